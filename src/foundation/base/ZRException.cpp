@@ -1,0 +1,1 @@
+#include "foundation/base/ZRException.h"
