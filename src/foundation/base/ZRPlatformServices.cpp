@@ -1,13 +1,11 @@
 #include "foundation/base/ZRPlatformServices.h"
 
+#include "foundation/base/ZRProgramObjects.h"
 #include "platform/system.h"
 
 #include <cctype>
 
 namespace {
-
-ZRFactory* factoryInstance = nullptr;
-ZRSystem* systemInstance = nullptr;
 
 // The wait cursor is used on the main thread only.
 ZRWaitCursorImp* platformCursor = nullptr;
@@ -17,35 +15,35 @@ const char* const documentFolders[] = {"Maps", "Estabs", "Scenarios", "Saved Gam
 
 } // namespace
 
-ZRFactory::ZRFactory() { factoryInstance = this; }
+ZRFactory::ZRFactory() { programwide::factory = this; }
 
 ZRFactory::~ZRFactory()
 {
-    if (factoryInstance == this)
-        factoryInstance = nullptr;
+    if (programwide::factory == this)
+        programwide::factory = nullptr;
 }
 
-ZRFactory* ZRFactory::GetInstance() { return factoryInstance; }
-void ZRFactory::SetInstance(ZRFactory* factory) { factoryInstance = factory; }
+ZRFactory* ZRFactory::GetInstance() { return programwide::factory; }
+void ZRFactory::SetInstance(ZRFactory* factory) { programwide::factory = factory; }
 
-ZRSystem* ZRSystem::GetInstance() { return systemInstance; }
-void ZRSystem::Register(ZRSystem* system) { systemInstance = system; }
+ZRSystem* ZRSystem::GetInstance() { return programwide::system; }
+void ZRSystem::Register(ZRSystem* system) { programwide::system = system; }
 void ZRSystem::Unregister(ZRSystem* system)
 {
-    if (systemInstance == system)
-        systemInstance = nullptr;
+    if (programwide::system == system)
+        programwide::system = nullptr;
 }
 
 void ProcessPendingMessages()
 {
-    if (systemInstance)
-        systemInstance->ProcessPendingMessages();
+    if (programwide::system)
+        programwide::system->ProcessPendingMessages();
 }
 
 ZRWaitCursor::ZRWaitCursor()
 {
-    if (!platformCursor && factoryInstance)
-        platformCursor = factoryInstance->CreateWaitCursor();
+    if (!platformCursor && programwide::factory)
+        platformCursor = programwide::factory->CreateWaitCursor();
     ++waitRequests;
 }
 
