@@ -23,6 +23,10 @@ public:
         return a.m_column == b.m_column && a.m_row == b.m_row;
     }
     friend constexpr bool operator!=(const GridLoc& a, const GridLoc& b) noexcept { return !(a == b); }
+    // By row, then column.
+    friend constexpr bool operator<(const GridLoc& a, const GridLoc& b) noexcept {
+        return a.m_row != b.m_row ? a.m_row < b.m_row : a.m_column < b.m_column;
+    }
 
     // The cell's centre, limited to the current map's last column and row.
     ZRPoint<int32_t> GetCentre() const noexcept;

@@ -110,6 +110,10 @@ public:
     explicit ZRPoint(const ZRPolarCoord<int32_t>& p) noexcept : m_x(p.GetX()), m_y(p.GetY()) {}
     constexpr explicit ZRPoint(const ZRSize<int32_t>& s) noexcept : m_x(s.GetX()), m_y(s.GetY()) {}
 
+    // The program-wide "no location": (-1, -1).
+    static constexpr ZRPoint Null() noexcept { return ZRPoint(-1, -1); }
+    constexpr bool IsNull() const noexcept { return m_x == -1 && m_y == -1; }
+
     constexpr int32_t GetX() const noexcept { return m_x; }
     constexpr int32_t GetY() const noexcept { return m_y; }
     constexpr void SetX(int32_t x) noexcept { m_x = x; }
@@ -201,8 +205,22 @@ public:
         return o.GetLeft() < GetRight() && GetLeft() < o.GetRight() && o.GetTop() < GetBottom() &&
                GetTop() < o.GetBottom();
     }
+    // The common part; empty (see IsEmpty) when the two do not overlap.
+    constexpr ZRRect Intersection(const ZRRect& o) const noexcept {
+        return ZRRect(Larger(GetLeft(), o.GetLeft()), Larger(GetTop(), o.GetTop()),
+                      Smaller(GetRight(), o.GetRight()), Smaller(GetBottom(), o.GetBottom()));
+    }
+    constexpr bool IsEmpty() const noexcept { return GetRight() <= GetLeft() || GetBottom() <= GetTop(); }
+    // Width times height in 64 bits; 0 when empty.
+    constexpr int64_t GetArea() const noexcept {
+        if (IsEmpty()) return 0;
+        return (static_cast<int64_t>(GetRight()) - GetLeft()) * (static_cast<int64_t>(GetBottom()) - GetTop());
+    }
 
 private:
+    static constexpr int32_t Larger(int32_t a, int32_t b) noexcept { return a < b ? b : a; }
+    static constexpr int32_t Smaller(int32_t a, int32_t b) noexcept { return b < a ? b : a; }
+
     ZRPoint<int32_t> m_topLeft;
     ZRPoint<int32_t> m_bottomRight;
 };

@@ -188,6 +188,24 @@ TEST(Geometry, Rectangles) {
     EXPECT_EQ(g.GetBottom(), 5);
 }
 
+TEST(Geometry, RectangleIntersectionAndArea) {
+    const Rect r(0, 0, 10, 10);
+    EXPECT_EQ(r.GetArea(), 100);
+    EXPECT_EQ(r.Intersection(Rect(5, -5, 20, 4)), Rect(5, 0, 10, 4));
+    EXPECT_EQ(r.Intersection(Rect(5, -5, 20, 4)).GetArea(), 20);
+    EXPECT_TRUE(r.Intersection(Rect(10, 0, 20, 10)).IsEmpty());  // a shared edge
+    EXPECT_EQ(r.Intersection(Rect(10, 0, 20, 10)).GetArea(), 0);
+    EXPECT_EQ(r.Intersection(Rect(30, 30, 40, 40)).GetArea(), 0);
+    EXPECT_EQ(Rect(-100000, -100000, 100000, 100000).GetArea(), int64_t{40000000000});
+}
+
+TEST(Geometry, NullPoint) {
+    EXPECT_EQ(Point::Null(), Point(-1, -1));
+    EXPECT_TRUE(Point(-1, -1).IsNull());
+    EXPECT_FALSE(Point(-1, 0).IsNull());
+    EXPECT_FALSE(Point().IsNull());
+}
+
 TEST(Geometry, HeadingTests) {
     const Point a(0, 0);
     EXPECT_TRUE(IsTargetAhead(CPodFloat(), a, Point(0, -5000)));

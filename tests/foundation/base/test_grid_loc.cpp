@@ -63,6 +63,10 @@ TEST_F(GridLocTest, ValueOperations) {
     EXPECT_NE(g, GridLoc(4, 3));
     const GridLoc copy = g;
     EXPECT_EQ(copy, GridLoc(4, 2));
+    // Ordered by row, then column.
+    EXPECT_TRUE(GridLoc(9, 1) < GridLoc(0, 2));
+    EXPECT_TRUE(GridLoc(1, 2) < GridLoc(2, 2));
+    EXPECT_FALSE(GridLoc(2, 2) < GridLoc(2, 2));
 }
 
 } // namespace
