@@ -1,4 +1,4 @@
-#include "foundation/pod/CPodFile.h"
+#include "foundation/pod/PodFile.h"
 
 #include "foundation/pod/PodDiagnostics.h"
 
