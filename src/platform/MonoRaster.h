@@ -24,7 +24,7 @@ public:
 
     // Largest number of pixels a raster may hold; beyond it construction throws
     // (std::length_error), as the graphics system refuses a bitmap it cannot hold.
-    static constexpr int64_t kMaxPixels = int64_t(1) << 32;
+    static constexpr int64_t kMaxPixels = int64_t(1) << 30;
 
     MonoRaster() = default;
     MonoRaster(int width, int height);
