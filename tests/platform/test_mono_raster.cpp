@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -195,4 +197,71 @@ TEST(MonoRaster, CountSetClipsItsRectangle)
     EXPECT_EQ(r.CountSet(5, 5, 20, 20), 25);
     EXPECT_EQ(r.CountSet(-3, 0, 2, 1), 2);
     EXPECT_EQ(r.CountSet(4, 4, 4, 9), 0);
+}
+
+namespace {
+
+// Even-odd by a ray to the right from a lattice point that is not on the outline.
+bool InsideByRay(const std::vector<P>& poly, int px, int py)
+{
+    bool inside = false;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const P a = poly[i];
+        const P b = poly[(i + 1) % poly.size()];
+        if ((a.y > py) == (b.y > py)) {
+            continue;
+        }
+        // px < a.x + (py - a.y) * (b.x - a.x) / (b.y - a.y), without division
+        const int64_t lhs = int64_t(px - a.x) * (b.y - a.y);
+        const int64_t rhs = int64_t(py - a.y) * (b.x - a.x);
+        if (b.y > a.y ? lhs < rhs : lhs > rhs) {
+            inside = !inside;
+        }
+    }
+    return inside;
+}
+
+}  // namespace
+
+// Random polygons, self-crossing ones included: every pixel off the outline is
+// set exactly when a ray test puts it inside, and every lattice point on an
+// edge is part of the outline.
+TEST(MonoRaster, FillAgreesWithARayTestOnRandomPolygons)
+{
+    uint32_t seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    for (int round = 0; round < 200; ++round) {
+        std::vector<P> poly(3 + next(8));
+        for (P& p : poly) {
+            p = {next(40) - 5, next(40) - 5};
+        }
+        MonoRaster filled(30, 30);
+        filled.FillPolygon(poly);
+        MonoRaster outline(30, 30);
+        for (size_t i = 0; i < poly.size(); ++i) {
+            outline.DrawLine(poly[i], poly[(i + 1) % poly.size()], true);
+        }
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 30; ++x) {
+                if (outline.GetPixel(x, y)) {
+                    ASSERT_TRUE(filled.GetPixel(x, y));
+                    continue;
+                }
+                ASSERT_EQ(filled.GetPixel(x, y), InsideByRay(poly, x, y))
+                    << "round " << round << " at " << x << "," << y;
+                for (size_t i = 0; i < poly.size(); ++i) {
+                    const P a = poly[i];
+                    const P b = poly[(i + 1) % poly.size()];
+                    const bool onSegment =
+                        int64_t(x - a.x) * (b.y - a.y) == int64_t(y - a.y) * (b.x - a.x) &&
+                        x >= std::min(a.x, b.x) && x <= std::max(a.x, b.x) &&
+                        y >= std::min(a.y, b.y) && y <= std::max(a.y, b.y);
+                    ASSERT_FALSE(onSegment) << "round " << round << " at " << x << "," << y;
+                }
+            }
+        }
+    }
 }
