@@ -119,7 +119,8 @@ public:
 
     constexpr ZRPoint() noexcept = default;
     constexpr ZRPoint(int32_t x, int32_t y) noexcept : m_x(x), m_y(y) {}
-    explicit ZRPoint(const ZRPolarCoord<int32_t>& p) noexcept : m_x(p.GetX()), m_y(p.GetY()) {}
+    // Implicit, so that a point plus a polar offset reads as such.
+    ZRPoint(const ZRPolarCoord<int32_t>& p) noexcept : m_x(p.GetX()), m_y(p.GetY()) {}
     constexpr explicit ZRPoint(const ZRSize<int32_t>& s) noexcept : m_x(s.GetX()), m_y(s.GetY()) {}
 
     // The program-wide "no location": (-1, -1).
@@ -303,7 +304,7 @@ public:
 
     constexpr ZRPoint() noexcept = default;
     constexpr ZRPoint(CPodFloat x, CPodFloat y) noexcept : m_x(x), m_y(y) {}
-    explicit ZRPoint(const ZRPolarCoord<CPodFloat>& p) noexcept : m_x(p.GetX()), m_y(p.GetY()) {}
+    ZRPoint(const ZRPolarCoord<CPodFloat>& p) noexcept : m_x(p.GetX()), m_y(p.GetY()) {}
     constexpr explicit ZRPoint(const ZRSize<CPodFloat>& s) noexcept : m_x(s.GetX()), m_y(s.GetY()) {}
 
     constexpr CPodFloat GetX() const noexcept { return m_x; }
