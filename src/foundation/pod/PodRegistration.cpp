@@ -1,0 +1,8 @@
+#include "foundation/pod/PodRegistration.h"
+
+#include "foundation/pod/PodClass.h"
+
+void RegisterFoundationClasses()
+{
+    CPodPersistent::StaticClass();
+}
