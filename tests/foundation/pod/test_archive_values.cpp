@@ -204,3 +204,11 @@ TEST(ArchiveStreams, ShortReadFailsTheStreamAndZeroFills)
     EXPECT_TRUE(stream.fail());
     EXPECT_EQ(value, 0x0201);
 }
+
+TEST(ArchiveErrors, PodExceptionsCarryTheirFixedTexts)
+{
+    EXPECT_STREQ(CPodException().what(), "Unknown Pod error");
+    EXPECT_STREQ(CPodBadDataException().what(), "Database is corrupt");
+    const ZRException& base = CPodBadDataException();
+    EXPECT_FALSE(base.IsSilent());
+}
