@@ -9,6 +9,7 @@
 
 #include "PodTestSupport.h"
 #include "session/game/GNMemoryNetArchive.h"
+#include "support/PodArchiveSupport.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -211,4 +212,33 @@ TEST(ArchiveErrors, PodExceptionsCarryTheirFixedTexts)
     EXPECT_STREQ(CPodBadDataException().what(), "Database is corrupt");
     const ZRException& base = CPodBadDataException();
     EXPECT_FALSE(base.IsSilent());
+}
+
+namespace {
+struct Pair : CPodStorable {
+    int32_t a = 0;
+    std::string b;
+    void Serialise(CPodArchive& archive) override
+    {
+        archive.Transfer(a);
+        if (archive.GetVersion() > 100)
+            archive.Transfer(b);
+    }
+};
+} // namespace
+
+TEST(ArchiveValues, TestSupportRoundTripsAtAChosenVersion)
+{
+    Pair value;
+    value.a = 5;
+    value.b = "x";
+    const Bytes current = podtest::StoreBytes(value);
+    EXPECT_EQ(current, Bytes({5, 0, 0, 0, 1, 0, 0, 0, 'x'}));
+    EXPECT_EQ(podtest::StoreBytes(value, 100), Bytes({5, 0, 0, 0}));
+    Pair loaded;
+    EXPECT_EQ(podtest::LoadBytes(loaded, current), 0u);
+    EXPECT_EQ(loaded.a, 5);
+    EXPECT_EQ(loaded.b, "x");
+    Pair old;
+    EXPECT_EQ(podtest::LoadBytes(old, current, 100), 5u);
 }
