@@ -1,0 +1,276 @@
+#include "foundation/base/Thread.h"
+
+#include "platform/clock.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+thread_local Thread* t_current = nullptr;
+
+int DefaultFilter(std::exception_ptr) { return 0; }
+std::atomic<ThreadExceptionFilter> g_filter{&DefaultFilter};
+
+} // namespace
+
+bool ThreadResource::TryLockFor(std::uint32_t timeoutMs)
+{
+    const auto me = std::this_thread::get_id();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    auto free = [&] { return m_depth == 0 || m_owner == me; };
+    if (timeoutMs == kThreadWaitForever)
+        m_released.wait(lock, free);
+    else if (!m_released.wait_for(lock, std::chrono::milliseconds(timeoutMs), free))
+        return false;
+    m_owner = me;
+    ++m_depth;
+    return true;
+}
+
+void ThreadResource::Unlock()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_depth == 0 || m_owner != std::this_thread::get_id())
+        return;
+    if (--m_depth == 0) {
+        m_owner = std::thread::id();
+        lock.unlock();
+        m_released.notify_one();
+    }
+}
+
+void ThreadEvent::Set()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_set = true;
+    }
+    m_signal.notify_one();
+}
+
+bool ThreadEvent::Wait(std::uint32_t timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    auto signalled = [&] { return m_set; };
+    if (timeoutMs == kThreadWaitForever)
+        m_signal.wait(lock, signalled);
+    else if (!m_signal.wait_for(lock, std::chrono::milliseconds(timeoutMs), signalled))
+        return false;
+    m_set = false;
+    return true;
+}
+
+ThreadResourceLock::ThreadResourceLock(ThreadResource& resource, bool lockNow) : m_resource(resource)
+{
+    if (lockNow) {
+        while (!TryLock(10))
+            ThreadSleep(10);
+    }
+}
+
+ThreadResourceLock::~ThreadResourceLock()
+{
+    if (m_locked)
+        Unlock();
+}
+
+bool ThreadResourceLock::TryLock(std::uint32_t timeoutMs)
+{
+    if (m_locked)
+        return true;
+    m_locked = m_resource.TryLockFor(timeoutMs);
+    return m_locked;
+}
+
+void ThreadResourceLock::Unlock()
+{
+    if (!m_locked)
+        return;
+    m_resource.Unlock();
+    m_locked = false;
+}
+
+ThreadMultiResourceLock::~ThreadMultiResourceLock() { m_locks.clear(); }
+
+void ThreadMultiResourceLock::Add(ThreadResource& resource)
+{
+    m_locks.push_back(std::make_unique<ThreadResourceLock>(resource, false));
+}
+
+bool ThreadMultiResourceLock::TryLockAll()
+{
+    std::size_t taken = 0;
+    while (taken < m_locks.size() && m_locks[taken]->TryLock(0))
+        ++taken;
+    if (taken == m_locks.size())
+        return true;
+    for (std::size_t i = 0; i < taken; ++i)
+        m_locks[i]->Unlock();
+    // A fresh order, so that two threads wanting the same mutexes stop meeting
+    // at the same one.
+    for (std::size_t i = m_locks.size(); i > 1; --i)
+        std::swap(m_locks[i - 1], m_locks[static_cast<std::size_t>(std::rand()) % i]);
+    return false;
+}
+
+void ThreadMultiResourceLock::LockAll()
+{
+    while (!TryLockAll())
+        ThreadSleep(static_cast<std::uint32_t>(std::rand() % 100));
+}
+
+bool ThreadBusyResource::TryAcquireBusy(std::uint32_t timeoutMs)
+{
+    ThreadResourceLock lock(m_busyMutex, false);
+    if (!lock.TryLock(timeoutMs) || m_busy)
+        return false;
+    m_busy = true;
+    return true;
+}
+
+void ThreadBusyResource::AcquireExclusive()
+{
+    while (!TryAcquireBusy(kThreadWaitForever))
+        platform::GetClock().Sleep(10);
+}
+
+void ThreadBusyResource::ReleaseExclusive()
+{
+    ThreadResourceLock lock(m_busyMutex, true);
+    m_busy = false;
+}
+
+bool ThreadBusyResource::IsBusy()
+{
+    ThreadResourceLock lock(m_busyMutex, true);
+    return m_busy;
+}
+
+ThreadBusyResourceLock::ThreadBusyResourceLock(ThreadBusyResource& resource, bool acquireNow)
+    : m_resource(resource)
+{
+    if (acquireNow)
+        Acquire();
+}
+
+ThreadBusyResourceLock::~ThreadBusyResourceLock() { Release(); }
+
+void ThreadBusyResourceLock::Acquire()
+{
+    if (m_held)
+        return;
+    m_resource.AcquireExclusive();
+    m_held = true;
+}
+
+void ThreadBusyResourceLock::Release()
+{
+    if (!m_held)
+        return;
+    m_resource.ReleaseExclusive();
+    m_held = false;
+}
+
+Thread::Thread() = default;
+
+Thread::~Thread()
+{
+    Stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void Thread::Start()
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    // A thread runs at most once, and not at all once it has been told to stop.
+    if (m_started || m_stop.load())
+        return;
+    m_started = true;
+    m_thread = std::thread(&Thread::Entry, this);
+}
+
+void Thread::Entry(Thread* thread)
+{
+    t_current = thread;
+    try {
+        thread->Run();
+    } catch (const ThreadTerminatedException&) {
+        // a stopped thread ends normally
+    } catch (...) {
+        if (g_filter.load()(std::current_exception()) != 1) {
+            {
+                std::lock_guard<std::mutex> lock(thread->m_stateMutex);
+                thread->m_running = false;
+            }
+            throw;
+        }
+    }
+    t_current = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(thread->m_stateMutex);
+        thread->m_running = false;
+    }
+    thread->m_ended.notify_all();
+}
+
+bool Thread::IsRunning() const
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    return m_running;
+}
+
+void Thread::Stop()
+{
+    m_stop.store(true);
+    if (t_current == this)
+        return; // the body ends by the stop check; it cannot wait for itself
+    std::unique_lock<std::mutex> lock(m_stateMutex);
+    if (!m_started) {
+        // Never started: there is no body to wait for, and there never will be.
+        m_running = false;
+        return;
+    }
+    m_ended.wait(lock, [&] { return !m_running; });
+}
+
+void Thread::CheckStop() const
+{
+    if (m_stop.load())
+        throw ThreadTerminatedException();
+}
+
+void Thread::Sleep(std::uint32_t ms)
+{
+    CheckStop();
+    std::uint32_t step = std::min<std::uint32_t>(ms, 100);
+    std::uint32_t elapsed = 0;
+    for (;;) {
+        if (m_wake.Wait(step))
+            return;
+        if (elapsed >= ms)
+            return;
+        elapsed += step;
+        step = std::min<std::uint32_t>(ms - elapsed, 100);
+        CheckStop();
+    }
+}
+
+void Thread::Wake() { m_wake.Set(); }
+
+Thread* Thread::GetCurrent() { return t_current; }
+
+void ThreadSleep(std::uint32_t ms)
+{
+    if (Thread* t = Thread::GetCurrent())
+        t->Sleep(ms);
+    else
+        platform::GetClock().Sleep(ms);
+}
+
+void SetThreadExceptionFilter(ThreadExceptionFilter filter)
+{
+    g_filter.store(filter ? filter : &DefaultFilter);
+}

@@ -1,0 +1,176 @@
+#pragma once
+// Threads, locks and events. Locks are taken by short attempts with sleeps in
+// between, and every sleep of a worker thread checks the thread's stop flag,
+// so a stopped thread leaves any wait by ThreadTerminatedException.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// A timeout with this value waits without limit.
+constexpr std::uint32_t kThreadWaitForever = 0x13131313;
+
+// A recursive mutex; locked only through ThreadResourceLock.
+class ThreadResource {
+public:
+    ThreadResource() = default;
+    ThreadResource(const ThreadResource&) = delete;
+    ThreadResource& operator=(const ThreadResource&) = delete;
+
+private:
+    friend class ThreadResourceLock;
+    bool TryLockFor(std::uint32_t timeoutMs);
+    void Unlock();
+
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    std::thread::id m_owner;
+    unsigned m_depth = 0;
+};
+
+// An auto-reset event, not signalled at creation.
+class ThreadEvent {
+public:
+    ThreadEvent() = default;
+    ThreadEvent(const ThreadEvent&) = delete;
+    ThreadEvent& operator=(const ThreadEvent&) = delete;
+
+    void Set();
+    // True when the event was signalled within the timeout; it is then reset.
+    bool Wait(std::uint32_t timeoutMs);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_signal;
+    bool m_set = false;
+};
+
+// A scoped lock over one ThreadResource.
+class ThreadResourceLock {
+public:
+    // With lockNow, retries until it holds the mutex (a stopped worker thread
+    // leaves the wait by ThreadTerminatedException).
+    ThreadResourceLock(ThreadResource& resource, bool lockNow);
+    ThreadResourceLock(const ThreadResourceLock&) = delete;
+    ThreadResourceLock& operator=(const ThreadResourceLock&) = delete;
+    virtual ~ThreadResourceLock();
+
+    bool TryLock(std::uint32_t timeoutMs);
+    void Unlock();
+    bool IsLocked() const { return m_locked; }
+
+private:
+    ThreadResource& m_resource;
+    bool m_locked = false;
+};
+
+// Takes several mutexes all or none: it never waits for one while holding another.
+class ThreadMultiResourceLock {
+public:
+    ThreadMultiResourceLock() = default;
+    ThreadMultiResourceLock(const ThreadMultiResourceLock&) = delete;
+    ThreadMultiResourceLock& operator=(const ThreadMultiResourceLock&) = delete;
+    virtual ~ThreadMultiResourceLock();
+
+    void Add(ThreadResource& resource);
+    // One attempt without waiting at every mutex; on failure releases what it
+    // took and shuffles the order for the next attempt.
+    bool TryLockAll();
+    // Retries with a random back-off of 0 to 99 ms until it holds all.
+    void LockAll();
+
+    std::size_t Count() const { return m_locks.size(); }
+    // The lock at a position of the current order.
+    ThreadResourceLock& At(std::size_t i) { return *m_locks[i]; }
+
+private:
+    std::vector<std::unique_ptr<ThreadResourceLock>> m_locks;
+};
+
+// A lock held by one holder at a time through a busy flag; not recursive.
+class ThreadBusyResource {
+public:
+    ThreadBusyResource() = default;
+    ThreadBusyResource(const ThreadBusyResource&) = delete;
+    ThreadBusyResource& operator=(const ThreadBusyResource&) = delete;
+
+    bool TryAcquireBusy(std::uint32_t timeoutMs);
+    // Waits in plain 10 ms sleeps, also when the calling thread holds it already.
+    void AcquireExclusive();
+    void ReleaseExclusive();
+    bool IsBusy();
+
+private:
+    ThreadResource m_busyMutex;
+    bool m_busy = false;
+};
+
+class ThreadBusyResourceLock {
+public:
+    ThreadBusyResourceLock(ThreadBusyResource& resource, bool acquireNow);
+    ThreadBusyResourceLock(const ThreadBusyResourceLock&) = delete;
+    ThreadBusyResourceLock& operator=(const ThreadBusyResourceLock&) = delete;
+    ~ThreadBusyResourceLock();
+
+    void Acquire();
+    void Release();
+
+private:
+    ThreadBusyResource& m_resource;
+    bool m_held = false;
+};
+
+// A worker thread. The owner constructs it, then calls Start once the derived
+// object is complete. A derived class whose body uses its own members calls
+// Stop in its own destructor, so that the body has ended before they go.
+class Thread {
+public:
+    class ThreadTerminatedException {};
+
+    Thread();
+    Thread(const Thread&) = delete;
+    Thread& operator=(const Thread&) = delete;
+    virtual ~Thread();
+
+    void Start();
+    virtual void Run() = 0;
+
+    // True from construction until the body has returned.
+    bool IsRunning() const;
+    // Sets the stop flag and waits until the body has ended; from another thread.
+    void Stop();
+    void CheckStop() const;
+    bool IsStopping() const { return m_stop.load(); }
+    // The interruptible sleep of the calling thread's own Thread: slices of at
+    // most 100 ms, checking the stop flag before each slice after the first.
+    void Sleep(std::uint32_t ms);
+    // Ends a Sleep in progress (or the next one) early.
+    void Wake();
+
+    // The calling thread's Thread; null on threads that run no Thread body.
+    static Thread* GetCurrent();
+
+private:
+    static void Entry(Thread* thread);
+
+    std::thread m_thread;
+    mutable std::mutex m_stateMutex;
+    std::condition_variable m_ended;
+    bool m_running = true;
+    bool m_started = false;
+    ThreadEvent m_wake;
+    std::atomic<bool> m_stop{false};
+};
+
+// The calling Thread's interruptible sleep, else the plain sleep of the program's clock.
+void ThreadSleep(std::uint32_t ms);
+
+// Offered every exception other than the stop that leaves a Thread body; an
+// answer of 1 takes it and ends the body, any other lets it go on (and end the
+// program). The default answers 0.
+using ThreadExceptionFilter = int (*)(std::exception_ptr exception);
+void SetThreadExceptionFilter(ThreadExceptionFilter filter);

@@ -1,0 +1,32 @@
+#include "foundation/base/ZRDateTimeImp.h"
+
+#include "foundation/base/ZRCivilDateTime.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<ZRDateTimeImp*> g_instance{nullptr};
+}
+
+ZRDateTimeImp::ZRDateTimeImp()
+{
+    g_instance.store(this);
+}
+
+ZRDateTimeImp::~ZRDateTimeImp()
+{
+    ZRDateTimeImp* self = this;
+    g_instance.compare_exchange_strong(self, nullptr);
+}
+
+ZRDateTimeImp& ZRDateTimeImp::GetInstance()
+{
+    if (ZRDateTimeImp* p = g_instance.load())
+        return *p;
+    // Registers itself in its constructor, and again only if a registered
+    // service went away since.
+    static ZRCivilDateTime standard;
+    ZRDateTimeImp* expected = nullptr;
+    g_instance.compare_exchange_strong(expected, &standard);
+    return *g_instance.load();
+}

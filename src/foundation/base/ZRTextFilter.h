@@ -1,0 +1,12 @@
+#pragma once
+// The program's archive text filter: a doubled backslash is stored as one, and
+// a backslash before "CC" turns the three into "SS".
+#include "foundation/pod/CPodTextFilter.h"
+
+class ZRTextFilter : public CPodTextFilter {
+public:
+    void Filter(std::string& text) override;
+
+    // The program-wide instance that the application installs at start-up.
+    static ZRTextFilter& GetInstance();
+};

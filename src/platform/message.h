@@ -1,0 +1,124 @@
+#pragma once
+// Messages, the per-thread queue and its loop: peek, get, translate
+// accelerators, dispatch; thread messages; the input back ends.
+#include "platform/window.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+namespace msg {
+constexpr std::uint32_t Null = 0x0000;
+constexpr std::uint32_t Destroy = 0x0002;
+constexpr std::uint32_t Paint = 0x000F;
+constexpr std::uint32_t Close = 0x0010;
+constexpr std::uint32_t Quit = 0x0012;
+constexpr std::uint32_t KeyDown = 0x0100;
+constexpr std::uint32_t KeyUp = 0x0101;
+constexpr std::uint32_t Char = 0x0102;
+constexpr std::uint32_t SysKeyDown = 0x0104;
+constexpr std::uint32_t SysKeyUp = 0x0105;
+constexpr std::uint32_t Command = 0x0111;
+constexpr std::uint32_t Timer = 0x0113;
+constexpr std::uint32_t MouseMove = 0x0200;
+constexpr std::uint32_t LButtonDown = 0x0201;
+constexpr std::uint32_t LButtonUp = 0x0202;
+constexpr std::uint32_t LButtonDblClk = 0x0203; // 515
+constexpr std::uint32_t RButtonDown = 0x0204;
+constexpr std::uint32_t RButtonUp = 0x0205;
+constexpr std::uint32_t MouseWheel = 0x020A;
+constexpr std::uint32_t User = 0x0400;          // first private message of a window class
+constexpr std::uint32_t App = 0x8000;           // first private message of the program
+} // namespace msg
+
+// Modifier keys held when an input message was made.
+enum KeyStateBits : std::uint32_t { KeyShift = 1, KeyControl = 2, KeyAlt = 4 };
+
+// Virtual key codes used by the accelerator tables and the key messages.
+namespace vk {
+constexpr std::uint16_t Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Control = 0x11,
+                        Menu = 0x12, Pause = 0x13, Escape = 0x1B, Space = 0x20, Prior = 0x21,
+                        Next = 0x22, End = 0x23, Home = 0x24, Left = 0x25, Up = 0x26, Right = 0x27,
+                        Down = 0x28, Insert = 0x2D, Delete = 0x2E, F1 = 0x70, Add = 0x6B,
+                        Subtract = 0x6D;
+} // namespace vk
+
+inline LParam MakeLParam(int low, int high)
+{
+    return static_cast<LParam>(static_cast<std::uint32_t>((static_cast<std::uint32_t>(low) & 0xFFFF) |
+                                                          (static_cast<std::uint32_t>(high) << 16)));
+}
+inline int LowWord(std::uintptr_t v) { return static_cast<int>(v & 0xFFFF); }
+inline int HighWord(std::uintptr_t v) { return static_cast<int>((v >> 16) & 0xFFFF); }
+
+struct Message {
+    WindowHandle window = 0; // 0 for a thread message
+    std::uint32_t message = msg::Null;
+    WParam wParam = 0;
+    LParam lParam = 0;
+    std::uint32_t time = 0;     // the clock's tick when it was queued
+    std::uint32_t keyState = 0; // KeyStateBits of an input message
+};
+
+// The calling thread's id; its message queue exists from the first call on.
+ThreadId CurrentThreadId();
+
+// Queues a message with no window for a thread; false when that thread has no queue.
+bool PostThreadMessage(ThreadId thread, std::uint32_t message, WParam wParam = 0, LParam lParam = 0);
+// Queues an input message (key, mouse) for a window's thread as a back end would.
+bool PostInput(const Message& message);
+// Asks the calling thread's loop to end: get answers false once the queue is empty.
+void PostQuitMessage(int exitCode);
+
+// Looks at the next message without waiting; `remove` takes it off the queue.
+// Messages sent from other threads are carried out first.
+bool PeekMessage(Message& out, bool remove);
+// Waits for the next message; false when it is the quit message (wParam holds the code).
+bool GetMessage(Message& out);
+// Waits until a message is waiting or the timeout (ms on the program's clock) ends.
+bool WaitMessage(std::uint32_t timeoutMs);
+// Calls the procedure of the message's window; thread messages go nowhere (0).
+LResult DispatchMessage(const Message& message);
+
+// Wakes every thread waiting in its loop (after the clock has moved).
+void WakeAllMessageQueues();
+
+// Accelerators: a key (a virtual key, or a character) with its modifiers, and the command it sends.
+enum AcceleratorFlags : std::uint8_t { AccelVirtKey = 0x01, AccelShift = 0x04, AccelControl = 0x08, AccelAlt = 0x10 };
+struct Accelerator {
+    std::uint8_t flags;
+    std::uint16_t key;
+    std::uint16_t command;
+};
+using AcceleratorTable = std::vector<Accelerator>;
+
+// When the message is a key that the table holds, sends the command message
+// (wParam = command | 1 << 16) to the window and answers true.
+bool TranslateAccelerator(WindowHandle window, const AcceleratorTable& table, const Message& message);
+
+// The program's accelerator tables by resource number.
+void RegisterAcceleratorTable(int id, AcceleratorTable table);
+std::shared_ptr<const AcceleratorTable> FindAcceleratorTable(int id);
+
+// An input back end for one thread: it turns native events into input messages
+// and lets other threads wake that thread's loop.
+class EventSource {
+public:
+    virtual ~EventSource() = default;
+    // Moves the native events already waiting into the thread's queue; does not wait.
+    virtual void Poll() = 0;
+    // Waits until a native event or a wake-up arrives, or the timeout ends.
+    virtual void Wait(std::uint32_t timeoutMs) = 0;
+    // Ends a Wait in progress or the next one; callable from any thread.
+    virtual void Wake() = 0;
+};
+
+constexpr std::uint32_t kWaitForever = 0xFFFFFFFFu;
+
+// Makes the source the calling thread's back end (null: back to the headless
+// queue, which waits on its own). The queue keeps the source alive.
+void SetEventSource(std::shared_ptr<EventSource> source);
+
+} // namespace platform

@@ -1,0 +1,248 @@
+#include "platform/message_sdl.h"
+
+#include "platform/message.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+std::mutex g_bindMutex;
+std::map<std::uint32_t, WindowHandle> g_bound;
+WindowHandle g_inputWindow = 0;
+std::atomic<ThreadId> g_owner{0};
+
+std::uint16_t VirtualKey(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<std::uint16_t>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<std::uint16_t>('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return static_cast<std::uint16_t>(vk::F1 + (key - SDLK_F1));
+    switch (key) {
+    case SDLK_BACKSPACE: return vk::Back;
+    case SDLK_TAB: return vk::Tab;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return vk::Return;
+    case SDLK_ESCAPE: return vk::Escape;
+    case SDLK_SPACE: return vk::Space;
+    case SDLK_PAGEUP: return vk::Prior;
+    case SDLK_PAGEDOWN: return vk::Next;
+    case SDLK_END: return vk::End;
+    case SDLK_HOME: return vk::Home;
+    case SDLK_LEFT: return vk::Left;
+    case SDLK_UP: return vk::Up;
+    case SDLK_RIGHT: return vk::Right;
+    case SDLK_DOWN: return vk::Down;
+    case SDLK_INSERT: return vk::Insert;
+    case SDLK_DELETE: return vk::Delete;
+    case SDLK_PAUSE: return vk::Pause;
+    case SDLK_KP_PLUS: return vk::Add;
+    case SDLK_KP_MINUS: return vk::Subtract;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return vk::Shift;
+    case SDLK_LCTRL: case SDLK_RCTRL: return vk::Control;
+    case SDLK_LALT: case SDLK_RALT: return vk::Menu;
+    default: return 0;
+    }
+}
+
+std::uint32_t KeyStateOf(std::uint16_t mod)
+{
+    std::uint32_t s = 0;
+    if (mod & KMOD_SHIFT) s |= KeyShift;
+    if (mod & KMOD_CTRL) s |= KeyControl;
+    if (mod & KMOD_ALT) s |= KeyAlt;
+    return s;
+}
+
+WindowHandle TargetOf(std::uint32_t sdlWindowId)
+{
+    std::lock_guard<std::mutex> lock(g_bindMutex);
+    auto it = g_bound.find(sdlWindowId);
+    return it != g_bound.end() ? it->second : g_inputWindow;
+}
+
+void PostTo(WindowHandle target, std::uint32_t message, WParam wParam, LParam lParam, std::uint32_t keyState)
+{
+    if (target)
+        PostInput(Message{target, message, wParam, lParam, 0, keyState});
+}
+
+WParam MouseFlags(std::uint32_t buttons)
+{
+    WParam w = 0;
+    if (buttons & SDL_BUTTON_LMASK) w |= 0x0001;
+    if (buttons & SDL_BUTTON_RMASK) w |= 0x0002;
+    const std::uint32_t keys = KeyStateOf(static_cast<std::uint16_t>(SDL_GetModState()));
+    if (keys & KeyShift) w |= 0x0004;
+    if (keys & KeyControl) w |= 0x0008;
+    return w;
+}
+
+// UTF-8 text to the characters of the program's code page that it shares with Latin-1.
+void PostText(WindowHandle target, const char* text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        std::uint32_t c = *p++;
+        if (c >= 0xC0 && c < 0xE0 && (*p & 0xC0) == 0x80) {
+            c = ((c & 0x1F) << 6) | (*p++ & 0x3F);
+        } else if (c >= 0x80) {
+            while ((*p & 0xC0) == 0x80)
+                ++p;
+            continue;
+        }
+        if (c < 0x80 || c >= 0xA0)
+            PostTo(target, msg::Char, c, 1, 0);
+    }
+}
+
+class SdlEventSource final : public EventSource {
+public:
+    explicit SdlEventSource(std::uint32_t wakeType) : m_wakeType(wakeType) {}
+
+    void Poll() override
+    {
+        SDL_PumpEvents();
+        SDL_Event e;
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            Translate(e);
+    }
+
+    void Wait(std::uint32_t timeoutMs) override
+    {
+        SDL_Event e;
+        int got = timeoutMs == kWaitForever ? SDL_WaitEvent(&e)
+                                            : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::uint32_t>(timeoutMs, 0x7FFFFFFF)));
+        if (got)
+            Translate(e);
+    }
+
+    void Wake() override
+    {
+        SDL_Event e{};
+        e.type = m_wakeType;
+        SDL_PushEvent(&e);
+    }
+
+private:
+    void Translate(const SDL_Event& e)
+    {
+        if (e.type == m_wakeType)
+            return; // only there to end a wait
+        switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const std::uint16_t key = VirtualKey(e.key.keysym.sym);
+            if (!key)
+                return;
+            const std::uint32_t keys = KeyStateOf(e.key.keysym.mod);
+            const bool down = e.type == SDL_KEYDOWN;
+            // With Alt held, keys are system keys, as the accelerator tables expect.
+            std::uint32_t m = (keys & KeyAlt) ? (down ? msg::SysKeyDown : msg::SysKeyUp)
+                                              : (down ? msg::KeyDown : msg::KeyUp);
+            LParam l = e.key.repeat ? (LParam(1) << 30) | 1 : 1;
+            PostTo(TargetOf(e.key.windowID), m, key, l, keys);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            PostText(TargetOf(e.text.windowID), e.text.text);
+            break;
+        case SDL_MOUSEMOTION:
+            PostTo(TargetOf(e.motion.windowID), msg::MouseMove, MouseFlags(e.motion.state),
+                   MakeLParam(e.motion.x, e.motion.y), 0);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            std::uint32_t m;
+            if (e.button.button == SDL_BUTTON_LEFT)
+                m = down ? (e.button.clicks == 2 ? msg::LButtonDblClk : msg::LButtonDown) : msg::LButtonUp;
+            else if (e.button.button == SDL_BUTTON_RIGHT)
+                m = down ? msg::RButtonDown : msg::RButtonUp;
+            else
+                return;
+            PostTo(TargetOf(e.button.windowID), m, MouseFlags(SDL_GetMouseState(nullptr, nullptr)),
+                   MakeLParam(e.button.x, e.button.y), 0);
+            break;
+        }
+        case SDL_MOUSEWHEEL:
+            PostTo(TargetOf(e.wheel.windowID), msg::MouseWheel,
+                   static_cast<WParam>(static_cast<std::uint16_t>(e.wheel.y * 120)) << 16, 0, 0);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                PostTo(TargetOf(e.window.windowID), msg::Close, 0, 0, 0);
+            break;
+        case SDL_QUIT: {
+            WindowHandle target = TargetOf(0);
+            if (target)
+                PostTo(target, msg::Close, 0, 0, 0);
+            else
+                PostQuitMessage(0);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    std::uint32_t m_wakeType;
+};
+
+} // namespace
+
+bool UseSdlEvents()
+{
+    const ThreadId me = CurrentThreadId();
+    ThreadId expected = 0;
+    if (!g_owner.compare_exchange_strong(expected, me))
+        return expected == me;
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        g_owner = 0;
+        return false;
+    }
+    const std::uint32_t wakeType = SDL_RegisterEvents(1);
+    if (wakeType == static_cast<std::uint32_t>(-1)) {
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        g_owner = 0;
+        return false;
+    }
+    SetEventSource(std::make_shared<SdlEventSource>(wakeType));
+    return true;
+}
+
+void StopSdlEvents()
+{
+    if (g_owner.load() != CurrentThreadId())
+        return;
+    SetEventSource(nullptr);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    g_owner = 0;
+}
+
+void BindSdlWindow(std::uint32_t sdlWindowId, WindowHandle window)
+{
+    std::lock_guard<std::mutex> lock(g_bindMutex);
+    g_bound[sdlWindowId] = window;
+}
+
+void UnbindSdlWindow(std::uint32_t sdlWindowId)
+{
+    std::lock_guard<std::mutex> lock(g_bindMutex);
+    g_bound.erase(sdlWindowId);
+}
+
+void SetSdlInputWindow(WindowHandle window)
+{
+    std::lock_guard<std::mutex> lock(g_bindMutex);
+    g_inputWindow = window;
+}
+
+} // namespace platform

@@ -1,0 +1,468 @@
+#include "foundation/pod/PodFile.h"
+#include "foundation/pod/PodDiagnostics.h"
+
+#include "pod_file_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace podtest;
+
+namespace {
+
+std::vector<std::string> g_texts;
+void Collect(const char* text) { g_texts.emplace_back(text); }
+
+class PodFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_texts.clear();
+        m_oldSink = SetPodDiagnosticsSink(&Collect);
+    }
+    void TearDown() override { SetPodDiagnosticsSink(m_oldSink); }
+    bool Reported(const std::string& text) const
+    {
+        for (const auto& t : g_texts)
+            if (t == text)
+                return true;
+        return false;
+    }
+
+    TempFolder m_folder;
+    PodDiagnosticsSink m_oldSink = nullptr;
+};
+
+// Writes the slots given by hand and a header counting them (no meta data).
+std::string MakeSlots(const TempFolder& folder, const std::vector<Bytes>& slots, const std::string& name = "f.pod")
+{
+    Bytes file = Header(128, 2, 163, 7, static_cast<int32_t>(slots.size()));
+    for (const auto& s : slots)
+        Append(file, s);
+    AppendWords(file, {PodFormat::kEndOfMetaData});
+    std::string path = folder.File(name);
+    WriteAll(path, file);
+    return path;
+}
+
+} // namespace
+
+TEST_F(PodFileTest, NewFileWithOneObjectOfTwoHundredBytesIsByteExact)
+{
+    const std::string path = m_folder.File("example.pod");
+    const Bytes object = Pattern(200);
+    {
+        CPodDataFile file;
+        ASSERT_TRUE(file.CreateDataFile(path.c_str(), 128));
+        file.GetHeader().dataVersion = 163;
+        file.GetHeader().saveStamp = 0x12345678;
+        int32_t freeHead = -1, lastNode = -1, first = 99;
+        ASSERT_TRUE(file.WriteChain(171, 1, object.data(), object.size(), freeHead, lastNode, first));
+        EXPECT_EQ(first, 0);
+        EXPECT_EQ(lastNode, 1);
+        ASSERT_TRUE(file.SeekToMetaData());
+        const Bytes index = Words({0, -1, -1, 171, 1, 0});
+        ASSERT_TRUE(file.WriteMetaRecord(-1, index.data(), static_cast<uint32_t>(index.size())));
+        ASSERT_TRUE(file.WriteEndOfMetaData());
+        ASSERT_TRUE(file.WriteHeader());
+        ASSERT_TRUE(file.Flush());
+        ASSERT_TRUE(file.Close());
+    }
+    Bytes expected = Header(128, 2, 163, 0x12345678, 2);
+    Append(expected, Slot(171, 1, 1, 0, Bytes(object.begin(), object.begin() + 128)));
+    Append(expected, Slot(171, 1, -1, 1, Bytes(object.begin() + 128, object.end())));
+    ASSERT_EQ(expected.size(), 320u);
+    AppendWords(expected, {-1, 24, 0, -1, -1, 171, 1, 0, 0x08000000});
+    EXPECT_EQ(ReadAll(path), expected);
+}
+
+TEST_F(PodFileTest, ObjectSizesTakeTheRightNumberOfNodesAndReadBack)
+{
+    struct Case {
+        size_t size;
+        int32_t nodes;
+    };
+    for (Case c : {Case{0, 1}, Case{1, 1}, Case{128, 1}, Case{129, 2}, Case{256, 2}, Case{257, 3}}) {
+        SCOPED_TRACE(c.size);
+        const std::string path = m_folder.File("sizes.pod");
+        CPodDataFile file;
+        ASSERT_TRUE(file.CreateDataFile(path.c_str(), 128));
+        const Bytes object = Pattern(c.size, 3);
+        int32_t freeHead = -1, lastNode = -1, first = -1;
+        ASSERT_TRUE(file.WriteChain(5, 9, object.data(), object.size(), freeHead, lastNode, first));
+        EXPECT_EQ(file.GetNodeCount(), c.nodes);
+        std::vector<uint8_t> back;
+        ASSERT_TRUE(file.ReadChain(5, 9, first, back));
+        ASSERT_EQ(back.size(), static_cast<size_t>(c.nodes) * 128);
+        EXPECT_EQ(Bytes(back.begin(), back.begin() + static_cast<long>(c.size)), object);
+        // the payload after the object is zero in appended nodes
+        for (size_t i = c.size; i < back.size(); ++i)
+            ASSERT_EQ(back[i], 0) << i;
+    }
+}
+
+TEST_F(PodFileTest, HeaderRoundTripsThroughWriteAndOpen)
+{
+    const std::string path = m_folder.File("h.pod");
+    {
+        CPodDataFile file;
+        ASSERT_TRUE(file.CreateDataFile(path.c_str(), 64));
+        EXPECT_FALSE(file.IsReadOnly());
+        file.GetHeader().dataVersion = 139;
+        file.GetHeader().saveStamp = -5;
+        ASSERT_TRUE(file.WriteHeader());
+        ASSERT_TRUE(file.Close());
+    }
+    EXPECT_EQ(ReadAll(path), Header(64, 2, 139, -5, 0));
+    CPodDataFile file;
+    ASSERT_TRUE(file.OpenReadOnly(path.c_str()));
+    EXPECT_TRUE(file.IsReadOnly());
+    EXPECT_EQ(file.GetHeader().nodeDataSize, 64);
+    EXPECT_EQ(file.GetHeader().dataVersion, 139);
+    EXPECT_EQ(file.GetHeader().saveStamp, -5);
+    EXPECT_EQ(file.GetHeader().format, 2);
+    EXPECT_EQ(file.GetNodeCount(), 0);
+}
+
+TEST_F(PodFileTest, DamagedHeadersFailTheOpenAndCloseTheFile)
+{
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    Bytes notZero = Header(128, 2, 0, 0, 0);
+    notZero[3] = 'X';
+    Bytes badMagic = Header(128, 2, 0, 0, 0);
+    badMagic[0] = 'Q';
+    Bytes cut = Header(128, 2, 0, 0, 0);
+    cut.resize(20);
+    const std::vector<Case> cases = {
+        {"fourth byte not zero", notZero},
+        {"bad magic", badMagic},
+        {"truncated header", cut},
+        {"empty file", Bytes{}},
+        {"header size 33", [] { Bytes b = Header(128, 2, 0, 0, 0); PutWordAt(b, 4, 33); return b; }()},
+        {"index node header in a data file", Header(0, 2, 0, 0, 1, 12)},
+        {"node data size 0", Header(0, 2, 0, 0, 0)},
+        {"node data size negative", Header(-128, 2, 0, 0, 0)},
+        {"node data size huge", Header(0x7FFFFFFF, 2, 0, 0, 0)},
+        {"format 3", Header(128, 3, 0, 0, 0)},
+        {"format 0", Header(128, 0, 0, 0, 0)},
+        {"negative node count", Header(128, 2, 0, 0, -1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = m_folder.File("bad.pod");
+        WriteAll(path, c.bytes);
+        g_texts.clear();
+        CPodDataFile ro;
+        EXPECT_FALSE(ro.OpenReadOnly(path.c_str()));
+        EXPECT_FALSE(ro.IsOpen());
+        EXPECT_TRUE(Reported("Couldn't read the Pod file-header\n"));
+        CPodDataFile rw;
+        EXPECT_FALSE(rw.OpenReadWrite(path.c_str()));
+        EXPECT_FALSE(rw.IsOpen());
+        EXPECT_TRUE(Reported("Couldn't read the file-header\n"));
+        EXPECT_EQ(ReadAll(path), c.bytes);
+    }
+}
+
+TEST_F(PodFileTest, MissingFilesReportTheirTexts)
+{
+    const std::string path = m_folder.File("none.pod");
+    CPodDataFile file;
+    EXPECT_FALSE(file.OpenReadOnly(path.c_str()));
+    EXPECT_TRUE(Reported("Couldn't open Pod file \"" + path + "\" as read-only\n"));
+    EXPECT_FALSE(file.OpenReadWrite(path.c_str()));
+    EXPECT_TRUE(Reported("Couldn't open open Pod file \"" + path + "\" as read/write\n"));
+    const std::string inMissingFolder = m_folder.File("no/such/folder.pod");
+    EXPECT_FALSE(file.CreateDataFile(inMissingFolder.c_str(), 128));
+    EXPECT_TRUE(Reported("Couldn't create Pod file \"" + inMissingFolder + "\"\n"));
+}
+
+TEST_F(PodFileTest, FreeingAChainPutsItAtTheFrontOfTheFreeList)
+{
+    // slots 0..9: chain 5,6,7 of (171, 1); free list 2 -> 9; the rest belong to (3, n)
+    std::vector<Bytes> slots;
+    for (int32_t n = 0; n < 10; ++n)
+        slots.push_back(Slot(3, 100 + n, -1, 0));
+    slots[2] = Slot(0, -1, 9, -1);
+    slots[9] = Slot(0, -1, -1, -1);
+    slots[5] = Slot(171, 1, 6, 0);
+    slots[6] = Slot(171, 1, 7, 1);
+    slots[7] = Slot(171, 1, -1, 2);
+    const std::string path = MakeSlots(m_folder, slots);
+
+    CPodDataFile file;
+    ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
+    int32_t freeHead = 2;
+    ASSERT_TRUE(file.FreeChain(171, 1, 5, freeHead));
+    EXPECT_EQ(freeHead, 5);
+    std::vector<int32_t> list;
+    for (int32_t n = freeHead; n != -1 && list.size() < 10;) {
+        CPodNodeHeader h;
+        ASSERT_TRUE(file.ReadNodeHeader(n, h));
+        EXPECT_TRUE(h.IsFree());
+        EXPECT_EQ(h.chunk, -1);
+        list.push_back(n);
+        n = h.next;
+    }
+    EXPECT_EQ(list, (std::vector<int32_t>{5, 6, 7, 2, 9}));
+    int32_t lastNode = 9;
+    EXPECT_EQ(file.TakeNode(freeHead, lastNode), 5);
+    EXPECT_EQ(file.TakeNode(freeHead, lastNode), 6);
+    EXPECT_EQ(freeHead, 7);
+    EXPECT_EQ(lastNode, 9);
+}
+
+TEST_F(PodFileTest, ReusedNodeKeepsTheRestOfItsOldPayload)
+{
+    std::vector<Bytes> slots = {Slot(0, -1, -1, -1, Pattern(128, 9))};
+    const std::string path = MakeSlots(m_folder, slots);
+    CPodDataFile file;
+    ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
+    int32_t freeHead = 0, lastNode = 0, first = -1;
+    const Bytes object = Pattern(10, 50);
+    ASSERT_TRUE(file.WriteChain(4, 2, object.data(), object.size(), freeHead, lastNode, first));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(freeHead, -1);
+    EXPECT_EQ(file.GetNodeCount(), 1);
+    ASSERT_TRUE(file.Close());
+    Bytes payload = Pattern(128, 9);
+    std::copy(object.begin(), object.end(), payload.begin());
+    Bytes expected = Header(128, 2, 163, 7, 1);
+    Append(expected, Slot(4, 2, -1, 0, payload));
+    AppendWords(expected, {PodFormat::kEndOfMetaData});
+    EXPECT_EQ(ReadAll(path), expected);
+}
+
+TEST_F(PodFileTest, TakingFromAFreeListThatIsNotFreeAppends)
+{
+    struct Case {
+        const char* what;
+        int32_t head;
+        const char* text;
+    };
+    std::vector<Bytes> slots = {Slot(3, 1, -1, 0), Slot(0, -1, -1, -1)};
+    const std::string path = MakeSlots(m_folder, slots);
+    for (Case c : {Case{"used node", 0, "Node-header of a deleted node is invalid\n"},
+                   Case{"past the end", 7, "Couldn't read a node header in a chain of deleted nodes!\n"},
+                   Case{"negative", -9, "Couldn't read a node header in a chain of deleted nodes!\n"}}) {
+        SCOPED_TRACE(c.what);
+        CPodDataFile file;
+        ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
+        g_texts.clear();
+        int32_t freeHead = c.head, lastNode = 1;
+        EXPECT_EQ(file.TakeNode(freeHead, lastNode), 2);
+        EXPECT_EQ(lastNode, 2);
+        EXPECT_TRUE(Reported(c.text));
+    }
+}
+
+TEST_F(PodFileTest, SelfLinkedFreeNodeIsHandedOutOnce)
+{
+    std::vector<Bytes> slots = {Slot(0, -1, 0, -1)};
+    const std::string path = MakeSlots(m_folder, slots);
+    CPodDataFile file;
+    ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
+    int32_t freeHead = 0, lastNode = 0, first = -1;
+    const Bytes object = Pattern(200);
+    ASSERT_TRUE(file.WriteChain(8, 1, object.data(), object.size(), freeHead, lastNode, first));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(freeHead, -1);
+    CPodNodeHeader h;
+    ASSERT_TRUE(file.ReadNodeHeader(0, h));
+    EXPECT_EQ(h, (CPodNodeHeader{8, 1, 1, 0}));
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(file.ReadChain(8, 1, 0, back));
+    EXPECT_EQ(Bytes(back.begin(), back.begin() + 200), object);
+}
+
+TEST_F(PodFileTest, DamagedChainsFailCleanly)
+{
+    struct Case {
+        const char* what;
+        std::vector<Bytes> slots;
+        int32_t first;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"loop of two", {Slot(7, 1, 1, 0), Slot(7, 1, 0, 1)}, 0,
+         "Data-node header is not associated with the object being read\n"},
+        {"self loop", {Slot(7, 1, 0, 0)}, 0, "Data-node header is not associated with the object being read\n"},
+        {"link past the end", {Slot(7, 1, 5, 0)}, 0, "Failed reading the node-header of node 5\n"},
+        {"negative link", {Slot(7, 1, -7, 0)}, 0, "Failed reading the node-header of node -7\n"},
+        {"first past the end", {Slot(7, 1, -1, 0)}, 3, "Failed reading the node-header of node 3\n"},
+        {"other object", {Slot(7, 2, -1, 0)}, 0, "Data-node header is not associated with the object being read\n"},
+        {"wrong chunk", {Slot(7, 1, -1, 1)}, 0, "Data-node header is not associated with the object being read\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = MakeSlots(m_folder, c.slots);
+        const Bytes before = ReadAll(path);
+        {
+            CPodDataFile file;
+            ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
+            g_texts.clear();
+            std::vector<uint8_t> out;
+            EXPECT_FALSE(file.ReadChain(7, 1, c.first, out));
+            EXPECT_TRUE(Reported(c.text));
+            EXPECT_LE(out.size(), c.slots.size() * 128);
+        }
+        if (std::string(c.what).find("loop") != std::string::npos) {
+            // freeing a looping chain frees each node once and then stops at the revisit
+            CPodDataFile file;
+            ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
+            int32_t head = -1;
+            EXPECT_FALSE(file.FreeChain(7, 1, c.first, head));
+            EXPECT_EQ(head, 0);
+        } else {
+            CPodDataFile file;
+            ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
+            int32_t head = -1;
+            EXPECT_FALSE(file.FreeChain(7, 1, c.first, head));
+        }
+    }
+}
+
+TEST_F(PodFileTest, TruncatedSlotsFailReadsWithoutHarm)
+{
+    Bytes file = Header(128, 2, 163, 1, 3);
+    Append(file, Slot(7, 1, 1, 0));
+    Append(file, Slot(7, 1, 2, 1));
+    file.resize(32 + 144 + 50); // cut inside slot 1
+    const std::string path = m_folder.File("cut.pod");
+    WriteAll(path, file);
+    CPodDataFile f;
+    ASSERT_TRUE(f.OpenReadOnly(path.c_str()));
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(f.ReadChain(7, 1, 0, out));
+    EXPECT_TRUE(Reported("Failed reading node 1 from the Pod data-file\n"));
+    CPodNodeHeader h;
+    EXPECT_FALSE(f.ReadNodeHeader(2, h));
+    EXPECT_TRUE(f.ReadNodeHeader(0, h)); // the stream stays usable
+    EXPECT_EQ(h, (CPodNodeHeader{7, 1, 1, 0}));
+}
+
+TEST_F(PodFileTest, MetaRecordsRoundTripAndEndAtTheEndKey)
+{
+    const std::string path = m_folder.File("meta.pod");
+    {
+        CPodDataFile file;
+        ASSERT_TRUE(file.CreateDataFile(path.c_str(), 128));
+        ASSERT_TRUE(file.SeekToMetaData());
+        const Bytes a = {1, 2, 3};
+        ASSERT_TRUE(file.WriteMetaRecord(-1, a.data(), 3));
+        ASSERT_TRUE(file.WriteMetaRecord(1, nullptr, 0));
+        ASSERT_TRUE(file.WriteEndOfMetaData());
+        ASSERT_TRUE(file.WriteHeader());
+        ASSERT_TRUE(file.Close());
+    }
+    Bytes expected = Header(128, 2, 0, 0, 0);
+    AppendWords(expected, {-1, 3});
+    Append(expected, {1, 2, 3});
+    AppendWords(expected, {1, 0, 0x08000000});
+    EXPECT_EQ(ReadAll(path), expected);
+
+    CPodDataFile file;
+    ASSERT_TRUE(file.OpenReadOnly(path.c_str()));
+    ASSERT_TRUE(file.SeekToMetaData());
+    int32_t key = 0;
+    std::vector<uint8_t> body;
+    ASSERT_TRUE(file.ReadMetaRecord(key, body));
+    EXPECT_EQ(key, -1);
+    EXPECT_EQ(body, (Bytes{1, 2, 3}));
+    ASSERT_TRUE(file.ReadMetaRecord(key, body));
+    EXPECT_EQ(key, 1);
+    EXPECT_TRUE(body.empty());
+    EXPECT_FALSE(file.ReadMetaRecord(key, body));
+}
+
+TEST_F(PodFileTest, MetaRecordLongerThanTheFileIsRefusedBeforeAllocating)
+{
+    struct Case {
+        const char* what;
+        Bytes tail;
+    };
+    const std::vector<Case> cases = {
+        {"length 4 GiB - 1", Words({-1, -1, 0, 0})},
+        {"length past the end", Words({-1, 100, 1, 2})},
+        {"cut inside the length", Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0x10}},
+        {"no end key", Bytes{}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes bytes = Header(128, 2, 0, 0, 0);
+        AppendWords(bytes, {1, 2});
+        Append(bytes, {9, 9});
+        Append(bytes, c.tail);
+        const std::string path = m_folder.File("m.pod");
+        WriteAll(path, bytes);
+        CPodDataFile file;
+        ASSERT_TRUE(file.OpenReadOnly(path.c_str()));
+        ASSERT_TRUE(file.SeekToMetaData());
+        int32_t key = 0;
+        std::vector<uint8_t> body;
+        ASSERT_TRUE(file.ReadMetaRecord(key, body));
+        EXPECT_EQ(key, 1);
+        EXPECT_FALSE(file.ReadMetaRecord(key, body));
+        EXPECT_TRUE(file.IsGood());
+    }
+}
+
+TEST_F(PodFileTest, OldFormatHasNoMetaData)
+{
+    Bytes bytes = Header(128, 1, 134, 3, 0);
+    AppendWords(bytes, {-1, 0});
+    const std::string path = m_folder.File("old.pod");
+    WriteAll(path, bytes);
+    CPodDataFile file;
+    ASSERT_TRUE(file.OpenReadOnly(path.c_str()));
+    EXPECT_EQ(file.GetHeader().format, 1);
+    EXPECT_TRUE(file.SeekToMetaData());
+    int32_t key = 0;
+    std::vector<uint8_t> body;
+    EXPECT_FALSE(file.ReadMetaRecord(key, body));
+}
+
+TEST_F(PodFileTest, IndexFileEntriesAreReadAndCheckedAgainstItsSize)
+{
+    Bytes bytes = Header(0, 1, 134, 3, 3, 12);
+    AppendWords(bytes, {0, -1, 4, 28, 1, 0, 29, 2, 1});
+    const std::string path = m_folder.File("old.pod.index");
+    WriteAll(path, bytes);
+    {
+        CPodIndexFile index;
+        ASSERT_TRUE(index.Open(path.c_str()));
+        EXPECT_EQ(index.GetEntryCount(), 3);
+        CPodIndexEntry e;
+        ASSERT_TRUE(index.ReadEntry(0, e));
+        EXPECT_EQ(e, (CPodIndexEntry{0, -1, 4}));
+        ASSERT_TRUE(index.ReadEntry(2, e));
+        EXPECT_EQ(e, (CPodIndexEntry{29, 2, 1}));
+        EXPECT_FALSE(index.ReadEntry(3, e));
+        EXPECT_TRUE(Reported("Failed reading node 3 to the Pod index-file\n"));
+    }
+    for (int32_t count : {4, 0x7FFFFFFF, 0}) {
+        SCOPED_TRACE(count);
+        PutWordAt(bytes, 28, count);
+        WriteAll(path, bytes);
+        CPodIndexFile index;
+        EXPECT_FALSE(index.Open(path.c_str()));
+        EXPECT_FALSE(index.IsOpen());
+    }
+    // a data file's header is not an index file's
+    WriteAll(path, Header(128, 1, 134, 3, 0));
+    CPodIndexFile index;
+    EXPECT_FALSE(index.Open(path.c_str()));
+}
+
+TEST_F(PodFileTest, NewSaveStampKeepsTimeAndRandomHalves)
+{
+    for (int i = 0; i < 20; ++i) {
+        const uint32_t stamp = static_cast<uint32_t>(PodNewSaveStamp());
+        EXPECT_EQ(stamp & 0x80000000u, 0u);
+    }
+}

@@ -1,0 +1,276 @@
+#include "WorkerThread.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+
+TEST(Thread, StoppedInALongSleepEndsWithinOneSlice)
+{
+    std::atomic<bool> sleeping{false};
+    WorkerThread t([&](WorkerThread& self) {
+        sleeping = true;
+        self.Sleep(600000);
+    });
+    t.Start();
+    ASSERT_TRUE(WaitUntil([&] { return sleeping.load(); }));
+    const auto start = Clock::now();
+    t.Stop();
+    EXPECT_LT(MillisecondsSince(start), 400); // one slice is 100 ms
+    EXPECT_FALSE(t.IsRunning());
+    EXPECT_FALSE(t.finished); // left by the stop, which the entry swallowed
+}
+
+TEST(Thread, WakeEndsASleepEarlyWithoutException)
+{
+    std::atomic<bool> sleeping{false};
+    WorkerThread t([&](WorkerThread& self) {
+        sleeping = true;
+        self.Sleep(600000);
+    });
+    t.Start();
+    ASSERT_TRUE(WaitUntil([&] { return sleeping.load(); }));
+    t.Wake();
+    ASSERT_TRUE(WaitUntil([&] { return !t.IsRunning(); }));
+    EXPECT_TRUE(t.finished);
+}
+
+TEST(Thread, SleepLastsItsTimeAndZeroReturnsAtOnce)
+{
+    std::atomic<long> zero{-1}, sliced{-1};
+    WorkerThread t([&](WorkerThread& self) {
+        auto start = Clock::now();
+        self.Sleep(0);
+        zero = MillisecondsSince(start);
+        start = Clock::now();
+        self.Sleep(250); // 100, 100, 50, then 0
+        sliced = MillisecondsSince(start);
+    });
+    t.Start();
+    ASSERT_TRUE(WaitUntil([&] { return !t.IsRunning(); }));
+    EXPECT_LT(zero.load(), 50);
+    EXPECT_GE(sliced.load(), 250);
+    EXPECT_TRUE(t.finished);
+}
+
+TEST(Thread, CurrentStopOfEndedAndNeverStartedThreads)
+{
+    EXPECT_EQ(Thread::GetCurrent(), nullptr);
+    std::atomic<Thread*> inside{nullptr};
+    WorkerThread t([&](WorkerThread&) { inside = Thread::GetCurrent(); });
+    t.Start();
+    ASSERT_TRUE(WaitUntil([&] { return !t.IsRunning(); }));
+    EXPECT_EQ(inside.load(), &t);
+    const auto start = Clock::now();
+    t.Stop();
+    EXPECT_LT(MillisecondsSince(start), 50);
+
+    WorkerThread never([](WorkerThread&) {});
+    EXPECT_TRUE(never.IsRunning());
+    never.Stop(); // must not wait for a body that never runs
+    EXPECT_FALSE(never.IsRunning());
+    never.Start(); // a stopped thread does not start
+    EXPECT_FALSE(never.IsRunning());
+}
+
+TEST(Thread, SleepAfterStopThrowsOnTheThread)
+{
+    std::atomic<bool> go{false}, threw{false};
+    WorkerThread t([&](WorkerThread&) {
+        while (!go)
+            std::this_thread::yield();
+        try {
+            ThreadSleep(0);
+        } catch (const Thread::ThreadTerminatedException&) {
+            threw = true;
+            throw;
+        }
+    });
+    t.Start();
+    std::thread stopper([&] { t.Stop(); });
+    ASSERT_TRUE(WaitUntil([&] { return t.IsStopping(); }));
+    go = true;
+    stopper.join();
+    EXPECT_TRUE(threw);
+}
+
+namespace {
+int TakeEverything(std::exception_ptr) { return 1; }
+} // namespace
+
+TEST(Thread, FilterAnsweringOneTakesAnException)
+{
+    SetThreadExceptionFilter(&TakeEverything);
+    WorkerThread t([](WorkerThread&) { throw std::runtime_error("lost"); });
+    t.Start();
+    ASSERT_TRUE(WaitUntil([&] { return !t.IsRunning(); }));
+    EXPECT_FALSE(t.finished);
+    SetThreadExceptionFilter(nullptr);
+}
+
+TEST(ThreadEvent, AutoResetsAndTimesOut)
+{
+    ThreadEvent e;
+    EXPECT_FALSE(e.Wait(0));
+    e.Set();
+    EXPECT_TRUE(e.Wait(0));
+    EXPECT_FALSE(e.Wait(10)); // taken by the first wait
+    std::thread setter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        e.Set();
+    });
+    EXPECT_TRUE(e.Wait(kThreadWaitForever));
+    setter.join();
+}
+
+TEST(ThreadResourceLock, RecursiveOnOneThreadRefusedOnAnother)
+{
+    ThreadResource r;
+    ThreadResourceLock outer(r, true);
+    ASSERT_TRUE(outer.IsLocked());
+    {
+        ThreadResourceLock inner(r, true); // the holder may lock again
+        EXPECT_TRUE(inner.IsLocked());
+    }
+    std::atomic<int> other{-1};
+    std::thread t([&] {
+        ThreadResourceLock l(r, false);
+        const auto start = Clock::now();
+        other = l.TryLock(0) ? 1 : 0;
+        EXPECT_LT(MillisecondsSince(start), 50);
+    });
+    t.join();
+    EXPECT_EQ(other.load(), 0);
+    outer.Unlock();
+    std::thread u([&] {
+        ThreadResourceLock l(r, false);
+        other = l.TryLock(0) ? 1 : 0;
+    });
+    u.join();
+    EXPECT_EQ(other.load(), 1);
+}
+
+TEST(ThreadResourceLock, PolledLockGivesWayToAStop)
+{
+    ThreadResource r;
+    ThreadResourceLock held(r, true);
+    std::atomic<bool> waiting{false}, got{false};
+    WorkerThread t([&](WorkerThread&) {
+        waiting = true;
+        ThreadResourceLock l(r, true);
+        got = true;
+    });
+    t.Start();
+    ASSERT_TRUE(WaitUntil([&] { return waiting.load(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const auto start = Clock::now();
+    t.Stop();
+    EXPECT_LT(MillisecondsSince(start), 300);
+    EXPECT_FALSE(got);
+}
+
+TEST(ThreadResourceLock, PolledLockOffAThreadWaitsAndNeverThrows)
+{
+    ThreadResource r;
+    std::atomic<bool> holding{false};
+    std::thread holder([&] {
+        ThreadResourceLock l(r, true);
+        holding = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    });
+    ASSERT_TRUE(WaitUntil([&] { return holding.load(); }));
+    const auto start = Clock::now();
+    ThreadResourceLock l(r, true);
+    EXPECT_TRUE(l.IsLocked());
+    EXPECT_GE(MillisecondsSince(start), 20);
+    holder.join();
+}
+
+TEST(ThreadMultiResourceLock, FailedAttemptReleasesWhatItTook)
+{
+    ThreadResource a, b, c, d;
+    ThreadMultiResourceLock multi;
+    for (ThreadResource* r : {&a, &b, &c, &d})
+        multi.Add(*r);
+    std::atomic<bool> holding{false}, release{false};
+    std::thread holder([&] {
+        ThreadResourceLock l(c, true);
+        holding = true;
+        while (!release)
+            std::this_thread::yield();
+    });
+    ASSERT_TRUE(WaitUntil([&] { return holding.load(); }));
+    std::srand(7);
+    std::vector<ThreadResourceLock*> before;
+    for (std::size_t i = 0; i < multi.Count(); ++i)
+        before.push_back(&multi.At(i));
+    bool reordered = false;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        EXPECT_FALSE(multi.TryLockAll());
+        for (std::size_t i = 0; i < multi.Count(); ++i) {
+            EXPECT_FALSE(multi.At(i).IsLocked());
+            reordered |= &multi.At(i) != before[i];
+        }
+    }
+    EXPECT_TRUE(reordered);
+    // Nothing is left held: another thread can take a, b and d at once.
+    std::thread probe([&] {
+        for (ThreadResource* r : {&a, &b, &d}) {
+            ThreadResourceLock l(*r, false);
+            EXPECT_TRUE(l.TryLock(0));
+        }
+    });
+    probe.join();
+    release = true;
+    holder.join();
+    EXPECT_TRUE(multi.TryLockAll());
+}
+
+TEST(ThreadMultiResourceLock, TakesAllOrNoneUnderContention)
+{
+    ThreadResource r[3];
+    std::atomic<int> inside{0};
+    std::atomic<int> overlaps{0};
+    int counter = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 10; ++i) {
+                ThreadMultiResourceLock multi;
+                for (int k = 0; k < 3; ++k)
+                    multi.Add(r[(k + t) % 3]); // each thread asks in its own order
+                multi.LockAll();
+                if (inside.fetch_add(1) != 0)
+                    ++overlaps;
+                ++counter;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2)); // make the others miss
+                inside.fetch_sub(1);
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(overlaps.load(), 0);
+    EXPECT_EQ(counter, 40);
+}
+
+TEST(ThreadBusyResource, OneHolderAtATime)
+{
+    ThreadBusyResource busy;
+    EXPECT_TRUE(busy.TryAcquireBusy(0));
+    EXPECT_FALSE(busy.TryAcquireBusy(0)); // also for the holder itself
+    std::atomic<bool> acquired{false};
+    std::thread waiter([&] {
+        ThreadBusyResourceLock l(busy, true);
+        acquired = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    EXPECT_FALSE(acquired);
+    busy.ReleaseExclusive();
+    waiter.join();
+    EXPECT_TRUE(acquired);
+    EXPECT_FALSE(busy.IsBusy()); // the scoped hold gave it back
+}

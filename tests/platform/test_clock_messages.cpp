@@ -1,0 +1,312 @@
+#include "platform/clock.h"
+#include "platform/message.h"
+#include "platform/message_sdl.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+struct Recorder : Window {
+    explicit Recorder(const char* cls = "recorder") : Window(cls) {}
+    LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override
+    {
+        seen.push_back(Message{Handle(), message, wParam, lParam, 0, 0});
+        return static_cast<LResult>(message + wParam);
+    }
+    std::vector<Message> seen;
+};
+
+// Takes every waiting message off the queue and dispatches it.
+std::vector<Message> Drain()
+{
+    std::vector<Message> got;
+    Message m;
+    while (PeekMessage(m, true)) {
+        got.push_back(m);
+        DispatchMessage(m);
+    }
+    return got;
+}
+
+} // namespace
+
+TEST(Clock, ManualClockWrapsUnsigned)
+{
+    ManualClock clock(0xFFFFFFF0u);
+    ScopedClock use(clock);
+    const std::uint32_t start = TickCount();
+    clock.Advance(0x20);
+    EXPECT_EQ(TickCount(), 0x10u);
+    EXPECT_EQ(TicksSince(TickCount(), start), 0x20u);
+    GetClock().Sleep(5); // sleeping moves a manual clock
+    EXPECT_EQ(TickCount(), 0x15u);
+}
+
+TEST(Clock, RealClockIsBackAfterScope)
+{
+    ManualClock clock(7);
+    {
+        ScopedClock use(clock);
+        EXPECT_TRUE(GetClock().IsManual());
+    }
+    EXPECT_FALSE(GetClock().IsManual());
+}
+
+TEST(Messages, PostedMessagesComeInOrderThenQuit)
+{
+    Drain();
+    Recorder w;
+    ASSERT_TRUE(PostMessage(w.Handle(), msg::User + 1, 10, 20));
+    ASSERT_TRUE(PostThreadMessage(CurrentThreadId(), msg::App + 1, 3, 4));
+    PostQuitMessage(5);
+    ASSERT_TRUE(PostMessage(w.Handle(), msg::User + 2));
+
+    Message m;
+    ASSERT_TRUE(PeekMessage(m, false));
+    EXPECT_EQ(m.message, msg::User + 1); // peek without removing leaves it
+    ASSERT_TRUE(GetMessage(m));
+    EXPECT_EQ(m.window, w.Handle());
+    EXPECT_EQ(DispatchMessage(m), LResult(msg::User + 1 + 10));
+    ASSERT_TRUE(GetMessage(m));
+    EXPECT_EQ(m.window, 0u);
+    EXPECT_EQ(m.message, msg::App + 1);
+    EXPECT_EQ(DispatchMessage(m), 0); // a thread message goes to no window
+    ASSERT_TRUE(GetMessage(m));
+    EXPECT_EQ(m.message, msg::User + 2); // the quit waits behind posted messages
+    EXPECT_FALSE(GetMessage(m));
+    EXPECT_EQ(m.message, msg::Quit);
+    EXPECT_EQ(m.wParam, 5u);
+    EXPECT_FALSE(PeekMessage(m, false));
+}
+
+TEST(Messages, DestroyedWindowLosesItsMessagesAndRefusesPosts)
+{
+    Drain();
+    auto w = std::make_unique<Recorder>();
+    const WindowHandle h = w->Handle();
+    PostMessage(h, msg::User);
+    w.reset();
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_FALSE(PostMessage(h, msg::User));
+    EXPECT_EQ(SendMessage(h, msg::User), 0);
+    EXPECT_TRUE(Drain().empty());
+}
+
+TEST(Messages, ChildrenAreListedTopmostFirst)
+{
+    Recorder parent;
+    Window a("a", "", &parent, 1), b("b", "", &parent, 2);
+    ASSERT_EQ(parent.Children().size(), 2u);
+    EXPECT_EQ(parent.Children()[0], &b);
+    EXPECT_EQ(a.Parent(), &parent);
+}
+
+TEST(Messages, PostFromAnotherThreadWakesGet)
+{
+    Drain();
+    Recorder w;
+    std::thread poster([h = w.Handle()] {
+        SleepReal(20);
+        PostMessage(h, msg::User + 9, 1, 2);
+    });
+    Message m;
+    ASSERT_TRUE(GetMessage(m));
+    poster.join();
+    EXPECT_EQ(m.message, msg::User + 9);
+}
+
+TEST(Messages, SendFromAnotherThreadRunsOnTheOwner)
+{
+    Drain();
+    struct Owner : Window {
+        Owner() : Window("owner") {}
+        LResult WindowProc(std::uint32_t message, WParam wParam, LParam) override
+        {
+            ranOn = std::this_thread::get_id();
+            if (message == msg::User)
+                PostQuitMessage(0);
+            return static_cast<LResult>(wParam * 2);
+        }
+        std::thread::id ranOn;
+    } w;
+    std::atomic<LResult> answer{0};
+    std::thread sender([&, h = w.Handle()] { answer = SendMessage(h, msg::User, 21); });
+    Message m;
+    while (GetMessage(m))
+        DispatchMessage(m);
+    sender.join();
+    EXPECT_EQ(answer.load(), 42);
+    EXPECT_EQ(w.ranOn, std::this_thread::get_id());
+}
+
+TEST(Timers, FireOnTheManualClock)
+{
+    Drain();
+    ManualClock clock(0xFFFFFFC0u); // across the wrap of the tick
+    ScopedClock use(clock);
+    Recorder w;
+    ASSERT_EQ(SetTimer(w.Handle(), 7, 100), 7u);
+    EXPECT_TRUE(Drain().empty());
+    clock.Advance(99);
+    EXPECT_TRUE(Drain().empty());
+    clock.Advance(1);
+    auto got = Drain();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message, msg::Timer);
+    EXPECT_EQ(got[0].wParam, 7u);
+    ASSERT_EQ(w.seen.size(), 1u);
+    EXPECT_TRUE(Drain().empty()); // not again until another period
+    clock.Advance(250);           // late periods are not made up
+    EXPECT_EQ(Drain().size(), 1u);
+    ASSERT_TRUE(KillTimer(w.Handle(), 7));
+    clock.Advance(1000);
+    EXPECT_TRUE(Drain().empty());
+    EXPECT_FALSE(KillTimer(w.Handle(), 7));
+}
+
+TEST(Timers, PostedMessagesGoFirstAndTwoTimersAlternate)
+{
+    Drain();
+    ManualClock clock(0);
+    ScopedClock use(clock);
+    Recorder w;
+    SetTimer(w.Handle(), 1, 10);
+    SetTimer(w.Handle(), 2, 10);
+    clock.Advance(30);
+    PostMessage(w.Handle(), msg::User);
+    auto got = Drain();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].message, msg::User);
+    EXPECT_EQ(got[1].message, msg::Timer);
+    EXPECT_EQ(got[2].message, msg::Timer);
+    EXPECT_NE(got[1].wParam, got[2].wParam);
+    KillTimer(w.Handle(), 1);
+    KillTimer(w.Handle(), 2);
+}
+
+TEST(Timers, BlockedGetWakesWhenTheClockMoves)
+{
+    Drain();
+    ManualClock clock(0);
+    ScopedClock use(clock);
+    Recorder w;
+    SetTimer(w.Handle(), 3, 50);
+    std::thread mover([&] {
+        SleepReal(20);
+        clock.Advance(50);
+    });
+    Message m;
+    ASSERT_TRUE(GetMessage(m));
+    mover.join();
+    EXPECT_EQ(m.message, msg::Timer);
+    KillTimer(w.Handle(), 3);
+}
+
+TEST(Timers, RealClockTimerEndsAWait)
+{
+    Drain();
+    Recorder w;
+    SetTimer(w.Handle(), 4, 30);
+    Message m;
+    ASSERT_TRUE(GetMessage(m));
+    EXPECT_EQ(m.message, msg::Timer);
+    KillTimer(w.Handle(), 4);
+}
+
+TEST(Accelerators, TranslateKeysWithTheirModifiers)
+{
+    Drain();
+    Recorder w;
+    const AcceleratorTable table = {
+        {AccelVirtKey | AccelControl, 'S', 100},
+        {AccelVirtKey, vk::F1 + 4, 101},
+        {0, '+', 102},
+    };
+    struct Case {
+        std::uint32_t message;
+        WParam key;
+        std::uint32_t keys;
+        int command; // -1: not translated
+    } cases[] = {
+        {msg::KeyDown, 'S', KeyControl, 100},
+        {msg::KeyDown, 'S', 0, -1},
+        {msg::KeyDown, 'S', KeyControl | KeyShift, -1},
+        {msg::KeyDown, vk::F1 + 4, 0, 101},
+        {msg::KeyUp, vk::F1 + 4, 0, -1},
+        {msg::Char, '+', KeyShift, 102},
+        {msg::Char, '+', KeyAlt, -1},
+    };
+    for (const Case& c : cases) {
+        w.seen.clear();
+        Message m{w.Handle(), c.message, c.key, 0, 0, c.keys};
+        const bool done = TranslateAccelerator(w.Handle(), table, m);
+        EXPECT_EQ(done, c.command >= 0) << c.message << " " << c.key;
+        if (c.command >= 0) {
+            ASSERT_EQ(w.seen.size(), 1u);
+            EXPECT_EQ(w.seen[0].message, msg::Command);
+            EXPECT_EQ(LowWord(w.seen[0].wParam), c.command);
+            EXPECT_EQ(HighWord(w.seen[0].wParam), 1);
+        } else {
+            EXPECT_TRUE(w.seen.empty());
+        }
+    }
+    RegisterAcceleratorTable(9001, table);
+    ASSERT_TRUE(FindAcceleratorTable(9001));
+    EXPECT_EQ(FindAcceleratorTable(9001)->size(), 3u);
+    EXPECT_FALSE(FindAcceleratorTable(9002));
+}
+
+TEST(SdlBackEnd, PostsWakeTheLoopAndKeysBecomeMessages)
+{
+    Drain();
+    if (!UseSdlEvents())
+        GTEST_SKIP() << "SDL events unavailable: " << SDL_GetError();
+    Recorder w;
+    SetSdlInputWindow(w.Handle());
+
+    std::thread poster([h = w.Handle()] {
+        SleepReal(30);
+        PostMessage(h, msg::User + 3);
+    });
+    Message m;
+    ASSERT_TRUE(GetMessage(m));
+    poster.join();
+    EXPECT_EQ(m.message, msg::User + 3);
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_s;
+    key.key.keysym.mod = KMOD_LCTRL;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "a\xc3\xa9", sizeof text.text.text); // "a", e acute
+    ASSERT_EQ(SDL_PushEvent(&text), 1);
+
+    auto got = Drain();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].message, msg::KeyDown);
+    EXPECT_EQ(got[0].wParam, WParam('S'));
+    EXPECT_EQ(got[0].keyState, std::uint32_t(KeyControl));
+    EXPECT_EQ(got[1].message, msg::Char);
+    EXPECT_EQ(got[1].wParam, WParam('a'));
+    EXPECT_EQ(got[2].wParam, WParam(0xE9));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    got = Drain();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message, msg::Close);
+
+    SetSdlInputWindow(0);
+    StopSdlEvents();
+}
