@@ -112,7 +112,7 @@ bool ZRApplication::InitInstance()
         return false;
     m_profileKey = kProfileKey;
     services.SetProfileKey(m_profileKey);
-    SetArchiveTextFilter(&ZRTextFilter::GetInstance());
+    SetTextFilter(&ZRTextFilter::GetInstance());
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     return true;
 }

@@ -8,6 +8,6 @@ std::atomic<CPodTextFilter*> g_filter{nullptr};
 
 void CPodTextFilter::Filter(std::string&) {}
 
-void SetArchiveTextFilter(CPodTextFilter* filter) { g_filter.store(filter); }
+void SetTextFilter(CPodTextFilter* filter) { g_filter.store(filter); }
 
-CPodTextFilter* GetArchiveTextFilter() { return g_filter.load(); }
+CPodTextFilter* GetTextFilter() { return g_filter.load(); }

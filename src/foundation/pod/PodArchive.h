@@ -13,8 +13,10 @@
 #include <string>
 
 #include "foundation/base/ZRException.h"
+#include "foundation/pod/CPodTextFilter.h"
 
 class CPodDatabase;
+class CPodFloat;
 class CPodObjectStore;
 class CPodPersistent;
 class CPodStorable;
@@ -33,17 +35,6 @@ class CPodBadDataException : public CPodException {
 public:
     CPodBadDataException() : CPodException("Database is corrupt") {}
 };
-
-// May rewrite a string before it is stored.
-class CPodTextFilter {
-public:
-    virtual ~CPodTextFilter() = default;
-    virtual void Filter(std::string& text);
-};
-
-// The program-wide filter of the database archives (null: none). Set once at start-up.
-void SetTextFilter(CPodTextFilter* filter);
-CPodTextFilter* GetTextFilter();
 
 class CPodArchive {
 public:
@@ -88,6 +79,8 @@ public:
     void Transfer(uint32_t& value);
     void Transfer(int64_t& value);
     void Transfer(uint64_t& value);
+    // The raw fixed-point word, as one signed 32-bit value.
+    void Transfer(CPodFloat& value);
     // 32-bit unsigned length, then the characters without a terminator.
     void Transfer(std::string& value);
     // Storing only: goes through a copy with the same encoding.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "PodTestSupport.h"
+#include "foundation/base/PodFloat.h"
 #include "session/game/GNMemoryNetArchive.h"
 #include "support/PodArchiveSupport.h"
 
@@ -64,6 +65,8 @@ TEST(ArchiveValues, EachKindHasItsLittleEndianBytes)
         Case("int64 low word first", static_cast<int64_t>(0x0102030405060708LL),
              {0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01}),
         Case("uint64", static_cast<uint64_t>(0xFFFFFFFF00000001ULL), {0x01, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}),
+        Case("CPodFloat 1.5 is its raw word", CPodFloat::FromRaw(0x1800), {0x00, 0x18, 0x00, 0x00}),
+        Case("CPodFloat -60.0", CPodFloat(-60.0), {0x01, 0x40, 0xFC, 0xFF}),
         Case("string", std::string("Abc"), {0x03, 0, 0, 0, 'A', 'b', 'c'}),
         Case("empty string", std::string(), {0, 0, 0, 0}),
     };
