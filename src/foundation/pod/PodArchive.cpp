@@ -116,8 +116,8 @@ void CPodArchive::Transfer(int16_t& value) { TransferLittleEndian(value); }
 void CPodArchive::Transfer(uint16_t& value) { TransferLittleEndian(value); }
 void CPodArchive::Transfer(int32_t& value) { TransferLittleEndian(value); }
 void CPodArchive::Transfer(uint32_t& value) { TransferLittleEndian(value); }
-void CPodArchive::Transfer(int64_t& value) { TransferLittleEndian(value); }
-void CPodArchive::Transfer(uint64_t& value) { TransferLittleEndian(value); }
+void CPodArchive::Transfer64(int64_t& value) { TransferLittleEndian(value); }
+void CPodArchive::Transfer64(uint64_t& value) { TransferLittleEndian(value); }
 
 void CPodArchive::Transfer(CPodFloat& value)
 {

@@ -16,11 +16,19 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 template <class T>
+void Move(CPodArchive& archive, T& value)
+{
+    archive.Transfer(value);
+}
+void Move(CPodArchive& archive, int64_t& value) { archive.Transfer64(value); }
+void Move(CPodArchive& archive, uint64_t& value) { archive.Transfer64(value); }
+
+template <class T>
 Bytes Store(T value)
 {
     Bytes out;
     GNMemoryOutputNetWriteArchive archive(out);
-    archive.Transfer(value);
+    Move(archive, value);
     return out;
 }
 
@@ -29,7 +37,7 @@ T Load(const Bytes& in)
 {
     GNMemoryInputNetReadArchive archive(in);
     T value{};
-    archive.Transfer(value);
+    Move(archive, value);
     EXPECT_EQ(archive.GetRemaining(), 0u);
     return value;
 }
@@ -76,6 +84,15 @@ TEST(ArchiveValues, EachKindHasItsLittleEndianBytes)
         c.checkLoad(c.bytes);
     }
 }
+
+// A 64-bit long must not pass for a stored 32-bit Windows long.
+template <class T>
+concept Transferable = requires(CPodArchive& archive, T& value) { archive.Transfer(value); };
+static_assert(!Transferable<long>);
+static_assert(!Transferable<unsigned long>);
+static_assert(!Transferable<int64_t>);
+static_assert(Transferable<int32_t>);
+static_assert(Transferable<CPodFloat>);
 
 TEST(ArchiveValues, AnyNonZeroByteLoadsAsTrue)
 {
