@@ -132,7 +132,7 @@ TEST(ZRApplication, StartUpStepsInOrder)
     FakeServices services;
     services.programPath = (folder / "halberd").string();
     ZRApplication::SetServices(&services);
-    SetArchiveTextFilter(nullptr);
+    SetTextFilter(nullptr);
 
     TestApp app;
     EXPECT_TRUE(app.InitInstance());
@@ -140,10 +140,10 @@ TEST(ZRApplication, StartUpStepsInOrder)
     EXPECT_TRUE(services.shown.empty()); // enough colours: no message
     EXPECT_EQ(services.profileKey, "Kestrel Games");
     EXPECT_EQ(app.GetProfileKey(), "Kestrel Games");
-    EXPECT_EQ(GetArchiveTextFilter(), &ZRTextFilter::GetInstance());
+    EXPECT_EQ(GetTextFilter(), &ZRTextFilter::GetInstance());
 
     ZRApplication::SetServices(nullptr);
-    SetArchiveTextFilter(nullptr);
+    SetTextFilter(nullptr);
     std::filesystem::remove_all(folder);
 }
 
@@ -179,7 +179,7 @@ TEST(ZRApplication, ColourDepthMessageAndRetest)
         EXPECT_EQ(services.profileKey.empty(), !c.passes);
     }
     ZRApplication::SetServices(nullptr);
-    SetArchiveTextFilter(nullptr);
+    SetTextFilter(nullptr);
 }
 
 TEST(ZRApplication, UnreadableProgramPathLeavesTheDirectory)
@@ -192,7 +192,7 @@ TEST(ZRApplication, UnreadableProgramPathLeavesTheDirectory)
     EXPECT_TRUE(app.InitInstance());
     EXPECT_EQ(std::filesystem::current_path(), before);
     ZRApplication::SetServices(nullptr);
-    SetArchiveTextFilter(nullptr);
+    SetTextFilter(nullptr);
 }
 
 TEST(ZRApplication, AcceleratorsNeedATableAndAMainWindow)
