@@ -30,15 +30,15 @@ TEST(ZRTextFilter, RewritesBackslashPairsAndBackslashCC)
 
 TEST(ZRTextFilter, InstalledAsTheArchiveFilter)
 {
-    CPodTextFilter* before = GetArchiveTextFilter();
-    SetArchiveTextFilter(&ZRTextFilter::GetInstance());
-    ASSERT_EQ(GetArchiveTextFilter(), &ZRTextFilter::GetInstance());
+    CPodTextFilter* before = GetTextFilter();
+    SetTextFilter(&ZRTextFilter::GetInstance());
+    ASSERT_EQ(GetTextFilter(), &ZRTextFilter::GetInstance());
     std::string text = "\\\\";
-    GetArchiveTextFilter()->Filter(text);
+    GetTextFilter()->Filter(text);
     EXPECT_EQ(text, "\\");
     CPodTextFilter base;
     text = "\\\\";
     base.Filter(text); // the base filter changes nothing
     EXPECT_EQ(text, "\\\\");
-    SetArchiveTextFilter(before);
+    SetTextFilter(before);
 }
