@@ -106,6 +106,8 @@ void DialogWindow::Show()
     Repaint();
 }
 
+std::uint32_t DialogWindow::NativeWindowId() const { return native ? native->id : 0; }
+
 void DialogWindow::Hide()
 {
     visible = false;

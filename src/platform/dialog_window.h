@@ -37,6 +37,8 @@ public:
     // What was presented last (the headless display's screen).
     const Image& Snapshot() const { return frame; }
     Size GetWindowSize() const { return size; }
+    // The SDL window's id while it is on a real display, else 0.
+    std::uint32_t NativeWindowId() const;
 
 protected:
     virtual Size ComputeSize() = 0;
