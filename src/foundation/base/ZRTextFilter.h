@@ -1,7 +1,7 @@
 #pragma once
 // The program's archive text filter: a doubled backslash is stored as one, and
 // a backslash before "CC" turns the three into "SS".
-#include "foundation/pod/CPodTextFilter.h"
+#include "foundation/pod/PodArchive.h"
 
 class ZRTextFilter : public CPodTextFilter {
 public:

@@ -1,0 +1,59 @@
+#include "map/MapLayerTester.h"
+
+MapLayerTester::~MapLayerTester() = default;
+
+void MapLayerTester::Prepare(int32_t mapWidth, int32_t mapHeight, int32_t cellSize)
+{
+    m_bits.clear();
+    m_bitsRead = false;
+    m_cellSize = cellSize;
+    if (cellSize <= 0 || mapWidth <= 0 || mapHeight <= 0) {
+        m_columns = m_rows = 0;
+        m_raster = platform::MonoRaster(0, 0);
+        return;
+    }
+    const int64_t c = cellSize;
+    m_columns = int((int64_t(mapWidth) + c - 1) / c);
+    m_rows = int((int64_t(mapHeight) + c - 1) / c);
+    m_raster = platform::MonoRaster(m_columns, m_rows);
+}
+
+void MapLayerTester::DrawArea(std::span<const Point> points)
+{
+    if (m_cellSize <= 0 || points.empty()) {
+        return;
+    }
+    std::vector<Point> cells;
+    cells.reserve(points.size());
+    for (const Point& p : points) {
+        cells.push_back(ToCell(p));
+    }
+    m_raster.FillPolygon(cells);
+}
+
+void MapLayerTester::DrawLine(std::span<const Point> points)
+{
+    if (m_cellSize <= 0 || points.empty()) {
+        return;
+    }
+    m_raster.MoveTo(ToCell(points.front()));
+    for (size_t i = 1; i < points.size(); ++i) {
+        m_raster.LineTo(ToCell(points[i]));
+    }
+    // the last segment leaves out its end pixel
+    const Point last = ToCell(points.back());
+    m_raster.SetPixel(last.x, last.y);
+}
+
+bool MapLayerTester::TestCell(int column, int row)
+{
+    if (!m_bitsRead) {
+        m_bits = m_raster.Bits();
+        m_bytesPerRow = m_raster.BytesPerRow();
+        m_bitsRead = true;
+    }
+    if (column < 0 || row < 0 || column >= m_columns || row >= m_rows) {
+        return false;
+    }
+    return (m_bits[size_t(row) * m_bytesPerRow + column / 8] & (0x80 >> (column % 8))) != 0;
+}

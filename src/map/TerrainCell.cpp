@@ -1,0 +1,190 @@
+#include "map/TerrainCell.h"
+
+#include "map/TerrainCodes.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+constexpr uint32_t kLevelBits = 0x00FFFFFF;
+constexpr uint32_t kCrossingBits = 0x0F000000;
+
+constexpr std::array<uint32_t, TerrainCode::kCount> MakeMasks()
+{
+    std::array<uint32_t, TerrainCode::kCount> m{};
+    m[2] = 0x1F;
+    m[3] = 0x1;
+    m[4] = 0x2;
+    m[5] = 0x4;
+    m[6] = 0x8;
+    m[7] = 0x10;
+    m[8] = 0x20;
+    m[9] = 0x20;
+    m[10] = 0x20;
+    m[11] = 0x3C0;
+    m[12] = 0x40;
+    m[13] = 0x80;
+    m[14] = 0x100;
+    m[15] = 0x200;
+    m[16] = 0x7C00;
+    m[17] = 0x400;
+    m[18] = 0x800;
+    m[19] = 0x1000;
+    m[20] = 0x2000;
+    m[21] = 0x4000;
+    m[22] = 0x8000;
+    m[23] = 0x8000;
+    m[41] = 0xF0000;
+    m[42] = 0x10000;
+    m[43] = 0x20000;
+    m[44] = 0x40000;
+    m[45] = 0x80000;
+    m[51] = 0x100000;
+    m[52] = 0x100000;
+    m[54] = 0x600000;
+    m[55] = 0x200000;
+    m[56] = 0x400000;
+    m[59] = 0x800000;
+    m[60] = 0x800000;
+    return m;
+}
+
+constexpr std::array<uint32_t, TerrainCode::kCount> kMasks = MakeMasks();
+
+constexpr int kAreaOrder[] = {10, 9, 55, 56, 20, 17, 18, 21, 19, 60, 23, 5, 3, 4, 7, 6};
+constexpr int kVegetationOrder[] = {13, 15, 12, 14};
+constexpr int kLineOrder[] = {42, 43, 44, 45, 46, 47, 48, 49, 50, 53, 52};
+
+constexpr int kLevelPercent[4] = {0, 33, 67, 100};
+
+constexpr std::array<uint8_t, 101> MakeLevels()
+{
+    std::array<uint8_t, 101> t{};
+    for (int p = 0; p <= 100; ++p) {
+        int best = 0;
+        for (int level = 1; level < 4; ++level) {
+            const int d = p > kLevelPercent[level] ? p - kLevelPercent[level] : kLevelPercent[level] - p;
+            const int b = p > kLevelPercent[best] ? p - kLevelPercent[best] : kLevelPercent[best] - p;
+            if (d < b) {
+                best = level;
+            }
+        }
+        t[p] = uint8_t(best);
+    }
+    return t;
+}
+
+constexpr std::array<uint8_t, 101> kLevels = MakeLevels();
+
+}  // namespace
+
+uint32_t TerrainCell::GetMask(int code)
+{
+    return IsTerrainCode(code) ? kMasks[code] : 0;
+}
+
+int TerrainCell::GetCrossingClassOf(int code)
+{
+    switch (code) {
+    case TerrainCode::kCrossingPoint: return 1;
+    case TerrainCode::kHvyBridge: return 2;
+    case TerrainCode::kMedBridge: return 3;
+    case TerrainCode::kLtBridge: return 4;
+    case TerrainCode::kFerry: return 5;
+    case TerrainCode::kRailBridge: return 6;
+    default: return 0;
+    }
+}
+
+int TerrainCell::PercentToLevel(int percent)
+{
+    if (percent < 0) {
+        return 0;
+    }
+    return kLevels[percent > 100 ? 100 : percent];
+}
+
+int TerrainCell::LevelToPercent(int level)
+{
+    return level >= 0 && level < 4 ? kLevelPercent[level] : 0;
+}
+
+bool TerrainCell::Has(int code) const
+{
+    if (const int crossing = GetCrossingClassOf(code)) {
+        return GetCrossingClass() == crossing;
+    }
+    const uint32_t mask = GetMask(code);
+    return ((m_word0 | m_word1) & mask) != 0;
+}
+
+int TerrainCell::GetCoverage(int code) const
+{
+    const uint32_t mask = GetMask(code);
+    const int level = ((m_word0 & mask) ? 1 : 0) | ((m_word1 & mask) ? 2 : 0);
+    return kLevelPercent[level];
+}
+
+void TerrainCell::Set(int code, int percent)
+{
+    if (percent < 0) {
+        return;
+    }
+    if (const int crossing = GetCrossingClassOf(code)) {
+        if (percent != 0) {
+            SetCrossingClass(crossing);
+        }
+        return;
+    }
+    const uint32_t mask = GetMask(code) & kLevelBits;
+    const int level = PercentToLevel(percent);
+    if (level & 1) {
+        m_word0 |= mask;
+    }
+    if (level & 2) {
+        m_word1 |= mask;
+    }
+}
+
+int TerrainCell::GetHeight() const
+{
+    return int(((m_word0 >> 28) & 7) << 8 | (m_word1 >> 24));
+}
+
+void TerrainCell::SetHeight(int height)
+{
+    const uint32_t h = uint32_t(height) & 0x7FF;
+    m_word0 = (m_word0 & ~0x70000000u) | ((h >> 8) << 28);
+    m_word1 = (m_word1 & 0x00FFFFFFu) | ((h & 0xFF) << 24);
+}
+
+void TerrainCell::SetCrossingClass(int crossingClass)
+{
+    m_word0 = (m_word0 & ~kCrossingBits) | ((uint32_t(crossingClass) & 0xF) << 24);
+}
+
+int TerrainCell::FirstPresent(const int* codes, int count) const
+{
+    for (int i = 0; i < count; ++i) {
+        if (Has(codes[i])) {
+            return codes[i];
+        }
+    }
+    return TerrainCode::kMap;
+}
+
+int TerrainCell::GetAreaCode() const
+{
+    return FirstPresent(kAreaOrder, int(std::size(kAreaOrder)));
+}
+
+int TerrainCell::GetVegetationCode() const
+{
+    return FirstPresent(kVegetationOrder, int(std::size(kVegetationOrder)));
+}
+
+int TerrainCell::GetLineCode() const
+{
+    return FirstPresent(kLineOrder, int(std::size(kLineOrder)));
+}

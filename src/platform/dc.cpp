@@ -1,0 +1,287 @@
+#include "platform/dc.h"
+
+#include "platform/image.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace platform {
+
+Color GetSysColor(int index)
+{
+    switch (index) {
+    case COLOR_WINDOW: return RGB(255, 255, 255);
+    case COLOR_WINDOWTEXT:
+    case COLOR_BTNTEXT:
+    case COLOR_3DDKSHADOW: return RGB(0, 0, 0);
+    case COLOR_CAPTIONTEXT: return RGB(255, 255, 255);
+    case COLOR_ACTIVECAPTION: return RGB(0, 0, 128);
+    case COLOR_3DFACE: return RGB(192, 192, 192);
+    case COLOR_3DSHADOW:
+    case COLOR_GRAYTEXT: return RGB(128, 128, 128);
+    case COLOR_3DHIGHLIGHT: return RGB(255, 255, 255);
+    case COLOR_3DLIGHT: return RGB(223, 223, 223);
+    default: return RGB(192, 192, 192);
+    }
+}
+
+DeviceContext::DeviceContext(Image& target) : image(target) { state.clip = target.Bounds(); }
+
+void DeviceContext::IntersectClipRect(const Rect& r) { state.clip = state.clip.Intersect(ToDevice(r)); }
+
+Rect DeviceContext::GetClipBox() const { return state.clip.Offset(-state.origin.x, -state.origin.y); }
+
+int DeviceContext::SaveDC()
+{
+    saved.push_back(state);
+    return static_cast<int>(saved.size());
+}
+
+bool DeviceContext::RestoreDC(int level)
+{
+    if (level < 0)
+        level = static_cast<int>(saved.size()) + 1 + level;
+    if (level < 1 || level > static_cast<int>(saved.size()))
+        return false;
+    state = saved[static_cast<std::size_t>(level - 1)];
+    saved.resize(static_cast<std::size_t>(level - 1));
+    return true;
+}
+
+Color DeviceContext::SetTextColor(Color c) { return std::exchange(state.textColor, c); }
+Color DeviceContext::SetBkColor(Color c) { return std::exchange(state.bkColor, c); }
+BkMode DeviceContext::SetBkMode(BkMode m) { return std::exchange(state.bkMode, m); }
+DrawMode DeviceContext::SetDrawMode(DrawMode m) { return std::exchange(state.drawMode, m); }
+
+void DeviceContext::Plot(std::int32_t x, std::int32_t y, Color c)
+{
+    if (!state.clip.Contains({x, y}))
+        return;
+    if (state.drawMode == DrawMode::XorPen)
+        image.SetPixelWord(x, y, image.GetPixelWord(x, y) ^ ColorToPixel(c));
+    else
+        image.SetColor(x, y, c);
+}
+
+void DeviceContext::FillDevice(Rect r, Color c) { image.Fill(r.Intersect(state.clip), c); }
+
+void DeviceContext::SetPixel(std::int32_t x, std::int32_t y, Color c)
+{
+    Plot(x + state.origin.x, y + state.origin.y, c);
+}
+
+Color DeviceContext::GetPixel(std::int32_t x, std::int32_t y) const
+{
+    return image.GetColor(x + state.origin.x, y + state.origin.y);
+}
+
+void DeviceContext::PenDot(std::int32_t x, std::int32_t y)
+{
+    std::int32_t w = std::max(1, state.pen.width);
+    if (w == 1) {
+        Plot(x, y, state.pen.color);
+        return;
+    }
+    std::int32_t from = -(w / 2);
+    for (std::int32_t dy = from; dy < from + w; ++dy)
+        for (std::int32_t dx = from; dx < from + w; ++dx)
+            Plot(x + dx, y + dy, state.pen.color);
+}
+
+void DeviceContext::LineTo(std::int32_t x, std::int32_t y)
+{
+    Point from = state.position;
+    state.position = {x, y};
+    if (state.pen.style == PenStyle::Null)
+        return;
+    std::int32_t x0 = from.x + state.origin.x, y0 = from.y + state.origin.y;
+    std::int32_t x1 = x + state.origin.x, y1 = y + state.origin.y;
+    std::int32_t dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    std::int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    std::int32_t err = dx + dy;
+    int step = 0;
+    while (x0 != x1 || y0 != y1) {
+        if (state.pen.style != PenStyle::Dot || step % 2 == 0)
+            PenDot(x0, y0);
+        ++step;
+        std::int32_t e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+
+void DeviceContext::FillRect(const Rect& r, Color c) { FillDevice(ToDevice(r), c); }
+
+void DeviceContext::FrameRect(const Rect& r, Color c)
+{
+    Rect d = ToDevice(r);
+    if (d.IsEmpty())
+        return;
+    FillDevice({d.left, d.top, d.right, d.top + 1}, c);
+    FillDevice({d.left, d.bottom - 1, d.right, d.bottom}, c);
+    FillDevice({d.left, d.top, d.left + 1, d.bottom}, c);
+    FillDevice({d.right - 1, d.top, d.right, d.bottom}, c);
+}
+
+void DeviceContext::Rectangle(const Rect& r)
+{
+    if (state.brush.style == BrushStyle::Solid)
+        FillRect(r.Inflate(-1, -1), state.brush.color);
+    if (state.pen.style != PenStyle::Null) {
+        std::int32_t w = std::max(1, state.pen.width);
+        Rect d = ToDevice(r);
+        for (std::int32_t i = 0; i < w && !d.IsEmpty(); ++i, d = d.Inflate(-1, -1)) {
+            FillDevice({d.left, d.top, d.right, d.top + 1}, state.pen.color);
+            FillDevice({d.left, d.bottom - 1, d.right, d.bottom}, state.pen.color);
+            FillDevice({d.left, d.top, d.left + 1, d.bottom}, state.pen.color);
+            FillDevice({d.right - 1, d.top, d.right, d.bottom}, state.pen.color);
+        }
+    }
+}
+
+void DeviceContext::Ellipse(const Rect& r)
+{
+    Rect d = ToDevice(r);
+    if (d.IsEmpty())
+        return;
+    // integer test of each pixel centre against the ellipse inscribed in the rectangle
+    std::int64_t w = d.Width(), h = d.Height();
+    auto inside = [&](std::int64_t px, std::int64_t py, std::int64_t shrink) {
+        std::int64_t a = w - 2 * shrink, b = h - 2 * shrink;
+        if (a <= 0 || b <= 0)
+            return false;
+        std::int64_t cx = 2 * (px - d.left) + 1 - w, cy = 2 * (py - d.top) + 1 - h;
+        return cx * cx * b * b + cy * cy * a * a <= a * a * b * b;
+    };
+    std::int32_t pw = state.pen.style == PenStyle::Null ? 0 : std::max(1, state.pen.width);
+    for (std::int32_t y = d.top; y < d.bottom; ++y)
+        for (std::int32_t x = d.left; x < d.right; ++x) {
+            if (!inside(x, y, 0))
+                continue;
+            if (pw > 0 && !inside(x, y, pw))
+                Plot(x, y, state.pen.color);
+            else if (state.brush.style == BrushStyle::Solid)
+                Plot(x, y, state.brush.color);
+        }
+}
+
+void DeviceContext::Polygon(const std::vector<Point>& points)
+{
+    if (points.size() < 2)
+        return;
+    if (state.brush.style == BrushStyle::Solid && points.size() >= 3) {
+        std::int32_t top = points[0].y, bottom = points[0].y;
+        for (const Point& p : points) {
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        for (std::int32_t y = top; y < bottom; ++y) {
+            // crossings of the scan line through the pixel centres' row
+            std::vector<std::int64_t> xs;
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                Point a = points[i], b = points[(i + 1) % points.size()];
+                if ((a.y <= y) == (b.y <= y))
+                    continue;
+                std::int64_t num = static_cast<std::int64_t>(y - a.y) * (b.x - a.x);
+                xs.push_back(a.x + num / (b.y - a.y));
+            }
+            std::sort(xs.begin(), xs.end());
+            for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
+                FillRect({static_cast<std::int32_t>(xs[i]), y, static_cast<std::int32_t>(xs[i + 1]), y + 1},
+                         state.brush.color);
+        }
+    }
+    MoveTo(points.back().x, points.back().y);
+    for (const Point& p : points)
+        LineTo(p.x, p.y);
+}
+
+void DeviceContext::Draw3dRect(const Rect& r, Color topLeft, Color bottomRight)
+{
+    Rect d = ToDevice(r);
+    if (d.IsEmpty())
+        return;
+    FillDevice({d.left, d.top, d.right - 1, d.top + 1}, topLeft);
+    FillDevice({d.left, d.top, d.left + 1, d.bottom - 1}, topLeft);
+    FillDevice({d.right - 1, d.top, d.right, d.bottom}, bottomRight);
+    FillDevice({d.left, d.bottom - 1, d.right, d.bottom}, bottomRight);
+}
+
+void DeviceContext::DrawEdge(Rect& r, std::uint32_t edge, std::uint32_t flags)
+{
+    Rect inner = r;
+    auto ring = [&](Color tl, Color br) {
+        Rect d = ToDevice(inner);
+        if (d.IsEmpty())
+            return;
+        if (flags & BF_TOP)
+            FillDevice({d.left, d.top, d.right - 1, d.top + 1}, tl);
+        if (flags & BF_LEFT)
+            FillDevice({d.left, d.top, d.left + 1, d.bottom - 1}, tl);
+        if (flags & BF_RIGHT)
+            FillDevice({d.right - 1, d.top, d.right, d.bottom}, br);
+        if (flags & BF_BOTTOM)
+            FillDevice({d.left, d.bottom - 1, d.right, d.bottom}, br);
+        inner = {inner.left + ((flags & BF_LEFT) ? 1 : 0), inner.top + ((flags & BF_TOP) ? 1 : 0),
+                 inner.right - ((flags & BF_RIGHT) ? 1 : 0), inner.bottom - ((flags & BF_BOTTOM) ? 1 : 0)};
+    };
+    if (edge & BDR_RAISEDOUTER)
+        ring(GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+    else if (edge & BDR_SUNKENOUTER)
+        ring(GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHIGHLIGHT));
+    if (edge & BDR_RAISEDINNER)
+        ring(GetSysColor(COLOR_3DHIGHLIGHT), GetSysColor(COLOR_3DSHADOW));
+    else if (edge & BDR_SUNKENINNER)
+        ring(GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_3DLIGHT));
+    if (flags & BF_MIDDLE)
+        FillRect(inner, GetSysColor(COLOR_3DFACE));
+    if (flags & BF_ADJUST)
+        r = inner;
+}
+
+std::int32_t DeviceContext::DrawText(const std::string& text, Rect& r, std::uint32_t format)
+{
+    TextEngine& engine = GetTextEngine();
+    Rect d = ToDevice(r);
+    if (state.bkMode == BkMode::Opaque && !(format & DT_CALCRECT)) {
+        Rect extent = d;
+        platform::DrawText(image, engine, state.font, text, extent, format | DT_CALCRECT, state.textColor, state.clip);
+        // the opaque background covers the text's own box where the layout puts it
+        std::int32_t w = extent.Width(), h = extent.Height();
+        std::int32_t x = d.left, y = d.top;
+        if (format & DT_CENTER)
+            x = d.left + (d.Width() - w) / 2;
+        else if (format & DT_RIGHT)
+            x = d.right - w;
+        if ((format & DT_SINGLELINE) && (format & DT_VCENTER))
+            y = d.top + (d.Height() - h) / 2;
+        else if ((format & DT_SINGLELINE) && (format & DT_BOTTOM))
+            y = d.bottom - h;
+        Rect back{x, y, x + w, y + h};
+        if (!(format & DT_NOCLIP))
+            back = back.Intersect(d);
+        FillDevice(back, state.bkColor);
+    }
+    std::int32_t height = platform::DrawText(image, engine, state.font, text, d, format, state.textColor, state.clip);
+    if (format & DT_CALCRECT)
+        r = d.Offset(-state.origin.x, -state.origin.y);
+    return height;
+}
+
+void DeviceContext::TextOut(std::int32_t x, std::int32_t y, const std::string& text)
+{
+    Size s = GetTextExtent(text);
+    Rect r{x, y, x + s.cx, y + s.cy};
+    DrawText(text, r, DT_LEFT | DT_NOPREFIX | DT_SINGLELINE | DT_NOCLIP);
+}
+
+Size DeviceContext::GetTextExtent(const std::string& text) { return GetTextEngine().MeasureLine(state.font, text); }
+
+} // namespace platform

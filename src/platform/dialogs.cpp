@@ -1,0 +1,372 @@
+#include "platform/dialogs.h"
+
+#include "platform/dc.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+std::mutex dialogMutex;
+Prompter* currentPrompter = nullptr;
+MessageBoxRunner currentRunner;
+
+const std::int32_t kMargin = 12;
+const std::int32_t kIconSize = 32;
+const std::int32_t kButtonWidth = 75;
+const std::int32_t kButtonHeight = 23;
+const std::int32_t kButtonGap = 6;
+const std::int32_t kMaxTextWidth = 420;
+
+} // namespace
+
+std::vector<ButtonSpec> MessageBoxButtons(std::uint32_t flags)
+{
+    switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+    default: return {{IDOK, "OK"}};
+    }
+}
+
+int MessageBoxDefaultResult(std::uint32_t flags)
+{
+    std::vector<ButtonSpec> buttons = MessageBoxButtons(flags);
+    std::size_t index = (flags & MB_DEFMASK) >> 8;
+    if (index >= buttons.size())
+        index = 0;
+    return buttons[index].id;
+}
+
+int MessageBoxEscapeResult(std::uint32_t flags)
+{
+    std::vector<ButtonSpec> buttons = MessageBoxButtons(flags);
+    for (const ButtonSpec& b : buttons)
+        if (b.id == IDCANCEL)
+            return IDCANCEL;
+    if (buttons.size() == 1)
+        return buttons[0].id;
+    return 0;
+}
+
+int ScriptedPrompter::MessageBox(const MessageBoxRequest& request)
+{
+    shown.push_back(request);
+    if (answers.empty())
+        return MessageBoxDefaultResult(request.flags);
+    int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+Prompter* SetPrompter(Prompter* prompter)
+{
+    std::lock_guard<std::mutex> lock(dialogMutex);
+    return std::exchange(currentPrompter, prompter);
+}
+
+Prompter* GetPrompter()
+{
+    std::lock_guard<std::mutex> lock(dialogMutex);
+    return currentPrompter;
+}
+
+void SetMessageBoxRunner(MessageBoxRunner runner)
+{
+    std::lock_guard<std::mutex> lock(dialogMutex);
+    currentRunner = std::move(runner);
+}
+
+int ShowMessageBox(const MessageBoxRequest& request)
+{
+    Prompter* prompter;
+    MessageBoxRunner runner;
+    {
+        std::lock_guard<std::mutex> lock(dialogMutex);
+        prompter = currentPrompter;
+        runner = currentRunner;
+    }
+    if (prompter)
+        return prompter->MessageBox(request);
+    if (runner)
+        return runner(request);
+    // no display at all: a console run still tells the user what happened
+    std::string caption = Cp1252ToUtf8(request.caption);
+    std::string text = Cp1252ToUtf8(request.text);
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    std::fflush(stderr);
+    return MessageBoxDefaultResult(request.flags);
+}
+
+// ---- drawing ----
+
+LogFont DialogFont(const std::string& faceName, std::int32_t pointSize)
+{
+    LogFont f;
+    f.faceName = faceName.empty() ? "MS Sans Serif" : faceName;
+    f.height = PointsToFontHeight(pointSize > 0 ? pointSize : 8);
+    return f;
+}
+
+Size FrameSizeForClient(Size client)
+{
+    return {client.cx + 2 * kFrameBorder, client.cy + 2 * kFrameBorder + kCaptionHeight};
+}
+
+Rect DrawPopupFrame(DeviceContext& dc, Size windowSize, const std::string& caption)
+{
+    Rect outer{0, 0, windowSize.cx, windowSize.cy};
+    dc.FillRect(outer, GetSysColor(COLOR_3DFACE));
+    Rect inner = outer;
+    dc.DrawEdge(inner, EDGE_RAISED, BF_RECT | BF_ADJUST);
+    inner = inner.Inflate(-1, -1);
+    Rect bar{inner.left, inner.top, inner.right, inner.top + kCaptionHeight - 1};
+    dc.FillRect(bar, GetSysColor(COLOR_ACTIVECAPTION));
+    LogFont captionFont = DialogFont("MS Sans Serif", 8);
+    captionFont.weight = 700;
+    int level = dc.SaveDC();
+    dc.SelectFont(captionFont);
+    dc.SetBkMode(BkMode::Transparent);
+    dc.SetTextColor(GetSysColor(COLOR_CAPTIONTEXT));
+    Rect textRect{bar.left + 4, bar.top, bar.right - 4, bar.bottom};
+    dc.DrawText(caption, textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc.RestoreDC(level);
+    return {kFrameBorder, kFrameBorder + kCaptionHeight, windowSize.cx - kFrameBorder, windowSize.cy - kFrameBorder};
+}
+
+void DrawPushButton(DeviceContext& dc, const Rect& r, const std::string& label, bool isDefault, bool pressed,
+                    const LogFont& font)
+{
+    Rect box = r;
+    dc.FillRect(box, GetSysColor(COLOR_3DFACE));
+    if (isDefault) {
+        dc.FrameRect(box, GetSysColor(COLOR_3DDKSHADOW));
+        box = box.Inflate(-1, -1);
+    }
+    Rect edge = box;
+    dc.DrawEdge(edge, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST);
+    int level = dc.SaveDC();
+    dc.SelectFont(font);
+    dc.SetBkMode(BkMode::Transparent);
+    dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+    Rect textRect = pressed ? edge.Offset(1, 1) : edge;
+    dc.DrawText(label, textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc.RestoreDC(level);
+}
+
+void DrawMessageBoxIcon(DeviceContext& dc, Point p, std::uint32_t iconFlags)
+{
+    const Color white = RGB(255, 255, 255);
+    int level = dc.SaveDC();
+    switch (iconFlags & MB_ICONMASK) {
+    case MB_ICONHAND: {
+        dc.SelectPen({PenStyle::Solid, 1, RGB(128, 0, 0)});
+        dc.SelectBrush({BrushStyle::Solid, RGB(224, 0, 0)});
+        dc.Ellipse({p.x, p.y, p.x + 32, p.y + 32});
+        dc.SelectPen({PenStyle::Solid, 3, white});
+        dc.MoveTo(p.x + 10, p.y + 10);
+        dc.LineTo(p.x + 22, p.y + 22);
+        dc.MoveTo(p.x + 22, p.y + 10);
+        dc.LineTo(p.x + 10, p.y + 22);
+        break;
+    }
+    case MB_ICONEXCLAMATION: {
+        dc.SelectPen({PenStyle::Solid, 1, RGB(0, 0, 0)});
+        dc.SelectBrush({BrushStyle::Solid, RGB(255, 224, 0)});
+        dc.Polygon({{p.x + 16, p.y + 1}, {p.x + 31, p.y + 30}, {p.x + 1, p.y + 30}});
+        dc.FillRect({p.x + 15, p.y + 10, p.x + 18, p.y + 22}, RGB(0, 0, 0));
+        dc.FillRect({p.x + 15, p.y + 24, p.x + 18, p.y + 27}, RGB(0, 0, 0));
+        break;
+    }
+    case MB_ICONASTERISK:
+    case MB_ICONQUESTION: {
+        dc.SelectPen({PenStyle::Solid, 1, RGB(0, 0, 128)});
+        dc.SelectBrush({BrushStyle::Solid, RGB(0, 64, 224)});
+        dc.Ellipse({p.x, p.y, p.x + 32, p.y + 32});
+        if ((iconFlags & MB_ICONMASK) == MB_ICONASTERISK) {
+            dc.FillRect({p.x + 14, p.y + 7, p.x + 18, p.y + 11}, white);
+            dc.FillRect({p.x + 14, p.y + 13, p.x + 18, p.y + 26}, white);
+        } else {
+            dc.SelectPen({PenStyle::Solid, 3, white});
+            dc.MoveTo(p.x + 11, p.y + 11);
+            dc.LineTo(p.x + 13, p.y + 7);
+            dc.LineTo(p.x + 19, p.y + 7);
+            dc.LineTo(p.x + 21, p.y + 11);
+            dc.LineTo(p.x + 16, p.y + 16);
+            dc.LineTo(p.x + 16, p.y + 20);
+            dc.FillRect({p.x + 14, p.y + 23, p.x + 18, p.y + 27}, white);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    dc.RestoreDC(level);
+}
+
+MessageBoxLayout LayoutMessageBox(const MessageBoxRequest& request, TextEngine& engine)
+{
+    MessageBoxLayout layout;
+    LogFont font = DialogFont("MS Sans Serif", 8);
+    bool hasIcon = (request.flags & MB_ICONMASK) != 0;
+    std::int32_t textLeft = kMargin;
+    if (hasIcon) {
+        layout.icon = {kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize};
+        textLeft = layout.icon.right + kMargin;
+    }
+    Image scratch(1, 1);
+    Rect text{textLeft, kMargin, textLeft + kMaxTextWidth, kMargin};
+    DrawText(scratch, engine, font, request.text, text, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT, 0, scratch.Bounds());
+    // a short text sits level with the icon's middle
+    if (hasIcon && text.Height() < kIconSize)
+        text = text.Offset(0, (kIconSize - text.Height()) / 2);
+    layout.text = text;
+
+    std::vector<ButtonSpec> buttons = MessageBoxButtons(request.flags);
+    std::int32_t row = static_cast<std::int32_t>(buttons.size()) * kButtonWidth +
+                       (static_cast<std::int32_t>(buttons.size()) - 1) * kButtonGap;
+    std::int32_t contentRight = std::max(text.right, hasIcon ? layout.icon.right : 0);
+    std::int32_t width = std::max(contentRight + kMargin, row + 2 * kMargin);
+    std::int32_t contentBottom = std::max(text.bottom, hasIcon ? layout.icon.bottom : 0);
+    std::int32_t buttonTop = contentBottom + kMargin + 4;
+    std::int32_t x = (width - row) / 2;
+    for (const ButtonSpec& b : buttons) {
+        layout.buttons.push_back({b, {x, buttonTop, x + kButtonWidth, buttonTop + kButtonHeight}});
+        x += kButtonWidth + kButtonGap;
+    }
+    layout.client = {width, buttonTop + kButtonHeight + kMargin};
+    return layout;
+}
+
+Image RenderMessageBox(const MessageBoxRequest& request)
+{
+    TextEngine& engine = GetTextEngine();
+    MessageBoxLayout layout = LayoutMessageBox(request, engine);
+    Size size = FrameSizeForClient(layout.client);
+    Image image(size.cx, size.cy);
+    DeviceContext dc(image);
+    Rect client = DrawPopupFrame(dc, size, request.caption);
+    dc.SetViewportOrigin({client.left, client.top});
+    dc.IntersectClipRect({0, 0, client.Width(), client.Height()});
+    if (!layout.icon.IsEmpty())
+        DrawMessageBoxIcon(dc, {layout.icon.left, layout.icon.top}, request.flags);
+    LogFont font = DialogFont("MS Sans Serif", 8);
+    dc.SelectFont(font);
+    dc.SetBkMode(BkMode::Transparent);
+    dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+    Rect text = layout.text;
+    dc.DrawText(request.text, text, DT_WORDBREAK | DT_NOPREFIX);
+    int def = MessageBoxDefaultResult(request.flags);
+    for (const auto& [button, rect] : layout.buttons)
+        DrawPushButton(dc, rect, button.label, button.id == def, false, font);
+    return image;
+}
+
+TemplateDialog::TemplateDialog(const DialogTemplate& t)
+    : caption(t.caption), font(DialogFont(t.fontName, t.pointSize))
+{
+    Rect box = DialogUnitsToPixels({0, 0, t.box.Width(), t.box.Height()}, t.pointSize);
+    client = {box.right, box.bottom};
+    for (const DialogItemTemplate& item : t.items) {
+        Control c;
+        c.item = item;
+        c.rect = DialogUnitsToPixels(item.box, t.pointSize);
+        c.text = item.text;
+        c.visible = (item.style & styles::WS_VISIBLE) != 0;
+        controls.push_back(c);
+    }
+}
+
+bool TemplateDialog::SetItemText(std::int32_t id, const std::string& text)
+{
+    for (Control& c : controls)
+        if (c.item.id == id) {
+            c.text = text;
+            return true;
+        }
+    return false;
+}
+
+bool TemplateDialog::GetItemText(std::int32_t id, std::string& text) const
+{
+    const Control* c = FindControl(id);
+    if (!c)
+        return false;
+    text = c->text;
+    return true;
+}
+
+bool TemplateDialog::ShowItem(std::int32_t id, bool show)
+{
+    for (Control& c : controls)
+        if (c.item.id == id) {
+            c.visible = show;
+            return true;
+        }
+    return false;
+}
+
+const TemplateDialog::Control* TemplateDialog::FindControl(std::int32_t id) const
+{
+    for (const Control& c : controls)
+        if (c.item.id == id)
+            return &c;
+    return nullptr;
+}
+
+void TemplateDialog::Paint(DeviceContext& dc) const
+{
+    int level = dc.SaveDC();
+    Point origin = dc.GetViewportOrigin();
+    Rect clientRect = DrawPopupFrame(dc, WindowSize(), caption);
+    dc.SetViewportOrigin({origin.x + clientRect.left, origin.y + clientRect.top});
+    dc.IntersectClipRect({0, 0, client.cx, client.cy});
+    dc.SelectFont(font);
+    for (const Control& c : controls) {
+        if (!c.visible)
+            continue;
+        if (c.item.className == "BUTTON") {
+            bool isDefault = (c.item.style & 0xF) == styles::BS_DEFPUSHBUTTON;
+            DrawPushButton(dc, c.rect, c.text, isDefault, false, font);
+            continue;
+        }
+        Rect r = c.rect;
+        if (c.item.style & styles::SS_SUNKEN) {
+            Rect edge = r;
+            dc.DrawEdge(edge, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+            r = edge;
+        }
+        std::uint32_t format = DT_WORDBREAK;
+        switch (c.item.style & styles::SS_TYPEMASK) {
+        case styles::SS_CENTER: format |= DT_CENTER; break;
+        case styles::SS_RIGHT: format |= DT_RIGHT; break;
+        default: break;
+        }
+        if (c.item.style & styles::SS_NOPREFIX)
+            format |= DT_NOPREFIX;
+        int inner = dc.SaveDC();
+        dc.SetBkMode(BkMode::Transparent);
+        dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+        dc.DrawText(c.text, r, format);
+        dc.RestoreDC(inner);
+    }
+    dc.RestoreDC(level);
+}
+
+Image TemplateDialog::Render() const
+{
+    Size size = WindowSize();
+    Image image(size.cx, size.cy);
+    DeviceContext dc(image);
+    Paint(dc);
+    return image;
+}
+
+} // namespace platform

@@ -1,0 +1,163 @@
+#pragma once
+// Dialogs from templates (static texts and push buttons) and message boxes.
+// What is shown can be answered by a prompter (a scripted one in tests); with
+// no prompter and no display, a box prints its caption and text to standard
+// error and takes its default answer.
+#include "platform/geom.h"
+#include "platform/image.h"
+#include "platform/resources.h"
+#include "platform/text.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class DeviceContext;
+
+enum MessageBoxFlags : std::uint32_t {
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_ABORTRETRYIGNORE = 0x2,
+    MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4,
+    MB_RETRYCANCEL = 0x5,
+    MB_TYPEMASK = 0xF,
+    MB_ICONHAND = 0x10,
+    MB_ICONERROR = MB_ICONHAND,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONEXCLAMATION = 0x30,
+    MB_ICONWARNING = MB_ICONEXCLAMATION,
+    MB_ICONASTERISK = 0x40,
+    MB_ICONINFORMATION = MB_ICONASTERISK,
+    MB_ICONMASK = 0xF0,
+    MB_DEFBUTTON1 = 0x000,
+    MB_DEFBUTTON2 = 0x100,
+    MB_DEFBUTTON3 = 0x200,
+    MB_DEFMASK = 0xF00,
+};
+
+enum DialogResult : int {
+    IDOK = 1,
+    IDCANCEL = 2,
+    IDABORT = 3,
+    IDRETRY = 4,
+    IDIGNORE = 5,
+    IDYES = 6,
+    IDNO = 7,
+};
+
+struct MessageBoxRequest {
+    std::string text;    // Windows-1252
+    std::string caption; // Windows-1252
+    std::uint32_t flags = MB_OK;
+    bool hasOwner = false;
+    friend bool operator==(const MessageBoxRequest&, const MessageBoxRequest&) = default;
+};
+
+struct ButtonSpec {
+    int id;
+    const char* label;
+};
+// The buttons of a box type, left to right.
+std::vector<ButtonSpec> MessageBoxButtons(std::uint32_t flags);
+// The result of the default button (Enter), and of Escape (or 0 when the box has no way out).
+int MessageBoxDefaultResult(std::uint32_t flags);
+int MessageBoxEscapeResult(std::uint32_t flags);
+
+// Answers message boxes instead of the user.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    virtual int MessageBox(const MessageBoxRequest& request) = 0;
+};
+
+// Records every box and answers from a script; with the script used up it takes
+// the box's default answer.
+class ScriptedPrompter : public Prompter {
+public:
+    void Answer(int result) { answers.push_back(result); }
+    int MessageBox(const MessageBoxRequest& request) override;
+    const std::vector<MessageBoxRequest>& Shown() const { return shown; }
+    void Clear() { shown.clear(); }
+
+private:
+    std::deque<int> answers;
+    std::vector<MessageBoxRequest> shown;
+};
+
+// Installs a prompter (not owned; null removes it) and answers the one installed before.
+Prompter* SetPrompter(Prompter* prompter);
+Prompter* GetPrompter();
+
+// The interactive box of a display back end; installed by the back end that can show one.
+using MessageBoxRunner = std::function<int(const MessageBoxRequest&)>;
+void SetMessageBoxRunner(MessageBoxRunner runner);
+
+// Shows a message box and answers the button that closed it.
+int ShowMessageBox(const MessageBoxRequest& request);
+
+// ---- drawing ----
+
+// The look of a popup window with a caption: border, caption bar and client area.
+constexpr std::int32_t kFrameBorder = 3;
+constexpr std::int32_t kCaptionHeight = 18;
+Size FrameSizeForClient(Size client);
+// Draws frame and caption over the whole image and answers the client rectangle.
+Rect DrawPopupFrame(DeviceContext& dc, Size windowSize, const std::string& caption);
+void DrawPushButton(DeviceContext& dc, const Rect& r, const std::string& label, bool isDefault, bool pressed,
+                    const LogFont& font);
+void DrawMessageBoxIcon(DeviceContext& dc, Point topLeft, std::uint32_t iconFlags);
+
+LogFont DialogFont(const std::string& faceName, std::int32_t pointSize);
+
+struct MessageBoxLayout {
+    Size client;
+    Rect icon; // empty without an icon
+    Rect text;
+    std::vector<std::pair<ButtonSpec, Rect>> buttons;
+};
+MessageBoxLayout LayoutMessageBox(const MessageBoxRequest& request, TextEngine& engine);
+// The whole box (frame included) as it appears on screen.
+Image RenderMessageBox(const MessageBoxRequest& request);
+
+// A dialog built from a template: its controls in pixels, their texts and
+// visibility. Windows of a display back end paint it with Paint.
+class TemplateDialog {
+public:
+    struct Control {
+        DialogItemTemplate item;
+        Rect rect; // pixels, client coordinates
+        std::string text;
+        bool visible = true;
+    };
+
+    explicit TemplateDialog(const DialogTemplate& t);
+
+    const std::string& GetCaption() const { return caption; }
+    void SetCaption(const std::string& text) { caption = text; }
+    Size ClientSize() const { return client; }
+    Size WindowSize() const { return FrameSizeForClient(client); }
+
+    bool SetItemText(std::int32_t id, const std::string& text);
+    bool GetItemText(std::int32_t id, std::string& text) const;
+    bool ShowItem(std::int32_t id, bool show);
+    const Control* FindControl(std::int32_t id) const;
+    const std::vector<Control>& Controls() const { return controls; }
+    const LogFont& Font() const { return font; }
+
+    // Paints frame, caption and controls with the window's top-left corner at the dc origin.
+    void Paint(DeviceContext& dc) const;
+    Image Render() const;
+
+private:
+    std::string caption;
+    Size client;
+    LogFont font;
+    std::vector<Control> controls;
+};
+
+} // namespace platform

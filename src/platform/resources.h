@@ -1,0 +1,82 @@
+#pragma once
+// Resources as C++ tables: dialog templates and string tables, found by id in a
+// chain of modules (the program first, then the libraries it loaded).
+#include "platform/geom.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Style bits of dialog templates and their controls.
+namespace styles {
+constexpr std::uint32_t WS_POPUP = 0x80000000u;
+constexpr std::uint32_t WS_CHILD = 0x40000000u;
+constexpr std::uint32_t WS_VISIBLE = 0x10000000u;
+constexpr std::uint32_t WS_DISABLED = 0x08000000u;
+constexpr std::uint32_t WS_CAPTION = 0x00C00000u;
+constexpr std::uint32_t WS_BORDER = 0x00800000u;
+constexpr std::uint32_t WS_SYSMENU = 0x00080000u;
+constexpr std::uint32_t WS_TABSTOP = 0x00010000u;
+constexpr std::uint32_t WS_EX_TOOLWINDOW = 0x00000080u;
+constexpr std::uint32_t DS_3DLOOK = 0x0004u;
+constexpr std::uint32_t DS_SETFONT = 0x0040u;
+constexpr std::uint32_t DS_MODALFRAME = 0x0080u;
+constexpr std::uint32_t DS_CENTER = 0x0800u;
+constexpr std::uint32_t SS_LEFT = 0x0000u;
+constexpr std::uint32_t SS_CENTER = 0x0001u;
+constexpr std::uint32_t SS_RIGHT = 0x0002u;
+constexpr std::uint32_t SS_ICON = 0x0003u;
+constexpr std::uint32_t SS_TYPEMASK = 0x001Fu;
+constexpr std::uint32_t SS_NOPREFIX = 0x0080u;
+constexpr std::uint32_t SS_SUNKEN = 0x1000u;
+constexpr std::uint32_t BS_PUSHBUTTON = 0x0000u;
+constexpr std::uint32_t BS_DEFPUSHBUTTON = 0x0001u;
+} // namespace styles
+
+struct DialogItemTemplate {
+    std::string className; // "STATIC" or "BUTTON"
+    std::string text;      // Windows-1252
+    std::int32_t id = -1;
+    std::uint32_t style = 0;
+    std::uint32_t exStyle = 0;
+    Rect box; // dialog units: left, top, right, bottom
+};
+
+struct DialogTemplate {
+    std::int32_t id = 0;
+    std::uint32_t style = 0;
+    std::uint32_t exStyle = 0;
+    std::string caption;
+    Rect box; // dialog units
+    std::string fontName;
+    std::int32_t pointSize = 8;
+    std::vector<DialogItemTemplate> items;
+};
+
+// Dialog units to pixels with fixed base units (6 x 13 pixels for 8 points), so
+// layouts do not depend on the fonts installed.
+Size DialogBaseUnits(std::int32_t pointSize);
+Rect DialogUnitsToPixels(const Rect& box, std::int32_t pointSize);
+
+struct ResourceModule {
+    std::string name;
+    std::map<std::int32_t, DialogTemplate> dialogs;
+    std::map<std::int32_t, std::string> strings;
+};
+
+// Adds a module at the end of the search chain (the program registers first).
+// The module must outlive its registration.
+void RegisterResourceModule(const ResourceModule* module);
+void UnregisterResourceModule(const ResourceModule* module);
+
+const DialogTemplate* FindDialogTemplate(std::int32_t id);
+// The string of that id, or false.
+bool LoadResourceString(std::int32_t id, std::string& text);
+
+// The templates that the foundation's own windows use (the working window, 1991).
+const ResourceModule& FoundationResources();
+
+} // namespace platform

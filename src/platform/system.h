@@ -1,0 +1,50 @@
+#pragma once
+// Process and file-system services: the program folder, the current directory,
+// case-insensitive look-up below a folder, safe path components, folder listing
+// and atomic file replacement.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The folder that holds the running executable (no trailing separator).
+std::string ProgramFolder();
+
+// The current directory, or an empty text when it cannot be read.
+std::string GetCurrentDirectory();
+// Makes the path current ("\" accepted as a separator); false when that fails.
+bool SetCurrentDirectory(const std::string& path);
+
+// Turns the stored form's "\" separators into "/".
+std::string ToNativePath(const std::string& path);
+
+// True for "\" and "/".
+inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+
+// One name that may be joined below a folder: not empty, not "." or "..",
+// no separator, no NUL.
+bool IsSafePathComponent(const std::string& name);
+
+// Resolves a relative path (either separator) below a folder, matching every
+// component without regard to ASCII letter case. The path may not climb out of
+// the folder. Answers the existing native path, or nothing.
+std::optional<std::string> FindCaseInsensitive(const std::string& folder, const std::string& relativePath);
+
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false;
+};
+// The entries of a folder (not "." and ".."), sorted by name; symbolic links
+// are reported as what they are, never followed. Empty when the folder cannot be read.
+std::vector<FolderEntry> ListFolder(const std::string& folder);
+
+// Writes the bytes to a temporary file beside the target, flushes it to disk and
+// renames it over the target, so the target is either the old or the new file.
+bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// Reads a whole file; nothing when it cannot be read or is larger than the cap.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxBytes);
+
+} // namespace platform

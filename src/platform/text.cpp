@@ -1,0 +1,374 @@
+#include "platform/text.h"
+
+#include "platform/image.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <tuple>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+std::int32_t PointsToFontHeight(std::int32_t points)
+{
+    // rounded as the screen's point-to-pixel conversion rounds
+    return -static_cast<std::int32_t>((static_cast<std::int64_t>(points) * 96 + 36) / 72);
+}
+
+std::string Cp1252ToUtf8(const std::string& text)
+{
+    // 0x80 to 0x9F differ from Latin-1; unassigned bytes become U+FFFD
+    static const std::uint16_t high[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                           0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        std::uint32_t cp = c;
+        if (c >= 0x80 && c < 0xA0)
+            cp = high[c - 0x80];
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::string MapFontFamily(const std::string& faceName)
+{
+    std::string lower;
+    for (char c : faceName)
+        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    if (lower == "arial" || lower == "ms sans serif" || lower == "microsoft sans serif" || lower == "ms shell dlg" ||
+        lower == "ms shell dlg 2" || lower == "tahoma")
+        return "Liberation Sans";
+    if (lower == "courier new" || lower == "courier")
+        return "Liberation Mono";
+    if (lower == "times new roman")
+        return "Liberation Serif";
+    return "DejaVu Sans";
+}
+
+namespace {
+
+// ---- Cairo engine ----
+
+class CairoTextEngine : public TextEngine {
+public:
+    CairoTextEngine()
+    {
+        scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+        options = cairo_font_options_create();
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    }
+    ~CairoTextEngine() override
+    {
+        cairo_font_options_destroy(options);
+        cairo_surface_destroy(scratch);
+    }
+
+    FontMetrics GetMetrics(const LogFont& font) override { return Resolve(font).metrics; }
+
+    Size MeasureLine(const LogFont& font, const std::string& text) override
+    {
+        const Resolved& r = Resolve(font);
+        cairo_t* cr = cairo_create(scratch);
+        Select(cr, font, r.size);
+        cairo_text_extents_t ext;
+        std::string utf8 = Cp1252ToUtf8(text);
+        cairo_text_extents(cr, utf8.c_str(), &ext);
+        cairo_destroy(cr);
+        return {static_cast<std::int32_t>(std::ceil(ext.x_advance)), r.metrics.height};
+    }
+
+    void DrawLine(Image& image, const Rect& clip, std::int32_t x, std::int32_t y, const LogFont& font,
+                  const std::string& text, Color color) override
+    {
+        Rect c = clip.Intersect(image.Bounds());
+        if (c.IsEmpty() || text.empty())
+            return;
+        const Resolved& r = Resolve(font);
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(image.Data()), CAIRO_FORMAT_RGB24, image.Width(), image.Height(),
+            image.Stride());
+        cairo_t* cr = cairo_create(surface);
+        cairo_rectangle(cr, c.left, c.top, c.Width(), c.Height());
+        cairo_clip(cr);
+        Select(cr, font, r.size);
+        cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
+        std::string utf8 = Cp1252ToUtf8(text);
+        cairo_move_to(cr, x, y + r.metrics.ascent);
+        cairo_show_text(cr, utf8.c_str());
+        if (font.underline) {
+            cairo_text_extents_t ext;
+            cairo_text_extents(cr, utf8.c_str(), &ext);
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            cairo_rectangle(cr, x, y + r.metrics.ascent + 1, std::ceil(ext.x_advance), 1);
+            cairo_fill(cr);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        cairo_surface_destroy(surface);
+        // the unused top byte may have been written; pixel words keep it zero
+        for (std::int32_t yy = c.top; yy < c.bottom; ++yy)
+            for (std::int32_t xx = c.left; xx < c.right; ++xx)
+                image.Row(yy)[xx] &= 0x00FFFFFFu;
+    }
+
+private:
+    struct Resolved {
+        double size = 12;
+        FontMetrics metrics;
+    };
+
+    void Select(cairo_t* cr, const LogFont& font, double size)
+    {
+        std::string family = MapFontFamily(font.faceName);
+        cairo_select_font_face(cr, family.c_str(), font.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                               font.weight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr, size);
+        cairo_set_font_options(cr, options);
+    }
+
+    FontMetrics Measure(const LogFont& font, double size)
+    {
+        cairo_t* cr = cairo_create(scratch);
+        Select(cr, font, size);
+        cairo_font_extents_t fe;
+        cairo_font_extents(cr, &fe);
+        cairo_text_extents_t te;
+        cairo_text_extents(cr, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ", &te);
+        cairo_destroy(cr);
+        FontMetrics m;
+        m.ascent = static_cast<std::int32_t>(std::ceil(fe.ascent));
+        m.descent = static_cast<std::int32_t>(std::ceil(fe.descent));
+        m.height = m.ascent + m.descent;
+        m.averageCharWidth = static_cast<std::int32_t>((te.x_advance / 26 + 1) / 2);
+        return m;
+    }
+
+    const Resolved& Resolve(const LogFont& font)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto key = std::make_tuple(font.height, font.weight, font.italic, MapFontFamily(font.faceName));
+        auto it = cache.find(key);
+        if (it != cache.end())
+            return it->second;
+        Resolved r;
+        if (font.height < 0) {
+            r.size = -static_cast<double>(font.height);
+        } else if (font.height > 0) {
+            FontMetrics probe = Measure(font, 100);
+            r.size = probe.height > 0 ? font.height * 100.0 / probe.height : font.height;
+        }
+        r.metrics = Measure(font, r.size);
+        return cache.emplace(key, r).first->second;
+    }
+
+    cairo_surface_t* scratch = nullptr;
+    cairo_font_options_t* options = nullptr;
+    std::mutex mutex;
+    std::map<std::tuple<std::int32_t, std::int32_t, bool, std::string>, Resolved> cache;
+};
+
+// ---- fixed engine ----
+
+class FixedTextEngine : public TextEngine {
+public:
+    static std::int32_t Em(const LogFont& font)
+    {
+        if (font.height < 0)
+            return -font.height;
+        if (font.height > 0)
+            return std::max(1, font.height * 4 / 5);
+        return 12;
+    }
+    FontMetrics GetMetrics(const LogFont& font) override
+    {
+        std::int32_t em = Em(font);
+        FontMetrics m;
+        m.ascent = em;
+        m.descent = em / 4;
+        m.height = m.ascent + m.descent;
+        m.averageCharWidth = (em + 1) / 2;
+        return m;
+    }
+    Size MeasureLine(const LogFont& font, const std::string& text) override
+    {
+        FontMetrics m = GetMetrics(font);
+        return {static_cast<std::int32_t>(text.size()) * m.averageCharWidth, m.height};
+    }
+    void DrawLine(Image& image, const Rect& clip, std::int32_t x, std::int32_t y, const LogFont& font,
+                  const std::string& text, Color color) override
+    {
+        FontMetrics m = GetMetrics(font);
+        std::int32_t em = Em(font);
+        Rect c = clip.Intersect(image.Bounds());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            std::int32_t gx = x + static_cast<std::int32_t>(i) * m.averageCharWidth;
+            if (text[i] != ' ')
+                image.Fill(Rect{gx, y + m.ascent - em + 1, gx + m.averageCharWidth - 1, y + m.ascent + 1}.Intersect(c),
+                           color);
+        }
+        if (font.underline)
+            image.Fill(Rect{x, y + m.ascent + 1, x + static_cast<std::int32_t>(text.size()) * m.averageCharWidth,
+                            y + m.ascent + 2}
+                           .Intersect(c),
+                       color);
+    }
+};
+
+std::mutex engineMutex;
+std::unique_ptr<TextEngine> currentEngine;
+
+struct Line {
+    std::string text;
+    std::int32_t underline = -1; // index of the mnemonic character
+};
+
+Line StripPrefix(const std::string& s, bool prefix)
+{
+    Line line;
+    if (!prefix) {
+        line.text = s;
+        return line;
+    }
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '&' && i + 1 < s.size()) {
+            ++i;
+            if (s[i] != '&' && line.underline < 0)
+                line.underline = static_cast<std::int32_t>(line.text.size());
+        } else if (s[i] == '&') {
+            continue; // a lone "&" at the end shows nothing
+        }
+        line.text.push_back(s[i]);
+    }
+    return line;
+}
+
+} // namespace
+
+std::unique_ptr<TextEngine> CreateCairoTextEngine() { return std::make_unique<CairoTextEngine>(); }
+std::unique_ptr<TextEngine> CreateFixedTextEngine() { return std::make_unique<FixedTextEngine>(); }
+
+TextEngine& GetTextEngine()
+{
+    std::lock_guard<std::mutex> lock(engineMutex);
+    if (!currentEngine)
+        currentEngine = CreateCairoTextEngine();
+    return *currentEngine;
+}
+
+void SetTextEngine(std::unique_ptr<TextEngine> engine)
+{
+    std::lock_guard<std::mutex> lock(engineMutex);
+    currentEngine = std::move(engine);
+}
+
+std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, const std::string& text, Rect& rect,
+                      std::uint32_t format, Color color, const Rect& clip)
+{
+    bool prefix = !(format & DT_NOPREFIX);
+    std::vector<std::string> paragraphs;
+    std::string current;
+    for (char c : text) {
+        if (c == '\r')
+            continue;
+        if (c == '\t') {
+            current += "        ";
+            continue;
+        }
+        if (c == '\n') {
+            if (format & DT_SINGLELINE)
+                continue;
+            paragraphs.push_back(current);
+            current.clear();
+            continue;
+        }
+        current.push_back(c);
+    }
+    paragraphs.push_back(current);
+
+    std::vector<Line> lines;
+    std::int32_t width = rect.Width();
+    for (const std::string& p : paragraphs) {
+        if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE)) {
+            lines.push_back(StripPrefix(p, prefix));
+            continue;
+        }
+        // greedy breaking at spaces; a word wider than the rectangle keeps a line of its own
+        std::size_t pos = 0;
+        do {
+            std::size_t lineEnd = pos;
+            std::size_t scan = pos;
+            while (scan < p.size()) {
+                std::size_t wordEnd = p.find(' ', scan);
+                if (wordEnd == std::string::npos)
+                    wordEnd = p.size();
+                std::string candidate = StripPrefix(p.substr(pos, wordEnd - pos), prefix).text;
+                if (lineEnd > pos && engine.MeasureLine(font, candidate).cx > width)
+                    break;
+                lineEnd = wordEnd;
+                scan = wordEnd + 1;
+            }
+            lines.push_back(StripPrefix(p.substr(pos, lineEnd - pos), prefix));
+            pos = lineEnd;
+            while (pos < p.size() && p[pos] == ' ')
+                ++pos;
+        } while (pos < p.size());
+    }
+
+    FontMetrics m = engine.GetMetrics(font);
+    std::int32_t lineHeight = m.height;
+    std::int32_t total = lineHeight * static_cast<std::int32_t>(lines.size());
+    if (format & DT_CALCRECT) {
+        std::int32_t widest = 0;
+        for (const Line& l : lines)
+            widest = std::max(widest, engine.MeasureLine(font, l.text).cx);
+        rect.right = rect.left + widest;
+        rect.bottom = rect.top + total;
+        return total;
+    }
+
+    std::int32_t y = rect.top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            y = rect.top + (rect.Height() - lineHeight) / 2;
+        else if (format & DT_BOTTOM)
+            y = rect.bottom - lineHeight;
+    }
+    Rect area = (format & DT_NOCLIP) ? clip : clip.Intersect(rect);
+    for (const Line& l : lines) {
+        std::int32_t w = engine.MeasureLine(font, l.text).cx;
+        std::int32_t x = rect.left;
+        if (format & DT_CENTER)
+            x = rect.left + (rect.Width() - w) / 2;
+        else if (format & DT_RIGHT)
+            x = rect.right - w;
+        engine.DrawLine(image, area, x, y, font, l.text, color);
+        if (l.underline >= 0) {
+            std::int32_t ux = x + engine.MeasureLine(font, l.text.substr(0, static_cast<std::size_t>(l.underline))).cx;
+            std::int32_t uw = engine.MeasureLine(font, l.text.substr(static_cast<std::size_t>(l.underline), 1)).cx;
+            image.Fill(Rect{ux, y + m.ascent + 1, ux + uw, y + m.ascent + 2}.Intersect(area), color);
+        }
+        y += lineHeight;
+    }
+    return total;
+}
+
+} // namespace platform

@@ -1,0 +1,314 @@
+#include "platform/zip.h"
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr unsigned kChunk = 1u << 20;
+
+// Deflate cannot expand data by more than about 1032 to 1; a header that claims
+// more lies, and is refused before a buffer of its claimed size is made.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
+std::string FolderOf(const std::string& path)
+{
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void SyncFolder(const std::string& folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+// The archive is written through a descriptor that we created exclusively, so
+// nothing can swap the temporary file under us between creating and writing it.
+struct ZipWriter::Io {
+    int fd = -1;
+    bool closeFailed = false;
+    zlib_filefunc64_def functions{};
+
+    static voidpf ZCALLBACK Open(voidpf opaque, const void*, int)
+    {
+        auto* io = static_cast<Io*>(opaque);
+        FILE* f = ::fdopen(io->fd, "wb");
+        if (f != nullptr)
+            io->fd = -1; // the stream owns it now
+        return f;
+    }
+
+    static int ZCALLBACK Close(voidpf opaque, voidpf stream)
+    {
+        auto* io = static_cast<Io*>(opaque);
+        FILE* f = static_cast<FILE*>(stream);
+        bool ok = std::fflush(f) == 0;
+        ok = ::fsync(::fileno(f)) == 0 && ok;
+        ok = std::fclose(f) == 0 && ok;
+        if (!ok)
+            io->closeFailed = true;
+        return ok ? 0 : -1;
+    }
+};
+
+ZipWriter::ZipWriter(std::string path) : m_path(std::move(path)), m_io(std::make_unique<Io>())
+{
+    if (m_path.empty())
+        throw ZipError("No path for the zip archive");
+    std::string pattern = m_path + ".XXXXXX";
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        throw ZipError("Cannot create the zip archive \"" + m_path + "\": " + std::strerror(errno));
+    ::fchmod(fd, 0644);
+    m_tempPath = pattern;
+    m_io->fd = fd;
+    fill_fopen64_filefunc(&m_io->functions);
+    m_io->functions.zopen64_file = &Io::Open;
+    m_io->functions.zclose_file = &Io::Close;
+    m_io->functions.opaque = m_io.get();
+    m_zip = zipOpen2_64(m_tempPath.c_str(), APPEND_STATUS_CREATE, nullptr, &m_io->functions);
+    if (m_zip == nullptr) {
+        Abandon();
+        throw ZipError("Cannot create the zip archive \"" + m_path + "\"");
+    }
+}
+
+ZipWriter::~ZipWriter()
+{
+    if (!m_done)
+        Abandon();
+}
+
+void ZipWriter::Abandon() noexcept
+{
+    if (m_zip != nullptr) {
+        zipClose(m_zip, nullptr);
+        m_zip = nullptr;
+    }
+    if (m_io && m_io->fd >= 0) {
+        ::close(m_io->fd);
+        m_io->fd = -1;
+    }
+    if (!m_tempPath.empty()) {
+        ::unlink(m_tempPath.c_str());
+        m_tempPath.clear();
+    }
+    m_done = true;
+}
+
+void ZipWriter::AddMember(std::string_view name, const void* data, std::size_t size)
+{
+    if (m_done || m_failed)
+        throw ZipError("The zip archive \"" + m_path + "\" is no longer open for writing");
+    const std::string member(name);
+    if (member.empty() || member.find('\0') != std::string::npos || member.size() > 0xFFFF) {
+        m_failed = true;
+        throw ZipError("Invalid zip member name \"" + member + "\"");
+    }
+    // zip64 only when the member needs it, so small archives keep the plain headers
+    const int zip64 = size >= 0xFFFFFFFFull ? 1 : 0;
+    int rc = zipOpenNewFileInZip64(m_zip, member.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                   Z_DEFAULT_COMPRESSION, zip64);
+    if (rc != ZIP_OK) {
+        m_failed = true;
+        throw ZipError("Cannot add \"" + member + "\" to the zip archive \"" + m_path + "\"");
+    }
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t done = 0;
+    while (rc == ZIP_OK && done < size) {
+        const unsigned part = static_cast<unsigned>(std::min<std::size_t>(size - done, kChunk));
+        rc = zipWriteInFileInZip(m_zip, bytes + done, part);
+        done += part;
+    }
+    const int closeRc = zipCloseFileInZip(m_zip);
+    if (rc != ZIP_OK || closeRc != ZIP_OK) {
+        m_failed = true;
+        throw ZipError("Cannot write \"" + member + "\" to the zip archive \"" + m_path + "\"");
+    }
+}
+
+void ZipWriter::Commit()
+{
+    if (m_done || m_failed)
+        throw ZipError("The zip archive \"" + m_path + "\" is no longer open for writing");
+    const int rc = zipClose(m_zip, nullptr);
+    m_zip = nullptr;
+    if (rc != ZIP_OK || m_io->closeFailed) {
+        Abandon();
+        throw ZipError("Cannot finish the zip archive \"" + m_path + "\"");
+    }
+    if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0) {
+        const std::string why = std::strerror(errno);
+        Abandon();
+        throw ZipError("Cannot replace \"" + m_path + "\": " + why);
+    }
+    m_tempPath.clear();
+    m_done = true;
+    SyncFolder(FolderOf(m_path));
+}
+
+// ---------------------------------------------------------------- reading
+
+// minizip cannot open an archive without members (its end record then starts the
+// file), so that one case is recognised here.
+namespace {
+bool IsEmptyArchive(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return false;
+    unsigned char record[22];
+    const bool whole = std::fread(record, 1, sizeof record, f) == sizeof record;
+    const bool atEnd = whole && std::fgetc(f) == EOF;
+    std::fclose(f);
+    if (!atEnd)
+        return false;
+    static const unsigned char expected[22] = {'P', 'K', 5, 6};
+    return std::memcmp(record, expected, sizeof record) == 0;
+}
+
+} // namespace
+
+ZipReader::ZipReader(const std::string& path) : m_path(path)
+{
+    m_unz = unzOpen64(path.c_str());
+    if (m_unz == nullptr && !IsEmptyArchive(path))
+        throw ZipError("Cannot open the zip archive \"" + path + "\"");
+}
+
+ZipReader::~ZipReader()
+{
+    if (m_unz != nullptr)
+        unzClose(m_unz);
+}
+
+bool ZipReader::GoToFirst()
+{
+    m_hasCurrent = false;
+    if (m_unz == nullptr)
+        return false; // the empty archive
+    unz_global_info64 info{};
+    if (unzGetGlobalInfo64(m_unz, &info) != UNZ_OK)
+        throw ZipError("Cannot read the zip archive \"" + m_path + "\"");
+    if (info.number_entry == 0)
+        return false;
+    const int rc = unzGoToFirstFile(m_unz);
+    if (rc == UNZ_END_OF_LIST_OF_FILE)
+        return false;
+    if (rc != UNZ_OK)
+        throw ZipError("Cannot read the zip archive \"" + m_path + "\"");
+    LoadCurrent();
+    return true;
+}
+
+bool ZipReader::GoToNext()
+{
+    if (!m_hasCurrent)
+        return false;
+    m_hasCurrent = false;
+    const int rc = unzGoToNextFile(m_unz);
+    if (rc == UNZ_END_OF_LIST_OF_FILE)
+        return false;
+    if (rc != UNZ_OK)
+        throw ZipError("Cannot read the zip archive \"" + m_path + "\"");
+    LoadCurrent();
+    return true;
+}
+
+void ZipReader::LoadCurrent()
+{
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(m_unz, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        throw ZipError("Cannot read a member header of the zip archive \"" + m_path + "\"");
+    // the name length is a 16-bit field, so this buffer is small whatever the file says
+    std::string name(static_cast<std::size_t>(info.size_filename) + 1, '\0');
+    if (unzGetCurrentFileInfo64(m_unz, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr, 0) !=
+        UNZ_OK)
+        throw ZipError("Cannot read a member name of the zip archive \"" + m_path + "\"");
+    name.resize(info.size_filename);
+    m_current.name = std::move(name);
+    m_current.size = info.uncompressed_size;
+    m_current.compressedSize = info.compressed_size;
+    m_current.crc = static_cast<std::uint32_t>(info.crc);
+    m_current.method = static_cast<int>(info.compression_method);
+    m_hasCurrent = true;
+    if (info.flag & 1)
+        throw ZipError("The zip member \"" + m_current.name + "\" is encrypted");
+}
+
+const ZipMemberInfo& ZipReader::Current() const
+{
+    if (!m_hasCurrent)
+        throw ZipError("No current member in the zip archive \"" + m_path + "\"");
+    return m_current;
+}
+
+std::vector<std::uint8_t> ZipReader::ReadCurrent(std::uint64_t maxSize)
+{
+    const ZipMemberInfo& member = Current();
+    const std::string what = "the zip member \"" + member.name + "\"";
+    if (member.size > maxSize)
+        throw ZipError("The size of " + what + " (" + std::to_string(member.size) + " bytes) exceeds the limit of " +
+                       std::to_string(maxSize) + " bytes");
+    if (member.method == 0) {
+        if (member.size != member.compressedSize)
+            throw ZipError("The sizes of " + what + " disagree");
+    } else if (member.method == Z_DEFLATED) {
+        if (member.size > member.compressedSize * kMaxDeflateRatio + 1024)
+            throw ZipError("The size of " + what + " is not plausible");
+    } else {
+        throw ZipError("The compression method of " + what + " is not supported");
+    }
+    if (member.size > static_cast<std::uint64_t>(SIZE_MAX))
+        throw ZipError("The size of " + what + " is too large");
+    if (unzOpenCurrentFile(m_unz) != UNZ_OK)
+        throw ZipError("Cannot open " + what);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(member.size));
+    std::size_t done = 0;
+    bool failed = false;
+    while (done < bytes.size()) {
+        const unsigned part = static_cast<unsigned>(std::min<std::size_t>(bytes.size() - done, kChunk));
+        const int got = unzReadCurrentFile(m_unz, bytes.data() + done, part);
+        if (got <= 0) {
+            failed = true;
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    if (!failed) {
+        // there must be nothing beyond the size the header gave
+        unsigned char extra = 0;
+        if (unzReadCurrentFile(m_unz, &extra, 1) != 0)
+            failed = true;
+    }
+    const int closeRc = unzCloseCurrentFile(m_unz);
+    if (failed)
+        throw ZipError("Cannot read " + what + ": its data is damaged or shorter than its header says");
+    if (closeRc == UNZ_CRCERROR)
+        throw ZipError("The checksum of " + what + " is wrong");
+    if (closeRc != UNZ_OK)
+        throw ZipError("Cannot read " + what);
+    return bytes;
+}
+
+} // namespace platform

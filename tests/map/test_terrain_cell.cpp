@@ -1,0 +1,140 @@
+#include "map/TerrainCell.h"
+#include "map/TerrainCodes.h"
+
+#include <gtest/gtest.h>
+
+namespace TC = TerrainCode;
+
+TEST(TerrainCell, PercentToNearestLevelLowerOnTie)
+{
+    const struct {
+        int percent, level;
+    } cases[] = {{0, 0}, {16, 0}, {17, 1}, {33, 1}, {50, 1}, {51, 2},
+                 {67, 2}, {83, 2}, {84, 3}, {100, 3}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(TerrainCell::PercentToLevel(c.percent), c.level) << c.percent;
+    }
+    EXPECT_EQ(TerrainCell::LevelToPercent(2), 67);
+}
+
+TEST(TerrainCell, LevelBitsGoIntoBothWordsAndOnlyRise)
+{
+    TerrainCell c;
+    c.Set(TC::kWoods, 50);
+    EXPECT_EQ(c, TerrainCell(0x80, 0));
+    EXPECT_EQ(c.GetCoverage(TC::kWoods), 33);
+    c.Set(TC::kWoods, 100);
+    EXPECT_EQ(c, TerrainCell(0x80, 0x80));
+    EXPECT_EQ(c.GetCoverage(TC::kWoods), 100);
+    c.Set(TC::kWoods, 33);
+    EXPECT_EQ(c.GetCoverage(TC::kWoods), 100);
+
+    TerrainCell d;
+    d.Set(TC::kDike, 67);
+    EXPECT_EQ(d, TerrainCell(0, 0x800000));
+    EXPECT_EQ(d.GetCoverage(TC::kDikes), 67);  // the group shares the bit
+    d.Set(TC::kWoods, 10);                     // level 0 adds nothing
+    EXPECT_FALSE(d.Has(TC::kWoods));
+}
+
+TEST(TerrainCell, PercentsOutsideTheRange)
+{
+    TerrainCell c;
+    c.Set(TC::kMarsh, -5);
+    EXPECT_EQ(c, TerrainCell());
+    c.Set(TC::kMarsh, 250);
+    EXPECT_EQ(c.GetCoverage(TC::kMarsh), 100);
+}
+
+TEST(TerrainCell, GroupsAskForAnyMember)
+{
+    TerrainCell c;
+    c.Set(TC::kMarsh, 100);
+    EXPECT_TRUE(c.Has(TC::kGround));
+    EXPECT_FALSE(c.Has(TC::kPolder));
+    EXPECT_FALSE(c.Has(TC::kVegetation));
+    EXPECT_EQ(c.GetCoverage(TC::kGround), 100);
+    // codes without a mask are never present
+    for (int code : {0, 1, 24, 25, 40, 57, 58, 61, -1}) {
+        EXPECT_FALSE(c.Has(code)) << code;
+    }
+}
+
+TEST(TerrainCell, LakeAnswersForMajorRiverAndWater)
+{
+    TerrainCell c;
+    c.Set(TC::kLake, 100);
+    EXPECT_TRUE(c.Has(TC::kMajorRiver));
+    EXPECT_TRUE(c.Has(TC::kWater));
+    EXPECT_EQ(c.GetAreaCode(), TC::kMajorRiver);
+}
+
+TEST(TerrainCell, LaterCrossingReplacesEarlier)
+{
+    TerrainCell c;
+    c.Set(TC::kCrossingPoint, 100);
+    EXPECT_EQ(c.GetCrossingClass(), 1);
+    c.Set(TC::kHvyBridge, 100);
+    EXPECT_EQ(c, TerrainCell(0x02000000, 0));
+    EXPECT_TRUE(c.Has(TC::kHvyBridge));
+    EXPECT_FALSE(c.Has(TC::kCrossingPoint));
+    c.Set(TC::kCrossingPoint, 0);
+    EXPECT_EQ(c.GetCrossingClass(), 2);
+    EXPECT_EQ(c.GetCoverage(TC::kHvyBridge), 0);
+    EXPECT_EQ(TerrainCell::GetCrossingClassOf(TC::kRailBridge), 6);
+    EXPECT_EQ(TerrainCell::GetCrossingClassOf(TC::kFerry), 5);
+    EXPECT_EQ(TerrainCell::GetCrossingClassOf(TC::kLtBridge), 4);
+    EXPECT_EQ(TerrainCell::GetCrossingClassOf(TC::kMedBridge), 3);
+    EXPECT_EQ(TerrainCell::GetCrossingClassOf(TC::kRail), 0);
+}
+
+TEST(TerrainCell, HeightIsElevenBitsSplitOverBothWords)
+{
+    TerrainCell c(0x8FFFFFFF, 0x00FFFFFF);
+    c.SetHeight(1445);  // 0x5A5
+    EXPECT_EQ(c, TerrainCell(0xDFFFFFFF, 0xA5FFFFFF));
+    EXPECT_EQ(c.GetHeight(), 1445);
+    c.SetHeight(2047);
+    EXPECT_EQ(c.GetHeight(), 2047);
+    EXPECT_EQ(c.GetWord0() & 0x8FFFFFFF, 0x8FFFFFFFu);
+    c.SetHeight(0);
+    EXPECT_EQ(c, TerrainCell(0x8FFFFFFF, 0x00FFFFFF));
+    c.SetHeight(2048 + 7);  // only 11 bits are kept
+    EXPECT_EQ(c.GetHeight(), 7);
+}
+
+TEST(TerrainCell, CrossingClassKeepsTheOtherBits)
+{
+    TerrainCell c(0xF0FFFFFF, 0x12345678);
+    c.SetCrossingClass(6);
+    EXPECT_EQ(c, TerrainCell(0xF6FFFFFF, 0x12345678));
+    c.Clear();
+    EXPECT_EQ(c, TerrainCell());
+}
+
+TEST(TerrainCell, DominantCodesFollowThePrecedenceLists)
+{
+    TerrainCell c;
+    EXPECT_EQ(c.GetAreaCode(), 1);
+    EXPECT_EQ(c.GetVegetationCode(), 1);
+    EXPECT_EQ(c.GetLineCode(), 1);
+    c.Set(TC::kVillage, 100);
+    c.Set(TC::kTown, 100);
+    c.Set(TC::kHeide, 33);
+    c.Set(TC::kWoods, 33);
+    c.Set(TC::kRail, 100);
+    c.Set(TC::kTrack, 100);
+    EXPECT_EQ(c.GetAreaCode(), TC::kTown);
+    EXPECT_EQ(c.GetVegetationCode(), TC::kWoods);
+    EXPECT_EQ(c.GetLineCode(), TC::kTrack);
+    c.Set(TC::kRailBridge, 100);
+    EXPECT_EQ(c.GetLineCode(), TC::kTrack);
+    TerrainCell rail;
+    rail.Set(TC::kRail, 100);
+    rail.Set(TC::kRailBridge, 100);
+    EXPECT_EQ(rail.GetLineCode(), TC::kRailBridge);
+    TerrainCell stream;
+    stream.Set(TC::kStream, 100);
+    stream.Set(TC::kMarsh, 100);
+    EXPECT_EQ(stream.GetAreaCode(), TC::kStream);
+}

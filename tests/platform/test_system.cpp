@@ -1,0 +1,72 @@
+#include "platform/system.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempFolder {
+    fs::path path;
+    TempFolder()
+    {
+        path = fs::temp_directory_path() / ("halberd-sys-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempFolder() { fs::remove_all(path); }
+};
+
+} // namespace
+
+TEST(System, FindsNamesWithoutRegardToCase)
+{
+    TempFolder t;
+    fs::create_directories(t.path / "Graphics" / "UI");
+    std::ofstream(t.path / "Graphics" / "UI" / "Form.bmp") << "x";
+    std::string base = t.path.string();
+    EXPECT_EQ(FindCaseInsensitive(base, "graphics\\ui\\FORM.BMP"), base + "/Graphics/UI/Form.bmp");
+    EXPECT_EQ(FindCaseInsensitive(base, "Graphics/UI"), base + "/Graphics/UI");
+    EXPECT_FALSE(FindCaseInsensitive(base, "Graphics\\UI\\Missing.bmp"));
+    EXPECT_FALSE(FindCaseInsensitive(base, "Graphics\\..\\..\\etc"));
+    EXPECT_FALSE(FindCaseInsensitive(base, "/etc/passwd"));
+}
+
+TEST(System, SafeComponents)
+{
+    EXPECT_TRUE(IsSafePathComponent("Unit 1.txt"));
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b"})
+        EXPECT_FALSE(IsSafePathComponent(bad)) << bad;
+    EXPECT_EQ(ToNativePath("Sounds\\UI\\Stamp.wav"), "Sounds/UI/Stamp.wav");
+}
+
+TEST(System, ReplacesFilesAtomicallyAndListsFolders)
+{
+    TempFolder t;
+    std::string file = (t.path / "prefs.cfg").string();
+    ASSERT_TRUE(ReplaceFileAtomically(file, {'a', 'b'}));
+    ASSERT_TRUE(ReplaceFileAtomically(file, {'c'}));
+    EXPECT_EQ(ReadWholeFile(file, 100), (std::vector<std::uint8_t>{'c'}));
+    EXPECT_FALSE(ReadWholeFile(file, 0));
+    fs::create_directory(t.path / "Maps");
+    fs::create_symlink(t.path / "Maps", t.path / "link");
+    auto entries = ListFolder(t.path.string());
+    ASSERT_EQ(entries.size(), 3u); // no temporary file left behind
+    EXPECT_EQ(entries[0].name, "Maps");
+    EXPECT_TRUE(entries[0].isFolder);
+    EXPECT_EQ(entries[1].name, "link");
+    EXPECT_FALSE(entries[1].isFolder);
+    EXPECT_FALSE(ReplaceFileAtomically((t.path / "no-such-folder" / "x").string(), {1}));
+}
+
+TEST(System, ProgramFolderHoldsTheExecutable)
+{
+    std::string folder = ProgramFolder();
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_FALSE(GetCurrentDirectory().empty());
+}

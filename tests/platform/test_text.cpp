@@ -1,0 +1,122 @@
+#include "platform/image.h"
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+const Color kWhite = RGB(255, 255, 255);
+const Color kBlack = RGB(0, 0, 0);
+
+bool AnyInk(const Image& img, const Rect& r)
+{
+    for (std::int32_t y = r.top; y < r.bottom; ++y)
+        for (std::int32_t x = r.left; x < r.right; ++x)
+            if (img.GetColor(x, y) != kWhite)
+                return true;
+    return false;
+}
+
+LogFont Font(std::int32_t height)
+{
+    LogFont f;
+    f.height = height;
+    return f;
+}
+
+} // namespace
+
+TEST(Text, ConvertsWindows1252ToUtf8)
+{
+    EXPECT_EQ(Cp1252ToUtf8("Caf\xE9"), "Caf\xC3\xA9");
+    EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");
+    EXPECT_EQ(Cp1252ToUtf8("\x81"), "\xEF\xBF\xBD");
+    EXPECT_EQ(PointsToFontHeight(8), -11);
+}
+
+TEST(Text, MapsFaceNamesToInstalledFamilies)
+{
+    EXPECT_EQ(MapFontFamily("Arial"), "Liberation Sans");
+    EXPECT_EQ(MapFontFamily("MS Sans Serif"), "Liberation Sans");
+    EXPECT_EQ(MapFontFamily("Microsoft Sans Serif"), "Liberation Sans");
+    EXPECT_EQ(MapFontFamily("Courier New"), "Liberation Mono");
+    EXPECT_EQ(MapFontFamily("Wingdings"), "DejaVu Sans");
+}
+
+TEST(Text, FixedEngineLaysOutLinesExactly)
+{
+    auto engine = CreateFixedTextEngine();
+    LogFont f = Font(-8); // glyphs 4 wide, line 10 high, ascent 8
+    Image img(40, 30, kWhite);
+    Rect r{0, 0, 40, 30};
+    EXPECT_EQ(DrawText(img, *engine, f, "ab", r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kBlack, img.Bounds()), 10);
+    // "ab" is 8 wide, centred at x 16; the line is centred at y 10
+    EXPECT_EQ(img.GetColor(16, 12), kBlack);
+    EXPECT_EQ(img.GetColor(18, 17), kBlack);
+    EXPECT_EQ(img.GetColor(19, 12), kWhite); // gap between glyphs
+    EXPECT_EQ(img.GetColor(15, 12), kWhite);
+    EXPECT_FALSE(AnyInk(img, {0, 0, 40, 10}));
+
+    Rect right{0, 0, 40, 10};
+    Image img2(40, 10, kWhite);
+    DrawText(img2, *engine, f, "a", right, DT_RIGHT | DT_SINGLELINE, kBlack, img2.Bounds());
+    EXPECT_EQ(img2.GetColor(36, 5), kBlack);
+    EXPECT_EQ(img2.GetColor(35, 5), kWhite);
+}
+
+TEST(Text, WordBreakAndCalcRect)
+{
+    auto engine = CreateFixedTextEngine();
+    LogFont f = Font(-8);
+    Image img(1, 1);
+    Rect r{0, 0, 20, 0}; // room for five glyphs
+    EXPECT_EQ(DrawText(img, *engine, f, "aa bb cccccccc d", r, DT_WORDBREAK | DT_CALCRECT, kBlack, img.Bounds()), 30);
+    EXPECT_EQ(r.bottom, 30);
+    EXPECT_EQ(r.right, 32); // the long word keeps its own line
+    Rect lines{0, 0, 100, 0};
+    EXPECT_EQ(DrawText(img, *engine, f, "one\r\ntwo\nthree", lines, DT_CALCRECT, kBlack, img.Bounds()), 30);
+    EXPECT_EQ(lines.right, 20);
+}
+
+TEST(Text, MnemonicsAreUnderlinedUnlessNoPrefix)
+{
+    auto engine = CreateFixedTextEngine();
+    LogFont f = Font(-8);
+    Image img(40, 12, kWhite);
+    Rect r{0, 0, 40, 12};
+    DrawText(img, *engine, f, "&Yes", r, DT_LEFT, kBlack, img.Bounds());
+    EXPECT_EQ(img.GetColor(1, 9), kBlack); // underline below Y
+    EXPECT_EQ(img.GetColor(5, 9), kWhite);
+    Rect calc{0, 0, 40, 0};
+    DrawText(img, *engine, f, "A&&B", calc, DT_CALCRECT, kBlack, img.Bounds());
+    EXPECT_EQ(calc.right, 12);
+    Rect raw{0, 0, 40, 0};
+    DrawText(img, *engine, f, "A&&B", raw, DT_CALCRECT | DT_NOPREFIX, kBlack, img.Bounds());
+    EXPECT_EQ(raw.right, 16);
+}
+
+TEST(Text, CairoEngineDrawsInsideTheClip)
+{
+    auto engine = CreateCairoTextEngine();
+    LogFont f = Font(PointsToFontHeight(8));
+    FontMetrics m = engine->GetMetrics(f);
+    EXPECT_GE(m.height, 11);
+    EXPECT_LE(m.height, 16);
+    Size wide = engine->MeasureLine(f, "WWWW");
+    Size narrow = engine->MeasureLine(f, "iiii");
+    EXPECT_GT(wide.cx, narrow.cx);
+
+    Image img(80, 20, kWhite);
+    Rect r{0, 0, 40, 20};
+    DrawText(img, *engine, f, "Working...", r, DT_LEFT | DT_SINGLELINE | DT_VCENTER, kBlack, img.Bounds());
+    EXPECT_TRUE(AnyInk(img, {0, 0, 40, 20}));
+    EXPECT_FALSE(AnyInk(img, {40, 0, 80, 20})); // clipped to the rectangle
+    for (std::int32_t y = 0; y < 20; ++y)
+        for (std::int32_t x = 0; x < 80; ++x)
+            ASSERT_EQ(img.GetPixelWord(x, y) >> 24, 0u);
+
+    LogFont positive = Font(16);
+    EXPECT_NEAR(engine->GetMetrics(positive).height, 16, 1);
+}
