@@ -28,7 +28,7 @@ void WriteFile(const std::string& path, const std::string& bytes)
 
 // ------------------------------------------------------------ code page
 
-TEST(Cp1252, HighBlockMapsToItsCodePoints)
+TEST(Windows1252, HighBlockMapsToItsCodePoints)
 {
     struct Case { unsigned char byte; const char* utf8; };
     const Case cases[] = {
@@ -49,28 +49,28 @@ TEST(Cp1252, HighBlockMapsToItsCodePoints)
     };
     for (const auto& c : cases) {
         const std::string byte(1, static_cast<char>(c.byte));
-        EXPECT_EQ(Cp1252ToUtf8(byte), c.utf8) << int(c.byte);
-        EXPECT_EQ(Utf8ToCp1252(c.utf8), byte) << int(c.byte);
+        EXPECT_EQ(Windows1252ToUtf8(byte), c.utf8) << int(c.byte);
+        EXPECT_EQ(Utf8ToWindows1252(c.utf8), byte) << int(c.byte);
     }
 }
 
-TEST(Cp1252, EveryByteRoundTrips)
+TEST(Windows1252, EveryByteRoundTrips)
 {
     std::string all;
     for (int b = 0; b < 256; ++b)
         all += static_cast<char>(b);
-    EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
+    EXPECT_EQ(Utf8ToWindows1252(Windows1252ToUtf8(all)), all);
 }
 
-TEST(Cp1252, UnmappableAndBrokenInputBecomesReplacement)
+TEST(Windows1252, UnmappableAndBrokenInputBecomesReplacement)
 {
-    EXPECT_EQ(Utf8ToCp1252("a\xE4\xB8\xAD" "b"), "a?b");          // CJK: no byte
-    EXPECT_EQ(Utf8ToCp1252("\xC2\x80"), "?");                      // U+0080 is not byte 0x80
-    EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80"), "?");              // outside the BMP
-    EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "??");                     // overlong
-    EXPECT_EQ(Utf8ToCp1252("\xED\xA0\x80"), "???");                // surrogate
-    EXPECT_EQ(Utf8ToCp1252("x\xC3"), "x?");                        // cut short
-    EXPECT_EQ(Utf8ToCp1252("\xE2\x82" "A"), "??A");                // bad continuation
+    EXPECT_EQ(Utf8ToWindows1252("a\xE4\xB8\xAD" "b"), "a?b");          // CJK: no byte
+    EXPECT_EQ(Utf8ToWindows1252("\xC2\x80"), "?");                      // U+0080 is not byte 0x80
+    EXPECT_EQ(Utf8ToWindows1252("\xF0\x9F\x98\x80"), "?");              // outside the BMP
+    EXPECT_EQ(Utf8ToWindows1252("\xC0\xAF"), "??");                     // overlong
+    EXPECT_EQ(Utf8ToWindows1252("\xED\xA0\x80"), "???");                // surrogate
+    EXPECT_EQ(Utf8ToWindows1252("x\xC3"), "x?");                        // cut short
+    EXPECT_EQ(Utf8ToWindows1252("\xE2\x82" "A"), "??A");                // bad continuation
 }
 
 // ------------------------------------------------------------ building and serialising
