@@ -311,3 +311,26 @@ TEST(EstabXMLValues, SizeFailures)
         EXPECT_EQ(MessageOf([&] { ReadSizeElement(r.element, "size", w, h, l, wt); }), c.message) << c.element;
     }
 }
+
+#include "foundation/pod/PodPersistent.h"
+
+namespace {
+class IdOnly : public CPodPersistent {
+public:
+    const CPodClass& GetClass() const override { return CPodPersistent::StaticClass(); }
+};
+} // namespace
+
+TEST(EstabXMLValues, IdAttributeIsTheObjectId)
+{
+    EstabContext context;
+    context.CreateDocument();
+    XmlNode rec = context.GetDocument()->DocumentElement().AppendChild(context.CreateElement("weapon"));
+    IdOnly object;
+    object.SetObjectID(-7);
+    context.SetIdAttribute(rec, object);
+    EXPECT_EQ(ReadIntAttribute(rec, "id"), -7);
+    object.SetObjectID(2147483647);
+    context.SetIdAttribute(rec, object);
+    EXPECT_EQ(rec.Serialise(), "<weapon id=\"2147483647\"/>");
+}
