@@ -254,6 +254,17 @@ TEST(XmlDocument, ExternalEntitiesAreRefusedAndNeverRead)
     std::remove(docPath.c_str());
     std::remove(secretPath.c_str());
 
+    // nested entities that would expand to gigabytes are refused by the parser
+    std::string laughs = "<!DOCTYPE l [<!ENTITY l0 'lollollollollollollollollollol'>";
+    for (int i = 1; i <= 9; ++i) {
+        laughs += "<!ENTITY l" + std::to_string(i) + " '";
+        for (int k = 0; k < 10; ++k)
+            laughs += "&l" + std::to_string(i - 1) + ";";
+        laughs += "'>";
+    }
+    laughs += "]><l>&l9;</l>";
+    EXPECT_THROW(XmlDocument::Parse(laughs), XmlParseError);
+
     // internal entities are harmless and read as their text
     EXPECT_EQ(XmlDocument::Parse("<!DOCTYPE r [<!ENTITY e 'inner'>]><r>&e;</r>")->DocumentElement().Text(),
               "inner");
