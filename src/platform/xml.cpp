@@ -340,9 +340,17 @@ void XmlNode::SetText(std::string_view text)
             throw XmlError("XML comment text cannot hold \"--\" or end in \"-\"");
         xmlNodeSetContent(n, X(utf8));
         break;
-    case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
+        if (utf8.find("]]>") != std::string::npos)
+            throw XmlError("A CDATA section cannot hold \"]]>\"");
+        xmlNodeSetContent(n, X(utf8));
+        break;
     case XML_PI_NODE:
+        if (utf8.find("?>") != std::string::npos)
+            throw XmlError("A processing instruction cannot hold \"?>\"");
+        xmlNodeSetContent(n, X(utf8));
+        break;
+    case XML_TEXT_NODE:
         xmlNodeSetContent(n, X(utf8));
         break;
     default:

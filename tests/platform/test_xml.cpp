@@ -171,6 +171,8 @@ TEST(XmlDocument, RefusesWhatXmlCannotHold)
     EXPECT_THROW(root.SetAttribute("a", std::string("x\x01", 2)), XmlError);
     EXPECT_THROW(root.SetText(std::string("x\0y", 3)), XmlError);
     EXPECT_THROW(doc->CreateComment("a--b"), XmlError);
+    EXPECT_THROW(doc->CreateProcessingInstruction("pi", "a?>b"), XmlError);
+    EXPECT_THROW(doc->CreateProcessingInstruction("pi", "ok").SetText("a?>b"), XmlError);
     EXPECT_THROW(doc->AppendChild(doc->CreateElement("second")), XmlError);
     EXPECT_THROW(doc->AppendChild(doc->CreateTextNode("t")), XmlError);
     EXPECT_THROW(root.AppendChild(doc->Node()), XmlError);
