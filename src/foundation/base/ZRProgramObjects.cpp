@@ -8,6 +8,7 @@ namespace programwide {
 ZRFactory* factory = nullptr;
 ZRSystem* system = nullptr;
 ZRAlertImp* alertImps[4] = {nullptr, nullptr, nullptr, nullptr};
+ZRWorkingWindow* workingWindow = nullptr;
 } // namespace programwide
 
 // Created before the main routine, destroyed after it in reverse order; each

@@ -223,3 +223,20 @@ constexpr const PodClassInfo* FindPodClassInfo(int32_t number)
             return &info;
     return nullptr;
 }
+
+// Whether a class's identity agrees with its row of the table (a number the table
+// leaves free agrees with anything: test-only classes live there).
+constexpr bool PodClassMatchesTable(int32_t number, const char* name, int32_t parent, bool isAbstract)
+{
+    const PodClassInfo* info = FindPodClassInfo(number);
+    if (!info)
+        return true;
+    if (info->parent != parent || info->isAbstract != isAbstract)
+        return false;
+    const char* expected = info->name;
+    while (*expected && *expected == *name) {
+        ++expected;
+        ++name;
+    }
+    return *expected == *name;
+}
