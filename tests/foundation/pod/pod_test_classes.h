@@ -5,6 +5,7 @@
 #include "foundation/pod/PodBlob.h"
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodPersistent.h"
+#include "foundation/pod/PodPointers.h"
 
 #include <cstdint>
 #include <string>
@@ -80,13 +81,68 @@ public:
     const CPodClass& GetClass() const override { return StaticClass(); }
 };
 
+// Class 80: an object with direct pointers and references by key. Its key reference
+// `foreign` looks its target up through a function (kind 3) when one is given.
+class Node : public CPodPersistent {
+public:
+    static constexpr int32_t StaticClassNumber() { return 80; }
+    static constexpr const char* StaticClassName() { return "Node"; }
+    static const CPodClass& StaticClass()
+    {
+        static CPodClassImp<Node, CPodFactoryImp<Node>> record(-1, TestRegistry());
+        return record;
+    }
+    const CPodClass& GetClass() const override { return StaticClass(); }
+
+    Node()
+    {
+        if (s_foreignFunction)
+            foreign.SetFunction(s_foreignFunction);
+    }
+
+    void Serialise(CPodArchive& archive) override
+    {
+        CPodPersistent::Serialise(archive);
+        if (archive.IsLoading())
+            ReadOrder().push_back(GetObjectID());
+        archive.Transfer(value);
+        archive.TransferObject(first);
+        archive.TransferObject(second);
+        archive.TransferObject(byKey);
+        archive.TransferObject(foreign);
+    }
+
+    static std::vector<int32_t>& ReadOrder()
+    {
+        static std::vector<int32_t> order;
+        return order;
+    }
+
+    int32_t value = 0;
+    CPodPtr<Node> first;
+    CPodPtr<Node> second;
+    CPodIDPtr<Node> byKey;
+    CPodIDPtr<Node> foreign;
+    static inline CPodDatabaseSource::DatabaseFunction s_foreignFunction = nullptr;
+};
+
 inline void RegisterTestClasses()
 {
+    Node::StaticClass();
     Thing::StaticClass();
     SubThing::StaticClass();
     AbstractThing::StaticClass();
     static CPodClassImp<CPodBlob, CPodFactoryImp<CPodBlob>> blobRecord(-1, TestRegistry());
     static CPodClassImp<CPodPersistent, CPodAbstractFactoryImp<CPodPersistent>> baseRecord(-255, TestRegistry());
+}
+
+inline CPtr<Node> MakeNode(int32_t value, int32_t id = -1)
+{
+    CPtr<Node> n = new Node;
+    n->value = value;
+    if (id != -1)
+        n->SetObjectID(id);
+    return n;
 }
 
 inline CPtr<Thing> MakeThing(std::vector<uint8_t> bytes, int32_t id = -1)
