@@ -58,9 +58,11 @@ public:
     // The text of the colour-depth message.
     static std::string ColourDepthMessage(const std::string& applicationName);
 
-protected:
-    // One message through pre-translation and dispatch; false on the quit message.
+    // One message through pre-translation and dispatch; false on the quit
+    // message. Long work lets waiting messages through with it.
     bool PumpMessage();
+
+protected:
     // Messages after which idle work is due again.
     bool IsIdleMessage(const platform::Message& message);
 
