@@ -2,7 +2,11 @@
 // A colour as one 32-bit word: red in bits 0..7, green 8..15, blue 16..23.
 #include <cstdint>
 
-class ZRColor {
+#include "foundation/pod/PodPersistent.h"
+
+class CPodArchive;
+
+class ZRColor : public CPodStorable {
 public:
     ZRColor() = default;
     // Wide channels keep their high byte.
@@ -13,6 +17,9 @@ public:
     // The top byte is not part of the colour.
     explicit ZRColor(uint32_t color) : m_color(color & 0x00FFFFFFu) {}
     ZRColor(const ZRColor&) = default;
+    // Three 16-bit channels, red first: a channel c is stored as c x 257 and read
+    // back from the high byte.
+    void Serialise(CPodArchive& archive) override;
     ZRColor& operator=(const ZRColor&) = default;
     virtual ~ZRColor() = default;
 
