@@ -1,6 +1,7 @@
 #include "foundation/base/ZRImage.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
+#include "foundation/pod/PodDatabase.h"
 #include "foundation/pod/PodRegistration.h"
 #include "platform/image.h"
 #include "support/PodArchiveSupport.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -155,4 +158,30 @@ TEST(ZRImage, RegisteredAsClass190)
     std::unique_ptr<CPodPersistent> made(CPodClassRegistry::Get().Create(190));
     ASSERT_NE(dynamic_cast<ZRImage*>(made.get()), nullptr);
     EXPECT_EQ(static_cast<ZRImage*>(made.get())->GetWidth(), 0);
+}
+
+TEST(ZRImage, SurvivesAnEstablishmentDatabase)
+{
+    RegisterFoundationClasses();
+    namespace fs = std::filesystem;
+    fs::path file = fs::temp_directory_path() / ("halberd-zrimage-" + std::to_string(::getpid()) + ".edb");
+    int32_t id = 0;
+    {
+        CPodDatabase db;
+        CPtr<ZRImage> image(new ZRImage);
+        CopyBitmapToImage(Sample(), *image);
+        image->SetFileId(12);
+        db.Add(image.Get());
+        id = image->GetObjectID();
+        ASSERT_TRUE(db.Create(file.string().c_str(), 139, 128));
+        ASSERT_TRUE(db.Close());
+    }
+    CPodDatabase again;
+    ASSERT_TRUE(again.Open(file.string().c_str(), CPodDatabase::kReadOnly));
+    auto* back = dynamic_cast<ZRImage*>(again.GetObject(190, id));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetFileId(), 12);
+    EXPECT_EQ(podtest::StoreBytes(*back, 134), Concat({Le32(3), Le32(2), Le32(16), kSamplePixels, Le32(12)}));
+    again.Close();
+    fs::remove(file);
 }
