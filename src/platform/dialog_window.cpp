@@ -236,4 +236,90 @@ TemplateDialogWindow::TemplateDialogWindow(const DialogTemplate& t)
 {
 }
 
+int TemplateDialogWindow::ButtonAt(LParam position) const
+{
+    Point p{LowWord(static_cast<std::uintptr_t>(position)) - kFrameBorder,
+            HighWord(static_cast<std::uintptr_t>(position)) - kFrameBorder - kCaptionHeight};
+    for (const TemplateDialog::Control& c : dialog.Controls())
+        if (c.visible && c.item.className == "BUTTON" && c.rect.Contains(p))
+            return c.item.id;
+    return 0;
+}
+
+int TemplateDialogWindow::DefaultButton() const
+{
+    for (const TemplateDialog::Control& c : dialog.Controls())
+        if (c.visible && c.item.className == "BUTTON" && (c.item.style & 0xF) == styles::BS_DEFPUSHBUTTON)
+            return c.item.id;
+    return IDOK;
+}
+
+LResult TemplateDialogWindow::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
+{
+    switch (message) {
+    case msg::KeyDown:
+        if (wParam == vk::Return)
+            SendMessage(Handle(), msg::Command, static_cast<WParam>(DefaultButton()));
+        else if (wParam == vk::Escape)
+            SendMessage(Handle(), msg::Command, IDCANCEL);
+        return 0;
+    case msg::LButtonDown:
+        pressed = ButtonAt(lParam);
+        Repaint();
+        return 0;
+    case msg::LButtonUp: {
+        int id = ButtonAt(lParam);
+        int was = pressed;
+        pressed = 0;
+        Repaint();
+        if (id && id == was)
+            SendMessage(Handle(), msg::Command, static_cast<WParam>(id));
+        return 0;
+    }
+    case msg::Close:
+        SendMessage(Handle(), msg::Command, IDCANCEL);
+        return 0;
+    case msg::Command:
+        OnCommand(LowWord(wParam));
+        return 0;
+    default:
+        return DialogWindow::WindowProc(message, wParam, lParam);
+    }
+}
+
+void TemplateDialogWindow::OnCommand(int id)
+{
+    if (id == IDOK || id == IDCANCEL)
+        EndDialog(id);
+}
+
+void TemplateDialogWindow::EndDialog(int result)
+{
+    if (modal) {
+        if (!modalResult)
+            modalResult = result;
+    } else {
+        Hide();
+    }
+}
+
+int TemplateDialogWindow::DoModal()
+{
+    modal = true;
+    modalResult.reset();
+    Show();
+    while (!modalResult) {
+        Message m;
+        if (!GetMessage(m)) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            modalResult = IDCANCEL;
+            break;
+        }
+        DispatchMessage(m);
+    }
+    Hide();
+    modal = false;
+    return *modalResult;
+}
+
 } // namespace platform

@@ -329,7 +329,7 @@ const TemplateDialog::Control* TemplateDialog::FindControl(std::int32_t id) cons
     return nullptr;
 }
 
-void TemplateDialog::Paint(DeviceContext& dc) const
+void TemplateDialog::Paint(DeviceContext& dc, int pressed) const
 {
     int level = dc.SaveDC();
     Point origin = dc.GetViewportOrigin();
@@ -342,7 +342,7 @@ void TemplateDialog::Paint(DeviceContext& dc) const
             continue;
         if (c.item.className == "BUTTON") {
             bool isDefault = (c.item.style & 0xF) == styles::BS_DEFPUSHBUTTON;
-            DrawPushButton(dc, c.rect, c.text, isDefault, false, font);
+            DrawPushButton(dc, c.rect, c.text, isDefault, c.item.id == pressed, font);
             continue;
         }
         Rect r = c.rect;

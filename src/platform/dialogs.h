@@ -152,8 +152,9 @@ public:
     const std::vector<Control>& Controls() const { return controls; }
     const LogFont& Font() const { return font; }
 
-    // Paints frame, caption and controls with the window's top-left corner at the dc origin.
-    void Paint(DeviceContext& dc) const;
+    // Paints frame, caption and controls with the window's top-left corner at
+    // the dc origin; `pressed` is the id of a push button held down (0: none).
+    void Paint(DeviceContext& dc, int pressed = 0) const;
     Image Render() const;
 
 private:
