@@ -166,6 +166,14 @@ TEST(ZRDateTime, DifferenceAndComparisonsAreUnsigned)
     EXPECT_EQ((late - ZRDuration(150)), early);
 }
 
+TEST(ZRDateTime, MinAndMaxPutTheUnsetValueLast)
+{
+    const ZRDateTime t(100u), unset;
+    EXPECT_EQ(Min(t, unset), t);
+    EXPECT_EQ(Min(unset, t), t);
+    EXPECT_EQ(Max(t, unset), unset);
+}
+
 TEST(ZRDateTime, Clamp)
 {
     const ZRDateTime low(10u), high(20u);
