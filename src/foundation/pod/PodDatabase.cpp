@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -967,8 +968,14 @@ bool CPodDatabase::SaveThroughTemporary(const std::string& target, bool copyCurr
     if (oldIndex)
         snap.indexRecord.assign(oldIndex->GetData(), oldIndex->GetData() + oldIndex->GetSize());
 
+    // Through a symbolic link the file it names is replaced, not the link.
+    std::string path = target;
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
     std::string temporary;
-    if (!MakeTemporaryBeside(target, temporary)) {
+    if (!MakeTemporaryBeside(path, temporary)) {
         PodReport("Couldn't create Pod file \"%s\"\n", target.c_str());
         return false;
     }
@@ -985,7 +992,7 @@ bool CPodDatabase::SaveThroughTemporary(const std::string& target, bool copyCurr
     }
     if (ok) {
         m_file.SwapWith(work);
-        ok = SaveToOpenFile() && m_file.Sync() && ::rename(temporary.c_str(), target.c_str()) == 0;
+        ok = SaveToOpenFile() && m_file.Sync() && ::rename(temporary.c_str(), path.c_str()) == 0;
         if (!ok)
             m_file.SwapWith(work);
     }
@@ -1006,7 +1013,7 @@ bool CPodDatabase::SaveThroughTemporary(const std::string& target, bool copyCurr
             m_metaData.erase(PodFormat::kIndexKey);
         return false;
     }
-    SyncFolder(target);
+    SyncFolder(path);
     work.Close();
     m_file.SetName(target);
     return true;

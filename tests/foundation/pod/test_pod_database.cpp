@@ -713,3 +713,18 @@ TEST_F(PodDatabaseTest, FileCutInsideItsMetaDataKeepsTheRecordsBeforeTheCut)
     EXPECT_EQ(GetThing(db, 4)->bytes, Bytes{3});
     EXPECT_TRUE(Reported("Couldn't load index - attempting to rebuild it...\n"));
 }
+
+TEST_F(PodDatabaseTest, SavingThroughALinkReplacesTheLinkedFile)
+{
+    const std::string path = WriteThings("real.pod", {10});
+    const std::string link = Path("link.pod");
+    std::filesystem::create_symlink(path, link);
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(link.c_str(), CPodDatabase::kReadWrite));
+    GetThing(db, 1)->SetBytes({4, 4});
+    ASSERT_TRUE(db.Save());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    CPodDatabase check(TestRegistry());
+    ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadOnly));
+    EXPECT_EQ(GetThing(check, 1)->bytes, (Bytes{4, 4}));
+}
