@@ -89,7 +89,13 @@ function(halberd_add_tests)
     endif()
     gtest_discover_tests(${exe}
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-      PROPERTIES LABELS "${HALBERD_TEST_LABELS}"
+      TEST_LIST ${label}_TESTS
       DISCOVERY_TIMEOUT 60)
+    # Labels are set after discovery: passed through the discovery's PROPERTIES a
+    # list of labels is split up and only its first entry kept.
+    set(labels_file ${CMAKE_BINARY_DIR}/${exe}_labels.cmake)
+    file(WRITE ${labels_file}
+      "if(${label}_TESTS)\n  set_tests_properties(\${${label}_TESTS} PROPERTIES LABELS \"${HALBERD_TEST_LABELS}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
   endforeach()
 endfunction()

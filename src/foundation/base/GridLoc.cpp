@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "foundation/pod/PodArchive.h"
+
 namespace {
 
 // Read by the game event thread and the user-interface thread; set only when
@@ -16,6 +18,12 @@ int32_t DivideByCell(int32_t v, int size) noexcept {
 }
 
 } // namespace
+
+void GridLoc::Serialise(CPodArchive& archive) {
+    CPodStorable::Serialise(archive);
+    archive.Transfer(m_column);
+    archive.Transfer(m_row);
+}
 
 GridLoc::GridLoc(const ZRPoint<int32_t>& p) noexcept {
     const int size = GetCellSize();

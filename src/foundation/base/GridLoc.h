@@ -7,8 +7,10 @@
 
 #include "foundation/base/ZRGeometry.h"
 
-class GridLoc {
+class GridLoc : public CPodStorable {
 public:
+    void Serialise(CPodArchive& archive) override;
+
     constexpr GridLoc() noexcept = default;
     constexpr GridLoc(int32_t column, int32_t row) noexcept : m_column(column), m_row(row) {}
     // Truncating division: -1 falls in column 0.

@@ -1,10 +1,61 @@
 #include "foundation/base/ZRGeometry.h"
 
+#include "foundation/pod/PodArchive.h"
+
 namespace {
 
 int64_t Magnitude(int32_t v) noexcept { return v < 0 ? -static_cast<int64_t>(v) : v; }
 
+void TransferRaw(CPodArchive& archive, CPodFloat& value) {
+    int32_t raw = value.GetRaw();
+    archive.Transfer(raw);
+    value.SetRaw(raw);
+}
+
 } // namespace
+
+void ZRSize<int32_t>::Serialise(CPodArchive& archive) {
+    CPodStorable::Serialise(archive);
+    archive.Transfer(m_x);
+    archive.Transfer(m_y);
+}
+
+void ZRPoint<int32_t>::Serialise(CPodArchive& archive) {
+    CPodStorable::Serialise(archive);
+    archive.Transfer(m_x);
+    archive.Transfer(m_y);
+}
+
+// Each corner goes through its own Serialise: left, top, right, bottom.
+void ZRRect<int32_t>::Serialise(CPodArchive& archive) {
+    CPodStorable::Serialise(archive);
+    archive.TransferObject(m_topLeft);
+    archive.TransferObject(m_bottomRight);
+}
+
+void ZRPolarCoord<int32_t>::Serialise(CPodArchive& archive) {
+    CPodStorable::Serialise(archive);
+    TransferRaw(archive, m_angle);
+    archive.Transfer(m_distance);
+}
+
+void ZRSize<CPodFloat>::Serialise(CPodArchive& archive) {
+    CPodStorable::Serialise(archive);
+    TransferRaw(archive, m_x);
+    TransferRaw(archive, m_y);
+}
+
+void ZRPoint<CPodFloat>::Serialise(CPodArchive& archive) {
+    CPodStorable::Serialise(archive);
+    TransferRaw(archive, m_x);
+    TransferRaw(archive, m_y);
+}
+
+void ZRPolarCoord<CPodFloat>::Serialise(CPodArchive& archive) {
+    CPodStorable::Serialise(archive);
+    TransferRaw(archive, m_angle);
+    TransferRaw(archive, m_distance);
+}
 
 int32_t ZRSize<int32_t>::GetLength() const noexcept {
     return CPodFloatToInt(CPodFloat::Hypot(CPodFloat(m_x), CPodFloat(m_y)));

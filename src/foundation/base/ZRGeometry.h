@@ -7,9 +7,15 @@
 // 0 points toward negative y, a quarter turn toward negative x.
 //
 // Whole-unit arithmetic wraps in 32 bits like the rest of the model.
+//
+// Each value stores its members in declaration order, one 32-bit word each
+// (a CPodFloat as its raw word).
 #include <cstdint>
 
 #include "foundation/base/PodFloat.h"
+#include "foundation/pod/PodPersistent.h"
+
+class CPodArchive;
 
 // Only the instances below exist. A 64-bit long would not match the stored
 // 32-bit words, so ZRPoint<long> and the like are refused at compile time.
@@ -46,8 +52,10 @@ constexpr int32_t Neg(int32_t a) noexcept { return static_cast<int32_t>(0u - sta
 // ---------------------------------------------------------------- whole units
 
 template <>
-class ZRSize<int32_t> {
+class ZRSize<int32_t> : public CPodStorable {
 public:
+    void Serialise(CPodArchive& archive) override;
+
     // Unset coordinates are zero here rather than left undefined.
     constexpr ZRSize() noexcept = default;
     constexpr ZRSize(int32_t x, int32_t y) noexcept : m_x(x), m_y(y) {}
@@ -75,8 +83,10 @@ private:
 };
 
 template <>
-class ZRPolarCoord<int32_t> {
+class ZRPolarCoord<int32_t> : public CPodStorable {
 public:
+    void Serialise(CPodArchive& archive) override;
+
     constexpr ZRPolarCoord() noexcept = default;
     constexpr ZRPolarCoord(CPodFloat angle, int32_t distance) noexcept : m_angle(angle), m_distance(distance) {}
     // The zero size gets angle 0 and distance 0.
@@ -103,11 +113,14 @@ private:
 };
 
 template <>
-class ZRPoint<int32_t> {
+class ZRPoint<int32_t> : public CPodStorable {
 public:
+    void Serialise(CPodArchive& archive) override;
+
     constexpr ZRPoint() noexcept = default;
     constexpr ZRPoint(int32_t x, int32_t y) noexcept : m_x(x), m_y(y) {}
-    explicit ZRPoint(const ZRPolarCoord<int32_t>& p) noexcept : m_x(p.GetX()), m_y(p.GetY()) {}
+    // Implicit, so that a point plus a polar offset reads as such.
+    ZRPoint(const ZRPolarCoord<int32_t>& p) noexcept : m_x(p.GetX()), m_y(p.GetY()) {}
     constexpr explicit ZRPoint(const ZRSize<int32_t>& s) noexcept : m_x(s.GetX()), m_y(s.GetY()) {}
 
     // The program-wide "no location": (-1, -1).
@@ -170,8 +183,10 @@ private:
 
 // Edges belong to the rectangle for Contains but not for Overlaps.
 template <>
-class ZRRect<int32_t> {
+class ZRRect<int32_t> : public CPodStorable {
 public:
+    void Serialise(CPodArchive& archive) override;
+
     constexpr ZRRect() noexcept = default;
     constexpr ZRRect(int32_t left, int32_t top, int32_t right, int32_t bottom) noexcept
         : m_topLeft(left, top), m_bottomRight(right, bottom) {}
@@ -228,8 +243,10 @@ private:
 // ---------------------------------------------------------------- fixed point
 
 template <>
-class ZRSize<CPodFloat> {
+class ZRSize<CPodFloat> : public CPodStorable {
 public:
+    void Serialise(CPodArchive& archive) override;
+
     constexpr ZRSize() noexcept = default;
     constexpr ZRSize(CPodFloat x, CPodFloat y) noexcept : m_x(x), m_y(y) {}
 
@@ -255,8 +272,10 @@ private:
 };
 
 template <>
-class ZRPolarCoord<CPodFloat> {
+class ZRPolarCoord<CPodFloat> : public CPodStorable {
 public:
+    void Serialise(CPodArchive& archive) override;
+
     constexpr ZRPolarCoord() noexcept = default;
     constexpr ZRPolarCoord(CPodFloat angle, CPodFloat distance) noexcept : m_angle(angle), m_distance(distance) {}
 
@@ -279,11 +298,13 @@ private:
 };
 
 template <>
-class ZRPoint<CPodFloat> {
+class ZRPoint<CPodFloat> : public CPodStorable {
 public:
+    void Serialise(CPodArchive& archive) override;
+
     constexpr ZRPoint() noexcept = default;
     constexpr ZRPoint(CPodFloat x, CPodFloat y) noexcept : m_x(x), m_y(y) {}
-    explicit ZRPoint(const ZRPolarCoord<CPodFloat>& p) noexcept : m_x(p.GetX()), m_y(p.GetY()) {}
+    ZRPoint(const ZRPolarCoord<CPodFloat>& p) noexcept : m_x(p.GetX()), m_y(p.GetY()) {}
     constexpr explicit ZRPoint(const ZRSize<CPodFloat>& s) noexcept : m_x(s.GetX()), m_y(s.GetY()) {}
 
     constexpr CPodFloat GetX() const noexcept { return m_x; }

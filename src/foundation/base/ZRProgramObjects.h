@@ -5,9 +5,11 @@
 class ZRFactory;
 class ZRSystem;
 class ZRAlertImp;
+class ZRWorkingWindow;
 
 namespace programwide {
 extern ZRFactory* factory;
 extern ZRSystem* system;
 extern ZRAlertImp* alertImps[4];
+extern ZRWorkingWindow* workingWindow;
 } // namespace programwide

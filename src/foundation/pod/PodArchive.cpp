@@ -6,12 +6,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/base/PodFloat.h"
 #include "foundation/pod/PodObjectStore.h"
 #include "foundation/pod/PodPersistent.h"
 
 namespace {
-CPodTextFilter* s_textFilter = nullptr;
-
 constexpr int32_t kNullClassNumber = -255;
 constexpr int32_t kNullObjectId = -1;
 
@@ -26,18 +25,6 @@ private:
     CPodObjectStore* m_saved;
 };
 } // namespace
-
-void CPodTextFilter::Filter(std::string&) {}
-
-void SetTextFilter(CPodTextFilter* filter)
-{
-    s_textFilter = filter;
-}
-
-CPodTextFilter* GetTextFilter()
-{
-    return s_textFilter;
-}
 
 CPodDatabase* CPodArchive::GetDatabase()
 {
@@ -129,8 +116,16 @@ void CPodArchive::Transfer(int16_t& value) { TransferLittleEndian(value); }
 void CPodArchive::Transfer(uint16_t& value) { TransferLittleEndian(value); }
 void CPodArchive::Transfer(int32_t& value) { TransferLittleEndian(value); }
 void CPodArchive::Transfer(uint32_t& value) { TransferLittleEndian(value); }
-void CPodArchive::Transfer(int64_t& value) { TransferLittleEndian(value); }
-void CPodArchive::Transfer(uint64_t& value) { TransferLittleEndian(value); }
+void CPodArchive::Transfer64(int64_t& value) { TransferLittleEndian(value); }
+void CPodArchive::Transfer64(uint64_t& value) { TransferLittleEndian(value); }
+
+void CPodArchive::Transfer(CPodFloat& value)
+{
+    int32_t raw = value.GetRaw();
+    Transfer(raw);
+    if (IsLoading())
+        value.SetRaw(raw);
+}
 
 void CPodArchive::Transfer(std::string& value)
 {

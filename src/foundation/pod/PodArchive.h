@@ -6,15 +6,17 @@
 //
 // Every value is moved as little-endian bytes with nothing in between. Windows
 // widths hold: use int32_t/uint32_t for a stored long, int or DWORD, uint16_t for a
-// WORD; `long` has no overload on purpose.
+// WORD; transferring a `long` does not compile.
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
 
 #include "foundation/base/ZRException.h"
+#include "foundation/pod/CPodTextFilter.h"
 
 class CPodDatabase;
+class CPodFloat;
 class CPodObjectStore;
 class CPodPersistent;
 class CPodStorable;
@@ -33,17 +35,6 @@ class CPodBadDataException : public CPodException {
 public:
     CPodBadDataException() : CPodException("Database is corrupt") {}
 };
-
-// May rewrite a string before it is stored.
-class CPodTextFilter {
-public:
-    virtual ~CPodTextFilter() = default;
-    virtual void Filter(std::string& text);
-};
-
-// The program-wide filter of the database archives (null: none). Set once at start-up.
-void SetTextFilter(CPodTextFilter* filter);
-CPodTextFilter* GetTextFilter();
 
 class CPodArchive {
 public:
@@ -86,8 +77,17 @@ public:
     void Transfer(uint16_t& value);
     void Transfer(int32_t& value);
     void Transfer(uint32_t& value);
-    void Transfer(int64_t& value);
-    void Transfer(uint64_t& value);
+    // A 64-bit value, low word first. Named apart because int64_t is `long` here,
+    // while a stored Windows long is 32 bits.
+    void Transfer64(int64_t& value);
+    void Transfer64(uint64_t& value);
+    // Refused: a Windows long is 32 bits but ours is 64. Use int32_t (or Transfer64).
+    void Transfer(long& value) = delete;
+    void Transfer(unsigned long& value) = delete;
+    void Transfer(long long& value) = delete;
+    void Transfer(unsigned long long& value) = delete;
+    // The raw fixed-point word, as one signed 32-bit value.
+    void Transfer(CPodFloat& value);
     // 32-bit unsigned length, then the characters without a terminator.
     void Transfer(std::string& value);
     // Storing only: goes through a copy with the same encoding.

@@ -223,3 +223,21 @@ constexpr const PodClassInfo* FindPodClassInfo(int32_t number)
             return &info;
     return nullptr;
 }
+
+// Whether a class's identity agrees with its row of the table (a number the table
+// leaves free agrees with anything: test-only classes live there). Compares rows
+// in place: a sanitised build does not take pointer tests as constant.
+constexpr bool PodClassMatchesTable(int32_t number, const char* name, int32_t parent, bool isAbstract)
+{
+    for (const PodClassInfo& info : kPodClassTable) {
+        if (info.number != number)
+            continue;
+        if (info.parent != parent || info.isAbstract != isAbstract)
+            return false;
+        int i = 0;
+        while (info.name[i] != '\0' && info.name[i] == name[i])
+            ++i;
+        return info.name[i] == name[i];
+    }
+    return true;
+}

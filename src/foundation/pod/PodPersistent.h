@@ -111,6 +111,9 @@ public:                                                                         
 
 // Defines the class record of a concrete class (in the class's source file).
 #define POD_IMPLEMENT_CLASS(ClassName, ParentName)                                    \
+    static_assert(PodClassMatchesTable(ClassName::StaticClassNumber(), #ClassName,    \
+                                       ParentName::StaticClassNumber(), false),       \
+                  "class identity differs from the class table");                    \
     const CPodClass& ClassName::StaticClass()                                         \
     {                                                                                 \
         static CPodClassImp<ClassName, CPodFactoryImp<ClassName>> record(             \
@@ -120,6 +123,9 @@ public:                                                                         
 
 // Defines the class record of an abstract class: its record creates nothing.
 #define POD_IMPLEMENT_ABSTRACT_CLASS(ClassName, ParentName)                           \
+    static_assert(PodClassMatchesTable(ClassName::StaticClassNumber(), #ClassName,    \
+                                       ParentName::StaticClassNumber(), true),        \
+                  "class identity differs from the class table");                    \
     const CPodClass& ClassName::StaticClass()                                         \
     {                                                                                 \
         static CPodClassImp<ClassName, CPodAbstractFactoryImp<ClassName>> record(     \

@@ -105,6 +105,9 @@ TEST(Geometry, PolarOffsets) {
     EXPECT_LE(std::abs(back.GetX() - 3000), 3);
     EXPECT_LE(std::abs(back.GetY() + 4000), 3);
 
+    // A point plus a polar offset.
+    EXPECT_EQ(Point(50, 50) + Polar(Raw(6434), 100), Point(-50, 50));
+
     Polar turned(CPodFloat(), 10);
     turned.AddAngle(Raw(25734));
     EXPECT_EQ(turned.GetAngle().GetRaw(), 25734);  // not reduced to one turn

@@ -105,6 +105,8 @@ bool FakeStore::ReadObject(const CPodPersistent& object, std::vector<uint8_t>& b
 
 bool FakeStore::WriteObject(CPodPersistent& object, const uint8_t* bytes, size_t count)
 {
+    if (failWrites)
+        return false;
     Entry& entry = entries[{object.GetClassNumber(), object.GetObjectID()}];
     entry.bytes.assign(bytes, bytes + count);
     entry.stored = true;

@@ -79,6 +79,7 @@ public:
     void Unload();
 
     int32_t version = 163;
+    bool failWrites = false;
     std::map<Key, Entry> entries;
     std::vector<Key> readLog;
     int32_t nextId = 1;

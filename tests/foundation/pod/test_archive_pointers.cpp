@@ -324,3 +324,23 @@ TEST_F(ArchivePointers, DatabaseArchiveReportsTheFileVersion)
     EXPECT_TRUE(writer.IsStoring());
     EXPECT_TRUE(reader.IsLoading());
 }
+
+TEST_F(ArchivePointers, WriteArchiveReportsAChainThatCannotBeWritten)
+{
+    FakeStore store;
+    CPtr<TestNode> root = new TestNode;
+    root->value = 9;
+    store.Add(*root);
+    store.failWrites = true;
+    CPodDatabaseWriteArchive failing(store, *root);
+    failing.Run();
+    EXPECT_TRUE(failing.Failed());
+    EXPECT_FALSE((store.entries[{kTestNodeNumber, 1}].stored));
+
+    store.failWrites = false;
+    CPodDatabaseWriteArchive writer(store, *root);
+    writer.Run();
+    EXPECT_FALSE(writer.Failed());
+    const Bytes expected = {9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ((store.entries[{kTestNodeNumber, 1}].bytes), expected);
+}

@@ -8,17 +8,27 @@
 #include <gtest/gtest.h>
 
 #include "PodTestSupport.h"
+#include "foundation/base/PodFloat.h"
 #include "session/game/GNMemoryNetArchive.h"
+#include "support/PodArchiveSupport.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
+
+template <class T>
+void Move(CPodArchive& archive, T& value)
+{
+    archive.Transfer(value);
+}
+void Move(CPodArchive& archive, int64_t& value) { archive.Transfer64(value); }
+void Move(CPodArchive& archive, uint64_t& value) { archive.Transfer64(value); }
 
 template <class T>
 Bytes Store(T value)
 {
     Bytes out;
     GNMemoryOutputNetWriteArchive archive(out);
-    archive.Transfer(value);
+    Move(archive, value);
     return out;
 }
 
@@ -27,7 +37,7 @@ T Load(const Bytes& in)
 {
     GNMemoryInputNetReadArchive archive(in);
     T value{};
-    archive.Transfer(value);
+    Move(archive, value);
     EXPECT_EQ(archive.GetRemaining(), 0u);
     return value;
 }
@@ -63,6 +73,8 @@ TEST(ArchiveValues, EachKindHasItsLittleEndianBytes)
         Case("int64 low word first", static_cast<int64_t>(0x0102030405060708LL),
              {0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01}),
         Case("uint64", static_cast<uint64_t>(0xFFFFFFFF00000001ULL), {0x01, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}),
+        Case("CPodFloat 1.5 is its raw word", CPodFloat::FromRaw(0x1800), {0x00, 0x18, 0x00, 0x00}),
+        Case("CPodFloat -60.0", CPodFloat(-60.0), {0x01, 0x40, 0xFC, 0xFF}),
         Case("string", std::string("Abc"), {0x03, 0, 0, 0, 'A', 'b', 'c'}),
         Case("empty string", std::string(), {0, 0, 0, 0}),
     };
@@ -72,6 +84,15 @@ TEST(ArchiveValues, EachKindHasItsLittleEndianBytes)
         c.checkLoad(c.bytes);
     }
 }
+
+// A 64-bit long must not pass for a stored 32-bit Windows long.
+template <class T>
+concept Transferable = requires(CPodArchive& archive, T& value) { archive.Transfer(value); };
+static_assert(!Transferable<long>);
+static_assert(!Transferable<unsigned long>);
+static_assert(!Transferable<int64_t>);
+static_assert(Transferable<int32_t>);
+static_assert(Transferable<CPodFloat>);
 
 TEST(ArchiveValues, AnyNonZeroByteLoadsAsTrue)
 {
@@ -203,4 +224,41 @@ TEST(ArchiveStreams, ShortReadFailsTheStreamAndZeroFills)
     reader.Transfer(value);
     EXPECT_TRUE(stream.fail());
     EXPECT_EQ(value, 0x0201);
+}
+
+TEST(ArchiveErrors, PodExceptionsCarryTheirFixedTexts)
+{
+    EXPECT_STREQ(CPodException().what(), "Unknown Pod error");
+    EXPECT_STREQ(CPodBadDataException().what(), "Database is corrupt");
+    const ZRException& base = CPodBadDataException();
+    EXPECT_FALSE(base.IsSilent());
+}
+
+namespace {
+struct Pair : CPodStorable {
+    int32_t a = 0;
+    std::string b;
+    void Serialise(CPodArchive& archive) override
+    {
+        archive.Transfer(a);
+        if (archive.GetVersion() > 100)
+            archive.Transfer(b);
+    }
+};
+} // namespace
+
+TEST(ArchiveValues, TestSupportRoundTripsAtAChosenVersion)
+{
+    Pair value;
+    value.a = 5;
+    value.b = "x";
+    const Bytes current = podtest::StoreBytes(value);
+    EXPECT_EQ(current, Bytes({5, 0, 0, 0, 1, 0, 0, 0, 'x'}));
+    EXPECT_EQ(podtest::StoreBytes(value, 100), Bytes({5, 0, 0, 0}));
+    Pair loaded;
+    EXPECT_EQ(podtest::LoadBytes(loaded, current), 0u);
+    EXPECT_EQ(loaded.a, 5);
+    EXPECT_EQ(loaded.b, "x");
+    Pair old;
+    EXPECT_EQ(podtest::LoadBytes(old, current, 100), 5u);
 }

@@ -220,3 +220,15 @@ TEST(ClassRegistry, FactoriesCreateConcreteClassesOnly)
     EXPECT_FALSE(created->IsKindOf(kTestAbstractNumber));
     EXPECT_STREQ(registry.GetName(kTestNodeNumber), "TestNode");
 }
+
+TEST(ClassTable, ClassDefinitionsAreCheckedAgainstTheTableWhenCompiled)
+{
+    static_assert(PodClassMatchesTable(PodClassNo::ScenFireEvent, "ScenFireEvent", PodClassNo::ScenTaskEvent, false));
+    static_assert(!PodClassMatchesTable(PodClassNo::ScenFireEvent, "ScenFireEvent", PodClassNo::ScenEvent, false));
+    static_assert(!PodClassMatchesTable(PodClassNo::ScenFireEvent, "ScenFireEvents", PodClassNo::ScenTaskEvent, false));
+    static_assert(!PodClassMatchesTable(PodClassNo::ScenFireEvent, "ScenFire", PodClassNo::ScenTaskEvent, false));
+    static_assert(!PodClassMatchesTable(PodClassNo::ScenBaseForce, "ScenBaseForce", -1, false));
+    static_assert(PodClassMatchesTable(PodClassNo::ScenBaseForce, "ScenBaseForce", -1, true));
+    static_assert(PodClassMatchesTable(kTestNodeNumber, "Anything", 7, true));
+    SUCCEED();
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Failures of the establishment XML layer. Each carries its fixed message.
+#include "foundation/base/ZRException.h"
+
+#include <string>
+
+class RWException_CantCreateXMLDocument : public ZRException {
+public:
+    RWException_CantCreateXMLDocument();
+};
+
+class RWException_CantParseXML : public ZRException {
+public:
+    // line 0: the parser could not tell, and the message leaves the line out
+    RWException_CantParseXML(const std::string& reason, int line);
+};
+
+class RWException_BadFileVersion : public ZRException {
+public:
+    explicit RWException_BadFileVersion(const std::string& supported);
+};
+
+class RWException_RequiredAttributeMissing : public ZRException {
+public:
+    RWException_RequiredAttributeMissing(const std::string& attribute, const std::string& element);
+};
+
+class RWException_RequiredNodeMissing : public ZRException {
+public:
+    RWException_RequiredNodeMissing(const std::string& node, const std::string& element);
+};
+
+class RWException_AttributeWrongType : public ZRException {
+public:
+    RWException_AttributeWrongType(const std::string& node, const std::string& typeWord);
+};
+
+class RWException_ColorValueOutOfRange : public ZRException {
+public:
+    RWException_ColorValueOutOfRange(int value, const std::string& attribute);
+};
+
+class RWException_BadEnumValue : public ZRException {
+public:
+    RWException_BadEnumValue(const std::string& enumName, int value);
+};
+
+class RWException_BadEnumString : public ZRException {
+public:
+    RWException_BadEnumString(const std::string& enumName, const std::string& text);
+};
+
+class RWException_CannotFindRequiredObject : public ZRException {
+public:
+    RWException_CannotFindRequiredObject(const std::string& className, int id);
+};
+
+class RWException_ObjectIDPointsToWrongType : public ZRException {
+public:
+    RWException_ObjectIDPointsToWrongType(const std::string& className, int id, const std::string& foundClassName);
+};
+
+class RWException_MissingImage : public ZRException {
+public:
+    explicit RWException_MissingImage(int imageNumber);
+};
+
+class RWException_CommanderRankOutOfRange : public ZRException {
+public:
+    RWException_CommanderRankOutOfRange(int rankIndex, const std::string& forceName, const std::string& serviceName);
+};
+
+class RWException_WeaponPerformanceBadRangeTable : public ZRException {
+public:
+    RWException_WeaponPerformanceBadRangeTable(const std::string& weaponName, const std::string& fireTypeName,
+                                               const std::string& detail);
+};

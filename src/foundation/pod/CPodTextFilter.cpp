@@ -1,0 +1,13 @@
+#include "foundation/pod/CPodTextFilter.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<CPodTextFilter*> g_filter{nullptr};
+}
+
+void CPodTextFilter::Filter(std::string&) {}
+
+void SetTextFilter(CPodTextFilter* filter) { g_filter.store(filter); }
+
+CPodTextFilter* GetTextFilter() { return g_filter.load(); }
