@@ -81,35 +81,6 @@ bool MakeTemporaryBeside(const std::string& target, std::string& temporary)
     return true;
 }
 
-bool CopyFileTo(const std::string& from, const std::string& to)
-{
-    FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in)
-        return false;
-    FILE* out = std::fopen(to.c_str(), "wb");
-    if (!out) {
-        std::fclose(in);
-        return false;
-    }
-    std::vector<char> buffer(1 << 16);
-    bool ok = true;
-    for (;;) {
-        const size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
-        if (n > 0 && std::fwrite(buffer.data(), 1, n, out) != n) {
-            ok = false;
-            break;
-        }
-        if (n < buffer.size()) {
-            ok = !std::ferror(in);
-            break;
-        }
-    }
-    std::fclose(in);
-    if (std::fclose(out) != 0)
-        ok = false;
-    return ok;
-}
-
 void SyncFolder(const std::string& path)
 {
     const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
@@ -982,7 +953,9 @@ bool CPodDatabase::SaveThroughTemporary(const std::string& target, bool copyCurr
     CPodDataFile work;
     bool ok = true;
     if (copyCurrent) {
-        ok = CopyFileTo(m_fileName, temporary) && work.OpenReadWrite(temporary.c_str());
+        // The copy is of the file this database has open, even if its name has since
+        // been given to another file.
+        ok = m_file.CopyTo(temporary) && work.OpenReadWrite(temporary.c_str());
         if (ok)
             work.GetHeader() = m_file.GetHeader();
     } else {

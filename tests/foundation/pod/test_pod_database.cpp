@@ -728,3 +728,19 @@ TEST_F(PodDatabaseTest, SavingThroughALinkReplacesTheLinkedFile)
     ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadOnly));
     EXPECT_EQ(GetThing(check, 1)->bytes, (Bytes{4, 4}));
 }
+
+TEST_F(PodDatabaseTest, SaveCopiesTheFileItHasOpenNotWhateverNowHasItsName)
+{
+    const std::string path = WriteThings("mine.pod", {10, 300});
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+    WriteThings("other.pod", {5});
+    std::filesystem::rename(Path("other.pod"), path);
+    GetThing(db, 1)->SetBytes({8});
+    ASSERT_TRUE(db.Save());
+    CPodDatabase check(TestRegistry());
+    ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadOnly));
+    EXPECT_TRUE(check.CheckIntegrity());
+    EXPECT_EQ(GetThing(check, 1)->bytes, Bytes{8});
+    EXPECT_EQ(GetThing(check, 2)->bytes, Pattern(300, 2));
+}
