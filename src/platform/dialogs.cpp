@@ -245,15 +245,13 @@ MessageBoxLayout LayoutMessageBox(const MessageBoxRequest& request, TextEngine& 
     return layout;
 }
 
-Image RenderMessageBox(const MessageBoxRequest& request)
+void PaintMessageBox(DeviceContext& dc, const MessageBoxRequest& request, const MessageBoxLayout& layout, int pressed)
 {
-    TextEngine& engine = GetTextEngine();
-    MessageBoxLayout layout = LayoutMessageBox(request, engine);
     Size size = FrameSizeForClient(layout.client);
-    Image image(size.cx, size.cy);
-    DeviceContext dc(image);
+    int level = dc.SaveDC();
+    Point origin = dc.GetViewportOrigin();
     Rect client = DrawPopupFrame(dc, size, request.caption);
-    dc.SetViewportOrigin({client.left, client.top});
+    dc.SetViewportOrigin({origin.x + client.left, origin.y + client.top});
     dc.IntersectClipRect({0, 0, client.Width(), client.Height()});
     if (!layout.icon.IsEmpty())
         DrawMessageBoxIcon(dc, {layout.icon.left, layout.icon.top}, request.flags);
@@ -265,7 +263,17 @@ Image RenderMessageBox(const MessageBoxRequest& request)
     dc.DrawText(request.text, text, DT_WORDBREAK | DT_NOPREFIX);
     int def = MessageBoxDefaultResult(request.flags);
     for (const auto& [button, rect] : layout.buttons)
-        DrawPushButton(dc, rect, button.label, button.id == def, false, font);
+        DrawPushButton(dc, rect, button.label, button.id == def, button.id == pressed, font);
+    dc.RestoreDC(level);
+}
+
+Image RenderMessageBox(const MessageBoxRequest& request)
+{
+    MessageBoxLayout layout = LayoutMessageBox(request, GetTextEngine());
+    Size size = FrameSizeForClient(layout.client);
+    Image image(size.cx, size.cy);
+    DeviceContext dc(image);
+    PaintMessageBox(dc, request, layout, 0);
     return image;
 }
 

@@ -121,7 +121,10 @@ struct MessageBoxLayout {
     std::vector<std::pair<ButtonSpec, Rect>> buttons;
 };
 MessageBoxLayout LayoutMessageBox(const MessageBoxRequest& request, TextEngine& engine);
-// The whole box (frame included) as it appears on screen.
+// The whole box (frame included) with its top-left corner at the dc origin;
+// `pressed` is the id of a button held down (0: none).
+void PaintMessageBox(DeviceContext& dc, const MessageBoxRequest& request, const MessageBoxLayout& layout, int pressed);
+// The whole box as it appears on screen.
 Image RenderMessageBox(const MessageBoxRequest& request);
 
 // A dialog built from a template: its controls in pixels, their texts and

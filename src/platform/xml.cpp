@@ -94,7 +94,7 @@ public:
         std::string text = t_errors;
         while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
             text.pop_back();
-        return Utf8ToCp1252(text);
+        return Utf8ToWindows1252(text);
     }
 
 private:
@@ -108,14 +108,14 @@ std::string TakeXmlString(xmlChar* s)
 {
     if (s == nullptr)
         return {};
-    std::string out = Utf8ToCp1252(reinterpret_cast<const char*>(s));
+    std::string out = Utf8ToWindows1252(reinterpret_cast<const char*>(s));
     xmlFree(s);
     return out;
 }
 
 std::string Cp(const xmlChar* s)
 {
-    return s == nullptr ? std::string() : Utf8ToCp1252(reinterpret_cast<const char*>(s));
+    return s == nullptr ? std::string() : Utf8ToWindows1252(reinterpret_cast<const char*>(s));
 }
 
 // Bytes that XML 1.0 cannot carry would make the output unreadable.
@@ -130,7 +130,7 @@ void CheckText(std::string_view text, const char* what)
 
 std::string CheckedName(std::string_view name, const char* what)
 {
-    std::string utf8 = Cp1252ToUtf8(name);
+    std::string utf8 = Windows1252ToUtf8(name);
     if (utf8.empty() || utf8.find('\0') != std::string::npos || xmlValidateName(X(utf8), 0) != 0)
         throw XmlError(std::string("Invalid XML ") + what + " name \"" + std::string(name) + "\"");
     return utf8;
@@ -205,7 +205,7 @@ xmlDocPtr ParseBytes(const std::string& bytes, const char* url, const char* enco
         if (doc != nullptr)
             xmlFreeDoc(doc);
         xmlFreeParserCtxt(ctxt);
-        throw XmlParseError(Utf8ToCp1252(reason), std::max(line, 0));
+        throw XmlParseError(Utf8ToWindows1252(reason), std::max(line, 0));
     }
     xmlFreeParserCtxt(ctxt);
     if (doc->intSubset != nullptr) {
@@ -298,7 +298,7 @@ std::string XmlNode::Name() const
     case XML_ATTRIBUTE_NODE:
     case XML_PI_NODE:
     case XML_ENTITY_REF_NODE:
-        return Utf8ToCp1252(QualifiedName(n));
+        return Utf8ToWindows1252(QualifiedName(n));
     case XML_TEXT_NODE: return "#text";
     case XML_CDATA_SECTION_NODE: return "#cdata-section";
     case XML_COMMENT_NODE: return "#comment";
@@ -316,7 +316,7 @@ void XmlNode::SetText(std::string_view text)
 {
     xmlNodePtr n = Raw();
     CheckText(text, "text");
-    const std::string utf8 = Cp1252ToUtf8(text);
+    const std::string utf8 = Windows1252ToUtf8(text);
     switch (n->type) {
     case XML_ELEMENT_NODE: {
         auto& state = *OwnerDocument().m_state;
@@ -340,9 +340,17 @@ void XmlNode::SetText(std::string_view text)
             throw XmlError("XML comment text cannot hold \"--\" or end in \"-\"");
         xmlNodeSetContent(n, X(utf8));
         break;
-    case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
+        if (utf8.find("]]>") != std::string::npos)
+            throw XmlError("A CDATA section cannot hold \"]]>\"");
+        xmlNodeSetContent(n, X(utf8));
+        break;
     case XML_PI_NODE:
+        if (utf8.find("?>") != std::string::npos)
+            throw XmlError("A processing instruction cannot hold \"?>\"");
+        xmlNodeSetContent(n, X(utf8));
+        break;
+    case XML_TEXT_NODE:
         xmlNodeSetContent(n, X(utf8));
         break;
     default:
@@ -355,7 +363,7 @@ std::optional<std::string> XmlNode::Attribute(std::string_view name) const
     xmlNodePtr n = Raw();
     if (n->type != XML_ELEMENT_NODE)
         return std::nullopt;
-    xmlAttrPtr a = FindAttribute(n, Cp1252ToUtf8(name));
+    xmlAttrPtr a = FindAttribute(n, Windows1252ToUtf8(name));
     if (a == nullptr)
         return std::nullopt;
     return TakeXmlString(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a)));
@@ -368,7 +376,7 @@ void XmlNode::SetAttribute(std::string_view name, std::string_view value)
         throw XmlError("Only an element can have attributes");
     const std::string utf8Name = CheckedName(name, "attribute");
     CheckText(value, "an attribute value");
-    const std::string utf8Value = Cp1252ToUtf8(value);
+    const std::string utf8Value = Windows1252ToUtf8(value);
     if (xmlAttrPtr a = FindAttribute(n, utf8Name)) {
         SetAttributeValue(a, utf8Value);
         return;
@@ -382,7 +390,7 @@ bool XmlNode::RemoveAttribute(std::string_view name)
     xmlNodePtr n = Raw();
     if (n->type != XML_ELEMENT_NODE)
         return false;
-    xmlAttrPtr a = FindAttribute(n, Cp1252ToUtf8(name));
+    xmlAttrPtr a = FindAttribute(n, Windows1252ToUtf8(name));
     if (a == nullptr)
         return false;
     xmlUnlinkNode(reinterpret_cast<xmlNodePtr>(a));
@@ -507,7 +515,7 @@ std::vector<XmlNode> XmlNode::SelectNodes(std::string_view xpath) const
     if (ctx == nullptr)
         throw XmlError("Out of memory for XPath");
     ctx->node = n;
-    const std::string expr = Cp1252ToUtf8(xpath);
+    const std::string expr = Windows1252ToUtf8(xpath);
     xmlXPathObjectPtr result = xmlXPathEvalExpression(X(expr), ctx);
     xmlXPathFreeContext(ctx);
     if (result == nullptr) {
@@ -547,7 +555,7 @@ std::string XmlNode::Serialise() const
     xmlNodePtr n = Raw();
     if (n->type == XML_DOCUMENT_NODE)
         return OwnerDocument().Serialise();
-    return Utf8ToCp1252(Dump(n->doc, n));
+    return Utf8ToWindows1252(Dump(n->doc, n));
 }
 
 // ---------------------------------------------------------------- XmlDocument
@@ -586,7 +594,7 @@ std::unique_ptr<XmlDocument> XmlDocument::Create()
 
 std::unique_ptr<XmlDocument> XmlDocument::Parse(std::string_view text)
 {
-    xmlDocPtr doc = ParseBytes(Cp1252ToUtf8(text), nullptr, "UTF-8");
+    xmlDocPtr doc = ParseBytes(Windows1252ToUtf8(text), nullptr, "UTF-8");
     return std::unique_ptr<XmlDocument>(new XmlDocument(doc));
 }
 
@@ -630,7 +638,7 @@ XmlNode XmlDocument::CreateElement(std::string_view name)
 XmlNode XmlDocument::CreateTextNode(std::string_view text)
 {
     CheckText(text, "text");
-    xmlNodePtr n = xmlNewDocText(m_doc, X(Cp1252ToUtf8(text)));
+    xmlNodePtr n = xmlNewDocText(m_doc, X(Windows1252ToUtf8(text)));
     if (n == nullptr)
         throw XmlError("Out of memory while building XML");
     m_state->loose.push_back(n);
@@ -640,7 +648,7 @@ XmlNode XmlDocument::CreateTextNode(std::string_view text)
 XmlNode XmlDocument::CreateComment(std::string_view text)
 {
     CheckText(text, "a comment");
-    const std::string utf8 = Cp1252ToUtf8(text);
+    const std::string utf8 = Windows1252ToUtf8(text);
     if (utf8.find("--") != std::string::npos || (!utf8.empty() && utf8.back() == '-'))
         throw XmlError("XML comment text cannot hold \"--\" or end in \"-\"");
     xmlNodePtr n = xmlNewDocComment(m_doc, X(utf8));
@@ -654,7 +662,7 @@ XmlNode XmlDocument::CreateProcessingInstruction(std::string_view target, std::s
 {
     const std::string utf8Target = CheckedName(target, "processing instruction");
     CheckText(data, "a processing instruction");
-    const std::string utf8Data = Cp1252ToUtf8(data);
+    const std::string utf8Data = Windows1252ToUtf8(data);
     if (utf8Data.find("?>") != std::string::npos)
         throw XmlError("A processing instruction cannot hold \"?>\"");
     xmlNodePtr n = xmlNewDocPI(m_doc, X(utf8Target), X(utf8Data));
@@ -671,7 +679,7 @@ std::string XmlDocument::Serialise() const
         utf8 += Dump(m_doc, n);
         utf8 += '\n';
     }
-    return Utf8ToCp1252(utf8);
+    return Utf8ToWindows1252(utf8);
 }
 
 std::string XmlDocument::Transform(const XmlDocument& stylesheet) const
@@ -721,7 +729,7 @@ std::string XmlDocument::Transform(const XmlDocument& stylesheet) const
     xsltFreeStylesheet(style);
     if (written < 0)
         throw XmlError("Cannot write the result of the XSL transformation");
-    return Utf8ToCp1252(out);
+    return Utf8ToWindows1252(out);
 }
 
 } // namespace platform

@@ -35,12 +35,12 @@ char ByteFor(char32_t cp)
         if (kHighBlock[i] == cp)
             return static_cast<char>(0x80 + i);
     }
-    return kCp1252Replacement;
+    return kWindows1252Replacement;
 }
 
 } // namespace
 
-std::string Cp1252ToUtf8(std::string_view bytes)
+std::string Windows1252ToUtf8(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
@@ -56,7 +56,7 @@ std::string Cp1252ToUtf8(std::string_view bytes)
     return out;
 }
 
-std::string Utf8ToCp1252(std::string_view utf8)
+std::string Utf8ToWindows1252(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
@@ -91,7 +91,7 @@ std::string Utf8ToCp1252(std::string_view utf8)
             ok = false;
         if (!ok) {
             // one replacement per byte that starts no valid sequence, then resynchronise
-            out += kCp1252Replacement;
+            out += kWindows1252Replacement;
             ++i;
             continue;
         }

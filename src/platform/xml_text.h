@@ -7,15 +7,15 @@
 namespace platform {
 
 // What a code point without a Windows-1252 byte (or a broken UTF-8 sequence) becomes.
-inline constexpr char kCp1252Replacement = '?';
+inline constexpr char kWindows1252Replacement = '?';
 
 // Every byte has a code point: the five bytes that Windows-1252 leaves undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) pass through as U+0081 and so on, so no byte is lost.
-std::string Cp1252ToUtf8(std::string_view bytes);
+std::string Windows1252ToUtf8(std::string_view bytes);
 
 // Strict UTF-8 decoding (no overlong forms, surrogates or values above U+10FFFF);
 // each code point without a byte, and each byte of a broken sequence, becomes
-// kCp1252Replacement.
-std::string Utf8ToCp1252(std::string_view utf8);
+// kWindows1252Replacement.
+std::string Utf8ToWindows1252(std::string_view utf8);
 
 } // namespace platform

@@ -28,7 +28,7 @@ void WriteFile(const std::string& path, const std::string& bytes)
 
 // ------------------------------------------------------------ code page
 
-TEST(Cp1252, HighBlockMapsToItsCodePoints)
+TEST(Windows1252, HighBlockMapsToItsCodePoints)
 {
     struct Case { unsigned char byte; const char* utf8; };
     const Case cases[] = {
@@ -49,28 +49,28 @@ TEST(Cp1252, HighBlockMapsToItsCodePoints)
     };
     for (const auto& c : cases) {
         const std::string byte(1, static_cast<char>(c.byte));
-        EXPECT_EQ(Cp1252ToUtf8(byte), c.utf8) << int(c.byte);
-        EXPECT_EQ(Utf8ToCp1252(c.utf8), byte) << int(c.byte);
+        EXPECT_EQ(Windows1252ToUtf8(byte), c.utf8) << int(c.byte);
+        EXPECT_EQ(Utf8ToWindows1252(c.utf8), byte) << int(c.byte);
     }
 }
 
-TEST(Cp1252, EveryByteRoundTrips)
+TEST(Windows1252, EveryByteRoundTrips)
 {
     std::string all;
     for (int b = 0; b < 256; ++b)
         all += static_cast<char>(b);
-    EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
+    EXPECT_EQ(Utf8ToWindows1252(Windows1252ToUtf8(all)), all);
 }
 
-TEST(Cp1252, UnmappableAndBrokenInputBecomesReplacement)
+TEST(Windows1252, UnmappableAndBrokenInputBecomesReplacement)
 {
-    EXPECT_EQ(Utf8ToCp1252("a\xE4\xB8\xAD" "b"), "a?b");          // CJK: no byte
-    EXPECT_EQ(Utf8ToCp1252("\xC2\x80"), "?");                      // U+0080 is not byte 0x80
-    EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80"), "?");              // outside the BMP
-    EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "??");                     // overlong
-    EXPECT_EQ(Utf8ToCp1252("\xED\xA0\x80"), "???");                // surrogate
-    EXPECT_EQ(Utf8ToCp1252("x\xC3"), "x?");                        // cut short
-    EXPECT_EQ(Utf8ToCp1252("\xE2\x82" "A"), "??A");                // bad continuation
+    EXPECT_EQ(Utf8ToWindows1252("a\xE4\xB8\xAD" "b"), "a?b");          // CJK: no byte
+    EXPECT_EQ(Utf8ToWindows1252("\xC2\x80"), "?");                      // U+0080 is not byte 0x80
+    EXPECT_EQ(Utf8ToWindows1252("\xF0\x9F\x98\x80"), "?");              // outside the BMP
+    EXPECT_EQ(Utf8ToWindows1252("\xC0\xAF"), "??");                     // overlong
+    EXPECT_EQ(Utf8ToWindows1252("\xED\xA0\x80"), "???");                // surrogate
+    EXPECT_EQ(Utf8ToWindows1252("x\xC3"), "x?");                        // cut short
+    EXPECT_EQ(Utf8ToWindows1252("\xE2\x82" "A"), "??A");                // bad continuation
 }
 
 // ------------------------------------------------------------ building and serialising
@@ -171,6 +171,8 @@ TEST(XmlDocument, RefusesWhatXmlCannotHold)
     EXPECT_THROW(root.SetAttribute("a", std::string("x\x01", 2)), XmlError);
     EXPECT_THROW(root.SetText(std::string("x\0y", 3)), XmlError);
     EXPECT_THROW(doc->CreateComment("a--b"), XmlError);
+    EXPECT_THROW(doc->CreateProcessingInstruction("pi", "a?>b"), XmlError);
+    EXPECT_THROW(doc->CreateProcessingInstruction("pi", "ok").SetText("a?>b"), XmlError);
     EXPECT_THROW(doc->AppendChild(doc->CreateElement("second")), XmlError);
     EXPECT_THROW(doc->AppendChild(doc->CreateTextNode("t")), XmlError);
     EXPECT_THROW(root.AppendChild(doc->Node()), XmlError);
@@ -253,6 +255,17 @@ TEST(XmlDocument, ExternalEntitiesAreRefusedAndNeverRead)
     EXPECT_THROW(XmlDocument::ParseFile(docPath), XmlError);
     std::remove(docPath.c_str());
     std::remove(secretPath.c_str());
+
+    // nested entities that would expand to gigabytes are refused by the parser
+    std::string laughs = "<!DOCTYPE l [<!ENTITY l0 'lollollollollollollollollollol'>";
+    for (int i = 1; i <= 9; ++i) {
+        laughs += "<!ENTITY l" + std::to_string(i) + " '";
+        for (int k = 0; k < 10; ++k)
+            laughs += "&l" + std::to_string(i - 1) + ";";
+        laughs += "'>";
+    }
+    laughs += "]><l>&l9;</l>";
+    EXPECT_THROW(XmlDocument::Parse(laughs), XmlParseError);
 
     // internal entities are harmless and read as their text
     EXPECT_EQ(XmlDocument::Parse("<!DOCTYPE r [<!ENTITY e 'inner'>]><r>&e;</r>")->DocumentElement().Text(),

@@ -1,6 +1,7 @@
 #include "editors/estab/EstabContext.h"
 
 #include "editors/estab/EstabXMLExceptions.h"
+#include "foundation/pod/PodPersistent.h"
 
 using platform::XmlDocument;
 using platform::XmlNode;
@@ -50,4 +51,9 @@ XmlNode EstabContext::CreateTextElement(const std::string& name, const std::stri
 XmlNode EstabContext::CreateIntElement(const std::string& name, int32_t value)
 {
     return CreateTextElement(name, std::to_string(value));
+}
+
+void EstabContext::SetIdAttribute(XmlNode element, const CPodPersistent& object)
+{
+    element.SetAttribute("id", std::to_string(object.GetObjectID()));
 }

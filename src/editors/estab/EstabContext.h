@@ -8,6 +8,7 @@
 #include <string>
 
 class CPodFloat;
+class CPodPersistent;
 class ZRColor;
 class ZRDuration;
 
@@ -34,6 +35,9 @@ public:
     platform::XmlNode CreateColourElement(const std::string& name, const ZRColor& value);
     platform::XmlNode CreateSizeElement(const std::string& name, CPodFloat width, CPodFloat height, CPodFloat length,
                                         CPodFloat weight);
+
+    // "id" = the object's Pod object id.
+    void SetIdAttribute(platform::XmlNode element, const CPodPersistent& object);
 
 private:
     platform::XmlDocument& Document();

@@ -1,21 +1,13 @@
 #include "editors/estab/EstabXML.h"
 
 #include "editors/estab/EstabXMLExceptions.h"
+#include "foundation/base/TextScan.h"
 
 #include <cstdint>
 
 using platform::XmlDocument;
 using platform::XmlNode;
 using platform::XmlNodeType;
-
-namespace {
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-} // namespace
 
 std::unique_ptr<XmlDocument> LoadXMLText(const std::string& text)
 {
@@ -78,7 +70,7 @@ bool EstabXMLParseInt(const std::string& text, int32_t& value)
 {
     std::size_t i = 0;
     const std::size_t n = text.size();
-    while (i < n && IsBlank(text[i]))
+    while (i < n && TextScan::IsSpace(text[i]))
         ++i;
     bool negative = false;
     if (i < n && text[i] == '-') {
@@ -95,7 +87,7 @@ bool EstabXMLParseInt(const std::string& text, int32_t& value)
     }
     if (i == firstDigit)
         return false;
-    while (i < n && IsBlank(text[i]))
+    while (i < n && TextScan::IsSpace(text[i]))
         ++i;
     if (i != n)
         return false;
@@ -117,9 +109,7 @@ int32_t ReadIntAttribute(XmlNode element, const std::string& name)
     return value;
 }
 
-namespace {
-
-XmlNode RequiredChild(XmlNode element, const std::string& name)
+XmlNode SelectRequiredNode(XmlNode element, const std::string& name)
 {
     XmlNode child = element.SelectSingleNode(name);
     if (!child)
@@ -127,11 +117,9 @@ XmlNode RequiredChild(XmlNode element, const std::string& name)
     return child;
 }
 
-} // namespace
-
 int32_t ReadIntElement(XmlNode element, const std::string& name)
 {
-    XmlNode child = RequiredChild(element, name);
+    XmlNode child = SelectRequiredNode(element, name);
     int32_t value = 0;
     if (!EstabXMLParseInt(child.Text(), value))
         throw RWException_AttributeWrongType(name, "int");
@@ -140,5 +128,5 @@ int32_t ReadIntElement(XmlNode element, const std::string& name)
 
 std::string ReadTextElement(XmlNode element, const std::string& name)
 {
-    return RequiredChild(element, name).Text();
+    return SelectRequiredNode(element, name).Text();
 }

@@ -32,6 +32,8 @@ bool EstabXMLParseInt(const std::string& text, int32_t& value);
 bool EstabXMLParseReal(const std::string& text, CPodFloat& value);
 
 // Readers of a record's element. A child is selected by the XPath of its name.
+// The first match, or RWException_RequiredNodeMissing naming the element.
+platform::XmlNode SelectRequiredNode(platform::XmlNode element, const std::string& name);
 int32_t ReadIntAttribute(platform::XmlNode element, const std::string& name);
 int32_t ReadIntElement(platform::XmlNode element, const std::string& name);
 CPodFloat ReadRealElement(platform::XmlNode element, const std::string& name);

@@ -178,7 +178,12 @@ Thread::Thread() = default;
 Thread::~Thread()
 {
     Stop();
-    if (m_thread.joinable())
+    if (!m_thread.joinable())
+        return;
+    // A body that deletes its own Thread cannot wait for itself.
+    if (m_thread.get_id() == std::this_thread::get_id())
+        m_thread.detach();
+    else
         m_thread.join();
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/base/Win32Alerts.h"
 
+#include "foundation/base/ZRApplication.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
 
@@ -7,10 +8,8 @@ const char* const kAlertCaption = "Halberd";
 
 namespace {
 
-bool HasOwner()
-{
-    return false;
-}
+// a box shown before the main window exists has no owner
+bool HasOwner() { return ZRApplication::GetMainWindow() != nullptr; }
 
 int Box(const std::string& text, std::uint32_t flags)
 {

@@ -1,8 +1,11 @@
 #include "foundation/base/Win32Services.h"
 
+#include "foundation/base/ZRApplication.h"
+#include "platform/message.h"
 #include "platform/waitcursor.h"
 
 #include <memory>
+#include <thread>
 
 namespace {
 // deleted with the program's other static objects when it ends
@@ -22,4 +25,24 @@ FPAnimation* Win32Factory::CreateAnimation()
     if (!animationFactory)
         animationFactory = std::make_unique<Win32AnimationFactory>();
     return animationFactory->CreateAnimation();
+}
+
+Win32System::Win32System() { Register(this); }
+Win32System::~Win32System() { Unregister(this); }
+
+void Win32System::ProcessPendingMessages()
+{
+    std::this_thread::yield();
+    platform::Message message;
+    while (platform::PeekMessage(message, false)) {
+        if (!platform::GetMessage(message)) {
+            // the main loop must still see the quit request
+            platform::PostQuitMessage(0);
+            return;
+        }
+        ZRApplication* app = ZRApplication::GetApplication();
+        if (app && app->PreTranslateMessage(message))
+            continue;
+        platform::DispatchMessage(message);
+    }
 }

@@ -41,3 +41,11 @@ public:
     ZRWaitCursorImp* CreateWaitCursor() override;
     FPAnimation* CreateAnimation() override;
 };
+
+// Lets the main thread's waiting messages through during long work.
+class Win32System : public ZRSystem {
+public:
+    Win32System();
+    ~Win32System() override;
+    void ProcessPendingMessages() override;
+};

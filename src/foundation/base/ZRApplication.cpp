@@ -2,8 +2,9 @@
 
 #include "foundation/base/ZRObserver.h"
 #include "foundation/base/ZRTextFilter.h"
+#include "platform/Profile.h"
+#include "platform/dialogs.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -21,7 +22,8 @@ ZRApplicationServices& Services()
     return g_services ? *g_services : defaults;
 }
 
-constexpr const char* kProfileKey = "Kestrel Games";
+// The profile store keeps every value below this maker key.
+constexpr const char* kProfileKey = platform::Profile::kMakerKey;
 
 } // namespace
 
@@ -36,7 +38,12 @@ int ZRApplicationServices::GetScreenBitsPerPixel() { return 32; }
 
 void ZRApplicationServices::ShowMessage(const std::string& caption, const std::string& text)
 {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    platform::MessageBoxRequest box;
+    box.caption = caption;
+    box.text = text;
+    box.flags = platform::MB_OK;
+    box.hasOwner = false;
+    platform::ShowMessageBox(box);
 }
 
 void ZRApplicationServices::SetProfileKey(const std::string&) {}

@@ -6,10 +6,11 @@
 #include <memory>
 #include <string>
 
-// What the start-up needs of facilities built elsewhere (the program file, the
-// display, message boxes, the profile store). The defaults work without them:
-// the program file from the process, a display taken to have 32 bits per
-// pixel, a message written to standard error, the profile key only remembered.
+// What the start-up needs of the platform (the program file, the display,
+// message boxes, the profile store), replaceable in tests. The defaults: the
+// program file of the process, a display taken to have 32 bits per pixel (no
+// display module answers yet), the platform's message box, and a profile key
+// that the profile store already lives below.
 class ZRApplicationServices {
 public:
     virtual ~ZRApplicationServices() = default;
@@ -57,9 +58,11 @@ public:
     // The text of the colour-depth message.
     static std::string ColourDepthMessage(const std::string& applicationName);
 
-protected:
-    // One message through pre-translation and dispatch; false on the quit message.
+    // One message through pre-translation and dispatch; false on the quit
+    // message. Long work lets waiting messages through with it.
     bool PumpMessage();
+
+protected:
     // Messages after which idle work is due again.
     bool IsIdleMessage(const platform::Message& message);
 

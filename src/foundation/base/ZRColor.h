@@ -2,7 +2,9 @@
 // A colour as one 32-bit word: red in bits 0..7, green 8..15, blue 16..23.
 #include <cstdint>
 
-class ZRColor {
+#include "foundation/pod/PodPersistent.h"
+
+class ZRColor : public CPodStorable {
 public:
     ZRColor() = default;
     // Wide channels keep their high byte.
@@ -14,7 +16,9 @@ public:
     explicit ZRColor(uint32_t color) : m_color(color & 0x00FFFFFFu) {}
     ZRColor(const ZRColor&) = default;
     ZRColor& operator=(const ZRColor&) = default;
-    virtual ~ZRColor() = default;
+
+    // Red, green, blue as 16-bit channels (c x 257); loading keeps each high byte.
+    void Serialise(CPodArchive& archive) override;
 
     uint32_t GetColor() const { return m_color; }
     uint8_t GetRed() const { return static_cast<uint8_t>(m_color); }

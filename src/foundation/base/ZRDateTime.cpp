@@ -1,5 +1,13 @@
 #include "foundation/base/ZRDateTime.h"
 
+#include "foundation/pod/PodArchive.h"
+
+void ZRDateTime::Serialise(CPodArchive& archive)
+{
+    CPodStorable::Serialise(archive);
+    archive.Transfer(m_minutes);
+}
+
 void ZRDateTime::GetCalendar(ZRCalendar& calendar) const
 {
     ZRDateTimeImp::GetInstance().ToCalendar(m_minutes, calendar);

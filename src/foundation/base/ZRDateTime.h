@@ -4,11 +4,12 @@
 // arithmetic wraps modulo 2^32 (unset plus one minute is the epoch).
 #include "foundation/base/ZRDateTimeImp.h"
 #include "foundation/base/ZRDuration.h"
+#include "foundation/pod/PodPersistent.h"
 
 #include <cstdint>
 #include <string>
 
-class ZRDateTime {
+class ZRDateTime : public CPodStorable {
 public:
     static constexpr uint32_t kUnset = 0xFFFFFFFFu;
 
@@ -18,6 +19,9 @@ public:
     ZRDateTime(const ZRDateTime&) = default;
     ZRDateTime& operator=(const ZRDateTime&) = default;
     virtual ~ZRDateTime() = default;
+
+    // The count as one 32-bit word.
+    void Serialise(CPodArchive& archive) override;
 
     uint32_t GetMinutes() const { return m_minutes; }
 

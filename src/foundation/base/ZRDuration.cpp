@@ -1,8 +1,15 @@
 #include "foundation/base/ZRDuration.h"
 
 #include "foundation/base/TextScan.h"
+#include "foundation/pod/PodArchive.h"
 
 #include <cstdio>
+
+void ZRDuration::Serialise(CPodArchive& archive)
+{
+    CPodStorable::Serialise(archive);
+    archive.Transfer(m_minutes);
+}
 
 void ZRDuration::GetShortText(std::string& text) const
 {

@@ -3,14 +3,19 @@
 #include <cstdint>
 #include <string>
 
-class ZRDuration {
+#include "foundation/base/PodFloat.h"
+#include "foundation/pod/PodPersistent.h"
+
+class ZRDuration : public CPodStorable {
 public:
     ZRDuration() = default;
     explicit ZRDuration(uint32_t minutes) : m_minutes(minutes) {}
     ZRDuration(uint32_t days, uint32_t hours, uint32_t minutes) { Set(days, hours, minutes); }
     ZRDuration(const ZRDuration&) = default;
     ZRDuration& operator=(const ZRDuration&) = default;
-    virtual ~ZRDuration() = default;
+
+    // The count as one 32-bit word.
+    void Serialise(CPodArchive& archive) override;
 
     void Set(uint32_t days, uint32_t hours, uint32_t minutes)
     {
@@ -26,6 +31,15 @@ public:
     ZRDuration operator-(const ZRDuration& o) const { return ZRDuration(m_minutes - o.m_minutes); }
     ZRDuration& operator+=(const ZRDuration& o) { m_minutes += o.m_minutes; return *this; }
     ZRDuration& operator-=(const ZRDuration& o) { m_minutes -= o.m_minutes; return *this; }
+
+    // count x factor with the fixed-point whole-number product (32 bits), then
+    // rounded down: 100 minutes x 0.33 (raw 1352) is 33 minutes.
+    ZRDuration operator*(CPodFloat factor) const
+    {
+        return ZRDuration(static_cast<uint32_t>(CPodFloatToInt(factor * static_cast<int>(m_minutes))));
+    }
+    ZRDuration& operator*=(CPodFloat factor) { return *this = *this * factor; }
+    void Scale(CPodFloat factor) { *this *= factor; }
 
     bool operator==(const ZRDuration& o) const { return m_minutes == o.m_minutes; }
     bool operator!=(const ZRDuration& o) const { return m_minutes != o.m_minutes; }

@@ -2,6 +2,7 @@
 
 #include "foundation/base/Win32Alerts.h"
 #include "foundation/base/Win32Services.h"
+#include "foundation/base/Win32WorkingWindow.h"
 
 // Constant-initialised, so set before any object below registers itself.
 namespace programwide {
@@ -14,9 +15,11 @@ ZRWorkingWindow* workingWindow = nullptr;
 // Created before the main routine, destroyed after it in reverse order; each
 // registers itself as the program's implementation of its interface.
 namespace {
+Win32System theSystemService;
 Win32Alert theErrorBox;
 Win32Warning theWarningBox;
 Win32Info theInformationBox;
 Win32AskSave theSaveQuestion;
+Win32WorkingWindow thePlatformWorkingWindow;
 Win32Factory theFactory;
 } // namespace

@@ -1,5 +1,6 @@
 #include "foundation/pod/PodFile.h"
 
+#include "foundation/pod/PodBlob.h"
 #include "foundation/pod/PodDiagnostics.h"
 
 #include <sys/stat.h>
@@ -417,6 +418,19 @@ bool CPodDataFile::WriteMetaRecord(int32_t key, const uint8_t* bytes, uint32_t s
 bool CPodDataFile::WriteEndOfMetaData()
 {
     return WriteWord(PodFormat::kEndOfMetaData);
+}
+
+bool CPodDataFile::ReadMetaRecord(int32_t& key, CPodBlob& body)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadMetaRecord(key, bytes))
+        return false;
+    return body.Set(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+bool CPodDataFile::WriteMetaRecord(int32_t key, const CPodBlob& body)
+{
+    return WriteMetaRecord(key, body.GetData(), body.GetSize());
 }
 
 bool CPodDataFile::FreeChain(int32_t classNumber, int32_t objectId, int32_t first, int32_t& freeHead)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class CPodBlob;
+
 namespace PodFormat {
 constexpr int32_t kHeaderSize = 32;
 constexpr int32_t kDataNodeHeaderSize = 16;
@@ -78,6 +80,7 @@ public:
     // The size of the open file in bytes (-1 when it can't be told).
     int64_t GetFileSize() const;
 
+    void SetName(const std::string& name) { m_name = name; }
     // Exchanges the open streams, names and headers of two files.
     void SwapWith(CPodFile& other);
 
@@ -130,6 +133,9 @@ public:
     bool ReadMetaRecord(int32_t& key, std::vector<uint8_t>& body);
     bool WriteMetaRecord(int32_t key, const uint8_t* bytes, uint32_t size);
     bool WriteEndOfMetaData();
+    // The same with a blob as the record's body.
+    bool ReadMetaRecord(int32_t& key, CPodBlob& body);
+    bool WriteMetaRecord(int32_t key, const CPodBlob& body);
 
     // Chains. freeHead and lastNode are the database's free-list head and highest slot.
     // Frees the chain of (classNumber, objectId) starting at first; the freed nodes go to

@@ -1,8 +1,10 @@
 #include "foundation/pod/PodRegistration.h"
 
+#include "foundation/pod/PodBlob.h"
 #include "foundation/pod/PodClass.h"
 
 void RegisterFoundationClasses()
 {
     CPodPersistent::StaticClass();
+    CPodBlob::StaticClass();
 }

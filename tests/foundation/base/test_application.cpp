@@ -3,6 +3,7 @@
 #include "foundation/base/ZRTextFilter.h"
 
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -231,4 +232,16 @@ TEST(ZRApplication, OneApplicationAtATime)
     }
     EXPECT_EQ(ZRApplication::GetApplication(), nullptr);
     EXPECT_EQ(ZRApplication::GetMainWindow(), nullptr);
+}
+
+TEST(ZRApplication, DefaultServicesShowTheBoxWithoutOwnerAndOkOnly)
+{
+    ScriptedPrompter prompter;
+    Prompter* before = SetPrompter(&prompter);
+    ZRApplicationServices defaults;
+    defaults.ShowMessage("Halberd", "text");
+    SetPrompter(before);
+    ASSERT_EQ(prompter.Shown().size(), 1u);
+    EXPECT_EQ(prompter.Shown()[0], (MessageBoxRequest{"text", "Halberd", MB_OK, false}));
+    EXPECT_FALSE(defaults.GetProgramFilePath().empty());
 }

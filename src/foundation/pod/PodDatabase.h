@@ -1,0 +1,198 @@
+#pragma once
+// One Pod file seen as a set of persistent objects keyed by class number and object
+// id: the whole index in memory, objects loaded on demand, changes tracked, and only
+// changed objects written when the database is saved.
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/pod/PodClass.h"
+#include "foundation/pod/PodFile.h"
+#include "foundation/pod/PodObjectStore.h"
+#include "foundation/pod/PodPersistent.h"
+
+class CPodBlob;
+class CPodDatabase;
+
+// One object of the index.
+struct CPodDatabaseEntry {
+    // -1: the object has no chain in the file.
+    int32_t firstNode = -1;
+    // The object's change counter when it was last written or loaded; 0 for entries
+    // read from the index; kNew for objects added (or to be rewritten) since.
+    int32_t savedChangeCounter = 0;
+    std::atomic<int32_t> handleCount{0};
+    CPtr<CPodPersistent> object;
+
+    static constexpr int32_t kNew = -1;
+
+    bool IsEmpty() const { return firstNode == -1 && !object; }
+    bool IsChanged() const
+    {
+        return object && (savedChangeCounter == kNew || object->GetChangeCounter() != savedChangeCounter);
+    }
+};
+
+using CPodEntryMap = std::map<int32_t, CPodDatabaseEntry>;
+
+// A counted link to an index entry. Class number 0 is null, -255 unresolved; any
+// other number is resolved and holds one count on the entry's handle count.
+class CPodObjectHandle {
+public:
+    static constexpr int32_t kNull = 0;
+    static constexpr int32_t kUnresolved = -255;
+
+    CPodObjectHandle() = default;
+    CPodObjectHandle(const CPodObjectHandle& other);
+    CPodObjectHandle& operator=(const CPodObjectHandle& other);
+    ~CPodObjectHandle() { Release(); }
+
+    void Release();
+    void SetNull();
+    void SetUnresolved();
+
+    bool IsNull() const { return m_classNumber == kNull; }
+    bool IsUnresolved() const { return m_classNumber == kUnresolved; }
+    bool IsResolved() const { return !IsNull() && !IsUnresolved(); }
+    int32_t GetClassNumber() const { return m_classNumber; }
+    // The entry's key; -1 unless resolved.
+    int32_t GetObjectID() const { return IsResolved() ? m_position->first : -1; }
+    // The entry's object when it is in memory; never loads.
+    CPodPersistent* GetObject() const { return IsResolved() ? m_position->second.object.Get() : nullptr; }
+    CPodDatabase* GetDatabase() const { return m_database; }
+    CPodDatabaseEntry* GetEntry() const { return IsResolved() ? &m_position->second : nullptr; }
+
+private:
+    friend class CPodDatabase;
+    CPodObjectHandle(CPodDatabase* database, int32_t classNumber, CPodEntryMap::iterator position);
+
+    CPodDatabase* m_database = nullptr;
+    int32_t m_classNumber = kUnresolved;
+    CPodEntryMap::iterator m_position{};
+};
+
+class CPodDatabase : public CPodObjectStore {
+public:
+    static constexpr int kReadWrite = 0;
+    static constexpr int kReadOnly = 1;
+
+    explicit CPodDatabase(const CPodClassRegistry& registry = CPodClassRegistry::Get());
+    ~CPodDatabase();
+    CPodDatabase(const CPodDatabase&) = delete;
+    CPodDatabase& operator=(const CPodDatabase&) = delete;
+
+    // Files.
+    bool Open(const char* name, int mode);
+    // Save-as: writes the whole database anew under name and moves to that file.
+    bool Create(const char* name, int dataVersion, int nodeDataSize);
+    // Saves in place: only changed objects are written.
+    bool Save();
+    bool Close();
+    bool IsOpen() const { return m_file.IsOpen(); }
+    bool IsReadOnly() const { return m_file.IsOpen() && m_file.IsReadOnly(); }
+    const std::string& GetFileName() const { return m_fileName; }
+    int32_t GetDataVersion() override { return m_file.GetHeader().dataVersion; }
+    int32_t GetSaveStamp() const { return m_file.GetHeader().saveStamp; }
+    bool IsModified();
+
+    // Objects.
+    void Add(CPodPersistent* object);
+    void Remove(CPodPersistent* object);
+    void RemoveEntry(const CPodObjectHandle& handle);
+    CPodObjectHandle Find(int32_t classNumber, int32_t objectId, bool includeEmpty = false);
+    CPodObjectHandle FindInClassTree(int32_t baseClassNumber, int32_t objectId, bool includeEmpty = false);
+    CPodPersistent* GetObject(int32_t classNumber, int32_t objectId) override;
+    CPodPersistent* Load(const CPodObjectHandle& handle);
+    int Count(int32_t classNumber);
+    int CountObjects(int32_t classNumber);
+    int32_t GetNextObjectID();
+
+    // Meta data: keyed records kept beside the objects (the index is key -1).
+    void SetMetaData(int32_t key, const CPodBlob& blob);
+    CPodBlob* GetMetaData(int32_t key);
+
+    // Index maintenance.
+    bool LoadIndex();
+    bool RebuildIndex();
+    bool CheckIntegrity();
+    bool ReportDanglingReferences();
+
+    const CPodClassRegistry& GetRegistry() const { return m_registry; }
+    // The class map of a number in the registry's range (null outside it).
+    CPodEntryMap* GetClassMap(int32_t classNumber);
+    int32_t GetFreeListHead()
+    {
+        LoadIndex();
+        return m_freeHead;
+    }
+    int32_t GetLastNode() const { return m_lastNode; }
+
+    // What the archives need.
+    CPodDatabase* AsDatabase() override { return this; }
+    const CPodClassRegistry& GetClassRegistry() override { return m_registry; }
+    bool FindEntry(int32_t classNumber, int32_t objectId, CPodPersistent*& inMemory) override;
+    void BindEntry(int32_t classNumber, int32_t objectId, CPodPersistent& object) override;
+    bool ReadObject(const CPodPersistent& object, std::vector<uint8_t>& bytes) override;
+    bool WriteObject(CPodPersistent& object, const uint8_t* bytes, size_t count) override;
+
+private:
+    friend class CPodObjectHandle;
+    struct PendingFree {
+        int32_t classNumber;
+        int32_t objectId;
+        int32_t firstNode;
+    };
+    struct SaveSnapshot;
+
+    CPodDatabaseEntry* FindLiveEntry(int32_t classNumber, int32_t objectId);
+    void ReleaseEntry(int32_t classNumber, CPodEntryMap::iterator position);
+    void ReadMetaData();
+    bool LoadMetaIndex();
+    bool LoadOldIndex();
+    bool AcceptIndexEntry(const CPodIndexEntry& entry, std::vector<CPodIndexEntry>& into) const;
+    void InstallIndex(const std::vector<CPodIndexEntry>& entries);
+    void RaiseNextId(int32_t objectId);
+    // The save algorithm on the open file; false when anything failed.
+    bool SaveToOpenFile();
+    // Runs SaveToOpenFile on a temporary copy beside target and puts it in place.
+    bool SaveThroughTemporary(const std::string& target, bool copyCurrent);
+    void ResetFileState();
+
+    const CPodClassRegistry& m_registry;
+    std::vector<PendingFree> m_toFree;
+    std::map<int32_t, CPtr<CPodBlob>> m_metaData;
+    CPodDataFile m_file;
+    std::string m_fileName;
+    std::array<CPodEntryMap, CPodClassRegistry::kMax - CPodClassRegistry::kMin + 1> m_index;
+    bool m_indexLoaded = true;
+    int32_t m_freeHead = -1;
+    int32_t m_lastNode = -1;
+    int32_t m_nextId = 1;
+    int32_t m_nodeDataSize = 0;
+    std::atomic<int32_t> m_removedCount{0};
+};
+
+// Walks the index: classes in ascending number, entries in ascending object id.
+class CPodEntryIterator {
+public:
+    explicit CPodEntryIterator(CPodDatabase& database, bool includeEmpty = false);
+    bool AtEnd() const { return m_classNumber > CPodClassRegistry::kMax; }
+    void Next();
+    int32_t GetClassNumber() const { return m_classNumber; }
+    int32_t GetObjectID() const { return m_position->first; }
+    CPodDatabaseEntry& GetEntry() const { return m_position->second; }
+    const char* GetClassName() const;
+
+private:
+    void Settle();
+
+    CPodDatabase& m_database;
+    bool m_includeEmpty;
+    int32_t m_classNumber;
+    CPodEntryMap::iterator m_position;
+};

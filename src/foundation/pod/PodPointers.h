@@ -1,0 +1,207 @@
+#pragma once
+// References between persistent objects. A CPodPtr is a direct, counted pointer:
+// its target is read in the same load as the object that holds it. A CPodIDPtr is
+// a reference by key: reading it only binds it to the target's index entry, and the
+// target is read the first time the reference is followed, possibly in another
+// database than the referrer's.
+#include <cstddef>
+#include <cstdint>
+
+#include "foundation/pod/PodArchive.h"
+#include "foundation/pod/PodDatabase.h"
+#include "foundation/pod/PodPersistent.h"
+
+template <class T>
+class CPodPtr : public CPodStorable, public CPtr<T> {
+public:
+    CPodPtr() = default;
+    CPodPtr(T* object) : CPtr<T>(object) {}
+    CPodPtr(const CPodPtr& other) : CPodStorable(other), CPtr<T>(other) {}
+    CPodPtr& operator=(const CPodPtr& other)
+    {
+        CPtr<T>::Set(other.Get());
+        return *this;
+    }
+    CPodPtr& operator=(T* object)
+    {
+        CPtr<T>::Set(object);
+        return *this;
+    }
+    ~CPodPtr() = default;
+
+    T* GetPointer() const { return this->Get(); }
+    // Takes a new object made by T's class record.
+    void New() { CPtr<T>::Set(static_cast<T*>(T::StaticClass().Create())); }
+
+    bool operator==(T* object) const { return this->Get() == object; }
+    bool operator!=(T* object) const { return this->Get() != object; }
+    bool operator==(std::nullptr_t) const { return this->Get() == nullptr; }
+
+    void Serialise(CPodArchive& archive) override
+    {
+        CPodPersistent* object = this->Get();
+        archive.TransferPointer(object);
+        if (archive.IsLoading()) {
+            T* typed = object ? dynamic_cast<T*>(object) : nullptr;
+            // A stored pointer that names an object of another class is damaged data.
+            if (object && !typed)
+                throw CPodBadDataException();
+            CPtr<T>::Set(typed);
+        }
+    }
+};
+
+// In which database a reference by key looks its target up.
+class CPodDatabaseSource {
+public:
+    using DatabaseFunction = CPodDatabase* (*)();
+    enum Kind : int32_t { kUnset = 0, kDatabase = 1, kObject = 2, kFunction = 3 };
+
+    void SetDatabase(CPodDatabase* database)
+    {
+        m_database = database;
+        m_kind = kDatabase;
+    }
+    void SetObject(CPodPersistent* object)
+    {
+        m_object = object;
+        m_kind = kObject;
+    }
+    void SetFunction(DatabaseFunction function)
+    {
+        m_function = function;
+        m_kind = kFunction;
+    }
+    void Clear() { m_kind = kUnset; }
+    Kind GetKind() const { return m_kind; }
+    CPodDatabase* GetDatabase() const
+    {
+        switch (m_kind) {
+        case kDatabase:
+            return m_database;
+        case kObject:
+            return m_object ? m_object->GetDatabase() : nullptr;
+        case kFunction:
+            return m_function ? m_function() : nullptr;
+        default:
+            return nullptr;
+        }
+    }
+
+private:
+    union {
+        CPodDatabase* m_database = nullptr;
+        CPodPersistent* m_object;
+        DatabaseFunction m_function;
+    };
+    Kind m_kind = kUnset;
+};
+
+template <class T>
+class CPodIDPtr : public CPodStorable, public CPodDatabaseSource {
+public:
+    CPodIDPtr() { m_handle.SetNull(); }
+    CPodIDPtr(T* object)
+    {
+        m_handle.SetNull();
+        Set(object);
+    }
+    explicit CPodIDPtr(DatabaseFunction function)
+    {
+        m_handle.SetNull();
+        SetFunction(function);
+    }
+    CPodIDPtr(const CPodIDPtr& other) : CPodStorable(other), CPodDatabaseSource(other), m_handle(other.m_handle) {}
+    CPodIDPtr& operator=(const CPodIDPtr& other)
+    {
+        CPodDatabaseSource::operator=(other);
+        m_handle = other.m_handle;
+        return *this;
+    }
+    CPodIDPtr& operator=(T* object)
+    {
+        Set(object);
+        return *this;
+    }
+    ~CPodIDPtr() = default;
+
+    // The object must be in a database; one that is in none leaves the reference unresolved.
+    void Set(T* object)
+    {
+        if (!object) {
+            SetNull();
+            return;
+        }
+        CPodDatabase* database = object->GetDatabase();
+        if (!database) {
+            Clear();
+            m_handle.SetUnresolved();
+            return;
+        }
+        SetDatabase(database);
+        m_handle = database->Find(object->GetClassNumber(), object->GetObjectID(), false);
+    }
+    void SetNull()
+    {
+        m_handle.SetNull();
+        Clear();
+    }
+    bool IsNull() const { return m_handle.IsNull(); }
+    bool IsUnresolved() const { return m_handle.IsUnresolved(); }
+    const CPodObjectHandle& GetHandle() const { return m_handle; }
+
+    // Loads the target on first use; null when the reference is null, unresolved, its
+    // entry is empty, the read fails, or the stored object is not a T.
+    T* Get() const
+    {
+        if (!m_handle.IsResolved())
+            return nullptr;
+        CPodDatabase* database = m_handle.GetDatabase();
+        if (!database)
+            return nullptr;
+        return dynamic_cast<T*>(database->Load(m_handle));
+    }
+    T* operator->() const { return Get(); }
+    operator T*() const { return Get(); }
+
+    // Never loads: equal only when the target is in memory and is that object.
+    bool operator==(T* object) const
+    {
+        if (IsNull())
+            return object == nullptr;
+        return object != nullptr && m_handle.GetObject() == object;
+    }
+    bool operator!=(T* object) const { return !(*this == object); }
+    bool operator==(std::nullptr_t) const { return IsNull(); }
+
+    void Serialise(CPodArchive& archive) override
+    {
+        if (archive.IsStoring()) {
+            int32_t classNumber = m_handle.IsResolved() ? m_handle.GetClassNumber() : 0;
+            archive.Transfer(classNumber);
+            if (classNumber != 0) {
+                int32_t objectId = m_handle.GetObjectID();
+                archive.Transfer(objectId);
+            }
+            return;
+        }
+        if (GetKind() == kUnset)
+            SetDatabase(archive.GetDatabase());
+        int32_t classNumber = 0;
+        archive.Transfer(classNumber);
+        if (classNumber == 0) {
+            SetNull();
+            return;
+        }
+        int32_t objectId = -1;
+        archive.Transfer(objectId);
+        CPodDatabase* database = CPodDatabaseSource::GetDatabase();
+        if (database)
+            m_handle = database->Find(classNumber, objectId, false);
+        else
+            m_handle.SetUnresolved();
+    }
+
+private:
+    CPodObjectHandle m_handle;
+};

@@ -1,0 +1,239 @@
+#include "platform/dialog_window.h"
+
+#include "platform/dc.h"
+#include "platform/message.h"
+#include "platform/message_sdl.h"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::mutex displayMutex;
+DialogDisplay currentDisplay = DialogDisplay::Console;
+std::set<WindowHandle> disabledWindows;
+thread_local std::vector<MessageBoxWindow*> activeBoxes;
+
+} // namespace
+
+bool SetDialogDisplay(DialogDisplay display)
+{
+    bool ok = true;
+    if (display == DialogDisplay::Sdl && !(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            display = DialogDisplay::Console;
+            ok = false;
+        }
+    }
+    std::lock_guard<std::mutex> lock(displayMutex);
+    currentDisplay = display;
+    if (display == DialogDisplay::Console)
+        SetMessageBoxRunner(nullptr);
+    else
+        SetMessageBoxRunner([](const MessageBoxRequest& request) {
+            MessageBoxWindow box(request);
+            return box.RunModal();
+        });
+    return ok;
+}
+
+DialogDisplay GetDialogDisplay()
+{
+    std::lock_guard<std::mutex> lock(displayMutex);
+    return currentDisplay;
+}
+
+void EnableWindow(WindowHandle window, bool enable)
+{
+    std::lock_guard<std::mutex> lock(displayMutex);
+    if (enable)
+        disabledWindows.erase(window);
+    else if (window)
+        disabledWindows.insert(window);
+}
+
+bool IsWindowEnabled(WindowHandle window)
+{
+    std::lock_guard<std::mutex> lock(displayMutex);
+    return disabledWindows.count(window) == 0;
+}
+
+// ---- dialog window ----
+
+struct DialogWindow::Native {
+    SDL_Window* window = nullptr;
+    std::uint32_t id = 0;
+    ~Native()
+    {
+        if (window) {
+            UnbindSdlWindow(id);
+            SDL_DestroyWindow(window);
+        }
+    }
+};
+
+DialogWindow::DialogWindow(std::string className, std::string caption)
+    : Window(std::move(className), std::move(caption))
+{
+}
+
+DialogWindow::~DialogWindow() = default;
+
+void DialogWindow::Show()
+{
+    if (visible)
+        return;
+    visible = true;
+    size = ComputeSize();
+    if (GetDialogDisplay() == DialogDisplay::Sdl) {
+        native = std::make_unique<Native>();
+        std::string title = Cp1252ToUtf8(Text());
+        // our own frame and caption are drawn into the picture
+        native->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.cx,
+                                          size.cy, SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
+        if (native->window) {
+            native->id = SDL_GetWindowID(native->window);
+            BindSdlWindow(native->id, Handle());
+        }
+    }
+    Repaint();
+}
+
+std::uint32_t DialogWindow::NativeWindowId() const { return native ? native->id : 0; }
+
+void DialogWindow::Hide()
+{
+    visible = false;
+    native.reset();
+}
+
+void DialogWindow::Repaint()
+{
+    if (!visible)
+        return;
+    Size now = ComputeSize();
+    if (!(now == size)) {
+        size = now;
+        if (native && native->window)
+            SDL_SetWindowSize(native->window, size.cx, size.cy);
+    }
+    frame = Image(size.cx, size.cy);
+    DeviceContext dc(frame);
+    Paint(dc);
+    if (native && native->window) {
+        SDL_Surface* surface = SDL_GetWindowSurface(native->window);
+        if (surface) {
+            SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(frame.Data(), frame.Width(), frame.Height(), 32,
+                                                                      frame.Stride(), SDL_PIXELFORMAT_RGB888);
+            if (picture) {
+                SDL_BlitSurface(picture, nullptr, surface, nullptr);
+                SDL_FreeSurface(picture);
+            }
+            SDL_UpdateWindowSurface(native->window);
+        }
+    }
+}
+
+// ---- message box ----
+
+MessageBoxWindow::MessageBoxWindow(const MessageBoxRequest& r)
+    : DialogWindow("#32770", r.caption), request(r), layout(LayoutMessageBox(r, GetTextEngine()))
+{
+}
+
+Size MessageBoxWindow::ComputeSize() { return FrameSizeForClient(layout.client); }
+
+void MessageBoxWindow::Paint(DeviceContext& dc) { PaintMessageBox(dc, request, layout, pressed); }
+
+int MessageBoxWindow::ButtonAt(LParam position) const
+{
+    Point p{LowWord(static_cast<std::uintptr_t>(position)) - kFrameBorder,
+            HighWord(static_cast<std::uintptr_t>(position)) - kFrameBorder - kCaptionHeight};
+    for (const auto& [button, rect] : layout.buttons)
+        if (rect.Contains(p))
+            return button.id;
+    return 0;
+}
+
+void MessageBoxWindow::End(int id)
+{
+    if (!result)
+        result = id;
+}
+
+LResult MessageBoxWindow::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
+{
+    switch (message) {
+    case msg::KeyDown:
+        if (wParam == vk::Return)
+            End(MessageBoxDefaultResult(request.flags));
+        else if (wParam == vk::Escape && MessageBoxEscapeResult(request.flags))
+            End(MessageBoxEscapeResult(request.flags));
+        return 0;
+    case msg::Char: {
+        // a button's mnemonic letter presses it
+        char c = static_cast<char>(std::toupper(static_cast<int>(wParam & 0xFF)));
+        for (const ButtonSpec& b : MessageBoxButtons(request.flags)) {
+            const char* amp = std::strchr(b.label, '&');
+            if (amp && std::toupper(static_cast<unsigned char>(amp[1])) == c)
+                End(b.id);
+        }
+        return 0;
+    }
+    case msg::LButtonDown:
+        pressed = ButtonAt(lParam);
+        Repaint();
+        return 0;
+    case msg::LButtonUp: {
+        int id = ButtonAt(lParam);
+        int was = pressed;
+        pressed = 0;
+        Repaint();
+        if (id && id == was)
+            End(id);
+        return 0;
+    }
+    case msg::Close:
+        if (MessageBoxEscapeResult(request.flags))
+            End(MessageBoxEscapeResult(request.flags));
+        return 0;
+    default:
+        return Window::WindowProc(message, wParam, lParam);
+    }
+}
+
+int MessageBoxWindow::RunModal()
+{
+    activeBoxes.push_back(this);
+    Show();
+    while (!result) {
+        Message m;
+        if (!GetMessage(m)) {
+            // the loop that asked to quit must still see the request
+            PostQuitMessage(static_cast<int>(m.wParam));
+            int escape = MessageBoxEscapeResult(request.flags);
+            result = escape ? escape : MessageBoxDefaultResult(request.flags);
+            break;
+        }
+        DispatchMessage(m);
+    }
+    Hide();
+    activeBoxes.pop_back();
+    return *result;
+}
+
+MessageBoxWindow* GetActiveMessageBox() { return activeBoxes.empty() ? nullptr : activeBoxes.back(); }
+
+TemplateDialogWindow::TemplateDialogWindow(const DialogTemplate& t)
+    : DialogWindow("#32770", t.caption), dialog(t)
+{
+}
+
+} // namespace platform

@@ -1,0 +1,95 @@
+#pragma once
+// Dialog windows: a message target that draws itself into an image and
+// presents it on the chosen display (an SDL window of its own, or a headless
+// snapshot). Message boxes run a modal loop on it; the working window is a
+// modeless one built from a template.
+#include "platform/dialogs.h"
+#include "platform/window.h"
+
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+enum class DialogDisplay {
+    Console,  // no display: boxes print to standard error and take their default
+    Headless, // windows are drawn into snapshots; input is injected
+    Sdl,      // real windows through SDL video
+};
+// Sdl falls back to Console (answering false) when SDL video cannot start.
+bool SetDialogDisplay(DialogDisplay display);
+DialogDisplay GetDialogDisplay();
+
+// Enabling is recorded per window; a dialog that disables its owner enables it again.
+void EnableWindow(WindowHandle window, bool enable);
+bool IsWindowEnabled(WindowHandle window);
+
+class DialogWindow : public Window {
+public:
+    DialogWindow(std::string className, std::string caption);
+    ~DialogWindow() override;
+
+    void Show();
+    void Hide();
+    bool IsVisible() const { return visible; }
+    // Draws the window again and presents it at once.
+    void Repaint();
+    // What was presented last (the headless display's screen).
+    const Image& Snapshot() const { return frame; }
+    Size GetWindowSize() const { return size; }
+    // The SDL window's id while it is on a real display, else 0.
+    std::uint32_t NativeWindowId() const;
+
+protected:
+    virtual Size ComputeSize() = 0;
+    virtual void Paint(DeviceContext& dc) = 0;
+
+private:
+    struct Native;
+    bool visible = false;
+    Size size;
+    Image frame;
+    std::unique_ptr<Native> native;
+};
+
+class MessageBoxWindow : public DialogWindow {
+public:
+    explicit MessageBoxWindow(const MessageBoxRequest& request);
+    // Shows the box and runs its loop until a button closes it. A quit request
+    // ends the loop too (with the Escape answer, else the default) and is posted again.
+    int RunModal();
+    const MessageBoxLayout& Layout() const { return layout; }
+
+    LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
+
+protected:
+    Size ComputeSize() override;
+    void Paint(DeviceContext& dc) override;
+
+private:
+    int ButtonAt(LParam position) const;
+    void End(int id);
+
+    MessageBoxRequest request;
+    MessageBoxLayout layout;
+    int pressed = 0;
+    std::optional<int> result;
+};
+
+// The message box being run on the calling thread (innermost), or null.
+MessageBoxWindow* GetActiveMessageBox();
+
+class TemplateDialogWindow : public DialogWindow {
+public:
+    explicit TemplateDialogWindow(const DialogTemplate& t);
+    TemplateDialog& Dialog() { return dialog; }
+
+protected:
+    Size ComputeSize() override { return dialog.WindowSize(); }
+    void Paint(DeviceContext& dc) override { dialog.Paint(dc); }
+
+private:
+    TemplateDialog dialog;
+};
+
+} // namespace platform

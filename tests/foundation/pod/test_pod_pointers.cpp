@@ -1,0 +1,237 @@
+#include "foundation/pod/PodDatabase.h"
+#include "foundation/pod/PodDiagnostics.h"
+#include "foundation/pod/PodPointers.h"
+
+#include "pod_file_helpers.h"
+#include "pod_test_classes.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+using namespace podtest;
+
+namespace {
+
+class PodPointerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterTestClasses();
+        Node::ReadOrder().clear();
+        m_oldSink = SetPodDiagnosticsSink(nullptr);
+    }
+    void TearDown() override
+    {
+        SetPodDiagnosticsSink(m_oldSink);
+        Node::s_foreignFunction = nullptr;
+    }
+    std::string Path(const char* name) const { return m_folder.File(name); }
+
+    TempFolder m_folder;
+    PodDiagnosticsSink m_oldSink = nullptr;
+};
+
+Node* GetNode(CPodDatabase& db, int32_t id)
+{
+    return static_cast<Node*>(db.GetObject(80, id));
+}
+
+std::string Stored(CPodStorable& value)
+{
+    std::ostringstream out;
+    CPodStreamWriteArchive writer(out);
+    value.Serialise(writer);
+    return out.str();
+}
+
+CPodDatabase* g_foreign = nullptr;
+CPodDatabase* ForeignDatabase() { return g_foreign; }
+
+} // namespace
+
+TEST_F(PodPointerTest, DirectTargetsAreReadInTheSameLoadBreadthFirstAndKeyTargetsOnDemand)
+{
+    {
+        CPodDatabase db(TestRegistry());
+        CPtr<Node> a = MakeNode(1), b = MakeNode(2), c = MakeNode(3), d = MakeNode(4), e = MakeNode(5);
+        for (Node* n : {a.Get(), b.Get(), c.Get(), d.Get(), e.Get()})
+            db.Add(n);
+        a->first = b.Get();
+        a->second = c.Get();
+        b->first = d.Get();
+        c->first = b.Get(); // a second pointer to B
+        a->byKey = e.Get();
+        ASSERT_TRUE(db.Create(Path("p.pod").c_str(), 163, 128));
+    }
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(Path("p.pod").c_str(), CPodDatabase::kReadOnly));
+    Node* a = GetNode(db, 1);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(Node::ReadOrder(), (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(a->first->value, 2);
+    EXPECT_EQ(a->second->first.GetPointer(), a->first.GetPointer());
+    EXPECT_EQ(a->first->first->value, 4);
+    // the reference by key is only bound
+    EXPECT_TRUE(a->byKey.GetHandle().IsResolved());
+    EXPECT_EQ(a->byKey.GetHandle().GetObject(), nullptr);
+    Node* e = a->byKey.Get();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->value, 5);
+    EXPECT_EQ(Node::ReadOrder().back(), 5);
+    EXPECT_EQ(GetNode(db, 5), e);
+    EXPECT_TRUE(a->foreign.IsNull());
+}
+
+TEST_F(PodPointerTest, KeyReferenceStoredFormsAndSharedEntries)
+{
+    CPodDatabase db(TestRegistry());
+    CPtr<Node> target = MakeNode(1);
+    db.Add(target);
+    CPodIDPtr<Node> none;
+    EXPECT_TRUE(none.IsNull());
+    EXPECT_EQ(Stored(none), std::string(4, '\0'));
+    CPodIDPtr<Node> one(target.Get());
+    const std::string form = Stored(one);
+    EXPECT_EQ(Bytes(form.begin(), form.end()), Words({80, 1}));
+    CPodIDPtr<Node> two = one;
+    EXPECT_EQ(one.GetHandle().GetEntry(), two.GetHandle().GetEntry());
+    EXPECT_EQ(one.GetHandle().GetEntry()->handleCount.load(), 2);
+    two.SetNull();
+    EXPECT_EQ(one.GetHandle().GetEntry()->handleCount.load(), 1);
+    EXPECT_TRUE(one == target.Get());
+    EXPECT_FALSE(none == target.Get());
+    EXPECT_TRUE(none == nullptr);
+
+    // a direct null pointer in a stream archive is -255, -1
+    CPodPtr<Node> null;
+    const std::string nullForm = Stored(null);
+    EXPECT_EQ(Bytes(nullForm.begin(), nullForm.end()), Words({-255, -1}));
+}
+
+TEST_F(PodPointerTest, EqualityNeverLoadsAndRemovedTargetsLeaveEmptyEntries)
+{
+    {
+        CPodDatabase db(TestRegistry());
+        CPtr<Node> a = MakeNode(1), b = MakeNode(2);
+        db.Add(a);
+        db.Add(b);
+        a->byKey = b.Get();
+        ASSERT_TRUE(db.Create(Path("eq.pod").c_str(), 163, 128));
+    }
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(Path("eq.pod").c_str(), CPodDatabase::kReadWrite));
+    CPodIDPtr<Node> ref = GetNode(db, 1)->byKey;
+    Node::ReadOrder().clear();
+    CPtr<Node> b = new Node; // an object that is not the target
+    EXPECT_FALSE(ref == b.Get());
+    EXPECT_TRUE(Node::ReadOrder().empty());
+    Node* loaded = ref.Get();
+    EXPECT_TRUE(ref == loaded);
+
+    GetNode(db, 1)->byKey.SetNull();
+    db.Remove(loaded);
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_TRUE(db.Find(80, 2, true).IsResolved());
+    EXPECT_TRUE(db.ReportDanglingReferences());
+    ref.SetNull();
+    EXPECT_TRUE(db.Find(80, 2, true).IsUnresolved());
+}
+
+TEST_F(PodPointerTest, KindThreeSourceResolvesInTheFunctionsDatabase)
+{
+    // the "establishment": node 5 with value 500
+    CPodDatabase foreign(TestRegistry());
+    foreign.Add(MakeNode(500, 5));
+    ASSERT_TRUE(foreign.Create(Path("estab.pod").c_str(), 139, 128));
+    // the "scenario": node 1 refers by key to foreign node 5, and has its own node 5
+    {
+        CPodDatabase scenario(TestRegistry());
+        CPtr<Node> root = MakeNode(1, 1);
+        scenario.Add(root);
+        scenario.Add(MakeNode(55, 5));
+        root->foreign = static_cast<Node*>(foreign.GetObject(80, 5));
+        EXPECT_EQ(root->foreign.GetKind(), CPodDatabaseSource::kDatabase);
+        ASSERT_TRUE(scenario.Create(Path("scen.pod").c_str(), 163, 128));
+    }
+    g_foreign = &foreign;
+    Node::s_foreignFunction = &ForeignDatabase;
+    CPodDatabase scenario(TestRegistry());
+    ASSERT_TRUE(scenario.Open(Path("scen.pod").c_str(), CPodDatabase::kReadOnly));
+    Node* root = GetNode(scenario, 1);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->foreign.GetKind(), CPodDatabaseSource::kFunction);
+    ASSERT_NE(root->foreign.Get(), nullptr);
+    EXPECT_EQ(root->foreign->value, 500);
+    EXPECT_EQ(root->foreign.GetHandle().GetDatabase(), &foreign);
+    g_foreign = nullptr;
+}
+
+TEST_F(PodPointerTest, SourceKindsGiveTheirDatabases)
+{
+    CPodDatabase db(TestRegistry());
+    CPtr<Node> n = MakeNode(1);
+    db.Add(n);
+    CPodDatabaseSource source;
+    EXPECT_EQ(source.GetDatabase(), nullptr);
+    source.SetDatabase(&db);
+    EXPECT_EQ(source.GetDatabase(), &db);
+    source.SetObject(n.Get());
+    EXPECT_EQ(source.GetDatabase(), &db);
+    g_foreign = &db;
+    source.SetFunction(&ForeignDatabase);
+    EXPECT_EQ(source.GetDatabase(), &db);
+    source.Clear();
+    EXPECT_EQ(source.GetKind(), CPodDatabaseSource::kUnset);
+    EXPECT_EQ(source.GetDatabase(), nullptr);
+    g_foreign = nullptr;
+}
+
+TEST_F(PodPointerTest, DirectPointerToAnObjectOfAnotherClassIsCorruptData)
+{
+    {
+        CPodDatabase db(TestRegistry());
+        CPtr<Node> a = MakeNode(1), b = MakeNode(2);
+        db.Add(a);
+        db.Add(b);
+        a->first = b.Get();
+        db.Add(MakeThing({1, 2, 3}, 7));
+        ASSERT_TRUE(db.Create(Path("wrong.pod").c_str(), 163, 128));
+    }
+    // node 1's payload: value, then its first pointer (class, id): point it at Thing 7
+    Bytes file = ReadAll(Path("wrong.pod"));
+    ASSERT_EQ(WordAt(file, 32), 80);
+    ASSERT_EQ(WordAt(file, 48 + 4), 80);
+    PutWordAt(file, 48 + 4, 171);
+    PutWordAt(file, 48 + 8, 7);
+    WriteAll(Path("wrong.pod"), file);
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(Path("wrong.pod").c_str(), CPodDatabase::kReadOnly));
+    EXPECT_THROW(db.GetObject(80, 1), CPodBadDataException);
+    EXPECT_EQ(db.Find(80, 1).GetObject(), nullptr);
+
+    // a key reference to a number the database has no entry for stays unresolved
+    CPodIDPtr<Node> ref;
+    Bytes stored = Words({80, 99});
+    std::istringstream in(std::string(stored.begin(), stored.end()));
+    CPodStreamReadArchive reader(in);
+    ref.SetDatabase(&db);
+    ref.Serialise(reader);
+    EXPECT_TRUE(ref.IsUnresolved());
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_EQ(Stored(ref), std::string(4, '\0'));
+}
+
+TEST_F(PodPointerTest, DirectPointerKeepsItsTargetAlive)
+{
+    CPodPtr<Node> holder;
+    holder.New();
+    ASSERT_NE(holder.GetPointer(), nullptr);
+    EXPECT_EQ(holder->GetReferenceCount(), 1);
+    CPodPtr<Node> copy = holder;
+    EXPECT_EQ(holder->GetReferenceCount(), 2);
+    holder = holder.GetPointer(); // self assignment keeps it
+    EXPECT_EQ(copy->GetReferenceCount(), 2);
+    EXPECT_TRUE(copy == holder.GetPointer());
+}

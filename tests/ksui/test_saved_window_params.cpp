@@ -1,0 +1,12 @@
+#include "ksui/KSSavedWindowParams.h"
+
+#include <gtest/gtest.h>
+
+TEST(KSSavedWindowParamSet, StartsEmpty)
+{
+    KSSavedWindowParamSet set;
+    EXPECT_EQ(set.GetCount(), 0u);
+    EXPECT_EQ(set.Find(1991), nullptr);
+    set.Create();
+    EXPECT_EQ(set.GetCount(), 0u);
+}
