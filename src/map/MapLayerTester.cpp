@@ -1,6 +1,25 @@
 #include "map/MapLayerTester.h"
 
+#include "map/Map.h"
+#include "map/MapTerrainTable.h"
+
 MapLayerTester::~MapLayerTester() = default;
+
+void MapLayerTester::Prepare(MapTerrainTable& table, MapObj& object)
+{
+    // Parent links come from the file; a loop must not hang the climb.
+    constexpr int kMaxDepth = 64;
+    MapObj* node = &object;
+    for (int depth = 0; node && depth < kMaxDepth; ++depth) {
+        if (node->GetClassNumber() == PodClassNo::Map) {
+            const ZRSize<int32_t> size = static_cast<Map*>(node)->GetSize();
+            Prepare(size.GetX(), size.GetY(), table.GetCellSize());
+            return;
+        }
+        node = node->GetParent();
+    }
+    Prepare(0, 0, 0);
+}
 
 void MapLayerTester::Prepare(int32_t mapWidth, int32_t mapHeight, int32_t cellSize)
 {

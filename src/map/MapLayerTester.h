@@ -10,6 +10,9 @@
 #include <span>
 #include <vector>
 
+class MapObj;
+class MapTerrainTable;
+
 class MapLayerTester {
 public:
     virtual ~MapLayerTester();
@@ -28,6 +31,9 @@ public:
 protected:
     MapLayerTester() = default;
 
+    // A clear raster over the map that holds the object (found by climbing its
+    // parents), at the table's cell size; empty when the object is in no map.
+    void Prepare(MapTerrainTable& table, MapObj& object);
     // A clear raster of ceil(width / cellSize) x ceil(height / cellSize)
     // pixels. A cell size of 0 or less gives an empty raster that hits nothing.
     void Prepare(int32_t mapWidth, int32_t mapHeight, int32_t cellSize);
