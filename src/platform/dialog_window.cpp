@@ -180,7 +180,7 @@ LResult MessageBoxWindow::WindowProc(std::uint32_t message, WParam wParam, LPara
     case msg::Char: {
         // a button's mnemonic letter presses it
         char c = static_cast<char>(std::toupper(static_cast<int>(wParam & 0xFF)));
-        for (const ButtonSpec& b : MessageBoxButtons(request.flags)) {
+        for (const BoxButton& b : MessageBoxButtons(request.flags)) {
             const char* amp = std::strchr(b.label, '&');
             if (amp && std::toupper(static_cast<unsigned char>(amp[1])) == c)
                 End(b.id);
