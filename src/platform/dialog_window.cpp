@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -48,6 +49,19 @@ DialogDisplay GetDialogDisplay()
 {
     std::lock_guard<std::mutex> lock(displayMutex);
     return currentDisplay;
+}
+
+DialogDisplay ChooseDialogDisplay()
+{
+    auto named = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if ((named("DISPLAY") || named("WAYLAND_DISPLAY") || named("SDL_VIDEODRIVER")) &&
+        SetDialogDisplay(DialogDisplay::Sdl))
+        return DialogDisplay::Sdl;
+    SetDialogDisplay(DialogDisplay::Console);
+    return DialogDisplay::Console;
 }
 
 void EnableWindow(WindowHandle window, bool enable)

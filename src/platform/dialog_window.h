@@ -19,6 +19,9 @@ enum class DialogDisplay {
 // Sdl falls back to Console (answering false) when SDL video cannot start.
 bool SetDialogDisplay(DialogDisplay display);
 DialogDisplay GetDialogDisplay();
+// What a program starts with: SDL when the environment names a display (or an
+// SDL video driver) and SDL video starts, else the console. Answers the choice.
+DialogDisplay ChooseDialogDisplay();
 
 // Enabling is recorded per window; a dialog that disables its owner enables it again.
 void EnableWindow(WindowHandle window, bool enable);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -205,4 +206,22 @@ TEST_F(HeadlessBoxes, TemplateDialogShowsAPressedButton)
     EXPECT_EQ(dlg.Snapshot().GetColor(ok.left + 1, ok.top + 1), GetSysColor(COLOR_3DSHADOW));
     std::filesystem::create_directories("test-output");
     EXPECT_TRUE(WritePngFile(dlg.Snapshot(), "test-output/template-dialog-pressed.png"));
+}
+
+TEST(DialogDisplayChoice, NoDisplayMeansTheConsole)
+{
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+    std::string driver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(ChooseDialogDisplay(), DialogDisplay::Console);
+    EXPECT_EQ(GetDialogDisplay(), DialogDisplay::Console);
+    if (!display.empty())
+        setenv("DISPLAY", display.c_str(), 1);
+    if (!wayland.empty())
+        setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+    if (!driver.empty())
+        setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
 }

@@ -101,7 +101,7 @@ protected:
         setenv("DISPLAY", server.display.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         ASSERT_TRUE(UseSdlEvents());
-        ASSERT_TRUE(SetDialogDisplay(DialogDisplay::Sdl)) << SDL_GetError();
+        ASSERT_EQ(ChooseDialogDisplay(), DialogDisplay::Sdl) << SDL_GetError();
         x = XOpenDisplay(server.display.c_str());
         ASSERT_NE(x, nullptr);
     }
