@@ -12,6 +12,7 @@ POD_IMPLEMENT_ABSTRACT_CLASS(MapContainer, MapObj)
 POD_IMPLEMENT_ABSTRACT_CLASS(MapVector, MapObj)
 POD_IMPLEMENT_CLASS(MapArea, MapVector)
 POD_IMPLEMENT_CLASS(MapLine, MapVector)
+POD_IMPLEMENT_CLASS(MapText, MapObj)
 
 // ---------------------------------------------------------------- MapObj
 
@@ -246,5 +247,89 @@ void MapLine::Accept(MapCode& code)
 void MapLine::SetEmbankmentHeight(int height)
 {
     m_embankmentHeight = height;
+    SetChanged();
+}
+
+// ---------------------------------------------------------------- MapText
+
+MapText::MapText(const char* text) : m_text(text ? text : "") {}
+
+void MapText::Serialise(CPodArchive& archive)
+{
+    MapObj::Serialise(archive);
+    archive.Transfer(m_text);
+    archive.TransferObject(m_position);
+    archive.TransferObject(m_colour);
+    const bool wide = archive.GetVersion() < 9;
+    if (wide) {
+        archive.Transfer(m_layerCode);
+    } else {
+        archive.TransferAsByte(m_layerCode);
+    }
+    for (int32_t& size : m_pointSize) {
+        archive.Transfer(size);
+    }
+    archive.TransferAsByte(m_font);
+    if (wide) {
+        archive.Transfer(m_style);
+    } else {
+        archive.TransferAsByte(m_style);
+    }
+}
+
+void MapText::Accept(MapCode& code)
+{
+    code.VisitText(*this);
+}
+
+void MapText::SetText(const char* text)
+{
+    m_text = text ? text : "";
+    SetChanged();
+}
+
+void MapText::SetPosition(const ZRPoint<int32_t>& position)
+{
+    m_position = position;
+    SetChanged();
+}
+
+void MapText::SetColour(const ZRColor& colour)
+{
+    m_colour = colour;
+    SetChanged();
+}
+
+void MapText::SetLayerCode(int code)
+{
+    m_layerCode = code;
+    SetChanged();
+}
+
+short MapText::GetPointSize(short scaleIndex) const
+{
+    if (scaleIndex < 0 || scaleIndex >= kScales) {
+        return 0;
+    }
+    return short(uint16_t(uint32_t(m_pointSize[scaleIndex])));
+}
+
+void MapText::SetPointSize(short size, short scaleIndex)
+{
+    if (scaleIndex >= 0 && scaleIndex < kScales) {
+        m_pointSize[scaleIndex] = size;
+        SetChanged();
+    }
+}
+
+void MapText::SetFont(int font)
+{
+    m_font = font;
+    SetChanged();
+}
+
+void MapText::SetStyle(int style)
+{
+    m_style = style;
     SetChanged();
 }
