@@ -152,3 +152,48 @@ TEST_F(MapBuilderTest, RescaleScalesPointsAndTexts)
     EXPECT_EQ(text->GetPosition(), ZRPoint<int32_t>(400, 200));
     EXPECT_EQ(map->GetTerrainTable().GetColumns(), 40);
 }
+
+// A map written in the numbering before data version 14: groups Altitudes
+// (old 23) with bands 24 and 25 (now 25 and 26), Ground (2), and a group of a
+// dropped code (old 50).
+TEST(MapUpgrade, OldMapGainsBeachAndBandsAndLosesDroppedLayers)
+{
+    RegisterClasses();
+    TempFolder folder;
+    const std::string path = folder.File("old.pod");
+    {
+        CPodDatabase db;
+        Map* map = AddMap(db, "Old");
+        auto* altitudes = AddChild<MapLayer>(db, *map, 23, "Altitudes");
+        AddChild<MapAltitudeLayer>(db, *altitudes, 24, "0 Meters");
+        AddChild<MapAltitudeLayer>(db, *altitudes, 25, "20 Meters")->SetHeight(20);
+        auto* ground = AddChild<MapLayer>(db, *map, 2, "Ground");
+        AddChild<MapAreaLayer>(db, *ground, 3, "Polder");
+        auto* dropped = AddChild<MapLayer>(db, *map, 50, "Gone");
+        AddChild<MapAreaLayer>(db, *dropped, 51, "Gone too");
+        ASSERT_TRUE(db.Create(path.c_str(), 13, 128));
+    }
+    CPodDatabase db;
+    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+    auto* map = dynamic_cast<Map*>(db.GetObject(PodClassNo::Map, 1));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetLayer(24)->GetName(), "Altitudes");
+    auto* beach = dynamic_cast<MapAreaLayer*>(map->GetLayer(7));
+    ASSERT_NE(beach, nullptr);
+    EXPECT_EQ(beach->GetName(), "Beach");
+    EXPECT_EQ(beach->GetHitEffect(0), CPodFloat(0.8));
+    EXPECT_EQ(beach->GetParent(), map->GetLayer(2));
+    for (int code = 36; code <= 40; ++code) {
+        auto* band = dynamic_cast<MapAltitudeLayer*>(map->GetLayer(code));
+        ASSERT_NE(band, nullptr) << code;
+        const int height = 220 + (code - 36) * 20;
+        EXPECT_EQ(band->GetHeight(), height);
+        EXPECT_EQ(band->GetName(), std::to_string(height) + " Meters");
+    }
+    auto* gone = dynamic_cast<MapContainer*>(map->GetChildren()[2].Get());
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ(gone->GetCode(), -1);
+    EXPECT_TRUE(gone->GetChildren().empty());
+    EXPECT_EQ(db.CountObjects(PodClassNo::MapAreaLayer), 2);  // Polder and Beach
+    EXPECT_GT(map->GetChangeCounter(), 0);
+}
