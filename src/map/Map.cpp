@@ -1,5 +1,6 @@
 #include "map/Map.h"
 
+#include "foundation/base/GridLoc.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodDatabase.h"
@@ -16,6 +17,16 @@ namespace {
 
 Map* s_currentMap = nullptr;
 
+bool CurrentMapExtent(int32_t& width, int32_t& height)
+{
+    if (!s_currentMap) {
+        return false;
+    }
+    width = s_currentMap->GetSize().GetX();
+    height = s_currentMap->GetSize().GetY();
+    return true;
+}
+
 bool InRange(int index, int count) { return index >= 0 && index < count; }
 
 }  // namespace
@@ -30,6 +41,7 @@ Map::Map(const char* name) : MapContainer(TerrainCode::kMap, name)
     }
     m_terrainTable = std::make_unique<MapTerrainTable>(*this);
     s_currentMap = this;
+    GridLoc::SetMapExtentFunction(&CurrentMapExtent);
 }
 
 Map::~Map()

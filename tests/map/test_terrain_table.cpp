@@ -1,6 +1,7 @@
 #include "MapTestSupport.h"
 
 #include "display/map/MapLayerTesters.h"
+#include "foundation/base/GridLoc.h"
 #include "map/MapTerrainTable.h"
 #include "session/game/GNMemoryNetArchive.h"
 
@@ -213,4 +214,71 @@ TEST_F(TerrainBuildTest, ObjectsInNoMapGiveAnEmptyTester)
     auto tester = factory.CreateLineTester(map->GetTerrainTable(), loose);
     EXPECT_EQ(tester->GetColumns(), 0);
     EXPECT_FALSE(tester->TestCell(0, 0));
+}
+
+TEST_F(TerrainBuildTest, CellInfoLayersAndTerrainText)
+{
+    MapTerrainTable& table = map->GetTerrainTable();
+    table.Build();
+    const TerrainCellInfo& woods = table.GetCellInfo(ZRPoint<int32_t>(250, 250));
+    EXPECT_EQ(woods.state, 0);
+    EXPECT_EQ(woods.vegetationLayer, map->GetLayer(13));
+    EXPECT_EQ(woods.areaLayer, nullptr);
+    EXPECT_EQ(woods.lineLayer, nullptr);
+    EXPECT_EQ(woods.height, 20);
+    EXPECT_EQ(table.GetTerrainText({150, 150}), "Woods");
+    EXPECT_EQ(table.GetTerrainText({850, 150}), "Clear");
+    EXPECT_EQ(table.GetTerrainText(ZRPoint<int32_t>::Null()), "");
+    EXPECT_EQ(table.GetTerrainText({150, 950}), "Woods / Hvy Bridge");
+    EXPECT_EQ(table.GetCellLayer(table.GetCellIndex(1, 9), false), map->GetLayer(46));
+    EXPECT_EQ(table.GetCellLayer(table.GetCellIndex(1, 9), true), map->GetLayer(13));
+    // a lake answers as Major River, which this map has no layer for
+    EXPECT_EQ(table.GetCellInfo(table.GetCellIndex(6, 6)).areaLayer, nullptr);
+    map->SetBaseAltitude(100);
+    EXPECT_EQ(table.GetAltitude({250, 250}), 120);
+}
+
+TEST_F(TerrainBuildTest, CellsInRadiusAndRectangle)
+{
+    MapTerrainTable& table = map->GetTerrainTable();
+    std::vector<ZRPoint<int32_t>> points;
+    table.GetCellsInRadius({550, 550}, 100, points);
+    ASSERT_EQ(points.size(), 9u);  // raised to 150: the diagonals count 150
+    EXPECT_EQ(points.front(), ZRPoint<int32_t>(450, 450));
+    EXPECT_EQ(points[1], ZRPoint<int32_t>(550, 450));
+    EXPECT_EQ(points.back(), ZRPoint<int32_t>(650, 650));
+    table.GetCellsInRadius({550, 550}, 0, points);
+    EXPECT_EQ(points, std::vector<ZRPoint<int32_t>>{ZRPoint<int32_t>(550, 550)});
+    table.GetCellsInRadius({0, 0}, 100, points);
+    EXPECT_EQ(points.size(), 4u);
+    table.GetCellsInRadius({550, 550}, 200, points);
+    // d = larger + smaller / 2: (2, 0) is 200, (2, 1) already 250
+    EXPECT_EQ(points.size(), 13u);
+    table.GetCellsInRectangle({500, 500}, 200, 100, points);
+    EXPECT_EQ(points.size(), 15u);
+    table.GetCellsInRectangle({950, 50}, 200, 200, points);
+    EXPECT_EQ(points.size(), 3u * 3u);  // x 750..950, y 50..250
+    const ZRPoint<int32_t> random = table.GetRandomPointInRadius({550, 550}, 100);
+    EXPECT_TRUE(random.GetX() >= 450 && random.GetX() <= 650 && random.GetY() >= 450 && random.GetY() <= 650);
+}
+
+TEST_F(TerrainBuildTest, GridMeanHeightAveragesTheCellsOfAGridCell)
+{
+    GridLoc::SetCellSize(300);
+    MapTerrainTable& table = map->GetTerrainTable();
+    table.Build();
+    // grid cell (1, 1) spans 300..599: heights of cells 3..5 x 3..5
+    int sum = 0;
+    for (int r = 3; r <= 5; ++r) {
+        for (int c = 3; c <= 5; ++c) {
+            sum += table.GetHeight(c, r);
+        }
+    }
+    EXPECT_EQ(table.GetGridMeanHeight(GridLoc(1, 1)), sum / 9);
+    // the last grid cell's centre is held inside the map (999, 999), so its
+    // lattice starts at 849: cells 8 and 9 both ways
+    const int corner =
+        (table.GetHeight(8, 8) + table.GetHeight(9, 8) + table.GetHeight(8, 9) + table.GetHeight(9, 9)) / 4;
+    EXPECT_EQ(table.GetGridMeanHeight(GridLoc(3, 3)), corner);
+    EXPECT_EQ(table.GetGridMeanHeight(GridLoc(4, 0)), 0);  // outside the grid
 }
