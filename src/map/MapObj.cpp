@@ -43,6 +43,10 @@ void MapContainer::Serialise(CPodArchive& archive)
     archive.Transfer(m_name);
     if (archive.GetVersion() >= 17) {
         archive.TransferObject(m_coverage);
+        // lookups bisect the list: a damaged file must not leave it unsorted
+        if (archive.IsLoading()) {
+            std::stable_sort(m_coverage.begin(), m_coverage.end());
+        }
     }
 }
 
@@ -82,11 +86,25 @@ void MapContainer::Accept(MapCode& code)
 
 void MapContainer::AcceptChildren(MapCode& code)
 {
-    for (size_t i = 0; i < m_children.size(); ++i) {
-        if (MapObj* child = m_children[i].Get()) {
-            child->Accept(code);
-        }
+    // A map is four levels deep; children lists come from the file, and one
+    // that leads back to its own container must not recurse for ever.
+    constexpr int kMaxDepth = 32;
+    static thread_local int depth = 0;
+    if (depth >= kMaxDepth) {
+        return;
     }
+    ++depth;
+    try {
+        for (size_t i = 0; i < m_children.size(); ++i) {
+            if (MapObj* child = m_children[i].Get()) {
+                child->Accept(code);
+            }
+        }
+    } catch (...) {
+        --depth;
+        throw;
+    }
+    --depth;
 }
 
 void MapContainer::AddChild(MapObj* child)

@@ -423,3 +423,30 @@ TEST_F(MapTreeTest, TextLayerCodeAndStyleWidenBeforeVersion9)
         EXPECT_EQ(back.GetStyle(), 5);
     }
 }
+
+TEST_F(MapTreeTest, AChildListThatLoopsBackEndsTheWalk)
+{
+    struct Counter : MapCode {
+        int layers = 0;
+        void VisitLayer(MapLayer&) override { ++layers; }
+    } counter;
+    Map* map = AddMap(db);
+    auto* group = AddChild<MapLayer>(db, *map, 2, "Ground");
+    group->GetChildren().push_back(CPodIDPtr<MapObj>(group));  // as a damaged file could hold
+    map->Accept(counter);
+    EXPECT_EQ(counter.layers, 32);
+    group->GetChildren().pop_back();  // the database cannot yet close over an entry holding itself
+}
+
+TEST_F(MapTreeTest, CoverageReadOutOfOrderIsSorted)
+{
+    MapLayer layer(13, "");
+    std::vector<uint8_t> bytes = Words({0, 0});
+    bytes.push_back(13);
+    const std::vector<uint8_t> rest = Words({0, 2, 5, 3, 40, 1, 0, 60});
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    ASSERT_EQ(podtest::LoadBytes(layer, bytes, 134), 0u);
+    EXPECT_EQ(layer.GetCoverage(5, 3), 40);
+    EXPECT_EQ(layer.GetCoverage(1, 0), 60);
+    EXPECT_EQ(layer.GetCoverageList()[0].row, 0);
+}
