@@ -1,4 +1,4 @@
-#include "MapTestSupport.h"
+#include "support/MapSupport.h"
 
 #include "display/map/MapLayerTesters.h"
 #include "map/MapBuilder.h"
@@ -196,4 +196,20 @@ TEST(MapUpgrade, OldMapGainsBeachAndBandsAndLosesDroppedLayers)
     EXPECT_TRUE(gone->GetChildren().empty());
     EXPECT_EQ(db.CountObjects(PodClassNo::MapAreaLayer), 2);  // Polder and Beach
     EXPECT_GT(map->GetChangeCounter(), 0);
+}
+
+TEST_F(MapBuilderTest, SmallMapFixtureBuildsItsTable)
+{
+    Map* map = BuildSmallMap(db);
+    Win32MapFactory factory;
+    MapTerrainTable& table = map->GetTerrainTable();
+    table.Build();
+    ASSERT_EQ(table.GetCellCount(), 100);
+    EXPECT_EQ(table.GetCell(0, 0).GetVegetationCode(), 13);
+    EXPECT_EQ(table.GetCell(6, 6).GetAreaCode(), 10);
+    EXPECT_EQ(table.GetCell(8, 5).GetLineCode(), 43);
+    EXPECT_EQ(table.GetCell(4, 9).GetCrossingClass(), 2);
+    EXPECT_EQ(table.GetHeight(2, 2), 20);
+    EXPECT_EQ(table.GetTerrainText({150, 950}), "Woods / Hvy Bridge");
+    EXPECT_EQ(table.GetTerrainText({650, 650}), "Major River");
 }

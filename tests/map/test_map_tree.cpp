@@ -1,4 +1,4 @@
-#include "MapTestSupport.h"
+#include "support/MapSupport.h"
 
 #include "foundation/base/ZRAlert.h"
 #include "foundation/pod/PodArchive.h"

@@ -1,4 +1,4 @@
-#include "MapTestSupport.h"
+#include "support/MapSupport.h"
 
 #include "display/map/MapLayerTesters.h"
 #include "foundation/base/GridLoc.h"
