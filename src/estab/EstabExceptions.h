@@ -1,0 +1,16 @@
+#pragma once
+// Failures of the establishment model.
+#include "foundation/base/ZRException.h"
+
+// An item of equipment is armed, directly or through other items, with itself: a
+// damaged or imported database. Walks through armaments stop with this.
+class EstabArmamentCycleException : public ZRException {
+public:
+    EstabArmamentCycleException() : ZRException("Equipment is mounted on itself") {}
+};
+
+// A unit type record cannot be stored or read yet.
+class EstabForceNotStorableException : public ZRException {
+public:
+    EstabForceNotStorableException() : ZRException("Unit type records cannot be stored") {}
+};
