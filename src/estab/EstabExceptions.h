@@ -8,9 +8,3 @@ class EstabArmamentCycleException : public ZRException {
 public:
     EstabArmamentCycleException() : ZRException("Equipment is mounted on itself") {}
 };
-
-// A unit type record cannot be stored or read yet.
-class EstabForceNotStorableException : public ZRException {
-public:
-    EstabForceNotStorableException() : ZRException("Unit type records cannot be stored") {}
-};

@@ -2,9 +2,9 @@
 
 #include "estab/EstabAmmo.h"
 #include "estab/EstabEquipment.h"
-#include "estab/EstabExceptions.h"
 #include "estab/EstabRadio.h"
 #include "estab/EstabService.h"
+#include "estab/EstabVehicle.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 
@@ -61,9 +61,201 @@ EstabAmmo* EstabUnitAmmo::GetAmmo() const
     return m_ammo.Get();
 }
 
-void EstabForce::Serialise(CPodArchive&)
+void EstabCapability::Serialise(CPodArchive& archive)
 {
-    throw EstabForceNotStorableException();
+    archive.Transfer(m_capable);
+    archive.TransferAsByte(m_planTaskType);
+    archive.TransferAsByte(m_executeTaskType);
+    archive.TransferObject(m_duration);
+}
+
+namespace {
+// Task types a new unit type can carry out: move, fire, hold, defend, exit, rest, reorg.
+constexpr int kDefaultCapable[] = {0, 11, 12, 13, 16, 17, 19};
+constexpr int kBombardTask = 9;
+constexpr int kOnCallSupportTask = 10;
+} // namespace
+
+EstabForce::EstabForce()
+{
+    for (int t = 0; t < kTaskTypes; ++t) {
+        m_capabilities[t].SetPlanTaskType(t);
+        m_capabilities[t].SetExecuteTaskType(t);
+        m_capabilities[t].SetCapable(false);
+    }
+    for (int t : kDefaultCapable)
+        m_capabilities[t].SetCapable(true);
+}
+
+void EstabForce::SetSubTypeFromType()
+{
+    switch (m_type) {
+    case 0:
+        m_subType = 0;
+        break;
+    case 1:
+        m_subType = 100;
+        break;
+    case 2:
+        m_subType = 200;
+        break;
+    case 3:
+        m_subType = 300;
+        break;
+    default:
+        break;
+    }
+}
+
+void EstabForce::Serialise(CPodArchive& archive)
+{
+    const int32_t version = archive.GetVersion();
+    Estab::Serialise(archive);
+    archive.TransferObject(m_icon);
+    archive.TransferAsByte(m_type);
+    if (version >= kAntiAirVersion) {
+        uint16_t subType = static_cast<uint16_t>(m_subType);
+        archive.Transfer(subType);
+        m_subType = subType;
+    } else if (version >= kSubTypeByteVersion) {
+        // Such files hold one byte here; it is written back the same way.
+        archive.TransferAsByte(m_subType);
+    } else {
+        SetSubTypeFromType();
+    }
+    archive.TransferAsByte(m_size);
+    archive.TransferAsByte(m_combatClass);
+    archive.TransferAsByte(m_targetClass);
+    archive.TransferObject(m_service);
+    archive.Transfer(m_dismountedPersonnel);
+    archive.Transfer(m_totalAmmo);
+    archive.Transfer(m_classedWeaponCount);
+    archive.Transfer(m_afvCount);
+    archive.Transfer(m_nonAfvCount);
+    if (version >= kFuelledCountVersion)
+        archive.Transfer(m_fuelledVehicleCount);
+    archive.Transfer(m_gunCount);
+    for (int index = 0; index < kFirepowerIndices; ++index) {
+        if (version >= kAntiAirVersion) {
+            for (int16_t& value : m_aAirFirepower[index])
+                archive.Transfer(value);
+        } else if (archive.IsLoading()) {
+            for (int16_t& value : m_aAirFirepower[index])
+                value = 0;
+        }
+        for (int16_t& value : m_aPerFirepower[index])
+            archive.Transfer(value);
+        for (int16_t& value : m_aArmFirepower[index])
+            archive.Transfer(value);
+        archive.Transfer(m_bombardFirepower[index]);
+        archive.Transfer(m_minBombardRange[index]);
+        archive.Transfer(m_maxBombardRange[index]);
+    }
+    archive.Transfer(m_bombardAccuracy);
+    archive.Transfer(m_bombardFootprint);
+    archive.Transfer(m_armourValue);
+    archive.Transfer(m_infantryValue);
+    archive.Transfer(m_reconValue);
+    archive.Transfer(m_engineeringValue);
+    archive.TransferAsByte(m_moveType);
+    for (CPodFloat& speed : m_speed)
+        archive.Transfer(speed);
+    for (ZRDuration& duration : m_deploymentDuration)
+        archive.TransferObject(duration);
+    for (EstabCapability& capability : m_capabilities)
+        archive.TransferObject(capability);
+    archive.TransferObject(m_readyToFireDuration);
+    archive.TransferObject(m_readyToBombardDuration);
+    archive.Transfer(m_personnel);
+    archive.Transfer(m_basicsQuantity);
+    archive.Transfer(m_basicsConsumptionRateModifier);
+    archive.Transfer(m_fuelQuantity);
+    archive.Transfer(m_fuelLoad);
+    archive.TransferObject(m_ammo);
+    archive.TransferObject(m_equipment);
+    archive.Transfer(m_staffCapacity);
+    archive.Transfer(m_commanderRank);
+    for (CPodIDPtr<EstabRadio>& radio : m_radios)
+        archive.TransferObject(radio);
+    if (archive.IsLoading() && version < kFuelledCountVersion)
+        m_fuelledVehicleCount = CountFuelledVehicles();
+}
+
+int EstabForce::CountFuelledVehicles() const
+{
+    int count = 0;
+    for (const EstabUnitEquipment& line : m_equipment) {
+        EstabEquipment* equipment = line.GetEquipment();
+        if (equipment && equipment->GetClassNumber() == EstabVehicle::StaticClassNumber() &&
+            static_cast<EstabVehicle*>(equipment)->IsFuelled())
+            count += line.GetQuantity();
+    }
+    return count;
+}
+
+#define ESTAB_FORCE_SETTER(Name, Type, member)                                                                      \
+    void EstabForce::Name(Type value)                                                                                \
+    {                                                                                                                \
+        member = value;                                                                                              \
+        SetChanged();                                                                                                \
+    }
+
+ESTAB_FORCE_SETTER(SetType, int, m_type)
+ESTAB_FORCE_SETTER(SetSubType, int, m_subType)
+ESTAB_FORCE_SETTER(SetSize, int, m_size)
+ESTAB_FORCE_SETTER(SetCombatClass, int, m_combatClass)
+ESTAB_FORCE_SETTER(SetTargetClass, int, m_targetClass)
+ESTAB_FORCE_SETTER(SetInfantryValue, int, m_infantryValue)
+ESTAB_FORCE_SETTER(SetReconValue, int, m_reconValue)
+ESTAB_FORCE_SETTER(SetEngineeringValue, int, m_engineeringValue)
+ESTAB_FORCE_SETTER(SetMoveType, int, m_moveType)
+ESTAB_FORCE_SETTER(SetReadyToFireDuration, const ZRDuration&, m_readyToFireDuration)
+ESTAB_FORCE_SETTER(SetReadyToBombardDuration, const ZRDuration&, m_readyToBombardDuration)
+ESTAB_FORCE_SETTER(SetStaffCapacity, int, m_staffCapacity)
+ESTAB_FORCE_SETTER(SetCommanderRank, uint32_t, m_commanderRank)
+ESTAB_FORCE_SETTER(SetPersonnel, int, m_personnel)
+ESTAB_FORCE_SETTER(SetBasicsQuantity, CPodFloat, m_basicsQuantity)
+ESTAB_FORCE_SETTER(SetBasicsConsumptionRateModifier, CPodFloat, m_basicsConsumptionRateModifier)
+ESTAB_FORCE_SETTER(SetFuelQuantity, CPodFloat, m_fuelQuantity)
+ESTAB_FORCE_SETTER(SetFuelLoad, CPodFloat, m_fuelLoad)
+
+#undef ESTAB_FORCE_SETTER
+
+bool EstabForce::UsesMotorisedMovement() const
+{
+    return m_moveType == 2 || m_moveType == 4 || m_moveType == 5;
+}
+
+CPodFloat EstabForce::GetSpeed(int rate) const
+{
+    if (!UsesMotorisedMovement())
+        return m_speed[rate];
+    return Min(m_speed[rate], rate == 0 ? CPodFloat(40.0) : CPodFloat(32.0));
+}
+
+void EstabForce::SetSpeed(int rate, CPodFloat speed)
+{
+    m_speed[rate] = speed;
+    SetChanged();
+}
+
+void EstabForce::SetDeploymentDuration(int state, const ZRDuration& duration)
+{
+    m_deploymentDuration[state - 2] = duration;
+    SetChanged();
+}
+
+void EstabForce::SetCapability(int taskType, const EstabCapability& capability)
+{
+    m_capabilities[taskType] = capability;
+    SetChanged();
+}
+
+void EstabForce::SetCanBombard(bool canBombard)
+{
+    m_capabilities[kBombardTask].SetCapable(canBombard);
+    m_capabilities[kOnCallSupportTask].SetCapable(canBombard);
+    SetChanged();
 }
 
 void EstabForce::Delete()
