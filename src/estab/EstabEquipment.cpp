@@ -133,14 +133,11 @@ bool EstabEquipment::Reaches(EstabEquipment& from)
     if (&from == this)
         return true;
     bool reached = false;
-    std::vector<EstabEquipment*> path{&from};
     // A cycle already below `from` throws from here as well.
-    from.Walk(
-        [&](EstabEquipment& item, int, int) {
-            reached = &item == this;
-            return !reached;
-        },
-        1, 1, path);
+    from.Walk([&](EstabEquipment& item, int, int) {
+        reached = &item == this;
+        return !reached;
+    }, 1);
     return reached;
 }
 
@@ -152,8 +149,7 @@ void EstabEquipment::ClearSubEquipment()
 
 void EstabEquipment::WalkArmaments(const ArmamentVisitor& visit, int quantity)
 {
-    std::vector<EstabEquipment*> path{this};
-    Walk(visit, quantity, 1, path);
+    Walk(visit, quantity);
 }
 
 bool EstabEquipment::HasArmamentCycle()
@@ -166,24 +162,35 @@ bool EstabEquipment::HasArmamentCycle()
     return false;
 }
 
-bool EstabEquipment::Walk(const ArmamentVisitor& visit, int quantity, int depth,
-                          std::vector<EstabEquipment*>& path)
+bool EstabEquipment::Walk(const ArmamentVisitor& visit, int quantity)
 {
-    for (const EstabSubEquipment& line : m_armaments) {
+    // An explicit stack rather than recursion: a long chain of mounted items in a
+    // damaged file must not exhaust the thread's stack.
+    struct Frame {
+        EstabEquipment* item;
+        size_t next;
+        int quantity;
+    };
+    std::vector<Frame> stack{{this, 0, quantity}};
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next >= top.item->m_armaments.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const EstabSubEquipment& line = top.item->m_armaments[top.next++];
         EstabEquipment* item = line.GetEquipment();
         if (!item)
             continue;
-        if (std::find(path.begin(), path.end(), item) != path.end())
-            throw EstabArmamentCycleException();
+        for (const Frame& frame : stack)
+            if (frame.item == item)
+                throw EstabArmamentCycleException();
         // Quantities multiply as 32-bit words.
-        const int n = static_cast<int>(static_cast<uint32_t>(quantity) * static_cast<uint32_t>(line.GetQuantity()));
+        const int n = static_cast<int>(static_cast<uint32_t>(top.quantity) * static_cast<uint32_t>(line.GetQuantity()));
+        const int depth = static_cast<int>(stack.size());
         if (!visit(*item, n, depth))
             return false;
-        path.push_back(item);
-        const bool goOn = item->Walk(visit, n, depth + 1, path);
-        path.pop_back();
-        if (!goOn)
-            return false;
+        stack.push_back({item, 0, n});
     }
     return true;
 }

@@ -118,7 +118,7 @@ protected:
 private:
     // Whether this item is `from` or is mounted below it.
     bool Reaches(EstabEquipment& from);
-    bool Walk(const ArmamentVisitor& visit, int quantity, int depth, std::vector<EstabEquipment*>& path);
+    bool Walk(const ArmamentVisitor& visit, int quantity);
 
     CPodIDPtr<ZRImage> m_picture;
     std::string m_pictureFilename;

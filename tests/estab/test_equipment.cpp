@@ -179,6 +179,25 @@ TEST_F(EquipmentTest, CycleReadFromAFileStopsEveryWalk)
     }
 }
 
+TEST_F(EquipmentTest, LongChainsAreWalkedWithoutRecursion)
+{
+    std::vector<EstabVehicle*> chain;
+    for (int i = 0; i < 3000; ++i)
+        chain.push_back(Add<EstabVehicle>("link"));
+    for (size_t i = 0; i + 1 < chain.size(); ++i)
+        chain[i]->SetSubEquipment(chain[i + 1], 1);
+    int visited = 0;
+    int deepest = 0;
+    chain.front()->WalkArmaments([&](EstabEquipment&, int quantity, int depth) {
+        ++visited;
+        deepest = depth;
+        return quantity == 1;
+    });
+    EXPECT_EQ(visited, 2999);
+    EXPECT_EQ(deepest, 2999);
+    EXPECT_THROW(chain.back()->SetSubEquipment(chain.front(), 1), EstabArmamentCycleException);
+}
+
 TEST_F(EquipmentTest, RefersToItsOwnPictureOnly)
 {
     // pictures are tested with the organisation tree; a record without one refers to nothing
