@@ -3,7 +3,11 @@
 #include "estab/EstabAmmo.h"
 #include "estab/EstabEquipment.h"
 #include "estab/EstabRadio.h"
+#include "estab/EstabNation.h"
 #include "estab/EstabService.h"
+#include "estab/EstabSide.h"
+#include "estab/EstabWeapon.h"
+#include "estab/ZRFormationType.h"
 #include "estab/EstabVehicle.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
@@ -362,4 +366,181 @@ void EstabForce::SetRadio(int slot, EstabRadio* radio)
 bool EstabForce::IsRadio(int slot, EstabRadio* radio) const
 {
     return !m_radios[slot].IsNull() && m_radios[slot] == radio;
+}
+
+const char* EstabForce::GetCommanderRankName() const
+{
+    EstabService* service = GetService();
+    return service ? service->GetRankFullName(m_commanderRank) : "";
+}
+
+CPodFloat EstabForce::GetBasicsConsumption() const
+{
+    EstabService* service = GetService();
+    EstabNation* nation = service ? service->GetNation() : nullptr;
+    EstabSide* side = nation ? nation->GetSide() : nullptr;
+    return side ? side->GetBasicsConsumptionRate() * m_basicsConsumptionRateModifier : CPodFloat();
+}
+
+void EstabForce::SetCapabilitiesFromClass()
+{
+    for (int t : {0, 11, 12, 13, 16, 17, 19, 25})
+        m_capabilities[t].SetCapable(true);
+    const bool canBombard = CanBombard();
+    m_capabilities[kBombardTask].SetCapable(canBombard);
+    m_capabilities[kOnCallSupportTask].SetCapable(canBombard);
+    m_capabilities[22].SetCapable(m_engineeringValue > 0);
+    const bool offensive = m_combatClass == 0 || m_combatClass == 3;
+    for (int t : {2, 3, 4, 5, 7, 14, 15, 25})
+        m_capabilities[t].SetCapable(offensive);
+    SetChanged();
+}
+
+namespace {
+// One bit per formation type, by task type.
+constexpr uint16_t Bits(std::initializer_list<int> formations)
+{
+    uint16_t bits = 0;
+    for (int f : formations)
+        bits = static_cast<uint16_t>(bits | (1u << f));
+    return bits;
+}
+
+constexpr uint16_t kAllowed[EstabForce::kTaskTypes] = {
+    Bits({1, 5, 6, 7, 8}),        // 0 move
+    0, 0, 0, 0, 0, 0,
+    Bits({2, 3, 5, 6, 7, 8}),     // 7 assault
+    0,
+    Bits({8}),                    // 9 bombard
+    Bits({8}),                    // 10 on call support
+    Bits({2, 5, 6, 7, 8, 9}),     // 11 fire
+    Bits({2, 8, 9}),              // 12 hold
+    Bits({2, 3, 8, 9}),           // 13 defend
+    0, 0,
+    Bits({2, 3, 8, 9}),           // 16 exit
+    Bits({2, 3, 8, 9}),           // 17 rest
+    0,
+    Bits({2, 3, 8, 9}),           // 19 reorg
+    0, 0,
+    Bits({3, 8, 9}),              // 22 construct bridge
+    0, 0, 0, 0,
+};
+
+constexpr uint16_t kPlannable[EstabForce::kTaskTypes] = {
+    Bits({1, 2, 5, 6, 7, 8}),     // 0 move
+    0, 0, 0, 0,
+    Bits({2, 3, 8, 9}),           // 5 secure crossing
+    Bits({2, 3, 5, 6, 7, 8}),     // 6 destroy
+    Bits({2, 3, 5, 6, 7, 8}),     // 7 assault
+    Bits({2, 3, 5, 6, 7, 8}),     // 8 cross river assault
+    Bits({8}),                    // 9 bombard
+    Bits({8}),                    // 10 on call support
+    Bits({2, 5, 6, 7, 8, 9}),     // 11 fire
+    Bits({2, 8, 9}),              // 12 hold
+    Bits({2, 3, 8, 9}),           // 13 defend
+    0, 0,
+    Bits({2, 3, 8, 9}),           // 16 exit
+    Bits({2, 3, 8, 9}),           // 17 rest
+    0,
+    Bits({2, 3, 8, 9}),           // 19 reorg
+    0, 0,
+    Bits({3, 8, 9}),              // 22 construct bridge
+    0, 0,
+    Bits({2, 3, 8, 9}),           // 25 deny crossing
+    0,
+};
+} // namespace
+
+bool EstabForce::MovesInRoadColumnOnly() const
+{
+    return m_combatClass == 4 || m_combatClass == 5 || m_type == 2;
+}
+
+bool EstabForce::FormationTest(const uint16_t* table, int taskType, int formation) const
+{
+    if (taskType < 0 || taskType >= kTaskTypes || formation < 0 || formation >= kFormationTypeCount)
+        return false;
+    if (taskType == 0 && MovesInRoadColumnOnly())
+        return formation == kFormationRoadColumn;
+    return (table[taskType] >> formation) & 1u;
+}
+
+bool EstabForce::IsFormationAllowed(int taskType, int formation) const
+{
+    return FormationTest(kAllowed, taskType, formation);
+}
+
+bool EstabForce::IsFormationPlannable(int taskType, int formation) const
+{
+    return FormationTest(kPlannable, taskType, formation);
+}
+
+void EstabForce::GetAllowedFormations(int taskType, std::vector<int>& formations) const
+{
+    formations.clear();
+    for (int f = 0; f < kFormationTypeCount; ++f)
+        if (IsFormationAllowed(taskType, f))
+            formations.push_back(f);
+}
+
+void EstabForce::GetPlannableFormations(int taskType, std::vector<int>& formations) const
+{
+    formations.clear();
+    for (int f = 0; f < kFormationTypeCount; ++f)
+        if (IsFormationPlannable(taskType, f))
+            formations.push_back(f);
+}
+
+int EstabForce::GetEquipmentQuantity(EstabEquipment* equipment, bool includeMounted) const
+{
+    int quantity = 0;
+    for (const EstabUnitEquipment& line : m_equipment) {
+        if (!line.GetEquipmentRef().IsNull() && line.GetEquipmentRef() == equipment)
+            quantity += line.GetQuantity();
+        if (!includeMounted)
+            continue;
+        if (EstabEquipment* carrier = line.GetEquipment())
+            for (const EstabSubEquipment& mounted : carrier->GetSubEquipment())
+                if (!mounted.GetEquipmentRef().IsNull() && mounted.GetEquipmentRef() == equipment)
+                    quantity += line.GetQuantity() * mounted.GetQuantity();
+    }
+    return quantity;
+}
+
+namespace {
+// A weapon that fires the ammunition in one of its first four performances.
+bool FiresAmmo(EstabEquipment* equipment, EstabAmmo* ammo)
+{
+    if (!equipment || equipment->GetClassNumber() != EstabWeapon::StaticClassNumber())
+        return false;
+    const EstabWeapon* weapon = static_cast<EstabWeapon*>(equipment);
+    for (int fireType = 0; fireType <= kFireBombard; ++fireType)
+        if (weapon->UsesAmmo(fireType, ammo))
+            return true;
+    return false;
+}
+} // namespace
+
+int EstabForce::CountAmmoUsers(EstabAmmo* ammo) const
+{
+    int count = 0;
+    for (const EstabUnitEquipment& line : m_equipment) {
+        EstabEquipment* equipment = line.GetEquipment();
+        if (!equipment)
+            continue;
+        if (FiresAmmo(equipment, ammo))
+            count += line.GetQuantity();
+        // A mounted weapon counts the carrier line once per armament entry.
+        for (const EstabSubEquipment& mounted : equipment->GetSubEquipment())
+            if (FiresAmmo(mounted.GetEquipment(), ammo))
+                count += line.GetQuantity();
+    }
+    return count;
+}
+
+const EstabForceIcon& EstabForce::GetFallbackIcon()
+{
+    static const EstabForceIcon icon(ZRColor(65535, 65535, 65535), ZRColor(32768, 0, 0), ZRColor(32768, 0, 0),
+                                     ZRColor(), 7, kSymbolBlack, 22, 14, false);
+    return icon;
 }

@@ -3,6 +3,7 @@
 // equipment and ammunition, capabilities by task type and the stored combat
 // figures.
 #include <cstdint>
+#include <vector>
 
 #include "estab/Estab.h"
 #include "foundation/base/PodFloat.h"
@@ -173,6 +174,8 @@ public:
     bool UsesMotorisedMovement() const;
     // Motorised types are capped at 40.0 (maximum) and 32.0 (normal).
     CPodFloat GetSpeed(int rate) const;
+    // The speed as stored, for export.
+    CPodFloat GetStoredSpeed(int rate) const { return m_speed[rate]; }
     void SetSpeed(int rate, CPodFloat speed);
     // For deployment states 2 to 5.
     const ZRDuration& GetDeploymentDuration(int state) const { return m_deploymentDuration[state - 2]; }
@@ -185,6 +188,11 @@ public:
     void SetStaffCapacity(int capacity);
     uint32_t GetCommanderRank() const { return m_commanderRank; }
     void SetCommanderRank(uint32_t rank);
+    // The service's full name of the commander's rank; callers ask only unit types
+    // that have a service ("" without one).
+    const char* GetCommanderRankName() const;
+    // The side's basics consumption rate x this type's modifier (0 without a side).
+    CPodFloat GetBasicsConsumption() const;
 
     bool IsCapable(int taskType) const { return m_capabilities[taskType].IsCapable(); }
     int GetPlanTaskType(int taskType) const { return m_capabilities[taskType].GetPlanTaskType(); }
@@ -194,6 +202,17 @@ public:
     bool CanBombard() const { return IsCapable(9); }
     // Bombard and on-call support together.
     void SetCanBombard(bool canBombard);
+    // The capabilities that follow from the combat class, engineering value and
+    // bombard flag.
+    void SetCapabilitiesFromClass();
+
+    // Formation types by task type: allowed (task execution) and plannable.
+    bool IsFormationAllowed(int taskType, int formation) const;
+    bool IsFormationPlannable(int taskType, int formation) const;
+    void GetAllowedFormations(int taskType, std::vector<int>& formations) const;
+    void GetPlannableFormations(int taskType, std::vector<int>& formations) const;
+    // Bases, static types and artillery move in road column only.
+    bool MovesInRoadColumnOnly() const;
 
     int GetPersonnel() const { return m_personnel; }
     void SetPersonnel(int personnel);
@@ -212,6 +231,11 @@ public:
     void ClearUnitEquipment();
     void ClearUnitAmmo();
     int GetUnitEquipmentQuantity(EstabEquipment* equipment) const;
+    // Lines of that object, and with includeMounted also the item mounted one level
+    // down on each line's equipment.
+    int GetEquipmentQuantity(EstabEquipment* equipment, bool includeMounted) const;
+    // Weapons of the list, or mounted one level down, that fire the ammunition.
+    int CountAmmoUsers(EstabAmmo* ammo) const;
     int GetUnitAmmoQuantity(EstabAmmo* ammo) const;
     CPodVectorIterator<EquipmentList> GetUnitEquipmentIterator()
     {
@@ -245,7 +269,11 @@ public:
     int GetAArmFirepowerAtBand(int index, int band) const { return m_aArmFirepower[index][band]; }
     int GetAAirFirepowerAtBand(int index, int band) const { return m_aAirFirepower[index][band]; }
 
+    // The icon of a unit that has no unit type.
+    static const EstabForceIcon& GetFallbackIcon();
+
 private:
+    bool FormationTest(const uint16_t* table, int taskType, int formation) const;
     void SetSubTypeFromType();
 
     EstabForceIcon m_icon;

@@ -94,7 +94,7 @@ void EstabVehicle::SetPayloadCapacity(CPodFloat value)
     SetChanged();
 }
 
-void EstabVehicle::SetTakeCoverMod(CPodFloat value)
+void EstabVehicle::SetTakeCoverModifier(CPodFloat value)
 {
     m_takeCoverMod = value;
     SetChanged();

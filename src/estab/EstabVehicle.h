@@ -59,8 +59,8 @@ public:
     void SetBulkFuelCapacity(CPodFloat value);
     CPodFloat GetPayloadCapacity() const { return m_payloadCapacity; }
     void SetPayloadCapacity(CPodFloat value);
-    CPodFloat GetTakeCoverMod() const { return m_takeCoverMod; }
-    void SetTakeCoverMod(CPodFloat value);
+    CPodFloat GetTakeCoverModifier() const { return m_takeCoverMod; }
+    void SetTakeCoverModifier(CPodFloat value);
     bool HasTurret() const { return m_hasTurret; }
     void SetHasTurret(bool value);
     bool HasOpenTop() const { return m_hasOpenTop; }

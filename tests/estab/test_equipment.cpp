@@ -227,7 +227,7 @@ TEST_F(EquipmentTest, VehicleStoresRonsonabilityBeforeFuelCapacity)
     tank.SetPersonnelCapacity(4);
     tank.SetBulkFuelCapacity(CPodFloat(6.0));
     tank.SetPayloadCapacity(CPodFloat(7.0));
-    tank.SetTakeCoverMod(CPodFloat(0.5));
+    tank.SetTakeCoverModifier(CPodFloat(0.5));
     tank.SetHasTurret(true);
     tank.SetBattleWeight(CPodFloat(24.0));
     for (int side = 0; side < 4; ++side)
@@ -259,7 +259,7 @@ TEST_F(EquipmentTest, VehicleStoresRonsonabilityBeforeFuelCapacity)
     EXPECT_EQ(read.GetRonsonability(), CPodFloat(0.75));
     EXPECT_EQ(read.GetFuelCapacity(), CPodFloat(400.0));
     EXPECT_EQ(read.GetSpeed(kSurfaceCrossCountry, kSpeedNormal), CPodFloat(15.0));
-    EXPECT_EQ(read.GetTakeCoverMod(), CPodFloat(0.5));
+    EXPECT_EQ(read.GetTakeCoverModifier(), CPodFloat(0.5));
     EXPECT_TRUE(read.HasTurret());
     EXPECT_FALSE(read.HasOpenTop());
     EXPECT_EQ(podtest::StoreBytes(read, 139), bytes);

@@ -6,10 +6,14 @@
 
 #include "EstabTestSupport.h"
 #include "estab/EstabForce.h"
+#include "estab/ZRFormationType.h"
 #include "estab/EstabNation.h"
 #include "estab/EstabRadio.h"
 #include "estab/EstabService.h"
+#include "estab/EstabAmmo.h"
+#include "estab/EstabSide.h"
 #include "estab/EstabVehicle.h"
+#include "estab/EstabWeapon.h"
 #include "foundation/pod/PodDatabase.h"
 #include "support/PodArchiveSupport.h"
 
@@ -224,6 +228,115 @@ TEST_F(ForceTest, SetUnitEquipmentKeepsOneLinePerItem)
     EXPECT_EQ(lines, 1);
     force->SetUnitEquipment(truck, 0);
     EXPECT_EQ(force->GetUnitEquipmentQuantity(truck), 0);
+}
+
+TEST_F(ForceTest, FormationTables)
+{
+    EstabForce infantry;
+    EstabForce artillery;
+    artillery.SetType(2);
+    EstabForce base;
+    base.SetCombatClass(4);
+    for (EstabForce* force : {&infantry, &artillery, &base})
+        EXPECT_TRUE(force->IsFormationAllowed(0, kFormationRoadColumn));
+    EXPECT_TRUE(infantry.IsFormationAllowed(0, kFormationArrowhead));
+    EXPECT_FALSE(artillery.IsFormationAllowed(0, kFormationArrowhead));
+    EXPECT_FALSE(base.IsFormationPlannable(0, kFormationLine));
+    EXPECT_TRUE(infantry.IsFormationPlannable(0, kFormationLine));
+    EXPECT_FALSE(infantry.IsFormationAllowed(0, kFormationLine));
+
+    struct Row {
+        int taskType;
+        std::vector<int> allowed;
+        std::vector<int> plannable;
+    };
+    for (const Row& row : {Row{5, {}, {2, 3, 8, 9}}, Row{7, {2, 3, 5, 6, 7, 8}, {2, 3, 5, 6, 7, 8}},
+                           Row{9, {8}, {8}}, Row{11, {2, 5, 6, 7, 8, 9}, {2, 5, 6, 7, 8, 9}},
+                           Row{22, {3, 8, 9}, {3, 8, 9}}, Row{25, {}, {2, 3, 8, 9}}, Row{26, {}, {}},
+                           Row{1, {}, {}}}) {
+        std::vector<int> formations{99};
+        infantry.GetAllowedFormations(row.taskType, formations);
+        EXPECT_EQ(formations, row.allowed) << row.taskType;
+        infantry.GetPlannableFormations(row.taskType, formations);
+        EXPECT_EQ(formations, row.plannable) << row.taskType;
+    }
+    std::vector<int> formations;
+    artillery.GetPlannableFormations(0, formations);
+    EXPECT_EQ(formations, std::vector<int>{kFormationRoadColumn});
+}
+
+TEST_F(ForceTest, CapabilitiesFromClass)
+{
+    EstabForce support;
+    support.SetCombatClass(2);
+    support.SetEngineeringValue(3);
+    support.SetCapabilitiesFromClass();
+    EXPECT_TRUE(support.IsCapable(22));
+    EXPECT_FALSE(support.IsCapable(3));
+    EXPECT_FALSE(support.IsCapable(25));
+    EXPECT_TRUE(support.IsCapable(0));
+    EXPECT_FALSE(support.IsCapable(9));
+
+    EstabForce line;
+    line.SetCanBombard(true);
+    line.SetCapabilitiesFromClass();
+    for (int t : {2, 3, 4, 5, 7, 14, 15, 25, 9, 10})
+        EXPECT_TRUE(line.IsCapable(t)) << t;
+    EXPECT_FALSE(line.IsCapable(22));
+    EXPECT_FALSE(line.IsCapable(6)); // left as it was
+}
+
+TEST_F(ForceTest, QuantitiesThroughMountedEquipment)
+{
+    EstabAmmo* he = Add<EstabAmmo>(m_database, "HE");
+    EstabWeapon* gun = Add<EstabWeapon>(m_database, "gun");
+    EstabWeapon* mg = Add<EstabWeapon>(m_database, "mg");
+    EstabVehicle* tank = Add<EstabVehicle>(m_database, "tank");
+    gun->SetAmmo(kFireBombard, he);
+    mg->SetAmmo(kFireSmoke, he); // performance 4 does not count
+    tank->SetSubEquipment(gun, 2);
+    tank->SetSubEquipment(mg, 1);
+    EstabForce* force = Add<EstabForce>(m_database);
+    force->SetUnitEquipment(tank, 3);
+    force->SetUnitEquipment(gun, 1);
+    EXPECT_EQ(force->GetEquipmentQuantity(gun, false), 1);
+    EXPECT_EQ(force->GetEquipmentQuantity(gun, true), 1 + 3 * 2);
+    EXPECT_EQ(force->CountAmmoUsers(he), 1 + 3);
+    EXPECT_EQ(force->CountAmmoUsers(nullptr), 0);
+}
+
+TEST_F(ForceTest, SideFiguresAndRankNamesThroughTheTree)
+{
+    EstabSide* side = Add<EstabSide>(m_database);
+    EstabNation* nation = Add<EstabNation>(m_database);
+    EstabService* service = Add<EstabService>(m_database);
+    EstabForce* force = Add<EstabForce>(m_database);
+    side->AddNation(nation);
+    nation->AddService(service);
+    service->AddForce(force);
+    service->AddRank(EstabRank("Major", "Maj"));
+    service->AddRank(EstabRank("Colonel", "Col"));
+    force->SetCommanderRank(1);
+    force->SetBasicsConsumptionRateModifier(CPodFloat(2.0));
+    EXPECT_EQ(force->GetBasicsConsumption(), CPodFloat(5.0));
+    EXPECT_STREQ(force->GetCommanderRankName(), "Colonel");
+    EstabForce orphan;
+    EXPECT_EQ(orphan.GetBasicsConsumption(), CPodFloat());
+    EXPECT_STREQ(orphan.GetCommanderRankName(), "");
+}
+
+TEST_F(ForceTest, FallbackIcon)
+{
+    const EstabForceIcon& icon = EstabForce::GetFallbackIcon();
+    EXPECT_EQ(icon.GetBackgroundColor(), ZRColor(0xFFFFFFu));
+    EXPECT_EQ(icon.GetBackgroundLightColor(), ZRColor(0x000080u));
+    EXPECT_EQ(icon.GetBackgroundDarkColor(), ZRColor(0x000080u));
+    EXPECT_EQ(icon.GetDesignationColor(), ZRColor());
+    EXPECT_EQ(icon.GetForceSizeIcon(), 7);
+    EXPECT_EQ(icon.GetSymbolColor(), 0);
+    EXPECT_EQ(icon.GetMilitarySymbol(), 22);
+    EXPECT_EQ(icon.GetPictureSymbol(), 14);
+    EXPECT_FALSE(icon.IsHQ());
 }
 
 } // namespace
