@@ -243,8 +243,17 @@ void EstabForce::SetSpeed(int rate, CPodFloat speed)
     SetChanged();
 }
 
+ZRDuration EstabForce::GetDeploymentDuration(int state) const
+{
+    if (state < 2 || state >= 2 + kDeploymentStates)
+        return ZRDuration();
+    return m_deploymentDuration[state - 2];
+}
+
 void EstabForce::SetDeploymentDuration(int state, const ZRDuration& duration)
 {
+    if (state < 2 || state >= 2 + kDeploymentStates)
+        return;
     m_deploymentDuration[state - 2] = duration;
     SetChanged();
 }

@@ -177,8 +177,8 @@ public:
     // The speed as stored, for export.
     CPodFloat GetStoredSpeed(int rate) const { return m_speed[rate]; }
     void SetSpeed(int rate, CPodFloat speed);
-    // For deployment states 2 to 5.
-    const ZRDuration& GetDeploymentDuration(int state) const { return m_deploymentDuration[state - 2]; }
+    // For deployment states 2 to 5; other states take no time.
+    ZRDuration GetDeploymentDuration(int state) const;
     void SetDeploymentDuration(int state, const ZRDuration& duration);
     const ZRDuration& GetReadyToFireDuration() const { return m_readyToFireDuration; }
     void SetReadyToFireDuration(const ZRDuration& duration);

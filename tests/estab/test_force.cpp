@@ -128,6 +128,9 @@ TEST_F(ForceTest, RoundTripAt139)
     EXPECT_EQ(read.GetSpeed(0), CPodFloat(40.0)); // wheeled: capped
     EXPECT_EQ(read.GetSpeed(1), CPodFloat(20.0));
     EXPECT_EQ(read.GetDeploymentDuration(5).GetMinutes(), 90u);
+    // undeployed and taking cover take no time
+    EXPECT_EQ(read.GetDeploymentDuration(0).GetMinutes(), 0u);
+    EXPECT_EQ(read.GetDeploymentDuration(1).GetMinutes(), 0u);
     EXPECT_TRUE(read.IsCapable(10));
     EXPECT_EQ(read.GetEngineeringValue(), 3);
     EXPECT_EQ(read.GetPersonnel(), 180);
