@@ -12,11 +12,13 @@
 #include <vector>
 
 class CPodFloat;
+class Estab;
 class EstabFormationEffects;
 class EstabXMLEnum;
 class EstabXMLLogger;
 class ZRColor;
 class ZRDuration;
+class ZRImage;
 
 // What an export writes besides the images, which it always writes.
 struct ExportOptions {
@@ -71,6 +73,9 @@ public:
     // document (not XML, wrong version, a non-integer id) throws before anything
     // is imported.
     void ImportXML(const std::string& text, EstabImageMap& imageMap);
+    // The runs attach the caller's map for their duration; callers that compose
+    // their own steps attach it themselves.
+    void AttachImageMap(EstabImageMap* imageMap) { m_imageMap = imageMap; }
     // The document of an export without indentation; the caller releases it.
     void BuildExportDocument(const ExportOptions& options);
 
@@ -126,6 +131,14 @@ public:
 
     // "id" = the object's Pod object id.
     void SetIdAttribute(platform::XmlNode element, const CPodPersistent& object);
+    // "id", then "name" and "description" (empty when shorter than 3 characters).
+    void WriteNameAndDescription(platform::XmlNode element, const Estab& record);
+    // An element for a picture: "id" = its image number when there is a picture
+    // and an image map is attached, which then gets the picture's bitmap.
+    platform::XmlNode CreateImageElement(const std::string& name, ZRImage* image);
+    // The picture of the child's "id" image number: null without "id",
+    // RWException_MissingImage when the number has no image in the map.
+    ZRImage* ReadImageElement(platform::XmlNode element, const std::string& name);
 
     // The enumeration's name for the value. A value without a name (a record the
     // tables do not foresee) is written as its decimal number, which the readers
@@ -138,6 +151,10 @@ public:
     bool ReadBool(platform::XmlNode element, const std::string& xpath);
 
     // ------------------------------------------------------------ kinds
+    void ExportImages(platform::XmlNode root);
+    void WriteImage(platform::XmlNode element, ZRImage& image);
+    void ImportImages(platform::XmlDocument& document);
+
     void ExportFormationEffects(platform::XmlNode root);
     void WriteFormationEffects(platform::XmlNode element, EstabFormationEffects& record);
     void ImportFormationEffects(platform::XmlDocument& document);

@@ -4,6 +4,7 @@
 #include "platform/xml.h"
 
 #include <exception>
+#include <type_traits>
 
 template <class Reader>
 void EstabContext::ImportElements(const std::vector<platform::XmlNode>& elements, EstabXMLKind kind,
@@ -16,8 +17,14 @@ void EstabContext::ImportElements(const std::vector<platform::XmlNode>& elements
         m_currentKind = errorKind;
         m_currentId = -1;
         try {
-            reader(element, id);
-            CountImported(kind);
+            // a reader that answers false has set the element aside uncounted
+            if constexpr (std::is_same_v<decltype(reader(element, id)), bool>) {
+                if (reader(element, id))
+                    CountImported(kind);
+            } else {
+                reader(element, id);
+                CountImported(kind);
+            }
         } catch (const platform::XmlError&) {
             // the document object itself failed: the run cannot go on
             throw;

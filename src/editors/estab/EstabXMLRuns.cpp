@@ -30,6 +30,7 @@ void EstabContext::BuildExportDocument(const ExportOptions& options)
 {
     CreateDocument();
     XmlNode root = m_document->DocumentElement();
+    ExportImages(root);
     if (options.formationEffects)
         ExportFormationEffects(root);
 }
@@ -96,6 +97,7 @@ void EstabContext::ImportXML(const std::string& text, EstabImageMap& imageMap)
     ScanIds(*m_document);
     {
         ImageMapAttach attach(m_imageMap, &imageMap);
+        ImportImages(*m_document);
         ImportFormationEffects(*m_document);
     }
     ReleaseDocument();

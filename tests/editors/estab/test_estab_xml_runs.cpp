@@ -83,7 +83,8 @@ TEST_F(EstabXMLRunsTest, EmptyRootImportsNothingAndWarns)
     EstabContext context;
     EstabImageMap images;
     context.ImportXML(Document(""), images);
-    const std::vector<std::string> expected = {"Parsing XML", "Importing formation effects", "Import complete",
+    const std::vector<std::string> expected = {"Parsing XML", "Importing images", "Importing formation effects",
+                                               "Import complete",
                                                "Warning: No items at all were found to import"};
     EXPECT_EQ(context.GetLog(), expected);
     EXPECT_TRUE(context.AllCountsZero());
