@@ -295,3 +295,21 @@ TEST_F(EstabXMLRunsTest, ValuesWithoutANameTravelAsTheirNumber)
     // the descriptor's own look-ups stay strict
     EXPECT_THROW(XMLEnum_EstabVehicleType.NameOf(0), RWException_BadEnumValue);
 }
+
+TEST_F(EstabXMLRunsTest, ShippedStyleSheetMakesAPage)
+{
+    const std::string folder =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "src/editors/estab";
+    EstabContext context;
+    CPtr<EstabFormationEffects> record = new EstabFormationEffects();
+    record->SetFormationType(kFormationLine);
+    context.Add(record.Get());
+    ExportOptions options;
+    options.formationEffects = true;
+    std::string html;
+    context.ExportHTML(options, html, folder);
+    EXPECT_EQ(html.rfind("<html>", 0), 0u) << html;
+    EXPECT_NE(html.find("<h1>Formation effects</h1>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<td>line</td>"), std::string::npos) << html;
+    EXPECT_NE(html.find("normal, normal, normal, normal"), std::string::npos) << html;
+}
