@@ -310,3 +310,40 @@ TEST(SdlBackEnd, PostsWakeTheLoopAndKeysBecomeMessages)
     SetSdlInputWindow(0);
     StopSdlEvents();
 }
+
+TEST(Messages, TwoThreadsSendingToEachOtherDoNotWaitForEver)
+{
+    Drain();
+    struct Answering : Window {
+        Answering() : Window("answering") {}
+        LResult WindowProc(std::uint32_t, WParam wParam, LParam) override { return static_cast<LResult>(wParam + 1); }
+    } mine;
+    std::atomic<WindowHandle> theirs{0};
+    std::atomic<bool> finished{false};
+    std::thread other([&] {
+        struct Asking : Window {
+            explicit Asking(WindowHandle back) : Window("asking"), back(back) {}
+            LResult WindowProc(std::uint32_t message, WParam wParam, LParam) override
+            {
+                if (message == msg::Close) {
+                    PostQuitMessage(0);
+                    return 0;
+                }
+                // asks the sender's thread while the sender waits for this answer
+                return SendMessage(back, msg::User, wParam * 10) * 2;
+            }
+            WindowHandle back;
+        } w(mine.Handle());
+        theirs = w.Handle();
+        Message m;
+        while (GetMessage(m))
+            DispatchMessage(m);
+        finished = true;
+    });
+    while (!theirs.load())
+        std::this_thread::yield();
+    EXPECT_EQ(SendMessage(theirs.load(), msg::User, 4), (4 * 10 + 1) * 2);
+    PostMessage(theirs.load(), msg::Close);
+    other.join();
+    EXPECT_TRUE(finished);
+}
