@@ -313,3 +313,14 @@ TEST_F(EstabXMLRunsTest, ShippedStyleSheetMakesAPage)
     EXPECT_NE(html.find("<td>line</td>"), std::string::npos) << html;
     EXPECT_NE(html.find("normal, normal, normal, normal"), std::string::npos) << html;
 }
+
+TEST_F(EstabXMLRunsTest, StandardOutputLogger)
+{
+    EstabXMLLogger_Stdout logger;
+    EstabContext context;
+    context.SetLogger(&logger);
+    ::testing::internal::CaptureStdout();
+    context.Log("Importing ammo");
+    context.LogObjectError("ammo", 7, "bad");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Importing ammo\nERROR: object 7 (ammo): bad\n");
+}
