@@ -3,6 +3,7 @@
 // once from the vector layers and stored inside the map's own record.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/base/ZRGeometry.h"
@@ -10,7 +11,18 @@
 #include "map/TerrainCell.h"
 
 class CPodArchive;
+class GridLoc;
 class Map;
+class MapRegionLayer;
+
+// The decoded view of one cell, computed on its first request.
+struct TerrainCellInfo {
+    int32_t height = 0;
+    int32_t state = -1;  // -1 not yet computed, 0 computed
+    MapRegionLayer* areaLayer = nullptr;
+    MapRegionLayer* vegetationLayer = nullptr;
+    MapRegionLayer* lineLayer = nullptr;
+};
 
 class MapTerrainTable {
 public:
@@ -62,6 +74,29 @@ public:
     int GetHeight(const ZRPoint<int32_t>& p) const { return GetCell(p).GetHeight(); }
     int GetHeight(int column, int row) const { return GetCell(column, row).GetHeight(); }
 
+    int GetAltitude(const ZRPoint<int32_t>& p) const;
+
+    const TerrainCellInfo& GetCellInfo(const ZRPoint<int32_t>& p) { return GetCellInfo(GetCellIndex(p)); }
+    const TerrainCellInfo& GetCellInfo(int index);
+    // The vegetation layer if any, else the area layer; a line layer before
+    // both unless skipLine.
+    MapRegionLayer* GetCellLayer(int index, bool skipLine);
+    // The names of the area, vegetation and line layers at the point joined by
+    // " / ", "Clear" when there are none, "" for the null point. One
+    // program-wide text that the next call overwrites.
+    const std::string& GetTerrainText(const ZRPoint<int32_t>& p);
+
+    // Lattice points p + (i, j) x cell size inside the map and within an
+    // octagonal radius (a radius of about one cell reaches the 8 neighbours).
+    void GetCellsInRadius(const ZRPoint<int32_t>& p, int radius, std::vector<ZRPoint<int32_t>>& out) const;
+    void GetCellsInRectangle(const ZRPoint<int32_t>& p, int halfWidth, int halfHeight,
+                             std::vector<ZRPoint<int32_t>>& out) const;
+    // One of the points in the radius, drawn from the simulation's generator;
+    // p itself when there are none.
+    ZRPoint<int32_t> GetRandomPointInRadius(const ZRPoint<int32_t>& p, int radius) const;
+    // Mean cell height over a grid cell, computed once per grid cell.
+    int GetGridMeanHeight(const GridLoc& g);
+
     const std::vector<TerrainCell>& GetCells() const { return m_cells; }
     const CPodVector<uint8_t>& GetVisibilityTable() const { return m_visibilityTable; }
     int32_t GetVisibilityParameter(int index) const { return m_visibilityParameters[index]; }
@@ -74,6 +109,8 @@ public:
 private:
     void ComputeDimensions();
     void DropCaches();
+    void Lattice(const ZRPoint<int32_t>& p, int halfWidth, int halfHeight, int distanceLimit,
+                 std::vector<ZRPoint<int32_t>>& out) const;
 
     Map* m_map;
     int32_t m_cellSize = 100;
@@ -84,4 +121,8 @@ private:
     int32_t m_gridRows = 0;
     CPodVector<uint8_t> m_visibilityTable;
     int32_t m_visibilityParameters[kVisibilityParameters] = {};
+    std::vector<uint16_t> m_gridMeanHeights;  // 0xFFFF: not yet computed
+    int32_t m_meanColumns = 0;
+    int32_t m_meanRows = 0;
+    std::vector<TerrainCellInfo> m_cellInfos;
 };
