@@ -1,5 +1,7 @@
 #include "map/MapCoverage.h"
 
+#include "platform/MonoRaster.h"
+
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -39,15 +41,15 @@ std::vector<GridIntPcnt> Compute(std::span<const Outline> outlines, int32_t widt
     const int64_t countLimit = std::max<int64_t>(100, s * s);
 
     std::map<std::pair<int64_t, int64_t>, uint32_t> counts;  // (row, column)
-    std::vector<MonoRaster::Point> pixels;
+    std::vector<platform::Point> pixels;
     for (const Outline& outline : outlines) {
         if (outline.empty()) {
             continue;
         }
         pixels.clear();
         int64_t minX = INT64_MAX, maxX = INT64_MIN, minY = INT64_MAX, maxY = INT64_MIN;
-        for (const MonoRaster::Point& p : outline) {
-            const MonoRaster::Point q{p.x / kUnitsPerPixel, p.y / kUnitsPerPixel};
+        for (const ZRPoint<int32_t>& p : outline) {
+            const platform::Point q{p.GetX() / kUnitsPerPixel, p.GetY() / kUnitsPerPixel};
             pixels.push_back(q);
             minX = std::min<int64_t>(minX, q.x);
             maxX = std::max<int64_t>(maxX, q.x);
@@ -71,7 +73,7 @@ std::vector<GridIntPcnt> Compute(std::span<const Outline> outlines, int32_t widt
             continue;
         }
         MonoRaster image(int(right - left + 1), int(bottom - top + 1));
-        for (MonoRaster::Point& p : pixels) {
+        for (platform::Point& p : pixels) {
             p.x = int32_t(p.x - left);
             p.y = int32_t(p.y - top);
         }

@@ -1,8 +1,8 @@
 #pragma once
 // Per-cell coverage of a set of closed outlines: each outline is rasterised at
 // one pixel per 10 map units and its set pixels are counted per cell.
+#include "foundation/base/ZRGeometry.h"
 #include "map/GridIntPcnt.h"
-#include "platform/MonoRaster.h"
 
 #include <cstdint>
 #include <span>
@@ -12,7 +12,7 @@ namespace MapCoverage {
 
 constexpr int kUnitsPerPixel = 10;
 
-using Outline = std::vector<platform::MonoRaster::Point>;  // map units
+using Outline = std::vector<ZRPoint<int32_t>>;  // map units
 
 // The coverage list of the outlines over a map of width x height map units cut
 // into cells of cellSize units, sorted by (row, column). Only cells of the

@@ -1,6 +1,25 @@
 #include "map/MapLayerTester.h"
 
+#include "map/Map.h"
+#include "map/MapTerrainTable.h"
+
 MapLayerTester::~MapLayerTester() = default;
+
+void MapLayerTester::Prepare(MapTerrainTable& table, MapObj& object)
+{
+    // Parent links come from the file; a loop must not hang the climb.
+    constexpr int kMaxDepth = 64;
+    MapObj* node = &object;
+    for (int depth = 0; node && depth < kMaxDepth; ++depth) {
+        if (node->GetClassNumber() == PodClassNo::Map) {
+            const ZRSize<int32_t> size = static_cast<Map*>(node)->GetSize();
+            Prepare(size.GetX(), size.GetY(), table.GetCellSize());
+            return;
+        }
+        node = node->GetParent();
+    }
+    Prepare(0, 0, 0);
+}
 
 void MapLayerTester::Prepare(int32_t mapWidth, int32_t mapHeight, int32_t cellSize)
 {
@@ -18,20 +37,20 @@ void MapLayerTester::Prepare(int32_t mapWidth, int32_t mapHeight, int32_t cellSi
     m_raster = platform::MonoRaster(m_columns, m_rows);
 }
 
-void MapLayerTester::DrawArea(std::span<const Point> points)
+void MapLayerTester::DrawArea(std::span<const ZRPoint<int32_t>> points)
 {
     if (m_cellSize <= 0 || points.empty()) {
         return;
     }
-    std::vector<Point> cells;
+    std::vector<platform::Point> cells;
     cells.reserve(points.size());
-    for (const Point& p : points) {
+    for (const ZRPoint<int32_t>& p : points) {
         cells.push_back(ToCell(p));
     }
     m_raster.FillPolygon(cells);
 }
 
-void MapLayerTester::DrawLine(std::span<const Point> points)
+void MapLayerTester::DrawLine(std::span<const ZRPoint<int32_t>> points)
 {
     if (m_cellSize <= 0 || points.empty()) {
         return;
@@ -41,7 +60,7 @@ void MapLayerTester::DrawLine(std::span<const Point> points)
         m_raster.LineTo(ToCell(points[i]));
     }
     // the last segment leaves out its end pixel
-    const Point last = ToCell(points.back());
+    const platform::Point last = ToCell(points.back());
     m_raster.SetPixel(last.x, last.y);
 }
 

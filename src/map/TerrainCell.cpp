@@ -1,5 +1,6 @@
 #include "map/TerrainCell.h"
 
+#include "foundation/pod/PodArchive.h"
 #include "map/TerrainCodes.h"
 
 #include <array>
@@ -187,4 +188,10 @@ int TerrainCell::GetVegetationCode() const
 int TerrainCell::GetLineCode() const
 {
     return FirstPresent(kLineOrder, int(std::size(kLineOrder)));
+}
+
+void TerrainCell::Serialise(CPodArchive& archive)
+{
+    archive.Transfer(m_word0);
+    archive.Transfer(m_word1);
 }

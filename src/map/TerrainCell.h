@@ -11,6 +11,8 @@
 //   word 1 bits 24-31  height bits 0-7
 #include <cstdint>
 
+class CPodArchive;
+
 class TerrainCell {
 public:
     static constexpr int kMaxHeight = 2047;
@@ -52,6 +54,9 @@ public:
     // Level 0 to 3 nearest a percentage 0 to 100, the lower on a tie.
     static int PercentToLevel(int percent);
     static int LevelToPercent(int level);
+
+    // Word 0 then word 1, 32 bits each.
+    void Serialise(CPodArchive& archive);
 
     friend bool operator==(const TerrainCell&, const TerrainCell&) = default;
 

@@ -99,6 +99,8 @@ constexpr Tables kTables = MakeTables();
 
 bool InRange(int index, int count) { return index >= 0 && index < count; }
 
+CPodFloat Factor(int32_t thousandths) { return CPodFloat::FromRaw(RawFromThousandths(thousandths)); }
+
 }  // namespace
 
 int GetObstacleHeight(int code)
@@ -106,60 +108,64 @@ int GetObstacleHeight(int code)
     return IsTerrainCode(code) ? kTables.obstacle[code] : 0;
 }
 
-int32_t GetHitEffectRaw(int code, int index)
+CPodFloat GetHitEffect(int code, int index)
 {
-    return IsTerrainCode(code) && InRange(index, kHitEffectCount) ? kTables.hit[code][index] : 0;
+    if (!IsTerrainCode(code) || !InRange(index, kHitEffectCount)) {
+        return CPodFloat();
+    }
+    return CPodFloat::FromRaw(kTables.hit[code][index]);
 }
 
-int32_t GetFootMovementRaw(int code)
+CPodFloat GetFootMovement(int code)
 {
-    return IsTerrainCode(code) ? kTables.foot[code] : 0;
+    return IsTerrainCode(code) ? CPodFloat::FromRaw(kTables.foot[code]) : CPodFloat();
 }
 
-int32_t GetMotorisedMovementRaw(int code)
+CPodFloat GetMotorisedMovement(int code)
 {
-    return IsTerrainCode(code) ? kTables.motorised[code] : 0;
+    return IsTerrainCode(code) ? CPodFloat::FromRaw(kTables.motorised[code]) : CPodFloat();
 }
 
-int32_t GetVisibilityReductionRaw(int code, int index)
+CPodFloat GetVisibilityReduction(int code, int index)
 {
-    return IsTerrainCode(code) && InRange(index, kVisibilityReductionCount)
-               ? kTables.visibility[code][index]
-               : 0;
+    if (!IsTerrainCode(code) || !InRange(index, kVisibilityReductionCount)) {
+        return CPodFloat();
+    }
+    return CPodFloat::FromRaw(kTables.visibility[code][index]);
 }
 
-int32_t GetProtectionRaw(int band, int deployment)
+CPodFloat GetProtection(int band, int deployment)
 {
-    return InRange(band, kProtectionBands) && InRange(deployment, kDeploymentStates)
-               ? RawFromThousandths(kProtection[band][deployment])
-               : 0;
+    if (!InRange(band, kProtectionBands) || !InRange(deployment, kDeploymentStates)) {
+        return CPodFloat();
+    }
+    return Factor(kProtection[band][deployment]);
 }
 
-int GetProtectionBand(int32_t rawFactor)
+int GetProtectionBand(CPodFloat factor)
 {
     for (int band = 0; band < kProtectionBands - 1; ++band) {
-        if (rawFactor > RawFromThousandths(kBandLowerBounds[band])) {
+        if (factor.GetRaw() > RawFromThousandths(kBandLowerBounds[band])) {
             return band;
         }
     }
     return kProtectionBands - 1;
 }
 
-int32_t GetWeatherVisibilityRaw(int weather)
+CPodFloat GetWeatherVisibility(int weather)
 {
-    return InRange(weather, kWeatherCount) ? RawFromThousandths(kWeather[weather]) : 0;
+    return InRange(weather, kWeatherCount) ? Factor(kWeather[weather]) : CPodFloat();
 }
 
-int32_t GetLightVisibilityRaw(int light)
+CPodFloat GetLightVisibility(int light)
 {
-    return InRange(light, kLightCount) ? RawFromThousandths(kLight[light]) : 0;
+    return InRange(light, kLightCount) ? Factor(kLight[light]) : CPodFloat();
 }
 
-int32_t GetOpenMovementRaw(int movementClass)
+CPodFloat GetOpenMovement(int movementClass)
 {
-    return InRange(movementClass, kMovementClassCount)
-               ? RawFromThousandths(kOpenMovement[movementClass])
-               : 0;
+    return InRange(movementClass, kMovementClassCount) ? Factor(kOpenMovement[movementClass])
+                                                       : CPodFloat();
 }
 
 }  // namespace TerrainDefaults

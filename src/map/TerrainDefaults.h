@@ -1,8 +1,10 @@
 #pragma once
 // Default terrain coefficients: what a new map's layers and root start with,
-// by terrain code. Factors are raw 20.12 fixed-point words (value x 4096 + 0.5,
-// truncated); codes outside 0-60 and indices out of range read 0.
+// by terrain code. Factors are made from their decimals as value x 4096 + 0.5,
+// truncated; codes outside 0-60 and indices out of range read 0.
 #include <cstdint>
+
+#include "foundation/base/PodFloat.h"
 
 namespace TerrainDefaults {
 
@@ -22,20 +24,20 @@ constexpr int kLightCount = 7;
 constexpr int kMovementClassCount = 6;
 
 int GetObstacleHeight(int code);
-int32_t GetHitEffectRaw(int code, int index);
-int32_t GetFootMovementRaw(int code);
-int32_t GetMotorisedMovementRaw(int code);
-int32_t GetVisibilityReductionRaw(int code, int index);
+CPodFloat GetHitEffect(int code, int index);
+CPodFloat GetFootMovement(int code);
+CPodFloat GetMotorisedMovement(int code);
+CPodFloat GetVisibilityReduction(int code, int index);
 
 // The protection table: row by terrain-factor band, column by deployment state.
-int32_t GetProtectionRaw(int band, int deployment);
-// The first band whose lower bound a terrain factor (raw) lies above:
+CPodFloat GetProtection(int band, int deployment);
+// The first band whose lower bound a terrain factor lies above:
 // 0.81, 0.61, 0.41, 0.2, 0.15, else band 5.
-int GetProtectionBand(int32_t rawFactor);
+int GetProtectionBand(CPodFloat factor);
 
 // Map-wide defaults a new map gets.
-int32_t GetWeatherVisibilityRaw(int weather);
-int32_t GetLightVisibilityRaw(int light);
-int32_t GetOpenMovementRaw(int movementClass);
+CPodFloat GetWeatherVisibility(int weather);
+CPodFloat GetLightVisibility(int light);
+CPodFloat GetOpenMovement(int movementClass);
 
 }  // namespace TerrainDefaults

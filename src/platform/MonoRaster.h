@@ -12,16 +12,12 @@
 #include <span>
 #include <vector>
 
+#include "platform/geom.h"
+
 namespace platform {
 
 class MonoRaster {
 public:
-    struct Point {
-        int32_t x = 0;
-        int32_t y = 0;
-        friend bool operator==(const Point&, const Point&) = default;
-    };
-
     // Largest number of pixels a raster may hold; beyond it construction throws
     // (std::length_error), as the graphics system refuses a bitmap it cannot hold.
     static constexpr int64_t kMaxPixels = int64_t(1) << 30;

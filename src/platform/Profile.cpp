@@ -271,6 +271,12 @@ private:
     int m_fd = -1;
 };
 
+bool IsPlainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".."
+           && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
 bool IsAbsolute(const char* p)
 {
     return p != nullptr && p[0] == '/';
@@ -280,10 +286,9 @@ bool IsAbsolute(const char* p)
 
 Profile::Profile(std::string path) : m_path(std::move(path)) {}
 
-std::string Profile::DefaultPath(const std::string& application)
+std::string Profile::DefaultPath(const std::string& application, const std::string& makerKey)
 {
-    if (application.empty() || application == "." || application == ".."
-        || application.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
+    if (!IsPlainName(application) || !IsPlainName(makerKey))
         return std::string();
     std::string base;
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
@@ -295,7 +300,7 @@ std::string Profile::DefaultPath(const std::string& application)
         base = std::string(home) + "/.config";
     else
         return std::string();
-    return base + "/halberd/" + kMakerKey + "/" + application + ".ini";
+    return base + "/halberd/" + makerKey + "/" + application + ".ini";
 }
 
 std::string Profile::GetPath() const

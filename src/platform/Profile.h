@@ -1,7 +1,7 @@
 #pragma once
 // The application profile: integers and strings by section and key, kept
 // below the maker key in a text file of the user's configuration folder
-// ($XDG_CONFIG_HOME/halberd/Kestrel Games/<application>.ini). Section and key
+// ($XDG_CONFIG_HOME/halberd/<maker key>/<application>.ini). Section and key
 // names match without regard to ASCII case, as registry names do.
 //
 // Every read looks at the file afresh; every write rewrites it atomically
@@ -21,9 +21,10 @@ public:
 
     explicit Profile(std::string path);
 
-    // The file of an application's profile; empty when no configuration folder
-    // is known or the name is not one plain file name.
-    static std::string DefaultPath(const std::string& application);
+    // The file of an application's profile below the maker key; empty when no
+    // configuration folder is known or a name is not one plain file name.
+    static std::string DefaultPath(const std::string& application,
+                                   const std::string& makerKey = kMakerKey);
 
     std::string GetPath() const;
     void SetPath(std::string path);

@@ -6,7 +6,7 @@
 
 namespace {
 
-using P = MapLayerTester::Point;
+using P = ZRPoint<int32_t>;
 
 // Draws what a test hands it, as the concrete testers draw a layer's objects.
 class ShapeTester : public MapLayerTester {

@@ -116,25 +116,29 @@ TEST(TerrainDefaults, RawWordsAreRoundedFromTheDecimals)
     EXPECT_EQ(RawFromThousandths(1150), 4710);
     EXPECT_EQ(RawFromThousandths(30), 123);
     EXPECT_EQ(RawFromThousandths(0), 0);
+    // the same words the fixed-point type makes from the decimals
+    for (int m : {410, 810, 1150, 30, 365, 133, 122, 115, 860, 280}) {
+        EXPECT_EQ(RawFromThousandths(m), CPodFloat(m / 1000.0).GetRaw()) << m;
+    }
 }
 
 TEST(TerrainDefaults, WoodsAndHighway)
 {
     using namespace TerrainDefaults;
     EXPECT_EQ(GetObstacleHeight(TerrainCode::kWoods), 10);
-    EXPECT_EQ(GetHitEffectRaw(TerrainCode::kWoods, 0), 1679);
-    EXPECT_EQ(GetHitEffectRaw(TerrainCode::kWoods, 1), 4710);
-    EXPECT_EQ(GetFootMovementRaw(TerrainCode::kWoods), RawFromThousandths(300));
-    EXPECT_EQ(GetMotorisedMovementRaw(TerrainCode::kWoods), RawFromThousandths(40));
-    EXPECT_EQ(GetVisibilityReductionRaw(TerrainCode::kWoods, 0), 2048);
-    EXPECT_EQ(GetVisibilityReductionRaw(TerrainCode::kWoods, 8), RawFromThousandths(400));
+    EXPECT_EQ(GetHitEffect(TerrainCode::kWoods, 0).GetRaw(), 1679);
+    EXPECT_EQ(GetHitEffect(TerrainCode::kWoods, 1).GetRaw(), 4710);
+    EXPECT_EQ(GetFootMovement(TerrainCode::kWoods).GetRaw(), RawFromThousandths(300));
+    EXPECT_EQ(GetMotorisedMovement(TerrainCode::kWoods).GetRaw(), RawFromThousandths(40));
+    EXPECT_EQ(GetVisibilityReduction(TerrainCode::kWoods, 0).GetRaw(), 2048);
+    EXPECT_EQ(GetVisibilityReduction(TerrainCode::kWoods, 8).GetRaw(), RawFromThousandths(400));
 
     EXPECT_EQ(GetObstacleHeight(TerrainCode::kHighway), 0);
     for (int i = 0; i < kVisibilityReductionCount; ++i) {
-        EXPECT_EQ(GetVisibilityReductionRaw(TerrainCode::kHighway, i), 0);
+        EXPECT_EQ(GetVisibilityReduction(TerrainCode::kHighway, i).GetRaw(), 0);
     }
-    EXPECT_EQ(GetMotorisedMovementRaw(TerrainCode::kMinorRoad), 123);
-    EXPECT_EQ(GetMotorisedMovementRaw(TerrainCode::kTrack), RawFromThousandths(400));
+    EXPECT_EQ(GetMotorisedMovement(TerrainCode::kMinorRoad).GetRaw(), 123);
+    EXPECT_EQ(GetMotorisedMovement(TerrainCode::kTrack).GetRaw(), RawFromThousandths(400));
 }
 
 // One row of each table spot-checked across its columns, plus codes that are
@@ -143,50 +147,51 @@ TEST(TerrainDefaults, RowsAndZeroCodes)
 {
     using namespace TerrainDefaults;
     EXPECT_EQ(GetObstacleHeight(TerrainCode::kCity), 14);
-    EXPECT_EQ(GetHitEffectRaw(TerrainCode::kCity, 0), RawFromThousandths(200));
-    EXPECT_EQ(GetHitEffectRaw(TerrainCode::kRoads, 1), 4096);
+    EXPECT_EQ(GetHitEffect(TerrainCode::kCity, 0).GetRaw(), RawFromThousandths(200));
+    EXPECT_EQ(GetHitEffect(TerrainCode::kRoads, 1).GetRaw(), 4096);
     EXPECT_EQ(GetObstacleHeight(TerrainCode::kDike), 2);
-    EXPECT_EQ(GetMotorisedMovementRaw(TerrainCode::kDike), 2048);
+    EXPECT_EQ(GetMotorisedMovement(TerrainCode::kDike).GetRaw(), 2048);
     const int32_t fort[] = {500, 340, 250, 340, 200, 130, 340, 250, 130};
     for (int i = 0; i < kVisibilityReductionCount; ++i) {
-        EXPECT_EQ(GetVisibilityReductionRaw(TerrainCode::kFort, i), RawFromThousandths(fort[i]));
+        EXPECT_EQ(GetVisibilityReduction(TerrainCode::kFort, i).GetRaw(), RawFromThousandths(fort[i]));
     }
     for (int code : {0, 1, 2, 8, 11, 16, 22, 24, 25, 40, 51, 54, 57, 58, 59}) {
         SCOPED_TRACE(code);
         EXPECT_EQ(GetObstacleHeight(code), 0);
-        EXPECT_EQ(GetHitEffectRaw(code, 0), 0);
-        EXPECT_EQ(GetHitEffectRaw(code, 1), 0);
-        EXPECT_EQ(GetFootMovementRaw(code), 0);
-        EXPECT_EQ(GetMotorisedMovementRaw(code), 0);
-        EXPECT_EQ(GetVisibilityReductionRaw(code, 0), 0);
+        EXPECT_EQ(GetHitEffect(code, 0).GetRaw(), 0);
+        EXPECT_EQ(GetHitEffect(code, 1).GetRaw(), 0);
+        EXPECT_EQ(GetFootMovement(code).GetRaw(), 0);
+        EXPECT_EQ(GetMotorisedMovement(code).GetRaw(), 0);
+        EXPECT_EQ(GetVisibilityReduction(code, 0).GetRaw(), 0);
     }
-    EXPECT_EQ(GetHitEffectRaw(13, 2), 0);
-    EXPECT_EQ(GetVisibilityReductionRaw(13, 9), 0);
+    EXPECT_EQ(GetHitEffect(13, 2).GetRaw(), 0);
+    EXPECT_EQ(GetVisibilityReduction(13, 9).GetRaw(), 0);
     EXPECT_EQ(GetObstacleHeight(61), 0);
 }
 
 TEST(TerrainDefaults, ProtectionBandsAndTable)
 {
     using namespace TerrainDefaults;
-    EXPECT_EQ(GetProtectionBand(4096), 0);
-    EXPECT_EQ(GetProtectionRaw(GetProtectionBand(4096), 5), 512);  // 0.125
-    EXPECT_EQ(GetProtectionBand(RawFromThousandths(810)), 1);       // not above 0.81
-    EXPECT_EQ(GetProtectionBand(RawFromThousandths(150)), 5);
-    EXPECT_EQ(GetProtectionRaw(GetProtectionBand(RawFromThousandths(150)), 5), 410);  // 0.1
-    EXPECT_EQ(GetProtectionBand(RawFromThousandths(151)), 4);
-    EXPECT_EQ(GetProtectionRaw(1, 2), RawFromThousandths(365));
-    EXPECT_EQ(GetProtectionRaw(4, 4), RawFromThousandths(133));
-    EXPECT_EQ(GetProtectionRaw(6, 0), 0);
+    EXPECT_EQ(GetProtectionBand(CPodFloat(1)), 0);
+    EXPECT_EQ(GetProtection(GetProtectionBand(CPodFloat(1)), 5).GetRaw(), 512);  // 0.125
+    EXPECT_EQ(GetProtectionBand(CPodFloat::FromRaw(RawFromThousandths(810))), 1);       // not above 0.81
+    EXPECT_EQ(GetProtectionBand(CPodFloat::FromRaw(RawFromThousandths(150))), 5);
+    EXPECT_EQ(GetProtection(GetProtectionBand(CPodFloat::FromRaw(RawFromThousandths(150))), 5).GetRaw(),
+              410);  // 0.1
+    EXPECT_EQ(GetProtectionBand(CPodFloat::FromRaw(RawFromThousandths(151))), 4);
+    EXPECT_EQ(GetProtection(1, 2).GetRaw(), RawFromThousandths(365));
+    EXPECT_EQ(GetProtection(4, 4).GetRaw(), RawFromThousandths(133));
+    EXPECT_EQ(GetProtection(6, 0).GetRaw(), 0);
 }
 
 TEST(TerrainDefaults, MapWideFactors)
 {
     using namespace TerrainDefaults;
-    EXPECT_EQ(GetWeatherVisibilityRaw(0), 4096);
-    EXPECT_EQ(GetWeatherVisibilityRaw(4), 2048);
-    EXPECT_EQ(GetLightVisibilityRaw(1), RawFromThousandths(300));
-    EXPECT_EQ(GetLightVisibilityRaw(6), 4096);
-    EXPECT_EQ(GetOpenMovementRaw(2), RawFromThousandths(200));
-    EXPECT_EQ(GetOpenMovementRaw(5), RawFromThousandths(280));
-    EXPECT_EQ(GetOpenMovementRaw(6), 0);
+    EXPECT_EQ(GetWeatherVisibility(0).GetRaw(), 4096);
+    EXPECT_EQ(GetWeatherVisibility(4).GetRaw(), 2048);
+    EXPECT_EQ(GetLightVisibility(1).GetRaw(), RawFromThousandths(300));
+    EXPECT_EQ(GetLightVisibility(6).GetRaw(), 4096);
+    EXPECT_EQ(GetOpenMovement(2).GetRaw(), RawFromThousandths(200));
+    EXPECT_EQ(GetOpenMovement(5).GetRaw(), RawFromThousandths(280));
+    EXPECT_EQ(GetOpenMovement(6).GetRaw(), 0);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 using platform::MonoRaster;
-using P = MonoRaster::Point;
+using P = platform::Point;
 
 namespace {
 

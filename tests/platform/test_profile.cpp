@@ -182,8 +182,12 @@ TEST(ProfilePath, DefaultPathFollowsTheConfigurationFolder)
     ::unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(platform::Profile::DefaultPath("Halberd"),
               "/home/u/.config/halberd/Kestrel Games/Halberd.ini");
-    for (const char* bad : {"", ".", "..", "a/b", "a\\b"})
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b"}) {
         EXPECT_EQ(platform::Profile::DefaultPath(bad), "") << bad;
+        EXPECT_EQ(platform::Profile::DefaultPath("Halberd", bad), "") << bad;
+    }
+    EXPECT_EQ(platform::Profile::DefaultPath("Editor", "Maker"), "/home/u/.config/halberd/Maker/Editor.ini");
+    EXPECT_EQ(platform::Profile::DefaultPath(std::string("a\0b", 3)), "");
     ::unsetenv("HOME");
     EXPECT_EQ(platform::Profile::DefaultPath("Halberd"), "");
 

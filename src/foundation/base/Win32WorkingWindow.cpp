@@ -59,6 +59,8 @@ void Win32WorkingWindow::Show()
 
 void Win32WorkingWindow::Hide()
 {
+    if (platform::WindowHandle main = MainWindowHandle())
+        platform::EnableWindow(main, true);
     if (disabledOwner)
         platform::EnableWindow(disabledOwner, true);
     disabledOwner = 0;

@@ -59,6 +59,10 @@ private:
     uint32_t m_minutes = kUnset;
 };
 
+// As on numbers: the first on ties, unsigned order.
+inline ZRDateTime Min(const ZRDateTime& a, const ZRDateTime& b) { return b < a ? b : a; }
+inline ZRDateTime Max(const ZRDateTime& a, const ZRDateTime& b) { return a < b ? b : a; }
+
 // In place: low when value < low, else high when value > high. An unset value
 // therefore becomes high.
 inline void Clamp(const ZRDateTime& low, ZRDateTime& value, const ZRDateTime& high)

@@ -23,10 +23,11 @@ ZRDateTimeImp& ZRDateTimeImp::GetInstance()
 {
     if (ZRDateTimeImp* p = g_instance.load())
         return *p;
-    // Registers itself in its constructor, and again only if a registered
-    // service went away since.
-    static ZRCivilDateTime standard;
+    // Registers itself in its constructor, and again here should a service
+    // registered later have gone away. Never destroyed, so that texts made
+    // while the program's statics are torn down still have a service.
+    static ZRCivilDateTime* const standard = new ZRCivilDateTime;
     ZRDateTimeImp* expected = nullptr;
-    g_instance.compare_exchange_strong(expected, &standard);
+    g_instance.compare_exchange_strong(expected, standard);
     return *g_instance.load();
 }

@@ -64,3 +64,7 @@ public:
 private:
     uint32_t m_minutes = 0;
 };
+
+// As on numbers: the first on ties, unsigned order.
+inline ZRDuration Min(const ZRDuration& a, const ZRDuration& b) { return b < a ? b : a; }
+inline ZRDuration Max(const ZRDuration& a, const ZRDuration& b) { return a < b ? b : a; }

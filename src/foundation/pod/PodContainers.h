@@ -23,6 +23,11 @@ template <class T>
 struct PodMinStoredSize {
     static constexpr size_t value = std::is_arithmetic_v<T> ? sizeof(T) : 1;
 };
+class CPodFloat;
+template <>
+struct PodMinStoredSize<CPodFloat> {
+    static constexpr size_t value = 4;
+};
 template <>
 struct PodMinStoredSize<std::string> {
     static constexpr size_t value = 4;

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 #include "foundation/pod/PodArchive.h"
@@ -78,35 +81,6 @@ bool MakeTemporaryBeside(const std::string& target, std::string& temporary)
     return true;
 }
 
-bool CopyFileTo(const std::string& from, const std::string& to)
-{
-    FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in)
-        return false;
-    FILE* out = std::fopen(to.c_str(), "wb");
-    if (!out) {
-        std::fclose(in);
-        return false;
-    }
-    std::vector<char> buffer(1 << 16);
-    bool ok = true;
-    for (;;) {
-        const size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
-        if (n > 0 && std::fwrite(buffer.data(), 1, n, out) != n) {
-            ok = false;
-            break;
-        }
-        if (n < buffer.size()) {
-            ok = !std::ferror(in);
-            break;
-        }
-    }
-    std::fclose(in);
-    if (std::fclose(out) != 0)
-        ok = false;
-    return ok;
-}
-
 void SyncFolder(const std::string& path)
 {
     const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
@@ -116,7 +90,27 @@ void SyncFolder(const std::string& path)
     }
 }
 
+// Databases that exist: a handle or reference that outlives its database must not
+// call back into it.
+std::mutex& LiveLock()
+{
+    static std::mutex* lock = new std::mutex;
+    return *lock;
+}
+
+std::unordered_set<const CPodDatabase*>& LiveDatabases()
+{
+    static auto* live = new std::unordered_set<const CPodDatabase*>;
+    return *live;
+}
+
 } // namespace
+
+bool CPodDatabase::IsAlive(const CPodDatabase* database)
+{
+    std::lock_guard<std::mutex> guard(LiveLock());
+    return database && LiveDatabases().count(database) != 0;
+}
 
 // ---------------------------------------------------------------- CPodObjectHandle
 
@@ -150,7 +144,7 @@ void CPodObjectHandle::Release()
     if (IsResolved()) {
         const int32_t classNumber = m_classNumber;
         m_classNumber = kUnresolved;
-        if (m_position->second.handleCount.fetch_sub(1) == 1 && m_database)
+        if (m_position->second.handleCount.fetch_sub(1) == 1 && CPodDatabase::IsAlive(m_database))
             m_database->ReleaseEntry(classNumber, m_position);
     }
 }
@@ -187,14 +181,27 @@ struct CPodDatabase::SaveSnapshot {
 CPodDatabase::CPodDatabase(const CPodClassRegistry& registry) : m_registry(registry)
 {
     Close();
+    std::lock_guard<std::mutex> guard(LiveLock());
+    LiveDatabases().insert(this);
 }
 
 CPodDatabase::~CPodDatabase()
 {
     Close();
-    // Handles that outlive the database must not call back into it.
-    for (auto& map : m_index)
-        map.clear();
+    {
+        std::lock_guard<std::mutex> guard(LiveLock());
+        LiveDatabases().erase(this);
+    }
+    // Entries still held by handles are left in memory (a moved map keeps its nodes),
+    // so that those handles can still be copied and dropped safely.
+    bool held = false;
+    for (const CPodEntryMap& map : m_index)
+        held = held || !map.empty();
+    if (held) {
+        static auto* kept = new std::vector<std::array<CPodEntryMap, kClassCount>*>;
+        std::lock_guard<std::mutex> guard(LiveLock());
+        kept->push_back(new std::array<CPodEntryMap, kClassCount>(std::move(m_index)));
+    }
 }
 
 CPodEntryMap* CPodDatabase::GetClassMap(int32_t classNumber)
@@ -649,7 +656,8 @@ CPodPersistent* CPodDatabase::Load(const CPodObjectHandle& handle)
     object->SetObjectID(handle.GetObjectID());
     object->SetDatabase(this);
     entry->object = object;
-    entry->savedChangeCounter = object->GetChangeCounter();
+    const size_t boundBefore = m_boundDuringLoad.size();
+    m_boundDuringLoad.push_back(entry);
     bool failed = true;
     try {
         CPodDatabaseReadArchive archive(*this, *object);
@@ -657,9 +665,16 @@ CPodPersistent* CPodDatabase::Load(const CPodObjectHandle& handle)
         failed = archive.Failed();
     } catch (...) {
         // A failed read leaves the entry as stored, not loaded, so a later access tries again.
+        m_boundDuringLoad.resize(boundBefore);
         entry->object.Reset();
         throw;
     }
+    // What a serialise routine changed while reading (a blob sizing itself, say) is not
+    // a change to save: the saved counters are taken once the objects are read.
+    for (size_t i = boundBefore; i < m_boundDuringLoad.size(); ++i)
+        if (m_boundDuringLoad[i]->object)
+            m_boundDuringLoad[i]->savedChangeCounter = m_boundDuringLoad[i]->object->GetChangeCounter();
+    m_boundDuringLoad.resize(boundBefore);
     if (failed) {
         entry->object.Reset();
         return nullptr;
@@ -770,6 +785,9 @@ bool CPodDatabase::IsModified()
 
 void CPodDatabase::SetMetaData(int32_t key, const CPodBlob& blob)
 {
+    // The end key would end the meta data early when the file is read.
+    if (key == PodFormat::kEndOfMetaData)
+        return;
     CPtr<CPodBlob>& mine = m_metaData[key];
     if (!mine)
         mine = new CPodBlob;
@@ -800,6 +818,7 @@ void CPodDatabase::BindEntry(int32_t classNumber, int32_t objectId, CPodPersiste
     object.SetDatabase(this);
     entry->object = &object;
     entry->savedChangeCounter = object.GetChangeCounter();
+    m_boundDuringLoad.push_back(entry);
 }
 
 bool CPodDatabase::ReadObject(const CPodPersistent& object, std::vector<uint8_t>& bytes)
@@ -837,12 +856,12 @@ bool CPodDatabase::SaveToOpenFile()
             }
         }
     }
-    bool allFreed = true;
+    // A chain that can't be freed (a damaged file) is dropped from the queue all the
+    // same: freeing it again at a later save could free nodes that an object of the
+    // same key has taken since. Its remaining nodes are only wasted space.
     for (const PendingFree& f : m_toFree)
-        if (!m_file.FreeChain(f.classNumber, f.objectId, f.firstNode, m_freeHead))
-            allFreed = false;
-    if (allFreed)
-        m_toFree.clear();
+        m_file.FreeChain(f.classNumber, f.objectId, f.firstNode, m_freeHead);
+    m_toFree.clear();
 
     bool allWritten = true;
     for (int32_t c = CPodClassRegistry::kMin; c <= CPodClassRegistry::kMax; ++c) {
@@ -920,15 +939,23 @@ bool CPodDatabase::SaveThroughTemporary(const std::string& target, bool copyCurr
     if (oldIndex)
         snap.indexRecord.assign(oldIndex->GetData(), oldIndex->GetData() + oldIndex->GetSize());
 
+    // Through a symbolic link the file it names is replaced, not the link.
+    std::string path = target;
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
     std::string temporary;
-    if (!MakeTemporaryBeside(target, temporary)) {
+    if (!MakeTemporaryBeside(path, temporary)) {
         PodReport("Couldn't create Pod file \"%s\"\n", target.c_str());
         return false;
     }
     CPodDataFile work;
     bool ok = true;
     if (copyCurrent) {
-        ok = CopyFileTo(m_fileName, temporary) && work.OpenReadWrite(temporary.c_str());
+        // The copy is of the file this database has open, even if its name has since
+        // been given to another file.
+        ok = m_file.CopyTo(temporary) && work.OpenReadWrite(temporary.c_str());
         if (ok)
             work.GetHeader() = m_file.GetHeader();
     } else {
@@ -938,7 +965,7 @@ bool CPodDatabase::SaveThroughTemporary(const std::string& target, bool copyCurr
     }
     if (ok) {
         m_file.SwapWith(work);
-        ok = SaveToOpenFile() && m_file.Sync() && ::rename(temporary.c_str(), target.c_str()) == 0;
+        ok = SaveToOpenFile() && m_file.Sync() && ::rename(temporary.c_str(), path.c_str()) == 0;
         if (!ok)
             m_file.SwapWith(work);
     }
@@ -959,7 +986,7 @@ bool CPodDatabase::SaveThroughTemporary(const std::string& target, bool copyCurr
             m_metaData.erase(PodFormat::kIndexKey);
         return false;
     }
-    SyncFolder(target);
+    SyncFolder(path);
     work.Close();
     m_file.SetName(target);
     return true;

@@ -123,6 +123,8 @@ public:
     bool ReportDanglingReferences();
 
     const CPodClassRegistry& GetRegistry() const { return m_registry; }
+    // Whether database is a database that has not been destroyed.
+    static bool IsAlive(const CPodDatabase* database);
     // The class map of a number in the registry's range (null outside it).
     CPodEntryMap* GetClassMap(int32_t classNumber);
     int32_t GetFreeListHead()
@@ -175,6 +177,8 @@ private:
     int32_t m_nextId = 1;
     int32_t m_nodeDataSize = 0;
     std::atomic<int32_t> m_removedCount{0};
+    // Entries whose objects the running loads have created, in the order bound.
+    std::vector<CPodDatabaseEntry*> m_boundDuringLoad;
 };
 
 // Walks the index: classes in ascending number, entries in ascending object id.

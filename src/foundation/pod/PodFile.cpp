@@ -218,6 +218,35 @@ int64_t CPodFile::GetFileSize() const
     return static_cast<int64_t>(st.st_size);
 }
 
+bool CPodFile::CopyTo(const std::string& path)
+{
+    if (!m_file || (!m_readOnly && std::fflush(m_file) != 0))
+        return false;
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    const int fd = fileno(m_file);
+    std::vector<char> buffer(1 << 16);
+    bool ok = true;
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (std::fwrite(buffer.data(), 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) {
+            ok = false;
+            break;
+        }
+        at += n;
+    }
+    if (std::fclose(out) != 0)
+        ok = false;
+    return ok;
+}
+
 void CPodFile::SwapWith(CPodFile& other)
 {
     std::swap(m_file, other.m_file);

@@ -81,6 +81,8 @@ public:
     int64_t GetFileSize() const;
 
     void SetName(const std::string& name) { m_name = name; }
+    // Writes every byte of the open file, as this stream sees it, to a new file at path.
+    bool CopyTo(const std::string& path);
     // Exchanges the open streams, names and headers of two files.
     void SwapWith(CPodFile& other);
 

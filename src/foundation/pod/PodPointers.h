@@ -157,7 +157,7 @@ public:
         if (!m_handle.IsResolved())
             return nullptr;
         CPodDatabase* database = m_handle.GetDatabase();
-        if (!database)
+        if (!CPodDatabase::IsAlive(database))
             return nullptr;
         return dynamic_cast<T*>(database->Load(m_handle));
     }

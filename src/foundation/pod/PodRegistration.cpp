@@ -1,5 +1,6 @@
 #include "foundation/pod/PodRegistration.h"
 
+#include "foundation/base/ZRImage.h"
 #include "foundation/pod/PodBlob.h"
 #include "foundation/pod/PodClass.h"
 
@@ -7,4 +8,5 @@ void RegisterFoundationClasses()
 {
     CPodPersistent::StaticClass();
     CPodBlob::StaticClass();
+    ZRImage::StaticClass();
 }

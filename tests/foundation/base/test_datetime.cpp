@@ -166,6 +166,14 @@ TEST(ZRDateTime, DifferenceAndComparisonsAreUnsigned)
     EXPECT_EQ((late - ZRDuration(150)), early);
 }
 
+TEST(ZRDateTime, MinAndMaxPutTheUnsetValueLast)
+{
+    const ZRDateTime t(100u), unset;
+    EXPECT_EQ(Min(t, unset), t);
+    EXPECT_EQ(Min(unset, t), t);
+    EXPECT_EQ(Max(t, unset), unset);
+}
+
 TEST(ZRDateTime, Clamp)
 {
     const ZRDateTime low(10u), high(20u);
@@ -276,4 +284,37 @@ TEST(ZRDateTimeImp, AServiceRegistersWhileItLives)
         EXPECT_EQ(Text(0), "fixed");
     }
     EXPECT_EQ(Text(0), "01 Jan 1904 00:00");
+}
+
+// Texts come from users and files: no byte sequence may read past the end,
+// and whatever is accepted shows again as the same date-time.
+TEST(ZRDateTime, ArbitraryTextsAreReadSafely)
+{
+    const char* const pieces[] = {"05", " ", "Jun", "1944", "06:30", ":", ",", "-", "12", "Monday",
+                                  "2030", "1904", "x", "\xE9", "\t", "31", "Feb", "29", "7", "Dec",
+                                  "05 Jun 1944", "1944-02-29", "29 Feb 1944", "Friday 1 Jan 1904"};
+    const int pieceCount = sizeof pieces / sizeof pieces[0];
+    uint32_t seed = 12345;
+    int accepted = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        seed = seed * 1103515245u + 12345u;
+        const int length = static_cast<int>((seed >> 16) % 8);
+        for (int k = 0; k < length; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            text += pieces[(seed >> 16) % pieceCount];
+        }
+        ZRDuration d;
+        d.Parse(text.c_str());
+        d.SetFromText(text.c_str());
+        if (ZRDateTime::IsValidText(text.c_str())) {
+            ZRDateTime t;
+            t.SetFromText(text.c_str());
+            ZRDateTime again;
+            again.SetFromText(t.GetDateTimeTextCStr());
+            EXPECT_EQ(again, t) << text;
+            ++accepted;
+        }
+    }
+    EXPECT_GT(accepted, 0);
 }

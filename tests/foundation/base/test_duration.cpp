@@ -109,3 +109,11 @@ TEST(ZRDuration, LenientSetFromText)
         EXPECT_EQ(d.GetMinutes(), c.minutes) << c.text;
     }
 }
+
+TEST(ZRDuration, MinAndMaxAreUnsigned)
+{
+    const ZRDuration small(5), wrapped(ZRDuration(1) - ZRDuration(2));
+    EXPECT_EQ(Min(small, wrapped), small);
+    EXPECT_EQ(Max(small, wrapped), wrapped);
+    EXPECT_EQ(Max(small, ZRDuration(5)), small);
+}

@@ -1,3 +1,4 @@
+#include "foundation/base/PodFloat.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "foundation/pod/PodDiagnostics.h"
@@ -243,4 +244,17 @@ TEST_F(PodContainerTest, ClassIteratorVisitsLiveObjectsOfExactlyItsClass)
     CPodClassIterator<Thing> things(db); // the SubThing is not a Thing of exactly 171
     EXPECT_TRUE(things.AtEnd());
     EXPECT_EQ(things.Current(), nullptr);
+}
+
+TEST_F(PodContainerTest, FixedPointElementsAreRawWords)
+{
+    CPodVector<CPodFloat> v;
+    v.PushBack(CPodFloat(1));
+    v.PushBack(CPodFloat(-1));
+    EXPECT_EQ(Stored(v), Text(Words({2, 4096, -4096})));
+    CPodVector<CPodFloat> back;
+    Load(back, Stored(v));
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_TRUE(back[1] == CPodFloat(-1));
+    EXPECT_THROW(Load(back, Text(Words({3, 1, 2}))), CPodBadDataException);
 }

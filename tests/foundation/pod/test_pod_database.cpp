@@ -635,3 +635,112 @@ TEST_F(PodDatabaseTest, BlobIsAPersistentObjectToo)
     ASSERT_EQ(back->GetSize(), 5u);
     EXPECT_EQ(Bytes(back->GetData(), back->GetData() + 5), (Bytes{1, 2, 3, 4, 5}));
 }
+
+TEST_F(PodDatabaseTest, ObjectsThatChangeThemselvesWhileReadAreNotModified)
+{
+    CPodDatabase db(TestRegistry());
+    CPtr<CPodBlob> blob = new CPodBlob;
+    blob->Set("xyz", 3);
+    db.Add(blob);
+    ASSERT_TRUE(db.Create(Path("b.pod").c_str(), 163, 128));
+    CPodDatabase check(TestRegistry());
+    ASSERT_TRUE(check.Open(Path("b.pod").c_str(), CPodDatabase::kReadWrite));
+    ASSERT_NE(check.GetObject(-2, 1), nullptr);
+    EXPECT_FALSE(check.IsModified());
+}
+
+TEST_F(PodDatabaseTest, HandlesAndReferencesMayOutliveTheirDatabase)
+{
+    CPodObjectHandle survivor;
+    CPodIDPtr<Thing> reference;
+    {
+        CPodDatabase db(TestRegistry());
+        CPtr<Thing> t = MakeThing({1});
+        db.Add(t);
+        survivor = db.Find(171, 1);
+        reference = t.Get();
+        EXPECT_EQ(reference.Get(), t.Get());
+    }
+    CPodObjectHandle copy = survivor;
+    EXPECT_EQ(copy.GetObjectID(), 1);
+    EXPECT_EQ(copy.GetObject(), nullptr);
+    EXPECT_EQ(reference.Get(), nullptr);
+    copy.SetNull();
+    survivor.SetNull();
+    reference.SetNull();
+}
+
+TEST_F(PodDatabaseTest, ChainThatCantBeFreedIsDroppedAndNeverFreedTwice)
+{
+    // the index says thing 1 starts at node 0, but node 0 belongs to nobody we know
+    const Bytes form = ThingForm({5});
+    std::vector<Bytes> slots = {Slot(171, 9, -1, 0, form), Slot(171, 2, -1, 0, form)};
+    WriteAll(Path("free.pod"), HandFile(slots, Words({0, -1, -1, 171, 1, 0, 171, 2, 1})));
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(Path("free.pod").c_str(), CPodDatabase::kReadWrite));
+    CPodObjectHandle one = db.Find(171, 1);
+    ASSERT_TRUE(one.IsResolved());
+    db.RemoveEntry(one);
+    one.SetNull();
+    GetThing(db, 2)->SetBytes({6});
+    g_texts.clear();
+    ASSERT_TRUE(db.Save());
+    EXPECT_TRUE(Reported("Header of a deleted node is not a valid deleted-node header\n"));
+    EXPECT_FALSE(db.IsModified());
+    // thing 2 was rewritten into its own freed node; a second save must not free it again
+    GetThing(db, 2)->SetBytes({7});
+    ASSERT_TRUE(db.Save());
+    ASSERT_TRUE(db.Save());
+    CPodDatabase check(TestRegistry());
+    ASSERT_TRUE(check.Open(Path("free.pod").c_str(), CPodDatabase::kReadOnly));
+    ASSERT_NE(GetThing(check, 2), nullptr);
+    EXPECT_EQ(GetThing(check, 2)->bytes, Bytes{7});
+}
+
+TEST_F(PodDatabaseTest, FileCutInsideItsMetaDataKeepsTheRecordsBeforeTheCut)
+{
+    const Bytes form = ThingForm({3});
+    Bytes file = Header(128, 2, 163, 1, 1);
+    Append(file, Slot(171, 4, -1, 0, form));
+    AppendWords(file, {-5, 2});
+    Append(file, {'o', 'k'});
+    AppendWords(file, {-1, 24, 0, -1}); // cut inside the index record
+    WriteAll(Path("cutmeta.pod"), file);
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(Path("cutmeta.pod").c_str(), CPodDatabase::kReadOnly));
+    ASSERT_NE(db.GetMetaData(-5), nullptr);
+    EXPECT_EQ(db.GetMetaData(-5)->GetSize(), 2u);
+    EXPECT_EQ(GetThing(db, 4)->bytes, Bytes{3});
+    EXPECT_TRUE(Reported("Couldn't load index - attempting to rebuild it...\n"));
+}
+
+TEST_F(PodDatabaseTest, SavingThroughALinkReplacesTheLinkedFile)
+{
+    const std::string path = WriteThings("real.pod", {10});
+    const std::string link = Path("link.pod");
+    std::filesystem::create_symlink(path, link);
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(link.c_str(), CPodDatabase::kReadWrite));
+    GetThing(db, 1)->SetBytes({4, 4});
+    ASSERT_TRUE(db.Save());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    CPodDatabase check(TestRegistry());
+    ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadOnly));
+    EXPECT_EQ(GetThing(check, 1)->bytes, (Bytes{4, 4}));
+}
+
+TEST_F(PodDatabaseTest, SaveCopiesTheFileItHasOpenNotWhateverNowHasItsName)
+{
+    const std::string path = WriteThings("mine.pod", {10, 300});
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+    WriteThings("other.pod", {5});
+    std::filesystem::rename(Path("other.pod"), path);
+    GetThing(db, 1)->SetBytes({8});
+    ASSERT_TRUE(db.Save());
+    CPodDatabase check(TestRegistry());
+    ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadOnly));
+    EXPECT_TRUE(check.CheckIntegrity());
+    EXPECT_EQ(GetThing(check, 1)->bytes, Bytes{8});
+    EXPECT_EQ(GetThing(check, 2)->bytes, Pattern(300, 2));
+}

@@ -1,0 +1,229 @@
+#include "map/Map.h"
+
+#include "foundation/pod/PodArchive.h"
+#include "foundation/pod/PodClass.h"
+#include "map/MapCode.h"
+#include "map/MapLayers.h"
+#include "map/MapTerrainTable.h"
+#include "map/TerrainCodes.h"
+
+POD_IMPLEMENT_CLASS(Map, MapContainer)
+
+namespace {
+
+Map* s_currentMap = nullptr;
+
+bool InRange(int index, int count) { return index >= 0 && index < count; }
+
+}  // namespace
+
+Map::Map(const char* name) : MapContainer(TerrainCode::kMap, name)
+{
+    for (CPodFloat& f : m_lightFactor) {
+        f = CPodFloat(1);
+    }
+    for (CPodFloat& f : m_openMovementFactor) {
+        f = CPodFloat(1);
+    }
+    m_terrainTable = std::make_unique<MapTerrainTable>(*this);
+    s_currentMap = this;
+}
+
+Map::~Map()
+{
+    s_currentMap = nullptr;
+}
+
+Map* Map::GetCurrent()
+{
+    return s_currentMap;
+}
+
+void Map::Serialise(CPodArchive& archive)
+{
+    MapContainer::Serialise(archive);
+    archive.TransferObject(m_size);
+    for (CPodFloat& f : m_weatherFactor) {
+        archive.Transfer(f);
+    }
+    for (CPodFloat& f : m_lightFactor) {
+        archive.Transfer(f);
+    }
+    for (CPodFloat& f : m_openMovementFactor) {
+        archive.Transfer(f);
+    }
+    m_terrainTable->Serialise(archive);
+    archive.Transfer(m_secondText);
+    if (archive.GetVersion() >= 16) {
+        archive.Transfer(m_baseAltitude);
+    }
+    if (archive.GetVersion() >= 15) {
+        archive.Transfer(m_graphicsFolder);
+    }
+}
+
+void Map::Accept(MapCode& code)
+{
+    code.VisitMap(*this);
+    AcceptChildren(code);
+}
+
+void Map::SetSize(const ZRSize<int32_t>& size)
+{
+    m_size = size;
+    if (m_terrainTable->GetCellSize() != 0) {
+        m_terrainTable->Reset();
+    }
+    SetChanged();
+}
+
+void Map::ClampToExtent(ZRPoint<int32_t>& point) const
+{
+    if (point.GetX() < 0) {
+        point.SetX(0);
+    } else if (point.GetX() >= m_size.GetX()) {
+        point.SetX(m_size.GetX() - 1);
+    }
+    if (point.GetY() < 0) {
+        point.SetY(0);
+    } else if (point.GetY() >= m_size.GetY()) {
+        point.SetY(m_size.GetY() - 1);
+    }
+}
+
+bool Map::Contains(const ZRPoint<int32_t>& point) const
+{
+    return point.GetX() >= 0 && point.GetX() <= m_size.GetX() - 1 && point.GetY() >= 0 &&
+           point.GetY() <= m_size.GetY() - 1;
+}
+
+bool Map::AreNeighbourCells(const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b) const
+{
+    const int c = m_terrainTable->GetCellSize();
+    if (c <= 0) {
+        return false;
+    }
+    const int dc = a.GetX() / c - b.GetX() / c;
+    const int dr = a.GetY() / c - b.GetY() / c;
+    return dc >= -1 && dc <= 1 && dr >= -1 && dr <= 1;
+}
+
+CPodFloat Map::GetWeatherVisibilityFactor(int weather) const
+{
+    if (!InRange(weather, kWeatherFactors)) {
+        return CPodFloat();
+    }
+    const CPodFloat f = m_weatherFactor[weather];
+    return f.GetRaw() <= 0 ? CPodFloat::FromRaw(41) : f;  // 0.01
+}
+
+CPodFloat Map::GetLightVisibilityFactor(int light) const
+{
+    if (light == 6) {
+        return CPodFloat(1);
+    }
+    return InRange(light, kLightFactors) ? m_lightFactor[light] : CPodFloat();
+}
+
+CPodFloat Map::GetOpenMovementFactor(int index) const
+{
+    return InRange(index, kMovementFactors) ? m_openMovementFactor[index] : CPodFloat();
+}
+
+void Map::SetWeatherVisibilityFactor(int index, CPodFloat value)
+{
+    if (InRange(index, kWeatherFactors)) {
+        m_weatherFactor[index] = value;
+        SetChanged();
+    }
+}
+
+void Map::SetLightVisibilityFactor(int index, CPodFloat value)
+{
+    if (InRange(index, kLightFactors)) {
+        m_lightFactor[index] = value;
+        SetChanged();
+    }
+}
+
+void Map::SetOpenMovementFactor(int index, CPodFloat value)
+{
+    if (InRange(index, kMovementFactors)) {
+        m_openMovementFactor[index] = value;
+        SetChanged();
+    }
+}
+
+void Map::CopyFactorsTo(Map& other) const
+{
+    for (int i = 0; i < kWeatherFactors; ++i) {
+        other.m_weatherFactor[i] = m_weatherFactor[i];
+    }
+    for (int i = 0; i < kLightFactors; ++i) {
+        other.m_lightFactor[i] = m_lightFactor[i];
+    }
+    for (int i = 0; i < kMovementFactors; ++i) {
+        other.m_openMovementFactor[i] = m_openMovementFactor[i];
+    }
+    other.SetChanged();
+}
+
+void Map::SetBaseAltitude(int altitude)
+{
+    m_baseAltitude = altitude;
+    SetChanged();
+}
+
+void Map::SetSecondText(const char* text)
+{
+    m_secondText = text ? text : "";
+    SetChanged();
+}
+
+void Map::SetGraphicsFolder(const char* folder)
+{
+    m_graphicsFolder = folder ? folder : "";
+    SetChanged();
+}
+
+// Codes come from the file: a dropped group reads as -1 (or 255 once saved),
+// any byte up to 255 may be stored, so only codes of the list are indexed.
+void Map::RebuildLayerIndex()
+{
+    m_layerIndex.assign(TerrainCode::kCount, nullptr);
+    m_layerIndex[TerrainCode::kMap] = this;
+    ChildList& children = GetChildren();
+    for (size_t i = 0; i < children.size(); ++i) {
+        auto* child = dynamic_cast<MapContainer*>(children[i].Get());
+        if (!child) {
+            continue;
+        }
+        if (IsTerrainCode(child->GetCode())) {
+            m_layerIndex[size_t(child->GetCode())] = child;
+        }
+        ChildList& grandchildren = child->GetChildren();
+        for (size_t j = 0; j < grandchildren.size(); ++j) {
+            MapObj* grandchild = grandchildren[j].Get();
+            if (grandchild && IsTerrainCode(grandchild->GetCode())) {
+                m_layerIndex[size_t(grandchild->GetCode())] = dynamic_cast<MapContainer*>(grandchild);
+            }
+        }
+    }
+}
+
+MapContainer* Map::GetLayer(int code)
+{
+    if (!IsTerrainCode(code)) {
+        return nullptr;
+    }
+    if (m_layerIndex.empty() || !m_layerIndex[size_t(code)]) {
+        RebuildLayerIndex();
+    }
+    return m_layerIndex[size_t(code)];
+}
+
+CPodFloat Map::GetLayerMovementFactor(int index, int code)
+{
+    auto* layer = dynamic_cast<MapRegionLayer*>(GetLayer(code));
+    return layer ? layer->GetMovementFactor(index) : CPodFloat();
+}

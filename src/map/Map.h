@@ -1,0 +1,78 @@
+#pragma once
+// The root of a map database: the map's size, its map-wide visibility and
+// movement factors, its layers by terrain code and the terrain table it owns.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRGeometry.h"
+#include "map/MapObj.h"
+
+class MapTerrainTable;
+
+class Map : public MapContainer {
+    POD_DECLARE_CLASS(Map)
+
+public:
+    static constexpr int kWeatherFactors = 5;
+    static constexpr int kLightFactors = 7;
+    static constexpr int kMovementFactors = 6;
+    static constexpr int32_t kDefaultWidth = 8160;
+    static constexpr int32_t kDefaultHeight = 7200;
+
+    explicit Map(const char* name = "");
+    ~Map() override;
+
+    // The last map constructed; none once any map is destroyed.
+    static Map* GetCurrent();
+
+    void Serialise(CPodArchive& archive) override;
+    void Accept(MapCode& code) override;
+    MapObj* Validate() override { return nullptr; }
+
+    ZRSize<int32_t> GetSize() const { return m_size; }
+    void SetSize(const ZRSize<int32_t>& size);
+    void ClampToExtent(ZRPoint<int32_t>& point) const;
+    bool Contains(const ZRPoint<int32_t>& point) const;
+    bool AreNeighbourCells(const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b) const;
+
+    // A stored factor of 0 or less reads as 0.01.
+    CPodFloat GetWeatherVisibilityFactor(int weather) const;
+    // Daylight (6) is always 1.0.
+    CPodFloat GetLightVisibilityFactor(int light) const;
+    CPodFloat GetOpenMovementFactor(int index) const;
+    void SetWeatherVisibilityFactor(int index, CPodFloat value);
+    void SetLightVisibilityFactor(int index, CPodFloat value);
+    void SetOpenMovementFactor(int index, CPodFloat value);
+    void CopyFactorsTo(Map& other) const;
+
+    int GetBaseAltitude() const { return m_baseAltitude; }
+    void SetBaseAltitude(int altitude);
+    const std::string& GetSecondText() const { return m_secondText; }
+    void SetSecondText(const char* text);
+    const std::string& GetGraphicsFolder() const { return m_graphicsFolder; }
+    void SetGraphicsFolder(const char* folder);
+
+    // The layer of a terrain code: the map for 1, null for a code no layer
+    // carries or a code outside 0-60.
+    MapContainer* GetLayer(int code);
+    CPodFloat GetLayerMovementFactor(int index, int code);
+
+    MapTerrainTable& GetTerrainTable() { return *m_terrainTable; }
+    const MapTerrainTable& GetTerrainTable() const { return *m_terrainTable; }
+
+private:
+    void RebuildLayerIndex();
+
+    ZRSize<int32_t> m_size{kDefaultWidth, kDefaultHeight};
+    CPodFloat m_weatherFactor[kWeatherFactors];
+    CPodFloat m_lightFactor[kLightFactors];
+    CPodFloat m_openMovementFactor[kMovementFactors];
+    int32_t m_baseAltitude = 0;
+    std::unique_ptr<MapTerrainTable> m_terrainTable;
+    std::vector<MapContainer*> m_layerIndex;
+    std::string m_secondText;
+    std::string m_graphicsFolder = "Graphics\\Map\\Default";
+};

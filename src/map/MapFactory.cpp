@@ -1,0 +1,24 @@
+#include "map/MapFactory.h"
+
+namespace {
+
+MapFactory* s_factory = nullptr;
+
+}  // namespace
+
+MapFactory::MapFactory()
+{
+    s_factory = this;
+}
+
+MapFactory::~MapFactory()
+{
+    if (s_factory == this) {
+        s_factory = nullptr;
+    }
+}
+
+MapFactory* GetMapFactory()
+{
+    return s_factory;
+}

@@ -1,0 +1,250 @@
+#include "map/MapObj.h"
+
+#include <algorithm>
+
+#include "foundation/pod/PodArchive.h"
+#include "foundation/pod/PodClass.h"
+#include "map/MapCode.h"
+#include "map/MapCoverage.h"
+
+POD_IMPLEMENT_ABSTRACT_CLASS(MapObj, CPodPersistent)
+POD_IMPLEMENT_ABSTRACT_CLASS(MapContainer, MapObj)
+POD_IMPLEMENT_ABSTRACT_CLASS(MapVector, MapObj)
+POD_IMPLEMENT_CLASS(MapArea, MapVector)
+POD_IMPLEMENT_CLASS(MapLine, MapVector)
+
+// ---------------------------------------------------------------- MapObj
+
+void MapObj::Serialise(CPodArchive& archive)
+{
+    CPodPersistent::Serialise(archive);
+    archive.TransferObject(m_parent);
+}
+
+void MapObj::SetParent(MapObj* parent)
+{
+    m_parent = parent;
+    SetChanged();
+}
+
+// ---------------------------------------------------------------- MapContainer
+
+MapContainer::MapContainer(int code, const char* name) : m_code(code), m_name(name ? name : "") {}
+
+void MapContainer::Serialise(CPodArchive& archive)
+{
+    MapObj::Serialise(archive);
+    archive.TransferObject(m_children);
+    archive.TransferAsByte(m_code);
+    if (archive.IsLoading() && archive.GetVersion() < 14) {
+        m_code = RenumberOldCode(m_code);
+    }
+    archive.Transfer(m_name);
+    if (archive.GetVersion() >= 17) {
+        archive.TransferObject(m_coverage);
+    }
+}
+
+int MapContainer::RenumberOldCode(int code)
+{
+    if (code >= 7 && code <= 34) {
+        return code + 1;
+    }
+    if (code >= 35 && code <= 43) {
+        return code + 6;
+    }
+    if (code >= 44 && code <= 49) {
+        return code + 7;
+    }
+    if (code >= 50 && code <= 53) {
+        return -1;
+    }
+    if (code >= 54 && code <= 57) {
+        return code + 3;
+    }
+    if (code == 58) {
+        return 50;
+    }
+    return code;
+}
+
+void MapContainer::SetCode(int code)
+{
+    m_code = code;
+    SetChanged();
+}
+
+void MapContainer::Accept(MapCode& code)
+{
+    AcceptChildren(code);
+}
+
+void MapContainer::AcceptChildren(MapCode& code)
+{
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        if (MapObj* child = m_children[i].Get()) {
+            child->Accept(code);
+        }
+    }
+}
+
+void MapContainer::AddChild(MapObj* child)
+{
+    child->SetParent(this);
+    m_children.push_back(CPodIDPtr<MapObj>(child));
+    SetChanged();
+}
+
+void MapContainer::RemoveChild(MapObj* child)
+{
+    child->SetParent(nullptr);
+    for (auto it = m_children.begin(); it != m_children.end(); ++it) {
+        if (*it == child) {
+            m_children.erase(it);
+            break;
+        }
+    }
+    SetChanged();
+}
+
+void MapContainer::SetName(const char* name)
+{
+    m_name = name ? name : "";
+    SetChanged();
+}
+
+void MapContainer::CopyNameTo(MapContainer& other) const
+{
+    other.SetName(m_name.c_str());
+}
+
+void MapContainer::ComputeCoverage(int width, int height, int cellSize)
+{
+    std::vector<MapCoverage::Outline> outlines;
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        auto* shape = dynamic_cast<MapVector*>(m_children[i].Get());
+        if (!shape) {
+            continue;
+        }
+        MapCoverage::Outline& outline = outlines.emplace_back();
+        for (int p = 0; p < shape->GetPointCount(); ++p) {
+            outline.push_back(shape->GetPoint(p));
+        }
+    }
+    const std::vector<GridIntPcnt> list = MapCoverage::Compute(outlines, width, height, cellSize);
+    m_coverage.assign(list.begin(), list.end());
+    SetChanged();
+}
+
+int MapContainer::GetCoverage(int column, int row) const
+{
+    return int(MapCoverage::Find(m_coverage, column, row));
+}
+
+// ---------------------------------------------------------------- MapVector
+
+MapVector::PointRecord MapVector::Pack(const ZRPoint<int32_t>& point, bool curve)
+{
+    return {(uint32_t(point.GetX()) << 1) | (curve ? 1u : 0u), point.GetY()};
+}
+
+void MapVector::Serialise(CPodArchive& archive)
+{
+    MapObj::Serialise(archive);
+    uint32_t count = uint32_t(m_points.size());
+    archive.TransferCount(count, 8);
+    if (archive.IsLoading()) {
+        m_points.assign(count, PointRecord{});
+    }
+    for (PointRecord& p : m_points) {
+        archive.Transfer(p.word0);
+        archive.Transfer(p.word1);
+    }
+}
+
+ZRPoint<int32_t> MapVector::GetPoint(int index) const
+{
+    const PointRecord& p = m_points[size_t(index)];
+    // arithmetic shift: the x coordinate keeps its sign
+    return {int32_t(p.word0) >> 1, p.word1};
+}
+
+void MapVector::SetPoint(int index, const ZRPoint<int32_t>& point)
+{
+    m_points[size_t(index)] = Pack(point, IsCurvePoint(index));
+    SetChanged();
+}
+
+void MapVector::InsertPoint(int index, const ZRPoint<int32_t>& point, bool curve)
+{
+    m_points.insert(m_points.begin() + index, Pack(point, curve));
+    SetChanged();
+}
+
+void MapVector::AppendPoint(const ZRPoint<int32_t>& point, bool curve)
+{
+    m_points.push_back(Pack(point, curve));
+    SetChanged();
+}
+
+void MapVector::RemovePoint(int index)
+{
+    m_points.erase(m_points.begin() + index);
+    SetChanged();
+}
+
+void MapVector::ClearPoints()
+{
+    m_points.clear();
+    SetChanged();
+}
+
+ZRRect<int32_t> MapVector::GetBounds() const
+{
+    ZRPoint<int32_t> first = GetPoint(0);
+    int32_t left = first.GetX(), right = first.GetX(), top = first.GetY(), bottom = first.GetY();
+    for (int i = 1; i < GetPointCount(); ++i) {
+        const ZRPoint<int32_t> p = GetPoint(i);
+        left = std::min(left, p.GetX());
+        right = std::max(right, p.GetX());
+        top = std::min(top, p.GetY());
+        bottom = std::max(bottom, p.GetY());
+    }
+    return {left, top, right, bottom};
+}
+
+bool MapVector::HasValidPoints() const
+{
+    for (int i = 0; i < GetPointCount(); ++i) {
+        const ZRPoint<int32_t> p = GetPoint(i);
+        if (p.GetX() < 0 || p.GetY() < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- shapes
+
+void MapArea::Accept(MapCode& code)
+{
+    code.VisitArea(*this);
+}
+
+void MapLine::Serialise(CPodArchive& archive)
+{
+    MapVector::Serialise(archive);
+    archive.Transfer(m_embankmentHeight);
+    archive.TransferObject(m_crossedCells);
+}
+
+void MapLine::Accept(MapCode& code)
+{
+    code.VisitLine(*this);
+}
+
+void MapLine::SetEmbankmentHeight(int height)
+{
+    m_embankmentHeight = height;
+    SetChanged();
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The objects of a map tree: containers (the map root and its layers) hold
+// references to their children; vectors are the drawn shapes (closed areas and
+// open lines) whose points are whole map units.
+#include <cstdint>
+#include <string>
+
+#include "foundation/base/ZRGeometry.h"
+#include "foundation/pod/PodContainers.h"
+#include "foundation/pod/PodPersistent.h"
+#include "foundation/pod/PodPointers.h"
+#include "map/GridIntPcnt.h"
+
+class MapCode;
+
+class MapObj : public CPodPersistent {
+    POD_DECLARE_CLASS(MapObj)
+
+public:
+    void Serialise(CPodArchive& archive) override;
+    // The container's code; 0 for every object that is not a container.
+    virtual int GetCode() const { return 0; }
+    virtual void Accept(MapCode& code) = 0;
+
+    MapObj* GetParent() const { return m_parent.Get(); }
+    void SetParent(MapObj* parent);
+
+private:
+    CPodIDPtr<MapObj> m_parent;
+};
+
+class MapContainer : public MapObj {
+    POD_DECLARE_CLASS(MapContainer)
+
+public:
+    using ChildList = CPodVector<CPodIDPtr<MapObj>>;
+
+    explicit MapContainer(int code = 0, const char* name = "");
+
+    void Serialise(CPodArchive& archive) override;
+    int GetCode() const override { return m_code; }
+    void SetCode(int code);
+    // Visits the children in order, loading each on first use.
+    void Accept(MapCode& code) override;
+    // The first child that breaks the layer's rule, after telling the user; null
+    // when all are good.
+    virtual MapObj* Validate() = 0;
+
+    // The child must already be in this container's database.
+    void AddChild(MapObj* child);
+    void RemoveChild(MapObj* child);
+    ChildList& GetChildren() { return m_children; }
+    CPodVectorIterator<ChildList> GetChildIterator() { return CPodVectorIterator<ChildList>(m_children); }
+
+    const std::string& GetName() const { return m_name; }
+    void SetName(const char* name);
+    bool HasName() const { return !m_name.empty(); }
+    void CopyNameTo(MapContainer& other) const;
+
+    // Coverage of the children's outlines per terrain cell (see MapCoverage).
+    void ComputeCoverage(int width, int height, int cellSize);
+    int GetCoverage(int column, int row) const;
+    const CPodVector<GridIntPcnt>& GetCoverageList() const { return m_coverage; }
+
+    // A code read from a map older than data version 14 in today's numbering
+    // (-1 for the dropped groups).
+    static int RenumberOldCode(int code);
+
+protected:
+    void AcceptChildren(MapCode& code);
+
+private:
+    ChildList m_children;
+    int32_t m_code = 0;
+    std::string m_name;
+    CPodVector<GridIntPcnt> m_coverage;
+};
+
+class MapVector : public MapObj {
+    POD_DECLARE_CLASS(MapVector)
+
+public:
+    // x shifted left by one with the curve flag in bit 0, and y.
+    struct PointRecord {
+        uint32_t word0 = 0;
+        int32_t word1 = 0;
+    };
+
+    void Serialise(CPodArchive& archive) override;
+
+    int GetPointCount() const { return int(m_points.size()); }
+    ZRPoint<int32_t> GetPoint(int index) const;
+    bool IsCurvePoint(int index) const { return (m_points[size_t(index)].word0 & 1) != 0; }
+    // Keeps the point's curve flag.
+    void SetPoint(int index, const ZRPoint<int32_t>& point);
+    void InsertPoint(int index, const ZRPoint<int32_t>& point, bool curve);
+    void AppendPoint(const ZRPoint<int32_t>& point, bool curve);
+    void RemovePoint(int index);
+    void ClearPoints();
+    // Smallest and largest x and y; the shape must have a point.
+    ZRRect<int32_t> GetBounds() const;
+    bool HasValidPoints() const;
+    const std::vector<PointRecord>& GetPointRecords() const { return m_points; }
+
+private:
+    static PointRecord Pack(const ZRPoint<int32_t>& point, bool curve);
+
+    std::vector<PointRecord> m_points;
+};
+
+class MapArea : public MapVector {
+    POD_DECLARE_CLASS(MapArea)
+
+public:
+    void Accept(MapCode& code) override;
+};
+
+class MapLine : public MapVector {
+    POD_DECLARE_CLASS(MapLine)
+
+public:
+    void Serialise(CPodArchive& archive) override;
+    void Accept(MapCode& code) override;
+
+    int GetEmbankmentHeight() const { return m_embankmentHeight; }
+    void SetEmbankmentHeight(int height);
+    // (column, row) of the terrain cells the line crosses; the terrain table
+    // clears and refills it.
+    CPodVector<ZRPoint<int32_t>>& GetCrossedCells() { return m_crossedCells; }
+
+private:
+    int32_t m_embankmentHeight = 0;
+    CPodVector<ZRPoint<int32_t>> m_crossedCells;
+};

@@ -1,0 +1,256 @@
+#include "map/MapTerrainTable.h"
+
+#include <stdexcept>
+
+#include "foundation/base/GridLoc.h"
+#include "foundation/pod/PodArchive.h"
+#include "map/Map.h"
+#include "map/MapFactory.h"
+#include "map/MapHeightInterpolation.h"
+#include "map/MapLayerTester.h"
+#include "map/MapLayers.h"
+#include "map/TerrainCodes.h"
+
+namespace {
+
+// More cells than any map needs: a map size read from a damaged file must not
+// turn into an allocation of that size.
+constexpr int64_t kMaxCells = int64_t(1) << 26;
+
+int32_t CeilDiv(int32_t a, int32_t b)
+{
+    if (b <= 0 || a <= 0) {
+        return 0;
+    }
+    return int32_t((int64_t(a) + b - 1) / b);
+}
+
+bool HasGradedCoverage(int code)
+{
+    switch (code) {
+    case TerrainCode::kFort:
+    case TerrainCode::kCity:
+    case TerrainCode::kIndustrial:
+    case TerrainCode::kTown:
+    case TerrainCode::kVillage:
+    case TerrainCode::kFactory:
+    case TerrainCode::kMajorRiver:
+    case TerrainCode::kLake:
+        return false;
+    default:
+        return true;
+    }
+}
+
+}  // namespace
+
+MapTerrainTable::MapTerrainTable(Map& map) : m_map(&map) {}
+
+MapTerrainTable::MapTerrainTable(const MapTerrainTable& other)
+    : m_map(other.m_map),
+      m_cellSize(other.m_cellSize),
+      m_cells(other.m_cells),
+      m_columns(other.m_columns),
+      m_rows(other.m_rows),
+      m_gridColumns(other.m_gridColumns),
+      m_gridRows(other.m_gridRows),
+      m_visibilityTable(other.m_visibilityTable)
+{
+    for (int i = 0; i < kVisibilityParameters; ++i) {
+        m_visibilityParameters[i] = other.m_visibilityParameters[i];
+    }
+}
+
+MapTerrainTable::~MapTerrainTable() = default;
+
+const std::vector<int>& MapTerrainTable::GetBuildOrder()
+{
+    static const std::vector<int> order = [] {
+        std::vector<int> o = {7,  6,  4,  3,  5,  23, 60, 19, 21, 18, 17, 20, 56, 55, 9,  10,
+                              14, 12, 15, 13, 52, 53, 45, 44, 43, 42, 50, 49, 48, 47, 46};
+        for (int band = 26; band <= 40; ++band) {
+            o.push_back(band);
+        }
+        return o;
+    }();
+    return order;
+}
+
+void MapTerrainTable::ComputeDimensions()
+{
+    const ZRSize<int32_t> size = m_map->GetSize();
+    m_columns = CeilDiv(size.GetX(), m_cellSize);
+    m_rows = CeilDiv(size.GetY(), m_cellSize);
+    if (int64_t(m_columns) * m_rows > kMaxCells) {
+        m_columns = m_rows = 0;
+        throw std::length_error("map too large for its terrain cells");
+    }
+    const int32_t g = GridLoc::GetCellSize();
+    m_gridColumns = CeilDiv(size.GetX(), g);
+    m_gridRows = CeilDiv(size.GetY(), g);
+}
+
+void MapTerrainTable::SetCellSize(int cellSize)
+{
+    m_cellSize = cellSize;
+    Reset();
+}
+
+void MapTerrainTable::Reset()
+{
+    m_cells.clear();
+    ClearVisibilityTable();
+    ComputeDimensions();
+}
+
+bool MapTerrainTable::EnsureBuilt()
+{
+    if (m_cells.empty()) {
+        Build();
+        return false;
+    }
+    return true;
+}
+
+void MapTerrainTable::Build()
+{
+    ComputeDimensions();
+    m_cells.assign(size_t(m_columns) * size_t(m_rows), TerrainCell());
+    for (int code : GetBuildOrder()) {
+        RasteriseLayer(code);
+    }
+
+    std::vector<int32_t> altitudes;
+    if (MapContainer* bands = m_map->GetLayer(TerrainCode::kAltitudes)) {
+        MapContainer::ChildList& children = bands->GetChildren();
+        for (size_t i = 0; i < children.size(); ++i) {
+            if (auto* band = dynamic_cast<MapAltitudeLayer*>(children[i].Get())) {
+                altitudes.push_back(band->GetHeight());
+            }
+        }
+    }
+    MapHeightInterpolation(m_cells, m_columns, m_rows, std::move(altitudes)).Run();
+    ClearVisibilityTable();
+}
+
+void MapTerrainTable::RasteriseLayer(int code)
+{
+    MapContainer* layer = m_map->GetLayer(code);
+    if (!layer || m_cells.empty()) {
+        return;
+    }
+    const ZRSize<int32_t> size = m_map->GetSize();
+    if (layer->GetClassNumber() == PodClassNo::MapAreaLayer && HasGradedCoverage(code)) {
+        layer->ComputeCoverage(size.GetX(), size.GetY(), m_cellSize);
+        int index = 0;
+        for (int row = 0; row < m_rows; ++row) {
+            for (int column = 0; column < m_columns; ++column, ++index) {
+                const int coverage = layer->GetCoverage(column, row);
+                if (coverage > 0) {
+                    SetCellCode(index, code, coverage);
+                }
+            }
+        }
+    } else {
+        MapFactory* factory = GetMapFactory();
+        if (!factory) {
+            throw std::logic_error("no map factory");
+        }
+        std::unique_ptr<MapLayerTester> tester = factory->CreateLayerTester(*this, *layer);
+        int index = 0;
+        for (int row = 0; row < m_rows; ++row) {
+            for (int column = 0; column < m_columns; ++column, ++index) {
+                if (tester->TestCell(column, row)) {
+                    SetCellCode(index, code, 100);
+                }
+            }
+        }
+    }
+
+    if (!IsCrossingCode(code)) {
+        return;
+    }
+    MapContainer::ChildList& children = layer->GetChildren();
+    for (size_t i = 0; i < children.size(); ++i) {
+        auto* line = dynamic_cast<MapLine*>(children[i].Get());
+        if (!line) {
+            continue;
+        }
+        std::unique_ptr<MapLayerTester> tester = GetMapFactory()->CreateLineTester(*this, *line);
+        CPodVector<ZRPoint<int32_t>>& crossed = line->GetCrossedCells();
+        crossed.clear();
+        for (int row = 0; row < m_rows; ++row) {
+            for (int column = 0; column < m_columns; ++column) {
+                if (tester->TestCell(column, row)) {
+                    crossed.push_back(ZRPoint<int32_t>(column, row));
+                }
+            }
+        }
+        line->SetChanged();
+    }
+}
+
+void MapTerrainTable::SetCellCode(int cellIndex, int code, int percent)
+{
+    if (cellIndex < 0 || size_t(cellIndex) >= m_cells.size()) {
+        return;
+    }
+    if (IsAltitudeCode(code)) {
+        if (auto* band = dynamic_cast<MapAltitudeLayer*>(m_map->GetLayer(code))) {
+            m_cells[size_t(cellIndex)].SetHeight(band->GetHeight());
+        }
+        return;
+    }
+    m_cells[size_t(cellIndex)].Set(code, percent);
+}
+
+void MapTerrainTable::ClearVisibilityTable()
+{
+    m_visibilityTable.clear();
+    for (int32_t& p : m_visibilityParameters) {
+        p = 0;
+    }
+}
+
+void MapTerrainTable::SetVisibilityTable(const std::vector<uint8_t>& bits,
+                                         const int32_t (&parameters)[kVisibilityParameters])
+{
+    m_visibilityTable.assign(bits.begin(), bits.end());
+    for (int i = 0; i < kVisibilityParameters; ++i) {
+        m_visibilityParameters[i] = parameters[i];
+    }
+}
+
+void MapTerrainTable::Serialise(CPodArchive& archive)
+{
+    archive.Transfer(m_cellSize);
+    uint32_t count = uint32_t(m_cells.size());
+    archive.TransferCount(count, 8);
+    if (archive.IsLoading()) {
+        m_cells.assign(count, TerrainCell());
+    }
+    for (TerrainCell& cell : m_cells) {
+        cell.Serialise(archive);
+    }
+    archive.Transfer(m_columns);
+    archive.Transfer(m_rows);
+    archive.Transfer(m_gridColumns);
+    archive.Transfer(m_gridRows);
+    archive.TransferObject(m_visibilityTable);
+    for (int32_t& p : m_visibilityParameters) {
+        archive.Transfer(p);
+    }
+    if (archive.IsLoading()) {
+        // Every query indexes the cells by column + row x columns: the stored
+        // counts must describe exactly the stored cells (a table that was reset
+        // and not rebuilt has its counts but no cells).
+        const bool countsFit = m_columns >= 0 && m_rows >= 0 &&
+                               (m_cells.empty() || int64_t(m_columns) * m_rows == int64_t(m_cells.size()));
+        const bool sizeFits = m_cells.empty() || m_cellSize > 0;
+        if (!countsFit || !sizeFits || m_gridColumns < 0 || m_gridRows < 0) {
+            m_cells.clear();
+            m_columns = m_rows = m_gridColumns = m_gridRows = 0;
+            throw CPodBadDataException();
+        }
+    }
+}

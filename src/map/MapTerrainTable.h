@@ -1,0 +1,87 @@
+#pragma once
+// The grid view of a map: square cells, one TerrainCell record each, built
+// once from the vector layers and stored inside the map's own record.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/base/ZRGeometry.h"
+#include "foundation/pod/PodContainers.h"
+#include "map/TerrainCell.h"
+
+class CPodArchive;
+class Map;
+
+class MapTerrainTable {
+public:
+    static constexpr int kVisibilityParameters = 5;
+
+    explicit MapTerrainTable(Map& map);
+    // Cells, counts and visibility table; the caches of the copy start empty.
+    MapTerrainTable(const MapTerrainTable& other);
+    MapTerrainTable& operator=(const MapTerrainTable&) = delete;
+    virtual ~MapTerrainTable();
+
+    Map& GetMap() const { return *m_map; }
+
+    void SetCellSize(int cellSize);
+    // Dimensions from the map's size; no cells, no visibility table.
+    void Reset();
+    // Builds when there are no cells; true when there were.
+    bool EnsureBuilt();
+    void Build();
+    // Writes one layer into the cells.
+    virtual void RasteriseLayer(int code);
+    // An altitude code sets the cell's height to its band's; any other code is
+    // set with its percent. Indices outside the table are ignored.
+    void SetCellCode(int cellIndex, int code, int percent);
+    void Serialise(CPodArchive& archive);
+    void ClearVisibilityTable();
+
+    int GetCellSize() const { return m_cellSize; }
+    int GetDiagonalStepLength() const { return m_cellSize * 17 / 12; }
+    int GetMeanStepLength() const { return (m_cellSize + GetDiagonalStepLength()) / 2; }
+    int GetColumns() const { return m_columns; }
+    int GetRows() const { return m_rows; }
+    int GetGridColumns() const { return m_gridColumns; }
+    int GetGridRows() const { return m_gridRows; }
+    int GetGridCellCount() const { return m_gridColumns * m_gridRows; }
+    int GetCellCount() const { return m_columns * m_rows; }
+    bool IsCellInTable(int column, int row) const
+    {
+        return column >= 0 && column <= m_columns - 1 && row >= 0 && row <= m_rows - 1;
+    }
+    int GetCellIndex(const ZRPoint<int32_t>& p) const
+    {
+        return p.GetX() / m_cellSize + (p.GetY() / m_cellSize) * m_columns;
+    }
+    int GetCellIndex(int column, int row) const { return column + row * m_columns; }
+    TerrainCell GetCell(const ZRPoint<int32_t>& p) const { return GetCell(GetCellIndex(p)); }
+    TerrainCell GetCell(int column, int row) const { return GetCell(GetCellIndex(column, row)); }
+    TerrainCell GetCell(int index) const { return m_cells[size_t(index)]; }
+    int GetHeight(const ZRPoint<int32_t>& p) const { return GetCell(p).GetHeight(); }
+    int GetHeight(int column, int row) const { return GetCell(column, row).GetHeight(); }
+
+    const std::vector<TerrainCell>& GetCells() const { return m_cells; }
+    const CPodVector<uint8_t>& GetVisibilityTable() const { return m_visibilityTable; }
+    int32_t GetVisibilityParameter(int index) const { return m_visibilityParameters[index]; }
+    void SetVisibilityTable(const std::vector<uint8_t>& bits, const int32_t (&parameters)[kVisibilityParameters]);
+
+    // The order in which Build writes the layers: later codes win a cell's
+    // crossing and height.
+    static const std::vector<int>& GetBuildOrder();
+
+private:
+    void ComputeDimensions();
+    void DropCaches();
+
+    Map* m_map;
+    int32_t m_cellSize = 100;
+    std::vector<TerrainCell> m_cells;
+    int32_t m_columns = 0;
+    int32_t m_rows = 0;
+    int32_t m_gridColumns = 0;
+    int32_t m_gridRows = 0;
+    CPodVector<uint8_t> m_visibilityTable;
+    int32_t m_visibilityParameters[kVisibilityParameters] = {};
+};
