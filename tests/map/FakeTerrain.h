@@ -2,12 +2,14 @@
 // A small grid terrain for the sight-line and terrain-query tests: real
 // TerrainCell records and layers that carry the default coefficients of
 // their codes, so hand-checked values follow the shipped defaults.
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
 #include "map/MapSightLine.h"
+#include "map/ProximityGrid.h"
 #include "map/TerrainCell.h"
 #include "map/TerrainCodes.h"
 #include "map/TerrainDefaults.h"
@@ -34,15 +36,15 @@ public:
             l.group = GetTerrainCodeGroup(code);
             l.obstacle = TerrainDefaults::GetObstacleHeight(code);
             for (int i = 0; i < TerrainDefaults::kVisibilityReductionCount; ++i)
-                l.reductions[i].SetRaw(TerrainDefaults::GetVisibilityReductionRaw(code, i));
-            for (int i = 0; i < 2; ++i) l.hit[i].SetRaw(TerrainDefaults::GetHitEffectRaw(code, i));
-            l.movement[1].SetRaw(TerrainDefaults::GetFootMovementRaw(code));
-            l.movement[5].SetRaw(TerrainDefaults::GetMotorisedMovementRaw(code));
+                l.reductions[i] = TerrainDefaults::GetVisibilityReduction(code, i);
+            for (int i = 0; i < 2; ++i) l.hit[i] = TerrainDefaults::GetHitEffect(code, i);
+            l.movement[1] = TerrainDefaults::GetFootMovement(code);
+            l.movement[5] = TerrainDefaults::GetMotorisedMovement(code);
         }
         for (int w = 0; w < TerrainDefaults::kWeatherCount; ++w)
-            m_weather[w].SetRaw(TerrainDefaults::GetWeatherVisibilityRaw(w));
+            m_weather[w] = TerrainDefaults::GetWeatherVisibility(w);
         for (int l = 0; l < TerrainDefaults::kLightCount; ++l)
-            m_light[l].SetRaw(TerrainDefaults::GetLightVisibilityRaw(l));
+            m_light[l] = TerrainDefaults::GetLightVisibility(l);
     }
 
     // Setting up.
@@ -71,8 +73,24 @@ public:
     int GetMeanStepLength() const { return (m_cellSize + GetDiagonalStepLength()) / 2; }
     int GetColumns() const { return m_columns; }
     int GetRows() const { return m_rows; }
-    int GetWidth() const { return m_columns * m_cellSize; }
-    int GetHeight() const { return m_rows * m_cellSize; }
+    int GetMapWidth() const { return m_columns * m_cellSize; }
+    int GetMapHeight() const { return m_rows * m_cellSize; }
+    // The terrain table's octagonal lattice walk.
+    void GetCellsInRadius(const ZRPoint<int32_t>& p, int r, std::vector<ZRPoint<int32_t>>& out) const
+    {
+        out.clear();
+        const int c = m_cellSize;
+        const int test = (c <= r && r < c / 2 + c) ? c / 2 + c : r;
+        const int x0 = p.GetX() - (p.GetX() - std::max(0, p.GetX() - r)) / c * c;
+        const int y0 = p.GetY() - (p.GetY() - std::max(0, p.GetY() - r)) / c * c;
+        const int x1 = std::min(GetMapWidth() - 1, p.GetX() + r);
+        const int y1 = std::min(GetMapHeight() - 1, p.GetY() + r);
+        for (int y = y0; y <= y1; y += c) {
+            for (int x = x0; x <= x1; x += c) {
+                if (test >= OctagonalDistance(x - p.GetX(), y - p.GetY())) out.push_back(ZRPoint<int32_t>(x, y));
+            }
+        }
+    }
     CPodFloat GetLightVisibilityFactor(int light) const { return light == 6 ? CPodFloat(1) : m_light[light]; }
     CPodFloat GetWeatherVisibilityFactor(int weather) const
     {
