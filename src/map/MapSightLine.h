@@ -10,10 +10,10 @@
 //   CPodFloat GetWeatherVisibilityFactor(int weather) const; // stored 0 reads 0.01
 //   bool IsInVisibilityTable(const ZRPoint<int32_t>&, const ZRPoint<int32_t>&) const;
 //   SightCell<Layer> GetSightCell(const ZRPoint<int32_t>&) const;
-//   static int GetObstacleHeight(const Layer&);
-//   static CPodFloat GetVisibilityReduction(const Layer&, int column);
-//   static int GetLayerCode(const Layer&);
-//   static int GetGroupCode(const Layer&);  // code of the layer's parent group
+//   int GetObstacleHeight(const Layer&);
+//   CPodFloat GetVisibilityReduction(const Layer&, int column);
+//   int GetLayerCode(const Layer&);
+//   int GetGroupCode(const Layer&);  // code of the layer's parent group
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -41,8 +41,8 @@ int GetBaseVisualRange(const T& terrain, const LineOfSightRequest& request)
 {
     const auto cell = terrain.GetSightCell(request.target);
     int hiding = 0;
-    if (cell.area) hiding = T::GetGroupCode(*cell.area);
-    if (hiding != TerrainCode::kUrban && cell.vegetation) hiding = T::GetLayerCode(*cell.vegetation);
+    if (cell.area) hiding = terrain.GetGroupCode(*cell.area);
+    if (hiding != TerrainCode::kUrban && cell.vegetation) hiding = terrain.GetLayerCode(*cell.vegetation);
     return GetBaseRangeFor(hiding, request.targetState);
 }
 
@@ -114,22 +114,22 @@ CPodFloat GetVisibility(const T& terrain, const LineOfSightRequest& request, int
         CPodFloat p1, p2;
         bool hit1 = false, hit2 = false;
         bool areaUrban = false;
-        if (cell.area && T::GetObstacleHeight(*cell.area) >= clearance) {
+        if (cell.area && terrain.GetObstacleHeight(*cell.area) >= clearance) {
             hit1 = true;
-            p1 = T::GetVisibilityReduction(*cell.area, column);
-            areaUrban = T::GetGroupCode(*cell.area) == TerrainCode::kUrban;
+            p1 = terrain.GetVisibilityReduction(*cell.area, column);
+            areaUrban = terrain.GetGroupCode(*cell.area) == TerrainCode::kUrban;
             if (areaUrban && ++urban > kMaxUrbanCells) return CPodFloat();
         }
-        if (cell.vegetation && T::GetObstacleHeight(*cell.vegetation) >= clearance) {
+        if (cell.vegetation && terrain.GetObstacleHeight(*cell.vegetation) >= clearance) {
             hit2 = true;
-            p2 = T::GetVisibilityReduction(*cell.vegetation, column);
+            p2 = terrain.GetVisibilityReduction(*cell.vegetation, column);
         }
         // Once the line has passed below the ground every later step pays.
         if (g > h) masking = kMaskingPenalty;
         v -= masking;
         v -= rangeLoss;
         if (j >= targetZone && cell.line) {
-            v -= T::GetVisibilityReduction(*cell.line, column);
+            v -= terrain.GetVisibilityReduction(*cell.line, column);
             if (hit1) p1 /= areaUrban ? 2 : 5;
             if (hit2) p2 /= 5;
         }
@@ -222,19 +222,19 @@ void GetVisibilityProfile(const T& terrain, const LineOfSightRequest& request,
         }
         h += dh;
         const auto cell = terrain.GetSightCell(points[i]);
-        const bool areaUrban = cell.area && T::GetGroupCode(*cell.area) == TerrainCode::kUrban;
+        const bool areaUrban = cell.area && terrain.GetGroupCode(*cell.area) == TerrainCode::kUrban;
         if (areaUrban && ++urban > kMaxUrbanCells) return;
         if (CPodFloat(cell.height) > h) masking = kMaskingPenalty;
         v -= masking;
         v -= rangeLoss;
         if (cell.line && request.targetFormation == kRoadColumn && i >= last - 2) {
-            v -= T::GetVisibilityReduction(*cell.line, column);
-            if (cell.area) v -= T::GetVisibilityReduction(*cell.area, column) / (areaUrban ? 2 : 5);
-            if (cell.vegetation) v -= T::GetVisibilityReduction(*cell.vegetation, column) / (cell.area ? 10 : 5);
+            v -= terrain.GetVisibilityReduction(*cell.line, column);
+            if (cell.area) v -= terrain.GetVisibilityReduction(*cell.area, column) / (areaUrban ? 2 : 5);
+            if (cell.vegetation) v -= terrain.GetVisibilityReduction(*cell.vegetation, column) / (cell.area ? 10 : 5);
         } else {
-            if (cell.area) v -= T::GetVisibilityReduction(*cell.area, column);
+            if (cell.area) v -= terrain.GetVisibilityReduction(*cell.area, column);
             if (cell.vegetation) {
-                CPodFloat p2 = T::GetVisibilityReduction(*cell.vegetation, column);
+                CPodFloat p2 = terrain.GetVisibilityReduction(*cell.vegetation, column);
                 if (cell.area) p2 /= 2;
                 v -= p2;
             }

@@ -14,7 +14,7 @@
 //   int GetDiagonalStepLength() const;
 //   void GetCellsInRadius(const ZRPoint<int32_t>&, int radius, std::vector<ZRPoint<int32_t>>&) const;
 //   CPodFloat GetLayerMovementFactor(int index, int code) const;
-//   static CPodFloat GetHitEffect(const Layer&, int kind);
+//   CPodFloat GetHitEffect(const Layer&, int kind);
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -75,9 +75,9 @@ CPodFloat GetTerrainFactor(const T& terrain, int kind, const ZRPoint<int32_t>& p
 {
     const auto cell = terrain.GetSightCell(point);
     CPodFloat area, vegetation, line;
-    if (cell.area) area = T::GetHitEffect(*cell.area, kind);
-    if (cell.vegetation) vegetation = T::GetHitEffect(*cell.vegetation, kind);
-    if (cell.line) line = T::GetHitEffect(*cell.line, kind);
+    if (cell.area) area = terrain.GetHitEffect(*cell.area, kind);
+    if (cell.vegetation) vegetation = terrain.GetHitEffect(*cell.vegetation, kind);
+    if (cell.line) line = terrain.GetHitEffect(*cell.line, kind);
     const CPodFloat f = CombineHitEffects(deployment, formation, cell.area ? &area : nullptr,
                                           cell.vegetation ? &vegetation : nullptr, cell.line ? &line : nullptr);
     const CPodFloat m = kind == kAreaFire ? GetAreaFireDeploymentFactor(deployment)
@@ -266,8 +266,8 @@ CPodFloat ComputeGridMeanVisibilityReduction(const T& terrain, const GridLoc& gr
     CPodFloat sum;
     const int n = ForGridLattice(terrain, grid, [&](const ZRPoint<int32_t>& p) {
         const auto cell = terrain.GetSightCell(p);
-        if (cell.vegetation) sum += T::GetVisibilityReduction(*cell.vegetation, 1);
-        else if (cell.area) sum += T::GetVisibilityReduction(*cell.area, 1);
+        if (cell.vegetation) sum += terrain.GetVisibilityReduction(*cell.vegetation, 1);
+        else if (cell.area) sum += terrain.GetVisibilityReduction(*cell.area, 1);
     });
     if (n > 0) sum.DivideBy(n);
     return sum;
@@ -287,7 +287,7 @@ template <class T>
 CPodFloat GetLayerVisibilityReduction(const T& terrain, const ZRPoint<int32_t>& point, bool skipLine, int column)
 {
     const auto* layer = GetCellLayer(terrain, point, skipLine);
-    return layer ? T::GetVisibilityReduction(*layer, column) : CPodFloat(1);
+    return layer ? terrain.GetVisibilityReduction(*layer, column) : CPodFloat(1);
 }
 
 }  // namespace TerrainQuery

@@ -98,6 +98,7 @@ void MapTerrainTable::SetCellSize(int cellSize)
 
 void MapTerrainTable::Reset()
 {
+    DropQueryCaches();
     m_cells.clear();
     ClearVisibilityTable();
     ComputeDimensions();
@@ -131,6 +132,7 @@ void MapTerrainTable::Build()
     }
     MapHeightInterpolation(m_cells, m_columns, m_rows, std::move(altitudes)).Run();
     ClearVisibilityTable();
+    DropQueryCaches();
 }
 
 void MapTerrainTable::RasteriseLayer(int code)

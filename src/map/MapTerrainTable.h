@@ -5,12 +5,17 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodContainers.h"
 #include "map/TerrainCell.h"
 
 class CPodArchive;
+class GridLoc;
 class Map;
+class ZRDuration;
+struct LineOfSightRequest;
+struct VisibilityProfilePoint;
 
 class MapTerrainTable {
 public:
@@ -71,6 +76,40 @@ public:
     // crossing and height.
     static const std::vector<int>& GetBuildOrder();
 
+    // Sight lines (MapTerrainTableSight.cpp).
+    CPodFloat GetVisibility(const LineOfSightRequest& request, int observerRadius, int targetRadius);
+    // One random draw per call.
+    bool IsVisible(const LineOfSightRequest& request, int observerRadius, int targetRadius);
+    void GetVisibilityProfile(const LineOfSightRequest& request, std::vector<VisibilityProfilePoint>& profile,
+                              int observerRadius, int targetRadius);
+    int GetBaseVisualRange(const LineOfSightRequest& request);
+    bool IsInVisibilityTable(const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to) const;
+    CPodFloat SampleSightLine(const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to,
+                              std::vector<ZRPoint<int32_t>>& points);
+
+    // Terrain factors and queries (MapTerrainTableQueries.cpp). Kind 0 direct
+    // fire, 1 area fire; deployment 0-5; formation 1 Road Column.
+    CPodFloat GetTerrainFactor(int kind, const ZRPoint<int32_t>& point, int deployment, int formation);
+    CPodFloat GetGridMeanTerrainFactor(int kind, const GridLoc& grid, int deployment, int formation);
+    static CPodFloat GetProtectionFactor(int deployment, CPodFloat terrainFactor);
+    static CPodFloat GetAreaFireDeploymentFactor(int deployment);
+    bool IsBridgeOrFerry(const ZRPoint<int32_t>& point);
+    bool IsCrossingPoint(const ZRPoint<int32_t>& point);
+    bool IsFootOnlyLayer(int code);
+    bool IsFootOnlyRiverAt(const ZRPoint<int32_t>& point);
+    CPodFloat GetPlacementFactorA(const ZRPoint<int32_t>& point);
+    CPodFloat GetPlacementFactorB(const ZRPoint<int32_t>& point);
+    CPodFloat GetPlacementFactorC(const ZRPoint<int32_t>& point);
+    static CPodFloat GetPreparationTimeFactor(const TerrainCell& cell);
+    static ZRDuration GetDigInTime(const TerrainCell& cell);
+    static ZRDuration GetEntrenchTime(const TerrainCell& cell);
+    CPodFloat GetSlope(const ZRPoint<int32_t>& point);
+    CPodFloat GetCellSlope(int column, int row);
+    // Cached per grid cell until the next build or reset.
+    CPodFloat GetGridMeanVisibilityReduction(const GridLoc& grid);
+    CPodFloat GetLayerVisibilityReduction(const ZRPoint<int32_t>& point, bool skipLine, int column);
+    void DropQueryCaches();
+
 private:
     void ComputeDimensions();
     void DropCaches();
@@ -84,4 +123,7 @@ private:
     int32_t m_gridRows = 0;
     CPodVector<uint8_t> m_visibilityTable;
     int32_t m_visibilityParameters[kVisibilityParameters] = {};
+    std::vector<CPodFloat> m_gridMeanVisibilityReductions;  // -1.0 = not computed
+    int32_t m_gridReductionColumns = 0;
+    int32_t m_gridReductionRows = 0;
 };
