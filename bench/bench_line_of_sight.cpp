@@ -34,7 +34,6 @@ sightfixture::SightMap& FixtureMap()
             const int code = i % 3 == 0 ? TC::kTown : TC::kVillage;
             m->Rect(code, x, y, std::min(kSize - 1, x + extent(rng) / 2), std::min(kSize - 1, y + extent(rng) / 2));
         }
-        m->SetAltitudeStep(20);
         // Hills: nested contour bands around random summits.
         for (int i = 0; i < 12; ++i) {
             const int x = at(rng), y = at(rng);

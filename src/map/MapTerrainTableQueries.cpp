@@ -1,6 +1,7 @@
 #include "foundation/base/GridLoc.h"
 #include "foundation/base/ZRDuration.h"
 #include "map/Map.h"
+#include "map/MapLayers.h"
 #include "map/MapTerrainQueries.h"
 #include "map/MapTerrainTable.h"
 #include "map/MapTerrainView.h"
@@ -15,6 +16,58 @@ CPodFloat MapTerrainTable::GetGridMeanTerrainFactor(int kind, const GridLoc& gri
                                                     int formation)
 {
     return TerrainQuery::GetGridMeanTerrainFactor(MapTerrainView(*this), kind, grid, deployment, formation);
+}
+
+CPodFloat MapTerrainTable::GetMeanTerrainFactorInRadius(int kind, const ZRPoint<int32_t>& point, int deployment,
+                                                        int formation, int radius)
+{
+    return TerrainQuery::GetMeanTerrainFactorInRadius(MapTerrainView(*this), kind, point, deployment, formation,
+                                                      radius);
+}
+
+// The tests below read only cell records and the lattice, so they need no
+// layers and stay const.
+namespace {
+
+class CellLattice {
+public:
+    explicit CellLattice(const MapTerrainTable& table) : m_table(table) {}
+    int GetCellSize() const { return m_table.GetCellSize(); }
+    TerrainCell GetCell(const ZRPoint<int32_t>& p) const { return m_table.GetCell(p); }
+    void GetCellsInRadius(const ZRPoint<int32_t>& p, int radius, std::vector<ZRPoint<int32_t>>& out) const
+    {
+        m_table.GetCellsInRadius(p, radius, out);
+    }
+
+private:
+    const MapTerrainTable& m_table;
+};
+
+}  // namespace
+
+bool MapTerrainTable::IsMostlyUrban(const ZRPoint<int32_t>& point, int radius) const
+{
+    return TerrainQuery::IsMostlyUrban(CellLattice(*this), point, radius);
+}
+
+bool MapTerrainTable::IsMostlyCover(const ZRPoint<int32_t>& point, int radius) const
+{
+    return TerrainQuery::IsMostlyCover(CellLattice(*this), point, radius);
+}
+
+CPodFloat MapTerrainTable::GetOpenRingShare(const ZRPoint<int32_t>& point, int radius) const
+{
+    return TerrainQuery::GetOpenRingShare(CellLattice(*this), point, radius);
+}
+
+CPodFloat MapTerrainTable::GetCloseTerrainScore(const ZRPoint<int32_t>& point, int radius, int& roadCells) const
+{
+    return TerrainQuery::GetCloseTerrainScore(CellLattice(*this), point, radius, roadCells);
+}
+
+CPodFloat MapTerrainTable::GetRoughGoingScore(const ZRPoint<int32_t>& point, int radius, int& roadCells) const
+{
+    return TerrainQuery::GetRoughGoingScore(CellLattice(*this), point, radius, roadCells);
 }
 
 CPodFloat MapTerrainTable::GetProtectionFactor(int deployment, CPodFloat terrainFactor)
@@ -108,7 +161,8 @@ CPodFloat MapTerrainTable::GetGridMeanVisibilityReduction(const GridLoc& grid)
 CPodFloat MapTerrainTable::GetLayerVisibilityReduction(const ZRPoint<int32_t>& point, bool skipLine,
                                                        int column)
 {
-    return TerrainQuery::GetLayerVisibilityReduction(MapTerrainView(*this), point, skipLine, column);
+    const MapRegionLayer* layer = GetCellLayer(GetCellIndex(point), skipLine);
+    return layer ? layer->GetVisibilityReduction(column) : CPodFloat(1);
 }
 
 void MapTerrainTable::DropQueryCaches()

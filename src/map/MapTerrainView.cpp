@@ -49,7 +49,7 @@ int MapTerrainView::GetLayerCode(const Layer& layer) { return layer.GetCode(); }
 int MapTerrainView::GetGroupCode(const Layer& layer) const
 {
     const int code = layer.GetCode();
-    if (code > TerrainCode::kMap && code < TerrainCode::kCount && m_layers[size_t(code)] == &layer) {
+    if (code > TerrainCode::kMap && code < TerrainCode::kCount && LayerOf(code) == &layer) {
         return m_groups[size_t(code)];
     }
     const MapObj* parent = layer.GetParent();

@@ -36,15 +36,20 @@ public:
     bool IsInVisibilityTable(const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to) const;
     CPodFloat GetLayerMovementFactor(int index, int code) const;
 
+    // One cached cell-info lookup per sample.
     SightCell<Layer> GetSightCell(const ZRPoint<int32_t>& p) const
     {
-        const TerrainCell cell = m_table.GetCell(p);
+        const TerrainCellInfo& info = m_table.GetCellInfo(p);
         SightCell<Layer> s;
-        s.height = cell.GetHeight();
-        s.area = LayerOf(cell.GetAreaCode());
-        s.vegetation = LayerOf(cell.GetVegetationCode());
-        s.line = LayerOf(cell.GetLineCode());
+        s.height = info.height;
+        s.area = info.areaLayer;
+        s.vegetation = info.vegetationLayer;
+        s.line = info.lineLayer;
         return s;
+    }
+    void GetCellsInRadius(const ZRPoint<int32_t>& p, int radius, std::vector<ZRPoint<int32_t>>& out) const
+    {
+        m_table.GetCellsInRadius(p, radius, out);
     }
 
     static int GetObstacleHeight(const Layer& layer);

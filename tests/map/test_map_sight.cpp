@@ -62,9 +62,7 @@ TEST(MapSight, WoodsAndTownsMask)
 
 TEST(MapSight, HillsHideWhatLiesBehind)
 {
-    SightMap m(4000, 1000);
-    m.SetAltitudeStep(20);
-    m.Layer(TC::kFirstAltitudeBand);
+    SightMap m(4000, 1000, 20);
     m.Rect(26, 1500, 100, 2500, 900);  // a ridge 20 high across the line
     m.Rect(27, 1800, 200, 2200, 800);  // and 40 on its crest
     m.Build();
@@ -134,4 +132,31 @@ TEST(MapQueries, TerrainFactorsOnAFixtureMap)
     EXPECT_EQ(t.GetGridMeanVisibilityReduction(GridLoc(4, 4)), CPodFloat(0.5));
     t.Build();
     EXPECT_EQ(t.GetGridMeanVisibilityReduction(GridLoc(4, 4)), CPodFloat(0.3));
+}
+
+TEST(MapQueries, RadiusQueriesOnAFixtureMap)
+{
+    SightMap m(2000, 2000);
+    m.Rect(TC::kTown, 500, 500, 1000, 1000);
+    m.Rect(TC::kWoods, 1200, 0, 1600, 2000);
+    m.Line(TC::kRoad, {P(0, 1850), P(1999, 1850)});
+    m.Build();
+    MapTerrainTable& t = m.Table();
+    EXPECT_TRUE(t.IsMostlyUrban(P(750, 750), 200));
+    EXPECT_FALSE(t.IsMostlyUrban(P(1400, 1400), 200));
+    EXPECT_TRUE(t.IsMostlyCover(P(1400, 1400), 200));
+    EXPECT_FALSE(t.IsMostlyCover(P(250, 250), 0));
+    // At the town's corner: 3 of the 9 points are town, not more than 0.3 x 9.
+    EXPECT_FALSE(t.IsMostlyUrban(P(450, 450), 100));
+    // Open ground all round: the whole ring is open.
+    EXPECT_EQ(t.GetOpenRingShare(P(250, 250), 100), CPodFloat::Ratio(8, 13));
+    int roads = 0;
+    EXPECT_EQ(t.GetCloseTerrainScore(P(250, 250), 0, roads), CPodFloat(1) / CPodFloat(6.0));
+    EXPECT_EQ(roads, 0);
+    CPodFloat close = CPodFloat(1) + CPodFloat(0.35);
+    EXPECT_EQ(t.GetCloseTerrainScore(P(250, 1850), 0, roads), close / CPodFloat(6.0));
+    EXPECT_EQ(roads, 1);
+    EXPECT_EQ(t.GetRoughGoingScore(P(1400, 1400), 0, roads), (CPodFloat(1) + CPodFloat(4.5)) / CPodFloat(6.0));
+    EXPECT_EQ(roads, 1);
+    EXPECT_EQ(t.GetMeanTerrainFactorInRadius(0, P(250, 250), 3, 0, 100), CPodFloat(0.2));
 }

@@ -225,17 +225,22 @@ bool CPodDatabase::Close()
         m_file.Close();
     }
     m_metaData.clear();
+    // The objects go only after the walk: deleting one may release the last handle of
+    // another entry (even of its own), which then erases that entry.
+    std::vector<CPtr<CPodPersistent>> dropped;
     for (int32_t c = CPodClassRegistry::kMin; c <= CPodClassRegistry::kMax; ++c) {
         CPodEntryMap& map = *GetClassMap(c);
         for (auto it = map.begin(); it != map.end();) {
             it->second.firstNode = -1;
-            it->second.object.Reset();
+            if (it->second.object)
+                dropped.push_back(std::move(it->second.object));
             if (it->second.handleCount.load() == 0)
                 it = map.erase(it);
             else
                 ++it;
         }
     }
+    dropped.clear();
     m_removedCount = 0;
     m_indexLoaded = true;
     m_nextId = 1;

@@ -235,3 +235,20 @@ TEST_F(PodPointerTest, DirectPointerKeepsItsTargetAlive)
     EXPECT_EQ(copy->GetReferenceCount(), 2);
     EXPECT_TRUE(copy == holder.GetPointer());
 }
+
+TEST_F(PodPointerTest, ClosingWithObjectsThatReferToThemselvesAndEachOther)
+{
+    CPodDatabase db(TestRegistry());
+    {
+        CPtr<Node> a = MakeNode(1), b = MakeNode(2);
+        db.Add(a);
+        db.Add(b);
+        a->byKey = a.Get(); // the only handle on a's entry is a's own
+        b->byKey = b.Get();
+        b->foreign = a.Get();
+    }
+    EXPECT_TRUE(db.Close());
+    EXPECT_EQ(db.Count(80), 0);
+    CPodObjectHandle none = db.Find(80, 1, true);
+    EXPECT_TRUE(none.IsUnresolved());
+}
