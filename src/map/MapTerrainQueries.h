@@ -273,21 +273,4 @@ CPodFloat ComputeGridMeanVisibilityReduction(const T& terrain, const GridLoc& gr
     return sum;
 }
 
-// The vegetation layer, else the area layer; unless skipLine a line layer
-// comes first.
-template <class T>
-auto GetCellLayer(const T& terrain, const ZRPoint<int32_t>& point, bool skipLine)
-{
-    const auto cell = terrain.GetSightCell(point);
-    if (!skipLine && cell.line) return cell.line;
-    return cell.vegetation ? cell.vegetation : cell.area;
-}
-
-template <class T>
-CPodFloat GetLayerVisibilityReduction(const T& terrain, const ZRPoint<int32_t>& point, bool skipLine, int column)
-{
-    const auto* layer = GetCellLayer(terrain, point, skipLine);
-    return layer ? terrain.GetVisibilityReduction(*layer, column) : CPodFloat(1);
-}
-
 }  // namespace TerrainQuery

@@ -3,6 +3,7 @@
 #include "foundation/base/GridLoc.h"
 #include "foundation/base/ZRDuration.h"
 #include "map/LineOfSightRequest.h"
+#include "foundation/base/ZRRandom.h"
 #include "map/Map.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,11 @@ TEST(MapSight, OpenGroundAtAThousandMetres)
     EXPECT_EQ(t.GetVisibility(Request(P(250, 550), P(1250, 550)), 0, 0).GetRaw(), 4096 - 11 * 40);
     EXPECT_EQ(t.GetVisibility(Request(P(250, 550), P(250, 550)), 0, 0), CPodFloat(1));
     EXPECT_EQ(t.GetBaseVisualRange(Request(P(250, 550), P(1250, 550))), 9999);
+    ZRRandom::SetSeed(77);
+    EXPECT_TRUE(t.IsVisible(Request(P(250, 550), P(250, 550)), 0, 0));
+    EXPECT_NE(ZRRandom::GetSeed(), 77);  // one draw taken
+    EXPECT_FALSE(t.IsVisible(Request(P(250, 550), P(2950, 550), 0, 5), 0, 0));  // state 5: range 0
+    ZRRandom::SetSeed(0);
 }
 
 TEST(MapSight, WoodsAndTownsMask)
@@ -121,6 +127,9 @@ TEST(MapQueries, TerrainFactorsOnAFixtureMap)
     EXPECT_FALSE(t.IsFootOnlyRiverAt(town));
     EXPECT_EQ(t.GetLayerVisibilityReduction(P(1400, 1400), true, 0), CPodFloat(0.5));
     EXPECT_EQ(t.GetLayerVisibilityReduction(P(50, 50), true, 0), CPodFloat(1));
+    // The highway in town: the line layer unless skipped, then the town.
+    EXPECT_EQ(t.GetLayerVisibilityReduction(town, false, 0), CPodFloat());
+    EXPECT_EQ(t.GetLayerVisibilityReduction(town, true, 2), CPodFloat(0.25));
 
     GridLoc::SetCellSize(300);
     // Grid cell (4, 4): x 1200-1499 all woods.

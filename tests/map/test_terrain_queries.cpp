@@ -234,7 +234,7 @@ TEST(TerrainSlope, CellAndPointSlopes)
     EXPECT_EQ(TQ::GetCellSlope(t, 1, 2), CPodFloat::Ratio(150, 141));
 }
 
-TEST(TerrainVisibility, GridMeanAndLayerReduction)
+TEST(TerrainVisibility, GridMeanReduction)
 {
     GridLoc::SetCellSize(300);
     FakeTerrain t(12, 12);
@@ -247,10 +247,9 @@ TEST(TerrainVisibility, GridMeanAndLayerReduction)
     CPodFloat want = F(0.5) * 3 + F(0.2);
     want.DivideBy(9);
     EXPECT_EQ(TQ::ComputeGridMeanVisibilityReduction(t, GridLoc(1, 1)), want);
-
-    t.Put(3, 3, TC::kRoad);
-    EXPECT_EQ(TQ::GetLayerVisibilityReduction(t, P(350, 350), true, 0), F(0.5));
-    EXPECT_EQ(TQ::GetLayerVisibilityReduction(t, P(350, 350), false, 0), F(0.0));  // the road's
-    EXPECT_EQ(TQ::GetLayerVisibilityReduction(t, P(350, 550), true, 2), F(0.25));   // town, firing
-    EXPECT_EQ(TQ::GetLayerVisibilityReduction(t, P(50, 50), true, 0), F(1.0));
+    // Cells as large as the grid cells: the value at the centre.
+    FakeTerrain coarse(4, 4, 300);
+    coarse.Put(1, 1, TC::kTown);
+    EXPECT_EQ(TQ::ComputeGridMeanVisibilityReduction(coarse, GridLoc(1, 1)), F(0.2));
+    EXPECT_EQ(TQ::ComputeGridMeanVisibilityReduction(coarse, GridLoc(2, 1)), F(0.0));
 }
