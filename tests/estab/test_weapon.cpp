@@ -68,7 +68,7 @@ TEST_F(WeaponTest, SmallArmFirepowerAtTheRangeBands)
     // 10.0 doubled for a small arm, x accuracy, x 0.1
     for (const FirepowerCase c : {FirepowerCase{0, 6560}, FirepowerCase{100, 6560}, FirepowerCase{250, 4100},
                                   FirepowerCase{500, 1639}, FirepowerCase{800, 1639}, FirepowerCase{1000, 0},
-                                  FirepowerCase{1500, 0}, FirepowerCase{3000, 0}})
+                                  FirepowerCase{1500, 0}, FirepowerCase{2000, 0}, FirepowerCase{3000, 0}})
         EXPECT_EQ(rifle.Firepower(kFireAntiPersonnel, c.range, kROFNormal).GetRaw(), c.raw) << c.range;
 }
 
@@ -123,6 +123,24 @@ TEST_F(WeaponTest, MortarAntiPersonnelIsTheBombardFormulaAtEveryRange)
         EXPECT_EQ(mortar.Firepower(kFireAntiPersonnel, range, kROFNormal).GetRaw(), 1710000) << range;
     EXPECT_EQ(mortar.Firepower(kFireAntiPersonnel, 3000, kROFNormal), CPodFloat());
     EXPECT_TRUE(mortar.IsGun());
+}
+
+TEST_F(WeaponTest, GunFirepowerAtEveryRangeBand)
+{
+    EstabWeapon gun;
+    gun.SetRateOfFire(kFireAntiArmour, kROFNormal, CPodFloat(2.0));
+    const int ranges[] = {100, 500, 1000, 2000};
+    const double accuracies[] = {1.0, 0.75, 0.5, 0.25};
+    for (int i = 0; i < 4; ++i) {
+        gun.SetRange(kFireAntiArmour, i, ranges[i]);
+        gun.SetAccuracy(kFireAntiArmour, i, CPodFloat(accuracies[i]));
+        gun.SetArmourPenetration(kFireAntiArmour, i, CPodFloat(160.0)); // x clamped to 10.0
+    }
+    // R 2.0 x A x 10.0 at the bands 0, 100, 250, 500, 1000, 1500, 2000, 3000 m
+    const double expected[] = {20.0, 20.0, 15.0, 15.0, 10.0, 5.0, 5.0, 0.0};
+    const int bands[] = {0, 100, 250, 500, 1000, 1500, 2000, 3000};
+    for (int b = 0; b < 8; ++b)
+        EXPECT_EQ(gun.Firepower(kFireAntiArmour, bands[b], kROFNormal), CPodFloat(expected[b])) << bands[b];
 }
 
 TEST_F(WeaponTest, BombardFactorAndFormula)

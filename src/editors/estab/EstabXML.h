@@ -9,6 +9,7 @@
 #include <string>
 
 class CPodFloat;
+class Estab;
 class ZRColor;
 class ZRDuration;
 
@@ -43,3 +44,6 @@ ZRColor ReadColourElement(platform::XmlNode element, const std::string& name);
 // The four reals of an equipment size: "width", "height", "length", "weight".
 void ReadSizeElement(platform::XmlNode element, const std::string& name, CPodFloat& width, CPodFloat& height,
                      CPodFloat& length, CPodFloat& weight);
+
+// Sets the record's name and description from the "name" and "description" children.
+void ReadNameAndDescription(platform::XmlNode element, Estab& record);
