@@ -103,6 +103,7 @@ void MapTerrainTable::DropCaches()
     m_gridMeanHeights.clear();
     m_meanColumns = m_meanRows = 0;
     m_cellInfos.clear();
+    DropQueryCaches();
 }
 
 void MapTerrainTable::Reset()
