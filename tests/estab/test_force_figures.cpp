@@ -408,6 +408,14 @@ TEST_F(SuppliesTest, AUnitTypeWithoutAServiceTakesTheDefaultsAndCanBeDeleted)
     force->Delete();
     EXPECT_EQ(m_database.CountObjects(EstabForce::StaticClassNumber()), before - 1);
     EXPECT_TRUE(service->GetForces().empty());
+
+    // a service that reaches no side
+    EstabService* lone = Add<EstabService>("lone");
+    EstabForce* other = Add<EstabForce>("other");
+    lone->AddForce(other);
+    EXPECT_EQ(other->GetBasicsConsumption(), CPodFloat(2.5));
+    other->Delete();
+    EXPECT_TRUE(lone->GetForces().empty());
 }
 
 TEST_F(FiguresTest, TaskTypesOutsideTheTableAreNotCapable)
@@ -479,6 +487,32 @@ TEST_F(FiguresTest, ComputedFiguresAcrossTheDataVersions)
         }
         force->SetSubType(220); // storing at 135 sets it from the type
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FiguresTest, CapabilityTaskTypesSurviveStorageAsUnsignedBytes)
+{
+    EstabForce* force = Add<EstabForce>();
+    EstabCapability destroy = force->GetCapability(6);
+    destroy.SetCapable(true);
+    destroy.SetPlanTaskType(14);
+    destroy.SetExecuteTaskType(3);
+    force->SetCapability(6, destroy);
+    EstabCapability odd = force->GetCapability(20);
+    odd.SetPlanTaskType(200); // only a damaged or foreign file holds such a code
+    force->SetCapability(20, odd);
+
+    const Bytes bytes = podtest::StoreBytes(*force, 139, &m_database);
+    EstabForce read;
+    ASSERT_EQ(podtest::LoadBytes(read, bytes, 139, &m_database), 0u);
+    EXPECT_TRUE(read.IsCapable(6));
+    EXPECT_EQ(read.GetPlanTaskType(6), 14);
+    EXPECT_EQ(read.GetExecuteTaskType(6), 3);
+    EXPECT_EQ(read.GetPlanTaskType(20), 200);
+    EXPECT_EQ(read.GetExecuteTaskType(20), 20);
 }
 
 } // namespace
