@@ -48,7 +48,7 @@ int Plus(int a, int b)
 int16_t Capped(CPodFloat v, const char* message)
 {
     if (v > kFirepowerCap)
-        ZRAlert(std::string(message));
+        ZRAlert{std::string(message)};
     return static_cast<int16_t>(CPodFloatToInt(Min(kFirepowerCap, v)));
 }
 
@@ -124,7 +124,8 @@ struct Accumulator {
         // the product fits, and 64 bits keep it exact well beyond.
         const int64_t d = 2 * static_cast<int64_t>(weapon.GetBurstRadius(kFireBombard));
         if (n > 0) {
-            const uint64_t dd = static_cast<uint64_t>(d * d);
+            const uint64_t ad = static_cast<uint64_t>(d < 0 ? -d : d);
+            const uint64_t dd = ad > 0xFFFFFFFFull ? UINT64_MAX : ad * ad;
             const uint64_t area = dd > UINT64_MAX / static_cast<uint64_t>(n) ? UINT64_MAX : dd * static_cast<uint64_t>(n);
             const int64_t side = WholeSqrt(area);
             const int32_t f32 = side > INT32_MAX ? INT32_MAX : static_cast<int32_t>(side);

@@ -516,3 +516,20 @@ TEST_F(FiguresTest, CapabilityTaskTypesSurviveStorageAsUnsignedBytes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FiguresTest, LargeFootprintsStayExact)
+{
+    // d x d x n = 2000 x 2000 x 100 is far past what 32-bit fixed point can hold
+    EstabWeapon* rockets = Weapon(true, 0, kWeaponRocketLauncher);
+    Perf(*rockets, kFireBombard, CPodFloat(1.0), {{5000, 1.0}});
+    rockets->SetBurstRadius(kFireBombard, 1000);
+    EstabForce* force = Add<EstabForce>();
+    force->SetUnitEquipment(rockets, 100);
+    force->ComputeFigures();
+    EXPECT_EQ(force->GetBombardFootprint(), 20000);
+    EXPECT_EQ(force->GetMaxBombardRange(1), 5000);
+}
+
+} // namespace
