@@ -2,6 +2,7 @@
 
 #include "map/Map.h"
 #include "map/MapLayers.h"
+#include "map/MapMovementTable.h"
 #include "map/MapObj.h"
 #include "map/MapSettings.h"
 
@@ -20,4 +21,5 @@ void RegisterMapClasses()
     MapLineLayer::StaticClass();
     MapTextLayer::StaticClass();
     MapSettings::StaticClass();
+    MapMovementTable::StaticClass();
 }

@@ -9,6 +9,8 @@
 #include "map/MapHeightInterpolation.h"
 #include "map/MapLayerTester.h"
 #include "map/MapLayers.h"
+#include "map/MapMovementTable.h"
+#include "map/MapPathCostGrid.h"
 #include "map/TerrainCodes.h"
 
 namespace {
@@ -100,6 +102,7 @@ void MapTerrainTable::Reset()
 {
     m_cells.clear();
     ClearVisibilityTable();
+    DropMovementTables();
     ComputeDimensions();
 }
 
@@ -131,6 +134,7 @@ void MapTerrainTable::Build()
     }
     MapHeightInterpolation(m_cells, m_columns, m_rows, std::move(altitudes)).Run();
     ClearVisibilityTable();
+    DropMovementTables();
 }
 
 void MapTerrainTable::RasteriseLayer(int code)

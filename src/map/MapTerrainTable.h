@@ -5,12 +5,19 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodContainers.h"
+#include "foundation/pod/PodPersistent.h"
 #include "map/TerrainCell.h"
 
 class CPodArchive;
+class FPRouteOutput;
 class Map;
+class MapMovementTable;
+class MapPathCostGrid;
+class MapRegionLayer;
+class RouteCalculation;
 
 class MapTerrainTable {
 public:
@@ -71,7 +78,56 @@ public:
     // crossing and height.
     static const std::vector<int>& GetBuildOrder();
 
+    // Terrain queries the movement tables and route searches read.
+    // The vegetation layer, else the area layer; a line layer first unless
+    // skipLine. Null when the cell has none.
+    MapRegionLayer* GetCellLayer(int index, bool skipLine) const;
+    // Lattice points one cell apart within an octagonal radius of p.
+    void GetCellsInRadius(const ZRPoint<int32_t>& p, int radius, std::vector<ZRPoint<int32_t>>& points) const;
+    // Steepest rise per map unit to any neighbour in the table.
+    CPodFloat GetCellSlope(int column, int row) const;
+
+    // Movement tables: a foot set (class 1) and a motorised set (class 5),
+    // each for the three crossing kinds (0 as they are, 1 bridges and ferries
+    // closed, 2 crossing points open). Built on the first request.
+    static constexpr int kMovementTableSlots = 6;
+    MapMovementTable* GetMovementGrid(int movementClass, int kind);
+    void BuildMovementTables();
+    // Drops slots 0-3 only; the next request rebuilds all six.
+    void DropMovementTables();
+    CPodFloat GetCellSpeed(int movementClass, int column, int row, bool& blockedBySlope, int& dominantCode,
+                           bool roadsAllowed);
+    CPodFloat GetTerrainSpeedFactor(int movementClass, int column, int row, int& dominantCode, int& waterCode,
+                                    bool roadsAllowed);
+    static int GetWaterUnder(const TerrainCell& cell);
+    static bool IsLineCode(int code) { return code >= 41 && code <= 53; }
+    bool IsBlockingWater(int movementClass, int code, int waterCode);
+    // Closes the cells through which a diagonal move would slip between two
+    // cells of one obstacle line. Changes the bytes in place, row by row.
+    void SealDiagonalGaps(uint8_t* bytes, int movementClass, int kind);
+
+    // Route requests. Not re-entrant: one path-cost grid per table and
+    // program-wide scratch lists.
+    enum RouteKind { kQuickestRoute = 0, kStraightRoute = 1, kShortestRoute = 2, kAvoidingRoute = 3 };
+    MapPathCostGrid& GetPathCostGrid();
+    bool PrepareRouteSearch(const RouteCalculation& calculation, FPRouteOutput& output);
+    bool FindRouteOfKind(int kind, const RouteCalculation& calculation, FPRouteOutput& output);
+    bool FindQuickestRoute(const RouteCalculation& calculation, FPRouteOutput& output);
+    bool FindStraightRoute(const RouteCalculation& calculation, FPRouteOutput& output);
+    bool FindRoute(const RouteCalculation& calculation, FPRouteOutput& output);
+    bool FindRouteAvoiding(const RouteCalculation& calculation, FPRouteOutput& output);
+    // Points about one cell apart from `from` to `to`, both included.
+    void GetStraightLine(const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to,
+                         CPodVector<ZRPoint<int32_t>>& points) const;
+
 private:
+    using LegMethod = bool (MapTerrainTable::*)(const RouteCalculation&, FPRouteOutput&);
+    bool RunLegs(const RouteCalculation& calculation, FPRouteOutput& output, LegMethod method);
+    bool QuickestLeg(const RouteCalculation& leg, FPRouteOutput& output);
+    bool StraightLeg(const RouteCalculation& leg, FPRouteOutput& output);
+    bool AvoidingLeg(const RouteCalculation& leg, FPRouteOutput& output);
+    bool DirectLeg(const RouteCalculation& leg, FPRouteOutput& output);
+
     void ComputeDimensions();
     void DropCaches();
 
@@ -84,4 +140,6 @@ private:
     int32_t m_gridRows = 0;
     CPodVector<uint8_t> m_visibilityTable;
     int32_t m_visibilityParameters[kVisibilityParameters] = {};
+    CPtr<MapMovementTable> m_movementTables[kMovementTableSlots];
+    std::unique_ptr<MapPathCostGrid> m_pathCostGrid;
 };
