@@ -2,6 +2,7 @@
 // A small map whose terrain cells are written directly, with layers that
 // carry hand-picked movement factors, for the movement and route tests.
 #include <map>
+#include <ostream>
 
 #include "MapTestSupport.h"
 #include "ai/intel/FPRouteOutput.h"
@@ -9,6 +10,11 @@
 #include "map/MapMovementTable.h"
 #include "map/MapTerrainTable.h"
 #include "map/TerrainCodes.h"
+
+inline void PrintTo(const ZRPoint<int32_t>& p, std::ostream* os)
+{
+    *os << "(" << p.GetX() << "," << p.GetY() << ")";
+}
 
 namespace maptest {
 
