@@ -217,7 +217,9 @@ TEST_F(RouteRequestTest, ThreeLegsJoinAtTheViaPoints)
         EXPECT_EQ(points.back(), P(750, 550));
     }
     // A start leg whose table does not join its ends fails the whole request.
-    c.SetStartLegGrid(TableFromText({"#.......", "........", "........", "........", "........", "........"}));
+    CPtr<MapMovementTable> closedStart =
+        TableFromText({"#.......", "........", "........", "........", "........", "........"});
+    c.SetStartLegGrid(closedStart);
     c.SetStartPoint(P(50, 50));
     FPRouteOutput out;
     EXPECT_FALSE(m.Table().FindQuickestRoute(c, out));
@@ -238,9 +240,9 @@ TEST_F(RouteRequestTest, AvoidingGoesAroundTheCircles)
         EXPECT_FALSE(col >= 2 && col <= 4 && row >= 1 && row <= 3) << col << "," << row;
         EXPECT_FALSE(col == 5 && row == 3);
     }
-    // The quickest kind ignores them.
+    // The quickest kind ignores them: start, six centres along the row, end.
     ASSERT_TRUE(m.Table().FindQuickestRoute(c, out));
-    EXPECT_EQ(out.GetPoints().size(), 9u);
+    EXPECT_EQ(out.GetPoints().size(), 8u);
 }
 
 TEST_F(RouteRequestTest, AvoidingWithTheEndExcludedFinds)
