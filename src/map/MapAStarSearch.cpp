@@ -211,7 +211,7 @@ bool MapAStarSearchParams::GetStepCost(int fromColumn, int fromRow, int toColumn
     }
     distance = 0;
     time = 0;
-    const MapTerrainTable& table = *m_table;
+    MapTerrainTable& table = *m_table;
     const int columns = table.GetColumns();
     int column = fromColumn;
     int row = fromRow;

@@ -19,6 +19,7 @@ void RegisterMapClasses()
     MapAltitudeLayer::StaticClass();
     MapLine::StaticClass();
     MapLineLayer::StaticClass();
+    MapText::StaticClass();
     MapTextLayer::StaticClass();
     MapSettings::StaticClass();
     MapMovementTable::StaticClass();

@@ -263,9 +263,9 @@ void MapTerrainTable::BuildMovementTables()
             int dominant = kGround;
             const CPodFloat speeds[2] = {GetCellSpeed(kFootClass, column, row, blocked, dominant, true),
                                          GetCellSpeed(kMotorisedClass, column, row, blocked, dominant, true)};
-            const int crossingClass = m_cells[size_t(index)].GetCrossingClass();
-            const bool bridge = crossingClass > 1;
-            const bool crossingPoint = crossingClass == 1;
+            const ZRPoint<int32_t> corner(column * m_cellSize, row * m_cellSize);
+            const bool bridge = IsBridgeOrFerry(corner);
+            const bool crossingPoint = IsCrossingPoint(corner);
             for (int set = 0; set < 2; ++set) {
                 const uint8_t b = SpeedByte(speeds[set]);
                 bytes[size_t(set)][size_t(index)] = b;

@@ -4,7 +4,7 @@
 #include <map>
 #include <ostream>
 
-#include "MapTestSupport.h"
+#include "support/MapSupport.h"
 #include "ai/intel/FPRouteOutput.h"
 #include "ai/intel/RouteCalculation.h"
 #include "map/MapMovementTable.h"

@@ -91,7 +91,8 @@ void CPodArchive::TransferLittleEndian(T& value)
 
 void CPodArchive::Transfer(bool& value)
 {
-    unsigned char byte = value ? 1 : 0;
+    // A loading caller's variable may not hold a value yet: it is not looked at.
+    unsigned char byte = IsStoring() && value ? 1 : 0;
     TransferBytes(&byte, 1);
     if (IsLoading())
         value = byte != 0;

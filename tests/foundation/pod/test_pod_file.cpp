@@ -466,3 +466,18 @@ TEST_F(PodFileTest, NewSaveStampKeepsTimeAndRandomHalves)
         EXPECT_EQ(stamp & 0x80000000u, 0u);
     }
 }
+
+TEST_F(PodFileTest, AppendingPastWhatTheFileHoldsFails)
+{
+    Bytes bytes = Header(128, 2, 163, 1, 100000);
+    Append(bytes, Slot(0, -1, -1, -1));
+    const std::string path = m_folder.File("short.pod");
+    WriteAll(path, bytes);
+    CPodDataFile file;
+    ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
+    int32_t freeHead = -1, lastNode = file.GetNodeCount() - 1, first = -1;
+    const Bytes object = Pattern(10);
+    EXPECT_FALSE(file.WriteChain(3, 1, object.data(), object.size(), freeHead, lastNode, first));
+    ASSERT_TRUE(file.Close());
+    EXPECT_EQ(ReadAll(path), bytes);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Shared pieces of the fuzz targets: scratch files for readers that take a path,
+// the program's class registry with every stored class entered, and a persistent
+// class that holds one of each kind of stored reference and container.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/base/GridLoc.h"
+#include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRColor.h"
+#include "foundation/base/ZRDateTime.h"
+#include "foundation/base/ZRDuration.h"
+#include "foundation/base/ZRGeometry.h"
+#include "foundation/pod/PodClass.h"
+#include "foundation/pod/PodContainers.h"
+#include "foundation/pod/PodPersistent.h"
+#include "foundation/pod/PodPointers.h"
+
+namespace fuzz {
+
+// A file of this process below /dev/shm (or TMPDIR), removed at exit.
+const std::string& ScratchPath(const char* suffix);
+bool WriteFile(const std::string& path, const uint8_t* data, size_t size);
+
+// Enters every stored class of the program (and FuzzRecord) once.
+void RegisterClasses();
+// The concrete classes of the program's registry, in ascending number.
+const std::vector<int32_t>& ConcreteClasses();
+
+} // namespace fuzz
+
+// A record with every kind of stored reference and container, at a number the
+// class table leaves free.
+class FuzzRecord : public CPodPersistent {
+    POD_DECLARE_CLASS_NUMBER(FuzzRecord, 41)
+public:
+    void Serialise(CPodArchive& archive) override;
+    // Drops the references, so that cycles read from a file do not outlive it.
+    void BreakLinks();
+
+    int32_t value = 0;
+    std::string name;
+    CPodFloat real;
+    ZRColor colour;
+    ZRDuration duration;
+    ZRDateTime when;
+    GridLoc cell;
+    ZRRect<int32_t> box;
+    ZRPoint<CPodFloat> place;
+    CPodPtr<FuzzRecord> direct;
+    CPodIDPtr<FuzzRecord> byKey;
+    CPodVector<int32_t> numbers;
+    CPodVector<std::string> names;
+    CPodVector<CPodPtr<FuzzRecord>> children;
+    CPodIDPtrVector<FuzzRecord> keys;
+    CPodList<ZRPoint<int32_t>> points;
+    CPodPriorityQueue<int32_t, std::less<int32_t>> queue;
+};

@@ -1,0 +1,341 @@
+// Writes the fuzz targets' seed files with the project's own writers:
+//   fuzz-make-corpus <corpus folder>
+// Each target's seeds go to <folder>/<target>/seed-*. Regression inputs found by
+// fuzzing live beside them and are not touched.
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "estab/EstabFormationEffects.h"
+#include "foundation/pod/PodDatabase.h"
+#include "platform/Profile.h"
+#include "platform/image.h"
+#include "platform/xml.h"
+#include "platform/zip.h"
+#include "session/game/GNMemoryNetArchive.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+std::string g_root;
+
+void Put(const std::string& target, const std::string& name, const Bytes& bytes)
+{
+    const std::string folder = g_root + "/" + target;
+    mkdir(folder.c_str(), 0777);
+    std::ofstream out(folder + "/seed-" + name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void Put(const std::string& target, const std::string& name, const std::string& text)
+{
+    Put(target, name, Bytes(text.begin(), text.end()));
+}
+
+Bytes ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void AppendWord(Bytes& b, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+CPtr<FuzzRecord> MakeRecord(int32_t value)
+{
+    CPtr<FuzzRecord> r = new FuzzRecord;
+    r->value = value;
+    r->name = "Record " + std::to_string(value);
+    r->real.SetRaw(value * 4096 + 2048);
+    r->box = ZRRect<int32_t>(1, 2, 30, 40);
+    r->numbers = {1, -2, 3};
+    r->names.push_back("north");
+    r->names.push_back("south");
+    r->points.push_back(ZRPoint<int32_t>(5, 6));
+    r->queue.Push(9);
+    r->queue.Push(4);
+    return r;
+}
+
+// ---- archive: version byte, op count, ops, then the stored bytes of the values
+void ArchiveSeeds()
+{
+    const std::vector<int32_t>& classes = fuzz::ConcreteClasses();
+    for (size_t k = 0; k < classes.size(); ++k) {
+        uint8_t op = 0;
+        for (int o = 14; o < 256; ++o)
+            if (o % 16 >= 14 && o % static_cast<int>(classes.size()) == static_cast<int>(k)) {
+                op = static_cast<uint8_t>(o);
+                break;
+            }
+        if (!op)
+            continue;
+        CPtr<CPodPersistent> object = CPodClassRegistry::Get().Create(classes[k]);
+        if (auto* record = dynamic_cast<FuzzRecord*>(object.Get()))
+            object = MakeRecord(7).Get();
+        Bytes stored;
+        GNMemoryOutputNetWriteArchive archive(stored, 163);
+        archive.TransferObject(*object);
+        Bytes seed = {3, 1, op};
+        seed.insert(seed.end(), stored.begin(), stored.end());
+        Put("archive", CPodClassRegistry::Get().GetName(classes[k]), seed);
+    }
+    // one value of each kind, in operation order
+    Bytes stored;
+    {
+        GNMemoryOutputNetWriteArchive a(stored, 163);
+        bool b = true; char c = 'x'; int16_t s = -3; uint16_t us = 7; int32_t i = -100000; uint32_t u = 100000;
+        int64_t l = -5; CPodFloat f; f.SetRaw(12345); std::string text = "Hello"; int32_t e = 3;
+        a.Transfer(b); a.Transfer(c); a.Transfer(s); a.Transfer(us); a.Transfer(i); a.Transfer(u);
+        a.Transfer64(l); a.Transfer(f); a.Transfer(text); a.TransferAsByte(e);
+        int32_t count = 2; a.TransferCount(count, 1);
+        CPodPersistent* p = nullptr; a.TransferPointer(p);
+        ZRRect<int32_t> r(1, 2, 3, 4); ZRSize<CPodFloat> sz; ZRPolarCoord<int32_t> pc; ZRPolarCoord<CPodFloat> pf;
+        a.TransferObject(r); a.TransferObject(sz); a.TransferObject(pc); a.TransferObject(pf);
+        ZRColor col; ZRDuration d; ZRDateTime t; GridLoc g(3, 4);
+        a.TransferObject(col); a.TransferObject(d); a.TransferObject(t); a.TransferObject(g);
+    }
+    Bytes seed = {3, 14};
+    for (uint8_t op = 0; op < 14; ++op)
+        seed.push_back(op);
+    seed.insert(seed.end(), stored.begin(), stored.end());
+    Put("archive", "values", seed);
+    seed[0] = 128 + 3;
+    Put("archive", "values-stream", seed);
+}
+
+// ---- Pod files: a database written by CPodDatabase, and an old-format pair
+Bytes WriteDatabase(const std::string& path, int nodeDataSize)
+{
+    std::remove(path.c_str());
+    CPodDatabase database;
+    if (!database.Create(path.c_str(), 163, nodeDataSize))
+        return {};
+    CPtr<FuzzRecord> a = MakeRecord(1);
+    CPtr<FuzzRecord> b = MakeRecord(2);
+    database.Add(a.Get());
+    database.Add(b.Get());
+    a->direct = b.Get();
+    a->children.push_back(CPodPtr<FuzzRecord>(b.Get()));
+    b->byKey = a.Get();
+    CPtr<EstabFormationEffects> effects = new EstabFormationEffects;
+    effects->SetFormationType(2);
+    database.Add(effects.Get());
+    database.Save();
+    a->BreakLinks();
+    b->BreakLinks();
+    database.Close();
+    return ReadAll(path);
+}
+
+Bytes OldFormatHeader(int32_t nodeHeaderSize, int32_t nodeDataSize, int32_t count)
+{
+    Bytes b = {'P', 'O', 'D', 0};
+    AppendWord(b, 32);
+    AppendWord(b, static_cast<uint32_t>(nodeHeaderSize));
+    AppendWord(b, static_cast<uint32_t>(nodeDataSize));
+    AppendWord(b, 1);
+    AppendWord(b, 163);
+    AppendWord(b, 0x1234);
+    AppendWord(b, static_cast<uint32_t>(count));
+    return b;
+}
+
+void PodSeeds()
+{
+    const std::string path = fuzz::ScratchPath("corpus.pod");
+    for (int size : {24, 512}) {
+        Bytes db = WriteDatabase(path, size);
+        Put("pod-file", "database-" + std::to_string(size), db);
+        Bytes seed;
+        AppendWord(seed, static_cast<uint32_t>(db.size()));
+        seed.insert(seed.end(), db.begin(), db.end());
+        Put("pod-database", "database-" + std::to_string(size), seed);
+    }
+    std::remove(path.c_str());
+
+    // format 1: one Blob-free object of class FuzzRecord's number 41, id 1, in one node
+    Bytes node;
+    AppendWord(node, 41);
+    AppendWord(node, 1);
+    AppendWord(node, static_cast<uint32_t>(-1));
+    AppendWord(node, 0);
+    Bytes record;
+    {
+        GNMemoryOutputNetWriteArchive a(record, 163);
+        CPtr<FuzzRecord> r = MakeRecord(3);
+        a.TransferObject(*r);
+    }
+    record.resize(256, 0);
+    Bytes data = OldFormatHeader(16, 256, 1);
+    data.insert(data.end(), node.begin(), node.end());
+    data.insert(data.end(), record.begin(), record.end());
+    Bytes index = OldFormatHeader(12, 0, 2);
+    AppendWord(index, 0);
+    AppendWord(index, static_cast<uint32_t>(-1));
+    AppendWord(index, static_cast<uint32_t>(-1));
+    AppendWord(index, 41);
+    AppendWord(index, 1);
+    AppendWord(index, 0);
+    Put("pod-file", "old-index", index);
+    Bytes seed;
+    AppendWord(seed, static_cast<uint32_t>(data.size()));
+    seed.insert(seed.end(), data.begin(), data.end());
+    seed.insert(seed.end(), index.begin(), index.end());
+    Put("pod-database", "old-format", seed);
+}
+
+// ---- BMP: the writer's 24-bit form, and hand-made headers of the other kinds
+Bytes Bmp(int headerSize, int bits, int width, int height, uint32_t compression, int paletteEntries)
+{
+    const int rowBytes = ((width * bits + 31) / 32) * 4;
+    const int absHeight = height < 0 ? -height : height;
+    const int masks = compression == 3 && headerSize == 40 ? 12 : 0;
+    const int entrySize = headerSize == 12 ? 3 : 4;
+    const uint32_t offset = 14 + headerSize + masks + paletteEntries * entrySize;
+    Bytes b = {'B', 'M'};
+    AppendWord(b, offset + rowBytes * absHeight);
+    AppendWord(b, 0);
+    AppendWord(b, offset);
+    AppendWord(b, static_cast<uint32_t>(headerSize));
+    if (headerSize == 12) {
+        b.push_back(static_cast<uint8_t>(width)); b.push_back(0);
+        b.push_back(static_cast<uint8_t>(height)); b.push_back(0);
+        b.push_back(1); b.push_back(0);
+        b.push_back(static_cast<uint8_t>(bits)); b.push_back(0);
+    } else {
+        AppendWord(b, static_cast<uint32_t>(width));
+        AppendWord(b, static_cast<uint32_t>(height));
+        b.push_back(1); b.push_back(0);
+        b.push_back(static_cast<uint8_t>(bits)); b.push_back(0);
+        AppendWord(b, compression);
+        AppendWord(b, static_cast<uint32_t>(rowBytes * absHeight));
+        AppendWord(b, 2835);
+        AppendWord(b, 2835);
+        AppendWord(b, static_cast<uint32_t>(paletteEntries));
+        AppendWord(b, 0);
+        if (headerSize > 40) {
+            AppendWord(b, bits == 16 ? 0x7C00 : 0xFF0000);
+            AppendWord(b, bits == 16 ? 0x03E0 : 0x00FF00);
+            AppendWord(b, bits == 16 ? 0x001F : 0x0000FF);
+            AppendWord(b, 0);
+            b.resize(14 + static_cast<size_t>(headerSize), 0);
+        } else if (masks) {
+            AppendWord(b, bits == 16 ? 0xF800 : 0xFF0000);
+            AppendWord(b, bits == 16 ? 0x07E0 : 0x00FF00);
+            AppendWord(b, bits == 16 ? 0x001F : 0x0000FF);
+        }
+    }
+    for (int i = 0; i < paletteEntries; ++i) {
+        for (int c = 0; c < entrySize; ++c)
+            b.push_back(static_cast<uint8_t>(i * 40 + c * 7));
+    }
+    for (int i = 0; i < rowBytes * absHeight; ++i)
+        b.push_back(static_cast<uint8_t>(i * 37));
+    return b;
+}
+
+void BmpSeeds()
+{
+    platform::Image image(5, 3, platform::RGB(10, 20, 30));
+    image.SetColor(1, 1, platform::RGB(200, 100, 50));
+    Put("bmp", "writer-24", platform::WriteBmp(image));
+    Put("bmp", "core-8", Bmp(12, 8, 3, 2, 0, 4));
+    Put("bmp", "info-1", Bmp(40, 1, 9, 2, 0, 2));
+    Put("bmp", "info-4-topdown", Bmp(40, 4, 5, -2, 0, 16));
+    Put("bmp", "info-16-bitfields", Bmp(40, 16, 3, 2, 3, 0));
+    Put("bmp", "info-32", Bmp(40, 32, 2, 2, 0, 0));
+    Put("bmp", "v4-32-bitfields", Bmp(108, 32, 2, 2, 3, 0));
+    Put("bmp", "v5-16-bitfields", Bmp(124, 16, 3, 1, 3, 0));
+}
+
+// ---- XML
+void XmlSeeds()
+{
+    auto document = platform::XmlDocument::Create();
+    document->AppendChild(document->CreateProcessingInstruction("xml", "version=\"1.0\" encoding=\"windows-1252\""));
+    platform::XmlNode root = document->AppendChild(document->CreateElement("Estab"));
+    root.SetAttribute("id", "12");
+    root.SetAttribute("name", "Caf\xe9");
+    platform::XmlNode count = root.AppendChild(document->CreateElement("count"));
+    count.SetText(" -42 ");
+    root.AppendChild(document->CreateElement("real")).SetText("1.5");
+    root.AppendChild(document->CreateElement("name")).SetText("Fusiliers <&> \x93quoted\x94");
+    root.AppendChild(document->CreateElement("time")).SetText("1:30");
+    platform::XmlNode colour = root.AppendChild(document->CreateElement("colour"));
+    colour.SetAttribute("red", "255");
+    colour.SetAttribute("green", "0");
+    colour.SetAttribute("blue", "17");
+    platform::XmlNode size = root.AppendChild(document->CreateElement("size"));
+    for (const char* a : {"width", "height", "length", "weight"})
+        size.SetAttribute(a, "2.25");
+    root.AppendChild(document->CreateComment(" a comment "));
+    const std::string text = document->Serialise();
+    Put("xml", "writer", text);
+    Put("estab-xml", "writer", text);
+    Put("xml", "doctype", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE a [<!ENTITY e \"x\">]>\n"
+                          "<a b='&e;'><![CDATA[c]]>&#233;&amp;</a>\n");
+    Put("estab-xml", "numbers", "<r><count>2147483647</count><real>-0.000244</real><time>12:00</time></r>");
+}
+
+// ---- zip
+void ZipSeeds()
+{
+    const std::string path = fuzz::ScratchPath("corpus.zip");
+    {
+        platform::ZipWriter writer(path);
+        writer.AddMember("Scenario/readme.txt", "A short scenario note.\n");
+        writer.AddMember("data.bin", std::string(300, 'z'));
+        writer.Commit();
+    }
+    Put("zip", "writer", ReadAll(path));
+    std::remove(path.c_str());
+}
+
+// ---- profile
+void ProfileSeeds()
+{
+    const std::string path = fuzz::ScratchPath("corpus.ini");
+    std::remove(path.c_str());
+    {
+        platform::Profile profile(path);
+        profile.WriteInt("Settings", "Width", 800);
+        profile.WriteString("Settings", "Name", "Caf\xe9 [x] = y");
+        profile.WriteString("Recent Files", "File1", "Maps\\Valley.map");
+    }
+    Bytes bytes = ReadAll(path);
+    Put("profile", "writer", bytes);
+    const std::string damaged = "; comment\n[Settings\nWidth=abc\nName=\\xZZ\n[A]\na=1\r\n";
+    bytes.insert(bytes.end(), damaged.begin(), damaged.end());
+    Put("profile", "damaged", bytes);
+    std::remove(path.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    g_root = argv[1];
+    mkdir(g_root.c_str(), 0777);
+    fuzz::RegisterClasses();
+    ArchiveSeeds();
+    PodSeeds();
+    BmpSeeds();
+    XmlSeeds();
+    ZipSeeds();
+    ProfileSeeds();
+    return 0;
+}
