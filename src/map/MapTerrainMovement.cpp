@@ -40,6 +40,14 @@ bool IsWaterCode(int code)
 
 }  // namespace
 
+CPodFloat MapTerrainTable::GetMovementFactor(int movementClass, int code)
+{
+    if (!m_movementFactorCache.empty() && movementClass >= 0 && movementClass < 6 && IsTerrainCode(code)) {
+        return m_movementFactorCache[size_t(movementClass * kCount + code)];
+    }
+    return m_map->GetLayerMovementFactor(movementClass, code);
+}
+
 int MapTerrainTable::GetWaterUnder(const TerrainCell& cell)
 {
     if (cell.Has(kMajorRiver)) {
@@ -61,7 +69,7 @@ CPodFloat MapTerrainTable::GetTerrainSpeedFactor(int movementClass, int column, 
                                                  int& waterCode, bool roadsAllowed)
 {
     Map& map = *m_map;
-    auto f = [&](int code) { return map.GetLayerMovementFactor(movementClass, code); };
+    auto f = [&](int code) { return GetMovementFactor(movementClass, code); };
     const TerrainCell cell = GetCell(column, row);
     dominantCode = kGround;
     waterCode = kGround;
@@ -100,23 +108,34 @@ CPodFloat MapTerrainTable::GetTerrainSpeedFactor(int movementClass, int column, 
 
     // The ground, blended by coverage with the slowest terrain counted first.
     std::array<int, 9> codes = {kBeach, kAirField, kBroken, kPolder, kMarsh, kHeide, kLightWoods, kOrchard, kWoods};
-    std::array<CPodFloat, kCount> factors{};
-    for (int code : codes) {
-        factors[size_t(code)] = f(code);
+    std::array<CPodFloat, 9> factors;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        factors[i] = f(codes[i]);
     }
-    std::stable_sort(codes.begin(), codes.end(),
-                     [&](int a, int b) { return factors[size_t(a)] < factors[size_t(b)]; });
+    // Insertion sort: stable, so equal factors keep the list's order.
+    for (size_t i = 1; i < codes.size(); ++i) {
+        const int code = codes[i];
+        const CPodFloat factor = factors[i];
+        size_t j = i;
+        for (; j > 0 && factor < factors[j - 1]; --j) {
+            codes[j] = codes[j - 1];
+            factors[j] = factors[j - 1];
+        }
+        codes[j] = code;
+        factors[j] = factor;
+    }
     int total = 0;
     int largest = 0;
     CPodFloat sum;
-    for (int code : codes) {
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const int code = codes[i];
         int share = cell.GetCoverage(code);
         if (share > 0) {
             if (total + share > 100) {
                 share = 100 - total;
             }
             total += share;
-            sum += factors[size_t(code)] * share;
+            sum += factors[i] * share;
             if (share > largest) {
                 largest = share;
                 dominantCode = code;
@@ -184,8 +203,8 @@ bool MapTerrainTable::IsBlockingWater(int movementClass, int code, int waterCode
     }
     const CPodFloat zero;
     const CPodFloat waterFactor =
-        waterCode == kGround ? CPodFloat(1) : m_map->GetLayerMovementFactor(movementClass, waterCode);
-    return m_map->GetLayerMovementFactor(movementClass, code) == zero || waterFactor == zero;
+        waterCode == kGround ? CPodFloat(1) : GetMovementFactor(movementClass, waterCode);
+    return GetMovementFactor(movementClass, code) == zero || waterFactor == zero;
 }
 
 void MapTerrainTable::SealDiagonalGaps(uint8_t* bytes, int movementClass, int kind)
@@ -213,8 +232,11 @@ void MapTerrainTable::SealDiagonalGaps(uint8_t* bytes, int movementClass, int ki
                 continue;
             }
             const int u = x - columns;
+            if (bytes[u] != 0) {
+                continue;
+            }
             const Probe up = probe(column, row - 1);
-            if (up.speed != CPodFloat() || bytes[u] != 0) {
+            if (up.speed != CPodFloat()) {
                 continue;
             }
             const bool upBlocksWater = IsBlockingWater(movementClass, up.dominant, up.water);
@@ -222,7 +244,7 @@ void MapTerrainTable::SealDiagonalGaps(uint8_t* bytes, int movementClass, int ki
                 const int n = nc + nr * columns;
                 Probe p = probe(nc, nr);
                 if (p.water != kGround) {
-                    p.speed = m_map->GetLayerMovementFactor(movementClass, p.water);
+                    p.speed = GetMovementFactor(movementClass, p.water);
                 }
                 if (p.speed != CPodFloat()) {
                     return false;
@@ -251,6 +273,19 @@ void MapTerrainTable::BuildMovementTables()
         return;
     }
     EnsureBuilt();
+    // The layers' factors cannot change while the tables are built; looking
+    // each up through the layer tree would dominate the build.
+    m_movementFactorCache.assign(size_t(6 * kCount), CPodFloat());
+    for (int movementClass = 0; movementClass < 6; ++movementClass) {
+        for (int code = 0; code < kCount; ++code) {
+            m_movementFactorCache[size_t(movementClass * kCount + code)] =
+                m_map->GetLayerMovementFactor(movementClass, code);
+        }
+    }
+    struct DropCache {
+        std::vector<CPodFloat>& cache;
+        ~DropCache() { cache.clear(); }
+    } dropCache{m_movementFactorCache};
     const size_t count = m_cells.size();
     std::array<std::vector<uint8_t>, kMovementTableSlots> bytes;
     for (auto& b : bytes) {

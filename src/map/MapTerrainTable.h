@@ -199,6 +199,8 @@ private:
     bool StraightLeg(const RouteCalculation& leg, FPRouteOutput& output);
     bool AvoidingLeg(const RouteCalculation& leg, FPRouteOutput& output);
     bool DirectLeg(const RouteCalculation& leg, FPRouteOutput& output);
+    // A layer's movement factor; read from a copy while the tables are built.
+    CPodFloat GetMovementFactor(int movementClass, int code);
 
     void ComputeDimensions();
     void DropCaches();
@@ -223,4 +225,5 @@ private:
     std::vector<TerrainCellInfo> m_cellInfos;
     CPtr<MapMovementTable> m_movementTables[kMovementTableSlots];
     std::unique_ptr<MapPathCostGrid> m_pathCostGrid;
+    std::vector<CPodFloat> m_movementFactorCache;  // class x code, only while building
 };
