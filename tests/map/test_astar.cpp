@@ -235,6 +235,27 @@ TEST_F(SearchTest, ThreatSlowsAStepAndTheMoreExposedEndIsSearchedFirst)
     EXPECT_EQ(time, 100);
 }
 
+TEST_F(SearchTest, ControlLayerAddsItsPenaltyOnItsOwnCells)
+{
+    CPtr<MapMovementTable> t = TableFromText({"........"});
+    const uint16_t threat[3] = {0, 0, 0};
+    // Control cells of 400 map units: terrain columns 4 to 7 are held (code 2).
+    const uint8_t control[2] = {0, 2};
+    RouteCalculation c = Leg(t, CellCentre(0, 0), CellCentre(7, 0));
+    c.SetExposureLayer(threat, 3, 300);
+    c.SetControlLayer(control, 2, 400);
+    c.SetControlPenalty(1000);
+    c.SetOwnStrength(100);
+    MapAStarSearchParams p(m.Table(), c);
+    EXPECT_TRUE(p.IsForward());
+    int distance = 0;
+    int time = 0;
+    ASSERT_TRUE(p.GetStepCost(2, 0, 3, 0, distance, time));
+    EXPECT_EQ(time, 100);
+    ASSERT_TRUE(p.GetStepCost(3, 0, 4, 0, distance, time));
+    EXPECT_EQ(time, 1111);
+}
+
 TEST_F(SearchTest, ThreatMakesTheRouteGoAround)
 {
     RouteMap big(9, 9);
