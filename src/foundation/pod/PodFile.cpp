@@ -380,6 +380,17 @@ bool CPodDataFile::WriteNodeHeader(int32_t n, const CPodNodeHeader& header)
     return true;
 }
 
+bool CPodDataFile::CanAppendAt(int32_t n) const
+{
+    if (n == INT32_MAX)
+        return false;
+    // Appending goes right after the slots already in the file. A header that counts
+    // slots the file does not hold (damage) would put the node far beyond its end.
+    const int64_t size = GetFileSize();
+    const int64_t slot = static_cast<int64_t>(m_header.nodeHeaderSize) + m_header.nodeDataSize;
+    return size < 0 || GetNodeOffset(n) <= size + m_header.headerSize + slot;
+}
+
 bool CPodDataFile::WriteNode(int32_t n, const CPodNodeHeader& header, const uint8_t* bytes, int32_t count)
 {
     const int32_t size = m_header.nodeDataSize;
@@ -388,6 +399,10 @@ bool CPodDataFile::WriteNode(int32_t n, const CPodNodeHeader& header, const uint
         return false;
     }
     const bool append = n == m_header.nodeCount;
+    if (append && !CanAppendAt(n)) {
+        PodReport("Failed writing node %d to Pod data-file\n", n);
+        return false;
+    }
     std::vector<uint8_t> slot(16 + static_cast<size_t>(append ? size : count), 0);
     PutNodeHeader(slot.data(), header);
     if (count > 0)
@@ -509,6 +524,9 @@ int32_t CPodDataFile::TakeNode(int32_t& freeHead, int32_t& lastNode)
             return taken;
         }
     }
+    // No slot number is left (only a damaged count gets here): the write fails.
+    if (lastNode == INT32_MAX)
+        return -1;
     return ++lastNode;
 }
 

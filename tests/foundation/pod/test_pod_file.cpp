@@ -261,6 +261,44 @@ TEST_F(PodFileTest, TakingFromAFreeListThatIsNotFreeAppends)
     }
 }
 
+// A damaged node count can put the last slot at the largest node number: no
+// number is handed out past it, and a chain that needs one fails.
+TEST_F(PodFileTest, NoNodeNumberPastTheLargest)
+{
+    const std::string path = MakeSlots(m_folder, {Slot(0, -1, -1, -1)});
+    CPodDataFile file;
+    ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
+    int32_t freeHead = -1, lastNode = INT32_MAX - 1;
+    EXPECT_EQ(file.TakeNode(freeHead, lastNode), INT32_MAX);
+    EXPECT_EQ(file.TakeNode(freeHead, lastNode), -1);
+    EXPECT_EQ(lastNode, INT32_MAX);
+    int32_t first = 0;
+    const Bytes object = Pattern(10);
+    EXPECT_FALSE(file.WriteChain(8, 1, object.data(), object.size(), freeHead, lastNode, first));
+}
+
+// A header counting slots that the file does not hold: appending there would put
+// the node far past the file's end, so it fails and the file keeps its size.
+TEST_F(PodFileTest, AppendingPastSlotsTheFileDoesNotHoldFails)
+{
+    const std::string path = MakeSlots(m_folder, {Slot(0, -1, -1, -1)});
+    Bytes file = ReadAll(path);
+    PutWordAt(file, 28, 100000);
+    WriteAll(path, file);
+    CPodDataFile f;
+    ASSERT_TRUE(f.OpenReadWrite(path.c_str()));
+    const Bytes object = Pattern(10);
+    EXPECT_FALSE(f.WriteNode(100000, {8, 1, -1, 0}, object.data(), 10));
+    EXPECT_EQ(f.GetNodeCount(), 100000);
+    EXPECT_EQ(f.GetFileSize(), static_cast<int64_t>(file.size()));
+    // the slot right after the file's last one still appends
+    CPodDataFile g;
+    const std::string sound = MakeSlots(m_folder, {Slot(0, -1, -1, -1)}, "sound.pod");
+    ASSERT_TRUE(g.OpenReadWrite(sound.c_str()));
+    EXPECT_TRUE(g.WriteNode(1, {8, 1, -1, 0}, object.data(), 10));
+    EXPECT_EQ(g.GetNodeCount(), 2);
+}
+
 TEST_F(PodFileTest, SelfLinkedFreeNodeIsHandedOutOnce)
 {
     std::vector<Bytes> slots = {Slot(0, -1, 0, -1)};
