@@ -2,6 +2,7 @@
 
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
+#include "foundation/pod/PodDatabase.h"
 
 POD_IMPLEMENT_ABSTRACT_CLASS(Estab, CPodPersistent)
 
@@ -14,6 +15,8 @@ void Estab::Serialise(CPodArchive& archive)
 
 void Estab::Delete()
 {
+    if (CPodDatabase* database = GetDatabase())
+        database->Remove(this);
 }
 
 bool Estab::RefersTo(CPodPersistent*)

@@ -2,6 +2,7 @@
 
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
+#include "foundation/pod/PodDatabase.h"
 
 POD_IMPLEMENT_CLASS(EstabFormationEffects, CPodPersistent)
 
@@ -51,6 +52,12 @@ void EstabFormationEffects::Serialise(CPodArchive& archive)
         archive.Transfer(m_targetPercentage[direction]);
         archive.TransferAsByte(m_security[direction]);
     }
+}
+
+void EstabFormationEffects::Delete()
+{
+    if (CPodDatabase* database = GetDatabase())
+        database->Remove(this);
 }
 
 void EstabFormationEffects::SetFormationType(int formationType)

@@ -30,6 +30,8 @@ public:
     EstabFormationEffects();
 
     void Serialise(CPodArchive& archive) override;
+    // Takes the record out of its database.
+    virtual void Delete();
 
     int GetFormationType() const { return m_formationType; }
     CPodFloat GetMovingCohesionLevel() const { return m_movingCohesionLevel; }

@@ -1,7 +1,11 @@
 #include "map/Map.h"
 
+#include "foundation/base/GridLoc.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
+#include "foundation/pod/PodDatabase.h"
+#include "map/MapBuilder.h"
+#include "map/MapFactory.h"
 #include "map/MapCode.h"
 #include "map/MapLayers.h"
 #include "map/MapTerrainTable.h"
@@ -12,6 +16,16 @@ POD_IMPLEMENT_CLASS(Map, MapContainer)
 namespace {
 
 Map* s_currentMap = nullptr;
+
+bool CurrentMapExtent(int32_t& width, int32_t& height)
+{
+    if (!s_currentMap) {
+        return false;
+    }
+    width = s_currentMap->GetSize().GetX();
+    height = s_currentMap->GetSize().GetY();
+    return true;
+}
 
 bool InRange(int index, int count) { return index >= 0 && index < count; }
 
@@ -27,6 +41,7 @@ Map::Map(const char* name) : MapContainer(TerrainCode::kMap, name)
     }
     m_terrainTable = std::make_unique<MapTerrainTable>(*this);
     s_currentMap = this;
+    GridLoc::SetMapExtentFunction(&CurrentMapExtent);
 }
 
 Map::~Map()
@@ -60,6 +75,59 @@ void Map::Serialise(CPodArchive& archive)
     if (archive.GetVersion() >= 15) {
         archive.Transfer(m_graphicsFolder);
     }
+    if (archive.IsLoading() && archive.GetVersion() < 14) {
+        UpgradeOldLayout(GetDatabase() ? GetDatabase() : archive.GetDatabase());
+    }
+}
+
+// Maps before data version 14 lack the beach layer and five altitude bands,
+// and carry groups whose codes were dropped.
+void Map::UpgradeOldLayout(CPodDatabase* database)
+{
+    if (!database) {
+        return;
+    }
+    MapBuilder builder(*database, this);
+    auto* band25 = dynamic_cast<MapAltitudeLayer*>(GetLayer(25));
+    auto* band26 = dynamic_cast<MapAltitudeLayer*>(GetLayer(26));
+    ChildList& children = GetChildren();
+    for (size_t i = 0; i < children.size(); ++i) {
+        auto* child = dynamic_cast<MapContainer*>(children[i].Get());
+        if (!child) {
+            continue;
+        }
+        if (child->GetCode() == -1) {
+            ChildList& dropped = child->GetChildren();
+            while (!dropped.empty()) {
+                MapObj* object = dropped.front().Get();
+                dropped.erase(dropped.begin());
+                if (object) {
+                    object->SetParent(nullptr);
+                    database->Remove(object);
+                }
+            }
+            child->SetChanged();
+        } else if (child->GetCode() == TerrainCode::kGround) {
+            builder.BuildAreaLayer(TerrainCode::kBeach);
+        } else if (child->GetCode() == TerrainCode::kAltitudes && band25 && band26) {
+            const int step = band26->GetHeight() - band25->GetHeight();
+            for (int code = 36; code <= 40; ++code) {
+                builder.BuildAltitudeBand(code, step);
+            }
+        }
+    }
+    // the cells are rebuilt where a program has its layer testers
+    if (GetMapFactory()) {
+        m_terrainTable->Build();
+    }
+    SetChanged();
+}
+
+void Map::Rescale(const ZRSize<int32_t>& newSize)
+{
+    MapScaler scaler(newSize);
+    Accept(scaler);
+    SetChanged();
 }
 
 void Map::Accept(MapCode& code)

@@ -60,11 +60,15 @@ public:
     MapContainer* GetLayer(int code);
     CPodFloat GetLayerMovementFactor(int index, int code);
 
+    // Scales every shape and text to the new size, which the map takes.
+    void Rescale(const ZRSize<int32_t>& newSize);
+
     MapTerrainTable& GetTerrainTable() { return *m_terrainTable; }
     const MapTerrainTable& GetTerrainTable() const { return *m_terrainTable; }
 
 private:
     void RebuildLayerIndex();
+    void UpgradeOldLayout(CPodDatabase* database);
 
     ZRSize<int32_t> m_size{kDefaultWidth, kDefaultHeight};
     CPodFloat m_weatherFactor[kWeatherFactors];

@@ -76,3 +76,11 @@ bool MapLayerTester::TestCell(int column, int row)
     }
     return (m_bits[size_t(row) * m_bytesPerRow + column / 8] & (0x80 >> (column % 8))) != 0;
 }
+
+bool MapLayerTester::TestLocation(const ZRRect<int32_t>& location)
+{
+    if (m_cellSize <= 0) {
+        return false;
+    }
+    return TestCell(location.GetLeft() / m_cellSize, location.GetTop() / m_cellSize);
+}

@@ -23,6 +23,9 @@ public:
     // the first test; later drawing is not seen. Cells outside the raster are
     // never set.
     virtual bool TestCell(int column, int row);
+    // TestCell of the cell under the rectangle's top-left corner (map units,
+    // divided by the cell size toward zero).
+    virtual bool TestLocation(const ZRRect<int32_t>& location);
 
     int GetColumns() const { return m_columns; }
     int GetRows() const { return m_rows; }

@@ -12,6 +12,7 @@ POD_IMPLEMENT_ABSTRACT_CLASS(MapContainer, MapObj)
 POD_IMPLEMENT_ABSTRACT_CLASS(MapVector, MapObj)
 POD_IMPLEMENT_CLASS(MapArea, MapVector)
 POD_IMPLEMENT_CLASS(MapLine, MapVector)
+POD_IMPLEMENT_CLASS(MapText, MapObj)
 
 // ---------------------------------------------------------------- MapObj
 
@@ -42,6 +43,10 @@ void MapContainer::Serialise(CPodArchive& archive)
     archive.Transfer(m_name);
     if (archive.GetVersion() >= 17) {
         archive.TransferObject(m_coverage);
+        // lookups bisect the list: a damaged file must not leave it unsorted
+        if (archive.IsLoading()) {
+            std::stable_sort(m_coverage.begin(), m_coverage.end());
+        }
     }
 }
 
@@ -81,11 +86,25 @@ void MapContainer::Accept(MapCode& code)
 
 void MapContainer::AcceptChildren(MapCode& code)
 {
-    for (size_t i = 0; i < m_children.size(); ++i) {
-        if (MapObj* child = m_children[i].Get()) {
-            child->Accept(code);
-        }
+    // A map is four levels deep; children lists come from the file, and one
+    // that leads back to its own container must not recurse for ever.
+    constexpr int kMaxDepth = 32;
+    static thread_local int depth = 0;
+    if (depth >= kMaxDepth) {
+        return;
     }
+    ++depth;
+    try {
+        for (size_t i = 0; i < m_children.size(); ++i) {
+            if (MapObj* child = m_children[i].Get()) {
+                child->Accept(code);
+            }
+        }
+    } catch (...) {
+        --depth;
+        throw;
+    }
+    --depth;
 }
 
 void MapContainer::AddChild(MapObj* child)
@@ -246,5 +265,89 @@ void MapLine::Accept(MapCode& code)
 void MapLine::SetEmbankmentHeight(int height)
 {
     m_embankmentHeight = height;
+    SetChanged();
+}
+
+// ---------------------------------------------------------------- MapText
+
+MapText::MapText(const char* text) : m_text(text ? text : "") {}
+
+void MapText::Serialise(CPodArchive& archive)
+{
+    MapObj::Serialise(archive);
+    archive.Transfer(m_text);
+    archive.TransferObject(m_position);
+    archive.TransferObject(m_colour);
+    const bool wide = archive.GetVersion() < 9;
+    if (wide) {
+        archive.Transfer(m_layerCode);
+    } else {
+        archive.TransferAsByte(m_layerCode);
+    }
+    for (int32_t& size : m_pointSize) {
+        archive.Transfer(size);
+    }
+    archive.TransferAsByte(m_font);
+    if (wide) {
+        archive.Transfer(m_style);
+    } else {
+        archive.TransferAsByte(m_style);
+    }
+}
+
+void MapText::Accept(MapCode& code)
+{
+    code.VisitText(*this);
+}
+
+void MapText::SetText(const char* text)
+{
+    m_text = text ? text : "";
+    SetChanged();
+}
+
+void MapText::SetPosition(const ZRPoint<int32_t>& position)
+{
+    m_position = position;
+    SetChanged();
+}
+
+void MapText::SetColour(const ZRColor& colour)
+{
+    m_colour = colour;
+    SetChanged();
+}
+
+void MapText::SetLayerCode(int code)
+{
+    m_layerCode = code;
+    SetChanged();
+}
+
+short MapText::GetPointSize(short scaleIndex) const
+{
+    if (scaleIndex < 0 || scaleIndex >= kScales) {
+        return 0;
+    }
+    return short(uint16_t(uint32_t(m_pointSize[scaleIndex])));
+}
+
+void MapText::SetPointSize(short size, short scaleIndex)
+{
+    if (scaleIndex >= 0 && scaleIndex < kScales) {
+        m_pointSize[scaleIndex] = size;
+        SetChanged();
+    }
+}
+
+void MapText::SetFont(int font)
+{
+    m_font = font;
+    SetChanged();
+}
+
+void MapText::SetStyle(int style)
+{
+    m_style = style;
     SetChanged();
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/base/ZRColor.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPersistent.h"
@@ -131,4 +132,44 @@ public:
 private:
     int32_t m_embankmentHeight = 0;
     CPodVector<ZRPoint<int32_t>> m_crossedCells;
+};
+
+class MapText : public MapObj {
+    POD_DECLARE_CLASS(MapText)
+
+public:
+    static constexpr int kScales = 7;
+
+    explicit MapText(const char* text = "");
+
+    void Serialise(CPodArchive& archive) override;
+    void Accept(MapCode& code) override;
+
+    const std::string& GetText() const { return m_text; }
+    void SetText(const char* text);
+    const ZRPoint<int32_t>& GetPosition() const { return m_position; }
+    void SetPosition(const ZRPoint<int32_t>& position);
+    const ZRColor& GetColour() const { return m_colour; }
+    void SetColour(const ZRColor& colour);
+    int GetLayerCode() const { return m_layerCode; }
+    void SetLayerCode(int code);
+    // The low 16 bits of the size for scale index 0 to 6; 0 outside.
+    short GetPointSize(short scaleIndex) const;
+    void SetPointSize(short size, short scaleIndex);
+    // 0 "Arial", 1 "Comic Sans MS", 2 "Courier New", 3 "Tahoma",
+    // 4 "Times New Roman", 5 "Verdana"
+    int GetFont() const { return m_font; }
+    void SetFont(int font);
+    // bit 0 bold, 1 italic, 2 underline, 3 condensed, 4 extended
+    int GetStyle() const { return m_style; }
+    void SetStyle(int style);
+
+private:
+    std::string m_text;
+    ZRPoint<int32_t> m_position;
+    ZRColor m_colour;
+    int32_t m_layerCode = 58;
+    int32_t m_pointSize[kScales] = {9, 9, 9, 9, 9, 9, 9};
+    int32_t m_font = 0;
+    int32_t m_style = 0;
 };

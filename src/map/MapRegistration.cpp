@@ -18,6 +18,7 @@ void RegisterMapClasses()
     MapAltitudeLayer::StaticClass();
     MapLine::StaticClass();
     MapLineLayer::StaticClass();
+    MapText::StaticClass();
     MapTextLayer::StaticClass();
     MapSettings::StaticClass();
 }

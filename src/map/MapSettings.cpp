@@ -27,6 +27,12 @@ void MapSettings::Serialise(CPodArchive& archive)
     }
 }
 
+void MapSettings::SetName(const char* name)
+{
+    m_name = name ? name : "";
+    SetChanged();
+}
+
 void MapSettings::Delete()
 {
     if (CPodDatabase* database = GetDatabase()) {

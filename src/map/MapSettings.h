@@ -20,6 +20,7 @@ public:
     void Delete();
 
     const std::string& GetName() const { return m_name; }
+    void SetName(const char* name);
     uint16_t GetValue() const { return m_value; }
     bool IsLayerPresent(int code) const;
     void SetLayerPresent(int code, bool present);

@@ -1,8 +1,10 @@
 #include "map/MapTerrainTable.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "foundation/base/GridLoc.h"
+#include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodArchive.h"
 #include "map/Map.h"
 #include "map/MapFactory.h"
@@ -96,9 +98,18 @@ void MapTerrainTable::SetCellSize(int cellSize)
     Reset();
 }
 
+void MapTerrainTable::DropCaches()
+{
+    m_gridMeanHeights.clear();
+    m_meanColumns = m_meanRows = 0;
+    m_cellInfos.clear();
+    DropQueryCaches();
+}
+
 void MapTerrainTable::Reset()
 {
     m_cells.clear();
+    DropCaches();
     ClearVisibilityTable();
     ComputeDimensions();
 }
@@ -130,6 +141,7 @@ void MapTerrainTable::Build()
         }
     }
     MapHeightInterpolation(m_cells, m_columns, m_rows, std::move(altitudes)).Run();
+    DropCaches();
     ClearVisibilityTable();
 }
 
@@ -228,6 +240,7 @@ void MapTerrainTable::Serialise(CPodArchive& archive)
     archive.TransferCount(count, 8);
     if (archive.IsLoading()) {
         m_cells.assign(count, TerrainCell());
+        DropCaches();
     }
     for (TerrainCell& cell : m_cells) {
         cell.Serialise(archive);
@@ -253,4 +266,166 @@ void MapTerrainTable::Serialise(CPodArchive& archive)
             throw CPodBadDataException();
         }
     }
+}
+
+int MapTerrainTable::GetAltitude(const ZRPoint<int32_t>& p) const
+{
+    return GetHeight(p) + m_map->GetBaseAltitude();
+}
+
+const TerrainCellInfo& MapTerrainTable::GetCellInfo(int index)
+{
+    if (m_cellInfos.size() != m_cells.size()) {
+        m_cellInfos.assign(m_cells.size(), TerrainCellInfo());
+    }
+    TerrainCellInfo& info = m_cellInfos[size_t(index)];
+    if (info.state != 0) {
+        const TerrainCell cell = m_cells[size_t(index)];
+        // code 1 (none) looks up the map itself, which is no region layer
+        auto layerOf = [this](int code) { return dynamic_cast<MapRegionLayer*>(m_map->GetLayer(code)); };
+        info.height = cell.GetHeight();
+        info.areaLayer = layerOf(cell.GetAreaCode());
+        info.vegetationLayer = layerOf(cell.GetVegetationCode());
+        info.lineLayer = layerOf(cell.GetLineCode());
+        info.state = 0;
+    }
+    return info;
+}
+
+MapRegionLayer* MapTerrainTable::GetCellLayer(int index, bool skipLine)
+{
+    const TerrainCellInfo& info = GetCellInfo(index);
+    if (!skipLine && info.lineLayer) {
+        return info.lineLayer;
+    }
+    return info.vegetationLayer ? info.vegetationLayer : info.areaLayer;
+}
+
+const std::string& MapTerrainTable::GetTerrainText(const ZRPoint<int32_t>& p)
+{
+    static std::string text;
+    text.clear();
+    if (p.IsNull()) {
+        return text;
+    }
+    const TerrainCellInfo& info = GetCellInfo(p);
+    for (const MapRegionLayer* layer : {info.areaLayer, info.vegetationLayer, info.lineLayer}) {
+        if (!layer) {
+            continue;
+        }
+        if (!text.empty()) {
+            text += " / ";
+        }
+        text += layer->GetName();
+    }
+    if (text.empty()) {
+        text = "Clear";
+    }
+    return text;
+}
+
+void MapTerrainTable::Lattice(const ZRPoint<int32_t>& p, int halfWidth, int halfHeight, int distanceLimit,
+                              std::vector<ZRPoint<int32_t>>& out) const
+{
+    out.clear();
+    const int64_t c = m_cellSize;
+    if (c <= 0) {
+        return;
+    }
+    const ZRSize<int32_t> size = m_map->GetSize();
+    auto first = [c](int64_t at, int64_t half) {
+        const int64_t reach = at - std::max<int64_t>(0, at - half);
+        return at - (reach - reach % c);
+    };
+    const int64_t firstX = first(p.GetX(), halfWidth);
+    const int64_t firstY = first(p.GetY(), halfHeight);
+    const int64_t lastX = std::min<int64_t>(int64_t(size.GetX()) - 1, int64_t(p.GetX()) + halfWidth);
+    const int64_t lastY = std::min<int64_t>(int64_t(size.GetY()) - 1, int64_t(p.GetY()) + halfHeight);
+    for (int64_t y = firstY; y <= lastY; y += c) {
+        for (int64_t x = firstX; x <= lastX; x += c) {
+            if (distanceLimit >= 0) {
+                const int64_t dx = x > p.GetX() ? x - p.GetX() : p.GetX() - x;
+                const int64_t dy = y > p.GetY() ? y - p.GetY() : p.GetY() - y;
+                const int64_t d = std::max(dx, dy) + std::min(dx, dy) / 2;
+                if (d > distanceLimit) {
+                    continue;
+                }
+            }
+            out.push_back(ZRPoint<int32_t>(int32_t(x), int32_t(y)));
+        }
+    }
+}
+
+void MapTerrainTable::GetCellsInRadius(const ZRPoint<int32_t>& p, int radius,
+                                       std::vector<ZRPoint<int32_t>>& out) const
+{
+    const int c = m_cellSize;
+    int limit = radius;
+    if (c <= radius && radius < c / 2 + c) {
+        limit = c / 2 + c;
+    }
+    Lattice(p, radius, radius, std::max(limit, 0), out);
+    if (radius < 0) {
+        out.clear();
+    }
+}
+
+void MapTerrainTable::GetCellsInRectangle(const ZRPoint<int32_t>& p, int halfWidth, int halfHeight,
+                                          std::vector<ZRPoint<int32_t>>& out) const
+{
+    Lattice(p, halfWidth, halfHeight, -1, out);
+}
+
+ZRPoint<int32_t> MapTerrainTable::GetRandomPointInRadius(const ZRPoint<int32_t>& p, int radius) const
+{
+    std::vector<ZRPoint<int32_t>> points;
+    GetCellsInRadius(p, radius, points);
+    if (points.empty()) {
+        return p;
+    }
+    const int index = ZRRandom::DrawInt(int(points.size()) - 1);
+    return points[size_t(std::clamp(index, 0, int(points.size()) - 1))];
+}
+
+int MapTerrainTable::GetGridMeanHeight(const GridLoc& g)
+{
+    const int32_t gridSize = GridLoc::GetCellSize();
+    if (m_gridMeanHeights.empty()) {
+        const ZRSize<int32_t> size = m_map->GetSize();
+        m_meanColumns = CeilDiv(size.GetX(), gridSize);
+        m_meanRows = CeilDiv(size.GetY(), gridSize);
+        m_gridMeanHeights.assign(size_t(m_meanColumns) * size_t(m_meanRows), 0xFFFF);
+    }
+    if (g.GetColumn() < 0 || g.GetRow() < 0 || g.GetColumn() >= m_meanColumns || g.GetRow() >= m_meanRows ||
+        m_cells.empty()) {
+        return 0;
+    }
+    uint16_t& mean = m_gridMeanHeights[size_t(g.GetColumn()) + size_t(g.GetRow()) * size_t(m_meanColumns)];
+    if (mean != 0xFFFF) {
+        return mean;
+    }
+    const ZRPoint<int32_t> centre = g.GetCentre();
+    const ZRSize<int32_t> size = m_map->GetSize();
+    int height = 0;
+    if (m_cellSize < gridSize) {
+        const int64_t x0 = std::max<int64_t>(0, int64_t(centre.GetX()) - gridSize / 2);
+        const int64_t y0 = std::max<int64_t>(0, int64_t(centre.GetY()) - gridSize / 2);
+        const int64_t xEnd = std::min<int64_t>(x0 + gridSize, size.GetX());
+        const int64_t yEnd = std::min<int64_t>(y0 + gridSize, size.GetY());
+        int64_t sum = 0;
+        int64_t count = 0;
+        for (int64_t y = y0; y < yEnd; y += m_cellSize) {
+            for (int64_t x = x0; x < xEnd; x += m_cellSize) {
+                sum += GetHeight(ZRPoint<int32_t>(int32_t(x), int32_t(y)));
+                ++count;
+            }
+        }
+        height = count > 0 ? int(sum / count) : 0;
+    } else {
+        ZRPoint<int32_t> at = centre;
+        m_map->ClampToExtent(at);
+        height = GetHeight(at);
+    }
+    mean = uint16_t(height);
+    return height;
 }

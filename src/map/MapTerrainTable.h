@@ -3,14 +3,30 @@
 // once from the vector layers and stored inside the map's own record.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodContainers.h"
 #include "map/TerrainCell.h"
 
 class CPodArchive;
+class GridLoc;
 class Map;
+class ZRDuration;
+struct LineOfSightRequest;
+struct VisibilityProfilePoint;
+class MapRegionLayer;
+
+// The decoded view of one cell, computed on its first request.
+struct TerrainCellInfo {
+    int32_t height = 0;
+    int32_t state = -1;  // -1 not yet computed, 0 computed
+    MapRegionLayer* areaLayer = nullptr;
+    MapRegionLayer* vegetationLayer = nullptr;
+    MapRegionLayer* lineLayer = nullptr;
+};
 
 class MapTerrainTable {
 public:
@@ -62,6 +78,29 @@ public:
     int GetHeight(const ZRPoint<int32_t>& p) const { return GetCell(p).GetHeight(); }
     int GetHeight(int column, int row) const { return GetCell(column, row).GetHeight(); }
 
+    int GetAltitude(const ZRPoint<int32_t>& p) const;
+
+    const TerrainCellInfo& GetCellInfo(const ZRPoint<int32_t>& p) { return GetCellInfo(GetCellIndex(p)); }
+    const TerrainCellInfo& GetCellInfo(int index);
+    // The vegetation layer if any, else the area layer; a line layer before
+    // both unless skipLine.
+    MapRegionLayer* GetCellLayer(int index, bool skipLine);
+    // The names of the area, vegetation and line layers at the point joined by
+    // " / ", "Clear" when there are none, "" for the null point. One
+    // program-wide text that the next call overwrites.
+    const std::string& GetTerrainText(const ZRPoint<int32_t>& p);
+
+    // Lattice points p + (i, j) x cell size inside the map and within an
+    // octagonal radius (a radius of about one cell reaches the 8 neighbours).
+    void GetCellsInRadius(const ZRPoint<int32_t>& p, int radius, std::vector<ZRPoint<int32_t>>& out) const;
+    void GetCellsInRectangle(const ZRPoint<int32_t>& p, int halfWidth, int halfHeight,
+                             std::vector<ZRPoint<int32_t>>& out) const;
+    // One of the points in the radius, drawn from the simulation's generator;
+    // p itself when there are none.
+    ZRPoint<int32_t> GetRandomPointInRadius(const ZRPoint<int32_t>& p, int radius) const;
+    // Mean cell height over a grid cell, computed once per grid cell.
+    int GetGridMeanHeight(const GridLoc& g);
+
     const std::vector<TerrainCell>& GetCells() const { return m_cells; }
     const CPodVector<uint8_t>& GetVisibilityTable() const { return m_visibilityTable; }
     int32_t GetVisibilityParameter(int index) const { return m_visibilityParameters[index]; }
@@ -71,9 +110,55 @@ public:
     // crossing and height.
     static const std::vector<int>& GetBuildOrder();
 
+    // Sight lines (MapTerrainTableSight.cpp).
+    CPodFloat GetVisibility(const LineOfSightRequest& request, int observerRadius, int targetRadius);
+    // One random draw per call.
+    bool IsVisible(const LineOfSightRequest& request, int observerRadius, int targetRadius);
+    void GetVisibilityProfile(const LineOfSightRequest& request, std::vector<VisibilityProfilePoint>& profile,
+                              int observerRadius, int targetRadius);
+    int GetBaseVisualRange(const LineOfSightRequest& request);
+    bool IsInVisibilityTable(const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to) const;
+    CPodFloat SampleSightLine(const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to,
+                              std::vector<ZRPoint<int32_t>>& points);
+
+    // Terrain factors and queries (MapTerrainTableQueries.cpp). Kind 0 direct
+    // fire, 1 area fire; deployment 0-5; formation 1 Road Column.
+    CPodFloat GetTerrainFactor(int kind, const ZRPoint<int32_t>& point, int deployment, int formation);
+    CPodFloat GetGridMeanTerrainFactor(int kind, const GridLoc& grid, int deployment, int formation);
+    CPodFloat GetMeanTerrainFactorInRadius(int kind, const ZRPoint<int32_t>& point, int deployment, int formation,
+                                           int radius);
+    // More than 0.3 of the cells in the radius built-up (or, for cover, also
+    // wooded); radius 0 tests the point's own cell.
+    bool IsMostlyUrban(const ZRPoint<int32_t>& point, int radius) const;
+    bool IsMostlyCover(const ZRPoint<int32_t>& point, int radius) const;
+    CPodFloat GetOpenRingShare(const ZRPoint<int32_t>& point, int radius) const;
+    // 0..1; roadCells grows by the cells with a road and is not reset.
+    CPodFloat GetCloseTerrainScore(const ZRPoint<int32_t>& point, int radius, int& roadCells) const;
+    CPodFloat GetRoughGoingScore(const ZRPoint<int32_t>& point, int radius, int& roadCells) const;
+    static CPodFloat GetProtectionFactor(int deployment, CPodFloat terrainFactor);
+    static CPodFloat GetAreaFireDeploymentFactor(int deployment);
+    bool IsBridgeOrFerry(const ZRPoint<int32_t>& point);
+    bool IsCrossingPoint(const ZRPoint<int32_t>& point);
+    bool IsFootOnlyLayer(int code);
+    bool IsFootOnlyRiverAt(const ZRPoint<int32_t>& point);
+    CPodFloat GetPlacementFactorA(const ZRPoint<int32_t>& point);
+    CPodFloat GetPlacementFactorB(const ZRPoint<int32_t>& point);
+    CPodFloat GetPlacementFactorC(const ZRPoint<int32_t>& point);
+    static CPodFloat GetPreparationTimeFactor(const TerrainCell& cell);
+    static ZRDuration GetDigInTime(const TerrainCell& cell);
+    static ZRDuration GetEntrenchTime(const TerrainCell& cell);
+    CPodFloat GetSlope(const ZRPoint<int32_t>& point);
+    CPodFloat GetCellSlope(int column, int row);
+    // Cached per grid cell until the next build or reset.
+    CPodFloat GetGridMeanVisibilityReduction(const GridLoc& grid);
+    CPodFloat GetLayerVisibilityReduction(const ZRPoint<int32_t>& point, bool skipLine, int column);
+    void DropQueryCaches();
+
 private:
     void ComputeDimensions();
     void DropCaches();
+    void Lattice(const ZRPoint<int32_t>& p, int halfWidth, int halfHeight, int distanceLimit,
+                 std::vector<ZRPoint<int32_t>>& out) const;
 
     Map* m_map;
     int32_t m_cellSize = 100;
@@ -84,4 +169,11 @@ private:
     int32_t m_gridRows = 0;
     CPodVector<uint8_t> m_visibilityTable;
     int32_t m_visibilityParameters[kVisibilityParameters] = {};
+    std::vector<CPodFloat> m_gridMeanVisibilityReductions;  // -1.0 = not computed
+    int32_t m_gridReductionColumns = 0;
+    int32_t m_gridReductionRows = 0;
+    std::vector<uint16_t> m_gridMeanHeights;  // 0xFFFF: not yet computed
+    int32_t m_meanColumns = 0;
+    int32_t m_meanRows = 0;
+    std::vector<TerrainCellInfo> m_cellInfos;
 };

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -48,6 +49,19 @@ DialogDisplay GetDialogDisplay()
 {
     std::lock_guard<std::mutex> lock(displayMutex);
     return currentDisplay;
+}
+
+DialogDisplay ChooseDialogDisplay()
+{
+    auto named = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if ((named("DISPLAY") || named("WAYLAND_DISPLAY") || named("SDL_VIDEODRIVER")) &&
+        SetDialogDisplay(DialogDisplay::Sdl))
+        return DialogDisplay::Sdl;
+    SetDialogDisplay(DialogDisplay::Console);
+    return DialogDisplay::Console;
 }
 
 void EnableWindow(WindowHandle window, bool enable)
@@ -180,7 +194,7 @@ LResult MessageBoxWindow::WindowProc(std::uint32_t message, WParam wParam, LPara
     case msg::Char: {
         // a button's mnemonic letter presses it
         char c = static_cast<char>(std::toupper(static_cast<int>(wParam & 0xFF)));
-        for (const ButtonSpec& b : MessageBoxButtons(request.flags)) {
+        for (const BoxButton& b : MessageBoxButtons(request.flags)) {
             const char* amp = std::strchr(b.label, '&');
             if (amp && std::toupper(static_cast<unsigned char>(amp[1])) == c)
                 End(b.id);
@@ -234,6 +248,92 @@ MessageBoxWindow* GetActiveMessageBox() { return activeBoxes.empty() ? nullptr :
 TemplateDialogWindow::TemplateDialogWindow(const DialogTemplate& t)
     : DialogWindow("#32770", t.caption), dialog(t)
 {
+}
+
+int TemplateDialogWindow::ButtonAt(LParam position) const
+{
+    Point p{LowWord(static_cast<std::uintptr_t>(position)) - kFrameBorder,
+            HighWord(static_cast<std::uintptr_t>(position)) - kFrameBorder - kCaptionHeight};
+    for (const TemplateDialog::Control& c : dialog.Controls())
+        if (c.visible && c.item.className == "BUTTON" && c.rect.Contains(p))
+            return c.item.id;
+    return 0;
+}
+
+int TemplateDialogWindow::DefaultButton() const
+{
+    for (const TemplateDialog::Control& c : dialog.Controls())
+        if (c.visible && c.item.className == "BUTTON" && (c.item.style & 0xF) == styles::BS_DEFPUSHBUTTON)
+            return c.item.id;
+    return IDOK;
+}
+
+LResult TemplateDialogWindow::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
+{
+    switch (message) {
+    case msg::KeyDown:
+        if (wParam == vk::Return)
+            SendMessage(Handle(), msg::Command, static_cast<WParam>(DefaultButton()));
+        else if (wParam == vk::Escape)
+            SendMessage(Handle(), msg::Command, IDCANCEL);
+        return 0;
+    case msg::LButtonDown:
+        pressed = ButtonAt(lParam);
+        Repaint();
+        return 0;
+    case msg::LButtonUp: {
+        int id = ButtonAt(lParam);
+        int was = pressed;
+        pressed = 0;
+        Repaint();
+        if (id && id == was)
+            SendMessage(Handle(), msg::Command, static_cast<WParam>(id));
+        return 0;
+    }
+    case msg::Close:
+        SendMessage(Handle(), msg::Command, IDCANCEL);
+        return 0;
+    case msg::Command:
+        OnCommand(LowWord(wParam));
+        return 0;
+    default:
+        return DialogWindow::WindowProc(message, wParam, lParam);
+    }
+}
+
+void TemplateDialogWindow::OnCommand(int id)
+{
+    if (id == IDOK || id == IDCANCEL)
+        EndDialog(id);
+}
+
+void TemplateDialogWindow::EndDialog(int result)
+{
+    if (modal) {
+        if (!modalResult)
+            modalResult = result;
+    } else {
+        Hide();
+    }
+}
+
+int TemplateDialogWindow::DoModal()
+{
+    modal = true;
+    modalResult.reset();
+    Show();
+    while (!modalResult) {
+        Message m;
+        if (!GetMessage(m)) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            modalResult = IDCANCEL;
+            break;
+        }
+        DispatchMessage(m);
+    }
+    Hide();
+    modal = false;
+    return *modalResult;
 }
 
 } // namespace platform

@@ -19,6 +19,9 @@ enum class DialogDisplay {
 // Sdl falls back to Console (answering false) when SDL video cannot start.
 bool SetDialogDisplay(DialogDisplay display);
 DialogDisplay GetDialogDisplay();
+// What a program starts with: SDL when the environment names a display (or an
+// SDL video driver) and SDL video starts, else the console. Answers the choice.
+DialogDisplay ChooseDialogDisplay();
 
 // Enabling is recorded per window; a dialog that disables its owner enables it again.
 void EnableWindow(WindowHandle window, bool enable);
@@ -79,17 +82,34 @@ private:
 // The message box being run on the calling thread (innermost), or null.
 MessageBoxWindow* GetActiveMessageBox();
 
+// A dialog window from a template. Its push buttons, Enter (the default push
+// button, else OK) and Escape (Cancel) send command messages to the dialog;
+// the base's OnCommand ends a modal run with OK and Cancel.
 class TemplateDialogWindow : public DialogWindow {
 public:
     explicit TemplateDialogWindow(const DialogTemplate& t);
     TemplateDialog& Dialog() { return dialog; }
 
+    // Shows the dialog and runs its loop until EndDialog; a quit request ends it
+    // with IDCANCEL and is posted again.
+    int DoModal();
+    void EndDialog(int result);
+
+    LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
+
 protected:
     Size ComputeSize() override { return dialog.WindowSize(); }
-    void Paint(DeviceContext& dc) override { dialog.Paint(dc); }
+    void Paint(DeviceContext& dc) override { dialog.Paint(dc, pressed); }
+    virtual void OnCommand(int id);
 
 private:
+    int ButtonAt(LParam position) const;
+    int DefaultButton() const;
+
     TemplateDialog dialog;
+    int pressed = 0;
+    bool modal = false;
+    std::optional<int> modalResult;
 };
 
 } // namespace platform

@@ -24,7 +24,7 @@ const std::int32_t kMaxTextWidth = 420;
 
 } // namespace
 
-std::vector<ButtonSpec> MessageBoxButtons(std::uint32_t flags)
+std::vector<BoxButton> MessageBoxButtons(std::uint32_t flags)
 {
     switch (flags & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
@@ -38,7 +38,7 @@ std::vector<ButtonSpec> MessageBoxButtons(std::uint32_t flags)
 
 int MessageBoxDefaultResult(std::uint32_t flags)
 {
-    std::vector<ButtonSpec> buttons = MessageBoxButtons(flags);
+    std::vector<BoxButton> buttons = MessageBoxButtons(flags);
     std::size_t index = (flags & MB_DEFMASK) >> 8;
     if (index >= buttons.size())
         index = 0;
@@ -47,8 +47,8 @@ int MessageBoxDefaultResult(std::uint32_t flags)
 
 int MessageBoxEscapeResult(std::uint32_t flags)
 {
-    std::vector<ButtonSpec> buttons = MessageBoxButtons(flags);
-    for (const ButtonSpec& b : buttons)
+    std::vector<BoxButton> buttons = MessageBoxButtons(flags);
+    for (const BoxButton& b : buttons)
         if (b.id == IDCANCEL)
             return IDCANCEL;
     if (buttons.size() == 1)
@@ -229,7 +229,7 @@ MessageBoxLayout LayoutMessageBox(const MessageBoxRequest& request, TextEngine& 
         text = text.Offset(0, (kIconSize - text.Height()) / 2);
     layout.text = text;
 
-    std::vector<ButtonSpec> buttons = MessageBoxButtons(request.flags);
+    std::vector<BoxButton> buttons = MessageBoxButtons(request.flags);
     std::int32_t row = static_cast<std::int32_t>(buttons.size()) * kButtonWidth +
                        (static_cast<std::int32_t>(buttons.size()) - 1) * kButtonGap;
     std::int32_t contentRight = std::max(text.right, hasIcon ? layout.icon.right : 0);
@@ -237,7 +237,7 @@ MessageBoxLayout LayoutMessageBox(const MessageBoxRequest& request, TextEngine& 
     std::int32_t contentBottom = std::max(text.bottom, hasIcon ? layout.icon.bottom : 0);
     std::int32_t buttonTop = contentBottom + kMargin + 4;
     std::int32_t x = (width - row) / 2;
-    for (const ButtonSpec& b : buttons) {
+    for (const BoxButton& b : buttons) {
         layout.buttons.push_back({b, {x, buttonTop, x + kButtonWidth, buttonTop + kButtonHeight}});
         x += kButtonWidth + kButtonGap;
     }
@@ -329,7 +329,7 @@ const TemplateDialog::Control* TemplateDialog::FindControl(std::int32_t id) cons
     return nullptr;
 }
 
-void TemplateDialog::Paint(DeviceContext& dc) const
+void TemplateDialog::Paint(DeviceContext& dc, int pressed) const
 {
     int level = dc.SaveDC();
     Point origin = dc.GetViewportOrigin();
@@ -342,7 +342,7 @@ void TemplateDialog::Paint(DeviceContext& dc) const
             continue;
         if (c.item.className == "BUTTON") {
             bool isDefault = (c.item.style & 0xF) == styles::BS_DEFPUSHBUTTON;
-            DrawPushButton(dc, c.rect, c.text, isDefault, false, font);
+            DrawPushButton(dc, c.rect, c.text, isDefault, c.item.id == pressed, font);
             continue;
         }
         Rect r = c.rect;

@@ -58,12 +58,12 @@ struct MessageBoxRequest {
     friend bool operator==(const MessageBoxRequest&, const MessageBoxRequest&) = default;
 };
 
-struct ButtonSpec {
+struct BoxButton {
     int id;
     const char* label;
 };
 // The buttons of a box type, left to right.
-std::vector<ButtonSpec> MessageBoxButtons(std::uint32_t flags);
+std::vector<BoxButton> MessageBoxButtons(std::uint32_t flags);
 // The result of the default button (Enter), and of Escape (or 0 when the box has no way out).
 int MessageBoxDefaultResult(std::uint32_t flags);
 int MessageBoxEscapeResult(std::uint32_t flags);
@@ -118,7 +118,7 @@ struct MessageBoxLayout {
     Size client;
     Rect icon; // empty without an icon
     Rect text;
-    std::vector<std::pair<ButtonSpec, Rect>> buttons;
+    std::vector<std::pair<BoxButton, Rect>> buttons;
 };
 MessageBoxLayout LayoutMessageBox(const MessageBoxRequest& request, TextEngine& engine);
 // The whole box (frame included) with its top-left corner at the dc origin;
@@ -152,8 +152,9 @@ public:
     const std::vector<Control>& Controls() const { return controls; }
     const LogFont& Font() const { return font; }
 
-    // Paints frame, caption and controls with the window's top-left corner at the dc origin.
-    void Paint(DeviceContext& dc) const;
+    // Paints frame, caption and controls with the window's top-left corner at
+    // the dc origin; `pressed` is the id of a push button held down (0: none).
+    void Paint(DeviceContext& dc, int pressed = 0) const;
     Image Render() const;
 
 private:

@@ -12,7 +12,7 @@ namespace {
 
 class FormationEffectsTest : public EstabTest {};
 
-CPodFloat Raw(int32_t raw)
+CPodFloat RawValue(int32_t raw)
 {
     CPodFloat f;
     f.SetRaw(raw);
@@ -178,7 +178,7 @@ TEST_F(FormationEffectsTest, MovingCohesionFactor)
     for (const Case c : {Case{CPodFloat(0.5).GetRaw(), 3072}, Case{430, 2263}, Case{CPodFloat(1.7).GetRaw(), 4096},
                          Case{CPodFloat(-0.2).GetRaw(), 2048}, Case{0, 2048}}) {
         EstabFormationEffects effects;
-        effects.SetMovingCohesionLevel(Raw(c.level));
+        effects.SetMovingCohesionLevel(RawValue(c.level));
         EXPECT_EQ(effects.ComputeMovingCohesionFactor().GetRaw(), c.factor) << c.level;
     }
 }

@@ -97,3 +97,19 @@ TEST(MapLayerTester, CellsOutsideAndBadCellSizesHitNothing)
     EXPECT_EQ(none.GetColumns(), 0);
     EXPECT_FALSE(none.TestCell(0, 0));
 }
+
+TEST(MapLayerTester, LocationTestsTheCellOfTheTopLeftCorner)
+{
+    ShapeTester t(1000, 1000, 100);
+    t.Line({{420, 730}});
+    EXPECT_TRUE(t.TestLocation(ZRRect<int32_t>(400, 700, 5000, 5000)));
+    EXPECT_TRUE(t.TestLocation(ZRRect<int32_t>(499, 799, 0, 0)));
+    EXPECT_FALSE(t.TestLocation(ZRRect<int32_t>(500, 700, 600, 800)));
+    EXPECT_FALSE(t.TestLocation(ZRRect<int32_t>(-50, -50, 0, 0)));
+    t.Line({{10, 10}});  // not seen: the bits were read at the first test
+    ShapeTester origin(1000, 1000, 100);
+    origin.Line({{10, 10}});
+    EXPECT_TRUE(origin.TestLocation(ZRRect<int32_t>(-50, -50, 0, 0)));  // -50 / 100 is 0
+    ShapeTester none(1000, 1000, 0);
+    EXPECT_FALSE(none.TestLocation(ZRRect<int32_t>(0, 0, 1, 1)));
+}

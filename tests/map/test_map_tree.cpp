@@ -1,4 +1,4 @@
-#include "MapTestSupport.h"
+#include "support/MapSupport.h"
 
 #include "foundation/base/ZRAlert.h"
 #include "foundation/pod/PodArchive.h"
@@ -388,4 +388,65 @@ TEST_F(MapTreeTest, TreeRoundTripsThroughTheDatabase)
     auto* settings = dynamic_cast<MapSettings*>(again.GetObject(PodClassNo::MapSettings, 1));
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->GetName(), "Default");
+}
+
+TEST_F(MapTreeTest, TextLayerCodeAndStyleWidenBeforeVersion9)
+{
+    MapText text("Hill 112");
+    text.SetPosition({300, -4});
+    text.SetColour(ZRColor(0x0000FFu));
+    text.SetPointSize(12, 6);
+    text.SetFont(2);
+    text.SetStyle(5);
+    EXPECT_EQ(text.GetLayerCode(), 58);
+    EXPECT_EQ(text.GetPointSize(0), 9);
+    EXPECT_EQ(text.GetPointSize(7), 0);
+
+    const std::vector<uint8_t> now = podtest::StoreBytes(text, 134);
+    const std::vector<uint8_t> old = podtest::StoreBytes(text, 8);
+    // parent 4, text 4 + 8, position 8, colour 6, code 1, sizes 28, font 1, style 1
+    ASSERT_EQ(now.size(), 4u + 12 + 8 + 6 + 1 + 28 + 1 + 1);
+    ASSERT_EQ(old.size(), now.size() + 3 + 3);
+    EXPECT_EQ(now[30], 58);
+    EXPECT_EQ(now.back(), 5);
+    EXPECT_EQ(old[30], 58);
+    EXPECT_EQ(old[31], 0);
+    for (int version : {134, 8}) {
+        MapText back;
+        ASSERT_EQ(podtest::LoadBytes(back, version == 8 ? old : now, version), 0u);
+        EXPECT_EQ(back.GetText(), "Hill 112");
+        EXPECT_EQ(back.GetPosition(), ZRPoint<int32_t>(300, -4));
+        EXPECT_EQ(back.GetColour(), ZRColor(0x0000FFu));
+        EXPECT_EQ(back.GetLayerCode(), 58);
+        EXPECT_EQ(back.GetPointSize(6), 12);
+        EXPECT_EQ(back.GetFont(), 2);
+        EXPECT_EQ(back.GetStyle(), 5);
+    }
+}
+
+TEST_F(MapTreeTest, AChildListThatLoopsBackEndsTheWalk)
+{
+    struct Counter : MapCode {
+        int layers = 0;
+        void VisitLayer(MapLayer&) override { ++layers; }
+    } counter;
+    Map* map = AddMap(db);
+    auto* group = AddChild<MapLayer>(db, *map, 2, "Ground");
+    group->GetChildren().push_back(CPodIDPtr<MapObj>(group));  // as a damaged file could hold
+    map->Accept(counter);
+    EXPECT_EQ(counter.layers, 32);
+    group->GetChildren().pop_back();  // the database cannot yet close over an entry holding itself
+}
+
+TEST_F(MapTreeTest, CoverageReadOutOfOrderIsSorted)
+{
+    MapLayer layer(13, "");
+    std::vector<uint8_t> bytes = Words({0, 0});
+    bytes.push_back(13);
+    const std::vector<uint8_t> rest = Words({0, 2, 5, 3, 40, 1, 0, 60});
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    ASSERT_EQ(podtest::LoadBytes(layer, bytes, 134), 0u);
+    EXPECT_EQ(layer.GetCoverage(5, 3), 40);
+    EXPECT_EQ(layer.GetCoverage(1, 0), 60);
+    EXPECT_EQ(layer.GetCoverageList()[0].row, 0);
 }

@@ -1,8 +1,10 @@
+#include "platform/dc.h"
 #include "platform/dialog_window.h"
 #include "platform/message.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -123,4 +125,103 @@ TEST(WindowEnabling, IsRecordedPerWindow)
     EXPECT_FALSE(IsWindowEnabled(41));
     EnableWindow(41, true);
     EXPECT_TRUE(IsWindowEnabled(41));
+}
+
+namespace {
+
+DialogTemplate QuestionTemplate()
+{
+    using namespace styles;
+    DialogTemplate t;
+    t.id = 4000;
+    t.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
+    t.caption = "Surrender";
+    t.box = {0, 0, 160, 60};
+    t.fontName = "MS Sans Serif";
+    t.items.push_back({"STATIC", "Are you sure?", 10, WS_CHILD | WS_VISIBLE | SS_LEFT, 0, {8, 8, 150, 20}});
+    t.items.push_back({"BUTTON", "OK", IDOK, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 0, {8, 36, 58, 50}});
+    t.items.push_back({"BUTTON", "Cancel", IDCANCEL, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, {64, 36, 114, 50}});
+    t.items.push_back({"BUTTON", "&Help", 100, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, {120, 36, 154, 50}});
+    return t;
+}
+
+struct HelpDialog : TemplateDialogWindow {
+    using TemplateDialogWindow::TemplateDialogWindow;
+    int helpClicks = 0;
+    void OnCommand(int id) override
+    {
+        if (id == 100 && ++helpClicks == 2)
+            EndDialog(100);
+        TemplateDialogWindow::OnCommand(id);
+    }
+};
+
+LParam Centre(const TemplateDialog& d, int id)
+{
+    Rect r = d.FindControl(id)->rect;
+    return MakeLParam((r.left + r.right) / 2 + kFrameBorder, (r.top + r.bottom) / 2 + kFrameBorder + kCaptionHeight);
+}
+
+} // namespace
+
+TEST_F(HeadlessBoxes, TemplateDialogButtonsSendCommands)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::uint32_t, int>> input; // message, button id or key
+        int result;
+    };
+    const Case cases[] = {
+        {"Enter presses the default button", {{msg::KeyDown, vk::Return}}, IDOK},
+        {"Escape cancels", {{msg::KeyDown, vk::Escape}}, IDCANCEL},
+        {"a click on Cancel", {{msg::LButtonDown, IDCANCEL}, {msg::LButtonUp, IDCANCEL}}, IDCANCEL},
+        {"a press moved off its button is no click, then OK",
+         {{msg::LButtonDown, IDCANCEL}, {msg::LButtonUp, 10}, {msg::LButtonDown, IDOK}, {msg::LButtonUp, IDOK}},
+         IDOK},
+        {"an own command", {{msg::LButtonDown, 100}, {msg::LButtonUp, 100}, {msg::LButtonDown, 100}, {msg::LButtonUp, 100}}, 100},
+    };
+    for (const Case& c : cases) {
+        HelpDialog dlg(QuestionTemplate());
+        helper.action = [&] {
+            for (const auto& [message, arg] : c.input) {
+                bool mouse = message == msg::LButtonDown || message == msg::LButtonUp;
+                PostInput({dlg.Handle(), message, mouse ? 0u : static_cast<WParam>(arg),
+                           mouse ? Centre(dlg.Dialog(), arg) : 0});
+            }
+        };
+        PostMessage(helper.Handle(), msg::User);
+        EXPECT_EQ(dlg.DoModal(), c.result) << c.what;
+        EXPECT_FALSE(dlg.IsVisible());
+    }
+}
+
+TEST_F(HeadlessBoxes, TemplateDialogShowsAPressedButton)
+{
+    TemplateDialogWindow dlg(QuestionTemplate());
+    dlg.Show();
+    Rect ok = dlg.Dialog().FindControl(IDOK)->rect.Offset(kFrameBorder, kFrameBorder + kCaptionHeight);
+    // raised: light top-left inside the default frame
+    EXPECT_EQ(dlg.Snapshot().GetColor(ok.left + 1, ok.top + 1), GetSysColor(COLOR_3DLIGHT));
+    dlg.WindowProc(msg::LButtonDown, 0, Centre(dlg.Dialog(), IDOK));
+    EXPECT_EQ(dlg.Snapshot().GetColor(ok.left + 1, ok.top + 1), GetSysColor(COLOR_3DSHADOW));
+    std::filesystem::create_directories("test-output");
+    EXPECT_TRUE(WritePngFile(dlg.Snapshot(), "test-output/template-dialog-pressed.png"));
+}
+
+TEST(DialogDisplayChoice, NoDisplayMeansTheConsole)
+{
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+    std::string driver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(ChooseDialogDisplay(), DialogDisplay::Console);
+    EXPECT_EQ(GetDialogDisplay(), DialogDisplay::Console);
+    if (!display.empty())
+        setenv("DISPLAY", display.c_str(), 1);
+    if (!wayland.empty())
+        setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+    if (!driver.empty())
+        setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
 }

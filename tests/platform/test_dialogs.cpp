@@ -53,7 +53,7 @@ TEST(MessageBoxes, ButtonSetsAndDefaults)
     };
     for (const Case& c : cases) {
         std::vector<int> ids;
-        for (const ButtonSpec& b : MessageBoxButtons(c.flags))
+        for (const BoxButton& b : MessageBoxButtons(c.flags))
             ids.push_back(b.id);
         EXPECT_EQ(ids, c.ids) << c.flags;
         EXPECT_EQ(MessageBoxDefaultResult(c.flags), c.def) << c.flags;

@@ -45,6 +45,20 @@ TEST(Text, MapsFaceNamesToInstalledFamilies)
     EXPECT_EQ(MapFontFamily("Wingdings"), "DejaVu Sans");
 }
 
+TEST(Text, CairoEngineFindsTheMappedFamilies)
+{
+    auto engine = CreateCairoTextEngine();
+    LogFont mono = Font(-13);
+    mono.faceName = "Courier New"; // Liberation Mono: every glyph as wide as the next
+    EXPECT_EQ(engine->MeasureLine(mono, "iiiiiiii").cx, engine->MeasureLine(mono, "WWWWWWWW").cx);
+    LogFont sans = Font(-13);
+    sans.faceName = "Arial";
+    EXPECT_LT(engine->MeasureLine(sans, "iiiiiiii").cx, engine->MeasureLine(sans, "WWWWWWWW").cx);
+    LogFont bold = sans;
+    bold.weight = 700;
+    EXPECT_GT(engine->MeasureLine(bold, "Halberd").cx, engine->MeasureLine(sans, "Halberd").cx);
+}
+
 TEST(Text, FixedEngineLaysOutLinesExactly)
 {
     auto engine = CreateFixedTextEngine();

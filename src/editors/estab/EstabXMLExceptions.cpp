@@ -84,3 +84,15 @@ RWException_WeaponPerformanceBadRangeTable::RWException_WeaponPerformanceBadRang
                   ": " + detail)
 {
 }
+
+RWException_ObjectIDOutOfRange::RWException_ObjectIDOutOfRange(int id)
+    : ZRException("Object ID " + std::to_string(id) + " is out of range")
+{
+}
+
+RWException_NoFreeObjectID::RWException_NoFreeObjectID() : ZRException("No free object ID is left") {}
+
+RWException_MissingStyleSheet::RWException_MissingStyleSheet(const std::string& name)
+    : ZRException("Cannot find the style sheet " + name + " in the program's folder")
+{
+}

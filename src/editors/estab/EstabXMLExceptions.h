@@ -75,3 +75,22 @@ public:
     RWException_WeaponPerformanceBadRangeTable(const std::string& weaponName, const std::string& fireTypeName,
                                                const std::string& detail);
 };
+
+// An "id" the database cannot hold: negative (-1 means no id) or at the top of
+// the 32-bit range, where the next id would wrap.
+class RWException_ObjectIDOutOfRange : public ZRException {
+public:
+    explicit RWException_ObjectIDOutOfRange(int id);
+};
+
+// Every id up to the top of the 32-bit range is taken.
+class RWException_NoFreeObjectID : public ZRException {
+public:
+    RWException_NoFreeObjectID();
+};
+
+// The style sheet of the HTML export is not beside the program.
+class RWException_MissingStyleSheet : public ZRException {
+public:
+    explicit RWException_MissingStyleSheet(const std::string& name);
+};

@@ -6,17 +6,17 @@
 
 namespace {
 
-// Enter and Escape send OK and Cancel to a dialog; here they do nothing.
+// OK and Cancel (Enter and Escape) do nothing, so the user cannot close it.
 class WorkingDialog : public platform::TemplateDialogWindow {
 public:
     using TemplateDialogWindow::TemplateDialogWindow;
-    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override
+
+protected:
+    void OnCommand(int id) override
     {
-        if (message == platform::msg::KeyDown && (wParam == platform::vk::Return || wParam == platform::vk::Escape))
-            return 0;
-        if (message == platform::msg::Close)
-            return 0;
-        return TemplateDialogWindow::WindowProc(message, wParam, lParam);
+        if (id == platform::IDOK || id == platform::IDCANCEL)
+            return;
+        TemplateDialogWindow::OnCommand(id);
     }
 };
 

@@ -72,6 +72,8 @@ CurrentDirectoryChanger::CurrentDirectoryChanger(const std::string& path)
 {
 }
 
+std::string GetCurrentDirectoryText() { return platform::GetCurrentDirectory(); }
+
 bool GetFileTitle(const std::string& path, std::string& title)
 {
     std::size_t start = path.size();

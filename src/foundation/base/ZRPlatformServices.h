@@ -85,6 +85,9 @@ private:
     bool success = false;
 };
 
+// The current directory as text (empty when it cannot be read).
+std::string GetCurrentDirectoryText();
+
 // The title of a path: its file name part, as the file dialogs show it.
 // False when the path has no valid file name.
 bool GetFileTitle(const std::string& path, std::string& title);

@@ -380,17 +380,6 @@ bool CPodDataFile::WriteNodeHeader(int32_t n, const CPodNodeHeader& header)
     return true;
 }
 
-bool CPodDataFile::CanAppendAt(int32_t n) const
-{
-    if (n == INT32_MAX)
-        return false;
-    // Appending goes right after the slots already in the file. A header that counts
-    // slots the file does not hold (damage) would put the node far beyond its end.
-    const int64_t size = GetFileSize();
-    const int64_t slot = static_cast<int64_t>(m_header.nodeHeaderSize) + m_header.nodeDataSize;
-    return size < 0 || GetNodeOffset(n) <= size + m_header.headerSize + slot;
-}
-
 bool CPodDataFile::WriteNode(int32_t n, const CPodNodeHeader& header, const uint8_t* bytes, int32_t count)
 {
     const int32_t size = m_header.nodeDataSize;
@@ -399,7 +388,9 @@ bool CPodDataFile::WriteNode(int32_t n, const CPodNodeHeader& header, const uint
         return false;
     }
     const bool append = n == m_header.nodeCount;
-    if (append && !CanAppendAt(n)) {
+    // A header that counts more slots than the file holds would make an append leave a
+    // hole up to where its count says the file ends.
+    if (append && GetNodeOffset(n) > std::max<int64_t>(GetFileSize(), m_header.headerSize)) {
         PodReport("Failed writing node %d to Pod data-file\n", n);
         return false;
     }

@@ -127,9 +127,6 @@ public:
     // Writes the header and count payload bytes; a node written at the node count is
     // appended: its payload is padded with zeros and the node count goes up by one.
     bool WriteNode(int32_t n, const CPodNodeHeader& header, const uint8_t* bytes, int32_t count);
-    // Whether a node can be appended as slot n: refused at the largest slot number,
-    // and where the file ends well before the slots its header counts.
-    bool CanAppendAt(int32_t n) const;
     // Reads the header and the whole payload (node-data-size bytes) into buffer.
     bool ReadNode(int32_t n, CPodNodeHeader& header, uint8_t* buffer);
 

@@ -152,7 +152,8 @@ TEST(CurrentDirectoryChanger, RestoresTheFolderInEitherCase)
     {
         CurrentDirectoryChanger changer(temp.string());
         EXPECT_TRUE(changer.Succeeded());
-        EXPECT_EQ(fs::path(platform::GetCurrentDirectory()), fs::canonical(temp));
+        EXPECT_EQ(fs::path(GetCurrentDirectoryText()), fs::canonical(temp));
+        EXPECT_EQ(changer.GetSavedDirectory(), start);
     }
     EXPECT_EQ(platform::GetCurrentDirectory(), start);
     {

@@ -744,3 +744,53 @@ TEST_F(PodDatabaseTest, SaveCopiesTheFileItHasOpenNotWhateverNowHasItsName)
     EXPECT_EQ(GetThing(check, 1)->bytes, Bytes{8});
     EXPECT_EQ(GetThing(check, 2)->bytes, Pattern(300, 2));
 }
+
+TEST_F(PodDatabaseTest, DamagedBytesAnywhereNeverCrashOrHang)
+{
+    // a file with chains, a free list and meta data; then each of many damaged copies
+    // is opened, read, checked and saved
+    const std::string path = WriteThings("fuzz.pod", {300, 10, 140, 0});
+    {
+        CPodDatabase db(TestRegistry());
+        ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+        db.Remove(GetThing(db, 2));
+        CPtr<CPodBlob> meta = new CPodBlob;
+        meta->Set("meta", 4);
+        db.SetMetaData(1, *meta);
+        ASSERT_TRUE(db.Save());
+    }
+    const Bytes good = ReadAll(path);
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    const int32_t nasty[] = {-1, 0, 1, 2, 3, 7, 128, -255, 0x08000000, 0x7FFFFFFF, static_cast<int32_t>(0x80000000)};
+    for (int round = 0; round < 300; ++round) {
+        Bytes bad = good;
+        const int changes = 1 + static_cast<int>(next() % 3);
+        for (int c = 0; c < changes; ++c) {
+            const size_t at = (next() % (bad.size() / 4)) * 4;
+            PutWordAt(bad, at, nasty[next() % (sizeof nasty / sizeof nasty[0])]);
+        }
+        if (next() % 5 == 0)
+            bad.resize(next() % bad.size());
+        const std::string damaged = Path("damaged.pod");
+        WriteAll(damaged, bad);
+        CPodDatabase db(TestRegistry());
+        if (!db.Open(damaged.c_str(), round % 2 ? CPodDatabase::kReadOnly : CPodDatabase::kReadWrite))
+            continue;
+        for (int32_t id = 1; id <= 5; ++id) {
+            try {
+                GetThing(db, id);
+            } catch (const CPodBadDataException&) {
+                // a stored form that lies about its sizes ends here, as it should
+            }
+        }
+        db.CheckIntegrity();
+        for (CPodEntryIterator it(db); !it.AtEnd(); it.Next()) {
+        }
+        db.Add(MakeThing(Pattern(200)));
+        db.Save();
+    }
+}

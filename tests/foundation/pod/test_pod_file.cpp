@@ -277,28 +277,6 @@ TEST_F(PodFileTest, NoNodeNumberPastTheLargest)
     EXPECT_FALSE(file.WriteChain(8, 1, object.data(), object.size(), freeHead, lastNode, first));
 }
 
-// A header counting slots that the file does not hold: appending there would put
-// the node far past the file's end, so it fails and the file keeps its size.
-TEST_F(PodFileTest, AppendingPastSlotsTheFileDoesNotHoldFails)
-{
-    const std::string path = MakeSlots(m_folder, {Slot(0, -1, -1, -1)});
-    Bytes file = ReadAll(path);
-    PutWordAt(file, 28, 100000);
-    WriteAll(path, file);
-    CPodDataFile f;
-    ASSERT_TRUE(f.OpenReadWrite(path.c_str()));
-    const Bytes object = Pattern(10);
-    EXPECT_FALSE(f.WriteNode(100000, {8, 1, -1, 0}, object.data(), 10));
-    EXPECT_EQ(f.GetNodeCount(), 100000);
-    EXPECT_EQ(f.GetFileSize(), static_cast<int64_t>(file.size()));
-    // the slot right after the file's last one still appends
-    CPodDataFile g;
-    const std::string sound = MakeSlots(m_folder, {Slot(0, -1, -1, -1)}, "sound.pod");
-    ASSERT_TRUE(g.OpenReadWrite(sound.c_str()));
-    EXPECT_TRUE(g.WriteNode(1, {8, 1, -1, 0}, object.data(), 10));
-    EXPECT_EQ(g.GetNodeCount(), 2);
-}
-
 TEST_F(PodFileTest, SelfLinkedFreeNodeIsHandedOutOnce)
 {
     std::vector<Bytes> slots = {Slot(0, -1, 0, -1)};
@@ -503,4 +481,19 @@ TEST_F(PodFileTest, NewSaveStampKeepsTimeAndRandomHalves)
         const uint32_t stamp = static_cast<uint32_t>(PodNewSaveStamp());
         EXPECT_EQ(stamp & 0x80000000u, 0u);
     }
+}
+
+TEST_F(PodFileTest, AppendingPastWhatTheFileHoldsFails)
+{
+    Bytes bytes = Header(128, 2, 163, 1, 100000);
+    Append(bytes, Slot(0, -1, -1, -1));
+    const std::string path = m_folder.File("short.pod");
+    WriteAll(path, bytes);
+    CPodDataFile file;
+    ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
+    int32_t freeHead = -1, lastNode = file.GetNodeCount() - 1, first = -1;
+    const Bytes object = Pattern(10);
+    EXPECT_FALSE(file.WriteChain(3, 1, object.data(), object.size(), freeHead, lastNode, first));
+    ASSERT_TRUE(file.Close());
+    EXPECT_EQ(ReadAll(path), bytes);
 }

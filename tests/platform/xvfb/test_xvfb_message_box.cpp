@@ -92,19 +92,37 @@ Image Screenshot(Display* x)
 } // namespace
 #endif
 
-TEST(XvfbMessageBox, ShowsInARealServerAndAnswersItsKeys)
+class Xvfb : public ::testing::Test {
+protected:
+#ifdef HALBERD_XVFB
+    void SetUp() override
+    {
+        ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+        setenv("DISPLAY", server.display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        ASSERT_TRUE(UseSdlEvents());
+        ASSERT_EQ(ChooseDialogDisplay(), DialogDisplay::Sdl) << SDL_GetError();
+        x = XOpenDisplay(server.display.c_str());
+        ASSERT_NE(x, nullptr);
+    }
+    void TearDown() override
+    {
+        if (x)
+            XCloseDisplay(x);
+        SetDialogDisplay(DialogDisplay::Console);
+        StopSdlEvents();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    XServer server;
+    Display* x = nullptr;
+#endif
+};
+
+TEST_F(Xvfb, MessageBoxShowsInARealServerAndAnswersItsKeys)
 {
 #ifndef HALBERD_XVFB
     GTEST_SKIP() << "Xvfb is not installed";
 #else
-    XServer server;
-    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
-    setenv("DISPLAY", server.display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    ASSERT_TRUE(UseSdlEvents());
-    ASSERT_TRUE(SetDialogDisplay(DialogDisplay::Sdl)) << SDL_GetError();
-    Display* x = XOpenDisplay(server.display.c_str());
-    ASSERT_NE(x, nullptr);
 
     MessageBoxRequest request{"The scenario could not be loaded.", "Halberd", MB_OKCANCEL | MB_ICONWARNING, false};
     Image screen, expected;
@@ -148,10 +166,48 @@ TEST(XvfbMessageBox, ShowsInARealServerAndAnswersItsKeys)
     EXPECT_EQ(differing, 0) << "the screen shows the box's own picture";
     EXPECT_EQ(screen.GetColor(at.x + expected.Width() / 2, at.y + 8), GetSysColor(COLOR_ACTIVECAPTION));
     EXPECT_EQ(screen.GetColor(2, 2), RGB(0, 0, 0)); // the bare root window around it
+#endif
+}
 
-    XCloseDisplay(x);
-    SetDialogDisplay(DialogDisplay::Console);
-    StopSdlEvents();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+TEST_F(Xvfb, WorkingWindowDialogShowsItsStatus)
+{
+#ifndef HALBERD_XVFB
+    GTEST_SKIP() << "Xvfb is not installed";
+#else
+    TemplateDialogWindow dlg(*FindDialogTemplate(1991));
+    dlg.Dialog().SetCaption("Loading");
+    dlg.Dialog().SetItemText(1569, "Loading scenario...");
+    dlg.Dialog().SetItemText(1570, "Loading (50%)");
+    dlg.Dialog().ShowItem(1570, true);
+    dlg.Show();
+    ASSERT_NE(dlg.NativeWindowId(), 0u);
+    Size size = dlg.GetWindowSize();
+    Point at{(kScreenWidth - size.cx) / 2, (kScreenHeight - size.cy) / 2};
+    Image screen;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        SDL_PumpEvents();
+        screen = Screenshot(x);
+        if (screen.GetColor(at.x + size.cx / 2, at.y + 8) == GetSysColor(COLOR_ACTIVECAPTION))
+            break;
+        SleepReal(20);
+    }
+    std::filesystem::create_directories("test-output");
+    EXPECT_TRUE(WritePngFile(screen, "test-output/xvfb-working-window.png"));
+    Image own = dlg.Snapshot();
+    int differing = 0;
+    for (int y = 0; y < own.Height(); ++y)
+        for (int xx = 0; xx < own.Width(); ++xx)
+            if (screen.GetPixelWord(at.x + xx, at.y + y) != own.GetPixelWord(xx, y))
+                ++differing;
+    EXPECT_EQ(differing, 0);
+    // the status line is drawn (anti-aliased text: anything but the face colour)
+    Rect status = dlg.Dialog().FindControl(1570)->rect.Offset(at.x + kFrameBorder, at.y + kFrameBorder + kCaptionHeight);
+    bool ink = false;
+    for (int y = status.top; y < status.bottom && !ink; ++y)
+        for (int xx = status.left; xx < status.right && !ink; ++xx)
+            ink = screen.GetColor(xx, y) != GetSysColor(COLOR_3DFACE);
+    EXPECT_TRUE(ink);
+    dlg.Hide();
+    EXPECT_EQ(dlg.NativeWindowId(), 0u);
 #endif
 }

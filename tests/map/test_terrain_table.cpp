@@ -1,0 +1,284 @@
+#include "support/MapSupport.h"
+
+#include "display/map/MapLayerTesters.h"
+#include "foundation/base/GridLoc.h"
+#include "map/MapTerrainTable.h"
+#include "session/game/GNMemoryNetArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace maptest;
+
+namespace {
+
+std::vector<uint8_t> Words(std::initializer_list<uint32_t> words)
+{
+    std::vector<uint8_t> bytes;
+    for (uint32_t w : words) {
+        for (int i = 0; i < 4; ++i) {
+            bytes.push_back(uint8_t(w >> (8 * i)));
+        }
+    }
+    return bytes;
+}
+
+void Load(MapTerrainTable& table, const std::vector<uint8_t>& bytes)
+{
+    GNMemoryInputNetReadArchive archive(bytes, 134);
+    table.Serialise(archive);
+}
+
+std::vector<uint8_t> Store(MapTerrainTable& table)
+{
+    std::vector<uint8_t> bytes;
+    GNMemoryOutputNetWriteArchive archive(bytes, 134);
+    table.Serialise(archive);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(MapTerrainTable, StoredFormRoundTrips)
+{
+    RegisterClasses();
+    Map map("t");
+    MapTerrainTable& table = map.GetTerrainTable();
+    // cell size, 2 cells, columns 2, rows 1, grid 1 x 1, 3 visibility bytes, 5 parameters
+    std::vector<uint8_t> bytes = Words({100, 2, 0x80000001, 0x05000000, 0x10000000, 0xFF000000, 2, 1, 1, 1, 3});
+    bytes.insert(bytes.end(), {9, 8, 7});
+    const std::vector<uint8_t> tail = Words({4, 11, 12, 600, 9});
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    Load(table, bytes);
+    EXPECT_EQ(table.GetCellSize(), 100);
+    EXPECT_EQ(table.GetColumns(), 2);
+    EXPECT_EQ(table.GetRows(), 1);
+    EXPECT_EQ(table.GetGridCellCount(), 1);
+    EXPECT_EQ(table.GetCell(0, 0), TerrainCell(0x80000001, 0x05000000));
+    EXPECT_EQ(table.GetHeight(1, 0), 0x1FF);
+    EXPECT_EQ(table.GetVisibilityTable().size(), 3u);
+    EXPECT_EQ(table.GetVisibilityParameter(1), 11);
+    EXPECT_EQ(table.GetVisibilityParameter(4), 9);
+    EXPECT_EQ(Store(table), bytes);
+
+    MapTerrainTable copy(table);
+    EXPECT_EQ(Store(copy), bytes);
+}
+
+TEST(MapTerrainTable, CountsThatDoNotDescribeTheCellsAreCorrupt)
+{
+    Map map("t");
+    MapTerrainTable& table = map.GetTerrainTable();
+    const std::vector<uint8_t> cases[] = {
+        // 2 cells, but 3 x 1
+        Words({100, 2, 0, 0, 0, 0, 3, 1, 1, 1, 0, 0, 0, 0, 0, 0}),
+        // cells at cell size 0
+        Words({0, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0}),
+        // negative counts
+        Words({100, 0, uint32_t(-1), 0, 1, 1, 0, 0, 0, 0, 0, 0}),
+        // more cells than the input holds
+        Words({100, 0x10000000, 0, 0}),
+    };
+    for (const auto& bytes : cases) {
+        EXPECT_THROW(Load(table, bytes), CPodBadDataException);
+        EXPECT_EQ(table.GetCellCount(), 0);
+        EXPECT_TRUE(table.GetCells().empty());
+    }
+    // a reset table keeps its counts without cells
+    Load(table, Words({100, 0, 10, 9, 3, 3, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(table.GetColumns(), 10);
+    EXPECT_TRUE(table.GetCells().empty());
+}
+
+TEST(MapTerrainTable, StepLengthsAndIndices)
+{
+    Map map("t");
+    map.SetSize(ZRSize<int32_t>(1050, 700));
+    MapTerrainTable& table = map.GetTerrainTable();
+    EXPECT_EQ(table.GetDiagonalStepLength(), 141);
+    EXPECT_EQ(table.GetMeanStepLength(), 120);
+    EXPECT_EQ(table.GetColumns(), 11);
+    EXPECT_EQ(table.GetRows(), 7);
+    EXPECT_EQ(table.GetCellIndex(ZRPoint<int32_t>(250, 130)), 2 + 11);
+    EXPECT_TRUE(table.IsCellInTable(10, 6));
+    EXPECT_FALSE(table.IsCellInTable(11, 6));
+    EXPECT_FALSE(table.IsCellInTable(0, -1));
+}
+
+class TerrainBuildTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterClasses();
+        ASSERT_TRUE(db.Create(folder.File("build.pod").c_str(), 134, 128));
+        map = AddMap(db);
+        map->SetSize(ZRSize<int32_t>(1000, 1000));
+        auto* vegetation = AddChild<MapLayer>(db, *map, 11, "Vegitation");
+        auto* woods = AddChild<MapAreaLayer>(db, *vegetation, 13, "Woods");
+        AddShape<MapArea>(db, *woods, {{0, 0}, {490, 0}, {490, 990}, {0, 990}});
+        // half of column 5: graded, so level 1 (50 -> 33)
+        AddShape<MapArea>(db, *woods, {{500, 0}, {540, 0}, {540, 90}, {500, 90}});
+        auto* water = AddChild<MapLayer>(db, *map, 8, "Water");
+        auto* lake = AddChild<MapAreaLayer>(db, *water, 9, "Lake");
+        AddShape<MapArea>(db, *lake, {{600, 600}, {790, 600}, {790, 790}, {600, 790}});
+        auto* roads = AddChild<MapLayer>(db, *map, 41, "Roads");
+        auto* heavy = AddChild<MapLineLayer>(db, *roads, 46, "Hvy Bridge");
+        bridge = AddShape<MapLine>(db, *heavy, {{0, 950}, {950, 950}});
+        auto* crossing = AddChild<MapLineLayer>(db, *roads, 50, "Crossing Point");
+        AddShape<MapLine>(db, *crossing, {{0, 950}, {300, 950}});
+        AddShape<MapLine>(db, *crossing, {{0, 850}, {300, 850}});
+        auto* altitudes = AddChild<MapLayer>(db, *map, 24, "Altitudes");
+        AddChild<MapAltitudeLayer>(db, *altitudes, 25, "0 Meters");
+        auto* band = AddChild<MapAltitudeLayer>(db, *altitudes, 26, "20 Meters");
+        band->SetHeight(20);
+        AddShape<MapArea>(db, *band, {{200, 200}, {490, 200}, {490, 490}, {200, 490}});
+    }
+
+    TempFolder folder;
+    CPodDatabase db;
+    Win32MapFactory factory;
+    Map* map = nullptr;
+    MapLine* bridge = nullptr;
+};
+
+TEST_F(TerrainBuildTest, BuildWritesEveryLayerIntoTheCells)
+{
+    MapTerrainTable& table = map->GetTerrainTable();
+    EXPECT_FALSE(table.EnsureBuilt());
+    EXPECT_TRUE(table.EnsureBuilt());
+    ASSERT_EQ(table.GetCellCount(), 100);
+
+    EXPECT_EQ(table.GetCell(0, 0).GetCoverage(13), 100);
+    EXPECT_EQ(table.GetCell(4, 9).GetCoverage(13), 100);
+    EXPECT_EQ(table.GetCell(5, 0).GetCoverage(13), 33);
+    EXPECT_FALSE(table.GetCell(6, 0).Has(13));
+
+    // lakes are all or nothing, through the area tester
+    for (int c = 0; c < 10; ++c) {
+        for (int r = 0; r < 10; ++r) {
+            const bool inLake = c >= 6 && c <= 7 && r >= 6 && r <= 7;
+            EXPECT_EQ(table.GetCell(c, r).GetCoverage(9), inLake ? 100 : 0) << c << "," << r;
+        }
+    }
+    EXPECT_EQ(table.GetCell(6, 6).GetAreaCode(), 10);
+
+    // the heavy bridge is rasterised after the crossing point and wins
+    EXPECT_EQ(table.GetCell(2, 9).GetCrossingClass(), 2);
+    EXPECT_EQ(table.GetCell(9, 9).GetCrossingClass(), 2);
+    EXPECT_EQ(table.GetCell(2, 8).GetCrossingClass(), 1);
+    EXPECT_EQ(table.GetCell(5, 8).GetCrossingClass(), 0);
+    ASSERT_EQ(bridge->GetCrossedCells().size(), 10u);
+    EXPECT_EQ(bridge->GetCrossedCells()[3], ZRPoint<int32_t>(3, 9));
+
+    // the band's lower edge takes the band's height; ground outside it stays 0
+    EXPECT_EQ(table.GetHeight(2, 2), 20);
+    EXPECT_EQ(table.GetHeight(0, 0), 0);
+    EXPECT_EQ(table.GetHeight(9, 9), 0);
+}
+
+TEST_F(TerrainBuildTest, CellCodesOutsideTheTableAreIgnored)
+{
+    MapTerrainTable& table = map->GetTerrainTable();
+    table.Build();
+    const std::vector<TerrainCell> before = table.GetCells();
+    table.SetCellCode(-1, 13, 100);
+    table.SetCellCode(100, 13, 100);
+    EXPECT_EQ(table.GetCells(), before);
+    table.SetCellCode(55, 26, 100);
+    EXPECT_EQ(table.GetHeight(5, 5), 20);
+}
+
+TEST_F(TerrainBuildTest, FactoryChoosesTheTesterByLayerClass)
+{
+    MapTerrainTable& table = map->GetTerrainTable();
+    auto line = factory.CreateLayerTester(table, *map->GetLayer(46));
+    EXPECT_NE(dynamic_cast<MapLineLayerTester*>(line.get()), nullptr);
+    auto area = factory.CreateLayerTester(table, *map->GetLayer(9));
+    EXPECT_NE(dynamic_cast<MapAreaLayerTester*>(area.get()), nullptr);
+    auto band = factory.CreateLayerTester(table, *map->GetLayer(26));
+    EXPECT_NE(dynamic_cast<MapAreaLayerTester*>(band.get()), nullptr);
+    EXPECT_TRUE(band->TestCell(2, 2));
+    EXPECT_TRUE(band->TestCell(4, 4));
+    EXPECT_FALSE(band->TestCell(5, 4));
+    auto one = factory.CreateLineTester(table, *bridge);
+    EXPECT_EQ(one->GetColumns(), 10);
+    EXPECT_TRUE(one->TestCell(9, 9));
+    EXPECT_EQ(GetMapFactory(), &factory);
+}
+
+TEST_F(TerrainBuildTest, ObjectsInNoMapGiveAnEmptyTester)
+{
+    MapLine loose;
+    loose.AppendPoint({0, 0}, false);
+    auto tester = factory.CreateLineTester(map->GetTerrainTable(), loose);
+    EXPECT_EQ(tester->GetColumns(), 0);
+    EXPECT_FALSE(tester->TestCell(0, 0));
+}
+
+TEST_F(TerrainBuildTest, CellInfoLayersAndTerrainText)
+{
+    MapTerrainTable& table = map->GetTerrainTable();
+    table.Build();
+    const TerrainCellInfo& woods = table.GetCellInfo(ZRPoint<int32_t>(250, 250));
+    EXPECT_EQ(woods.state, 0);
+    EXPECT_EQ(woods.vegetationLayer, map->GetLayer(13));
+    EXPECT_EQ(woods.areaLayer, nullptr);
+    EXPECT_EQ(woods.lineLayer, nullptr);
+    EXPECT_EQ(woods.height, 20);
+    EXPECT_EQ(table.GetTerrainText({150, 150}), "Woods");
+    EXPECT_EQ(table.GetTerrainText({850, 150}), "Clear");
+    EXPECT_EQ(table.GetTerrainText(ZRPoint<int32_t>::Null()), "");
+    EXPECT_EQ(table.GetTerrainText({150, 950}), "Woods / Hvy Bridge");
+    EXPECT_EQ(table.GetCellLayer(table.GetCellIndex(1, 9), false), map->GetLayer(46));
+    EXPECT_EQ(table.GetCellLayer(table.GetCellIndex(1, 9), true), map->GetLayer(13));
+    // a lake answers as Major River, which this map has no layer for
+    EXPECT_EQ(table.GetCellInfo(table.GetCellIndex(6, 6)).areaLayer, nullptr);
+    map->SetBaseAltitude(100);
+    EXPECT_EQ(table.GetAltitude({250, 250}), 120);
+}
+
+TEST_F(TerrainBuildTest, CellsInRadiusAndRectangle)
+{
+    MapTerrainTable& table = map->GetTerrainTable();
+    std::vector<ZRPoint<int32_t>> points;
+    table.GetCellsInRadius({550, 550}, 100, points);
+    ASSERT_EQ(points.size(), 9u);  // raised to 150: the diagonals count 150
+    EXPECT_EQ(points.front(), ZRPoint<int32_t>(450, 450));
+    EXPECT_EQ(points[1], ZRPoint<int32_t>(550, 450));
+    EXPECT_EQ(points.back(), ZRPoint<int32_t>(650, 650));
+    table.GetCellsInRadius({550, 550}, 0, points);
+    EXPECT_EQ(points, std::vector<ZRPoint<int32_t>>{ZRPoint<int32_t>(550, 550)});
+    table.GetCellsInRadius({0, 0}, 100, points);
+    EXPECT_EQ(points.size(), 4u);
+    table.GetCellsInRadius({550, 550}, 200, points);
+    // d = larger + smaller / 2: (2, 0) is 200, (2, 1) already 250
+    EXPECT_EQ(points.size(), 13u);
+    table.GetCellsInRectangle({500, 500}, 200, 100, points);
+    EXPECT_EQ(points.size(), 15u);
+    table.GetCellsInRectangle({950, 50}, 200, 200, points);
+    EXPECT_EQ(points.size(), 3u * 3u);  // x 750..950, y 50..250
+    const ZRPoint<int32_t> random = table.GetRandomPointInRadius({550, 550}, 100);
+    EXPECT_TRUE(random.GetX() >= 450 && random.GetX() <= 650 && random.GetY() >= 450 && random.GetY() <= 650);
+}
+
+TEST_F(TerrainBuildTest, GridMeanHeightAveragesTheCellsOfAGridCell)
+{
+    GridLoc::SetCellSize(300);
+    MapTerrainTable& table = map->GetTerrainTable();
+    table.Build();
+    // grid cell (1, 1) spans 300..599: heights of cells 3..5 x 3..5
+    int sum = 0;
+    for (int r = 3; r <= 5; ++r) {
+        for (int c = 3; c <= 5; ++c) {
+            sum += table.GetHeight(c, r);
+        }
+    }
+    EXPECT_EQ(table.GetGridMeanHeight(GridLoc(1, 1)), sum / 9);
+    // the last grid cell's centre is held inside the map (999, 999), so its
+    // lattice starts at 849: cells 8 and 9 both ways
+    const int corner =
+        (table.GetHeight(8, 8) + table.GetHeight(9, 8) + table.GetHeight(8, 9) + table.GetHeight(9, 9)) / 4;
+    EXPECT_EQ(table.GetGridMeanHeight(GridLoc(3, 3)), corner);
+    EXPECT_EQ(table.GetGridMeanHeight(GridLoc(4, 0)), 0);  // outside the grid
+}
