@@ -11,6 +11,8 @@
 #include "map/MapHeightInterpolation.h"
 #include "map/MapLayerTester.h"
 #include "map/MapLayers.h"
+#include "map/MapMovementTable.h"
+#include "map/MapPathCostGrid.h"
 #include "map/TerrainCodes.h"
 
 namespace {
@@ -111,6 +113,7 @@ void MapTerrainTable::Reset()
     m_cells.clear();
     DropCaches();
     ClearVisibilityTable();
+    DropMovementTables();
     ComputeDimensions();
 }
 
@@ -143,6 +146,7 @@ void MapTerrainTable::Build()
     MapHeightInterpolation(m_cells, m_columns, m_rows, std::move(altitudes)).Run();
     DropCaches();
     ClearVisibilityTable();
+    DropMovementTables();
 }
 
 void MapTerrainTable::RasteriseLayer(int code)

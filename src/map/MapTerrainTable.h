@@ -9,11 +9,16 @@
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodContainers.h"
+#include "foundation/pod/PodPersistent.h"
 #include "map/TerrainCell.h"
 
 class CPodArchive;
+class FPRouteOutput;
 class GridLoc;
 class Map;
+class MapMovementTable;
+class MapPathCostGrid;
+class RouteCalculation;
 class ZRDuration;
 struct LineOfSightRequest;
 struct VisibilityProfilePoint;
@@ -110,6 +115,39 @@ public:
     // crossing and height.
     static const std::vector<int>& GetBuildOrder();
 
+    // Movement tables: a foot set (class 1) and a motorised set (class 5),
+    // each for the three crossing kinds (0 as they are, 1 bridges and ferries
+    // closed, 2 crossing points open). Built on the first request.
+    static constexpr int kMovementTableSlots = 6;
+    MapMovementTable* GetMovementGrid(int movementClass, int kind);
+    void BuildMovementTables();
+    // Drops slots 0-3 only; the next request rebuilds all six.
+    void DropMovementTables();
+    CPodFloat GetCellSpeed(int movementClass, int column, int row, bool& blockedBySlope, int& dominantCode,
+                           bool roadsAllowed);
+    CPodFloat GetTerrainSpeedFactor(int movementClass, int column, int row, int& dominantCode, int& waterCode,
+                                    bool roadsAllowed);
+    static int GetWaterUnder(const TerrainCell& cell);
+    static bool IsLineCode(int code) { return code >= 41 && code <= 53; }
+    bool IsBlockingWater(int movementClass, int code, int waterCode);
+    // Closes the cells through which a diagonal move would slip between two
+    // cells of one obstacle line. Changes the bytes in place, row by row.
+    void SealDiagonalGaps(uint8_t* bytes, int movementClass, int kind);
+
+    // Route requests. Not re-entrant: one path-cost grid per table and
+    // program-wide scratch lists.
+    enum RouteKind { kQuickestRoute = 0, kStraightRoute = 1, kShortestRoute = 2, kAvoidingRoute = 3 };
+    MapPathCostGrid& GetPathCostGrid();
+    bool PrepareRouteSearch(const RouteCalculation& calculation, FPRouteOutput& output);
+    bool FindRouteOfKind(int kind, const RouteCalculation& calculation, FPRouteOutput& output);
+    bool FindQuickestRoute(const RouteCalculation& calculation, FPRouteOutput& output);
+    bool FindStraightRoute(const RouteCalculation& calculation, FPRouteOutput& output);
+    bool FindRoute(const RouteCalculation& calculation, FPRouteOutput& output);
+    bool FindRouteAvoiding(const RouteCalculation& calculation, FPRouteOutput& output);
+    // Points about one cell apart from `from` to `to`, both included.
+    void GetStraightLine(const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to,
+                         CPodVector<ZRPoint<int32_t>>& points) const;
+
     // Sight lines (MapTerrainTableSight.cpp).
     CPodFloat GetVisibility(const LineOfSightRequest& request, int observerRadius, int targetRadius);
     // One random draw per call.
@@ -155,6 +193,15 @@ public:
     void DropQueryCaches();
 
 private:
+    using LegMethod = bool (MapTerrainTable::*)(const RouteCalculation&, FPRouteOutput&);
+    bool RunLegs(const RouteCalculation& calculation, FPRouteOutput& output, LegMethod method);
+    bool QuickestLeg(const RouteCalculation& leg, FPRouteOutput& output);
+    bool StraightLeg(const RouteCalculation& leg, FPRouteOutput& output);
+    bool AvoidingLeg(const RouteCalculation& leg, FPRouteOutput& output);
+    bool DirectLeg(const RouteCalculation& leg, FPRouteOutput& output);
+    // A layer's movement factor; read from a copy while the tables are built.
+    CPodFloat GetMovementFactor(int movementClass, int code);
+
     void ComputeDimensions();
     void DropCaches();
     void Lattice(const ZRPoint<int32_t>& p, int halfWidth, int halfHeight, int distanceLimit,
@@ -176,4 +223,7 @@ private:
     int32_t m_meanColumns = 0;
     int32_t m_meanRows = 0;
     std::vector<TerrainCellInfo> m_cellInfos;
+    CPtr<MapMovementTable> m_movementTables[kMovementTableSlots];
+    std::unique_ptr<MapPathCostGrid> m_pathCostGrid;
+    std::vector<CPodFloat> m_movementFactorCache;  // class x code, only while building
 };

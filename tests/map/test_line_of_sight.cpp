@@ -327,3 +327,33 @@ TEST(VisibilityProfile, StopsAtTheCutOffAndAtTheFourthUrbanCell)
     SightLine::GetVisibilityProfile(w, Across(101), prof, 0, 0);
     EXPECT_EQ(prof.size(), 3u);
 }
+
+TEST(VisibilityProfile, RoadColumnZoneOnTheLastThreeSamples)
+{
+    FakeTerrain t(30, 5);
+    t.PutRect(9, 2, 10, 2, TC::kTown);
+    t.PutRect(9, 2, 10, 2, TC::kRoad);
+    LineOfSightRequest r = Across(10, 1, 1);  // personnel moving: town 0.2, range 1500 (273 raw a step)
+    std::vector<VisibilityProfilePoint> prof;
+    SightLine::GetVisibilityProfile(t, r, prof, 0, 0);
+    ASSERT_EQ(prof.size(), 10u);  // the town in full ends it at the last sample
+    EXPECT_EQ(prof[9].visibility.GetRaw(), 4096 - 10 * 273 - 819);
+    r.targetFormation = 1;
+    SightLine::GetVisibilityProfile(t, r, prof, 0, 0);
+    ASSERT_EQ(prof.size(), 11u);  // halved in the zone
+    EXPECT_EQ(prof[10].visibility.GetRaw(), 4096 - 11 * 273 - 2 * 409);
+
+    // Vegetation in the zone: a fifth, a tenth beside an area layer.
+    FakeTerrain w(30, 5);
+    w.Put(10, 2, TC::kWoods);
+    w.Put(10, 2, TC::kTrack);
+    w.Put(9, 2, TC::kWoods);
+    w.Put(9, 2, TC::kPolder);
+    w.Put(9, 2, TC::kTrack);
+    LineOfSightRequest q = Across(10, 2, 2);  // firing in woods: range 2000 (204 a step)
+    q.targetFormation = 1;
+    SightLine::GetVisibilityProfile(w, q, prof, 0, 0);
+    ASSERT_EQ(prof.size(), 11u);
+    // Polder 0.12 firing (492) / 5, woods 0.5 (2048) / 10, then woods / 5.
+    EXPECT_EQ(prof[10].visibility.GetRaw(), 4096 - 11 * 204 - 492 / 5 - 2048 / 10 - 2048 / 5);
+}

@@ -2,6 +2,7 @@
 #include "display/map/MapLayerTesters.h"
 #include "foundation/pod/PodDatabase.h"
 #include "map/LineOfSightRequest.h"
+#include "map/MapCode.h"
 #include "map/MapLayers.h"
 #include "map/MapTerrainTable.h"
 #include "map/TerrainCodes.h"
@@ -129,4 +130,47 @@ TEST(MapLoading, CurrentLayoutsAreNotRenumbered)
     ASSERT_NE(woods, nullptr);
     EXPECT_TRUE(woods->GetCoverageList().empty());
     EXPECT_EQ(map->GetChangeCounter(), 0);
+}
+
+namespace {
+
+int CountLoaded(CPodDatabase& db, int32_t classNumber)
+{
+    int n = 0;
+    if (CPodEntryMap* entries = db.GetClassMap(classNumber)) {
+        for (auto& [id, entry] : *entries) n += entry.object ? 1 : 0;
+    }
+    return n;
+}
+
+struct CountAreas : MapCode {
+    void VisitArea(MapArea&) override { ++areas; }
+    int areas = 0;
+};
+
+}  // namespace
+
+TEST(MapLoading, TreeIsReadAsItIsFollowed)
+{
+    RegisterClasses();
+    TempFolder folder;
+    const std::string path = folder.File("lazy.pod");
+    WriteOldMap(path, 134);
+    CPodDatabase db;
+    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadOnly));
+    auto* map = dynamic_cast<Map*>(db.GetObject(PodClassNo::Map, 1));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(CountLoaded(db, PodClassNo::MapLayer), 0);
+    EXPECT_EQ(CountLoaded(db, PodClassNo::MapAreaLayer), 0);
+    // The first lookup reads groups and item layers, not their shapes.
+    ASSERT_NE(map->GetLayer(12), nullptr);
+    EXPECT_EQ(CountLoaded(db, PodClassNo::MapLayer), 6);
+    EXPECT_EQ(CountLoaded(db, PodClassNo::MapAreaLayer), 4);
+    EXPECT_EQ(CountLoaded(db, PodClassNo::MapArea), 0);
+    // A complete walk reads every shape.
+    CountAreas walk;
+    map->Accept(walk);
+    EXPECT_EQ(walk.areas, 2);
+    EXPECT_EQ(CountLoaded(db, PodClassNo::MapArea), 2);
+    EXPECT_EQ(CountLoaded(db, PodClassNo::MapLine), 2);
 }

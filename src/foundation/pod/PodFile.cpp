@@ -515,6 +515,9 @@ int32_t CPodDataFile::TakeNode(int32_t& freeHead, int32_t& lastNode)
             return taken;
         }
     }
+    // No slot number is left (only a damaged count gets here): the write fails.
+    if (lastNode == INT32_MAX)
+        return -1;
     return ++lastNode;
 }
 

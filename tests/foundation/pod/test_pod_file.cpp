@@ -261,6 +261,22 @@ TEST_F(PodFileTest, TakingFromAFreeListThatIsNotFreeAppends)
     }
 }
 
+// A damaged node count can put the last slot at the largest node number: no
+// number is handed out past it, and a chain that needs one fails.
+TEST_F(PodFileTest, NoNodeNumberPastTheLargest)
+{
+    const std::string path = MakeSlots(m_folder, {Slot(0, -1, -1, -1)});
+    CPodDataFile file;
+    ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
+    int32_t freeHead = -1, lastNode = INT32_MAX - 1;
+    EXPECT_EQ(file.TakeNode(freeHead, lastNode), INT32_MAX);
+    EXPECT_EQ(file.TakeNode(freeHead, lastNode), -1);
+    EXPECT_EQ(lastNode, INT32_MAX);
+    int32_t first = 0;
+    const Bytes object = Pattern(10);
+    EXPECT_FALSE(file.WriteChain(8, 1, object.data(), object.size(), freeHead, lastNode, first));
+}
+
 TEST_F(PodFileTest, SelfLinkedFreeNodeIsHandedOutOnce)
 {
     std::vector<Bytes> slots = {Slot(0, -1, 0, -1)};
