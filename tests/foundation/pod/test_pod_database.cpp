@@ -794,3 +794,44 @@ TEST_F(PodDatabaseTest, DamagedBytesAnywhereNeverCrashOrHang)
         db.Save();
     }
 }
+
+TEST_F(PodDatabaseTest, IntegrityCheckReportsABrokenFreeList)
+{
+    // The index names the free list; the check walks it as it walks a chain.
+    const Bytes thing = ThingForm({1});
+    struct Case {
+        const char* what;
+        std::vector<Bytes> slots;
+        int32_t freeHead;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"link past the end", {Slot(171, 1, -1, 0, thing), Slot(0, -1, 5, -1)}, 1,
+         "FAILED INTEGRITY CHECK:\n   Deleted node has an invalid node-number: 5\n"},
+        {"head on a live node's slot", {Slot(171, 1, -1, 0, thing), Slot(171, 9, -1, 0, thing)}, 1,
+         "FAILED INTEGRITY CHECK\n   Deleted node 1 has an incorrect header:\n       Class ID 171,  Object ID 9)\n"},
+        {"free list running into a chain", {Slot(171, 1, -1, 0, thing), Slot(0, -1, 0, -1)}, 1,
+         "FAILED INTEGRITY CHECK:\n   Node 0 is a member of two different node-chains!\n   Node thinks it belongs "
+         "to:\n      Object 1, ClassID 171\n   Also belongs to the node-chain of:\n      Object -1, ClassID 0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteAll(Path("freelist.pod"), HandFile(c.slots, Words({0, -1, c.freeHead, 171, 1, 0})));
+        CPodDatabase db(TestRegistry());
+        ASSERT_TRUE(db.Open(Path("freelist.pod").c_str(), CPodDatabase::kReadOnly));
+        g_texts.clear();
+        EXPECT_FALSE(db.CheckIntegrity());
+        EXPECT_TRUE(Reported(c.text)) << (g_texts.empty() ? "" : g_texts.back());
+        // The index itself was fine: the object still loads.
+        ASSERT_NE(GetThing(db, 1), nullptr);
+        EXPECT_EQ(GetThing(db, 1)->bytes, Bytes{1});
+    }
+
+    // A sound file reports nothing.
+    WriteAll(Path("sound.pod"), HandFile({Slot(171, 1, -1, 0, thing), Slot(0, -1, -1, -1)}, Words({0, -1, 1, 171, 1, 0})));
+    CPodDatabase sound(TestRegistry());
+    ASSERT_TRUE(sound.Open(Path("sound.pod").c_str(), CPodDatabase::kReadOnly));
+    g_texts.clear();
+    EXPECT_TRUE(sound.CheckIntegrity());
+    EXPECT_TRUE(g_texts.empty());
+}

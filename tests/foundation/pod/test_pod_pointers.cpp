@@ -282,3 +282,68 @@ TEST_F(PodPointerTest, LastHandlesMayGoOnOtherThreadsWhileTheIndexIsInUse)
     EXPECT_EQ(db.Count(80), 300);
     EXPECT_FALSE(db.ReportDanglingReferences());
 }
+
+TEST_F(PodPointerTest, BothPointerKindsReachIntoASecondDatabaseFile)
+{
+    {
+        CPodDatabase other(TestRegistry());
+        other.Add(MakeNode(10, 1));
+        other.Add(MakeNode(20, 2));
+        ASSERT_TRUE(other.Create(Path("other.pod").c_str(), 134, 128));
+    }
+    const Bytes otherBytes = ReadAll(Path("other.pod"));
+    CPodDatabase other(TestRegistry());
+    ASSERT_TRUE(other.Open(Path("other.pod").c_str(), CPodDatabase::kReadOnly));
+    Holder::s_other = &other;
+    struct Reset {
+        ~Reset() { Holder::s_other = nullptr; }
+    } reset;
+    {
+        CPodDatabase main(TestRegistry());
+        CPtr<Holder> holder = new Holder;
+        main.Add(holder);
+        holder->value = 7;
+        holder->direct = GetNode(other, 1);
+        holder->byKey = GetNode(other, 2);
+        ASSERT_TRUE(main.Create(Path("main.pod").c_str(), 163, 128));
+        // Only the holder is stored in its own file: (82, 1), then (80, 1) and (80, 2) by key.
+        EXPECT_EQ(main.Count(80), 0);
+        const Bytes file = ReadAll(Path("main.pod"));
+        EXPECT_EQ(Bytes(file.begin() + 48, file.begin() + 68), Words({7, 80, 1, 80, 2}));
+    }
+    other.Close();
+    ASSERT_TRUE(other.Open(Path("other.pod").c_str(), CPodDatabase::kReadOnly));
+    Node::ReadOrder().clear();
+
+    CPodDatabase main(TestRegistry());
+    ASSERT_TRUE(main.Open(Path("main.pod").c_str(), CPodDatabase::kReadWrite));
+    auto* holder = static_cast<Holder*>(main.GetObject(82, 1));
+    ASSERT_NE(holder, nullptr);
+    // The direct target was read in the same load, from the other file.
+    EXPECT_EQ(Node::ReadOrder(), std::vector<int32_t>{1});
+    ASSERT_NE(holder->direct.GetPointer(), nullptr);
+    EXPECT_EQ(holder->direct->value, 10);
+    EXPECT_EQ(holder->direct->GetDatabase(), &other);
+    EXPECT_EQ(holder->direct.GetPointer(), GetNode(other, 1));
+    // The reference by key is bound in the other file and read only when followed.
+    EXPECT_EQ(holder->byKey.GetHandle().GetDatabase(), &other);
+    EXPECT_EQ(holder->byKey.GetHandle().GetObject(), nullptr);
+    ASSERT_NE(holder->byKey.Get(), nullptr);
+    EXPECT_EQ(holder->byKey->value, 20);
+    EXPECT_EQ(Node::ReadOrder(), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(main.Count(80), 0);
+
+    // Saving the holder in place writes nothing into the other file.
+    holder->SetValue(8);
+    ASSERT_TRUE(main.Save());
+    EXPECT_FALSE(other.IsModified());
+    EXPECT_EQ(ReadAll(Path("other.pod")), otherBytes);
+    CPodDatabase again(TestRegistry());
+    ASSERT_TRUE(again.Open(Path("main.pod").c_str(), CPodDatabase::kReadOnly));
+    auto* back = static_cast<Holder*>(again.GetObject(82, 1));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->value, 8);
+    EXPECT_EQ(back->direct.GetPointer(), GetNode(other, 1));
+    EXPECT_EQ(back->byKey.Get(), GetNode(other, 2));
+    EXPECT_TRUE(again.CheckIntegrity());
+}
