@@ -119,7 +119,7 @@ bool ZRApplication::InitInstance()
         return false;
     m_profileKey = kProfileKey;
     services.SetProfileKey(m_profileKey);
-    SetTextFilter(&ZRTextFilter::GetInstance());
+    SetArchiveTextFilter(&ZRTextFilter::GetInstance());
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     return true;
 }

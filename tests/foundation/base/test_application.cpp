@@ -169,7 +169,7 @@ TEST(ZRApplication, StartUpStepsInOrder)
     FakeServices services;
     services.programPath = (folder / "halberd").string();
     ZRApplication::SetServices(&services);
-    SetTextFilter(nullptr);
+    SetArchiveTextFilter(nullptr);
 
     TestApp app;
     EXPECT_TRUE(app.InitInstance());
@@ -177,10 +177,10 @@ TEST(ZRApplication, StartUpStepsInOrder)
     EXPECT_TRUE(services.shown.empty()); // enough colours: no message
     EXPECT_EQ(services.profileKey, "Kestrel Games");
     EXPECT_EQ(app.GetProfileKey(), "Kestrel Games");
-    EXPECT_EQ(GetTextFilter(), &ZRTextFilter::GetInstance());
+    EXPECT_EQ(GetArchiveTextFilter(), &ZRTextFilter::GetInstance());
 
     ZRApplication::SetServices(nullptr);
-    SetTextFilter(nullptr);
+    SetArchiveTextFilter(nullptr);
     std::filesystem::remove_all(folder);
 }
 
@@ -216,7 +216,7 @@ TEST(ZRApplication, ColourDepthMessageAndRetest)
         EXPECT_EQ(services.profileKey.empty(), !c.passes);
     }
     ZRApplication::SetServices(nullptr);
-    SetTextFilter(nullptr);
+    SetArchiveTextFilter(nullptr);
 }
 
 TEST(ZRApplication, UnreadableProgramPathLeavesTheDirectory)
@@ -229,7 +229,7 @@ TEST(ZRApplication, UnreadableProgramPathLeavesTheDirectory)
     EXPECT_TRUE(app.InitInstance());
     EXPECT_EQ(std::filesystem::current_path(), before);
     ZRApplication::SetServices(nullptr);
-    SetTextFilter(nullptr);
+    SetArchiveTextFilter(nullptr);
 }
 
 TEST(ZRApplication, AcceleratorsNeedATableAndAMainWindow)

@@ -1,3 +1,4 @@
+#include "foundation/base/ZRTextFilter.h"
 #include "foundation/pod/PodBlob.h"
 #include "foundation/pod/PodDatabase.h"
 #include "foundation/pod/PodDiagnostics.h"
@@ -74,6 +75,25 @@ Bytes ThingForm(const Bytes& bytes)
     Append(b, bytes);
     return b;
 }
+
+// Class 83: one stored text.
+class Label : public CPodPersistent {
+public:
+    static constexpr int32_t StaticClassNumber() { return 83; }
+    static constexpr const char* StaticClassName() { return "Label"; }
+    static const CPodClass& StaticClass()
+    {
+        static CPodClassImp<Label, CPodFactoryImp<Label>> record(-1, TestRegistry());
+        return record;
+    }
+    const CPodClass& GetClass() const override { return StaticClass(); }
+    void Serialise(CPodArchive& archive) override
+    {
+        CPodPersistent::Serialise(archive);
+        archive.Transfer(text);
+    }
+    std::string text;
+};
 
 } // namespace
 
@@ -834,4 +854,34 @@ TEST_F(PodDatabaseTest, IntegrityCheckReportsABrokenFreeList)
     g_texts.clear();
     EXPECT_TRUE(sound.CheckIntegrity());
     EXPECT_TRUE(g_texts.empty());
+}
+
+TEST_F(PodDatabaseTest, InstalledTextFilterRewritesStoredTextOnly)
+{
+    Label::StaticClass();
+    CPodTextFilter* before = GetArchiveTextFilter();
+    SetArchiveTextFilter(&ZRTextFilter::GetInstance());
+    struct Restore {
+        CPodTextFilter* filter;
+        ~Restore() { SetArchiveTextFilter(filter); }
+    } restore{before};
+
+    CPodDatabase db(TestRegistry());
+    CPtr<Label> label = new Label;
+    label->text = R"(Maps\\\\North\CCamp)";
+    db.Add(label);
+    ASSERT_TRUE(db.Create(Path("text.pod").c_str(), 163, 128));
+    EXPECT_EQ(label->text, R"(Maps\\\\North\CCamp)"); // the object keeps its text
+    const std::string filtered = R"(Maps\\NorthSSamp)";
+    const Bytes file = ReadAll(Path("text.pod"));
+    Bytes stored = Words({static_cast<int32_t>(filtered.size())});
+    Append(stored, Bytes(filtered.begin(), filtered.end()));
+    EXPECT_EQ(Bytes(file.begin() + 48, file.begin() + 48 + static_cast<long>(stored.size())), stored);
+
+    // Read back, the text is the filtered one, and loading does not filter it again.
+    CPodDatabase check(TestRegistry());
+    ASSERT_TRUE(check.Open(Path("text.pod").c_str(), CPodDatabase::kReadOnly));
+    auto* back = static_cast<Label*>(check.GetObject(83, 1));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->text, filtered);
 }
