@@ -221,6 +221,10 @@ TEST_F(PodPointerTest, DirectPointerToAnObjectOfAnotherClassIsCorruptData)
     ref.Serialise(reader);
     EXPECT_TRUE(ref.IsUnresolved());
     EXPECT_EQ(ref.Get(), nullptr);
+    // stored again it keeps its key rather than becoming null
+    const std::string kept = Stored(ref);
+    EXPECT_EQ(Bytes(kept.begin(), kept.end()), Words({80, 99}));
+    ref.SetNull();
     EXPECT_EQ(Stored(ref), std::string(4, '\0'));
 }
 
@@ -346,4 +350,45 @@ TEST_F(PodPointerTest, BothPointerKindsReachIntoASecondDatabaseFile)
     EXPECT_EQ(back->direct.GetPointer(), GetNode(other, 1));
     EXPECT_EQ(back->byKey.Get(), GetNode(other, 2));
     EXPECT_TRUE(again.CheckIntegrity());
+}
+
+TEST_F(PodPointerTest, ReferenceWithoutItsTargetSurvivesASaveOfItsHolder)
+{
+    // The scenario refers to record 5 of the "establishment", which the first
+    // establishment file lacks; re-saving the scenario must not lose the reference.
+    CPodDatabase lacking(TestRegistry());
+    lacking.Add(MakeNode(400, 4));
+    ASSERT_TRUE(lacking.Create(Path("lacking.pod").c_str(), 139, 128));
+    CPodDatabase full(TestRegistry());
+    full.Add(MakeNode(500, 5));
+    ASSERT_TRUE(full.Create(Path("full.pod").c_str(), 139, 128));
+    {
+        CPodDatabase scenario(TestRegistry());
+        CPtr<Node> root = MakeNode(1, 1);
+        scenario.Add(root);
+        root->foreign = static_cast<Node*>(full.GetObject(80, 5));
+        ASSERT_TRUE(scenario.Create(Path("scen.pod").c_str(), 163, 128));
+    }
+    Node::s_foreignFunction = &ForeignDatabase;
+    g_foreign = &lacking;
+    {
+        CPodDatabase scenario(TestRegistry());
+        ASSERT_TRUE(scenario.Open(Path("scen.pod").c_str(), CPodDatabase::kReadWrite));
+        Node* root = GetNode(scenario, 1);
+        ASSERT_NE(root, nullptr);
+        EXPECT_TRUE(root->foreign.IsUnresolved());
+        EXPECT_EQ(root->foreign.Get(), nullptr);
+        root->value = 2;
+        root->SetChanged();
+        ASSERT_TRUE(scenario.Save());
+    }
+    g_foreign = &full;
+    CPodDatabase scenario(TestRegistry());
+    ASSERT_TRUE(scenario.Open(Path("scen.pod").c_str(), CPodDatabase::kReadOnly));
+    Node* root = GetNode(scenario, 1);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->value, 2);
+    ASSERT_NE(root->foreign.Get(), nullptr);
+    EXPECT_EQ(root->foreign->value, 500);
+    g_foreign = nullptr;
 }
