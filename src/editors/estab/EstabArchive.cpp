@@ -253,3 +253,57 @@ void SaveImageFolder(const std::string& folder, const EstabImageMap& images)
     if (!failed.empty())
         throw RWArchiveException_CantWriteImages(failed);
 }
+
+// ---------------------------------------------------------------- exports
+
+RWArchiveException_ImageNumbers::RWArchiveException_ImageNumbers(const std::vector<std::string>& problems)
+    : ZRException([&] {
+          std::string text = "The pictures cannot be exported:";
+          for (const std::string& p : problems)
+              text += "\n" + p;
+          return text;
+      }())
+{
+}
+
+RWException_CantWriteXMLFile::RWException_CantWriteXMLFile(const std::string& path)
+    : ZRException("Cannot write the file " + path)
+{
+}
+
+namespace {
+
+void RefuseBadImageNumbers(EstabContext& context)
+{
+    const std::vector<std::string> problems = context.CheckImageNumbers();
+    if (!problems.empty())
+        throw RWArchiveException_ImageNumbers(problems);
+}
+
+} // namespace
+
+void ExportEstabArchive(EstabContext& context, const ExportOptions& options, const std::string& path)
+{
+    RefuseBadImageNumbers(context);
+    EstabArchive archive;
+    context.ExportXML(options, archive.xmlText, &archive.images);
+    archive.Write(path);
+}
+
+void ExportEstabXMLFile(EstabContext& context, const ExportOptions& options, const std::string& path)
+{
+    RefuseBadImageNumbers(context);
+    std::string text;
+    EstabImageMap images;
+    context.ExportXML(options, text, &images);
+    SaveImageFolder(ImageFolderFor(path), images);
+    if (!platform::ReplaceFileAtomically(platform::ToNativePath(path), std::vector<std::uint8_t>(text.begin(), text.end())))
+        throw RWException_CantWriteXMLFile(path);
+}
+
+void ImportEstabArchive(EstabContext& context, const std::string& path)
+{
+    EstabArchive archive;
+    archive.Read(path);
+    context.ImportXML(archive.xmlText, archive.images);
+}

@@ -3,6 +3,7 @@
 // BMP files beside the XML file, and the EXA archive that holds the XML and the
 // pictures together in one zip file.
 #include "editors/estab/EstabImageMap.h"
+#include "editors/estab/EstabContext.h"
 #include "foundation/base/ZRException.h"
 
 #include <cstdint>
@@ -68,6 +69,17 @@ public:
     explicit RWArchiveException_CantWriteImages(const std::vector<std::string>& files);
 };
 
+// Pictures that an export could not write back under their numbers.
+class RWArchiveException_ImageNumbers : public ZRException {
+public:
+    explicit RWArchiveException_ImageNumbers(const std::vector<std::string>& problems);
+};
+
+class RWException_CantWriteXMLFile : public ZRException {
+public:
+    explicit RWException_CantWriteXMLFile(const std::string& path);
+};
+
 class EstabArchive {
 public:
     // Caps on what an archive may make us allocate: one member, and all of them.
@@ -107,3 +119,12 @@ bool LoadImageFolder(const std::string& folder, EstabImageMap& images);
 // written for a number outside 0 to 99999, RWArchiveException_CantWriteImages
 // naming the files that could not be written.
 void SaveImageFolder(const std::string& folder, const EstabImageMap& images);
+
+// Exports with their pictures. Both refuse, before writing anything, a database
+// whose pictures cannot all be written back (RWArchiveException_ImageNumbers),
+// and replace the files they write atomically.
+void ExportEstabArchive(EstabContext& context, const ExportOptions& options, const std::string& path);
+// The XML file and its image folder (ImageFolderFor the path).
+void ExportEstabXMLFile(EstabContext& context, const ExportOptions& options, const std::string& path);
+// Reads the archive and imports its XML with its pictures.
+void ImportEstabArchive(EstabContext& context, const std::string& path);
