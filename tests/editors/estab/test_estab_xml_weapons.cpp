@@ -431,3 +431,82 @@ TEST_F(EstabXMLWeaponsTest, WeaponFieldErrors)
     // the block before the failure is set
     EXPECT_EQ(ObjectOf<EstabWeapon>(context, 5)->GetCrew(), 3);
 }
+
+TEST_F(EstabXMLWeaponsTest, WeaponExportText)
+{
+    EstabContext context;
+    CPtr<EstabAmmo> ball = AddAmmo(context, 2, "Ball", 1, 1);
+    CPtr<EstabWeapon> pistol = AddWeapon(context, 3, "Pistol");
+    CPtr<EstabWeapon> weapon = AddWeapon(context, 5, "Rifle");
+    weapon->SetDescription("Bolt action");
+    weapon->SetPictureFilename("rifle.bmp");
+    weapon->SetCrew(1);
+    weapon->SetType(kWeaponSmallArm);
+    weapon->SetMuzzleVelocity(760);
+    weapon->SetCalibre(Raw(7 * 4096 + 3768));
+    weapon->SetSubEquipment(pistol.Get(), 1);
+    weapon->SetAmmo(kFireAntiPersonnel, ball.Get());
+    weapon->SetLoad(kFireAntiPersonnel, 60);
+    weapon->SetRateOfFire(kFireAntiPersonnel, kROFNormal, CPodFloat(10));
+    weapon->SetRange(kFireAntiPersonnel, 0, 100);
+    weapon->SetRange(kFireAntiPersonnel, 1, 400);
+    weapon->SetAccuracy(kFireAntiPersonnel, 1, Raw(2048));
+    context.CreateDocument();
+    platform::XmlNode element = context.CreateElement("weapon");
+    context.WriteWeapon(element, *weapon);
+    EXPECT_EQ(element.Serialise(),
+              "<weapon id=\"5\"><name>Rifle</name><description>Bolt action</description><picture/>"
+              "<picture-filename>rifle.bmp</picture-filename>"
+              "<size width=\"1.0\" height=\"1.0\" length=\"1.0\" weight=\"1.0\"/><crew>1</crew>"
+              "<reliability>1.0</reliability><armaments><armament equipment-object-id=\"3\" "
+              "equipment-name=\"Pistol\" qty=\"1\"/></armaments><type>small-arm</type><single-shot>no</single-shot>"
+              "<primary-role>anti-personnel</primary-role><calibre>7.919922</calibre>"
+              "<muzzle-velocity>760</muzzle-velocity><must-deploy-to-fire>no</must-deploy-to-fire>"
+              "<performance-list><performance fire-type=\"aper\"><ammo object-id=\"2\" name=\"Ball\" load=\"60\"/>"
+              "<min-range>0</min-range><rof slow=\"0.0\" normal=\"10.0\" rapid=\"0.0\"/>"
+              "<burst-radius>0</burst-radius><shell-weight>0.0</shell-weight><range-table>"
+              "<range-item range=\"100\" accuracy=\"1.0\" armour-penetration=\"0.0\"/>"
+              "<range-item range=\"400\" accuracy=\"0.5\" armour-penetration=\"0.0\"/></range-table>"
+              "</performance></performance-list></weapon>");
+}
+
+#include "estab/EstabFormationEffects.h"
+
+TEST_F(EstabXMLWeaponsTest, WholeExportReadsBackToTheSameText)
+{
+    EstabContext source;
+    CPtr<EstabAmmo> ball = AddAmmo(source, 2, "Ball", 100, 4096);
+    CPtr<ZRImage> picture = AddImage(source, 3, 12);
+    CPtr<EstabWeapon> mg = AddWeapon(source, 4, "MG");
+    mg->SetPicture(picture.Get());
+    FillPerformance(*mg, kFireAntiPersonnel, ball.Get(), 1, 6);
+    CPtr<EstabWeapon> carrier = AddWeapon(source, 6, "Carrier");
+    carrier->SetPicture(picture.Get());
+    carrier->SetSubEquipment(mg.Get(), 2);
+    FillPerformance(*carrier, kFireSmoke, ball.Get(), 2, 2);
+    CPtr<EstabFormationEffects> line = new EstabFormationEffects();
+    line->SetObjectID(9);
+    line->SetFormationType(kFormationLine);
+    source.Add(line.Get());
+
+    ExportOptions options;
+    options.weapons = options.ammunition = options.formationEffects = true;
+    std::string first;
+    EstabImageMap images;
+    source.ExportXML(options, first, &images);
+    EXPECT_EQ(images.size(), 1u);
+
+    EstabContext target;
+    target.ImportXML(first, images);
+    EXPECT_FALSE(target.HasImportFailures()) << ::testing::PrintToString(target.GetLog());
+    const std::vector<std::string> summary = {"  1 image imported", "  1 formation effect imported",
+                                              "  1 ammo item imported", "  2 weapons imported"};
+    for (const std::string& line : summary)
+        EXPECT_TRUE(LogHas(target, line)) << line;
+    std::string second;
+    EstabImageMap again;
+    target.ExportXML(options, second, &again);
+    EXPECT_EQ(second, first);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again.begin()->second.bitmap, images.begin()->second.bitmap);
+}
