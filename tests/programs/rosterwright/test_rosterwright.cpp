@@ -6,6 +6,7 @@
 #include "editors/estab/EstabContext.h"
 #include "estab/EstabRegistration.h"
 #include "foundation/pod/PodRegistration.h"
+#include "platform/xml.h"
 
 #include <dlfcn.h>
 #include <sys/wait.h>
@@ -100,27 +101,38 @@ TEST_F(RosterwrightTest, BundledEstablishmentCompilesAndReopensWithEveryRecord)
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     const std::string full = (folder / "Corps.xml").string();
     EXPECT_EQ(run.out.rfind("Loading XML from " + full + "\nLoading images from " + (folder / "Corps_Images").string() +
-                                "\n  134 images loaded\nCompiling estabs\nParsing XML\nImporting images\n",
+                                "\n  141 images loaded\nCompiling estabs\nParsing XML\nImporting images\n",
                             0),
               0u)
         << run.out;
     EXPECT_NE(run.out.find("  60 weapons imported\n"), std::string::npos);
-    EXPECT_NE(run.out.find("  78 forces imported\n"), std::string::npos);
+    EXPECT_NE(run.out.find("  84 forces imported\n"), std::string::npos);
     EXPECT_EQ(run.out.find("FAILED"), std::string::npos);
     EXPECT_NE(run.out.find("Saving estab file to " + (folder / "Corps.hbe").string() + "\n"), std::string::npos);
 
     EstabContext compiled;
     compiled.Open((folder / "Corps.hbe").string());
+    // every record of the source is in the database
+    const auto source = platform::XmlDocument::Parse(ReadText(kSource));
+    const struct {
+        const char* element;
+        int32_t classNumber;
+    } kinds[] = {{"side", PodClassNo::EstabSide},       {"nation", PodClassNo::EstabNation},
+                 {"service", PodClassNo::EstabService}, {"force", PodClassNo::EstabForce},
+                 {"weapon", PodClassNo::EstabWeapon},   {"vehicle", PodClassNo::EstabVehicle},
+                 {"radio", PodClassNo::EstabRadio},     {"ammo", PodClassNo::EstabAmmo},
+                 {"formation-effects", PodClassNo::EstabFormationEffects},
+                 {"image", PodClassNo::ZRImage}};
+    for (const auto& kind : kinds) {
+        // list entries and performances name their records by other attributes
+        const std::size_t inSource = source->SelectNodes(std::string("//") + kind.element + "[@id]").size();
+        EXPECT_EQ(Count(compiled, kind.classNumber), static_cast<int>(inSource)) << kind.element;
+    }
+    // a corps battle's worth: two sides, all formation types, many weapons and unit types
     EXPECT_EQ(Count(compiled, PodClassNo::EstabSide), 2);
-    EXPECT_EQ(Count(compiled, PodClassNo::EstabNation), 5);
-    EXPECT_EQ(Count(compiled, PodClassNo::EstabService), 6);
-    EXPECT_EQ(Count(compiled, PodClassNo::EstabForce), 78);
-    EXPECT_EQ(Count(compiled, PodClassNo::EstabWeapon), 60);
-    EXPECT_EQ(Count(compiled, PodClassNo::EstabVehicle), 33);
-    EXPECT_EQ(Count(compiled, PodClassNo::EstabRadio), 15);
-    EXPECT_EQ(Count(compiled, PodClassNo::EstabAmmo), 46);
     EXPECT_EQ(Count(compiled, PodClassNo::EstabFormationEffects), 13);
-    EXPECT_EQ(Count(compiled, PodClassNo::ZRImage), 134);
+    EXPECT_GE(Count(compiled, PodClassNo::EstabWeapon), 40);
+    EXPECT_GE(Count(compiled, PodClassNo::EstabForce), 40);
 
     // the reopened database holds what a direct import of the source holds
     EstabImageMap images;
