@@ -10,7 +10,6 @@
 #include "platform/system.h"
 
 #include <cstdio>
-#include <filesystem>
 
 namespace {
 
@@ -29,13 +28,14 @@ bool EndsWithXML(const std::string& name)
     return tail == ".xml";
 }
 
-// The start-up moves to the program's folder: a file named on the command line
-// still means the one below the folder the user was in.
-std::string Absolute(const std::string& name)
+// The start-up moves to the program's folder: a relative name on the command line
+// still means the file below the folder the user was in.
+std::string Resolve(const std::string& name, const std::string& base)
 {
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::absolute(platform::ToNativePath(name), error);
-    return error ? name : path.string();
+    const std::string native = platform::ToNativePath(name);
+    if (base.empty() || native.empty() || native[0] == '/')
+        return native;
+    return base + "/" + native;
 }
 
 } // namespace
@@ -81,7 +81,7 @@ bool CRosterwrightApp::InitInstance()
     RosterwrightCommandLineInfo info;
     info.Parse(m_arguments);
     // taken before the start-up changes the working directory
-    const std::string fileName = info.fileName.empty() ? std::string() : Absolute(info.fileName);
+    const std::string userFolder = platform::GetCurrentDirectory();
     if (!ZRApplication::InitInstance()) {
         m_exitCode = kExitFailure;
         return false;
@@ -96,8 +96,7 @@ bool CRosterwrightApp::InitInstance()
         return false;
     }
     if (info.compile) {
-        // a name that is not a path of its own is reported as given
-        m_exitCode = CompileEstabXML(EndsWithXML(info.fileName) ? fileName : info.fileName);
+        m_exitCode = CompileEstabXML(info.fileName, userFolder);
         return false;
     }
     std::fprintf(stderr, "Rosterwright: the main dialog is not available yet; use -compile file.xml\n");
@@ -105,7 +104,7 @@ bool CRosterwrightApp::InitInstance()
     return false;
 }
 
-int CompileEstabXML(const std::string& fileName)
+int CompileEstabXML(const std::string& fileName, const std::string& baseFolder)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     if (!EndsWithXML(fileName)) {
@@ -116,13 +115,13 @@ int CompileEstabXML(const std::string& fileName)
         const std::string folder = ImageFolderFor(fileName);
         const std::string output = fileName.substr(0, fileName.size() - 4) + ".hbe";
         std::printf("Loading XML from %s\n", fileName.c_str());
-        const auto bytes = platform::ReadWholeFile(platform::ToNativePath(fileName), kMaxXMLFileBytes);
+        const auto bytes = platform::ReadWholeFile(Resolve(fileName, baseFolder), kMaxXMLFileBytes);
         if (!bytes)
             throw ZRException("Cannot read the file " + fileName);
         const std::string text(bytes->begin(), bytes->end());
         std::printf("Loading images from %s\n", folder.c_str());
         EstabImageMap images;
-        LoadImageFolder(folder, images);
+        LoadImageFolder(Resolve(folder, baseFolder), images);
         std::printf("  %d images loaded\n", static_cast<int>(images.size()));
         EstabContext context;
         EstabXMLLogger_Stdout logger;
@@ -133,7 +132,7 @@ int CompileEstabXML(const std::string& fileName)
         if (context.HasImportFailures())
             return kExitFailure;
         std::printf("Saving estab file to %s\n", output.c_str());
-        context.Save(output);
+        context.Save(Resolve(output, baseFolder));
         return 0;
     } catch (const std::exception& e) {
         std::printf("ERROR: %s\n", e.what());

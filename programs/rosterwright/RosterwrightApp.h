@@ -35,5 +35,6 @@ private:
 };
 
 // The console compile of an XML file into the ".hbe" beside it; every line goes
-// to the standard output. 0 when the database was written, 1 otherwise.
-int CompileEstabXML(const std::string& fileName);
+// to the standard output. Relative names are below baseFolder (none: the working
+// directory). 0 when the database was written, 1 otherwise.
+int CompileEstabXML(const std::string& fileName, const std::string& baseFolder = "");

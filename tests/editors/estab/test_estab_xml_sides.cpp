@@ -302,4 +302,35 @@ TEST_F(EstabXMLSidesTest, RadioWithAnUnknownNetFails)
     EXPECT_TRUE(LogHas(context, "ERROR: object 20 (radio): Unrecognised string value for EstabRadioNetType: \"Land\""));
 }
 
+TEST_F(EstabXMLSidesTest, UnitTypeMovedToAnotherServiceAndSidesWithoutNations)
+{
+    EstabContext context;
+    EstabImageMap map = images;
+    context.ImportXML(text, map);
+    // unit type 22 now stands under the Axis army, and the Allied side lists no nations
+    std::string moved = text;
+    const std::size_t from = moved.find("\t\t\t\t<force id=\"22\">");
+    const std::size_t to = moved.find("</force>", from) + std::string("</force>\n").size();
+    const std::string force = moved.substr(from, to - from);
+    moved.erase(from, to - from);
+    const std::size_t axisService = moved.find("</service>", moved.find("<service id=\"8\">"));
+    moved.insert(axisService, force.substr(1));
+    const std::size_t nation = moved.find("\t\t<nation id=\"3\">");
+    moved.erase(nation, moved.find("</nation>", nation) + std::string("</nation>\n").size() - nation);
+    context.ImportXML(moved, map);
+    EXPECT_FALSE(context.HasImportFailures());
+    auto* allied = ObjectOf<EstabService>(context, 4);
+    auto* axis = ObjectOf<EstabService>(context, 8);
+    auto* tanks = ObjectOf<EstabForce>(context, 22);
+    ASSERT_TRUE(allied && axis && tanks);
+    EXPECT_EQ(tanks->GetService(), axis);
+    ASSERT_EQ(allied->GetForces().size(), 1u);
+    ASSERT_EQ(axis->GetForces().size(), 3u);
+    EXPECT_EQ(axis->GetForces()[2].Get(), tanks);
+    // the side keeps the nation the file no longer mentions
+    auto* side = ObjectOf<EstabSide>(context, 1);
+    ASSERT_EQ(side->GetNations().size(), 1u);
+    EXPECT_EQ(side->GetNations()[0].Get()->GetObjectID(), 3);
+}
+
 } // namespace

@@ -99,16 +99,14 @@ TEST_F(RosterwrightTest, BundledEstablishmentCompilesAndReopensWithEveryRecord)
     CopyBundled("Corps");
     const ProgramRun run = Rosterwright({"-compile", "Corps.xml"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    const std::string full = (folder / "Corps.xml").string();
-    EXPECT_EQ(run.out.rfind("Loading XML from " + full + "\nLoading images from " + (folder / "Corps_Images").string() +
-                                "\n  141 images loaded\nCompiling estabs\nParsing XML\nImporting images\n",
+    EXPECT_EQ(run.out.rfind("Loading XML from Corps.xml\nLoading images from Corps_Images\n  141 images loaded\nCompiling estabs\nParsing XML\nImporting images\n",
                             0),
               0u)
         << run.out;
     EXPECT_NE(run.out.find("  60 weapons imported\n"), std::string::npos);
     EXPECT_NE(run.out.find("  84 forces imported\n"), std::string::npos);
     EXPECT_EQ(run.out.find("FAILED"), std::string::npos);
-    EXPECT_NE(run.out.find("Saving estab file to " + (folder / "Corps.hbe").string() + "\n"), std::string::npos);
+    EXPECT_NE(run.out.find("Saving estab file to Corps.hbe\n"), std::string::npos);
 
     EstabContext compiled;
     compiled.Open((folder / "Corps.hbe").string());
@@ -212,8 +210,19 @@ TEST_F(RosterwrightTest, CommandLineErrorsAndCompileFailures)
     }
     const ProgramRun missing = Rosterwright({"-compile", "missing.XML"});
     EXPECT_EQ(missing.status, 1);
-    const std::string path = (folder / "missing.XML").string();
-    EXPECT_EQ(missing.out, "Loading XML from " + path + "\nERROR: Cannot read the file " + path + "\n");
+    EXPECT_EQ(missing.out, "Loading XML from missing.XML\nERROR: Cannot read the file missing.XML\n");
+    // a relative name is below the folder the program was started in
+    fs::create_directories(folder / "sub");
+    std::ofstream(folder / "sub/units.XML") << "<estab-data version=\"3\"><ammo id=\"4\"><name>a</name>"
+                                                "<description/><min-order-qty>1</min-order-qty>"
+                                                "<min-order-weight>2.5</min-order-weight></ammo></estab-data>";
+    const ProgramRun relative = Rosterwright({"-compile", "sub/units.XML"});
+    EXPECT_EQ(relative.status, 0) << relative.out;
+    EXPECT_EQ(relative.out, "Loading XML from sub/units.XML\nLoading images from sub/units_Images\n  0 images loaded\n"
+                            "Compiling estabs\nParsing XML\nImporting images\nImporting formation effects\n"
+                            "Importing ammo\n  1 ammo item imported\nImporting weapons\nImporting vehicles\n"
+                            "Importing radios\nImporting sides\nImport complete\nSaving estab file to sub/units.hbe\n");
+    EXPECT_TRUE(fs::exists(folder / "sub/units.hbe"));
     std::ofstream(folder / "bad.xml") << "<estab-data version=\"2\"/>";
     const ProgramRun version = Rosterwright({"-compile", "bad.xml"});
     EXPECT_EQ(version.status, 1);
