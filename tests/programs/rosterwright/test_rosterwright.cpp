@@ -159,9 +159,14 @@ TEST_F(RosterwrightTest, BundledEstablishmentCompilesAndReopensWithEveryRecord)
     EXPECT_TRUE(text == expected);
 }
 
-TEST_F(RosterwrightTest, TheBuildCompiledTheBundledEstablishment)
+TEST_F(RosterwrightTest, TheBuildCompiledTheBundledEstablishmentAndShipsTheStyleSheet)
 {
-    EXPECT_TRUE(fs::exists(kProgramDir + "/Estabs/Corps1944.hbe"));
+    EstabContext compiled;
+    compiled.Open(kProgramDir + "/Estabs/Corps1944.hbe");
+    std::string html;
+    compiled.ExportHTML(Everything(), html, kProgramDir);
+    EXPECT_NE(html.find("Panzer IV Ausf H"), std::string::npos);
+    EXPECT_NE(html.find("Grenadier Kompanie"), std::string::npos);
 }
 
 TEST_F(RosterwrightTest, AFailedRecordWritesNoDatabaseAndFailsTheRun)
