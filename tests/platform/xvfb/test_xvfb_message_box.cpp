@@ -4,6 +4,7 @@
 #include "platform/dialog_window.h"
 #include "platform/message.h"
 #include "platform/message_sdl.h"
+#include "platform/waitcursor.h"
 
 #include <gtest/gtest.h>
 
@@ -209,5 +210,22 @@ TEST_F(Xvfb, WorkingWindowDialogShowsItsStatus)
     EXPECT_TRUE(ink);
     dlg.Hide();
     EXPECT_EQ(dlg.NativeWindowId(), 0u);
+#endif
+}
+
+TEST_F(Xvfb, WaitCursorShowsOnTheDisplayWhileAWaitLasts)
+{
+#ifndef HALBERD_XVFB
+    GTEST_SKIP() << "Xvfb is not installed";
+#else
+    EXPECT_FALSE(IsWaitCursorOnDisplay());
+    BeginWaitCursor();
+    BeginWaitCursor();
+    EXPECT_TRUE(IsWaitCursorOnDisplay());
+    EndWaitCursor();
+    EXPECT_TRUE(IsWaitCursorOnDisplay());
+    EndWaitCursor();
+    EXPECT_FALSE(IsWaitCursorOnDisplay());
+    EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
 #endif
 }
