@@ -130,8 +130,8 @@ TEST_F(Alerts, ALaterImplementationReplacesTheRegisteredOne)
     {
         ZRAlertImp* saved = GetAlertImp(ZRAlertKind::Info);
         RegisterAlertImp(ZRAlertKind::Info, nullptr);
-        ZRInfo("nobody listens");
+        ZRInfo("nobody listens \x96 yet");
         RegisterAlertImp(ZRAlertKind::Info, saved);
     }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Halberd: nobody listens\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Halberd: nobody listens \xE2\x80\x93 yet\n");
 }
