@@ -10,6 +10,8 @@
 #include "map/MapLayers.h"
 #include "map/MapTerrainTable.h"
 #include "map/TerrainCodes.h"
+#include "frontend/SavedGlobals.h"
+#include "platform/system.h"
 
 POD_IMPLEMENT_CLASS(Map, MapContainer)
 
@@ -54,6 +56,18 @@ Map* Map::GetCurrent()
     return s_currentMap;
 }
 
+void Map::SaveCurrentMap(SavedGlobals& globals)
+{
+    globals.Store("map", s_currentMap);
+}
+
+void Map::RestoreCurrentMap(SavedGlobals& globals)
+{
+    void* map = nullptr;
+    globals.Fetch("map", map);
+    s_currentMap = static_cast<Map*>(map);
+}
+
 void Map::Serialise(CPodArchive& archive)
 {
     MapContainer::Serialise(archive);
@@ -74,6 +88,11 @@ void Map::Serialise(CPodArchive& archive)
     }
     if (archive.GetVersion() >= 15) {
         archive.Transfer(m_graphicsFolder);
+        // the folder comes from the file and names where pictures are read:
+        // one that could lead out of the program folder is not taken
+        if (archive.IsLoading() && !IsSafeGraphicsFolder(m_graphicsFolder)) {
+            m_graphicsFolder = kDefaultGraphicsFolder;
+        }
     }
     if (archive.IsLoading() && archive.GetVersion() < 14) {
         UpgradeOldLayout(GetDatabase() ? GetDatabase() : archive.GetDatabase());
@@ -248,10 +267,50 @@ void Map::SetSecondText(const char* text)
     SetChanged();
 }
 
-void Map::SetGraphicsFolder(const char* folder)
+bool Map::SetGraphicsFolder(const char* folder)
 {
-    m_graphicsFolder = folder ? folder : "";
+    const std::string text = folder ? folder : "";
+    if (!IsSafeGraphicsFolder(text)) {
+        return false;
+    }
+    m_graphicsFolder = text;
     SetChanged();
+    return true;
+}
+
+bool Map::IsSafeGraphicsFolder(const std::string& folder)
+{
+    if (folder.empty() || platform::IsPathSeparator(folder.front())) {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= folder.size()) {
+        size_t end = start;
+        while (end < folder.size() && !platform::IsPathSeparator(folder[end])) {
+            ++end;
+        }
+        const std::string name = folder.substr(start, end - start);
+        // a trailing separator leaves an empty last name, which is allowed
+        if (!(name.empty() && end == folder.size() && start > 0)) {
+            if (!platform::IsSafePathComponent(name)) {
+                return false;
+            }
+            // "C:" starts an absolute Windows path
+            if (start == 0 && name.find(':') != std::string::npos) {
+                return false;
+            }
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<std::string> Map::FindGraphicsFolder(const std::string& programFolder) const
+{
+    if (!IsSafeGraphicsFolder(m_graphicsFolder)) {
+        return std::nullopt;
+    }
+    return platform::FindCaseInsensitive(programFolder, m_graphicsFolder);
 }
 
 // Codes come from the file: a dropped group reads as -1 (or 255 once saved),
