@@ -2,6 +2,7 @@
 
 #include "frontend/SavedGlobals.h"
 #include "map/MapFactory.h"
+#include "map/MapSettings.h"
 #include "support/PodArchiveSupport.h"
 
 #include <gtest/gtest.h>
@@ -173,4 +174,27 @@ TEST_F(MapServicesTest, BandsBelowTheBaseAltitudeStayAtTheBase)
     EXPECT_EQ(MapTerrainTable::GetBandCellHeight(map, 90), 0);
     EXPECT_EQ(MapTerrainTable::GetBandCellHeight(map, 130), 30);
     EXPECT_EQ(MapTerrainTable::GetBandCellHeight(map, 5000), 2047);
+}
+
+TEST_F(MapServicesTest, BuilderRefusesADatabaseThatHoldsAMap)
+{
+    CPodDatabase db;
+    MapBuilder first(db);
+    first.BuildDefaultLayers(10, 0);
+    Map* map = first.GetMap();
+    const size_t children = map->GetChildren().size();
+    const int layers = db.CountObjects(PodClassNo::MapAreaLayer);
+    MapBuilder second(db);
+    EXPECT_THROW(second.BuildDefaultLayers(20, 0), MapBuildException);
+    EXPECT_EQ(db.GetObject(PodClassNo::Map, 1), map);
+    EXPECT_EQ(map->GetChildren().size(), children);
+    EXPECT_EQ(db.CountObjects(PodClassNo::MapAreaLayer), layers);
+
+    CPodDatabase settingsOnly;
+    auto* settings = new MapSettings("Default");
+    settings->SetObjectID(1);
+    settingsOnly.Add(settings);
+    MapBuilder third(settingsOnly);
+    EXPECT_THROW(third.BuildDefaultLayers(10, 0), MapBuildException);
+    EXPECT_EQ(settingsOnly.CountObjects(PodClassNo::Map), 0);
 }
