@@ -2,6 +2,7 @@
 
 #include "map/Map.h"
 #include "map/MapLayers.h"
+#include "map/MapMovementTable.h"
 #include "map/MapObj.h"
 #include "map/MapSettings.h"
 
@@ -21,4 +22,5 @@ void RegisterMapClasses()
     MapText::StaticClass();
     MapTextLayer::StaticClass();
     MapSettings::StaticClass();
+    MapMovementTable::StaticClass();
 }

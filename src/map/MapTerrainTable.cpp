@@ -11,6 +11,8 @@
 #include "map/MapHeightInterpolation.h"
 #include "map/MapLayerTester.h"
 #include "map/MapLayers.h"
+#include "map/MapMovementTable.h"
+#include "map/MapPathCostGrid.h"
 #include "map/TerrainCodes.h"
 
 namespace {
@@ -103,6 +105,7 @@ void MapTerrainTable::DropCaches()
     m_gridMeanHeights.clear();
     m_meanColumns = m_meanRows = 0;
     m_cellInfos.clear();
+    DropQueryCaches();
 }
 
 void MapTerrainTable::Reset()
@@ -110,6 +113,7 @@ void MapTerrainTable::Reset()
     m_cells.clear();
     DropCaches();
     ClearVisibilityTable();
+    DropMovementTables();
     ComputeDimensions();
 }
 
@@ -132,6 +136,7 @@ void MapTerrainTable::Build()
     InterpolateHeights(*m_map);
     DropCaches();
     ClearVisibilityTable();
+    DropMovementTables();
 }
 
 // Cells hold heights above the map's base altitude, the height of the lowest

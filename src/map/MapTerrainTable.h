@@ -6,13 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodContainers.h"
+#include "foundation/pod/PodPersistent.h"
 #include "map/TerrainCell.h"
 
 class CPodArchive;
+class FPRouteOutput;
 class GridLoc;
 class Map;
+class MapMovementTable;
+class MapPathCostGrid;
+class RouteCalculation;
+class ZRDuration;
+struct LineOfSightRequest;
+struct VisibilityProfilePoint;
 class MapRegionLayer;
 
 // The decoded view of one cell, computed on its first request.
@@ -113,7 +122,93 @@ public:
     // crossing and height.
     static const std::vector<int>& GetBuildOrder();
 
+    // Movement tables: a foot set (class 1) and a motorised set (class 5),
+    // each for the three crossing kinds (0 as they are, 1 bridges and ferries
+    // closed, 2 crossing points open). Built on the first request.
+    static constexpr int kMovementTableSlots = 6;
+    MapMovementTable* GetMovementGrid(int movementClass, int kind);
+    void BuildMovementTables();
+    // Drops slots 0-3 only; the next request rebuilds all six.
+    void DropMovementTables();
+    CPodFloat GetCellSpeed(int movementClass, int column, int row, bool& blockedBySlope, int& dominantCode,
+                           bool roadsAllowed);
+    CPodFloat GetTerrainSpeedFactor(int movementClass, int column, int row, int& dominantCode, int& waterCode,
+                                    bool roadsAllowed);
+    static int GetWaterUnder(const TerrainCell& cell);
+    static bool IsLineCode(int code) { return code >= 41 && code <= 53; }
+    bool IsBlockingWater(int movementClass, int code, int waterCode);
+    // Closes the cells through which a diagonal move would slip between two
+    // cells of one obstacle line. Changes the bytes in place, row by row.
+    void SealDiagonalGaps(uint8_t* bytes, int movementClass, int kind);
+
+    // Route requests. Not re-entrant: one path-cost grid per table and
+    // program-wide scratch lists.
+    enum RouteKind { kQuickestRoute = 0, kStraightRoute = 1, kShortestRoute = 2, kAvoidingRoute = 3 };
+    MapPathCostGrid& GetPathCostGrid();
+    bool PrepareRouteSearch(const RouteCalculation& calculation, FPRouteOutput& output);
+    bool FindRouteOfKind(int kind, const RouteCalculation& calculation, FPRouteOutput& output);
+    bool FindQuickestRoute(const RouteCalculation& calculation, FPRouteOutput& output);
+    bool FindStraightRoute(const RouteCalculation& calculation, FPRouteOutput& output);
+    bool FindRoute(const RouteCalculation& calculation, FPRouteOutput& output);
+    bool FindRouteAvoiding(const RouteCalculation& calculation, FPRouteOutput& output);
+    // Points about one cell apart from `from` to `to`, both included.
+    void GetStraightLine(const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to,
+                         CPodVector<ZRPoint<int32_t>>& points) const;
+
+    // Sight lines (MapTerrainTableSight.cpp).
+    CPodFloat GetVisibility(const LineOfSightRequest& request, int observerRadius, int targetRadius);
+    // One random draw per call.
+    bool IsVisible(const LineOfSightRequest& request, int observerRadius, int targetRadius);
+    void GetVisibilityProfile(const LineOfSightRequest& request, std::vector<VisibilityProfilePoint>& profile,
+                              int observerRadius, int targetRadius);
+    int GetBaseVisualRange(const LineOfSightRequest& request);
+    bool IsInVisibilityTable(const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to) const;
+    CPodFloat SampleSightLine(const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to,
+                              std::vector<ZRPoint<int32_t>>& points);
+
+    // Terrain factors and queries (MapTerrainTableQueries.cpp). Kind 0 direct
+    // fire, 1 area fire; deployment 0-5; formation 1 Road Column.
+    CPodFloat GetTerrainFactor(int kind, const ZRPoint<int32_t>& point, int deployment, int formation);
+    CPodFloat GetGridMeanTerrainFactor(int kind, const GridLoc& grid, int deployment, int formation);
+    CPodFloat GetMeanTerrainFactorInRadius(int kind, const ZRPoint<int32_t>& point, int deployment, int formation,
+                                           int radius);
+    // More than 0.3 of the cells in the radius built-up (or, for cover, also
+    // wooded); radius 0 tests the point's own cell.
+    bool IsMostlyUrban(const ZRPoint<int32_t>& point, int radius) const;
+    bool IsMostlyCover(const ZRPoint<int32_t>& point, int radius) const;
+    CPodFloat GetOpenRingShare(const ZRPoint<int32_t>& point, int radius) const;
+    // 0..1; roadCells grows by the cells with a road and is not reset.
+    CPodFloat GetCloseTerrainScore(const ZRPoint<int32_t>& point, int radius, int& roadCells) const;
+    CPodFloat GetRoughGoingScore(const ZRPoint<int32_t>& point, int radius, int& roadCells) const;
+    static CPodFloat GetProtectionFactor(int deployment, CPodFloat terrainFactor);
+    static CPodFloat GetAreaFireDeploymentFactor(int deployment);
+    bool IsBridgeOrFerry(const ZRPoint<int32_t>& point);
+    bool IsCrossingPoint(const ZRPoint<int32_t>& point);
+    bool IsFootOnlyLayer(int code);
+    bool IsFootOnlyRiverAt(const ZRPoint<int32_t>& point);
+    CPodFloat GetPlacementFactorA(const ZRPoint<int32_t>& point);
+    CPodFloat GetPlacementFactorB(const ZRPoint<int32_t>& point);
+    CPodFloat GetPlacementFactorC(const ZRPoint<int32_t>& point);
+    static CPodFloat GetPreparationTimeFactor(const TerrainCell& cell);
+    static ZRDuration GetDigInTime(const TerrainCell& cell);
+    static ZRDuration GetEntrenchTime(const TerrainCell& cell);
+    CPodFloat GetSlope(const ZRPoint<int32_t>& point);
+    CPodFloat GetCellSlope(int column, int row);
+    // Cached per grid cell until the next build or reset.
+    CPodFloat GetGridMeanVisibilityReduction(const GridLoc& grid);
+    CPodFloat GetLayerVisibilityReduction(const ZRPoint<int32_t>& point, bool skipLine, int column);
+    void DropQueryCaches();
+
 private:
+    using LegMethod = bool (MapTerrainTable::*)(const RouteCalculation&, FPRouteOutput&);
+    bool RunLegs(const RouteCalculation& calculation, FPRouteOutput& output, LegMethod method);
+    bool QuickestLeg(const RouteCalculation& leg, FPRouteOutput& output);
+    bool StraightLeg(const RouteCalculation& leg, FPRouteOutput& output);
+    bool AvoidingLeg(const RouteCalculation& leg, FPRouteOutput& output);
+    bool DirectLeg(const RouteCalculation& leg, FPRouteOutput& output);
+    // A layer's movement factor; read from a copy while the tables are built.
+    CPodFloat GetMovementFactor(int movementClass, int code);
+
     void ComputeDimensions();
     void DropCaches();
     void Lattice(const ZRPoint<int32_t>& p, int halfWidth, int halfHeight, int distanceLimit,
@@ -128,8 +223,14 @@ private:
     int32_t m_gridRows = 0;
     CPodVector<uint8_t> m_visibilityTable;
     int32_t m_visibilityParameters[kVisibilityParameters] = {};
+    std::vector<CPodFloat> m_gridMeanVisibilityReductions;  // -1.0 = not computed
+    int32_t m_gridReductionColumns = 0;
+    int32_t m_gridReductionRows = 0;
     std::vector<uint16_t> m_gridMeanHeights;  // 0xFFFF: not yet computed
     int32_t m_meanColumns = 0;
     int32_t m_meanRows = 0;
     std::vector<TerrainCellInfo> m_cellInfos;
+    CPtr<MapMovementTable> m_movementTables[kMovementTableSlots];
+    std::unique_ptr<MapPathCostGrid> m_pathCostGrid;
+    std::vector<CPodFloat> m_movementFactorCache;  // class x code, only while building
 };

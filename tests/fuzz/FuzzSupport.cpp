@@ -5,9 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 #include "estab/EstabRegistration.h"
+#include "foundation/base/ZRImage.h"
 #include "foundation/pod/PodRegistration.h"
+#include "map/MapCode.h"
+#include "map/MapObj.h"
+#include "map/MapRegistration.h"
 
 POD_IMPLEMENT_CLASS(FuzzRecord, CPodPersistent)
 
@@ -33,6 +38,32 @@ void FuzzRecord::Serialise(CPodArchive& archive)
     archive.TransferObject(keys);
     archive.TransferObject(points);
     archive.TransferObject(queue);
+}
+
+namespace {
+std::set<FuzzRecord*>& LiveRecords()
+{
+    static std::set<FuzzRecord*> live;
+    return live;
+}
+} // namespace
+
+FuzzRecord::FuzzRecord()
+{
+    LiveRecords().insert(this);
+}
+
+FuzzRecord::~FuzzRecord()
+{
+    LiveRecords().erase(this);
+}
+
+void FuzzRecord::BreakAllLinks()
+{
+    // Breaking one record's links may delete others: hold them all first.
+    std::vector<CPtr<FuzzRecord>> held(LiveRecords().begin(), LiveRecords().end());
+    for (FuzzRecord* record : held)
+        record->BreakLinks();
 }
 
 void FuzzRecord::BreakLinks()
@@ -92,6 +123,7 @@ void RegisterClasses()
     static const bool done = [] {
         RegisterFoundationClasses();
         RegisterEstabClasses();
+        RegisterMapClasses();
         FuzzRecord::StaticClass();
         return true;
     }();
@@ -112,6 +144,26 @@ const std::vector<int32_t>& ConcreteClasses()
         return out;
     }();
     return numbers;
+}
+
+void UseObject(CPodPersistent& object)
+{
+    if (auto* image = dynamic_cast<ZRImage*>(&object)) {
+        image->GetPixels();
+        image->ReleasePixels();
+        const int w = image->GetWidth(), h = image->GetHeight();
+        image->GetPixel(0, 0);
+        image->GetPixel(w - 1, h - 1);
+        image->GetPixel(w, h);
+    }
+    if (auto* container = dynamic_cast<MapContainer*>(&object)) {
+        MapCode walker;
+        container->Accept(walker);
+    }
+    if (auto* vector = dynamic_cast<MapVector*>(&object)) {
+        if (vector->GetPointCount() > 0 && vector->HasValidPoints())
+            vector->GetBounds();
+    }
 }
 
 } // namespace fuzz

@@ -28,6 +28,9 @@ bool WriteFile(const std::string& path, const uint8_t* data, size_t size);
 void RegisterClasses();
 // The concrete classes of the program's registry, in ascending number.
 const std::vector<int32_t>& ConcreteClasses();
+// What the program does first with a record it has read: a picture's pixels are
+// looked at, a map tree is walked.
+void UseObject(CPodPersistent& object);
 
 } // namespace fuzz
 
@@ -36,9 +39,15 @@ const std::vector<int32_t>& ConcreteClasses();
 class FuzzRecord : public CPodPersistent {
     POD_DECLARE_CLASS_NUMBER(FuzzRecord, 41)
 public:
+    FuzzRecord();
+    FuzzRecord(const FuzzRecord&) = delete;
+    ~FuzzRecord() override;
     void Serialise(CPodArchive& archive) override;
     // Drops the references, so that cycles read from a file do not outlive it.
     void BreakLinks();
+    // Of every record alive: a read that fails part way leaves its cycles out of
+    // every database's reach.
+    static void BreakAllLinks();
 
     int32_t value = 0;
     std::string name;

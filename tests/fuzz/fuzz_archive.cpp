@@ -48,15 +48,8 @@ void ReadValue(CPodArchive& archive, uint8_t op)
         CPtr<CPodPersistent> object = CPodClassRegistry::Get().Create(classes[op % classes.size()]);
         if (!object)
             return;
-        try {
-            archive.TransferObject(*object);
-        } catch (...) {
-            if (auto* record = dynamic_cast<FuzzRecord*>(object.Get()))
-                record->BreakLinks();
-            throw;
-        }
-        if (auto* record = dynamic_cast<FuzzRecord*>(object.Get()))
-            record->BreakLinks();
+        archive.TransferObject(*object);
+        fuzz::UseObject(*object);
         break;
     }
     }
@@ -91,5 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     } catch (const ZRException&) {
     }
+    FuzzRecord::BreakAllLinks();
     return 0;
 }

@@ -25,21 +25,16 @@ void LoadEverything(CPodDatabase& database, bool change)
     // A damaged object throws CPodException; the others still load.
     for (const CPodObjectHandle& handle : handles) {
         try {
-            if (CPodPersistent* object = database.Load(handle); object && change)
-                object->SetChanged();
+            if (CPodPersistent* object = database.Load(handle)) {
+                fuzz::UseObject(*object);
+                if (change)
+                    object->SetChanged();
+            }
         } catch (const CPodException&) {
         }
     }
 }
 
-// References read from the file may form cycles; they are cut before the database
-// goes, as the model's own close does.
-void BreakLinks(CPodDatabase& database)
-{
-    for (CPodEntryIterator it(database); !it.AtEnd(); it.Next())
-        if (auto* record = dynamic_cast<FuzzRecord*>(it.GetEntry().object.Get()))
-            record->BreakLinks();
-}
 
 } // namespace
 
@@ -61,16 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             database.CheckIntegrity();
             LoadEverything(database, false);
             database.GetMetaData(PodFormat::kIndexKey);
-            BreakLinks(database);
         }
+        // While the database lives: the records hold handles into it.
+        FuzzRecord::BreakAllLinks();
     }
     {
         CPodDatabase database;
         if (database.Open(path.c_str(), CPodDatabase::kReadWrite)) {
             LoadEverything(database, true);
             database.Save();
-            BreakLinks(database);
         }
+        FuzzRecord::BreakAllLinks();
     }
     std::remove(indexPath.c_str());
     return 0;

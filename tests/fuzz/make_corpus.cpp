@@ -13,7 +13,11 @@
 
 #include "FuzzSupport.h"
 #include "estab/EstabFormationEffects.h"
+#include "foundation/base/ZRImage.h"
 #include "foundation/pod/PodDatabase.h"
+#include "map/Map.h"
+#include "map/MapLayers.h"
+#include "map/MapObj.h"
 #include "platform/Profile.h"
 #include "platform/image.h"
 #include "platform/xml.h"
@@ -66,6 +70,48 @@ CPtr<FuzzRecord> MakeRecord(int32_t value)
     return r;
 }
 
+CPtr<ZRImage> MakeImage()
+{
+    CPtr<ZRImage> image = new ZRImage;
+    image->SetSize(3, 2);
+    const uint16_t words[8] = {0x7C00, 0x03E0, 0x001F, 0, 0x7FFF, 0x1234, 0x4321, 0};
+    image->SetPixels(words);
+    return image;
+}
+
+template <class T, class... Args>
+T* AddChild(CPodDatabase& db, MapContainer& parent, Args&&... args)
+{
+    T* object = new T(std::forward<Args>(args)...);
+    db.Add(object);
+    parent.AddChild(object);
+    return object;
+}
+
+Bytes WriteMap(const std::string& path)
+{
+    std::remove(path.c_str());
+    CPodDatabase database;
+    if (!database.Create(path.c_str(), 163, 256))
+        return {};
+    Map* map = new Map("Valley");
+    database.Add(map);
+    auto* vegetation = AddChild<MapLayer>(database, *map, 11, "Vegetation");
+    auto* woods = AddChild<MapAreaLayer>(database, *vegetation, 13, "Woods");
+    auto* wood = AddChild<MapArea>(database, *woods);
+    for (auto [x, y] : {std::pair{10, 10}, {200, 15}, {180, 300}})
+        wood->AppendPoint(ZRPoint<int32_t>(x, y), false);
+    auto* roads = AddChild<MapLineLayer>(database, *map, 40, "Roads");
+    auto* road = AddChild<MapLine>(database, *roads);
+    road->AppendPoint(ZRPoint<int32_t>(0, 50), false);
+    road->AppendPoint(ZRPoint<int32_t>(400, 60), true);
+    road->SetEmbankmentHeight(2);
+    AddChild<MapAltitudeLayer>(database, *map, 60, "Hills");
+    database.Save();
+    database.Close();
+    return ReadAll(path);
+}
+
 // ---- archive: version byte, op count, ops, then the stored bytes of the values
 void ArchiveSeeds()
 {
@@ -80,8 +126,10 @@ void ArchiveSeeds()
         if (!op)
             continue;
         CPtr<CPodPersistent> object = CPodClassRegistry::Get().Create(classes[k]);
-        if (auto* record = dynamic_cast<FuzzRecord*>(object.Get()))
+        if (dynamic_cast<FuzzRecord*>(object.Get()))
             object = MakeRecord(7).Get();
+        if (dynamic_cast<ZRImage*>(object.Get()))
+            object = MakeImage().Get();
         Bytes stored;
         GNMemoryOutputNetWriteArchive archive(stored, 163);
         archive.TransferObject(*object);
@@ -130,6 +178,8 @@ Bytes WriteDatabase(const std::string& path, int nodeDataSize)
     CPtr<EstabFormationEffects> effects = new EstabFormationEffects;
     effects->SetFormationType(2);
     database.Add(effects.Get());
+    CPtr<ZRImage> image = MakeImage();
+    database.Add(image.Get());
     database.Save();
     a->BreakLinks();
     b->BreakLinks();
@@ -161,6 +211,12 @@ void PodSeeds()
         seed.insert(seed.end(), db.begin(), db.end());
         Put("pod-database", "database-" + std::to_string(size), seed);
     }
+    Bytes map = WriteMap(path);
+    Put("pod-file", "map", map);
+    Bytes mapSeed;
+    AppendWord(mapSeed, static_cast<uint32_t>(map.size()));
+    mapSeed.insert(mapSeed.end(), map.begin(), map.end());
+    Put("pod-database", "map", mapSeed);
     std::remove(path.c_str());
 
     // format 1: one Blob-free object of class FuzzRecord's number 41, id 1, in one node

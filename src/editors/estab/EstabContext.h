@@ -13,7 +13,11 @@
 
 class CPodFloat;
 class Estab;
+class EstabAmmo;
+class EstabEquipment;
+class EstabEquipmentSize;
 class EstabFormationEffects;
+class EstabWeapon;
 class EstabXMLEnum;
 class EstabXMLLogger;
 class ZRColor;
@@ -126,8 +130,8 @@ public:
     platform::XmlNode CreateRealElement(const std::string& name, CPodFloat value);
     platform::XmlNode CreateDurationElement(const std::string& name, const ZRDuration& value);
     platform::XmlNode CreateColourElement(const std::string& name, const ZRColor& value);
-    platform::XmlNode CreateSizeElement(const std::string& name, CPodFloat width, CPodFloat height, CPodFloat length,
-                                        CPodFloat weight);
+    // "width", "height", "length", "weight".
+    platform::XmlNode CreateSizeElement(const std::string& name, const EstabEquipmentSize& size);
 
     // "id" = the object's Pod object id.
     void SetIdAttribute(platform::XmlNode element, const CPodPersistent& object);
@@ -154,6 +158,18 @@ public:
     void ExportImages(platform::XmlNode root);
     void WriteImage(platform::XmlNode element, ZRImage& image);
     void ImportImages(platform::XmlDocument& document);
+
+    void ExportAmmo(platform::XmlNode root);
+    void WriteAmmo(platform::XmlNode element, EstabAmmo& ammo);
+    void ImportAmmo(platform::XmlDocument& document);
+
+    // The block that weapons, vehicles and radios start with.
+    void WriteEquipment(platform::XmlNode element, EstabEquipment& equipment);
+    void ReadEquipment(platform::XmlNode element, EstabEquipment& equipment);
+
+    void ExportWeapons(platform::XmlNode root);
+    void WriteWeapon(platform::XmlNode element, EstabWeapon& weapon);
+    void ImportWeapons(platform::XmlDocument& document);
 
     void ExportFormationEffects(platform::XmlNode root);
     void WriteFormationEffects(platform::XmlNode element, EstabFormationEffects& record);

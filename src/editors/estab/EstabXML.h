@@ -10,6 +10,7 @@
 
 class CPodFloat;
 class Estab;
+class EstabEquipmentSize;
 class ZRColor;
 class ZRDuration;
 
@@ -42,8 +43,7 @@ std::string ReadTextElement(platform::XmlNode element, const std::string& name);
 ZRDuration ReadDurationElement(platform::XmlNode element, const std::string& name);
 ZRColor ReadColourElement(platform::XmlNode element, const std::string& name);
 // The four reals of an equipment size: "width", "height", "length", "weight".
-void ReadSizeElement(platform::XmlNode element, const std::string& name, CPodFloat& width, CPodFloat& height,
-                     CPodFloat& length, CPodFloat& weight);
+EstabEquipmentSize ReadSizeElement(platform::XmlNode element, const std::string& name);
 
 // Sets the record's name and description from the "name" and "description" children.
 void ReadNameAndDescription(platform::XmlNode element, Estab& record);

@@ -16,6 +16,8 @@ public:
 
     const char* GetName() const { return m_name; }
     // The name of the first pair with the value; RWException_BadEnumValue when none.
+    // Record writers go through EstabContext::EnumText, which writes a value
+    // without a name as its number instead of failing the whole export.
     const char* NameOf(int32_t value) const;
     // The value of the first pair with exactly this name; RWException_BadEnumString when none.
     int32_t ValueOf(const std::string& text) const;

@@ -2,6 +2,7 @@
 #include "editors/estab/EstabContext.h"
 #include "editors/estab/EstabXML.h"
 #include "editors/estab/EstabXMLExceptions.h"
+#include "estab/EstabDatabase.h"
 #include "platform/system.h"
 
 using platform::XmlDocument;
@@ -31,6 +32,10 @@ void EstabContext::BuildExportDocument(const ExportOptions& options)
     CreateDocument();
     XmlNode root = m_document->DocumentElement();
     ExportImages(root);
+    if (options.weapons)
+        ExportWeapons(root);
+    if (options.ammunition)
+        ExportAmmo(root);
     if (options.formationEffects)
         ExportFormationEffects(root);
 }
@@ -99,8 +104,13 @@ void EstabContext::ImportXML(const std::string& text, EstabImageMap& imageMap)
         ImageMapAttach attach(m_imageMap, &imageMap);
         ImportImages(*m_document);
         ImportFormationEffects(*m_document);
+        ImportAmmo(*m_document);
+        ImportWeapons(*m_document);
     }
     ReleaseDocument();
+    const int removed = RemoveUnusedImages(*this);
+    if (removed > 0)
+        Log("Removed " + std::to_string(removed) + " images that have either been replaced or are no longer used");
     Log("Import complete");
     if (AllCountsZero())
         Log("Warning: No items at all were found to import");

@@ -2,6 +2,7 @@
 #include "editors/estab/EstabContext.h"
 #include "editors/estab/EstabXML.h"
 #include "editors/estab/EstabXMLExceptions.h"
+#include "estab/EstabEquipment.h"
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/TextScan.h"
 #include "foundation/base/ZRColor.h"
@@ -101,14 +102,15 @@ ZRColor ReadColourElement(XmlNode element, const std::string& name)
                    (static_cast<uint32_t>(blue) << 16));
 }
 
-void ReadSizeElement(XmlNode element, const std::string& name, CPodFloat& width, CPodFloat& height,
-                     CPodFloat& length, CPodFloat& weight)
+EstabEquipmentSize ReadSizeElement(XmlNode element, const std::string& name)
 {
     XmlNode child = SelectRequiredNode(element, name);
-    width = ReadRealElement(child, "@width");
-    height = ReadRealElement(child, "@height");
-    length = ReadRealElement(child, "@length");
-    weight = ReadRealElement(child, "@weight");
+    EstabEquipmentSize size;
+    size.SetWidth(ReadRealElement(child, "@width"));
+    size.SetHeight(ReadRealElement(child, "@height"));
+    size.SetLength(ReadRealElement(child, "@length"));
+    size.SetWeight(ReadRealElement(child, "@weight"));
+    return size;
 }
 
 // ---------------------------------------------------------------- writers
@@ -134,13 +136,12 @@ XmlNode EstabContext::CreateColourElement(const std::string& name, const ZRColor
     return element;
 }
 
-XmlNode EstabContext::CreateSizeElement(const std::string& name, CPodFloat width, CPodFloat height,
-                                        CPodFloat length, CPodFloat weight)
+XmlNode EstabContext::CreateSizeElement(const std::string& name, const EstabEquipmentSize& size)
 {
     XmlNode element = CreateElement(name);
-    element.SetAttribute("width", EstabXMLRealText(width));
-    element.SetAttribute("height", EstabXMLRealText(height));
-    element.SetAttribute("length", EstabXMLRealText(length));
-    element.SetAttribute("weight", EstabXMLRealText(weight));
+    element.SetAttribute("width", EstabXMLRealText(size.GetWidth()));
+    element.SetAttribute("height", EstabXMLRealText(size.GetHeight()));
+    element.SetAttribute("length", EstabXMLRealText(size.GetLength()));
+    element.SetAttribute("weight", EstabXMLRealText(size.GetWeight()));
     return element;
 }

@@ -241,6 +241,7 @@ bool CPodDatabase::Close()
         }
     }
     dropped.clear();
+    EraseReleasedEntries();
     m_removedCount = 0;
     m_indexLoaded = true;
     m_nextId = 1;
@@ -308,6 +309,9 @@ bool CPodDatabase::AcceptIndexEntry(const CPodIndexEntry& entry, std::vector<CPo
 void CPodDatabase::InstallIndex(const std::vector<CPodIndexEntry>& entries)
 {
     for (const CPodIndexEntry& e : entries) {
+        // An entry without a chain stores nothing.
+        if (e.firstNode == -1)
+            continue;
         CPodDatabaseEntry& entry = (*GetClassMap(e.classNumber))[e.objectId];
         entry.firstNode = e.firstNode;
         entry.savedChangeCounter = 0;
@@ -384,6 +388,7 @@ bool CPodDatabase::LoadOldIndex()
 
 bool CPodDatabase::LoadIndex()
 {
+    EraseReleasedEntries();
     if (m_indexLoaded)
         return true;
     m_indexLoaded = true;
@@ -583,6 +588,7 @@ bool CPodDatabase::CheckIntegrity()
 
 bool CPodDatabase::ReportDanglingReferences()
 {
+    EraseReleasedEntries();
     if (m_removedCount.load() == 0)
         return false;
     for (CPodEntryIterator it(*this, true); !it.AtEnd(); it.Next()) {
@@ -769,12 +775,32 @@ void CPodDatabase::RemoveEntry(const CPodObjectHandle& handle)
 
 void CPodDatabase::ReleaseEntry(int32_t classNumber, CPodEntryMap::iterator position)
 {
-    CPodEntryMap* map = GetClassMap(classNumber);
-    if (!map || !position->second.IsEmpty() || position->second.handleCount.load() != 0)
+    // The last handle may go on any thread, while the owning thread works on the index:
+    // the entry is only noted here and erased by the owning thread's next index access.
+    std::lock_guard<std::mutex> guard(m_releasedLock);
+    m_released.push_back({classNumber, position->first});
+    m_anyReleased.store(true);
+}
+
+void CPodDatabase::EraseReleasedEntries()
+{
+    if (!m_anyReleased.load() || m_saving)
         return;
-    map->erase(position);
-    if (m_removedCount.load() > 0)
-        --m_removedCount;
+    std::vector<std::pair<int32_t, int32_t>> released;
+    {
+        std::lock_guard<std::mutex> guard(m_releasedLock);
+        released.swap(m_released);
+        m_anyReleased.store(false);
+    }
+    for (const auto& [classNumber, objectId] : released) {
+        CPodEntryMap* map = GetClassMap(classNumber);
+        auto it = map ? map->find(objectId) : CPodEntryMap::iterator{};
+        if (!map || it == map->end() || !it->second.IsEmpty() || it->second.handleCount.load() != 0)
+            continue;
+        map->erase(it);
+        if (m_removedCount.load() > 0)
+            --m_removedCount;
+    }
 }
 
 bool CPodDatabase::IsModified()
@@ -879,7 +905,8 @@ bool CPodDatabase::SaveToOpenFile()
                 CPodDatabaseWriteArchive archive(*this, *object);
                 archive.Run();
                 written = !archive.Failed() && m_file.IsGood();
-            } catch (const CPodException&) {
+            } catch (...) {
+                // An object that can't be stored fails the save; the file is kept.
                 written = false;
             }
             if (written)
@@ -931,6 +958,13 @@ bool CPodDatabase::SaveThroughTemporary(const std::string& target, bool copyCurr
 {
     // The save runs on a copy beside the target, which replaces the target only when
     // the copy is complete and on the disk: a failed save leaves the old file whole.
+    // No entry is erased meanwhile: the snapshot holds them.
+    EraseReleasedEntries();
+    m_saving = true;
+    struct SavingEnds {
+        bool& saving;
+        ~SavingEnds() { saving = false; }
+    } savingEnds{m_saving};
     SaveSnapshot snap;
     snap.header = m_file.GetHeader();
     snap.toFree = m_toFree;

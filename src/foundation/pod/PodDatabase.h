@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/pod/PodClass.h"
@@ -153,6 +155,7 @@ private:
 
     CPodDatabaseEntry* FindLiveEntry(int32_t classNumber, int32_t objectId);
     void ReleaseEntry(int32_t classNumber, CPodEntryMap::iterator position);
+    void EraseReleasedEntries();
     void ReadMetaData();
     bool LoadMetaIndex();
     bool LoadOldIndex();
@@ -179,6 +182,11 @@ private:
     std::atomic<int32_t> m_removedCount{0};
     // Entries whose objects the running loads have created, in the order bound.
     std::vector<CPodDatabaseEntry*> m_boundDuringLoad;
+    // Entries whose last handle went, to be erased when empty: (class number, id).
+    std::mutex m_releasedLock;
+    std::vector<std::pair<int32_t, int32_t>> m_released;
+    std::atomic<bool> m_anyReleased{false};
+    bool m_saving = false;
 };
 
 // Walks the index: classes in ascending number, entries in ascending object id.

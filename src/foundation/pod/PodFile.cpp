@@ -388,6 +388,12 @@ bool CPodDataFile::WriteNode(int32_t n, const CPodNodeHeader& header, const uint
         return false;
     }
     const bool append = n == m_header.nodeCount;
+    // A header that counts more slots than the file holds would make an append leave a
+    // hole up to where its count says the file ends.
+    if (append && GetNodeOffset(n) > std::max<int64_t>(GetFileSize(), m_header.headerSize)) {
+        PodReport("Failed writing node %d to Pod data-file\n", n);
+        return false;
+    }
     std::vector<uint8_t> slot(16 + static_cast<size_t>(append ? size : count), 0);
     PutNodeHeader(slot.data(), header);
     if (count > 0)
@@ -509,6 +515,9 @@ int32_t CPodDataFile::TakeNode(int32_t& freeHead, int32_t& lastNode)
             return taken;
         }
     }
+    // No slot number is left (only a damaged count gets here): the write fails.
+    if (lastNode == INT32_MAX)
+        return -1;
     return ++lastNode;
 }
 

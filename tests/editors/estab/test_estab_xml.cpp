@@ -159,6 +159,7 @@ TEST(EstabXMLValues, TextKeepsWindows1252)
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRColor.h"
 #include "foundation/base/ZRDuration.h"
+#include "estab/EstabEquipment.h"
 
 namespace {
 CPodFloat Raw(int32_t raw) { return CPodFloat::FromRaw(raw); }
@@ -233,7 +234,8 @@ TEST(EstabXMLValues, ValueElementsRoundTrip)
     rec.AppendChild(context.CreateDurationElement("rest", ZRDuration(1, 2, 5)));
     rec.AppendChild(context.CreateDurationElement("short", ZRDuration(65)));
     rec.AppendChild(context.CreateColourElement("colour", ZRColor(uint32_t(0x00FF8001))));
-    rec.AppendChild(context.CreateSizeElement("size", Raw(4096), Raw(6144), Raw(1), Raw(-2048)));
+    // length, height, width, weight
+    rec.AppendChild(context.CreateSizeElement("size", EstabEquipmentSize(Raw(1), Raw(6144), Raw(4096), Raw(-2048))));
     IndentXML(root);
     const std::string text = XMLDocumentText(*context.GetDocument());
     EXPECT_NE(text.find("<speed>-1.5</speed>"), std::string::npos) << text;
@@ -250,12 +252,11 @@ TEST(EstabXMLValues, ValueElementsRoundTrip)
     EXPECT_EQ(ReadDurationElement(v, "rest").GetMinutes(), 1565u);
     EXPECT_EQ(ReadDurationElement(v, "short").GetMinutes(), 65u);
     EXPECT_EQ(ReadColourElement(v, "colour").GetColor(), 0x00FF8001u);
-    CPodFloat w, h, l, wt;
-    ReadSizeElement(v, "size", w, h, l, wt);
-    EXPECT_EQ(w.GetRaw(), 4096);
-    EXPECT_EQ(h.GetRaw(), 6144);
-    EXPECT_EQ(l.GetRaw(), 1);
-    EXPECT_EQ(wt.GetRaw(), -2048);
+    const EstabEquipmentSize size = ReadSizeElement(v, "size");
+    EXPECT_EQ(size.GetWidth().GetRaw(), 4096);
+    EXPECT_EQ(size.GetHeight().GetRaw(), 6144);
+    EXPECT_EQ(size.GetLength().GetRaw(), 1);
+    EXPECT_EQ(size.GetWeight().GetRaw(), -2048);
 }
 
 TEST(EstabXMLValues, DurationTexts)
@@ -307,8 +308,7 @@ TEST(EstabXMLValues, SizeFailures)
     };
     for (const Case& c : cases) {
         Record r(c.element);
-        CPodFloat w, h, l, wt;
-        EXPECT_EQ(MessageOf([&] { ReadSizeElement(r.element, "size", w, h, l, wt); }), c.message) << c.element;
+        EXPECT_EQ(MessageOf([&] { ReadSizeElement(r.element, "size"); }), c.message) << c.element;
     }
 }
 

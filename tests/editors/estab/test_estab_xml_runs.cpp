@@ -84,7 +84,7 @@ TEST_F(EstabXMLRunsTest, EmptyRootImportsNothingAndWarns)
     EstabImageMap images;
     context.ImportXML(Document(""), images);
     const std::vector<std::string> expected = {"Parsing XML", "Importing images", "Importing formation effects",
-                                               "Import complete",
+                                               "Importing ammo", "Importing weapons", "Import complete",
                                                "Warning: No items at all were found to import"};
     EXPECT_EQ(context.GetLog(), expected);
     EXPECT_TRUE(context.AllCountsZero());
@@ -312,4 +312,15 @@ TEST_F(EstabXMLRunsTest, ShippedStyleSheetMakesAPage)
     EXPECT_NE(html.find("<h1>Formation effects</h1>"), std::string::npos) << html;
     EXPECT_NE(html.find("<td>line</td>"), std::string::npos) << html;
     EXPECT_NE(html.find("normal, normal, normal, normal"), std::string::npos) << html;
+}
+
+TEST_F(EstabXMLRunsTest, StandardOutputLogger)
+{
+    EstabXMLLogger_Stdout logger;
+    EstabContext context;
+    context.SetLogger(&logger);
+    ::testing::internal::CaptureStdout();
+    context.Log("Importing ammo");
+    context.LogObjectError("ammo", 7, "bad");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Importing ammo\nERROR: object 7 (ammo): bad\n");
 }

@@ -261,6 +261,22 @@ TEST_F(PodFileTest, TakingFromAFreeListThatIsNotFreeAppends)
     }
 }
 
+// A damaged node count can put the last slot at the largest node number: no
+// number is handed out past it, and a chain that needs one fails.
+TEST_F(PodFileTest, NoNodeNumberPastTheLargest)
+{
+    const std::string path = MakeSlots(m_folder, {Slot(0, -1, -1, -1)});
+    CPodDataFile file;
+    ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
+    int32_t freeHead = -1, lastNode = INT32_MAX - 1;
+    EXPECT_EQ(file.TakeNode(freeHead, lastNode), INT32_MAX);
+    EXPECT_EQ(file.TakeNode(freeHead, lastNode), -1);
+    EXPECT_EQ(lastNode, INT32_MAX);
+    int32_t first = 0;
+    const Bytes object = Pattern(10);
+    EXPECT_FALSE(file.WriteChain(8, 1, object.data(), object.size(), freeHead, lastNode, first));
+}
+
 TEST_F(PodFileTest, SelfLinkedFreeNodeIsHandedOutOnce)
 {
     std::vector<Bytes> slots = {Slot(0, -1, 0, -1)};
@@ -465,4 +481,19 @@ TEST_F(PodFileTest, NewSaveStampKeepsTimeAndRandomHalves)
         const uint32_t stamp = static_cast<uint32_t>(PodNewSaveStamp());
         EXPECT_EQ(stamp & 0x80000000u, 0u);
     }
+}
+
+TEST_F(PodFileTest, AppendingPastWhatTheFileHoldsFails)
+{
+    Bytes bytes = Header(128, 2, 163, 1, 100000);
+    Append(bytes, Slot(0, -1, -1, -1));
+    const std::string path = m_folder.File("short.pod");
+    WriteAll(path, bytes);
+    CPodDataFile file;
+    ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
+    int32_t freeHead = -1, lastNode = file.GetNodeCount() - 1, first = -1;
+    const Bytes object = Pattern(10);
+    EXPECT_FALSE(file.WriteChain(3, 1, object.data(), object.size(), freeHead, lastNode, first));
+    ASSERT_TRUE(file.Close());
+    EXPECT_EQ(ReadAll(path), bytes);
 }

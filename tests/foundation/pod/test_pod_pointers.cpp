@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <thread>
 #include <string>
 
 using namespace podtest;
@@ -251,4 +252,33 @@ TEST_F(PodPointerTest, ClosingWithObjectsThatReferToThemselvesAndEachOther)
     EXPECT_EQ(db.Count(80), 0);
     CPodObjectHandle none = db.Find(80, 1, true);
     EXPECT_TRUE(none.IsUnresolved());
+}
+
+TEST_F(PodPointerTest, LastHandlesMayGoOnOtherThreadsWhileTheIndexIsInUse)
+{
+    CPodDatabase db(TestRegistry());
+    std::vector<CPodIDPtr<Node>> held;
+    for (int32_t id = 1; id <= 40; ++id) {
+        CPtr<Node> n = MakeNode(id, id);
+        db.Add(n);
+        held.emplace_back(n.Get());
+    }
+    for (int32_t id = 1; id <= 40; ++id)
+        db.Remove(db.GetObject(80, id));
+    EXPECT_EQ(db.Count(80), 40);
+    std::vector<std::thread> droppers;
+    for (int t = 0; t < 4; ++t) {
+        droppers.emplace_back([&held, t] {
+            for (size_t i = static_cast<size_t>(t); i < held.size(); i += 4)
+                held[i].SetNull();
+        });
+    }
+    for (int32_t id = 100; id < 400; ++id) {
+        db.Add(MakeNode(id, id));
+        db.Find(80, id - 1);
+    }
+    for (auto& t : droppers)
+        t.join();
+    EXPECT_EQ(db.Count(80), 300);
+    EXPECT_FALSE(db.ReportDanglingReferences());
 }

@@ -1,0 +1,50 @@
+#pragma once
+// What a caller asks of a sight line, and one sample of a visibility profile.
+#include <cstdint>
+
+#include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRGeometry.h"
+
+struct LineOfSightRequest {
+    ZRPoint<int32_t> observer;
+    ZRPoint<int32_t> target;
+    int32_t weather = 0;          // obscuration level of the hour, 0 Clear .. 4
+    int32_t light = 6;            // light level of the hour, 6 Daylight
+    int32_t targetKind = 0;       // 0 personnel, 1 vehicles, 2 guns (enters through column)
+    int32_t targetState = 0;      // 0 deployed, 1 moving, 2 firing
+    int32_t column = 0;           // 3 x kind + state, or 9 without a class
+    int32_t targetFormation = 0;  // 1 Road Column
+};
+
+struct VisibilityProfilePoint {
+    ZRPoint<int32_t> point;
+    CPodFloat visibility;
+};
+
+namespace SightLine {
+
+constexpr int kRangeCap = 9999;
+constexpr int kEyeHeight = 2;
+constexpr int kClearance = 2;
+constexpr int kMaxUrbanCells = 3;  // the fourth blocks
+constexpr int kRoadColumn = 1;
+inline constexpr CPodFloat kMaskingPenalty = CPodFloat(0.2);
+inline constexpr CPodFloat kCutOff = CPodFloat(0.01);
+
+// Range before light and weather by the code that hides the target (the
+// target cell's area group, or its vegetation unless the group is Urban) and
+// the target's state: 9999 where nothing hides it, 0 for an unknown state.
+int GetBaseRangeFor(int hidingCode, int targetState);
+// min(base, whole part of 9999 x light x weather): the light product first,
+// as a whole number times the fixed-point factor.
+int GetEffectiveRange(int baseRange, CPodFloat light, CPodFloat weather);
+
+// The precomputed pairwise visibility: for coarse cell s a bit set over all
+// coarse cells t starting at byte s x bytesPerCell; bit t % 8 of byte
+// s x bytesPerCell + t / 8. An absent table (coarse columns 0) holds every
+// pair; a bit beyond the stored bytes (a damaged table) is not held.
+bool IsPairInVisibilityTable(const uint8_t* bits, size_t byteCount, int coarseColumns,
+                             int coarseCellSize, int bytesPerCell, const ZRPoint<int32_t>& from,
+                             const ZRPoint<int32_t>& to);
+
+}  // namespace SightLine

@@ -1,0 +1,213 @@
+#pragma once
+// Best-first search over the terrain cells. The parameter class decides the
+// start, the goal test, the successors, their costs and the estimate; the
+// terrain table's path-cost grid is the closed set.
+#include <cstdint>
+#include <vector>
+
+#include "ai/intel/RouteCalculation.h"
+
+class MapMovementTable;
+class MapPathCostGrid;
+class MapTerrainTable;
+
+template <class State>
+class SearchExpandContext {
+public:
+    virtual void AddSuccessor(const State& state) = 0;
+
+protected:
+    ~SearchExpandContext() = default;
+};
+
+template <class P>
+class AStarSearch final : public SearchExpandContext<typename P::State> {
+public:
+    using State = typename P::State;
+
+    explicit AStarSearch(const P& parameters) : m_parameters(parameters) {}
+    virtual ~AStarSearch() = default;
+
+    // True when a state at the goal left the open list. No limit on the
+    // number of expansions: callers test connectivity first.
+    bool Search()
+    {
+        m_expansions = 0;
+        m_open.clear();
+        State s{};
+        if (!m_parameters.GetStart(s)) {
+            return false;
+        }
+        Push(s);
+        while (!m_open.empty()) {
+            s = Pop();
+            if (m_parameters.IsGoal(s)) {
+                return true;
+            }
+            m_parameters.Expand(s, *this);
+            ++m_expansions;
+        }
+        return false;
+    }
+
+    void AddSuccessor(const State& state) override { Push(state); }
+    bool IsForward() const { return m_parameters.IsForward(); }
+    int32_t GetExpansionCount() const { return m_expansions; }
+    P& GetParameters() { return m_parameters; }
+
+private:
+    // The open list is a binary heap with the smallest f on top and no second
+    // key. Insertion sifts up; removal moves the last state into the root's
+    // place by first sinking the hole to a leaf along the better child (the
+    // right one unless the left is strictly better) and then sifting the moved
+    // state up. This fixes which of several equal-f states leaves first, so a
+    // route is the same on every machine.
+    static bool Worse(const State& a, const State& b) { return a.f > b.f; }
+
+    void SiftUp(size_t hole, size_t top, const State& value)
+    {
+        while (hole > top) {
+            const size_t parent = (hole - 1) / 2;
+            if (!Worse(m_open[parent], value)) {
+                break;
+            }
+            m_open[hole] = m_open[parent];
+            hole = parent;
+        }
+        m_open[hole] = value;
+    }
+
+    void Push(const State& state)
+    {
+        m_open.push_back(state);
+        SiftUp(m_open.size() - 1, 0, state);
+    }
+
+    State Pop()
+    {
+        const State top = m_open.front();
+        const State value = m_open.back();
+        m_open.pop_back();
+        const size_t n = m_open.size();
+        if (n == 0) {
+            return top;
+        }
+        size_t hole = 0;
+        size_t child = 0;
+        while (child < (n - 1) / 2) {
+            child = 2 * (child + 1);
+            if (Worse(m_open[child], m_open[child - 1])) {
+                --child;
+            }
+            m_open[hole] = m_open[child];
+            hole = child;
+        }
+        if ((n & 1) == 0 && child == (n - 2) / 2) {
+            child = 2 * (child + 1);
+            m_open[hole] = m_open[child - 1];
+            hole = child - 1;
+        }
+        SiftUp(hole, 0, value);
+        return top;
+    }
+
+    P m_parameters;
+    std::vector<State> m_open;
+    int32_t m_expansions = 0;
+};
+
+// Tenths of a cell: 10 for a straight neighbour, 15 for a diagonal one.
+int MapCellDistance(int column1, int row1, int column2, int row2);
+
+// The eight neighbours in the order every search visits them.
+struct MapSearchNeighbour {
+    int8_t dc;
+    int8_t dr;
+    int8_t weight;
+};
+extern const MapSearchNeighbour kMapSearchNeighbours[8];
+
+struct MapDirectPathSearchState {
+    int16_t column = 0;
+    int16_t row = 0;
+    int32_t g = 0;
+    int32_t f = 0;
+};
+
+struct MapAStarSearchState {
+    int16_t column = 0;
+    int16_t row = 0;
+    int32_t g = 0;
+    int32_t f = 0;
+    int16_t parentColumn = 0;
+    int16_t parentRow = 0;
+};
+
+// The shortest way over passable cells: every step costs the same whatever
+// the terrain (100 straight, 140 diagonal).
+class MapDirectPathSearchParams {
+public:
+    using State = MapDirectPathSearchState;
+
+    MapDirectPathSearchParams(MapTerrainTable& table, const RouteCalculation& calculation);
+
+    bool GetStart(State& s);
+    bool IsGoal(const State& s);
+    void Expand(const State& s, SearchExpandContext<State>& context);
+    void SetEstimate(State& s) const;
+    bool IsForward() const { return true; }
+
+private:
+    MapTerrainTable* m_table;
+    MapMovementTable* m_movementTable;
+    int32_t m_startColumn;
+    int32_t m_startRow;
+    int32_t m_goalColumn;
+    int32_t m_goalRow;
+};
+
+// The quickest way by estimated travel time: the table's speeds, lowered by
+// threat, covered mode and the slowdown grid.
+class MapAStarSearchParams {
+public:
+    using State = MapAStarSearchState;
+
+    MapAStarSearchParams(MapTerrainTable& table, const RouteCalculation& calculation);
+
+    bool GetStart(State& s);
+    bool IsGoal(const State& s);
+    void Expand(const State& s, SearchExpandContext<State>& context);
+    void SetEstimate(State& s) const;
+    // Distance (tenths of a cell) and travel time of the walk from one cell
+    // to another; false when the target cell is impassable.
+    bool GetStepCost(int fromColumn, int fromRow, int toColumn, int toRow, int& distance, int& time) const;
+    bool IsForward() const { return m_forward != 0; }
+    const RouteCalculation& GetRouteCalculation() const { return m_calculation; }
+
+protected:
+    MapTerrainTable* m_table;
+    RouteCalculation m_calculation;
+    uint8_t m_forward = 1;
+    int32_t m_threatCellSize = 0;
+    int32_t m_threatTableCellSize = 0;
+    int32_t m_codeCellSize = 0;
+    int32_t m_codeTableCellSize = 0;
+    int16_t m_startColumn = 0;
+    int16_t m_startRow = 0;
+    int16_t m_goalColumn = 0;
+    int16_t m_goalRow = 0;
+    int32_t m_startDistance = 0;
+    int32_t m_coverIndex = 0;
+};
+
+// The quickest way that touches no cell of the exclusion circles.
+class MapExclusionSearch : public MapAStarSearchParams {
+public:
+    MapExclusionSearch(MapTerrainTable& table, const RouteCalculation& calculation);
+
+    bool GetStart(State& s);
+    std::vector<RouteExclusion>& GetExclusions() { return m_exclusions; }
+
+private:
+    std::vector<RouteExclusion> m_exclusions;
+};

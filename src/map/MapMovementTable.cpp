@@ -1,0 +1,146 @@
+#include "map/MapMovementTable.h"
+
+#include "foundation/pod/PodClass.h"
+
+POD_IMPLEMENT_CLASS(MapMovementTable, CPodPersistent)
+
+MapMovementRegions::MapMovementRegions(const MapMovementTable& table)
+    : m_table(&table),
+      m_columns(table.GetColumns()),
+      m_rows(table.GetRows()),
+      m_labels(size_t(table.GetColumns()) * size_t(table.GetRows()), 0)
+{
+}
+
+int MapMovementRegions::GetLabel(int index)
+{
+    if (m_state == kNotLabelled) {
+        Label();
+    }
+    if (m_state == kOverflowed) {
+        return 1;
+    }
+    if (index < 0 || size_t(index) >= m_labels.size()) {
+        return 0;
+    }
+    return m_labels[size_t(index)];
+}
+
+void MapMovementRegions::Label()
+{
+    const int count = m_columns * m_rows;
+    std::fill(m_labels.begin(), m_labels.end(), uint16_t(0));
+
+    // The unlabelled passable cells as a doubly linked list in index order,
+    // so that a cell leaves it in constant time and the next region starts
+    // at its head.
+    constexpr int kNone = -1;
+    std::vector<int> next(size_t(count), kNone);
+    std::vector<int> prev(size_t(count), kNone);
+    std::vector<char> listed(size_t(count), 0);
+    int head = kNone;
+    int tail = kNone;
+    for (int i = 0; i < count; ++i) {
+        if (m_table->IsPassable(i)) {
+            listed[size_t(i)] = 1;
+            prev[size_t(i)] = tail;
+            if (tail == kNone) {
+                head = i;
+            } else {
+                next[size_t(tail)] = i;
+            }
+            tail = i;
+        }
+    }
+    auto unlink = [&](int i) {
+        const int p = prev[size_t(i)];
+        const int n = next[size_t(i)];
+        if (p == kNone) {
+            head = n;
+        } else {
+            next[size_t(p)] = n;
+        }
+        if (n != kNone) {
+            prev[size_t(n)] = p;
+        }
+        listed[size_t(i)] = 0;
+    };
+
+    std::vector<int> stack;
+    int label = 1;
+    while (head != kNone) {
+        const int first = head;
+        unlink(first);
+        m_labels[size_t(first)] = uint16_t(label);
+        stack.assign(1, first);
+        while (!stack.empty()) {
+            const int cell = stack.back();
+            stack.pop_back();
+            const int column = cell % m_columns;
+            for (int dc = -1; dc <= 1; ++dc) {
+                if (column + dc < 0 || column + dc > m_columns - 1) {
+                    continue;
+                }
+                for (int dr = -1; dr <= 1; ++dr) {
+                    const int n = cell + dc + dr * m_columns;
+                    if (n < 0 || n >= count || !listed[size_t(n)]) {
+                        continue;
+                    }
+                    m_labels[size_t(n)] = uint16_t(label);
+                    unlink(n);
+                    stack.push_back(n);
+                }
+            }
+        }
+        if (label == kMaxLabels && head != kNone) {
+            m_state = kOverflowed;
+            return;
+        }
+        ++label;
+    }
+    m_state = kLabelled;
+}
+
+MapMovementTable::MapMovementTable(int movementClass) : m_movementClass(movementClass) {}
+
+MapMovementTable::~MapMovementTable() = default;
+
+void MapMovementTable::SetValues(const uint8_t* bytes, int columns, int rows, int cellSize)
+{
+    const size_t count = columns > 0 && rows > 0 ? size_t(columns) * size_t(rows) : 0;
+    m_values.assign(bytes, bytes + (bytes ? count : 0));
+    m_values.resize(count, 0);
+    m_columns = count ? columns : 0;
+    m_rows = count ? rows : 0;
+    m_cellSize = cellSize;
+    m_regions.reset();
+}
+
+uint8_t MapMovementTable::GetValueAt(const ZRPoint<int32_t>& p) const
+{
+    if (m_cellSize <= 0 || p.GetX() < 0 || p.GetY() < 0) {
+        return 0;
+    }
+    return GetValue(p.GetX() / m_cellSize, p.GetY() / m_cellSize);
+}
+
+int MapMovementTable::GetRegion(int column, int row)
+{
+    if (!IsInTable(column, row)) {
+        return 0;
+    }
+    if (!m_regions) {
+        m_regions = std::make_unique<MapMovementRegions>(*this);
+    }
+    return m_regions->GetLabel(column + row * m_columns);
+}
+
+bool MapMovementTable::AreConnected(const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b)
+{
+    if (m_cellSize <= 0 || a.GetX() < 0 || a.GetY() < 0 || b.GetX() < 0 || b.GetY() < 0) {
+        return false;
+    }
+    const int la = GetRegion(a.GetX() / m_cellSize, a.GetY() / m_cellSize);
+    const int lb = GetRegion(b.GetX() / m_cellSize, b.GetY() / m_cellSize);
+    return la != 0 && la == lb;
+}

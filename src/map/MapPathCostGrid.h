@@ -1,0 +1,57 @@
+#pragma once
+// The lowest cost at which the last route search expanded each terrain cell.
+// The searches use it as their closed set; the route is read back from it.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class RouteCalculation;
+class FPRouteOutput;
+
+class MapPathCostGrid {
+public:
+    static constexpr int32_t kUnreached = -1;
+    static constexpr int32_t kExcluded = -2;
+
+    void Resize(int columns, int rows, int cellSize);
+    void Reset(int columns, int rows, int cellSize);
+
+    // Writes when the stored cost is unreached or higher. An excluded cell
+    // (-2) is lower than every search cost and so never taken.
+    bool SetIfLower(int column, int row, int32_t cost) { return SetIfLower(column + row * m_columns, cost); }
+    bool SetIfLower(int index, int32_t cost)
+    {
+        int32_t& stored = m_costs[size_t(index)];
+        if (stored == kUnreached || stored > cost) {
+            stored = cost;
+            return true;
+        }
+        return false;
+    }
+    int32_t GetCost(int column, int row) const { return m_costs[size_t(column + row * m_columns)]; }
+    int32_t GetCost(int index) const { return m_costs[size_t(index)]; }
+    // Column in the low 16 bits, row in the high 16 bits, both signed.
+    int32_t GetCostOfPacked(uint32_t packed) const
+    {
+        return GetCost(int(int16_t(packed & 0xFFFF)), int(int16_t(packed >> 16)));
+    }
+    bool IsReached(int column, int row) const { return GetCost(column, row) != kUnreached; }
+    bool IsInGrid(int column, int row) const
+    {
+        return column >= 0 && column < m_columns && row >= 0 && row < m_rows;
+    }
+
+    int GetColumns() const { return m_columns; }
+    int GetRows() const { return m_rows; }
+    int GetCellSize() const { return m_cellSize; }
+
+    // Reads the route of one leg back from the costs into the output, from
+    // the leg's start to its end, and evaluates it.
+    void TraceRoute(const RouteCalculation& calculation, FPRouteOutput& output, bool searchedFromStart) const;
+
+private:
+    int32_t m_cellSize = 0;
+    int32_t m_columns = 0;
+    int32_t m_rows = 0;
+    std::vector<int32_t> m_costs;
+};

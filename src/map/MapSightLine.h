@@ -1,0 +1,247 @@
+#pragma once
+// Sight lines over a terrain table: the point-to-point visibility, the
+// visibility profile the line-of-sight tool draws, and the sampling of a line
+// into cell steps. The terrain table's own operations call these with itself
+// wrapped in a small terrain view; the view type T answers:
+//
+//   using Layer = ...;
+//   int GetCellSize() const;  int GetMeanStepLength() const;
+//   CPodFloat GetLightVisibilityFactor(int light) const;     // light 6 reads 1.0
+//   CPodFloat GetWeatherVisibilityFactor(int weather) const; // stored 0 reads 0.01
+//   bool IsInVisibilityTable(const ZRPoint<int32_t>&, const ZRPoint<int32_t>&) const;
+//   SightCell<Layer> GetSightCell(const ZRPoint<int32_t>&) const;
+//   int GetObstacleHeight(const Layer&);
+//   CPodFloat GetVisibilityReduction(const Layer&, int column);
+//   int GetLayerCode(const Layer&);
+//   int GetGroupCode(const Layer&);  // code of the layer's parent group
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRGeometry.h"
+#include "foundation/base/ZRRandom.h"
+#include "map/LineOfSightRequest.h"
+#include "map/TerrainCodes.h"
+
+// The decoded view of one cell that a sight line reads: its height and its
+// dominant area, vegetation and line layers (null when none).
+template <class Layer>
+struct SightCell {
+    int height = 0;
+    const Layer* area = nullptr;
+    const Layer* vegetation = nullptr;
+    const Layer* line = nullptr;
+};
+
+namespace SightLine {
+
+template <class T>
+int GetBaseVisualRange(const T& terrain, const LineOfSightRequest& request)
+{
+    const auto cell = terrain.GetSightCell(request.target);
+    int hiding = 0;
+    if (cell.area) hiding = terrain.GetGroupCode(*cell.area);
+    if (hiding != TerrainCode::kUrban && cell.vegetation) hiding = terrain.GetLayerCode(*cell.vegetation);
+    return GetBaseRangeFor(hiding, request.targetState);
+}
+
+template <class T>
+int GetRange(const T& terrain, const LineOfSightRequest& request, CPodFloat light)
+{
+    return GetEffectiveRange(GetBaseVisualRange(terrain, request), light,
+                             terrain.GetWeatherVisibilityFactor(request.weather));
+}
+
+template <class T>
+CPodFloat GetVisibility(const T& terrain, const LineOfSightRequest& request, int observerRadius,
+                        int targetRadius)
+{
+    const CPodFloat light = terrain.GetLightVisibilityFactor(request.light);
+    const int range = GetRange(terrain, request, light);
+    const int32_t dx = request.target.GetX() - request.observer.GetX();
+    const int32_t dy = request.target.GetY() - request.observer.GetY();
+    if (dx == 0 && dy == 0) return light;
+
+    const CPodFloat hypot = CPodFloat::Hypot(CPodFloat(dx), CPodFloat(dy));
+    if (hypot > CPodFloat(observerRadius + range + targetRadius)) return CPodFloat();
+    if (!terrain.IsInVisibilityTable(request.observer, request.target)) return CPodFloat();
+
+    const int c = terrain.GetCellSize();
+    if (c <= 0) return CPodFloat();
+    const int distance = CPodFloatToInt(hypot);
+    int n = (c / 2 + distance) / c;
+    if (n == 0) n = 1;
+
+    const int h1 = terrain.GetSightCell(request.observer).height;
+    const int h2 = terrain.GetSightCell(request.target).height;
+    const int eye = h1 + kEyeHeight;
+    const int dh = h2 - eye;
+    // 64-bit accumulators: coordinate times step count can pass 2^31 on a
+    // large map with small cells.
+    int64_t accH = int64_t(eye) * n;
+    int64_t accX = int64_t(request.observer.GetX()) * n;
+    int64_t accY = int64_t(request.observer.GetY()) * n;
+
+    CPodFloat v = light;
+    const CPodFloat rangeLoss = CPodFloat::Ratio(c, range);
+    CPodFloat masking;
+
+    const int s = terrain.GetMeanStepLength();
+    if (s <= 0) return light;
+    const int first = (observerRadius + s - 1) / s;
+    const int last = n - (targetRadius + s / 2) / s;
+    if (first > last) return light;
+
+    const int targetZone = request.targetFormation == kRoadColumn ? last - 2 : INT_MAX;
+    const int start = first > 0 ? first : 0;
+    const int end = last < n ? last : n;
+    accH += int64_t(dh) * start;
+    accX += int64_t(dx) * start;
+    accY += int64_t(dy) * start;
+    int urban = 0;
+    const int column = request.column;
+
+    for (int j = start; j <= end; ++j) {
+        const auto cell = terrain.GetSightCell(ZRPoint<int32_t>(int32_t(accX / n), int32_t(accY / n)));
+        const int g = cell.height;
+        const int h = int(accH / n);
+        const int clearance = h - g - kClearance;
+        accX += dx;
+        accY += dy;
+        accH += dh;
+
+        CPodFloat p1, p2;
+        bool hit1 = false, hit2 = false;
+        bool areaUrban = false;
+        if (cell.area && terrain.GetObstacleHeight(*cell.area) >= clearance) {
+            hit1 = true;
+            p1 = terrain.GetVisibilityReduction(*cell.area, column);
+            areaUrban = terrain.GetGroupCode(*cell.area) == TerrainCode::kUrban;
+            if (areaUrban && ++urban > kMaxUrbanCells) return CPodFloat();
+        }
+        if (cell.vegetation && terrain.GetObstacleHeight(*cell.vegetation) >= clearance) {
+            hit2 = true;
+            p2 = terrain.GetVisibilityReduction(*cell.vegetation, column);
+        }
+        // Once the line has passed below the ground every later step pays.
+        if (g > h) masking = kMaskingPenalty;
+        v -= masking;
+        v -= rangeLoss;
+        if (j >= targetZone && cell.line) {
+            v -= terrain.GetVisibilityReduction(*cell.line, column);
+            if (hit1) p1 /= areaUrban ? 2 : 5;
+            if (hit2) p2 /= 5;
+        }
+        if (hit1) {
+            v -= p1;
+            p2 /= 2;
+        }
+        v -= p2;
+        if (v <= kCutOff) return CPodFloat();
+    }
+    return v;
+}
+
+// One draw per call, whatever the visibility.
+template <class T>
+bool IsVisible(const T& terrain, const LineOfSightRequest& request, int observerRadius, int targetRadius)
+{
+    const CPodFloat v = GetVisibility(terrain, request, observerRadius, targetRadius);
+    return v >= ZRRandom::Draw();
+}
+
+// The sample points from p to q, one per cell step, the last replaced by q;
+// returns the height step per sample. The points vector grows as the line
+// needs, so no line is too long for it.
+template <class T>
+CPodFloat SampleSightLine(const T& terrain, const ZRPoint<int32_t>& p, const ZRPoint<int32_t>& q,
+                          std::vector<ZRPoint<int32_t>>& points)
+{
+    points.clear();
+    if (p == q) {
+        points.push_back(p);
+        points.push_back(q);
+        return CPodFloat();
+    }
+    const int c = terrain.GetCellSize();
+    const CPodFloat steps = CPodFloat::Ratio(p.DistanceTo(q), c);
+    const CPodFloat sx = CPodFloat(q.GetX() - p.GetX()) / steps;
+    const CPodFloat sy = CPodFloat(q.GetY() - p.GetY()) / steps;
+    points.push_back(p);
+    CPodFloat x(p.GetX()), y(p.GetY());
+    for (int i = 0; CPodFloat(i) < steps; ++i) {
+        x += sx;
+        y += sy;
+        points.push_back(ZRPoint<int32_t>(CPodFloatToInt(x), CPodFloatToInt(y)));
+    }
+    points.back() = q;
+    const int hp = terrain.GetSightCell(p).height;
+    const int hq = terrain.GetSightCell(q).height;
+    return CPodFloat(hq - (hp + kEyeHeight)) / int(points.size());
+}
+
+// For display: the visibility at each sample, each multiplied by the light
+// factor once more. Out of range leaves the vector untouched.
+template <class T>
+void GetVisibilityProfile(const T& terrain, const LineOfSightRequest& request,
+                          std::vector<VisibilityProfilePoint>& out, int observerRadius, int targetRadius)
+{
+    const CPodFloat light = terrain.GetLightVisibilityFactor(request.light);
+    const int range = GetRange(terrain, request, light);
+    if (request.observer.IsFartherThan(request.target, observerRadius + range + targetRadius)) return;
+
+    thread_local std::vector<ZRPoint<int32_t>> points;
+    const CPodFloat dh = SampleSightLine(terrain, request.observer, request.target, points);
+    const int count = int(points.size());
+    CPodFloat v = light;
+    CPodFloat masking;
+    CPodFloat h = CPodFloat(terrain.GetSightCell(points[0]).height + kEyeHeight);
+    const CPodFloat rangeLoss = CPodFloat::Ratio(terrain.GetCellSize(), range);
+    out.clear();
+
+    const int s = terrain.GetMeanStepLength();
+    if (s <= 0) return;
+    const int first = (observerRadius + s - 1) / s;
+    const int last = count - (targetRadius + s / 2) / s - 1;
+    if (last < first) {
+        for (const auto& p : points) out.push_back({p, light});
+        return;
+    }
+    const int column = request.column;
+    int urban = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i < first) {
+            h += dh;
+            out.push_back({points[i], CPodFloat(1)});
+            continue;
+        }
+        if (i > last) {
+            out.push_back({points[i], v * light});
+            continue;
+        }
+        h += dh;
+        const auto cell = terrain.GetSightCell(points[i]);
+        const bool areaUrban = cell.area && terrain.GetGroupCode(*cell.area) == TerrainCode::kUrban;
+        if (areaUrban && ++urban > kMaxUrbanCells) return;
+        if (CPodFloat(cell.height) > h) masking = kMaskingPenalty;
+        v -= masking;
+        v -= rangeLoss;
+        if (cell.line && request.targetFormation == kRoadColumn && i >= last - 2) {
+            v -= terrain.GetVisibilityReduction(*cell.line, column);
+            if (cell.area) v -= terrain.GetVisibilityReduction(*cell.area, column) / (areaUrban ? 2 : 5);
+            if (cell.vegetation) v -= terrain.GetVisibilityReduction(*cell.vegetation, column) / (cell.area ? 10 : 5);
+        } else {
+            if (cell.area) v -= terrain.GetVisibilityReduction(*cell.area, column);
+            if (cell.vegetation) {
+                CPodFloat p2 = terrain.GetVisibilityReduction(*cell.vegetation, column);
+                if (cell.area) p2 /= 2;
+                v -= p2;
+            }
+        }
+        if (v <= kCutOff) return;
+        out.push_back({points[i], v * light});
+    }
+}
+
+}  // namespace SightLine

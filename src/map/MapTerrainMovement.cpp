@@ -1,0 +1,339 @@
+// The terrain table's movement tables: speed of a cell for a movement class,
+// the six byte tables built from it and the corner pass that seals them.
+#include <algorithm>
+#include <array>
+
+#include "map/Map.h"
+#include "map/MapMovementTable.h"
+#include "map/MapTerrainTable.h"
+#include "map/TerrainCodes.h"
+
+using namespace TerrainCode;
+
+namespace {
+
+constexpr int kFootClass = 1;
+constexpr int kMotorisedClass = 5;
+
+// Set of each slot's table: foot, motorised, in turn for kinds 0, 1, 2.
+constexpr int kSlotClass[MapTerrainTable::kMovementTableSlots] = {1, 5, 1, 5, 1, 5};
+
+bool IsMotorised(int movementClass)
+{
+    return movementClass == 2 || movementClass == 4 || movementClass == 5;
+}
+
+uint8_t SpeedByte(CPodFloat s)
+{
+    if (s <= CPodFloat()) {
+        return 0;
+    }
+    const int whole = (s * 100 + CPodFloat(0.5)).GetRaw() >> 12;
+    // A factor above 2.55 cannot be told apart from 2.55.
+    return uint8_t(std::clamp(whole, 1, 255));
+}
+
+bool IsWaterCode(int code)
+{
+    return code == kLake || code == kMajorRiver || code == kMinorRiver || code == kStream;
+}
+
+}  // namespace
+
+CPodFloat MapTerrainTable::GetMovementFactor(int movementClass, int code)
+{
+    if (!m_movementFactorCache.empty() && movementClass >= 0 && movementClass < 6 && IsTerrainCode(code)) {
+        return m_movementFactorCache[size_t(movementClass * kCount + code)];
+    }
+    return m_map->GetLayerMovementFactor(movementClass, code);
+}
+
+int MapTerrainTable::GetWaterUnder(const TerrainCell& cell)
+{
+    if (cell.Has(kMajorRiver)) {
+        return kMajorRiver;
+    }
+    if (cell.Has(kLake)) {
+        return kLake;
+    }
+    if (cell.Has(kMinorRiver)) {
+        return kMinorRiver;
+    }
+    if (cell.Has(kStream)) {
+        return kStream;
+    }
+    return kGround;
+}
+
+CPodFloat MapTerrainTable::GetTerrainSpeedFactor(int movementClass, int column, int row, int& dominantCode,
+                                                 int& waterCode, bool roadsAllowed)
+{
+    Map& map = *m_map;
+    auto f = [&](int code) { return GetMovementFactor(movementClass, code); };
+    const TerrainCell cell = GetCell(column, row);
+    dominantCode = kGround;
+    waterCode = kGround;
+
+    for (int crossing : {kRailBridge, kHvyBridge, kMedBridge, kLtBridge, kFerry}) {
+        if (cell.Has(crossing)) {
+            dominantCode = crossing;
+            waterCode = GetWaterUnder(cell);
+            return f(crossing);
+        }
+    }
+    // A lake shares the major river's mask, so it always answers here.
+    for (int water : {kMajorRiver, kLake, kMinorRiver}) {
+        if (cell.Has(water)) {
+            dominantCode = water;
+            return f(water);
+        }
+    }
+    if (roadsAllowed) {
+        for (int line : {kHighway, kRoad, kMinorRoad, kTrack, kRail}) {
+            if (cell.Has(line)) {
+                const CPodFloat factor = f(line);
+                if (factor > CPodFloat()) {
+                    dominantCode = line;
+                    return factor;
+                }
+            }
+        }
+    }
+    for (int urban : {kFort, kCity, kIndustrial, kTown, kVillage, kFactory}) {
+        if (cell.Has(urban)) {
+            dominantCode = urban;
+            return f(urban);
+        }
+    }
+
+    // The ground, blended by coverage with the slowest terrain counted first.
+    std::array<int, 9> codes = {kBeach, kAirField, kBroken, kPolder, kMarsh, kHeide, kLightWoods, kOrchard, kWoods};
+    std::array<CPodFloat, 9> factors;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        factors[i] = f(codes[i]);
+    }
+    // Insertion sort: stable, so equal factors keep the list's order.
+    for (size_t i = 1; i < codes.size(); ++i) {
+        const int code = codes[i];
+        const CPodFloat factor = factors[i];
+        size_t j = i;
+        for (; j > 0 && factor < factors[j - 1]; --j) {
+            codes[j] = codes[j - 1];
+            factors[j] = factors[j - 1];
+        }
+        codes[j] = code;
+        factors[j] = factor;
+    }
+    int total = 0;
+    int largest = 0;
+    CPodFloat sum;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const int code = codes[i];
+        int share = cell.GetCoverage(code);
+        if (share > 0) {
+            if (total + share > 100) {
+                share = 100 - total;
+            }
+            total += share;
+            sum += factors[i] * share;
+            if (share > largest) {
+                largest = share;
+                dominantCode = code;
+            }
+        }
+        if (total > 99) {
+            break;
+        }
+    }
+    const int rest = 100 - total;
+    if (rest > 75) {
+        dominantCode = kGround;
+    }
+    if (rest > 0) {
+        total += rest;
+        sum += map.GetOpenMovementFactor(movementClass) * rest;
+    }
+    CPodFloat factor = sum / total;
+    if (factor > CPodFloat()) {
+        if (cell.Has(kDike)) {
+            factor = factor * f(kDike);
+        }
+        if (cell.Has(kStream)) {
+            factor = factor * f(kStream);
+        }
+    }
+    return factor;
+}
+
+CPodFloat MapTerrainTable::GetCellSpeed(int movementClass, int column, int row, bool& blockedBySlope,
+                                        int& dominantCode, bool roadsAllowed)
+{
+    int waterCode = kGround;
+    CPodFloat v = GetTerrainSpeedFactor(movementClass, column, row, dominantCode, waterCode, roadsAllowed);
+    blockedBySlope = false;
+    if (v == CPodFloat()) {
+        return v;
+    }
+    CPodFloat g = GetCellSlope(column, row);
+    const CPodFloat e(0.1);
+    const CPodFloat limit = movementClass == kFootClass ? CPodFloat(1.7) : CPodFloat(0.4);
+    if (g > e) {
+        const TerrainCell cell = GetCell(column, row);
+        CPodFloat slopeFactor(1);
+        if (cell.GetCrossingClass() == 0) {
+            // Roads and rails are built along the gentler line across a slope.
+            const CPodFloat lineSlope(0.3);
+            if (cell.GetLineCode() != kMap && g > lineSlope) {
+                g = lineSlope;
+            }
+            slopeFactor = g > limit ? CPodFloat() : (limit - g) / (limit - e);
+        }
+        v = v * slopeFactor;
+        if (v == CPodFloat()) {
+            blockedBySlope = true;
+        }
+    }
+    return v;
+}
+
+bool MapTerrainTable::IsBlockingWater(int movementClass, int code, int waterCode)
+{
+    if (!IsWaterCode(code) && !IsWaterCode(waterCode)) {
+        return false;
+    }
+    const CPodFloat zero;
+    const CPodFloat waterFactor =
+        waterCode == kGround ? CPodFloat(1) : GetMovementFactor(movementClass, waterCode);
+    return GetMovementFactor(movementClass, code) == zero || waterFactor == zero;
+}
+
+void MapTerrainTable::SealDiagonalGaps(uint8_t* bytes, int movementClass, int kind)
+{
+    const int columns = m_columns;
+    struct Probe {
+        CPodFloat speed;
+        int dominant = kGround;
+        int water = kGround;
+    };
+    auto probe = [&](int column, int row) {
+        Probe p;
+        p.speed = GetTerrainSpeedFactor(movementClass, column, row, p.dominant, p.water, true);
+        return p;
+    };
+    for (int row = 1; row < m_rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const int x = column + row * columns;
+            if (bytes[x] == 0) {
+                continue;
+            }
+            const TerrainCell cell = GetCell(x);
+            const bool roadOrRail = cell.Has(kRoads) || cell.Has(kRailGroup);
+            if (kind != 1 && cell.GetCrossingClass() >= 2) {
+                continue;
+            }
+            const int u = x - columns;
+            if (bytes[u] != 0) {
+                continue;
+            }
+            const Probe up = probe(column, row - 1);
+            if (up.speed != CPodFloat()) {
+                continue;
+            }
+            const bool upBlocksWater = IsBlockingWater(movementClass, up.dominant, up.water);
+            auto matchesUp = [&](int nc, int nr) {
+                const int n = nc + nr * columns;
+                Probe p = probe(nc, nr);
+                if (p.water != kGround) {
+                    p.speed = GetMovementFactor(movementClass, p.water);
+                }
+                if (p.speed != CPodFloat()) {
+                    return false;
+                }
+                if (bytes[n] != 0 && GetCell(n).GetCrossingClass() == 0) {
+                    return false;
+                }
+                return (p.dominant == up.dominant && !IsLineCode(p.dominant)) ||
+                       (IsBlockingWater(movementClass, p.dominant, p.water) && upBlocksWater);
+            };
+            const bool mayClose = !roadOrRail || upBlocksWater;
+            if (column > 0 && matchesUp(column - 1, row) && !matchesUp(column - 1, row - 1) && mayClose) {
+                bytes[x] = 0;
+                continue;
+            }
+            if (column < columns - 1 && matchesUp(column + 1, row) && !matchesUp(column + 1, row - 1) && mayClose) {
+                bytes[x] = 0;
+            }
+        }
+    }
+}
+
+void MapTerrainTable::BuildMovementTables()
+{
+    if (!m_cells.empty() && m_movementTables[0]) {
+        return;
+    }
+    EnsureBuilt();
+    // The layers' factors cannot change while the tables are built; looking
+    // each up through the layer tree would dominate the build.
+    m_movementFactorCache.assign(size_t(6 * kCount), CPodFloat());
+    for (int movementClass = 0; movementClass < 6; ++movementClass) {
+        for (int code = 0; code < kCount; ++code) {
+            m_movementFactorCache[size_t(movementClass * kCount + code)] =
+                m_map->GetLayerMovementFactor(movementClass, code);
+        }
+    }
+    struct DropCache {
+        std::vector<CPodFloat>& cache;
+        ~DropCache() { cache.clear(); }
+    } dropCache{m_movementFactorCache};
+    const size_t count = m_cells.size();
+    std::array<std::vector<uint8_t>, kMovementTableSlots> bytes;
+    for (auto& b : bytes) {
+        b.assign(count, 0);
+    }
+    int index = 0;
+    for (int row = 0; row < m_rows; ++row) {
+        for (int column = 0; column < m_columns; ++column, ++index) {
+            bool blocked = false;
+            int dominant = kGround;
+            const CPodFloat speeds[2] = {GetCellSpeed(kFootClass, column, row, blocked, dominant, true),
+                                         GetCellSpeed(kMotorisedClass, column, row, blocked, dominant, true)};
+            const ZRPoint<int32_t> corner(column * m_cellSize, row * m_cellSize);
+            const bool bridge = IsBridgeOrFerry(corner);
+            const bool crossingPoint = IsCrossingPoint(corner);
+            for (int set = 0; set < 2; ++set) {
+                const uint8_t b = SpeedByte(speeds[set]);
+                bytes[size_t(set)][size_t(index)] = b;
+                bytes[size_t(2 + set)][size_t(index)] = bridge ? 0 : b;
+                bytes[size_t(4 + set)][size_t(index)] = b != 0 ? b : (crossingPoint ? 1 : 0);
+            }
+        }
+    }
+    if (!m_movementTables[0]) {
+        for (int slot = 0; slot < kMovementTableSlots; ++slot) {
+            m_movementTables[slot] = new MapMovementTable(kSlotClass[slot]);
+        }
+    }
+    for (int slot = 0; slot < kMovementTableSlots; ++slot) {
+        SealDiagonalGaps(bytes[size_t(slot)].data(), kSlotClass[slot], slot / 2);
+    }
+    for (int slot = 0; slot < kMovementTableSlots; ++slot) {
+        m_movementTables[slot]->SetValues(bytes[size_t(slot)].data(), m_columns, m_rows, m_cellSize);
+    }
+}
+
+void MapTerrainTable::DropMovementTables()
+{
+    for (int slot = 0; slot < 4; ++slot) {
+        m_movementTables[slot].Reset();
+    }
+}
+
+MapMovementTable* MapTerrainTable::GetMovementGrid(int movementClass, int kind)
+{
+    if (movementClass < 0 || movementClass > 5 || kind < 0 || kind > 2) {
+        return nullptr;
+    }
+    BuildMovementTables();
+    return m_movementTables[kind * 2 + (IsMotorised(movementClass) ? 1 : 0)].Get();
+}

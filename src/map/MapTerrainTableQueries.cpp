@@ -1,0 +1,173 @@
+#include "foundation/base/GridLoc.h"
+#include "foundation/base/ZRDuration.h"
+#include "map/Map.h"
+#include "map/MapLayers.h"
+#include "map/MapTerrainQueries.h"
+#include "map/MapTerrainTable.h"
+#include "map/MapTerrainView.h"
+
+CPodFloat MapTerrainTable::GetTerrainFactor(int kind, const ZRPoint<int32_t>& point, int deployment,
+                                            int formation)
+{
+    return TerrainQuery::GetTerrainFactor(MapTerrainView(*this), kind, point, deployment, formation);
+}
+
+CPodFloat MapTerrainTable::GetGridMeanTerrainFactor(int kind, const GridLoc& grid, int deployment,
+                                                    int formation)
+{
+    return TerrainQuery::GetGridMeanTerrainFactor(MapTerrainView(*this), kind, grid, deployment, formation);
+}
+
+CPodFloat MapTerrainTable::GetMeanTerrainFactorInRadius(int kind, const ZRPoint<int32_t>& point, int deployment,
+                                                        int formation, int radius)
+{
+    return TerrainQuery::GetMeanTerrainFactorInRadius(MapTerrainView(*this), kind, point, deployment, formation,
+                                                      radius);
+}
+
+// The tests below read only cell records and the lattice, so they need no
+// layers and stay const.
+namespace {
+
+class CellLattice {
+public:
+    explicit CellLattice(const MapTerrainTable& table) : m_table(table) {}
+    int GetCellSize() const { return m_table.GetCellSize(); }
+    TerrainCell GetCell(const ZRPoint<int32_t>& p) const { return m_table.GetCell(p); }
+    void GetCellsInRadius(const ZRPoint<int32_t>& p, int radius, std::vector<ZRPoint<int32_t>>& out) const
+    {
+        m_table.GetCellsInRadius(p, radius, out);
+    }
+
+private:
+    const MapTerrainTable& m_table;
+};
+
+}  // namespace
+
+bool MapTerrainTable::IsMostlyUrban(const ZRPoint<int32_t>& point, int radius) const
+{
+    return TerrainQuery::IsMostlyUrban(CellLattice(*this), point, radius);
+}
+
+bool MapTerrainTable::IsMostlyCover(const ZRPoint<int32_t>& point, int radius) const
+{
+    return TerrainQuery::IsMostlyCover(CellLattice(*this), point, radius);
+}
+
+CPodFloat MapTerrainTable::GetOpenRingShare(const ZRPoint<int32_t>& point, int radius) const
+{
+    return TerrainQuery::GetOpenRingShare(CellLattice(*this), point, radius);
+}
+
+CPodFloat MapTerrainTable::GetCloseTerrainScore(const ZRPoint<int32_t>& point, int radius, int& roadCells) const
+{
+    return TerrainQuery::GetCloseTerrainScore(CellLattice(*this), point, radius, roadCells);
+}
+
+CPodFloat MapTerrainTable::GetRoughGoingScore(const ZRPoint<int32_t>& point, int radius, int& roadCells) const
+{
+    return TerrainQuery::GetRoughGoingScore(CellLattice(*this), point, radius, roadCells);
+}
+
+CPodFloat MapTerrainTable::GetProtectionFactor(int deployment, CPodFloat terrainFactor)
+{
+    return TerrainQuery::GetProtectionFactor(deployment, terrainFactor);
+}
+
+CPodFloat MapTerrainTable::GetAreaFireDeploymentFactor(int deployment)
+{
+    return TerrainQuery::GetAreaFireDeploymentFactor(deployment);
+}
+
+bool MapTerrainTable::IsBridgeOrFerry(const ZRPoint<int32_t>& point)
+{
+    return TerrainQuery::IsBridgeOrFerry(GetCell(point));
+}
+
+bool MapTerrainTable::IsCrossingPoint(const ZRPoint<int32_t>& point)
+{
+    return TerrainQuery::IsCrossingPoint(GetCell(point));
+}
+
+bool MapTerrainTable::IsFootOnlyLayer(int code)
+{
+    return TerrainQuery::IsFootOnlyLayer(MapTerrainView(*this), code);
+}
+
+bool MapTerrainTable::IsFootOnlyRiverAt(const ZRPoint<int32_t>& point)
+{
+    return TerrainQuery::IsFootOnlyRiverAt(MapTerrainView(*this), point);
+}
+
+CPodFloat MapTerrainTable::GetPlacementFactorA(const ZRPoint<int32_t>& point)
+{
+    return TerrainQuery::GetPlacementFactorA(GetCell(point));
+}
+
+CPodFloat MapTerrainTable::GetPlacementFactorB(const ZRPoint<int32_t>& point)
+{
+    return TerrainQuery::GetPlacementFactorB(GetCell(point));
+}
+
+CPodFloat MapTerrainTable::GetPlacementFactorC(const ZRPoint<int32_t>& point)
+{
+    return TerrainQuery::GetPlacementFactorC(GetCell(point));
+}
+
+CPodFloat MapTerrainTable::GetPreparationTimeFactor(const TerrainCell& cell)
+{
+    return TerrainQuery::GetPreparationTimeFactor(cell);
+}
+
+ZRDuration MapTerrainTable::GetDigInTime(const TerrainCell& cell) { return TerrainQuery::GetDigInTime(cell); }
+
+ZRDuration MapTerrainTable::GetEntrenchTime(const TerrainCell& cell)
+{
+    return TerrainQuery::GetEntrenchTime(cell);
+}
+
+CPodFloat MapTerrainTable::GetSlope(const ZRPoint<int32_t>& point)
+{
+    return TerrainQuery::GetSlope(MapTerrainView(*this), point);
+}
+
+CPodFloat MapTerrainTable::GetCellSlope(int column, int row)
+{
+    return TerrainQuery::GetCellSlope(MapTerrainView(*this), column, row);
+}
+
+CPodFloat MapTerrainTable::GetGridMeanVisibilityReduction(const GridLoc& grid)
+{
+    if (m_gridMeanVisibilityReductions.empty()) {
+        // Sized from its own copy of the grid dimensions, made now.
+        const int g = GridLoc::GetCellSize();
+        const ZRSize<int32_t> size = m_map->GetSize();
+        const int64_t columns = g > 0 && size.GetX() > 0 ? (int64_t(size.GetX()) + g - 1) / g : 0;
+        const int64_t rows = g > 0 && size.GetY() > 0 ? (int64_t(size.GetY()) + g - 1) / g : 0;
+        m_gridMeanVisibilityReductions.assign(size_t(columns * rows), CPodFloat(-1));
+        m_gridReductionColumns = int32_t(columns);
+        m_gridReductionRows = int32_t(rows);
+    }
+    const int column = grid.GetColumn(), row = grid.GetRow();
+    if (column < 0 || row < 0 || column >= m_gridReductionColumns || row >= m_gridReductionRows) {
+        return TerrainQuery::ComputeGridMeanVisibilityReduction(MapTerrainView(*this), grid);
+    }
+    CPodFloat& entry = m_gridMeanVisibilityReductions[size_t(column) + size_t(row) * size_t(m_gridReductionColumns)];
+    if (entry < CPodFloat()) entry = TerrainQuery::ComputeGridMeanVisibilityReduction(MapTerrainView(*this), grid);
+    return entry;
+}
+
+CPodFloat MapTerrainTable::GetLayerVisibilityReduction(const ZRPoint<int32_t>& point, bool skipLine,
+                                                       int column)
+{
+    const MapRegionLayer* layer = GetCellLayer(GetCellIndex(point), skipLine);
+    return layer ? layer->GetVisibilityReduction(column) : CPodFloat(1);
+}
+
+void MapTerrainTable::DropQueryCaches()
+{
+    m_gridMeanVisibilityReductions.clear();
+    m_gridMeanVisibilityReductions.shrink_to_fit();
+    m_gridReductionColumns = m_gridReductionRows = 0;
+}

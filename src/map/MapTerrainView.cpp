@@ -1,0 +1,57 @@
+#include "map/MapTerrainView.h"
+
+#include "map/Map.h"
+#include "map/MapLayers.h"
+
+MapTerrainView::MapTerrainView(MapTerrainTable& table)
+    : m_table(table), m_map(table.GetMap()), m_width(m_map.GetSize().GetX()), m_height(m_map.GetSize().GetY())
+{
+}
+
+void MapTerrainView::Resolve(int code) const
+{
+    const auto* layer = dynamic_cast<const MapRegionLayer*>(m_map.GetLayer(code));
+    const MapObj* parent = layer ? layer->GetParent() : nullptr;
+    m_layers[size_t(code)] = layer;
+    m_groups[size_t(code)] = parent ? parent->GetCode() : 0;
+    m_resolved[size_t(code)] = true;
+}
+
+CPodFloat MapTerrainView::GetLightVisibilityFactor(int light) const { return m_map.GetLightVisibilityFactor(light); }
+
+CPodFloat MapTerrainView::GetWeatherVisibilityFactor(int weather) const
+{
+    return m_map.GetWeatherVisibilityFactor(weather);
+}
+
+bool MapTerrainView::IsInVisibilityTable(const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to) const
+{
+    return m_table.IsInVisibilityTable(from, to);
+}
+
+CPodFloat MapTerrainView::GetLayerMovementFactor(int index, int code) const
+{
+    const Layer* layer = LayerOf(code);
+    return layer ? layer->GetMovementFactor(index) : CPodFloat();
+}
+
+int MapTerrainView::GetObstacleHeight(const Layer& layer) { return layer.GetHeight(); }
+
+CPodFloat MapTerrainView::GetVisibilityReduction(const Layer& layer, int column)
+{
+    return layer.GetVisibilityReduction(column);
+}
+
+CPodFloat MapTerrainView::GetHitEffect(const Layer& layer, int kind) { return layer.GetHitEffect(kind); }
+
+int MapTerrainView::GetLayerCode(const Layer& layer) { return layer.GetCode(); }
+
+int MapTerrainView::GetGroupCode(const Layer& layer) const
+{
+    const int code = layer.GetCode();
+    if (code > TerrainCode::kMap && code < TerrainCode::kCount && LayerOf(code) == &layer) {
+        return m_groups[size_t(code)];
+    }
+    const MapObj* parent = layer.GetParent();
+    return parent ? parent->GetCode() : 0;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The terrain view that the sight-line and terrain-query algorithms read: a
+// terrain table with its map's layers looked up by code once per view.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRGeometry.h"
+#include "map/MapSightLine.h"
+#include "map/MapTerrainTable.h"
+#include "map/TerrainCell.h"
+#include "map/TerrainCodes.h"
+
+class Map;
+class MapRegionLayer;
+
+class MapTerrainView {
+public:
+    using Layer = MapRegionLayer;
+
+    explicit MapTerrainView(MapTerrainTable& table);
+
+    int GetCellSize() const { return m_table.GetCellSize(); }
+    int GetMeanStepLength() const { return m_table.GetMeanStepLength(); }
+    int GetDiagonalStepLength() const { return m_table.GetDiagonalStepLength(); }
+    int GetColumns() const { return m_table.GetColumns(); }
+    int GetRows() const { return m_table.GetRows(); }
+    int GetMapWidth() const { return m_width; }
+    int GetMapHeight() const { return m_height; }
+    TerrainCell GetCell(const ZRPoint<int32_t>& p) const { return m_table.GetCell(p); }
+    int GetCellHeight(int column, int row) const { return m_table.GetHeight(column, row); }
+
+    CPodFloat GetLightVisibilityFactor(int light) const;
+    CPodFloat GetWeatherVisibilityFactor(int weather) const;
+    bool IsInVisibilityTable(const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to) const;
+    CPodFloat GetLayerMovementFactor(int index, int code) const;
+
+    // One cached cell-info lookup per sample.
+    SightCell<Layer> GetSightCell(const ZRPoint<int32_t>& p) const
+    {
+        const TerrainCellInfo& info = m_table.GetCellInfo(p);
+        SightCell<Layer> s;
+        s.height = info.height;
+        s.area = info.areaLayer;
+        s.vegetation = info.vegetationLayer;
+        s.line = info.lineLayer;
+        return s;
+    }
+    void GetCellsInRadius(const ZRPoint<int32_t>& p, int radius, std::vector<ZRPoint<int32_t>>& out) const
+    {
+        m_table.GetCellsInRadius(p, radius, out);
+    }
+
+    static int GetObstacleHeight(const Layer& layer);
+    static CPodFloat GetVisibilityReduction(const Layer& layer, int column);
+    static CPodFloat GetHitEffect(const Layer& layer, int kind);
+    static int GetLayerCode(const Layer& layer);
+    // The parent group's code, looked up once per layer code.
+    int GetGroupCode(const Layer& layer) const;
+
+private:
+    // Null for 1 (none) and for a code the map has no region layer of.
+    const Layer* LayerOf(int code) const
+    {
+        if (code <= TerrainCode::kMap || code >= TerrainCode::kCount) return nullptr;
+        if (!m_resolved[size_t(code)]) Resolve(code);
+        return m_layers[size_t(code)];
+    }
+    void Resolve(int code) const;
+
+    MapTerrainTable& m_table;
+    Map& m_map;
+    int32_t m_width;
+    int32_t m_height;
+    mutable std::array<const Layer*, TerrainCode::kCount> m_layers{};
+    mutable std::array<bool, TerrainCode::kCount> m_resolved{};
+    mutable std::array<int, TerrainCode::kCount> m_groups{};
+};

@@ -1,0 +1,171 @@
+#include "SightMapFixture.h"
+
+#include "foundation/base/GridLoc.h"
+#include "foundation/base/ZRDuration.h"
+#include "map/LineOfSightRequest.h"
+#include "foundation/base/ZRRandom.h"
+#include "map/Map.h"
+
+#include <gtest/gtest.h>
+
+namespace TC = TerrainCode;
+using P = ZRPoint<int32_t>;
+using sightfixture::SightMap;
+
+namespace {
+
+LineOfSightRequest Request(P from, P to, int column = 0, int state = 0)
+{
+    LineOfSightRequest r;
+    r.observer = from;
+    r.target = to;
+    r.light = 6;
+    r.column = column;
+    r.targetState = state;
+    return r;
+}
+
+}  // namespace
+
+TEST(MapSight, OpenGroundAtAThousandMetres)
+{
+    SightMap m(3000, 1000);
+    m.Build();
+    MapTerrainTable& t = m.Table();
+    EXPECT_EQ(t.GetVisibility(Request(P(250, 550), P(1250, 550)), 0, 0).GetRaw(), 4096 - 11 * 40);
+    EXPECT_EQ(t.GetVisibility(Request(P(250, 550), P(250, 550)), 0, 0), CPodFloat(1));
+    EXPECT_EQ(t.GetBaseVisualRange(Request(P(250, 550), P(1250, 550))), 9999);
+    ZRRandom::SetSeed(77);
+    EXPECT_TRUE(t.IsVisible(Request(P(250, 550), P(250, 550)), 0, 0));
+    EXPECT_NE(ZRRandom::GetSeed(), 77);  // one draw taken
+    EXPECT_FALSE(t.IsVisible(Request(P(250, 550), P(2950, 550), 0, 5), 0, 0));  // state 5: range 0
+    ZRRandom::SetSeed(0);
+}
+
+TEST(MapSight, WoodsAndTownsMask)
+{
+    SightMap m(3000, 1000);
+    m.Rect(TC::kWoods, 600, 400, 700, 700);    // one cell column of woods: x 600-699
+    m.Rect(TC::kTown, 1800, 0, 2200, 1000);    // four cells of town across the line
+    m.Build();
+    MapTerrainTable& t = m.Table();
+    ASSERT_TRUE(t.GetCell(P(650, 550)).Has(TC::kWoods));
+    ASSERT_FALSE(t.GetCell(P(550, 550)).Has(TC::kWoods));
+    // One woods cell on the line: 0.5 once.
+    EXPECT_EQ(t.GetVisibility(Request(P(50, 550), P(1050, 550)), 0, 0).GetRaw(), 4096 - 11 * 40 - 2048);
+    // The town's urban group, column 9 (no reduction): the fourth cell blocks.
+    EXPECT_EQ(t.GetVisibility(Request(P(1550, 550), P(2550, 550), 9), 0, 0), CPodFloat());
+    EXPECT_EQ(t.GetVisibility(Request(P(1550, 550), P(2050, 550), 9), 0, 0).GetRaw(), 4096 - 6 * 409);
+    // A target in the town: base range 1000 for deployed personnel.
+    EXPECT_EQ(t.GetBaseVisualRange(Request(P(1550, 550), P(2050, 550))), 1000);
+    EXPECT_EQ(t.GetVisibility(Request(P(550, 550), P(2050, 550), 9), 0, 0), CPodFloat());  // 1500 > 1000
+    // Profile: woods count, the tool's samples carry the light factor too.
+    std::vector<VisibilityProfilePoint> profile;
+    t.GetVisibilityProfile(Request(P(50, 550), P(1050, 550)), profile, 0, 0);
+    ASSERT_EQ(profile.size(), 11u);
+    EXPECT_EQ(profile[6].visibility.GetRaw(), 4096 - 7 * 40 - 2048);
+}
+
+TEST(MapSight, HillsHideWhatLiesBehind)
+{
+    SightMap m(4000, 1000, 20);
+    m.Rect(26, 1500, 100, 2500, 900);  // a ridge 20 high across the line
+    m.Rect(27, 1800, 200, 2200, 800);  // and 40 on its crest
+    m.Build();
+    MapTerrainTable& t = m.Table();
+    // Heights along the line's row, interpolated between the bands:
+    // 0 2 4 7 9 9 9 9 9 9 8 10 12 14 17 20 26 34 40 40 40 40 40 34 26 20 16 14 12 10 ...
+    ASSERT_EQ(t.GetHeight(20, 5), 40);
+    ASSERT_EQ(t.GetHeight(9, 5), 9);
+    ASSERT_EQ(t.GetHeight(32, 5), 10);
+    // Across the plain and up the slope: clear.
+    EXPECT_EQ(t.GetVisibility(Request(P(550, 550), P(950, 550)), 0, 0).GetRaw(), 4096 - 5 * 40);
+    EXPECT_EQ(t.GetVisibility(Request(P(950, 550), P(1650, 550)), 0, 0).GetRaw(), 4096 - 8 * 40);
+    // From the edge of the crest down the far side: clear.
+    EXPECT_EQ(t.GetVisibility(Request(P(2250, 550), P(3250, 550)), 0, 0).GetRaw(), 4096 - 11 * 40);
+    // Over the crest from the plain: masked from the crest on.
+    EXPECT_EQ(t.GetVisibility(Request(P(950, 550), P(3250, 550)), 0, 0), CPodFloat());
+    EXPECT_EQ(t.GetVisibility(Request(P(3250, 550), P(950, 550)), 0, 0), CPodFloat());
+    EXPECT_EQ(t.GetCellSlope(17, 5), CPodFloat::Ratio(8, 100));
+    EXPECT_EQ(t.GetSlope(P(1750, 550)), CPodFloat::Ratio(8, 100));
+    EXPECT_EQ(t.GetCellSlope(20, 5), CPodFloat());
+}
+
+TEST(MapSight, VisibilityTableFromTheTable)
+{
+    SightMap m(2000, 1000);
+    m.Build();
+    MapTerrainTable& t = m.Table();
+    const int32_t params[5] = {2, 7, 9, 1000, 1};  // 2 x 1 coarse cells, one byte each
+    t.SetVisibilityTable({0x01, 0x03}, params);
+    EXPECT_EQ(t.GetVisibility(Request(P(50, 50), P(150, 50)), 0, 0).GetRaw(), 4096 - 2 * 40);
+    EXPECT_EQ(t.GetVisibility(Request(P(950, 50), P(1050, 50)), 0, 0), CPodFloat());  // bit clear
+    EXPECT_NE(t.GetVisibility(Request(P(1050, 50), P(950, 50)), 0, 0), CPodFloat());
+}
+
+TEST(MapQueries, TerrainFactorsOnAFixtureMap)
+{
+    SightMap m(2000, 2000);
+    m.Rect(TC::kTown, 500, 500, 1000, 1000);
+    m.Line(TC::kHighway, {P(0, 750), P(1999, 750)});
+    m.Rect(TC::kWoods, 1200, 0, 1600, 2000);
+    m.Build();
+    MapTerrainTable& t = m.Table();
+    const P town(750, 750);
+    ASSERT_TRUE(t.GetCell(town).Has(TC::kHighway));
+    ASSERT_TRUE(t.GetCell(town).Has(TC::kTown));
+    EXPECT_EQ(t.GetTerrainFactor(0, town, 0, 1), CPodFloat(1));
+    const CPodFloat q(0.41);
+    EXPECT_EQ(t.GetTerrainFactor(0, town, 1, 1), (q + (CPodFloat(1) - q) * CPodFloat(0.75)) * CPodFloat(0.67));
+    EXPECT_EQ(t.GetTerrainFactor(0, P(50, 50), 3, 0), CPodFloat(0.2));
+    EXPECT_EQ(t.GetTerrainFactor(1, P(1400, 1400), 0, 0), CPodFloat(1.15));  // woods, area fire
+    EXPECT_EQ(t.GetPlacementFactorB(P(1400, 1400)), CPodFloat(0.6));
+    EXPECT_EQ(t.GetPlacementFactorA(P(50, 50)), CPodFloat(0.005));
+    EXPECT_EQ(MapTerrainTable::GetPreparationTimeFactor(t.GetCell(town)), CPodFloat(0.5));
+    EXPECT_EQ(MapTerrainTable::GetDigInTime(t.GetCell(town)).GetMinutes(), 120u);
+    EXPECT_FALSE(t.IsBridgeOrFerry(town));
+    EXPECT_FALSE(t.IsFootOnlyRiverAt(town));
+    EXPECT_EQ(t.GetLayerVisibilityReduction(P(1400, 1400), true, 0), CPodFloat(0.5));
+    EXPECT_EQ(t.GetLayerVisibilityReduction(P(50, 50), true, 0), CPodFloat(1));
+    // The highway in town: the line layer unless skipped, then the town.
+    EXPECT_EQ(t.GetLayerVisibilityReduction(town, false, 0), CPodFloat());
+    EXPECT_EQ(t.GetLayerVisibilityReduction(town, true, 2), CPodFloat(0.25));
+
+    GridLoc::SetCellSize(300);
+    // Grid cell (4, 4): x 1200-1499 all woods.
+    EXPECT_EQ(t.GetGridMeanVisibilityReduction(GridLoc(4, 4)), CPodFloat(0.5));
+    EXPECT_EQ(t.GetGridMeanVisibilityReduction(GridLoc(0, 0)), CPodFloat());
+    // Cached until the next build.
+    m.GetMap().GetLayer(TC::kWoods);
+    static_cast<MapRegionLayer*>(m.GetMap().GetLayer(TC::kWoods))->SetVisibilityReduction(1, CPodFloat(0.3));
+    EXPECT_EQ(t.GetGridMeanVisibilityReduction(GridLoc(4, 4)), CPodFloat(0.5));
+    t.Build();
+    EXPECT_EQ(t.GetGridMeanVisibilityReduction(GridLoc(4, 4)), CPodFloat(0.3));
+}
+
+TEST(MapQueries, RadiusQueriesOnAFixtureMap)
+{
+    SightMap m(2000, 2000);
+    m.Rect(TC::kTown, 500, 500, 1000, 1000);
+    m.Rect(TC::kWoods, 1200, 0, 1600, 2000);
+    m.Line(TC::kRoad, {P(0, 1850), P(1999, 1850)});
+    m.Build();
+    MapTerrainTable& t = m.Table();
+    EXPECT_TRUE(t.IsMostlyUrban(P(750, 750), 200));
+    EXPECT_FALSE(t.IsMostlyUrban(P(1400, 1400), 200));
+    EXPECT_TRUE(t.IsMostlyCover(P(1400, 1400), 200));
+    EXPECT_FALSE(t.IsMostlyCover(P(250, 250), 0));
+    // At the town's corner: 3 of the 9 points are town, not more than 0.3 x 9.
+    EXPECT_FALSE(t.IsMostlyUrban(P(450, 450), 100));
+    // Open ground all round: the whole ring is open.
+    EXPECT_EQ(t.GetOpenRingShare(P(250, 250), 100), CPodFloat::Ratio(8, 13));
+    int roads = 0;
+    EXPECT_EQ(t.GetCloseTerrainScore(P(250, 250), 0, roads), CPodFloat(1) / CPodFloat(6.0));
+    EXPECT_EQ(roads, 0);
+    CPodFloat close = CPodFloat(1) + CPodFloat(0.35);
+    EXPECT_EQ(t.GetCloseTerrainScore(P(250, 1850), 0, roads), close / CPodFloat(6.0));
+    EXPECT_EQ(roads, 1);
+    EXPECT_EQ(t.GetRoughGoingScore(P(1400, 1400), 0, roads), (CPodFloat(1) + CPodFloat(4.5)) / CPodFloat(6.0));
+    EXPECT_EQ(roads, 1);
+    EXPECT_EQ(t.GetMeanTerrainFactorInRadius(0, P(250, 250), 3, 0, 100), CPodFloat(0.2));
+}

@@ -1,0 +1,249 @@
+#include "RouteTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace maptest;
+using namespace TerrainCode;
+
+namespace {
+
+class MovementTest : public ::testing::Test {
+protected:
+    MovementTest() : m(8, 8) {}
+
+    int Byte(int movementClass, int kind, int column, int row)
+    {
+        return m.Table().GetMovementGrid(movementClass, kind)->GetValue(column, row);
+    }
+
+    RouteMap m;
+};
+
+}  // namespace
+
+TEST_F(MovementTest, WoodsBlendWithOpenGround)
+{
+    m.map->SetOpenMovementFactor(1, CPodFloat(0.5));
+    m.Layer(kWoods, CPodFloat(0.3), CPodFloat(0.3));
+    m.Put(2, 2, kWoods, 50);  // level 1: 33 percent
+    int dominant = 0;
+    int water = 0;
+    const CPodFloat f = m.Table().GetTerrainSpeedFactor(1, 2, 2, dominant, water, true);
+    // (33 x 1229 + 67 x 2048) / 100 in raw units
+    EXPECT_EQ(f.GetRaw(), 1777);
+    EXPECT_EQ(dominant, kWoods);
+    EXPECT_EQ(water, kGround);
+    EXPECT_EQ(Byte(1, 0, 2, 2), 43);
+    EXPECT_EQ(Byte(1, 0, 0, 0), 50);
+}
+
+TEST_F(MovementTest, SlowestTerrainTakesItsShareFirst)
+{
+    m.Layer(kMarsh, CPodFloat(0.2), CPodFloat(0.2));
+    m.Layer(kWoods, CPodFloat(0.3), CPodFloat(0.3));
+    m.Put(1, 1, kWoods, 100);
+    m.Put(1, 1, kMarsh, 67);
+    int dominant = 0;
+    int water = 0;
+    const CPodFloat f = m.Table().GetTerrainSpeedFactor(1, 1, 1, dominant, water, true);
+    // Marsh 67 then Woods cut to 33: (819 x 67 + 1229 x 33) / 100
+    EXPECT_EQ(f.GetRaw(), (819 * 67 + 1229 * 33) / 100);
+    EXPECT_EQ(dominant, kMarsh);
+}
+
+TEST_F(MovementTest, EqualFactorsKeepTheListOrder)
+{
+    m.Layer(kHeide, CPodFloat(0.5), CPodFloat(0.5));
+    m.Layer(kBeach, CPodFloat(0.5), CPodFloat(0.5));
+    m.Put(1, 1, kHeide, 67);
+    m.Put(1, 1, kBeach, 67);
+    int dominant = 0;
+    int water = 0;
+    m.Table().GetTerrainSpeedFactor(1, 1, 1, dominant, water, true);
+    // Beach comes before Heide and takes 67; Heide is cut to 33.
+    EXPECT_EQ(dominant, kBeach);
+}
+
+TEST_F(MovementTest, RoadsDecideOnlyWhenAllowed)
+{
+    m.Layer(kMarsh, CPodFloat(0.2), CPodFloat(0.1));
+    m.Layer(kHighway, CPodFloat(1), CPodFloat(1));
+    m.Layer(kTrack, CPodFloat(), CPodFloat(0.6));
+    m.Put(3, 3, kMarsh, 100);
+    m.Put(3, 3, kHighway);
+    m.Put(4, 4, kMarsh, 100);
+    m.Put(4, 4, kTrack);
+    struct Case {
+        int column, row, movementClass;
+        bool roads;
+        int raw, dominant;
+    } cases[] = {
+        {3, 3, 1, true, 4096, kHighway},
+        {3, 3, 1, false, 819, kMarsh},
+        {3, 3, 5, false, 410, kMarsh},
+        // A line with factor 0 does not decide.
+        {4, 4, 1, true, 819, kMarsh},
+        {4, 4, 5, true, 2458, kTrack},
+    };
+    for (const Case& c : cases) {
+        int dominant = 0;
+        int water = 0;
+        const CPodFloat f = m.Table().GetTerrainSpeedFactor(c.movementClass, c.column, c.row, dominant, water, c.roads);
+        EXPECT_EQ(f.GetRaw(), c.raw) << c.column << " " << c.movementClass << " " << c.roads;
+        EXPECT_EQ(dominant, c.dominant);
+    }
+}
+
+TEST_F(MovementTest, StreamAndDikeMultiply)
+{
+    m.Layer(kStream, CPodFloat(0.5), CPodFloat(0.5));
+    m.Layer(kDike, CPodFloat(0.5), CPodFloat(0.5));
+    m.Put(1, 1, kStream);
+    m.Put(2, 1, kStream);
+    m.Put(2, 1, kDike);
+    EXPECT_EQ(Byte(1, 0, 1, 1), 50);
+    EXPECT_EQ(Byte(1, 0, 2, 1), 25);
+}
+
+TEST_F(MovementTest, LakeClosedHeavyBridgeOpenExceptInKindOne)
+{
+    m.Layer(kLake, CPodFloat(), CPodFloat());
+    m.Layer(kHvyBridge, CPodFloat(1), CPodFloat(1));
+    m.Put(2, 2, kLake);
+    m.Put(3, 2, kLake);
+    m.Put(3, 2, kHvyBridge);
+    for (int movementClass : {1, 5}) {
+        for (int kind = 0; kind < 3; ++kind) {
+            EXPECT_EQ(Byte(movementClass, kind, 2, 2), 0);
+        }
+        EXPECT_EQ(Byte(movementClass, 0, 3, 2), 100);
+        EXPECT_EQ(Byte(movementClass, 1, 3, 2), 0);
+        EXPECT_EQ(Byte(movementClass, 2, 3, 2), 100);
+    }
+    int dominant = 0;
+    int water = 0;
+    m.Table().GetTerrainSpeedFactor(1, 3, 2, dominant, water, true);
+    EXPECT_EQ(dominant, kHvyBridge);
+    EXPECT_EQ(water, kMajorRiver);  // a lake shares the major river's mask
+}
+
+TEST_F(MovementTest, CrossingPointOpensOnlyKindTwo)
+{
+    m.Layer(kMinorRiver, CPodFloat(), CPodFloat());
+    m.Layer(kCrossingPoint, CPodFloat(1), CPodFloat(1));
+    m.Put(4, 4, kMinorRiver);
+    m.Put(4, 4, kCrossingPoint);
+    EXPECT_EQ(Byte(1, 0, 4, 4), 0);
+    EXPECT_EQ(Byte(1, 1, 4, 4), 0);
+    EXPECT_EQ(Byte(1, 2, 4, 4), 1);
+    EXPECT_EQ(Byte(5, 2, 4, 4), 1);
+}
+
+TEST_F(MovementTest, CornerPassClosesDiagonalGap)
+{
+    m.Layer(kMinorRiver, CPodFloat(), CPodFloat());
+    m.Put(3, 4, kMinorRiver);
+    m.Put(4, 3, kMinorRiver);
+    for (int kind = 0; kind < 3; ++kind) {
+        EXPECT_EQ(Byte(1, kind, 4, 4), 0) << kind;
+        EXPECT_EQ(Byte(5, kind, 4, 4), 0) << kind;
+    }
+    EXPECT_EQ(Byte(1, 0, 3, 3), 100);
+    EXPECT_EQ(Byte(1, 0, 5, 4), 100);
+    EXPECT_EQ(Byte(1, 0, 4, 5), 100);
+}
+
+TEST_F(MovementTest, CornerPassMirrorAndRoadAcrossGap)
+{
+    m.Layer(kMinorRiver, CPodFloat(), CPodFloat());
+    m.Layer(kRoad, CPodFloat(1), CPodFloat(1));
+    // River through (4,4) and (3,3) with (4,3) open: (3,4) is closed from the right.
+    m.Put(4, 4, kMinorRiver);
+    m.Put(3, 3, kMinorRiver);
+    // A road cell in the gap of a water line is closed as well: water blocks.
+    m.Put(1, 6, kMinorRiver);
+    m.Put(0, 7, kMinorRiver);
+    m.Put(1, 7, kRoad);
+    // In the gap of a woods line, a road keeps the way open.
+    m.Layer(kWoods, CPodFloat(), CPodFloat());
+    m.Put(6, 0, kWoods, 100);
+    m.Put(5, 1, kWoods, 100);
+    m.Put(6, 1, kRoad);
+    m.Put(7, 5, kWoods, 100);
+    m.Put(6, 6, kWoods, 100);
+    EXPECT_EQ(Byte(1, 0, 3, 4), 0);
+    EXPECT_EQ(Byte(1, 0, 1, 7), 0);
+    EXPECT_EQ(Byte(1, 0, 6, 1), 100);
+    EXPECT_EQ(Byte(1, 0, 7, 6), 0);
+}
+
+TEST_F(MovementTest, SlopeSlowsAndBlocks)
+{
+    m.Layer(kRoad, CPodFloat(1), CPodFloat(1));
+    m.Layer(kCrossingPoint, CPodFloat(1), CPodFloat(1));
+    // Cell (2,2) at 100, its right-hand neighbour at 200: slope 1.0.
+    m.SetHeight(2, 2, 100);
+    m.SetHeight(3, 2, 200);
+    EXPECT_EQ(m.Table().GetCellSlope(2, 2).GetRaw(), 4096);
+    // Foot: (1.7 - 1.0) / (1.7 - 0.1) = 0.4375
+    EXPECT_EQ(Byte(1, 0, 2, 2), 44);
+    bool blocked = false;
+    int dominant = 0;
+    EXPECT_EQ(m.Table().GetCellSpeed(5, 2, 2, blocked, dominant, true), CPodFloat());
+    EXPECT_TRUE(blocked);
+    EXPECT_EQ(Byte(5, 0, 2, 2), 0);
+
+    // A road's slope counts as 0.3: (0.4 - 0.3) / (0.4 - 0.1)
+    m.SetHeight(5, 5, 100);
+    m.SetHeight(6, 5, 200);
+    m.Put(5, 5, kRoad);
+    EXPECT_EQ(m.Table().GetCellSpeed(5, 5, 5, blocked, dominant, true).GetRaw(), 1364);
+    EXPECT_FALSE(blocked);
+    // A crossing ignores the slope.
+    m.Put(6, 5, kCrossingPoint);
+    EXPECT_EQ(m.Table().GetCellSpeed(5, 6, 5, blocked, dominant, true).GetRaw(), 4096);
+}
+
+TEST_F(MovementTest, DiagonalSlopeAndMapEdge)
+{
+    m.SetHeight(7, 7, 141);
+    // Neighbours off the map are ignored; the diagonal step is 141.
+    EXPECT_EQ(m.Table().GetCellSlope(6, 6).GetRaw(), 4096);
+    EXPECT_EQ(m.Table().GetCellSlope(0, 0).GetRaw(), 0);
+}
+
+TEST_F(MovementTest, GridBySetAndKind)
+{
+    MapTerrainTable& t = m.Table();
+    EXPECT_EQ(t.GetMovementGrid(6, 0), nullptr);
+    EXPECT_EQ(t.GetMovementGrid(-1, 0), nullptr);
+    EXPECT_EQ(t.GetMovementGrid(1, 3), nullptr);
+    EXPECT_EQ(t.GetMovementGrid(1, -1), nullptr);
+    for (int kind = 0; kind < 3; ++kind) {
+        for (int movementClass : {0, 1, 3}) {
+            EXPECT_EQ(t.GetMovementGrid(movementClass, kind), t.GetMovementGrid(1, kind));
+        }
+        for (int movementClass : {2, 4, 5}) {
+            EXPECT_EQ(t.GetMovementGrid(movementClass, kind), t.GetMovementGrid(5, kind));
+        }
+        EXPECT_NE(t.GetMovementGrid(1, kind), t.GetMovementGrid(5, kind));
+        EXPECT_EQ(t.GetMovementGrid(1, kind)->GetMovementClass(), 1);
+        EXPECT_EQ(t.GetMovementGrid(5, kind)->GetMovementClass(), 5);
+        EXPECT_EQ(t.GetMovementGrid(1, kind)->GetColumns(), 8);
+        EXPECT_EQ(t.GetMovementGrid(1, kind)->GetCellSize(), 100);
+    }
+}
+
+TEST_F(MovementTest, DroppedTablesAreRebuiltWithNewTerrain)
+{
+    MapTerrainTable& t = m.Table();
+    m.Layer(kLake, CPodFloat(), CPodFloat());
+    EXPECT_EQ(Byte(1, 0, 1, 1), 100);
+    CPtr<MapMovementTable> kept = t.GetMovementGrid(1, 2);
+    m.Put(1, 1, kLake);
+    EXPECT_EQ(Byte(1, 0, 1, 1), 100);  // built once, until dropped
+    t.DropMovementTables();
+    EXPECT_EQ(Byte(1, 0, 1, 1), 0);
+    EXPECT_NE(t.GetMovementGrid(1, 2), kept.Get());
+    EXPECT_EQ(Byte(1, 2, 1, 1), 0);
+}

@@ -1,0 +1,112 @@
+#include "RouteTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace maptest;
+
+TEST(MovementTableTest, ValuesAndPoints)
+{
+    CPtr<MapMovementTable> t = TableFromText({"#5.", "f.#"}, 5);
+    EXPECT_TRUE(t->IsValid());
+    EXPECT_EQ(t->GetMovementClass(), 5);
+    EXPECT_EQ(t->GetValue(0, 0), 0);
+    EXPECT_EQ(t->GetValue(1, 0), 50);
+    EXPECT_EQ(t->GetValue(3), 200);
+    EXPECT_EQ(t->GetValueAt(ZRPoint<int32_t>(199, 99)), 50);
+    EXPECT_EQ(t->GetValueAt(ZRPoint<int32_t>(200, 100)), 0);
+    EXPECT_TRUE(t->IsPassableAt(ZRPoint<int32_t>(0, 150)));
+    EXPECT_FALSE(t->IsPassable(0, 0));
+    // Off the table reads impassable rather than past the values.
+    EXPECT_EQ(t->GetValue(3, 0), 0);
+    EXPECT_EQ(t->GetValueAt(ZRPoint<int32_t>(-1, 0)), 0);
+    EXPECT_EQ(t->GetValue(-1), 0);
+    EXPECT_FALSE(MapMovementTable().IsValid());
+    EXPECT_EQ(MapMovementTable().GetMovementClass(), 1);
+}
+
+TEST(MovementTableTest, RegionsNumberedInRowMajorOrder)
+{
+    CPtr<MapMovementTable> t = TableFromText({
+        "..#..",
+        "..#..",
+        "#####",
+        "#...#",
+    });
+    EXPECT_EQ(t->GetRegion(0, 0), 1);
+    EXPECT_EQ(t->GetRegion(1, 1), 1);
+    EXPECT_EQ(t->GetRegion(3, 0), 2);
+    EXPECT_EQ(t->GetRegion(4, 1), 2);
+    EXPECT_EQ(t->GetRegion(2, 3), 3);
+    EXPECT_EQ(t->GetRegion(2, 0), 0);
+    EXPECT_TRUE(t->AreConnected(CellCentre(0, 0), CellCentre(1, 1)));
+    EXPECT_FALSE(t->AreConnected(CellCentre(0, 0), CellCentre(3, 0)));
+    EXPECT_FALSE(t->AreConnected(CellCentre(1, 3), CellCentre(4, 4)));  // off the table
+}
+
+TEST(MovementTableTest, DiagonalChainIsOneRegion)
+{
+    CPtr<MapMovementTable> t = TableFromText({
+        "#..#",
+        "##.#",
+        "#.##",
+        ".###",
+    });
+    EXPECT_TRUE(t->AreConnected(CellCentre(1, 0), CellCentre(0, 3)));
+    EXPECT_EQ(t->GetRegion(0, 3), 1);
+}
+
+TEST(MovementTableTest, RegionsDoNotWrapAroundRows)
+{
+    // The last cell of row 0 and the first of row 1 are neighbours by index only.
+    CPtr<MapMovementTable> t = TableFromText({
+        "##.",
+        ".##",
+    });
+    EXPECT_FALSE(t->AreConnected(CellCentre(2, 0), CellCentre(0, 1)));
+}
+
+TEST(MovementTableTest, ImpassableCellConnectsNothing)
+{
+    CPtr<MapMovementTable> t = TableFromText({".#."});
+    EXPECT_FALSE(t->AreConnected(ZRPoint<int32_t>(110, 10), ZRPoint<int32_t>(150, 50)));
+}
+
+TEST(MovementTableTest, NewValuesRelabel)
+{
+    CPtr<MapMovementTable> t = TableFromText({".#."});
+    EXPECT_FALSE(t->AreConnected(CellCentre(0, 0), CellCentre(2, 0)));
+    const uint8_t open[3] = {100, 100, 100};
+    t->SetValues(open, 3, 1, 100);
+    EXPECT_TRUE(t->AreConnected(CellCentre(0, 0), CellCentre(2, 0)));
+}
+
+TEST(MovementTableTest, TooManyRegionsConnectEverything)
+{
+    // Isolated cells at even columns and rows: 256 x 256 regions, one more
+    // than the labels hold.
+    const int n = 512;
+    std::vector<uint8_t> bytes(size_t(n) * n, 0);
+    for (int r = 0; r < n; r += 2) {
+        for (int c = 0; c < n; c += 2) {
+            bytes[size_t(c + r * n)] = 100;
+        }
+    }
+    MapMovementTable t;
+    t.SetValues(bytes.data(), n, n, 100);
+    EXPECT_TRUE(t.AreConnected(CellCentre(0, 0), CellCentre(510, 510)));
+    EXPECT_TRUE(t.AreConnected(CellCentre(1, 1), CellCentre(0, 0)));
+
+    // One region fewer fits.
+    bytes[size_t(510 + 510 * n)] = 0;
+    t.SetValues(bytes.data(), n, n, 100);
+    EXPECT_FALSE(t.AreConnected(CellCentre(0, 0), CellCentre(2, 0)));
+    EXPECT_EQ(t.GetRegion(508, 510), 65535);
+}
+
+TEST(MovementTableTest, RegisteredAndStoresNothing)
+{
+    RegisterClasses();
+    EXPECT_STREQ(MapMovementTable::StaticClassName(), "MapMovementTable");
+    EXPECT_EQ(MapMovementTable::StaticClassNumber(), 24);
+    EXPECT_TRUE(CPodClassRegistry::Get().IsRegistered(24));
+}
