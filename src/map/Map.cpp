@@ -126,6 +126,8 @@ void Map::UpgradeOldLayout(CPodDatabase* database)
                 }
             }
             child->SetChanged();
+            // the index may point at the layers just dropped
+            m_layerIndex.clear();
         } else if (child->GetCode() == TerrainCode::kGround) {
             builder.BuildAreaLayer(TerrainCode::kBeach);
         } else if (child->GetCode() == TerrainCode::kAltitudes && band25 && band26) {

@@ -198,3 +198,29 @@ TEST_F(MapServicesTest, BuilderRefusesADatabaseThatHoldsAMap)
     EXPECT_THROW(third.BuildDefaultLayers(10, 0), MapBuildException);
     EXPECT_EQ(settingsOnly.CountObjects(PodClassNo::Map), 0);
 }
+
+// A layer under a dropped group of an old map is indexed by the lookup that
+// reads the altitude step, then removed by the upgrade: the lookup must not
+// keep answering it.
+TEST_F(MapServicesTest, UpgradeForgetsTheLayersItDrops)
+{
+    TempFolder folder;
+    const std::string path = folder.File("old.pod");
+    {
+        CPodDatabase db;
+        Map* map = AddMap(db, "Old");
+        auto* altitudes = AddChild<MapLayer>(db, *map, 23, "Altitudes");
+        AddChild<MapAltitudeLayer>(db, *altitudes, 24, "0 Meters");
+        AddChild<MapAltitudeLayer>(db, *altitudes, 25, "20 Meters")->SetHeight(20);
+        auto* dropped = AddChild<MapLayer>(db, *map, 51, "Gone");
+        AddChild<MapTextLayer>(db, *dropped, 55, "Old text");  // 58 today
+        ASSERT_TRUE(db.Create(path.c_str(), 13, 128));
+    }
+    CPodDatabase db;
+    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+    auto* map = dynamic_cast<Map*>(db.GetObject(PodClassNo::Map, 1));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetLayer(TerrainCode::kText), nullptr);
+    EXPECT_EQ(db.CountObjects(PodClassNo::MapTextLayer), 0);
+    EXPECT_NE(map->GetLayer(40), nullptr);
+}
