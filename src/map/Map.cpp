@@ -317,24 +317,28 @@ std::optional<std::string> Map::FindGraphicsFolder(const std::string& programFol
 
 // Codes come from the file: a dropped group reads as -1 (or 255 once saved),
 // any byte up to 255 may be stored, so only codes of the list are indexed.
+// The index holds its layers: one removed from the tree and its database stays
+// valid until the next rebuild. The map itself is never held (it would keep
+// itself alive); an empty entry 1 stands for it.
 void Map::RebuildLayerIndex()
 {
-    m_layerIndex.assign(TerrainCode::kCount, nullptr);
-    m_layerIndex[TerrainCode::kMap] = this;
+    m_layerIndex.assign(TerrainCode::kCount, CPtr<MapContainer>());
+    auto enter = [this](int code, MapContainer* layer) {
+        if (IsTerrainCode(code)) {
+            m_layerIndex[size_t(code)] = layer != this ? layer : nullptr;
+        }
+    };
     ChildList& children = GetChildren();
     for (size_t i = 0; i < children.size(); ++i) {
         auto* child = dynamic_cast<MapContainer*>(children[i].Get());
         if (!child) {
             continue;
         }
-        if (IsTerrainCode(child->GetCode())) {
-            m_layerIndex[size_t(child->GetCode())] = child;
-        }
+        enter(child->GetCode(), child);
         ChildList& grandchildren = child->GetChildren();
         for (size_t j = 0; j < grandchildren.size(); ++j) {
-            MapObj* grandchild = grandchildren[j].Get();
-            if (grandchild && IsTerrainCode(grandchild->GetCode())) {
-                m_layerIndex[size_t(grandchild->GetCode())] = dynamic_cast<MapContainer*>(grandchild);
+            if (MapObj* grandchild = grandchildren[j].Get()) {
+                enter(grandchild->GetCode(), dynamic_cast<MapContainer*>(grandchild));
             }
         }
     }
@@ -345,10 +349,13 @@ MapContainer* Map::GetLayer(int code)
     if (!IsTerrainCode(code)) {
         return nullptr;
     }
-    if (m_layerIndex.empty() || !m_layerIndex[size_t(code)]) {
+    if (code != TerrainCode::kMap && (m_layerIndex.empty() || !m_layerIndex[size_t(code)])) {
         RebuildLayerIndex();
     }
-    return m_layerIndex[size_t(code)];
+    if (code == TerrainCode::kMap && (m_layerIndex.empty() || !m_layerIndex[size_t(code)])) {
+        return this;
+    }
+    return m_layerIndex[size_t(code)].Get();
 }
 
 CPodFloat Map::GetLayerMovementFactor(int index, int code)

@@ -91,7 +91,7 @@ private:
     CPodFloat m_openMovementFactor[kMovementFactors];
     int32_t m_baseAltitude = 0;
     std::unique_ptr<MapTerrainTable> m_terrainTable;
-    std::vector<MapContainer*> m_layerIndex;
+    std::vector<CPtr<MapContainer>> m_layerIndex;
     std::string m_secondText;
     std::string m_graphicsFolder = kDefaultGraphicsFolder;
 };

@@ -224,3 +224,22 @@ TEST_F(MapServicesTest, UpgradeForgetsTheLayersItDrops)
     EXPECT_EQ(db.CountObjects(PodClassNo::MapTextLayer), 0);
     EXPECT_NE(map->GetLayer(40), nullptr);
 }
+
+// The lookup is not rebuilt when a layer goes: it keeps answering the removed
+// layer, which must stay a valid object until the index lets it go.
+TEST_F(MapServicesTest, RemovedLayerStaysValidWhileIndexed)
+{
+    CPodDatabase db;
+    MapBuilder builder(db);
+    builder.BuildDefaultLayers(10, 0);
+    Map* map = builder.GetMap();
+    MapContainer* orchard = map->GetLayer(TerrainCode::kOrchard);
+    ASSERT_NE(orchard, nullptr);
+    map->GetLayer(TerrainCode::kVegetation)->RemoveChild(orchard);
+    db.Remove(orchard);
+    EXPECT_EQ(db.CountObjects(PodClassNo::MapAreaLayer), 16);
+    MapContainer* again = map->GetLayer(TerrainCode::kOrchard);
+    ASSERT_EQ(again, orchard);
+    EXPECT_EQ(again->GetName(), "Orchard");
+    EXPECT_EQ(map->GetLayer(TerrainCode::kMap), map);
+}
