@@ -121,3 +121,28 @@ TEST_F(SampleTerrainTest, SketchGivesWholeCellRectanglesAndLabels)
     EXPECT_EQ(sketch.GetMap().GetBaseAltitude(), 100);
     EXPECT_EQ(sketch.GetMap().GetLayer(26)->GetName(), "120 Meters");
 }
+
+TEST(SampleTerrainFile, ReopensWithItsTreeAndCells)
+{
+    RegisterClasses();
+    TempFolder folder;
+    const std::string path = folder.File("sample.hbp");
+    std::vector<TerrainCell> built;
+    {
+        CPodDatabase db;
+        built = BuildSampleTerrain(db, 250)->GetTerrainTable().GetCells();
+    }
+    ASSERT_TRUE(WriteSampleTerrain(path, 250));
+    CPodDatabase db;
+    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadOnly));
+    EXPECT_EQ(db.GetDataVersion(), 134);
+    auto* map = dynamic_cast<Map*>(db.GetObject(PodClassNo::Map, 1));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetSize(), ZRSize<int32_t>(3000, 3000));
+    EXPECT_EQ(map->GetBaseAltitude(), 250);
+    EXPECT_EQ(map->GetTerrainTable().GetCells(), built);
+    EXPECT_EQ(map->GetTerrainTable().GetAltitude(sample::kHillTop), 270);
+    EXPECT_EQ(map->GetTerrainTable().GetTerrainText(sample::kWoods), "Woods");
+    EXPECT_EQ(map->GetLayer(TerrainCode::kHvyBridge)->GetChildren().size(), 1u);
+    EXPECT_NE(db.GetObject(PodClassNo::MapSettings, 1), nullptr);
+}

@@ -211,4 +211,14 @@ inline Map* BuildSampleTerrain(CPodDatabase& db, int baseAltitude = 0)
     return &sketch.GetMap();
 }
 
+// The sample terrain written as a map database file at the current data
+// version (134), for tests that open maps from files; false when it cannot be
+// written.
+inline bool WriteSampleTerrain(const std::string& path, int baseAltitude = 0)
+{
+    CPodDatabase db;
+    BuildSampleTerrain(db, baseAltitude);
+    return db.Create(path.c_str(), 134, 128);
+}
+
 }  // namespace maptest
