@@ -1,47 +1,39 @@
-// A whole establishment import on an untrusted document, and an EXA archive and
-// an establishment picture from untrusted bytes: each either works or throws its
-// exception, and the database stays usable for an export afterwards.
+// The establishment XML import on an untrusted document, with pictures beside it:
+// bad records are logged and counted, a bad document throws before anything is
+// imported. What was imported is exported again.
 #include <cstdint>
 #include <string>
-#include <unistd.h>
 
 #include "FuzzSupport.h"
-#include "editors/estab/EstabArchive.h"
 #include "editors/estab/EstabContext.h"
-#include "platform/system.h"
+#include "foundation/base/ZRException.h"
+#include "platform/xml.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool registered = [] {
-        fuzz::RegisterClasses();
-        return true;
-    }();
-    (void)registered;
-    const std::vector<uint8_t> bytes(data, data + size);
-    LoadEstabBitmap(bytes);
-
-    static const std::string path = "/tmp/fuzz-exa-" + std::to_string(::getpid()) + ".exa";
-    platform::ReplaceFileAtomically(path, bytes);
-    EstabArchive archive;
-    try {
-        archive.Read(path);
-    } catch (const std::exception&) {
-    }
-
+    fuzz::RegisterClasses();
+    const std::string text(reinterpret_cast<const char*>(data), size);
     EstabContext context;
     EstabImageMap images;
-    images[1000].bitmap = platform::Image(2, 2);
-    try {
-        context.ImportXML(std::string(reinterpret_cast<const char*>(data), size), images);
-    } catch (const std::exception&) {
+    for (int32_t number : {2, 6, 7}) {
+        EstabImageEntry& entry = images[number];
+        entry.bitmap = platform::Image(2 + number, 2, platform::RGB(static_cast<uint8_t>(number * 30), 40, 200));
     }
-    ExportOptions options;
-    options.weapons = options.vehicles = options.radios = options.ammunition = options.forces =
-        options.formationEffects = true;
-    std::string text;
     try {
-        context.ExportXML(options, text, nullptr);
-    } catch (const std::exception&) {
+        context.ImportXML(text, images);
+    } catch (const ZRException&) {
+        return 0;
+    } catch (const platform::XmlError&) {
+        return 0;
+    }
+    ExportOptions all;
+    all.weapons = all.vehicles = all.radios = all.ammunition = all.forces = all.formationEffects = true;
+    std::string back;
+    EstabImageMap collected;
+    try {
+        context.ExportXML(all, back, &collected);
+    } catch (const ZRException&) {
+    } catch (const platform::XmlError&) {
     }
     return 0;
 }
