@@ -185,6 +185,10 @@ void EstabContext::ImportForces(XmlNode serviceElement, EstabService& service)
             force->SetUnitAmmo(static_cast<EstabAmmo*>(FindObject(ammoId, PodClassNo::EstabAmmo)), quantity);
         }
         force->SetCanBombard(ReadBool(element, "can-bombard"));
+        // what follows from the fields read: holdings (the ammunition list read
+        // above is replaced), firepower, then the capabilities by task type
+        force->ComputeSupplies();
+        force->ComputeFigures();
         force->SetCapabilitiesFromClass();
     });
 }
