@@ -930,3 +930,25 @@ TEST_F(PodDatabaseTest, CountsOfTableBaseClassesCoverTheirSubclasses)
     EXPECT_EQ(db.Count(PodClassNo::ScenBaseForce), 0);
     EXPECT_TRUE(db.Close());
 }
+
+TEST_F(PodDatabaseTest, RemovingTheCurrentObjectDuringAnIndexWalkKeepsTheWalk)
+{
+    const std::string path = WriteThings("walk.pod", {10, 10, 10});
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+    std::vector<int32_t> visited;
+    {
+        for (CPodEntryIterator it(db); !it.AtEnd(); it.Next()) {
+            visited.push_back(it.GetObjectID());
+            if (it.GetObjectID() == 1) {
+                db.Remove(GetThing(db, 1));
+                // an index access that would otherwise erase the entry under the walk
+                ASSERT_NE(GetThing(db, 3), nullptr);
+                EXPECT_EQ(db.Count(171), 3);
+            }
+        }
+    }
+    EXPECT_EQ(visited, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(db.Count(171), 2); // erased once the walk is over
+    EXPECT_TRUE(db.Find(171, 1, true).IsUnresolved());
+}
