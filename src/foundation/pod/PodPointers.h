@@ -179,6 +179,18 @@ public:
     }
     bool operator!=(T* object) const { return !(*this == object); }
     bool operator==(std::nullptr_t) const { return IsNull(); }
+    // Two references are equal when they name the same entry (or are both null);
+    // never loads, so a search of a vector of references reads nothing.
+    bool operator==(const CPodIDPtr& other) const
+    {
+        if (m_handle.IsResolved() || other.m_handle.IsResolved())
+            return m_handle.GetDatabase() == other.m_handle.GetDatabase() &&
+                   m_handle.GetEntry() == other.m_handle.GetEntry();
+        if (IsNull() || other.IsNull())
+            return IsNull() && other.IsNull();
+        return m_lostKey.classNumber == other.m_lostKey.classNumber &&
+               m_lostKey.objectId == other.m_lostKey.objectId;
+    }
 
     void Serialise(CPodArchive& archive) override
     {

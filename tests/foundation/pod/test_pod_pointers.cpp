@@ -1,3 +1,4 @@
+#include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "foundation/pod/PodDiagnostics.h"
 #include "foundation/pod/PodPointers.h"
@@ -391,4 +392,44 @@ TEST_F(PodPointerTest, ReferenceWithoutItsTargetSurvivesASaveOfItsHolder)
     ASSERT_NE(root->foreign.Get(), nullptr);
     EXPECT_EQ(root->foreign->value, 500);
     g_foreign = nullptr;
+}
+
+TEST_F(PodPointerTest, ReferencesCompareByEntryWithoutLoading)
+{
+    {
+        CPodDatabase db(TestRegistry());
+        for (int32_t id = 1; id <= 3; ++id)
+            db.Add(MakeNode(id * 10, id));
+        ASSERT_TRUE(db.Create(Path("cmp.pod").c_str(), 163, 128));
+    }
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(Path("cmp.pod").c_str(), CPodDatabase::kReadWrite));
+    auto ref = [&](int32_t id) {
+        CPodIDPtr<Node> r;
+        Bytes stored = Words({80, id});
+        std::istringstream in(std::string(stored.begin(), stored.end()));
+        CPodStreamReadArchive reader(in);
+        r.SetDatabase(&db);
+        r.Serialise(reader);
+        return r;
+    };
+    CPodVector<CPodIDPtr<Node>> list;
+    list.PushBack(ref(1));
+    list.PushBack(ref(2));
+    list.PushBack(CPodIDPtr<Node>());
+    Node::ReadOrder().clear();
+    EXPECT_TRUE(list.Contains(ref(2)));
+    EXPECT_FALSE(list.Contains(ref(3)));
+    EXPECT_TRUE(list.Contains(CPodIDPtr<Node>()));
+    EXPECT_TRUE(Node::ReadOrder().empty()); // nothing was read to compare
+    EXPECT_FALSE(ref(1) == ref(2));
+    EXPECT_TRUE(ref(1) == ref(1));
+
+    // A reference to a removed target still finds itself: it compares by its entry,
+    // which its handle keeps (empty), not by the object it can no longer load.
+    const CPodIDPtr<Node> held = list[1];
+    db.Remove(GetNode(db, 2));
+    EXPECT_EQ(held.Get(), nullptr);
+    EXPECT_TRUE(list.Contains(held));
+    EXPECT_FALSE(list.Contains(ref(2))); // a new reading finds no entry at all
 }
