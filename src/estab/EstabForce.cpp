@@ -388,7 +388,8 @@ CPodFloat EstabForce::GetBasicsConsumption() const
     EstabService* service = GetService();
     EstabNation* nation = service ? service->GetNation() : nullptr;
     EstabSide* side = nation ? nation->GetSide() : nullptr;
-    return side ? side->GetBasicsConsumptionRate() * m_basicsConsumptionRateModifier : CPodFloat();
+    const CPodFloat rate = side ? side->GetBasicsConsumptionRate() : EstabSide::kDefaultBasicsConsumptionRate;
+    return rate * m_basicsConsumptionRateModifier;
 }
 
 void EstabForce::SetCapabilitiesFromClass()

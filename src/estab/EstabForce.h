@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "estab/Estab.h"
+#include "estab/EstabForceTypes.h"
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRColor.h"
 #include "foundation/base/ZRDuration.h"
@@ -191,13 +192,23 @@ public:
     // The service's full name of the commander's rank; callers ask only unit types
     // that have a service ("" without one).
     const char* GetCommanderRankName() const;
-    // The side's basics consumption rate x this type's modifier (0 without a side).
+    // The side's basics consumption rate x this type's modifier. A type that reaches
+    // no side (a damaged or imported file) takes the rate a new side starts with.
     CPodFloat GetBasicsConsumption() const;
 
-    bool IsCapable(int taskType) const { return m_capabilities[taskType].IsCapable(); }
-    int GetPlanTaskType(int taskType) const { return m_capabilities[taskType].GetPlanTaskType(); }
-    int GetExecuteTaskType(int taskType) const { return m_capabilities[taskType].GetExecuteTaskType(); }
+    // A task-type code outside 0..26 (from a damaged scenario) is not capable and
+    // maps to itself.
+    bool IsCapable(int taskType) const { return IsTaskType(taskType) && m_capabilities[taskType].IsCapable(); }
+    int GetPlanTaskType(int taskType) const
+    {
+        return IsTaskType(taskType) ? m_capabilities[taskType].GetPlanTaskType() : taskType;
+    }
+    int GetExecuteTaskType(int taskType) const
+    {
+        return IsTaskType(taskType) ? m_capabilities[taskType].GetExecuteTaskType() : taskType;
+    }
     const EstabCapability& GetCapability(int taskType) const { return m_capabilities[taskType]; }
+    static bool IsTaskType(int taskType) { return taskType >= 0 && taskType < kTaskTypes; }
     void SetCapability(int taskType, const EstabCapability& capability);
     bool CanBombard() const { return IsCapable(9); }
     // Bombard and on-call support together.
@@ -251,6 +262,22 @@ public:
     // Fuelled vehicles of the top level of the equipment list.
     int CountFuelledVehicles() const;
 
+    // Recomputes every figure but the supplies; each capped firepower value raises
+    // its alert.
+    void ComputeFigures();
+    // Recomputes basics, fuel and the ammunition list. Throws
+    // EstabArmamentCycleException, and changes nothing, when mounted items form
+    // a cycle.
+    void ComputeSupplies();
+    // Guns, and small arms, RPGs and other weapons, mounted on the AFVs of the list.
+    int CountAFVMountedGuns() const;
+    int CountAFVMountedClassedWeapons() const;
+
+    // Band 0..7 of a range of 0 to 3000 metres (a negative range is band 0).
+    static int GetRangeBand(int range);
+    static int GetRangeOfBand(int band);
+    static constexpr int kMaxBandRange = 3000;
+
     // The stored figures.
     int GetDismountedPersonnel() const { return m_dismountedPersonnel; }
     int GetTotalAmmo() const { return m_totalAmmo; }
@@ -268,11 +295,33 @@ public:
     int GetAPerFirepowerAtBand(int index, int band) const { return m_aPerFirepower[index][band]; }
     int GetAArmFirepowerAtBand(int index, int band) const { return m_aArmFirepower[index][band]; }
     int GetAAirFirepowerAtBand(int index, int band) const { return m_aAirFirepower[index][band]; }
+    // 0 beyond 3000 m.
+    int16_t GetAPerFirepower(int index, int range) const { return AtRange(m_aPerFirepower[index], range); }
+    int16_t GetAArmFirepower(int index, int range) const { return AtRange(m_aArmFirepower[index], range); }
+    int16_t GetAAirFirepower(int index, int range) const { return AtRange(m_aAirFirepower[index], range); }
+    void GetAPerFirepowerTable(int index, int16_t (&table)[kRangeBands]) const;
+    void GetAArmFirepowerTable(int index, int16_t (&table)[kRangeBands]) const;
+    void GetAAirFirepowerTable(int index, int16_t (&table)[kRangeBands]) const;
+    // The range of the band before the first band without firepower; 3000 when
+    // every band has some.
+    int GetMaxAPerRange(int index) const { return MaxRange(m_aPerFirepower[index]); }
+    int GetMaxAArmRange(int index) const { return MaxRange(m_aArmFirepower[index]); }
+    int GetMaxAAirRange(int index) const { return MaxRange(m_aAirFirepower[index]); }
+    // Deployed firepower: where it falls below fraction x its peak (default 0.33)...
+    int GetAPerEffectiveRange(CPodFloat fraction = CPodFloat()) const;
+    int GetAArmEffectiveRange(CPodFloat fraction = CPodFloat()) const;
+    // ... and below fraction x its value at 100 m (default 0.67).
+    int GetAPerFalloffRange(CPodFloat fraction = CPodFloat()) const;
+    int GetAArmFalloffRange(CPodFloat fraction = CPodFloat()) const;
 
     // The icon of a unit that has no unit type.
     static const EstabForceIcon& GetFallbackIcon();
 
 private:
+    static int16_t AtRange(const int16_t (&table)[kRangeBands], int range);
+    static int MaxRange(const int16_t (&table)[kRangeBands]);
+    static int EffectiveRange(const int16_t (&table)[kRangeBands], CPodFloat fraction);
+    static int FalloffRange(const int16_t (&table)[kRangeBands], CPodFloat fraction);
     bool FormationTest(const uint16_t* table, int taskType, int formation) const;
     void SetSubTypeFromType();
 

@@ -8,7 +8,7 @@
 
 POD_IMPLEMENT_CLASS(EstabSide, Estab)
 
-EstabSide::EstabSide() : m_basicsConsumptionRate(2.5) {}
+EstabSide::EstabSide() : m_basicsConsumptionRate(kDefaultBasicsConsumptionRate) {}
 
 void EstabSide::Serialise(CPodArchive& archive)
 {

@@ -38,6 +38,8 @@ public:
     void SetDefaultEnemyAPerFirepower(int firepower);
     void SetDefaultEnemyAArmFirepower(int firepower);
     CPodFloat GetBasicsConsumptionRate() const { return m_basicsConsumptionRate; }
+    // The rate a new side starts with.
+    static constexpr CPodFloat kDefaultBasicsConsumptionRate{2.5};
     int GetDefaultEnemyAPerFirepower() const { return m_defaultEnemyAPerFirepower; }
     int GetDefaultEnemyAArmFirepower() const { return m_defaultEnemyAArmFirepower; }
 

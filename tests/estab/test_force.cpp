@@ -324,7 +324,8 @@ TEST_F(ForceTest, SideFiguresAndRankNamesThroughTheTree)
     EXPECT_EQ(force->GetBasicsConsumption(), CPodFloat(5.0));
     EXPECT_STREQ(force->GetCommanderRankName(), "Colonel");
     EstabForce orphan;
-    EXPECT_EQ(orphan.GetBasicsConsumption(), CPodFloat());
+    // No side to ask: the rate a new side starts with.
+    EXPECT_EQ(orphan.GetBasicsConsumption(), CPodFloat(2.5));
     EXPECT_STREQ(orphan.GetCommanderRankName(), "");
 }
 
