@@ -302,6 +302,33 @@ TEST_F(SearchTest, CoveredModeUsesTheLayersVisibilityReduction)
     EXPECT_EQ(time, 100);
 }
 
+TEST_F(SearchTest, NoSpeedAtAllCostsTheSaturatedTime)
+{
+    // A walk over a closed middle cell: that cell is not free.
+    CPtr<MapMovementTable> t = TableFromText({".#."});
+    MapAStarSearchParams walk(m.Table(), Leg(t, CellCentre(0, 0), CellCentre(2, 0)));
+    int distance = 0;
+    int time = 0;
+    ASSERT_TRUE(walk.GetStepCost(0, 0, 2, 0, distance, time));
+    EXPECT_EQ(distance, 20);
+    EXPECT_EQ(time, 524287 * 10 + 100);
+    // Covered mode over a layer given a negative reduction: q < 0 must not
+    // make a step cost less than nothing.
+    m.Layer(TerrainCode::kWoods).SetVisibilityReduction(1, CPodFloat(-1));
+    m.Put(1, 1, TerrainCode::kWoods, 100);
+    CPtr<MapMovementTable> open = TableFromText({"....", "....", "...."});
+    RouteCalculation c = Leg(open, CellCentre(0, 1), CellCentre(3, 1));
+    c.SetOccupancyOption(1);
+    MapAStarSearchParams covered(m.Table(), c);
+    MapAStarSearchState s;
+    ASSERT_TRUE(covered.GetStart(s));
+    ASSERT_TRUE(covered.GetStepCost(0, 1, 1, 1, distance, time));
+    EXPECT_EQ(time, 524287 * 10);
+    AStarSearch<MapAStarSearchParams> search{MapAStarSearchParams(m.Table(), c)};
+    ASSERT_TRUE(search.Search());
+    EXPECT_GE(m.Table().GetPathCostGrid().GetCost(3, 1), 0);
+}
+
 TEST_F(SearchTest, SlowdownGridAndAClosedCell)
 {
     std::vector<uint32_t> slowdown(size_t(8 * 6), 0);
