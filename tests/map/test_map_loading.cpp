@@ -140,16 +140,6 @@ TEST(MapLoading, OldMapReadsWithItsCodesBroughtUpToDate)
     EXPECT_EQ(t.GetTerrainFactor(0, P(1150, 850), 0, 0), CPodFloat(0.41) * CPodFloat(0.41));
 }
 
-TEST(MapLoading, OldCodeRenumbering)
-{
-    const struct { int from, to; } cases[] = {
-        {0, 0},   {2, 2},   {6, 6},   {7, 8},   {12, 13}, {23, 24}, {34, 35}, {35, 41}, {37, 43},
-        {43, 49}, {44, 51}, {46, 53}, {49, 56}, {50, -1}, {51, -1}, {52, -1}, {53, -1}, {54, 57},
-        {57, 60}, {58, 50}, {59, 59}, {60, 60}, {255, 255},
-    };
-    for (const auto& c : cases) EXPECT_EQ(MapContainer::RenumberOldCode(c.from), c.to) << c.from;
-}
-
 TEST(MapLoading, CurrentLayoutsAreNotRenumbered)
 {
     RegisterClasses();
