@@ -5,6 +5,7 @@
 
 #include "editors/estab/EstabXML.h"
 #include "editors/estab/EstabXMLExceptions.h"
+#include "estab/EstabEquipment.h"
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRColor.h"
 #include "foundation/base/ZRDuration.h"
@@ -36,10 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         attempt([&] { ReadTextElement(root, "name"); });
         attempt([&] { ReadDurationElement(root, "time"); });
         attempt([&] { ReadColourElement(root, "colour"); });
-        attempt([&] {
-            CPodFloat w, h, l, m;
-            ReadSizeElement(root, "size", w, h, l, m);
-        });
+        attempt([&] { ReadSizeElement(root, "size"); });
         IndentXML(root);
         XMLDocumentText(*document);
     } catch (const ZRException&) {

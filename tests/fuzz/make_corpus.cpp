@@ -8,10 +8,13 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "editors/estab/EstabContext.h"
+#include "support/EstabFixture.h"
 #include "estab/EstabFormationEffects.h"
 #include "foundation/base/ZRImage.h"
 #include "foundation/pod/PodDatabase.h"
@@ -116,6 +119,9 @@ Bytes WriteMap(const std::string& path)
 void ArchiveSeeds()
 {
     const std::vector<int32_t>& classes = fuzz::ConcreteClasses();
+    // Records as the small establishment fills them, where it has one of the class.
+    CPodDatabase estab;
+    estabfixture::BuildSmallEstab(estab);
     for (size_t k = 0; k < classes.size(); ++k) {
         uint8_t op = 0;
         for (int o = 14; o < 256; ++o)
@@ -126,6 +132,11 @@ void ArchiveSeeds()
         if (!op)
             continue;
         CPtr<CPodPersistent> object = CPodClassRegistry::Get().Create(classes[k]);
+        for (CPodEntryIterator it(estab); !it.AtEnd(); it.Next())
+            if (it.GetClassNumber() == classes[k] && it.GetEntry().object) {
+                object = it.GetEntry().object;
+                break;
+            }
         if (dynamic_cast<FuzzRecord*>(object.Get()))
             object = MakeRecord(7).Get();
         if (dynamic_cast<ZRImage*>(object.Get()))
@@ -203,13 +214,26 @@ Bytes OldFormatHeader(int32_t nodeHeaderSize, int32_t nodeDataSize, int32_t coun
 void PodSeeds()
 {
     const std::string path = fuzz::ScratchPath("corpus.pod");
-    for (int size : {24, 512}) {
+    for (int size : {24}) {
         Bytes db = WriteDatabase(path, size);
         Put("pod-file", "database-" + std::to_string(size), db);
         Bytes seed;
         AppendWord(seed, static_cast<uint32_t>(db.size()));
         seed.insert(seed.end(), db.begin(), db.end());
         Put("pod-database", "database-" + std::to_string(size), seed);
+    }
+    {
+        std::remove(path.c_str());
+        CPodDatabase database;
+        database.Create(path.c_str(), 163, 64);
+        estabfixture::BuildSmallEstab(database);
+        database.Save();
+        database.Close();
+        Bytes estab = ReadAll(path);
+        Bytes seed;
+        AppendWord(seed, static_cast<uint32_t>(estab.size()));
+        seed.insert(seed.end(), estab.begin(), estab.end());
+        Put("pod-database", "estab", seed);
     }
     Bytes map = WriteMap(path);
     Put("pod-file", "map", map);
@@ -343,6 +367,37 @@ void XmlSeeds()
     Put("estab-xml", "numbers", "<r><count>2147483647</count><real>-0.000244</real><time>12:00</time></r>");
 }
 
+// ---- establishment XML import: exports of the small establishment, kind by kind
+void EstabImportSeeds()
+{
+    EstabContext context;
+    estabfixture::BuildSmallEstab(context);
+    const std::pair<const char*, bool ExportOptions::*> kinds[] = {
+        {"formations", &ExportOptions::formationEffects}, {"ammunition", &ExportOptions::ammunition},
+        {"weapons", &ExportOptions::weapons},             {"vehicles", &ExportOptions::vehicles},
+        {"radios", &ExportOptions::radios},               {"forces", &ExportOptions::forces}};
+    for (size_t k = 0; k <= std::size(kinds); ++k) {
+        // the last export has every kind
+        const char* name = k < std::size(kinds) ? kinds[k].first : "all";
+        ExportOptions options;
+        options.images = false;
+        for (size_t j = 0; j < std::size(kinds); ++j)
+            if (j == k || k == std::size(kinds))
+                options.*kinds[j].second = true;
+        std::string text;
+        EstabImageMap images;
+        context.ExportXML(options, text, &images);
+        auto document = platform::XmlDocument::Parse(text);
+        platform::XmlNode root = document->DocumentElement();
+        std::map<std::string, int> kept;
+        for (platform::XmlNode child : root.Children())
+            if (child.Type() == platform::XmlNodeType::Element && ++kept[child.Name()] > 2)
+                root.RemoveChild(child);
+        if (kept.size() > 1)
+            Put("estab-import", name, document->Serialise());
+    }
+}
+
 // ---- zip
 void ZipSeeds()
 {
@@ -392,6 +447,7 @@ int main(int argc, char** argv)
     BmpSeeds();
     XmlSeeds();
     ZipSeeds();
+    EstabImportSeeds();
     ProfileSeeds();
     return 0;
 }
