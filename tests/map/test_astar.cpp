@@ -133,6 +133,28 @@ TEST_F(SearchTest, QuickestCostsAtNormalSpeed)
     // Two diagonal steps and three straight ones.
     EXPECT_EQ(m.Table().GetPathCostGrid().GetCost(5, 2), 2 * 150 + 3 * 100);
     EXPECT_EQ(m.Table().GetPathCostGrid().GetCost(1, 0), 100);
+    // The estimates: tenths of a cell to the goal x 10 for the quickest
+    // search, whole cells (the smaller half truncated) x 100 for the direct.
+    MapAStarSearchParams quickest(m.Table(), c);
+    MapAStarSearchState s;
+    ASSERT_TRUE(quickest.GetStart(s));
+    EXPECT_EQ(s.f, 600);
+    s.column = 1;
+    s.row = 1;
+    s.g = 37;
+    quickest.SetEstimate(s);
+    EXPECT_EQ(s.f, 45 * 10 + 37);
+    MapDirectPathSearchParams direct(m.Table(), c);
+    MapDirectPathSearchState d;
+    d.column = 1;
+    d.row = 1;
+    d.g = 37;
+    direct.SetEstimate(d);
+    EXPECT_EQ(d.f, 400 + 37);
+    d.column = 0;
+    d.row = 0;
+    direct.SetEstimate(d);
+    EXPECT_EQ(d.f, 600 + 37);
 }
 
 TEST_F(SearchTest, SlowCellsCostMoreFastCellsLess)

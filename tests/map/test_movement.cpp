@@ -49,6 +49,12 @@ TEST_F(MovementTest, SlowestTerrainTakesItsShareFirst)
     // Marsh 67 then Woods cut to 33: (819 x 67 + 1229 x 33) / 100
     EXPECT_EQ(f.GetRaw(), (819 * 67 + 1229 * 33) / 100);
     EXPECT_EQ(dominant, kMarsh);
+    // Equal shares: the slower code keeps the dominance (only a strictly
+    // larger share takes it).
+    m.Put(2, 2, kWoods, 33);
+    m.Put(2, 2, kMarsh, 33);
+    m.Table().GetTerrainSpeedFactor(1, 2, 2, dominant, water, true);
+    EXPECT_EQ(dominant, kMarsh);
 }
 
 TEST_F(MovementTest, EqualFactorsKeepTheListOrder)
