@@ -206,6 +206,9 @@ TEST(LineOfSight, ObserverRadiusBeyondTheTargetGivesTheLight)
     t.Put(10, 2, TC::kHeide);
     EXPECT_EQ(Vis(t, Across(10)), 4096 - 11 * 40 - 2 * 246);
     EXPECT_EQ(Vis(t, Across(10), 1, 60), 4096 - 9 * 40);  // steps 1..9
+    // First and last examined step the same: that one step is examined.
+    t.Put(1, 2, TC::kWoods);
+    EXPECT_EQ(Vis(t, Across(2), 120, 60), 4096 - 40 - 2048);
 }
 
 TEST(LineOfSight, VisibilityTableBitClearBlocksEvenNeighbours)

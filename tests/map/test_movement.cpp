@@ -103,12 +103,14 @@ TEST_F(MovementTest, RoadsDecideOnlyWhenAllowed)
 TEST_F(MovementTest, StreamAndDikeMultiply)
 {
     m.Layer(kStream, CPodFloat(0.5), CPodFloat(0.5));
-    m.Layer(kDike, CPodFloat(0.5), CPodFloat(0.5));
+    m.Layer(kDike, CPodFloat(0.8), CPodFloat(0.8));
     m.Put(1, 1, kStream);
     m.Put(2, 1, kStream);
     m.Put(2, 1, kDike);
+    m.Put(3, 1, kDike);
     EXPECT_EQ(Byte(1, 0, 1, 1), 50);
-    EXPECT_EQ(Byte(1, 0, 2, 1), 25);
+    EXPECT_EQ(Byte(1, 0, 2, 1), 40);  // 1.0 x 0.8 x 0.5
+    EXPECT_EQ(Byte(1, 0, 3, 1), 80);
 }
 
 TEST_F(MovementTest, LakeClosedHeavyBridgeOpenExceptInKindOne)

@@ -216,6 +216,9 @@ TEST_F(RouteRequestTest, ThreeLegsJoinAtTheViaPoints)
         const auto& points = out.GetPoints();
         EXPECT_EQ(std::count(points.begin(), points.end(), firstVia), 1) << kind;
         EXPECT_EQ(std::count(points.begin(), points.end(), secondVia), 1) << kind;
+        // Kind 2's straight attempt passes its first leg and fails on the
+        // river: nothing of it stays in the searched route.
+        EXPECT_EQ(std::count(points.begin(), points.end(), P(50, 50)), 1) << kind;
         EXPECT_EQ(points.front(), P(50, 50));
         EXPECT_EQ(points.back(), P(750, 550));
     }
