@@ -211,6 +211,20 @@ TEST_F(SearchTest, ExclusionOverGoalFailsEvenWithAWayAround)
     p.GetExclusions().push_back({CellCentre(7, 1), 100});
     AStarSearch<MapExclusionSearch> search(p);
     EXPECT_FALSE(search.Search());
+    // Over the start cell alike.
+    MapExclusionSearch q(m.Table(), c);
+    q.GetExclusions().push_back({CellCentre(5, 1), 0});
+    q.GetExclusions().push_back({CellCentre(0, 0), 100});
+    AStarSearch<MapExclusionSearch> fromStart(q);
+    EXPECT_FALSE(fromStart.Search());
+    // It fails at once, at the first listed point in the start cell: the
+    // cells listed before are marked, those after are not.
+    EXPECT_EQ(fromStart.GetExpansionCount(), 0);
+    const MapPathCostGrid& grid = m.Table().GetPathCostGrid();
+    EXPECT_EQ(grid.GetCost(5, 1), MapPathCostGrid::kExcluded);
+    EXPECT_EQ(grid.GetCost(1, 0), MapPathCostGrid::kExcluded);
+    EXPECT_EQ(grid.GetCost(0, 1), MapPathCostGrid::kUnreached);
+    EXPECT_EQ(grid.GetCost(1, 1), MapPathCostGrid::kUnreached);
 }
 
 TEST_F(SearchTest, ExclusionMarksItsCellsAndTheRouteGoesAround)
