@@ -17,15 +17,17 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
+	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
 	@scripts/extra-tests $(BUILD)
 
 run: build
 	@scripts/run-main $(BUILD)
 
+# the benchmarks are built by `make test` too, so that they never rot
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
-	@for b in $(BUILD)/bench/bench-*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 
 clean:
 	rm -rf $(BUILD) build-*

@@ -10,6 +10,8 @@
 #include "map/MapLayers.h"
 #include "map/MapTerrainTable.h"
 #include "map/TerrainCodes.h"
+#include "frontend/SavedGlobals.h"
+#include "platform/system.h"
 
 POD_IMPLEMENT_CLASS(Map, MapContainer)
 
@@ -54,6 +56,18 @@ Map* Map::GetCurrent()
     return s_currentMap;
 }
 
+void Map::SaveCurrentMap(SavedGlobals& globals)
+{
+    globals.Store("map", s_currentMap);
+}
+
+void Map::RestoreCurrentMap(SavedGlobals& globals)
+{
+    void* map = nullptr;
+    globals.Fetch("map", map);
+    s_currentMap = static_cast<Map*>(map);
+}
+
 void Map::Serialise(CPodArchive& archive)
 {
     MapContainer::Serialise(archive);
@@ -74,6 +88,11 @@ void Map::Serialise(CPodArchive& archive)
     }
     if (archive.GetVersion() >= 15) {
         archive.Transfer(m_graphicsFolder);
+        // the folder comes from the file and names where pictures are read:
+        // one that could lead out of the program folder is not taken
+        if (archive.IsLoading() && !IsSafeGraphicsFolder(m_graphicsFolder)) {
+            m_graphicsFolder = kDefaultGraphicsFolder;
+        }
     }
     if (archive.IsLoading() && archive.GetVersion() < 14) {
         UpgradeOldLayout(GetDatabase() ? GetDatabase() : archive.GetDatabase());
@@ -107,6 +126,8 @@ void Map::UpgradeOldLayout(CPodDatabase* database)
                 }
             }
             child->SetChanged();
+            // the index may point at the layers just dropped
+            m_layerIndex.clear();
         } else if (child->GetCode() == TerrainCode::kGround) {
             builder.BuildAreaLayer(TerrainCode::kBeach);
         } else if (child->GetCode() == TerrainCode::kAltitudes && band25 && band26) {
@@ -248,32 +269,76 @@ void Map::SetSecondText(const char* text)
     SetChanged();
 }
 
-void Map::SetGraphicsFolder(const char* folder)
+bool Map::SetGraphicsFolder(const char* folder)
 {
-    m_graphicsFolder = folder ? folder : "";
+    const std::string text = folder ? folder : "";
+    if (!IsSafeGraphicsFolder(text)) {
+        return false;
+    }
+    m_graphicsFolder = text;
     SetChanged();
+    return true;
+}
+
+bool Map::IsSafeGraphicsFolder(const std::string& folder)
+{
+    if (folder.empty() || platform::IsPathSeparator(folder.front())) {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= folder.size()) {
+        size_t end = start;
+        while (end < folder.size() && !platform::IsPathSeparator(folder[end])) {
+            ++end;
+        }
+        const std::string name = folder.substr(start, end - start);
+        // a trailing separator leaves an empty last name, which is allowed
+        if (!(name.empty() && end == folder.size() && start > 0)) {
+            if (!platform::IsSafePathComponent(name)) {
+                return false;
+            }
+            // "C:" starts an absolute Windows path
+            if (start == 0 && name.find(':') != std::string::npos) {
+                return false;
+            }
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<std::string> Map::FindGraphicsFolder(const std::string& programFolder) const
+{
+    if (!IsSafeGraphicsFolder(m_graphicsFolder)) {
+        return std::nullopt;
+    }
+    return platform::FindCaseInsensitive(programFolder, m_graphicsFolder);
 }
 
 // Codes come from the file: a dropped group reads as -1 (or 255 once saved),
 // any byte up to 255 may be stored, so only codes of the list are indexed.
+// The index holds its layers: one removed from the tree and its database stays
+// valid until the next rebuild. The map itself is never held (it would keep
+// itself alive); an empty entry 1 stands for it.
 void Map::RebuildLayerIndex()
 {
-    m_layerIndex.assign(TerrainCode::kCount, nullptr);
-    m_layerIndex[TerrainCode::kMap] = this;
+    m_layerIndex.assign(TerrainCode::kCount, CPtr<MapContainer>());
+    auto enter = [this](int code, MapContainer* layer) {
+        if (IsTerrainCode(code)) {
+            m_layerIndex[size_t(code)] = layer != this ? layer : nullptr;
+        }
+    };
     ChildList& children = GetChildren();
     for (size_t i = 0; i < children.size(); ++i) {
         auto* child = dynamic_cast<MapContainer*>(children[i].Get());
         if (!child) {
             continue;
         }
-        if (IsTerrainCode(child->GetCode())) {
-            m_layerIndex[size_t(child->GetCode())] = child;
-        }
+        enter(child->GetCode(), child);
         ChildList& grandchildren = child->GetChildren();
         for (size_t j = 0; j < grandchildren.size(); ++j) {
-            MapObj* grandchild = grandchildren[j].Get();
-            if (grandchild && IsTerrainCode(grandchild->GetCode())) {
-                m_layerIndex[size_t(grandchild->GetCode())] = dynamic_cast<MapContainer*>(grandchild);
+            if (MapObj* grandchild = grandchildren[j].Get()) {
+                enter(grandchild->GetCode(), dynamic_cast<MapContainer*>(grandchild));
             }
         }
     }
@@ -284,10 +349,13 @@ MapContainer* Map::GetLayer(int code)
     if (!IsTerrainCode(code)) {
         return nullptr;
     }
-    if (m_layerIndex.empty() || !m_layerIndex[size_t(code)]) {
+    if (code != TerrainCode::kMap && (m_layerIndex.empty() || !m_layerIndex[size_t(code)])) {
         RebuildLayerIndex();
     }
-    return m_layerIndex[size_t(code)];
+    if (code == TerrainCode::kMap && (m_layerIndex.empty() || !m_layerIndex[size_t(code)])) {
+        return this;
+    }
+    return m_layerIndex[size_t(code)].Get();
 }
 
 CPodFloat Map::GetLayerMovementFactor(int index, int code)

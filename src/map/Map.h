@@ -3,6 +3,7 @@
 // movement factors, its layers by terrain code and the terrain table it owns.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "map/MapObj.h"
 
 class MapTerrainTable;
+class SavedGlobals;
 
 class Map : public MapContainer {
     POD_DECLARE_CLASS(Map)
@@ -27,6 +29,10 @@ public:
 
     // The last map constructed; none once any map is destroyed.
     static Map* GetCurrent();
+    // The current map under the name "map" in a table of the program's
+    // current objects; restoring from a table without it leaves no current map.
+    static void SaveCurrentMap(SavedGlobals& globals);
+    static void RestoreCurrentMap(SavedGlobals& globals);
 
     void Serialise(CPodArchive& archive) override;
     void Accept(MapCode& code) override;
@@ -52,8 +58,17 @@ public:
     void SetBaseAltitude(int altitude);
     const std::string& GetSecondText() const { return m_secondText; }
     void SetSecondText(const char* text);
+    static constexpr const char* kDefaultGraphicsFolder = "Graphics\\Map\\Default";
     const std::string& GetGraphicsFolder() const { return m_graphicsFolder; }
-    void SetGraphicsFolder(const char* folder);
+    // Refuses (false, nothing changed) a folder that is not below the program
+    // folder: see IsSafeGraphicsFolder.
+    bool SetGraphicsFolder(const char* folder);
+    // A relative path of safe names ("\" or "/" between them): no "." or "..",
+    // no drive, no leading separator, nothing empty.
+    static bool IsSafeGraphicsFolder(const std::string& folder);
+    // The existing folder below the program folder that the graphics folder
+    // names, matched without regard to letter case; nothing when there is none.
+    std::optional<std::string> FindGraphicsFolder(const std::string& programFolder) const;
 
     // The layer of a terrain code: the map for 1, null for a code no layer
     // carries or a code outside 0-60.
@@ -76,7 +91,7 @@ private:
     CPodFloat m_openMovementFactor[kMovementFactors];
     int32_t m_baseAltitude = 0;
     std::unique_ptr<MapTerrainTable> m_terrainTable;
-    std::vector<MapContainer*> m_layerIndex;
+    std::vector<CPtr<MapContainer>> m_layerIndex;
     std::string m_secondText;
-    std::string m_graphicsFolder = "Graphics\\Map\\Default";
+    std::string m_graphicsFolder = kDefaultGraphicsFolder;
 };

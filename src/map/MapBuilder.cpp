@@ -20,6 +20,10 @@ T* MapBuilder::Create()
 
 void MapBuilder::BuildDefaultLayers(int altitudeStep, int baseAltitude)
 {
+    if (m_database.Find(PodClassNo::Map, 1).IsResolved() ||
+        m_database.Find(PodClassNo::MapSettings, 1).IsResolved()) {
+        throw MapBuildException();
+    }
     Map* map = Create<Map>();
     map->SetObjectID(1);
     m_database.Add(map);

@@ -3,6 +3,7 @@
 // that go with a tree, and rescaling a map's shapes to a new size.
 #include <cstdint>
 
+#include "foundation/base/ZRException.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodPointers.h"
 #include "map/Map.h"
@@ -17,6 +18,12 @@ class MapLineLayer;
 class MapRegionLayer;
 class MapTextLayer;
 
+// A new map would replace the map or settings a database already holds.
+class MapBuildException : public ZRException {
+public:
+    MapBuildException() : ZRException("The map database already holds a map") {}
+};
+
 class MapBuilder {
 public:
     explicit MapBuilder(CPodDatabase& database);
@@ -24,7 +31,8 @@ public:
     virtual ~MapBuilder() = default;
 
     // A complete new map (object id 1) with every layer and its settings
-    // (object id 1, "Default") in the builder's database, which must be empty.
+    // (object id 1, "Default") in the builder's database, which must be empty:
+    // throws MapBuildException, changing nothing, when either id is taken.
     virtual void BuildDefaultLayers(int altitudeStep, int baseAltitude);
 
     Map* GetMap() const { return m_map.Get(); }

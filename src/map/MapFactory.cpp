@@ -11,6 +11,11 @@ MapFactory::MapFactory()
     s_factory = this;
 }
 
+void MapFactory::Register()
+{
+    s_factory = this;
+}
+
 MapFactory::~MapFactory()
 {
     if (s_factory == this) {

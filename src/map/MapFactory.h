@@ -16,6 +16,10 @@ public:
     MapFactory& operator=(const MapFactory&) = delete;
     virtual ~MapFactory();
 
+    // Makes this the program-wide factory again (another one may have taken
+    // its place and gone).
+    void Register();
+
     // A tester with every line (line layers) or every area (any other layer)
     // of the layer drawn, one pixel per cell of the table.
     virtual std::unique_ptr<MapLayerTester> CreateLayerTester(MapTerrainTable& table,

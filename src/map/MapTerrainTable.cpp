@@ -133,20 +133,32 @@ void MapTerrainTable::Build()
     for (int code : GetBuildOrder()) {
         RasteriseLayer(code);
     }
+    InterpolateHeights(*m_map);
+    DropCaches();
+    ClearVisibilityTable();
+    DropMovementTables();
+}
 
+// Cells hold heights above the map's base altitude, the height of the lowest
+// band, which is not rasterised and so stays at 0; the bands' own heights
+// include the base (GetAltitude adds it back once).
+int MapTerrainTable::GetBandCellHeight(const Map& map, int bandHeight)
+{
+    return std::clamp(bandHeight - map.GetBaseAltitude(), 0, TerrainCell::kMaxHeight);
+}
+
+void MapTerrainTable::InterpolateHeights(Map& map)
+{
     std::vector<int32_t> altitudes;
-    if (MapContainer* bands = m_map->GetLayer(TerrainCode::kAltitudes)) {
+    if (MapContainer* bands = map.GetLayer(TerrainCode::kAltitudes)) {
         MapContainer::ChildList& children = bands->GetChildren();
         for (size_t i = 0; i < children.size(); ++i) {
             if (auto* band = dynamic_cast<MapAltitudeLayer*>(children[i].Get())) {
-                altitudes.push_back(band->GetHeight());
+                altitudes.push_back(GetBandCellHeight(map, band->GetHeight()));
             }
         }
     }
     MapHeightInterpolation(m_cells, m_columns, m_rows, std::move(altitudes)).Run();
-    DropCaches();
-    ClearVisibilityTable();
-    DropMovementTables();
 }
 
 void MapTerrainTable::RasteriseLayer(int code)
@@ -213,7 +225,7 @@ void MapTerrainTable::SetCellCode(int cellIndex, int code, int percent)
     }
     if (IsAltitudeCode(code)) {
         if (auto* band = dynamic_cast<MapAltitudeLayer*>(m_map->GetLayer(code))) {
-            m_cells[size_t(cellIndex)].SetHeight(band->GetHeight());
+            m_cells[size_t(cellIndex)].SetHeight(GetBandCellHeight(*m_map, band->GetHeight()));
         }
         return;
     }

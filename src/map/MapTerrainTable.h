@@ -56,6 +56,12 @@ public:
     // An altitude code sets the cell's height to its band's; any other code is
     // set with its percent. Indices outside the table are ignored.
     void SetCellCode(int cellIndex, int code, int percent);
+    // Turns the stepped band heights of the cells into slopes between the
+    // bands' lower edges; the last step of Build.
+    void InterpolateHeights(Map& map);
+    // A band's height as the cells hold it: above the map's base altitude,
+    // within the 11 bits of a cell.
+    static int GetBandCellHeight(const Map& map, int bandHeight);
     void Serialise(CPodArchive& archive);
     void ClearVisibilityTable();
 
@@ -83,6 +89,7 @@ public:
     int GetHeight(const ZRPoint<int32_t>& p) const { return GetCell(p).GetHeight(); }
     int GetHeight(int column, int row) const { return GetCell(column, row).GetHeight(); }
 
+    // The height above sea level: the cell's height plus the base altitude.
     int GetAltitude(const ZRPoint<int32_t>& p) const;
 
     const TerrainCellInfo& GetCellInfo(const ZRPoint<int32_t>& p) { return GetCellInfo(GetCellIndex(p)); }

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <set>
 #include <vector>
 
 namespace platform {
@@ -19,7 +18,6 @@ namespace {
 
 std::mutex displayMutex;
 DialogDisplay currentDisplay = DialogDisplay::Console;
-std::set<WindowHandle> disabledWindows;
 thread_local std::vector<MessageBoxWindow*> activeBoxes;
 
 } // namespace
@@ -64,21 +62,6 @@ DialogDisplay ChooseDialogDisplay()
     return DialogDisplay::Console;
 }
 
-void EnableWindow(WindowHandle window, bool enable)
-{
-    std::lock_guard<std::mutex> lock(displayMutex);
-    if (enable)
-        disabledWindows.erase(window);
-    else if (window)
-        disabledWindows.insert(window);
-}
-
-bool IsWindowEnabled(WindowHandle window)
-{
-    std::lock_guard<std::mutex> lock(displayMutex);
-    return disabledWindows.count(window) == 0;
-}
-
 // ---- dialog window ----
 
 struct DialogWindow::Native {
@@ -108,7 +91,7 @@ void DialogWindow::Show()
     size = ComputeSize();
     if (GetDialogDisplay() == DialogDisplay::Sdl) {
         native = std::make_unique<Native>();
-        std::string title = Cp1252ToUtf8(Text());
+        std::string title = Windows1252ToUtf8(Text());
         // our own frame and caption are drawn into the picture
         native->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.cx,
                                           size.cy, SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);

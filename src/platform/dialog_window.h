@@ -23,10 +23,6 @@ DialogDisplay GetDialogDisplay();
 // SDL video driver) and SDL video starts, else the console. Answers the choice.
 DialogDisplay ChooseDialogDisplay();
 
-// Enabling is recorded per window; a dialog that disables its owner enables it again.
-void EnableWindow(WindowHandle window, bool enable);
-bool IsWindowEnabled(WindowHandle window);
-
 class DialogWindow : public Window {
 public:
     DialogWindow(std::string className, std::string caption);

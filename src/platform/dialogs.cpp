@@ -98,8 +98,8 @@ int ShowMessageBox(const MessageBoxRequest& request)
     if (runner)
         return runner(request);
     // no display at all: a console run still tells the user what happened
-    std::string caption = Cp1252ToUtf8(request.caption);
-    std::string text = Cp1252ToUtf8(request.text);
+    std::string caption = Windows1252ToUtf8(request.caption);
+    std::string text = Windows1252ToUtf8(request.text);
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
     return MessageBoxDefaultResult(request.flags);

@@ -397,12 +397,32 @@ bool WaitMessage(std::uint32_t timeoutMs)
     return PeekOwn(q, m, false);
 }
 
+namespace {
+
+bool IsInputMessage(std::uint32_t message)
+{
+    return (message >= msg::KeyDown && message <= 0x0109) || (message >= msg::MouseMove && message <= 0x020E);
+}
+
+// A disabled window takes no input, and neither does anything inside it.
+bool TakesInput(Window* w)
+{
+    for (; w; w = w->Parent())
+        if (!IsWindowEnabled(w->Handle()))
+            return false;
+    return true;
+}
+
+} // namespace
+
 LResult DispatchMessage(const Message& message)
 {
     if (!message.window)
         return 0;
     Window* w = FromHandle(message.window);
     if (!w)
+        return 0;
+    if (IsInputMessage(message.message) && !TakesInput(w))
         return 0;
     if (message.message == msg::Timer) {
         // A timer killed after its message was taken is not delivered.

@@ -77,7 +77,14 @@ bool SetCurrentDirectory(const std::string& path)
 {
     if (path.empty())
         return false;
-    return ::chdir(ToNativePath(path).c_str()) == 0;
+    const std::string native = ToNativePath(path);
+    if (::chdir(native.c_str()) == 0)
+        return true;
+    // the program's folder names are given without regard to letter case
+    if (IsPathSeparator(native.front()))
+        return false;
+    std::optional<std::string> found = FindCaseInsensitive(".", native);
+    return found && ::chdir(found->c_str()) == 0;
 }
 
 std::string ToNativePath(const std::string& path)

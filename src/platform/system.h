@@ -14,7 +14,8 @@ std::string ProgramFolder();
 
 // The current directory, or an empty text when it cannot be read.
 std::string GetCurrentDirectory();
-// Makes the path current ("\" accepted as a separator); false when that fails.
+// Makes the path current ("\" accepted as a separator; a relative path's names
+// are matched without regard to letter case); false when that fails.
 bool SetCurrentDirectory(const std::string& path);
 
 // Turns the stored form's "\" separators into "/".

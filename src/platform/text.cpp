@@ -20,33 +20,6 @@ std::int32_t PointsToFontHeight(std::int32_t points)
     return -static_cast<std::int32_t>((static_cast<std::int64_t>(points) * 96 + 36) / 72);
 }
 
-std::string Cp1252ToUtf8(const std::string& text)
-{
-    // 0x80 to 0x9F differ from Latin-1; unassigned bytes become U+FFFD
-    static const std::uint16_t high[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-                                           0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        std::uint32_t cp = c;
-        if (c >= 0x80 && c < 0xA0)
-            cp = high[c - 0x80];
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return out;
-}
-
 std::string MapFontFamily(const std::string& faceName)
 {
     std::string lower;
@@ -90,7 +63,7 @@ public:
         cairo_t* cr = cairo_create(scratch);
         Select(cr, font, r.size);
         cairo_text_extents_t ext;
-        std::string utf8 = Cp1252ToUtf8(text);
+        std::string utf8 = Windows1252ToUtf8(text);
         cairo_text_extents(cr, utf8.c_str(), &ext);
         cairo_destroy(cr);
         return {static_cast<std::int32_t>(std::ceil(ext.x_advance)), r.metrics.height};
@@ -111,7 +84,7 @@ public:
         cairo_clip(cr);
         Select(cr, font, r.size);
         cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
-        std::string utf8 = Cp1252ToUtf8(text);
+        std::string utf8 = Windows1252ToUtf8(text);
         cairo_move_to(cr, x, y + r.metrics.ascent);
         cairo_show_text(cr, utf8.c_str());
         if (font.underline) {

@@ -1,9 +1,10 @@
 #pragma once
 // Fonts, text extents and DrawText-style layout. Text arrives as Windows-1252
-// bytes and is converted to UTF-8 only where it is drawn. Two engines: Cairo
+// bytes and is converted to UTF-8 (Windows1252ToUtf8) only where it is drawn. Two engines: Cairo
 // over fontconfig for real drawing, and a fixed-size engine whose every glyph is
 // a box of known size, for tests.
 #include "platform/geom.h"
+#include "platform/xml_text.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,7 +33,6 @@ struct FontMetrics {
     std::int32_t averageCharWidth = 0;
 };
 
-std::string Cp1252ToUtf8(const std::string& text);
 // The family that draws a face name: Arial and MS Sans Serif to Liberation Sans,
 // Courier New to Liberation Mono, Times New Roman to Liberation Serif, others DejaVu.
 std::string MapFontFamily(const std::string& faceName);

@@ -3,8 +3,30 @@
 #include "platform/message_queue.h"
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 
 namespace platform {
+
+namespace {
+std::mutex enablingMutex;
+std::set<WindowHandle> disabledWindows;
+} // namespace
+
+void EnableWindow(WindowHandle window, bool enable)
+{
+    std::lock_guard<std::mutex> lock(enablingMutex);
+    if (enable)
+        disabledWindows.erase(window);
+    else if (window)
+        disabledWindows.insert(window);
+}
+
+bool IsWindowEnabled(WindowHandle window)
+{
+    std::lock_guard<std::mutex> lock(enablingMutex);
+    return disabledWindows.count(window) == 0;
+}
 
 Window::Window(std::string className, std::string text, Window* parent, int id)
     : m_className(std::move(className)), m_text(std::move(text)), m_parent(parent), m_id(id)
@@ -22,6 +44,7 @@ Window::~Window()
         auto& siblings = m_parent->m_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
+    EnableWindow(m_handle, true);
     detail::UnregisterWindow(m_handle, m_thread);
 }
 

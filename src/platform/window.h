@@ -65,4 +65,9 @@ bool PostMessage(WindowHandle window, std::uint32_t message, WParam wParam = 0, 
 std::uint32_t SetTimer(WindowHandle window, std::uint32_t id, std::uint32_t elapse);
 bool KillTimer(WindowHandle window, std::uint32_t id);
 
+// Enabling is recorded per window. A disabled window, and every window inside
+// it, is given no keyboard or mouse input: such messages are dropped at dispatch.
+void EnableWindow(WindowHandle window, bool enable);
+bool IsWindowEnabled(WindowHandle window);
+
 } // namespace platform

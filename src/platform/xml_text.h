@@ -1,6 +1,7 @@
 #pragma once
-// Windows-1252 <-> UTF-8. The model keeps its text as Windows-1252 bytes; the XML
-// library, the screen and the console speak UTF-8.
+// Windows-1252 <-> UTF-8, the one converter of the platform layer. The model keeps
+// its text as Windows-1252 bytes; the XML library, the fonts that draw text on the
+// screen and the console speak UTF-8.
 #include <string>
 #include <string_view>
 

@@ -117,8 +117,6 @@ inline CPtr<MapMovementTable> TableFromText(std::initializer_list<const char*> r
     return table;
 }
 
-inline ZRPoint<int32_t> CellCentre(int column, int row) { return ZRPoint<int32_t>(column * 100 + 50, row * 100 + 50); }
-
 // One-leg route calculation over a table.
 inline RouteCalculation OneLeg(Map* map, MapMovementTable* table, ZRPoint<int32_t> from, ZRPoint<int32_t> to)
 {

@@ -127,6 +127,39 @@ TEST(WindowEnabling, IsRecordedPerWindow)
     EXPECT_TRUE(IsWindowEnabled(41));
 }
 
+TEST(WindowEnabling, ADisabledWindowAndItsChildrenGetNoInput)
+{
+    struct Recorder : Window {
+        std::vector<std::uint32_t> seen;
+        explicit Recorder(Window* parent = nullptr) : Window("recorder", {}, parent) {}
+        LResult WindowProc(std::uint32_t message, WParam w, LParam l) override
+        {
+            seen.push_back(message);
+            return Window::WindowProc(message, w, l);
+        }
+    };
+    auto pump = [] {
+        Message m;
+        while (PeekMessage(m, true))
+            DispatchMessage(m);
+    };
+    Recorder main;
+    Recorder view(&main);
+    EnableWindow(main.Handle(), false);
+    PostInput({main.Handle(), msg::KeyDown, vk::Return, 0});
+    PostInput({view.Handle(), msg::LButtonDown, 0, MakeLParam(3, 4)});
+    PostInput({view.Handle(), msg::MouseWheel, 0, 0});
+    PostMessage(view.Handle(), msg::User);
+    pump();
+    EXPECT_TRUE(main.seen.empty());
+    EXPECT_EQ(view.seen, std::vector<std::uint32_t>{msg::User}) << "other messages still arrive";
+
+    EnableWindow(main.Handle(), true);
+    PostInput({view.Handle(), msg::LButtonDown, 0, MakeLParam(3, 4)});
+    pump();
+    EXPECT_EQ(view.seen.back(), msg::LButtonDown);
+}
+
 namespace {
 
 DialogTemplate QuestionTemplate()

@@ -30,9 +30,11 @@ LogFont Font(std::int32_t height)
 
 TEST(Text, ConvertsWindows1252ToUtf8)
 {
-    EXPECT_EQ(Cp1252ToUtf8("Caf\xE9"), "Caf\xC3\xA9");
-    EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");
-    EXPECT_EQ(Cp1252ToUtf8("\x81"), "\xEF\xBF\xBD");
+    EXPECT_EQ(Windows1252ToUtf8("Caf\xE9"), "Caf\xC3\xA9");
+    EXPECT_EQ(Windows1252ToUtf8("\x80"), "\xE2\x82\xAC");
+    // the five bytes without a character keep their own code points, so none is lost
+    EXPECT_EQ(Windows1252ToUtf8("\x81"), "\xC2\x81");
+    EXPECT_EQ(Utf8ToWindows1252(Windows1252ToUtf8("\x81\x8D\x8F\x90\x9D")), "\x81\x8D\x8F\x90\x9D");
     EXPECT_EQ(PointsToFontHeight(8), -11);
 }
 

@@ -62,3 +62,10 @@ std::unique_ptr<MapLayerTester> Win32MapFactory::CreateLineTester(MapTerrainTabl
 {
     return std::make_unique<MapLineLayerTester>(table, line);
 }
+
+Win32MapFactory& InstallWin32MapFactory()
+{
+    static Win32MapFactory factory;
+    factory.Register();
+    return factory;
+}

@@ -30,3 +30,8 @@ public:
     std::unique_ptr<MapLayerTester> CreateLayerTester(MapTerrainTable& table, MapContainer& layer) override;
     std::unique_ptr<MapLayerTester> CreateLineTester(MapTerrainTable& table, MapLine& line) override;
 };
+
+// The program's map factory: made on the first call, destroyed at exit, and
+// made the program-wide factory at every call. Programs call it at start-up,
+// before any terrain table is built; tests call it when they build tables.
+Win32MapFactory& InstallWin32MapFactory();

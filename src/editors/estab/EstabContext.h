@@ -14,6 +14,14 @@
 class CPodFloat;
 class Estab;
 class EstabAmmo;
+class EstabForce;
+class EstabForceIcon;
+class EstabNation;
+class EstabRadio;
+class EstabService;
+class EstabServiceIcon;
+class EstabSide;
+class EstabVehicle;
 class EstabEquipment;
 class EstabEquipmentSize;
 class EstabFormationEffects;
@@ -55,7 +63,7 @@ struct EstabXMLCounts {
     int32_t failed = 0;
 };
 
-class EstabContext : public CPodDatabase {
+class EstabContext final : public CPodDatabase {
 public:
     // Record ids an import accepts: the database keeps no negative id (-1 is "no
     // id") and counts its next id one past the largest.
@@ -174,6 +182,49 @@ public:
     void ExportFormationEffects(platform::XmlNode root);
     void WriteFormationEffects(platform::XmlNode element, EstabFormationEffects& record);
     void ImportFormationEffects(platform::XmlDocument& document);
+
+    // The side tree: sides with their nations, services (ranks, icon colours)
+    // and unit types.
+    void ExportSides(platform::XmlNode root);
+    void WriteSide(platform::XmlNode element, EstabSide& side);
+    void ExportNations(platform::XmlNode sideElement, EstabSide& side);
+    void WriteNation(platform::XmlNode element, EstabNation& nation);
+    void ExportServices(platform::XmlNode nationElement, EstabNation& nation);
+    void WriteService(platform::XmlNode element, EstabService& service);
+    platform::XmlNode WriteServiceIcon(const std::string& name, const EstabServiceIcon& icon);
+    void ImportSides(platform::XmlDocument& document);
+    void ImportNations(platform::XmlNode sideElement, EstabSide& side);
+    void ImportServices(platform::XmlNode nationElement, EstabNation& nation);
+    EstabServiceIcon ReadServiceIcon(platform::XmlNode parent, const std::string& name);
+
+    void ExportForces(platform::XmlNode serviceElement, EstabService& service);
+    void WriteForce(platform::XmlNode element, EstabForce& force);
+    platform::XmlNode WriteForceIcon(const std::string& name, const EstabForceIcon& icon);
+    void ImportForces(platform::XmlNode serviceElement, EstabService& service);
+    EstabForceIcon ReadForceIcon(platform::XmlNode parent, const std::string& name);
+
+    void ExportVehicles(platform::XmlNode root);
+    void WriteVehicle(platform::XmlNode element, EstabVehicle& vehicle);
+    void ImportVehicles(platform::XmlDocument& document);
+    void ExportRadios(platform::XmlNode root);
+    void WriteRadio(platform::XmlNode element, EstabRadio& radio);
+    void ImportRadios(platform::XmlDocument& document);
+
+    // ------------------------------------------------------------ files
+    // An empty database without a file.
+    bool New();
+    // The file read-only; RWException_CantOpenEstabFile when it cannot be opened.
+    void Open(const std::string& path);
+    // The whole database as a fresh file that replaces any file at the path;
+    // RWException_CantSaveEstabFile when it cannot be written.
+    bool Save(const std::string& path);
+    // Equipment pictures that are all one blank colour go; returns how many.
+    int RemoveBlankPictures();
+    // On-call support follows the bombard capability; returns how many changed.
+    int FixBombardCapability();
+    // Image numbers that an export could not write back: out of the five-digit
+    // file names, or shared by two pictures. One line per problem.
+    std::vector<std::string> CheckImageNumbers();
 
 private:
     platform::XmlDocument& Document();

@@ -32,8 +32,14 @@ void EstabContext::BuildExportDocument(const ExportOptions& options)
     CreateDocument();
     XmlNode root = m_document->DocumentElement();
     ExportImages(root);
+    if (options.forces)
+        ExportSides(root);
+    if (options.vehicles)
+        ExportVehicles(root);
     if (options.weapons)
         ExportWeapons(root);
+    if (options.radios)
+        ExportRadios(root);
     if (options.ammunition)
         ExportAmmo(root);
     if (options.formationEffects)
@@ -106,6 +112,9 @@ void EstabContext::ImportXML(const std::string& text, EstabImageMap& imageMap)
         ImportFormationEffects(*m_document);
         ImportAmmo(*m_document);
         ImportWeapons(*m_document);
+        ImportVehicles(*m_document);
+        ImportRadios(*m_document);
+        ImportSides(*m_document);
     }
     ReleaseDocument();
     const int removed = RemoveUnusedImages(*this);

@@ -58,8 +58,12 @@ void EstabContext::ReadEquipment(XmlNode element, EstabEquipment& equipment)
         const int32_t id = ReadIntAttribute(armament, "equipment-object-id");
         const int32_t quantity = ReadIntAttribute(armament, "qty");
         // Any equipment, as the model holds it: a vehicle's radio written by the
-        // export must read back.
-        auto* mounted = static_cast<EstabEquipment*>(FindObject(id, PodClassNo::EstabEquipment));
+        // export must read back. A missing or foreign record is reported against
+        // the weapon, the kind the format mounts.
+        const int32_t wanted =
+            FindInClassTree(PodClassNo::EstabEquipment, id).IsResolved() ? PodClassNo::EstabEquipment
+                                                                         : PodClassNo::EstabWeapon;
+        auto* mounted = static_cast<EstabEquipment*>(FindObject(id, wanted));
         equipment.SetSubEquipment(mounted, quantity);
     }
 }

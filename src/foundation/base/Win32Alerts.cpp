@@ -8,12 +8,19 @@ const char* const kAlertCaption = "Halberd";
 
 namespace {
 
-// a box shown before the main window exists has no owner
-bool HasOwner() { return ZRApplication::GetMainWindow() != nullptr; }
-
+// A box shown before the main window exists has no owner. The owner takes no
+// input while its box is up.
 int Box(const std::string& text, std::uint32_t flags)
 {
-    return platform::ShowMessageBox({text, kAlertCaption, flags, HasOwner()});
+    platform::Window* main = ZRApplication::GetMainWindow();
+    const platform::WindowHandle owner = main ? main->Handle() : 0;
+    const bool disable = owner && platform::IsWindowEnabled(owner);
+    if (disable)
+        platform::EnableWindow(owner, false);
+    int result = platform::ShowMessageBox({text, kAlertCaption, flags, owner != 0});
+    if (disable)
+        platform::EnableWindow(owner, true);
+    return result;
 }
 
 // asynchronous, and not at all while the device is busy with another sound

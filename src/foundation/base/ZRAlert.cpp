@@ -1,6 +1,7 @@
 #include "foundation/base/ZRAlert.h"
 
 #include "foundation/base/ZRProgramObjects.h"
+#include "platform/xml_text.h"
 
 #include <cstdio>
 
@@ -13,7 +14,7 @@ void Show(ZRAlertKind kind, const std::string& text)
         return;
     }
     // nothing registered (a tool without a user interface): the text must not be lost
-    std::fprintf(stderr, "Halberd: %s\n", text.c_str());
+    std::fprintf(stderr, "Halberd: %s\n", platform::Windows1252ToUtf8(text).c_str());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "foundation/base/ZRDateTimeImp.h"
 
-#include "foundation/base/ZRCivilDateTime.h"
+#include "foundation/base/Win32DateTime.h"
 
 #include <atomic>
 
@@ -26,7 +26,7 @@ ZRDateTimeImp& ZRDateTimeImp::GetInstance()
     // Registers itself in its constructor, and again here should a service
     // registered later have gone away. Never destroyed, so that texts made
     // while the program's statics are torn down still have a service.
-    static ZRCivilDateTime* const standard = new ZRCivilDateTime;
+    static Win32DateTime* const standard = new Win32DateTime;
     ZRDateTimeImp* expected = nullptr;
     g_instance.compare_exchange_strong(expected, standard);
     return *g_instance.load();

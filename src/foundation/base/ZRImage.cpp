@@ -16,11 +16,18 @@ int64_t RowBytesOf(int64_t width) { return width < 0 ? 0 : ((width * 2 + 2) / 4)
 
 } // namespace
 
-int ZRImage::GetRowBytes() const { return static_cast<int>(RowBytesOf(width)); }
+int ZRImage::GetRowBytes() const
+{
+    const int64_t rowBytes = RowBytesOf(width);
+    return rowBytes > INT_MAX ? 0 : static_cast<int>(rowBytes);
+}
 
 int ZRImage::GetDataSize() const
 {
-    return height < 0 ? 0 : static_cast<int>(RowBytesOf(width) * height);
+    // a size whose pixel block an int cannot count has no pixel block, rather
+    // than a wrapped one that SetPixels would copy past the caller's words
+    const int64_t size = height < 0 ? 0 : RowBytesOf(width) * height;
+    return size > INT_MAX ? 0 : static_cast<int>(size);
 }
 
 void ZRImage::Serialise(CPodArchive& archive)
@@ -76,7 +83,8 @@ void ZRImage::SetPixels(const uint16_t* words)
 
 uint16_t ZRImage::GetPixel(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= width || y >= height || pixels.GetSize() < static_cast<uint32_t>(GetDataSize()))
+    const int size = GetDataSize();
+    if (x < 0 || y < 0 || x >= width || y >= height || size == 0 || pixels.GetSize() < static_cast<uint32_t>(size))
         return 0;
     const uint8_t* p = pixels.GetData() + static_cast<size_t>(y) * GetRowBytes() + static_cast<size_t>(x) * 2;
     return static_cast<uint16_t>((p[0] << 8) | p[1]);

@@ -22,8 +22,9 @@ public:
 
     int GetWidth() const { return width; }
     int GetHeight() const { return height; }
-    // ((width * 2 + 2) / 4) * 4; 0 for a negative width.
+    // ((width * 2 + 2) / 4) * 4; 0 for a negative width or a row past 2 GB.
     int GetRowBytes() const;
+    // Row length x height; 0 for a negative height or a block past 2 GB.
     int GetDataSize() const;
 
     void SetSize(int newWidth, int newHeight);

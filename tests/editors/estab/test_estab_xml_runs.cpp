@@ -84,7 +84,8 @@ TEST_F(EstabXMLRunsTest, EmptyRootImportsNothingAndWarns)
     EstabImageMap images;
     context.ImportXML(Document(""), images);
     const std::vector<std::string> expected = {"Parsing XML", "Importing images", "Importing formation effects",
-                                               "Importing ammo", "Importing weapons", "Import complete",
+                                               "Importing ammo", "Importing weapons", "Importing vehicles",
+                                               "Importing radios", "Importing sides", "Import complete",
                                                "Warning: No items at all were found to import"};
     EXPECT_EQ(context.GetLog(), expected);
     EXPECT_TRUE(context.AllCountsZero());

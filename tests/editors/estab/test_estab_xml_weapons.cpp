@@ -3,6 +3,7 @@
 #include "editors/estab/EstabXML.h"
 #include "editors/estab/EstabXMLExceptions.h"
 #include "estab/EstabAmmo.h"
+#include "estab/EstabRadio.h"
 #include "estab/EstabWeapon.h"
 #include "foundation/base/ZRImage.h"
 
@@ -365,7 +366,7 @@ TEST_F(EstabXMLWeaponsTest, ArmamentsAndReferences)
         Weapon("21", "");
     EstabContext fresh;
     fresh.ImportXML(Document(forward), images);
-    EXPECT_TRUE(LogHas(fresh, "ERROR: object 20 (weapon): Unable to locate the EstabEquipment with object ID 21.  No "
+    EXPECT_TRUE(LogHas(fresh, "ERROR: object 20 (weapon): Unable to locate the EstabWeapon with object ID 21.  No "
                               "object exists at all with that ID."));
     fresh.ClearCounts();
     fresh.ImportXML(Document(forward), images);
@@ -377,6 +378,22 @@ TEST_F(EstabXMLWeaponsTest, ArmamentsAndReferences)
     fresh.ImportXML(Document(Weapon("21", Performance("smoke", "20", Items(1)))), images);
     EXPECT_TRUE(LogHas(fresh, "ERROR: object 21 (weapon): Unable to locate the EstabAmmo with object ID 20.  A "
                               "EstabWeapon already exists with that object ID"));
+
+    // an armament naming a record that is no equipment names the weapon it wanted
+    context.ImportXML(Document(Weapon("5", "", "<armaments><armament equipment-object-id=\"2\" qty=\"1\"/></armaments>")),
+                      images);
+    EXPECT_TRUE(LogHas(context, "ERROR: object 5 (weapon): Unable to locate the EstabWeapon with object ID 2.  A "
+                                "EstabAmmo already exists with that object ID"))
+        << ::testing::PrintToString(context.GetLog());
+    // while any equipment mounts, as the model allows: a radio carried by a weapon
+    CPtr<EstabRadio> radio = new EstabRadio();
+    radio->SetObjectID(7);
+    context.Add(radio.Get());
+    context.ClearCounts();
+    context.ImportXML(Document(Weapon("5", "", "<armaments><armament equipment-object-id=\"7\" qty=\"2\"/></armaments>")),
+                      images);
+    EXPECT_FALSE(context.HasImportFailures()) << ::testing::PrintToString(context.GetLog());
+    EXPECT_EQ(weapon->GetSubEquipmentQuantity(radio.Get()), 2);
 
     // a weapon mounted on itself is refused, not walked for ever
     fresh.ClearCounts();

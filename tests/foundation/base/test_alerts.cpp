@@ -1,5 +1,6 @@
 #include "foundation/base/Win32Alerts.h"
 #include "foundation/base/Win32Services.h"
+#include "foundation/base/Win32WorkingWindow.h"
 #include "foundation/base/ZRAlert.h"
 #include "platform/dialogs.h"
 #include "platform/sound.h"
@@ -14,6 +15,8 @@ namespace {
 struct StartupState {
     bool alertsRegistered = false;
     bool factoryRegistered = false;
+    bool systemRegistered = false;
+    bool workingWindowRegistered = false;
 };
 StartupState atStart;
 
@@ -26,6 +29,9 @@ public:
                                    dynamic_cast<Win32Info*>(GetAlertImp(ZRAlertKind::Info)) &&
                                    dynamic_cast<Win32AskSave*>(GetAlertImp(ZRAlertKind::AskSave));
         atStart.factoryRegistered = dynamic_cast<Win32Factory*>(ZRFactory::GetInstance()) != nullptr;
+        atStart.systemRegistered = dynamic_cast<Win32System*>(ZRSystem::GetInstance()) != nullptr;
+        atStart.workingWindowRegistered =
+            dynamic_cast<Win32WorkingWindow*>(ZRWorkingWindow::GetRegistered()) != nullptr;
     }
 };
 const auto* recordStartup = ::testing::AddGlobalTestEnvironment(new RecordStartup);
@@ -44,10 +50,12 @@ protected:
 
 } // namespace
 
-TEST(StartupObjects, EveryBoxAndTheFactoryAreRegisteredBeforeMain)
+TEST(StartupObjects, EveryServiceIsRegisteredBeforeMain)
 {
     EXPECT_TRUE(atStart.alertsRegistered);
     EXPECT_TRUE(atStart.factoryRegistered);
+    EXPECT_TRUE(atStart.systemRegistered);
+    EXPECT_TRUE(atStart.workingWindowRegistered);
 }
 
 TEST_F(Alerts, EachKindShowsItsBox)
@@ -122,8 +130,8 @@ TEST_F(Alerts, ALaterImplementationReplacesTheRegisteredOne)
     {
         ZRAlertImp* saved = GetAlertImp(ZRAlertKind::Info);
         RegisterAlertImp(ZRAlertKind::Info, nullptr);
-        ZRInfo("nobody listens");
+        ZRInfo("nobody listens \x96 yet");
         RegisterAlertImp(ZRAlertKind::Info, saved);
     }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Halberd: nobody listens\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Halberd: nobody listens \xE2\x80\x93 yet\n");
 }

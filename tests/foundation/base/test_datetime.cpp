@@ -1,4 +1,4 @@
-#include "foundation/base/ZRCivilDateTime.h"
+#include "foundation/base/Win32DateTime.h"
 #include "foundation/base/ZRDateTime.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +73,7 @@ TEST(ZRDateTime, EveryDayOfTheRangeMatchesTheReferenceCalendar)
     uint32_t previous = 0;
     for (int y = 1904; y <= 2030; ++y) {
         for (int m = 1; m <= 12; ++m) {
-            for (int d = 1; d <= ZRCivilDateTime::DaysInMonth(y, m); ++d) {
+            for (int d = 1; d <= Win32DateTime::DaysInMonth(y, m); ++d) {
                 const int hour = (y + m + d) % 24;
                 const int minute = (y * 7 + d) % 60;
                 const time_t t = ReferenceSeconds(y, m, d, hour, minute);
@@ -119,11 +119,11 @@ TEST(ZRDateTime, EveryDayOfTheRangeMatchesTheReferenceCalendar)
 
 TEST(ZRDateTime, LeapYearRules)
 {
-    EXPECT_TRUE(ZRCivilDateTime::IsLeapYear(1904));
-    EXPECT_TRUE(ZRCivilDateTime::IsLeapYear(2000));
-    EXPECT_FALSE(ZRCivilDateTime::IsLeapYear(1900));
-    EXPECT_FALSE(ZRCivilDateTime::IsLeapYear(2100));
-    EXPECT_FALSE(ZRCivilDateTime::IsLeapYear(1943));
+    EXPECT_TRUE(Win32DateTime::IsLeapYear(1904));
+    EXPECT_TRUE(Win32DateTime::IsLeapYear(2000));
+    EXPECT_FALSE(Win32DateTime::IsLeapYear(1900));
+    EXPECT_FALSE(Win32DateTime::IsLeapYear(2100));
+    EXPECT_FALSE(Win32DateTime::IsLeapYear(1943));
     EXPECT_EQ(ZRDateTime(Cal(1900, 2, 29)).GetMinutes(), ZRDateTime::kUnset);
     EXPECT_EQ(ZRDateTime(Cal(2000, 2, 29)).GetMinutes() + 1440u,
               ZRDateTime(Cal(2000, 3, 1)).GetMinutes());
@@ -248,7 +248,7 @@ TEST(ZRDateTime, RefusesTextsThatDoNotParseOrLieOutsideTheYears)
     EXPECT_EQ(t.GetMinutes(), ZRDateTime::kUnset);
 }
 
-TEST(ZRCivilDateTime, OtherSlots)
+TEST(Win32DateTime, OtherSlots)
 {
     ZRDateTimeImp& imp = ZRDateTimeImp::GetInstance();
     const uint32_t dday = ZRDateTime(Cal(1944, 6, 5, 6, 30)).GetMinutes();
@@ -270,7 +270,7 @@ TEST(ZRCivilDateTime, OtherSlots)
 }
 
 namespace {
-class FixedService : public ZRCivilDateTime {
+class FixedService : public Win32DateTime {
 public:
     void GetDateTimeText(uint32_t, std::string& text) override { text = "fixed"; }
 };

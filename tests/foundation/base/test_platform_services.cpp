@@ -190,3 +190,31 @@ TEST(DocumentFolders, NamesByKind)
     EXPECT_EQ(GetDocumentFolderName(7), nullptr);
     EXPECT_EQ(GetDocumentFolderName(-1), nullptr);
 }
+
+TEST(CurrentDirectoryChanger, FindsADataFolderWhateverItsLetterCase)
+{
+    namespace fs = std::filesystem;
+    std::string start = platform::GetCurrentDirectory();
+    fs::path root = fs::temp_directory_path() / ("halberd-folders-" + std::to_string(::getpid()));
+    fs::create_directories(root / "saved games");
+    fs::create_directories(root / "maps" / "Europe");
+    {
+        CurrentDirectoryChanger program(root.string());
+        ASSERT_TRUE(program.Succeeded());
+        {
+            CurrentDirectoryChanger saved(GetDocumentFolderName(3));
+            EXPECT_TRUE(saved.Succeeded());
+            EXPECT_EQ(fs::path(GetCurrentDirectoryText()), fs::canonical(root / "saved games"));
+        }
+        {
+            CurrentDirectoryChanger europe("MAPS\\europe");
+            EXPECT_TRUE(europe.Succeeded());
+            EXPECT_EQ(fs::path(GetCurrentDirectoryText()), fs::canonical(root / "maps" / "Europe"));
+        }
+        CurrentDirectoryChanger missing("Force Lists");
+        EXPECT_FALSE(missing.Succeeded());
+        EXPECT_EQ(fs::path(GetCurrentDirectoryText()), fs::canonical(root));
+    }
+    EXPECT_EQ(platform::GetCurrentDirectory(), start);
+    fs::remove_all(root);
+}

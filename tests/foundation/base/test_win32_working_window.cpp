@@ -29,6 +29,17 @@ struct Counter : Window {
     }
 };
 
+struct KeyCounter : Window {
+    int keys = 0;
+    KeyCounter() : Window("main") {}
+    LResult WindowProc(std::uint32_t message, WParam w, LParam l) override
+    {
+        if (message == msg::KeyDown)
+            ++keys;
+        return Window::WindowProc(message, w, l);
+    }
+};
+
 class PlatformWorkingWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -60,7 +71,7 @@ bool Ink(const Image& img, const Rect& r)
 TEST_F(PlatformWorkingWindow, ShowsTitleTextAndStatusWhileADisplayLasts)
 {
     TestApplication app;
-    Window main("main");
+    KeyCounter main;
     ZRApplication::SetMainWindow(&main);
     {
         ZRWorkingWindowDisplay display("Loading", "Loading scenario...");
@@ -68,6 +79,10 @@ TEST_F(PlatformWorkingWindow, ShowsTitleTextAndStatusWhileADisplayLasts)
         ASSERT_NE(dlg, nullptr);
         EXPECT_TRUE(dlg->IsVisible());
         EXPECT_FALSE(IsWindowEnabled(main.Handle()));
+        // the main window takes no input while the work goes on
+        PostInput({main.Handle(), msg::KeyDown, vk::Escape, 0});
+        ProcessPendingMessages();
+        EXPECT_EQ(main.keys, 0);
         EXPECT_EQ(dlg->Dialog().GetCaption(), "Loading");
         std::string text;
         dlg->Dialog().GetItemText(1569, text);
@@ -93,6 +108,9 @@ TEST_F(PlatformWorkingWindow, ShowsTitleTextAndStatusWhileADisplayLasts)
     }
     EXPECT_EQ(platform->GetDialog(), nullptr);
     EXPECT_TRUE(IsWindowEnabled(main.Handle()));
+    PostInput({main.Handle(), msg::KeyDown, vk::Escape, 0});
+    ProcessPendingMessages();
+    EXPECT_EQ(main.keys, 1);
     ZRApplication::SetMainWindow(nullptr);
 }
 
@@ -115,20 +133,36 @@ TEST(Win32System, LetsWaitingMessagesThroughAndKeepsAQuit)
     EXPECT_EQ(m.message, msg::Quit);
 }
 
-TEST(Win32Alerts, TheMainWindowOwnsTheBoxes)
+TEST(Win32Alerts, TheMainWindowOwnsTheBoxesAndTakesNoInputMeanwhile)
 {
-    ScriptedPrompter prompter;
+    // records whether the main window was enabled while each box was up
+    struct OwnerWatcher : ScriptedPrompter {
+        WindowHandle owner = 0;
+        std::vector<bool> ownerEnabled;
+        int MessageBox(const MessageBoxRequest& request) override
+        {
+            ownerEnabled.push_back(owner && IsWindowEnabled(owner));
+            return ScriptedPrompter::MessageBox(request);
+        }
+    };
+    OwnerWatcher prompter;
     Prompter* before = SetPrompter(&prompter);
     ZRAlert("no owner yet");
     {
         TestApplication app;
         Window main("main");
+        prompter.owner = main.Handle();
         ZRApplication::SetMainWindow(&main);
         ZRAlert("owned");
+        int answer = -1;
+        ZRAskSave("Save?", &answer);
+        EXPECT_TRUE(IsWindowEnabled(main.Handle()));
         ZRApplication::SetMainWindow(nullptr);
     }
-    ASSERT_EQ(prompter.Shown().size(), 2u);
+    ASSERT_EQ(prompter.Shown().size(), 3u);
     EXPECT_FALSE(prompter.Shown()[0].hasOwner);
     EXPECT_TRUE(prompter.Shown()[1].hasOwner);
+    EXPECT_TRUE(prompter.Shown()[2].hasOwner);
+    EXPECT_EQ(prompter.ownerEnabled, (std::vector<bool>{false, false, false}));
     SetPrompter(before);
 }

@@ -66,7 +66,8 @@ TEST(ZRImage, RowsArePaddedToWholeWords)
     struct Case {
         int width, height, rowBytes, dataSize;
     };
-    const Case cases[] = {{3, 2, 8, 16}, {4, 2, 8, 16}, {1, 1, 4, 4}, {2, 5, 4, 20}, {0, 3, 0, 0}, {5, 0, 12, 0}};
+    const Case cases[] = {{3, 2, 8, 16}, {4, 2, 8, 16}, {1, 1, 4, 4}, {2, 5, 4, 20}, {0, 3, 0, 0}, {5, 0, 12, 0},
+                          {0x40000000, 4, 0, 0}, {65536, 65536, 131072, 0}, {3, -2, 8, 0}};
     for (const Case& c : cases) {
         ZRImage image;
         image.SetSize(c.width, c.height);
@@ -135,6 +136,16 @@ TEST(ZRImage, DamagedStoredFormsAreRefused)
         ZRImage image;
         EXPECT_THROW(podtest::LoadBytes(image, c.bytes, 134), CPodBadDataException) << c.what;
     }
+}
+
+TEST(ZRImage, ASizePastTwoGigabytesHasNoPixelBlock)
+{
+    ZRImage image;
+    image.SetSize(0x40000000, 4);
+    EXPECT_EQ(image.GetDataSize(), 0);
+    EXPECT_EQ(image.GetPixels(), nullptr);
+    EXPECT_EQ(image.GetPixel(0, 0), 0);
+    EXPECT_EQ(image.GetPixel(1, 3), 0);
 }
 
 TEST(ZRImage, TooFewPixelsForItsSizeGiveNoPixels)

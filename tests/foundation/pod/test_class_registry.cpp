@@ -2,12 +2,16 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "PodTestSupport.h"
+#include "estab/EstabRegistration.h"
 #include "foundation/pod/PodClassNumbers.h"
+#include "foundation/pod/PodRegistration.h"
+#include "map/MapRegistration.h"
 
 namespace {
 // A record built from a row of the class table, for a registry of the whole table.
@@ -231,4 +235,51 @@ TEST(ClassTable, ClassDefinitionsAreCheckedAgainstTheTableWhenCompiled)
     static_assert(PodClassMatchesTable(PodClassNo::ScenBaseForce, "ScenBaseForce", -1, true));
     static_assert(PodClassMatchesTable(kTestNodeNumber, "Anything", 7, true));
     SUCCEED();
+}
+
+// The establishment tool registers CPodBlob, CPodPersistent, ZRImage and the eleven
+// Estab classes; the other programs add the map classes (and the scenario model's).
+// Each record carries its table row, and a concrete record's objects answer with it.
+TEST(ClassRegistry, RegisteredProgramClassesCreateObjectsOfTheirOwnRecord)
+{
+    RegisterFoundationClasses();
+    RegisterEstabClasses();
+    RegisterMapClasses();
+    const CPodClassRegistry& registry = CPodClassRegistry::Get();
+    std::vector<std::string> estabTool;
+    int mapClasses = 0;
+    for (const PodClassInfo& info : kPodClassTable) {
+        const CPodClass* record = registry.GetClass(info.number);
+        const std::string name = info.name;
+        const bool inEstabTool = name == "CPodBlob" || name == "CPodPersistent" || name == "ZRImage"
+                                 || name.rfind("Estab", 0) == 0;
+        const bool isMap = name.rfind("Map", 0) == 0;
+        if (inEstabTool || isMap) {
+            ASSERT_NE(record, nullptr) << name;
+        }
+        if (!record)
+            continue;
+        SCOPED_TRACE(name);
+        EXPECT_STREQ(record->GetName(), info.name);
+        EXPECT_EQ(record->GetParentNumber(), info.parent);
+        EXPECT_EQ(record->IsAbstract(), info.isAbstract);
+        CPtr<CPodPersistent> object = registry.Create(info.number);
+        if (info.isAbstract) {
+            EXPECT_EQ(object.Get(), nullptr);
+            continue;
+        }
+        ASSERT_NE(object.Get(), nullptr);
+        EXPECT_EQ(&object->GetClass(), record);
+        EXPECT_EQ(object->GetClassNumber(), info.number);
+        EXPECT_EQ(object->GetObjectID(), -1);
+        EXPECT_EQ(object->GetDatabase(), nullptr);
+        EXPECT_TRUE(object->IsKindOf(info.parent));
+        if (inEstabTool)
+            estabTool.push_back(name);
+        mapClasses += isMap ? 1 : 0;
+    }
+    // Concrete ones: CPodBlob, ZRImage and nine Estab records (Estab and
+    // EstabEquipment are abstract).
+    EXPECT_EQ(estabTool.size(), 11u);
+    EXPECT_EQ(mapClasses, 11); // 15 map classes, 4 of them abstract
 }

@@ -1,5 +1,6 @@
 #include "foundation/pod/PodBlob.h"
 #include "foundation/pod/PodDatabase.h"
+#include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodDiagnostics.h"
 
 #include "pod_file_helpers.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -793,4 +795,47 @@ TEST_F(PodDatabaseTest, DamagedBytesAnywhereNeverCrashOrHang)
         db.Add(MakeThing(Pattern(200)));
         db.Save();
     }
+}
+
+namespace {
+// A record carrying one row of the class table; it creates nothing, which is all an
+// index-only count needs.
+class TableRowRecord : public CPodClass {
+public:
+    TableRowRecord(const PodClassInfo& info, CPodClassRegistry& registry)
+        : CPodClass(info.name, info.number, info.parent, registry)
+    {
+    }
+    CPodPersistent* Create() const override { return nullptr; }
+    bool IsAbstract() const override { return true; }
+};
+} // namespace
+
+TEST_F(PodDatabaseTest, CountsOfTableBaseClassesCoverTheirSubclasses)
+{
+    CPodClassRegistry registry;
+    std::vector<std::unique_ptr<TableRowRecord>> records;
+    for (const PodClassInfo& info : kPodClassTable)
+        records.push_back(std::make_unique<TableRowRecord>(info, registry));
+
+    // One stored object each of ScenRealForce (92), ScenIntelEnemyForce (94),
+    // ScenForcesToTasksAllocation (110), ScenBasesToSEPsAllocation (166) and
+    // ScenMissionPlan (93), which derives from neither base.
+    const std::vector<std::pair<int32_t, int32_t>> stored = {{92, 1}, {93, 5}, {94, 2}, {110, 4}, {166, 3}};
+    std::vector<Bytes> slots;
+    Bytes index = Words({0, -1, -1});
+    for (const auto& [cls, id] : stored) {
+        AppendWords(index, {cls, id, static_cast<int32_t>(slots.size())});
+        slots.push_back(Slot(cls, id, -1, 0));
+    }
+    WriteAll(Path("table.pod"), HandFile(slots, index));
+
+    CPodDatabase db(registry);
+    ASSERT_TRUE(db.Open(Path("table.pod").c_str(), CPodDatabase::kReadOnly));
+    EXPECT_EQ(db.CountObjects(PodClassNo::ScenBaseForce), 2);   // 91, 92 and 94
+    EXPECT_EQ(db.CountObjects(PodClassNo::ScenAllocation), 2);  // 165, 166 and 110
+    EXPECT_EQ(db.CountObjects(PodClassNo::ScenRealForce), 1);
+    EXPECT_EQ(db.CountObjects(PodClassNo::CPodPersistent), 5);
+    EXPECT_EQ(db.Count(PodClassNo::ScenBaseForce), 0);
+    EXPECT_TRUE(db.Close());
 }

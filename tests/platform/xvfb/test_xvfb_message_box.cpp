@@ -1,9 +1,13 @@
-// A message box in a real X server through SDL, with a screenshot of the screen.
+// A message box and the working window in a real X server through SDL, with
+// screenshots of the screen.
+#include "foundation/base/Win32WorkingWindow.h"
+#include "foundation/base/ZRWorkingWindow.h"
 #include "platform/clock.h"
 #include "platform/dc.h"
 #include "platform/dialog_window.h"
 #include "platform/message.h"
 #include "platform/message_sdl.h"
+#include "platform/waitcursor.h"
 
 #include <gtest/gtest.h>
 
@@ -209,5 +213,75 @@ TEST_F(Xvfb, WorkingWindowDialogShowsItsStatus)
     EXPECT_TRUE(ink);
     dlg.Hide();
     EXPECT_EQ(dlg.NativeWindowId(), 0u);
+#endif
+}
+
+TEST_F(Xvfb, WaitCursorShowsOnTheDisplayWhileAWaitLasts)
+{
+#ifndef HALBERD_XVFB
+    GTEST_SKIP() << "Xvfb is not installed";
+#else
+    EXPECT_FALSE(IsWaitCursorOnDisplay());
+    BeginWaitCursor();
+    BeginWaitCursor();
+    EXPECT_TRUE(IsWaitCursorOnDisplay());
+    EndWaitCursor();
+    EXPECT_TRUE(IsWaitCursorOnDisplay());
+    EndWaitCursor();
+    EXPECT_FALSE(IsWaitCursorOnDisplay());
+    EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
+#endif
+}
+
+TEST_F(Xvfb, WorkingWindowDisplayComesAndGoesOnTheScreen)
+{
+#ifndef HALBERD_XVFB
+    GTEST_SKIP() << "Xvfb is not installed";
+#else
+    auto* platformWindow = dynamic_cast<Win32WorkingWindow*>(ZRWorkingWindow::GetRegistered());
+    ASSERT_NE(platformWindow, nullptr);
+    auto shownAt = [&](Point at, Size size) {
+        Image screen;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            SDL_PumpEvents();
+            screen = Screenshot(x);
+            if (screen.GetColor(at.x + size.cx / 2, at.y + 8) == GetSysColor(COLOR_ACTIVECAPTION))
+                break;
+            SleepReal(20);
+        }
+        return screen;
+    };
+    Point at;
+    Size size;
+    {
+        ZRWorkingWindowDisplay display("Loading", "Loading scenario...");
+        ZRWorkingWindowDisplay::SetStatusProgress("Loading", CPodFloat(0.5));
+        TemplateDialogWindow* dlg = platformWindow->GetDialog();
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_NE(dlg->NativeWindowId(), 0u);
+        size = dlg->GetWindowSize();
+        at = {(kScreenWidth - size.cx) / 2, (kScreenHeight - size.cy) / 2};
+        Image screen = shownAt(at, size);
+        std::filesystem::create_directories("test-output");
+        EXPECT_TRUE(WritePngFile(screen, "test-output/xvfb-working-window-display.png"));
+        Image own = dlg->Snapshot();
+        int differing = 0;
+        for (int y = 0; y < own.Height(); ++y)
+            for (int xx = 0; xx < own.Width(); ++xx)
+                if (screen.GetPixelWord(at.x + xx, at.y + y) != own.GetPixelWord(xx, y))
+                    ++differing;
+        EXPECT_EQ(differing, 0) << "the screen shows the window's own picture";
+    }
+    EXPECT_EQ(platformWindow->GetDialog(), nullptr);
+    // the last display gone, the window has left the screen
+    Image screen;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        SDL_PumpEvents();
+        screen = Screenshot(x);
+        if (screen.GetColor(at.x + size.cx / 2, at.y + 8) == RGB(0, 0, 0))
+            break;
+        SleepReal(20);
+    }
+    EXPECT_EQ(screen.GetColor(at.x + size.cx / 2, at.y + 8), RGB(0, 0, 0));
 #endif
 }

@@ -1,4 +1,4 @@
-#include "foundation/base/ZRCivilDateTime.h"
+#include "foundation/base/Win32DateTime.h"
 
 #include "foundation/base/TextScan.h"
 
@@ -122,10 +122,10 @@ bool ReadDate(const char*& pos, int64_t& year, int& month, int& day)
     }
     if (TextScan::IsDigit(*p) || IsLetter(*p))
         return false;
-    if (y < kMinShownYear || m < 1 || m > 12 || d < 1 || d > ZRCivilDateTime::DaysInMonth(y, m))
+    if (y < kMinShownYear || m < 1 || m > 12 || d < 1 || d > Win32DateTime::DaysInMonth(y, m))
         return false;
     if (weekday >= 0) {
-        const int64_t days = ZRCivilDateTime::DaysFromCivil(y, m, d);
+        const int64_t days = Win32DateTime::DaysFromCivil(y, m, d);
         // 1 January 1904 was a Friday (5 counting from Sunday).
         if (((days + 5) % 7 + 7) % 7 != weekday)
             return false;
@@ -146,12 +146,12 @@ void AppendTwo(std::string& s, int v)
 
 } // namespace
 
-bool ZRCivilDateTime::IsLeapYear(int64_t year)
+bool Win32DateTime::IsLeapYear(int64_t year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-int ZRCivilDateTime::DaysInMonth(int64_t year, int month)
+int Win32DateTime::DaysInMonth(int64_t year, int month)
 {
     static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12)
@@ -159,12 +159,12 @@ int ZRCivilDateTime::DaysInMonth(int64_t year, int month)
     return kDays[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
 }
 
-int64_t ZRCivilDateTime::DaysFromCivil(int64_t year, int month, int day)
+int64_t Win32DateTime::DaysFromCivil(int64_t year, int month, int day)
 {
     return DaysFromEraBase(year, month, day) - kEpochDays;
 }
 
-void ZRCivilDateTime::CivilFromDays(int64_t days, int64_t& year, int& month, int& day)
+void Win32DateTime::CivilFromDays(int64_t days, int64_t& year, int& month, int& day)
 {
     const int64_t z = days + kEpochDays;
     const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
@@ -177,7 +177,7 @@ void ZRCivilDateTime::CivilFromDays(int64_t days, int64_t& year, int& month, int
     year = yoe + era * 400 + (month <= 2);
 }
 
-bool ZRCivilDateTime::Split(uint32_t minutes, int64_t& year, int& month, int& day, int& hour,
+bool Win32DateTime::Split(uint32_t minutes, int64_t& year, int& month, int& day, int& hour,
                             int& minute, int& dayOfWeek)
 {
     // The count is read as a signed number of minutes from the epoch.
@@ -195,7 +195,7 @@ bool ZRCivilDateTime::Split(uint32_t minutes, int64_t& year, int& month, int& da
     return year >= kMinShownYear && year <= kMaxShownYear;
 }
 
-uint32_t ZRCivilDateTime::FromCalendar(const ZRCalendar& c)
+uint32_t Win32DateTime::FromCalendar(const ZRCalendar& c)
 {
     if (c.year < kMinShownYear || c.year > kMaxShownYear || c.month < 1 || c.month > 12 || c.day < 1
         || c.day > DaysInMonth(c.year, c.month) || c.hour < 0 || c.hour > 23 || c.minute < 0
@@ -210,7 +210,7 @@ uint32_t ZRCivilDateTime::FromCalendar(const ZRCalendar& c)
     return CountOf(p);
 }
 
-void ZRCivilDateTime::ToCalendar(uint32_t minutes, ZRCalendar& c)
+void Win32DateTime::ToCalendar(uint32_t minutes, ZRCalendar& c)
 {
     int64_t year;
     int month, day, hour, minute, dow;
@@ -223,7 +223,7 @@ void ZRCivilDateTime::ToCalendar(uint32_t minutes, ZRCalendar& c)
     c.dayOfWeek = static_cast<int16_t>(dow);
 }
 
-void ZRCivilDateTime::Format(uint32_t minutes, int parts, std::string& text)
+void Win32DateTime::Format(uint32_t minutes, int parts, std::string& text)
 {
     int64_t year;
     int month, day, hour, minute, dow;
@@ -258,27 +258,27 @@ void ZRCivilDateTime::Format(uint32_t minutes, int parts, std::string& text)
     }
 }
 
-void ZRCivilDateTime::GetDateText(uint32_t minutes, std::string& text)
+void Win32DateTime::GetDateText(uint32_t minutes, std::string& text)
 {
     Format(minutes, kDate, text);
 }
 
-void ZRCivilDateTime::GetTimeText(uint32_t minutes, std::string& text)
+void Win32DateTime::GetTimeText(uint32_t minutes, std::string& text)
 {
     Format(minutes, kTime, text);
 }
 
-void ZRCivilDateTime::GetDateTimeText(uint32_t minutes, std::string& text)
+void Win32DateTime::GetDateTimeText(uint32_t minutes, std::string& text)
 {
     Format(minutes, kDate | kTime, text);
 }
 
-void ZRCivilDateTime::GetLongText(std::string& text, uint32_t minutes)
+void Win32DateTime::GetLongText(std::string& text, uint32_t minutes)
 {
     Format(minutes, kLong, text);
 }
 
-bool ZRCivilDateTime::Parse(const char* text, Form form, Parsed& out)
+bool Win32DateTime::Parse(const char* text, Form form, Parsed& out)
 {
     if (text == nullptr)
         return false;
@@ -320,45 +320,45 @@ bool ZRCivilDateTime::Parse(const char* text, Form form, Parsed& out)
     return true;
 }
 
-uint32_t ZRCivilDateTime::CountOf(const Parsed& p)
+uint32_t Win32DateTime::CountOf(const Parsed& p)
 {
     const int64_t total = DaysFromCivil(p.year, p.month, p.day) * 1440 + p.hour * 60 + p.minute;
     // Counts wrap to 32 bits; only 1904..2030 is meaningful and fits.
     return static_cast<uint32_t>(static_cast<uint64_t>(total));
 }
 
-uint32_t ZRCivilDateTime::ParseDate(const char* text)
+uint32_t Win32DateTime::ParseDate(const char* text)
 {
     Parsed p;
     return Parse(text, Form::Date, p) ? CountOf(p) : kInvalid;
 }
 
-uint32_t ZRCivilDateTime::ParseTime(const char* text)
+uint32_t Win32DateTime::ParseTime(const char* text)
 {
     // A time alone counts the minutes since midnight.
     Parsed p;
     return Parse(text, Form::Time, p) ? static_cast<uint32_t>(p.hour * 60 + p.minute) : kInvalid;
 }
 
-uint32_t ZRCivilDateTime::ParseDateTime(const char* text)
+uint32_t Win32DateTime::ParseDateTime(const char* text)
 {
     Parsed p;
     return Parse(text, Form::DateTime, p) ? CountOf(p) : kInvalid;
 }
 
-bool ZRCivilDateTime::IsValidDate(const char* text)
+bool Win32DateTime::IsValidDate(const char* text)
 {
     Parsed p;
     return Parse(text, Form::Date, p) && p.year >= kFirstValidYear && p.year <= kLastValidYear;
 }
 
-bool ZRCivilDateTime::IsValidTime(const char* text)
+bool Win32DateTime::IsValidTime(const char* text)
 {
     Parsed p;
     return Parse(text, Form::Time, p);
 }
 
-bool ZRCivilDateTime::IsValidDateTime(const char* text)
+bool Win32DateTime::IsValidDateTime(const char* text)
 {
     Parsed p;
     return Parse(text, Form::DateTime, p) && p.year >= kFirstValidYear && p.year <= kLastValidYear;

@@ -12,13 +12,13 @@
 // later; the validity tests further keep to 1904..2030.
 #include "foundation/base/ZRDateTimeImp.h"
 
-class ZRCivilDateTime : public ZRDateTimeImp {
+class Win32DateTime : public ZRDateTimeImp {
 public:
     static constexpr int kFirstValidYear = 1904;
     static constexpr int kLastValidYear = 2030;
 
-    ZRCivilDateTime() = default;
-    ~ZRCivilDateTime() override = default;
+    Win32DateTime() = default;
+    ~Win32DateTime() override = default;
 
     uint32_t FromCalendar(const ZRCalendar& calendar) override;
     void ToCalendar(uint32_t minutes, ZRCalendar& calendar) override;

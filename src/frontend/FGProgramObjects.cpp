@@ -1,0 +1,12 @@
+#include "frontend/FGProgramObjects.h"
+
+#include "frontend/FGWorkingWindow.h"
+#include "ksui/KSSavedWindowParams.h"
+
+namespace {
+FGWorkingWindow theGameWorkingWindow;
+KSSavedWindowParamSet theSavedWindowParams;
+} // namespace
+
+FGWorkingWindow& GetGameWorkingWindow() { return theGameWorkingWindow; }
+KSSavedWindowParamSet& GetSavedWindowParamSet() { return theSavedWindowParams; }
