@@ -264,6 +264,11 @@ bool MapAStarSearchParams::GetStepCost(int fromColumn, int fromRow, int toColumn
         int t;
         if (q >= CPodFloat(1)) {
             t = int((int64_t((CPodFloat(1000) / q).GetRaw()) * step) >> 12);
+        } else if (q <= CPodFloat()) {
+            // A closed cell walked over, or a negative reduction of a map's
+            // own making: no speed at all. A zero or negative time here would
+            // let the search loop on ever lower costs.
+            t = (INT32_MAX >> 12) * 10;
         } else {
             // A nearly closed cell would overflow the fixed-point range: its
             // time saturates instead.

@@ -133,6 +133,28 @@ TEST_F(SearchTest, QuickestCostsAtNormalSpeed)
     // Two diagonal steps and three straight ones.
     EXPECT_EQ(m.Table().GetPathCostGrid().GetCost(5, 2), 2 * 150 + 3 * 100);
     EXPECT_EQ(m.Table().GetPathCostGrid().GetCost(1, 0), 100);
+    // The estimates: tenths of a cell to the goal x 10 for the quickest
+    // search, whole cells (the smaller half truncated) x 100 for the direct.
+    MapAStarSearchParams quickest(m.Table(), c);
+    MapAStarSearchState s;
+    ASSERT_TRUE(quickest.GetStart(s));
+    EXPECT_EQ(s.f, 600);
+    s.column = 1;
+    s.row = 1;
+    s.g = 37;
+    quickest.SetEstimate(s);
+    EXPECT_EQ(s.f, 45 * 10 + 37);
+    MapDirectPathSearchParams direct(m.Table(), c);
+    MapDirectPathSearchState d;
+    d.column = 1;
+    d.row = 1;
+    d.g = 37;
+    direct.SetEstimate(d);
+    EXPECT_EQ(d.f, 400 + 37);
+    d.column = 0;
+    d.row = 0;
+    direct.SetEstimate(d);
+    EXPECT_EQ(d.f, 600 + 37);
 }
 
 TEST_F(SearchTest, SlowCellsCostMoreFastCellsLess)
@@ -189,6 +211,20 @@ TEST_F(SearchTest, ExclusionOverGoalFailsEvenWithAWayAround)
     p.GetExclusions().push_back({CellCentre(7, 1), 100});
     AStarSearch<MapExclusionSearch> search(p);
     EXPECT_FALSE(search.Search());
+    // Over the start cell alike.
+    MapExclusionSearch q(m.Table(), c);
+    q.GetExclusions().push_back({CellCentre(5, 1), 0});
+    q.GetExclusions().push_back({CellCentre(0, 0), 100});
+    AStarSearch<MapExclusionSearch> fromStart(q);
+    EXPECT_FALSE(fromStart.Search());
+    // It fails at once, at the first listed point in the start cell: the
+    // cells listed before are marked, those after are not.
+    EXPECT_EQ(fromStart.GetExpansionCount(), 0);
+    const MapPathCostGrid& grid = m.Table().GetPathCostGrid();
+    EXPECT_EQ(grid.GetCost(5, 1), MapPathCostGrid::kExcluded);
+    EXPECT_EQ(grid.GetCost(1, 0), MapPathCostGrid::kExcluded);
+    EXPECT_EQ(grid.GetCost(0, 1), MapPathCostGrid::kUnreached);
+    EXPECT_EQ(grid.GetCost(1, 1), MapPathCostGrid::kUnreached);
 }
 
 TEST_F(SearchTest, ExclusionMarksItsCellsAndTheRouteGoesAround)
@@ -300,6 +336,33 @@ TEST_F(SearchTest, CoveredModeUsesTheLayersVisibilityReduction)
     // No layer keeps it.
     ASSERT_TRUE(p.GetStepCost(2, 0, 3, 0, distance, time));
     EXPECT_EQ(time, 100);
+}
+
+TEST_F(SearchTest, NoSpeedAtAllCostsTheSaturatedTime)
+{
+    // A walk over a closed middle cell: that cell is not free.
+    CPtr<MapMovementTable> t = TableFromText({".#."});
+    MapAStarSearchParams walk(m.Table(), Leg(t, CellCentre(0, 0), CellCentre(2, 0)));
+    int distance = 0;
+    int time = 0;
+    ASSERT_TRUE(walk.GetStepCost(0, 0, 2, 0, distance, time));
+    EXPECT_EQ(distance, 20);
+    EXPECT_EQ(time, 524287 * 10 + 100);
+    // Covered mode over a layer given a negative reduction: q < 0 must not
+    // make a step cost less than nothing.
+    m.Layer(TerrainCode::kWoods).SetVisibilityReduction(1, CPodFloat(-1));
+    m.Put(1, 1, TerrainCode::kWoods, 100);
+    CPtr<MapMovementTable> open = TableFromText({"....", "....", "...."});
+    RouteCalculation c = Leg(open, CellCentre(0, 1), CellCentre(3, 1));
+    c.SetOccupancyOption(1);
+    MapAStarSearchParams covered(m.Table(), c);
+    MapAStarSearchState s;
+    ASSERT_TRUE(covered.GetStart(s));
+    ASSERT_TRUE(covered.GetStepCost(0, 1, 1, 1, distance, time));
+    EXPECT_EQ(time, 524287 * 10);
+    AStarSearch<MapAStarSearchParams> search{MapAStarSearchParams(m.Table(), c)};
+    ASSERT_TRUE(search.Search());
+    EXPECT_GE(m.Table().GetPathCostGrid().GetCost(3, 1), 0);
 }
 
 TEST_F(SearchTest, SlowdownGridAndAClosedCell)

@@ -125,6 +125,20 @@ TEST(LineOfSight, LineAboveTheObstaclesSeesOver)
     EXPECT_EQ(Vis(t, Across(10)), 4096 - 11 * 40 - 2048);
 }
 
+TEST(LineOfSight, AnAreaObstacleExactlyTwoBelowTheLineCounts)
+{
+    // The line falls from 22 to 2 over ten steps: 12 over the town at step 5,
+    // whose obstacle height 10 is just within the clearance of 2.
+    FakeTerrain t(30, 5);
+    t.SetHeight(0, 2, 20);
+    t.SetHeight(10, 2, 2);
+    t.Put(5, 2, TC::kTown);
+    EXPECT_EQ(Vis(t, Across(10)), 4096 - 11 * 40 - 1352);  // town 0.33
+    // One higher (13 over the town): clear.
+    t.SetHeight(0, 2, 22);
+    EXPECT_EQ(Vis(t, Across(10)), 4096 - 11 * 40);
+}
+
 TEST(LineOfSight, GroundAboveTheLineMasksEveryLaterStep)
 {
     FakeTerrain t(30, 5);
@@ -192,6 +206,9 @@ TEST(LineOfSight, ObserverRadiusBeyondTheTargetGivesTheLight)
     t.Put(10, 2, TC::kHeide);
     EXPECT_EQ(Vis(t, Across(10)), 4096 - 11 * 40 - 2 * 246);
     EXPECT_EQ(Vis(t, Across(10), 1, 60), 4096 - 9 * 40);  // steps 1..9
+    // First and last examined step the same: that one step is examined.
+    t.Put(1, 2, TC::kWoods);
+    EXPECT_EQ(Vis(t, Across(2), 120, 60), 4096 - 40 - 2048);
 }
 
 TEST(LineOfSight, VisibilityTableBitClearBlocksEvenNeighbours)
@@ -287,6 +304,23 @@ TEST(VisibilityProfile, OpenGroundSamplesFallStepByStep)
     EXPECT_EQ(prof[10].visibility.GetRaw(), 4096 - 7 * 40);
 }
 
+TEST(VisibilityProfile, GroundLevelWithTheLineDoesNotMask)
+{
+    // From 9 + 2 down to 0 over 11 samples: the line drops exactly 1 a
+    // sample and meets a bank of 5 at sample 5 and the ground at the target.
+    FakeTerrain t(30, 5);
+    t.SetHeight(0, 2, 9);
+    t.SetHeight(5, 2, 5);
+    std::vector<VisibilityProfilePoint> prof;
+    SightLine::GetVisibilityProfile(t, Across(10), prof, 0, 0);
+    ASSERT_EQ(prof.size(), 11u);
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(prof[i].visibility.GetRaw(), 4096 - (i + 1) * 40) << i;
+    t.SetHeight(5, 2, 6);  // a little higher: masked from there on
+    SightLine::GetVisibilityProfile(t, Across(10), prof, 0, 0);
+    ASSERT_EQ(prof.size(), 9u);  // 0.2 more each sample until the cut-off
+    EXPECT_EQ(prof[5].visibility.GetRaw(), 4096 - 6 * 40 - 819);
+}
+
 TEST(VisibilityProfile, LightCountsTwiceAndLayersCountWithoutHeights)
 {
     FakeTerrain t(30, 5);
@@ -350,10 +384,12 @@ TEST(VisibilityProfile, RoadColumnZoneOnTheLastThreeSamples)
     w.Put(9, 2, TC::kWoods);
     w.Put(9, 2, TC::kPolder);
     w.Put(9, 2, TC::kTrack);
+    w.Put(7, 2, TC::kPolder);  // before the zone: in full
+    w.Put(7, 2, TC::kTrack);
     LineOfSightRequest q = Across(10, 2, 2);  // firing in woods: range 2000 (204 a step)
     q.targetFormation = 1;
     SightLine::GetVisibilityProfile(w, q, prof, 0, 0);
     ASSERT_EQ(prof.size(), 11u);
-    // Polder 0.12 firing (492) / 5, woods 0.5 (2048) / 10, then woods / 5.
-    EXPECT_EQ(prof[10].visibility.GetRaw(), 4096 - 11 * 204 - 492 / 5 - 2048 / 10 - 2048 / 5);
+    // Polder 0.12 firing (492) in full, then / 5, woods 0.5 (2048) / 10, then woods / 5.
+    EXPECT_EQ(prof[10].visibility.GetRaw(), 4096 - 11 * 204 - 492 - 492 / 5 - 2048 / 10 - 2048 / 5);
 }

@@ -86,7 +86,39 @@ TEST(MapLoading, OldMapReadsWithItsCodesBroughtUpToDate)
         EXPECT_EQ(map->GetLayer(l.code)->GetName(), l.name) << l.code;
     }
     EXPECT_EQ(dynamic_cast<MapAltitudeLayer*>(map->GetLayer(26))->GetHeight(), 20);
-    EXPECT_EQ(dynamic_cast<MapAltitudeLayer*>(map->GetLayer(40))->GetHeight(), 300);
+    // Five bands added at the old bands' step, each named by its height.
+    for (int code = 36; code <= 40; ++code) {
+        auto* band = dynamic_cast<MapAltitudeLayer*>(map->GetLayer(code));
+        ASSERT_NE(band, nullptr) << code;
+        EXPECT_EQ(band->GetHeight(), 220 + (code - 36) * 20) << code;
+        EXPECT_EQ(band->GetName(), std::to_string(band->GetHeight()) + " Meters") << code;
+    }
+    // The beach comes with the defaults of its code, under the ground group.
+    auto* beach = dynamic_cast<MapRegionLayer*>(map->GetLayer(TC::kBeach));
+    ASSERT_NE(beach, nullptr);
+    EXPECT_EQ(beach->GetParent(), map->GetLayer(TC::kGround));
+    EXPECT_EQ(beach->GetHitEffect(0), CPodFloat(0.8));
+    EXPECT_EQ(beach->GetMovementFactor(1), CPodFloat(0.5));
+    EXPECT_EQ(beach->GetVisibilityReduction(0), CPodFloat(0.25));
+    // The dropped group stays, emptied; its child left the database.
+    int droppedGroups = 0;
+    for (auto& child : map->GetChildren()) {
+        auto* container = dynamic_cast<MapContainer*>(child.Get());
+        if (container && container->GetCode() == -1) {
+            ++droppedGroups;
+            EXPECT_TRUE(container->GetChildren().empty());
+        }
+    }
+    EXPECT_EQ(droppedGroups, 1);
+    const CPodEntryMap* areaLayers = db.GetClassMap(PodClassNo::MapAreaLayer);
+    ASSERT_NE(areaLayers, nullptr);
+    for (const auto& [id, entry] : *areaLayers) {
+        if (auto* layer = dynamic_cast<MapContainer*>(entry.object.Get())) {
+            EXPECT_NE(layer->GetName(), "Gone too");
+        }
+    }
+    EXPECT_EQ(areaLayers->size(), 4u);  // polder, woods, town and the new beach
+    EXPECT_GT(map->GetChangeCounter(), 0);
     EXPECT_EQ(map->GetLayer(TC::kRoad)->GetParent(), map->GetLayer(TC::kRoads));
 
     // The upgrade rebuilt the terrain table from the renumbered layers.

@@ -155,8 +155,14 @@ TEST(MapQueries, RadiusQueriesOnAFixtureMap)
     EXPECT_FALSE(t.IsMostlyUrban(P(1400, 1400), 200));
     EXPECT_TRUE(t.IsMostlyCover(P(1400, 1400), 200));
     EXPECT_FALSE(t.IsMostlyCover(P(250, 250), 0));
-    // At the town's corner: 3 of the 9 points are town, not more than 0.3 x 9.
+    // At the town's corner only the one point inside is town: not more than
+    // 0.3 x 9.
+    ASSERT_TRUE(t.GetCell(P(550, 550)).Has(TC::kTown));
+    ASSERT_FALSE(t.GetCell(P(450, 550)).Has(TC::kTown));
+    ASSERT_FALSE(t.GetCell(P(550, 450)).Has(TC::kTown));
     EXPECT_FALSE(t.IsMostlyUrban(P(450, 450), 100));
+    // Beside the town's west edge three of the nine are town: more than 0.3 x 9.
+    EXPECT_TRUE(t.IsMostlyUrban(P(450, 650), 100));
     // Open ground all round: the whole ring is open.
     EXPECT_EQ(t.GetOpenRingShare(P(250, 250), 100), CPodFloat::Ratio(8, 13));
     int roads = 0;

@@ -49,6 +49,12 @@ TEST_F(MovementTest, SlowestTerrainTakesItsShareFirst)
     // Marsh 67 then Woods cut to 33: (819 x 67 + 1229 x 33) / 100
     EXPECT_EQ(f.GetRaw(), (819 * 67 + 1229 * 33) / 100);
     EXPECT_EQ(dominant, kMarsh);
+    // Equal shares: the slower code keeps the dominance (only a strictly
+    // larger share takes it).
+    m.Put(2, 2, kWoods, 33);
+    m.Put(2, 2, kMarsh, 33);
+    m.Table().GetTerrainSpeedFactor(1, 2, 2, dominant, water, true);
+    EXPECT_EQ(dominant, kMarsh);
 }
 
 TEST_F(MovementTest, EqualFactorsKeepTheListOrder)
@@ -97,12 +103,14 @@ TEST_F(MovementTest, RoadsDecideOnlyWhenAllowed)
 TEST_F(MovementTest, StreamAndDikeMultiply)
 {
     m.Layer(kStream, CPodFloat(0.5), CPodFloat(0.5));
-    m.Layer(kDike, CPodFloat(0.5), CPodFloat(0.5));
+    m.Layer(kDike, CPodFloat(0.8), CPodFloat(0.8));
     m.Put(1, 1, kStream);
     m.Put(2, 1, kStream);
     m.Put(2, 1, kDike);
+    m.Put(3, 1, kDike);
     EXPECT_EQ(Byte(1, 0, 1, 1), 50);
-    EXPECT_EQ(Byte(1, 0, 2, 1), 25);
+    EXPECT_EQ(Byte(1, 0, 2, 1), 40);  // 1.0 x 0.8 x 0.5
+    EXPECT_EQ(Byte(1, 0, 3, 1), 80);
 }
 
 TEST_F(MovementTest, LakeClosedHeavyBridgeOpenExceptInKindOne)
@@ -246,4 +254,53 @@ TEST_F(MovementTest, DroppedTablesAreRebuiltWithNewTerrain)
     EXPECT_EQ(Byte(1, 0, 1, 1), 0);
     EXPECT_NE(t.GetMovementGrid(1, 2), kept.Get());
     EXPECT_EQ(Byte(1, 2, 1, 1), 0);
+}
+
+TEST_F(MovementTest, WaterUnderAndBlockingWater)
+{
+    TerrainCell cell;
+    EXPECT_EQ(MapTerrainTable::GetWaterUnder(cell), kGround);
+    cell.Set(kStream, 100);
+    EXPECT_EQ(MapTerrainTable::GetWaterUnder(cell), kStream);
+    cell.Set(kMinorRiver, 100);
+    EXPECT_EQ(MapTerrainTable::GetWaterUnder(cell), kMinorRiver);
+    cell.Set(kLake, 100);  // shares the major river's bit
+    EXPECT_EQ(MapTerrainTable::GetWaterUnder(cell), kMajorRiver);
+
+    m.Layer(kMinorRiver, CPodFloat(), CPodFloat(0.5));
+    m.Layer(kStream, CPodFloat(0.2), CPodFloat(0.2));
+    m.Layer(kWoods, CPodFloat(), CPodFloat());
+    m.Layer(kHvyBridge, CPodFloat(1), CPodFloat(1));
+    MapTerrainTable& t = m.Table();
+    EXPECT_FALSE(t.IsBlockingWater(1, kWoods, kGround));  // closed, but not water
+    EXPECT_TRUE(t.IsBlockingWater(1, kMinorRiver, kGround));
+    EXPECT_FALSE(t.IsBlockingWater(5, kMinorRiver, kGround));
+    EXPECT_FALSE(t.IsBlockingWater(1, kStream, kGround));
+    EXPECT_TRUE(t.IsBlockingWater(1, kHvyBridge, kMinorRiver));  // by the water under it
+    EXPECT_FALSE(t.IsBlockingWater(1, kHvyBridge, kStream));
+    EXPECT_FALSE(t.IsBlockingWater(1, kHvyBridge, kGround));
+    EXPECT_TRUE(t.IsBlockingWater(1, kWoods, kStream));  // the code's own factor is 0
+}
+
+TEST_F(MovementTest, CornerPassSkipsBridgesAndMatchesByTheWaterUnderABridge)
+{
+    m.Layer(kMinorRiver, CPodFloat(), CPodFloat());
+    m.Layer(kHvyBridge, CPodFloat(1), CPodFloat(1));
+    // A bridge in a diagonal gap of a river stays open but where bridges close.
+    m.Put(1, 2, kMinorRiver);
+    m.Put(2, 1, kMinorRiver);
+    m.Put(2, 2, kHvyBridge);
+    // A bridge over the river beside the gap counts as the river it spans,
+    // so the open cell in the gap is closed.
+    m.Put(6, 5, kMinorRiver);
+    m.Put(5, 6, kMinorRiver);
+    m.Put(5, 6, kHvyBridge);
+    EXPECT_EQ(Byte(1, 0, 2, 2), 100);
+    EXPECT_EQ(Byte(1, 1, 2, 2), 0);
+    EXPECT_EQ(Byte(1, 2, 2, 2), 100);
+    for (int kind = 0; kind < 3; ++kind) {
+        EXPECT_EQ(Byte(1, kind, 6, 6), 0) << kind;
+    }
+    EXPECT_EQ(Byte(1, 0, 5, 6), 100);
+    EXPECT_EQ(Byte(1, 0, 5, 5), 100);
 }

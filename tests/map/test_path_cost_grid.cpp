@@ -79,6 +79,21 @@ TEST_F(TraceTest, VerticalNeighbourWinsATie)
     EXPECT_EQ(out.GetStatus(), 0);
 }
 
+TEST(TraceOrderTest, CellAboveBeforeCellBelow)
+{
+    // One column: from row 2 the rows above and below both cost 100; the
+    // one above leads on to the start, the one below ends nowhere.
+    RouteMap column(1, 5);
+    CPtr<MapMovementTable> open = TableFromText({".", ".", ".", ".", "."});
+    MapPathCostGrid grid;
+    Fill(grid, 1, {0, 100, 200, 100, -1});
+    FPRouteOutput out;
+    grid.TraceRoute(OneLeg(column.map, open, ZRPoint<int32_t>(50, 50), ZRPoint<int32_t>(50, 250)), out, true);
+    const std::vector<ZRPoint<int32_t>> want = {ZRPoint<int32_t>(50, 50), ZRPoint<int32_t>(50, 150),
+                                                ZRPoint<int32_t>(50, 250)};
+    EXPECT_EQ(std::vector<ZRPoint<int32_t>>(out.GetPoints().begin(), out.GetPoints().end()), want);
+}
+
 TEST_F(TraceTest, LowestNeighbourWinsAndExcludedCellsAreSkipped)
 {
     Fill(grid, 3, {-1, -2, 0,  //

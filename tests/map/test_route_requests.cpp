@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <random>
+
 using namespace maptest;
 
 namespace {
@@ -213,6 +216,9 @@ TEST_F(RouteRequestTest, ThreeLegsJoinAtTheViaPoints)
         const auto& points = out.GetPoints();
         EXPECT_EQ(std::count(points.begin(), points.end(), firstVia), 1) << kind;
         EXPECT_EQ(std::count(points.begin(), points.end(), secondVia), 1) << kind;
+        // Kind 2's straight attempt passes its first leg and fails on the
+        // river: nothing of it stays in the searched route.
+        EXPECT_EQ(std::count(points.begin(), points.end(), P(50, 50)), 1) << kind;
         EXPECT_EQ(points.front(), P(50, 50));
         EXPECT_EQ(points.back(), P(750, 550));
     }
@@ -287,4 +293,72 @@ TEST_F(RouteRequestTest, TerrainTablesServeTheRequests)
     EXPECT_TRUE(std::find(out.GetPoints().begin(), out.GetPoints().end(), CellCentre(4, 5)) != out.GetPoints().end());
     ASSERT_TRUE(table.FindQuickestRoute(c, out));
     EXPECT_TRUE(std::find(out.GetPoints().begin(), out.GetPoints().end(), CellCentre(4, 5)) != out.GetPoints().end());
+}
+
+// Random walls and speeds: every kind either reports the leg unconnected, or
+// gives a walk from the start to the end over passable, touching cells.
+TEST(RouteRequestProperties, RandomGridsGiveWalksOrStatusFour)
+{
+    constexpr int kColumns = 24;
+    constexpr int kRows = 16;
+    RouteMap m(kColumns, kRows);
+    std::mt19937 random(20261216);
+    int connectedRounds = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<uint8_t> bytes(size_t(kColumns * kRows));
+        for (uint8_t& b : bytes) b = random() % 10 < 3 ? 0 : uint8_t(20 + random() % 236);
+        CPtr<MapMovementTable> t(new MapMovementTable(1));
+        t->SetValues(bytes.data(), kColumns, kRows, 100);
+        auto anyPoint = [&] {
+            return P(int32_t(random() % (kColumns * 100)), int32_t(random() % (kRows * 100)));
+        };
+        const P from = anyPoint();
+        const P to = anyPoint();
+        const bool connected = t->AreConnected(from, to);
+        connectedRounds += connected ? 1 : 0;
+        for (int kind = 0; kind <= 3; ++kind) {
+            SCOPED_TRACE(kind);
+            RouteCalculation c = OneLeg(m.map, t, from, to);
+            if (kind == 3) c.GetExcludedPoints().push_back({anyPoint(), 150});
+            FPRouteOutput out;
+            const bool found = m.Table().FindRouteOfKind(kind, c, out);
+            if (!connected) {
+                EXPECT_FALSE(found);
+                EXPECT_EQ(out.GetStatus(), 4);
+                continue;
+            }
+            if (kind == 0 || kind == 2) {
+                EXPECT_TRUE(found);
+            }
+            if (!found) {
+                EXPECT_EQ(out.GetStatus(), 5);
+                continue;
+            }
+            EXPECT_EQ(out.GetStatus(), 0);
+            const auto& points = out.GetPoints();
+            ASSERT_GE(points.size(), 2u);
+            EXPECT_EQ(points.front(), from);
+            EXPECT_EQ(points.back(), to);
+            for (size_t i = 0; i < points.size(); ++i) {
+                EXPECT_TRUE(t->IsPassableAt(points[i])) << i;
+                if (i > 0 && kind != 1) {
+                    EXPECT_LE(std::abs(points[i].GetX() / 100 - points[i - 1].GetX() / 100), 1) << i;
+                    EXPECT_LE(std::abs(points[i].GetY() / 100 - points[i - 1].GetY() / 100), 1) << i;
+                }
+            }
+            if (kind == 3) {
+                for (const P& p : points) {
+                    std::vector<P> circle;
+                    m.Table().GetCellsInRadius(c.GetExcludedPoints()[0].centre, 150, circle);
+                    for (const P& q : circle) {
+                        EXPECT_FALSE(p.GetX() / 100 == q.GetX() / 100 && p.GetY() / 100 == q.GetY() / 100);
+                    }
+                }
+            }
+        }
+    }
+    // Both outcomes occur.
+    EXPECT_GT(connectedRounds, 10);
+    EXPECT_LT(connectedRounds, 40);
 }
