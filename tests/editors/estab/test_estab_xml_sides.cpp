@@ -305,6 +305,57 @@ TEST_F(EstabXMLSidesTest, EquipmentListTakesTheLastQuantityAndZeroRemoves)
     EXPECT_EQ(force->GetUnitEquipmentQuantity(ObjectOf<EstabEquipment>(context, machineGun)), 0);
 }
 
+// The text of the child element `tag` inside the force of the id.
+std::string ForceChild(const std::string& text, std::size_t forceBegin, const std::string& tag)
+{
+    const std::size_t from = text.find("<" + tag + ">", forceBegin);
+    const std::size_t to = text.find("</" + tag + ">", from) + tag.size() + 3;
+    return text.substr(from, to - from);
+}
+
+TEST_F(EstabXMLSidesTest, UnitTypeValuesReadBackOrFailCleanly)
+{
+    const auto [begin, end] = Element(text, "force", infantry);
+    const std::string basics = ForceChild(text, begin, "basics-qty");
+    const std::string fuel = ForceChild(text, begin, "fuel-qty");
+    const std::string ammo = ForceChild(text, begin, "ammo-list");
+    const std::string engineering = ForceChild(text, begin, "engineering-value");
+    const std::string icon = ForceChild(text, begin, "icon");
+    const std::string firstAmmo = ammo.substr(ammo.find("<ammo "), ammo.find("/>") + 2 - ammo.find("<ammo "));
+    struct Case {
+        std::string from, to;
+        const char* error; // null: imports
+    } cases[] = {
+        // recomputed values are not read at all
+        {basics, "<basics-qty>lots</basics-qty>", nullptr},
+        {fuel, "<fuel-qty>?</fuel-qty>", nullptr},
+        // an ammunition list that disagrees with the weapons is replaced
+        {ammo, "<ammo-list>" + firstAmmo.substr(0, firstAmmo.find(" qty=")) + " qty=\"1\"/></ammo-list>", nullptr},
+        {engineering, "<engineering-value>65535</engineering-value>", nullptr},
+        {engineering, "<engineering-value>65536</engineering-value>",
+         "Node 'engineering-value' is not a valid 16-bit unsigned int"},
+        {engineering, "<engineering-value>-1</engineering-value>",
+         "Node 'engineering-value' is not a valid 16-bit unsigned int"},
+        {icon, "", "Required node icon missing on a force element"},
+    };
+    for (const Case& c : cases) {
+        EstabContext context;
+        EstabImageMap map = images;
+        context.ImportXML(EditIn(text, "force", infantry, c.from, c.to), map);
+        EXPECT_EQ(context.GetCounts(kXMLKindForce).failed, c.error ? 1 : 0) << c.to;
+        if (c.error) {
+            EXPECT_TRUE(LogHas(context, "ERROR: object " + Id(infantry) + " (force): " + c.error)) << c.to;
+            continue;
+        }
+        // the export gives back the recomputed holdings and the 16-bit value as read
+        std::string again;
+        EstabImageMap collected;
+        context.ExportXML(Everything(), again, &collected);
+        const std::string expected = c.from == engineering ? EditIn(text, "force", infantry, c.from, c.to) : text;
+        EXPECT_TRUE(again == expected) << c.to;
+    }
+}
+
 TEST_F(EstabXMLSidesTest, EquipmentOfTheWrongClassFailsTheUnitType)
 {
     EstabContext context;
