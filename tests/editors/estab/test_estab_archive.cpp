@@ -109,6 +109,53 @@ TEST_F(EstabArchiveTest, WriteThenReadGivesTheSameContentInTheFixedOrder)
     EXPECT_EQ(back.images.at(7).objectId, 0);
 }
 
+uint32_t Le(const std::vector<uint8_t>& b, std::size_t at, int bytes)
+{
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | b.at(at + i);
+    return value;
+}
+
+TEST_F(EstabArchiveTest, WrittenEntriesHaveThePlainHeadersAndBmpLayout)
+{
+    EstabArchive archive;
+    archive.xmlText = "<estab-data/>";
+    archive.images[3].bitmap = Bitmap(3, platform::RGB(10, 20, 30));
+    archive.Write(Path("h.exa"));
+    // the first local header: deflate, zero time and date, no extra field, the name
+    const std::vector<uint8_t> file = ReadFile(Path("h.exa"));
+    ASSERT_GE(file.size(), 39u);
+    EXPECT_EQ(Le(file, 0, 4), 0x04034B50u);
+    EXPECT_EQ(Le(file, 8, 2), 8u);
+    EXPECT_EQ(Le(file, 10, 2), 0u);
+    EXPECT_EQ(Le(file, 12, 2), 0u);
+    EXPECT_EQ(Le(file, 22, 4), archive.xmlText.size());
+    EXPECT_EQ(Le(file, 26, 2), 9u);
+    EXPECT_EQ(Le(file, 28, 2), 0u);
+    EXPECT_EQ(std::string(file.begin() + 30, file.begin() + 39), "Estab.xml");
+
+    platform::ZipReader zip(Path("h.exa"));
+    ASSERT_TRUE(zip.GoToFirst());
+    ASSERT_TRUE(zip.GoToNext());
+    EXPECT_EQ(zip.Current().name, "Estab_Image_00003.bmp");
+    const std::vector<uint8_t> bmp = zip.ReadCurrent(1 << 20);
+    ASSERT_GE(bmp.size(), 54u);
+    const uint32_t pixelBytes = static_cast<uint32_t>(bmp.size()) - 54;
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+    EXPECT_EQ(Le(bmp, 2, 4), pixelBytes + 54);
+    EXPECT_EQ(Le(bmp, 6, 4), 0u);
+    EXPECT_EQ(Le(bmp, 10, 4), 54u);
+    EXPECT_EQ(Le(bmp, 14, 4), 40u);
+    EXPECT_EQ(Le(bmp, 18, 4), 3u);
+    EXPECT_EQ(Le(bmp, 22, 4), 2u);
+    EXPECT_EQ(Le(bmp, 26, 2), 1u);
+    EXPECT_GE(Le(bmp, 28, 2), 16u);
+    EXPECT_EQ(Le(bmp, 30, 4), 0u);
+    EXPECT_FALSE(zip.GoToNext());
+}
+
 TEST_F(EstabArchiveTest, ReadingFindsTheXMLInAnyCaseAndFolderAndSkipsOtherNames)
 {
     WriteZip(Path("b.exa"), {{"data/ESTAB.XML", Text("<x/>")},
