@@ -350,6 +350,11 @@ TEST_F(EstabArchiveTest, SaveReplacesTheFileAndOpenReadsItBack)
     EstabContext reopened;
     reopened.Open(Path("small.hbe"));
     EXPECT_EQ(reopened.GetDataVersion(), 139);
+    // the file's header: node data size 128, data version 139
+    const std::vector<uint8_t> file = ReadFile(Path("small.hbe"));
+    ASSERT_GE(file.size(), 32u);
+    EXPECT_EQ(Le(file, 12, 4), 128u);
+    EXPECT_EQ(Le(file, 20, 4), 139u);
     ExportOptions options;
     options.weapons = options.vehicles = options.forces = true;
     std::string a, b;
