@@ -10,6 +10,7 @@
 #include "platform/zip.h"
 #include "support/EstabFixture.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -364,6 +365,49 @@ TEST_F(EstabArchiveTest, SaveReplacesTheFileAndOpenReadsItBack)
     EstabContext missing;
     EXPECT_EQ(ExceptionMessage([&] { missing.Open(Path("none.hbe")); }), "Cannot open the estab file");
     EXPECT_EQ(ExceptionMessage([&] { context.Save(Path("no-such-folder/x.hbe")); }), "Cannot save the estab file");
+}
+
+TEST_F(EstabArchiveTest, APictureIsBlankOnlyWhenEveryPixelIsTheKeyOrEveryPixelZero)
+{
+    struct Case {
+        std::vector<uint16_t> pixels;
+        bool blank;
+    } cases[] = {{{0xFF7F, 0xFF7F, 0xFF7F, 0xFF7F}, true},
+                 {{0, 0, 0, 0}, true},
+                 {{0xFF7F, 0xFF7F, 0xFF7F, 0}, false},
+                 {{0, 0xFF7F, 0xFF7F, 0xFF7F}, false},
+                 {{0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF}, false}};
+    for (const Case& c : cases) {
+        EstabContext context;
+        estabfixture::SmallEstab e = estabfixture::BuildSmallEstab(context);
+        e.tank->SetPicture(nullptr);
+        CPtr<ZRImage> picture = new ZRImage();
+        picture->SetObjectID(context.GetNextObjectID());
+        context.Add(picture.Get());
+        picture->SetSize(2, 2);
+        // the words as the pixel block holds them, low byte first
+        std::vector<uint8_t> block;
+        for (uint16_t word : c.pixels) {
+            block.push_back(static_cast<uint8_t>(word));
+            block.push_back(static_cast<uint8_t>(word >> 8));
+        }
+        std::vector<uint16_t> words(c.pixels.size());
+        std::memcpy(words.data(), block.data(), block.size());
+        picture->SetPixels(words.data());
+        e.rifle->SetPicture(picture.Get());
+        EXPECT_EQ(context.RemoveBlankPictures(), c.blank ? 1 : 0) << c.pixels[0] << " " << c.pixels[3];
+        EXPECT_EQ(e.rifle->GetPicture() == nullptr, c.blank);
+    }
+    // a picture drawn all white is the blank key
+    EstabContext context;
+    estabfixture::SmallEstab e = estabfixture::BuildSmallEstab(context);
+    e.tank->SetPicture(nullptr);
+    CPtr<ZRImage> white = new ZRImage();
+    white->SetObjectID(context.GetNextObjectID());
+    context.Add(white.Get());
+    CopyBitmapToImage(platform::Image(3, 2, platform::RGB(255, 255, 255)), *white);
+    e.rifle->SetPicture(white.Get());
+    EXPECT_EQ(context.RemoveBlankPictures(), 1);
 }
 
 TEST_F(EstabArchiveTest, RepairsOfBlankPicturesAndBombardCapability)
