@@ -448,4 +448,93 @@ TEST_F(EstabXMLSidesTest, UnitTypeMovedToAnotherServiceAndSidesWithoutNations)
     EXPECT_EQ(side->GetNations()[0].Get()->GetObjectID(), alliedNation);
 }
 
+TEST_F(EstabXMLSidesTest, VehicleAndRadioFieldsAreWrittenInTheirOrder)
+{
+    EstabContext context;
+    CPtr<EstabVehicle> vehicle = new EstabVehicle();
+    vehicle->SetObjectID(5);
+    context.Add(vehicle.Get());
+    vehicle->SetType(kVehicleArmouredCar);
+    vehicle->SetFuelCapacity(CPodFloat(100.0));
+    vehicle->SetSpeed(kSurfaceRoad, kSpeedNormal, CPodFloat(60.0));
+    vehicle->SetSpeed(kSurfaceRoad, kSpeedMax, CPodFloat(80.0));
+    vehicle->SetSpeed(kSurfaceCrossCountry, kSpeedNormal, CPodFloat(25.0));
+    vehicle->SetSpeed(kSurfaceCrossCountry, kSpeedMax, CPodFloat(35.5));
+    vehicle->SetFuelConsumption(0, CPodFloat(0.5));
+    vehicle->SetFuelConsumption(1, CPodFloat(0.25));
+    vehicle->SetRonsonability(CPodFloat(0.75));
+    vehicle->SetMaxGradient(25);
+    vehicle->SetMaxFordingDepth(60);
+    vehicle->SetMaxTrenchWidth(40);
+    vehicle->SetTowingCapacity(CPodFloat(1.5));
+    vehicle->SetPersonnelCapacity(3);
+    vehicle->SetBulkFuelCapacity(CPodFloat(2.0));
+    vehicle->SetPayloadCapacity(CPodFloat(0.5));
+    vehicle->SetTakeCoverModifier(CPodFloat(1.25));
+    vehicle->SetHasTurret(true);
+    vehicle->SetHasOpenTop(false);
+    vehicle->SetBattleWeight(CPodFloat(4.75));
+    for (int f = 0; f < 4; ++f)
+        vehicle->SetArmour(f, CPodFloat(14.0 - 4 * f));
+    CPtr<EstabRadio> radio = new EstabRadio();
+    radio->SetObjectID(6);
+    context.Add(radio.Get());
+    radio->SetNetType(1);
+    radio->SetFreqType(2);
+    radio->SetMaxRange(6400);
+    radio->SetGain(CPodFloat(0.5));
+    ExportOptions options;
+    options.vehicles = options.radios = true;
+    std::string out;
+    context.ExportXML(options, out, nullptr);
+    auto tail = [&](const std::string& from, const std::string& to) {
+        const std::size_t a = out.find(from);
+        return a == std::string::npos ? std::string() : out.substr(a, out.find(to, a) + to.size() - a);
+    };
+    EXPECT_EQ(tail("\t\t<type>armoured-car", "</vehicle>"),
+              "\t\t<type>armoured-car</type>\n"
+              "\t\t<fuel-capacity>100.0</fuel-capacity>\n"
+              "\t\t<speed>\n"
+              "\t\t\t<road normal=\"60.0\" max=\"80.0\"/>\n"
+              "\t\t\t<cross-country normal=\"25.0\" max=\"35.5\"/>\n"
+              "\t\t</speed>\n"
+              "\t\t<fuel-consumption max=\"0.5\" normal=\"0.25\"/>\n"
+              "\t\t<ronsonability>0.75</ronsonability>\n"
+              "\t\t<max-gradient>25</max-gradient>\n"
+              "\t\t<max-fording-depth>60</max-fording-depth>\n"
+              "\t\t<max-trench-width>40</max-trench-width>\n"
+              "\t\t<towing-capacity>1.5</towing-capacity>\n"
+              "\t\t<personnel-capacity>3</personnel-capacity>\n"
+              "\t\t<bulk-fuel-capacity>2.0</bulk-fuel-capacity>\n"
+              "\t\t<payload-capacity>0.5</payload-capacity>\n"
+              "\t\t<take-cover-mod>1.25</take-cover-mod>\n"
+              "\t\t<has-turret>yes</has-turret>\n"
+              "\t\t<has-open-top>no</has-open-top>\n"
+              "\t\t<battle-weight>4.75</battle-weight>\n"
+              "\t\t<armour front=\"14.0\" side=\"10.0\" rear=\"6.0\" top=\"2.0\"/>\n"
+              "\t</vehicle>");
+    EXPECT_EQ(tail("\t\t<net-type>", "</radio>"),
+              "\t\t<net-type>land</net-type>\n"
+              "\t\t<freq-type>uhf</freq-type>\n"
+              "\t\t<max-range>6400</max-range>\n"
+              "\t\t<gain>0.5</gain>\n"
+              "\t</radio>");
+    // and read back into the same fields
+    EstabContext copy;
+    EstabImageMap none;
+    copy.ImportXML(out, none);
+    EXPECT_FALSE(copy.HasImportFailures());
+    auto* back = ObjectOf<EstabVehicle>(copy, 5);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetSpeed(kSurfaceCrossCountry, kSpeedMax), CPodFloat(35.5));
+    EXPECT_EQ(back->GetFuelConsumption(1), CPodFloat(0.25));
+    EXPECT_EQ(back->GetArmour(3), CPodFloat(2.0));
+    EXPECT_TRUE(back->HasTurret());
+    EXPECT_FALSE(back->HasOpenTop());
+    auto* radioBack = ObjectOf<EstabRadio>(copy, 6);
+    ASSERT_NE(radioBack, nullptr);
+    EXPECT_EQ(radioBack->GetFreqType(), 2);
+    EXPECT_EQ(radioBack->GetMaxRange(), 6400);
+}
+
 } // namespace
