@@ -537,4 +537,63 @@ TEST_F(EstabXMLSidesTest, VehicleAndRadioFieldsAreWrittenInTheirOrder)
     EXPECT_EQ(radioBack->GetMaxRange(), 6400);
 }
 
+// The names of an element's child elements, in order.
+std::vector<std::string> ChildNames(platform::XmlNode node)
+{
+    std::vector<std::string> names;
+    for (platform::XmlNode child : node.Children())
+        if (child.Type() == platform::XmlNodeType::Element)
+            names.push_back(child.Name());
+    return names;
+}
+
+TEST_F(EstabXMLSidesTest, TreeElementsCarryTheirChildrenInOrder)
+{
+    using Names = std::vector<std::string>;
+    std::unique_ptr<platform::XmlDocument> document = LoadXMLText(text);
+    platform::XmlNode side = document->SelectSingleNode("/estab-data/side");
+    ASSERT_TRUE(side);
+    EXPECT_EQ(ChildNames(side), (Names{"name", "description", "large-insignia", "small-insignia",
+                                       "basics-consumption-rate", "default-enemy-aper-fp", "default-enemy-aarm-fp",
+                                       "nation"}));
+    platform::XmlNode nation = side.SelectSingleNode("nation");
+    EXPECT_EQ(ChildNames(nation),
+              (Names{"name", "description", "nationality", "large-insignia", "small-insignia", "service"}));
+    platform::XmlNode service = nation.SelectSingleNode("service");
+    Names serviceChildren = ChildNames(service);
+    ASSERT_GT(serviceChildren.size(), 6u);
+    EXPECT_EQ(Names(serviceChildren.begin(), serviceChildren.begin() + 7),
+              (Names{"name", "description", "large-insignia", "small-insignia", "rank-list", "default-icon-colors",
+                     "force"}));
+    platform::XmlNode rank = service.SelectSingleNode("rank-list/rank");
+    ASSERT_TRUE(rank);
+    const std::vector<platform::XmlNode> rankAttributes = rank.Attributes();
+    ASSERT_EQ(rankAttributes.size(), 2u);
+    EXPECT_EQ(rankAttributes[0].Name(), "short-name");
+    EXPECT_EQ(rankAttributes[1].Name(), "full-name");
+    const Names colours{"background-color", "background-dark-color", "background-light-color", "designation-color",
+                        "symbol-color"};
+    EXPECT_EQ(ChildNames(service.SelectSingleNode("default-icon-colors")), colours);
+    platform::XmlNode force = service.SelectSingleNode("force");
+    EXPECT_EQ(ChildNames(force),
+              (Names{"name", "description", "icon", "type", "sub-type", "size", "combat-class", "target-class",
+                     "infantry-value", "recon-value", "engineering-value", "move-type", "pers-qty", "staff-capacity",
+                     "basics-qty", "basics-consumption-rate-modifier", "commander-rank", "fuel-qty", "fuel-load",
+                     "speed", "deployment-duration", "ready-to-fire-duration", "ready-to-bombard-duration",
+                     "equipment-list", "ammo-list", "can-bombard"}));
+    Names icon = colours;
+    icon.insert(icon.end(), {"military-symbol", "picture-symbol", "force-size-icon", "is-hq"});
+    EXPECT_EQ(ChildNames(force.SelectSingleNode("icon")), icon);
+    EXPECT_EQ(ChildNames(force.SelectSingleNode("speed")), (Names{"max", "normal"}));
+    EXPECT_EQ(ChildNames(force.SelectSingleNode("deployment-duration")),
+              (Names{"deployed", "dug-in", "entrenched", "fortified"}));
+    platform::XmlNode line = force.SelectSingleNode("equipment-list/equipment");
+    ASSERT_TRUE(line);
+    const std::vector<platform::XmlNode> lineAttributes = line.Attributes();
+    ASSERT_EQ(lineAttributes.size(), 3u);
+    EXPECT_EQ(lineAttributes[0].Name(), "equipment-object-id");
+    EXPECT_EQ(lineAttributes[1].Name(), "name");
+    EXPECT_EQ(lineAttributes[2].Name(), "qty");
+}
+
 } // namespace
