@@ -362,6 +362,19 @@ TEST_F(EstabArchiveTest, SaveReplacesTheFileAndOpenReadsItBack)
     context.ExportXML(options, a, nullptr);
     reopened.ExportXML(options, b, nullptr);
     EXPECT_TRUE(a == b);
+    // a file opened read-only saves whole under another name, and over itself
+    reopened.Save(Path("copy.hbe"));
+    EstabContext copy;
+    copy.Open(Path("copy.hbe"));
+    std::string c;
+    copy.ExportXML(options, c, nullptr);
+    EXPECT_TRUE(c == a);
+    copy.Save(Path("copy.hbe"));
+    EstabContext again;
+    again.Open(Path("copy.hbe"));
+    std::string d;
+    again.ExportXML(options, d, nullptr);
+    EXPECT_TRUE(d == a);
     EstabContext missing;
     EXPECT_EQ(ExceptionMessage([&] { missing.Open(Path("none.hbe")); }), "Cannot open the estab file");
     EXPECT_EQ(ExceptionMessage([&] { context.Save(Path("no-such-folder/x.hbe")); }), "Cannot save the estab file");
