@@ -377,6 +377,9 @@ TEST_F(EstabArchiveTest, SaveReplacesTheFileAndOpenReadsItBack)
     EXPECT_TRUE(d == a);
     EstabContext missing;
     EXPECT_EQ(ExceptionMessage([&] { missing.Open(Path("none.hbe")); }), "Cannot open the estab file");
+    WriteFile(Path("junk.hbe"), Text("not a database at all, just text"));
+    EstabContext junk;
+    EXPECT_EQ(ExceptionMessage([&] { junk.Open(Path("junk.hbe")); }), "Cannot open the estab file");
     EXPECT_EQ(ExceptionMessage([&] { context.Save(Path("no-such-folder/x.hbe")); }), "Cannot save the estab file");
 }
 
