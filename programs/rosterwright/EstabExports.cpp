@@ -129,11 +129,6 @@ ROSTERWRIGHT_EXPORT bool SaveEXAFile(_EXAHandle*, const char*)
     return ReservedEntry();
 }
 
-ROSTERWRIGHT_EXPORT bool EXA_GetEstabXML(_EXAHandle*, _StringHandle**)
-{
-    return ReservedEntry();
-}
-
 ROSTERWRIGHT_EXPORT bool GetSomething(char* buffer, unsigned size)
 {
     static const char kText[] = "hello world!";
@@ -144,3 +139,8 @@ ROSTERWRIGHT_EXPORT bool GetSomething(char* buffer, unsigned size)
 }
 
 } // extern "C"
+
+ROSTERWRIGHT_EXPORT bool EXA_GetEstabXML(_EXAHandle*, _StringHandle**)
+{
+    return ReservedEntry();
+}

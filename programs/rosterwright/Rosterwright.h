@@ -20,6 +20,8 @@ bool ImportEstabXML(EstabContext* handle, const char* xmlText, const char* image
 void LaunchRosterwright();
 bool OpenEXAFile(_EXAHandle** handle, const char* path);
 bool SaveEXAFile(_EXAHandle* handle, const char* path);
-bool EXA_GetEstabXML(_EXAHandle* handle, _StringHandle** text);
 bool GetSomething(char* buffer, unsigned size);
 }
+
+// Exported under its C++ name, which carries its argument types.
+bool EXA_GetEstabXML(_EXAHandle* handle, _StringHandle** text);

@@ -211,6 +211,7 @@ int MessageBoxWindow::RunModal()
     activeBoxes.push_back(this);
     Show();
     while (!result) {
+        RunModalIdleHook();
         Message m;
         if (!GetMessage(m)) {
             // the loop that asked to quit must still see the request
@@ -306,6 +307,7 @@ int TemplateDialogWindow::DoModal()
     modalResult.reset();
     Show();
     while (!modalResult) {
+        RunModalIdleHook();
         Message m;
         if (!GetMessage(m)) {
             PostQuitMessage(static_cast<int>(m.wParam));

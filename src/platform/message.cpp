@@ -450,6 +450,20 @@ void WakeAllMessageQueues()
         q->Wake();
 }
 
+namespace {
+std::atomic<ModalIdleHook> g_modalIdleHook{nullptr};
+} // namespace
+
+void SetModalIdleHook(ModalIdleHook hook) { g_modalIdleHook.store(hook); }
+
+ModalIdleHook GetModalIdleHook() { return g_modalIdleHook.load(); }
+
+void RunModalIdleHook()
+{
+    if (ModalIdleHook hook = g_modalIdleHook.load())
+        hook();
+}
+
 std::uint32_t SetTimer(WindowHandle window, std::uint32_t id, std::uint32_t elapse)
 {
     WindowRecord rec;

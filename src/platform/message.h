@@ -85,6 +85,15 @@ LResult DispatchMessage(const Message& message);
 // Wakes every thread waiting in its loop (after the clock has moved).
 void WakeAllMessageQueues();
 
+// What a nested modal loop (a message box, a modal dialog) does between its
+// messages, as the main loop does when it is idle: the application sets it, so
+// that work queued for the thread by other threads is not held up by a box.
+using ModalIdleHook = void (*)();
+void SetModalIdleHook(ModalIdleHook hook);
+ModalIdleHook GetModalIdleHook();
+// Runs the hook when one is set; modal loops call it before they wait.
+void RunModalIdleHook();
+
 // Accelerators: a key (a virtual key, or a character) with its modifiers, and the command it sends.
 enum AcceleratorFlags : std::uint8_t { AccelVirtKey = 0x01, AccelShift = 0x04, AccelControl = 0x08, AccelAlt = 0x10 };
 struct Accelerator {

@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kDataVersion = 139;
 constexpr int kNodeDataSize = 128;
-constexpr uint16_t kBlankKey = 0xFF7F;
+// The blank key is the pixel word 0xFF7F as the block holds it (low byte first);
+// pixels are stored high byte first, so it is the colour 0x7FFF, white.
+constexpr uint16_t kBlankKey = 0x7FFF;
 constexpr int kBombardTask = 9;
 constexpr int kOnCallSupportTask = 10;
 

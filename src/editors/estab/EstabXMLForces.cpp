@@ -18,6 +18,21 @@ namespace {
 const char* const kRates[2] = {"max", "normal"};
 constexpr int kFirstTimedState = 2;
 
+// The infantry, recon and engineering values are 16-bit words: written unsigned,
+// and a text beyond 16 bits is refused instead of being cut down to another number.
+int32_t Unsigned16(int value)
+{
+    return static_cast<uint16_t>(value);
+}
+
+int32_t ReadUnsigned16Element(XmlNode element, const std::string& name)
+{
+    const int32_t value = ReadIntElement(element, name);
+    if (value < 0 || value > 0xFFFF)
+        throw RWException_AttributeWrongType(name, "16-bit unsigned int");
+    return value;
+}
+
 } // namespace
 
 void EstabContext::ExportForces(XmlNode serviceElement, EstabService& service)
@@ -43,9 +58,9 @@ void EstabContext::WriteForce(XmlNode element, EstabForce& force)
     element.AppendChild(CreateTextElement("size", EnumText(XMLEnum_EstabForceSizeType, force.GetSize())));
     element.AppendChild(CreateTextElement("combat-class", EnumText(XMLEnum_CombatClassType, force.GetCombatClass())));
     element.AppendChild(CreateTextElement("target-class", EnumText(XMLEnum_TargetClassType, force.GetTargetClass())));
-    element.AppendChild(CreateIntElement("infantry-value", force.GetInfantryValue()));
-    element.AppendChild(CreateIntElement("recon-value", force.GetReconValue()));
-    element.AppendChild(CreateIntElement("engineering-value", force.GetEngineeringValue()));
+    element.AppendChild(CreateIntElement("infantry-value", Unsigned16(force.GetInfantryValue())));
+    element.AppendChild(CreateIntElement("recon-value", Unsigned16(force.GetReconValue())));
+    element.AppendChild(CreateIntElement("engineering-value", Unsigned16(force.GetEngineeringValue())));
     element.AppendChild(CreateTextElement("move-type", EnumText(XMLEnum_MapMovEffType, force.GetMoveType())));
     element.AppendChild(CreateIntElement("pers-qty", force.GetPersonnel()));
     element.AppendChild(CreateIntElement("staff-capacity", force.GetStaffCapacity()));
@@ -151,9 +166,9 @@ void EstabContext::ImportForces(XmlNode serviceElement, EstabService& service)
         force->SetSize(ReadEnum(element, "size", XMLEnum_EstabForceSizeType));
         force->SetCombatClass(ReadEnum(element, "combat-class", XMLEnum_CombatClassType));
         force->SetTargetClass(ReadEnum(element, "target-class", XMLEnum_TargetClassType));
-        force->SetInfantryValue(ReadIntElement(element, "infantry-value"));
-        force->SetReconValue(ReadIntElement(element, "recon-value"));
-        force->SetEngineeringValue(ReadIntElement(element, "engineering-value"));
+        force->SetInfantryValue(ReadUnsigned16Element(element, "infantry-value"));
+        force->SetReconValue(ReadUnsigned16Element(element, "recon-value"));
+        force->SetEngineeringValue(ReadUnsigned16Element(element, "engineering-value"));
         force->SetMoveType(ReadEnum(element, "move-type", XMLEnum_MapMovEffType));
         force->SetPersonnel(ReadIntElement(element, "pers-qty"));
         force->SetStaffCapacity(ReadIntElement(element, "staff-capacity"));

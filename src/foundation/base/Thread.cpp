@@ -15,7 +15,7 @@ std::atomic<ThreadExceptionFilter> g_filter{&DefaultFilter};
 
 } // namespace
 
-bool ThreadResource::TryLockFor(std::uint32_t timeoutMs)
+bool Win32ThreadResource::TryLockFor(std::uint32_t timeoutMs)
 {
     const auto me = std::this_thread::get_id();
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -29,7 +29,7 @@ bool ThreadResource::TryLockFor(std::uint32_t timeoutMs)
     return true;
 }
 
-void ThreadResource::Unlock()
+void Win32ThreadResource::Unlock()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_depth == 0 || m_owner != std::this_thread::get_id())
@@ -41,7 +41,7 @@ void ThreadResource::Unlock()
     }
 }
 
-void ThreadEvent::Set()
+void Win32ThreadEvent::Set()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -50,7 +50,7 @@ void ThreadEvent::Set()
     m_signal.notify_one();
 }
 
-bool ThreadEvent::Wait(std::uint32_t timeoutMs)
+bool Win32ThreadEvent::Wait(std::uint32_t timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     auto signalled = [&] { return m_set; };
@@ -62,7 +62,7 @@ bool ThreadEvent::Wait(std::uint32_t timeoutMs)
     return true;
 }
 
-ThreadResourceLock::ThreadResourceLock(ThreadResource& resource, bool lockNow) : m_resource(resource)
+ThreadResourceLock::ThreadResourceLock(ThreadResource& resource, bool lockNow) : Win32ThreadResourceLock(resource)
 {
     if (lockNow) {
         while (!TryLock(10))
@@ -70,13 +70,13 @@ ThreadResourceLock::ThreadResourceLock(ThreadResource& resource, bool lockNow) :
     }
 }
 
-ThreadResourceLock::~ThreadResourceLock()
+Win32ThreadResourceLock::~Win32ThreadResourceLock()
 {
     if (m_locked)
         Unlock();
 }
 
-bool ThreadResourceLock::TryLock(std::uint32_t timeoutMs)
+bool Win32ThreadResourceLock::TryLock(std::uint32_t timeoutMs)
 {
     if (m_locked)
         return true;
@@ -84,7 +84,7 @@ bool ThreadResourceLock::TryLock(std::uint32_t timeoutMs)
     return m_locked;
 }
 
-void ThreadResourceLock::Unlock()
+void Win32ThreadResourceLock::Unlock()
 {
     if (!m_locked)
         return;
@@ -173,11 +173,8 @@ void ThreadBusyResourceLock::Release()
     m_held = false;
 }
 
-Thread::Thread() = default;
-
-Thread::~Thread()
+Win32Thread::~Win32Thread()
 {
-    Stop();
     if (!m_thread.joinable())
         return;
     // A body that deletes its own Thread cannot wait for itself.
@@ -187,18 +184,57 @@ Thread::~Thread()
         m_thread.join();
 }
 
-void Thread::Start()
+bool Win32Thread::Resume(void (*entry)(Win32Thread*))
 {
     std::lock_guard<std::mutex> lock(m_stateMutex);
-    // A thread runs at most once, and not at all once it has been told to stop.
-    if (m_started || m_stop.load())
-        return;
+    if (m_started || m_givenUp)
+        return false;
     m_started = true;
-    m_thread = std::thread(&Thread::Entry, this);
+    m_thread = std::thread(entry, this);
+    return true;
 }
 
-void Thread::Entry(Thread* thread)
+void Win32Thread::MarkEnded()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        m_running = false;
+    }
+    m_ended.notify_all();
+}
+
+void Win32Thread::WaitUntilEnded()
+{
+    std::unique_lock<std::mutex> lock(m_stateMutex);
+    if (!m_started) {
+        // Never started: there is no body to wait for, and there never will be.
+        m_givenUp = true;
+        m_running = false;
+        return;
+    }
+    m_ended.wait(lock, [&] { return !m_running; });
+}
+
+bool Win32Thread::IsRunning() const
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    return m_running;
+}
+
+Thread::Thread() = default;
+
+Thread::~Thread() { Stop(); }
+
+void Thread::Start()
+{
+    // A thread runs at most once, and not at all once it has been told to stop.
+    if (!m_stop.load())
+        Resume(&Thread::Entry);
+}
+
+void Thread::Entry(Win32Thread* base)
+{
+    Thread* const thread = static_cast<Thread*>(base);
     t_current = thread;
     try {
         thread->Run();
@@ -206,25 +242,12 @@ void Thread::Entry(Thread* thread)
         // a stopped thread ends normally
     } catch (...) {
         if (g_filter.load()(std::current_exception()) != 1) {
-            {
-                std::lock_guard<std::mutex> lock(thread->m_stateMutex);
-                thread->m_running = false;
-            }
+            thread->MarkEnded();
             throw;
         }
     }
     t_current = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(thread->m_stateMutex);
-        thread->m_running = false;
-    }
-    thread->m_ended.notify_all();
-}
-
-bool Thread::IsRunning() const
-{
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    return m_running;
+    thread->MarkEnded();
 }
 
 void Thread::Stop()
@@ -232,13 +255,7 @@ void Thread::Stop()
     m_stop.store(true);
     if (t_current == this)
         return; // the body ends by the stop check; it cannot wait for itself
-    std::unique_lock<std::mutex> lock(m_stateMutex);
-    if (!m_started) {
-        // Never started: there is no body to wait for, and there never will be.
-        m_running = false;
-        return;
-    }
-    m_ended.wait(lock, [&] { return !m_running; });
+    WaitUntilEnded();
 }
 
 void Thread::CheckStop() const

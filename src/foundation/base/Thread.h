@@ -14,15 +14,15 @@
 // A timeout with this value waits without limit.
 constexpr std::uint32_t kThreadWaitForever = 0x13131313;
 
-// A recursive mutex; locked only through ThreadResourceLock.
-class ThreadResource {
+// The platform's unnamed recursive mutex, not owned at creation.
+class Win32ThreadResource {
 public:
-    ThreadResource() = default;
-    ThreadResource(const ThreadResource&) = delete;
-    ThreadResource& operator=(const ThreadResource&) = delete;
+    Win32ThreadResource() = default;
+    Win32ThreadResource(const Win32ThreadResource&) = delete;
+    Win32ThreadResource& operator=(const Win32ThreadResource&) = delete;
 
 private:
-    friend class ThreadResourceLock;
+    friend class Win32ThreadResourceLock;
     bool TryLockFor(std::uint32_t timeoutMs);
     void Unlock();
 
@@ -32,12 +32,18 @@ private:
     unsigned m_depth = 0;
 };
 
-// An auto-reset event, not signalled at creation.
-class ThreadEvent {
+// A recursive mutex; locked only through ThreadResourceLock.
+class ThreadResource : public Win32ThreadResource {
 public:
-    ThreadEvent() = default;
-    ThreadEvent(const ThreadEvent&) = delete;
-    ThreadEvent& operator=(const ThreadEvent&) = delete;
+    ThreadResource() = default;
+};
+
+// The platform's unnamed auto-reset event, not signalled at creation.
+class Win32ThreadEvent {
+public:
+    Win32ThreadEvent() = default;
+    Win32ThreadEvent(const Win32ThreadEvent&) = delete;
+    Win32ThreadEvent& operator=(const Win32ThreadEvent&) = delete;
 
     void Set();
     // True when the event was signalled within the timeout; it is then reset.
@@ -49,23 +55,36 @@ private:
     bool m_set = false;
 };
 
-// A scoped lock over one ThreadResource.
-class ThreadResourceLock {
+class ThreadEvent : public Win32ThreadEvent {
 public:
-    // With lockNow, retries until it holds the mutex (a stopped worker thread
-    // leaves the wait by ThreadTerminatedException).
-    ThreadResourceLock(ThreadResource& resource, bool lockNow);
-    ThreadResourceLock(const ThreadResourceLock&) = delete;
-    ThreadResourceLock& operator=(const ThreadResourceLock&) = delete;
-    virtual ~ThreadResourceLock();
+    ThreadEvent() = default;
+};
+
+// The platform's single lock over one mutex: one attempt at a time.
+class Win32ThreadResourceLock {
+public:
+    explicit Win32ThreadResourceLock(Win32ThreadResource& resource) : m_resource(resource) {}
+    Win32ThreadResourceLock(const Win32ThreadResourceLock&) = delete;
+    Win32ThreadResourceLock& operator=(const Win32ThreadResourceLock&) = delete;
+    // Releases the mutex when held.
+    virtual ~Win32ThreadResourceLock();
 
     bool TryLock(std::uint32_t timeoutMs);
     void Unlock();
     bool IsLocked() const { return m_locked; }
 
 private:
-    ThreadResource& m_resource;
+    Win32ThreadResource& m_resource;
     bool m_locked = false;
+};
+
+// A scoped lock over one ThreadResource.
+class ThreadResourceLock : public Win32ThreadResourceLock {
+public:
+    // With lockNow, retries until it holds the mutex (a stopped worker thread
+    // leaves the wait by ThreadTerminatedException).
+    ThreadResourceLock(ThreadResource& resource, bool lockNow);
+    ~ThreadResourceLock() override = default;
 };
 
 // Takes several mutexes all or none: it never waits for one while holding another.
@@ -124,23 +143,51 @@ private:
     bool m_held = false;
 };
 
-// A worker thread. The owner constructs it, then calls Start once the derived
-// object is complete. A derived class whose body uses its own members calls
-// Stop in its own destructor, so that the body has ended before they go.
-class Thread {
+// The platform's thread: made waiting (suspended), set going once, and running
+// from then until its body has returned.
+class Win32Thread {
 public:
-    class ThreadTerminatedException {};
+    Win32Thread(const Win32Thread&) = delete;
+    Win32Thread& operator=(const Win32Thread&) = delete;
+    // Waits for the platform thread (a body that deletes its own object is let go).
+    virtual ~Win32Thread();
 
-    Thread();
-    Thread(const Thread&) = delete;
-    Thread& operator=(const Thread&) = delete;
-    virtual ~Thread();
-
-    void Start();
     virtual void Run() = 0;
 
     // True from construction until the body has returned.
     bool IsRunning() const;
+
+protected:
+    Win32Thread() = default;
+    // Starts the platform thread at entry(this) once; false when it had been started
+    // or was given up before it started.
+    bool Resume(void (*entry)(Win32Thread*));
+    // The body has returned.
+    void MarkEnded();
+    // Waits until the body has returned; a thread never started is given up instead.
+    void WaitUntilEnded();
+
+private:
+    std::thread m_thread;
+    mutable std::mutex m_stateMutex;
+    std::condition_variable m_ended;
+    bool m_running = true;
+    bool m_started = false;
+    bool m_givenUp = false;
+};
+
+// A worker thread. The owner constructs it, then calls Start once the derived
+// object is complete. A derived class whose body uses its own members calls
+// Stop in its own destructor, so that the body has ended before they go.
+class Thread : public Win32Thread {
+public:
+    class ThreadTerminatedException {};
+
+    Thread();
+    ~Thread() override;
+
+    void Start();
+
     // Sets the stop flag and waits until the body has ended; from another thread.
     void Stop();
     void CheckStop() const;
@@ -155,13 +202,8 @@ public:
     static Thread* GetCurrent();
 
 private:
-    static void Entry(Thread* thread);
+    static void Entry(Win32Thread* thread);
 
-    std::thread m_thread;
-    mutable std::mutex m_stateMutex;
-    std::condition_variable m_ended;
-    bool m_running = true;
-    bool m_started = false;
     ThreadEvent m_wake;
     std::atomic<bool> m_stop{false};
 };

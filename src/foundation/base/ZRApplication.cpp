@@ -48,11 +48,27 @@ void ZRApplicationServices::ShowMessage(const std::string& caption, const std::s
 
 void ZRApplicationServices::SetProfileKey(const std::string&) {}
 
+namespace {
+
+// A box or modal dialog on the main thread keeps delivering what workers queued,
+// so that a worker waiting for the queue to drain is not held up by it.
+void DeliverInModalLoop()
+{
+    const ZRApplication* app = ZRApplication::GetApplication();
+    if (!app || app->GetThreadId() != platform::CurrentThreadId() || !ZRDeferredNotifications::IsPending())
+        return;
+    ZRDeferredNotifications::ClearPending();
+    ZRDeferredNotifications::Deliver();
+}
+
+} // namespace
+
 ZRApplication::ZRApplication() : m_thread(platform::CurrentThreadId())
 {
     g_application = this;
     // Notifications queued for the main thread's observers wake this thread.
     ZRDeferredNotifications::SetWakeThread(m_thread);
+    platform::SetModalIdleHook(&DeliverInModalLoop);
 }
 
 ZRApplication::~ZRApplication()
@@ -62,6 +78,8 @@ ZRApplication::~ZRApplication()
         g_application = nullptr;
         if (ZRDeferredNotifications::GetWakeThread() == m_thread)
             ZRDeferredNotifications::SetWakeThread(0);
+        if (platform::GetModalIdleHook() == &DeliverInModalLoop)
+            platform::SetModalIdleHook(nullptr);
     }
 }
 
@@ -119,7 +137,7 @@ bool ZRApplication::InitInstance()
         return false;
     m_profileKey = kProfileKey;
     services.SetProfileKey(m_profileKey);
-    SetTextFilter(&ZRTextFilter::GetInstance());
+    SetArchiveTextFilter(&ZRTextFilter::GetInstance());
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     return true;
 }

@@ -8,6 +8,6 @@ std::atomic<CPodTextFilter*> g_filter{nullptr};
 
 void CPodTextFilter::Filter(std::string&) {}
 
-void SetTextFilter(CPodTextFilter* filter) { g_filter.store(filter); }
+void SetArchiveTextFilter(CPodTextFilter* filter) { g_filter.store(filter); }
 
-CPodTextFilter* GetTextFilter() { return g_filter.load(); }
+CPodTextFilter* GetArchiveTextFilter() { return g_filter.load(); }

@@ -15,5 +15,5 @@ public:
 };
 
 // The filter the database archives use (null: none). The caller keeps ownership.
-void SetTextFilter(CPodTextFilter* filter);
-CPodTextFilter* GetTextFilter();
+void SetArchiveTextFilter(CPodTextFilter* filter);
+CPodTextFilter* GetArchiveTextFilter();

@@ -784,7 +784,7 @@ void CPodDatabase::ReleaseEntry(int32_t classNumber, CPodEntryMap::iterator posi
 
 void CPodDatabase::EraseReleasedEntries()
 {
-    if (!m_anyReleased.load() || m_saving)
+    if (!m_anyReleased.load() || m_saving || m_iterators > 0)
         return;
     std::vector<std::pair<int32_t, int32_t>> released;
     {
@@ -1095,9 +1095,19 @@ CPodEntryIterator::CPodEntryIterator(CPodDatabase& database, bool includeEmpty)
     : m_database(database), m_includeEmpty(includeEmpty), m_classNumber(CPodClassRegistry::kMin)
 {
     database.LoadIndex();
+    ++database.m_iterators;
     m_position = database.GetClassMap(m_classNumber)->begin();
     Settle();
 }
+
+CPodEntryIterator::CPodEntryIterator(const CPodEntryIterator& other)
+    : m_database(other.m_database), m_includeEmpty(other.m_includeEmpty), m_classNumber(other.m_classNumber),
+      m_position(other.m_position)
+{
+    ++m_database.m_iterators;
+}
+
+CPodEntryIterator::~CPodEntryIterator() { --m_database.m_iterators; }
 
 void CPodEntryIterator::Settle()
 {

@@ -146,6 +146,7 @@ public:
 
 private:
     friend class CPodObjectHandle;
+    friend class CPodEntryIterator;
     struct PendingFree {
         int32_t classNumber;
         int32_t objectId;
@@ -187,12 +188,17 @@ private:
     std::vector<std::pair<int32_t, int32_t>> m_released;
     std::atomic<bool> m_anyReleased{false};
     bool m_saving = false;
+    // Entry iterators alive: released entries wait, so that none is erased under one.
+    int m_iterators = 0;
 };
 
 // Walks the index: classes in ascending number, entries in ascending object id.
 class CPodEntryIterator {
 public:
     explicit CPodEntryIterator(CPodDatabase& database, bool includeEmpty = false);
+    CPodEntryIterator(const CPodEntryIterator& other);
+    CPodEntryIterator& operator=(const CPodEntryIterator&) = delete;
+    ~CPodEntryIterator();
     bool AtEnd() const { return m_classNumber > CPodClassRegistry::kMax; }
     void Next();
     int32_t GetClassNumber() const { return m_classNumber; }

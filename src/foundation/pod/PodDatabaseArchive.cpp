@@ -23,7 +23,7 @@ CPodDatabase* CPodDatabaseArchive::GetDatabase()
 
 void CPodDatabaseArchive::FilterText(std::string& text)
 {
-    if (CPodTextFilter* filter = GetTextFilter())
+    if (CPodTextFilter* filter = GetArchiveTextFilter())
         filter->Filter(text);
 }
 

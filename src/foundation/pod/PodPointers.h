@@ -111,11 +111,15 @@ public:
         m_handle.SetNull();
         SetFunction(function);
     }
-    CPodIDPtr(const CPodIDPtr& other) : CPodStorable(other), CPodDatabaseSource(other), m_handle(other.m_handle) {}
+    CPodIDPtr(const CPodIDPtr& other)
+        : CPodStorable(other), CPodDatabaseSource(other), m_handle(other.m_handle), m_lostKey(other.m_lostKey)
+    {
+    }
     CPodIDPtr& operator=(const CPodIDPtr& other)
     {
         CPodDatabaseSource::operator=(other);
         m_handle = other.m_handle;
+        m_lostKey = other.m_lostKey;
         return *this;
     }
     CPodIDPtr& operator=(T* object)
@@ -128,6 +132,7 @@ public:
     // The object must be in a database; one that is in none leaves the reference unresolved.
     void Set(T* object)
     {
+        m_lostKey = LostKey{};
         if (!object) {
             SetNull();
             return;
@@ -144,6 +149,7 @@ public:
     void SetNull()
     {
         m_handle.SetNull();
+        m_lostKey = LostKey{};
         Clear();
     }
     bool IsNull() const { return m_handle.IsNull(); }
@@ -173,16 +179,32 @@ public:
     }
     bool operator!=(T* object) const { return !(*this == object); }
     bool operator==(std::nullptr_t) const { return IsNull(); }
+    // Two references are equal when they name the same entry (or are both null);
+    // never loads, so a search of a vector of references reads nothing.
+    bool operator==(const CPodIDPtr& other) const
+    {
+        if (m_handle.IsResolved() || other.m_handle.IsResolved())
+            return m_handle.GetDatabase() == other.m_handle.GetDatabase() &&
+                   m_handle.GetEntry() == other.m_handle.GetEntry();
+        if (IsNull() || other.IsNull())
+            return IsNull() && other.IsNull();
+        return m_lostKey.classNumber == other.m_lostKey.classNumber &&
+               m_lostKey.objectId == other.m_lostKey.objectId;
+    }
 
     void Serialise(CPodArchive& archive) override
     {
         if (archive.IsStoring()) {
-            int32_t classNumber = m_handle.IsResolved() ? m_handle.GetClassNumber() : 0;
-            archive.Transfer(classNumber);
-            if (classNumber != 0) {
-                int32_t objectId = m_handle.GetObjectID();
-                archive.Transfer(objectId);
+            // A reference read from a file whose target has no entry here keeps its key.
+            int32_t classNumber = m_lostKey.classNumber;
+            int32_t objectId = m_lostKey.objectId;
+            if (m_handle.IsResolved()) {
+                classNumber = m_handle.GetClassNumber();
+                objectId = m_handle.GetObjectID();
             }
+            archive.Transfer(classNumber);
+            if (classNumber != 0)
+                archive.Transfer(objectId);
             return;
         }
         if (GetKind() == kUnset)
@@ -196,12 +218,22 @@ public:
         int32_t objectId = -1;
         archive.Transfer(objectId);
         CPodDatabase* database = CPodDatabaseSource::GetDatabase();
+        m_lostKey = LostKey{};
         if (database)
             m_handle = database->Find(classNumber, objectId, false);
         else
             m_handle.SetUnresolved();
+        if (m_handle.IsUnresolved())
+            m_lostKey = LostKey{classNumber, objectId};
     }
 
 private:
+    struct LostKey {
+        int32_t classNumber = 0;
+        int32_t objectId = -1;
+    };
     CPodObjectHandle m_handle;
+    // The stored key of a reference that found no entry, so that storing it again
+    // does not turn it into a null reference.
+    LostKey m_lostKey;
 };

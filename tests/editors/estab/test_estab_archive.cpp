@@ -10,6 +10,7 @@
 #include "platform/zip.h"
 #include "support/EstabFixture.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -107,6 +108,53 @@ TEST_F(EstabArchiveTest, WriteThenReadGivesTheSameContentInTheFixedOrder)
     EXPECT_EQ(back.images.at(2).bitmap, archive.images.at(2).bitmap);
     EXPECT_EQ(back.images.at(7).bitmap, archive.images.at(7).bitmap);
     EXPECT_EQ(back.images.at(7).objectId, 0);
+}
+
+uint32_t Le(const std::vector<uint8_t>& b, std::size_t at, int bytes)
+{
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | b.at(at + i);
+    return value;
+}
+
+TEST_F(EstabArchiveTest, WrittenEntriesHaveThePlainHeadersAndBmpLayout)
+{
+    EstabArchive archive;
+    archive.xmlText = "<estab-data/>";
+    archive.images[3].bitmap = Bitmap(3, platform::RGB(10, 20, 30));
+    archive.Write(Path("h.exa"));
+    // the first local header: deflate, zero time and date, no extra field, the name
+    const std::vector<uint8_t> file = ReadFile(Path("h.exa"));
+    ASSERT_GE(file.size(), 39u);
+    EXPECT_EQ(Le(file, 0, 4), 0x04034B50u);
+    EXPECT_EQ(Le(file, 8, 2), 8u);
+    EXPECT_EQ(Le(file, 10, 2), 0u);
+    EXPECT_EQ(Le(file, 12, 2), 0u);
+    EXPECT_EQ(Le(file, 22, 4), archive.xmlText.size());
+    EXPECT_EQ(Le(file, 26, 2), 9u);
+    EXPECT_EQ(Le(file, 28, 2), 0u);
+    EXPECT_EQ(std::string(file.begin() + 30, file.begin() + 39), "Estab.xml");
+
+    platform::ZipReader zip(Path("h.exa"));
+    ASSERT_TRUE(zip.GoToFirst());
+    ASSERT_TRUE(zip.GoToNext());
+    EXPECT_EQ(zip.Current().name, "Estab_Image_00003.bmp");
+    const std::vector<uint8_t> bmp = zip.ReadCurrent(1 << 20);
+    ASSERT_GE(bmp.size(), 54u);
+    const uint32_t pixelBytes = static_cast<uint32_t>(bmp.size()) - 54;
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+    EXPECT_EQ(Le(bmp, 2, 4), pixelBytes + 54);
+    EXPECT_EQ(Le(bmp, 6, 4), 0u);
+    EXPECT_EQ(Le(bmp, 10, 4), 54u);
+    EXPECT_EQ(Le(bmp, 14, 4), 40u);
+    EXPECT_EQ(Le(bmp, 18, 4), 3u);
+    EXPECT_EQ(Le(bmp, 22, 4), 2u);
+    EXPECT_EQ(Le(bmp, 26, 2), 1u);
+    EXPECT_GE(Le(bmp, 28, 2), 16u);
+    EXPECT_EQ(Le(bmp, 30, 4), 0u);
+    EXPECT_FALSE(zip.GoToNext());
 }
 
 TEST_F(EstabArchiveTest, ReadingFindsTheXMLInAnyCaseAndFolderAndSkipsOtherNames)
@@ -303,6 +351,11 @@ TEST_F(EstabArchiveTest, SaveReplacesTheFileAndOpenReadsItBack)
     EstabContext reopened;
     reopened.Open(Path("small.hbe"));
     EXPECT_EQ(reopened.GetDataVersion(), 139);
+    // the file's header: node data size 128, data version 139
+    const std::vector<uint8_t> file = ReadFile(Path("small.hbe"));
+    ASSERT_GE(file.size(), 32u);
+    EXPECT_EQ(Le(file, 12, 4), 128u);
+    EXPECT_EQ(Le(file, 20, 4), 139u);
     ExportOptions options;
     options.weapons = options.vehicles = options.forces = true;
     std::string a, b;
@@ -312,6 +365,49 @@ TEST_F(EstabArchiveTest, SaveReplacesTheFileAndOpenReadsItBack)
     EstabContext missing;
     EXPECT_EQ(ExceptionMessage([&] { missing.Open(Path("none.hbe")); }), "Cannot open the estab file");
     EXPECT_EQ(ExceptionMessage([&] { context.Save(Path("no-such-folder/x.hbe")); }), "Cannot save the estab file");
+}
+
+TEST_F(EstabArchiveTest, APictureIsBlankOnlyWhenEveryPixelIsTheKeyOrEveryPixelZero)
+{
+    struct Case {
+        std::vector<uint16_t> pixels;
+        bool blank;
+    } cases[] = {{{0xFF7F, 0xFF7F, 0xFF7F, 0xFF7F}, true},
+                 {{0, 0, 0, 0}, true},
+                 {{0xFF7F, 0xFF7F, 0xFF7F, 0}, false},
+                 {{0, 0xFF7F, 0xFF7F, 0xFF7F}, false},
+                 {{0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF}, false}};
+    for (const Case& c : cases) {
+        EstabContext context;
+        estabfixture::SmallEstab e = estabfixture::BuildSmallEstab(context);
+        e.tank->SetPicture(nullptr);
+        CPtr<ZRImage> picture = new ZRImage();
+        picture->SetObjectID(context.GetNextObjectID());
+        context.Add(picture.Get());
+        picture->SetSize(2, 2);
+        // the words as the pixel block holds them, low byte first
+        std::vector<uint8_t> block;
+        for (uint16_t word : c.pixels) {
+            block.push_back(static_cast<uint8_t>(word));
+            block.push_back(static_cast<uint8_t>(word >> 8));
+        }
+        std::vector<uint16_t> words(c.pixels.size());
+        std::memcpy(words.data(), block.data(), block.size());
+        picture->SetPixels(words.data());
+        e.rifle->SetPicture(picture.Get());
+        EXPECT_EQ(context.RemoveBlankPictures(), c.blank ? 1 : 0) << c.pixels[0] << " " << c.pixels[3];
+        EXPECT_EQ(e.rifle->GetPicture() == nullptr, c.blank);
+    }
+    // a picture drawn all white is the blank key
+    EstabContext context;
+    estabfixture::SmallEstab e = estabfixture::BuildSmallEstab(context);
+    e.tank->SetPicture(nullptr);
+    CPtr<ZRImage> white = new ZRImage();
+    white->SetObjectID(context.GetNextObjectID());
+    context.Add(white.Get());
+    CopyBitmapToImage(platform::Image(3, 2, platform::RGB(255, 255, 255)), *white);
+    e.rifle->SetPicture(white.Get());
+    EXPECT_EQ(context.RemoveBlankPictures(), 1);
 }
 
 TEST_F(EstabArchiveTest, RepairsOfBlankPicturesAndBombardCapability)

@@ -305,6 +305,57 @@ TEST_F(EstabXMLSidesTest, EquipmentListTakesTheLastQuantityAndZeroRemoves)
     EXPECT_EQ(force->GetUnitEquipmentQuantity(ObjectOf<EstabEquipment>(context, machineGun)), 0);
 }
 
+// The text of the child element `tag` inside the force of the id.
+std::string ForceChild(const std::string& text, std::size_t forceBegin, const std::string& tag)
+{
+    const std::size_t from = text.find("<" + tag + ">", forceBegin);
+    const std::size_t to = text.find("</" + tag + ">", from) + tag.size() + 3;
+    return text.substr(from, to - from);
+}
+
+TEST_F(EstabXMLSidesTest, UnitTypeValuesReadBackOrFailCleanly)
+{
+    const auto [begin, end] = Element(text, "force", infantry);
+    const std::string basics = ForceChild(text, begin, "basics-qty");
+    const std::string fuel = ForceChild(text, begin, "fuel-qty");
+    const std::string ammo = ForceChild(text, begin, "ammo-list");
+    const std::string engineering = ForceChild(text, begin, "engineering-value");
+    const std::string icon = ForceChild(text, begin, "icon");
+    const std::string firstAmmo = ammo.substr(ammo.find("<ammo "), ammo.find("/>") + 2 - ammo.find("<ammo "));
+    struct Case {
+        std::string from, to;
+        const char* error; // null: imports
+    } cases[] = {
+        // recomputed values are not read at all
+        {basics, "<basics-qty>lots</basics-qty>", nullptr},
+        {fuel, "<fuel-qty>?</fuel-qty>", nullptr},
+        // an ammunition list that disagrees with the weapons is replaced
+        {ammo, "<ammo-list>" + firstAmmo.substr(0, firstAmmo.find(" qty=")) + " qty=\"1\"/></ammo-list>", nullptr},
+        {engineering, "<engineering-value>65535</engineering-value>", nullptr},
+        {engineering, "<engineering-value>65536</engineering-value>",
+         "Node 'engineering-value' is not a valid 16-bit unsigned int"},
+        {engineering, "<engineering-value>-1</engineering-value>",
+         "Node 'engineering-value' is not a valid 16-bit unsigned int"},
+        {icon, "", "Required node icon missing on a force element"},
+    };
+    for (const Case& c : cases) {
+        EstabContext context;
+        EstabImageMap map = images;
+        context.ImportXML(EditIn(text, "force", infantry, c.from, c.to), map);
+        EXPECT_EQ(context.GetCounts(kXMLKindForce).failed, c.error ? 1 : 0) << c.to;
+        if (c.error) {
+            EXPECT_TRUE(LogHas(context, "ERROR: object " + Id(infantry) + " (force): " + c.error)) << c.to;
+            continue;
+        }
+        // the export gives back the recomputed holdings and the 16-bit value as read
+        std::string again;
+        EstabImageMap collected;
+        context.ExportXML(Everything(), again, &collected);
+        const std::string expected = c.from == engineering ? EditIn(text, "force", infantry, c.from, c.to) : text;
+        EXPECT_TRUE(again == expected) << c.to;
+    }
+}
+
 TEST_F(EstabXMLSidesTest, EquipmentOfTheWrongClassFailsTheUnitType)
 {
     EstabContext context;
@@ -395,6 +446,154 @@ TEST_F(EstabXMLSidesTest, UnitTypeMovedToAnotherServiceAndSidesWithoutNations)
     auto* side = ObjectOf<EstabSide>(context, allies);
     ASSERT_EQ(side->GetNations().size(), 1u);
     EXPECT_EQ(side->GetNations()[0].Get()->GetObjectID(), alliedNation);
+}
+
+TEST_F(EstabXMLSidesTest, VehicleAndRadioFieldsAreWrittenInTheirOrder)
+{
+    EstabContext context;
+    CPtr<EstabVehicle> vehicle = new EstabVehicle();
+    vehicle->SetObjectID(5);
+    context.Add(vehicle.Get());
+    vehicle->SetType(kVehicleArmouredCar);
+    vehicle->SetFuelCapacity(CPodFloat(100.0));
+    vehicle->SetSpeed(kSurfaceRoad, kSpeedNormal, CPodFloat(60.0));
+    vehicle->SetSpeed(kSurfaceRoad, kSpeedMax, CPodFloat(80.0));
+    vehicle->SetSpeed(kSurfaceCrossCountry, kSpeedNormal, CPodFloat(25.0));
+    vehicle->SetSpeed(kSurfaceCrossCountry, kSpeedMax, CPodFloat(35.5));
+    vehicle->SetFuelConsumption(0, CPodFloat(0.5));
+    vehicle->SetFuelConsumption(1, CPodFloat(0.25));
+    vehicle->SetRonsonability(CPodFloat(0.75));
+    vehicle->SetMaxGradient(25);
+    vehicle->SetMaxFordingDepth(60);
+    vehicle->SetMaxTrenchWidth(40);
+    vehicle->SetTowingCapacity(CPodFloat(1.5));
+    vehicle->SetPersonnelCapacity(3);
+    vehicle->SetBulkFuelCapacity(CPodFloat(2.0));
+    vehicle->SetPayloadCapacity(CPodFloat(0.5));
+    vehicle->SetTakeCoverModifier(CPodFloat(1.25));
+    vehicle->SetHasTurret(true);
+    vehicle->SetHasOpenTop(false);
+    vehicle->SetBattleWeight(CPodFloat(4.75));
+    for (int f = 0; f < 4; ++f)
+        vehicle->SetArmour(f, CPodFloat(14.0 - 4 * f));
+    CPtr<EstabRadio> radio = new EstabRadio();
+    radio->SetObjectID(6);
+    context.Add(radio.Get());
+    radio->SetNetType(1);
+    radio->SetFreqType(2);
+    radio->SetMaxRange(6400);
+    radio->SetGain(CPodFloat(0.5));
+    ExportOptions options;
+    options.vehicles = options.radios = true;
+    std::string out;
+    context.ExportXML(options, out, nullptr);
+    auto tail = [&](const std::string& from, const std::string& to) {
+        const std::size_t a = out.find(from);
+        return a == std::string::npos ? std::string() : out.substr(a, out.find(to, a) + to.size() - a);
+    };
+    EXPECT_EQ(tail("\t\t<type>armoured-car", "</vehicle>"),
+              "\t\t<type>armoured-car</type>\n"
+              "\t\t<fuel-capacity>100.0</fuel-capacity>\n"
+              "\t\t<speed>\n"
+              "\t\t\t<road normal=\"60.0\" max=\"80.0\"/>\n"
+              "\t\t\t<cross-country normal=\"25.0\" max=\"35.5\"/>\n"
+              "\t\t</speed>\n"
+              "\t\t<fuel-consumption max=\"0.5\" normal=\"0.25\"/>\n"
+              "\t\t<ronsonability>0.75</ronsonability>\n"
+              "\t\t<max-gradient>25</max-gradient>\n"
+              "\t\t<max-fording-depth>60</max-fording-depth>\n"
+              "\t\t<max-trench-width>40</max-trench-width>\n"
+              "\t\t<towing-capacity>1.5</towing-capacity>\n"
+              "\t\t<personnel-capacity>3</personnel-capacity>\n"
+              "\t\t<bulk-fuel-capacity>2.0</bulk-fuel-capacity>\n"
+              "\t\t<payload-capacity>0.5</payload-capacity>\n"
+              "\t\t<take-cover-mod>1.25</take-cover-mod>\n"
+              "\t\t<has-turret>yes</has-turret>\n"
+              "\t\t<has-open-top>no</has-open-top>\n"
+              "\t\t<battle-weight>4.75</battle-weight>\n"
+              "\t\t<armour front=\"14.0\" side=\"10.0\" rear=\"6.0\" top=\"2.0\"/>\n"
+              "\t</vehicle>");
+    EXPECT_EQ(tail("\t\t<net-type>", "</radio>"),
+              "\t\t<net-type>land</net-type>\n"
+              "\t\t<freq-type>uhf</freq-type>\n"
+              "\t\t<max-range>6400</max-range>\n"
+              "\t\t<gain>0.5</gain>\n"
+              "\t</radio>");
+    // and read back into the same fields
+    EstabContext copy;
+    EstabImageMap none;
+    copy.ImportXML(out, none);
+    EXPECT_FALSE(copy.HasImportFailures());
+    auto* back = ObjectOf<EstabVehicle>(copy, 5);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetSpeed(kSurfaceCrossCountry, kSpeedMax), CPodFloat(35.5));
+    EXPECT_EQ(back->GetFuelConsumption(1), CPodFloat(0.25));
+    EXPECT_EQ(back->GetArmour(3), CPodFloat(2.0));
+    EXPECT_TRUE(back->HasTurret());
+    EXPECT_FALSE(back->HasOpenTop());
+    auto* radioBack = ObjectOf<EstabRadio>(copy, 6);
+    ASSERT_NE(radioBack, nullptr);
+    EXPECT_EQ(radioBack->GetFreqType(), 2);
+    EXPECT_EQ(radioBack->GetMaxRange(), 6400);
+}
+
+// The names of an element's child elements, in order.
+std::vector<std::string> ChildNames(platform::XmlNode node)
+{
+    std::vector<std::string> names;
+    for (platform::XmlNode child : node.Children())
+        if (child.Type() == platform::XmlNodeType::Element)
+            names.push_back(child.Name());
+    return names;
+}
+
+TEST_F(EstabXMLSidesTest, TreeElementsCarryTheirChildrenInOrder)
+{
+    using Names = std::vector<std::string>;
+    std::unique_ptr<platform::XmlDocument> document = LoadXMLText(text);
+    platform::XmlNode side = document->SelectSingleNode("/estab-data/side");
+    ASSERT_TRUE(side);
+    EXPECT_EQ(ChildNames(side), (Names{"name", "description", "large-insignia", "small-insignia",
+                                       "basics-consumption-rate", "default-enemy-aper-fp", "default-enemy-aarm-fp",
+                                       "nation"}));
+    platform::XmlNode nation = side.SelectSingleNode("nation");
+    EXPECT_EQ(ChildNames(nation),
+              (Names{"name", "description", "nationality", "large-insignia", "small-insignia", "service"}));
+    platform::XmlNode service = nation.SelectSingleNode("service");
+    Names serviceChildren = ChildNames(service);
+    ASSERT_GT(serviceChildren.size(), 6u);
+    EXPECT_EQ(Names(serviceChildren.begin(), serviceChildren.begin() + 7),
+              (Names{"name", "description", "large-insignia", "small-insignia", "rank-list", "default-icon-colors",
+                     "force"}));
+    platform::XmlNode rank = service.SelectSingleNode("rank-list/rank");
+    ASSERT_TRUE(rank);
+    const std::vector<platform::XmlNode> rankAttributes = rank.Attributes();
+    ASSERT_EQ(rankAttributes.size(), 2u);
+    EXPECT_EQ(rankAttributes[0].Name(), "short-name");
+    EXPECT_EQ(rankAttributes[1].Name(), "full-name");
+    const Names colours{"background-color", "background-dark-color", "background-light-color", "designation-color",
+                        "symbol-color"};
+    EXPECT_EQ(ChildNames(service.SelectSingleNode("default-icon-colors")), colours);
+    platform::XmlNode force = service.SelectSingleNode("force");
+    EXPECT_EQ(ChildNames(force),
+              (Names{"name", "description", "icon", "type", "sub-type", "size", "combat-class", "target-class",
+                     "infantry-value", "recon-value", "engineering-value", "move-type", "pers-qty", "staff-capacity",
+                     "basics-qty", "basics-consumption-rate-modifier", "commander-rank", "fuel-qty", "fuel-load",
+                     "speed", "deployment-duration", "ready-to-fire-duration", "ready-to-bombard-duration",
+                     "equipment-list", "ammo-list", "can-bombard"}));
+    Names icon = colours;
+    icon.insert(icon.end(), {"military-symbol", "picture-symbol", "force-size-icon", "is-hq"});
+    EXPECT_EQ(ChildNames(force.SelectSingleNode("icon")), icon);
+    EXPECT_EQ(ChildNames(force.SelectSingleNode("speed")), (Names{"max", "normal"}));
+    EXPECT_EQ(ChildNames(force.SelectSingleNode("deployment-duration")),
+              (Names{"deployed", "dug-in", "entrenched", "fortified"}));
+    platform::XmlNode line = force.SelectSingleNode("equipment-list/equipment");
+    ASSERT_TRUE(line);
+    const std::vector<platform::XmlNode> lineAttributes = line.Attributes();
+    ASSERT_EQ(lineAttributes.size(), 3u);
+    EXPECT_EQ(lineAttributes[0].Name(), "equipment-object-id");
+    EXPECT_EQ(lineAttributes[1].Name(), "name");
+    EXPECT_EQ(lineAttributes[2].Name(), "qty");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "foundation/base/Thread.h"
 #include "foundation/base/ZRApplication.h"
 #include "foundation/base/ZRObserver.h"
 #include "foundation/base/ZRTextFilter.h"
@@ -122,6 +123,41 @@ TEST(ZRApplication, IdleDeliversQueuedNotificationsOnlyWhenPending)
     ZRDeferredNotifications::ClearPending();
     app.OnIdle(0);
     EXPECT_FALSE(ZRDeferredNotifications::IsPending());
+
+    // A notification from a worker waits in the queue; idle time without the pending
+    // flag leaves it there, idle time with the flag delivers everything queued.
+    struct Notifier : Thread {
+        Notifier(ZRSubject& s, int c) : subject(s), code(c) {}
+        ~Notifier() override { Stop(); }
+        void Run() override { subject.Notify(code, nullptr); }
+        ZRSubject& subject;
+        int code;
+    };
+    struct Codes : ZRObserver {
+        void Update(int code, void*) override { seen.push_back(code); }
+        std::vector<int> seen;
+    };
+    ZRSubject subject;
+    Codes observer;
+    subject.Attach(&observer);
+    auto notifyFromAWorker = [&](int code) {
+        Notifier worker(subject, code);
+        worker.Start();
+        while (worker.IsRunning())
+            SleepReal(1);
+    };
+    notifyFromAWorker(1);
+    EXPECT_TRUE(ZRDeferredNotifications::IsPending());
+    ZRDeferredNotifications::ClearPending();
+    app.OnIdle(0);
+    EXPECT_TRUE(observer.seen.empty());
+    EXPECT_EQ(ZRDeferredNotifications::Count(), 1u);
+    notifyFromAWorker(2);
+    app.OnIdle(0);
+    EXPECT_EQ(observer.seen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(ZRDeferredNotifications::Count(), 0u);
+    EXPECT_FALSE(ZRDeferredNotifications::IsPending());
+    Drain();
 }
 
 TEST(ZRApplication, StartUpStepsInOrder)
@@ -133,7 +169,7 @@ TEST(ZRApplication, StartUpStepsInOrder)
     FakeServices services;
     services.programPath = (folder / "halberd").string();
     ZRApplication::SetServices(&services);
-    SetTextFilter(nullptr);
+    SetArchiveTextFilter(nullptr);
 
     TestApp app;
     EXPECT_TRUE(app.InitInstance());
@@ -141,10 +177,10 @@ TEST(ZRApplication, StartUpStepsInOrder)
     EXPECT_TRUE(services.shown.empty()); // enough colours: no message
     EXPECT_EQ(services.profileKey, "Kestrel Games");
     EXPECT_EQ(app.GetProfileKey(), "Kestrel Games");
-    EXPECT_EQ(GetTextFilter(), &ZRTextFilter::GetInstance());
+    EXPECT_EQ(GetArchiveTextFilter(), &ZRTextFilter::GetInstance());
 
     ZRApplication::SetServices(nullptr);
-    SetTextFilter(nullptr);
+    SetArchiveTextFilter(nullptr);
     std::filesystem::remove_all(folder);
 }
 
@@ -180,7 +216,7 @@ TEST(ZRApplication, ColourDepthMessageAndRetest)
         EXPECT_EQ(services.profileKey.empty(), !c.passes);
     }
     ZRApplication::SetServices(nullptr);
-    SetTextFilter(nullptr);
+    SetArchiveTextFilter(nullptr);
 }
 
 TEST(ZRApplication, UnreadableProgramPathLeavesTheDirectory)
@@ -193,7 +229,7 @@ TEST(ZRApplication, UnreadableProgramPathLeavesTheDirectory)
     EXPECT_TRUE(app.InitInstance());
     EXPECT_EQ(std::filesystem::current_path(), before);
     ZRApplication::SetServices(nullptr);
-    SetTextFilter(nullptr);
+    SetArchiveTextFilter(nullptr);
 }
 
 TEST(ZRApplication, AcceleratorsNeedATableAndAMainWindow)

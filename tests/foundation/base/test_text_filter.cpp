@@ -30,15 +30,15 @@ TEST(ZRTextFilter, RewritesBackslashPairsAndBackslashCC)
 
 TEST(ZRTextFilter, InstalledAsTheArchiveFilter)
 {
-    CPodTextFilter* before = GetTextFilter();
-    SetTextFilter(&ZRTextFilter::GetInstance());
-    ASSERT_EQ(GetTextFilter(), &ZRTextFilter::GetInstance());
+    CPodTextFilter* before = GetArchiveTextFilter();
+    SetArchiveTextFilter(&ZRTextFilter::GetInstance());
+    ASSERT_EQ(GetArchiveTextFilter(), &ZRTextFilter::GetInstance());
     std::string text = "\\\\";
-    GetTextFilter()->Filter(text);
+    GetArchiveTextFilter()->Filter(text);
     EXPECT_EQ(text, "\\");
     CPodTextFilter base;
     text = "\\\\";
     base.Filter(text); // the base filter changes nothing
     EXPECT_EQ(text, "\\\\");
-    SetTextFilter(before);
+    SetArchiveTextFilter(before);
 }

@@ -126,9 +126,49 @@ public:
     static inline CPodDatabaseSource::DatabaseFunction s_foreignFunction = nullptr;
 };
 
+// Class 82: points into another database both ways: a direct pointer resolved there
+// while it is read, and a reference by key whose source is preset to that database.
+class Holder : public CPodPersistent {
+public:
+    static constexpr int32_t StaticClassNumber() { return 82; }
+    static constexpr const char* StaticClassName() { return "Holder"; }
+    static const CPodClass& StaticClass()
+    {
+        static CPodClassImp<Holder, CPodFactoryImp<Holder>> record(-1, TestRegistry());
+        return record;
+    }
+    const CPodClass& GetClass() const override { return StaticClass(); }
+
+    Holder()
+    {
+        if (s_other)
+            byKey.SetDatabase(s_other);
+    }
+
+    void Serialise(CPodArchive& archive) override
+    {
+        CPodPersistent::Serialise(archive);
+        archive.Transfer(value);
+        archive.TransferObject(direct, s_other);
+        archive.TransferObject(byKey);
+    }
+
+    void SetValue(int32_t v)
+    {
+        value = v;
+        SetChanged();
+    }
+
+    int32_t value = 0;
+    CPodPtr<Node> direct;
+    CPodIDPtr<Node> byKey;
+    static inline CPodDatabase* s_other = nullptr;
+};
+
 inline void RegisterTestClasses()
 {
     Node::StaticClass();
+    Holder::StaticClass();
     Thing::StaticClass();
     SubThing::StaticClass();
     AbstractThing::StaticClass();

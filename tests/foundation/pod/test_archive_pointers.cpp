@@ -162,7 +162,7 @@ public:
 TEST_F(ArchivePointers, DatabaseArchivesFilterStoredTextOnly)
 {
     UpperCaseFilter filter;
-    SetTextFilter(&filter);
+    SetArchiveTextFilter(&filter);
     FakeStore store;
     CPtr<TestNode> node = new TestNode;
     node->name = "tiger";
@@ -176,19 +176,19 @@ TEST_F(ArchivePointers, DatabaseArchivesFilterStoredTextOnly)
     store.entries[{kTestNodeNumber, 2}].stored = true;
     auto* loaded = static_cast<TestNode*>(store.GetObject(kTestNodeNumber, 1));
     auto* raw = static_cast<TestNode*>(store.GetObject(kTestNodeNumber, 2));
-    SetTextFilter(nullptr);
+    SetArchiveTextFilter(nullptr);
     ASSERT_NE(loaded, nullptr);
     ASSERT_NE(raw, nullptr);
     EXPECT_EQ(loaded->name, "TIGER");
     EXPECT_EQ(raw->name, "abc");
 
     // Network archives never filter.
-    SetTextFilter(&filter);
+    SetArchiveTextFilter(&filter);
     Bytes out;
     GNMemoryOutputNetWriteArchive writer(out);
     std::string text = "ab";
     writer.Transfer(text);
-    SetTextFilter(nullptr);
+    SetArchiveTextFilter(nullptr);
     EXPECT_EQ(out, Bytes({2, 0, 0, 0, 'a', 'b'}));
 }
 

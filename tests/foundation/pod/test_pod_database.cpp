@@ -1,3 +1,4 @@
+#include "foundation/base/ZRTextFilter.h"
 #include "foundation/pod/PodBlob.h"
 #include "foundation/pod/PodDatabase.h"
 #include "foundation/pod/PodClassNumbers.h"
@@ -76,6 +77,25 @@ Bytes ThingForm(const Bytes& bytes)
     Append(b, bytes);
     return b;
 }
+
+// Class 83: one stored text.
+class Label : public CPodPersistent {
+public:
+    static constexpr int32_t StaticClassNumber() { return 83; }
+    static constexpr const char* StaticClassName() { return "Label"; }
+    static const CPodClass& StaticClass()
+    {
+        static CPodClassImp<Label, CPodFactoryImp<Label>> record(-1, TestRegistry());
+        return record;
+    }
+    const CPodClass& GetClass() const override { return StaticClass(); }
+    void Serialise(CPodArchive& archive) override
+    {
+        CPodPersistent::Serialise(archive);
+        archive.Transfer(text);
+    }
+    std::string text;
+};
 
 } // namespace
 
@@ -797,6 +817,77 @@ TEST_F(PodDatabaseTest, DamagedBytesAnywhereNeverCrashOrHang)
     }
 }
 
+TEST_F(PodDatabaseTest, IntegrityCheckReportsABrokenFreeList)
+{
+    // The index names the free list; the check walks it as it walks a chain.
+    const Bytes thing = ThingForm({1});
+    struct Case {
+        const char* what;
+        std::vector<Bytes> slots;
+        int32_t freeHead;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"link past the end", {Slot(171, 1, -1, 0, thing), Slot(0, -1, 5, -1)}, 1,
+         "FAILED INTEGRITY CHECK:\n   Deleted node has an invalid node-number: 5\n"},
+        {"head on a live node's slot", {Slot(171, 1, -1, 0, thing), Slot(171, 9, -1, 0, thing)}, 1,
+         "FAILED INTEGRITY CHECK\n   Deleted node 1 has an incorrect header:\n       Class ID 171,  Object ID 9)\n"},
+        {"free list running into a chain", {Slot(171, 1, -1, 0, thing), Slot(0, -1, 0, -1)}, 1,
+         "FAILED INTEGRITY CHECK:\n   Node 0 is a member of two different node-chains!\n   Node thinks it belongs "
+         "to:\n      Object 1, ClassID 171\n   Also belongs to the node-chain of:\n      Object -1, ClassID 0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteAll(Path("freelist.pod"), HandFile(c.slots, Words({0, -1, c.freeHead, 171, 1, 0})));
+        CPodDatabase db(TestRegistry());
+        ASSERT_TRUE(db.Open(Path("freelist.pod").c_str(), CPodDatabase::kReadOnly));
+        g_texts.clear();
+        EXPECT_FALSE(db.CheckIntegrity());
+        EXPECT_TRUE(Reported(c.text)) << (g_texts.empty() ? "" : g_texts.back());
+        // The index itself was fine: the object still loads.
+        ASSERT_NE(GetThing(db, 1), nullptr);
+        EXPECT_EQ(GetThing(db, 1)->bytes, Bytes{1});
+    }
+
+    // A sound file reports nothing.
+    WriteAll(Path("sound.pod"), HandFile({Slot(171, 1, -1, 0, thing), Slot(0, -1, -1, -1)}, Words({0, -1, 1, 171, 1, 0})));
+    CPodDatabase sound(TestRegistry());
+    ASSERT_TRUE(sound.Open(Path("sound.pod").c_str(), CPodDatabase::kReadOnly));
+    g_texts.clear();
+    EXPECT_TRUE(sound.CheckIntegrity());
+    EXPECT_TRUE(g_texts.empty());
+}
+
+TEST_F(PodDatabaseTest, InstalledTextFilterRewritesStoredTextOnly)
+{
+    Label::StaticClass();
+    CPodTextFilter* before = GetArchiveTextFilter();
+    SetArchiveTextFilter(&ZRTextFilter::GetInstance());
+    struct Restore {
+        CPodTextFilter* filter;
+        ~Restore() { SetArchiveTextFilter(filter); }
+    } restore{before};
+
+    CPodDatabase db(TestRegistry());
+    CPtr<Label> label = new Label;
+    label->text = R"(Maps\\\\North\CCamp)";
+    db.Add(label);
+    ASSERT_TRUE(db.Create(Path("text.pod").c_str(), 163, 128));
+    EXPECT_EQ(label->text, R"(Maps\\\\North\CCamp)"); // the object keeps its text
+    const std::string filtered = R"(Maps\\NorthSSamp)";
+    const Bytes file = ReadAll(Path("text.pod"));
+    Bytes stored = Words({static_cast<int32_t>(filtered.size())});
+    Append(stored, Bytes(filtered.begin(), filtered.end()));
+    EXPECT_EQ(Bytes(file.begin() + 48, file.begin() + 48 + static_cast<long>(stored.size())), stored);
+
+    // Read back, the text is the filtered one, and loading does not filter it again.
+    CPodDatabase check(TestRegistry());
+    ASSERT_TRUE(check.Open(Path("text.pod").c_str(), CPodDatabase::kReadOnly));
+    auto* back = static_cast<Label*>(check.GetObject(83, 1));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->text, filtered);
+}
+
 namespace {
 // A record carrying one row of the class table; it creates nothing, which is all an
 // index-only count needs.
@@ -838,4 +929,26 @@ TEST_F(PodDatabaseTest, CountsOfTableBaseClassesCoverTheirSubclasses)
     EXPECT_EQ(db.CountObjects(PodClassNo::CPodPersistent), 5);
     EXPECT_EQ(db.Count(PodClassNo::ScenBaseForce), 0);
     EXPECT_TRUE(db.Close());
+}
+
+TEST_F(PodDatabaseTest, RemovingTheCurrentObjectDuringAnIndexWalkKeepsTheWalk)
+{
+    const std::string path = WriteThings("walk.pod", {10, 10, 10});
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+    std::vector<int32_t> visited;
+    {
+        for (CPodEntryIterator it(db); !it.AtEnd(); it.Next()) {
+            visited.push_back(it.GetObjectID());
+            if (it.GetObjectID() == 1) {
+                db.Remove(GetThing(db, 1));
+                // an index access that would otherwise erase the entry under the walk
+                ASSERT_NE(GetThing(db, 3), nullptr);
+                EXPECT_EQ(db.Count(171), 3);
+            }
+        }
+    }
+    EXPECT_EQ(visited, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(db.Count(171), 2); // erased once the walk is over
+    EXPECT_TRUE(db.Find(171, 1, true).IsUnresolved());
 }

@@ -1,3 +1,4 @@
+#include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "foundation/pod/PodDiagnostics.h"
 #include "foundation/pod/PodPointers.h"
@@ -221,6 +222,10 @@ TEST_F(PodPointerTest, DirectPointerToAnObjectOfAnotherClassIsCorruptData)
     ref.Serialise(reader);
     EXPECT_TRUE(ref.IsUnresolved());
     EXPECT_EQ(ref.Get(), nullptr);
+    // stored again it keeps its key rather than becoming null
+    const std::string kept = Stored(ref);
+    EXPECT_EQ(Bytes(kept.begin(), kept.end()), Words({80, 99}));
+    ref.SetNull();
     EXPECT_EQ(Stored(ref), std::string(4, '\0'));
 }
 
@@ -281,4 +286,150 @@ TEST_F(PodPointerTest, LastHandlesMayGoOnOtherThreadsWhileTheIndexIsInUse)
         t.join();
     EXPECT_EQ(db.Count(80), 300);
     EXPECT_FALSE(db.ReportDanglingReferences());
+}
+
+TEST_F(PodPointerTest, BothPointerKindsReachIntoASecondDatabaseFile)
+{
+    {
+        CPodDatabase other(TestRegistry());
+        other.Add(MakeNode(10, 1));
+        other.Add(MakeNode(20, 2));
+        ASSERT_TRUE(other.Create(Path("other.pod").c_str(), 134, 128));
+    }
+    const Bytes otherBytes = ReadAll(Path("other.pod"));
+    CPodDatabase other(TestRegistry());
+    ASSERT_TRUE(other.Open(Path("other.pod").c_str(), CPodDatabase::kReadOnly));
+    Holder::s_other = &other;
+    struct Reset {
+        ~Reset() { Holder::s_other = nullptr; }
+    } reset;
+    {
+        CPodDatabase main(TestRegistry());
+        CPtr<Holder> holder = new Holder;
+        main.Add(holder);
+        holder->value = 7;
+        holder->direct = GetNode(other, 1);
+        holder->byKey = GetNode(other, 2);
+        ASSERT_TRUE(main.Create(Path("main.pod").c_str(), 163, 128));
+        // Only the holder is stored in its own file: (82, 1), then (80, 1) and (80, 2) by key.
+        EXPECT_EQ(main.Count(80), 0);
+        const Bytes file = ReadAll(Path("main.pod"));
+        EXPECT_EQ(Bytes(file.begin() + 48, file.begin() + 68), Words({7, 80, 1, 80, 2}));
+    }
+    other.Close();
+    ASSERT_TRUE(other.Open(Path("other.pod").c_str(), CPodDatabase::kReadOnly));
+    Node::ReadOrder().clear();
+
+    CPodDatabase main(TestRegistry());
+    ASSERT_TRUE(main.Open(Path("main.pod").c_str(), CPodDatabase::kReadWrite));
+    auto* holder = static_cast<Holder*>(main.GetObject(82, 1));
+    ASSERT_NE(holder, nullptr);
+    // The direct target was read in the same load, from the other file.
+    EXPECT_EQ(Node::ReadOrder(), std::vector<int32_t>{1});
+    ASSERT_NE(holder->direct.GetPointer(), nullptr);
+    EXPECT_EQ(holder->direct->value, 10);
+    EXPECT_EQ(holder->direct->GetDatabase(), &other);
+    EXPECT_EQ(holder->direct.GetPointer(), GetNode(other, 1));
+    // The reference by key is bound in the other file and read only when followed.
+    EXPECT_EQ(holder->byKey.GetHandle().GetDatabase(), &other);
+    EXPECT_EQ(holder->byKey.GetHandle().GetObject(), nullptr);
+    ASSERT_NE(holder->byKey.Get(), nullptr);
+    EXPECT_EQ(holder->byKey->value, 20);
+    EXPECT_EQ(Node::ReadOrder(), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(main.Count(80), 0);
+
+    // Saving the holder in place writes nothing into the other file.
+    holder->SetValue(8);
+    ASSERT_TRUE(main.Save());
+    EXPECT_FALSE(other.IsModified());
+    EXPECT_EQ(ReadAll(Path("other.pod")), otherBytes);
+    CPodDatabase again(TestRegistry());
+    ASSERT_TRUE(again.Open(Path("main.pod").c_str(), CPodDatabase::kReadOnly));
+    auto* back = static_cast<Holder*>(again.GetObject(82, 1));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->value, 8);
+    EXPECT_EQ(back->direct.GetPointer(), GetNode(other, 1));
+    EXPECT_EQ(back->byKey.Get(), GetNode(other, 2));
+    EXPECT_TRUE(again.CheckIntegrity());
+}
+
+TEST_F(PodPointerTest, ReferenceWithoutItsTargetSurvivesASaveOfItsHolder)
+{
+    // The scenario refers to record 5 of the "establishment", which the first
+    // establishment file lacks; re-saving the scenario must not lose the reference.
+    CPodDatabase lacking(TestRegistry());
+    lacking.Add(MakeNode(400, 4));
+    ASSERT_TRUE(lacking.Create(Path("lacking.pod").c_str(), 139, 128));
+    CPodDatabase full(TestRegistry());
+    full.Add(MakeNode(500, 5));
+    ASSERT_TRUE(full.Create(Path("full.pod").c_str(), 139, 128));
+    {
+        CPodDatabase scenario(TestRegistry());
+        CPtr<Node> root = MakeNode(1, 1);
+        scenario.Add(root);
+        root->foreign = static_cast<Node*>(full.GetObject(80, 5));
+        ASSERT_TRUE(scenario.Create(Path("scen.pod").c_str(), 163, 128));
+    }
+    Node::s_foreignFunction = &ForeignDatabase;
+    g_foreign = &lacking;
+    {
+        CPodDatabase scenario(TestRegistry());
+        ASSERT_TRUE(scenario.Open(Path("scen.pod").c_str(), CPodDatabase::kReadWrite));
+        Node* root = GetNode(scenario, 1);
+        ASSERT_NE(root, nullptr);
+        EXPECT_TRUE(root->foreign.IsUnresolved());
+        EXPECT_EQ(root->foreign.Get(), nullptr);
+        root->value = 2;
+        root->SetChanged();
+        ASSERT_TRUE(scenario.Save());
+    }
+    g_foreign = &full;
+    CPodDatabase scenario(TestRegistry());
+    ASSERT_TRUE(scenario.Open(Path("scen.pod").c_str(), CPodDatabase::kReadOnly));
+    Node* root = GetNode(scenario, 1);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->value, 2);
+    ASSERT_NE(root->foreign.Get(), nullptr);
+    EXPECT_EQ(root->foreign->value, 500);
+    g_foreign = nullptr;
+}
+
+TEST_F(PodPointerTest, ReferencesCompareByEntryWithoutLoading)
+{
+    {
+        CPodDatabase db(TestRegistry());
+        for (int32_t id = 1; id <= 3; ++id)
+            db.Add(MakeNode(id * 10, id));
+        ASSERT_TRUE(db.Create(Path("cmp.pod").c_str(), 163, 128));
+    }
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(Path("cmp.pod").c_str(), CPodDatabase::kReadWrite));
+    auto ref = [&](int32_t id) {
+        CPodIDPtr<Node> r;
+        Bytes stored = Words({80, id});
+        std::istringstream in(std::string(stored.begin(), stored.end()));
+        CPodStreamReadArchive reader(in);
+        r.SetDatabase(&db);
+        r.Serialise(reader);
+        return r;
+    };
+    CPodVector<CPodIDPtr<Node>> list;
+    list.PushBack(ref(1));
+    list.PushBack(ref(2));
+    list.PushBack(CPodIDPtr<Node>());
+    Node::ReadOrder().clear();
+    EXPECT_TRUE(list.Contains(ref(2)));
+    EXPECT_FALSE(list.Contains(ref(3)));
+    EXPECT_TRUE(list.Contains(CPodIDPtr<Node>()));
+    EXPECT_TRUE(Node::ReadOrder().empty()); // nothing was read to compare
+    EXPECT_FALSE(ref(1) == ref(2));
+    EXPECT_TRUE(ref(1) == ref(1));
+
+    // A reference to a removed target still finds itself: it compares by its entry,
+    // which its handle keeps (empty), not by the object it can no longer load.
+    const CPodIDPtr<Node> held = list[1];
+    db.Remove(GetNode(db, 2));
+    EXPECT_EQ(held.Get(), nullptr);
+    EXPECT_TRUE(list.Contains(held));
+    EXPECT_FALSE(list.Contains(ref(2))); // a new reading finds no entry at all
 }

@@ -2,9 +2,13 @@
 
 #include "foundation/base/ZRApplication.h"
 #include "foundation/base/ZRObserver.h"
+#include "platform/dialog_window.h"
+#include "platform/dialogs.h"
+#include "platform/text.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace platform;
@@ -73,4 +77,68 @@ TEST(ApplicationLoop, WorkerNotificationsAreDeliveredWhenTheLoopIdles)
         EXPECT_EQ(observer.threads[i], std::this_thread::get_id());
     }
     EXPECT_GE(app.steps, 1);
+}
+
+namespace {
+
+struct ActionWindow : Window {
+    ActionWindow() : Window("action") {}
+    LResult WindowProc(std::uint32_t message, WParam, LParam) override
+    {
+        if (message == msg::User && action)
+            action();
+        return 0;
+    }
+    std::function<void()> action;
+};
+
+} // namespace
+
+// A box on the main thread runs its own loop; what a worker queues for the main
+// thread's observers is still delivered, so the worker's wait ends while the box is up.
+TEST(ApplicationLoop, ABoxOnTheMainThreadKeepsDeliveringWorkerNotifications)
+{
+    Message m;
+    while (PeekMessage(m, true)) {
+    }
+    SetTextEngine(CreateFixedTextEngine());
+    Prompter* before = SetPrompter(nullptr);
+    SetDialogDisplay(DialogDisplay::Headless);
+
+    LoopApp app;
+    ZRSubject subject;
+    MainObserver observer;
+    subject.Attach(&observer);
+    ActionWindow closer;
+    std::atomic<bool> boxUp{false};
+    closer.action = [&] {
+        if (MessageBoxWindow* box = GetActiveMessageBox())
+            PostInput({box->Handle(), msg::KeyDown, vk::Return, 0});
+    };
+    ActionWindow opened;
+    opened.action = [&] { boxUp = true; };
+    std::atomic<bool> drained{false};
+    std::atomic<int> deliveredWhileUp{-1};
+    WorkerThread worker([&](WorkerThread& self) {
+        while (!boxUp)
+            self.Sleep(1);
+        subject.Notify(7, nullptr);
+        // Two seconds at most, so that a box that holds everything up fails the test.
+        for (int i = 0; i < 200 && !drained; ++i)
+            drained = ZRDeferredNotifications::Wait(10);
+        deliveredWhileUp = static_cast<int>(observer.codes.size());
+        PostMessage(closer.Handle(), msg::User);
+    });
+    PostMessage(opened.Handle(), msg::User); // dispatched by the box's own loop
+    worker.Start();
+    EXPECT_EQ(ShowMessageBox({"Wait", "Halberd", MB_OK, false}), IDOK);
+    worker.Stop();
+    EXPECT_TRUE(drained);
+    EXPECT_EQ(deliveredWhileUp.load(), 1);
+    ASSERT_EQ(observer.codes, std::vector<int>{7});
+    EXPECT_EQ(observer.threads[0], std::this_thread::get_id());
+
+    SetDialogDisplay(DialogDisplay::Console);
+    SetPrompter(before);
+    SetTextEngine(nullptr);
 }

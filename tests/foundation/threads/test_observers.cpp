@@ -403,3 +403,28 @@ TEST(Deferred, StressSeveralWorkersNotifyingMainThreadObservers)
     ZRDeferredNotifications::SetWakeThread(0);
     DrainMainThread();
 }
+
+TEST(Deferred, DisabledSubjectQueuesNothingAndDisabledObserverTakesNothing)
+{
+    DrainMainThread();
+    ZRSubject s;
+    Recorder main;
+    s.Attach(&main);
+    s.SetEnabled(false);
+    WorkerThread quiet([&](WorkerThread&) { s.Notify(1, nullptr); });
+    quiet.Start();
+    ASSERT_TRUE(WaitUntil([&] { return !quiet.IsRunning(); }));
+    EXPECT_EQ(ZRDeferredNotifications::Count(), 0u);
+
+    s.SetEnabled(true);
+    WorkerThread loud([&](WorkerThread&) { s.Notify(2, nullptr); });
+    loud.Start();
+    ASSERT_TRUE(WaitUntil([&] { return !loud.IsRunning(); }));
+    EXPECT_EQ(ZRDeferredNotifications::Count(), 1u);
+    // Disabled between queueing and delivery: the entry goes, the update does not run.
+    main.SetEnabled(false);
+    ZRDeferredNotifications::Deliver();
+    EXPECT_EQ(ZRDeferredNotifications::Count(), 0u);
+    EXPECT_TRUE(main.Codes().empty());
+    DrainMainThread();
+}

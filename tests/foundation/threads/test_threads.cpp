@@ -274,3 +274,49 @@ TEST(ThreadBusyResource, OneHolderAtATime)
     EXPECT_TRUE(acquired);
     EXPECT_FALSE(busy.IsBusy()); // the scoped hold gave it back
 }
+
+TEST(ThreadMultiResourceLock, LockAllOnAStoppedThreadGivesWay)
+{
+    ThreadResource a, b;
+    ThreadResourceLock held(b, true);
+    std::atomic<bool> waiting{false}, got{false};
+    WorkerThread t([&](WorkerThread&) {
+        ThreadMultiResourceLock multi;
+        multi.Add(a);
+        multi.Add(b);
+        waiting = true;
+        multi.LockAll();
+        got = true;
+    });
+    t.Start();
+    ASSERT_TRUE(WaitUntil([&] { return waiting.load(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const auto start = Clock::now();
+    t.Stop();
+    EXPECT_LT(MillisecondsSince(start), 300); // a back-off is at most 99 ms, cut into one slice
+    EXPECT_FALSE(got);
+    EXPECT_FALSE(t.finished);
+    // The stopped attempt left nothing held: a is free for this thread.
+    std::thread other([&] {
+        ThreadResourceLock l(a, false);
+        EXPECT_TRUE(l.TryLock(0));
+    });
+    other.join();
+}
+
+TEST(ThreadResourceLock, TryLockWithTheWaitForeverValueWaitsForTheHolder)
+{
+    ThreadResource r;
+    std::atomic<bool> holding{false};
+    std::thread holder([&] {
+        ThreadResourceLock l(r, true);
+        holding = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    });
+    ASSERT_TRUE(WaitUntil([&] { return holding.load(); }));
+    const auto start = Clock::now();
+    ThreadResourceLock l(r, false);
+    EXPECT_TRUE(l.TryLock(kThreadWaitForever));
+    EXPECT_GE(MillisecondsSince(start), 40);
+    holder.join();
+}

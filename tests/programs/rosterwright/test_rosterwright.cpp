@@ -276,11 +276,14 @@ TEST_F(RosterwrightLibrary, ExportedFunctionsCreateImportSaveOpenAndClose)
     auto* importEstabXML = Function<bool(Handle, const char*, const char*)>("ImportEstabXML");
     auto* getSomething = Function<bool(char*, unsigned)>("GetSomething");
     ASSERT_TRUE(createEstab && openEstab && saveEstab && closeEstab && importEstabXML && getSomething);
-    for (const char* reserved : {"OpenEXAFile", "SaveEXAFile", "EXA_GetEstabXML"}) {
+    // the last reserved entry goes by its C++ name, which carries its argument types
+    for (const char* reserved :
+         {"OpenEXAFile", "SaveEXAFile", "_Z15EXA_GetEstabXMLP10_EXAHandlePP13_StringHandle"}) {
         auto* entry = Function<bool(void*, void*)>(reserved);
         ASSERT_NE(entry, nullptr);
         EXPECT_FALSE(entry(nullptr, nullptr)) << reserved;
     }
+    EXPECT_EQ(::dlsym(library, "EXA_GetEstabXML"), nullptr);
     EXPECT_NE(::dlsym(library, "LaunchRosterwright"), nullptr);
 
     Handle handle = nullptr;
