@@ -30,8 +30,10 @@ TEST(TerrainFactor, RoadColumnOnAHighwayInTown)
     EXPECT_EQ(TQ::GetTerrainFactor(t, 0, at, 2, 1), f2 * F(0.365));  // 0.705: row 1, column 2
     // Area fire takes the deployment factor instead.
     EXPECT_EQ(TQ::GetTerrainFactor(t, 1, at, 3, 1), (F(0.61) + (F(1.0) - F(0.61)) * F(0.5)) * F(0.2));
-    // Not in road column: the line does not count.
-    EXPECT_EQ(TQ::GetTerrainFactor(t, 0, at, 0, 0), q * F(0.41));  // row 3 column 0
+    // Not in road column: the line does not count, whatever the formation.
+    for (int formation : {0, 2, 12}) {
+        EXPECT_EQ(TQ::GetTerrainFactor(t, 0, at, 0, formation), q * F(0.41)) << formation;  // row 3 column 0
+    }
 }
 
 TEST(TerrainFactor, LineWeakerThanCoverKeepsTheCover)
