@@ -222,19 +222,6 @@ void PodSeeds()
         seed.insert(seed.end(), db.begin(), db.end());
         Put("pod-database", "database-" + std::to_string(size), seed);
     }
-    {
-        std::remove(path.c_str());
-        CPodDatabase database;
-        database.Create(path.c_str(), 163, 64);
-        estabfixture::BuildSmallEstab(database);
-        database.Save();
-        database.Close();
-        Bytes estab = ReadAll(path);
-        Bytes seed;
-        AppendWord(seed, static_cast<uint32_t>(estab.size()));
-        seed.insert(seed.end(), estab.begin(), estab.end());
-        Put("pod-database", "estab", seed);
-    }
     Bytes map = WriteMap(path);
     Put("pod-file", "map", map);
     Bytes mapSeed;
@@ -391,10 +378,12 @@ void EstabImportSeeds()
         platform::XmlNode root = document->DocumentElement();
         std::map<std::string, int> kept;
         for (platform::XmlNode child : root.Children())
-            if (child.Type() == platform::XmlNodeType::Element && ++kept[child.Name()] > 2)
+            if (child.Type() == platform::XmlNodeType::Element && ++kept[child.Name()] > 1)
                 root.RemoveChild(child);
-        if (kept.size() > 1)
-            Put("estab-import", name, document->Serialise());
+        // seeds stay small: an export too large for that is left out
+        const std::string seed = document->Serialise();
+        if (kept.size() > 1 && seed.size() <= 6000)
+            Put("estab-import", name, seed);
     }
 }
 
