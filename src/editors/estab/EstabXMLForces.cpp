@@ -3,6 +3,7 @@
 #include "editors/estab/EstabContext.h"
 #include "editors/estab/EstabXML.h"
 #include "editors/estab/EstabXMLEnum.h"
+#include "editors/estab/EstabXMLExportWalk.h"
 #include "editors/estab/EstabXMLExceptions.h"
 #include "editors/estab/EstabXMLImportGuard.h"
 #include "estab/EstabAmmo.h"
@@ -37,14 +38,8 @@ int32_t ReadUnsigned16Element(XmlNode element, const std::string& name)
 
 void EstabContext::ExportForces(XmlNode serviceElement, EstabService& service)
 {
-    for (const CPodIDPtr<EstabForce>& ref : service.GetForces()) {
-        EstabForce* force = ref.Get();
-        if (!force)
-            continue;
-        XmlNode element = CreateElement("force");
-        WriteForce(element, *force);
-        serviceElement.AppendChild(element);
-    }
+    ExportChildren(serviceElement, service.GetForces(), "force",
+                   [this](XmlNode element, EstabForce& force) { WriteForce(element, force); });
 }
 
 void EstabContext::WriteForce(XmlNode element, EstabForce& force)
