@@ -248,6 +248,9 @@ private:
     // references to no record are left out.
     template <class RefList, class Writer>
     void ExportChildren(platform::XmlNode parentElement, const RefList& refs, const char* tag, Writer&& write);
+    // The colours that unit type and service icons both carry.
+    template <class Icon>
+    void WriteIconColours(platform::XmlNode element, const Icon& icon);
 
     std::unique_ptr<platform::XmlDocument> m_document;
     EstabImageMap* m_imageMap = nullptr;

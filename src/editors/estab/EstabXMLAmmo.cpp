@@ -1,7 +1,7 @@
 // The "ammo" elements.
 #include "editors/estab/EstabContext.h"
 #include "editors/estab/EstabXML.h"
-#include "editors/estab/EstabXMLExportWalk.h"
+#include "editors/estab/EstabXMLExport.h"
 #include "editors/estab/EstabXMLImportGuard.h"
 #include "estab/EstabAmmo.h"
 

@@ -2,7 +2,7 @@
 // names and descriptions, which every record kind but two starts with.
 #include "editors/estab/EstabContext.h"
 #include "editors/estab/EstabXML.h"
-#include "editors/estab/EstabXMLExportWalk.h"
+#include "editors/estab/EstabXMLExport.h"
 #include "editors/estab/EstabXMLExceptions.h"
 #include "editors/estab/EstabXMLImportGuard.h"
 #include "estab/Estab.h"

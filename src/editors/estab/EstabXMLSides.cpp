@@ -3,7 +3,7 @@
 #include "editors/estab/EstabContext.h"
 #include "editors/estab/EstabXML.h"
 #include "editors/estab/EstabXMLEnum.h"
-#include "editors/estab/EstabXMLExportWalk.h"
+#include "editors/estab/EstabXMLExport.h"
 #include "editors/estab/EstabXMLImportGuard.h"
 #include "estab/EstabNation.h"
 #include "estab/EstabService.h"
@@ -79,11 +79,7 @@ void EstabContext::WriteService(XmlNode element, EstabService& service)
 XmlNode EstabContext::WriteServiceIcon(const std::string& name, const EstabServiceIcon& icon)
 {
     XmlNode element = CreateElement(name);
-    element.AppendChild(CreateColourElement("background-color", icon.GetBackgroundColor()));
-    element.AppendChild(CreateColourElement("background-dark-color", icon.GetBackgroundDarkColor()));
-    element.AppendChild(CreateColourElement("background-light-color", icon.GetBackgroundLightColor()));
-    element.AppendChild(CreateColourElement("designation-color", icon.GetDesignationColor()));
-    element.AppendChild(CreateTextElement("symbol-color", EnumText(XMLEnum_EstabSymColType, icon.GetSymbolColor())));
+    WriteIconColours(element, icon);
     return element;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The element loops of every kind writer (included by the kinds' sources).
+// The pieces that several kind writers share (included by the kinds' sources).
 #include "editors/estab/EstabContext.h"
+#include "editors/estab/EstabXMLEnum.h"
 #include "platform/xml.h"
 
 template <class Record, class Writer>
@@ -27,4 +28,14 @@ void EstabContext::ExportChildren(platform::XmlNode parentElement, const RefList
         write(element, *child);
         parentElement.AppendChild(element);
     }
+}
+
+template <class Icon>
+void EstabContext::WriteIconColours(platform::XmlNode element, const Icon& icon)
+{
+    element.AppendChild(CreateColourElement("background-color", icon.GetBackgroundColor()));
+    element.AppendChild(CreateColourElement("background-dark-color", icon.GetBackgroundDarkColor()));
+    element.AppendChild(CreateColourElement("background-light-color", icon.GetBackgroundLightColor()));
+    element.AppendChild(CreateColourElement("designation-color", icon.GetDesignationColor()));
+    element.AppendChild(CreateTextElement("symbol-color", EnumText(XMLEnum_EstabSymColType, icon.GetSymbolColor())));
 }
