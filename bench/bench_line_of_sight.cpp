@@ -10,6 +10,8 @@
 #include "map/Map.h"
 #include "map/SightMapFixture.h"
 
+#include "BenchMaps.h"
+
 namespace {
 
 namespace TC = TerrainCode;
@@ -35,14 +37,7 @@ sightfixture::SightMap& FixtureMap()
             m->Rect(code, x, y, std::min(kSize - 1, x + extent(rng) / 2), std::min(kSize - 1, y + extent(rng) / 2));
         }
         // Hills: nested contour bands around random summits.
-        for (int i = 0; i < 12; ++i) {
-            const int x = at(rng), y = at(rng);
-            for (int band = 26; band <= 30; ++band) {
-                const int r = 2500 - (band - 26) * 450;
-                m->Rect(band, std::max(0, x - r), std::max(0, y - r), std::min(kSize - 1, x + r),
-                        std::min(kSize - 1, y + r));
-            }
-        }
+        benchmaps::AddHills(*m, rng, at, 12, kSize);
         m->Build();
         return m;
     }();

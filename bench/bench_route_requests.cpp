@@ -12,6 +12,8 @@
 #include "map/MapMovementTable.h"
 #include "map/SightMapFixture.h"
 
+#include "BenchMaps.h"
+
 namespace {
 
 namespace TC = TerrainCode;
@@ -37,14 +39,7 @@ sightfixture::SightMap& FixtureMap()
             m->Rect(i % 3 == 0 ? TC::kTown : TC::kVillage, x, y, std::min(kSize - 1, x + 600),
                     std::min(kSize - 1, y + 600));
         }
-        for (int i = 0; i < 12; ++i) {
-            const int x = at(rng), y = at(rng);
-            for (int band = 26; band <= 30; ++band) {
-                const int r = 2500 - (band - 26) * 450;
-                m->Rect(band, std::max(0, x - r), std::max(0, y - r), std::min(kSize - 1, x + r),
-                        std::min(kSize - 1, y + r));
-            }
-        }
+        benchmaps::AddHills(*m, rng, at, 12, kSize);
         // Two rivers across the map, drawn diagonally in places, with bridges.
         m->Line(TC::kMajorRiver, {P(0, 12000), P(15000, 14000), P(25000, 22000), P(39999, 24000)});
         m->Line(TC::kMinorRiver, {P(20000, 0), P(22000, 15000), P(18000, 30000), P(21000, 39999)});

@@ -296,40 +296,41 @@ void EstabForce::SetService(EstabService* service)
     SetChanged();
 }
 
-void EstabForce::SetUnitEquipment(EstabEquipment* equipment, int quantity)
+namespace {
+
+// One line per record: the record's line takes the new quantity, a quantity of 0
+// drops it, and a record without a line gets one. Returns whether the list changed.
+template <class Line, class List, class Item, class Ref>
+bool SetLineQuantity(List& list, Item* item, int quantity, const Ref& (Line::*refOf)() const)
 {
-    for (auto it = m_equipment.begin(); it != m_equipment.end(); ++it) {
-        if (!it->GetEquipmentRef().IsNull() && it->GetEquipmentRef() == equipment) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        const Ref& ref = ((*it).*refOf)();
+        if (!ref.IsNull() && ref == item) {
             if (quantity != 0)
                 it->SetQuantity(quantity);
             else
-                m_equipment.erase(it);
-            SetChanged();
-            return;
+                list.erase(it);
+            return true;
         }
     }
     if (quantity == 0)
-        return;
-    m_equipment.PushBack(EstabUnitEquipment(equipment, quantity));
-    SetChanged();
+        return false;
+    list.PushBack(Line(item, quantity));
+    return true;
+}
+
+} // namespace
+
+void EstabForce::SetUnitEquipment(EstabEquipment* equipment, int quantity)
+{
+    if (SetLineQuantity(m_equipment, equipment, quantity, &EstabUnitEquipment::GetEquipmentRef))
+        SetChanged();
 }
 
 void EstabForce::SetUnitAmmo(EstabAmmo* ammo, int quantity)
 {
-    for (auto it = m_ammo.begin(); it != m_ammo.end(); ++it) {
-        if (!it->GetAmmoRef().IsNull() && it->GetAmmoRef() == ammo) {
-            if (quantity != 0)
-                it->SetQuantity(quantity);
-            else
-                m_ammo.erase(it);
-            SetChanged();
-            return;
-        }
-    }
-    if (quantity == 0)
-        return;
-    m_ammo.PushBack(EstabUnitAmmo(ammo, quantity));
-    SetChanged();
+    if (SetLineQuantity(m_ammo, ammo, quantity, &EstabUnitAmmo::GetAmmoRef))
+        SetChanged();
 }
 
 void EstabForce::ClearUnitEquipment()

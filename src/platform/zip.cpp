@@ -212,13 +212,7 @@ bool ZipReader::GoToFirst()
         throw ZipError("Cannot read the zip archive \"" + m_path + "\"");
     if (info.number_entry == 0)
         return false;
-    const int rc = unzGoToFirstFile(m_unz);
-    if (rc == UNZ_END_OF_LIST_OF_FILE)
-        return false;
-    if (rc != UNZ_OK)
-        throw ZipError("Cannot read the zip archive \"" + m_path + "\"");
-    LoadCurrent();
-    return true;
+    return Land(unzGoToFirstFile(m_unz));
 }
 
 bool ZipReader::GoToNext()
@@ -226,10 +220,14 @@ bool ZipReader::GoToNext()
     if (!m_hasCurrent)
         return false;
     m_hasCurrent = false;
-    const int rc = unzGoToNextFile(m_unz);
-    if (rc == UNZ_END_OF_LIST_OF_FILE)
+    return Land(unzGoToNextFile(m_unz));
+}
+
+bool ZipReader::Land(int moveResult)
+{
+    if (moveResult == UNZ_END_OF_LIST_OF_FILE)
         return false;
-    if (rc != UNZ_OK)
+    if (moveResult != UNZ_OK)
         throw ZipError("Cannot read the zip archive \"" + m_path + "\"");
     LoadCurrent();
     return true;

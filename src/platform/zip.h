@@ -80,6 +80,8 @@ public:
     std::vector<std::uint8_t> ReadCurrent(std::uint64_t maxSize);
 
 private:
+    // After a move to another member: false past the last one, else loads its header.
+    bool Land(int moveResult);
     void LoadCurrent();
 
     std::string m_path;

@@ -15,6 +15,7 @@
 #include "estab/EstabVehicle.h"
 #include "estab/EstabWeapon.h"
 #include "foundation/pod/PodDatabase.h"
+#include "support/EstabFixture.h"
 #include "support/PodArchiveSupport.h"
 #include "support/RecordingAlerts.h"
 
@@ -48,17 +49,11 @@ protected:
         return weapon;
     }
 
-    static void Perf(EstabWeapon& weapon, int fireType, CPodFloat rate, std::vector<std::pair<int, double>> items,
-                     double penetration = 0)
+    static void Perf(EstabWeapon& weapon, int fireType, CPodFloat rate,
+                     std::initializer_list<std::pair<int, double>> items, double penetration = 0)
     {
         weapon.SetRateOfFire(fireType, kROFNormal, rate);
-        int i = 0;
-        for (const auto& [range, accuracy] : items) {
-            weapon.SetRange(fireType, i, range);
-            weapon.SetAccuracy(fireType, i, CPodFloat(accuracy));
-            weapon.SetArmourPenetration(fireType, i, CPodFloat(penetration));
-            ++i;
-        }
+        estabfixture::FireTable(weapon, fireType, items, penetration);
     }
 
     EstabVehicle* Vehicle(int type, double frontArmour = 0, double crossCountryFuel = 0)

@@ -40,17 +40,6 @@ ZRImage* Picture(CPodDatabase& database, int width)
     return image;
 }
 
-void Table(EstabWeapon& weapon, int fireType, std::initializer_list<std::pair<int, double>> items, double penetration = 0)
-{
-    int i = 0;
-    for (const auto& [range, accuracy] : items) {
-        weapon.SetRange(fireType, i, range);
-        weapon.SetAccuracy(fireType, i, CPodFloat(accuracy));
-        weapon.SetArmourPenetration(fireType, i, CPodFloat(penetration));
-        ++i;
-    }
-}
-
 EstabService* MakeTree(CPodDatabase& database, const char* sideName, const char* nationName, EstabSide*& side,
                        EstabNation*& nation)
 {
@@ -69,6 +58,18 @@ EstabService* MakeTree(CPodDatabase& database, const char* sideName, const char*
 }
 
 } // namespace
+
+void FireTable(EstabWeapon& weapon, int fireType, std::initializer_list<std::pair<int, double>> items,
+               double penetration)
+{
+    int i = 0;
+    for (const auto& [range, accuracy] : items) {
+        weapon.SetRange(fireType, i, range);
+        weapon.SetAccuracy(fireType, i, CPodFloat(accuracy));
+        weapon.SetArmourPenetration(fireType, i, CPodFloat(penetration));
+        ++i;
+    }
+}
 
 SmallEstab BuildSmallEstab(CPodDatabase& database)
 {
@@ -90,7 +91,7 @@ SmallEstab BuildSmallEstab(CPodDatabase& database)
     e.rifle->SetAmmo(kFireAntiPersonnel, e.smallArmsAmmo);
     e.rifle->SetRateOfFire(kFireAntiPersonnel, kROFNormal, CPodFloat(5.0));
     e.rifle->SetLoad(kFireAntiPersonnel, 50);
-    Table(*e.rifle, kFireAntiPersonnel, {{100, 0.6}, {300, 0.4}, {600, 0.2}});
+    FireTable(*e.rifle, kFireAntiPersonnel, {{100, 0.6}, {300, 0.4}, {600, 0.2}});
 
     e.machineGun = Add<EstabWeapon>(database, "Machine gun");
     e.machineGun->SetType(kWeaponSmallArm);
@@ -98,7 +99,7 @@ SmallEstab BuildSmallEstab(CPodDatabase& database)
     e.machineGun->SetAmmo(kFireAntiPersonnel, e.smallArmsAmmo);
     e.machineGun->SetRateOfFire(kFireAntiPersonnel, kROFNormal, CPodFloat(60.0));
     e.machineGun->SetLoad(kFireAntiPersonnel, 500);
-    Table(*e.machineGun, kFireAntiPersonnel, {{250, 0.5}, {500, 0.3}, {1000, 0.1}});
+    FireTable(*e.machineGun, kFireAntiPersonnel, {{250, 0.5}, {500, 0.3}, {1000, 0.1}});
 
     e.mortar = Add<EstabWeapon>(database, "Mortar");
     e.mortar->SetType(kWeaponMortar);
@@ -108,7 +109,7 @@ SmallEstab BuildSmallEstab(CPodDatabase& database)
     e.mortar->SetLoad(kFireAntiPersonnel, 30);
     e.mortar->SetCrew(3);
     e.mortar->SetBurstRadius(kFireAntiPersonnel, 15);
-    Table(*e.mortar, kFireAntiPersonnel, {{2000, 0.3}});
+    FireTable(*e.mortar, kFireAntiPersonnel, {{2000, 0.3}});
 
     e.tankGun = Add<EstabWeapon>(database, "Tank gun");
     e.tankGun->SetType(kWeaponGun);
@@ -120,8 +121,8 @@ SmallEstab BuildSmallEstab(CPodDatabase& database)
     e.tankGun->SetBurstRadius(kFireAntiPersonnel, 8);
     e.tankGun->SetLoad(kFireAntiArmour, 40);
     e.tankGun->SetLoad(kFireAntiPersonnel, 20);
-    Table(*e.tankGun, kFireAntiArmour, {{500, 0.8}, {1000, 0.6}, {2000, 0.3}}, 80.0);
-    Table(*e.tankGun, kFireAntiPersonnel, {{500, 0.6}, {1500, 0.3}});
+    FireTable(*e.tankGun, kFireAntiArmour, {{500, 0.8}, {1000, 0.6}, {2000, 0.3}}, 80.0);
+    FireTable(*e.tankGun, kFireAntiPersonnel, {{500, 0.6}, {1500, 0.3}});
 
     e.howitzer = Add<EstabWeapon>(database, "Howitzer");
     e.howitzer->SetType(kWeaponGun);
@@ -132,7 +133,7 @@ SmallEstab BuildSmallEstab(CPodDatabase& database)
     e.howitzer->SetMinRange(kFireBombard, 500);
     e.howitzer->SetLoad(kFireBombard, 30);
     e.howitzer->SetCrew(6);
-    Table(*e.howitzer, kFireBombard, {{12000, 0.5}});
+    FireTable(*e.howitzer, kFireBombard, {{12000, 0.5}});
 
     e.antiTankGun = Add<EstabWeapon>(database, "Anti-tank gun");
     e.antiTankGun->SetType(kWeaponGun);
@@ -142,7 +143,7 @@ SmallEstab BuildSmallEstab(CPodDatabase& database)
     e.antiTankGun->SetAmmo(kFireAntiArmour, e.apShot);
     e.antiTankGun->SetLoad(kFireAntiArmour, 25);
     e.antiTankGun->SetRateOfFire(kFireAntiArmour, kROFNormal, CPodFloat(8.0));
-    Table(*e.antiTankGun, kFireAntiArmour, {{500, 0.9}, {1000, 0.7}, {1500, 0.4}}, 100.0);
+    FireTable(*e.antiTankGun, kFireAntiArmour, {{500, 0.9}, {1000, 0.7}, {1500, 0.4}}, 100.0);
 
     e.tank = Add<EstabVehicle>(database, "Medium tank");
     e.tank->SetType(kVehicleTank);

@@ -6,6 +6,8 @@
 // section to division headquarters whose figures and supplies are computed as the
 // establishment tool computes them on import.
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 class CPodDatabase;
@@ -67,6 +69,11 @@ SmallEstab BuildSmallEstab(CPodDatabase& database);
 // Builds the database and saves it as a new file at data version 139; false when
 // the file cannot be written.
 bool CreateSmallEstabFile(const char* path);
+
+// Fills a weapon's range table for one fire type: (range, accuracy) per line,
+// every line with the same armour penetration.
+void FireTable(EstabWeapon& weapon, int fireType, std::initializer_list<std::pair<int, double>> items,
+               double penetration = 0);
 
 // The unit type of that name in an opened database (null when none).
 EstabForce* FindForce(CPodDatabase& database, const char* name);

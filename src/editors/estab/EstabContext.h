@@ -239,6 +239,18 @@ private:
     template <class Reader>
     void ImportElements(const std::vector<platform::XmlNode>& elements, EstabXMLKind kind, const char* errorKind,
                         Reader&& reader);
+    // Every stored record of a class as a `tag` element under the root, after the
+    // kind's header. The writer fills the element: write(element, record).
+    template <class Record, class Writer>
+    void ExportClass(platform::XmlNode root, const char* header, int32_t classNumber, const char* tag,
+                     Writer&& write);
+    // The records a parent lists as `tag` elements under the parent's element;
+    // references to no record are left out.
+    template <class RefList, class Writer>
+    void ExportChildren(platform::XmlNode parentElement, const RefList& refs, const char* tag, Writer&& write);
+    // The colours that unit type and service icons both carry.
+    template <class Icon>
+    void WriteIconColours(platform::XmlNode element, const Icon& icon);
 
     std::unique_ptr<platform::XmlDocument> m_document;
     EstabImageMap* m_imageMap = nullptr;

@@ -1,6 +1,7 @@
 // The "ammo" elements.
 #include "editors/estab/EstabContext.h"
 #include "editors/estab/EstabXML.h"
+#include "editors/estab/EstabXMLExport.h"
 #include "editors/estab/EstabXMLImportGuard.h"
 #include "estab/EstabAmmo.h"
 
@@ -9,12 +10,8 @@ using platform::XmlNode;
 
 void EstabContext::ExportAmmo(XmlNode root)
 {
-    AppendHeader(root, "Ammo:");
-    for (EstabClassWalk walk(*this, PodClassNo::EstabAmmo); !walk.AtEnd(); walk.Next()) {
-        XmlNode element = CreateElement("ammo");
-        WriteAmmo(element, *static_cast<EstabAmmo*>(walk.Current()));
-        root.AppendChild(element);
-    }
+    ExportClass<EstabAmmo>(root, "Ammo:", PodClassNo::EstabAmmo, "ammo",
+                       [this](XmlNode element, EstabAmmo& record) { WriteAmmo(element, record); });
 }
 
 void EstabContext::WriteAmmo(XmlNode element, EstabAmmo& ammo)

@@ -3,6 +3,7 @@
 #include "editors/estab/EstabContext.h"
 #include "editors/estab/EstabXML.h"
 #include "editors/estab/EstabXMLEnum.h"
+#include "editors/estab/EstabXMLExport.h"
 #include "editors/estab/EstabXMLExceptions.h"
 #include "editors/estab/EstabXMLImportGuard.h"
 #include "estab/EstabAmmo.h"
@@ -37,14 +38,8 @@ int32_t ReadUnsigned16Element(XmlNode element, const std::string& name)
 
 void EstabContext::ExportForces(XmlNode serviceElement, EstabService& service)
 {
-    for (const CPodIDPtr<EstabForce>& ref : service.GetForces()) {
-        EstabForce* force = ref.Get();
-        if (!force)
-            continue;
-        XmlNode element = CreateElement("force");
-        WriteForce(element, *force);
-        serviceElement.AppendChild(element);
-    }
+    ExportChildren(serviceElement, service.GetForces(), "force",
+                   [this](XmlNode element, EstabForce& force) { WriteForce(element, force); });
 }
 
 void EstabContext::WriteForce(XmlNode element, EstabForce& force)
@@ -115,11 +110,7 @@ void EstabContext::WriteForce(XmlNode element, EstabForce& force)
 XmlNode EstabContext::WriteForceIcon(const std::string& name, const EstabForceIcon& icon)
 {
     XmlNode element = CreateElement(name);
-    element.AppendChild(CreateColourElement("background-color", icon.GetBackgroundColor()));
-    element.AppendChild(CreateColourElement("background-dark-color", icon.GetBackgroundDarkColor()));
-    element.AppendChild(CreateColourElement("background-light-color", icon.GetBackgroundLightColor()));
-    element.AppendChild(CreateColourElement("designation-color", icon.GetDesignationColor()));
-    element.AppendChild(CreateTextElement("symbol-color", EnumText(XMLEnum_EstabSymColType, icon.GetSymbolColor())));
+    WriteIconColours(element, icon);
     element.AppendChild(CreateTextElement("military-symbol", EnumText(XMLEnum_EstabMilSymType, icon.GetMilitarySymbol())));
     element.AppendChild(CreateTextElement("picture-symbol", EnumText(XMLEnum_EstabPicSymType, icon.GetPictureSymbol())));
     element.AppendChild(CreateTextElement("force-size-icon", EnumText(XMLEnum_EstabIconSizeType, icon.GetForceSizeIcon())));

@@ -2,6 +2,7 @@
 #include "editors/estab/EstabContext.h"
 #include "editors/estab/EstabXML.h"
 #include "editors/estab/EstabXMLEnum.h"
+#include "editors/estab/EstabXMLExport.h"
 #include "editors/estab/EstabXMLImportGuard.h"
 #include "estab/EstabFormationEffects.h"
 
@@ -16,13 +17,9 @@ const char* const kFacings[EstabFormationEffects::kDirectionCount] = {"front", "
 
 void EstabContext::ExportFormationEffects(XmlNode root)
 {
-    AppendHeader(root, "Formation Effects:");
-    for (EstabClassWalk walk(*this, PodClassNo::EstabFormationEffects); !walk.AtEnd(); walk.Next()) {
-        auto* record = static_cast<EstabFormationEffects*>(walk.Current());
-        XmlNode element = CreateElement("formation-effects");
-        WriteFormationEffects(element, *record);
-        root.AppendChild(element);
-    }
+    ExportClass<EstabFormationEffects>(
+        root, "Formation Effects:", PodClassNo::EstabFormationEffects, "formation-effects",
+        [this](XmlNode element, EstabFormationEffects& record) { WriteFormationEffects(element, record); });
 }
 
 void EstabContext::WriteFormationEffects(XmlNode element, EstabFormationEffects& record)

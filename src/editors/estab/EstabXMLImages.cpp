@@ -2,6 +2,7 @@
 // names and descriptions, which every record kind but two starts with.
 #include "editors/estab/EstabContext.h"
 #include "editors/estab/EstabXML.h"
+#include "editors/estab/EstabXMLExport.h"
 #include "editors/estab/EstabXMLExceptions.h"
 #include "editors/estab/EstabXMLImportGuard.h"
 #include "estab/Estab.h"
@@ -76,12 +77,8 @@ ZRImage* EstabContext::ReadImageElement(XmlNode element, const std::string& name
 
 void EstabContext::ExportImages(XmlNode root)
 {
-    AppendHeader(root, "Images:");
-    for (EstabClassWalk walk(*this, PodClassNo::ZRImage); !walk.AtEnd(); walk.Next()) {
-        XmlNode element = CreateElement("image");
-        WriteImage(element, *static_cast<ZRImage*>(walk.Current()));
-        root.AppendChild(element);
-    }
+    ExportClass<ZRImage>(root, "Images:", PodClassNo::ZRImage, "image",
+                       [this](XmlNode element, ZRImage& record) { WriteImage(element, record); });
 }
 
 void EstabContext::WriteImage(XmlNode element, ZRImage& image)

@@ -3,6 +3,7 @@
 #include "editors/estab/EstabContext.h"
 #include "editors/estab/EstabXML.h"
 #include "editors/estab/EstabXMLEnum.h"
+#include "editors/estab/EstabXMLExport.h"
 #include "editors/estab/EstabXMLImportGuard.h"
 #include "estab/EstabNation.h"
 #include "estab/EstabService.h"
@@ -17,14 +18,10 @@ using platform::XmlNode;
 
 void EstabContext::ExportSides(XmlNode root)
 {
-    AppendHeader(root, "Sides:");
-    for (EstabClassWalk walk(*this, PodClassNo::EstabSide); !walk.AtEnd(); walk.Next()) {
-        auto* side = static_cast<EstabSide*>(walk.Current());
-        XmlNode element = CreateElement("side");
-        WriteSide(element, *side);
-        ExportNations(element, *side);
-        root.AppendChild(element);
-    }
+    ExportClass<EstabSide>(root, "Sides:", PodClassNo::EstabSide, "side", [this](XmlNode element, EstabSide& side) {
+        WriteSide(element, side);
+        ExportNations(element, side);
+    });
 }
 
 void EstabContext::WriteSide(XmlNode element, EstabSide& side)
@@ -39,15 +36,10 @@ void EstabContext::WriteSide(XmlNode element, EstabSide& side)
 
 void EstabContext::ExportNations(XmlNode sideElement, EstabSide& side)
 {
-    for (const CPodIDPtr<EstabNation>& ref : side.GetNations()) {
-        EstabNation* nation = ref.Get();
-        if (!nation)
-            continue;
-        XmlNode element = CreateElement("nation");
-        WriteNation(element, *nation);
-        ExportServices(element, *nation);
-        sideElement.AppendChild(element);
-    }
+    ExportChildren(sideElement, side.GetNations(), "nation", [this](XmlNode element, EstabNation& nation) {
+        WriteNation(element, nation);
+        ExportServices(element, nation);
+    });
 }
 
 void EstabContext::WriteNation(XmlNode element, EstabNation& nation)
@@ -60,15 +52,10 @@ void EstabContext::WriteNation(XmlNode element, EstabNation& nation)
 
 void EstabContext::ExportServices(XmlNode nationElement, EstabNation& nation)
 {
-    for (const CPodIDPtr<EstabService>& ref : nation.GetServices()) {
-        EstabService* service = ref.Get();
-        if (!service)
-            continue;
-        XmlNode element = CreateElement("service");
-        WriteService(element, *service);
-        ExportForces(element, *service);
-        nationElement.AppendChild(element);
-    }
+    ExportChildren(nationElement, nation.GetServices(), "service", [this](XmlNode element, EstabService& service) {
+        WriteService(element, service);
+        ExportForces(element, service);
+    });
 }
 
 void EstabContext::WriteService(XmlNode element, EstabService& service)
@@ -92,11 +79,7 @@ void EstabContext::WriteService(XmlNode element, EstabService& service)
 XmlNode EstabContext::WriteServiceIcon(const std::string& name, const EstabServiceIcon& icon)
 {
     XmlNode element = CreateElement(name);
-    element.AppendChild(CreateColourElement("background-color", icon.GetBackgroundColor()));
-    element.AppendChild(CreateColourElement("background-dark-color", icon.GetBackgroundDarkColor()));
-    element.AppendChild(CreateColourElement("background-light-color", icon.GetBackgroundLightColor()));
-    element.AppendChild(CreateColourElement("designation-color", icon.GetDesignationColor()));
-    element.AppendChild(CreateTextElement("symbol-color", EnumText(XMLEnum_EstabSymColType, icon.GetSymbolColor())));
+    WriteIconColours(element, icon);
     return element;
 }
 

@@ -2,6 +2,7 @@
 #include "editors/estab/EstabContext.h"
 #include "editors/estab/EstabXML.h"
 #include "editors/estab/EstabXMLEnum.h"
+#include "editors/estab/EstabXMLExport.h"
 #include "editors/estab/EstabXMLImportGuard.h"
 #include "estab/EstabRadio.h"
 #include "estab/EstabVehicle.h"
@@ -25,12 +26,8 @@ CPodFloat ReadRealAt(XmlNode element, const std::string& xpath)
 
 void EstabContext::ExportVehicles(XmlNode root)
 {
-    AppendHeader(root, "Vehicles:");
-    for (EstabClassWalk walk(*this, PodClassNo::EstabVehicle); !walk.AtEnd(); walk.Next()) {
-        XmlNode element = CreateElement("vehicle");
-        WriteVehicle(element, *static_cast<EstabVehicle*>(walk.Current()));
-        root.AppendChild(element);
-    }
+    ExportClass<EstabVehicle>(root, "Vehicles:", PodClassNo::EstabVehicle, "vehicle",
+                       [this](XmlNode element, EstabVehicle& record) { WriteVehicle(element, record); });
 }
 
 void EstabContext::WriteVehicle(XmlNode element, EstabVehicle& vehicle)
@@ -107,12 +104,8 @@ void EstabContext::ImportVehicles(XmlDocument& document)
 
 void EstabContext::ExportRadios(XmlNode root)
 {
-    AppendHeader(root, "Radios:");
-    for (EstabClassWalk walk(*this, PodClassNo::EstabRadio); !walk.AtEnd(); walk.Next()) {
-        XmlNode element = CreateElement("radio");
-        WriteRadio(element, *static_cast<EstabRadio*>(walk.Current()));
-        root.AppendChild(element);
-    }
+    ExportClass<EstabRadio>(root, "Radios:", PodClassNo::EstabRadio, "radio",
+                       [this](XmlNode element, EstabRadio& record) { WriteRadio(element, record); });
 }
 
 void EstabContext::WriteRadio(XmlNode element, EstabRadio& radio)

@@ -3,6 +3,7 @@
 #include "editors/estab/EstabContext.h"
 #include "editors/estab/EstabXML.h"
 #include "editors/estab/EstabXMLEnum.h"
+#include "editors/estab/EstabXMLExport.h"
 #include "editors/estab/EstabXMLExceptions.h"
 #include "editors/estab/EstabXMLImportGuard.h"
 #include "estab/EstabAmmo.h"
@@ -72,12 +73,8 @@ void EstabContext::ReadEquipment(XmlNode element, EstabEquipment& equipment)
 
 void EstabContext::ExportWeapons(XmlNode root)
 {
-    AppendHeader(root, "Weapons:");
-    for (EstabClassWalk walk(*this, PodClassNo::EstabWeapon); !walk.AtEnd(); walk.Next()) {
-        XmlNode element = CreateElement("weapon");
-        WriteWeapon(element, *static_cast<EstabWeapon*>(walk.Current()));
-        root.AppendChild(element);
-    }
+    ExportClass<EstabWeapon>(root, "Weapons:", PodClassNo::EstabWeapon, "weapon",
+                       [this](XmlNode element, EstabWeapon& record) { WriteWeapon(element, record); });
 }
 
 void EstabContext::WriteWeapon(XmlNode element, EstabWeapon& weapon)

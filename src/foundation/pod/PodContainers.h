@@ -63,6 +63,17 @@ uint32_t TransferCount(CPodArchive& archive, size_t size)
     return count;
 }
 
+// The count, then each element; loading sizes the sequence to the count first.
+template <class T, class Sequence>
+void TransferSequence(CPodArchive& archive, Sequence& sequence)
+{
+    const uint32_t count = TransferCount<T>(archive, sequence.size());
+    if (archive.IsLoading())
+        sequence.resize(count);
+    for (T& element : sequence)
+        TransferElement(archive, element);
+}
+
 } // namespace PodDetail
 
 template <class T>
@@ -86,11 +97,7 @@ public:
 
     void Serialise(CPodArchive& archive) override
     {
-        const uint32_t count = PodDetail::TransferCount<T>(archive, this->size());
-        if (archive.IsLoading())
-            this->resize(count);
-        for (T& element : *this)
-            PodDetail::TransferElement(archive, element);
+        PodDetail::TransferSequence<T>(archive, *this);
     }
 };
 
@@ -132,11 +139,7 @@ public:
 
     void Serialise(CPodArchive& archive) override
     {
-        const uint32_t count = PodDetail::TransferCount<T>(archive, this->size());
-        if (archive.IsLoading())
-            this->resize(count);
-        for (T& element : *this)
-            PodDetail::TransferElement(archive, element);
+        PodDetail::TransferSequence<T>(archive, *this);
     }
 };
 

@@ -502,6 +502,24 @@ bool CPodDatabase::CheckIntegrity()
     std::vector<uint8_t> marked(static_cast<size_t>(std::max(count, 0)), 0);
     bool good = true;
 
+    // Reads a node's header and gives its slot to the chain of (cls, id); a slot
+    // already given away means two chains share the node.
+    auto claim = [&](int32_t n, int32_t cls, int32_t id, CPodNodeHeader& h) {
+        if (!m_file.ReadNodeHeader(n, h))
+            return false;
+        const size_t slot = static_cast<size_t>(n);
+        if (marked[slot]) {
+            PodReport("FAILED INTEGRITY CHECK:\n   Node %d is a member of two different node-chains!\n   Node thinks "
+                      "it belongs to:\n      Object %d, ClassID %d\n   Also belongs to the node-chain of:\n      "
+                      "Object %d, ClassID %d\n",
+                      n, h.objectId, h.classNumber, id, cls);
+            return false;
+        }
+        marked[slot] = 1;
+        owner[slot] = {cls, id};
+        return true;
+    };
+
     for (CPodEntryIterator it(*this); !it.AtEnd(); it.Next()) {
         const int32_t cls = it.GetClassNumber();
         const int32_t id = it.GetObjectID();
@@ -516,21 +534,10 @@ bool CPodDatabase::CheckIntegrity()
                 break;
             }
             CPodNodeHeader h;
-            if (!m_file.ReadNodeHeader(n, h)) {
+            if (!claim(n, cls, id, h)) {
                 good = false;
                 break;
             }
-            const size_t slot = static_cast<size_t>(n);
-            if (marked[slot]) {
-                PodReport("FAILED INTEGRITY CHECK:\n   Node %d is a member of two different node-chains!\n   Node "
-                          "thinks it belongs to:\n      Object %d, ClassID %d\n   Also belongs to the node-chain "
-                          "of:\n      Object %d, ClassID %d\n",
-                          n, h.objectId, h.classNumber, id, cls);
-                good = false;
-                break;
-            }
-            marked[slot] = 1;
-            owner[slot] = {cls, id};
             if (h.classNumber != cls || h.objectId != id) {
                 PodReport("FAILED INTEGRITY CHECK:\n   Object %d of class %d (%s) has an incorrect header in chunk "
                           "%d (node %d):\n      Class ID %d,  Object ID %d\n",
@@ -554,20 +561,10 @@ bool CPodDatabase::CheckIntegrity()
             break;
         }
         CPodNodeHeader h;
-        if (!m_file.ReadNodeHeader(n, h)) {
+        if (!claim(n, 0, -1, h)) {
             good = false;
             break;
         }
-        const size_t slot = static_cast<size_t>(n);
-        if (marked[slot]) {
-            PodReport("FAILED INTEGRITY CHECK:\n   Node %d is a member of two different node-chains!\n   Node thinks "
-                      "it belongs to:\n      Object %d, ClassID %d\n   Also belongs to the node-chain of:\n      "
-                      "Object %d, ClassID %d\n",
-                      n, h.objectId, h.classNumber, -1, 0);
-            good = false;
-            break;
-        }
-        marked[slot] = 1;
         if (!h.IsFree()) {
             PodReport("FAILED INTEGRITY CHECK\n   Deleted node %d has an incorrect header:\n       Class ID %d,  "
                       "Object ID %d)\n",

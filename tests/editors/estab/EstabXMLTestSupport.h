@@ -1,12 +1,13 @@
 #pragma once
 // Shared pieces of the establishment XML tests: class registration, a logger that
-// keeps its lines, and exception messages.
+// keeps its lines, exception messages and picture records.
 #include <gtest/gtest.h>
 
 #include "editors/estab/EstabContext.h"
 #include "editors/estab/EstabXMLLogger.h"
 #include "estab/EstabRegistration.h"
 #include "foundation/base/ZRException.h"
+#include "foundation/base/ZRImage.h"
 #include "foundation/pod/PodRegistration.h"
 
 #include <string>
@@ -49,4 +50,15 @@ inline bool LogHas(const EstabContext& context, const std::string& line)
         if (l == line)
             return true;
     return false;
+}
+
+// A picture record of that bitmap, added to the context.
+inline CPtr<ZRImage> AddImage(EstabContext& context, int32_t id, int32_t fileId, const platform::Image& bitmap)
+{
+    CPtr<ZRImage> image = new ZRImage();
+    image->SetObjectID(id);
+    CopyBitmapToImage(bitmap, *image);
+    image->SetFileId(fileId);
+    context.Add(image.Get());
+    return image;
 }

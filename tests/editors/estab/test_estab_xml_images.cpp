@@ -28,16 +28,6 @@ platform::Image Pattern(int w, int h, int seed)
     return bitmap;
 }
 
-CPtr<ZRImage> AddImage(EstabContext& context, int32_t id, int32_t fileId, const platform::Image& bitmap)
-{
-    CPtr<ZRImage> image = new ZRImage();
-    image->SetObjectID(id);
-    CopyBitmapToImage(bitmap, *image);
-    image->SetFileId(fileId);
-    context.Add(image.Get());
-    return image;
-}
-
 } // namespace
 
 class EstabXMLImagesTest : public EstabXMLTest {

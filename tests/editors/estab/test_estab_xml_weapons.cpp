@@ -33,12 +33,7 @@ CPtr<ZRImage> AddImage(EstabContext& context, int32_t id, int32_t fileId)
 {
     platform::Image bitmap(3, 2);
     bitmap.SetColor(1, 1, platform::RGB(255, 0, 0));
-    CPtr<ZRImage> image = new ZRImage();
-    image->SetObjectID(id);
-    CopyBitmapToImage(bitmap, *image);
-    image->SetFileId(fileId);
-    context.Add(image.Get());
-    return image;
+    return ::AddImage(context, id, fileId, bitmap);
 }
 
 CPtr<EstabWeapon> AddWeapon(EstabContext& context, int32_t id, const char* name)

@@ -93,6 +93,32 @@ Image Screenshot(Display* x)
     return img;
 }
 
+// Screenshots until the top middle of a window at `at` shows `colour` (two
+// seconds at most); the last screenshot.
+Image ScreenWhenShowing(Display* x, Point at, Size size, Color colour)
+{
+    Image screen;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        SDL_PumpEvents();
+        screen = Screenshot(x);
+        if (screen.GetColor(at.x + size.cx / 2, at.y + 8) == colour)
+            break;
+        SleepReal(20);
+    }
+    return screen;
+}
+
+// The pixels of a window's own picture that the screen shows otherwise at `at`.
+int DifferingPixels(const Image& screen, Point at, const Image& own)
+{
+    int differing = 0;
+    for (int y = 0; y < own.Height(); ++y)
+        for (int xx = 0; xx < own.Width(); ++xx)
+            if (screen.GetPixelWord(at.x + xx, at.y + y) != own.GetPixelWord(xx, y))
+                ++differing;
+    return differing;
+}
+
 } // namespace
 #endif
 
@@ -138,13 +164,7 @@ TEST_F(Xvfb, MessageBoxShowsInARealServerAndAnswersItsKeys)
         Size size = box->GetWindowSize();
         Point at{(kScreenWidth - size.cx) / 2, (kScreenHeight - size.cy) / 2};
         // wait until the server shows the box where SDL centred it
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            SDL_PumpEvents();
-            screen = Screenshot(x);
-            if (screen.GetColor(at.x + size.cx / 2, at.y + 8) == GetSysColor(COLOR_ACTIVECAPTION))
-                break;
-            SleepReal(20);
-        }
+        screen = ScreenWhenShowing(x, at, size, GetSysColor(COLOR_ACTIVECAPTION));
         // Enter, as the X server would deliver it, through SDL's event queue
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -162,12 +182,7 @@ TEST_F(Xvfb, MessageBoxShowsInARealServerAndAnswersItsKeys)
     EXPECT_TRUE(WritePngFile(screen, "test-output/xvfb-messagebox.png"));
     ASSERT_FALSE(expected.IsEmpty());
     Point at{(kScreenWidth - expected.Width()) / 2, (kScreenHeight - expected.Height()) / 2};
-    int differing = 0;
-    for (int y = 0; y < expected.Height(); ++y)
-        for (int xx = 0; xx < expected.Width(); ++xx)
-            if (screen.GetPixelWord(at.x + xx, at.y + y) != expected.GetPixelWord(xx, y))
-                ++differing;
-    EXPECT_EQ(differing, 0) << "the screen shows the box's own picture";
+    EXPECT_EQ(DifferingPixels(screen, at, expected), 0) << "the screen shows the box's own picture";
     EXPECT_EQ(screen.GetColor(at.x + expected.Width() / 2, at.y + 8), GetSysColor(COLOR_ACTIVECAPTION));
     EXPECT_EQ(screen.GetColor(2, 2), RGB(0, 0, 0)); // the bare root window around it
 #endif
@@ -187,23 +202,10 @@ TEST_F(Xvfb, WorkingWindowDialogShowsItsStatus)
     ASSERT_NE(dlg.NativeWindowId(), 0u);
     Size size = dlg.GetWindowSize();
     Point at{(kScreenWidth - size.cx) / 2, (kScreenHeight - size.cy) / 2};
-    Image screen;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        SDL_PumpEvents();
-        screen = Screenshot(x);
-        if (screen.GetColor(at.x + size.cx / 2, at.y + 8) == GetSysColor(COLOR_ACTIVECAPTION))
-            break;
-        SleepReal(20);
-    }
+    Image screen = ScreenWhenShowing(x, at, size, GetSysColor(COLOR_ACTIVECAPTION));
     std::filesystem::create_directories("test-output");
     EXPECT_TRUE(WritePngFile(screen, "test-output/xvfb-working-window.png"));
-    Image own = dlg.Snapshot();
-    int differing = 0;
-    for (int y = 0; y < own.Height(); ++y)
-        for (int xx = 0; xx < own.Width(); ++xx)
-            if (screen.GetPixelWord(at.x + xx, at.y + y) != own.GetPixelWord(xx, y))
-                ++differing;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(screen, at, dlg.Snapshot()), 0);
     // the status line is drawn (anti-aliased text: anything but the face colour)
     Rect status = dlg.Dialog().FindControl(1570)->rect.Offset(at.x + kFrameBorder, at.y + kFrameBorder + kCaptionHeight);
     bool ink = false;
@@ -240,17 +242,6 @@ TEST_F(Xvfb, WorkingWindowDisplayComesAndGoesOnTheScreen)
 #else
     auto* platformWindow = dynamic_cast<Win32WorkingWindow*>(ZRWorkingWindow::GetRegistered());
     ASSERT_NE(platformWindow, nullptr);
-    auto shownAt = [&](Point at, Size size) {
-        Image screen;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            SDL_PumpEvents();
-            screen = Screenshot(x);
-            if (screen.GetColor(at.x + size.cx / 2, at.y + 8) == GetSysColor(COLOR_ACTIVECAPTION))
-                break;
-            SleepReal(20);
-        }
-        return screen;
-    };
     Point at;
     Size size;
     {
@@ -261,27 +252,14 @@ TEST_F(Xvfb, WorkingWindowDisplayComesAndGoesOnTheScreen)
         ASSERT_NE(dlg->NativeWindowId(), 0u);
         size = dlg->GetWindowSize();
         at = {(kScreenWidth - size.cx) / 2, (kScreenHeight - size.cy) / 2};
-        Image screen = shownAt(at, size);
+        Image screen = ScreenWhenShowing(x, at, size, GetSysColor(COLOR_ACTIVECAPTION));
         std::filesystem::create_directories("test-output");
         EXPECT_TRUE(WritePngFile(screen, "test-output/xvfb-working-window-display.png"));
-        Image own = dlg->Snapshot();
-        int differing = 0;
-        for (int y = 0; y < own.Height(); ++y)
-            for (int xx = 0; xx < own.Width(); ++xx)
-                if (screen.GetPixelWord(at.x + xx, at.y + y) != own.GetPixelWord(xx, y))
-                    ++differing;
-        EXPECT_EQ(differing, 0) << "the screen shows the window's own picture";
+        EXPECT_EQ(DifferingPixels(screen, at, dlg->Snapshot()), 0) << "the screen shows the window's own picture";
     }
     EXPECT_EQ(platformWindow->GetDialog(), nullptr);
     // the last display gone, the window has left the screen
-    Image screen;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        SDL_PumpEvents();
-        screen = Screenshot(x);
-        if (screen.GetColor(at.x + size.cx / 2, at.y + 8) == RGB(0, 0, 0))
-            break;
-        SleepReal(20);
-    }
+    Image screen = ScreenWhenShowing(x, at, size, RGB(0, 0, 0));
     EXPECT_EQ(screen.GetColor(at.x + size.cx / 2, at.y + 8), RGB(0, 0, 0));
 #endif
 }
