@@ -16,10 +16,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# the sanitizer and fuzz runs first, so that the main suite's summary closes the output
 test: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
 	@scripts/extra-tests $(BUILD)
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
 
 run: build
 	@scripts/run-main $(BUILD)
