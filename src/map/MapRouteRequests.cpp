@@ -138,43 +138,35 @@ bool MapTerrainTable::DirectLeg(const RouteCalculation& leg, FPRouteOutput& outp
     return false;
 }
 
-bool MapTerrainTable::FindQuickestRoute(const RouteCalculation& calculation, FPRouteOutput& output)
+bool MapTerrainTable::StartRequest(const RouteCalculation& calculation, FPRouteOutput& output)
 {
     if (!calculation.AreLegsConnected()) {
         output.SetStatus(FPRouteOutput::kNotConnected);
         return false;
     }
     PrepareRouteSearch(calculation, output);
-    return RunLegs(calculation, output, &MapTerrainTable::QuickestLeg);
+    return true;
+}
+
+bool MapTerrainTable::FindQuickestRoute(const RouteCalculation& calculation, FPRouteOutput& output)
+{
+    return StartRequest(calculation, output) && RunLegs(calculation, output, &MapTerrainTable::QuickestLeg);
 }
 
 bool MapTerrainTable::FindStraightRoute(const RouteCalculation& calculation, FPRouteOutput& output)
 {
-    if (!calculation.AreLegsConnected()) {
-        output.SetStatus(FPRouteOutput::kNotConnected);
-        return false;
-    }
-    PrepareRouteSearch(calculation, output);
-    return RunLegs(calculation, output, &MapTerrainTable::StraightLeg);
+    return StartRequest(calculation, output) && RunLegs(calculation, output, &MapTerrainTable::StraightLeg);
 }
 
 bool MapTerrainTable::FindRouteAvoiding(const RouteCalculation& calculation, FPRouteOutput& output)
 {
-    if (!calculation.AreLegsConnected()) {
-        output.SetStatus(FPRouteOutput::kNotConnected);
-        return false;
-    }
-    PrepareRouteSearch(calculation, output);
-    return RunLegs(calculation, output, &MapTerrainTable::AvoidingLeg);
+    return StartRequest(calculation, output) && RunLegs(calculation, output, &MapTerrainTable::AvoidingLeg);
 }
 
 bool MapTerrainTable::FindRoute(const RouteCalculation& calculation, FPRouteOutput& output)
 {
-    if (!calculation.AreLegsConnected()) {
-        output.SetStatus(FPRouteOutput::kNotConnected);
+    if (!StartRequest(calculation, output))
         return false;
-    }
-    PrepareRouteSearch(calculation, output);
     if (FindStraightRoute(calculation, output)) {
         const bool evaluated = output.Evaluate(calculation);
         output.SetStatus(evaluated ? FPRouteOutput::kFound : FPRouteOutput::kNoRoute);

@@ -202,6 +202,8 @@ public:
 private:
     using LegMethod = bool (MapTerrainTable::*)(const RouteCalculation&, FPRouteOutput&);
     bool RunLegs(const RouteCalculation& calculation, FPRouteOutput& output, LegMethod method);
+    // Refuses legs that are not connected, else prepares the search.
+    bool StartRequest(const RouteCalculation& calculation, FPRouteOutput& output);
     bool QuickestLeg(const RouteCalculation& leg, FPRouteOutput& output);
     bool StraightLeg(const RouteCalculation& leg, FPRouteOutput& output);
     bool AvoidingLeg(const RouteCalculation& leg, FPRouteOutput& output);
