@@ -1,5 +1,7 @@
 #include "map/MapObj.h"
 
+#include <unordered_set>
+
 #include <algorithm>
 
 #include "foundation/pod/PodArchive.h"
@@ -86,11 +88,16 @@ void MapContainer::Accept(MapCode& code)
 
 void MapContainer::AcceptChildren(MapCode& code)
 {
-    // A map is four levels deep; children lists come from the file, and one
-    // that leads back to its own container must not recurse for ever.
+    // A map is a tree four levels deep, but children lists come from the file:
+    // one that leads back to a container, or names one container many times,
+    // must not recurse for ever or visit a shared subtree over and over.
     constexpr int kMaxDepth = 32;
     static thread_local int depth = 0;
-    if (depth >= kMaxDepth) {
+    static thread_local std::unordered_set<const MapContainer*> visited;
+    if (depth == 0) {
+        visited.clear();
+    }
+    if (depth >= kMaxDepth || !visited.insert(this).second) {
         return;
     }
     ++depth;

@@ -434,8 +434,29 @@ TEST_F(MapTreeTest, AChildListThatLoopsBackEndsTheWalk)
     auto* group = AddChild<MapLayer>(db, *map, 2, "Ground");
     group->GetChildren().push_back(CPodIDPtr<MapObj>(group));  // as a damaged file could hold
     map->Accept(counter);
-    EXPECT_EQ(counter.layers, 32);
+    EXPECT_EQ(counter.layers, 2);  // the group, then its looping entry, which stops there
     group->GetChildren().pop_back();  // the database cannot yet close over an entry holding itself
+}
+
+TEST_F(MapTreeTest, AContainerNamedManyTimesIsWalkedOnce)
+{
+    struct Counter : MapCode {
+        int layers = 0;
+        void VisitLayer(MapLayer&) override { ++layers; }
+    } counter;
+    Map* map = AddMap(db);
+    auto* group = AddChild<MapLayer>(db, *map, 2, "Ground");
+    auto* inner = AddChild<MapLayer>(db, *group, 3, "Woods");
+    // A damaged file naming one container over and over at every level would
+    // otherwise cost a number of visits growing as a power of the list length.
+    for (int i = 0; i < 200; ++i) {
+        group->GetChildren().push_back(CPodIDPtr<MapObj>(group));
+        inner->GetChildren().push_back(CPodIDPtr<MapObj>(group));
+    }
+    map->Accept(counter);
+    EXPECT_EQ(counter.layers, 1 + 201 + 200);
+    group->GetChildren().resize(1);
+    inner->GetChildren().clear();
 }
 
 TEST_F(MapTreeTest, CoverageReadOutOfOrderIsSorted)
