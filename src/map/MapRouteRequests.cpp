@@ -15,6 +15,26 @@ MapPathCostGrid& MapTerrainTable::GetPathCostGrid()
     return *m_pathCostGrid;
 }
 
+namespace {
+
+// A leg or a request ends found or with no route.
+bool Settle(FPRouteOutput& output, bool found)
+{
+    output.SetStatus(found ? FPRouteOutput::kFound : FPRouteOutput::kNoRoute);
+    return found;
+}
+
+template <class Search>
+bool TraceIfFound(MapPathCostGrid& grid, Search& search, const RouteCalculation& leg, FPRouteOutput& output)
+{
+    if (!search.Search())
+        return false;
+    grid.TraceRoute(leg, output, search.IsForward());
+    return true;
+}
+
+} // namespace
+
 bool MapTerrainTable::PrepareRouteSearch(const RouteCalculation&, FPRouteOutput& output)
 {
     output.GetPoints().clear();
@@ -81,35 +101,19 @@ bool MapTerrainTable::RunLegs(const RouteCalculation& calculation, FPRouteOutput
         output.AppendPoints(legOutput, true);
     }
     output.GetPoints().push_back(calculation.GetEndPoint());
-    if (output.Evaluate(calculation)) {
-        output.SetStatus(FPRouteOutput::kFound);
-        return true;
-    }
-    output.SetStatus(FPRouteOutput::kNoRoute);
-    return false;
+    return Settle(output, output.Evaluate(calculation));
 }
 
 bool MapTerrainTable::QuickestLeg(const RouteCalculation& leg, FPRouteOutput& output)
 {
     AStarSearch<MapAStarSearchParams> search(MapAStarSearchParams(*this, leg));
-    if (search.Search()) {
-        GetPathCostGrid().TraceRoute(leg, output, search.IsForward());
-        output.SetStatus(FPRouteOutput::kFound);
-        return true;
-    }
-    output.SetStatus(FPRouteOutput::kNoRoute);
-    return false;
+    return Settle(output, TraceIfFound(GetPathCostGrid(), search, leg, output));
 }
 
 bool MapTerrainTable::StraightLeg(const RouteCalculation& leg, FPRouteOutput& output)
 {
     GetStraightLine(leg.GetStartPoint(), leg.GetEndPoint(), output.GetPoints());
-    if (output.Evaluate(leg)) {
-        output.SetStatus(FPRouteOutput::kFound);
-        return true;
-    }
-    output.SetStatus(FPRouteOutput::kNoRoute);
-    return false;
+    return Settle(output, output.Evaluate(leg));
 }
 
 bool MapTerrainTable::AvoidingLeg(const RouteCalculation& leg, FPRouteOutput& output)
@@ -117,25 +121,13 @@ bool MapTerrainTable::AvoidingLeg(const RouteCalculation& leg, FPRouteOutput& ou
     MapExclusionSearch parameters(*this, leg);
     parameters.GetExclusions() = leg.GetExcludedPoints();
     AStarSearch<MapExclusionSearch> search(parameters);
-    if (search.Search()) {
-        GetPathCostGrid().TraceRoute(leg, output, search.IsForward());
-        output.SetStatus(FPRouteOutput::kFound);
-        return true;
-    }
-    output.SetStatus(FPRouteOutput::kNoRoute);
-    return false;
+    return Settle(output, TraceIfFound(GetPathCostGrid(), search, leg, output));
 }
 
 bool MapTerrainTable::DirectLeg(const RouteCalculation& leg, FPRouteOutput& output)
 {
     AStarSearch<MapDirectPathSearchParams> search(MapDirectPathSearchParams(*this, leg));
-    if (search.Search()) {
-        GetPathCostGrid().TraceRoute(leg, output, search.IsForward());
-        output.SetStatus(FPRouteOutput::kFound);
-        return true;
-    }
-    output.SetStatus(FPRouteOutput::kNoRoute);
-    return false;
+    return Settle(output, TraceIfFound(GetPathCostGrid(), search, leg, output));
 }
 
 bool MapTerrainTable::StartRequest(const RouteCalculation& calculation, FPRouteOutput& output)
@@ -168,9 +160,7 @@ bool MapTerrainTable::FindRoute(const RouteCalculation& calculation, FPRouteOutp
     if (!StartRequest(calculation, output))
         return false;
     if (FindStraightRoute(calculation, output)) {
-        const bool evaluated = output.Evaluate(calculation);
-        output.SetStatus(evaluated ? FPRouteOutput::kFound : FPRouteOutput::kNoRoute);
-        return evaluated;
+        return Settle(output, output.Evaluate(calculation));
     }
     output.GetPoints().clear();
     return RunLegs(calculation, output, &MapTerrainTable::DirectLeg);
