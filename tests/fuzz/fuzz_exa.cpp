@@ -3,7 +3,6 @@
 // exception, and the database stays usable for an export afterwards.
 #include <cstdint>
 #include <string>
-#include <unistd.h>
 
 #include "FuzzSupport.h"
 #include "editors/estab/EstabArchive.h"
@@ -20,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> bytes(data, data + size);
     LoadEstabBitmap(bytes);
 
-    static const std::string path = "/tmp/fuzz-exa-" + std::to_string(::getpid()) + ".exa";
+    const std::string& path = fuzz::ScratchPath("archive.exa");
     platform::ReplaceFileAtomically(path, bytes);
     EstabArchive archive;
     try {
