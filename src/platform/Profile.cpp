@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -117,6 +118,11 @@ struct Line {
     std::string text;  // the line as it is in the file
 };
 
+bool IsBlank(const Line& line)
+{
+    return line.text.empty() || line.text == "\r";
+}
+
 std::string EntryText(const std::string& key, const std::string& encoded)
 {
     return Escape(key) + "=" + encoded;
@@ -175,10 +181,13 @@ ReadResult ReadLines(const std::string& path, std::vector<Line>& lines)
         std::size_t end = data.find('\n', start);
         if (end == std::string::npos)
             end = data.size();
-        std::string raw = data.substr(start, end - start);
-        if (!raw.empty() && raw.back() == '\r')
-            raw.pop_back();
-        lines.push_back(ParseLine(raw));
+        // A line is written back as it was read, so that dropping a carriage
+        // return cannot turn the line before it into another section header.
+        const std::string raw = data.substr(start, end - start);
+        const bool crlf = !raw.empty() && raw.back() == '\r';
+        Line line = ParseLine(crlf ? raw.substr(0, raw.size() - 1) : raw);
+        line.text = raw;
+        lines.push_back(std::move(line));
         start = end + 1;
     }
     return ReadResult::Ok;
@@ -395,13 +404,13 @@ bool Profile::Write(const std::string& section, const std::string& key, const st
                 replaced = true;
                 break;
             }
-            if (!line.text.empty())
+            if (!IsBlank(line))
                 insertAt = i + 1;
         }
     }
     if (!replaced) {
         if (sectionStart == lines.size()) {
-            if (!lines.empty() && !lines.back().text.empty())
+            if (!lines.empty() && !IsBlank(lines.back()))
                 lines.push_back(Line());
             Line header;
             header.text = "[" + Escape(section) + "]";

@@ -116,9 +116,35 @@ TEST_F(ProfileTest, DamagedLinesAreSkippedAndKept)
     EXPECT_EQ(p.GetInt("View Options", "Grid", 9), 0);
     ASSERT_TRUE(p.WriteInt("Other", "New", 4));
     const std::string text = FileText();
-    EXPECT_NE(text.find("garbage without equals\n"), std::string::npos);
+    EXPECT_NE(text.find("garbage without equals\r\n"), std::string::npos);
     EXPECT_NE(text.find("Grid=q:4\n"), std::string::npos);
     EXPECT_NE(text.find("[Other]\nGrid=i:3\nNew=i:4\n"), std::string::npos);
+}
+
+// A write keeps every other line byte for byte: a line that ends in two carriage
+// returns is no section header, and must not become one when written back.
+TEST_F(ProfileTest, WriteKeepsTheMeaningOfOtherLines)
+{
+    SetFileText("[Settings]\r\n"
+                "Width=i:5\r\n"
+                "[Hidden]\r\r\n"
+                "Name=s:old\r\n"
+                "\r\n"
+                "[Next]\n");
+    platform::Profile p(m_path);
+    ASSERT_EQ(p.GetString("Settings", "Name", "none"), "old");
+    ASSERT_TRUE(p.WriteString("Settings", "Name", "new"));
+    EXPECT_EQ(p.GetString("Settings", "Name", "none"), "new");
+    EXPECT_EQ(p.GetInt("Settings", "Width", 0), 5);
+    EXPECT_EQ(p.GetString("Hidden", "Name", "none"), "none");
+    ASSERT_TRUE(p.WriteInt("Settings", "Height", 7));
+    EXPECT_EQ(FileText(), "[Settings]\r\n"
+                          "Width=i:5\r\n"
+                          "[Hidden]\r\r\n"
+                          "Name=s:new\n"
+                          "Height=i:7\n"
+                          "\r\n"
+                          "[Next]\n");
 }
 
 TEST_F(ProfileTest, OversizedFileIsNeitherReadNorOverwritten)
