@@ -424,12 +424,16 @@ TEST_F(MapTreeTest, TextLayerCodeAndStyleWidenBeforeVersion9)
     }
 }
 
+namespace {
+struct LayerCounter : MapCode {
+    int layers = 0;
+    void VisitLayer(MapLayer&) override { ++layers; }
+};
+} // namespace
+
 TEST_F(MapTreeTest, AChildListThatLoopsBackEndsTheWalk)
 {
-    struct Counter : MapCode {
-        int layers = 0;
-        void VisitLayer(MapLayer&) override { ++layers; }
-    } counter;
+    LayerCounter counter;
     Map* map = AddMap(db);
     auto* group = AddChild<MapLayer>(db, *map, 2, "Ground");
     group->GetChildren().push_back(CPodIDPtr<MapObj>(group));  // as a damaged file could hold
@@ -440,10 +444,7 @@ TEST_F(MapTreeTest, AChildListThatLoopsBackEndsTheWalk)
 
 TEST_F(MapTreeTest, AContainerNamedManyTimesIsWalkedOnce)
 {
-    struct Counter : MapCode {
-        int layers = 0;
-        void VisitLayer(MapLayer&) override { ++layers; }
-    } counter;
+    LayerCounter counter;
     Map* map = AddMap(db);
     auto* group = AddChild<MapLayer>(db, *map, 2, "Ground");
     auto* inner = AddChild<MapLayer>(db, *group, 3, "Woods");
