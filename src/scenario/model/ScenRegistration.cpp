@@ -1,0 +1,29 @@
+#include "scenario/model/ScenRegistration.h"
+
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/units/ScenBaseForce.h"
+#include "scenario/units/ScenRealForce.h"
+#include "scenario/units/ScenCommand.h"
+#include "scenario/units/ScenCommander.h"
+#include "scenario/units/ScenPlayer.h"
+#include "simulation/ScenEvent.h"
+#include "simulation/ScenTaskEvent.h"
+#include "foundation/pod/PodClass.h"
+
+void RegisterScenarioClasses()
+{
+    ScenScenario::StaticClass();
+    ScenSide::StaticClass();
+    ScenTask::StaticClass();
+    ScenForceGroup::StaticClass();
+    ScenBaseForce::StaticClass();
+    ScenRealForce::StaticClass();
+    ScenCommand::StaticClass();
+    ScenCommander::StaticClass();
+    ScenPlayer::StaticClass();
+    ScenEvent::StaticClass();
+    ScenTaskEvent::StaticClass();
+}
