@@ -30,7 +30,13 @@ struct DeferredQueue {
     ThreadEvent drained;
     std::atomic<bool> pending{false};
     std::atomic<platform::ThreadId> wakeThread{0};
+    // Entries taken out whose update has not returned yet, and the share of
+    // them on the calling thread: a waiter is told "drained" only once every
+    // delivery but its own has finished.
+    int delivering = 0;
 };
+
+thread_local int t_delivering = 0;
 
 DeferredQueue& TheQueue()
 {
@@ -236,7 +242,19 @@ void ZRDeferredNotifications::Deliver()
             break;
         const Entry entry = *it;
         q.entries.erase(it);
+        ++q.delivering;
+        ++t_delivering;
         lock.Unlock();
+        struct Delivered {
+            ThreadResourceLock& lock;
+            DeferredQueue& q;
+            ~Delivered()
+            {
+                lock.TryLock(kThreadWaitForever);
+                --q.delivering;
+                --t_delivering;
+            }
+        } delivered{lock, q};
         bool enabled;
         {
             ThreadResourceLock observerLock(ObserverLock(), true);
@@ -244,7 +262,6 @@ void ZRDeferredNotifications::Deliver()
         }
         if (enabled)
             entry.observer->Update(entry.code, entry.argument);
-        lock.TryLock(kThreadWaitForever);
     }
     q.drained.Set();
 }
@@ -252,9 +269,10 @@ void ZRDeferredNotifications::Deliver()
 bool ZRDeferredNotifications::Wait(std::uint32_t timeoutMs)
 {
     DeferredQueue& q = TheQueue();
+    auto drained = [&] { return q.entries.empty() && q.delivering == t_delivering; };
     {
         ThreadResourceLock lock(q.mutex, true);
-        if (q.entries.empty())
+        if (drained())
             return true;
     }
     if (!q.drained.Wait(timeoutMs)) {
@@ -267,6 +285,8 @@ bool ZRDeferredNotifications::Wait(std::uint32_t timeoutMs)
         PostWake();
         return false;
     }
+    if (!drained())
+        return false;
     // Auto-reset: set it again so that other waiters see the drain too.
     q.drained.Set();
     return true;

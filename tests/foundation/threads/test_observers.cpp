@@ -428,3 +428,48 @@ TEST(Deferred, DisabledSubjectQueuesNothingAndDisabledObserverTakesNothing)
     EXPECT_TRUE(main.Codes().empty());
     DrainMainThread();
 }
+
+// A waiter is told the queue has drained only once the delivery it waited for
+// has returned, so that it may then read what the update wrote.
+TEST(Deferred, WaitAnswersOnlyAfterTheLastUpdateHasReturned)
+{
+    DrainMainThread();
+    ZRSubject s;
+    Recorder main;
+    std::atomic<bool> inside{false}, release{false};
+    main.onUpdate = [&](int) {
+        inside = true;
+        while (!release)
+            std::this_thread::yield();
+    };
+    s.Attach(&main);
+    WorkerThread notifier([&](WorkerThread&) { s.Notify(1, nullptr); });
+    notifier.Start();
+    ASSERT_TRUE(WaitUntil([&] { return !notifier.IsRunning(); }));
+    // Any thread that runs no Thread body delivers for the main thread's observers.
+    std::thread deliverer([] { ZRDeferredNotifications::Deliver(); });
+    ASSERT_TRUE(WaitUntil([&] { return inside.load(); }));
+    EXPECT_EQ(ZRDeferredNotifications::Count(), 0u); // taken out, not yet delivered
+    EXPECT_FALSE(ZRDeferredNotifications::Wait(0));
+    EXPECT_FALSE(ZRDeferredNotifications::Wait(20));
+    release = true;
+    deliverer.join();
+    EXPECT_TRUE(ZRDeferredNotifications::Wait(0));
+    EXPECT_EQ(main.Codes(), std::vector<int>{1});
+}
+
+// An update that waits for the queue is not held up by its own delivery.
+TEST(Deferred, WaitFromInsideADeliveryIgnoresThatDelivery)
+{
+    DrainMainThread();
+    ZRSubject s;
+    Recorder main;
+    std::atomic<int> answer{-1};
+    main.onUpdate = [&](int) { answer = ZRDeferredNotifications::Wait(0) ? 1 : 0; };
+    s.Attach(&main);
+    WorkerThread notifier([&](WorkerThread&) { s.Notify(1, nullptr); });
+    notifier.Start();
+    ASSERT_TRUE(WaitUntil([&] { return !notifier.IsRunning(); }));
+    ZRDeferredNotifications::Deliver();
+    EXPECT_EQ(answer.load(), 1);
+}
