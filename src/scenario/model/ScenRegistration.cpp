@@ -4,6 +4,7 @@
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenVictoryCondition.h"
 #include "scenario/units/ScenBaseForce.h"
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/ScenCommand.h"
@@ -19,6 +20,7 @@ void RegisterScenarioClasses()
     ScenSide::StaticClass();
     ScenTask::StaticClass();
     ScenForceGroup::StaticClass();
+    ScenVictoryCondition::StaticClass();
     ScenBaseForce::StaticClass();
     ScenRealForce::StaticClass();
     ScenCommand::StaticClass();

@@ -1,13 +1,321 @@
 #pragma once
-// One side of a scenario: its force trees, tasks, pictures and supply.
-#include "foundation/pod/PodPersistent.h"
+// One side of the battle: its units and their force trees, its side tasks and
+// task registers, its pictures of the enemy, its control grid of the map, its
+// supply, air, objective and reinforcement records.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
-class ScenSide : public CPodPersistent {
+#include "display/tools/ToolSelectable.h"
+#include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRDateTime.h"
+#include "foundation/base/ZRDuration.h"
+#include "foundation/base/ZRGeometry.h"
+#include "foundation/base/ZRObserver.h"
+#include "foundation/pod/PodContainers.h"
+#include "foundation/pod/PodPointers.h"
+#include "simulation/ScenAirAvailability.h"
+
+class EstabForce;
+class EstabService;
+class EstabSide;
+class FPRouteOutput;
+class GameAnimEnemyForceHandler;
+class GameAnimRealForceHandler;
+class GamePlan;
+class GameTask;
+class GridLoc;
+class IntelStrengthProfile;
+class Map;
+class ScenCommand;
+class ScenDailySupplyPriority;
+class ScenDump;
+class ScenForceGroup;
+class ScenIntelEnemyForce;
+class ScenRealForce;
+class ScenReinforcementSchedule;
+class ScenSideIntel;
+class ScenSupplyEntryPoint;
+class ScenTask;
+class ScenVictoryCondition;
+class ScenWithdrawalSchedule;
+class ZRImage;
+
+class ScenSide : public CPodPersistent, public ToolSelectable, public ZRSubject {
     POD_DECLARE_CLASS(ScenSide)
 
 public:
+    // Notification codes of the side's subject.
+    static constexpr int kSideTaskAdded = 78000;
+    static constexpr int kSideTaskRemoved = 78001;
+    static constexpr int kVictoryStatusUpdated = 78002;
+    static constexpr int kAirStrikesChanged = 78003;
+    static constexpr int kSurrenderStateChanged = 78004;
+    static constexpr int kEntryPointAdded = 78005;
+    static constexpr int kEntryPointRemoved = 78006;
+
+    // Control values of a control cell.
+    static constexpr int kOwnUnitPresent = 0;
+    static constexpr int kFriendlyTerritory = 1;
+    static constexpr int kKnownEnemyPresent = 2;
+    static constexpr int kEnemyTerritory = 3;
+    static constexpr int kContested = 4;
+
+    // The five pick lists, by their member number.
+    static constexpr int kArtilleryList = 0;
+    static constexpr int kArmourList = 1;
+    static constexpr int kInfantryList = 2;
+    static constexpr int kLogisticsList = 3;
+    static constexpr int kHQList = 4;
+    static constexpr int kPickLists = 5;
+
+    // More control cells than any map holds (a 4000 km square).
+    static constexpr int64_t kMaxControlCells = int64_t(4000) * 4000;
+
+    using ForceList = CPodVector<CPodIDPtr<ScenRealForce>>;
+    using TaskList = CPodVector<CPodIDPtr<ScenTask>>;
+    using EstabForceList = CPodIDPtrVector<EstabForce>;
+    using IntelForceList = CPodVector<CPodIDPtr<ScenIntelEnemyForce>>;
+    using VictoryConditionList = CPodVector<CPodIDPtr<ScenVictoryCondition>>;
+    using ReinforcementScheduleList = CPodVector<CPodIDPtr<ScenReinforcementSchedule>>;
+    using DailySupplyPriorityList = CPodVector<CPodIDPtr<ScenDailySupplyPriority>>;
+    using EntryPointList = CPodVector<CPodIDPtr<ScenSupplyEntryPoint>>;
+    using WithdrawalScheduleList = CPodVector<CPodIDPtr<ScenWithdrawalSchedule>>;
+    using ImageList = CPodVector<CPodIDPtr<ZRImage>>;
+    using AirStrikeList = CPodList<ZRDateTime>;
+
     ScenSide();
     ~ScenSide() override;
 
     void Serialise(CPodArchive& archive) override;
+    // Deletes the two force groups, then takes the side out of its database.
+    virtual void Delete();
+
+    // ------------------------------------------------------------ data model
+    EstabSide* GetEstabSide() const;
+    void SetEstabSide(EstabSide* estabSide);
+    // The establishment side's name; empty without one.
+    const char* GetName() const;
+    // The establishment side's second picture (its small insignia).
+    ZRImage* GetEstabSideImage2() const;
+    // True unless the name is exactly "Axis".
+    bool IsAllied() const;
+
+    ScenRealForce* GetTopForce() const;
+    CPodVectorIterator<ForceList> GetForceIterator() { return CPodVectorIterator<ForceList>(m_forces); }
+    const ForceList& GetForces() const { return m_forces; }
+    CPodVectorIterator<TaskList> GetTasks() { return CPodVectorIterator<TaskList>(m_tasks); }
+    const TaskList& GetTaskList() const { return m_tasks; }
+    CPodVectorIterator<IntelForceList> GetIntelForceIterator()
+    {
+        return CPodVectorIterator<IntelForceList>(m_intelForces);
+    }
+    const IntelForceList& GetIntelForces() const { return m_intelForces; }
+    CPodVectorIterator<VictoryConditionList> GetVictoryConditionIterator()
+    {
+        return CPodVectorIterator<VictoryConditionList>(m_victoryConditions);
+    }
+    const VictoryConditionList& GetVictoryConditions() const { return m_victoryConditions; }
+
+    ScenForceGroup* GetWholeSideForceGroup() const;
+    void SetWholeSideForceGroup(ScenForceGroup* group);
+    ScenForceGroup* GetOnMapForceGroup() const;
+    void SetOnMapForceGroup(ScenForceGroup* group);
+    bool IsOnMapGroupChanged() const { return m_onMapGroupChanged; }
+    void SetOnMapGroupChanged(bool changed);
+    bool IsSlippageReported() const { return m_slippageReported; }
+    void SetSlippageReported(bool reported);
+
+    ScenSide* GetOpposingSide() const;
+    void SetOpposingSide(ScenSide* side);
+
+    // The completed picture of the enemy, and the one being built.
+    ScenSideIntel* GetIntel() const { return m_currentIntel.get(); }
+    ScenSideIntel* GetPendingIntel() const { return m_pendingIntel.get(); }
+
+    bool HasBriefing() const { return !m_briefing.empty(); }
+    const std::string& GetBriefing() const { return m_briefing; }
+    void SetBriefing(const std::string& briefing);
+    const std::string& GetCommanderName() const { return m_commanderName; }
+    void SetCommanderName(const std::string& name);
+    const std::string& GetCommanderTitle() const { return m_commanderTitle; }
+    void SetCommanderTitle(const std::string& title);
+    const std::string& GetSignatureImagePath() const { return m_signatureImagePath; }
+    void SetSignatureImagePath(const std::string& path);
+    const std::string& GetDecisiveVictoryText() const { return m_decisiveVictoryText; }
+    void SetDecisiveVictoryText(const std::string& text);
+    const std::string& GetMarginalVictoryText() const { return m_marginalVictoryText; }
+    void SetMarginalVictoryText(const std::string& text);
+    const std::string& GetDecisiveDefeatText() const { return m_decisiveDefeatText; }
+    void SetDecisiveDefeatText(const std::string& text);
+    const std::string& GetMarginalDefeatText() const { return m_marginalDefeatText; }
+    void SetMarginalDefeatText(const std::string& text);
+    const std::string& GetStalemateText() const { return m_stalemateText; }
+    void SetStalemateText(const std::string& text);
+    // The default signature picture of the side's kind (below "Graphics\Scenario\Default\").
+    std::string GetDefaultSignatureImagePath() const;
+
+    bool IsGameEndForced() const { return m_gameEndForced; }
+    void SetGameEndForced(bool forced);
+    int32_t GetSupplyLevel() const { return m_supplyLevel; }
+    void SetSupplyLevel(int32_t level);
+    ZRDuration GetAirStrikeDelay() const { return m_airStrikeDelay; }
+    void SetAirStrikeDelay(const ZRDuration& delay);
+    GameAnimRealForceHandler* GetRealForceAnimHandler() const { return m_realForceAnimHandler; }
+    void SetRealForceAnimHandler(GameAnimRealForceHandler* handler) { m_realForceAnimHandler = handler; }
+    GameAnimEnemyForceHandler* GetEnemyForceAnimHandler() const { return m_enemyForceAnimHandler; }
+    void SetEnemyForceAnimHandler(GameAnimEnemyForceHandler* handler) { m_enemyForceAnimHandler = handler; }
+
+    // Units taken off the map through the side's objectives.
+    int CountExitedUnits() const;
+
+    // Stored figures of the other Parts of the side, read and written by them.
+    CPodFloat GetSideFactorA() const { return m_sideFactorA; }
+    CPodFloat GetSideFactorB() const { return m_sideFactorB; }
+    int32_t GetSideOption() const { return m_sideOption; }
+    CPodVector<ScenAirAvailability>& GetAirAvailability() { return m_airAvailability; }
+    AirStrikeList& GetPlayerAirStrikes() { return m_playerAirStrikes; }
+    AirStrikeList& GetStaffAirStrikes() { return m_staffAirStrikes; }
+    ScenDump& GetDailySupplyDump() const { return *m_dailySupplyDump; }
+    ScenDump& GetSupplyRunDump() const { return *m_supplyRunDump; }
+    const ReinforcementScheduleList& GetReinforcementSchedules() const { return m_reinforcementSchedules; }
+    ReinforcementScheduleList& GetReinforcementSchedules() { return m_reinforcementSchedules; }
+    const EntryPointList& GetEntryPoints() const { return m_entryPoints; }
+    const EntryPointList& GetSupplyEntryPoints() const { return m_supplyEntryPoints; }
+    const DailySupplyPriorityList& GetDailySupplyPriorities() const { return m_dailySupplyPriorities; }
+    const WithdrawalScheduleList& GetWithdrawalSchedules() const { return m_withdrawalSchedules; }
+    const ImageList& GetImages() const { return m_images; }
+    int32_t GetKillPoints() const { return m_killPoints; }
+    CPodFloat GetKillTargetFraction() const { return m_killTargetFraction; }
+    int32_t GetLegacyPointsPerKill() const { return m_legacyPointsPerKill; }
+    CPodFloat GetVictoryStatus() const { return m_victoryStatus; }
+    CPodFloat GetCurrentVictoryStatus() const { return m_currentVictoryStatus; }
+    int32_t GetSurrenderState() const { return m_surrenderState; }
+    ZRDuration GetSurrenderCountdown() const { return m_surrenderCountdown; }
+
+    // Appends the objective (no duplicate test) and marks the side changed.
+    void AddVictoryCondition(ScenVictoryCondition* condition);
+
+
+    // ------------------------------------------- forces list and set-up defaults
+    void SetTopForce(ScenRealForce* force);
+    void AddForce(ScenRealForce* force);
+    // Removes the first entry of the force; a force not listed changes nothing.
+    void RemoveForce(ScenRealForce* force);
+    int32_t GetIntelGridColumns() const { return m_intelGridColumns; }
+    int32_t GetIntelGridRows() const { return m_intelGridRows; }
+    void SetDefaultDebriefing();
+    void SetInitialOrdersDelayFactor(CPodFloat factor);
+    void SetInitialOrdersDelayPeriod(const ZRDuration& period);
+    CPodFloat GetStoredInitialOrdersDelayFactor() const { return m_initialOrdersDelayFactor; }
+    ZRDuration GetInitialOrdersDelayPeriod() const { return m_initialOrdersDelayPeriod; }
+
+    // ------------------------------------------------------------ control grid
+    // Sizes the grid to the map in 1000-unit cells, every cell friendly
+    // territory; the same dimensions keep the values.
+    void ResizeControlGrid(const Map& map);
+    int32_t GetControlGridColumns() const { return m_controlGridColumns; }
+    int32_t GetControlGridRows() const { return m_controlGridRows; }
+    const CPodVector<uint8_t>& GetControlGrid() const { return m_controlGrid; }
+    // The control value of the cell under the point; friendly territory for a
+    // point off the grid.
+    int GetCellControl(const ZRPoint<int32_t>& point) const;
+    int GetCellControl(int32_t column, int32_t row) const;
+    // Ignored off the grid.
+    void SetCellControl(int32_t column, int32_t row, int value);
+    // The establishment's default enemy firepower weighted by the cell's control.
+    int GetDefaultEnemyFirepowerAt(const ZRPoint<int32_t>& point, bool antiPersonnel) const;
+    int GetEnemyFireCoverAt(const ZRPoint<int32_t>& point, bool antiPersonnel, bool withoutDefault) const;
+    // Appends the intel-grid cells of the 3 x 3 block around the cell, clipped
+    // to the intel grid, column by column.
+    void GetNeighbourGridLocs(const GridLoc& cell, std::vector<GridLoc>& out) const;
+    // Ring searches; the centre of a cell drawn among the nearest ring's finds,
+    // or the null point.
+    ZRPoint<int32_t> FindNearestEnemyCell(const ZRPoint<int32_t>& point, int range) const;
+    ZRPoint<int32_t> FindNearestEnemyOccupiedCell(const ZRPoint<int32_t>& point, int range) const;
+
+private:
+    int GetControlIndex(int32_t column, int32_t row) const;
+    ZRPoint<int32_t> SearchEnemyRings(const ZRPoint<int32_t>& point, int range, bool occupiedOnly) const;
+
+    // Repairs of older files that reach other objects, run after the load.
+    enum PendingRepair : uint8_t {
+        kRepairWholeSideGroup = 1,
+        kRepairOnMapGroup = 2,
+        kRepairDebriefing = 4,
+    };
+    // A stored grid whose cell count differs from its dimensions is resized.
+    void CheckControlGridSize();
+
+    std::string m_briefing;
+    CPodFloat m_initialOrdersDelayFactor{1.0};
+    ZRDuration m_initialOrdersDelayPeriod;
+    CPodIDPtr<EstabSide> m_estabSide;
+    CPodIDPtr<ScenRealForce> m_topForce;
+    ForceList m_forces;
+    CPodIDPtr<ScenForceGroup> m_wholeSideForceGroup;
+    CPodIDPtr<ScenForceGroup> m_onMapForceGroup;
+    bool m_onMapGroupChanged = false;
+    bool m_slippageReported = false;
+    TaskList m_tasks;
+    TaskList m_offensiveTasks;
+    TaskList m_fupReorgTasks;
+    TaskList m_delayTasks;
+    EstabForceList m_estabPickLists[kPickLists];
+    CPodIDPtr<ScenSide> m_opposingSide;
+    IntelForceList m_intelForces;
+    CPodVector<uint8_t> m_controlGrid;
+    std::unique_ptr<ScenSideIntel> m_currentIntel;
+    std::unique_ptr<ScenSideIntel> m_pendingIntel;
+    int32_t m_controlGridColumns = 0;
+    int32_t m_controlGridRows = 0;
+    int32_t m_intelGridColumns = 0;
+    int32_t m_intelGridRows = 0;
+    CPodFloat m_sideFactorA{5.0};
+    CPodFloat m_sideFactorB{9.0};
+    CPodVector<ScenAirAvailability> m_airAvailability;
+    AirStrikeList m_playerAirStrikes;
+    AirStrikeList m_staffAirStrikes;
+    ZRDuration m_airStrikeDelay{5};
+    VictoryConditionList m_victoryConditions;
+    CPodFloat m_killTargetFraction{1.0};
+    int32_t m_killPoints = 0;
+    int32_t m_legacyPointsPerKill = -1;
+    int32_t m_enemyMenKilled = 0;
+    int32_t m_enemyAFVsDestroyed = 0;
+    int32_t m_enemyGunsDestroyed = 0;
+    int32_t m_enemyMenTotal = 0;
+    int32_t m_objectivePointsAchieved = 0;
+    int32_t m_objectivePointsCurrent = 0;
+    int32_t m_objectivePointsMaximum = 0;
+    int32_t m_fullVictoryPoints = 0;
+    CPodFloat m_victoryStatus;
+    CPodFloat m_currentVictoryStatus;
+    bool m_gameEndForced = false;
+    int32_t m_surrenderState = 0;
+    ZRDuration m_surrenderCountdown;
+    int32_t m_sideOption = 1;
+    CPodIDPtr<ScenReinforcementSchedule> m_reinforcementSchedule;
+    ReinforcementScheduleList m_reinforcementSchedules;
+    DailySupplyPriorityList m_dailySupplyPriorities;
+    EntryPointList m_entryPoints;
+    EntryPointList m_supplyEntryPoints;
+    std::unique_ptr<ScenDump> m_dailySupplyDump;
+    std::unique_ptr<ScenDump> m_supplyRunDump;
+    CPodIDPtr<ScenWithdrawalSchedule> m_withdrawalSchedule;
+    WithdrawalScheduleList m_withdrawalSchedules;
+    ImageList m_images;
+    int32_t m_supplyLevel = 0;
+    GameAnimRealForceHandler* m_realForceAnimHandler = nullptr;
+    GameAnimEnemyForceHandler* m_enemyForceAnimHandler = nullptr;
+    std::string m_commanderName;
+    std::string m_commanderTitle;
+    std::string m_signatureImagePath;
+    std::string m_decisiveVictoryText;
+    std::string m_marginalVictoryText;
+    std::string m_decisiveDefeatText;
+    std::string m_marginalDefeatText;
+    std::string m_stalemateText;
+    uint8_t m_pendingRepairs = 0;
 };

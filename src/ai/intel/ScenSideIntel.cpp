@@ -1,0 +1,70 @@
+#include "ai/intel/ScenSideIntel.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "foundation/base/GridLoc.h"
+
+void ScenSideIntel::SetSize(int32_t width, int32_t height)
+{
+    m_width = std::max(0, width);
+    m_height = std::max(0, height);
+    const size_t cells = size_t(m_width) * size_t(m_height);
+    for (std::vector<uint16_t>& layer : m_layers)
+        layer.assign(cells, 0);
+}
+
+void ScenSideIntel::Clear()
+{
+    for (std::vector<uint16_t>& layer : m_layers)
+        std::fill(layer.begin(), layer.end(), uint16_t(0));
+}
+
+int32_t ScenSideIntel::GetCellIndex(const GridLoc& cell) const
+{
+    return cell.GetColumn() + cell.GetRow() * m_width;
+}
+
+GridLoc ScenSideIntel::GetCellLoc(int32_t index) const
+{
+    if (m_width == 0)
+        return GridLoc();
+    return GridLoc(index % m_width, index / m_width);
+}
+
+bool ScenSideIntel::IsInGrid(const GridLoc& cell) const
+{
+    return cell.GetColumn() >= 0 && cell.GetColumn() < m_width && cell.GetRow() >= 0 && cell.GetRow() < m_height;
+}
+
+uint16_t* ScenSideIntel::GetLayer(int layer)
+{
+    if (layer < 0 || layer >= kLayers || m_layers[layer].empty())
+        return nullptr;
+    return m_layers[layer].data();
+}
+
+const uint16_t* ScenSideIntel::GetLayer(int layer) const
+{
+    return const_cast<ScenSideIntel*>(this)->GetLayer(layer);
+}
+
+uint16_t ScenSideIntel::GetValueAt(int layer, const GridLoc& cell) const
+{
+    if (layer < 0 || layer >= kLayers || !IsInGrid(cell))
+        return 0;
+    return m_layers[layer][size_t(GetCellIndex(cell))];
+}
+
+void ScenSideIntel::AddValueAt(int layer, const GridLoc& cell, uint16_t value)
+{
+    if (layer < 0 || layer >= kLayers || !IsInGrid(cell))
+        return;
+    uint16_t& slot = m_layers[layer][size_t(GetCellIndex(cell))];
+    slot = uint16_t(slot + value);
+}
+
+bool ScenSideIntel::IsInNeighbourhood(const GridLoc& cell, const GridLoc& centre) const
+{
+    return IsInGrid(cell) && std::abs(cell.GetColumn() - centre.GetColumn()) <= 1 && std::abs(cell.GetRow() - centre.GetRow()) <= 1;
+}

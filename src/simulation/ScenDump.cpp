@@ -1,0 +1,90 @@
+#include "simulation/ScenDump.h"
+
+#include <algorithm>
+
+#include "foundation/pod/PodArchive.h"
+
+namespace {
+
+// Whole part of amount x factor, the product in 32 bits as the fixed point keeps it.
+int32_t ScaledAmount(int32_t amount, CPodFloat factor)
+{
+    return std::max(0, CPodFloatToInt(factor * static_cast<int>(amount)));
+}
+
+} // namespace
+
+void ScenDump::Serialise(CPodArchive& archive)
+{
+    if (archive.GetVersion() >= 84) {
+        archive.Transfer(m_ammo);
+    } else if (archive.IsLoading()) {
+        // Old dumps kept ammunition per type: the list is read past, counts
+        // checked, and the ammunition stays as it was.
+        uint32_t count = 0;
+        archive.TransferCount(count, 8);
+        for (uint32_t i = 0; i < count; ++i) {
+            int32_t ammoReference = 0;
+            archive.Transfer(ammoReference);
+            if (ammoReference != 0) {
+                int32_t objectId = 0;
+                archive.Transfer(objectId);
+            }
+            int32_t quantity = 0;
+            archive.Transfer(quantity);
+        }
+    }
+    archive.Transfer(m_basics);
+    archive.Transfer(m_fuel);
+    archive.TransferObject(m_location);
+}
+
+void ScenDump::Clear()
+{
+    m_ammo = 0;
+    m_basics = 0;
+    m_fuel = 0;
+}
+
+void ScenDump::CopyStocksTo(ScenDump& target, bool withLocation) const
+{
+    target.SetAmmo(m_ammo);
+    target.SetFuel(m_fuel);
+    target.SetBasics(m_basics);
+    if (withLocation)
+        target.m_location = m_location;
+}
+
+void ScenDump::Add(const ScenDump& other)
+{
+    if (other.m_fuel != 0)
+        SetFuel(m_fuel + other.m_fuel);
+    if (other.m_basics != 0)
+        SetBasics(m_basics + other.m_basics);
+    if (other.m_ammo != 0)
+        SetAmmo(m_ammo + other.m_ammo);
+}
+
+void ScenDump::Subtract(const ScenDump& other)
+{
+    if (other.m_fuel != 0)
+        SetFuel(std::max(0, m_fuel - other.m_fuel));
+    if (other.m_basics != 0)
+        SetBasics(std::max(0, m_basics - other.m_basics));
+    if (other.m_ammo != 0)
+        SetAmmo(std::max(0, m_ammo - other.m_ammo));
+}
+
+int32_t ScenDump::GetEffectivePayload(int32_t bulkFuel) const
+{
+    return m_ammo + m_basics + std::max(0, m_fuel - bulkFuel);
+}
+
+void ScenDump::Scale(CPodFloat factor, int32_t fuelKept)
+{
+    const int32_t kept = std::min(m_fuel, fuelKept);
+    if (m_fuel != kept)
+        m_fuel = kept + ScaledAmount(m_fuel - kept, factor);
+    m_basics = ScaledAmount(m_basics, factor);
+    m_ammo = ScaledAmount(m_ammo, factor);
+}
