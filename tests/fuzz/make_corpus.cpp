@@ -25,6 +25,9 @@
 #include "platform/image.h"
 #include "platform/xml.h"
 #include "platform/zip.h"
+#include "scenario/model/ScenRegistration.h"
+#include "scenario/model/ScenSide.h"
+#include "simulation/ScenDump.h"
 #include "session/game/GNMemoryNetArchive.h"
 
 namespace {
@@ -170,6 +173,35 @@ void ArchiveSeeds()
     Put("archive", "values", seed);
     seed[0] = 128 + 3;
     Put("archive", "values-stream", seed);
+}
+
+// ---- scenario-side: a version index byte, then a side as the program stores it
+void ScenarioSideSeeds()
+{
+    RegisterScenarioClasses();
+    CPtr<ScenSide> side = new ScenSide;
+    side->SetBriefing("Hold the crossings");
+    side->SetInitialOrdersDelayFactor(CPodFloat(0.5));
+    side->SetInitialOrdersDelayPeriod(ZRDuration(90));
+    side->SetDefaultDebriefing();
+    side->GetAirAvailability().resize(2);
+    side->GetPlayerAirStrikes().push_back(ZRDateTime(600));
+    side->GetDailySupplyDump().SetFuel(40);
+    Map map("Seed");
+    map.SetSize(ZRSize<int32_t>(3500, 2100));
+    side->ResizeControlGrid(map);
+    side->SetCellControl(1, 1, ScenSide::kEnemyTerritory);
+    // The version index of each layout: 63, 64, 65, 83, 84, 96, 100, 122, 124, 158, 163.
+    const std::pair<uint8_t, int32_t> versions[] = {{0, 63},  {1, 64},  {2, 65},  {4, 83},   {5, 84},  {7, 96},
+                                                    {9, 100}, {12, 122}, {14, 124}, {16, 158}, {18, 163}};
+    for (const auto& [index, version] : versions) {
+        Bytes stored;
+        GNMemoryOutputNetWriteArchive archive(stored, version);
+        archive.TransferObject(*side);
+        Bytes seed = {index};
+        seed.insert(seed.end(), stored.begin(), stored.end());
+        Put("scenario-side", std::to_string(version), seed);
+    }
 }
 
 // ---- Pod files: a database written by CPodDatabase, and an old-format pair
@@ -438,5 +470,6 @@ int main(int argc, char** argv)
     ZipSeeds();
     EstabImportSeeds();
     ProfileSeeds();
+    ScenarioSideSeeds();
     return 0;
 }
