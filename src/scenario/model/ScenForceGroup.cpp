@@ -2,6 +2,7 @@
 
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
+#include "scenario/units/ScenRealForce.h"
 
 POD_IMPLEMENT_CLASS(ScenForceGroup, CPodPersistent)
 
@@ -12,4 +13,12 @@ ScenForceGroup::~ScenForceGroup() = default;
 void ScenForceGroup::Serialise(CPodArchive& archive)
 {
     CPodPersistent::Serialise(archive);
+}
+
+ScenRealForce* ScenForceGroup::GetRootForce() const { return rootForce.Get(); }
+
+void ScenForceGroup::SetRootForce(ScenRealForce* unit)
+{
+    rootForce = unit;
+    SetChanged();
 }

@@ -1,6 +1,9 @@
 #pragma once
 // A tree of units by chain of command.
 #include "foundation/pod/PodPersistent.h"
+#include "foundation/pod/PodPointers.h"
+
+class ScenRealForce;
 
 class ScenForceGroup : public CPodPersistent {
     POD_DECLARE_CLASS(ScenForceGroup)
@@ -10,4 +13,11 @@ public:
     ~ScenForceGroup() override;
 
     void Serialise(CPodArchive& archive) override;
+
+    bool HasRootForce() const { return !rootForce.IsNull(); }
+    ScenRealForce* GetRootForce() const;
+    void SetRootForce(ScenRealForce* unit);
+
+private:
+    CPodIDPtr<ScenRealForce> rootForce;
 };

@@ -1,15 +1,19 @@
 #include "scenario/model/ScenRegistration.h"
 
+#include "scenario/model/ScenComputerPlayer.h"
+#include "scenario/model/ScenCrossingPoint.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenPostLoad.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
-#include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenVictoryCondition.h"
+#include "scenario/model/ScenWeatherRegion.h"
 #include "scenario/units/ScenBaseForce.h"
-#include "scenario/units/ScenRealForce.h"
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenPlayer.h"
+#include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenEvent.h"
 #include "simulation/ScenTaskEvent.h"
 #include "foundation/pod/PodClass.h"
@@ -26,6 +30,13 @@ void RegisterScenarioClasses()
     ScenCommand::StaticClass();
     ScenCommander::StaticClass();
     ScenPlayer::StaticClass();
+    ScenComputerPlayer::StaticClass();
+    ScenCrossingPoint::StaticClass();
+    ScenWeatherRegion::StaticClass();
     ScenEvent::StaticClass();
     ScenTaskEvent::StaticClass();
+
+    // Repairs of freshly read files, in this order.
+    RegisterPostLoadRepair(&ScenScenario::ConvertOldEventQueue);
+    RegisterPostLoadRepair(&ScenWeatherRegion::RecomputeOldSunStates);
 }

@@ -1,13 +1,210 @@
 #pragma once
 // The root of a loaded scenario or saved game: one object per scenario database.
+// Exactly one root is current at a time; the model reaches it through Get().
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRDateTime.h"
+#include "foundation/base/ZRGeometry.h"
+#include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPersistent.h"
+#include "foundation/pod/PodPointers.h"
+
+class CPodDatabase;
+class EstabFormationEffects;
+class GridLoc;
+class Map;
+class MapMovementTable;
+class MapTerrainTable;
+class SavedGlobals;
+class ScenCommand;
+class ScenCrossingPoint;
+class ScenEvent;
+class ScenRealForce;
+class ScenSide;
+class ScenWeatherRegion;
+struct BombardTarget;
+
+// One pending event. Its due time and ordering value do not change while it
+// is queued (a caller that moves an event takes it out first), so the list keeps
+// them beside the reference; entries read from a file learn them on first use.
+struct ScenEventEntry {
+    ScenEventEntry() = default;
+    explicit ScenEventEntry(ScenEvent* scheduled);
+    explicit ScenEventEntry(const CPodIDPtr<ScenEvent>& reference) : event(reference) {}
+
+    int32_t GetObjectID() const { return event.GetHandle().GetObjectID(); }
+    // False when the event cannot be loaded.
+    bool Learn() const;
+
+    CPodIDPtr<ScenEvent> event;
+    mutable bool known = false;
+    mutable ZRDateTime time;
+    mutable CPodFloat orderingValue;
+};
+
+// The pending events in processing order (time, then ordering value).
+using ScenEventList = std::deque<ScenEventEntry>;
 
 class ScenScenario : public CPodPersistent {
     POD_DECLARE_CLASS(ScenScenario)
 
 public:
+    static constexpr int kFormationEffectsCount = 13;
+    static constexpr int kCombatPowerBandCount = 10;
+    // Data version from which the event list is stored as a count and references.
+    static constexpr int32_t kEventListVersion = 156;
+    // Weather regions of files up to this version hold no sun state or light type.
+    static constexpr int32_t kLastVersionWithoutSunState = 110;
+
     ScenScenario();
     ~ScenScenario() override;
+    ScenScenario(const ScenScenario&) = delete;
+    ScenScenario& operator=(const ScenScenario&) = delete;
 
     void Serialise(CPodArchive& archive) override;
+
+    // The program-wide current scenario, or null.
+    static ScenScenario* Get();
+    static void SaveCurrentScenario(SavedGlobals& table);
+    static bool RestoreCurrentScenario(SavedGlobals& table);
+
+    ZRDateTime GetCurrentTime() const { return currentTime; }
+    ZRDateTime GetStartTime() const { return startTime; }
+    ZRDateTime GetEndTime() const { return endTime; }
+    ZRDuration GetDuration() const;
+    bool IsGameOver() const { return gameOver; }
+    bool IsHiddenFromList() const { return hiddenFromList; }
+    int GetAirDay() const { return airDay; }
+    int GetWeatherMode() const { return weatherMode; }
+    int GetScenarioOption() const { return scenarioOption; }
+    CPodFloat GetDelayFactor() const { return delayFactor; }
+    CPodFloat GetMaxCombatPower() const { return maxCombatPower; }
+    const std::string& GetName() const { return name; }
+    const std::string& GetBriefing() const { return briefing; }
+    const std::string& GetExtraText1() const { return extraText1; }
+    const std::string& GetExtraText2() const { return extraText2; }
+    const std::string& GetMapFileName() const { return mapFileName; }
+    const std::string& GetEstabFileName() const { return estabFileName; }
+    int32_t GetMapSaveStamp() const { return mapSaveStamp; }
+    int32_t GetEstabSaveStamp() const { return estabSaveStamp; }
+    // The name, or the database's file name without folder and ".hbs".
+    std::string GetDisplayName() const;
+
+    Map* GetMap() const { return map.Get(); }
+    MapTerrainTable* GetTerrainTable() const { return terrainTable.get(); }
+    MapMovementTable* GetMovementTable(int movementClass, int variant) const;
+    CPodFloat GetMovementFactor(const ZRPoint<int32_t>& point, int movementClass) const;
+    // Entry n for 0..10; 11 and above give entry 1.
+    EstabFormationEffects* GetFormationEffects(int n) const;
+
+    ScenWeatherRegion* GetDefaultWeatherRegion() const;
+    CPodVector<CPodIDPtr<ScenCommand>>& GetCommands() { return commands; }
+    CPodVector<CPodIDPtr<ScenSide>>& GetSides() { return sides; }
+    const CPodVector<CPodIDPtr<ScenSide>>& GetSides() const { return sides; }
+    CPodVector<CPodIDPtr<ScenWeatherRegion>>& GetWeatherRegions() { return weatherRegions; }
+    const CPodVector<CPodIDPtr<ScenWeatherRegion>>& GetWeatherRegions() const { return weatherRegions; }
+    CPodVectorIterator<CPodVector<CPodIDPtr<ScenSide>>> GetSideIterator() { return CPodVectorIterator<CPodVector<CPodIDPtr<ScenSide>>>(sides); }
+    CPodVectorIterator<CPodVector<CPodIDPtr<ScenWeatherRegion>>> GetWeatherRegionIterator()
+    {
+        return CPodVectorIterator<CPodVector<CPodIDPtr<ScenWeatherRegion>>>(weatherRegions);
+    }
+    ScenEventList& GetEventList() { return events; }
+    const ScenEventList& GetEventList() const { return events; }
+
+    // Cells outside the stored bytes (no map bound, a damaged file) read 0.
+    int GetCellFortification(const GridLoc& cell) const;
+    void RaiseCellFortification(const GridLoc& cell, int level);
+    const std::vector<uint8_t>& GetCellFortifications() const { return cellFortification; }
+    int GetCombatPowerBand(CPodFloat value);
+
+    void SetCurrentTime(const ZRDateTime& time);
+    void SetStartTime(const ZRDateTime& time);
+    void SetEndTime(const ZRDateTime& time);
+    void SetHiddenFromList(bool hidden);
+    void SetAirDay(int day);
+    void SetName(const std::string& text);
+    void SetBriefing(const std::string& text);
+    void SetExtraText1(const std::string& text);
+    void SetExtraText2(const std::string& text);
+    void SetMapFileName(const std::string& text);
+    void SetEstabFileName(const std::string& text);
+    void SetMapSaveStamp(int32_t stamp);
+    void SetEstabSaveStamp(int32_t stamp);
+    void SetScenarioOption(int option);
+    void SetDelayFactor(CPodFloat factor);
+    void SetWeatherMode(int mode);
+    void SetDefaultWeatherRegion(ScenWeatherRegion* region);
+    void SetMaxCombatPower(CPodFloat power);
+    // Never cleared; does not mark the scenario changed.
+    void SetGameOver() { gameOver = true; }
+
+    // The map binding (AttachMap) sets these.
+    void SetMap(Map* newMap);
+    void SetTerrainTable(std::unique_ptr<MapTerrainTable> table);
+    void SetFormationEffects(int n, EstabFormationEffects* effects);
+    void ResizeCellFortification(size_t cells);
+
+    void AddCommand(ScenCommand* command);
+    void RemoveCommand(ScenCommand* command);
+    void AddSide(ScenSide* side);
+    void RemoveSide(ScenSide* side);
+    void DeleteAllSides();
+    void AddWeatherRegion(ScenWeatherRegion* region);
+    void RemoveWeatherRegion(ScenWeatherRegion* region);
+    void DeleteAllWeatherRegions();
+
+    // The event list.
+    void ScheduleEvent(ScenEvent* event);
+    void RemoveEvent(ScenEvent* event);
+    void CancelAllEvents();
+
+    // Unit queries over the on-map real units of the scenario database.
+    void FindUnitsNear(const ZRPoint<int32_t>& point, int32_t distance, std::vector<CPodPtr<ScenRealForce>>& result) const;
+    void FindUnitsInRectangle(const ZRRect<int32_t>& rectangle, std::vector<BombardTarget>& result) const;
+    ScenCrossingPoint* FindNearestCrossingPoint(const ZRPoint<int32_t>& point) const;
+
+    // The events of a file older than kEventListVersion, read but not yet put in
+    // order; the post-load step orders and appends them.
+    void ConvertOldEventQueue();
+    // The post-load repair that does it.
+    static void ConvertOldEventQueue(CPodDatabase& database, ScenScenario& scenario, int32_t dataVersion);
+    bool HasOldEventQueue() const { return !oldEventQueue.empty(); }
+
+private:
+    CPodPtr<Map> map;
+    std::unique_ptr<MapTerrainTable> terrainTable;
+    bool hiddenFromList = false;
+    bool gameOver = false;
+    ZRDateTime currentTime;
+    int32_t airDay = 1;
+    ScenEventList events;
+    std::string name;
+    std::string extraText1;
+    std::string briefing;
+    std::string extraText2;
+    std::string mapFileName;
+    int32_t mapSaveStamp = -1;
+    std::string estabFileName;
+    int32_t estabSaveStamp = -1;
+    ZRDateTime startTime;
+    ZRDateTime endTime;
+    int32_t scenarioOption = 0;
+    CPodFloat delayFactor;
+    CPodVector<CPodIDPtr<ScenCommand>> commands;
+    CPodVector<CPodIDPtr<ScenSide>> sides;
+    CPodVector<CPodIDPtr<ScenWeatherRegion>> weatherRegions;
+    CPodIDPtr<ScenWeatherRegion> defaultWeatherRegion;
+    int32_t weatherMode = 3;
+    CPodVector<uint8_t> cellFortification;
+    std::array<CPodPtr<EstabFormationEffects>, kFormationEffectsCount> formationEffects;
+    CPodFloat maxCombatPower;
+    std::array<int32_t, kCombatPowerBandCount> combatPowerBands{};
+
+    std::vector<CPodIDPtr<ScenEvent>> oldEventQueue;
 };

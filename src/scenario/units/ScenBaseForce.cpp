@@ -13,3 +13,33 @@ void ScenBaseForce::Serialise(CPodArchive& archive)
 {
     CPodPersistent::Serialise(archive);
 }
+
+void ScenBaseForce::SetStatus(int code)
+{
+    status = code;
+    SetChanged();
+}
+
+void ScenBaseForce::SetLocation(const ZRPoint<int32_t>& point)
+{
+    location = point;
+    SetChanged();
+}
+
+void ScenBaseForce::SetFacing(CPodFloat angle)
+{
+    facing = angle;
+    SetChanged();
+}
+
+void ScenBaseForce::SetFrontage(int32_t value)
+{
+    frontage = value;
+    SetChanged();
+}
+
+void ScenBaseForce::SetDepth(int32_t value)
+{
+    depth = value;
+    SetChanged();
+}

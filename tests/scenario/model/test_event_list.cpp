@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "foundation/pod/PodDatabase.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/units/ScenRealForce.h"
+#include "scenario/model/ScenTestEvents.h"
+#include "simulation/ScenEventCompare.h"
+#include "support/ScenarioBuilder.h"
+
+namespace {
+
+using scentest::ScenarioBuilder;
+
+// An event of a case: plain, or a task event of a unit's task with a unit ahead.
+struct Spec {
+    char label;
+    uint32_t time;
+    int value;            // ordering value in sixtieths
+    int taskUnit = -1;    // the unit whose task the event serves; -1 plain, -2 task without force, -3 no task
+    int unitAhead = -1;   // -1: none
+};
+
+class EventListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestPlainEvent::StaticClass();
+        TestMoveEvent::StaticClass();
+        for (int i = 0; i < 3; ++i) {
+            auto* unit = builder.Add(new ScenRealForce());
+            units.push_back(unit);
+            auto* group = builder.Add(new ScenForceGroup());
+            group->SetRootForce(unit);
+            auto* task = builder.Add(new ScenTask());
+            task->SetForceGroup(group);
+            tasks.push_back(task);
+        }
+        forcelessTask = builder.Add(new ScenTask());
+    }
+
+    ScenEvent* Make(const Spec& spec)
+    {
+        ScenEvent* event = nullptr;
+        if (spec.taskUnit == -1) {
+            // The default ordering value is (id mod 60) / 60: pick the id.
+            auto* plain = new TestPlainEvent();
+            plain->SetObjectID(600 + 60 * nextPlain++ + spec.value);
+            builder.Add(plain);
+            event = plain;
+        } else {
+            auto* move = builder.Add(new TestMoveEvent());
+            if (spec.taskUnit >= 0)
+                move->SetTask(tasks[size_t(spec.taskUnit)]);
+            else if (spec.taskUnit == -2)
+                move->SetTask(forcelessTask);
+            move->SetOrderingValue(CPodFloat(spec.value) / CPodFloat(60));
+            if (spec.unitAhead >= 0)
+                move->SetUnitAhead(units[size_t(spec.unitAhead)]);
+            event = move;
+        }
+        event->SetTime(ZRDateTime(spec.time));
+        labels[event->GetObjectID()] = spec.label;
+        return event;
+    }
+
+    std::string Order()
+    {
+        std::string order;
+        for (const auto& reference : builder.Root().GetEventList())
+            order += labels[reference.GetObjectID()];
+        return order;
+    }
+
+    ScenarioBuilder builder;
+    std::vector<ScenRealForce*> units;
+    std::vector<ScenTask*> tasks;
+    ScenTask* forcelessTask = nullptr;
+    std::map<int32_t, char> labels;
+    int nextPlain = 0;
+};
+
+struct ScheduleCase {
+    const char* what;
+    std::vector<Spec> queued;
+    Spec added;
+    const char* expected;
+};
+
+TEST_F(EventListTest, ScheduleEventPlacesByTimeValueAndUnitAhead)
+{
+    const std::vector<ScheduleCase> cases = {
+        {"into an empty list", {}, {'x', 10, 0}, "x"},
+        {"later than all", {{'a', 5, 0}, {'b', 7, 3}}, {'x', 8, 0}, "abx"},
+        {"earlier than all", {{'a', 5, 0}, {'b', 7, 3}}, {'x', 4, 59}, "xab"},
+        {"same minute, larger value", {{'a', 5, 10}, {'b', 5, 30}}, {'x', 5, 20}, "axb"},
+        {"two plain events keep their order", {{'a', 5, 0}}, {'x', 5, 0}, "ax"},
+        {"task event ahead of another unit's", {{'a', 5, 0, 1}}, {'x', 5, 0, 0, 2}, "xa"},
+        {"task event after its unit ahead's", {{'a', 5, 0, 2}}, {'x', 5, 0, 0, 2}, "ax"},
+        {"after the last of its unit ahead's", {{'a', 5, 0, 2}, {'b', 5, 0, 1}, {'c', 5, 0}}, {'x', 5, 0, 0, 2}, "axbc"},
+        {"task event without a unit ahead", {{'a', 5, 0, 1}}, {'x', 5, 0, 0}, "ax"},
+        {"only equal keys are passed", {{'a', 4, 0}, {'b', 5, 0, 1}, {'c', 6, 0}}, {'x', 5, 0, 0, 2}, "axbc"},
+        {"a queued event without a task matches no unit", {{'a', 5, 0, -3}}, {'x', 5, 0, 0, 2}, "xa"},
+        {"a queued task without a force matches no unit", {{'a', 5, 0, -2}}, {'x', 5, 0, 0, 2}, "xa"},
+        {"times compare unsigned", {{'a', 0x80000000u, 0}}, {'x', 1, 0}, "xa"},
+    };
+    for (const ScheduleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        builder.Root().CancelAllEvents();
+        for (const Spec& spec : c.queued)
+            builder.Root().ScheduleEvent(Make(spec));
+        const int32_t before = builder.Root().GetChangeCounter();
+        builder.Root().ScheduleEvent(Make(c.added));
+        EXPECT_EQ(Order(), c.expected);
+        EXPECT_GT(builder.Root().GetChangeCounter(), before);
+    }
+}
+
+TEST_F(EventListTest, RemoveEventTakesTheFirstWithTheIdAndAlwaysMarksChanged)
+{
+    ScenScenario& root = builder.Root();
+    ScenEvent* a = Make({'a', 5, 0});
+    ScenEvent* b = Make({'b', 6, 0});
+    root.ScheduleEvent(a);
+    root.ScheduleEvent(b);
+    ScenEvent* stranger = Make({'s', 7, 0});
+
+    int32_t before = root.GetChangeCounter();
+    root.RemoveEvent(stranger);
+    EXPECT_EQ(Order(), "ab");
+    EXPECT_GT(root.GetChangeCounter(), before);
+
+    before = root.GetChangeCounter();
+    root.RemoveEvent(a);
+    EXPECT_EQ(Order(), "b");
+    EXPECT_GT(root.GetChangeCounter(), before);
+}
+
+TEST_F(EventListTest, CancelAllEventsCancelsEachFromTheFront)
+{
+    ScenScenario& root = builder.Root();
+    std::vector<CPtr<TestPlainEvent>> held;
+    for (char label : std::string("abc")) {
+        auto* event = static_cast<TestPlainEvent*>(Make({label, uint32_t(label), 0}));
+        held.emplace_back(event);
+        root.ScheduleEvent(event);
+    }
+    root.CancelAllEvents();
+    EXPECT_TRUE(root.GetEventList().empty());
+    for (const auto& event : held) {
+        EXPECT_EQ(event->cancelled, 1);
+        EXPECT_EQ(event->GetDatabase(), nullptr);
+    }
+}
+
+TEST_F(EventListTest, OldQueueOrderPutsTheUnitAheadFirst)
+{
+    ScenEventCompare before;
+    // Same minute and value: the move event of the unit ahead comes first.
+    auto* ahead = static_cast<ScenTaskEvent*>(Make({'a', 5, 0, 2, 0}));
+    auto* follower = static_cast<ScenTaskEvent*>(Make({'f', 5, 0, 1, 2}));
+    EXPECT_TRUE(before(ahead, follower));
+    EXPECT_FALSE(before(follower, ahead));
+    // Without units ahead the object ids decide; a unit ahead goes after none.
+    auto* loose = static_cast<ScenTaskEvent*>(Make({'l', 5, 0, 0}));
+    EXPECT_TRUE(before(loose, follower));
+    ScenEvent* early = Make({'e', 4, 59});
+    EXPECT_TRUE(before(early, loose));
+    EXPECT_FALSE(before(early, early));
+    // A running event goes first among equals.
+    follower->SetBeingProcessed(1);
+    EXPECT_TRUE(before(follower, ahead));
+}
+
+} // namespace
