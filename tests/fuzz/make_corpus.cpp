@@ -28,6 +28,7 @@
 #include "scenario/model/ScenRegistration.h"
 #include "scenario/model/ScenSide.h"
 #include "simulation/ScenDump.h"
+#include "scenario/model/ScenarioSummary.h"
 #include "session/game/GNMemoryNetArchive.h"
 
 namespace {
@@ -452,6 +453,24 @@ void ProfileSeeds()
     std::remove(path.c_str());
 }
 
+// ---- scenario summary
+void ScenarioSummarySeeds()
+{
+    ScenarioSummary summary;
+    summary.name = "Bridgehead";
+    summary.briefing = "Hold the bridge until relieved.";
+    summary.duration = ZRDuration(2880);
+    summary.mapName = "Valley";
+    summary.mapFileName = "Valley.hbm";
+    summary.estabFileName = "Armies.hbe";
+    summary.hiddenFromList = 1;
+    summary.extraTexts = {"kept"};
+    const std::vector<uint8_t> bytes = summary.ToBytes();
+    Put("scenario-summary", "writer", Bytes(bytes.begin(), bytes.end()));
+    Bytes cut(bytes.begin(), bytes.begin() + long(bytes.size() / 2));
+    Put("scenario-summary", "truncated", cut);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -471,5 +490,6 @@ int main(int argc, char** argv)
     EstabImportSeeds();
     ProfileSeeds();
     ScenarioSideSeeds();
+    ScenarioSummarySeeds();
     return 0;
 }

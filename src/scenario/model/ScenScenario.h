@@ -3,7 +3,7 @@
 // Exactly one root is current at a time; the model reaches it through Get().
 #include <array>
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +49,7 @@ struct ScenEventEntry {
 };
 
 // The pending events in processing order (time, then ordering value).
-using ScenEventList = std::deque<ScenEventEntry>;
+using ScenEventList = std::list<ScenEventEntry>;
 
 class ScenScenario : public CPodPersistent {
     POD_DECLARE_CLASS(ScenScenario)

@@ -32,13 +32,13 @@ void ScenBaseForce::SetFacing(CPodFloat angle)
     SetChanged();
 }
 
-void ScenBaseForce::SetFrontage(int32_t value)
+void ScenBaseForce::SetUnitFrontage(int32_t value)
 {
     frontage = value;
     SetChanged();
 }
 
-void ScenBaseForce::SetDepth(int32_t value)
+void ScenBaseForce::SetUnitDepth(int32_t value)
 {
     depth = value;
     SetChanged();

@@ -24,8 +24,8 @@ public:
     void SetFacing(CPodFloat angle);
     int32_t GetUnitFrontage() const { return frontage; }
     int32_t GetUnitDepth() const { return depth; }
-    void SetFrontage(int32_t value);
-    void SetDepth(int32_t value);
+    void SetUnitFrontage(int32_t value);
+    void SetUnitDepth(int32_t value);
 
 private:
     int32_t status = 4;

@@ -303,8 +303,8 @@ TEST(ScenScenario, UnitsNearAPointAndInARectangle)
     EXPECT_EQ(near[1].Get(), b);
 
     // Footprints: frontage across the facing, depth along it.
-    c->SetFrontage(400);
-    c->SetDepth(100);
+    c->SetUnitFrontage(400);
+    c->SetUnitDepth(100);
     std::vector<BombardTarget> targets;
     builder.Root().FindUnitsInRectangle(ZRRect<int32_t>(1650, 900, 1800, 1100), targets);
     ASSERT_EQ(targets.size(), 1u);
