@@ -4,7 +4,7 @@
 
 #include "map/Map.h"
 #include "scenario/model/ScenScenario.h"
-#include "scenario/model/ScenarioDocumentKind.h"
+#include "app/ScenarioDocument.h"
 
 using namespace WeatherCodes;
 
@@ -143,7 +143,7 @@ void ScenWeatherRegion::SetMoonPhaseAt(const ZRDateTime& time, int phase)
 
 int ScenWeatherRegion::GetCurrentGroundType()
 {
-    if (ScenarioDocumentKind::CurrentIsEditor()) {
+    if (ScenarioDocument::CurrentIsEditor()) {
         ScenHourlyWeather hour;
         MakeVisibilityConditions(0, hour);
         return hour.groundType;
@@ -339,7 +339,7 @@ CPodFloat ScenWeatherRegion::GetHourMovementFactor(int movementClass, const Scen
 CPodFloat ScenWeatherRegion::GetMovementFactor(int movementClass, const ZRDateTime& start, const ZRDateTime& end)
 {
     CPodFloat result;
-    if (ScenarioDocumentKind::CurrentIsEditor()) {
+    if (ScenarioDocument::CurrentIsEditor()) {
         ScenHourlyWeather hour;
         MakeVisibilityConditions(0, hour);
         result = GetHourMovementFactor(movementClass, hour);

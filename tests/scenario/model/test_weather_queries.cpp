@@ -4,7 +4,7 @@
 #include "map/Map.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenWeatherRegion.h"
-#include "scenario/model/ScenarioDocumentKind.h"
+#include "app/ScenarioDocument.h"
 #include "support/ScenarioBuilder.h"
 
 namespace {
@@ -180,15 +180,18 @@ TEST_F(WeatherQueryTest, MovementFactorOverAWindow)
     EXPECT_EQ(region->GetCurrentGroundType(), 1);
 
     // In the editor the fixed good-visibility day stands in for the weather.
-    class Editor : public ScenarioDocumentKind {
+    class Editor : public ScenarioDocument {
     public:
         bool IsEditor() const override { return true; }
         bool IsGame() const override { return false; }
-    } editor;
-    ScenarioDocumentKind::Install(&editor);
-    EXPECT_EQ(region->GetMovementFactor(0, At(1944, 6, 2, 10, 0), At(1944, 6, 2, 11, 0)), CPodFloat(1));
-    EXPECT_EQ(region->GetCurrentGroundType(), 0);
-    ScenarioDocumentKind::Install(nullptr);
+        CPodDatabase* GetEstabDatabase() override { return nullptr; }
+    };
+    {
+        Editor editor;
+        EXPECT_EQ(region->GetMovementFactor(0, At(1944, 6, 2, 10, 0), At(1944, 6, 2, 11, 0)), CPodFloat(1));
+        EXPECT_EQ(region->GetCurrentGroundType(), 0);
+    }
+    EXPECT_EQ(region->GetCurrentGroundType(), 1);
 }
 
 TEST_F(WeatherQueryTest, ARegionShorterThanTheSpanAnswersWithItsLastDay)
