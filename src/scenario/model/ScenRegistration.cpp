@@ -39,4 +39,5 @@ void RegisterScenarioClasses()
     // Repairs of freshly read files, in this order.
     RegisterPostLoadRepair(&ScenScenario::ConvertOldEventQueue);
     RegisterPostLoadRepair(&ScenWeatherRegion::RecomputeOldSunStates);
+    RegisterPostLoadRepair(&ScenSide::RepairOldSides);
 }

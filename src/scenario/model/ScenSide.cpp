@@ -127,15 +127,12 @@ void ScenSide::Serialise(CPodArchive& archive)
     archive.TransferObject(m_estabSide);
     archive.TransferObject(m_topForce);
     archive.TransferObject(m_forces);
+    // Older files have no force groups: the post-load step makes them.
     if (version >= 123)
         archive.TransferObject(m_wholeSideForceGroup);
-    else if (loading)
-        m_pendingRepairs |= kRepairWholeSideGroup;
     if (version >= 125) {
         archive.TransferObject(m_onMapForceGroup);
         archive.Transfer(m_onMapGroupChanged);
-    } else if (loading) {
-        m_pendingRepairs |= kRepairOnMapGroup;
     }
     if (version >= 159)
         archive.Transfer(m_slippageReported);
@@ -209,8 +206,6 @@ void ScenSide::Serialise(CPodArchive& archive)
         archive.Transfer(m_decisiveDefeatText);
         archive.Transfer(m_marginalDefeatText);
         archive.Transfer(m_stalemateText);
-    } else if (loading) {
-        m_pendingRepairs |= kRepairDebriefing;
     }
     if (version >= 101)
         archive.Transfer(m_gameEndForced);

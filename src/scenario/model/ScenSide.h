@@ -28,6 +28,8 @@ class GameTask;
 class GridLoc;
 class IntelStrengthProfile;
 class Map;
+class CPodDatabase;
+class ScenScenario;
 class ScenCommand;
 class ScenDailySupplyPriority;
 class ScenDump;
@@ -206,10 +208,19 @@ public:
     int32_t GetIntelGridColumns() const { return m_intelGridColumns; }
     int32_t GetIntelGridRows() const { return m_intelGridRows; }
     void SetDefaultDebriefing();
+    // Sizes both pictures to the scenario's map in intel grid cells.
+    void InitialiseIntelGrids();
     void SetInitialOrdersDelayFactor(CPodFloat factor);
     void SetInitialOrdersDelayPeriod(const ZRDuration& period);
     CPodFloat GetStoredInitialOrdersDelayFactor() const { return m_initialOrdersDelayFactor; }
     ZRDuration GetInitialOrdersDelayPeriod() const { return m_initialOrdersDelayPeriod; }
+    // The factor in force now: the stored factor at the scenario's start, moving
+    // to 1.0 over the period.
+    CPodFloat GetInitialOrdersDelayFactor() const;
+
+    // The post-load repair of sides read from files that are older than the
+    // force groups and the debriefing texts.
+    static void RepairOldSides(CPodDatabase& database, ScenScenario& scenario, int32_t dataVersion);
 
     // ------------------------------------------------------------ control grid
     // Sizes the grid to the map in 1000-unit cells, every cell friendly
@@ -239,12 +250,6 @@ private:
     int GetControlIndex(int32_t column, int32_t row) const;
     ZRPoint<int32_t> SearchEnemyRings(const ZRPoint<int32_t>& point, int range, bool occupiedOnly) const;
 
-    // Repairs of older files that reach other objects, run after the load.
-    enum PendingRepair : uint8_t {
-        kRepairWholeSideGroup = 1,
-        kRepairOnMapGroup = 2,
-        kRepairDebriefing = 4,
-    };
     // A stored grid whose cell count differs from its dimensions is resized.
     void CheckControlGridSize();
 
@@ -317,5 +322,4 @@ private:
     std::string m_decisiveDefeatText;
     std::string m_marginalDefeatText;
     std::string m_stalemateText;
-    uint8_t m_pendingRepairs = 0;
 };
