@@ -155,6 +155,14 @@ public:
     bool IsNull() const { return m_handle.IsNull(); }
     bool IsUnresolved() const { return m_handle.IsUnresolved(); }
     const CPodObjectHandle& GetHandle() const { return m_handle; }
+    // The object id the reference names, found or not (a stored key whose entry
+    // is missing included); -1 for a null reference. Never loads.
+    int32_t GetStoredObjectID() const
+    {
+        if (m_handle.IsResolved())
+            return m_handle.GetObjectID();
+        return IsNull() ? -1 : m_lostKey.objectId;
+    }
 
     // Loads the target on first use; null when the reference is null, unresolved, its
     // entry is empty, the read fails, or the stored object is not a T.

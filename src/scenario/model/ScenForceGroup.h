@@ -1,11 +1,99 @@
 #pragma once
-// A tree of units by chain of command.
-#include "foundation/pod/PodPersistent.h"
-#include "foundation/pod/PodPointers.h"
+// A tree of units by chain of command: each unit hangs below the nearest of its
+// superiors that the group holds, siblings in ascending object id of their
+// units. The group is itself the root node and keeps an index of its nodes and
+// a cache of summed values, recomputed at most once per game minute.
+#include <cstdint>
+#include <memory>
+#include <set>
 
+#include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRGeometry.h"
+#include "foundation/pod/PodPointers.h"
+#include "foundation/pod/PodPersistent.h"
+
+class ForceGroupValues;
+class ScenBaseForce;
+class ScenDump;
+class ScenForceNode;
 class ScenRealForce;
 
-class ScenForceGroup : public CPodPersistent {
+// Orders nodes by the object id of their units, taken from the stored reference
+// so that ordering never loads a unit.
+struct ScenForceNodeCompare {
+    using is_transparent = void;
+    bool operator()(const ScenForceNode* a, const ScenForceNode* b) const;
+    bool operator()(const ScenForceNode* a, int32_t id) const;
+    bool operator()(int32_t id, const ScenForceNode* b) const;
+};
+
+using ScenForceNodeSet = std::set<ScenForceNode*, ScenForceNodeCompare>;
+
+class ScenForceNode {
+public:
+    explicit ScenForceNode(ScenForceNode* parent = nullptr, ScenRealForce* force = nullptr);
+    ScenForceNode(const ScenForceNode&) = delete;
+    ScenForceNode& operator=(const ScenForceNode&) = delete;
+    virtual ~ScenForceNode();
+
+    virtual void SetForce(ScenRealForce* force);
+    // The unit must not be a child yet.
+    virtual ScenForceNode* AddChild(ScenRealForce* force);
+    // The unit must be a child.
+    virtual void RemoveChild(ScenRealForce* force);
+    virtual void MoveTo(ScenForceNode* newParent);
+
+    // The node's unit, loaded on first use; null for a null reference.
+    ScenRealForce* GetObject() const;
+    const CPodIDPtr<ScenRealForce>& GetForceRef() const { return m_force; }
+    bool HasForce() const { return !m_force.IsNull(); }
+    // The stored object id of the unit; -1 for none.
+    int32_t GetForceID() const { return m_forceId; }
+    const ScenForceNodeSet& GetChildren() const { return m_children; }
+    ScenForceNode* GetParent() const { return m_parent; }
+    void SetParent(ScenForceNode* parent) { m_parent = parent; }
+    int GetChildCount() const { return static_cast<int>(m_children.size()); }
+    // The child of that unit, or null.
+    ScenForceNode* FindChild(int32_t forceId) const;
+
+    void Clear();
+    bool IsSameTree(const ScenForceNode& other) const;
+    int CountForces() const;
+
+    // Sets the parent, then stores or loads the node record. Loading checks
+    // counts against the input, bounds the depth and refuses a null or repeated
+    // child unit (the units seen so far are passed down).
+    void Serialise(ScenForceNode* parent, CPodArchive& archive);
+
+    static constexpr int kMaxLoadDepth = 256;
+
+protected:
+    friend class ScenForceGroup;
+    void LoadRecord(CPodArchive& archive, int depth, std::set<int32_t>& seen);
+    void StoreRecord(CPodArchive& archive);
+    // Inserts an existing node as a child (takes ownership).
+    void AdoptChild(ScenForceNode* child);
+    // Takes a child out without deleting it.
+    void ReleaseChild(ScenForceNode* child);
+
+    ScenForceNode* m_parent;
+    CPodIDPtr<ScenRealForce> m_force;
+    int32_t m_forceId = -1;
+    ScenForceNodeSet m_children;
+};
+
+// A function applied to every unit of a group's tree; true stops the walk.
+// Function objects are plain values made on the stack by their callers.
+class ForceGroupProcessFunction {
+public:
+    ForceGroupProcessFunction() = default;
+    virtual bool Process(ScenForceNode* parent, ScenRealForce* force, int32_t depth) = 0;
+
+protected:
+    ~ForceGroupProcessFunction() = default;
+};
+
+class ScenForceGroup : public CPodPersistent, public ScenForceNode {
     POD_DECLARE_CLASS(ScenForceGroup)
 
 public:
@@ -13,11 +101,76 @@ public:
     ~ScenForceGroup() override;
 
     void Serialise(CPodArchive& archive) override;
+    // Takes the group out of its database.
+    virtual void Delete();
 
-    bool HasRootForce() const { return !rootForce.IsNull(); }
-    ScenRealForce* GetRootForce() const;
-    void SetRootForce(ScenRealForce* unit);
+    int GetMemberStatus() const { return m_memberStatus; }
+    void SetMemberStatus(int status);
+    const ScenForceNodeSet& GetNodeIndex() const { return m_nodeIndex; }
+    int GetNodeCount() const { return static_cast<int>(m_nodeIndex.size()); }
+    // The root unit, or null for an empty group.
+    ScenRealForce* GetRootForce() const { return GetObject(); }
+
+    // ------------------------------------------------------------- force trees
+    bool HasRootForce() const { return HasForce(); }
+    ScenForceNode* FindNode(const ScenBaseForce* force) const;
+    ScenForceNode* FindNode(int32_t forceId) const;
+    bool Contains(const ScenBaseForce* force) const { return FindNode(force) != nullptr; }
+    ScenForceNode* FindNearestSuperiorNode(const ScenBaseForce* force) const;
+    void IndexNode(ScenForceNode* node);
+    void IndexSubtree(ScenForceNode* node);
+    void UnindexNode(ScenForceNode* node);
+    void RebuildIndex();
+    void Clear();
+    void SetRootForce(ScenRealForce* force);
+    void SetRootForceWithMatchingSubordinates(ScenRealForce* force);
+    void SetRootForceAndStatus(int status, ScenRealForce* force);
+    void CopyTo(ScenForceGroup& destination) const;
+    void CopySubTreeTo(const ScenBaseForce* force, ScenForceGroup& destination) const;
+    static void CopyChildren(const ScenForceNode& from, ScenForceNode& to);
+    int AddGroup(const ScenForceGroup& other);
+    void AddForceTree(const ScenForceNode& node);
+    int AddEachNodeOf(const ScenForceGroup& other);
+    int GraftGroup(ScenRealForce* anchor, const ScenForceGroup& other);
+    int RemoveGroup(const ScenForceGroup& other);
+    int RemoveForceTree(const ScenForceNode& node);
+    // The root cannot be removed here (use RemoveGroup or Clear): nothing happens.
+    void RemoveForce(const ScenBaseForce* force);
+    bool IsSameTree(const ScenForceGroup& other) const;
+    bool HasSameForces(const ScenForceGroup& other) const;
+    bool IsSubsetOf(const ScenForceGroup& other) const;
+    bool SharesForceWith(const ScenForceGroup& other) const;
+    bool SharesNonRootForceWith(const ScenForceGroup& other) const;
+
+    // --------------------------------------------------------- walks and values
+    bool Apply(ForceGroupProcessFunction& function, bool rootLevelOnly = false,
+               ForceGroupProcessFunction* secondFunction = nullptr);
+    ForceGroupValues* GetValues(bool recompute = false);
+    bool IsValuesStale() const;
+    bool HasValuesCache() const { return m_valuesCache != nullptr; }
+    ForceGroupValues* CreateValuesCache();
+    ForceGroupValues* GetValuesCache() const { return m_valuesCache.get(); }
+    // 0 reachable, 1 reachable on foot only, 2 not reachable.
+    int GetReachability(const ZRPoint<int32_t>& point);
+    int GetReachableFirepower(const ZRPoint<int32_t>& point, CPodFloat threshold, CPodFloat& value);
+    ScenRealForce* ChooseBase() const;
+    void DetermineStockRequirements(ScenDump& dump, CPodFloat ammoFactor, CPodFloat basicsFactor,
+                                    CPodFloat fuelFactor);
 
 private:
-    CPodIDPtr<ScenRealForce> rootForce;
+    bool WalkNode(ScenForceNode* node, int32_t depth, ForceGroupProcessFunction& function, bool rootLevelOnly,
+                  ForceGroupProcessFunction* secondFunction);
+    void CopyChildrenNotHere(const ScenForceNode& from, ScenForceNode& to);
+    // Reachability steps 1 to 3; false for an empty group.
+    bool TestReachable(const ZRPoint<int32_t>& point, bool& reachable, int& groupClass);
+    bool FootGridConnects(const ZRPoint<int32_t>& point) const;
+    void AddMatchingSubordinates(ScenForceNode* node);
+    void AddStatusSubordinates(ScenForceNode* node, int status);
+
+    int32_t m_memberStatus = 0;
+    ScenForceNodeSet m_nodeIndex;
+    std::unique_ptr<ForceGroupValues> m_valuesCache;
 };
+
+// The more senior of two units for tree building.
+ScenRealForce* SelectSeniorForce(ScenRealForce* a, ScenRealForce* b);

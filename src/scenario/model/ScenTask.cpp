@@ -1,5 +1,8 @@
 #include "scenario/model/ScenTask.h"
 
+#include <algorithm>
+
+#include "ai/intel/ScenRoute.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "scenario/model/ScenForceGroup.h"
@@ -7,25 +10,371 @@
 
 POD_IMPLEMENT_CLASS(ScenTask, CPodPersistent)
 
-ScenTask::ScenTask() = default;
+namespace {
+
+// Data versions at which the stored form changed.
+constexpr int32_t kVersionSecureCrossing = 62;
+constexpr int32_t kVersionSideTaskExtent = 69;
+constexpr int32_t kVersionWaypointIndex = 108;
+constexpr int32_t kVersionOptions = 113;
+constexpr int32_t kVersionAmbush = 114;
+constexpr int32_t kVersionSupplyLevels = 119;
+constexpr int32_t kVersionNoOldFloat = 120;
+constexpr int32_t kVersionStartAt = 124;
+constexpr int32_t kVersionLinkLists = 129;
+constexpr int32_t kVersionObjectiveTime = 130;
+constexpr int32_t kVersionAssociated = 131;
+constexpr int32_t kVersionAvoidFriendlies = 134;
+constexpr int32_t kVersionNoOldInt = 135;
+constexpr int32_t kVersionLossesSetting = 136;
+constexpr int32_t kVersionTimingFactor = 137;
+constexpr int32_t kVersionFinalFlag = 138;
+constexpr int32_t kVersionRestLevel = 139;
+constexpr int32_t kVersionChangeKindPlusOne = 143;
+constexpr int32_t kVersionChangeKind = 146;
+constexpr int32_t kVersionFormationLaidOut = 149;
+constexpr int32_t kVersionPlayerFlag = 160;
+constexpr int32_t kVersionMissionEventLists = 162;
+
+void TransferByte(CPodArchive& archive, int32_t& value)
+{
+    archive.TransferAsByte(value);
+}
+
+// An old acceptable-losses fraction as one of the six settings.
+CPodFloat ConvertOldLosses(CPodFloat f)
+{
+    if (f <= CPodFloat(0.07))
+        return CPodFloat(0.1);
+    if (f <= CPodFloat(0.12))
+        return CPodFloat(0.3);
+    if (f <= CPodFloat(0.17))
+        return CPodFloat(0.5);
+    if (f <= CPodFloat(0.22))
+        return CPodFloat(0.7);
+    if (f <= CPodFloat(0.57))
+        return CPodFloat(0.9);
+    return CPodFloat(1);
+}
+
+// The old fraction that loads back as the setting (the top of its range).
+CPodFloat OldLossesFraction(CPodFloat setting)
+{
+    if (setting <= CPodFloat(0.1))
+        return CPodFloat(0.07);
+    if (setting <= CPodFloat(0.3))
+        return CPodFloat(0.12);
+    if (setting <= CPodFloat(0.5))
+        return CPodFloat(0.17);
+    if (setting <= CPodFloat(0.7))
+        return CPodFloat(0.22);
+    if (setting <= CPodFloat(0.9))
+        return CPodFloat(0.57);
+    return CPodFloat(1);
+}
+
+bool IsCrossingTaskType(int type)
+{
+    return type == kTaskConstructBridge || type == kTaskSecureCrossing || type == kTaskDenyCrossing;
+}
+
+} // namespace
+
+ScenTask::ScenTask() : m_route(std::make_unique<ScenRoute>(this)) {}
 
 ScenTask::~ScenTask() = default;
+
+ScenTask* ScenTask::Create(CPodDatabase& database)
+{
+    ScenTask* task = new ScenTask();
+    database.Add(task);
+    return task;
+}
 
 void ScenTask::Serialise(CPodArchive& archive)
 {
     CPodPersistent::Serialise(archive);
+    const int32_t version = archive.GetVersion();
+    const bool loading = archive.IsLoading();
+
+    TransferByte(archive, m_status);
+    archive.TransferObject(m_missionPlan);
+    archive.TransferObject(m_startTime);
+    archive.TransferObject(m_endTime);
+    archive.TransferObject(m_hHourTime);
+    if (version >= kVersionStartAt) {
+        archive.TransferObject(m_startAtTime);
+    } else if (version >= kVersionOptions) {
+        ZRDateTime dropped = m_startAtTime;
+        archive.TransferObject(dropped);
+    }
+    if (version >= kVersionObjectiveTime)
+        archive.TransferObject(m_objectiveTime);
+    if (version >= kVersionPlayerFlag)
+        archive.Transfer(m_playerFlag);
+    if (version >= kVersionLinkLists) {
+        archive.TransferObject(m_precedingTasks);
+        archive.TransferObject(m_followingTasks);
+    } else {
+        // One reference each way; a longer list keeps its first entry.
+        CPodIDPtr<ScenTask> preceding;
+        CPodIDPtr<ScenTask> following;
+        if (!loading && !m_precedingTasks.empty())
+            preceding = m_precedingTasks.front();
+        if (!loading && !m_followingTasks.empty())
+            following = m_followingTasks.front();
+        archive.TransferObject(preceding);
+        archive.TransferObject(following);
+        if (loading) {
+            m_precedingTasks.clear();
+            m_followingTasks.clear();
+            if (!preceding.IsNull())
+                m_precedingTasks.push_back(preceding);
+            if (!following.IsNull())
+                m_followingTasks.push_back(following);
+        }
+    }
+    if (version >= kVersionAssociated)
+        archive.TransferObject(m_associatedTasks);
+
+    if (version >= kVersionChangeKind) {
+        TransferByte(archive, m_changeKind);
+    } else {
+        const int32_t shift = version >= kVersionChangeKindPlusOne ? 1 : 2;
+        int32_t kind = 0;
+        if (!loading && m_changeKind != 8)
+            kind = std::max(0, m_changeKind - shift);
+        TransferByte(archive, kind);
+        if (loading && kind != 0)
+            m_changeKind = kind + shift;
+    }
+    archive.TransferObject(m_versionTime);
+    archive.Transfer(m_versionCount);
+    if (version >= kVersionChangeKind)
+        archive.Transfer(m_majorVersionCount);
+    else if (loading)
+        m_majorVersionCount = m_versionCount;
+
+    archive.TransferObject(m_assigner);
+    archive.TransferObject(m_forceGroup);
+    TransferByte(archive, m_type);
+    TransferByte(archive, m_planTaskType);
+    TransferByte(archive, m_scenarioType);
+    archive.Transfer(m_dataWindowFlag);
+    archive.TransferObject(m_waypoints);
+    archive.TransferObject(m_fupPoint);
+    archive.TransferObject(m_planningPointOne);
+    archive.TransferObject(m_planningPointTwo);
+    archive.TransferObject(m_supportedObject);
+    archive.TransferObject(*m_route);
+    archive.TransferObject(m_formation);
+    TransferByte(archive, m_formationType);
+    archive.TransferObject(m_formationSubGroup);
+    archive.Transfer(m_formationMove);
+    archive.Transfer(m_frontage);
+    archive.Transfer(m_depth);
+    archive.Transfer(m_facing);
+    archive.Transfer(m_autoFacing);
+    archive.Transfer(m_autoExtent);
+    archive.Transfer(m_aggression);
+    if (version >= kVersionLossesSetting) {
+        archive.Transfer(m_lossesSetting);
+    } else {
+        CPodFloat old = OldLossesFraction(m_lossesSetting);
+        archive.Transfer(old);
+        if (loading)
+            m_lossesSetting = ConvertOldLosses(old);
+    }
+    if (version < kVersionNoOldFloat) {
+        CPodFloat dropped;
+        archive.Transfer(dropped);
+    }
+    TransferByte(archive, m_moveRate);
+    TransferByte(archive, m_routeType);
+    TransferByte(archive, m_rateOfFire);
+    archive.Transfer(m_artyDirectSupportOnly);
+    if (version >= kVersionSecureCrossing)
+        archive.Transfer(m_secureCrossing);
+    archive.TransferObject(m_taskEvent);
+    archive.Transfer(m_priority);
+    if (version < kVersionNoOldInt) {
+        int32_t dropped = 0;
+        archive.Transfer(dropped);
+    }
+    archive.Transfer(m_supportCommitted);
+    archive.TransferObject(m_supportDuration);
+    archive.Transfer(m_scheduleFlag);
+    archive.TransferObject(m_derivedPlans);
+    archive.TransferObject(m_receiveOrdersEvents);
+    if (version >= kVersionMissionEventLists) {
+        archive.TransferObject(m_abandonMissionEvents);
+        archive.TransferObject(m_completeMissionEvents);
+    }
+    TransferByte(archive, m_taskClass);
+    archive.Transfer(m_startReported);
+
+    if (loading && version < kVersionSideTaskExtent && m_taskClass == kTaskClassSide &&
+        (m_frontage == 0 || m_depth == 0)) {
+        if (m_frontage != 0) {
+            m_depth = m_frontage;
+        } else if (m_depth != 0) {
+            m_frontage = m_depth;
+        } else {
+            m_frontage = 500;
+            m_depth = 500;
+        }
+    }
+    if (version >= kVersionWaypointIndex)
+        archive.Transfer(m_waypointIndex);
+    else if (loading && (m_taskClass == kTaskClassTempObjective || m_taskClass == kTaskClassBlank))
+        m_waypointIndex = static_cast<int32_t>(m_waypoints.size());
+
+    if (version >= kVersionOptions) {
+        archive.Transfer(m_attacks);
+        archive.Transfer(m_bypass);
+        archive.Transfer(m_stragglers);
+        archive.Transfer(m_basing);
+        if (version >= kVersionAmbush)
+            archive.Transfer(m_ambush);
+        archive.Transfer(m_retakePosition);
+        if (version >= kVersionAvoidFriendlies)
+            archive.Transfer(m_avoidFriendlies);
+        archive.Transfer(m_spareFlagOne);
+        archive.Transfer(m_spareFlagTwo);
+        TransferByte(archive, m_spareCode);
+        archive.Transfer(m_spareLimit);
+        archive.Transfer(m_spareValue);
+    }
+    if (version >= kVersionRestLevel)
+        TransferByte(archive, m_restLevel);
+    if (version >= kVersionSupplyLevels) {
+        archive.Transfer(m_ammoLevel);
+        archive.Transfer(m_basicsLevel);
+        archive.Transfer(m_fuelLevel);
+    }
+    if (version >= kVersionLinkLists) {
+        archive.TransferObject(m_crossingPoint);
+        TransferByte(archive, m_crossingMode);
+    } else if (loading) {
+        // The crossing itself is found by the post-load step.
+        m_crossingPoint.SetNull();
+        m_crossingMode = IsCrossingTaskType(m_type) ? 2 : 0;
+    }
+    if (loading && version < kVersionObjectiveTime && m_taskClass == kTaskClassSide) {
+        m_objectiveTime = m_hHourTime;
+        m_hHourTime = m_startTime;
+    }
+    if (version >= kVersionTimingFactor)
+        archive.Transfer(m_timingFactor);
+    if (version >= kVersionFinalFlag)
+        archive.Transfer(m_finalFlag);
+
+    if (loading) {
+        m_loadedVersion = version;
+        m_repairPending = version < kVersionMissionEventLists;
+    }
 }
 
-ScenForceGroup* ScenTask::GetForceGroup() const { return forceGroup.Get(); }
+// ---------------------------------------------------------------- accessors
 
-void ScenTask::SetForceGroup(ScenForceGroup* group)
+ScenForceGroup* ScenTask::GetForceGroup() const
 {
-    forceGroup = group;
-    SetChanged();
+    return m_forceGroup.Get();
 }
 
 ScenRealForce* ScenTask::GetForce() const
 {
-    ScenForceGroup* group = forceGroup.Get();
+    ScenForceGroup* group = m_forceGroup.Get();
     return group ? group->GetRootForce() : nullptr;
 }
+
+void ScenTask::SetForceGroup(ScenForceGroup* group)
+{
+    m_forceGroup = group;
+    SetChanged();
+}
+
+ZRPoint<int32_t> ScenTask::GetLocation() const
+{
+    return m_waypoints.empty() ? ZRPoint<int32_t>::Null() : m_waypoints.back();
+}
+
+ZRDuration ScenTask::GetDuration() const
+{
+    return (m_endTime + ZRDuration(1)) - m_startTime;
+}
+
+// ---------------------------------------------------------------- setters
+
+namespace {
+template <class T, class V>
+void Assign(ScenTask& task, T& member, const V& value)
+{
+    member = value;
+    task.SetChanged();
+}
+} // namespace
+
+void ScenTask::SetStatus(int status) { Assign(*this, m_status, status); }
+void ScenTask::SetPlanTaskType(int planTaskType) { Assign(*this, m_planTaskType, planTaskType); }
+void ScenTask::SetTaskClass(int taskClass) { Assign(*this, m_taskClass, taskClass); }
+void ScenTask::SetDataWindowFlag(bool flag) { Assign(*this, m_dataWindowFlag, flag); }
+void ScenTask::SetFUPPoint(const ZRPoint<int32_t>& point) { Assign(*this, m_fupPoint, point); }
+void ScenTask::SetPlanningPointOne(const ZRPoint<int32_t>& point) { Assign(*this, m_planningPointOne, point); }
+void ScenTask::SetPlanningPointTwo(const ZRPoint<int32_t>& point) { Assign(*this, m_planningPointTwo, point); }
+void ScenTask::SetWaypointIndex(int index) { Assign(*this, m_waypointIndex, index); }
+void ScenTask::SetFormationType(int formationType) { Assign(*this, m_formationType, formationType); }
+void ScenTask::SetFormationMove(bool formationMove) { Assign(*this, m_formationMove, formationMove); }
+void ScenTask::SetFrontage(int frontage) { Assign(*this, m_frontage, frontage); }
+void ScenTask::SetDepth(int depth) { Assign(*this, m_depth, depth); }
+void ScenTask::SetFacing(CPodFloat facing) { Assign(*this, m_facing, facing); }
+void ScenTask::SetAutoFacing(bool autoFacing) { Assign(*this, m_autoFacing, autoFacing); }
+void ScenTask::SetAutoExtent(bool autoExtent) { Assign(*this, m_autoExtent, autoExtent); }
+void ScenTask::SetAggression(CPodFloat aggression) { Assign(*this, m_aggression, aggression); }
+void ScenTask::SetLossesSetting(CPodFloat losses) { Assign(*this, m_lossesSetting, losses); }
+void ScenTask::SetStartReported(bool reported) { Assign(*this, m_startReported, reported); }
+void ScenTask::SetMoveRate(int moveRate) { Assign(*this, m_moveRate, moveRate); }
+void ScenTask::SetRouteType(int routeType) { Assign(*this, m_routeType, routeType); }
+void ScenTask::SetRateOfFire(int rateOfFire) { Assign(*this, m_rateOfFire, rateOfFire); }
+void ScenTask::SetArtyDirectSupportOnly(bool flag) { Assign(*this, m_artyDirectSupportOnly, flag); }
+void ScenTask::SetSecureCrossing(bool flag) { Assign(*this, m_secureCrossing, flag); }
+void ScenTask::SetPriority(CPodFloat priority) { Assign(*this, m_priority, priority); }
+void ScenTask::SetSupportCommitted(bool flag) { Assign(*this, m_supportCommitted, flag); }
+void ScenTask::SetSupportDuration(const ZRDuration& duration) { Assign(*this, m_supportDuration, duration); }
+void ScenTask::SetScheduleFlag(bool flag) { Assign(*this, m_scheduleFlag, flag); }
+void ScenTask::SetAttacks(bool flag) { Assign(*this, m_attacks, flag); }
+void ScenTask::SetBypass(bool flag) { Assign(*this, m_bypass, flag); }
+void ScenTask::SetStragglers(bool flag) { Assign(*this, m_stragglers, flag); }
+void ScenTask::SetBasing(bool flag) { Assign(*this, m_basing, flag); }
+void ScenTask::SetAmbush(bool flag) { Assign(*this, m_ambush, flag); }
+void ScenTask::SetRetakePosition(bool flag) { Assign(*this, m_retakePosition, flag); }
+void ScenTask::SetAvoidFriendlies(bool flag) { Assign(*this, m_avoidFriendlies, flag); }
+void ScenTask::SetRestLevel(int level) { Assign(*this, m_restLevel, level); }
+void ScenTask::SetSpareFlagOne(bool flag) { Assign(*this, m_spareFlagOne, flag); }
+void ScenTask::SetSpareFlagTwo(bool flag) { Assign(*this, m_spareFlagTwo, flag); }
+void ScenTask::SetSpareCode(int code) { Assign(*this, m_spareCode, code); }
+void ScenTask::SetSpareLimit(int limit) { Assign(*this, m_spareLimit, limit); }
+void ScenTask::SetSpareValue(CPodFloat value) { Assign(*this, m_spareValue, value); }
+void ScenTask::SetAmmoLevel(CPodFloat level) { Assign(*this, m_ammoLevel, level); }
+void ScenTask::SetBasicsLevel(CPodFloat level) { Assign(*this, m_basicsLevel, level); }
+void ScenTask::SetFuelLevel(CPodFloat level) { Assign(*this, m_fuelLevel, level); }
+void ScenTask::SetCrossingMode(int mode) { Assign(*this, m_crossingMode, mode); }
+void ScenTask::SetTimingFactor(CPodFloat factor) { Assign(*this, m_timingFactor, factor); }
+void ScenTask::SetFinalFlag(bool flag) { Assign(*this, m_finalFlag, flag); }
+
+
+void ScenTask::SetWaypoints(const std::vector<ZRPoint<int32_t>>& waypoints)
+{
+    m_waypoints.assign(waypoints.begin(), waypoints.end());
+    SetChanged();
+}
+
+void ScenTask::AddWaypoint(const ZRPoint<int32_t>& point)
+{
+    m_waypoints.push_back(point);
+    SetChanged();
+}
+
+
+
+

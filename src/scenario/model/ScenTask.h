@@ -1,25 +1,397 @@
 #pragma once
-// An order of a player or of the computer.
+// An order of a player or of the computer: what a force group is to do, where,
+// when, in which formation and under which execution settings.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "display/tools/ToolSelectable.h"
+#include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRDateTime.h"
+#include "foundation/base/ZRDuration.h"
+#include "foundation/base/ZRGeometry.h"
+#include "foundation/base/ZRObserver.h"
+#include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPersistent.h"
-#include "foundation/pod/PodPointers.h"
+#include "scenario/model/ScenTaskCodes.h"
 
+class ForceGroupValues;
+class ScenAbandonMissionEvent;
+class ScenBaseForce;
+class ScenCompleteMissionEvent;
+class ScenCrossingPoint;
+class ScenEvent;
+class ScenForceFormation;
 class ScenForceGroup;
+class ScenFormationSubGroup;
+class ScenMissionPlan;
 class ScenRealForce;
+class ScenReceiveOrdersEvent;
+class ScenRoute;
+class ScenScenario;
 
-class ScenTask : public CPodPersistent {
+class ScenTask : public CPodPersistent, public ZRSubject, public ToolSelectable {
     POD_DECLARE_CLASS(ScenTask)
 
 public:
+    // A set of tasks handed in or out by the link operations.
+    using TaskSet = std::vector<CPodPtr<ScenTask>>;
+    using TaskList = CPodVector<CPodIDPtr<ScenTask>>;
+
+    // Notification codes.
+    static constexpr int kNotifyDeleted = 10301;
+    static constexpr int kNotifyChanged = 10302;
+
     ScenTask();
     ~ScenTask() override;
+    // A new task added to the database.
+    static ScenTask* Create(CPodDatabase& database);
 
     void Serialise(CPodArchive& archive) override;
 
+    // ------------------------------------------------------------ read accessors
+    int GetStatus() const { return m_status; }
+    ScenMissionPlan* GetMissionPlan() const;
+    const CPodIDPtr<ScenMissionPlan>& GetMissionPlanRef() const { return m_missionPlan; }
+    const ZRDateTime& GetStartTime() const { return m_startTime; }
+    const ZRDateTime& GetEndTime() const { return m_endTime; }
+    const ZRDateTime& GetHHourTime() const { return m_hHourTime; }
+    const ZRDateTime& GetStartAtTime() const { return m_startAtTime; }
+    const ZRDateTime& GetObjectiveTime() const { return m_objectiveTime; }
+    bool GetPlayerFlag() const { return m_playerFlag; }
+    int GetChangeKind() const { return m_changeKind; }
+    const ZRDateTime& GetVersionTime() const { return m_versionTime; }
+    int GetVersionCount() const { return m_versionCount; }
+    int GetMajorVersionCount() const { return m_majorVersionCount; }
+    ScenRealForce* GetAssigner() const;
     ScenForceGroup* GetForceGroup() const;
-    void SetForceGroup(ScenForceGroup* group);
-    // The unit that carries out the task: the root force of its force group.
+    // The root force of the task's force group, or null.
     ScenRealForce* GetForce() const;
+    int GetType() const { return m_type; }
+    int GetPlanTaskType() const { return m_planTaskType; }
+    int GetScenarioType() const { return m_scenarioType; }
+    bool GetDataWindowFlag() const { return m_dataWindowFlag; }
+    const CPodVector<ZRPoint<int32_t>>& GetWaypoints() const { return m_waypoints; }
+    // The last waypoint, or the null point.
+    ZRPoint<int32_t> GetLocation() const;
+    const ZRPoint<int32_t>& GetFUPPoint() const { return m_fupPoint; }
+    const ZRPoint<int32_t>& GetPlanningPointOne() const { return m_planningPointOne; }
+    const ZRPoint<int32_t>& GetPlanningPointTwo() const { return m_planningPointTwo; }
+    CPodPersistent* GetSupportedObject() const;
+    int GetWaypointIndex() const { return m_waypointIndex; }
+    ScenRoute& GetRoute() { return *m_route; }
+    const ScenRoute& GetRoute() const { return *m_route; }
+    ScenForceFormation* GetFormation() const;
+    const CPodIDPtr<ScenForceFormation>& GetFormationRef() const { return m_formation; }
+    int GetFormationType() const { return m_formationType; }
+    ScenFormationSubGroup* GetFormationSubGroup() const;
+    bool IsFormationMove() const { return m_formationMove; }
+    int GetFrontage() const { return m_frontage; }
+    int GetDepth() const { return m_depth; }
+    CPodFloat GetFacing() const { return m_facing; }
+    bool IsAutoFacing() const { return m_autoFacing; }
+    bool IsAutoExtent() const { return m_autoExtent; }
+    CPodFloat GetAggression() const { return m_aggression; }
+    CPodFloat GetLossesSetting() const { return m_lossesSetting; }
+    int GetMoveRate() const { return m_moveRate; }
+    int GetRouteType() const { return m_routeType; }
+    int GetRateOfFire() const { return m_rateOfFire; }
+    bool IsArtyDirectSupportOnly() const { return m_artyDirectSupportOnly; }
+    bool IsSecureCrossing() const { return m_secureCrossing; }
+    ScenEvent* GetTaskEvent() const;
+    const CPodIDPtr<ScenEvent>& GetTaskEventRef() const { return m_taskEvent; }
+    CPodFloat GetPriority() const { return m_priority; }
+    bool IsSupportCommitted() const { return m_supportCommitted; }
+    const ZRDuration& GetSupportDuration() const { return m_supportDuration; }
+    bool GetScheduleFlag() const { return m_scheduleFlag; }
+    const CPodVector<CPodIDPtr<ScenMissionPlan>>& GetDerivedPlans() const { return m_derivedPlans; }
+    const CPodVector<CPodIDPtr<ScenReceiveOrdersEvent>>& GetReceiveOrdersEvents() const
+    {
+        return m_receiveOrdersEvents;
+    }
+    const CPodVector<CPodIDPtr<ScenAbandonMissionEvent>>& GetAbandonMissionEvents() const
+    {
+        return m_abandonMissionEvents;
+    }
+    const CPodVector<CPodIDPtr<ScenCompleteMissionEvent>>& GetCompleteMissionEvents() const
+    {
+        return m_completeMissionEvents;
+    }
+    int GetTaskClass() const { return m_taskClass; }
+    bool IsStartReported() const { return m_startReported; }
+    int GetPlayerPlanIndex() const { return m_playerPlanIndex; }
+    bool GetAttacks() const { return m_attacks; }
+    bool GetBypass() const { return m_bypass; }
+    bool GetStragglers() const { return m_stragglers; }
+    bool GetBasing() const { return m_basing; }
+    bool GetAmbush() const { return m_ambush; }
+    bool GetReservedOption() const { return m_reservedOption; }
+    bool GetRetakePosition() const { return m_retakePosition; }
+    bool GetAvoidFriendlies() const { return m_avoidFriendlies; }
+    bool GetSpareFlagOne() const { return m_spareFlagOne; }
+    bool GetSpareFlagTwo() const { return m_spareFlagTwo; }
+    int GetSpareCode() const { return m_spareCode; }
+    int GetSpareLimit() const { return m_spareLimit; }
+    CPodFloat GetSpareValue() const { return m_spareValue; }
+    int GetRestLevel() const { return m_restLevel; }
+    CPodFloat GetAmmoLevel() const { return m_ammoLevel; }
+    CPodFloat GetBasicsLevel() const { return m_basicsLevel; }
+    CPodFloat GetFuelLevel() const { return m_fuelLevel; }
+    ScenCrossingPoint* GetCrossingPoint() const;
+    const CPodIDPtr<ScenCrossingPoint>& GetCrossingPointRef() const { return m_crossingPoint; }
+    int GetCrossingMode() const { return m_crossingMode; }
+    CPodFloat GetTimingFactor() const { return m_timingFactor; }
+    bool GetFinalFlag() const { return m_finalFlag; }
+
+    // (end + 1 minute) - start.
+    ZRDuration GetDuration() const;
+
+    // ------------------------------------------------- plain setters (mark changed)
+    void SetStatus(int status);
+    void SetMissionPlan(ScenMissionPlan* plan);
+    void SetAssigner(ScenRealForce* assigner);
+    void SetForceGroup(ScenForceGroup* group);
+    void SetType(int type);
+    void SetPlanTaskType(int planTaskType);
+    void SetTaskClass(int taskClass);
+    void SetDataWindowFlag(bool flag);
+    void SetWaypoints(const std::vector<ZRPoint<int32_t>>& waypoints);
+    void AddWaypoint(const ZRPoint<int32_t>& point);
+    void SetFUPPoint(const ZRPoint<int32_t>& point);
+    void SetPlanningPointOne(const ZRPoint<int32_t>& point);
+    void SetPlanningPointTwo(const ZRPoint<int32_t>& point);
+    void SetSupportedObject(CPodPersistent* object);
+    void SetWaypointIndex(int index);
+    void SetFormation(ScenForceFormation* formation);
+    void SetFormationType(int formationType);
+    void SetFormationSubGroup(ScenFormationSubGroup* subGroup);
+    void SetFormationMove(bool formationMove);
+    void SetFrontage(int frontage);
+    void SetDepth(int depth);
+    void SetFacing(CPodFloat facing);
+    void SetAutoFacing(bool autoFacing);
+    void SetAutoExtent(bool autoExtent);
+    void SetAggression(CPodFloat aggression);
+    void SetLossesSetting(CPodFloat losses);
+    void SetTaskEvent(ScenEvent* event);
+    void SetStartReported(bool reported);
+    void AddDerivedPlan(ScenMissionPlan* plan);
+    void AddReceiveOrdersEvent(ScenReceiveOrdersEvent* event);
+    void AddAbandonMissionEvent(ScenAbandonMissionEvent* event);
+    void AddCompleteMissionEvent(ScenCompleteMissionEvent* event);
+
+    // Execution settings.
+    void SetMoveRate(int moveRate);
+    void SetRouteType(int routeType);
+    void SetRateOfFire(int rateOfFire);
+    void SetArtyDirectSupportOnly(bool flag);
+    void SetSecureCrossing(bool flag);
+    void SetPriority(CPodFloat priority);
+    void SetSupportCommitted(bool flag);
+    void SetSupportDuration(const ZRDuration& duration);
+    void SetScheduleFlag(bool flag);
+    void SetAttacks(bool flag);
+    void SetBypass(bool flag);
+    void SetStragglers(bool flag);
+    void SetBasing(bool flag);
+    void SetAmbush(bool flag);
+    void SetRetakePosition(bool flag);
+    void SetAvoidFriendlies(bool flag);
+    void SetRestLevel(int level);
+    void SetSpareFlagOne(bool flag);
+    void SetSpareFlagTwo(bool flag);
+    void SetSpareCode(int code);
+    void SetSpareLimit(int limit);
+    void SetSpareValue(CPodFloat value);
+    // Kept by the player's plan; not stored, so it does not mark the task changed.
+    void SetPlayerPlanIndex(int index) { m_playerPlanIndex = index; }
+    void SetAmmoLevel(CPodFloat level);
+    void SetBasicsLevel(CPodFloat level);
+    void SetFuelLevel(CPodFloat level);
+    void SetCrossingPoint(ScenCrossingPoint* crossing);
+    void SetCrossingMode(int mode);
+    void SetTimingFactor(CPodFloat factor);
+    void SetFinalFlag(bool flag);
+
+    // ---------------------------------------------------------------- settings
+    // (frontage + depth) / 4, whole metres.
+    int GetAreaRadius() const;
+    // The values of the task's force group; null without a force group.
+    ForceGroupValues* GetForceGroupValues(bool recompute = false) const;
+    void CopySettingsFrom(const ScenTask& other);
+    void CopyExecutionSettings(const ScenTask& other);
+    ScenTask* FindLeadTask(ScenBaseForce* force) const;
+    // missionTask null: the plan's mission task.
+    ZRPoint<int32_t> GetObjectiveAnchor(ScenBaseForce* force, ScenTask* missionTask = nullptr) const;
+    void SetFormationFrom(const ScenTask& other, bool keepFormation, bool autoExtent,
+                          ScenFormationSubGroup* subGroup = nullptr, ScenTask* planTask = nullptr);
+    CPodFloat GetAggressionFactor() const;
+    // The result codes it sets: 2 short of fuel, 5 turned back by an enemy ahead
+    // (and whatever the route's check sets).
+    bool CheckApproach(int& result, int routeArgument, int& fuelNeed, int fuelArgument);
+
+    // ------------------------------------------------------------------- times
+    void SetStartTime(const ZRDateTime& time);
+    void SetEndTime(const ZRDateTime& time);
+    void SetHHourTime(const ZRDateTime& time);
+    void SetStartAtTime(const ZRDateTime& time);
+    void SetObjectiveTime(const ZRDateTime& time);
+    void SetPlayerFlag(bool flag);
+    void SetChangeKind(int kind);
+    void SetVersionCount(int count);
+    void SetMajorVersionCount(int count);
+    void RaiseChangeKind(int kind);
+    void SetVersionStamp(const ZRDateTime& time, bool minor);
+    void SetStartTimeClamped(ZRDateTime time);
+    void SetEndTimeClamped(ZRDateTime time);
+    void SetHHourTimeClamped(ZRDateTime time);
+    void SetStartAtTimeClamped(ZRDateTime time);
+    void SetObjectiveTimeClamped(ZRDateTime time);
+    bool IsHHourSet() const;
+    bool IsHHourPending() const;
+    bool IsHHourPendingWithinTask() const;
+    void SetHHourFrom(const ScenTask& other);
+    ZRDuration EstimateLeadTime(const ZRDateTime& requestedStart, int mode, ZRDateTime from,
+                                ScenTask* missionTask) const;
+    void EstimateTimings(const ScenTask* linkedTask, int mode, ScenTask* missionTask);
+    ZRDuration GetRemainingDuration() const;
+
+    // ------------------------------------------------------------------- links
+    bool HasNoPrecedingTasks() const { return m_precedingTasks.empty(); }
+    bool HasNoFollowingTasks() const { return m_followingTasks.empty(); }
+    const TaskList& GetPrecedingTasks() const { return m_precedingTasks; }
+    const TaskList& GetFollowingTasks() const { return m_followingTasks; }
+    const TaskList& GetAssociatedTasks() const { return m_associatedTasks; }
+    bool IsPrecedingTask(const ScenTask* task) const;
+    bool IsFollowingTask(const ScenTask* task) const;
+    bool IsAssociatedTask(const ScenTask* task) const;
+    void AddPrecedingTask(ScenTask* task);
+    void AddFollowingTask(ScenTask* task);
+    void AddAssociatedTask(ScenTask* task);
+    void RemovePrecedingTask(const ScenTask* task);
+    void RemoveFollowingTask(const ScenTask* task);
+    void RemoveAssociatedTask(const ScenTask* task);
+    void AddPrecedingTasks(const TaskSet& tasks);
+    void AddFollowingTasks(const TaskSet& tasks);
+    void AddAssociatedTasks(const TaskSet& tasks);
+    void RemovePrecedingTasks(const TaskSet& tasks);
+    void RemoveFollowingTasks(const TaskSet& tasks);
+    void RemoveAssociatedTasks(const TaskSet& tasks);
+    void AddToPrecedingOf(const TaskSet& tasks);
+    void AddToFollowingOf(const TaskSet& tasks);
+    void AddToAssociatedOf(const TaskSet& tasks);
+    void RemoveFromPrecedingOf(const TaskSet& tasks);
+    void RemoveFromFollowingOf(const TaskSet& tasks);
+    void RemoveFromAssociatedOf(const TaskSet& tasks);
+    void CollectPrecedingTasks(TaskSet& tasks) const;
+    void CollectFollowingTasks(TaskSet& tasks) const;
+    void CollectAssociatedTasks(TaskSet& tasks) const;
+    void InsertPrecedingTask(ScenTask* task, const TaskSet& tasks);
+    void InsertFollowingTask(ScenTask* task, const TaskSet& tasks);
+    void DetachPrecedingTask(ScenTask* task, const TaskSet& tasks);
+    void DetachFollowingTask(ScenTask* task, const TaskSet& tasks);
+    void CollectFollowingChain(TaskSet& tasks) const;
+    void CollectFollowingLeaves(TaskSet& tasks) const;
+    ZRDateTime GetLatestPrecedingEnd(bool skipUnreachable) const;
+    ZRDateTime GetEarliestFollowingStart() const;
+    ScenTask* FindFollowingTaskOfForce(const ScenBaseForce* force) const;
+    bool HasFollowingAttack(bool excludeIndependent) const;
+    bool HasFollowingMoveInFormation(int formationType) const;
+    ScenTask* GetAssociatedAssault() const;
+
+    // Repairs of a load from an older file that reach other objects (the
+    // formation's layout, the mission-event lists, the crossing point); run by
+    // the post-load step once the whole database is read, in the task's own
+    // database, never inside Serialise.
+    bool NeedsRepairAfterLoad() const;
+    void RepairAfterLoad(ScenScenario& scenario);
+    // The post-load repair of every task of a database (scenario is its root).
+    static void RepairLoadedTasks(CPodDatabase& database, ScenScenario& scenario, int32_t dataVersion);
+    // The data version the task was last loaded from; -1 for a task never loaded.
+    int32_t GetLoadedVersion() const { return m_loadedVersion; }
 
 private:
-    CPodIDPtr<ScenForceGroup> forceGroup;
+    void CollectFollowingLeavesFrom(TaskSet& tasks, std::vector<const ScenTask*>& seen) const;
+    bool HasFollowingAttackFrom(bool excludeIndependent, std::vector<const ScenTask*>& seen) const;
+
+    int32_t m_status = kTaskFuture;
+    CPodIDPtr<ScenMissionPlan> m_missionPlan;
+    ZRDateTime m_startTime{0};
+    ZRDateTime m_endTime{0};
+    ZRDateTime m_hHourTime{0};
+    ZRDateTime m_startAtTime{0};
+    ZRDateTime m_objectiveTime{0};
+    bool m_playerFlag = false;
+    TaskList m_precedingTasks;
+    TaskList m_followingTasks;
+    TaskList m_associatedTasks;
+    int32_t m_changeKind = 8;
+    ZRDateTime m_versionTime{0};
+    int32_t m_versionCount = 0;
+    int32_t m_majorVersionCount = 0;
+    CPodIDPtr<ScenRealForce> m_assigner;
+    CPodIDPtr<ScenForceGroup> m_forceGroup;
+    int32_t m_type = kTaskBlank;
+    int32_t m_planTaskType = kPlanTaskUnspecified;
+    int32_t m_scenarioType = kTaskBlank;
+    bool m_dataWindowFlag = false;
+    CPodVector<ZRPoint<int32_t>> m_waypoints;
+    ZRPoint<int32_t> m_fupPoint = ZRPoint<int32_t>::Null();
+    ZRPoint<int32_t> m_planningPointOne = ZRPoint<int32_t>::Null();
+    ZRPoint<int32_t> m_planningPointTwo = ZRPoint<int32_t>::Null();
+    CPodIDPtr<CPodPersistent> m_supportedObject;
+    int32_t m_waypointIndex = 0;
+    std::unique_ptr<ScenRoute> m_route;
+    CPodIDPtr<ScenForceFormation> m_formation;
+    int32_t m_formationType = 11;
+    CPodIDPtr<ScenFormationSubGroup> m_formationSubGroup;
+    bool m_formationMove = false;
+    int32_t m_frontage = 0;
+    int32_t m_depth = 0;
+    CPodFloat m_facing;
+    bool m_autoFacing = true;
+    bool m_autoExtent = true;
+    CPodFloat m_aggression = CPodFloat(0.5);
+    CPodFloat m_lossesSetting = CPodFloat(0.5);
+    int32_t m_moveRate = kMoveRateNormal;
+    int32_t m_routeType = kRouteUnspecified;
+    int32_t m_rateOfFire = kRateOfFireNormal;
+    bool m_artyDirectSupportOnly = false;
+    bool m_secureCrossing = false;
+    CPodIDPtr<ScenEvent> m_taskEvent;
+    CPodFloat m_priority = CPodFloat(1);
+    bool m_supportCommitted = false;
+    ZRDuration m_supportDuration;
+    bool m_scheduleFlag = false;
+    CPodVector<CPodIDPtr<ScenMissionPlan>> m_derivedPlans;
+    CPodVector<CPodIDPtr<ScenReceiveOrdersEvent>> m_receiveOrdersEvents;
+    CPodVector<CPodIDPtr<ScenAbandonMissionEvent>> m_abandonMissionEvents;
+    CPodVector<CPodIDPtr<ScenCompleteMissionEvent>> m_completeMissionEvents;
+    int32_t m_taskClass = kTaskClassNone;
+    bool m_startReported = false;
+    int32_t m_playerPlanIndex = 0;
+    bool m_attacks = false;
+    bool m_bypass = false;
+    bool m_stragglers = true;
+    bool m_basing = true;
+    bool m_ambush = false;
+    bool m_reservedOption = true;
+    bool m_retakePosition = true;
+    bool m_avoidFriendlies = true;
+    bool m_spareFlagOne = false;
+    bool m_spareFlagTwo = false;
+    int32_t m_spareCode = 0;
+    int32_t m_spareLimit = 99999;
+    CPodFloat m_spareValue;
+    int32_t m_restLevel = kRestNorm;
+    CPodFloat m_ammoLevel = CPodFloat(1);
+    CPodFloat m_basicsLevel = CPodFloat(1);
+    CPodFloat m_fuelLevel = CPodFloat(1);
+    CPodIDPtr<ScenCrossingPoint> m_crossingPoint;
+    int32_t m_crossingMode = 0;
+    CPodFloat m_timingFactor = CPodFloat(1);
+    bool m_finalFlag = false;
+
+    int32_t m_loadedVersion = -1;
+    bool m_repairPending = false;
 };

@@ -1,0 +1,43 @@
+#pragma once
+// Questions the planner asks of a force group, each a function object applied
+// over the whole tree with a free function of the same name that builds it.
+#include <cstdint>
+#include <vector>
+
+#include "foundation/base/PodFloat.h"
+#include "foundation/pod/PodPointers.h"
+#include "scenario/model/ScenForceGroup.h"
+
+class ScenDump;
+
+// Appends every unit of the group, in walk order.
+class SeedVectorOfUnitsFunction : public ForceGroupProcessFunction {
+public:
+    explicit SeedVectorOfUnitsFunction(std::vector<CPodPtr<ScenRealForce>>& units) : m_units(units) {}
+    bool Process(ScenForceNode* parent, ScenRealForce* force, int32_t depth) override;
+
+private:
+    std::vector<CPodPtr<ScenRealForce>>& m_units;
+};
+
+void CollectForceGroupUnits(ScenForceGroup& group, std::vector<CPodPtr<ScenRealForce>>& units);
+
+// Adds each unit's stock requirements to a dump.
+class DetermineStockRequirementsFunction : public ForceGroupProcessFunction {
+public:
+    DetermineStockRequirementsFunction(ScenDump& dump, CPodFloat ammoFactor, CPodFloat basicsFactor,
+                                       CPodFloat fuelFactor)
+        : m_dump(dump), m_ammoFactor(ammoFactor), m_basicsFactor(basicsFactor), m_fuelFactor(fuelFactor)
+    {
+    }
+    bool Process(ScenForceNode* parent, ScenRealForce* force, int32_t depth) override;
+
+private:
+    ScenDump& m_dump;
+    CPodFloat m_ammoFactor;
+    CPodFloat m_basicsFactor;
+    CPodFloat m_fuelFactor;
+};
+
+void DetermineStockRequirements(ScenForceGroup& group, ScenDump& dump, CPodFloat ammoFactor,
+                                CPodFloat basicsFactor, CPodFloat fuelFactor);

@@ -1,0 +1,106 @@
+#pragma once
+// One mission of one unit: the order it carries out (objective task), where
+// the order came from (boss task), its working copy (mission task), the tasks
+// made for it and the forces it employs.
+#include <cstdint>
+#include <vector>
+
+#include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRDateTime.h"
+#include "foundation/pod/PodContainers.h"
+#include "foundation/pod/PodPersistent.h"
+#include "foundation/pod/PodPointers.h"
+
+class ScenCrossingPoint;
+class ScenForceGroup;
+class ScenOpPlan;
+class ScenRealForce;
+class ScenTask;
+
+class ScenMissionPlan : public CPodPersistent {
+    POD_DECLARE_CLASS(ScenMissionPlan)
+
+public:
+    enum Status : int32_t { kCompleted = 0, kCurrent = 1, kFuture = 2, kSuspended = 3, kAbandoned = 4 };
+    using TaskList = CPodVector<CPodIDPtr<ScenTask>>;
+
+    ScenMissionPlan();
+    ~ScenMissionPlan() override;
+
+    void Serialise(CPodArchive& archive) override;
+
+    const ZRDateTime& GetStartTime() const { return m_startTime; }
+    int32_t GetSeenVersion() const { return m_seenVersion; }
+    int32_t GetSeenMajorVersion() const { return m_seenMajorVersion; }
+    ScenTask* GetBossTask() const;
+    ScenTask* GetObjectiveTask() const;
+    ScenTask* GetMissionTask() const;
+    int32_t GetStatus() const { return m_status; }
+    const TaskList& GetPlanTasks() const { return m_planTasks; }
+    const TaskList& GetObsoleteTasks() const { return m_discardList; }
+    const TaskList& GetLinkedTasks() const { return m_linkedTasks; }
+    ScenOpPlan* GetOpPlan() const;
+    CPodFloat GetAnalysisValue() const { return m_analysisValue; }
+    ScenForceGroup* GetCoreForceGroup() const;
+    ScenForceGroup* GetMainForceGroup() const;
+    ScenForceGroup* GetTotalForceGroup() const;
+    // The root force of the total force group.
+    ScenRealForce* GetPlanSubject() const;
+    ScenCrossingPoint* GetCrossingPoint() const;
+    ScenMissionPlan* GetNextPlan() const;
+    ScenMissionPlan* GetPrevPlan() const;
+    const ZRDateTime& GetAssessmentTime() const { return m_assessmentTime; }
+    ScenTask* GetWorkTask() const { return m_workTask.Get(); }
+
+    void SetStartTime(const ZRDateTime& time);
+    void SetSeenVersion(int32_t version);
+    void SetSeenMajorVersion(int32_t version);
+    void SetObjectiveTask(ScenTask* task);
+    void SetMissionTask(ScenTask* task);
+    // With a task, also adds the plan to the task's derived plans; with null,
+    // first clears the objective task's formation.
+    void SetBossTask(ScenTask* task);
+    void SetStatus(int32_t status);
+    void SetOpPlan(ScenOpPlan* plan);
+    void SetCoreForceGroup(ScenForceGroup* group);
+    void SetMainForceGroup(ScenForceGroup* group);
+    void SetTotalForceGroup(ScenForceGroup* group);
+    void SetCrossingPoint(ScenCrossingPoint* crossing);
+    void SetNextPlan(ScenMissionPlan* plan);
+    void SetPrevPlan(ScenMissionPlan* plan);
+    void SetAssessmentTime(const ZRDateTime& time);
+    void SetAnalysisValue(CPodFloat value);
+    // Not stored: changes nothing that is saved.
+    void SetWorkTask(ScenTask* task);
+    // Appends the task to the plan tasks and points it at this plan.
+    void AddPlanTask(ScenTask* task);
+    bool ContainsTask(const ScenTask* task) const;
+
+private:
+    ZRDateTime m_startTime;
+    int32_t m_seenVersion = 0;
+    int32_t m_seenMajorVersion = 0;
+    CPodIDPtr<ScenTask> m_bossTask;
+    CPodIDPtr<ScenTask> m_objectiveTask;
+    CPodIDPtr<ScenTask> m_missionTask;
+    int32_t m_status = kFuture;
+    TaskList m_planTasks;
+    CPodIDPtr<ScenOpPlan> m_opPlan;
+    CPodFloat m_firstFactor{1};
+    CPodFloat m_analysisValue;
+    CPodPtr<ScenTask> m_workTask;
+    CPodIDPtr<ScenForceGroup> m_coreForceGroup;
+    CPodIDPtr<ScenForceGroup> m_mainForceGroup;
+    CPodIDPtr<ScenForceGroup> m_totalForceGroup;
+    TaskList m_discardList;
+    TaskList m_linkedTasks;
+    CPodFloat m_secondFactor;
+    CPodFloat m_thirdFactor;
+    CPodIDPtr<ScenCrossingPoint> m_crossingPoint;
+    CPodVector<CPodIDPtr<ScenCrossingPoint>> m_linkedCrossings;
+    CPodIDPtr<ScenMissionPlan> m_nextPlan;
+    CPodIDPtr<ScenMissionPlan> m_prevPlan;
+    ZRDateTime m_assessmentTime{0};
+    std::vector<CPodPtr<ScenTask>> m_pendingTasks;
+    int32_t m_scheduleCount = 0;
+};
