@@ -91,8 +91,9 @@ void BM_EventListMinute(benchmark::State& state)
         for (int i = 0; i < kPerMinute; ++i)
             Schedule(s, now + uint32_t(m), i * 2);
     for (auto _ : state) {
+        const ScenScenario& root = *s.root;
         for (int i = 0; i < kPerMinute; ++i)
-            s.root->GetEventList().front().event.Get()->Cancel();
+            root.GetEventList().front().GetEvent()->Cancel();
         const uint32_t late = now + kMinutesQueued;
         for (int i = 0; i < kPerMinute; ++i) {
             if (i % 10 == 9)
@@ -129,8 +130,9 @@ void BM_EventListMinuteListOnly(benchmark::State& state)
             fresh.emplace_back(event);
         }
         state.ResumeTiming();
+        const ScenScenario& root = *s.root;
         for (int i = 0; i < kPerMinute; ++i)
-            s.root->RemoveEvent(s.root->GetEventList().front().event.Get());
+            s.root->RemoveEvent(root.GetEventList().front().GetEvent());
         for (const CPtr<BenchEvent>& event : fresh)
             s.root->ScheduleEvent(event.Get());
         ++now;

@@ -106,10 +106,13 @@ void ScenScenario::Serialise(CPodArchive& archive)
         uint32_t count = static_cast<uint32_t>(events.size());
         archive.TransferCount(count, 4);
         if (archive.IsStoring()) {
-            for (ScenEventEntry& entry : events)
-                archive.TransferObject(entry.event);
+            for (const ScenEventEntry& entry : events) {
+                CPodIDPtr<ScenEvent> reference = entry.GetReference();
+                archive.TransferObject(reference);
+            }
         } else {
             events.clear();
+            eventsIndexed = false;
             for (uint32_t i = 0; i < count; ++i) {
                 CPodIDPtr<ScenEvent> event;
                 archive.TransferObject(event);
@@ -122,6 +125,7 @@ void ScenScenario::Serialise(CPodArchive& archive)
         uint32_t count = 0;
         archive.TransferCount(count, 4);
         events.clear();
+        eventsIndexed = false;
         oldEventQueue.clear();
         oldEventQueue.resize(count);
         for (CPodIDPtr<ScenEvent>& event : oldEventQueue)
@@ -162,6 +166,7 @@ void ScenScenario::ConvertOldEventQueue()
         ordered.insert(std::upper_bound(ordered.begin(), ordered.end(), event, compare), event);
     for (const CPodIDPtr<ScenEvent>& event : ordered)
         events.emplace_back(event);
+    eventsIndexed = false;
     oldEventQueue.clear();
     SetChanged();
 }
@@ -464,8 +469,9 @@ void ForEachRealForce(CPodDatabase& database, Visit visit)
         CPodPersistent* object = it->second.object.Get();
         if (!object)
             object = database.GetObject(PodClassNo::ScenRealForce, it->first);
-        if (auto* unit = dynamic_cast<ScenRealForce*>(object))
-            visit(unit);
+        // This class's index holds objects of exactly this class.
+        if (object)
+            visit(static_cast<ScenRealForce*>(object));
     }
 }
 

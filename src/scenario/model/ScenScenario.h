@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <map>
+#include <memory_resource>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPersistent.h"
 #include "foundation/pod/PodPointers.h"
+#include "simulation/ScenEvent.h"
 
 class CPodDatabase;
 class EstabFormationEffects;
@@ -24,7 +27,6 @@ class MapTerrainTable;
 class SavedGlobals;
 class ScenCommand;
 class ScenCrossingPoint;
-class ScenEvent;
 class ScenRealForce;
 class ScenSide;
 class ScenWeatherRegion;
@@ -33,23 +35,31 @@ struct BombardTarget;
 // One pending event. Its due time and ordering value do not change while it
 // is queued (a caller that moves an event takes it out first), so the list keeps
 // them beside the reference; entries read from a file learn them on first use.
+// A scheduled event is held directly; one read from a file by its reference,
+// loaded on first use.
 struct ScenEventEntry {
     ScenEventEntry() = default;
     explicit ScenEventEntry(ScenEvent* scheduled);
-    explicit ScenEventEntry(const CPodIDPtr<ScenEvent>& reference) : event(reference) {}
+    explicit ScenEventEntry(const CPodIDPtr<ScenEvent>& stored) : reference(stored) {}
 
-    int32_t GetObjectID() const { return event.GetHandle().GetObjectID(); }
+    // Null when the event cannot be loaded.
+    ScenEvent* GetEvent() const;
+    int32_t GetObjectID() const;
+    // The stored form's reference.
+    CPodIDPtr<ScenEvent> GetReference() const;
     // False when the event cannot be loaded.
     bool Learn() const;
 
-    CPodIDPtr<ScenEvent> event;
+    mutable CPtr<ScenEvent> event;
+    CPodIDPtr<ScenEvent> reference;
+    int32_t objectId = -1;
     mutable bool known = false;
     mutable ZRDateTime time;
     mutable CPodFloat orderingValue;
 };
 
 // The pending events in processing order (time, then ordering value).
-using ScenEventList = std::list<ScenEventEntry>;
+using ScenEventList = std::pmr::list<ScenEventEntry>;
 
 class ScenScenario : public CPodPersistent {
     POD_DECLARE_CLASS(ScenScenario)
@@ -114,7 +124,13 @@ public:
     {
         return CPodVectorIterator<CPodVector<CPodIDPtr<ScenWeatherRegion>>>(weatherRegions);
     }
-    ScenEventList& GetEventList() { return events; }
+    // The game event thread reads the list through the const form. Changing the
+    // list directly (tests of old files) makes the next scheduling re-index it.
+    ScenEventList& GetEventList()
+    {
+        eventsIndexed = false;
+        return events;
+    }
     const ScenEventList& GetEventList() const { return events; }
 
     // Cells outside the stored bytes (no map bound, a damaged file) read 0.
@@ -183,7 +199,10 @@ private:
     bool gameOver = false;
     ZRDateTime currentTime;
     int32_t airDay = 1;
-    ScenEventList events;
+    // Nodes of the event list and of its index come from one pool: thousands
+    // come and go every game minute.
+    std::pmr::unsynchronized_pool_resource eventNodes;
+    ScenEventList events{&eventNodes};
     std::string name;
     std::string extraText1;
     std::string briefing;
@@ -207,4 +226,22 @@ private:
     std::array<int32_t, kCombatPowerBandCount> combatPowerBands{};
 
     std::vector<CPodIDPtr<ScenEvent>> oldEventQueue;
+
+    // The runs of equally keyed events in the list, by (time, ordering value),
+    // so that scheduling finds its place without walking the list. Not stored.
+    struct EventKey {
+        uint32_t time;
+        int32_t value;
+        bool operator<(const EventKey& o) const { return time != o.time ? time < o.time : value < o.value; }
+    };
+    struct EventRun {
+        ScenEventList::iterator first;
+        ScenEventList::iterator last;
+        int32_t count = 0;
+    };
+    void IndexEvents();
+    void IndexEvent(ScenEventList::iterator position);
+    void UnindexEvent(ScenEventList::iterator position);
+    std::pmr::map<EventKey, EventRun> eventRuns{&eventNodes};
+    bool eventsIndexed = false;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -50,11 +51,17 @@ protected:
         if (spec.taskUnit == -1) {
             // The default ordering value is (id mod 60) / 60: pick the id.
             auto* plain = new TestPlainEvent();
-            plain->SetObjectID(600 + 60 * nextPlain++ + spec.value);
+            int32_t id = lastId + 1;
+            while (id % 60 != spec.value)
+                ++id;
+            lastId = id;
+            plain->SetObjectID(id);
             builder.Add(plain);
             event = plain;
         } else {
-            auto* move = builder.Add(new TestMoveEvent());
+            auto* move = new TestMoveEvent();
+            move->SetObjectID(++lastId);
+            builder.Add(move);
             if (spec.taskUnit >= 0)
                 move->SetTask(tasks[size_t(spec.taskUnit)]);
             else if (spec.taskUnit == -2)
@@ -82,7 +89,8 @@ protected:
     std::vector<ScenTask*> tasks;
     ScenTask* forcelessTask = nullptr;
     std::map<int32_t, char> labels;
-    int nextPlain = 0;
+    // Events take ids from here on, unique across their classes.
+    int32_t lastId = 10000;
 };
 
 struct ScheduleCase {
@@ -118,6 +126,65 @@ TEST_F(EventListTest, ScheduleEventPlacesByTimeValueAndUnitAhead)
         builder.Root().ScheduleEvent(Make(c.added));
         EXPECT_EQ(Order(), c.expected);
         EXPECT_GT(builder.Root().GetChangeCounter(), before);
+    }
+}
+
+// The list's index must give the order that the walk from the back gives: a
+// long random run against that walk, with removals in between.
+TEST_F(EventListTest, IndexedPlacementMatchesTheWalkFromTheBack)
+{
+    struct Model {
+        int32_t id;
+        uint32_t time;
+        int32_t value;
+        int force;     // the force of the event's task, -1 none
+        int ahead;     // the unit ahead, -1 none
+        bool task;
+    };
+    std::vector<Model> expected;
+    std::map<int32_t, ScenEvent*> byId;
+    std::mt19937 rng(7);
+    ScenScenario& root = builder.Root();
+    const ScenScenario& reader = root;
+    for (int step = 0; step < 3000; ++step) {
+        if (!expected.empty() && rng() % 4 == 0) {
+            // Remove one: mostly the front, sometimes any.
+            const size_t at = rng() % 3 == 0 ? rng() % expected.size() : 0;
+            root.RemoveEvent(byId[expected[at].id]);
+            expected.erase(expected.begin() + long(at));
+            continue;
+        }
+        Spec spec{'x', uint32_t(100 + rng() % 6), int(rng() % 4), int(rng() % 4) - 1, int(rng() % 4) - 1};
+        if (spec.taskUnit == -1 && rng() % 2)
+            spec.taskUnit = 0;
+        ScenEvent* event = Make(spec);
+        byId[event->GetObjectID()] = event;
+        const bool task = spec.taskUnit != -1;
+        const Model m{event->GetObjectID(), spec.time, event->GetOrderingValue().GetRaw(),
+                      task && spec.taskUnit >= 0 ? spec.taskUnit : -1, task ? spec.unitAhead : -1, task};
+        // The walk from the back.
+        size_t position = 0;
+        for (size_t i = expected.size(); i > 0; --i) {
+            const Model& r = expected[i - 1];
+            const bool stop = r.time < m.time || (r.time == m.time && r.value < m.value) ||
+                              (r.time == m.time && r.value == m.value &&
+                               (!m.task || m.ahead < 0 || (r.task && r.force >= 0 && r.force == m.ahead)));
+            if (stop) {
+                position = i;
+                break;
+            }
+        }
+        expected.insert(expected.begin() + long(position), m);
+        root.ScheduleEvent(event);
+        if (step % 500 == 0 || step == 2999) {
+            std::vector<int32_t> ids;
+            for (const ScenEventEntry& entry : reader.GetEventList())
+                ids.push_back(entry.GetObjectID());
+            std::vector<int32_t> want;
+            for (const Model& model : expected)
+                want.push_back(model.id);
+            ASSERT_EQ(ids, want) << step;
+        }
     }
 }
 
