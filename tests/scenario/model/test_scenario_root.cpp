@@ -64,7 +64,7 @@ TEST(ScenScenario, DisplayNameFallsBackToTheFileName)
         const char* fileName;
         const char* expected;
     };
-    for (const Case& c : {Case{"Bridge.HBS", "Bridge"}, Case{"Crossing.hbs", "Crossing"},
+    for (const Case& c : {Case{"Bridge.HBS", "Bridge"}, Case{"Crossing.hbs", "Crossing"}, Case{"Old\\Ford.Hbs", "Ford"},
                           Case{"Ridge.dat", "Ridge.dat"}}) {
         ScenarioBuilder builder(scentest::kCurrentVersion, c.fileName);
         EXPECT_EQ(builder.Root().GetDisplayName(), c.expected) << c.fileName;
