@@ -4,6 +4,7 @@
 // fuzzing live beside them and are not touched.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "estab/EstabFormationEffects.h"
 #include "foundation/base/ZRImage.h"
 #include "foundation/pod/PodDatabase.h"
+#include "foundation/pod/PodJournal.h"
 #include "map/Map.h"
 #include "map/MapLayers.h"
 #include "map/MapObj.h"
@@ -254,6 +256,22 @@ void PodSeeds()
         AppendWord(seed, static_cast<uint32_t>(db.size()));
         seed.insert(seed.end(), db.begin(), db.end());
         Put("pod-database", "database-" + std::to_string(size), seed);
+    }
+    {
+        // a database and the journal of a save cut short in it: its header and first
+        // slot as they were
+        Bytes db = WriteDatabase(path, 128);
+        PodJournal::Writer journal(static_cast<int64_t>(db.size()));
+        journal.Add(0, db.data(), std::min<size_t>(db.size(), 176));
+        const Bytes& j = journal.Finish();
+        Bytes changed = db;
+        for (size_t i = 24; i < changed.size() && i < 200; ++i)
+            changed[i] ^= 0x5A;
+        Bytes seed;
+        AppendWord(seed, static_cast<uint32_t>(changed.size()));
+        seed.insert(seed.end(), changed.begin(), changed.end());
+        seed.insert(seed.end(), j.begin(), j.end());
+        Put("pod-journal", "cut-save", seed);
     }
     Bytes map = WriteMap(path);
     Put("pod-file", "map", map);

@@ -18,6 +18,7 @@
 #include "foundation/pod/PodBlob.h"
 #include "foundation/pod/PodDatabaseArchive.h"
 #include "foundation/pod/PodDiagnostics.h"
+#include "foundation/pod/PodJournal.h"
 
 namespace {
 
@@ -45,49 +46,6 @@ int32_t WordAt(const uint8_t* p)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
                                 (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A new empty file beside target, with target's permissions when it exists.
-bool MakeTemporaryBeside(const std::string& target, std::string& temporary)
-{
-    const size_t slash = target.find_last_of('/');
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string pattern = FolderOf(target) + "/." + base + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        return false;
-    struct stat st;
-    mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
-    ::close(fd);
-    temporary = name.data();
-    return true;
-}
-
-void SyncFolder(const std::string& path)
-{
-    const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 // Databases that exist: a handle or reference that outlives its database must not
@@ -163,6 +121,8 @@ void CPodObjectHandle::SetUnresolved()
 
 // ---------------------------------------------------------------- CPodDatabase
 
+// What a save changes in memory, as it was, so that a failed save leaves the
+// database as it found it: the entries it may touch, and how the index record changed.
 struct CPodDatabase::SaveSnapshot {
     struct EntryState {
         CPodDatabaseEntry* entry;
@@ -171,12 +131,37 @@ struct CPodDatabase::SaveSnapshot {
     };
     CPodFileHeader header;
     std::vector<PendingFree> toFree;
-    int32_t freeHead;
-    int32_t lastNode;
+    int32_t freeHead = -1;
+    int32_t lastNode = -1;
     std::vector<EntryState> entries;
+    // The index record: words mended in place (byte offset, old word), or the whole
+    // old record when it was rebuilt.
+    std::vector<std::pair<uint32_t, int32_t>> mended;
+    bool indexTouched = false;
+    bool rebuilt = false;
+    bool hadIndexRecord = false;
     std::vector<uint8_t> indexRecord;
-    bool hadIndexRecord;
+    bool indexRecordKnown = false;
+    // Every candidate was new (first node -1, saved change counter kNew).
+    bool allNew = false;
 };
+
+void CPodPersistent::NoteChange()
+{
+    CPodDatabase::NoteChange(m_database, *this);
+}
+
+void CPodDatabase::NoteChange(CPodDatabase* database, CPodPersistent& object)
+{
+    std::lock_guard<std::mutex> guard(LiveLock());
+    // A destroyed database is never asked again.
+    object.SetChangeNoted(true);
+    if (LiveDatabases().count(database) == 0)
+        return;
+    const int32_t classNumber = object.GetClassNumber();
+    if (ClassInRange(classNumber))
+        database->NoteKey(classNumber, object.GetObjectID());
+}
 
 CPodDatabase::CPodDatabase(const CPodClassRegistry& registry) : m_registry(registry)
 {
@@ -225,15 +210,30 @@ bool CPodDatabase::Close()
         m_file.Close();
     }
     m_metaData.clear();
+    m_indexRecordKnown = false;
+    m_changed.clear();
     // The objects go only after the walk: deleting one may release the last handle of
     // another entry (even of its own), which then erases that entry.
     std::vector<CPtr<CPodPersistent>> dropped;
+    m_lastFoundClass = kNoClass;
     for (int32_t c = CPodClassRegistry::kMin; c <= CPodClassRegistry::kMax; ++c) {
         CPodEntryMap& map = *GetClassMap(c);
+        bool held = false;
+        for (auto& [id, entry] : map) {
+            entry.firstNode = -1;
+            if (entry.object) {
+                // An object that outlives the close keeps its database pointer, but never
+                // tells this database of a change again.
+                entry.object->SetChangeNoted(true);
+                dropped.push_back(std::move(entry.object));
+            }
+            held = held || entry.handleCount.load() != 0;
+        }
+        if (!held) {
+            map.clear();
+            continue;
+        }
         for (auto it = map.begin(); it != map.end();) {
-            it->second.firstNode = -1;
-            if (it->second.object)
-                dropped.push_back(std::move(it->second.object));
             if (it->second.handleCount.load() == 0)
                 it = map.erase(it);
             else
@@ -275,14 +275,12 @@ void CPodDatabase::ReadMetaData()
     if (m_file.GetHeader().format == PodFormat::kOldFormat || !m_file.SeekToMetaData())
         return;
     int32_t key = 0;
-    std::vector<uint8_t> body;
-    while (m_file.ReadMetaRecord(key, body)) {
+    CPtr<CPodBlob> blob = new CPodBlob;
+    while (m_file.ReadMetaRecord(key, *blob)) {
         if (m_metaData.count(key))
             continue;
-        CPtr<CPodBlob> blob = new CPodBlob;
-        if (!blob->Set(body.data(), static_cast<uint32_t>(body.size())))
-            break;
         m_metaData[key] = blob;
+        blob = new CPodBlob;
     }
 }
 
@@ -292,7 +290,35 @@ void CPodDatabase::RaiseNextId(int32_t objectId)
         m_nextId = objectId == INT32_MAX ? INT32_MAX : objectId + 1;
 }
 
-bool CPodDatabase::AcceptIndexEntry(const CPodIndexEntry& entry, std::vector<CPodIndexEntry>& into) const
+namespace {
+
+// Whether the entries' keys ascend, as the store writes them.
+bool InKeyOrder(const std::vector<CPodIndexEntry>& entries)
+{
+    for (size_t i = 1; i < entries.size(); ++i) {
+        const CPodIndexEntry& a = entries[i - 1];
+        const CPodIndexEntry& b = entries[i];
+        if (!(a.classNumber < b.classNumber || (a.classNumber == b.classNumber && a.objectId < b.objectId)))
+            return false;
+    }
+    return true;
+}
+
+// Whether two entries have the same key; ascending keys never do.
+bool HasRepeatedKey(const std::vector<CPodIndexEntry>& entries)
+{
+    if (InKeyOrder(entries))
+        return false;
+    std::set<std::pair<int32_t, int32_t>> seen;
+    for (const CPodIndexEntry& e : entries)
+        if (!seen.insert({e.classNumber, e.objectId}).second)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool CPodDatabase::IsAcceptableIndexEntry(const CPodIndexEntry& entry) const
 {
     // What a damaged index could hold that the in-memory index can't: a class number
     // outside the table, a negative id, or a first node outside the slots.
@@ -300,23 +326,23 @@ bool CPodDatabase::AcceptIndexEntry(const CPodIndexEntry& entry, std::vector<CPo
         return false;
     if (entry.objectId < 0 || entry.objectId == INT32_MAX)
         return false;
-    if (entry.firstNode < -1 || entry.firstNode >= m_file.GetNodeCount())
-        return false;
-    into.push_back(entry);
-    return true;
+    return entry.firstNode >= -1 && entry.firstNode < m_file.GetNodeCount();
 }
 
-void CPodDatabase::InstallIndex(const std::vector<CPodIndexEntry>& entries)
+void CPodDatabase::InstallIndexEntry(const CPodIndexEntry& e)
 {
-    for (const CPodIndexEntry& e : entries) {
-        // An entry without a chain stores nothing.
-        if (e.firstNode == -1)
-            continue;
-        CPodDatabaseEntry& entry = (*GetClassMap(e.classNumber))[e.objectId];
-        entry.firstNode = e.firstNode;
-        entry.savedChangeCounter = 0;
-        RaiseNextId(e.objectId);
+    // An entry without a chain stores nothing; the record that held it is not the
+    // index a save would write.
+    if (e.firstNode == -1) {
+        m_indexRecordKnown = false;
+        return;
     }
+    // Entries come in key order: each goes in at the end of its class's map.
+    CPodEntryMap& map = *GetClassMap(e.classNumber);
+    CPodDatabaseEntry& entry = map.try_emplace(map.end(), e.objectId)->second;
+    entry.firstNode = e.firstNode;
+    entry.savedChangeCounter = 0;
+    RaiseNextId(e.objectId);
 }
 
 bool CPodDatabase::LoadMetaIndex()
@@ -339,16 +365,38 @@ bool CPodDatabase::LoadMetaIndex()
     }
     if (head < -1 || head >= m_file.GetNodeCount())
         return false;
-    std::vector<CPodIndexEntry> entries;
-    entries.reserve((size - PodFormat::kIndexEntrySize) / PodFormat::kIndexEntrySize);
-    std::set<std::pair<int32_t, int32_t>> seen;
-    for (uint32_t at = PodFormat::kIndexEntrySize; at < size; at += PodFormat::kIndexEntrySize) {
-        const CPodIndexEntry e{WordAt(p + at), WordAt(p + at + 4), WordAt(p + at + 8)};
-        if (!AcceptIndexEntry(e, entries) || !seen.insert({e.classNumber, e.objectId}).second)
+    // Every entry is checked before any goes in: a bad record leaves nothing behind.
+    const uint32_t count = size / PodFormat::kIndexEntrySize - 1;
+    auto entryAt = [p](uint32_t i) {
+        const uint8_t* q = p + PodFormat::kIndexEntrySize * (i + 1);
+        return CPodIndexEntry{WordAt(q), WordAt(q + 4), WordAt(q + 8)};
+    };
+    bool ordered = true;
+    for (uint32_t i = 0; i < count; ++i) {
+        const CPodIndexEntry e = entryAt(i);
+        if (!IsAcceptableIndexEntry(e))
             return false;
+        if (i > 0 && ordered) {
+            const CPodIndexEntry before = entryAt(i - 1);
+            ordered = before.classNumber < e.classNumber ||
+                      (before.classNumber == e.classNumber && before.objectId < e.objectId);
+        }
+    }
+    if (!ordered) {
+        // Out of key order a repeated key can be anywhere.
+        std::set<std::pair<int32_t, int32_t>> seen;
+        for (uint32_t i = 0; i < count; ++i) {
+            const CPodIndexEntry e = entryAt(i);
+            if (!seen.insert({e.classNumber, e.objectId}).second)
+                return false;
+        }
     }
     m_freeHead = head;
-    InstallIndex(entries);
+    // A record out of key order is not the one a save would write.
+    m_indexRecordKnown = ordered;
+    m_indexRecordCounter = found->second->GetChangeCounter();
+    for (uint32_t i = 0; i < count; ++i)
+        InstallIndexEntry(entryAt(i));
     return true;
 }
 
@@ -375,14 +423,17 @@ bool CPodDatabase::LoadOldIndex()
     if (first.firstNode < -1 || first.firstNode >= m_file.GetNodeCount())
         return false;
     std::vector<CPodIndexEntry> entries;
-    std::set<std::pair<int32_t, int32_t>> seen;
     for (int32_t i = 1; i < index.GetEntryCount(); ++i) {
         CPodIndexEntry e;
-        if (!index.ReadEntry(i, e) || !AcceptIndexEntry(e, entries) || !seen.insert({e.classNumber, e.objectId}).second)
+        if (!index.ReadEntry(i, e) || !IsAcceptableIndexEntry(e))
             return false;
+        entries.push_back(e);
     }
+    if (HasRepeatedKey(entries))
+        return false;
     m_freeHead = first.firstNode;
-    InstallIndex(entries);
+    for (const CPodIndexEntry& e : entries)
+        InstallIndexEntry(e);
     return true;
 }
 
@@ -408,6 +459,7 @@ bool CPodDatabase::LoadIndex()
 bool CPodDatabase::RebuildIndex()
 {
     m_indexLoaded = true;
+    m_indexRecordKnown = false;
     const int32_t count = m_lastNode + 1;
     // Every slot must be whole in the file before one header is held for each.
     if (count > 0 && (!m_file.IsOpen() || m_file.GetNodeOffset(count) > m_file.GetFileSize())) {
@@ -463,12 +515,14 @@ bool CPodDatabase::RebuildIndex()
     }
 
     // Entries that are in memory already keep their objects and handles.
+    m_lastFoundClass = kNoClass;
     for (int32_t c = CPodClassRegistry::kMin; c <= CPodClassRegistry::kMax; ++c) {
         CPodEntryMap& map = *GetClassMap(c);
         for (auto it = map.begin(); it != map.end();) {
             if (!seen.count({c, it->first}) && it->second.firstNode != -1) {
                 it->second.firstNode = -1;
                 it->second.savedChangeCounter = CPodDatabaseEntry::kNew;
+                NoteKey(c, it->first);
             }
             if (it->second.IsEmpty() && it->second.handleCount.load() == 0)
                 it = map.erase(it);
@@ -603,9 +657,24 @@ CPodDatabaseEntry* CPodDatabase::FindLiveEntry(int32_t classNumber, int32_t obje
     CPodEntryMap* map = GetClassMap(classNumber);
     if (!map)
         return nullptr;
-    auto it = map->find(objectId);
+    // Objects are often asked for in index order: the entry found last, or the one
+    // after it, is tried before the map is searched.
+    CPodEntryMap::iterator it = map->end();
+    if (m_lastFoundClass == classNumber) {
+        if (m_lastFound->first == objectId) {
+            it = m_lastFound;
+        } else {
+            const auto after = std::next(m_lastFound);
+            if (after != map->end() && after->first == objectId)
+                it = after;
+        }
+    }
+    if (it == map->end())
+        it = map->find(objectId);
     if (it == map->end() || it->second.IsEmpty())
         return nullptr;
+    m_lastFoundClass = classNumber;
+    m_lastFound = it;
     return &it->second;
 }
 
@@ -642,10 +711,9 @@ CPodObjectHandle CPodDatabase::FindInClassTree(int32_t baseClassNumber, int32_t 
 
 CPodPersistent* CPodDatabase::GetObject(int32_t classNumber, int32_t objectId)
 {
-    CPodObjectHandle handle = Find(classNumber, objectId, false);
-    if (!handle.IsResolved())
-        return nullptr;
-    return Load(handle);
+    // No handle need hold the entry while it loads: a live entry is never erased.
+    CPodDatabaseEntry* entry = classNumber == 0 ? nullptr : FindLiveEntry(classNumber, objectId);
+    return entry ? LoadEntry(*entry, classNumber, objectId) : nullptr;
 }
 
 CPodPersistent* CPodDatabase::Load(const CPodObjectHandle& handle)
@@ -653,19 +721,26 @@ CPodPersistent* CPodDatabase::Load(const CPodObjectHandle& handle)
     CPodDatabaseEntry* entry = handle.GetEntry();
     if (!entry || handle.GetDatabase() != this)
         return nullptr;
+    return LoadEntry(*entry, handle.GetClassNumber(), handle.GetObjectID());
+}
+
+CPodPersistent* CPodDatabase::LoadEntry(CPodDatabaseEntry& loading, int32_t classNumber, int32_t objectId)
+{
+    CPodDatabaseEntry* entry = &loading;
     if (entry->object)
         return entry->object.Get();
     if (entry->firstNode == -1)
         return nullptr;
-    const int32_t classNumber = handle.GetClassNumber();
     CPtr<CPodPersistent> object = m_registry.Create(classNumber);
     if (!object)
         return nullptr;
-    object->SetObjectID(handle.GetObjectID());
+    object->SetObjectID(objectId);
     object->SetDatabase(this);
     entry->object = object;
     const size_t boundBefore = m_boundDuringLoad.size();
+    const size_t readBefore = m_readNext;
     m_boundDuringLoad.push_back(entry);
+    m_readNext = boundBefore;
     bool failed = true;
     try {
         CPodDatabaseReadArchive archive(*this, *object);
@@ -674,9 +749,11 @@ CPodPersistent* CPodDatabase::Load(const CPodObjectHandle& handle)
     } catch (...) {
         // A failed read leaves the entry as stored, not loaded, so a later access tries again.
         m_boundDuringLoad.resize(boundBefore);
+        m_readNext = readBefore;
         entry->object.Reset();
         throw;
     }
+    m_readNext = readBefore;
     // What a serialise routine changed while reading (a blob sizing itself, say) is not
     // a change to save: the saved counters are taken once the objects are read.
     for (size_t i = boundBefore; i < m_boundDuringLoad.size(); ++i)
@@ -684,6 +761,7 @@ CPodPersistent* CPodDatabase::Load(const CPodObjectHandle& handle)
             m_boundDuringLoad[i]->savedChangeCounter = m_boundDuringLoad[i]->object->GetChangeCounter();
     m_boundDuringLoad.resize(boundBefore);
     if (failed) {
+        object->SetChangeNoted(true);
         entry->object.Reset();
         return nullptr;
     }
@@ -738,6 +816,8 @@ void CPodDatabase::Add(CPodPersistent* object)
     }
     entry.object = object;
     entry.savedChangeCounter = CPodDatabaseEntry::kNew;
+    object->SetChangeNoted(true);
+    NoteKey(object->GetClassNumber(), object->GetObjectID());
 }
 
 void CPodDatabase::Remove(CPodPersistent* object)
@@ -765,6 +845,7 @@ void CPodDatabase::RemoveEntry(const CPodObjectHandle& handle)
     ++m_removedCount;
     // The caller's handle holds the entry; it is erased when the last handle goes.
     if (entry->handleCount.load() == 0) {
+        m_lastFoundClass = kNoClass;
         GetClassMap(handle.GetClassNumber())->erase(handle.GetObjectID());
         --m_removedCount;
     }
@@ -794,6 +875,7 @@ void CPodDatabase::EraseReleasedEntries()
         auto it = map ? map->find(objectId) : CPodEntryMap::iterator{};
         if (!map || it == map->end() || !it->second.IsEmpty() || it->second.handleCount.load() != 0)
             continue;
+        m_lastFoundClass = kNoClass;
         map->erase(it);
         if (m_removedCount.load() > 0)
             --m_removedCount;
@@ -804,11 +886,30 @@ bool CPodDatabase::IsModified()
 {
     if (!m_toFree.empty())
         return true;
-    for (const CPodEntryMap& map : m_index)
-        for (const auto& [id, entry] : map)
-            if (entry.IsChanged())
-                return true;
+    for (const Key& key : m_changed) {
+        const CPodDatabaseEntry* entry = FindAnyEntry(key);
+        if (entry && entry->IsChanged())
+            return true;
+    }
     return false;
+}
+
+CPodDatabaseEntry* CPodDatabase::FindAnyEntry(const Key& key)
+{
+    CPodEntryMap* map = GetClassMap(key.first);
+    if (!map)
+        return nullptr;
+    auto it = map->find(key.second);
+    return it == map->end() ? nullptr : &it->second;
+}
+
+std::vector<CPodDatabase::Key> CPodDatabase::TakeChanged()
+{
+    std::vector<Key> keys;
+    keys.swap(m_changed);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
 }
 
 void CPodDatabase::SetMetaData(int32_t key, const CPodBlob& blob)
@@ -852,16 +953,40 @@ void CPodDatabase::BindEntry(int32_t classNumber, int32_t objectId, CPodPersiste
 bool CPodDatabase::ReadObject(const CPodPersistent& object, std::vector<uint8_t>& bytes)
 {
     const int32_t classNumber = object.GetClassNumber();
-    CPodDatabaseEntry* entry = FindLiveEntry(classNumber, object.GetObjectID());
+    // A load reads its objects in the order they were bound to their entries: the
+    // next one's entry is at hand.
+    CPodDatabaseEntry* entry = nullptr;
+    if (m_readNext < m_boundDuringLoad.size() && m_boundDuringLoad[m_readNext]->object.Get() == &object)
+        entry = m_boundDuringLoad[m_readNext++];
+    else
+        entry = FindLiveEntry(classNumber, object.GetObjectID());
     if (!entry || entry->firstNode == -1 || !m_file.IsOpen())
         return false;
     return m_file.ReadChain(classNumber, object.GetObjectID(), entry->firstNode, bytes);
 }
 
+void CPodDatabase::LendBuffer(std::vector<uint8_t>& bytes)
+{
+    if (bytes.capacity() == 0)
+        bytes.swap(m_spareBuffer);
+}
+
+void CPodDatabase::ReturnBuffer(std::vector<uint8_t>& bytes)
+{
+    // Only a small buffer is kept: one large object's would stay for good.
+    constexpr size_t kKept = 64 * 1024;
+    bytes.clear();
+    if (bytes.capacity() <= kKept && bytes.capacity() > m_spareBuffer.capacity())
+        bytes.swap(m_spareBuffer);
+    std::vector<uint8_t>().swap(bytes);
+}
+
 bool CPodDatabase::WriteObject(CPodPersistent& object, const uint8_t* bytes, size_t count)
 {
     const int32_t classNumber = object.GetClassNumber();
-    CPodDatabaseEntry* entry = FindLiveEntry(classNumber, object.GetObjectID());
+    CPodDatabaseEntry* entry = m_writing && m_writing->object.Get() == &object
+                                   ? m_writing
+                                   : FindLiveEntry(classNumber, object.GetObjectID());
     if (!entry || !m_file.IsOpen())
         return false;
     int32_t first = -1;
@@ -871,161 +996,292 @@ bool CPodDatabase::WriteObject(CPodPersistent& object, const uint8_t* bytes, siz
     return true;
 }
 
-bool CPodDatabase::SaveToOpenFile()
+bool CPodDatabase::SaveToOpenFile(const std::vector<Candidate>& candidates, SaveSnapshot& snap)
 {
     CPodFileHeader& header = m_file.GetHeader();
     header.saveStamp = static_cast<int32_t>(static_cast<uint32_t>(header.saveStamp) + 1u);
 
-    for (int32_t c = CPodClassRegistry::kMin; c <= CPodClassRegistry::kMax; ++c) {
-        for (auto& [id, entry] : *GetClassMap(c)) {
-            if (entry.IsChanged() && entry.firstNode != -1) {
-                m_toFree.push_back({c, id, entry.firstNode});
-                entry.firstNode = -1;
-            }
+    // Every changed entry is among the candidates, which are in index order: the chains
+    // are freed and the objects written in the order a walk of the whole index gives.
+    for (const Candidate& c : candidates) {
+        if (c.entry->firstNode != -1 && c.entry->IsChanged()) {
+            m_toFree.push_back({c.key.first, c.key.second, c.entry->firstNode});
+            c.entry->firstNode = -1;
         }
     }
     // A chain that can't be freed (a damaged file) is dropped from the queue all the
     // same: freeing it again at a later save could free nodes that an object of the
     // same key has taken since. Its remaining nodes are only wasted space.
-    for (const PendingFree& f : m_toFree)
+    std::vector<Key> freed;
+    freed.reserve(m_toFree.size());
+    for (const PendingFree& f : m_toFree) {
         m_file.FreeChain(f.classNumber, f.objectId, f.firstNode, m_freeHead);
+        freed.emplace_back(f.classNumber, f.objectId);
+    }
     m_toFree.clear();
 
     bool allWritten = true;
-    for (int32_t c = CPodClassRegistry::kMin; c <= CPodClassRegistry::kMax; ++c) {
-        for (auto& [id, entry] : *GetClassMap(c)) {
-            if (!entry.IsChanged())
-                continue;
-            CPtr<CPodPersistent> object = entry.object;
-            bool written = false;
-            try {
-                CPodDatabaseWriteArchive archive(*this, *object);
-                archive.Run();
-                written = !archive.Failed() && m_file.IsGood();
-            } catch (...) {
-                // An object that can't be stored fails the save; the file is kept.
-                written = false;
-            }
-            if (written)
-                entry.savedChangeCounter = object->GetChangeCounter();
-            else
-                allWritten = false;
+    for (const Candidate& c : candidates) {
+        if (!c.entry->IsChanged())
+            continue;
+        CPtr<CPodPersistent> object = c.entry->object;
+        bool written = false;
+        m_writing = c.entry;
+        try {
+            CPodDatabaseWriteArchive archive(*this, *object);
+            archive.Run();
+            written = !archive.Failed() && m_file.IsGood();
+        } catch (...) {
+            // An object that can't be stored fails the save; the file is kept.
+            written = false;
         }
+        m_writing = nullptr;
+        if (written)
+            c.entry->savedChangeCounter = object->GetChangeCounter();
+        else
+            allWritten = false;
     }
     if (!allWritten)
         return false;
 
-    std::vector<uint8_t> index;
-    PutWord(index, 0);
-    PutWord(index, -1);
-    PutWord(index, m_freeHead);
-    for (int32_t c = CPodClassRegistry::kMin; c <= CPodClassRegistry::kMax; ++c) {
-        for (const auto& [id, entry] : *GetClassMap(c)) {
-            if (entry.firstNode == -1)
-                continue;
-            PutWord(index, c);
-            PutWord(index, id);
-            PutWord(index, entry.firstNode);
-        }
-    }
-    CPtr<CPodBlob>& indexBlob = m_metaData[PodFormat::kIndexKey];
-    if (!indexBlob)
-        indexBlob = new CPodBlob;
-    if (!indexBlob->Set(index.data(), static_cast<uint32_t>(index.size())))
+    if (!UpdateIndexRecord(candidates, freed, snap))
         return false;
 
     if (!m_file.SeekToMetaData()) {
         PodReport("POD ERROR: Unable to seek to the start of the meta data.\n");
         return false;
     }
-    for (const auto& [key, blob] : m_metaData) {
-        if (!m_file.WriteMetaRecord(key, blob->GetData(), blob->GetSize())) {
-            PodReport("POD ERROR: Unable to write meta-data to data file.\n");
-            return false;
-        }
-    }
-    if (!m_file.WriteEndOfMetaData()) {
-        PodReport("POD ERROR: Unable to write end-of-meta-data marker.\n");
+    std::vector<CPodMetaRecord> records;
+    records.reserve(m_metaData.size());
+    for (const auto& [key, blob] : m_metaData)
+        records.push_back({key, blob->GetData(), blob->GetSize()});
+    if (!m_file.WriteMetaData(records)) {
+        PodReport("POD ERROR: Unable to write meta-data to data file.\n");
         return false;
     }
     return m_file.WriteHeader() && m_file.Flush();
 }
 
-bool CPodDatabase::SaveThroughTemporary(const std::string& target, bool copyCurrent)
+namespace {
+
+// The index record's entries are 12 bytes from byte 12, in (class number, object id) order.
+bool RecordKeyBefore(const uint8_t* record, uint32_t entry, int32_t classNumber, int32_t objectId)
 {
-    // The save runs on a copy beside the target, which replaces the target only when
-    // the copy is complete and on the disk: a failed save leaves the old file whole.
-    // No entry is erased meanwhile: the snapshot holds them.
-    EraseReleasedEntries();
-    m_saving = true;
-    struct SavingEnds {
-        bool& saving;
-        ~SavingEnds() { saving = false; }
-    } savingEnds{m_saving};
+    const uint8_t* p = record + 12 * (entry + 1);
+    const int32_t c = WordAt(p);
+    return c < classNumber || (c == classNumber && WordAt(p + 4) < objectId);
+}
+
+bool RecordKeyIs(const uint8_t* record, uint32_t entry, int32_t classNumber, int32_t objectId)
+{
+    const uint8_t* p = record + 12 * (entry + 1);
+    return WordAt(p) == classNumber && WordAt(p + 4) == objectId;
+}
+
+void PutWordAt(uint8_t* p, int32_t value)
+{
+    const uint32_t v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+} // namespace
+
+bool CPodDatabase::UpdateIndexRecord(const std::vector<Candidate>& candidates, std::vector<Key>& freed,
+                                     SaveSnapshot& snap)
+{
+    CPtr<CPodBlob>& blob = m_metaData[PodFormat::kIndexKey];
+    snap.indexTouched = true;
+    snap.hadIndexRecord = static_cast<bool>(blob);
+    snap.indexRecordKnown = m_indexRecordKnown;
+    if (!blob)
+        blob = new CPodBlob;
+    const uint32_t size = blob->GetSize();
+    const bool known = m_indexRecordKnown && blob->GetChangeCounter() == m_indexRecordCounter &&
+                       size >= PodFormat::kIndexEntrySize && size % PodFormat::kIndexEntrySize == 0;
+    const uint32_t count = known ? size / PodFormat::kIndexEntrySize - 1 : 0;
+
+    std::vector<uint8_t> index;
+    if (known) {
+        // Only the entries the save touched can differ from the record: the candidates
+        // and the chains freed, in key order.
+        std::sort(freed.begin(), freed.end());
+        std::vector<Candidate> touched;
+        touched.reserve(candidates.size() + freed.size());
+        auto c = candidates.begin();
+        for (auto f = freed.begin(); c != candidates.end() || f != freed.end();) {
+            if (f == freed.end() || (c != candidates.end() && c->key <= *f)) {
+                if (f != freed.end() && c->key == *f)
+                    ++f;
+                touched.push_back(*c++);
+            } else {
+                touched.push_back({*f, FindAnyEntry(*f)});
+                ++f;
+            }
+        }
+        // Where each has its place in the record and keeps it, its first node is mended there.
+        const uint8_t* record = blob->GetData();
+        std::vector<std::pair<uint32_t, int32_t>> mends;
+        bool inPlace = true;
+        uint32_t from = 0;
+        for (const Candidate& t : touched) {
+            uint32_t lo = from;
+            uint32_t hi = count;
+            while (lo < hi) {
+                const uint32_t mid = lo + (hi - lo) / 2;
+                if (RecordKeyBefore(record, mid, t.key.first, t.key.second))
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            from = lo;
+            const bool listed = lo < count && RecordKeyIs(record, lo, t.key.first, t.key.second);
+            const bool stored = t.entry && t.entry->firstNode != -1;
+            if (listed != stored) {
+                inPlace = false;
+                break;
+            }
+            if (listed)
+                mends.emplace_back(12 * (lo + 1) + 8, t.entry->firstNode);
+        }
+        if (inPlace) {
+            mends.emplace_back(8, m_freeHead);
+            uint8_t* writable = blob->LockForWriting();
+            for (const auto& [at, word] : mends) {
+                snap.mended.emplace_back(at, WordAt(writable + at));
+                PutWordAt(writable + at, word);
+            }
+            blob->UnlockUnchanged();
+            m_indexRecordKnown = true;
+            m_indexRecordCounter = blob->GetChangeCounter();
+            return true;
+        }
+        // Entries added or removed: the record is copied with the touched entries
+        // mended, left out or put in at their places.
+        index.reserve(size + touched.size() * PodFormat::kIndexEntrySize);
+        PutWord(index, 0);
+        PutWord(index, -1);
+        PutWord(index, m_freeHead);
+        uint32_t next = 0;
+        for (const Candidate& t : touched) {
+            uint32_t at = next;
+            while (at < count && RecordKeyBefore(record, at, t.key.first, t.key.second))
+                ++at;
+            index.insert(index.end(), record + 12 * (next + 1), record + 12 * (at + 1));
+            if (at < count && RecordKeyIs(record, at, t.key.first, t.key.second))
+                ++at;
+            next = at;
+            if (t.entry && t.entry->firstNode != -1) {
+                PutWord(index, t.key.first);
+                PutWord(index, t.key.second);
+                PutWord(index, t.entry->firstNode);
+            }
+        }
+        index.insert(index.end(), record + 12 * (next + 1), record + 12 * (count + 1));
+    } else {
+        size_t entries = 0;
+        for (const CPodEntryMap& map : m_index)
+            entries += map.size();
+        index.resize(PodFormat::kIndexEntrySize * (entries + 1));
+        uint8_t* out = index.data();
+        PutWordAt(out, 0);
+        PutWordAt(out + 4, -1);
+        PutWordAt(out + 8, m_freeHead);
+        out += PodFormat::kIndexEntrySize;
+        for (int32_t c = CPodClassRegistry::kMin; c <= CPodClassRegistry::kMax; ++c) {
+            for (const auto& [id, entry] : *GetClassMap(c)) {
+                if (entry.firstNode == -1)
+                    continue;
+                PutWordAt(out, c);
+                PutWordAt(out + 4, id);
+                PutWordAt(out + 8, entry.firstNode);
+                out += PodFormat::kIndexEntrySize;
+            }
+        }
+        index.resize(static_cast<size_t>(out - index.data()));
+    }
+    snap.rebuilt = true;
+    snap.indexRecord.assign(blob->GetData(), blob->GetData() + size);
+    if (!blob->Set(index.data(), static_cast<uint32_t>(index.size())))
+        return false;
+    m_indexRecordKnown = true;
+    m_indexRecordCounter = blob->GetChangeCounter();
+    return true;
+}
+
+CPodDatabase::SaveSnapshot CPodDatabase::TakeSnapshot(const std::vector<Candidate>& candidates, bool allNew)
+{
     SaveSnapshot snap;
     snap.header = m_file.GetHeader();
     snap.toFree = m_toFree;
     snap.freeHead = m_freeHead;
     snap.lastNode = m_lastNode;
-    for (CPodEntryMap& map : m_index)
-        for (auto& [id, entry] : map)
-            snap.entries.push_back({&entry, entry.firstNode, entry.savedChangeCounter});
-    CPodBlob* oldIndex = GetMetaData(PodFormat::kIndexKey);
-    snap.hadIndexRecord = oldIndex != nullptr;
-    if (oldIndex)
-        snap.indexRecord.assign(oldIndex->GetData(), oldIndex->GetData() + oldIndex->GetSize());
+    snap.allNew = allNew;
+    if (!allNew) {
+        snap.entries.reserve(candidates.size());
+        for (const Candidate& c : candidates)
+            snap.entries.push_back({c.entry, c.entry->firstNode, c.entry->savedChangeCounter});
+    }
+    return snap;
+}
 
-    // Through a symbolic link the file it names is replaced, not the link.
-    std::string path = target;
-    if (char* real = ::realpath(target.c_str(), nullptr)) {
-        path = real;
-        std::free(real);
+std::vector<CPodDatabase::Candidate> CPodDatabase::Resolve(const std::vector<Key>& keys)
+{
+    std::vector<Candidate> candidates;
+    candidates.reserve(keys.size());
+    for (const Key& key : keys)
+        if (CPodDatabaseEntry* entry = FindAnyEntry(key))
+            candidates.push_back({key, entry});
+    return candidates;
+}
+
+void CPodDatabase::RestoreSnapshot(SaveSnapshot& snap, const std::vector<Candidate>& candidates)
+{
+    m_file.GetHeader() = snap.header;
+    m_toFree = std::move(snap.toFree);
+    m_freeHead = snap.freeHead;
+    m_lastNode = snap.lastNode;
+    for (const auto& e : snap.entries) {
+        e.entry->firstNode = e.firstNode;
+        e.entry->savedChangeCounter = e.savedChangeCounter;
     }
-    std::string temporary;
-    if (!MakeTemporaryBeside(path, temporary)) {
-        PodReport("Couldn't create Pod file \"%s\"\n", target.c_str());
-        return false;
-    }
-    CPodDataFile work;
-    bool ok = true;
-    if (copyCurrent) {
-        // The copy is of the file this database has open, even if its name has since
-        // been given to another file.
-        ok = m_file.CopyTo(temporary) && work.OpenReadWrite(temporary.c_str());
-        if (ok)
-            work.GetHeader() = m_file.GetHeader();
-    } else {
-        ok = work.CreateDataFile(temporary.c_str(), m_file.GetHeader().nodeDataSize);
-        if (ok)
-            work.GetHeader() = m_file.GetHeader();
-    }
-    if (ok) {
-        m_file.SwapWith(work);
-        ok = SaveToOpenFile() && m_file.Sync() && ::rename(temporary.c_str(), path.c_str()) == 0;
-        if (!ok)
-            m_file.SwapWith(work);
-    }
-    if (!ok) {
-        work.Close();
-        ::unlink(temporary.c_str());
-        m_file.GetHeader() = snap.header;
-        m_toFree = std::move(snap.toFree);
-        m_freeHead = snap.freeHead;
-        m_lastNode = snap.lastNode;
-        for (const auto& e : snap.entries) {
-            e.entry->firstNode = e.firstNode;
-            e.entry->savedChangeCounter = e.savedChangeCounter;
+    if (snap.allNew) {
+        for (const Candidate& c : candidates) {
+            c.entry->firstNode = -1;
+            c.entry->savedChangeCounter = CPodDatabaseEntry::kNew;
         }
-        if (snap.hadIndexRecord)
-            m_metaData[PodFormat::kIndexKey]->Set(snap.indexRecord.data(), static_cast<uint32_t>(snap.indexRecord.size()));
-        else
-            m_metaData.erase(PodFormat::kIndexKey);
-        return false;
     }
-    SyncFolder(path);
-    work.Close();
-    m_file.SetName(target);
-    return true;
+    if (snap.indexTouched) {
+        if (!snap.hadIndexRecord) {
+            m_metaData.erase(PodFormat::kIndexKey);
+        } else {
+            CPodBlob& blob = *m_metaData[PodFormat::kIndexKey];
+            if (snap.rebuilt) {
+                blob.Set(snap.indexRecord.data(), static_cast<uint32_t>(snap.indexRecord.size()));
+            } else if (!snap.mended.empty()) {
+                uint8_t* record = blob.LockForWriting();
+                for (auto it = snap.mended.rbegin(); it != snap.mended.rend(); ++it)
+                    PutWordAt(record + it->first, it->second);
+                blob.UnlockUnchanged();
+            }
+            m_indexRecordCounter = blob.GetChangeCounter();
+        }
+        m_indexRecordKnown = snap.hadIndexRecord && snap.indexRecordKnown;
+    }
+    // What the file holds after the meta data is no longer known for sure.
+    m_file.ForgetMetaImage();
+    for (const Candidate& c : candidates)
+        m_changed.push_back(c.key);
+}
+
+void CPodDatabase::FinishSave(const std::vector<Candidate>& candidates)
+{
+    for (const Candidate& c : candidates) {
+        if (c.entry->IsChanged())
+            m_changed.push_back(c.key);
+        else if (c.entry->object)
+            c.entry->object->SetChangeNoted(false);
+    }
 }
 
 bool CPodDatabase::Save()
@@ -1038,7 +1294,93 @@ bool CPodDatabase::Save()
     }
     if (m_file.IsReadOnly() || !LoadIndex())
         return false;
-    return SaveThroughTemporary(m_fileName, true);
+    // A journal left beside the file by a save that could not finish is played back
+    // first; a save never starts over one.
+    if (PodJournal::Recover(m_fileName) == PodJournal::Recovery::kFailed)
+        return false;
+    // Through a symbolic link the file it names is written, not the link.
+    std::string path = m_fileName;
+    if (char* real = ::realpath(m_fileName.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
+
+    EraseReleasedEntries();
+    m_saving = true;
+    struct SavingEnds {
+        bool& saving;
+        ~SavingEnds() { saving = false; }
+    } savingEnds{m_saving};
+    const std::vector<Candidate> candidates = Resolve(TakeChanged());
+    SaveSnapshot snap = TakeSnapshot(candidates, false);
+    // The save is staged in memory and put into the file in one step: through a
+    // rollback journal, so that a crash at any point leaves the old file or the new
+    // one; or, where no journal can be written or the name now leads to another
+    // file, by a copy renamed over the name.
+    m_file.BeginStaging();
+    bool ok = SaveToOpenFile(candidates, snap);
+    if (ok) {
+        CPodFile::CommitResult result = CPodFile::CommitResult::kNoJournal;
+        if (m_file.IsFileAt(path))
+            result = m_file.CommitThroughJournal(path + "-journal");
+        ok = result == CPodFile::CommitResult::kDone ||
+             (result == CPodFile::CommitResult::kNoJournal && m_file.CommitThroughCopy(path));
+    }
+    if (!ok) {
+        m_file.DiscardStaging();
+        RestoreSnapshot(snap, candidates);
+        return false;
+    }
+    FinishSave(candidates);
+    return true;
+}
+
+bool CPodDatabase::WriteNewFile(const std::string& target)
+{
+    EraseReleasedEntries();
+    m_saving = true;
+    struct SavingEnds {
+        bool& saving;
+        ~SavingEnds() { saving = false; }
+    } savingEnds{m_saving};
+    // Everything is written: every entry with an object is a candidate, and no other
+    // entry can be changed.
+    m_changed.clear();
+    std::vector<Candidate> candidates;
+    for (int32_t c = CPodClassRegistry::kMin; c <= CPodClassRegistry::kMax; ++c)
+        for (auto& [id, entry] : *GetClassMap(c))
+            if (entry.object)
+                candidates.push_back({{c, id}, &entry});
+    SaveSnapshot snap = TakeSnapshot(candidates, true);
+
+    std::string path = target;
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
+    // A journal beside the name belongs to the file being replaced: played back
+    // first, it can never be played onto the new file.
+    CPodDataFile work;
+    if (PodJournal::Recover(target) == PodJournal::Recovery::kFailed ||
+        !work.CreateBeside(path, PodFormat::kDataNodeHeaderSize, m_file.GetHeader().nodeDataSize)) {
+        PodReport("Couldn't create Pod file \"%s\"\n", target.c_str());
+        RestoreSnapshot(snap, candidates);
+        return false;
+    }
+    work.GetHeader() = m_file.GetHeader();
+    m_file.SwapWith(work);
+    // The new file replaces target only when it is complete and on the disk: a failed
+    // save leaves the old file whole.
+    if (!SaveToOpenFile(candidates, snap) || !m_file.Sync() || !m_file.RenameTo(path)) {
+        m_file.RemoveFile();
+        m_file.SwapWith(work);
+        RestoreSnapshot(snap, candidates);
+        return false;
+    }
+    work.Close();
+    m_file.SetName(target);
+    FinishSave(candidates);
+    return true;
 }
 
 bool CPodDatabase::Create(const char* name, int dataVersion, int nodeDataSize)
@@ -1075,15 +1417,14 @@ bool CPodDatabase::Create(const char* name, int dataVersion, int nodeDataSize)
     ResetFileState();
     m_indexLoaded = true;
     m_metaData.erase(PodFormat::kIndexKey);
+    m_indexRecordKnown = false;
 
     CPodFileHeader& header = m_file.GetHeader();
     header = CPodFileHeader{};
     header.nodeDataSize = nodeDataSize;
     header.dataVersion = dataVersion;
     header.saveStamp = PodNewSaveStamp();
-    if (!SaveThroughTemporary(m_fileName, false))
-        return false;
-    return true;
+    return WriteNewFile(m_fileName);
 }
 
 // ---------------------------------------------------------------- CPodEntryIterator

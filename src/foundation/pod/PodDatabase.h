@@ -3,6 +3,7 @@
 // id: the whole index in memory, objects loaded on demand, changes tracked, and only
 // changed objects written when the database is saved.
 #include <array>
+#include <climits>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -143,6 +144,12 @@ public:
     void BindEntry(int32_t classNumber, int32_t objectId, CPodPersistent& object) override;
     bool ReadObject(const CPodPersistent& object, std::vector<uint8_t>& bytes) override;
     bool WriteObject(CPodPersistent& object, const uint8_t* bytes, size_t count) override;
+    void LendBuffer(std::vector<uint8_t>& bytes) override;
+    void ReturnBuffer(std::vector<uint8_t>& bytes) override;
+
+    // Called by an object's first change since it was saved (see SetChanged); tells
+    // database unless it has been destroyed.
+    static void NoteChange(CPodDatabase* database, CPodPersistent& object);
 
 private:
     friend class CPodObjectHandle;
@@ -153,20 +160,43 @@ private:
         int32_t firstNode;
     };
     struct SaveSnapshot;
+    // (class number, object id)
+    using Key = std::pair<int32_t, int32_t>;
+    // An entry a save may have to write.
+    struct Candidate {
+        Key key;
+        CPodDatabaseEntry* entry;
+    };
 
     CPodDatabaseEntry* FindLiveEntry(int32_t classNumber, int32_t objectId);
+    CPodPersistent* LoadEntry(CPodDatabaseEntry& entry, int32_t classNumber, int32_t objectId);
     void ReleaseEntry(int32_t classNumber, CPodEntryMap::iterator position);
     void EraseReleasedEntries();
     void ReadMetaData();
     bool LoadMetaIndex();
     bool LoadOldIndex();
-    bool AcceptIndexEntry(const CPodIndexEntry& entry, std::vector<CPodIndexEntry>& into) const;
-    void InstallIndex(const std::vector<CPodIndexEntry>& entries);
+    bool IsAcceptableIndexEntry(const CPodIndexEntry& entry) const;
+    void InstallIndexEntry(const CPodIndexEntry& entry);
     void RaiseNextId(int32_t objectId);
-    // The save algorithm on the open file; false when anything failed.
-    bool SaveToOpenFile();
-    // Runs SaveToOpenFile on a temporary copy beside target and puts it in place.
-    bool SaveThroughTemporary(const std::string& target, bool copyCurrent);
+    CPodDatabaseEntry* FindAnyEntry(const Key& key);
+    void NoteKey(int32_t classNumber, int32_t objectId) { m_changed.emplace_back(classNumber, objectId); }
+    // The noted keys in index order, each once; the list is emptied.
+    std::vector<Key> TakeChanged();
+    // The entries of keys that have one.
+    std::vector<Candidate> Resolve(const std::vector<Key>& keys);
+    // The save algorithm on the open file for the candidates (every entry that may be
+    // changed, in index order); false when anything failed.
+    bool SaveToOpenFile(const std::vector<Candidate>& candidates, SaveSnapshot& snap);
+    // Brings the index record up to date: in place when the entries the save touched
+    // (the candidates and the chains freed) keep their places in it, else rebuilt.
+    bool UpdateIndexRecord(const std::vector<Candidate>& candidates, std::vector<Key>& freed, SaveSnapshot& snap);
+    // allNew: every candidate is new (a save-as), which needs nothing kept per entry.
+    SaveSnapshot TakeSnapshot(const std::vector<Candidate>& candidates, bool allNew);
+    void RestoreSnapshot(SaveSnapshot& snap, const std::vector<Candidate>& candidates);
+    // After a save: the candidates written are no longer noted.
+    void FinishSave(const std::vector<Candidate>& candidates);
+    // Writes every object into a new file that replaces target when it is complete.
+    bool WriteNewFile(const std::string& target);
     void ResetFileState();
 
     const CPodClassRegistry& m_registry;
@@ -181,15 +211,34 @@ private:
     int32_t m_nextId = 1;
     int32_t m_nodeDataSize = 0;
     std::atomic<int32_t> m_removedCount{0};
-    // Entries whose objects the running loads have created, in the order bound.
+    // Entries whose objects the running loads have created, in the order bound, and
+    // the next of them to be read.
     std::vector<CPodDatabaseEntry*> m_boundDuringLoad;
+    size_t m_readNext = 0;
+    // A buffer for stored bytes that read archives borrow in turn.
+    std::vector<uint8_t> m_spareBuffer;
+    // The entry whose object a save is writing.
+    CPodDatabaseEntry* m_writing = nullptr;
     // Entries whose last handle went, to be erased when empty: (class number, id).
     std::mutex m_releasedLock;
     std::vector<std::pair<int32_t, int32_t>> m_released;
     std::atomic<bool> m_anyReleased{false};
     bool m_saving = false;
+    // Keys of entries whose objects may have changed since the last save (see
+    // CPodPersistent::SetChanged); every changed entry's key is among them.
+    std::vector<Key> m_changed;
+    // Whether the index record (meta record -1) is the index as of the last save or
+    // load, so that a save need only mend the entries it touched; and the record's
+    // change counter then.
+    bool m_indexRecordKnown = false;
+    int32_t m_indexRecordCounter = 0;
     // Entry iterators alive: released entries wait, so that none is erased under one.
     int m_iterators = 0;
+    // The entry the last look-up found (kNoClass: none); forgotten whenever an entry
+    // is erased.
+    static constexpr int32_t kNoClass = INT32_MIN;
+    int32_t m_lastFoundClass = kNoClass;
+    CPodEntryMap::iterator m_lastFound;
 };
 
 // Walks the index: classes in ascending number, entries in ascending object id.

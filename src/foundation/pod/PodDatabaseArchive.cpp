@@ -83,14 +83,15 @@ void CPodDatabaseReadArchive::ReadOne(CPodPersistent& object)
 
 void CPodDatabaseReadArchive::Run()
 {
+    m_database.LendBuffer(m_buffer);
     ReadOne(m_root);
     // The queue grows while it is worked through.
-    while (!m_queue.empty()) {
-        CPtr<CPodPersistent> next = m_queue.front();
-        m_queue.pop_front();
+    while (m_next < m_queue.size()) {
+        CPtr<CPodPersistent> next = std::move(m_queue[m_next++]);
         ReadOne(*next);
     }
-    m_buffer.shrink_to_fit();
+    m_queue.clear();
+    m_database.ReturnBuffer(m_buffer);
 }
 
 void CPodDatabaseWriteArchive::TransferBytes(void* buffer, int length)

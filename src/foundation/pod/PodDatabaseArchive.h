@@ -4,7 +4,6 @@
 // and takes the object bytes through CPodObjectStore; nodes are its business.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "foundation/pod/PodArchive.h"
@@ -65,8 +64,10 @@ private:
     void ReadOne(CPodPersistent& object);
 
     size_t m_position = 0;
-    // Created during this read and still to be read, in the order first met.
-    std::deque<CPtr<CPodPersistent>> m_queue;
+    // Created during this read, in the order first met; those from m_next on are still
+    // to be read.
+    std::vector<CPtr<CPodPersistent>> m_queue;
+    size_t m_next = 0;
 };
 
 class CPodDatabaseWriteArchive : public CPodDatabaseArchive {

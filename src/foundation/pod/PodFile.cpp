@@ -3,14 +3,22 @@
 #include "foundation/pod/PodBlob.h"
 #include "foundation/pod/PodDiagnostics.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <map>
 #include <utility>
+
+#include "foundation/pod/PodJournal.h"
+#include "platform/system_files.h"
 
 namespace {
 
@@ -30,6 +38,13 @@ int32_t GetWord(const uint8_t* p)
     return static_cast<int32_t>(v);
 }
 
+void AppendWordTo(std::vector<uint8_t>& out, int32_t value)
+{
+    uint8_t b[4];
+    PutWord(b, value);
+    out.insert(out.end(), b, b + 4);
+}
+
 void PutNodeHeader(uint8_t* p, const CPodNodeHeader& h)
 {
     PutWord(p, h.classNumber);
@@ -42,42 +57,196 @@ void PutNodeHeader(uint8_t* p, const CPodNodeHeader& h)
 
 // ---------------------------------------------------------------- CPodFile
 
-CPodFile::~CPodFile()
+namespace {
+
+// Reads that continue where the window ends take this much; others a page.
+constexpr size_t kWindowSize = 64 * 1024;
+constexpr int64_t kPageSize = 4096;
+// Writes gather up to this much before they go to the file.
+constexpr size_t kRunSize = 256 * 1024;
+constexpr size_t kCopyChunk = 1024 * 1024;
+
+// A new file beside target that nobody else has: its descriptor, and its name in name.
+int MakeFileBeside(const std::string& target, std::string& name)
 {
-    if (m_file)
-        std::fclose(m_file);
+    const size_t slash = target.find_last_of('/');
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string stem = platform::FolderOfPath(target) + "/." + base + ".";
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static uint32_t counter = 0;
+    uint32_t seed = static_cast<uint32_t>(::getpid()) * 2654435761u ^ static_cast<uint32_t>(std::time(nullptr));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        uint32_t v = seed + 40503u * ++counter;
+        std::string candidate = stem;
+        for (int i = 0; i < 6; ++i) {
+            candidate.push_back(kLetters[v % 36]);
+            v = v / 36 + 0x9E3779B9u * static_cast<uint32_t>(i + 1);
+        }
+        const int fd = platform::Files().Open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0) {
+            name = candidate;
+            // The new file takes the permissions of the one it replaces.
+            struct stat st;
+            if (::stat(target.c_str(), &st) == 0)
+                ::fchmod(fd, st.st_mode & 07777);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
 }
 
-bool CPodFile::Create(const char* name, int32_t nodeHeaderSize, int32_t nodeDataSize)
+} // namespace
+
+// The writes of a save in place, by page of the file. Each page holds the file's
+// bytes as the save leaves them and, for the part the file already had, as they were.
+struct CPodFile::Staged {
+    struct Page {
+        uint8_t data[kPageSize];
+        std::vector<uint8_t> original;
+    };
+    // A stretch of the file that the save changes.
+    struct Span {
+        int64_t start;
+        int64_t end;
+    };
+    std::map<int64_t, std::unique_ptr<Page>> pages;
+    int64_t diskSize = 0;
+
+    // The bytes that differ from the file or lie past its old end, in order, with
+    // neighbouring stretches joined.
+    std::vector<Span> Changes(int64_t size) const
+    {
+        std::vector<Span> spans;
+        for (const auto& [index, page] : pages) {
+            const int64_t start = index * kPageSize;
+            const int64_t end = std::min(start + kPageSize, size);
+            const size_t held = page->original.size();
+            size_t lo = 0;
+            while (lo < held && page->data[lo] == page->original[lo])
+                ++lo;
+            size_t hi;
+            if (start + static_cast<int64_t>(held) < end) {
+                hi = static_cast<size_t>(end - start);
+            } else {
+                hi = held;
+                while (hi > lo && page->data[hi - 1] == page->original[hi - 1])
+                    --hi;
+            }
+            if (lo >= hi)
+                continue;
+            const Span span{start + static_cast<int64_t>(lo), start + static_cast<int64_t>(hi)};
+            if (!spans.empty() && spans.back().end == span.start)
+                spans.back().end = span.end;
+            else
+                spans.push_back(span);
+        }
+        return spans;
+    }
+
+    // Writes the spans' bytes as staged into the file fd, in runs.
+    bool WriteSpans(int fd, const std::vector<Span>& spans) const
+    {
+        std::vector<uint8_t> buffer;
+        for (const Span& s : spans) {
+            for (int64_t at = s.start; at < s.end;) {
+                const int64_t n = std::min<int64_t>(s.end - at, static_cast<int64_t>(kCopyChunk));
+                buffer.resize(static_cast<size_t>(n));
+                Gather(at, at + n, buffer.data(), false);
+                if (!platform::Files().WriteAt(fd, buffer.data(), buffer.size(), at))
+                    return false;
+                at += n;
+            }
+        }
+        return true;
+    }
+
+    // Copies the staged bytes of [start, end) into out.
+    void Gather(int64_t start, int64_t end, uint8_t* out, bool original) const
+    {
+        while (start < end) {
+            const int64_t index = start / kPageSize;
+            const int64_t within = start % kPageSize;
+            const int64_t n = std::min(end - start, kPageSize - within);
+            const Page& page = *pages.at(index);
+            std::memcpy(out, (original ? page.original.data() : page.data) + within, static_cast<size_t>(n));
+            out += n;
+            start += n;
+        }
+    }
+};
+
+CPodFile::CPodFile() = default;
+
+CPodFile::CPodFile(int32_t expectedNodeHeaderSize) : m_expectedNodeHeaderSize(expectedNodeHeaderSize) {}
+
+CPodFile::~CPodFile()
 {
-    if (m_file)
-        Close();
-    m_header = CPodFileHeader{};
-    m_header.nodeHeaderSize = nodeHeaderSize;
-    m_header.nodeDataSize = nodeDataSize;
-    m_file = std::fopen(name, "w+b");
+    if (m_fd >= 0) {
+        m_staged.reset();
+        FlushRun();
+        platform::Files().Close(m_fd);
+    }
+}
+
+void CPodFile::Reset()
+{
+    // Whatever was known of the bytes of the file before is not known of the next.
+    static std::atomic<uint64_t> files{0};
+    m_generation = ++files;
+    m_fd = -1;
+    m_position = 0;
+    m_size = 0;
+    m_window.clear();
+    m_windowStart = 0;
+    m_windowCount = 0;
+    m_run.clear();
+    m_runStart = 0;
+    m_staged.reset();
     m_failed = false;
-    m_readOnly = false;
-    if (!m_file) {
-        PodReport("Couldn't create Pod file \"%s\"\n", name);
+}
+
+bool CPodFile::OpenFile(const char* name, int flags)
+{
+    if (m_fd >= 0)
+        Close();
+    Reset();
+    m_fd = platform::Files().Open(name, flags, 0666);
+    if (m_fd < 0)
+        return false;
+    m_size = (flags & O_TRUNC) ? 0 : platform::Files().Size(m_fd);
+    if (m_size < 0) {
+        platform::Files().Close(m_fd);
+        Reset();
         return false;
     }
     m_name = name;
     return true;
 }
 
+bool CPodFile::Create(const char* name, int32_t nodeHeaderSize, int32_t nodeDataSize)
+{
+    m_header = CPodFileHeader{};
+    m_header.nodeHeaderSize = nodeHeaderSize;
+    m_header.nodeDataSize = nodeDataSize;
+    m_readOnly = false;
+    if (!OpenFile(name, O_RDWR | O_CREAT | O_TRUNC)) {
+        PodReport("Couldn't create Pod file \"%s\"\n", name);
+        return false;
+    }
+    return true;
+}
+
 bool CPodFile::OpenReadWrite(const char* name)
 {
-    if (m_file)
-        Close();
-    m_file = std::fopen(name, "r+b");
-    m_failed = false;
     m_readOnly = false;
-    if (!m_file) {
+    if (PodJournal::Recover(name) == PodJournal::Recovery::kFailed || !OpenFile(name, O_RDWR)) {
+        if (m_fd >= 0)
+            Close();
         PodReport("Couldn't open open Pod file \"%s\" as read/write\n", name);
         return false;
     }
-    m_name = name;
     if (!ReadHeader()) {
         PodReport("Couldn't read the file-header\n");
         Close();
@@ -88,16 +257,15 @@ bool CPodFile::OpenReadWrite(const char* name)
 
 bool CPodFile::OpenReadOnly(const char* name)
 {
-    if (m_file)
-        Close();
-    m_file = std::fopen(name, "rb");
-    m_failed = false;
     m_readOnly = true;
-    if (!m_file) {
+    // A file that a save left half written is read as it was before that save, and
+    // only then.
+    if (PodJournal::Recover(name) == PodJournal::Recovery::kFailed || !OpenFile(name, O_RDONLY)) {
+        if (m_fd >= 0)
+            Close();
         PodReport("Couldn't open Pod file \"%s\" as read-only\n", name);
         return false;
     }
-    m_name = name;
     if (!ReadHeader()) {
         PodReport("Couldn't read the Pod file-header\n");
         Close();
@@ -167,7 +335,7 @@ bool CPodFile::WriteHeader()
 
 bool CPodFile::Flush()
 {
-    if (!m_file || std::fflush(m_file) != 0) {
+    if (m_fd < 0 || !FlushRun()) {
         m_failed = true;
         return false;
     }
@@ -178,7 +346,7 @@ bool CPodFile::Sync()
 {
     if (!Flush())
         return false;
-    if (::fsync(fileno(m_file)) != 0) {
+    if (!m_staged && !platform::Files().Sync(m_fd)) {
         m_failed = true;
         return false;
     }
@@ -187,12 +355,13 @@ bool CPodFile::Sync()
 
 bool CPodFile::Close()
 {
-    if (!m_file)
+    if (m_fd < 0)
         return true;
-    int rc = std::fclose(m_file);
-    m_file = nullptr;
-    m_failed = false;
-    if (rc != 0) {
+    m_staged.reset();
+    bool ok = FlushRun();
+    ok = platform::Files().Close(m_fd) && ok;
+    Reset();
+    if (!ok) {
         PodReport("Failed to close the Pod-file!\n");
         return false;
     }
@@ -201,97 +370,98 @@ bool CPodFile::Close()
 
 void CPodFile::ClearError()
 {
-    if (m_file)
-        std::clearerr(m_file);
     m_failed = false;
 }
 
-int64_t CPodFile::GetFileSize() const
+bool CPodFile::IsFileAt(const std::string& path) const
 {
-    if (!m_file)
-        return -1;
-    if (!m_readOnly)
-        std::fflush(m_file);
-    struct stat st;
-    if (::fstat(fileno(m_file), &st) != 0)
-        return -1;
-    return static_cast<int64_t>(st.st_size);
-}
-
-bool CPodFile::CopyTo(const std::string& path)
-{
-    if (!m_file || (!m_readOnly && std::fflush(m_file) != 0))
-        return false;
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
-        return false;
-    const int fd = fileno(m_file);
-    std::vector<char> buffer(1 << 16);
-    bool ok = true;
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
-        if (n < 0) {
-            ok = false;
-            break;
-        }
-        if (n == 0)
-            break;
-        if (std::fwrite(buffer.data(), 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) {
-            ok = false;
-            break;
-        }
-        at += n;
-    }
-    if (std::fclose(out) != 0)
-        ok = false;
-    return ok;
+    struct stat mine;
+    struct stat there;
+    return m_fd >= 0 && ::fstat(m_fd, &mine) == 0 && ::stat(path.c_str(), &there) == 0 &&
+           mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
 }
 
 void CPodFile::SwapWith(CPodFile& other)
 {
-    std::swap(m_file, other.m_file);
+    std::swap(m_fd, other.m_fd);
     std::swap(m_name, other.m_name);
     std::swap(m_header, other.m_header);
     std::swap(m_readOnly, other.m_readOnly);
     std::swap(m_failed, other.m_failed);
+    std::swap(m_position, other.m_position);
+    std::swap(m_size, other.m_size);
+    std::swap(m_window, other.m_window);
+    std::swap(m_windowStart, other.m_windowStart);
+    std::swap(m_windowCount, other.m_windowCount);
+    std::swap(m_run, other.m_run);
+    std::swap(m_runStart, other.m_runStart);
+    std::swap(m_staged, other.m_staged);
+    std::swap(m_generation, other.m_generation);
+}
+
+bool CPodFile::CreateBeside(const std::string& target, int32_t nodeHeaderSize, int32_t nodeDataSize)
+{
+    if (m_fd >= 0)
+        Close();
+    Reset();
+    m_header = CPodFileHeader{};
+    m_header.nodeHeaderSize = nodeHeaderSize;
+    m_header.nodeDataSize = nodeDataSize;
+    m_readOnly = false;
+    std::string name;
+    m_fd = MakeFileBeside(target, name);
+    if (m_fd < 0)
+        return false;
+    m_name = name;
+    return true;
+}
+
+bool CPodFile::RenameTo(const std::string& target)
+{
+    platform::FileCalls& fs = platform::Files();
+    if (m_fd < 0 || !fs.Rename(m_name.c_str(), target.c_str()))
+        return false;
+    // The rename is done: whether its folder entry is on the disk yet changes which
+    // whole file a crash leaves, not whether it is whole.
+    fs.SyncFolder(platform::FolderOfPath(target));
+    m_name = target;
+    return true;
+}
+
+bool CPodFile::RemoveFile()
+{
+    if (m_fd < 0)
+        return false;
+    const std::string name = m_name;
+    m_staged.reset();
+    m_run.clear();
+    platform::Files().Close(m_fd);
+    Reset();
+    return platform::Files().Unlink(name.c_str());
 }
 
 bool CPodFile::SeekTo(int64_t offset)
 {
-    if (!m_file || offset < 0 || fseeko(m_file, static_cast<off_t>(offset), SEEK_SET) != 0)
+    if (m_fd < 0 || offset < 0)
         return false;
+    m_position = offset;
     return true;
-}
-
-int64_t CPodFile::Tell() const
-{
-    return m_file ? static_cast<int64_t>(ftello(m_file)) : -1;
 }
 
 bool CPodFile::ReadBytes(void* buffer, size_t count)
 {
-    if (!m_file)
+    // A short read (a cut-off file) fails this read only; the stream stays usable.
+    if (!ReadAt(m_position, buffer, count))
         return false;
-    if (count == 0)
-        return true;
-    if (std::fread(buffer, 1, count, m_file) != count) {
-        // A short read (a cut-off file) fails this read only; the stream stays usable.
-        std::clearerr(m_file);
-        return false;
-    }
+    m_position += static_cast<int64_t>(count);
     return true;
 }
 
 bool CPodFile::WriteBytes(const void* buffer, size_t count)
 {
-    if (!m_file || m_readOnly)
+    if (!WriteAt(m_position, buffer, count))
         return false;
-    if (count == 0)
-        return true;
-    if (std::fwrite(buffer, 1, count, m_file) != count) {
-        m_failed = true;
-        return false;
-    }
+    m_position += static_cast<int64_t>(count);
     return true;
 }
 
@@ -309,6 +479,281 @@ bool CPodFile::WriteWord(int32_t value)
     uint8_t b[4];
     PutWord(b, value);
     return WriteBytes(b, 4);
+}
+
+bool CPodFile::ReadAt(int64_t offset, void* buffer, size_t count)
+{
+    if (m_fd < 0 || offset < 0)
+        return false;
+    if (count == 0)
+        return true;
+    if (offset > m_size || static_cast<int64_t>(count) > m_size - offset)
+        return false;
+    if (m_staged)
+        return ReadStaged(offset, static_cast<uint8_t*>(buffer), count);
+    if (!m_run.empty() && offset < m_runStart + static_cast<int64_t>(m_run.size()) &&
+        m_runStart < offset + static_cast<int64_t>(count) && !FlushRun())
+        return false;
+    return ReadFile(offset, buffer, count);
+}
+
+bool CPodFile::ReadFile(int64_t offset, void* buffer, size_t count)
+{
+    const int64_t windowEnd = m_windowStart + static_cast<int64_t>(m_windowCount);
+    if (offset >= m_windowStart && offset + static_cast<int64_t>(count) <= windowEnd) {
+        std::memcpy(buffer, m_window.data() + (offset - m_windowStart), count);
+        return true;
+    }
+    if (count >= kWindowSize)
+        return platform::Files().ReadAt(m_fd, buffer, count, offset) == static_cast<long>(count);
+    // Reading on where the window ends takes a long stretch; a jump elsewhere a page.
+    const bool onward = m_windowCount > 0 && offset >= m_windowStart && offset <= windowEnd;
+    const int64_t start = onward ? offset : offset - offset % kPageSize;
+    const int64_t end = onward ? offset + static_cast<int64_t>(kWindowSize)
+                               : std::max<int64_t>(start + kPageSize, offset + static_cast<int64_t>(count));
+    const size_t want = static_cast<size_t>(end - start);
+    // Bytes still in the run would be read from the file as they were.
+    if (!m_run.empty() && m_runStart < end && start < m_runStart + static_cast<int64_t>(m_run.size()) && !FlushRun())
+        return false;
+    m_window.resize(std::max(m_window.size(), want));
+    const long got = platform::Files().ReadAt(m_fd, m_window.data(), want, start);
+    m_windowStart = start;
+    m_windowCount = got < 0 ? 0 : static_cast<size_t>(got);
+    if (offset + static_cast<int64_t>(count) > m_windowStart + static_cast<int64_t>(m_windowCount))
+        return false;
+    std::memcpy(buffer, m_window.data() + (offset - m_windowStart), count);
+    return true;
+}
+
+bool CPodFile::WriteAt(int64_t offset, const void* buffer, size_t count)
+{
+    if (m_fd < 0 || m_readOnly || offset < 0)
+        return false;
+    if (count == 0)
+        return true;
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    if (m_staged) {
+        if (!WriteStaged(offset, bytes, count)) {
+            m_failed = true;
+            return false;
+        }
+    } else {
+        PatchWindow(offset, bytes, count);
+        const int64_t runEnd = m_runStart + static_cast<int64_t>(m_run.size());
+        if (!m_run.empty() && offset >= m_runStart && offset + static_cast<int64_t>(count) <= runEnd) {
+            std::memcpy(m_run.data() + (offset - m_runStart), bytes, count);
+        } else if (!m_run.empty() && offset == runEnd && m_run.size() + count <= kRunSize) {
+            m_run.insert(m_run.end(), bytes, bytes + count);
+        } else {
+            if (!FlushRun()) {
+                m_failed = true;
+                return false;
+            }
+            if (count >= kRunSize) {
+                if (!platform::Files().WriteAt(m_fd, bytes, count, offset)) {
+                    m_failed = true;
+                    return false;
+                }
+            } else {
+                m_runStart = offset;
+                m_run.assign(bytes, bytes + count);
+            }
+        }
+    }
+    m_size = std::max(m_size, offset + static_cast<int64_t>(count));
+    return true;
+}
+
+bool CPodFile::FlushRun()
+{
+    if (m_run.empty())
+        return true;
+    const bool ok = platform::Files().WriteAt(m_fd, m_run.data(), m_run.size(), m_runStart);
+    m_run.clear();
+    if (!ok)
+        m_failed = true;
+    return ok;
+}
+
+void CPodFile::PatchWindow(int64_t offset, const uint8_t* bytes, size_t count)
+{
+    const int64_t windowEnd = m_windowStart + static_cast<int64_t>(m_windowCount);
+    const int64_t lo = std::max(offset, m_windowStart);
+    const int64_t hi = std::min(offset + static_cast<int64_t>(count), windowEnd);
+    if (lo < hi)
+        std::memcpy(m_window.data() + (lo - m_windowStart), bytes + (lo - offset), static_cast<size_t>(hi - lo));
+}
+
+bool CPodFile::ReadStaged(int64_t offset, uint8_t* buffer, size_t count)
+{
+    const Staged& st = *m_staged;
+    int64_t at = offset;
+    const int64_t end = offset + static_cast<int64_t>(count);
+    while (at < end) {
+        const int64_t index = at / kPageSize;
+        auto found = st.pages.lower_bound(index);
+        if (found != st.pages.end() && found->first == index) {
+            const int64_t within = at % kPageSize;
+            const int64_t n = std::min(end - at, kPageSize - within);
+            std::memcpy(buffer + (at - offset), found->second->data + within, static_cast<size_t>(n));
+            at += n;
+            continue;
+        }
+        // Up to the next staged page the bytes are the file's; past its end, zeros.
+        const int64_t stop = found == st.pages.end() ? end : std::min(end, found->first * kPageSize);
+        const int64_t fromFile = std::max<int64_t>(0, std::min(stop, st.diskSize) - at);
+        if (fromFile > 0 && !ReadFile(at, buffer + (at - offset), static_cast<size_t>(fromFile)))
+            return false;
+        if (at + fromFile < stop)
+            std::memset(buffer + (at + fromFile - offset), 0, static_cast<size_t>(stop - at - fromFile));
+        at = stop;
+    }
+    return true;
+}
+
+bool CPodFile::WriteStaged(int64_t offset, const uint8_t* bytes, size_t count)
+{
+    Staged& st = *m_staged;
+    int64_t at = offset;
+    const int64_t end = offset + static_cast<int64_t>(count);
+    while (at < end) {
+        const int64_t index = at / kPageSize;
+        const int64_t within = at % kPageSize;
+        const int64_t n = std::min(end - at, kPageSize - within);
+        std::unique_ptr<Staged::Page>& page = st.pages[index];
+        if (!page) {
+            auto fresh = std::make_unique<Staged::Page>();
+            const int64_t start = index * kPageSize;
+            const int64_t held = std::clamp<int64_t>(st.diskSize - start, 0, kPageSize);
+            if (held > 0 && !ReadFile(start, fresh->data, static_cast<size_t>(held))) {
+                st.pages.erase(index);
+                return false;
+            }
+            std::memset(fresh->data + held, 0, static_cast<size_t>(kPageSize - held));
+            fresh->original.assign(fresh->data, fresh->data + held);
+            page = std::move(fresh);
+        }
+        std::memcpy(page->data + within, bytes + (at - offset), static_cast<size_t>(n));
+        at += n;
+    }
+    return true;
+}
+
+void CPodFile::BeginStaging()
+{
+    if (m_fd < 0 || m_staged)
+        return;
+    FlushRun();
+    m_staged = std::make_unique<Staged>();
+    m_staged->diskSize = m_size;
+}
+
+void CPodFile::EndStaging()
+{
+    m_staged.reset();
+    // The file changed under the window.
+    m_windowCount = 0;
+}
+
+void CPodFile::DiscardStaging()
+{
+    if (!m_staged)
+        return;
+    m_size = m_staged->diskSize;
+    EndStaging();
+    m_failed = false;
+}
+
+CPodFile::CommitResult CPodFile::CommitThroughJournal(const std::string& journalPath)
+{
+    if (!m_staged)
+        return CommitResult::kFailed;
+    const Staged& st = *m_staged;
+    const std::vector<Staged::Span> spans = st.Changes(m_size);
+    if (spans.empty()) {
+        EndStaging();
+        return CommitResult::kDone;
+    }
+    platform::FileCalls& fs = platform::Files();
+
+    PodJournal::Writer writer(st.diskSize);
+    std::vector<uint8_t> original;
+    for (const Staged::Span& s : spans) {
+        const int64_t end = std::min(s.end, st.diskSize);
+        if (s.start >= end)
+            continue;
+        original.resize(static_cast<size_t>(end - s.start));
+        st.Gather(s.start, end, original.data(), true);
+        writer.Add(s.start, original.data(), original.size());
+    }
+    const std::vector<uint8_t>& journal = writer.Finish();
+    struct stat st_mode_of;
+    const unsigned mode = ::fstat(m_fd, &st_mode_of) == 0 ? (st_mode_of.st_mode & 0666u) : 0644u;
+    const int jfd = fs.Open(journalPath.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
+    if (jfd < 0)
+        return CommitResult::kNoJournal;
+    bool ok = fs.WriteAt(jfd, journal.data(), journal.size(), 0) && fs.Sync(jfd);
+    fs.Close(jfd);
+    // The journal's folder entry must be on the disk too before the file is touched.
+    ok = ok && fs.SyncFolder(platform::FolderOfPath(journalPath));
+    if (!ok) {
+        fs.Unlink(journalPath.c_str());
+        DiscardStaging();
+        return CommitResult::kFailed;
+    }
+
+    ok = st.WriteSpans(m_fd, spans) && fs.Sync(m_fd) && PodJournal::Disarm(fs, journalPath);
+    if (!ok) {
+        // Put the old bytes back at once; if even that fails, the journal stays and the
+        // next open of the file does it.
+        bool restored = true;
+        for (const Staged::Span& s : spans) {
+            const int64_t end = std::min(s.end, st.diskSize);
+            if (s.start >= end)
+                continue;
+            original.resize(static_cast<size_t>(end - s.start));
+            st.Gather(s.start, end, original.data(), true);
+            restored = restored && fs.WriteAt(m_fd, original.data(), original.size(), s.start);
+        }
+        restored = restored && fs.Truncate(m_fd, st.diskSize) && fs.Sync(m_fd);
+        if (restored)
+            PodJournal::Disarm(fs, journalPath);
+        DiscardStaging();
+        return CommitResult::kFailed;
+    }
+    EndStaging();
+    return CommitResult::kDone;
+}
+
+bool CPodFile::CommitThroughCopy(const std::string& target)
+{
+    if (!m_staged)
+        return false;
+    platform::FileCalls& fs = platform::Files();
+    std::string name;
+    const int fd = MakeFileBeside(target, name);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    std::vector<uint8_t> buffer;
+    for (int64_t at = 0; ok && at < m_staged->diskSize;) {
+        const int64_t n = std::min<int64_t>(m_staged->diskSize - at, static_cast<int64_t>(kCopyChunk));
+        buffer.resize(static_cast<size_t>(n));
+        ok = fs.ReadAt(m_fd, buffer.data(), buffer.size(), at) == static_cast<long>(n) &&
+             fs.WriteAt(fd, buffer.data(), buffer.size(), at);
+        at += n;
+    }
+    ok = ok && m_staged->WriteSpans(fd, m_staged->Changes(m_size)) && fs.Sync(fd) && fs.Rename(name.c_str(), target.c_str());
+    if (!ok) {
+        fs.Close(fd);
+        fs.Unlink(name.c_str());
+        return false;
+    }
+    fs.SyncFolder(platform::FolderOfPath(target));
+    fs.Close(m_fd);
+    m_fd = fd;
+    EndStaging();
+    return true;
 }
 
 // ---------------------------------------------------------------- CPodDataFile
@@ -394,16 +839,24 @@ bool CPodDataFile::WriteNode(int32_t n, const CPodNodeHeader& header, const uint
         PodReport("Failed writing node %d to Pod data-file\n", n);
         return false;
     }
-    std::vector<uint8_t> slot(16 + static_cast<size_t>(append ? size : count), 0);
-    PutNodeHeader(slot.data(), header);
-    if (count > 0)
-        std::memcpy(slot.data() + 16, bytes, static_cast<size_t>(count));
-    if (!WriteBytes(slot.data(), slot.size())) {
+    static const uint8_t kZeros[4096] = {};
+    uint8_t head[16];
+    PutNodeHeader(head, header);
+    bool ok = WriteBytes(head, sizeof head) && WriteBytes(bytes, static_cast<size_t>(count));
+    for (int32_t left = append ? size - count : 0; ok && left > 0;) {
+        const int32_t step = std::min<int32_t>(left, static_cast<int32_t>(sizeof kZeros));
+        ok = WriteBytes(kZeros, static_cast<size_t>(step));
+        left -= step;
+    }
+    if (!ok) {
         PodReport("Failed writing node %d to Pod data-file\n", n);
         return false;
     }
-    if (append)
+    if (append) {
+        // The slot lies where the meta data began.
+        ForgetMetaImage();
         ++m_header.nodeCount;
+    }
     return true;
 }
 
@@ -418,13 +871,33 @@ bool CPodDataFile::ReadNode(int32_t n, CPodNodeHeader& header, uint8_t* buffer)
     return true;
 }
 
-bool CPodDataFile::ReadMetaRecord(int32_t& key, std::vector<uint8_t>& body)
+bool CPodDataFile::ReadMetaRecordInto(int32_t& key, const std::function<uint8_t*(uint32_t)>& place)
 {
     if (m_header.format == PodFormat::kOldFormat)
         return false;
+    // Records read one after the other from the start of the meta data are kept as
+    // the file holds them, so that a save writes only the bytes it changes; a file
+    // opened only for reading is never saved.
+    const int64_t start = Tell();
+    if (start == GetMetaDataOffset() && !m_readOnly) {
+        m_metaImage.clear();
+        m_metaImageOffset = start;
+        m_metaImageFile = m_generation;
+    }
+    const bool keep = m_metaImageOffset >= 0 && m_metaImageFile == m_generation &&
+                      start == m_metaImageOffset + static_cast<int64_t>(m_metaImage.size());
     int32_t k = 0;
     int32_t length = 0;
-    if (!ReadWord(k) || k == PodFormat::kEndOfMetaData || !ReadWord(length)) {
+    if (!ReadWord(k)) {
+        ClearError();
+        return false;
+    }
+    if (k == PodFormat::kEndOfMetaData) {
+        if (keep)
+            AppendWordTo(m_metaImage, k);
+        return false;
+    }
+    if (!ReadWord(length)) {
         ClearError();
         return false;
     }
@@ -435,32 +908,119 @@ bool CPodDataFile::ReadMetaRecord(int32_t& key, std::vector<uint8_t>& body)
         ClearError();
         return false;
     }
-    std::vector<uint8_t> bytes(size);
-    if (!ReadBytes(bytes.data(), size)) {
+    uint8_t* body = place(size);
+    if ((size > 0 && !body) || !ReadBytes(body, size)) {
         ClearError();
         return false;
     }
+    if (keep) {
+        AppendWordTo(m_metaImage, k);
+        AppendWordTo(m_metaImage, length);
+        m_metaImage.insert(m_metaImage.end(), body, body + size);
+    }
     key = k;
+    return true;
+}
+
+bool CPodDataFile::ReadMetaRecord(int32_t& key, std::vector<uint8_t>& body)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadMetaRecordInto(key, [&bytes](uint32_t size) {
+            bytes.resize(size);
+            return bytes.data();
+        }))
+        return false;
     body = std::move(bytes);
     return true;
 }
 
+bool CPodDataFile::ReadMetaRecord(int32_t& key, CPodBlob& body)
+{
+    bool placed = true;
+    const bool read = ReadMetaRecordInto(key, [&body, &placed](uint32_t size) {
+        placed = body.SetSize(size);
+        return placed ? body.LockForWriting() : nullptr;
+    });
+    if (placed)
+        body.Unlock();
+    return read;
+}
+
 bool CPodDataFile::WriteMetaRecord(int32_t key, const uint8_t* bytes, uint32_t size)
 {
+    ForgetMetaImage();
     return WriteWord(key) && WriteWord(static_cast<int32_t>(size)) && WriteBytes(bytes, size);
 }
 
 bool CPodDataFile::WriteEndOfMetaData()
 {
+    ForgetMetaImage();
     return WriteWord(PodFormat::kEndOfMetaData);
 }
 
-bool CPodDataFile::ReadMetaRecord(int32_t& key, CPodBlob& body)
+void CPodDataFile::ForgetMetaImage()
 {
-    std::vector<uint8_t> bytes;
-    if (!ReadMetaRecord(key, bytes))
+    m_metaImage.clear();
+    m_metaImageOffset = -1;
+}
+
+bool CPodDataFile::WriteMetaData(const std::vector<CPodMetaRecord>& records)
+{
+    if (m_header.format == PodFormat::kOldFormat)
         return false;
-    return body.Set(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    const int64_t offset = GetMetaDataOffset();
+    if (m_metaImageOffset != offset || m_metaImageFile != m_generation) {
+        m_metaImage.clear();
+        m_metaImageOffset = offset;
+        m_metaImageFile = m_generation;
+    }
+    std::vector<uint8_t>& image = m_metaImage;
+    size_t at = 0;
+    bool ok = true;
+    // Writes the bytes of one piece that the file does not hold already at their place.
+    auto put = [&](const uint8_t* p, size_t n) {
+        constexpr size_t kStep = 256;
+        size_t i = 0;
+        const size_t known = image.size() > at ? std::min(n, image.size() - at) : 0;
+        while (ok && i < known) {
+            const size_t step = std::min(kStep, known - i);
+            uint8_t* mine = image.data() + at + i;
+            if (std::memcmp(mine, p + i, step) != 0) {
+                size_t lo = 0;
+                while (mine[lo] == p[i + lo])
+                    ++lo;
+                size_t hi = step;
+                while (mine[hi - 1] == p[i + hi - 1])
+                    --hi;
+                ok = WriteAt(offset + static_cast<int64_t>(at + i + lo), p + i + lo, hi - lo);
+                std::memcpy(mine + lo, p + i + lo, hi - lo);
+            }
+            i += step;
+        }
+        if (ok && i < n) {
+            ok = WriteAt(offset + static_cast<int64_t>(at + i), p + i, n - i);
+            image.resize(at + i);
+            image.insert(image.end(), p + i, p + n);
+        }
+        at += n;
+    };
+    uint8_t word[8];
+    for (const CPodMetaRecord& r : records) {
+        PutWord(word, r.key);
+        PutWord(word + 4, static_cast<int32_t>(r.size));
+        put(word, 8);
+        if (r.size)
+            put(r.bytes, r.size);
+    }
+    PutWord(word, PodFormat::kEndOfMetaData);
+    put(word, 4);
+    if (!ok) {
+        ForgetMetaImage();
+        return false;
+    }
+    // Bytes after the end key mean nothing: the image ends with it.
+    image.resize(at);
+    return true;
 }
 
 bool CPodDataFile::WriteMetaRecord(int32_t key, const CPodBlob& body)
@@ -548,7 +1108,6 @@ bool CPodDataFile::ReadChain(int32_t classNumber, int32_t objectId, int32_t firs
 {
     out.clear();
     const size_t chunkSize = static_cast<size_t>(m_header.nodeDataSize);
-    std::vector<uint8_t> payload(chunkSize);
     int32_t n = first;
     int32_t chunk = 0;
     if (n == -1) {
@@ -556,14 +1115,21 @@ bool CPodDataFile::ReadChain(int32_t classNumber, int32_t objectId, int32_t firs
         return false;
     }
     while (n != -1) {
+        // Each payload is read straight to its place; the buffer doubles as it fills.
+        const size_t at = out.size();
+        if (out.capacity() < at + chunkSize)
+            out.reserve(std::max(out.capacity() * 2, at + chunkSize));
+        out.resize(at + chunkSize);
         CPodNodeHeader h;
-        if (chunk > m_header.nodeCount || !ReadNode(n, h, payload.data()))
+        if (chunk > m_header.nodeCount || !ReadNode(n, h, out.data() + at)) {
+            out.resize(at);
             return false;
+        }
         if (h.classNumber != classNumber || h.objectId != objectId || h.chunk != chunk) {
+            out.resize(at);
             PodReport("Data-node header is not associated with the object being read\n");
             return false;
         }
-        out.insert(out.end(), payload.begin(), payload.end());
         n = h.next;
         ++chunk;
     }

@@ -3,7 +3,8 @@
 // and free list, the keyed meta-data records, and the old format's ".index" file.
 // Every number is a little-endian 32-bit word, transferred byte by byte.
 #include <cstdint>
-#include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,13 @@ struct CPodNodeHeader {
     bool operator==(const CPodNodeHeader&) const = default;
 };
 
+// One meta-data record to write: its key and body.
+struct CPodMetaRecord {
+    int32_t key = 0;
+    const uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+};
+
 struct CPodIndexEntry {
     int32_t classNumber = 0;
     int32_t objectId = -1;
@@ -52,58 +60,111 @@ struct CPodIndexEntry {
     bool operator==(const CPodIndexEntry&) const = default;
 };
 
-// One open file: a stdio stream, its header in memory, and the read-only flag.
+// One open file: a descriptor with buffering of its own, its header and size in
+// memory, and the read-only flag. Reads are served from a window of the file; writes
+// gather in one run of consecutive bytes, so that chains and meta data reach the
+// file in few calls. During a save in place the writes are staged in memory instead
+// and reach the file only through a commit (rollback journal, or copy and rename).
 class CPodFile {
 public:
-    CPodFile() = default;
+    CPodFile();
     virtual ~CPodFile();
     CPodFile(const CPodFile&) = delete;
     CPodFile& operator=(const CPodFile&) = delete;
 
     bool Create(const char* name, int32_t nodeHeaderSize, int32_t nodeDataSize);
+    // Both roll back a live journal beside the file first.
     bool OpenReadWrite(const char* name);
     bool OpenReadOnly(const char* name);
     bool ReadHeader();
     bool WriteHeader();
+    // Writes what is buffered (nothing while staging).
     bool Flush();
     // Flush and ask the system to put the bytes on the disk.
     bool Sync();
     bool Close();
-    bool IsOpen() const { return m_file != nullptr; }
-    bool IsGood() const { return m_file != nullptr && !m_failed; }
+    bool IsOpen() const { return m_fd >= 0; }
+    bool IsGood() const { return m_fd >= 0 && !m_failed; }
     bool IsReadOnly() const { return m_readOnly; }
     void ClearError();
 
     CPodFileHeader& GetHeader() { return m_header; }
     const CPodFileHeader& GetHeader() const { return m_header; }
     const std::string& GetName() const { return m_name; }
-    // The size of the open file in bytes (-1 when it can't be told).
-    int64_t GetFileSize() const;
-
+    // The size of the file as this stream sees it (-1 when not open).
+    int64_t GetFileSize() const { return m_fd >= 0 ? m_size : -1; }
     void SetName(const std::string& name) { m_name = name; }
-    // Writes every byte of the open file, as this stream sees it, to a new file at path.
-    bool CopyTo(const std::string& path);
-    // Exchanges the open streams, names and headers of two files.
+    // Whether path names the file this stream has open.
+    bool IsFileAt(const std::string& path) const;
+
+    // A save in place: from BeginStaging until a commit or DiscardStaging, writes are
+    // held in memory (reads see them) and the file is left alone.
+    void BeginStaging();
+    void DiscardStaging();
+    bool IsStaging() const { return m_staged != nullptr; }
+    enum class CommitResult { kDone, kFailed, kNoJournal };
+    // Journals the bytes the staged writes overwrite, writes in place and removes the
+    // journal. kNoJournal when no journal can be made at journalPath: nothing happened.
+    // After kFailed the file is whole as before, or a live journal beside it restores it.
+    CommitResult CommitThroughJournal(const std::string& journalPath);
+    // Writes the file with the staged writes applied to a new file beside target and
+    // renames it over target; the stream then has that file open.
+    bool CommitThroughCopy(const std::string& target);
+
+    // A save-as: creates a new file of a name nobody has, beside target, to be
+    // renamed over it when it is complete (or removed).
+    bool CreateBeside(const std::string& target, int32_t nodeHeaderSize, int32_t nodeDataSize);
+    bool RenameTo(const std::string& target);
+    // Closes the file and removes it.
+    bool RemoveFile();
+    // Exchanges the open files, names, headers and buffers of two streams.
     void SwapWith(CPodFile& other);
 
 protected:
-    explicit CPodFile(int32_t expectedNodeHeaderSize) : m_expectedNodeHeaderSize(expectedNodeHeaderSize) {}
+    explicit CPodFile(int32_t expectedNodeHeaderSize);
 
     bool SeekTo(int64_t offset);
-    int64_t Tell() const;
+    int64_t Tell() const { return m_fd >= 0 ? m_position : -1; }
     bool ReadBytes(void* buffer, size_t count);
     bool WriteBytes(const void* buffer, size_t count);
     bool ReadWord(int32_t& value);
     bool WriteWord(int32_t value);
     bool HeaderIsSound() const;
+    // Every byte of a range, or false (past the end of the file, or a failed read).
+    bool ReadAt(int64_t offset, void* buffer, size_t count);
+    bool WriteAt(int64_t offset, const void* buffer, size_t count);
 
-    FILE* m_file = nullptr;
-    std::string m_name;
     CPodFileHeader m_header;
     bool m_readOnly = false;
     bool m_failed = false;
     // 0 accepts either kind of file.
     int32_t m_expectedNodeHeaderSize = 0;
+    // Tells one opened or created file from every other this process had.
+    uint64_t m_generation = 0;
+
+private:
+    struct Staged;
+    bool OpenFile(const char* name, int flags);
+    void Reset();
+    bool ReadFile(int64_t offset, void* buffer, size_t count);
+    bool FlushRun();
+    void PatchWindow(int64_t offset, const uint8_t* bytes, size_t count);
+    bool ReadStaged(int64_t offset, uint8_t* buffer, size_t count);
+    bool WriteStaged(int64_t offset, const uint8_t* bytes, size_t count);
+    void EndStaging();
+
+    int m_fd = -1;
+    std::string m_name;
+    int64_t m_position = 0;
+    int64_t m_size = 0;
+    // The read window: bytes of the file from m_windowStart.
+    std::vector<uint8_t> m_window;
+    int64_t m_windowStart = 0;
+    size_t m_windowCount = 0;
+    // Bytes written and not yet in the file: one run from m_runStart.
+    std::vector<uint8_t> m_run;
+    int64_t m_runStart = 0;
+    std::unique_ptr<Staged> m_staged;
 };
 
 // A data file: node slots of (16-byte header, payload) after the header, then meta data.
@@ -138,6 +199,12 @@ public:
     // The same with a blob as the record's body.
     bool ReadMetaRecord(int32_t& key, CPodBlob& body);
     bool WriteMetaRecord(int32_t key, const CPodBlob& body);
+    // Writes the meta data of a save at its place after the slots: the records in the
+    // order given and the end key. Bytes that the file is known to hold there already
+    // (read or written since it was opened) are not written again.
+    bool WriteMetaData(const std::vector<CPodMetaRecord>& records);
+    // After a failed save the file may not hold what was last written.
+    void ForgetMetaImage();
 
     // Chains. freeHead and lastNode are the database's free-list head and highest slot.
     // Frees the chain of (classNumber, objectId) starting at first; the freed nodes go to
@@ -151,6 +218,15 @@ public:
                     int32_t& freeHead, int32_t& lastNode, int32_t& firstNode);
     // Reads the whole payloads of the chain at first into out, checking each header.
     bool ReadChain(int32_t classNumber, int32_t objectId, int32_t first, std::vector<uint8_t>& out);
+
+private:
+    // Reads one record; place(size) gives where its body goes (null when it can't).
+    bool ReadMetaRecordInto(int32_t& key, const std::function<uint8_t*(uint32_t)>& place);
+
+    // The meta data as the file holds it, from m_metaImageOffset (-1: not known).
+    std::vector<uint8_t> m_metaImage;
+    int64_t m_metaImageOffset = -1;
+    uint64_t m_metaImageFile = 0;
 };
 
 // A format-1 index file: header, then 12-byte entries from byte 32.

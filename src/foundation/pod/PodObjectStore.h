@@ -38,6 +38,11 @@ public:
     // Stores an object's bytes as its node chain. False on failure.
     virtual bool WriteObject(CPodPersistent& object, const uint8_t* bytes, size_t count) = 0;
 
+    // A read archive borrows a buffer for the stored bytes it reads and gives it back
+    // when it is done, so that loading many objects does not allocate one for each.
+    virtual void LendBuffer(std::vector<uint8_t>& bytes) { (void)bytes; }
+    virtual void ReturnBuffer(std::vector<uint8_t>& bytes) { std::vector<uint8_t>().swap(bytes); }
+
 protected:
     ~CPodObjectStore() = default;
 };

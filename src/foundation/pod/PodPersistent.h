@@ -154,15 +154,29 @@ public:
     int32_t GetObjectID() const { return m_objectId; }
     int32_t GetChangeCounter() const { return m_changeCounter; }
     int32_t GetClassNumber() const;
-    void SetChanged() { ++m_changeCounter; }
+    // The first change since the database last saved the object tells the database,
+    // so that a save finds the changed objects without looking at the others.
+    void SetChanged()
+    {
+        ++m_changeCounter;
+        if (!m_changeNoted && m_database)
+            NoteChange();
+    }
     bool IsKindOf(int32_t classNumber) const;
 
     // Set by the database that holds the object.
     void SetDatabase(CPodDatabase* database) { m_database = database; }
     void SetObjectID(int32_t objectId) { m_objectId = objectId; }
+    // Whether a change needs no telling: the database knows of one already, or the
+    // object is held by no database any more.
+    bool IsChangeNoted() const { return m_changeNoted; }
+    void SetChangeNoted(bool noted) { m_changeNoted = noted; }
 
 private:
+    void NoteChange();
+
     CPodDatabase* m_database = nullptr;
     int32_t m_objectId = -1;
     int32_t m_changeCounter = 0;
+    bool m_changeNoted = false;
 };

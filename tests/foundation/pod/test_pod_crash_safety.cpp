@@ -1,0 +1,391 @@
+#include "foundation/pod/PodBlob.h"
+#include "foundation/pod/PodDatabase.h"
+#include "foundation/pod/PodDiagnostics.h"
+#include "foundation/pod/PodJournal.h"
+
+#include "pod_file_helpers.h"
+#include "pod_test_classes.h"
+#include "support/PodCrashSweep.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace podtest;
+
+namespace {
+
+class PodCrashSafetyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterTestClasses();
+        m_oldSink = SetPodDiagnosticsSink(nullptr);
+    }
+    void TearDown() override { SetPodDiagnosticsSink(m_oldSink); }
+    std::string Path(const char* name) const { return m_folder.File(name); }
+
+    TempFolder m_folder;
+    PodDiagnosticsSink m_oldSink = nullptr;
+};
+
+Thing* GetThing(CPodDatabase& db, int32_t id)
+{
+    return static_cast<Thing*>(db.GetObject(171, id));
+}
+
+CPtr<CPodBlob> BlobOf(const std::string& text)
+{
+    CPtr<CPodBlob> blob = new CPodBlob;
+    blob->Set(text.data(), static_cast<uint32_t>(text.size()));
+    return blob;
+}
+
+// Many objects of several classes: things of many sizes and their subclass, nodes
+// that point at each other, blobs, and meta data.
+void MakeGenericDatabase(const std::string& path)
+{
+    CPodDatabase db(TestRegistry());
+    for (int i = 0; i < 200; ++i)
+        db.Add(MakeThing(Pattern(static_cast<size_t>(i * 37 % 420), static_cast<uint8_t>(i))));
+    for (int i = 0; i < 20; ++i) {
+        CPtr<SubThing> sub = new SubThing;
+        sub->bytes = Pattern(static_cast<size_t>(i * 11), 9);
+        db.Add(sub);
+    }
+    std::vector<CPtr<Node>> nodes;
+    for (int i = 0; i < 30; ++i) {
+        nodes.push_back(MakeNode(i));
+        db.Add(nodes.back());
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        nodes[i]->first = nodes[(i + 1) % nodes.size()];
+        nodes[i]->second = nodes[(i * 7) % nodes.size()];
+    }
+    for (int i = 0; i < 10; ++i)
+        db.Add(BlobOf(std::string(static_cast<size_t>(i * 50), 'b')));
+    db.SetMetaData(1, *BlobOf("a summary"));
+    db.SetMetaData(9, *BlobOf(std::string(500, 'n')));
+    ASSERT_TRUE(db.Create(path.c_str(), 163, 128));
+}
+
+// Changes that grow, shrink, remove and add objects and change meta data.
+void ChangeGenericDatabase(CPodDatabase& db)
+{
+    for (int32_t id : {3, 50, 51, 120, 199})
+        if (Thing* t = GetThing(db, id))
+            t->SetBytes(Pattern(static_cast<size_t>(id * 3 % 700), 77));
+    for (int32_t id : {10, 11, 190})
+        if (Thing* t = GetThing(db, id))
+            db.Remove(t);
+    if (CPodPersistent* node = db.GetObject(80, 225))
+        db.Remove(node);
+    if (Node* node = static_cast<Node*>(db.GetObject(80, 230))) {
+        node->value = 1000;
+        node->SetChanged();
+    }
+    for (int i = 0; i < 4; ++i)
+        db.Add(MakeThing(Pattern(static_cast<size_t>(100 + i * 90), 5)));
+    db.Add(BlobOf("a new blob"));
+    db.SetMetaData(1, *BlobOf("a longer summary than before"));
+}
+
+podcrash::SaveCase GenericCase(const char* name)
+{
+    podcrash::SaveCase c;
+    c.name = name;
+    c.registry = &TestRegistry();
+    c.make = MakeGenericDatabase;
+    c.changeAndSave = [](const std::string& path) {
+        CPodDatabase db(TestRegistry());
+        if (!db.Open(path.c_str(), CPodDatabase::kReadWrite))
+            return false;
+        ChangeGenericDatabase(db);
+        return db.Save();
+    };
+    return c;
+}
+
+void ExpectClean(const podcrash::SweepReport& report)
+{
+    ::testing::Test::RecordProperty("calls", report.calls);
+    ::testing::Test::RecordProperty("runs", report.runs);
+    ::testing::Test::RecordProperty("ended_old", report.endedOld);
+    ::testing::Test::RecordProperty("ended_new", report.endedNew);
+    for (const std::string& failure : report.failures)
+        ADD_FAILURE() << failure;
+    EXPECT_GT(report.runs, 0);
+    EXPECT_GT(report.endedOld, 0);
+    EXPECT_GT(report.endedNew, 0);
+}
+
+} // namespace
+
+TEST_F(PodCrashSafetyTest, SaveInPlaceCutShortAtAnyCallLeavesTheOldOrTheNewFile)
+{
+    const podcrash::SweepReport report = podcrash::RunSaveSweep(GenericCase("in-place"), m_folder.File(""));
+    ExpectClean(report);
+    // a journal, its sync and its folder's, the writes in place, their sync, the removal
+    EXPECT_GE(report.calls, 7);
+}
+
+TEST_F(PodCrashSafetyTest, CopyAndRenameCutShortAtAnyCallLeavesTheOldOrTheNewFile)
+{
+    // A folder where the journal would go: no journal can be written beside the file.
+    podcrash::SaveCase c = GenericCase("copy");
+    c.changeAndSave = [](const std::string& path) {
+        std::filesystem::create_directory(path + "-journal");
+        CPodDatabase db(TestRegistry());
+        if (!db.Open(path.c_str(), CPodDatabase::kReadWrite))
+            return false;
+        ChangeGenericDatabase(db);
+        return db.Save();
+    };
+    ExpectClean(podcrash::RunSaveSweep(c, m_folder.File("")));
+}
+
+TEST_F(PodCrashSafetyTest, SaveAsOverTheSameNameCutShortLeavesTheOldOrTheNewFile)
+{
+    podcrash::SaveCase c = GenericCase("save-as");
+    c.newStampIsRandom = true;
+    c.changeAndSave = [](const std::string& path) {
+        CPodDatabase db(TestRegistry());
+        if (!db.Open(path.c_str(), CPodDatabase::kReadWrite))
+            return false;
+        ChangeGenericDatabase(db);
+        return db.Create(path.c_str(), 163, 128);
+    };
+    ExpectClean(podcrash::RunSaveSweep(c, m_folder.File("")));
+}
+
+TEST_F(PodCrashSafetyTest, LiveJournalIsRolledBackWhenTheFileIsOpened)
+{
+    const std::string path = Path("live.pod");
+    MakeGenericDatabase(path);
+    const Bytes old = ReadAll(path);
+    // The save stops at the first call after which the file has changed: a journal is
+    // left beside a half-written file.
+    bool found = false;
+    for (int at = 1; at < 40 && !found; ++at) {
+        WriteAll(path, old);
+        std::filesystem::remove(path + "-journal");
+        {
+            podcrash::FaultyFiles files(at, podcrash::Fault::kStop);
+            podcrash::ScopedFileCalls scope(files);
+            CPodDatabase db(TestRegistry());
+            ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+            ChangeGenericDatabase(db);
+            EXPECT_FALSE(db.Save());
+        }
+        found = ReadAll(path) != old && std::filesystem::exists(path + "-journal");
+    }
+    ASSERT_TRUE(found);
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadOnly));
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+    EXPECT_TRUE(db.CheckIntegrity());
+    EXPECT_EQ(GetThing(db, 10)->bytes, Pattern(333, 9));
+}
+
+TEST_F(PodCrashSafetyTest, UnfinishedJournalIsRemovedUnused)
+{
+    const std::string path = Path("unfinished.pod");
+    MakeGenericDatabase(path);
+    const Bytes old = ReadAll(path);
+    PodJournal::Writer writer(static_cast<int64_t>(old.size()));
+    const Bytes junk(100, 0xEE);
+    writer.Add(32, junk.data(), junk.size());
+    Bytes journal = writer.Finish();
+    journal.pop_back(); // cut short: never finished, so never acted on
+    WriteAll(path + "-journal", journal);
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+}
+
+TEST_F(PodCrashSafetyTest, JournalReadsBackWholeAndNothingElse)
+{
+    PodJournal::Writer writer(1000);
+    const Bytes a = Pattern(40, 1);
+    const Bytes b = Pattern(3, 2);
+    writer.Add(0, a.data(), a.size());
+    writer.Add(997, b.data(), b.size());
+    const Bytes journal = writer.Finish();
+    CPodJournalContents contents;
+    ASSERT_TRUE(PodJournal::Decode(journal.data(), journal.size(), contents));
+    EXPECT_EQ(contents.fileSize, 1000);
+    ASSERT_EQ(contents.ranges.size(), 2u);
+    EXPECT_EQ(contents.ranges[0].offset, 0);
+    EXPECT_EQ(contents.ranges[0].bytes, a);
+    EXPECT_EQ(contents.ranges[1].offset, 997);
+    EXPECT_EQ(contents.ranges[1].bytes, b);
+    // every cut and every changed byte is refused
+    for (size_t n = 0; n < journal.size(); ++n)
+        EXPECT_FALSE(PodJournal::Decode(journal.data(), n, contents)) << n;
+    for (size_t i = 0; i < journal.size(); ++i) {
+        Bytes bad = journal;
+        bad[i] ^= 0x10;
+        EXPECT_FALSE(PodJournal::Decode(bad.data(), bad.size(), contents)) << i;
+    }
+    // a range past the old end of the file is refused even with a good check
+    PodJournal::Writer past(10);
+    past.Add(8, a.data(), 4);
+    const Bytes pastBytes = past.Finish();
+    EXPECT_FALSE(PodJournal::Decode(pastBytes.data(), pastBytes.size(), contents));
+}
+
+TEST_F(PodCrashSafetyTest, HardLinksSeeASaveInPlace)
+{
+    const std::string path = Path("linked.pod");
+    MakeGenericDatabase(path);
+    const std::string link = Path("link.pod");
+    ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+    ChangeGenericDatabase(db);
+    ASSERT_TRUE(db.Save());
+    EXPECT_EQ(ReadAll(link), ReadAll(path));
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u);
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+}
+
+TEST_F(PodCrashSafetyTest, WithoutRoomForAJournalTheSaveCopiesAndRenames)
+{
+    const std::string path = Path("nojournal.pod");
+    MakeGenericDatabase(path);
+    std::filesystem::create_directory(path + "-journal");
+    const std::string link = Path("oldlink.pod");
+    ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
+    const Bytes old = ReadAll(path);
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+    ChangeGenericDatabase(db);
+    ASSERT_TRUE(db.Save());
+    // a new file took the name; the other name keeps the old one
+    EXPECT_EQ(ReadAll(link), old);
+    EXPECT_NE(ReadAll(path), old);
+    // and the database goes on with the new file
+    GetThing(db, 3)->SetBytes({1, 2, 3});
+    ASSERT_TRUE(db.Save());
+    CPodDatabase check(TestRegistry());
+    ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadOnly));
+    EXPECT_TRUE(check.CheckIntegrity());
+    EXPECT_EQ(GetThing(check, 3)->bytes, (Bytes{1, 2, 3}));
+    EXPECT_EQ(GetThing(check, 10), nullptr);
+}
+
+namespace {
+
+// Counts the bytes and calls that change the disk.
+class CountingFiles : public platform::FileCalls {
+public:
+    bool WriteAt(int fd, const void* buffer, std::size_t count, std::int64_t offset) override
+    {
+        bytes += count;
+        ++calls;
+        return FileCalls::WriteAt(fd, buffer, count, offset);
+    }
+    bool Sync(int fd) override
+    {
+        ++calls;
+        return FileCalls::Sync(fd);
+    }
+    size_t bytes = 0;
+    int calls = 0;
+};
+
+} // namespace
+
+TEST_F(PodCrashSafetyTest, SavingOneChangedObjectWritesLittleWhateverTheFileSize)
+{
+    for (int count : {100, 5000}) {
+        SCOPED_TRACE(count);
+        const std::string path = Path("big.pod");
+        {
+            CPodDatabase db(TestRegistry());
+            for (int i = 0; i < count; ++i)
+                db.Add(MakeThing(Pattern(16, static_cast<uint8_t>(i))));
+            ASSERT_TRUE(db.Create(path.c_str(), 163, 128));
+        }
+        CPodDatabase db(TestRegistry());
+        ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+        for (int i = 1; i <= count; ++i)
+            ASSERT_NE(GetThing(db, i), nullptr);
+        GetThing(db, count / 2)->SetBytes(Pattern(16, 99));
+        CountingFiles files;
+        {
+            podcrash::ScopedFileCalls scope(files);
+            ASSERT_TRUE(db.Save());
+        }
+        // the changed node, the save stamp and the journal of both
+        EXPECT_LT(files.bytes, 600u);
+        EXPECT_LE(files.calls, 5);
+        CPodDatabase check(TestRegistry());
+        ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadOnly));
+        EXPECT_EQ(GetThing(check, count / 2)->bytes, Pattern(16, 99));
+        EXPECT_TRUE(check.CheckIntegrity());
+    }
+}
+
+TEST_F(PodCrashSafetyTest, ChangesAreFoundWhateverHappenedToTheObjectBefore)
+{
+    const std::string path = Path("noted.pod");
+    {
+        CPodDatabase db(TestRegistry());
+        for (int i = 0; i < 3; ++i)
+            db.Add(MakeThing({static_cast<uint8_t>(i)}));
+        ASSERT_TRUE(db.Create(path.c_str(), 163, 128));
+    }
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+    CPtr<Thing> one = GetThing(db, 1);
+    one->SetBytes({1});
+    ASSERT_TRUE(db.Save());
+    EXPECT_FALSE(db.IsModified());
+    // changed again after a save
+    one->SetBytes({2});
+    EXPECT_TRUE(db.IsModified());
+    ASSERT_TRUE(db.Save());
+    // a failed save keeps what it could not write
+    one->SetBytes({3});
+    one->failOnStore = true;
+    EXPECT_FALSE(db.Save());
+    one->failOnStore = false;
+    EXPECT_TRUE(db.IsModified());
+    ASSERT_TRUE(db.Save());
+    // removed and added again
+    db.Remove(one);
+    ASSERT_TRUE(db.Save());
+    db.Add(one);
+    ASSERT_TRUE(db.Save());
+    one->SetBytes({4});
+    EXPECT_TRUE(db.IsModified());
+    ASSERT_TRUE(db.Save());
+    EXPECT_FALSE(db.IsModified());
+    {
+        CPodDatabase check(TestRegistry());
+        ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadOnly));
+        EXPECT_EQ(GetThing(check, 1)->bytes, Bytes{4});
+        EXPECT_TRUE(check.CheckIntegrity());
+    }
+    // an object that outlives the close, or the database, tells it nothing more
+    db.Close();
+    one->SetBytes({5});
+    EXPECT_FALSE(db.IsModified());
+    CPtr<Thing> survivor = MakeThing({1});
+    {
+        CPodDatabase gone(TestRegistry());
+        gone.Add(survivor);
+    }
+    survivor->SetBytes({6});
+    EXPECT_EQ(survivor->bytes, Bytes{6});
+}
