@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,13 +160,72 @@ std::vector<FolderEntry> ListFolder(const std::string& folder)
     return out;
 }
 
+namespace {
+
+bool IsTemporaryLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+} // namespace
+
+bool LockAsTemporary(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    // A cleaner that took the file for a killed save's before the lock was ours
+    // has removed it.
+    struct stat st;
+    return !(::fstat(fd, &st) == 0 && st.st_nlink == 0);
+}
+
+int CreateLockedTemporary(std::string& pattern)
+{
+    const std::string original = pattern;
+    for (;;) {
+        pattern = original;
+        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        if (LockAsTemporary(fd))
+            return fd;
+        ::close(fd); // its name may be free again: another one
+    }
+}
+
+void RemoveStaleTemporaries(const std::string& pattern)
+{
+    const std::size_t slash = pattern.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : pattern.substr(0, slash);
+    const std::string name = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+    if (name.size() < 6 || name.compare(name.size() - 6, 6, "XXXXXX") != 0)
+        return;
+    const std::string prefix = name.substr(0, name.size() - 6);
+    for (const FolderEntry& entry : ListFolder(folder)) {
+        if (entry.isFolder || entry.name.size() != name.size() || entry.name.compare(0, prefix.size(), prefix) != 0 ||
+            !std::all_of(entry.name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.name.end(),
+                         IsTemporaryLetter))
+            continue;
+        const std::string path = Join(folder, entry.name);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat held;
+        struct stat named;
+        // a live save holds its lock until its file is renamed into place
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
 bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
     std::string target = ToNativePath(path);
-    std::string temp = target + ".tmpXXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    std::string name = target + ".tmpXXXXXX";
+    RemoveStaleTemporaries(name);
+    int fd = CreateLockedTemporary(name);
     if (fd < 0)
         return false;
     bool ok = true;
@@ -184,36 +244,60 @@ bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8
         ok = ::fchmod(fd, 0644) == 0;
     if (ok)
         ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0)
-        ok = false;
+    // renamed while still locked, so that no cleaner takes it for a killed save's
     if (ok)
-        ok = ::rename(name.data(), target.c_str()) == 0;
+        ok = ::rename(name.c_str(), target.c_str()) == 0;
     if (!ok)
-        ::unlink(name.data());
+        ::unlink(name.c_str());
+    ::close(fd);
     return ok;
+}
+
+int OpenRegularFile(const std::string& path)
+{
+    // Without O_NONBLOCK opening a FIFO waits for a writer before fstat can tell.
+    const int fd = ::open(ToNativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxBytes)
 {
-    std::FILE* f = std::fopen(ToNativePath(path).c_str(), "rb");
-    if (!f)
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
+        return std::nullopt;
+    struct Close {
+        int fd;
+        ~Close() { ::close(fd); }
+    } close{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || static_cast<unsigned long long>(st.st_size) > maxBytes)
         return std::nullopt;
     std::vector<std::uint8_t> out;
+    out.reserve(static_cast<std::size_t>(st.st_size));
     std::uint8_t buf[65536];
     for (;;) {
-        std::size_t n = std::fread(buf, 1, sizeof buf, f);
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
         if (n == 0)
             break;
-        if (out.size() + n > maxBytes) {
-            std::fclose(f);
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes)
             return std::nullopt;
-        }
         out.insert(out.end(), buf, buf + n);
     }
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed)
-        return std::nullopt;
     return out;
 }
 

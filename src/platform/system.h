@@ -41,11 +41,29 @@ struct FolderEntry {
 // are reported as what they are, never followed. Empty when the folder cannot be read.
 std::vector<FolderEntry> ListFolder(const std::string& folder);
 
+// A new empty file named after the pattern, whose last six characters are
+// "XXXXXX" (the pattern becomes its name). The file stays locked while the
+// descriptor is open, which tells it from the temporary file of a save that was
+// killed. The descriptor (closed on exec), or -1 with errno set.
+int CreateLockedTemporary(std::string& pattern);
+// Takes that lock on a temporary file made some other way (named like a pattern
+// of RemoveStaleTemporaries). False when a cleaner removed the file first, which
+// must then be given up for another.
+bool LockAsTemporary(int fd);
+// Removes the files that CreateLockedTemporary could have made from the pattern
+// and that no process holds: what saves that were killed left behind.
+void RemoveStaleTemporaries(const std::string& pattern);
+
 // Writes the bytes to a temporary file beside the target, flushes it to disk and
 // renames it over the target, so the target is either the old or the new file.
 bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
-// Reads a whole file; nothing when it cannot be read or is larger than the cap.
+// Opens a file for reading when it is a regular file: a FIFO or a device named
+// like a data file would block a reader or never end. The descriptor (closed on
+// exec), or -1 with errno set.
+int OpenRegularFile(const std::string& path);
+
+// Reads a whole regular file; nothing when it cannot be read or is larger than the cap.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path, std::size_t maxBytes);
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/xml.h"
 
+#include "platform/system.h"
 #include "platform/xml_text.h"
 
 #include <libxml/parser.h>
@@ -15,11 +16,16 @@
 #include <libxslt/xsltutils.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -34,11 +40,20 @@ namespace {
 
 thread_local std::string t_errors;
 thread_local int t_errorLine = 0;
+// The worst level of anything the library reported, and whether memory ran out:
+// the library can stop short and still hand back a result.
+thread_local int t_worstLevel = XML_ERR_NONE;
+thread_local bool t_outOfMemory = false;
 
 // The first error is the one worth showing: later ones follow from it.
 void CaptureStructured(void*, xmlErrorPtr error)
 {
-    if (error != nullptr && error->message != nullptr && t_errors.empty()) {
+    if (error == nullptr)
+        return;
+    t_worstLevel = std::max<int>(t_worstLevel, error->level);
+    if (error->code == XML_ERR_NO_MEMORY)
+        t_outOfMemory = true;
+    if (error->message != nullptr && t_errors.empty()) {
         t_errors = error->message;
         t_errorLine = error->line;
     }
@@ -83,6 +98,8 @@ public:
     {
         t_errors.clear();
         t_errorLine = 0;
+        t_worstLevel = XML_ERR_NONE;
+        t_outOfMemory = false;
         xmlSetStructuredErrorFunc(nullptr, CaptureStructured);
     }
     ~ErrorCapture() { xmlSetStructuredErrorFunc(m_oldContext, m_oldHandler); }
@@ -96,6 +113,9 @@ public:
             text.pop_back();
         return Utf8ToWindows1252(text);
     }
+    // An error (not a warning) was reported since the capture began.
+    bool Failed() const { return t_worstLevel >= XML_ERR_ERROR || t_outOfMemory; }
+    bool OutOfMemory() const { return t_outOfMemory; }
 
 private:
     xmlStructuredErrorFunc m_oldHandler;
@@ -104,13 +124,16 @@ private:
 
 const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
 
+// A text the library built for us; none means it could not (memory ran out).
 std::string TakeXmlString(xmlChar* s)
 {
     if (s == nullptr)
-        return {};
-    std::string out = Utf8ToWindows1252(reinterpret_cast<const char*>(s));
-    xmlFree(s);
-    return out;
+        throw XmlError("Out of memory while reading XML text");
+    struct Free {
+        xmlChar* s;
+        ~Free() { xmlFree(s); }
+    } free{s};
+    return Utf8ToWindows1252(reinterpret_cast<const char*>(s));
 }
 
 std::string Cp(const xmlChar* s)
@@ -177,47 +200,212 @@ bool IsExternalEntity(xmlNodePtr n)
            type == XML_EXTERNAL_PARAMETER_ENTITY;
 }
 
-xmlDocPtr ParseBytes(const std::string& bytes, const char* url, const char* encoding)
+// What the parse's declaration hooks refuse; the hooks must not throw through
+// the library, so they only note the reason and stop the parser.
+struct DeclarationGuard {
+    const char* refusal = nullptr;
+    int line = 0;
+};
+thread_local DeclarationGuard* t_guard = nullptr;
+
+void Refuse(void* ctx, const char* why)
+{
+    auto ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    if (t_guard != nullptr && t_guard->refusal == nullptr) {
+        t_guard->refusal = why;
+        t_guard->line = ctxt->input != nullptr ? ctxt->input->line : 0;
+    }
+    xmlStopParser(ctxt);
+}
+
+void RefuseEntityDecl(void* ctx, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
+{
+    Refuse(ctx, "entity declarations are not allowed");
+}
+
+void RefuseUnparsedEntityDecl(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    Refuse(ctx, "entity declarations are not allowed");
+}
+
+void RefuseAttributeDecl(void* ctx, const xmlChar*, const xmlChar*, int, int, const xmlChar*, xmlEnumerationPtr tree)
+{
+    xmlFreeEnumeration(tree); // the handler owns it
+    Refuse(ctx, "attribute list declarations are not allowed");
+}
+
+std::size_t SkipPast(const std::string& s, std::size_t from, const char* end)
+{
+    const std::size_t at = s.find(end, from);
+    return at == std::string::npos ? s.size() : at + std::strlen(end);
+}
+
+// A declaration ("<!DOCTYPE", "<!ENTITY", ...) from just after its "<!": quoted
+// texts, a bracketed internal subset with its comments and instructions.
+std::size_t SkipDeclaration(const std::string& s, std::size_t i)
+{
+    char quote = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+            ++i;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            ++i;
+        } else if (c == '>') {
+            return i + 1;
+        } else if (c == '[') {
+            ++i;
+            while (i < s.size() && s[i] != ']') {
+                if (s.compare(i, 4, "<!--") == 0)
+                    i = SkipPast(s, i + 4, "-->");
+                else if (s.compare(i, 2, "<?") == 0)
+                    i = SkipPast(s, i + 2, "?>");
+                else if (s.compare(i, 2, "<!") == 0)
+                    i = SkipDeclaration(s, i + 2);
+                else
+                    ++i;
+            }
+            if (i < s.size())
+                ++i;
+        } else {
+            ++i;
+        }
+    }
+    return i;
+}
+
+// The library checks an element's attributes for duplicates pair by pair, which
+// takes minutes for a few hundred thousand; so the text is scanned for start
+// tags first. In a start tag of well-formed XML every "=" outside quotes
+// belongs to one attribute. Answers the offset of the first tag over the cap.
+std::optional<std::size_t> FindCrowdedElement(const std::string& s, std::size_t maxAttributes)
+{
+    std::size_t i = 0;
+    while ((i = s.find('<', i)) != std::string::npos) {
+        if (s.compare(i, 4, "<!--") == 0) {
+            i = SkipPast(s, i + 4, "-->");
+        } else if (s.compare(i, 9, "<![CDATA[") == 0) {
+            i = SkipPast(s, i + 9, "]]>");
+        } else if (s.compare(i, 2, "<?") == 0) {
+            i = SkipPast(s, i + 2, "?>");
+        } else if (s.compare(i, 2, "<!") == 0) {
+            i = SkipDeclaration(s, i + 2);
+        } else if (s.compare(i, 2, "</") == 0) {
+            i = SkipPast(s, i + 2, ">");
+        } else {
+            const std::size_t start = i;
+            std::size_t count = 0;
+            char quote = 0;
+            for (++i; i < s.size(); ++i) {
+                const char c = s[i];
+                if (quote != 0) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=') {
+                    if (++count > maxAttributes)
+                        return start;
+                } else if (c == '>' || c == '<') {
+                    break;
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+int LineAt(const std::string& s, std::size_t offset)
+{
+    return 1 + static_cast<int>(std::count(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+std::string ElementNameAt(const std::string& s, std::size_t offset)
+{
+    std::size_t end = offset + 1;
+    while (end < s.size() && end - offset <= 64 &&
+           std::string_view(" \t\r\n/>=\"'").find(s[end]) == std::string_view::npos)
+        ++end;
+    return s.substr(offset + 1, end - offset - 1);
+}
+
+struct ContextFree {
+    void operator()(xmlParserCtxtPtr ctxt) const { xmlFreeParserCtxt(ctxt); }
+};
+struct DocFree {
+    void operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
+};
+
+xmlDocPtr ParseBytes(const std::string& bytes, const char* url, const XmlParseLimits& limits,
+                     bool ignoreDeclaredEncoding)
 {
     EnsureInit();
     if (bytes.size() > static_cast<std::size_t>(INT_MAX))
         throw XmlParseError("document too large", 0);
+    if (limits.maxAttributes > 0) {
+        if (const auto crowded = FindCrowdedElement(bytes, limits.maxAttributes))
+            throw XmlParseError(Utf8ToWindows1252("element \"" + ElementNameAt(bytes, *crowded) + "\" has more than " +
+                                                  std::to_string(limits.maxAttributes) + " attributes"),
+                                LineAt(bytes, *crowded));
+    }
     ErrorCapture capture;
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-    if (ctxt == nullptr)
+    std::unique_ptr<xmlParserCtxt, ContextFree> ctxt(xmlNewParserCtxt());
+    if (ctxt == nullptr || ctxt->sax == nullptr)
         throw XmlError("Cannot create the XML parser");
+    DeclarationGuard guard;
+    if (limits.refuseEntities) {
+        ctxt->sax->entityDecl = RefuseEntityDecl;
+        ctxt->sax->unparsedEntityDecl = RefuseUnparsedEntityDecl;
+    }
+    if (limits.maxAttributes > 0)
+        ctxt->sax->attributeDecl = RefuseAttributeDecl;
+    struct GuardScope {
+        GuardScope(DeclarationGuard* g) { t_guard = g; }
+        ~GuardScope() { t_guard = nullptr; }
+    } guardScope(&guard);
     int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    if (encoding != nullptr)
+    if (ignoreDeclaredEncoding)
         options |= XML_PARSE_IGNORE_ENC;
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), url, encoding, options);
-    const bool ok = doc != nullptr && ctxt->wellFormed && ctxt->nsWellFormed;
+    std::unique_ptr<xmlDoc, DocFree> doc(
+        xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), url, nullptr, options));
+    // Running out of memory can leave the document cut short but marked well
+    // formed; any error at all refuses it.
+    const bool outOfMemory = capture.OutOfMemory() || ctxt->errNo == XML_ERR_NO_MEMORY;
+    const bool ok = doc != nullptr && ctxt->wellFormed && ctxt->nsWellFormed && !capture.Failed() && !outOfMemory &&
+                    ctxt->errNo != XML_ERR_USER_STOP && guard.refusal == nullptr;
     if (!ok) {
-        std::string reason = t_errors;
-        int line = t_errorLine;
-        if (xmlErrorPtr error = xmlCtxtGetLastError(ctxt); reason.empty() && error != nullptr && error->message != nullptr) {
-            reason = error->message;
-            line = error->line;
+        std::string reason;
+        int line = 0;
+        if (guard.refusal != nullptr) {
+            reason = guard.refusal;
+            line = guard.line;
+        } else if (outOfMemory) {
+            reason = "out of memory";
+        } else {
+            reason = t_errors;
+            line = t_errorLine;
+            if (xmlErrorPtr error = xmlCtxtGetLastError(ctxt.get());
+                reason.empty() && error != nullptr && error->message != nullptr) {
+                reason = error->message;
+                line = error->line;
+            }
         }
         if (reason.empty())
             reason = "unknown error";
         while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
             reason.pop_back();
-        if (doc != nullptr)
-            xmlFreeDoc(doc);
-        xmlFreeParserCtxt(ctxt);
         throw XmlParseError(Utf8ToWindows1252(reason), std::max(line, 0));
     }
-    xmlFreeParserCtxt(ctxt);
     if (doc->intSubset != nullptr) {
         for (xmlNodePtr n = doc->intSubset->children; n != nullptr; n = n->next) {
-            if (IsExternalEntity(n)) {
-                int line = 0;
-                xmlFreeDoc(doc);
-                throw XmlParseError("external entities are not allowed", line);
-            }
+            if (IsExternalEntity(n))
+                throw XmlParseError("external entities are not allowed", 0);
         }
     }
-    return doc;
+    return doc.release();
 }
 
 // The value goes in as it is, never read as markup or entity references.
@@ -307,9 +495,34 @@ std::string XmlNode::Name() const
     }
 }
 
+std::string XmlNode::NamespaceUri() const
+{
+    xmlNodePtr n = Raw();
+    if ((n->type != XML_ELEMENT_NODE && n->type != XML_ATTRIBUTE_NODE) || n->ns == nullptr || n->ns->href == nullptr)
+        return {};
+    return Cp(n->ns->href);
+}
+
 std::string XmlNode::Text() const
 {
-    return TakeXmlString(xmlNodeGetContent(Raw()));
+    xmlNodePtr n = Raw();
+    switch (n->type) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE:
+    case XML_DOCUMENT_NODE:
+        // the library always makes a text of these, if it can
+        return TakeXmlString(xmlNodeGetContent(n));
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+        return n->content == nullptr ? std::string() : TakeXmlString(xmlNodeGetContent(n));
+    default: {
+        // declarations and references to undeclared entities have none
+        xmlChar* text = xmlNodeGetContent(n);
+        return text == nullptr ? std::string() : TakeXmlString(text);
+    }
+    }
 }
 
 void XmlNode::SetText(std::string_view text)
@@ -518,6 +731,12 @@ std::vector<XmlNode> XmlNode::SelectNodes(std::string_view xpath) const
     const std::string expr = Windows1252ToUtf8(xpath);
     xmlXPathObjectPtr result = xmlXPathEvalExpression(X(expr), ctx);
     xmlXPathFreeContext(ctx);
+    // a node set that could not grow is handed back short, with only the error to tell
+    if (result != nullptr && capture.Failed()) {
+        xmlXPathFreeObject(result);
+        throw XmlError("XPath expression \"" + std::string(xpath) + "\" failed" +
+                       (capture.OutOfMemory() ? std::string(": out of memory") : std::string()));
+    }
     if (result == nullptr) {
         std::string why = capture.Text();
         throw XmlError("Invalid XPath expression \"" + std::string(xpath) + "\"" + (why.empty() ? "" : ": " + why));
@@ -592,27 +811,50 @@ std::unique_ptr<XmlDocument> XmlDocument::Create()
     return std::unique_ptr<XmlDocument>(new XmlDocument(doc));
 }
 
-std::unique_ptr<XmlDocument> XmlDocument::Parse(std::string_view text)
+std::unique_ptr<XmlDocument> XmlDocument::Adopt(_xmlDoc* doc)
 {
-    xmlDocPtr doc = ParseBytes(Windows1252ToUtf8(text), nullptr, "UTF-8");
-    return std::unique_ptr<XmlDocument>(new XmlDocument(doc));
+    std::unique_ptr<xmlDoc, DocFree> owned(doc);
+    std::unique_ptr<XmlDocument> document(new XmlDocument(doc));
+    owned.release();
+    return document;
+}
+
+std::unique_ptr<XmlDocument> XmlDocument::Parse(std::string_view text, const XmlParseLimits& limits)
+{
+    // The converted text is UTF-8 whatever it declares. Naming that encoding would
+    // make the library convert a copy of the whole text, and when that copy cannot
+    // be made it reads through a null pointer; so the declaration is ignored and
+    // the library's own detection finds UTF-8, which a zero byte could only fool.
+    if (text.find('\0') != std::string_view::npos)
+        throw XmlParseError("the document holds a zero byte", 0);
+    return Adopt(ParseBytes(Windows1252ToUtf8(text), nullptr, limits, true));
 }
 
 std::unique_ptr<XmlDocument> XmlDocument::ParseFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
         throw XmlError("Cannot open the XML file \"" + path + "\"");
-    in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
-    if (size < 0 || static_cast<unsigned long long>(size) > kMaxFileSize)
-        throw XmlError("The XML file \"" + path + "\" is too large");
-    in.seekg(0, std::ios::beg);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in.read(bytes.data(), size))
+    struct Close {
+        int fd;
+        ~Close() { ::close(fd); }
+    } close{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
         throw XmlError("Cannot read the XML file \"" + path + "\"");
-    xmlDocPtr doc = ParseBytes(bytes, path.c_str(), nullptr);
-    return std::unique_ptr<XmlDocument>(new XmlDocument(doc));
+    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > kMaxFileSize)
+        throw XmlError("The XML file \"" + path + "\" is too large");
+    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw XmlError("Cannot read the XML file \"" + path + "\"");
+        done += static_cast<std::size_t>(n);
+    }
+    return Adopt(ParseBytes(bytes, path.c_str(), XmlParseLimits(), false));
 }
 
 XmlNode XmlDocument::Node() const

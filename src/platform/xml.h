@@ -5,10 +5,12 @@
 //
 // Parsing never touches the network or the file system on the document's behalf:
 // no DTD is loaded, no entity is substituted, and a document that declares an
-// external entity is refused. Every failure throws an XmlError.
+// external entity is refused. Every failure throws an XmlError, running out of
+// memory included: a document is either read whole or refused.
 //
 // Nodes are handles into their document and stay valid for the document's life,
 // also after they were removed from the tree.
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -43,6 +45,17 @@ private:
     int m_line;
 };
 
+// What a parse refuses besides documents that are not well formed, for documents
+// of a known shape.
+struct XmlParseLimits {
+    // Entity declarations of any kind (external ones are always refused).
+    bool refuseEntities = false;
+    // The most attributes one element may carry, namespace declarations included;
+    // 0 for no cap. Under a cap attribute list declarations are refused too, as
+    // their defaults would add attributes.
+    std::size_t maxAttributes = 0;
+};
+
 enum class XmlNodeType { Element, Attribute, Text, CData, Comment, ProcessingInstruction, Document, Other };
 
 class XmlDocument;
@@ -57,7 +70,10 @@ public:
     // Element and attribute name, processing instruction target; "#text" and the
     // like for the others.
     std::string Name() const;
-    // The text of the node and everything below it; an attribute's value.
+    // The namespace of an element or attribute; empty for none.
+    std::string NamespaceUri() const;
+    // The text of the node and everything below it; an attribute's value. A text
+    // that cannot be read (out of memory) throws.
     std::string Text() const;
     // An element's children are replaced by one text node (none for empty text);
     // other nodes take the text as their value.
@@ -104,7 +120,7 @@ public:
     // An empty document.
     static std::unique_ptr<XmlDocument> Create();
     // Parses Windows-1252 text; an encoding named in the text is ignored.
-    static std::unique_ptr<XmlDocument> Parse(std::string_view text);
+    static std::unique_ptr<XmlDocument> Parse(std::string_view text, const XmlParseLimits& limits = {});
     // Parses a file, whose encoding the file itself declares (UTF-8 when it does not).
     static std::unique_ptr<XmlDocument> ParseFile(const std::string& path);
 
@@ -140,6 +156,8 @@ public:
 private:
     struct State;
     explicit XmlDocument(_xmlDoc* doc);
+    // Takes the parsed document over, freeing it when that fails.
+    static std::unique_ptr<XmlDocument> Adopt(_xmlDoc* doc);
     friend class XmlNode;
 
     _xmlDoc* m_doc;

@@ -1,5 +1,7 @@
 #include "platform/zip.h"
 
+#include "platform/system.h"
+
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <zlib.h>
@@ -75,12 +77,18 @@ ZipWriter::ZipWriter(std::string path) : m_path(std::move(path)), m_io(std::make
 {
     if (m_path.empty())
         throw ZipError("No path for the zip archive");
-    std::string pattern = m_path + ".XXXXXX";
-    int fd = ::mkstemp(pattern.data());
+    const std::size_t slash = m_path.find_last_of('/');
+    std::string name = FolderOf(m_path) + "/." + (slash == std::string::npos ? m_path : m_path.substr(slash + 1)) +
+                       ".XXXXXX";
+    RemoveStaleTemporaries(name);
+    int fd = CreateLockedTemporary(name);
     if (fd < 0)
         throw ZipError("Cannot create the zip archive \"" + m_path + "\": " + std::strerror(errno));
     ::fchmod(fd, 0644);
-    m_tempPath = pattern;
+    m_tempPath = name;
+    // The stream closes its descriptor before the rename; the lock lives on in
+    // this copy until the archive is in place or abandoned.
+    m_lockFd = ::dup(fd);
     m_io->fd = fd;
     fill_fopen64_filefunc(&m_io->functions);
     m_io->functions.zopen64_file = &Io::Open;
@@ -113,7 +121,16 @@ void ZipWriter::Abandon() noexcept
         ::unlink(m_tempPath.c_str());
         m_tempPath.clear();
     }
+    ReleaseLock();
     m_done = true;
+}
+
+void ZipWriter::ReleaseLock() noexcept
+{
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
 }
 
 void ZipWriter::AddMember(std::string_view name, const void* data, std::size_t size)
@@ -163,6 +180,7 @@ void ZipWriter::Commit()
         throw ZipError("Cannot replace \"" + m_path + "\": " + why);
     }
     m_tempPath.clear();
+    ReleaseLock();
     m_done = true;
     SyncFolder(FolderOf(m_path));
 }
@@ -174,9 +192,14 @@ void ZipWriter::Commit()
 namespace {
 bool IsEmptyArchive(const std::string& path)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
         return false;
+    FILE* f = ::fdopen(fd, "rb");
+    if (f == nullptr) {
+        ::close(fd);
+        return false;
+    }
     unsigned char record[22];
     const bool whole = std::fread(record, 1, sizeof record, f) == sizeof record;
     const bool atEnd = whole && std::fgetc(f) == EOF;
@@ -189,9 +212,27 @@ bool IsEmptyArchive(const std::string& path)
 
 } // namespace
 
+namespace {
+
+voidpf ZCALLBACK OpenRegularForReading(voidpf, const void* filename, int)
+{
+    const int fd = OpenRegularFile(static_cast<const char*>(filename));
+    if (fd < 0)
+        return nullptr;
+    FILE* f = ::fdopen(fd, "rb");
+    if (f == nullptr)
+        ::close(fd);
+    return f;
+}
+
+} // namespace
+
 ZipReader::ZipReader(const std::string& path) : m_path(path)
 {
-    m_unz = unzOpen64(path.c_str());
+    zlib_filefunc64_def functions{};
+    fill_fopen64_filefunc(&functions);
+    functions.zopen64_file = &OpenRegularForReading;
+    m_unz = unzOpen2_64(path.c_str(), &functions);
     if (m_unz == nullptr && !IsEmptyArchive(path))
         throw ZipError("Cannot open the zip archive \"" + path + "\"");
 }
@@ -263,6 +304,20 @@ const ZipMemberInfo& ZipReader::Current() const
 
 std::vector<std::uint8_t> ZipReader::ReadCurrent(std::uint64_t maxSize)
 {
+    // the header is checked before a buffer of the size it claims is made
+    CheckHeader(maxSize);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(Current().size));
+    ReadThrough(maxSize, bytes.data());
+    return bytes;
+}
+
+void ZipReader::CheckCurrent(std::uint64_t maxSize)
+{
+    ReadThrough(maxSize, nullptr);
+}
+
+void ZipReader::CheckHeader(std::uint64_t maxSize) const
+{
     const ZipMemberInfo& member = Current();
     const std::string what = "the zip member \"" + member.name + "\"";
     if (member.size > maxSize)
@@ -279,19 +334,28 @@ std::vector<std::uint8_t> ZipReader::ReadCurrent(std::uint64_t maxSize)
     }
     if (member.size > static_cast<std::uint64_t>(SIZE_MAX))
         throw ZipError("The size of " + what + " is too large");
+}
+
+void ZipReader::ReadThrough(std::uint64_t maxSize, std::uint8_t* into)
+{
+    CheckHeader(maxSize);
+    const ZipMemberInfo& member = Current();
+    const std::string what = "the zip member \"" + member.name + "\"";
     if (unzOpenCurrentFile(m_unz) != UNZ_OK)
         throw ZipError("Cannot open " + what);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(member.size));
-    std::size_t done = 0;
+    std::vector<std::uint8_t> scratch(into == nullptr ? std::min<std::uint64_t>(member.size, 1u << 16) : 0);
+    const std::uint64_t size = member.size;
+    std::uint64_t done = 0;
     bool failed = false;
-    while (done < bytes.size()) {
-        const unsigned part = static_cast<unsigned>(std::min<std::size_t>(bytes.size() - done, kChunk));
-        const int got = unzReadCurrentFile(m_unz, bytes.data() + done, part);
+    while (done < size) {
+        const unsigned part = static_cast<unsigned>(
+            std::min<std::uint64_t>(size - done, into == nullptr ? scratch.size() : kChunk));
+        const int got = unzReadCurrentFile(m_unz, into == nullptr ? scratch.data() : into + done, part);
         if (got <= 0) {
             failed = true;
             break;
         }
-        done += static_cast<std::size_t>(got);
+        done += static_cast<std::uint64_t>(got);
     }
     if (!failed) {
         // there must be nothing beyond the size the header gave
@@ -299,6 +363,7 @@ std::vector<std::uint8_t> ZipReader::ReadCurrent(std::uint64_t maxSize)
         if (unzReadCurrentFile(m_unz, &extra, 1) != 0)
             failed = true;
     }
+    // the checksum is tested when the member is closed, after its last byte
     const int closeRc = unzCloseCurrentFile(m_unz);
     if (failed)
         throw ZipError("Cannot read " + what + ": its data is damaged or shorter than its header says");
@@ -306,7 +371,6 @@ std::vector<std::uint8_t> ZipReader::ReadCurrent(std::uint64_t maxSize)
         throw ZipError("The checksum of " + what + " is wrong");
     if (closeRc != UNZ_OK)
         throw ZipError("Cannot read " + what);
-    return bytes;
 }
 
 } // namespace platform

@@ -3,7 +3,8 @@
 //
 // Writing goes to a temporary file beside the target, which replaces the target
 // only when the whole archive has been written and flushed: a failed or abandoned
-// write leaves whatever was at the path before.
+// write leaves whatever was at the path before, and the temporary file of a
+// writer that was killed goes with the next write to the same path.
 //
 // Reading checks what the headers claim before it trusts them: a member's size is
 // capped by the caller before anything is allocated, and its checksum is verified.
@@ -45,9 +46,11 @@ public:
 
 private:
     void Abandon() noexcept;
+    void ReleaseLock() noexcept;
 
     std::string m_path;
     std::string m_tempPath;
+    int m_lockFd = -1;
     void* m_zip = nullptr;
     struct Io;
     std::unique_ptr<Io> m_io;
@@ -55,6 +58,7 @@ private:
     bool m_done = false;
 };
 
+// Opening reads regular files only: a FIFO named like an archive would block.
 struct ZipMemberInfo {
     std::string name;             // as stored, folders included
     std::uint64_t size = 0;       // uncompressed, as the header claims
@@ -78,8 +82,17 @@ public:
     // The current member's bytes. Refused before anything is read when the header
     // claims more than maxSize bytes; a short member or a wrong checksum fails.
     std::vector<std::uint8_t> ReadCurrent(std::uint64_t maxSize);
+    // Reads the current member through as ReadCurrent does, with the same checks,
+    // but keeps nothing: memory stays small whatever the member's size.
+    void CheckCurrent(std::uint64_t maxSize);
 
 private:
+    // Refuses a member whose header claims too much, or what cannot be read.
+    void CheckHeader(std::uint64_t maxSize) const;
+    // The current member's bytes into `into` (its declared size), or, when it is
+    // null, through a small buffer and dropped.
+    void ReadThrough(std::uint64_t maxSize, std::uint8_t* into);
+
     // After a move to another member: false past the last one, else loads its header.
     bool Land(int moveResult);
     void LoadCurrent();

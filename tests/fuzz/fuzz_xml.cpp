@@ -1,6 +1,6 @@
-// XML parsing of untrusted text, in memory (Windows-1252) and from a file (its own
-// encoding): a document that is not well-formed throws XmlError. What parses is
-// walked, queried and written out again.
+// XML parsing of untrusted text, in memory (Windows-1252, also under limits) and
+// from a file (its own encoding): a document that is not well-formed throws
+// XmlError. What parses is walked, queried and written out again.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,6 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     platform::Utf8ToWindows1252(text);
     try {
         Use(*platform::XmlDocument::Parse(text));
+    } catch (const platform::XmlError&) {
+    }
+    // as a document of a known shape: no entities, few attributes
+    platform::XmlParseLimits limits;
+    limits.refuseEntities = true;
+    limits.maxAttributes = 4;
+    try {
+        Use(*platform::XmlDocument::Parse(text, limits));
     } catch (const platform::XmlError&) {
     }
     const std::string& path = fuzz::ScratchPath("xml");

@@ -1,4 +1,5 @@
-// Zip archives from untrusted bytes: every member listed and read under a size cap;
+// Zip archives from untrusted bytes: every member listed and read (or checked
+// through) under a size cap;
 // a damaged archive or member throws ZipError.
 #include <cstdint>
 
@@ -15,7 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int members = 0;
         for (bool more = reader.GoToFirst(); more && members < 1000; more = reader.GoToNext(), ++members) {
             try {
-                reader.ReadCurrent(1u << 20);
+                // members alternate between reading in and checking through
+                if (members % 2 == 0)
+                    reader.ReadCurrent(1u << 20);
+                else
+                    reader.CheckCurrent(1u << 20);
             } catch (const platform::ZipError&) {
             }
         }

@@ -1,6 +1,8 @@
 #include "platform/system.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -69,4 +71,46 @@ TEST(System, ProgramFolderHoldsTheExecutable)
     std::string folder = ProgramFolder();
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_FALSE(GetCurrentDirectory().empty());
+}
+
+TEST(System, TemporaryFilesStayLockedUntilClosedAndStaleOnesGo)
+{
+    TempFolder t;
+    std::string pattern = (t.path / ".data.XXXXXX").string();
+    std::string name = pattern;
+    const int held = CreateLockedTemporary(name);
+    ASSERT_GE(held, 0);
+    EXPECT_NE(name, pattern);
+    std::ofstream(t.path / ".data.q1W2e3") << "left by a killed save";
+    std::ofstream(t.path / ".data.backup1") << "not a name the pattern makes";
+    RemoveStaleTemporaries(pattern);
+    EXPECT_TRUE(fs::exists(name));
+    EXPECT_FALSE(fs::exists(t.path / ".data.q1W2e3"));
+    EXPECT_TRUE(fs::exists(t.path / ".data.backup1"));
+    ::close(held);
+    RemoveStaleTemporaries(pattern);
+    EXPECT_FALSE(fs::exists(name));
+
+    // the atomic replacement clears its own kind
+    const std::string file = (t.path / "prefs.cfg").string();
+    std::ofstream(file + ".tmpAbCdEf") << "stale";
+    ASSERT_TRUE(ReplaceFileAtomically(file, {'a'}));
+    EXPECT_FALSE(fs::exists(file + ".tmpAbCdEf"));
+}
+
+TEST(System, OnlyRegularFilesAreOpenedForReading)
+{
+    TempFolder t;
+    const std::string fifo = (t.path / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(OpenRegularFile(fifo), -1);
+    EXPECT_FALSE(ReadWholeFile(fifo, 100));
+    EXPECT_EQ(OpenRegularFile(t.path.string()), -1);
+    EXPECT_EQ(OpenRegularFile("/dev/null"), -1);
+    std::ofstream(t.path / "f") << "abc";
+    const int fd = OpenRegularFile((t.path / "f").string());
+    ASSERT_GE(fd, 0);
+    char buffer[4] = {};
+    EXPECT_EQ(::read(fd, buffer, sizeof buffer), 3);
+    ::close(fd);
 }

@@ -1,7 +1,10 @@
+#include "platform/system.h"
 #include "platform/xml.h"
 #include "platform/xml_text.h"
+#include "support/MemoryLimit.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -315,4 +318,107 @@ TEST(XmlDocument, StyleSheetCannotReadFiles)
                                      "<xsl:template match='['/></xsl:stylesheet>");
     EXPECT_THROW(data->Transform(*broken), XmlError);
     EXPECT_THROW(data->Transform(*data), XmlError); // not a style sheet
+}
+
+// ------------------------------------------------------------ limits for documents of a known shape
+
+TEST(XmlDocument, LimitsRefuseEntityDeclarationsAndCrowdedElements)
+{
+    XmlParseLimits limits;
+    limits.refuseEntities = true;
+    limits.maxAttributes = 2;
+    struct Case {
+        std::string text;
+        std::string error; // empty: accepted
+    } cases[] = {
+        {"<!DOCTYPE r [<!ENTITY e 'inner'>]><r>&e;</r>", "entity declarations are not allowed on line 1"},
+        {"<!DOCTYPE r [\n<!ENTITY % p 'x'>]><r/>", "entity declarations are not allowed on line 2"},
+        {"<!DOCTYPE r [<!ATTLIST r a CDATA 'd'>]><r/>", "attribute list declarations are not allowed on line 1"},
+        {"<r>\n<e a='1' b='2' c='3'/></r>", "element \"e\" has more than 2 attributes on line 2"},
+        {"<r xmlns:p='u' p:a='1' b='2'/>", "element \"r\" has more than 2 attributes on line 1"},
+        // what is not an attribute does not count
+        {"<!DOCTYPE r [<!-- a=1 b=2 c=3 --><!ELEMENT r ANY>]><r a='x=y=z' b=\"=\">"
+         "<!-- <e a=1 b=2 c=3> --><?pi a=1 b=2 c=3?><![CDATA[<e a=1 b=2 c=3>]]>a=b=c=d</r>",
+         ""},
+        {"<!DOCTYPE r SYSTEM 'none.dtd'><r a='1' b='2'/>", ""},
+    };
+    for (const Case& c : cases) {
+        try {
+            auto doc = XmlDocument::Parse(c.text, limits);
+            EXPECT_EQ(c.error, "") << c.text;
+        } catch (const XmlParseError& e) {
+            EXPECT_EQ(e.what(), c.error) << c.text;
+        }
+    }
+    // without limits the same entity reads as its text
+    EXPECT_EQ(XmlDocument::Parse(cases[0].text)->DocumentElement().Text(), "inner");
+
+    // The duplicate check of the library would take minutes over these; the cap
+    // refuses them before it runs.
+    std::string crowded = "<r";
+    for (int i = 0; i < 200000; ++i)
+        crowded += " a" + std::to_string(i) + "='1'";
+    crowded += "/>";
+    EXPECT_THROW(XmlDocument::Parse(crowded, limits), XmlParseError);
+}
+
+TEST(XmlDocument, NamespacesOfElements)
+{
+    auto doc = XmlDocument::Parse("<r xmlns='urn:a'><p:e xmlns:p='urn:b'/><e xmlns=''/></r>");
+    XmlNode root = doc->DocumentElement();
+    EXPECT_EQ(root.Name(), "r");
+    EXPECT_EQ(root.NamespaceUri(), "urn:a");
+    EXPECT_EQ(root.FirstChild().Name(), "p:e");
+    EXPECT_EQ(root.FirstChild().NamespaceUri(), "urn:b");
+    EXPECT_EQ(root.LastChild().NamespaceUri(), "");
+}
+
+TEST(XmlDocument, MemoryRunningOutRefusesTheDocumentInsteadOfCuttingItShort)
+{
+    if (!memorylimit::kAvailable)
+        GTEST_SKIP() << "sanitizers reserve more address space than a cap leaves";
+    constexpr int kRecords = 5000;
+    std::string text = "<r>";
+    for (int i = 0; i < kRecords; ++i)
+        text += "<a n='" + std::to_string(i) + "'><b>text of the record</b></a>";
+    text += "</r>";
+    enum { kRefused = 0, kWhole = 1, kCutShort = 2 };
+    int refused = 0;
+    int whole = 0;
+    // the library runs out at many points on its way through the text
+    std::vector<std::size_t> headrooms;
+    for (std::size_t kib = 64; kib <= 4096; kib += 64)
+        headrooms.push_back(kib << 10);
+    headrooms.push_back(std::size_t{512} << 20);
+    for (std::size_t headroom : headrooms) {
+        const int result = memorylimit::RunWithHeadroom(headroom, [&] {
+            try {
+                auto doc = XmlDocument::Parse(text);
+                int count = 0; // counted without allocating
+                for (XmlNode a = doc->DocumentElement().FirstChild(); a; a = a.NextSibling())
+                    ++count;
+                return count == kRecords ? kWhole : kCutShort;
+            } catch (const XmlError&) {
+                return kRefused;
+            } catch (const std::bad_alloc&) {
+                return kRefused;
+            }
+        });
+        ASSERT_TRUE(result == kRefused || result == kWhole) << (headroom >> 10) << " KiB: " << result;
+        (result == kRefused ? refused : whole) += 1;
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(whole, 0);
+}
+
+TEST(XmlDocument, FilesThatAreNotRegularAreNotRead)
+{
+    const std::string fifo = TempPath("fifo.xml");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // a reader that opened it would wait for a writer for ever
+    EXPECT_THROW(XmlDocument::ParseFile(fifo), XmlError);
+    EXPECT_FALSE(ReadWholeFile(fifo, 100));
+    std::remove(fifo.c_str());
+    EXPECT_THROW(XmlDocument::ParseFile("/dev/zero"), XmlError);
 }

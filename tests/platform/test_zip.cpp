@@ -1,7 +1,12 @@
 #include "platform/zip.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -246,4 +251,64 @@ TEST_F(ZipTest, NotAnArchiveOrCutShortFailsToOpen)
             r.ReadCurrent(100);
     };
     EXPECT_THROW(walk(), ZipError);
+}
+
+TEST_F(ZipTest, CheckingAMemberReadsItThroughWithoutKeepingIt)
+{
+    const std::string path = Path("two.zip");
+    std::string text;
+    for (int i = 0; i < 5000; ++i)
+        text += std::to_string(i * 7919 % 1000);
+    {
+        ZipWriter w(path);
+        w.AddMember("first.bin", text);
+        w.AddMember("second.bin", "tail");
+        w.Commit();
+    }
+    ZipReader r(path);
+    ASSERT_TRUE(r.GoToFirst());
+    r.CheckCurrent(text.size());
+    EXPECT_THROW(r.CheckCurrent(text.size() - 1), ZipError);
+    ASSERT_TRUE(r.GoToNext());
+    EXPECT_EQ(Text(r.ReadCurrent(4)), "tail");
+
+    auto b = Load(path);
+    for (std::size_t i = 60; i < 80; ++i) // inside the first member's deflate stream
+        b[i] ^= 0x5A;
+    Save(path, b);
+    ZipReader damaged(path);
+    ASSERT_TRUE(damaged.GoToFirst());
+    EXPECT_THROW(damaged.CheckCurrent(text.size()), ZipError);
+}
+
+TEST_F(ZipTest, AFifoIsNotOpenedAsAnArchive)
+{
+    const std::string fifo = Path("pipe.zip");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_THROW(ZipReader{fifo}, ZipError);
+}
+
+TEST_F(ZipTest, AWriteRemovesTheTemporaryFilesOfKilledWritesOnly)
+{
+    const std::string path = Path("t.zip");
+    // what a killed writer leaves, what a live one holds, and names of other files
+    Save(Path(".t.zip.Ab12Cd"), {'x'});
+    Save(Path(".t.zip.Zz99zz"), {'y'});
+    const int live = ::open(Path(".t.zip.Zz99zz").c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    for (const char* other : {".t.zip.Ab12C", ".t.zip.Ab-2Cd", ".u.zip.Ab12Cd", "t.zip.Ab12Cd"})
+        Save(Path(other), {'z'});
+    {
+        ZipWriter w(path);
+        w.AddMember("x", "data");
+        w.Commit();
+    }
+    ::close(live);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".t.zip.Ab-2Cd", ".t.zip.Ab12C", ".t.zip.Zz99zz", ".u.zip.Ab12Cd",
+                                               "t.zip", "t.zip.Ab12Cd"}));
 }

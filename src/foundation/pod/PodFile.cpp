@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "foundation/pod/PodJournal.h"
+#include "platform/system.h"
 #include "platform/system_files.h"
 
 namespace {
@@ -67,11 +68,14 @@ constexpr size_t kRunSize = 256 * 1024;
 constexpr size_t kCopyChunk = 1024 * 1024;
 
 // A new file beside target that nobody else has: its descriptor, and its name in name.
+// It stays locked while the descriptor is open, and the files of the same names that
+// killed saves left behind go first.
 int MakeFileBeside(const std::string& target, std::string& name)
 {
     const size_t slash = target.find_last_of('/');
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     const std::string stem = platform::FolderOfPath(target) + "/." + base + ".";
+    platform::RemoveStaleTemporaries(stem + "XXXXXX");
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     static uint32_t counter = 0;
     uint32_t seed = static_cast<uint32_t>(::getpid()) * 2654435761u ^ static_cast<uint32_t>(std::time(nullptr));
@@ -83,6 +87,10 @@ int MakeFileBeside(const std::string& target, std::string& name)
             v = v / 36 + 0x9E3779B9u * static_cast<uint32_t>(i + 1);
         }
         const int fd = platform::Files().Open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0 && !platform::LockAsTemporary(fd)) {
+            platform::Files().Close(fd);
+            continue;
+        }
         if (fd >= 0) {
             name = candidate;
             // The new file takes the permissions of the one it replaces.
