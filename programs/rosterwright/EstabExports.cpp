@@ -112,12 +112,19 @@ ROSTERWRIGHT_EXPORT void LaunchRosterwright()
     std::fprintf(stderr, "Rosterwright: the main dialog is not available yet\n");
 }
 
+} // extern "C"
+
 namespace {
+
+// The body of the entries kept for programs that look them up.
 bool ReservedEntry()
 {
     return false;
 }
+
 } // namespace
+
+extern "C" {
 
 ROSTERWRIGHT_EXPORT bool OpenEXAFile(_EXAHandle**, const char*)
 {

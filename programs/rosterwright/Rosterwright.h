@@ -1,6 +1,6 @@
 #pragma once
-// Rosterwright's library: the program's start-up and the functions that other
-// programs call through dlopen.
+// Rosterwright: the program's start-up, and the functions of the library that
+// other programs call through dlopen.
 #include <cstddef>
 
 class EstabContext;

@@ -10,6 +10,7 @@
 #include "platform/system.h"
 
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -68,10 +69,10 @@ void RosterwrightCommandLineInfo::Parse(const std::vector<std::string>& argument
 {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        // "/" also starts an absolute path here: a flag is "/" and one word
+        // "/" also starts every absolute path here, such as "/case.xml": with that
+        // prefix only the name of an option is a flag
         const bool isFlag = !argument.empty() &&
-                            (argument[0] == '-' ||
-                             (argument[0] == '/' && argument.find('/', 1) == std::string::npos));
+                            (argument[0] == '-' || (argument[0] == '/' && argument.substr(1) == "compile"));
         ParseParam(isFlag ? argument.substr(1) : argument, isFlag, i + 1 == arguments.size());
     }
 }
@@ -131,9 +132,17 @@ int CompileEstabXML(const std::string& fileName, const std::string& baseFolder)
         context.ImportXML(text, images);
         if (context.HasImportFailures())
             return kExitFailure;
+        // an empty database would replace a good one
+        if (context.AllCountsZero()) {
+            std::printf("ERROR: Nothing was imported, so no estab file was saved\n");
+            return kExitFailure;
+        }
         std::printf("Saving estab file to %s\n", output.c_str());
         context.Save(Resolve(output, baseFolder));
         return 0;
+    } catch (const std::bad_alloc&) {
+        std::printf("ERROR: Out of memory\n");
+        return kExitFailure;
     } catch (const std::exception& e) {
         std::printf("ERROR: %s\n", e.what());
         return kExitFailure;

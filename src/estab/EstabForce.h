@@ -265,6 +265,10 @@ public:
     // Recomputes every figure but the supplies; each capped firepower value raises
     // its alert.
     void ComputeFigures();
+    // Throws EstabHoldingsTooLargeException when the item counts or crews that the
+    // figures add up leave 32 bits, so that a record can be refused before they
+    // are computed.
+    void CheckHoldingTotals() const;
     // Recomputes basics, fuel and the ammunition list. Throws
     // EstabArmamentCycleException, and changes nothing, when mounted items form
     // a cycle.

@@ -1,11 +1,13 @@
 // The figures of a unit type that follow from its equipment, and the queries
 // that read them back.
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <iterator>
 #include <string>
 
 #include "estab/EstabAmmo.h"
+#include "estab/EstabExceptions.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabVehicle.h"
 #include "estab/EstabWeapon.h"
@@ -229,7 +231,8 @@ void EstabForce::ComputeFigures()
         const int scaled = CPodFloatToInt((CPodFloat(static_cast<int>(m_armourValue)) / kArmourScale) * 10);
         m_armourValue = static_cast<int16_t>(std::max(1, scaled));
     }
-    m_dismountedPersonnel = std::max(0, m_personnel - sum.vehicleCrew);
+    m_dismountedPersonnel =
+        static_cast<int>(std::clamp<int64_t>(int64_t{m_personnel} - sum.vehicleCrew, 0, INT32_MAX));
 
     const bool canBombard = CanBombard();
     for (int i = 0; i < kFirepowerIndices; ++i) {
@@ -258,6 +261,35 @@ void EstabForce::ComputeFigures()
     for (const EstabUnitAmmo& line : m_ammo)
         m_totalAmmo = Plus(m_totalAmmo, line.GetQuantity());
     SetChanged();
+}
+
+void EstabForce::CheckHoldingTotals() const
+{
+    // Sums of magnitudes bound every count and crew total the figures form.
+    int64_t items = 0;
+    int64_t crews = 0;
+    const auto add = [this](int64_t& total, int64_t amount, const EstabEquipment& item) {
+        total += amount;
+        if (total > INT32_MAX)
+            throw EstabHoldingsTooLargeException(GetName(), item.GetName());
+    };
+    for (const EstabUnitEquipment& line : m_equipment) {
+        const EstabEquipment* equipment = line.GetEquipment();
+        if (!equipment)
+            continue;
+        const int64_t q = std::abs(int64_t{line.GetQuantity()});
+        add(items, q, *equipment);
+        add(crews, q * std::abs(int64_t{equipment->GetCrew()}), *equipment);
+        for (const EstabSubEquipment& mounted : equipment->GetSubEquipment()) {
+            const auto* weapon = dynamic_cast<const EstabWeapon*>(mounted.GetEquipment());
+            if (!weapon)
+                continue;
+            // within 32 bits once added, so the crew's product stays within 64
+            const int64_t n = q * std::abs(int64_t{mounted.GetQuantity()});
+            add(items, n, *weapon);
+            add(crews, n * std::abs(int64_t{weapon->GetCrew()}), *weapon);
+        }
+    }
 }
 
 void EstabForce::ComputeSupplies()

@@ -528,3 +528,47 @@ TEST_F(FiguresTest, LargeFootprintsStayExact)
 }
 
 } // namespace
+
+TEST_F(FiguresTest, HoldingsThatCannotBeAddedUpInThirtyTwoBitsAreRefusedByName)
+{
+    EstabWeapon* mg = Weapon(false, 1, kWeaponSmallArm);
+    mg->SetName("MG");
+    EstabVehicle* tank = Vehicle(kVehicleTank);
+    tank->SetName("Tank");
+    tank->SetSubEquipment(mg, 2);
+    struct Case {
+        int tankCrew, tanks, mgCrew;
+        const char* refusedAt; // null: the totals fit
+    } cases[] = {
+        {5, 10, 1, nullptr},
+        {INT32_MAX, 1, 0, nullptr},
+        {INT32_MAX, 2, 1, "Tank"},
+        {INT32_MAX, 1, 1, "MG"},
+        {1, 1, INT32_MAX, "MG"},     // two MGs of that crew
+        {0, INT32_MAX, 0, "MG"},     // the mounted MGs' count
+        {0, INT32_MIN, 0, "Tank"},   // magnitudes, whatever the sign
+    };
+    for (const Case& c : cases) {
+        tank->SetCrew(c.tankCrew);
+        mg->SetCrew(c.mgCrew);
+        EstabForce* force = Add<EstabForce>("Tank Company");
+        force->SetPersonnel(-5);
+        force->SetUnitEquipment(tank, c.tanks);
+        if (c.refusedAt == nullptr) {
+            EXPECT_NO_THROW(force->CheckHoldingTotals()) << c.tankCrew << " " << c.tanks;
+        } else {
+            try {
+                force->CheckHoldingTotals();
+                ADD_FAILURE() << "not refused: " << c.tankCrew << " " << c.tanks << " " << c.mgCrew;
+            } catch (const EstabHoldingsTooLargeException& e) {
+                EXPECT_EQ(std::string(e.what()), std::string("The holdings of unit type 'Tank Company' cannot be "
+                                                             "added up: with '") +
+                                                     c.refusedAt + "' their quantities or crews come to more than "
+                                                                   "2147483647");
+            }
+        }
+        // the figures themselves stay defined whatever they are given
+        force->ComputeFigures();
+        EXPECT_GE(force->GetDismountedPersonnel(), 0);
+    }
+}

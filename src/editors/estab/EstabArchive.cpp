@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 RWException_CantOpenEstabFile::RWException_CantOpenEstabFile() : ZRException("Cannot open the estab file") {}
@@ -128,6 +129,8 @@ std::optional<platform::Image> LoadEstabBitmap(const std::vector<std::uint8_t>& 
     try {
         // the platform reader checks every size and offset against the bytes
         return platform::ReadBmp(bytes);
+    } catch (const std::bad_alloc&) {
+        throw; // not a bad picture: the run cannot go on
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -168,29 +171,30 @@ void EstabArchive::Read(const std::string& path)
     xmlText.clear();
     images.clear();
     bool haveXML = false;
-    std::uint64_t total = 0;
     try {
+        // What the headers claim is added up before a single member is read, so an
+        // archive too large for memory is refused before it takes any.
+        std::uint64_t total = 0;
         for (bool more = zip->GoToFirst(); more; more = zip->GoToNext()) {
-            const platform::ZipMemberInfo& info = zip->Current();
-            std::string name = info.name;
+            const std::uint64_t size = zip->Current().size;
+            if (size > kMaxTotalBytes - total)
+                throw RWArchiveException_ReadError();
+            total += size;
+        }
+        // Every member is read and its checksum tested, also those nothing uses:
+        // a damaged archive is refused whole.
+        for (bool more = zip->GoToFirst(); more; more = zip->GoToNext()) {
+            std::string name = zip->Current().name;
             const std::size_t slash = name.find_last_of("\\/");
             if (slash != std::string::npos)
                 name = name.substr(slash + 1);
             const bool isXML = EqualsNoCase(name, "Estab.xml");
             const std::optional<int32_t> number = isXML ? std::nullopt : ParseImageFileName(name);
-            if (!isXML && !number)
+            if (!isXML && !number) {
+                zip->CheckCurrent(kMaxTotalBytes);
                 continue;
-            const std::uint64_t cap = isXML ? kMaxXMLBytes : kMaxImageBytes;
-            // checked against the header's claim before a byte is allocated
-            if (info.size > cap || total + info.size > kMaxTotalBytes)
-                throw RWArchiveException_ReadError();
-            total += info.size;
-            std::vector<std::uint8_t> bytes;
-            try {
-                bytes = zip->ReadCurrent(cap);
-            } catch (const platform::ZipError&) {
-                throw RWArchiveException_ReadError();
             }
+            const std::vector<std::uint8_t> bytes = zip->ReadCurrent(isXML ? kMaxXMLBytes : kMaxImageBytes);
             if (isXML) {
                 if (haveXML)
                     throw RWArchiveException_MoreThanOneEstabData();
@@ -231,6 +235,8 @@ bool LoadImageFolder(const std::string& folder, EstabImageMap& images)
         try {
             platform::Image bitmap = platform::ReadBmp(*bytes);
             images[*number].bitmap = std::move(bitmap);
+        } catch (const std::bad_alloc&) {
+            throw; // a picture lost to memory would go unnoticed
         } catch (const std::exception&) {
             // a file that does not load is skipped, as a stray file would be
         }

@@ -9,13 +9,32 @@ using platform::XmlDocument;
 using platform::XmlNode;
 using platform::XmlNodeType;
 
-std::unique_ptr<XmlDocument> LoadXMLText(const std::string& text)
+namespace {
+
+std::unique_ptr<XmlDocument> Parse(const std::string& text, const platform::XmlParseLimits& limits)
 {
     try {
-        return XmlDocument::Parse(text);
+        return XmlDocument::Parse(text, limits);
     } catch (const platform::XmlParseError& e) {
         throw RWException_CantParseXML(e.Reason(), e.Line());
     }
+}
+
+} // namespace
+
+std::unique_ptr<XmlDocument> LoadXMLText(const std::string& text)
+{
+    return Parse(text, platform::XmlParseLimits());
+}
+
+std::unique_ptr<XmlDocument> LoadEstabXMLText(const std::string& text)
+{
+    platform::XmlParseLimits limits;
+    // Entities only ever served to blow a small file up into gigabytes of text.
+    limits.refuseEntities = true;
+    // "size" and "armour" carry four; the parser's duplicate check is quadratic.
+    limits.maxAttributes = 4;
+    return Parse(text, limits);
 }
 
 std::unique_ptr<XmlDocument> LoadXMLFile(const std::string& path)
@@ -128,5 +147,9 @@ int32_t ReadIntElement(XmlNode element, const std::string& name)
 
 std::string ReadTextElement(XmlNode element, const std::string& name)
 {
-    return SelectRequiredNode(element, name).Text();
+    std::string text = SelectRequiredNode(element, name).Text();
+    // the database's save would refuse it, without saying which record or field
+    if (text.size() > kMaxEstabTextLength)
+        throw RWException_TextTooLong(name, text.size(), kMaxEstabTextLength);
+    return text;
 }

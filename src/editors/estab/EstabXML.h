@@ -4,6 +4,7 @@
 // Every reader throws the RWException_ of its form; nothing is caught here.
 #include "platform/xml.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,11 @@ class ZRDuration;
 // Documents. A parse failure becomes RWException_CantParseXML with the parser's
 // reason and line; other failures of the document object pass as platform::XmlError.
 std::unique_ptr<platform::XmlDocument> LoadXMLText(const std::string& text);
+// An establishment document: also refused when it declares entities or has an
+// element with more attributes than any establishment element carries.
+std::unique_ptr<platform::XmlDocument> LoadEstabXMLText(const std::string& text);
+// The longest text a record can store.
+inline constexpr std::size_t kMaxEstabTextLength = 65536;
 std::unique_ptr<platform::XmlDocument> LoadXMLFile(const std::string& path);
 // Puts every element below the node on its own line, one tab per level.
 void IndentXML(platform::XmlNode node);
@@ -34,6 +40,7 @@ bool EstabXMLParseInt(const std::string& text, int32_t& value);
 bool EstabXMLParseReal(const std::string& text, CPodFloat& value);
 
 // Readers of a record's element. A child is selected by the XPath of its name.
+// A text longer than kMaxEstabTextLength is refused (RWException_TextTooLong).
 // The first match, or RWException_RequiredNodeMissing naming the element.
 platform::XmlNode SelectRequiredNode(platform::XmlNode element, const std::string& name);
 int32_t ReadIntAttribute(platform::XmlNode element, const std::string& name);

@@ -22,6 +22,21 @@ RWException_BadFileVersion::RWException_BadFileVersion(const std::string& suppor
 {
 }
 
+RWException_BadRootElement::RWException_BadRootElement(const std::string& name, const std::string& namespaceUri)
+    : ZRException(name.empty() ? std::string("Cannot process file - it has no root element")
+                  : namespaceUri.empty()
+                      ? "Cannot process file - the root element is \"" + name + "\", not \"estab-data\""
+                      : "Cannot process file - the root element \"" + name + "\" is in the namespace \"" +
+                            namespaceUri + "\"; \"estab-data\" is in none")
+{
+}
+
+RWException_TextTooLong::RWException_TextTooLong(const std::string& node, std::size_t length, std::size_t limit)
+    : ZRException("Node " + Quoted(node) + " holds " + std::to_string(length) + " characters; at most " +
+                  std::to_string(limit) + " can be stored")
+{
+}
+
 RWException_RequiredAttributeMissing::RWException_RequiredAttributeMissing(const std::string& attribute,
                                                                            const std::string& element)
     : ZRException("Required attribute " + attribute + " missing on a " + element + " element")

@@ -2,6 +2,7 @@
 // Failures of the establishment XML layer. Each carries its fixed message.
 #include "foundation/base/ZRException.h"
 
+#include <cstddef>
 #include <string>
 
 class RWException_CantCreateXMLDocument : public ZRException {
@@ -18,6 +19,19 @@ public:
 class RWException_BadFileVersion : public ZRException {
 public:
     explicit RWException_BadFileVersion(const std::string& supported);
+};
+
+// A root element other than "estab-data" in no namespace: misspelt, in a
+// namespace, or missing. Nothing in such a document is an establishment record.
+class RWException_BadRootElement : public ZRException {
+public:
+    RWException_BadRootElement(const std::string& name, const std::string& namespaceUri);
+};
+
+// A text longer than the database can store.
+class RWException_TextTooLong : public ZRException {
+public:
+    RWException_TextTooLong(const std::string& node, std::size_t length, std::size_t limit);
 };
 
 class RWException_RequiredAttributeMissing : public ZRException {

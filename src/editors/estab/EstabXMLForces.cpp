@@ -191,6 +191,7 @@ void EstabContext::ImportForces(XmlNode serviceElement, EstabService& service)
             force->SetUnitAmmo(static_cast<EstabAmmo*>(FindObject(ammoId, PodClassNo::EstabAmmo)), quantity);
         }
         force->SetCanBombard(ReadBool(element, "can-bombard"));
+        force->CheckHoldingTotals();
         // what follows from the fields read: holdings (the ammunition list read
         // above is replaced), firepower, then the capabilities by task type
         force->ComputeSupplies();

@@ -4,6 +4,7 @@
 #include "platform/xml.h"
 
 #include <exception>
+#include <new>
 #include <type_traits>
 
 template <class Reader>
@@ -27,6 +28,9 @@ void EstabContext::ImportElements(const std::vector<platform::XmlNode>& elements
             }
         } catch (const platform::XmlError&) {
             // the document object itself failed: the run cannot go on
+            throw;
+        } catch (const std::bad_alloc&) {
+            // nor can it without memory: the next record would only fail the same way
             throw;
         } catch (const std::exception& e) {
             LogObjectError(errorKind, id, e.what());

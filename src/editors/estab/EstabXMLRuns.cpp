@@ -99,10 +99,14 @@ void EstabContext::ScanIds(XmlDocument& document)
 void EstabContext::ImportXML(const std::string& text, EstabImageMap& imageMap)
 {
     Log("Parsing XML");
-    m_document = LoadXMLText(text);
+    m_document = LoadEstabXMLText(text);
     DocumentRelease release{*this};
     XmlNode root = m_document->DocumentElement();
-    const auto version = root ? root.Attribute("version") : std::nullopt;
+    // Under any other root every kind would find nothing, and the run would
+    // report an empty import as a success.
+    if (!root || root.Name() != "estab-data" || !root.NamespaceUri().empty())
+        throw RWException_BadRootElement(root ? root.Name() : std::string(), root ? root.NamespaceUri() : std::string());
+    const auto version = root.Attribute("version");
     if (!version || *version != "3")
         throw RWException_BadFileVersion("3");
     ScanIds(*m_document);

@@ -1,6 +1,6 @@
 // The real program and its library: the bundled establishment, the console
 // compile, the command line and the functions other programs load.
-#include <gtest/gtest.h>
+#include "RosterwrightTestSupport.h"
 
 #include "editors/estab/EstabArchive.h"
 #include "editors/estab/EstabContext.h"
@@ -9,74 +9,8 @@
 #include "platform/xml.h"
 
 #include <dlfcn.h>
-#include <sys/wait.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-namespace fs = std::filesystem;
 
 namespace {
-
-const std::string kProgramDir = HALBERD_PROGRAM_DIR;
-const std::string kSource = std::string(HALBERD_SOURCE_DIR) + "/data/estab/Corps1944.xml";
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-class RosterwrightTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        RegisterFoundationClasses();
-        RegisterEstabClasses();
-    }
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() /
-                 ("rosterwright-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    // Runs the program with the arguments (each quoted) from the test's folder.
-    ProgramRun Rosterwright(const std::vector<std::string>& arguments)
-    {
-        std::string command = "cd '" + folder.string() + "' && '" + kProgramDir + "/rosterwright'";
-        for (const std::string& a : arguments)
-            command += " '" + a + "'";
-        command += " > out.txt 2> err.txt";
-        ProgramRun run;
-        const int raw = std::system(command.c_str());
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.out = ReadText(folder / "out.txt");
-        run.err = ReadText(folder / "err.txt");
-        return run;
-    }
-
-    // The bundled source with the pictures the build drew for it.
-    void CopyBundled(const std::string& name)
-    {
-        fs::copy_file(kSource, folder / (name + ".xml"));
-        fs::copy(kProgramDir + "/Estabs/Corps1944_Images", folder / (name + "_Images"));
-    }
-
-    fs::path folder;
-};
 
 ExportOptions Everything()
 {
@@ -205,6 +139,12 @@ TEST_F(RosterwrightTest, CommandLineErrorsAndCompileFailures)
          "Rosterwright: Command line error:\nERROR: Unknown option: -Compile\n"
          "ERROR: Don't know what to do with \"units.xml\"\n\n"},
         {{"-compile", "units.txt"}, 1, "units.txt is not a legal estab XML file\n", ""},
+        // a file directly below "/" is a file, not an option
+        {{"-compile", "/halberd-no-such-case.xml"},
+         1,
+         "Loading XML from /halberd-no-such-case.xml\nERROR: Cannot read the file /halberd-no-such-case.xml\n",
+         ""},
+        {{"/case.xml"}, 1, "", "Rosterwright: Command line error:\nERROR: Don't know what to do with \"/case.xml\"\n\n"},
         {{}, 2, "", "Rosterwright: the main dialog is not available yet; use -compile file.xml\n"},
     };
     for (const Case& c : cases) {
