@@ -96,12 +96,6 @@ ScenSide::ScenSide()
 
 ScenSide::~ScenSide() = default;
 
-void ScenSide::Delete()
-{
-    CPtr<ScenSide> self(this);
-    if (CPodDatabase* database = GetDatabase())
-        database->Remove(this);
-}
 
 void ScenSide::Serialise(CPodArchive& archive)
 {

@@ -94,6 +94,12 @@ public:
     // Deletes the two force groups, then takes the side out of its database.
     virtual void Delete();
 
+    // The argument of kSideTaskAdded and kSideTaskRemoved.
+    struct SideTaskNotice {
+        ScenSide* side;
+        ScenTask* task;
+    };
+
     // ------------------------------------------------------------ data model
     EstabSide* GetEstabSide() const;
     void SetEstabSide(EstabSide* estabSide);
@@ -121,6 +127,8 @@ public:
     const VictoryConditionList& GetVictoryConditions() const { return m_victoryConditions; }
 
     ScenForceGroup* GetWholeSideForceGroup() const;
+    // The root unit of the on-map group; null when the group is empty.
+    ScenRealForce* GetOnMapRootForce() const;
     void SetWholeSideForceGroup(ScenForceGroup* group);
     ScenForceGroup* GetOnMapForceGroup() const;
     void SetOnMapForceGroup(ScenForceGroup* group);
@@ -171,6 +179,8 @@ public:
 
     // Units taken off the map through the side's objectives.
     int CountExitedUnits() const;
+    // No on-map root unit, no forced game end and no unit exited.
+    bool IsEliminated() const;
 
     // Stored figures of the other Parts of the side, read and written by them.
     CPodFloat GetSideFactorA() const { return m_sideFactorA; }
@@ -198,6 +208,8 @@ public:
 
     // Appends the objective (no duplicate test) and marks the side changed.
     void AddVictoryCondition(ScenVictoryCondition* condition);
+    // Appends a side task, marks the side changed and notifies kSideTaskAdded.
+    void AddSideTask(ScenTask* task);
 
 
     // ------------------------------------------- forces list and set-up defaults
@@ -245,6 +257,19 @@ public:
     // or the null point.
     ZRPoint<int32_t> FindNearestEnemyCell(const ZRPoint<int32_t>& point, int range) const;
     ZRPoint<int32_t> FindNearestEnemyOccupiedCell(const ZRPoint<int32_t>& point, int range) const;
+
+    // ------------------------------------------------- force and task queries
+    // Copies of the side's groups into the first four groups of a player's plan.
+    void CopyWholeSideGroupToPlanOwn(GamePlan& plan) const;
+    void CopyWholeSideGroupToPlanEnemy(GamePlan& plan) const;
+    void CopyOnMapGroupToPlanOwn(GamePlan& plan) const;
+    void CopyOnMapGroupToPlanEnemy(GamePlan& plan) const;
+    // Every side task's group becomes a copy of the on-map group.
+    void RefreshSideTaskForceGroups();
+    // Side tasks that are current or future.
+    int32_t CountActiveTasks() const;
+    // The first side task whose player-plan index is the game task's id.
+    ScenTask* FindTaskForGameTask(const GameTask& gameTask) const;
 
 private:
     int GetControlIndex(int32_t column, int32_t row) const;

@@ -1,12 +1,16 @@
 // The side's forces list, its set-up defaults and the initial orders delay, and
 // the repairs of sides read from older files.
 #include "ai/intel/ScenSideIntel.h"
+#include "app/GamePlan.h"
+#include "app/GameTask.h"
 #include "foundation/base/GridLoc.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "map/Map.h"
 #include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenTask.h"
 
 void ScenSide::RepairOldSides(CPodDatabase& database, ScenScenario&, int32_t dataVersion)
 {
@@ -50,4 +54,93 @@ CPodFloat ScenSide::GetInitialOrdersDelayFactor() const
     if (m_initialOrdersDelayFactor > one)
         return CPodFloat::Interpolate(t, one, m_initialOrdersDelayFactor, 1);
     return CPodFloat::Interpolate(t, m_initialOrdersDelayFactor, one, 0);
+}
+
+void ScenSide::Delete()
+{
+    CPtr<ScenSide> self(this);
+    if (ScenForceGroup* group = GetWholeSideForceGroup())
+        group->Delete();
+    if (ScenForceGroup* group = GetOnMapForceGroup())
+        group->Delete();
+    if (CPodDatabase* database = GetDatabase())
+        database->Remove(this);
+}
+
+ScenRealForce* ScenSide::GetOnMapRootForce() const
+{
+    ScenForceGroup* group = GetOnMapForceGroup();
+    return group ? group->GetRootForce() : nullptr;
+}
+
+bool ScenSide::IsEliminated() const
+{
+    return !GetOnMapRootForce() && !m_gameEndForced && CountExitedUnits() == 0;
+}
+
+void ScenSide::AddSideTask(ScenTask* task)
+{
+    m_tasks.PushBack(CPodIDPtr<ScenTask>(task));
+    SetChanged();
+    SideTaskNotice notice{this, task};
+    Notify(kSideTaskAdded, &notice);
+}
+
+// ------------------------------------------------------- force and task queries
+
+void ScenSide::CopyWholeSideGroupToPlanOwn(GamePlan& plan) const
+{
+    if (ScenForceGroup* group = GetWholeSideForceGroup())
+        group->CopyTo(plan.GetGroup(GamePlan::kOwnWholeSideGroup));
+}
+
+void ScenSide::CopyWholeSideGroupToPlanEnemy(GamePlan& plan) const
+{
+    if (ScenForceGroup* group = GetWholeSideForceGroup())
+        group->CopyTo(plan.GetGroup(GamePlan::kOpposingWholeSideGroup));
+}
+
+void ScenSide::CopyOnMapGroupToPlanOwn(GamePlan& plan) const
+{
+    if (ScenForceGroup* group = GetOnMapForceGroup())
+        group->CopyTo(plan.GetGroup(GamePlan::kOwnOnMapGroup));
+}
+
+void ScenSide::CopyOnMapGroupToPlanEnemy(GamePlan& plan) const
+{
+    if (ScenForceGroup* group = GetOnMapForceGroup())
+        group->CopyTo(plan.GetGroup(GamePlan::kOpposingOnMapGroup));
+}
+
+void ScenSide::RefreshSideTaskForceGroups()
+{
+    ScenForceGroup* onMap = GetOnMapForceGroup();
+    if (!onMap)
+        return;
+    for (const CPodIDPtr<ScenTask>& reference : m_tasks) {
+        ScenTask* task = reference.Get();
+        if (ScenForceGroup* group = task ? task->GetForceGroup() : nullptr)
+            onMap->CopyTo(*group);
+    }
+}
+
+int32_t ScenSide::CountActiveTasks() const
+{
+    int32_t count = 0;
+    for (const CPodIDPtr<ScenTask>& reference : m_tasks) {
+        ScenTask* task = reference.Get();
+        if (task && (task->GetStatus() == 1 || task->GetStatus() == 2))
+            ++count;
+    }
+    return count;
+}
+
+ScenTask* ScenSide::FindTaskForGameTask(const GameTask& gameTask) const
+{
+    for (const CPodIDPtr<ScenTask>& reference : m_tasks) {
+        ScenTask* task = reference.Get();
+        if (task && task->GetPlayerPlanIndex() == gameTask.GetTaskID())
+            return task;
+    }
+    return nullptr;
 }
