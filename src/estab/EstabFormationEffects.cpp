@@ -123,3 +123,23 @@ CPodFloat EstabFormationEffects::ComputeDepthPerMan(int men, bool fullSpacing) c
         f = f * kClosedUp;
     return f;
 }
+
+namespace {
+
+int32_t WholeExtent(int men, CPodFloat perMan)
+{
+    const int64_t whole = (static_cast<int64_t>(men) * perMan.GetRaw()) >> 12;
+    return whole > INT32_MAX ? INT32_MAX : whole < INT32_MIN ? INT32_MIN : static_cast<int32_t>(whole);
+}
+
+} // namespace
+
+int32_t EstabFormationEffects::GetFrontage(int men, bool fullSpacing) const
+{
+    return WholeExtent(men, ComputeFrontagePerMan(men, fullSpacing));
+}
+
+int32_t EstabFormationEffects::GetDepth(int men, bool fullSpacing) const
+{
+    return WholeExtent(men, ComputeDepthPerMan(men, fullSpacing));
+}

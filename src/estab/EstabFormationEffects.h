@@ -54,6 +54,10 @@ public:
     // Per man of a body of `men`; closed up (fullSpacing false) is 0.6 of it.
     CPodFloat ComputeFrontagePerMan(int men, bool fullSpacing) const;
     CPodFloat ComputeDepthPerMan(int men, bool fullSpacing) const;
+    // The whole extent of a body of `men`: men x the per-man value, taken in 64 bits
+    // so that large bodies keep their size.
+    int32_t GetFrontage(int men, bool fullSpacing) const;
+    int32_t GetDepth(int men, bool fullSpacing) const;
 
 private:
     int32_t m_formationType = kFormationUnspecified;

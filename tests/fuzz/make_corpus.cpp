@@ -32,6 +32,14 @@
 #include "simulation/ScenDump.h"
 #include "scenario/model/ScenarioSummary.h"
 #include "session/game/GNMemoryNetArchive.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "ai/scheduling/ScenOpPlan.h"
+#include "scenario/model/ScenRegistration.h"
+#include "scenario/units/ScenCommand.h"
+#include "scenario/units/ScenCommander.h"
+#include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenReinforcement.h"
 
 namespace {
 
@@ -491,6 +499,67 @@ void ScenarioSummarySeeds()
 
 } // namespace
 
+// ---- units: record kind, version index, then the stored record
+void UnitSeeds()
+{
+    RegisterScenarioClasses();
+    CPodDatabase database;
+    const estabfixture::SmallEstab e = estabfixture::BuildSmallEstab(database);
+    CPtr<ScenRealForce> unit(new ScenRealForce());
+    database.Add(unit);
+    unit->SetEstab(e.alliedArmour);
+    unit->SetPersonnel(80);
+    unit->SetDesignation("A");
+    unit->AddEquipmentHolding(ScenUnitEquipment(e.tank, 12));
+    unit->AddAmmoHolding(ScenUnitAmmo(e.apShot, 200));
+    CPtr<ScenCommander> commander(new ScenCommander());
+    database.Add(commander);
+    commander->SetName("Brown");
+    commander->SetBiography("No Commander Bio available.");
+    commander->SetUnit(unit);
+    CPtr<ScenCommand> command(new ScenCommand());
+    database.Add(command);
+    command->SetHQUnit(unit);
+    command->AddSubordinateCommand(command);
+    CPtr<ScenHumanPlayer> player(new ScenHumanPlayer());
+    database.Add(player);
+    player->SetName("Anna");
+    player->SetCommand(command);
+    CPtr<ScenReinforcementSchedule> schedule(new ScenReinforcementSchedule());
+    database.Add(schedule);
+    CPtr<ScenReinforcement> reinforcement(new ScenReinforcement());
+    database.Add(reinforcement);
+    reinforcement->SetForce(unit);
+    schedule->AddReinforcement(reinforcement);
+    CPtr<ScenIntelEnemyForce> copy(new ScenIntelEnemyForce());
+    CPtr<ScenOpPlan> opPlan(new ScenOpPlan());
+    CPodPersistent* records[] = {unit, copy, commander, command, player, opPlan, reinforcement, schedule};
+    const int32_t versions[] = {117, 147, 163};
+    const uint8_t versionIndex[] = {0, 4, 6};
+    for (uint8_t kind = 0; kind < 8; ++kind)
+        for (int v = 0; v < 3; ++v) {
+            Bytes stored;
+            GNMemoryOutputNetWriteArchive archive(stored, versions[v]);
+            archive.TransferObject(*records[kind]);
+            Bytes seed = {kind, versionIndex[v]};
+            seed.insert(seed.end(), stored.begin(), stored.end());
+            Put("units", "record-" + std::to_string(kind) + "-" + std::to_string(versions[v]), seed);
+        }
+    Bytes stored;
+    {
+        GNMemoryOutputNetWriteArchive archive(stored, 163);
+        ScenUnitEquipment equipment(e.truck, 3);
+        ScenUnitAmmo ammo(e.heShell, 40);
+        UnitAction action(ZRDateTime(100), 12);
+        archive.TransferObject(equipment);
+        archive.TransferObject(ammo);
+        archive.TransferObject(action);
+    }
+    Bytes seed = {0xF0, 6};
+    seed.insert(seed.end(), stored.begin(), stored.end());
+    Put("units", "holdings", seed);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -501,6 +570,7 @@ int main(int argc, char** argv)
     mkdir(g_root.c_str(), 0777);
     fuzz::RegisterClasses();
     ArchiveSeeds();
+    UnitSeeds();
     PodSeeds();
     BmpSeeds();
     XmlSeeds();

@@ -245,3 +245,17 @@ bool ScenForceGroup::WalkNode(ScenForceNode* node, int32_t depth, ForceGroupProc
             return true;
     return false;
 }
+
+void ScenForceGroup::RemoveForce(const ScenBaseForce* force)
+{
+    ScenForceNode* found = FindNode(force);
+    if (!found || found == this)
+        return;
+    SetChanged();
+    ScenForceNode* parent = found->GetParent();
+    while (!found->m_children.empty())
+        (*found->m_children.begin())->MoveTo(parent);
+    UnindexNode(found);
+    parent->ReleaseChild(found);
+    delete found;
+}

@@ -15,6 +15,10 @@
 #include "scenario/units/ScenPlayer.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenEvent.h"
+#include "simulation/ScenReinforcement.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "ai/scheduling/ScenOpPlan.h"
 #include "simulation/ScenTaskEvent.h"
 #include "foundation/pod/PodClass.h"
 
@@ -35,6 +39,11 @@ void RegisterScenarioClasses()
     ScenWeatherRegion::StaticClass();
     ScenEvent::StaticClass();
     ScenTaskEvent::StaticClass();
+    ScenIntelEnemyForce::StaticClass();
+    ScenOpPlan::StaticClass();
+    ScenHumanPlayer::StaticClass();
+    ScenReinforcement::StaticClass();
+    ScenReinforcementSchedule::StaticClass();
 
     // Repairs of freshly read files, in this order.
     RegisterPostLoadRepair(&ScenScenario::ConvertOldEventQueue);

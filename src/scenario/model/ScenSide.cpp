@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "app/ScenarioDocument.h"
 #include "estab/EstabForce.h"
@@ -415,6 +416,38 @@ void ScenSide::RemoveForce(ScenRealForce* force)
             return;
         }
     }
+}
+
+ScenIntelEnemyForce* ScenSide::AddIntelForceFor(ScenRealForce* force)
+{
+    ScenIntelEnemyForce* copy = force ? force->CreateIntelCopy(this) : nullptr;
+    if (copy) {
+        m_intelForces.PushBack(CPodIDPtr<ScenIntelEnemyForce>(copy));
+        SetChanged();
+    }
+    return copy;
+}
+
+void ScenSide::RemoveIntelForceFor(ScenRealForce* force)
+{
+    ScenIntelEnemyForce* copy = force ? force->GetIntelForce() : nullptr;
+    if (copy) {
+        for (auto it = m_intelForces.begin(); it != m_intelForces.end(); ++it) {
+            if (*it == copy) {
+                m_intelForces.erase(it);
+                break;
+            }
+        }
+    }
+    SetChanged();
+}
+
+// Without the pick lists every pick comes back empty, and the contact is shown as
+// its real unit's own type.
+EstabForce* ScenSide::ChooseSubstituteEstab(ScenIntelEnemyForce* contact, EstabService*)
+{
+    ScenRealForce* real = contact ? contact->GetRealForce() : nullptr;
+    return real ? real->GetEstabForce() : nullptr;
 }
 
 void ScenSide::SetDefaultDebriefing()

@@ -217,6 +217,12 @@ public:
     void AddForce(ScenRealForce* force);
     // Removes the first entry of the force; a force not listed changes nothing.
     void RemoveForce(ScenRealForce* force);
+    // The opposing side's intake of a new unit: the unit makes its copy for this
+    // side, which the side lists among its enemy units.
+    ScenIntelEnemyForce* AddIntelForceFor(ScenRealForce* force);
+    void RemoveIntelForceFor(ScenRealForce* force);
+    // The unit type a contact is shown as, asked of the side that owns its real unit.
+    EstabForce* ChooseSubstituteEstab(ScenIntelEnemyForce* contact, EstabService* fallbackService);
     int32_t GetIntelGridColumns() const { return m_intelGridColumns; }
     int32_t GetIntelGridRows() const { return m_intelGridRows; }
     void SetDefaultDebriefing();

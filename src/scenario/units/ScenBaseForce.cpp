@@ -1,45 +1,552 @@
 #include "scenario/units/ScenBaseForce.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "app/ScenarioDocument.h"
+#include "estab/EstabForce.h"
+#include "estab/EstabFormationEffects.h"
+#include "foundation/base/GridLoc.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
+#include "foundation/pod/PodDatabase.h"
+#include "map/MapTerrainTable.h"
+#include "ai/intel/LocationSearch.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/units/ScenRealForce.h"
+#include "scenario/units/ScenUnitHoldings.h"
+#include "scenario/units/ScenUnitMath.h"
 
 POD_IMPLEMENT_ABSTRACT_CLASS(ScenBaseForce, CPodPersistent)
 
-ScenBaseForce::ScenBaseForce() = default;
+ScenBaseForce::ScenBaseForce() : m_estab(GetCurrentEstabDatabase) {}
 
 ScenBaseForce::~ScenBaseForce() = default;
 
 void ScenBaseForce::Serialise(CPodArchive& archive)
 {
     CPodPersistent::Serialise(archive);
+    archive.TransferObject(m_estab);
+    archive.TransferAsByte(m_status);
+    archive.TransferAsByte(m_fate);
+    archive.TransferObject(m_fateTime);
+    archive.TransferObject(m_location);
+    archive.Transfer(m_facing);
+    archive.Transfer(m_speed);
+    archive.TransferAsByte(m_deployment);
+    archive.TransferAsByte(m_formationType);
+    archive.Transfer(m_frontage);
+    archive.Transfer(m_depth);
+    archive.TransferAsByte(m_spareCode);
+    archive.TransferAsByte(m_routStatus);
+    archive.Transfer(m_staffQuality);
+    archive.Transfer(m_personnel);
+    archive.Transfer(m_strength);
+    archive.Transfer(m_cohesion);
+    archive.Transfer(m_fatiguePoints);
+    archive.Transfer(m_morale);
+    archive.Transfer(m_experience);
+    archive.Transfer(m_training);
+    archive.Transfer(m_fitness);
+    archive.Transfer(m_aggression);
+    archive.Transfer(m_stubbornness);
+    archive.Transfer(m_afvLevel);
+    archive.Transfer(m_nonAfvLevel);
+    archive.Transfer(m_gunLevel);
+    archive.Transfer(m_smallArmLevel);
+    if (archive.GetVersion() >= 148)
+        archive.Transfer(m_equipmentLevel);
+    archive.Transfer(m_ammoLevel);
+    archive.Transfer(m_fuelLevel);
+    archive.Transfer(m_basicsLevel);
+    if (archive.GetVersion() >= 118) {
+        archive.Transfer(m_initialAmmoLevel);
+        archive.Transfer(m_initialFuelLevel);
+        archive.Transfer(m_initialBasicsLevel);
+    }
 }
 
-void ScenBaseForce::SetStatus(int code)
+void ScenBaseForce::Delete()
 {
-    status = code;
+    Notify(kNotifyUnitDeleted, this);
+    if (CPodDatabase* database = GetDatabase())
+        database->Remove(this);
+}
+
+ScenBaseForce* ScenBaseForce::MarkChanged()
+{
+    SetChanged();
+    return this;
+}
+
+CPodFloat ScenBaseForce::GetStaffQuality(bool) const
+{
+    return m_staffQuality;
+}
+
+ScenRealForce* ScenBaseForce::AsReal()
+{
+    return IsReal() ? static_cast<ScenRealForce*>(this) : nullptr;
+}
+
+const ScenRealForce* ScenBaseForce::AsReal() const
+{
+    return IsReal() ? static_cast<const ScenRealForce*>(this) : nullptr;
+}
+
+// --- The record ---
+
+EstabForce* ScenBaseForce::GetEstabForce() const
+{
+    return m_estab.Get();
+}
+
+bool ScenBaseForce::HasNoEstab() const
+{
+    return m_estab.IsUnresolved();
+}
+
+void ScenBaseForce::SetEstab(EstabForce* estab)
+{
+    m_estab.Set(estab);
+    SetChanged();
+}
+
+void ScenBaseForce::SetStatus(int32_t status)
+{
+    m_status = status;
+    if (ScenarioDocument::CurrentIsEditor())
+        Notify(kNotifyUnitStatusSet, this);
+    SetChanged();
+}
+
+void ScenBaseForce::SetFate(int32_t fate)
+{
+    m_fate = fate;
+    SetChanged();
+}
+
+void ScenBaseForce::SetFateTime(const ZRDateTime& time)
+{
+    m_fateTime = time;
     SetChanged();
 }
 
 void ScenBaseForce::SetLocation(const ZRPoint<int32_t>& point)
 {
-    location = point;
+    m_location = point;
+    if ((m_status == kStatusOnMap || m_status == kStatusReinforcement) && IsReal())
+        SnapToPassableLocation(m_location, GetMovementClass(), 0);
     SetChanged();
 }
 
-void ScenBaseForce::SetFacing(CPodFloat angle)
+void ScenBaseForce::SetFacing(CPodFloat facing)
 {
-    facing = angle;
+    m_facing = facing;
     SetChanged();
 }
 
-void ScenBaseForce::SetUnitFrontage(int32_t value)
+void ScenBaseForce::SetSpeed(CPodFloat speed)
 {
-    frontage = value;
+    m_speed = speed;
     SetChanged();
 }
 
-void ScenBaseForce::SetUnitDepth(int32_t value)
+void ScenBaseForce::SetDeployment(int32_t deployment)
 {
-    depth = value;
+    m_deployment = deployment;
     SetChanged();
+}
+
+void ScenBaseForce::SetFormationType(int32_t formationType)
+{
+    m_formationType = formationType;
+    SetChanged();
+}
+
+void ScenBaseForce::SetUnitFrontage(int32_t frontage)
+{
+    m_frontage = frontage;
+    SetChanged();
+}
+
+void ScenBaseForce::SetUnitDepth(int32_t depth)
+{
+    m_depth = depth;
+    SetChanged();
+}
+
+void ScenBaseForce::SetRoutStatus(int32_t routStatus)
+{
+    m_routStatus = routStatus;
+    SetChanged();
+}
+
+void ScenBaseForce::SetStaffQuality(CPodFloat quality)
+{
+    m_staffQuality = quality;
+    SetChanged();
+}
+
+void ScenBaseForce::SetPersonnel(int32_t personnel)
+{
+    m_personnel = std::max(personnel, 0);
+    EstabForce* estab = GetEstabForce();
+    // An establishment without personnel gives no strength rather than a division by zero.
+    if (m_personnel != 0 && estab && estab->GetPersonnel() != 0)
+        m_strength = CPodFloat::Ratio(m_personnel, estab->GetPersonnel());
+    else
+        m_strength = CPodFloat();
+    SetChanged();
+}
+
+void ScenBaseForce::SetCohesion(CPodFloat value)
+{
+    m_cohesion = value;
+    SetChanged();
+}
+
+void ScenBaseForce::SetFatigue(CPodFloat proportion)
+{
+    m_fatiguePoints = Max(CPodFloat(), Min(proportion * CPodFloat(1000), CPodFloat(900)));
+    SetChanged();
+}
+
+void ScenBaseForce::SetFatiguePoints(CPodFloat points)
+{
+    m_fatiguePoints = Max(CPodFloat(), Min(points, CPodFloat(900)));
+    SetChanged();
+}
+
+void ScenBaseForce::SetMorale(CPodFloat value)
+{
+    m_morale = value;
+    Clamp(CPodFloat(0.05), m_morale, CPodFloat(1));
+    SetChanged();
+}
+
+#define SCEN_SETTER(Name, member)                                                                  \
+    void ScenBaseForce::Set##Name(CPodFloat value)                                                 \
+    {                                                                                              \
+        member = value;                                                                            \
+        SetChanged();                                                                              \
+    }
+SCEN_SETTER(Experience, m_experience)
+SCEN_SETTER(Training, m_training)
+SCEN_SETTER(Fitness, m_fitness)
+SCEN_SETTER(Aggression, m_aggression)
+SCEN_SETTER(Stubbornness, m_stubbornness)
+SCEN_SETTER(AFVLevel, m_afvLevel)
+SCEN_SETTER(NonAFVLevel, m_nonAfvLevel)
+SCEN_SETTER(GunLevel, m_gunLevel)
+SCEN_SETTER(SmallArmLevel, m_smallArmLevel)
+SCEN_SETTER(EquipmentLevel, m_equipmentLevel)
+SCEN_SETTER(AmmoLevel, m_ammoLevel)
+SCEN_SETTER(FuelLevel, m_fuelLevel)
+SCEN_SETTER(BasicsLevel, m_basicsLevel)
+SCEN_SETTER(InitialAmmoLevel, m_initialAmmoLevel)
+SCEN_SETTER(InitialFuelLevel, m_initialFuelLevel)
+SCEN_SETTER(InitialBasicsLevel, m_initialBasicsLevel)
+#undef SCEN_SETTER
+
+void ScenBaseForce::CopyBaseValues(const ScenBaseForce& other)
+{
+    m_estab = other.m_estab;
+    m_location = other.m_location;
+    m_facing = other.m_facing;
+    m_speed = other.m_speed;
+    m_deployment = other.m_deployment;
+    m_formationType = other.m_formationType;
+    m_frontage = other.m_frontage;
+    m_depth = other.m_depth;
+    m_spareCode = other.m_spareCode;
+    m_routStatus = other.m_routStatus;
+    m_staffQuality = other.m_staffQuality;
+    m_personnel = other.m_personnel;
+    m_strength = other.m_strength;
+    m_cohesion = other.m_cohesion;
+    m_fatiguePoints = other.m_fatiguePoints;
+    m_morale = other.m_morale;
+    m_experience = other.m_experience;
+    m_training = other.m_training;
+    m_fitness = other.m_fitness;
+    m_aggression = other.m_aggression;
+    m_stubbornness = other.m_stubbornness;
+    m_afvLevel = other.m_afvLevel;
+    m_nonAfvLevel = other.m_nonAfvLevel;
+    m_gunLevel = other.m_gunLevel;
+    m_smallArmLevel = other.m_smallArmLevel;
+    m_equipmentLevel = other.m_equipmentLevel;
+    m_ammoLevel = other.m_ammoLevel;
+    m_fuelLevel = other.m_fuelLevel;
+    m_basicsLevel = other.m_basicsLevel;
+    m_initialAmmoLevel = other.m_initialAmmoLevel;
+    m_initialFuelLevel = other.m_initialFuelLevel;
+    m_initialBasicsLevel = other.m_initialBasicsLevel;
+    m_status = kStatusInactive;
+    m_fate = kFateNone;
+    m_fateTime = ZRDateTime(0);
+    SetChanged();
+}
+
+int32_t ScenBaseForce::GetMovementClass() const
+{
+    EstabForce* estab = GetEstabForce();
+    if (!estab)
+        return 1;
+    const int32_t moveType = estab->GetMoveType();
+    if ((moveType == 2 || moveType == 4 || moveType == 5) && GetAFVCount() == 0 && GetNonAFVCount() == 0)
+        return 1;
+    return moveType;
+}
+
+bool ScenBaseForce::IsStatic() const
+{
+    EstabForce* estab = GetEstabForce();
+    return estab && estab->GetCombatClass() == kCategoryStatic;
+}
+
+ZRDuration ScenBaseForce::GetFacingChangeDuration() const
+{
+    return ZRDuration(m_personnel <= 50 ? 3u : m_personnel <= 150 ? 7u : 15u);
+}
+
+ZRDuration ScenBaseForce::GetFormationChangeDuration() const
+{
+    return ZRDuration(m_personnel <= 50 ? 10u : m_personnel <= 150 ? 15u : 25u);
+}
+
+// --- Combat and strength values ---
+
+int16_t ScenBaseForce::GetArmourValue() const
+{
+    EstabForce* estab = GetEstabForce();
+    return estab ? unitmath::Saturate16(unitmath::WholeTimes(estab->GetArmourValue(), m_afvLevel)) : 0;
+}
+
+CPodFloat ScenBaseForce::GetArmourPerAFV() const
+{
+    EstabForce* estab = GetEstabForce();
+    if (!estab || estab->GetAFVCount() == 0)
+        return CPodFloat();
+    return CPodFloat(estab->GetArmourValue()) / CPodFloat(estab->GetAFVCount());
+}
+
+int16_t ScenBaseForce::GetInfantryValue() const
+{
+    EstabForce* estab = GetEstabForce();
+    return estab ? unitmath::Saturate16(unitmath::WholeTimes(estab->GetInfantryValue(), m_strength)) : 0;
+}
+
+CPodFloat ScenBaseForce::GetReconValue() const
+{
+    EstabForce* estab = GetEstabForce();
+    return estab ? CPodFloat(estab->GetReconValue()) * m_strength : CPodFloat();
+}
+
+int16_t ScenBaseForce::GetEngineerValue() const
+{
+    EstabForce* estab = GetEstabForce();
+    return estab ? unitmath::Saturate16(unitmath::WholeTimes(estab->GetEngineeringValue(), m_strength)) : 0;
+}
+
+int16_t ScenBaseForce::GetAntiPersonnelValue(int index, int range) const
+{
+    EstabForce* estab = GetEstabForce();
+    return estab ? unitmath::Saturate16(unitmath::WholeTimes(estab->GetAPerFirepower(index, range), m_strength))
+                 : 0;
+}
+
+namespace {
+
+void ScaleTable(const int16_t (&table)[8], CPodFloat factor, int16_t (&values)[8])
+{
+    for (int i = 0; i < 8; ++i)
+        values[i] = unitmath::Saturate16(unitmath::WholeTimes(table[i], factor));
+}
+
+} // namespace
+
+void ScenBaseForce::GetAntiPersonnelValues(int index, int16_t (&values)[8]) const
+{
+    std::fill(std::begin(values), std::end(values), int16_t(0));
+    if (EstabForce* estab = GetEstabForce()) {
+        int16_t table[8];
+        estab->GetAPerFirepowerTable(index, table);
+        ScaleTable(table, m_strength, values);
+    }
+}
+
+int16_t ScenBaseForce::GetAntiArmourValue(int index, int range) const
+{
+    EstabForce* estab = GetEstabForce();
+    return estab ? unitmath::Saturate16(unitmath::WholeTimes(estab->GetAArmFirepower(index, range), m_strength))
+                 : 0;
+}
+
+void ScenBaseForce::GetAntiArmourValues(int index, int16_t (&values)[8]) const
+{
+    std::fill(std::begin(values), std::end(values), int16_t(0));
+    if (EstabForce* estab = GetEstabForce()) {
+        int16_t table[8];
+        estab->GetAArmFirepowerTable(index, table);
+        ScaleTable(table, m_strength, values);
+    }
+}
+
+int16_t ScenBaseForce::GetAntiAirValue(int index, int range) const
+{
+    EstabForce* estab = GetEstabForce();
+    return estab ? unitmath::Saturate16(unitmath::WholeTimes(estab->GetAAirFirepower(index, range), m_strength))
+                 : 0;
+}
+
+void ScenBaseForce::GetAntiAirValues(int index, int16_t (&values)[8]) const
+{
+    std::fill(std::begin(values), std::end(values), int16_t(0));
+    if (EstabForce* estab = GetEstabForce()) {
+        int16_t table[8];
+        estab->GetAAirFirepowerTable(index, table);
+        ScaleTable(table, m_strength, values);
+    }
+}
+
+int16_t ScenBaseForce::GetBombardmentValue(int index) const
+{
+    EstabForce* estab = GetEstabForce();
+    return estab ? unitmath::Saturate16(unitmath::WholeTimes(estab->GetBombardFirepower(index), m_gunLevel)) : 0;
+}
+
+CPodFloat ScenBaseForce::GetEffectiveStrength() const
+{
+    if (GetArmourValue() != 0)
+        return m_afvLevel;
+    EstabForce* estab = GetEstabForce();
+    if (estab && estab->GetType() == 2)
+        return m_gunLevel;
+    return m_strength;
+}
+
+CPodFloat ScenBaseForce::GetCombatPower() const
+{
+    if (m_personnel == 0)
+        return CPodFloat();
+    const int antiArmour = GetAntiArmourValue(1, 0) / 2;
+    const int power = std::max({antiArmour, int(GetAntiPersonnelValue(1, 0)), int(GetBombardmentValue(1))});
+    CPodFloat result(power);
+    const int armour = GetArmourValue();
+    if (armour != 0) {
+        CPodFloat factor;
+        if (armour <= 140)
+            factor = CPodFloat::Interpolate(CPodFloat(armour) / 140, CPodFloat(1), CPodFloat(2), 0);
+        else if (armour <= 450)
+            factor = CPodFloat::Interpolate(CPodFloat(armour) / 450, CPodFloat(2), CPodFloat(3), 0);
+        else
+            factor = CPodFloat(3);
+        result = result * factor;
+    }
+    EstabForce* estab = GetEstabForce();
+    if (estab && estab->GetCombatClass() == kCategoryBase)
+        result.SetRaw(result.GetRaw() / 2);
+    return result * GetAverageCondition();
+}
+
+int32_t ScenBaseForce::GetCombatPowerRating() const
+{
+    ScenScenario* scenario = ScenScenario::Get();
+    return scenario ? scenario->GetCombatPowerBand(CPodFloat(CPodFloatToInt(GetCombatPower()))) : 0;
+}
+
+CPodFloat ScenBaseForce::GetAverageCondition() const
+{
+    CPodFloat sum = GetCohesion() + (CPodFloat(1) - GetFatigue()) + GetMorale() + m_experience + m_training;
+    return sum / CPodFloat(5);
+}
+
+int32_t ScenBaseForce::GetHoldingsCount() const
+{
+    return m_personnel + GetAFVCount() + GetNonAFVCount() + GetGunCount();
+}
+
+CPodFloat ScenBaseForce::GetEquipmentProportion() const
+{
+    EstabForce* estab = GetEstabForce();
+    if (!estab)
+        return CPodFloat();
+    const int64_t held = int64_t(GetAFVCount()) + GetNonAFVCount() + GetGunCount() + GetSmallArmCount();
+    const int64_t full = int64_t(estab->GetAFVCount()) + estab->GetNonAFVCount() + estab->GetGunCount() +
+                         estab->GetClassedWeaponCount();
+    return unitmath::ScaledRatio(held, full);
+}
+
+CPodFloat ScenBaseForce::GetSupplyProportion() const
+{
+    EstabForce* estab = GetEstabForce();
+    if (!estab)
+        return CPodFloat();
+    const int64_t held =
+        int64_t(GetAmmoTotal()) + CPodFloatToInt(GetFuelQuantity()) + CPodFloatToInt(GetBasicsQuantity());
+    const int64_t full = int64_t(estab->GetTotalAmmo()) + CPodFloatToInt(estab->GetFuelQuantity()) +
+                         CPodFloatToInt(estab->GetBasicsQuantity());
+    return unitmath::ScaledRatio(held, full);
+}
+
+// --- Geometry ---
+
+void ScenBaseForce::GetFootprintCorners(ZRPoint<int32_t> (&corners)[4]) const
+{
+    const int32_t halfFrontage = m_frontage / 2;
+    const int32_t halfDepth = m_depth / 2;
+    ZRPoint<int32_t> a(halfFrontage, halfDepth);
+    ZRPoint<int32_t> b(-halfFrontage, halfDepth);
+    a.Rotate(m_facing);
+    b.Rotate(m_facing);
+    corners[0] = m_location + a;
+    corners[1] = m_location + b;
+    corners[2] = m_location + (-a);
+    corners[3] = m_location + (-b);
+}
+
+ZRPoint<int32_t> ScenBaseForce::GetRelativePosition(const ScenBaseForce& other) const
+{
+    const ZRSize<int32_t> offset = other.GetLocation() - GetLocation();
+    ZRPoint<CPodFloat> point(CPodFloat(offset.GetX()), CPodFloat(offset.GetY()));
+    point.Rotate(m_facing);
+    return ZRPoint<int32_t>(CPodFloatToInt(point.GetX()), CPodFloatToInt(point.GetY()));
+}
+
+int32_t ScenBaseForce::GetDirectionCodeTo(const ScenBaseForce& other) const
+{
+    const ZRPoint<int32_t> from = GetLocation();
+    const ZRPoint<int32_t> to = other.GetLocation();
+    if (from == to)
+        return 0;
+    return unitmath::OctantOfAngle(from.AngleTo(to));
+}
+
+void ScenBaseForce::SetFootprintForFormation(int32_t formationType, bool fullSpacing)
+{
+    if (formationType == 10 || formationType == 11 || formationType == 12)
+        formationType = 8;
+    ScenScenario* scenario = ScenScenario::Get();
+    if (fullSpacing && formationType != 1 && scenario) {
+        if (MapTerrainTable* table = scenario->GetTerrainTable())
+            if (table->IsMostlyUrban(m_location, GridLoc::GetCellSize()))
+                fullSpacing = false;
+    }
+    EstabFormationEffects* effects = scenario ? scenario->GetFormationEffects(formationType) : nullptr;
+    if (!effects)
+        return;
+    const int32_t targetFrontage =
+        formationType == 1 ? 20 : std::max(1, effects->GetFrontage(m_personnel, fullSpacing));
+    const int32_t targetDepth = std::max(1, effects->GetDepth(m_personnel, fullSpacing));
+    auto step = [](int32_t current, int32_t target) {
+        if (target > current)
+            return current + std::min(target - current, 133);
+        if (target < current)
+            return current - std::min(current - target, 133);
+        return current;
+    };
+    SetUnitFrontage(std::max(1, step(m_frontage, targetFrontage)));
+    SetUnitDepth(std::max(1, step(m_depth, targetDepth)));
 }

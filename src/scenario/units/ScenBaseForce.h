@@ -1,36 +1,325 @@
 #pragma once
-// A unit as every subsystem sees it: real units and the other side's intelligence copies.
+// A unit as every subsystem sees it: real units and the other side's intelligence
+// copies answer one virtual interface, so that planners, events and displays can
+// treat both alike.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRColor.h"
+#include "foundation/base/ZRDateTime.h"
+#include "foundation/base/ZRDuration.h"
 #include "foundation/base/ZRGeometry.h"
+#include "foundation/base/ZRObserver.h"
+#include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPersistent.h"
+#include "foundation/pod/PodPointers.h"
 
-class ScenBaseForce : public CPodPersistent {
+class EstabAmmo;
+class EstabEquipment;
+class EstabForce;
+class EstabForceIcon;
+class EstabNation;
+class EstabService;
+class GameAnimForce;
+class ScenCommand;
+class ScenCommander;
+class ScenDepot;
+class ScenForceGroup;
+class ScenHumanPlayer;
+class ScenRealForce;
+class ScenSide;
+class ScenWeatherRegion;
+struct AmmoCount;
+struct EquipmentCount;
+class ScenUnitAmmo;
+class ScenUnitEquipment;
+
+// Notification codes that units send.
+enum ScenUnitNotification : int {
+    kNotifyUnitDeleted = 91001,
+    kNotifyUnitLeftPlay = 91002,
+    kNotifyUnitLeftMap = 91003,
+    kNotifyUnitStatusSet = 91004,
+};
+
+class ScenBaseForce : public CPodPersistent, public ZRSubject {
     POD_DECLARE_CLASS(ScenBaseForce)
 
 public:
+    enum Status : int32_t {
+        kStatusOnMap = 0,
+        kStatusDestroyed = 1,
+        kStatusReinforcement = 2,
+        kStatusUnused = 3,
+        kStatusInactive = 4,
+    };
+
+    enum Fate : int32_t {
+        kFateDestroyed = 0,
+        kFateSurrendered = 1,
+        kFateDisbanded = 2,
+        kFateNone = 3,
+    };
+
+    enum Category : int32_t {
+        kCategoryLine = 0,
+        kCategoryLineSupport = 1,
+        kCategorySupport = 2,
+        kCategoryHQ = 3,
+        kCategoryBase = 4,
+        kCategoryStatic = 5,
+    };
+
     ScenBaseForce();
     ~ScenBaseForce() override;
 
+    // The fifty operations of every unit, in slot order.
     void Serialise(CPodArchive& archive) override;
+    virtual void Delete();
+    virtual ScenBaseForce* MarkChanged();
+    virtual bool IsReal() const { return false; }
+    virtual bool IsIntelCopy() const { return false; }
+    virtual const EstabForceIcon& GetIcon() const = 0;
+    virtual char* CopyDesignation(char* buffer) const = 0;
+    virtual const char* GetDesignation() const = 0;
+    virtual const char* GetName() const = 0;
+    virtual const char* GetHistoryText() const = 0;
+    virtual ScenCommander* GetCommander() const = 0;
+    virtual EstabService* GetService() const = 0;
+    virtual EstabNation* GetNation() const = 0;
+    virtual ScenSide* GetSide() const = 0;
+    virtual ScenCommand* GetCommand() const = 0;
+    virtual ScenWeatherRegion* GetWeatherRegion() const = 0;
+    virtual int32_t GetCurrentTaskType() const = 0;
+    virtual CPodFloat GetCommsRating() const = 0;
+    virtual CPodFloat GetStaffQuality(bool own) const;
+    virtual int32_t GetEquipmentQuantity(EstabEquipment* equipment) const = 0;
+    virtual void GetEquipmentHoldings(std::vector<EquipmentCount>& list) const = 0;
+    virtual int32_t GetAFVCount() const = 0;
+    virtual int32_t GetNonAFVCount() const = 0;
+    virtual int32_t GetGunCount() const = 0;
+    virtual int32_t GetSmallArmCount() const = 0;
+    virtual int32_t GetAmmoTotal() const = 0;
+    virtual int32_t GetAmmoQuantity(EstabAmmo* ammo) const = 0;
+    virtual void GetAmmoHoldings(std::vector<AmmoCount>& list) const = 0;
+    virtual CPodFloat GetBasicsQuantity() const = 0;
+    virtual CPodFloat GetFuelQuantity() const = 0;
+    virtual int32_t GetActivityKind() const = 0;
+    virtual ZRPoint<int32_t> GetLocation() const = 0;
+    virtual ZRPoint<int32_t> GetNextLocation() const = 0;
+    virtual int32_t GetMoveDirectionCode() const = 0;
+    virtual ZRColor GetCommandBackgroundColour() const = 0;
+    virtual ZRColor GetCommandTextColour() const = 0;
+    virtual const char* GetLabel() const = 0;
+    virtual CPodFloat GetStrength() const = 0;
+    virtual CPodFloat GetCohesion() const = 0;
+    virtual CPodFloat GetFatigue() const = 0;
+    virtual CPodFloat GetMorale() const = 0;
+    virtual int32_t GetRoutStatus() const = 0;
+    virtual int32_t GetFacingDirectionCode() const = 0;
+    virtual int32_t GetDeployment() const = 0;
+    virtual int32_t GetMissionTaskType() const = 0;
+    virtual int32_t GetActivityTaskType() const = 0;
+    virtual CPodFloat GetAmmoLevel() const = 0;
+    virtual CPodFloat GetFuelLevel() const = 0;
+    virtual CPodFloat GetBasicsLevel() const = 0;
+    // The two the real unit adds after the fifty; a copy has neither.
+    virtual ScenRealForce* GetParentForce() const { return nullptr; }
+    virtual int32_t GetFuelledVehicleCount() const { return 0; }
 
-    int GetStatus() const { return status; }
-    void SetStatus(int code);
-    bool IsOnMap() const { return status == 0; }
-    ZRPoint<int32_t> GetLocation() const { return location; }
+    // The real unit behind this one (itself), or null for an intelligence copy.
+    ScenRealForce* AsReal();
+    const ScenRealForce* AsReal() const;
+
+    // --- The record ---
+    EstabForce* GetEstabForce() const;
+    bool HasNoEstab() const;
+    void SetEstab(EstabForce* estab);
+    const CPodIDPtr<EstabForce>& GetEstabRef() const { return m_estab; }
+
+    int32_t GetStatus() const { return m_status; }
+    bool IsOnMap() const { return m_status == kStatusOnMap; }
+    void SetStatus(int32_t status);
+    int32_t GetFate() const { return m_fate; }
+    void SetFate(int32_t fate);
+    const ZRDateTime& GetFateTime() const { return m_fateTime; }
+    void SetFateTime(const ZRDateTime& time);
     void SetLocation(const ZRPoint<int32_t>& point);
-    CPodFloat GetFacing() const { return facing; }
-    void SetFacing(CPodFloat angle);
-    int32_t GetUnitFrontage() const { return frontage; }
-    int32_t GetUnitDepth() const { return depth; }
-    void SetUnitFrontage(int32_t value);
-    void SetUnitDepth(int32_t value);
+    CPodFloat GetFacing() const { return m_facing; }
+    void SetFacing(CPodFloat facing);
+    CPodFloat GetSpeed() const { return m_speed; }
+    void SetSpeed(CPodFloat speed);
+    void SetDeployment(int32_t deployment);
+    int32_t GetFormationType() const { return m_formationType; }
+    void SetFormationType(int32_t formationType);
+    int32_t GetUnitFrontage() const { return m_frontage; }
+    void SetUnitFrontage(int32_t frontage);
+    int32_t GetUnitDepth() const { return m_depth; }
+    void SetUnitDepth(int32_t depth);
+    int32_t GetSpareCode() const { return m_spareCode; }
+    void SetRoutStatus(int32_t routStatus);
+    CPodFloat GetOwnStaffQuality() const { return m_staffQuality; }
+    void SetStaffQuality(CPodFloat quality);
+    int32_t GetPersonnel() const { return m_personnel; }
+    void SetPersonnel(int32_t personnel);
+    void SetCohesion(CPodFloat value);
+    void SetFatigue(CPodFloat proportion);
+    CPodFloat GetFatiguePoints() const { return m_fatiguePoints; }
+    void SetFatiguePoints(CPodFloat points);
+    void SetMorale(CPodFloat value);
+    CPodFloat GetExperience() const { return m_experience; }
+    void SetExperience(CPodFloat value);
+    CPodFloat GetTraining() const { return m_training; }
+    void SetTraining(CPodFloat value);
+    CPodFloat GetFitness() const { return m_fitness; }
+    void SetFitness(CPodFloat value);
+    CPodFloat GetAggression() const { return m_aggression; }
+    void SetAggression(CPodFloat value);
+    CPodFloat GetStubbornness() const { return m_stubbornness; }
+    void SetStubbornness(CPodFloat value);
+    CPodFloat GetAFVLevel() const { return m_afvLevel; }
+    void SetAFVLevel(CPodFloat value);
+    CPodFloat GetNonAFVLevel() const { return m_nonAfvLevel; }
+    void SetNonAFVLevel(CPodFloat value);
+    CPodFloat GetGunLevel() const { return m_gunLevel; }
+    void SetGunLevel(CPodFloat value);
+    CPodFloat GetSmallArmLevel() const { return m_smallArmLevel; }
+    void SetSmallArmLevel(CPodFloat value);
+    CPodFloat GetEquipmentLevel() const { return m_equipmentLevel; }
+    void SetEquipmentLevel(CPodFloat value);
+    void SetAmmoLevel(CPodFloat value);
+    void SetFuelLevel(CPodFloat value);
+    void SetBasicsLevel(CPodFloat value);
+    CPodFloat GetInitialAmmoLevel() const { return m_initialAmmoLevel; }
+    void SetInitialAmmoLevel(CPodFloat value);
+    CPodFloat GetInitialFuelLevel() const { return m_initialFuelLevel; }
+    void SetInitialFuelLevel(CPodFloat value);
+    CPodFloat GetInitialBasicsLevel() const { return m_initialBasicsLevel; }
+    void SetInitialBasicsLevel(CPodFloat value);
+    GameAnimForce* GetAnimForce() const { return m_animForce; }
+    // Set by the animation manager, which owns the object.
+    void SetAnimForce(GameAnimForce* animForce) { m_animForce = animForce; }
+    bool IsDisplayChanged() const { return m_displayChanged; }
+    void SetDisplayChanged(bool changed) { m_displayChanged = changed; }
 
-private:
-    int32_t status = 4;
-    ZRPoint<int32_t> location = ZRPoint<int32_t>::Null();
-    CPodFloat facing;
-    int32_t frontage = 300;
-    int32_t depth = 300;
+    void CopyBaseValues(const ScenBaseForce& other);
+    int32_t GetMovementClass() const;
+    bool IsStatic() const;
+    ZRDuration GetFacingChangeDuration() const;
+    ZRDuration GetFormationChangeDuration() const;
+
+    // --- Combat and strength values (0 without an establishment) ---
+    int16_t GetArmourValue() const;
+    CPodFloat GetArmourPerAFV() const;
+    int16_t GetInfantryValue() const;
+    CPodFloat GetReconValue() const;
+    int16_t GetEngineerValue() const;
+    int16_t GetAntiPersonnelValue(int index, int range) const;
+    void GetAntiPersonnelValues(int index, int16_t (&values)[8]) const;
+    int16_t GetAntiArmourValue(int index, int range) const;
+    void GetAntiArmourValues(int index, int16_t (&values)[8]) const;
+    int16_t GetAntiAirValue(int index, int range) const;
+    void GetAntiAirValues(int index, int16_t (&values)[8]) const;
+    int16_t GetBombardmentValue(int index) const;
+    CPodFloat GetEffectiveStrength() const;
+    CPodFloat GetCombatPower() const;
+    int32_t GetCombatPowerRating() const;
+    CPodFloat GetAverageCondition() const;
+    int32_t GetHoldingsCount() const;
+    CPodFloat GetEquipmentProportion() const;
+    CPodFloat GetSupplyProportion() const;
+
+    // --- Geometry ---
+    void GetFootprintCorners(ZRPoint<int32_t> (&corners)[4]) const;
+    ZRPoint<int32_t> GetRelativePosition(const ScenBaseForce& other) const;
+    int32_t GetDirectionCodeTo(const ScenBaseForce& other) const;
+    void SetFootprintForFormation(int32_t formationType, bool fullSpacing);
+
+    // --- Chain of command, human control and seniority ---
+    ScenHumanPlayer* GetHumanPlayer() const;
+    bool IsUnderDirectHumanControl() const;
+    int32_t GetStaffSupportSetting() const;
+    bool IsSideTopForce() const;
+    bool IsHQOfEchelon(int32_t echelon) const;
+    bool IsHQAtOrAboveEchelon(int32_t echelon) const;
+    bool IsHQAtOrBelowEchelon(int32_t echelon) const;
+    bool IsBase() const;
+    bool IsSeniorTo(const ScenBaseForce* other) const;
+    bool IsBaseSeniorTo(const ScenBaseForce* other) const;
+
+    // --- Unit tree and command assignment (real units; a copy has no tree) ---
+    using SubordinateList = CPodVector<CPodIDPtr<ScenRealForce>>;
+    SubordinateList::const_iterator GetSubordinateIterator() const;
+    SubordinateList::const_iterator GetSubordinateEnd() const;
+    void AddSubordinate(ScenRealForce* force, bool removeFromOld);
+    void RemoveSubordinate(ScenRealForce* force);
+    bool IsAncestorOf(const ScenBaseForce* force) const;
+    void GetAncestry(std::vector<ScenBaseForce*>& list);
+    ScenRealForce* GetOnMapAncestor() const;
+    ScenRealForce* GetOnMapBaseSubordinate(bool requireHoldMission) const;
+    bool HasOnMapHQSubordinate() const;
+    bool HasOnMapHQSubordinateInGroup(ScenForceGroup* group) const;
+    void SetCommand(ScenCommand* command);
+    void InheritCommand();
+
+    // --- Holdings (real units; a copy holds nothing) ---
+    bool HasEquipment(EstabEquipment* equipment, bool includeEmpty) const;
+    bool HasAmmo(EstabAmmo* ammo) const;
+    void SetEquipmentQuantity(EstabEquipment* equipment, int32_t quantity);
+    void SetAmmoQuantity(EstabAmmo* ammo, int32_t quantity);
+    void ClearEquipmentHoldings();
+    void AddEquipmentHolding(const ScenUnitEquipment& holding);
+    void ClearAmmoHoldings();
+    void AddAmmoHolding(const ScenUnitAmmo& holding);
+    void SetBasicsQuantity(CPodFloat quantity);
+    void SetFuelQuantity(CPodFloat quantity);
+    void SetBridgeCount(int32_t count);
+    int32_t GetBridgeCount() const;
+    CPodFloat GetBombardAmmoLevel() const;
+    int32_t CountWeaponsFiringAmmo(EstabAmmo* ammo) const;
+    bool EqualiseSingleShotWeapons();
+    void RecountHoldings();
+    CPodFloat ComputeEquipmentLevel() const;
+    void TransferHoldingsTo(CPodFloat fraction, ScenBaseForce* target);
+
+protected:
+    CPodIDPtr<EstabForce> m_estab;
+    int32_t m_status = kStatusInactive;
+    int32_t m_fate = kFateNone;
+    ZRDateTime m_fateTime{0};
+    ZRPoint<int32_t> m_location = ZRPoint<int32_t>::Null();
+    CPodFloat m_facing;
+    CPodFloat m_speed;
+    int32_t m_deployment = 2;
+    int32_t m_formationType = 12;
+    int32_t m_frontage = 300;
+    int32_t m_depth = 300;
+    int32_t m_spareCode = 0;
+    int32_t m_routStatus = 0;
+    CPodFloat m_staffQuality{1};
+    int32_t m_personnel = 0;
+    CPodFloat m_strength{1};
+    CPodFloat m_cohesion{1};
+    CPodFloat m_fatiguePoints;
+    CPodFloat m_morale{0.5};
+    CPodFloat m_experience{0.5};
+    CPodFloat m_training{0.5};
+    CPodFloat m_fitness{0.5};
+    CPodFloat m_aggression{0.5};
+    CPodFloat m_stubbornness{0.5};
+    CPodFloat m_afvLevel;
+    CPodFloat m_nonAfvLevel;
+    CPodFloat m_gunLevel;
+    CPodFloat m_smallArmLevel;
+    CPodFloat m_equipmentLevel;
+    CPodFloat m_ammoLevel;
+    CPodFloat m_fuelLevel;
+    CPodFloat m_basicsLevel;
+    CPodFloat m_initialAmmoLevel{1};
+    CPodFloat m_initialFuelLevel{1};
+    CPodFloat m_initialBasicsLevel{1};
+    GameAnimForce* m_animForce = nullptr;
+    bool m_displayChanged = true;
 };

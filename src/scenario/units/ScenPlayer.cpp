@@ -14,21 +14,40 @@ ScenPlayer::~ScenPlayer() = default;
 void ScenPlayer::Serialise(CPodArchive& archive)
 {
     CPodPersistent::Serialise(archive);
-    archive.Transfer(name);
-    archive.TransferObject(command);
+    archive.Transfer(m_name);
+    archive.TransferObject(m_command);
 }
 
 void ScenPlayer::Delete()
 {
-    CPtr<ScenPlayer> self(GetReferenceCount() > 0 ? this : nullptr);
+    ScenCommand* command = GetCommand();
+    if (command && command->HasPlayer(this))
+        command->SetPlayer(nullptr);
     if (CPodDatabase* database = GetDatabase())
         database->Remove(this);
 }
 
-void ScenPlayer::SetName(const std::string& text)
+void ScenPlayer::SetName(const std::string& name)
 {
-    name = text;
+    m_name = name;
     SetChanged();
 }
 
-ScenCommand* ScenPlayer::GetCommand() const { return command.Get(); }
+ScenCommand* ScenPlayer::GetCommand() const
+{
+    return m_command.Get();
+}
+
+void ScenPlayer::SetCommand(ScenCommand* command)
+{
+    ScenCommand* current = GetCommand();
+    if (current == command)
+        return;
+    // The old command loses its player only when that player is this one.
+    if (current && current->HasPlayer(this))
+        current->SetPlayer(nullptr);
+    if (command)
+        command->SetPlayer(this);
+    m_command.Set(command);
+    SetChanged();
+}

@@ -1,5 +1,5 @@
 #pragma once
-// A player of a command: a human or the computer.
+// Whoever commands a command: a human at a keyboard or the computer.
 #include <string>
 
 #include "foundation/pod/PodPersistent.h"
@@ -14,17 +14,17 @@ public:
     ScenPlayer();
     ~ScenPlayer() override;
 
-    // The name, then the command reference; no version tests.
     void Serialise(CPodArchive& archive) override;
     virtual void Delete();
     virtual bool IsComputer() const { return false; }
 
-    const std::string& GetName() const { return name; }
-    void SetName(const std::string& text);
+    const std::string& GetName() const { return m_name; }
+    void SetName(const std::string& name);
+    const CPodIDPtr<ScenCommand>& GetCommandRef() const { return m_command; }
     ScenCommand* GetCommand() const;
-    const CPodIDPtr<ScenCommand>& GetCommandRef() const { return command; }
+    void SetCommand(ScenCommand* command);
 
-protected:
-    std::string name;
-    CPodIDPtr<ScenCommand> command;
+private:
+    std::string m_name;
+    CPodIDPtr<ScenCommand> m_command;
 };

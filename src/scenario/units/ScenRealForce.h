@@ -1,13 +1,277 @@
 #pragma once
-// A unit of the order of battle as the simulation runs it.
+// A unit of the order of battle as the simulation runs it: the unit record plus
+// its texts, commander, place in its side and chain of command, orders, events,
+// holdings, supplies and the planning objects that it owns.
+#include <memory>
+
+#include "foundation/pod/PodContainers.h"
 #include "scenario/units/ScenBaseForce.h"
+#include "scenario/units/ScenUnitHoldings.h"
+
+class FPRouteOutput;
+class SOPLastActionedTimes;
+class ScenEvent;
+class ScenIntelEnemyForce;
+class ScenOpPlan;
+class ScenPlanScheduling;
+class ScenPlanSlippage;
+class ScenSupplyEntryPoint;
+class ScenTask;
+class ScenVisibleThreats;
+class UnitActionHistory;
 
 class ScenRealForce : public ScenBaseForce {
     POD_DECLARE_CLASS(ScenRealForce)
 
 public:
+    static constexpr int kDateCount = 13;
+    // Indexes of the thirteen dates.
+    enum DateIndex : int {
+        kLastMove = 0,
+        kHalt,
+        kLastFired,
+        kStand,
+        kLastAirStrike,
+        kLastBombarded,
+        kLastAArmFireReceived,
+        kLastAPerFireReceived,
+        kLastResupply,
+        kLastCasualties,
+        kLastProportionalLoss,
+        kStep,
+        kArrival,
+    };
+
     ScenRealForce();
     ~ScenRealForce() override;
 
+    // The stored form of the real unit's own part comes with its storage and load
+    // checks; until then the unit stores its record.
     void Serialise(CPodArchive& archive) override;
+    void Delete() override;
+    bool IsReal() const override { return true; }
+    const EstabForceIcon& GetIcon() const override;
+    char* CopyDesignation(char* buffer) const override;
+    const char* GetDesignation() const override { return m_designation.c_str(); }
+    const char* GetName() const override { return m_name.c_str(); }
+    const char* GetHistoryText() const override { return m_historyText.c_str(); }
+    ScenCommander* GetCommander() const override;
+    EstabService* GetService() const override;
+    EstabNation* GetNation() const override;
+    ScenSide* GetSide() const override;
+    ScenCommand* GetCommand() const override;
+    ScenWeatherRegion* GetWeatherRegion() const override;
+    int32_t GetCurrentTaskType() const override;
+    CPodFloat GetCommsRating() const override { return m_commsRating; }
+    CPodFloat GetStaffQuality(bool own) const override;
+    int32_t GetEquipmentQuantity(EstabEquipment* equipment) const override;
+    void GetEquipmentHoldings(std::vector<EquipmentCount>& list) const override;
+    int32_t GetAFVCount() const override { return m_afvCount; }
+    int32_t GetNonAFVCount() const override { return m_nonAfvCount; }
+    int32_t GetGunCount() const override { return m_gunCount; }
+    int32_t GetSmallArmCount() const override { return m_smallArmCount; }
+    int32_t GetAmmoTotal() const override { return m_ammoTotal; }
+    int32_t GetAmmoQuantity(EstabAmmo* ammo) const override;
+    void GetAmmoHoldings(std::vector<AmmoCount>& list) const override;
+    CPodFloat GetBasicsQuantity() const override { return m_basicsQuantity; }
+    CPodFloat GetFuelQuantity() const override { return m_fuelQuantity; }
+    int32_t GetActivityKind() const override;
+    ZRPoint<int32_t> GetLocation() const override { return m_location; }
+    ZRPoint<int32_t> GetNextLocation() const override;
+    int32_t GetMoveDirectionCode() const override;
+    ZRColor GetCommandBackgroundColour() const override;
+    ZRColor GetCommandTextColour() const override;
+    const char* GetLabel() const override { return GetDesignation(); }
+    CPodFloat GetStrength() const override { return m_strength; }
+    CPodFloat GetCohesion() const override { return m_cohesion; }
+    CPodFloat GetFatigue() const override;
+    CPodFloat GetMorale() const override { return m_morale; }
+    int32_t GetRoutStatus() const override { return m_routStatus; }
+    int32_t GetFacingDirectionCode() const override;
+    int32_t GetDeployment() const override { return m_deployment; }
+    int32_t GetMissionTaskType() const override;
+    int32_t GetActivityTaskType() const override;
+    CPodFloat GetAmmoLevel() const override { return m_ammoLevel; }
+    CPodFloat GetFuelLevel() const override;
+    CPodFloat GetBasicsLevel() const override { return m_basicsLevel; }
+    ScenRealForce* GetParentForce() const override;
+    int32_t GetFuelledVehicleCount() const override { return m_fuelledVehicleCount; }
+
+    // --- Creation and copy ---
+    void InitialiseUnder(ScenRealForce* superior);
+    void InitialiseAtTop(ScenSide* side);
+    void InitialiseNew(ScenSide* side, ScenCommand* command, ScenRealForce* superior);
+    void CopyFrom(const ScenRealForce& source, ScenRealForce* superior);
+    ScenIntelEnemyForce* CreateIntelCopy(ScenSide* side);
+
+    // --- Texts ---
+    void SetDesignation(const char* designation);
+    // A Static unit's name ends with " 'static'".
+    void SetName(const char* name);
+    void SetHistoryText(const char* text);
+
+    // --- References ---
+    ScenIntelEnemyForce* GetIntelForce() const;
+    void SetIntelForce(ScenIntelEnemyForce* intelForce);
+    bool IsInPlayerPlan() const { return m_inPlayerPlan; }
+    void SetInPlayerPlan(bool inPlan);
+    void SetCommander(ScenCommander* commander);
+    void SetSide(ScenSide* side);
+    ScenTask* GetCurrentTask() const;
+    void SetCurrentTaskRef(ScenTask* task);
+    ScenOpPlan* GetOpPlan() const;
+    void SetOpPlan(ScenOpPlan* opPlan);
+    ScenForceGroup* GetOpPlanForceGroup() const;
+    ScenEvent* GetCurrentEvent() const;
+    void SetCurrentEvent(ScenEvent* event);
+    CPodIDPtrVector<ScenEvent>& GetEvents() { return m_events; }
+    const CPodIDPtrVector<ScenEvent>& GetEvents() const { return m_events; }
+    void AddEvent(ScenEvent* event);
+    void RemoveEvent(ScenEvent* event);
+    ScenRealForce* GetSuperForce() const;
+    void SetSuperForce(ScenRealForce* superior);
+    ScenRealForce* GetUnitAhead() const;
+    void SetUnitAhead(ScenRealForce* unit);
+    const SubordinateList& GetSubordinates() const { return m_subordinates; }
+    ScenRealForce* GetSupplyBase() const;
+    void SetSupplyBase(ScenRealForce* base);
+
+    // --- Plain state ---
+    int32_t GetReactionStatus() const { return m_reactionStatus; }
+    void SetReactionStatus(int32_t status);
+    int32_t GetActivityCode() const { return m_activityCode; }
+    void SetActivityCode(int32_t code);
+    const ZRPoint<int32_t>& GetStoredPoint() const { return m_storedPoint; }
+    void SetStoredPoint(const ZRPoint<int32_t>& point);
+    const ZRDateTime& GetRoutMarkTime() const { return m_routMarkTime; }
+    const ZRPoint<int32_t>& GetRoutMarkPlace() const { return m_routMarkPlace; }
+    void MarkRoutPosition(const ZRDateTime& time, const ZRPoint<int32_t>& place);
+    void ClearRoutPosition();
+    int32_t GetReferencePersonnel() const { return m_referencePersonnel; }
+    void RecordReferencePersonnel();
+    int32_t GetReferenceEquipmentCount() const { return m_referenceEquipmentCount; }
+    void RecordReferenceEquipment();
+    CPodFloat GetReferenceMorale() const { return m_referenceMorale; }
+    void RecordReferenceMorale();
+    int32_t GetVisibilityRange() const { return m_visibilityRange; }
+    void SetVisibilityRange(int32_t range);
+    void SetCommsRating(CPodFloat rating);
+    int32_t GetExperiencePoints() const { return m_experiencePoints; }
+    void SetExperiencePoints(int32_t points);
+    CPodVector<ScenUnitEquipment>& GetEquipmentList() { return m_equipment; }
+    const CPodVector<ScenUnitEquipment>& GetEquipmentList() const { return m_equipment; }
+    CPodVector<ScenUnitAmmo>& GetAmmoList() { return m_ammo; }
+    const CPodVector<ScenUnitAmmo>& GetAmmoList() const { return m_ammo; }
+    CPodFloat GetActualResupplyRate() const { return m_actualResupplyRate; }
+    void SetActualResupplyRate(CPodFloat rate);
+    int32_t GetSupplyState() const { return m_supplyState; }
+    void SetSupplyState(int32_t state);
+    int32_t GetPendingAmmo() const { return m_pendingAmmo; }
+    int32_t GetPendingBasics() const { return m_pendingBasics; }
+    int32_t GetPendingFuel() const { return m_pendingFuel; }
+    void SetPendingSupplies(int32_t ammo, int32_t basics, int32_t fuel);
+    CPodFloat GetSuppression() const { return m_suppression; }
+    void SetSuppression(CPodFloat suppression);
+    bool HasFiredAntiPersonnel() const { return m_firedAntiPersonnel; }
+    bool HasFiredAntiArmour() const { return m_firedAntiArmour; }
+    bool HasFiredBombard() const { return m_firedBombard; }
+    bool IsUnderFire() const { return m_underFire; }
+    void SetFiredFlags(bool antiPersonnel, bool antiArmour, bool bombard);
+    void SetUnderFireFlag(bool underFire);
+    const ZRDateTime& GetDate(int index) const { return m_dates[index]; }
+    void SetDate(int index, const ZRDateTime& time);
+    bool GetFireEventFlag() const { return m_fireEventFlag; }
+    void SetFireEventFlag(bool flag);
+    int32_t GetDoctrineCode() const { return m_doctrineCode; }
+    void SetDoctrineCode(int32_t code);
+    uint16_t GetSoftThreat(int sector) const { return m_softThreat[sector]; }
+    uint16_t GetHardThreat(int sector) const { return m_hardThreat[sector]; }
+    uint16_t GetBombardmentThreat() const { return m_bombardmentThreat; }
+    uint16_t GetAirThreat() const { return m_airThreat; }
+    CPodFloat GetRecentCasualties() const { return m_recentCasualties; }
+    void SetRecentCasualties(CPodFloat casualties);
+
+    // --- Derived answers ---
+    bool IsMounted() const;
+    bool IsComputerControlledSupportOrBase() const;
+    static ZRColor GetSupplyStateColour(int32_t state, bool dark);
+
+    // --- Owned objects ---
+    SOPLastActionedTimes* GetSOPTimes() const { return m_sopTimes.get(); }
+    UnitActionHistory* GetActionHistory() const { return m_actionHistory.get(); }
+    ScenPlanScheduling* GetPlanScheduling() const { return m_planScheduling.get(); }
+    ScenPlanSlippage* GetPlanSlippage() const { return m_planSlippage.get(); }
+    ScenVisibleThreats* GetVisibleThreats() const { return m_visibleThreats.get(); }
+    ScenDepot* GetDepot() const { return m_depot.get(); }
+    FPRouteOutput* GetRouteOutput() const { return m_routeOutput.get(); }
+
+private:
+    friend class ScenBaseForce;
+
+    CPodIDPtr<ScenIntelEnemyForce> m_intelForce;
+    bool m_inPlayerPlan = false;
+    std::string m_designation;
+    std::string m_name;
+    std::string m_historyText;
+    CPodIDPtr<ScenCommander> m_commander;
+    CPodIDPtr<ScenSide> m_side;
+    CPodIDPtr<ScenTask> m_currentTask;
+    CPodIDPtr<ScenOpPlan> m_opPlan;
+    CPodIDPtr<ScenEvent> m_currentEvent;
+    int32_t m_reactionStatus = 0;
+    int32_t m_activityCode = 5;
+    CPodIDPtrVector<ScenEvent> m_events;
+    ZRPoint<int32_t> m_storedPoint = ZRPoint<int32_t>::Null();
+    ZRDateTime m_routMarkTime{0};
+    ZRPoint<int32_t> m_routMarkPlace = ZRPoint<int32_t>::Null();
+    CPodFloat m_bombardAmmoLevel{-1};
+    int32_t m_referencePersonnel = 0;
+    int32_t m_referenceEquipmentCount = 0;
+    CPodFloat m_referenceMorale;
+    int32_t m_visibilityRange = -1;
+    CPodFloat m_commsRating{1};
+    CPodIDPtr<ScenCommand> m_command;
+    CPodIDPtr<ScenRealForce> m_superForce;
+    CPodIDPtr<ScenRealForce> m_parentForce;
+    SubordinateList m_subordinates;
+    CPodIDPtr<ScenRealForce> m_unitAhead;
+    int32_t m_experiencePoints = 0;
+    CPodVector<ScenUnitEquipment> m_equipment;
+    int32_t m_afvCount = 0;
+    int32_t m_nonAfvCount = 0;
+    int32_t m_fuelledVehicleCount = 0;
+    int32_t m_gunCount = 0;
+    int32_t m_smallArmCount = 0;
+    int32_t m_bridgeCount = 0;
+    CPodIDPtr<ScenRealForce> m_supplyBase;
+    CPodIDPtr<ScenSupplyEntryPoint> m_supplyEntryPoint;
+    std::unique_ptr<ScenDepot> m_depot;
+    std::unique_ptr<FPRouteOutput> m_routeOutput;
+    CPodVector<ScenUnitAmmo> m_ammo;
+    int32_t m_ammoTotal = 0;
+    CPodFloat m_basicsQuantity;
+    CPodFloat m_fuelQuantity;
+    CPodFloat m_actualResupplyRate{1};
+    int32_t m_supplyState = 0;
+    int32_t m_pendingAmmo = 0;
+    int32_t m_pendingBasics = 0;
+    int32_t m_pendingFuel = 0;
+    CPodFloat m_suppression;
+    bool m_firedAntiPersonnel = false;
+    bool m_firedAntiArmour = false;
+    bool m_firedBombard = false;
+    bool m_underFire = false;
+    ZRDateTime m_dates[kDateCount];
+    bool m_fireEventFlag = false;
+    int32_t m_doctrineCode = 0;
+    uint16_t m_softThreat[8] = {};
+    uint16_t m_hardThreat[8] = {};
+    uint16_t m_bombardmentThreat = 0;
+    uint16_t m_airThreat = 0;
+    CPodFloat m_recentCasualties;
+    std::unique_ptr<SOPLastActionedTimes> m_sopTimes;
+    std::unique_ptr<UnitActionHistory> m_actionHistory;
+    std::unique_ptr<ScenPlanScheduling> m_planScheduling;
+    std::unique_ptr<ScenPlanSlippage> m_planSlippage;
+    std::unique_ptr<ScenVisibleThreats> m_visibleThreats;
 };

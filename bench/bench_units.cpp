@@ -1,0 +1,132 @@
+// Units of a 2,000-unit side: the holdings recount of every unit, and the deletion
+// of a 500-unit subtree (each unit with its commander, op plan, two force groups
+// and intelligence copy).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/ScenarioDocument.h"
+#include "estab/EstabForce.h"
+#include "estab/EstabRegistration.h"
+#include "foundation/pod/PodDatabase.h"
+#include "foundation/pod/PodRegistration.h"
+#include "map/MapRegistration.h"
+#include "scenario/model/ScenRegistration.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/units/ScenRealForce.h"
+#include "support/EstabFixture.h"
+
+namespace {
+
+class BenchDocument : public ScenarioDocument {
+public:
+    bool IsGame() const override { return true; }
+    bool IsEditor() const override { return false; }
+    CPodDatabase* GetEstabDatabase() override { return estab; }
+    CPodDatabase* estab = nullptr;
+};
+
+// A side of 2,000 units: a top HQ, four divisions of 499 units each (a division HQ
+// over 498 units in companies of six), and an opposing side that keeps the copies.
+struct BenchSide {
+    BenchSide()
+    {
+        RegisterFoundationClasses();
+        RegisterEstabClasses();
+        RegisterMapClasses();
+        RegisterScenarioClasses();
+        estab = estabfixture::BuildSmallEstab(db);
+        document.estab = &db;
+        scenario = new ScenScenario();
+        db.Add(scenario);
+        own = Add(new ScenSide());
+        enemy = Add(new ScenSide());
+        own->SetEstabSide(estab.allies);
+        enemy->SetEstabSide(estab.axis);
+        own->SetOpposingSide(enemy);
+        enemy->SetOpposingSide(own);
+        top = MakeUnit(nullptr, estab.alliedDivisionHQ);
+        for (int d = 0; d < 4; ++d) {
+            ScenRealForce* division = MakeUnit(top, estab.alliedDivisionHQ);
+            divisions.push_back(division);
+            ScenRealForce* company = nullptr;
+            for (int i = 0; i < 498; ++i) {
+                if (i % 6 == 0)
+                    company = MakeUnit(division, estab.alliedInfantry);
+                else
+                    MakeUnit(company, i % 2 ? estab.alliedArmour : estab.alliedSPArtillery);
+            }
+        }
+        for (int i = 0; i < 3; ++i)
+            MakeUnit(top, estab.alliedPlatoon);
+    }
+
+    template <class T>
+    T* Add(T* object)
+    {
+        CPtr<T> hold(object);
+        db.Add(object);
+        return object;
+    }
+
+    ScenRealForce* MakeUnit(ScenRealForce* superior, EstabForce* type)
+    {
+        CPtr<ScenRealForce> unit(new ScenRealForce());
+        unit->SetEstab(type);
+        if (superior)
+            unit->InitialiseUnder(superior);
+        else
+            unit->InitialiseAtTop(own);
+        for (auto it = type->GetUnitEquipmentIterator(); !it.AtEnd(); it.Next())
+            unit->AddEquipmentHolding(ScenUnitEquipment(it.Current().GetEquipment(), it.Current().GetQuantity()));
+        for (auto it = type->GetUnitAmmoIterator(); !it.AtEnd(); it.Next())
+            unit->AddAmmoHolding(ScenUnitAmmo(it.Current().GetAmmo(), it.Current().GetQuantity()));
+        unit->SetPersonnel(type->GetPersonnel());
+        units.push_back(unit);
+        return unit;
+    }
+
+    CPodDatabase db;
+    estabfixture::SmallEstab estab;
+    BenchDocument document;
+    CPtr<ScenScenario> scenario;
+    ScenSide* own = nullptr;
+    ScenSide* enemy = nullptr;
+    ScenRealForce* top = nullptr;
+    std::vector<ScenRealForce*> divisions;
+    std::vector<ScenRealForce*> units;
+};
+
+void BM_RecountHoldings2000(benchmark::State& state)
+{
+    BenchSide side;
+    for (auto _ : state) {
+        for (ScenRealForce* unit : side.units)
+            unit->RecountHoldings();
+        benchmark::DoNotOptimize(side.units.back()->GetAmmoLevel());
+    }
+    state.counters["units"] = static_cast<double>(side.units.size());
+}
+BENCHMARK(BM_RecountHoldings2000)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteSubtree500(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto side = std::make_unique<BenchSide>();
+        ScenRealForce* division = side->divisions[1];
+        state.ResumeTiming();
+        division->Delete();
+        state.PauseTiming();
+        benchmark::DoNotOptimize(side->own->GetForces().size());
+        side.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteSubtree500)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,164 @@
+#include "ai/intel/ScenIntelEnemyForce.h"
+
+#include <cstring>
+
+#include "estab/EstabForce.h"
+#include "foundation/pod/PodArchive.h"
+#include "foundation/pod/PodClass.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/units/ScenCommand.h"
+#include "scenario/units/ScenRealForce.h"
+
+POD_IMPLEMENT_CLASS(ScenIntelEnemyForce, ScenBaseForce)
+
+ScenIntelEnemyForce::ScenIntelEnemyForce() = default;
+
+ScenIntelEnemyForce::~ScenIntelEnemyForce() = default;
+
+void ScenIntelEnemyForce::Serialise(CPodArchive& archive)
+{
+    ScenBaseForce::Serialise(archive);
+    archive.TransferObject(m_realForce);
+    archive.TransferObject(m_side);
+    archive.Transfer(m_identified);
+    archive.TransferAsByte(m_apparentTaskType);
+    archive.Transfer(m_confidence);
+    archive.Transfer(m_estimationError);
+    archive.TransferObject(m_lastSeen);
+    archive.TransferObject(m_holdTime);
+    archive.TransferObject(m_knownLocation);
+}
+
+void ScenIntelEnemyForce::Delete()
+{
+    CPtr<ScenIntelEnemyForce> keep(this);
+    ScenSide* side = GetOwningSide();
+    if (side)
+        side->RemoveIntelForceFor(GetRealForce());
+    ScenBaseForce::Delete();
+}
+
+const EstabForceIcon& ScenIntelEnemyForce::GetIcon() const
+{
+    EstabForce* estab = GetEstabForce();
+    return estab ? estab->GetIcon() : EstabForce::GetFallbackIcon();
+}
+
+char* ScenIntelEnemyForce::CopyDesignation(char* buffer) const
+{
+    const char* designation = GetDesignation();
+    std::memcpy(buffer, designation, std::strlen(designation) + 1);
+    return buffer;
+}
+
+const char* ScenIntelEnemyForce::GetDesignation() const
+{
+    ScenRealForce* real = m_identified ? GetRealForce() : nullptr;
+    return real ? real->GetDesignation() : "";
+}
+
+const char* ScenIntelEnemyForce::GetName() const
+{
+    ScenRealForce* real = m_identified ? GetRealForce() : nullptr;
+    return real ? real->GetName() : "";
+}
+
+const char* ScenIntelEnemyForce::GetHistoryText() const
+{
+    ScenRealForce* real = m_identified ? GetRealForce() : nullptr;
+    return real ? real->GetHistoryText() : "";
+}
+
+ScenCommander* ScenIntelEnemyForce::GetCommander() const
+{
+    ScenRealForce* real = m_identified ? GetRealForce() : nullptr;
+    return real ? real->GetCommander() : nullptr;
+}
+
+EstabService* ScenIntelEnemyForce::GetService() const
+{
+    ScenRealForce* real = m_confidence >= CPodFloat(0.5) ? GetRealForce() : nullptr;
+    return real ? real->GetService() : nullptr;
+}
+
+EstabNation* ScenIntelEnemyForce::GetNation() const
+{
+    ScenRealForce* real = m_confidence >= CPodFloat(0.5) ? GetRealForce() : nullptr;
+    return real ? real->GetNation() : nullptr;
+}
+
+ScenSide* ScenIntelEnemyForce::GetSide() const
+{
+    ScenRealForce* real = GetRealForce();
+    return real ? real->GetSide() : nullptr;
+}
+
+ScenCommand* ScenIntelEnemyForce::GetCommand() const
+{
+    ScenRealForce* real = m_confidence >= CPodFloat(0.8) ? GetRealForce() : nullptr;
+    return real ? real->GetCommand() : nullptr;
+}
+
+ScenWeatherRegion* ScenIntelEnemyForce::GetWeatherRegion() const
+{
+    ScenScenario* scenario = ScenScenario::Get();
+    return scenario ? scenario->GetDefaultWeatherRegion() : nullptr;
+}
+
+ZRColor ScenIntelEnemyForce::GetCommandBackgroundColour() const
+{
+    ScenCommand* command = GetCommand();
+    return command ? command->GetBackgroundColour() : ZRColor(0x00FFFFFFu);
+}
+
+ZRColor ScenIntelEnemyForce::GetCommandTextColour() const
+{
+    ScenCommand* command = GetCommand();
+    return command ? command->GetTextColour() : ZRColor();
+}
+
+CPodFloat ScenIntelEnemyForce::GetFatigue() const
+{
+    return m_fatiguePoints / CPodFloat(1000);
+}
+
+ScenRealForce* ScenIntelEnemyForce::GetRealForce() const
+{
+    return m_realForce.Get();
+}
+
+void ScenIntelEnemyForce::SetRealForce(ScenRealForce* force)
+{
+    m_realForce.Set(force);
+    SetChanged();
+}
+
+ScenSide* ScenIntelEnemyForce::GetOwningSide() const
+{
+    return m_side.Get();
+}
+
+void ScenIntelEnemyForce::SetSide(ScenSide* side)
+{
+    m_side.Set(side);
+    SetChanged();
+}
+
+void ScenIntelEnemyForce::SetIdentified(bool identified)
+{
+    m_identified = identified;
+    SetChanged();
+}
+
+void ScenIntelEnemyForce::SetConfidence(CPodFloat confidence)
+{
+    m_confidence = confidence;
+    SetChanged();
+}
+
+void ScenIntelEnemyForce::SetKnownLocation(const ZRPoint<int32_t>& location)
+{
+    m_knownLocation = location;
+    SetChanged();
+}

@@ -1,0 +1,33 @@
+#include "ai/scheduling/ScenHumanPlayer.h"
+
+#include "foundation/pod/PodArchive.h"
+#include "foundation/pod/PodClass.h"
+
+POD_IMPLEMENT_CLASS(ScenHumanPlayer, ScenPlayer)
+
+ScenHumanPlayer::ScenHumanPlayer() = default;
+
+ScenHumanPlayer::~ScenHumanPlayer() = default;
+
+void ScenHumanPlayer::Serialise(CPodArchive& archive)
+{
+    ScenPlayer::Serialise(archive);
+    archive.Transfer(m_password);
+    archive.TransferAsByte(m_kind);
+    archive.TransferObject(m_reports);
+    archive.TransferObject(m_strikeRequests);
+    archive.TransferAsByte(m_staffSupport);
+    archive.TransferObject(m_playerPlan);
+}
+
+void ScenHumanPlayer::SetKind(int32_t kind)
+{
+    m_kind = kind;
+    SetChanged();
+}
+
+void ScenHumanPlayer::SetStaffSupport(int32_t support)
+{
+    m_staffSupport = support;
+    SetChanged();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// A player who commands a side's command in a game.
+#include <cstdint>
+#include <string>
+
+#include "foundation/base/ZRObserver.h"
+#include "foundation/pod/PodContainers.h"
+#include "scenario/units/ScenPlayer.h"
+
+class ScenPlayerPlan;
+class ScenReport;
+class ScenStrikeRequest;
+
+class ScenHumanPlayer : public ScenPlayer, public ZRSubject {
+    POD_DECLARE_CLASS(ScenHumanPlayer)
+
+public:
+    enum StaffSupport : int32_t { kNoStaffSupport = 0, kTotalStaffManagement = 1 };
+
+    ScenHumanPlayer();
+    ~ScenHumanPlayer() override;
+
+    void Serialise(CPodArchive& archive) override;
+
+    int32_t GetKind() const { return m_kind; }
+    void SetKind(int32_t kind);
+    int32_t GetStaffSupport() const { return m_staffSupport; }
+    void SetStaffSupport(int32_t support);
+
+private:
+    std::string m_password;
+    int32_t m_kind = 2;
+    CPodIDPtrVector<ScenReport> m_reports;
+    CPodIDPtrVector<ScenStrikeRequest> m_strikeRequests;
+    int32_t m_staffSupport = kTotalStaffManagement;
+    CPodIDPtr<ScenPlayerPlan> m_playerPlan;
+};

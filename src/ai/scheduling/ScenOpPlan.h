@@ -1,0 +1,44 @@
+#pragma once
+// The operation plan of one unit: the forces it commands, as two force trees, and
+// the mission plans through which it employs them.
+#include "foundation/base/ZRDateTime.h"
+#include "foundation/pod/PodContainers.h"
+#include "foundation/pod/PodPersistent.h"
+#include "foundation/pod/PodPointers.h"
+
+class ScenForceGroup;
+class ScenMissionPlan;
+class ScenRealForce;
+
+class ScenOpPlan : public CPodPersistent {
+    POD_DECLARE_CLASS(ScenOpPlan)
+
+public:
+    using MissionPlanList = CPodIDPtrVector<ScenMissionPlan>;
+
+    ScenOpPlan();
+    ~ScenOpPlan() override;
+
+    void Serialise(CPodArchive& archive) override;
+    // Deletes both force groups, then takes the plan out of its database.
+    virtual void Delete();
+
+    ScenRealForce* GetForce() const;
+    void SetForce(ScenRealForce* force);
+    ScenForceGroup* GetForceGroup() const;
+    void SetForceGroup(ScenForceGroup* group);
+    ScenForceGroup* GetCurrentForceGroup() const;
+    void SetCurrentForceGroup(ScenForceGroup* group);
+    const MissionPlanList& GetMissionPlans() const { return m_missionPlans; }
+    const MissionPlanList& GetPostponedMissionPlans() const { return m_postponed; }
+    const ZRDateTime& GetCreationTime() const { return m_creationTime; }
+    void SetCreationTime(const ZRDateTime& time);
+
+private:
+    CPodIDPtr<ScenRealForce> m_force;
+    CPodIDPtr<ScenForceGroup> m_forceGroup;
+    CPodIDPtr<ScenForceGroup> m_currentForceGroup;
+    MissionPlanList m_missionPlans;
+    MissionPlanList m_postponed;
+    ZRDateTime m_creationTime{0};
+};

@@ -1,0 +1,75 @@
+#include "simulation/ScenDepot.h"
+
+#include "foundation/pod/PodArchive.h"
+#include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenDump.h"
+
+ScenDepot::ScenDepot(ScenRealForce* owner)
+    : m_owner(owner), m_stock(std::make_unique<ScenDump>()), m_requiredStock(std::make_unique<ScenDump>())
+{
+    if (owner && owner->IsBase())
+        m_base = owner;
+}
+
+ScenDepot::~ScenDepot() = default;
+
+void ScenDepot::Reset()
+{
+    m_base = nullptr;
+    m_stock->Clear();
+    m_requiredStock->Clear();
+    m_drawingUnits.clear();
+    m_initialAmmoLevel = CPodFloat();
+    m_initialBasicsLevel = CPodFloat();
+    m_initialFuelLevel = CPodFloat();
+    m_timeLastDeployed = ZRDateTime(0);
+    m_timeLastThreatReport = ZRDateTime(0);
+}
+
+bool ScenDepot::HasDrawingUnit(ScenRealForce* unit) const
+{
+    for (const CPodIDPtr<ScenRealForce>& entry : m_drawingUnits)
+        if (entry == unit)
+            return true;
+    return false;
+}
+
+void ScenDepot::AddDrawingUnit(ScenRealForce* unit)
+{
+    if (!unit || HasDrawingUnit(unit))
+        return;
+    CPodIDPtr<ScenRealForce> entry;
+    entry.Set(unit);
+    m_drawingUnits.push_back(entry);
+}
+
+void ScenDepot::RemoveDrawingUnit(ScenRealForce* unit)
+{
+    for (auto it = m_drawingUnits.begin(); it != m_drawingUnits.end(); ++it) {
+        if (*it == unit) {
+            m_drawingUnits.erase(it);
+            return;
+        }
+    }
+}
+
+void ScenDepot::ReleaseDrawingUnits()
+{
+    for (const CPodIDPtr<ScenRealForce>& entry : m_drawingUnits)
+        if (ScenRealForce* unit = entry.Get())
+            unit->SetSupplyBase(nullptr);
+    m_drawingUnits.clear();
+}
+
+ScenRealForce* ScenDepot::GetSeniorDrawingUnit() const
+{
+    ScenRealForce* senior = nullptr;
+    for (const CPodIDPtr<ScenRealForce>& entry : m_drawingUnits) {
+        ScenRealForce* unit = entry.Get();
+        if (!unit)
+            continue;
+        if (!senior || unit->IsSeniorTo(senior))
+            senior = unit;
+    }
+    return senior;
+}

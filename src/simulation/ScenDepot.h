@@ -1,0 +1,65 @@
+#pragma once
+// The depot that every real unit owns; it works only while its unit is a base.
+#include <memory>
+
+#include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRDateTime.h"
+#include "foundation/pod/PodContainers.h"
+#include "foundation/pod/PodPointers.h"
+
+class ScenDump;
+class ScenRealForce;
+
+class ScenDepot : public CPodStorable {
+public:
+    using UnitList = CPodIDPtrVector<ScenRealForce>;
+
+    explicit ScenDepot(ScenRealForce* owner);
+    ScenDepot(const ScenDepot&) = delete;
+    ScenDepot& operator=(const ScenDepot&) = delete;
+    virtual ~ScenDepot();
+
+    ScenRealForce* GetOwner() const { return m_owner; }
+    ScenRealForce* GetBase() const { return m_base; }
+    void SetBase(ScenRealForce* base) { m_base = base; }
+    ScenDump& GetDump() { return *m_stock; }
+    ScenDump& GetRequiredStock() { return *m_requiredStock; }
+    CPodFloat GetInitialAmmoLevel() const { return m_initialAmmoLevel; }
+    CPodFloat GetInitialBasicsLevel() const { return m_initialBasicsLevel; }
+    CPodFloat GetInitialFuelLevel() const { return m_initialFuelLevel; }
+    void SetInitialAmmoLevel(CPodFloat level) { m_initialAmmoLevel = level; }
+    void SetInitialBasicsLevel(CPodFloat level) { m_initialBasicsLevel = level; }
+    void SetInitialFuelLevel(CPodFloat level) { m_initialFuelLevel = level; }
+    const ZRDateTime& GetTimeLastDeployed() const { return m_timeLastDeployed; }
+    void SetTimeLastDeployed(const ZRDateTime& time) { m_timeLastDeployed = time; }
+    const ZRDateTime& GetTimeLastThreatReport() const { return m_timeLastThreatReport; }
+    void SetTimeLastThreatReport(const ZRDateTime& time) { m_timeLastThreatReport = time; }
+
+    // Base null, both dumps cleared, the lists emptied, the three levels 0, both
+    // dates minute 0.
+    void Reset();
+
+    const UnitList& GetDrawingUnits() const { return m_drawingUnits; }
+    int GetDrawingUnitCount() const { return static_cast<int>(m_drawingUnits.size()); }
+    bool HasDrawingUnit(ScenRealForce* unit) const;
+    // Appends unless listed.
+    void AddDrawingUnit(ScenRealForce* unit);
+    void RemoveDrawingUnit(ScenRealForce* unit);
+    void ClearDrawingUnits() { m_drawingUnits.clear(); }
+    // Clears every drawing unit's supplying base, then empties the list.
+    void ReleaseDrawingUnits();
+    // The most senior drawing unit: the first, replaced by each later one senior to it.
+    ScenRealForce* GetSeniorDrawingUnit() const;
+
+private:
+    ScenRealForce* m_owner;
+    ScenRealForce* m_base = nullptr;
+    std::unique_ptr<ScenDump> m_stock;
+    std::unique_ptr<ScenDump> m_requiredStock;
+    CPodFloat m_initialAmmoLevel{1};
+    CPodFloat m_initialBasicsLevel{1};
+    CPodFloat m_initialFuelLevel{1};
+    UnitList m_drawingUnits;
+    ZRDateTime m_timeLastDeployed{0};
+    ZRDateTime m_timeLastThreatReport{0};
+};

@@ -1,0 +1,69 @@
+#pragma once
+// Reinforcements: forces that join their side during the game, listed in the
+// side's reinforcement schedules.
+#include <cstdint>
+#include <string>
+
+#include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRDateTime.h"
+#include "foundation/base/ZRGeometry.h"
+#include "foundation/pod/PodContainers.h"
+#include "foundation/pod/PodPersistent.h"
+#include "foundation/pod/PodPointers.h"
+
+class ScenRealForce;
+class ScenReinforcementEvent;
+class ScenSupplyEntryPoint;
+
+class ScenReinforcement : public CPodPersistent {
+    POD_DECLARE_CLASS(ScenReinforcement)
+
+public:
+    ScenReinforcement();
+    ~ScenReinforcement() override;
+
+    void Serialise(CPodArchive& archive) override;
+    // Removes the record from its database; a pending event is not touched.
+    virtual void Delete();
+
+    ScenRealForce* GetForce() const;
+    // True when the force reference names the unit (never loads).
+    bool IsForce(const ScenRealForce* force) const;
+    void SetForce(ScenRealForce* force);
+
+private:
+    CPodIDPtr<ScenRealForce> m_force;
+    ZRPoint<int32_t> m_location = ZRPoint<int32_t>::Null();
+    int32_t m_arrivalType = 0;
+    ZRDateTime m_earliestTime{0};
+    ZRDateTime m_latestTime{0};
+    CPodIDPtr<ScenReinforcementEvent> m_event;
+    CPodFloat m_minimumStrength;
+    CPodFloat m_maximumStrength;
+};
+
+class ScenReinforcementSchedule : public CPodPersistent {
+    POD_DECLARE_CLASS(ScenReinforcementSchedule)
+
+public:
+    using ReinforcementList = CPodIDPtrVector<ScenReinforcement>;
+
+    ScenReinforcementSchedule();
+    ~ScenReinforcementSchedule() override;
+
+    void Serialise(CPodArchive& archive) override;
+    // Deletes every reinforcement of the list, then removes the schedule.
+    virtual void Delete();
+
+    const char* GetName() const { return m_name.c_str(); }
+    void SetName(const char* name);
+    const ReinforcementList& GetReinforcements() const { return m_reinforcements; }
+    void AddReinforcement(ScenReinforcement* reinforcement);
+    void RemoveReinforcement(ScenReinforcement* reinforcement);
+
+private:
+    std::string m_name;
+    int32_t m_favour = 0;
+    ReinforcementList m_reinforcements;
+    CPodIDPtrVector<ScenSupplyEntryPoint> m_entryPoints;
+};
