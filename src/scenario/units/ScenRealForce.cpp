@@ -26,6 +26,7 @@
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenUnitMath.h"
+#include "scenario/units/TransferPersEquipAndSuppliesFunction.h"
 #include "scenario/units/UnitActionHistory.h"
 #include "simulation/ScenDepot.h"
 #include "simulation/ScenEvent.h"
@@ -473,15 +474,20 @@ void ScenRealForce::Delete()
     for (const CPtr<ScenRealForce>& unit : finished)
         t_deleting.erase(unit);
     if (CPodDatabase* database = GetDatabase()) {
+        std::map<int32_t, ScenRealForce*> byId;
+        for (const CPtr<ScenRealForce>& unit : finished)
+            byId[unit->GetObjectID()] = unit;
         std::vector<ScenRealForce*> members;
         for (CPodClassIterator<ScenForceGroup> it(*database); !it.AtEnd(); it.Next()) {
             ScenForceGroup* group = it.Current();
             if (!group)
                 continue;
             members.clear();
-            for (const CPtr<ScenRealForce>& unit : finished)
-                if (group->Contains(unit))
-                    members.push_back(unit);
+            for (const ScenForceNode* node : group->GetNodeIndex()) {
+                auto found = byId.find(node->GetForceID());
+                if (found != byId.end())
+                    members.push_back(found->second);
+            }
             for (ScenRealForce* unit : members)
                 group->RemoveForce(unit);
         }
@@ -825,4 +831,13 @@ ZRColor ScenRealForce::GetSupplyStateColour(int32_t state, bool dark)
     default:
         return ZRColor();
     }
+}
+
+int32_t ScenRealForce::TransferFromGroup(ScenForceGroup* group, ScenBaseForce* target, CPodFloat proportion,
+                                         int32_t menNeeded)
+{
+    TransferPersEquipAndSuppliesFunction function(target, proportion, menNeeded);
+    if (group)
+        group->Apply(function);
+    return function.GetMenStillNeeded();
 }

@@ -195,6 +195,8 @@ public:
     bool IsMounted() const;
     bool IsComputerControlledSupportOrBase() const;
     static ZRColor GetSupplyStateColour(int32_t state, bool dark);
+    int32_t TransferFromGroup(ScenForceGroup* group, ScenBaseForce* target, CPodFloat proportion,
+                              int32_t menNeeded);
 
     // --- Owned objects ---
     SOPLastActionedTimes* GetSOPTimes() const { return m_sopTimes.get(); }

@@ -4,6 +4,7 @@
 #include "estab/EstabAmmo.h"
 #include "estab/EstabVehicle.h"
 #include "estab/EstabWeapon.h"
+#include "scenario/model/ScenForceGroup.h"
 #include "support/PodArchiveSupport.h"
 
 namespace {
@@ -180,6 +181,70 @@ TEST_F(HoldingsTest, HoldingsRoundTrip)
     EXPECT_STREQ(actionCopy.GetActionName(), "Halting");
     EXPECT_STREQ(UnitAction::GetActionName(7), "Probing");
     EXPECT_STREQ(UnitAction::GetActionName(39), "");
+}
+
+class TransferTest : public HoldingsTest {
+protected:
+    ScenRealForce* Donor(ScenRealForce* hq, int men)
+    {
+        ScenRealForce* unit = MakeUnder(hq, estab.alliedPlatoon);
+        unit->AddEquipmentHolding(ScenUnitEquipment(estab.rifle, men));
+        unit->SetPersonnel(men);
+        unit->SetStatus(ScenBaseForce::kStatusOnMap);
+        return unit;
+    }
+};
+
+TEST_F(TransferTest, DonorsKeepAManAndGiveAtMostTheirShare)
+{
+    ScenRealForce* hq = MakeTop(allies, estab.alliedDivisionHQ);
+    ScenRealForce* target = MakeUnder(hq, estab.alliedPlatoon);
+    target->AddEquipmentHolding(ScenUnitEquipment(estab.rifle, 0));
+    target->SetPersonnel(0);
+    ScenRealForce* three = Donor(hq, 3);
+    ScenRealForce* one = Donor(hq, 1);
+    ScenRealForce* offMap = Donor(hq, 20);
+    offMap->SetStatus(ScenBaseForce::kStatusReinforcement);
+    ScenForceGroup* group = AddNew<ScenForceGroup>();
+    group->SetRootForce(hq);
+    for (ScenRealForce* unit : {target, three, one, offMap})
+        group->AddChild(unit);
+    group->RebuildIndex();
+
+    // The donor of 3 men gives 1 or 2 men by the draw of the rounding of 1.5.
+    ZRRandom::SetSeed(99);
+    const CPodFloat draw = ZRRandom::Draw();
+    ZRRandom::SetSeed(99);
+    const int32_t left = target->TransferFromGroup(group, target, CPodFloat(0.5), 100);
+    const int32_t given = draw < CPodFloat(0.5) ? 2 : 1;
+    EXPECT_EQ(three->GetPersonnel(), 3 - given);
+    EXPECT_EQ(target->GetPersonnel(), given);
+    EXPECT_EQ(left, 100 - given);
+    EXPECT_EQ(one->GetPersonnel(), 1);
+    EXPECT_EQ(offMap->GetPersonnel(), 20);
+}
+
+TEST_F(TransferTest, WalkStopsWhenNoMenAreNeeded)
+{
+    ScenRealForce* hq = MakeTop(allies, estab.alliedDivisionHQ);
+    ScenRealForce* target = MakeUnder(hq, estab.alliedPlatoon);
+    target->AddEquipmentHolding(ScenUnitEquipment(estab.rifle, 0));
+    ScenRealForce* first = Donor(hq, 30);
+    ScenRealForce* second = Donor(hq, 30);
+    ScenForceGroup* group = AddNew<ScenForceGroup>();
+    group->SetRootForce(hq);
+    group->AddChild(target);
+    group->AddChild(first);
+    group->AddChild(second);
+    group->RebuildIndex();
+    const int32_t left = target->TransferFromGroup(group, target, CPodFloat(0.5), 5);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(first->GetPersonnel(), 25);
+    EXPECT_EQ(second->GetPersonnel(), 30);
+    EXPECT_EQ(target->GetPersonnel(), 5);
+    // The rifles went with the men: 5 of 30.
+    EXPECT_EQ(first->GetEquipmentQuantity(estab.rifle) + target->GetEquipmentQuantity(estab.rifle), 30);
+    EXPECT_GE(target->GetEquipmentQuantity(estab.rifle), 4);
 }
 
 } // namespace
