@@ -5,8 +5,9 @@
 //
 // Parsing never touches the network or the file system on the document's behalf:
 // no DTD is loaded, no entity is substituted, and a document that declares an
-// external entity is refused. Every failure throws an XmlError, running out of
-// memory included: a document is either read whole or refused.
+// external entity is refused. Every failure throws an XmlError, the library
+// running out of memory included (our own allocations throw std::bad_alloc): a
+// document is either read whole or refused.
 //
 // Nodes are handles into their document and stay valid for the document's life,
 // also after they were removed from the tree.

@@ -82,8 +82,9 @@ public:
     // The same with the style sheet looked up in the given folder.
     void ExportHTML(const ExportOptions& options, std::string& text, const std::string& styleSheetFolder);
     // Reads the text into the database. Bad records are logged and counted; a bad
-    // document (not XML, wrong version, a non-integer id) throws before anything
-    // is imported.
+    // document (not XML, another root, entities, an element with too many
+    // attributes, wrong version, a non-integer id) throws before anything is
+    // imported. Memory running out ends the run with std::bad_alloc.
     void ImportXML(const std::string& text, EstabImageMap& imageMap);
     // The runs attach the caller's map for their duration; callers that compose
     // their own steps attach it themselves.
