@@ -17,6 +17,7 @@
 #include "editors/estab/EstabContext.h"
 #include "support/EstabFixture.h"
 #include "estab/EstabFormationEffects.h"
+#include "estab/EstabVehicle.h"
 #include "foundation/base/ZRImage.h"
 #include "foundation/pod/PodDatabase.h"
 #include "foundation/pod/PodJournal.h"
