@@ -1,11 +1,13 @@
 #include "map/MapAStarSearch.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "foundation/base/GridLoc.h"
 #include "map/MapLayers.h"
 #include "map/MapMovementTable.h"
 #include "map/MapPathCostGrid.h"
+#include "map/MapStepCostTable.h"
 #include "map/MapTerrainTable.h"
 
 const MapSearchNeighbour kMapSearchNeighbours[8] = {
@@ -27,17 +29,36 @@ int32_t SaturatedAdd(int32_t a, int32_t b)
     return sum > INT32_MAX ? INT32_MAX : int32_t(sum);
 }
 
+// Travel time of a step of the given length (tenths of a cell) at speed q.
+int GetStepTime(CPodFloat q, int step)
+{
+    if (q >= CPodFloat(1)) {
+        return int((int64_t((CPodFloat(1000) / q).GetRaw()) * step) >> 12);
+    }
+    if (q <= CPodFloat()) {
+        // A closed cell walked over, or a negative reduction of a map's own
+        // making: no speed at all. A zero or negative time here would let
+        // the search loop on ever lower costs.
+        return (INT32_MAX >> 12) * 10;
+    }
+    // A nearly closed cell would overflow the fixed-point range: its time
+    // saturates instead.
+    const int64_t raw = int64_t((CPodFloat(100) / q).GetRaw()) * step;
+    const int64_t whole = raw > INT32_MAX ? (INT32_MAX >> 12) : (raw >> 12);
+    return int(whole * 10);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- direct
 
-MapDirectPathSearchParams::MapDirectPathSearchParams(MapTerrainTable& table, const RouteCalculation& calculation)
+MapDirectPathSearchParams::MapDirectPathSearchParams(MapTerrainTable& table, const MapRouteRequest& request)
     : m_table(&table),
-      m_movementTable(calculation.GetMainLegGrid()),
-      m_startColumn(calculation.GetStartPoint().GetX() / table.GetCellSize()),
-      m_startRow(calculation.GetStartPoint().GetY() / table.GetCellSize()),
-      m_goalColumn(calculation.GetEndPoint().GetX() / table.GetCellSize()),
-      m_goalRow(calculation.GetEndPoint().GetY() / table.GetCellSize())
+      m_movementTable(request.GetMainLegGrid()),
+      m_startColumn(request.GetStartPoint().GetX() / table.GetCellSize()),
+      m_startRow(request.GetStartPoint().GetY() / table.GetCellSize()),
+      m_goalColumn(request.GetEndPoint().GetX() / table.GetCellSize()),
+      m_goalRow(request.GetEndPoint().GetY() / table.GetCellSize())
 {
 }
 
@@ -100,28 +121,45 @@ void MapDirectPathSearchParams::SetEstimate(State& s) const
 
 // ---------------------------------------------------------------- quickest
 
-MapAStarSearchParams::MapAStarSearchParams(MapTerrainTable& table, const RouteCalculation& calculation)
-    : m_table(&table), m_calculation(calculation)
+namespace {
+
+// The value of a layer of the given size at a point's cell; 0 off the layer.
+int LayerIndex(const ZRPoint<int32_t>& p, int width, int height)
 {
-    if (!m_calculation.GetExposureLayer()) {
+    const GridLoc cell(p);
+    if (cell.GetColumn() < 0 || cell.GetColumn() >= width || cell.GetRow() < 0 || cell.GetRow() >= height) {
+        return -1;
+    }
+    return cell.GetRow() * width + cell.GetColumn();
+}
+
+}  // namespace
+
+MapAStarSearchParams::MapAStarSearchParams(MapTerrainTable& table, const MapRouteRequest& request)
+    : m_table(&table),
+      m_request(&request),
+      m_movement(request.GetMainLegGrid()),
+      m_startPoint(request.GetStartPoint()),
+      m_endPoint(request.GetEndPoint())
+{
+    const uint16_t* layer = request.GetExposureLayer();
+    if (!layer) {
         return;
     }
-    m_threatCellSize = m_calculation.GetLayerCellSize();
+    m_threatCellSize = request.GetLayerCellSize();
     m_threatTableCellSize = table.GetCellSize();
-    m_codeCellSize = m_calculation.GetControlCellSize();
+    m_codeCellSize = request.GetControlCellSize();
     m_codeTableCellSize = table.GetCellSize();
     // Searching from the more exposed end first keeps the costs of the
     // dangerous end exact.
-    const GridLoc start(m_calculation.GetStartPoint());
-    const GridLoc end(m_calculation.GetEndPoint());
-    const int width = m_calculation.GetLayerWidth();
-    const uint16_t* layer = m_calculation.GetExposureLayer();
-    const int startIndex = start.GetRow() * width + start.GetColumn();
-    const int endIndex = end.GetRow() * width + end.GetColumn();
-    if (startIndex >= 0 && endIndex >= 0 && layer[startIndex] < layer[endIndex]) {
-        const ZRPoint<int32_t> p = m_calculation.GetStartPoint();
-        m_calculation.SetStartPoint(m_calculation.GetEndPoint());
-        m_calculation.SetEndPoint(p);
+    const int width = request.GetLayerWidth();
+    const int height = request.GetLayerHeight();
+    const int startIndex = LayerIndex(m_startPoint, width, height);
+    const int endIndex = LayerIndex(m_endPoint, width, height);
+    const int startValue = startIndex >= 0 ? layer[startIndex] : 0;
+    const int endValue = endIndex >= 0 ? layer[endIndex] : 0;
+    if (startValue < endValue) {
+        std::swap(m_startPoint, m_endPoint);
         m_forward = 0;
     }
 }
@@ -130,18 +168,18 @@ bool MapAStarSearchParams::GetStart(State& s)
 {
     MapTerrainTable& table = *m_table;
     table.GetPathCostGrid().Reset(table.GetColumns(), table.GetRows(), table.GetCellSize());
-    if (m_calculation.GetOccupancyOption() == 1) {
-        switch (m_calculation.GetOccupancyKind()) {
+    if (m_request->GetOccupancyOption() == 1) {
+        switch (m_request->GetOccupancyKind()) {
         case 1: m_coverIndex = 4; break;
         case 2: m_coverIndex = 7; break;
         default: m_coverIndex = 1; break;
         }
     }
     const int c = table.GetCellSize();
-    const int goalColumn = m_calculation.GetEndPoint().GetX() / c;
-    const int goalRow = m_calculation.GetEndPoint().GetY() / c;
-    const int startColumn = m_calculation.GetStartPoint().GetX() / c;
-    const int startRow = m_calculation.GetStartPoint().GetY() / c;
+    const int goalColumn = m_endPoint.GetX() / c;
+    const int goalRow = m_endPoint.GetY() / c;
+    const int startColumn = m_startPoint.GetX() / c;
+    const int startRow = m_startPoint.GetY() / c;
     m_goalColumn = int16_t(goalColumn);
     m_goalRow = int16_t(goalRow);
     m_startColumn = int16_t(startColumn);
@@ -151,13 +189,13 @@ bool MapAStarSearchParams::GetStart(State& s)
     s.g = 0;
     s.parentColumn = m_startColumn;
     s.parentRow = m_startRow;
-    MapMovementTable* movement = m_calculation.GetMainLegGrid();
-    if (!movement || !table.IsCellInTable(startColumn, startRow) || !table.IsCellInTable(goalColumn, goalRow) ||
-        !movement->IsPassable(startColumn, startRow) || !movement->IsPassable(goalColumn, goalRow)) {
+    if (!m_movement || !table.IsCellInTable(startColumn, startRow) || !table.IsCellInTable(goalColumn, goalRow) ||
+        !m_movement->IsPassable(startColumn, startRow) || !m_movement->IsPassable(goalColumn, goalRow)) {
         return false;
     }
     SetEstimate(s);
     m_startDistance = MapCellDistance(startColumn, startRow, goalColumn, goalRow);
+    PrepareStepCosts();
     return true;
 }
 
@@ -170,25 +208,56 @@ bool MapAStarSearchParams::IsGoal(const State& s)
     return false;
 }
 
+void MapAStarSearchParams::PrepareStepCosts()
+{
+    MapStepCostTable::Key key;
+    key.movementTable = m_movement;
+    key.movementStamp = m_movement ? m_movement->GetChangeStamp() : 0;
+    key.terrainStamp = m_table->GetTerrainStamp();
+    key.layerStamp = m_coverIndex != 0 ? MapRegionLayer::GetCoefficientStamp() : 0;
+    key.coverIndex = m_coverIndex;
+    key.columns = m_table->GetColumns();
+    // The caller may refill its exposure, control and slowdown arrays in
+    // place between requests: times read from them serve one search only.
+    const bool shareable = !m_request->GetExposureLayer() && !m_request->GetCellSlowdownTable();
+    m_stepCosts = &m_table->GetStepCostTable();
+    m_stepCosts->Prepare(m_table->GetCellCount(), key, shareable);
+}
+
 void MapAStarSearchParams::Expand(const State& s, SearchExpandContext<State>& context)
 {
     MapPathCostGrid& grid = m_table->GetPathCostGrid();
     if (!grid.SetIfLower(s.column, s.row, s.g)) {
         return;
     }
+    if (!m_stepCosts) {
+        PrepareStepCosts();
+    }
+    MapStepCostTable& stepCosts = *m_stepCosts;
+    const int columns = m_table->GetColumns();
     for (const MapSearchNeighbour& n : kMapSearchNeighbours) {
         const int column = s.column + n.dc;
         const int row = s.row + n.dr;
         if (!m_table->IsCellInTable(column, row)) {
             continue;
         }
-        int distance = 0;
-        int time = 0;
-        if (!GetStepCost(s.column, s.row, column, row, distance, time)) {
+        const int index = column + row * columns;
+        MapStepCostTable::Entry& entry = stepCosts.At(index);
+        if (!stepCosts.IsFilled(entry)) {
+            if (m_movement && m_movement->IsPassable(column, row)) {
+                const CPodFloat q = GetCellSpeed(column, row);
+                entry.straight = GetStepTime(q, 10);
+                entry.diagonal = GetStepTime(q, 15);
+            } else {
+                entry.straight = MapStepCostTable::kImpassable;
+            }
+            stepCosts.MarkFilled(entry);
+        }
+        if (entry.straight == MapStepCostTable::kImpassable) {
             continue;
         }
-        const int32_t g = SaturatedAdd(s.g, time);
-        const int32_t cost = grid.GetCost(column, row);
+        const int32_t g = SaturatedAdd(s.g, n.weight == 10 ? entry.straight : entry.diagonal);
+        const int32_t cost = grid.GetCost(index);
         if (cost == MapPathCostGrid::kUnreached || cost > g) {
             State next;
             next.column = int16_t(column);
@@ -202,17 +271,71 @@ void MapAStarSearchParams::Expand(const State& s, SearchExpandContext<State>& co
     }
 }
 
+int MapAStarSearchParams::GetThreatIndex(int column, int row) const
+{
+    const int tc = column * m_threatTableCellSize / m_threatCellSize;
+    const int tr = row * m_threatTableCellSize / m_threatCellSize;
+    if (tc < 0 || tc >= m_request->GetLayerWidth() || tr < 0 || tr >= m_request->GetLayerHeight()) {
+        return -1;
+    }
+    return tr * m_request->GetLayerWidth() + tc;
+}
+
+int MapAStarSearchParams::GetCodeIndex(int column, int row) const
+{
+    if (!m_request->GetControlLayer() || m_codeCellSize <= 0) {
+        return -1;
+    }
+    const int cc = column * m_codeTableCellSize / m_codeCellSize;
+    const int cr = row * m_codeTableCellSize / m_codeCellSize;
+    if (cc < 0 || cc >= m_request->GetControlWidth() || cr < 0 || cr >= m_request->GetControlHeight()) {
+        return -1;
+    }
+    return cr * m_request->GetControlWidth() + cc;
+}
+
+CPodFloat MapAStarSearchParams::GetCellSpeed(int column, int row) const
+{
+    MapTerrainTable& table = *m_table;
+    CPodFloat q(int(m_movement->GetValue(column, row)));
+
+    if (m_request->GetExposureLayer() && m_threatCellSize > 0) {
+        const int exposure = m_request->GetExposureAt(GetThreatIndex(column, row), GetCodeIndex(column, row));
+        if (exposure != 0) {
+            q = q * m_request->GetSearchSpeedPercent(exposure) / 100;
+        }
+    }
+
+    const int index = column + row * table.GetColumns();
+    if (m_request->GetOccupancyOption() == 1) {
+        if (const MapRegionLayer* layer = table.GetCellLayer(index, false)) {
+            const CPodFloat reduction = layer->GetVisibilityReduction(m_coverIndex);
+            CPodFloat covered = q + reduction * 400;
+            if (covered > CPodFloat(200)) {
+                covered = CPodFloat(200);
+            }
+            q = covered / 2;
+        }
+    }
+
+    if (const uint32_t* slowdown = m_request->GetCellSlowdownTable()) {
+        const int64_t left = 100 - int64_t(slowdown[index]);
+        q = CPodFloat::FromRaw(int64_t(q.GetRaw()) * left / 100);
+        if (q <= CPodFloat()) {
+            q = CPodFloat(0.001);
+        }
+    }
+    return q;
+}
+
 bool MapAStarSearchParams::GetStepCost(int fromColumn, int fromRow, int toColumn, int toRow, int& distance,
                                        int& time) const
 {
-    MapMovementTable* movement = m_calculation.GetMainLegGrid();
-    if (!movement || !movement->IsPassable(toColumn, toRow)) {
+    if (!m_movement || !m_movement->IsPassable(toColumn, toRow)) {
         return false;
     }
     distance = 0;
     time = 0;
-    MapTerrainTable& table = *m_table;
-    const int columns = table.GetColumns();
     int column = fromColumn;
     int row = fromRow;
     while (column != toColumn || row != toRow) {
@@ -220,63 +343,9 @@ bool MapAStarSearchParams::GetStepCost(int fromColumn, int fromRow, int toColumn
         const int previousRow = row;
         column += toColumn > column ? 1 : (toColumn < column ? -1 : 0);
         row += toRow > row ? 1 : (toRow < row ? -1 : 0);
-        const int index = column + row * columns;
-
-        CPodFloat q(int(movement->GetValue(column, row)));
         const int step = MapCellDistance(previousColumn, previousRow, column, row);
-
-        if (m_calculation.GetExposureLayer() && m_threatCellSize > 0) {
-            const int tc = column * m_threatTableCellSize / m_threatCellSize;
-            const int tr = row * m_threatTableCellSize / m_threatCellSize;
-            const int threatIndex = tr * m_calculation.GetLayerWidth() + tc;
-            int codeIndex = -1;
-            if (m_calculation.GetControlLayer() && m_codeCellSize > 0) {
-                const int cc = column * m_codeTableCellSize / m_codeCellSize;
-                const int cr = row * m_codeTableCellSize / m_codeCellSize;
-                codeIndex = cr * m_calculation.GetControlWidth() + cc;
-            }
-            const int exposure = m_calculation.GetExposureAt(threatIndex, codeIndex);
-            if (exposure != 0) {
-                q = q * m_calculation.GetSearchSpeedPercent(exposure) / 100;
-            }
-        }
-
-        if (m_calculation.GetOccupancyOption() == 1) {
-            if (const MapRegionLayer* layer = table.GetCellLayer(index, false)) {
-                const CPodFloat reduction = layer->GetVisibilityReduction(m_coverIndex);
-                CPodFloat covered = q + reduction * 400;
-                if (covered > CPodFloat(200)) {
-                    covered = CPodFloat(200);
-                }
-                q = covered / 2;
-            }
-        }
-
-        if (const uint32_t* slowdown = m_calculation.GetCellSlowdownTable()) {
-            const int64_t left = 100 - int64_t(slowdown[index]);
-            q = CPodFloat::FromRaw(int64_t(q.GetRaw()) * left / 100);
-            if (q <= CPodFloat()) {
-                q = CPodFloat(0.001);
-            }
-        }
-
         distance += step;
-        int t;
-        if (q >= CPodFloat(1)) {
-            t = int((int64_t((CPodFloat(1000) / q).GetRaw()) * step) >> 12);
-        } else if (q <= CPodFloat()) {
-            // A closed cell walked over, or a negative reduction of a map's
-            // own making: no speed at all. A zero or negative time here would
-            // let the search loop on ever lower costs.
-            t = (INT32_MAX >> 12) * 10;
-        } else {
-            // A nearly closed cell would overflow the fixed-point range: its
-            // time saturates instead.
-            const int64_t raw = int64_t((CPodFloat(100) / q).GetRaw()) * step;
-            const int64_t whole = raw > INT32_MAX ? (INT32_MAX >> 12) : (raw >> 12);
-            t = int(whole * 10);
-        }
-        time = SaturatedAdd(time, t);
+        time = SaturatedAdd(time, GetStepTime(GetCellSpeed(column, row), step));
     }
     return true;
 }
@@ -288,8 +357,8 @@ void MapAStarSearchParams::SetEstimate(State& s) const
 
 // ---------------------------------------------------------------- exclusion
 
-MapExclusionSearch::MapExclusionSearch(MapTerrainTable& table, const RouteCalculation& calculation)
-    : MapAStarSearchParams(table, calculation)
+MapExclusionSearch::MapExclusionSearch(MapTerrainTable& table, const MapRouteRequest& request)
+    : MapAStarSearchParams(table, request)
 {
 }
 

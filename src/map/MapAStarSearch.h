@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/intel/RouteCalculation.h"
+#include "foundation/base/ZRGeometry.h"
+#include "map/MapRouteRequest.h"
 
 class MapMovementTable;
 class MapPathCostGrid;
+class MapStepCostTable;
 class MapTerrainTable;
 
 template <class State>
@@ -149,7 +151,7 @@ class MapDirectPathSearchParams {
 public:
     using State = MapDirectPathSearchState;
 
-    MapDirectPathSearchParams(MapTerrainTable& table, const RouteCalculation& calculation);
+    MapDirectPathSearchParams(MapTerrainTable& table, const MapRouteRequest& request);
 
     bool GetStart(State& s);
     bool IsGoal(const State& s);
@@ -167,12 +169,15 @@ private:
 };
 
 // The quickest way by estimated travel time: the table's speeds, lowered by
-// threat, covered mode and the slowdown grid.
+// threat, covered mode and the slowdown grid. The request must outlive the
+// search.
 class MapAStarSearchParams {
 public:
     using State = MapAStarSearchState;
 
-    MapAStarSearchParams(MapTerrainTable& table, const RouteCalculation& calculation);
+    MapAStarSearchParams(MapTerrainTable& table, const MapRouteRequest& request);
+    // The parameters keep the request: a temporary would not live long enough.
+    MapAStarSearchParams(MapTerrainTable& table, const MapRouteRequest&& request) = delete;
 
     bool GetStart(State& s);
     bool IsGoal(const State& s);
@@ -182,11 +187,27 @@ public:
     // to another; false when the target cell is impassable.
     bool GetStepCost(int fromColumn, int fromRow, int toColumn, int toRow, int& distance, int& time) const;
     bool IsForward() const { return m_forward != 0; }
-    const RouteCalculation& GetRouteCalculation() const { return m_calculation; }
+    // The leg's ends in the order the search runs: exchanged when it runs
+    // from the end.
+    const ZRPoint<int32_t>& GetStartPoint() const { return m_startPoint; }
+    const ZRPoint<int32_t>& GetEndPoint() const { return m_endPoint; }
+    const MapRouteRequest& GetRequest() const { return *m_request; }
 
 protected:
+    // The cell's speed after threat, covered mode and slowdown.
+    CPodFloat GetCellSpeed(int column, int row) const;
+    // Exposure-layer and control-layer indices of a terrain cell; -1 off the
+    // layer.
+    int GetThreatIndex(int column, int row) const;
+    int GetCodeIndex(int column, int row) const;
+    // Makes the terrain table's step-cost table serve this search.
+    void PrepareStepCosts();
+
     MapTerrainTable* m_table;
-    RouteCalculation m_calculation;
+    const MapRouteRequest* m_request;
+    MapMovementTable* m_movement;
+    ZRPoint<int32_t> m_startPoint;
+    ZRPoint<int32_t> m_endPoint;
     uint8_t m_forward = 1;
     int32_t m_threatCellSize = 0;
     int32_t m_threatTableCellSize = 0;
@@ -198,12 +219,14 @@ protected:
     int16_t m_goalRow = 0;
     int32_t m_startDistance = 0;
     int32_t m_coverIndex = 0;
+    MapStepCostTable* m_stepCosts = nullptr;
 };
 
 // The quickest way that touches no cell of the exclusion circles.
 class MapExclusionSearch : public MapAStarSearchParams {
 public:
-    MapExclusionSearch(MapTerrainTable& table, const RouteCalculation& calculation);
+    MapExclusionSearch(MapTerrainTable& table, const MapRouteRequest& request);
+    MapExclusionSearch(MapTerrainTable& table, const MapRouteRequest&& request) = delete;
 
     bool GetStart(State& s);
     std::vector<RouteExclusion>& GetExclusions() { return m_exclusions; }

@@ -1,5 +1,7 @@
 #include "map/MapLayers.h"
 
+#include <atomic>
+
 #include "foundation/base/ZRAlert.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
@@ -13,6 +15,8 @@ POD_IMPLEMENT_CLASS(MapAreaLayer, MapRegionLayer)
 POD_IMPLEMENT_CLASS(MapLineLayer, MapRegionLayer)
 
 namespace {
+
+std::atomic<uint64_t> g_coefficientStamp{1};
 
 // The first child with fewer points than the rule asks, or with a negative
 // coordinate (the count is tested first), after telling the user.
@@ -103,6 +107,9 @@ void MapRegionLayer::Serialise(CPodArchive& archive)
     for (CPodFloat& f : m_visibilityReduction) {
         archive.Transfer(f);
     }
+    if (archive.IsLoading()) {
+        ++g_coefficientStamp;
+    }
 }
 
 void MapRegionLayer::Accept(MapCode& code)
@@ -148,10 +155,16 @@ void MapRegionLayer::SetMovementFactor(int index, CPodFloat value)
     }
 }
 
+uint64_t MapRegionLayer::GetCoefficientStamp()
+{
+    return g_coefficientStamp.load(std::memory_order_relaxed);
+}
+
 void MapRegionLayer::SetVisibilityReduction(int index, CPodFloat value)
 {
     if (InRange(index, kVisibilityReductions)) {
         m_visibilityReduction[index] = value;
+        ++g_coefficientStamp;
         SetChanged();
     }
 }
@@ -169,6 +182,7 @@ void MapRegionLayer::CopyCoefficientsTo(MapRegionLayer& other) const
     for (int i = 0; i < kVisibilityReductions; ++i) {
         other.m_visibilityReduction[i] = m_visibilityReduction[i];
     }
+    ++g_coefficientStamp;
     other.SetChanged();
 }
 

@@ -63,6 +63,9 @@ public:
     void SetVisibilityReduction(int index, CPodFloat value);
     // Name, obstacle height and the 18 factors.
     virtual void CopyCoefficientsTo(MapRegionLayer& other) const;
+    // Moves on whenever the visibility reductions of any layer may have
+    // changed, so that values computed from them can tell they are stale.
+    static uint64_t GetCoefficientStamp();
 
 private:
     int32_t m_obstacleHeight = 0;

@@ -1,5 +1,7 @@
 #include "map/MapMovementTable.h"
 
+#include <atomic>
+
 #include "foundation/pod/PodClass.h"
 
 POD_IMPLEMENT_CLASS(MapMovementTable, CPodPersistent)
@@ -101,7 +103,20 @@ void MapMovementRegions::Label()
     m_state = kLabelled;
 }
 
-MapMovementTable::MapMovementTable(int movementClass) : m_movementClass(movementClass) {}
+namespace {
+
+uint64_t NextChangeStamp()
+{
+    static std::atomic<uint64_t> stamp{0};
+    return ++stamp;
+}
+
+}  // namespace
+
+MapMovementTable::MapMovementTable(int movementClass)
+    : m_movementClass(movementClass), m_changeStamp(NextChangeStamp())
+{
+}
 
 MapMovementTable::~MapMovementTable() = default;
 
@@ -114,6 +129,7 @@ void MapMovementTable::SetValues(const uint8_t* bytes, int columns, int rows, in
     m_rows = count ? rows : 0;
     m_cellSize = cellSize;
     m_regions.reset();
+    m_changeStamp = NextChangeStamp();
 }
 
 uint8_t MapMovementTable::GetValueAt(const ZRPoint<int32_t>& p) const

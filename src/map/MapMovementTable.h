@@ -67,6 +67,9 @@ public:
     int GetRows() const { return m_rows; }
     int GetCellSize() const { return m_cellSize; }
     const uint8_t* GetValues() const { return m_values.data(); }
+    // Changes whenever the values do and is never given to two tables, so
+    // that what was computed from one set of values can tell it is stale.
+    uint64_t GetChangeStamp() const { return m_changeStamp; }
     bool IsInTable(int column, int row) const
     {
         return column >= 0 && column < m_columns && row >= 0 && row < m_rows;
@@ -85,4 +88,5 @@ private:
     int32_t m_rows = 0;
     std::unique_ptr<MapMovementRegions> m_regions;
     int32_t m_movementClass = 1;
+    uint64_t m_changeStamp;
 };

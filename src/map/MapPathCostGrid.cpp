@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "ai/intel/FPRouteOutput.h"
-#include "ai/intel/RouteCalculation.h"
 #include "map/Map.h"
+#include "map/MapRouteRequest.h"
 
 void MapPathCostGrid::Resize(int columns, int rows, int cellSize)
 {
@@ -37,12 +36,12 @@ constexpr int kTraceOrder[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {
 
 }  // namespace
 
-void MapPathCostGrid::TraceRoute(const RouteCalculation& calculation, FPRouteOutput& output,
+void MapPathCostGrid::TraceRoute(const MapRouteRequest& calculation, MapRouteResult& output,
                                  bool searchedFromStart) const
 {
     std::vector<ZRPoint<int32_t>>& trace = TraceScratch();
     trace.clear();
-    output = FPRouteOutput();
+    output.Reset();
     Map* map = calculation.GetMap();
     auto clamp = [map](ZRPoint<int32_t> p) {
         if (map) {
@@ -89,7 +88,7 @@ void MapPathCostGrid::TraceRoute(const RouteCalculation& calculation, FPRouteOut
         }
     }
 
-    CPodVector<ZRPoint<int32_t>>& points = output.GetPoints();
+    CPodVector<ZRPoint<int32_t>>& points = output.GetRoutePoints();
     if (trace.size() <= 1) {
         points.push_back(calculation.GetStartPoint());
         points.push_back(calculation.GetEndPoint());
@@ -106,5 +105,5 @@ void MapPathCostGrid::TraceRoute(const RouteCalculation& calculation, FPRouteOut
             points.push_back(clamp(p));
         }
     }
-    output.Evaluate(calculation);
+    output.EvaluateRoute(calculation);
 }

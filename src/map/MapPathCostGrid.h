@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-class RouteCalculation;
-class FPRouteOutput;
+class MapRouteRequest;
+class MapRouteResult;
 
 class MapPathCostGrid {
 public:
@@ -47,7 +47,7 @@ public:
 
     // Reads the route of one leg back from the costs into the output, from
     // the leg's start to its end, and evaluates it.
-    void TraceRoute(const RouteCalculation& calculation, FPRouteOutput& output, bool searchedFromStart) const;
+    void TraceRoute(const MapRouteRequest& calculation, MapRouteResult& output, bool searchedFromStart) const;
 
 private:
     int32_t m_cellSize = 0;

@@ -1,10 +1,10 @@
 // Route requests of the terrain table: the four kinds, their legs and the
 // straight line between two points.
-#include "ai/intel/FPRouteOutput.h"
-#include "ai/intel/RouteCalculation.h"
 #include "map/MapAStarSearch.h"
 #include "map/MapMovementTable.h"
 #include "map/MapPathCostGrid.h"
+#include "map/MapRouteRequest.h"
+#include "map/MapStepCostTable.h"
 #include "map/MapTerrainTable.h"
 
 MapPathCostGrid& MapTerrainTable::GetPathCostGrid()
@@ -15,17 +15,91 @@ MapPathCostGrid& MapTerrainTable::GetPathCostGrid()
     return *m_pathCostGrid;
 }
 
+MapStepCostTable& MapTerrainTable::GetStepCostTable()
+{
+    if (!m_stepCostTable) {
+        m_stepCostTable = std::make_unique<MapStepCostTable>();
+    }
+    return *m_stepCostTable;
+}
+
 namespace {
 
+// One leg of a request: the whole request's options with the leg's ends and
+// table.
+class LegRequest final : public MapRouteRequest {
+public:
+    explicit LegRequest(const MapRouteRequest& whole) : m_whole(whole) {}
+
+    void SetLeg(const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to, MapMovementTable* grid)
+    {
+        m_from = from;
+        m_to = to;
+        m_grid = grid;
+    }
+
+    ZRPoint<int32_t> GetStartPoint() const override { return m_from; }
+    ZRPoint<int32_t> GetStartJoinPoint() const override { return m_from; }
+    ZRPoint<int32_t> GetEndJoinPoint() const override { return m_to; }
+    ZRPoint<int32_t> GetEndPoint() const override { return m_to; }
+    MapMovementTable* GetMainLegGrid() const override { return m_grid; }
+    MapMovementTable* GetStartLegGrid() const override { return m_whole.GetStartLegGrid(); }
+    MapMovementTable* GetEndLegGrid() const override { return m_whole.GetEndLegGrid(); }
+    int32_t GetOccupancyOption() const override { return m_whole.GetOccupancyOption(); }
+    int32_t GetOccupancyKind() const override { return m_whole.GetOccupancyKind(); }
+    const uint16_t* GetExposureLayer() const override { return m_whole.GetExposureLayer(); }
+    int32_t GetLayerWidth() const override { return m_whole.GetLayerWidth(); }
+    int32_t GetLayerHeight() const override { return m_whole.GetLayerHeight(); }
+    int32_t GetLayerCellSize() const override { return m_whole.GetLayerCellSize(); }
+    const uint8_t* GetControlLayer() const override { return m_whole.GetControlLayer(); }
+    int32_t GetControlWidth() const override { return m_whole.GetControlWidth(); }
+    int32_t GetControlHeight() const override { return m_whole.GetControlHeight(); }
+    int32_t GetControlCellSize() const override { return m_whole.GetControlCellSize(); }
+    int GetExposureAt(int layerIndex, int controlIndex) const override
+    {
+        return m_whole.GetExposureAt(layerIndex, controlIndex);
+    }
+    int GetSearchSpeedPercent(int exposure) const override { return m_whole.GetSearchSpeedPercent(exposure); }
+    const uint32_t* GetCellSlowdownTable() const override { return m_whole.GetCellSlowdownTable(); }
+    const std::vector<RouteExclusion>& GetExcludedPoints() const override { return m_whole.GetExcludedPoints(); }
+    Map* GetMap() const override { return m_whole.GetMap(); }
+    bool AreLegsConnected() const override { return m_grid && m_grid->AreConnected(m_from, m_to); }
+
+private:
+    const MapRouteRequest& m_whole;
+    ZRPoint<int32_t> m_from;
+    ZRPoint<int32_t> m_to;
+    MapMovementTable* m_grid = nullptr;
+};
+
+// The points and status of one leg. The request relies only on whether a
+// leg's points pass their table, so that is all its evaluation does.
+class LegOutput final : public MapRouteResult {
+public:
+    CPodVector<ZRPoint<int32_t>>& GetRoutePoints() override { return m_points; }
+    int32_t GetStatus() const override { return m_status; }
+    void SetStatus(int32_t status) override { m_status = status; }
+    void Reset() override
+    {
+        m_points.clear();
+        m_status = kFound;
+    }
+    bool EvaluateRoute(const MapRouteRequest& request) override { return CheckLegsPassable(request); }
+
+private:
+    CPodVector<ZRPoint<int32_t>> m_points;
+    int32_t m_status = kFound;
+};
+
 // A leg or a request ends found or with no route.
-bool Settle(FPRouteOutput& output, bool found)
+bool Settle(MapRouteResult& output, bool found)
 {
-    output.SetStatus(found ? FPRouteOutput::kFound : FPRouteOutput::kNoRoute);
+    output.SetStatus(found ? MapRouteResult::kFound : MapRouteResult::kNoRoute);
     return found;
 }
 
 template <class Search>
-bool TraceIfFound(MapPathCostGrid& grid, Search& search, const RouteCalculation& leg, FPRouteOutput& output)
+bool TraceIfFound(MapPathCostGrid& grid, Search& search, const MapRouteRequest& leg, MapRouteResult& output)
 {
     if (!search.Search())
         return false;
@@ -35,9 +109,9 @@ bool TraceIfFound(MapPathCostGrid& grid, Search& search, const RouteCalculation&
 
 } // namespace
 
-bool MapTerrainTable::PrepareRouteSearch(const RouteCalculation&, FPRouteOutput& output)
+bool MapTerrainTable::PrepareRouteSearch(const MapRouteRequest&, MapRouteResult& output)
 {
-    output.GetPoints().clear();
+    output.GetRoutePoints().clear();
     GetPathCostGrid().Resize(m_columns, m_rows, m_cellSize);
     return true;
 }
@@ -64,7 +138,7 @@ void MapTerrainTable::GetStraightLine(const ZRPoint<int32_t>& from, const ZRPoin
     points.back() = to;
 }
 
-bool MapTerrainTable::RunLegs(const RouteCalculation& calculation, FPRouteOutput& output, LegMethod method)
+bool MapTerrainTable::RunLegs(const MapRouteRequest& request, MapRouteResult& output, LegMethod method)
 {
     struct Leg {
         bool runs;
@@ -73,50 +147,48 @@ bool MapTerrainTable::RunLegs(const RouteCalculation& calculation, FPRouteOutput
         MapMovementTable* grid;
     };
     const Leg legs[3] = {
-        {calculation.GetStartPoint() != calculation.GetStartJoinPoint(), calculation.GetStartPoint(),
-         calculation.GetStartJoinPoint(), calculation.GetStartLegGrid()},
-        {true, calculation.GetStartJoinPoint(), calculation.GetEndJoinPoint(), calculation.GetMainLegGrid()},
-        {calculation.GetEndPoint() != calculation.GetEndJoinPoint(), calculation.GetEndJoinPoint(),
-         calculation.GetEndPoint(), calculation.GetEndLegGrid()},
+        {request.GetStartPoint() != request.GetStartJoinPoint(), request.GetStartPoint(),
+         request.GetStartJoinPoint(), request.GetStartLegGrid()},
+        {true, request.GetStartJoinPoint(), request.GetEndJoinPoint(), request.GetMainLegGrid()},
+        {request.GetEndPoint() != request.GetEndJoinPoint(), request.GetEndJoinPoint(), request.GetEndPoint(),
+         request.GetEndLegGrid()},
     };
-    RouteCalculation legCalculation;
-    FPRouteOutput legOutput;
+    LegRequest legRequest(request);
+    LegOutput legOutput;
+    CPodVector<ZRPoint<int32_t>>& points = output.GetRoutePoints();
     for (const Leg& leg : legs) {
         if (!leg.runs) {
             continue;
         }
-        legCalculation.Reset();
-        legCalculation = calculation;
-        legCalculation.SetStartPoint(leg.from);
-        legCalculation.SetStartJoinPoint(leg.from);
-        legCalculation.SetEndJoinPoint(leg.to);
-        legCalculation.SetEndPoint(leg.to);
-        legCalculation.SetMainLegGrid(leg.grid);
+        legRequest.SetLeg(leg.from, leg.to, leg.grid);
         legOutput.Reset();
-        if (!(this->*method)(legCalculation, legOutput)) {
-            output.SetStatus(FPRouteOutput::kNoRoute);
+        if (!(this->*method)(legRequest, legOutput)) {
+            output.SetStatus(MapRouteResult::kNoRoute);
             return false;
         }
         // The next leg, or the end point, starts where this one ends.
-        output.AppendPoints(legOutput, true);
+        const CPodVector<ZRPoint<int32_t>>& legPoints = legOutput.GetRoutePoints();
+        if (!legPoints.empty()) {
+            points.insert(points.end(), legPoints.begin(), legPoints.end() - 1);
+        }
     }
-    output.GetPoints().push_back(calculation.GetEndPoint());
-    return Settle(output, output.Evaluate(calculation));
+    points.push_back(request.GetEndPoint());
+    return Settle(output, output.EvaluateRoute(request));
 }
 
-bool MapTerrainTable::QuickestLeg(const RouteCalculation& leg, FPRouteOutput& output)
+bool MapTerrainTable::QuickestLeg(const MapRouteRequest& leg, MapRouteResult& output)
 {
     AStarSearch<MapAStarSearchParams> search(MapAStarSearchParams(*this, leg));
     return Settle(output, TraceIfFound(GetPathCostGrid(), search, leg, output));
 }
 
-bool MapTerrainTable::StraightLeg(const RouteCalculation& leg, FPRouteOutput& output)
+bool MapTerrainTable::StraightLeg(const MapRouteRequest& leg, MapRouteResult& output)
 {
-    GetStraightLine(leg.GetStartPoint(), leg.GetEndPoint(), output.GetPoints());
-    return Settle(output, output.Evaluate(leg));
+    GetStraightLine(leg.GetStartPoint(), leg.GetEndPoint(), output.GetRoutePoints());
+    return Settle(output, output.EvaluateRoute(leg));
 }
 
-bool MapTerrainTable::AvoidingLeg(const RouteCalculation& leg, FPRouteOutput& output)
+bool MapTerrainTable::AvoidingLeg(const MapRouteRequest& leg, MapRouteResult& output)
 {
     MapExclusionSearch parameters(*this, leg);
     parameters.GetExclusions() = leg.GetExcludedPoints();
@@ -124,55 +196,55 @@ bool MapTerrainTable::AvoidingLeg(const RouteCalculation& leg, FPRouteOutput& ou
     return Settle(output, TraceIfFound(GetPathCostGrid(), search, leg, output));
 }
 
-bool MapTerrainTable::DirectLeg(const RouteCalculation& leg, FPRouteOutput& output)
+bool MapTerrainTable::DirectLeg(const MapRouteRequest& leg, MapRouteResult& output)
 {
     AStarSearch<MapDirectPathSearchParams> search(MapDirectPathSearchParams(*this, leg));
     return Settle(output, TraceIfFound(GetPathCostGrid(), search, leg, output));
 }
 
-bool MapTerrainTable::StartRequest(const RouteCalculation& calculation, FPRouteOutput& output)
+bool MapTerrainTable::StartRequest(const MapRouteRequest& request, MapRouteResult& output)
 {
-    if (!calculation.AreLegsConnected()) {
-        output.SetStatus(FPRouteOutput::kNotConnected);
+    if (!request.AreLegsConnected()) {
+        output.SetStatus(MapRouteResult::kNotConnected);
         return false;
     }
-    PrepareRouteSearch(calculation, output);
+    PrepareRouteSearch(request, output);
     return true;
 }
 
-bool MapTerrainTable::FindQuickestRoute(const RouteCalculation& calculation, FPRouteOutput& output)
+bool MapTerrainTable::FindQuickestRoute(const MapRouteRequest& request, MapRouteResult& output)
 {
-    return StartRequest(calculation, output) && RunLegs(calculation, output, &MapTerrainTable::QuickestLeg);
+    return StartRequest(request, output) && RunLegs(request, output, &MapTerrainTable::QuickestLeg);
 }
 
-bool MapTerrainTable::FindStraightRoute(const RouteCalculation& calculation, FPRouteOutput& output)
+bool MapTerrainTable::FindStraightRoute(const MapRouteRequest& request, MapRouteResult& output)
 {
-    return StartRequest(calculation, output) && RunLegs(calculation, output, &MapTerrainTable::StraightLeg);
+    return StartRequest(request, output) && RunLegs(request, output, &MapTerrainTable::StraightLeg);
 }
 
-bool MapTerrainTable::FindRouteAvoiding(const RouteCalculation& calculation, FPRouteOutput& output)
+bool MapTerrainTable::FindRouteAvoiding(const MapRouteRequest& request, MapRouteResult& output)
 {
-    return StartRequest(calculation, output) && RunLegs(calculation, output, &MapTerrainTable::AvoidingLeg);
+    return StartRequest(request, output) && RunLegs(request, output, &MapTerrainTable::AvoidingLeg);
 }
 
-bool MapTerrainTable::FindRoute(const RouteCalculation& calculation, FPRouteOutput& output)
+bool MapTerrainTable::FindRoute(const MapRouteRequest& request, MapRouteResult& output)
 {
-    if (!StartRequest(calculation, output))
+    if (!StartRequest(request, output))
         return false;
-    if (FindStraightRoute(calculation, output)) {
-        return Settle(output, output.Evaluate(calculation));
+    if (FindStraightRoute(request, output)) {
+        return Settle(output, output.EvaluateRoute(request));
     }
-    output.GetPoints().clear();
-    return RunLegs(calculation, output, &MapTerrainTable::DirectLeg);
+    output.GetRoutePoints().clear();
+    return RunLegs(request, output, &MapTerrainTable::DirectLeg);
 }
 
-bool MapTerrainTable::FindRouteOfKind(int kind, const RouteCalculation& calculation, FPRouteOutput& output)
+bool MapTerrainTable::FindRouteOfKind(int kind, const MapRouteRequest& request, MapRouteResult& output)
 {
     switch (kind) {
-    case kQuickestRoute: return FindQuickestRoute(calculation, output);
-    case kStraightRoute: return FindStraightRoute(calculation, output);
-    case kShortestRoute: return FindRoute(calculation, output);
-    case kAvoidingRoute: return FindRouteAvoiding(calculation, output);
+    case kQuickestRoute: return FindQuickestRoute(request, output);
+    case kStraightRoute: return FindStraightRoute(request, output);
+    case kShortestRoute: return FindRoute(request, output);
+    case kAvoidingRoute: return FindRouteAvoiding(request, output);
     default: return false;
     }
 }

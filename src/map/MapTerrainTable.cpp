@@ -13,6 +13,7 @@
 #include "map/MapLayers.h"
 #include "map/MapMovementTable.h"
 #include "map/MapPathCostGrid.h"
+#include "map/MapStepCostTable.h"
 #include "map/TerrainCodes.h"
 
 namespace {
@@ -102,6 +103,7 @@ void MapTerrainTable::SetCellSize(int cellSize)
 
 void MapTerrainTable::DropCaches()
 {
+    ++m_terrainStamp;
     m_gridMeanHeights.clear();
     m_meanColumns = m_meanRows = 0;
     m_cellInfos.clear();
@@ -223,6 +225,7 @@ void MapTerrainTable::SetCellCode(int cellIndex, int code, int percent)
     if (cellIndex < 0 || size_t(cellIndex) >= m_cells.size()) {
         return;
     }
+    ++m_terrainStamp;
     if (IsAltitudeCode(code)) {
         if (auto* band = dynamic_cast<MapAltitudeLayer*>(m_map->GetLayer(code))) {
             m_cells[size_t(cellIndex)].SetHeight(GetBandCellHeight(*m_map, band->GetHeight()));

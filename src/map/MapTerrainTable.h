@@ -13,12 +13,13 @@
 #include "map/TerrainCell.h"
 
 class CPodArchive;
-class FPRouteOutput;
 class GridLoc;
 class Map;
 class MapMovementTable;
 class MapPathCostGrid;
-class RouteCalculation;
+class MapRouteRequest;
+class MapRouteResult;
+class MapStepCostTable;
 class ZRDuration;
 struct LineOfSightRequest;
 struct VisibilityProfilePoint;
@@ -145,12 +146,16 @@ public:
     // program-wide scratch lists.
     enum RouteKind { kQuickestRoute = 0, kStraightRoute = 1, kShortestRoute = 2, kAvoidingRoute = 3 };
     MapPathCostGrid& GetPathCostGrid();
-    bool PrepareRouteSearch(const RouteCalculation& calculation, FPRouteOutput& output);
-    bool FindRouteOfKind(int kind, const RouteCalculation& calculation, FPRouteOutput& output);
-    bool FindQuickestRoute(const RouteCalculation& calculation, FPRouteOutput& output);
-    bool FindStraightRoute(const RouteCalculation& calculation, FPRouteOutput& output);
-    bool FindRoute(const RouteCalculation& calculation, FPRouteOutput& output);
-    bool FindRouteAvoiding(const RouteCalculation& calculation, FPRouteOutput& output);
+    // The quickest searches' step times, kept between requests.
+    MapStepCostTable& GetStepCostTable();
+    // Moves on whenever cells or their cached layers change.
+    uint64_t GetTerrainStamp() const { return m_terrainStamp; }
+    bool PrepareRouteSearch(const MapRouteRequest& request, MapRouteResult& output);
+    bool FindRouteOfKind(int kind, const MapRouteRequest& request, MapRouteResult& output);
+    bool FindQuickestRoute(const MapRouteRequest& request, MapRouteResult& output);
+    bool FindStraightRoute(const MapRouteRequest& request, MapRouteResult& output);
+    bool FindRoute(const MapRouteRequest& request, MapRouteResult& output);
+    bool FindRouteAvoiding(const MapRouteRequest& request, MapRouteResult& output);
     // Points about one cell apart from `from` to `to`, both included.
     void GetStraightLine(const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to,
                          CPodVector<ZRPoint<int32_t>>& points) const;
@@ -200,14 +205,14 @@ public:
     void DropQueryCaches();
 
 private:
-    using LegMethod = bool (MapTerrainTable::*)(const RouteCalculation&, FPRouteOutput&);
-    bool RunLegs(const RouteCalculation& calculation, FPRouteOutput& output, LegMethod method);
+    using LegMethod = bool (MapTerrainTable::*)(const MapRouteRequest&, MapRouteResult&);
+    bool RunLegs(const MapRouteRequest& request, MapRouteResult& output, LegMethod method);
     // Refuses legs that are not connected, else prepares the search.
-    bool StartRequest(const RouteCalculation& calculation, FPRouteOutput& output);
-    bool QuickestLeg(const RouteCalculation& leg, FPRouteOutput& output);
-    bool StraightLeg(const RouteCalculation& leg, FPRouteOutput& output);
-    bool AvoidingLeg(const RouteCalculation& leg, FPRouteOutput& output);
-    bool DirectLeg(const RouteCalculation& leg, FPRouteOutput& output);
+    bool StartRequest(const MapRouteRequest& request, MapRouteResult& output);
+    bool QuickestLeg(const MapRouteRequest& leg, MapRouteResult& output);
+    bool StraightLeg(const MapRouteRequest& leg, MapRouteResult& output);
+    bool AvoidingLeg(const MapRouteRequest& leg, MapRouteResult& output);
+    bool DirectLeg(const MapRouteRequest& leg, MapRouteResult& output);
     // A layer's movement factor; read from a copy while the tables are built.
     CPodFloat GetMovementFactor(int movementClass, int code);
 
@@ -234,5 +239,7 @@ private:
     std::vector<TerrainCellInfo> m_cellInfos;
     CPtr<MapMovementTable> m_movementTables[kMovementTableSlots];
     std::unique_ptr<MapPathCostGrid> m_pathCostGrid;
+    std::unique_ptr<MapStepCostTable> m_stepCostTable;
+    uint64_t m_terrainStamp = 0;
     std::vector<CPodFloat> m_movementFactorCache;  // class x code, only while building
 };

@@ -1,134 +1,157 @@
 #pragma once
-// A small map whose terrain cells are written directly, with layers that
-// carry hand-picked movement factors, for the movement and route tests.
-#include <map>
-#include <ostream>
+// The route tests' view of a request and its result: plain records that
+// implement what the map's searches read and fill.
+#include <vector>
 
-#include "support/MapSupport.h"
-#include "ai/intel/FPRouteOutput.h"
-#include "ai/intel/RouteCalculation.h"
-#include "map/MapMovementTable.h"
-#include "map/MapTerrainTable.h"
-#include "map/TerrainCodes.h"
-
-inline void PrintTo(const ZRPoint<int32_t>& p, std::ostream* os)
-{
-    *os << "(" << p.GetX() << "," << p.GetY() << ")";
-}
+#include "support/RouteMapSupport.h"
+#include "map/MapRouteRequest.h"
 
 namespace maptest {
 
-class RouteMap {
+// A route request as the map's searches see it: plain fields. Its exposure
+// figures follow the model's rules, so that expected times read as in the
+// game.
+class Request : public MapRouteRequest {
 public:
-    // columns x rows cells of 100 map units, all open ground of factor 1.0
-    // for both sets, level.
-    RouteMap(int columns, int rows)
+    ZRPoint<int32_t> GetStartPoint() const override { return start; }
+    ZRPoint<int32_t> GetStartJoinPoint() const override { return startJoin; }
+    ZRPoint<int32_t> GetEndJoinPoint() const override { return endJoin; }
+    ZRPoint<int32_t> GetEndPoint() const override { return end; }
+    MapMovementTable* GetMainLegGrid() const override { return mainGrid; }
+    MapMovementTable* GetStartLegGrid() const override { return startGrid; }
+    MapMovementTable* GetEndLegGrid() const override { return endGrid; }
+    int32_t GetOccupancyOption() const override { return occupancyOption; }
+    int32_t GetOccupancyKind() const override { return occupancyKind; }
+    const uint16_t* GetExposureLayer() const override { return exposure; }
+    int32_t GetLayerWidth() const override { return layerWidth; }
+    int32_t GetLayerHeight() const override { return layerHeight; }
+    int32_t GetLayerCellSize() const override { return layerCellSize; }
+    const uint8_t* GetControlLayer() const override { return control; }
+    int32_t GetControlWidth() const override { return controlWidth; }
+    int32_t GetControlHeight() const override { return controlHeight; }
+    int32_t GetControlCellSize() const override { return controlCellSize; }
+    const uint32_t* GetCellSlowdownTable() const override { return slowdown; }
+    const std::vector<RouteExclusion>& GetExcludedPoints() const override { return excluded; }
+    Map* GetMap() const override { return map; }
+
+    bool AreLegsConnected() const override
     {
-        RegisterClasses();
-        db.Create(folder.File("route.pod").c_str(), 134, 128);
-        map = AddMap(db);
-        map->SetSize(ZRSize<int32_t>(columns * 100, rows * 100));
-        for (int i = 0; i < Map::kMovementFactors; ++i) {
-            map->SetOpenMovementFactor(i, CPodFloat(1));
+        auto connects = [](MapMovementTable* t, ZRPoint<int32_t> a, ZRPoint<int32_t> b) {
+            return t && t->AreConnected(a, b);
+        };
+        return (start == startJoin || connects(startGrid, start, startJoin)) &&
+               connects(mainGrid, startJoin, endJoin) && (end == endJoin || connects(endGrid, endJoin, end));
+    }
+    int GetExposureAt(int layerIndex, int controlIndex) const override
+    {
+        int value = exposure && layerIndex >= 0 && layerIndex < layerWidth * layerHeight ? exposure[layerIndex] : 0;
+        if (control && controlIndex >= 0 && controlIndex < controlWidth * controlHeight) {
+            const int code = control[controlIndex];
+            value += code == 2 ? controlPenalty : (code == 3 ? controlPenalty / 4 : (code == 4 ? controlPenalty / 2 : 0));
         }
-        Table().Build();
+        return value;
+    }
+    int GetSearchSpeedPercent(int value) const override
+    {
+        if (value == 0) {
+            return 100;
+        }
+        int64_t v = int64_t(ownStrength) * 100 / value / 10;
+        v = v < 10 ? 10 : (v > 10000 ? 10000 : v);
+        return int(10000 / (10000 / v + 100));
     }
 
-    MapTerrainTable& Table() { return map->GetTerrainTable(); }
-
-    // The layer of a code, made on first use with both sets' factor.
-    MapRegionLayer& Layer(int code, CPodFloat foot, CPodFloat motorised)
+    void SetStartPoint(ZRPoint<int32_t> p) { start = p; }
+    void SetStartJoinPoint(ZRPoint<int32_t> p) { startJoin = p; }
+    void SetEndJoinPoint(ZRPoint<int32_t> p) { endJoin = p; }
+    void SetEndPoint(ZRPoint<int32_t> p) { end = p; }
+    void SetMainLegGrid(MapMovementTable* t) { mainGrid = t; }
+    void SetStartLegGrid(MapMovementTable* t) { startGrid = t; }
+    void SetEndLegGrid(MapMovementTable* t) { endGrid = t; }
+    void SetOccupancyOption(int option) { occupancyOption = option; }
+    void SetOccupancyKind(int kind) { occupancyKind = kind; }
+    void SetControlPenalty(int penalty) { controlPenalty = penalty; }
+    void SetOwnStrength(int strength) { ownStrength = strength; }
+    void SetCellSlowdownTable(const uint32_t* table) { slowdown = table; }
+    std::vector<RouteExclusion>& GetExcludedPoints() { return excluded; }
+    using MapRouteRequest::GetExcludedPoints;
+    void SetExposureLayer(const uint16_t* layer, int width, int height, int cellSize)
     {
-        MapRegionLayer& layer = Layer(code);
-        layer.SetMovementFactor(1, foot);
-        layer.SetMovementFactor(5, motorised);
-        return layer;
+        exposure = layer;
+        layerWidth = width;
+        layerHeight = height;
+        layerCellSize = cellSize;
     }
-    MapRegionLayer& Layer(int code)
+    void SetControlLayer(const uint8_t* layer, int width, int height, int cellSize)
     {
-        auto it = regions.find(code);
-        if (it != regions.end()) {
-            return *it->second;
-        }
-        MapRegionLayer* layer;
-        if (GetTerrainCodeKind(code) == TerrainCodeKind::Line || GetTerrainCodeKind(code) == TerrainCodeKind::Crossing) {
-            layer = AddChild<MapLineLayer>(db, *map, code);
-        } else {
-            layer = AddChild<MapAreaLayer>(db, *map, code);
-        }
-        regions[code] = layer;
-        return *layer;
-    }
-
-    void Put(int column, int row, int code, int percent = 100)
-    {
-        Table().SetCellCode(Table().GetCellIndex(column, row), code, percent);
-    }
-    void PutRect(int c0, int r0, int c1, int r1, int code)
-    {
-        for (int r = r0; r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c) {
-                Put(c, r, code);
-            }
-        }
-    }
-    // Heights come from altitude bands: one band per distinct height.
-    void SetHeight(int column, int row, int height)
-    {
-        auto it = bands.find(height);
-        if (it == bands.end()) {
-            const int code = TerrainCode::kFirstAltitudeBand + int(bands.size());
-            MapAltitudeLayer* band = AddChild<MapAltitudeLayer>(db, *map, code);
-            band->SetHeight(height);
-            it = bands.emplace(height, code).first;
-        }
-        Put(column, row, it->second);
+        control = layer;
+        controlWidth = width;
+        controlHeight = height;
+        controlCellSize = cellSize;
     }
 
-    TempFolder folder;
-    CPodDatabase db;
+    ZRPoint<int32_t> start = ZRPoint<int32_t>::Null();
+    ZRPoint<int32_t> startJoin = ZRPoint<int32_t>::Null();
+    ZRPoint<int32_t> endJoin = ZRPoint<int32_t>::Null();
+    ZRPoint<int32_t> end = ZRPoint<int32_t>::Null();
+    MapMovementTable* mainGrid = nullptr;
+    MapMovementTable* startGrid = nullptr;
+    MapMovementTable* endGrid = nullptr;
+    int32_t occupancyOption = 0;
+    int32_t occupancyKind = 0;
+    const uint16_t* exposure = nullptr;
+    int32_t layerWidth = 0;
+    int32_t layerHeight = 0;
+    int32_t layerCellSize = 0;
+    const uint8_t* control = nullptr;
+    int32_t controlWidth = 0;
+    int32_t controlHeight = 0;
+    int32_t controlCellSize = 0;
+    int32_t controlPenalty = 0;
+    int32_t ownStrength = 0;
+    const uint32_t* slowdown = nullptr;
+    std::vector<RouteExclusion> excluded;
     Map* map = nullptr;
-    std::map<int, MapRegionLayer*> regions;
-    std::map<int, int> bands;
 };
 
-// A movement table from rows of text: '#' impassable, '.' speed 100, a digit
-// d speed d x 10 (so '5' is 50), 'f' speed 200.
-inline CPtr<MapMovementTable> TableFromText(std::initializer_list<const char*> rows, int movementClass = 1)
-{
-    std::vector<uint8_t> bytes;
-    int columns = 0;
-    for (const char* row : rows) {
-        columns = 0;
-        for (const char* c = row; *c; ++c, ++columns) {
-            uint8_t b = 100;
-            if (*c == '#') {
-                b = 0;
-            } else if (*c >= '1' && *c <= '9') {
-                b = uint8_t((*c - '0') * 10);
-            } else if (*c == 'f') {
-                b = 200;
-            }
-            bytes.push_back(b);
-        }
+// A route result that keeps points and status; its evaluation is the
+// pass-or-fail test the requests rely on.
+class Output : public MapRouteResult {
+public:
+    CPodVector<ZRPoint<int32_t>>& GetRoutePoints() override { return points; }
+    CPodVector<ZRPoint<int32_t>>& GetPoints() { return points; }
+    const CPodVector<ZRPoint<int32_t>>& GetPoints() const { return points; }
+    int32_t GetStatus() const override { return status; }
+    void SetStatus(int32_t s) override { status = s; }
+    void Reset() override
+    {
+        points.clear();
+        status = kFound;
+        evaluations = 0;
     }
-    CPtr<MapMovementTable> table(new MapMovementTable(movementClass));
-    table->SetValues(bytes.data(), columns, int(rows.size()), 100);
-    return table;
-}
+    bool EvaluateRoute(const MapRouteRequest& request) override
+    {
+        ++evaluations;
+        return CheckLegsPassable(request);
+    }
 
-// One-leg route calculation over a table.
-inline RouteCalculation OneLeg(Map* map, MapMovementTable* table, ZRPoint<int32_t> from, ZRPoint<int32_t> to)
+    CPodVector<ZRPoint<int32_t>> points;
+    int32_t status = kFound;
+    int evaluations = 0;
+};
+
+// One-leg route request over a table.
+inline Request OneLeg(Map* map, MapMovementTable* table, ZRPoint<int32_t> from, ZRPoint<int32_t> to)
 {
-    RouteCalculation calculation;
-    calculation.SetMap(map);
-    calculation.SetStartPoint(from);
-    calculation.SetStartJoinPoint(from);
-    calculation.SetEndJoinPoint(to);
-    calculation.SetEndPoint(to);
-    calculation.SetMainLegGrid(table);
-    calculation.SetStartLegGrid(table);
-    calculation.SetEndLegGrid(table);
+    Request calculation;
+    calculation.map = map;
+    calculation.start = from;
+    calculation.startJoin = from;
+    calculation.endJoin = to;
+    calculation.end = to;
+    calculation.mainGrid = table;
+    calculation.startGrid = table;
+    calculation.endGrid = table;
     return calculation;
 }
 

@@ -72,7 +72,7 @@ class SearchTest : public ::testing::Test {
 protected:
     SearchTest() : m(8, 6) {}
 
-    RouteCalculation Leg(MapMovementTable* t, ZRPoint<int32_t> from, ZRPoint<int32_t> to)
+    Request Leg(MapMovementTable* t, ZRPoint<int32_t> from, ZRPoint<int32_t> to)
     {
         return OneLeg(m.map, t, from, to);
     }
@@ -106,7 +106,7 @@ TEST(AStarCellDistanceTest, TenthsOfACell)
 TEST_F(SearchTest, DirectSearchCostOnOpenGround)
 {
     CPtr<MapMovementTable> t = TableFromText({"........", "........", "........"});
-    RouteCalculation c = Leg(t, CellCentre(1, 1), CellCentre(4, 2));
+    Request c = Leg(t, CellCentre(1, 1), CellCentre(4, 2));
     AStarSearch<MapDirectPathSearchParams> search{MapDirectPathSearchParams(m.Table(), c)};
     ASSERT_TRUE(search.Search());
     EXPECT_TRUE(search.IsForward());
@@ -117,7 +117,7 @@ TEST_F(SearchTest, DirectSearchCostOnOpenGround)
 TEST_F(SearchTest, StartIsGoal)
 {
     CPtr<MapMovementTable> t = TableFromText({"........"});
-    RouteCalculation c = Leg(t, ZRPoint<int32_t>(210, 10), ZRPoint<int32_t>(290, 90));
+    Request c = Leg(t, ZRPoint<int32_t>(210, 10), ZRPoint<int32_t>(290, 90));
     AStarSearch<MapAStarSearchParams> search{MapAStarSearchParams(m.Table(), c)};
     ASSERT_TRUE(search.Search());
     EXPECT_EQ(search.GetExpansionCount(), 0);
@@ -127,7 +127,7 @@ TEST_F(SearchTest, StartIsGoal)
 TEST_F(SearchTest, QuickestCostsAtNormalSpeed)
 {
     CPtr<MapMovementTable> t = TableFromText({"........", "........", "........", "........"});
-    RouteCalculation c = Leg(t, CellCentre(0, 0), CellCentre(5, 2));
+    Request c = Leg(t, CellCentre(0, 0), CellCentre(5, 2));
     AStarSearch<MapAStarSearchParams> search{MapAStarSearchParams(m.Table(), c)};
     ASSERT_TRUE(search.Search());
     // Two diagonal steps and three straight ones.
@@ -160,7 +160,8 @@ TEST_F(SearchTest, QuickestCostsAtNormalSpeed)
 TEST_F(SearchTest, SlowCellsCostMoreFastCellsLess)
 {
     CPtr<MapMovementTable> t = TableFromText({"5f."});
-    MapAStarSearchParams p(m.Table(), Leg(t, CellCentre(0, 0), CellCentre(2, 0)));
+    const Request c = Leg(t, CellCentre(0, 0), CellCentre(2, 0));
+    MapAStarSearchParams p(m.Table(), c);
     int distance = 0;
     int time = 0;
     ASSERT_TRUE(p.GetStepCost(1, 0, 0, 0, distance, time));
@@ -177,8 +178,8 @@ TEST_F(SearchTest, ImpassableStartOrGoalFailsAtOnce)
 {
     CPtr<MapMovementTable> t = TableFromText({"#..#"});
     for (auto [from, to] : {std::pair{0, 2}, std::pair{1, 3}}) {
-        AStarSearch<MapAStarSearchParams> quickest{
-            MapAStarSearchParams(m.Table(), Leg(t, CellCentre(from, 0), CellCentre(to, 0)))};
+        const Request c = Leg(t, CellCentre(from, 0), CellCentre(to, 0));
+        AStarSearch<MapAStarSearchParams> quickest{MapAStarSearchParams(m.Table(), c)};
         EXPECT_FALSE(quickest.Search());
         EXPECT_EQ(quickest.GetExpansionCount(), 0);
     }
@@ -190,8 +191,8 @@ TEST_F(SearchTest, ImpassableStartOrGoalFailsAtOnce)
 TEST_F(SearchTest, UnreachableGoalExpandsTheWholeRegion)
 {
     CPtr<MapMovementTable> t = TableFromText({"..#.", "..#.", "..#."});
-    AStarSearch<MapAStarSearchParams> search{
-        MapAStarSearchParams(m.Table(), Leg(t, CellCentre(0, 0), CellCentre(3, 2)))};
+    const Request c = Leg(t, CellCentre(0, 0), CellCentre(3, 2));
+    AStarSearch<MapAStarSearchParams> search{MapAStarSearchParams(m.Table(), c)};
     EXPECT_FALSE(search.Search());
     const MapPathCostGrid& grid = m.Table().GetPathCostGrid();
     for (int r = 0; r < 3; ++r) {
@@ -206,7 +207,7 @@ TEST_F(SearchTest, UnreachableGoalExpandsTheWholeRegion)
 TEST_F(SearchTest, ExclusionOverGoalFailsEvenWithAWayAround)
 {
     CPtr<MapMovementTable> t = TableFromText({"........", "........", "........"});
-    RouteCalculation c = Leg(t, CellCentre(0, 1), CellCentre(6, 1));
+    Request c = Leg(t, CellCentre(0, 1), CellCentre(6, 1));
     MapExclusionSearch p(m.Table(), c);
     p.GetExclusions().push_back({CellCentre(7, 1), 100});
     AStarSearch<MapExclusionSearch> search(p);
@@ -230,7 +231,7 @@ TEST_F(SearchTest, ExclusionOverGoalFailsEvenWithAWayAround)
 TEST_F(SearchTest, ExclusionMarksItsCellsAndTheRouteGoesAround)
 {
     CPtr<MapMovementTable> t = TableFromText({"........", "........", "........", "........", "........"});
-    RouteCalculation c = Leg(t, CellCentre(0, 2), CellCentre(6, 2));
+    Request c = Leg(t, CellCentre(0, 2), CellCentre(6, 2));
     MapExclusionSearch p(m.Table(), c);
     p.GetExclusions().push_back({CellCentre(3, 2), 100});  // the cell and its eight neighbours
     AStarSearch<MapExclusionSearch> search(p);
@@ -241,7 +242,7 @@ TEST_F(SearchTest, ExclusionMarksItsCellsAndTheRouteGoesAround)
             EXPECT_EQ(grid.GetCost(col, r), MapPathCostGrid::kExcluded);
         }
     }
-    FPRouteOutput out;
+    Output out;
     grid.TraceRoute(c, out, search.IsForward());
     ASSERT_GE(out.GetPoints().size(), 3u);
     for (const ZRPoint<int32_t>& p : out.GetPoints()) {
@@ -256,12 +257,12 @@ TEST_F(SearchTest, ThreatSlowsAStepAndTheMoreExposedEndIsSearchedFirst)
     CPtr<MapMovementTable> t = TableFromText({"........", "........", "........"});
     // Threat cells of 300 map units, the GridLoc cell size.
     const uint16_t threat[3] = {0, 0, 1000};
-    RouteCalculation c = Leg(t, CellCentre(0, 1), CellCentre(7, 1));
-    c.SetExposureLayer(threat, 3, 300);
+    Request c = Leg(t, CellCentre(0, 1), CellCentre(7, 1));
+    c.SetExposureLayer(threat, 3, 1, 300);
     c.SetOwnStrength(100);
     MapAStarSearchParams p(m.Table(), c);
     EXPECT_FALSE(p.IsForward());
-    EXPECT_EQ(p.GetRouteCalculation().GetStartPoint(), CellCentre(7, 1));
+    EXPECT_EQ(p.GetStartPoint(), CellCentre(7, 1));
     int distance = 0;
     int time = 0;
     // Speed 100 x 9 / 100 = 9 in threat cell 2 (terrain columns 6 to 8).
@@ -277,9 +278,9 @@ TEST_F(SearchTest, ControlLayerAddsItsPenaltyOnItsOwnCells)
     const uint16_t threat[3] = {0, 0, 0};
     // Control cells of 400 map units: terrain columns 4 to 7 are held (code 2).
     const uint8_t control[2] = {0, 2};
-    RouteCalculation c = Leg(t, CellCentre(0, 0), CellCentre(7, 0));
-    c.SetExposureLayer(threat, 3, 300);
-    c.SetControlLayer(control, 2, 400);
+    Request c = Leg(t, CellCentre(0, 0), CellCentre(7, 0));
+    c.SetExposureLayer(threat, 3, 1, 300);
+    c.SetControlLayer(control, 2, 1, 400);
     c.SetControlPenalty(1000);
     c.SetOwnStrength(100);
     MapAStarSearchParams p(m.Table(), c);
@@ -300,10 +301,10 @@ TEST_F(SearchTest, ThreatMakesTheRouteGoAround)
          "........."});
     // Threat layer of 3 x 3 cells of 300: the middle one is dangerous.
     const uint16_t threat[9] = {0, 0, 0, 0, 5000, 0, 0, 0, 0};
-    RouteCalculation c = OneLeg(big.map, t, CellCentre(0, 4), CellCentre(8, 4));
-    c.SetExposureLayer(threat, 3, 300);
+    Request c = OneLeg(big.map, t, CellCentre(0, 4), CellCentre(8, 4));
+    c.SetExposureLayer(threat, 3, 3, 300);
     c.SetOwnStrength(100);
-    FPRouteOutput out;
+    Output out;
     ASSERT_TRUE(big.Table().FindQuickestRoute(c, out));
     for (const ZRPoint<int32_t>& p : out.GetPoints()) {
         const int col = p.GetX() / 100;
@@ -319,7 +320,7 @@ TEST_F(SearchTest, CoveredModeUsesTheLayersVisibilityReduction)
     m.Put(2, 0, TerrainCode::kBroken, 100);  // area layer with no reduction set
     m.Layer(TerrainCode::kBroken);
     CPtr<MapMovementTable> t = TableFromText({"...."});
-    RouteCalculation c = Leg(t, CellCentre(0, 0), CellCentre(3, 0));
+    Request c = Leg(t, CellCentre(0, 0), CellCentre(3, 0));
     c.SetOccupancyOption(1);
     c.SetOccupancyKind(1);  // vehicles: column 4
     MapAStarSearchParams p(m.Table(), c);
@@ -342,7 +343,8 @@ TEST_F(SearchTest, NoSpeedAtAllCostsTheSaturatedTime)
 {
     // A walk over a closed middle cell: that cell is not free.
     CPtr<MapMovementTable> t = TableFromText({".#."});
-    MapAStarSearchParams walk(m.Table(), Leg(t, CellCentre(0, 0), CellCentre(2, 0)));
+    const Request closedWalk = Leg(t, CellCentre(0, 0), CellCentre(2, 0));
+    MapAStarSearchParams walk(m.Table(), closedWalk);
     int distance = 0;
     int time = 0;
     ASSERT_TRUE(walk.GetStepCost(0, 0, 2, 0, distance, time));
@@ -353,7 +355,7 @@ TEST_F(SearchTest, NoSpeedAtAllCostsTheSaturatedTime)
     m.Layer(TerrainCode::kWoods).SetVisibilityReduction(1, CPodFloat(-1));
     m.Put(1, 1, TerrainCode::kWoods, 100);
     CPtr<MapMovementTable> open = TableFromText({"....", "....", "...."});
-    RouteCalculation c = Leg(open, CellCentre(0, 1), CellCentre(3, 1));
+    Request c = Leg(open, CellCentre(0, 1), CellCentre(3, 1));
     c.SetOccupancyOption(1);
     MapAStarSearchParams covered(m.Table(), c);
     MapAStarSearchState s;
@@ -371,7 +373,7 @@ TEST_F(SearchTest, SlowdownGridAndAClosedCell)
     slowdown[1] = 50;
     slowdown[2] = 100;
     CPtr<MapMovementTable> t = TableFromText({"....", "....", "....", "....", "....", "...."});
-    RouteCalculation c = Leg(t, CellCentre(0, 0), CellCentre(3, 0));
+    Request c = Leg(t, CellCentre(0, 0), CellCentre(3, 0));
     c.SetCellSlowdownTable(slowdown.data());
     MapAStarSearchParams p(m.Table(), c);
     int distance = 0;
@@ -381,47 +383,4 @@ TEST_F(SearchTest, SlowdownGridAndAClosedCell)
     // q = 0.001: the time saturates rather than wrapping.
     ASSERT_TRUE(p.GetStepCost(1, 0, 2, 0, distance, time));
     EXPECT_EQ(time, 524287 * 10);
-}
-
-TEST(RouteCalculationTest, ExposureAndSpeedPercent)
-{
-    const uint16_t layer[2] = {100, 0};
-    const uint8_t codes[5] = {0, 1, 2, 3, 4};
-    RouteCalculation c;
-    c.SetExposureLayer(layer, 2, 300);
-    c.SetControlLayer(codes, 5, 1000);
-    c.SetControlPenalty(1000);
-    EXPECT_EQ(c.GetExposureAt(0, 0), 100);
-    EXPECT_EQ(c.GetExposureAt(0, 1), 100);
-    EXPECT_EQ(c.GetExposureAt(0, 2), 1100);
-    EXPECT_EQ(c.GetExposureAt(0, 3), 350);
-    EXPECT_EQ(c.GetExposureAt(1, 4), 500);
-
-    struct Case {
-        int strength, exposure, percent;
-    } cases[] = {
-        {100, 0, 100},
-        {100, 1000, 9},      // v = 1, raised to 10
-        {10000, 100, 90},    // v = 1000: 10000 / (10 + 100)
-        {1000000, 1, 99},    // v capped at 10000
-        {5000, 1000, 33},    // v = 50: 10000 / (200 + 100)
-    };
-    for (const Case& k : cases) {
-        c.SetOwnStrength(k.strength);
-        EXPECT_EQ(c.GetSearchSpeedPercent(k.exposure), k.percent) << k.strength << " " << k.exposure;
-    }
-}
-
-TEST(RouteCalculationTest, ResetKeepsTheExcludedPoints)
-{
-    RouteCalculation c;
-    c.SetStartPoint(ZRPoint<int32_t>(5, 5));
-    c.SetOccupancyOption(1);
-    c.GetExcludedPoints().push_back({ZRPoint<int32_t>(1, 2), 300});
-    c.Reset();
-    EXPECT_TRUE(c.GetStartPoint().IsNull());
-    EXPECT_TRUE(c.GetEndJoinPoint().IsNull());
-    EXPECT_EQ(c.GetOccupancyOption(), 0);
-    ASSERT_EQ(c.GetExcludedPoints().size(), 1u);
-    EXPECT_EQ(c.GetExcludedPoints()[0].radius, 300);
 }

@@ -26,8 +26,8 @@ class TraceTest : public ::testing::Test {
 protected:
     TraceTest() : m(3, 3), open(TableFromText({"...", "...", "..."})) {}
 
-    RouteCalculation Leg(ZRPoint<int32_t> from, ZRPoint<int32_t> to) { return OneLeg(m.map, open, from, to); }
-    static std::vector<ZRPoint<int32_t>> Points(const FPRouteOutput& out)
+    Request Leg(ZRPoint<int32_t> from, ZRPoint<int32_t> to) { return OneLeg(m.map, open, from, to); }
+    static std::vector<ZRPoint<int32_t>> Points(const Output& out)
     {
         return std::vector<ZRPoint<int32_t>>(out.GetPoints().begin(), out.GetPoints().end());
     }
@@ -73,7 +73,7 @@ TEST_F(TraceTest, VerticalNeighbourWinsATie)
     Fill(grid, 3, {-1, 0, -1,  //
                    -1, 100, -1,  //
                    100, 200, -1});
-    FPRouteOutput out;
+    Output out;
     grid.TraceRoute(Leg(P(120, 20), P(160, 270)), out, true);
     EXPECT_EQ(Points(out), (std::vector<P>{P(120, 20), P(150, 150), P(160, 270)}));
     EXPECT_EQ(out.GetStatus(), 0);
@@ -87,7 +87,7 @@ TEST(TraceOrderTest, CellAboveBeforeCellBelow)
     CPtr<MapMovementTable> open = TableFromText({".", ".", ".", ".", "."});
     MapPathCostGrid grid;
     Fill(grid, 1, {0, 100, 200, 100, -1});
-    FPRouteOutput out;
+    Output out;
     grid.TraceRoute(OneLeg(column.map, open, ZRPoint<int32_t>(50, 50), ZRPoint<int32_t>(50, 250)), out, true);
     const std::vector<ZRPoint<int32_t>> want = {ZRPoint<int32_t>(50, 50), ZRPoint<int32_t>(50, 150),
                                                 ZRPoint<int32_t>(50, 250)};
@@ -99,7 +99,7 @@ TEST_F(TraceTest, LowestNeighbourWinsAndExcludedCellsAreSkipped)
     Fill(grid, 3, {-1, -2, 0,  //
                    150, 200, -1,  //
                    50, -1, -1});
-    FPRouteOutput out;
+    Output out;
     // From (1,1): (1,0) is excluded; (0,1) 150, then (0,2) 50 is lower; (2,0)
     // 0 is lower still and comes last.
     grid.TraceRoute(Leg(P(290, 10), P(120, 110)), out, true);
@@ -122,7 +122,7 @@ TEST_F(TraceTest, RowOfCellsBothWays)
     Fill(grid, 3, {0, 100, 200,  //
                    -1, -1, -1,  //
                    -1, -1, -1});
-    FPRouteOutput out;
+    Output out;
     grid.TraceRoute(Leg(P(10, 10), P(280, 20)), out, true);
     EXPECT_EQ(Points(out), (std::vector<P>{P(10, 10), P(150, 50), P(280, 20)}));
     // Costs that start at the leg's end (searched from the end).
@@ -136,7 +136,7 @@ TEST_F(TraceTest, RowOfCellsBothWays)
 TEST_F(TraceTest, OneCellGivesStartAndEnd)
 {
     Fill(grid, 3, {-1, -1, -1, -1, 0, -1, -1, -1, -1});
-    FPRouteOutput out;
+    Output out;
     out.GetPoints().push_back(P(1, 1));
     out.SetStatus(5);
     grid.TraceRoute(Leg(P(110, 120), P(180, 190)), out, true);
@@ -147,7 +147,7 @@ TEST_F(TraceTest, OneCellGivesStartAndEnd)
 TEST_F(TraceTest, UnwrittenStartStops)
 {
     Fill(grid, 3, {-1, -1, -1, -1, -1, -1, -1, -1, -1});
-    FPRouteOutput out;
+    Output out;
     grid.TraceRoute(Leg(P(10, 10), P(250, 250)), out, true);
     EXPECT_EQ(Points(out), (std::vector<P>{P(10, 10), P(250, 250)}));
 }
@@ -156,7 +156,7 @@ TEST_F(TraceTest, PointsAreClampedToTheMap)
 {
     Fill(grid, 3, {0, 100, 200, -1, -1, -1, -1, -1, -1});
     m.map->SetSize(ZRSize<int32_t>(240, 300));
-    FPRouteOutput out;
+    Output out;
     grid.TraceRoute(Leg(P(10, 10), P(239, 20)), out, true);
     EXPECT_EQ(Points(out), (std::vector<P>{P(10, 10), P(150, 50), P(239, 20)}));
 }
@@ -165,7 +165,7 @@ TEST_F(TraceTest, FailedEvaluationEmptiesTheRoute)
 {
     Fill(grid, 3, {0, 100, 200, -1, -1, -1, -1, -1, -1});
     CPtr<MapMovementTable> closed = TableFromText({".#.", "...", "..."});
-    FPRouteOutput out;
+    Output out;
     grid.TraceRoute(OneLeg(m.map, closed, P(10, 10), P(280, 20)), out, true);
     EXPECT_TRUE(out.GetPoints().empty());
     EXPECT_EQ(out.GetStatus(), 5);

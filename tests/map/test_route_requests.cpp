@@ -17,14 +17,14 @@ class RouteRequestTest : public ::testing::Test {
 protected:
     RouteRequestTest() : m(8, 6) {}
 
-    RouteCalculation Leg(MapMovementTable* t, P from, P to) { return OneLeg(m.map, t, from, to); }
-    static std::vector<P> Points(const FPRouteOutput& out)
+    Request Leg(MapMovementTable* t, P from, P to) { return OneLeg(m.map, t, from, to); }
+    static std::vector<P> Points(const Output& out)
     {
         return std::vector<P>(out.GetPoints().begin(), out.GetPoints().end());
     }
     // Every point on passable ground, consecutive points at most one cell
     // and a half apart.
-    static void ExpectWalkable(const FPRouteOutput& out, MapMovementTable& t)
+    static void ExpectWalkable(const Output& out, MapMovementTable& t)
     {
         const auto& points = out.GetPoints();
         for (size_t i = 0; i < points.size(); ++i) {
@@ -72,7 +72,7 @@ TEST_F(RouteRequestTest, StartEqualsEnd)
 {
     CPtr<MapMovementTable> t = RiverTable();
     for (int kind = 0; kind < 4; ++kind) {
-        FPRouteOutput out;
+        Output out;
         ASSERT_TRUE(m.Table().FindRouteOfKind(kind, Leg(t, P(120, 130), P(120, 130)), out)) << kind;
         EXPECT_EQ(Points(out), (std::vector<P>{P(120, 130), P(120, 130)})) << kind;
         EXPECT_EQ(out.GetStatus(), 0);
@@ -83,7 +83,7 @@ TEST_F(RouteRequestTest, ImpassableStartIsNotConnected)
 {
     CPtr<MapMovementTable> t = RiverTable();
     for (int kind = 0; kind < 4; ++kind) {
-        FPRouteOutput out;
+        Output out;
         out.GetPoints().push_back(P(7, 7));
         EXPECT_FALSE(m.Table().FindRouteOfKind(kind, Leg(t, CellCentre(3, 0), CellCentre(6, 0)), out));
         EXPECT_EQ(out.GetStatus(), 4);
@@ -94,7 +94,7 @@ TEST_F(RouteRequestTest, ImpassableStartIsNotConnected)
 TEST_F(RouteRequestTest, SeparateRegionsAreNotConnected)
 {
     CPtr<MapMovementTable> t = TableFromText({"...#....", "...#....", "...#....", "...#....", "...#....", "...#...."});
-    FPRouteOutput out;
+    Output out;
     EXPECT_FALSE(m.Table().FindQuickestRoute(Leg(t, CellCentre(0, 0), CellCentre(7, 5)), out));
     EXPECT_EQ(out.GetStatus(), 4);
 }
@@ -102,7 +102,7 @@ TEST_F(RouteRequestTest, SeparateRegionsAreNotConnected)
 TEST_F(RouteRequestTest, ShortestAcceptsTheStraightLineOnOpenGround)
 {
     CPtr<MapMovementTable> t = RiverTable();
-    FPRouteOutput out;
+    Output out;
     ASSERT_TRUE(m.Table().FindRoute(Leg(t, P(10, 10), P(250, 10)), out));
     EXPECT_EQ(Points(out), (std::vector<P>{P(10, 10), P(90, 10), P(170, 10), P(250, 10)}));
     EXPECT_EQ(out.GetStatus(), 0);
@@ -118,7 +118,7 @@ TEST_F(RouteRequestTest, ShortestAcceptsTheStraightLineOnOpenGround)
 TEST_F(RouteRequestTest, ShortestSearchesWhenTheStraightLineIsBlocked)
 {
     CPtr<MapMovementTable> t = RiverTable();
-    FPRouteOutput out;
+    Output out;
     ASSERT_TRUE(m.Table().FindRoute(Leg(t, P(110, 120), P(620, 180)), out));
     EXPECT_EQ(out.GetStatus(), 0);
     ExpectWalkable(out, *t);
@@ -136,7 +136,7 @@ TEST_F(RouteRequestTest, DirectRouteAlongARow)
 {
     // Blocked straight line that leaves the search a single row.
     CPtr<MapMovementTable> t = TableFromText({"########", "#......#", "########", "########", "########", "########"});
-    FPRouteOutput out;
+    Output out;
     // A straight line from (120,110) to (580,190) stays in row 1: accepted.
     ASSERT_TRUE(m.Table().FindRoute(Leg(t, P(120, 110), P(580, 190)), out));
     EXPECT_EQ(out.GetPoints().size(), 6u);
@@ -146,7 +146,7 @@ TEST_F(RouteRequestTest, QuickestPrefersFastCells)
 {
     // A slow middle row and a fast detour above it.
     CPtr<MapMovementTable> t = TableFromText({"ffffffff", "22222222", "########", "........", "........", "........"});
-    FPRouteOutput out;
+    Output out;
     ASSERT_TRUE(m.Table().FindQuickestRoute(Leg(t, CellCentre(0, 1), CellCentre(7, 1)), out));
     ExpectWalkable(out, *t);
     bool usedFastRow = false;
@@ -164,7 +164,7 @@ TEST_F(RouteRequestTest, QuickestPrefersFastCells)
 TEST_F(RouteRequestTest, RoutesAreTheSameEveryTime)
 {
     CPtr<MapMovementTable> t = RiverTable();
-    FPRouteOutput first;
+    Output first;
     ASSERT_TRUE(m.Table().FindQuickestRoute(Leg(t, CellCentre(0, 0), CellCentre(7, 0)), first));
     // Hand-checked from the costs: the trace leaves the end along the diagonal
     // to the gap (lowest neighbours), then takes (2,3) at 400, (1,2) at 250
@@ -172,7 +172,7 @@ TEST_F(RouteRequestTest, RoutesAreTheSameEveryTime)
     EXPECT_EQ(Points(first), (std::vector<P>{P(50, 50), P(50, 150), P(150, 250), P(250, 350), P(350, 450),
                                              P(450, 350), P(550, 250), P(650, 150), P(750, 50)}));
     for (int i = 0; i < 3; ++i) {
-        FPRouteOutput again;
+        Output again;
         ASSERT_TRUE(m.Table().FindQuickestRoute(Leg(t, CellCentre(0, 0), CellCentre(7, 0)), again));
         EXPECT_EQ(Points(again), Points(first));
     }
@@ -181,7 +181,7 @@ TEST_F(RouteRequestTest, RoutesAreTheSameEveryTime)
 TEST_F(RouteRequestTest, StraightKindFailsOverTheRiver)
 {
     CPtr<MapMovementTable> t = RiverTable();
-    FPRouteOutput out;
+    Output out;
     EXPECT_FALSE(m.Table().FindStraightRoute(Leg(t, CellCentre(0, 0), CellCentre(7, 0)), out));
     EXPECT_EQ(out.GetStatus(), 5);
     EXPECT_TRUE(out.GetPoints().empty());
@@ -192,10 +192,10 @@ TEST_F(RouteRequestTest, StraightKindFailsOverTheRiver)
 TEST_F(RouteRequestTest, ViaPointsEqualToTheEndsRunOnlyTheMainLeg)
 {
     CPtr<MapMovementTable> t = RiverTable();
-    RouteCalculation c = Leg(t, CellCentre(0, 0), CellCentre(7, 0));
+    Request c = Leg(t, CellCentre(0, 0), CellCentre(7, 0));
     c.SetStartLegGrid(nullptr);
     c.SetEndLegGrid(nullptr);
-    FPRouteOutput out;
+    Output out;
     EXPECT_TRUE(m.Table().FindQuickestRoute(c, out));
 }
 
@@ -203,7 +203,7 @@ TEST_F(RouteRequestTest, ThreeLegsJoinAtTheViaPoints)
 {
     CPtr<MapMovementTable> t = RiverTable();
     CPtr<MapMovementTable> wide = TableFromText({"........", "........", "........", "........", "........", "........"});
-    RouteCalculation c = Leg(t, P(50, 50), P(750, 550));
+    Request c = Leg(t, P(50, 50), P(750, 550));
     const P firstVia(150, 350);
     const P secondVia(650, 350);
     c.SetStartJoinPoint(firstVia);
@@ -211,7 +211,7 @@ TEST_F(RouteRequestTest, ThreeLegsJoinAtTheViaPoints)
     c.SetStartLegGrid(wide);
     c.SetEndLegGrid(wide);
     for (int kind : {0, 2, 3}) {
-        FPRouteOutput out;
+        Output out;
         ASSERT_TRUE(m.Table().FindRouteOfKind(kind, c, out)) << kind;
         const auto& points = out.GetPoints();
         EXPECT_EQ(std::count(points.begin(), points.end(), firstVia), 1) << kind;
@@ -227,7 +227,7 @@ TEST_F(RouteRequestTest, ThreeLegsJoinAtTheViaPoints)
         TableFromText({"#.......", "........", "........", "........", "........", "........"});
     c.SetStartLegGrid(closedStart);
     c.SetStartPoint(P(50, 50));
-    FPRouteOutput out;
+    Output out;
     EXPECT_FALSE(m.Table().FindQuickestRoute(c, out));
     EXPECT_EQ(out.GetStatus(), 4);
 }
@@ -235,10 +235,10 @@ TEST_F(RouteRequestTest, ThreeLegsJoinAtTheViaPoints)
 TEST_F(RouteRequestTest, AvoidingGoesAroundTheCircles)
 {
     CPtr<MapMovementTable> t = TableFromText({"........", "........", "........", "........", "........", "........"});
-    RouteCalculation c = Leg(t, CellCentre(0, 2), CellCentre(7, 2));
+    Request c = Leg(t, CellCentre(0, 2), CellCentre(7, 2));
     c.GetExcludedPoints().push_back({CellCentre(3, 2), 100});
     c.GetExcludedPoints().push_back({CellCentre(5, 3), 0});
-    FPRouteOutput out;
+    Output out;
     ASSERT_TRUE(m.Table().FindRouteAvoiding(c, out));
     for (const P& p : out.GetPoints()) {
         const int col = p.GetX() / 100;
@@ -254,9 +254,9 @@ TEST_F(RouteRequestTest, AvoidingGoesAroundTheCircles)
 TEST_F(RouteRequestTest, AvoidingWithTheEndExcludedFinds)
 {
     CPtr<MapMovementTable> t = TableFromText({"........", "........", "........", "........", "........", "........"});
-    RouteCalculation c = Leg(t, CellCentre(0, 2), CellCentre(7, 2));
+    Request c = Leg(t, CellCentre(0, 2), CellCentre(7, 2));
     c.GetExcludedPoints().push_back({CellCentre(7, 2), 100});
-    FPRouteOutput out;
+    Output out;
     EXPECT_FALSE(m.Table().FindRouteAvoiding(c, out));
     EXPECT_EQ(out.GetStatus(), 5);
 }
@@ -264,7 +264,7 @@ TEST_F(RouteRequestTest, AvoidingWithTheEndExcludedFinds)
 TEST_F(RouteRequestTest, UnknownKindLeavesTheOutputAlone)
 {
     CPtr<MapMovementTable> t = RiverTable();
-    FPRouteOutput out;
+    Output out;
     out.GetPoints().push_back(P(1, 2));
     out.SetStatus(9);
     for (int kind : {-1, 4, 7}) {
@@ -283,8 +283,8 @@ TEST_F(RouteRequestTest, TerrainTablesServeTheRequests)
     }
     m.Put(4, 5, TerrainCode::kCrossingPoint);
     MapTerrainTable& table = m.Table();
-    RouteCalculation c = Leg(table.GetMovementGrid(5, 0), CellCentre(1, 1), CellCentre(6, 1));
-    FPRouteOutput out;
+    Request c = Leg(table.GetMovementGrid(5, 0), CellCentre(1, 1), CellCentre(6, 1));
+    Output out;
     EXPECT_FALSE(table.FindRoute(c, out));
     EXPECT_EQ(out.GetStatus(), 4);
     // With crossing points open the river can be crossed at (4,5).
@@ -319,9 +319,9 @@ TEST(RouteRequestProperties, RandomGridsGiveWalksOrStatusFour)
         connectedRounds += connected ? 1 : 0;
         for (int kind = 0; kind <= 3; ++kind) {
             SCOPED_TRACE(kind);
-            RouteCalculation c = OneLeg(m.map, t, from, to);
+            Request c = OneLeg(m.map, t, from, to);
             if (kind == 3) c.GetExcludedPoints().push_back({anyPoint(), 150});
-            FPRouteOutput out;
+            Output out;
             const bool found = m.Table().FindRouteOfKind(kind, c, out);
             if (!connected) {
                 EXPECT_FALSE(found);

@@ -12,9 +12,27 @@ RouteCalculation::RouteCalculation()
 
 void RouteCalculation::Reset()
 {
-    std::vector<RouteExclusion> kept = std::move(m_excludedPoints);
+    std::vector<ZRPoint<int32_t>> via = std::move(m_viaPoints);
+    std::vector<RouteExclusion> excluded = std::move(m_excludedPoints);
     *this = RouteCalculation();
-    m_excludedPoints = std::move(kept);
+    m_viaPoints = std::move(via);
+    m_excludedPoints = std::move(excluded);
+}
+
+MapMovementTable* RouteCalculation::GetLegGrid(int kind) const
+{
+    switch (kind) {
+    case 0: return m_startLegGrid;
+    case 1: return m_mainLegGrid;
+    case 2: return m_endLegGrid;
+    default: return nullptr;
+    }
+}
+
+void RouteCalculation::SetOwnStrength(int strength, CPodFloat divisor)
+{
+    // The raw quotient's whole part, truncated toward zero.
+    m_ownStrength = (CPodFloat(strength) / divisor).GetRaw() / 4096;
 }
 
 namespace {
@@ -22,6 +40,24 @@ namespace {
 bool Connects(MapMovementTable* grid, const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b)
 {
     return grid && grid->AreConnected(a, b);
+}
+
+int CellIndex(const ZRPoint<int32_t>& p, int width, int height, int cellSize)
+{
+    if (cellSize <= 0 || p.GetX() < 0 || p.GetY() < 0) {
+        return -1;
+    }
+    const int column = p.GetX() / cellSize;
+    const int row = p.GetY() / cellSize;
+    if (column >= width || row >= height) {
+        return -1;
+    }
+    return column + row * width;
+}
+
+bool IsInLayer(int index, int width, int height)
+{
+    return index >= 0 && int64_t(index) < int64_t(width) * height;
 }
 
 }  // namespace
@@ -40,10 +76,33 @@ bool RouteCalculation::AreLegsConnected() const
     return true;
 }
 
+int RouteCalculation::GetLayerIndex(const ZRPoint<int32_t>& p) const
+{
+    return CellIndex(p, m_layerWidth, m_layerHeight, m_layerCellSize);
+}
+
+int RouteCalculation::GetControlIndex(const ZRPoint<int32_t>& p) const
+{
+    return CellIndex(p, m_controlWidth, m_controlHeight, m_controlCellSize);
+}
+
+int RouteCalculation::GetExposure(int layerIndex) const
+{
+    return m_exposureLayer && IsInLayer(layerIndex, m_layerWidth, m_layerHeight) ? int(m_exposureLayer[layerIndex])
+                                                                                 : 0;
+}
+
+int RouteCalculation::GetOpposingCover(int layerIndex) const
+{
+    return m_opposingCoverLayer && IsInLayer(layerIndex, m_layerWidth, m_layerHeight)
+               ? int(m_opposingCoverLayer[layerIndex])
+               : 0;
+}
+
 int RouteCalculation::GetExposureAt(int layerIndex, int controlIndex) const
 {
-    int value = m_exposureLayer && layerIndex >= 0 ? int(m_exposureLayer[layerIndex]) : 0;
-    if (m_controlLayer && controlIndex >= 0) {
+    int value = GetExposure(layerIndex);
+    if (m_controlLayer && IsInLayer(controlIndex, m_controlWidth, m_controlHeight)) {
         switch (m_controlLayer[controlIndex]) {
         case 2: value += m_controlPenalty; break;
         case 3: value += m_controlPenalty / 4; break;
@@ -54,6 +113,30 @@ int RouteCalculation::GetExposureAt(int layerIndex, int controlIndex) const
     return value;
 }
 
+bool RouteCalculation::IsSignificantExposure(int exposure) const
+{
+    if (exposure == 0) {
+        return false;
+    }
+    const CPodFloat r = CPodFloat(m_ownStrength) / CPodFloat(exposure);
+    return r < (m_lowThreshold ? CPodFloat(0.2) : CPodFloat(5.0));
+}
+
+CPodFloat RouteCalculation::GetExposureSpeedFactor(int exposure) const
+{
+    if (exposure == 0) {
+        return CPodFloat(1);
+    }
+    CPodFloat s = CPodFloat(m_ownStrength) / CPodFloat(exposure);
+    Clamp(CPodFloat(0.33), s, CPodFloat(10.0));
+    if (s < CPodFloat(1)) {
+        const CPodFloat t = (s - CPodFloat(0.33)) * (CPodFloat(1.0) / CPodFloat(0.67));
+        return CPodFloat::Interpolate(t, CPodFloat(0.5), CPodFloat(0.7), 0);
+    }
+    const CPodFloat t = s / 10;
+    return CPodFloat::Interpolate(t, CPodFloat(0.7), CPodFloat(0.9), 0);
+}
+
 int RouteCalculation::GetSearchSpeedPercent(int exposure) const
 {
     if (exposure == 0) {
@@ -62,4 +145,14 @@ int RouteCalculation::GetSearchSpeedPercent(int exposure) const
     int64_t v = int64_t(m_ownStrength) * 100 / exposure / 10;
     v = v < 10 ? 10 : (v > 10000 ? 10000 : v);
     return int(10000 / (10000 / v + 100));
+}
+
+CPodFloat RouteCalculation::GetExposureRatio(int exposure) const
+{
+    if (exposure == 0) {
+        return CPodFloat(1);
+    }
+    CPodFloat r = CPodFloat(m_ownStrength) / CPodFloat(exposure) / CPodFloat(10);
+    Clamp(CPodFloat(0.1), r, CPodFloat(100.0));
+    return CPodFloat(1) / (CPodFloat(1) + CPodFloat(1) / r);
 }
