@@ -10,14 +10,17 @@ void ScenSideIntel::SetSize(int32_t width, int32_t height)
     m_width = std::max(0, width);
     m_height = std::max(0, height);
     const size_t cells = size_t(m_width) * size_t(m_height);
-    for (std::vector<uint16_t>& layer : m_layers)
+    for (std::vector<uint16_t>& layer : m_layers) {
+        std::vector<uint16_t>().swap(layer);
         layer.assign(cells, 0);
+    }
 }
 
 void ScenSideIntel::Clear()
 {
-    for (std::vector<uint16_t>& layer : m_layers)
+    for (std::vector<uint16_t>& layer : m_layers) {
         std::fill(layer.begin(), layer.end(), uint16_t(0));
+    }
 }
 
 int32_t ScenSideIntel::GetCellIndex(const GridLoc& cell) const
@@ -27,8 +30,9 @@ int32_t ScenSideIntel::GetCellIndex(const GridLoc& cell) const
 
 GridLoc ScenSideIntel::GetCellLoc(int32_t index) const
 {
-    if (m_width == 0)
+    if (m_width == 0) {
         return GridLoc();
+    }
     return GridLoc(index % m_width, index / m_width);
 }
 
@@ -39,8 +43,9 @@ bool ScenSideIntel::IsInGrid(const GridLoc& cell) const
 
 uint16_t* ScenSideIntel::GetLayer(int layer)
 {
-    if (layer < 0 || layer >= kLayers || m_layers[layer].empty())
+    if (layer < 0 || layer >= kLayers || m_layers[layer].empty()) {
         return nullptr;
+    }
     return m_layers[layer].data();
 }
 
@@ -49,22 +54,36 @@ const uint16_t* ScenSideIntel::GetLayer(int layer) const
     return const_cast<ScenSideIntel*>(this)->GetLayer(layer);
 }
 
+ScenSideIntel::Footprint ScenSideIntel::GetFootprint(int32_t radius) const
+{
+    const int cell = GridLoc::GetCellSize();
+    Footprint footprint;
+    footprint.radius = cell > 0 ? std::max(0, int((int64_t(radius) + cell / 2 - 1) / cell)) : 0;
+    const int side = 2 * footprint.radius + 1;
+    const int divisor = footprint.radius < 8 ? kFootprintDivisors[footprint.radius] : side * side;
+    footprint.weight = CPodFloat(1.0) / CPodFloat(divisor);
+    return footprint;
+}
+
 uint16_t ScenSideIntel::GetValueAt(int layer, const GridLoc& cell) const
 {
-    if (layer < 0 || layer >= kLayers || !IsInGrid(cell))
+    if (layer < 0 || layer >= kLayers || !IsInGrid(cell) || m_layers[layer].empty()) {
         return 0;
+    }
     return m_layers[layer][size_t(GetCellIndex(cell))];
 }
 
 void ScenSideIntel::AddValueAt(int layer, const GridLoc& cell, uint16_t value)
 {
-    if (layer < 0 || layer >= kLayers || !IsInGrid(cell))
+    if (layer < 0 || layer >= kLayers || !IsInGrid(cell) || m_layers[layer].empty()) {
         return;
+    }
     uint16_t& slot = m_layers[layer][size_t(GetCellIndex(cell))];
     slot = uint16_t(slot + value);
 }
 
 bool ScenSideIntel::IsInNeighbourhood(const GridLoc& cell, const GridLoc& centre) const
 {
-    return IsInGrid(cell) && std::abs(cell.GetColumn() - centre.GetColumn()) <= 1 && std::abs(cell.GetRow() - centre.GetRow()) <= 1;
+    return IsInGrid(cell) && std::abs(cell.GetColumn() - centre.GetColumn()) <= 1 &&
+           std::abs(cell.GetRow() - centre.GetRow()) <= 1;
 }
