@@ -64,9 +64,23 @@ bool Win32ThreadEvent::Wait(std::uint32_t timeoutMs)
 
 ThreadResourceLock::ThreadResourceLock(ThreadResource& resource, bool lockNow) : Win32ThreadResourceLock(resource)
 {
-    if (lockNow) {
-        while (!TryLock(10))
+    if (lockNow)
+        LockLoop(ThreadLockWait::Stoppable);
+}
+
+ThreadResourceLock::ThreadResourceLock(ThreadResource& resource, ThreadLockWait wait)
+    : Win32ThreadResourceLock(resource)
+{
+    LockLoop(wait);
+}
+
+void ThreadResourceLock::LockLoop(ThreadLockWait wait)
+{
+    while (!TryLock(10)) {
+        if (wait == ThreadLockWait::Stoppable)
             ThreadSleep(10);
+        else
+            platform::GetClock().Sleep(10);
     }
 }
 
@@ -138,7 +152,7 @@ void ThreadBusyResource::AcquireExclusive()
 
 void ThreadBusyResource::ReleaseExclusive()
 {
-    ThreadResourceLock lock(m_busyMutex, true);
+    ThreadResourceLock lock(m_busyMutex, ThreadLockWait::Unstoppable);
     m_busy = false;
 }
 
@@ -173,6 +187,25 @@ void ThreadBusyResourceLock::Release()
     m_held = false;
 }
 
+struct Win32Thread::State {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool running = true;
+    bool started = false;
+    bool givenUp = false;
+
+    void MarkEnded()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            running = false;
+        }
+        ended.notify_all();
+    }
+};
+
+Win32Thread::Win32Thread() : m_state(std::make_shared<State>()) {}
+
 Win32Thread::~Win32Thread()
 {
     if (!m_thread.joinable())
@@ -186,39 +219,44 @@ Win32Thread::~Win32Thread()
 
 bool Win32Thread::Resume(void (*entry)(Win32Thread*))
 {
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    if (m_started || m_givenUp)
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    if (m_state->started || m_state->givenUp)
         return false;
-    m_started = true;
-    m_thread = std::thread(entry, this);
+    m_state->started = true;
+    // The thread keeps its own hold on the state: once the body has returned,
+    // the object may be gone. It waits for this call to finish with the object
+    // first, since its body may delete it.
+    m_thread = std::thread([entry, this, state = m_state] {
+        {
+            std::lock_guard<std::mutex> started(state->mutex);
+        }
+        try {
+            entry(this);
+        } catch (...) {
+            state->MarkEnded();
+            throw;
+        }
+        state->MarkEnded();
+    });
     return true;
-}
-
-void Win32Thread::MarkEnded()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_stateMutex);
-        m_running = false;
-    }
-    m_ended.notify_all();
 }
 
 void Win32Thread::WaitUntilEnded()
 {
-    std::unique_lock<std::mutex> lock(m_stateMutex);
-    if (!m_started) {
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    if (!m_state->started) {
         // Never started: there is no body to wait for, and there never will be.
-        m_givenUp = true;
-        m_running = false;
+        m_state->givenUp = true;
+        m_state->running = false;
         return;
     }
-    m_ended.wait(lock, [&] { return !m_running; });
+    m_state->ended.wait(lock, [&] { return !m_state->running; });
 }
 
 bool Win32Thread::IsRunning() const
 {
-    std::lock_guard<std::mutex> lock(m_stateMutex);
-    return m_running;
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->running;
 }
 
 Thread::Thread() = default;
@@ -241,13 +279,11 @@ void Thread::Entry(Win32Thread* base)
     } catch (const ThreadTerminatedException&) {
         // a stopped thread ends normally
     } catch (...) {
-        if (g_filter.load()(std::current_exception()) != 1) {
-            thread->MarkEnded();
+        if (g_filter.load()(std::current_exception()) != 1)
             throw;
-        }
     }
+    // The body may have deleted its Thread: nothing of it is touched from here.
     t_current = nullptr;
-    thread->MarkEnded();
 }
 
 void Thread::Stop()

@@ -78,13 +78,27 @@ private:
     bool m_locked = false;
 };
 
+// How a lock wait answers the stop flag of the waiting worker thread.
+enum class ThreadLockWait {
+    // leaves the wait by ThreadTerminatedException once the thread is stopped
+    Stoppable,
+    // waits until it holds the mutex: for destructors and releases, which must
+    // finish; the stop flag stays set, so the thread leaves at its next check
+    Unstoppable,
+};
+
 // A scoped lock over one ThreadResource.
 class ThreadResourceLock : public Win32ThreadResourceLock {
 public:
     // With lockNow, retries until it holds the mutex (a stopped worker thread
     // leaves the wait by ThreadTerminatedException).
     ThreadResourceLock(ThreadResource& resource, bool lockNow);
+    // Retries until it holds the mutex, answering a stop as told.
+    ThreadResourceLock(ThreadResource& resource, ThreadLockWait wait);
     ~ThreadResourceLock() override = default;
+
+private:
+    void LockLoop(ThreadLockWait wait);
 };
 
 // Takes several mutexes all or none: it never waits for one while holding another.
@@ -120,6 +134,7 @@ public:
     bool TryAcquireBusy(std::uint32_t timeoutMs);
     // Waits in plain 10 ms sleeps, also when the calling thread holds it already.
     void AcquireExclusive();
+    // Finishes also on a stopped thread: it runs in destructors.
     void ReleaseExclusive();
     bool IsBusy();
 
@@ -149,7 +164,8 @@ class Win32Thread {
 public:
     Win32Thread(const Win32Thread&) = delete;
     Win32Thread& operator=(const Win32Thread&) = delete;
-    // Waits for the platform thread (a body that deletes its own object is let go).
+    // Waits for the platform thread. A body may delete its own object: the
+    // thread is then let go, and touches nothing of the object afterwards.
     virtual ~Win32Thread();
 
     virtual void Run() = 0;
@@ -158,22 +174,19 @@ public:
     bool IsRunning() const;
 
 protected:
-    Win32Thread() = default;
+    Win32Thread();
     // Starts the platform thread at entry(this) once; false when it had been started
     // or was given up before it started.
     bool Resume(void (*entry)(Win32Thread*));
-    // The body has returned.
-    void MarkEnded();
     // Waits until the body has returned; a thread never started is given up instead.
     void WaitUntilEnded();
 
 private:
+    // Shared with the running platform thread, which marks the end there
+    // after the body returned, whether or not the object still exists.
+    struct State;
+    std::shared_ptr<State> m_state;
     std::thread m_thread;
-    mutable std::mutex m_stateMutex;
-    std::condition_variable m_ended;
-    bool m_running = true;
-    bool m_started = false;
-    bool m_givenUp = false;
 };
 
 // A worker thread. The owner constructs it, then calls Start once the derived

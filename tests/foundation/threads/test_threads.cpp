@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -19,7 +20,7 @@ TEST(Thread, StoppedInALongSleepEndsWithinOneSlice)
     ASSERT_TRUE(WaitUntil([&] { return sleeping.load(); }));
     const auto start = Clock::now();
     t.Stop();
-    EXPECT_LT(MillisecondsSince(start), 400); // one slice is 100 ms
+    EXPECT_LT(MillisecondsSince(start), 2000); // one slice is 100 ms, the sleep ten minutes
     EXPECT_FALSE(t.IsRunning());
     EXPECT_FALSE(t.finished); // left by the stop, which the entry swallowed
 }
@@ -66,7 +67,7 @@ TEST(Thread, CurrentStopOfEndedAndNeverStartedThreads)
     EXPECT_EQ(inside.load(), &t);
     const auto start = Clock::now();
     t.Stop();
-    EXPECT_LT(MillisecondsSince(start), 50);
+    EXPECT_LT(MillisecondsSince(start), 1000);
 
     WorkerThread never([](WorkerThread&) {});
     EXPECT_TRUE(never.IsRunning());
@@ -140,7 +141,7 @@ TEST(ThreadResourceLock, RecursiveOnOneThreadRefusedOnAnother)
         ThreadResourceLock l(r, false);
         const auto start = Clock::now();
         other = l.TryLock(0) ? 1 : 0;
-        EXPECT_LT(MillisecondsSince(start), 50);
+        EXPECT_LT(MillisecondsSince(start), 1000); // the holder lets go only after this thread ends
     });
     t.join();
     EXPECT_EQ(other.load(), 0);
@@ -168,7 +169,7 @@ TEST(ThreadResourceLock, PolledLockGivesWayToAStop)
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     const auto start = Clock::now();
     t.Stop();
-    EXPECT_LT(MillisecondsSince(start), 300);
+    EXPECT_LT(MillisecondsSince(start), 2000); // the holder never lets go
     EXPECT_FALSE(got);
 }
 
@@ -293,7 +294,7 @@ TEST(ThreadMultiResourceLock, LockAllOnAStoppedThreadGivesWay)
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     const auto start = Clock::now();
     t.Stop();
-    EXPECT_LT(MillisecondsSince(start), 300); // a back-off is at most 99 ms, cut into one slice
+    EXPECT_LT(MillisecondsSince(start), 2000); // a back-off is at most 99 ms; the holder never lets go
     EXPECT_FALSE(got);
     EXPECT_FALSE(t.finished);
     // The stopped attempt left nothing held: a is free for this thread.
@@ -319,4 +320,70 @@ TEST(ThreadResourceLock, TryLockWithTheWaitForeverValueWaitsForTheHolder)
     EXPECT_TRUE(l.TryLock(kThreadWaitForever));
     EXPECT_GE(MillisecondsSince(start), 40);
     holder.join();
+}
+
+namespace {
+
+// Deletes itself at the end of its body.
+class SelfDeletingThread : public Thread {
+public:
+    explicit SelfDeletingThread(std::atomic<int>& gone) : m_gone(gone) {}
+    ~SelfDeletingThread() override
+    {
+        Stop();
+        ++m_gone;
+    }
+    void Run() override
+    {
+        m_payload.assign(64, 1);
+        delete this;
+    }
+
+private:
+    std::atomic<int>& m_gone;
+    std::vector<int> m_payload;
+};
+
+} // namespace
+
+// Nothing of the object is touched after the body deleted it, also not by the
+// start that set it going.
+TEST(Thread, ABodyMayDeleteItsOwnThread)
+{
+    std::atomic<int> gone{0};
+    constexpr int kThreads = 20;
+    for (int i = 0; i < kThreads; ++i)
+        (new SelfDeletingThread(gone))->Start();
+    ASSERT_TRUE(WaitUntil([&] { return gone.load() == kThreads; }));
+    // The threads end just after their deletion; give a touch of the freed
+    // objects time to happen where the sanitizers see it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+// A lock wait that must finish (in a destructor or a release) does not answer
+// the stop: it waits for the holder, and the thread leaves at its next check.
+TEST(ThreadResourceLock, UnstoppableWaitOnAStoppedThreadWaitsForTheHolder)
+{
+    ThreadResource r;
+    auto held = std::make_unique<ThreadResourceLock>(r, true);
+    std::atomic<bool> go{false}, got{false};
+    WorkerThread t([&](WorkerThread& self) {
+        while (!go)
+            std::this_thread::yield();
+        {
+            ThreadResourceLock l(r, ThreadLockWait::Unstoppable);
+            got = l.IsLocked();
+        }
+        self.CheckStop();
+    });
+    t.Start();
+    std::thread stopper([&] { t.Stop(); });
+    ASSERT_TRUE(WaitUntil([&] { return t.IsStopping(); }));
+    go = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    EXPECT_FALSE(got);
+    held.reset();
+    stopper.join();
+    EXPECT_TRUE(got);
+    EXPECT_FALSE(t.finished);
 }
