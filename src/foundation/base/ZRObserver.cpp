@@ -22,15 +22,18 @@ struct Entry {
     Thread* owner;
     int code;
     void* argument;
+    std::uint64_t sequence;
+    bool deletion;
 };
 
 struct DeferredQueue {
     ThreadResource mutex;
-    std::deque<Entry> entries;
+    std::deque<Entry> entries; // in order of sequence
+    std::uint64_t nextSequence = 0;
     ThreadEvent drained;
     std::atomic<bool> pending{false};
     std::atomic<platform::ThreadId> wakeThread{0};
-    // Entries taken out whose update has not returned yet, and the share of
+    // Entries taken out whose delivery has not returned yet, and the share of
     // them on the calling thread: a waiter is told "drained" only once every
     // delivery but its own has finished.
     int delivering = 0;
@@ -43,7 +46,6 @@ DeferredQueue& TheQueue()
     static DeferredQueue* queue = new DeferredQueue;
     return *queue;
 }
-
 
 } // namespace
 
@@ -65,10 +67,11 @@ ZRObserver::~ZRObserver()
 {
     // The observer lock is held across the whole detach, so no subject being
     // destroyed on another thread can go away under us: its own detach of this
-    // observer has to wait for the lock, and then finds nothing to do.
-    ThreadResourceLock lock(ObserverLock(), true);
+    // observer has to wait for the lock, and then finds nothing to do. A
+    // destructor must finish, so a stopped thread waits here too.
+    ThreadResourceLock lock(ObserverLock(), ThreadLockWait::Unstoppable);
     while (!m_subjects.empty())
-        m_subjects.front()->Detach(this);
+        m_subjects.front()->DetachEvery(this);
     ZRDeferredNotifications::Discard(this);
 }
 
@@ -111,17 +114,17 @@ ZRSubject& ZRSubject::operator=(const ZRSubject& other)
 
 ZRSubject::~ZRSubject()
 {
-    Notify(kSubjectDestroyed, this);
+    NotifyObservers(kSubjectDestroyed, this, true);
     for (;;) {
-        ThreadResourceLock lock(ObserverLock(), true);
-        ZRObserver* first;
+        ZRObserver* doomed;
         {
+            ThreadResourceLock lock(ObserverLock(), ThreadLockWait::Unstoppable);
             ThreadBusyResourceLock attach(m_attachLock, true);
             if (m_observers.empty())
                 break;
-            first = m_observers.front();
+            doomed = DetachAt(0, ThreadLockWait::Unstoppable);
         }
-        Detach(first);
+        delete doomed;
     }
 }
 
@@ -137,60 +140,114 @@ void ZRSubject::Attach(ZRObserver* observer)
 
 void ZRSubject::Detach(ZRObserver* observer)
 {
-    ThreadResourceLock lock(ObserverLock(), true);
-    bool remove;
+    ZRObserver* doomed;
     {
+        ThreadResourceLock lock(ObserverLock(), true);
         ThreadBusyResourceLock attach(m_attachLock, true);
         auto it = std::find(m_observers.begin(), m_observers.end(), observer);
         // An observer that is not attached (perhaps already gone) is not touched.
         if (it == m_observers.end())
             return;
-        m_observers.erase(it);
-        auto& subjects = observer->m_subjects;
-        subjects.erase(std::remove(subjects.begin(), subjects.end(), this), subjects.end());
-        remove = observer->DeleteWhenDetached();
-        // An observer about to be deleted must not stay listed under a second attachment.
-        if (remove)
-            m_observers.remove(observer);
+        doomed = DetachAt(static_cast<std::size_t>(it - m_observers.begin()), ThreadLockWait::Stoppable);
     }
-    // Deleted outside the attach lock: its destructor detaches from its other subjects.
-    if (remove)
-        delete observer;
+    // Deleted outside the locks: its destructor detaches from its other subjects.
+    delete doomed;
 }
 
-void ZRSubject::Notify(int code, void* argument)
+ZRObserver* ZRSubject::DetachAt(std::size_t index, ThreadLockWait wait)
+{
+    ZRObserver* const observer = m_observers[index];
+    EraseAt(index);
+    auto& subjects = observer->m_subjects;
+    auto mine = std::find(subjects.begin(), subjects.end(), this);
+    if (mine != subjects.end())
+        subjects.erase(mine);
+    if (observer->m_thread != Thread::GetCurrent()) {
+        // Its own thread asks it and deletes it: here it may be in the middle of
+        // its destruction or of an update.
+        ZRDeferredNotifications::Queue(observer, 0, nullptr, true, wait);
+        return nullptr;
+    }
+    return observer->DeleteWhenDetached() ? observer : nullptr;
+}
+
+void ZRSubject::DetachEvery(ZRObserver* observer)
+{
+    ThreadBusyResourceLock attach(m_attachLock, true);
+    for (std::size_t i = m_observers.size(); i-- > 0;) {
+        if (m_observers[i] == observer)
+            EraseAt(i);
+    }
+    auto& subjects = observer->m_subjects;
+    subjects.erase(std::remove(subjects.begin(), subjects.end(), this), subjects.end());
+}
+
+void ZRSubject::EraseAt(std::size_t index)
+{
+    m_observers.erase(m_observers.begin() + static_cast<std::ptrdiff_t>(index));
+    for (std::size_t* next : m_walks) {
+        if (*next > index)
+            --*next;
+    }
+}
+
+void ZRSubject::Notify(int code, void* argument) { NotifyObservers(code, argument, false); }
+
+void ZRSubject::NotifyObservers(int code, void* argument, bool destroying)
 {
     if (!m_enabled.load())
         return;
+    const ThreadLockWait wait = destroying ? ThreadLockWait::Unstoppable : ThreadLockWait::Stoppable;
     Thread* const current = Thread::GetCurrent();
 
-    // Walk a copy: an update may detach its own observer (or others) meanwhile.
-    std::vector<ZRObserver*> walk;
+    // The walk goes over the live list, so that it reaches observers attached
+    // meanwhile; erasing an entry before its position moves the position back.
+    std::size_t next = 0;
     {
-        ThreadResourceLock lock(ObserverLock(), true);
         ThreadBusyResourceLock attach(m_attachLock, true);
-        walk.assign(m_observers.begin(), m_observers.end());
+        m_walks.push_back(&next);
     }
-    for (ZRObserver* observer : walk) {
+    struct Unregister {
+        ZRSubject& subject;
+        std::size_t* next;
+        ~Unregister()
+        {
+            ThreadBusyResourceLock attach(subject.m_attachLock, true);
+            auto& walks = subject.m_walks;
+            walks.erase(std::find(walks.begin(), walks.end(), next));
+        }
+    } unregister{*this, &next};
+
+    for (;;) {
+        // Held while the observer is read and queued for: it cannot be
+        // destroyed meanwhile, and its destructor cannot miss the entry.
+        ThreadResourceLock lock(ObserverLock(), wait);
+        ZRObserver* observer;
+        {
+            ThreadBusyResourceLock attach(m_attachLock, true);
+            if (next >= m_observers.size())
+                break;
+            observer = m_observers[next++];
+        }
         if (!observer)
             continue;
-        ThreadResourceLock lock(ObserverLock(), true);
-        {
-            // Only an observer still attached is touched: one that went away
-            // since the copy was taken may already be freed.
-            ThreadBusyResourceLock attach(m_attachLock, true);
-            if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
-                continue;
+        if (observer->m_thread != current) {
+            ZRDeferredNotifications::Queue(observer, code, argument, false, wait);
+            continue;
         }
-        if (observer->m_thread == current) {
-            const bool enabled = observer->m_enabled;
-            lock.Unlock();
-            if (enabled)
-                observer->Update(code, argument);
-        } else {
-            // Queued under the observer lock, so that the observer's destructor
-            // (which discards its entries under the same lock) cannot miss it.
-            ZRDeferredNotifications::Queue(observer, observer->m_thread, code, argument);
+        const bool enabled = observer->m_enabled;
+        lock.Unlock();
+        if (!enabled)
+            continue;
+        if (!destroying) {
+            observer->Update(code, argument);
+            continue;
+        }
+        try {
+            observer->Update(code, argument);
+        } catch (const Thread::ThreadTerminatedException&) {
+            // A destructor cannot pass it on. The stop flag stays set, so the
+            // thread leaves at its next check, after every observer has heard.
         }
     }
 }
@@ -199,15 +256,16 @@ std::vector<ZRObserver*> ZRSubject::GetObservers() const
 {
     ThreadResourceLock lock(ObserverLock(), true);
     ThreadBusyResourceLock attach(m_attachLock, true);
-    return {m_observers.begin(), m_observers.end()};
+    return m_observers;
 }
 
-void ZRDeferredNotifications::Queue(ZRObserver* observer, Thread* owner, int code, void* argument)
+void ZRDeferredNotifications::Queue(ZRObserver* observer, int code, void* argument, bool deletion,
+                                    ThreadLockWait wait)
 {
     DeferredQueue& q = TheQueue();
     {
-        ThreadResourceLock lock(q.mutex, true);
-        q.entries.push_back(Entry{observer, owner, code, argument});
+        ThreadResourceLock lock(q.mutex, wait);
+        q.entries.push_back(Entry{observer, observer->m_thread, code, argument, q.nextSequence++, deletion});
     }
     // Pending before the wake-up, so that the woken loop cannot look too early.
     q.pending.store(true);
@@ -217,7 +275,7 @@ void ZRDeferredNotifications::Queue(ZRObserver* observer, Thread* owner, int cod
 void ZRDeferredNotifications::Discard(ZRObserver* observer)
 {
     DeferredQueue& q = TheQueue();
-    ThreadResourceLock lock(q.mutex, true);
+    ThreadResourceLock lock(q.mutex, ThreadLockWait::Unstoppable);
     auto& e = q.entries;
     e.erase(std::remove_if(e.begin(), e.end(), [&](const Entry& x) { return x.observer == observer; }), e.end());
     q.drained.Set();
@@ -235,10 +293,13 @@ void ZRDeferredNotifications::Deliver()
     DeferredQueue& q = TheQueue();
     Thread* const current = Thread::GetCurrent();
     ThreadResourceLock lock(q.mutex, true);
+    // Only what was queued before this call, so that producers that never
+    // pause cannot keep the caller here.
+    const std::uint64_t end = q.nextSequence;
     for (;;) {
         auto it = std::find_if(q.entries.begin(), q.entries.end(),
-                               [&](const Entry& e) { return e.owner == current; });
-        if (it == q.entries.end())
+                               [&](const Entry& e) { return e.owner == current || e.sequence >= end; });
+        if (it == q.entries.end() || it->sequence >= end)
             break;
         const Entry entry = *it;
         q.entries.erase(it);
@@ -255,6 +316,13 @@ void ZRDeferredNotifications::Deliver()
                 --t_delivering;
             }
         } delivered{lock, q};
+        // The observer is alive: only this thread destroys it, and its
+        // destructor discards its entries.
+        if (entry.deletion) {
+            if (entry.observer->DeleteWhenDetached())
+                delete entry.observer;
+            continue;
+        }
         bool enabled;
         {
             ThreadResourceLock observerLock(ObserverLock(), true);

@@ -4,6 +4,11 @@
 // thread is queued, and the owning thread delivers it later (the main thread
 // when it is idle). Destroying a subject notifies kSubjectDestroyed.
 //
+// Another thread's observer is never called from here: its virtual operations
+// run on its own thread only, so one that is being destroyed there cannot be
+// reached half-destroyed. Of it, other threads read only its owning thread and
+// enabled flag and edit its subject list, all under the observer lock.
+//
 // Lock order, everywhere: the program-wide observer lock, then a subject's
 // attach lock, then the deferred queue's mutex. No update runs under any of them.
 #include "foundation/base/Thread.h"
@@ -11,7 +16,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <list>
 #include <vector>
 
 class ZRSubject;
@@ -24,18 +28,20 @@ public:
     // A copy takes only the enabled flag; it belongs to the copying thread.
     ZRObserver(const ZRObserver& other);
     ZRObserver& operator=(const ZRObserver& other);
-    // Detaches from every subject and discards the notifications queued for it.
-    // An observer is destroyed on its own thread.
+    // Detaches every attachment from every subject and discards the
+    // notifications queued for it. An observer is destroyed on its own thread.
     virtual ~ZRObserver();
 
     // Derived handlers pass the codes they do not handle to this body, which does nothing.
     virtual void Update(int code, void* argument) = 0;
+    // Asked only on the observer's own thread.
     virtual bool DeleteWhenDetached();
 
     bool IsEnabled() const;
     void SetEnabled(bool enabled);
     Thread* GetOwningThread() const { return m_thread; }
     std::int32_t GetSerialNumber() const { return m_serial; }
+    // One entry per attachment.
     std::vector<ZRSubject*> GetSubjects() const;
 
 private:
@@ -60,9 +66,12 @@ public:
     virtual ~ZRSubject();
 
     void Attach(ZRObserver* observer);
-    // Removes the first occurrence of the observer and deletes it when it asks to be.
+    // Removes the first attachment of the observer, then deletes the observer
+    // when it asks to be: at once when it belongs to the calling thread, else
+    // later on its own thread, through the deferred queue.
     void Detach(ZRObserver* observer);
-    // Delivers at once to the observers of the calling thread, queues for the others.
+    // Delivers at once to the observers of the calling thread, queues for the
+    // others. Observers attached during the walk are reached by it.
     void Notify(int code, void* argument);
 
     bool IsEnabled() const { return m_enabled.load(); }
@@ -70,7 +79,17 @@ public:
     std::vector<ZRObserver*> GetObservers() const;
 
 private:
-    std::list<ZRObserver*> m_observers;
+    friend class ZRObserver;
+    void NotifyObservers(int code, void* argument, bool destroying);
+    // With the observer lock and the attach lock held; answers the observer to
+    // delete once the locks are released, if any.
+    ZRObserver* DetachAt(std::size_t index, ThreadLockWait wait);
+    void DetachEvery(ZRObserver* observer);
+    void EraseAt(std::size_t index);
+
+    std::vector<ZRObserver*> m_observers;
+    // The positions of the walks in progress, kept right as entries are erased.
+    std::vector<std::size_t*> m_walks;
     std::atomic<bool> m_enabled{true};
     mutable ThreadBusyResource m_attachLock;
 };
@@ -81,11 +100,12 @@ public:
     // The thread message that wakes the main thread when a notification is queued.
     static constexpr std::uint32_t kWakeMessage = 32769;
 
-    // Delivers, on the calling thread, every queued notification for its observers.
+    // Delivers, on the calling thread, the notifications for its observers that
+    // were queued before the call; later ones wait for the next call.
     static void Deliver();
-    // True when the queue is empty; otherwise waits up to the timeout for the
-    // owning thread to take entries out, and wakes the main thread again when
-    // entries are left.
+    // True when the queue is empty and every delivery (but the caller's own)
+    // has returned; otherwise waits up to the timeout for the owning thread to
+    // take entries out, and wakes the main thread again when entries are left.
     static bool Wait(std::uint32_t timeoutMs);
 
     // Set whenever a notification is queued; the main thread clears it before delivering.
@@ -101,7 +121,9 @@ public:
 private:
     friend class ZRSubject;
     friend class ZRObserver;
-    static void Queue(ZRObserver* observer, Thread* owner, int code, void* argument);
+    // A deletion entry asks the observer, on its own thread, whether it is to
+    // be deleted now that a subject of another thread has detached it.
+    static void Queue(ZRObserver* observer, int code, void* argument, bool deletion, ThreadLockWait wait);
     static void Discard(ZRObserver* observer);
     static void PostWake();
 };

@@ -1,10 +1,16 @@
 #pragma once
 // A Thread whose body is a function, for tests.
 #include "foundation/base/Thread.h"
+#include "foundation/base/ZRObserver.h"
+#include "platform/message.h"
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <future>
 
 class WorkerThread : public Thread {
 public:
@@ -30,13 +36,32 @@ inline long MillisecondsSince(std::chrono::steady_clock::time_point start)
     return static_cast<long>(duration_cast<milliseconds>(steady_clock::now() - start).count());
 }
 
-// Waits (really) until the condition holds or about two seconds have gone.
+// Waits (really) until the condition holds or about twenty seconds have gone:
+// generous, since sanitizer runs on a busy machine are slow.
 template <class F> bool WaitUntil(F condition)
 {
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         if (condition())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return condition();
+}
+
+// Ends the program instead of hanging when a test deadlocks or never returns.
+inline void MustFinish(std::future<void>& done, int seconds)
+{
+    if (done.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
+        ADD_FAILURE() << "did not finish";
+        std::abort();
+    }
+}
+
+// Empties what earlier tests may have left for this thread.
+inline void DrainMainThread()
+{
+    ZRDeferredNotifications::Deliver();
+    platform::Message m;
+    while (platform::PeekMessage(m, true)) {
+    }
 }

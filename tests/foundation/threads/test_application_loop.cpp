@@ -123,8 +123,8 @@ TEST(ApplicationLoop, ABoxOnTheMainThreadKeepsDeliveringWorkerNotifications)
         while (!boxUp)
             self.Sleep(1);
         subject.Notify(7, nullptr);
-        // Two seconds at most, so that a box that holds everything up fails the test.
-        for (int i = 0; i < 200 && !drained; ++i)
+        // Bounded, so that a box that holds everything up fails the test.
+        for (int i = 0; i < 2000 && !drained; ++i)
             drained = ZRDeferredNotifications::Wait(10);
         deliveredWhileUp = static_cast<int>(observer.codes.size());
         PostMessage(closer.Handle(), msg::User);

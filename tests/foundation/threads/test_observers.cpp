@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,24 +52,6 @@ private:
     int* m_deaths;
 };
 
-// Empties what earlier tests may have left for this thread.
-void DrainMainThread()
-{
-    ZRDeferredNotifications::Deliver();
-    platform::Message m;
-    while (platform::PeekMessage(m, true)) {
-    }
-}
-
-// Ends the program instead of hanging when a test deadlocks.
-void MustFinish(std::future<void>& done, int seconds)
-{
-    if (done.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
-        ADD_FAILURE() << "deadlock";
-        std::abort();
-    }
-}
-
 } // namespace
 
 TEST(Observer, SameThreadDeliveryIsImmediate)
@@ -105,7 +86,8 @@ TEST(Observer, AttachedTwiceDetachedOnce)
     EXPECT_EQ(a.Codes(), (std::vector<int>{1, 1}));
     s.Detach(&a);
     EXPECT_EQ(s.GetObservers().size(), 1u);
-    EXPECT_TRUE(a.GetSubjects().empty());
+    // one entry per attachment on both sides, so that a destroyed observer leaves none behind
+    EXPECT_EQ(a.GetSubjects(), std::vector<ZRSubject*>{&s});
     s.Detach(&a);
     EXPECT_TRUE(s.GetObservers().empty());
 }
