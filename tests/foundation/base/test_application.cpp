@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <thread>
 #include <string>
@@ -50,9 +51,12 @@ public:
         const bool more = ZRApplication::OnIdle(count);
         if (!more && (quitWhenRested || (restsBeforeQuit && --restsBeforeQuit == 0)))
             PostQuitMessage(4);
+        if (!more)
+            ++rests;
         return more;
     }
     std::vector<std::string> log;
+    std::atomic<int> rests{0};
     int quitAfter = 0;
     bool quitWhenRested = false;
     int restsBeforeQuit = 0;
@@ -104,8 +108,9 @@ TEST(ZRApplication, MessageArrivingWhileIdleRunsTheStepOnceThenIdlesAgain)
     PostMessage(w.Handle(), msg::User + 1);
     app.restsBeforeQuit = 2;
     // Arrives while the loop waits, after its idle calls have come to rest.
-    std::thread later([h = w.Handle()] {
-        SleepReal(30);
+    std::thread later([&app, h = w.Handle()] {
+        while (app.rests.load() == 0)
+            SleepReal(1);
         PostMessage(h, msg::User + 2);
     });
     EXPECT_EQ(app.Run(), 4);
