@@ -33,6 +33,9 @@ protected:
 struct OldLayout {
     int32_t version;
     uint8_t ordersDelayFlag = 0;
+    std::vector<uint8_t> grid = {0, 3};
+    int32_t gridColumns = 2;
+    int32_t gridRows = 1;
 };
 
 std::vector<uint8_t> WriteOldSide(const OldLayout& layout)
@@ -56,10 +59,12 @@ std::vector<uint8_t> WriteOldSide(const OldLayout& layout)
     for (int i = 0; i < 4 + 5; ++i)
         w.EmptyVector();
     w.NullRef().EmptyVector();
-    w.I32(2).U8(0).U8(3); // control grid 2 x 1
+    w.I32(int32_t(layout.grid.size()));
+    for (uint8_t cell : layout.grid)
+        w.U8(cell);
     if (v < 66)
         w.U8(1);
-    w.I32(2).I32(1).I32(7).I32(5);
+    w.I32(layout.gridColumns).I32(layout.gridRows).I32(7).I32(5);
     w.I32(CPodFloat(5.0).GetRaw()).I32(CPodFloat(9.0).GetRaw());
     w.EmptyVector();                  // air availability
     w.I32(1).I32(1000).EmptyVector(); // one player air strike, no staff strikes
@@ -180,6 +185,41 @@ TEST_F(SideStoredForm, ReadsEveryOlderLayout)
         EXPECT_EQ(side->IsSlippageReported(), c.slippage);
         EXPECT_EQ(side->IsOnMapGroupChanged(), c.layout.version >= 125);
         EXPECT_EQ(side->GetDailySupplyDump().GetAmmo(), c.dumpAmmo);
+    }
+}
+
+// A stored grid whose cell count differs from its dimensions comes back at its
+// dimensions, every cell friendly territory, as sizing makes it; dimensions that
+// no map has are damaged data.
+TEST_F(SideStoredForm, AGridThatDisagreesWithItsDimensionsIsResizedOrRefused)
+{
+    struct Case {
+        std::vector<uint8_t> grid;
+        int32_t columns, rows;
+        size_t expectedCells;
+    };
+    const Case cases[] = {
+        {{0, 3, 2, 4, 1}, 2, 1, 2}, {{3}, 2, 2, 4}, {{}, 3, 1, 3}, {{2, 2}, 0, 0, 0}, {{3, 3}, 1, 2, 2},
+    };
+    for (const Case& c : cases) {
+        OldLayout layout{163};
+        layout.grid = c.grid;
+        layout.gridColumns = c.columns;
+        layout.gridRows = c.rows;
+        CPtr<ScenSide> side(new ScenSide());
+        EXPECT_EQ(podtest::LoadBytes(*side, WriteOldSide(layout), 163, &scenDb), 0u);
+        ASSERT_EQ(side->GetControlGrid().size(), c.expectedCells);
+        const bool kept = c.grid.size() == c.expectedCells;
+        for (size_t i = 0; i < c.expectedCells; ++i)
+            EXPECT_EQ(side->GetControlGrid()[i], kept ? c.grid[i] : ScenSide::kFriendlyTerritory);
+    }
+    for (const auto& [columns, rows] : {std::pair{-1, 2}, {2, -1}, {100000, 100000}, {INT32_MAX, 2}}) {
+        OldLayout layout{163};
+        layout.gridColumns = columns;
+        layout.gridRows = rows;
+        CPtr<ScenSide> side(new ScenSide());
+        EXPECT_THROW(podtest::LoadBytes(*side, WriteOldSide(layout), 163, &scenDb), CPodBadDataException)
+            << columns << " x " << rows;
     }
 }
 
