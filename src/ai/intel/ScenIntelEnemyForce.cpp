@@ -7,6 +7,7 @@
 #include "foundation/pod/PodClass.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenWeatherRegion.h"
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenRealForce.h"
 
@@ -161,4 +162,49 @@ void ScenIntelEnemyForce::SetKnownLocation(const ZRPoint<int32_t>& location)
 {
     m_knownLocation = location;
     SetChanged();
+}
+
+void ScenIntelEnemyForce::SetLastSeenTime(const ZRDateTime& time)
+{
+    m_lastSeen = time;
+    SetChanged();
+}
+
+void ScenIntelEnemyForce::SetHoldTime(const ZRDuration& holdTime)
+{
+    m_holdTime = holdTime;
+    SetChanged();
+}
+
+namespace {
+
+uint32_t MinutesSinceSeen(const ZRDateTime& lastSeen)
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    const ZRDateTime now = scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
+    return lastSeen < now ? (now - lastSeen).GetMinutes() : 0;
+}
+
+} // namespace
+
+int ScenIntelEnemyForce::GetSightingAge() const
+{
+    const uint32_t elapsed = MinutesSinceSeen(m_lastSeen);
+    uint32_t hold = m_holdTime.GetMinutes();
+    // Contacts are kept twice as long in any light but high sun.
+    ScenRealForce* real = GetRealForce();
+    ScenWeatherRegion* region = real ? real->GetWeatherRegion() : nullptr;
+    if (region && region->GetCurrentConditions().sunState != 3)
+        hold *= 2;
+    if (elapsed < hold)
+        return 0;
+    return elapsed < 2 * hold ? 1 : 2;
+}
+
+int ScenIntelEnemyForce::GetRecency() const
+{
+    const uint32_t elapsed = MinutesSinceSeen(m_lastSeen);
+    if (elapsed <= 5)
+        return 0;
+    return elapsed < 60 ? 1 : 2;
 }

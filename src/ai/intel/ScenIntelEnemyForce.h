@@ -68,6 +68,15 @@ public:
     void SetConfidence(CPodFloat confidence);
     const ZRPoint<int32_t>& GetKnownLocation() const { return m_knownLocation; }
     void SetKnownLocation(const ZRPoint<int32_t>& location);
+    const ZRDateTime& GetLastSeenTime() const { return m_lastSeen; }
+    void SetLastSeenTime(const ZRDateTime& time);
+    const ZRDuration& GetHoldTime() const { return m_holdTime; }
+    void SetHoldTime(const ZRDuration& holdTime);
+    // 0 while the last sighting is within the hold time (twice as long unless
+    // the sun is high), 1 within twice that, 2 beyond.
+    int GetSightingAge() const;
+    // 0 when the last sighting is at most 5 minutes old, 1 under an hour, else 2.
+    int GetRecency() const;
 
 private:
     CPodIDPtr<ScenRealForce> m_realForce;

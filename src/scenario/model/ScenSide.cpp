@@ -442,14 +442,6 @@ void ScenSide::RemoveIntelForceFor(ScenRealForce* force)
     SetChanged();
 }
 
-// Without the pick lists every pick comes back empty, and the contact is shown as
-// its real unit's own type.
-EstabForce* ScenSide::ChooseSubstituteEstab(ScenIntelEnemyForce* contact, EstabService*)
-{
-    ScenRealForce* real = contact ? contact->GetRealForce() : nullptr;
-    return real ? real->GetEstabForce() : nullptr;
-}
-
 void ScenSide::SetDefaultDebriefing()
 {
     const DefaultDebriefing& texts = DebriefingFor(GetName());

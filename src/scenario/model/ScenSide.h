@@ -214,6 +214,8 @@ public:
 
     // ------------------------------------------- forces list and set-up defaults
     void SetTopForce(ScenRealForce* force);
+    // The command of the top force.
+    ScenCommand* GetTopCommand() const;
     void AddForce(ScenRealForce* force);
     // Removes the first entry of the force; a force not listed changes nothing.
     void RemoveForce(ScenRealForce* force);
@@ -221,8 +223,8 @@ public:
     // side, which the side lists among its enemy units.
     ScenIntelEnemyForce* AddIntelForceFor(ScenRealForce* force);
     void RemoveIntelForceFor(ScenRealForce* force);
-    // The unit type a contact is shown as, asked of the side that owns its real unit.
-    EstabForce* ChooseSubstituteEstab(ScenIntelEnemyForce* contact, EstabService* fallbackService);
+    // Reinforcements that no schedule of the side names become inactive.
+    void DeactivateUnscheduledReinforcements();
     int32_t GetIntelGridColumns() const { return m_intelGridColumns; }
     int32_t GetIntelGridRows() const { return m_intelGridRows; }
     void SetDefaultDebriefing();
@@ -244,6 +246,11 @@ public:
     // Sizes the grid to the map in 1000-unit cells, every cell friendly
     // territory; the same dimensions keep the values.
     void ResizeControlGrid(const Map& map);
+    // Seeds the grid from both sides' on-map units by a movement-cost flood over
+    // the current scenario's terrain table (the map is not read).
+    void ComputeInitialControl(const Map& map);
+    // The per-minute refresh from the own units and the perceived enemy units.
+    void RefreshControlGrid();
     int32_t GetControlGridColumns() const { return m_controlGridColumns; }
     int32_t GetControlGridRows() const { return m_controlGridRows; }
     const CPodVector<uint8_t>& GetControlGrid() const { return m_controlGrid; }
@@ -264,6 +271,36 @@ public:
     ZRPoint<int32_t> FindNearestEnemyCell(const ZRPoint<int32_t>& point, int range) const;
     ZRPoint<int32_t> FindNearestEnemyOccupiedCell(const ZRPoint<int32_t>& point, int range) const;
 
+    // --------------------------------------------------- proximity queries
+    // The nearest on-map force (base) closer than 99999, the first of equals.
+    ScenRealForce* FindNearestForce(const ZRPoint<int32_t>& point) const;
+    ScenRealForce* FindNearestBase(const ZRPoint<int32_t>& point) const;
+    // The distance to the nearest on-map force, or the range when none is closer.
+    int32_t GetNearestOwnUnitDistance(const ZRPoint<int32_t>& point, int32_t range) const;
+    // The distance to the nearest control-cell centre of value 0 (own unit), or of
+    // value 2 or 3 (enemy), in a window of range / 1000 cells; the range when none.
+    int32_t GetNearestOwnCellDistance(const ZRPoint<int32_t>& point, int32_t range) const;
+    int32_t GetNearestEnemyCellDistance(const ZRPoint<int32_t>& point, int32_t range) const;
+    // A contact on the map, neither routing nor recovering from a rout, not
+    // farther than the distance.
+    bool IsEnemyContactWithin(const ZRPoint<int32_t>& point, int32_t distance) const;
+    bool CollectEnemyContactsWithin(std::vector<ScenIntelEnemyForce*>& out, const ZRPoint<int32_t>& point,
+                                    int32_t distance) const;
+    // The smallest distance of an on-map contact within the range, or the range.
+    int32_t GetNearestKnownEnemyDistance(const ZRPoint<int32_t>& point, int32_t range) const;
+    // The contact with the most men within a grid cell's radius; the first of equals.
+    ScenIntelEnemyForce* FindLargestEnemyContactNear(const ZRPoint<int32_t>& point) const;
+    // On-map contacts no older than the age class in the 3 x 3 intel cells
+    // around the cell.
+    void GetIntelForcesInCell(std::vector<ScenIntelEnemyForce*>& out, const GridLoc& cell,
+                              int32_t largestAgeClass) const;
+    // The nearest contact seen well in the last ten minutes.
+    ScenIntelEnemyForce* FindNearestFreshContact(const ZRPoint<int32_t>& point, int32_t range) const;
+    // A fresh contact lies within the radius of a route point from first to last
+    // (ahead of the origin along that point's bearing, when asked).
+    bool IsRouteThreatened(const FPRouteOutput& route, int32_t firstIndex, int32_t lastIndex, int32_t radius,
+                           bool aheadOnly, const ZRPoint<int32_t>& origin) const;
+
     // ------------------------------------------------- force and task queries
     // Copies of the side's groups into the first four groups of a player's plan.
     void CopyWholeSideGroupToPlanOwn(GamePlan& plan) const;
@@ -276,9 +313,32 @@ public:
     int32_t CountActiveTasks() const;
     // The first side task whose player-plan index is the game task's id.
     ScenTask* FindTaskForGameTask(const GameTask& gameTask) const;
+    // On-map units, neither routing nor recovering from a rout, not farther than
+    // the range.
+    bool HasUnitNear(const ZRPoint<int32_t>& point, int32_t range) const;
+    bool CollectForcesNear(std::vector<ScenRealForce*>& out, const ZRPoint<int32_t>& point, int32_t range) const;
+    // The side's air-defence units whose anti-air range covers the point.
+    void CollectAirDefenceUnitsCovering(std::vector<ScenRealForce*>& out, const ZRPoint<int32_t>& point) const;
+
+    // ---------------------------------------------------------- pick lists
+    // Refills the five lists from the establishment database of the side.
+    void RebuildEstabPickLists();
+    const EstabForceList& GetEstabPickList(int list) const { return m_estabPickLists[list]; }
+    // A unit type of the list at the echelon, or the nearest larger one that has
+    // some, of the service when given; drawn without moving the game's sequence.
+    EstabForce* PickRandomEstab(int list, EstabService* service, int echelon) const;
+    // An infantry company of any service.
+    EstabForce* PickDefaultEstab() const;
+    // The unit type a contact is shown as, asked of the side that owns its real unit.
+    EstabForce* ChooseSubstituteEstab(const ScenIntelEnemyForce* contact, EstabService* fallbackService) const;
+    // Contacts without a usable unit type get a substitute when a list is given
+    // to report them in.
+    void ValidateIntelForces(std::vector<std::string>* errors);
 
 private:
     int GetControlIndex(int32_t column, int32_t row) const;
+    ScenRealForce* FindNearestOnMapForce(const ZRPoint<int32_t>& point, bool basesOnly, int32_t& best) const;
+    int32_t GetNearestCellDistance(const ZRPoint<int32_t>& point, int32_t range, bool own) const;
     ZRPoint<int32_t> SearchEnemyRings(const ZRPoint<int32_t>& point, int range, bool occupiedOnly) const;
 
     // A stored grid whose cell count differs from its dimensions is resized.

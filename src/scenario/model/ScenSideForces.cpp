@@ -11,6 +11,10 @@
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
+#include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenEvent.h"
+#include "simulation/ScenReinforcement.h"
+#include "estab/EstabForce.h"
 
 void ScenSide::RepairOldSides(CPodDatabase& database, ScenScenario&, int32_t dataVersion)
 {
@@ -143,4 +147,88 @@ ScenTask* ScenSide::FindTaskForGameTask(const GameTask& gameTask) const
             return task;
     }
     return nullptr;
+}
+
+ScenCommand* ScenSide::GetTopCommand() const
+{
+    ScenRealForce* top = GetTopForce();
+    return top ? top->GetCommand() : nullptr;
+}
+
+void ScenSide::DeactivateUnscheduledReinforcements()
+{
+    for (const CPodIDPtr<ScenRealForce>& reference : m_forces) {
+        ScenRealForce* force = reference.Get();
+        if (!force || force->GetStatus() != 2)
+            continue;
+        bool scheduled = false;
+        for (const CPodIDPtr<ScenReinforcementSchedule>& scheduleReference : m_reinforcementSchedules) {
+            ScenReinforcementSchedule* schedule = scheduleReference.Get();
+            if (!schedule)
+                continue;
+            for (const CPodIDPtr<ScenReinforcement>& item : schedule->GetReinforcements()) {
+                ScenReinforcement* reinforcement = item.Get();
+                if (reinforcement && reinforcement->GetForce() == force) {
+                    scheduled = true;
+                    break;
+                }
+            }
+            if (scheduled)
+                break;
+        }
+        if (!scheduled)
+            force->SetStatus(4);
+    }
+}
+
+bool ScenSide::HasUnitNear(const ZRPoint<int32_t>& point, int32_t range) const
+{
+    for (const CPodIDPtr<ScenRealForce>& reference : m_forces) {
+        ScenRealForce* force = reference.Get();
+        if (!force || force->GetStatus() != 0)
+            continue;
+        const int32_t rout = force->GetRoutStatus();
+        if (rout != 3 && rout != 5 && !point.IsFartherThan(force->GetLocation(), range))
+            return true;
+    }
+    return false;
+}
+
+bool ScenSide::CollectForcesNear(std::vector<ScenRealForce*>& out, const ZRPoint<int32_t>& point,
+                                 int32_t range) const
+{
+    out.clear();
+    for (const CPodIDPtr<ScenRealForce>& reference : m_forces) {
+        ScenRealForce* force = reference.Get();
+        if (force && force->GetStatus() == 0 && !point.IsFartherThan(force->GetLocation(), range))
+            out.push_back(force);
+    }
+    return !out.empty();
+}
+
+void ScenSide::CollectAirDefenceUnitsCovering(std::vector<ScenRealForce*>& out, const ZRPoint<int32_t>& point) const
+{
+    out.clear();
+    for (const CPodIDPtr<ScenRealForce>& reference : m_forces) {
+        ScenRealForce* force = reference.Get();
+        if (!force || force->GetStatus() != 0 || force->GetRoutStatus() > 1)
+            continue;
+        EstabForce* type = force->GetEstabForce();
+        if (!type)
+            continue;
+        const int kind = type->GetSubType();
+        if (kind != 213 && kind != 214 && kind != 220)
+            continue;
+        // Guns that must deploy to fire cover nothing until they have deployed.
+        if (force->MustDeployToFire(2) && force->GetDeployment() <= 1)
+            continue;
+        if (ScenEvent* event = force->GetCurrentEvent()) {
+            const int code = event->GetTypeCode();
+            if (code == 3 || code == 7)
+                continue;
+        }
+        if (point.IsFartherThan(force->GetLocation(), type->GetMaxAAirRange(1)))
+            continue;
+        out.push_back(force);
+    }
 }

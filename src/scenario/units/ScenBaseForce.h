@@ -207,6 +207,9 @@ public:
     void CopyBaseValues(const ScenBaseForce& other);
     int32_t GetMovementClass() const;
     bool IsStatic() const;
+    // Artillery always deploys to fire and armour never; other units when the
+    // weapons that must deploy give at least 0.4 of their firepower at 100 m.
+    bool MustDeployToFire(int fireType) const;
     ZRDuration GetFacingChangeDuration() const;
     ZRDuration GetFormationChangeDuration() const;
 

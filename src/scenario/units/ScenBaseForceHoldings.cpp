@@ -421,3 +421,29 @@ void ScenBaseForce::TransferHoldingsTo(CPodFloat fraction, ScenBaseForce* target
         target->SetFuelQuantity(target->GetFuelQuantity() + CPodFloat(moved));
     }
 }
+
+bool ScenBaseForce::MustDeployToFire(int fireType) const
+{
+    EstabForce* type = GetEstabForce();
+    if (!type)
+        return false;
+    if (type->GetType() == 2)
+        return true;
+    if (type->GetType() == 1)
+        return false;
+    std::vector<EquipmentCount> holdings;
+    GetEquipmentHoldings(holdings);
+    CPodFloat total;
+    CPodFloat mustDeploy;
+    for (const EquipmentCount& holding : holdings) {
+        EstabEquipment* equipment = holding.equipment.Get();
+        if (!equipment || !equipment->IsKindOf(PodClassNo::EstabWeapon))
+            continue;
+        const auto* weapon = static_cast<const EstabWeapon*>(equipment);
+        const CPodFloat firepower = weapon->Firepower(fireType, 100, 1);
+        total += firepower;
+        if (weapon->MustDeployToFire())
+            mustDeploy += firepower;
+    }
+    return total > CPodFloat() && mustDeploy / total >= CPodFloat(0.4);
+}

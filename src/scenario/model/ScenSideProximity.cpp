@@ -1,0 +1,239 @@
+// How near things are to a side: its own units and bases, the control cells it
+// or the enemy holds, and the enemy contacts it knows of; the side-wide sum of
+// the enemy's strength.
+#include <algorithm>
+#include <vector>
+
+#include "ai/intel/ControlGridLoc.h"
+#include "ai/intel/FPRouteOutput.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/intel/ScenSideIntel.h"
+#include "foundation/base/GridLoc.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/units/ScenRealForce.h"
+
+namespace {
+
+constexpr int32_t kNearestSearchLimit = 99999;
+
+bool IsOnMap(const ScenBaseForce* force)
+{
+    return force && force->GetStatus() == 0;
+}
+
+bool IsRoutedOrRecovering(const ScenBaseForce* force)
+{
+    const int32_t rout = force->GetRoutStatus();
+    return rout == 3 || rout == 5;
+}
+
+// A contact that the side has just seen, well enough to act on: current, its real
+// unit on the map, more likely than not, seen within the last ten minutes.
+bool IsFreshContact(const ScenIntelEnemyForce& contact, const ZRDateTime& now)
+{
+    if (contact.GetSightingAge() != 0)
+        return false;
+    ScenRealForce* real = contact.GetRealForce();
+    return IsOnMap(real) && contact.GetConfidence() > CPodFloat(0.5) &&
+           contact.GetLastSeenTime() > now - ZRDuration(10);
+}
+
+ZRDateTime CurrentTime()
+{
+    ScenScenario* scenario = ScenScenario::Get();
+    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
+}
+
+} // namespace
+
+// ----------------------------------------------------------------- own forces
+
+ScenRealForce* ScenSide::FindNearestOnMapForce(const ZRPoint<int32_t>& point, bool basesOnly, int32_t& best) const
+{
+    ScenRealForce* nearest = nullptr;
+    for (const CPodIDPtr<ScenRealForce>& reference : m_forces) {
+        ScenRealForce* force = reference.Get();
+        if (!IsOnMap(force) || (basesOnly && !force->IsBase()))
+            continue;
+        const ZRPoint<int32_t> location = force->GetLocation();
+        if (point.IsWithin(location, best)) {
+            best = point.DistanceTo(location);
+            nearest = force;
+        }
+    }
+    return nearest;
+}
+
+ScenRealForce* ScenSide::FindNearestForce(const ZRPoint<int32_t>& point) const
+{
+    int32_t best = kNearestSearchLimit;
+    return FindNearestOnMapForce(point, false, best);
+}
+
+ScenRealForce* ScenSide::FindNearestBase(const ZRPoint<int32_t>& point) const
+{
+    int32_t best = kNearestSearchLimit;
+    return FindNearestOnMapForce(point, true, best);
+}
+
+int32_t ScenSide::GetNearestOwnUnitDistance(const ZRPoint<int32_t>& point, int32_t range) const
+{
+    int32_t best = range;
+    FindNearestOnMapForce(point, false, best);
+    return best;
+}
+
+// ---------------------------------------------------------------- control cells
+
+int32_t ScenSide::GetNearestCellDistance(const ZRPoint<int32_t>& point, int32_t range, bool own) const
+{
+    const int c = ControlGridLoc::GetCellSize();
+    const int32_t r = range / c;
+    const int32_t cx = point.GetX() / c;
+    const int32_t cy = point.GetY() / c;
+    const int32_t firstColumn = std::max(0, cx - r);
+    const int32_t endColumn = std::min(m_controlGridColumns, cx + r);
+    const int32_t firstRow = std::max(0, cy - r);
+    const int32_t endRow = std::min(m_controlGridRows, cy + r);
+    int32_t best = range;
+    for (int32_t row = firstRow; row < endRow; ++row) {
+        for (int32_t column = firstColumn; column < endColumn; ++column) {
+            const int value = m_controlGrid[size_t(column + row * m_controlGridColumns)];
+            const bool wanted = own ? value == kOwnUnitPresent : value == kKnownEnemyPresent || value == kEnemyTerritory;
+            if (!wanted)
+                continue;
+            const ZRPoint<int32_t> centre = ControlGridLoc(column, row).GetCentre();
+            if (point.IsWithin(centre, best))
+                best = point.DistanceTo(centre);
+        }
+    }
+    return best;
+}
+
+int32_t ScenSide::GetNearestOwnCellDistance(const ZRPoint<int32_t>& point, int32_t range) const
+{
+    return GetNearestCellDistance(point, range, true);
+}
+
+int32_t ScenSide::GetNearestEnemyCellDistance(const ZRPoint<int32_t>& point, int32_t range) const
+{
+    return GetNearestCellDistance(point, range, false);
+}
+
+// ------------------------------------------------------------------- contacts
+
+bool ScenSide::IsEnemyContactWithin(const ZRPoint<int32_t>& point, int32_t distance) const
+{
+    for (const CPodIDPtr<ScenIntelEnemyForce>& reference : m_intelForces) {
+        ScenIntelEnemyForce* contact = reference.Get();
+        if (IsOnMap(contact) && !IsRoutedOrRecovering(contact) &&
+            !point.IsFartherThan(contact->GetLocation(), distance))
+            return true;
+    }
+    return false;
+}
+
+bool ScenSide::CollectEnemyContactsWithin(std::vector<ScenIntelEnemyForce*>& out, const ZRPoint<int32_t>& point,
+                                          int32_t distance) const
+{
+    out.clear();
+    for (const CPodIDPtr<ScenIntelEnemyForce>& reference : m_intelForces) {
+        ScenIntelEnemyForce* contact = reference.Get();
+        if (IsOnMap(contact) && !point.IsFartherThan(contact->GetLocation(), distance))
+            out.push_back(contact);
+    }
+    return !out.empty();
+}
+
+int32_t ScenSide::GetNearestKnownEnemyDistance(const ZRPoint<int32_t>& point, int32_t range) const
+{
+    // The contacts within the range are taken in list order, as a collected list
+    // would give them; no list is built.
+    int32_t result = range;
+    for (const CPodIDPtr<ScenIntelEnemyForce>& reference : m_intelForces) {
+        ScenIntelEnemyForce* contact = reference.Get();
+        if (!IsOnMap(contact))
+            continue;
+        const ZRPoint<int32_t> location = contact->GetLocation();
+        if (!point.IsFartherThan(location, range) && !point.IsFartherThan(location, result))
+            result = point.DistanceTo(location);
+    }
+    return result;
+}
+
+ScenIntelEnemyForce* ScenSide::FindLargestEnemyContactNear(const ZRPoint<int32_t>& point) const
+{
+    const int32_t radius = GridLoc::GetCellRadius();
+    ScenIntelEnemyForce* largest = nullptr;
+    int32_t most = 0;
+    for (const CPodIDPtr<ScenIntelEnemyForce>& reference : m_intelForces) {
+        ScenIntelEnemyForce* contact = reference.Get();
+        if (!IsOnMap(contact) || point.IsFartherThan(contact->GetLocation(), radius))
+            continue;
+        if (contact->GetPersonnel() > most) {
+            most = contact->GetPersonnel();
+            largest = contact;
+        }
+    }
+    return largest;
+}
+
+void ScenSide::GetIntelForcesInCell(std::vector<ScenIntelEnemyForce*>& out, const GridLoc& cell,
+                                    int32_t largestAgeClass) const
+{
+    out.clear();
+    for (const CPodIDPtr<ScenIntelEnemyForce>& reference : m_intelForces) {
+        ScenIntelEnemyForce* contact = reference.Get();
+        if (IsOnMap(contact) && contact->GetRecency() <= largestAgeClass &&
+            m_currentIntel->IsInNeighbourhood(GridLoc(contact->GetLocation()), cell))
+            out.push_back(contact);
+    }
+}
+
+ScenIntelEnemyForce* ScenSide::FindNearestFreshContact(const ZRPoint<int32_t>& point, int32_t range) const
+{
+    const ZRDateTime now = CurrentTime();
+    ScenIntelEnemyForce* nearest = nullptr;
+    int32_t best = range + 1;
+    for (const CPodIDPtr<ScenIntelEnemyForce>& reference : m_intelForces) {
+        ScenIntelEnemyForce* contact = reference.Get();
+        if (!contact || !IsFreshContact(*contact, now))
+            continue;
+        const ZRPoint<int32_t> location = contact->GetLocation();
+        if (point.IsFartherThan(location, range))
+            continue;
+        const int32_t distance = point.DistanceTo(location);
+        if (distance < best) {
+            best = distance;
+            nearest = contact;
+        }
+    }
+    return nearest;
+}
+
+bool ScenSide::IsRouteThreatened(const FPRouteOutput& route, int32_t firstIndex, int32_t lastIndex, int32_t radius,
+                                 bool aheadOnly, const ZRPoint<int32_t>& origin) const
+{
+    const auto& points = route.GetPoints();
+    // Indices outside the route's points are not read.
+    const int32_t first = std::max(0, firstIndex);
+    const int32_t last = std::min(lastIndex, int32_t(points.size()) - 1);
+    const ZRDateTime now = CurrentTime();
+    for (const CPodIDPtr<ScenIntelEnemyForce>& reference : m_intelForces) {
+        ScenIntelEnemyForce* contact = reference.Get();
+        if (!contact || !IsFreshContact(*contact, now) || contact->GetRoutStatus() > 2)
+            continue;
+        const ZRPoint<int32_t> location = contact->GetLocation();
+        for (int32_t i = first; i <= last; ++i) {
+            const ZRPoint<int32_t>& routePoint = points[size_t(i)];
+            if (routePoint == origin || location.IsFartherThan(routePoint, radius))
+                continue;
+            if (!aheadOnly || IsTargetAhead(origin.AngleTo(routePoint), origin, location))
+                return true;
+        }
+    }
+    return false;
+}
+

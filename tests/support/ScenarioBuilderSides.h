@@ -1,0 +1,57 @@
+#pragma once
+// Scenario fixtures for sides: a document that names the establishment database,
+// sides with their force groups, units made the way the editor makes them (the
+// side's forces list, its top force and the enemy's intelligence copies follow),
+// contacts placed for a test, and a generated map with woods, towns, rivers with
+// bridges, roads and hills for the benchmarks.
+#include <cstdint>
+
+#include "app/ScenarioDocument.h"
+#include "foundation/base/ZRDateTime.h"
+#include "foundation/base/ZRGeometry.h"
+#include "map/SightMapFixture.h"
+
+class CPodDatabase;
+class EstabForce;
+class EstabSide;
+class ScenIntelEnemyForce;
+class ScenRealForce;
+class ScenScenario;
+class ScenSide;
+
+namespace scentest {
+
+// The open document of a test: a game (or the editor) on an establishment database.
+class TestDocument : public ScenarioDocument {
+public:
+    explicit TestDocument(CPodDatabase* estab = nullptr, bool editor = false) : estab(estab), editor(editor) {}
+    bool IsGame() const override { return !editor; }
+    bool IsEditor() const override { return editor; }
+    CPodDatabase* GetEstabDatabase() override { return estab; }
+
+    CPodDatabase* estab;
+    bool editor;
+};
+
+// A new side of the establishment side with its two new force groups, in the
+// database, listed by the current scenario when there is one.
+ScenSide* AddSide(CPodDatabase& db, EstabSide* estabSide);
+// Each becomes the other's opposing side.
+void SetOpponents(ScenSide& a, ScenSide& b);
+// A unit made as the editor makes one, at the top of the side or below a
+// superior, then given its status, location and the establishment's men.
+ScenRealForce* AddTopUnit(ScenSide& side, EstabForce* type, const ZRPoint<int32_t>& location, int status = 0);
+ScenRealForce* AddUnitUnder(ScenRealForce& superior, EstabForce* type, const ZRPoint<int32_t>& location,
+                            int status = 0);
+// Places the side's copy of an enemy unit: status, perceived location, men,
+// confidence and the time it was last seen.
+ScenIntelEnemyForce* PlaceContact(ScenRealForce& enemyUnit, int status, const ZRPoint<int32_t>& location,
+                                  int confidencePercent, const ZRDateTime& lastSeen);
+
+// A square map of the size, generated from the seed with draws of its own; built
+// once per size and seed and kept for the program's life.
+sightfixture::SightMap& GeneratedMap(int32_t size = 100000, uint32_t seed = 2024);
+// Gives the scenario the map and a copy of the map's terrain table.
+void AttachMap(ScenScenario& scenario, sightfixture::SightMap& map);
+
+} // namespace scentest
