@@ -22,17 +22,25 @@ uint32_t WordAt(const uint8_t* p)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::RegisterClasses();
-    // A word that splits the rest into the Pod file and its journal.
+    // A word that splits the rest into the Pod file and its journal; its top bit asks
+    // for the journal's check to be made good, so that what lies behind it is reached.
     if (size < 4)
         return 0;
     const size_t rest = size - 4;
-    const size_t split = WordAt(data) % (rest + 1);
+    const uint32_t word = WordAt(data);
+    const size_t split = (word & 0x7FFFFFFFu) % (rest + 1);
+    std::vector<uint8_t> bytes(data + 4 + split, data + size);
+    if ((word & 0x80000000u) != 0 && bytes.size() >= 8) {
+        const uint64_t check = PodJournal::CheckOf(bytes.data(), bytes.size() - 8);
+        for (int i = 0; i < 8; ++i)
+            bytes[bytes.size() - 8 + static_cast<size_t>(i)] = static_cast<uint8_t>(check >> (8 * i));
+    }
     const std::string& path = fuzz::ScratchPath("journalled");
     const std::string journal = PodJournal::PathFor(path);
-    if (!fuzz::WriteFile(path, data + 4, split) || !fuzz::WriteFile(journal, data + 4 + split, rest - split))
+    if (!fuzz::WriteFile(path, data + 4, split) || !fuzz::WriteFile(journal, bytes.data(), bytes.size()))
         return 0;
     CPodJournalContents contents;
-    PodJournal::Decode(data + 4 + split, rest - split, contents);
+    PodJournal::Decode(bytes.data(), bytes.size(), contents);
     {
         CPodDatabase database;
         if (database.Open(path.c_str(), CPodDatabase::kReadOnly) && database.LoadIndex()) {

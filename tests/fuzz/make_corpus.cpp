@@ -281,6 +281,9 @@ void PodSeeds()
         seed.insert(seed.end(), changed.begin(), changed.end());
         seed.insert(seed.end(), j.begin(), j.end());
         Put("pod-journal", "cut-save", seed);
+        // the same with its check made good by the target whatever the journal holds
+        seed[3] |= 0x80;
+        Put("pod-journal", "cut-save-checked", seed);
     }
     Bytes map = WriteMap(path);
     Put("pod-file", "map", map);

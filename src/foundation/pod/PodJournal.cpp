@@ -116,6 +116,11 @@ const std::vector<uint8_t>& Writer::Finish()
     return m_bytes;
 }
 
+uint64_t CheckOf(const uint8_t* bytes, size_t size)
+{
+    return Check(bytes, size);
+}
+
 bool Decode(const uint8_t* bytes, size_t size, CPodJournalContents& out)
 {
     if (size < kHeaderSize + kCheckSize || std::memcmp(bytes, kMagic, 4) != 0 || Get(bytes + 4, 4) != kVersion ||

@@ -49,6 +49,8 @@ private:
 
 // False for anything but a whole journal.
 bool Decode(const uint8_t* bytes, size_t size, CPodJournalContents& out);
+// The check that ends a journal of these bytes.
+uint64_t CheckOf(const uint8_t* bytes, size_t size);
 
 // Removes a journal, or when that fails empties it, so that it is never acted on.
 bool Disarm(platform::FileCalls& fs, const std::string& journalPath);
