@@ -41,3 +41,15 @@ private:
 
 void DetermineStockRequirements(ScenForceGroup& group, ScenDump& dump, CPodFloat ammoFactor,
                                 CPodFloat basicsFactor, CPodFloat fuelFactor);
+
+// The depth of the deepest unit of the group (0 for a group of its root alone).
+class GetLevelsFunction : public ForceGroupProcessFunction {
+public:
+    bool Process(ScenForceNode* parent, ScenRealForce* force, int32_t depth) override;
+    int32_t GetLevels() const { return m_levels; }
+
+private:
+    int32_t m_levels = 0;
+};
+
+int32_t GetLevels(ScenForceGroup& group);

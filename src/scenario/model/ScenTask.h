@@ -142,6 +142,8 @@ public:
     int GetCrossingMode() const { return m_crossingMode; }
     CPodFloat GetTimingFactor() const { return m_timingFactor; }
     bool GetFinalFlag() const { return m_finalFlag; }
+    // The attack planner's flag: the task's subject is staffed by its assigner.
+    bool IsStaffedByAssigner() const { return m_finalFlag; }
 
     // (end + 1 minute) - start.
     ZRDuration GetDuration() const;

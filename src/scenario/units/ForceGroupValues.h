@@ -7,6 +7,7 @@
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRDateTime.h"
 #include "foundation/base/ZRDuration.h"
+#include "foundation/base/ZRGeometry.h"
 
 class ForceGroupValues {
 public:
@@ -31,6 +32,22 @@ public:
     int16_t GetAntiArmourValue(int index, int range) const;
     int16_t GetFootAntiPersonnelValue(int index, int range) const;
     int16_t GetMotorisedAntiPersonnelValue(int index, int range) const;
+    // The range of the band before the first empty band; 3000 when all hold
+    // firepower.
+    int GetMaxAntiPersonnelRange(int index) const;
+    int GetMaxAntiArmourRange(int index) const;
+    // Indirect fire: where it falls below fraction (0.67 when not positive) of
+    // its value at 100 m.
+    int GetAntiPersonnelFalloffRange(CPodFloat fraction = CPodFloat()) const;
+    int GetAntiArmourFalloffRange(CPodFloat fraction = CPodFloat()) const;
+    // Indirect fire: where it falls below value (0 takes 0.33 of band 2, or of
+    // band 4 for anti-armour).
+    int GetAntiPersonnelThresholdRange(int value = 0) const;
+    int GetAntiArmourThresholdRange(int value = 0) const;
+    // Indirect fire: where it falls below fraction (0.33 unless below 1.0) of
+    // its peak.
+    int GetAntiPersonnelPeakFractionRange(CPodFloat fraction = CPodFloat(1)) const;
+    int GetAntiArmourPeakFractionRange(CPodFloat fraction = CPodFloat(1)) const;
     // 5 (motorised) when any unit is motorised, else 1 (foot).
     int GetMovementClass() const { return motorisedCount != 0 ? 5 : 1; }
     // 0 for a group with no counted unit.
@@ -40,9 +57,21 @@ public:
     int GetCombatUnitCount() const { return unitCount - supportCount - baseCount - staticCount; }
     bool HasLineUnits() const { return lineCount != 0; }
     bool HasLineOrHQUnits() const { return lineCount != 0 || hqCount != 0; }
+    // The scenario's movement table byte for the group's class at the point.
+    uint8_t GetMovementValueAt(const ZRPoint<int32_t>& point) const;
+    bool CanBuildBridge() const { return bridgeCount > 0 && engineerValue > 0 && canConstructBridge; }
+    // Fuel per vehicle held: the fuel level over the held share of the fuelled
+    // vehicles (the level itself when the establishments count none).
+    CPodFloat GetVehicleFuelLevel() const;
+    bool IsFuelAtOrBelow(CPodFloat level) const
+    {
+        return fuelledVehicleCount != 0 && level >= GetVehicleFuelLevel();
+    }
 
     // The establishment's band of a range; -1 beyond 3000.
     static int GetRangeBand(int range);
+    // The proportion of two sums, both halved while either exceeds 19 bits.
+    static CPodFloat Ratio(int32_t n, int32_t d);
 
     ZRDateTime date{0};
     int32_t unitCount;
@@ -144,4 +173,9 @@ public:
     bool canConstructBridge;
     bool allArtilleryBombard;
     bool hasEngineers;
+
+    // The walk's rating x men sums (cohesion, fatigue, morale, experience,
+    // training, fitness, aggression, stubbornness), kept in 64 bits so that very
+    // large groups do not wrap; the averages are taken from them.
+    int64_t weightedRatings[8];
 };

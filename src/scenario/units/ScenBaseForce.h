@@ -33,6 +33,7 @@ class ScenSide;
 class ScenWeatherRegion;
 struct AmmoCount;
 struct EquipmentCount;
+struct VehicleHolding;
 class ScenUnitAmmo;
 class ScenUnitEquipment;
 
@@ -286,6 +287,66 @@ public:
     void RecountHoldings();
     CPodFloat ComputeEquipmentLevel() const;
     void TransferHoldingsTo(CPodFloat fraction, ScenBaseForce* target);
+
+    // --- Staff capacity, staff efficiency and orders delays ---
+    // A whole number; without an asker, the capacity of the assigner who staffs
+    // the boss task of the unit's current mission.
+    CPodFloat GetStaffCapacity(const ScenBaseForce* asker) const;
+    CPodFloat GetStaffLoad() const;
+    // What a unit weighs on a headquarters' staff, 0.25 to 4.
+    static CPodFloat GetStaffLoadWeight(const ScenBaseForce* hq, const ScenBaseForce* unit);
+    CPodFloat GetStaffEfficiency() const;
+    // noRandom takes the chance factor at its low end instead of a draw.
+    ZRDuration GetUnitOrdersDelay(bool noRandom) const;
+    ZRDuration GetInheritedOrdersDelay(bool noRandom) const;
+    // group null: the unit's op-plan force group; levelFactor 1.0: the whole depth.
+    ZRDuration GetForceOrdersDelay(ScenForceGroup* group, CPodFloat levelFactor, bool noRandom) const;
+    ZRDateTime GetArrivalTime() const;
+    void SetArrivalTime(const ZRDateTime& time);
+
+    // --- Supply levels and consumption ---
+    // The fuel level over the held share of the fuel-using vehicles.
+    CPodFloat GetEffectiveFuelLevel() const;
+    // At or below x, for a unit with fuel-using vehicles.
+    bool IsFuelBelow(CPodFloat x) const;
+    // Per minute.
+    CPodFloat GetBasicsConsumptionRate() const;
+    CPodFloat GetFuelConsumptionRate(int eventType, int movementIndex, CPodFloat unused) const;
+    // 1.0 while supplies are adequate, larger as they run short.
+    CPodFloat GetSupplyShortageFactor() const;
+    void ApplyInitialLevels();
+    void ApplyInitialAmmoLevel(CPodFloat level);
+    void ApplyInitialFuelLevel(CPodFloat level);
+    void ApplyInitialBasicsLevel(CPodFloat level);
+    void InitialiseOwnDepot();
+    void SetPendingAmmo(int32_t amount);
+    void SetPendingBasics(int32_t amount);
+    void SetPendingFuel(int32_t amount);
+    void ClearPendingSupplies();
+    ZRDateTime GetLastResupplyTime() const;
+    void SetLastResupplyTime(const ZRDateTime& time);
+    // Vehicles held whose record uses fuel, counted from the holdings.
+    int32_t CountFuelledVehicles() const;
+    // Selectors: 11 AFV types, 12 types 7 to 10, 13 types 7 to 9, 14 fuel-using
+    // vehicles, 15 all; any other value the vehicles of that type.
+    void ListVehicleHoldings(int selector, std::vector<VehicleHolding>& list) const;
+
+    // --- Threat memory and pressures ---
+    // The amount is taken as 16 bits; counters stay within 0..255 and a fifth
+    // spills to the neighbouring sectors.
+    void AddSoftThreat(int sector, int amount);
+    void AddHardThreat(int sector, int amount);
+    void AddBombardThreat(int amount);
+    void AddAirThreat(int amount);
+    // Every counter times 0.8.
+    void DecayThreat();
+    int GetMainThreatDirection() const;
+    static int GetFacingSector(CPodFloat angle);
+    CPodFloat GetDirectFirePressure() const;
+    CPodFloat GetBombardmentPressure() const;
+    CPodFloat GetAirPressure() const;
+    // The latest of the last air-strike, bombarded and fire-received times.
+    ZRDateTime GetLastEngagedTime() const;
 
 protected:
     CPodIDPtr<EstabForce> m_estab;

@@ -229,20 +229,6 @@ void ScenBaseForce::AddAmmoHolding(const ScenUnitAmmo& holding)
     SetChanged();
 }
 
-void ScenBaseForce::SetBasicsQuantity(CPodFloat quantity)
-{
-    if (ScenRealForce* real = AsReal())
-        real->m_basicsQuantity = quantity;
-    SetChanged();
-}
-
-void ScenBaseForce::SetFuelQuantity(CPodFloat quantity)
-{
-    if (ScenRealForce* real = AsReal())
-        real->m_fuelQuantity = quantity;
-    SetChanged();
-}
-
 void ScenBaseForce::SetBridgeCount(int32_t count)
 {
     if (ScenRealForce* real = AsReal())

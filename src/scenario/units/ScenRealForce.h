@@ -186,7 +186,7 @@ public:
     void SetDoctrineCode(int32_t code);
     uint16_t GetSoftThreat(int sector) const { return m_softThreat[sector]; }
     uint16_t GetHardThreat(int sector) const { return m_hardThreat[sector]; }
-    uint16_t GetBombardmentThreat() const { return m_bombardmentThreat; }
+    uint16_t GetBombardThreat() const { return m_bombardmentThreat; }
     uint16_t GetAirThreat() const { return m_airThreat; }
     CPodFloat GetRecentCasualties() const { return m_recentCasualties; }
     void SetRecentCasualties(CPodFloat casualties);

@@ -1,0 +1,81 @@
+#include "ai/plans/PlanEchelonTables.h"
+
+#include <algorithm>
+
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "estab/EstabForce.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/units/ForceGroupValues.h"
+#include "scenario/units/ScenRealForce.h"
+
+namespace {
+
+constexpr int kEchelons = 9;
+constexpr uint32_t kOrdersMinutes[kEchelons] = {150, 120, 80, 60, 40, 30, 20, 20, 20};
+constexpr uint32_t kProcedureMinutes[kEchelons] = {1440, 1440, 1440, 720, 360, 240, 120, 120, 120};
+// Built once, before any scenario is loaded.
+constexpr CPodFloat kMinimumStaffEfficiency[kEchelons] = {
+    CPodFloat(0.5), CPodFloat(0.5), CPodFloat(0.33), CPodFloat(0.25), CPodFloat(0.2),
+    CPodFloat(0.1), CPodFloat(0.05), CPodFloat(0.05), CPodFloat(0.05)};
+constexpr CPodFloat kStaffOverloadLimit[kEchelons] = {
+    CPodFloat(2.0), CPodFloat(2.0), CPodFloat(2.5), CPodFloat(2.5), CPodFloat(3.0),
+    CPodFloat(3.0), CPodFloat(4.0), CPodFloat(4.0), CPodFloat(4.0)};
+
+int Index(int echelon)
+{
+    return std::clamp(echelon, 0, kEchelons - 1);
+}
+
+} // namespace
+
+int GetEchelonForPersonnel(int32_t count)
+{
+    if (count >= 80000)
+        return 0;
+    if (count >= 40000)
+        return 1;
+    if (count >= 20000)
+        return 2;
+    if (count >= 6000)
+        return 3;
+    if (count >= 1000)
+        return 4;
+    if (count >= 250)
+        return 5;
+    if (count >= 60)
+        return 6;
+    if (count >= 15)
+        return 7;
+    return 8;
+}
+
+ZRDuration GetOrdersDelayTimeForEchelon(int echelon)
+{
+    return ZRDuration(kOrdersMinutes[Index(echelon)]);
+}
+
+CPodFloat GetMinimumStaffEfficiency(int echelon)
+{
+    return kMinimumStaffEfficiency[Index(echelon)];
+}
+
+CPodFloat GetStaffOverloadLimit(int echelon)
+{
+    return kStaffOverloadLimit[Index(echelon)];
+}
+
+ZRDuration GetStandingProcedureInterval(const ScenBaseForce& unit)
+{
+    const EstabForce* estab = unit.GetEstabForce();
+    // A unit without establishment is sized as the smallest.
+    int echelon = estab ? estab->GetSize() : kEchelons - 1;
+    const ScenRealForce* real = unit.AsReal();
+    if (ScenTask* task = real ? real->GetCurrentTask() : nullptr) {
+        ScenMissionPlan* plan = task->GetMissionPlan();
+        ScenForceGroup* group = plan ? plan->GetTotalForceGroup() : nullptr;
+        if (const ForceGroupValues* values = group ? group->GetValues() : nullptr)
+            echelon = GetEchelonForPersonnel(values->personnel);
+    }
+    return ZRDuration(kProcedureMinutes[Index(echelon)]);
+}
