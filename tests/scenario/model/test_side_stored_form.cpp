@@ -190,7 +190,7 @@ TEST_F(SideStoredForm, ReadsEveryOlderLayout)
 
 // A stored grid whose cell count differs from its dimensions comes back at its
 // dimensions, every cell friendly territory, as sizing makes it; dimensions that
-// no map has are damaged data.
+// no map has (one of them zero and not the other) are damaged data.
 TEST_F(SideStoredForm, AGridThatDisagreesWithItsDimensionsIsResizedOrRefused)
 {
     struct Case {
@@ -213,7 +213,7 @@ TEST_F(SideStoredForm, AGridThatDisagreesWithItsDimensionsIsResizedOrRefused)
         for (size_t i = 0; i < c.expectedCells; ++i)
             EXPECT_EQ(side->GetControlGrid()[i], kept ? c.grid[i] : ScenSide::kFriendlyTerritory);
     }
-    for (const auto& [columns, rows] : {std::pair{-1, 2}, {2, -1}, {100000, 100000}, {INT32_MAX, 2}}) {
+    for (const auto& [columns, rows] : {std::pair{-1, 2}, {2, -1}, {100000, 100000}, {INT32_MAX, 2}, {0, INT32_MAX}, {5, 0}}) {
         OldLayout layout{163};
         layout.gridColumns = columns;
         layout.gridRows = rows;
