@@ -68,6 +68,7 @@ function(halberd_add_tests)
     list(APPEND dirs ${r})
   endforeach()
   list(REMOVE_DUPLICATES dirs)
+  set(chosen "")
   foreach(r ${dirs})
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${r}/*.cpp)
     string(REPLACE "/" "-" label ${r})
@@ -87,6 +88,7 @@ function(halberd_add_tests)
       set_target_properties(${exe} PROPERTIES EXCLUDE_FROM_ALL TRUE)
       continue()
     endif()
+    list(APPEND chosen ${exe})
     gtest_discover_tests(${exe}
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
       TEST_LIST ${label}_TESTS
@@ -98,4 +100,6 @@ function(halberd_add_tests)
       "if(${label}_TESTS)\n  set_tests_properties(\${${label}_TESTS} PROPERTIES LABELS \"${HALBERD_TEST_LABELS}\")\nendif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
   endforeach()
+  # the test programs of this tree alone: sanitizer trees build just these
+  add_custom_target(labelled-tests DEPENDS ${chosen})
 endfunction()

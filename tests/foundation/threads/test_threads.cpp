@@ -52,7 +52,7 @@ TEST(Thread, SleepLastsItsTimeAndZeroReturnsAtOnce)
     });
     t.Start();
     ASSERT_TRUE(WaitUntil([&] { return !t.IsRunning(); }));
-    EXPECT_LT(zero.load(), 50);
+    EXPECT_LT(zero.load(), 100); // less than one slice
     EXPECT_GE(sliced.load(), 250);
     EXPECT_TRUE(t.finished);
 }
@@ -177,16 +177,17 @@ TEST(ThreadResourceLock, PolledLockOffAThreadWaitsAndNeverThrows)
 {
     ThreadResource r;
     std::atomic<bool> holding{false};
+    std::atomic<bool> releasing{false};
     std::thread holder([&] {
         ThreadResourceLock l(r, true);
         holding = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        releasing = true;
     });
     ASSERT_TRUE(WaitUntil([&] { return holding.load(); }));
-    const auto start = Clock::now();
     ThreadResourceLock l(r, true);
     EXPECT_TRUE(l.IsLocked());
-    EXPECT_GE(MillisecondsSince(start), 20);
+    EXPECT_TRUE(releasing.load());
     holder.join();
 }
 
@@ -309,16 +310,18 @@ TEST(ThreadResourceLock, TryLockWithTheWaitForeverValueWaitsForTheHolder)
 {
     ThreadResource r;
     std::atomic<bool> holding{false};
+    std::atomic<bool> releasing{false};
     std::thread holder([&] {
         ThreadResourceLock l(r, true);
         holding = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        releasing = true;
     });
     ASSERT_TRUE(WaitUntil([&] { return holding.load(); }));
-    const auto start = Clock::now();
     ThreadResourceLock l(r, false);
     EXPECT_TRUE(l.TryLock(kThreadWaitForever));
-    EXPECT_GE(MillisecondsSince(start), 40);
+    // Set before the holder let go, so it is seen whatever the scheduling.
+    EXPECT_TRUE(releasing.load());
     holder.join();
 }
 
