@@ -169,16 +169,8 @@ CPodFloat ScenBaseForce::GetBombardmentPressure() const
     const ScenRealForce* real = AsReal();
     if (!real || real->m_bombardmentThreat == 0)
         return CPodFloat();
-    CPodFloat armourFactor(1);
-    if (HardThreatConcerns(*this)) {
-        const CPodFloat a = GetArmourPerAFV();
-        if (a <= CPodFloat(10))
-            armourFactor = CPodFloat::Interpolate(a / 10, CPodFloat(0.15), CPodFloat(0.25), 1);
-        else if (a > CPodFloat(20))
-            armourFactor = CPodFloat(0.05);
-        else
-            armourFactor = CPodFloat::Interpolate(a / 20, CPodFloat(0.05), CPodFloat(0.15), 1);
-    }
+    const CPodFloat armourFactor =
+        HardThreatConcerns(*this) ? unitmath::BombardArmourFactor(GetArmourPerAFV()) : CPodFloat(1);
     const CPodFloat pressure =
         CPodFloat(int(real->m_bombardmentThreat)) * TerrainFactor(*this, 1) * ExperienceFactor(*this);
     return m_personnel == 0 ? CPodFloat(20) : (pressure / m_personnel) * armourFactor;

@@ -46,4 +46,16 @@ inline int OctantOfAngle(CPodFloat angle)
     return ZRSize<CPodFloat>(-CPodFloat::Sine(angle), -CPodFloat::Cosine(angle)).GetOctant();
 }
 
+// The share of bombardment that reaches a hard target through an average armour
+// of a per vehicle: 0.25 unarmoured, 0.15 at 10, just under 0.10 above it, 0.05
+// from 20.
+inline CPodFloat BombardArmourFactor(CPodFloat a)
+{
+    if (a <= CPodFloat(10))
+        return CPodFloat::Interpolate(a / 10, CPodFloat(0.15), CPodFloat(0.25), 1);
+    if (a > CPodFloat(20))
+        return CPodFloat(0.05);
+    return CPodFloat::Interpolate(a / 20, CPodFloat(0.05), CPodFloat(0.15), 1);
+}
+
 } // namespace unitmath
