@@ -34,6 +34,7 @@ class ScenWeatherRegion;
 struct AmmoCount;
 struct EquipmentCount;
 struct VehicleHolding;
+class ScenDump;
 class ScenUnitAmmo;
 class ScenUnitEquipment;
 
@@ -323,6 +324,7 @@ public:
     void SetPendingBasics(int32_t amount);
     void SetPendingFuel(int32_t amount);
     void ClearPendingSupplies();
+    void AddPendingSupplies(const ScenDump& dump);
     ZRDateTime GetLastResupplyTime() const;
     void SetLastResupplyTime(const ZRDateTime& time);
     // Vehicles held whose record uses fuel, counted from the holdings.

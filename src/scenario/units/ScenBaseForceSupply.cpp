@@ -9,6 +9,7 @@
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/ScenUnitHoldings.h"
 #include "simulation/ScenDepot.h"
+#include "simulation/ScenDump.h"
 
 namespace {
 
@@ -279,6 +280,13 @@ void ScenBaseForce::ClearPendingSupplies()
 {
     if (ScenRealForce* real = AsReal())
         real->SetPendingSupplies(0, 0, 0);
+}
+
+void ScenBaseForce::AddPendingSupplies(const ScenDump& dump)
+{
+    if (ScenRealForce* real = AsReal())
+        real->SetPendingSupplies(real->GetPendingAmmo() + dump.GetAmmo(), real->GetPendingBasics() + dump.GetBasics(),
+                                 real->GetPendingFuel() + dump.GetFuel());
 }
 
 ZRDateTime ScenBaseForce::GetLastResupplyTime() const

@@ -4,6 +4,7 @@
 #include "estab/EstabSide.h"
 #include "scenario/units/ScenUnitHoldings.h"
 #include "scenario/units/VehicleHolding.h"
+#include "simulation/ScenDump.h"
 
 namespace {
 
@@ -171,6 +172,25 @@ TEST_F(SupplyTest, ShortageFactor)
     EXPECT_NEAR(CPodFloatToDouble(unit->GetSupplyShortageFactor()), 6.72, 0.01);
     unit->SetSupplyState(1);
     EXPECT_NEAR(CPodFloatToDouble(unit->GetSupplyShortageFactor()), 2.0 * 1.1 * 1.2 * 2.0, 0.01);
+}
+
+TEST_F(SupplyTest, PendingSuppliesAddUpUntilCleared)
+{
+    ScenRealForce* unit = MakeBare(estab.alliedPlatoon);
+    unit->SetPendingAmmo(5);
+    ScenDump dump;
+    dump.SetAmmo(10);
+    dump.SetBasics(3);
+    dump.SetFuel(7);
+    unit->AddPendingSupplies(dump);
+    unit->AddPendingSupplies(dump);
+    EXPECT_EQ(unit->GetPendingAmmo(), 25);
+    EXPECT_EQ(unit->GetPendingBasics(), 6);
+    EXPECT_EQ(unit->GetPendingFuel(), 14);
+    unit->ClearPendingSupplies();
+    EXPECT_EQ(unit->GetPendingAmmo() + unit->GetPendingBasics() + unit->GetPendingFuel(), 0);
+    unit->SetLastResupplyTime(ZRDateTime(77));
+    EXPECT_EQ(unit->GetLastResupplyTime(), ZRDateTime(77));
 }
 
 TEST_F(SupplyTest, InitialLevelsFillLoadsAndDropUnusableAmmunition)
