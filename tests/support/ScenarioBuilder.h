@@ -100,3 +100,6 @@ std::unique_ptr<CPodDatabase> OpenScenario(const std::string& path, ScenScenario
 std::vector<uint8_t> WriteSummaryRecord(int32_t recordVersion, const ScenarioSummary& summary);
 
 } // namespace scentest
+
+// Units, force groups, tasks and large sides.
+#include "support/ScenarioBuilderForces.h"

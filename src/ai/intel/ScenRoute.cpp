@@ -1,6 +1,9 @@
 #include "ai/intel/ScenRoute.h"
 
 #include "foundation/pod/PodArchive.h"
+#include "map/MapTerrainTable.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenTask.h"
 
 namespace {
 constexpr int32_t kVersionHalts = 150;
@@ -64,6 +67,15 @@ void ScenRoute::Reset()
     m_joinLegEnd = -1;
 }
 
+void ScenRoute::SetRoute(const FPRouteOutput& route)
+{
+    Reset();
+    m_route = route;
+    ScenScenario* scenario = ScenScenario::Get();
+    m_stamp = scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
+    if (m_owner)
+        m_owner->SetChanged();
+}
 
 void ScenRoute::RecomputeLastHalt()
 {
@@ -72,6 +84,15 @@ void ScenRoute::RecomputeLastHalt()
             m_lastHaltIndex = halt;
 }
 
+int32_t ScenRoute::GetRemainingLength() const
+{
+    ScenScenario* scenario = ScenScenario::Get();
+    MapTerrainTable* table = scenario ? scenario->GetTerrainTable() : nullptr;
+    if (!table)
+        return 0;
+    const int32_t remaining = static_cast<int32_t>(m_route.GetPoints().size()) - m_currentIndex;
+    return remaining > 0 ? table->GetMeanStepLength() * remaining : 0;
+}
 
 bool ScenRoute::CheckApproach(int& result, int lookAhead) const
 {

@@ -2,19 +2,85 @@
 
 #include <vector>
 
+#include "ai/plans/PlanForceGroupFunctions.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
+#include "scenario/model/ScenScenario.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 
 POD_IMPLEMENT_CLASS(ScenForceGroup, CPodPersistent)
 
 namespace {
+
 constexpr int32_t kVersionForceTree = 113;
+
+// The units met walking up a chain of command, so that a damaged file whose
+// parents form a loop ends the walk at the first unit met twice.
+class SeenUnits {
+public:
+    // True when the unit was not met before (and is now).
+    bool Add(const ScenBaseForce* unit)
+    {
+        for (const ScenBaseForce* seen : m_units)
+            if (seen == unit)
+                return false;
+        m_units.push_back(unit);
+        return true;
+    }
+
+private:
+    std::vector<const ScenBaseForce*> m_units;
+};
+
+// Walks up from the unit's parent; visit returns true to end the walk. The
+// result is the unit at which visit ended it, or null at the top or at a loop.
+template <class Visit>
+ScenRealForce* WalkUpFrom(const ScenBaseForce* unit, Visit visit)
+{
+    SeenUnits seen;
+    seen.Add(unit);
+    for (ScenRealForce* up = unit ? unit->GetParentForce() : nullptr; up && seen.Add(up); up = up->GetParentForce())
+        if (visit(up))
+            return up;
+    return nullptr;
+}
+
+// What a walk up from a unit's parent meets first of two units: 1 the first,
+// 2 the second, 0 neither (the top or a loop).
+int MeetsFirst(const ScenBaseForce* unit, const ScenBaseForce* first, const ScenBaseForce* second)
+{
+    int met = 0;
+    WalkUpFrom(unit, [&](ScenRealForce* up) {
+        if (up == first)
+            met = 1;
+        else if (up == second)
+            met = 2;
+        return met != 0;
+    });
+    return met;
+}
+
+std::vector<ScenForceNode*> ChildrenOf(const ScenForceNode& node)
+{
+    return std::vector<ScenForceNode*>(node.GetChildren().begin(), node.GetChildren().end());
+}
 } // namespace
 
+ScenRealForce* SelectSeniorForce(ScenRealForce* a, ScenRealForce* b)
+{
+    if (!a->GetParentForce())
+        return a;
+    if (!b->GetParentForce())
+        return b;
+    if (WalkUpFrom(a, [b](ScenRealForce* up) { return up == b; }))
+        return b;
+    if (WalkUpFrom(b, [a](ScenRealForce* up) { return up == a; }))
+        return a;
+    return a->IsSeniorTo(b) ? a : b;
+}
 
 ScenForceGroup::ScenForceGroup() = default;
 
@@ -74,6 +140,15 @@ ScenForceNode* ScenForceGroup::FindNode(int32_t forceId) const
     return it == m_nodeIndex.end() ? nullptr : *it;
 }
 
+ScenForceNode* ScenForceGroup::FindNearestSuperiorNode(const ScenBaseForce* force) const
+{
+    ScenForceNode* node = nullptr;
+    WalkUpFrom(force, [&](ScenRealForce* up) {
+        node = FindNode(up);
+        return node != nullptr;
+    });
+    return node;
+}
 
 void ScenForceGroup::IndexNode(ScenForceNode* node)
 {
@@ -121,9 +196,56 @@ void ScenForceGroup::SetRootForce(ScenRealForce* force)
         IndexNode(this);
 }
 
+void ScenForceGroup::SetRootForceWithMatchingSubordinates(ScenRealForce* force)
+{
+    SetRootForce(force);
+    if (force)
+        AddMatchingSubordinates(this);
+}
 
+void ScenForceGroup::AddMatchingSubordinates(ScenForceNode* node)
+{
+    ScenRealForce* unit = node->GetObject();
+    if (!unit)
+        return;
+    for (auto it = unit->GetSubordinateIterator(); it != unit->GetSubordinateEnd(); ++it) {
+        ScenRealForce* sub = it->Get();
+        // A unit listed twice, or a loop of subordinate lists, is added once.
+        if (!sub || sub->GetStatus() != m_memberStatus || Contains(sub))
+            continue;
+        ScenForceNode* child = node->AddChild(sub);
+        IndexNode(child);
+        AddMatchingSubordinates(child);
+    }
+}
 
+void ScenForceGroup::SetRootForceAndStatus(int status, ScenRealForce* force)
+{
+    Clear();
+    m_memberStatus = status;
+    SetForce(force);
+    if (!force)
+        return;
+    IndexNode(this);
+    force->SetStatus(status);
+    AddStatusSubordinates(this, status);
+}
 
+void ScenForceGroup::AddStatusSubordinates(ScenForceNode* node, int status)
+{
+    ScenRealForce* unit = node->GetObject();
+    if (!unit)
+        return;
+    for (auto it = unit->GetSubordinateIterator(); it != unit->GetSubordinateEnd(); ++it) {
+        ScenRealForce* sub = it->Get();
+        if (!sub || sub->GetStatus() == 0 || sub->GetStatus() == 2 || Contains(sub))
+            continue;
+        sub->SetStatus(status);
+        ScenForceNode* child = node->AddChild(sub);
+        IndexNode(child);
+        AddStatusSubordinates(child, status);
+    }
+}
 
 void ScenForceGroup::CopyChildren(const ScenForceNode& from, ScenForceNode& to)
 {
@@ -169,15 +291,220 @@ void ScenForceGroup::CopySubTreeTo(const ScenBaseForce* force, ScenForceGroup& d
     destination.RebuildIndex();
 }
 
+int ScenForceGroup::AddGroup(const ScenForceGroup& other)
+{
+    if (&other == this)
+        return 1;
+    if (HasRootForce())
+        AddForceTree(other);
+    else
+        other.CopyTo(*this);
+    return 1;
+}
 
+int ScenForceGroup::AddEachNodeOf(const ScenForceGroup& other)
+{
+    if (&other == this)
+        return 1;
+    for (const ScenForceNode* node : other.m_nodeIndex)
+        AddForceTree(*node);
+    return 1;
+}
 
+void ScenForceGroup::AddForceTree(const ScenForceNode& node)
+{
+    ScenRealForce* u = node.GetObject();
+    if (u && !FindNode(u)) {
+        SetChanged();
+        if (ScenForceNode* superior = FindNearestSuperiorNode(u)) {
+            ScenForceNode* added = superior->AddChild(u);
+            IndexNode(added);
+            const ScenRealForce* superiorUnit = superior->GetObject();
+            for (ScenForceNode* child : ChildrenOf(*superior))
+                if (child != added && MeetsFirst(child->GetObject(), superiorUnit, u) == 2)
+                    child->MoveTo(added);
+        } else {
+            ScenRealForce* root = GetRootForce();
+            if (SelectSeniorForce(u, root) == u) {
+                ScenForceNode* oldRoot = AddChild(root);
+                UnindexNode(this);
+                SetForce(u);
+                IndexNode(this);
+                IndexNode(oldRoot);
+                for (ScenForceNode* child : ChildrenOf(*this))
+                    if (child != oldRoot && MeetsFirst(child->GetObject(), u, root) == 2)
+                        child->MoveTo(oldRoot);
+            } else {
+                ScenForceNode* added = AddChild(u);
+                IndexNode(added);
+                for (ScenForceNode* child : ChildrenOf(*this))
+                    if (child != added && MeetsFirst(child->GetObject(), root, u) == 2)
+                        child->MoveTo(added);
+            }
+        }
+    }
+    for (const ScenForceNode* child : ChildrenOf(node))
+        AddForceTree(*child);
+}
 
+int ScenForceGroup::RemoveGroup(const ScenForceGroup& other)
+{
+    if (!HasRootForce())
+        return 2;
+    if (&other == this) {
+        Clear();
+        return 2;
+    }
+    const int removed = RemoveForceTree(other);
+    if (!HasRootForce())
+        return 2;
+    return removed;
+}
 
+int ScenForceGroup::RemoveForceTree(const ScenForceNode& node)
+{
+    int result = 0;
+    for (const ScenForceNode* child : ChildrenOf(node))
+        if (RemoveForceTree(*child) == 1)
+            result = 1;
+    ScenForceNode* found = FindNode(node.GetForceID());
+    if (!node.HasForce() || !found)
+        return result;
+    SetChanged();
+    if (found == this) {
+        ScenForceNode* chosen = nullptr;
+        ScenRealForce* chosenUnit = nullptr;
+        for (ScenForceNode* child : ChildrenOf(*this)) {
+            ScenRealForce* unit = child->GetObject();
+            if (!unit)
+                continue;
+            if (!chosen || SelectSeniorForce(unit, chosenUnit) == unit) {
+                chosen = child;
+                chosenUnit = unit;
+            }
+        }
+        if (chosen) {
+            // The chosen child's own children join the root's level.
+            m_force = chosen->m_force;
+            m_forceId = chosen->m_forceId;
+            while (!chosen->m_children.empty())
+                (*chosen->m_children.begin())->MoveTo(this);
+            ReleaseChild(chosen);
+            delete chosen;
+            RebuildIndex();
+        } else {
+            UnindexNode(this);
+            m_force.SetNull();
+            m_forceId = -1;
+            for (ScenForceNode* child : m_children)
+                delete child;
+            m_children.clear();
+        }
+        return 1;
+    }
+    ScenForceNode* parent = found->GetParent();
+    while (!found->m_children.empty())
+        (*found->m_children.begin())->MoveTo(parent);
+    UnindexNode(found);
+    parent->ReleaseChild(found);
+    delete found;
+    return 1;
+}
 
+void ScenForceGroup::RemoveForce(const ScenBaseForce* force)
+{
+    ScenForceNode* found = FindNode(force);
+    if (!found || found == this)
+        return;
+    SetChanged();
+    ScenForceNode* parent = found->GetParent();
+    while (!found->m_children.empty())
+        (*found->m_children.begin())->MoveTo(parent);
+    UnindexNode(found);
+    parent->ReleaseChild(found);
+    delete found;
+}
 
+int ScenForceGroup::GraftGroup(ScenRealForce* anchor, const ScenForceGroup& other)
+{
+    ScenForceGroup pruned;
+    const ScenForceGroup* graft = &other;
+    if (SharesNonRootForceWith(other)) {
+        if (other.IsSubsetOf(*this))
+            return 0;
+        other.CopyTo(pruned);
+        std::vector<CPodPtr<ScenRealForce>> units;
+        CollectForceGroupUnits(pruned, units);
+        std::vector<int32_t> handled;
+        auto isHandled = [&](int32_t id) {
+            for (int32_t h : handled)
+                if (h == id)
+                    return true;
+            return false;
+        };
+        for (const CPodPtr<ScenRealForce>& unit : units) {
+            ScenRealForce* g = unit.Get();
+            if (!g || isHandled(g->GetObjectID()) || !Contains(g))
+                continue;
+            ScenForceNode* inPruned = pruned.FindNode(g);
+            ScenForceGroup subtree;
+            subtree.SetRootForce(g);
+            if (inPruned)
+                subtree.AddForceTree(*inPruned);
+            if (subtree.IsSubsetOf(*this)) {
+                pruned.RemoveGroup(subtree);
+                for (const ScenForceNode* n : subtree.m_nodeIndex)
+                    handled.push_back(n->GetForceID());
+            } else {
+                ScenForceGroup single;
+                single.SetRootForce(g);
+                pruned.RemoveGroup(single);
+                handled.push_back(g->GetObjectID());
+            }
+        }
+        graft = &pruned;
+    }
+    SetChanged();
+    if (!HasRootForce()) {
+        graft->CopyTo(*this);
+        return 1;
+    }
+    if (graft->HasRootForce()) {
+        ScenForceNode* below = nullptr;
+        if (anchor && graft->GetForceID() == anchor->GetObjectID()) {
+            below = FindNode(anchor);
+        } else if (ScenForceNode* existing = FindNode(graft->GetForceID())) {
+            // The other group's root is here already: its children go below it.
+            below = existing;
+        } else {
+            below = new ScenForceNode(this, nullptr);
+            below->m_force = graft->m_force;
+            below->m_forceId = graft->m_forceId;
+            m_children.insert(below);
+        }
+        if (below)
+            CopyChildrenNotHere(*graft, *below);
+    }
+    RebuildIndex();
+    return 1;
+}
 
 // As CopyChildren, but a unit that already has a node in this group is not
 // added a second time; its children are still copied, below its own node.
+void ScenForceGroup::CopyChildrenNotHere(const ScenForceNode& from, ScenForceNode& to)
+{
+    for (const ScenForceNode* child : from.GetChildren()) {
+        ScenForceNode* target = FindNode(child->GetForceID());
+        if (!target) {
+            target = new ScenForceNode(&to, nullptr);
+            target->m_force = child->m_force;
+            target->m_forceId = child->m_forceId;
+            to.m_children.insert(target);
+            IndexNode(target);
+        }
+        CopyChildrenNotHere(*child, *target);
+    }
+}
 
 // ---------------------------------------------------------------- comparisons
 
@@ -224,38 +551,26 @@ bool ScenForceGroup::Apply(ForceGroupProcessFunction& function, bool rootLevelOn
 {
     if (!HasRootForce())
         return false;
-    return WalkNode(this, 0, function, rootLevelOnly, secondFunction);
+    // The units of a tree live in one database: its liveness is checked once.
+    const CPodDatabase* database = GetForceRef().GetHandle().GetDatabase();
+    const Walk walk{function, secondFunction, CPodDatabase::IsAlive(database) ? database : nullptr, rootLevelOnly};
+    return WalkNode(this, 0, walk);
 }
 
-bool ScenForceGroup::WalkNode(ScenForceNode* node, int32_t depth, ForceGroupProcessFunction& function,
-                              bool rootLevelOnly, ForceGroupProcessFunction* secondFunction)
+bool ScenForceGroup::WalkNode(ScenForceNode* node, int32_t depth, const Walk& walk)
 {
     // A unit whose stored reference names no object is passed over; its
     // subordinates are still walked.
-    if (ScenRealForce* unit = node->GetObject()) {
-        if (function.Process(node->GetParent(), unit, depth))
+    if (ScenRealForce* unit = node->GetObjectIn(walk.liveDatabase)) {
+        if (walk.function.Process(node->GetParent(), unit, depth))
             return true;
-        if (secondFunction && secondFunction->Process(node->GetParent(), unit, depth))
+        if (walk.secondFunction && walk.secondFunction->Process(node->GetParent(), unit, depth))
             return true;
     }
-    if (rootLevelOnly && depth != 0)
+    if (walk.rootLevelOnly && depth != 0)
         return false;
     for (ScenForceNode* child : node->GetChildren())
-        if (WalkNode(child, depth + 1, function, rootLevelOnly, secondFunction))
+        if (WalkNode(child, depth + 1, walk))
             return true;
     return false;
-}
-
-void ScenForceGroup::RemoveForce(const ScenBaseForce* force)
-{
-    ScenForceNode* found = FindNode(force);
-    if (!found || found == this)
-        return;
-    SetChanged();
-    ScenForceNode* parent = found->GetParent();
-    while (!found->m_children.empty())
-        (*found->m_children.begin())->MoveTo(parent);
-    UnindexNode(found);
-    parent->ReleaseChild(found);
-    delete found;
 }

@@ -45,6 +45,9 @@ public:
 
     // The node's unit, loaded on first use; null for a null reference.
     ScenRealForce* GetObject() const;
+    // The same, trusting that the given database, when the reference names it,
+    // is alive (the walk checks that once for the whole tree).
+    ScenRealForce* GetObjectIn(const CPodDatabase* liveDatabase) const;
     const CPodIDPtr<ScenRealForce>& GetForceRef() const { return m_force; }
     bool HasForce() const { return !m_force.IsNull(); }
     // The stored object id of the unit; -1 for none.
@@ -158,8 +161,13 @@ public:
                                     CPodFloat fuelFactor);
 
 private:
-    bool WalkNode(ScenForceNode* node, int32_t depth, ForceGroupProcessFunction& function, bool rootLevelOnly,
-                  ForceGroupProcessFunction* secondFunction);
+    struct Walk {
+        ForceGroupProcessFunction& function;
+        ForceGroupProcessFunction* secondFunction;
+        const CPodDatabase* liveDatabase;
+        bool rootLevelOnly;
+    };
+    static bool WalkNode(ScenForceNode* node, int32_t depth, const Walk& walk);
     void CopyChildrenNotHere(const ScenForceNode& from, ScenForceNode& to);
     // Reachability steps 1 to 3; false for an empty group.
     bool TestReachable(const ZRPoint<int32_t>& point, bool& reachable, int& groupClass);

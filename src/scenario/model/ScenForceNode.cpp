@@ -91,6 +91,19 @@ ScenRealForce* ScenForceNode::GetObject() const
     return m_force.Get();
 }
 
+ScenRealForce* ScenForceNode::GetObjectIn(const CPodDatabase* liveDatabase) const
+{
+    const CPodObjectHandle& handle = m_force.GetHandle();
+    if (handle.IsResolved() && handle.GetDatabase() == liveDatabase) {
+        if (CPodPersistent* object = handle.GetObject()) {
+            if (handle.GetClassNumber() == ScenRealForce::StaticClassNumber())
+                return static_cast<ScenRealForce*>(object);
+            return dynamic_cast<ScenRealForce*>(object);
+        }
+    }
+    return m_force.Get();
+}
+
 ScenForceNode* ScenForceNode::FindChild(int32_t forceId) const
 {
     auto it = m_children.find(forceId);

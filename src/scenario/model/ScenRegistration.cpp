@@ -1,5 +1,9 @@
 #include "scenario/model/ScenRegistration.h"
 
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "scenario/formations/ScenForceFormation.h"
+#include "scenario/formations/ScenFormationSubGroup.h"
+
 #include "scenario/model/ScenComputerPlayer.h"
 #include "scenario/model/ScenCrossingPoint.h"
 #include "scenario/model/ScenForceGroup.h"
@@ -14,6 +18,8 @@
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenPlayer.h"
 #include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenAbandonMissionEvent.h"
+#include "simulation/ScenCompleteMissionEvent.h"
 #include "simulation/ScenEvent.h"
 #include "simulation/ScenReinforcement.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
@@ -44,9 +50,15 @@ void RegisterScenarioClasses()
     ScenHumanPlayer::StaticClass();
     ScenReinforcement::StaticClass();
     ScenReinforcementSchedule::StaticClass();
+    ScenMissionPlan::StaticClass();
+    ScenForceFormation::StaticClass();
+    ScenFormationSubGroup::StaticClass();
+    ScenAbandonMissionEvent::StaticClass();
+    ScenCompleteMissionEvent::StaticClass();
 
     // Repairs of freshly read files, in this order.
     RegisterPostLoadRepair(&ScenScenario::ConvertOldEventQueue);
     RegisterPostLoadRepair(&ScenWeatherRegion::RecomputeOldSunStates);
     RegisterPostLoadRepair(&ScenSide::RepairOldSides);
+    RegisterPostLoadRepair(&ScenTask::RepairLoadedTasks);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/intel/ScenRoute.h"
+#include "ai/scheduling/ScenMissionPlan.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "scenario/model/ScenForceGroup.h"
@@ -32,7 +33,6 @@ constexpr int32_t kVersionFinalFlag = 138;
 constexpr int32_t kVersionRestLevel = 139;
 constexpr int32_t kVersionChangeKindPlusOne = 143;
 constexpr int32_t kVersionChangeKind = 146;
-constexpr int32_t kVersionFormationLaidOut = 149;
 constexpr int32_t kVersionPlayerFlag = 160;
 constexpr int32_t kVersionMissionEventLists = 162;
 
@@ -276,23 +276,6 @@ void ScenTask::Serialise(CPodArchive& archive)
 }
 
 // ---------------------------------------------------------------- accessors
-
-ScenForceGroup* ScenTask::GetForceGroup() const
-{
-    return m_forceGroup.Get();
-}
-
-ScenRealForce* ScenTask::GetForce() const
-{
-    ScenForceGroup* group = m_forceGroup.Get();
-    return group ? group->GetRootForce() : nullptr;
-}
-
-void ScenTask::SetForceGroup(ScenForceGroup* group)
-{
-    m_forceGroup = group;
-    SetChanged();
-}
 
 ZRPoint<int32_t> ScenTask::GetLocation() const
 {

@@ -2,6 +2,7 @@
 // An order of a player or of the computer: what a force group is to do, where,
 // when, in which formation and under which execution settings.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -178,9 +179,11 @@ public:
     void SetTaskEvent(ScenEvent* event);
     void SetStartReported(bool reported);
     void AddDerivedPlan(ScenMissionPlan* plan);
-    void AddReceiveOrdersEvent(ScenReceiveOrdersEvent* event);
     void AddAbandonMissionEvent(ScenAbandonMissionEvent* event);
     void AddCompleteMissionEvent(ScenCompleteMissionEvent* event);
+    // Takes the event out of its list; nothing when it is not listed.
+    void RemoveAbandonMissionEvent(const ScenAbandonMissionEvent* event);
+    void RemoveCompleteMissionEvent(const ScenCompleteMissionEvent* event);
 
     // Execution settings.
     void SetMoveRate(int moveRate);
@@ -304,15 +307,19 @@ public:
     // Repairs of a load from an older file that reach other objects (the
     // formation's layout, the mission-event lists, the crossing point); run by
     // the post-load step once the whole database is read, in the task's own
-    // database, never inside Serialise.
+    // database, never inside Serialise. The crossing point needs the map: until
+    // one is bound it stays pending, and RepairCrossingPoints finishes it.
     bool NeedsRepairAfterLoad() const;
-    void RepairAfterLoad(ScenScenario& scenario);
     // The post-load repair of every task of a database (scenario is its root).
     static void RepairLoadedTasks(CPodDatabase& database, ScenScenario& scenario, int32_t dataVersion);
+    static void RepairCrossingPoints(CPodDatabase& database, ScenScenario& scenario);
     // The data version the task was last loaded from; -1 for a task never loaded.
     int32_t GetLoadedVersion() const { return m_loadedVersion; }
 
 private:
+    using EventsByTask = std::map<int32_t, std::vector<ScenEvent*>>;
+    void RepairAfterLoad(ScenScenario& scenario, const EventsByTask& abandons, const EventsByTask& completes);
+    void RepairCrossingPoint(ScenScenario& scenario);
     void CollectFollowingLeavesFrom(TaskSet& tasks, std::vector<const ScenTask*>& seen) const;
     bool HasFollowingAttackFrom(bool excludeIndependent, std::vector<const ScenTask*>& seen) const;
 
@@ -396,4 +403,5 @@ private:
 
     int32_t m_loadedVersion = -1;
     bool m_repairPending = false;
+    bool m_crossingRepairPending = false;
 };

@@ -26,6 +26,9 @@ class GameAnimForce;
 class ScenCommand;
 class ScenCommander;
 class ScenDepot;
+class ScenDump;
+class ScenMissionPlan;
+class ScenTask;
 class ScenForceGroup;
 class ScenHumanPlayer;
 class ScenRealForce;
@@ -268,6 +271,20 @@ public:
     bool HasOnMapHQSubordinateInGroup(ScenForceGroup* group) const;
     void SetCommand(ScenCommand* command);
     void InheritCommand();
+
+    // --- What the task code asks (least forms until their own Parts are built) ---
+    // depth / 3 in a Road Column, else (frontage + depth) / 4.
+    int32_t GetEffectiveRadius() const;
+    // The first Attack or Probe objective up the chain of plans (the plan given,
+    // else the current task's); at most 99 superior plans are examined.
+    bool FindAttackObjective(ZRPoint<int32_t>& point, bool& hHourPending, ScenMissionPlan* plan,
+                             ScenTask* missionTask, bool skipAttack, bool skipProbe) const;
+    bool FindExitObjective(ZRPoint<int32_t>& point, int32_t& radius, ScenMissionPlan* plan,
+                           ScenTask* missionTask) const;
+    CPodFloat GetHoldValue() const;
+    int32_t EstimateRouteFuelNeed(int kind, int argument, const ZRDateTime& routeStamp) const;
+    void AddStockRequirements(ScenDump& dump, CPodFloat ammoFactor, CPodFloat basicsFactor,
+                              CPodFloat fuelFactor) const;
 
     // --- Holdings (real units; a copy holds nothing) ---
     bool HasEquipment(EstabEquipment* equipment, bool includeEmpty) const;

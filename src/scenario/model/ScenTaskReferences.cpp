@@ -1,0 +1,208 @@
+// A task's references to other objects: resolving them, setting them, and the
+// repairs of older files that reach them after a load.
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "app/ScenarioDocument.h"
+#include "foundation/pod/PodContainers.h"
+#include "scenario/formations/ScenForceFormation.h"
+#include "scenario/formations/ScenFormationSubGroup.h"
+#include "scenario/model/ScenCrossingPoint.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenAbandonMissionEvent.h"
+#include "simulation/ScenCompleteMissionEvent.h"
+
+namespace {
+
+constexpr int32_t kVersionLinkLists = 129;
+constexpr int32_t kVersionFormationLaidOut = 149;
+constexpr int32_t kVersionMissionEventLists = 162;
+
+bool IsCrossingTaskType(int type)
+{
+    return type == kTaskConstructBridge || type == kTaskSecureCrossing || type == kTaskDenyCrossing;
+}
+
+template <class T, class V>
+void Assign(ScenTask& task, T& member, const V& value)
+{
+    member = value;
+    task.SetChanged();
+}
+} // namespace
+
+ScenMissionPlan* ScenTask::GetMissionPlan() const
+{
+    return m_missionPlan.Get();
+}
+
+ScenRealForce* ScenTask::GetAssigner() const
+{
+    return m_assigner.Get();
+}
+
+ScenForceGroup* ScenTask::GetForceGroup() const
+{
+    return m_forceGroup.Get();
+}
+
+ScenRealForce* ScenTask::GetForce() const
+{
+    ScenForceGroup* group = m_forceGroup.Get();
+    return group ? group->GetRootForce() : nullptr;
+}
+
+CPodPersistent* ScenTask::GetSupportedObject() const
+{
+    return m_supportedObject.Get();
+}
+
+ScenForceFormation* ScenTask::GetFormation() const
+{
+    return m_formation.Get();
+}
+
+ScenFormationSubGroup* ScenTask::GetFormationSubGroup() const
+{
+    return m_formationSubGroup.Get();
+}
+
+ScenEvent* ScenTask::GetTaskEvent() const
+{
+    return m_taskEvent.Get();
+}
+
+ScenCrossingPoint* ScenTask::GetCrossingPoint() const
+{
+    return m_crossingPoint.Get();
+}
+
+void ScenTask::SetMissionPlan(ScenMissionPlan* plan) { Assign(*this, m_missionPlan, plan); }
+void ScenTask::SetAssigner(ScenRealForce* assigner) { Assign(*this, m_assigner, assigner); }
+void ScenTask::SetForceGroup(ScenForceGroup* group) { Assign(*this, m_forceGroup, group); }
+void ScenTask::SetSupportedObject(CPodPersistent* object) { Assign(*this, m_supportedObject, object); }
+void ScenTask::SetFormation(ScenForceFormation* formation) { Assign(*this, m_formation, formation); }
+void ScenTask::SetFormationSubGroup(ScenFormationSubGroup* subGroup) { Assign(*this, m_formationSubGroup, subGroup); }
+void ScenTask::SetTaskEvent(ScenEvent* event) { Assign(*this, m_taskEvent, event); }
+void ScenTask::SetCrossingPoint(ScenCrossingPoint* crossing) { Assign(*this, m_crossingPoint, crossing); }
+
+void ScenTask::SetType(int type)
+{
+    m_type = type;
+    if (ScenarioDocument::CurrentIsEditor())
+        m_scenarioType = type;
+    SetChanged();
+}
+
+void ScenTask::AddDerivedPlan(ScenMissionPlan* plan)
+{
+    m_derivedPlans.push_back(CPodIDPtr<ScenMissionPlan>(plan));
+    SetChanged();
+}
+
+
+void ScenTask::AddAbandonMissionEvent(ScenAbandonMissionEvent* event)
+{
+    m_abandonMissionEvents.push_back(CPodIDPtr<ScenAbandonMissionEvent>(event));
+    SetChanged();
+}
+
+void ScenTask::RemoveAbandonMissionEvent(const ScenAbandonMissionEvent* event)
+{
+    for (auto it = m_abandonMissionEvents.begin(); it != m_abandonMissionEvents.end(); ++it) {
+        if (*it == const_cast<ScenAbandonMissionEvent*>(event)) {
+            m_abandonMissionEvents.erase(it);
+            SetChanged();
+            return;
+        }
+    }
+}
+
+void ScenTask::RemoveCompleteMissionEvent(const ScenCompleteMissionEvent* event)
+{
+    for (auto it = m_completeMissionEvents.begin(); it != m_completeMissionEvents.end(); ++it) {
+        if (*it == const_cast<ScenCompleteMissionEvent*>(event)) {
+            m_completeMissionEvents.erase(it);
+            SetChanged();
+            return;
+        }
+    }
+}
+
+void ScenTask::AddCompleteMissionEvent(ScenCompleteMissionEvent* event)
+{
+    m_completeMissionEvents.push_back(CPodIDPtr<ScenCompleteMissionEvent>(event));
+    SetChanged();
+}
+
+bool ScenTask::NeedsRepairAfterLoad() const
+{
+    return m_repairPending || m_crossingRepairPending;
+}
+
+void ScenTask::RepairAfterLoad(ScenScenario& scenario, const EventsByTask& abandons, const EventsByTask& completes)
+{
+    if (!m_repairPending)
+        return;
+    m_repairPending = false;
+    const int32_t version = m_loadedVersion;
+
+    if (version < kVersionFormationLaidOut) {
+        if (ScenForceFormation* formation = m_formation.Get()) {
+            formation->SetTask(this);
+            formation->BuildColumnOrder();
+        }
+    }
+
+    m_abandonMissionEvents.clear();
+    auto abandoned = abandons.find(GetObjectID());
+    if (abandoned != abandons.end())
+        for (ScenEvent* event : abandoned->second)
+            m_abandonMissionEvents.push_back(CPodIDPtr<ScenAbandonMissionEvent>(static_cast<ScenAbandonMissionEvent*>(event)));
+    m_completeMissionEvents.clear();
+    auto completed = completes.find(GetObjectID());
+    if (completed != completes.end())
+        for (ScenEvent* event : completed->second)
+            m_completeMissionEvents.push_back(CPodIDPtr<ScenCompleteMissionEvent>(static_cast<ScenCompleteMissionEvent*>(event)));
+
+    m_crossingRepairPending = version < kVersionLinkLists && IsCrossingTaskType(m_type);
+    RepairCrossingPoint(scenario);
+    SetChanged();
+}
+
+void ScenTask::RepairCrossingPoint(ScenScenario& scenario)
+{
+    // A crossing's place comes from its map line: without the map nothing is near yet.
+    if (!m_crossingRepairPending || !scenario.GetMap())
+        return;
+    m_crossingRepairPending = false;
+    m_crossingPoint = scenario.FindNearestCrossingPoint(GetLocation());
+    SetChanged();
+}
+
+void ScenTask::RepairLoadedTasks(CPodDatabase& database, ScenScenario& scenario, int32_t dataVersion)
+{
+    if (dataVersion >= kVersionMissionEventLists)
+        return;
+    // The mission events of the task's own database, by the task they name, in
+    // ascending object id.
+    EventsByTask abandons;
+    for (CPodClassIterator<ScenAbandonMissionEvent> it(database); !it.AtEnd(); it.Next())
+        if (ScenAbandonMissionEvent* event = it.Current(); event && !event->GetTaskRef().IsNull())
+            abandons[event->GetTaskRef().GetStoredObjectID()].push_back(event);
+    EventsByTask completes;
+    for (CPodClassIterator<ScenCompleteMissionEvent> it(database); !it.AtEnd(); it.Next())
+        if (ScenCompleteMissionEvent* event = it.Current(); event && !event->GetTaskRef().IsNull())
+            completes[event->GetTaskRef().GetStoredObjectID()].push_back(event);
+    for (CPodClassIterator<ScenTask> it(database); !it.AtEnd(); it.Next())
+        if (ScenTask* task = it.Current())
+            task->RepairAfterLoad(scenario, abandons, completes);
+}
+
+void ScenTask::RepairCrossingPoints(CPodDatabase& database, ScenScenario& scenario)
+{
+    for (CPodClassIterator<ScenTask> it(database); !it.AtEnd(); it.Next())
+        if (ScenTask* task = it.Current())
+            task->RepairCrossingPoint(scenario);
+}
