@@ -728,9 +728,10 @@ void FPRouteOutput::RepairIndices()
     clampPoint(m_firstBridgeIndex);
     clampPoint(m_opposingCoverMaximumIndex);
     clampPoint(m_firstOpposingCoverIndex);
-    // A join index may be -1 when a strict join found no place.
-    m_startJoinIndex = std::clamp(m_startJoinIndex, -1, std::max(n - 1, -1));
-    m_endJoinIndex = std::clamp(m_endJoinIndex, -1, std::max(n - 1, -1));
+    // A join index may be -1 when a strict join found no place; an empty
+    // route keeps its constructed 0 so that it is saved again unchanged.
+    m_startJoinIndex = std::clamp(m_startJoinIndex, -1, std::max(n - 1, 0));
+    m_endJoinIndex = std::clamp(m_endJoinIndex, -1, std::max(n - 1, 0));
     m_haltIndices.erase(std::remove_if(m_haltIndices.begin(), m_haltIndices.end(),
                                        [n](int16_t h) { return h < 0 || h >= n; }),
                         m_haltIndices.end());

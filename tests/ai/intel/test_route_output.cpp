@@ -439,6 +439,12 @@ TEST(RouteOutputTest, LoadingRepairsIndicesOffThePoints)
     EXPECT_EQ(Halts(back), (std::vector<int>{1}));
     EXPECT_EQ(back.GetMaxExposurePoint(), P(5, 6));
     EXPECT_EQ(back.GetCurrentPoint(), P(5, 6));
+
+    // An empty route is saved again as it was read.
+    FPRouteOutput empty;
+    FPRouteOutput emptyBack;
+    ASSERT_EQ(podtest::LoadBytes(emptyBack, podtest::StoreBytes(empty, 163), 163), 0u);
+    EXPECT_EQ(podtest::StoreBytes(emptyBack, 163), podtest::StoreBytes(empty, 163));
 }
 
 TEST(RouteOutputTest, RouteRequestsEvaluateTheWholeRoute)
