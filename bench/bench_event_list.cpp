@@ -30,6 +30,8 @@ class BenchEvent : public ScenTaskEvent {
 public:
     int GetTypeCode() const override { return 9; }
     void Process() override {}
+    CPodFloat GetExertionFactor() const override { return CPodFloat(); }
+    void ExecuteStep() override {}
 };
 
 const CPodClass& BenchEvent::StaticClass()

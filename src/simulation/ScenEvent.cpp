@@ -38,3 +38,55 @@ CPodFloat ScenEvent::GetOrderingValue() const
 {
     return CPodFloat(GetObjectID() % 60) / CPodFloat(60);
 }
+
+const char* ScenEvent::GetTypeName(int typeCode)
+{
+    static const char* const kNames[kTypeNameCount] = {
+        "Anti Air",
+        "Air Raid",
+        "Arty Request",
+        "Bombard",
+        "CAS Arrival",
+        "Defend",
+        "Daily Supply",
+        "Fire",
+        "Resupply Request",
+        "Move",
+        "Off Map Interdiction Arrival",
+        "On Map Interdiction Arrival",
+        "Send Sit Rep",
+        "Strike",
+        "Supply Transport",
+        "Weather",
+        "Crossing",
+        "Supply Arrival",
+        "Resupply Reassessment",
+        "Rest",
+        "Reorganise",
+        "Retreat",
+        "Rout",
+        "Abandon Mission",
+        "Reassess Mission",
+        "Restart Mission",
+        "Reassess Task",
+        "Receive Orders",
+        "Assess Attack Option",
+        "Daily Air",
+        "Reinforcement",
+        "Withdrawal",
+        "Change Facing",
+        "Change Formation",
+        "Rout Recovery",
+        "Process Orders",
+        "Supply Schedule",
+        "Resupply Determination",
+        "Respond to Blown Crossing",
+        "Respond to Constructed Crossing",
+        "Non Event",
+        "Replan All",
+        "Complete Mission",
+    };
+    if (typeCode < 0 || typeCode >= kTypeNameCount)
+        return "";
+    return kNames[typeCode];
+}

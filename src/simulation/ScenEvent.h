@@ -7,10 +7,60 @@
 #include "foundation/base/ZRDateTime.h"
 #include "foundation/pod/PodPersistent.h"
 
+// The type code of every event class. Codes that no class uses keep their names
+// in the name table and are never returned.
+enum ScenEventTypeCode : int {
+    kEventAntiAir = 0,
+    kEventAirRaid = 1,
+    kEventArtyRequest = 2,
+    kEventBombard = 3,
+    kEventCASArrival = 4,
+    kEventDefend = 5,
+    kEventDailySupply = 6,
+    kEventFire = 7,
+    kEventResupplyRequest = 8,
+    kEventMove = 9,
+    kEventOffMapInterdictionArrival = 10,
+    kEventOnMapInterdictionArrival = 11,
+    kEventSendSitRep = 12,
+    kEventStrike = 13,
+    kEventSupplyTransport = 14,
+    kEventWeather = 15,
+    kEventCrossing = 16,
+    kEventSupplyArrival = 17,
+    kEventResupplyReassessment = 18,
+    kEventRest = 19,
+    kEventReorganise = 20,
+    kEventRetreat = 21,
+    kEventRout = 22,
+    kEventAbandonMission = 23,
+    kEventReassessMission = 24,
+    kEventRestartMission = 25,
+    kEventReassessTask = 26,
+    kEventReceiveOrders = 27,
+    kEventAssessAttackOption = 28,
+    kEventDailyAir = 29,
+    kEventReinforcement = 30,
+    kEventWithdrawal = 31,
+    kEventChangeFacing = 32,
+    kEventChangeFormation = 33,
+    kEventRoutRecovery = 34,
+    kEventProcessOrders = 35,
+    kEventSupplySchedule = 36,
+    kEventResupplyDetermination = 37,
+    kEventRespondToBlownCrossing = 38,
+    kEventRespondToConstructedCrossing = 39,
+    kEventNonEvent = 40,
+    kEventReplanAll = 41,
+    kEventCompleteMission = 42,
+};
+
 class ScenEvent : public CPodPersistent {
     POD_DECLARE_CLASS(ScenEvent)
 
 public:
+    static constexpr int kTypeNameCount = 43;
+
     ScenEvent();
     ~ScenEvent() override;
 
@@ -28,6 +78,9 @@ public:
     bool IsBeingProcessed() const { return beingProcessed != 0; }
     // Only the game loop sets it, just before Process.
     void SetBeingProcessed(int flag) { beingProcessed = flag; }
+
+    // The name of a type code ("Move", "Reassess Task"); empty outside the table.
+    static const char* GetTypeName(int typeCode);
 
 private:
     ZRDateTime time;

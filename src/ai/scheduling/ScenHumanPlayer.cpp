@@ -2,6 +2,7 @@
 
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
+#include "simulation/ScenReport.h"
 
 POD_IMPLEMENT_CLASS(ScenHumanPlayer, ScenPlayer)
 
@@ -30,4 +31,18 @@ void ScenHumanPlayer::SetStaffSupport(int32_t support)
 {
     m_staffSupport = support;
     SetChanged();
+}
+
+void ScenHumanPlayer::AddReport(ScenReport* report)
+{
+    if (!report)
+        return;
+    m_reports.push_back(CPodIDPtr<ScenReport>(report));
+    while (m_reports.size() > kMaxReports) {
+        if (ScenReport* oldest = m_reports.front().Get())
+            oldest->Delete();
+        m_reports.erase(m_reports.begin());
+    }
+    SetChanged();
+    Notify(kNotifyReportAdded, report);
 }

@@ -16,6 +16,10 @@ class ScenHumanPlayer : public ScenPlayer, public ZRSubject {
 
 public:
     enum StaffSupport : int32_t { kNoStaffSupport = 0, kTotalStaffManagement = 1 };
+    // Notification codes sent to the player's observers.
+    static constexpr int kNotifyReportAdded = 7702;
+    // The newest reports that a player keeps.
+    static constexpr size_t kMaxReports = 32;
 
     ScenHumanPlayer();
     ~ScenHumanPlayer() override;
@@ -26,6 +30,11 @@ public:
     void SetKind(int32_t kind);
     int32_t GetStaffSupport() const { return m_staffSupport; }
     void SetStaffSupport(int32_t support);
+    // Oldest first.
+    const CPodIDPtrVector<ScenReport>& GetReports() const { return m_reports; }
+    // Appends the report; beyond the newest 32 the oldest leave the list and the
+    // database. Observers hear 7702 with the report.
+    void AddReport(ScenReport* report);
 
 private:
     std::string m_password;

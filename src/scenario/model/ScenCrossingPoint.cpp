@@ -70,3 +70,10 @@ ZRPoint<int32_t> ScenCrossingPoint::GetLocation() const
     return ZRPoint<int32_t>(std::min(p.GetX(), q.GetX()) + std::abs((p.GetX() - q.GetX()) / 2),
                             std::min(p.GetY(), q.GetY()) + std::abs((p.GetY() - q.GetY()) / 2));
 }
+
+const char* ScenCrossingPoint::GetKindName(int kind)
+{
+    static const char* const kNames[] = {"Crossing Point",     "Ferry",             "Light Road Bridge",
+                                         "Medium Road Bridge", "Heavy Road Bridge", "Rail Bridge"};
+    return kind >= 0 && kind < 6 ? kNames[kind] : "";
+}

@@ -32,6 +32,8 @@ public:
     void SetMapLine(MapLine* line);
     // The midpoint of the map line's two ends; the null point without a line.
     ZRPoint<int32_t> GetLocation() const;
+    // The display name of a crossing kind ("Ferry"); empty outside the kinds.
+    static const char* GetKindName(int kind);
 
 private:
     int32_t kind = 0;

@@ -25,7 +25,13 @@
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenOpPlan.h"
+#include "simulation/ScenReassessTaskEvent.h"
+#include "simulation/ScenReceiveOrdersEvent.h"
+#include "simulation/ScenReplanAllEvent.h"
+#include "simulation/ScenReport.h"
 #include "simulation/ScenTaskEvent.h"
+#include "simulation/ScenWeatherEvent.h"
+#include "simulation/ScenWithdrawal.h"
 #include "foundation/pod/PodClass.h"
 
 void RegisterScenarioClasses()
@@ -50,6 +56,13 @@ void RegisterScenarioClasses()
     ScenHumanPlayer::StaticClass();
     ScenReinforcement::StaticClass();
     ScenReinforcementSchedule::StaticClass();
+    ScenReceiveOrdersEvent::StaticClass();
+    ScenReplanAllEvent::StaticClass();
+    ScenReassessTaskEvent::StaticClass();
+    ScenWeatherEvent::StaticClass();
+    ScenReport::StaticClass();
+    ScenWithdrawalSchedule::StaticClass();
+    ScenWithdrawal::StaticClass();
     ScenMissionPlan::StaticClass();
     ScenForceFormation::StaticClass();
     ScenFormationSubGroup::StaticClass();
@@ -57,6 +70,8 @@ void RegisterScenarioClasses()
     ScenCompleteMissionEvent::StaticClass();
 
     // Repairs of freshly read files, in this order.
+    // Old queues are ordered by the units ahead: those come first.
+    RegisterPostLoadRepair(&ScenTaskEvent::RepairUnitsAhead);
     RegisterPostLoadRepair(&ScenScenario::ConvertOldEventQueue);
     RegisterPostLoadRepair(&ScenWeatherRegion::RecomputeOldSunStates);
     RegisterPostLoadRepair(&ScenSide::RepairOldSides);

@@ -14,6 +14,7 @@
 #include "map/MapTerrainTable.h"
 #include "scenario/model/ScenCrossingPoint.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenSiteCandidates.h"
 #include "scenario/model/ScenWeatherRegion.h"
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenRealForce.h"
@@ -157,15 +158,20 @@ void ScenScenario::ConvertOldEventQueue()
 {
     if (oldEventQueue.empty())
         return;
-    // As the old multiset did: each element goes after every element that does
-    // not come after it, in the order stored.
-    std::vector<CPodIDPtr<ScenEvent>> ordered;
-    ordered.reserve(oldEventQueue.size());
-    ScenEventCompare compare;
+    // The stored order, stably sorted as the old multiset kept it. Units ahead
+    // of each other (a damaged file) make the comparison no strict order, which
+    // the merge sort bears and a standard ordered container does not.
+    std::vector<CPtr<ScenEvent>> loaded;
+    loaded.reserve(oldEventQueue.size());
     for (const CPodIDPtr<ScenEvent>& event : oldEventQueue)
-        ordered.insert(std::upper_bound(ordered.begin(), ordered.end(), event, compare), event);
-    for (const CPodIDPtr<ScenEvent>& event : ordered)
-        events.emplace_back(event);
+        loaded.emplace_back(event.Get());
+    std::vector<size_t> order(oldEventQueue.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const ScenEventCompare compare;
+    StableMergeSort(order, [&](size_t a, size_t b) { return compare(loaded[a].Get(), loaded[b].Get()); });
+    for (size_t i : order)
+        events.emplace_back(oldEventQueue[i]);
     eventsIndexed = false;
     oldEventQueue.clear();
     SetChanged();

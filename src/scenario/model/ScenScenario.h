@@ -191,6 +191,11 @@ public:
     // The post-load repair that does it.
     static void ConvertOldEventQueue(CPodDatabase& database, ScenScenario& scenario, int32_t dataVersion);
     bool HasOldEventQueue() const { return !oldEventQueue.empty(); }
+    // The events of such a queue in their stored order, until they are converted.
+    const std::vector<CPodIDPtr<ScenEvent>>& GetOldEventQueue() const { return oldEventQueue; }
+    // Before play: every region generates its weather and selects the start; the
+    // first weather event falls on the first full hour after the start.
+    void ScheduleWeatherEvents();
 
 private:
     CPodPtr<Map> map;

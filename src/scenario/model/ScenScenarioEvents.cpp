@@ -8,9 +8,13 @@
 // together, so an index of their runs finds that place without the walk.
 #include "scenario/model/ScenScenario.h"
 
+#include "foundation/pod/PodClass.h"
+#include "foundation/pod/PodContainers.h"
+#include "scenario/model/ScenWeatherRegion.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenEvent.h"
 #include "simulation/ScenTaskEvent.h"
+#include "simulation/ScenWeatherEvent.h"
 
 ScenEventEntry::ScenEventEntry(ScenEvent* scheduled)
     : event(scheduled),
@@ -205,4 +209,21 @@ void ScenScenario::CancelAllEvents()
         }
     }
     SetChanged();
+}
+
+void ScenScenario::ScheduleWeatherEvents()
+{
+    if (CPodDatabase* database = GetDatabase()) {
+        for (CPodClassIterator<ScenWeatherRegion> it(*database); !it.AtEnd(); it.Next()) {
+            if (ScenWeatherRegion* region = it.Current()) {
+                region->GenerateWeather(weatherMode);
+                region->SetCurrentTime(startTime);
+            }
+        }
+    }
+    CPtr<ScenWeatherEvent> first(static_cast<ScenWeatherEvent*>(ScenWeatherEvent::StaticClass().Create()));
+    if (CPodDatabase* database = GetDatabase())
+        database->Add(first);
+    first->SetTime(startTime - ZRDuration(startTime.GetMinute()) + ZRDuration(60));
+    ScheduleEvent(first);
 }

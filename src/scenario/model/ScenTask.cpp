@@ -7,6 +7,8 @@
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "scenario/model/ScenForceGroup.h"
+#include "scenario/units/ForceGroupValues.h"
+#include "simulation/ScenReceiveOrdersEvent.h"
 #include "scenario/units/ScenRealForce.h"
 
 POD_IMPLEMENT_CLASS(ScenTask, CPodPersistent)
@@ -361,3 +363,36 @@ void ScenTask::AddWaypoint(const ZRPoint<int32_t>& point)
 
 
 
+
+void ScenTask::AddReceiveOrdersEvent(ScenReceiveOrdersEvent* event)
+{
+    m_receiveOrdersEvents.push_back(CPodIDPtr<ScenReceiveOrdersEvent>(event));
+    SetChanged();
+}
+
+void ScenTask::RemoveReceiveOrdersEvent(ScenReceiveOrdersEvent* event)
+{
+    for (auto it = m_receiveOrdersEvents.begin(); it != m_receiveOrdersEvents.end(); ++it) {
+        if (it->Get() == event) {
+            m_receiveOrdersEvents.erase(it);
+            SetChanged();
+            return;
+        }
+    }
+}
+
+void ScenTask::SetStrengthWarned(bool warned)
+{
+    m_strengthWarned = warned;
+    SetChanged();
+}
+
+bool ScenTask::IsBelowAcceptableStrength() const
+{
+    ScenForceGroup* group = GetForceGroup();
+    const ForceGroupValues* values = group ? group->GetValues() : nullptr;
+    if (!values)
+        return false;
+    const int64_t acceptable = (int64_t(values->estabPersonnel) * m_lossesSetting.GetRaw()) >> 12;
+    return values->personnel < acceptable;
+}

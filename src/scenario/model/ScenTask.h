@@ -179,6 +179,15 @@ public:
     void SetTaskEvent(ScenEvent* event);
     void SetStartReported(bool reported);
     void AddDerivedPlan(ScenMissionPlan* plan);
+    void AddReceiveOrdersEvent(ScenReceiveOrdersEvent* event);
+    void RemoveReceiveOrdersEvent(ScenReceiveOrdersEvent* event);
+    // Whether the below-strength check of the task has been made; kept in
+    // memory only, so a loaded game checks once more.
+    bool IsStrengthWarned() const { return m_strengthWarned; }
+    void SetStrengthWarned(bool warned);
+    // The force group's strength is below its reference strength times the
+    // acceptable-losses setting.
+    bool IsBelowAcceptableStrength() const;
     void AddAbandonMissionEvent(ScenAbandonMissionEvent* event);
     void AddCompleteMissionEvent(ScenCompleteMissionEvent* event);
     // Takes the event out of its list; nothing when it is not listed.
@@ -374,6 +383,7 @@ private:
     bool m_scheduleFlag = false;
     CPodVector<CPodIDPtr<ScenMissionPlan>> m_derivedPlans;
     CPodVector<CPodIDPtr<ScenReceiveOrdersEvent>> m_receiveOrdersEvents;
+    bool m_strengthWarned = false;
     CPodVector<CPodIDPtr<ScenAbandonMissionEvent>> m_abandonMissionEvents;
     CPodVector<CPodIDPtr<ScenCompleteMissionEvent>> m_completeMissionEvents;
     int32_t m_taskClass = kTaskClassNone;

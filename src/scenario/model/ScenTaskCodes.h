@@ -36,6 +36,18 @@ enum ScenTaskType : int32_t {
 
 inline constexpr int kTaskTypeCount = 27;
 
+// The name of a task type ("Move", "Cross River Assault"); empty outside the codes.
+inline const char* GetTaskTypeName(int type)
+{
+    static const char* const kNames[kTaskTypeCount] = {
+        "Move",    "Dummy",         "Probe",   "Attack",   "Secure",  "Secure Crossing", "Destroy",
+        "Assault", "Cross River Assault", "Bombard", "On Call Support", "Fire",  "Hold", "Defend",
+        "Delay",   "Withdraw",      "Exit",    "Rest",     "Dummy",   "Reorg",           "Dummy",
+        "Dummy",   "Construct Bridge", "Dummy", "Dummy",  "Deny Crossing", "Blank",
+    };
+    return type >= 0 && type < kTaskTypeCount ? kNames[type] : "";
+}
+
 enum ScenTaskStatus : int32_t {
     kTaskCompleted = 0,
     kTaskCurrent = 1,

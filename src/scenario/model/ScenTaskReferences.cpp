@@ -84,7 +84,14 @@ void ScenTask::SetForceGroup(ScenForceGroup* group) { Assign(*this, m_forceGroup
 void ScenTask::SetSupportedObject(CPodPersistent* object) { Assign(*this, m_supportedObject, object); }
 void ScenTask::SetFormation(ScenForceFormation* formation) { Assign(*this, m_formation, formation); }
 void ScenTask::SetFormationSubGroup(ScenFormationSubGroup* subGroup) { Assign(*this, m_formationSubGroup, subGroup); }
-void ScenTask::SetTaskEvent(ScenEvent* event) { Assign(*this, m_taskEvent, event); }
+void ScenTask::SetTaskEvent(ScenEvent* event)
+{
+    Assign(*this, m_taskEvent, event);
+    // The pending step of the current task is the unit's current event.
+    ScenRealForce* force = GetForce();
+    if (force && force->GetCurrentTask() == this)
+        force->SetCurrentEvent(event);
+}
 void ScenTask::SetCrossingPoint(ScenCrossingPoint* crossing) { Assign(*this, m_crossingPoint, crossing); }
 
 void ScenTask::SetType(int type)

@@ -244,6 +244,15 @@ public:
     ZRPoint<int32_t> GetRelativePosition(const ScenBaseForce& other) const;
     int32_t GetDirectionCodeTo(const ScenBaseForce& other) const;
     void SetFootprintForFormation(int32_t formationType, bool fullSpacing);
+    // The frontage and depth for the current task: towards the formation's
+    // figures by at most 133 metres a step, or the plain formation footprint.
+    void UpdateFootprintForTask();
+    // The unit it follows on the march in the formation of its current task.
+    ScenRealForce* FindUnitAhead() const;
+
+    // --- Task queries (least forms until their own Parts are built) ---
+    // The mission task of the current task's mission plan has the type.
+    bool HasMissionTaskOfType(int32_t taskType) const;
 
     // --- Chain of command, human control and seniority ---
     ScenHumanPlayer* GetHumanPlayer() const;

@@ -586,8 +586,23 @@ ScenEvent* ScenRealForce::GetCurrentEvent() const
 
 void ScenRealForce::SetCurrentEvent(ScenEvent* event)
 {
+    // The event that is running keeps running; another one is replaced.
+    CPtr<ScenEvent> old(m_currentEvent.Get());
+    if (old && old.Get() != event) {
+        m_activityCode = old->GetTypeCode();
+        if (!old->IsBeingProcessed())
+            old->Cancel();
+    }
     m_currentEvent.Set(event);
     SetChanged();
+}
+
+bool ScenRealForce::IsResting() const
+{
+    if (m_reactionStatus == kReactionResting)
+        return true;
+    const ScenTask* task = GetCurrentTask();
+    return task && task->GetType() == kTaskRest;
 }
 
 void ScenRealForce::AddEvent(ScenEvent* event)

@@ -123,6 +123,8 @@ public:
     void SetOpPlan(ScenOpPlan* opPlan);
     ScenForceGroup* GetOpPlanForceGroup() const;
     ScenEvent* GetCurrentEvent() const;
+    // Replaces the current event: the previous one is cancelled unless it is
+    // running, and its type code becomes the activity code.
     void SetCurrentEvent(ScenEvent* event);
     CPodIDPtrVector<ScenEvent>& GetEvents() { return m_events; }
     const CPodIDPtrVector<ScenEvent>& GetEvents() const { return m_events; }
@@ -137,7 +139,22 @@ public:
     void SetSupplyBase(ScenRealForce* base);
 
     // --- Plain state ---
+    // Reaction status codes.
+    enum ReactionStatus : int32_t {
+        kReactionNone = 0,
+        kReactionBunkeringDown = 1,
+        kReactionResting = 2,
+        kReactionReorging = 3,
+        kReactionWithdrawing = 4,
+        kReactionRefueling = 5,
+    };
     int32_t GetReactionStatus() const { return m_reactionStatus; }
+    // Resting by reaction or on a Rest task.
+    bool IsResting() const;
+    // The time of the unit's last task step: task events other than move and
+    // defend advance it by at most a minute.
+    const ZRDateTime& GetStandTime() const { return m_dates[kStand]; }
+    void SetStandTime(const ZRDateTime& time) { SetDate(kStand, time); }
     void SetReactionStatus(int32_t status);
     int32_t GetActivityCode() const { return m_activityCode; }
     void SetActivityCode(int32_t code);

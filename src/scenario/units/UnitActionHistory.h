@@ -44,6 +44,15 @@ public:
     void ResetAll();
     const ZRDateTime& GetLastActionedTime(int procedure) const { return m_times[procedure]; }
     const ZRDuration& GetInterval(int procedure) const { return m_intervals[procedure]; }
+    // Stamps a procedure (0 to 26) and the review levels below it; marks the unit changed.
+    void SetActioned(int procedure, const ZRDateTime& time, const ZRDuration& interval);
+    // The review level (13, 14, 15 or 24) whose time also gates the procedure.
+    int GetLevel(int procedure) const;
+    // The procedure's own cycle, scaled by the echelon unless it is fixed.
+    ZRDuration GetOwnCycle(int procedure) const;
+    // Whether the procedure may run again now. With a current task this asks the
+    // task's reassessment interval, which takes one draw.
+    bool IsDue(int procedure, const ZRDateTime& now, bool ownCycle) const;
 
 private:
     ScenRealForce* m_owner;

@@ -26,6 +26,8 @@ class TestMoveEvent : public ScenTaskEvent {
 public:
     int GetTypeCode() const override { return 9; }
     void Process() override {}
+    CPodFloat GetExertionFactor() const override { return CPodFloat(); }
+    void ExecuteStep() override {}
 };
 
 inline const CPodClass& TestPlainEvent::StaticClass()

@@ -1,0 +1,192 @@
+#include "ai/tasks/TaskDoctrine.h"
+
+#include <algorithm>
+
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "estab/EstabForce.h"
+#include "foundation/base/ZRRandom.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ForceGroupValues.h"
+#include "scenario/units/ScenCommander.h"
+#include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenReassessTaskEvent.h"
+
+namespace {
+
+template <class T>
+T* Singleton()
+{
+    // Created on first use and kept to the end of the program.
+    static T* const instance = new T();
+    return instance;
+}
+
+// The echelon that a group of this many men amounts to.
+int EchelonOfPersonnel(int32_t personnel)
+{
+    if (personnel > 79999)
+        return 0;
+    if (personnel > 39999)
+        return 1;
+    if (personnel > 19999)
+        return 2;
+    if (personnel > 5999)
+        return 3;
+    if (personnel >= 1000)
+        return 4;
+    if (personnel >= 250)
+        return 5;
+    if (personnel >= 60)
+        return 6;
+    if (personnel < 15)
+        return 8;
+    return 7;
+}
+
+ZRDuration MaxDuration(const ZRDuration& a, const ZRDuration& b) { return a.GetMinutes() < b.GetMinutes() ? b : a; }
+ZRDuration MinDuration(const ZRDuration& a, const ZRDuration& b) { return b.GetMinutes() < a.GetMinutes() ? b : a; }
+
+} // namespace
+
+TaskMove* TaskMove::GetInstance() { return Singleton<TaskMove>(); }
+TaskProbe* TaskProbe::GetInstance() { return Singleton<TaskProbe>(); }
+TaskAttack* TaskAttack::GetInstance() { return Singleton<TaskAttack>(); }
+TaskSecure* TaskSecure::GetInstance() { return Singleton<TaskSecure>(); }
+TaskSecureCrossing* TaskSecureCrossing::GetInstance() { return Singleton<TaskSecureCrossing>(); }
+TaskDestroy* TaskDestroy::GetInstance() { return Singleton<TaskDestroy>(); }
+TaskAssault* TaskAssault::GetInstance() { return Singleton<TaskAssault>(); }
+TaskCrossRiverAssault* TaskCrossRiverAssault::GetInstance() { return Singleton<TaskCrossRiverAssault>(); }
+TaskBombard* TaskBombard::GetInstance() { return Singleton<TaskBombard>(); }
+TaskOnCallSupport* TaskOnCallSupport::GetInstance() { return Singleton<TaskOnCallSupport>(); }
+TaskFire* TaskFire::GetInstance() { return Singleton<TaskFire>(); }
+TaskHold* TaskHold::GetInstance() { return Singleton<TaskHold>(); }
+TaskDefend* TaskDefend::GetInstance() { return Singleton<TaskDefend>(); }
+TaskDelay* TaskDelay::GetInstance() { return Singleton<TaskDelay>(); }
+TaskWithdraw* TaskWithdraw::GetInstance() { return Singleton<TaskWithdraw>(); }
+TaskExit* TaskExit::GetInstance() { return Singleton<TaskExit>(); }
+TaskRest* TaskRest::GetInstance() { return Singleton<TaskRest>(); }
+TaskReorg* TaskReorg::GetInstance() { return Singleton<TaskReorg>(); }
+TaskConstructBridge* TaskConstructBridge::GetInstance() { return Singleton<TaskConstructBridge>(); }
+TaskDenyCrossing* TaskDenyCrossing::GetInstance() { return Singleton<TaskDenyCrossing>(); }
+
+int32_t TaskDoctrine::GetObjectiveRadius(const ScenTask&) const { return 0; }
+
+int32_t TaskDoctrine::GetAreaObjectiveRadius(const ScenTask& task)
+{
+    const int32_t radius = task.GetAreaRadius();
+    return radius != 0 ? radius : 500;
+}
+
+TaskDoctrine* TaskDoctrine::GetForTaskType(int taskType)
+{
+    switch (taskType) {
+    case kTaskMove: return TaskMove::GetInstance();
+    case kTaskProbe: return TaskProbe::GetInstance();
+    case kTaskAttack: return TaskAttack::GetInstance();
+    case kTaskSecure: return TaskSecure::GetInstance();
+    case kTaskSecureCrossing: return TaskSecureCrossing::GetInstance();
+    case kTaskDestroy: return TaskDestroy::GetInstance();
+    case kTaskAssault: return TaskAssault::GetInstance();
+    case kTaskCrossRiverAssault: return TaskCrossRiverAssault::GetInstance();
+    case kTaskBombard: return TaskBombard::GetInstance();
+    case kTaskOnCallSupport: return TaskOnCallSupport::GetInstance();
+    case kTaskFire: return TaskFire::GetInstance();
+    case kTaskHold: return TaskHold::GetInstance();
+    case kTaskDefend: return TaskDefend::GetInstance();
+    case kTaskDelay: return TaskDelay::GetInstance();
+    case kTaskWithdraw: return TaskWithdraw::GetInstance();
+    case kTaskExit: return TaskExit::GetInstance();
+    case kTaskRest: return TaskRest::GetInstance();
+    case kTaskReorg: return TaskReorg::GetInstance();
+    case kTaskConstructBridge: return TaskConstructBridge::GetInstance();
+    case kTaskDenyCrossing: return TaskDenyCrossing::GetInstance();
+    default: return nullptr;
+    }
+}
+
+TaskDoctrine* TaskDoctrine::GetForUnitTaskType(int taskType, const EstabForce* unitType)
+{
+    if (taskType < 0 || taskType >= kTaskTypeCount)
+        return nullptr;
+    if (!unitType)
+        return GetForTaskType(taskType);
+    return GetForTaskType(unitType->GetCapability(taskType).GetExecuteTaskType());
+}
+
+TaskDoctrine* TaskDoctrine::GetForTask(const ScenTask& task)
+{
+    if (const ScenRealForce* force = task.GetForce())
+        return GetForUnitTaskType(task.GetType(), force->GetEstabForce());
+    return GetForTaskType(task.GetType());
+}
+
+ZRDuration TaskDoctrine::GetReassessmentInterval(ScenRealForce* unit, int cause)
+{
+    ScenTask* task = unit ? unit->GetCurrentTask() : nullptr;
+    ScenMissionPlan* plan = task ? task->GetMissionPlan() : nullptr;
+
+    // The echelon of the whole force of the mission; without one, the unit's own.
+    ScenForceGroup* group = plan ? plan->GetTotalForceGroup() : nullptr;
+    const ForceGroupValues* values = group ? group->GetValues() : nullptr;
+    const int32_t personnel = values ? values->personnel : (unit ? unit->GetPersonnel() : 0);
+    ZRDuration base(kEchelonReassessMinutes[EchelonOfPersonnel(personnel)]);
+
+    const ScenCommander* commander = unit ? unit->GetCommander() : nullptr;
+    const CPodFloat efficiency = commander ? commander->GetEfficiency() : CPodFloat(0);
+    const CPodFloat commanderFactor = CPodFloat::Interpolate(efficiency, CPodFloat(0.8), CPodFloat(1.2), 1);
+    const CPodFloat staffFactor =
+        CPodFloat::Interpolate(unit ? unit->GetStaffEfficiency() : CPodFloat(0), CPodFloat(0.8), CPodFloat(1.2), 1);
+    CPodFloat motorFactor(1);
+    if (values && values->unitCount > 0) {
+        const CPodFloat share = CPodFloat(static_cast<int>(values->motorisedCount)) /
+                                CPodFloat(static_cast<int>(values->unitCount));
+        if (share > CPodFloat(0.33)) {
+            const CPodFloat r = (share - CPodFloat(0.33)) / CPodFloat(0.67);
+            motorFactor = CPodFloat(0.8) + CPodFloat(0.2) * (CPodFloat(1) - r);
+        }
+    }
+    base.Scale((commanderFactor * staffFactor) * motorFactor);
+
+    // Attack objectives and assault phases come from the mission-plan queries,
+    // which the units and plans do not answer yet: none is found.
+    const bool attackObjective = false;
+    const bool assaultReached = false;
+    const bool formingUpReady = false;
+
+    if (assaultReached || formingUpReady) {
+        ZRDuration t = MaxDuration(ZRDuration(15), base * CPodFloat(0.1));
+        if (cause == 1)
+            t = MinDuration(ZRDuration(30), t * CPodFloat(0.33));
+        return t;
+    }
+    if (cause == 1)
+        return MaxDuration(ZRDuration(30), base * CPodFloat(0.25));
+    if (attackObjective || (unit && (unit->HasMissionTaskOfType(kTaskAttack) || unit->HasMissionTaskOfType(kTaskProbe))))
+        return MaxDuration(ZRDuration(60), base * CPodFloat(0.5));
+    const CPodFloat s = CPodFloat(0.75) + CPodFloat(0.5) * ZRRandom::Draw();
+    ZRDuration t = base * s;
+    if (unit && unit->IsResting())
+        t += ZRDuration(60) * s;
+    return t;
+}
+
+void TaskDoctrine::ReassessTask(ScenReassessTaskEvent* event) const
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    ScenRealForce* unit = event ? event->GetForce() : nullptr;
+    if (!scenario || !unit)
+        return;
+    const ZRDateTime now = scenario->GetCurrentTime();
+    const ZRDateTime end = scenario->GetEndTime();
+    const ZRDateTime limit = Max(scenario->GetStartTime(), end - ZRDuration(kEndMarginMinutes));
+    const ZRDuration interval = GetReassessmentInterval(unit, 0);
+    if (now >= limit) {
+        event->ScheduleNext(Max(end + ZRDuration(1), now + interval - ZRDuration(1)));
+        return;
+    }
+    // The checks of the task come with the task doctrines; the chain goes on.
+    event->ScheduleNext(now + interval - ZRDuration(1));
+}

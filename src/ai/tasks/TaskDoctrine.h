@@ -1,0 +1,157 @@
+#pragma once
+// The execution rules of one task type: one stateless singleton per type that
+// units carry out, reached by task type, by task type as a unit type carries it
+// out, or by task. Also the shared timing of a unit's task reassessments.
+#include <cstdint>
+
+#include "foundation/base/ZRDuration.h"
+
+class EstabForce;
+class ScenBaseForce;
+class ScenReassessTaskEvent;
+class ScenRealForce;
+class ScenTask;
+
+class TaskDoctrine {
+public:
+    // Minutes between reassessments by echelon code, army group to section.
+    static constexpr int32_t kEchelonReassessMinutes[9] = {1440, 1440, 1440, 720, 360, 240, 120, 120, 120};
+    // Reassessments within this many minutes of the end do not look at the task.
+    static constexpr int32_t kEndMarginMinutes = 5;
+
+    TaskDoctrine() = default;
+    TaskDoctrine(const TaskDoctrine&) = delete;
+    TaskDoctrine& operator=(const TaskDoctrine&) = delete;
+    virtual ~TaskDoctrine() = default;
+
+    // Fire support tasks are not manoeuvres.
+    virtual bool IsManoeuvreTask() const { return true; }
+    // The radius within which the task's objective counts as reached; 0 here.
+    virtual int32_t GetObjectiveRadius(const ScenTask& task) const;
+
+    // The doctrine of a task type: null for the dummy and blank types and any
+    // code outside 0 to 25.
+    static TaskDoctrine* GetForTaskType(int taskType);
+    // The doctrine by which the unit type carries out the task type.
+    static TaskDoctrine* GetForUnitTaskType(int taskType, const EstabForce* unitType);
+    // By the task's force's unit type when it has a force, else by its type.
+    static TaskDoctrine* GetForTask(const ScenTask& task);
+
+    // The time until the unit's next reassessment; only cause 1 (a prompt
+    // reassessment) changes the rule. Takes one draw in its last case.
+    static ZRDuration GetReassessmentInterval(ScenRealForce* unit, int cause);
+
+    // Reassesses the current task of the event's unit and schedules its next
+    // reassessment.
+    void ReassessTask(ScenReassessTaskEvent* event) const;
+
+protected:
+    static int32_t GetAreaObjectiveRadius(const ScenTask& task);
+};
+
+// The doctrines, one singleton per task type that units carry out.
+class TaskMove : public TaskDoctrine {
+public:
+    static TaskMove* GetInstance();
+};
+
+class TaskProbe : public TaskDoctrine {
+public:
+    static TaskProbe* GetInstance();
+};
+
+class TaskAttack : public TaskDoctrine {
+public:
+    static TaskAttack* GetInstance();
+};
+
+class TaskSecure : public TaskDoctrine {
+public:
+    static TaskSecure* GetInstance();
+    int32_t GetObjectiveRadius(const ScenTask& task) const override { return GetAreaObjectiveRadius(task); }
+};
+
+class TaskSecureCrossing : public TaskSecure {
+public:
+    static TaskSecureCrossing* GetInstance();
+};
+
+class TaskDestroy : public TaskDoctrine {
+public:
+    static TaskDestroy* GetInstance();
+};
+
+class TaskAssault : public TaskDoctrine {
+public:
+    static TaskAssault* GetInstance();
+};
+
+class TaskCrossRiverAssault : public TaskDoctrine {
+public:
+    static TaskCrossRiverAssault* GetInstance();
+};
+
+class TaskBombard : public TaskDoctrine {
+public:
+    static TaskBombard* GetInstance();
+    bool IsManoeuvreTask() const override { return false; }
+};
+
+class TaskOnCallSupport : public TaskDoctrine {
+public:
+    static TaskOnCallSupport* GetInstance();
+    bool IsManoeuvreTask() const override { return false; }
+};
+
+class TaskFire : public TaskDoctrine {
+public:
+    static TaskFire* GetInstance();
+    bool IsManoeuvreTask() const override { return false; }
+};
+
+class TaskHold : public TaskDoctrine {
+public:
+    static TaskHold* GetInstance();
+};
+
+class TaskDefend : public TaskDoctrine {
+public:
+    static TaskDefend* GetInstance();
+    int32_t GetObjectiveRadius(const ScenTask& task) const override { return GetAreaObjectiveRadius(task); }
+};
+
+class TaskDelay : public TaskDoctrine {
+public:
+    static TaskDelay* GetInstance();
+};
+
+class TaskWithdraw : public TaskDoctrine {
+public:
+    static TaskWithdraw* GetInstance();
+};
+
+class TaskExit : public TaskDoctrine {
+public:
+    static TaskExit* GetInstance();
+};
+
+class TaskRest : public TaskDoctrine {
+public:
+    static TaskRest* GetInstance();
+};
+
+class TaskReorg : public TaskDoctrine {
+public:
+    static TaskReorg* GetInstance();
+};
+
+class TaskConstructBridge : public TaskDoctrine {
+public:
+    static TaskConstructBridge* GetInstance();
+    int32_t GetObjectiveRadius(const ScenTask& task) const override { return GetAreaObjectiveRadius(task); }
+};
+
+class TaskDenyCrossing : public TaskSecure {
+public:
+    static TaskDenyCrossing* GetInstance();
+};

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "display/animation/GameAnimForce.h"
+#include "foundation/pod/PodClass.h"
+#include "scenario/formations/ScenForceFormation.h"
+#include "scenario/formations/ScenFormationSubGroup.h"
+#include "scenario/model/ScenPostLoad.h"
+#include "simulation/ScenEventCompare.h"
+#include "simulation/ScenReport.h"
+#include "simulation/ScenWeatherEvent.h"
+#include "simulation/SimFixture.h"
+#include "support/PodArchiveSupport.h"
+
+namespace {
+
+using simtest::SimTest;
+using simtest::StepEvent;
+
+class CountingAnim : public GameAnimForce {
+public:
+    void BeginMove() override { ++moves; }
+    int moves = 0;
+};
+
+class EventBaseTest : public SimTest {
+protected:
+    void SetUp() override
+    {
+        SimTest::SetUp();
+        scenario->SetCurrentTime(start + ZRDuration(20));
+    }
+
+    // A unit under the Allied top with the given object id.
+    ScenRealForce* UnitWithId(int32_t id, const char* name)
+    {
+        CPtr<ScenRealForce> unit(new ScenRealForce());
+        unit->SetObjectID(id);
+        unit->SetEstab(estab.alliedPlatoon);
+        unit->InitialiseUnder(alliedTop);
+        unit->SetName(name);
+        unit->SetStatus(ScenBaseForce::kStatusOnMap);
+        return unit;
+    }
+};
+
+TEST_F(EventBaseTest, TypeNamesAndAbstractClasses)
+{
+    EXPECT_STREQ(ScenEvent::GetTypeName(0), "Anti Air");
+    EXPECT_STREQ(ScenEvent::GetTypeName(9), "Move");
+    EXPECT_STREQ(ScenEvent::GetTypeName(26), "Reassess Task");
+    EXPECT_STREQ(ScenEvent::GetTypeName(39), "Respond to Constructed Crossing");
+    EXPECT_STREQ(ScenEvent::GetTypeName(42), "Complete Mission");
+    EXPECT_STREQ(ScenEvent::GetTypeName(43), "");
+    EXPECT_STREQ(ScenEvent::GetTypeName(-1), "");
+    EXPECT_EQ(ScenEvent::StaticClass().Create(), nullptr);
+    EXPECT_EQ(ScenTaskEvent::StaticClass().Create(), nullptr);
+    CPtr<ScenEvent> weather(static_cast<ScenEvent*>(ScenWeatherEvent::StaticClass().Create()));
+    EXPECT_EQ(weather->GetTime(), ZRDateTime(ZRDateTime::kUnset));
+    EXPECT_FALSE(weather->IsBeingProcessed());
+}
+
+TEST_F(EventBaseTest, OrderingValues)
+{
+    // Unbound: -1.0, so it runs in the first sub-step.
+    StepEvent fresh;
+    EXPECT_EQ(fresh.GetOrderingValue().GetRaw(), -4095);
+    // The default rule of other events: (id mod 60) / 60.
+    ScenWeatherEvent* plain = AddNew<ScenWeatherEvent>();
+    EXPECT_EQ(plain->GetOrderingValue(), CPodFloat(plain->GetObjectID() % 60) / CPodFloat(60));
+
+    // A unit marching alone: its own id spreads it.
+    ScenRealForce* alone = UnitWithId(61, "alone");
+    ScenTask* task = MakeTask(alone, kTaskMove);
+    StepEvent* event = MakeStep(task);
+    EXPECT_EQ(event->GetOrderingValue(), CPodFloat(1) / CPodFloat(60));
+    EXPECT_EQ(event->GetOrderingValue().GetRaw(), 68);
+    EXPECT_EQ(event->GetTime(), scenario->GetCurrentTime() + ZRDuration(1));
+    EXPECT_EQ(task->GetTaskEvent(), event);
+    EXPECT_EQ(alone->GetCurrentEvent(), event);
+}
+
+TEST_F(EventBaseTest, BindingReplacesTheCurrentEventUnlessItRuns)
+{
+    ScenRealForce* unit = MakeUnder(alliedTop, estab.alliedPlatoon, "1 Pl");
+    ScenTask* task = MakeTask(unit, kTaskDefend);
+    StepEvent* first = MakeStep(task, kEventDefend);
+    scenario->ScheduleEvent(first);
+    StepEvent* second = MakeStep(task, kEventDefend);
+    EXPECT_FALSE(IsLive(first));
+    EXPECT_EQ(unit->GetCurrentEvent(), second);
+    EXPECT_EQ(unit->GetActivityCode(), kEventDefend);
+    second->SetBeingProcessed(1);
+    StepEvent* third = MakeStep(task, kEventDefend);
+    EXPECT_TRUE(IsLive(second));
+    EXPECT_EQ(unit->GetCurrentEvent(), third);
+    // A task that is not the unit's current one leaves the unit's event alone.
+    ScenTask* later = MakeTask(unit, kTaskMove, false);
+    StepEvent* fourth = MakeStep(later);
+    EXPECT_EQ(later->GetTaskEvent(), fourth);
+    EXPECT_EQ(unit->GetCurrentEvent(), third);
+}
+
+TEST_F(EventBaseTest, ProcessMovesTheActionClockAndHandsTheUnitBack)
+{
+    ScenRealForce* unit = MakeUnder(alliedTop, estab.alliedPlatoon, "1 Pl");
+    CountingAnim anim;
+    unit->SetAnimForce(&anim);
+    ScenTask* task = MakeTask(unit, kTaskFire);
+    const ZRDateTime now = scenario->GetCurrentTime();
+    struct Case {
+        int typeCode;
+        uint32_t clockBefore;
+        uint32_t clockAfter;
+    };
+    const uint32_t n = now.GetMinutes();
+    const Case cases[] = {
+        {kEventFire, n - 10, n - 9}, {kEventBombard, n, n}, {kEventMove, n - 10, n}, {kEventDefend, n - 10, n - 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typeCode);
+        unit->SetStandTime(ZRDateTime(c.clockBefore));
+        unit->SetSpeed(CPodFloat(12));
+        StepEvent* event = MakeStep(task, c.typeCode);
+        event->SetBeingProcessed(1);
+        event->Process();
+        EXPECT_EQ(event->steps, 1);
+        EXPECT_EQ(unit->GetStandTime(), ZRDateTime(c.clockAfter));
+        EXPECT_EQ(unit->GetSpeed(), CPodFloat(0));
+    }
+    EXPECT_EQ(anim.moves, 4);
+    unit->SetAnimForce(nullptr);
+}
+
+TEST_F(EventBaseTest, StrengthWarningOncePerBossTask)
+{
+    ScenRealForce* company = MakeUnder(alliedTop, estab.alliedInfantry, "2nd Bn");
+    company->SetInPlayerPlan(true);
+    ScenRealForce* platoon = MakeUnder(company, estab.alliedPlatoon, "1 Pl");
+    ScenTask* boss = MakeTask(company, kTaskAttack);
+    boss->SetStatus(kTaskCurrent);
+    boss->SetLossesSetting(CPodFloat(0.9));
+    ScenMissionPlan* plan = AddNew<ScenMissionPlan>();
+    plan->SetBossTask(boss);
+    ScenTask* task = MakeTask(platoon, kTaskMove);
+    task->SetMissionPlan(plan);
+    company->SetPersonnel(company->GetPersonnel() / 2);
+    ASSERT_TRUE(boss->IsBelowAcceptableStrength());
+
+    const size_t before = player->GetReports().size();
+    for (int i = 0; i < 3; ++i) {
+        StepEvent* event = MakeStep(task);
+        event->Process();
+    }
+    ASSERT_EQ(player->GetReports().size(), before + 1);
+    EXPECT_EQ(std::string(player->GetReports().back()->GetText()),
+              "Sir, '2nd Bn's strength is below the recommended level for its Attack task.");
+    EXPECT_TRUE(boss->IsStrengthWarned());
+}
+
+} // namespace
