@@ -2,11 +2,13 @@
 // The layout of a task's force on the ground: a few sub-groups at offsets
 // from the task's location, the extent they cover and the order of march.
 #include <cstdint>
+#include <vector>
 
 #include "foundation/base/PodFloat.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPersistent.h"
 #include "foundation/pod/PodPointers.h"
+#include "scenario/model/ScenForceGroup.h"
 
 class ScenFormationSubGroup;
 class ScenRealForce;
@@ -17,37 +19,112 @@ class ScenForceFormation : public CPodPersistent {
 
 public:
     using SubGroupList = CPodVector<CPodIDPtr<ScenFormationSubGroup>>;
+    using ColumnOrder = CPodVector<CPodIDPtr<ScenRealForce>>;
+
+    // Walks through nested formations give up after this many formations, so
+    // that a cyclic chain from a damaged file ends.
+    static constexpr int kMaxChain = 99;
 
     ScenForceFormation();
     ~ScenForceFormation() override;
 
     void Serialise(CPodArchive& archive) override;
-    // Takes the formation out of its database.
+    // Deletes the sub-groups, forgets the column order and the task, and takes
+    // the formation out of its database.
     virtual void Delete();
 
+    // ------------------------------------------------------------- accessors
     int GetType() const { return m_formationType; }
     void SetType(int formationType);
     const SubGroupList& GetSubGroups() const { return m_subGroups; }
+    // The sub-groups in list order, loaded (entries that name nothing left out).
+    std::vector<ScenFormationSubGroup*> LoadSubGroups() const;
     void AddSubGroup(ScenFormationSubGroup* subGroup);
     int GetFrontage() const { return m_frontage; }
     void SetFrontage(int frontage);
     int GetForwardExtent() const { return m_forwardExtent; }
+    void SetForwardExtent(int forwardExtent);
     int GetDepth() const { return m_depth; }
     void SetDepth(int depth);
+    // index 0 or 1.
+    CPodFloat GetSlowestSpeed(int index) const { return m_slowestSpeed[index & 1]; }
+    void SetSlowestSpeeds(CPodFloat first, CPodFloat second);
     CPodFloat GetFrontageMod() const { return m_frontageMod; }
+    void SetFrontageMod(CPodFloat mod);
     CPodFloat GetDepthMod() const { return m_depthMod; }
+    void SetDepthMod(CPodFloat mod);
     ScenTask* GetTask() const;
     void SetTask(ScenTask* task);
+    // forward extent - depth / 2.
+    int GetCentreOffset() const { return m_forwardExtent - m_depth / 2; }
     // (frontage + depth) / 4.
     int GetAreaRadius() const { return (m_frontage + m_depth) / 4; }
-    const CPodVector<CPodIDPtr<ScenRealForce>>& GetColumnOrder() const { return m_columnOrder; }
+    // The first sub-group in stored order with that role, or null.
+    ScenFormationSubGroup* FindSubGroupByRole(int role) const;
+    // Takes the first entry naming the sub-group out of the list (the
+    // sub-group itself stays).
+    void RemoveSubGroup(const ScenFormationSubGroup* subGroup);
+
+    // ------------------------------------------------------------ operations
+    // Deletes every sub-group after detaching it from the tasks and plans that
+    // name it; the database's tasks are walked once for all of them.
+    void DeleteSubGroups();
+    // Empties the formation (the column order excepted) for a copy.
+    void Reset();
+    void CopyTo(ScenForceFormation& destination, ScenTask* task) const;
+    bool IsEquivalent(const ScenForceFormation& other) const;
+    // Takes the group's units out of the sub-groups; true when the formation
+    // changed (an emptied filler does not count with guardsOnly).
+    bool RemoveForceGroup(ScenForceGroup& group, bool guardsOnly);
+
+    // ---------------------------------------------------------- column order
+    // Sorts the sub-groups into march order and lists their units head first;
+    // with a complete order each unit learns the unit ahead of it.
+    void BuildColumnOrder();
+    ScenRealForce* GetUnitAhead(const ScenRealForce* unit) const;
+    bool HasUnitAhead(const ScenRealForce* unit) const;
+    // The unit at the tail of the formation's leading part.
+    ScenRealForce* GetLastColumnUnit() const;
+    // Whether the sub-group heads the whole column (Road Column and
+    // Successive Lines).
+    bool IsColumnHead(const ScenFormationSubGroup* subGroup) const;
+    // Whether every guard (the Rear Guard left out on request) stands at the
+    // location of its own task under task.
+    bool AreGuardsInPosition(const ScenTask* task, bool withoutRearGuard) const;
+    ScenFormationSubGroup* FindSubGroupOfUnit(const ScenRealForce* unit) const;
+    ScenFormationSubGroup* GetPrecedingSubGroup(const ScenFormationSubGroup* subGroup) const;
+    ScenFormationSubGroup* GetLastLeadingGuard() const;
+    ScenFormationSubGroup* GetFirstFollowingSubGroup() const;
+    // -1 when absent.
+    int GetColumnIndex(const ScenRealForce* unit) const;
+    ScenRealForce* GetColumnUnit(uint32_t index) const;
+    int GetColumnSize() const { return static_cast<int>(m_columnOrder.size()); }
+    const ColumnOrder& GetColumnOrder() const { return m_columnOrder; }
+    CPodVectorIterator<const ColumnOrder> GetColumnIterator() const
+    {
+        return CPodVectorIterator<const ColumnOrder>(m_columnOrder);
+    }
     bool IsColumnOrderComplete() const { return m_columnOrderComplete; }
+    void SetColumnOrderComplete(bool complete);
     // Does not mark the formation changed.
     void ClearColumnOrder() { m_columnOrder.clear(); }
-    // Sorts the sub-groups into march order and lists their units head first.
-    void BuildColumnOrder();
+    // Replaces the other formation's column order with a copy of this one.
+    void CopyColumnOrder(ScenForceFormation& other) const;
+
+    // The same queries with the number of formations walked so far.
+    ScenRealForce* GetUnitAhead(const ScenRealForce* unit, int depth) const;
+    bool HasUnitAhead(const ScenRealForce* unit, int depth) const;
+    ScenRealForce* GetLastColumnUnit(int depth) const;
+    bool IsColumnHead(const ScenFormationSubGroup* subGroup, int depth) const;
 
 private:
+    // The formation above this one, when the task has a boss task and fills a
+    // sub-group of it; the sub-group is returned through superiorSubGroup.
+    ScenForceFormation* GetSuperiorFormation(ScenFormationSubGroup** superiorSubGroup = nullptr) const;
+    // Deletes the sub-groups given, their tasks found in one walk.
+    static void DeleteSubGroupList(const std::vector<ScenFormationSubGroup*>& groups,
+                                   const ScenForceFormation* formation, bool detachPlans);
+
     int32_t m_formationType = 11;
     SubGroupList m_subGroups;
     int32_t m_frontage = 0;
@@ -55,8 +132,25 @@ private:
     int32_t m_depth = 0;
     CPodFloat m_slowestSpeed[2];
     CPodIDPtr<ScenTask> m_task;
-    CPodVector<CPodIDPtr<ScenRealForce>> m_columnOrder;
+    ColumnOrder m_columnOrder;
     bool m_columnOrderComplete = false;
     CPodFloat m_frontageMod{1};
     CPodFloat m_depthMod{1};
+};
+
+// Removes every visited unit from the sub-groups of a formation that hold it.
+class RemoveFGFromFormationFunction : public ForceGroupProcessFunction {
+public:
+    RemoveFGFromFormationFunction(ScenForceGroup& group, ScenForceFormation& formation, bool guardsOnly)
+        : m_group(group), m_formation(formation), m_guardsOnly(guardsOnly)
+    {
+    }
+    bool Process(ScenForceNode* parent, ScenRealForce* force, int32_t depth) override;
+    bool GetResult() const { return m_result; }
+
+private:
+    [[maybe_unused]] ScenForceGroup& m_group;
+    ScenForceFormation& m_formation;
+    bool m_guardsOnly;
+    bool m_result = false;
 };

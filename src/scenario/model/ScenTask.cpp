@@ -279,6 +279,14 @@ void ScenTask::Serialise(CPodArchive& archive)
 
 // ---------------------------------------------------------------- accessors
 
+void ScenTask::ClearRoute()
+{
+    if (!m_route->HasRoute())
+        return;
+    m_route->Reset();
+    SetChanged();
+}
+
 ZRPoint<int32_t> ScenTask::GetLocation() const
 {
     return m_waypoints.empty() ? ZRPoint<int32_t>::Null() : m_waypoints.back();

@@ -81,6 +81,8 @@ public:
     CPodPersistent* GetSupportedObject() const;
     int GetWaypointIndex() const { return m_waypointIndex; }
     ScenRoute& GetRoute() { return *m_route; }
+    // Empties the route when it holds points.
+    void ClearRoute();
     const ScenRoute& GetRoute() const { return *m_route; }
     ScenForceFormation* GetFormation() const;
     const CPodIDPtr<ScenForceFormation>& GetFormationRef() const { return m_formation; }

@@ -494,6 +494,7 @@ TEST_F(TaskDataTest, RepairsOfOlderFilesRunAfterTheLoadInTheTasksDatabase)
     ScenRealForce* lead = scentest::AddUnit(db, estab.alliedPlatoon, nullptr, "Lead", {100, 100});
     auto* formation = new ScenForceFormation();
     db.Add(formation);
+    formation->SetType(1); // a column: types without a march order list nothing
     for (auto [unit, role] : {std::pair{rear, kRoleRearGuard}, std::pair{lead, kRoleAdvanceGuard}}) {
         auto* sub = new ScenFormationSubGroup();
         db.Add(sub);
