@@ -40,6 +40,9 @@
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenRealForce.h"
+#include "scenario/formations/ScenForceFormation.h"
+#include "scenario/formations/ScenFormationSubGroup.h"
+#include "scenario/model/ScenTask.h"
 #include "simulation/ScenReinforcement.h"
 
 namespace {
@@ -564,6 +567,58 @@ void UnitSeeds()
     Put("units", "holdings", seed);
 }
 
+// ---- formations: record kind, version index, then the stored record
+void FormationSeeds()
+{
+    RegisterScenarioClasses();
+    CPodDatabase database;
+    const estabfixture::SmallEstab e = estabfixture::BuildSmallEstab(database);
+    CPtr<ScenRealForce> lead(new ScenRealForce());
+    database.Add(lead);
+    lead->SetEstab(e.alliedInfantry);
+    CPtr<ScenRealForce> follower(new ScenRealForce());
+    database.Add(follower);
+    follower->SetEstab(e.alliedArmour);
+    CPtr<ScenTask> task(ScenTask::Create(database));
+    CPtr<ScenForceFormation> formation(new ScenForceFormation());
+    database.Add(formation);
+    formation->SetType(2);
+    formation->SetTask(task);
+    formation->SetFrontage(1500);
+    formation->SetDepth(400);
+    formation->SetFrontageMod(CPodFloat(0.75));
+    CPtr<ScenFormationSubGroup> guard(new ScenFormationSubGroup());
+    database.Add(guard);
+    guard->SetRole(3);
+    guard->SetRootForce(lead);
+    guard->SetFormation(formation);
+    formation->AddSubGroup(guard);
+    CPtr<ScenFormationSubGroup> filler(new ScenFormationSubGroup());
+    database.Add(filler);
+    filler->SetRole(7);
+    filler->SetRootForce(follower);
+    filler->SetFormation(formation);
+    filler->SetOffset(ZRPolarCoord<int32_t>(CPodFloat(3.14159265), 250));
+    filler->SetFormationType(5);
+    formation->AddSubGroup(filler);
+    formation->BuildColumnOrder();
+    const int32_t versions[] = {148, 151, 153, 163};
+    for (uint8_t v = 0; v < 4; ++v) {
+        Bytes stored;
+        GNMemoryOutputNetWriteArchive archive(stored, versions[v]);
+        archive.TransferObject(*formation);
+        Bytes seed = {0, v};
+        seed.insert(seed.end(), stored.begin(), stored.end());
+        Put("formations", "formation-" + std::to_string(versions[v]), seed);
+    }
+    Bytes stored;
+    GNMemoryOutputNetWriteArchive archive(stored, 163);
+    archive.TransferObject(*filler);
+    Bytes seed = {1, 3};
+    seed.insert(seed.end(), stored.begin(), stored.end());
+    Put("formations", "sub-group", seed);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -575,6 +630,7 @@ int main(int argc, char** argv)
     fuzz::RegisterClasses();
     ArchiveSeeds();
     UnitSeeds();
+    FormationSeeds();
     PodSeeds();
     BmpSeeds();
     XmlSeeds();
