@@ -3,7 +3,10 @@
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodDatabase.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenScenario.h"
 #include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenReinforcementEvent.h"
 
 POD_IMPLEMENT_CLASS(ScenReinforcement, CPodPersistent)
 POD_IMPLEMENT_CLASS(ScenReinforcementSchedule, CPodPersistent)
@@ -45,6 +48,81 @@ void ScenReinforcement::SetForce(ScenRealForce* force)
 {
     m_force.Set(force);
     SetChanged();
+}
+
+void ScenReinforcement::SetLocation(const ZRPoint<int32_t>& location)
+{
+    m_location = location;
+    SetChanged();
+}
+
+void ScenReinforcement::SetArrivalType(int32_t arrivalType)
+{
+    m_arrivalType = arrivalType;
+    SetChanged();
+}
+
+void ScenReinforcement::SetEarliestTime(const ZRDateTime& time)
+{
+    m_earliestTime = time;
+    SetChanged();
+}
+
+void ScenReinforcement::SetLatestTime(const ZRDateTime& time)
+{
+    m_latestTime = time;
+    SetChanged();
+}
+
+ScenReinforcementEvent* ScenReinforcement::GetEvent() const
+{
+    return m_event.Get();
+}
+
+void ScenReinforcement::ClearEvent()
+{
+    m_event.Set(nullptr);
+}
+
+namespace {
+
+class MoveToArrivalFunction : public ForceGroupProcessFunction {
+public:
+    explicit MoveToArrivalFunction(const ZRPoint<int32_t>& location) : m_location(location) {}
+    bool Process(ScenForceNode*, ScenRealForce* force, int32_t) override
+    {
+        if (force)
+            force->SetLocation(m_location);
+        return false;
+    }
+
+private:
+    ZRPoint<int32_t> m_location;
+};
+
+} // namespace
+
+void ScenReinforcement::Schedule()
+{
+    if (m_arrivalType == kNoShow) {
+        CPtr<ScenForceGroup> written(new ScenForceGroup());
+        written->SetRootForceAndStatus(1, GetForce());
+        return;
+    }
+    CPodDatabase* database = GetDatabase();
+    if (!database)
+        return;
+    CPtr<ScenReinforcementEvent> event(new ScenReinforcementEvent());
+    database->Add(event.Get());
+    event->Initialise(this);
+    if (ScenScenario* scenario = ScenScenario::Get())
+        scenario->ScheduleEvent(event.Get());
+    m_event.Set(event.Get());
+    SetChanged();
+    if (ScenForceGroup* group = event->GetForceGroup()) {
+        MoveToArrivalFunction move(m_location);
+        group->Apply(move);
+    }
 }
 
 ScenReinforcementSchedule::ScenReinforcementSchedule() = default;
@@ -94,4 +172,15 @@ void ScenReinforcementSchedule::RemoveReinforcement(ScenReinforcement* reinforce
         }
     }
     SetChanged();
+}
+
+bool ScenReinforcementSchedule::IsReinforcement(const ScenRealForce* force) const
+{
+    for (const CPodIDPtr<ScenReinforcement>& entry : m_reinforcements) {
+        ScenReinforcement* reinforcement = entry.Get();
+        if (reinforcement && reinforcement->GetArrivalType() != ScenReinforcement::kNoShow &&
+            reinforcement->IsForce(force))
+            return true;
+    }
+    return false;
 }

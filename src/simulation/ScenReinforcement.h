@@ -19,6 +19,9 @@ class ScenReinforcement : public CPodPersistent {
     POD_DECLARE_CLASS(ScenReinforcement)
 
 public:
+    // The arrival type of a force that never arrives.
+    static constexpr int32_t kNoShow = 4;
+
     ScenReinforcement();
     ~ScenReinforcement() override;
 
@@ -30,6 +33,21 @@ public:
     // True when the force reference names the unit (never loads).
     bool IsForce(const ScenRealForce* force) const;
     void SetForce(ScenRealForce* force);
+    const ZRPoint<int32_t>& GetLocation() const { return m_location; }
+    void SetLocation(const ZRPoint<int32_t>& location);
+    int32_t GetArrivalType() const { return m_arrivalType; }
+    void SetArrivalType(int32_t arrivalType);
+    const ZRDateTime& GetEarliestTime() const { return m_earliestTime; }
+    void SetEarliestTime(const ZRDateTime& time);
+    const ZRDateTime& GetLatestTime() const { return m_latestTime; }
+    void SetLatestTime(const ZRDateTime& time);
+    // The pending arrival event; null before the game starts and after arrival.
+    ScenReinforcementEvent* GetEvent() const;
+    // Writes a no-show off, else queues its arrival event at a drawn minute of
+    // the window and moves the arriving units to the arrival location.
+    void Schedule();
+    // Does not mark the record changed.
+    void ClearEvent();
 
 private:
     CPodIDPtr<ScenRealForce> m_force;
@@ -60,6 +78,8 @@ public:
     const ReinforcementList& GetReinforcements() const { return m_reinforcements; }
     void AddReinforcement(ScenReinforcement* reinforcement);
     void RemoveReinforcement(ScenReinforcement* reinforcement);
+    // A reinforcement of the list, other than a no-show, brings the force.
+    bool IsReinforcement(const ScenRealForce* force) const;
 
 private:
     std::string m_name;

@@ -22,6 +22,7 @@
 #include "simulation/ScenCompleteMissionEvent.h"
 #include "simulation/ScenEvent.h"
 #include "simulation/ScenReinforcement.h"
+#include "simulation/ScenReinforcementEvent.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenOpPlan.h"
@@ -68,6 +69,7 @@ void RegisterScenarioClasses()
     ScenFormationSubGroup::StaticClass();
     ScenAbandonMissionEvent::StaticClass();
     ScenCompleteMissionEvent::StaticClass();
+    ScenReinforcementEvent::StaticClass();
 
     // Repairs of freshly read files, in this order.
     // Old queues are ordered by the units ahead: those come first.

@@ -179,6 +179,8 @@ public:
 
     // Units taken off the map through the side's objectives.
     int CountExitedUnits() const;
+    // Side tasks that started and still run end a minute ago.
+    void EndRunningTasks();
     // No on-map root unit, no forced game end and no unit exited.
     bool IsEliminated() const;
 
@@ -241,6 +243,11 @@ public:
     // The post-load repair of sides read from files that are older than the
     // force groups and the debriefing texts.
     static void RepairOldSides(CPodDatabase& database, ScenScenario& scenario, int32_t dataVersion);
+    // Adds every unit on the map or due as a reinforcement (and destroyed ones
+    // of files older than the stored group, when asked) at its place in the tree.
+    void BuildWholeSideForceGroup(bool includeDestroyed);
+    // Adds the on-map units of the whole-side group below their nearest superior.
+    void BuildOnMapForceGroup();
 
     // ------------------------------------------------------------ control grid
     // Sizes the grid to the map in 1000-unit cells, every cell friendly
@@ -309,6 +316,15 @@ public:
     void CopyOnMapGroupToPlanEnemy(GamePlan& plan) const;
     // Every side task's group becomes a copy of the on-map group.
     void RefreshSideTaskForceGroups();
+    ScenReinforcementSchedule* GetReinforcementSchedule() const;
+    void SetReinforcementSchedule(ScenReinforcementSchedule* schedule);
+    // The men of the on-map group and of every pending arrival of the current
+    // schedule.
+    int32_t GetPersonnelWithScheduledReinforcements() const;
+    // Adds the groups of the current schedule's pending arrivals due by the time.
+    void AddReinforcementsDueBy(ScenForceGroup& group, const ZRDateTime& time) const;
+    // Moves the side tasks' times after the scenario's start and end have moved.
+    void ShiftTimes(const ZRDateTime& oldStart, const ZRDateTime& oldEnd);
     // Side tasks that are current or future.
     int32_t CountActiveTasks() const;
     // The first side task whose player-plan index is the game task's id.

@@ -1,5 +1,7 @@
-// The side's forces list, its set-up defaults and the initial orders delay, and
-// the repairs of sides read from older files.
+// The side's forces list, its set-up defaults and the initial orders delay, the
+// repairs of sides read from older files, and the side's force and task queries.
+#include <vector>
+
 #include "ai/intel/ScenSideIntel.h"
 #include "app/GamePlan.h"
 #include "app/GameTask.h"
@@ -14,19 +16,113 @@
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenEvent.h"
 #include "simulation/ScenReinforcement.h"
+#include "simulation/ScenReinforcementEvent.h"
+#include "scenario/units/ForceGroupValues.h"
+#include "foundation/pod/PodClass.h"
 #include "estab/EstabForce.h"
 
+namespace {
+
+// Adds each on-map unit of a walk to the target group, below its nearest
+// superior already there.
+class DetermineOnMapFGFunction : public ForceGroupProcessFunction {
+public:
+    explicit DetermineOnMapFGFunction(ScenForceGroup* target) : m_target(target) {}
+    bool Process(ScenForceNode*, ScenRealForce* force, int32_t) override
+    {
+        if (force && force->IsOnMap()) {
+            CPtr<ScenForceGroup> single(new ScenForceGroup());
+            single->SetRootForce(force);
+            m_target->AddGroup(*single);
+        }
+        return false;
+    }
+
+private:
+    ScenForceGroup* m_target;
+};
+
+ScenForceGroup* NewGroupIn(CPodDatabase& database)
+{
+    CPtr<ScenForceGroup> group(new ScenForceGroup());
+    database.Add(group.Get());
+    return group.Get();
+}
+
+void AddAtItsPlace(ScenForceGroup& group, ScenRealForce* force)
+{
+    CPtr<ScenForceGroup> single(new ScenForceGroup());
+    single->SetRootForce(force);
+    group.AddGroup(*single);
+}
+
+} // namespace
+
+// The groups are built here, after the whole load, in the side's own database:
+// they read the units, which may come later in the file than the side.
 void ScenSide::RepairOldSides(CPodDatabase& database, ScenScenario&, int32_t dataVersion)
 {
-    if (dataVersion >= 97)
+    if (dataVersion >= 125)
         return;
     std::vector<CPtr<ScenSide>> sides;
     for (CPodClassIterator<ScenSide> it(database); !it.AtEnd(); it.Next()) {
         if (ScenSide* side = it.Current())
             sides.emplace_back(side);
     }
-    for (const CPtr<ScenSide>& side : sides)
-        side->SetDefaultDebriefing();
+    const bool savedGame = database.CountObjects(PodClassNo::ScenHumanPlayer) > 0;
+    for (const CPtr<ScenSide>& side : sides) {
+        CPodDatabase& own = side->GetDatabase() ? *side->GetDatabase() : database;
+        if (dataVersion < 123) {
+            side->SetWholeSideForceGroup(NewGroupIn(own));
+            if (savedGame)
+                side->BuildWholeSideForceGroup(true);
+        }
+        side->SetOnMapForceGroup(NewGroupIn(own));
+        if (savedGame)
+            side->BuildOnMapForceGroup();
+        if (dataVersion < 97)
+            side->SetDefaultDebriefing();
+    }
+}
+
+void ScenSide::BuildWholeSideForceGroup(bool includeDestroyed)
+{
+    ScenForceGroup* whole = GetWholeSideForceGroup();
+    if (!whole)
+        return;
+    CPodDatabase* database = GetDatabase();
+    const bool olderFile = database && database->GetDataVersion() < 123;
+    for (const CPodIDPtr<ScenRealForce>& reference : m_forces) {
+        ScenRealForce* force = reference.Get();
+        if (!force)
+            continue;
+        const int32_t status = force->GetStatus();
+        if (status == 0 || status == 2 || (status == 1 && includeDestroyed && olderFile))
+            AddAtItsPlace(*whole, force);
+    }
+}
+
+void ScenSide::BuildOnMapForceGroup()
+{
+    ScenForceGroup* whole = GetWholeSideForceGroup();
+    ScenForceGroup* onMap = GetOnMapForceGroup();
+    if (!whole || !onMap)
+        return;
+    DetermineOnMapFGFunction function(onMap);
+    whole->Apply(function);
+}
+
+void ScenSide::EndRunningTasks()
+{
+    ScenScenario* scenario = ScenScenario::Get();
+    if (!scenario)
+        return;
+    const ZRDateTime limit = scenario->GetCurrentTime() - ZRDuration(1);
+    for (const CPodIDPtr<ScenTask>& reference : m_tasks) {
+        ScenTask* task = reference.Get();
+        if (task && task->GetEndTime() > limit && task->GetStartTime() < limit && task->GetHHourTime() < limit)
+            task->SetEndTime(limit);
+    }
 }
 
 void ScenSide::InitialiseIntelGrids()
@@ -230,5 +326,103 @@ void ScenSide::CollectAirDefenceUnitsCovering(std::vector<ScenRealForce*>& out, 
         if (point.IsFartherThan(force->GetLocation(), type->GetMaxAAirRange(1)))
             continue;
         out.push_back(force);
+    }
+}
+
+ScenReinforcementSchedule* ScenSide::GetReinforcementSchedule() const
+{
+    return m_reinforcementSchedule.Get();
+}
+
+void ScenSide::SetReinforcementSchedule(ScenReinforcementSchedule* schedule)
+{
+    m_reinforcementSchedule.Set(schedule);
+    SetChanged();
+}
+
+namespace {
+
+// The force group of a reinforcement's pending arrival; none before the game
+// starts or after the arrival.
+ScenForceGroup* PendingArrivalGroup(const CPodIDPtr<ScenReinforcement>& entry)
+{
+    ScenReinforcement* reinforcement = entry.Get();
+    ScenReinforcementEvent* event = reinforcement ? reinforcement->GetEvent() : nullptr;
+    return event ? event->GetForceGroup() : nullptr;
+}
+
+} // namespace
+
+int32_t ScenSide::GetPersonnelWithScheduledReinforcements() const
+{
+    CPtr<ScenForceGroup> sum(new ScenForceGroup());
+    if (ScenForceGroup* onMap = GetOnMapForceGroup())
+        onMap->CopyTo(*sum);
+    if (ScenReinforcementSchedule* schedule = GetReinforcementSchedule()) {
+        for (const CPodIDPtr<ScenReinforcement>& entry : schedule->GetReinforcements()) {
+            if (ScenForceGroup* arriving = PendingArrivalGroup(entry))
+                sum->AddGroup(*arriving);
+        }
+    }
+    ForceGroupValues* values = sum->GetValues(false);
+    return values ? values->personnel : 0;
+}
+
+// A reinforcement is due when its pending arrival event is.
+void ScenSide::AddReinforcementsDueBy(ScenForceGroup& group, const ZRDateTime& time) const
+{
+    ScenReinforcementSchedule* schedule = GetReinforcementSchedule();
+    if (!schedule)
+        return;
+    for (const CPodIDPtr<ScenReinforcement>& entry : schedule->GetReinforcements()) {
+        ScenReinforcement* reinforcement = entry.Get();
+        ScenReinforcementEvent* event = reinforcement ? reinforcement->GetEvent() : nullptr;
+        ScenForceGroup* arriving = event ? event->GetForceGroup() : nullptr;
+        if (arriving && !(event->GetTime() > time))
+            group.AddGroup(*arriving);
+    }
+}
+
+namespace {
+
+// A time of a side task moved by the shift, kept within the new start and end.
+ZRDateTime Shifted(const ZRDateTime& time, const ZRDuration& shift, bool forward, const ZRDateTime& start,
+                   const ZRDateTime& end)
+{
+    if (forward)
+        return Min(end, time + shift);
+    // Minutes do not go below zero: a time within the shift of it lands on the start.
+    if (time.GetMinutes() < shift.GetMinutes())
+        return Min(end, start);
+    return Min(end, Max(start, time - shift));
+}
+
+} // namespace
+
+void ScenSide::ShiftTimes(const ZRDateTime& oldStart, const ZRDateTime& oldEnd)
+{
+    ScenScenario* scenario = ScenScenario::Get();
+    if (!scenario)
+        return;
+    const ZRDateTime start = scenario->GetStartTime();
+    const ZRDateTime end = scenario->GetEndTime();
+    const bool forward = start > oldStart;
+    const ZRDuration shift = forward ? start - oldStart : oldStart - start;
+    for (const CPodIDPtr<ScenTask>& reference : m_tasks) {
+        ScenTask* task = reference.Get();
+        if (!task)
+            continue;
+        const ZRDateTime newEnd =
+            task->GetEndTime() == oldEnd ? end : Shifted(task->GetEndTime(), shift, forward, start, end);
+        const ZRDateTime newStart =
+            task->GetStartTime() == oldStart ? start : Shifted(task->GetStartTime(), shift, forward, start, end);
+        const ZRDateTime objective = task->GetObjectiveTime();
+        ZRDateTime newObjective = objective;
+        if (objective != ZRDateTime(0))
+            newObjective = objective == oldStart ? start : Shifted(objective, shift, forward, start, end);
+        task->SetStartTime(newStart);
+        task->SetHHourTime(newStart);
+        task->SetEndTime(newEnd);
+        task->SetObjectiveTime(newObjective);
     }
 }

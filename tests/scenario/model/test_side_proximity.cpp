@@ -1,0 +1,176 @@
+// How near things are to a side: its own units and bases, the control cells it
+// or the enemy holds, and the enemy contacts it knows of.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "SideTestSupport.h"
+#include "ai/intel/FPRouteOutput.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "map/Map.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/units/ScenRealForce.h"
+#include "support/ScenarioBuilder.h"
+#include "support/ScenarioBuilderSides.h"
+
+namespace {
+
+using P = ZRPoint<int32_t>;
+
+class SideProximity : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sidetest::RegisterClasses();
+        estab = estabfixture::BuildSmallEstab(estabDb);
+        now = scentest::At(1944, 6, 6, 12, 0);
+        builder.Settings("Near", now - ZRDuration(360), now + ZRDuration(1440));
+        builder.Root().SetCurrentTime(now);
+        side = scentest::AddSide(builder.Database(), estab.allies);
+        enemy = scentest::AddSide(builder.Database(), estab.axis);
+        scentest::SetOpponents(*side, *enemy);
+    }
+
+    ScenRealForce* Own(const P& at, int status = 0)
+    {
+        return scentest::AddTopUnit(*side, estab.alliedPlatoon, at, status);
+    }
+    // The side's contact of a new enemy unit, seen well a minute ago and kept
+    // fresh for half an hour.
+    ScenIntelEnemyForce* Contact(const P& at, int men = 100, int confidencePercent = 90, int minutesAgo = 1)
+    {
+        ScenRealForce* unit = scentest::AddTopUnit(*enemy, estab.axisMortars, at);
+        ScenIntelEnemyForce* contact =
+            scentest::PlaceContact(*unit, 0, at, confidencePercent, now - ZRDuration(uint32_t(minutesAgo)));
+        contact->SetPersonnel(men);
+        contact->SetHoldTime(ZRDuration(30));
+        return contact;
+    }
+
+    CPodDatabase estabDb;
+    estabfixture::SmallEstab estab;
+    scentest::TestDocument document{&estabDb};
+    scentest::ScenarioBuilder builder;
+    ZRDateTime now;
+    ScenSide* side = nullptr;
+    ScenSide* enemy = nullptr;
+};
+
+TEST_F(SideProximity, NearestOwnForceAndBase)
+{
+    const P here(50000, 50000);
+    EXPECT_EQ(side->FindNearestForce(here), nullptr);
+    EXPECT_EQ(side->GetNearestOwnUnitDistance(here, 777), 777);
+
+    Own(P(50000 + 99999, 50000));                  // exactly at the limit: never found
+    Own(P(50000, 50300), 2);                       // off the map
+    ScenRealForce* first = Own(P(50400, 50000));
+    Own(P(49600, 50000));                          // as near, later in the list
+    EXPECT_EQ(side->FindNearestForce(here), first);
+    EXPECT_EQ(side->GetNearestOwnUnitDistance(here, 1000), 400);
+    EXPECT_EQ(side->GetNearestOwnUnitDistance(here, 400), 400);
+    EXPECT_EQ(side->FindNearestBase(here), nullptr);
+
+    ScenRealForce* base = scentest::AddTopUnit(*side, estab.axisSupply, P(52000, 50000));
+    ASSERT_TRUE(base->IsBase());
+    EXPECT_EQ(side->FindNearestBase(here), base);
+    EXPECT_EQ(side->FindNearestForce(here), first);
+}
+
+// The window reaches r cells below the point's cell and r - 1 above it.
+TEST_F(SideProximity, CellDistancesSearchAnUnevenWindow)
+{
+    Map map("Cells");
+    map.SetSize(ZRSize<int32_t>(10000, 10000));
+    side->ResizeControlGrid(map);
+    const P point(999, 500);
+    EXPECT_EQ(side->GetNearestOwnCellDistance(point, 3000), 3000);
+
+    side->SetCellControl(3, 0, ScenSide::kOwnUnitPresent);
+    EXPECT_EQ(side->GetNearestOwnCellDistance(point, 3000), 3000);
+    EXPECT_EQ(side->GetNearestOwnCellDistance(point, 4000), 2501);
+    side->SetCellControl(2, 0, ScenSide::kOwnUnitPresent);
+    EXPECT_EQ(side->GetNearestOwnCellDistance(point, 3000), 1501);
+    EXPECT_EQ(side->GetNearestOwnCellDistance(point, 999), 999); // no cell at all
+
+    // Enemy cells are those of known enemies and enemy territory, not contested ones.
+    for (const auto& [value, found] : {std::pair{ScenSide::kKnownEnemyPresent, true},
+                                       std::pair{ScenSide::kEnemyTerritory, true},
+                                       std::pair{ScenSide::kContested, false}}) {
+        side->SetCellControl(1, 1, value);
+        EXPECT_EQ(side->GetNearestEnemyCellDistance(P(500, 500), 3000), found ? 1414 : 3000) << value;
+    }
+}
+
+TEST_F(SideProximity, ContactsWithinADistance)
+{
+    ScenIntelEnemyForce* routed = Contact(P(1000, 1000));
+    ScenIntelEnemyForce* far = Contact(P(1000, 1600));
+    Contact(P(1000, 1100))->SetStatus(2);
+    std::vector<ScenIntelEnemyForce*> found;
+
+    EXPECT_TRUE(side->IsEnemyContactWithin(P(1000, 1000), 600));
+    EXPECT_TRUE(side->CollectEnemyContactsWithin(found, P(1000, 1000), 600));
+    EXPECT_EQ(found, (std::vector<ScenIntelEnemyForce*>{routed, far}));
+    EXPECT_EQ(side->GetNearestKnownEnemyDistance(P(1000, 1500), 1000), 100);
+    EXPECT_EQ(side->GetNearestKnownEnemyDistance(P(1000, 5000), 1000), 1000);
+
+    routed->SetRoutStatus(3);
+    EXPECT_FALSE(side->IsEnemyContactWithin(P(1000, 1000), 599));
+    EXPECT_TRUE(side->CollectEnemyContactsWithin(found, P(1000, 1000), 599));
+    EXPECT_EQ(found, std::vector<ScenIntelEnemyForce*>{routed});
+}
+
+TEST_F(SideProximity, LargestContactNearIsTheFirstOfTheMostMen)
+{
+    EXPECT_EQ(side->FindLargestEnemyContactNear(P(5000, 5000)), nullptr);
+    Contact(P(5000, 5000), 0);
+    EXPECT_EQ(side->FindLargestEnemyContactNear(P(5000, 5000)), nullptr);
+    ScenIntelEnemyForce* first = Contact(P(5010, 5000), 120);
+    Contact(P(5020, 5000), 120);
+    Contact(P(9000, 9000), 500); // beyond a grid cell's radius
+    EXPECT_EQ(side->FindLargestEnemyContactNear(P(5000, 5000)), first);
+}
+
+// Fresh: seen within the hold time, its real unit on the map, confidence above
+// one half and last seen less than ten minutes ago.
+TEST_F(SideProximity, FreshContactsAndTheRoutesTheyThreaten)
+{
+    struct Case {
+        int minutesAgo;
+        int confidence;
+        bool fresh;
+    } const cases[] = {{9, 90, true}, {10, 90, false}, {1, 50, false}, {1, 51, true}};
+    FPRouteOutput route;
+    route.GetPoints().PushBack(P(0, 0));
+    route.GetPoints().PushBack(P(2000, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minutesAgo << " " << c.confidence);
+        ScenIntelEnemyForce* contact = Contact(P(2000, 300), 100, c.confidence, c.minutesAgo);
+        EXPECT_EQ(side->FindNearestFreshContact(P(2000, 0), 300), c.fresh ? contact : nullptr);
+        EXPECT_EQ(side->IsRouteThreatened(route, 0, 1, 300, false, P(0, 0)), c.fresh);
+        contact->GetRealForce()->SetStatus(4);
+    }
+
+    ScenIntelEnemyForce* contact = Contact(P(2000, 300));
+    EXPECT_EQ(side->FindNearestFreshContact(P(2000, 0), 299), nullptr);
+    EXPECT_TRUE(side->IsRouteThreatened(route, 0, 1, 300, true, P(0, 0)));
+    // Level with the origin across the way: the scalar product is 0. The
+    // origin's own point of the route is never tested.
+    FPRouteOutput start;
+    start.GetPoints().PushBack(P(0, 0));
+    start.GetPoints().PushBack(P(100, 0));
+    contact->SetKnownLocation(P(0, 300));
+    EXPECT_TRUE(side->IsRouteThreatened(start, 0, 1, 400, false, P(0, 0)));
+    EXPECT_FALSE(side->IsRouteThreatened(start, 0, 1, 400, true, P(0, 0)));
+    EXPECT_FALSE(side->IsRouteThreatened(start, 0, 0, 400, false, P(0, 0)));
+    // A routing contact threatens nothing; its real unit gone off the map, neither.
+    contact->SetKnownLocation(P(2000, 300));
+    contact->SetRoutStatus(3);
+    EXPECT_FALSE(side->IsRouteThreatened(route, 0, 1, 300, false, P(0, 0)));
+    contact->SetRoutStatus(0);
+    contact->GetRealForce()->SetStatus(4);
+    EXPECT_EQ(side->FindNearestFreshContact(P(2000, 0), 300), nullptr);
+}
+
+} // namespace
