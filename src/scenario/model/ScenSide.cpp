@@ -212,7 +212,8 @@ void ScenSide::CheckControlGridSize()
 {
     // Dimensions no map can have are damaged data, not a grid to allocate.
     const int64_t cells = int64_t(m_controlGridColumns) * int64_t(m_controlGridRows);
-    if (m_controlGridColumns < 0 || m_controlGridRows < 0 || cells > kMaxControlCells ||
+    if (m_controlGridColumns < 0 || m_controlGridRows < 0 || m_controlGridColumns > kMaxControlGridSpan ||
+        m_controlGridRows > kMaxControlGridSpan || cells > kMaxControlCells ||
         (m_controlGridColumns == 0) != (m_controlGridRows == 0))
         throw CPodBadDataException();
     if (int64_t(m_controlGrid.size()) != cells)

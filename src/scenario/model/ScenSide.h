@@ -72,8 +72,10 @@ public:
     static constexpr int kHQList = 4;
     static constexpr int kPickLists = 5;
 
-    // More control cells than any map holds (a 4000 km square).
-    static constexpr int64_t kMaxControlCells = int64_t(4000) * 4000;
+    // More control cells than any map holds (a 4000 km square), and more of
+    // them in a row or a column.
+    static constexpr int32_t kMaxControlGridSpan = 4000;
+    static constexpr int64_t kMaxControlCells = int64_t(kMaxControlGridSpan) * kMaxControlGridSpan;
 
     using ForceList = CPodVector<CPodIDPtr<ScenRealForce>>;
     using TaskList = CPodVector<CPodIDPtr<ScenTask>>;
@@ -303,6 +305,11 @@ public:
                               int32_t largestAgeClass) const;
     // The nearest contact seen well in the last ten minutes.
     ScenIntelEnemyForce* FindNearestFreshContact(const ZRPoint<int32_t>& point, int32_t range) const;
+    // Adds the figures of every contact on the map to the profile; each sum wraps
+    // in 16 bits.
+    void SumEnemyStrengthProfile(IntelStrengthProfile& profile) const;
+    // The on-map group against the sum of the contacts.
+    CPodFloat GetEnemyForceRatio() const;
     // A fresh contact lies within the radius of a route point from first to last
     // (ahead of the origin along that point's bearing, when asked).
     bool IsRouteThreatened(const FPRouteOutput& route, int32_t firstIndex, int32_t lastIndex, int32_t radius,

@@ -6,12 +6,15 @@
 
 #include "ai/intel/ControlGridLoc.h"
 #include "ai/intel/FPRouteOutput.h"
+#include "ai/intel/IntelStrengthProfile.h"
+#include "ai/plans/ForceRatio.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "foundation/base/GridLoc.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 
 namespace {
@@ -150,14 +153,15 @@ bool ScenSide::CollectEnemyContactsWithin(std::vector<ScenIntelEnemyForce*>& out
 int32_t ScenSide::GetNearestKnownEnemyDistance(const ZRPoint<int32_t>& point, int32_t range) const
 {
     // The contacts within the range are taken in list order, as a collected list
-    // would give them; no list is built.
+    // would give them; no list is built. The result never exceeds the range, so
+    // one test against it is the test against both.
     int32_t result = range;
     for (const CPodIDPtr<ScenIntelEnemyForce>& reference : m_intelForces) {
         ScenIntelEnemyForce* contact = reference.Get();
         if (!IsOnMap(contact))
             continue;
         const ZRPoint<int32_t> location = contact->GetLocation();
-        if (!point.IsFartherThan(location, range) && !point.IsFartherThan(location, result))
+        if (!point.IsFartherThan(location, result))
             result = point.DistanceTo(location);
     }
     return result;
@@ -237,3 +241,47 @@ bool ScenSide::IsRouteThreatened(const FPRouteOutput& route, int32_t firstIndex,
     return false;
 }
 
+
+// ------------------------------------------------------------------- strength
+
+namespace {
+
+void AddWrapping(int16_t& figure, int32_t value)
+{
+    figure = int16_t(uint16_t(uint16_t(figure) + uint16_t(value)));
+}
+
+} // namespace
+
+void ScenSide::SumEnemyStrengthProfile(IntelStrengthProfile& profile) const
+{
+    for (const CPodIDPtr<ScenIntelEnemyForce>& reference : m_intelForces) {
+        ScenIntelEnemyForce* contact = reference.Get();
+        if (!IsOnMap(contact))
+            continue;
+        AddWrapping(profile.antiPersonnel, contact->GetAntiPersonnelValue(1, 100));
+        AddWrapping(profile.antiArmour, contact->GetAntiArmourValue(1, 100));
+        AddWrapping(profile.antiArmourFar, contact->GetAntiArmourValue(1, 500));
+        AddWrapping(profile.armour, contact->GetArmourValue());
+        AddWrapping(profile.infantry, contact->GetInfantryValue());
+        AddWrapping(profile.afvs, contact->GetAFVCount());
+        AddWrapping(profile.vehicles, contact->GetNonAFVCount());
+        AddWrapping(profile.guns, contact->GetGunCount());
+        AddWrapping(profile.personnel, contact->GetPersonnel());
+        AddWrapping(profile.holdings, contact->GetHoldingsCount());
+    }
+}
+
+CPodFloat ScenSide::GetEnemyForceRatio() const
+{
+    IntelStrengthProfile profile;
+    SumEnemyStrengthProfile(profile);
+    ScenForceGroup* onMap = GetOnMapForceGroup();
+    ForceGroupValues* values = onMap ? onMap->GetValues(false) : nullptr;
+    const CPodFloat one(1);
+    if (!values) {
+        const ForceGroupValues none{};
+        return GetForceRatio(none, profile, one, one);
+    }
+    return GetForceRatio(*values, profile, one, one);
+}

@@ -6,8 +6,10 @@
 
 #include "SideTestSupport.h"
 #include "ai/intel/FPRouteOutput.h"
+#include "ai/intel/IntelStrengthProfile.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "map/Map.h"
+#include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/ScenarioBuilder.h"
@@ -171,6 +173,31 @@ TEST_F(SideProximity, FreshContactsAndTheRoutesTheyThreaten)
     contact->SetRoutStatus(0);
     contact->GetRealForce()->SetStatus(4);
     EXPECT_EQ(side->FindNearestFreshContact(P(2000, 0), 300), nullptr);
+}
+
+// Contacts on the map are summed figure by figure, each sum wrapping in 16 bits.
+TEST_F(SideProximity, EnemyStrengthSumsWrapAndFeedTheForceRatio)
+{
+    EXPECT_EQ(side->GetEnemyForceRatio(), CPodFloat(20)); // nothing known of the enemy
+
+    ScenIntelEnemyForce* big = Contact(P(1000, 1000), 40000);
+    ScenIntelEnemyForce* bigger = Contact(P(2000, 1000), 30000);
+    Contact(P(3000, 1000), 5000)->SetStatus(2);
+    IntelStrengthProfile profile;
+    profile.personnel = 7;
+    side->SumEnemyStrengthProfile(profile);
+    EXPECT_EQ(uint16_t(profile.personnel), uint16_t(7 + 70000 - 65536));
+    EXPECT_EQ(uint16_t(profile.holdings), uint16_t(70000 - 65536));
+
+    // Against the contacts an empty side holds the least ratio there is.
+    EXPECT_EQ(side->GetEnemyForceRatio(), CPodFloat(0.05));
+    scentest::AddTopUnit(*side, estab.alliedInfantry, P(5000, 5000));
+    side->BuildWholeSideForceGroup(false);
+    side->BuildOnMapForceGroup();
+    big->SetStatus(2);
+    bigger->SetStatus(2);
+    Contact(P(1000, 1000), 30);
+    EXPECT_GT(side->GetEnemyForceRatio(), CPodFloat(1));
 }
 
 } // namespace

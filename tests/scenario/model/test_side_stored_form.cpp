@@ -213,7 +213,8 @@ TEST_F(SideStoredForm, AGridThatDisagreesWithItsDimensionsIsResizedOrRefused)
         for (size_t i = 0; i < c.expectedCells; ++i)
             EXPECT_EQ(side->GetControlGrid()[i], kept ? c.grid[i] : ScenSide::kFriendlyTerritory);
     }
-    for (const auto& [columns, rows] : {std::pair{-1, 2}, {2, -1}, {100000, 100000}, {INT32_MAX, 2}, {0, INT32_MAX}, {5, 0}}) {
+    for (const auto& [columns, rows] : {std::pair{-1, 2}, {2, -1}, {100000, 100000}, {INT32_MAX, 2}, {0, INT32_MAX},
+                                        {5, 0}, {1, 4001}, {4001, 1}}) {
         OldLayout layout{163};
         layout.gridColumns = columns;
         layout.gridRows = rows;
