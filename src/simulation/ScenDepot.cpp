@@ -3,6 +3,7 @@
 #include "foundation/pod/PodArchive.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenDump.h"
+#include "simulation/ScenResupplyRequest.h"
 
 ScenDepot::ScenDepot(ScenRealForce* owner)
     : m_owner(owner), m_stock(std::make_unique<ScenDump>()), m_requiredStock(std::make_unique<ScenDump>())
@@ -18,6 +19,7 @@ void ScenDepot::Reset()
     m_base = nullptr;
     m_stock->Clear();
     m_requiredStock->Clear();
+    m_requests.clear();
     m_drawingUnits.clear();
     m_initialAmmoLevel = CPodFloat();
     m_initialBasicsLevel = CPodFloat();
@@ -72,4 +74,43 @@ ScenRealForce* ScenDepot::GetSeniorDrawingUnit() const
             senior = unit;
     }
     return senior;
+}
+
+bool ScenDepot::HasRequest(ScenResupplyRequest* request) const
+{
+    for (const CPodIDPtr<ScenResupplyRequest>& entry : m_requests)
+        if (request && entry == request)
+            return true;
+    return false;
+}
+
+void ScenDepot::AddRequest(ScenResupplyRequest* request)
+{
+    if (!request || HasRequest(request))
+        return;
+    m_requests.push_back(CPodIDPtr<ScenResupplyRequest>(request));
+}
+
+void ScenDepot::RemoveRequest(ScenResupplyRequest* request)
+{
+    for (auto it = m_requests.begin(); it != m_requests.end(); ++it) {
+        if (*it == request) {
+            m_requests.erase(it);
+            return;
+        }
+    }
+}
+
+bool ScenDepot::HasOpenRequestFrom(const ScenRealForce* unit) const
+{
+    for (const CPodIDPtr<ScenResupplyRequest>& entry : m_requests) {
+        const ScenResupplyRequest* request = entry.Get();
+        if (!request || !unit || request->GetRequestingUnit() != unit)
+            continue;
+        const int32_t status = request->GetStatus();
+        if (status != ScenResupplyRequest::kArrivedWaiting && status != ScenResupplyRequest::kArrivedReturning &&
+            status != ScenResupplyRequest::kReturned && status != ScenResupplyRequest::kSuspendedNotRequired)
+            return true;
+    }
+    return false;
 }

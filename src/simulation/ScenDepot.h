@@ -9,6 +9,7 @@
 
 class ScenDump;
 class ScenRealForce;
+class ScenResupplyRequest;
 
 class ScenDepot : public CPodStorable {
 public:
@@ -39,6 +40,16 @@ public:
     // dates minute 0.
     void Reset();
 
+    using RequestList = CPodIDPtrVector<ScenResupplyRequest>;
+    const RequestList& GetRequests() const { return m_requests; }
+    int GetRequestCount() const { return static_cast<int>(m_requests.size()); }
+    bool HasRequest(ScenResupplyRequest* request) const;
+    // Appends unless listed.
+    void AddRequest(ScenResupplyRequest* request);
+    void RemoveRequest(ScenResupplyRequest* request);
+    // A request from the unit whose status is none of 4, 5, 6 and 10.
+    bool HasOpenRequestFrom(const ScenRealForce* unit) const;
+
     const UnitList& GetDrawingUnits() const { return m_drawingUnits; }
     int GetDrawingUnitCount() const { return static_cast<int>(m_drawingUnits.size()); }
     bool HasDrawingUnit(ScenRealForce* unit) const;
@@ -59,6 +70,7 @@ private:
     CPodFloat m_initialAmmoLevel{1};
     CPodFloat m_initialBasicsLevel{1};
     CPodFloat m_initialFuelLevel{1};
+    RequestList m_requests;
     UnitList m_drawingUnits;
     ZRDateTime m_timeLastDeployed{0};
     ZRDateTime m_timeLastThreatReport{0};

@@ -1,5 +1,6 @@
 #include "ai/scheduling/ScenHumanPlayer.h"
 
+#include "ai/scheduling/ScenPlayerPlan.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "simulation/ScenReport.h"
@@ -45,4 +46,15 @@ void ScenHumanPlayer::AddReport(ScenReport* report)
     }
     SetChanged();
     Notify(kNotifyReportAdded, report);
+}
+
+ScenPlayerPlan* ScenHumanPlayer::GetPlayerPlan() const
+{
+    return m_playerPlan.Get();
+}
+
+void ScenHumanPlayer::SetPlayerPlan(ScenPlayerPlan* plan)
+{
+    m_playerPlan.Set(plan);
+    SetChanged();
 }

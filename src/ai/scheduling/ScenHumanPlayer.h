@@ -35,6 +35,8 @@ public:
     // Appends the report; beyond the newest 32 the oldest leave the list and the
     // database. Observers hear 7702 with the report.
     void AddReport(ScenReport* report);
+    ScenPlayerPlan* GetPlayerPlan() const;
+    void SetPlayerPlan(ScenPlayerPlan* plan);
 
 private:
     std::string m_password;

@@ -75,6 +75,14 @@ public:
     // Appends the task to the plan tasks and points it at this plan.
     void AddPlanTask(ScenTask* task);
     bool ContainsTask(const ScenTask* task) const;
+    // Appends the task to the discard list and points it at this plan.
+    void AddObsoleteTask(ScenTask* task);
+    bool IsObsoleteTask(const ScenTask* task) const;
+    // The objective task was assigned by the operation plan's unit.
+    bool IsSelfAssigned() const;
+    // A Move plan task off the discard list (the given one, when given) has a
+    // following Move task in the formation type; 11 (Unspecified) matches any.
+    bool HasLinkedMoveInFormation(int32_t formationType, const ScenTask* task) const;
 
 private:
     ZRDateTime m_startTime;

@@ -1,9 +1,11 @@
 #include "ai/scheduling/ScenOpPlan.h"
 
+#include "ai/scheduling/ScenMissionPlan.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenTask.h"
 #include "scenario/units/ScenRealForce.h"
 
 POD_IMPLEMENT_CLASS(ScenOpPlan, CPodPersistent)
@@ -75,4 +77,23 @@ void ScenOpPlan::SetCreationTime(const ZRDateTime& time)
 {
     m_creationTime = time;
     SetChanged();
+}
+
+void ScenOpPlan::AddMissionPlan(ScenMissionPlan* plan)
+{
+    if (!plan)
+        return;
+    m_missionPlans.push_back(CPodIDPtr<ScenMissionPlan>(plan));
+    plan->SetOpPlan(this);
+    SetChanged();
+}
+
+void ScenOpPlan::CollectBossTasks(std::vector<CPodPtr<ScenTask>>& tasks) const
+{
+    tasks.clear();
+    for (const CPodIDPtr<ScenMissionPlan>& entry : m_missionPlans) {
+        const ScenMissionPlan* plan = entry.Get();
+        if (ScenTask* boss = plan ? plan->GetBossTask() : nullptr)
+            tasks.push_back(CPodPtr<ScenTask>(boss));
+    }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The operation plan of one unit: the forces it commands, as two force trees, and
 // the mission plans through which it employs them.
+#include <vector>
+
 #include "foundation/base/ZRDateTime.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPersistent.h"
@@ -9,6 +11,7 @@
 class ScenForceGroup;
 class ScenMissionPlan;
 class ScenRealForce;
+class ScenTask;
 
 class ScenOpPlan : public CPodPersistent {
     POD_DECLARE_CLASS(ScenOpPlan)
@@ -31,6 +34,11 @@ public:
     void SetCurrentForceGroup(ScenForceGroup* group);
     const MissionPlanList& GetMissionPlans() const { return m_missionPlans; }
     const MissionPlanList& GetPostponedMissionPlans() const { return m_postponed; }
+    // Appends the plan and makes this its operation plan.
+    void AddMissionPlan(ScenMissionPlan* plan);
+    // Empties the list, then appends the boss task of every mission plan that
+    // has one, in plan order.
+    void CollectBossTasks(std::vector<CPodPtr<ScenTask>>& tasks) const;
     const ZRDateTime& GetCreationTime() const { return m_creationTime; }
     void SetCreationTime(const ZRDateTime& time);
 

@@ -1,7 +1,10 @@
 #pragma once
 // The plan scheduling of one unit: owned by the unit, not stored. The unit takes
 // in orders, re-plans and steps through its tasks through it.
+#include <vector>
+
 #include "foundation/pod/PodContainers.h"
+#include "foundation/pod/PodPointers.h"
 
 class BossTaskVersion;
 class ScenHumanPlayer;
@@ -10,6 +13,8 @@ class ScenTask;
 
 class ScenPlanScheduling {
 public:
+    using TaskList = std::vector<CPodPtr<ScenTask>>;
+
     explicit ScenPlanScheduling(ScenRealForce* owner) : m_owner(owner) {}
     ScenPlanScheduling(const ScenPlanScheduling&) = delete;
     ScenPlanScheduling& operator=(const ScenPlanScheduling&) = delete;
@@ -29,6 +34,22 @@ public:
     // One step of the unit through its current task; a reason code.
     int StepTask(ScenTask* task, bool fromTaskEvent);
 
+    // --- Orders gathered for a unit ---
+    // The side's tasks that are current or future and end after now; an
+    // Abandoned task first takes the status its times give it.
+    void GatherSideOrders(TaskList& tasks);
+    // Run on the superior: its current tasks for the receiver. False when the
+    // receiver holds other orders that these may not displace.
+    bool GatherOrdersFor(const ScenRealForce* receiver, const TaskList& bossTasks, TaskList& tasks);
+    // The first order, from another assigner than the reference task's, whose
+    // time span overlaps it; strictly, overlaps between this unit's own Hold
+    // tasks count only when the sender assigned one of them.
+    bool FindOverlappingOrder(ScenTask*& order, const ScenTask* reference, const TaskList& orders,
+                              const ScenRealForce* sender, bool strict) const;
+
 private:
     ScenRealForce* m_owner;
 };
+
+// The task's chain of boss tasks breaks off before a player or side task.
+bool IsBossChainBroken(const ScenTask* task);

@@ -22,6 +22,8 @@
 #include "simulation/ScenCompleteMissionEvent.h"
 #include "simulation/ScenEvent.h"
 #include "simulation/ScenReinforcement.h"
+#include "simulation/ScenResupplyRequest.h"
+#include "simulation/ScenResupplyRequestEvent.h"
 #include "simulation/ScenReinforcementEvent.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
@@ -30,6 +32,7 @@
 #include "simulation/ScenReceiveOrdersEvent.h"
 #include "simulation/ScenReplanAllEvent.h"
 #include "simulation/ScenReport.h"
+#include "ai/scheduling/ScenPlayerPlan.h"
 #include "simulation/ScenTaskEvent.h"
 #include "simulation/ScenWeatherEvent.h"
 #include "simulation/ScenWithdrawal.h"
@@ -69,6 +72,9 @@ void RegisterScenarioClasses()
     ScenFormationSubGroup::StaticClass();
     ScenAbandonMissionEvent::StaticClass();
     ScenCompleteMissionEvent::StaticClass();
+    ScenPlayerPlan::StaticClass();
+    ScenResupplyRequestEvent::StaticClass();
+    ScenResupplyRequest::StaticClass();
     ScenReinforcementEvent::StaticClass();
 
     // Repairs of freshly read files, in this order.

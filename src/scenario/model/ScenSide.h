@@ -357,6 +357,9 @@ public:
     // Contacts without a usable unit type get a substitute when a list is given
     // to report them in.
     void ValidateIntelForces(std::vector<std::string>* errors);
+    // The side task of the type nearest to the point, closer than 99999; the
+    // first of equals; null when none.
+    ScenTask* FindNearestTaskOfType(int taskType, const ZRPoint<int32_t>& point) const;
 
 private:
     int GetControlIndex(int32_t column, int32_t row) const;

@@ -329,6 +329,23 @@ void ScenSide::CollectAirDefenceUnitsCovering(std::vector<ScenRealForce*>& out, 
     }
 }
 
+ScenTask* ScenSide::FindNearestTaskOfType(int taskType, const ZRPoint<int32_t>& point) const
+{
+    ScenTask* nearest = nullptr;
+    int32_t best = 99999;
+    for (const CPodIDPtr<ScenTask>& reference : m_tasks) {
+        ScenTask* task = reference.Get();
+        if (!task || task->GetType() != taskType)
+            continue;
+        const int32_t distance = point.DistanceTo(task->GetLocation());
+        if (distance < best) {
+            best = distance;
+            nearest = task;
+        }
+    }
+    return nearest;
+}
+
 ScenReinforcementSchedule* ScenSide::GetReinforcementSchedule() const
 {
     return m_reinforcementSchedule.Get();

@@ -70,6 +70,8 @@ public:
     ScenRealForce* GetForce() const;
     int GetType() const { return m_type; }
     int GetPlanTaskType() const { return m_planTaskType; }
+    // Plan task types 1 to 11 and 34: the phases of an attack.
+    bool IsAttackPhaseTask() const { return (m_planTaskType >= 1 && m_planTaskType <= 11) || m_planTaskType == 34; }
     int GetScenarioType() const { return m_scenarioType; }
     bool GetDataWindowFlag() const { return m_dataWindowFlag; }
     const CPodVector<ZRPoint<int32_t>>& GetWaypoints() const { return m_waypoints; }

@@ -31,8 +31,11 @@ class ScenMissionPlan;
 class ScenTask;
 class ScenForceGroup;
 class ScenHumanPlayer;
+class ScenIntelEnemyForce;
 class ScenRealForce;
+class ScenRoute;
 class ScenSide;
+class ScenSideIntel;
 class ScenWeatherRegion;
 struct AmmoCount;
 struct EquipmentCount;
@@ -250,10 +253,6 @@ public:
     // The unit it follows on the march in the formation of its current task.
     ScenRealForce* FindUnitAhead() const;
 
-    // --- Task queries (least forms until their own Parts are built) ---
-    // The mission task of the current task's mission plan has the type.
-    bool HasMissionTaskOfType(int32_t taskType) const;
-
     // --- Chain of command, human control and seniority ---
     ScenHumanPlayer* GetHumanPlayer() const;
     bool IsUnderDirectHumanControl() const;
@@ -282,18 +281,71 @@ public:
     void InheritCommand();
 
     // --- What the task code asks (least forms until their own Parts are built) ---
-    // depth / 3 in a Road Column, else (frontage + depth) / 4.
-    int32_t GetEffectiveRadius() const;
-    // The first Attack or Probe objective up the chain of plans (the plan given,
-    // else the current task's); at most 99 superior plans are examined.
-    bool FindAttackObjective(ZRPoint<int32_t>& point, bool& hHourPending, ScenMissionPlan* plan,
-                             ScenTask* missionTask, bool skipAttack, bool skipProbe) const;
-    bool FindExitObjective(ZRPoint<int32_t>& point, int32_t& radius, ScenMissionPlan* plan,
-                           ScenTask* missionTask) const;
     CPodFloat GetHoldValue() const;
     int32_t EstimateRouteFuelNeed(int kind, int argument, const ZRDateTime& routeStamp) const;
     void AddStockRequirements(ScenDump& dump, CPodFloat ammoFactor, CPodFloat basicsFactor,
                               CPodFloat fuelFactor) const;
+
+    // --- Type tests, readiness and intelligence pictures ---
+    bool IsLongRangeArtillery() const;
+    bool CanBuildBridge() const;
+    bool IsBridging() const;
+    // IsBridging without the task test.
+    bool IsInBridgingPosture() const;
+    bool IsReadyForOnCallSupport() const;
+    ScenSideIntel* GetSideIntel() const;
+    ScenSideIntel* GetSideIntelInProgress() const;
+    ScenSideIntel* GetOpposingIntelInProgress() const;
+
+    // --- Sighting (this unit observes) ---
+    // depth / 3 in a Road Column, else (frontage + depth) / 4.
+    int32_t GetEffectiveRadius() const;
+    // The target classes of this unit as others see it.
+    int32_t GetSignatureClass() const;
+    int32_t GetActivityClass() const;
+    int32_t GetExposureClass() const;
+    // One draw per test; false without a terrain table.
+    bool CanSee(const ScenBaseForce* target) const;
+    CPodFloat GetSightingProbability(const ScenBaseForce* target) const;
+    bool CanSeeIntelForce(const ScenIntelEnemyForce* force) const;
+    bool CanSeePoint(const ZRPoint<int32_t>& point) const;
+
+    // --- Mission-plan queries ---
+    // A null plan means the mission plan of the current task. Walks up the chain
+    // of superior plans examine at most 99 of them.
+    bool HasMissionTaskOfType(int32_t taskType) const;
+    bool IsOnHoldMission() const;
+    bool IsOnMissionOfType(int32_t taskType, ScenMissionPlan* plan = nullptr, ScenTask* missionTask = nullptr) const;
+    bool IsOnInterimMission(ScenMissionPlan* plan = nullptr, ScenTask* missionTask = nullptr) const;
+    bool IsOnStaticDefendMission(ScenMissionPlan* plan = nullptr, ScenTask* missionTask = nullptr) const;
+    // Copies into route the route of the highest qualifying Move mission task.
+    bool FindMoveRoute(ScenRoute& route, ScenTask* task, ScenMissionPlan* plan, ScenTask* missionTask,
+                       int32_t formationType) const;
+    // The location and area radius of the side's Exit task nearest to the
+    // mission's Exit objective; point and radius are untouched when false.
+    bool FindExitObjective(ZRPoint<int32_t>& point, int32_t& radius, ScenMissionPlan* plan,
+                           ScenTask* missionTask) const;
+    bool FindAttackObjective(ZRPoint<int32_t>& point, bool& hHourPending, ScenMissionPlan* plan,
+                             ScenTask* missionTask, bool skipAttack, bool skipProbe) const;
+    bool IsBunkeringDownInChain(ScenMissionPlan* plan) const;
+    bool IsInAssaultPhase() const;
+    bool IsInAssaultPhaseChain(ScenMissionPlan* plan) const;
+    // The supply level settings of the current mission's objective; 1.0 without task.
+    CPodFloat GetObjectiveAmmoLevel() const;
+    CPodFloat GetObjectiveBasicsLevel() const;
+    CPodFloat GetObjectiveFuelLevel() const;
+    // Metres; computed first when none is stored (-1 for an intelligence copy).
+    int32_t GetVisibilityRange();
+    int32_t ComputeVisibilityRange();
+    CPodFloat GetReferenceStrength() const;
+    CPodFloat GetReferenceEquipment() const;
+    // The holdings recount, then the visibility range.
+    void RefreshDerivedValues();
+
+    // --- Resupply requests in the event list ---
+    // A request event of this unit, else an open request of its base's depot.
+    bool HasPendingResupplyRequest() const;
+    void CancelResupplyRequestEvents();
 
     // --- Holdings (real units; a copy holds nothing) ---
     bool HasEquipment(EstabEquipment* equipment, bool includeEmpty) const;

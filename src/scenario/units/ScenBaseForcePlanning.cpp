@@ -109,12 +109,3 @@ ScenRealForce* ScenBaseForce::FindUnitAhead() const
     }
     return nullptr;
 }
-
-bool ScenBaseForce::HasMissionTaskOfType(int32_t taskType) const
-{
-    const ScenTask* task = CurrentTaskOf(*this);
-    const ScenMissionPlan* plan = task ? task->GetMissionPlan() : nullptr;
-    const ScenTask* missionTask = plan ? plan->GetMissionTask() : nullptr;
-    return missionTask && missionTask->GetType() == taskType;
-}
-

@@ -584,10 +584,20 @@ ScenEvent* ScenRealForce::GetCurrentEvent() const
     return m_currentEvent.Get();
 }
 
+void ScenRealForce::SetCurrentTask(ScenTask* task)
+{
+    if (ScenTask* current = GetCurrentTask()) {
+        current->SetTaskEvent(nullptr);
+        SetCurrentEvent(nullptr);
+    }
+    m_currentTask.Set(task);
+    SetChanged();
+}
+
 void ScenRealForce::SetCurrentEvent(ScenEvent* event)
 {
-    // The event that is running keeps running; another one is replaced.
     CPtr<ScenEvent> old(m_currentEvent.Get());
+    // Cancelling the event that stays current would delete it under the unit.
     if (old && old.Get() != event) {
         m_activityCode = old->GetTypeCode();
         if (!old->IsBeingProcessed())
@@ -595,14 +605,6 @@ void ScenRealForce::SetCurrentEvent(ScenEvent* event)
     }
     m_currentEvent.Set(event);
     SetChanged();
-}
-
-bool ScenRealForce::IsResting() const
-{
-    if (m_reactionStatus == kReactionResting)
-        return true;
-    const ScenTask* task = GetCurrentTask();
-    return task && task->GetType() == kTaskRest;
 }
 
 void ScenRealForce::AddEvent(ScenEvent* event)
@@ -683,10 +685,11 @@ void ScenRealForce::SetStoredPoint(const ZRPoint<int32_t>& point)
     SetChanged();
 }
 
-void ScenRealForce::MarkRoutPosition(const ZRDateTime& time, const ZRPoint<int32_t>& place)
+void ScenRealForce::MarkRoutPosition()
 {
-    m_routMarkTime = time;
-    m_routMarkPlace = place;
+    ScenScenario* scenario = ScenScenario::Get();
+    m_routMarkTime = scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
+    m_routMarkPlace = m_location;
     SetChanged();
 }
 
@@ -723,6 +726,7 @@ void ScenRealForce::SetVisibilityRange(int32_t range)
 
 void ScenRealForce::SetCommsRating(CPodFloat rating)
 {
+    Clamp(CPodFloat(), rating, CPodFloat(1));
     m_commsRating = rating;
     SetChanged();
 }

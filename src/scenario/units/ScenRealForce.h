@@ -15,6 +15,7 @@ class ScenIntelEnemyForce;
 class ScenOpPlan;
 class ScenPlanScheduling;
 class ScenPlanSlippage;
+class ScenReassessTaskEvent;
 class ScenSupplyEntryPoint;
 class ScenTask;
 class ScenVisibleThreats;
@@ -119,17 +120,44 @@ public:
     void SetSide(ScenSide* side);
     ScenTask* GetCurrentTask() const;
     void SetCurrentTaskRef(ScenTask* task);
+    // The old task's pending event and the unit's current event are cleared
+    // first: a unit's current event belongs to its current task.
+    void SetCurrentTask(ScenTask* task);
     ScenOpPlan* GetOpPlan() const;
     void SetOpPlan(ScenOpPlan* opPlan);
     ScenForceGroup* GetOpPlanForceGroup() const;
     ScenEvent* GetCurrentEvent() const;
-    // Replaces the current event: the previous one is cancelled unless it is
-    // running, and its type code becomes the activity code.
+    // The previous event's type code becomes the activity code and the event is
+    // cancelled unless it is being processed; the current event itself stays.
     void SetCurrentEvent(ScenEvent* event);
     CPodIDPtrVector<ScenEvent>& GetEvents() { return m_events; }
     const CPodIDPtrVector<ScenEvent>& GetEvents() const { return m_events; }
     void AddEvent(ScenEvent* event);
     void RemoveEvent(ScenEvent* event);
+    CPodVectorIterator<CPodIDPtrVector<ScenEvent>> GetEventIterator()
+    {
+        return CPodVectorIterator<CPodIDPtrVector<ScenEvent>>(m_events);
+    }
+    bool HasEvent(const ScenEvent* event) const;
+    // Orders pending from the root force of the side's on-map group.
+    bool HasOrdersFromTop() const;
+    bool HasAbandonMissionEventFor(const ScenTask* task) const;
+    // Cancels every listed event that is not being processed.
+    void CancelPendingEvents();
+
+    // --- Event look-ups and orders queries (minute 0 = any time, any issuer) ---
+    // The last pending reassessment; a new one a minute ahead once the clock has
+    // passed the start; else null.
+    ScenReassessTaskEvent* EnsureReassessTaskEvent();
+    ScenEvent* FindChangeFacingEvent() const;
+    ScenEvent* FindChangeFormationEvent() const;
+    bool HasPendingOrders(const ZRDateTime& time, const ScenRealForce* issuer) const;
+    bool HasOrdersFromOtherIssuer(const ScenRealForce* issuer) const;
+    bool HasPendingPlayerOrders() const;
+    // Pending orders carry a task revision that the unit's plans have not taken in.
+    bool HasNewerPendingOrders(const ZRDateTime& time, const ScenRealForce* issuer) const;
+    bool HasPendingReplanAll() const;
+    void CancelAbandonMissionEvents(const ScenMissionPlan* plan, const ScenRealForce* force);
     ScenRealForce* GetSuperForce() const;
     void SetSuperForce(ScenRealForce* superior);
     ScenRealForce* GetUnitAhead() const;
@@ -149,12 +177,16 @@ public:
         kReactionRefueling = 5,
     };
     int32_t GetReactionStatus() const { return m_reactionStatus; }
-    // Resting by reaction or on a Rest task.
-    bool IsResting() const;
     // The time of the unit's last task step: task events other than move and
     // defend advance it by at most a minute.
     const ZRDateTime& GetStandTime() const { return m_dates[kStand]; }
     void SetStandTime(const ZRDateTime& time) { SetDate(kStand, time); }
+    bool IsBunkeringDown() const { return m_reactionStatus == 1; }
+    bool IsRefueling() const { return m_reactionStatus == 5; }
+    // By reaction status; unless statusOnly, also on a Rest (Reorg) task.
+    bool IsResting(bool statusOnly = false) const;
+    bool IsReorging(bool statusOnly = false) const;
+    bool HasTaskOfType(int32_t taskType) const;
     void SetReactionStatus(int32_t status);
     int32_t GetActivityCode() const { return m_activityCode; }
     void SetActivityCode(int32_t code);
@@ -162,7 +194,8 @@ public:
     void SetStoredPoint(const ZRPoint<int32_t>& point);
     const ZRDateTime& GetRoutMarkTime() const { return m_routMarkTime; }
     const ZRPoint<int32_t>& GetRoutMarkPlace() const { return m_routMarkPlace; }
-    void MarkRoutPosition(const ZRDateTime& time, const ZRPoint<int32_t>& place);
+    // The current time and the unit's location.
+    void MarkRoutPosition();
     void ClearRoutPosition();
     int32_t GetReferencePersonnel() const { return m_referencePersonnel; }
     void RecordReferencePersonnel();
@@ -170,8 +203,9 @@ public:
     void RecordReferenceEquipment();
     CPodFloat GetReferenceMorale() const { return m_referenceMorale; }
     void RecordReferenceMorale();
-    int32_t GetVisibilityRange() const { return m_visibilityRange; }
+    int32_t GetStoredVisibilityRange() const { return m_visibilityRange; }
     void SetVisibilityRange(int32_t range);
+    // Clamped to [0, 1].
     void SetCommsRating(CPodFloat rating);
     int32_t GetExperiencePoints() const { return m_experiencePoints; }
     void SetExperiencePoints(int32_t points);

@@ -40,7 +40,7 @@ TEST_F(UnitRecordTest, NewUnitHasTheConstructionValues)
     for (int i = 0; i < ScenRealForce::kDateCount; ++i)
         EXPECT_EQ(unit->GetDate(i), ZRDateTime(0));
     EXPECT_EQ(unit->GetStoredPoint(), ZRPoint<int32_t>(-1, -1));
-    EXPECT_EQ(unit->GetVisibilityRange(), -1);
+    EXPECT_EQ(unit->GetStoredVisibilityRange(), -1);
     EXPECT_EQ(unit->GetBombardAmmoLevel(), CPodFloat(-1));
 }
 

@@ -1,0 +1,51 @@
+// What the units ask of a mission plan: its discard list, whether the unit of
+// its operation plan gave itself the objective, and whether it holds a move
+// that a following move in a formation continues.
+#include "ai/scheduling/ScenMissionPlan.h"
+
+#include "ai/scheduling/ScenOpPlan.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
+
+void ScenMissionPlan::AddObsoleteTask(ScenTask* task)
+{
+    if (!task)
+        return;
+    m_discardList.push_back(CPodIDPtr<ScenTask>(task));
+    task->SetMissionPlan(this);
+    SetChanged();
+}
+
+bool ScenMissionPlan::IsObsoleteTask(const ScenTask* task) const
+{
+    for (const CPodIDPtr<ScenTask>& entry : m_discardList)
+        if (task && entry.Get() == task)
+            return true;
+    return false;
+}
+
+bool ScenMissionPlan::IsSelfAssigned() const
+{
+    const ScenTask* objective = GetObjectiveTask();
+    const ScenOpPlan* opPlan = GetOpPlan();
+    return objective && opPlan && objective->GetAssigner() && objective->GetAssigner() == opPlan->GetForce();
+}
+
+bool ScenMissionPlan::HasLinkedMoveInFormation(int32_t formationType, const ScenTask* task) const
+{
+    constexpr int32_t kAnyFormation = 11;
+    for (const CPodIDPtr<ScenTask>& entry : m_planTasks) {
+        const ScenTask* planTask = entry.Get();
+        if (!planTask || (task && planTask != task) || IsObsoleteTask(planTask) || planTask->GetType() != kTaskMove)
+            continue;
+        for (const CPodIDPtr<ScenTask>& link : planTask->GetFollowingTasks()) {
+            const ScenTask* linked = link.Get();
+            if (!linked || linked->GetType() != kTaskMove)
+                continue;
+            const int32_t linkedType = linked->GetFormationType();
+            if (linkedType == formationType || linkedType == kAnyFormation || formationType == kAnyFormation)
+                return true;
+        }
+    }
+    return false;
+}

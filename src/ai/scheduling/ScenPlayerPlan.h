@@ -1,0 +1,49 @@
+#pragma once
+// What a human player commands: the orders the player has given to the units of
+// the command, the orders the player's top unit has received, and the command's
+// forces as those orders arrange them.
+#include <cstdint>
+#include <vector>
+
+#include "foundation/pod/PodContainers.h"
+#include "foundation/pod/PodPersistent.h"
+#include "foundation/pod/PodPointers.h"
+
+class ScenForceGroup;
+class ScenHumanPlayer;
+class ScenRealForce;
+class ScenTask;
+
+class ScenPlayerPlan : public CPodPersistent {
+    POD_DECLARE_CLASS(ScenPlayerPlan)
+
+public:
+    using TaskList = CPodVector<CPodIDPtr<ScenTask>>;
+    // Data version from which the free forces are stored.
+    static constexpr int32_t kFreeForcesVersion = 105;
+
+    ScenPlayerPlan();
+    ~ScenPlayerPlan() override;
+
+    void Serialise(CPodArchive& archive) override;
+
+    ScenHumanPlayer* GetPlayer() const;
+    void SetPlayer(ScenHumanPlayer* player);
+    ScenForceGroup* GetForceGroup() const;
+    // The orders the player has given, in order.
+    TaskList& GetTasks() { return m_orders; }
+    const TaskList& GetTasks() const { return m_orders; }
+    const TaskList& GetReceivedOrders() const { return m_receivedOrders; }
+
+    // Appends the orders whose force is the unit, that are not Completed and
+    // that end at or after now.
+    void CollectOrdersFor(const ScenRealForce* unit, std::vector<CPodPtr<ScenTask>>& tasks) const;
+
+private:
+    CPodIDPtr<ScenHumanPlayer> m_player;
+    CPodIDPtr<ScenForceGroup> m_forceGroup;
+    TaskList m_receivedOrders;
+    TaskList m_orders;
+    CPodVector<CPodIDPtr<ScenRealForce>> m_orderedUnits;
+    CPodIDPtr<ScenForceGroup> m_freeForces;
+};

@@ -1,0 +1,253 @@
+// What a unit is (base, long-range artillery, bridging), whether it is ready to
+// fire on call, the intelligence pictures of its side, its formation radius, and
+// what it can see: its own exposure against the weather of the hour and the
+// terrain table's sight lines.
+#include "scenario/units/ScenBaseForce.h"
+
+#include <algorithm>
+
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "app/ScenarioDocument.h"
+#include "estab/EstabForce.h"
+#include "map/LineOfSightRequest.h"
+#include "map/MapTerrainTable.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/model/ScenWeatherRegion.h"
+#include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenEvent.h"
+
+namespace {
+
+ScenTask* CurrentTaskOf(const ScenBaseForce& unit)
+{
+    const ScenRealForce* real = unit.AsReal();
+    return real ? real->GetCurrentTask() : nullptr;
+}
+
+ScenEvent* CurrentEventOf(const ScenBaseForce& unit)
+{
+    const ScenRealForce* real = unit.AsReal();
+    return real ? real->GetCurrentEvent() : nullptr;
+}
+
+int32_t ReactionStatusOf(const ScenBaseForce& unit)
+{
+    const ScenRealForce* real = unit.AsReal();
+    return real ? real->GetReactionStatus() : 0;
+}
+
+// When the unit last fired; never (minute 0) for an intelligence copy.
+ZRDateTime LastFiredOf(const ScenBaseForce& unit)
+{
+    const ScenRealForce* real = unit.AsReal();
+    return real ? real->GetDate(ScenRealForce::kLastFired) : ZRDateTime(0);
+}
+
+ZRDateTime Now()
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
+}
+
+// The weather half of a sight line: the editor sees in visibility setting 0, a
+// game in the region's current hour.
+void SetSightConditions(ScenWeatherRegion* region, LineOfSightRequest& request)
+{
+    ScenHourlyWeather hour;
+    if (ScenarioDocument::CurrentIsEditor() || !region)
+        ScenWeatherRegion::MakeVisibilityConditions(0, hour);
+    else
+        hour = region->GetCurrentConditions();
+    request.weather = ScenWeatherRegion::GetObscuration(hour);
+    request.light = ScenWeatherRegion::GetLightLevel(hour, region ? region->GetMoonPhase() : 0);
+}
+
+MapTerrainTable* TerrainTable()
+{
+    ScenScenario* scenario = ScenScenario::Get();
+    return scenario ? scenario->GetTerrainTable() : nullptr;
+}
+
+constexpr int32_t kDugInSightBonus = 50;
+constexpr int32_t kPointTargetRadius = 150;
+
+} // namespace
+
+// --- Type tests and readiness ---
+
+bool ScenBaseForce::IsLongRangeArtillery() const
+{
+    const EstabForce* estab = GetEstabForce();
+    return estab && estab->GetType() == 2 && estab->GetCombatClass() == kCategorySupport &&
+           estab->GetMaxBombardRange(1) > 4999;
+}
+
+bool ScenBaseForce::CanBuildBridge() const
+{
+    const EstabForce* estab = GetEstabForce();
+    return estab && GetEngineerValue() != 0 && GetBridgeCount() != 0 && estab->IsCapable(kTaskConstructBridge);
+}
+
+bool ScenBaseForce::IsInBridgingPosture() const
+{
+    const ScenEvent* event = CurrentEventOf(*this);
+    return GetEstabForce() && GetEngineerValue() >= 1 && (m_routStatus == 0 || m_routStatus == 1) && event &&
+           event->GetTypeCode() == 5 && ReactionStatusOf(*this) == 0 && m_deployment >= 2;
+}
+
+bool ScenBaseForce::IsBridging() const
+{
+    const ScenTask* task = CurrentTaskOf(*this);
+    return task && task->GetType() == kTaskConstructBridge && IsInBridgingPosture();
+}
+
+bool ScenBaseForce::IsReadyForOnCallSupport() const
+{
+    const EstabForce* estab = GetEstabForce();
+    const ScenTask* task = CurrentTaskOf(*this);
+    if (!estab || !task || task->GetType() != kTaskOnCallSupport || !estab->IsCapable(kTaskBombard) ||
+        task->IsSupportCommitted() || m_deployment <= 1)
+        return false;
+    const ZRDuration ready = estab->GetReadyToBombardDuration();
+    if (ready.GetMinutes() == 0)
+        return true;
+    const ScenScenario* scenario = ScenScenario::Get();
+    const ZRDateTime start = scenario ? scenario->GetStartTime() : ZRDateTime(0);
+    const ZRDateTime early = start.GetMinutes() > 180 ? start - ZRDuration(180) : ZRDateTime(0);
+    const ZRDateTime since = Max(early, LastFiredOf(*this));
+    return Now() >= since + ready;
+}
+
+// --- Intelligence pictures ---
+
+ScenSideIntel* ScenBaseForce::GetSideIntel() const
+{
+    ScenSide* side = GetSide();
+    return side ? side->GetIntel() : nullptr;
+}
+
+ScenSideIntel* ScenBaseForce::GetSideIntelInProgress() const
+{
+    ScenSide* side = GetSide();
+    return side ? side->GetPendingIntel() : nullptr;
+}
+
+ScenSideIntel* ScenBaseForce::GetOpposingIntelInProgress() const
+{
+    ScenSide* side = GetSide();
+    ScenSide* enemy = side ? side->GetOpposingSide() : nullptr;
+    return enemy ? enemy->GetPendingIntel() : nullptr;
+}
+
+// --- Geometry and sighting ---
+
+int32_t ScenBaseForce::GetEffectiveRadius() const
+{
+    if (m_formationType == 1)
+        return m_depth / 3;
+    return (m_frontage + m_depth) / 4;
+}
+
+int32_t ScenBaseForce::GetSignatureClass() const
+{
+    const EstabForce* estab = GetEstabForce();
+    if (!estab)
+        return 0;
+    if (estab->GetType() == 2) {
+        // Fired at or after two minutes ago counts as recent.
+        const bool firedRecently = LastFiredOf(*this) + ZRDuration(2) >= Now();
+        const int subType = estab->GetSubType();
+        const bool concealable = subType == 201 || subType == 203 || subType == 209;
+        return m_deployment >= 2 && !firedRecently && concealable ? 0 : 2;
+    }
+    return GetMovementClass() >= 2 ? 1 : 0;
+}
+
+int32_t ScenBaseForce::GetActivityClass() const
+{
+    const ScenTask* task = CurrentTaskOf(*this);
+    const ScenEvent* event = task ? task->GetTaskEvent() : nullptr;
+    if (!event)
+        return 0;
+    if (event->GetTypeCode() == 3 || event->GetTypeCode() == 7)
+        return 2;
+    return m_deployment < 2 ? 1 : 0;
+}
+
+int32_t ScenBaseForce::GetExposureClass() const
+{
+    const int32_t signature = GetSignatureClass();
+    const int32_t activity = GetActivityClass();
+    if (signature < 0 || signature > 2 || activity < 0 || activity > 2)
+        return 9;
+    return 3 * signature + activity;
+}
+
+namespace {
+
+// The request and radii of this unit looking at the target unit.
+void PrepareSight(const ScenBaseForce& observer, const ScenBaseForce& target, LineOfSightRequest& request,
+                  int& observerRadius, int& targetRadius)
+{
+    SetSightConditions(target.GetWeatherRegion(), request);
+    request.observer = observer.GetLocation();
+    request.target = target.GetLocation();
+    request.targetKind = target.GetSignatureClass();
+    request.targetState = target.GetActivityClass();
+    request.column = target.GetExposureClass();
+    request.targetFormation = target.GetFormationType();
+    observerRadius = observer.GetEffectiveRadius() + (observer.GetDeployment() >= 3 ? kDugInSightBonus : 0);
+    targetRadius = target.GetEffectiveRadius();
+}
+
+} // namespace
+
+CPodFloat ScenBaseForce::GetSightingProbability(const ScenBaseForce* target) const
+{
+    MapTerrainTable* table = TerrainTable();
+    if (!table || !target)
+        return CPodFloat();
+    LineOfSightRequest request;
+    int observerRadius = 0;
+    int targetRadius = 0;
+    PrepareSight(*this, *target, request, observerRadius, targetRadius);
+    return table->GetVisibility(request, observerRadius, targetRadius);
+}
+
+bool ScenBaseForce::CanSee(const ScenBaseForce* target) const
+{
+    MapTerrainTable* table = TerrainTable();
+    if (!table || !target)
+        return false;
+    LineOfSightRequest request;
+    int observerRadius = 0;
+    int targetRadius = 0;
+    PrepareSight(*this, *target, request, observerRadius, targetRadius);
+    return table->IsVisible(request, observerRadius, targetRadius);
+}
+
+bool ScenBaseForce::CanSeeIntelForce(const ScenIntelEnemyForce* force) const
+{
+    return force && CanSee(force->GetRealForce());
+}
+
+bool ScenBaseForce::CanSeePoint(const ZRPoint<int32_t>& point) const
+{
+    MapTerrainTable* table = TerrainTable();
+    if (!table)
+        return false;
+    ScenScenario* scenario = ScenScenario::Get();
+    LineOfSightRequest request;
+    SetSightConditions(scenario ? scenario->GetDefaultWeatherRegion() : nullptr, request);
+    request.observer = GetLocation();
+    request.target = point;
+    request.targetKind = 0;
+    request.targetState = 1;
+    request.column = 1;
+    request.targetFormation = 11;
+    const int observerRadius = GetEffectiveRadius() + (GetDeployment() >= 3 ? kDugInSightBonus : 0);
+    return table->IsVisible(request, observerRadius, kPointTargetRadius);
+}
