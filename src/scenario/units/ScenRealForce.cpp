@@ -8,6 +8,7 @@
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "ai/intel/ScenVisibleThreats.h"
+#include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "ai/scheduling/ScenPlanSlippage.h"
@@ -133,10 +134,16 @@ int32_t ScenRealForce::GetCurrentTaskType() const
     return task ? task->GetType() : 26;
 }
 
-CPodFloat ScenRealForce::GetStaffQuality(bool) const
+CPodFloat ScenRealForce::GetStaffQuality(bool own) const
 {
-    // Until mission plans name the boss task that an assigner staffs, a unit's
-    // staff is its own.
+    if (!own) {
+        ScenTask* task = GetCurrentTask();
+        ScenMissionPlan* plan = task ? task->GetMissionPlan() : nullptr;
+        ScenTask* boss = plan ? plan->GetBossTask() : nullptr;
+        ScenRealForce* assigner = boss && boss->IsStaffedByAssigner() ? boss->GetAssigner() : nullptr;
+        if (assigner && assigner != this)
+            return assigner->GetStaffQuality(true);
+    }
     return m_staffQuality;
 }
 

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include "UnitsFixture.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/units/ScenCommander.h"
+#include "scenario/units/ScenUnitHoldings.h"
+
+namespace {
+
+using unitstest::UnitsTest;
+
+class StaffTest : public UnitsTest {
+protected:
+    void SetUp() override
+    {
+        UnitsTest::SetUp();
+        scenario->SetStartTime(ZRDateTime(1000));
+        scenario->SetCurrentTime(ZRDateTime(2000));
+        scenario->SetDelayFactor(CPodFloat(1));
+    }
+
+    // A headquarters type of the echelon, foot unless moveType says otherwise.
+    EstabForce* HQType(int echelon, int staffCapacity, int category = ScenBaseForce::kCategoryHQ, int moveType = 1)
+    {
+        CPtr<EstabForce> type(new EstabForce());
+        db.Add(type);
+        type->SetSize(echelon);
+        type->SetCombatClass(category);
+        type->SetStaffCapacity(staffCapacity);
+        type->SetMoveType(moveType);
+        type->SetPersonnel(100);
+        estab.alliedArmy->AddForce(type);
+        return type;
+    }
+
+    // On the map, full ratings, an efficient commander.
+    void Ready(ScenRealForce* unit)
+    {
+        unit->SetStatus(ScenBaseForce::kStatusOnMap);
+        unit->SetPersonnel(100);
+        unit->SetCohesion(CPodFloat(1));
+        unit->SetMorale(CPodFloat(1));
+        unit->SetExperience(CPodFloat(1));
+        unit->SetTraining(CPodFloat(1));
+        unit->SetStaffQuality(CPodFloat(1));
+        if (ScenCommander* commander = unit->GetCommander())
+            commander->SetEfficiency(CPodFloat(1));
+        // A motorised type moves on foot without vehicles.
+        if (unit->GetEstabForce() && unit->GetEstabForce()->UsesMotorisedMovement()) {
+            unit->AddEquipmentHolding(ScenUnitEquipment(estab.truck, 1));
+            unit->RecountHoldings();
+        }
+    }
+
+    ScenRealForce* Top(EstabForce* type)
+    {
+        ScenRealForce* unit = MakeTop(allies, type);
+        Ready(unit);
+        return unit;
+    }
+
+    ScenRealForce* Under(ScenRealForce* superior, EstabForce* type)
+    {
+        ScenRealForce* unit = MakeUnder(superior, type);
+        Ready(unit);
+        return unit;
+    }
+
+    // The subordinates join the superior's op-plan group as its direct children.
+    void Assign(ScenRealForce* hq, std::initializer_list<ScenRealForce*> units)
+    {
+        for (ScenRealForce* unit : units)
+            hq->GetOpPlanForceGroup()->AddChild(unit);
+    }
+
+    static uint32_t Minutes(const ZRDuration& d) { return d.GetMinutes(); }
+};
+
+TEST_F(StaffTest, CapacityOfABattalionHQ)
+{
+    ScenRealForce* hq = Top(HQType(5, 4));
+    // 4 x clamp(1.33 x 1.33 x 1.25, 0.5, 1.5), whole part.
+    EXPECT_EQ(hq->GetStaffCapacity(nullptr), CPodFloat(6));
+    hq->SetStaffQuality(CPodFloat(0));
+    hq->GetCommander()->SetEfficiency(CPodFloat(0));
+    hq->SetMorale(CPodFloat(0));
+    EXPECT_EQ(hq->GetStaffCapacity(nullptr), CPodFloat(2)); // f about 0.5
+
+    // The side's top headquarters has twice the staff, in a game only.
+    ScenForceGroup* onMap = AddNew<ScenForceGroup>();
+    onMap->SetRootForce(hq);
+    allies->SetOnMapForceGroup(onMap);
+    EXPECT_EQ(hq->GetStaffCapacity(nullptr), CPodFloat(4));
+    document.editor = true;
+    EXPECT_EQ(hq->GetStaffCapacity(nullptr), CPodFloat(2));
+
+    // Without establishment: capacity 1, load 0, efficiency its staff quality.
+    ScenRealForce* bare = MakeBare(nullptr);
+    bare->SetStatus(ScenBaseForce::kStatusOnMap);
+    bare->SetStaffQuality(CPodFloat(0.6));
+    EXPECT_EQ(bare->GetStaffCapacity(nullptr), CPodFloat(1));
+    EXPECT_EQ(bare->GetStaffLoad(), CPodFloat());
+    EXPECT_EQ(bare->GetStaffEfficiency(), CPodFloat(0.6));
+    EXPECT_EQ(Minutes(bare->GetUnitOrdersDelay(true)), 0u);
+    EXPECT_EQ(Minutes(bare->GetForceOrdersDelay(nullptr, CPodFloat(1), true)), 0u);
+}
+
+TEST_F(StaffTest, LoadWeights)
+{
+    EstabForce* battalion = HQType(5, 4);
+    EstabForce* company = HQType(6, 2, ScenBaseForce::kCategoryLine);
+    EstabForce* support = HQType(6, 2, ScenBaseForce::kCategorySupport);
+    EstabForce* platoon = HQType(7, 1, ScenBaseForce::kCategoryLine);
+    EstabForce* peer = HQType(5, 4, ScenBaseForce::kCategoryLine);
+    ScenRealForce* hq = Top(battalion);
+    ScenRealForce* direct = Under(hq, company);
+    ScenRealForce* services = Under(hq, support);
+    ScenRealForce* deep = Under(direct, platoon);
+    ScenRealForce* stranger = Top(company);
+    ScenRealForce* rival = Top(peer);
+    ScenRealForce* stray = Top(platoon);
+    struct Case {
+        ScenRealForce* unit;
+        double weight;
+    };
+    const Case cases[] = {
+        {direct, 1.0},   // direct, one echelon below
+        {services, 0.5}, // neither Line nor HQ
+        {deep, 1.0},     // further below (2), two echelons down (/ 2)
+        {stranger, 3.0}, // unrelated
+        {rival, 4.0},    // unrelated and of the same echelon: 6, held at 4
+        {stray, 1.5},    // unrelated, two echelons down
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScenBaseForce::GetStaffLoadWeight(hq, c.unit), CPodFloat(c.weight)) << c.weight;
+    ScenRealForce* bare = MakeBare(nullptr);
+    EXPECT_EQ(ScenBaseForce::GetStaffLoadWeight(hq, bare), CPodFloat(1.0));
+}
+
+TEST_F(StaffTest, EfficiencyFallsFromCapacityToTheOverloadLimit)
+{
+    EstabForce* company = HQType(6, 2, ScenBaseForce::kCategoryLine);
+    ScenRealForce* hq = Top(HQType(5, 2)); // capacity 3, overload limit 3 x 3.0
+    ASSERT_EQ(hq->GetStaffCapacity(nullptr), CPodFloat(3));
+    hq->SetStaffQuality(CPodFloat(0.8));
+    hq->GetCommander()->SetEfficiency(CPodFloat(1.33)); // keeps f at 1.5 with the lower quality
+    ASSERT_EQ(hq->GetStaffCapacity(nullptr), CPodFloat(3));
+    std::vector<ScenRealForce*> units;
+    for (int n = 0; n < 9; ++n)
+        units.push_back(Under(hq, company));
+
+    struct Step {
+        int count;
+        double factor;
+    };
+    const Step steps[] = {{2, 1.0}, {3, 1.0}, {6, 0.55}, {9, 0.1}};
+    int assigned = 0;
+    for (const Step& s : steps) {
+        for (; assigned < s.count; ++assigned)
+            Assign(hq, {units[assigned]});
+        EXPECT_EQ(hq->GetStaffLoad(), CPodFloat(s.count));
+        const CPodFloat expected =
+            s.factor == 0.55 ? CPodFloat(0.8) * CPodFloat::Interpolate(CPodFloat(0.5), CPodFloat(0.1), CPodFloat(1), 1)
+                             : CPodFloat(0.8) * CPodFloat(s.factor);
+        EXPECT_EQ(hq->GetStaffEfficiency(), expected) << s.count;
+    }
+    hq->SetStatus(ScenBaseForce::kStatusReinforcement);
+    EXPECT_EQ(hq->GetStaffLoad(), CPodFloat());
+}
+
+TEST_F(StaffTest, UnitDelayOfACompanyHQ)
+{
+    ScenRealForce* hq = Top(HQType(6, 2));
+    // 20 x 1.33 x clamp(0.75 x 0.75 x 0.75 x 0.9, 0.5, 4.0): 13 minutes.
+    EXPECT_EQ(Minutes(hq->GetUnitOrdersDelay(true)), 13u);
+
+    // One draw per delay, none without chance; full ratings keep the floor.
+    ZRRandom::SetSeed(77);
+    ZRRandom::Draw();
+    const CPodFloat second = ZRRandom::Draw();
+    ZRRandom::SetSeed(77);
+    EXPECT_EQ(Minutes(hq->GetUnitOrdersDelay(false)), 13u);
+    EXPECT_EQ(ZRRandom::Draw(), second);
+    ZRRandom::SetSeed(77);
+    hq->GetUnitOrdersDelay(true);
+    ZRRandom::Draw();
+    EXPECT_EQ(ZRRandom::Draw(), second);
+
+    // Poor ratings lengthen the delay up to the echelon's ceiling.
+    hq->GetCommander()->SetEfficiency(CPodFloat(0));
+    hq->SetStaffQuality(CPodFloat(0));
+    hq->SetMorale(CPodFloat(0));
+    hq->SetCohesion(CPodFloat(0));
+    EXPECT_EQ(Minutes(hq->GetUnitOrdersDelay(true)), 106u); // 20 x 1.33 x 4.0
+
+    // No delay at all: no delay factor, off the map, a side factor of 0, or in
+    // the first hour after a late arrival.
+    scenario->SetDelayFactor(CPodFloat(0));
+    EXPECT_EQ(Minutes(hq->GetUnitOrdersDelay(true)), 0u);
+    scenario->SetDelayFactor(CPodFloat(2));
+    EXPECT_EQ(Minutes(hq->GetUnitOrdersDelay(true)), 212u);
+    allies->SetInitialOrdersDelayFactor(CPodFloat(0));
+    allies->SetInitialOrdersDelayPeriod(ZRDuration(600));
+    scenario->SetCurrentTime(ZRDateTime(1000)); // the side's factor starts at 0
+    EXPECT_EQ(Minutes(hq->GetUnitOrdersDelay(true)), 0u);
+    scenario->SetCurrentTime(ZRDateTime(2000)); // and has faded out
+    hq->SetArrivalTime(ZRDateTime(1990));
+    EXPECT_EQ(Minutes(hq->GetUnitOrdersDelay(true)), 0u);
+    hq->SetArrivalTime(ZRDateTime(1940));
+    EXPECT_EQ(Minutes(hq->GetUnitOrdersDelay(true)), 212u);
+    hq->SetStatus(ScenBaseForce::kStatusReinforcement);
+    EXPECT_EQ(Minutes(hq->GetUnitOrdersDelay(true)), 0u);
+}
+
+TEST_F(StaffTest, InheritedDelayComesDownFromTheTop)
+{
+    ScenRealForce* top = Top(HQType(3, 400));
+    ScenForceGroup* onMap = AddNew<ScenForceGroup>();
+    onMap->SetRootForce(top);
+    allies->SetOnMapForceGroup(onMap);
+    ScenRealForce* company = Under(top, HQType(6, 2));
+    EXPECT_EQ(Minutes(company->GetInheritedOrdersDelay(true)), 0u); // not in the player's plan
+    company->SetInPlayerPlan(true);
+    const uint32_t topDelay = Minutes(top->GetUnitOrdersDelay(true));
+    EXPECT_EQ(topDelay, 39u); // 60 x 1.33 x 0.5
+    // Three echelons below, both line or HQ: f = 0.8.
+    EXPECT_EQ(Minutes(company->GetInheritedOrdersDelay(true)), 31u);
+    // The delay and side factors apply again on top of the top's delay.
+    scenario->SetDelayFactor(CPodFloat(2));
+    EXPECT_EQ(Minutes(company->GetInheritedOrdersDelay(true)),
+              uint32_t(CPodFloatToInt(CPodFloat(int(Minutes(top->GetUnitOrdersDelay(true)))) * CPodFloat(2) *
+                                      CPodFloat(0.8))));
+    // A support unit under a headquarters: no reduction.
+    ScenRealForce* depot = Under(top, HQType(6, 2, ScenBaseForce::kCategorySupport));
+    depot->SetInPlayerPlan(true);
+    scenario->SetDelayFactor(CPodFloat(1));
+    EXPECT_EQ(Minutes(depot->GetInheritedOrdersDelay(true)), 39u);
+}
+
+TEST_F(StaffTest, ForceDelayAddsOneLevelPerEchelonBelow)
+{
+    EstabForce* section = HQType(8, 1, ScenBaseForce::kCategoryLine);
+    ScenRealForce* platoon = Top(HQType(7, 1, ScenBaseForce::kCategoryLine));
+    ScenRealForce* a = Under(platoon, section);
+    ScenRealForce* b = Under(a, section);
+    platoon->GetOpPlanForceGroup()->AddChild(a)->AddChild(b);
+    // The platoon's own 13 minutes and one level, the section's 20 x 1.33 x 0.5,
+    // however deep the tree.
+    EXPECT_EQ(Minutes(platoon->GetForceOrdersDelay(nullptr, CPodFloat(1), true)), 26u);
+    // Two draws: the root's delay and the group's.
+    ZRRandom::SetSeed(5);
+    ZRRandom::Draw();
+    ZRRandom::Draw();
+    const CPodFloat third = ZRRandom::Draw();
+    ZRRandom::SetSeed(5);
+    platoon->GetForceOrdersDelay(nullptr, CPodFloat(1), false);
+    EXPECT_EQ(ZRRandom::Draw(), third);
+
+    // In the first hour after arriving, the levels grow with the minutes since.
+    platoon->SetArrivalTime(ZRDateTime(1970)); // 30 minutes ago: recency 0.5
+    EXPECT_EQ(Minutes(platoon->GetForceOrdersDelay(nullptr, CPodFloat(1), true)), 6u);
+    platoon->SetArrivalTime(ZRDateTime(2000));
+    EXPECT_EQ(Minutes(platoon->GetForceOrdersDelay(nullptr, CPodFloat(1), true)), 0u);
+}
+
+TEST_F(StaffTest, ForceDelayOfAGroupRootedBelowTheAsker)
+{
+    EstabForce* battalionType = HQType(5, 4, ScenBaseForce::kCategoryHQ, 4); // motorised
+    ScenRealForce* division = Top(HQType(3, 400));
+    ScenRealForce* brigade = Under(division, HQType(4, 6, ScenBaseForce::kCategoryHQ, 4));
+    ScenRealForce* b1 = Under(brigade, battalionType);
+    ScenRealForce* c1 = Under(b1, HQType(6, 2, ScenBaseForce::kCategoryLine, 4));
+    ScenForceGroup* group = AddNew<ScenForceGroup>();
+    group->SetRootForce(brigade);
+    group->AddChild(b1)->AddChild(c1);
+
+    const uint32_t base = Minutes(brigade->GetUnitOrdersDelay(true));
+    EXPECT_EQ(base, 20u); // 40 x 0.5
+    // Two levels from Brigade (4) down: 40 and 30 minutes, all motorised (factor
+    // 1.0), multiplier 0.5.
+    EXPECT_EQ(Minutes(division->GetForceOrdersDelay(group, CPodFloat(1), true)), base + 20u + 15u);
+    // A level factor keeps at least one level: n = max(1, whole part of 2.5 x 0.3).
+    EXPECT_EQ(Minutes(division->GetForceOrdersDelay(group, CPodFloat(0.3), true)), base + 20u);
+    // The same group asked by the brigade starts one echelon lower.
+    EXPECT_EQ(Minutes(brigade->GetForceOrdersDelay(group, CPodFloat(1), true)), base + 15u + 10u);
+    // In the editor only the root's own delay counts.
+    document.editor = true;
+    EXPECT_EQ(Minutes(division->GetForceOrdersDelay(group, CPodFloat(1), true)), base);
+}
+
+} // namespace
