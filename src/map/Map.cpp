@@ -1,5 +1,7 @@
 #include "map/Map.h"
 
+#include <cstdlib>
+
 #include "foundation/base/GridLoc.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
@@ -164,6 +166,14 @@ void Map::SetSize(const ZRSize<int32_t>& size)
         m_terrainTable->Reset();
     }
     SetChanged();
+}
+
+bool Map::AreAdjacentCells(const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b) const
+{
+    const int cell = m_terrainTable ? m_terrainTable->GetCellSize() : 0;
+    if (cell <= 0)
+        return false;
+    return std::abs(a.GetX() / cell - b.GetX() / cell) <= 1 && std::abs(a.GetY() / cell - b.GetY() / cell) <= 1;
 }
 
 void Map::ClampToExtent(ZRPoint<int32_t>& point) const

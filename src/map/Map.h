@@ -41,6 +41,8 @@ public:
     ZRSize<int32_t> GetSize() const { return m_size; }
     void SetSize(const ZRSize<int32_t>& size);
     void ClampToExtent(ZRPoint<int32_t>& point) const;
+    // The terrain cells of the points differ by at most one column and one row.
+    bool AreAdjacentCells(const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b) const;
     bool Contains(const ZRPoint<int32_t>& point) const;
     bool AreNeighbourCells(const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b) const;
 

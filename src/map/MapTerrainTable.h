@@ -188,6 +188,8 @@ public:
     static CPodFloat GetProtectionFactor(int deployment, CPodFloat terrainFactor);
     static CPodFloat GetAreaFireDeploymentFactor(int deployment);
     bool IsBridgeOrFerry(const ZRPoint<int32_t>& point);
+    // The cell carries a minor river, a stream or a major river.
+    bool IsRiverAt(const ZRPoint<int32_t>& point);
     bool IsCrossingPoint(const ZRPoint<int32_t>& point);
     bool IsFootOnlyLayer(int code);
     bool IsFootOnlyRiverAt(const ZRPoint<int32_t>& point);

@@ -85,6 +85,12 @@ bool MapTerrainTable::IsBridgeOrFerry(const ZRPoint<int32_t>& point)
     return TerrainQuery::IsBridgeOrFerry(GetCell(point));
 }
 
+bool MapTerrainTable::IsRiverAt(const ZRPoint<int32_t>& point)
+{
+    const TerrainCell cell = GetCell(point);
+    return cell.Has(TerrainCode::kMinorRiver) || cell.Has(TerrainCode::kStream) || cell.Has(TerrainCode::kMajorRiver);
+}
+
 bool MapTerrainTable::IsCrossingPoint(const ZRPoint<int32_t>& point)
 {
     return TerrainQuery::IsCrossingPoint(GetCell(point));

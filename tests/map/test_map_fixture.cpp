@@ -59,6 +59,21 @@ TEST_F(SampleTerrainTest, EachPlaceHasItsTerrain)
     EXPECT_EQ(At(sample::kWoods).GetCoverage(13), 100);
 }
 
+TEST_F(SampleTerrainTest, RiverCellsAndAdjacentCells)
+{
+    MapTerrainTable& table = map->GetTerrainTable();
+    EXPECT_TRUE(table.IsRiverAt(sample::kRiver));
+    EXPECT_TRUE(table.IsRiverAt(sample::kBridge));
+    EXPECT_FALSE(table.IsRiverAt(sample::kWestBank));
+    EXPECT_FALSE(table.IsRiverAt(sample::kRoad));
+
+    const ZRPoint<int32_t> at(1050, 1050);
+    EXPECT_TRUE(map->AreAdjacentCells(at, at));
+    EXPECT_TRUE(map->AreAdjacentCells(at, ZRPoint<int32_t>(1199, 900)));
+    EXPECT_FALSE(map->AreAdjacentCells(at, ZRPoint<int32_t>(1200, 1050)));
+    EXPECT_FALSE(map->AreAdjacentCells(at, ZRPoint<int32_t>(1050, 899)));
+}
+
 TEST_F(SampleTerrainTest, RiverRunsTheWholeMapAndTheBridgeSpansIt)
 {
     MapTerrainTable& table = map->GetTerrainTable();
