@@ -171,13 +171,20 @@ bool FPRouteOutput::Evaluate(const RouteCalculation& rc, MapMovementTable* g)
     const bool halts = rc.GetHaltValue() > CPodFloat();
     int lastHalt = 0;
     bool started = false;
+    // The halt list stays sorted from here on, so look-ups search it.
     auto addHalt = [&](int i) {
-        AddHaltIndex(i);
-        if (m_haltIndices.size() > 1) {
-            SortHaltIndices();
+        if (i >= 0 && i <= kLargestHaltIndex) {
+            m_haltIndices.insert(std::upper_bound(m_haltIndices.begin(), m_haltIndices.end(), int16_t(i)),
+                                 int16_t(i));
         }
         lastHalt = i;
         started = true;
+    };
+    auto isHalt = [&](int i) { return std::binary_search(m_haltIndices.begin(), m_haltIndices.end(), int16_t(i)); };
+    auto nextHalt = [&](int i) {
+        const auto it = std::upper_bound(m_haltIndices.begin(), m_haltIndices.end(), i,
+                                         [](int value, int16_t h) { return value < h; });
+        return it == m_haltIndices.end() ? -1 : int(*it);
     };
 
     MapMovementTable* variantZeroMain = rc.GetGridVariant() == 2 ? variantZero(m_mainMovementClass) : nullptr;
@@ -282,11 +289,11 @@ bool FPRouteOutput::Evaluate(const RouteCalculation& rc, MapMovementTable* g)
         }
 
         if (halts) {
-            if (IsHaltIndex(i)) {
+            if (isHalt(i)) {
                 lastHalt = i;
                 started = true;
             }
-            const int next = GetNextHaltIndex(i);
+            const int next = nextHalt(i);
             if (i == firstHalt && !started && (next == -1 || next - i >= kHaltGap)) {
                 addHalt(i);
             }
