@@ -2,6 +2,7 @@
 // A task's route: the route output its unit drives and where the unit is on it.
 // Stored inside its task, not a persistent object of its own.
 #include <cstdint>
+#include <vector>
 
 #include "ai/intel/FPRouteOutput.h"
 #include "foundation/base/PodFloat.h"
@@ -9,6 +10,8 @@
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodContainers.h"
 
+class MapMovementTable;
+class ScenForceGroup;
 class ScenTask;
 
 class ScenRoute : public CPodStorable {
@@ -49,10 +52,69 @@ public:
     const ZRDateTime& GetStamp() const { return m_stamp; }
     void SetStamp(const ZRDateTime& stamp) { m_stamp = stamp; }
 
+    // Reset, and the same for the routes of the formation's members that
+    // march with it; a route already being reset ends the walk.
+    void ClearRoute() { Reset(); }
+    // The route output, re-evaluated first when it is more than 5 minutes old
+    // unless keep is set; the points never change.
+    const FPRouteOutput& GetRouteOutput(bool keep);
+    void CopyRouteOutput(FPRouteOutput& target, bool keep);
+
+    // The force stands exactly on the task location.
+    bool IsAtDestination() const;
+    // The force lies within one diagonal cell step of the point it heads for.
+    bool IsOnRoute() const;
+    bool IsAtHalt() const { return m_currentIndex - m_stepsPastHalt == m_lastHaltIndex; }
+
     // The largest halt index at or below the current index becomes the last halt.
     void RecomputeLastHalt();
-    // Mean cell step x (points - current index); 0 without a terrain table.
+    // Mean cell step x points; mean cell step x (points - current index).
+    int32_t GetRouteLength() const;
     int32_t GetRemainingLength() const;
+    // The force's location and the points from the current one on, when at
+    // least two remain; else empty.
+    void GetRemainingPoints(std::vector<ZRPoint<int32_t>>& points) const;
+    bool ExtendsBeyond(int32_t distance) const;
+    // The route from the distance ahead of the current point to the end,
+    // evaluated for the task's force group.
+    void GetRouteBeyond(FPRouteOutput& target, int32_t distance) const;
+    bool IsMostlyDistinctFrom(const FPRouteOutput& other, int32_t distance, CPodFloat share) const;
+    // Whole minutes at the speed (km/h), at least one metre a minute.
+    ZRDuration GetTravelTime(CPodFloat speed) const;
+    ZRDuration GetWeightedTravelTime(CPodFloat speed) const;
+    ZRDuration GetRemainingTravelTime(CPodFloat speed) const;
+    ZRDuration GetRemainingWeightedTravelTime(CPodFloat speed) const;
+    bool IsNear(const ZRPoint<int32_t>& point, int32_t distance) const;
+    // The side's enemy fire cover summed over the route's points.
+    int32_t GetEnemyCoverOnRoute(bool antiPersonnel) const;
+    CPodFloat GetLegHeading(int index) const;
+    // Into the last point from the last earlier point that differs; 0 when
+    // none differs or there are fewer than two points.
+    CPodFloat GetFinalHeading() const;
+    // Where a unit following the leader's task in an attack must stop: the
+    // leader's formation point nearest to the location.
+    void SetStopIndex(const ScenTask& leader, const ZRPoint<int32_t>& location);
+
+    // ---- building
+    // The route the task's unit drives: the retreat route when it retreats,
+    // its place in its superior's march when it moves in formation, else its
+    // own search through the waypoints.
+    void Rebuild(CPodFloat weight, int32_t coverFlag);
+    void RebuildShortest();
+    void BuildRetreatRoute();
+    void BuildFormationRoute(CPodFloat weight, int32_t coverFlag, int32_t searchMode);
+    // The leader's route displaced by the member's offset; 0, 2 (leader route
+    // too short) or 5 (a fill-in search failed).
+    int BuildOffsetPoints(std::vector<ZRPoint<int32_t>>& points, bool& offsetApplied);
+    int FindJoinIndex(const std::vector<ZRPoint<int32_t>>& points);
+    int FindLeaveIndex(const std::vector<ZRPoint<int32_t>>& points);
+    // An early join moves the join index on to the formation point joined.
+    int BuildJoinLeg(const std::vector<ZRPoint<int32_t>>& points, int& join, int leave, int offset,
+                     CPodFloat weight, int32_t coverFlag);
+    void AppendFormationPoints(const std::vector<ZRPoint<int32_t>>& points, int join, int leave, int offset);
+    int BuildLeaveLeg(const std::vector<ZRPoint<int32_t>>& points, int leave, CPodFloat weight, int32_t coverFlag);
+
+    FPRouteOutput& GetRouteOutputForBuilding() { return m_route; }
     // Whether the unit can go on along the route. Answers false, with the route's
     // status as the code (1 when the route has no points), when there is no
     // route to follow; the look-ahead is the number of points the caller needs
@@ -60,6 +122,8 @@ public:
     bool CheckApproach(int& result, int lookAhead) const;
 
 private:
+    void RepairIndices();
+
     ScenTask* m_owner;
     FPRouteOutput m_route;
     CPodVector<int16_t> m_formationIndices;
@@ -73,4 +137,45 @@ private:
     int32_t m_stepsPastHalt = 0;
     int32_t m_joinLegEnd = -1;
     ZRDateTime m_stamp;
+    bool m_resetting = false;
 };
+
+// Task types that march in formation, with a unit not retreating, in a
+// formation or a sub-group (or, unless ignored, with the formation-move flag).
+bool IsFormationRouteTask(const ScenTask& task, bool ignoreFormationMove);
+// Advance, Main, Left, Centre and Right Guards lead the march.
+bool RoleLeadsMarch(int role);
+// Route steps by which the task's sub-group marches ahead (-) or behind (+)
+// the leader's route points.
+int GetOffsetAlongMarch(const ScenTask& task);
+
+// The route search through the waypoints, leg by leg, evaluated whole with
+// the calculation from the start to the last waypoint.
+struct RouteThroughWaypoints {
+    int32_t searchMode = 0;
+    ScenForceGroup* group = nullptr;
+    FPRouteOutput* output = nullptr;
+    ZRPoint<int32_t> start;
+    std::vector<ZRPoint<int32_t>> waypoints;
+    int32_t gridVariant = 0;
+    bool assault = false;
+    int32_t coverFlag = 0;
+    CPodFloat weight;
+    CPodFloat factor = CPodFloat(1);
+    const uint32_t* exclusionGrid = nullptr;
+    const std::vector<RouteExclusion>* standOff = nullptr;
+};
+bool ComputeRouteThroughWaypoints(RouteThroughWaypoints request);
+
+// Removes loops and detours of a point list; the index list loses the
+// entries of removed points; the join and leave indices follow.
+void StraightenRoute(std::vector<ZRPoint<int32_t>>& points, ScenForceGroup& group, std::vector<int16_t>* indices,
+                     MapMovementTable* grid, int& joinIndex, int& leaveIndex, bool assault);
+
+// List helpers of the formation route.
+int FindNearestIndexInRange(const std::vector<ZRPoint<int32_t>>& points, const ZRPoint<int32_t>& location, int from,
+                            int to);
+int FindConnectedRunStart(const std::vector<ZRPoint<int32_t>>& points, const ZRPoint<int32_t>& location,
+                          int32_t movementClass, int lower, int upper);
+int FindNearestConnectedIndex(const std::vector<ZRPoint<int32_t>>& points, const ZRPoint<int32_t>& location,
+                              int32_t movementClass, int lower);

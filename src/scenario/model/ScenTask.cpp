@@ -7,6 +7,7 @@
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenScenario.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "simulation/ScenReceiveOrdersEvent.h"
 #include "scenario/units/ScenRealForce.h"
@@ -290,6 +291,19 @@ void ScenTask::ClearRoute()
 ZRPoint<int32_t> ScenTask::GetLocation() const
 {
     return m_waypoints.empty() ? ZRPoint<int32_t>::Null() : m_waypoints.back();
+}
+
+ZRPoint<int32_t> ScenTask::GetRouteStart() const
+{
+    ScenRealForce* force = GetForce();
+    const ZRPoint<int32_t> here = force ? force->GetLocation() : ZRPoint<int32_t>::Null();
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (!scenario)
+        return here;
+    const ZRPoint<int32_t> anchor = GetObjectiveAnchor(nullptr);
+    if (!anchor.IsNull() && m_startTime > scenario->GetCurrentTime() + ZRDuration(1))
+        return anchor;
+    return here;
 }
 
 ZRDuration ScenTask::GetDuration() const

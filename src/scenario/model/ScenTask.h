@@ -241,6 +241,9 @@ public:
     ScenTask* FindLeadTask(ScenBaseForce* force) const;
     // missionTask null: the plan's mission task.
     ZRPoint<int32_t> GetObjectiveAnchor(ScenBaseForce* force, ScenTask* missionTask = nullptr) const;
+    // Where the force will start: its location, or the objective anchor when
+    // the task starts more than a minute from now.
+    ZRPoint<int32_t> GetRouteStart() const;
     void SetFormationFrom(const ScenTask& other, bool keepFormation, bool autoExtent,
                           ScenFormationSubGroup* subGroup = nullptr, ScenTask* planTask = nullptr);
     CPodFloat GetAggressionFactor() const;
