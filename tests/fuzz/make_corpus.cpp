@@ -28,6 +28,9 @@
 #include "platform/image.h"
 #include "platform/xml.h"
 #include "platform/zip.h"
+#include "ai/intel/ScenRoute.h"
+#include "ai/intel/FPRouteOutput.h"
+#include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenRegistration.h"
 #include "scenario/model/ScenSide.h"
 #include "simulation/ScenDump.h"
@@ -619,6 +622,60 @@ void FormationSeeds()
     Put("formations", "sub-group", seed);
 }
 
+// ---- tasks: record kind (even task, odd group), version index, then the record
+void TaskSeeds()
+{
+    RegisterScenarioClasses();
+    CPodDatabase database;
+    const estabfixture::SmallEstab e = estabfixture::BuildSmallEstab(database);
+    CPtr<ScenRealForce> units[3];
+    for (CPtr<ScenRealForce>& unit : units) {
+        unit = new ScenRealForce();
+        database.Add(unit);
+        unit->SetEstab(e.alliedPlatoon);
+    }
+    units[0]->AddSubordinate(units[1], false);
+    units[0]->AddSubordinate(units[2], false);
+    CPtr<ScenForceGroup> group(new ScenForceGroup());
+    database.Add(group);
+    group->SetRootForceWithMatchingSubordinates(units[0]);
+    ScenTask* other = ScenTask::Create(database);
+    ScenTask* task = ScenTask::Create(database);
+    task->SetForceGroup(group);
+    task->SetType(3);
+    task->SetWaypoints({{100, 200}, {300, 400}});
+    task->AddPrecedingTask(other);
+    task->AddFollowingTask(other);
+    task->SetStartTime(ZRDateTime(1000));
+    task->SetEndTime(ZRDateTime(1300));
+    FPRouteOutput route;
+    route.GetPoints().push_back(ZRPoint<int32_t>(100, 200));
+    route.GetPoints().push_back(ZRPoint<int32_t>(300, 400));
+    route.AddHaltIndex(1);
+    task->GetRoute().SetRoute(route);
+    // The version index of each layout: 68, 113, 128, 135, 142, 149, 163.
+    const std::pair<uint8_t, int32_t> taskVersions[] = {{2, 68},   {7, 113},  {14, 128}, {20, 135},
+                                                        {25, 142}, {30, 149}, {36, 163}};
+    for (const auto& [index, version] : taskVersions) {
+        Bytes stored;
+        GNMemoryOutputNetWriteArchive archive(stored, version);
+        archive.TransferObject(*task);
+        Bytes seed = {0, index};
+        seed.insert(seed.end(), stored.begin(), stored.end());
+        Put("tasks", "task-" + std::to_string(version), seed);
+    }
+    const std::pair<uint8_t, int32_t> groupVersions[] = {{6, 112}, {36, 163}};
+    for (const auto& [index, version] : groupVersions) {
+        Bytes stored;
+        GNMemoryOutputNetWriteArchive archive(stored, version);
+        archive.TransferObject(*group);
+        Bytes seed = {1, index};
+        seed.insert(seed.end(), stored.begin(), stored.end());
+        Put("tasks", "group-" + std::to_string(version), seed);
+    }
+}
+
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -639,5 +696,6 @@ int main(int argc, char** argv)
     ProfileSeeds();
     ScenarioSideSeeds();
     ScenarioSummarySeeds();
+    TaskSeeds();
     return 0;
 }
