@@ -110,9 +110,8 @@ void PrepareRouteCalculation(RouteCalculation& request, ScenForceGroup& group, c
     if (threatWeight > CPodFloat())
         SetRouteThreatAvoidance(request, group, threatWeight, thresholdScale);
     request.SetOccupancyOption(safest);
-    // The safest search would weigh the root unit's concealment class; units
-    // report none yet, so it searches as for class 0.
-    request.SetOccupancyKind(0);
+    // Only the safest search weighs how visible the root unit is.
+    request.SetOccupancyKind(safest == 1 && root ? root->GetSignatureClass() : 0);
     if (exclusionGrid)
         request.SetCellSlowdownTable(exclusionGrid);
     if (standOff)

@@ -68,6 +68,7 @@ TEST(RouteSetupTest, PrepareMovesTheSearchStartOnlyForAGroupOfAnotherClass)
     EXPECT_EQ(foot.GetExposureLayer(), nullptr);
     EXPECT_EQ(foot.GetOwnStrength(), 0);
     EXPECT_FALSE(foot.IsStrictJoins());
+    EXPECT_EQ(foot.GetOccupancyKind(), 0);
 
     RouteCalculation mixed;
     const std::vector<RouteExclusion> standOff = {{CellCentre(5, 4), 300}};
@@ -79,6 +80,8 @@ TEST(RouteSetupTest, PrepareMovesTheSearchStartOnlyForAGroupOfAnotherClass)
     EXPECT_EQ(mixed.GetStartJoinPoint(), CellCentre(3, 1));
     EXPECT_EQ(mixed.GetExcludedPoints(), standOff);
     EXPECT_EQ(mixed.GetOccupancyOption(), 1);
+    // The safest search takes the root unit's signature class.
+    EXPECT_EQ(mixed.GetOccupancyKind(), unit->GetSignatureClass());
     EXPECT_TRUE(mixed.IsStrictJoins());
 
     // The override imposes its class on the main leg.
