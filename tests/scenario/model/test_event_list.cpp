@@ -19,7 +19,7 @@ namespace {
 using scentest::ScenarioBuilder;
 
 // An event of a case: plain, or a task event of a unit's task with a unit ahead.
-struct Spec {
+struct EventCase {
     char label;
     uint32_t time;
     int value;            // ordering value in sixtieths
@@ -45,14 +45,14 @@ protected:
         forcelessTask = builder.Add(new ScenTask());
     }
 
-    ScenEvent* Make(const Spec& spec)
+    ScenEvent* Make(const EventCase& shape)
     {
         ScenEvent* event = nullptr;
-        if (spec.taskUnit == -1) {
+        if (shape.taskUnit == -1) {
             // The default ordering value is (id mod 60) / 60: pick the id.
             auto* plain = new TestPlainEvent();
             int32_t id = lastId + 1;
-            while (id % 60 != spec.value)
+            while (id % 60 != shape.value)
                 ++id;
             lastId = id;
             plain->SetObjectID(id);
@@ -62,17 +62,17 @@ protected:
             auto* move = new TestMoveEvent();
             move->SetObjectID(++lastId);
             builder.Add(move);
-            if (spec.taskUnit >= 0)
-                move->SetTask(tasks[size_t(spec.taskUnit)]);
-            else if (spec.taskUnit == -2)
+            if (shape.taskUnit >= 0)
+                move->SetTask(tasks[size_t(shape.taskUnit)]);
+            else if (shape.taskUnit == -2)
                 move->SetTask(forcelessTask);
-            move->SetOrderingValue(CPodFloat(spec.value) / CPodFloat(60));
-            if (spec.unitAhead >= 0)
-                move->SetUnitAhead(units[size_t(spec.unitAhead)]);
+            move->SetOrderingValue(CPodFloat(shape.value) / CPodFloat(60));
+            if (shape.unitAhead >= 0)
+                move->SetUnitAhead(units[size_t(shape.unitAhead)]);
             event = move;
         }
-        event->SetTime(ZRDateTime(spec.time));
-        labels[event->GetObjectID()] = spec.label;
+        event->SetTime(ZRDateTime(shape.time));
+        labels[event->GetObjectID()] = shape.label;
         return event;
     }
 
@@ -95,8 +95,8 @@ protected:
 
 struct ScheduleCase {
     const char* what;
-    std::vector<Spec> queued;
-    Spec added;
+    std::vector<EventCase> queued;
+    EventCase added;
     const char* expected;
 };
 
@@ -120,8 +120,8 @@ TEST_F(EventListTest, ScheduleEventPlacesByTimeValueAndUnitAhead)
     for (const ScheduleCase& c : cases) {
         SCOPED_TRACE(c.what);
         builder.Root().CancelAllEvents();
-        for (const Spec& spec : c.queued)
-            builder.Root().ScheduleEvent(Make(spec));
+        for (const EventCase& shape : c.queued)
+            builder.Root().ScheduleEvent(Make(shape));
         const int32_t before = builder.Root().GetChangeCounter();
         builder.Root().ScheduleEvent(Make(c.added));
         EXPECT_EQ(Order(), c.expected);
@@ -154,14 +154,14 @@ TEST_F(EventListTest, IndexedPlacementMatchesTheWalkFromTheBack)
             expected.erase(expected.begin() + long(at));
             continue;
         }
-        Spec spec{'x', uint32_t(100 + rng() % 6), int(rng() % 4), int(rng() % 4) - 1, int(rng() % 4) - 1};
-        if (spec.taskUnit == -1 && rng() % 2)
-            spec.taskUnit = 0;
-        ScenEvent* event = Make(spec);
+        EventCase shape{'x', uint32_t(100 + rng() % 6), int(rng() % 4), int(rng() % 4) - 1, int(rng() % 4) - 1};
+        if (shape.taskUnit == -1 && rng() % 2)
+            shape.taskUnit = 0;
+        ScenEvent* event = Make(shape);
         byId[event->GetObjectID()] = event;
-        const bool task = spec.taskUnit != -1;
-        const Model m{event->GetObjectID(), spec.time, event->GetOrderingValue().GetRaw(),
-                      task && spec.taskUnit >= 0 ? spec.taskUnit : -1, task ? spec.unitAhead : -1, task};
+        const bool task = shape.taskUnit != -1;
+        const Model m{event->GetObjectID(), shape.time, event->GetOrderingValue().GetRaw(),
+                      task && shape.taskUnit >= 0 ? shape.taskUnit : -1, task ? shape.unitAhead : -1, task};
         // The walk from the back.
         size_t position = 0;
         for (size_t i = expected.size(); i > 0; --i) {
