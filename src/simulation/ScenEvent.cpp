@@ -4,6 +4,7 @@
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenScenario.h"
+#include "scenario/units/ScenRealForce.h"
 
 POD_IMPLEMENT_ABSTRACT_CLASS(ScenEvent, CPodPersistent)
 
@@ -26,6 +27,26 @@ void ScenEvent::Cancel()
         scenario->RemoveEvent(this);
     if (CPodDatabase* database = GetDatabase())
         database->Remove(this);
+}
+
+void ScenEvent::Reschedule(const ZRDateTime& newTime)
+{
+    ScenScenario* scenario = ScenScenario::Get();
+    if (scenario)
+        scenario->RemoveEvent(this);
+    SetTime(newTime);
+    if (scenario)
+        scenario->ScheduleEvent(this);
+}
+
+void ScenEvent::BindUnit(CPodIDPtr<ScenRealForce>& reference, ScenRealForce* unit)
+{
+    if (ScenRealForce* old = reference.Get())
+        old->RemoveEvent(this);
+    reference.Set(unit);
+    if (unit)
+        unit->AddEvent(this);
+    SetChanged();
 }
 
 void ScenEvent::SetTime(const ZRDateTime& newTime)

@@ -7,6 +7,10 @@
 #include "foundation/base/ZRDateTime.h"
 #include "foundation/pod/PodPersistent.h"
 
+class ScenRealForce;
+template <class T>
+class CPodIDPtr;
+
 // The type code of every event class. Codes that no class uses keep their names
 // in the name table and are never returned.
 enum ScenEventTypeCode : int {
@@ -79,8 +83,16 @@ public:
     // Only the game loop sets it, just before Process.
     void SetBeingProcessed(int flag) { beingProcessed = flag; }
 
+    // Takes the event off the scenario's list and puts it back at its new time.
+    void Reschedule(const ZRDateTime& time);
+
     // The name of a type code ("Move", "Reassess Task"); empty outside the table.
     static const char* GetTypeName(int typeCode);
+
+protected:
+    // Points a unit reference at another unit, moving the event from the old
+    // unit's event list to the new one's.
+    void BindUnit(CPodIDPtr<ScenRealForce>& reference, ScenRealForce* unit);
 
 private:
     ZRDateTime time;

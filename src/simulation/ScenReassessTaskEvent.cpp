@@ -60,22 +60,7 @@ ScenRealForce* ScenReassessTaskEvent::GetUnit() const { return unit.Get(); }
 
 void ScenReassessTaskEvent::SetUnit(ScenRealForce* newUnit)
 {
-    if (ScenRealForce* old = unit.Get())
-        old->RemoveEvent(this);
-    unit = newUnit;
-    if (newUnit)
-        newUnit->AddEvent(this);
-    SetChanged();
-}
-
-void ScenReassessTaskEvent::Reschedule(const ZRDateTime& time)
-{
-    ScenScenario* scenario = ScenScenario::Get();
-    if (scenario)
-        scenario->RemoveEvent(this);
-    SetTime(time);
-    if (scenario)
-        scenario->ScheduleEvent(this);
+    BindUnit(unit, newUnit);
 }
 
 ScenReassessTaskEvent* ScenReassessTaskEvent::ScheduleNext(const ZRDateTime& time)

@@ -25,8 +25,6 @@ public:
     // The unit the event reassesses.
     ScenRealForce* GetForce() const { return GetUnit(); }
     void SetUnit(ScenRealForce* newUnit);
-    // Takes the event out of the list, sets the time and schedules it again.
-    void Reschedule(const ZRDateTime& time);
     // The successor: a new event for the same unit at the time.
     ScenReassessTaskEvent* ScheduleNext(const ZRDateTime& time);
 

@@ -147,22 +147,12 @@ void ScenReceiveOrdersEvent::SetHumanPlayer(ScenHumanPlayer* player)
 
 void ScenReceiveOrdersEvent::SetSender(ScenRealForce* unit)
 {
-    if (ScenRealForce* old = sender.Get())
-        old->RemoveEvent(this);
-    sender = unit;
-    if (unit)
-        unit->AddEvent(this);
-    SetChanged();
+    BindUnit(sender, unit);
 }
 
 void ScenReceiveOrdersEvent::SetReceiver(ScenRealForce* unit)
 {
-    if (ScenRealForce* old = receiver.Get())
-        old->RemoveEvent(this);
-    receiver = unit;
-    if (unit)
-        unit->AddEvent(this);
-    SetChanged();
+    BindUnit(receiver, unit);
 }
 
 void ScenReceiveOrdersEvent::SetRevisionFlag(int flag)

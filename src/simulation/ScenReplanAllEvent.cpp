@@ -69,20 +69,5 @@ ScenRealForce* ScenReplanAllEvent::GetUnit() const { return unit.Get(); }
 
 void ScenReplanAllEvent::SetUnit(ScenRealForce* newUnit)
 {
-    if (ScenRealForce* old = unit.Get())
-        old->RemoveEvent(this);
-    unit = newUnit;
-    if (newUnit)
-        newUnit->AddEvent(this);
-    SetChanged();
-}
-
-void ScenReplanAllEvent::Reschedule(const ZRDateTime& time)
-{
-    ScenScenario* scenario = ScenScenario::Get();
-    if (scenario)
-        scenario->RemoveEvent(this);
-    SetTime(time);
-    if (scenario)
-        scenario->ScheduleEvent(this);
+    BindUnit(unit, newUnit);
 }

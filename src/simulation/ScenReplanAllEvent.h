@@ -26,8 +26,6 @@ public:
 
     ScenRealForce* GetUnit() const;
     void SetUnit(ScenRealForce* newUnit);
-    // Takes the event out of the list, sets the time and schedules it again.
-    void Reschedule(const ZRDateTime& time);
 
 private:
     CPodIDPtr<ScenRealForce> unit;

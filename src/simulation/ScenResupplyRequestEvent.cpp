@@ -37,12 +37,7 @@ ScenRealForce* ScenResupplyRequestEvent::GetUnit() const
 
 void ScenResupplyRequestEvent::SetUnit(ScenRealForce* newUnit)
 {
-    if (ScenRealForce* old = unit.Get())
-        old->RemoveEvent(this);
-    unit.Set(newUnit);
-    if (newUnit)
-        newUnit->AddEvent(this);
-    SetChanged();
+    BindUnit(unit, newUnit);
 }
 
 ScenRealForce* ScenResupplyRequestEvent::GetSupplier() const

@@ -13,6 +13,7 @@
 #include "map/MapCode.h"
 #include "map/MapObj.h"
 #include "map/MapRegistration.h"
+#include "scenario/model/ScenRegistration.h"
 
 POD_IMPLEMENT_CLASS(FuzzRecord, CPodPersistent)
 
@@ -125,6 +126,16 @@ void RegisterClasses()
         RegisterEstabClasses();
         RegisterMapClasses();
         FuzzRecord::StaticClass();
+        return true;
+    }();
+    (void)done;
+}
+
+void RegisterModelClasses()
+{
+    static const bool done = [] {
+        RegisterClasses();
+        RegisterScenarioClasses();
         return true;
     }();
     (void)done;

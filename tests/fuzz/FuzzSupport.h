@@ -26,6 +26,8 @@ bool WriteFile(const std::string& path, const uint8_t* data, size_t size);
 
 // Enters every stored class of the program (and FuzzRecord) once.
 void RegisterClasses();
+// The same and the scenario model's classes, once.
+void RegisterModelClasses();
 // The concrete classes of the program's registry, in ascending number.
 const std::vector<int32_t>& ConcreteClasses();
 // What the program does first with a record it has read: a picture's pixels are

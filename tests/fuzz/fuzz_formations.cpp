@@ -9,17 +9,11 @@
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/formations/ScenForceFormation.h"
 #include "scenario/formations/ScenFormationSubGroup.h"
-#include "scenario/model/ScenRegistration.h"
 #include "session/game/GNMemoryNetArchive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool registered = [] {
-        fuzz::RegisterClasses();
-        RegisterScenarioClasses();
-        return true;
-    }();
-    (void)registered;
+    fuzz::RegisterModelClasses();
     if (size < 2)
         return 0;
     // The first byte picks the record, the second the data version; the rest is

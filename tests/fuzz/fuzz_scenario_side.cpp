@@ -6,18 +6,12 @@
 
 #include "FuzzSupport.h"
 #include "foundation/base/ZRException.h"
-#include "scenario/model/ScenRegistration.h"
 #include "scenario/model/ScenSide.h"
 #include "session/game/GNMemoryNetArchive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool registered = [] {
-        fuzz::RegisterClasses();
-        RegisterScenarioClasses();
-        return true;
-    }();
-    (void)registered;
+    fuzz::RegisterModelClasses();
     if (size < 1)
         return 0;
     // The first byte picks the data version; the rest is the side's stored form.

@@ -9,7 +9,6 @@
 #include "foundation/base/ZRException.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenForceGroup.h"
-#include "scenario/model/ScenRegistration.h"
 #include "scenario/model/ScenTask.h"
 #include "session/game/GNMemoryNetArchive.h"
 
@@ -27,12 +26,7 @@ size_t CountNodes(const ScenForceNode& node)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool registered = [] {
-        fuzz::RegisterClasses();
-        RegisterScenarioClasses();
-        return true;
-    }();
-    (void)registered;
+    fuzz::RegisterModelClasses();
     if (size < 2)
         return 0;
     // The first byte picks the record (even: a task, odd: a group), the second

@@ -10,7 +10,6 @@
 #include "ai/scheduling/ScenOpPlan.h"
 #include "foundation/base/ZRException.h"
 #include "foundation/pod/PodDatabase.h"
-#include "scenario/model/ScenRegistration.h"
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenRealForce.h"
@@ -37,12 +36,7 @@ CPtr<CPodPersistent> MakeRecord(uint8_t kind)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool registered = [] {
-        fuzz::RegisterClasses();
-        RegisterScenarioClasses();
-        return true;
-    }();
-    (void)registered;
+    fuzz::RegisterModelClasses();
     if (size < 2)
         return 0;
     // The first byte picks the record, the second the data version; the rest is

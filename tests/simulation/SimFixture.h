@@ -27,6 +27,7 @@
 #include "simulation/ScenTaskEvent.h"
 #include "support/EstabFixture.h"
 #include "support/ScenarioBuilder.h"
+#include "support/ScenarioTestDoubles.h"
 
 namespace simtest {
 
@@ -64,26 +65,13 @@ inline const CPodClass& StepEvent::StaticClass()
     return record;
 }
 
-// Records the codes a subject sends.
-class Recorder : public ZRObserver {
-public:
-    void Update(int code, void* argument) override
-    {
-        codes.push_back(code);
-        arguments.push_back(argument);
-    }
-    std::vector<int> codes;
-    std::vector<void*> arguments;
-};
+using scentest::Recorder;
 
 class SimTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        RegisterFoundationClasses();
-        RegisterEstabClasses();
-        RegisterMapClasses();
-        RegisterScenarioClasses();
+        scentest::RegisterClasses();
         StepEvent::StaticClass();
         estab = estabfixture::BuildSmallEstab(db);
         scenario = new ScenScenario();

@@ -6,7 +6,7 @@
 // bridges, roads and hills for the benchmarks.
 #include <cstdint>
 
-#include "app/ScenarioDocument.h"
+#include "support/ScenarioTestDoubles.h"
 #include "foundation/base/ZRDateTime.h"
 #include "foundation/base/ZRGeometry.h"
 #include "map/SightMapFixture.h"
@@ -21,17 +21,6 @@ class ScenSide;
 
 namespace scentest {
 
-// The open document of a test: a game (or the editor) on an establishment database.
-class TestDocument : public ScenarioDocument {
-public:
-    explicit TestDocument(CPodDatabase* estab = nullptr, bool editor = false) : estab(estab), editor(editor) {}
-    bool IsGame() const override { return !editor; }
-    bool IsEditor() const override { return editor; }
-    CPodDatabase* GetEstabDatabase() override { return estab; }
-
-    CPodDatabase* estab;
-    bool editor;
-};
 
 // A new side of the establishment side with its two new force groups, in the
 // database, listed by the current scenario when there is one.

@@ -123,6 +123,8 @@ public:
 
 private:
     void RepairIndices();
+    // Both rebuilds; the shortest searches without threat weight or cover.
+    void RebuildRoute(CPodFloat weight, int32_t coverFlag, bool shortest);
 
     ScenTask* m_owner;
     FPRouteOutput m_route;

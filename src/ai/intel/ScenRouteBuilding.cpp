@@ -161,6 +161,16 @@ RouteThroughWaypoints PlainRequest(ScenTask& task, FPRouteOutput& output, int se
 
 void ScenRoute::Rebuild(CPodFloat weight, int32_t coverFlag)
 {
+    RebuildRoute(weight, coverFlag, false);
+}
+
+void ScenRoute::RebuildShortest()
+{
+    RebuildRoute(CPodFloat(), 0, true);
+}
+
+void ScenRoute::RebuildRoute(CPodFloat weight, int32_t coverFlag, bool shortest)
+{
     ScenRealForce* force = m_owner ? m_owner->GetForce() : nullptr;
     if (!force)
         return;
@@ -174,11 +184,12 @@ void ScenRoute::Rebuild(CPodFloat weight, int32_t coverFlag)
         SetStatus(2);
         return;
     }
-    const int searchMode = SearchModeOf(*m_owner);
+    const int searchMode = shortest ? kShortestMode : SearchModeOf(*m_owner);
     const auto plain = [&] {
+        // The shortest route of a mission task leaves from where the mission starts.
+        const Point start = shortest && IsMissionTask(*m_owner) ? m_owner->GetRouteStart() : force->GetLocation();
         FPRouteOutput output;
-        if (ComputeRouteThroughWaypoints(PlainRequest(*m_owner, output, searchMode, force->GetLocation(), weight,
-                                                      coverFlag)))
+        if (ComputeRouteThroughWaypoints(PlainRequest(*m_owner, output, searchMode, start, weight, coverFlag)))
             SetRoute(output);
         else
             SetStatus(output.GetStatus());
@@ -199,49 +210,6 @@ void ScenRoute::Rebuild(CPodFloat weight, int32_t coverFlag)
     }
     if (bossForce && bossForce->GetRoutStatus() < 2 && boss->GetRoute().HasRoute())
         BuildFormationRoute(weight, coverFlag, searchMode);
-    else
-        SetStatus(1);
-}
-
-void ScenRoute::RebuildShortest()
-{
-    ScenRealForce* force = m_owner ? m_owner->GetForce() : nullptr;
-    if (!force)
-        return;
-    const int32_t rout = force->GetRoutStatus();
-    if (rout == 2 || rout == 3) {
-        BuildRetreatRoute();
-        return;
-    }
-    Reset();
-    if (force->GetLocation() == m_owner->GetLocation()) {
-        SetStatus(2);
-        return;
-    }
-    const auto plain = [&] {
-        const Point start = IsMissionTask(*m_owner) ? m_owner->GetRouteStart() : force->GetLocation();
-        FPRouteOutput output;
-        if (ComputeRouteThroughWaypoints(PlainRequest(*m_owner, output, kShortestMode, start, CPodFloat(), 0)))
-            SetRoute(output);
-        else
-            SetStatus(output.GetStatus());
-    };
-    if (!m_owner->IsFormationMove()) {
-        plain();
-        return;
-    }
-    ScenTask* boss = BossTaskOf(*m_owner);
-    if (!m_owner->GetFormationSubGroup() || !boss) {
-        SetStatus(1);
-        return;
-    }
-    ScenRealForce* bossForce = boss->GetForce();
-    if (bossForce && bossForce->GetLocation() == boss->GetLocation()) {
-        plain();
-        return;
-    }
-    if (bossForce && bossForce->GetRoutStatus() < 2 && boss->GetRoute().HasRoute())
-        BuildFormationRoute(CPodFloat(), 0, kShortestMode);
     else
         SetStatus(1);
 }

@@ -16,6 +16,7 @@
 #include "scenario/model/ScenRegistration.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/EstabFixture.h"
+#include "support/ScenarioBuilder.h"
 
 namespace formtest {
 
@@ -23,10 +24,7 @@ class FormationsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterFoundationClasses();
-        RegisterEstabClasses();
-        RegisterMapClasses();
-        RegisterScenarioClasses();
+        scentest::RegisterClasses();
         estab = estabfixture::BuildSmallEstab(db);
         ZRRandom::SetSeed(12345);
     }

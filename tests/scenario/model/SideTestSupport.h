@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ScenarioDocument.h"
 #include "estab/EstabRegistration.h"
 #include "foundation/pod/PodDatabase.h"
 #include "foundation/pod/PodRegistration.h"
@@ -15,26 +14,16 @@
 #include "scenario/model/ScenRegistration.h"
 #include "scenario/model/ScenSide.h"
 #include "support/EstabFixture.h"
+#include "support/ScenarioTestDoubles.h"
+#include "support/ScenarioBuilder.h"
 
 namespace sidetest {
 
-class TestDocument : public ScenarioDocument {
-public:
-    explicit TestDocument(CPodDatabase* estab) : m_estab(estab) {}
-    bool IsGame() const override { return true; }
-    bool IsEditor() const override { return false; }
-    CPodDatabase* GetEstabDatabase() override { return m_estab; }
-
-private:
-    CPodDatabase* m_estab;
-};
+using scentest::TestDocument;
 
 inline void RegisterClasses()
 {
-    RegisterFoundationClasses();
-    RegisterEstabClasses();
-    RegisterMapClasses();
-    RegisterScenarioClasses();
+    scentest::RegisterClasses();
 }
 
 template <class T>

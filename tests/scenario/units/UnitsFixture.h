@@ -4,7 +4,6 @@
 // helpers that make units the way the scenario editor does.
 #include <gtest/gtest.h>
 
-#include "app/ScenarioDocument.h"
 #include "estab/EstabAmmo.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabService.h"
@@ -20,39 +19,19 @@
 #include "scenario/model/ScenSide.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/EstabFixture.h"
+#include "support/ScenarioTestDoubles.h"
+#include "support/ScenarioBuilder.h"
 
 namespace unitstest {
 
-class TestDocument : public ScenarioDocument {
-public:
-    bool IsGame() const override { return !editor; }
-    bool IsEditor() const override { return editor; }
-    CPodDatabase* GetEstabDatabase() override { return estab; }
-
-    bool editor = false;
-    CPodDatabase* estab = nullptr;
-};
-
-// Records the codes a subject sends.
-class Recorder : public ZRObserver {
-public:
-    void Update(int code, void* argument) override
-    {
-        codes.push_back(code);
-        arguments.push_back(argument);
-    }
-    std::vector<int> codes;
-    std::vector<void*> arguments;
-};
+using scentest::Recorder;
+using scentest::TestDocument;
 
 class UnitsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterFoundationClasses();
-        RegisterEstabClasses();
-        RegisterMapClasses();
-        RegisterScenarioClasses();
+        scentest::RegisterClasses();
         estab = estabfixture::BuildSmallEstab(db);
         document.estab = &db;
         scenario = new ScenScenario();
