@@ -275,11 +275,10 @@ ScenRealForce* ScenBaseForce::GetOnMapAncestor() const
 
 ScenRealForce* ScenBaseForce::GetOnMapBaseSubordinate(bool requireHoldMission) const
 {
-    // The Hold mission test belongs to the mission-plan queries of a unit.
-    (void)requireHoldMission;
     for (auto it = GetSubordinateIterator(); it != GetSubordinateEnd(); ++it) {
         ScenRealForce* unit = it->Get();
-        if (unit && CategoryOf(unit) == kCategoryBase && unit->IsOnMap())
+        if (unit && CategoryOf(unit) == kCategoryBase && unit->IsOnMap() &&
+            (!requireHoldMission || unit->IsOnHoldMission()))
             return unit;
     }
     return nullptr;

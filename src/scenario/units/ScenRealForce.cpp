@@ -244,8 +244,13 @@ CPodFloat ScenRealForce::GetFatigue() const
 
 int32_t ScenRealForce::GetMissionTaskType() const
 {
-    // The mission task comes with the current task's mission plan.
-    return 26;
+    ScenTask* task = GetCurrentTask();
+    ScenMissionPlan* plan = task ? task->GetMissionPlan() : nullptr;
+    ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
+    // A Hold mission reads as no mission at all.
+    if (!mission || mission->GetType() == kTaskHold)
+        return kTaskBlank;
+    return mission->GetType();
 }
 
 int32_t ScenRealForce::GetActivityTaskType() const

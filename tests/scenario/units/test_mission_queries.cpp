@@ -239,6 +239,34 @@ TEST_F(MissionTest, TheFirstAssaultDecidesAndCyclicPlansEnd)
     EXPECT_TRUE(company->IsInAssaultPhaseChain(nullptr));
 }
 
+// The mission task's type, a Hold mission reading as none; a base subordinate
+// asked for on a Hold mission must be on one.
+TEST_F(MissionTest, MissionTaskTypeAndTheBaseOnAHoldMission)
+{
+    EXPECT_EQ(unit->GetMissionTaskType(), kTaskBlank);
+    ScenTask* current = NewTask(kTaskDefend);
+    unit->SetCurrentTask(current);
+    EXPECT_EQ(unit->GetMissionTaskType(), kTaskBlank);
+    ScenMissionPlan* plan = NewPlan(NewTask(kTaskAttack), NewTask(kTaskAttack));
+    GiveTask(unit, current, plan);
+    EXPECT_EQ(unit->GetMissionTaskType(), kTaskAttack);
+    plan->GetMissionTask()->SetType(kTaskHold);
+    EXPECT_EQ(unit->GetMissionTaskType(), kTaskBlank);
+
+    ScenRealForce* hq = MakeTop(allies, estab.alliedDivisionHQ);
+    ScenRealForce* base = MakeTop(allies, estab.axisSupply);
+    hq->AddSubordinate(base, true);
+    base->SetStatus(ScenBaseForce::kStatusOnMap);
+    EXPECT_EQ(hq->GetOnMapBaseSubordinate(false), base);
+    EXPECT_EQ(hq->GetOnMapBaseSubordinate(true), nullptr);
+    ScenTask* objective = NewTask(kTaskHold);
+    objective->SetAssigner(base);
+    ScenMissionPlan* hold = NewPlan(objective, NewTask(kTaskHold));
+    hold->SetOpPlan(base->GetOpPlan());
+    GiveTask(base, NewTask(kTaskDefend), hold);
+    EXPECT_EQ(hq->GetOnMapBaseSubordinate(true), base);
+}
+
 TEST_F(MissionTest, HoldAndBunkeringAndObjectiveLevels)
 {
     ScenTask* objective = NewTask(kTaskHold);
