@@ -5,6 +5,7 @@
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSupplyEntryPoint.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenReinforcementEvent.h"
 
@@ -183,4 +184,37 @@ bool ScenReinforcementSchedule::IsReinforcement(const ScenRealForce* force) cons
             return true;
     }
     return false;
+}
+
+void ScenReinforcementSchedule::SetFavour(int32_t favour)
+{
+    m_favour = favour;
+    SetChanged();
+}
+
+bool ScenReinforcementSchedule::HasEntryPoint(const ScenSupplyEntryPoint* entryPoint) const
+{
+    for (const CPodIDPtr<ScenSupplyEntryPoint>& entry : m_entryPoints)
+        if (entry == const_cast<ScenSupplyEntryPoint*>(entryPoint))
+            return true;
+    return false;
+}
+
+void ScenReinforcementSchedule::AddEntryPoint(ScenSupplyEntryPoint* entryPoint)
+{
+    CPodIDPtr<ScenSupplyEntryPoint> entry;
+    entry.Set(entryPoint);
+    m_entryPoints.push_back(entry);
+    SetChanged();
+}
+
+void ScenReinforcementSchedule::RemoveEntryPoint(ScenSupplyEntryPoint* entryPoint)
+{
+    for (auto it = m_entryPoints.begin(); it != m_entryPoints.end(); ++it) {
+        if (*it == entryPoint) {
+            m_entryPoints.erase(it);
+            break;
+        }
+    }
+    SetChanged();
 }

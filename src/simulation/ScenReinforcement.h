@@ -81,9 +81,23 @@ public:
     // A reinforcement of the list, other than a no-show, brings the force.
     bool IsReinforcement(const ScenRealForce* force) const;
 
+    // 0 standard, 1 favours the schedule's own side, 2 the opposing side.
+    int32_t GetFavour() const { return m_favour; }
+    void SetFavour(int32_t favour);
+    using EntryPointList = CPodIDPtrVector<ScenSupplyEntryPoint>;
+    // The entry points in use while this is the side's current schedule.
+    const EntryPointList& GetEntryPoints() const { return m_entryPoints; }
+    CPodVectorIterator<const EntryPointList> GetEntryPointIterator() const
+    {
+        return CPodVectorIterator<const EntryPointList>(m_entryPoints);
+    }
+    bool HasEntryPoint(const ScenSupplyEntryPoint* entryPoint) const;
+    void AddEntryPoint(ScenSupplyEntryPoint* entryPoint);
+    void RemoveEntryPoint(ScenSupplyEntryPoint* entryPoint);
+
 private:
     std::string m_name;
     int32_t m_favour = 0;
     ReinforcementList m_reinforcements;
-    CPodIDPtrVector<ScenSupplyEntryPoint> m_entryPoints;
+    EntryPointList m_entryPoints;
 };

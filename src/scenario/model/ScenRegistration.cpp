@@ -10,6 +10,7 @@
 #include "scenario/model/ScenPostLoad.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenSupplyEntryPoint.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenVictoryCondition.h"
 #include "scenario/model/ScenWeatherRegion.h"
@@ -19,6 +20,7 @@
 #include "scenario/units/ScenPlayer.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenAbandonMissionEvent.h"
+#include "simulation/ScenDailySupplyPriority.h"
 #include "simulation/ScenCompleteMissionEvent.h"
 #include "simulation/ScenEvent.h"
 #include "simulation/ScenReinforcement.h"
@@ -76,6 +78,9 @@ void RegisterScenarioClasses()
     ScenResupplyRequestEvent::StaticClass();
     ScenResupplyRequest::StaticClass();
     ScenReinforcementEvent::StaticClass();
+    ScenSupplyEntryPoint::StaticClass();
+    ScenDailySupplyPriority::StaticClass();
+    ScenDailySEPPriority::StaticClass();
 
     // Repairs of freshly read files, in this order.
     // Old queues are ordered by the units ahead: those come first.
@@ -83,5 +88,7 @@ void RegisterScenarioClasses()
     RegisterPostLoadRepair(&ScenScenario::ConvertOldEventQueue);
     RegisterPostLoadRepair(&ScenWeatherRegion::RecomputeOldSunStates);
     RegisterPostLoadRepair(&ScenSide::RepairOldSides);
+    RegisterPostLoadRepair(&ScenSide::RepairDailySupplyPriorities);
+    RegisterPostLoadRepair(&ScenSupplyEntryPoint::RepairDailyPriorities);
     RegisterPostLoadRepair(&ScenTask::RepairLoadedTasks);
 }

@@ -160,6 +160,28 @@ public:
     // Never cleared; does not mark the scenario changed.
     void SetGameOver() { gameOver = true; }
 
+    // ------------------------------------------- clock, game end, scenario days
+    // Code the current game document's observers get once the game has ended.
+    static constexpr int kGameOverNotice = 9008;
+    // One game minute: the clock moves on, every side runs its minute update and
+    // its strength status; true when the scenario is over.
+    bool StepClock();
+    // Once, right after the step in which the scenario became over.
+    void ConcludeGame();
+    // The scenario day of the date; the start day is day 1.
+    int GetDayNumber(const ZRDateTime& date) const;
+    // The calendar days the scenario touches, from the start day to the end time.
+    int GetDayCount() const;
+    // Visibility factors of the default weather region: 1.0 without one.
+    CPodFloat GetVisibilityFactor() const;
+    CPodFloat GetVisibilityFactorAt(const ZRDateTime& date) const;
+    // The hourly mean over [from, to); the factor at from when the span is empty.
+    CPodFloat GetAverageVisibilityFactor(const ZRDateTime& from, const ZRDateTime& to) const;
+    // The first High Sun (Dusk) hour of the current day; the start (end) time
+    // when there is none or no default region.
+    ZRDateTime GetFirstHighSunTime() const;
+    ZRDateTime GetFirstDuskTime() const;
+
     // The map binding (AttachMap) sets these.
     void SetMap(Map* newMap);
     void SetTerrainTable(std::unique_ptr<MapTerrainTable> table);

@@ -361,6 +361,85 @@ public:
     // first of equals; null when none.
     ScenTask* FindNearestTaskOfType(int taskType, const ZRPoint<int32_t>& point) const;
 
+    // ------------------------------- minute update and on-map set-up functions
+    // Once a game minute (and when a game is prepared, resumed or opened): the
+    // intelligence pictures swap, air strikes age, a surrender offer counts
+    // down, the control grid and the objectives are refreshed, and the side
+    // checks whether its whole on-map force must re-plan.
+    void UpdateMinute();
+    // Schedules a re-plan of the on-map root an hour on when the side is not
+    // weaker than the enemy it knows and its objectives' plans are all abandoned.
+    void CheckReplanAll();
+    // Every on-map base's depot gets its initial stocks.
+    void InitialiseOnMapDumps();
+    // Every on-map unit gets its supplying base and loses its entry point.
+    void DetermineBasesForOnMapUnits();
+    // The on-map base units in walk order, appended.
+    void GetOnMapBases(std::vector<CPodPtr<ScenRealForce>>& out) const;
+
+    // -------------- reinforcement options, entry points, daily supply priorities
+    static constexpr int kStandardReinforcements = 0;
+    static constexpr int kFavourOwnSide = 1;
+    static constexpr int kFavourOpposingSide = 2;
+    static constexpr int kNoReinforcements = 3;
+
+    // The argument of kEntryPointAdded and kEntryPointRemoved.
+    struct EntryPointNotice {
+        CPtr<ScenSide> side;
+        CPtr<ScenSupplyEntryPoint> entryPoint;
+    };
+
+    CPodVectorIterator<ReinforcementScheduleList> GetReinforcementScheduleIterator()
+    {
+        return CPodVectorIterator<ReinforcementScheduleList>(m_reinforcementSchedules);
+    }
+    void AddReinforcementSchedule(ScenReinforcementSchedule* schedule);
+    void RemoveReinforcementSchedule(ScenReinforcementSchedule* schedule);
+    // The schedule kinds the side has (0, 1, 2 in order), then 3 when a mobile
+    // force is on the map.
+    void GetReinforcementOptions(std::vector<int>& out) const;
+    // 3 chooses no schedule; 0 to 2 draw one of the schedules of that kind. A
+    // kind without schedules (or any other code) is refused: false, nothing
+    // chosen, nothing drawn.
+    bool ChooseReinforcementOption(int code);
+
+    void AddEntryPoint(ScenSupplyEntryPoint* entryPoint);
+    void RemoveFromEntryPoints(ScenSupplyEntryPoint* entryPoint);
+    void AddSupplyEntryPoint(ScenSupplyEntryPoint* entryPoint);
+    void RemoveSupplyEntryPoint(ScenSupplyEntryPoint* entryPoint);
+    bool HasEntryPoint(const ScenSupplyEntryPoint* entryPoint) const;
+    bool HasSupplyEntryPoint(const ScenSupplyEntryPoint* entryPoint) const;
+    // Every schedule lacking the entry point gets it.
+    void AddEntryPointToSchedules(ScenSupplyEntryPoint* entryPoint);
+    // Out of both lists and every schedule.
+    void RemoveEntryPoint(ScenSupplyEntryPoint* entryPoint);
+    CPodVectorIterator<const EntryPointList> GetSupplyEntryPointIterator() const
+    {
+        return CPodVectorIterator<const EntryPointList>(m_supplyEntryPoints);
+    }
+    // The arrival entry points of the chosen schedule, else the supply entry points.
+    const EntryPointList& GetEntryPointList() const;
+    CPodVectorIterator<const EntryPointList> GetEntryPointIterator() const
+    {
+        return CPodVectorIterator<const EntryPointList>(GetEntryPointList());
+    }
+    int GetEntryPointCount() const { return static_cast<int>(GetEntryPointList().size()); }
+
+    void AddDailySupplyPriority(ScenDailySupplyPriority* priority);
+    // The first record of the day, or null.
+    ScenDailySupplyPriority* FindDailySupplyPriority(int day) const;
+    // One record per day of the current scenario.
+    void SyncDailySupplyPriorities();
+    // One record per day of a scenario of that many days; new records go into
+    // the side's own database.
+    void SyncDailySupplyPriorities(int days);
+    // Player strikes that lapsed pass to the staff for five minutes; staff
+    // strikes that lapsed are dropped.
+    void AgeAirSorties();
+    // The post-load repair: daily priorities in step with the loaded scenario's
+    // days, and the supply entry points of files older than 84.
+    static void RepairDailySupplyPriorities(CPodDatabase& database, ScenScenario& scenario, int32_t dataVersion);
+
 private:
     int GetControlIndex(int32_t column, int32_t row) const;
     ScenRealForce* FindNearestOnMapForce(const ZRPoint<int32_t>& point, bool basesOnly, int32_t& best) const;

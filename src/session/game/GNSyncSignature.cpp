@@ -1,0 +1,14 @@
+#include "session/game/GNSyncSignature.h"
+
+#include "foundation/base/ZRRandom.h"
+#include "foundation/pod/PodClassNumbers.h"
+#include "foundation/pod/PodDatabase.h"
+#include "scenario/model/ScenScenario.h"
+
+void GNSyncSignature::Compute(ScenScenario& scenario)
+{
+    seed = ZRRandom::GetSeed();
+    CPodDatabase* database = scenario.GetDatabase();
+    objectCount = database ? uint32_t(database->CountObjects(PodClassNo::CPodPersistent)) : 0;
+    eventCount = database ? uint32_t(database->CountObjects(PodClassNo::ScenEvent)) : 0;
+}

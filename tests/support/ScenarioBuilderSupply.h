@@ -1,0 +1,28 @@
+#pragma once
+// Scenario fixtures for a side's supply and reinforcement lists: entry points
+// with one daily record per scenario day, reinforcement schedules of a kind,
+// and air availability and daily supply priorities sized to the scenario.
+#include <cstdint>
+#include <string>
+
+#include "foundation/base/ZRGeometry.h"
+
+class CPodDatabase;
+class ScenReinforcementSchedule;
+class ScenSide;
+class ScenSupplyEntryPoint;
+
+namespace scentest {
+
+// A schedule of the kind (0 standard, 1 favour own side, 2 favour the opposing
+// side) in the side's database, listed by the side.
+ScenReinforcementSchedule* AddReinforcementSchedule(ScenSide& side, const std::string& name, int kind);
+// An entry point of the side at the location, placed as the map tool places
+// one: listed as an entry point and a supply entry point, added to every
+// schedule of the side, with one open record per day of the current scenario.
+ScenSupplyEntryPoint* AddEntryPoint(ScenSide& side, const std::string& name, const ZRPoint<int32_t>& location);
+// Air availability of the scenario's days (default entries) and one daily
+// supply priority per day.
+void SizeToScenarioDays(ScenSide& side);
+
+} // namespace scentest
