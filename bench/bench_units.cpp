@@ -1,6 +1,7 @@
-// Units of a 2,000-unit side: the holdings recount of every unit, and the deletion
+// Units of a 2,000-unit side: the holdings recount of every unit, the deletion
 // of a 500-unit subtree (each unit with its commander, op plan, two force groups
-// and intelligence copy).
+// and intelligence copy), and the staff efficiency and orders delay of every
+// headquarters; the values of a 1,000-unit force group recomputed.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,11 +13,14 @@
 #include "foundation/pod/PodDatabase.h"
 #include "foundation/pod/PodRegistration.h"
 #include "map/MapRegistration.h"
+#include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenRegistration.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/units/ScenRealForce.h"
+#include "scenario/units/ForceGroupValues.h"
 #include "support/EstabFixture.h"
+#include "support/ScenarioBuilderForces.h"
 
 namespace {
 
@@ -126,6 +130,56 @@ void BM_DeleteSubtree500(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DeleteSubtree500)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Every headquarters on the map with its subordinates in its op-plan group, in
+// a game whose orders take time.
+void BM_StaffAndDelays2000(benchmark::State& state)
+{
+    BenchSide side;
+    side.scenario->SetDelayFactor(CPodFloat(1));
+    std::vector<ScenRealForce*> headquarters;
+    for (ScenRealForce* unit : side.units) {
+        unit->SetStatus(ScenBaseForce::kStatusOnMap);
+        if (ScenRealForce* superior = unit->GetSuperForce())
+            superior->GetOpPlanForceGroup()->AddChild(unit);
+    }
+    for (ScenRealForce* unit : side.units)
+        if (unit->GetOpPlanForceGroup() && unit->GetOpPlanForceGroup()->GetChildCount() > 0)
+            headquarters.push_back(unit);
+    int64_t minutes = 0;
+    for (auto _ : state) {
+        for (ScenRealForce* hq : headquarters) {
+            benchmark::DoNotOptimize(hq->GetStaffEfficiency());
+            minutes += hq->GetUnitOrdersDelay(false).GetMinutes();
+        }
+    }
+    benchmark::DoNotOptimize(minutes);
+    state.counters["headquarters"] = static_cast<double>(headquarters.size());
+}
+BENCHMARK(BM_StaffAndDelays2000)->Unit(benchmark::kMillisecond);
+
+// A forced recomputation of the values of a whole 1,000-unit force group.
+void BM_ForceGroupValues1000(benchmark::State& state)
+{
+    RegisterFoundationClasses();
+    RegisterEstabClasses();
+    RegisterMapClasses();
+    RegisterScenarioClasses();
+    CPodDatabase db;
+    const estabfixture::SmallEstab estab = estabfixture::BuildSmallEstab(db);
+    CPtr<ScenScenario> scenario(new ScenScenario());
+    db.Add(scenario);
+    const scentest::LargeSide side = scentest::BuildLargeSide(db, estab, 1000, 1944);
+    CPtr<ScenForceGroup> group(new ScenForceGroup());
+    db.Add(group);
+    group->SetRootForceWithMatchingSubordinates(side.top);
+    int32_t personnel = 0;
+    for (auto _ : state)
+        personnel = group->GetValues(true)->personnel;
+    benchmark::DoNotOptimize(personnel);
+    state.counters["units"] = static_cast<double>(group->GetValues()->unitCount);
+}
+BENCHMARK(BM_ForceGroupValues1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

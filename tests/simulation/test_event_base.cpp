@@ -4,6 +4,7 @@
 
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "display/animation/GameAnimForce.h"
+#include "estab/ZRFormationType.h"
 #include "foundation/pod/PodClass.h"
 #include "scenario/formations/ScenForceFormation.h"
 #include "scenario/formations/ScenFormationSubGroup.h"
@@ -158,6 +159,93 @@ TEST_F(EventBaseTest, StrengthWarningOncePerBossTask)
     EXPECT_EQ(std::string(player->GetReports().back()->GetText()),
               "Sir, '2nd Bn's strength is below the recommended level for its Attack task.");
     EXPECT_TRUE(boss->IsStrengthWarned());
+}
+
+// A company leading three platoons in a road column, each on a move task
+// that names the formation, and a fourth platoon whose task names it too but
+// that is in none of its sub-groups.
+class ColumnTest : public EventBaseTest {
+protected:
+    void SetUp() override
+    {
+        EventBaseTest::SetUp();
+        company = MakeUnder(alliedTop, estab.alliedInfantry, "A Coy");
+        formation = AddNew<ScenForceFormation>();
+        formation->SetType(kFormationRoadColumn);
+        formation->SetTask(MakeTask(company, kTaskMove));
+        company->GetCurrentTask()->SetFormation(formation);
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = std::to_string(i + 1) + " Pl";
+            ScenRealForce* platoon = MakeUnder(company, estab.alliedPlatoon, name.c_str());
+            ScenFormationSubGroup* subGroup = AddNew<ScenFormationSubGroup>();
+            subGroup->SetRootForce(platoon);
+            subGroup->SetRole(i == 0 ? kRoleAdvanceGuard : kRoleLineFiller);
+            subGroup->SetFormation(formation);
+            formation->AddSubGroup(subGroup);
+            MakeTask(platoon, kTaskMove)->SetFormation(formation);
+        }
+        stray = MakeUnder(company, estab.alliedPlatoon, "4 Pl");
+        MakeTask(stray, kTaskMove)->SetFormation(formation);
+        formation->BuildColumnOrder();
+    }
+
+    ScenRealForce* company = nullptr;
+    ScenRealForce* stray = nullptr;
+    ScenForceFormation* formation = nullptr;
+};
+
+TEST_F(ColumnTest, UnitsInAColumnStepByTheirPlaceInIt)
+{
+    ASSERT_EQ(formation->GetColumnSize(), 4);
+    ScenRealForce* third = formation->GetColumnUnit(2);
+    StepEvent* event = MakeStep(third->GetCurrentTask());
+    EXPECT_EQ(event->GetOrderingValue().GetRaw(), 2048);
+    // Absent from the march list: -1/4, the first sub-step.
+    ASSERT_EQ(formation->GetColumnIndex(stray), -1);
+    EXPECT_EQ(MakeStep(stray->GetCurrentTask())->GetOrderingValue(), CPodFloat(-1) / CPodFloat(4));
+    EXPECT_EQ(MakeStep(stray->GetCurrentTask())->GetOrderingValue().GetRaw(), -1024);
+    // Not moving: spread by the unit's id.
+    third->GetCurrentTask()->SetType(kTaskDefend);
+    EXPECT_EQ(MakeStep(third->GetCurrentTask())->GetOrderingValue(),
+              CPodFloat(third->GetObjectID() % 60) / CPodFloat(60));
+}
+
+TEST_F(ColumnTest, TaskEventsStoreTheUnitAheadFrom157)
+{
+    ScenRealForce* third = formation->GetColumnUnit(2);
+    ScenRealForce* second = formation->GetColumnUnit(1);
+    ASSERT_EQ(third->FindUnitAhead(), second);
+    for (int typeCode : {kEventDefend, kEventMove}) {
+        SCOPED_TRACE(typeCode);
+        StepEvent* event = MakeStep(third->GetCurrentTask(), typeCode);
+        event->SetUnitAhead(second);
+        const std::vector<uint8_t> current = podtest::StoreBytes(*event, 157, &db);
+        const std::vector<uint8_t> older = podtest::StoreBytes(*event, 156, &db);
+        // One reference more (8 bytes), except that the move event's own
+        // layout carried it at 151 to 156.
+        EXPECT_EQ(current.size() - older.size(), typeCode == kEventMove ? 0u : 8u);
+
+        for (int32_t version : {157, 156}) {
+            SCOPED_TRACE(version);
+            StepEvent* copy = AddNew<StepEvent>();
+            copy->typeCode = typeCode;
+            EXPECT_EQ(podtest::LoadBytes(*copy, version == 157 ? current : older, version, &db), 0u);
+            EXPECT_EQ(copy->GetTime(), event->GetTime());
+            EXPECT_EQ(copy->GetTask(), third->GetCurrentTask());
+            EXPECT_EQ(copy->GetOrderingValue().GetRaw(), 2048);
+            EXPECT_EQ(copy->GetLoadedVersion(), version);
+            const bool stored = version == 157 || typeCode == kEventMove;
+            EXPECT_EQ(copy->GetUnitAhead(), stored ? second : nullptr);
+            // After the load, events read without it take it from the column;
+            // a stored one, even null, is kept.
+            copy->SetUnitAhead(stored ? nullptr : copy->GetUnitAhead());
+            scenario->ScheduleEvent(copy);
+            ScenTaskEvent::RepairUnitsAhead(db, *scenario, version);
+            EXPECT_EQ(copy->GetUnitAhead(), stored ? nullptr : second);
+            copy->Cancel();
+        }
+        event->Cancel();
+    }
 }
 
 } // namespace

@@ -84,6 +84,16 @@ public:
     // following Move task in the formation type; 11 (Unspecified) matches any.
     bool HasLinkedMoveInFormation(int32_t formationType, const ScenTask* task) const;
 
+    // Attack phases. Both answer false unless the plan is current and its
+    // subject is on an attack or probe; an attack without assault asks the
+    // subordinate plans of its Attack and Probe tasks.
+    // An Assault task is current.
+    bool IsAssaultUnderway() const;
+    // An FUP Reorg task is current or, counting waiting units, future with its
+    // force standing ready at its location. With all subordinates, every
+    // subordinate plan asked (at least one) must answer true.
+    bool HasReachedFupReorg(bool allSubordinates, bool countWaitingUnits) const;
+
 private:
     ZRDateTime m_startTime;
     int32_t m_seenVersion = 0;

@@ -97,3 +97,35 @@ void ScenOpPlan::CollectBossTasks(std::vector<CPodPtr<ScenTask>>& tasks) const
             tasks.push_back(CPodPtr<ScenTask>(boss));
     }
 }
+
+ScenMissionPlan* ScenOpPlan::FindByBossTask(const ScenTask* task) const
+{
+    if (!task)
+        return nullptr;
+    for (const auto& entry : m_missionPlans)
+        if (ScenMissionPlan* plan = entry.Get(); plan && plan->GetBossTask() == task)
+            return plan;
+    return nullptr;
+}
+
+ScenMissionPlan* ScenOpPlan::FindPlanForTask(const ScenTask* task) const
+{
+    if (!task)
+        return nullptr;
+    constexpr int32_t kPlayerReach = 500;
+    const ZRPoint<int32_t> location = task->GetLocation();
+    for (const auto& entry : m_missionPlans) {
+        ScenMissionPlan* plan = entry.Get();
+        const ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr;
+        if (!objective || objective->GetType() != task->GetType())
+            continue;
+        const ZRPoint<int32_t> at = objective->GetLocation();
+        if (at == location)
+            return plan;
+        const ScenTask* boss = plan->GetBossTask();
+        const bool player = task->GetTaskClass() == kTaskClassPlayer || (boss && boss->GetTaskClass() == kTaskClassPlayer);
+        if (player && !at.IsFartherThan(location, kPlayerReach))
+            return plan;
+    }
+    return nullptr;
+}

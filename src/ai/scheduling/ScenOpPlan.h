@@ -39,6 +39,11 @@ public:
     // Empties the list, then appends the boss task of every mission plan that
     // has one, in plan order.
     void CollectBossTasks(std::vector<CPodPtr<ScenTask>>& tasks) const;
+    // The first mission plan whose boss task is the task, or null.
+    ScenMissionPlan* FindByBossTask(const ScenTask* task) const;
+    // The first mission plan whose objective task has the task's type and class
+    // and its location, or lies within 500 of it for orders of the player.
+    ScenMissionPlan* FindPlanForTask(const ScenTask* task) const;
     const ZRDateTime& GetCreationTime() const { return m_creationTime; }
     void SetCreationTime(const ZRDateTime& time);
 

@@ -150,11 +150,14 @@ ZRDuration TaskDoctrine::GetReassessmentInterval(ScenRealForce* unit, int cause)
     }
     base.Scale((commanderFactor * staffFactor) * motorFactor);
 
-    // Attack objectives and assault phases come from the mission-plan queries,
-    // which the units and plans do not answer yet: none is found.
-    const bool attackObjective = false;
-    const bool assaultReached = false;
-    const bool formingUpReady = false;
+    // Readiness to assault is asked as the attack doctrine asks it: every
+    // sub-attack, units waiting at a future forming-up place counted.
+    ZRPoint<int32_t> objectivePoint;
+    bool hHourPending = false;
+    const bool attackObjective =
+        unit && unit->FindAttackObjective(objectivePoint, hHourPending, nullptr, nullptr, false, false);
+    const bool assaultReached = attackObjective && plan && plan->IsAssaultUnderway();
+    const bool formingUpReady = attackObjective && plan && plan->HasReachedFupReorg(true, true);
 
     if (assaultReached || formingUpReady) {
         ZRDuration t = MaxDuration(ZRDuration(15), base * CPodFloat(0.1));

@@ -192,6 +192,9 @@ public:
     // The force group's strength is below its reference strength times the
     // acceptable-losses setting.
     bool IsBelowAcceptableStrength() const;
+    // An Attack or Probe whose plan attacks through Attack or Probe tasks and
+    // holds no Assault task.
+    bool IsAttackWithoutAssault() const;
     void AddAbandonMissionEvent(ScenAbandonMissionEvent* event);
     void AddCompleteMissionEvent(ScenCompleteMissionEvent* event);
     // Takes the event out of its list; nothing when it is not listed.

@@ -1,6 +1,7 @@
 // A task's references to other objects: resolving them, setting them, and the
 // repairs of older files that reach them after a load.
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenOpPlan.h"
 #include "app/ScenarioDocument.h"
 #include "foundation/pod/PodContainers.h"
 #include "scenario/formations/ScenForceFormation.h"
@@ -212,4 +213,39 @@ void ScenTask::RepairCrossingPoints(CPodDatabase& database, ScenScenario& scenar
     for (CPodClassIterator<ScenTask> it(database); !it.AtEnd(); it.Next())
         if (ScenTask* task = it.Current())
             task->RepairCrossingPoint(scenario);
+}
+
+bool ScenTask::IsAttackWithoutAssault() const
+{
+    if (m_type != kTaskAttack && m_type != kTaskProbe)
+        return false;
+    const ScenMissionPlan* plan = nullptr;
+    switch (m_taskClass) {
+    case kTaskClassDerivedMission:
+    case kTaskClassTempMission:
+    case kTaskClassTempObjective:
+    case kTaskClassBlank:
+        plan = GetMissionPlan();
+        break;
+    default:
+        if (const ScenRealForce* force = GetForce())
+            if (const ScenOpPlan* opPlan = force->GetOpPlan()) {
+                plan = opPlan->FindByBossTask(this);
+                if (!plan && m_taskClass == kTaskClassPlan)
+                    plan = opPlan->FindPlanForTask(this);
+            }
+        break;
+    }
+    if (!plan)
+        return false;
+    bool attacks = false;
+    for (const CPodIDPtr<ScenTask>& entry : plan->GetPlanTasks()) {
+        const ScenTask* task = entry.Get();
+        if (!task)
+            continue;
+        if (task->GetType() == kTaskAssault)
+            return false;
+        attacks = attacks || task->GetType() == kTaskAttack || task->GetType() == kTaskProbe;
+    }
+    return attacks;
 }

@@ -4,7 +4,9 @@
 
 #include "ai/plans/PlanEchelonTables.h"
 #include "ai/plans/PlanForceGroupFunctions.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenPlayerPlan.h"
 #include "app/ScenarioDocument.h"
 #include "estab/EstabForce.h"
 #include "foundation/base/ZRRandom.h"
@@ -184,6 +186,15 @@ CPodFloat ScenBaseForce::GetStaffLoad() const
         for (const ScenForceNode* child : group->GetChildren())
             if (const ScenRealForce* unit = child->GetObject())
                 load += GetStaffLoadWeight(this, unit);
+    // A player's top headquarters also staffs every order the player gives.
+    const ScenHumanPlayer* player = IsTopHQ(*this) ? GetHumanPlayer() : nullptr;
+    if (const ScenPlayerPlan* plan = player ? player->GetPlayerPlan() : nullptr)
+        for (const CPodIDPtr<ScenTask>& entry : plan->GetTasks()) {
+            const ScenTask* task = entry.Get();
+            const ScenRealForce* force = task ? task->GetForce() : nullptr;
+            if (force && force != real)
+                load += GetStaffLoadWeight(this, force);
+        }
     return load;
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "UnitsFixture.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "ai/scheduling/ScenPlayerPlan.h"
 #include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenUnitHoldings.h"
 
@@ -166,6 +170,46 @@ TEST_F(StaffTest, EfficiencyFallsFromCapacityToTheOverloadLimit)
     }
     hq->SetStatus(ScenBaseForce::kStatusReinforcement);
     EXPECT_EQ(hq->GetStaffLoad(), CPodFloat());
+}
+
+TEST_F(StaffTest, APlayersTopHQAlsoStaffsThePlayersOrders)
+{
+    EstabForce* company = HQType(6, 2, ScenBaseForce::kCategoryLine);
+    EstabForce* platoon = HQType(7, 1, ScenBaseForce::kCategoryLine);
+    ScenRealForce* hq = Top(HQType(5, 4));
+    ScenRealForce* first = Under(hq, company);
+    ScenRealForce* second = Under(hq, company);
+    ScenRealForce* deep = Under(first, platoon);
+    Assign(hq, {first, second});
+    ScenForceGroup* onMap = AddNew<ScenForceGroup>();
+    onMap->SetRootForce(hq);
+    allies->SetOnMapForceGroup(onMap);
+
+    ScenPlayerPlan* plan = AddNew<ScenPlayerPlan>();
+    auto order = [&](ScenRealForce* force) {
+        ScenTask* task = ScenTask::Create(db);
+        if (force) {
+            ScenForceGroup* group = AddNew<ScenForceGroup>();
+            group->SetRootForce(force);
+            task->SetForceGroup(group);
+        }
+        plan->GetTasks().push_back(CPodIDPtr<ScenTask>(task));
+    };
+    // A unit already under the HQ counts again; the HQ's own order and an
+    // order without a force do not count.
+    for (ScenRealForce* force : {first, deep, hq, static_cast<ScenRealForce*>(nullptr)})
+        order(force);
+    EXPECT_EQ(hq->GetStaffLoad(), CPodFloat(2));
+
+    ScenHumanPlayer* player = AddNew<ScenHumanPlayer>();
+    player->SetPlayerPlan(plan);
+    ScenCommand* command = AddNew<ScenCommand>();
+    player->SetCommand(command);
+    ScenCommand::SetCommandInTree(hq, command);
+    EXPECT_EQ(hq->GetStaffLoad(), CPodFloat(4));
+    // Only the side's top headquarters.
+    Assign(first, {deep});
+    EXPECT_EQ(first->GetStaffLoad(), CPodFloat(1));
 }
 
 TEST_F(StaffTest, UnitDelayOfACompanyHQ)
