@@ -114,3 +114,23 @@ bool ScenDepot::HasOpenRequestFrom(const ScenRealForce* unit) const
     }
     return false;
 }
+
+void ScenDepot::ForgetUnit(ScenRealForce* unit)
+{
+    if (!unit)
+        return;
+    for (auto it = m_requests.begin(); it != m_requests.end();) {
+        ScenResupplyRequest* request = it->Get();
+        if (!request || request->GetRequestingUnit() != unit) {
+            ++it;
+            continue;
+        }
+        const int32_t status = request->GetStatus();
+        if (status >= 1 && status <= 5) {
+            request->SetRequestingUnit(nullptr);
+            ++it;
+        } else {
+            it = m_requests.erase(it);
+        }
+    }
+}

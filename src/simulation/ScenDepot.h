@@ -62,6 +62,10 @@ public:
     // The most senior drawing unit: the first, replaced by each later one senior to it.
     ScenRealForce* GetSeniorDrawingUnit() const;
 
+    // A unit leaves play: its requests that wait or are done leave the list; those
+    // whose column is under way forget the unit.
+    void ForgetUnit(ScenRealForce* unit);
+
 private:
     ScenRealForce* m_owner;
     ScenRealForce* m_base = nullptr;

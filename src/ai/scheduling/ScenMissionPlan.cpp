@@ -1,8 +1,11 @@
 #include "ai/scheduling/ScenMissionPlan.h"
 
+#include <vector>
+
 #include "ai/scheduling/ScenOpPlan.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
+#include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenCrossingPoint.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
@@ -133,6 +136,23 @@ void ScenMissionPlan::AddPlanTask(ScenTask* task)
     SetChanged();
 }
 
+void ScenMissionPlan::RemovePlanTask(const ScenTask* task)
+{
+    for (auto it = m_planTasks.begin(); it != m_planTasks.end(); ++it) {
+        if (task && it->Get() == task) {
+            m_planTasks.erase(it);
+            SetChanged();
+            return;
+        }
+    }
+}
+
+void ScenMissionPlan::ClearObsoleteTasks()
+{
+    m_discardList.clear();
+    SetChanged();
+}
+
 bool ScenMissionPlan::ContainsTask(const ScenTask* task) const
 {
     for (const CPodIDPtr<ScenTask>& entry : m_planTasks)
@@ -140,3 +160,4 @@ bool ScenMissionPlan::ContainsTask(const ScenTask* task) const
             return true;
     return false;
 }
+

@@ -74,6 +74,10 @@ public:
     void SetWorkTask(ScenTask* task);
     // Appends the task to the plan tasks and points it at this plan.
     void AddPlanTask(ScenTask* task);
+    // Takes the first entry of the task off the plan tasks.
+    void RemovePlanTask(const ScenTask* task);
+    // Empties the discard list; marks the plan changed even when it was empty.
+    void ClearObsoleteTasks();
     bool ContainsTask(const ScenTask* task) const;
     // Appends the task to the discard list and points it at this plan.
     void AddObsoleteTask(ScenTask* task);

@@ -88,6 +88,17 @@ void ScenOpPlan::AddMissionPlan(ScenMissionPlan* plan)
     SetChanged();
 }
 
+void ScenOpPlan::RemoveMissionPlan(const ScenMissionPlan* plan)
+{
+    for (auto it = m_missionPlans.begin(); it != m_missionPlans.end(); ++it) {
+        if (plan && it->Get() == plan) {
+            m_missionPlans.erase(it);
+            SetChanged();
+            return;
+        }
+    }
+}
+
 void ScenOpPlan::CollectBossTasks(std::vector<CPodPtr<ScenTask>>& tasks) const
 {
     tasks.clear();

@@ -36,6 +36,8 @@ public:
     const MissionPlanList& GetPostponedMissionPlans() const { return m_postponed; }
     // Appends the plan and makes this its operation plan.
     void AddMissionPlan(ScenMissionPlan* plan);
+    // Takes the first entry of the plan off the list; marks this plan changed.
+    void RemoveMissionPlan(const ScenMissionPlan* plan);
     // Empties the list, then appends the boss task of every mission plan that
     // has one, in plan order.
     void CollectBossTasks(std::vector<CPodPtr<ScenTask>>& tasks) const;

@@ -1,5 +1,7 @@
 #include "ai/scheduling/ScenPlanScheduling.h"
 
+#include "ai/scheduling/ScenMissionPlan.h"
+
 // Planning comes with its own subsystem: until then orders, re-plans and task
 // steps leave the unit's plans as they are and report success.
 
@@ -12,4 +14,13 @@ void ScenPlanScheduling::RebuildPlan(int, ScenRealForce*) {}
 
 int ScenPlanScheduling::Replan(int, int, bool) { return 0; }
 
+int ScenPlanScheduling::ScheduleMission(ScenMissionPlan*, int, int, int, ScenTask*) { return 0; }
+
 int ScenPlanScheduling::StepTask(ScenTask*, bool) { return 0; }
+
+// The mission ends; re-planning after it comes with the plan builder.
+void ScenPlanScheduling::DropMission(ScenMissionPlan* plan, int reason, int)
+{
+    if (plan)
+        plan->SetStatus(reason == 0 ? ScenMissionPlan::kCompleted : ScenMissionPlan::kAbandoned);
+}

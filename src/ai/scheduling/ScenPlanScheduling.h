@@ -8,6 +8,7 @@
 
 class BossTaskVersion;
 class ScenHumanPlayer;
+class ScenMissionPlan;
 class ScenRealForce;
 class ScenTask;
 
@@ -25,12 +26,18 @@ public:
     // Orders reach the unit from a source (0 its side's tasks, 1 the player's
     // plan, 2 the sender's plans), with the versions of the superior tasks they
     // carry.
-    void ReceiveOrders(int source, const CPodVector<BossTaskVersion>* versions, ScenRealForce* sender, int refresh,
+    virtual void ReceiveOrders(int source, const CPodVector<BossTaskVersion>* versions, ScenRealForce* sender, int refresh,
                        int delayFlag, ScenHumanPlayer* player);
     // Clears the unit's current plan (build mode 2 from the events).
     void RebuildPlan(int buildMode, ScenRealForce* sender);
     // Re-plans the unit's tasks and orders its subordinates; a reason code.
-    int Replan(int refresh, int delayFlag, bool changedOnly);
+    virtual int Replan(int refresh, int delayFlag, bool changedOnly);
+    // Schedules the mission plan again; an abandon reason, 0 on success.
+    virtual int ScheduleMission(ScenMissionPlan* plan, int timingMode, int reportNow, int reactionStatus,
+                                ScenTask* workTask);
+    // Ends the mission (completed for reason 0, else abandoned) and re-plans
+    // when asked.
+    virtual void DropMission(ScenMissionPlan* plan, int reason, int replanFlag);
     // One step of the unit through its current task; a reason code.
     int StepTask(ScenTask* task, bool fromTaskEvent);
 

@@ -54,3 +54,12 @@ void ScenPlayerPlan::CollectOrdersFor(const ScenRealForce* unit, std::vector<CPo
             tasks.push_back(CPodPtr<ScenTask>(task));
     }
 }
+
+// Rebuilding the groups from the orders and sending the orders come with the
+// player's plan; until then the groups and the units' orders stay as they are.
+void ScenPlayerPlan::RebuildForceGroups()
+{
+    SetChanged();
+}
+
+void ScenPlayerPlan::SendOrders(GamePlan*) {}

@@ -9,6 +9,7 @@
 #include "foundation/pod/PodPersistent.h"
 #include "foundation/pod/PodPointers.h"
 
+class GamePlan;
 class ScenForceGroup;
 class ScenHumanPlayer;
 class ScenRealForce;
@@ -38,6 +39,12 @@ public:
     // Appends the orders whose force is the unit, that are not Completed and
     // that end at or after now.
     void CollectOrdersFor(const ScenRealForce* unit, std::vector<CPodPtr<ScenTask>>& tasks) const;
+
+    // The force group becomes the command's on-map root with each order's group
+    // below it.
+    virtual void RebuildForceGroups();
+    // Sends each ordered unit its newest order; gamePlan may be null.
+    virtual void SendOrders(GamePlan* gamePlan);
 
 private:
     CPodIDPtr<ScenHumanPlayer> m_player;

@@ -30,6 +30,7 @@ class IntelStrengthProfile;
 class Map;
 class CPodDatabase;
 class ScenScenario;
+class ScenBaseForce;
 class ScenCommand;
 class ScenDailySupplyPriority;
 class ScenDump;
@@ -297,6 +298,12 @@ public:
                                     int32_t distance) const;
     // The smallest distance of an on-map contact within the range, or the range.
     int32_t GetNearestKnownEnemyDistance(const ZRPoint<int32_t>& point, int32_t range) const;
+    // Men of breaking units near a point: contacts seen in the last 5 minutes, and
+    // the side's own on-map forces but the excluded one; armoured units count
+    // five times over within the armour range.
+    int32_t SumRoutingEnemyPersonnelNear(const ZRPoint<int32_t>& point, int32_t armourRange, int32_t range) const;
+    int32_t SumRoutingOwnPersonnelNear(const ZRPoint<int32_t>& point, int32_t armourRange, int32_t range,
+                                       const ScenBaseForce* excluded) const;
     // The contact with the most men within a grid cell's radius; the first of equals.
     ScenIntelEnemyForce* FindLargestEnemyContactNear(const ZRPoint<int32_t>& point) const;
     // On-map contacts no older than the age class in the 3 x 3 intel cells

@@ -57,6 +57,8 @@ public:
     int GetCombatUnitCount() const { return unitCount - supportCount - baseCount - staticCount; }
     bool HasLineUnits() const { return lineCount != 0; }
     bool HasLineOrHQUnits() const { return lineCount != 0 || hqCount != 0; }
+    // Line units that are neither refuelling nor short of fuel.
+    bool HasFuelledLineUnits() const { return lineFuelledCount > 0; }
     // The scenario's movement table byte for the group's class at the point.
     uint8_t GetMovementValueAt(const ZRPoint<int32_t>& point) const;
     bool CanBuildBridge() const { return bridgeCount > 0 && engineerValue > 0 && canConstructBridge; }

@@ -37,9 +37,17 @@ class ScenRoute;
 class ScenSide;
 class ScenSideIntel;
 class ScenWeatherRegion;
+struct AffectedPlanRecord;
 struct AmmoCount;
+struct BombardmentExposure;
 struct EquipmentCount;
+struct FireDistances;
+struct FireExposure;
+struct FireWeaponEntry;
 struct VehicleHolding;
+struct VehicleItem;
+struct WeaponCount;
+class EstabWeapon;
 class ScenDump;
 class ScenUnitAmmo;
 class ScenUnitEquipment;
@@ -427,6 +435,94 @@ public:
     CPodFloat GetAirPressure() const;
     // The latest of the last air-strike, bombarded and fire-received times.
     ZRDateTime GetLastEngagedTime() const;
+
+    // --- Combat stress, suppression and the combat dates ---
+    // Loss fraction 0..1; a bombardment or an air strike costs cohesion even at 0.
+    void ApplyCombatStress(CPodFloat stress, bool bombardment, bool airStrike);
+    // kind 1 is a demolition, 0 a bombardment.
+    void ApplyBombardmentResult(BombardmentExposure& exposure, int kind);
+    void FillBombardmentExposure(BombardmentExposure& exposure) const;
+    void FillFireExposure(FireExposure& exposure) const;
+    // Aspects 1 and 2 take half the frontage, all others half the depth.
+    void FillFireDistances(int aspect, int firerAspect, const ZRPoint<int32_t>& firerLocation,
+                           int32_t firerFrontage, int32_t firerDepth, FireDistances& result) const;
+    // Once per task step with the current task's performance rating.
+    void RecoverSuppression(CPodFloat performance);
+    // Each date setter marks the unit changed; those with an action record it
+    // for a time after the epoch.
+    void SetLastMoveTime(const ZRDateTime& time);
+    void SetHaltTime(const ZRDateTime& time);
+    void SetLastFiredTime(const ZRDateTime& time);
+    void SetLastAirStrikeTime(const ZRDateTime& time);
+    void SetLastBombardedTime(const ZRDateTime& time);
+    void SetLastAntiArmourFireTime(const ZRDateTime& time);
+    void SetLastAntiPersonnelFireTime(const ZRDateTime& time);
+    void SetStepTime(const ZRDateTime& time);
+    ZRDateTime GetLastAirStrikeTime() const;
+    ZRDateTime GetLastBombardedTime() const;
+    ZRDateTime GetHaltTime() const;
+    void SetFiredAntiPersonnel();
+    void SetFiredAntiArmour();
+    void SetFiredBombard();
+    void ClearFiredFlags();
+    void SetNewArrivalFlag(bool newArrival);
+    bool IsNewArrival() const;
+
+    // --- Weapons that can fire and targets offered ---
+    // Every RoundRandomly takes one draw, in walk order: holdings in order, each
+    // followed depth first by its armaments.
+    void CollectFireWeapons(std::vector<FireWeaponEntry>& list, CPodFloat factor) const;
+    void CollectArmamentFireWeapons(EstabEquipment* equipment, int64_t carriers, std::vector<FireWeaponEntry>& list,
+                                    CPodFloat factor, CPodFloat cohesionFactor, CPodFloat trainingFactor,
+                                    CPodFloat experienceFactor, CPodFloat suppressionFactor) const;
+    int32_t GetDeployLimitedCount(EstabWeapon* weapon, int32_t count) const;
+    void CollectBombardWeapons(std::vector<WeaponCount>& list) const;
+    void CollectArmamentBombardWeapons(EstabEquipment* equipment, int64_t carriers, std::vector<WeaponCount>& list,
+                                       CPodFloat cohesionFactor, CPodFloat trainingFactor,
+                                       CPodFloat experienceFactor, CPodFloat suppressionFactor) const;
+    void CollectWeaponsWithRange(int fireType, std::vector<WeaponCount>& list) const;
+    void CollectArmamentWeaponsWithRange(int fireType, EstabEquipment* equipment, int64_t carriers,
+                                         std::vector<WeaponCount>& list) const;
+    void ListExposedAFVs(std::vector<VehicleItem>& list, CPodFloat factor) const;
+
+    // --- Capability and planning figures ---
+    // 0.1..1.0; 0.6561 with every rating at 0.
+    CPodFloat GetCommandFactor() const;
+    bool IsCapableOf(int32_t taskType) const;
+    bool CanBombard() const;
+    bool HasUnitAhead() const;
+
+    // --- Fatigue, morale and the checks of a task step ---
+    void UpdateFatigue(CPodFloat exertion);
+    void StepMorale();
+    bool PassesFatigueCheck(CPodFloat rating) const;
+    bool PassesSuppressionCheck(CPodFloat rating) const;
+    // routStatus 2 retreating, 3 routing; a non-zero factor replaces the computed one.
+    ZRDuration GetRecoveryDuration(int32_t routStatus, CPodFloat factor) const;
+    void ClearHalt();
+    // True when the unit holds.
+    bool PassesMoraleCheck() const;
+    CPodFloat GetRoutContagion() const;
+    CPodFloat GetThreatExposure(const ZRPoint<int32_t>& location) const;
+    void AddSuperiorLeadership(CPodFloat& value) const;
+
+    // --- Leaving play ---
+    // 0 the unit surrendered and left play, 1 it was back on the map afterwards,
+    // 2 men remain and it stays in play.
+    int Surrender(CPodFloat fraction);
+    void AbsorbInto(ScenBaseForce* target);
+    void RemoveFromPlay(int32_t fate, int32_t men, ScenBaseForce* absorber);
+    void ExitMap();
+    void DetachFromForces(int32_t men, bool exiting, ScenBaseForce* absorber);
+    // Set for the whole of a removal or an exit.
+    static bool IsRemovalInProgress();
+    // unitGroup holds this unit alone; currentCount is the number of the plan's
+    // current tasks whose group holds it (-1 for the objective and mission tasks).
+    int ClassifyTaskForLeavingUnit(ScenMissionPlan* plan, ScenTask* task, ScenForceGroup* unitGroup,
+                                   ScenRealForce* planForce, ScenRealForce* replacement, int32_t currentCount);
+    void ReplanAffectedPlans(std::vector<AffectedPlanRecord>& records, bool exiting);
+    static void RescheduleMission(ScenMissionPlan* plan, ScenRealForce* force);
+    static void RemoveFromPlayerPlanTasks(ScenHumanPlayer* player, ScenBaseForce* unit, ScenForceGroup* unitGroup);
 
 protected:
     CPodIDPtr<EstabForce> m_estab;

@@ -16,6 +16,7 @@
 #include "scenario/model/ScenSide.h"
 #include "estab/EstabForce.h"
 #include "scenario/model/ScenTask.h"
+#include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenRealForce.h"
 
 namespace {
@@ -85,9 +86,12 @@ void ScenBaseForce::UpdateFootprintForTask()
     SetUnitDepth(std::max(1, StepTowards(GetUnitDepth(), depthTarget)));
 }
 
-ScenRealForce* ScenBaseForce::FindUnitAhead() const
+namespace {
+
+// The formation of the task, else the owner of its sub-group when the task's
+// mission has a boss task.
+ScenForceFormation* MarchFormationOf(const ScenTask* task)
 {
-    const ScenTask* task = CurrentTaskOf(*this);
     if (!task)
         return nullptr;
     ScenForceFormation* formation = task->GetFormation();
@@ -97,15 +101,44 @@ ScenRealForce* ScenBaseForce::FindUnitAhead() const
         if (subGroup && plan && plan->GetBossTask())
             formation = subGroup->GetOwnerFormation();
     }
-    const auto* real = dynamic_cast<const ScenRealForce*>(this);
-    if (!formation || !real)
-        return nullptr;
-    // The unit before it in the march list.
-    ScenRealForce* previous = nullptr;
-    for (const CPodIDPtr<ScenRealForce>& entry : formation->GetColumnOrder()) {
-        if (entry.Get() == real)
-            return previous;
-        previous = entry.Get();
-    }
-    return nullptr;
+    return formation;
+}
+
+} // namespace
+
+ScenRealForce* ScenBaseForce::FindUnitAhead() const
+{
+    const ScenRealForce* real = AsReal();
+    ScenForceFormation* formation = MarchFormationOf(CurrentTaskOf(*this));
+    return formation && real ? formation->GetUnitAhead(real) : nullptr;
+}
+
+bool ScenBaseForce::HasUnitAhead() const
+{
+    const ScenRealForce* real = AsReal();
+    ScenForceFormation* formation = MarchFormationOf(CurrentTaskOf(*this));
+    return formation && real && formation->HasUnitAhead(real);
+}
+
+CPodFloat ScenBaseForce::GetCommandFactor() const
+{
+    const ScenCommander* commander = GetCommander();
+    const CPodFloat judgement = commander ? commander->GetJudgement() : CPodFloat();
+    CPodFloat factor = CPodFloat::Interpolate(GetTraining(), CPodFloat(0.9), CPodFloat(1.0), 0);
+    factor = factor * CPodFloat::Interpolate(GetExperience(), CPodFloat(0.9), CPodFloat(1.0), 0);
+    factor = factor * CPodFloat::Interpolate(GetStaffQuality(false), CPodFloat(0.9), CPodFloat(1.0), 0);
+    factor = factor * CPodFloat::Interpolate(judgement, CPodFloat(0.9), CPodFloat(1.0), 0);
+    Clamp(CPodFloat(0.1), factor, CPodFloat(1));
+    return factor;
+}
+
+bool ScenBaseForce::IsCapableOf(int32_t taskType) const
+{
+    const EstabForce* estab = GetEstabForce();
+    return estab && estab->IsCapable(taskType);
+}
+
+bool ScenBaseForce::CanBombard() const
+{
+    return IsCapableOf(9);
 }

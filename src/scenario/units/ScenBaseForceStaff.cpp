@@ -118,7 +118,7 @@ bool GetDelayFactors(const ScenBaseForce& unit, DelayFactors& factors)
 }
 
 // In the first hour after arriving later than the start.
-bool IsNewArrival(const ScenBaseForce& unit)
+bool ArrivedWithinTheHour(const ScenBaseForce& unit)
 {
     ScenScenario* scenario = ScenScenario::Get();
     const ZRDateTime arrival = unit.GetArrivalTime();
@@ -216,7 +216,7 @@ CPodFloat ScenBaseForce::GetStaffEfficiency() const
 ZRDuration ScenBaseForce::GetUnitOrdersDelay(bool noRandom) const
 {
     DelayFactors factors;
-    if (!GetDelayFactors(*this, factors) || IsNewArrival(*this))
+    if (!GetDelayFactors(*this, factors) || ArrivedWithinTheHour(*this))
         return ZRDuration(0);
     const EstabForce* estab = GetEstabForce();
     const int e = EchelonOf(*this);
@@ -231,7 +231,7 @@ ZRDuration ScenBaseForce::GetInheritedOrdersDelay(bool noRandom) const
 {
     const ScenRealForce* real = AsReal();
     DelayFactors factors;
-    if (!real || !real->IsInPlayerPlan() || !GetDelayFactors(*this, factors) || IsNewArrival(*this))
+    if (!real || !real->IsInPlayerPlan() || !GetDelayFactors(*this, factors) || ArrivedWithinTheHour(*this))
         return ZRDuration(0);
     const ScenSide* side = GetSide();
     const ScenRealForce* top = side ? side->GetOnMapRootForce() : nullptr;
@@ -251,7 +251,7 @@ ZRDuration ScenBaseForce::GetForceOrdersDelay(ScenForceGroup* group, CPodFloat l
     if (!GetDelayFactors(*this, factors))
         return ZRDuration(0);
     CPodFloat recency(1.0);
-    if (IsNewArrival(*this)) {
+    if (ArrivedWithinTheHour(*this)) {
         const uint32_t since = (ScenScenario::Get()->GetCurrentTime() - GetArrivalTime()).GetMinutes();
         recency = CPodFloat::Interpolate(CPodFloat(static_cast<int>(since)) / CPodFloat(60), CPodFloat(0),
                                          CPodFloat(1.0), 0);

@@ -872,3 +872,8 @@ int32_t ScenRealForce::TransferFromGroup(ScenForceGroup* group, ScenBaseForce* t
         group->Apply(function);
     return function.GetMenStillNeeded();
 }
+
+void ScenRealForce::SetPlanScheduling(std::unique_ptr<ScenPlanScheduling> planScheduling)
+{
+    m_planScheduling = std::move(planScheduling);
+}

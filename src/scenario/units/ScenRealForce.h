@@ -257,6 +257,8 @@ public:
     ScenVisibleThreats* GetVisibleThreats() const { return m_visibleThreats.get(); }
     ScenDepot* GetDepot() const { return m_depot.get(); }
     FPRouteOutput* GetRouteOutput() const { return m_routeOutput.get(); }
+    // Replaces the owned plan scheduling; the old one is deleted.
+    void SetPlanScheduling(std::unique_ptr<ScenPlanScheduling> planScheduling);
 
 private:
     friend class ScenBaseForce;
