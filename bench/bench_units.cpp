@@ -1,7 +1,9 @@
 // Units of a 2,000-unit side: the holdings recount of every unit, the deletion
 // of a 500-unit subtree (each unit with its commander, op plan, two force groups
-// and intelligence copy), and the staff efficiency and orders delay of every
-// headquarters; the values of a 1,000-unit force group recomputed.
+// and intelligence copy), the staff efficiency and orders delay of every
+// headquarters, storing and loading every unit through a memory archive, and
+// fitting every unit's holdings to its strength; the values of a 1,000-unit
+// force group recomputed.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -19,6 +21,7 @@
 #include "scenario/model/ScenSide.h"
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/ForceGroupValues.h"
+#include "session/game/GNMemoryNetArchive.h"
 #include "support/EstabFixture.h"
 #include "support/ScenarioBuilderForces.h"
 
@@ -180,6 +183,46 @@ void BM_ForceGroupValues1000(benchmark::State& state)
     state.counters["units"] = static_cast<double>(group->GetValues()->unitCount);
 }
 BENCHMARK(BM_ForceGroupValues1000)->Unit(benchmark::kMicrosecond);
+
+void BM_StoreAndLoad2000(benchmark::State& state)
+{
+    BenchSide side;
+    std::vector<CPtr<ScenRealForce>> copies;
+    for (size_t i = 0; i < side.units.size(); ++i)
+        copies.emplace_back(new ScenRealForce());
+    size_t bytesStored = 0;
+    for (auto _ : state) {
+        std::vector<uint8_t> bytes;
+        {
+            GNMemoryOutputNetWriteArchive out(bytes, 163);
+            for (ScenRealForce* unit : side.units)
+                out.TransferObject(*unit, &side.db);
+        }
+        GNMemoryInputNetReadArchive in(bytes, 163);
+        for (CPtr<ScenRealForce>& copy : copies)
+            in.TransferObject(*copy, &side.db);
+        bytesStored = bytes.size();
+        benchmark::DoNotOptimize(copies.back()->GetPersonnel());
+    }
+    state.counters["bytes"] = static_cast<double>(bytesStored);
+}
+BENCHMARK(BM_StoreAndLoad2000)->Unit(benchmark::kMillisecond);
+
+void BM_FitHoldingsToStrength2000(benchmark::State& state)
+{
+    BenchSide side;
+    // Every unit a fifth short of men, so that every step has work.
+    for (ScenRealForce* unit : side.units) {
+        unit->SetPersonnel(unit->GetPersonnel() * 4 / 5);
+        unit->RecountHoldings();
+    }
+    for (auto _ : state) {
+        for (ScenRealForce* unit : side.units)
+            unit->FitHoldingsToStrength();
+        benchmark::DoNotOptimize(side.units.back()->GetAmmoTotal());
+    }
+}
+BENCHMARK(BM_FitHoldingsToStrength2000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,8 +1,12 @@
 #include "simulation/ScenDepot.h"
 
+#include <algorithm>
+
+#include "estab/EstabForce.h"
 #include "foundation/pod/PodArchive.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenDump.h"
+#include "simulation/ScenEvent.h"
 #include "simulation/ScenResupplyRequest.h"
 
 ScenDepot::ScenDepot(ScenRealForce* owner)
@@ -14,12 +18,47 @@ ScenDepot::ScenDepot(ScenRealForce* owner)
 
 ScenDepot::~ScenDepot() = default;
 
+void ScenDepot::Serialise(CPodArchive& archive)
+{
+    const int32_t version = archive.GetVersion();
+    if (version >= 71 && version < 77) {
+        // Older files name the owner again; it is the unit that holds the depot.
+        CPodIDPtr<ScenRealForce> oldOwner;
+        archive.TransferObject(oldOwner);
+    }
+    archive.TransferObject(*m_stock);
+    if (version >= 89)
+        archive.TransferObject(*m_requiredStock);
+    archive.TransferObject(m_requests);
+    archive.TransferObject(m_supplyRuns);
+    if (version >= 119) {
+        archive.Transfer(m_initialAmmoLevel);
+        archive.Transfer(m_initialBasicsLevel);
+        archive.Transfer(m_initialFuelLevel);
+    } else {
+        // Older files kept two levels; the second serves all three.
+        CPodFloat dropped = m_initialAmmoLevel;
+        CPodFloat level = m_initialAmmoLevel;
+        archive.Transfer(dropped);
+        archive.Transfer(level);
+        if (archive.IsLoading())
+            m_initialAmmoLevel = m_initialBasicsLevel = m_initialFuelLevel = level;
+    }
+    if (version >= 84)
+        archive.TransferObject(m_drawingUnits);
+    if (version >= 86)
+        archive.TransferObject(m_timeLastDeployed);
+    if (version >= 93)
+        archive.TransferObject(m_timeLastThreatReport);
+}
+
 void ScenDepot::Reset()
 {
     m_base = nullptr;
     m_stock->Clear();
     m_requiredStock->Clear();
     m_requests.clear();
+    m_supplyRuns.clear();
     m_drawingUnits.clear();
     m_initialAmmoLevel = CPodFloat();
     m_initialBasicsLevel = CPodFloat();
@@ -133,4 +172,42 @@ void ScenDepot::ForgetUnit(ScenRealForce* unit)
             it = m_requests.erase(it);
         }
     }
+}
+
+ScenResupplyRequest* ScenDepot::FindOpenRequestFrom(const ScenRealForce* unit) const
+{
+    for (const CPodIDPtr<ScenResupplyRequest>& entry : m_requests) {
+        ScenResupplyRequest* request = entry.Get();
+        if (!request || !unit || request->GetRequestingUnit() != unit)
+            continue;
+        const int32_t status = request->GetStatus();
+        if (status != ScenResupplyRequest::kArrivedWaiting && status != ScenResupplyRequest::kArrivedReturning &&
+            status != ScenResupplyRequest::kReturned)
+            return request;
+    }
+    return nullptr;
+}
+
+int32_t ScenDepot::GetColumnPersonnel() const
+{
+    // Columns carry their men with the supply runs; a depot whose runs are plain
+    // events has none out.
+    return 0;
+}
+
+int32_t ScenDepot::GetRedeployDistance() const
+{
+    static const int32_t kDistances[9] = {40000, 30000, 20000, 15000, 10000, 5000, 4000, 4000, 4000};
+    const ScenRealForce* base = m_base ? m_base : m_owner;
+    if (!base)
+        return kDistances[8];
+    const ScenRealForce* reference = base->GetSuperForce();
+    if (!reference)
+        reference = base->GetParentForce();
+    int echelon = 8;
+    if (const EstabForce* estab = reference ? reference->GetEstabForce() : nullptr)
+        echelon = estab->GetSize();
+    else if (const EstabForce* own = base->GetEstabForce())
+        echelon = std::max(0, own->GetSize() - 1);
+    return kDistances[std::clamp(echelon, 0, 8)];
 }

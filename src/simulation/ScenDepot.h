@@ -7,7 +7,9 @@
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPointers.h"
 
+class CPodArchive;
 class ScenDump;
+class ScenEvent;
 class ScenRealForce;
 class ScenResupplyRequest;
 
@@ -36,6 +38,8 @@ public:
     const ZRDateTime& GetTimeLastThreatReport() const { return m_timeLastThreatReport; }
     void SetTimeLastThreatReport(const ZRDateTime& time) { m_timeLastThreatReport = time; }
 
+    void Serialise(CPodArchive& archive) override;
+
     // Base null, both dumps cleared, the lists emptied, the three levels 0, both
     // dates minute 0.
     void Reset();
@@ -49,6 +53,18 @@ public:
     void RemoveRequest(ScenResupplyRequest* request);
     // A request from the unit whose status is none of 4, 5, 6 and 10.
     bool HasOpenRequestFrom(const ScenRealForce* unit) const;
+    // The first request from the unit, in list order, whose status is none of 4, 5 and 6.
+    ScenResupplyRequest* FindOpenRequestFrom(const ScenRealForce* unit) const;
+
+    // The columns the base has sent and not yet closed.
+    using RunList = CPodIDPtrVector<ScenEvent>;
+    const RunList& GetSupplyRuns() const { return m_supplyRuns; }
+    int GetSupplyRunCount() const { return static_cast<int>(m_supplyRuns.size()); }
+    // The men of the columns under way.
+    int32_t GetColumnPersonnel() const;
+    // Metres by the echelon of the base's superior, else its parent, else one
+    // above its own.
+    int32_t GetRedeployDistance() const;
 
     const UnitList& GetDrawingUnits() const { return m_drawingUnits; }
     int GetDrawingUnitCount() const { return static_cast<int>(m_drawingUnits.size()); }
@@ -75,6 +91,7 @@ private:
     CPodFloat m_initialBasicsLevel{1};
     CPodFloat m_initialFuelLevel{1};
     RequestList m_requests;
+    RunList m_supplyRuns;
     UnitList m_drawingUnits;
     ZRDateTime m_timeLastDeployed{0};
     ZRDateTime m_timeLastThreatReport{0};

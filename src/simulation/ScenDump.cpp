@@ -18,9 +18,10 @@ void ScenDump::Serialise(CPodArchive& archive)
 {
     if (archive.GetVersion() >= 84) {
         archive.Transfer(m_ammo);
-    } else if (archive.IsLoading()) {
+    } else {
         // Old dumps kept ammunition per type: the list is read past, counts
-        // checked, and the ammunition stays as it was.
+        // checked, and the ammunition stays as it was; an older layout is written
+        // with an empty list.
         uint32_t count = 0;
         archive.TransferCount(count, 8);
         for (uint32_t i = 0; i < count; ++i) {

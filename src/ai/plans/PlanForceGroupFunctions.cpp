@@ -26,3 +26,38 @@ void DetermineStockRequirements(ScenForceGroup& group, ScenDump& dump, CPodFloat
     DetermineStockRequirementsFunction function(dump, ammoFactor, basicsFactor, fuelFactor);
     group.Apply(function);
 }
+
+bool GetSeniorBaseSubForceFunction::Process(ScenForceNode*, ScenRealForce* force, int32_t)
+{
+    if (force && force->IsBase())
+        m_bases.push_back(force);
+    return false;
+}
+
+ScenRealForce* GetSeniorBaseSubForceFunction::GetSeniorBase() const
+{
+    if (m_bases.empty())
+        return nullptr;
+    // The first of a stable sort is the first base that no later one precedes;
+    // one pass finds it without asking a seniority that may not be a strict order
+    // to keep a sort well-defined.
+    auto precedes = [this](ScenRealForce* a, ScenRealForce* b) {
+        const bool aUnderRoot = a->GetParentForce() == m_root;
+        const bool bUnderRoot = b->GetParentForce() == m_root;
+        if (aUnderRoot != bUnderRoot)
+            return aUnderRoot;
+        return a->IsSeniorTo(b);
+    };
+    ScenRealForce* best = m_bases.front();
+    for (size_t i = 1; i < m_bases.size(); ++i)
+        if (precedes(m_bases[i], best))
+            best = m_bases[i];
+    return best;
+}
+
+ScenRealForce* GetSeniorBaseSubForce(ScenForceGroup& group)
+{
+    GetSeniorBaseSubForceFunction function(group.GetRootForce());
+    group.Apply(function);
+    return function.GetSeniorBase();
+}

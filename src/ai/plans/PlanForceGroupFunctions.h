@@ -53,3 +53,18 @@ private:
 };
 
 int32_t GetLevels(ScenForceGroup& group);
+
+// Collects the group's bases; the most senior of them answers (a base under the
+// group's root first, then by seniority), null when none.
+class GetSeniorBaseSubForceFunction : public ForceGroupProcessFunction {
+public:
+    explicit GetSeniorBaseSubForceFunction(ScenRealForce* root) : m_root(root) {}
+    bool Process(ScenForceNode* parent, ScenRealForce* force, int32_t depth) override;
+    ScenRealForce* GetSeniorBase() const;
+
+private:
+    ScenRealForce* m_root;
+    std::vector<ScenRealForce*> m_bases;
+};
+
+ScenRealForce* GetSeniorBaseSubForce(ScenForceGroup& group);

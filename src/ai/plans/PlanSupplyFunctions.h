@@ -5,7 +5,16 @@
 #include "foundation/base/PodFloat.h"
 #include "scenario/units/VehicleHolding.h"
 
+class ScenRealForce;
+class ScenResupplyRequestEvent;
+class ZRDateTime;
+
 // Sum of each vehicle's fuel consumption for the movement kind x factor x its
 // quantity; the third argument takes no part.
 CPodFloat GetVehicleFuelConsumption(std::vector<VehicleHolding> vehicles, int kind, CPodFloat unused,
                                     CPodFloat factor);
+
+// A request event for the requester, added to its database, timed, bound to both
+// units and scheduled; null when the requester is in no database.
+ScenResupplyRequestEvent* CreateResupplyRequestEvent(const ZRDateTime& time, ScenRealForce* requester,
+                                                     ScenRealForce* supplier);

@@ -17,6 +17,7 @@
 #include "foundation/pod/PodPointers.h"
 #include "simulation/ScenAirAvailability.h"
 
+class EstabEquipment;
 class EstabForce;
 class EstabService;
 class EstabSide;
@@ -204,6 +205,13 @@ public:
     const WithdrawalScheduleList& GetWithdrawalSchedules() const { return m_withdrawalSchedules; }
     const ImageList& GetImages() const { return m_images; }
     int32_t GetKillPoints() const { return m_killPoints; }
+    // Kill accounting: what this side has destroyed of the opposing side.
+    int32_t GetEnemyMenKilled() const { return m_enemyMenKilled; }
+    int32_t GetEnemyAFVsDestroyed() const { return m_enemyAFVsDestroyed; }
+    int32_t GetEnemyGunsDestroyed() const { return m_enemyGunsDestroyed; }
+    void AddEnemyMenKilled(int32_t men);
+    // AFVs count as AFVs, self-propelled artillery as its guns, guns as guns.
+    void RecordEnemyEquipmentLoss(EstabEquipment* equipment, int32_t count);
     CPodFloat GetKillTargetFraction() const { return m_killTargetFraction; }
     int32_t GetLegacyPointsPerKill() const { return m_legacyPointsPerKill; }
     CPodFloat GetVictoryStatus() const { return m_victoryStatus; }

@@ -40,6 +40,8 @@ class ScenWeatherRegion;
 struct AffectedPlanRecord;
 struct AmmoCount;
 struct BombardmentExposure;
+class FPRouteOutput;
+struct CrewSlot;
 struct EquipmentCount;
 struct FireDistances;
 struct FireExposure;
@@ -524,6 +526,51 @@ public:
     static void RescheduleMission(ScenMissionPlan* plan, ScenRealForce* force);
     static void RemoveFromPlayerPlanTasks(ScenHumanPlayer* player, ScenBaseForce* unit, ScenForceGroup* unitGroup);
 
+    // --- Losses and holdings fitted to strength ---
+    // Every loss is credited to the opposing side's tallies.
+    void ApplyPersonnelLosses(int32_t count, bool surrendering);
+    void LoseEquipmentForCasualties(int32_t men);
+    void FitHoldingsToStrength();
+    void LoseGunsAtRandom(CPodFloat probability);
+    // Adds to the four counters; the caller sets them to 0.
+    void SumCrewRequirements(int32_t& afvCrews, int32_t& gunCrews, int32_t& otherVehicleCrews,
+                             int32_t& personalWeapons) const;
+    void ListCrewSlots(std::vector<CrewSlot>& list) const;
+    // One draw per vehicle holding, matching or not; selector 14 selects nothing.
+    void ListVehicleItems(int selector, std::vector<VehicleItem>& list) const;
+    void AddRecentCasualties(int32_t men);
+    void DecayRecentCasualties();
+
+    // --- Resupply needs ---
+    // Returns the weight of the whole batches that cover the appended rounds.
+    int32_t ListAmmoNeeds(std::vector<AmmoCount>& list, CPodFloat level) const;
+    void ComputeResupplyNeed(ScenDump& dump, CPodFloat ammoLevel, CPodFloat basicsLevel, CPodFloat fuelLevel) const;
+    // Returns the dump's new ammunition.
+    int32_t AddSupplyAllowance(ScenDump& dump, CPodFloat ammoFactor, CPodFloat basicsFactor,
+                               CPodFloat fuelFactor) const;
+    int32_t GetAmmoAllowanceWeight(CPodFloat factor) const;
+    void ComputeRoutineResupply(ScenDump& dump) const;
+    // May take one draw per short ammunition.
+    bool NeedsResupply(CPodFloat ammoThreshold, CPodFloat basicsThreshold, CPodFloat fuelThreshold) const;
+
+    // --- Resupply requests, deliveries and transport ---
+    void RequestEmergencyResupply();
+    void ReceiveSupplies(ScenDump& dump, int intoDepot, int status);
+    void DistributeAmmunition(int32_t weight);
+    int32_t GetTransportLoads() const;
+    int32_t GetTransportCapacity(int32_t loads) const;
+    void GetLoadingTime(ZRDuration& out, const ScenDump& dump, int32_t loads) const;
+    void GetUnloadingTime(ZRDuration& out, const ScenDump& dump, int32_t loads) const;
+    FPRouteOutput* GetRoute() const;
+    void SetRoute(const FPRouteOutput& route);
+    void ClearRoute();
+    bool HasRoute() const;
+    int32_t GetNearestRoutePointIndex() const;
+
+    // --- Supply base search ---
+    ScenRealForce* FindSupplyBase() const;
+    ScenRealForce* FindSupplyBase(bool requireInRange, bool requireConnected) const;
+
 protected:
     CPodIDPtr<EstabForce> m_estab;
     int32_t m_status = kStatusInactive;
@@ -563,3 +610,6 @@ protected:
     GameAnimForce* m_animForce = nullptr;
     bool m_displayChanged = true;
 };
+
+// The allowance factor of a mission's supply level setting.
+CPodFloat SupplyLevelToAllowance(CPodFloat setting);

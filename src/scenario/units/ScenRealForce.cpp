@@ -76,11 +76,6 @@ ScenRealForce::~ScenRealForce()
     m_depot.reset();
 }
 
-void ScenRealForce::Serialise(CPodArchive& archive)
-{
-    ScenBaseForce::Serialise(archive);
-}
-
 // --- The unit interface ---
 
 const EstabForceIcon& ScenRealForce::GetIcon() const

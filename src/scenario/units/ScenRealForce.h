@@ -3,6 +3,8 @@
 // its texts, commander, place in its side and chain of command, orders, events,
 // holdings, supplies and the planning objects that it owns.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "foundation/pod/PodContainers.h"
 #include "scenario/units/ScenBaseForce.h"
@@ -46,8 +48,7 @@ public:
     ScenRealForce();
     ~ScenRealForce() override;
 
-    // The stored form of the real unit's own part comes with its storage and load
-    // checks; until then the unit stores its record.
+    // The record, then the real unit's own part; older files are brought up to date.
     void Serialise(CPodArchive& archive) override;
     void Delete() override;
     bool IsReal() const override { return true; }
@@ -248,6 +249,12 @@ public:
     static ZRColor GetSupplyStateColour(int32_t state, bool dark);
     int32_t TransferFromGroup(ScenForceGroup* group, ScenBaseForce* target, CPodFloat proportion,
                               int32_t menNeeded);
+
+    // --- Storage and load checks ---
+    // Against the open establishment database. With a list (the editor) an unusable
+    // establishment is replaced by the side's default and a message added; without
+    // one (a game) it beeps and throws GameStartupException.
+    void ValidateEstab(std::vector<std::string>* messages);
 
     // --- Owned objects ---
     SOPLastActionedTimes* GetSOPTimes() const { return m_sopTimes.get(); }

@@ -4,6 +4,8 @@
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "estab/EstabForce.h"
+#include "foundation/pod/PodArchive.h"
+#include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/units/ForceGroupValues.h"
@@ -51,7 +53,130 @@ int CycleEchelon(const ScenRealForce* unit)
     return EchelonOfGroup(task->GetForceGroup(), EstabEchelon(unit));
 }
 
+bool IsProcedure(int procedure) { return procedure >= 0 && procedure < SOPLastActionedTimes::kProcedureCount; }
+
+// Actions recorded at most once per quarter of an hour.
+bool IsThrottledCode(int32_t code) { return (code >= 12 && code <= 16) || code == 18; }
+
+const ZRDateTime& Epoch()
+{
+    static const ZRDateTime epoch(0);
+    return epoch;
+}
+
+const ZRDuration& ZeroSpan()
+{
+    static const ZRDuration zero(0);
+    return zero;
+}
+
 } // namespace
+
+// --- The action history ---
+
+UnitActionHistory::Iterator& UnitActionHistory::Iterator::operator++()
+{
+    if (m_index < 0)
+        return *this;
+    m_index = AdvanceRingIndex(0, m_index, kEntryCount - 1);
+    // The step count ends a ring whose start and count disagree; it never passes
+    // the entries held.
+    if (m_steps >= m_count || m_index == m_start)
+        m_index = -1;
+    else
+        ++m_steps;
+    return *this;
+}
+
+UnitActionHistory::Iterator UnitActionHistory::Begin() const
+{
+    if (m_count <= 0 || m_startIndex < 0)
+        return End();
+    return Iterator(m_entries, m_startIndex, m_startIndex, m_count);
+}
+
+UnitActionHistory::Iterator UnitActionHistory::End() const
+{
+    return Iterator(m_entries, -1, m_startIndex, m_count);
+}
+
+bool UnitActionHistory::IsCodeStale(const Iterator& first, const Iterator& last, int32_t code) const
+{
+    ZRDateTime latest(0);
+    for (Iterator it = first; it != last; ++it)
+        if (it->GetActionCode() == code)
+            latest = it->GetTime();
+    const ScenScenario* scenario = ScenScenario::Get();
+    const ZRDateTime now = scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
+    return now > latest + ZRDuration(15);
+}
+
+void UnitActionHistory::AddAction(const ZRDateTime& time, int32_t code)
+{
+    if (IsThrottledCode(code) && !IsCodeStale(Begin(), End(), code))
+        return;
+    if (m_count == kEntryCount) {
+        m_entries[m_startIndex] = UnitAction(time, code);
+        m_startIndex = AdvanceRingIndex(0, m_startIndex, kEntryCount - 1);
+    } else if (m_count != 0) {
+        m_entries[m_count] = UnitAction(time, code);
+        ++m_count;
+    } else {
+        m_startIndex = 0;
+        m_entries[0] = UnitAction(time, code);
+        m_count = 1;
+    }
+}
+
+int32_t UnitActionHistory::GetProcedureActionCode(int procedure)
+{
+    static const int32_t kCodes[SOPLastActionedTimes::kProcedureCount] = {
+        0, 0, 1, 3, 4, 5, 6, 8, 8, 9, 25, 26, 27, 0, 0, 0, 2, 29, 30, 19, 31, 32, 33, 34, 36, 37, 38,
+    };
+    return IsProcedure(procedure) ? kCodes[procedure] : 0;
+}
+
+void UnitActionHistory::RecordActivity(const ZRDateTime& time, int procedure)
+{
+    AddAction(time, GetProcedureActionCode(procedure));
+}
+
+void UnitActionHistory::Serialise(CPodArchive& archive)
+{
+    CPodStorable::Serialise(archive);
+    const int32_t version = archive.GetVersion();
+    // A stream for an older version holds what that version reads.
+    int entries = kEntryCount;
+    if (version < 102)
+        entries = 21;
+    else if (version < 103)
+        entries = 35;
+    else if (version < 147)
+        entries = 36;
+    else if (version < 158)
+        entries = 38;
+    for (int i = 0; i < entries; ++i)
+        archive.TransferObject(m_entries[i]);
+    archive.Transfer(m_startIndex);
+    archive.Transfer(m_count);
+    if (!archive.IsLoading())
+        return;
+    if (version < 158) {
+        if (m_count <= 0) {
+            m_startIndex = -1;
+            m_count = 0;
+        } else if (m_count < kEntryCount) {
+            m_startIndex = 0;
+        } else {
+            m_count = kEntryCount;
+        }
+    }
+    // A ring position outside the ring would index past the entries.
+    if (m_startIndex < -1 || m_startIndex >= kEntryCount || m_count < 0 || m_count > kEntryCount)
+        throw CPodBadDataException();
+}
+
+// --- The procedure times ---
 
 SOPLastActionedTimes::SOPLastActionedTimes(ScenRealForce* owner) : m_owner(owner)
 {
@@ -66,8 +191,46 @@ void SOPLastActionedTimes::ResetAll()
     }
 }
 
+void SOPLastActionedTimes::Serialise(CPodArchive& archive)
+{
+    CPodStorable::Serialise(archive);
+    const int32_t version = archive.GetVersion();
+    if (version < 80) {
+        for (int i = 0; i < 11; ++i)
+            archive.TransferObject(m_times[i]);
+        return;
+    }
+    int pairs = kProcedureCount;
+    if (version < 100)
+        pairs = 12;
+    else if (version < 102)
+        pairs = 13;
+    else if (version < 107)
+        pairs = 24;
+    else if (version < 147)
+        pairs = 25;
+    else if (version < 158)
+        pairs = 26;
+    for (int i = 0; i < pairs; ++i) {
+        archive.TransferObject(m_times[i]);
+        archive.TransferObject(m_intervals[i]);
+    }
+}
+
+const ZRDateTime& SOPLastActionedTimes::GetLastActionedTime(int procedure) const
+{
+    return IsProcedure(procedure) ? m_times[procedure] : Epoch();
+}
+
+const ZRDuration& SOPLastActionedTimes::GetInterval(int procedure) const
+{
+    return IsProcedure(procedure) ? m_intervals[procedure] : ZeroSpan();
+}
+
 void SOPLastActionedTimes::SetActioned(int procedure, const ZRDateTime& time, const ZRDuration& interval)
 {
+    if (!IsProcedure(procedure))
+        return;
     m_times[procedure] = time;
     m_intervals[procedure] = interval;
     if (procedure == 14 || procedure == 15) {
@@ -128,10 +291,10 @@ bool SOPLastActionedTimes::IsDue(int procedure, const ZRDateTime& now, bool ownC
         cycle = m_owner ? GetStandingProcedureInterval(*m_owner) : ZRDuration(120);
         cycle = cycle * CPodFloat::Interpolate(efficiency, CPodFloat(0.75), CPodFloat(1.25), 1);
     }
-    cycle = cycle * levelFactor + m_intervals[procedure];
+    cycle = cycle * levelFactor + GetInterval(procedure);
     if (procedure == 24 && cycle.GetMinutes() > 240)
         cycle = ZRDuration(240);
-    ZRDateTime reference = m_times[procedure];
+    ZRDateTime reference = GetLastActionedTime(procedure);
     if (ownCycle) {
         cycle += GetOwnCycle(procedure);
     } else if (level >= 0 && level < kProcedureCount) {

@@ -182,6 +182,13 @@ TEST_F(UnitRecordTest, StatusNoticeOnlyInTheEditor)
     unit->Detach(&recorder);
 }
 
+// The record alone: the part of a unit's stored form that every unit shares.
+struct RecordPart : CPodStorable {
+    explicit RecordPart(ScenBaseForce& unit) : unit(unit) {}
+    void Serialise(CPodArchive& archive) override { unit.ScenBaseForce::Serialise(archive); }
+    ScenBaseForce& unit;
+};
+
 class StoredFormTest : public UnitRecordTest {
 protected:
     ScenRealForce* Filled()
@@ -217,10 +224,12 @@ TEST_F(StoredFormTest, RecordRoundTripsAtEachVersion)
     for (const Case& c : {Case{163, common + 4 + 12, true, true}, Case{147, common + 12, false, true},
                           Case{117, common, false, false}}) {
         ScenRealForce* unit = Filled();
-        const std::vector<uint8_t> bytes = podtest::StoreBytes(*unit, c.version, &db);
+        RecordPart record(*unit);
+        const std::vector<uint8_t> bytes = podtest::StoreBytes(record, c.version, &db);
         EXPECT_EQ(bytes.size(), c.bytes) << c.version;
         CPtr<ScenRealForce> copy(new ScenRealForce());
-        EXPECT_EQ(podtest::LoadBytes(*copy, bytes, c.version, &db), 0u) << c.version;
+        RecordPart copyRecord(*copy);
+        EXPECT_EQ(podtest::LoadBytes(copyRecord, bytes, c.version, &db), 0u) << c.version;
         EXPECT_EQ(copy->GetEstabForce(), estab.alliedArmour);
         EXPECT_EQ(copy->GetStatus(), ScenBaseForce::kStatusOnMap);
         EXPECT_EQ(copy->GetFate(), ScenBaseForce::kFateSurrendered);

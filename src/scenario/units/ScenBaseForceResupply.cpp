@@ -1,0 +1,404 @@
+// The unit's side of resupply: what it lacks, what an allowance of supplies
+// amounts to, whether to ask, the emergency request, deliveries and the
+// transport figures by which the depots size and time their columns.
+#include <algorithm>
+#include <vector>
+
+#include "ai/intel/FPRouteOutput.h"
+#include "ai/plans/PlanSupplyFunctions.h"
+#include "estab/EstabAmmo.h"
+#include "estab/EstabForce.h"
+#include "foundation/base/ZRRandom.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/units/ScenRealForce.h"
+#include "scenario/units/ScenUnitHoldings.h"
+#include "scenario/units/ScenUnitMath.h"
+#include "scenario/units/UnitActionHistory.h"
+#include "simulation/ScenDepot.h"
+#include "simulation/ScenDump.h"
+#include "simulation/ScenReport.h"
+#include "simulation/ScenResupplyRequest.h"
+
+namespace {
+
+int32_t Clamp32(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// Rounds to the nearest whole number of batches, halves up. A batch of no rounds
+// is taken as one round a batch.
+int64_t BatchesFor(int64_t rounds, int32_t batchRounds)
+{
+    if (batchRounds <= 0)
+        return rounds;
+    return (batchRounds / 2 + rounds) / batchRounds;
+}
+
+// Whole part of batches x batch weight.
+int64_t BatchWeight(int64_t batches, CPodFloat batchWeight)
+{
+    return (CPodLongFloat(Clamp32(batches)) * CPodLongFloat(batchWeight)).GetRaw() >> 16;
+}
+
+// The level that scales an ammunition entry to the unit's present equipment.
+CPodFloat AmmoScale(const ScenBaseForce& unit, const EstabForce& estab, const EstabAmmo& ammo)
+{
+    if (estab.GetType() == 1 && unit.GetAFVLevel() > CPodFloat())
+        return unit.GetAFVLevel();
+    const int32_t k = ammo.GetMinOrderQty();
+    if (k > 0 && ammo.GetMinOrderWeight() / k >= CPodFloat(0.5))
+        return unit.GetGunLevel();
+    return unit.GetSmallArmLevel();
+}
+
+// The mean of the vehicle levels over the kinds of vehicle the establishment has.
+void VehicleLevels(const ScenBaseForce& unit, const EstabForce& estab, CPodFloat& afv, CPodFloat& nonAfv)
+{
+    afv = estab.GetAFVCount() > 0 ? unit.GetAFVLevel() : CPodFloat(1);
+    nonAfv = estab.GetNonAFVCount() > 0 ? unit.GetNonAFVLevel() : CPodFloat(1);
+}
+
+ZRDateTime Now()
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
+}
+
+} // namespace
+
+CPodFloat SupplyLevelToAllowance(CPodFloat setting)
+{
+    if (setting >= CPodFloat(2))
+        return setting - CPodFloat(1);
+    if (setting >= CPodFloat(1))
+        return CPodFloat(0.75);
+    if (setting >= CPodFloat(0.5))
+        return CPodFloat(0.5);
+    return CPodFloat(0.25);
+}
+
+// --- Needs and allowances ---
+
+int32_t ScenBaseForce::ListAmmoNeeds(std::vector<AmmoCount>& list, CPodFloat level) const
+{
+    EstabForce* estab = GetEstabForce();
+    if (!estab || !AsReal())
+        return 0;
+    int64_t weight = 0;
+    for (CPodVectorIterator<EstabForce::AmmoList> it = estab->GetUnitAmmoIterator(); !it.AtEnd(); it.Next()) {
+        EstabAmmo* ammo = it.Current().GetAmmo();
+        if (!ammo)
+            continue;
+        const CPodLongFloat scale(AmmoScale(*this, *estab, *ammo));
+        const int64_t target = (CPodLongFloat(it.Current().GetQuantity()) * scale * CPodLongFloat(level)).GetRaw() >> 16;
+        const int64_t need = std::max<int64_t>(0, target - GetAmmoQuantity(ammo));
+        if (need == 0)
+            continue;
+        const int64_t batches = BatchesFor(need, ammo->GetMinOrderQty());
+        if (batches == 0)
+            continue;
+        weight += BatchWeight(batches, ammo->GetMinOrderWeight());
+        list.push_back(AmmoCount{ammo, Clamp32(need)});
+    }
+    return Clamp32(weight);
+}
+
+void ScenBaseForce::ComputeResupplyNeed(ScenDump& dump, CPodFloat ammoLevel, CPodFloat basicsLevel,
+                                        CPodFloat fuelLevel) const
+{
+    dump.Clear();
+    const ScenRealForce* real = AsReal();
+    EstabForce* estab = GetEstabForce();
+    if (!real || !estab)
+        return;
+    const int32_t estabBasics = CPodFloatToInt(estab->GetBasicsQuantity());
+    const int32_t basicsNeed =
+        CPodFloatToInt(estabBasics * m_strength * basicsLevel) - CPodFloatToInt(real->GetBasicsQuantity());
+    if (basicsNeed > 0)
+        dump.SetBasics(basicsNeed);
+    const int32_t estabFuel = CPodFloatToInt(estab->GetFuelQuantity());
+    if (estabFuel > 0) {
+        CPodFloat afv;
+        CPodFloat nonAfv;
+        VehicleLevels(*this, *estab, afv, nonAfv);
+        const CPodFloat mean = (afv + nonAfv) / 2;
+        const int32_t fuelNeed = CPodFloatToInt(estabFuel * mean * fuelLevel) - CPodFloatToInt(real->GetFuelQuantity());
+        if (fuelNeed > 0)
+            dump.SetFuel(fuelNeed);
+    }
+    std::vector<AmmoCount> scratch;
+    const int32_t weight = ListAmmoNeeds(scratch, ammoLevel);
+    if (weight != 0)
+        dump.SetAmmo(weight);
+}
+
+int32_t ScenBaseForce::AddSupplyAllowance(ScenDump& dump, CPodFloat ammoFactor, CPodFloat basicsFactor,
+                                          CPodFloat fuelFactor) const
+{
+    EstabForce* estab = GetEstabForce();
+    if (!estab || !AsReal())
+        return dump.GetAmmo();
+    dump.SetBasics(dump.GetBasics() + CPodFloatToInt(estab->GetBasicsQuantity() * m_strength * basicsFactor));
+    const int32_t estabFuel = CPodFloatToInt(estab->GetFuelQuantity());
+    if (estabFuel > 0) {
+        CPodFloat afv;
+        CPodFloat nonAfv;
+        VehicleLevels(*this, *estab, afv, nonAfv);
+        const CPodLongFloat mean((CPodFloatToDouble(afv) + CPodFloatToDouble(nonAfv)) / 2.0);
+        const CPodLongFloat fuel = CPodLongFloat(estabFuel) * mean * CPodLongFloat(fuelFactor);
+        dump.SetFuel(Clamp32(int64_t(dump.GetFuel()) + (fuel.GetRaw() >> 16)));
+    }
+    dump.SetAmmo(Clamp32(int64_t(dump.GetAmmo()) + GetAmmoAllowanceWeight(ammoFactor)));
+    return dump.GetAmmo();
+}
+
+int32_t ScenBaseForce::GetAmmoAllowanceWeight(CPodFloat factor) const
+{
+    EstabForce* estab = GetEstabForce();
+    if (!estab || !AsReal())
+        return 0;
+    int64_t total = 0;
+    for (CPodVectorIterator<EstabForce::AmmoList> it = estab->GetUnitAmmoIterator(); !it.AtEnd(); it.Next()) {
+        EstabAmmo* ammo = it.Current().GetAmmo();
+        if (!ammo)
+            continue;
+        const CPodFloat scaled = AmmoScale(*this, *estab, *ammo) * factor;
+        const int64_t rounds = (CPodLongFloat(it.Current().GetQuantity()) * CPodLongFloat(scaled)).GetRaw() >> 16;
+        if (rounds == 0)
+            continue;
+        total += BatchWeight(BatchesFor(rounds, ammo->GetMinOrderQty()), ammo->GetMinOrderWeight());
+    }
+    return Clamp32(total);
+}
+
+void ScenBaseForce::ComputeRoutineResupply(ScenDump& dump) const
+{
+    const ScenRealForce* real = AsReal();
+    if (!real)
+        return;
+    AddSupplyAllowance(dump, SupplyLevelToAllowance(GetObjectiveAmmoLevel()),
+                       SupplyLevelToAllowance(GetObjectiveBasicsLevel()), SupplyLevelToAllowance(GetObjectiveFuelLevel()));
+    dump.SetAmmo(Clamp32(int64_t(dump.GetAmmo()) - real->GetPendingAmmo()));
+    dump.SetBasics(Clamp32(int64_t(dump.GetBasics()) - real->GetPendingBasics()));
+    dump.SetFuel(Clamp32(int64_t(dump.GetFuel()) - real->GetPendingFuel()));
+}
+
+bool ScenBaseForce::NeedsResupply(CPodFloat ammoThreshold, CPodFloat basicsThreshold, CPodFloat fuelThreshold) const
+{
+    if (!AsReal())
+        return false;
+    if (IsFuelBelow(fuelThreshold))
+        return true;
+    if (basicsThreshold > CPodFloat()) {
+        // A unit without strength has no basics figure: it counts as short.
+        if (m_strength == CPodFloat())
+            return true;
+        if (m_basicsLevel * (CPodFloat(1) / m_strength) <= basicsThreshold)
+            return true;
+    }
+    if (!(m_equipmentLevel > CPodFloat()))
+        return false;
+    if (ammoThreshold > CPodFloat() && m_ammoLevel * (CPodFloat(1) / m_equipmentLevel) <= ammoThreshold)
+        return true;
+    EstabForce* estab = GetEstabForce();
+    if (!estab)
+        return false;
+    for (CPodVectorIterator<EstabForce::AmmoList> it = estab->GetUnitAmmoIterator(); !it.AtEnd(); it.Next()) {
+        EstabAmmo* ammo = it.Current().GetAmmo();
+        if (!ammo)
+            continue;
+        const int32_t k = ammo->GetMinOrderQty();
+        CPodFloat scale;
+        if (estab->GetType() == 1 && m_afvLevel > CPodFloat())
+            scale = m_afvLevel;
+        else if (k > 0 && estab->GetGunCount() != 0 && ammo->GetMinOrderWeight() / k >= CPodFloat(2))
+            scale = m_gunLevel;
+        else
+            scale = m_smallArmLevel;
+        if (scale == CPodFloat())
+            continue;
+        const int64_t target = std::max<int64_t>(
+            1, (CPodLongFloat(it.Current().GetQuantity()) * CPodLongFloat(scale)).GetRaw() >> 16);
+        const int64_t held = GetAmmoQuantity(ammo);
+        if (target <= held)
+            continue;
+        const CPodFloat share = CPodFloat::FromRaw(held * 4096 / target);
+        if (!(ammoThreshold > CPodFloat()) || share > ammoThreshold)
+            continue;
+        const int64_t shortfall = target - held;
+        if (shortfall >= k)
+            return true;
+        const CPodFloat chance = CPodFloat::FromRaw(shortfall * 4096 / k);
+        if (ZRRandom::Draw() <= chance)
+            return true;
+    }
+    return false;
+}
+
+// --- Requests and deliveries ---
+
+void ScenBaseForce::RequestEmergencyResupply()
+{
+    ScenRealForce* real = AsReal();
+    ScenRealForce* base = real ? real->GetSupplyBase() : nullptr;
+    if (!base)
+        return;
+    const ZRDateTime now = Now();
+    if (HasPendingResupplyRequest()) {
+        if (ScenResupplyRequest* request = base->GetDepot()->FindOpenRequestFrom(real)) {
+            if (request->GetKind() != 1)
+                request->SetKind(1);
+            if (request->IsSuspended())
+                request->SetStatus(0);
+        }
+        return;
+    }
+    int32_t interval = 240;
+    if (const ScenTask* task = real->GetCurrentTask()) {
+        const CPodFloat m = Max(Max(task->GetAmmoLevel(), task->GetBasicsLevel()), task->GetFuelLevel());
+        interval = m >= CPodFloat(3) ? 120 : m >= CPodFloat(2) ? 240 : m >= CPodFloat(1) ? 360 : m >= CPodFloat(0.5) ? 480 : 600;
+    }
+    if (!(now > GetLastResupplyTime() + ZRDuration(interval)))
+        return;
+    const CPodFloat quality = GetStaffQuality(false);
+    const int32_t delay = CPodFloatToInt(CPodFloat::Interpolate(quality, CPodFloat(0.5), CPodFloat(1.5), 1) * 20);
+    CreateResupplyRequestEvent(now + ZRDuration(delay), real, base);
+    ScenReport::ReportEmergencyResupply(this);
+    real->GetActionHistory()->AddAction(now, 21);
+}
+
+void ScenBaseForce::ReceiveSupplies(ScenDump& dump, int intoDepot, int status)
+{
+    ScenRealForce* real = AsReal();
+    if (!real)
+        return;
+    if (intoDepot == 1) {
+        real->GetDepot()->GetDump().Add(dump);
+    } else {
+        const EstabForce* estab = GetEstabForce();
+        if (dump.GetFuel() > 0 && estab && estab->GetFuelQuantity() > CPodFloat())
+            SetFuelQuantity(real->GetFuelQuantity() + CPodFloat(dump.GetFuel()));
+        if (dump.GetBasics() > 0)
+            SetBasicsQuantity(real->GetBasicsQuantity() + CPodFloat(dump.GetBasics()));
+        if (dump.GetAmmo() != 0)
+            DistributeAmmunition(dump.GetAmmo());
+        FitHoldingsToStrength();
+    }
+    dump.Clear();
+    SetLastResupplyTime(Now());
+    real->SetSupplyState(status);
+}
+
+void ScenBaseForce::DistributeAmmunition(int32_t weight)
+{
+    ScenRealForce* real = AsReal();
+    if (!real)
+        return;
+    std::vector<AmmoCount> needs;
+    const int32_t needed = ListAmmoNeeds(needs, CPodFloat(1));
+    if (weight < needed) {
+        const CPodFloat ratio = CPodFloat::Ratio(weight, needed);
+        for (const AmmoCount& need : needs) {
+            const int32_t add = std::max(1, unitmath::WholeTimes(need.quantity, ratio));
+            SetAmmoQuantity(need.ammo, Clamp32(int64_t(GetAmmoQuantity(need.ammo)) + add));
+        }
+        EqualiseSingleShotWeapons();
+        return;
+    }
+    for (const AmmoCount& need : needs)
+        SetAmmoQuantity(need.ammo, Clamp32(int64_t(GetAmmoQuantity(need.ammo)) + need.quantity));
+    const int32_t excess = weight - needed;
+    if (excess != 0) {
+        const int32_t full = GetAmmoAllowanceWeight(CPodFloat(1));
+        if (full <= 0)
+            return;
+        const CPodLongFloat ratio = CPodLongFloat(excess) / CPodLongFloat(full);
+        for (ScenUnitAmmo& holding : real->GetAmmoList()) {
+            const int64_t quantity = holding.GetQuantity();
+            holding.SetQuantity(Clamp32(quantity + ((CPodLongFloat(holding.GetQuantity()) * ratio).GetRaw() >> 16)));
+        }
+        SetChanged();
+    }
+    EqualiseSingleShotWeapons();
+}
+
+// --- Transport ---
+
+int32_t ScenBaseForce::GetTransportLoads() const
+{
+    int64_t men = m_personnel;
+    CPodFloat rate(0.1);
+    if (IsBase()) {
+        rate = CPodFloat(0.2);
+        if (const ScenRealForce* real = AsReal())
+            men -= real->GetDepot()->GetColumnPersonnel();
+        if (men < 10)
+            return 0;
+    }
+    return std::max(1, unitmath::WholeTimes(men, rate));
+}
+
+int32_t ScenBaseForce::GetTransportCapacity(int32_t loads) const
+{
+    return (loads != 0 ? loads : GetTransportLoads()) * 20;
+}
+
+void ScenBaseForce::GetLoadingTime(ZRDuration& out, const ScenDump& dump, int32_t loads) const
+{
+    const int64_t total = int64_t(dump.GetAmmo()) + dump.GetBasics() + dump.GetFuel();
+    if (loads == 0)
+        loads = Clamp32(std::max<int64_t>(1, total / 3000) + GetTransportLoads());
+    const int64_t capacity = int64_t(loads) * 20;
+    if (capacity == 0) {
+        out = ZRDuration(0);
+        return;
+    }
+    const CPodLongFloat minutes =
+        (CPodLongFloat(Clamp32(total)) + CPodLongFloat::FromRaw(capacity * 65536 / 2)) / CPodLongFloat::FromRaw(capacity * 65536);
+    out = ZRDuration(std::max<int64_t>(0, minutes.GetRaw() >> 16));
+}
+
+void ScenBaseForce::GetUnloadingTime(ZRDuration& out, const ScenDump& dump, int32_t loads) const
+{
+    ZRDuration loading;
+    GetLoadingTime(loading, dump, loads);
+    out = loading * CPodFloat(0.75);
+}
+
+// --- The route output ---
+
+FPRouteOutput* ScenBaseForce::GetRoute() const
+{
+    const ScenRealForce* real = AsReal();
+    return real ? real->GetRouteOutput() : nullptr;
+}
+
+void ScenBaseForce::SetRoute(const FPRouteOutput& route)
+{
+    if (FPRouteOutput* own = GetRoute()) {
+        own->Reset();
+        *own = route;
+    }
+    SetChanged();
+}
+
+void ScenBaseForce::ClearRoute()
+{
+    if (FPRouteOutput* own = GetRoute())
+        own->Reset();
+    SetChanged();
+}
+
+bool ScenBaseForce::HasRoute() const
+{
+    const FPRouteOutput* own = GetRoute();
+    return own && own->HasPoints();
+}
+
+int32_t ScenBaseForce::GetNearestRoutePointIndex() const
+{
+    const FPRouteOutput* own = GetRoute();
+    return own ? own->FindNearestPointIndex(GetLocation()) : -1;
+}
