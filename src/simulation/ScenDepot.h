@@ -44,6 +44,15 @@ public:
     // dates minute 0.
     void Reset();
 
+    // Days of stock a base keeps: by the echelon of its superior (else its
+    // parent), else one above its own, else 4.
+    CPodFloat GetStandardStockLevel() const;
+    // Adds the initial stocks of the base (at its initial levels of the
+    // standard stock) to the dump: a base right below the on-map root stocks
+    // for the whole on-map force when it is the side's senior base, else for
+    // nothing; any other base for its superior's group.
+    void InitialiseStocks(ScenDump& dump) const;
+
     using RequestList = CPodIDPtrVector<ScenResupplyRequest>;
     const RequestList& GetRequests() const { return m_requests; }
     int GetRequestCount() const { return static_cast<int>(m_requests.size()); }

@@ -391,6 +391,8 @@ public:
     void DetermineBasesForOnMapUnits();
     // The on-map base units in walk order, appended.
     void GetOnMapBases(std::vector<CPodPtr<ScenRealForce>>& out) const;
+    // The senior base of the on-map group, or null.
+    ScenRealForce* GetSeniorBase() const;
 
     // -------------- reinforcement options, entry points, daily supply priorities
     static constexpr int kStandardReinforcements = 0;

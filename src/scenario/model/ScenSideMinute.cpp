@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ai/intel/ScenSideIntel.h"
+#include "ai/plans/PlanForceGroupFunctions.h"
 #include "foundation/pod/PodPersistent.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
@@ -30,6 +31,45 @@ private:
     std::vector<CPodPtr<ScenRealForce>>& m_out;
 };
 
+// Gives each base's depot its initial stocks, dated a minute before the start.
+class InitialiseOnMapDumpsFunction : public ForceGroupProcessFunction {
+public:
+    bool Process(ScenForceNode*, ScenRealForce* force, int32_t) override
+    {
+        ScenDepot* depot = force && force->IsBase() ? force->GetDepot() : nullptr;
+        if (!depot)
+            return false;
+        ScenDump dump;
+        depot->InitialiseStocks(dump);
+        if (ScenScenario* scenario = ScenScenario::Get())
+            depot->SetTimeLastDeployed(scenario->GetStartTime() - ZRDuration(1));
+        dump.CopyStocksTo(depot->GetDump(), false);
+        dump.CopyStocksTo(depot->GetRequiredStock(), false);
+        return false;
+    }
+};
+
+// Gives each unit its supplying base (none when it would supply itself) and
+// clears its entry point.
+class DetermineBasesForOnMapUnitsFunction : public ForceGroupProcessFunction {
+public:
+    bool Process(ScenForceNode*, ScenRealForce* force, int32_t) override
+    {
+        if (!force)
+            return false;
+        ScenRealForce* base = force->FindSupplyBase();
+        if (base && base != force) {
+            if (ScenDepot* depot = base->GetDepot())
+                depot->AddDrawingUnit(force);
+            force->SetSupplyBase(base);
+        } else {
+            force->SetSupplyBase(nullptr);
+        }
+        force->SetSupplyEntryPoint(nullptr);
+        return false;
+    }
+};
+
 } // namespace
 
 void ScenSide::GetOnMapBases(std::vector<CPodPtr<ScenRealForce>>& out) const
@@ -39,4 +79,28 @@ void ScenSide::GetOnMapBases(std::vector<CPodPtr<ScenRealForce>>& out) const
         return;
     GetOnMapBasesFunction function(out);
     onMap->Apply(function);
+}
+
+void ScenSide::InitialiseOnMapDumps()
+{
+    ScenForceGroup* onMap = GetOnMapForceGroup();
+    if (!onMap)
+        return;
+    InitialiseOnMapDumpsFunction function;
+    onMap->Apply(function);
+}
+
+void ScenSide::DetermineBasesForOnMapUnits()
+{
+    ScenForceGroup* onMap = GetOnMapForceGroup();
+    if (!onMap)
+        return;
+    DetermineBasesForOnMapUnitsFunction function;
+    onMap->Apply(function);
+}
+
+ScenRealForce* ScenSide::GetSeniorBase() const
+{
+    ScenForceGroup* onMap = GetOnMapForceGroup();
+    return onMap ? GetSeniorBaseSubForce(*onMap) : nullptr;
 }

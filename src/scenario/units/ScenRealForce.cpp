@@ -24,6 +24,7 @@
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenSupplyEntryPoint.h"
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenUnitMath.h"
@@ -669,6 +670,17 @@ ScenRealForce* ScenRealForce::GetSupplyBase() const
 void ScenRealForce::SetSupplyBase(ScenRealForce* base)
 {
     m_supplyBase.Set(base);
+    SetChanged();
+}
+
+ScenSupplyEntryPoint* ScenRealForce::GetSupplyEntryPoint() const
+{
+    return m_supplyEntryPoint.Get();
+}
+
+void ScenRealForce::SetSupplyEntryPoint(ScenSupplyEntryPoint* entryPoint)
+{
+    m_supplyEntryPoint.Set(entryPoint);
     SetChanged();
 }
 

@@ -166,6 +166,8 @@ public:
     const SubordinateList& GetSubordinates() const { return m_subordinates; }
     ScenRealForce* GetSupplyBase() const;
     void SetSupplyBase(ScenRealForce* base);
+    ScenSupplyEntryPoint* GetSupplyEntryPoint() const;
+    void SetSupplyEntryPoint(ScenSupplyEntryPoint* entryPoint);
 
     // --- Plain state ---
     // Reaction status codes.
