@@ -203,6 +203,9 @@ public:
     CPodFloat GetCellSlope(int column, int row);
     // Cached per grid cell until the next build or reset.
     CPodFloat GetGridMeanVisibilityReduction(const GridLoc& grid);
+    // GetGridMeanTerrainFactor (0, grid, 2, 11), kept per grid cell: the factor
+    // that the intelligence pictures weigh fire cover with.
+    CPodFloat GetGridCoverFactor(const GridLoc& grid);
     CPodFloat GetLayerVisibilityReduction(const ZRPoint<int32_t>& point, bool skipLine, int column);
     void DropQueryCaches();
 
@@ -235,6 +238,9 @@ private:
     std::vector<CPodFloat> m_gridMeanVisibilityReductions;  // -1.0 = not computed
     int32_t m_gridReductionColumns = 0;
     int32_t m_gridReductionRows = 0;
+    std::vector<CPodFloat> m_gridCoverFactors;  // -1.0 = not computed
+    int32_t m_gridCoverColumns = 0;
+    int32_t m_gridCoverRows = 0;
     std::vector<uint16_t> m_gridMeanHeights;  // 0xFFFF: not yet computed
     int32_t m_meanColumns = 0;
     int32_t m_meanRows = 0;

@@ -171,8 +171,31 @@ CPodFloat MapTerrainTable::GetLayerVisibilityReduction(const ZRPoint<int32_t>& p
     return layer ? layer->GetVisibilityReduction(column) : CPodFloat(1);
 }
 
+CPodFloat MapTerrainTable::GetGridCoverFactor(const GridLoc& grid)
+{
+    if (m_gridCoverFactors.empty()) {
+        const int g = GridLoc::GetCellSize();
+        const ZRSize<int32_t> size = m_map->GetSize();
+        const int64_t columns = g > 0 && size.GetX() > 0 ? (int64_t(size.GetX()) + g - 1) / g : 0;
+        const int64_t rows = g > 0 && size.GetY() > 0 ? (int64_t(size.GetY()) + g - 1) / g : 0;
+        m_gridCoverFactors.assign(size_t(columns * rows), CPodFloat(-1));
+        m_gridCoverColumns = int32_t(columns);
+        m_gridCoverRows = int32_t(rows);
+    }
+    const int column = grid.GetColumn(), row = grid.GetRow();
+    if (column < 0 || row < 0 || column >= m_gridCoverColumns || row >= m_gridCoverRows)
+        return GetGridMeanTerrainFactor(0, grid, 2, 11);
+    CPodFloat& entry = m_gridCoverFactors[size_t(column) + size_t(row) * size_t(m_gridCoverColumns)];
+    if (entry < CPodFloat())
+        entry = GetGridMeanTerrainFactor(0, grid, 2, 11);
+    return entry;
+}
+
 void MapTerrainTable::DropQueryCaches()
 {
+    m_gridCoverFactors.clear();
+    m_gridCoverFactors.shrink_to_fit();
+    m_gridCoverColumns = m_gridCoverRows = 0;
     m_gridMeanVisibilityReductions.clear();
     m_gridMeanVisibilityReductions.shrink_to_fit();
     m_gridReductionColumns = m_gridReductionRows = 0;

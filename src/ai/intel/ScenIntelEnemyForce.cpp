@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "estab/EstabForce.h"
+#include "estab/EstabForceTypes.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "scenario/model/ScenScenario.h"
@@ -61,8 +62,15 @@ const char* ScenIntelEnemyForce::GetDesignation() const
 
 const char* ScenIntelEnemyForce::GetName() const
 {
-    ScenRealForce* real = m_identified ? GetRealForce() : nullptr;
-    return real ? real->GetName() : "";
+    if (ScenRealForce* real = m_identified ? GetRealForce() : nullptr)
+        return real->GetName();
+    EstabForce* estab = GetEstabForce();
+    if (!estab)
+        return "";
+    m_nameText = GetPictureSymbolText(estab->GetIcon().GetPictureSymbol());
+    m_nameText += ' ';
+    m_nameText += GetForceSizeText(estab->GetSize());
+    return m_nameText.c_str();
 }
 
 const char* ScenIntelEnemyForce::GetHistoryText() const
@@ -149,6 +157,16 @@ void ScenIntelEnemyForce::SetSide(ScenSide* side)
 void ScenIntelEnemyForce::SetIdentified(bool identified)
 {
     m_identified = identified;
+    if (identified) {
+        if (ScenRealForce* real = GetRealForce())
+            SetEstab(real->GetEstabForce());
+    }
+    SetChanged();
+}
+
+void ScenIntelEnemyForce::SetApparentTaskType(int32_t taskType)
+{
+    m_apparentTaskType = taskType;
     SetChanged();
 }
 

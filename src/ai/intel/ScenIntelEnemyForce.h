@@ -1,6 +1,8 @@
 #pragma once
 // A side's contact: its picture of one enemy unit, a unit of its own class that
 // carries what the side believes about the real unit and how sure it is.
+#include <string>
+
 #include "scenario/units/ScenBaseForce.h"
 
 class ScenIntelEnemyForce : public ScenBaseForce {
@@ -26,22 +28,27 @@ public:
     ScenCommand* GetCommand() const override;
     ScenWeatherRegion* GetWeatherRegion() const override;
     int32_t GetCurrentTaskType() const override { return m_apparentTaskType; }
-    CPodFloat GetCommsRating() const override { return CPodFloat(1); }
-    int32_t GetEquipmentQuantity(EstabEquipment*) const override { return 0; }
-    void GetEquipmentHoldings(std::vector<EquipmentCount>&) const override {}
-    int32_t GetAFVCount() const override { return 0; }
-    int32_t GetNonAFVCount() const override { return 0; }
-    int32_t GetGunCount() const override { return 0; }
-    int32_t GetSmallArmCount() const override { return 0; }
-    int32_t GetAmmoTotal() const override { return 0; }
-    int32_t GetAmmoQuantity(EstabAmmo*) const override { return 0; }
-    void GetAmmoHoldings(std::vector<AmmoCount>&) const override {}
-    CPodFloat GetBasicsQuantity() const override { return CPodFloat(); }
-    CPodFloat GetFuelQuantity() const override { return CPodFloat(); }
-    int32_t GetActivityKind() const override { return 2; }
+    // Passed on only when the contact is well known (0.8).
+    CPodFloat GetCommsRating() const override;
+    // Estimates: the establishment's figures scaled by the contact's levels.
+    int32_t GetEquipmentQuantity(EstabEquipment* equipment) const override;
+    void GetEquipmentHoldings(std::vector<EquipmentCount>& list) const override;
+    int32_t GetAFVCount() const override;
+    int32_t GetNonAFVCount() const override;
+    int32_t GetGunCount() const override;
+    int32_t GetSmallArmCount() const override;
+    int32_t GetAmmoTotal() const override;
+    int32_t GetAmmoQuantity(EstabAmmo* ammo) const override;
+    void GetAmmoHoldings(std::vector<AmmoCount>& list) const override;
+    CPodFloat GetBasicsQuantity() const override;
+    CPodFloat GetFuelQuantity() const override;
+    // 0 moving, 1 firing, 2 other, as far as the side could see.
+    int32_t GetActivityKind() const override;
+    // The known (anchor) location, where the side has the unit marked.
     ZRPoint<int32_t> GetLocation() const override { return m_knownLocation; }
+    // The location proper, which follows the real unit at each sighting.
     ZRPoint<int32_t> GetNextLocation() const override { return m_location; }
-    int32_t GetMoveDirectionCode() const override { return 0; }
+    int32_t GetMoveDirectionCode() const override;
     ZRColor GetCommandBackgroundColour() const override;
     ZRColor GetCommandTextColour() const override;
     const char* GetLabel() const override { return GetDesignation(); }
@@ -50,10 +57,10 @@ public:
     CPodFloat GetFatigue() const override;
     CPodFloat GetMorale() const override { return m_morale; }
     int32_t GetRoutStatus() const override { return m_routStatus; }
-    int32_t GetFacingDirectionCode() const override { return 0; }
+    int32_t GetFacingDirectionCode() const override;
     int32_t GetDeployment() const override { return m_deployment; }
-    int32_t GetMissionTaskType() const override { return 26; }
-    int32_t GetActivityTaskType() const override { return 26; }
+    int32_t GetMissionTaskType() const override { return m_apparentTaskType; }
+    int32_t GetActivityTaskType() const override;
     CPodFloat GetAmmoLevel() const override { return m_ammoLevel; }
     CPodFloat GetFuelLevel() const override { return m_fuelLevel; }
     CPodFloat GetBasicsLevel() const override { return m_basicsLevel; }
@@ -63,7 +70,11 @@ public:
     ScenSide* GetOwningSide() const;
     void SetSide(ScenSide* side);
     bool IsIdentified() const { return m_identified; }
+    // Setting it also gives the contact the real unit's unit type.
     void SetIdentified(bool identified);
+    int32_t GetApparentTaskType() const { return m_apparentTaskType; }
+    void SetApparentTaskType(int32_t taskType);
+    CPodFloat GetEstimationError() const { return m_estimationError; }
     CPodFloat GetConfidence() const { return m_confidence; }
     void SetConfidence(CPodFloat confidence);
     const ZRPoint<int32_t>& GetKnownLocation() const { return m_knownLocation; }
@@ -77,8 +88,28 @@ public:
     int GetSightingAge() const;
     // 0 when the last sighting is at most 5 minutes old, 1 under an hour, else 2.
     int GetRecency() const;
+    // "Current", "Recent", "1 Hour", "%d Hours", "1 Day" or "%d Days".
+    std::string GetSightingAgeText() const;
+    // "Excellent" when identified, else "Good", "Poor" or "Vague" by confidence.
+    const char* GetConfidenceText() const;
+
+    // A sighting of quality 0..1 (1 perfect); 0 or less forgets the contact.
+    void UpdateFromRealForce(CPodFloat quality, bool forced);
+    // One step of ageing, each time the contact is added to a picture.
+    void Age();
+    void Forget();
+    // The end-of-game reveal: the contact becomes what its real unit is.
+    void RevealFromRealForce();
+    // Confidence lost per ageing step while unseen, by the deployment and
+    // movement class that the contact's display shows (2 and 1 without one).
+    static CPodFloat GetConfidenceDecayRate(int32_t deployment, int32_t movementClass);
 
 private:
+    // The side that owns the real unit picks the type the contact is shown as.
+    void ChooseUnitType();
+    // n x level truncated, at least 1; 0 when either is 0.
+    static int32_t Estimate(int32_t n, CPodFloat level);
+
     CPodIDPtr<ScenRealForce> m_realForce;
     CPodIDPtr<ScenSide> m_side;
     bool m_identified = false;
@@ -88,4 +119,5 @@ private:
     ZRDateTime m_lastSeen{0};
     ZRDuration m_holdTime;
     ZRPoint<int32_t> m_knownLocation = ZRPoint<int32_t>::Null();
+    mutable std::string m_nameText;
 };

@@ -59,9 +59,9 @@ ScenSideIntel::Footprint ScenSideIntel::GetFootprint(int32_t radius) const
     const int cell = GridLoc::GetCellSize();
     Footprint footprint;
     footprint.radius = cell > 0 ? std::max(0, int((int64_t(radius) + cell / 2 - 1) / cell)) : 0;
-    const int side = 2 * footprint.radius + 1;
-    const int divisor = footprint.radius < 8 ? kFootprintDivisors[footprint.radius] : side * side;
-    footprint.weight = CPodFloat(1.0) / CPodFloat(divisor);
+    // The divisor table ends at 7 cells.
+    footprint.radius = std::min(footprint.radius, kMaxFootprintRadius);
+    footprint.weight = CPodFloat(1.0) / CPodFloat(kFootprintDivisors[footprint.radius]);
     return footprint;
 }
 
@@ -78,8 +78,7 @@ void ScenSideIntel::AddValueAt(int layer, const GridLoc& cell, uint16_t value)
     if (layer < 0 || layer >= kLayers || !IsInGrid(cell) || m_layers[layer].empty()) {
         return;
     }
-    uint16_t& slot = m_layers[layer][size_t(GetCellIndex(cell))];
-    slot = uint16_t(slot + value);
+    AddToCell(m_layers[layer].data(), GetCellIndex(cell), value);
 }
 
 bool ScenSideIntel::IsInNeighbourhood(const GridLoc& cell, const GridLoc& centre) const

@@ -40,6 +40,10 @@ public:
     virtual void DropMission(ScenMissionPlan* plan, int reason, int replanFlag);
     // One step of the unit through its current task; a reason code.
     int StepTask(ScenTask* task, bool fromTaskEvent);
+    // The unit's sighting pass over its side's contacts: refreshes what it
+    // sees, keeps its list of visible threats and clears contacts that are not
+    // where they are thought to be.
+    void UpdateVisibleThreats();
 
     // --- Orders gathered for a unit ---
     // The side's tasks that are current or future and end after now; an

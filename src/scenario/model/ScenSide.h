@@ -147,6 +147,21 @@ public:
     // The completed picture of the enemy, and the one being built.
     ScenSideIntel* GetIntel() const { return m_currentIntel.get(); }
     ScenSideIntel* GetPendingIntel() const { return m_pendingIntel.get(); }
+    // The picture built during the minute becomes the current one; the other
+    // is cleared to be built next. The per-minute update starts with it.
+    void SwapIntel();
+    // The collections of the current picture, leaving out the cells near the
+    // side's own offensive tasks. Along a route: the far radius is the length
+    // of route examined and the option its start distance (0 for none).
+    void CollectEnemyCellsNear(const GridLoc& centre, int32_t innerDistance, int32_t radius,
+                               std::vector<GridLoc>& out) const;
+    void CollectEnemyBlocksNear(const GridLoc& centre, int32_t radius, std::vector<GridLoc>& out) const;
+    void CollectEnemyCellsAlongRoute(const std::vector<ZRPoint<int32_t>>& points, int32_t nearRadius,
+                                     std::vector<GridLoc>& out, int32_t farRadius, int32_t option) const;
+    // Contacts seen now, on the map, within the range of the force and that
+    // the force can see.
+    void CollectVisibleFreshContacts(const ScenRealForce* force, std::vector<ScenIntelEnemyForce*>& out,
+                                     int32_t range) const;
 
     bool HasBriefing() const { return !m_briefing.empty(); }
     const std::string& GetBriefing() const { return m_briefing; }
@@ -325,6 +340,12 @@ public:
     void SumEnemyStrengthProfile(IntelStrengthProfile& profile) const;
     // The on-map group against the sum of the contacts.
     CPodFloat GetEnemyForceRatio() const;
+    // A task of the attack register lies within the distance plus half its
+    // frontage of the point.
+    bool IsNearAttackTask(const ZRPoint<int32_t>& point, int32_t distance) const;
+    // A cell of the 3 x 3 intel block around the point, not near a listed cell,
+    // lies within a cell radius of an attack task.
+    bool IsNearOwnOffensiveTask(const ZRPoint<int32_t>& point, const std::vector<GridLoc>* cells) const;
     // A fresh contact lies within the radius of a route point from first to last
     // (ahead of the origin along that point's bearing, when asked).
     bool IsRouteThreatened(const FPRouteOutput& route, int32_t firstIndex, int32_t lastIndex, int32_t radius,

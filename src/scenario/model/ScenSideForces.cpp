@@ -2,6 +2,7 @@
 // repairs of sides read from older files, and the side's force and task queries.
 #include <vector>
 
+#include "ai/intel/GridOffsetTable.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "app/GamePlan.h"
 #include "app/GameTask.h"
@@ -136,6 +137,10 @@ void ScenSide::InitialiseIntelGrids()
     m_intelGridRows = (map->GetSize().GetY() + c - 1) / c;
     m_currentIntel->SetSize(m_intelGridColumns, m_intelGridRows);
     m_pendingIntel->SetSize(m_intelGridColumns, m_intelGridRows);
+    // The fire-cover offsets must be those of the pictures' cells.
+    GridOffsetTable& offsets = GridOffsetTable::Get();
+    if (offsets.GetCellSize() != c)
+        offsets.Build(c, GridOffsetTable::kFireCoverRadius);
     SetChanged();
 }
 

@@ -319,6 +319,9 @@ public:
     CPodFloat GetSightingProbability(const ScenBaseForce* target) const;
     bool CanSeeIntelForce(const ScenIntelEnemyForce* force) const;
     bool CanSeePoint(const ZRPoint<int32_t>& point) const;
+    // How strongly this unit's sightings raise its side's confidence: the
+    // product of 0.9..1.0 for each of experience, training, fitness and morale.
+    CPodFloat GetSightingFactor() const;
 
     // --- Mission-plan queries ---
     // A null plan means the mission plan of the current task. Walks up the chain

@@ -251,3 +251,9 @@ bool ScenBaseForce::CanSeePoint(const ZRPoint<int32_t>& point) const
     const int observerRadius = GetEffectiveRadius() + (GetDeployment() >= 3 ? kDugInSightBonus : 0);
     return table->IsVisible(request, observerRadius, kPointTargetRadius);
 }
+
+CPodFloat ScenBaseForce::GetSightingFactor() const
+{
+    auto factor = [](CPodFloat rating) { return CPodFloat::Interpolate(rating, CPodFloat(0.9), CPodFloat(1.0), 0); };
+    return factor(m_experience) * factor(m_training) * factor(m_fitness) * factor(GetMorale());
+}

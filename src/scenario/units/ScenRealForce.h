@@ -232,6 +232,10 @@ public:
     bool IsUnderFire() const { return m_underFire; }
     void SetFiredFlags(bool antiPersonnel, bool antiArmour, bool bombard);
     void SetUnderFireFlag(bool underFire);
+    // How readily an enemy in touch identifies the unit; not stored, 1.0 (in
+    // touch always identifies) until something lowers it.
+    CPodFloat GetRevealLevel() const { return m_revealLevel; }
+    void SetRevealLevel(CPodFloat level) { m_revealLevel = level; }
     const ZRDateTime& GetDate(int index) const { return m_dates[index]; }
     void SetDate(int index, const ZRDateTime& time);
     bool GetFireEventFlag() const { return m_fireEventFlag; }
@@ -325,6 +329,7 @@ private:
     bool m_firedAntiArmour = false;
     bool m_firedBombard = false;
     bool m_underFire = false;
+    CPodFloat m_revealLevel{1.0};
     ZRDateTime m_dates[kDateCount];
     bool m_fireEventFlag = false;
     int32_t m_doctrineCode = 0;

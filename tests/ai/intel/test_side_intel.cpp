@@ -58,7 +58,9 @@ TEST(SideIntelTest, Footprint)
     struct Case {
         int radius, cells, weightRaw;
     } cases[] = {
-        {0, 0, 4096}, {150, 0, 4096}, {151, 1, 455}, {450, 1, 455}, {451, 2, 163}, {2100, 7, 18}, {3000, 10, 9},
+        {0, 0, 4096}, {150, 0, 4096}, {151, 1, 455}, {450, 1, 455}, {451, 2, 163}, {2100, 7, 18},
+        // The divisor table ends at 7 cells.
+        {2250, 7, 18}, {3000, 7, 18},
     };
     for (const Case& k : cases) {
         const ScenSideIntel::Footprint f = intel.GetFootprint(k.radius);

@@ -91,6 +91,27 @@ TEST_F(SideForces, ReinforcementSumsCountPendingArrivalsOfTheCurrentSchedule)
     EXPECT_TRUE(side->GetOnMapForceGroup()->Contains(early));
 }
 
+// Only reinforcements that one of the side's own schedules names stay due; the
+// rest leave play, and units on the map are left alone.
+TEST_F(SideForces, UnscheduledReinforcementsBecomeInactive)
+{
+    ScenRealForce* hq = scentest::AddTopUnit(*side, estab.alliedInfantry, P(1000, 1000));
+    ScenRealForce* listed = scentest::AddUnitUnder(*hq, estab.alliedArmour, P(2000, 1000), 2);
+    ScenRealForce* elsewhere = scentest::AddUnitUnder(*hq, estab.alliedAntiTank, P(3000, 1000), 2);
+    ScenRealForce* nowhere = scentest::AddUnitUnder(*hq, estab.alliedPlatoon, P(4000, 1000), 2);
+    ScenReinforcementSchedule* own = sidetest::AddNew<ScenReinforcementSchedule>(*db);
+    ScenReinforcementSchedule* foreign = sidetest::AddNew<ScenReinforcementSchedule>(*db);
+    Reinforce(*own, listed, start + ZRDuration(60));
+    Reinforce(*foreign, elsewhere, start + ZRDuration(60));
+    side->GetReinforcementSchedules().push_back(CPodIDPtr<ScenReinforcementSchedule>(own));
+
+    side->DeactivateUnscheduledReinforcements();
+    EXPECT_EQ(hq->GetStatus(), ScenBaseForce::kStatusOnMap);
+    EXPECT_EQ(listed->GetStatus(), ScenBaseForce::kStatusReinforcement);
+    EXPECT_EQ(elsewhere->GetStatus(), ScenBaseForce::kStatusInactive);
+    EXPECT_EQ(nowhere->GetStatus(), ScenBaseForce::kStatusInactive);
+}
+
 TEST_F(SideForces, ShiftingTheScenarioMovesSideTasksWithinTheNewStartAndEnd)
 {
     const ZRDateTime oldStart = start;

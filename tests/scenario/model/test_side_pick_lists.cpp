@@ -163,10 +163,14 @@ TEST_F(SidePickLists, ContactsWithoutATypeAreReportedAndRepaired)
     viewer->ValidateIntelForces(nullptr);
     EXPECT_EQ(untyped->GetEstabForce(), nullptr);
 
+    // The message names the contact as it was before the repair: without a
+    // unit type it has no name.
+    const std::string nameBefore = untyped->GetName();
+    EXPECT_EQ(nameBefore, "");
     std::vector<std::string> errors;
     viewer->ValidateIntelForces(&errors);
     ASSERT_EQ(errors.size(), 1u);
-    const std::string expected = std::string("Intel Force: ") + untyped->GetName() + " ( ID = " +
+    const std::string expected = std::string("Intel Force: ") + nameBefore + " ( ID = " +
                                  std::to_string(untyped->GetObjectID()) +
                                  " ) had an invalid Estab. Valid Estab substituted.";
     EXPECT_EQ(errors[0], expected);

@@ -1,0 +1,281 @@
+#include "ai/intel/GridOffsetTable.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "ai/intel/ScenSideIntel.h"
+#include "estab/EstabForce.h"
+#include "foundation/base/GridLoc.h"
+#include "map/Map.h"
+#include "map/MapTerrainTable.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenWeatherRegion.h"
+#include "scenario/units/ScenBaseForce.h"
+
+namespace {
+
+// A scratch height that no sight line passes under: a cell off the grid is clear.
+constexpr int32_t kClearHeight = INT32_MIN;
+
+int32_t Sign(int32_t v)
+{
+    return v < 0 ? -1 : 1;
+}
+
+CPodFloat ScaledValue(int16_t value, CPodFloat factor)
+{
+    return CPodFloat(int(value)) * factor;
+}
+
+} // namespace
+
+// ---------------------------------------------------------- line stepper
+
+void GridLineStepper::Start(int32_t dx, int32_t dy)
+{
+    if (std::abs(dy) < std::abs(dx)) {
+        m_mainX = Sign(dx);
+        m_mainY = 0;
+        m_sideX = 0;
+        m_sideY = Sign(dy);
+        m_long = std::abs(dx);
+        m_short = std::abs(dy);
+    } else {
+        m_mainX = 0;
+        m_mainY = Sign(dy);
+        m_sideX = Sign(dx);
+        m_sideY = 0;
+        m_long = std::abs(dy);
+        m_short = std::abs(dx);
+    }
+    m_x = 0;
+    m_y = 0;
+    m_error = m_long >> 1;
+    m_remaining = m_long;
+}
+
+void GridLineStepper::Step()
+{
+    --m_remaining;
+    m_x += m_mainX;
+    m_y += m_mainY;
+    m_error -= m_short;
+    if (m_error < 0) {
+        m_x += m_sideX;
+        m_y += m_sideY;
+        m_error += m_long;
+    }
+}
+
+// ----------------------------------------------------------------- table
+
+GridOffsetTable& GridOffsetTable::Get()
+{
+    static GridOffsetTable table;
+    return table;
+}
+
+CPodFloat GridOffsetTable::GetHeightFactor(int32_t firerAboveCell)
+{
+    if (firerAboveCell >= 4)
+        return CPodFloat(1.2);
+    return firerAboveCell <= -4 ? CPodFloat(0.8) : CPodFloat(1.0);
+}
+
+int32_t GridOffsetTable::GetOffsetDistance(int32_t cellSize, int32_t columnOffset, int32_t rowOffset)
+{
+    return CPodFloatToInt(CPodFloat::Hypot(CPodFloat(columnOffset * cellSize), CPodFloat(rowOffset * cellSize)));
+}
+
+uint32_t GridOffsetTable::Build(int32_t cellSize, int32_t radius)
+{
+    m_entries.clear();
+    m_cellSize = cellSize;
+    if (cellSize <= 0)
+        return 0;
+    const int32_t n = std::max(0, (radius + cellSize / 2 - 1) / cellSize);
+    for (int32_t i = -n; i <= n; ++i) {
+        for (int32_t j = -n; j <= n; ++j) {
+            const int32_t d = std::max(0, GetOffsetDistance(cellSize, i, j));
+            if (d <= radius) {
+                GridOffsetEntry entry;
+                entry.column = i;
+                entry.row = j;
+                entry.distance = d;
+                m_entries.push_back(entry);
+            }
+        }
+    }
+    // Stable, so that entries of equal distance keep the order of the loops
+    // and the parent links are the same on every machine.
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [](const GridOffsetEntry& a, const GridOffsetEntry& b) { return a.IsCloser(b); });
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        LinkParent(i);
+    return uint32_t(m_entries.size());
+}
+
+int32_t GridOffsetTable::FindOffset(int32_t columnOffset, int32_t rowOffset) const
+{
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].column == columnOffset && m_entries[i].row == rowOffset)
+            return int32_t(i);
+    }
+    return 0;
+}
+
+void GridOffsetTable::LinkParent(size_t index)
+{
+    GridOffsetEntry& entry = m_entries[index];
+    if (entry.column == 0 && entry.row == 0)
+        return;
+    GridLineStepper stepper;
+    stepper.Start(entry.column, entry.row);
+    stepper.Step();
+    entry.parent = FindOffset(entry.column - stepper.GetX(), entry.row - stepper.GetY());
+}
+
+bool GridOffsetTable::IsInsideGrid(const ScenSideIntel& intel, const GridLoc& cell)
+{
+    return cell.GetColumn() >= 0 && cell.GetRow() >= 0 && cell.GetColumn() < intel.GetWidth() &&
+           cell.GetRow() < intel.GetHeight();
+}
+
+void GridOffsetTable::GetFireValues(const ScenBaseForce& unit, int16_t (&antiPersonnel)[8], int16_t (&antiArmour)[8],
+                                    int16_t& armour)
+{
+    unit.GetAntiPersonnelValues(1, antiPersonnel);
+    unit.GetAntiArmourValues(1, antiArmour);
+    armour = unit.GetArmourValue();
+    CPodFloat k = unit.GetAverageCondition();
+    const int32_t rout = unit.GetRoutStatus();
+    if (rout == 2 || rout == 4)
+        k = k / CPodFloat(2);
+    auto scale = [k](int16_t& value) {
+        if (value > 1)
+            value = int16_t(std::max(1, CPodFloatToInt(ScaledValue(value, k))));
+    };
+    for (int band = 0; band < 8; ++band) {
+        scale(antiPersonnel[band]);
+        scale(antiArmour[band]);
+    }
+    scale(armour);
+}
+
+void GridOffsetTable::AddEnemyFireCover(const Map& map, ScenSideIntel& intel, const ScenBaseForce& unit)
+{
+    AddFireCover(map, intel, unit, ScenSideIntel::kEnemyAPerCover);
+}
+
+void GridOffsetTable::AddFriendlyFireCover(const Map& map, ScenSideIntel& intel, const ScenBaseForce& unit)
+{
+    AddFireCover(map, intel, unit, ScenSideIntel::kFriendlyAPerCover);
+}
+
+void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const ScenBaseForce& unit, int firstLayer)
+{
+    ScenScenario* scenario = ScenScenario::Get();
+    MapTerrainTable* table = scenario ? scenario->GetTerrainTable() : nullptr;
+    const int32_t g = m_cellSize;
+    if (!table || g <= 0 || m_entries.empty() || intel.GetCellCount() == 0)
+        return;
+    uint16_t* aperLayer = intel.GetLayer(firstLayer);
+    uint16_t* aarmLayer = intel.GetLayer(firstLayer + 1);
+    uint16_t* armourLayer = intel.GetLayer(firstLayer + 2);
+
+    int16_t aper[8];
+    int16_t aarm[8];
+    int16_t armour = 0;
+    GetFireValues(unit, aper, aarm, armour);
+
+    // A contact spreads from the place that follows its real unit, not from
+    // where its side has it marked.
+    const ZRPoint<int32_t> location = unit.IsIntelCopy() ? unit.GetNextLocation() : unit.GetLocation();
+    const GridLoc own(location);
+    const int32_t h0 = table->GetHeight(location) + 2;
+    const int32_t footprint = (unit.GetEffectiveRadius() + g / 2 - 1) / g;
+    const int32_t snapped = footprint * g;
+
+    auto add = [&](int32_t index, uint32_t p, uint32_t a, uint32_t w) {
+        ScenSideIntel::AddToCell(aperLayer, index, p);
+        ScenSideIntel::AddToCell(aarmLayer, index, a);
+        ScenSideIntel::AddToCell(armourLayer, index, w);
+    };
+    auto nonNegative = [](int16_t v) { return uint32_t(std::max<int>(0, v)); };
+
+    m_entries[0].height = h0;
+    m_entries[0].obstruction = CPodFloat();
+    if (IsInsideGrid(intel, own))
+        add(intel.GetCellIndex(own), nonNegative(aper[0]), nonNegative(aarm[0]), nonNegative(armour));
+
+    // Visibility range and the attenuation per cell of distance.
+    ScenWeatherRegion* region = scenario->GetDefaultWeatherRegion();
+    ScenHourlyWeather hour;
+    if (region)
+        hour = region->GetCurrentConditions();
+    else
+        ScenWeatherRegion::MakeVisibilityConditions(0, hour);
+    const int light = ScenWeatherRegion::GetLightLevel(hour, region ? region->GetMoonPhase() : 0);
+    const int weather = ScenWeatherRegion::GetObscuration(hour);
+    const int32_t range =
+        CPodFloatToInt(CPodFloat(9999) * map.GetLightVisibilityFactor(light) * map.GetWeatherVisibilityFactor(weather));
+    const int32_t t = table->GetCellSize();
+    // Without any visibility nothing is seen beyond the footprint.
+    const bool spreads = range >= 1 && t > 0;
+    const CPodFloat attenuation = spreads ? CPodFloat(t) / CPodFloat(range) * CPodFloat(g) / CPodFloat(t) : CPodFloat();
+
+    for (size_t i = 1; i < m_entries.size(); ++i) {
+        GridOffsetEntry& e = m_entries[i];
+        const GridLoc target(own.GetColumn() + e.column, own.GetRow() + e.row);
+        if (!IsInsideGrid(intel, target)) {
+            // Clear, so that no walk reads values left by another unit's pass.
+            e.height = kClearHeight;
+            e.obstruction = CPodFloat();
+            continue;
+        }
+        const int32_t index = intel.GetCellIndex(target);
+        if (e.distance <= snapped) {
+            e.height = h0;
+            e.obstruction = CPodFloat();
+            add(index, nonNegative(aper[0]), nonNegative(aarm[0]), nonNegative(armour));
+            continue;
+        }
+        e.obstruction = table->GetGridMeanVisibilityReduction(target) * CPodFloat(g) / CPodFloat(100);
+        const int32_t ht = table->GetGridMeanHeight(target);
+        e.height = ht;
+        const int32_t reach = std::max(0, e.distance - snapped);
+        if (!spreads || reach > GridOffsetTable::kFireCoverRadius)
+            continue;
+        CPodFloat v(1);
+        const CPodFloat slope = CPodFloat(ht - h0) / CPodFloat(g / 2 + e.distance);
+        int32_t p = e.parent;
+        if (m_entries[size_t(p)].distance > snapped)
+            v -= attenuation * CPodFloat(m_entries[size_t(p)].distance) / CPodFloat(100);
+        while (m_entries[size_t(p)].distance > snapped) {
+            const GridOffsetEntry& ancestor = m_entries[size_t(p)];
+            const int32_t rise = CPodFloatToInt(CPodFloat(ancestor.distance) * slope);
+            if (ancestor.height != kClearHeight && ancestor.height > h0 + rise) {
+                v = CPodFloat();
+                break;
+            }
+            v -= ancestor.obstruction;
+            if (v <= CPodFloat())
+                break;
+            p = ancestor.parent;
+        }
+        if (v <= CPodFloat())
+            continue;
+        const CPodFloat sight = CPodFloat::Interpolate(v, CPodFloat(0.75), CPodFloat(1.0), 0);
+        const CPodFloat heightFactor = GetHeightFactor(h0 - ht);
+        const CPodFloat terrain = table->GetGridCoverFactor(target);
+        const CPodFloat factor = sight * heightFactor * terrain;
+        const int band = EstabForce::GetRangeBand(reach);
+        auto spread = [&factor](int16_t value) -> uint32_t {
+            if (value <= 0)
+                return 0;
+            return uint32_t(std::max(1, CPodFloatToInt(ScaledValue(value, factor))));
+        };
+        add(index, spread(aper[band]), spread(aarm[band]), spread(armour));
+    }
+}

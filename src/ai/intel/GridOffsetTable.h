@@ -1,0 +1,84 @@
+#pragma once
+// The program-wide table of intelligence-cell offsets within a radius, sorted
+// by distance and each linked to the offset one step nearer the centre, so
+// that one unit's fire cover is spread in a single pass: each cell's view is
+// judged from the heights and obstructions already stored along its chain.
+#include <cstdint>
+#include <vector>
+
+#include "foundation/base/PodFloat.h"
+
+class GridLoc;
+class Map;
+class ScenBaseForce;
+class ScenSideIntel;
+
+struct GridOffsetEntry {
+    int32_t column = 0;
+    int32_t row = 0;
+    int32_t distance = 0;
+    int32_t parent = 0;
+    // Scratch of the current fire-cover pass.
+    int32_t height = 0;
+    CPodFloat obstruction;
+
+    bool IsCloser(const GridOffsetEntry& other) const { return distance < other.distance; }
+};
+
+// The cells of a straight line from the origin toward an offset.
+class GridLineStepper {
+public:
+    void Start(int32_t dx, int32_t dy);
+    void Step();
+    int32_t GetX() const { return m_x; }
+    int32_t GetY() const { return m_y; }
+    int32_t GetRemaining() const { return m_remaining; }
+
+private:
+    int32_t m_x = 0;
+    int32_t m_y = 0;
+    int32_t m_mainX = 0;
+    int32_t m_mainY = 0;
+    int32_t m_sideX = 0;
+    int32_t m_sideY = 0;
+    int32_t m_long = 0;
+    int32_t m_short = 0;
+    int32_t m_error = 0;
+    int32_t m_remaining = 0;
+};
+
+class GridOffsetTable {
+public:
+    static constexpr int32_t kFireCoverRadius = 3000;
+
+    static GridOffsetTable& Get();
+
+    // Replaces the entries with every offset within the radius.
+    uint32_t Build(int32_t cellSize, int32_t radius);
+    int32_t GetCellSize() const { return m_cellSize; }
+    const std::vector<GridOffsetEntry>& GetEntries() const { return m_entries; }
+
+    // The unit's fire cover into the enemy (or friendly) cover layers of the
+    // picture being built.
+    void AddEnemyFireCover(const Map& map, ScenSideIntel& intel, const ScenBaseForce& unit);
+    void AddFriendlyFireCover(const Map& map, ScenSideIntel& intel, const ScenBaseForce& unit);
+
+    // Firepower of set 1 by range band and the armour value, each value above 1
+    // scaled by the condition (halved when retreating) and kept at least 1.
+    static void GetFireValues(const ScenBaseForce& unit, int16_t (&antiPersonnel)[8], int16_t (&antiArmour)[8],
+                              int16_t& armour);
+    // 1.2 for a firer 4 or more height steps above the cell, 0.8 for one 4 or
+    // more below, else 1.0.
+    static CPodFloat GetHeightFactor(int32_t firerAboveCell);
+    static int32_t GetOffsetDistance(int32_t cellSize, int32_t columnOffset, int32_t rowOffset);
+    static bool IsInsideGrid(const ScenSideIntel& intel, const GridLoc& cell);
+    // The first entry with the offsets; 0 when none.
+    int32_t FindOffset(int32_t columnOffset, int32_t rowOffset) const;
+    void LinkParent(size_t index);
+
+private:
+    void AddFireCover(const Map& map, ScenSideIntel& intel, const ScenBaseForce& unit, int firstLayer);
+
+    int32_t m_cellSize = 0;
+    std::vector<GridOffsetEntry> m_entries;
+};

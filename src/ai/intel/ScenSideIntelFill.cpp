@@ -1,0 +1,137 @@
+#include <algorithm>
+
+#include "ai/intel/GridOffsetTable.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/intel/ScenSideIntel.h"
+#include "map/Map.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/units/ScenRealForce.h"
+
+namespace {
+
+bool IsRouting(int32_t rout)
+{
+    return rout == 3 || rout == 5;
+}
+
+const Map* ScenarioMap()
+{
+    ScenScenario* scenario = ScenScenario::Get();
+    return scenario ? scenario->GetMap() : nullptr;
+}
+
+// Whole part of figure x condition / divisor, at least 1; nothing for a
+// figure that the condition leaves at 0 or below.
+uint32_t FootprintShare(int16_t figure, CPodFloat condition, int divisor)
+{
+    const CPodFloat v = CPodFloat(int(figure)) * condition;
+    if (v <= CPodFloat())
+        return 0;
+    return uint32_t(std::max(1, CPodFloatToInt(v / divisor)));
+}
+
+uint32_t CountShare(int32_t count, int divisor)
+{
+    return uint32_t(std::max(1, count / divisor));
+}
+
+} // namespace
+
+void ScenSideIntel::AddFriendlyForce(ScenRealForce* unit)
+{
+    if (!unit || !unit->IsOnMap())
+        return;
+    unit->RefreshDerivedValues();
+    const int32_t rout = unit->GetRoutStatus();
+    CPodFloat k = unit->GetAverageCondition();
+    if (IsRouting(rout))
+        k = k / CPodFloat(2.0);
+    if (!IsRouting(rout)) {
+        if (const Map* map = ScenarioMap())
+            GridOffsetTable::Get().AddFriendlyFireCover(*map, *this, *unit);
+    }
+    if (GetCellCount() > 0) {
+        const Footprint footprint = GetFootprint(unit->GetEffectiveRadius());
+        const int d = kFootprintDivisors[footprint.radius];
+        const uint32_t shares[5] = {
+            FootprintShare(unit->GetAntiPersonnelValue(1, 100), k, d),
+            FootprintShare(unit->GetAntiArmourValue(1, 100), k, d),
+            FootprintShare(unit->GetAntiArmourValue(1, 500), k, d),
+            FootprintShare(unit->GetArmourValue(), k, d),
+            FootprintShare(unit->GetInfantryValue(), k, d),
+        };
+        const uint32_t personnel = CountShare(unit->GetPersonnel(), d);
+        const uint32_t holdings = CountShare(unit->GetHoldingsCount(), d);
+        const GridLoc centre(unit->GetLocation());
+        const int32_t firstColumn = std::max(0, centre.GetColumn() - footprint.radius);
+        const int32_t lastColumn = std::min(m_width - 1, centre.GetColumn() + footprint.radius);
+        const int32_t firstRow = std::max(0, centre.GetRow() - footprint.radius);
+        const int32_t lastRow = std::min(m_height - 1, centre.GetRow() + footprint.radius);
+        for (int32_t row = firstRow; row <= lastRow; ++row) {
+            for (int32_t column = firstColumn; column <= lastColumn; ++column) {
+                const int32_t index = column + row * m_width;
+                for (int layer = 0; layer < 5; ++layer)
+                    AddToCell(m_layers[kFriendlyAPer + layer].data(), index, shares[layer]);
+                AddToCell(m_layers[kFriendlyPersonnel].data(), index, personnel);
+                AddToCell(m_layers[kFriendlyStrength].data(), index, holdings);
+            }
+        }
+    }
+    unit->SetUnderFireFlag(false);
+    unit->DecayThreat();
+}
+
+void ScenSideIntel::AddEnemyForce(ScenIntelEnemyForce* contact)
+{
+    if (!contact)
+        return;
+    contact->Age();
+    if (!contact->IsOnMap())
+        return;
+    if (ScenRealForce* real = contact->GetRealForce())
+        real->SetFiredFlags(false, false, false);
+    const int32_t rout = contact->GetRoutStatus();
+    if (IsRouting(rout))
+        return;
+    if (const Map* map = ScenarioMap())
+        GridOffsetTable::Get().AddEnemyFireCover(*map, *this, *contact);
+    if (GetCellCount() == 0)
+        return;
+    CPodFloat k = contact->GetAverageCondition();
+    if (rout == 2 || rout == 4)
+        k = k / CPodFloat(2.0);
+    const Footprint footprint = GetFootprint(contact->GetEffectiveRadius());
+    const int d = kFootprintDivisors[footprint.radius];
+    const uint32_t shares[5] = {
+        FootprintShare(contact->GetAntiPersonnelValue(1, 100), k, d),
+        FootprintShare(contact->GetAntiArmourValue(1, 100), k, d),
+        FootprintShare(contact->GetAntiArmourValue(1, 500), k, d),
+        FootprintShare(contact->GetArmourValue(), k, d),
+        FootprintShare(contact->GetInfantryValue(), k, d),
+    };
+    const int32_t afvs = contact->GetAFVCount();
+    const int32_t vehicles = contact->GetNonAFVCount();
+    const int32_t guns = contact->GetGunCount();
+    const uint32_t afvShare = afvs != 0 ? CountShare(afvs, d) : 0;
+    const uint32_t vehicleShare = vehicles != 0 ? CountShare(vehicles, d) : 0;
+    const uint32_t gunShare = guns != 0 ? CountShare(guns, d) : 0;
+    const uint32_t personnel = CountShare(contact->GetPersonnel(), d);
+    const uint32_t holdings = CountShare(contact->GetHoldingsCount(), d);
+    const GridLoc centre(contact->GetNextLocation());
+    const int32_t firstColumn = std::max(0, centre.GetColumn() - footprint.radius);
+    const int32_t lastColumn = std::min(m_width - 1, centre.GetColumn() + footprint.radius);
+    const int32_t firstRow = std::max(0, centre.GetRow() - footprint.radius);
+    const int32_t lastRow = std::min(m_height - 1, centre.GetRow() + footprint.radius);
+    for (int32_t row = firstRow; row <= lastRow; ++row) {
+        for (int32_t column = firstColumn; column <= lastColumn; ++column) {
+            const int32_t index = column + row * m_width;
+            for (int layer = 0; layer < 5; ++layer)
+                AddToCell(m_layers[kEnemyAPer + layer].data(), index, shares[layer]);
+            AddToCell(m_layers[kEnemyAFVs].data(), index, afvShare);
+            AddToCell(m_layers[kEnemyVehicles].data(), index, vehicleShare);
+            AddToCell(m_layers[kEnemyGuns].data(), index, gunShare);
+            AddToCell(m_layers[kEnemyPersonnel].data(), index, personnel);
+            AddToCell(m_layers[kEnemyStrength].data(), index, holdings);
+        }
+    }
+}

@@ -1,0 +1,162 @@
+#include <algorithm>
+
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/intel/ScenVisibleThreats.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
+#include "foundation/base/ZRRandom.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenEvent.h"
+
+namespace {
+
+constexpr int32_t kInTouchDistance = 50;
+constexpr int32_t kThreatDistance = 3000;
+constexpr int kRestEvent = 19;
+
+CPodFloat ParticipationFactor(const ScenRealForce& unit)
+{
+    static const CPodFloat kByRout[6] = {CPodFloat(0.95), CPodFloat(1.0), CPodFloat(0.6),
+                                         CPodFloat(0.25), CPodFloat(0.8), CPodFloat(0.4)};
+    const int32_t rout = unit.GetRoutStatus();
+    CPodFloat factor = rout >= 0 && rout < 6 ? kByRout[rout] : CPodFloat();
+    const ScenEvent* event = unit.GetCurrentEvent();
+    if (event && event->GetTypeCode() == kRestEvent)
+        factor = Min(factor, CPodFloat(0.33));
+    return factor;
+}
+
+int FindThreatIndex(const ScenVisibleThreats& threats, const ScenIntelEnemyForce* contact)
+{
+    const std::vector<ScenUnitThreat>& list = threats.GetThreats();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].GetContact() == contact)
+            return int(i);
+    }
+    return -1;
+}
+
+void RemoveThreatAt(ScenVisibleThreats& threats, int index)
+{
+    if (index >= 0)
+        threats.RemoveThreat(&threats.GetThreats()[size_t(index)]);
+}
+
+} // namespace
+
+void ScenPlanScheduling::UpdateVisibleThreats()
+{
+    ScenRealForce* unit = m_owner;
+    ScenVisibleThreats* threats = unit ? unit->GetVisibleThreats() : nullptr;
+    ScenSide* side = unit ? unit->GetSide() : nullptr;
+    ScenScenario* scenario = ScenScenario::Get();
+    if (!threats || !side || !scenario)
+        return;
+    if (ZRRandom::Draw() > ParticipationFactor(*unit))
+        return;
+
+    const ZRDateTime now = scenario->GetCurrentTime();
+    const CPodFloat sightingFactor = unit->GetSightingFactor();
+    const int32_t ownRadius = unit->GetEffectiveRadius();
+    const bool lightTrigger = threats->CheckLightChange();
+    const bool moveTrigger = threats->HasMovedCell();
+    const ZRPoint<int32_t> here = unit->GetLocation();
+
+    // Updates forget contacts but never take them off the side's list.
+    const ScenSide::IntelForceList& contacts = side->GetIntelForces();
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        ScenIntelEnemyForce* contact = contacts[i].Get();
+        ScenRealForce* real = contact ? contact->GetRealForce() : nullptr;
+        if (!real)
+            continue;
+        const CPodFloat confidence = contact->GetConfidence();
+        const ZRPoint<int32_t> p1 = contact->GetNextLocation();
+        const ZRPoint<int32_t> p2 = contact->GetLocation();
+        const ZRPoint<int32_t> p3 = real->GetLocation();
+        const int32_t contactRadius = contact->GetEffectiveRadius();
+        int threatIndex = FindThreatIndex(*threats, contact);
+
+        if (!real->IsOnMap()) {
+            RemoveThreatAt(*threats, threatIndex);
+        } else {
+            const int32_t d = std::max(0, here.DistanceTo(p3) - ownRadius - contactRadius);
+            bool threatMoved = false;
+            if (threatIndex >= 0)
+                threatMoved = threats->FindThreat(contact)->HasRealUnitMovedCell();
+            bool sighted = false;
+            bool candidate = false;
+            CPodFloat strength;
+            if (d <= kInTouchDistance) {
+                sighted = true;
+                strength = CPodFloat(0.9);
+                if (real->GetRevealLevel() > CPodFloat(0.25))
+                    contact->SetIdentified(true);
+            } else {
+                const int32_t range = real->GetVisibilityRange();
+                if (d <= kThreatDistance && (threatIndex < 0 || moveTrigger || threatMoved || lightTrigger)) {
+                    candidate = true;
+                } else if (range > 0 && d <= range) {
+                    const CPodFloat clear = CPodFloat(1) - CPodFloat(d) / CPodFloat(range);
+                    CPodFloat margin = confidence < CPodFloat(0.1) ? CPodFloat(0.1) : CPodFloat(0.3);
+                    if (contact->GetSightingAge() == 0 && contact->GetLastSeenTime() == now) {
+                        candidate = clear > confidence + margin &&
+                                    ZRRandom::Draw() < clear - (confidence + margin);
+                    } else {
+                        if (p2 != p1 || p2 != p3)
+                            margin = Min(margin, CPodFloat(0.2));
+                        candidate = clear > confidence + margin || p1 != p3;
+                    }
+                }
+                if (candidate) {
+                    const CPodFloat chance = unit->GetSightingProbability(real);
+                    if (chance > CPodFloat() && ZRRandom::Draw() <= chance) {
+                        sighted = true;
+                        strength = chance;
+                    }
+                }
+            }
+            if (sighted) {
+                const CPodFloat quality = Min(strength * sightingFactor, CPodFloat(0.9));
+                if (d > kThreatDistance) {
+                    contact->UpdateFromRealForce(quality, false);
+                    RemoveThreatAt(*threats, FindThreatIndex(*threats, contact));
+                } else if (threatIndex >= 0) {
+                    if (quality > confidence ||
+                        (contact->GetSightingAge() != 0 && contact->GetLastSeenTime() < now))
+                        contact->UpdateFromRealForce(quality, false);
+                } else {
+                    contact->UpdateFromRealForce(quality, false);
+                    ScenUnitThreat threat(unit, contact);
+                    threat.SetPoint(contact->GetNextLocation());
+                    threat.SetValue(strength);
+                    threats->AddThreat(threat);
+                }
+            } else if (candidate && threatIndex >= 0) {
+                RemoveThreatAt(*threats, threatIndex);
+            }
+        }
+
+        // Contacts that are not where they are thought to be are cleared. Both
+        // tests need the unit near where the contact is placed; the others are
+        // only asked then.
+        const int32_t touch = ownRadius + contactRadius + 50;
+        if (!(p1 - here).IsShorterThan(touch) && !here.IsWithin(p1, 500))
+            continue;
+        const ZRDateTime lastSeen = contact->GetLastSeenTime();
+        if (lastSeen == now)
+            continue;
+        const bool heldOver = lastSeen < scenario->GetStartTime() && contact->IsOnMap() &&
+                              real->GetStatus() == ScenBaseForce::kStatusInactive && confidence > CPodFloat();
+        if (!heldOver && contact->GetSightingAge() == 2)
+            continue;
+        if ((p1 - here).IsShorterThan(touch)) {
+            if (heldOver || (p3 - here).IsLongerThan(touch)) {
+                contact->UpdateFromRealForce(CPodFloat(), false);
+                continue;
+            }
+        }
+        if (here.IsWithin(p1, 500) && (heldOver || p1.IsFartherThan(p3, 1000)) && unit->CanSeePoint(p1))
+            contact->UpdateFromRealForce(CPodFloat(), false);
+    }
+}

@@ -1,0 +1,247 @@
+// The table of cell offsets sorted by distance with their parent links, the
+// line stepper that links them, and one unit's fire cover spread through them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "ai/intel/GridOffsetTable.h"
+#include "ai/intel/ScenSideIntel.h"
+#include "estab/EstabForce.h"
+#include "foundation/base/GridLoc.h"
+#include "foundation/pod/PodDatabase.h"
+#include "map/Map.h"
+#include "map/SightMapFixture.h"
+#include "map/TerrainCodes.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenWeatherRegion.h"
+#include "scenario/units/ScenRealForce.h"
+#include "support/EstabFixture.h"
+#include "support/ScenarioBuilder.h"
+#include "support/ScenarioBuilderSides.h"
+#include "support/ScenarioTestDoubles.h"
+
+namespace {
+
+using P = ZRPoint<int32_t>;
+
+TEST(GridOffsetTableTest, BuildsSortedLinkedOffsets)
+{
+    GridOffsetTable table;
+    for (const int cell : {300, 600}) {
+        const uint32_t count = table.Build(cell, 3000);
+        const std::vector<GridOffsetEntry>& entries = table.GetEntries();
+        ASSERT_EQ(count, entries.size());
+        EXPECT_EQ(table.GetCellSize(), cell);
+        const int reach = 3000 / cell;  // 10 cells of 300, 5 of 600
+        int lowest = 0, highest = 0;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const GridOffsetEntry& e = entries[i];
+            lowest = std::min(lowest, e.column);
+            highest = std::max(highest, e.column);
+            EXPECT_LE(e.distance, 3000);
+            if (i > 0) {
+                EXPECT_LE(entries[i - 1].distance, e.distance);
+                EXPECT_LT(entries[size_t(e.parent)].distance, e.distance);
+                EXPECT_LT(size_t(e.parent), i);
+            }
+            EXPECT_EQ(table.FindOffset(e.column, e.row), int32_t(i));
+        }
+        EXPECT_EQ(lowest, -reach);
+        EXPECT_EQ(highest, reach);
+        EXPECT_EQ(entries[0].column, 0);
+        EXPECT_EQ(entries[0].row, 0);
+        auto parentOf = [&](int c, int r) {
+            const GridOffsetEntry& e = entries[size_t(table.FindOffset(c, r))];
+            return P(entries[size_t(e.parent)].column, entries[size_t(e.parent)].row);
+        };
+        for (int k = 1; k <= reach; ++k) {
+            EXPECT_EQ(parentOf(k, 0), P(k - 1, 0));
+            EXPECT_EQ(parentOf(0, -k), P(0, -(k - 1)));
+            if (table.FindOffset(k, k) != 0) {
+                EXPECT_EQ(parentOf(k, k), P(k - 1, k - 1));
+                EXPECT_EQ(parentOf(-k, k), P(-(k - 1), k - 1));
+            }
+        }
+        EXPECT_EQ(table.FindOffset(reach + 1, 0), 0);
+    }
+    // Equal distances keep the order of the loops: columns outer, rows inner.
+    table.Build(300, 300);
+    const std::vector<GridOffsetEntry>& ring = table.GetEntries();
+    ASSERT_EQ(ring.size(), 5u);
+    EXPECT_EQ(P(ring[1].column, ring[1].row), P(-1, 0));
+    EXPECT_EQ(P(ring[2].column, ring[2].row), P(0, -1));
+    EXPECT_EQ(P(ring[3].column, ring[3].row), P(0, 1));
+    EXPECT_EQ(P(ring[4].column, ring[4].row), P(1, 0));
+}
+
+TEST(GridOffsetTableTest, LineStepperAndDistances)
+{
+    GridLineStepper stepper;
+    stepper.Start(5, 2);
+    std::vector<P> cells;
+    while (stepper.GetRemaining() > 0) {
+        stepper.Step();
+        cells.emplace_back(stepper.GetX(), stepper.GetY());
+    }
+    EXPECT_EQ(cells, (std::vector<P>{P(1, 0), P(2, 1), P(3, 1), P(4, 2), P(5, 2)}));
+    stepper.Start(-1, -3);
+    stepper.Step();
+    EXPECT_EQ(P(stepper.GetX(), stepper.GetY()), P(0, -1));
+
+    EXPECT_EQ(GridOffsetTable::GetOffsetDistance(300, 3, 4), 1500);
+    EXPECT_EQ(GridOffsetTable::GetOffsetDistance(600, 0, -5), 3000);
+
+    struct Height {
+        int difference;
+        double factor;
+    } heights[] = {{3, 1.0}, {-3, 1.0}, {4, 1.2}, {-4, 0.8}, {40, 1.2}, {0, 1.0}};
+    for (const Height& h : heights)
+        EXPECT_EQ(GridOffsetTable::GetHeightFactor(h.difference), CPodFloat(h.factor)) << h.difference;
+}
+
+class FireCover : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scentest::RegisterClasses();
+        savedCell = GridLoc::GetCellSize();
+        GridLoc::SetCellSize(300);
+        estab = estabfixture::BuildSmallEstab(estabDb);
+        const ZRDateTime now = scentest::At(1944, 6, 6, 12, 0);
+        builder.Settings("Cover", now - ZRDuration(60), now + ZRDuration(1440));
+        builder.Root().SetCurrentTime(now);
+        side = scentest::AddSide(builder.Database(), estab.allies);
+        enemy = scentest::AddSide(builder.Database(), estab.axis);
+        scentest::SetOpponents(*side, *enemy);
+        map = std::make_unique<sightfixture::SightMap>(9000, 9000);
+        map->Build();
+        scentest::AttachMap(builder.Root(), *map);
+        intel = std::make_unique<ScenSideIntel>(side);
+        intel->SetSize(30, 30);
+        table.Build(300, 3000);
+    }
+    void TearDown() override
+    {
+        builder.Root().SetMap(nullptr);
+        builder.Root().SetTerrainTable(nullptr);
+        GridLoc::SetCellSize(savedCell);
+    }
+
+    ScenRealForce* Unit(const P& at, int32_t radius)
+    {
+        ScenRealForce* unit = scentest::AddTopUnit(*side, estab.alliedInfantry, at);
+        unit->SetFormationType(8);
+        unit->SetUnitFrontage(2 * radius);
+        unit->SetUnitDepth(2 * radius);
+        return unit;
+    }
+
+    std::vector<uint16_t> Layer(int layer) const
+    {
+        const uint16_t* values = intel->GetLayer(layer);
+        std::vector<uint16_t> copy(size_t(intel->GetCellCount()));
+        for (size_t i = 0; i < copy.size(); ++i)
+            copy[i] = values[i];
+        return copy;
+    }
+    int Reached(int layer) const
+    {
+        const std::vector<uint16_t> values = Layer(layer);
+        return int(std::count_if(values.begin(), values.end(), [](uint16_t v) { return v != 0; }));
+    }
+
+    int savedCell = 300;
+    CPodDatabase estabDb;
+    estabfixture::SmallEstab estab;
+    scentest::TestDocument document{&estabDb};
+    scentest::ScenarioBuilder builder;
+    ScenSide* side = nullptr;
+    ScenSide* enemy = nullptr;
+    std::unique_ptr<sightfixture::SightMap> map;
+    std::unique_ptr<ScenSideIntel> intel;
+    GridOffsetTable table;
+};
+
+TEST_F(FireCover, FireValues)
+{
+    ScenRealForce* unit = Unit(P(4500, 4500), 0);
+    int16_t aper[8], aarm[8], armour = 0;
+    int16_t rawAper[8];
+    unit->GetAntiPersonnelValues(1, rawAper);
+    GridOffsetTable::GetFireValues(*unit, aper, aarm, armour);
+    const CPodFloat k = unit->GetAverageCondition();
+    for (int band = 0; band < 8; ++band) {
+        if (rawAper[band] <= 1)
+            EXPECT_EQ(aper[band], rawAper[band]) << band;
+        else
+            EXPECT_EQ(aper[band], std::max(1, CPodFloatToInt(CPodFloat(int(rawAper[band])) * k))) << band;
+    }
+    int16_t retreating[8];
+    unit->SetRoutStatus(2);
+    GridOffsetTable::GetFireValues(*unit, retreating, aarm, armour);
+    ASSERT_GT(rawAper[0], 1);
+    EXPECT_EQ(retreating[0], std::max(1, CPodFloatToInt(CPodFloat(int(rawAper[0])) * (k / CPodFloat(2)))));
+    unit->SetRoutStatus(1);
+    GridOffsetTable::GetFireValues(*unit, retreating, aarm, armour);
+    EXPECT_EQ(retreating[0], aper[0]);
+}
+
+TEST_F(FireCover, SpreadsBeyondTheFootprint)
+{
+    ScenRealForce* unit = Unit(P(4650, 4650), 450);
+    table.AddFriendlyFireCover(map->GetMap(), *intel, *unit);
+    int16_t aper[8], aarm[8], armour = 0;
+    GridOffsetTable::GetFireValues(*unit, aper, aarm, armour);
+    // The footprint (one cell around) gets band 0 unscaled; its corner lies at
+    // the snapped radius of 300 x sqrt(2) > 300, so only the cross is inside.
+    const GridLoc own(P(4650, 4650));
+    EXPECT_EQ(intel->GetFriendlyAPerCoverAt(own), aper[0]);
+    EXPECT_EQ(intel->GetFriendlyAPerCoverAt(GridLoc(own.GetColumn() + 1, own.GetRow())), aper[0]);
+    // Open ground: every cell within the weapons' reach beyond the footprint
+    // (2,000 m of mortars, the last band empty) gets at least 1.
+    int reachable = 0;
+    for (const GridOffsetEntry& e : table.GetEntries())
+        reachable += aper[EstabForce::GetRangeBand(std::max(0, e.distance - 300))] > 0 || e.distance <= 300;
+    EXPECT_EQ(Reached(ScenSideIntel::kFriendlyAPerCover), reachable);
+    EXPECT_EQ(Reached(ScenSideIntel::kEnemyAPerCover), 0);
+}
+
+TEST_F(FireCover, NoVisibilityNoSpread)
+{
+    // Night, with a map that sees nothing by night.
+    const ZRDateTime night = scentest::At(1944, 6, 7, 2, 0);
+    builder.Root().SetCurrentTime(night);
+    builder.AddWeatherRegion("Region")->SetCurrentTime(night);
+    for (int light = 0; light < Map::kLightFactors; ++light)
+        map->GetMap().SetLightVisibilityFactor(light, CPodFloat());
+    ScenRealForce* unit = Unit(P(4650, 4650), 450);
+    table.AddEnemyFireCover(map->GetMap(), *intel, *unit);
+    // Only the footprint's five cells: no division by a range of 0.
+    EXPECT_EQ(Reached(ScenSideIntel::kEnemyAPerCover), 5);
+}
+
+TEST_F(FireCover, CellsOffThePictureReadAsClear)
+{
+    // A unit standing beyond the picture's last column sees into it through
+    // cells off the picture; what an earlier pass left in the table for those
+    // offsets (here woods) must not change its cover.
+    map->Rect(TerrainCode::kWoods, 4200, 0, 4500, 9000);
+    map->Build();
+    scentest::AttachMap(builder.Root(), *map);
+    intel->SetSize(28, 30);
+    ScenRealForce* beyond = Unit(P(8850, 4650), 0);
+    ScenRealForce* other = Unit(P(4650, 4650), 0);
+    table.AddFriendlyFireCover(map->GetMap(), *intel, *beyond);
+    const std::vector<uint16_t> fresh = Layer(ScenSideIntel::kFriendlyAPerCover);
+    ASSERT_GT(Reached(ScenSideIntel::kFriendlyAPerCover), 0);
+    intel->Clear();
+    table.AddFriendlyFireCover(map->GetMap(), *intel, *other);
+    intel->Clear();
+    table.AddFriendlyFireCover(map->GetMap(), *intel, *beyond);
+    EXPECT_EQ(Layer(ScenSideIntel::kFriendlyAPerCover), fresh);
+}
+
+} // namespace

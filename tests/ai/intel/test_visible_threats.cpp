@@ -1,0 +1,178 @@
+// A unit's list of the enemy contacts it sees as threats: the order of the
+// list, the fresh draws of its queries and the sighting pass that keeps it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ai/intel/FPRouteOutput.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/intel/ScenVisibleThreats.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
+#include "foundation/base/ZRRandom.h"
+#include "foundation/pod/PodDatabase.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/units/ScenRealForce.h"
+#include "support/EstabFixture.h"
+#include "support/ScenarioBuilder.h"
+#include "support/ScenarioBuilderSides.h"
+#include "support/ScenarioTestDoubles.h"
+
+namespace {
+
+using P = ZRPoint<int32_t>;
+
+class VisibleThreats : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scentest::RegisterClasses();
+        estab = estabfixture::BuildSmallEstab(estabDb);
+        now = scentest::At(1944, 6, 6, 12, 0);
+        builder.Settings("Threats", now - ZRDuration(360), now + ZRDuration(1440));
+        builder.Root().SetCurrentTime(now);
+        side = scentest::AddSide(builder.Database(), estab.allies);
+        enemy = scentest::AddSide(builder.Database(), estab.axis);
+        scentest::SetOpponents(*side, *enemy);
+        enemy->RebuildEstabPickLists();
+        own = scentest::AddTopUnit(*side, estab.alliedPlatoon, P(10000, 10000));
+        Shape(*own, 100);
+        own->SetRoutStatus(1);  // Halted: takes part in every pass
+    }
+
+    static void Shape(ScenBaseForce& unit, int32_t radius)
+    {
+        unit.SetFormationType(8);
+        unit.SetUnitFrontage(2 * radius);
+        unit.SetUnitDepth(2 * radius);
+    }
+    // An enemy unit at the point with its contact placed there too.
+    ScenIntelEnemyForce* Enemy(const P& at, int32_t radius = 100)
+    {
+        ScenRealForce* unit = scentest::AddTopUnit(*enemy, estab.axisMortars, at);
+        Shape(*unit, radius);
+        ScenIntelEnemyForce* contact = scentest::PlaceContact(*unit, 0, at, 50, now - ZRDuration(30));
+        contact->SetLocation(at);
+        contact->SetHoldTime(ZRDuration(120));
+        Shape(*contact, radius);
+        return contact;
+    }
+    ScenUnitThreat Threat(ScenIntelEnemyForce* contact, double value)
+    {
+        ScenUnitThreat threat(own, contact);
+        threat.SetValue(CPodFloat(value));
+        threat.SetPoint(contact->GetNextLocation());
+        return threat;
+    }
+    ScenVisibleThreats& List() { return *own->GetVisibleThreats(); }
+
+    CPodDatabase estabDb;
+    estabfixture::SmallEstab estab;
+    scentest::TestDocument document{&estabDb};
+    scentest::ScenarioBuilder builder;
+    ZRDateTime now;
+    ScenSide* side = nullptr;
+    ScenSide* enemy = nullptr;
+    ScenRealForce* own = nullptr;
+};
+
+TEST_F(VisibleThreats, OrderAndQueries)
+{
+    ScenIntelEnemyForce* far = Enemy(P(12000, 10000));
+    ScenIntelEnemyForce* near = Enemy(P(10600, 10000));
+    ScenIntelEnemyForce* idle = Enemy(P(10100, 10000));
+    List().AddThreat(Threat(far, 0.99));
+    List().AddThreat(Threat(idle, 0));
+    List().AddThreat(Threat(near, 0.99));
+    List().SortThreats();
+    ASSERT_EQ(List().GetThreats().size(), 3u);
+    EXPECT_EQ(List().GetThreats()[0].GetContact(), near);
+    EXPECT_EQ(List().GetThreats()[1].GetContact(), far);
+    EXPECT_EQ(List().GetThreats()[2].GetContact(), idle);  // value 0 sorts last however near
+    EXPECT_TRUE(List().HasThreat(idle));
+
+    ZRRandom::SetSeed(5);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_FALSE(List().GetThreats()[2].IsActive());
+    // Nearly always active at 0.99: the nearest, with and without the radii.
+    EXPECT_EQ(List().GetNearestActiveContact(), near);
+    EXPECT_EQ(List().GetNearestActiveDistance(true), 600);
+    EXPECT_EQ(List().GetNearestActiveDistance(false), 400);
+    std::vector<CPodPtr<ScenIntelEnemyForce>> active;
+    List().CollectActiveContacts(active);
+    ASSERT_EQ(active.size(), 2u);
+    EXPECT_EQ(active[0].Get(), near);
+
+    // A routing contact counts for none of the nearest queries.
+    near->SetRoutStatus(3);
+    far->SetRoutStatus(3);
+    EXPECT_EQ(List().GetNearestActiveContact(), nullptr);
+    EXPECT_EQ(List().GetNearestActiveDistance(false), ScenVisibleThreats::kNoThreatDistance);
+
+    List().RemoveThreat(List().FindThreat(idle));
+    EXPECT_FALSE(List().HasThreat(idle));
+    EXPECT_EQ(List().GetThreats().size(), 2u);
+}
+
+TEST_F(VisibleThreats, RouteThreatAhead)
+{
+    ScenIntelEnemyForce* contact = Enemy(P(12200, 10300));
+    List().AddThreat(Threat(contact, 0.999));
+    FPRouteOutput route;
+    for (int x = 10000; x <= 14000; x += 500)
+        route.GetPoints().push_back(P(x, 10000));
+    ZRRandom::SetSeed(11);
+    // Within 400 of the route point at 12000 only.
+    EXPECT_TRUE(List().IsRouteThreatened(route, 0, 8, 400, false, P(10000, 10000)));
+    EXPECT_FALSE(List().IsRouteThreatened(route, 0, 8, 300, false, P(10000, 10000)));
+    EXPECT_FALSE(List().IsRouteThreatened(route, 5, 8, 400, false, P(10000, 10000)));
+    // Ahead of the start along the bearing to that point, not behind it.
+    EXPECT_TRUE(List().IsRouteThreatened(route, 0, 8, 400, true, P(10000, 10000)));
+    EXPECT_TRUE(List().IsRouteThreatened(route, 0, 8, 400, false, P(12100, 10000)));
+    EXPECT_FALSE(List().IsRouteThreatened(route, 0, 8, 400, true, P(12100, 10000)));
+}
+
+TEST_F(VisibleThreats, SightingPassInTouchAndOffMap)
+{
+    ScenIntelEnemyForce* touching = Enemy(P(10230, 10000));  // 230 - 100 - 100 = 30: in touch
+    ScenIntelEnemyForce* gone = Enemy(P(11000, 10000));
+    List().AddThreat(Threat(gone, 0.5));
+    gone->GetRealForce()->SetStatus(ScenBaseForce::kStatusDestroyed);
+
+    own->GetPlanScheduling()->UpdateVisibleThreats();
+    ASSERT_TRUE(List().HasThreat(touching));
+    EXPECT_EQ(List().FindThreat(touching)->GetValue(), CPodFloat(0.9));
+    EXPECT_EQ(touching->GetConfidence(), Min(CPodFloat(0.9) * own->GetSightingFactor(), CPodFloat(0.9)));
+    EXPECT_EQ(touching->GetLastSeenTime(), now);
+    EXPECT_TRUE(touching->IsIdentified());
+    EXPECT_FALSE(List().HasThreat(gone));
+}
+
+TEST_F(VisibleThreats, ParticipationFollowsTheRoutStatus)
+{
+    ScenIntelEnemyForce* touching = Enemy(P(10230, 10000));
+    own->SetRoutStatus(3);  // Routing: a quarter of the passes
+    ZRRandom::SetSeed(123);
+    int taken = 0;
+    for (int i = 0; i < 800; ++i) {
+        own->GetPlanScheduling()->UpdateVisibleThreats();
+        if (ScenUnitThreat* threat = List().FindThreat(touching)) {
+            ++taken;
+            List().RemoveThreat(threat);
+        }
+    }
+    EXPECT_NEAR(taken, 200, 45);
+}
+
+TEST_F(VisibleThreats, LightTriggerAfterTheFirstChange)
+{
+    EXPECT_FALSE(List().IsLightChanged());
+    EXPECT_EQ(List().GetLastLightLevel(), 6);
+    // The owner moving to another terrain cell is reported once.
+    EXPECT_TRUE(List().HasMovedCell());
+    EXPECT_FALSE(List().HasMovedCell());
+    own->SetLocation(P(20000, 10000));
+    EXPECT_TRUE(List().HasMovedCell());
+}
+
+} // namespace
