@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <queue>
 #include <random>
@@ -172,43 +173,43 @@ StepCosts DirectCosts(MapTerrainTable& table, MapMovementTable& grid)
     return costs;
 }
 
+// How the peer searches. kTextbook records a cell's best cost when the cell
+// is pushed, pushes only improvements and closes a cell for good when it
+// leaves the open list. kExpansionRule follows our searches instead: a cell's
+// cost is recorded when the cell is expanded (their path-cost grid is the
+// closed set), a neighbour is pushed whenever it is cheaper than that record,
+// and a cell leaves the list again when it comes back cheaper. kExact is the
+// textbook search without an estimate: Dijkstra's search, the least cost.
+enum class PeerRule { kTextbook, kExpansionRule, kExact };
+
 class TextbookAStar {
 public:
-    explicit TextbookAStar(const StepCosts& costs)
-        : m_costs(costs),
+    explicit TextbookAStar(const StepCosts& costs, PeerRule rule = PeerRule::kTextbook)
+        : m_rule(rule),
+          m_costs(costs),
           m_best(size_t(costs.columns * costs.rows)),
           m_parent(size_t(costs.columns * costs.rows)),
           m_closed(size_t(costs.columns * costs.rows))
     {
     }
 
-    // The cost to the goal, or -1; the path from start to goal in `path`.
+    // The cost to the goal, or -1; with the textbook rules, the path from
+    // start to goal in `path`.
     int32_t Find(int startColumn, int startRow, int goalColumn, int goalRow, std::vector<int>& path)
     {
-        struct Node {
-            int32_t f;
-            int32_t g;
-            int32_t index;
-        };
-        struct Later {
-            bool operator()(const Node& a, const Node& b) const { return a.f > b.f; }
-        };
         std::fill(m_best.begin(), m_best.end(), INT32_MAX);
         std::fill(m_closed.begin(), m_closed.end(), 0);
         std::priority_queue<Node, std::vector<Node>, Later> open;
         const int columns = m_costs.columns;
         const int start = startColumn + startRow * columns;
         const int goal = goalColumn + goalRow * columns;
-        auto estimate = [&](int column, int row) {
-            const int dc = std::abs(column - goalColumn);
-            const int dr = std::abs(row - goalRow);
-            return m_costs.direct ? (std::max(dc, dr) + std::min(dc, dr) / 2) * 100
-                                  : MapCellDistance(column, row, goalColumn, goalRow) * 10;
-        };
+        path.clear();
+        if (m_rule == PeerRule::kExpansionRule) {
+            return FindByExpansionRule(start, goal, goalColumn, goalRow);
+        }
         m_best[size_t(start)] = 0;
         m_parent[size_t(start)] = start;
-        open.push({estimate(startColumn, startRow), 0, start});
-        path.clear();
+        open.push({Estimate(startColumn, startRow, goalColumn, goalRow), 0, start});
         while (!open.empty()) {
             const Node node = open.top();
             open.pop();
@@ -241,7 +242,7 @@ public:
                 if (g < m_best[size_t(index)]) {
                     m_best[size_t(index)] = g;
                     m_parent[size_t(index)] = node.index;
-                    open.push({g + estimate(nc, nr), g, index});
+                    open.push({g + Estimate(nc, nr, goalColumn, goalRow), g, index});
                 }
             }
         }
@@ -249,6 +250,61 @@ public:
     }
 
 private:
+    struct Node {
+        int32_t f;
+        int32_t g;
+        int32_t index;
+    };
+    struct Later {
+        bool operator()(const Node& a, const Node& b) const { return a.f > b.f; }
+    };
+
+    int32_t Estimate(int column, int row, int goalColumn, int goalRow) const
+    {
+        if (m_rule == PeerRule::kExact) {
+            return 0;
+        }
+        const int dc = std::abs(column - goalColumn);
+        const int dr = std::abs(row - goalRow);
+        return m_costs.direct ? (std::max(dc, dr) + std::min(dc, dr) / 2) * 100
+                              : MapCellDistance(column, row, goalColumn, goalRow) * 10;
+    }
+
+    int32_t FindByExpansionRule(int start, int goal, int goalColumn, int goalRow)
+    {
+        const int columns = m_costs.columns;
+        std::priority_queue<Node, std::vector<Node>, Later> open;
+        open.push({Estimate(start % columns, start / columns, goalColumn, goalRow), 0, start});
+        while (!open.empty()) {
+            const Node node = open.top();
+            open.pop();
+            if (node.index == goal) {
+                return node.g;
+            }
+            if (node.g >= m_best[size_t(node.index)]) {
+                continue;
+            }
+            m_best[size_t(node.index)] = node.g;
+            const int column = node.index % columns;
+            const int row = node.index / columns;
+            for (const MapSearchNeighbour& n : kMapSearchNeighbours) {
+                const int nc = column + n.dc;
+                const int nr = row + n.dr;
+                if (nc < 0 || nc >= columns || nr < 0 || nr >= m_costs.rows) {
+                    continue;
+                }
+                const int index = nc + nr * columns;
+                const int32_t step = n.weight == 10 ? m_costs.straight[size_t(index)] : m_costs.diagonal[size_t(index)];
+                const int32_t g = node.g + step;
+                if (step >= 0 && g < m_best[size_t(index)]) {
+                    open.push({g + Estimate(nc, nr, goalColumn, goalRow), g, index});
+                }
+            }
+        }
+        return -1;
+    }
+
+    PeerRule m_rule;
     const StepCosts& m_costs;
     std::vector<int32_t> m_best;
     std::vector<int32_t> m_parent;
@@ -340,13 +396,43 @@ void RunTextbook(benchmark::State& state, Work work)
     }
     benchmark::DoNotOptimize(found);
     state.counters["found"] = double(found) / double(state.iterations());
+    // "Unchanged" means our own results before and after a speed-up: the map
+    // tests compare whole path-cost grids for that. The peer only explains our
+    // costs. The direct search's estimate rates a diagonal step 150 against
+    // its cost of 140, so it can overestimate and no best-first search is sure
+    // to find the least cost: the cost found depends on which of several
+    // equal-f entries leaves the open list first, and so on which entries were
+    // pushed. `agree` counts the pairs where the textbook peer finds our cost;
+    // `agree_same_rule` those where the peer that pushes and closes cells by
+    // our expansion rule finds it (all of them: the rule alone makes the
+    // difference); `least` and `peer_least` those where we and the textbook
+    // peer find the least cost. HALBERD_ROUTE_PAIRS=1 prints every pair.
     const auto ours = OurCosts().find(work);
     if (ours != OurCosts().end() && ours->second.size() == goalCosts.size()) {
+        TextbookAStar sameRule(costs, PeerRule::kExpansionRule);
+        TextbookAStar exact(costs, PeerRule::kExact);
         int agree = 0;
+        int agreeSameRule = 0;
+        int least = 0;
+        int peerLeast = 0;
         for (size_t i = 0; i < goalCosts.size(); ++i) {
+            const auto& [from, to] = pairs[i];
+            const int fc = from.GetX() / cell, fr = from.GetY() / cell, tc = to.GetX() / cell, tr = to.GetY() / cell;
+            const int32_t sameRuleCost = sameRule.Find(fc, fr, tc, tr, path);
+            const int32_t lowest = exact.Find(fc, fr, tc, tr, path);
             agree += ours->second[i] == goalCosts[i] ? 1 : 0;
+            agreeSameRule += ours->second[i] == sameRuleCost ? 1 : 0;
+            least += ours->second[i] == lowest ? 1 : 0;
+            peerLeast += goalCosts[i] == lowest ? 1 : 0;
+            if (std::getenv("HALBERD_ROUTE_PAIRS")) {
+                std::printf("pair %2zu ours %6d peer %6d same-rule peer %6d least %6d\n", i, ours->second[i],
+                            goalCosts[i], sameRuleCost, lowest);
+            }
         }
         state.counters["agree"] = agree;
+        state.counters["agree_same_rule"] = agreeSameRule;
+        state.counters["least"] = least;
+        state.counters["peer_least"] = peerLeast;
     }
     state.SetItemsProcessed(state.iterations() * kRequests);
 }

@@ -158,6 +158,7 @@ void BM_StaffAndDelays2000(benchmark::State& state)
     }
     benchmark::DoNotOptimize(minutes);
     state.counters["headquarters"] = static_cast<double>(headquarters.size());
+    state.counters["delay_minutes"] = benchmark::Counter(double(minutes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StaffAndDelays2000)->Unit(benchmark::kMillisecond);
 

@@ -59,6 +59,8 @@ enum ScenEventTypeCode : int {
     kEventCompleteMission = 42,
 };
 
+class ScenTaskEvent;
+
 class ScenEvent : public CPodPersistent {
     POD_DECLARE_CLASS(ScenEvent)
 
@@ -77,6 +79,9 @@ public:
     virtual void SetTime(const ZRDateTime& time);
     // (object id mod 60) / 60.
     virtual CPodFloat GetOrderingValue() const;
+    // The event as a task event, or null: the queue asks it of every event it
+    // passes, more cheaply than a cast.
+    virtual const ScenTaskEvent* AsTaskEvent() const { return nullptr; }
 
     ZRDateTime GetTime() const { return time; }
     bool IsBeingProcessed() const { return beingProcessed != 0; }

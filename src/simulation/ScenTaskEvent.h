@@ -25,6 +25,7 @@ public:
     void Process() override;
     void SetTime(const ZRDateTime& time) override;
     CPodFloat GetOrderingValue() const override { return orderingValue; }
+    const ScenTaskEvent* AsTaskEvent() const override { return this; }
     // What the step asks of the unit's strength; the plan scheduling passes it
     // to the unit's fatigue.
     virtual CPodFloat GetExertionFactor() const = 0;

@@ -10,6 +10,8 @@
 
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodContainers.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenWeatherRegion.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenEvent.h"
@@ -111,7 +113,7 @@ void ScenScenario::ScheduleEvent(ScenEvent* event)
         IndexEvents();
     ScenEventEntry entry(event);
     const EventKey key{entry.time.GetMinutes(), entry.orderingValue.GetRaw()};
-    const auto* taskEvent = dynamic_cast<const ScenTaskEvent*>(event);
+    const ScenTaskEvent* taskEvent = event->AsTaskEvent();
     const bool keepsEqualOrder = !taskEvent || taskEvent->GetUnitAheadRef().IsNull();
     // U: the unit ahead of a task event, by id.
     const int32_t unitAhead = taskEvent ? taskEvent->GetUnitAheadRef().GetHandle().GetObjectID() : -1;
@@ -129,8 +131,14 @@ void ScenScenario::ScheduleEvent(ScenEvent* event)
             // whose task or force is missing matches no unit.
             for (auto r = equal->second.last;; --r) {
                 if (r->known && r->time == entry.time && r->orderingValue == entry.orderingValue) {
-                    const auto* queuedTask = dynamic_cast<const ScenTaskEvent*>(r->GetEvent());
-                    const ScenRealForce* force = queuedTask ? queuedTask->GetForce() : nullptr;
+                    const ScenEvent* queued = r->GetEvent();
+                    const ScenTaskEvent* queuedTask = queued ? queued->AsTaskEvent() : nullptr;
+                    const ScenTask* task = queuedTask ? queuedTask->GetTask() : nullptr;
+                    const ScenForceGroup* group = task ? task->GetForceGroup() : nullptr;
+                    // The root's stored id rules out the other units without
+                    // loading them: runs of a minute's march steps are long.
+                    const ScenRealForce* force =
+                        group && group->GetForceID() == unitAhead ? group->GetRootForce() : nullptr;
                     if (force && force->GetObjectID() == unitAhead) {
                         after = r;
                         found = true;
