@@ -57,7 +57,7 @@ ScenTask* AddTask(CPodDatabase& db, int type, ScenForceGroup* group,
     ScenTask* task = ScenTask::Create(db);
     task->SetType(type);
     task->SetForceGroup(group);
-    task->SetWaypoints(std::vector<ZRPoint<int32_t>>(waypoints));
+    task->LoadWaypoints(std::vector<ZRPoint<int32_t>>(waypoints));
     task->SetStartTime(ZRDateTime(startMinute));
     task->SetEndTime(ZRDateTime(endMinute));
     return task;

@@ -45,7 +45,7 @@ std::vector<ScenRealForce*> AddCommandTree(CPodDatabase& db, std::initializer_li
 ScenForceGroup* AddForceGroup(CPodDatabase& db, ScenRealForce* root, int memberStatus = 0);
 
 // A new task in the database of the type, carried out by the group, with the
-// waypoints and the times given in minutes from the epoch.
+// waypoints (kept as given) and the times given in minutes from the epoch.
 ScenTask* AddTask(CPodDatabase& db, int type, ScenForceGroup* group,
                   std::initializer_list<ZRPoint<int32_t>> waypoints, uint32_t startMinute, uint32_t endMinute);
 

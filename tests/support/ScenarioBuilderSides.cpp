@@ -14,6 +14,8 @@
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenVictoryCondition.h"
 #include "scenario/units/ScenRealForce.h"
 
 namespace scentest {
@@ -61,6 +63,41 @@ ScenSide* AddSide(CPodDatabase& db, EstabSide* estabSide)
     if (ScenScenario* scenario = ScenScenario::Get())
         scenario->AddSide(side);
     return side;
+}
+
+ScenTask* AddSideTask(ScenSide& side, int type, ScenRealForce* root, const ZRPoint<int32_t>& location,
+                      uint32_t startMinute, uint32_t objectiveMinute, uint32_t endMinute)
+{
+    CPodDatabase& db = *side.GetDatabase();
+    ScenTask* task = ScenTask::Create(db);
+    ScenForceGroup* group = AddNew<ScenForceGroup>(db);
+    if (root)
+        group->SetRootForce(root);
+    task->SetForceGroup(group);
+    task->SetTaskClass(kTaskClassSide);
+    task->SetType(type);
+    task->LoadWaypoints({location});
+    task->SetStartTime(ZRDateTime(startMinute));
+    task->SetObjectiveTime(ZRDateTime(objectiveMinute));
+    task->SetEndTime(ZRDateTime(endMinute));
+    side.AddSideTask(task);
+    return task;
+}
+
+ScenVictoryCondition* AddObjective(ScenSide& side, ScenTask& task, const ObjectiveSpec& spec)
+{
+    ScenVictoryCondition* condition = AddNew<ScenVictoryCondition>(*side.GetDatabase());
+    condition->SetTask(&task);
+    condition->SetCompletionPoints(spec.completionPoints);
+    condition->SetOccupationPoints(spec.occupationPoints);
+    condition->SetLinkGroup(spec.linkGroup);
+    condition->SetLinked(spec.linkGroup != 0);
+    condition->SetExitPersonnelTarget(spec.exitPersonnel);
+    condition->SetExitArmourTarget(spec.exitArmour);
+    condition->SetExitBombardTarget(spec.exitBombard);
+    condition->SetAutoEnd(spec.autoEnd);
+    side.AddVictoryCondition(condition);
+    return condition;
 }
 
 void SetOpponents(ScenSide& a, ScenSide& b)

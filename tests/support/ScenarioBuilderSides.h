@@ -18,6 +18,8 @@ class ScenIntelEnemyForce;
 class ScenRealForce;
 class ScenScenario;
 class ScenSide;
+class ScenTask;
+class ScenVictoryCondition;
 
 namespace scentest {
 
@@ -36,6 +38,26 @@ ScenRealForce* AddUnitUnder(ScenRealForce& superior, EstabForce* type, const ZRP
 // confidence and the time it was last seen.
 ScenIntelEnemyForce* PlaceContact(ScenRealForce& enemyUnit, int status, const ZRPoint<int32_t>& location,
                                   int confidencePercent, const ZRDateTime& lastSeen);
+
+// A side task of the type at the location, its group holding the root unit
+// (none: an empty group), with its start, objective and end times in minutes
+// from the epoch, listed among the side's tasks.
+ScenTask* AddSideTask(ScenSide& side, int type, ScenRealForce* root, const ZRPoint<int32_t>& location,
+                      uint32_t startMinute, uint32_t objectiveMinute, uint32_t endMinute);
+
+// The figures of an objective: its points, link group and exit targets.
+struct ObjectiveSpec {
+    int32_t completionPoints = 0;
+    int32_t occupationPoints = 0;
+    int32_t linkGroup = 0;
+    int32_t exitPersonnel = 0;
+    int32_t exitArmour = 0;
+    int32_t exitBombard = 0;
+    bool autoEnd = false;
+};
+// An objective tied to the task, added to the side as the map tool adds one;
+// a link group other than 0 also links it.
+ScenVictoryCondition* AddObjective(ScenSide& side, ScenTask& task, const ObjectiveSpec& spec);
 
 // A square map of the size, generated from the seed with draws of its own; built
 // once per size and seed and kept for the program's life.

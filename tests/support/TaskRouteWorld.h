@@ -99,7 +99,7 @@ public:
         ScenTask* task = Add(new ScenTask());
         task->SetType(type);
         task->SetForceGroup(group);
-        task->SetWaypoints(waypoints);
+        task->LoadWaypoints(waypoints);
         return task;
     }
 

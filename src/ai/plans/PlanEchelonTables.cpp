@@ -79,3 +79,9 @@ ZRDuration GetStandingProcedureInterval(const ScenBaseForce& unit)
     }
     return ZRDuration(kProcedureMinutes[Index(echelon)]);
 }
+
+ZRDuration GetOrdersDelayTime(const ForceGroupValues& values, CPodFloat fraction)
+{
+    const int64_t men = (int64_t(values.personnel) * fraction.GetRaw()) >> 12;
+    return GetOrdersDelayTimeForEchelon(GetEchelonForPersonnel(static_cast<int32_t>(std::min<int64_t>(men, INT32_MAX))));
+}

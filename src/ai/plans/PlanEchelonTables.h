@@ -7,12 +7,15 @@
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRDuration.h"
 
+class ForceGroupValues;
 class ScenBaseForce;
 
 // The echelon of a body of men: fewer than 15 (or none) is a Section.
 int GetEchelonForPersonnel(int32_t count);
 // 150, 120, 80, 60, 40, 30, 20, 20, 20 minutes.
 ZRDuration GetOrdersDelayTimeForEchelon(int echelon);
+// By the echelon of the values' personnel times the fraction (whole men).
+ZRDuration GetOrdersDelayTime(const ForceGroupValues& values, CPodFloat fraction);
 // The floor of staff efficiency under overload: 0.5 .. 0.05.
 CPodFloat GetMinimumStaffEfficiency(int echelon);
 // The load, in capacities, at which the floor is reached: 2 .. 4.

@@ -82,6 +82,12 @@ public:
     // Appends the task to the discard list and points it at this plan.
     void AddObsoleteTask(ScenTask* task);
     bool IsObsoleteTask(const ScenTask* task) const;
+    // Takes the first entry of the task off the discard list.
+    void RemoveObsoleteTask(const ScenTask* task);
+    // The linked-task list: the other two lists are not searched by HasTask.
+    void AddLinkedTask(ScenTask* task);
+    void RemoveLinkedTask(const ScenTask* task);
+    bool HasTask(const ScenTask* task) const;
     // The objective task was assigned by the operation plan's unit.
     bool IsSelfAssigned() const;
     // A Move plan task off the discard list (the given one, when given) has a

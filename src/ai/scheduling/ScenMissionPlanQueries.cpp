@@ -49,3 +49,42 @@ bool ScenMissionPlan::HasLinkedMoveInFormation(int32_t formationType, const Scen
     }
     return false;
 }
+
+void ScenMissionPlan::RemoveObsoleteTask(const ScenTask* task)
+{
+    for (auto it = m_discardList.begin(); it != m_discardList.end(); ++it) {
+        if (task && it->Get() == task) {
+            m_discardList.erase(it);
+            SetChanged();
+            return;
+        }
+    }
+}
+
+void ScenMissionPlan::AddLinkedTask(ScenTask* task)
+{
+    if (!task)
+        return;
+    m_linkedTasks.push_back(CPodIDPtr<ScenTask>(task));
+    task->SetMissionPlan(this);
+    SetChanged();
+}
+
+void ScenMissionPlan::RemoveLinkedTask(const ScenTask* task)
+{
+    for (auto it = m_linkedTasks.begin(); it != m_linkedTasks.end(); ++it) {
+        if (task && it->Get() == task) {
+            m_linkedTasks.erase(it);
+            SetChanged();
+            return;
+        }
+    }
+}
+
+bool ScenMissionPlan::HasTask(const ScenTask* task) const
+{
+    for (const CPodIDPtr<ScenTask>& entry : m_linkedTasks)
+        if (task && entry.Get() == task)
+            return true;
+    return false;
+}

@@ -4,6 +4,7 @@
 // out, or by task. Also the shared timing of a unit's task reassessments.
 #include <cstdint>
 
+#include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRDuration.h"
 
 class EstabForce;
@@ -23,6 +24,12 @@ public:
     TaskDoctrine(const TaskDoctrine&) = delete;
     TaskDoctrine& operator=(const TaskDoctrine&) = delete;
     virtual ~TaskDoctrine() = default;
+
+    // Whether the task's aim is reached. The position doctrines' rule, the
+    // force standing on the task's location, unless a doctrine says otherwise.
+    virtual bool IsComplete(const ScenTask& task) const;
+    // The same within a margin of superiority; false unless a doctrine says.
+    virtual bool IsCompleteWithin(const ScenTask& task, CPodFloat margin) const;
 
     // Fire support tasks are not manoeuvres.
     virtual bool IsManoeuvreTask() const { return true; }
@@ -47,6 +54,10 @@ public:
 
 protected:
     static int32_t GetAreaObjectiveRadius(const ScenTask& task);
+    // The scenario's clock stands at the task's end.
+    static bool IsEndMinute(const ScenTask& task);
+    // The task's force stands exactly on the task's location.
+    static bool IsForceAtLocation(const ScenTask& task);
 };
 
 // The doctrines, one singleton per task type that units carry out.
@@ -68,6 +79,7 @@ public:
 class TaskSecure : public TaskDoctrine {
 public:
     static TaskSecure* GetInstance();
+    bool IsCompleteWithin(const ScenTask& task, CPodFloat margin) const override;
     int32_t GetObjectiveRadius(const ScenTask& task) const override { return GetAreaObjectiveRadius(task); }
 };
 
@@ -79,6 +91,7 @@ public:
 class TaskDestroy : public TaskDoctrine {
 public:
     static TaskDestroy* GetInstance();
+    bool IsComplete(const ScenTask&) const override { return true; }
 };
 
 class TaskAssault : public TaskDoctrine {
@@ -95,18 +108,21 @@ class TaskBombard : public TaskDoctrine {
 public:
     static TaskBombard* GetInstance();
     bool IsManoeuvreTask() const override { return false; }
+    bool IsComplete(const ScenTask& task) const override { return IsEndMinute(task); }
 };
 
 class TaskOnCallSupport : public TaskDoctrine {
 public:
     static TaskOnCallSupport* GetInstance();
     bool IsManoeuvreTask() const override { return false; }
+    bool IsComplete(const ScenTask& task) const override { return IsEndMinute(task); }
 };
 
 class TaskFire : public TaskDoctrine {
 public:
     static TaskFire* GetInstance();
     bool IsManoeuvreTask() const override { return false; }
+    bool IsComplete(const ScenTask& task) const override { return IsEndMinute(task); }
 };
 
 class TaskHold : public TaskDoctrine {
@@ -117,6 +133,7 @@ public:
 class TaskDefend : public TaskDoctrine {
 public:
     static TaskDefend* GetInstance();
+    bool IsCompleteWithin(const ScenTask& task, CPodFloat margin) const override;
     int32_t GetObjectiveRadius(const ScenTask& task) const override { return GetAreaObjectiveRadius(task); }
 };
 

@@ -91,4 +91,5 @@ void RegisterScenarioClasses()
     RegisterPostLoadRepair(&ScenSide::RepairDailySupplyPriorities);
     RegisterPostLoadRepair(&ScenSupplyEntryPoint::RepairDailyPriorities);
     RegisterPostLoadRepair(&ScenTask::RepairLoadedTasks);
+    RegisterPostLoadRepair(&ScenVictoryCondition::ConvertOldOccupationPoints);
 }

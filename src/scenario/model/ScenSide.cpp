@@ -391,6 +391,7 @@ int ScenSide::CountExitedUnits() const
 
 void ScenSide::AddVictoryCondition(ScenVictoryCondition* condition)
 {
+    condition->SetSide(this);
     m_victoryConditions.PushBack(CPodIDPtr<ScenVictoryCondition>(condition));
     SetChanged();
 }

@@ -44,6 +44,7 @@ class ScenSupplyEntryPoint;
 class ScenTask;
 class ScenVictoryCondition;
 class ScenWithdrawalSchedule;
+struct SideEndGameSummary;
 class ZRImage;
 
 class ScenSide : public CPodPersistent, public ToolSelectable, public ZRSubject {
@@ -219,25 +220,118 @@ public:
     const DailySupplyPriorityList& GetDailySupplyPriorities() const { return m_dailySupplyPriorities; }
     const WithdrawalScheduleList& GetWithdrawalSchedules() const { return m_withdrawalSchedules; }
     const ImageList& GetImages() const { return m_images; }
-    int32_t GetKillPoints() const { return m_killPoints; }
-    // Kill accounting: what this side has destroyed of the opposing side.
-    int32_t GetEnemyMenKilled() const { return m_enemyMenKilled; }
-    int32_t GetEnemyAFVsDestroyed() const { return m_enemyAFVsDestroyed; }
-    int32_t GetEnemyGunsDestroyed() const { return m_enemyGunsDestroyed; }
-    void AddEnemyMenKilled(int32_t men);
-    // AFVs count as AFVs, self-propelled artillery as its guns, guns as guns.
-    void RecordEnemyEquipmentLoss(EstabEquipment* equipment, int32_t count);
-    CPodFloat GetKillTargetFraction() const { return m_killTargetFraction; }
     int32_t GetLegacyPointsPerKill() const { return m_legacyPointsPerKill; }
     CPodFloat GetVictoryStatus() const { return m_victoryStatus; }
     CPodFloat GetCurrentVictoryStatus() const { return m_currentVictoryStatus; }
     int32_t GetSurrenderState() const { return m_surrenderState; }
     ZRDuration GetSurrenderCountdown() const { return m_surrenderCountdown; }
 
-    // Appends the objective (no duplicate test) and marks the side changed.
+    // Makes the side the objective's, appends it (no duplicate test) and marks
+    // the side changed.
     void AddVictoryCondition(ScenVictoryCondition* condition);
     // Appends a side task, marks the side changed and notifies kSideTaskAdded.
     void AddSideTask(ScenTask* task);
+
+    // ------------------------------------------------------- task registers
+    // Removes the first entry, marks the side changed and notifies
+    // kSideTaskRemoved; a task not listed changes nothing.
+    void RemoveSideTask(ScenTask* task);
+    // Each add lists a task once; add and remove mark the side changed, even
+    // when nothing changed.
+    void AddAttackTask(ScenTask* task);
+    void RemoveAttackTask(const ScenTask* task);
+    bool HasAttackTask(const ScenTask* task) const;
+    void AddFupReorgTask(ScenTask* task);
+    void RemoveFupReorgTask(const ScenTask* task);
+    bool HasFupReorgTask(const ScenTask* task) const;
+    void AddDelayTask(ScenTask* task);
+    void RemoveDelayTask(const ScenTask* task);
+    bool HasDelayTask(const ScenTask* task) const;
+    const TaskList& GetAttackTasks() const { return m_offensiveTasks; }
+    const TaskList& GetFupReorgTasks() const { return m_fupReorgTasks; }
+    const TaskList& GetDelayTasks() const { return m_delayTasks; }
+
+    // ----------------------------------------------------------- objectives
+    // Clears the objective's side, erases its entry and marks the side
+    // changed; an objective not listed changes nothing.
+    void RemoveVictoryCondition(ScenVictoryCondition* condition);
+    // The last objective of the task in list order, or null.
+    ScenVictoryCondition* FindVictoryConditionForTask(const ScenTask* task) const;
+    bool IsTaskObjectiveScoring(const ScenTask* task) const;
+    // A running objective with points left has a current plan working on it.
+    bool IsActiveObjectivePursued() const;
+    bool DoAllTasksHaveObjectives() const;
+    // The side's other objectives of the condition's link group (none for 0).
+    bool CollectLinkPartners(const ScenVictoryCondition* condition, std::vector<ScenVictoryCondition*>& out) const;
+    // Every objective of the group number, 0 included.
+    bool CollectLinkGroup(int32_t group, std::vector<ScenVictoryCondition*>& out) const;
+    int GetLinkGroupOccupationAchieved(const ScenVictoryCondition* condition) const;
+    int GetLinkGroupCompletionAchieved(const ScenVictoryCondition* condition) const;
+    // The link-group bookkeeping of an evaluation pass.
+    void ClearLinkCounts();
+    bool MayCountLinked(const ScenVictoryCondition* condition) const;
+    // Raises the condition's partners to the group's largest point values.
+    void EqualiseLinkGroup(ScenVictoryCondition* condition);
+    bool AreActiveObjectivePlansAbandoned() const;
+
+    // ------------------------------------------ victory points and surrender
+    static constexpr int kDecisiveVictory = 0;
+    static constexpr int kMarginalVictory = 1;
+    static constexpr int kDraw = 2;
+    static constexpr int kMarginalDefeat = 3;
+    static constexpr int kDecisiveDefeat = 4;
+    static const char* GetVictoryResultLabel(int result);
+    // Surrender states.
+    static constexpr int kNoSurrender = 0;
+    static constexpr int kSurrenderOffered = 1;
+    static constexpr int kSurrendered = 2;
+
+    void AddEnemyMenKilled(int32_t count);
+    // AFVs count as AFVs, self-propelled artillery as its guns, guns as guns.
+    void RecordEnemyEquipmentLoss(EstabEquipment* equipment, int32_t count);
+    void ClearKillCounts();
+    int32_t GetEnemyMenKilled() const { return m_enemyMenKilled; }
+    int32_t GetEnemyAFVsDestroyed() const { return m_enemyAFVsDestroyed; }
+    int32_t GetEnemyGunsDestroyed() const { return m_enemyGunsDestroyed; }
+    // Forces of the opposing side destroyed with the loss kind (fate).
+    int CountEnemyUnitsLost(int lossKind) const;
+    void SetKillTargetFraction(CPodFloat fraction);
+    void SetKillPoints(int32_t points);
+    void SetEnemyMenTotal(int32_t men);
+    void SetObjectivePointsMaximum(int32_t points);
+    void SetFullVictoryPoints(int32_t points);
+    // An older scenario's points per man killed, converted at the next read.
+    void SetLegacyPointsPerKill(int32_t points);
+    // An older scenario's pending kill figures are converted at the first read.
+    CPodFloat GetKillTargetFraction();
+    int32_t GetKillPoints();
+    void UpdateEnemyMenTotal();
+    int32_t GetEnemyMenTotal() const { return m_enemyMenTotal; }
+    int32_t GetObjectivePointsAchieved() const { return m_objectivePointsAchieved; }
+    int32_t GetObjectivePointsCurrent() const { return m_objectivePointsCurrent; }
+    int32_t GetObjectivePointsMaximum() const { return m_objectivePointsMaximum; }
+    int32_t GetStoredFullVictoryPoints() const { return m_fullVictoryPoints; }
+    int GetKillPointsAchieved();
+    int GetPointsAchieved();
+    int GetPointsCurrent();
+    int GetPointsMaximum();
+    // The stored full-victory points, or the maximum when they are 0.
+    int GetFullVictoryPoints();
+    void ComputeObjectivePointsMaximum();
+    // The minute's evaluation of every objective and the two sums.
+    void EvaluateVictoryConditions();
+    void ComputeVictoryFractions(CPodFloat& achieved, CPodFloat& current, int& percent);
+    // Both sides' fractions give the victory status; notifies kVictoryStatusUpdated.
+    void UpdateStrengthStatus();
+    static int GetResultForStatus(CPodFloat status);
+    int GetVictoryResult() const;
+    int GetCurrentVictoryResult() const;
+    void GetDebriefing(std::string& text, std::string& signature) const;
+    void FillEndGameSummary(SideEndGameSummary& summary);
+    void OfferSurrender();
+    void Surrender();
+    // The minute's countdown of a pending offer.
+    void UpdateSurrenderOffer();
 
 
     // ------------------------------------------- forces list and set-up defaults

@@ -322,8 +322,6 @@ void Assign(ScenTask& task, T& member, const V& value)
 }
 } // namespace
 
-void ScenTask::SetStatus(int status) { Assign(*this, m_status, status); }
-void ScenTask::SetPlanTaskType(int planTaskType) { Assign(*this, m_planTaskType, planTaskType); }
 void ScenTask::SetTaskClass(int taskClass) { Assign(*this, m_taskClass, taskClass); }
 void ScenTask::SetDataWindowFlag(bool flag) { Assign(*this, m_dataWindowFlag, flag); }
 void ScenTask::SetFUPPoint(const ZRPoint<int32_t>& point) { Assign(*this, m_fupPoint, point); }
@@ -370,17 +368,6 @@ void ScenTask::SetTimingFactor(CPodFloat factor) { Assign(*this, m_timingFactor,
 void ScenTask::SetFinalFlag(bool flag) { Assign(*this, m_finalFlag, flag); }
 
 
-void ScenTask::SetWaypoints(const std::vector<ZRPoint<int32_t>>& waypoints)
-{
-    m_waypoints.assign(waypoints.begin(), waypoints.end());
-    SetChanged();
-}
-
-void ScenTask::AddWaypoint(const ZRPoint<int32_t>& point)
-{
-    m_waypoints.push_back(point);
-    SetChanged();
-}
 
 
 

@@ -30,6 +30,8 @@ class ScenRealForce;
 class ScenReceiveOrdersEvent;
 class ScenRoute;
 class ScenScenario;
+class ScenSide;
+class ScenVictoryCondition;
 
 class ScenTask : public CPodPersistent, public ZRSubject, public ToolSelectable {
     POD_DECLARE_CLASS(ScenTask)
@@ -163,6 +165,7 @@ public:
     void SetTaskClass(int taskClass);
     void SetDataWindowFlag(bool flag);
     void SetWaypoints(const std::vector<ZRPoint<int32_t>>& waypoints);
+    // Appends without adjustment or crossing update.
     void AddWaypoint(const ZRPoint<int32_t>& point);
     void SetFUPPoint(const ZRPoint<int32_t>& point);
     void SetPlanningPointOne(const ZRPoint<int32_t>& point);
@@ -226,6 +229,9 @@ public:
     void SetSpareValue(CPodFloat value);
     // Kept by the player's plan; not stored, so it does not mark the task changed.
     void SetPlayerPlanIndex(int index) { m_playerPlanIndex = index; }
+    // Mission plans walked up a chain of boss tasks stop here: stored plans can
+    // form a cycle.
+    static constexpr int kMaxPlanChain = 99;
     void SetAmmoLevel(CPodFloat level);
     void SetBasicsLevel(CPodFloat level);
     void SetFuelLevel(CPodFloat level);
@@ -233,6 +239,96 @@ public:
     void SetCrossingMode(int mode);
     void SetTimingFactor(CPodFloat factor);
     void SetFinalFlag(bool flag);
+
+    // ------------------------------------------ status, side lists, deletion
+    bool IsSideTask() const { return m_taskClass == kTaskClassSide; }
+    bool IsMissionTask() const { return m_taskClass == kTaskClassDerivedMission || m_taskClass == kTaskClassTempMission; }
+    bool IsTempObjectiveClass() const { return m_taskClass == kTaskClassTempObjective || m_taskClass == kTaskClassBlank; }
+    // Probe, Attack, Assault, Cross River Assault, Bombard.
+    bool IsOffensiveType() const;
+    bool IsDelayType() const { return m_type == kTaskDelay; }
+    // Plan task types 1 to 11 and 34 (not 0, Firebase).
+    bool IsAttackRole() const { return IsAttackPhaseTask(); }
+    bool IsFupReorgRole() const { return m_planTaskType == kPlanTaskFUPReorg; }
+    bool IsInterimRole() const;
+    bool IsInterimMoveRole() const;
+    bool IsFeederMoveRole() const { return m_planTaskType == kPlanTaskFeederMove; }
+    // A Plan Task that its mission plan holds in any of its lists.
+    bool IsPlanTaskOfPlanList() const;
+    bool HasLinks() const;
+
+    // The side of the task's force; null without a force.
+    ScenSide* GetSide() const;
+    // The first side, in the scenario's order, whose side tasks hold the task.
+    ScenSide* FindOwningSide() const;
+    ScenVictoryCondition* GetVictoryCondition() const;
+    // The task doctrine's completion tests (the second within 10.0).
+    bool IsAchieved() const;
+    bool IsNearlyAchieved() const;
+    // The governing side task (this one, or the nearest up the chain of boss
+    // tasks) has an objective worth points, and this task lies in its area.
+    bool IsInScoringObjective() const;
+    bool IsArtyDirectSupportInherited() const;
+
+    // A running task (Current or Future) with a force joins its side's
+    // registers; the detaches take it out of every side's.
+    void AttachToSide();
+    void AttachFupReorgToSide();
+    void DetachFromSides();
+    void DetachFupReorgFromSides();
+    void RemoveDerivedPlan(ScenMissionPlan* plan);
+    // Observers hear kNotifyChanged with the task.
+    void NotifyChanged();
+    // Depth first over the preceding tasks; a cycle in stored links ends.
+    bool IsLinkedAfter(const ScenTask* task) const;
+    // Appends every running task linked to this one, transitively, once.
+    void CollectLinkedTasks(TaskSet& tasks) const;
+    // Leaves every link list, joining the preceding tasks to the following ones.
+    void UnlinkAll();
+    // A copy of the other task for re-planning (both must have a force group);
+    // the links, events, derived plans and caches stay this task's own.
+    void CopyFrom(const ScenTask& other);
+    // Clears every reference to the task, then takes it out of its database.
+    virtual void Delete();
+
+    // ------------------------------------- type, location, waypoints, extent
+    // With a force, the group holds that force alone; with null it is emptied.
+    void SetForce(ScenRealForce* force);
+    // Crossing tasks take the nearest crossing point (mode 2); others none.
+    // Does not mark the task changed.
+    void UpdateCrossingPoint();
+    ZRPoint<int32_t> GetFirstWaypoint() const;
+    ZRPoint<int32_t> GetWaypoint(int index) const { return m_waypoints[index]; }
+    int GetWaypointCount() const { return static_cast<int>(m_waypoints.size()); }
+    // The waypoint editors keep moving tasks' waypoints on ground the force can
+    // reach (Bombard and Fire tasks excepted).
+    void SetLocation(const ZRPoint<int32_t>& point);
+    void SetWaypoint(const ZRPoint<int32_t>& point, int index);
+    void AppendWaypoint(const ZRPoint<int32_t>& point);
+    void InsertFirstWaypoint(const ZRPoint<int32_t>& point);
+    void InsertWaypointAt(const ZRPoint<int32_t>& point, int index);
+    void InsertWaypointAfter(const ZRPoint<int32_t>& point, int index);
+    void RemoveWaypoint(int index);
+    void RemoveWaypointAt(const ZRPoint<int32_t>& point);
+    bool ReplaceWaypoint(const ZRPoint<int32_t>& oldPoint, const ZRPoint<int32_t>& newPoint);
+    int CopyWaypointsTo(std::vector<ZRPoint<int32_t>>& points) const;
+    // A plain copy: no adjustment, no crossing update, no change mark.
+    void LoadWaypoints(const std::vector<ZRPoint<int32_t>>& points);
+    // The control value of the cell under the location (the task needs a force).
+    bool IsLocationEnemyOccupied() const;
+    bool IsLocationEnemyTerritory() const;
+    bool IsLocationContested() const;
+    // Every waypoint but the last lies in a cell of known enemy presence.
+    bool IsApproachThroughEnemy() const;
+    ScenFormationSubGroup* FindSubGroupOfForce(const ScenBaseForce* force) const;
+    // The stored extent, else the formation's, else the formation effects' for
+    // the group's men.
+    int GetEffectiveFrontage() const;
+    int GetEffectiveDepth() const;
+    int GetFormationRadius() const;
+    // The terrain grid points of the frontage x depth rectangle around the
+    // location, row by row.
+    void CollectAreaPoints(std::vector<ZRPoint<int32_t>>& points) const;
 
     // ---------------------------------------------------------------- settings
     // (frontage + depth) / 4, whole metres.
@@ -341,6 +437,13 @@ private:
     void RepairCrossingPoint(ScenScenario& scenario);
     void CollectFollowingLeavesFrom(TaskSet& tasks, std::vector<const ScenTask*>& seen) const;
     bool HasFollowingAttackFrom(bool excludeIndependent, std::vector<const ScenTask*>& seen) const;
+    bool IsLinkedAfterFrom(const ScenTask* task, std::vector<const ScenTask*>& seen) const;
+    // Movement class of the reachability rule: the group's, or the force's own
+    // for an In-Situ task's location.
+    int GetWaypointMovementClass(bool locationRule) const;
+    void MakeReachable(ZRPoint<int32_t>& point, bool locationRule) const;
+    void SetFormationGuarded(ScenForceFormation* formation, std::vector<const ScenTask*>& clearing);
+    int GetControlAtLocation() const;
 
     int32_t m_status = kTaskFuture;
     CPodIDPtr<ScenMissionPlan> m_missionPlan;

@@ -82,9 +82,6 @@ ScenCrossingPoint* ScenTask::GetCrossingPoint() const
 void ScenTask::SetMissionPlan(ScenMissionPlan* plan) { Assign(*this, m_missionPlan, plan); }
 void ScenTask::SetAssigner(ScenRealForce* assigner) { Assign(*this, m_assigner, assigner); }
 void ScenTask::SetForceGroup(ScenForceGroup* group) { Assign(*this, m_forceGroup, group); }
-void ScenTask::SetSupportedObject(CPodPersistent* object) { Assign(*this, m_supportedObject, object); }
-void ScenTask::SetFormation(ScenForceFormation* formation) { Assign(*this, m_formation, formation); }
-void ScenTask::SetFormationSubGroup(ScenFormationSubGroup* subGroup) { Assign(*this, m_formationSubGroup, subGroup); }
 void ScenTask::SetTaskEvent(ScenEvent* event)
 {
     Assign(*this, m_taskEvent, event);
@@ -95,13 +92,6 @@ void ScenTask::SetTaskEvent(ScenEvent* event)
 }
 void ScenTask::SetCrossingPoint(ScenCrossingPoint* crossing) { Assign(*this, m_crossingPoint, crossing); }
 
-void ScenTask::SetType(int type)
-{
-    m_type = type;
-    if (ScenarioDocument::CurrentIsEditor())
-        m_scenarioType = type;
-    SetChanged();
-}
 
 void ScenTask::AddDerivedPlan(ScenMissionPlan* plan)
 {

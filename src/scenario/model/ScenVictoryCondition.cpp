@@ -1,7 +1,12 @@
 #include "scenario/model/ScenVictoryCondition.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
+#include "foundation/pod/PodContainers.h"
+#include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
 
@@ -10,6 +15,19 @@ POD_IMPLEMENT_CLASS(ScenVictoryCondition, CPodPersistent)
 ScenVictoryCondition::ScenVictoryCondition() = default;
 
 ScenVictoryCondition::~ScenVictoryCondition() = default;
+
+namespace {
+
+constexpr int32_t kVersionOccupationTotals = 68;
+
+template <class T, class V>
+void Assign(ScenVictoryCondition& condition, T& member, const V& value)
+{
+    member = value;
+    condition.SetChanged();
+}
+
+} // namespace
 
 void ScenVictoryCondition::Serialise(CPodArchive& archive)
 {
@@ -45,6 +63,33 @@ void ScenVictoryCondition::Serialise(CPodArchive& archive)
         archive.Transfer(m_autoEnd);
     if (version >= 107)
         archive.TransferObject(m_achievedTime);
+}
+
+void ScenVictoryCondition::Delete()
+{
+    CPtr<ScenVictoryCondition> self(GetReferenceCount() > 0 ? this : nullptr);
+    if (ScenSide* side = GetSide())
+        side->RemoveVictoryCondition(this);
+    if (CPodDatabase* database = GetDatabase())
+        database->Remove(this);
+}
+
+void ScenVictoryCondition::ConvertOldOccupationPoints(CPodDatabase& database, ScenScenario&, int32_t dataVersion)
+{
+    if (dataVersion >= kVersionOccupationTotals)
+        return;
+    for (CPodClassIterator<ScenVictoryCondition> it(database); !it.AtEnd(); it.Next()) {
+        ScenVictoryCondition* condition = it.Current();
+        // Without its task the window is unknown and the stored rate stays.
+        if (!condition || condition->m_occupationPoints == 0 || !condition->GetTask())
+            continue;
+        // Points per minute over the window, in 64 bits so that a long window
+        // cannot wrap the total.
+        const int64_t total = int64_t(condition->m_occupationPoints) * std::max<int64_t>(0, condition->GetWindowMinutes());
+        condition->m_occupationPoints = static_cast<int32_t>(std::clamp<int64_t>(
+            total, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+        condition->SetChanged();
+    }
 }
 
 ScenSide* ScenVictoryCondition::GetSide() const
@@ -104,3 +149,14 @@ void ScenVictoryCondition::SetDescription(const std::string& description)
     m_description = description;
     SetChanged();
 }
+
+void ScenVictoryCondition::SetExitPersonnelTarget(int32_t value) { Assign(*this, m_exitPersonnelTarget, value); }
+void ScenVictoryCondition::SetExitArmourTarget(int32_t value) { Assign(*this, m_exitArmourTarget, value); }
+void ScenVictoryCondition::SetExitBombardTarget(int32_t value) { Assign(*this, m_exitBombardTarget, value); }
+void ScenVictoryCondition::SetExitedPersonnel(int32_t value) { Assign(*this, m_exitedPersonnel, value); }
+void ScenVictoryCondition::SetExitedArmour(int32_t value) { Assign(*this, m_exitedArmour, value); }
+void ScenVictoryCondition::SetExitedBombard(int32_t value) { Assign(*this, m_exitedBombard, value); }
+void ScenVictoryCondition::SetCompletionEarned(CPodFloat value) { Assign(*this, m_completionEarned, value); }
+void ScenVictoryCondition::SetOccupationEarned(CPodFloat value) { Assign(*this, m_occupationEarned, value); }
+void ScenVictoryCondition::SetAutoEnd(bool autoEnd) { Assign(*this, m_autoEnd, autoEnd); }
+void ScenVictoryCondition::SetAchievedTime(const ZRDateTime& time) { Assign(*this, m_achievedTime, time); }
