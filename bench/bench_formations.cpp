@@ -1,6 +1,7 @@
 // Deleting a formation of 30 sub-groups in a scenario of 5,000 tasks, some of
 // which name the sub-groups; beside it the same sub-groups deleted one by one,
-// each walking the tasks by itself.
+// each walking the tasks by itself. Then the guards of a Line laid out for a
+// division of 12 sub-forces and the sub-forces dealt to them.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -12,7 +13,10 @@
 #include "scenario/model/ScenRegistration.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/units/ScenRealForce.h"
+#include "ai/plans/SubForceDistribution.h"
+#include "scenario/model/ScenTaskCodes.h"
 #include "support/EstabFixture.h"
+#include "support/SubForceWorld.h"
 
 namespace {
 
@@ -97,6 +101,57 @@ void BM_DeleteSubGroupsOneByOne(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DeleteSubGroupsOneByOne)->Unit(benchmark::kMillisecond);
+
+// A division headquarters over nine battalions of three companies each, an
+// anti-tank company, an artillery battery and a supply column, spread over
+// the ground behind the task's location.
+struct DivisionWorld {
+    subforcetest::SubForceWorld s;
+    ScenForceGroup* group = nullptr;
+    ScenTask* task = nullptr;
+    ScenForceFormation* formation = nullptr;
+
+    DivisionWorld()
+    {
+        using subforcetest::P;
+        ScenRealForce* div = s.Unit(s.estab.alliedDivisionHQ, nullptr, P(3000, 4000));
+        for (int i = 0; i < 9; ++i) {
+            ScenRealForce* bn = s.Unit(s.estab.alliedInfantry, div, P(1500 + 350 * i, 3000 + 100 * (i % 3)));
+            for (int c = 0; c < 3; ++c)
+                s.Unit(s.estab.alliedPlatoon, bn, P(1450 + 350 * i + 50 * c, 3050 + 100 * (i % 3)));
+        }
+        s.Unit(s.estab.alliedAntiTank, div, P(3000, 3500));
+        s.Unit(s.estab.axisArtillery, div, P(3000, 4200));
+        s.Unit(s.estab.axisSupply, div, P(3000, 4400));
+        group = s.Group(div);
+        task = s.Task(group, kTaskAttack, P(3000, 2500), kFormationLine);
+        task->SetFrontage(3000);
+        task->SetDepth(1200);
+        formation = s.Formation(kFormationLine);
+    }
+};
+
+void BM_LineLayoutAndAssignment(benchmark::State& state)
+{
+    DivisionWorld world;
+    size_t subGroups = 0;
+    for (auto _ : state) {
+        ForceGroupPlacement core;
+        InitialiseSubGroupSlot(core, *world.group);
+        SubForceList subs;
+        CollectSubForces(*world.group, subs);
+        std::vector<ForceGroupPlacement> records;
+        world.formation->BuildLine(records, core, *world.task);
+        AssignGroupsToSubGroups(records, subs, core, *world.formation, *world.task);
+        subGroups = world.formation->GetSubGroups().size();
+        state.PauseTiming();
+        records.clear();
+        world.formation->DeleteSubGroups();
+        state.ResumeTiming();
+    }
+    state.counters["sub_groups"] = static_cast<double>(subGroups);
+}
+BENCHMARK(BM_LineLayoutAndAssignment)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

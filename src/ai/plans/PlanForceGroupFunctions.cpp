@@ -1,5 +1,6 @@
 #include "ai/plans/PlanForceGroupFunctions.h"
 
+#include "estab/EstabForce.h"
 #include "scenario/units/ScenRealForce.h"
 
 bool SeedVectorOfUnitsFunction::Process(ScenForceNode*, ScenRealForce* force, int32_t)
@@ -60,4 +61,29 @@ ScenRealForce* GetSeniorBaseSubForce(ScenForceGroup& group)
     GetSeniorBaseSubForceFunction function(group.GetRootForce());
     group.Apply(function);
     return function.GetSeniorBase();
+}
+
+bool GetClosestUnitFunction::Process(ScenForceNode*, ScenRealForce* force, int32_t)
+{
+    if (m_hqOnly) {
+        const EstabForce* estab = force->GetEstabForce();
+        if (!estab || estab->GetCombatClass() != ScenBaseForce::kCategoryHQ)
+            return false;
+    }
+    const ZRPoint<int32_t> location = force->GetLocation();
+    if (location.IsFartherThan(m_point, m_range))
+        return false;
+    const int32_t distance = location.DistanceTo(m_point);
+    if (distance < m_bestDistance) {
+        m_bestDistance = distance;
+        m_closest = force;
+    }
+    return false;
+}
+
+ScenRealForce* GetClosestUnit(ScenForceGroup& group, int32_t range, const ZRPoint<int32_t>& point, bool hqOnly)
+{
+    GetClosestUnitFunction function(range, point, hqOnly);
+    group.Apply(function);
+    return function.GetResult();
 }

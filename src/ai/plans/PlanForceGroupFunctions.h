@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodPointers.h"
 #include "scenario/model/ScenForceGroup.h"
 
@@ -68,3 +69,24 @@ private:
 };
 
 ScenRealForce* GetSeniorBaseSubForce(ScenForceGroup& group);
+
+// The unit nearest the point among those within range of it (HQs only when
+// asked); the first of equal distances wins; none at 99999 or beyond.
+class GetClosestUnitFunction : public ForceGroupProcessFunction {
+public:
+    GetClosestUnitFunction(int32_t range, const ZRPoint<int32_t>& point, bool hqOnly)
+        : m_range(range), m_point(point), m_hqOnly(hqOnly)
+    {
+    }
+    bool Process(ScenForceNode* parent, ScenRealForce* force, int32_t depth) override;
+    ScenRealForce* GetResult() const { return m_closest; }
+
+private:
+    int32_t m_range;
+    ZRPoint<int32_t> m_point;
+    bool m_hqOnly;
+    int32_t m_bestDistance = 99999;
+    ScenRealForce* m_closest = nullptr;
+};
+
+ScenRealForce* GetClosestUnit(ScenForceGroup& group, int32_t range, const ZRPoint<int32_t>& point, bool hqOnly);

@@ -10,8 +10,10 @@
 #include "foundation/pod/PodPointers.h"
 #include "scenario/model/ScenForceGroup.h"
 
+class ForceGroupPlacement;
 class ScenFormationSubGroup;
 class ScenRealForce;
+class ScenSubForceGroup;
 class ScenTask;
 
 class ScenForceFormation : public CPodPersistent {
@@ -111,6 +113,47 @@ public:
     // Replaces the other formation's column order with a copy of this one.
     void CopyColumnOrder(ScenForceFormation& other) const;
 
+    // --------------------------------------------------------- layout builders
+    // Each makes the guard sub-groups of its formation type with one placement
+    // record apiece (parent: the force record), appended to records in the
+    // order of the sub-groups; the force groups, extents and facings come later.
+    void BuildRoadColumn(std::vector<ForceGroupPlacement>& records, ForceGroupPlacement& forceRecord,
+                         const ScenTask& task);
+    void BuildLine(std::vector<ForceGroupPlacement>& records, ForceGroupPlacement& forceRecord,
+                   const ScenTask& task);
+    void BuildSuccessiveLines(std::vector<ForceGroupPlacement>& records, ForceGroupPlacement& forceRecord,
+                              const ScenTask& task);
+    // The Vee's layout.
+    void BuildSquare(std::vector<ForceGroupPlacement>& records, ForceGroupPlacement& forceRecord,
+                     const ScenTask& task);
+    void BuildArrowhead(std::vector<ForceGroupPlacement>& records, ForceGroupPlacement& forceRecord,
+                        const ScenTask& task);
+    void BuildLeftEchelon(std::vector<ForceGroupPlacement>& records, ForceGroupPlacement& forceRecord,
+                          const ScenTask& task);
+    void BuildRightEchelon(std::vector<ForceGroupPlacement>& records, ForceGroupPlacement& forceRecord,
+                           const ScenTask& task);
+    void BuildVee(std::vector<ForceGroupPlacement>& records, ForceGroupPlacement& forceRecord,
+                  const ScenTask& task);
+    void BuildAllRoundDefense(std::vector<ForceGroupPlacement>& records, ForceGroupPlacement& forceRecord,
+                              const ScenTask& task);
+    // The builder of a formation type (1 to 9); false for the types without one.
+    bool RunLayoutBuilder(int formationType, std::vector<ForceGroupPlacement>& records,
+                          ForceGroupPlacement& forceRecord, const ScenTask& task);
+
+    // ----------------------------------------------------- filler sub-groups
+    // A new sub-group of this formation holding the sub-force's units, with
+    // its own record (priority 1.0, no shares, counts 0) appended to records.
+    // Line and Support Fillers start straight behind the reference point; the
+    // in-situ sub-groups keep their offsets for placement.
+    ScenFormationSubGroup* AddInSituGuard(const ScenTask& task, std::vector<ForceGroupPlacement>& records,
+                                          ScenSubForceGroup& subForce, ForceGroupPlacement& forceRecord);
+    ScenFormationSubGroup* AddLineFiller(const ScenTask& task, std::vector<ForceGroupPlacement>& records,
+                                         ScenSubForceGroup& subForce, ForceGroupPlacement& forceRecord);
+    ScenFormationSubGroup* AddSupportFiller(const ScenTask& task, std::vector<ForceGroupPlacement>& records,
+                                            ScenSubForceGroup& subForce, ForceGroupPlacement& forceRecord);
+    ScenFormationSubGroup* AddInSituFiller(const ScenTask& task, std::vector<ForceGroupPlacement>& records,
+                                           ScenSubForceGroup& subForce, ForceGroupPlacement& forceRecord);
+
     // The same queries with the number of formations walked so far.
     ScenRealForce* GetUnitAhead(const ScenRealForce* unit, int depth) const;
     bool HasUnitAhead(const ScenRealForce* unit, int depth) const;
@@ -118,6 +161,16 @@ public:
     bool IsColumnHead(const ScenFormationSubGroup* subGroup, int depth) const;
 
 private:
+    // One builder step: a new sub-group of the role with the offset (the
+    // distance set after the angle when degrees is given), its record made from
+    // the working record and appended.
+    struct GuardStep;
+    ScenFormationSubGroup* NewSubGroup(int role, const ScenTask& task);
+    void AddGuard(std::vector<ForceGroupPlacement>& records, ForceGroupPlacement& working,
+                  const GuardStep& step, const ScenTask& task);
+    ScenFormationSubGroup* AddFiller(int role, const ScenTask& task, std::vector<ForceGroupPlacement>& records,
+                                     ScenSubForceGroup& subForce, ForceGroupPlacement& forceRecord);
+
     // The formation above this one, when the task has a boss task and fills a
     // sub-group of it; the sub-group is returned through superiorSubGroup.
     ScenForceFormation* GetSuperiorFormation(ScenFormationSubGroup** superiorSubGroup = nullptr) const;
@@ -137,6 +190,16 @@ private:
     CPodFloat m_frontageMod{1};
     CPodFloat m_depthMod{1};
 };
+
+// The frontage a task asks of its formation: 20 for a Road Column; else the
+// task's own when set, its formation sub-group's, or the formation effects'
+// for the force's men.
+int32_t GetTaskFormationFrontage(const ScenTask& task);
+// The same for the depth (no Road Column exception).
+int32_t GetTaskFormationDepth(const ScenTask& task);
+// Whole part of k times x: x times the raw fixed-point k in 32 bits, shifted
+// right by 12 (0.4 of 1000 is 399).
+int32_t ScaleWhole(CPodFloat k, int32_t x);
 
 // Removes every visited unit from the sub-groups of a formation that hold it.
 class RemoveFGFromFormationFunction : public ForceGroupProcessFunction {

@@ -86,9 +86,11 @@ void ScenFormationSubGroup::SetOffsetDistance(int distance)
     SetChanged();
 }
 
+CPodFloat DegreesToRadians(int degrees) { return CPodFloat(degrees) * ZRPi / CPodFloat(180); }
+
 void ScenFormationSubGroup::SetOffsetAngleDegrees(int degrees)
 {
-    m_offset.SetAngle(CPodFloat(degrees) * ZRPi / CPodFloat(180));
+    m_offset.SetAngle(DegreesToRadians(degrees));
     SetChanged();
 }
 

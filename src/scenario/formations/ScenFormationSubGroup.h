@@ -26,6 +26,10 @@ enum SubGroupRole : int32_t {
 
 inline constexpr int kSubGroupRoleCount = 10;
 
+// Whole degrees to radians in fixed point: degrees x pi (raw 12868) / 180;
+// 60 gives raw 4289, 180 gives 12868, 300 gives 21446.
+CPodFloat DegreesToRadians(int degrees);
+
 // The text the game shows for a role; "" outside 0..9.
 const char* GetSubGroupRoleText(int role);
 
