@@ -27,6 +27,8 @@ public:
     void SetValue(CPodFloat value) { m_value = value; }
     const ZRPoint<int32_t>& GetPoint() const { return m_point; }
     void SetPoint(const ZRPoint<int32_t>& point) { m_point = point; }
+    // A positive value and one draw below it.
+    bool IsActive() const;
 
 private:
     CPodIDPtr<ScenRealForce> m_threatened;
@@ -46,6 +48,10 @@ public:
     // Appends a copy.
     void AddThreat(const ScenUnitThreat& threat) { m_threats.push_back(threat); }
     const std::vector<ScenUnitThreat>& GetThreats() const { return m_threats; }
+    // The distance to the nearest active threat whose contact is not routing,
+    // less both effective radii (never below 0) unless centre to centre is
+    // asked; 99999 when there is none. One draw per threat.
+    int32_t GetNearestActiveDistance(bool centreToCentre) const;
 
 private:
     ScenRealForce* m_owner;
