@@ -90,3 +90,24 @@ private:
 };
 
 ScenRealForce* GetClosestUnit(ScenForceGroup& group, int32_t range, const ZRPoint<int32_t>& point, bool hqOnly);
+
+class ScenAllocation;
+class ScenAllocationRequirement;
+
+// Ties each unit's allocation resource to the requirement: assigned, fixed and
+// listed as pre-assigned in the requirement's allocation. A unit without an
+// unassigned resource is passed over.
+class PreAllocateResourcesFunction : public ForceGroupProcessFunction {
+public:
+    PreAllocateResourcesFunction(ScenAllocationRequirement& requirement, ScenAllocation& allocation)
+        : m_requirement(requirement), m_allocation(allocation)
+    {
+    }
+    bool Process(ScenForceNode* parent, ScenRealForce* force, int32_t depth) override;
+
+private:
+    ScenAllocationRequirement& m_requirement;
+    ScenAllocation& m_allocation;
+};
+
+void PreAllocateResources(ScenForceGroup& group, ScenAllocationRequirement& requirement, ScenAllocation& allocation);

@@ -3,10 +3,14 @@
 // in orders, re-plans and steps through its tasks through it.
 #include <vector>
 
+#include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPointers.h"
 
 class BossTaskVersion;
+class ScenForceGroup;
+class ScenMissionPlan;
+class ZRDateTime;
 class ScenHumanPlayer;
 class ScenMissionPlan;
 class ScenRealForce;
@@ -57,6 +61,17 @@ public:
     // tasks count only when the sender assigned one of them.
     bool FindOverlappingOrder(ScenTask*& order, const ScenTask* reference, const TaskList& orders,
                               const ScenRealForce* sender, bool strict) const;
+
+    // --- Plans of the unit's own making ---
+    // A Current plan, in the op plan, whose objective and mission task are of
+    // the type at the location, ending at the time (unset: not bounded).
+    ScenMissionPlan* CreateOwnMission(ScenForceGroup* group, const ZRDateTime& time, int taskType,
+                                      const ZRPoint<int32_t>& location, int reactionStatus);
+    // A new Current plan whose three groups are copies of the group (null: the
+    // op plan's group); not yet in the op plan.
+    ScenMissionPlan* NewMissionPlanForGroup(ScenForceGroup* group);
+    // A new plan with three new force groups, in the op plan's database.
+    ScenMissionPlan* NewMissionPlan();
 
 private:
     ScenRealForce* m_owner;

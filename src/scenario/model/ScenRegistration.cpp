@@ -1,5 +1,8 @@
 #include "scenario/model/ScenRegistration.h"
 
+#include "ai/intel/ScenAllocation.h"
+#include "ai/intel/ScenFTTAllocationRequirement.h"
+#include "ai/intel/ScenForcesToTasksAllocation.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "scenario/formations/ScenForceFormation.h"
 #include "scenario/formations/ScenFormationSubGroup.h"
@@ -81,6 +84,13 @@ void RegisterScenarioClasses()
     ScenSupplyEntryPoint::StaticClass();
     ScenDailySupplyPriority::StaticClass();
     ScenDailySEPPriority::StaticClass();
+    ScenAllocation::StaticClass();
+    ScenAllocationRequirement::StaticClass();
+    ScenAllocationResource::StaticClass();
+    ScenSuitability::StaticClass();
+    ScenForcesToTasksAllocation::StaticClass();
+    ScenFTTAllocationRequirement::StaticClass();
+    ScenFTTSuitability::StaticClass();
 
     // Repairs of freshly read files, in this order.
     // Old queues are ordered by the units ahead: those come first.

@@ -1,0 +1,30 @@
+#pragma once
+// How a headquarters plans one kind of task for the forces below it: one
+// stateless singleton per planned task type, reached by task type.
+#include <cstdint>
+
+class ScenForceGroup;
+class ScenMissionPlan;
+class ScenTask;
+
+class PlanDoctrine {
+public:
+    PlanDoctrine() = default;
+    PlanDoctrine(const PlanDoctrine&) = delete;
+    PlanDoctrine& operator=(const PlanDoctrine&) = delete;
+    virtual ~PlanDoctrine() = default;
+
+    // An Independent Defend task (type 13, plan task type 17) for a group split
+    // off the plan's main group; formation 10 (In-Situ) holds it where its root
+    // unit stands, any other at the mission's location.
+    virtual ScenTask* CreateIndependentDefendTask(ScenMissionPlan* plan, ScenForceGroup* group,
+                                                  int32_t formationType);
+
+    // The doctrine of a task type, or null.
+    static PlanDoctrine* GetForTaskType(int taskType);
+};
+
+class PlanDefend : public PlanDoctrine {
+public:
+    static PlanDefend* GetInstance();
+};

@@ -1,0 +1,109 @@
+// Plans of a unit's own making: a Current plan with its own objective and
+// mission task, for units that nothing else gives a task.
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenOpPlan.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
+#include "foundation/pod/PodDatabase.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ScenRealForce.h"
+
+namespace {
+
+constexpr int kPlanCurrent = 1;
+
+ScenForceGroup* NewGroupIn(CPodDatabase& database)
+{
+    auto* group = new ScenForceGroup();
+    database.Add(group);
+    return group;
+}
+
+CPodDatabase* DatabaseOf(ScenRealForce* owner)
+{
+    if (ScenOpPlan* opPlan = owner->GetOpPlan())
+        if (opPlan->GetDatabase())
+            return opPlan->GetDatabase();
+    return owner->GetDatabase();
+}
+
+} // namespace
+
+ScenMissionPlan* ScenPlanScheduling::NewMissionPlan()
+{
+    CPodDatabase* database = DatabaseOf(m_owner);
+    if (!database)
+        return nullptr;
+    auto* plan = new ScenMissionPlan();
+    database->Add(plan);
+    plan->SetTotalForceGroup(NewGroupIn(*database));
+    plan->SetCoreForceGroup(NewGroupIn(*database));
+    plan->SetMainForceGroup(NewGroupIn(*database));
+    return plan;
+}
+
+ScenMissionPlan* ScenPlanScheduling::NewMissionPlanForGroup(ScenForceGroup* group)
+{
+    ScenMissionPlan* plan = NewMissionPlan();
+    if (!plan)
+        return nullptr;
+    const ScenForceGroup* source = group ? group : m_owner->GetOpPlanForceGroup();
+    ScenForceGroup* total = plan->GetTotalForceGroup();
+    if (source)
+        source->CopyTo(*total);
+    total->CopyTo(*plan->GetCoreForceGroup());
+    total->CopyTo(*plan->GetMainForceGroup());
+    plan->SetStatus(kPlanCurrent);
+    return plan;
+}
+
+ScenMissionPlan* ScenPlanScheduling::CreateOwnMission(ScenForceGroup* group, const ZRDateTime& time, int taskType,
+                                                      const ZRPoint<int32_t>& location, int reactionStatus)
+{
+    m_owner->SetReactionStatus(reactionStatus);
+    ScenMissionPlan* plan = NewMissionPlanForGroup(group);
+    if (!plan)
+        return nullptr;
+    if (ScenOpPlan* opPlan = m_owner->GetOpPlan())
+        opPlan->AddMissionPlan(plan);
+    CPodDatabase& database = *plan->GetDatabase();
+    ScenScenario* scenario = ScenScenario::Get();
+    const ZRDateTime now = scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
+
+    // The mission task: ends at the time asked for, or with the scenario.
+    ScenTask* mission = ScenTask::Create(database);
+    mission->SetType(taskType);
+    mission->SetTaskClass(kTaskClassTempMission);
+    mission->SetMissionPlan(plan);
+    mission->SetAssigner(m_owner);
+    ScenForceGroup* missionGroup = NewGroupIn(database);
+    plan->GetTotalForceGroup()->CopyTo(*missionGroup);
+    mission->SetForceGroup(missionGroup);
+    if (!location.IsNull())
+        mission->SetWaypoints({location});
+    mission->SetStartTime(now);
+    ZRDateTime end = time;
+    if (end.GetMinutes() == ZRDateTime::kUnset && scenario)
+        end = scenario->GetEndTime();
+    mission->SetEndTime(end);
+
+    // The objective task is a copy of it of its own class.
+    ScenTask* objective = ScenTask::Create(database);
+    objective->SetType(taskType);
+    objective->SetTaskClass(kTaskClassTempObjective);
+    objective->SetMissionPlan(plan);
+    objective->SetAssigner(m_owner);
+    ScenForceGroup* objectiveGroup = NewGroupIn(database);
+    missionGroup->CopyTo(*objectiveGroup);
+    objective->SetForceGroup(objectiveGroup);
+    objective->SetWaypoints(std::vector<ZRPoint<int32_t>>(mission->GetWaypoints().begin(), mission->GetWaypoints().end()));
+    objective->SetStartTime(mission->GetStartTime());
+    objective->SetEndTime(mission->GetEndTime());
+    objective->CopySettingsFrom(*mission);
+
+    plan->SetObjectiveTask(objective);
+    plan->SetMissionTask(mission);
+    return plan;
+}

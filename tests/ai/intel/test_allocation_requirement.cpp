@@ -1,0 +1,215 @@
+// A task's requirement inside a forces-to-tasks allocation: its criteria, the
+// scores they give, and which of its units are surplus.
+#include "AllocationWorld.h"
+
+namespace alloctest {
+namespace {
+
+class Requirement : public AllocationWorld {
+protected:
+    void SetUp() override
+    {
+        AllocationWorld::SetUp();
+        root = Unit(battalionHQ, nullptr, P(10000, 10000));
+        task = Task(P(12000, 10000));
+        other = Task(P(20000, 10000));
+    }
+
+    // An allocation of the group over the two tasks, set up; q is the first
+    // task's requirement.
+    void Build()
+    {
+        allocation = NewAllocation(NewGroup(root), {task, other});
+        allocation->Setup(nullptr);
+        q = Req(allocation, 0);
+    }
+
+    // Assigns the unit's resource to q, with the combat power given.
+    ScenAllocationResource* Give(const ScenRealForce* unit, int power = -1)
+    {
+        ScenAllocationResource* r = allocation->FindUnassignedResource(unit);
+        EXPECT_NE(r, nullptr);
+        if (power >= 0)
+            r->SetCombatPower(CPodFloat(power));
+        allocation->Assign(r, q);
+        return r;
+    }
+
+    ScenRealForce* root = nullptr;
+    ScenTask* task = nullptr;
+    ScenTask* other = nullptr;
+    ScenForcesToTasksAllocation* allocation = nullptr;
+    ScenFTTAllocationRequirement* q = nullptr;
+};
+
+TEST_F(Requirement, EmptyCriteriaRefuseNothing)
+{
+    ScenRealForce* platoon = Unit(estab.alliedPlatoon, root, P(10100, 10000));
+    Build();
+    EXPECT_EQ(q->GetCriterionCount(), 0);
+    EXPECT_TRUE(q->IsEligible(platoon));
+    EXPECT_EQ(q->Score(platoon), CPodFloat());
+    EXPECT_TRUE(q->IsSurplusToCriteria(platoon));
+    EXPECT_FALSE(q->LineCriterionSatisfied());
+}
+
+TEST_F(Requirement, PropertiesScoreAndRefuse)
+{
+    ScenRealForce* tanks = Unit(estab.alliedArmour, root, P(10100, 10000));
+    ScenRealForce* platoon = Unit(estab.alliedPlatoon, root, P(10200, 10000));
+    Build();
+    struct Case {
+        AllocationCriterion criterion;
+        const ScenRealForce* unit;
+        bool eligible;
+        double score;
+    } cases[] = {
+        {{9, 2}, tanks, true, 0.1},      // armour only: tanks pass and score
+        {{9, 2}, platoon, false, 0.0},   // infantry refused
+        {{9, 0}, tanks, false, 0.1},     // armour refused; the flag-0 record scores nothing...
+        {{20, 1}, root, true, 1.0},      // the allocating headquarters
+        {{20, 1}, platoon, true, 0.0},
+        {{2, 1}, root, true, 0.1},       // a battalion headquarters, the allocating one included
+        {{3, 2}, platoon, false, 0.0},   // bases only
+    };
+    for (const Case& c : cases) {
+        ScenFTTAllocationRequirement fresh;
+        fresh.SetAllocation(allocation);
+        fresh.AddCriterion(c.criterion);
+        EXPECT_EQ(fresh.IsEligible(c.unit), c.eligible) << c.criterion.type << "," << c.criterion.flag;
+        const double expected = c.criterion.flag == 0 ? 0.0 : c.score;
+        EXPECT_EQ(fresh.Score(c.unit), CPodFloat(expected)) << c.criterion.type << "," << c.criterion.flag;
+    }
+    // Criterion 2 matches headquarters other than the allocating one only.
+    ScenFTTAllocationRequirement fresh;
+    fresh.SetAllocation(allocation);
+    EXPECT_FALSE(fresh.MatchesCriterion(root, AllocationCriterion{2, 1}));
+    EXPECT_TRUE(fresh.MatchesCriterion(platoon, AllocationCriterion{2, 1, 0, 0, 0}));
+}
+
+TEST_F(Requirement, CountedLineCriterionBoundsTheTotal)
+{
+    std::vector<ScenRealForce*> platoons;
+    for (int i = 0; i < 5; ++i)
+        platoons.push_back(Unit(estab.alliedPlatoon, root, P(10100 + 10 * i, 10000)));
+    Build();
+    q->AddCriterion(AllocationCriterion{1, 1, 2, 3, 1});
+    Give(platoons[0]);
+    // Below the minimum: the weight and a bonus.
+    EXPECT_EQ(q->Score(platoons[4]), CPodFloat(0.1) + CPodFloat(0.1));
+    EXPECT_TRUE(q->IsEligible(platoons[4]));
+    Give(platoons[1]);
+    Give(platoons[2]);
+    // At the maximum: the weight less the same, and no longer eligible.
+    EXPECT_EQ(q->Score(platoons[4]), CPodFloat(0.1) - CPodFloat(0.1));
+    EXPECT_FALSE(q->IsEligible(platoons[4]));
+    EXPECT_TRUE(q->IsEligible(root));
+    EXPECT_TRUE(q->LineCriterionSatisfied());
+    EXPECT_EQ(q->CountMatches(q->GetCriteria()[0]), 3);
+}
+
+TEST_F(Requirement, BridgingCriteria)
+{
+    Build();
+    q->AddCriterion(AllocationCriterion{15, 0});
+    q->AddBridgingCriteria();
+    EXPECT_TRUE(q->HasBridgingCriteria());
+    ASSERT_EQ(q->GetCriterionCount(), 3);
+    EXPECT_EQ(*q->FindCriterion(15), (AllocationCriterion{15, 1, 1, 0, 1}));
+    EXPECT_EQ(*q->FindCriterion(19), (AllocationCriterion{19, 1, 10, 0, 1}));
+    EXPECT_FALSE(q->BridgingCriteriaSatisfied());
+    q->RemoveBridgingCriteria();
+    EXPECT_EQ(q->GetCriterionCount(), 0);
+    EXPECT_FALSE(q->HasBridgingCriteria());
+}
+
+TEST_F(Requirement, ReleaseSurplusKeepsWhatTheNeedTakes)
+{
+    ScenRealForce* a = Unit(estab.alliedPlatoon, root, P(10100, 10000));
+    ScenRealForce* b = Unit(estab.alliedPlatoon, root, P(10200, 10000));
+    ScenRealForce* c = Unit(estab.alliedPlatoon, root, P(10300, 10000));
+    Build();
+    Give(a, 60);
+    Give(b, 50);
+    Give(c, 20);
+    q->SetRequiredCombatPower(CPodFloat(100));
+    q->ReleaseSurplus();
+    EXPECT_TRUE(q->HasResourceForce(a));   // 0 < 100, 60 <= 105
+    EXPECT_FALSE(q->HasResourceForce(b));  // 110 > 105
+    EXPECT_TRUE(q->HasResourceForce(c));   // 60 < 100, 80 <= 105
+    EXPECT_NE(allocation->FindUnassignedResource(b), nullptr);
+}
+
+TEST_F(Requirement, SingleForceCapAndPreferredCriteria)
+{
+    ScenRealForce* tanks = Unit(estab.alliedArmour, root, P(10100, 10000));
+    Build();
+    q->SetRequiredCombatPower(CPodFloat(100));
+    q->SetSingleForceCap(1);
+    Give(tanks, 200);
+    q->ReleaseSurplus();  // cap max(15, 150): released
+    EXPECT_FALSE(q->HasResourceForce(tanks));
+
+    // A preferred criterion that it alone fills keeps it.
+    q->AddCriterion(AllocationCriterion{9, 1});
+    Give(tanks, 200);
+    q->ReleaseSurplus();
+    EXPECT_TRUE(q->HasResourceForce(tanks));
+}
+
+TEST_F(Requirement, SupportArtilleryAndBasesStayWithTheirBattalion)
+{
+    ScenRealForce* guns = Unit(estab.alliedSPArtillery, root, P(10100, 10000));
+    ScenRealForce* base = Unit(estab.axisSupply, root, P(10200, 10000));
+    ScenRealForce* platoon = Unit(estab.alliedPlatoon, root, P(10300, 10000));
+    Build();
+    Give(root, 100);
+    Give(guns, 40);
+    Give(base, 10);
+    Give(platoon, 30);
+    q->SetRequiredCombatPower(CPodFloat(100));
+    q->ReleaseSurplus();
+    EXPECT_TRUE(q->HasResourceForce(root));
+    EXPECT_TRUE(q->HasResourceForce(guns));
+    EXPECT_TRUE(q->HasResourceForce(base));
+    EXPECT_FALSE(q->HasResourceForce(platoon));
+}
+
+TEST_F(Requirement, SeniorForceAndCounts)
+{
+    ScenRealForce* company = Unit(battalionHQ, root, P(10100, 10000));
+    ScenRealForce* p1 = Unit(estab.alliedPlatoon, company, P(10200, 10000));
+    ScenRealForce* p2 = Unit(estab.alliedPlatoon, company, P(10300, 10000));
+    Build();
+    EXPECT_EQ(q->GetSeniorAllocatedForce(), nullptr);
+    Give(p1);
+    Give(company);
+    Give(p2);
+    EXPECT_EQ(q->GetSeniorAllocatedForce(), company);
+    EXPECT_EQ(q->CountAllocatedUnder(company, true, 1), 2);
+    EXPECT_EQ(q->CountAllocatedUnder(root, true, 1), 0);
+    EXPECT_EQ(q->CountAllocatedUnder(root, true, 2), 2);
+    EXPECT_EQ(q->CountAllocatedHQsUnder(root, 1), 1);
+    // Two line units under a battalion: a third unit may join it.
+    EXPECT_TRUE(q->MayJoinAllocatedBattalion(p1));
+    Give(root);
+    EXPECT_EQ(q->GetSeniorAllocatedForce(), root);
+    q->UpdateSubordinateHQCounts();
+    EXPECT_EQ(q->FindAssignedResource(root)->GetRank(), 1);
+    EXPECT_EQ(q->FindAssignedResource(company)->GetRank(), 0);
+}
+
+TEST_F(Requirement, FulfilmentAndShortfall)
+{
+    ScenRealForce* platoon = Unit(estab.alliedPlatoon, root, P(10100, 10000));
+    Build();
+    q->SetRequiredAmount(CPodFloat(0.5));
+    EXPECT_EQ(q->GetFulfilment(), CPodFloat());
+    q->SetRequiredCombatPower(CPodFloat(80));
+    Give(platoon, 20);
+    EXPECT_EQ(q->GetFulfilment(), CPodFloat(0.125));
+    EXPECT_EQ(q->GetShortfall(), CPodFloat(60));
+}
+
+} // namespace
+} // namespace alloctest
