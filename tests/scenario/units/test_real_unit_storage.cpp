@@ -325,6 +325,13 @@ TEST_F(ValidateEstabTest, AValidEstablishmentRebuildsTheHoldings)
     // A game sets the flag for the fitting only.
     EXPECT_FALSE(ZRRandom::GetFlag());
 
+    // Men in 64 bits: an army of three million at full strength keeps them all.
+    EstabForce* army = MakeType(3000000, {});
+    ScenRealForce* large = MakeHolding(army, 3000000, {});
+    ASSERT_EQ(large->GetStrength(), CPodFloat(1));
+    large->ValidateEstab(nullptr);
+    EXPECT_EQ(large->GetPersonnel(), 3000000);
+
     // The editor seeds the generator once and leaves the flag set.
     document.editor = true;
     ZRRandom::SetSeed(1);

@@ -130,6 +130,17 @@ TEST_F(SupplyBaseTest, ABaseDrawsOnlyFromBasesOfLargerFormations)
     EXPECT_NE(brigadeBase->FindSupplyBase(), battalionBase);
 }
 
+TEST_F(SupplyBaseTest, ABaseWithoutAParentIsHeldToTheLimitOfAnyUnit)
+{
+    ScenRealForce* platoon = Top(7, 100);
+    ScenRealForce* platoonBase = Under(platoon, 8, 200, ScenBaseForce::kCategoryBase);
+    side->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(platoon);
+    ScenRealForce* lone = Top(6, 300);
+    lone->SetEstab(Type(6, ScenBaseForce::kCategoryBase));
+    // The candidate's parent is a Platoon (7): below the limit 8.
+    EXPECT_EQ(lone->FindSupplyBase(), platoonBase);
+}
+
 TEST_F(SupplyBaseTest, ReinforcementsSearchOnlyOnceTheScenarioHasStarted)
 {
     ScenRealForce* division = Top(3, 100);

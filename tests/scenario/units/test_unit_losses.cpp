@@ -142,6 +142,14 @@ TEST_F(UnitLossesTest, AmmunitionFollowsTheWeaponsThatFireIt)
     EXPECT_EQ(unit->GetAmmoQuantity(estab.heShell), 0);
     EXPECT_EQ(unit->GetAmmoQuantity(rocket), 12);
     EXPECT_EQ(unit->GetAmmoQuantity(estab.smallArmsAmmo), type->GetUnitAmmoQuantity(estab.smallArmsAmmo));
+
+    // An establishment that lists the ammunition but no weapon for it gives no cap.
+    EstabForce* stores = MakeType(100, {});
+    stores->SetUnitAmmo(estab.smallArmsAmmo, 500);
+    ScenRealForce* keeper = MakeHolding(stores, 100, {{estab.rifle, 10}});
+    keeper->AddAmmoHolding(ScenUnitAmmo(estab.smallArmsAmmo, 100000));
+    keeper->FitHoldingsToStrength();
+    EXPECT_EQ(keeper->GetAmmoQuantity(estab.smallArmsAmmo), 100000);
 }
 
 TEST_F(UnitLossesTest, CrewSumsAndSlots)
