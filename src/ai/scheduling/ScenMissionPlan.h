@@ -81,8 +81,6 @@ public:
     bool ContainsTask(const ScenTask* task) const;
     // Appends the task to the discard list and points it at this plan.
     void AddObsoleteTask(ScenTask* task);
-    // Appends a task that supports the plan without being one of its tasks.
-    void AddLinkedTask(ScenTask* task);
     bool IsObsoleteTask(const ScenTask* task) const;
     // Takes the first entry of the task off the discard list.
     void RemoveObsoleteTask(const ScenTask* task);

@@ -7,14 +7,6 @@
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
 
-void ScenMissionPlan::AddLinkedTask(ScenTask* task)
-{
-    if (!task)
-        return;
-    m_linkedTasks.push_back(CPodIDPtr<ScenTask>(task));
-    SetChanged();
-}
-
 void ScenMissionPlan::AddObsoleteTask(ScenTask* task)
 {
     if (!task)
