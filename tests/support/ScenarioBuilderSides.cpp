@@ -84,18 +84,18 @@ ScenTask* AddSideTask(ScenSide& side, int type, ScenRealForce* root, const ZRPoi
     return task;
 }
 
-ScenVictoryCondition* AddObjective(ScenSide& side, ScenTask& task, const ObjectiveSpec& spec)
+ScenVictoryCondition* AddObjective(ScenSide& side, ScenTask& task, const ObjectiveSetup& setup)
 {
     ScenVictoryCondition* condition = AddNew<ScenVictoryCondition>(*side.GetDatabase());
     condition->SetTask(&task);
-    condition->SetCompletionPoints(spec.completionPoints);
-    condition->SetOccupationPoints(spec.occupationPoints);
-    condition->SetLinkGroup(spec.linkGroup);
-    condition->SetLinked(spec.linkGroup != 0);
-    condition->SetExitPersonnelTarget(spec.exitPersonnel);
-    condition->SetExitArmourTarget(spec.exitArmour);
-    condition->SetExitBombardTarget(spec.exitBombard);
-    condition->SetAutoEnd(spec.autoEnd);
+    condition->SetCompletionPoints(setup.completionPoints);
+    condition->SetOccupationPoints(setup.occupationPoints);
+    condition->SetLinkGroup(setup.linkGroup);
+    condition->SetLinked(setup.linkGroup != 0);
+    condition->SetExitPersonnelTarget(setup.exitPersonnel);
+    condition->SetExitArmourTarget(setup.exitArmour);
+    condition->SetExitBombardTarget(setup.exitBombard);
+    condition->SetAutoEnd(setup.autoEnd);
     side.AddVictoryCondition(condition);
     return condition;
 }

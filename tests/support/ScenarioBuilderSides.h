@@ -46,7 +46,7 @@ ScenTask* AddSideTask(ScenSide& side, int type, ScenRealForce* root, const ZRPoi
                       uint32_t startMinute, uint32_t objectiveMinute, uint32_t endMinute);
 
 // The figures of an objective: its points, link group and exit targets.
-struct ObjectiveSpec {
+struct ObjectiveSetup {
     int32_t completionPoints = 0;
     int32_t occupationPoints = 0;
     int32_t linkGroup = 0;
@@ -57,7 +57,7 @@ struct ObjectiveSpec {
 };
 // An objective tied to the task, added to the side as the map tool adds one;
 // a link group other than 0 also links it.
-ScenVictoryCondition* AddObjective(ScenSide& side, ScenTask& task, const ObjectiveSpec& spec);
+ScenVictoryCondition* AddObjective(ScenSide& side, ScenTask& task, const ObjectiveSetup& setup);
 
 // A square map of the size, generated from the seed with draws of its own; built
 // once per size and seed and kept for the program's life.
