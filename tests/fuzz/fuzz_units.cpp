@@ -13,6 +13,7 @@
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenRealForce.h"
+#include "scenario/units/UnitActionHistory.h"
 #include "session/game/GNMemoryNetArchive.h"
 #include "simulation/ScenReinforcement.h"
 
@@ -40,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2)
         return 0;
     // The first byte picks the record, the second the data version; the rest is
-    // the stored form.
-    static const int32_t kVersions[] = {117, 118, 141, 143, 147, 148, 163};
-    const int32_t version = kVersions[data[1] % 7];
+    // the stored form. The later versions are the gates of the unit's own part.
+    static const int32_t kVersions[] = {117, 118, 141, 143, 147, 148, 163, 71, 76, 84, 89, 102, 152, 158};
+    const int32_t version = kVersions[data[1] % 14];
     const std::vector<uint8_t> bytes(data + 2, data + size);
     CPodDatabase database;
     try {
@@ -62,8 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (auto* unit = dynamic_cast<ScenBaseForce*>(record.Get())) {
             (void)unit->GetCombatPower();
             (void)unit->GetFatigue();
-            if (ScenRealForce* real = unit->AsReal())
+            if (ScenRealForce* real = unit->AsReal()) {
                 real->RecountHoldings();
+                real->FitHoldingsToStrength();
+                for (auto it = real->GetActionHistory()->Begin(); it != real->GetActionHistory()->End(); ++it)
+                    (void)it->GetActionName();
+                (void)real->GetSOPTimes()->GetLevel(7);
+            }
         }
         if (auto* commander = dynamic_cast<ScenCommander*>(record.Get()))
             (void)commander->GetRankFullName();

@@ -43,6 +43,8 @@
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenDepot.h"
+#include "scenario/units/UnitActionHistory.h"
 #include "scenario/formations/ScenForceFormation.h"
 #include "scenario/formations/ScenFormationSubGroup.h"
 #include "scenario/model/ScenTask.h"
@@ -522,6 +524,9 @@ void UnitSeeds()
     unit->SetDesignation("A");
     unit->AddEquipmentHolding(ScenUnitEquipment(e.tank, 12));
     unit->AddAmmoHolding(ScenUnitAmmo(e.apShot, 200));
+    unit->GetActionHistory()->AddAction(ZRDateTime(50), 3);
+    unit->GetSOPTimes()->SetActioned(5, ZRDateTime(60), ZRDuration(2));
+    unit->GetDepot()->GetDump().SetAmmo(10);
     CPtr<ScenCommander> commander(new ScenCommander());
     database.Add(commander);
     commander->SetName("Brown");
@@ -544,10 +549,10 @@ void UnitSeeds()
     CPtr<ScenIntelEnemyForce> copy(new ScenIntelEnemyForce());
     CPtr<ScenOpPlan> opPlan(new ScenOpPlan());
     CPodPersistent* records[] = {unit, copy, commander, command, player, opPlan, reinforcement, schedule};
-    const int32_t versions[] = {117, 147, 163};
-    const uint8_t versionIndex[] = {0, 4, 6};
+    const int32_t versions[] = {117, 147, 163, 76, 102, 152};
+    const uint8_t versionIndex[] = {0, 4, 6, 8, 11, 12};
     for (uint8_t kind = 0; kind < 8; ++kind)
-        for (int v = 0; v < 3; ++v) {
+        for (int v = 0; v < (kind == 0 ? 6 : 3); ++v) {
             Bytes stored;
             GNMemoryOutputNetWriteArchive archive(stored, versions[v]);
             archive.TransferObject(*records[kind]);
