@@ -1,6 +1,6 @@
 #include "app/GameEventThread.h"
 
-#include "app/ScenarioDocument.h"
+#include "app/GameDocument.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodDatabase.h"
@@ -121,6 +121,6 @@ bool GameEventThread::ProcessEvent(const ZRDateTime& now)
 
 void GameEventThread::NotifyDocument(int code)
 {
-    if (ScenarioDocument::CurrentIsGame())
-        ScenarioDocument::GetCurrent()->Notify(code, nullptr);
+    if (GameDocument* document = GameDocument::GetCurrent())
+        document->Notify(code, nullptr);
 }

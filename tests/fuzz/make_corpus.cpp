@@ -33,6 +33,7 @@
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenRegistration.h"
 #include "scenario/model/ScenSide.h"
+#include "simulation/ScenDailySupplyPriority.h"
 #include "simulation/ScenDump.h"
 #include "scenario/model/ScenarioSummary.h"
 #include "session/game/GNMemoryNetArchive.h"
@@ -40,6 +41,7 @@
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenOpPlan.h"
 #include "scenario/model/ScenRegistration.h"
+#include "scenario/model/ScenSupplyEntryPoint.h"
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenRealForce.h"
@@ -575,6 +577,41 @@ void UnitSeeds()
     Put("units", "holdings", seed);
 }
 
+// ---- supply: record kind, version index, then the stored record
+void SupplySeeds()
+{
+    RegisterScenarioClasses();
+    CPodDatabase database;
+    CPtr<ScenSupplyEntryPoint> point(new ScenSupplyEntryPoint());
+    database.Add(point);
+    point->SetName("Coast road");
+    point->SetLocation(ZRPoint<int32_t>(1200, 300));
+    point->SetRoadType(ScenSupplyEntryPoint::kTrack);
+    point->GetDump().SetFuel(50);
+    CPtr<ScenDailySEPPriority> open(new ScenDailySEPPriority());
+    database.Add(open);
+    open->SetEntryPoint(point);
+    open->SetDay(2);
+    point->AddDailyPriority(open);
+    CPtr<ScenDailySupplyPriority> daily(new ScenDailySupplyPriority());
+    database.Add(daily);
+    daily->SetDay(3);
+    daily->SetRestricted(true);
+    CPodPersistent* records[] = {point, open, daily};
+    const int32_t versions[] = {83, 85, 86, 87, 90, 163};
+    for (uint8_t kind = 0; kind < 3; ++kind)
+        for (uint8_t v = 0; v < 6; ++v) {
+            if (kind != 0 && v != 5)
+                continue;
+            Bytes stored;
+            GNMemoryOutputNetWriteArchive archive(stored, versions[v]);
+            archive.TransferObject(*records[kind]);
+            Bytes seed = {kind, v};
+            seed.insert(seed.end(), stored.begin(), stored.end());
+            Put("supply", "record-" + std::to_string(kind) + "-" + std::to_string(versions[v]), seed);
+        }
+}
+
 // ---- formations: record kind, version index, then the stored record
 void FormationSeeds()
 {
@@ -692,6 +729,7 @@ int main(int argc, char** argv)
     fuzz::RegisterClasses();
     ArchiveSeeds();
     UnitSeeds();
+    SupplySeeds();
     FormationSeeds();
     PodSeeds();
     BmpSeeds();

@@ -2,6 +2,7 @@
 // questions other parts ask (scenario days, visibility, the day's light).
 #include <cstdint>
 
+#include "app/GameDocument.h"
 #include "app/ScenarioDocument.h"
 #include "map/Map.h"
 #include "scenario/model/ScenScenario.h"
@@ -31,6 +32,34 @@ CPodFloat VisibilityOf(const Map* map, const ScenHourlyWeather& hour, int moonPh
 }
 
 } // namespace
+
+bool ScenScenario::StepClock()
+{
+    if (IsGameOver())
+        return true;
+    SetCurrentTime(currentTime + ZRDuration(1));
+    for (const CPodIDPtr<ScenSide>& entry : sides)
+        if (ScenSide* side = entry.Get())
+            side->UpdateMinute();
+    for (const CPodIDPtr<ScenSide>& entry : sides)
+        if (ScenSide* side = entry.Get())
+            side->UpdateStrengthStatus();
+    if (currentTime > endTime)
+        SetGameOver();
+    return gameOver;
+}
+
+void ScenScenario::ConcludeGame()
+{
+    for (const CPodIDPtr<ScenSide>& entry : sides) {
+        if (ScenSide* side = entry.Get()) {
+            side->EvaluateVictoryConditions();
+            side->UpdateStrengthStatus();
+        }
+    }
+    if (GameDocument* document = GameDocument::GetCurrent())
+        document->Notify(kGameOverNotice, nullptr);
+}
 
 int ScenScenario::GetDayNumber(const ZRDateTime& date) const
 {

@@ -72,6 +72,37 @@ public:
 
 } // namespace
 
+void ScenSide::UpdateMinute()
+{
+    // The picture the units built during the minute becomes the one everybody
+    // reads; the old one is emptied for the coming minute.
+    std::swap(m_currentIntel, m_pendingIntel);
+    if (m_pendingIntel)
+        m_pendingIntel->Clear();
+    AgeAirSorties();
+    UpdateSurrenderOffer();
+    RefreshControlGrid();
+    EvaluateVictoryConditions();
+    CheckReplanAll();
+}
+
+void ScenSide::CheckReplanAll()
+{
+    ScenRealForce* root = GetOnMapRootForce();
+    if (!root)
+        return;
+    if (GetEnemyForceRatio() < CPodFloat(1.0))
+        return;
+    if (!AreActiveObjectivePlansAbandoned() || root->HasPendingReplanAll() || IsActiveObjectivePursued())
+        return;
+    ScenScenario* scenario = ScenScenario::Get();
+    if (!scenario)
+        return;
+    const ZRDateTime t = scenario->GetCurrentTime() + ZRDuration(60);
+    if (t < scenario->GetEndTime() - ZRDuration(60))
+        ScenReplanAllEvent::Create(root, t);
+}
+
 void ScenSide::GetOnMapBases(std::vector<CPodPtr<ScenRealForce>>& out) const
 {
     ScenForceGroup* onMap = GetOnMapForceGroup();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/TestRunHarness.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
@@ -210,6 +211,25 @@ void ScenSide::SyncDailySupplyPriorities(int days)
             priority->Delete();
     }
     SetChanged();
+}
+
+void ScenSide::AgeAirSorties()
+{
+    ScenScenario* scenario = ScenScenario::Get();
+    if (!scenario)
+        return;
+    const ZRDateTime now = scenario->GetCurrentTime();
+    while (!m_playerAirStrikes.empty() && m_playerAirStrikes.front() < now) {
+        TestRunHarness::GetInstance().CountEvent(TestRunHarness::kAirStrikeTimeout);
+        m_playerAirStrikes.pop_front();
+        m_staffAirStrikes.push_back(now + ZRDuration(5));
+        if (m_staffAirStrikes.size() > 1)
+            m_staffAirStrikes.sort();
+    }
+    while (!m_staffAirStrikes.empty() && m_staffAirStrikes.front() < now)
+        m_staffAirStrikes.pop_front();
+    SetChanged();
+    Notify(kAirStrikesChanged, this);
 }
 
 void ScenSide::RepairDailySupplyPriorities(CPodDatabase& database, ScenScenario& scenario, int32_t dataVersion)

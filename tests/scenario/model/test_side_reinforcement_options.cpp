@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SideTestSupport.h"
+#include "app/TestRunHarness.h"
 #include "estab/EstabForce.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodClassNumbers.h"
@@ -175,6 +176,41 @@ TEST_F(SideLists, DailySupplyPrioritiesFollowTheScenarioDays)
     EXPECT_EQ(side->FindDailySupplyPriority(3), nullptr);
     EXPECT_EQ(db->Count(PodClassNo::ScenDailySupplyPriority), 2);
     EXPECT_EQ(side->FindDailySupplyPriority(1), day1);
+}
+
+// A player strike lapsing at this minute is not yet handed over; the next
+// minute it passes to the staff for five minutes.
+TEST_F(SideLists, LapsedPlayerStrikesPassToTheStaffForFiveMinutes)
+{
+    ScenScenario& root = builder.Root();
+    const ZRDateTime t = start + ZRDuration(100);
+    side->GetPlayerAirStrikes().push_back(t);
+    side->GetPlayerAirStrikes().push_back(t + ZRDuration(30));
+    side->GetStaffAirStrikes().push_back(t + ZRDuration(3));
+    scentest::Recorder recorder;
+    side->Attach(&recorder);
+    const uint32_t lapsedBefore = TestRunHarness::GetInstance().GetEventCount(TestRunHarness::kAirStrikeTimeout);
+
+    root.SetCurrentTime(t);
+    side->AgeAirSorties();
+    EXPECT_EQ(side->GetPlayerAirStrikes().size(), 2u);
+    EXPECT_EQ(recorder.codes, std::vector<int>{ScenSide::kAirStrikesChanged});
+
+    root.SetCurrentTime(t + ZRDuration(1));
+    side->AgeAirSorties();
+    EXPECT_EQ(side->GetPlayerAirStrikes().size(), 1u);
+    EXPECT_EQ(std::vector<ZRDateTime>(side->GetStaffAirStrikes().begin(), side->GetStaffAirStrikes().end()),
+              (std::vector<ZRDateTime>{t + ZRDuration(3), t + ZRDuration(6)}));
+    EXPECT_EQ(TestRunHarness::GetInstance().GetEventCount(TestRunHarness::kAirStrikeTimeout), lapsedBefore + 1);
+
+    root.SetCurrentTime(t + ZRDuration(6));
+    side->AgeAirSorties();
+    EXPECT_EQ(std::vector<ZRDateTime>(side->GetStaffAirStrikes().begin(), side->GetStaffAirStrikes().end()),
+              std::vector<ZRDateTime>{t + ZRDuration(6)});
+    root.SetCurrentTime(t + ZRDuration(7));
+    side->AgeAirSorties();
+    EXPECT_TRUE(side->GetStaffAirStrikes().empty());
+    side->Detach(&recorder);
 }
 
 } // namespace
