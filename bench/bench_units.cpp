@@ -3,15 +3,19 @@
 // and intelligence copy), the staff efficiency and orders delay of every
 // headquarters, storing and loading every unit through a memory archive, and
 // fitting every unit's holdings to its strength; the values of a 1,000-unit
-// force group recomputed.
+// force group recomputed; a minute of condition steps for every unit, and one
+// unit detached from the forces of a side whose companies all plan.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenOpPlan.h"
 #include "app/ScenarioDocument.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabRegistration.h"
+#include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodDatabase.h"
 #include "foundation/pod/PodRegistration.h"
 #include "map/MapRegistration.h"
@@ -19,9 +23,12 @@
 #include "scenario/model/ScenRegistration.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "session/game/GNMemoryNetArchive.h"
+#include "simulation/ScenReassessTaskEvent.h"
 #include "support/EstabFixture.h"
 #include "support/ScenarioBuilderForces.h"
 
@@ -93,6 +100,53 @@ struct BenchSide {
         unit->SetPersonnel(type->GetPersonnel());
         units.push_back(unit);
         return unit;
+    }
+
+    // Every company plans a current mission for itself and its five units: a
+    // Move task each, with its pending step, in force groups of their own.
+    void GiveTasks()
+    {
+        for (size_t i = 0; i < units.size(); ++i) {
+            ScenRealForce* unit = units[i];
+            unit->SetStatus(0);
+            unit->SetLocation(ZRPoint<int32_t>(1000 + int32_t(i % 50) * 400, 1000 + int32_t(i / 50) * 400));
+        }
+        for (ScenRealForce* company : units) {
+            if (company->GetEstabForce() != estab.alliedInfantry)
+                continue;
+            ScenMissionPlan* plan = Add(new ScenMissionPlan());
+            plan->SetStatus(ScenMissionPlan::kCurrent);
+            plan->SetObjectiveTask(NewTask(kTaskHold));
+            plan->SetMissionTask(NewTask(kTaskHold));
+            company->GetOpPlan()->AddMissionPlan(plan);
+            ScenForceGroup* groups[3] = {Add(new ScenForceGroup()), Add(new ScenForceGroup()),
+                                         Add(new ScenForceGroup())};
+            for (ScenForceGroup* group : groups)
+                group->SetRootForceWithMatchingSubordinates(company);
+            plan->SetTotalForceGroup(groups[0]);
+            plan->SetCoreForceGroup(groups[1]);
+            plan->SetMainForceGroup(groups[2]);
+            for (const CPodIDPtr<ScenRealForce>& entry : company->GetSubordinates()) {
+                ScenRealForce* unit = entry.Get();
+                ScenTask* task = NewTask(kTaskMove);
+                task->SetTaskClass(kTaskClassPlan);
+                task->SetStatus(kTaskCurrent);
+                ScenForceGroup* group = Add(new ScenForceGroup());
+                group->SetRootForce(unit);
+                task->SetForceGroup(group);
+                task->SetAssigner(company);
+                plan->AddPlanTask(task);
+                unit->SetCurrentTask(task);
+                task->SetTaskEvent(Add(new ScenReassessTaskEvent()));
+            }
+        }
+    }
+
+    ScenTask* NewTask(int type)
+    {
+        ScenTask* task = ScenTask::Create(db);
+        task->SetType(type);
+        return task;
     }
 
     CPodDatabase db;
@@ -224,6 +278,52 @@ void BM_FitHoldingsToStrength2000(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FitHoldingsToStrength2000)->Unit(benchmark::kMillisecond);
+
+// One minute of condition steps for every unit: each on a task with a pending
+// step, stepping its fatigue, morale, the three checks and its suppression.
+void BM_ConditionMinute2000(benchmark::State& state)
+{
+    BenchSide side;
+    side.GiveTasks();
+    ZRRandom::SetSeed(4242);
+    for (auto _ : state) {
+        int held = 0;
+        for (ScenRealForce* unit : side.units) {
+            unit->UpdateFatigue(CPodFloat(0.5));
+            unit->StepMorale();
+            held += unit->PassesSuppressionCheck(CPodFloat(0.5));
+            held += unit->PassesFatigueCheck(CPodFloat(0.5));
+            held += unit->PassesMoraleCheck();
+            unit->RecoverSuppression(CPodFloat(0.5));
+        }
+        benchmark::DoNotOptimize(held);
+    }
+    state.counters["units"] = static_cast<double>(side.units.size());
+}
+BENCHMARK(BM_ConditionMinute2000)->Unit(benchmark::kMillisecond);
+
+// One unit leaves its company: every mission plan and force group of the
+// scenario is searched and the company's plan repaired.
+void BM_DetachFromForces2000(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto side = std::make_unique<BenchSide>();
+        side->GiveTasks();
+        side->own->SetWholeSideForceGroup(side->Add(new ScenForceGroup()));
+        side->own->SetOnMapForceGroup(side->Add(new ScenForceGroup()));
+        side->own->BuildWholeSideForceGroup(false);
+        side->own->BuildOnMapForceGroup();
+        ScenRealForce* unit = side->units[side->units.size() / 2 + 1];
+        state.ResumeTiming();
+        unit->DetachFromForces(unit->GetPersonnel(), false, nullptr);
+        state.PauseTiming();
+        benchmark::DoNotOptimize(side->own->GetOnMapRootForce());
+        side.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DetachFromForces2000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -161,3 +161,48 @@ bool ScenMissionPlan::ContainsTask(const ScenTask* task) const
     return false;
 }
 
+void ScenMissionPlan::Delete()
+{
+    CPtr<ScenMissionPlan> keep(this);
+    if (ScenTask* boss = GetBossTask())
+        boss->RemoveDerivedPlan(this);
+    // A task's Delete leaves the plan-task list alone, so the walk sees every entry.
+    std::vector<ScenTask*> tasks;
+    for (const CPodIDPtr<ScenTask>& entry : m_planTasks)
+        if (entry.Get())
+            tasks.push_back(entry.Get());
+    for (ScenTask* task : tasks)
+        task->Delete();
+    m_planTasks.clear();
+    ScenTask* objective = GetObjectiveTask();
+    if (ScenTask* mission = GetMissionTask()) {
+        m_missionTask.SetNull();
+        mission->Delete();
+    }
+    if (ScenTask* work = m_workTask.Get()) {
+        m_workTask.Reset();
+        if (work != objective)
+            work->Delete();
+    }
+    if (objective) {
+        objective->SetFormation(nullptr);
+        m_objectiveTask.SetNull();
+        objective->Delete();
+    }
+    for (CPodIDPtr<ScenForceGroup>* group : {&m_coreForceGroup, &m_mainForceGroup, &m_totalForceGroup}) {
+        ScenForceGroup* object = group->Get();
+        group->SetNull();
+        if (object)
+            object->Delete();
+    }
+    if (ScenMissionPlan* next = GetNextPlan()) {
+        next->SetPrevPlan(nullptr);
+        SetNextPlan(nullptr);
+    }
+    if (ScenMissionPlan* previous = GetPrevPlan()) {
+        previous->SetNextPlan(nullptr);
+        SetPrevPlan(nullptr);
+    }
+    if (CPodDatabase* database = GetDatabase())
+        database->Remove(this);
+}

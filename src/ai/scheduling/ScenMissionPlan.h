@@ -28,6 +28,9 @@ public:
     ~ScenMissionPlan() override;
 
     void Serialise(CPodArchive& archive) override;
+    // Deletes the tasks and force groups the plan owns, unhooks it from its boss
+    // task and its neighbouring plans, then takes it out of its database.
+    virtual void Delete();
 
     const ZRDateTime& GetStartTime() const { return m_startTime; }
     int32_t GetSeenVersion() const { return m_seenVersion; }

@@ -291,7 +291,7 @@ void ScenVictoryCondition::EvaluateExit()
                 if (m_linked)
                     m_countedThisPass = true;
             }
-            // EXITMAP_PENDING force->ExitMap();
+            force->ExitMap();
         }
     }
 

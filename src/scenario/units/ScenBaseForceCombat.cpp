@@ -3,12 +3,15 @@
 // suppression that rises with it and wears off, and the combat dates.
 #include <algorithm>
 
+#include "ai/plans/PlanFireExposure.h"
 #include "estab/EstabVehicle.h"
 #include "foundation/base/ZRRandom.h"
+#include "map/MapTerrainTable.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/UnitActionHistory.h"
 #include "scenario/units/UnitCombatRecords.h"
+#include "simulation/ScenReport.h"
 
 namespace {
 
@@ -36,6 +39,15 @@ void SetCombatDate(ScenBaseForce& unit, int index, const ZRDateTime& time, int32
     if (action >= 0 && time > ZRDateTime(0))
         if (UnitActionHistory* history = real->GetActionHistory())
             history->AddAction(time, action);
+}
+
+CPodFloat TerrainFactorAt(const ScenBaseForce& unit, int kind)
+{
+    ScenScenario* scenario = ScenScenario::Get();
+    MapTerrainTable* terrain = scenario ? scenario->GetTerrainTable() : nullptr;
+    if (!terrain)
+        return CPodFloat(1);
+    return terrain->GetTerrainFactor(kind, unit.GetLocation(), unit.GetDeployment(), unit.GetFormationType());
 }
 
 // Men placed in the unit's vehicles, walked in holdings order from a pool of
@@ -120,6 +132,40 @@ void ScenBaseForce::ApplyCombatStress(CPodFloat stress, bool bombardment, bool a
         }
     }
     SetChanged();
+}
+
+void ScenBaseForce::ApplyBombardmentResult(BombardmentExposure& e, int kind)
+{
+    if (e.weightReceived > CPodFloat() && kind != 1)
+        AddBombardThreat(CPodFloatToInt(e.weightReceived));
+    const int64_t n = int64_t(e.menOutsideAFVs) + e.menInOpenAFVs + e.menInClosedAFVs;
+    ScenRealForce* real = AsReal();
+    if (n > 0) {
+        const int64_t hit = std::clamp<int64_t>(e.casualties, 0, n);
+        ApplyCombatStress(CPodFloat::FromRaw(hit * 4096 / n), true, false);
+        // The weight over the men, those under armour counting four and six times.
+        const int64_t divisor = int64_t(e.menOutsideAFVs) + 4 * int64_t(e.menInOpenAFVs) + 6 * int64_t(e.menInClosedAFVs);
+        CPodFloat s = CPodFloat::FromRaw((e.weightReceived * CPodFloat(0.75)).GetRaw() / divisor);
+        const CPodFloat rating = GetTaskPerformanceRating(real ? real->GetCurrentTask() : nullptr);
+        s = s * CPodFloat::Interpolate(rating, CPodFloat(0.75), CPodFloat(1.25), 1);
+        s = s * TerrainFactorAt(*this, 1);
+        if (real) {
+            CPodFloat suppression = real->GetSuppression() + s;
+            Clamp(CPodFloat(), suppression, CPodFloat(1));
+            real->SetSuppression(suppression);
+        }
+    }
+    if (GetPersonnel() <= 0 && IsOnMap()) {
+        RemoveFromPlay(kFateDestroyed, 0, nullptr);
+        if (GetHumanPlayer()) {
+            if (IsOnMap())
+                ScenReport::ReportReformed(this);
+            else if (kind == 1)
+                ScenReport::ReportDestroyedByDemolition(this);
+            else
+                ScenReport::ReportDestroyedByBombardment(this);
+        }
+    }
 }
 
 void ScenBaseForce::FillBombardmentExposure(BombardmentExposure& e) const

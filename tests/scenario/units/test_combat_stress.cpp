@@ -64,6 +64,32 @@ TEST_F(CombatStressTest, StressCostsCohesionMoraleAndDrawsForExperienceOnlyUnder
     EXPECT_EQ(unit->GetExperience().GetRaw(), 4);
 }
 
+TEST_F(CombatStressTest, BombardmentDividesTheWeightOverMenAndArmour)
+{
+    BombardmentExposure e;
+    e.menOutsideAFVs = 80;
+    e.menInClosedAFVs = 20;
+    e.weightReceived = F(200.0);
+    unit->SetCohesion(F(1.0));
+    DrawCounter draws;
+    unit->ApplyBombardmentResult(e, 0);
+    // 200 x 0.75 / (80 + 6 x 20) = 0.75; no task rates 0.5 (factor 1.0), no terrain 1.0.
+    EXPECT_EQ(unit->GetSuppression(), F(150.0) / 200);
+    EXPECT_EQ(unit->GetBombardThreat(), 200);
+    EXPECT_EQ(unit->GetCohesion().GetRaw(), 4096 - 20); // a bombardment costs half a percent
+    EXPECT_EQ(draws.Count(), 0);
+
+    // A demolition adds no threat; casualties are stress (and one draw).
+    ScenRealForce* other = MakeBare(estab.alliedInfantry);
+    other->SetPersonnel(100);
+    e.casualties = 10;
+    DrawCounter more;
+    other->ApplyBombardmentResult(e, 1);
+    EXPECT_EQ(other->GetBombardThreat(), 0);
+    EXPECT_EQ(more.Count(), 1);
+    EXPECT_EQ(other->GetSuppression(), F(150.0) / 200);
+}
+
 TEST_F(CombatStressTest, MenArePlacedInTheirVehiclesInHoldingsOrder)
 {
     unit->ClearEquipmentHoldings();

@@ -207,4 +207,76 @@ TEST_F(ConditionTest, RecoveryDurationsAndHalts)
     EXPECT_EQ(unit->GetRoutStatus(), 3);
 }
 
+TEST_F(ConditionTest, BreakChanceOfANeutralUnitAndRecentShocks)
+{
+    ScenRealForce* unit = Neutral(MakeBare(estab.alliedInfantry));
+    ExpectBreakChance(unit, 0.052); // (1 - (0.5 - 0.02)) / 10
+
+    unit->SetLastAirStrikeTime(kNow - ZRDuration(4));
+    ExpectBreakChance(unit, 0.077); // air shock 0.25
+    unit->SetLastAirStrikeTime(kNow - ZRDuration(12));
+    ExpectBreakChance(unit, 0.057); // 0.05
+    unit->SetLastAirStrikeTime(kNow - ZRDuration(16));
+    ExpectBreakChance(unit, 0.052);
+
+    // A unit in Rout Recovery marked within the hour holds without a draw.
+    unit->SetRoutStatus(5);
+    unit->MarkRoutPosition();
+    scenario->SetCurrentTime(kNow + ZRDuration(59));
+    DrawCounter none;
+    EXPECT_TRUE(unit->PassesMoraleCheck());
+    EXPECT_EQ(none.Count(), 0);
+}
+
+TEST_F(ConditionTest, LossShockWeighsSmallEstablishments)
+{
+    estab.alliedSection->SetPersonnel(50);
+    ScenRealForce* unit = Neutral(MakeBare(estab.alliedSection));
+    unit->SetPersonnel(25);
+    unit->SetRecentCasualties(CPodFloat(25.0));
+    // 25 / 50 x 0.5 = 0.25 adds 1.25: the chance is held at 0.999.
+    ExpectBreakChance(unit, 0.999);
+
+    // No establishment men: no loss shock (and nothing divided by zero).
+    estab.alliedSection->SetPersonnel(0);
+    ExpectBreakChance(unit, 0.052);
+    ScenRealForce* bare = Neutral(AddNew<ScenRealForce>());
+    EXPECT_EQ(bare->GetThreatExposure(bare->GetLocation()), CPodFloat());
+    ExpectBreakChance(bare, 0.052);
+}
+
+TEST_F(ConditionTest, BreakingUnitsNearbyAndBasesNearTheEnemy)
+{
+    ScenRealForce* top = Neutral(MakeTop(allies, estab.alliedDivisionHQ));
+    top->SetStatus(0);
+    ScenRealForce* unit = Neutral(MakeUnder(top, estab.alliedInfantry));
+    unit->SetStatus(0);
+    ScenRealForce* fleeing = Neutral(MakeUnder(top, estab.alliedInfantry));
+    fleeing->SetStatus(0);
+    fleeing->SetRoutStatus(3);
+    fleeing->SetPersonnel(2000);
+    EXPECT_EQ(unit->GetRoutContagion(), -CPodFloat(0.5));
+    fleeing->SetPersonnel(1000);
+    EXPECT_EQ(unit->GetRoutContagion(), -(CPodFloat(0.1) + CPodFloat::Ratio(1000, 5000)));
+    fleeing->SetRoutStatus(1);
+    EXPECT_EQ(unit->GetRoutContagion(), CPodFloat());
+    // A breaking armoured unit counts five times, from farther away.
+    fleeing->SetRoutStatus(2);
+    fleeing->SetEstab(estab.alliedArmour);
+    fleeing->SetPersonnel(100);
+    fleeing->SetLocation(ZRPoint<int32_t>(5000, 5000 + unit->GetEffectiveRadius() + 900));
+    EXPECT_EQ(unit->GetRoutContagion(), -(CPodFloat(0.1) + CPodFloat::Ratio(500, 5000)));
+
+    ScenRealForce* enemy = Neutral(MakeTop(allies, estab.alliedInfantry));
+    ScenRealForce* base = Neutral(MakeTop(axis, estab.axisSupply));
+    ScenIntelEnemyForce* contact = axis->AddIntelForceFor(enemy);
+    ASSERT_NE(contact, nullptr);
+    contact->SetStatus(0);
+    const int32_t r = base->GetEffectiveRadius();
+    contact->SetKnownLocation(ZRPoint<int32_t>(5000, 5000 + r + 2500));
+    ExpectBreakChance(base, 0.072); // 0.2 for a base within 2500 to 3000 of the enemy
+    contact->SetKnownLocation(ZRPoint<int32_t>(5000, 5000 + r + 3100));
+    ExpectBreakChance(base, 0.052);
+}
+
 } // namespace
