@@ -622,6 +622,12 @@ std::vector<XmlNode> XmlNode::Attributes() const
     return out;
 }
 
+int XmlNode::Line() const
+{
+    const long line = xmlGetLineNo(Raw());
+    return line > 0 && line <= INT_MAX ? static_cast<int>(line) : 0;
+}
+
 XmlNode XmlNode::Parent() const
 {
     xmlNodePtr n = Raw();

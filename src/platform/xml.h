@@ -85,6 +85,9 @@ public:
     bool RemoveAttribute(std::string_view name);
     std::vector<XmlNode> Attributes() const;
 
+    // The source line the parser met the node on; 0 for nodes built in memory.
+    int Line() const;
+
     XmlNode Parent() const;
     XmlNode FirstChild() const;
     XmlNode LastChild() const;

@@ -718,6 +718,20 @@ void TaskSeeds()
 }
 
 
+// Map sources: a small one of every element and the bundled map.
+void MapSourceSeeds()
+{
+    Put("map-source", "small", std::string(R"(<map name="Ford" width="3000" height="2000" height-step="10" base-height="100">
+  <area terrain="Woods" points="0,0 1000,0 1000,900"/>
+  <line terrain="Road" points="0,1500 2900,1500"/>
+  <line terrain="Ferry" points="1500,1400 1500,1600"/>
+  <height metres="130" points="2000,0 2900,0 2900,900"/>
+  <label x="500" y="600" size="14">Mill</label>
+</map>
+)"));
+    Put("map-source", "bundled", ReadAll(std::string(HALBERD_SOURCE_DIR) + "/data/maps/Valmoro.xml"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -740,5 +754,6 @@ int main(int argc, char** argv)
     ScenarioSideSeeds();
     ScenarioSummarySeeds();
     TaskSeeds();
+    MapSourceSeeds();
     return 0;
 }
