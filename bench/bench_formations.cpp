@@ -1,7 +1,8 @@
 // Deleting a formation of 30 sub-groups in a scenario of 5,000 tasks, some of
 // which name the sub-groups; beside it the same sub-groups deleted one by one,
 // each walking the tasks by itself. Then the guards of a Line laid out for a
-// division of 12 sub-forces and the sub-forces dealt to them.
+// division of 12 sub-forces and the sub-forces dealt to them; a division of
+// 300 units built as a Line end to end and adjusted for holding.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -152,6 +153,86 @@ void BM_LineLayoutAndAssignment(benchmark::State& state)
     state.counters["sub_groups"] = static_cast<double>(subGroups);
 }
 BENCHMARK(BM_LineLayoutAndAssignment)->Unit(benchmark::kMicrosecond);
+
+// A division of about 300 units in 12 sub-forces: nine battalions of three
+// companies of nine sections and two more sections, an anti-tank company, a
+// battery and a supply column, on a Defend task in a Line.
+struct LargeDivisionWorld {
+    subforcetest::SubForceWorld s;
+    ScenForceGroup* group = nullptr;
+    ScenTask* task = nullptr;
+    ScenForceFormation* formation = nullptr;
+    int units = 0;
+
+    LargeDivisionWorld()
+    {
+        using subforcetest::P;
+        const auto add = [&](EstabForce* type, ScenRealForce* superior, const P& at) {
+            ++units;
+            return s.Unit(type, superior, at);
+        };
+        ScenRealForce* div = add(s.estab.alliedDivisionHQ, nullptr, P(3000, 4000));
+        for (int i = 0; i < 9; ++i) {
+            const P at(1500 + 350 * i, 3000 + 100 * (i % 3));
+            ScenRealForce* bn = add(s.estab.alliedInfantry, div, at);
+            for (int c = 0; c < 3; ++c) {
+                ScenRealForce* company = add(s.estab.alliedPlatoon, bn, at + P(50 * c, 50));
+                for (int k = 0; k < 9; ++k)
+                    add(s.estab.alliedSection, company, at + P(50 * c + 10 * k, 60));
+            }
+            add(s.estab.alliedSection, bn, at + P(0, 80));
+            add(s.estab.alliedSection, bn, at + P(20, 80));
+        }
+        add(s.estab.alliedAntiTank, div, P(3000, 3500));
+        add(s.estab.axisArtillery, div, P(3000, 4200));
+        add(s.estab.axisSupply, div, P(3000, 4400));
+        group = s.Group(div);
+        task = s.Task(group, kTaskDefend, P(3000, 2500), kFormationLine);
+        task->SetFrontage(3000);
+        task->SetDepth(1200);
+        formation = s.Formation(kFormationLine);
+        formation->SetTask(task);
+        task->SetFormation(formation);
+    }
+};
+
+void BM_BuildDivisionLine(benchmark::State& state)
+{
+    LargeDivisionWorld world;
+    for (auto _ : state) {
+        world.formation->Build(*world.task);
+        benchmark::DoNotOptimize(world.formation->GetColumnSize());
+    }
+    state.counters["units"] = world.units;
+    state.counters["sub_groups"] = static_cast<double>(world.formation->GetSubGroups().size());
+}
+BENCHMARK(BM_BuildDivisionLine)->Unit(benchmark::kMillisecond);
+
+void BM_AdjustDivisionLineForHolding(benchmark::State& state)
+{
+    LargeDivisionWorld world;
+    world.formation->Build(*world.task);
+    const std::vector<ScenFormationSubGroup*> groups = world.formation->LoadSubGroups();
+    std::vector<ZRPolarCoord<int32_t>> built;
+    for (ScenFormationSubGroup* group : groups)
+        built.push_back(group->GetOffset());
+    world.formation->AdjustForHolding(*world.task);
+    int moved = 0;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        moved += !(groups[i]->GetOffset() == built[i]);
+        groups[i]->SetOffset(built[i]);
+    }
+    state.counters["moved"] = moved;
+    for (auto _ : state) {
+        world.formation->AdjustForHolding(*world.task);
+        state.PauseTiming();
+        for (size_t i = 0; i < groups.size(); ++i)
+            groups[i]->SetOffset(built[i]);
+        state.ResumeTiming();
+    }
+    state.counters["sub_groups"] = static_cast<double>(groups.size());
+}
+BENCHMARK(BM_AdjustDivisionLineForHolding)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/base/GridLoc.h"
 #include "map/Map.h"
 #include "map/MapMovementTable.h"
 #include "map/MapTerrainTable.h"
@@ -163,6 +164,22 @@ CPodFloat MapTerrainTable::GetTerrainSpeedFactor(int movementClass, int column, 
         }
     }
     return factor;
+}
+
+CPodFloat MapTerrainTable::GetMovementValue(int movementClass, int gridColumn, int gridRow, int)
+{
+    const int32_t g = GridLoc::GetCellSize();
+    if (m_cellSize <= 0 || gridColumn < 0 || gridRow < 0)
+        return CPodFloat();
+    const int64_t x = int64_t(gridColumn) * g + g / 2;
+    const int64_t y = int64_t(gridRow) * g + g / 2;
+    const int64_t column = x / m_cellSize;
+    const int64_t row = y / m_cellSize;
+    if (column >= m_columns || row >= m_rows)
+        return CPodFloat();
+    bool blocked = false;
+    int dominant = 0;
+    return GetCellSpeed(movementClass, int(column), int(row), blocked, dominant, true);
 }
 
 CPodFloat MapTerrainTable::GetCellSpeed(int movementClass, int column, int row, bool& blockedBySlope,

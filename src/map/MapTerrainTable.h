@@ -133,6 +133,9 @@ public:
     void DropMovementTables();
     CPodFloat GetCellSpeed(int movementClass, int column, int row, bool& blockedBySlope, int& dominantCode,
                            bool roadsAllowed);
+    // The cell speed (roads allowed) of the terrain cell under the centre of
+    // the grid cell; the formation type changes nothing. 0 off the table.
+    CPodFloat GetMovementValue(int movementClass, int gridColumn, int gridRow, int formationType);
     CPodFloat GetTerrainSpeedFactor(int movementClass, int column, int row, int& dominantCode, int& waterCode,
                                     bool roadsAllowed);
     static int GetWaterUnder(const TerrainCell& cell);

@@ -15,6 +15,9 @@ class ScenFormationSubGroup;
 class ScenRealForce;
 class ScenSubForceGroup;
 class ScenTask;
+class ScenBaseForce;
+
+using SubForceList = std::vector<CPodPtr<ScenSubForceGroup>>;
 
 class ScenForceFormation : public CPodPersistent {
     POD_DECLARE_CLASS(ScenForceFormation)
@@ -154,6 +157,61 @@ public:
     ScenFormationSubGroup* AddInSituFiller(const ScenTask& task, std::vector<ForceGroupPlacement>& records,
                                            ScenSubForceGroup& subForce, ForceGroupPlacement& forceRecord);
 
+    // ------------------------------------------------------------------ build
+    // Rebuilds the formation for the task: sub-forces, guards and fillers,
+    // placement, extent (written to the task too, In-Situ excepted), slowest
+    // speeds and the column orders of this and every superior formation.
+    void Build(ScenTask& task);
+    // One filler per sub-force, standing where its unit stands.
+    void BuildInSitu(ScenTask& task);
+    void MarkHoldingSubForces(SubForceList& subForces, const ScenTask& task);
+    void SetSubForceRadii(SubForceList& subForces, const ScenTask& task);
+    // Sorts the sub-forces by men (stable) and runs the type's layout builder
+    // when any Line, HQ or else Line Support sub-force leads.
+    void LayOut(std::vector<ForceGroupPlacement>& records, SubForceList& subForces,
+                ForceGroupPlacement& forceRecord, const ScenTask& task);
+
+    // -------------------------------------------------------------- placement
+    void SizeSubGroups(std::vector<ForceGroupPlacement>& records, const ScenTask& task);
+    void PlaceSubGroups(std::vector<ForceGroupPlacement>& records, const ScenTask& task);
+    void PlaceInSituSubGroups(std::vector<ForceGroupPlacement>& records, const ScenTask& task);
+    void SetSubGroupFacings(const ScenTask& task);
+    void MeasureExtent(const std::vector<ForceGroupPlacement>& records, int32_t& frontage, int32_t& depth) const;
+    void FitToTask(ScenTask& task, int32_t& frontage, int32_t& depth);
+    static ForceGroupPlacement* FindPlacementRecord(std::vector<ForceGroupPlacement>& records, int role);
+
+    // Guard placement by formation type; each hands the fillers on when the
+    // records hold more sub-groups than its guards.
+    void PlaceRoadColumn(std::vector<ForceGroupPlacement>& records, const ScenTask& task);
+    void PlaceLine(std::vector<ForceGroupPlacement>& records, const ScenTask& task);
+    void PlaceSuccessiveLines(std::vector<ForceGroupPlacement>& records, const ScenTask& task);
+    void PlaceSquare(std::vector<ForceGroupPlacement>& records, const ScenTask& task);
+    void PlaceArrowhead(std::vector<ForceGroupPlacement>& records, const ScenTask& task);
+    // side 0 left, 1 right.
+    void PlaceEchelon(std::vector<ForceGroupPlacement>& records, const ScenTask& task, int side);
+    void PlaceVee(std::vector<ForceGroupPlacement>& records, const ScenTask& task);
+    void PlaceAllRoundDefense(std::vector<ForceGroupPlacement>& records, const ScenTask& task);
+
+    // Filler placement: a column behind the cursor (records sorted by
+    // priority in place), rows behind the centre, rings around it.
+    void PlaceColumnFillers(std::vector<ForceGroupPlacement>& records, int32_t& cursor);
+    void PlaceLineFillers(std::vector<ForceGroupPlacement>& records, const ScenTask& task);
+    void PlaceFillerRows(std::vector<ForceGroupPlacement>& records, const ScenTask& task);
+    void PlaceFillerRings(std::vector<ForceGroupPlacement>& records, const ScenTask& task);
+
+    // ------------------------------------------------------------ adjustments
+    // Holding tasks: each sub-group to a good position near its place, a
+    // dug-in unit left where it stands.
+    void AdjustForHolding(const ScenTask& task);
+    // Moving tasks: sub-groups on bad going to better going nearby.
+    void AdjustForMovement(const ScenTask& task);
+    // The task's unit with the sub-groups' units below it in role order. The
+    // stored list is left as it is: this runs on the animation's thread.
+    void BuildDisplayGroup(const ScenTask& task, ScenForceGroup& group) const;
+    // Takes the unit out of every sub-group that holds it; emptied sub-groups
+    // go. True when any held it.
+    bool RemoveForce(ScenRealForce* unit);
+
     // The same queries with the number of formations walked so far.
     ScenRealForce* GetUnitAhead(const ScenRealForce* unit, int depth) const;
     bool HasUnitAhead(const ScenRealForce* unit, int depth) const;
@@ -197,6 +255,17 @@ private:
 int32_t GetTaskFormationFrontage(const ScenTask& task);
 // The same for the depth (no Road Column exception).
 int32_t GetTaskFormationDepth(const ScenTask& task);
+// The formation effects' extents of the type for the unit's men (frontage
+// 20 for a Road Column).
+int32_t GetFormationFrontageOf(int formationType, const ScenTask& task, const ScenBaseForce* unit);
+int32_t GetFormationDepthOf(int formationType, const ScenTask& task, const ScenBaseForce* unit);
+// Half each depth, summed; the lead depth comes back as depth.
+void GetGuardDistance(int32_t headquartersDepth, int32_t leadDepth, int32_t& distance, int32_t& depth);
+// 0 the task unit is no headquarters; 1 it is and the guard unit is not; 2 both.
+int CompareHeadquarters(const ScenBaseForce* taskUnit, const ScenBaseForce* guardUnit);
+// Whole part of k times x in 64 bits, kept within 32.
+int32_t ScaleWhole64(CPodFloat k, int32_t x);
+
 // Whole part of k times x: x times the raw fixed-point k in 32 bits, shifted
 // right by 12 (0.4 of 1000 is 399).
 int32_t ScaleWhole(CPodFloat k, int32_t x);

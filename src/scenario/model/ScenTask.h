@@ -87,6 +87,9 @@ public:
     ScenRoute& GetRoute() { return *m_route; }
     // Empties the route when it holds points.
     void ClearRoute();
+    // Computes the route afresh by the route type (the shortest search, else
+    // the threat weight and cover flag of the type).
+    void ComputeRoute();
     const ScenRoute& GetRoute() const { return *m_route; }
     ScenForceFormation* GetFormation() const;
     const CPodIDPtr<ScenForceFormation>& GetFormationRef() const { return m_formation; }
@@ -243,6 +246,9 @@ public:
     // ------------------------------------------ status, side lists, deletion
     bool IsSideTask() const { return m_taskClass == kTaskClassSide; }
     bool IsMissionTask() const { return m_taskClass == kTaskClassDerivedMission || m_taskClass == kTaskClassTempMission; }
+    // A plan task that its mission plan lists among its tasks or its tasks to
+    // be discarded.
+    bool IsMissionPlanTask() const;
     bool IsTempObjectiveClass() const { return m_taskClass == kTaskClassTempObjective || m_taskClass == kTaskClassBlank; }
     // Probe, Attack, Assault, Cross River Assault, Bombard.
     bool IsOffensiveType() const;
