@@ -88,6 +88,12 @@ public:
     // Empties the route when it holds points.
     void ClearRoute();
     const ScenRoute& GetRoute() const { return *m_route; }
+    // The route's planned step: where the unit gets to, its facing and speed;
+    // the commit applies the step once the unit stands there.
+    ZRPoint<int32_t> GetRouteNextLocation() const;
+    CPodFloat GetRouteFacing() const;
+    CPodFloat GetRouteSpeed() const;
+    void CommitRouteStep();
     ScenForceFormation* GetFormation() const;
     const CPodIDPtr<ScenForceFormation>& GetFormationRef() const { return m_formation; }
     int GetFormationType() const { return m_formationType; }
