@@ -200,6 +200,9 @@ public:
     CPodFloat GetPlacementFactorB(const ZRPoint<int32_t>& point);
     CPodFloat GetPlacementFactorC(const ZRPoint<int32_t>& point);
     static CPodFloat GetPreparationTimeFactor(const TerrainCell& cell);
+    // Movement factor of a cell for a unit in a formation; 0 means none is
+    // known for the formation, and the plain cell factor applies.
+    CPodFloat GetFormationMovementFactor(int movementClass, int column, int row, int formationType) const;
     static ZRDuration GetDigInTime(const TerrainCell& cell);
     static ZRDuration GetEntrenchTime(const TerrainCell& cell);
     CPodFloat GetSlope(const ZRPoint<int32_t>& point);

@@ -126,6 +126,8 @@ CPodFloat MapTerrainTable::GetPreparationTimeFactor(const TerrainCell& cell)
     return TerrainQuery::GetPreparationTimeFactor(cell);
 }
 
+CPodFloat MapTerrainTable::GetFormationMovementFactor(int, int, int, int) const { return CPodFloat(); }
+
 ZRDuration MapTerrainTable::GetDigInTime(const TerrainCell& cell) { return TerrainQuery::GetDigInTime(cell); }
 
 ZRDuration MapTerrainTable::GetEntrenchTime(const TerrainCell& cell)

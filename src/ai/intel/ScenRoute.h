@@ -11,6 +11,7 @@
 #include "foundation/pod/PodContainers.h"
 
 class MapMovementTable;
+class ScenCrossingPoint;
 class ScenForceGroup;
 class ScenTask;
 
@@ -113,6 +114,29 @@ public:
                      CPodFloat weight, int32_t coverFlag);
     void AppendFormationPoints(const std::vector<ZRPoint<int32_t>>& points, int join, int leave, int offset);
     int BuildLeaveLeg(const std::vector<ZRPoint<int32_t>>& points, int leave, CPodFloat weight, int32_t coverFlag);
+
+    // ---- stepping
+    // Step codes of the planning of one movement step.
+    enum StepCode : int {
+        kStepMove = 0,
+        kStepExhausted = 1,
+        kStepHold = 3,
+        kStepThreatHalt = 5,
+        kStepUnreachable = 6,
+    };
+    // Plans where the unit gets to this minute; true for kStepMove. The
+    // crossing point is cleared for the caller.
+    bool PlanStep(ScenCrossingPoint*& crossing, int& code);
+    // After the caller has moved the unit to the next location.
+    void CommitStep();
+    ZRPoint<int32_t> PeekNextLocation();
+    // The factor caps the congestion factor; the limit is in metres, 99999 for none.
+    int Advance(CPodFloat factor, int32_t limit);
+    int AdvanceInFormation(CPodFloat factor);
+    bool IsRoadColumnHold(CPodFloat& factor, int32_t& limit);
+    bool IsThreatAhead(int32_t distance, bool ignoreControl) const;
+    int32_t GetEnemyFireAhead(int32_t distance, bool soft) const;
+    CPodFloat GetTerrainFactorAhead(int32_t distance, int32_t movementClass, int32_t formationType) const;
 
     FPRouteOutput& GetRouteOutputForBuilding() { return m_route; }
     // Whether the unit can go on along the route. Answers false, with the route's

@@ -44,6 +44,11 @@ public:
     virtual void DropMission(ScenMissionPlan* plan, int reason, int replanFlag);
     // One step of the unit through its current task; a reason code.
     int StepTask(ScenTask* task, bool fromTaskEvent);
+    // The unit's own formation type for its current task.
+    void ChooseUnitFormation();
+    // The rout is over: back to Normal, and a task held in place moves to
+    // where the unit now stands.
+    void EndRoutRecovery();
     // The unit's sighting pass over its side's contacts: refreshes what it
     // sees, keeps its list of visible threats and clears contacts that are not
     // where they are thought to be.

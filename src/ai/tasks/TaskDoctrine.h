@@ -52,6 +52,23 @@ public:
     // reassessment.
     void ReassessTask(ScenReassessTaskEvent* event) const;
 
+    // ---- actions: the task events that make a unit act
+    // The next action of the task's unit; a unit with nothing to do holds.
+    virtual void StartAction(ScenTask& task) const;
+    // The supply reassessment of a task's unit; 0 when nothing was asked for.
+    virtual int ReassessTaskResupply(ScenTask& task) const;
+    // Each makes its event for the task, due next minute, and schedules it.
+    static void CreateDefendEvent(ScenTask& task);
+    static void CreateMoveEvent(ScenTask& task);
+    // A rout recovery for the task's force, due the delay from now.
+    static void ScheduleRoutRecovery(ScenTask& task, const ZRDuration& delay);
+    // Plans the movement step; a step that can be made becomes a move event.
+    static void StartMoveAction(ScenTask& task);
+    // What a move blocked with the code leads to; an abandon reason or 0.
+    static int HandleBlockedMove(ScenTask& task, int code);
+    // Tasks that stay: at the location the unit holds, else it goes there.
+    void StartStaticAction(ScenTask& task) const;
+
 protected:
     static int32_t GetAreaObjectiveRadius(const ScenTask& task);
     // The scenario's clock stands at the task's end.
@@ -64,6 +81,7 @@ protected:
 class TaskMove : public TaskDoctrine {
 public:
     static TaskMove* GetInstance();
+    void StartAction(ScenTask& task) const override;
 };
 
 class TaskProbe : public TaskDoctrine {
@@ -128,11 +146,13 @@ public:
 class TaskHold : public TaskDoctrine {
 public:
     static TaskHold* GetInstance();
+    void StartAction(ScenTask& task) const override { StartStaticAction(task); }
 };
 
 class TaskDefend : public TaskDoctrine {
 public:
     static TaskDefend* GetInstance();
+    void StartAction(ScenTask& task) const override { StartStaticAction(task); }
     bool IsCompleteWithin(const ScenTask& task, CPodFloat margin) const override;
     int32_t GetObjectiveRadius(const ScenTask& task) const override { return GetAreaObjectiveRadius(task); }
 };

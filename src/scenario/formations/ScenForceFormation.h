@@ -64,6 +64,9 @@ public:
     int GetCentreOffset() const { return m_forwardExtent - m_depth / 2; }
     // (frontage + depth) / 4.
     int GetAreaRadius() const { return (m_frontage + m_depth) / 4; }
+    // The allowance that trailing members are given behind the column; none
+    // is defined, so members keep station on the formation points.
+    int GetTrailLength() const { return 0; }
     // The first sub-group in stored order with that role, or null.
     ScenFormationSubGroup* FindSubGroupByRole(int role) const;
     // Takes the first entry naming the sub-group out of the list (the

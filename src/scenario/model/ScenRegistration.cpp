@@ -40,6 +40,11 @@
 #include "ai/scheduling/ScenPlayerPlan.h"
 #include "simulation/ScenTaskEvent.h"
 #include "simulation/ScenWeatherEvent.h"
+#include "simulation/ScenChangeFacingEvent.h"
+#include "simulation/ScenChangeFormationEvent.h"
+#include "simulation/ScenDefendEvent.h"
+#include "simulation/ScenMoveEvent.h"
+#include "simulation/ScenRoutRecoveryEvent.h"
 #include "simulation/ScenWithdrawal.h"
 #include "foundation/pod/PodClass.h"
 
@@ -81,6 +86,11 @@ void RegisterScenarioClasses()
     ScenResupplyRequestEvent::StaticClass();
     ScenResupplyRequest::StaticClass();
     ScenReinforcementEvent::StaticClass();
+    ScenMoveEvent::StaticClass();
+    ScenDefendEvent::StaticClass();
+    ScenChangeFacingEvent::StaticClass();
+    ScenChangeFormationEvent::StaticClass();
+    ScenRoutRecoveryEvent::StaticClass();
     ScenSupplyEntryPoint::StaticClass();
     ScenDailySupplyPriority::StaticClass();
     ScenDailySEPPriority::StaticClass();

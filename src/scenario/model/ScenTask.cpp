@@ -324,6 +324,14 @@ bool ScenTask::IsMissionPlanTask() const
     return lists(plan->GetPlanTasks()) || lists(plan->GetObsoleteTasks());
 }
 
+ZRPoint<int32_t> ScenTask::GetRouteNextLocation() const { return m_route->GetNextLocation(); }
+
+CPodFloat ScenTask::GetRouteFacing() const { return m_route->GetFacing(); }
+
+CPodFloat ScenTask::GetRouteSpeed() const { return m_route->GetSpeed(); }
+
+void ScenTask::CommitRouteStep() { m_route->CommitStep(); }
+
 ZRPoint<int32_t> ScenTask::GetLocation() const
 {
     return m_waypoints.empty() ? ZRPoint<int32_t>::Null() : m_waypoints.back();

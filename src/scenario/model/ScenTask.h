@@ -91,6 +91,12 @@ public:
     // the threat weight and cover flag of the type).
     void ComputeRoute();
     const ScenRoute& GetRoute() const { return *m_route; }
+    // The route's planned step: where the unit gets to, its facing and speed;
+    // the commit applies the step once the unit stands there.
+    ZRPoint<int32_t> GetRouteNextLocation() const;
+    CPodFloat GetRouteFacing() const;
+    CPodFloat GetRouteSpeed() const;
+    void CommitRouteStep();
     ScenForceFormation* GetFormation() const;
     const CPodIDPtr<ScenForceFormation>& GetFormationRef() const { return m_formation; }
     int GetFormationType() const { return m_formationType; }

@@ -496,6 +496,9 @@ public:
     bool IsCapableOf(int32_t taskType) const;
     bool CanBombard() const;
     bool HasUnitAhead() const;
+    // The current task's formation, or the formation owning its sub-group,
+    // lists the unit.
+    bool IsFormationMember() const;
 
     // --- Fatigue, morale and the checks of a task step ---
     void UpdateFatigue(CPodFloat exertion);

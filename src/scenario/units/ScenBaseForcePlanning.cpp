@@ -120,6 +120,20 @@ bool ScenBaseForce::HasUnitAhead() const
     return formation && real && formation->HasUnitAhead(real);
 }
 
+bool ScenBaseForce::IsFormationMember() const
+{
+    const ScenRealForce* real = AsReal();
+    const ScenTask* task = CurrentTaskOf(*this);
+    if (!real || !task)
+        return false;
+    if (ScenForceFormation* formation = task->GetFormation())
+        if (formation->FindSubGroupOfUnit(real))
+            return true;
+    ScenFormationSubGroup* subGroup = task->GetFormationSubGroup();
+    ScenForceFormation* owner = subGroup ? subGroup->GetOwnerFormation() : nullptr;
+    return owner && owner->FindSubGroupOfUnit(real);
+}
+
 CPodFloat ScenBaseForce::GetCommandFactor() const
 {
     const ScenCommander* commander = GetCommander();
