@@ -40,6 +40,10 @@
 #include "ai/scheduling/ScenPlayerPlan.h"
 #include "simulation/ScenTaskEvent.h"
 #include "simulation/ScenWeatherEvent.h"
+#include "simulation/ScenCASArrivalEvent.h"
+#include "simulation/ScenCrossingEvent.h"
+#include "simulation/ScenStrikeEvent.h"
+#include "simulation/ScenStrikeRequest.h"
 #include "simulation/ScenWithdrawal.h"
 #include "foundation/pod/PodClass.h"
 
@@ -91,6 +95,10 @@ void RegisterScenarioClasses()
     ScenForcesToTasksAllocation::StaticClass();
     ScenFTTAllocationRequirement::StaticClass();
     ScenFTTSuitability::StaticClass();
+    ScenCrossingEvent::StaticClass();
+    ScenCASArrivalEvent::StaticClass();
+    ScenStrikeRequest::StaticClass();
+    ScenStrikeEvent::StaticClass();
 
     // Repairs of freshly read files, in this order.
     // Old queues are ordered by the units ahead: those come first.
