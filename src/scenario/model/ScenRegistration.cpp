@@ -44,6 +44,8 @@
 #include "simulation/ScenCrossingEvent.h"
 #include "simulation/ScenStrikeEvent.h"
 #include "simulation/ScenStrikeRequest.h"
+#include "simulation/ScenSupplyArrivalEvent.h"
+#include "ai/intel/ScenBasesToSEPsAllocation.h"
 #include "simulation/ScenWithdrawal.h"
 #include "foundation/pod/PodClass.h"
 
@@ -99,6 +101,8 @@ void RegisterScenarioClasses()
     ScenCASArrivalEvent::StaticClass();
     ScenStrikeRequest::StaticClass();
     ScenStrikeEvent::StaticClass();
+    ScenSupplyArrivalEvent::StaticClass();
+    ScenBasesToSEPsAllocation::StaticClass();
 
     // Repairs of freshly read files, in this order.
     // Old queues are ordered by the units ahead: those come first.

@@ -575,6 +575,22 @@ public:
     // days, and the supply entry points of files older than 84.
     static void RepairDailySupplyPriorities(CPodDatabase& database, ScenScenario& scenario, int32_t dataVersion);
 
+    // ------------------------------------------------------ supply distribution
+    // Half a day's supply per run, or the whole day in the evening run of a
+    // day that has only that one.
+    CPodFloat GetSupplyRunFactor() const;
+    // The first entry point active now that lists the unit.
+    ScenSupplyEntryPoint* FindEntryPointServing(const ScenRealForce* unit) const;
+    // The nearest entry point active now, closer than 99999.
+    ScenSupplyEntryPoint* FindNearestActiveEntryPoint(const ZRPoint<int32_t>& point) const;
+    // One supply run of the side (at 06:00 and 18:00).
+    void DetermineDailyResupply();
+    // The run's pool to the entry points by their day's priorities, the bases
+    // allocated to them and each entry point's delivery.
+    void DistributeSupplyArrivals(const std::vector<CPodPtr<ScenRealForce>>& bases);
+    // Bases fed from an entry point of their own, or from no base, are cut off.
+    void ReportBlockedSupplyRoutes(const std::vector<CPodPtr<ScenRealForce>>& bases);
+
     // ----------------------------------------------- air strikes of the side
     static constexpr int kMaxAirStrikes = 20;
     // One availability record per scenario day; the daily supply records and
