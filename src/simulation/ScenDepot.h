@@ -53,6 +53,12 @@ public:
     // nothing; any other base for its superior's group.
     void InitialiseStocks(ScenDump& dump) const;
 
+    // Adds to the dump the needs of the depot's unit and of the units drawing
+    // on it (a drawing base with its own drawing units), for the given days.
+    void AddGroupRequirement(ScenDump& dump, CPodFloat ammoDays, CPodFloat basicsDays, CPodFloat fuelDays) const;
+    // A new request of the unit to this depot, stamped now and listed.
+    ScenResupplyRequest* CreateRequest(ScenRealForce* unit);
+
     using RequestList = CPodIDPtrVector<ScenResupplyRequest>;
     const RequestList& GetRequests() const { return m_requests; }
     int GetRequestCount() const { return static_cast<int>(m_requests.size()); }

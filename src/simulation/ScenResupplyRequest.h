@@ -66,6 +66,8 @@ public:
     int32_t GetKind() const { return m_kind; }
     void SetKind(int32_t kind);
     FPRouteOutput& GetRoute() { return *m_route; }
+    ScenSupplyEntryPoint* GetEntryPoint() const;
+    void SetEntryPoint(ScenSupplyEntryPoint* entryPoint);
     // Status 7 to 10.
     bool IsSuspended() const { return m_status >= kSuspendedUnreachable && m_status <= kSuspendedNotRequired; }
 

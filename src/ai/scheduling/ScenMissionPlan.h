@@ -69,6 +69,10 @@ public:
     void SetMainForceGroup(ScenForceGroup* group);
     void SetTotalForceGroup(ScenForceGroup* group);
     void SetCrossingPoint(ScenCrossingPoint* crossing);
+    // Crossings the plan bridges besides its own crossing point; a new one
+    // also lists the plan among the crossing's bridging plans.
+    void AddLinkedCrossing(ScenCrossingPoint* crossing);
+    bool HasLinkedCrossing(const ScenCrossingPoint* crossing) const;
     void SetNextPlan(ScenMissionPlan* plan);
     void SetPrevPlan(ScenMissionPlan* plan);
     void SetAssessmentTime(const ZRDateTime& time);

@@ -45,6 +45,13 @@
 #include "simulation/ScenDefendEvent.h"
 #include "simulation/ScenMoveEvent.h"
 #include "simulation/ScenRoutRecoveryEvent.h"
+
+#include "simulation/ScenCASArrivalEvent.h"
+#include "simulation/ScenCrossingEvent.h"
+#include "simulation/ScenStrikeEvent.h"
+#include "simulation/ScenStrikeRequest.h"
+#include "simulation/ScenSupplyArrivalEvent.h"
+#include "ai/intel/ScenBasesToSEPsAllocation.h"
 #include "simulation/ScenWithdrawal.h"
 #include "foundation/pod/PodClass.h"
 
@@ -101,6 +108,12 @@ void RegisterScenarioClasses()
     ScenForcesToTasksAllocation::StaticClass();
     ScenFTTAllocationRequirement::StaticClass();
     ScenFTTSuitability::StaticClass();
+    ScenCrossingEvent::StaticClass();
+    ScenCASArrivalEvent::StaticClass();
+    ScenStrikeRequest::StaticClass();
+    ScenStrikeEvent::StaticClass();
+    ScenSupplyArrivalEvent::StaticClass();
+    ScenBasesToSEPsAllocation::StaticClass();
 
     // Repairs of freshly read files, in this order.
     // Old queues are ordered by the units ahead: those come first.

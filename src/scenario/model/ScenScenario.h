@@ -22,6 +22,7 @@ class CPodDatabase;
 class EstabFormationEffects;
 class GridLoc;
 class Map;
+class MapContainer;
 class MapMovementTable;
 class MapTerrainTable;
 class SavedGlobals;
@@ -181,6 +182,23 @@ public:
     // when there is none or no default region.
     ZRDateTime GetFirstHighSunTime() const;
     ZRDateTime GetFirstDuskTime() const;
+
+    // ------------------------------------------------------------- opening
+    // Checks the units and contacts against the establishment once per save
+    // of its file (the editor repairs and reports them, the game stops at the
+    // first with GameStartupException), then binds the formation effects.
+    void ValidateForPlay(CPodDatabase& estabDatabase);
+    // Binds the map (or none) and everything that depends on it.
+    void AttachMap(Map* newMap);
+    // Every valid crossing's terrain code along its line's cells.
+    void ApplyCrossingsToTerrainTable();
+    // Fits stored locations to the map once per save of its file.
+    void SnapLocationsToMap(CPodDatabase& mapDatabase);
+    // One crossing point for each bridge and ferry line of the map.
+    void RebuildCrossingPoints();
+    void CreateCrossingPointsForLayer(MapContainer& layer, int kind);
+    // The strongest unit type of the current document's establishment.
+    void ComputeMaxCombatPower();
 
     // The map binding (AttachMap) sets these.
     void SetMap(Map* newMap);

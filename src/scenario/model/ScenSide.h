@@ -32,6 +32,9 @@ class Map;
 class CPodDatabase;
 class ScenScenario;
 class ScenBaseForce;
+class ScenCASArrivalEvent;
+class ScenStrikeEvent;
+class ScenStrikeRequest;
 class ScenCommand;
 class ScenDailySupplyPriority;
 class ScenDump;
@@ -571,6 +574,42 @@ public:
     // The post-load repair: daily priorities in step with the loaded scenario's
     // days, and the supply entry points of files older than 84.
     static void RepairDailySupplyPriorities(CPodDatabase& database, ScenScenario& scenario, int32_t dataVersion);
+
+    // ------------------------------------------------------ supply distribution
+    // Half a day's supply per run, or the whole day in the evening run of a
+    // day that has only that one.
+    CPodFloat GetSupplyRunFactor() const;
+    // The first entry point active now that lists the unit.
+    ScenSupplyEntryPoint* FindEntryPointServing(const ScenRealForce* unit) const;
+    // The nearest entry point active now, closer than 99999.
+    ScenSupplyEntryPoint* FindNearestActiveEntryPoint(const ZRPoint<int32_t>& point) const;
+    // One supply run of the side (at 06:00 and 18:00).
+    void DetermineDailyResupply();
+    // The run's pool to the entry points by their day's priorities, the bases
+    // allocated to them and each entry point's delivery.
+    void DistributeSupplyArrivals(const std::vector<CPodPtr<ScenRealForce>>& bases);
+    // Bases fed from an entry point of their own, or from no base, are cut off.
+    void ReportBlockedSupplyRoutes(const std::vector<CPodPtr<ScenRealForce>>& bases);
+
+    // ----------------------------------------------- air strikes of the side
+    static constexpr int kMaxAirStrikes = 20;
+    // One availability record per scenario day; the daily supply records and
+    // the entry points' records follow the scenario's day count.
+    void SetAirAvailabilityDays(int days);
+    // The day's arrivals at random times between High Sun and Dusk.
+    void ScheduleDailyAirStrikes();
+    ScenCASArrivalEvent* ScheduleAirStrikeArrival(const ZRDateTime& from, const ZRDateTime& to);
+    // Poor visibility may turn the flight back; otherwise the side's player
+    // (or its staff) holds one more strike for 30 minutes.
+    void OnAirStrikeArrival(ScenCASArrivalEvent& arrival);
+    // Spends held strikes (type 2) or the day's allowance (type 3).
+    void HandleStrikeRequest(ScenStrikeRequest& request);
+    ScenStrikeEvent* ScheduleStrike(ScenStrikeRequest* request, const ZRDateTime& time, const ZRPoint<int32_t>& target,
+                                    int kind, int requestType, int count, const ZRDuration& duration);
+    ZRDuration GetTimeToFirstPlayerStrikeLapse() const;
+    ZRDuration GetTimeToLastPlayerStrikeLapse() const;
+    // The top force is under direct human control.
+    bool IsPlayedByHuman() const;
 
 private:
     int GetControlIndex(int32_t column, int32_t row) const;

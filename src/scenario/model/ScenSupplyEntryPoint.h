@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display/tools/ToolSelectable.h"
 #include "foundation/base/PodFloat.h"
@@ -101,6 +102,19 @@ public:
     ZRDuration GetTransitDelay() const;
     // Everything but the tool flag; the daily records are copied, not shared.
     void CopyFrom(const ScenSupplyEntryPoint& other);
+
+    // ------------------------------------------------------ daily delivery
+    // The day's consignment shared among the listed forces by their needs:
+    // by road as supply arrival events, by air as requests of their depots.
+    void DeliverDailySupplies(CPodFloat ammoFactor, CPodFloat basicsFactor, CPodFloat fuelFactor);
+    // Each force's share of the available stock by its share of the needs
+    // (equal shares when nothing is needed), split by its own proportions
+    // (0.5, 0.2, 0.3 without needs); the allots are the shares' whole units.
+    static void SplitConsignment(const std::vector<ScenDump>& needs, int32_t available,
+                                 std::vector<ScenDump>& deliveries, std::vector<int32_t>* allots = nullptr);
+    // Transit, travel and handling, a tenth more, in whole minutes.
+    static ZRDuration GetDeliveryDelay(const ZRDuration& transit, const ZRDuration& travel,
+                                       const ZRDuration& handling);
 
     // The post-load repair: every entry point's records in step with the
     // loaded scenario's days.

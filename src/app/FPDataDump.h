@@ -1,0 +1,155 @@
+#pragma once
+// Readable HTML snapshots of the model, written below the program's "Dump"
+// folder for checking a game by eye. One dump file is open at a time.
+//
+// Header-only: the model writes its error report and cannot link the
+// application library.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "foundation/base/ZRDateTime.h"
+#include "foundation/base/ZRDateTimeImp.h"
+#include "platform/system.h"
+#include "scenario/model/ScenScenario.h"
+
+class FPDataDump {
+public:
+    virtual ~FPDataDump() = default;
+
+    // Every "/" and double quote of the path becomes a space; the path, with
+    // "\" separators, lies below the base folder. Writes the page head. False
+    // when the file cannot be opened.
+    static bool Open(const std::string& path);
+    // False when anything written since Open was lost.
+    static bool Close();
+    static bool IsOpen();
+
+    // The folder that dump paths start from: the program folder unless set.
+    static std::string GetBaseFolder();
+    static void SetBaseFolder(const std::string& folder);
+    // A file name that stays inside the dump folder whatever the text holds:
+    // separators, quotes and control characters become "_".
+    static std::string MakeSafeFileName(const std::string& text);
+    // Markup characters of a text as entities.
+    static std::string Escape(const std::string& text);
+
+    // The report of a scenario check: its heading, the scenario's name and
+    // each message on its own line.
+    static void DumpErrorReport(const std::string& scenarioName, const std::vector<std::string>& messages);
+};
+
+
+namespace fpdatadump {
+
+inline std::ofstream& Stream()
+{
+    static std::ofstream stream;
+    return stream;
+}
+
+inline std::string& FolderOverride()
+{
+    static std::string folder;
+    return folder;
+}
+
+inline const char* const kLineEnd = "<br/>\n";
+
+inline std::string FullText(const ZRDateTime& time)
+{
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    ZRCalendar c;
+    time.GetCalendar(c);
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d %s %d %02d:%02d", c.day, kMonths[std::clamp<int>(c.month, 1, 12) - 1],
+                  c.year, c.hour, c.minute);
+    return text;
+}
+
+} // namespace fpdatadump
+
+inline bool FPDataDump::Open(const std::string& path)
+{
+    std::string name = path;
+    std::replace(name.begin(), name.end(), '/', ' ');
+    std::replace(name.begin(), name.end(), '"', ' ');
+    Close();
+    std::ofstream& stream = fpdatadump::Stream();
+    stream.clear();
+    stream.open(GetBaseFolder() + "/" + platform::ToNativePath(name), std::ios::out | std::ios::trunc);
+    if (!stream.is_open())
+        return false;
+    const ScenScenario* scenario = ScenScenario::Get();
+    stream << "<html>\n"
+           << "Dump as at: " << (scenario ? fpdatadump::FullText(scenario->GetCurrentTime()) : std::string()) << fpdatadump::kLineEnd
+           << fpdatadump::kLineEnd << "</html>\n";
+    return bool(stream);
+}
+
+inline bool FPDataDump::Close()
+{
+    std::ofstream& stream = fpdatadump::Stream();
+    if (!stream.is_open())
+        return false;
+    stream.flush();
+    const bool good = bool(stream);
+    stream.close();
+    return good && !stream.fail();
+}
+
+inline bool FPDataDump::IsOpen() { return fpdatadump::Stream().is_open(); }
+
+inline std::string FPDataDump::GetBaseFolder()
+{
+    return fpdatadump::FolderOverride().empty() ? platform::ProgramFolder() : fpdatadump::FolderOverride();
+}
+
+inline void FPDataDump::SetBaseFolder(const std::string& folder) { fpdatadump::FolderOverride() = folder; }
+
+inline std::string FPDataDump::MakeSafeFileName(const std::string& text)
+{
+    std::string name = text;
+    for (char& c : name)
+        if (c == '/' || c == '\\' || c == '"' || c == ':' || static_cast<unsigned char>(c) < 0x20)
+            c = '_';
+    return name;
+}
+
+inline std::string FPDataDump::Escape(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+inline void FPDataDump::DumpErrorReport(const std::string& scenarioName, const std::vector<std::string>& messages)
+{
+    std::ofstream& stream = fpdatadump::Stream();
+    stream << "<h2>" << "Error Report" << "</h2>";
+    stream << "Scenario: " << Escape(scenarioName) << fpdatadump::kLineEnd << fpdatadump::kLineEnd;
+    stream << "<h4>" << "Error Messages:" << "</h4>";
+    for (const std::string& message : messages)
+        stream << Escape(message) << "\n" << fpdatadump::kLineEnd;
+}

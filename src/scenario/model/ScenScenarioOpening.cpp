@@ -1,0 +1,291 @@
+// Opening a scenario: the checks against the establishment, the map binding
+// and the fitting of stored locations to the map.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/intel/GridOffsetTable.h"
+#include "ai/intel/LocationSearch.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "app/FPDataDump.h"
+#include "app/GameStartupException.h"
+#include "app/ScenarioDocument.h"
+#include "estab/EstabForce.h"
+#include "estab/EstabFormationEffects.h"
+#include "estab/ZRFormationType.h"
+#include "foundation/base/GridLoc.h"
+#include "foundation/base/ZRAlert.h"
+#include "foundation/pod/PodContainers.h"
+#include "foundation/pod/PodDatabase.h"
+#include "map/Map.h"
+#include "map/MapObj.h"
+#include "map/MapTerrainTable.h"
+#include "platform/sound.h"
+#include "scenario/model/ScenCrossingPoint.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenSupplyEntryPoint.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/units/ForceGroupValues.h"
+#include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenReinforcement.h"
+
+namespace {
+
+// Extent computations read entries 0 to 10.
+constexpr int kRequiredFormationEffects = 11;
+
+void Snap(ZRPoint<int32_t>& point, int32_t movementClass) { SnapToPassableLocation(point, movementClass, 0); }
+
+} // namespace
+
+void ScenScenario::ValidateForPlay(CPodDatabase& estabDatabase)
+{
+    CPodDatabase* database = GetDatabase();
+    // Formation effects are bound at every opening; the extents of every
+    // task read them.
+    for (CPodClassIterator<EstabFormationEffects> it(estabDatabase); !it.AtEnd(); it.Next())
+        if (EstabFormationEffects* effects = it.Current()) {
+            const int index = effects->GetFormationType();
+            if (index >= 0 && index < kFormationEffectsCount)
+                formationEffects[size_t(index)] = effects;
+        }
+    std::vector<std::string> missingEffects;
+    for (int n = 0; n < kRequiredFormationEffects; ++n)
+        if (!formationEffects[size_t(n)].Get())
+            missingEffects.push_back(std::string("The Estab has no formation effects for the \"") +
+                                     GetFormationTypeText(n) + "\" formation.");
+    const bool editor = ScenarioDocument::CurrentIsEditor();
+    if (!editor && !missingEffects.empty()) {
+        platform::Beep();
+        throw GameStartupException(missingEffects.front());
+    }
+
+    const int32_t stamp = estabDatabase.GetSaveStamp();
+    if (stamp == estabSaveStamp || !database)
+        return;
+    for (CPodClassIterator<ScenSide> it(*database); !it.AtEnd(); it.Next())
+        if (ScenSide* side = it.Current())
+            side->RebuildEstabPickLists();
+    std::vector<std::string> errors = missingEffects;
+    std::vector<std::string>* list = editor ? &errors : nullptr;
+    for (CPodClassIterator<ScenRealForce> it(*database); !it.AtEnd(); it.Next())
+        if (ScenRealForce* force = it.Current())
+            force->ValidateEstab(list);
+    for (CPodClassIterator<ScenSide> it(*database); !it.AtEnd(); it.Next())
+        if (ScenSide* side = it.Current())
+            side->ValidateIntelForces(list);
+
+    if (!errors.empty()) {
+        // The name may hold anything: the file stays inside the dump folder.
+        const std::string path = "Dump\\" + FPDataDump::MakeSafeFileName(name) + " Errors.htm";
+        bool written = FPDataDump::Open(path);
+        if (written) {
+            FPDataDump::DumpErrorReport(name, errors);
+            written = FPDataDump::Close();
+        }
+        platform::Beep();
+        char text[81];
+        if (written)
+            std::snprintf(text, sizeof text, "%d Errors Found and Report Dumped", int(errors.size()));
+        else
+            std::snprintf(text, sizeof text, "%d Errors Found; the Report could not be Written", int(errors.size()));
+        ZRWarning warning(text);
+    }
+    estabSaveStamp = stamp;
+    SetChanged();
+}
+
+void ScenScenario::AttachMap(Map* newMap)
+{
+    map = newMap;
+    terrainTable.reset();
+    SetChanged();
+    if (!newMap)
+        return;
+    auto table = std::make_unique<MapTerrainTable>(newMap->GetTerrainTable());
+    table->EnsureBuilt();
+    terrainTable = std::move(table);
+    ApplyCrossingsToTerrainTable();
+    if (CPodDatabase* mapDatabase = newMap->GetDatabase())
+        SnapLocationsToMap(*mapDatabase);
+}
+
+void ScenScenario::ApplyCrossingsToTerrainTable()
+{
+    CPodDatabase* database = GetDatabase();
+    MapTerrainTable* table = terrainTable.get();
+    if (!database || !table)
+        return;
+    for (CPodClassIterator<ScenCrossingPoint> it(*database); !it.AtEnd(); it.Next()) {
+        ScenCrossingPoint* crossing = it.Current();
+        if (!crossing || !crossing->IsValid())
+            continue;
+        const int code = crossing->GetTerrainCode();
+        for (const ZRPoint<int32_t>& cell : crossing->GetMapLine()->GetCrossedCells())
+            // A cell off the table would land in another row.
+            if (table->IsCellInTable(cell.GetX(), cell.GetY()))
+                table->SetCellCode(table->GetCellIndex(cell.GetX(), cell.GetY()), code, 100);
+    }
+    table->DropMovementTables();
+}
+
+void ScenScenario::SnapLocationsToMap(CPodDatabase& mapDatabase)
+{
+    MapTerrainTable* table = terrainTable.get();
+    if (!table)
+        return;
+    GridLoc::SetCellSize(table->GetCellSize() > 200 ? 600 : 300);
+    GridOffsetTable::Get().Build(GridLoc::GetCellSize(), GridOffsetTable::kFireCoverRadius);
+    if (mapDatabase.GetSaveStamp() == mapSaveStamp && !cellFortification.empty())
+        return;
+    cellFortification.assign(size_t(table->GetColumns()) * size_t(table->GetRows()), 0);
+    RebuildCrossingPoints();
+    CPodDatabase* database = GetDatabase();
+    if (database) {
+        for (CPodClassIterator<ScenTask> it(*database); !it.AtEnd(); it.Next()) {
+            ScenTask* task = it.Current();
+            if (!task)
+                continue;
+            int32_t movementClass = 1;
+            if (task->GetForce())
+                if (const ForceGroupValues* values = task->GetForceGroupValues())
+                    movementClass = values->GetMovementClass();
+            for (int i = 0; i < task->GetWaypointCount(); ++i) {
+                ZRPoint<int32_t> point = task->GetWaypoint(i);
+                if (point.IsNull())
+                    continue;
+                Snap(point, movementClass);
+                task->SetWaypoint(point, i);
+            }
+        }
+        auto snapUnit = [](ScenBaseForce& unit) {
+            ZRPoint<int32_t> point = unit.GetLocation();
+            if (point.IsNull())
+                return;
+            Snap(point, unit.GetMovementClass());
+            unit.SetLocation(point);
+        };
+        for (CPodClassIterator<ScenRealForce> it(*database); !it.AtEnd(); it.Next())
+            if (ScenRealForce* unit = it.Current())
+                snapUnit(*unit);
+        for (CPodClassIterator<ScenIntelEnemyForce> it(*database); !it.AtEnd(); it.Next())
+            if (ScenIntelEnemyForce* unit = it.Current())
+                snapUnit(*unit);
+        for (CPodClassIterator<ScenReinforcement> it(*database); !it.AtEnd(); it.Next()) {
+            ScenReinforcement* reinforcement = it.Current();
+            if (!reinforcement || reinforcement->GetLocation().IsNull())
+                continue;
+            ZRPoint<int32_t> point = reinforcement->GetLocation();
+            const ScenRealForce* unit = reinforcement->GetForce();
+            Snap(point, unit ? unit->GetMovementClass() : 1);
+            reinforcement->SetLocation(point);
+        }
+        for (CPodClassIterator<ScenSupplyEntryPoint> it(*database); !it.AtEnd(); it.Next()) {
+            ScenSupplyEntryPoint* entryPoint = it.Current();
+            if (!entryPoint || entryPoint->GetLocation().IsNull())
+                continue;
+            ZRPoint<int32_t> point = entryPoint->GetLocation();
+            const int32_t arrival = entryPoint->GetArrivalType();
+            const bool byAir =
+                arrival == ScenSupplyEntryPoint::kAirDrop || arrival == ScenSupplyEntryPoint::kAirLanding;
+            Snap(point, byAir ? 1 : 5);
+            entryPoint->SetLocation(point);
+        }
+        const bool game = ScenarioDocument::CurrentIsGame();
+        for (CPodClassIterator<ScenSide> it(*database); !it.AtEnd(); it.Next())
+            if (ScenSide* side = it.Current()) {
+                side->ResizeControlGrid(*map.Get());
+                if (game)
+                    side->ComputeInitialControl(*map.Get());
+            }
+    }
+    mapSaveStamp = mapDatabase.GetSaveStamp();
+    SetChanged();
+}
+
+void ScenScenario::RebuildCrossingPoints()
+{
+    CPodDatabase* database = GetDatabase();
+    if (!database)
+        return;
+    std::vector<CPtr<ScenCrossingPoint>> invalid;
+    for (CPodClassIterator<ScenCrossingPoint> it(*database); !it.AtEnd(); it.Next())
+        if (ScenCrossingPoint* crossing = it.Current(); crossing && !crossing->IsValid())
+            invalid.emplace_back(crossing);
+    for (const CPtr<ScenCrossingPoint>& crossing : invalid)
+        crossing->Delete();
+    if (Map* current = map.Get()) {
+        static constexpr int kLayers[][2] = {{46, 4}, {47, 3}, {48, 2}, {49, 1}, {53, 5}};
+        for (const auto& [code, kind] : kLayers)
+            if (MapContainer* layer = current->GetLayer(code))
+                CreateCrossingPointsForLayer(*layer, kind);
+    }
+    for (CPodClassIterator<ScenMissionPlan> it(*database); !it.AtEnd(); it.Next()) {
+        ScenMissionPlan* plan = it.Current();
+        if (!plan)
+            continue;
+        ScenCrossingPoint* crossing = plan->GetCrossingPoint();
+        plan->SetCrossingPoint(nullptr);
+        if (crossing)
+            crossing->RegisterPlan(plan);
+    }
+}
+
+void ScenScenario::CreateCrossingPointsForLayer(MapContainer& layer, int kind)
+{
+    CPodDatabase* database = GetDatabase();
+    if (!database)
+        return;
+    std::vector<int32_t> boundLines;
+    for (CPodClassIterator<ScenCrossingPoint> it(*database); !it.AtEnd(); it.Next())
+        if (ScenCrossingPoint* crossing = it.Current())
+            if (MapLine* line = crossing->GetMapLine())
+                boundLines.push_back(line->GetObjectID());
+    for (const CPodIDPtr<MapObj>& child : layer.GetChildren()) {
+        auto* line = dynamic_cast<MapLine*>(child.Get());
+        if (!line || std::find(boundLines.begin(), boundLines.end(), line->GetObjectID()) != boundLines.end())
+            continue;
+        auto* crossing = static_cast<ScenCrossingPoint*>(ScenCrossingPoint::StaticClass().Create());
+        database->Add(crossing);
+        crossing->SetMapLine(line);
+        crossing->SetKind(kind);
+        crossing->SetDemolitionPreparation(0);
+        crossing->SetUpgradeWork(0);
+        boundLines.push_back(line->GetObjectID());
+    }
+}
+
+void ScenScenario::ComputeMaxCombatPower()
+{
+    CPodFloat best;
+    ScenarioDocument* document = ScenarioDocument::GetCurrent();
+    CPodDatabase* estab = document ? document->GetEstabDatabase() : nullptr;
+    if (estab)
+        for (CPodClassIterator<EstabForce> it(*estab); !it.AtEnd(); it.Next()) {
+            const EstabForce* type = it.Current();
+            if (!type)
+                continue;
+            const int power = std::max({type->GetAArmFirepower(1, 0) / 2, int(type->GetAPerFirepower(1, 0)),
+                                        type->GetBombardFirepower(1)});
+            CPodFloat value(power);
+            const int armour = type->GetArmourValue();
+            if (armour != 0) {
+                CPodFloat factor(3);
+                if (armour <= 140)
+                    factor = CPodFloat::Interpolate(CPodFloat(armour) / 140, CPodFloat(1), CPodFloat(2), 0);
+                else if (armour <= 450)
+                    factor = CPodFloat::Interpolate(CPodFloat(armour) / 450, CPodFloat(2), CPodFloat(3), 0);
+                value = value * factor;
+            }
+            if (type->GetCombatClass() == ScenBaseForce::kCategoryBase)
+                value.SetRaw(value.GetRaw() / 2);
+            if (value > best)
+                best = value;
+        }
+    maxCombatPower = best;
+    SetChanged();
+}
