@@ -3,7 +3,10 @@
 // enemy's, as firepower and manpower combined. 20.0 stands for an overwhelming
 // own side, 0.01 for a hopeless one, 1.0 for no forces on either side; a force
 // ratio is at least 0.05.
+#include <cstdint>
+
 #include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRGeometry.h"
 
 class ForceGroupValues;
 class IntelStrengthProfile;
@@ -15,3 +18,17 @@ CPodFloat GetFirepowerRatio(const ForceGroupValues& own, const IntelStrengthProf
 CPodFloat CombineForceRatio(CPodFloat firepowerRatio, CPodFloat manpowerRatio, CPodFloat reconPerMan);
 CPodFloat GetForceRatio(const ForceGroupValues& own, const IntelStrengthProfile& enemy, CPodFloat ownFraction,
                         CPodFloat enemyFraction);
+
+class EstabWeapon;
+class ScenBaseForce;
+class ScenTask;
+
+// The rate-of-fire code (0 slow, 1 normal, 2 rapid) for a unit's weapons of one
+// type: rapid at close quarters, slow when ammunition runs low (and then the
+// unit asks for supplies), else the task's setting tempered by its ammunition
+// level. fireKind is the weapon's fire type (1 anti-armour, 2 anti-personnel,
+// 3 bombard).
+int ChooseRateOfFire(ScenTask* task, int fireKind, EstabWeapon* weapon, int32_t weaponsPresent,
+                     ScenBaseForce* target, const ZRPoint<int32_t>& targetPoint);
+// Undeployed 0.5, Taking Cover 0.75, else 1.0.
+CPodFloat GetDeploymentFireFactor(int deployment);

@@ -22,6 +22,12 @@ public:
 
     // The doctrine of a task type, or null.
     static PlanDoctrine* GetForTaskType(int taskType);
+
+    // A formation for a unit about to fire toward a facing (0 front, 1 left,
+    // 2 right, 3 rear): the allowed ones by firing percentage, taken with a
+    // chance that grows with the commander's judgement; None (12) when the
+    // unit may take none. table selects the planning table over the firing one.
+    static int ChooseFiringFormation(ScenTask* task, int facing, bool table);
 };
 
 class PlanDefend : public PlanDoctrine {

@@ -111,3 +111,67 @@ private:
 };
 
 void PreAllocateResources(ScenForceGroup& group, ScenAllocationRequirement& requirement, ScenAllocation& allocation);
+
+// ---- questions about the engineers around a crossing site
+
+// Adds engineer value x average condition of each unit building a bridge
+// within range (halved while it routs or recovers from a rout).
+class GetConstructionEngValueWithinRangeOfLocFunction : public ForceGroupProcessFunction {
+public:
+    GetConstructionEngValueWithinRangeOfLocFunction(int32_t range, const ZRPoint<int32_t>& point, bool anyEngineerWork)
+        : m_range(range), m_point(point), m_anyWork(anyEngineerWork)
+    {
+    }
+    bool Process(ScenForceNode* parent, ScenRealForce* force, int32_t depth) override;
+    CPodFloat GetValue() const { return m_value; }
+
+private:
+    int32_t m_range;
+    ZRPoint<int32_t> m_point;
+    // Counts every engineer at work, not only those building a bridge.
+    bool m_anyWork;
+    CPodFloat m_value;
+};
+
+CPodFloat GetConstructionEngValueWithinRangeOfLoc(ScenForceGroup& group, int32_t range, const ZRPoint<int32_t>& point);
+// The same over the engineers at work of any kind: the priming and unpriming value.
+CPodFloat GetPrimeUnprimeEngValueWithinRangeOfLoc(ScenForceGroup& group, int32_t range, const ZRPoint<int32_t>& point);
+
+// Adds each unit building a bridge within range to the output group.
+class GetConstructionEngUnitsWithinRangeOfLocFunction : public ForceGroupProcessFunction {
+public:
+    GetConstructionEngUnitsWithinRangeOfLocFunction(int32_t range, const ZRPoint<int32_t>& point, ScenForceGroup& output)
+        : m_range(range), m_point(point), m_output(output)
+    {
+    }
+    bool Process(ScenForceNode* parent, ScenRealForce* force, int32_t depth) override;
+
+private:
+    int32_t m_range;
+    ZRPoint<int32_t> m_point;
+    ScenForceGroup& m_output;
+};
+
+void GetConstructionEngUnitsWithinRangeOfLoc(ScenForceGroup& group, int32_t range, const ZRPoint<int32_t>& point,
+                                             ScenForceGroup& output);
+
+// The first unit on the map that carries bridges and lies within range; with
+// building set, only one that is building a bridge.
+class GetFirstUnusedBridgeUnitWithinRangeFunction : public ForceGroupProcessFunction {
+public:
+    GetFirstUnusedBridgeUnitWithinRangeFunction(int32_t range, const ZRPoint<int32_t>& point, bool building)
+        : m_range(range), m_point(point), m_building(building)
+    {
+    }
+    bool Process(ScenForceNode* parent, ScenRealForce* force, int32_t depth) override;
+    ScenRealForce* GetResult() const { return m_found; }
+
+private:
+    int32_t m_range;
+    ZRPoint<int32_t> m_point;
+    bool m_building;
+    ScenRealForce* m_found = nullptr;
+};
+
+bool HasUnusedBridgeUnitWithinRange(ScenForceGroup& group, int32_t range, const ZRPoint<int32_t>& point);
+ScenRealForce* GetFirstUnusedBridgeUnitWithinRange(ScenForceGroup& group, int32_t range, const ZRPoint<int32_t>& point);

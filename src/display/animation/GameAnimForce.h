@@ -11,4 +11,6 @@ public:
     // Clears the step's progress and, unless the record is ending or has no
     // unit, re-reads the unit's activity, location and next location.
     virtual void BeginMove() = 0;
+    // What the unit's last fire step showed (2: it could not fire).
+    virtual void SetFireDisplayValue(int value) { (void)value; }
 };

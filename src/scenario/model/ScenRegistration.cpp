@@ -23,6 +23,8 @@
 #include "scenario/units/ScenPlayer.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenAbandonMissionEvent.h"
+#include "simulation/ScenBombardEvent.h"
+#include "simulation/ScenFireEvent.h"
 #include "simulation/ScenDailySupplyPriority.h"
 #include "simulation/ScenCompleteMissionEvent.h"
 #include "simulation/ScenEvent.h"
@@ -81,6 +83,8 @@ void RegisterScenarioClasses()
     ScenReplanAllEvent::StaticClass();
     ScenReassessTaskEvent::StaticClass();
     ScenWeatherEvent::StaticClass();
+    ScenFireEvent::StaticClass();
+    ScenBombardEvent::StaticClass();
     ScenReport::StaticClass();
     ScenWithdrawalSchedule::StaticClass();
     ScenWithdrawal::StaticClass();

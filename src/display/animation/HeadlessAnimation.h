@@ -1,0 +1,64 @@
+#pragma once
+// The animation of a program without a display: it plays nothing and, when
+// asked to, records what the simulation showed, in order.
+#include <cstdint>
+#include <vector>
+
+#include "display/animation/FPAnimation.h"
+
+class HeadlessAnimation : public FPAnimation {
+public:
+    enum Kind : std::int32_t { kBombardment = 0, kFiring = 1, kSound = 2 };
+
+    struct Record {
+        std::int32_t kind = kBombardment;
+        const ScenBaseForce* firer = nullptr;
+        ZRPoint<std::int32_t> location;
+        std::int32_t size = 0;
+        std::int32_t soundClass = 0;
+        bool soundNow = false;
+    };
+
+    explicit HeadlessAnimation(bool record = true) : recording(record) {}
+
+    void PlaySound(std::int32_t soundClass, std::int32_t size) override
+    {
+        if (recording)
+            records.push_back(Record{kSound, nullptr, ZRPoint<std::int32_t>(), size, soundClass, true});
+    }
+    std::int32_t GetVolume() override { return 0; }
+    void ApplyVolume() override {}
+
+    void AddBombardment(const ZRPoint<std::int32_t>& location, std::int32_t size, std::int32_t soundClass) override
+    {
+        if (recording)
+            records.push_back(Record{kBombardment, nullptr, location, size, soundClass, false});
+    }
+    // Records the firing alone: a headless program has no sound to start.
+    void AddFiring(ScenBaseForce* firer, const ZRPoint<std::int32_t>& target, std::int32_t size,
+                   std::int32_t soundClass, bool soundNow) override
+    {
+        if (recording)
+            records.push_back(Record{kFiring, firer, target, size, soundClass, soundNow});
+    }
+
+    const std::vector<Record>& GetRecords() const { return records; }
+    void Clear() { records.clear(); }
+    bool IsRecording() const { return recording; }
+
+private:
+    bool recording;
+    std::vector<Record> records;
+};
+
+inline FPAnimation* FPAnimation::GetInstance()
+{
+    std::unique_ptr<FPAnimation>& instance = Holder();
+    if (!instance) {
+        if (ZRFactory* factory = ZRFactory::GetInstance())
+            instance.reset(factory->CreateAnimation());
+        if (!instance)
+            instance = std::make_unique<HeadlessAnimation>(false);
+    }
+    return instance.get();
+}
