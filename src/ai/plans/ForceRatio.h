@@ -15,3 +15,9 @@ CPodFloat GetFirepowerRatio(const ForceGroupValues& own, const IntelStrengthProf
 CPodFloat CombineForceRatio(CPodFloat firepowerRatio, CPodFloat manpowerRatio, CPodFloat reconPerMan);
 CPodFloat GetForceRatio(const ForceGroupValues& own, const IntelStrengthProfile& enemy, CPodFloat ownFraction,
                         CPodFloat enemyFraction);
+// As GetForceRatio, but with no enemy in the profile the ratio is taken
+// against an enemy expected though not seen: the assumed enemy profile or an
+// enemy of 30 % of the own group, whichever is smaller; never 20.0 for want of
+// an enemy.
+CPodFloat GetForceRatioAgainstAssumedEnemy(const ForceGroupValues& own, const IntelStrengthProfile& enemy,
+                                           CPodFloat ownFraction, CPodFloat enemyFraction);
