@@ -70,3 +70,32 @@ CPodFloat GetForceRatio(const ForceGroupValues& own, const IntelStrengthProfile&
     const CPodFloat reconPerMan = CPodFloat(recon) / CPodFloat(men);
     return std::max(CPodFloat(0.05), CombineForceRatio(firepower, manpower, reconPerMan));
 }
+
+CPodFloat GetForceRatioAgainstAssumedEnemy(const ForceGroupValues& own, const IntelStrengthProfile& enemy,
+                                           CPodFloat ownFraction, CPodFloat enemyFraction)
+{
+    static const IntelStrengthProfile kAssumedEnemy(20, 1, 1, 0, 0, 0, 0, 0, 80, 80);
+    IntelStrengthProfile taken = enemy;
+    if (WholePart(Figure(enemy.holdings) * enemyFraction) < 1) {
+        const int ownHoldings = own.smallArmCount + own.gunCount + own.afvCount + own.nonAFVCount;
+        if (CPodFloat(ownHoldings) * CPodFloat(0.3) > Figure(kAssumedEnemy.holdings) * enemyFraction) {
+            taken = kAssumedEnemy;
+        } else {
+            auto share = [&](int32_t figure) {
+                return int16_t(WholePart(CPodFloat(figure) * ownFraction * CPodFloat(0.3)));
+            };
+            taken.Set(share(own.GetAntiPersonnelValue(1, 100)), share(own.GetAntiArmourValue(1, 100)),
+                      share(own.GetAntiArmourValue(1, 500)), share(own.armourValue), share(own.infantryValue),
+                      share(own.afvCount), share(own.nonAFVCount), share(own.gunCount), share(own.personnel),
+                      share(ownHoldings));
+        }
+    }
+    const CPodFloat firepower = GetFirepowerRatio(own, taken, ownFraction, enemyFraction);
+    const int men = std::max(1, WholePart(CPodFloat(own.personnel) * ownFraction));
+    const int vehicles =
+        WholePart(CPodFloat(own.afvCount) * ownFraction) + WholePart(CPodFloat(own.nonAFVCount) * ownFraction);
+    const int recon = WholePart(CPodFloat(own.reconValue) * ownFraction);
+    const CPodFloat manpower = CPodFloat(men + vehicles) / Max(CPodFloat(1), Figure(taken.holdings) * enemyFraction);
+    const CPodFloat reconPerMan = CPodFloat(recon) / CPodFloat(men);
+    return std::max(CPodFloat(0.05), CombineForceRatio(firepower, manpower, reconPerMan));
+}

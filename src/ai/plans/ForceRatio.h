@@ -32,3 +32,10 @@ int ChooseRateOfFire(ScenTask* task, int fireKind, EstabWeapon* weapon, int32_t 
                      ScenBaseForce* target, const ZRPoint<int32_t>& targetPoint);
 // Undeployed 0.5, Taking Cover 0.75, else 1.0.
 CPodFloat GetDeploymentFireFactor(int deployment);
+
+// As GetForceRatio, but with no enemy in the profile the ratio is taken
+// against an enemy expected though not seen: the assumed enemy profile or an
+// enemy of 30 % of the own group, whichever is smaller; never 20.0 for want of
+// an enemy.
+CPodFloat GetForceRatioAgainstAssumedEnemy(const ForceGroupValues& own, const IntelStrengthProfile& enemy,
+                                           CPodFloat ownFraction, CPodFloat enemyFraction);

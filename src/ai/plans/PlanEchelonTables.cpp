@@ -85,3 +85,34 @@ ZRDuration GetOrdersDelayTime(const ForceGroupValues& values, CPodFloat fraction
     const int64_t men = (int64_t(values.personnel) * fraction.GetRaw()) >> 12;
     return GetOrdersDelayTimeForEchelon(GetEchelonForPersonnel(static_cast<int32_t>(std::min<int64_t>(men, INT32_MAX))));
 }
+
+namespace {
+
+int32_t SearchRadius(const int32_t (&table)[9], const ScenBaseForce& unit, const ForceGroupValues* values)
+{
+    int echelon = 8;
+    if (values)
+        echelon = GetEchelonForPersonnel(values->personnel);
+    else if (const EstabForce* type = unit.GetEstabForce())
+        echelon = type->GetSize();
+    echelon = std::clamp(echelon, 0, 8);
+    int32_t radius = table[echelon];
+    if (values && values->GetArmourClass() == 1)
+        radius += 1500;
+    return radius;
+}
+
+constexpr int32_t kEnemySearchRadii[9] = {20000, 15000, 10000, 8000, 5000, 3000, 2000, 2000, 2000};
+constexpr int32_t kCloseEnemySearchRadii[9] = {2000, 2000, 2000, 1000, 1000, 1000, 500, 500, 500};
+
+} // namespace
+
+int32_t GetEnemySearchRadius(const ScenBaseForce& unit, const ForceGroupValues* values)
+{
+    return SearchRadius(kEnemySearchRadii, unit, values);
+}
+
+int32_t GetCloseEnemySearchRadius(const ScenBaseForce& unit, const ForceGroupValues* values)
+{
+    return SearchRadius(kCloseEnemySearchRadii, unit, values);
+}

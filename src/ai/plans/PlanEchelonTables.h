@@ -23,3 +23,8 @@ CPodFloat GetStaffOverloadLimit(int echelon);
 // By the unit type's echelon, or by the size of the whole force of the mission
 // of the unit's current task.
 ZRDuration GetStandingProcedureInterval(const ScenBaseForce& unit);
+// How far the planners look for the enemy of a unit: by the unit type's
+// echelon, or by the echelon of the values' men with 1500 more for an
+// armoured group.
+int32_t GetEnemySearchRadius(const ScenBaseForce& unit, const ForceGroupValues* values);
+int32_t GetCloseEnemySearchRadius(const ScenBaseForce& unit, const ForceGroupValues* values);

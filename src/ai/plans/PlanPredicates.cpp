@@ -1,8 +1,11 @@
 #include "ai/plans/PlanPredicates.h"
 
+#include "estab/EstabFormationEffects.h"
 #include "scenario/formations/ForceGroupPlacement.h"
 #include "scenario/formations/ScenSubForceGroup.h"
+#include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ForceGroupValues.h"
 
 CPodFloat GetTaskRatioThreshold(int taskType, bool flagSet)
 {
@@ -38,4 +41,14 @@ bool CompareSubGroupSlotsByWeight::operator()(const ForceGroupPlacement* a, cons
 bool CompareSubForcesBySubGroupValue::operator()(const ScenSubForceGroup* a, const ScenSubForceGroup* b) const
 {
     return a->GetPlacementScore(slot) < b->GetPlacementScore(slot);
+}
+
+int32_t GetDefaultFormationRadius(const ForceGroupValues& values)
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    const EstabFormationEffects* vee = scenario ? scenario->GetFormationEffects(8) : nullptr;
+    if (!vee)
+        return 0;
+    const int32_t sum = vee->GetFrontage(values.personnel, true) + vee->GetDepth(values.personnel, true);
+    return CPodFloatToInt(CPodFloat(sum) / 4);
 }

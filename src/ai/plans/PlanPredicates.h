@@ -1,6 +1,8 @@
 #pragma once
 // Small stateless rules the planners share: the orderings they sort slots and
 // sub-forces by, and the force ratio a task type is weighed against.
+#include <cstdint>
+
 #include "foundation/base/PodFloat.h"
 
 class ForceGroupPlacement;
@@ -21,3 +23,7 @@ struct CompareSubForcesBySubGroupValue {
     const ForceGroupPlacement* slot = nullptr;
     bool operator()(const ScenSubForceGroup* a, const ScenSubForceGroup* b) const;
 };
+
+class ForceGroupValues;
+// A quarter of the sum of a Vee formation's frontage and depth for the group's men.
+int32_t GetDefaultFormationRadius(const ForceGroupValues& values);

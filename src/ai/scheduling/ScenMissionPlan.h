@@ -7,6 +7,7 @@
 
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRDateTime.h"
+#include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPersistent.h"
 #include "foundation/pod/PodPointers.h"
@@ -51,6 +52,10 @@ public:
     ScenRealForce* GetPlanSubject() const;
     ScenCrossingPoint* GetCrossingPoint() const;
     ScenMissionPlan* GetNextPlan() const;
+    // Where the subject stands within the objective: the objective task's
+    // location, moved by the subject's sub-group offset in its formation, or
+    // the subject's own location when it holds its ground there.
+    ZRPoint<int32_t> GetSubjectObjectivePosition() const;
     ScenMissionPlan* GetPrevPlan() const;
     const ZRDateTime& GetAssessmentTime() const { return m_assessmentTime; }
     ScenTask* GetWorkTask() const { return m_workTask.Get(); }

@@ -4,6 +4,8 @@
 #include "ai/scheduling/ScenMissionPlan.h"
 
 #include "ai/scheduling/ScenOpPlan.h"
+#include "scenario/formations/ScenFormationSubGroup.h"
+#include "scenario/units/ScenRealForce.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
 
@@ -87,4 +89,25 @@ bool ScenMissionPlan::HasTask(const ScenTask* task) const
         if (task && entry.Get() == task)
             return true;
     return false;
+}
+
+ZRPoint<int32_t> ScenMissionPlan::GetSubjectObjectivePosition() const
+{
+    const ScenTask* objective = GetObjectiveTask();
+    if (!objective)
+        return ZRPoint<int32_t>::Null();
+    const ZRPoint<int32_t> location = objective->GetLocation();
+    const ScenRealForce* subject = GetPlanSubject();
+    if (!subject || objective->GetForce() == subject || !objective->GetFormation())
+        return location;
+    const ScenFormationSubGroup* subGroup = objective->FindSubGroupOfForce(subject);
+    if (!subGroup)
+        return location;
+    const int formationType = objective->GetFormationType();
+    const int role = subGroup->GetRole();
+    if (formationType == 10 || formationType == 11 || role == 6 || role == 9)
+        return subject->GetLocation();
+    const ZRPoint<int32_t> offset =
+        ZRPolarCoord<int32_t>(subGroup->GetOffsetAngle() + objective->GetFacing(), subGroup->GetOffsetDistance());
+    return ZRPoint<int32_t>(location.GetX() + offset.GetX(), location.GetY() + offset.GetY());
 }

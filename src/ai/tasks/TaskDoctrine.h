@@ -8,6 +8,7 @@
 #include "foundation/base/ZRDuration.h"
 
 class EstabForce;
+class ForceGroupValues;
 class ScenBaseForce;
 class ScenReassessTaskEvent;
 class ScenRealForce;
@@ -47,6 +48,13 @@ public:
     // The time until the unit's next reassessment; only cause 1 (a prompt
     // reassessment) changes the rule. Takes one draw in its last case.
     static ZRDuration GetReassessmentInterval(ScenRealForce* unit, int cause);
+
+    // Whether the task's force is pinned by direct fire, bombardment or air
+    // attack: the pressure (from the values when given, else the force's own),
+    // times 0.75 on an Assault, times 20, against one random fraction.
+    static bool TestPinnedByFire(const ScenTask& task, const ForceGroupValues* values);
+    static bool TestPinnedByBombardment(const ScenTask& task, const ForceGroupValues* values);
+    static bool TestPinnedByAirAttack(const ScenTask& task, const ForceGroupValues* values);
 
     // Reassesses the current task of the event's unit and schedules its next
     // reassessment.

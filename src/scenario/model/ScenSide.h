@@ -48,6 +48,9 @@ class ScenTask;
 class ScenVictoryCondition;
 class ScenWithdrawalSchedule;
 struct SideEndGameSummary;
+struct MoveLocationRequest;
+struct DepotSiteCandidate;
+struct RearSiteCandidate;
 class ZRImage;
 
 class ScenSide : public CPodPersistent, public ToolSelectable, public ZRSubject {
@@ -254,6 +257,36 @@ public:
     const TaskList& GetFupReorgTasks() const { return m_fupReorgTasks; }
     const TaskList& GetDelayTasks() const { return m_delayTasks; }
 
+    // A task of the forming-up register lies within the distance plus half its
+    // frontage of the point.
+    bool IsNearFupReorgTask(const ZRPoint<int32_t>& point, int32_t distance) const;
+    // Makes a side task of the type with a new empty group; the caller lists it.
+    ScenTask* CreateSideTask(int taskType);
+    // Secure-crossing side tasks at a crossing without a bridge become bridge
+    // building; a task with no crossing to read stays as it is.
+    void ConvertSecureCrossingTasks();
+    void MergeIntoSideTaskGroups(const ScenForceGroup& group);
+    // The locations of the forming-up and then the attack tasks, each once.
+    void CollectAttackTaskLocations(std::vector<ZRPoint<int32_t>>& points) const;
+    struct TaskRing {
+        ZRPoint<int32_t> location;
+        int32_t halfFrontage = 0;
+    };
+    // Tasks between the inner and outer distance (each plus half the task's
+    // frontage) of the point, and beyond the inner one of the second point.
+    void CollectAttackTaskRings(const ZRPoint<int32_t>& point, int32_t inner, int32_t outer,
+                                std::vector<TaskRing>& rings, const ZRPoint<int32_t>& secondPoint) const;
+    // A forming-up or attack task of another group lies near the route, the
+    // point (unless null) being away from it.
+    bool IsRouteNearOwnAttackTask(const ScenBaseForce* force, const FPRouteOutput& route, int32_t margin,
+                                  const ZRPoint<int32_t>& point, int32_t distance) const;
+    // A delaying action starts near the route but away from its end.
+    bool IsRouteNearDelayTask(const FPRouteOutput& route, int32_t margin, int32_t distance) const;
+    // Of the side tasks of the type running now, the nearest closer than 99999.
+    ScenTask* FindNearestCurrentTaskOfType(int taskType, const ZRPoint<int32_t>& point) const;
+    // The nearest ground entry point active today on own or friendly ground.
+    ScenSupplyEntryPoint* FindNearestSafeGroundEntryPoint(const ZRPoint<int32_t>& point) const;
+
     // ----------------------------------------------------------- objectives
     // Clears the objective's side, erases its entry and marks the side
     // changed; an objective not listed changes nothing.
@@ -424,6 +457,15 @@ public:
     int32_t SumRoutingEnemyPersonnelNear(const ZRPoint<int32_t>& point, int32_t armourRange, int32_t range) const;
     int32_t SumRoutingOwnPersonnelNear(const ZRPoint<int32_t>& point, int32_t armourRange, int32_t range,
                                        const ScenBaseForce* excluded) const;
+    // Clears the list, then draws the contacts that threaten the unit: its
+    // visible threats, then hostile contacts along the task's route or, with no
+    // route and a range beyond 2000, hostile contacts of the whole picture.
+    void CollectThreatsToForce(ScenRealForce* unit, ScenTask* task,
+                               std::vector<CPodPtr<ScenIntelEnemyForce>>& threats, int32_t range) const;
+    // A contact seen in the last 10 minutes assaults, unbroken, within the
+    // range of the point (of the unit's location for the null point).
+    bool IsEnemyAssaultingWithinRange(const ScenBaseForce* unit, int32_t range,
+                                      const ZRPoint<int32_t>& point) const;
     // The contact with the most men within a grid cell's radius; the first of equals.
     ScenIntelEnemyForce* FindLargestEnemyContactNear(const ZRPoint<int32_t>& point) const;
     // On-map contacts no older than the age class in the 3 x 3 intel cells
@@ -447,6 +489,29 @@ public:
     // (ahead of the origin along that point's bearing, when asked).
     bool IsRouteThreatened(const FPRouteOutput& route, int32_t firstIndex, int32_t lastIndex, int32_t radius,
                            bool aheadOnly, const ZRPoint<int32_t>& origin) const;
+
+    // ------------------------------------------------- location scoring
+    // Appends a scored candidate for every cell around the request's point
+    // that the group can reach (and, unless asked not to, route to); the
+    // higher the score, the better the place.
+    void ScoreMoveLocations(const MoveLocationRequest& request) const;
+    // Control cells behind the own units within the search rectangle of the
+    // reference points, as sites for the group's depot or rear area; scored
+    // as costs (the lower, the better) and appended.
+    void FindDepotSites(ScenForceGroup& group, const ZRPoint<int32_t>& searchPoint,
+                        const std::vector<ZRPoint<int32_t>>& references, int32_t innerHalfSize,
+                        int32_t outerHalfSize, CPodFloat bearing, bool excludeOwnCell,
+                        std::vector<DepotSiteCandidate>& out) const;
+    void FindRearSites(ScenForceGroup& group, const ZRPoint<int32_t>& searchPoint,
+                       const std::vector<ZRPoint<int32_t>>& references, int32_t innerHalfSize,
+                       int32_t outerHalfSize, CPodFloat bearing, bool excludeOwnCell,
+                       std::vector<RearSiteCandidate>& out) const;
+    // The list point strictly nearest, closer than 99999; the null point.
+    static ZRPoint<int32_t> FindNearestPoint(const std::vector<ZRPoint<int32_t>>& points,
+                                             const ZRPoint<int32_t>& point);
+    static bool IsInAnyRect(const std::vector<ZRRect<int32_t>>& rects, const ZRPoint<int32_t>& point);
+    // Of the entry points active now, the nearest closer than 99999; null.
+    ScenSupplyEntryPoint* FindNearestActiveEntryPoint(const ZRPoint<int32_t>& point) const;
 
     // ------------------------------------------------- force and task queries
     // Copies of the side's groups into the first four groups of a player's plan.

@@ -12,6 +12,8 @@
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
 
+class ScenForceGroup;
+
 // The fields that depot and rear site records begin with.
 struct SiteCandidateBase {
     ZRPoint<int32_t> location = ZRPoint<int32_t>::Null();
@@ -59,6 +61,40 @@ struct MoveLocationCandidate {
     uint8_t onWaypoints = 0;
     FPRouteOutput route;
 };
+
+// What ScenSide::ScoreMoveLocations is asked: the group to place, the point
+// searched around and the objective looked towards (the null point for none).
+struct MoveLocationRequest {
+    std::vector<MoveLocationCandidate>* output = nullptr;
+    ScenForceGroup* group = nullptr;
+    ZRPoint<int32_t> searchPoint = ZRPoint<int32_t>::Null();
+    ZRPoint<int32_t> objective = ZRPoint<int32_t>::Null();
+    // Candidates closer than this to the search point are skipped; 0 for none.
+    int32_t minimumDistance = 0;
+    int32_t radius = 0;
+    bool skipSearchPoint = false;
+    // Skips cells of known enemy presence and enemy territory.
+    bool avoidEnemyGround = false;
+    // Clear: every candidate but the search point needs a route to it.
+    bool noRoute = false;
+    bool overrideMovementClass = false;
+    int32_t movementClass = 0;
+    const std::vector<ZRPoint<int32_t>>* waypoints = nullptr;
+};
+
+// The move-location kernel: a merit in [0, 1]; the largest enemy distance of
+// the candidates is the normaliser. Long-range support units and bases count
+// open ground less.
+CPodFloat ScoreMoveLocationCandidate(const MoveLocationCandidate& candidate, int32_t largestEnemyDistance,
+                                     bool supportOrBase);
+// The site kernels: costs in [0, 1]. A depot candidate without a road near
+// it comes back rejected, its score untouched.
+void ScoreDepotSiteCandidate(DepotSiteCandidate& candidate, CPodFloat roughGroundScore, int roadCells);
+CPodFloat ScoreRearSiteCandidate(const RearSiteCandidate& candidate, CPodFloat builtUpScore);
+// The kernels' total weights.
+CPodFloat GetDepotKernelWeight(bool airSupply);
+CPodFloat GetRearKernelWeight();
+CPodFloat GetMoveKernelWeight();
 
 // Candidates off the waypoints first, each part by descending score. Equal
 // scores answer true both ways, so this is not a strict order: sort with

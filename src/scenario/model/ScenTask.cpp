@@ -4,6 +4,7 @@
 
 #include "ai/intel/ScenRoute.h"
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "scenario/model/ScenTaskAnalysis.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "scenario/model/ScenForceGroup.h"
@@ -86,6 +87,11 @@ bool IsCrossingTaskType(int type)
 ScenTask::ScenTask() : m_route(std::make_unique<ScenRoute>(this)) {}
 
 ScenTask::~ScenTask() = default;
+
+CPodFloat ScenTask::ConvertOldLossesSetting(CPodFloat fraction)
+{
+    return ConvertOldLosses(fraction);
+}
 
 ScenTask* ScenTask::Create(CPodDatabase& database)
 {

@@ -16,7 +16,11 @@
 #include "foundation/pod/PodPersistent.h"
 #include "scenario/model/ScenTaskCodes.h"
 
+class FPRouteOutput;
 class ForceGroupValues;
+class GridLoc;
+class ScenTaskAnalysis;
+class ScenTaskTargetAnalysis;
 class ScenAbandonMissionEvent;
 class ScenBaseForce;
 class ScenCompleteMissionEvent;
@@ -113,6 +117,7 @@ public:
     int GetRouteType() const { return m_routeType; }
     int GetRateOfFire() const { return m_rateOfFire; }
     bool IsArtyDirectSupportOnly() const { return m_artyDirectSupportOnly; }
+    bool GetArtyDirectSupportOnly() const { return m_artyDirectSupportOnly; }
     bool IsSecureCrossing() const { return m_secureCrossing; }
     ScenEvent* GetTaskEvent() const;
     const CPodIDPtr<ScenEvent>& GetTaskEventRef() const { return m_taskEvent; }
@@ -362,6 +367,77 @@ public:
     // (and whatever the route's check sets).
     bool CheckApproach(int& result, int routeArgument, int& fuelNeed, int fuelArgument);
 
+    // ------------------------------------- route settings and loss factors
+    // 2 (shortest path) for the Shortest route type, else 0.
+    static int GetRouteSearchMode(int routeType);
+    CPodFloat GetRouteThreatWeight(int routeType) const;
+    static bool UsesCover(int routeType);
+    // The threat weight and cover flag of the route search for the route type
+    // and the plan task type; false for the shortest-path computation.
+    static bool GetRouteSearchCosts(int routeType, int planTaskType, CPodFloat& weight, bool& cover);
+    // The route of the task's route type: the shortest path, or the search
+    // with the type's threat weight and cover.
+    void ComputeRoute();
+    void ComputeRouteWith(CPodFloat weight, bool cover);
+    void ComputeShortestRoute();
+    // A Delay's first route point, else its first waypoint; the null point.
+    ZRPoint<int32_t> GetDelayStartPoint() const;
+    bool HasRoute() const;
+    const CPodVector<ZRPoint<int32_t>>& GetRoutePoints() const;
+    // Replaces the route output, stamped now; marks the task changed.
+    void SetRoute(const FPRouteOutput& route);
+    void ReplaceRouteOutput(const FPRouteOutput& route);
+    void AdoptRouteOutput(const FPRouteOutput& route);
+    bool IsForceAtLocation() const;
+    // Within a terrain cell of the route point at the current index.
+    bool IsForceOnRoute() const;
+    // Refreshed first when older than 5 minutes, unless kept.
+    const FPRouteOutput& GetRouteOutput(bool keep);
+    void GetRouteOutputFrom(FPRouteOutput& output, bool keep);
+    int32_t GetRouteLength() const;
+    int32_t GetRemainingRouteLength() const;
+    int32_t GetRouteIndex() const;
+    int32_t GetRouteStatus() const;
+    void CopyRouteOutputBeyond(FPRouteOutput& output, int32_t distance) const;
+    bool HasRouteBeyond(int32_t distance) const;
+    void GetRemainingRoutePoints(std::vector<ZRPoint<int32_t>>& points) const;
+    // Without route points: the force is within the distance of the point.
+    bool IsNearRouteEnd(const ZRPoint<int32_t>& point, int32_t distance) const;
+    CPodFloat GetRouteLegBearing(int index) const;
+    ZRDuration GetRouteTravelTime(CPodFloat speed) const;
+    ZRDuration GetRouteTravelTimeAlt(CPodFloat speed) const;
+    ZRPoint<int32_t> GetRouteDestination() const;
+    CPodFloat GetRouteFinalBearing() const;
+    int32_t GetRouteThreatSum(bool antiPersonnel) const;
+    // The group's men are fewer than its establishment's times the setting.
+    bool IsBelowLossesThreshold() const;
+    CPodFloat GetLossesFactor() const;
+    // The setting of a file that kept the old loss fraction.
+    static CPodFloat ConvertOldLossesSetting(CPodFloat fraction);
+
+    // ------------------------------------------------------- analysis caches
+    // Made on first use; rebuilt when forced or when the clock has moved on
+    // since the last rebuild. A rebuild draws from the game's generator.
+    ScenTaskAnalysis& GetAnalysis(bool force = false);
+    ScenTaskTargetAnalysis& GetTargetAnalysis(bool force = false);
+    const std::vector<GridLoc>& GetTargetedSuperGrids(bool force = false);
+
+    // ------------------------------------------------------------------ facing
+    // A facing and the distance to the reference point the fallback found (0
+    // when none did).
+    struct FacingChoice {
+        CPodFloat facing;
+        int32_t distance = 0;
+    };
+    // Towards the most threatened of eight sectors around the heading, drawn
+    // in proportion to the threat.
+    FacingChoice ChooseFacing(ScenTask* linkedTask);
+    // Towards the nearest known enemy within 200 mean steps, else the nearest
+    // enemy cell; at random without either.
+    FacingChoice GetFallbackFacing(const ZRPoint<int32_t>& from) const;
+    static CPodFloat GetSectorAngle(int sector);
+    static int GetDirectionSector(const GridLoc& from, const GridLoc& to, CPodFloat heading);
+
     // ------------------------------------------------------------------- times
     void SetStartTime(const ZRDateTime& time);
     void SetEndTime(const ZRDateTime& time);
@@ -537,6 +613,8 @@ private:
     bool m_finalFlag = false;
 
     int32_t m_loadedVersion = -1;
+    std::unique_ptr<ScenTaskAnalysis> m_analysis;
+    std::unique_ptr<ScenTaskTargetAnalysis> m_targetAnalysis;
     bool m_repairPending = false;
     bool m_crossingRepairPending = false;
 };

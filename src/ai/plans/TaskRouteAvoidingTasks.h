@@ -1,0 +1,13 @@
+#pragma once
+// The route of a mission task's force through the task's waypoints, weighing
+// enemy fire unless the task is to go the quickest way.
+#include "foundation/base/ZRGeometry.h"
+
+class FPRouteOutput;
+class ScenMissionPlan;
+class ScenTask;
+
+// The plan and the mission task take no part in the result; the destination
+// is where the route heads. True when a route was found.
+bool ComputeTaskRouteAvoidingTasks(ScenTask& task, ScenMissionPlan* plan, const ZRPoint<int32_t>& destination,
+                                   FPRouteOutput& output, ScenTask* missionTask);

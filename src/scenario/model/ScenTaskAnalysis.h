@@ -1,0 +1,161 @@
+#pragma once
+// The two caches of a task's situation that the planners and task doctrines
+// ask about many times a minute: how the force and its group stand, and which
+// super-grid cells the task targets. Owned by the task, never stored, rebuilt
+// at most once a game minute.
+#include <cstdint>
+#include <vector>
+
+#include "foundation/base/GridLoc.h"
+#include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRDateTime.h"
+#include "foundation/pod/PodPointers.h"
+#include "scenario/model/ScenForceGroup.h"
+
+class ForceGroupValues;
+class ScenRealForce;
+class ScenTask;
+
+class ScenTaskAnalysis {
+public:
+    explicit ScenTaskAnalysis(ScenTask* task);
+
+    void Reset();
+    void Rebuild();
+
+    ScenTask* GetTask() const { return task; }
+    bool GroupTestFired() const { return groupTests[0] || groupTests[1] || groupTests[2]; }
+    bool UnitTestFired() const { return unitTests[0] || unitTests[1] || unitTests[2]; }
+    bool IsGroupFaltering() const { return GroupTestFired() && (groupRateFlag || groupCountFlag); }
+    bool IsUnitFaltering() const { return UnitTestFired() && (unitRateFlag || unitCountFlag); }
+
+    bool GetGroupTest(int i) const { return groupTests[i]; }
+    bool GetUnitTest(int i) const { return unitTests[i]; }
+    bool GetGroupRateFlag() const { return groupRateFlag; }
+    bool GetGroupCountFlag() const { return groupCountFlag; }
+    bool GetUnitRateFlag() const { return unitRateFlag; }
+    bool GetUnitCountFlag() const { return unitCountFlag; }
+    bool GetObjectiveFlag() const { return objectiveFlag; }
+    int32_t GetSpareCount() const { return spareCount; }
+    bool GetRecentFlag() const { return recentFlag; }
+    bool AreSubordinatesAttacking() const { return subordinatesAttacking; }
+    int32_t GetAttackingSubordinateCount() const { return attackingSubordinateCount; }
+    bool IsListedSubordinateAffected() const { return listedSubordinateAffected; }
+    bool IsGroupUnderPressure() const { return groupUnderPressure; }
+    bool IsUnitUnderPressure() const { return unitUnderPressure; }
+    int32_t GetSubGroupCount() const { return subGroupCount; }
+    int32_t GetDistressedSubGroupCount() const { return distressedSubGroupCount; }
+    CPodFloat GetDistressScore() const { return distressScore; }
+    int32_t GetBunkeringCount() const { return bunkeringCount; }
+    int32_t GetRoutOneCount() const { return routOneCount; }
+    int32_t GetReorgingCount() const { return reorgingCount; }
+    int32_t GetRestingCount() const { return restingCount; }
+    int32_t GetRoutTwoFourCount() const { return routTwoFourCount; }
+    int32_t GetRoutThreeFiveCount() const { return routThreeFiveCount; }
+    int32_t GetReactionFourCount() const { return reactionFourCount; }
+    int32_t GetRefuelingCount() const { return refuelingCount; }
+    int32_t GetLowValueCount() const { return lowValueCount; }
+    int32_t GetHighValueCount() const { return highValueCount; }
+    int32_t GetLowFuelCount() const { return lowFuelCount; }
+    bool IsSupportCategory() const { return supportCategory; }
+    bool IsHHourSet() const { return hHourSet; }
+    bool IsHHourPending() const { return hHourPending; }
+    bool IsMissionHHourSet() const { return missionHHourSet; }
+    bool IsMissionHHourPending() const { return missionHHourPending; }
+    CPodFloat GetForceRatio() const { return forceRatio; }
+    CPodFloat GetNearbyForceRatio() const { return nearbyForceRatio; }
+    CPodFloat GetSecondRatio() const { return secondRatio; }
+    CPodFloat GetObjectiveValue() const { return objectiveValue; }
+    const std::vector<CPodPtr<ScenRealForce>>& GetAttackingForces() const { return attackingForces; }
+    ZRDateTime GetLatestAttackEnd() const { return latestAttackEnd; }
+    ZRDateTime GetTimeStamp() const { return timeStamp; }
+    void SetTimeStamp(const ZRDateTime& time) { timeStamp = time; }
+
+    // A unit under pressure: the game has started, it has a current task and
+    // it breaks, bunkers down or withdraws.
+    static bool IsUnderPressure(const ScenRealForce& unit, const ZRDateTime& now);
+
+private:
+    void FindAttackingSubordinates(const ZRDateTime& now);
+    void FindGroupPressure(const ZRDateTime& now);
+    void CountSubGroups();
+    void ComputeForceRatios(ScenRealForce& force, ForceGroupValues& values);
+
+    ScenTask* task;
+    bool groupTests[3];
+    bool unitTests[3];
+    bool groupRateFlag;
+    bool groupCountFlag;
+    bool unitRateFlag;
+    bool unitCountFlag;
+    bool objectiveFlag;
+    int32_t spareCount;
+    bool recentFlag;
+    bool subordinatesAttacking;
+    int32_t attackingSubordinateCount;
+    bool listedSubordinateAffected;
+    bool groupUnderPressure;
+    bool unitUnderPressure;
+    int32_t subGroupCount;
+    int32_t distressedSubGroupCount;
+    CPodFloat distressScore;
+    int32_t bunkeringCount;
+    int32_t routOneCount;
+    int32_t reorgingCount;
+    int32_t restingCount;
+    int32_t routTwoFourCount;
+    int32_t routThreeFiveCount;
+    int32_t reactionFourCount;
+    int32_t refuelingCount;
+    int32_t lowValueCount;
+    int32_t highValueCount;
+    int32_t lowFuelCount;
+    bool supportCategory;
+    bool hHourSet;
+    bool hHourPending;
+    bool missionHHourSet;
+    bool missionHHourPending;
+    CPodFloat forceRatio;
+    CPodFloat nearbyForceRatio;
+    CPodFloat secondRatio;
+    CPodFloat objectiveValue;
+    std::vector<CPodPtr<ScenRealForce>> attackingForces;
+    ZRDateTime latestAttackEnd;
+    ZRDateTime timeStamp;
+};
+
+class ScenTaskTargetAnalysis {
+public:
+    explicit ScenTaskTargetAnalysis(ScenTask* task);
+
+    void Reset();
+    void Rebuild();
+
+    ScenTask* GetTask() const { return task; }
+    bool IsRouteBased() const { return routeBased; }
+    int32_t GetRadius() const { return radius; }
+    void SetRadius(int32_t value) { radius = value; }
+    const std::vector<GridLoc>& GetCells() const { return cells; }
+    void CopyCells(std::vector<GridLoc>& out) const { out = cells; }
+    ZRDateTime GetTimeStamp() const { return timeStamp; }
+    void SetTimeStamp(const ZRDateTime& time) { timeStamp = time; }
+
+private:
+    ScenTask* task;
+    bool routeBased;
+    int32_t radius;
+    std::vector<GridLoc> cells;
+    ZRDateTime timeStamp;
+};
+
+// Adds the cell of the task's location once for the group's on-map units that
+// are attacking or probing; never stops the walk.
+class GetTargetedEnemySuperGridsFunction : public ForceGroupProcessFunction {
+public:
+    GetTargetedEnemySuperGridsFunction(std::vector<GridLoc>& cells, ScenTask* task) : m_cells(cells), m_task(task) {}
+    bool Process(ScenForceNode* parent, ScenRealForce* force, int32_t depth) override;
+
+private:
+    std::vector<GridLoc>& m_cells;
+    ScenTask* m_task;
+};

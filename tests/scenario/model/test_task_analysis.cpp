@@ -1,0 +1,177 @@
+// A task's situation caches: when they are rebuilt, the faltering flags, the
+// sub-group distress counts, the group pressure and the targeted cells.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "SideTestSupport.h"
+#include "ai/intel/ScenSideIntel.h"
+#include "ai/plans/PlanEchelonTables.h"
+#include "ai/plans/PlanPredicates.h"
+#include "foundation/base/GridLoc.h"
+#include "foundation/base/ZRRandom.h"
+#include "scenario/formations/ScenForceFormation.h"
+#include "scenario/formations/ScenFormationSubGroup.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskAnalysis.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ForceGroupValues.h"
+#include "scenario/units/ScenRealForce.h"
+#include "support/ScenarioBuilderForces.h"
+#include "support/ScenarioBuilderSides.h"
+
+namespace {
+
+using P = ZRPoint<int32_t>;
+
+class TaskAnalysis : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sidetest::RegisterClasses();
+        estab = estabfixture::BuildSmallEstab(estabDb);
+        now = scentest::At(1944, 6, 6, 12, 0);
+        builder.Settings("Analysis", now - ZRDuration(60), now + ZRDuration(1440));
+        builder.Root().SetCurrentTime(now);
+        side = scentest::AddSide(builder.Database(), estab.allies);
+        enemy = scentest::AddSide(builder.Database(), estab.axis);
+        scentest::SetOpponents(*side, *enemy);
+        GridLoc::SetCellSize(300);
+        side->GetIntel()->SetSize(100, 100);
+        top = scentest::AddTopUnit(*side, estab.alliedInfantry, P(10000, 10000));
+        sub = scentest::AddUnitUnder(*top, estab.alliedPlatoon, P(10200, 10000));
+        task = scentest::AddTask(builder.Database(), kTaskDefend, scentest::AddForceGroup(builder.Database(), top),
+                                 {P(10000, 9000)}, now.GetMinutes() - 30, now.GetMinutes() + 600);
+        savedSeed = ZRRandom::GetSeed();
+        ZRRandom::SetSeed(12345);
+    }
+    void TearDown() override { ZRRandom::SetSeed(savedSeed); }
+
+    ForceGroupValues& Values() { return *task->GetForceGroupValues(); }
+
+    int savedSeed = 0;
+    CPodDatabase estabDb;
+    estabfixture::SmallEstab estab;
+    scentest::TestDocument document{&estabDb};
+    scentest::ScenarioBuilder builder;
+    ZRDateTime now;
+    ScenSide* side = nullptr;
+    ScenSide* enemy = nullptr;
+    ScenRealForce* top = nullptr;
+    ScenRealForce* sub = nullptr;
+    ScenTask* task = nullptr;
+};
+
+TEST_F(TaskAnalysis, RebuiltAtMostOnceAMinute)
+{
+    ScenTaskAnalysis& first = task->GetAnalysis();
+    EXPECT_EQ(first.GetTimeStamp(), now);
+    EXPECT_EQ(first.GetTask(), task);
+    const int seed = ZRRandom::GetSeed();
+    ScenTaskAnalysis& again = task->GetAnalysis();
+    EXPECT_EQ(&again, &first);
+    EXPECT_EQ(ZRRandom::GetSeed(), seed);  // no rebuild, no draw
+
+    builder.Root().SetCurrentTime(now + ZRDuration(1));
+    EXPECT_EQ(&task->GetAnalysis(), &first);
+    EXPECT_EQ(first.GetTimeStamp(), now + ZRDuration(1));
+    EXPECT_NE(ZRRandom::GetSeed(), seed);  // the rebuild drew the ratio jitter
+
+    const int before = ZRRandom::GetSeed();
+    task->GetAnalysis(true);
+    EXPECT_NE(ZRRandom::GetSeed(), before);
+
+    ScenTaskTargetAnalysis& target = task->GetTargetAnalysis();
+    EXPECT_EQ(target.GetTimeStamp(), now + ZRDuration(1));
+    EXPECT_EQ(&task->GetTargetedSuperGrids(), &target.GetCells());
+}
+
+TEST_F(TaskAnalysis, WithoutFormationEveryCounterIsZero)
+{
+    const ScenTaskAnalysis& a = task->GetAnalysis();
+    EXPECT_EQ(a.GetSubGroupCount(), 0);
+    EXPECT_EQ(a.GetDistressedSubGroupCount(), 0);
+    EXPECT_EQ(a.GetDistressScore(), CPodFloat());
+    EXPECT_EQ(a.GetObjectiveValue(), CPodFloat(0.5));
+    EXPECT_FALSE(a.IsGroupFaltering());
+    EXPECT_FALSE(a.IsUnitFaltering());
+}
+
+TEST_F(TaskAnalysis, GroupTestsOnlyAfterAnEngagementWithinTheMinute)
+{
+    ForceGroupValues& v = Values();
+    v.directFirePressure = CPodFloat(1);
+    v.unitCount = 1;
+    v.personnel = 100;
+    v.lastEngagedTime = now - ZRDuration(2);
+    const ScenTaskAnalysis& a = task->GetAnalysis(true);
+    EXPECT_FALSE(a.GroupTestFired());
+    EXPECT_FALSE(a.GetGroupRateFlag());  // F1 = 1 is below 2
+
+    v.directFirePressure = CPodFloat(3);
+    v.lastEngagedTime = now - ZRDuration(1);
+    task->GetAnalysis(true);
+    EXPECT_TRUE(a.GetGroupTest(0));  // 3 x 20 beats any draw
+    EXPECT_FALSE(a.GetGroupTest(1));
+    EXPECT_TRUE(a.GetGroupRateFlag());
+    EXPECT_TRUE(a.IsGroupFaltering());
+
+    // A group without men has no rates: its tests stay false.
+    v.personnel = 0;
+    task->GetAnalysis(true);
+    EXPECT_FALSE(a.GetGroupRateFlag());
+    EXPECT_FALSE(a.GetGroupCountFlag());
+    EXPECT_FALSE(a.IsGroupFaltering());
+}
+
+TEST_F(TaskAnalysis, GroupPressureOnlyOnceTheGameHasStarted)
+{
+    ScenTask* own = scentest::AddTask(builder.Database(), kTaskDefend, scentest::AddForceGroup(builder.Database(), sub),
+                                      {P(10200, 9000)}, now.GetMinutes() - 30, now.GetMinutes() + 600);
+    sub->SetCurrentTask(own);
+    sub->SetRoutStatus(2);
+    EXPECT_TRUE(task->GetAnalysis(true).IsGroupUnderPressure());
+
+    builder.Root().SetCurrentTime(now - ZRDuration(61));
+    const ScenTaskAnalysis& early = task->GetAnalysis(true);
+    EXPECT_FALSE(early.IsGroupUnderPressure());
+    EXPECT_FALSE(early.AreSubordinatesAttacking());
+    EXPECT_FALSE(early.IsUnitUnderPressure());
+}
+
+TEST_F(TaskAnalysis, DistressOfSubGroups)
+{
+    auto* formation = builder.Add(new ScenForceFormation());
+    formation->SetType(0);
+    formation->SetTask(task);
+    task->SetFormation(formation);
+    ScenRealForce* other = scentest::AddUnitUnder(*top, estab.alliedPlatoon, P(9800, 10000));
+    for (ScenRealForce* unit : {sub, other}) {
+        auto* group = builder.Add(new ScenFormationSubGroup());
+        group->SetRole(1);
+        group->SetRootForce(unit);
+        group->SetFormation(formation);
+        formation->AddSubGroup(group);
+    }
+    sub->SetRoutStatus(3);
+    const ScenTaskAnalysis& a = task->GetAnalysis(true);
+    EXPECT_EQ(a.GetSubGroupCount(), 2);
+    EXPECT_EQ(a.GetRoutThreeFiveCount(), 1);
+    EXPECT_EQ(a.GetDistressedSubGroupCount(), 1);
+    EXPECT_EQ(a.GetDistressScore(), CPodFloat(0.5));
+}
+
+TEST_F(TaskAnalysis, TargetCellsWithinTheSearchRadius)
+{
+    const GridLoc near(GridLoc(P(10000, 10000)).GetColumn() + 2, GridLoc(P(10000, 10000)).GetRow());
+    side->GetIntel()->AddValueAt(ScenSideIntel::kEnemyStrength, near, 50);
+    const ScenTaskTargetAnalysis& target = task->GetTargetAnalysis(true);
+    const ForceGroupValues& v = Values();
+    EXPECT_EQ(target.GetRadius(), GetDefaultFormationRadius(v) + GetEnemySearchRadius(*top, &v));
+    EXPECT_FALSE(target.IsRouteBased());
+    EXPECT_NE(std::find(target.GetCells().begin(), target.GetCells().end(), near), target.GetCells().end());
+}
+
+} // namespace
