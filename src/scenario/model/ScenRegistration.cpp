@@ -24,6 +24,7 @@
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenAbandonMissionEvent.h"
 #include "simulation/ScenDailySupplyPriority.h"
+#include "simulation/ScenSupplyTransportEvent.h"
 #include "simulation/ScenCompleteMissionEvent.h"
 #include "simulation/ScenEvent.h"
 #include "simulation/ScenReinforcement.h"
@@ -80,6 +81,7 @@ void RegisterScenarioClasses()
     ScenPlayerPlan::StaticClass();
     ScenResupplyRequestEvent::StaticClass();
     ScenResupplyRequest::StaticClass();
+    ScenSupplyTransportEvent::StaticClass();
     ScenReinforcementEvent::StaticClass();
     ScenSupplyEntryPoint::StaticClass();
     ScenDailySupplyPriority::StaticClass();
