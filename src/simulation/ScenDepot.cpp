@@ -6,8 +6,12 @@
 #include "foundation/pod/PodArchive.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenDump.h"
-#include "simulation/ScenEvent.h"
+#include "foundation/pod/PodDatabase.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
 #include "simulation/ScenResupplyRequest.h"
+#include "simulation/ScenSupplyTransportEvent.h"
+#include "simulation/ScenTransportColumn.h"
 
 ScenDepot::ScenDepot(ScenRealForce* owner)
     : m_owner(owner), m_stock(std::make_unique<ScenDump>()), m_requiredStock(std::make_unique<ScenDump>())
@@ -115,7 +119,7 @@ ScenRealForce* ScenDepot::GetSeniorDrawingUnit() const
     return senior;
 }
 
-bool ScenDepot::HasRequest(ScenResupplyRequest* request) const
+bool ScenDepot::HasRequest(const ScenResupplyRequest* request) const
 {
     for (const CPodIDPtr<ScenResupplyRequest>& entry : m_requests)
         if (request && entry == request)
@@ -130,7 +134,7 @@ void ScenDepot::AddRequest(ScenResupplyRequest* request)
     m_requests.push_back(CPodIDPtr<ScenResupplyRequest>(request));
 }
 
-void ScenDepot::RemoveRequest(ScenResupplyRequest* request)
+void ScenDepot::RemoveRequest(const ScenResupplyRequest* request)
 {
     for (auto it = m_requests.begin(); it != m_requests.end(); ++it) {
         if (*it == request) {
@@ -165,12 +169,18 @@ void ScenDepot::ForgetUnit(ScenRealForce* unit)
             continue;
         }
         const int32_t status = request->GetStatus();
-        if (status >= 1 && status <= 5) {
-            request->SetRequestingUnit(nullptr);
-            ++it;
-        } else {
+        if (status < ScenResupplyRequest::kDespatched || status > ScenResupplyRequest::kArrivedReturning) {
             it = m_requests.erase(it);
+            continue;
         }
+        request->SetRequestingUnit(nullptr);
+        if (ScenSupplyTransportEvent* run = FindSupplyRunForRequest(request)) {
+            if (run->GetDestinationUnit() == unit)
+                run->SetDestinationUnit(nullptr);
+            else if (run->GetOriginUnit() == unit)
+                run->SetOriginUnit(nullptr);
+        }
+        ++it;
     }
 }
 
@@ -188,13 +198,6 @@ ScenResupplyRequest* ScenDepot::FindOpenRequestFrom(const ScenRealForce* unit) c
     return nullptr;
 }
 
-int32_t ScenDepot::GetColumnPersonnel() const
-{
-    // Columns carry their men with the supply runs; a depot whose runs are plain
-    // events has none out.
-    return 0;
-}
-
 int32_t ScenDepot::GetRedeployDistance() const
 {
     static const int32_t kDistances[9] = {40000, 30000, 20000, 15000, 10000, 5000, 4000, 4000, 4000};
@@ -210,4 +213,217 @@ int32_t ScenDepot::GetRedeployDistance() const
     else if (const EstabForce* own = base->GetEstabForce())
         echelon = std::max(0, own->GetSize() - 1);
     return kDistances[std::clamp(echelon, 0, 8)];
+}
+
+int32_t ScenDepot::GetRequestStatusFor(const ScenRealForce* unit) const
+{
+    const ScenResupplyRequest* request = FindOpenRequestFrom(unit);
+    return request ? request->GetStatus() : ScenResupplyRequest::kNoRequest;
+}
+
+bool ScenDepot::HasUnprocessedRequest() const
+{
+    return CountUnprocessedRequests() > 0;
+}
+
+ScenResupplyRequest* ScenDepot::CreateRequest(ScenRealForce* unit)
+{
+    CPodDatabase* database = m_owner ? m_owner->GetDatabase() : nullptr;
+    if (!database)
+        return nullptr;
+    CPtr<ScenResupplyRequest> request(new ScenResupplyRequest());
+    database->Add(request);
+    request->SetRequestingUnit(unit);
+    request->SetSupplyingUnit(m_owner);
+    const ScenScenario* scenario = ScenScenario::Get();
+    request->SetTimeRequested(scenario ? scenario->GetCurrentTime() : ZRDateTime(0));
+    AddRequest(request);
+    return request;
+}
+
+namespace {
+
+template <class Test>
+int CountRequests(const ScenDepot::RequestList& requests, Test test)
+{
+    int count = 0;
+    for (const CPodIDPtr<ScenResupplyRequest>& entry : requests)
+        if (const ScenResupplyRequest* request = entry.Get())
+            if (test(*request))
+                ++count;
+    return count;
+}
+
+bool StatusIn(const ScenResupplyRequest& request, int32_t low, int32_t high)
+{
+    return request.GetStatus() >= low && request.GetStatus() <= high;
+}
+
+} // namespace
+
+int ScenDepot::CountRequestsWithStatus(int32_t status) const
+{
+    return CountRequests(m_requests, [status](const ScenResupplyRequest& r) { return r.GetStatus() == status; });
+}
+
+int ScenDepot::CountUnprocessedRequests() const
+{
+    return CountRequestsWithStatus(ScenResupplyRequest::kUnprocessed);
+}
+
+int ScenDepot::CountDespatchedRequests() const
+{
+    return CountRequestsWithStatus(ScenResupplyRequest::kDespatched);
+}
+
+int ScenDepot::CountAbortedRequests() const
+{
+    return CountRequests(m_requests, [](const ScenResupplyRequest& r) {
+        return StatusIn(r, ScenResupplyRequest::kAbortedWaiting, ScenResupplyRequest::kAbortedReturning);
+    });
+}
+
+int ScenDepot::CountArrivedRequests() const
+{
+    return CountRequests(m_requests, [](const ScenResupplyRequest& r) {
+        return StatusIn(r, ScenResupplyRequest::kArrivedWaiting, ScenResupplyRequest::kArrivedReturning);
+    });
+}
+
+int ScenDepot::CountReturnedRequests() const
+{
+    return CountRequestsWithStatus(ScenResupplyRequest::kReturned);
+}
+
+int ScenDepot::CountSuspendedRequests() const
+{
+    return CountRequests(m_requests, [](const ScenResupplyRequest& r) {
+        return StatusIn(r, ScenResupplyRequest::kSuspendedUnreachable, ScenResupplyRequest::kSuspendedNotRequired);
+    });
+}
+
+int ScenDepot::CountOutstandingRequests() const
+{
+    return CountRequests(m_requests, [](const ScenResupplyRequest& r) {
+        return !StatusIn(r, ScenResupplyRequest::kArrivedWaiting, ScenResupplyRequest::kReturned);
+    });
+}
+
+int ScenDepot::CountRoutineRequests() const
+{
+    return CountRequests(m_requests, [](const ScenResupplyRequest& r) { return r.GetKind() == ScenResupplyRequest::kRoutine; });
+}
+
+int ScenDepot::CountEmergencyRequests() const
+{
+    return CountRequests(m_requests, [](const ScenResupplyRequest& r) { return r.GetKind() == ScenResupplyRequest::kEmergency; });
+}
+
+// --- Supply runs ---
+
+bool ScenDepot::HasRun(const ScenSupplyTransportEvent* run) const
+{
+    for (const CPodIDPtr<ScenSupplyTransportEvent>& entry : m_supplyRuns)
+        if (run && entry == run)
+            return true;
+    return false;
+}
+
+void ScenDepot::AddRun(ScenSupplyTransportEvent* run)
+{
+    if (!run || HasRun(run))
+        return;
+    m_supplyRuns.push_back(CPodIDPtr<ScenSupplyTransportEvent>(run));
+}
+
+void ScenDepot::RemoveRun(const ScenSupplyTransportEvent* run)
+{
+    for (auto it = m_supplyRuns.begin(); it != m_supplyRuns.end(); ++it) {
+        if (*it == run) {
+            m_supplyRuns.erase(it);
+            return;
+        }
+    }
+}
+
+ScenSupplyTransportEvent* ScenDepot::FindSupplyRunForRequest(const ScenResupplyRequest* request) const
+{
+    if (!request)
+        return nullptr;
+    for (const CPodIDPtr<ScenSupplyTransportEvent>& entry : m_supplyRuns)
+        if (ScenSupplyTransportEvent* run = entry.Get())
+            if (run->GetRequest() == request)
+                return run;
+    return nullptr;
+}
+
+int32_t ScenDepot::GetColumnPersonnel() const
+{
+    int64_t men = 0;
+    for (const CPodIDPtr<ScenSupplyTransportEvent>& entry : m_supplyRuns)
+        if (const ScenSupplyTransportEvent* run = entry.Get())
+            men += run->GetColumn().GetPersonnel();
+    return static_cast<int32_t>(std::min<int64_t>(men, INT32_MAX));
+}
+
+int ScenDepot::CountDrawingSubBases() const
+{
+    int count = 0;
+    for (const CPodIDPtr<ScenRealForce>& entry : m_drawingUnits)
+        if (const ScenRealForce* unit = entry.Get())
+            if (unit->IsBase())
+                ++count;
+    return count;
+}
+
+// --- Departures ---
+
+void ScenDepot::HandOverSupplyRuns()
+{
+    std::vector<CPtr<ScenSupplyTransportEvent>> runs;
+    for (const CPodIDPtr<ScenSupplyTransportEvent>& entry : m_supplyRuns)
+        if (ScenSupplyTransportEvent* run = entry.Get())
+            runs.emplace_back(run);
+    ScenRealForce* self = m_owner;
+    for (const CPtr<ScenSupplyTransportEvent>& run : runs) {
+        ScenRealForce* destination = run->GetDestinationUnit();
+        ScenRealForce* origin = run->GetOriginUnit();
+        ScenResupplyRequest* request = run->GetRequest();
+        ScenRealForce* next = nullptr;
+        if (destination && destination != self)
+            next = destination->GetSupplyBase();
+        else if (origin && origin != self)
+            next = origin->GetSupplyBase();
+        if (!next && self)
+            if (ScenSide* side = self->GetSide())
+                next = side->FindNearestBase(self->GetLocation());
+        // A base still on the map may find itself nearest: that is no hand-over.
+        if (next == self)
+            next = nullptr;
+        if (next) {
+            if (request && HasRequest(request))
+                RemoveRequest(request);
+            run->SetOwner(next);
+            if (request)
+                request->SetSupplyingUnit(next);
+            if (destination == self)
+                run->SetDestinationUnit(next);
+            if (origin == self)
+                run->SetOriginUnit(next);
+            RemoveRun(run);
+            next->GetDepot()->AddRun(run);
+            if (request)
+                next->GetDepot()->AddRequest(request);
+            continue;
+        }
+        run->SetOwner(nullptr);
+        if (destination == self)
+            run->SetDestinationUnit(nullptr);
+        if (origin == self)
+            run->SetOriginUnit(nullptr);
+        if (request && HasRequest(request))
+            request->Delete();
+        RemoveRun(run);
+        run->Cancel();
+    }
 }

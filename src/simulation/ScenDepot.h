@@ -1,21 +1,35 @@
 #pragma once
-// The depot that every real unit owns; it works only while its unit is a base.
+// The depot that every real unit owns; it works only while its unit is a base:
+// the base's stock, the requests addressed to it, the supply runs it has sent
+// out and the units that draw on it.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRDateTime.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPointers.h"
+#include "scenario/units/VehicleHolding.h"
 
 class CPodArchive;
 class ScenDump;
-class ScenEvent;
 class ScenRealForce;
 class ScenResupplyRequest;
+class ScenSupplyTransportEvent;
 
 class ScenDepot : public CPodStorable {
 public:
     using UnitList = CPodIDPtrVector<ScenRealForce>;
+    using RequestList = CPodIDPtrVector<ScenResupplyRequest>;
+    using RunList = CPodIDPtrVector<ScenSupplyTransportEvent>;
+    // (vehicle, count) pairs of transport.
+    using TransportList = std::vector<VehicleHolding>;
+
+    // The men a base always keeps back from its columns.
+    static constexpr int32_t kMenKept = 50;
+    // Returned by the crew query of an empty list.
+    static constexpr int32_t kNoCrew = 999999;
 
     explicit ScenDepot(ScenRealForce* owner);
     ScenDepot(const ScenDepot&) = delete;
@@ -26,6 +40,7 @@ public:
     ScenRealForce* GetBase() const { return m_base; }
     void SetBase(ScenRealForce* base) { m_base = base; }
     ScenDump& GetDump() { return *m_stock; }
+    const ScenDump& GetDump() const { return *m_stock; }
     ScenDump& GetRequiredStock() { return *m_requiredStock; }
     CPodFloat GetInitialAmmoLevel() const { return m_initialAmmoLevel; }
     CPodFloat GetInitialBasicsLevel() const { return m_initialBasicsLevel; }
@@ -44,6 +59,8 @@ public:
     // dates minute 0.
     void Reset();
 
+    // --- Stock levels and requirements ---
+
     // Days of stock a base keeps: by the echelon of its superior (else its
     // parent), else one above its own, else 4.
     CPodFloat GetStandardStockLevel() const;
@@ -52,36 +69,79 @@ public:
     // for the whole on-map force when it is the side's senior base, else for
     // nothing; any other base for its superior's group.
     void InitialiseStocks(ScenDump& dump) const;
-
-    // Adds to the dump the needs of the depot's unit and of the units drawing
-    // on it (a drawing base with its own drawing units), for the given days.
+    // The base, each drawing base's own group (a drawing base is so counted
+    // twice) and every drawing unit, for the days given.
     void AddGroupRequirement(ScenDump& dump, CPodFloat ammoDays, CPodFloat basicsDays, CPodFloat fuelDays) const;
-    // A new request of the unit to this depot, stamped now and listed.
-    ScenResupplyRequest* CreateRequest(ScenRealForce* unit);
+    // The base and its drawing units that are not bases.
+    void AddOwnRequirement(ScenDump& dump, CPodFloat ammoDays, CPodFloat basicsDays, CPodFloat fuelDays) const;
+    // What the group requirement exceeds the stock by, kind by kind, into out
+    // (its location untouched).
+    void ComputeSubBaseNeed(ScenDump& out, CPodFloat ammoDays, CPodFloat basicsDays, CPodFloat fuelDays) const;
+    // need becomes need less the stock; whether anything is still needed.
+    bool HasShortfall(ScenDump& need) const;
 
-    using RequestList = CPodIDPtrVector<ScenResupplyRequest>;
+    // --- Requests ---
+
     const RequestList& GetRequests() const { return m_requests; }
+    CPodVectorIterator<RequestList> GetRequestIterator() { return CPodVectorIterator<RequestList>(m_requests); }
     int GetRequestCount() const { return static_cast<int>(m_requests.size()); }
-    bool HasRequest(ScenResupplyRequest* request) const;
+    bool HasRequest(const ScenResupplyRequest* request) const;
     // Appends unless listed.
     void AddRequest(ScenResupplyRequest* request);
-    void RemoveRequest(ScenResupplyRequest* request);
+    void RemoveRequest(const ScenResupplyRequest* request);
     // A request from the unit whose status is none of 4, 5, 6 and 10.
     bool HasOpenRequestFrom(const ScenRealForce* unit) const;
     // The first request from the unit, in list order, whose status is none of 4, 5 and 6.
     ScenResupplyRequest* FindOpenRequestFrom(const ScenRealForce* unit) const;
+    // That request's status, or 11 (No Request).
+    int32_t GetRequestStatusFor(const ScenRealForce* unit) const;
+    bool HasUnprocessedRequest() const;
+    // A routine, unprocessed request of the unit, made in the base's database,
+    // timed now and listed; null when the base is in no database.
+    ScenResupplyRequest* CreateRequest(ScenRealForce* unit);
 
-    // The columns the base has sent and not yet closed.
-    using RunList = CPodIDPtrVector<ScenEvent>;
+    int CountRequestsWithStatus(int32_t status) const;
+    int CountUnprocessedRequests() const;
+    int CountDespatchedRequests() const;
+    int CountAbortedRequests() const;
+    int CountArrivedRequests() const;
+    int CountReturnedRequests() const;
+    int CountSuspendedRequests() const;
+    int CountOutstandingRequests() const;
+    int CountRoutineRequests() const;
+    int CountEmergencyRequests() const;
+
+    // --- Supply runs ---
+
     const RunList& GetSupplyRuns() const { return m_supplyRuns; }
+    CPodVectorIterator<RunList> GetSupplyRunIterator() { return CPodVectorIterator<RunList>(m_supplyRuns); }
     int GetSupplyRunCount() const { return static_cast<int>(m_supplyRuns.size()); }
+    bool HasRun(const ScenSupplyTransportEvent* run) const;
+    // Appends unless listed.
+    void AddRun(ScenSupplyTransportEvent* run);
+    void RemoveRun(const ScenSupplyTransportEvent* run);
+    ScenSupplyTransportEvent* FindSupplyRunForRequest(const ScenResupplyRequest* request) const;
+    // (vehicle, count) of every vehicle entry of every run's column.
+    void CollectColumnVehicles(TransportList& list) const;
+    int32_t CountColumnVehicles() const;
     // The men of the columns under way.
     int32_t GetColumnPersonnel() const;
+
+    // Moves vehicles, crews, an escort and their own basics and fuel from the
+    // base into the run's column; lowers the list's counts.
+    void LoadColumnTransport(ScenSupplyTransportEvent& run, TransportList& list);
+    // Moves the request's cargo from the stock into the run's cargo, cut to
+    // what the column can carry.
+    void LoadColumnCargo(ScenSupplyTransportEvent& run);
+
     // Metres by the echelon of the base's superior, else its parent, else one
     // above its own.
     int32_t GetRedeployDistance() const;
 
+    // --- Drawing units ---
+
     const UnitList& GetDrawingUnits() const { return m_drawingUnits; }
+    CPodVectorIterator<UnitList> GetDrawingUnitIterator() { return CPodVectorIterator<UnitList>(m_drawingUnits); }
     int GetDrawingUnitCount() const { return static_cast<int>(m_drawingUnits.size()); }
     bool HasDrawingUnit(ScenRealForce* unit) const;
     // Appends unless listed.
@@ -90,14 +150,40 @@ public:
     void ClearDrawingUnits() { m_drawingUnits.clear(); }
     // Clears every drawing unit's supplying base, then empties the list.
     void ReleaseDrawingUnits();
+    int CountDrawingSubBases() const;
     // The most senior drawing unit: the first, replaced by each later one senior to it.
     ScenRealForce* GetSeniorDrawingUnit() const;
 
+    // --- Transport availability ---
+
+    // The base's transport less what it keeps back (just under a fifth of its
+    // establishment, scaled by its strength).
+    void CollectAvailableTransport(TransportList& list) const;
+    // result = source less the vehicles of the columns under way.
+    void SubtractColumnVehicles(const TransportList& source, TransportList& result) const;
+    // Each non-zero entry of target becomes half the source's count, rounded up.
+    static void HalveTransport(const TransportList& source, TransportList& target);
+    static int32_t GetMinimumCrew(const TransportList& list);
+    static int32_t GetPayloadCapacity(const TransportList& list);
+    static int32_t GetBulkFuelCapacity(const TransportList& list);
+    int32_t GetAvailablePayloadCapacity() const;
+    int32_t GetAvailableBulkFuelCapacity() const;
+
+    // --- Departures ---
+
     // A unit leaves play: its requests that wait or are done leave the list; those
-    // whose column is under way forget the unit.
+    // whose column is under way forget the unit, and so does their run.
     void ForgetUnit(ScenRealForce* unit);
+    // The base leaves play: each run passes to another base, or is cancelled.
+    void HandOverSupplyRuns();
+    // The base keeps the fraction of its stocks, and of that only what its
+    // tankers and payload can move.
+    void ReduceStocks(CPodFloat fraction);
 
 private:
+    void AddGroupRequirement(ScenDump& dump, CPodFloat ammoDays, CPodFloat basicsDays, CPodFloat fuelDays,
+                             std::vector<const ScenDepot*>& visited) const;
+
     ScenRealForce* m_owner;
     ScenRealForce* m_base = nullptr;
     std::unique_ptr<ScenDump> m_stock;

@@ -4,15 +4,12 @@
 
 #include "foundation/pod/PodArchive.h"
 
-namespace {
-
-// Whole part of amount x factor, the product in 32 bits as the fixed point keeps it.
-int32_t ScaledAmount(int32_t amount, CPodFloat factor)
+int32_t ScenDump::ScaleAmount(int32_t amount, CPodFloat factor)
 {
-    return std::max(0, CPodFloatToInt(factor * static_cast<int>(amount)));
+    // Formed in 64 bits: in 32 the raw product wraps above 524,287 units.
+    const int64_t whole = (int64_t(amount) * factor.GetRaw()) >> 12;
+    return static_cast<int32_t>(std::clamp<int64_t>(whole, 0, INT32_MAX));
 }
-
-} // namespace
 
 void ScenDump::Serialise(CPodArchive& archive)
 {
@@ -85,7 +82,7 @@ void ScenDump::Scale(CPodFloat factor, int32_t fuelKept)
 {
     const int32_t kept = std::min(m_fuel, fuelKept);
     if (m_fuel != kept)
-        m_fuel = kept + ScaledAmount(m_fuel - kept, factor);
-    m_basics = ScaledAmount(m_basics, factor);
-    m_ammo = ScaledAmount(m_ammo, factor);
+        m_fuel = kept + ScaleAmount(m_fuel - kept, factor);
+    m_basics = ScaleAmount(m_basics, factor);
+    m_ammo = ScaleAmount(m_ammo, factor);
 }

@@ -41,6 +41,8 @@ public:
     int32_t GetEffectivePayload(int32_t bulkFuel) const;
     // Cuts the stocks by the factor; up to fuelKept of the fuel stays whole.
     void Scale(CPodFloat factor, int32_t fuelKept);
+    // Whole part of amount x factor as a fixed-point product, never below 0.
+    static int32_t ScaleAmount(int32_t amount, CPodFloat factor);
 
 private:
     int32_t m_ammo = 0;

@@ -1,9 +1,12 @@
 #include "simulation/ScenResupplyRequest.h"
 
 #include "ai/intel/FPRouteOutput.h"
+#include "ai/intel/ScenVisibleThreats.h"
+#include "estab/EstabForce.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodDatabase.h"
+#include "scenario/model/ScenSupplyEntryPoint.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenDepot.h"
 #include "simulation/ScenDump.h"
@@ -109,4 +112,64 @@ void ScenResupplyRequest::SetKind(int32_t kind)
 {
     m_kind = kind;
     SetChanged();
+}
+
+ScenSupplyEntryPoint* ScenResupplyRequest::GetEntryPoint() const
+{
+    return m_entryPoint.Get();
+}
+
+void ScenResupplyRequest::SetEntryPoint(ScenSupplyEntryPoint* entryPoint)
+{
+    m_entryPoint.Set(entryPoint);
+    SetChanged();
+}
+
+bool ScenResupplyRequest::IsFromEntryPoint() const
+{
+    return m_entryPoint.Get() != nullptr;
+}
+
+void ScenResupplyRequest::ComputePriority(CPodLongFloat stockFraction)
+{
+    if (IsFromEntryPoint()) {
+        SetPriority(m_kind == kEmergency ? CPodFloat(2.0) : CPodFloat(1.0));
+        return;
+    }
+    // Both floors are the fixed-point 0.1, raw 410.
+    const CPodFloat floor = CPodFloat::FromRaw(410);
+    const CPodFloat one(1.0);
+    ScenRealForce* unit = GetRequestingUnit();
+    CPodFloat value = floor;
+    CPodFloat a = one;
+    CPodFloat b = one;
+    CPodFloat c = one;
+    const CPodFloat d = one;
+    if (unit) {
+        const EstabForce* estab = unit->GetEstabForce();
+        if (unit->IsBase()) {
+            value = (CPodLongFloat(1) - stockFraction).ToPodFloat();
+        } else {
+            CPodFloat ammo = unit->GetAmmoLevel();
+            const CPodFloat basics = unit->GetBasicsLevel();
+            const CPodFloat fuel = unit->GetAFVCount() + unit->GetNonAFVCount() > 0 ? unit->GetFuelLevel() : one;
+            if (estab && estab->GetType() == 2 && unit->GetGunCount() != 0)
+                ammo = Min(ammo, unit->GetBombardAmmoLevel());
+            value = Max(floor, one - Min(ammo, Min(basics, fuel)));
+        }
+        // The task analysis offers no threat test yet: a threatened task cannot
+        // raise the priority until it does.
+        const int32_t distance = unit->GetVisibleThreats()
+                                     ? unit->GetVisibleThreats()->GetNearestActiveDistance(false)
+                                     : ScenVisibleThreats::kNoThreatDistance;
+        if (distance < 1000)
+            b = CPodFloat(1.25);
+        else if (distance < 2000)
+            b = CPodFloat(1.15);
+        else if (distance < 3000)
+            b = CPodFloat(1.1);
+        if (estab && estab->GetType() == 2 && estab->GetCombatClass() == 2 && unit->GetBombardmentValue(1) != 0)
+            c = CPodFloat(1.25);
+    }
+    SetPriority(Max(floor, value * (((a * b) * c) * d)));
 }

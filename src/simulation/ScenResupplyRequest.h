@@ -60,14 +60,23 @@ public:
     void SetTimeDespatched(const ZRDateTime& time);
     const ZRDateTime& GetTimeDelivered() const { return m_timeDelivered; }
     void SetTimeDelivered(const ZRDateTime& time);
-    ScenDump& GetCargo() { return *m_cargo; }
+    // The cargo: what is to be delivered.
+    ScenDump& GetDump() { return *m_cargo; }
+    const ScenDump& GetDump() const { return *m_cargo; }
     int32_t GetStatus() const { return m_status; }
     void SetStatus(int32_t status);
     int32_t GetKind() const { return m_kind; }
     void SetKind(int32_t kind);
     FPRouteOutput& GetRoute() { return *m_route; }
+    const FPRouteOutput& GetRoute() const { return *m_route; }
     ScenSupplyEntryPoint* GetEntryPoint() const;
     void SetEntryPoint(ScenSupplyEntryPoint* entryPoint);
+    // The entry point is set and resolves.
+    bool IsFromEntryPoint() const;
+    // Sets the priority: from the kind for an entry point's request, else from
+    // the base's stock fraction or the unit's supply levels, raised by threat,
+    // a threatened task and artillery.
+    void ComputePriority(CPodLongFloat stockFraction);
     // Status 7 to 10.
     bool IsSuspended() const { return m_status >= kSuspendedUnreachable && m_status <= kSuspendedNotRequired; }
 

@@ -3,6 +3,8 @@
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenDepot.h"
+#include "simulation/ScenResupplyRequest.h"
 
 POD_IMPLEMENT_CLASS(ScenResupplyRequestEvent, ScenEvent)
 
@@ -26,9 +28,19 @@ void ScenResupplyRequestEvent::Cancel()
     ScenEvent::Cancel();
 }
 
-// The request itself is filed by the supplier's depot, which keeps no request
-// list yet: a unit that changed base since the call files nothing either way.
-void ScenResupplyRequestEvent::Process() {}
+// A unit that has changed base since the call files nothing.
+void ScenResupplyRequestEvent::Process()
+{
+    ScenRealForce* force = unit.Get();
+    ScenRealForce* base = force ? force->GetSupplyBase() : nullptr;
+    if (!base || base != supplier.Get())
+        return;
+    ScenResupplyRequest* request = base->GetDepot()->CreateRequest(force);
+    if (!request)
+        return;
+    request->SetLocation(force->GetLocation());
+    request->SetKind(ScenResupplyRequest::kEmergency);
+}
 
 ScenRealForce* ScenResupplyRequestEvent::GetUnit() const
 {

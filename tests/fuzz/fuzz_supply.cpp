@@ -1,6 +1,7 @@
-// Supply entry points and the daily supply records of sides and entry points,
-// read from untrusted bytes at the data versions whose layouts differ: a damaged
-// record must end in CPodException and leave nothing behind.
+// Supply entry points, the daily supply records of sides and entry points,
+// resupply requests and their events, supply runs with their columns, depots and
+// dumps, read from untrusted bytes at the data versions whose layouts differ: a
+// damaged record must end in CPodException and leave nothing behind.
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +11,12 @@
 #include "scenario/model/ScenSupplyEntryPoint.h"
 #include "session/game/GNMemoryNetArchive.h"
 #include "simulation/ScenDailySupplyPriority.h"
+#include "simulation/ScenDepot.h"
+#include "simulation/ScenDump.h"
+#include "simulation/ScenResupplyRequest.h"
+#include "simulation/ScenResupplyRequestEvent.h"
+#include "simulation/ScenSupplyTransportEvent.h"
+#include "simulation/ScenTransportColumn.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -18,13 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     // The first byte picks the record, the second the data version; the rest is
     // the stored form.
-    static const int32_t kVersions[] = {83, 85, 86, 87, 90, 163};
-    const int32_t version = kVersions[data[1] % 6];
+    static const int32_t kVersions[] = {83, 85, 86, 87, 90, 163, 76, 84, 88, 91, 118};
+    const int32_t version = kVersions[data[1] % 11];
     const std::vector<uint8_t> bytes(data + 2, data + size);
     CPodDatabase database;
     try {
         GNMemoryInputNetReadArchive archive(bytes, version);
-        switch (data[0] % 3) {
+        switch (data[0] % 8) {
         case 0: {
             CPtr<ScenSupplyEntryPoint> point(new ScenSupplyEntryPoint());
             archive.TransferObject(*point, &database);
@@ -37,9 +44,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             archive.TransferObject(*record, &database);
             break;
         }
-        default: {
+        case 2: {
             CPtr<ScenDailySupplyPriority> record(new ScenDailySupplyPriority());
             archive.TransferObject(*record, &database);
+            break;
+        }
+        case 3: {
+            CPtr<ScenResupplyRequest> request(new ScenResupplyRequest());
+            archive.TransferObject(*request, &database);
+            (void)request->IsFromEntryPoint();
+            (void)request->GetDump().GetTotalStock();
+            break;
+        }
+        case 4: {
+            CPtr<ScenResupplyRequestEvent> event(new ScenResupplyRequestEvent());
+            archive.TransferObject(*event, &database);
+            (void)event->GetUnit();
+            break;
+        }
+        case 5: {
+            CPtr<ScenSupplyTransportEvent> run(new ScenSupplyTransportEvent());
+            archive.TransferObject(*run, &database);
+            (void)run->GetColumn().GetVehicleCount();
+            (void)run->GetColumn().GetPayloadCapacity();
+            (void)run->GetCargo().GetEffectivePayload(run->GetColumn().GetBulkFuelCapacity());
+            break;
+        }
+        case 6: {
+            ScenDepot depot(nullptr);
+            archive.TransferObject(depot, &database);
+            (void)depot.CountOutstandingRequests();
+            (void)depot.GetColumnPersonnel();
+            break;
+        }
+        default: {
+            ScenDump dump;
+            archive.TransferObject(dump, &database);
+            (void)dump.GetTotalStock();
             break;
         }
         }

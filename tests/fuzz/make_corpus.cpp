@@ -46,6 +46,10 @@
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenDepot.h"
+#include "simulation/ScenResupplyRequest.h"
+#include "simulation/ScenResupplyRequestEvent.h"
+#include "simulation/ScenSupplyTransportEvent.h"
+#include "simulation/ScenTransportColumn.h"
 #include "scenario/units/UnitActionHistory.h"
 #include "scenario/formations/ScenForceFormation.h"
 #include "scenario/formations/ScenFormationSubGroup.h"
@@ -597,11 +601,50 @@ void SupplySeeds()
     database.Add(daily);
     daily->SetDay(3);
     daily->SetRestricted(true);
-    CPodPersistent* records[] = {point, open, daily};
-    const int32_t versions[] = {83, 85, 86, 87, 90, 163};
-    for (uint8_t kind = 0; kind < 3; ++kind)
-        for (uint8_t v = 0; v < 6; ++v) {
-            if (kind != 0 && v != 5)
+    const estabfixture::SmallEstab e = estabfixture::BuildSmallEstab(database);
+    CPtr<ScenRealForce> base(new ScenRealForce());
+    database.Add(base);
+    base->SetEstab(e.axisSupply);
+    CPtr<ScenRealForce> unit(new ScenRealForce());
+    database.Add(unit);
+    unit->SetEstab(e.axisInfantry);
+    CPtr<ScenResupplyRequest> request(new ScenResupplyRequest());
+    database.Add(request);
+    request->SetRequestingUnit(unit);
+    request->SetSupplyingUnit(base);
+    request->SetEntryPoint(point);
+    request->SetKind(ScenResupplyRequest::kEmergency);
+    request->GetDump().SetAmmo(40);
+    request->GetRoute().GetPoints().push_back(ZRPoint<int32_t>(10, 10));
+    CPtr<ScenResupplyRequestEvent> requestEvent(new ScenResupplyRequestEvent());
+    database.Add(requestEvent);
+    requestEvent->SetUnit(unit);
+    requestEvent->SetSupplier(base);
+    CPtr<ScenSupplyTransportEvent> run(new ScenSupplyTransportEvent());
+    database.Add(run);
+    run->SetOwner(base);
+    run->SetDestinationUnit(unit);
+    run->SetRequest(request);
+    run->SetDestinationPoint(ZRPoint<int32_t>(500, 600));
+    run->GetColumn().SetPersonnel(12);
+    run->GetColumn().AddVehicles(ScenUnitEquipment(e.truck, 3));
+    run->GetCargo().SetFuel(70);
+    ScenDepot* depot = base->GetDepot();
+    depot->GetDump().SetBasics(90);
+    depot->AddRequest(request);
+    depot->AddRun(run);
+    depot->AddDrawingUnit(unit);
+    CPodStorable* records[] = {point, open, daily, request, requestEvent, run, depot, &depot->GetDump()};
+    const int32_t versions[] = {83, 85, 86, 87, 90, 163, 76, 84, 88, 91, 118};
+    for (uint8_t kind = 0; kind < 8; ++kind)
+        for (uint8_t v = 0; v < 11; ++v) {
+            // The entry point at every version; the request, run and depot at
+            // the versions where their layouts change; the rest at 163.
+            const bool layouts = (kind == 3 && (v == 0 || v == 7 || v == 9)) || (kind == 5 && (v == 4 || v == 8)) ||
+                                 (kind == 6 && (v == 0 || v == 6 || v == 10)) || (kind == 7 && v == 0);
+            if (kind != 0 && v != 5 && !layouts)
+                continue;
+            if (kind == 0 && v > 5)
                 continue;
             Bytes stored;
             GNMemoryOutputNetWriteArchive archive(stored, versions[v]);

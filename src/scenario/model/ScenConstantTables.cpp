@@ -39,7 +39,7 @@ CPodFloat GetStaffEfficiencyFactor(int echelon) { return StaffEfficiencyFactors[
 
 CPodFloat GetOrdersDelayFactor(int echelon) { return OrdersDelayFactors[ClampEchelon(echelon)]; }
 
-int FindNearestTaskPriorityLevel(CPodFloat priority)
+int NearestTaskPriorityLevel(CPodFloat priority)
 {
     int nearest = 0;
     for (int i = 1; i < kTaskPriorityLevelCount; ++i)

@@ -20,4 +20,4 @@ extern const CPodFloat FormationDirectionFactors[kFormationTypeCount][3];
 inline constexpr int kTaskPriorityLevelCount = 5;
 extern const CPodFloat TaskPriorityLevels[kTaskPriorityLevelCount];
 // The index of the level nearest to a priority (the first on ties).
-int FindNearestTaskPriorityLevel(CPodFloat priority);
+int NearestTaskPriorityLevel(CPodFloat priority);

@@ -26,6 +26,7 @@
 #include "simulation/ScenBombardEvent.h"
 #include "simulation/ScenFireEvent.h"
 #include "simulation/ScenDailySupplyPriority.h"
+#include "simulation/ScenSupplyTransportEvent.h"
 #include "simulation/ScenCompleteMissionEvent.h"
 #include "simulation/ScenEvent.h"
 #include "simulation/ScenReinforcement.h"
@@ -96,6 +97,7 @@ void RegisterScenarioClasses()
     ScenPlayerPlan::StaticClass();
     ScenResupplyRequestEvent::StaticClass();
     ScenResupplyRequest::StaticClass();
+    ScenSupplyTransportEvent::StaticClass();
     ScenReinforcementEvent::StaticClass();
     ScenMoveEvent::StaticClass();
     ScenDefendEvent::StaticClass();

@@ -360,6 +360,16 @@ public:
     bool HasPendingResupplyRequest() const;
     void CancelResupplyRequestEvents();
 
+    // --- Emergency supplies received since the evening determination ---
+    // Kept in memory only: the stored form has no place for them, so a loaded
+    // game starts them at 0.
+    void ResetEmergencyReceipts();
+    // Adds the dump's stocks to the counters.
+    void AddEmergencyReceipts(const ScenDump& dump);
+    int32_t GetEmergencyAmmoReceived() const { return m_emergencyAmmoReceived; }
+    int32_t GetEmergencyBasicsReceived() const { return m_emergencyBasicsReceived; }
+    int32_t GetEmergencyFuelReceived() const { return m_emergencyFuelReceived; }
+
     // --- Holdings (real units; a copy holds nothing) ---
     bool HasEquipment(EstabEquipment* equipment, bool includeEmpty) const;
     bool HasAmmo(EstabAmmo* ammo) const;
@@ -615,6 +625,9 @@ protected:
     CPodFloat m_initialBasicsLevel{1};
     GameAnimForce* m_animForce = nullptr;
     bool m_displayChanged = true;
+    int32_t m_emergencyAmmoReceived = 0;
+    int32_t m_emergencyBasicsReceived = 0;
+    int32_t m_emergencyFuelReceived = 0;
 };
 
 // The allowance factor of a mission's supply level setting.

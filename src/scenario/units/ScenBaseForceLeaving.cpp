@@ -227,8 +227,10 @@ void ScenBaseForce::DetachFromForces(int32_t, bool exiting, ScenBaseForce*)
         unit->SetChanged();
     }
     if (IsBase())
-        if (ScenDepot* depot = unit->GetDepot())
+        if (ScenDepot* depot = unit->GetDepot()) {
             depot->ReleaseDrawingUnits();
+            depot->HandOverSupplyRuns();
+        }
     if (ScenOpPlan* opPlan = unit->GetOpPlan()) {
         std::vector<ScenMissionPlan*> plans;
         for (const CPodIDPtr<ScenMissionPlan>& entry : opPlan->GetMissionPlans())

@@ -324,6 +324,22 @@ void ScenBaseForce::DistributeAmmunition(int32_t weight)
     EqualiseSingleShotWeapons();
 }
 
+// --- Emergency receipts ---
+
+void ScenBaseForce::ResetEmergencyReceipts()
+{
+    m_emergencyAmmoReceived = 0;
+    m_emergencyBasicsReceived = 0;
+    m_emergencyFuelReceived = 0;
+}
+
+void ScenBaseForce::AddEmergencyReceipts(const ScenDump& dump)
+{
+    m_emergencyAmmoReceived = Clamp32(int64_t(m_emergencyAmmoReceived) + dump.GetAmmo());
+    m_emergencyBasicsReceived = Clamp32(int64_t(m_emergencyBasicsReceived) + dump.GetBasics());
+    m_emergencyFuelReceived = Clamp32(int64_t(m_emergencyFuelReceived) + dump.GetFuel());
+}
+
 // --- Transport ---
 
 int32_t ScenBaseForce::GetTransportLoads() const

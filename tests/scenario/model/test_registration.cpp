@@ -60,8 +60,8 @@ TEST(ScenConstantTables, PerEchelonTablesAndTheirRawValues)
     EXPECT_EQ(FormationDirectionFactors[12][2], CPodFloat());
     EXPECT_EQ(TaskPriorityLevels[0], CPodFloat(5.0));
     EXPECT_EQ(TaskPriorityLevels[4], CPodFloat(0.25));
-    EXPECT_EQ(FindNearestTaskPriorityLevel(CPodFloat(2.0)), 1);
-    EXPECT_EQ(FindNearestTaskPriorityLevel(CPodFloat(0.3)), 4);
+    EXPECT_EQ(NearestTaskPriorityLevel(CPodFloat(2.0)), 1);
+    EXPECT_EQ(NearestTaskPriorityLevel(CPodFloat(0.3)), 4);
 }
 
 } // namespace
