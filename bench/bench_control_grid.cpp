@@ -6,84 +6,33 @@
 
 #include <sys/resource.h>
 
-#include <memory>
+#include <utility>
 #include <vector>
 
-#include "ai/intel/ScenIntelEnemyForce.h"
+#include "BenchBattle.h"
 #include "map/Map.h"
-#include "scenario/model/ScenScenario.h"
-#include "scenario/model/ScenSide.h"
-#include "scenario/units/ScenRealForce.h"
-#include "support/EstabFixture.h"
-#include "support/ScenarioBuilder.h"
-#include "support/ScenarioBuilderSides.h"
 
 namespace {
 
-using P = ZRPoint<int32_t>;
-
-// Placement draws of the benchmark's own, the same on every machine.
-class FixedDraw {
-public:
-    explicit FixedDraw(uint32_t seed) : m_state(seed) {}
-    int32_t Below(int32_t n)
-    {
-        m_state = m_state * 1664525u + 1013904223u;
-        return int32_t((m_state >> 8) % uint32_t(n));
-    }
-
-private:
-    uint32_t m_state;
-};
-constexpr int32_t kMapSize = 100000;
-constexpr int kUnitsASide = 1000;
+using benchbattle::FixedDraw;
+using benchbattle::kMapSize;
+using benchbattle::P;
 constexpr int kContacts = 200;
 
 // Two sides of 1,000 units each on the generated map, the first spread over the
 // west half and the second over the east half; the first knows 200 of the
 // second's units.
-struct Battle {
+struct Battle : benchbattle::TwoSides {
     Battle()
     {
-        scentest::RegisterClasses();
-        estab = estabfixture::BuildSmallEstab(estabDb);
-        document = std::make_unique<scentest::TestDocument>(&estabDb);
-        builder = std::make_unique<scentest::ScenarioBuilder>();
-        map = &scentest::GeneratedMap(kMapSize);
-        scentest::AttachMap(builder->Root(), *map);
-        CPodDatabase& db = builder->Database();
-        west = scentest::AddSide(db, estab.allies);
-        east = scentest::AddSide(db, estab.axis);
-        scentest::SetOpponents(*west, *east);
         FixedDraw draw(77);
-        auto spread = [&](ScenSide& side, int32_t x0) {
-            ScenRealForce* top = scentest::AddTopUnit(side, estab.alliedDivisionHQ,
-                                                      P(x0 + draw.Below(kMapSize / 2), draw.Below(kMapSize)));
-            for (int i = 1; i < kUnitsASide; ++i)
-                scentest::AddUnitUnder(*top, estab.alliedPlatoon,
-                                       P(x0 + draw.Below(kMapSize / 2), draw.Below(kMapSize)));
-        };
-        spread(*west, 0);
-        spread(*east, kMapSize / 2);
+        for (const auto& [side, x0] : {std::pair{west, 0}, std::pair{east, kMapSize / 2}})
+            Spread(*side, estab.alliedDivisionHQ, estab.alliedPlatoon, benchbattle::kUnitsASide,
+                   [&, x0 = x0] { return InHalf(draw, x0); });
         west->ResizeControlGrid(map->GetMap());
         east->ResizeControlGrid(map->GetMap());
-        // The west side knows 200 of the east side's units.
-        int shown = 0;
-        for (const CPodIDPtr<ScenIntelEnemyForce>& reference : west->GetIntelForces()) {
-            ScenIntelEnemyForce* contact = reference.Get();
-            contact->SetStatus(shown < kContacts ? 0 : 4);
-            contact->SetKnownLocation(contact->GetRealForce()->GetLocation());
-            ++shown;
-        }
+        ShowContacts(*west, kContacts);
     }
-
-    CPodDatabase estabDb;
-    estabfixture::SmallEstab estab;
-    std::unique_ptr<scentest::TestDocument> document;
-    std::unique_ptr<scentest::ScenarioBuilder> builder;
-    sightfixture::SightMap* map = nullptr;
-    ScenSide* west = nullptr;
-    ScenSide* east = nullptr;
 };
 
 Battle& TheBattle()

@@ -4,69 +4,35 @@
 // 1,000 contacts.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
+#include "BenchBattle.h"
 #include "ai/intel/GridOffsetTable.h"
-#include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "foundation/base/GridLoc.h"
 #include "foundation/base/ZRRandom.h"
 #include "map/Map.h"
-#include "scenario/model/ScenScenario.h"
-#include "scenario/model/ScenSide.h"
-#include "scenario/units/ScenRealForce.h"
-#include "support/EstabFixture.h"
-#include "support/ScenarioBuilder.h"
-#include "support/ScenarioBuilderSides.h"
 
 namespace {
 
-using P = ZRPoint<int32_t>;
-
-// Placement draws of the benchmark's own, the same on every machine.
-class FixedDraw {
-public:
-    explicit FixedDraw(uint32_t seed) : m_state(seed) {}
-    int32_t Below(int32_t n)
-    {
-        m_state = m_state * 1664525u + 1013904223u;
-        return int32_t((m_state >> 8) % uint32_t(n));
-    }
-
-private:
-    uint32_t m_state;
-};
-constexpr int32_t kMapSize = 100000;
-constexpr int kUnitsASide = 1000;
+using benchbattle::FixedDraw;
+using benchbattle::P;
 
 // Two sides of 1,000 units facing each other across a 20 km band in the middle
 // of the map; every unit is known to the other side.
-struct Battle {
+struct Battle : benchbattle::TwoSides {
     Battle()
+        : TwoSides([](scentest::ScenarioBuilder& builder) {
+              const ZRDateTime now = scentest::At(1944, 6, 6, 12, 0);
+              builder.Settings("Pictures", now - ZRDuration(60), now + ZRDuration(2 * 1440));
+              builder.Root().SetCurrentTime(now);
+          })
     {
-        scentest::RegisterClasses();
-        estab = estabfixture::BuildSmallEstab(estabDb);
-        document = std::make_unique<scentest::TestDocument>(&estabDb);
-        builder = std::make_unique<scentest::ScenarioBuilder>();
-        const ZRDateTime now = scentest::At(1944, 6, 6, 12, 0);
-        builder->Settings("Pictures", now - ZRDuration(60), now + ZRDuration(2 * 1440));
-        builder->Root().SetCurrentTime(now);
-        map = &scentest::GeneratedMap(kMapSize);
-        scentest::AttachMap(builder->Root(), *map);
-        CPodDatabase& db = builder->Database();
-        west = scentest::AddSide(db, estab.allies);
-        east = scentest::AddSide(db, estab.axis);
-        scentest::SetOpponents(*west, *east);
         FixedDraw draw(77);
-        auto spread = [&](ScenSide& side, EstabForce* hq, EstabForce* type, int32_t x0) {
-            ScenRealForce* top =
-                scentest::AddTopUnit(side, hq, P(x0 + draw.Below(10000), 20000 + draw.Below(60000)));
-            for (int i = 1; i < kUnitsASide; ++i)
-                scentest::AddUnitUnder(*top, type, P(x0 + draw.Below(10000), 20000 + draw.Below(60000)));
+        auto inBand = [&draw](int32_t x0) {
+            return [&draw, x0] { return P(x0 + draw.Below(10000), 20000 + draw.Below(60000)); };
         };
-        spread(*west, estab.alliedDivisionHQ, estab.alliedPlatoon, 40000);
-        spread(*east, estab.axisDivisionHQ, estab.axisMortars, 50000);
+        Spread(*west, estab.alliedDivisionHQ, estab.alliedPlatoon, benchbattle::kUnitsASide, inBand(40000));
+        Spread(*east, estab.axisDivisionHQ, estab.axisMortars, benchbattle::kUnitsASide, inBand(50000));
         west->InitialiseIntelGrids();
         east->InitialiseIntelGrids();
         GridOffsetTable::Get().Build(GridLoc::GetCellSize(), GridOffsetTable::kFireCoverRadius);
@@ -88,14 +54,6 @@ struct Battle {
             reference.Get()->SetStatus(0);
         }
     }
-
-    CPodDatabase estabDb;
-    estabfixture::SmallEstab estab;
-    std::unique_ptr<scentest::TestDocument> document;
-    std::unique_ptr<scentest::ScenarioBuilder> builder;
-    sightfixture::SightMap* map = nullptr;
-    ScenSide* west = nullptr;
-    ScenSide* east = nullptr;
 };
 
 Battle& TheBattle()

@@ -4,78 +4,46 @@
 // minute in which no event falls due.
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <utility>
 #include <vector>
 
-#include "ai/intel/ScenIntelEnemyForce.h"
+#include "BenchBattle.h"
 #include "app/GameEventThread.h"
 #include "map/Map.h"
 #include "scenario/model/ScenForceGroup.h"
-#include "scenario/model/ScenScenario.h"
-#include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenVictoryCondition.h"
-#include "scenario/units/ScenRealForce.h"
-#include "support/EstabFixture.h"
-#include "support/ScenarioBuilder.h"
-#include "support/ScenarioBuilderSides.h"
 #include "support/ScenarioBuilderSupply.h"
 #include "support/StateDigest.h"
 
 namespace {
 
-using P = ZRPoint<int32_t>;
-
-// Placement draws of the benchmark's own, the same on every machine.
-class FixedDraw {
-public:
-    explicit FixedDraw(uint32_t seed) : m_state(seed) {}
-    int32_t Below(int32_t n)
-    {
-        m_state = m_state * 1664525u + 1013904223u;
-        return int32_t((m_state >> 8) % uint32_t(n));
-    }
-
-private:
-    uint32_t m_state;
-};
-constexpr int32_t kMapSize = 100000;
-constexpr int kUnitsASide = 1000;
+using benchbattle::FixedDraw;
+using benchbattle::kMapSize;
+using benchbattle::P;
 constexpr int kContacts = 200;
 constexpr int kObjectives = 25;
 
-struct Battle {
+struct Battle : benchbattle::TwoSides {
     Battle()
+        : TwoSides([](scentest::ScenarioBuilder& builder) {
+              const ZRDateTime start = scentest::At(1944, 6, 6, 6, 0);
+              // Long enough that no benchmark run reaches the end.
+              builder.Settings("Minute", start, start + ZRDuration(365 * 1440));
+          })
     {
-        scentest::RegisterClasses();
-        estab = estabfixture::BuildSmallEstab(estabDb);
-        document = std::make_unique<scentest::TestDocument>(&estabDb);
-        builder = std::make_unique<scentest::ScenarioBuilder>();
-        const ZRDateTime start = scentest::At(1944, 6, 6, 6, 0);
-        // Long enough that no benchmark run reaches the end.
-        builder->Settings("Minute", start, start + ZRDuration(365 * 1440));
-        map = &scentest::GeneratedMap(kMapSize);
-        scentest::AttachMap(builder->Root(), *map);
         CPodDatabase& db = builder->Database();
-        west = scentest::AddSide(db, estab.allies);
-        east = scentest::AddSide(db, estab.axis);
-        scentest::SetOpponents(*west, *east);
         FixedDraw draw(77);
-        auto spread = [&](ScenSide& side, int32_t x0) {
-            ScenRealForce* top = scentest::AddTopUnit(side, estab.alliedDivisionHQ,
-                                                      P(x0 + draw.Below(kMapSize / 2), draw.Below(kMapSize)));
-            for (int i = 1; i < kUnitsASide; ++i)
-                scentest::AddUnitUnder(*top, estab.alliedPlatoon,
-                                       P(x0 + draw.Below(kMapSize / 2), draw.Below(kMapSize)));
+        for (const auto& [side, x0] : {std::pair{west, 0}, std::pair{east, kMapSize / 2}}) {
+            Spread(*side, estab.alliedDivisionHQ, estab.alliedPlatoon, benchbattle::kUnitsASide,
+                   [&, x0 = x0] { return InHalf(draw, x0); });
             for (int i = 0; i < kObjectives; ++i) {
                 CPtr<ScenVictoryCondition> objective(new ScenVictoryCondition());
                 db.Add(objective.Get());
-                objective->SetSide(&side);
+                objective->SetSide(side);
                 objective->SetOccupationPoints(10);
-                side.AddVictoryCondition(objective.Get());
+                side->AddVictoryCondition(objective.Get());
             }
-        };
-        spread(*west, 0);
-        spread(*east, kMapSize / 2);
+        }
         for (ScenSide* side : {west, east}) {
             side->BuildWholeSideForceGroup(false);
             side->BuildOnMapForceGroup();
@@ -84,24 +52,9 @@ struct Battle {
             scentest::AddEntryPoint(*side, "Road", P(100, 100));
             scentest::SizeToScenarioDays(*side);
         }
-        for (ScenSide* side : {west, east}) {
-            int shown = 0;
-            for (const CPodIDPtr<ScenIntelEnemyForce>& reference : side->GetIntelForces()) {
-                ScenIntelEnemyForce* contact = reference.Get();
-                contact->SetStatus(shown < kContacts ? 0 : 4);
-                contact->SetKnownLocation(contact->GetRealForce()->GetLocation());
-                ++shown;
-            }
-        }
+        for (ScenSide* side : {west, east})
+            ShowContacts(*side, kContacts);
     }
-
-    CPodDatabase estabDb;
-    estabfixture::SmallEstab estab;
-    std::unique_ptr<scentest::TestDocument> document;
-    std::unique_ptr<scentest::ScenarioBuilder> builder;
-    sightfixture::SightMap* map = nullptr;
-    ScenSide* west = nullptr;
-    ScenSide* east = nullptr;
 };
 
 Battle& TheBattle()

@@ -100,7 +100,7 @@ TEST_F(FixtureFiguresTest, EchelonsAndClasses)
     CPodDatabase database;
     const estabfixture::SmallEstab e = estabfixture::BuildSmallEstab(database);
     const std::vector<EstabForce*> forces = e.Forces();
-    EXPECT_EQ(forces.size(), 13u);
+    EXPECT_EQ(forces.size(), 14u);
     EXPECT_EQ(e.alliedSection->GetSize(), kSizeSection);
     EXPECT_EQ(e.alliedDivisionHQ->GetSize(), kSizeDivision);
     EXPECT_TRUE(e.alliedDivisionHQ->GetIcon().IsHQ());
@@ -132,7 +132,7 @@ TEST_F(FixtureFiguresTest, SavedFixtureReopensWithEveryRecordIntact)
     CPodDatabase database;
     ASSERT_TRUE(database.Open(path.c_str(), CPodDatabase::kReadOnly));
     EXPECT_EQ(database.GetDataVersion(), 139);
-    EXPECT_EQ(database.CountObjects(EstabForce::StaticClassNumber()), 13);
+    EXPECT_EQ(database.CountObjects(EstabForce::StaticClassNumber()), 14);
     EXPECT_EQ(database.CountObjects(49), 13);
     for (EstabForce* original : e.Forces()) {
         SCOPED_TRACE(original->GetName());

@@ -291,13 +291,6 @@ SmallEstab BuildSmallEstab(CPodDatabase& database)
     e.axisDivisionHQ->SetUnitEquipment(e.truck, 12);
     e.axisDivisionHQ->SetRadio(0, e.radio);
 
-    // As the establishment tool does on import (the bombard flags are set above).
-    for (EstabForce* force : e.Forces()) {
-        force->ComputeSupplies();
-        force->ComputeFigures();
-        force->SetCapabilitiesFromClass();
-    }
-
     for (int type = 0; type < 13; ++type) {
         EstabFormationEffects* effects = Add<EstabFormationEffects>(database, "");
         effects->SetFormationType(type);
@@ -310,6 +303,31 @@ SmallEstab BuildSmallEstab(CPodDatabase& database)
         effects->SetMovingCohesionLevel(CPodFloat(type == kFormationMob ? 0.3 : 0.8));
         e.formations[type] = effects;
     }
+
+    // Added last, so that the records above keep their object ids.
+    e.flakGun = Add<EstabWeapon>(database, "Flak gun");
+    e.flakGun->SetType(kWeaponGun);
+    e.flakGun->SetPrimaryRole(kRoleAntiAir);
+    e.flakGun->SetMustDeployToFire(true);
+    e.flakGun->SetCrew(6);
+    e.flakGun->SetAmmo(kFireAntiAir, e.heShell);
+    e.flakGun->SetLoad(kFireAntiAir, 40);
+    e.flakGun->SetRateOfFire(kFireAntiAir, kROFNormal, CPodFloat(10.0));
+    e.flakGun->SetShellWeight(kFireAntiAir, CPodFloat(4.0));
+    FireTable(*e.flakGun, kFireAntiAir, {{1000, 0.4}, {2500, 0.2}});
+
+    e.axisFlak = add(e.axisArmy, "Flak-Batterie", 2, 213, 6, 1, 80);
+    e.axisFlak->SetMoveType(5);
+    e.axisFlak->SetTargetClass(1);
+    e.axisFlak->SetUnitEquipment(e.flakGun, 4);
+    e.axisFlak->SetUnitEquipment(e.truck, 4);
+
+    // As the establishment tool does on import (the bombard flags are set above).
+    for (EstabForce* force : e.Forces()) {
+        force->ComputeSupplies();
+        force->ComputeFigures();
+        force->SetCapabilitiesFromClass();
+    }
     return e;
 }
 
@@ -317,7 +335,7 @@ std::vector<EstabForce*> SmallEstab::Forces() const
 {
     return {alliedSection, alliedPlatoon,  alliedInfantry, alliedArmour, alliedAntiTank,
             alliedSPArtillery, alliedDivisionHQ, axisMortars, axisInfantry, axisArtillery,
-            axisSupply,    axisArmour,     axisDivisionHQ};
+            axisSupply,    axisArmour,     axisDivisionHQ,   axisFlak};
 }
 
 bool CreateSmallEstabFile(const char* path)

@@ -2,7 +2,7 @@
 // A small establishment database built in code, for tests of every subsystem that
 // reads unit types: two sides ("Allied" and "Axis") with one nation and one
 // service (with ranks) each, weapons, vehicles, a radio, ammunition, pictures,
-// one formation-effects record per formation type, and thirteen unit types from
+// one formation-effects record per formation type, and fourteen unit types from
 // section to division headquarters whose figures and supplies are computed as the
 // establishment tool computes them on import.
 #include <cstdint>
@@ -39,6 +39,7 @@ struct SmallEstab {
     EstabWeapon* tankGun = nullptr;
     EstabWeapon* howitzer = nullptr;
     EstabWeapon* antiTankGun = nullptr;
+    EstabWeapon* flakGun = nullptr;
     EstabVehicle* tank = nullptr;  // a tank gun and two machine guns mounted
     EstabVehicle* truck = nullptr;
     EstabVehicle* spGun = nullptr; // self-propelled carriage with a howitzer
@@ -56,6 +57,7 @@ struct SmallEstab {
     EstabForce* axisSupply = nullptr;        // supply column, base
     EstabForce* axisArmour = nullptr;        // company of tanks
     EstabForce* axisDivisionHQ = nullptr;    // division headquarters
+    EstabForce* axisFlak = nullptr;          // towed flak battery
     EstabFormationEffects* formations[13] = {};
 
     // Every unit type above, Allied first.

@@ -37,6 +37,16 @@ void EraseFirst(std::vector<CPtr<T>>& list, const T* item)
         list.erase(it);
 }
 
+// The first resource of the list that stands for the force.
+ScenAllocationResource* FindByForce(const std::vector<CPtr<ScenAllocationResource>>& list,
+                                    const ScenRealForce* force)
+{
+    for (const CPtr<ScenAllocationResource>& r : list)
+        if (r->GetForce() == force)
+            return r.Get();
+    return nullptr;
+}
+
 // Makes each unit that the walk meets a resource of the allocation.
 class SeedAllocationResourcesFunction : public ForceGroupProcessFunction {
 public:
@@ -159,10 +169,7 @@ void ScenAllocationRequirement::RemoveAssigned(ScenAllocationResource* resource)
 
 ScenAllocationResource* ScenAllocationRequirement::FindAssignedResource(const ScenRealForce* force) const
 {
-    for (const CPtr<ScenAllocationResource>& r : m_assigned)
-        if (r->GetForce() == force)
-            return r.Get();
-    return nullptr;
+    return FindByForce(m_assigned, force);
 }
 
 int ScenAllocationRequirement::CountAssignedSiblings(const ScenAllocationResource* resource) const
@@ -376,10 +383,7 @@ void ScenAllocation::RemoveUnassigned(ScenAllocationResource* resource)
 
 ScenAllocationResource* ScenAllocation::FindUnassignedResource(const ScenRealForce* force) const
 {
-    for (const CPtr<ScenAllocationResource>& r : m_unassigned)
-        if (r->GetForce() == force)
-            return r.Get();
-    return nullptr;
+    return FindByForce(m_unassigned, force);
 }
 
 void ScenAllocation::HoldBack(ScenAllocationResource* resource)
@@ -402,10 +406,7 @@ void ScenAllocation::AddPreAssigned(ScenAllocationResource* resource)
 
 ScenAllocationResource* ScenAllocation::FindPreAssignedResource(const ScenRealForce* force) const
 {
-    for (const CPtr<ScenAllocationResource>& r : m_preAssigned)
-        if (r->GetForce() == force)
-            return r.Get();
-    return nullptr;
+    return FindByForce(m_preAssigned, force);
 }
 
 // ------------------------------------------------------------ moving resources

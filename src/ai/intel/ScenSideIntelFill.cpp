@@ -35,6 +35,32 @@ uint32_t CountShare(int32_t count, int divisor)
     return uint32_t(std::max(1, count / divisor));
 }
 
+// The five strength figures a force spreads over its footprint, in layer order:
+// anti-personnel, anti-armour at 100 and at 500, armour, infantry.
+void StrengthShares(const ScenBaseForce& force, CPodFloat condition, int divisor, uint32_t (&shares)[5])
+{
+    shares[0] = FootprintShare(force.GetAntiPersonnelValue(1, 100), condition, divisor);
+    shares[1] = FootprintShare(force.GetAntiArmourValue(1, 100), condition, divisor);
+    shares[2] = FootprintShare(force.GetAntiArmourValue(1, 500), condition, divisor);
+    shares[3] = FootprintShare(force.GetArmourValue(), condition, divisor);
+    shares[4] = FootprintShare(force.GetInfantryValue(), condition, divisor);
+}
+
+// Calls fill with the index of each cell of the square footprint around the
+// centre, clipped to the grid, row by row.
+template <typename Fill>
+void ForEachFootprintCell(const ScenSideIntel& intel, const GridLoc& centre, int radius, Fill&& fill)
+{
+    const int32_t width = intel.GetWidth();
+    const int32_t firstColumn = std::max(0, centre.GetColumn() - radius);
+    const int32_t lastColumn = std::min(width - 1, centre.GetColumn() + radius);
+    const int32_t firstRow = std::max(0, centre.GetRow() - radius);
+    const int32_t lastRow = std::min(intel.GetHeight() - 1, centre.GetRow() + radius);
+    for (int32_t row = firstRow; row <= lastRow; ++row)
+        for (int32_t column = firstColumn; column <= lastColumn; ++column)
+            fill(column + row * width);
+}
+
 } // namespace
 
 void ScenSideIntel::AddFriendlyForce(ScenRealForce* unit)
@@ -53,29 +79,16 @@ void ScenSideIntel::AddFriendlyForce(ScenRealForce* unit)
     if (GetCellCount() > 0) {
         const Footprint footprint = GetFootprint(unit->GetEffectiveRadius());
         const int d = kFootprintDivisors[footprint.radius];
-        const uint32_t shares[5] = {
-            FootprintShare(unit->GetAntiPersonnelValue(1, 100), k, d),
-            FootprintShare(unit->GetAntiArmourValue(1, 100), k, d),
-            FootprintShare(unit->GetAntiArmourValue(1, 500), k, d),
-            FootprintShare(unit->GetArmourValue(), k, d),
-            FootprintShare(unit->GetInfantryValue(), k, d),
-        };
+        uint32_t shares[5];
+        StrengthShares(*unit, k, d, shares);
         const uint32_t personnel = CountShare(unit->GetPersonnel(), d);
         const uint32_t holdings = CountShare(unit->GetHoldingsCount(), d);
-        const GridLoc centre(unit->GetLocation());
-        const int32_t firstColumn = std::max(0, centre.GetColumn() - footprint.radius);
-        const int32_t lastColumn = std::min(m_width - 1, centre.GetColumn() + footprint.radius);
-        const int32_t firstRow = std::max(0, centre.GetRow() - footprint.radius);
-        const int32_t lastRow = std::min(m_height - 1, centre.GetRow() + footprint.radius);
-        for (int32_t row = firstRow; row <= lastRow; ++row) {
-            for (int32_t column = firstColumn; column <= lastColumn; ++column) {
-                const int32_t index = column + row * m_width;
-                for (int layer = 0; layer < 5; ++layer)
-                    AddToCell(m_layers[kFriendlyAPer + layer].data(), index, shares[layer]);
-                AddToCell(m_layers[kFriendlyPersonnel].data(), index, personnel);
-                AddToCell(m_layers[kFriendlyStrength].data(), index, holdings);
-            }
-        }
+        ForEachFootprintCell(*this, GridLoc(unit->GetLocation()), footprint.radius, [&](int32_t index) {
+            for (int layer = 0; layer < 5; ++layer)
+                AddToCell(m_layers[kFriendlyAPer + layer].data(), index, shares[layer]);
+            AddToCell(m_layers[kFriendlyPersonnel].data(), index, personnel);
+            AddToCell(m_layers[kFriendlyStrength].data(), index, holdings);
+        });
     }
     unit->SetUnderFireFlag(false);
     unit->DecayThreat();
@@ -102,13 +115,8 @@ void ScenSideIntel::AddEnemyForce(ScenIntelEnemyForce* contact)
         k = k / CPodFloat(2.0);
     const Footprint footprint = GetFootprint(contact->GetEffectiveRadius());
     const int d = kFootprintDivisors[footprint.radius];
-    const uint32_t shares[5] = {
-        FootprintShare(contact->GetAntiPersonnelValue(1, 100), k, d),
-        FootprintShare(contact->GetAntiArmourValue(1, 100), k, d),
-        FootprintShare(contact->GetAntiArmourValue(1, 500), k, d),
-        FootprintShare(contact->GetArmourValue(), k, d),
-        FootprintShare(contact->GetInfantryValue(), k, d),
-    };
+    uint32_t shares[5];
+    StrengthShares(*contact, k, d, shares);
     const int32_t afvs = contact->GetAFVCount();
     const int32_t vehicles = contact->GetNonAFVCount();
     const int32_t guns = contact->GetGunCount();
@@ -117,21 +125,13 @@ void ScenSideIntel::AddEnemyForce(ScenIntelEnemyForce* contact)
     const uint32_t gunShare = guns != 0 ? CountShare(guns, d) : 0;
     const uint32_t personnel = CountShare(contact->GetPersonnel(), d);
     const uint32_t holdings = CountShare(contact->GetHoldingsCount(), d);
-    const GridLoc centre(contact->GetNextLocation());
-    const int32_t firstColumn = std::max(0, centre.GetColumn() - footprint.radius);
-    const int32_t lastColumn = std::min(m_width - 1, centre.GetColumn() + footprint.radius);
-    const int32_t firstRow = std::max(0, centre.GetRow() - footprint.radius);
-    const int32_t lastRow = std::min(m_height - 1, centre.GetRow() + footprint.radius);
-    for (int32_t row = firstRow; row <= lastRow; ++row) {
-        for (int32_t column = firstColumn; column <= lastColumn; ++column) {
-            const int32_t index = column + row * m_width;
-            for (int layer = 0; layer < 5; ++layer)
-                AddToCell(m_layers[kEnemyAPer + layer].data(), index, shares[layer]);
-            AddToCell(m_layers[kEnemyAFVs].data(), index, afvShare);
-            AddToCell(m_layers[kEnemyVehicles].data(), index, vehicleShare);
-            AddToCell(m_layers[kEnemyGuns].data(), index, gunShare);
-            AddToCell(m_layers[kEnemyPersonnel].data(), index, personnel);
-            AddToCell(m_layers[kEnemyStrength].data(), index, holdings);
-        }
-    }
+    ForEachFootprintCell(*this, GridLoc(contact->GetNextLocation()), footprint.radius, [&](int32_t index) {
+        for (int layer = 0; layer < 5; ++layer)
+            AddToCell(m_layers[kEnemyAPer + layer].data(), index, shares[layer]);
+        AddToCell(m_layers[kEnemyAFVs].data(), index, afvShare);
+        AddToCell(m_layers[kEnemyVehicles].data(), index, vehicleShare);
+        AddToCell(m_layers[kEnemyGuns].data(), index, gunShare);
+        AddToCell(m_layers[kEnemyPersonnel].data(), index, personnel);
+        AddToCell(m_layers[kEnemyStrength].data(), index, holdings);
+    });
 }

@@ -229,6 +229,8 @@ private:
     ScenFormationSubGroup* NewSubGroup(int role, const ScenTask& task);
     void AddGuard(std::vector<ForceGroupPlacement>& records, ForceGroupPlacement& working,
                   const GuardStep& step, const ScenTask& task);
+    void BuildEchelon(std::vector<ForceGroupPlacement>& records, ForceGroupPlacement& forceRecord,
+                      const ScenTask& task, int flankRole, int sign);
     ScenFormationSubGroup* AddFiller(int role, const ScenTask& task, std::vector<ForceGroupPlacement>& records,
                                      ScenSubForceGroup& subForce, ForceGroupPlacement& forceRecord);
 

@@ -336,8 +336,10 @@ EchelonGeometry Echelon(int32_t f, int32_t depth)
 
 } // namespace
 
-void ScenForceFormation::BuildLeftEchelon(std::vector<ForceGroupPlacement>& records,
-                                          ForceGroupPlacement& forceRecord, const ScenTask& task)
+// The two Echelons mirror each other: the flank guard and the Rear Guard stand
+// to the left (sign -1) or to the right (sign 1).
+void ScenForceFormation::BuildEchelon(std::vector<ForceGroupPlacement>& records, ForceGroupPlacement& forceRecord,
+                                      const ScenTask& task, int flankRole, int sign)
 {
     const EchelonGeometry g = Echelon(GetTaskFormationFrontage(task), GetTaskFormationDepth(task));
     ForceGroupPlacement working;
@@ -351,43 +353,28 @@ void ScenForceFormation::BuildLeftEchelon(std::vector<ForceGroupPlacement>& reco
     AddGuard(records, working, step, task);
 
     SetShares(step.shares, 0.33, 0.32, 0.31, 0.25, 0.25, 0.2, 0.3);
-    step.role = kRoleLeftGuard;
-    step.x = -g.flank;
+    step.role = flankRole;
+    step.x = sign * g.flank;
     step.y = 0;
     step.priority = CPodFloat(3.1);
     AddGuard(records, working, step, task);
     step.role = kRoleRearGuard;
-    step.x = -g.rear;
+    step.x = sign * g.rear;
     step.y = g.lead;
     step.priority = CPodFloat(3.0);
     AddGuard(records, working, step, task);
 }
 
+void ScenForceFormation::BuildLeftEchelon(std::vector<ForceGroupPlacement>& records,
+                                          ForceGroupPlacement& forceRecord, const ScenTask& task)
+{
+    BuildEchelon(records, forceRecord, task, kRoleLeftGuard, -1);
+}
+
 void ScenForceFormation::BuildRightEchelon(std::vector<ForceGroupPlacement>& records,
                                            ForceGroupPlacement& forceRecord, const ScenTask& task)
 {
-    const EchelonGeometry g = Echelon(GetTaskFormationFrontage(task), GetTaskFormationDepth(task));
-    ForceGroupPlacement working;
-    working.parent = &forceRecord;
-
-    GuardStep step;
-    step.role = kRoleAdvanceGuard;
-    step.y = -g.lead;
-    step.priority = CPodFloat(3.3);
-    SetShares(step.shares, 0.33, 0.32, 0.31, 0.25, 0.35, 0.25, 0.3);
-    AddGuard(records, working, step, task);
-
-    SetShares(step.shares, 0.33, 0.32, 0.31, 0.25, 0.25, 0.2, 0.3);
-    step.role = kRoleRightGuard;
-    step.x = g.flank;
-    step.y = 0;
-    step.priority = CPodFloat(3.1);
-    AddGuard(records, working, step, task);
-    step.role = kRoleRearGuard;
-    step.x = g.rear;
-    step.y = g.lead;
-    step.priority = CPodFloat(3.0);
-    AddGuard(records, working, step, task);
+    BuildEchelon(records, forceRecord, task, kRoleRightGuard, 1);
 }
 
 void ScenForceFormation::BuildVee(std::vector<ForceGroupPlacement>& records, ForceGroupPlacement& forceRecord,

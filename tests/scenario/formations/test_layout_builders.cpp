@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ai/plans/PlanPredicates.h"
+#include "estab/EstabFormationEffects.h"
 #include "map/MapTerrainTable.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ForceGroupValues.h"
@@ -87,6 +88,41 @@ TEST(LayoutBuilderTest, DegreesBecomeFixedPointRadians)
     EXPECT_EQ(DegreesToRadians(300).GetRaw(), 21446);
     EXPECT_EQ(ScaleWhole(CPodFloat(0.4), 1000), 399);
     EXPECT_EQ(ScaleWhole(CPodFloat(0.1), 9), 0);
+}
+
+// The frontage and depth a task asks of its formation: its own extent first,
+// then the sub-group it fills in its superior's formation, then the formation
+// effects for its force's men; a Road Column is 20 wide whatever it asks.
+TEST(LayoutBuilderTest, TheFrontageAndDepthATaskAsksOfItsFormation)
+{
+    Layout l(true, 0, kTaskDefend, 0, 0, 2);
+    const int32_t men = 900;
+    SubForceWorld::Freeze(*l.group).personnel = men;
+    const bool open = l.task->IsAutoExtent();
+    const int32_t frontage = l.s.estab.formations[2]->GetFrontage(men, open);
+    const int32_t depth = l.s.estab.formations[2]->GetDepth(men, open);
+    ASSERT_GT(frontage, 0);
+    ASSERT_GT(depth, 0);
+    ASSERT_NE(frontage, depth);
+    EXPECT_EQ(GetTaskFormationFrontage(*l.task), frontage);
+    EXPECT_EQ(GetTaskFormationDepth(*l.task), depth);
+
+    ScenFormationSubGroup* subGroup = new ScenFormationSubGroup();
+    l.s.db().Add(subGroup);
+    subGroup->SetFormation(l.s.Formation(2));
+    subGroup->SetFrontage(321);
+    subGroup->SetDepth(123);
+    l.task->SetFormationSubGroup(subGroup);
+    EXPECT_EQ(GetTaskFormationFrontage(*l.task), 321);
+    EXPECT_EQ(GetTaskFormationDepth(*l.task), 123);
+
+    l.task->SetFrontage(700);
+    l.task->SetDepth(500);
+    EXPECT_EQ(GetTaskFormationFrontage(*l.task), 700);
+    EXPECT_EQ(GetTaskFormationDepth(*l.task), 500);
+    l.task->SetFormationType(1);
+    EXPECT_EQ(GetTaskFormationFrontage(*l.task), 20);
+    EXPECT_EQ(GetTaskFormationDepth(*l.task), 500);
 }
 
 TEST(LayoutBuilderTest, TheLineWorkedExample)

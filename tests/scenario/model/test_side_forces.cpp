@@ -6,11 +6,13 @@
 
 #include "SideTestSupport.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
+#include "estab/EstabForce.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
+#include "scenario/units/UnitEventFixture.h"
 #include "simulation/ScenReinforcement.h"
 #include "simulation/ScenReinforcementEvent.h"
 #include "support/ScenarioBuilder.h"
@@ -209,6 +211,51 @@ TEST_F(SideForces, UnitsNearAPoint)
     near.push_back(beyond);
     EXPECT_FALSE(side->CollectForcesNear(near, P(9000, 9000), 500));
     EXPECT_TRUE(near.empty());
+}
+
+// The side's flak that covers a point: on the map, steady, deployed where its
+// guns must deploy, not busy firing or bombarding, within its anti-air reach.
+TEST_F(SideForces, AirDefenceUnitsCoveringAPoint)
+{
+    TestUnitEvent::StaticClass();
+    ScenSide* axis = scentest::AddSide(*db, estab.axis);
+    const int32_t reach = estab.axisFlak->GetMaxAAirRange(1);
+    ASSERT_GT(reach, 0);
+    const P target(20000, 20000);
+    auto flak = [&](int32_t dx, int status = 0) {
+        ScenRealForce* unit = scentest::AddTopUnit(*axis, estab.axisFlak, target + P(dx, 0), status);
+        unit->SetDeployment(2);
+        return unit;
+    };
+    auto busy = [&](ScenRealForce* unit, int typeCode) {
+        CPtr<TestUnitEvent> event(new TestUnitEvent());
+        db->Add(event.Get());
+        event->typeCode = typeCode;
+        unit->SetCurrentEvent(event.Get());
+        return unit;
+    };
+    ScenRealForce* atReach = flak(reach);
+    flak(reach + 1);
+    flak(0, 2);                        // off the map
+    flak(0)->SetRoutStatus(2);
+    ScenRealForce* halted = flak(0);
+    halted->SetRoutStatus(1);
+    ScenRealForce* limbered = flak(0);
+    limbered->SetDeployment(1);
+    busy(flak(0), 7);                  // firing
+    busy(flak(0), 3);                  // bombarding
+    ScenRealForce* moving = busy(flak(0), 9);
+    scentest::AddTopUnit(*axis, estab.axisMortars, target)->SetDeployment(2);
+
+    std::vector<ScenRealForce*> covering{limbered};
+    axis->CollectAirDefenceUnitsCovering(covering, target);
+    EXPECT_EQ(covering, (std::vector<ScenRealForce*>{atReach, halted, moving}));
+
+    // Self-propelled flak fires without deploying.
+    estab.axisFlak->SetType(1);
+    estab.axisFlak->SetSubType(214);
+    axis->CollectAirDefenceUnitsCovering(covering, target);
+    EXPECT_EQ(covering, (std::vector<ScenRealForce*>{atReach, halted, limbered, moving}));
 }
 
 // Older files lack the stored groups: the post-load step makes them in the

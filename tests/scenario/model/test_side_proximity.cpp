@@ -2,15 +2,21 @@
 // or the enemy holds, and the enemy contacts it knows of.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "SideTestSupport.h"
 #include "ai/intel/FPRouteOutput.h"
 #include "ai/intel/IntelStrengthProfile.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/intel/ScenSideIntel.h"
+#include "foundation/base/GridLoc.h"
+#include "foundation/base/ZRRandom.h"
 #include "map/Map.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/ScenarioBuilder.h"
 #include "support/ScenarioBuilderSides.h"
@@ -52,6 +58,8 @@ protected:
     CPodDatabase estabDb;
     estabfixture::SmallEstab estab;
     scentest::TestDocument document{&estabDb};
+    // Outlives the scenario that may show it.
+    std::unique_ptr<sightfixture::SightMap> map;
     scentest::ScenarioBuilder builder;
     ZRDateTime now;
     ScenSide* side = nullptr;
@@ -134,6 +142,58 @@ TEST_F(SideProximity, LargestContactNearIsTheFirstOfTheMostMen)
     EXPECT_EQ(side->FindLargestEnemyContactNear(P(5000, 5000)), first);
 }
 
+// The side's collections leave out the cells near its own offensive tasks;
+// the picture's own do so only when asked.
+TEST_F(SideProximity, PictureForwardsAvoidOwnOffensiveTasks)
+{
+    map = std::make_unique<sightfixture::SightMap>(6000, 6000);
+    scentest::AttachMap(builder.Root(), *map);
+    side->InitialiseIntelGrids();
+    ScenSideIntel& intel = *side->GetIntel();
+    ASSERT_EQ(intel.GetWidth(), 20);
+    const GridLoc open(5, 5);
+    const GridLoc attacked(11, 5);
+    intel.AddValueAt(ScenSideIntel::kEnemyStrength, open, 4);
+    intel.AddValueAt(ScenSideIntel::kEnemyStrength, attacked, 4);
+    ScenTask* attack = ScenTask::Create(builder.Database());
+    attack->SetType(kTaskAttack);
+    attack->LoadWaypoints({attacked.GetCentre()});
+    side->AddAttackTask(attack);
+
+    const GridLoc centre(8, 5);
+    const int32_t radius = 8 * GridLoc::GetCellSize();
+    const std::vector<GridLoc> both{open, attacked};
+    const std::vector<GridLoc> avoided{open};
+    std::vector<GridLoc> cells;
+    intel.CollectEnemyCellsNear(centre, 0, radius, cells, false);
+    EXPECT_EQ(cells, both);
+    cells.clear();
+    side->CollectEnemyCellsNear(centre, 0, radius, cells);
+    EXPECT_EQ(cells, avoided);
+
+    cells.clear();
+    intel.CollectEnemyBlocksNear(centre, radius, cells, false, false);
+    EXPECT_EQ(cells, both);
+    cells.clear();
+    side->CollectEnemyBlocksNear(centre, radius, cells);
+    EXPECT_EQ(cells, avoided);
+
+    // A point every terrain cell; the route is sampled every third picture cell.
+    std::vector<P> route;
+    for (int32_t x = open.GetCentre().GetX(); x <= attacked.GetCentre().GetX(); x += 100)
+        route.emplace_back(x, open.GetCentre().GetY());
+    const int32_t near = 2 * GridLoc::GetCellSize();
+    intel.CollectEnemyBlocksAlongRoute(route, near, cells, false, 0, 0, P::Null(), 0);
+    EXPECT_EQ(cells, both);
+    side->CollectEnemyCellsAlongRoute(route, near, cells, 0, 0);
+    EXPECT_EQ(cells, avoided);
+
+    // Without the task every enemy cell is listed again.
+    side->RemoveAttackTask(attack);
+    side->CollectEnemyCellsAlongRoute(route, near, cells, 0, 0);
+    EXPECT_EQ(cells, both);
+}
+
 // Fresh: seen within the hold time, its real unit on the map, confidence above
 // one half and last seen less than ten minutes ago.
 TEST_F(SideProximity, FreshContactsAndTheRoutesTheyThreaten)
@@ -173,6 +233,42 @@ TEST_F(SideProximity, FreshContactsAndTheRoutesTheyThreaten)
     contact->SetRoutStatus(0);
     contact->GetRealForce()->SetStatus(4);
     EXPECT_EQ(side->FindNearestFreshContact(P(2000, 0), 300), nullptr);
+}
+
+// Seen now (sighting age 0), the real unit on the map, within the range and in
+// the force's sight: a hill hides the contact behind it.
+TEST_F(SideProximity, VisibleFreshContactsOfAForce)
+{
+    map = std::make_unique<sightfixture::SightMap>(10000, 10000);
+    map->Rect(30, 4400, 4000, 4600, 6000);
+    map->Build();
+    scentest::AttachMap(builder.Root(), *map);
+    ScenRealForce* observer = Own(P(3000, 5000));
+    ScenIntelEnemyForce* seen = Contact(P(3400, 5000));
+    Contact(P(3400, 5100), 100, 90, 200);                 // seen too long ago
+    Contact(P(3400, 4900))->GetRealForce()->SetStatus(2); // its unit has left the map
+    ScenIntelEnemyForce* hidden = Contact(P(4900, 5000)); // behind the hill
+    Contact(P(3000, 3000));                               // out of range
+    ScenIntelEnemyForce* near = Contact(P(2800, 5000));
+
+    // One draw for each contact that passes the other tests, in list order:
+    // the seen one, the hidden one and the near one.
+    auto chance = [&](ScenIntelEnemyForce* contact) {
+        return observer->GetSightingProbability(contact->GetRealForce());
+    };
+    ZRRandom::SetSeed(2024);
+    const CPodFloat draws[] = {ZRRandom::Draw(), ZRRandom::Draw(), ZRRandom::Draw(), ZRRandom::Draw()};
+    ASSERT_GE(chance(seen), draws[0]);
+    ASSERT_EQ(chance(hidden), CPodFloat());
+    ASSERT_GT(draws[1], CPodFloat());
+    ASSERT_GE(chance(near), draws[2]);
+    ZRRandom::SetSeed(2024);
+    std::vector<ScenIntelEnemyForce*> found{near};
+    side->CollectVisibleFreshContacts(observer, found, 1999);
+    EXPECT_EQ(found, (std::vector<ScenIntelEnemyForce*>{seen, near}));
+    EXPECT_EQ(ZRRandom::Draw(), draws[3]);
+    side->CollectVisibleFreshContacts(nullptr, found, 1999);
+    EXPECT_TRUE(found.empty());
 }
 
 // Contacts on the map are summed figure by figure, each sum wrapping in 16 bits.

@@ -226,6 +226,124 @@ TEST_F(VictoryConditions, DeleteLeavesTheSide)
     EXPECT_EQ(task->GetVictoryCondition(), nullptr);
 }
 
+// Exit objectives: units on an Exit mission at the objective leave the map and
+// carry their values out against the targets.
+class ExitObjectives : public VictoryConditions {
+protected:
+    const P exitPoint{2500, 1500};
+
+    // An Exit side task of the allies at the exit point, 200 around it.
+    ScenTask* ExitTask(int startMinute, int endMinute)
+    {
+        ScenTask* task = DefendTask(exitPoint, startMinute, endMinute);
+        task->SetType(kTaskExit);
+        task->SetFrontage(400);
+        task->SetDepth(400);
+        return task;
+    }
+
+    // A platoon at the point whose current task belongs to a plan with the
+    // exit task as its objective and the platoon alone as its force.
+    ScenRealForce* Leaver(ScenTask& exit, const P& at)
+    {
+        ScenRealForce* unit = scentest::AddUnitUnder(*hq, estab.alliedPlatoon, at);
+        ScenMissionPlan* plan = sidetest::AddNew<ScenMissionPlan>(*db);
+        plan->SetObjectiveTask(&exit);
+        plan->SetTotalForceGroup(scentest::AddForceGroup(*db, unit));
+        ScenTask* step = scentest::AddTask(*db, kTaskMove, scentest::AddForceGroup(*db, unit), {at},
+                                           exit.GetStartTime().GetMinutes(), exit.GetEndTime().GetMinutes());
+        step->SetMissionPlan(plan);
+        unit->SetCurrentTask(step);
+        return unit;
+    }
+
+    // The headquarters heads the side's on-map group, to hear the reports.
+    void BuildGroups()
+    {
+        allies->BuildWholeSideForceGroup(false);
+        allies->BuildOnMapForceGroup();
+    }
+
+    static bool IsOnMap(const ScenRealForce* unit) { return unit->GetStatus() == ScenBaseForce::kStatusOnMap; }
+};
+
+// Both exits of a minute are capped by the targets as they stood when the
+// minute began, so the tallies pass the target while the points stay capped;
+// the objective is achieved the minute after.
+TEST_F(ExitObjectives, TwoExitsInAMinuteAndAchievementTheNext)
+{
+    ScenTask* task = ExitTask(0, 99);
+    ScenRealForce* first = Leaver(*task, exitPoint);
+    ScenRealForce* second = Leaver(*task, exitPoint + P(150, 0));
+    ScenRealForce* bystander = scentest::AddUnitUnder(*hq, estab.alliedPlatoon, exitPoint);
+    const int32_t value = first->GetAntiPersonnelValue(1, 100);
+    ASSERT_GT(value, 0);
+    ASSERT_EQ(second->GetAntiPersonnelValue(1, 100), value);
+    ScenVictoryCondition* objective = scentest::AddObjective(*allies, *task, {10, 50, 0, value});
+    BuildGroups();
+
+    // At minute 20 the rest of the window is 80 of 100 minutes: each exit alone
+    // would earn 0.8 of the occupation points.
+    Run(20, 20);
+    EXPECT_FALSE(IsOnMap(first));
+    EXPECT_FALSE(IsOnMap(second));
+    EXPECT_TRUE(IsOnMap(bystander));
+    EXPECT_EQ(objective->GetExitedCount(), 2);
+    EXPECT_EQ(objective->GetExitedPersonnel(), 2 * value);
+    EXPECT_EQ(objective->GetCompletionPointsAchieved(), 10);
+    EXPECT_EQ(objective->GetOccupationPointsAchieved(), 50);
+    EXPECT_EQ(objective->GetPointsRemaining(), 0);
+    EXPECT_FALSE(objective->IsAchieved());
+    EXPECT_TRUE(document.TakeObjectiveReports().empty());
+
+    Run(21, 21);
+    EXPECT_TRUE(objective->IsAchieved());
+    EXPECT_TRUE(objective->IsCompletionAwarded());
+    EXPECT_EQ(objective->GetAchievedTime(), At(21));
+    EXPECT_EQ(task->GetStatus(), kTaskCompleted);
+    const auto reports = document.TakeObjectiveReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].achieved);
+    EXPECT_EQ(objective->GetPointsAchieved(), 60);
+}
+
+// Targets that sum to nothing or less measure no share: nobody is counted out.
+TEST_F(ExitObjectives, TargetsSummingToZeroOrLessScoreNothing)
+{
+    for (const int32_t armour : {-5, -9}) {
+        SCOPED_TRACE(armour);
+        ScenTask* task = ExitTask(0, 99);
+        ScenRealForce* unit = Leaver(*task, exitPoint);
+        ScenVictoryCondition* objective = scentest::AddObjective(*allies, *task, {10, 50, 0, 5, armour});
+        Run(20, 21);
+        EXPECT_TRUE(IsOnMap(unit));
+        EXPECT_EQ(objective->GetExitedCount(), 0);
+        EXPECT_EQ(objective->GetPointsAchieved(), 0);
+        EXPECT_FALSE(objective->IsAchieved());
+        unit->SetStatus(ScenBaseForce::kStatusInactive);
+    }
+}
+
+// A task from the scenario's start that ends the minute before it (as only a
+// damaged file has it) is judged in that minute; its window is empty, so the
+// exit earns its completion share and no occupation, with nothing divided by
+// the window.
+TEST_F(ExitObjectives, AnEmptyWindowLeavesNoRestForOccupation)
+{
+    ScenTask* task = ExitTask(0, 0);
+    task->SetEndTime(At(0) - ZRDuration(1));
+    ScenRealForce* unit = Leaver(*task, exitPoint);
+    ScenVictoryCondition* objective =
+        scentest::AddObjective(*allies, *task, {10, 50, 0, 2 * unit->GetAntiPersonnelValue(1, 100)});
+    ASSERT_EQ(objective->GetWindowMinutes(), 0);
+    builder.Root().SetCurrentTime(At(0) - ZRDuration(1));
+    allies->EvaluateVictoryConditions();
+    EXPECT_FALSE(IsOnMap(unit));
+    EXPECT_EQ(objective->GetCompletionPointsAchieved(), 5);
+    EXPECT_EQ(objective->GetOccupationPointsAchieved(), 0);
+    EXPECT_EQ(objective->GetOccupationPointsRemaining(), 50);
+}
+
 // Files older than 68 kept occupation points per minute: they load as totals
 // over the task's window, in 64 bits; a one-character description loads empty.
 TEST(VictoryConditionStoredForm, OlderFilesConvertOccupationRates)
