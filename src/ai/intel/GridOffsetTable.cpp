@@ -247,6 +247,10 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
         const int32_t reach = std::max(0, e.distance - snapped);
         if (!spreads || reach > GridOffsetTable::kFireCoverRadius)
             continue;
+        // Nothing to add at this range: the view need not be judged.
+        const int band = EstabForce::GetRangeBand(reach);
+        if (aper[band] <= 0 && aarm[band] <= 0 && armour <= 0)
+            continue;
         CPodFloat v(1);
         const CPodFloat slope = CPodFloat(ht - h0) / CPodFloat(g / 2 + e.distance);
         int32_t p = e.parent;
@@ -270,7 +274,6 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
         const CPodFloat heightFactor = GetHeightFactor(h0 - ht);
         const CPodFloat terrain = table->GetGridCoverFactor(target);
         const CPodFloat factor = sight * heightFactor * terrain;
-        const int band = EstabForce::GetRangeBand(reach);
         auto spread = [&factor](int16_t value) -> uint32_t {
             if (value <= 0)
                 return 0;

@@ -4,6 +4,7 @@
 
 #include "ai/intel/AllocationSupport.h"
 #include "ai/intel/ScenForcesToTasksAllocation.h"
+#include "ai/intel/ScenSideIntel.h"
 #include "estab/EstabForce.h"
 #include "foundation/pod/PodClass.h"
 #include "scenario/model/ScenForceGroup.h"
@@ -444,6 +445,18 @@ int ScenFTTAllocationRequirement::CountAllocatedUnder(const ScenBaseForce* ances
 }
 
 // --------------------------------------------------------------------- changes
+
+void ScenFTTAllocationRequirement::ComputeEnemyProfile(int32_t radius)
+{
+    const ScenRealForce* hq = GetAllocatingHQ();
+    const ScenSideIntel* intel = hq ? hq->GetSideIntel() : nullptr;
+    if (!intel)
+        return;
+    std::vector<GridLoc> blocks;
+    if (!m_location.IsNull())
+        intel->CollectEnemyBlocksNear(GridLoc(m_location), radius, blocks, false, false);
+    intel->SumEnemyProfileAround(blocks, m_enemyProfile, true);
+}
 
 void ScenFTTAllocationRequirement::UpdateSubordinateHQCounts()
 {

@@ -107,6 +107,9 @@ public:
     int CountAllocatedUnder(const ScenBaseForce* ancestor, bool lineOnly, int depth) const;
 
     // ----------------------------------------------------------------- changes
+    // The enemy strength of the blocks within the radius of the location, from
+    // the allocating headquarters' side picture; cleared when there is none.
+    void ComputeEnemyProfile(int32_t radius);
     void UpdateSubordinateHQCounts();
     void ReleaseIfBridgingUnmet(bool mark);
     void ReleaseIfLineUnmet(bool mark);

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "display/animation/GameAnimForce.h"
 #include "estab/EstabAmmo.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabVehicle.h"
@@ -453,12 +454,16 @@ void ScenIntelEnemyForce::Age()
         return;
     }
     SetDisplayChanged(true);
+    GameAnimForce* anim = GetAnimForce();
+    if (anim)
+        anim->SetMotionState(GetActivityKind());
     m_knownLocation = m_location;
     const ZRDateTime now = Now();
     if (m_lastSeen + ZRDuration(1) < now) {
-        // The display record holds no deployment or movement class yet: the
-        // rate of a contact without one.
-        const CPodFloat rate = GetConfidenceDecayRate(2, 1);
+        // The decay goes by what the side was last shown of the unit.
+        const CPodFloat rate = anim ? GetConfidenceDecayRate(anim->GetData().GetDeployment(),
+                                                             anim->GetData().GetMovementClass())
+                                    : GetConfidenceDecayRate(2, 1);
         const CPodFloat lowered = Max(CPodFloat(0.1), m_confidence - rate);
         if ((m_confidence > CPodFloat(0.5) && lowered <= CPodFloat(0.5)) ||
             (m_confidence > CPodFloat(0.1) && lowered == CPodFloat(0.1))) {
@@ -467,10 +472,15 @@ void ScenIntelEnemyForce::Age()
         }
         m_confidence = lowered;
     }
-    if (GetSightingAge() == 2 || m_confidence <= CPodFloat())
+    if (GetSightingAge() == 2 || m_confidence <= CPodFloat()) {
         Forget();
-    else if (!IsOnMap())
-        SetStatus(kStatusOnMap);
+    } else {
+        // Back on the map, the display re-reads it through the changed flag.
+        if (!IsOnMap())
+            SetStatus(kStatusOnMap);
+        if (anim)
+            anim->Show();
+    }
     SetChanged();
 }
 
@@ -483,6 +493,8 @@ void ScenIntelEnemyForce::Forget()
     if (m_status != kStatusInactive && m_status != kStatusDestroyed)
         SetStatus(kStatusInactive);
     SetDisplayChanged(true);
+    if (GameAnimForce* anim = GetAnimForce())
+        anim->Hide();
     SetChanged();
 }
 

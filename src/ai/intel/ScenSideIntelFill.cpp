@@ -92,6 +92,7 @@ void ScenSideIntel::AddFriendlyForce(ScenRealForce* unit)
     }
     unit->SetUnderFireFlag(false);
     unit->DecayThreat();
+    unit->DecayRecentCasualties();
 }
 
 void ScenSideIntel::AddEnemyForce(ScenIntelEnemyForce* contact)

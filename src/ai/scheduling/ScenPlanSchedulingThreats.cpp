@@ -37,6 +37,17 @@ int FindThreatIndex(const ScenVisibleThreats& threats, const ScenIntelEnemyForce
     return -1;
 }
 
+// Whether the distance of the displacement certainly exceeds the limit, with
+// room for the rounding of the fixed-point distance, so that the exact
+// distance need not be worked out.
+bool CertainlyBeyond(const ZRSize<int32_t>& offset, int32_t limit)
+{
+    const int64_t x = offset.GetX();
+    const int64_t y = offset.GetY();
+    const int64_t bound = int64_t(limit) + limit / 1000 + 8;
+    return x * x + y * y > bound * bound;
+}
+
 void RemoveThreatAt(ScenVisibleThreats& threats, int index)
 {
     if (index >= 0)
@@ -77,8 +88,14 @@ void ScenPlanScheduling::UpdateVisibleThreats()
         const int32_t contactRadius = contact->GetEffectiveRadius();
         int threatIndex = FindThreatIndex(*threats, contact);
 
+        const ZRSize<int32_t> offset = p3 - here;
+        const int32_t radii = ownRadius + contactRadius;
         if (!real->IsOnMap()) {
             RemoveThreatAt(*threats, threatIndex);
+        } else if (threatIndex < 0 && CertainlyBeyond(offset, kInTouchDistance + radii) &&
+                   CertainlyBeyond(offset, std::max(kThreatDistance, real->GetVisibilityRange()) + radii)) {
+            // Out of touch, beyond the threat distance and out of sight: no
+            // test below can pass and none draws.
         } else {
             const int32_t d = std::max(0, here.DistanceTo(p3) - ownRadius - contactRadius);
             bool threatMoved = false;

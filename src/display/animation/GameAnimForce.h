@@ -1,12 +1,27 @@
 #pragma once
 // The display's record of one unit's animation, as the model sees it: a task
-// step tells it that the unit starts its next move.
-class GameAnimForce {
+// step tells it that the unit starts its next move, a contact's ageing reads
+// back what its snapshot showed and sets what the unit is doing.
+#include <cstdint>
+
+#include "display/animation/GameAnimForceData.h"
+#include "display/animation/GameAnimObject.h"
+
+class GameAnimForce : public GameAnimObject {
+    GameAnimForceData m_data;
+    int32_t m_motionState = -1;
+
 public:
     GameAnimForce() = default;
     GameAnimForce(const GameAnimForce&) = delete;
     GameAnimForce& operator=(const GameAnimForce&) = delete;
-    virtual ~GameAnimForce() = default;
+    ~GameAnimForce() override = default;
+
+    GameAnimForceData& GetData() { return m_data; }
+    const GameAnimForceData& GetData() const { return m_data; }
+    // -1 until set; the activity kind (0 moving, 1 firing, 2 other), 4 off the map.
+    int32_t GetMotionState() const { return m_motionState; }
+    void SetMotionState(int32_t state) { m_motionState = state; }
 
     // Clears the step's progress and, unless the record is ending or has no
     // unit, re-reads the unit's activity, location and next location.

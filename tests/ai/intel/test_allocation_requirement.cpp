@@ -2,6 +2,9 @@
 // scores they give, and which of its units are surplus.
 #include "AllocationWorld.h"
 
+#include "ai/intel/ScenSideIntel.h"
+#include "foundation/base/GridLoc.h"
+
 namespace alloctest {
 namespace {
 
@@ -209,6 +212,37 @@ TEST_F(Requirement, FulfilmentAndShortfall)
     Give(platoon, 20);
     EXPECT_EQ(q->GetFulfilment(), CPodFloat(0.125));
     EXPECT_EQ(q->GetShortfall(), CPodFloat(60));
+}
+
+TEST_F(Requirement, EnemyProfileFromTheSidePicture)
+{
+    const int32_t savedCell = GridLoc::GetCellSize();
+    GridLoc::SetCellSize(300);
+    ScenSideIntel* intel = side->GetIntel();
+    intel->SetSize(100, 100);
+    // The location's cell is (40, 33); a radius of 1800 gives blocks 3 cells apart.
+    const auto enemyAt = [&](const GridLoc& cell, uint16_t men) {
+        intel->AddValueAt(ScenSideIntel::kEnemyPersonnel, cell, men);
+        intel->AddValueAt(ScenSideIntel::kEnemyStrength, cell, men);
+    };
+    enemyAt(GridLoc(41, 33), 7);
+    enemyAt(GridLoc(44, 34), 10);
+    enemyAt(GridLoc(60, 33), 99);
+    Build();
+    q->SetLocation(P(12000, 10000));
+    q->SetEnemyProfile(DefaultEnemyProfile);
+    q->ComputeEnemyProfile(1800);
+    EXPECT_EQ(q->GetEnemyProfile().personnel, 17);
+    EXPECT_EQ(q->GetEnemyProfile().holdings, 17);
+    EXPECT_EQ(q->GetEnemyProfile().antiPersonnel, 0);
+
+    // No enemy within the radius leaves an empty profile.
+    q->ComputeEnemyProfile(600);
+    EXPECT_EQ(q->GetEnemyProfile().personnel, 7);
+    q->SetLocation(P(25000, 25000));
+    q->ComputeEnemyProfile(1800);
+    EXPECT_EQ(q->GetEnemyProfile(), IntelStrengthProfile());
+    GridLoc::SetCellSize(savedCell);
 }
 
 } // namespace

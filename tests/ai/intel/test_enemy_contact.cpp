@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "display/animation/GameAnimForce.h"
 #include "estab/EstabAmmo.h"
 #include "estab/EstabForce.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenWeatherRegion.h"
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/ScenUnitHoldings.h"
 #include "support/EstabFixture.h"
@@ -166,6 +168,47 @@ TEST_F(EnemyContact, AgeingDecaysToAFloor)
     EXPECT_EQ(contact->GetConfidence(), CPodFloat());
 }
 
+// A display record that the model reads back and marks.
+class ShownAnim : public GameAnimForce {
+public:
+    void BeginMove() override {}
+};
+
+TEST_F(EnemyContact, AgeingReadsAndMarksTheDisplayRecord)
+{
+    ShownAnim anim;
+    contact->SetAnimForce(&anim);
+    contact->SetStatus(ScenBaseForce::kStatusInactive);
+    contact->SetConfidence(CPodFloat(0.7));
+    contact->SetHoldTime(ZRDuration(240));
+    contact->SetLastSeenTime(now - ZRDuration(10));
+    // Shown Fortified: 0.0007 a step; an inactive contact still current is
+    // put back on the map and shown.
+    anim.GetData().SetDeployment(5);
+    for (int i = 0; i < 10; ++i)
+        contact->Age();
+    EXPECT_EQ(contact->GetConfidence().GetRaw(), CPodFloat(0.7).GetRaw() - 10 * CPodFloat(0.0007).GetRaw());
+    EXPECT_TRUE(contact->IsOnMap());
+    EXPECT_TRUE(anim.IsShown());
+    EXPECT_EQ(anim.GetMotionState(), contact->GetActivityKind());
+    // Shown undeployed and motorised: 0.008.
+    anim.GetData().SetDeployment(0);
+    anim.GetData().SetMovementClass(5);
+    const CPodFloat before = contact->GetConfidence();
+    contact->Age();
+    EXPECT_EQ(contact->GetConfidence(), before - CPodFloat(0.008));
+    // A contact seen moving shows motion state 0 while it is aged.
+    contact->SetKnownLocation(contact->GetNextLocation() + P(2000, 0));
+    contact->Age();
+    EXPECT_EQ(anim.GetMotionState(), 0);
+    // Forgetting hides it.
+    contact->SetLastSeenTime(now - ZRDuration(480));
+    contact->Age();
+    EXPECT_FALSE(contact->IsOnMap());
+    EXPECT_FALSE(anim.IsShown());
+    contact->SetAnimForce(nullptr);
+}
+
 TEST_F(EnemyContact, SightingAgeAndText)
 {
     contact->SetHoldTime(ZRDuration(120));
@@ -187,6 +230,32 @@ TEST_F(EnemyContact, SightingAgeAndText)
     contact->SetLastSeenTime(ZRDateTime(0));
     EXPECT_EQ(contact->GetSightingAge(), 2);  // never seen
     EXPECT_EQ(contact->GetSightingAgeText(), "5 Days");
+}
+
+TEST_F(EnemyContact, NightKeepsContactsTwiceAsLong)
+{
+    const ZRDateTime night = scentest::At(1944, 6, 7, 2, 0);
+    SetNow(night);
+    ScenWeatherRegion* region = builder.AddWeatherRegion("Region");
+    region->SetCurrentTime(night);
+    ASSERT_NE(region->GetCurrentConditions().sunState, 3);
+    real->SetDeployment(0);
+    contact->SetDeployment(0);
+    contact->UpdateFromRealForce(CPodFloat(1.0), true);
+    EXPECT_EQ(contact->GetHoldTime(), ZRDuration(120));
+    const struct {
+        uint32_t minutesAgo;
+        int age;
+    } cases[] = {{239, 0}, {240, 1}, {479, 1}, {480, 2}};
+    for (const auto& k : cases) {
+        contact->SetLastSeenTime(night - ZRDuration(k.minutesAgo));
+        EXPECT_EQ(contact->GetSightingAge(), k.age) << k.minutesAgo;
+    }
+    // By day the same hold lasts half as long.
+    SetNow(now);
+    region->SetCurrentTime(now);
+    contact->SetLastSeenTime(now - ZRDuration(240));
+    EXPECT_EQ(contact->GetSightingAge(), 2);
 }
 
 TEST_F(EnemyContact, AnswersAsAUnit)

@@ -244,4 +244,54 @@ TEST_F(FireCover, CellsOffThePictureReadAsClear)
     EXPECT_EQ(Layer(ScenSideIntel::kFriendlyAPerCover), fresh);
 }
 
+TEST_F(FireCover, HillsHideWhatLiesBehind)
+{
+    // A unit on a plateau sees all of it: the ground between counts from the
+    // observer's own height, not from sea level.
+    map->Rect(30, 0, 0, 9000, 9000);
+    map->Build();
+    scentest::AttachMap(builder.Root(), *map);
+    ScenRealForce* unit = Unit(P(1350, 4650), 0);
+    ASSERT_EQ(map->Table().GetHeight(P(1350, 4650)), 100);
+    table.AddFriendlyFireCover(map->GetMap(), *intel, *unit);
+    const int plateau = Reached(ScenSideIntel::kFriendlyAPerCover);
+    intel->Clear();
+    builder.Root().SetMap(nullptr);
+    builder.Root().SetTerrainTable(nullptr);
+    sightfixture::SightMap flat(9000, 9000);
+    flat.Build();
+    scentest::AttachMap(builder.Root(), flat);
+    table.AddFriendlyFireCover(flat.GetMap(), *intel, *unit);
+    EXPECT_EQ(plateau, Reached(ScenSideIntel::kFriendlyAPerCover));
+    EXPECT_GT(plateau, 100);
+}
+
+TEST_F(FireCover, RidgeBlocksTheGroundBehindIt)
+{
+    ScenRealForce* unit = Unit(P(1050, 4650), 0);
+    const GridLoc own(P(1050, 4650));
+    const auto cover = [&](int columns) {
+        return intel->GetFriendlyAPerCoverAt(GridLoc(own.GetColumn() + columns, own.GetRow()));
+    };
+    // On open ground the cells 5 and 6 columns away are within the mortars' reach.
+    table.AddFriendlyFireCover(map->GetMap(), *intel, *unit);
+    ASSERT_GT(cover(5), 0);
+    ASSERT_GT(cover(6), 0);
+    intel->Clear();
+    // A ridge up to 300 high across the row, 3 and 4 columns away.
+    for (int band = 26; band <= 40; ++band) {
+        const int32_t inset = (band - 26) * 20;
+        map->Rect(band, 1800 + inset, 0, 2400 - inset, 9000);
+    }
+    map->Build();
+    scentest::AttachMap(builder.Root(), *map);
+    ASSERT_GT(map->Table().GetGridMeanHeight(GridLoc(own.GetColumn() + 3, own.GetRow())), 100);
+    table.AddFriendlyFireCover(map->GetMap(), *intel, *unit);
+    EXPECT_GT(cover(2), 0);  // the plain before the ridge
+    EXPECT_GT(cover(3), 0);  // its face
+    EXPECT_EQ(cover(5), 0);  // the plain behind it
+    EXPECT_EQ(cover(6), 0);
+    EXPECT_GT(cover(-2), 0);  // the open plain behind the unit
+}
+
 } // namespace

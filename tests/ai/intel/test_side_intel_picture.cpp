@@ -107,6 +107,17 @@ TEST_F(IntelPicture, FriendlyFootprints)
     EXPECT_EQ(CountCellsWith(Built(), ScenSideIntel::kFriendlyStrength), 0);
 }
 
+TEST_F(IntelPicture, AddingAUnitEndsItsStep)
+{
+    // Its recent casualties decay once per picture: above 0.25 by 5 %.
+    ScenRealForce* unit = Own(P(3150, 3150), 0);
+    unit->SetRecentCasualties(CPodFloat(40));
+    unit->SetUnderFireFlag(true);
+    Built().AddFriendlyForce(unit);
+    EXPECT_EQ(unit->GetRecentCasualties(), CPodFloat(40) * CPodFloat(0.95));
+    EXPECT_FALSE(unit->IsUnderFire());
+}
+
 TEST_F(IntelPicture, RoutingContactAddsNothingRetreatingHalf)
 {
     ScenRealForce* unit = scentest::AddTopUnit(*enemy, estab.axisInfantry, P(3150, 3150));
