@@ -646,8 +646,6 @@ public:
     CPodFloat GetSupplyRunFactor() const;
     // The first entry point active now that lists the unit.
     ScenSupplyEntryPoint* FindEntryPointServing(const ScenRealForce* unit) const;
-    // The nearest entry point active now, closer than 99999.
-    ScenSupplyEntryPoint* FindNearestActiveEntryPoint(const ZRPoint<int32_t>& point) const;
     // One supply run of the side (at 06:00 and 18:00).
     void DetermineDailyResupply();
     // The run's pool to the entry points by their day's priorities, the bases

@@ -51,26 +51,6 @@ ScenSupplyEntryPoint* ScenSide::FindEntryPointServing(const ScenRealForce* unit)
     return nullptr;
 }
 
-ScenSupplyEntryPoint* ScenSide::FindNearestActiveEntryPoint(const ZRPoint<int32_t>& point) const
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    if (!scenario)
-        return nullptr;
-    ScenSupplyEntryPoint* nearest = nullptr;
-    int32_t best = 99999;
-    for (const CPodIDPtr<ScenSupplyEntryPoint>& reference : GetEntryPointList()) {
-        ScenSupplyEntryPoint* entryPoint = reference.Get();
-        if (!entryPoint || !entryPoint->IsActiveOn(scenario->GetCurrentTime()))
-            continue;
-        const int32_t distance = entryPoint->GetLocation().DistanceTo(point);
-        if (distance < best) {
-            best = distance;
-            nearest = entryPoint;
-        }
-    }
-    return nearest;
-}
-
 void ScenSide::DetermineDailyResupply()
 {
     ScenScenario* scenario = ScenScenario::Get();

@@ -179,7 +179,7 @@ void ScenSupplyEntryPoint::DeliverDailySupplies(CPodFloat ammoFactor, CPodFloat 
             if (ScenResupplyRequest* request = depot->CreateRequest(force)) {
                 request->SetEntryPoint(this);
                 request->SetStatus(ScenResupplyRequest::kDespatched);
-                record.delivery.CopyStocksTo(request->GetCargo(), false);
+                record.delivery.CopyStocksTo(request->GetDump(), false);
             }
         }
     }

@@ -294,26 +294,6 @@ void ScenTask::ClearRoute()
     SetChanged();
 }
 
-void ScenTask::ComputeRoute()
-{
-    if (m_routeType == kRouteShortest) {
-        m_route->RebuildShortest();
-    } else {
-        CPodFloat weight(1);
-        bool cover = false;
-        if (m_routeType == kRouteQuickest || m_routeType == kRouteCovered) {
-            weight = CPodFloat();
-            cover = m_routeType == kRouteCovered;
-        } else if (m_routeType == kRouteAvoidance || m_routeType == kRouteUnspecified ||
-                   m_routeType == kRouteSafest) {
-            weight = m_planTaskType == 19 ? CPodFloat(3) : m_planTaskType != 0 ? CPodFloat(1) : CPodFloat(2);
-            cover = m_routeType == kRouteSafest;
-        }
-        m_route->Rebuild(weight, cover ? 1 : 0);
-    }
-    SetChanged();
-}
-
 bool ScenTask::IsMissionPlanTask() const
 {
     if (m_taskClass != kTaskClassPlan)

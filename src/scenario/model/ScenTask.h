@@ -91,9 +91,6 @@ public:
     ScenRoute& GetRoute() { return *m_route; }
     // Empties the route when it holds points.
     void ClearRoute();
-    // Computes the route afresh by the route type (the shortest search, else
-    // the threat weight and cover flag of the type).
-    void ComputeRoute();
     const ScenRoute& GetRoute() const { return *m_route; }
     // The route's planned step: where the unit gets to, its facing and speed;
     // the commit applies the step once the unit stands there.

@@ -150,7 +150,7 @@ TEST_F(SupplyDelivery, AirConsignmentsBecomeRequestsUnlessTheEnemyHoldsTheDrop)
     EXPECT_EQ(request->GetEntryPoint(), entry);
     EXPECT_EQ(request->GetRequestingUnit(), base);
     EXPECT_EQ(request->GetStatus(), ScenResupplyRequest::kDespatched);
-    EXPECT_GE(request->GetCargo().GetTotalStock(), 997);
+    EXPECT_GE(request->GetDump().GetTotalStock(), 997);
 
     // A known enemy at the drop zone: the whole dump is lost.
     side->SetCellControl(1, 1, ScenSide::kKnownEnemyPresent);
