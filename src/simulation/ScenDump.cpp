@@ -35,6 +35,12 @@ void ScenDump::Serialise(CPodArchive& archive)
     archive.Transfer(m_basics);
     archive.Transfer(m_fuel);
     archive.TransferObject(m_location);
+    if (!archive.IsStoring()) {
+        // A negative stock in a file is bad data: stocks never go below 0.
+        SetAmmo(m_ammo);
+        SetBasics(m_basics);
+        SetFuel(m_fuel);
+    }
 }
 
 void ScenDump::Clear()
@@ -53,14 +59,24 @@ void ScenDump::CopyStocksTo(ScenDump& target, bool withLocation) const
         target.m_location = m_location;
 }
 
+namespace {
+
+// Stocks from files can be as large as 32 bits hold: sums saturate.
+int32_t SaturatingSum(int64_t sum)
+{
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
+}
+
+} // namespace
+
 void ScenDump::Add(const ScenDump& other)
 {
     if (other.m_fuel != 0)
-        SetFuel(m_fuel + other.m_fuel);
+        SetFuel(SaturatingSum(int64_t(m_fuel) + other.m_fuel));
     if (other.m_basics != 0)
-        SetBasics(m_basics + other.m_basics);
+        SetBasics(SaturatingSum(int64_t(m_basics) + other.m_basics));
     if (other.m_ammo != 0)
-        SetAmmo(m_ammo + other.m_ammo);
+        SetAmmo(SaturatingSum(int64_t(m_ammo) + other.m_ammo));
 }
 
 void ScenDump::Subtract(const ScenDump& other)
@@ -75,7 +91,7 @@ void ScenDump::Subtract(const ScenDump& other)
 
 int32_t ScenDump::GetEffectivePayload(int32_t bulkFuel) const
 {
-    return m_ammo + m_basics + std::max(0, m_fuel - bulkFuel);
+    return SaturatingSum(int64_t(m_ammo) + m_basics + std::max<int64_t>(0, int64_t(m_fuel) - bulkFuel));
 }
 
 void ScenDump::Scale(CPodFloat factor, int32_t fuelKept)

@@ -21,7 +21,12 @@ public:
     int32_t GetBasics() const { return m_basics; }
     int32_t GetFuel() const { return m_fuel; }
     ZRPoint<int32_t> GetLocation() const { return m_location; }
-    int32_t GetTotalStock() const { return m_ammo + m_basics + m_fuel; }
+    // Summed wide: three large stocks must not wrap to a small or negative total.
+    int32_t GetTotalStock() const
+    {
+        const int64_t total = int64_t(m_ammo) + m_basics + m_fuel;
+        return total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
+    }
 
     // Stocks never go below 0.
     void SetAmmo(int32_t value) { m_ammo = value < 0 ? 0 : value; }

@@ -145,6 +145,17 @@ TEST_F(SupplyRecords, DumpsRoundTripAndDropOldAmmunitionLists)
     EXPECT_EQ(podtest::LoadBytes(old, v83.data, 83, &db), 0u);
     ExpectStocks(old, 0, 8, 9);
     EXPECT_EQ(old.GetLocation(), P(1, 2));
+
+    // Negative stocks read as 0, and the largest stocks total without wrapping.
+    Bytes hostile;
+    hostile.I32(-7).I32(INT32_MAX).I32(INT32_MAX).I32(0).I32(0);
+    ScenDump bad;
+    EXPECT_EQ(podtest::LoadBytes(bad, hostile.data, 163, &db), 0u);
+    ExpectStocks(bad, 0, INT32_MAX, INT32_MAX);
+    EXPECT_EQ(bad.GetTotalStock(), INT32_MAX);
+    EXPECT_EQ(bad.GetEffectivePayload(0), INT32_MAX);
+    bad.Add(bad);
+    ExpectStocks(bad, 0, INT32_MAX, INT32_MAX);
 }
 
 // The side's and the entry point's records, their upkeep over the scenario's
