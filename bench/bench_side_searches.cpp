@@ -21,6 +21,7 @@
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskAnalysis.h"
 #include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/EstabFixture.h"
 #include "support/ScenarioBuilder.h"

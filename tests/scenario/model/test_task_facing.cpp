@@ -146,6 +146,38 @@ TEST_F(TaskFacing, ThreatenedSectorsAreDrawnByWeight)
     }
 }
 
+// Equal weights in sectors 5 and 2: the lower sector comes first, so the lower
+// part of the draw turns to sector 2.
+TEST_F(TaskFacing, EqualWeightsKeepTheLowerSectorFirst)
+{
+    ScenTask* defend = Task(kTaskDefend, P(15000, 15000));
+    unit->SetFacing(CPodFloat());
+    const P right(15000 + 6 * 300, 15000 - 3 * 300);
+    const P behindLeft(15000 - 3 * 300, 15000 + 6 * 300);
+    Threat(right, 1000);
+    Threat(behindLeft, 1000);
+    const GridLoc origin(P(15000, 15000));
+    ASSERT_EQ(ScenTask::GetDirectionSector(origin, GridLoc(right), CPodFloat()), 2);
+    ASSERT_EQ(ScenTask::GetDirectionSector(origin, GridLoc(behindLeft), CPodFloat()), 5);
+    ASSERT_EQ(defend->GetTargetedSuperGrids().size(), 2u);
+    const int32_t t = int32_t((int64_t(1000) * CPodFloat(0.5).GetRaw()) >> 12);
+    const int32_t w = int32_t((int64_t(t) * CPodFloat(0.8).GetRaw()) >> 12);
+    const int32_t n = int32_t((int64_t(t) * CPodFloat(0.1).GetRaw()) >> 12);
+    int second = 0;
+    for (int seed = 1; seed < 200; seed += 3) {
+        ZRRandom::SetSeed(seed);
+        const int r = ZRRandom::DrawInt(2 * w + n);
+        ZRRandom::SetSeed(seed);
+        const CPodFloat facing = defend->ChooseFacing(nullptr).facing;
+        const CPodFloat expected = r <= w       ? ScenTask::GetSectorAngle(2)
+                                   : r <= 2 * w ? ScenTask::GetSectorAngle(5)
+                                                : CPodFloat();
+        EXPECT_EQ(facing, expected) << seed;
+        second += r > w && r <= 2 * w ? 1 : 0;
+    }
+    EXPECT_GT(second, 0);
+}
+
 TEST_F(TaskFacing, MoveIgnoresRearSectors)
 {
     ScenTask* move = Task(kTaskMove, P(15000, 15000));
