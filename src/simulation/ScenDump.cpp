@@ -35,6 +35,12 @@ void ScenDump::Serialise(CPodArchive& archive)
     archive.Transfer(m_basics);
     archive.Transfer(m_fuel);
     archive.TransferObject(m_location);
+    // A damaged file may hold negative stocks; they read as 0.
+    if (archive.IsLoading()) {
+        SetAmmo(m_ammo);
+        SetBasics(m_basics);
+        SetFuel(m_fuel);
+    }
 }
 
 void ScenDump::Clear()
@@ -56,26 +62,26 @@ void ScenDump::CopyStocksTo(ScenDump& target, bool withLocation) const
 void ScenDump::Add(const ScenDump& other)
 {
     if (other.m_fuel != 0)
-        SetFuel(m_fuel + other.m_fuel);
+        SetFuel(Saturate(int64_t(m_fuel) + other.m_fuel));
     if (other.m_basics != 0)
-        SetBasics(m_basics + other.m_basics);
+        SetBasics(Saturate(int64_t(m_basics) + other.m_basics));
     if (other.m_ammo != 0)
-        SetAmmo(m_ammo + other.m_ammo);
+        SetAmmo(Saturate(int64_t(m_ammo) + other.m_ammo));
 }
 
 void ScenDump::Subtract(const ScenDump& other)
 {
     if (other.m_fuel != 0)
-        SetFuel(std::max(0, m_fuel - other.m_fuel));
+        SetFuel(Saturate(std::max<int64_t>(0, int64_t(m_fuel) - other.m_fuel)));
     if (other.m_basics != 0)
-        SetBasics(std::max(0, m_basics - other.m_basics));
+        SetBasics(Saturate(std::max<int64_t>(0, int64_t(m_basics) - other.m_basics)));
     if (other.m_ammo != 0)
-        SetAmmo(std::max(0, m_ammo - other.m_ammo));
+        SetAmmo(Saturate(std::max<int64_t>(0, int64_t(m_ammo) - other.m_ammo)));
 }
 
 int32_t ScenDump::GetEffectivePayload(int32_t bulkFuel) const
 {
-    return m_ammo + m_basics + std::max(0, m_fuel - bulkFuel);
+    return Saturate(int64_t(m_ammo) + m_basics + std::max<int64_t>(0, int64_t(m_fuel) - bulkFuel));
 }
 
 void ScenDump::Scale(CPodFloat factor, int32_t fuelKept)
