@@ -50,7 +50,8 @@ public:
 
     ScenSupplyEntryPoint* GetEntryPoint() const;
     int32_t GetDay() const { return m_day; }
-    // Non-zero when the entry point delivers on the day.
+    // 0 when the entry point is closed on the day; otherwise also its weight in
+    // the split of the day's supplies among the entry points.
     int32_t GetOpen() const { return m_open; }
     void SetEntryPoint(ScenSupplyEntryPoint* entryPoint);
     void SetDay(int32_t day);

@@ -35,8 +35,8 @@ void ScenDump::Serialise(CPodArchive& archive)
     archive.Transfer(m_basics);
     archive.Transfer(m_fuel);
     archive.TransferObject(m_location);
-    if (!archive.IsStoring()) {
-        // A negative stock in a file is bad data: stocks never go below 0.
+    // A damaged file may hold negative stocks; they read as 0.
+    if (archive.IsLoading()) {
         SetAmmo(m_ammo);
         SetBasics(m_basics);
         SetFuel(m_fuel);
@@ -59,39 +59,29 @@ void ScenDump::CopyStocksTo(ScenDump& target, bool withLocation) const
         target.m_location = m_location;
 }
 
-namespace {
-
-// Stocks from files can be as large as 32 bits hold: sums saturate.
-int32_t SaturatingSum(int64_t sum)
-{
-    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
-}
-
-} // namespace
-
 void ScenDump::Add(const ScenDump& other)
 {
     if (other.m_fuel != 0)
-        SetFuel(SaturatingSum(int64_t(m_fuel) + other.m_fuel));
+        SetFuel(Saturate(int64_t(m_fuel) + other.m_fuel));
     if (other.m_basics != 0)
-        SetBasics(SaturatingSum(int64_t(m_basics) + other.m_basics));
+        SetBasics(Saturate(int64_t(m_basics) + other.m_basics));
     if (other.m_ammo != 0)
-        SetAmmo(SaturatingSum(int64_t(m_ammo) + other.m_ammo));
+        SetAmmo(Saturate(int64_t(m_ammo) + other.m_ammo));
 }
 
 void ScenDump::Subtract(const ScenDump& other)
 {
     if (other.m_fuel != 0)
-        SetFuel(std::max(0, m_fuel - other.m_fuel));
+        SetFuel(Saturate(std::max<int64_t>(0, int64_t(m_fuel) - other.m_fuel)));
     if (other.m_basics != 0)
-        SetBasics(std::max(0, m_basics - other.m_basics));
+        SetBasics(Saturate(std::max<int64_t>(0, int64_t(m_basics) - other.m_basics)));
     if (other.m_ammo != 0)
-        SetAmmo(std::max(0, m_ammo - other.m_ammo));
+        SetAmmo(Saturate(std::max<int64_t>(0, int64_t(m_ammo) - other.m_ammo)));
 }
 
 int32_t ScenDump::GetEffectivePayload(int32_t bulkFuel) const
 {
-    return SaturatingSum(int64_t(m_ammo) + m_basics + std::max<int64_t>(0, int64_t(m_fuel) - bulkFuel));
+    return Saturate(int64_t(m_ammo) + m_basics + std::max<int64_t>(0, int64_t(m_fuel) - bulkFuel));
 }
 
 void ScenDump::Scale(CPodFloat factor, int32_t fuelKept)

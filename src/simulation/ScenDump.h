@@ -21,12 +21,8 @@ public:
     int32_t GetBasics() const { return m_basics; }
     int32_t GetFuel() const { return m_fuel; }
     ZRPoint<int32_t> GetLocation() const { return m_location; }
-    // Summed wide: three large stocks must not wrap to a small or negative total.
-    int32_t GetTotalStock() const
-    {
-        const int64_t total = int64_t(m_ammo) + m_basics + m_fuel;
-        return total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
-    }
+    // Sums of stocks saturate rather than wrap: a damaged file may hold any amounts.
+    int32_t GetTotalStock() const { return Saturate(int64_t(m_ammo) + m_basics + m_fuel); }
 
     // Stocks never go below 0.
     void SetAmmo(int32_t value) { m_ammo = value < 0 ? 0 : value; }
@@ -42,7 +38,7 @@ public:
     void Add(const ScenDump& other);
     // Each non-zero stock of the other is taken off, down to 0.
     void Subtract(const ScenDump& other);
-    int32_t GetRawPayload() const { return m_ammo + m_basics; }
+    int32_t GetRawPayload() const { return Saturate(int64_t(m_ammo) + m_basics); }
     int32_t GetEffectivePayload(int32_t bulkFuel) const;
     // Cuts the stocks by the factor; up to fuelKept of the fuel stays whole.
     void Scale(CPodFloat factor, int32_t fuelKept);
@@ -50,6 +46,11 @@ public:
     static int32_t ScaleAmount(int32_t amount, CPodFloat factor);
 
 private:
+    static int32_t Saturate(int64_t sum)
+    {
+        return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum);
+    }
+
     int32_t m_ammo = 0;
     int32_t m_basics = 0;
     int32_t m_fuel = 0;

@@ -182,6 +182,46 @@ TEST_F(DepotTest, StandardStockLevelFollowsTheSuperiorsEchelon)
     EXPECT_EQ(bare->GetDepot()->GetStandardStockLevel(), CPodFloat(3));
 }
 
+// Of the bases right under the on-map root only the side's senior base stocks,
+// for the whole on-map force; a base lower down stocks for its superior's group.
+TEST_F(DepotTest, InitialStocksComeFromTheGroupTheBaseServes)
+{
+    ScenRealForce* first = Unit(Type(6, 100), axisTop, 100);
+    ScenRealForce* second = Unit(Type(6, 100), axisTop, 100);
+    ScenRealForce* regiment = MakeUnder(axisTop, estab.axisInfantry, "Regiment");
+    ScenRealForce* lower = Unit(Type(6, 100), regiment, 100);
+    ScenForceGroup* onMap = AddNew<ScenForceGroup>();
+    onMap->SetRootForceWithMatchingSubordinates(axisTop);
+    axis->SetOnMapForceGroup(onMap);
+    ScenRealForce* senior = axis->GetSeniorBase();
+    ASSERT_TRUE(senior == first || senior == second);
+    ScenRealForce* junior = senior == first ? second : first;
+
+    const CPodFloat days = senior->GetDepot()->GetStandardStockLevel();
+    senior->GetDepot()->SetInitialAmmoLevel(CPodFloat(0.5));
+    ScenDump expected;
+    onMap->DetermineStockRequirements(expected, CPodFloat(0.5) * days, days, days);
+    ASSERT_GT(expected.GetTotalStock(), 0);
+    ScenDump dump;
+    senior->GetDepot()->InitialiseStocks(dump);
+    ExpectStocks(dump, expected.GetAmmo(), expected.GetBasics(), expected.GetFuel());
+
+    ScenDump untouched;
+    SetStocks(untouched, 1, 2, 3);
+    junior->GetDepot()->InitialiseStocks(untouched);
+    ExpectStocks(untouched, 1, 2, 3);
+
+    ScenForceGroup* group = AddNew<ScenForceGroup>();
+    group->SetRootForceWithMatchingSubordinates(regiment);
+    const CPodFloat lowerDays = lower->GetDepot()->GetStandardStockLevel();
+    ScenDump regimental;
+    group->DetermineStockRequirements(regimental, lowerDays, lowerDays, lowerDays);
+    ScenDump fromLower;
+    lower->GetDepot()->InitialiseStocks(fromLower);
+    ExpectStocks(fromLower, regimental.GetAmmo(), regimental.GetBasics(), regimental.GetFuel());
+    EXPECT_GT(fromLower.GetTotalStock(), 0);
+}
+
 TEST_F(DepotTest, RequirementSumsCountADrawingBaseTwice)
 {
     ScenRealForce* base = Unit(Type(6, 100), axisTop, 100);

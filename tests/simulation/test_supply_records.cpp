@@ -123,6 +123,15 @@ TEST_F(SupplyRecords, LargeStocksScaleWithoutOverflow)
     EXPECT_EQ(ScenDump::ScaleAmount(524287, CPodFloat(0.75)), CPodFloatToInt(CPodFloat(0.75) * 524287));
     EXPECT_EQ(ScenDump::ScaleAmount(3, CPodFloat(0.5)), 1);
     EXPECT_EQ(ScenDump::ScaleAmount(100, CPodFloat(-1.0)), 0);
+
+    // Sums saturate rather than wrap.
+    const int32_t big = 2000000000;
+    ScenDump huge = MakeDump(big, big, big);
+    EXPECT_EQ(huge.GetTotalStock(), INT32_MAX);
+    EXPECT_EQ(huge.GetRawPayload(), INT32_MAX);
+    EXPECT_EQ(huge.GetEffectivePayload(0), INT32_MAX);
+    huge.Add(MakeDump(big, 1, 0));
+    ExpectStocks(huge, INT32_MAX, big + 1, big);
 }
 
 TEST_F(SupplyRecords, DumpsRoundTripAndDropOldAmmunitionLists)
@@ -146,16 +155,12 @@ TEST_F(SupplyRecords, DumpsRoundTripAndDropOldAmmunitionLists)
     ExpectStocks(old, 0, 8, 9);
     EXPECT_EQ(old.GetLocation(), P(1, 2));
 
-    // Negative stocks read as 0, and the largest stocks total without wrapping.
-    Bytes hostile;
-    hostile.I32(-7).I32(INT32_MAX).I32(INT32_MAX).I32(0).I32(0);
-    ScenDump bad;
-    EXPECT_EQ(podtest::LoadBytes(bad, hostile.data, 163, &db), 0u);
-    ExpectStocks(bad, 0, INT32_MAX, INT32_MAX);
-    EXPECT_EQ(bad.GetTotalStock(), INT32_MAX);
-    EXPECT_EQ(bad.GetEffectivePayload(0), INT32_MAX);
-    bad.Add(bad);
-    ExpectStocks(bad, 0, INT32_MAX, INT32_MAX);
+    // Negative stocks of a damaged file read as 0.
+    Bytes damaged;
+    damaged.I32(-4).I32(5).I32(-6).I32(0).I32(0);
+    ScenDump mended;
+    EXPECT_EQ(podtest::LoadBytes(mended, damaged.data, 163, &db), 0u);
+    ExpectStocks(mended, 0, 5, 0);
 }
 
 // The side's and the entry point's records, their upkeep over the scenario's
