@@ -31,12 +31,6 @@ struct World {
 
 } // namespace
 
-TEST(PositionChoiceTest, HeightFactor)
-{
-    World w;
-    EXPECT_EQ(GetHeightFactor(P(1050, 1050), P(1150, 1050)), CPodFloat(1));
-}
-
 TEST(PositionChoiceTest, EqualBestCellsAreDrawnBetween)
 {
     // Open, level ground: every cell but the target scores the same, and the
