@@ -202,6 +202,11 @@ void BM_BuildDivisionLine(benchmark::State& state)
     for (auto _ : state) {
         world.formation->Build(*world.task);
         benchmark::DoNotOptimize(world.formation->GetColumnSize());
+        // The build writes its extent (rounded down) back to the task.
+        state.PauseTiming();
+        world.task->SetFrontage(3000);
+        world.task->SetDepth(1200);
+        state.ResumeTiming();
     }
     state.counters["units"] = world.units;
     state.counters["sub_groups"] = static_cast<double>(world.formation->GetSubGroups().size());

@@ -7,6 +7,7 @@
 #include "ai/intel/LocationSearch.h"
 #include "ai/intel/ScenRoute.h"
 #include "ai/intel/ScenSideIntel.h"
+#include "ai/plans/PositionFactors.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabFormationEffects.h"
@@ -115,17 +116,6 @@ Point PickBest(const std::vector<Point>& best)
 }
 
 } // namespace
-
-CPodFloat GetHeightFactor(const Point& reference, const Point& candidate)
-{
-    ScenScenario* scenario = ScenScenario::Get();
-    const MapTerrainTable* table = scenario ? scenario->GetTerrainTable() : nullptr;
-    if (!table)
-        return CPodFloat(1);
-    const int a = table->GetHeight(reference);
-    const int b = table->GetHeight(candidate);
-    return a < b ? CPodFloat(0.8) : b < a ? CPodFloat(1.2) : CPodFloat(1);
-}
 
 bool IsCrossingOrOffRoutePosition(ScenMissionPlan* plan, int taskType, ScenForceGroup& group, const ScenTask* task,
                                   const Point& point)

@@ -30,9 +30,6 @@ ZRPoint<int32_t> ChooseDestinationNear(const ZRPoint<int32_t>& target, ScenForce
                                        const ZRPoint<int32_t>& exclusionCentre, int32_t exclusionRadius,
                                        const ScenTask* task);
 
-// 0.8 when the reference lies lower than the candidate, 1.2 higher, else 1.0.
-CPodFloat GetHeightFactor(const ZRPoint<int32_t>& reference, const ZRPoint<int32_t>& candidate);
-
 // Whether the point is a crossing, or the unit's move route leaves it aside.
 bool IsCrossingOrOffRoutePosition(ScenMissionPlan* plan, int taskType, ScenForceGroup& group, const ScenTask* task,
                                   const ZRPoint<int32_t>& point);

@@ -31,12 +31,6 @@ struct World {
 
 } // namespace
 
-TEST(PositionChoiceTest, HeightFactor)
-{
-    World w;
-    EXPECT_EQ(GetHeightFactor(P(1050, 1050), P(1150, 1050)), CPodFloat(1));
-}
-
 TEST(PositionChoiceTest, EqualBestCellsAreDrawnBetween)
 {
     // Open, level ground: every cell but the target scores the same, and the
@@ -86,4 +80,17 @@ TEST(PositionChoiceTest, ASingleCandidateIsNotScored)
     const int seed = ZRRandom::GetSeed();
     EXPECT_EQ(ChooseDestinationNear(P(50, 50), *group, 1, kTaskMove, nullptr, 0, P::Null(), 0, nullptr), P(50, 50));
     EXPECT_EQ(ZRRandom::GetSeed(), seed);
+}
+
+TEST(PositionChoiceTest, ABaseTakesTheRoad)
+{
+    // Off the road a base's score is five times worse: the road cell beats
+    // even the target's 0.8.
+    World w;
+    w.unit->SetEstab(w.s.estab.axisSupply);
+    w.s.w.Put(31, 30, TerrainCode::kRoad);
+    ZRRandom::SetSeed(3);
+    const P chosen = ChooseDefensivePosition(kTarget, *w.group, kTaskDefend, nullptr, 0, true, P::Null(), nullptr,
+                                             P::Null(), 0, nullptr);
+    EXPECT_EQ(chosen, P(3150, 3050));
 }
