@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <string>
@@ -168,6 +169,31 @@ TEST_F(PodPointerTest, KindThreeSourceResolvesInTheFunctionsDatabase)
     EXPECT_EQ(root->foreign->value, 500);
     EXPECT_EQ(root->foreign.GetHandle().GetDatabase(), &foreign);
     g_foreign = nullptr;
+}
+
+// Following a reference finds its object while the database lives, however
+// often it was followed before, and nothing once the database has gone.
+TEST_F(PodPointerTest, AReferenceFindsNothingOnceItsDatabaseHasGone)
+{
+    auto first = std::make_unique<CPodDatabase>(TestRegistry());
+    CPodDatabase second(TestRegistry());
+    CPtr<Node> node = MakeNode(1, 1);
+    CPtr<Node> neighbour = MakeNode(2, 1);
+    first->Add(node);
+    second.Add(neighbour);
+    CPodIDPtr<Node> gone(node.Get());
+    CPodIDPtr<Node> kept(neighbour.Get());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(kept.Get(), neighbour.Get());
+        EXPECT_EQ(gone.Get(), node.Get());
+    }
+    first.reset();
+    EXPECT_EQ(gone.Get(), nullptr);
+    EXPECT_EQ(kept.Get(), neighbour.Get());
+    std::thread([&] {
+        EXPECT_EQ(gone.Get(), nullptr);
+        EXPECT_EQ(kept.Get(), neighbour.Get());
+    }).join();
 }
 
 TEST_F(PodPointerTest, SourceKindsGiveTheirDatabases)
