@@ -62,9 +62,11 @@ void ScenRoutRecoveryEvent::Process()
         const ZRPoint<int32_t> objective = task->GetLocation();
         if ((type == kTaskDefend || type == kTaskExit || type == kTaskSecure || type == kTaskMove) &&
             here != objective) {
+            // In the written order: the threat distance, which draws, is
+            // asked only of a weakened unit near its position.
             const ScenVisibleThreats* threats = force->GetVisibleThreats();
-            const int32_t nearest = threats ? threats->GetNearestActiveDistance(false) : ScenVisibleThreats::kNoThreatDistance;
-            if (task->IsBelowAcceptableStrength() && here.IsWithin(objective, 500) && nearest < 2000) {
+            if (task->IsBelowAcceptableStrength() && here.IsWithin(objective, 500) && threats &&
+                threats->GetNearestActiveDistance(false) < 2000) {
                 // A weakened unit under threat holds where it stands.
                 task->SetLocation(here);
                 task->ClearRoute();
