@@ -62,22 +62,22 @@ void ScenRoutRecoveryEvent::Process()
         const ZRPoint<int32_t> objective = task->GetLocation();
         if ((type == kTaskDefend || type == kTaskExit || type == kTaskSecure || type == kTaskMove) &&
             here != objective) {
+            // In the written order: the threat distance, which draws, is
+            // asked only of a weakened unit near its position.
             const ScenVisibleThreats* threats = force->GetVisibleThreats();
-            const int32_t nearest = threats ? threats->GetNearestActiveDistance(false) : ScenVisibleThreats::kNoThreatDistance;
-            if (task->IsBelowAcceptableStrength() && here.IsWithin(objective, 500) && nearest < 2000) {
+            if (task->IsBelowAcceptableStrength() && here.IsWithin(objective, 500) && threats &&
+                threats->GetNearestActiveDistance(false) < 2000) {
                 // A weakened unit under threat holds where it stands.
                 task->SetLocation(here);
                 task->ClearRoute();
             }
             ScenRoute& route = task->GetRoute();
+            // Whether a new route runs too exposed, so that the plan must be
+            // made again, is the doctrine's exposure check; until a doctrine
+            // answers it the unit keeps the route and reassesses at once.
             if (!force->IsFuelBelow(CPodFloat(1)) &&
-                (!route.HasRoute() || route.GetRouteOutput().GetPoints().back() != task->GetLocation())) {
+                (!route.HasRoute() || route.GetRouteOutput().GetPoints().back() != task->GetLocation()))
                 route.Rebuild(CPodFloat(1), 0);
-                // Whether the new route runs too exposed is the exposure
-                // reassessment's question; until a doctrine answers it the
-                // unit keeps the route and reassesses at once.
-                replan = false;
-            }
         }
         if (replan && scheduling) {
             if (scheduling->Replan(0, 1, false) != 0)

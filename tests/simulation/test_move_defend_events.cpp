@@ -11,6 +11,7 @@
 #include "simulation/ScenMoveEvent.h"
 #include "simulation/ScenReassessTaskEvent.h"
 #include "simulation/ScenRoutRecoveryEvent.h"
+#include "ai/intel/ScenVisibleThreats.h"
 #include "support/PodArchiveSupport.h"
 #include "support/ScenarioBuilderSides.h"
 
@@ -377,6 +378,27 @@ TEST_F(StepEventTest, RoutRecovery)
     EXPECT_TRUE(defend->GetRoute().HasRoute());
     EXPECT_EQ(defend->GetRoute().GetRouteOutput().GetPoints().back(), sample::kTown);
     EXPECT_EQ(reassess->GetTime(), now);
+
+    // Weakened, 400 from its position, an enemy 1500 away: it holds where it stands.
+    ScenRealForce* weak = Steady(foot, sample::kOpenGround, "W Coy");
+    weak->SetPersonnel(10);
+    ScenTask* post = MakeTask(weak, kTaskDefend);
+    const P position(sample::kOpenGround.GetX() + 400, sample::kOpenGround.GetY());
+    post->SetWaypoints({position});
+    ASSERT_TRUE(post->IsBelowAcceptableStrength());
+    ScenRealForce* enemy = MakeUnder(axisTop, estab.axisInfantry, "Feind");
+    const P threatAt(sample::kOpenGround.GetX() - 1500 + weak->GetEffectiveRadius(), sample::kOpenGround.GetY());
+    ScenIntelEnemyForce* contact = scentest::PlaceContact(*enemy, 0, threatAt, 90, now);
+    ScenUnitThreat threat(weak, contact);
+    threat.SetValue(CPodFloat(1));
+    weak->GetVisibleThreats()->AddThreat(threat);
+    ASSERT_LT(weak->GetVisibleThreats()->GetNearestActiveDistance(false), 2000);
+    weak->SetRoutStatus(4);
+    ScenRoutRecoveryEvent* weakRecovery = AddNew<ScenRoutRecoveryEvent>();
+    weakRecovery->SetUnit(weak);
+    weakRecovery->Process();
+    EXPECT_EQ(post->GetLocation(), sample::kOpenGround);
+    EXPECT_FALSE(post->GetRoute().HasRoute());
 }
 
 } // namespace

@@ -61,6 +61,31 @@ TEST_F(RouteStepTest, SpeedCapsOfMenOnFootAndOfRoutedUnits)
     }
 }
 
+TEST_F(RouteStepTest, ClosingUpOnTheUnitAheadAtTheMaximumRate)
+{
+    ScenRealForce* lead = Marcher(foot, P(900, 1050), "Lead");
+    ScenRealForce* unit = Marcher(foot, west);
+    ScenTask* task = Along(unit, {west, P(1000, 1050), east});
+    unit->SetUnitAhead(lead);
+    // Within a limit the unit catches up by the ratio of its two rate speeds, 12 / 8.
+    task->GetRoute().Advance(CPodFloat(1), 500);
+    const CPodFloat w = weather->GetMovementFactor(1, ZRDateTime(0), ZRDateTime(0));
+    const CPodFloat s = (CPodFloat(6) * (w < CPodFloat(1) ? w : CPodFloat(1))) * (CPodFloat(12) / CPodFloat(8));
+    EXPECT_EQ(task->GetRouteSpeed(),
+              s * task->GetRoute().GetTerrainFactorAhead(CPodFloatToInt(s * 1000 / 60), 1, unit->GetFormationType()));
+    // Without a limit it keeps its own pace.
+    task->GetRoute().Advance(CPodFloat(1), 99999);
+    EXPECT_EQ(task->GetRouteSpeed(), Expected(task, CPodFloat(6), 1));
+    // A type without a speed at the task's rate does not close up by a
+    // ratio it cannot form.
+    EstabForce* slow = MakeType("No normal pace", 1, 2, CPodFloat(12), CPodFloat(0));
+    ScenRealForce* stuck = Marcher(slow, west, "S Coy");
+    ScenTask* stuckTask = Along(stuck, {west, P(1000, 1050), east});
+    stuck->SetUnitAhead(lead);
+    EXPECT_EQ(stuckTask->GetRoute().Advance(CPodFloat(1), 500), ScenRoute::kStepMove);
+    EXPECT_EQ(west.DistanceTo(stuckTask->GetRouteNextLocation()), 1);
+}
+
 TEST_F(RouteStepTest, ConditionOfTiredAndShakenUnits)
 {
     ScenRealForce* tank = Marcher(estab.alliedArmour, west);
