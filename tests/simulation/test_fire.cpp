@@ -242,3 +242,28 @@ TEST_F(FireStepTest, FiringFormationsByTableAndJudgement)
     estab.alliedInfantry->GetAllowedFormations(kTaskFire, allowed);
     EXPECT_NE(std::find(allowed.begin(), allowed.end(), chosen), allowed.end());
 }
+
+TEST_F(FireStepTest, AMovingUnitFiredUponFromItsFlankMayChangeFormation)
+{
+    Arm(shooter, estab.smallArmsAmmo, 100000);
+    // The enemy on the left: a quarter of the unit can fire that way.
+    target->SetLocation(ZRPoint<int32_t>(4600, 5000));
+    auto changes = [&](int taskType) {
+        int scheduled = 0;
+        for (int seed = 1; seed <= 12; ++seed) {
+            ZRRandom::SetSeed(seed);
+            ScenFireEvent* event = MakeFire(shooter, target, target->GetLocation());
+            event->GetTask()->SetType(taskType);
+            event->ExecuteStep();
+            if (ScenEvent* change = shooter->FindChangeFormationEvent()) {
+                ++scheduled;
+                EXPECT_GT(change->GetTime(), scenario->GetCurrentTime());
+                change->Cancel();
+            }
+            target->SetPersonnel(estab.axisInfantry->GetPersonnel());
+        }
+        return scheduled;
+    };
+    EXPECT_GT(changes(kTaskMove), 0);
+    EXPECT_EQ(changes(kTaskAssault), 0);
+}
