@@ -122,9 +122,11 @@ TEST_F(AirTest, TheDailyEventRunsOnAtMidnightWithTheDayOfItsOwnTime)
     }
     std::vector<int> days;
     for (int n = 0; n < 6; ++n) {
-        ScenEvent* ran = RunFront();
-        ASSERT_NE(ran, nullptr);
-        if (ran->GetTypeCode() != kEventDailyAir) {
+        ASSERT_FALSE(Queue().empty());
+        // The event is gone once it has run: its type is read before.
+        const int type = Queue().front()->GetTypeCode();
+        RunFront();
+        if (type != kEventDailyAir) {
             --n;
             continue;
         }
