@@ -5,6 +5,7 @@
 #include "foundation/base/ZRObserver.h"
 
 class CPodDatabase;
+class ScenCommand;
 
 class ScenarioDocument : public ZRSubject {
 public:
@@ -20,6 +21,8 @@ public:
     virtual bool IsGame() const = 0;
     virtual bool IsEditor() const = 0;
     virtual CPodDatabase* GetEstabDatabase() = 0;
+    // The command the program's own player leads in a game; null elsewhere.
+    virtual ScenCommand* GetCommand() const { return nullptr; }
 
     static ScenarioDocument* GetCurrent() { return Current(); }
     // Both false while no document is open.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ai/plans/ForceRatio.h"
+#include "app/ScenarioDocument.h"
 #include "display/animation/FPAnimation.h"
 #include "estab/EstabWeapon.h"
 #include "foundation/pod/PodArchive.h"
@@ -47,8 +48,10 @@ CPodFloat ArrivalFactor(ScenRealForce& unit, const ZRDateTime& now)
 
 bool IsOwnPlayersUnit(const ScenRealForce& unit)
 {
-    (void)unit;
-    return false;
+    const ScenarioDocument* document = ScenarioDocument::GetCurrent();
+    const ScenCommand* command = document ? document->GetCommand() : nullptr;
+    const ScenHumanPlayer* player = unit.GetHumanPlayer();
+    return command && player && static_cast<const void*>(command->GetPlayer()) == static_cast<const void*>(player);
 }
 
 } // namespace

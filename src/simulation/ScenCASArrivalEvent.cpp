@@ -18,14 +18,14 @@ void ScenCASArrivalEvent::Serialise(CPodArchive& archive)
 
 void ScenCASArrivalEvent::Process()
 {
-    if (ScenSide* arriving = side.Get())
-        arriving->OnAirStrikeArrival(*this);
+    if (ScenSide* owner = side.Get())
+        owner->OnAirStrikeArrival(*this);
 }
 
 ScenSide* ScenCASArrivalEvent::GetSide() const { return side.Get(); }
 
-void ScenCASArrivalEvent::SetSide(ScenSide* newSide)
+void ScenCASArrivalEvent::SetSide(ScenSide* value)
 {
-    side = newSide;
+    side.Set(value);
     SetChanged();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A flight of close air support reaching its side: unless the weather turns it
-// back, the side holds one more air strike for a while.
+// A flight of close air support reaching its side at a moment of the day; the
+// side turns it into a ready airstrike or loses it to the weather.
 #include "foundation/pod/PodPointers.h"
 #include "simulation/ScenEvent.h"
 
@@ -18,7 +18,7 @@ public:
     void Process() override;
 
     ScenSide* GetSide() const;
-    void SetSide(ScenSide* newSide);
+    void SetSide(ScenSide* value);
 
 private:
     CPodIDPtr<ScenSide> side;

@@ -7,7 +7,6 @@
 #include "ai/plans/PlanDoctrine.h"
 #include "ai/plans/PlanFireExposure.h"
 #include "display/animation/FPAnimation.h"
-#include "display/animation/GameAnimForce.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabFormationEffects.h"
 #include "foundation/base/ZRRandom.h"
@@ -21,6 +20,7 @@
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/UnitCombatRecords.h"
+#include "simulation/ScenChangeFormationEvent.h"
 #include "simulation/ScenReport.h"
 
 POD_IMPLEMENT_CLASS(ScenFireEvent, ScenTaskEvent)
@@ -56,29 +56,19 @@ int16_t WholeValue(CPodFloat value)
     return static_cast<int16_t>(CPodFloatToInt(value));
 }
 
-// The quarter, by the unit's facing, in which the other lies: 0 front, 1 left,
-// 2 right, 3 rear.
-int RelativeSector(const ScenBaseForce& unit, const ScenBaseForce& other)
-{
-    const ZRPoint<int32_t> offset = unit.GetRelativePosition(other);
-    return ZRSize<CPodFloat>(CPodFloat(offset.GetX()), CPodFloat(offset.GetY())).GetDirectionCode();
-}
-
-void ShowFireDisplay(ScenRealForce& unit, int value)
-{
-    if (GameAnimForce* anim = unit.GetAnimForce())
-        anim->SetFireDisplayValue(value);
-    if (ScenIntelEnemyForce* intel = unit.GetIntelForce())
-        if (GameAnimForce* anim = intel->GetAnimForce())
-            anim->SetFireDisplayValue(value);
-}
-
 // The formation change itself is the change-formation event's business.
 void ScheduleFormationChange(ScenRealForce& unit, int formation, const ZRDateTime& when)
 {
-    (void)unit;
-    (void)formation;
-    (void)when;
+    CPodDatabase* database = unit.GetDatabase();
+    ScenScenario* scenario = ScenScenario::Get();
+    if (!database || !scenario)
+        return;
+    CPtr<ScenChangeFormationEvent> change(new ScenChangeFormationEvent());
+    database->Add(change.Get());
+    change->SetFormationType(formation);
+    change->SetUnit(&unit);
+    change->SetTime(when);
+    scenario->ScheduleEvent(change.Get());
 }
 
 } // namespace
@@ -201,7 +191,7 @@ void ScenFireEvent::ExecuteStep()
     }
     const CPodFloat height = GetHeightFactor(ownHeight, targetHeight, enemy ? enemy->GetRoutStatus() : -1);
     unit->SetLastFiredTime(now);
-    const int firingSector = enemy ? RelativeSector(*unit, *enemy) : 0;
+    const int firingSector = enemy ? unit->GetRelativeSector(*enemy) : 0;
     const EstabFormationEffects* ownEffects = EffectsOf(*unit);
     CPodFloat share = ownEffects ? ownEffects->GetFiringPercentage(firingSector) : CPodFloat(1);
     const int rout = unit->GetRoutStatus();
@@ -229,7 +219,7 @@ void ScenFireEvent::ExecuteStep()
             unit->SetNewArrivalFlag(false);
     }
     if (weapons.empty() || men == 0) {
-        ShowFireDisplay(*unit, 2);
+        unit->SetFireDisplayValue(2);
         return;
     }
 
@@ -238,7 +228,7 @@ void ScenFireEvent::ExecuteStep()
     CPodFloat vulnerability(1);
     FireDistances ranges;
     if (enemy) {
-        targetSector = RelativeSector(*enemy, *unit);
+        targetSector = enemy->GetRelativeSector(*unit);
         const EstabFormationEffects* theirs = EffectsOf(*enemy);
         vulnerability = (theirs ? theirs->GetTargetPercentage(targetSector) : CPodFloat(1)) *
                         ScenFireEvent::GetSizeFactor(enemy->GetPersonnel());

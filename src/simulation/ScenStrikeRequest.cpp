@@ -14,7 +14,6 @@ ScenStrikeRequest::~ScenStrikeRequest() = default;
 
 void ScenStrikeRequest::Serialise(CPodArchive& archive)
 {
-    CPodPersistent::Serialise(archive);
     archive.TransferObject(side);
     archive.TransferObject(target);
     archive.TransferAsByte(strikeType);
@@ -26,15 +25,28 @@ void ScenStrikeRequest::Serialise(CPodArchive& archive)
 
 void ScenStrikeRequest::Delete()
 {
+    CPtr<ScenStrikeRequest> keep(GetReferenceCount() > 0 ? this : nullptr);
     if (CPodDatabase* database = GetDatabase())
         database->Remove(this);
 }
 
+void ScenStrikeRequest::Submit()
+{
+    ScenScenario* scenario = ScenScenario::Get();
+    ScenSide* requester = side.Get();
+    if (!scenario || !requester)
+        return;
+    const ZRDateTime earliest = scenario->GetCurrentTime() + requester->GetAirStrikeDelay();
+    if (time < earliest)
+        SetTime(earliest);
+    requester->HandleStrikeRequest(*this);
+}
+
 ScenSide* ScenStrikeRequest::GetSide() const { return side.Get(); }
 
-void ScenStrikeRequest::SetSide(ScenSide* newSide)
+void ScenStrikeRequest::SetSide(ScenSide* value)
 {
-    side = newSide;
+    side.Set(value);
     SetChanged();
 }
 
@@ -44,44 +56,32 @@ void ScenStrikeRequest::SetTargetLocation(const ZRPoint<int32_t>& point)
     SetChanged();
 }
 
-void ScenStrikeRequest::SetStrikeType(int32_t type)
+void ScenStrikeRequest::SetStrikeType(int32_t value)
 {
-    strikeType = type;
+    strikeType = value;
     SetChanged();
 }
 
-void ScenStrikeRequest::SetAllocationKind(int32_t kind)
+void ScenStrikeRequest::SetAllocationKind(int32_t value)
 {
-    allocationKind = kind;
+    allocationKind = value;
     SetChanged();
 }
 
-void ScenStrikeRequest::SetFlights(int32_t count)
+void ScenStrikeRequest::SetFlights(int32_t value)
 {
-    flights = count;
+    flights = value;
     SetChanged();
 }
 
-void ScenStrikeRequest::SetTime(const ZRDateTime& newTime)
+void ScenStrikeRequest::SetTime(const ZRDateTime& value)
 {
-    time = newTime;
+    time = value;
     SetChanged();
 }
 
-void ScenStrikeRequest::SetComputerRequest(bool computer)
+void ScenStrikeRequest::SetComputerRequest(bool value)
 {
-    computerRequest = computer;
+    computerRequest = value;
     SetChanged();
-}
-
-void ScenStrikeRequest::Submit()
-{
-    ScenSide* requester = side.Get();
-    ScenScenario* scenario = ScenScenario::Get();
-    if (!requester || !scenario)
-        return;
-    const ZRDateTime earliest = scenario->GetCurrentTime() + requester->GetAirStrikeDelay();
-    if (time < earliest)
-        SetTime(earliest);
-    requester->HandleStrikeRequest(*this);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A request for air strikes on a map point, from a human player or from the
-// computer's staff; the side spends its strikes on it.
+// A call for air support at a map point, filed by a player or a computer
+// headquarters and kept until the strike that serves it has flown.
 #include <cstdint>
 
 #include "foundation/base/ZRDateTime.h"
@@ -14,38 +14,43 @@ class ScenStrikeRequest : public CPodPersistent {
     POD_DECLARE_CLASS(ScenStrikeRequest)
 
 public:
+    // Spends airstrikes the side holds ready (every request this program makes).
+    static constexpr int32_t kReadyAirstrikes = 2;
+    // Spends the day's flights directly.
+    static constexpr int32_t kDayFlights = 3;
+
     ScenStrikeRequest();
     ~ScenStrikeRequest() override;
 
     void Serialise(CPodArchive& archive) override;
+    // Asks the request's database to remove it.
     virtual void Delete();
 
-    ScenSide* GetSide() const;
-    const ZRPoint<int32_t>& GetTargetLocation() const { return target; }
-    int32_t GetStrikeType() const { return strikeType; }
-    int32_t GetAllocationKind() const { return allocationKind; }
-    int32_t GetFlights() const { return flights; }
-    const ZRDateTime& GetTime() const { return time; }
-    bool IsComputerRequest() const { return computerRequest; }
-
-    void SetSide(ScenSide* newSide);
-    void SetTargetLocation(const ZRPoint<int32_t>& point);
-    void SetStrikeType(int32_t type);
-    void SetAllocationKind(int32_t kind);
-    void SetFlights(int32_t count);
-    void SetTime(const ZRDateTime& newTime);
-    void SetComputerRequest(bool computer);
-
-    // No earlier than the side's strike delay from now; then the side spends
-    // its strikes on it.
+    // No earlier than now plus the side's air-strike delay; then the side
+    // handles it.
     void Submit();
+
+    ScenSide* GetSide() const;
+    void SetSide(ScenSide* value);
+    const ZRPoint<int32_t>& GetTargetLocation() const { return target; }
+    void SetTargetLocation(const ZRPoint<int32_t>& point);
+    int32_t GetStrikeType() const { return strikeType; }
+    void SetStrikeType(int32_t value);
+    int32_t GetAllocationKind() const { return allocationKind; }
+    void SetAllocationKind(int32_t value);
+    int32_t GetFlights() const { return flights; }
+    void SetFlights(int32_t value);
+    const ZRDateTime& GetTime() const { return time; }
+    void SetTime(const ZRDateTime& value);
+    bool IsComputerRequest() const { return computerRequest; }
+    void SetComputerRequest(bool value);
 
 private:
     CPodIDPtr<ScenSide> side;
     ZRPoint<int32_t> target = ZRPoint<int32_t>::Null();
     int32_t strikeType = 0;
-    int32_t allocationKind = 2;
+    int32_t allocationKind = kReadyAirstrikes;
     int32_t flights = 1;
-    ZRDateTime time;
+    ZRDateTime time{0xFFFFFFFFu};
     bool computerRequest = true;
 };

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "CombatFixture.h"
+#include "ai/plans/ForceRatio.h"
+#include "ai/plans/PlanDoctrine.h"
 #include "estab/EstabVehicle.h"
 #include "scenario/units/UnitCombatRecords.h"
 #include "support/PodArchiveSupport.h"
@@ -186,3 +189,81 @@ TEST_F(FireStepTest, NewlyArrivedUnitsAndUnitsWithoutFirersShowNoFiring)
     EXPECT_TRUE(shooter->IsNewArrival());
 }
 
+TEST_F(FireStepTest, RateOfFireFollowsAmmunitionRangeAndTheTask)
+{
+    ScenTask* task = MakeTask(shooter, kTaskFire);
+    const int32_t standard = estab.alliedInfantry->GetUnitAmmoQuantity(estab.smallArmsAmmo);
+    ASSERT_GT(standard, 0);
+    const int32_t rifles = estab.alliedInfantry->GetEquipmentQuantity(estab.rifle, true);
+    const ZRPoint<int32_t> far(5000, 2000);
+    task->SetRateOfFire(1);
+    task->SetAmmoLevel(CPodFloat(0.5));
+    struct Case {
+        int percent;
+        int code;
+    };
+    // A Normal task with an ammunition level setting of 0.5.
+    for (const Case& c : {Case{60, 0}, Case{80, 1}, Case{20, 0}}) {
+        SCOPED_TRACE(c.percent);
+        Arm(shooter, estab.smallArmsAmmo, standard * c.percent / 100);
+        EXPECT_EQ(ChooseRateOfFire(task, 2, estab.rifle, rifles, nullptr, far), c.code);
+    }
+    // Close quarters: rapid whatever the ammunition.
+    EXPECT_EQ(ChooseRateOfFire(task, 2, estab.rifle, rifles, target, shooter->GetLocation()), 2);
+    Arm(shooter, estab.smallArmsAmmo, standard);
+    task->SetAmmoLevel(CPodFloat(2));
+    EXPECT_EQ(ChooseRateOfFire(task, 2, estab.rifle, rifles, nullptr, far), 2);
+    task->SetRateOfFire(0);
+    EXPECT_EQ(ChooseRateOfFire(task, 2, estab.rifle, rifles, nullptr, far), 0);
+
+    EXPECT_EQ(GetDeploymentFireFactor(0), CPodFloat(0.5));
+    EXPECT_EQ(GetDeploymentFireFactor(1), CPodFloat(0.75));
+    for (int deployment : {2, 3, 4, 5, 9})
+        EXPECT_EQ(GetDeploymentFireFactor(deployment), CPodFloat(1));
+}
+
+TEST_F(FireStepTest, FiringFormationsByTableAndJudgement)
+{
+    // A Bombard task has one firing formation, Vee, and takes it without a draw
+    // beyond the discarded one.
+    ScenTask* bombard = MakeTask(shooter, kTaskBombard);
+    EXPECT_EQ(CountDraws([&] { EXPECT_EQ(PlanDoctrine::ChooseFiringFormation(bombard, 0, false), 8); }), 1);
+    // A Move task of an artillery type: Road Column only.
+    ScenRealForce* guns = MakeUnder(axisTop, estab.axisArtillery, "Batterie");
+    EXPECT_EQ(PlanDoctrine::ChooseFiringFormation(MakeTask(guns, kTaskMove), 0, false), 1);
+    // A task type with no formations: None.
+    EXPECT_EQ(PlanDoctrine::ChooseFiringFormation(MakeTask(shooter, kTaskProbe), 0, false), 12);
+    // Several: one draw to discard, then one per candidate walked; a commander
+    // of perfect judgement takes the first drawn below 0.91.
+    ScenTask* fire = MakeTask(shooter, kTaskFire);
+    ZRRandom::SetSeed(3);
+    const int chosen = PlanDoctrine::ChooseFiringFormation(fire, 0, false);
+    std::vector<int> allowed;
+    estab.alliedInfantry->GetAllowedFormations(kTaskFire, allowed);
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), chosen), allowed.end());
+}
+
+TEST_F(FireStepTest, AMovingUnitFiredUponFromItsFlankMayChangeFormation)
+{
+    Arm(shooter, estab.smallArmsAmmo, 100000);
+    // The enemy on the left: a quarter of the unit can fire that way.
+    target->SetLocation(ZRPoint<int32_t>(4600, 5000));
+    auto changes = [&](int taskType) {
+        int scheduled = 0;
+        for (int seed = 1; seed <= 12; ++seed) {
+            ZRRandom::SetSeed(seed);
+            ScenFireEvent* event = MakeFire(shooter, target, target->GetLocation());
+            event->GetTask()->SetType(taskType);
+            event->ExecuteStep();
+            if (ScenEvent* change = shooter->FindChangeFormationEvent()) {
+                ++scheduled;
+                EXPECT_GT(change->GetTime(), scenario->GetCurrentTime());
+                change->Cancel();
+            }
+            target->SetPersonnel(estab.axisInfantry->GetPersonnel());
+        }
+        return scheduled;
+    };
+    EXPECT_GT(changes(kTaskMove), 0);
+    EXPECT_EQ(changes(kTaskAssault), 0);
+}

@@ -51,6 +51,14 @@ public:
     // The root force of the total force group.
     ScenRealForce* GetPlanSubject() const;
     ScenCrossingPoint* GetCrossingPoint() const;
+    // What the plan's total force group has around a crossing site, within range
+    // of its location.
+    ScenRealForce* FindClosestUnitToCrossing(int32_t range, const ScenCrossingPoint* crossing) const;
+    void CollectConstructionEngUnitsAtCrossing(int32_t range, const ScenCrossingPoint* crossing,
+                                               ScenForceGroup& destination) const;
+    CPodFloat GetPrimeUnprimeEngValueAtCrossing(int32_t range, const ScenCrossingPoint* crossing) const;
+    bool HasUnusedBridgeUnitNearCrossing(int32_t range, const ScenCrossingPoint* crossing) const;
+    ScenRealForce* FindUnusedBridgeUnitNearCrossing(int32_t range, const ScenCrossingPoint* crossing) const;
     ScenMissionPlan* GetNextPlan() const;
     // Where the subject stands within the objective: the objective task's
     // location, moved by the subject's sub-group offset in its formation, or

@@ -6,6 +6,7 @@
 
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRDuration.h"
+#include "foundation/base/ZRGeometry.h"
 
 class EstabForce;
 class ForceGroupValues;
@@ -13,6 +14,7 @@ class ScenBaseForce;
 class ScenReassessTaskEvent;
 class ScenRealForce;
 class ScenTask;
+class EstabWeapon;
 
 class TaskDoctrine {
 public:
@@ -68,6 +70,17 @@ public:
     // Each makes its event for the task, due next minute, and schedules it.
     static void CreateDefendEvent(ScenTask& task);
     static void CreateMoveEvent(ScenTask& task);
+    static void CreateFireEvent(ScenTask& task, ScenRealForce* target, const ZRPoint<int32_t>& point,
+                                CPodFloat fireLevel);
+    static void CreateBombardEvent(ScenTask& task, const ZRDuration& duration);
+    // Whether the unit can fire the weapon of the kind (1 anti-armour, 2
+    // anti-personnel) at the distance, and why not.
+    static bool CanWeaponFire(const ScenRealForce& unit, const EstabWeapon& weapon, int kind, int32_t distance,
+                              bool& inRange, bool& hasAmmunition, bool& hasKind);
+    // Whether the task's unit can fire directly at the target or point; the
+    // status says why not (6 out of ammunition, 7 out of range, 8 no weapon).
+    static bool CanDirectFire(ScenTask& task, int& status, ScenRealForce* target, const ZRPoint<int32_t>& point);
+    static bool CanBombard(ScenTask& task, int& status);
     // A rout recovery for the task's force, due the delay from now.
     static void ScheduleRoutRecovery(ScenTask& task, const ZRDuration& delay);
     // Plans the movement step; a step that can be made becomes a move event.
@@ -133,6 +146,7 @@ public:
 class TaskBombard : public TaskDoctrine {
 public:
     static TaskBombard* GetInstance();
+    void StartAction(ScenTask& task) const override;
     bool IsManoeuvreTask() const override { return false; }
     bool IsComplete(const ScenTask& task) const override { return IsEndMinute(task); }
 };
@@ -147,6 +161,7 @@ public:
 class TaskFire : public TaskDoctrine {
 public:
     static TaskFire* GetInstance();
+    void StartAction(ScenTask& task) const override;
     bool IsManoeuvreTask() const override { return false; }
     bool IsComplete(const ScenTask& task) const override { return IsEndMinute(task); }
 };

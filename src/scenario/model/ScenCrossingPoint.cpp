@@ -15,6 +15,9 @@
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "simulation/ScenCrossingEvent.h"
+#include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenReport.h"
+#include "display/animation/FPAnimation.h"
 
 POD_IMPLEMENT_CLASS(ScenCrossingPoint, CPodPersistent)
 
@@ -405,4 +408,55 @@ void ScenCrossingPoint::RegisterPlan(ScenMissionPlan* plan)
     default:
         break;
     }
+}
+
+void ScenCrossingPoint::Demolish(ScenRealForce* unit)
+{
+    const int32_t before = kind;
+    previousKind = before;
+    kind = kCrossingPoint;
+    demolitionPreparation = 0;
+    upgradeWork = 0;
+    FPAnimation::GetInstance()->AddBombardment(GetLocation(), 2, 10);
+    ScenReport::ReportCrossingBlown(unit, this);
+    if (ScenScenario* scenario = ScenScenario::Get()) {
+        CPtr<ScenRespondToBlownCrossingEvent> event(new ScenRespondToBlownCrossingEvent());
+        if (CPodDatabase* database = GetDatabase())
+            database->Add(event.Get());
+        event->SetCrossingPoint(this);
+        event->SetKindBefore(before);
+        event->SetTime(scenario->GetCurrentTime() + ZRDuration(1));
+        scenario->ScheduleEvent(event.Get());
+    }
+    SetChanged();
+}
+
+void ScenCrossingPoint::CompleteUpgrade()
+{
+    if (ScenScenario* scenario = ScenScenario::Get()) {
+        CPtr<ScenRespondToUpgradedCrossingEvent> event(new ScenRespondToUpgradedCrossingEvent());
+        if (CPodDatabase* database = GetDatabase())
+            database->Add(event.Get());
+        event->SetCrossingPoint(this);
+        event->SetKindBefore(kind);
+        event->SetTime(scenario->GetCurrentTime() + ZRDuration(1));
+        scenario->ScheduleEvent(event.Get());
+    }
+    SetChanged();
+}
+
+void ScenCrossingPoint::RespondToDemolition(int kindBefore)
+{
+    (void)kindBefore;
+    denyingPlans.clear();
+    securingPlans.clear();
+    SetChanged();
+}
+
+void ScenCrossingPoint::RespondToUpgrade(int kindBefore)
+{
+    (void)kindBefore;
+    AdvanceKind(false);
+    bridgingPlans.clear();
+    SetChanged();
 }

@@ -123,6 +123,14 @@ public:
     // and makes this the plan's crossing point.
     void RegisterPlan(ScenMissionPlan* plan);
 
+    // ---------------------------------------------------- upgrade and demolition
+    // Blown by the unit: a plain crossing point; the sides respond a minute later.
+    void Demolish(ScenRealForce* unit);
+    // The works are done: the kind rises a minute later.
+    void CompleteUpgrade();
+    void RespondToDemolition(int kindBefore);
+    void RespondToUpgrade(int kindBefore);
+
 private:
     int32_t kind = 0;
     int32_t previousKind = 0;

@@ -24,6 +24,7 @@
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenAbandonMissionEvent.h"
 #include "simulation/ScenBombardEvent.h"
+#include "simulation/ScenDailyAirEvent.h"
 #include "simulation/ScenFireEvent.h"
 #include "simulation/ScenDailySupplyPriority.h"
 #include "simulation/ScenSupplyTransportEvent.h"
@@ -86,6 +87,9 @@ void RegisterScenarioClasses()
     ScenWeatherEvent::StaticClass();
     ScenFireEvent::StaticClass();
     ScenBombardEvent::StaticClass();
+    ScenRespondToUpgradedCrossingEvent::StaticClass();
+    ScenRespondToBlownCrossingEvent::StaticClass();
+    ScenDailyAirEvent::StaticClass();
     ScenReport::StaticClass();
     ScenWithdrawalSchedule::StaticClass();
     ScenWithdrawal::StaticClass();

@@ -515,6 +515,12 @@ ZRPoint<int32_t> ScenBaseForce::GetRelativePosition(const ScenBaseForce& other) 
     return ZRPoint<int32_t>(CPodFloatToInt(point.GetX()), CPodFloatToInt(point.GetY()));
 }
 
+int ScenBaseForce::GetRelativeSector(const ScenBaseForce& other) const
+{
+    const ZRPoint<int32_t> offset = GetRelativePosition(other);
+    return ZRSize<CPodFloat>(CPodFloat(offset.GetX()), CPodFloat(offset.GetY())).GetDirectionCode();
+}
+
 int32_t ScenBaseForce::GetDirectionCodeTo(const ScenBaseForce& other) const
 {
     const ZRPoint<int32_t> from = GetLocation();

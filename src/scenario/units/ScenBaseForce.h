@@ -256,6 +256,9 @@ public:
     void GetFootprintCorners(ZRPoint<int32_t> (&corners)[4]) const;
     ZRPoint<int32_t> GetRelativePosition(const ScenBaseForce& other) const;
     int32_t GetDirectionCodeTo(const ScenBaseForce& other) const;
+    // The quarter, by this unit's facing, in which the other lies: 0 front,
+    // 1 left, 2 right, 3 rear.
+    int GetRelativeSector(const ScenBaseForce& other) const;
     void SetFootprintForFormation(int32_t formationType, bool fullSpacing);
     // The frontage and depth for the current task: towards the formation's
     // figures by at most 133 metres a step, or the plain formation footprint.

@@ -12,6 +12,7 @@
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "ai/scheduling/ScenPlanSlippage.h"
+#include "display/animation/GameAnimForce.h"
 #include "estab/EstabAmmo.h"
 #include "estab/EstabEquipment.h"
 #include "estab/EstabForce.h"
@@ -794,6 +795,15 @@ void ScenRealForce::SetUnderFireFlag(bool underFire)
 {
     m_underFire = underFire;
     SetChanged();
+}
+
+void ScenRealForce::SetFireDisplayValue(int32_t value)
+{
+    if (GameAnimForce* anim = GetAnimForce())
+        anim->SetFireDisplayValue(value);
+    if (ScenIntelEnemyForce* intel = GetIntelForce())
+        if (GameAnimForce* anim = intel->GetAnimForce())
+            anim->SetFireDisplayValue(value);
 }
 
 void ScenRealForce::SetDate(int index, const ZRDateTime& time)

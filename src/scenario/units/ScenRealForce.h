@@ -232,6 +232,9 @@ public:
     bool IsUnderFire() const { return m_underFire; }
     void SetFiredFlags(bool antiPersonnel, bool antiArmour, bool bombard);
     void SetUnderFireFlag(bool underFire);
+    // Hands the fire step's display value to the unit's animation and to its
+    // intelligence copy's, where they exist.
+    void SetFireDisplayValue(int32_t value);
     // How readily an enemy in touch identifies the unit; not stored, 1.0 (in
     // touch always identifies) until something lowers it.
     CPodFloat GetRevealLevel() const { return m_revealLevel; }

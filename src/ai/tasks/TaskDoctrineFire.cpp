@@ -1,0 +1,164 @@
+// The fire and bombard actions of the task doctrines: the readiness tests of
+// a unit's weapons and the events that make it shoot.
+#include <vector>
+
+#include "ai/tasks/TaskDoctrine.h"
+#include "estab/EstabWeapon.h"
+#include "foundation/pod/PodDatabase.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ScenRealForce.h"
+#include "scenario/units/UnitCombatRecords.h"
+#include "simulation/ScenBombardEvent.h"
+#include "simulation/ScenFireEvent.h"
+
+namespace {
+
+template <class Event>
+Event* NewFireStepEvent(ScenTask& task)
+{
+    CPodDatabase* database = task.GetDatabase();
+    if (!database || !ScenScenario::Get())
+        return nullptr;
+    CPtr<Event> event(new Event());
+    database->Add(event.Get());
+    event->BindToTask(&task);
+    return event.Get();
+}
+
+void ScheduleStep(ScenTaskEvent& event, ScenTask& task)
+{
+    ScenRealForce* unit = task.GetForce();
+    event.SetUnitAhead(unit ? unit->GetUnitAhead() : nullptr);
+    ScenScenario::Get()->ScheduleEvent(&event);
+}
+
+} // namespace
+
+void TaskDoctrine::CreateFireEvent(ScenTask& task, ScenRealForce* target, const ZRPoint<int32_t>& point,
+                                   CPodFloat fireLevel)
+{
+    ScenFireEvent* event = NewFireStepEvent<ScenFireEvent>(task);
+    if (!event)
+        return;
+    event->SetTarget(target);
+    event->SetTargetLocation(point);
+    event->SetFireLevel(fireLevel);
+    ScheduleStep(*event, task);
+}
+
+void TaskDoctrine::CreateBombardEvent(ScenTask& task, const ZRDuration& duration)
+{
+    ScenBombardEvent* event = NewFireStepEvent<ScenBombardEvent>(task);
+    if (!event)
+        return;
+    event->SetDuration(duration);
+    ScheduleStep(*event, task);
+}
+
+bool TaskDoctrine::CanWeaponFire(const ScenRealForce& unit, const EstabWeapon& weapon, int kind, int32_t distance,
+                                 bool& inRange, bool& hasAmmunition, bool& hasKind)
+{
+    inRange = hasAmmunition = hasKind = false;
+    EstabAmmo* ammo = weapon.GetAmmo(kind);
+    if (!ammo)
+        return false;
+    hasKind = true;
+    inRange = distance < weapon.GetMaxRange(kind);
+    hasAmmunition = unit.GetAmmoQuantity(ammo) > 0;
+    return inRange && hasAmmunition;
+}
+
+bool TaskDoctrine::CanDirectFire(ScenTask& task, int& status, ScenRealForce* target, const ZRPoint<int32_t>& point)
+{
+    ScenRealForce* unit = task.GetForce();
+    if (!unit) {
+        status = 8;
+        return false;
+    }
+    const int32_t distance = unit->GetLocation().DistanceTo(target ? target->GetLocation() : point);
+    std::vector<FireWeaponEntry> weapons;
+    unit->CollectFireWeapons(weapons, CPodFloat(1));
+    int withoutKind = 0;
+    int singleShotSpent = 0;
+    int spent = 0;
+    for (const FireWeaponEntry& entry : weapons) {
+        const EstabWeapon* weapon = entry.weapon.Get();
+        if (!weapon)
+            continue;
+        for (int kind : {1, 2}) {
+            bool inRange = false;
+            bool hasAmmunition = false;
+            bool hasKind = false;
+            if (CanWeaponFire(*unit, *weapon, kind, distance, inRange, hasAmmunition, hasKind))
+                return true;
+            if (!hasKind)
+                ++withoutKind;
+            else if (!hasAmmunition)
+                ++(weapon->GetType() == 1 ? singleShotSpent : spent);
+        }
+    }
+    status = weapons.empty() || withoutKind > 0 ? 8 : spent > 0 ? 6 : singleShotSpent > 0 ? 12 : 7;
+    return false;
+}
+
+bool TaskDoctrine::CanBombard(ScenTask& task, int& status)
+{
+    ScenRealForce* unit = task.GetForce();
+    std::vector<WeaponCount> weapons;
+    if (unit)
+        unit->CollectWeaponsWithRange(3, weapons);
+    int32_t count = 0;
+    for (const WeaponCount& entry : weapons)
+        count += entry.count;
+    if (!unit || count == 0) {
+        status = 10;
+        return false;
+    }
+    const ZRPoint<int32_t> point = task.GetLocation();
+    const bool deployed = unit->GetDeployment() > 1;
+    bool anyAmmunition = false;
+    bool inRange = false;
+    bool tooClose = false;
+    for (const WeaponCount& entry : weapons) {
+        const EstabWeapon* weapon = entry.weapon.Get();
+        EstabAmmo* ammo = weapon ? weapon->GetAmmo(3) : nullptr;
+        if (!ammo)
+            continue;
+        const bool held = unit->GetAmmoQuantity(ammo) > 0;
+        inRange = !unit->GetLocation().IsFartherThan(point, weapon->GetMaxRange(3));
+        tooClose = !unit->GetLocation().IsFartherThan(point, weapon->GetMinRange(3));
+        anyAmmunition = anyAmmunition || held;
+        if (held && inRange && !tooClose && deployed) {
+            status = 0;
+            return true;
+        }
+    }
+    status = anyAmmunition && !inRange ? 7 : anyAmmunition && tooClose ? 11 : !anyAmmunition ? 6 : 3;
+    return false;
+}
+
+void TaskFire::StartAction(ScenTask& task) const
+{
+    int status = 0;
+    if (CanDirectFire(task, status, nullptr, task.GetLocation())) {
+        CreateFireEvent(task, nullptr, task.GetLocation(), CPodFloat(1));
+        return;
+    }
+    if (ScenRealForce* unit = task.GetForce(); unit && status == 6)
+        unit->RequestEmergencyResupply();
+    CreateDefendEvent(task);
+}
+
+void TaskBombard::StartAction(ScenTask& task) const
+{
+    int status = 0;
+    if (CanBombard(task, status)) {
+        CreateBombardEvent(task, ZRDuration(0));
+        return;
+    }
+    if (ScenRealForce* unit = task.GetForce(); unit && status == 6)
+        unit->RequestEmergencyResupply();
+    CreateDefendEvent(task);
+}
