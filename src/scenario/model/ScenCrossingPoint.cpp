@@ -14,6 +14,8 @@
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
+#include "estab/EstabWeapon.h"
+#include "simulation/BombardWeaponEntry.h"
 #include "simulation/ScenCrossingEvent.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenReport.h"
@@ -459,4 +461,28 @@ void ScenCrossingPoint::RespondToUpgrade(int kindBefore)
     AdvanceKind(false);
     bridgingPlans.clear();
     SetChanged();
+
+CPodFloat ScenCrossingPoint::GetBlastParameters(BombardWeaponEntry& blast, int blownKind)
+{
+    struct Blast {
+        int radius;
+        int strength;
+        int weight;
+    };
+    static constexpr Blast kBlasts[] = {{0, 0, 0}, {50, 2, 250}, {100, 4, 500}, {200, 4, 1000}, {300, 8, 2000}, {300, 8, 2000}};
+    if (blownKind < kFerry || blownKind > kRailBridge)
+        return CPodFloat();
+    const Blast& row = kBlasts[blownKind];
+    const CPodFloat pi = CPodFloat::FromRaw(12868);
+    blast.number = 1;
+    blast.burstRadius = CPodFloat(row.radius);
+    blast.rounds = CPodFloat(row.strength);
+    blast.effectArea = blast.burstRadius * blast.burstRadius * blast.number * pi;
+    blast.effectRadius = CPodFloat::Sqrt(blast.effectArea / pi);
+    return CPodFloat(row.weight);
+}
+
+int32_t ScenCrossingPoint::GetStruckHalfSide(const BombardWeaponEntry& blast)
+{
+    return CPodFloatToInt(blast.effectRadius * CPodFloat(0.886));
 }

@@ -131,6 +131,14 @@ public:
     void RespondToDemolition(int kindBefore);
     void RespondToUpgrade(int kindBefore);
 
+    // ------------------------------------------------------------ demolition
+    // The blast of blowing a crossing of the kind, as a bombardment without a
+    // weapon; answers the total weight the bombardment spreads (0 for a plain
+    // crossing point or an unknown kind).
+    static CPodFloat GetBlastParameters(BombardWeaponEntry& blast, int blownKind);
+    // Half the side of the square of the blast circle's area, in whole map units.
+    static int32_t GetStruckHalfSide(const BombardWeaponEntry& blast);
+
 private:
     int32_t kind = 0;
     int32_t previousKind = 0;

@@ -11,6 +11,8 @@
 #include "map/TerrainCodes.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
+#include "estab/EstabWeapon.h"
+#include "simulation/BombardWeaponEntry.h"
 #include "simulation/ScenCrossingEvent.h"
 #include "support/PodArchiveSupport.h"
 
@@ -276,6 +278,33 @@ TEST_F(CrossingPoints, ShuffleDrawsInOrderAndDeleteFreesThePlans)
         EXPECT_EQ(plan->GetCrossingPoint(), nullptr);
     EXPECT_EQ(CrossingEvents(), 1);
     EXPECT_EQ(Db().Count(PodClassNo::ScenCrossingPoint), 1);
+}
+
+// Blowing a Light Road Bridge strikes a square of half side 88.
+TEST(CrossingBlast, TheBlastOfEachKind)
+{
+    struct Row {
+        int kind;
+        int weight;
+        int halfSide;
+        int strength;
+    };
+    const Row rows[] = {{1, 250, 44, 2}, {2, 500, 88, 4}, {3, 1000, 177, 4}, {4, 2000, 265, 8}, {5, 2000, 265, 8}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        BombardWeaponEntry blast;
+        EXPECT_EQ(ScenCrossingPoint::GetBlastParameters(blast, row.kind), CPodFloat(row.weight));
+        EXPECT_EQ(ScenCrossingPoint::GetStruckHalfSide(blast), row.halfSide);
+        EXPECT_EQ(blast.number, 1);
+        EXPECT_EQ(blast.rounds, CPodFloat(row.strength));
+        EXPECT_EQ(blast.weapon.Get(), nullptr);
+    }
+    for (int kind : {0, 6, -1}) {
+        BombardWeaponEntry blast;
+        EXPECT_EQ(ScenCrossingPoint::GetBlastParameters(blast, kind), CPodFloat());
+        EXPECT_EQ(blast.number, 0);
+        EXPECT_EQ(ScenCrossingPoint::GetStruckHalfSide(blast), 0);
+    }
 }
 
 } // namespace

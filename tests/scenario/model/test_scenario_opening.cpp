@@ -20,6 +20,7 @@
 #include "scenario/model/ScenSupplyEntryPoint.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/RecordingAlerts.h"
+#include "support/ScenarioBuilderCrossings.h"
 #include "support/ScenarioBuilderSupply.h"
 
 namespace {
@@ -169,8 +170,7 @@ TEST_F(ScenarioOpening, AttachingTheMapMakesOneCrossingPerBridgeLine)
     EXPECT_EQ(crossing->GetMapLine(), heavy);
     EXPECT_EQ(Root().FindNearestCrossingPoint(P(3000, 1200))->GetKind(), 1);
     EXPECT_EQ(Root().FindNearestCrossingPoint(P(4000, 1200))->GetKind(), 5);
-    Root().RebuildCrossingPoints();
-    EXPECT_EQ(Db().Count(PodClassNo::ScenCrossingPoint), 3);
+    EXPECT_EQ(scentest::AddCrossingPoints(Root()), 3);
 
     MapTerrainTable& table = *Root().GetTerrainTable();
     ASSERT_FALSE(heavy->GetCrossedCells().empty());

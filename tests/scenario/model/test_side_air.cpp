@@ -20,6 +20,7 @@
 #include "simulation/ScenReport.h"
 #include "simulation/ScenStrikeEvent.h"
 #include "simulation/ScenStrikeRequest.h"
+#include "support/ScenarioBuilderCrossings.h"
 #include "support/ScenarioBuilderSupply.h"
 
 namespace {
@@ -59,15 +60,8 @@ protected:
 
     ScenStrikeRequest* Request(int allocationKind, int flights, bool computer, int strikeType = 0)
     {
-        ScenStrikeRequest* request = sidetest::AddNew<ScenStrikeRequest>(Db());
-        request->SetSide(side);
-        request->SetTargetLocation(P(3000, 3000));
-        request->SetAllocationKind(allocationKind);
-        request->SetFlights(flights);
-        request->SetComputerRequest(computer);
-        request->SetStrikeType(strikeType);
-        request->SetTime(Root().GetCurrentTime());
-        return request;
+        return scentest::AddStrikeRequest(*side, P(3000, 3000), Root().GetCurrentTime(),
+                                          {strikeType, allocationKind, flights, computer});
     }
 
     std::vector<ScenStrikeEvent*> StrikeEvents()

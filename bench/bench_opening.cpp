@@ -1,0 +1,131 @@
+// Opening a scenario on the generated 100 x 100 km map with 1,000 units a side
+// and 3,000 tasks: the checks against the establishment (run in full each
+// time, as after a new save of its file) and the map binding with its crossing
+// points, terrain codes and the fitting of every stored location.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "map/Map.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ScenRealForce.h"
+#include "support/EstabFixture.h"
+#include "support/ScenarioBuilder.h"
+#include "support/ScenarioBuilderSides.h"
+#include "support/ScenarioBuilderSupply.h"
+
+namespace {
+
+using P = ZRPoint<int32_t>;
+
+// Placement draws of the benchmark's own, the same on every machine.
+class FixedDraw {
+public:
+    explicit FixedDraw(uint32_t seed) : m_state(seed) {}
+    int32_t Below(int32_t n)
+    {
+        m_state = m_state * 1664525u + 1013904223u;
+        return int32_t((m_state >> 8) % uint32_t(n));
+    }
+
+private:
+    uint32_t m_state;
+};
+constexpr int32_t kMapSize = 100000;
+constexpr int kUnitsASide = 1000;
+constexpr int kTasks = 3000;
+
+struct Opening {
+    Opening()
+    {
+        scentest::RegisterClasses();
+        estab = estabfixture::BuildSmallEstab(estabDb);
+        document = std::make_unique<scentest::TestDocument>(&estabDb);
+        builder = std::make_unique<scentest::ScenarioBuilder>();
+        const ZRDateTime start = scentest::At(1944, 6, 6, 6, 0);
+        builder->Settings("Opening", start, start + ZRDuration(2, 0, 0));
+        map = &scentest::GeneratedMap(kMapSize);
+        CPodDatabase& db = builder->Database();
+        west = scentest::AddSide(db, estab.allies);
+        east = scentest::AddSide(db, estab.axis);
+        scentest::SetOpponents(*west, *east);
+        FixedDraw draw(91);
+        auto spread = [&](ScenSide& side, int32_t x0) {
+            ScenRealForce* top = scentest::AddTopUnit(side, estab.alliedDivisionHQ,
+                                                      P(x0 + draw.Below(kMapSize / 2), draw.Below(kMapSize)));
+            for (int i = 1; i < kUnitsASide; ++i)
+                scentest::AddUnitUnder(*top, estab.alliedPlatoon,
+                                       P(x0 + draw.Below(kMapSize / 2), draw.Below(kMapSize)));
+            side.BuildWholeSideForceGroup(false);
+            side.BuildOnMapForceGroup();
+            scentest::AddEntryPoint(side, "Road", P(x0 + 100, 100));
+            scentest::SizeToScenarioDays(side);
+        };
+        spread(*west, 0);
+        spread(*east, kMapSize / 2);
+        for (int i = 0; i < kTasks; ++i) {
+            auto point = [&] { return P(draw.Below(kMapSize), draw.Below(kMapSize)); };
+            scentest::AddTask(db, kTaskMove, nullptr, {point(), point(), point()}, start.GetMinutes(),
+                              start.GetMinutes() + 600);
+        }
+        builder->Root().AttachMap(&map->GetMap());
+    }
+
+    CPodDatabase estabDb;
+    estabfixture::SmallEstab estab;
+    std::unique_ptr<scentest::TestDocument> document;
+    std::unique_ptr<scentest::ScenarioBuilder> builder;
+    sightfixture::SightMap* map = nullptr;
+    ScenSide* west = nullptr;
+    ScenSide* east = nullptr;
+};
+
+Opening& TheOpening()
+{
+    static Opening* opening = new Opening();
+    return *opening;
+}
+
+void BM_ValidateForPlay(benchmark::State& state)
+{
+    Opening& opening = TheOpening();
+    ScenScenario& root = opening.builder->Root();
+    for (auto _ : state) {
+        root.SetEstabSaveStamp(-1);
+        root.ValidateForPlay(opening.estabDb);
+    }
+}
+BENCHMARK(BM_ValidateForPlay)->Unit(benchmark::kMillisecond);
+
+void BM_AttachMap(benchmark::State& state)
+{
+    Opening& opening = TheOpening();
+    ScenScenario& root = opening.builder->Root();
+    for (auto _ : state) {
+        root.SetMapSaveStamp(-1);
+        root.AttachMap(&opening.map->GetMap());
+    }
+}
+BENCHMARK(BM_AttachMap)->Unit(benchmark::kMillisecond);
+
+// Both, as the document opens a scenario.
+void BM_OpenScenario(benchmark::State& state)
+{
+    Opening& opening = TheOpening();
+    ScenScenario& root = opening.builder->Root();
+    for (auto _ : state) {
+        root.SetEstabSaveStamp(-1);
+        root.SetMapSaveStamp(-1);
+        root.ValidateForPlay(opening.estabDb);
+        root.AttachMap(&opening.map->GetMap());
+    }
+}
+BENCHMARK(BM_OpenScenario)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
