@@ -225,6 +225,20 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     const bool spreads = range >= 1 && t > 0;
     const CPodFloat attenuation = spreads ? CPodFloat(t) / CPodFloat(range) * CPodFloat(g) / CPodFloat(t) : CPodFloat();
 
+    // The cell's height and obstruction of an entry beyond the footprint,
+    // worked out once in the pass, when a view first needs them.
+    m_ready.assign(m_entries.size(), 0);
+    auto prepare = [&](size_t i) -> GridOffsetEntry& {
+        GridOffsetEntry& e = m_entries[i];
+        if (!m_ready[i]) {
+            const GridLoc target(own.GetColumn() + e.column, own.GetRow() + e.row);
+            e.obstruction = table->GetGridMeanVisibilityReduction(target) * CPodFloat(g) / CPodFloat(100);
+            e.height = table->GetGridMeanHeight(target);
+            m_ready[i] = 1;
+        }
+        return e;
+    };
+
     for (size_t i = 1; i < m_entries.size(); ++i) {
         GridOffsetEntry& e = m_entries[i];
         const GridLoc target(own.GetColumn() + e.column, own.GetRow() + e.row);
@@ -232,18 +246,19 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
             // Clear, so that no walk reads values left by another unit's pass.
             e.height = kClearHeight;
             e.obstruction = CPodFloat();
+            m_ready[i] = 1;
             continue;
         }
         const int32_t index = intel.GetCellIndex(target);
         if (e.distance <= snapped) {
             e.height = h0;
             e.obstruction = CPodFloat();
+            m_ready[i] = 1;
             add(index, nonNegative(aper[0]), nonNegative(aarm[0]), nonNegative(armour));
             continue;
         }
-        e.obstruction = table->GetGridMeanVisibilityReduction(target) * CPodFloat(g) / CPodFloat(100);
-        const int32_t ht = table->GetGridMeanHeight(target);
-        e.height = ht;
+        // Entries farther out lie farther still: nothing beyond the reach is
+        // ever walked through.
         const int32_t reach = std::max(0, e.distance - snapped);
         if (!spreads || reach > GridOffsetTable::kFireCoverRadius)
             continue;
@@ -251,13 +266,14 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
         const int band = EstabForce::GetRangeBand(reach);
         if (aper[band] <= 0 && aarm[band] <= 0 && armour <= 0)
             continue;
+        const int32_t ht = prepare(i).height;
         CPodFloat v(1);
         const CPodFloat slope = CPodFloat(ht - h0) / CPodFloat(g / 2 + e.distance);
         int32_t p = e.parent;
         if (m_entries[size_t(p)].distance > snapped)
             v -= attenuation * CPodFloat(m_entries[size_t(p)].distance) / CPodFloat(100);
         while (m_entries[size_t(p)].distance > snapped) {
-            const GridOffsetEntry& ancestor = m_entries[size_t(p)];
+            const GridOffsetEntry& ancestor = prepare(size_t(p));
             const int32_t rise = CPodFloatToInt(CPodFloat(ancestor.distance) * slope);
             if (ancestor.height != kClearHeight && ancestor.height > h0 + rise) {
                 v = CPodFloat();

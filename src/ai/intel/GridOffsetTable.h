@@ -81,4 +81,7 @@ private:
 
     int32_t m_cellSize = 0;
     std::vector<GridOffsetEntry> m_entries;
+    // Per entry, whether this pass has given it its cell's height and
+    // obstruction; a cell is read only when a view is judged through it.
+    std::vector<uint8_t> m_ready;
 };

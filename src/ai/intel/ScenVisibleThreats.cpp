@@ -71,6 +71,11 @@ ScenIntelEnemyForce* ScenUnitThreat::GetContact() const
     return m_contact.Get();
 }
 
+bool ScenUnitThreat::IsOfContact(const ScenIntelEnemyForce* contact) const
+{
+    return contact && m_contact == const_cast<ScenIntelEnemyForce*>(contact);
+}
+
 bool ScenUnitThreat::IsActive() const
 {
     return m_value > CPodFloat() && ZRRandom::DrawScaled(CPodFloat(1)) < m_value;
@@ -119,7 +124,7 @@ ScenUnitThreat* ScenVisibleThreats::FindThreat(const ScenIntelEnemyForce* contac
     if (!contact)
         return nullptr;
     for (ScenUnitThreat& threat : m_threats) {
-        if (threat.GetContact() == contact)
+        if (threat.IsOfContact(contact))
             return &threat;
     }
     return nullptr;

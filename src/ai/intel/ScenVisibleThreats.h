@@ -25,6 +25,8 @@ public:
 
     ScenRealForce* GetThreatenedUnit() const;
     ScenIntelEnemyForce* GetContact() const;
+    // Whether the threat is of this contact, without loading its own.
+    bool IsOfContact(const ScenIntelEnemyForce* contact) const;
     CPodFloat GetValue() const { return m_value; }
     void SetValue(CPodFloat value) { m_value = value; }
     const ZRPoint<int32_t>& GetPoint() const { return m_point; }

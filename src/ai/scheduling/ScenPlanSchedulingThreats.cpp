@@ -31,7 +31,7 @@ int FindThreatIndex(const ScenVisibleThreats& threats, const ScenIntelEnemyForce
 {
     const std::vector<ScenUnitThreat>& list = threats.GetThreats();
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].GetContact() == contact)
+        if (list[i].IsOfContact(contact))
             return int(i);
     }
     return -1;
