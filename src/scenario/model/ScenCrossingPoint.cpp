@@ -461,6 +461,7 @@ void ScenCrossingPoint::RespondToUpgrade(int kindBefore)
     AdvanceKind(false);
     bridgingPlans.clear();
     SetChanged();
+}
 
 CPodFloat ScenCrossingPoint::GetBlastParameters(BombardWeaponEntry& blast, int blownKind)
 {
