@@ -200,6 +200,15 @@ TEST_F(SupplyRecords, DailyRecordsFollowTheScenarioDays)
     EXPECT_EQ(point->GetDailyPriority(2), 0);
     EXPECT_EQ(point->GetDailyPriority(3), 0);
 
+    // The run factor: a whole day on a restricted day, else half; a day with
+    // no record (a clock past the schedule) counts as not restricted.
+    scenario->SetAirDay(1);
+    EXPECT_EQ(allies->GetSupplyRunFactor(), CPodFloat(1.0));
+    scenario->SetAirDay(2);
+    EXPECT_EQ(allies->GetSupplyRunFactor(), CPodFloat(0.5));
+    scenario->SetAirDay(9);
+    EXPECT_EQ(allies->GetSupplyRunFactor(), CPodFloat(0.5));
+
     // Two equally near levels give the earlier; 0.1 is nearest the lowest.
     struct Case {
         double value;
