@@ -22,19 +22,7 @@ namespace {
 
 using P = ZRPoint<int32_t>;
 
-// Placement draws of the benchmark's own, the same on every machine.
-class FixedDraw {
-public:
-    explicit FixedDraw(uint32_t seed) : m_state(seed) {}
-    int32_t Below(int32_t n)
-    {
-        m_state = m_state * 1664525u + 1013904223u;
-        return int32_t((m_state >> 8) % uint32_t(n));
-    }
-
-private:
-    uint32_t m_state;
-};
+using scentest::FixedDraw;
 constexpr int32_t kMapSize = 100000;
 constexpr int kUnitsASide = 1000;
 constexpr int kTasks = 3000;
