@@ -67,10 +67,16 @@ std::unordered_set<const CPodDatabase*>& LiveDatabases()
 // found alive stays alive for it while the count has not moved, so that
 // references into one database need not take the lock on every use.
 std::atomic<uint64_t> g_liveEpoch{0};
+std::atomic<uint64_t> g_lastObjectStamp{0};
 thread_local const CPodDatabase* t_lastAlive = nullptr;
 thread_local uint64_t t_lastAliveEpoch = 0;
 
 } // namespace
+
+void CPodDatabase::NewObjectStamp()
+{
+    m_objectStamp.store(g_lastObjectStamp.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
 
 bool CPodDatabase::IsAlive(const CPodDatabase* database)
 {
@@ -257,6 +263,7 @@ bool CPodDatabase::Close()
                 ++it;
         }
     }
+    NewObjectStamp();
     dropped.clear();
     EraseReleasedEntries();
     m_removedCount = 0;
@@ -768,6 +775,7 @@ CPodPersistent* CPodDatabase::LoadEntry(CPodDatabaseEntry& loading, int32_t clas
         m_boundDuringLoad.resize(boundBefore);
         m_readNext = readBefore;
         entry->object.Reset();
+        NewObjectStamp();
         throw;
     }
     m_readNext = readBefore;
@@ -780,6 +788,7 @@ CPodPersistent* CPodDatabase::LoadEntry(CPodDatabaseEntry& loading, int32_t clas
     if (failed) {
         object->SetChangeNoted(true);
         entry->object.Reset();
+        NewObjectStamp();
         return nullptr;
     }
     return object.Get();
@@ -831,6 +840,8 @@ void CPodDatabase::Add(CPodPersistent* object)
         m_toFree.push_back({object->GetClassNumber(), object->GetObjectID(), entry.firstNode});
         entry.firstNode = -1;
     }
+    if (entry.object && entry.object.Get() != object)
+        NewObjectStamp();
     entry.object = object;
     entry.savedChangeCounter = CPodDatabaseEntry::kNew;
     object->SetChangeNoted(true);
@@ -859,6 +870,7 @@ void CPodDatabase::RemoveEntry(const CPodObjectHandle& handle)
     }
     CPtr<CPodPersistent> dropped = std::move(entry->object);
     entry->object.Reset();
+    NewObjectStamp();
     ++m_removedCount;
     // The caller's handle holds the entry; it is erased when the last handle goes.
     if (entry->handleCount.load() == 0) {
@@ -962,6 +974,8 @@ void CPodDatabase::BindEntry(int32_t classNumber, int32_t objectId, CPodPersiste
         return;
     object.SetObjectID(objectId);
     object.SetDatabase(this);
+    if (entry->object && entry->object.Get() != &object)
+        NewObjectStamp();
     entry->object = &object;
     entry->savedChangeCounter = object.GetChangeCounter();
     m_boundDuringLoad.push_back(entry);

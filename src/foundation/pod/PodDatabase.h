@@ -151,6 +151,12 @@ public:
     // database unless it has been destroyed.
     static void NoteChange(CPodDatabase* database, CPodPersistent& object);
 
+    // Changes whenever an entry loses or changes its object (removal, a second add of
+    // a key, a failed load, a close). Stamps are unique across all databases, so a
+    // later database at a destroyed one's address never shows an old stamp. A
+    // reference may keep the object it found while the stamp stays the same.
+    uint64_t GetObjectStamp() const { return m_objectStamp.load(std::memory_order_relaxed); }
+
 private:
     friend class CPodObjectHandle;
     friend class CPodEntryIterator;
@@ -198,6 +204,7 @@ private:
     // Writes every object into a new file that replaces target when it is complete.
     bool WriteNewFile(const std::string& target);
     void ResetFileState();
+    void NewObjectStamp();
 
     const CPodClassRegistry& m_registry;
     std::vector<PendingFree> m_toFree;
@@ -239,6 +246,7 @@ private:
     static constexpr int32_t kNoClass = INT32_MIN;
     int32_t m_lastFoundClass = kNoClass;
     CPodEntryMap::iterator m_lastFound;
+    std::atomic<uint64_t> m_objectStamp{0};
 };
 
 // Walks the index: classes in ascending number, entries in ascending object id.

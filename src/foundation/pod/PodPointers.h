@@ -4,8 +4,10 @@
 // a reference by key: reading it only binds it to the target's index entry, and the
 // target is read the first time the reference is followed, possibly in another
 // database than the referrer's.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodDatabase.h"
@@ -114,12 +116,14 @@ public:
     CPodIDPtr(const CPodIDPtr& other)
         : CPodStorable(other), CPodDatabaseSource(other), m_handle(other.m_handle), m_lostKey(other.m_lostKey)
     {
+        CopyFound(other);
     }
     CPodIDPtr& operator=(const CPodIDPtr& other)
     {
         CPodDatabaseSource::operator=(other);
         m_handle = other.m_handle;
         m_lostKey = other.m_lostKey;
+        CopyFound(other);
         return *this;
     }
     CPodIDPtr& operator=(T* object)
@@ -132,6 +136,7 @@ public:
     // The object must be in a database; one that is in none leaves the reference unresolved.
     void Set(T* object)
     {
+        ForgetFound();
         m_lostKey = LostKey{};
         if (!object) {
             SetNull();
@@ -148,6 +153,7 @@ public:
     }
     void SetNull()
     {
+        ForgetFound();
         m_handle.SetNull();
         m_lostKey = LostKey{};
         Clear();
@@ -173,7 +179,27 @@ public:
         CPodDatabase* database = m_handle.GetDatabase();
         if (!CPodDatabase::IsAlive(database))
             return nullptr;
-        return dynamic_cast<T*>(database->Load(m_handle));
+        const uint64_t stamp = database->GetObjectStamp();
+        T* found = m_found.load(std::memory_order_relaxed);
+        if (found) {
+            if (m_foundStamp.load(std::memory_order_relaxed) == stamp)
+                return found;
+            // Some entry lost its object since: this one still holds the object found
+            // when it is the same object (an entry's objects are all of its class, so
+            // the cast is the same).
+            if constexpr (std::is_base_of_v<CPodPersistent, T>) {
+                const CPodDatabaseEntry* entry = m_handle.GetEntry();
+                if (entry->object && entry->object.Get() == static_cast<CPodPersistent*>(found)) {
+                    m_foundStamp.store(stamp, std::memory_order_relaxed);
+                    return found;
+                }
+            }
+        }
+        found = dynamic_cast<T*>(database->Load(m_handle));
+        // A load may remove or replace objects: the stamp is taken after it.
+        m_found.store(found, std::memory_order_relaxed);
+        m_foundStamp.store(database->GetObjectStamp(), std::memory_order_relaxed);
+        return found;
     }
     T* operator->() const { return Get(); }
     operator T*() const { return Get(); }
@@ -215,6 +241,7 @@ public:
                 archive.Transfer(objectId);
             return;
         }
+        ForgetFound();
         if (GetKind() == kUnset)
             SetDatabase(archive.GetDatabase());
         int32_t classNumber = 0;
@@ -240,8 +267,20 @@ private:
         int32_t classNumber = 0;
         int32_t objectId = -1;
     };
+    void ForgetFound() { m_found.store(nullptr, std::memory_order_relaxed); }
+    void CopyFound(const CPodIDPtr& other)
+    {
+        m_found.store(other.m_found.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        m_foundStamp.store(other.m_foundStamp.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    }
+
     CPodObjectHandle m_handle;
     // The stored key of a reference that found no entry, so that storing it again
     // does not turn it into a null reference.
     LostKey m_lostKey;
+    // The target as last found, valid while its database's object stamp is the one
+    // noted: following a reference in a hot loop then needs neither the entry nor a
+    // cast. Atomic because references are followed from several threads at once.
+    mutable std::atomic<T*> m_found{nullptr};
+    mutable std::atomic<uint64_t> m_foundStamp{0};
 };

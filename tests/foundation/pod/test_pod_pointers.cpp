@@ -196,6 +196,66 @@ TEST_F(PodPointerTest, AReferenceFindsNothingOnceItsDatabaseHasGone)
     }).join();
 }
 
+// A reference keeps what it found between uses; every way an entry can lose or
+// change its object must show at the next use, and the kept object must be the
+// one a fresh look-up would give.
+TEST_F(PodPointerTest, AFollowedReferenceSeesEveryChangeToItsEntry)
+{
+    CPodDatabase db(TestRegistry());
+    CPtr<Node> target = MakeNode(1, 1);
+    CPtr<Node> other = MakeNode(2, 2);
+    db.Add(target);
+    db.Add(other);
+    CPodIDPtr<Node> ref(target.Get());
+    ASSERT_EQ(ref.Get(), target.Get());
+    const CPodIDPtr<Node> copy = ref;
+    EXPECT_EQ(copy.Get(), target.Get());
+
+    // Another entry losing its object leaves this one's found object in place.
+    db.Remove(other);
+    EXPECT_EQ(ref.Get(), target.Get());
+    // The key added again with a new object: the new one.
+    CPtr<Node> replacement = MakeNode(3, 1);
+    db.Add(replacement);
+    EXPECT_EQ(ref.Get(), replacement.Get());
+    EXPECT_EQ(copy.Get(), replacement.Get());
+    // Removed: nothing, in every copy, also after being followed again.
+    db.Remove(replacement);
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_EQ(copy.Get(), nullptr);
+    // Set to another object and back to null.
+    CPtr<Node> third = MakeNode(4, 4);
+    db.Add(third);
+    ref = third.Get();
+    EXPECT_EQ(ref.Get(), third.Get());
+    ref.SetNull();
+    EXPECT_EQ(ref.Get(), nullptr);
+    ref = third.Get();
+    EXPECT_EQ(ref.Get(), third.Get());
+    // A close drops every object.
+    db.Close();
+    EXPECT_EQ(ref.Get(), nullptr);
+
+    // References of a base class and of a derived class to the same entry each
+    // keep their own cast.
+    CPodDatabase things(TestRegistry());
+    CPtr<SubThing> sub = new SubThing;
+    CPtr<Thing> plain = new Thing;
+    things.Add(sub);
+    things.Add(plain);
+    CPodIDPtr<Thing> asBase(sub.Get());
+    CPodIDPtr<SubThing> asDerived(sub.Get());
+    CPodIDPtr<Thing> plainRef(plain.Get());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(asBase.Get(), static_cast<Thing*>(sub.Get()));
+        EXPECT_EQ(asDerived.Get(), sub.Get());
+        EXPECT_EQ(plainRef.Get(), plain.Get());
+    }
+    things.Remove(plain);
+    EXPECT_EQ(asDerived.Get(), sub.Get());
+    EXPECT_EQ(plainRef.Get(), nullptr);
+}
+
 TEST_F(PodPointerTest, SourceKindsGiveTheirDatabases)
 {
     CPodDatabase db(TestRegistry());
