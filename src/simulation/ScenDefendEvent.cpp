@@ -145,7 +145,7 @@ void ScenDefendEvent::ExecuteStep()
     if (unit->IsBase() && unit->GetDeployment() >= 2) {
         if (ScenTask* current = unit->GetCurrentTask())
             if (TaskDoctrine* doctrine = TaskDoctrine::GetForUnitTaskType(kTaskDefend, unit->GetEstabForce()))
-                doctrine->ReassessTaskResupply(*current);
+                doctrine->ReassessEmergencyResupply(*current);
     }
 }
 

@@ -198,23 +198,6 @@ ScenResupplyRequest* ScenDepot::FindOpenRequestFrom(const ScenRealForce* unit) c
     return nullptr;
 }
 
-int32_t ScenDepot::GetRedeployDistance() const
-{
-    static const int32_t kDistances[9] = {40000, 30000, 20000, 15000, 10000, 5000, 4000, 4000, 4000};
-    const ScenRealForce* base = m_base ? m_base : m_owner;
-    if (!base)
-        return kDistances[8];
-    const ScenRealForce* reference = base->GetSuperForce();
-    if (!reference)
-        reference = base->GetParentForce();
-    int echelon = 8;
-    if (const EstabForce* estab = reference ? reference->GetEstabForce() : nullptr)
-        echelon = estab->GetSize();
-    else if (const EstabForce* own = base->GetEstabForce())
-        echelon = std::max(0, own->GetSize() - 1);
-    return kDistances[std::clamp(echelon, 0, 8)];
-}
-
 int32_t ScenDepot::GetRequestStatusFor(const ScenRealForce* unit) const
 {
     const ScenResupplyRequest* request = FindOpenRequestFrom(unit);

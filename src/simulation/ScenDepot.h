@@ -8,12 +8,17 @@
 
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRDateTime.h"
+#include "foundation/base/ZRDuration.h"
+#include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPointers.h"
 #include "scenario/units/VehicleHolding.h"
 
 class CPodArchive;
+class FPRouteOutput;
 class ScenDump;
+class ScenMissionPlan;
+class ScenTask;
 class ScenRealForce;
 class ScenResupplyRequest;
 class ScenSupplyTransportEvent;
@@ -134,9 +139,57 @@ public:
     // what the column can carry.
     void LoadColumnCargo(ScenSupplyTransportEvent& run);
 
-    // Metres by the echelon of the base's superior, else its parent, else one
-    // above its own.
+    // --- Resupply determination ---
+
+    // Drops the requests that are no longer wanted.
+    void ReassessRequests();
+    // Opens, drops or revives the request of every drawing unit.
+    void DetermineRequests();
+    // Lower status first, then Emergency before Routine, then higher priority.
+    static bool ResupplyRequestOrder(const ScenResupplyRequest* a, const ScenResupplyRequest* b);
+    // Stable, so that equal requests keep their list order.
+    void SortRequests();
+    // A request's share of a despatch that cannot meet every request: payload
+    // by the send fraction k times the request's share of the mean priority;
+    // fuel by the larger of k and the fuel fraction l when there are tankers,
+    // by k when there are none.
+    static void ScaleCargo(ScenDump& cargo, CPodLongFloat k, CPodLongFloat l, CPodFloat share, int32_t bulkCapacity);
+    // Refills the base itself when asked, then sends at most one column.
+    void DespatchSupplies(bool refillOwn);
+    // Searches a supply route into route, trimmed by the distances at its
+    // ends; whether the search found one.
+    bool PlanSupplyRoute(FPRouteOutput& route, const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to,
+                         int32_t fromClass, int32_t toClass, int32_t trimStart, int32_t trimEnd);
+    ScenSupplyTransportEvent* CreateSupplyRun(const ZRDateTime& time, const ZRPoint<int32_t>& point,
+                                              ScenRealForce* owner, ScenRealForce* origin,
+                                              ScenRealForce* destination, const FPRouteOutput& route,
+                                              ScenResupplyRequest* request);
+    // Takes the request off the list; a request that no run carries is
+    // deleted, as nothing else would ever release it.
+    void DropRequest(ScenResupplyRequest* request);
+
+    // --- Redeployment ---
+
+    // The echelon of the base's superior, else its parent, else one above its
+    // own, held to the tables' 0 to 8.
+    int GetRedeployIndex() const;
+    ZRDuration GetRedeployInterval() const;
+    // Map units by the redeployment index.
     int32_t GetRedeployDistance() const;
+    int32_t GetDeploySearchDistance() const;
+    // Enemy anti-personnel cover of 6 or more on the base's cell.
+    bool IsUnderThreat() const;
+    // The base's Defend task for the mission plan, placed for the task it
+    // supports; null when that task ends now.
+    ScenTask* CreateBaseTask(ScenMissionPlan* plan, ScenTask* task);
+    bool ShouldRedeploy(ScenMissionPlan* plan, ScenTask* task, ScenTask* baseTask);
+    // Whether the base task was moved.
+    bool ChooseDeployLocation(ScenMissionPlan* plan, ScenTask* task, ScenTask* baseTask);
+    // The first acceptable site along the route points, its route into
+    // output; the null point when the base should stay.
+    ZRPoint<int32_t> FindDeployLocationOnRoute(const std::vector<ZRPoint<int32_t>>& points, int32_t searchDistance,
+                                               int32_t redeployDistance, CPodFloat bearing, bool threatened,
+                                               FPRouteOutput& output);
 
     // --- Drawing units ---
 

@@ -7,6 +7,8 @@
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenSiteCandidates.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
 
 namespace {
@@ -58,4 +60,21 @@ ZRPoint<int32_t> ChooseFirebaseLocation(ScenMissionPlan*, ScenRealForce& unit,
     StableMergeSort(candidates,
                     [](const RearSiteCandidate& a, const RearSiteCandidate& b) { return a.score < b.score; });
     return candidates.empty() ? ZRPoint<int32_t>::Null() : candidates.front().location;
+}
+
+CPodFloat GetTaskAxisBearing(const ScenTask& task)
+{
+    const ScenRealForce* force = task.GetForce();
+    const ZRPoint<int32_t> here = force ? force->GetLocation() : ZRPoint<int32_t>::Null();
+    const ZRPoint<int32_t> there = task.GetLocation();
+    const bool apart = !here.IsNull() && !there.IsNull() && here != there;
+    const int type = task.GetType();
+    if (apart && (type == kTaskMove || type == kTaskProbe || type == kTaskAttack))
+        return here.AngleTo(there);
+    if (apart && (type == kTaskDelay || type == kTaskWithdraw))
+        return here.AngleTo(there) - ZRPi;
+    if (!task.IsAutoFacing())
+        return task.GetFacing();
+    // An automatic facing follows the task's way from the force to its location.
+    return apart ? here.AngleTo(there) : task.GetFacing();
 }

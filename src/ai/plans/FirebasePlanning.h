@@ -10,6 +10,7 @@
 
 class ScenMissionPlan;
 class ScenRealForce;
+class ScenTask;
 
 // For each point its square of the inner half side, clipped to the map, is
 // appended to the squares; its square of the outer half side, clipped the
@@ -24,3 +25,8 @@ ZRPoint<int32_t> ChooseFirebaseLocation(ScenMissionPlan* plan, ScenRealForce& un
                                         const std::vector<ZRPoint<int32_t>>& targets, int32_t standOff,
                                         int32_t searchDistance, CPodFloat axis, bool urgent, ZRDuration allowed,
                                         bool attackObjective);
+
+// The direction in which the task's force is to face or advance, from its
+// location: to the objective of a Move, Probe or Attack, away from it for a
+// Delay or Withdraw, else the task's own facing.
+CPodFloat GetTaskAxisBearing(const ScenTask& task);

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRGeometry.h"
 #include "scenario/units/VehicleHolding.h"
 
+class ScenMissionPlan;
 class ScenRealForce;
 class ScenResupplyRequestEvent;
 class ZRDateTime;
@@ -18,3 +20,13 @@ CPodFloat GetVehicleFuelConsumption(std::vector<VehicleHolding> vehicles, int ki
 // units and scheduled; null when the requester is in no database.
 ScenResupplyRequestEvent* CreateResupplyRequestEvent(const ZRDateTime& time, ScenRealForce* requester,
                                                      ScenRealForce* supplier);
+
+// A point one diagonal cell step from the centre, reachable from it for the
+// movement class and neither the centre nor the excluded point, drawn with one
+// draw over the candidates; the null point when there is none.
+ZRPoint<int32_t> ChooseRandomReachableNeighbour(const ZRPoint<int32_t>& centre, int32_t movementClass,
+                                                const ZRPoint<int32_t>& excluded);
+
+// The points the mission's force is to move through: the mission task's route
+// after the point nearest the force, else its waypoints, ending at the objective.
+void GetMissionRoutePoints(std::vector<ZRPoint<int32_t>>& points, const ScenMissionPlan* plan);

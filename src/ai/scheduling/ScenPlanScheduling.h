@@ -67,6 +67,11 @@ public:
     bool FindOverlappingOrder(ScenTask*& order, const ScenTask* reference, const TaskList& orders,
                               const ScenRealForce* sender, bool strict) const;
 
+    // A task of the type and class for the unit in the plan (which may be
+    // null), with a force group of its own holding the unit; never null while
+    // the scheduling unit is in a database.
+    ScenTask* CreateTask(ScenRealForce* unit, int taskType, ScenMissionPlan* plan, int taskClass);
+
     // --- Plans of the unit's own making ---
     // A Current plan, in the op plan, whose objective and mission task are of
     // the type at the location, ending at the time (unset: not bounded).

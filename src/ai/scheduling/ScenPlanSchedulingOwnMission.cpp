@@ -107,3 +107,34 @@ ScenMissionPlan* ScenPlanScheduling::CreateOwnMission(ScenForceGroup* group, con
     plan->SetMissionTask(mission);
     return plan;
 }
+
+ScenTask* ScenPlanScheduling::CreateTask(ScenRealForce* unit, int taskType, ScenMissionPlan* plan, int taskClass)
+{
+    CPodDatabase* database = m_owner ? m_owner->GetDatabase() : nullptr;
+    if (!database)
+        return nullptr;
+    ScenTask* task = ScenTask::Create(*database);
+    ScenForceGroup* group = NewGroupIn(*database);
+    group->SetRootForce(unit);
+    task->SetForceGroup(group);
+    task->SetMissionPlan(plan);
+    task->SetTaskClass(taskClass);
+    if (taskClass == kTaskClassPlan && plan) {
+        plan->AddPlanTask(task);
+        task->SetRouteType(kRouteAvoidance);
+    }
+    ScenOpPlan* opPlan = plan ? plan->GetOpPlan() : nullptr;
+    if (opPlan && opPlan->GetForce())
+        task->SetAssigner(opPlan->GetForce());
+    else if (taskClass != kTaskClassPlayer && taskClass != kTaskClassSide)
+        task->SetAssigner(m_owner);
+    task->SetType(taskType);
+    if (taskType == kTaskAttack || taskType == kTaskProbe) {
+        task->SetAttacks(true);
+        task->SetAutoExtent(false);
+    }
+    task->SetChangeKind(8);
+    const ScenScenario* scenario = ScenScenario::Get();
+    task->SetVersionStamp(scenario ? scenario->GetCurrentTime() : ZRDateTime(0), false);
+    return task;
+}

@@ -65,8 +65,9 @@ public:
     // ---- actions: the task events that make a unit act
     // The next action of the task's unit; a unit with nothing to do holds.
     virtual void StartAction(ScenTask& task) const;
-    // The supply reassessment of a task's unit; 0 when nothing was asked for.
-    virtual int ReassessTaskResupply(ScenTask& task) const;
+    // A deployed unit on its task location has its own depot despatch and,
+    // when short of supplies, asks its base for emergency resupply. Always 0.
+    virtual int ReassessEmergencyResupply(ScenTask& task) const;
     // Each makes its event for the task, due next minute, and schedules it.
     static void CreateDefendEvent(ScenTask& task);
     static void CreateMoveEvent(ScenTask& task);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ai/intel/ScenRoute.h"
+#include "ai/plans/PlanSupplyFunctions.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "estab/EstabForce.h"
@@ -15,7 +16,11 @@
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
+#include "scenario/units/UnitActionHistory.h"
 #include "simulation/ScenDefendEvent.h"
+#include "simulation/ScenDepot.h"
+#include "simulation/ScenDump.h"
+#include "simulation/ScenReport.h"
 #include "simulation/ScenMoveEvent.h"
 #include "simulation/ScenRoutRecoveryEvent.h"
 
@@ -66,7 +71,39 @@ void TaskDoctrine::StartAction(ScenTask& task) const
     CreateDefendEvent(task);
 }
 
-int TaskDoctrine::ReassessTaskResupply(ScenTask&) const { return 0; }
+int TaskDoctrine::ReassessEmergencyResupply(ScenTask& task) const
+{
+    ScenRealForce* unit = task.GetForce();
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (!unit || !scenario || unit->GetLocation().IsFartherThan(task.GetLocation(), 500) ||
+        unit->GetDeployment() < 2 || unit->GetRoutStatus() != 0)
+        return 0;
+    ScenDepot* depot = unit->GetDepot();
+    if (!depot)
+        return 0;
+    depot->ReassessRequests();
+    if (depot->HasUnprocessedRequest())
+        depot->DespatchSupplies(false);
+    if (unit->HasPendingResupplyRequest())
+        return 0;
+    const CPodFloat days = Max(depot->GetStandardStockLevel() - CPodFloat(1), CPodFloat(1));
+    ScenDump need;
+    depot->AddGroupRequirement(need, days, days, days);
+    if (!depot->HasShortfall(need))
+        return 0;
+    ScenRealForce* base = unit->GetSupplyBase();
+    if (base && base != unit) {
+        const ZRDateTime now = scenario->GetCurrentTime();
+        // Good staff ask sooner: 0.5 of the delay with perfect staff, 1.5 with none.
+        const CPodFloat f =
+            CPodFloat::Interpolate(unit->GetStaffQuality(false), CPodFloat(0.5), CPodFloat(1.5), 1);
+        CreateResupplyRequestEvent(now + ZRDuration(uint32_t(CPodFloatToInt(CPodFloat(120) * f))), unit, base);
+        ScenReport::ReportEmergencyResupply(unit);
+        if (UnitActionHistory* history = unit->GetActionHistory())
+            history->AddAction(now, 21);
+    }
+    return 0;
+}
 
 void TaskDoctrine::CreateDefendEvent(ScenTask& task)
 {

@@ -48,6 +48,8 @@
 #include "simulation/ScenChangeFormationEvent.h"
 #include "simulation/ScenDefendEvent.h"
 #include "simulation/ScenMoveEvent.h"
+#include "simulation/ScenResupplyDeterminationEvent.h"
+#include "simulation/ScenResupplyReassessmentEvent.h"
 #include "simulation/ScenRoutRecoveryEvent.h"
 
 #include "simulation/ScenCASArrivalEvent.h"
@@ -124,6 +126,8 @@ void RegisterScenarioClasses()
     ScenStrikeEvent::StaticClass();
     ScenSupplyArrivalEvent::StaticClass();
     ScenBasesToSEPsAllocation::StaticClass();
+    ScenResupplyDeterminationEvent::StaticClass();
+    ScenResupplyReassessmentEvent::StaticClass();
 
     // Repairs of freshly read files, in this order.
     // Old queues are ordered by the units ahead: those come first.

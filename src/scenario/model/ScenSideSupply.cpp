@@ -71,8 +71,9 @@ void ScenSide::DetermineDailyResupply()
     DistributeSupplyArrivals(bases);
     for (const CPodPtr<ScenRealForce>& base : bases)
         if (ScenDepot* depot = base->GetDepot()) {
-            // The depot's own request steps are the simulation's; the stock it
-            // keeps is refilled here from its standard level.
+            depot->ReassessRequests();
+            depot->DetermineRequests();
+            depot->DespatchSupplies(true);
             const CPodFloat days = depot->GetStandardStockLevel();
             depot->GetRequiredStock().Clear();
             depot->AddGroupRequirement(depot->GetRequiredStock(), days, days, days);

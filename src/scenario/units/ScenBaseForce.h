@@ -369,6 +369,11 @@ public:
     void ResetEmergencyReceipts();
     // Adds the dump's stocks to the counters.
     void AddEmergencyReceipts(const ScenDump& dump);
+    // Days of supply an emergency may bring in between two evening determinations.
+    static constexpr int kEmergencyAllowanceDays = 1;
+    // The requirement for those days less what emergencies already brought, each
+    // kind at least 0, into the cleared dump.
+    void GetEmergencyAllowance(ScenDump& dump) const;
     int32_t GetEmergencyAmmoReceived() const { return m_emergencyAmmoReceived; }
     int32_t GetEmergencyBasicsReceived() const { return m_emergencyBasicsReceived; }
     int32_t GetEmergencyFuelReceived() const { return m_emergencyFuelReceived; }

@@ -340,6 +340,16 @@ void ScenBaseForce::AddEmergencyReceipts(const ScenDump& dump)
     m_emergencyFuelReceived = Clamp32(int64_t(m_emergencyFuelReceived) + dump.GetFuel());
 }
 
+void ScenBaseForce::GetEmergencyAllowance(ScenDump& dump) const
+{
+    dump.Clear();
+    const CPodFloat days(kEmergencyAllowanceDays);
+    AddSupplyAllowance(dump, days, days, days);
+    dump.SetAmmo(Clamp32(int64_t(dump.GetAmmo()) - m_emergencyAmmoReceived));
+    dump.SetBasics(Clamp32(int64_t(dump.GetBasics()) - m_emergencyBasicsReceived));
+    dump.SetFuel(Clamp32(int64_t(dump.GetFuel()) - m_emergencyFuelReceived));
+}
+
 // --- Transport ---
 
 int32_t ScenBaseForce::GetTransportLoads() const
