@@ -8,11 +8,13 @@
 
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRDateTime.h"
+#include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPointers.h"
 #include "scenario/units/VehicleHolding.h"
 
 class CPodArchive;
+class FPRouteOutput;
 class ScenDump;
 class ScenRealForce;
 class ScenResupplyRequest;
@@ -126,6 +128,18 @@ public:
     int32_t CountColumnVehicles() const;
     // The men of the columns under way.
     int32_t GetColumnPersonnel() const;
+
+    // A supply route for the base from one point to the other (weight 3.0,
+    // quickest search), cut by the trims (map units) at either end; whether
+    // the search found one.
+    bool PlanSupplyRoute(FPRouteOutput& route, const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to,
+                         int32_t fromClass, int32_t toClass, int32_t trimStart, int32_t trimEnd);
+    // A new run of the base, listed here and scheduled at the time; null when
+    // the base is in no database.
+    ScenSupplyTransportEvent* CreateSupplyRun(const ZRDateTime& time, const ZRPoint<int32_t>& point,
+                                              ScenRealForce* owner, ScenRealForce* origin,
+                                              ScenRealForce* destination, const FPRouteOutput& route,
+                                              ScenResupplyRequest* request);
 
     // Moves vehicles, crews, an escort and their own basics and fuel from the
     // base into the run's column; lowers the list's counts.

@@ -1,7 +1,12 @@
 #include "ai/plans/PlanSupplyFunctions.h"
 
+#include <algorithm>
+
+#include "ai/intel/LocationSearch.h"
 #include "estab/EstabVehicle.h"
+#include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodDatabase.h"
+#include "map/MapTerrainTable.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenResupplyRequestEvent.h"
@@ -31,4 +36,30 @@ ScenResupplyRequestEvent* CreateResupplyRequestEvent(const ZRDateTime& time, Sce
     if (ScenScenario* scenario = ScenScenario::Get())
         scenario->ScheduleEvent(event);
     return event;
+}
+
+ZRPoint<int32_t> ChooseRandomReachableNeighbour(const ZRPoint<int32_t>& centre, int32_t movementClass,
+                                                const ZRPoint<int32_t>& excluded)
+{
+    ScenScenario* scenario = ScenScenario::Get();
+    MapTerrainTable* table = scenario ? scenario->GetTerrainTable() : nullptr;
+    if (!table || centre.IsNull())
+        return ZRPoint<int32_t>::Null();
+    std::vector<ZRPoint<int32_t>> cells;
+    table->GetCellsInRadius(centre, table->GetDiagonalStepLength(), cells);
+    std::vector<ZRPoint<int32_t>> candidates;
+    for (const ZRPoint<int32_t>& cell : cells) {
+        if (cell == centre || cell == excluded)
+            continue;
+        ZRPoint<int32_t> moved = cell;
+        if (!FindNearestReachableLocation(*table, moved, movementClass, centre, 0, ZRPoint<int32_t>::Null(), 0,
+                                          ZRPoint<int32_t>::Null(), false, nullptr, 0))
+            continue;
+        if (moved != centre && moved != excluded)
+            candidates.push_back(moved);
+    }
+    if (candidates.empty())
+        return ZRPoint<int32_t>::Null();
+    const int index = ZRRandom::DrawInt(int(candidates.size()) - 1);
+    return candidates[size_t(std::clamp(index, 0, int(candidates.size()) - 1))];
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRGeometry.h"
 #include "scenario/units/VehicleHolding.h"
 
 class ScenRealForce;
@@ -18,3 +19,9 @@ CPodFloat GetVehicleFuelConsumption(std::vector<VehicleHolding> vehicles, int ki
 // units and scheduled; null when the requester is in no database.
 ScenResupplyRequestEvent* CreateResupplyRequestEvent(const ZRDateTime& time, ScenRealForce* requester,
                                                      ScenRealForce* supplier);
+
+// A random point one diagonal cell step from the centre that the movement
+// class can reach from it, other than the centre and the excluded point; the
+// null point when there is none. One draw when there is a candidate.
+ZRPoint<int32_t> ChooseRandomReachableNeighbour(const ZRPoint<int32_t>& centre, int32_t movementClass,
+                                                const ZRPoint<int32_t>& excluded);

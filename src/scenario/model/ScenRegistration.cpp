@@ -124,6 +124,8 @@ void RegisterScenarioClasses()
     ScenStrikeEvent::StaticClass();
     ScenSupplyArrivalEvent::StaticClass();
     ScenBasesToSEPsAllocation::StaticClass();
+    ScenSEPAllocationRequirement::StaticClass();
+    ScenSEPSuitability::StaticClass();
 
     // Repairs of freshly read files, in this order.
     // Old queues are ordered by the units ahead: those come first.
