@@ -444,6 +444,9 @@ bool ScenDepot::PlanSupplyRoute(FPRouteOutput& route, const Point& from, const P
         first = std::min(n - 2, std::max(1, trimStart / step));
     if (trimEnd != 0)
         last = std::max(first + 1, std::min(n - 2, (n - 1) - trimEnd / step));
+    // Too short a route to cut keeps every point.
+    if (first < 0 || last > n - 1 || first >= last)
+        return found;
     if (first > 0 || last < n - 1) {
         FPRouteOutput section;
         route.CopySection(section, first, last);

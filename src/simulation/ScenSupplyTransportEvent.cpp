@@ -46,10 +46,6 @@ void ScenSupplyTransportEvent::Cancel()
     ScenEvent::Cancel();
 }
 
-// What a leg settles when it ends (losses, hand-over, the next leg) belongs to
-// the column's journey, which is not built yet: an ended leg changes nothing.
-void ScenSupplyTransportEvent::Process() {}
-
 ScenRealForce* ScenSupplyTransportEvent::GetOwner() const
 {
     return m_owner.Get();

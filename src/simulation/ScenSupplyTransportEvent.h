@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodPointers.h"
 #include "simulation/ScenEvent.h"
@@ -29,7 +30,27 @@ public:
     // Leaves the owner's depot, then the queue and the database.
     void Cancel() override;
     int GetTypeCode() const override { return kEventSupplyTransport; }
+    // Settles the leg that has just ended: losses on the way, the hand-over or
+    // loading of the cargo, the request's status and the next leg.
     void Process() override;
+
+    // The leg home from where the column is now (at, or the entry point);
+    // false when the owner is off the map or no safe route home exists.
+    bool ContinueTo(ScenRealForce* at);
+    // A leg from at to to that ends an hour from now, with no route.
+    void WaitAndRetry(ScenRealForce* at, ScenRealForce* to);
+    // The column's men, vehicles and own supplies go back into the owner.
+    void UnloadColumn();
+
+    // The loss of a leg under threat T for a column of n vehicles, and the
+    // vehicles hit; the owner's training and experience soften a partial loss.
+    struct Loss {
+        CPodFloat fraction;
+        int32_t vehiclesHit = 0;
+    };
+    static Loss TransitLoss(int32_t threat, int32_t vehicles, const ScenRealForce* owner);
+    // Minutes a column of the men takes to load the cargo at an entry point.
+    static int32_t GetEntryPointLoadingMinutes(int32_t cargoTotal, int32_t men);
 
     ScenRealForce* GetOwner() const;
     void SetOwner(ScenRealForce* owner);
@@ -53,6 +74,12 @@ public:
     void SetDestinationPoint(const ZRPoint<int32_t>& point);
 
 private:
+    // B: the loss and whether the leg was blocked; a loss is applied to the
+    // column and cargo and reported.
+    CPodFloat AssessLosses(int32_t status, bool& blocked);
+    // The opposing side's own anti-personnel strength at the point's cell.
+    int32_t ThreatAt(const ZRPoint<int32_t>& point) const;
+
     CPodIDPtr<ScenRealForce> m_owner;
     CPodIDPtr<ScenRealForce> m_origin;
     CPodIDPtr<ScenRealForce> m_destination;

@@ -5,6 +5,7 @@
 #include "estab/EstabVehicle.h"
 #include "foundation/pod/PodArchive.h"
 #include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenDump.h"
 
 namespace {
 
@@ -87,4 +88,32 @@ int32_t ScenTransportColumn::GetBulkFuelCapacity() const
         if (const EstabVehicle* vehicle = VehicleOf(entry))
             total += int64_t(entry.GetQuantity()) * CPodFloatToInt(vehicle->GetBulkFuelCapacity());
     return SaturatedSum(total);
+}
+
+void ScenTransportColumn::ApplyLosses(CPodFloat loss, int32_t vehiclesHit)
+{
+    int32_t lostMen = ScenDump::ScaleAmount(m_personnel, loss);
+    if (const ScenRealForce* unit = GetUnit())
+        lostMen = std::min(lostMen, unit->GetPersonnel());
+    if (lostMen > 0)
+        SetPersonnel(m_personnel - lostMen);
+    if (const int32_t lost = ScenDump::ScaleAmount(m_basics, loss))
+        SetBasics(m_basics - lost);
+    if (const int32_t lost = ScenDump::ScaleAmount(m_fuel, loss))
+        SetFuel(m_fuel - lost);
+    int32_t k = vehiclesHit;
+    for (ScenUnitEquipment& entry : m_vehicles) {
+        if (k <= 0)
+            break;
+        if (!VehicleOf(entry))
+            continue;
+        const int32_t h = entry.GetQuantity();
+        // The share in 64 bits: a count times the loss must not wrap.
+        const int64_t raw = std::clamp<int64_t>(int64_t(h) * loss.GetRaw(), 0, INT32_MAX);
+        const int32_t lost = std::min(k, CPodFloat::RoundRandomly(CPodFloat::FromRaw(raw)));
+        if (lost > 0) {
+            k -= lost;
+            entry.SetQuantity(h - lost);
+        }
+    }
 }

@@ -3,6 +3,7 @@
 // a stored value, written inside its run.
 #include <cstdint>
 
+#include "foundation/base/PodFloat.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPointers.h"
 #include "scenario/units/ScenUnitHoldings.h"
@@ -41,6 +42,11 @@ public:
     bool HasVehicles() const;
     int32_t GetPayloadCapacity() const;
     int32_t GetBulkFuelCapacity() const;
+
+    // Men, basics and fuel lose their share of the loss; up to vehiclesHit
+    // vehicles are lost, entry by entry, each entry's share rounded at random
+    // (one draw per entry visited).
+    void ApplyLosses(CPodFloat loss, int32_t vehiclesHit);
 
 private:
     CPodIDPtr<ScenRealForce> m_unit;

@@ -1,6 +1,6 @@
 // Supply entry points, the daily supply records of sides and entry points,
-// resupply requests and their events, supply runs with their columns, depots and
-// dumps, read from untrusted bytes at the data versions whose layouts differ: a
+// resupply requests and their events, supply runs with their columns, depots,
+// dumps and supply arrivals, read from untrusted bytes at the data versions whose layouts differ: a
 // damaged record must end in CPodException and leave nothing behind.
 #include <cstdint>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "simulation/ScenDump.h"
 #include "simulation/ScenResupplyRequest.h"
 #include "simulation/ScenResupplyRequestEvent.h"
+#include "simulation/ScenSupplyArrivalEvent.h"
 #include "simulation/ScenSupplyTransportEvent.h"
 #include "simulation/ScenTransportColumn.h"
 
@@ -25,13 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     // The first byte picks the record, the second the data version; the rest is
     // the stored form.
-    static const int32_t kVersions[] = {83, 85, 86, 87, 90, 163, 76, 84, 88, 91, 118};
-    const int32_t version = kVersions[data[1] % 11];
+    static const int32_t kVersions[] = {83, 85, 86, 87, 90, 163, 76, 84, 88, 91, 118, 105, 106};
+    const int32_t version = kVersions[data[1] % 13];
     const std::vector<uint8_t> bytes(data + 2, data + size);
     CPodDatabase database;
     try {
         GNMemoryInputNetReadArchive archive(bytes, version);
-        switch (data[0] % 8) {
+        switch (data[0] % 9) {
         case 0: {
             CPtr<ScenSupplyEntryPoint> point(new ScenSupplyEntryPoint());
             archive.TransferObject(*point, &database);
@@ -75,6 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             archive.TransferObject(depot, &database);
             (void)depot.CountOutstandingRequests();
             (void)depot.GetColumnPersonnel();
+            break;
+        }
+        case 8: {
+            CPtr<ScenSupplyArrivalEvent> arrival(new ScenSupplyArrivalEvent());
+            archive.TransferObject(*arrival, &database);
+            (void)arrival->GetCargo().GetTotalStock();
+            (void)arrival->GetRoute().GetMeanOpposingCover();
             break;
         }
         default: {

@@ -48,6 +48,7 @@
 #include "simulation/ScenDepot.h"
 #include "simulation/ScenResupplyRequest.h"
 #include "simulation/ScenResupplyRequestEvent.h"
+#include "simulation/ScenSupplyArrivalEvent.h"
 #include "simulation/ScenSupplyTransportEvent.h"
 #include "simulation/ScenTransportColumn.h"
 #include "scenario/units/UnitActionHistory.h"
@@ -634,14 +635,23 @@ void SupplySeeds()
     depot->AddRequest(request);
     depot->AddRun(run);
     depot->AddDrawingUnit(unit);
-    CPodStorable* records[] = {point, open, daily, request, requestEvent, run, depot, &depot->GetDump()};
-    const int32_t versions[] = {83, 85, 86, 87, 90, 163, 76, 84, 88, 91, 118};
-    for (uint8_t kind = 0; kind < 8; ++kind)
-        for (uint8_t v = 0; v < 11; ++v) {
-            // The entry point at every version; the request, run and depot at
-            // the versions where their layouts change; the rest at 163.
+    CPtr<ScenSupplyArrivalEvent> arrival(new ScenSupplyArrivalEvent());
+    database.Add(arrival);
+    arrival->SetEntryPoint(point);
+    arrival->SetBase(base);
+    arrival->SetRerouted(true);
+    arrival->GetCargo().SetBasics(25);
+    arrival->GetRoute().GetPoints().push_back(ZRPoint<int32_t>(10, 10));
+    CPodStorable* records[] = {point, open, daily, request, requestEvent, run, depot, &depot->GetDump(), arrival};
+    const int32_t versions[] = {83, 85, 86, 87, 90, 163, 76, 84, 88, 91, 118, 105, 106};
+    for (uint8_t kind = 0; kind < 9; ++kind)
+        for (uint8_t v = 0; v < 13; ++v) {
+            // The entry point at the first six versions; the request, run,
+            // depot and arrival at the versions where their layouts change; the
+            // rest at 163.
             const bool layouts = (kind == 3 && (v == 0 || v == 7 || v == 9)) || (kind == 5 && (v == 4 || v == 8)) ||
-                                 (kind == 6 && (v == 0 || v == 6 || v == 10)) || (kind == 7 && v == 0);
+                                 (kind == 6 && (v == 0 || v == 6 || v == 10)) || (kind == 7 && v == 0) ||
+                                 (kind == 8 && (v == 0 || v == 7 || v == 11 || v == 12));
             if (kind != 0 && v != 5 && !layouts)
                 continue;
             if (kind == 0 && v > 5)

@@ -129,6 +129,9 @@ void RegisterScenarioClasses()
     ScenResupplyDeterminationEvent::StaticClass();
     ScenResupplyReassessmentEvent::StaticClass();
 
+    ScenSEPAllocationRequirement::StaticClass();
+    ScenSEPSuitability::StaticClass();
+
     // Repairs of freshly read files, in this order.
     // Old queues are ordered by the units ahead: those come first.
     RegisterPostLoadRepair(&ScenTaskEvent::RepairUnitsAhead);

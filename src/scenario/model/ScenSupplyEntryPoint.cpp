@@ -115,6 +115,12 @@ void ScenSupplyEntryPoint::SetSupplyShare(CPodFloat share)
     SetChanged();
 }
 
+void ScenSupplyEntryPoint::ClearBases()
+{
+    m_forces.clear();
+    SetChanged();
+}
+
 void ScenSupplyEntryPoint::AddForce(ScenRealForce* force)
 {
     CPodIDPtr<ScenRealForce> entry;

@@ -83,6 +83,8 @@ public:
     // The first occurrence; nothing when absent.
     void RemoveForce(ScenRealForce* force);
     bool HasForce(const ScenRealForce* force) const;
+    // Empties the list of forces served (the daily allocation refills it).
+    void ClearBases();
 
     const PriorityList& GetDailyPriorityList() const { return m_dailyPriorities; }
     CPodVectorIterator<PriorityList> GetDailyPriorities() { return CPodVectorIterator<PriorityList>(m_dailyPriorities); }

@@ -123,8 +123,9 @@ TEST_F(SupplyDelivery, ARoadConsignmentIsScheduledAndTheDumpEmptied)
     EXPECT_GT(event->GetTime(), Root().GetCurrentTime() + entry->GetTransitDelay());
     // Processing puts the cargo into the base's depot.
     const int32_t before = base->GetDepot()->GetDump().GetTotalStock();
+    const int32_t cargo = event->GetCargo().GetTotalStock();
     event->Process();
-    EXPECT_EQ(base->GetDepot()->GetDump().GetTotalStock(), before + event->GetCargo().GetTotalStock());
+    EXPECT_EQ(base->GetDepot()->GetDump().GetTotalStock(), before + cargo);
 
     // A consignment that would arrive after the end is lost with the dump.
     entry->GetDump() = Dump(600, 200, 200);
