@@ -1,18 +1,28 @@
 // Builds the bundled content from its XML sources at build time: each map
-// source becomes a map database (terrain table built) in the program folder.
+// source becomes a map database (terrain table built) and each scenario source
+// a scenario database with its summary, in the program folder.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "display/map/MapLayerTesters.h"
 #include "editors/map/MapSource.h"
+#include "editors/scenario/ScenarioSource.h"
+#include "estab/EstabRegistration.h"
 #include "foundation/pod/PodDatabase.h"
 #include "foundation/pod/PodRegistration.h"
 #include "map/Map.h"
 #include "map/MapRegistration.h"
 #include "map/MapTerrainTable.h"
+#include "platform/system.h"
+#include "platform/xml.h"
+#include "scenario/model/ScenRegistration.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenarioSummary.h"
 
 namespace fs = std::filesystem;
 
@@ -20,6 +30,8 @@ namespace {
 
 constexpr int kMapVersion = 134;
 constexpr int kMapNodeSize = 128;
+constexpr int kScenarioVersion = 163;
+constexpr int kScenarioNodeSize = 128;
 
 bool ReadFile(const fs::path& path, std::string& text)
 {
@@ -33,7 +45,32 @@ bool ReadFile(const fs::path& path, std::string& text)
 }
 
 // Written beside the target and renamed over it, so that a failed build never
-// leaves half a map where the game looks for one.
+// leaves half a file where the game looks for one.
+bool WriteDatabase(CPodDatabase& database, const fs::path& target, int version, int nodeSize,
+                   const ScenarioSummary* summary)
+{
+    const fs::path temporary = target.string() + ".new";
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    bool written = database.Create(temporary.string().c_str(), version, nodeSize);
+    if (written && summary) {
+        summary->Write(database);
+        written = database.Save();
+    }
+    if (!written || !database.Close()) {
+        std::fprintf(stderr, "%s: cannot be written\n", temporary.string().c_str());
+        fs::remove(temporary, ignored);
+        return false;
+    }
+    std::error_code error;
+    fs::rename(temporary, target, error);
+    if (error) {
+        std::fprintf(stderr, "%s: %s\n", target.string().c_str(), error.message().c_str());
+        return false;
+    }
+    return true;
+}
+
 bool BuildMap(const fs::path& source, const fs::path& target)
 {
     std::string text;
@@ -49,33 +86,76 @@ bool BuildMap(const fs::path& source, const fs::path& target)
         std::fprintf(stderr, "%s: %s\n", source.string().c_str(), e.what());
         return false;
     }
-    const fs::path temporary = target.string() + ".new";
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    if (!database.Create(temporary.string().c_str(), kMapVersion, kMapNodeSize) || !database.Close()) {
-        std::fprintf(stderr, "%s: cannot be written\n", temporary.string().c_str());
-        fs::remove(temporary, ignored);
+    return WriteDatabase(database, target, kMapVersion, kMapNodeSize, nullptr);
+}
+
+// Finds a file of the program folder's subfolder without regard to case, as
+// the game does when it opens a scenario.
+std::optional<std::string> FindContent(const fs::path& programFolder, const char* folder, const std::string& name)
+{
+    return platform::FindCaseInsensitive(programFolder.string(), std::string(folder) + "/" + name);
+}
+
+bool BuildScenario(const fs::path& source, const fs::path& target, const fs::path& programFolder)
+{
+    std::string text;
+    if (!ReadFile(source, text)) {
+        std::fprintf(stderr, "%s: cannot be read\n", source.string().c_str());
         return false;
     }
-    std::error_code error;
-    fs::rename(temporary, target, error);
-    if (error) {
-        std::fprintf(stderr, "%s: %s\n", target.string().c_str(), error.message().c_str());
+    try {
+        std::unique_ptr<platform::XmlDocument> document = ScenarioSource::Parse(text);
+        const std::string mapName = ScenarioSource::MapFileName(*document);
+        const std::string estabName = ScenarioSource::EstabFileName(*document);
+        const std::optional<std::string> mapPath = FindContent(programFolder, "Maps", mapName);
+        const std::optional<std::string> estabPath = FindContent(programFolder, "Estabs", estabName);
+        if (!mapPath || !estabPath) {
+            std::fprintf(stderr, "%s: the %s \"%s\" is not in the program folder\n", source.string().c_str(),
+                         mapPath ? "establishment" : "map", (mapPath ? estabName : mapName).c_str());
+            return false;
+        }
+        CPodDatabase mapDatabase;
+        CPodDatabase estabDatabase;
+        if (!mapDatabase.Open(mapPath->c_str(), CPodDatabase::kReadOnly) ||
+            !estabDatabase.Open(estabPath->c_str(), CPodDatabase::kReadOnly)) {
+            std::fprintf(stderr, "%s: cannot open its map or establishment\n", source.string().c_str());
+            return false;
+        }
+        CPodClassIterator<Map> maps(mapDatabase);
+        Map* map = maps.AtEnd() ? nullptr : maps.Current();
+        if (!map) {
+            std::fprintf(stderr, "%s: holds no map\n", mapPath->c_str());
+            return false;
+        }
+        CPodDatabase database;
+        ScenScenario* scenario = ScenarioSource::Read(*document, database, estabDatabase, *map);
+        ScenarioSummary summary;
+        summary.FillFrom(*scenario);
+        if (map->HasName())
+            summary.mapName = map->GetName();
+        return WriteDatabase(database, target, kScenarioVersion, kScenarioNodeSize, &summary);
+    } catch (const ScenarioSourceError& e) {
+        std::fprintf(stderr, "%s: %s\n", source.string().c_str(), e.what());
         return false;
     }
-    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 || std::string(argv[1]) != "map") {
-        std::fprintf(stderr, "usage: build-content map <source.xml> <target.hbp>\n");
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (!(argc == 4 && mode == "map") && !(argc == 5 && mode == "scenario")) {
+        std::fprintf(stderr, "usage: build-content map <source.xml> <target.hbp>\n"
+                             "       build-content scenario <source.xml> <target.hbs> <program folder>\n");
         return 2;
     }
     RegisterFoundationClasses();
+    RegisterEstabClasses();
     RegisterMapClasses();
+    RegisterScenarioClasses();
     InstallWin32MapFactory();
-    return BuildMap(argv[2], argv[3]) ? 0 : 1;
+    if (mode == "map")
+        return BuildMap(argv[2], argv[3]) ? 0 : 1;
+    return BuildScenario(argv[2], argv[3], argv[4]) ? 0 : 1;
 }

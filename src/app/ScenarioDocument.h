@@ -5,6 +5,7 @@
 #include "foundation/base/ZRObserver.h"
 
 class CPodDatabase;
+class GamePlan;
 class ScenCommand;
 
 class ScenarioDocument : public ZRSubject {
@@ -23,6 +24,8 @@ public:
     virtual CPodDatabase* GetEstabDatabase() = 0;
     // The command the program's own player leads in a game; null elsewhere.
     virtual ScenCommand* GetCommand() const { return nullptr; }
+    // The player's plan of game tasks; null where there is none.
+    virtual GamePlan* GetGamePlan() { return nullptr; }
 
     static ScenarioDocument* GetCurrent() { return Current(); }
     // Both false while no document is open.

@@ -183,6 +183,26 @@ public:
     ZRDateTime GetFirstHighSunTime() const;
     ZRDateTime GetFirstDuskTime() const;
 
+    // ------------------------------------------------ game start, time shift
+    // Turns the scenario into a running game once, before the game event
+    // thread starts: weather, forces, plans, supply and the first events; the
+    // clock ends at the start time. Always true.
+    bool PrepareNewGame();
+    // A saved game rebuilds only what is not stored. Always true.
+    bool ResumeSavedGame();
+    // Sets a new span and moves every dated object by the move of the start,
+    // clamped into the new span; marks the scenario changed.
+    void ShiftTimes(const ZRDateTime& newStart, const ZRDateTime& newEnd);
+    // The steps of PrepareNewGame.
+    void PrepareForces();
+    void StartReinforcementsAwaiting(ScenSide& side);
+    void StartReinforcementsDue(ScenSide& side, const ZRDateTime& time);
+    void PruneInactiveUnits();
+    void DetachFromReinforcementGroup(ScenRealForce* superior, ScenRealForce* unit);
+    void SubstituteIntelEstabs();
+    void PlaceForcesAtStart();
+    void SizeVictoryConditionTasks(ScenSide& side);
+
     // ------------------------------------------------------------- opening
     // Checks the units and contacts against the establishment once per save
     // of its file (the editor repairs and reports them, the game stops at the
