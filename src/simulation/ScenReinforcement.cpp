@@ -5,6 +5,7 @@
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenSupplyEntryPoint.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenReinforcementEvent.h"
@@ -12,7 +13,14 @@
 POD_IMPLEMENT_CLASS(ScenReinforcement, CPodPersistent)
 POD_IMPLEMENT_CLASS(ScenReinforcementSchedule, CPodPersistent)
 
-ScenReinforcement::ScenReinforcement() = default;
+// A new record's window is the whole scenario.
+ScenReinforcement::ScenReinforcement()
+{
+    if (const ScenScenario* scenario = ScenScenario::Get()) {
+        m_earliestTime = scenario->GetStartTime();
+        m_latestTime = scenario->GetEndTime();
+    }
+}
 
 ScenReinforcement::~ScenReinforcement() = default;
 
@@ -25,8 +33,10 @@ void ScenReinforcement::Serialise(CPodArchive& archive)
     archive.TransferObject(m_earliestTime);
     archive.TransferObject(m_latestTime);
     archive.TransferObject(m_event);
-    archive.Transfer(m_minimumStrength);
-    archive.Transfer(m_maximumStrength);
+    if (archive.GetVersion() >= 73) {
+        archive.Transfer(m_minimumStrength);
+        archive.Transfer(m_maximumStrength);
+    }
 }
 
 void ScenReinforcement::Delete()
@@ -72,6 +82,18 @@ void ScenReinforcement::SetEarliestTime(const ZRDateTime& time)
 void ScenReinforcement::SetLatestTime(const ZRDateTime& time)
 {
     m_latestTime = time;
+    SetChanged();
+}
+
+void ScenReinforcement::SetMinimumStrength(CPodFloat strength)
+{
+    m_minimumStrength = strength;
+    SetChanged();
+}
+
+void ScenReinforcement::SetMaximumStrength(CPodFloat strength)
+{
+    m_maximumStrength = strength;
     SetChanged();
 }
 
@@ -136,7 +158,31 @@ void ScenReinforcementSchedule::Serialise(CPodArchive& archive)
     archive.Transfer(m_name);
     archive.TransferAsByte(m_favour);
     archive.TransferObject(m_reinforcements);
-    archive.TransferObject(m_entryPoints);
+    // Older files have no list; the post-load step builds it.
+    if (archive.GetVersion() >= 86)
+        archive.TransferObject(m_entryPoints);
+}
+
+void ScenReinforcementSchedule::RepairOldEntryPoints(CPodDatabase& database, ScenScenario&, int32_t dataVersion)
+{
+    if (dataVersion >= 86)
+        return;
+    std::vector<CPtr<ScenReinforcementSchedule>> schedules;
+    for (CPodClassIterator<ScenReinforcementSchedule> it(database); !it.AtEnd(); it.Next())
+        if (ScenReinforcementSchedule* schedule = it.Current())
+            schedules.emplace_back(schedule);
+    for (const CPtr<ScenReinforcementSchedule>& schedule : schedules) {
+        if (schedule->m_reinforcements.empty() || !schedule->m_entryPoints.empty())
+            continue;
+        ScenReinforcement* first = schedule->m_reinforcements.front().Get();
+        ScenRealForce* force = first ? first->GetForce() : nullptr;
+        ScenSide* side = force ? force->GetSide() : nullptr;
+        if (!side)
+            continue;
+        for (const CPodIDPtr<ScenSupplyEntryPoint>& entry : side->GetSupplyEntryPoints())
+            if (ScenSupplyEntryPoint* entryPoint = entry.Get())
+                schedule->AddEntryPoint(entryPoint);
+    }
 }
 
 void ScenReinforcementSchedule::Delete()
@@ -184,6 +230,71 @@ bool ScenReinforcementSchedule::IsReinforcement(const ScenRealForce* force) cons
             return true;
     }
     return false;
+}
+
+bool ScenReinforcementSchedule::HasArrivalAtStart() const
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (!scenario)
+        return false;
+    const ZRDateTime start = scenario->GetStartTime();
+    for (const CPodIDPtr<ScenReinforcement>& entry : m_reinforcements) {
+        const ScenReinforcement* reinforcement = entry.Get();
+        if (reinforcement && reinforcement->GetArrivalType() != ScenReinforcement::kNoShow &&
+            reinforcement->GetEarliestTime() == start && reinforcement->GetLatestTime() == start)
+            return true;
+    }
+    return false;
+}
+
+void ScenReinforcementSchedule::ReportMissingArrivalLocations(const std::string& prefix,
+                                                              std::vector<std::string>& errors) const
+{
+    std::string message;
+    for (const CPodIDPtr<ScenReinforcement>& entry : m_reinforcements) {
+        const ScenReinforcement* reinforcement = entry.Get();
+        if (!reinforcement || !reinforcement->GetLocation().IsNull() ||
+            reinforcement->GetArrivalType() == ScenReinforcement::kNoShow)
+            continue;
+        if (message.empty())
+            message = prefix + ": In reinforcement schedule '" + m_name +
+                      "', the following unit(s) have no arrival location: ";
+        else
+            message += ", ";
+        const ScenRealForce* force = reinforcement->GetForce();
+        message += force ? force->GetName() : "";
+    }
+    if (!message.empty())
+        errors.push_back(message);
+}
+
+void ScenReinforcementSchedule::ScheduleArrivals()
+{
+    CPtr<ScenReinforcementSchedule> keep(this);
+    const ReinforcementList reinforcements = m_reinforcements;
+    for (const CPodIDPtr<ScenReinforcement>& entry : reinforcements)
+        if (ScenReinforcement* reinforcement = entry.Get())
+            if (ScenRealForce* force = reinforcement->GetForce())
+                force->SetStatus(ScenBaseForce::kStatusReinforcement);
+    for (const CPodIDPtr<ScenReinforcement>& entry : reinforcements)
+        if (ScenReinforcement* reinforcement = entry.Get())
+            reinforcement->Schedule();
+}
+
+void ScenReinforcementSchedule::PlaceArrivalsDueAt(const ZRDateTime& startTime)
+{
+    CPtr<ScenReinforcementSchedule> keep(this);
+    const ReinforcementList reinforcements = m_reinforcements;
+    for (const CPodIDPtr<ScenReinforcement>& entry : reinforcements) {
+        ScenReinforcement* reinforcement = entry.Get();
+        CPtr<ScenReinforcementEvent> event(reinforcement ? reinforcement->GetEvent() : nullptr);
+        if (!event || event->GetTime() != startTime ||
+            reinforcement->GetArrivalType() == ScenReinforcement::kNoShow)
+            continue;
+        event->PlaceUnits();
+        reinforcement->ClearEvent();
+        event->Cancel();
+    }
 }
 
 void ScenReinforcementSchedule::SetFavour(int32_t favour)

@@ -3,6 +3,7 @@
 // side's reinforcement schedules.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRDateTime.h"
@@ -11,16 +12,23 @@
 #include "foundation/pod/PodPersistent.h"
 #include "foundation/pod/PodPointers.h"
 
+class CPodDatabase;
 class ScenRealForce;
 class ScenReinforcementEvent;
+class ScenScenario;
 class ScenSupplyEntryPoint;
 
 class ScenReinforcement : public CPodPersistent {
     POD_DECLARE_CLASS(ScenReinforcement)
 
 public:
-    // The arrival type of a force that never arrives.
+    // Arrival types.
+    static constexpr int32_t kGround = 0;
+    static constexpr int32_t kParaDrop = 1;
+    static constexpr int32_t kGliderDrop = 2;
+    static constexpr int32_t kAircraft = 3;
     static constexpr int32_t kNoShow = 4;
+    static constexpr int32_t kBadPara = 5;
 
     ScenReinforcement();
     ~ScenReinforcement() override;
@@ -41,6 +49,11 @@ public:
     void SetEarliestTime(const ZRDateTime& time);
     const ZRDateTime& GetLatestTime() const { return m_latestTime; }
     void SetLatestTime(const ZRDateTime& time);
+    // Fractions of the establishment's men; both 0 keeps the men a unit has.
+    CPodFloat GetMinimumStrength() const { return m_minimumStrength; }
+    void SetMinimumStrength(CPodFloat strength);
+    CPodFloat GetMaximumStrength() const { return m_maximumStrength; }
+    void SetMaximumStrength(CPodFloat strength);
     // The pending arrival event; null before the game starts and after arrival.
     ScenReinforcementEvent* GetEvent() const;
     // Writes a no-show off, else queues its arrival event at a drawn minute of
@@ -76,10 +89,26 @@ public:
     const char* GetName() const { return m_name.c_str(); }
     void SetName(const char* name);
     const ReinforcementList& GetReinforcements() const { return m_reinforcements; }
+    CPodVectorIterator<const ReinforcementList> GetReinforcementIterator() const
+    {
+        return CPodVectorIterator<const ReinforcementList>(m_reinforcements);
+    }
     void AddReinforcement(ScenReinforcement* reinforcement);
     void RemoveReinforcement(ScenReinforcement* reinforcement);
     // A reinforcement of the list, other than a no-show, brings the force.
     bool IsReinforcement(const ScenRealForce* force) const;
+    // A reinforcement other than a no-show has its whole window at the start.
+    bool HasArrivalAtStart() const;
+    // One message naming every arriving force without an arrival location.
+    void ReportMissingArrivalLocations(const std::string& prefix, std::vector<std::string>& errors) const;
+
+    // --- Start of a game (the side's current schedule only) ---
+    // Every listed force becomes a reinforcement, then every reinforcement is
+    // scheduled or written off, in list order.
+    void ScheduleArrivals();
+    // Arrivals due at the start stand on the map from the first minute; the
+    // preparation plans and supplies them with the other on-map units.
+    void PlaceArrivalsDueAt(const ZRDateTime& startTime);
 
     // 0 standard, 1 favours the schedule's own side, 2 the opposing side.
     int32_t GetFavour() const { return m_favour; }
@@ -94,6 +123,10 @@ public:
     bool HasEntryPoint(const ScenSupplyEntryPoint* entryPoint) const;
     void AddEntryPoint(ScenSupplyEntryPoint* entryPoint);
     void RemoveEntryPoint(ScenSupplyEntryPoint* entryPoint);
+
+    // Post-load step: files before version 86 stored no entry-point list; such
+    // a schedule takes every supply entry point of its first force's side.
+    static void RepairOldEntryPoints(CPodDatabase& database, ScenScenario& scenario, int32_t dataVersion);
 
 private:
     std::string m_name;

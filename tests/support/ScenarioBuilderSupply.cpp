@@ -19,6 +19,22 @@ ScenReinforcementSchedule* AddReinforcementSchedule(ScenSide& side, const std::s
     return schedule.Get();
 }
 
+ScenReinforcement* AddReinforcement(ScenReinforcementSchedule& schedule, ScenRealForce* force,
+                                    const ReinforcementSetup& setup)
+{
+    CPtr<ScenReinforcement> reinforcement(new ScenReinforcement());
+    schedule.GetDatabase()->Add(reinforcement.Get());
+    reinforcement->SetForce(force);
+    reinforcement->SetLocation(setup.location);
+    reinforcement->SetArrivalType(setup.arrivalType);
+    reinforcement->SetEarliestTime(ZRDateTime(setup.earliestMinute));
+    reinforcement->SetLatestTime(ZRDateTime(setup.latestMinute));
+    reinforcement->SetMinimumStrength(CPodFloat(setup.minimumStrength));
+    reinforcement->SetMaximumStrength(CPodFloat(setup.maximumStrength));
+    schedule.AddReinforcement(reinforcement.Get());
+    return reinforcement.Get();
+}
+
 ScenSupplyEntryPoint* AddEntryPoint(ScenSide& side, const std::string& name, const ZRPoint<int32_t>& location)
 {
     CPtr<ScenSupplyEntryPoint> entryPoint(new ScenSupplyEntryPoint());

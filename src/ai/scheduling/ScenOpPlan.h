@@ -38,6 +38,12 @@ public:
     void AddMissionPlan(ScenMissionPlan* plan);
     // Takes the first entry of the plan off the list; marks this plan changed.
     void RemoveMissionPlan(const ScenMissionPlan* plan);
+    // Of the Future plans whose objective starts after the time, the one
+    // starting first (the first of equals); null when none.
+    ScenMissionPlan* GetNextFuturePlan(const ZRDateTime& now) const;
+    // The new unit takes the old one's place as assigner of the plans; plans
+    // of side tasks that are not Current are deleted.
+    void ReassignCommander(ScenRealForce* newUnit, ScenRealForce* oldUnit);
     // Empties the list, then appends the boss task of every mission plan that
     // has one, in plan order.
     void CollectBossTasks(std::vector<CPodPtr<ScenTask>>& tasks) const;

@@ -54,6 +54,19 @@ public:
     // where they are thought to be.
     void UpdateVisibleThreats();
 
+    // --- A unit without orders, and the op plan's group ---
+    // A plan of the unit's own making for the group's root (this unit without
+    // a group): Hold becomes On Call Support for a static unit that can
+    // bombard; without a requested time (unset or minute 0) it ends before a
+    // waiting future plan, which it precedes. The new plan.
+    ScenMissionPlan* CreateIndependentTask(int timingMode, int reportNow, int reactionStatus, ScenForceGroup* group,
+                                           const ZRDateTime& time, int taskType, const ZRPoint<int32_t>& location);
+    // The op plan's force group made again from the plans' objective tasks.
+    void RebuildOpPlanGroup(const std::vector<CPodPtr<ScenMissionPlan>>& plans);
+    // Drops the unit's plan and plans again; a unit left without a current
+    // plan holds where it stands.
+    void RestartPlanning(int buildMode);
+
     // --- Orders gathered for a unit ---
     // The side's tasks that are current or future and end after now; an
     // Abandoned task first takes the status its times give it.
@@ -82,6 +95,7 @@ public:
     ScenMissionPlan* NewMissionPlanForGroup(ScenForceGroup* group);
     // A new plan with three new force groups, in the op plan's database.
     ScenMissionPlan* NewMissionPlan();
+
 
 private:
     ScenRealForce* m_owner;

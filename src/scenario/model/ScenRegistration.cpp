@@ -139,6 +139,7 @@ void RegisterScenarioClasses()
     RegisterPostLoadRepair(&ScenWeatherRegion::RecomputeOldSunStates);
     RegisterPostLoadRepair(&ScenSide::RepairOldSides);
     RegisterPostLoadRepair(&ScenSide::RepairDailySupplyPriorities);
+    RegisterPostLoadRepair(&ScenReinforcementSchedule::RepairOldEntryPoints);
     RegisterPostLoadRepair(&ScenSupplyEntryPoint::RepairDailyPriorities);
     RegisterPostLoadRepair(&ScenTask::RepairLoadedTasks);
     RegisterPostLoadRepair(&ScenVictoryCondition::ConvertOldOccupationPoints);

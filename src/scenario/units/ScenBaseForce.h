@@ -60,6 +60,7 @@ enum ScenUnitNotification : int {
     kNotifyUnitLeftPlay = 91002,
     kNotifyUnitLeftMap = 91003,
     kNotifyUnitStatusSet = 91004,
+    kNotifyUnitArrived = 91005,
 };
 
 class ScenBaseForce : public CPodPersistent, public ZRSubject {
