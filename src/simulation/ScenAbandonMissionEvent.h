@@ -3,6 +3,7 @@
 // was abandoned.
 #include <cstdint>
 
+#include "foundation/base/ZRDuration.h"
 #include "foundation/pod/PodPointers.h"
 #include "simulation/ScenEvent.h"
 
@@ -18,6 +19,13 @@ public:
 
     ScenAbandonMissionEvent();
     ~ScenAbandonMissionEvent() override;
+
+    // In the unit's database for the boss task's assigner, due after the
+    // commander's delay (2 to 22 minutes); scheduled.
+    static ScenAbandonMissionEvent* Create(ScenRealForce* unit, ScenTask* bossTask, int reason);
+    // 10 minutes scaled by 1.5 - Efficiency, then by 1.5 - Aggression, each
+    // rating clamped to 0..1 and each product keeping whole minutes.
+    static ZRDuration GetAbandonDelay(const ScenRealForce& unit);
 
     void Serialise(CPodArchive& archive) override;
     // Leaves the boss task's list of such events, then the event list.
@@ -40,6 +48,16 @@ public:
     void ClearTask();
     int32_t GetReason() const { return m_reason; }
     void SetReason(int32_t reason);
+
+    // The unit's own mission was abandoned: another mission of the assigner
+    // takes its weight, or the assigner plans afresh.
+    void HandOnMission();
+    // The boss task is carried out by the assigner's own group.
+    void RepairAssignerTask();
+    // The boss task is carried out by the unit.
+    void RepairUnitTask();
+    // The mission's reserve joins the committed attack with its line units.
+    void CommitReserve(ScenTask* reserve, ScenTask* committed, const ZRDateTime& now);
 
 private:
     CPodIDPtr<ScenRealForce> m_assigner;

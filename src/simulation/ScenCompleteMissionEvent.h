@@ -6,6 +6,7 @@
 #include "foundation/pod/PodPointers.h"
 #include "simulation/ScenEvent.h"
 
+class ForceGroupValues;
 class ScenMissionPlan;
 class ScenRealForce;
 class ScenTask;
@@ -18,6 +19,9 @@ public:
 
     ScenCompleteMissionEvent();
     ~ScenCompleteMissionEvent() override;
+
+    // In the unit's database, due now, for the boss task's assigner; scheduled.
+    static ScenCompleteMissionEvent* Create(ScenRealForce* unit, ScenTask* bossTask, bool achieved);
 
     void Serialise(CPodArchive& archive) override;
     // Leaves the boss task's list of such events, then the event list.
@@ -43,6 +47,9 @@ public:
     int32_t GetTaskVersion() const { return m_taskVersion; }
     void SetTaskVersion(int32_t version);
 
+    // The freed forces of a plan led by another unit go back to the assigner.
+    void CompleteDetachedPlan();
+
 private:
     CPodIDPtr<ScenRealForce> m_assigner;
     CPodIDPtr<ScenRealForce> m_unit;
@@ -51,3 +58,8 @@ private:
     int32_t m_achieved = 0;
     int32_t m_taskVersion = 0;
 };
+
+// A mission is large against its op plan when it has more than 200 men and
+// either more than 3000, or more than 0.4 of the op plan's men, or at least
+// half its combat power. An op plan without men has no large missions.
+bool IsLargeMission(const ForceGroupValues& mission, const ForceGroupValues& opPlan);

@@ -32,20 +32,21 @@ PlanDefend* PlanDefend::GetInstance()
     return &instance;
 }
 
-ScenTask* PlanDoctrine::CreateIndependentDefendTask(ScenMissionPlan* plan, ScenForceGroup* group,
-                                                    int32_t formationType)
+namespace {
+
+// A Defend task of the plan task type at the point for a group split off the
+// plan's main group, from the next minute to the mission's end.
+ScenTask* CreateIndependentTask(ScenMissionPlan* plan, ScenForceGroup* group, int32_t planTaskType,
+                                const ZRPoint<int32_t>& point, int32_t formationType)
 {
-    ScenRealForce* unit = group ? group->GetRootForce() : nullptr;
-    ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
-    CPodDatabase* database = plan ? plan->GetDatabase() : nullptr;
-    if (!unit || !mission || !database)
-        return nullptr;
+    ScenTask* mission = plan->GetMissionTask();
+    CPodDatabase* database = plan->GetDatabase();
     ScenTask* task = ScenTask::Create(*database);
     task->SetType(kTaskDefend);
-    task->SetPlanTaskType(kPlanTaskIndependentDefend);
+    task->SetPlanTaskType(planTaskType);
     task->SetMissionPlan(plan);
     task->SetAssigner(plan->GetPlanSubject());
-    task->SetWaypoints({formationType == kFormationInSitu ? unit->GetLocation() : mission->GetLocation()});
+    task->SetWaypoints({point});
     auto* taskGroup = new ScenForceGroup();
     database->Add(taskGroup);
     group->CopyTo(*taskGroup);
@@ -64,4 +65,27 @@ ScenTask* PlanDoctrine::CreateIndependentDefendTask(ScenMissionPlan* plan, ScenF
     if (ScenForceGroup* main = plan->GetMainForceGroup())
         main->RemoveGroup(*group);
     return task;
+}
+
+} // namespace
+
+ScenTask* PlanDoctrine::CreateIndependentDefendTask(ScenMissionPlan* plan, ScenForceGroup* group,
+                                                    int32_t formationType)
+{
+    ScenRealForce* unit = group ? group->GetRootForce() : nullptr;
+    ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
+    if (!unit || !mission || !plan->GetDatabase())
+        return nullptr;
+    const ZRPoint<int32_t> point = formationType == kFormationInSitu ? unit->GetLocation() : mission->GetLocation();
+    return CreateIndependentTask(plan, group, kPlanTaskIndependentDefend, point, formationType);
+}
+
+ScenTask* PlanDoctrine::CreateIndependentMoveTask(ScenMissionPlan* plan, ScenForceGroup* group,
+                                                  const ZRPoint<int32_t>& target)
+{
+    ScenRealForce* unit = group ? group->GetRootForce() : nullptr;
+    ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
+    if (!unit || !mission || !plan->GetDatabase())
+        return nullptr;
+    return CreateIndependentTask(plan, group, kPlanTaskIndependentMove, target, mission->GetFormationType());
 }

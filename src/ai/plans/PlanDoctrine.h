@@ -3,6 +3,8 @@
 // stateless singleton per planned task type, reached by task type.
 #include <cstdint>
 
+#include "foundation/base/ZRGeometry.h"
+
 class ScenForceGroup;
 class ScenMissionPlan;
 class ScenTask;
@@ -19,6 +21,11 @@ public:
     // unit stands, any other at the mission's location.
     virtual ScenTask* CreateIndependentDefendTask(ScenMissionPlan* plan, ScenForceGroup* group,
                                                   int32_t formationType);
+
+    // An Independent Move for a group split off the plan's main group: a
+    // Defend task (type 13, plan task type 33) at the target.
+    virtual ScenTask* CreateIndependentMoveTask(ScenMissionPlan* plan, ScenForceGroup* group,
+                                                const ZRPoint<int32_t>& target);
 
     // The doctrine of a task type, or null.
     static PlanDoctrine* GetForTaskType(int taskType);

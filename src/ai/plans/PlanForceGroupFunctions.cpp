@@ -1,6 +1,9 @@
 #include "ai/plans/PlanForceGroupFunctions.h"
 
 #include "estab/EstabForce.h"
+#include "foundation/base/ZRDateTime.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
 
 bool SeedVectorOfUnitsFunction::Process(ScenForceNode*, ScenRealForce* force, int32_t)
@@ -86,4 +89,54 @@ ScenRealForce* GetClosestUnit(ScenForceGroup& group, int32_t range, const ZRPoin
     GetClosestUnitFunction function(range, point, hqOnly);
     group.Apply(function);
     return function.GetResult();
+}
+
+void DetermineUncommittedFG(const ScenTask& task, ScenForceGroup& output, const ZRDateTime& time, bool onlyFree)
+{
+    ScenForceGroup* source = task.GetForceGroup();
+    output.Clear();
+    if (!source || !source->HasRootForce())
+        return;
+    source->CopyTo(output);
+    std::vector<CPodPtr<ScenRealForce>> units;
+    CollectForceGroupUnits(*source, units);
+    for (const CPodPtr<ScenRealForce>& entry : units) {
+        ScenRealForce* unit = entry.Get();
+        const ScenTask* current = unit ? unit->GetCurrentTask() : nullptr;
+        if (!current || current == &task ||
+            (current->GetStatus() != kTaskCurrent && current->GetStatus() != kTaskFuture))
+            continue;
+        if (!onlyFree && current->GetStartTime() > time)
+            continue;
+        if (unit == output.GetRootForce()) {
+            output.Clear();
+            return;
+        }
+        output.RemoveForce(unit);
+    }
+}
+
+void TransferLineAndLineSptUnits(ScenForceGroup& group, ScenForceGroup& destination)
+{
+    const auto isLine = [](const ScenRealForce* unit) {
+        const EstabForce* estab = unit ? unit->GetEstabForce() : nullptr;
+        const int category = estab ? estab->GetCombatClass() : -1;
+        return category == ScenBaseForce::kCategoryLine || category == ScenBaseForce::kCategoryLineSupport;
+    };
+    if (isLine(group.GetRootForce())) {
+        destination.AddGroup(group);
+        group.Clear();
+        return;
+    }
+    std::vector<CPodPtr<ScenRealForce>> units;
+    CollectForceGroupUnits(group, units);
+    ScenForceGroup part;
+    for (const CPodPtr<ScenRealForce>& entry : units) {
+        ScenRealForce* unit = entry.Get();
+        if (!isLine(unit) || unit == group.GetRootForce() || !group.Contains(unit))
+            continue;
+        group.CopySubTreeTo(unit, part);
+        destination.AddGroup(part);
+        group.RemoveForceTree(*group.FindNode(unit));
+    }
 }

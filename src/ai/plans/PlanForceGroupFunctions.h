@@ -175,3 +175,15 @@ private:
 
 bool HasUnusedBridgeUnitWithinRange(ScenForceGroup& group, int32_t range, const ZRPoint<int32_t>& point);
 ScenRealForce* GetFirstUnusedBridgeUnitWithinRange(ScenForceGroup& group, int32_t range, const ZRPoint<int32_t>& point);
+
+class ScenTask;
+class ZRDateTime;
+
+// Into the output group: the forces of the task's group not committed to
+// another running task that starts by the time (onlyFree: any other current
+// task commits them).
+void DetermineUncommittedFG(const ScenTask& task, ScenForceGroup& output, const ZRDateTime& time, bool onlyFree);
+
+// Moves the line and line-support units of the group into the destination
+// group; a line root takes the whole group along.
+void TransferLineAndLineSptUnits(ScenForceGroup& group, ScenForceGroup& destination);

@@ -110,6 +110,10 @@ public:
     bool HasTask(const ScenTask* task) const;
     // The objective task was assigned by the operation plan's unit.
     bool IsSelfAssigned() const;
+    // The unit that owns the operation plan is not the plan subject.
+    bool IsForOtherSubject() const;
+    // The first plan task of the plan task type with status Current or Future.
+    ScenTask* FindPlanTask(int planTaskType) const;
     // A Move plan task off the discard list (the given one, when given) has a
     // following Move task in the formation type; 11 (Unspecified) matches any.
     bool HasLinkedMoveInFormation(int32_t formationType, const ScenTask* task) const;

@@ -33,6 +33,23 @@ bool ScenMissionPlan::IsSelfAssigned() const
     return objective && opPlan && objective->GetAssigner() && objective->GetAssigner() == opPlan->GetForce();
 }
 
+bool ScenMissionPlan::IsForOtherSubject() const
+{
+    const ScenOpPlan* opPlan = GetOpPlan();
+    return opPlan && opPlan->GetForce() != GetPlanSubject();
+}
+
+ScenTask* ScenMissionPlan::FindPlanTask(int planTaskType) const
+{
+    for (const CPodIDPtr<ScenTask>& entry : m_planTasks) {
+        ScenTask* task = entry.Get();
+        if (task && task->GetPlanTaskType() == planTaskType &&
+            (task->GetStatus() == kTaskCurrent || task->GetStatus() == kTaskFuture))
+            return task;
+    }
+    return nullptr;
+}
+
 bool ScenMissionPlan::HasLinkedMoveInFormation(int32_t formationType, const ScenTask* task) const
 {
     constexpr int32_t kAnyFormation = 11;

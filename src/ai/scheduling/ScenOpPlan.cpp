@@ -140,3 +140,22 @@ ScenMissionPlan* ScenOpPlan::FindPlanForTask(const ScenTask* task) const
     }
     return nullptr;
 }
+
+bool ScenOpPlan::HasMissionPlan(const ScenMissionPlan* plan) const
+{
+    if (!plan)
+        return false;
+    for (const auto& entry : m_missionPlans)
+        if (entry.Get() == plan)
+            return true;
+    return false;
+}
+
+int ScenOpPlan::CountCurrent() const
+{
+    int count = 0;
+    for (const auto& entry : m_missionPlans)
+        if (const ScenMissionPlan* plan = entry.Get(); plan && plan->GetStatus() == ScenMissionPlan::kCurrent)
+            ++count;
+    return count;
+}

@@ -52,6 +52,9 @@ public:
     // The first mission plan whose objective task has the task's type and class
     // and its location, or lies within 500 of it for orders of the player.
     ScenMissionPlan* FindPlanForTask(const ScenTask* task) const;
+    bool HasMissionPlan(const ScenMissionPlan* plan) const;
+    // The number of its mission plans with status Current.
+    int CountCurrent() const;
     const ZRDateTime& GetCreationTime() const { return m_creationTime; }
     void SetCreationTime(const ZRDateTime& time);
 

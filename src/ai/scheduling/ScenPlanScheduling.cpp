@@ -10,8 +10,6 @@ void ScenPlanScheduling::ReceiveOrders(int, const CPodVector<BossTaskVersion>*, 
 {
 }
 
-void ScenPlanScheduling::RebuildPlan(int, ScenRealForce*) {}
-
 int ScenPlanScheduling::Replan(int, int, bool) { return 0; }
 
 int ScenPlanScheduling::ScheduleMission(ScenMissionPlan*, int, int, int, ScenTask*) { return 0; }

@@ -3,6 +3,7 @@
 // in orders, re-plans and steps through its tasks through it.
 #include <vector>
 
+#include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPointers.h"
@@ -33,7 +34,7 @@ public:
     virtual void ReceiveOrders(int source, const CPodVector<BossTaskVersion>* versions, ScenRealForce* sender, int refresh,
                        int delayFlag, ScenHumanPlayer* player);
     // Clears the unit's current plan (build mode 2 from the events).
-    void RebuildPlan(int buildMode, ScenRealForce* sender);
+    virtual void RebuildPlan(int buildMode, ScenRealForce* sender);
     // Re-plans the unit's tasks and orders its subordinates; a reason code.
     virtual int Replan(int refresh, int delayFlag, bool changedOnly);
     // Schedules the mission plan again; an abandon reason, 0 on success.
@@ -96,6 +97,30 @@ public:
     // A new plan with three new force groups, in the op plan's database.
     ScenMissionPlan* NewMissionPlan();
 
+
+    // --- Ending missions and tasks, and what a superior does next ---
+    // Completes (reason 0) or abandons the plan and tells the boss task's
+    // assigner by an event; the plan, or null when it was deleted.
+    virtual ScenMissionPlan* EndMissionPlan(ScenMissionPlan* plan, int reason, ScenRealForce* sender);
+    // Completes the task (no reason; result kind 1 achieved, 2 not, 0 from the
+    // task) or abandons it with the reason.
+    virtual void FinishTask(ScenTask* task, int checkFlag, int reason, int resultKind);
+    // Whether the subject may keep the mission: true to keep it.
+    virtual bool AssessMission(ScenMissionPlan* plan, ScenRealForce* subject, CPodFloat* ratioOut,
+                               ScenForceGroup* newForces, bool checkAll);
+    // The plan's group (its total group when null) has fuel to go on.
+    virtual bool HasFuelToContinue(const ScenMissionPlan* plan, ScenForceGroup* group) const;
+    // The unit holds where it stands: a Defend mission of its own at a point
+    // reachable for it, with the reaction status; the new plan.
+    virtual ScenMissionPlan* CreateHoldingTask(ScenMissionPlan* plan, int timingMode, int reportNow,
+                                               int reactionStatus, ScenForceGroup* group,
+                                               const ZRPoint<int32_t>& location, bool pullingBack);
+    // The plan builder: gives the op plan's forces (and a joining group) to the
+    // unit's current missions.
+    virtual void BuildPlan(int reviewSelfAssigned, int buildMode, ScenRealForce* issuer, ScenForceGroup* joiningGroup,
+                           std::vector<CPodPtr<ScenMissionPlan>>* newPlans);
+    // The mission plans of the op plan with status Current, in op-plan order.
+    void GetCurrentMissionPlans(std::vector<CPodPtr<ScenMissionPlan>>& plans) const;
 
 private:
     ScenRealForce* m_owner;

@@ -1,0 +1,248 @@
+// How a unit ends its missions and tasks, and the least of what it does next:
+// holding where it stands, re-staffing its current missions, assessing whether
+// a subject may keep a mission.
+#include <vector>
+
+#include "ai/intel/LocationSearch.h"
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenOpPlan.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ForceGroupValues.h"
+#include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenAbandonMissionEvent.h"
+#include "simulation/ScenCompleteMissionEvent.h"
+#include "simulation/ScenReport.h"
+
+namespace {
+
+constexpr int kReasonCompletedAttack = 36;
+
+ZRDateTime Now()
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
+}
+
+// The boss task reports back only to a superior plan of the reporting unit.
+bool ReportsToSuperior(const ScenTask* boss, const ScenRealForce* unit)
+{
+    return boss && boss->GetForce() == unit && boss->GetMissionPlan();
+}
+
+void DropTaskEvent(ScenTask& task)
+{
+    if (!task.GetTaskEventRef().IsNull())
+        task.SetTaskEvent(nullptr);
+}
+
+} // namespace
+
+ScenMissionPlan* ScenPlanScheduling::EndMissionPlan(ScenMissionPlan* plan, int reason, ScenRealForce*)
+{
+    if (!plan)
+        return nullptr;
+    CPtr<ScenMissionPlan> keep(plan);
+    ScenTask* boss = plan->GetBossTask();
+    ScenTask* objective = plan->GetObjectiveTask();
+    ScenRealForce* subject = plan->GetPlanSubject();
+    const int status = plan->GetStatus();
+    const bool live = status == ScenMissionPlan::kCurrent || status == ScenMissionPlan::kFuture;
+
+    if (plan->IsSelfAssigned()) {
+        if (ScenOpPlan* opPlan = m_owner->GetOpPlan())
+            opPlan->RemoveMissionPlan(plan);
+        plan->Delete();
+        return nullptr;
+    }
+    if (reason != 0) {
+        plan->SetStatus(ScenMissionPlan::kAbandoned);
+        if (objective)
+            objective->SetStatus(kTaskAbandoned);
+        if (live) {
+            if (ReportsToSuperior(boss, m_owner))
+                ScenAbandonMissionEvent::Create(m_owner, boss, reason);
+            if (m_owner->IsInPlayerPlan())
+                ScenReport::ReportMissionAbandoned(m_owner, plan, reason);
+        }
+    } else {
+        plan->SetStatus(ScenMissionPlan::kCompleted);
+        if (objective)
+            objective->SetStatus(kTaskCompleted);
+        if (live) {
+            const bool achieved = objective && objective->IsAchieved();
+            if (ReportsToSuperior(boss, m_owner))
+                ScenCompleteMissionEvent::Create(m_owner, boss, achieved);
+            if (m_owner->IsInPlayerPlan() && status == ScenMissionPlan::kCurrent && subject)
+                ScenReport::ReportMissionCompleted(subject, plan, !achieved);
+        }
+    }
+    // The finished plan keeps only its objective: its own tasks go.
+    std::vector<ScenTask*> tasks;
+    for (const CPodIDPtr<ScenTask>& entry : plan->GetPlanTasks())
+        if (entry.Get())
+            tasks.push_back(entry.Get());
+    for (ScenTask* task : tasks) {
+        plan->RemovePlanTask(task);
+        task->Delete();
+    }
+    if (ScenTask* mission = plan->GetMissionTask()) {
+        plan->SetMissionTask(nullptr);
+        if (mission != objective)
+            mission->Delete();
+    }
+    return plan;
+}
+
+void ScenPlanScheduling::FinishTask(ScenTask* task, int checkFlag, int reason, int resultKind)
+{
+    if (!task)
+        return;
+    CPtr<ScenTask> keep(task);
+    const bool reports = m_owner->IsInPlayerPlan();
+    if (task->GetStatus() == kTaskCompleted || task->GetStatus() == kTaskAbandoned) {
+        DropTaskEvent(*task);
+        return;
+    }
+    const ZRDateTime now = Now();
+    if (reason != 0) {
+        task->SetStatus(kTaskAbandoned);
+        if (reports) {
+            if (reason == kReasonCompletedAttack)
+                ScenReport::ReportTaskCompleted(m_owner, task, false);
+            else
+                ScenReport::ReportTaskAbandoned(m_owner, task, reason);
+        }
+    } else {
+        task->SetStatus(kTaskCompleted);
+        bool failed = false;
+        if (resultKind == 2) {
+            failed = true;
+        } else if (resultKind != 1) {
+            const ScenMissionPlan* plan = task->GetMissionPlan();
+            const ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
+            if (mission && mission->GetLocation() == task->GetLocation())
+                failed = checkFlag == 1 && !mission->IsAchieved();
+            else
+                failed = !task->IsAchieved();
+        }
+        if (reports)
+            ScenReport::ReportTaskCompleted(m_owner, task, failed);
+        if (task->GetStartTime() > now)
+            task->SetStartTime(now);
+        if (task->GetEndTime() > now)
+            task->SetEndTime(now);
+        task->SetHHourTime(task->GetStartTime());
+        if (task->GetStartAtTime() > now)
+            task->SetStartAtTime(now);
+    }
+    task->SetVersionStamp(now, false);
+    if (task->GetForce() == m_owner)
+        DropTaskEvent(*task);
+}
+
+bool ScenPlanScheduling::AssessMission(ScenMissionPlan* plan, ScenRealForce* subject, CPodFloat* ratioOut,
+                                       ScenForceGroup* newForces, bool checkAll)
+{
+    if (!plan || !subject || subject->IsInPlayerPlan())
+        return true;
+    const ScenTask* objective = plan->GetObjectiveTask();
+    const ScenTask* boss = plan->GetBossTask();
+    const ScenMissionPlan* bossPlan = boss ? boss->GetMissionPlan() : nullptr;
+    const ScenTask* superior = bossPlan ? bossPlan->GetMissionTask() : nullptr;
+    if (superior && objective) {
+        if (!checkAll && objective->GetAssigner() && objective->GetAssigner() != subject)
+            return true;
+        if (objective->GetForce() != subject || superior->GetType() == kTaskAttack ||
+            superior->GetType() == kTaskProbe ||
+            (superior->GetType() == objective->GetType() && superior->GetLocation() == objective->GetLocation()))
+            return true;
+    }
+    // Without the threat picture a mission is kept while the subject can still
+    // field men for it.
+    if (!subject->IsOnMap())
+        return false;
+    ScenForceGroup* group = plan->GetTotalForceGroup();
+    int32_t personnel = subject->GetPersonnel();
+    if (group && group->HasRootForce()) {
+        personnel = group->GetValues()->personnel;
+        if (newForces && newForces->HasRootForce() && group->Contains(newForces->GetRootForce()))
+            personnel -= newForces->GetValues()->personnel;
+    }
+    const bool keep = personnel > 0;
+    if (keep && ratioOut)
+        *ratioOut = CPodFloat(1);
+    return keep;
+}
+
+bool ScenPlanScheduling::HasFuelToContinue(const ScenMissionPlan* plan, ScenForceGroup* group) const
+{
+    if (!group)
+        group = plan ? plan->GetTotalForceGroup() : nullptr;
+    if (!group || !group->HasRootForce())
+        return true;
+    // The depots' own fuel levels come with the supply planning.
+    const ForceGroupValues& values = *group->GetValues();
+    return values.fuelledVehicleCount == 0 || values.fuelLevel >= CPodFloat(0.5);
+}
+
+ScenMissionPlan* ScenPlanScheduling::CreateHoldingTask(ScenMissionPlan*, int, int reportNow, int reactionStatus,
+                                                       ScenForceGroup* group, const ZRPoint<int32_t>& location,
+                                                       bool pullingBack)
+{
+    ZRPoint<int32_t> at = location;
+    if (at.IsNull()) {
+        at = m_owner->GetLocation();
+        SnapToPassableLocation(at, m_owner->GetMovementClass(), 0);
+    }
+    ScenMissionPlan* plan = CreateOwnMission(group, ZRDateTime(), kTaskDefend, at, reactionStatus);
+    if (plan && reportNow && m_owner->IsInPlayerPlan())
+        ScenReport::ReportBunkeredDown(m_owner, pullingBack);
+    return plan;
+}
+
+void ScenPlanScheduling::GetCurrentMissionPlans(std::vector<CPodPtr<ScenMissionPlan>>& plans) const
+{
+    plans.clear();
+    const ScenOpPlan* opPlan = m_owner->GetOpPlan();
+    if (!opPlan)
+        return;
+    for (const CPodIDPtr<ScenMissionPlan>& entry : opPlan->GetMissionPlans())
+        if (ScenMissionPlan* plan = entry.Get(); plan && plan->GetStatus() == ScenMissionPlan::kCurrent)
+            plans.push_back(CPodPtr<ScenMissionPlan>(plan));
+}
+
+void ScenPlanScheduling::BuildPlan(int, int, ScenRealForce*, ScenForceGroup* joiningGroup,
+                                   std::vector<CPodPtr<ScenMissionPlan>>*)
+{
+    ScenForceGroup* opGroup = m_owner->GetOpPlanForceGroup();
+    if (opGroup && joiningGroup && joiningGroup->HasRootForce())
+        opGroup->AddGroup(*joiningGroup);
+    std::vector<CPodPtr<ScenMissionPlan>> plans;
+    GetCurrentMissionPlans(plans);
+    if (plans.empty()) {
+        CreateOwnMission(nullptr, ZRDateTime(), kTaskHold, ZRPoint<int32_t>(), 0);
+        return;
+    }
+    // One mission takes every force of the op plan; sharing among several is
+    // the allocation's.
+    if (plans.size() == 1 && opGroup) {
+        ScenMissionPlan* plan = plans.front().Get();
+        for (ScenForceGroup* group : {plan->GetTotalForceGroup(), plan->GetCoreForceGroup(), plan->GetMainForceGroup()})
+            if (group)
+                opGroup->CopyTo(*group);
+    }
+}
+
+void ScenPlanScheduling::RebuildPlan(int buildMode, ScenRealForce* sender)
+{
+    std::vector<CPodPtr<ScenMissionPlan>> plans;
+    GetCurrentMissionPlans(plans);
+    if (plans.empty())
+        CreateOwnMission(nullptr, ZRDateTime(), kTaskHold, ZRPoint<int32_t>(), 0);
+    else
+        BuildPlan(0, buildMode, sender, nullptr, nullptr);
+}
