@@ -8,6 +8,7 @@
 #include "foundation/pod/PodClass.h"
 #include "map/MapTerrainTable.h"
 #include "map/TerrainCodes.h"
+#include "scenario/model/ScenCrossingPoint.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
@@ -61,6 +62,12 @@ CPodFloat ScenDefendEvent::GetExertionFactor() const
         return base * CPodFloat(1.5);
     if (type == kTaskRest && deployment >= 2)
         return -(base * (night ? CPodFloat(1) : CPodFloat(0.75)));
+    if (type == kTaskConstructBridge && unit->IsBridging()) {
+        const ScenCrossingPoint* crossing = task->GetCrossingPoint();
+        if (crossing && crossing->HasBridgingPlan(task->GetMissionPlan()) &&
+            crossing->GetUpgradeWork() < crossing->GetUpgradeEffort())
+            return base * CPodFloat(1);
+    }
     if (type == kTaskAssault)
         return base * CPodFloat(1.25);
     if (deployment <= 1)

@@ -7,6 +7,8 @@
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenSupplyEntryPoint.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskAnalysis.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenDepot.h"
 #include "simulation/ScenDump.h"
@@ -157,8 +159,10 @@ void ScenResupplyRequest::ComputePriority(CPodLongFloat stockFraction)
                 ammo = Min(ammo, unit->GetBombardAmmoLevel());
             value = Max(floor, one - Min(ammo, Min(basics, fuel)));
         }
-        // The task analysis offers no threat test yet: a threatened task cannot
-        // raise the priority until it does.
+        // A unit faltering under fire on its current task needs its supplies first.
+        if (ScenTask* task = unit->GetCurrentTask())
+            if (task->GetAnalysis().IsUnitFaltering())
+                a = CPodFloat(1.5);
         const int32_t distance = unit->GetVisibleThreats()
                                      ? unit->GetVisibleThreats()->GetNearestActiveDistance(false)
                                      : ScenVisibleThreats::kNoThreatDistance;

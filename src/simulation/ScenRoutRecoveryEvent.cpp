@@ -72,12 +72,12 @@ void ScenRoutRecoveryEvent::Process()
                 task->ClearRoute();
             }
             ScenRoute& route = task->GetRoute();
-            // Whether a new route runs too exposed, so that the plan must be
-            // made again, is the doctrine's exposure check; until a doctrine
-            // answers it the unit keeps the route and reassesses at once.
             if (!force->IsFuelBelow(CPodFloat(1)) &&
-                (!route.HasRoute() || route.GetRouteOutput().GetPoints().back() != task->GetLocation()))
+                (!route.HasRoute() || route.GetRouteOutput().GetPoints().back() != task->GetLocation())) {
                 route.Rebuild(CPodFloat(1), 0);
+                if (route.GetStatus() == 0)
+                    replan = TaskDoctrine::ReassessExposure(*task, 20, true) != 0;
+            }
         }
         if (replan && scheduling) {
             if (scheduling->Replan(0, 1, false) != 0)

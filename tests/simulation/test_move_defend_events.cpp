@@ -2,9 +2,21 @@
 // recovery events of a unit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "estab/ZRFormationType.h"
 #include "foundation/base/GridLoc.h"
+#include "foundation/base/ZRRandom.h"
 #include "simulation/MarchFixture.h"
+#include "ai/intel/FPRouteOutput.h"
+#include "ai/intel/ScenSideIntel.h"
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenOpPlan.h"
+#include "ai/tasks/TaskDoctrine.h"
+#include "estab/EstabForce.h"
+#include "scenario/model/ScenCrossingPoint.h"
+#include "scenario/model/ScenTaskAnalysis.h"
 #include "simulation/ScenChangeFacingEvent.h"
 #include "simulation/ScenChangeFormationEvent.h"
 #include "simulation/ScenDefendEvent.h"
@@ -288,6 +300,213 @@ TEST_F(StepEventTest, DefenceExertionAndCohesionRecovery)
     unit->SetCohesion(CPodFloat(0.999));
     Bound<ScenDefendEvent>(MakeTask(unit, kTaskReorg))->RecoverCohesion();
     EXPECT_EQ(unit->GetCohesion(), CPodFloat(1));
+}
+
+TEST_F(StepEventTest, BuildingABridgeIsFullWork)
+{
+    EstabForce* engineers = AddNew<EstabForce>();
+    engineers->SetName("Bridging company");
+    engineers->SetEngineeringValue(10);
+    engineers->SetPersonnel(10);
+    EstabCapability bridging;
+    bridging.SetCapable(true);
+    engineers->SetCapability(kTaskConstructBridge, bridging);
+    estab.alliedArmy->AddForce(engineers);
+    ScenRealForce* sappers = Steady(engineers, sample::kOpenGround, "Sappers");
+    sappers->SetPersonnel(10);
+    sappers->SetDeployment(2);
+    ScenTask* build = MakeTask(sappers, kTaskConstructBridge);
+    ScenMissionPlan* plan = AddNew<ScenMissionPlan>();
+    plan->SetStatus(1);
+    build->SetMissionPlan(plan);
+    ScenCrossingPoint* crossing = AddNew<ScenCrossingPoint>();
+    crossing->SetKind(ScenCrossingPoint::kCrossingPoint);
+    build->SetCrossingPoint(crossing);
+    ScenDefendEvent* step = Bound<ScenDefendEvent>(build);
+    sappers->SetCurrentEvent(step);
+    SetNow(start + ZRDuration(60));
+    ASSERT_TRUE(sappers->IsBridging());
+    ASSERT_GT(crossing->GetUpgradeEffort(), 0);
+    const CPodFloat idle = CPodFloat(0.8) * CPodFloat(0.25);
+
+    // Not built for this plan: the day's rule for a quiet position.
+    EXPECT_EQ(step->GetExertionFactor(), idle);
+    crossing->AddBridgingPlan(plan, false);
+    EXPECT_EQ(step->GetExertionFactor(), CPodFloat(0.8));
+    // The works are done.
+    crossing->SetUpgradeWork(crossing->GetUpgradeEffort());
+    EXPECT_EQ(step->GetExertionFactor(), idle);
+    // Building again, but not in its bridging posture.
+    crossing->SetUpgradeWork(0);
+    sappers->SetReactionStatus(1);
+    EXPECT_EQ(step->GetExertionFactor(), idle);
+}
+
+TEST_F(StepEventTest, StepsBurnMovingFuelAndWaitsStandingFuel)
+{
+    ScenRealForce* lorries = Steady(motor, P(500, 1050), "Lorries");
+    lorries->SetFuelQuantity(CPodFloat(500));
+    lorries->SetFormationType(kFormationRoadColumn);
+    ScenTask* task = Along(lorries, {P(500, 1050), P(700, 1050), P(2500, 1050)});
+    const CPodFloat moving = lorries->GetFuelConsumptionRate(9, 0, CPodFloat());
+    const CPodFloat standing = lorries->GetFuelConsumptionRate(5, 1, CPodFloat());
+    ASSERT_GT(moving, standing);
+    ASSERT_GT(standing, CPodFloat());
+    TaskDoctrine::StartMoveAction(*task);
+    ASSERT_NE(task->GetTaskEvent(), nullptr);
+    EXPECT_EQ(task->GetTaskEvent()->GetTypeCode(), 9);
+    EXPECT_EQ(lorries->GetFuelQuantity(), CPodFloat(500) - moving);
+
+    // Arrived, it waits and burns a minute of standing fuel.
+    ScenTask* hold = MakeTask(lorries, kTaskHold);
+    hold->SetWaypoints({lorries->GetLocation()});
+    lorries->SetFuelQuantity(CPodFloat(500));
+    TaskHold::GetInstance()->StartAction(*hold);
+    EXPECT_EQ(hold->GetTaskEvent()->GetTypeCode(), 5);
+    EXPECT_EQ(lorries->GetFuelQuantity(), CPodFloat(500) - standing);
+    // A unit without fuel burns nothing and never goes below 0.
+    lorries->SetFuelQuantity(CPodFloat());
+    TaskDoctrine::BurnStandingFuel(*lorries);
+    EXPECT_EQ(lorries->GetFuelQuantity(), CPodFloat());
+}
+
+TEST_F(StepEventTest, BlockedMoves)
+{
+    struct Case {
+        int code;
+        int rout;
+        int reason;
+        int eventType;  // -1: none made
+    };
+    const Case cases[] = {{1, 0, 0, 5}, {3, 0, 0, 5}, {4, 0, 0, -1}, {5, 0, 0, 5},
+                          {6, 0, 0, 5}, {7, 0, 0, 5}, {8, 0, 0, -1}, {2, 0, 33, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        ScenRealForce* unit = Steady(foot, P(500, 1050));
+        ScenTask* task = Along(unit, {P(500, 1050), P(2500, 1050)});
+        unit->SetRoutStatus(c.rout);
+        EXPECT_EQ(TaskDoctrine::HandleBlockedMove(*task, c.code), c.reason);
+        const ScenEvent* event = task->GetTaskEvent();
+        EXPECT_EQ(event ? event->GetTypeCode() : -1, c.eventType);
+    }
+}
+
+TEST_F(StepEventTest, ARoutingUnitBlockedByAThreatAheadRecoversWhereItStands)
+{
+    SetNow(start + ZRDuration(30));
+    ScenRealForce* unit = Steady(foot, P(500, 1050));
+    ScenTask* task = Along(unit, {P(500, 1050), P(2500, 1050)});
+    unit->SetRoutStatus(3);
+    unit->SetMorale(CPodFloat(0.25));
+    unit->SetSuppression(CPodFloat(0.1));
+    // A pending recovery gives way to the new one.
+    TaskDoctrine::ScheduleRoutRecovery(*task, ZRDuration(500));
+    EXPECT_EQ(TaskDoctrine::HandleBlockedMove(*task, 5), 0);
+    EXPECT_EQ(unit->GetRoutStatus(), 5);
+    EXPECT_EQ(unit->GetStoredPoint(), P(500, 1050));
+    // Routing at morale 0.25: a rout factor of 2.5.
+    EXPECT_EQ(unit->GetSuppression(), CPodFloat(0.1) + CPodFloat(0.3) * (CPodFloat(3) - CPodFloat(0.5)));
+    int recoveries = 0;
+    ZRDateTime due;
+    for (auto it = unit->GetEventIterator(); !it.AtEnd(); it.Next())
+        if (ScenEvent* event = it.Current().Get(); event && event->GetTypeCode() == kEventRoutRecovery) {
+            ++recoveries;
+            due = event->GetTime();
+        }
+    EXPECT_EQ(recoveries, 1);
+    EXPECT_EQ(due, scenario->GetCurrentTime() + unit->GetRecoveryDuration(3, CPodFloat(3) - CPodFloat(0.5)));
+    EXPECT_EQ(task->GetTaskEvent()->GetTypeCode(), 5);
+}
+
+TEST_F(StepEventTest, AUnitOutOfFuelAbandonsItsMoveAndWaits)
+{
+    ScenRealForce* lorries = Steady(motor, P(500, 1050), "Lorries");
+    ScenOpPlan* opPlan = AddNew<ScenOpPlan>();
+    lorries->SetOpPlan(opPlan);
+    ScenMissionPlan* plan = AddNew<ScenMissionPlan>();
+    plan->SetStatus(1);
+    for (bool listed : {false, true}) {
+        SCOPED_TRACE(listed);
+        ScenTask* task = Along(lorries, {P(500, 1050), P(700, 1050), P(4500, 1050)});
+        task->SetStatus(kTaskCurrent);
+        task->SetMissionPlan(plan);
+        if (listed) {
+            plan->AddPlanTask(task);
+            opPlan->AddMissionPlan(plan);
+        }
+        lorries->SetFuelQuantity(CPodFloat(1));
+        TaskDoctrine::StartMoveAction(*task);
+        // Only a task its plans still hold is abandoned, and the plan it
+        // served for another unit's mission is dropped.
+        EXPECT_EQ(task->GetStatus(), listed ? kTaskAbandoned : kTaskCurrent);
+        EXPECT_EQ(plan->GetStatus(), listed ? ScenMissionPlan::kAbandoned : 1);
+        // With no new orders yet it waits where it stands.
+        EXPECT_EQ(lorries->GetLocation(), P(500, 1050));
+        ASSERT_NE(task->GetTaskEvent(), nullptr);
+        EXPECT_EQ(task->GetTaskEvent()->GetTypeCode(), 5);
+    }
+}
+
+TEST_F(StepEventTest, BackFromARoutAUnitHoldsShortOfTheExposedStretch)
+{
+    SetNow(start + ZRDuration(30));
+    ScenRealForce* unit = Steady(foot, P(500, 1050));
+    ScenSideIntel* intel = unit->GetSide()->GetIntel();
+    const int32_t step = scenario->GetTerrainTable()->GetMeanStepLength();
+    ASSERT_GT(intel->GetCellCount(), 0);
+    // A cell apart, so that every point lies in a cell of its own.
+    const int32_t spacing = std::max(step, GridLoc::GetCellSize());
+    std::vector<P> points;
+    for (int i = 0; i < 8; ++i)
+        points.push_back(P(500 + i * spacing, 1050));
+    // It holds k points short: the steps of its depth, rounded up, plus one.
+    const int32_t depth = MakeTask(unit, kTaskMove)->GetEffectiveDepth();
+    const int k = (depth + step - 1) / step + 1;
+    struct Case {
+        int exposedIndex;
+        uint16_t coverHere;
+        bool drawAbove;
+        int32_t limit;
+        int expected;
+    };
+    const Case cases[] = {
+        {6, 0, true, 20, 5},   // pulls back
+        {1, 0, true, 20, 5},   // never beyond the route's first point
+        {6, 0, false, 20, 0},  // resolute enough
+        {6, 9, true, 20, 0},   // no more fire ahead than where it stands
+        {6, 0, true, 5, 0},    // beyond the limit of route points
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exposedIndex);
+        ScenTask* task = MakeTask(unit, kTaskMove);
+        task->SetWaypoints({points.back()});
+        FPRouteOutput output;
+        for (const P& p : points)
+            output.GetPoints().push_back(p);
+        output.SetFirstExposure(9);
+        output.SetFirstExposureIndex(c.exposedIndex);
+        task->GetRoute().SetRoute(output);
+        intel->Clear();
+        ASSERT_TRUE(intel->IsInGrid(GridLoc(points[size_t(c.exposedIndex)])));
+        intel->AddValueAt(ScenSideIntel::kEnemyAPerCover, GridLoc(points[size_t(c.exposedIndex)]), 9);
+        intel->AddValueAt(ScenSideIntel::kEnemyAPerCover, GridLoc(unit->GetLocation()), c.coverHere);
+        // The resolve of the analysis, for a Move times 0.75 where the enemy
+        // holds the ground, else 1.25.
+        const int control = unit->GetSide()->GetCellControl(points.back());
+        const CPodFloat resolve = task->GetAnalysis().GetObjectiveValue() *
+                                  (control == 2 || control == 3 ? CPodFloat(0.75) : CPodFloat(1.25));
+        int seed = 1;
+        for (; seed < 1000; ++seed) {
+            ZRRandom::SetSeed(seed);
+            if ((ZRRandom::Draw() > resolve) == c.drawAbove)
+                break;
+        }
+        ASSERT_LT(seed, 1000);
+        ZRRandom::SetSeed(seed);
+        EXPECT_EQ(TaskDoctrine::ReassessExposure(*task, c.limit, true), c.expected);
+        const P held = points[size_t(std::max(0, c.exposedIndex - k))];
+        EXPECT_EQ(task->GetLocation(), c.expected == 5 ? held : points.back());
+    }
 }
 
 TEST_F(StepEventTest, FacingAndFormationChangesCostCohesion)

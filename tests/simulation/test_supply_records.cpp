@@ -17,6 +17,10 @@
 #include "estab/EstabWeapon.h"
 #include "scenario/model/ScenConstantTables.h"
 #include "scenario/model/ScenSupplyEntryPoint.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskAnalysis.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "support/ScenarioBuilderForces.h"
 #include "scenario/units/ScenUnitHoldings.h"
 #include "simulation/ScenDailySupplyPriority.h"
 #include "simulation/ScenDepot.h"
@@ -382,6 +386,39 @@ TEST_F(Requests, NearThreatsAndBombardingArtilleryRaiseThePriority)
     estab.axisArtillery->SetCombatClass(1);
     request->ComputePriority(CPodLongFloat(-1));
     EXPECT_EQ(request->GetPriority(), Max(CPodFloat::FromRaw(410), CPodFloat(1) - lowest));
+}
+
+TEST_F(Requests, AUnitFalteringUnderDirectFireOnItsTaskRaisesThePriority)
+{
+    ScenRealForce* unit = Unit();
+    unit->SetAmmoLevel(CPodFloat(0));
+    ScenResupplyRequest* request = RequestFor(unit);
+    request->ComputePriority(CPodLongFloat(-1));
+    EXPECT_EQ(request->GetPriority(), CPodFloat(1.0));  // no task to falter on
+
+    const ZRDateTime now = scenario->GetCurrentTime();
+    ScenTask* task = scentest::AddTask(db, kTaskDefend, scentest::AddForceGroup(db, unit), {unit->GetLocation()},
+                                       now.GetMinutes() - 30, now.GetMinutes() + 600);
+    unit->SetCurrentTaskRef(task);
+    // 100 men under heavy small-arms fire from the front: pressure well above
+    // 2 and above a hundredth of a man.
+    unit->AddSoftThreat(0, 3000);
+    ASSERT_GE(unit->GetDirectFirePressure(), CPodFloat(2.0));
+
+    struct Case {
+        int engagedMinutesAgo;
+        bool underFire;
+        double expected;
+    };
+    for (const Case& c : {Case{0, true, 1.5}, Case{1, true, 1.5}, Case{2, true, 1.0}, Case{0, false, 1.0}}) {
+        unit->SetDate(ScenRealForce::kLastAPerFireReceived, now - ZRDuration(c.engagedMinutesAgo));
+        // The same fire on a large unit is below a hundredth of a man.
+        if (!c.underFire)
+            unit->SetPersonnel(100000);
+        task->GetAnalysis(true);
+        request->ComputePriority(CPodLongFloat(-1));
+        EXPECT_EQ(request->GetPriority(), CPodFloat(c.expected)) << c.engagedMinutesAgo << " " << c.underFire;
+    }
 }
 
 TEST_F(Requests, SuspendedStatusesAndDeletionFromTheDepot)

@@ -141,6 +141,7 @@ void ScenIntelEnemyForce::SetRealForce(ScenRealForce* force)
 {
     m_realForce.Set(force);
     SetChanged();
+    NotePlacementChange();
 }
 
 ScenSide* ScenIntelEnemyForce::GetOwningSide() const

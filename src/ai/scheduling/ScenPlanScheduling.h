@@ -43,6 +43,10 @@ public:
     // Ends the mission (completed for reason 0, else abandoned) and re-plans
     // when asked.
     virtual void DropMission(ScenMissionPlan* plan, int reason, int replanFlag);
+    // Abandons the task for the reason when it is still in the plan (or no
+    // force is given), re-schedules or drops the plan, then re-plans; the
+    // re-plan's reason code.
+    int AbandonTask(ScenTask* task, int reason, ScenRealForce* force, ScenMissionPlan* plan);
     // One step of the unit through its current task; a reason code.
     int StepTask(ScenTask* task, bool fromTaskEvent);
     // The unit's own formation type for its current task.

@@ -86,6 +86,7 @@ int ScenPlanScheduling::StepTask(ScenTask* task, bool fromTaskEvent)
     // The scenario's last minute, or the task's time is over: stand still.
     if (now == scenario->GetEndTime() || IsDue(task->GetEndTime(), task->GetStartTime(), now, fromTaskEvent) ||
         !doctrine) {
+        TaskDoctrine::BurnStandingFuel(*unit);
         TaskDoctrine::CreateDefendEvent(*task);
         return 0;
     }

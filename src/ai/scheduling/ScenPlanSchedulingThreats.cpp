@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <vector>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenVisibleThreats.h"
+#include "ai/scheduling/ScenContactIndex.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "foundation/base/ZRRandom.h"
 #include "scenario/model/ScenScenario.h"
@@ -74,10 +76,16 @@ void ScenPlanScheduling::UpdateVisibleThreats()
     const bool moveTrigger = threats->HasMovedCell();
     const ZRPoint<int32_t> here = unit->GetLocation();
 
-    // Updates forget contacts but never take them off the side's list.
+    // Updates forget contacts but never take them off the side's list. Only
+    // the contacts that can concern the unit are visited, in list order; the
+    // others would neither draw nor change anything.
     const ScenSide::IntelForceList& contacts = side->GetIntelForces();
-    for (size_t i = 0; i < contacts.size(); ++i) {
-        ScenIntelEnemyForce* contact = contacts[i].Get();
+    std::vector<int32_t> candidates;
+    side->GetContactIndex().Collect(here, ownRadius, threats, candidates);
+    for (const int32_t i : candidates) {
+        if (size_t(i) >= contacts.size())
+            break;
+        ScenIntelEnemyForce* contact = contacts[size_t(i)].Get();
         ScenRealForce* real = contact ? contact->GetRealForce() : nullptr;
         if (!real)
             continue;

@@ -90,6 +90,17 @@ public:
     static int HandleBlockedMove(ScenTask& task, int code);
     // Tasks that stay: at the location the unit holds, else it goes there.
     void StartStaticAction(ScenTask& task) const;
+    // A unit back from a rout whose route runs into more enemy fire than it
+    // stands in, within the limit of route points, may pull back to hold short
+    // of it (5: its plan must be made again); 0 otherwise. Unless skip is set
+    // the procedure must be due.
+    static int ReassessExposure(ScenTask& task, int32_t limit, bool skip);
+    // One minute of standing activity's fuel off the unit's own; a unit
+    // without fuel burns nothing.
+    static void BurnStandingFuel(ScenRealForce& unit);
+    // The task's unit starts to retreat (2) or rout (3). No search for a clear
+    // place to fall back to exists yet, so it recovers where it stands.
+    void StartRetreat(ScenTask& task, int status, int32_t distance) const;
 
 protected:
     static int32_t GetAreaObjectiveRadius(const ScenTask& task);

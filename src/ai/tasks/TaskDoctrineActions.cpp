@@ -1,6 +1,7 @@
 // The actions a doctrine starts for its unit: the task events of a step, the
 // shared start of a move and of a task that stays.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "ai/intel/ScenRoute.h"
@@ -21,12 +22,18 @@
 #include "simulation/ScenDepot.h"
 #include "simulation/ScenDump.h"
 #include "simulation/ScenReport.h"
+
+#include "simulation/ScenEvent.h"
 #include "simulation/ScenMoveEvent.h"
 #include "simulation/ScenRoutRecoveryEvent.h"
 
 namespace {
 
 constexpr int kOutOfFuel = 33;
+constexpr int kDefendEventType = 5;
+constexpr int kMoveEventType = 9;
+constexpr int kRetreating = 2;
+constexpr int kRouting = 3;
 
 // A task event made, added, bound to the task and given its unit ahead; the
 // caller sets its own fields before it is scheduled.
@@ -133,8 +140,16 @@ void TaskDoctrine::ScheduleRoutRecovery(ScenTask& task, const ZRDuration& delay)
     scenario->ScheduleEvent(event.Get());
 }
 
+void TaskDoctrine::BurnStandingFuel(ScenRealForce& unit)
+{
+    const CPodFloat use = unit.GetFuelConsumptionRate(kDefendEventType, 1, CPodFloat());
+    if (use > CPodFloat())
+        unit.SetFuelQuantity(unit.GetFuelQuantity() - use);
+}
+
 void TaskDoctrine::StartMoveAction(ScenTask& task)
 {
+    ScenRealForce* unit = task.GetForce();
     ScenCrossingPoint* crossing = nullptr;
     int code = 0;
     if (task.GetRoute().PlanStep(crossing, code)) {
@@ -142,34 +157,97 @@ void TaskDoctrine::StartMoveAction(ScenTask& task)
         task.CheckApproach(code, 0, fuelNeed, 0);
     }
     if (code == 0) {
+        // The approach check's need is the whole route's; the step burns one
+        // minute of movement, on the road in road column, else cross-country.
+        if (unit) {
+            const int surface = unit->GetFormationType() == kFormationRoadColumn ? 0 : 1;
+            const CPodFloat use = unit->GetFuelConsumptionRate(kMoveEventType, surface, CPodFloat());
+            if (use > CPodFloat())
+                unit->SetFuelQuantity(unit->GetFuelQuantity() - use);
+        }
         CreateMoveEvent(task);
         return;
     }
-    if (HandleBlockedMove(task, code) != 0) {
-        // The abandonment comes with the plan scheduling; until then the
-        // unit waits where it is and its plan is asked again.
+    const int reason = HandleBlockedMove(task, code);
+    if (reason == 0 || !unit)
+        return;
+    if (ScenPlanScheduling* scheduling = unit->GetPlanScheduling())
+        scheduling->AbandonTask(&task, reason, unit, task.GetMissionPlan());
+    // A unit the re-plan left on this task waits where it is, so that its
+    // minute steps go on until it has new orders.
+    if (unit->GetCurrentTask() == &task) {
+        BurnStandingFuel(*unit);
         CreateDefendEvent(task);
-        if (ScenRealForce* unit = task.GetForce())
-            if (ScenPlanScheduling* scheduling = unit->GetPlanScheduling())
-                scheduling->Replan(0, 0, false);
     }
 }
 
 int TaskDoctrine::HandleBlockedMove(ScenTask& task, int code)
 {
+    ScenRealForce* unit = task.GetForce();
+    const auto standStill = [&] {
+        if (unit)
+            BurnStandingFuel(*unit);
+        CreateDefendEvent(task);
+    };
     switch (code) {
     case 2:
+        if (unit)
+            unit->RequestEmergencyResupply();
         return kOutOfFuel;
+    case 5: {
+        const int rout = unit ? unit->GetRoutStatus() : 0;
+        if (rout == kRetreating || rout == kRouting) {
+            if (const TaskDoctrine* doctrine = GetForTask(task))
+                doctrine->StartRetreat(task, rout, 0);
+            return 0;
+        }
+        standStill();
+        return 0;
+    }
     case 1:
     case 3:
-    case 5:
     case 6:
     case 7:
-        CreateDefendEvent(task);
+        standStill();
         return 0;
     default:
         return 0;
     }
+}
+
+void TaskDoctrine::StartRetreat(ScenTask& task, int status, int32_t /*distance*/) const
+{
+    ScenRealForce* unit = task.GetForce();
+    ScenScenario* scenario = ScenScenario::Get();
+    if (!unit || !scenario || (status != kRetreating && status != kRouting))
+        return;
+    const bool rout = status == kRouting;
+    const CPodFloat factor =
+        rout ? CPodFloat(3) - Min(CPodFloat(1), CPodFloat(2) * unit->GetMorale()) : CPodFloat(1);
+    if (rout && unit->GetRoutStatus() != kRouting)
+        unit->MarkRoutPosition();
+    unit->SetRoutStatus(status);
+    // A new retreat or rout replaces any recovery still to come.
+    for (bool found = true; found;) {
+        found = false;
+        for (auto it = unit->GetEventIterator(); !it.AtEnd(); it.Next()) {
+            ScenEvent* event = it.Current().Get();
+            if (event && event->GetTypeCode() == kEventRoutRecovery && !event->IsBeingProcessed()) {
+                event->Cancel();
+                found = true;
+                break;
+            }
+        }
+    }
+    // The destination is where the unit stands: it recovers in place.
+    unit->SetStoredPoint(unit->GetLocation());
+    unit->SetSuppression(Min(CPodFloat(1), unit->GetSuppression() + CPodFloat(0.3) * factor));
+    const ZRDuration delay = unit->GetRecoveryDuration(status, factor);
+    unit->SetRoutStatus(rout ? 5 : 4);
+    ScheduleRoutRecovery(task, delay);
+    if (!unit->IsFuelBelow(CPodFloat()))
+        BurnStandingFuel(*unit);
+    CreateDefendEvent(task);
 }
 
 void TaskDoctrine::StartStaticAction(ScenTask& task) const
@@ -192,12 +270,14 @@ void TaskDoctrine::StartStaticAction(ScenTask& task) const
     };
     if (IsComplete(task)) {
         adopt();
+        BurnStandingFuel(*unit);
         CreateDefendEvent(task);
         task.ClearRoute();
         return;
     }
     if (unit->GetLocation() == task.GetLocation()) {
         adopt();
+        BurnStandingFuel(*unit);
         CreateDefendEvent(task);
         return;
     }
@@ -227,8 +307,12 @@ void TaskMove::StartAction(ScenTask& task) const
     const bool exitBound = unit->FindExitObjective(exitPoint, exitRadius, nullptr, nullptr) && !hasAttack;
     const ZRPoint<int32_t> here = unit->GetLocation();
 
-    if (!exitBound && IsComplete(task)) {
+    const auto defend = [&] {
+        BurnStandingFuel(*unit);
         CreateDefendEvent(task);
+    };
+    if (!exitBound && IsComplete(task)) {
+        defend();
         task.ClearRoute();
         return;
     }
@@ -242,14 +326,14 @@ void TaskMove::StartAction(ScenTask& task) const
             if (BuildRoute(task))
                 StartMoveAction(task);
             else
-                CreateDefendEvent(task);
+                defend();
             return;
         }
-        CreateDefendEvent(task);
+        defend();
         return;
     }
     if (task.GetRoute().HasRoute() || BuildRoute(task))
         StartMoveAction(task);
     else
-        CreateDefendEvent(task);
+        defend();
 }

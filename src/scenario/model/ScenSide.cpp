@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/scheduling/ScenContactIndex.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "app/ScenarioDocument.h"
 #include "estab/EstabForce.h"
@@ -97,6 +98,13 @@ ScenSide::ScenSide()
 
 ScenSide::~ScenSide() = default;
 
+ScenContactIndex& ScenSide::GetContactIndex()
+{
+    if (!m_contactIndex)
+        m_contactIndex = std::make_unique<ScenContactIndex>(this);
+    return *m_contactIndex;
+}
+
 
 void ScenSide::Serialise(CPodArchive& archive)
 {
@@ -139,6 +147,7 @@ void ScenSide::Serialise(CPodArchive& archive)
         archive.TransferObject(list);
     archive.TransferObject(m_opposingSide);
     archive.TransferObject(m_intelForces);
+    ++m_intelForcesRevision;
     archive.TransferObject(m_controlGrid);
     if (version < 66) {
         uint8_t oldFlag = 0;
@@ -426,6 +435,7 @@ ScenIntelEnemyForce* ScenSide::AddIntelForceFor(ScenRealForce* force)
     ScenIntelEnemyForce* copy = force ? force->CreateIntelCopy(this) : nullptr;
     if (copy) {
         m_intelForces.PushBack(CPodIDPtr<ScenIntelEnemyForce>(copy));
+        ++m_intelForcesRevision;
         SetChanged();
     }
     return copy;
@@ -438,6 +448,7 @@ void ScenSide::RemoveIntelForceFor(ScenRealForce* force)
         for (auto it = m_intelForces.begin(); it != m_intelForces.end(); ++it) {
             if (*it == copy) {
                 m_intelForces.erase(it);
+                ++m_intelForcesRevision;
                 break;
             }
         }

@@ -38,6 +38,7 @@ class ScenStrikeRequest;
 class ScenCommand;
 class ScenDailySupplyPriority;
 class ScenDump;
+class ScenContactIndex;
 class ScenForceGroup;
 class ScenIntelEnemyForce;
 class ScenRealForce;
@@ -131,6 +132,12 @@ public:
         return CPodVectorIterator<IntelForceList>(m_intelForces);
     }
     const IntelForceList& GetIntelForces() const { return m_intelForces; }
+    // Counts the changes of the list of contacts, so that caches of it know
+    // when to rebuild. Not stored.
+    uint32_t GetIntelForcesRevision() const { return m_intelForcesRevision; }
+    // The spatial index of the side's contacts that the units' sighting passes
+    // ask; made on first use, not stored.
+    ScenContactIndex& GetContactIndex();
     CPodVectorIterator<VictoryConditionList> GetVictoryConditionIterator()
     {
         return CPodVectorIterator<VictoryConditionList>(m_victoryConditions);
@@ -700,6 +707,8 @@ private:
     EstabForceList m_estabPickLists[kPickLists];
     CPodIDPtr<ScenSide> m_opposingSide;
     IntelForceList m_intelForces;
+    uint32_t m_intelForcesRevision = 0;
+    std::unique_ptr<ScenContactIndex> m_contactIndex;
     CPodVector<uint8_t> m_controlGrid;
     std::unique_ptr<ScenSideIntel> m_currentIntel;
     std::unique_ptr<ScenSideIntel> m_pendingIntel;

@@ -1,6 +1,8 @@
 #include "scenario/units/ScenBaseForce.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <limits>
 
 #include "app/ScenarioDocument.h"
@@ -64,6 +66,8 @@ void ScenBaseForce::Serialise(CPodArchive& archive)
         archive.Transfer(m_initialFuelLevel);
         archive.Transfer(m_initialBasicsLevel);
     }
+    if (archive.IsLoading())
+        NotePlacementChange();
 }
 
 void ScenBaseForce::Delete()
@@ -138,6 +142,44 @@ void ScenBaseForce::SetLocation(const ZRPoint<int32_t>& point)
     if ((m_status == kStatusOnMap || m_status == kStatusReinforcement) && IsReal())
         SnapToPassableLocation(m_location, GetMovementClass(), 0);
     SetChanged();
+    NotePlacementChange();
+}
+
+namespace {
+
+std::mutex g_placementMutex;
+std::atomic<int> g_placementObserverCount{0};
+
+std::vector<ForcePlacementObserver*>& PlacementObservers()
+{
+    static std::vector<ForcePlacementObserver*> observers;
+    return observers;
+}
+
+} // namespace
+
+void ScenBaseForce::AddPlacementObserver(ForcePlacementObserver* observer)
+{
+    std::lock_guard<std::mutex> lock(g_placementMutex);
+    PlacementObservers().push_back(observer);
+    g_placementObserverCount.store(int(PlacementObservers().size()), std::memory_order_release);
+}
+
+void ScenBaseForce::RemovePlacementObserver(ForcePlacementObserver* observer)
+{
+    std::lock_guard<std::mutex> lock(g_placementMutex);
+    std::vector<ForcePlacementObserver*>& observers = PlacementObservers();
+    observers.erase(std::remove(observers.begin(), observers.end(), observer), observers.end());
+    g_placementObserverCount.store(int(observers.size()), std::memory_order_release);
+}
+
+void ScenBaseForce::NotePlacementChange() const
+{
+    if (g_placementObserverCount.load(std::memory_order_acquire) == 0)
+        return;
+    std::lock_guard<std::mutex> lock(g_placementMutex);
+    for (ForcePlacementObserver* observer : PlacementObservers())
+        observer->OnPlacementChanged(this);
 }
 
 void ScenBaseForce::SetFacing(CPodFloat facing)
@@ -162,18 +204,21 @@ void ScenBaseForce::SetFormationType(int32_t formationType)
 {
     m_formationType = formationType;
     SetChanged();
+    NotePlacementChange();
 }
 
 void ScenBaseForce::SetUnitFrontage(int32_t frontage)
 {
     m_frontage = frontage;
     SetChanged();
+    NotePlacementChange();
 }
 
 void ScenBaseForce::SetUnitDepth(int32_t depth)
 {
     m_depth = depth;
     SetChanged();
+    NotePlacementChange();
 }
 
 void ScenBaseForce::SetRoutStatus(int32_t routStatus)
@@ -287,6 +332,7 @@ void ScenBaseForce::CopyBaseValues(const ScenBaseForce& other)
     m_fate = kFateNone;
     m_fateTime = ZRDateTime(0);
     SetChanged();
+    NotePlacementChange();
 }
 
 int32_t ScenBaseForce::GetMovementClass() const

@@ -63,6 +63,19 @@ enum ScenUnitNotification : int {
     kNotifyUnitArrived = 91005,
 };
 
+class ScenBaseForce;
+
+// Told of every change of a force's location, extent, sight range or real
+// unit, so that spatial indices of forces keep up without scanning them. Called
+// on the thread that makes the change; the force must not be read there.
+class ForcePlacementObserver {
+public:
+    virtual void OnPlacementChanged(const ScenBaseForce* force) = 0;
+
+protected:
+    ~ForcePlacementObserver() = default;
+};
+
 class ScenBaseForce : public CPodPersistent, public ZRSubject {
     POD_DECLARE_CLASS(ScenBaseForce)
 
@@ -166,6 +179,9 @@ public:
     const ZRDateTime& GetFateTime() const { return m_fateTime; }
     void SetFateTime(const ZRDateTime& time);
     void SetLocation(const ZRPoint<int32_t>& point);
+    static void AddPlacementObserver(ForcePlacementObserver* observer);
+    static void RemovePlacementObserver(ForcePlacementObserver* observer);
+    void NotePlacementChange() const;
     CPodFloat GetFacing() const { return m_facing; }
     void SetFacing(CPodFloat facing);
     CPodFloat GetSpeed() const { return m_speed; }

@@ -360,6 +360,7 @@ int32_t ScenBaseForce::ComputeVisibilityRange()
         CPodFloat(9999) * map->GetLightVisibilityFactor(light) * map->GetWeatherVisibilityFactor(obscuration);
     real->m_visibilityRange = CPodFloatToInt(range);
     SetChanged();
+    NotePlacementChange();
     return real->m_visibilityRange;
 }
 

@@ -742,6 +742,7 @@ void ScenRealForce::SetVisibilityRange(int32_t range)
 {
     m_visibilityRange = range;
     SetChanged();
+    NotePlacementChange();
 }
 
 void ScenRealForce::SetCommsRating(CPodFloat rating)

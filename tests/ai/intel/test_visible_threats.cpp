@@ -2,11 +2,13 @@
 // list, the fresh draws of its queries and the sighting pass that keeps it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "ai/intel/FPRouteOutput.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenVisibleThreats.h"
+#include "ai/scheduling/ScenContactIndex.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodDatabase.h"
@@ -173,6 +175,90 @@ TEST_F(VisibleThreats, LightTriggerAfterTheFirstChange)
     EXPECT_FALSE(List().HasMovedCell());
     own->SetLocation(P(20000, 10000));
     EXPECT_TRUE(List().HasMovedCell());
+}
+
+
+// Whether the sighting pass of the unit can do anything with the contact at
+// list position i: the pass's own tests, written out in full.
+bool PassMayTouch(ScenRealForce& unit, ScenIntelEnemyForce* contact)
+{
+    ScenRealForce* real = contact ? contact->GetRealForce() : nullptr;
+    if (!real)
+        return false;
+    if (unit.GetVisibleThreats()->HasThreat(contact))
+        return true;
+    const P here = unit.GetLocation();
+    const int32_t radii = unit.GetEffectiveRadius() + contact->GetEffectiveRadius();
+    const auto beyond = [&](int32_t limit) {
+        const int64_t x = real->GetLocation().GetX() - here.GetX();
+        const int64_t y = real->GetLocation().GetY() - here.GetY();
+        const int64_t bound = int64_t(limit) + limit / 1000 + 8;
+        return x * x + y * y > bound * bound;
+    };
+    const int32_t range = real->GetStoredVisibilityRange();
+    if (real->IsOnMap() && (range < 0 || !beyond(50 + radii) || !beyond(std::max(3000, range) + radii)))
+        return true;
+    const P p1 = contact->GetNextLocation();
+    return (p1 - here).IsShorterThan(radii + 50) || here.IsWithin(p1, 500);
+}
+
+TEST_F(VisibleThreats, TheContactIndexOffersEveryContactThePassCanTouch)
+{
+    ZRRandom::SetSeed(77);
+    const auto draw = [](int32_t below) { return ZRRandom::DrawInt(below - 1); };
+    std::vector<ScenIntelEnemyForce*> contacts;
+    for (int i = 0; i < 120; ++i) {
+        ScenIntelEnemyForce* contact = Enemy(P(draw(40000), draw(40000)), 20 + draw(400));
+        contact->SetLocation(P(draw(40000), draw(40000)));
+        contact->GetRealForce()->SetVisibilityRange(i % 7 == 0 ? -1 : 1000 + draw(3000));
+        contacts.push_back(contact);
+    }
+    contacts[3]->GetRealForce()->SetVisibilityRange(30000);  // beyond what the index files
+    List().AddThreat(Threat(contacts[5], 0.5));
+    ScenContactIndex& index = side->GetContactIndex();
+    std::vector<int32_t> offered;
+    // Each round moves units and contacts, reshapes and re-lists some, then
+    // asks from a new place.
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        for (int k = 0; k < 10; ++k) {
+            ScenIntelEnemyForce* contact = contacts[size_t(draw(int32_t(contacts.size())))];
+            switch (draw(5)) {
+            case 0:
+                contact->GetRealForce()->SetLocation(P(draw(40000), draw(40000)));
+                break;
+            case 1:
+                contact->SetLocation(P(draw(40000), draw(40000)));
+                break;
+            case 2:
+                Shape(*contact, 20 + draw(900));
+                break;
+            case 3:
+                contact->GetRealForce()->SetVisibilityRange(draw(5000));
+                break;
+            default:
+                contact->GetRealForce()->SetStatus(draw(2) ? ScenBaseForce::kStatusOnMap : ScenBaseForce::kStatusDestroyed);
+                break;
+            }
+        }
+        if (round % 10 == 9)
+            contacts.push_back(Enemy(P(draw(40000), draw(40000))));
+        own->SetLocation(P(draw(40000), draw(40000)));
+        Shape(*own, 20 + draw(600));
+        index.Collect(own->GetLocation(), own->GetEffectiveRadius(), own->GetVisibleThreats(), offered);
+        ASSERT_TRUE(std::is_sorted(offered.begin(), offered.end()));
+        ASSERT_EQ(std::adjacent_find(offered.begin(), offered.end()), offered.end());
+        const ScenSide::IntelForceList& list = side->GetIntelForces();
+        int needed = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!PassMayTouch(*own, list[i].Get()))
+                continue;
+            ++needed;
+            EXPECT_TRUE(std::binary_search(offered.begin(), offered.end(), int32_t(i))) << i;
+        }
+        // The index is worth having: far fewer offered than listed.
+        EXPECT_LT(offered.size(), list.size() / 2 + size_t(needed));
+    }
 }
 
 } // namespace

@@ -1,0 +1,269 @@
+#include "ai/scheduling/ScenContactIndex.h"
+
+#include <algorithm>
+
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/intel/ScenVisibleThreats.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/units/ScenRealForce.h"
+
+namespace {
+
+constexpr int32_t kThreatDistance = 3000;
+constexpr int32_t kInTouchDistance = 50;
+constexpr int32_t kPlacedCheckDistance = 500;
+
+int64_t FloorDiv(int64_t value, int64_t divisor)
+{
+    const int64_t q = value / divisor;
+    return (value % divisor != 0 && value < 0) ? q - 1 : q;
+}
+
+int64_t CellKey(int64_t column, int64_t row)
+{
+    return (column << 32) ^ (row & 0xffffffff);
+}
+
+int64_t CellOf(const ZRPoint<int32_t>& point)
+{
+    return CellKey(FloorDiv(point.GetX(), ScenContactIndex::kCellSize),
+                   FloorDiv(point.GetY(), ScenContactIndex::kCellSize));
+}
+
+void EraseValue(std::vector<int32_t>& list, int32_t value)
+{
+    const auto it = std::find(list.begin(), list.end(), value);
+    if (it != list.end()) {
+        *it = list.back();
+        list.pop_back();
+    }
+}
+
+} // namespace
+
+ScenContactIndex::ScenContactIndex(ScenSide* side) : m_side(side)
+{
+    ScenBaseForce::AddPlacementObserver(this);
+}
+
+ScenContactIndex::~ScenContactIndex()
+{
+    ScenBaseForce::RemovePlacementObserver(this);
+}
+
+int32_t ScenContactIndex::GetReach(int32_t visibilityRange, int32_t contactRadius)
+{
+    return std::max(kThreatDistance, visibilityRange) + contactRadius;
+}
+
+void ScenContactIndex::OnPlacementChanged(const ScenBaseForce* force)
+{
+    std::lock_guard<std::mutex> lock(m_pendingMutex);
+    if (m_overflow)
+        return;
+    // An index nobody asks for a while rebuilds rather than keeping every notice.
+    if (m_pending.size() > 4 * m_entries.size() + 64) {
+        m_overflow = true;
+        m_pending.clear();
+        return;
+    }
+    m_pending.push_back(force);
+}
+
+void ScenContactIndex::Link(const ScenBaseForce* force, int32_t index)
+{
+    if (force)
+        m_byForce[force].push_back(index);
+}
+
+void ScenContactIndex::Unlink(const ScenBaseForce* force, int32_t index)
+{
+    if (!force)
+        return;
+    const auto it = m_byForce.find(force);
+    if (it == m_byForce.end())
+        return;
+    EraseValue(it->second, index);
+    if (it->second.empty())
+        m_byForce.erase(it);
+}
+
+void ScenContactIndex::Unfile(int32_t index)
+{
+    Entry& entry = m_entries[size_t(index)];
+    if (entry.filed) {
+        const auto erase = [index](Cells& cells, int64_t key) {
+            const auto it = cells.find(key);
+            if (it != cells.end()) {
+                EraseValue(it->second, index);
+                if (it->second.empty())
+                    cells.erase(it);
+            }
+        };
+        erase(m_realCells, entry.realCell);
+        erase(m_placedCells, entry.placedCell);
+    } else {
+        EraseValue(m_unfiled, index);
+    }
+    Unlink(entry.real.Get(), index);
+}
+
+// Reads the contact and its real unit afresh. A contact the index cannot bound
+// (no contact or real unit, a sighting range not yet worked out, a very long
+// reach) is visited by every pass.
+void ScenContactIndex::File(int32_t index)
+{
+    Entry& entry = m_entries[size_t(index)];
+    ScenIntelEnemyForce* contact = entry.contact.Get();
+    ScenRealForce* real = contact ? contact->GetRealForce() : nullptr;
+    entry.real = real;
+    Link(real, index);
+    const int32_t range = real ? real->GetStoredVisibilityRange() : -1;
+    const int32_t radius = contact ? contact->GetEffectiveRadius() : 0;
+    const int32_t reach = range < 0 ? 0 : GetReach(range, radius);
+    entry.filed = contact && real && range >= 0 && radius >= 0 && reach <= kLongestFiledReach;
+    if (!entry.filed) {
+        m_unfiled.push_back(index);
+        return;
+    }
+    entry.realAt = real->GetLocation();
+    entry.placedAt = contact->GetNextLocation();
+    entry.realCell = CellOf(entry.realAt);
+    entry.placedCell = CellOf(entry.placedAt);
+    m_realCells[entry.realCell].push_back(index);
+    m_placedCells[entry.placedCell].push_back(index);
+    m_maxReach = std::max(m_maxReach, reach);
+    m_maxRadius = std::max(m_maxRadius, radius);
+}
+
+void ScenContactIndex::Rebuild()
+{
+    m_entries.clear();
+    m_realCells.clear();
+    m_placedCells.clear();
+    m_unfiled.clear();
+    m_byForce.clear();
+    m_maxReach = 0;
+    m_maxRadius = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        m_pending.clear();
+        m_overflow = false;
+    }
+    const ScenSide::IntelForceList& contacts = m_side->GetIntelForces();
+    m_entries.resize(contacts.size());
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        m_entries[i].contact = contacts[i].Get();
+        Link(m_entries[i].contact.Get(), int32_t(i));
+        File(int32_t(i));
+    }
+    m_revision = m_side->GetIntelForcesRevision();
+    m_built = true;
+}
+
+void ScenContactIndex::DrainPending()
+{
+    std::vector<const ScenBaseForce*> pending;
+    {
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        if (m_overflow) {
+            m_pending.clear();
+            m_overflow = false;
+            m_built = false;
+            return;
+        }
+        pending.swap(m_pending);
+    }
+    // Notices only name forces; a force is looked up, never read, until its
+    // entry (which keeps it alive) is filed again.
+    std::vector<int32_t> dirty;
+    for (const ScenBaseForce* force : pending) {
+        const auto it = m_byForce.find(force);
+        if (it == m_byForce.end())
+            continue;
+        for (int32_t index : it->second) {
+            if (!m_entries[size_t(index)].dirty) {
+                m_entries[size_t(index)].dirty = true;
+                dirty.push_back(index);
+            }
+        }
+    }
+    for (int32_t index : dirty) {
+        m_entries[size_t(index)].dirty = false;
+        Unfile(index);
+        File(index);
+    }
+}
+
+void ScenContactIndex::Add(int32_t index, std::vector<int32_t>& out)
+{
+    Entry& entry = m_entries[size_t(index)];
+    if (entry.stamp != m_stamp) {
+        entry.stamp = m_stamp;
+        out.push_back(index);
+    }
+}
+
+void ScenContactIndex::CollectBox(const Cells& cells, bool real, const ZRPoint<int32_t>& here, int64_t half,
+                                  std::vector<int32_t>& out)
+{
+    const int64_t x = here.GetX();
+    const int64_t y = here.GetY();
+    const int64_t c0 = FloorDiv(x - half, kCellSize);
+    const int64_t c1 = FloorDiv(x + half, kCellSize);
+    const int64_t r0 = FloorDiv(y - half, kCellSize);
+    const int64_t r1 = FloorDiv(y + half, kCellSize);
+    for (int64_t c = c0; c <= c1; ++c) {
+        for (int64_t r = r0; r <= r1; ++r) {
+            const auto it = cells.find(CellKey(c, r));
+            if (it == cells.end())
+                continue;
+            for (int32_t index : it->second) {
+                const ZRPoint<int32_t>& at = real ? m_entries[size_t(index)].realAt : m_entries[size_t(index)].placedAt;
+                const int64_t dx = int64_t(at.GetX()) - x;
+                const int64_t dy = int64_t(at.GetY()) - y;
+                if (dx >= -half && dx <= half && dy >= -half && dy <= half)
+                    Add(index, out);
+            }
+        }
+    }
+}
+
+void ScenContactIndex::Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, const ScenVisibleThreats* threats,
+                               std::vector<int32_t>& out)
+{
+    out.clear();
+    if (!m_built || m_revision != m_side->GetIntelForcesRevision() ||
+        m_entries.size() != m_side->GetIntelForces().size())
+        Rebuild();
+    DrainPending();
+    if (!m_built)
+        Rebuild();
+    if (++m_stamp == 0) {
+        for (Entry& entry : m_entries)
+            entry.stamp = 0;
+        m_stamp = 1;
+    }
+
+    for (int32_t index : m_unfiled)
+        Add(index, out);
+    const int64_t own = std::max(0, ownRadius);
+    // The pass passes over a real unit only when it lies certainly beyond its
+    // reach, with room for the rounding of the distance.
+    const int64_t reach = m_maxReach + own;
+    CollectBox(m_realCells, true, here, reach + reach / 1000 + 16, out);
+    // The pass's checks of where the side places a contact are box-bounded.
+    const int64_t placed = std::max<int64_t>(own + m_maxRadius + kInTouchDistance, kPlacedCheckDistance);
+    CollectBox(m_placedCells, false, here, placed + 1, out);
+    if (threats) {
+        for (const ScenUnitThreat& threat : threats->GetThreats()) {
+            const auto it = m_byForce.find(threat.GetContact());
+            if (it == m_byForce.end())
+                continue;
+            for (int32_t index : it->second)
+                if (m_entries[size_t(index)].contact.Get() == threat.GetContact())
+                    Add(index, out);
+        }
+    }
+    std::sort(out.begin(), out.end());
+}

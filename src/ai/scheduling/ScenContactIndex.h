@@ -1,0 +1,90 @@
+#pragma once
+// A spatial index of a side's contacts for the units' sighting passes: the
+// contacts filed by where their real units stand and by where the side places
+// them, kept up to date by the forces' placement notices, so that a pass visits
+// only the contacts that can concern its unit instead of the whole list. Owned
+// by the side, not stored.
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/base/ZRGeometry.h"
+#include "foundation/pod/PodPointers.h"
+#include "scenario/units/ScenBaseForce.h"
+
+class ScenIntelEnemyForce;
+class ScenRealForce;
+class ScenSide;
+class ScenVisibleThreats;
+
+class ScenContactIndex : public ForcePlacementObserver {
+public:
+    // Cells of the index, in map units.
+    static constexpr int32_t kCellSize = 2000;
+    // A contact whose reach (its real unit's sighting range, at least the
+    // threat distance, plus its own radius) exceeds this is visited always.
+    static constexpr int32_t kLongestFiledReach = 16000;
+
+    explicit ScenContactIndex(ScenSide* side);
+    ScenContactIndex(const ScenContactIndex&) = delete;
+    ScenContactIndex& operator=(const ScenContactIndex&) = delete;
+    ~ScenContactIndex();
+
+    void OnPlacementChanged(const ScenBaseForce* force) override;
+
+    // The positions in the side's list of contacts, ascending, of every contact
+    // that a sighting pass of a unit at the point with the radius may touch:
+    // each listed in the unit's threats, each whose real unit lies within its
+    // reach of the unit, each that the side places close to the unit, and each
+    // the index cannot place. Others may be added.
+    void Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, const ScenVisibleThreats* threats,
+                 std::vector<int32_t>& out);
+
+    // The reach beyond the unit's own radius within which a contact's real
+    // unit can be sighted or threaten: the threat distance or the real unit's
+    // sighting range, whichever is longer, plus the contact's radius.
+    static int32_t GetReach(int32_t visibilityRange, int32_t contactRadius);
+
+private:
+    struct Entry {
+        CPtr<ScenIntelEnemyForce> contact;
+        CPtr<ScenRealForce> real;
+        ZRPoint<int32_t> realAt;
+        ZRPoint<int32_t> placedAt;
+        int64_t realCell = 0;
+        int64_t placedCell = 0;
+        bool filed = false;  // false: visited always
+        bool dirty = false;
+        uint32_t stamp = 0;
+    };
+    using Cells = std::unordered_map<int64_t, std::vector<int32_t>>;
+
+    void Rebuild();
+    void DrainPending();
+    void File(int32_t index);
+    void Unfile(int32_t index);
+    void Link(const ScenBaseForce* force, int32_t index);
+    void Unlink(const ScenBaseForce* force, int32_t index);
+    void Add(int32_t index, std::vector<int32_t>& out);
+    void CollectBox(const Cells& cells, bool real, const ZRPoint<int32_t>& here, int64_t half,
+                    std::vector<int32_t>& out);
+
+    ScenSide* m_side;
+    std::vector<Entry> m_entries;
+    uint32_t m_revision = 0;
+    bool m_built = false;
+    uint32_t m_stamp = 0;
+    Cells m_realCells;
+    Cells m_placedCells;
+    std::vector<int32_t> m_unfiled;
+    // Upper bounds of the filed contacts' reach and radius since the last rebuild.
+    int32_t m_maxReach = 0;
+    int32_t m_maxRadius = 0;
+    // Which entries a force's notice concerns: as a contact or as its real unit.
+    std::unordered_map<const ScenBaseForce*, std::vector<int32_t>> m_byForce;
+
+    std::mutex m_pendingMutex;
+    std::vector<const ScenBaseForce*> m_pending;
+    bool m_overflow = false;
+};
