@@ -165,6 +165,31 @@ TEST_F(AirTest, AStrikeWithoutAntiAircraftFireHitsTheUnitsUnderIt)
     EXPECT_FALSE(IsLive(request));
 }
 
+// Flak near the target fires at the aircraft, which press on but are pushed
+// off their aim; the bombs fall on the target and its neighbour.
+TEST_F(AirTest, AStrikeThroughFlakHitsInDrawOrder)
+{
+    ScenRealForce* flak = Place(MakeUnder(axisTop, estab.axisFlak, "Flak"), ZRPoint<int32_t>(5300, 4700));
+    Arm(flak, estab.heShell, 400);
+    ScenRealForce* neighbour = Place(MakeUnder(axisTop, estab.axisInfantry, "II. Btl"), ZRPoint<int32_t>(5100, 4650));
+    const int32_t men = target->GetPersonnel();
+    const int32_t neighbours = neighbour->GetPersonnel();
+    ScenStrikeEvent* strike = MakeStrike(target->GetLocation(), 1, 3, 2);
+    ZRRandom::SetSeed(2024);
+    strike->Process();
+    // The draws of the strike in their order: any change to it moves these.
+    EXPECT_EQ(men - target->GetPersonnel(), 96);
+    EXPECT_EQ(neighbours - neighbour->GetPersonnel(), 63);
+    EXPECT_EQ(flak->GetAmmoQuantity(estab.heShell), 372);
+    EXPECT_EQ(ZRRandom::GetSeed(), 697730136);
+    EXPECT_EQ(target->GetSuppression().GetRaw(), 4096);
+    EXPECT_EQ(target->GetCohesion().GetRaw(), 2136);
+    ASSERT_GE(animation->GetRecords().size(), 2u);
+    EXPECT_EQ(animation->GetRecords()[0].kind, HeadlessAnimation::kFiring);
+    EXPECT_EQ(animation->GetRecords()[0].firer, flak);
+    EXPECT_EQ(animation->GetRecords().back().location, target->GetLocation());
+}
+
 TEST_F(AirTest, NoFlightsStillFliesOneAircraft)
 {
     ScenStrikeEvent* strike = MakeStrike(ZRPoint<int32_t>(20000, 20000), 1, 3, 0);

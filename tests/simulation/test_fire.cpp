@@ -145,6 +145,23 @@ TEST_F(FireStepTest, AFireStepKillsSuppressesAndRevealsInDrawOrder)
     EXPECT_EQ(target->GetDate(ScenRealForce::kLastAPerFireReceived), scenario->GetCurrentTime());
 }
 
+// A target with neither men nor establishment men takes no stress: the share
+// of men lost would divide by zero.
+TEST_F(FireStepTest, ATargetWithoutMenTakesNoStress)
+{
+    Arm(shooter, estab.smallArmsAmmo, 100000);
+    estab.axisInfantry->SetPersonnel(0);
+    target->SetPersonnel(0);
+    const CPodFloat cohesion = target->GetCohesion();
+    const CPodFloat morale = target->GetMorale();
+    ScenFireEvent* event = MakeFire(shooter, target, target->GetLocation());
+    event->ExecuteStep();
+    EXPECT_EQ(target->GetCohesion(), cohesion);
+    EXPECT_EQ(target->GetMorale(), morale);
+    EXPECT_EQ(target->GetPersonnel(), 0);
+    EXPECT_EQ(shooter->GetDate(ScenRealForce::kLastFired), scenario->GetCurrentTime());
+}
+
 TEST_F(FireStepTest, FireAtAPlaceSpendsAmmunitionAndHarmsNobody)
 {
     Arm(shooter, estab.smallArmsAmmo, 100000);

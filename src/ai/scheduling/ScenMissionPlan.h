@@ -86,6 +86,13 @@ public:
     // also lists the plan among the crossing's bridging plans.
     void AddLinkedCrossing(ScenCrossingPoint* crossing);
     bool HasLinkedCrossing(const ScenCrossingPoint* crossing) const;
+    // The first plan task of type Construct Bridge at the crossing, or null.
+    ScenTask* FindBridgeTask(const ScenCrossingPoint* crossing) const;
+    // Moves every active plan task by the signed number of minutes, never into
+    // the past; answers 0 (nothing changed), 1 (times changed), 2 or 3 (the
+    // shift completed a task of another unit, of the plan subject).
+    int ShiftPlanTasks(int32_t shift, bool endMayReachNow, bool major, bool skipReserve);
+    int ShiftTaskTime(ScenTask& task, int32_t shift, int moveRate, bool endMayReachNow, bool major);
     void SetNextPlan(ScenMissionPlan* plan);
     void SetPrevPlan(ScenMissionPlan* plan);
     void SetAssessmentTime(const ZRDateTime& time);

@@ -1,13 +1,22 @@
 #include "ai/scheduling/ScenPlayerPlan.h"
 
+#include <algorithm>
+
 #include "ai/scheduling/ScenHumanPlayer.h"
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenOpPlan.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
+#include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenReceiveOrdersEvent.h"
 
 POD_IMPLEMENT_CLASS(ScenPlayerPlan, CPodPersistent)
 
@@ -25,6 +34,23 @@ void ScenPlayerPlan::Serialise(CPodArchive& archive)
     archive.TransferObject(m_orderedUnits);
     if (archive.GetVersion() >= kFreeForcesVersion)
         archive.TransferObject(m_freeForces);
+}
+
+void ScenPlayerPlan::Initialise(ScenHumanPlayer* player)
+{
+    SetPlayer(player);
+    if (CPodDatabase* database = GetDatabase())
+        for (CPodIDPtr<ScenForceGroup>* slot : {&m_forceGroup, &m_freeForces}) {
+            CPtr<ScenForceGroup> group(new ScenForceGroup());
+            database->Add(group.Get());
+            slot->Set(group.Get());
+        }
+    SetChanged();
+}
+
+ScenForceGroup* ScenPlayerPlan::GetFreeForces() const
+{
+    return m_freeForces.Get();
 }
 
 ScenHumanPlayer* ScenPlayerPlan::GetPlayer() const
@@ -55,11 +81,143 @@ void ScenPlayerPlan::CollectOrdersFor(const ScenRealForce* unit, std::vector<CPo
     }
 }
 
-// Rebuilding the groups from the orders and sending the orders come with the
-// player's plan; until then the groups and the units' orders stay as they are.
-void ScenPlayerPlan::RebuildForceGroups()
+void ScenPlayerPlan::RemoveTask(const ScenTask* task)
 {
+    for (auto it = m_orders.begin(); it != m_orders.end(); ++it)
+        if (it->Get() == task) {
+            m_orders.erase(it);
+            break;
+        }
     SetChanged();
 }
 
-void ScenPlayerPlan::SendOrders(GamePlan*) {}
+namespace {
+
+ScenSide* SideOf(const ScenHumanPlayer* player)
+{
+    const ScenCommand* command = player ? player->GetCommand() : nullptr;
+    return command ? command->GetSide() : nullptr;
+}
+
+ScenForceGroup* OrderGroup(const ScenTask* task)
+{
+    ScenForceGroup* group = task ? task->GetForceGroup() : nullptr;
+    return group && group->HasRootForce() ? group : nullptr;
+}
+
+// The first pending receive-orders event addressed to the unit from the player.
+ScenReceiveOrdersEvent* FindPendingOrders(ScenRealForce& unit, const ScenHumanPlayer* player)
+{
+    for (const CPodIDPtr<ScenEvent>& entry : unit.GetEvents()) {
+        auto* event = dynamic_cast<ScenReceiveOrdersEvent*>(entry.Get());
+        if (event && !event->IsBeingProcessed() && event->GetReceiver() == &unit &&
+            event->GetHumanPlayer() == player)
+            return event;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void ScenPlayerPlan::RebuildForceGroups()
+{
+    ScenSide* side = SideOf(GetPlayer());
+    ScenForceGroup* onMap = side ? side->GetOnMapForceGroup() : nullptr;
+    ScenForceGroup* group = GetForceGroup();
+    if (!onMap || !group) {
+        SetChanged();
+        return;
+    }
+    ScenRealForce* root = onMap->GetRootForce();
+    group->SetRootForce(root);
+    ScenForceGroup scratch;
+    ScenForceGroup* freeForces = m_freeForces.Get() ? m_freeForces.Get() : &scratch;
+    onMap->CopyTo(*freeForces);
+    for (const CPodIDPtr<ScenTask>& entry : m_orders)
+        if (ScenForceGroup* orderGroup = OrderGroup(entry.Get()))
+            freeForces->RemoveGroup(*orderGroup);
+    if (root && freeForces->HasRootForce())
+        group->AddEachNodeOf(*freeForces);
+    if (root)
+        for (const CPodIDPtr<ScenTask>& entry : m_orders)
+            if (ScenForceGroup* orderGroup = OrderGroup(entry.Get()))
+                group->GraftGroup(root, *orderGroup);
+    if (freeForces == m_freeForces.Get())
+        freeForces->SetChanged();
+    group->SetChanged();
+    SetChanged();
+}
+
+void ScenPlayerPlan::SendOrders(GamePlan*)
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    const ZRDateTime now = scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
+    ScenHumanPlayer* player = GetPlayer();
+    ScenForceGroup* group = GetForceGroup();
+    ScenRealForce* top = group ? group->GetRootForce() : nullptr;
+
+    std::vector<CPodPtr<ScenRealForce>> units;
+    for (const CPodIDPtr<ScenTask>& entry : m_orders) {
+        ScenRealForce* force = entry.Get() ? entry.Get()->GetForce() : nullptr;
+        if (force && std::none_of(units.begin(), units.end(), [force](const auto& u) { return u.Get() == force; }))
+            units.push_back(CPodPtr<ScenRealForce>(force));
+    }
+
+    for (const CPodPtr<ScenRealForce>& unit : units) {
+        ScenTask* order = nullptr;
+        const ScenOpPlan* opPlan = unit->GetOpPlan();
+        for (const CPodIDPtr<ScenTask>& entry : m_orders) {
+            ScenTask* task = entry.Get();
+            if (!task || task->GetForce() != unit.Get() || task->GetChangeKind() == 0 || task->GetVersionTime() != now)
+                continue;
+            const ScenMissionPlan* mission = opPlan ? opPlan->FindByBossTask(task) : nullptr;
+            if (!mission || (mission->GetSeenVersion() < task->GetVersionCount() &&
+                             mission->GetSeenMajorVersion() < task->GetVersionCount())) {
+                order = task;
+                break;
+            }
+        }
+        if (!order)
+            continue;
+        // Without the game plan's without-delay flag every order waits its delay.
+        int delayFlag = 1;
+        const int level = order->GetChangeKind();
+        const int versions = order->GetVersionCount();
+        const int majors = order->GetMajorVersionCount();
+        if (!((level == 8 && versions == majors) || !FindPendingOrders(*unit, player)))
+            continue;
+        unit->SetInPlayerPlan(true);
+        if (!(level == 8 && versions <= majors))
+            delayFlag = 0;
+        const int refresh = versions > majors ? 1 : 0;
+        if (ScenReceiveOrdersEvent* event = ScenReceiveOrdersEvent::CreateForPlayerOrders(
+                ScenReceiveOrdersEvent::kPlayerPlan, player, top, unit.Get(), refresh, delayFlag, order))
+            AttachBossTasks(unit.Get(), *event);
+    }
+
+    for (const CPodIDPtr<ScenRealForce>& entry : m_orderedUnits) {
+        ScenRealForce* unit = entry.Get();
+        if (!unit || !unit->IsOnMap() ||
+            std::any_of(units.begin(), units.end(), [unit](const auto& u) { return u.Get() == unit; }))
+            continue;
+        unit->SetInPlayerPlan(false);
+        if (ScenReceiveOrdersEvent* pending = FindPendingOrders(*unit, player))
+            pending->Cancel();
+        if (ScenPlanScheduling* scheduling = unit->GetPlanScheduling())
+            scheduling->ReceiveOrders(ScenReceiveOrdersEvent::kPlayerPlan, nullptr, nullptr, 0, 1, player);
+    }
+
+    m_orderedUnits.clear();
+    for (const CPodPtr<ScenRealForce>& unit : units)
+        m_orderedUnits.push_back(CPodIDPtr<ScenRealForce>(unit.Get()));
+    SetChanged();
+}
+
+void ScenPlayerPlan::AttachBossTasks(const ScenRealForce* unit, ScenReceiveOrdersEvent& event) const
+{
+    for (const CPodIDPtr<ScenTask>& entry : m_orders) {
+        ScenTask* task = entry.Get();
+        if (task && task->GetForce() == unit && task->GetStatus() != kTaskCompleted)
+            event.AddBossTask(task);
+    }
+}

@@ -13,6 +13,7 @@ class GamePlan;
 class ScenForceGroup;
 class ScenHumanPlayer;
 class ScenRealForce;
+class ScenReceiveOrdersEvent;
 class ScenTask;
 
 class ScenPlayerPlan : public CPodPersistent {
@@ -27,10 +28,13 @@ public:
     ~ScenPlayerPlan() override;
 
     void Serialise(CPodArchive& archive) override;
+    // Sets the player and gives the plan its two new force groups.
+    void Initialise(ScenHumanPlayer* player);
 
     ScenHumanPlayer* GetPlayer() const;
     void SetPlayer(ScenHumanPlayer* player);
     ScenForceGroup* GetForceGroup() const;
+    ScenForceGroup* GetFreeForces() const;
     // The orders the player has given, in order.
     TaskList& GetTasks() { return m_orders; }
     const TaskList& GetTasks() const { return m_orders; }
@@ -40,11 +44,17 @@ public:
     // that end at or after now.
     void CollectOrdersFor(const ScenRealForce* unit, std::vector<CPodPtr<ScenTask>>& tasks) const;
 
-    // The force group becomes the command's on-map root with each order's group
-    // below it.
+    // Takes the task off the orders (the task itself stays).
+    void RemoveTask(const ScenTask* task);
+
+    // The force group becomes the command's on-map root with the forces no
+    // order uses at their places and each order's group below the root.
     virtual void RebuildForceGroups();
-    // Sends each ordered unit its newest order; gamePlan may be null.
+    // Sends each ordered unit its newest order changed this minute and
+    // releases the units no order uses any more; gamePlan may be null.
     virtual void SendOrders(GamePlan* gamePlan);
+    // Adds every order of the unit that is not completed to the event.
+    void AttachBossTasks(const ScenRealForce* unit, ScenReceiveOrdersEvent& event) const;
 
 private:
     CPodIDPtr<ScenHumanPlayer> m_player;

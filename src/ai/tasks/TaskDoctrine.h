@@ -174,6 +174,11 @@ class TaskFire : public TaskDoctrine {
 public:
     static TaskFire* GetInstance();
     void StartAction(ScenTask& task) const override;
+    // The unit that takes the fire among those at the task's location, in a
+    // random order: the first enemy, or a friend out of the firer's sight and
+    // more than 300 away. The target is none on entry; without a choice the
+    // factor stays as given.
+    static void ChooseTarget(ScenTask& task, ScenRealForce*& target, CPodFloat& factor);
     bool IsManoeuvreTask() const override { return false; }
     bool IsComplete(const ScenTask& task) const override { return IsEndMinute(task); }
 };

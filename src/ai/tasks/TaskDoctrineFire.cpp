@@ -1,9 +1,14 @@
 // The fire and bombard actions of the task doctrines: the readiness tests of
 // a unit's weapons and the events that make it shoot.
+#include <utility>
 #include <vector>
 
 #include "ai/tasks/TaskDoctrine.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "estab/EstabForce.h"
 #include "estab/EstabWeapon.h"
+#include "foundation/base/GridLoc.h"
+#include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenTask.h"
@@ -78,6 +83,17 @@ bool TaskDoctrine::CanDirectFire(ScenTask& task, int& status, ScenRealForce* tar
         return false;
     }
     const int32_t distance = unit->GetLocation().DistanceTo(target ? target->GetLocation() : point);
+    if (!unit->HasLineOfSightTo(point)) {
+        status = 9;
+        return false;
+    }
+    const EstabForce* type = unit->GetEstabForce();
+    const ZRDuration ready = type ? type->GetReadyToFireDuration() : ZRDuration(0);
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (scenario && !(scenario->GetCurrentTime() > unit->GetDate(ScenRealForce::kLastFired) + ready)) {
+        status = 4;
+        return false;
+    }
     std::vector<FireWeaponEntry> weapons;
     unit->CollectFireWeapons(weapons, CPodFloat(1));
     int withoutKind = 0;
@@ -143,12 +159,48 @@ void TaskFire::StartAction(ScenTask& task) const
 {
     int status = 0;
     if (CanDirectFire(task, status, nullptr, task.GetLocation())) {
-        CreateFireEvent(task, nullptr, task.GetLocation(), CPodFloat(1));
+        ScenRealForce* target = nullptr;
+        CPodFloat factor(1);
+        ChooseTarget(task, target, factor);
+        CreateFireEvent(task, target, task.GetLocation(), factor);
         return;
     }
     if (ScenRealForce* unit = task.GetForce(); unit && status == 6)
         unit->RequestEmergencyResupply();
     CreateDefendEvent(task);
+}
+
+void TaskFire::ChooseTarget(ScenTask& task, ScenRealForce*& target, CPodFloat& factor)
+{
+    target = nullptr;
+    ScenRealForce* unit = task.GetForce();
+    ScenScenario* scenario = ScenScenario::Get();
+    if (!unit || !scenario)
+        return;
+    std::vector<CPodPtr<ScenRealForce>> candidates;
+    scenario->FindUnitsNear(task.GetLocation(), GridLoc::GetCellRadius(), candidates);
+    const int n = int(candidates.size());
+    for (int i = 0; i < n; ++i) {
+        const int d = ZRRandom::DrawInt(n - i - 1);
+        if (d != 0)
+            std::swap(candidates[size_t(i)], candidates[size_t(i + d)]);
+    }
+    const ZRDateTime now = scenario->GetCurrentTime();
+    for (const CPodPtr<ScenRealForce>& candidate : candidates) {
+        ScenRealForce* x = candidate.Get();
+        if (x->GetSide() == unit->GetSide()) {
+            if (!unit->HasLineOfSightToForce(x) && unit->GetLocation().IsFartherThan(x->GetLocation(), 300)) {
+                target = x;
+                factor = CPodFloat(0.25);
+                return;
+            }
+            continue;
+        }
+        const ScenIntelEnemyForce* record = x->GetIntelForce();
+        target = x;
+        factor = record && record->GetLastSeenTime() == now ? CPodFloat(0.75) : CPodFloat(0.25);
+        return;
+    }
 }
 
 void TaskBombard::StartAction(ScenTask& task) const

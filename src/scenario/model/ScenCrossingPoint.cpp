@@ -14,12 +14,7 @@
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
-#include "estab/EstabWeapon.h"
-#include "simulation/BombardWeaponEntry.h"
 #include "simulation/ScenCrossingEvent.h"
-#include "scenario/units/ScenRealForce.h"
-#include "simulation/ScenReport.h"
-#include "display/animation/FPAnimation.h"
 
 POD_IMPLEMENT_CLASS(ScenCrossingPoint, CPodPersistent)
 
@@ -410,80 +405,4 @@ void ScenCrossingPoint::RegisterPlan(ScenMissionPlan* plan)
     default:
         break;
     }
-}
-
-void ScenCrossingPoint::Demolish(ScenRealForce* unit)
-{
-    const int32_t before = kind;
-    previousKind = before;
-    kind = kCrossingPoint;
-    demolitionPreparation = 0;
-    upgradeWork = 0;
-    FPAnimation::GetInstance()->AddBombardment(GetLocation(), 2, 10);
-    ScenReport::ReportCrossingBlown(unit, this);
-    if (ScenScenario* scenario = ScenScenario::Get()) {
-        CPtr<ScenRespondToBlownCrossingEvent> event(new ScenRespondToBlownCrossingEvent());
-        if (CPodDatabase* database = GetDatabase())
-            database->Add(event.Get());
-        event->SetCrossingPoint(this);
-        event->SetKindBefore(before);
-        event->SetTime(scenario->GetCurrentTime() + ZRDuration(1));
-        scenario->ScheduleEvent(event.Get());
-    }
-    SetChanged();
-}
-
-void ScenCrossingPoint::CompleteUpgrade()
-{
-    if (ScenScenario* scenario = ScenScenario::Get()) {
-        CPtr<ScenRespondToUpgradedCrossingEvent> event(new ScenRespondToUpgradedCrossingEvent());
-        if (CPodDatabase* database = GetDatabase())
-            database->Add(event.Get());
-        event->SetCrossingPoint(this);
-        event->SetKindBefore(kind);
-        event->SetTime(scenario->GetCurrentTime() + ZRDuration(1));
-        scenario->ScheduleEvent(event.Get());
-    }
-    SetChanged();
-}
-
-void ScenCrossingPoint::RespondToDemolition(int kindBefore)
-{
-    (void)kindBefore;
-    denyingPlans.clear();
-    securingPlans.clear();
-    SetChanged();
-}
-
-void ScenCrossingPoint::RespondToUpgrade(int kindBefore)
-{
-    (void)kindBefore;
-    AdvanceKind(false);
-    bridgingPlans.clear();
-    SetChanged();
-}
-
-CPodFloat ScenCrossingPoint::GetBlastParameters(BombardWeaponEntry& blast, int blownKind)
-{
-    struct Blast {
-        int radius;
-        int strength;
-        int weight;
-    };
-    static constexpr Blast kBlasts[] = {{0, 0, 0}, {50, 2, 250}, {100, 4, 500}, {200, 4, 1000}, {300, 8, 2000}, {300, 8, 2000}};
-    if (blownKind < kFerry || blownKind > kRailBridge)
-        return CPodFloat();
-    const Blast& row = kBlasts[blownKind];
-    const CPodFloat pi = CPodFloat::FromRaw(12868);
-    blast.number = 1;
-    blast.burstRadius = CPodFloat(row.radius);
-    blast.rounds = CPodFloat(row.strength);
-    blast.effectArea = blast.burstRadius * blast.burstRadius * blast.number * pi;
-    blast.effectRadius = CPodFloat::Sqrt(blast.effectArea / pi);
-    return CPodFloat(row.weight);
-}
-
-int32_t ScenCrossingPoint::GetStruckHalfSide(const BombardWeaponEntry& blast)
-{
-    return CPodFloatToInt(blast.effectRadius * CPodFloat(0.886));
 }

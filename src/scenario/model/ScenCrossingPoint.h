@@ -124,12 +124,22 @@ public:
     void RegisterPlan(ScenMissionPlan* plan);
 
     // ---------------------------------------------------- upgrade and demolition
-    // Blown by the unit: a plain crossing point; the sides respond a minute later.
+    // Blown by the unit: a plain crossing point at once, each side told; the
+    // terrain and the sides respond a minute later.
     void Demolish(ScenRealForce* unit);
-    // The works are done: the kind rises a minute later.
+    // The works are done: a bridging unit gives up a bridge and the kind rises
+    // a minute later. Without a unit building here the work starts again.
     void CompleteUpgrade();
+    // The minute after: terrain, plans, tasks, orders and units follow the change.
     void RespondToDemolition(int kindBefore);
     void RespondToUpgrade(int kindBefore);
+    void AdjustSideTasksAfterUpgrade(ScenSide* side);
+    void AdjustPlayerTasksAfterUpgrade(ScenPlayerPlan* plan);
+    void AdjustSideTasksAfterDemolition(ScenSide* side);
+    void AdjustPlayerTasksAfterDemolition(ScenPlayerPlan* plan);
+    // Moves every unit of the group off impassable ground and re-points the
+    // retreat of those falling back.
+    void ApplyDemolitionEffect(ScenForceGroup* group);
 
     // ------------------------------------------------------------ demolition
     // The blast of blowing a crossing of the kind, as a bombardment without a

@@ -503,12 +503,20 @@ void ScenScenario::FindUnitsInRectangle(const ZRRect<int32_t>& rectangle, std::v
     ForEachRealForce(*database, [&](ScenRealForce* unit) {
         if (!unit->IsOnMap())
             return;
-        const CPodFloat facing = unit->GetFacing();
         int32_t halfX = unit->GetUnitFrontage() / 2;
         int32_t halfY = unit->GetUnitDepth() / 2;
+        const ZRPoint<int32_t> at = unit->GetLocation();
+        // Whichever way the unit faces, its footprint lies in this square: a
+        // unit whose square misses the rectangle is not turned at all.
+        if (halfX >= 0 && halfY >= 0) {
+            const int32_t reach = std::max(halfX, halfY);
+            if (!ZRRect<int32_t>(at.GetX() - reach, at.GetY() - reach, at.GetX() + reach, at.GetY() + reach)
+                     .Overlaps(rectangle))
+                return;
+        }
+        const CPodFloat facing = unit->GetFacing();
         if (!(Abs(CPodFloat::Cosine(facing)) > Abs(CPodFloat::Sine(facing))))
             std::swap(halfX, halfY);
-        const ZRPoint<int32_t> at = unit->GetLocation();
         const ZRRect<int32_t> footprint(at.GetX() - halfX, at.GetY() - halfY, at.GetX() + halfX, at.GetY() + halfY);
         if (footprint.Overlaps(rectangle)) {
             BombardTarget target;

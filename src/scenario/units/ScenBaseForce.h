@@ -339,6 +339,10 @@ public:
     CPodFloat GetSightingProbability(const ScenBaseForce* target) const;
     bool CanSeeIntelForce(const ScenIntelEnemyForce* force) const;
     bool CanSeePoint(const ZRPoint<int32_t>& point) const;
+    // Whether anything of the point or the unit can be seen from here under
+    // the current visibility; no draw.
+    bool HasLineOfSightTo(const ZRPoint<int32_t>& point) const;
+    bool HasLineOfSightToForce(const ScenBaseForce* target) const;
     // How strongly this unit's sightings raise its side's confidence: the
     // product of 0.9..1.0 for each of experience, training, fitness and morale.
     CPodFloat GetSightingFactor() const;

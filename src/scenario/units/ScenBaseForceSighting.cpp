@@ -234,22 +234,54 @@ bool ScenBaseForce::CanSeeIntelForce(const ScenIntelEnemyForce* force) const
     return force && CanSee(force->GetRealForce());
 }
 
-bool ScenBaseForce::CanSeePoint(const ZRPoint<int32_t>& point) const
+namespace {
+
+void PreparePointSight(const ScenBaseForce& observer, const ZRPoint<int32_t>& point, LineOfSightRequest& request,
+                       int& observerRadius)
 {
-    MapTerrainTable* table = TerrainTable();
-    if (!table)
-        return false;
     ScenScenario* scenario = ScenScenario::Get();
-    LineOfSightRequest request;
     SetSightConditions(scenario ? scenario->GetDefaultWeatherRegion() : nullptr, request);
-    request.observer = GetLocation();
+    request.observer = observer.GetLocation();
     request.target = point;
     request.targetKind = 0;
     request.targetState = 1;
     request.column = 1;
     request.targetFormation = 11;
-    const int observerRadius = GetEffectiveRadius() + (GetDeployment() >= 3 ? kDugInSightBonus : 0);
+    observerRadius = observer.GetEffectiveRadius() + (observer.GetDeployment() >= 3 ? kDugInSightBonus : 0);
+}
+
+} // namespace
+
+bool ScenBaseForce::CanSeePoint(const ZRPoint<int32_t>& point) const
+{
+    MapTerrainTable* table = TerrainTable();
+    if (!table)
+        return false;
+    LineOfSightRequest request;
+    int observerRadius = 0;
+    PreparePointSight(*this, point, request, observerRadius);
     return table->IsVisible(request, observerRadius, kPointTargetRadius);
+}
+
+bool ScenBaseForce::HasLineOfSightTo(const ZRPoint<int32_t>& point) const
+{
+    // Without ground nothing stands in the way.
+    MapTerrainTable* table = TerrainTable();
+    if (!table)
+        return true;
+    LineOfSightRequest request;
+    int observerRadius = 0;
+    PreparePointSight(*this, point, request, observerRadius);
+    return table->GetVisibility(request, observerRadius, kPointTargetRadius) > CPodFloat();
+}
+
+bool ScenBaseForce::HasLineOfSightToForce(const ScenBaseForce* target) const
+{
+    if (!target)
+        return false;
+    if (!TerrainTable())
+        return true;
+    return GetSightingProbability(target) > CPodFloat();
 }
 
 CPodFloat ScenBaseForce::GetSightingFactor() const
