@@ -150,7 +150,7 @@ void JoinSuperiorPlan(ScenRealForce& superior, ScenForceGroup& arriving)
     if (superior.IsBunkeringDown() || !plan || !plan->GetBossTask()) {
         planning->RestartPlanning(1);
     } else {
-        // The plan builder fits the arriving forces into the current plans.
+        planning->BuildPlan(0, 1, nullptr, &arriving, nullptr);
         replan = true;
     }
     planning->Replan(replan ? 1 : 0, 0, false);

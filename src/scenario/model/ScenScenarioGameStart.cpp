@@ -31,6 +31,7 @@
 #include "simulation/ScenReassessTaskEvent.h"
 #include "simulation/ScenReinforcement.h"
 #include "simulation/ScenReinforcementEvent.h"
+#include "simulation/ScenResupplyDeterminationEvent.h"
 
 namespace {
 
@@ -200,6 +201,7 @@ bool ScenScenario::PrepareNewGame()
     for (ScenSide* side : sides)
         side->UpdateStrengthStatus();
     SetCurrentTime(startTime);
+    ScheduleNextDetermination(true);
     SetChanged();
     return true;
 }
@@ -275,7 +277,8 @@ void ScenScenario::StartReinforcementsDue(ScenSide& side, const ZRDateTime& time
         ScenRealForce* force = reinforcement ? reinforcement->GetForce() : nullptr;
         if (!event || event->GetTime() != time || !force || force->GetStatus() == kInactive)
             continue;
-        event->Process();
+        // Placed only: the preparation plans and supplies it with the other on-map units.
+        event->PlaceUnits();
         reinforcement->ClearEvent();
         event->Cancel();
     }
