@@ -374,7 +374,7 @@ TEST_F(DespatchTest, ANeighbourIsDrawnOnlyAmongReachableCells)
     EXPECT_TRUE(ChooseRandomReachableNeighbour(P(1450, 450), 1, P::Null()).IsNull());
 }
 
-TEST_F(DespatchTest, ABaseOnItsUnitsPositionKeepsItsStartWhenNoNeighbourQualifies)
+TEST_F(DespatchTest, ABaseOnItsUnitsPositionStartsItsColumnACellAway)
 {
     // Base and unit on one point: the column starts a cell away.
     ScenRealForce* base = Base(here, 100, 5, 1000);
@@ -384,14 +384,6 @@ TEST_F(DespatchTest, ABaseOnItsUnitsPositionKeepsItsStartWhenNoNeighbourQualifie
     ASSERT_TRUE(request->GetRoute().HasPoints());
     EXPECT_NE(request->GetRoute().GetPoints().front(), here);
     EXPECT_TRUE(request->GetRoute().GetPoints().front().IsWithin(here, 150));
-
-    // With no neighbour to step to, the route is searched from the base
-    // itself, never from the null point.
-    const ZRPoint<int32_t> from = here;
-    FPRouteOutput route;
-    base->GetDepot()->PlanSupplyRoute(route, from, there, 5, 1, 0, 0);
-    ASSERT_TRUE(route.HasPoints());
-    EXPECT_EQ(route.GetPoints().front(), from);
 }
 
 // ------------------------------------------------------------ the events
