@@ -126,6 +126,8 @@ void ScenContactIndex::File(int32_t index)
         m_unfiled.push_back(index);
         return;
     }
+    entry.reach = reach;
+    entry.radius = radius;
     entry.realAt = real->GetLocation();
     entry.placedAt = contact->GetNextLocation();
     entry.realCell = CellOf(entry.realAt);
@@ -204,29 +206,68 @@ void ScenContactIndex::Add(int32_t index, std::vector<int32_t>& out)
     }
 }
 
-void ScenContactIndex::CollectBox(const Cells& cells, bool real, const ZRPoint<int32_t>& here, int64_t half,
-                                  std::vector<int32_t>& out)
+namespace {
+
+// Every cell that a square of the half side about the point touches.
+template <class Visit>
+void ForCellsAround(const std::unordered_map<int64_t, std::vector<int32_t>>& cells, const ZRPoint<int32_t>& here,
+                    int64_t half, Visit visit)
 {
     const int64_t x = here.GetX();
     const int64_t y = here.GetY();
-    const int64_t c0 = FloorDiv(x - half, kCellSize);
-    const int64_t c1 = FloorDiv(x + half, kCellSize);
-    const int64_t r0 = FloorDiv(y - half, kCellSize);
-    const int64_t r1 = FloorDiv(y + half, kCellSize);
+    const int64_t c0 = FloorDiv(x - half, ScenContactIndex::kCellSize);
+    const int64_t c1 = FloorDiv(x + half, ScenContactIndex::kCellSize);
+    const int64_t r0 = FloorDiv(y - half, ScenContactIndex::kCellSize);
+    const int64_t r1 = FloorDiv(y + half, ScenContactIndex::kCellSize);
     for (int64_t c = c0; c <= c1; ++c) {
         for (int64_t r = r0; r <= r1; ++r) {
             const auto it = cells.find(CellKey(c, r));
-            if (it == cells.end())
-                continue;
-            for (int32_t index : it->second) {
-                const ZRPoint<int32_t>& at = real ? m_entries[size_t(index)].realAt : m_entries[size_t(index)].placedAt;
-                const int64_t dx = int64_t(at.GetX()) - x;
-                const int64_t dy = int64_t(at.GetY()) - y;
-                if (dx >= -half && dx <= half && dy >= -half && dy <= half)
-                    Add(index, out);
-            }
+            if (it != cells.end())
+                for (int32_t index : it->second)
+                    visit(index);
         }
     }
+}
+
+// The pass passes over a real unit only when it lies certainly beyond its
+// reach, with room for the rounding of the distance; this bound is wider.
+int64_t ReachBound(int64_t reach)
+{
+    return reach + reach / 1000 + 16;
+}
+
+} // namespace
+
+void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, std::vector<int32_t>& out)
+{
+    const int64_t x = here.GetX();
+    const int64_t y = here.GetY();
+    ForCellsAround(m_realCells, here, ReachBound(m_maxReach + own), [&](int32_t index) {
+        const Entry& entry = m_entries[size_t(index)];
+        const int64_t dx = int64_t(entry.realAt.GetX()) - x;
+        const int64_t dy = int64_t(entry.realAt.GetY()) - y;
+        const int64_t bound = ReachBound(entry.reach + own);
+        if (dx * dx + dy * dy <= bound * bound)
+            Add(index, out);
+    });
+}
+
+void ScenContactIndex::CollectPlaced(const ZRPoint<int32_t>& here, int64_t own, std::vector<int32_t>& out)
+{
+    const int64_t x = here.GetX();
+    const int64_t y = here.GetY();
+    // The pass's checks of where the side places a contact are box-bounded.
+    const auto half = [own](int64_t radius) {
+        return std::max<int64_t>(own + radius + kInTouchDistance, kPlacedCheckDistance) + 1;
+    };
+    ForCellsAround(m_placedCells, here, half(m_maxRadius), [&](int32_t index) {
+        const Entry& entry = m_entries[size_t(index)];
+        const int64_t dx = int64_t(entry.placedAt.GetX()) - x;
+        const int64_t dy = int64_t(entry.placedAt.GetY()) - y;
+        const int64_t h = half(entry.radius);
+        if (dx >= -h && dx <= h && dy >= -h && dy <= h)
+            Add(index, out);
+    });
 }
 
 void ScenContactIndex::Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, const ScenVisibleThreats* threats,
@@ -248,13 +289,8 @@ void ScenContactIndex::Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, 
     for (int32_t index : m_unfiled)
         Add(index, out);
     const int64_t own = std::max(0, ownRadius);
-    // The pass passes over a real unit only when it lies certainly beyond its
-    // reach, with room for the rounding of the distance.
-    const int64_t reach = m_maxReach + own;
-    CollectBox(m_realCells, true, here, reach + reach / 1000 + 16, out);
-    // The pass's checks of where the side places a contact are box-bounded.
-    const int64_t placed = std::max<int64_t>(own + m_maxRadius + kInTouchDistance, kPlacedCheckDistance);
-    CollectBox(m_placedCells, false, here, placed + 1, out);
+    CollectReal(here, own, out);
+    CollectPlaced(here, own, out);
     if (threats) {
         for (const ScenUnitThreat& threat : threats->GetThreats()) {
             const auto it = m_byForce.find(threat.GetContact());

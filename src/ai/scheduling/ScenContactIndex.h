@@ -52,6 +52,8 @@ private:
         CPtr<ScenRealForce> real;
         ZRPoint<int32_t> realAt;
         ZRPoint<int32_t> placedAt;
+        int32_t reach = 0;
+        int32_t radius = 0;
         int64_t realCell = 0;
         int64_t placedCell = 0;
         bool filed = false;  // false: visited always
@@ -67,8 +69,8 @@ private:
     void Link(const ScenBaseForce* force, int32_t index);
     void Unlink(const ScenBaseForce* force, int32_t index);
     void Add(int32_t index, std::vector<int32_t>& out);
-    void CollectBox(const Cells& cells, bool real, const ZRPoint<int32_t>& here, int64_t half,
-                    std::vector<int32_t>& out);
+    void CollectReal(const ZRPoint<int32_t>& here, int64_t own, std::vector<int32_t>& out);
+    void CollectPlaced(const ZRPoint<int32_t>& here, int64_t own, std::vector<int32_t>& out);
 
     ScenSide* m_side;
     std::vector<Entry> m_entries;
