@@ -16,6 +16,7 @@
 #include "simulation/ScenAbandonMissionEvent.h"
 #include "simulation/ScenCompleteMissionEvent.h"
 #include "simulation/SimFixture.h"
+#include "support/PodArchiveSupport.h"
 
 namespace {
 
@@ -266,6 +267,23 @@ TEST_F(MissionEventTest, EndingAPlanTellsTheSuperiorAndStaleOrDroppedNewsDoesNot
     RunFront();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(dropped->GetStatus(), kTaskCurrent);
+}
+
+TEST_F(MissionEventTest, ACompletionFromAnOlderFileTakesTheTasksVersion)
+{
+    ScenTask* boss = Order(first, kTaskMove);
+    ScenCompleteMissionEvent* stored = ScenCompleteMissionEvent::Create(first, boss, true);
+    // The task has changed since: at the current version the news is stale.
+    boss->SetVersionStamp(now, false);
+    const size_t current = podtest::StoreBytes(*stored, 163, &db).size();
+    EXPECT_EQ(podtest::StoreBytes(*stored, 154, &db).size(), current - 4);
+    EXPECT_EQ(podtest::StoreBytes(*stored, 139, &db).size(), current - 5);
+    ScenCompleteMissionEvent* old = AddNew<ScenCompleteMissionEvent>();
+    EXPECT_EQ(podtest::LoadBytes(*old, podtest::StoreBytes(*stored, 154, &db), 154, &db), 0u);
+    stored->Cancel();
+    scenario->ScheduleEvent(old);
+    RunFront();
+    EXPECT_EQ(log, (Log{"FinishTask 0 1", "Replan 0 0 0"}));
 }
 
 TEST_F(MissionEventTest, ACompletedTaskBringsItsFollowersForward)
