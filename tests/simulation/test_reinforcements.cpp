@@ -13,6 +13,7 @@
 #include "scenario/units/ForceGroupValues.h"
 #include "simulation/MarchFixture.h"
 #include "simulation/PlaceReinforcementsOnMapFunction.h"
+#include "simulation/ScenDepot.h"
 #include "simulation/ScenDump.h"
 #include "simulation/ScenReassessTaskEvent.h"
 #include "simulation/ScenReinforcement.h"
@@ -262,6 +263,49 @@ TEST_F(ReinforcementTest, AnArrivalDueAtTheEndLapsesAndAnArrivalAboveTheRootTake
     EXPECT_TRUE(corps->GetOpPlanForceGroup()->Contains(alliedTop));
 }
 
+TEST_F(ReinforcementTest, AnArrivalUnderDirectHumanControlGetsNoSuperiorAndNoPlanning)
+{
+    player->SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
+    ScenRealForce* bn = Waiting(alliedTop, estab.alliedInfantry, "2nd Bn");
+    ASSERT_TRUE(bn->IsUnderDirectHumanControl());
+    ArriveNow(Arrival(bn, ScenReinforcement::kGround, Minute(45), Minute(45)));
+    EXPECT_EQ(bn->GetStatus(), ScenBaseForce::kStatusOnMap);
+    EXPECT_EQ(bn->GetSuperForce(), nullptr);
+    // The top unit's plans are the player's to make.
+    EXPECT_TRUE(alliedTop->GetOpPlan()->GetMissionPlans().empty());
+    EXPECT_FALSE(alliedTop->GetOpPlanForceGroup()->Contains(bn));
+    ASSERT_FALSE(player->GetReports().empty());
+}
+
+TEST_F(ReinforcementTest, AnArrivingBaseStartsWithItsStocksAndArrivalsComeLastInTheirMinute)
+{
+    ScenReinforcementSchedule* axisSchedule = scentest::AddReinforcementSchedule(*axis, "Nachschub", 0);
+    axis->SetReinforcementSchedule(axisSchedule);
+    ScenRealForce* base = Waiting(axisTop, estab.axisSupply, "Kolonne 1");
+    ASSERT_TRUE(base->IsBase());
+    base->GetDepot()->GetDump().Clear();
+    ScenReinforcement* arrival = scentest::AddReinforcement(
+        *axisSchedule, base, ReinforcementSetup{P(2500, 500), ScenReinforcement::kGround, Minute(20), Minute(20)});
+    arrival->Schedule();
+    ScenReinforcementEvent* event = arrival->GetEvent();
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->GetOrderingValue(), CPodFloat(2.0));
+    // An event of the same minute queued later still runs first.
+    CPtr<ScenReassessTaskEvent> reassess(new ScenReassessTaskEvent());
+    db.Add(reassess.Get());
+    reassess->SetUnit(axisTop);
+    reassess->SetTime(event->GetTime());
+    scenario->ScheduleEvent(reassess.Get());
+    const auto queue = Queue();
+    ASSERT_EQ(queue.size(), 2u);
+    EXPECT_EQ(queue[0], reassess.Get());
+    EXPECT_EQ(queue[1], event);
+
+    ArriveNow(arrival);
+    EXPECT_EQ(base->GetStatus(), ScenBaseForce::kStatusOnMap);
+    EXPECT_GT(base->GetDepot()->GetDump().GetTotalStock(), 0);
+}
+
 TEST_F(ReinforcementTest, ArrivalStrengthFollowsTheStrengthRange)
 {
     struct Case {
@@ -286,6 +330,41 @@ TEST_F(ReinforcementTest, ArrivalStrengthFollowsTheStrengthRange)
         }
         ++n;
     }
+}
+
+// --- A task of the unit's own ---
+
+TEST_F(ReinforcementTest, AnIndependentHoldBecomesOnCallSupportForStaticGunsAndWaitsForAFuturePlan)
+{
+    ScenRealForce* battery = MakeUnder(axisTop, estab.axisArtillery, "Battery");
+    ASSERT_TRUE(battery->CanBombard());
+    estab.axisArtillery->SetCombatClass(ScenBaseForce::kCategoryStatic);
+    ScenMissionPlan* own = battery->GetPlanScheduling()->CreateIndependentTask(
+        1, 1, 0, nullptr, ZRDateTime(0), kTaskHold, P::Null());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetObjectiveTask()->GetType(), kTaskOnCallSupport);
+    EXPECT_EQ(own->GetStatus(), ScenMissionPlan::kCurrent);
+    EXPECT_EQ(own->GetBossTask(), nullptr);
+
+    // A plan waiting for a boss task that starts in an hour: the Hold ends a
+    // minute before it and comes first.
+    ScenRealForce* coy = MakeUnder(alliedTop, foot, "A Coy");
+    ScenMissionPlan* future = coy->GetPlanScheduling()->NewMissionPlan();
+    coy->GetOpPlan()->AddMissionPlan(future);
+    ScenTask* boss = MakeTask(alliedTop, kTaskAttack, false);
+    boss->SetStartTime(start + ZRDuration(60));
+    ScenTask* objective = MakeTask(coy, kTaskAttack, false);
+    objective->SetStartTime(start + ZRDuration(60));
+    future->SetBossTask(boss);
+    future->SetObjectiveTask(objective);
+    future->SetStatus(ScenMissionPlan::kFuture);
+    ScenMissionPlan* hold = coy->GetPlanScheduling()->CreateIndependentTask(
+        1, 1, 0, nullptr, ZRDateTime(0), kTaskHold, P::Null());
+    ASSERT_NE(hold, nullptr);
+    EXPECT_EQ(hold->GetObjectiveTask()->GetType(), kTaskHold);
+    EXPECT_EQ(hold->GetMissionTask()->GetEndTime(), start + ZRDuration(59));
+    EXPECT_EQ(future->GetNextPlan(), hold);
+    EXPECT_EQ(hold->GetPrevPlan(), future);
 }
 
 // --- The drop zone ---
