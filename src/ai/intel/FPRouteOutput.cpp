@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "ai/intel/RouteCalculation.h"
+#include "ai/intel/ScenSideIntel.h"
 #include "foundation/pod/PodArchive.h"
 #include "map/Map.h"
 #include "map/MapMovementTable.h"
 #include "map/MapTerrainTable.h"
+#include "scenario/model/ScenSide.h"
 
 namespace {
 
@@ -528,6 +530,21 @@ bool FPRouteOutput::LeavesGridBefore(const ZRPoint<int32_t>& point, MapMovementT
 bool FPRouteOutput::PassesNear(const ZRPoint<int32_t>& location, int32_t distance) const
 {
     return FindFirstPointNear(location, distance) >= 0;
+}
+
+int FPRouteOutput::FindFirstEnemyPresenceIndex(const ScenSide* side, int start, const ZRPoint<int32_t>& location,
+                                               int32_t distance) const
+{
+    const ScenSideIntel* intel = side ? side->GetIntel() : nullptr;
+    if (!intel)
+        return -1;
+    const int count = int(m_points.size());
+    for (int i = std::clamp(start, 0, count); i < count; ++i) {
+        const ZRPoint<int32_t>& p = m_points[size_t(i)];
+        if (intel->GetEnemyStrengthAt(GridLoc(p)) != 0 && (location.IsNull() || p.IsFartherThan(location, distance)))
+            return i;
+    }
+    return -1;
 }
 
 ZRPoint<int32_t> FPRouteOutput::GetFirstPointNear(const ZRPoint<int32_t>& location, int32_t distance) const

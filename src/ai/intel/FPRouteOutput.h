@@ -16,6 +16,7 @@
 class MapMovementTable;
 class MapTerrainTable;
 class RouteCalculation;
+class ScenSide;
 
 class FPRouteOutput : public CPodStorable, public MapRouteResult {
 public:
@@ -141,6 +142,11 @@ public:
     int GetTrailingPassableStart(MapMovementTable* grid, int index = -1) const;
     bool LeavesGridBefore(const ZRPoint<int32_t>& point, MapMovementTable* grid) const;
     bool PassesNear(const ZRPoint<int32_t>& location, int32_t distance) const;
+    // From the start index on, the first point whose cell holds enemy strength
+    // in the side's current picture and, unless the location is the null
+    // point, lies farther than the distance from it; -1 when none.
+    int FindFirstEnemyPresenceIndex(const ScenSide* side, int start, const ZRPoint<int32_t>& location,
+                                    int32_t distance) const;
     ZRPoint<int32_t> GetFirstPointNear(const ZRPoint<int32_t>& location, int32_t distance) const;
     int FindFirstPointNear(const ZRPoint<int32_t>& location, int32_t distance) const;
     int FindFirstPassablePointNear(const ZRPoint<int32_t>& location, int32_t distance, MapMovementTable* grid) const;

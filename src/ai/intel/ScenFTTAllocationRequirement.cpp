@@ -5,10 +5,13 @@
 #include "ai/intel/AllocationSupport.h"
 #include "ai/intel/ScenForcesToTasksAllocation.h"
 #include "ai/intel/ScenSideIntel.h"
+#include "display/animation/GameAnimForce.h"
+#include "display/animation/GameAnimForceData.h"
 #include "estab/EstabForce.h"
 #include "foundation/pod/PodClass.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenTask.h"
+#include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 
 POD_IMPLEMENT_CLASS(ScenFTTAllocationRequirement, ScenAllocationRequirement)
@@ -84,6 +87,148 @@ int32_t FigureOf(const ScenBaseForce* force, int32_t type)
         return force->GetAntiPersonnelValue(1, 0) + force->GetAntiArmourValue(1, 0);
     default:
         return 0;
+    }
+}
+
+// The figures a criterion reads: from the live unit, or from the snapshot that
+// the display took of it (both as 16-bit whole numbers).
+struct LiveFigures {
+    const ScenBaseForce& force;
+    int16_t Bridges() const { return static_cast<int16_t>(force.GetBridgeCount()); }
+    int16_t Infantry() const { return force.GetInfantryValue(); }
+    int16_t Armour() const { return force.GetArmourValue(); }
+    int16_t AFVs() const { return static_cast<int16_t>(force.GetAFVCount()); }
+    int16_t Engineers() const { return force.GetEngineerValue(); }
+    int16_t Bombardment() const { return force.GetBombardmentValue(1); }
+    int16_t AntiPersonnel() const { return force.GetAntiPersonnelValue(1, 0); }
+    int16_t AntiArmour() const { return force.GetAntiArmourValue(1, 0); }
+};
+
+struct ShownFigures {
+    const GameAnimForceData& record;
+    int16_t Bridges() const { return static_cast<int16_t>(record.GetBridgeCount()); }
+    int16_t Infantry() const { return static_cast<int16_t>(record.GetInfantryValue()); }
+    int16_t Armour() const { return record.GetArmourValue(); }
+    int16_t AFVs() const { return static_cast<int16_t>(record.GetAFVCount()); }
+    int16_t Engineers() const { return static_cast<int16_t>(record.GetEngineerValue()); }
+    int16_t Bombardment() const { return record.GetBombardmentValue(); }
+    int16_t AntiPersonnel() const { return record.GetAntiPersonnelValue(); }
+    int16_t AntiArmour() const { return record.GetAntiArmourValue(); }
+};
+
+// The criterion table for every type but 20 (the allocating headquarters),
+// without the allocating-headquarters exclusion of type 2.
+template <class Figures>
+bool HasPropertyOf(const EstabForce& estab, const Figures& f, int32_t type,
+                   ScenFTTAllocationRequirement::PropertyTest test)
+{
+    using Test = ScenFTTAllocationRequirement::PropertyTest;
+    const int category = estab.GetCombatClass();
+    switch (type) {
+    case 1:
+        return category == kCategoryLine;
+    case 2:
+        return category == kCategoryHQ && estab.GetSize() >= 5;
+    case 3:
+        return category == kCategoryBase;
+    case 4:
+        return category == kCategoryStatic;
+    case 5:
+        return category == kCategorySupport;
+    case 6:
+        return category == kCategoryLineSupport;
+    case 7:
+        return category == kCategoryLine || category == kCategoryLineSupport;
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+        return estab.GetType() == type - 8;
+    case 12:
+        return estab.IsCapable(kCapMove) && (test == Test::Score || category != kCategoryStatic);
+    case 13:
+        return estab.IsCapable(kCapAssault);
+    case 14:
+        return estab.IsCapable(kCapBombard);
+    case 15:
+        return estab.IsCapable(kCapConstructBridge);
+    case 16:
+        return f.Bridges() != 0;
+    case 17:
+        return f.Infantry() != 0;
+    case 18:
+        if (test == Test::Eligible)
+            return f.AFVs() != 0;
+        return f.Armour() != 0 || f.AFVs() != 0;
+    case 19:
+        return f.Engineers() != 0;
+    case 21:
+        return f.Bombardment() != 0;
+    case 22:
+        return f.AntiPersonnel() != 0;
+    case 23:
+        return f.AntiArmour() != 0;
+    case 24:
+        return f.AntiPersonnel() != 0 || f.AntiArmour() != 0;
+    case 25:
+        return estab.IsCapable(kCapFire);
+    default:
+        return false;
+    }
+}
+
+// Whether a headquarters' group values show a unit of the criterion's kind or
+// a non-zero figure of it.
+bool GroupHasProperty(const ForceGroupValues& v, int32_t type)
+{
+    switch (type) {
+    case 1:
+        return v.lineCount != 0;
+    case 2:
+        return v.lowSubordinateHQCount != 0;
+    case 3:
+        return v.baseCount != 0;
+    case 4:
+        return v.staticCount != 0;
+    case 5:
+        return v.supportCount != 0;
+    case 6:
+        return v.lineSupportCount != 0;
+    case 7:
+        return v.lineCount != 0 || v.lineSupportCount != 0;
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+        return v.typeCount[type - 8] != 0;
+    case 12:
+        return v.canMove;
+    case 13:
+        return v.canAssault;
+    case 14:
+        return v.canBombard;
+    case 15:
+        return v.canConstructBridge;
+    case 16:
+        return static_cast<int16_t>(v.bridgeCount) != 0;
+    case 17:
+        return static_cast<int16_t>(v.infantryValue) != 0;
+    case 18:
+        return static_cast<int16_t>(v.armourValue) != 0 || static_cast<int16_t>(v.afvCount) != 0;
+    case 19:
+        return static_cast<int16_t>(v.engineerValue) != 0;
+    case 21:
+        return static_cast<int16_t>(v.bombardment) != 0;
+    case 22:
+        return v.GetAntiPersonnelValue(1, 0) != 0;
+    case 23:
+        return v.GetAntiArmourValue(1, 0) != 0;
+    case 24:
+        return v.GetAntiPersonnelValue(1, 0) != 0 || v.GetAntiArmourValue(1, 0) != 0;
+    case 25:
+        return v.canFire;
+    default:
+        return false;
     }
 }
 
@@ -207,60 +352,9 @@ bool ScenFTTAllocationRequirement::HasProperty(const ScenBaseForce* force, int32
     const EstabForce* estab = force->GetEstabForce();
     if (!estab)
         return false;
-    const int category = estab->GetCombatClass();
-    const int arm = estab->GetType();
-    switch (type) {
-    case 1:
-        return category == kCategoryLine;
-    case 2:
-        return category == kCategoryHQ && estab->GetSize() >= 5 &&
-               (test != PropertyTest::Match || force != GetAllocatingHQ());
-    case 3:
-        return category == kCategoryBase;
-    case 4:
-        return category == kCategoryStatic;
-    case 5:
-        return category == kCategorySupport;
-    case 6:
-        return category == kCategoryLineSupport;
-    case 7:
-        return category == kCategoryLine || category == kCategoryLineSupport;
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-        return arm == type - 8;
-    case 12:
-        return estab->IsCapable(kCapMove) && (test == PropertyTest::Score || category != kCategoryStatic);
-    case 13:
-        return estab->IsCapable(kCapAssault);
-    case 14:
-        return estab->IsCapable(kCapBombard);
-    case 15:
-        return estab->IsCapable(kCapConstructBridge);
-    case 16:
-        return static_cast<int16_t>(force->GetBridgeCount()) != 0;
-    case 17:
-        return force->GetInfantryValue() != 0;
-    case 18:
-        if (test == PropertyTest::Eligible)
-            return static_cast<int16_t>(force->GetAFVCount()) != 0;
-        return force->GetArmourValue() != 0 || static_cast<int16_t>(force->GetAFVCount()) != 0;
-    case 19:
-        return force->GetEngineerValue() != 0;
-    case 21:
-        return force->GetBombardmentValue(1) != 0;
-    case 22:
-        return force->GetAntiPersonnelValue(1, 0) != 0;
-    case 23:
-        return force->GetAntiArmourValue(1, 0) != 0;
-    case 24:
-        return force->GetAntiPersonnelValue(1, 0) != 0 || force->GetAntiArmourValue(1, 0) != 0;
-    case 25:
-        return estab->IsCapable(kCapFire);
-    default:
+    if (type == 2 && test == PropertyTest::Match && force == GetAllocatingHQ())
         return false;
-    }
+    return HasPropertyOf(*estab, LiveFigures{*force}, type, test);
 }
 
 bool ScenFTTAllocationRequirement::IsEligible(const ScenBaseForce* force) const
@@ -276,6 +370,69 @@ bool ScenFTTAllocationRequirement::IsEligible(const ScenBaseForce* force) const
             return false;
     }
     return true;
+}
+
+// ------------------------------------------------- the new-task tool's checks
+
+bool ScenFTTAllocationRequirement::CheckSelectedUnit(const GameAnimForceData& record) const
+{
+    const EstabForce* estab = record.GetEstabForce();
+    for (const AllocationCriterion& c : m_criteria) {
+        if ((c.flag != 0 && c.flag != 2) || c.type == 20)
+            continue;
+        const bool has = estab && HasPropertyOf(*estab, ShownFigures{record}, c.type, PropertyTest::Eligible);
+        if (c.flag == 0 && has)
+            return false;
+        if (c.flag == 2 && !has)
+            return false;
+    }
+    return true;
+}
+
+bool ScenFTTAllocationRequirement::CheckSelection(const std::vector<const GameAnimForceData*>& records) const
+{
+    for (const AllocationCriterion& c : m_criteria) {
+        if (c.flag != 1)
+            continue;
+        bool met = false;
+        for (const GameAnimForceData* record : records) {
+            if (record && SelectedUnitHas(*record, c)) {
+                met = true;
+                break;
+            }
+        }
+        if (!met)
+            return false;
+    }
+    return true;
+}
+
+bool ScenFTTAllocationRequirement::SelectedUnitHas(const GameAnimForceData& record,
+                                                   const AllocationCriterion& criterion) const
+{
+    if (criterion.selective == 0)
+        return true;
+    if (criterion.type == 20) {
+        const GameAnimForce* owner = record.GetOwner();
+        return owner && owner->GetForce() && owner->GetForce() == GetAllocatingHQ();
+    }
+    const EstabForce* estab = record.GetEstabForce();
+    if (!estab)
+        return false;
+    bool has = HasPropertyOf(*estab, ShownFigures{record}, criterion.type, PropertyTest::Match);
+    if (has && (criterion.type == 12 || criterion.type == 13)) {
+        // A level of -1 is a unit that carries no fuel, which is never short of it.
+        const CPodFloat fuel = record.GetFuelLevel();
+        const bool shortOfFuel = fuel >= CPodFloat() && fuel < CPodFloat(0.1);
+        has = estab->GetCombatClass() != kCategoryStatic &&
+              record.GetReactionStatus() != ScenRealForce::kReactionRefueling && !shortOfFuel;
+    }
+    if (!has && estab->GetCombatClass() == kCategoryHQ) {
+        const ScenForceGroup* group = record.GetOpPlanGroup();
+        const ForceGroupValues* values = group ? group->GetValuesCache() : nullptr;
+        has = values && GroupHasProperty(*values, criterion.type);
+    }
+    return has;
 }
 
 CPodFloat ScenFTTAllocationRequirement::Score(const ScenBaseForce* force) const

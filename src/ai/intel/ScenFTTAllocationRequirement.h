@@ -9,6 +9,7 @@
 #include "ai/intel/ScenAllocation.h"
 #include "foundation/base/ZRGeometry.h"
 
+class GameAnimForceData;
 class ScenBaseForce;
 class ScenTask;
 
@@ -106,6 +107,14 @@ public:
     int CountAllocatedHQsUnder(const ScenBaseForce* superior, int depth) const;
     int CountAllocatedUnder(const ScenBaseForce* ancestor, bool lineOnly, int depth) const;
 
+    // ------------------------------------------------ the new-task tool's checks
+    // These read the display snapshots of the selected units, never the units.
+    // Whether one selected unit may take the task: the refusing and insisting
+    // records on the snapshot's type and figures.
+    bool CheckSelectedUnit(const GameAnimForceData& record) const;
+    // Whether the selection as a whole has every preferred property.
+    bool CheckSelection(const std::vector<const GameAnimForceData*>& records) const;
+
     // ----------------------------------------------------------------- changes
     // The enemy strength of the blocks within the radius of the location, from
     // the allocating headquarters' side picture; cleared when there is none.
@@ -125,6 +134,8 @@ public:
     bool HasProperty(const ScenBaseForce* force, int32_t type, PropertyTest test) const;
 
 private:
+    bool SelectedUnitHas(const GameAnimForceData& record, const AllocationCriterion& criterion) const;
+
     ScenTask* m_task = nullptr;
     int32_t m_maximumDistance = 99999;
     int32_t m_nearDistance = 0;

@@ -16,6 +16,7 @@
 #include "scenario/units/ScenUnitHoldings.h"
 #include "scenario/units/ScenUnitMath.h"
 #include "simulation/ScenEvent.h"
+#include "simulation/ScenFireEvent.h"
 
 namespace {
 
@@ -221,8 +222,12 @@ int32_t ScenIntelEnemyForce::GetActivityKind() const
 int32_t ScenIntelEnemyForce::GetMoveDirectionCode() const
 {
     CPodFloat heading = m_facing;
+    ScenRealForce* real = GetRealForce();
+    const auto* fire = real ? dynamic_cast<const ScenFireEvent*>(real->GetCurrentEvent()) : nullptr;
     if (m_knownLocation != m_location)
         heading = m_knownLocation.AngleTo(m_location);
+    else if (fire && fire->GetTargetLocation() != m_knownLocation)
+        heading = m_knownLocation.AngleTo(fire->GetTargetLocation());
     const int32_t octant = OctantOf(heading);
     return octant == 0 ? 7 : octant - 1;
 }

@@ -15,6 +15,7 @@ class ScenIntelEnemyForce;
 class ScenRealForce;
 class ScenSide;
 class ScenTask;
+struct MoveLocationRequest;
 
 // A circle that an enemy-block collection leaves out.
 struct IntelCircle {
@@ -189,6 +190,15 @@ public:
     // distance / cell size cells of the centre; the centre when the window is
     // empty.
     GridLoc ChooseLeastCoveredCell(const GridLoc& centre, int32_t distance) const;
+    // A location for the task's force that it reaches without meeting the
+    // enemy: the side's scored candidates around the request's search point
+    // (the force's location when null), best first, each accepted by a draw
+    // weighted by its score and the commander's judgement; the first marked
+    // as on the waypoints ends the search. The route is copied out when
+    // asked for. With the base restriction a base takes no exposed route at
+    // all. The null point when none is accepted.
+    ZRPoint<int32_t> ChooseLocationWithClearRoute(ScenTask* task, const MoveLocationRequest& asked,
+                                                  bool restrictBases, FPRouteOutput* route) const;
 
     uint16_t GetFriendlyAPerAt(const GridLoc& cell) const { return GetValueAt(kFriendlyAPer, cell); }
     uint16_t GetFriendlyAArmAt(const GridLoc& cell) const { return GetValueAt(kFriendlyAArm, cell); }

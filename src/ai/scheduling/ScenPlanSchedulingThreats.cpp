@@ -29,15 +29,37 @@ CPodFloat ParticipationFactor(const ScenRealForce& unit)
     return factor;
 }
 
-int FindThreatIndex(const ScenVisibleThreats& threats, const ScenIntelEnemyForce* contact)
-{
-    const std::vector<ScenUnitThreat>& list = threats.GetThreats();
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].IsOfContact(contact))
-            return int(i);
+// The unit's threats by the contact objects they name, gathered once for as
+// long as the list stays the same: asking each threat's reference for every
+// contact of the side would read its index entry every time. Contacts stay in
+// memory throughout the pass, so the answers are those of IsOfContact.
+class ThreatIndex {
+public:
+    explicit ThreatIndex(const ScenVisibleThreats& threats) : m_threats(threats) {}
+    void Changed() { m_known = false; }
+    int Find(const ScenIntelEnemyForce* contact)
+    {
+        const std::vector<ScenUnitThreat>& list = m_threats.GetThreats();
+        if (!m_known || m_contacts.size() != list.size()) {
+            m_contacts.clear();
+            for (const ScenUnitThreat& threat : list)
+                m_contacts.push_back(threat.GetContact());
+            m_known = true;
+        }
+        if (!contact)
+            return -1;
+        for (size_t i = 0; i < m_contacts.size(); ++i) {
+            if (m_contacts[i] == contact)
+                return int(i);
+        }
+        return -1;
     }
-    return -1;
-}
+
+private:
+    const ScenVisibleThreats& m_threats;
+    std::vector<const ScenIntelEnemyForce*> m_contacts;
+    bool m_known = false;
+};
 
 // Whether the distance of the displacement certainly exceeds the limit, with
 // room for the rounding of the fixed-point distance, so that the exact
@@ -50,10 +72,12 @@ bool CertainlyBeyond(const ZRSize<int32_t>& offset, int32_t limit)
     return x * x + y * y > bound * bound;
 }
 
-void RemoveThreatAt(ScenVisibleThreats& threats, int index)
+void RemoveThreatAt(ScenVisibleThreats& threats, ThreatIndex& index, int at)
 {
-    if (index >= 0)
-        threats.RemoveThreat(&threats.GetThreats()[size_t(index)]);
+    if (at >= 0) {
+        threats.RemoveThreat(&threats.GetThreats()[size_t(at)]);
+        index.Changed();
+    }
 }
 
 } // namespace
@@ -75,6 +99,7 @@ void ScenPlanScheduling::UpdateVisibleThreats()
     const bool lightTrigger = threats->CheckLightChange();
     const bool moveTrigger = threats->HasMovedCell();
     const ZRPoint<int32_t> here = unit->GetLocation();
+    ThreatIndex threatIndexOf(*threats);
 
     // Updates forget contacts but never take them off the side's list. Only
     // the contacts that can concern the unit are visited, in list order; the
@@ -94,12 +119,12 @@ void ScenPlanScheduling::UpdateVisibleThreats()
         const ZRPoint<int32_t> p2 = contact->GetLocation();
         const ZRPoint<int32_t> p3 = real->GetLocation();
         const int32_t contactRadius = contact->GetEffectiveRadius();
-        int threatIndex = FindThreatIndex(*threats, contact);
+        int threatIndex = threatIndexOf.Find(contact);
 
         const ZRSize<int32_t> offset = p3 - here;
         const int32_t radii = ownRadius + contactRadius;
         if (!real->IsOnMap()) {
-            RemoveThreatAt(*threats, threatIndex);
+            RemoveThreatAt(*threats, threatIndexOf, threatIndex);
         } else if (threatIndex < 0 && CertainlyBeyond(offset, kInTouchDistance + radii) &&
                    CertainlyBeyond(offset, std::max(kThreatDistance, real->GetVisibilityRange()) + radii)) {
             // Out of touch, beyond the threat distance and out of sight: no
@@ -145,7 +170,7 @@ void ScenPlanScheduling::UpdateVisibleThreats()
                 const CPodFloat quality = Min(strength * sightingFactor, CPodFloat(0.9));
                 if (d > kThreatDistance) {
                     contact->UpdateFromRealForce(quality, false);
-                    RemoveThreatAt(*threats, FindThreatIndex(*threats, contact));
+                    RemoveThreatAt(*threats, threatIndexOf, threatIndexOf.Find(contact));
                 } else if (threatIndex >= 0) {
                     if (quality > confidence ||
                         (contact->GetSightingAge() != 0 && contact->GetLastSeenTime() < now))
@@ -156,9 +181,10 @@ void ScenPlanScheduling::UpdateVisibleThreats()
                     threat.SetPoint(contact->GetNextLocation());
                     threat.SetValue(strength);
                     threats->AddThreat(threat);
+                    threatIndexOf.Changed();
                 }
             } else if (candidate && threatIndex >= 0) {
-                RemoveThreatAt(*threats, threatIndex);
+                RemoveThreatAt(*threats, threatIndexOf, threatIndex);
             }
         }
 

@@ -7,16 +7,22 @@
 #include "display/animation/GameAnimForceData.h"
 #include "display/animation/GameAnimObject.h"
 
+class ScenBaseForce;
+
 class GameAnimForce : public GameAnimObject {
     GameAnimForceData m_data;
     int32_t m_motionState = -1;
+    ScenBaseForce* m_force = nullptr;
 
 public:
-    GameAnimForce() = default;
+    GameAnimForce() : m_data(this) {}
     GameAnimForce(const GameAnimForce&) = delete;
     GameAnimForce& operator=(const GameAnimForce&) = delete;
     ~GameAnimForce() override = default;
 
+    // The unit the record stands for; the display sets it when it makes the record.
+    ScenBaseForce* GetForce() const { return m_force; }
+    void SetForce(ScenBaseForce* force) { m_force = force; }
     GameAnimForceData& GetData() { return m_data; }
     const GameAnimForceData& GetData() const { return m_data; }
     // -1 until set; the activity kind (0 moving, 1 firing, 2 other), 4 off the map.

@@ -1,15 +1,55 @@
 #pragma once
-// The display's snapshot of a unit, copied from the unit whenever it changed.
-// The model reads back only what a contact showed: its deployment and its
-// movement class.
+// The display's snapshot of a unit, copied from the unit whenever it changed,
+// so that the user interface reads one consistent picture instead of the live
+// unit. The model reads back what a contact showed (its deployment and
+// movement class), and the new-task tool tests the selected units' snapshots
+// against a task's criteria.
 #include <cstdint>
+
+#include "foundation/base/PodFloat.h"
+#include "foundation/pod/PodPersistent.h"
+
+class EstabForce;
+class GameAnimForce;
+class ScenBaseForce;
+class ScenForceGroup;
+class ScenSide;
 
 class GameAnimForceData {
 public:
-    GameAnimForceData() = default;
-    GameAnimForceData(const GameAnimForceData&) = default;
-    GameAnimForceData& operator=(const GameAnimForceData&) = default;
-    virtual ~GameAnimForceData() = default;
+    GameAnimForceData();
+    explicit GameAnimForceData(GameAnimForce* owner);
+    // The copy's op plan group is a copy of the other's.
+    GameAnimForceData(const GameAnimForceData& other);
+    GameAnimForceData& operator=(const GameAnimForceData& other);
+    virtual ~GameAnimForceData();
+
+    void Reset();
+    // Copies what the snapshot holds from the unit (a real unit or a contact).
+    void Refresh(const ScenBaseForce& unit);
+
+    GameAnimForce* GetOwner() const { return m_owner; }
+    void SetOwner(GameAnimForce* owner) { m_owner = owner; }
+    bool IsReal() const { return m_real; }
+    int32_t GetStatus() const { return m_status; }
+    void SetStatus(int32_t status) { m_status = status; }
+    bool IsOnMap() const { return m_status == 0; }
+    EstabForce* GetEstabForce() const { return m_estabForce; }
+    ScenSide* GetSide() const { return m_side; }
+    int32_t GetReactionStatus() const { return m_reactionStatus; }
+    // -1 for a unit that carries no fuel.
+    CPodFloat GetFuelLevel() const { return m_fuelLevel; }
+    int32_t GetAFVCount() const { return m_afvCount; }
+    int16_t GetArmourValue() const { return m_armourValue; }
+    int16_t GetAntiPersonnelValue() const { return m_antiPersonnelValue; }
+    int16_t GetAntiArmourValue() const { return m_antiArmourValue; }
+    int16_t GetBombardmentValue() const { return m_bombardmentValue; }
+    int32_t GetBridgeCount() const { return m_bridgeCount; }
+    int32_t GetInfantryValue() const { return m_infantryValue; }
+    int32_t GetEngineerValue() const { return m_engineerValue; }
+    // The private copy of the unit's op plan group (a real unit only); empty
+    // when the unit has no op plan.
+    ScenForceGroup* GetOpPlanGroup() const { return m_opPlanGroup.Get(); }
 
     // 0 Undeployed .. 5 Fortified.
     int32_t GetDeployment() const { return m_deployment; }
@@ -19,6 +59,25 @@ public:
     void SetMovementClass(int32_t movementClass) { m_movementClass = movementClass; }
 
 private:
+    void CopyFrom(const GameAnimForceData& other);
+    void RefreshOpPlanGroup(const ScenBaseForce& unit);
+
+    GameAnimForce* m_owner = nullptr;
+    bool m_real = true;
+    int32_t m_status = 4;
+    EstabForce* m_estabForce = nullptr;
+    ScenSide* m_side = nullptr;
+    int32_t m_reactionStatus = 0;
+    CPodFloat m_fuelLevel = CPodFloat(-1);
+    int32_t m_afvCount = 0;
+    int16_t m_armourValue = 0;
+    int16_t m_antiPersonnelValue = 0;
+    int16_t m_antiArmourValue = 0;
+    int16_t m_bombardmentValue = 0;
+    int32_t m_bridgeCount = 0;
+    int32_t m_infantryValue = 0;
+    int32_t m_engineerValue = 0;
     int32_t m_deployment = 0;
     int32_t m_movementClass = 1;
+    CPtr<ScenForceGroup> m_opPlanGroup;
 };

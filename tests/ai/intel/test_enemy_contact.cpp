@@ -17,6 +17,7 @@
 #include "scenario/model/ScenWeatherRegion.h"
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/ScenUnitHoldings.h"
+#include "simulation/ScenFireEvent.h"
 #include "support/EstabFixture.h"
 #include "support/PodArchiveSupport.h"
 #include "support/ScenarioBuilder.h"
@@ -207,6 +208,30 @@ TEST_F(EnemyContact, AgeingReadsAndMarksTheDisplayRecord)
     EXPECT_FALSE(contact->IsOnMap());
     EXPECT_FALSE(anim.IsShown());
     contact->SetAnimForce(nullptr);
+}
+
+TEST_F(EnemyContact, MoveDirectionTurnsToTheFireTarget)
+{
+    const P at = contact->GetNextLocation();
+    const P east = at + P(3000, 0);
+    // Seen moving east.
+    contact->SetLocation(east);
+    contact->SetKnownLocation(at);
+    const int32_t moving = contact->GetMoveDirectionCode();
+    // Standing, facing its own way, then firing east.
+    contact->SetLocation(at);
+    contact->SetFacing(CPodFloat(3.0));
+    const int32_t facing = contact->GetMoveDirectionCode();
+    ASSERT_NE(facing, moving);
+    CPtr<ScenFireEvent> fire(new ScenFireEvent());
+    builder.Database().Add(fire.Get());
+    fire->SetTargetLocation(east);
+    real->SetCurrentEvent(fire.Get());
+    EXPECT_EQ(contact->GetMoveDirectionCode(), moving);
+    // A target at its own place leaves the facing.
+    fire->SetTargetLocation(at);
+    EXPECT_EQ(contact->GetMoveDirectionCode(), facing);
+    real->SetCurrentEvent(nullptr);
 }
 
 TEST_F(EnemyContact, SightingAgeAndText)

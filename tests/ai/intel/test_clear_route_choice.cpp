@@ -1,0 +1,138 @@
+// The side picture's choice of a location that its force can reach without
+// meeting the enemy.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "ai/intel/FPRouteOutput.h"
+#include "ai/intel/ScenSideIntel.h"
+#include "foundation/base/GridLoc.h"
+#include "foundation/base/ZRRandom.h"
+#include "foundation/pod/PodDatabase.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenSiteCandidates.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/units/ScenRealForce.h"
+#include "support/EstabFixture.h"
+#include "support/ScenarioBuilder.h"
+#include "support/ScenarioBuilderForces.h"
+#include "support/ScenarioBuilderSides.h"
+#include "support/ScenarioTestDoubles.h"
+
+namespace {
+
+using P = ZRPoint<int32_t>;
+
+class ClearRouteChoice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scentest::RegisterClasses();
+        savedCell = GridLoc::GetCellSize();
+        GridLoc::SetCellSize(300);
+        estab = estabfixture::BuildSmallEstab(estabDb);
+        const ZRDateTime now = scentest::At(1944, 6, 6, 12, 0);
+        builder.Settings("Choice", now - ZRDuration(60), now + ZRDuration(1440));
+        builder.Root().SetCurrentTime(now);
+        map = std::make_unique<sightfixture::SightMap>(20000, 20000);
+        map->Build();
+        scentest::AttachMap(builder.Root(), *map);
+        side = scentest::AddSide(builder.Database(), estab.allies);
+        enemy = scentest::AddSide(builder.Database(), estab.axis);
+        scentest::SetOpponents(*side, *enemy);
+        side->GetIntel()->SetSize(67, 67);
+        unit = scentest::AddTopUnit(*side, estab.alliedPlatoon, here);
+        task = scentest::AddTask(builder.Database(), 0, scentest::AddForceGroup(builder.Database(), unit), {here},
+                                 now.GetMinutes(), (now + ZRDuration(600)).GetMinutes());
+        ZRRandom::SetSeed(17);
+    }
+    void TearDown() override
+    {
+        builder.Root().SetMap(nullptr);
+        builder.Root().SetTerrainTable(nullptr);
+        GridLoc::SetCellSize(savedCell);
+    }
+
+    MoveLocationRequest Request(int32_t radius, bool skipSearchPoint)
+    {
+        MoveLocationRequest request;
+        request.radius = radius;
+        request.skipSearchPoint = skipSearchPoint;
+        request.noRoute = true;
+        return request;
+    }
+
+    int savedCell = 300;
+    const P here{10050, 10050};
+    CPodDatabase estabDb;
+    estabfixture::SmallEstab estab;
+    scentest::TestDocument document{&estabDb};
+    scentest::ScenarioBuilder builder;
+    std::unique_ptr<sightfixture::SightMap> map;
+    ScenSide* side = nullptr;
+    ScenSide* enemy = nullptr;
+    ScenRealForce* unit = nullptr;
+    ScenTask* task = nullptr;
+};
+
+TEST_F(ClearRouteChoice, OpenGroundGivesANearbyPointWithItsRoute)
+{
+    FPRouteOutput route;
+    const P chosen = side->GetIntel()->ChooseLocationWithClearRoute(task, Request(400, true), false, &route);
+    ASSERT_FALSE(chosen.IsNull());
+    EXPECT_NE(chosen, here);
+    EXPECT_TRUE(chosen.IsWithin(here, 401));
+    ASSERT_GT(route.GetPointCount(), 0);
+    EXPECT_TRUE(route.GetPoints()[size_t(route.GetPointCount() - 1)].IsWithin(chosen, 150));
+}
+
+TEST_F(ClearRouteChoice, RoutesThroughTheEnemyAreRefused)
+{
+    // Enemy strength in every cell. The test starts at a route's third point,
+    // so a neighbouring cell (two points on terrain cells of 100) is never
+    // refused; every farther candidate is.
+    ScenSideIntel* intel = side->GetIntel();
+    for (int32_t row = 0; row < intel->GetHeight(); ++row)
+        for (int32_t column = 0; column < intel->GetWidth(); ++column)
+            intel->AddValueAt(ScenSideIntel::kEnemyStrength, GridLoc(column, row), 5);
+    FPRouteOutput route;
+    MoveLocationRequest beyond = Request(400, true);
+    beyond.minimumDistance = 150;
+    EXPECT_TRUE(intel->ChooseLocationWithClearRoute(task, beyond, false, &route).IsNull());
+    const P near = intel->ChooseLocationWithClearRoute(task, Request(150, true), false, &route);
+    ASSERT_FALSE(near.IsNull());
+    EXPECT_TRUE(near.IsWithin(here, 150));
+    EXPECT_EQ(route.GetPointCount(), 2);
+    // The force's own place needs no route: it goes straight to the draw.
+    int own = 0;
+    for (int i = 0; i < 20; ++i)
+        own += intel->ChooseLocationWithClearRoute(task, Request(50, false), false, nullptr) == here;
+    EXPECT_GT(own, 0);
+}
+
+TEST_F(ClearRouteChoice, EnemyPresenceAlongARoute)
+{
+    // Enemy strength in the fourth cell of the row only (cells of 300).
+    side->GetIntel()->AddValueAt(ScenSideIntel::kEnemyStrength, GridLoc(P(1050, 150)), 5);
+    FPRouteOutput route;
+    for (int32_t x = 150; x <= 2250; x += 300)
+        route.GetPoints().push_back(P(x, 150));
+    EXPECT_EQ(route.FindFirstEnemyPresenceIndex(side, 0, P::Null(), 0), 3);
+    EXPECT_EQ(route.FindFirstEnemyPresenceIndex(side, -5, P::Null(), 0), 3);
+    EXPECT_EQ(route.FindFirstEnemyPresenceIndex(side, 4, P::Null(), 0), -1);
+    EXPECT_EQ(route.FindFirstEnemyPresenceIndex(side, 99, P::Null(), 0), -1);
+    // Presence within the distance of the location does not count.
+    EXPECT_EQ(route.FindFirstEnemyPresenceIndex(side, 0, P(1000, 150), 100), -1);
+    EXPECT_EQ(route.FindFirstEnemyPresenceIndex(side, 0, P(150, 150), 100), 3);
+    EXPECT_EQ(route.FindFirstEnemyPresenceIndex(nullptr, 0, P::Null(), 0), -1);
+}
+
+TEST_F(ClearRouteChoice, NoCandidatesNoPoint)
+{
+    EXPECT_TRUE(side->GetIntel()->ChooseLocationWithClearRoute(nullptr, Request(400, false), false, nullptr).IsNull());
+    EXPECT_TRUE(side->GetIntel()->ChooseLocationWithClearRoute(task, Request(0, true), false, nullptr).IsNull());
+}
+
+} // namespace
