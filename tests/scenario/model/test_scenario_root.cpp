@@ -323,6 +323,86 @@ TEST(ScenScenario, UnitsNearAPointAndInARectangle)
     EXPECT_EQ(targets[0].footprint, ZRRect<int32_t>(1451, 800, 1551, 1200));
 }
 
+// The rectangle search answers as a walk over every unit would, in the same
+// order, while units move, turn, resize, leave the map, join and leave the
+// database between searches.
+TEST(ScenScenario, TheRectangleSearchFollowsEveryChangeOfTheUnits)
+{
+    ScenarioBuilder builder;
+    std::vector<ScenRealForce*> units;
+    // Units taken out of the database stay alive for the expected answer.
+    std::vector<CPtr<ScenRealForce>> keep;
+    uint32_t state = 99;
+    const auto next = [&state](int32_t range) {
+        state = state * 1103515245u + 12345u;
+        return int32_t((state >> 8) % uint32_t(range));
+    };
+    const auto place = [&](ScenRealForce* unit) {
+        unit->SetLocation(ZRPoint<int32_t>(next(20000), next(20000)));
+        unit->SetUnitFrontage(next(900));
+        unit->SetUnitDepth(next(500));
+        unit->SetFacing(CPodFloat(next(628)) / 100);
+    };
+    for (int i = 0; i < 300; ++i) {
+        units.push_back(AddUnit(builder, 0, 0));
+        keep.emplace_back(units.back());
+        place(units.back());
+    }
+    units[7]->SetUnitFrontage(-40);    // a negative size still counts as the walk has it
+    units[8]->SetUnitFrontage(40000);  // wider than the index files
+    const auto expected = [&](const ZRRect<int32_t>& rect) {
+        std::vector<ScenRealForce*> hits;
+        for (ScenRealForce* unit : units) {
+            if (!unit->GetDatabase() || !unit->IsOnMap())
+                continue;
+            int32_t hx = unit->GetUnitFrontage() / 2;
+            int32_t hy = unit->GetUnitDepth() / 2;
+            if (!(Abs(CPodFloat::Cosine(unit->GetFacing())) > Abs(CPodFloat::Sine(unit->GetFacing()))))
+                std::swap(hx, hy);
+            const ZRPoint<int32_t> at = unit->GetLocation();
+            if (ZRRect<int32_t>(at.GetX() - hx, at.GetY() - hy, at.GetX() + hx, at.GetY() + hy).Overlaps(rect))
+                hits.push_back(unit);
+        }
+        return hits;
+    };
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        for (int k = 0; k < 5; ++k) {
+            ScenRealForce* unit = units[size_t(next(int32_t(units.size())))];
+            switch (next(4)) {
+            case 0:
+                place(unit);
+                break;
+            case 1:
+                unit->SetStatus(unit->IsOnMap() ? 4 : 0);
+                break;
+            case 2:
+                unit->SetFacing(CPodFloat(next(628)) / 100);
+                break;
+            default:
+                unit->SetUnitDepth(next(3000));
+                break;
+            }
+        }
+        if (round % 10 == 3) {
+            units.push_back(AddUnit(builder, 0, 0));
+            keep.emplace_back(units.back());
+            place(units.back());
+        }
+        if (round % 10 == 6)
+            builder.Database().Remove(units[size_t(next(int32_t(units.size())))]);
+        const int32_t x = next(20000);
+        const int32_t y = next(20000);
+        const ZRRect<int32_t> rect(x, y, x + next(3000), y + next(3000));
+        std::vector<BombardTarget> targets;
+        builder.Root().FindUnitsInRectangle(rect, targets);
+        std::vector<ScenRealForce*> found;
+        for (const BombardTarget& target : targets)
+            found.push_back(target.unit.Get());
+        EXPECT_EQ(found, expected(rect));
+    }
+}
+
 TEST(ScenScenario, NearestCrossingPoint)
 {
     ScenarioBuilder builder;
