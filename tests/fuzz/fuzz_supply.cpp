@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "ai/intel/FPRouteOutput.h"
 #include "foundation/base/ZRException.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenSupplyEntryPoint.h"
