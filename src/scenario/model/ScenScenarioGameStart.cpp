@@ -31,6 +31,7 @@
 #include "simulation/ScenReassessTaskEvent.h"
 #include "simulation/ScenReinforcement.h"
 #include "simulation/ScenReinforcementEvent.h"
+#include "simulation/ScenResupplyDeterminationEvent.h"
 
 namespace {
 
@@ -163,8 +164,8 @@ bool ScenScenario::PrepareNewGame()
             if (opPlan && opPlan->GetMissionPlans().empty()) {
                 EnsurePlanScheduling(*force);
                 ScenPlanScheduling& scheduling = *force->GetPlanScheduling();
-                scheduling.CreateOwnMission(nullptr, ZRDateTime(ZRDateTime::kUnset), kTaskHold,
-                                            ZRPoint<int32_t>::Null(), 0);
+                scheduling.CreateIndependentTask(0, 0, 0, nullptr, ZRDateTime(ZRDateTime::kUnset), kTaskHold,
+                                                 ZRPoint<int32_t>::Null());
                 scheduling.Replan(0, 1, false);
             }
         }
@@ -200,6 +201,7 @@ bool ScenScenario::PrepareNewGame()
     for (ScenSide* side : sides)
         side->UpdateStrengthStatus();
     SetCurrentTime(startTime);
+    ScheduleNextDetermination(true);
     SetChanged();
     return true;
 }
@@ -250,17 +252,8 @@ void ScenScenario::PrepareForces()
 
 void ScenScenario::StartReinforcementsAwaiting(ScenSide& side)
 {
-    ScenReinforcementSchedule* schedule = side.GetReinforcementSchedule();
-    if (!schedule)
-        return;
-    const ScenReinforcementSchedule::ReinforcementList list = schedule->GetReinforcements();
-    for (const CPodIDPtr<ScenReinforcement>& reference : list)
-        if (ScenReinforcement* reinforcement = reference.Get())
-            if (ScenRealForce* force = reinforcement->GetForce())
-                force->SetStatus(kReinforcement);
-    for (const CPodIDPtr<ScenReinforcement>& reference : list)
-        if (ScenReinforcement* reinforcement = reference.Get())
-            reinforcement->Schedule();
+    if (ScenReinforcementSchedule* schedule = side.GetReinforcementSchedule())
+        schedule->ScheduleArrivals();
 }
 
 void ScenScenario::StartReinforcementsDue(ScenSide& side, const ZRDateTime& time)
@@ -268,14 +261,16 @@ void ScenScenario::StartReinforcementsDue(ScenSide& side, const ZRDateTime& time
     ScenReinforcementSchedule* schedule = side.GetReinforcementSchedule();
     if (!schedule)
         return;
+    CPtr<ScenReinforcementSchedule> keep(schedule);
     const ScenReinforcementSchedule::ReinforcementList list = schedule->GetReinforcements();
     for (const CPodIDPtr<ScenReinforcement>& reference : list) {
         ScenReinforcement* reinforcement = reference.Get();
         CPtr<ScenReinforcementEvent> event(reinforcement ? reinforcement->GetEvent() : nullptr);
         ScenRealForce* force = reinforcement ? reinforcement->GetForce() : nullptr;
-        if (!event || event->GetTime() != time || !force || force->GetStatus() == kInactive)
+        if (!event || event->GetTime() != time || !force || force->GetStatus() == kInactive ||
+            reinforcement->GetArrivalType() == ScenReinforcement::kNoShow)
             continue;
-        event->Process();
+        event->PlaceUnits();
         reinforcement->ClearEvent();
         event->Cancel();
     }
