@@ -56,10 +56,9 @@ OpenedGame::OpenedGame(const std::string& path, const OpeningOptions& options)
     std::string message;
     if (!summary.CheckPlayable(message))
         throw GameStartupException(message);
-    root = RunPostLoadRepairs(*scenario);
-    if (!root)
-        throw GameStartupException("This is not a valid " + std::string(kProduct) + " scenario!");
 
+    // The establishment and the map are open before any object is read: the
+    // scenario's references into them resolve as the objects load.
     const std::string estabPath = FindInProgramFolder(options.programFolder, "Estabs", summary.estabFileName);
     const std::string mapPath = FindInProgramFolder(options.programFolder, "Maps", summary.mapFileName);
     estab = std::make_unique<CPodDatabase>();
@@ -72,6 +71,10 @@ OpenedGame::OpenedGame(const std::string& path, const OpeningOptions& options)
                                    ".");
     if (mapDatabase->GetDataVersion() > kMapVersion)
         throw GameStartupException("The Map file requires a newer version of " + std::string(kProduct) + ".");
+
+    root = RunPostLoadRepairs(*scenario);
+    if (!root)
+        throw GameStartupException("This is not a valid " + std::string(kProduct) + " scenario!");
     CPodClassIterator<Map> maps(*mapDatabase);
     map = maps.AtEnd() ? nullptr : maps.Current();
     if (!map)

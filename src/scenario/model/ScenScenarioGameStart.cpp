@@ -164,8 +164,8 @@ bool ScenScenario::PrepareNewGame()
             if (opPlan && opPlan->GetMissionPlans().empty()) {
                 EnsurePlanScheduling(*force);
                 ScenPlanScheduling& scheduling = *force->GetPlanScheduling();
-                scheduling.CreateOwnMission(nullptr, ZRDateTime(ZRDateTime::kUnset), kTaskHold,
-                                            ZRPoint<int32_t>::Null(), 0);
+                scheduling.CreateIndependentTask(0, 0, 0, nullptr, ZRDateTime(ZRDateTime::kUnset), kTaskHold,
+                                                 ZRPoint<int32_t>::Null());
                 scheduling.Replan(0, 1, false);
             }
         }
@@ -252,17 +252,8 @@ void ScenScenario::PrepareForces()
 
 void ScenScenario::StartReinforcementsAwaiting(ScenSide& side)
 {
-    ScenReinforcementSchedule* schedule = side.GetReinforcementSchedule();
-    if (!schedule)
-        return;
-    const ScenReinforcementSchedule::ReinforcementList list = schedule->GetReinforcements();
-    for (const CPodIDPtr<ScenReinforcement>& reference : list)
-        if (ScenReinforcement* reinforcement = reference.Get())
-            if (ScenRealForce* force = reinforcement->GetForce())
-                force->SetStatus(kReinforcement);
-    for (const CPodIDPtr<ScenReinforcement>& reference : list)
-        if (ScenReinforcement* reinforcement = reference.Get())
-            reinforcement->Schedule();
+    if (ScenReinforcementSchedule* schedule = side.GetReinforcementSchedule())
+        schedule->ScheduleArrivals();
 }
 
 void ScenScenario::StartReinforcementsDue(ScenSide& side, const ZRDateTime& time)
@@ -270,14 +261,17 @@ void ScenScenario::StartReinforcementsDue(ScenSide& side, const ZRDateTime& time
     ScenReinforcementSchedule* schedule = side.GetReinforcementSchedule();
     if (!schedule)
         return;
+    CPtr<ScenReinforcementSchedule> keep(schedule);
     const ScenReinforcementSchedule::ReinforcementList list = schedule->GetReinforcements();
     for (const CPodIDPtr<ScenReinforcement>& reference : list) {
         ScenReinforcement* reinforcement = reference.Get();
         CPtr<ScenReinforcementEvent> event(reinforcement ? reinforcement->GetEvent() : nullptr);
         ScenRealForce* force = reinforcement ? reinforcement->GetForce() : nullptr;
-        if (!event || event->GetTime() != time || !force || force->GetStatus() == kInactive)
+        if (!event || event->GetTime() != time || !force || force->GetStatus() == kInactive ||
+            reinforcement->GetArrivalType() == ScenReinforcement::kNoShow)
             continue;
         // Placed only: the preparation plans and supplies it with the other on-map units.
+
         event->PlaceUnits();
         reinforcement->ClearEvent();
         event->Cancel();

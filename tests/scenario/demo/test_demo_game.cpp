@@ -75,6 +75,9 @@ TEST(DemoGame, OpeningPreparesEveryUnitWithItsFirstEvents)
     scentest::OpenedGame game(DemoPath(), Options());
     ScenScenario& root = game.Root();
     EXPECT_EQ(root.GetCurrentTime(), root.GetStartTime());
+    ASSERT_EQ(root.GetSides().size(), 2u);
+    EXPECT_STREQ(root.GetSides()[0].Get()->GetName(), "Allied");
+    EXPECT_STREQ(root.GetSides()[1].Get()->GetName(), "Axis");
     int onMap = 0, waiting = 0;
     for (const CPodIDPtr<ScenSide>& side : root.GetSides())
         for (const CPodIDPtr<ScenRealForce>& unit : side.Get()->GetForces()) {

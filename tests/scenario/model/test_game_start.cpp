@@ -195,6 +195,53 @@ TEST_F(GameStart, AResumedGameRebuildsItsCachesAndKeepsItsClockAndEvents)
         EXPECT_NE(side.Get()->GetIntel(), nullptr);
 }
 
+TEST_F(GameStart, TheFirstResupplyDeterminationFollowsTheStartHour)
+{
+    struct Case {
+        ZRDateTime start, end;
+        int count;
+        ZRDateTime at;
+    } cases[] = {
+        {scentest::At(1944, 6, 6, 5, 30), scentest::At(1944, 6, 7, 12, 0), 1, scentest::At(1944, 6, 6, 6, 0)},
+        {scentest::At(1944, 6, 6, 18, 0), scentest::At(1944, 6, 8, 0, 0), 1, scentest::At(1944, 6, 7, 6, 0)},
+        {scentest::At(1944, 6, 6, 18, 0), scentest::At(1944, 6, 7, 5, 0), 0, ZRDateTime(0)},
+    };
+    for (const Case& c : cases) {
+        Build(c.start, c.end);
+        BuildGroups();
+        Root().PrepareNewGame();
+        const std::vector<ScenEvent*> found = EventsByType()[kEventResupplyDetermination];
+        ASSERT_EQ(int(found.size()), c.count);
+        if (c.count)
+            EXPECT_EQ(found[0]->GetTime(), c.at);
+    }
+}
+
+TEST_F(GameStart, AReinforcementDueAtTheStartIsOnTheMapForTheFirstMinute)
+{
+    ScenReinforcementSchedule* schedule = scentest::AddReinforcementSchedule(*allies, "Early", 0);
+    allies->SetReinforcementSchedule(schedule);
+    ScenRealForce* early = scentest::AddUnitUnder(*hq, estab.alliedArmour, P(4000, 4000), 2);
+    ScenRealForce* late = scentest::AddUnitUnder(*hq, estab.alliedArmour, P(4000, 4000), 2);
+    for (ScenRealForce* unit : {early, late}) {
+        CPtr<ScenReinforcement> reinforcement(new ScenReinforcement());
+        Db().Add(reinforcement.Get());
+        reinforcement->SetForce(unit);
+        reinforcement->SetLocation(P(4000, 4000));
+        const ZRDateTime due = Root().GetStartTime() + ZRDuration(unit == early ? 0 : 120);
+        reinforcement->SetEarliestTime(due);
+        reinforcement->SetLatestTime(due);
+        schedule->AddReinforcement(reinforcement.Get());
+    }
+    BuildGroups();
+    Root().PrepareNewGame();
+    EXPECT_EQ(early->GetStatus(), 0);
+    EXPECT_TRUE(allies->GetOnMapForceGroup()->Contains(early));
+    EXPECT_EQ(late->GetStatus(), 2);
+    EXPECT_FALSE(allies->GetOnMapForceGroup()->Contains(late));
+    EXPECT_EQ(EventsByType()[kEventReinforcement].size(), 1u);
+}
+
 // ------------------------------------------------------------------ time shift
 
 class TimeShift : public GameStart {
