@@ -164,14 +164,14 @@ TEST_F(DespatchTest, RequestsSortByStatusThenEmergencyThenPriority)
 {
     ScenRealForce* base = Base(here, 100, 5, 0);
     ScenDepot& depot = *base->GetDepot();
-    struct Spec {
+    struct Made {
         int status;
         int kind;
         double priority;
     };
-    const std::vector<Spec> specs = {{0, 0, 0.9}, {7, 1, 2.0}, {0, 1, 0.5}, {0, 0, 0.9}, {1, 0, 5.0}, {0, 0, 1.2}};
+    const std::vector<Made> requests = {{0, 0, 0.9}, {7, 1, 2.0}, {0, 1, 0.5}, {0, 0, 0.9}, {1, 0, 5.0}, {0, 0, 1.2}};
     std::vector<ScenResupplyRequest*> made;
-    for (const Spec& s : specs) {
+    for (const Made& s : requests) {
         ScenResupplyRequest* request = depot.CreateRequest(alliedTop);
         request->SetStatus(s.status);
         request->SetKind(s.kind);
