@@ -144,7 +144,7 @@ void RegisterModelClasses()
 const std::vector<int32_t>& ConcreteClasses()
 {
     static const std::vector<int32_t> numbers = [] {
-        RegisterClasses();
+        RegisterModelClasses();
         std::vector<int32_t> out;
         const CPodClassRegistry& registry = CPodClassRegistry::Get();
         for (int32_t n = CPodClassRegistry::kMin; n <= CPodClassRegistry::kMax; ++n) {

@@ -24,11 +24,13 @@ namespace fuzz {
 const std::string& ScratchPath(const char* suffix);
 bool WriteFile(const std::string& path, const uint8_t* data, size_t size);
 
-// Enters every stored class of the program (and FuzzRecord) once.
+// Enters the stored classes of the foundation, the establishment and the map
+// (and FuzzRecord) once.
 void RegisterClasses();
-// The same and the scenario model's classes, once.
+// The same and the scenario model's classes, once: every stored class.
 void RegisterModelClasses();
-// The concrete classes of the program's registry, in ascending number.
+// The concrete classes of the program's registry, the scenario model's
+// included, in ascending number.
 const std::vector<int32_t>& ConcreteClasses();
 // What the program does first with a record it has read: a picture's pixels are
 // looked at, a map tree is walked.

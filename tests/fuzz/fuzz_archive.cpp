@@ -12,9 +12,14 @@
 
 namespace {
 
-void ReadValue(CPodArchive& archive, uint8_t op)
+// Reads the value of the operation byte; a record takes the byte after it too,
+// which picks the class with the operation's own five free bits (so that every
+// class of the program is in reach however many there are). Returns the
+// operation bytes used.
+size_t ReadValue(CPodArchive& archive, const uint8_t* op, size_t left)
 {
-    switch (op % 16) {
+    const uint8_t code = op[0];
+    switch (code % 16) {
     case 0: { bool v = false; archive.Transfer(v); break; }
     case 1: { char v = 0; archive.Transfer(v); break; }
     case 2: { int16_t v = 0; archive.Transfer(v); break; }
@@ -27,7 +32,7 @@ void ReadValue(CPodArchive& archive, uint8_t op)
     case 9: { int32_t v = 0; archive.TransferAsByte(v); break; }
     case 10: {
         int32_t count = 0;
-        archive.TransferCount(count, 1 + op / 16);
+        archive.TransferCount(count, 1 + code / 16);
         std::vector<uint8_t> items(static_cast<size_t>(count));
         break;
     }
@@ -45,25 +50,29 @@ void ReadValue(CPodArchive& archive, uint8_t op)
     default: {
         // Every concrete record class of the program, made through its class record.
         const std::vector<int32_t>& classes = fuzz::ConcreteClasses();
-        CPtr<CPodPersistent> object = CPodClassRegistry::Get().Create(classes[op % classes.size()]);
-        if (!object)
-            return;
-        archive.TransferObject(*object);
-        fuzz::UseObject(*object);
-        break;
+        const size_t high = left > 1 ? op[1] : 0;
+        const size_t index = high * 32 + (code / 16) * 2 + (code % 16 - 14);
+        CPtr<CPodPersistent> object = CPodClassRegistry::Get().Create(classes[index % classes.size()]);
+        if (object) {
+            archive.TransferObject(*object);
+            fuzz::UseObject(*object);
+        }
+        return left > 1 ? 2 : 1;
     }
     }
+    return 1;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::RegisterClasses();
+    fuzz::RegisterModelClasses();
     if (size < 2)
         return 0;
-    // The first byte picks the data version and which archive reads; then each value
-    // is an operation byte followed by its stored bytes.
+    // The first byte picks the data version and which archive reads, the second
+    // counts the operation bytes that follow; the stored bytes of the values come
+    // after them.
     static const int32_t kVersions[] = {0, 100, 150, 163, 999999};
     const int32_t version = kVersions[data[0] % 5];
     const bool stream = data[0] >= 128;
@@ -75,12 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (stream) {
             std::istringstream in(std::string(reinterpret_cast<const char*>(bytes), byteCount));
             CPodStreamReadArchive archive(in);
-            for (size_t i = 0; i < opCount && in.good(); ++i)
-                ReadValue(archive, ops[1 + i]);
+            for (size_t i = 0; i < opCount && in.good();)
+                i += ReadValue(archive, ops + 1 + i, opCount - i);
         } else {
             GNMemoryInputNetReadArchive archive(bytes, byteCount, version);
-            for (size_t i = 0; i < opCount; ++i)
-                ReadValue(archive, ops[1 + i]);
+            for (size_t i = 0; i < opCount;)
+                i += ReadValue(archive, ops + 1 + i, opCount - i);
         }
     } catch (const ZRException&) {
     }

@@ -1,6 +1,7 @@
 // A Pod database opened from untrusted bytes: its index (from the meta records, or
 // the old format's index file, or rebuilt from the nodes), every object in it loaded
-// through the program's class registry, and a save of the damaged file.
+// through the program's class registry (the scenario model's classes too), and a
+// save of the damaged file.
 #include <cstdint>
 #include <vector>
 
@@ -40,7 +41,7 @@ void LoadEverything(CPodDatabase& database, bool change)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::RegisterClasses();
+    fuzz::RegisterModelClasses();
     // A word that splits the rest into the data file and the old format's index file.
     if (size < 4)
         return 0;

@@ -10,13 +10,19 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "DemoFiles.h"
 #include "FuzzSupport.h"
+#include "app/GameEventThread.h"
+#include "support/GameOpening.h"
 #include "editors/estab/EstabContext.h"
 #include "support/EstabFixture.h"
+#include "estab/EstabForce.h"
 #include "estab/EstabFormationEffects.h"
+#include "estab/EstabSide.h"
 #include "estab/EstabVehicle.h"
 #include "foundation/base/ZRImage.h"
 #include "foundation/pod/PodDatabase.h"
@@ -146,38 +152,52 @@ Bytes WriteMap(const std::string& path)
 }
 
 // ---- archive: version byte, op count, ops, then the stored bytes of the values
-void ArchiveSeeds()
+
+// The seed that reads one record of the class the object is of, as stored.
+void ArchiveRecordSeed(CPodPersistent& object)
 {
     const std::vector<int32_t>& classes = fuzz::ConcreteClasses();
-    // Records as the small establishment fills them, where it has one of the class.
-    CPodDatabase estab;
-    estabfixture::BuildSmallEstab(estab);
-    for (size_t k = 0; k < classes.size(); ++k) {
-        uint8_t op = 0;
-        for (int o = 14; o < 256; ++o)
-            if (o % 16 >= 14 && o % static_cast<int>(classes.size()) == static_cast<int>(k)) {
-                op = static_cast<uint8_t>(o);
-                break;
-            }
-        if (!op)
-            continue;
-        CPtr<CPodPersistent> object = CPodClassRegistry::Get().Create(classes[k]);
-        for (CPodEntryIterator it(estab); !it.AtEnd(); it.Next())
-            if (it.GetClassNumber() == classes[k] && it.GetEntry().object) {
-                object = it.GetEntry().object;
-                break;
-            }
+    const auto at = std::find(classes.begin(), classes.end(), object.GetClassNumber());
+    if (at == classes.end())
+        return;
+    const size_t k = static_cast<size_t>(at - classes.begin());
+    const uint8_t op = static_cast<uint8_t>((k % 32 / 2) * 16 + 14 + k % 2);
+    Bytes stored;
+    GNMemoryOutputNetWriteArchive archive(stored, 163);
+    archive.TransferObject(object);
+    Bytes seed = {3, 2, op, static_cast<uint8_t>(k / 32)};
+    seed.insert(seed.end(), stored.begin(), stored.end());
+    Put("archive", CPodClassRegistry::Get().GetName(classes[k]), seed);
+}
+
+// The first loaded object of each concrete class in the database (pictures
+// come from MakeImage, which is small).
+void ArchiveRecordSeeds(CPodDatabase& database)
+{
+    std::set<int32_t> done;
+    for (CPodEntryIterator it(database); !it.AtEnd(); it.Next()) {
+        CPodPersistent* object = it.GetEntry().object.Get();
+        if (object && !dynamic_cast<ZRImage*>(object) && done.insert(it.GetClassNumber()).second)
+            ArchiveRecordSeed(*object);
+    }
+}
+
+void ArchiveSeeds()
+{
+    // A new record of every class, then those the small establishment fills
+    // over them (the demo game does the same for the scenario model's).
+    for (int32_t number : fuzz::ConcreteClasses()) {
+        CPtr<CPodPersistent> object = CPodClassRegistry::Get().Create(number);
         if (dynamic_cast<FuzzRecord*>(object.Get()))
             object = MakeRecord(7).Get();
         if (dynamic_cast<ZRImage*>(object.Get()))
             object = MakeImage().Get();
-        Bytes stored;
-        GNMemoryOutputNetWriteArchive archive(stored, 163);
-        archive.TransferObject(*object);
-        Bytes seed = {3, 1, op};
-        seed.insert(seed.end(), stored.begin(), stored.end());
-        Put("archive", CPodClassRegistry::Get().GetName(classes[k]), seed);
+        if (object)
+            ArchiveRecordSeed(*object);
     }
+    CPodDatabase estab;
+    estabfixture::BuildSmallEstab(estab);
+    ArchiveRecordSeeds(estab);
     // one value of each kind, in operation order
     Bytes stored;
     {
@@ -785,6 +805,88 @@ void MapSourceSeeds()
     Put("map-source", "bundled", ReadAll(std::string(HALBERD_SOURCE_DIR) + "/data/maps/Valmoro.xml"));
 }
 
+// Scenario sources: one of every element on the establishment fixture (as the
+// target reads them) and the bundled demo's source.
+void ScenarioSourceSeeds()
+{
+    CPodDatabase estabDb;
+    const estabfixture::SmallEstab estab = estabfixture::BuildSmallEstab(estabDb);
+    auto id = [](const CPodPersistent* object) { return std::to_string(object->GetObjectID()); };
+    Put("scenario-source", "small",
+        "<scenario name=\"Ford\" map=\"Ford.hbp\" estab=\"Small.hbe\" start=\"1944-06-06 06:00\" "
+        "end=\"1944-06-07 18:00\" weather-mode=\"Seasonal Weather\">\n"
+        "<briefing>Cross at dawn.</briefing>\n"
+        "<weather-region name=\"Valley\"><day number=\"2\" pattern=\"Rain Pattern\" sunrise=\"5\"/></weather-region>\n"
+        "<computer-player id=\"staff\" name=\"Staff\"/>\n"
+        "<side id=\"a\" estab-side=\"" + id(estab.allies) + "\" opposing=\"x\" supply-level=\"more\">\n"
+        "<unit id=\"top\" type=\"" + id(estab.alliedDivisionHQ) + "\" name=\"HQ\" x=\"100\" y=\"100\">\n"
+        "<unit id=\"bn\" type=\"" + id(estab.alliedInfantry) + "\" name=\"1st Bn\" x=\"200\" y=\"300\"/>\n"
+        "<unit id=\"late\" type=\"" + id(estab.alliedArmour) + "\" name=\"A Sqn\" x=\"2500\" y=\"3900\" "
+        "status=\"reinforcement\"/>\n</unit>\n"
+        "<entry-point id=\"road\" name=\"South road\" x=\"2500\" y=\"3990\"/>\n"
+        "<command id=\"c\" hq=\"top\" player=\"staff\"/>\n"
+        "<task id=\"t\" type=\"Attack\" x=\"2500\" y=\"2000\" unit=\"top\" start=\"1944-06-06 06:00\" "
+        "objective=\"1944-06-06 12:00\" end=\"1944-06-07 18:00\" frontage=\"800\" depth=\"400\"/>\n"
+        "<objective task=\"t\" completion-points=\"100\" occupation-points=\"20\" link-group=\"1\"/>\n"
+        "<air day=\"2\" arriving-flights=\"4\" available-flights=\"3\"/>\n"
+        "<reinforcement-schedule name=\"Reserve\"><reinforcement unit=\"late\" earliest=\"1944-06-06 18:00\" "
+        "latest=\"1944-06-06 20:00\"/></reinforcement-schedule>\n</side>\n"
+        "<side id=\"x\" estab-side=\"" + id(estab.axis) + "\" opposing=\"a\">\n"
+        "<unit id=\"xtop\" type=\"" + id(estab.axisDivisionHQ) + "\" name=\"Stab\" x=\"4000\" y=\"3000\"/>\n"
+        "</side>\n</scenario>\n");
+    Put("scenario-source", "bundled", ReadAll(std::string(HALBERD_SOURCE_DIR) + "/data/scenarios/Valmoro.xml"));
+}
+
+constexpr int kDemoMinutesBeforeSave = 10;
+
+// The demo scenario as the build writes it, and a saved game of it some
+// minutes in; its summary blob and the file as a Pod database seed the
+// summary and database targets too.
+bool DemoSeeds()
+{
+    const std::string scenario = fuzz::DemoScenarioPath();
+    if (scenario.empty()) {
+        std::fprintf(stderr, "the demo scenario is not in the program folder\n");
+        return false;
+    }
+    const Bytes file = ReadAll(scenario);
+    Put("scenario-open", "demo", file);
+    Bytes seed;
+    AppendWord(seed, static_cast<uint32_t>(file.size()));
+    seed.insert(seed.end(), file.begin(), file.end());
+    Put("pod-database", "demo", seed);
+    {
+        CPodDatabase database;
+        ScenarioSummary summary;
+        if (!database.Open(scenario.c_str(), CPodDatabase::kReadOnly) || !summary.Read(database)) {
+            std::fprintf(stderr, "the demo scenario has no summary\n");
+            return false;
+        }
+        Put("scenario-summary", "demo", summary.ToBytes());
+    }
+    const std::string saved = fuzz::ScratchPath("Valmoro.hbg");
+    try {
+        scentest::OpeningOptions options;
+        options.programFolder = fuzz::DemoProgramFolder();
+        scentest::OpenedGame game(scenario, options);
+        GameEventThread driver;
+        driver.Start();
+        for (int minute = 0; minute < kDemoMinutesBeforeSave; ++minute)
+            driver.RunMinute();
+        ArchiveRecordSeeds(game.Database());
+        if (!game.SaveAs(saved)) {
+            std::fprintf(stderr, "the demo game could not be saved\n");
+            return false;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "the demo game: %s\n", e.what());
+        return false;
+    }
+    Put("game-resume", "demo", ReadAll(saved));
+    std::remove(saved.c_str());
+    return true;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -793,7 +895,7 @@ int main(int argc, char** argv)
     }
     g_root = argv[1];
     mkdir(g_root.c_str(), 0777);
-    fuzz::RegisterClasses();
+    fuzz::RegisterModelClasses();
     ArchiveSeeds();
     UnitSeeds();
     SupplySeeds();
@@ -808,5 +910,6 @@ int main(int argc, char** argv)
     ScenarioSummarySeeds();
     TaskSeeds();
     MapSourceSeeds();
-    return 0;
+    ScenarioSourceSeeds();
+    return DemoSeeds() ? 0 : 1;
 }
