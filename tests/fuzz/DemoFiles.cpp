@@ -5,6 +5,12 @@
 
 #include "FuzzSupport.h"
 #include "display/map/MapLayerTesters.h"
+#include "editors/map/MapSource.h"
+#include "foundation/base/ZRException.h"
+#include "foundation/pod/PodDatabase.h"
+#include "map/Map.h"
+#include "map/MapTerrainTable.h"
+#include "support/EstabFixture.h"
 
 namespace fuzz {
 
@@ -14,6 +20,35 @@ namespace fs = std::filesystem;
 
 const char* const kCopied[] = {"Maps/Valmoro.hbp", "Estabs/Corps1944.hbe"};
 const char* const kScenario = "Scenarios/Valmoro.hbs";
+
+// A river crossing of 5 by 4 km: small enough that an opening of it costs a
+// fraction of the demo's, so that most inputs run fast.
+const char* const kSmallMap = R"(<map name="Ford" width="5000" height="4000" height-step="10" base-height="100">
+  <height metres="130" points="0,3000 4999,2800 4999,3999 0,3999"/>
+  <area terrain="Woods" points="300,2600 1500,2500 1400,3400 400,3300"/>
+  <area terrain="Village" points="3200,500 3800,500 3800,1000 3200,1000"/>
+  <line terrain="Minor River" points="0,2000 2500,2100 4999,1900"/>
+  <line terrain="Road" points="2500,3990 2500,2300 3500,800"/>
+  <line terrain="Med Bridge" points="2500,2300 2500,1800"/>
+  <line terrain="Ferry" points="800,2200 800,1800"/>
+  <label x="3500" y="700" size="14">Mill</label>
+</map>
+)";
+
+bool WriteSmallGround(const std::string& folder)
+{
+    try {
+        CPodDatabase map;
+        Map* root = MapSource::Read(kSmallMap, map);
+        root->GetTerrainTable().Build();
+        if (!map.Create((folder + "/Maps/Ford.hbp").c_str(), 134, 128) || !map.Close())
+            return false;
+    } catch (const ZRException& e) {
+        std::fprintf(stderr, "the small map: %s\n", e.what());
+        return false;
+    }
+    return estabfixture::CreateSmallEstabFile((folder + "/Estabs/Small.hbe").c_str());
+}
 
 bool Missing(const std::string& path)
 {
@@ -47,6 +82,11 @@ struct Folder {
                 fs::remove_all(copy, error);
                 return;
             }
+        }
+        if (!WriteSmallGround(copy)) {
+            std::fprintf(stderr, "the small map and establishment cannot be written\n");
+            fs::remove_all(copy, error);
+            return;
         }
         path = copy;
         scenario = program + "/" + kScenario;

@@ -42,6 +42,8 @@
 #include "simulation/ScenDailySupplyPriority.h"
 #include "simulation/ScenDump.h"
 #include "scenario/model/ScenarioSummary.h"
+#include "scenario/model/ScenScenario.h"
+#include "editors/scenario/ScenarioSource.h"
 #include "session/game/GNMemoryNetArchive.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
@@ -805,86 +807,134 @@ void MapSourceSeeds()
     Put("map-source", "bundled", ReadAll(std::string(HALBERD_SOURCE_DIR) + "/data/maps/Valmoro.xml"));
 }
 
-// Scenario sources: one of every element on the establishment fixture (as the
-// target reads them) and the bundled demo's source.
+// A scenario source of every element on the establishment fixture, the ground
+// of the small scenario (DemoFiles.h).
+std::string SmallScenarioSource(const estabfixture::SmallEstab& estab)
+{
+    auto id = [](const CPodPersistent* object) { return std::to_string(object->GetObjectID()); };
+    return "<scenario name=\"Ford\" map=\"Ford.hbp\" estab=\"Small.hbe\" start=\"1944-06-06 06:00\" "
+           "end=\"1944-06-07 18:00\" weather-mode=\"Seasonal Weather\">\n"
+           "<briefing>Cross at dawn.</briefing>\n"
+           "<weather-region name=\"Valley\"><day number=\"2\" pattern=\"Rain Pattern\" sunrise=\"5\"/></weather-region>\n"
+           "<computer-player id=\"staff\" name=\"Staff\"/>\n"
+           "<side id=\"a\" estab-side=\"" + id(estab.allies) + "\" opposing=\"x\" supply-level=\"more\">\n"
+           "<unit id=\"top\" type=\"" + id(estab.alliedDivisionHQ) + "\" name=\"HQ\" x=\"2500\" y=\"500\">\n"
+           "<unit id=\"bn\" type=\"" + id(estab.alliedInfantry) + "\" name=\"1st Bn\" x=\"2400\" y=\"1500\"/>\n"
+           "<unit id=\"guns\" type=\"" + id(estab.alliedSPArtillery) + "\" name=\"B Bty\" x=\"2000\" y=\"800\"/>\n"
+           "<unit id=\"late\" type=\"" + id(estab.alliedArmour) + "\" name=\"A Sqn\" x=\"2500\" y=\"100\" "
+           "status=\"reinforcement\"/>\n</unit>\n"
+           "<entry-point id=\"road\" name=\"North road\" x=\"3500\" y=\"20\"/>\n"
+           "<command id=\"c\" hq=\"top\" player=\"staff\"/>\n"
+           "<task id=\"t\" type=\"Attack\" x=\"2500\" y=\"2800\" unit=\"top\" start=\"1944-06-06 06:00\" "
+           "objective=\"1944-06-06 12:00\" end=\"1944-06-07 18:00\" frontage=\"800\" depth=\"400\"/>\n"
+           "<objective task=\"t\" completion-points=\"100\" occupation-points=\"20\" link-group=\"1\"/>\n"
+           "<air day=\"2\" arriving-flights=\"4\" available-flights=\"3\"/>\n"
+           "<reinforcement-schedule name=\"Reserve\"><reinforcement unit=\"late\" earliest=\"1944-06-06 07:00\" "
+           "latest=\"1944-06-06 08:00\"/></reinforcement-schedule>\n</side>\n"
+           "<side id=\"x\" estab-side=\"" + id(estab.axis) + "\" opposing=\"a\">\n"
+           "<unit id=\"xtop\" type=\"" + id(estab.axisDivisionHQ) + "\" name=\"Stab\" x=\"2500\" y=\"3600\">\n"
+           "<unit id=\"xbn\" type=\"" + id(estab.axisInfantry) + "\" name=\"I. Btl\" x=\"2600\" y=\"2500\"/>\n"
+           "<unit id=\"xguns\" type=\"" + id(estab.axisArtillery) + "\" name=\"1. Bttr\" x=\"3000\" y=\"3300\"/>\n"
+           "</unit>\n</side>\n</scenario>\n";
+}
+
+// Scenario sources: the small one and the bundled demo's source.
 void ScenarioSourceSeeds()
 {
     CPodDatabase estabDb;
-    const estabfixture::SmallEstab estab = estabfixture::BuildSmallEstab(estabDb);
-    auto id = [](const CPodPersistent* object) { return std::to_string(object->GetObjectID()); };
-    Put("scenario-source", "small",
-        "<scenario name=\"Ford\" map=\"Ford.hbp\" estab=\"Small.hbe\" start=\"1944-06-06 06:00\" "
-        "end=\"1944-06-07 18:00\" weather-mode=\"Seasonal Weather\">\n"
-        "<briefing>Cross at dawn.</briefing>\n"
-        "<weather-region name=\"Valley\"><day number=\"2\" pattern=\"Rain Pattern\" sunrise=\"5\"/></weather-region>\n"
-        "<computer-player id=\"staff\" name=\"Staff\"/>\n"
-        "<side id=\"a\" estab-side=\"" + id(estab.allies) + "\" opposing=\"x\" supply-level=\"more\">\n"
-        "<unit id=\"top\" type=\"" + id(estab.alliedDivisionHQ) + "\" name=\"HQ\" x=\"100\" y=\"100\">\n"
-        "<unit id=\"bn\" type=\"" + id(estab.alliedInfantry) + "\" name=\"1st Bn\" x=\"200\" y=\"300\"/>\n"
-        "<unit id=\"late\" type=\"" + id(estab.alliedArmour) + "\" name=\"A Sqn\" x=\"2500\" y=\"3900\" "
-        "status=\"reinforcement\"/>\n</unit>\n"
-        "<entry-point id=\"road\" name=\"South road\" x=\"2500\" y=\"3990\"/>\n"
-        "<command id=\"c\" hq=\"top\" player=\"staff\"/>\n"
-        "<task id=\"t\" type=\"Attack\" x=\"2500\" y=\"2000\" unit=\"top\" start=\"1944-06-06 06:00\" "
-        "objective=\"1944-06-06 12:00\" end=\"1944-06-07 18:00\" frontage=\"800\" depth=\"400\"/>\n"
-        "<objective task=\"t\" completion-points=\"100\" occupation-points=\"20\" link-group=\"1\"/>\n"
-        "<air day=\"2\" arriving-flights=\"4\" available-flights=\"3\"/>\n"
-        "<reinforcement-schedule name=\"Reserve\"><reinforcement unit=\"late\" earliest=\"1944-06-06 18:00\" "
-        "latest=\"1944-06-06 20:00\"/></reinforcement-schedule>\n</side>\n"
-        "<side id=\"x\" estab-side=\"" + id(estab.axis) + "\" opposing=\"a\">\n"
-        "<unit id=\"xtop\" type=\"" + id(estab.axisDivisionHQ) + "\" name=\"Stab\" x=\"4000\" y=\"3000\"/>\n"
-        "</side>\n</scenario>\n");
+    Put("scenario-source", "small", SmallScenarioSource(estabfixture::BuildSmallEstab(estabDb)));
     Put("scenario-source", "bundled", ReadAll(std::string(HALBERD_SOURCE_DIR) + "/data/scenarios/Valmoro.xml"));
 }
 
-constexpr int kDemoMinutesBeforeSave = 10;
-
-// The demo scenario as the build writes it, and a saved game of it some
-// minutes in; its summary blob and the file as a Pod database seed the
-// summary and database targets too.
-bool DemoSeeds()
+// The small scenario built as the build builds the demo, on the map and
+// establishment of the fuzz targets' program folder.
+bool WriteSmallScenario(const std::string& path)
 {
-    const std::string scenario = fuzz::DemoScenarioPath();
-    if (scenario.empty()) {
-        std::fprintf(stderr, "the demo scenario is not in the program folder\n");
+    const std::string& folder = fuzz::DemoProgramFolder();
+    CPodDatabase mapDb;
+    CPodDatabase estabDb;
+    if (folder.empty() || !mapDb.Open((folder + "/Maps/Ford.hbp").c_str(), CPodDatabase::kReadOnly) ||
+        !estabDb.Open((folder + "/Estabs/Small.hbe").c_str(), CPodDatabase::kReadOnly))
+        return false;
+    CPodClassIterator<Map> maps(mapDb);
+    CPodDatabase fixture;
+    try {
+        CPodDatabase database;
+        ScenScenario* root = ScenarioSource::Read(SmallScenarioSource(estabfixture::BuildSmallEstab(fixture)),
+                                                  database, estabDb, *maps.Current());
+        ScenarioSummary summary;
+        summary.FillFrom(*root);
+        summary.mapName = maps.Current()->GetName();
+        if (!database.Create(path.c_str(), 163, 128))
+            return false;
+        summary.Write(database);
+        return database.Save() && database.Close();
+    } catch (const ScenarioSourceError& e) {
+        std::fprintf(stderr, "the small scenario: %s\n", e.what());
         return false;
     }
+}
+
+constexpr int kMinutesBeforeSave = 10;
+
+// A scenario file, and a saved game of it some minutes in; its summary blob
+// and the file as a Pod database seed the summary and database targets too.
+bool GameSeeds(const std::string& name, const std::string& scenario)
+{
     const Bytes file = ReadAll(scenario);
-    Put("scenario-open", "demo", file);
+    Put("scenario-open", name, file);
     Bytes seed;
     AppendWord(seed, static_cast<uint32_t>(file.size()));
     seed.insert(seed.end(), file.begin(), file.end());
-    Put("pod-database", "demo", seed);
+    Put("pod-database", name, seed);
     {
         CPodDatabase database;
         ScenarioSummary summary;
         if (!database.Open(scenario.c_str(), CPodDatabase::kReadOnly) || !summary.Read(database)) {
-            std::fprintf(stderr, "the demo scenario has no summary\n");
+            std::fprintf(stderr, "%s has no summary\n", scenario.c_str());
             return false;
         }
-        Put("scenario-summary", "demo", summary.ToBytes());
+        Put("scenario-summary", name, summary.ToBytes());
     }
-    const std::string saved = fuzz::ScratchPath("Valmoro.hbg");
+    const std::string saved = fuzz::ScratchPath("saved.hbg");
     try {
         scentest::OpeningOptions options;
         options.programFolder = fuzz::DemoProgramFolder();
         scentest::OpenedGame game(scenario, options);
         GameEventThread driver;
         driver.Start();
-        for (int minute = 0; minute < kDemoMinutesBeforeSave; ++minute)
+        for (int minute = 0; minute < kMinutesBeforeSave; ++minute)
             driver.RunMinute();
         ArchiveRecordSeeds(game.Database());
         if (!game.SaveAs(saved)) {
-            std::fprintf(stderr, "the demo game could not be saved\n");
+            std::fprintf(stderr, "the game of %s could not be saved\n", scenario.c_str());
             return false;
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "the demo game: %s\n", e.what());
+        std::fprintf(stderr, "the game of %s: %s\n", scenario.c_str(), e.what());
         return false;
     }
-    Put("game-resume", "demo", ReadAll(saved));
+    Put("game-resume", name, ReadAll(saved));
     std::remove(saved.c_str());
     return true;
+}
+
+// The demo scenario as the build writes it, and the small scenario.
+bool DemoSeeds()
+{
+    const std::string& demo = fuzz::DemoScenarioPath();
+    if (demo.empty()) {
+        std::fprintf(stderr, "the demo scenario is not in the program folder\n");
+        return false;
+    }
+    const std::string small = fuzz::ScratchPath("small.hbs");
+    if (!WriteSmallScenario(small)) {
+        std::fprintf(stderr, "the small scenario could not be written\n");
+        return false;
+    }
+    const bool done = GameSeeds("small", small) && GameSeeds("demo", demo);
+    std::remove(small.c_str());
+    return done;
 }
 
 int main(int argc, char** argv)
