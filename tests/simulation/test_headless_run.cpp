@@ -64,9 +64,12 @@ TEST_F(HeadlessRun, TwoDaysOfPlayAreTheSameForTheSameSeed)
     EXPECT_NE(otherStart, std::vector<std::string>(first.begin(), first.begin() + 240));
 }
 
-// Reopening the save does not yet give back the uninterrupted game: a contact
-// of the reopened game differs some two and a half hours on. Two games
-// continued from the same save agree with each other.
+// Reopening the save does not give back the uninterrupted game. This battle is
+// built without a game start, so no hourly weather event moves the weather
+// region's cached current hour, which is not stored: the uninterrupted game
+// keeps reading the first hour's sun all along, the reopened one the hour of
+// the save, and a contact held twice as long in one is forgotten in the other
+// some two and a half hours on. Two games continued from the same save agree.
 TEST_F(HeadlessRun, GamesContinuedFromOneSaveAgree)
 {
     HeadlessBattle battle(BattleSetup(19440917));

@@ -1,5 +1,6 @@
 #include "support/GameOpening.h"
 
+#include "ai/scheduling/ScenHumanPlayer.h"
 #include "app/GamePlan.h"
 #include "app/GameStartupException.h"
 #include "foundation/base/ZRRandom.h"
@@ -86,14 +87,28 @@ OpenedGame::OpenedGame(const std::string& path, const OpeningOptions& options)
     for (CPodClassIterator<ScenSide> it(*scenario); !it.AtEnd(); it.Next())
         if (ScenSide* side = it.Current())
             side->InitialiseIntelGrids();
-    // Before the preparation, which asks each root force who commands it.
+    // Before the preparation, which asks each root force who commands it. A
+    // saved game keeps the human player it was saved with.
     for (CPodClassIterator<ScenCommand> it(*scenario); !it.AtEnd(); it.Next()) {
-        ScenCommand* command = it.Current();
-        if (!command || command->GetPlayer())
+        ScenCommand* taken = it.Current();
+        if (options.humanCommandHQ.empty() || !taken || taken->GetHQName() != options.humanCommandHQ)
+            continue;
+        command = taken;
+        if (options.savedGame)
+            break;
+        CPtr<ScenHumanPlayer> human(new ScenHumanPlayer());
+        scenario->Add(human.Get());
+        human->SetName(options.humanCommandHQ);
+        human->SetCommand(taken);
+        break;
+    }
+    for (CPodClassIterator<ScenCommand> it(*scenario); !it.AtEnd(); it.Next()) {
+        ScenCommand* other = it.Current();
+        if (!other || other->GetPlayer())
             continue;
         CPtr<ScenComputerPlayer> player(new ScenComputerPlayer());
         scenario->Add(player.Get());
-        player->SetCommand(command);
+        player->SetCommand(other);
         player->SetName("Computer");
     }
     ZRRandom::SetSeed(options.seed);

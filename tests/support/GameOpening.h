@@ -5,7 +5,8 @@
 // found in the program folder's Estabs and Maps without regard to case (with
 // their version checks), the binding to the establishment and the map, the
 // strongest unit type, the intelligence grids, computer players for commands
-// without one, the seed and random flag, then PrepareNewGame (a scenario) or
+// without one (a human player for the command the local player takes), the
+// seed and random flag, then PrepareNewGame (a scenario) or
 // ResumeSavedGame (a saved game) and every object of the three databases
 // loaded. Refusals throw GameStartupException with the game's messages.
 #include <cstdint>
@@ -17,6 +18,7 @@
 class CPodDatabase;
 class GamePlan;
 class Map;
+class ScenCommand;
 class ScenScenario;
 
 namespace scentest {
@@ -28,6 +30,9 @@ struct OpeningOptions {
     int32_t seed = 1944;
     // The flag the session sets for the simulation's deterministic work.
     bool randomFlag = true;
+    // The name of the HQ unit whose command the local player takes in a new
+    // game (a human player of that name); empty: the computer plays them all.
+    std::string humanCommandHQ;
 };
 
 class OpenedGame : public ScenarioDocument {
@@ -42,6 +47,7 @@ public:
     bool IsEditor() const override { return false; }
     CPodDatabase* GetEstabDatabase() override { return estab.get(); }
     GamePlan* GetGamePlan() override { return gamePlan.get(); }
+    ScenCommand* GetCommand() const override { return command; }
 
     ScenScenario& Root() const { return *root; }
     CPodDatabase& Database() const { return *scenario; }
@@ -58,6 +64,7 @@ private:
     std::unique_ptr<GamePlan> gamePlan;
     ScenScenario* root = nullptr;
     Map* map = nullptr;
+    ScenCommand* command = nullptr;
 };
 
 // The file of the folder's subfolder with the name, found without regard to

@@ -1,0 +1,154 @@
+// The bundled demo opened as the game opens it, the player's orders given
+// through the scenario builder, then its two days played by the minute driver
+// with nobody at the controls. One run, saved at minute 120 on its way, serves
+// every check of the suite.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scenario/model/ScenScenario.h"
+#include "scenario/units/ScenRealForce.h"
+#include "support/GameOpening.h"
+#include "support/HeadlessDemo.h"
+
+namespace {
+
+using scentest::HeadlessDemo;
+
+constexpr int32_t kSeed = 19440512;
+constexpr int kMinutes = 48 * 60;
+constexpr int kSaveMinute = 120;
+constexpr int kDugIn = 3;
+
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "halberd-headless-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~TemporaryFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+// What the one run left behind once its game is closed.
+struct RunRecord {
+    std::vector<std::string> digests;
+    std::string savedGame;
+    int32_t savedSeed = 0;
+    bool saved = false;
+    std::vector<bool> columnAtObjective;
+    int32_t diggerDeployment = -1;
+    bool strikeScheduled = false;
+    bool sighted = false;
+    bool aged = false;
+    int consignmentsReceived = 0;
+    bool delivered = false;
+    bool returned = false;
+    bool reinforcementArrived = false;
+    uint32_t reinforcementArrivalMinute = 0;
+    bool reinforcementReported = false;
+};
+
+class DemoHeadlessRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = std::make_unique<TemporaryFolder>();
+        record = std::make_unique<RunRecord>();
+        RunRecord& r = *record;
+        r.savedGame = folder->path + "/Valmoro.hbg";
+        HeadlessDemo demo(HALBERD_PROGRAM_DIR, kSeed);
+        r.digests = demo.Run(kSaveMinute);
+        r.savedSeed = HeadlessDemo::CurrentSeed();
+        r.saved = demo.SaveAs(r.savedGame);
+        const std::vector<std::string> rest = demo.Run(kMinutes - kSaveMinute);
+        r.digests.insert(r.digests.end(), rest.begin(), rest.end());
+        for (size_t i = 0; i < demo.column.size(); ++i)
+            r.columnAtObjective.push_back(demo.column[i]->GetLocation().IsWithin(demo.destinations[i], 100));
+        r.diggerDeployment = demo.digger->GetDeployment();
+        r.strikeScheduled = demo.strikeScheduled;
+        r.sighted = demo.sighted;
+        r.aged = demo.aged;
+        r.consignmentsReceived = demo.consignmentsReceived;
+        r.delivered = demo.delivered;
+        r.returned = demo.returned;
+        r.reinforcementArrived = demo.reinforcementArrived;
+        r.reinforcementArrivalMinute = (demo.reinforcementArrivalTime - demo.start).GetMinutes();
+        r.reinforcementReported = demo.reinforcementReported;
+    }
+
+    static void TearDownTestSuite()
+    {
+        record.reset();
+        folder.reset();
+    }
+
+    static std::unique_ptr<TemporaryFolder> folder;
+    static std::unique_ptr<RunRecord> record;
+};
+
+std::unique_ptr<TemporaryFolder> DemoHeadlessRun::folder;
+std::unique_ptr<RunRecord> DemoHeadlessRun::record;
+
+TEST_F(DemoHeadlessRun, TwoDaysArePlayedWithEveryPartOfTheBattle)
+{
+    const RunRecord& r = *record;
+    ASSERT_EQ(r.digests.size(), size_t(kMinutes));
+    for (size_t i = 0; i < r.columnAtObjective.size(); ++i)
+        EXPECT_TRUE(r.columnAtObjective[i]) << "unit " << i << " of the column";
+    EXPECT_GE(r.diggerDeployment, kDugIn);
+    EXPECT_TRUE(r.strikeScheduled);
+    EXPECT_GT(r.consignmentsReceived, 0);
+    EXPECT_TRUE(r.delivered);
+    EXPECT_TRUE(r.returned);
+    EXPECT_TRUE(r.reinforcementArrived);
+    EXPECT_EQ(r.reinforcementArrivalMinute, uint32_t(HeadlessDemo::kReinforcementMinute));
+    EXPECT_TRUE(r.reinforcementReported);
+    EXPECT_TRUE(r.sighted);
+    EXPECT_TRUE(r.aged);
+}
+
+TEST_F(DemoHeadlessRun, TheSameSeedGivesTheSameDigestEveryMinuteAndAnotherSeedDoesNot)
+{
+    const RunRecord& r = *record;
+    {
+        HeadlessDemo again(HALBERD_PROGRAM_DIR, kSeed);
+        EXPECT_EQ(again.Run(kMinutes), r.digests);
+    }
+    HeadlessDemo other(HALBERD_PROGRAM_DIR, kSeed + 1);
+    const std::vector<std::string> otherStart = other.Run(kSaveMinute);
+    EXPECT_NE(otherStart, std::vector<std::string>(r.digests.begin(), r.digests.begin() + kSaveMinute));
+}
+
+// A resumed game cannot give back the uninterrupted one: resuming adds every
+// unit's intel copy to the enemy's picture being built, which ages each contact
+// one step (drawing for the unit types it shows), runs each side's per-minute
+// update again, and starts every unit's visible threats empty, as they are not
+// stored. Games resumed from the one save agree with each other to the end.
+TEST_F(DemoHeadlessRun, GamesResumedFromTheSaveAtMinute120AgreeEveryMinute)
+{
+    const RunRecord& r = *record;
+    ASSERT_TRUE(r.saved);
+    std::vector<std::string> runs[2];
+    for (std::vector<std::string>& run : runs) {
+        HeadlessDemo resumed(HALBERD_PROGRAM_DIR, r.savedGame, r.savedSeed);
+        EXPECT_EQ(resumed.Game().Root().GetCurrentTime(), resumed.start + ZRDuration(kSaveMinute));
+        run = resumed.Run(kMinutes - kSaveMinute);
+    }
+    ASSERT_EQ(runs[0].size(), size_t(kMinutes - kSaveMinute));
+    EXPECT_EQ(runs[1], runs[0]);
+    EXPECT_NE(runs[0].front(), runs[0].back());
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+#include "support/HeadlessDemo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
+#include "app/GameEventThread.h"
+#include "estab/ZRFormationType.h"
+#include "foundation/base/ZRRandom.h"
+#include "foundation/pod/PodContainers.h"
+#include "foundation/pod/PodDatabase.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenSupplyEntryPoint.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ScenRealForce.h"
+#include "scenario/units/ScenUnitHoldings.h"
+#include "scenario/units/UnitActionHistory.h"
+#include "simulation/ScenReinforcement.h"
+#include "simulation/ScenReport.h"
+#include "simulation/ScenResupplyRequest.h"
+#include "simulation/ScenStrikeEvent.h"
+#include "simulation/ScenStrikeRequest.h"
+#include "support/GameOpening.h"
+#include "support/ScenarioBuilderCrossings.h"
+#include "support/ScenarioBuilderForces.h"
+#include "support/ScenarioBuilderSides.h"
+#include "support/ScenarioBuilderSupply.h"
+#include "support/StateDigest.h"
+
+namespace scentest {
+
+namespace {
+
+using P = ZRPoint<int32_t>;
+
+// The action a unit records when supplies reach it.
+constexpr int32_t kActionResupplyArrived = 23;
+
+OpeningOptions Options(const std::string& programFolder, int32_t seed, bool savedGame)
+{
+    OpeningOptions options;
+    options.programFolder = programFolder;
+    options.savedGame = savedGame;
+    options.seed = seed;
+    options.humanCommandHQ = HeadlessDemo::kPlayerCommandHQ;
+    return options;
+}
+
+// The demo's unit of that name; a demo without it cannot be played as planned.
+ScenRealForce* Unit(CPodDatabase& database, const char* name)
+{
+    for (CPodClassIterator<ScenRealForce> it(database); !it.AtEnd(); it.Next())
+        if (ScenRealForce* unit = it.Current(); unit && std::strcmp(unit->GetName(), name) == 0)
+            return unit;
+    throw std::runtime_error(std::string("the demo has no unit named ") + name);
+}
+
+} // namespace
+
+const char* const HeadlessDemo::kPlayerCommandHQ = "78th Infantry Division HQ";
+const char* const HeadlessDemo::kReinforcementName = "E Coy, 6th Bn";
+
+HeadlessDemo::HeadlessDemo(const std::string& programFolder, int32_t seed)
+    : game(std::make_unique<OpenedGame>(programFolder + "/Scenarios/Valmoro.hbs", Options(programFolder, seed, false)))
+{
+    FindUnits();
+    GiveOrders();
+}
+
+HeadlessDemo::HeadlessDemo(const std::string& programFolder, const std::string& savedGame, int32_t seed)
+    : game(std::make_unique<OpenedGame>(savedGame, Options(programFolder, seed, true)))
+{
+    FindUnits();
+}
+
+HeadlessDemo::~HeadlessDemo() = default;
+
+int32_t HeadlessDemo::CurrentSeed() { return ZRRandom::GetSeed(); }
+
+void HeadlessDemo::FindUnits()
+{
+    CPodDatabase& database = game->Database();
+    start = game->Root().GetStartTime();
+    // The 6th Battalion stands south of the heavy bridge; its objective is the
+    // road beyond it, short of the enemy's line.
+    const char* const march[] = {"A Coy, 6th Bn", "B Coy, 6th Bn", "C Coy, 6th Bn", "D Coy, 6th Bn"};
+    column.clear();
+    destinations.clear();
+    for (size_t i = 0; i < std::size(march); ++i) {
+        column.emplace_back(Unit(database, march[i]));
+        destinations.push_back(P(5990 - 10 * int32_t(i), 7800 - 150 * int32_t(i)));
+    }
+    digger = Unit(database, "A Coy, 5th Bn");
+    post = P(6250, 7900);
+    battery = Unit(database, "5th Field Battery");
+    target = P(5100, 6400);
+    base = Unit(database, "RASC Company, 78th Div");
+    defenders.clear();
+    for (const char* name : {"5./GR 131", "6./GR 131", "7./GR 131", "1./PzJg-Abt 44"})
+        defenders.emplace_back(Unit(database, name));
+    // A new game has none until the orders add it; a saved one keeps it.
+    reinforcement = nullptr;
+    for (CPodClassIterator<ScenRealForce> it(database); !it.AtEnd(); it.Next())
+        if (std::strcmp(it.Current()->GetName(), kReinforcementName) == 0)
+            reinforcement = it.Current();
+    allies = column.front()->GetSide();
+}
+
+void HeadlessDemo::GiveOrders()
+{
+    for (size_t i = 0; i < column.size(); ++i)
+        Give(column[i].Get(), kTaskMove, destinations[i], kFormationRoadColumn);
+    Give(digger.Get(), kTaskDefend, post, kFormationLine);
+    Give(battery.Get(), kTaskBombard, target, kFormationLine);
+    // The computer's orders to the enemy companies facing the bridge.
+    for (const CPtr<ScenRealForce>& unit : defenders)
+        Give(unit.Get(), kTaskDefend, unit->GetLocation(), kFormationLine);
+    ScenSupplyEntryPoint* road = nullptr;
+    for (const CPodIDPtr<ScenSupplyEntryPoint>& entry : allies->GetSupplyEntryPoints())
+        if (entry.Get()->GetName() == "Route 6 south")
+            road = entry.Get();
+    if (!road)
+        throw std::runtime_error("the demo has no entry point named Route 6 south");
+    base->SetSupplyEntryPoint(road);
+    ScheduleReinforcement();
+}
+
+void HeadlessDemo::Give(ScenRealForce* unit, int type, const P& location, int formation)
+{
+    CPodDatabase& database = game->Database();
+    // Each unit carries out its own order: the group holds it alone.
+    ScenForceGroup* group = AddForceGroup(database, unit, ScenBaseForce::kStatusUnused);
+    ScenTask* task = AddTask(database, type, group, {location}, start.GetMinutes(),
+                             game->Root().GetEndTime().GetMinutes());
+    task->SetStatus(kTaskCurrent);
+    task->SetMoveRate(1);
+    task->SetFormationType(formation);
+    unit->SetCurrentTaskRef(task);
+    unit->GetPlanScheduling()->StepTask(task, false);
+}
+
+void HeadlessDemo::ScheduleReinforcement()
+{
+    // A fifth company for the 6th Battalion, on Route 6 in the second hour.
+    ScenRealForce* battalion = Unit(game->Database(), "6th Battalion HQ");
+    const P road(6000, 15800);
+    reinforcement = AddUnitUnder(*battalion, column.front()->GetEstabForce(), road,
+                                 ScenBaseForce::kStatusReinforcement);
+    reinforcement->SetName(kReinforcementName);
+    ScenReinforcementSchedule* schedule = AddReinforcementSchedule(*allies, "Battalion reserve", 0);
+    const uint32_t due = start.GetMinutes() + kReinforcementMinute;
+    ScenReinforcement* arrival = AddReinforcement(*schedule, reinforcement.Get(), ReinforcementSetup{road, 0, due, due});
+    arrival->Schedule();
+}
+
+std::vector<std::string> HeadlessDemo::Run(int minutes)
+{
+    std::vector<std::string> digests;
+    GameEventThread driver;
+    driver.Start();
+    ScenScenario& root = game->Root();
+    for (int minute = 0; minute < minutes; ++minute) {
+        if (root.GetCurrentTime() == start + ZRDuration(kStrikeMinute) && allies)
+            CallStrike();
+        const bool running = driver.RunMinute();
+        digests.push_back(ComputeStateDigest(root).ToString());
+        Observe();
+        if (!running)
+            break;
+    }
+    return digests;
+}
+
+bool HeadlessDemo::SaveAs(const std::string& path) { return game->SaveAs(path); }
+
+void HeadlessDemo::CallStrike()
+{
+    StrikeSetup strike;
+    strike.allocationKind = ScenStrikeRequest::kDayFlights;
+    strike.flights = 1;
+    strike.computer = false;
+    AddStrikeRequest(*allies, target, game->Root().GetCurrentTime(), strike)->Submit();
+}
+
+void HeadlessDemo::Observe()
+{
+    if (!allies)
+        return;
+    CPodDatabase& database = game->Database();
+    const ZRDateTime now = game->Root().GetCurrentTime();
+    for (CPodClassIterator<ScenStrikeEvent> it(database); !it.AtEnd(); it.Next())
+        strikeScheduled = true;
+    // A contact ages when its side's confidence in it falls while nobody sees it.
+    for (const CPodIDPtr<ScenSide>& side : game->Root().GetSides())
+        for (const CPodIDPtr<ScenIntelEnemyForce>& entry : side.Get()->GetIntelForces()) {
+            const ScenIntelEnemyForce* contact = entry.Get();
+            if (!contact || contact->GetLastSeenTime().GetMinutes() == 0)
+                continue;
+            sighted = true;
+            Sighting& last = sightings[contact->GetObjectID()];
+            aged = aged || (last.seen == contact->GetLastSeenTime() && contact->GetConfidence() < last.confidence);
+            last = Sighting{contact->GetLastSeenTime(), contact->GetConfidence()};
+        }
+    if (reinforcement && !reinforcementArrived && reinforcement->IsOnMap()) {
+        reinforcementArrived = true;
+        reinforcementArrivalTime = reinforcement->GetArrivalTime();
+    }
+    const std::string arrivalReport = std::string("Sir, Reinforcement '") + kReinforcementName + "' has arrived.";
+    if (ScenHumanPlayer* player = reinforcement ? reinforcement->GetHumanPlayer() : nullptr)
+        for (const CPodIDPtr<ScenReport>& report : player->GetReports())
+            reinforcementReported = reinforcementReported || report.Get()->GetText() == arrivalReport;
+
+    if (const UnitActionHistory* history = base->GetActionHistory()) {
+        ZRDateTime latest = lastArrival;
+        for (auto it = history->Begin(); it != history->End(); ++it)
+            if (it->GetActionCode() == kActionResupplyArrived && it->GetTime() > lastArrival) {
+                ++consignmentsReceived;
+                latest = std::max(latest, it->GetTime());
+            }
+        lastArrival = latest;
+    }
+    for (CPodClassIterator<ScenResupplyRequest> it(database); !it.AtEnd(); it.Next()) {
+        ScenResupplyRequest* request = it.Current();
+        if (request && request->GetSupplyingUnit() == base.Get() && request->GetTimeDelivered().GetMinutes() != 0 &&
+            request->GetEntryPoint() == nullptr) {
+            delivered = true;
+            if (std::find(deliveries.begin(), deliveries.end(), request) == deliveries.end())
+                deliveries.emplace_back(request);
+        }
+    }
+    for (const CPtr<ScenResupplyRequest>& request : deliveries)
+        returned = returned || request->GetStatus() == ScenResupplyRequest::kReturned;
+}
+
+} // namespace scentest
