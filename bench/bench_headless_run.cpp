@@ -1,37 +1,384 @@
-// The headless battle scaled to about a thousand units: how many game minutes a
-// second one core plays over the first six hours, and whether the game's
-// objects and its saved size stay level between the twelfth and the
-// forty-eighth hour (no requests, events or reports left behind).
+// The bundled demo scaled to a thousand units and played headless through the
+// minute driver: how many game minutes a second one core plays over the first
+// six hours, and whether the game's objects and its saved size stay level
+// between the twelfth and the forty-eighth hour (no requests, events or
+// reports left behind).
+//
+// The demo's source is read, every formation below each side's top unit is
+// repeated a little to the side of the original until the sides hold a
+// thousand units between them (the last repeat only in part), and the result
+// is built and opened the way the game opens a scenario.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ai/scheduling/ScenPlanScheduling.h"
+#include "app/GameEventThread.h"
+#include "estab/ZRFormationType.h"
+#include "editors/scenario/ScenarioSource.h"
+#include "foundation/pod/PodDatabase.h"
+#include "map/Map.h"
+#include "platform/xml.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/model/ScenarioSummary.h"
+#include "scenario/units/ScenRealForce.h"
+#include "support/GameOpening.h"
 #include "support/HeadlessBattle.h"
+#include "support/ScenarioBuilder.h"
+#include "support/ScenarioBuilderForces.h"
 #include "support/StateDigest.h"
 
 namespace {
 
-constexpr int kUnits = 1000;
-// The units of one copy of the battle.
-constexpr int kUnitsPerCopy = 9;
+using platform::XmlNode;
 
-scentest::HeadlessBattleSetup Setup()
+constexpr int kUnits = 1000;
+constexpr int32_t kScenarioVersion = 163;
+constexpr int kNodeSize = 128;
+constexpr int32_t kSeed = 1944;
+
+std::string ReadText(const std::string& path)
 {
-    scentest::HeadlessBattleSetup setup;
-    setup.mapPath = std::string(HALBERD_PROGRAM_DIR) + "/Maps/Valmoro.hbp";
-    setup.copies = kUnits / kUnitsPerCopy;
-    setup.minutes = 48 * 60;
-    return setup;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<XmlNode> ChildElements(const XmlNode& node, const char* name)
+{
+    std::vector<XmlNode> out;
+    for (const XmlNode& child : node.Children())
+        if (child.Type() == platform::XmlNodeType::Element && child.Name() == name)
+            out.push_back(child);
+    return out;
+}
+
+int CountUnits(const XmlNode& unit)
+{
+    int count = 1;
+    for (const XmlNode& child : ChildElements(unit, "unit"))
+        count += CountUnits(child);
+    return count;
+}
+
+// Repeats a side's formations below its top unit; units are taken in document
+// order (superiors before their subordinates) while the budget lasts.
+class SideRepeater {
+public:
+    SideRepeater(const XmlNode& side, std::map<std::string, XmlNode> reinforcementRows)
+        : m_rows(std::move(reinforcementRows))
+    {
+        const std::vector<XmlNode> tops = ChildElements(side, "unit");
+        if (!tops.empty())
+            m_top = tops.front();
+        for (const XmlNode& formation : ChildElements(m_top, "unit"))
+            m_formations.push_back(formation);
+        for (const XmlNode& schedule : ChildElements(side, "reinforcement-schedule"))
+            m_schedule = schedule;
+    }
+
+    // Units below the top unit.
+    int CountFormations() const
+    {
+        int count = 0;
+        for (const XmlNode& formation : m_formations)
+            count += CountUnits(formation);
+        return count;
+    }
+
+    void Repeat(int copy, int budget)
+    {
+        const std::string suffix = " #" + std::to_string(copy);
+        // Alternately east and west of the original, a little farther each pair.
+        const int shift = (copy % 2 ? 1 : -1) * 100 * ((copy + 1) / 2);
+        for (const XmlNode& formation : m_formations)
+            Copy(formation, m_top, suffix, shift, budget);
+    }
+
+private:
+    void Copy(const XmlNode& unit, XmlNode parent, const std::string& suffix, int shift, int& budget)
+    {
+        if (budget <= 0)
+            return;
+        --budget;
+        XmlNode copy = m_top.OwnerDocument().CreateElement("unit");
+        for (const XmlNode& attribute : unit.Attributes()) {
+            const std::string name = attribute.Name();
+            std::string value = attribute.Text();
+            if (name == "id" || name == "name")
+                value += suffix;
+            else if (name == "x")
+                value = std::to_string(std::stoi(value) + shift);
+            copy.SetAttribute(name, value);
+        }
+        parent.AppendChild(copy);
+        const auto row = m_rows.find(unit.Attribute("id").value_or(""));
+        if (row != m_rows.end() && m_schedule) {
+            XmlNode arrival = m_top.OwnerDocument().CreateElement("reinforcement");
+            for (const XmlNode& attribute : row->second.Attributes())
+                arrival.SetAttribute(attribute.Name(),
+                                     attribute.Name() == "unit" ? attribute.Text() + suffix : attribute.Text());
+            m_schedule.AppendChild(arrival);
+        }
+        for (const XmlNode& child : ChildElements(unit, "unit"))
+            Copy(child, copy, suffix, shift, budget);
+    }
+
+    XmlNode m_top;
+    XmlNode m_schedule;
+    std::vector<XmlNode> m_formations;
+    std::map<std::string, XmlNode> m_rows;
+};
+
+// Builds the scaled demo into the file; false when the demo's source, map or
+// establishment is missing.
+bool BuildScaledDemo(const std::string& path, int& copies)
+{
+    scentest::RegisterClasses();
+    const std::string programFolder = HALBERD_PROGRAM_DIR;
+    const std::string text = ReadText(HALBERD_DEMO_SOURCE);
+    if (text.empty())
+        return false;
+    std::unique_ptr<platform::XmlDocument> document = ScenarioSource::Parse(text);
+    std::vector<SideRepeater> sides;
+    int units = 0;
+    for (const XmlNode& side : document->DocumentElement().SelectNodes("side")) {
+        std::map<std::string, XmlNode> rows;
+        for (const XmlNode& row : side.SelectNodes("reinforcement-schedule/reinforcement"))
+            rows[row.Attribute("unit").value_or("")] = row;
+        sides.emplace_back(side, std::move(rows));
+        units += 1 + sides.back().CountFormations();
+    }
+    int below = 0;
+    for (const SideRepeater& side : sides)
+        below += side.CountFormations();
+    if (below == 0)
+        return false;
+    // Whole repeats while they fit; the last one shared out by the sides' sizes.
+    for (int copy = 1; units < kUnits; ++copy) {
+        const int wanted = std::min(below, kUnits - units);
+        int given = 0;
+        for (size_t i = 0; i < sides.size(); ++i) {
+            const int share = i + 1 == sides.size() ? wanted - given
+                                                    : wanted * sides[i].CountFormations() / below;
+            sides[i].Repeat(copy, share);
+            given += share;
+        }
+        units += wanted;
+        copies = copy + 1;
+    }
+
+    const std::string mapPath = scentest::FindInProgramFolder(programFolder, "Maps",
+                                                              ScenarioSource::MapFileName(*document));
+    const std::string estabPath = scentest::FindInProgramFolder(programFolder, "Estabs",
+                                                                ScenarioSource::EstabFileName(*document));
+    CPodDatabase mapDatabase;
+    CPodDatabase estabDatabase;
+    if (mapPath.empty() || estabPath.empty() || !mapDatabase.Open(mapPath.c_str(), CPodDatabase::kReadOnly) ||
+        !estabDatabase.Open(estabPath.c_str(), CPodDatabase::kReadOnly))
+        return false;
+    CPodClassIterator<Map> maps(mapDatabase);
+    if (maps.AtEnd())
+        return false;
+    CPodDatabase database;
+    ScenScenario* scenario = ScenarioSource::Read(*document, database, estabDatabase, *maps.Current());
+    ScenarioSummary summary;
+    summary.FillFrom(*scenario);
+    if (maps.Current()->HasName())
+        summary.mapName = maps.Current()->GetName();
+    if (!database.Create(path.c_str(), kScenarioVersion, kNodeSize))
+        return false;
+    summary.Write(database);
+    return database.Save() && database.Close();
+}
+
+ScenRealForce* FindUnit(CPodDatabase& database, const std::string& name)
+{
+    for (CPodClassIterator<ScenRealForce> it(database); !it.AtEnd(); it.Next())
+        if (ScenRealForce* unit = it.Current(); unit && name == unit->GetName())
+            return unit;
+    return nullptr;
+}
+
+void Give(scentest::OpenedGame& game, ScenRealForce* unit, int type, const ZRPoint<int32_t>& location,
+          int formation)
+{
+    if (!unit)
+        return;
+    ScenForceGroup* group = scentest::AddForceGroup(game.Database(), unit);
+    ScenTask* task = scentest::AddTask(game.Database(), type, group, {location}, game.Root().GetStartTime().GetMinutes(),
+                                       game.Root().GetEndTime().GetMinutes());
+    task->SetStatus(kTaskCurrent);
+    task->SetMoveRate(1);
+    task->SetFormationType(formation);
+    unit->SetCurrentTaskRef(task);
+    unit->GetPlanScheduling()->StepTask(task, false);
+}
+
+// The headless run's orders, given in every repeat of the demo: the 6th
+// Battalion in road column over the heavy bridge, a company of the 5th digging
+// in beyond it and a field battery shelling the enemy's post.
+void GiveOrders(scentest::OpenedGame& game, int copies)
+{
+    using P = ZRPoint<int32_t>;
+    const char* const march[] = {"A Coy, 6th Bn", "B Coy, 6th Bn", "C Coy, 6th Bn", "D Coy, 6th Bn",
+                                 "6th Battalion HQ"};
+    for (int copy = 0; copy < copies; ++copy) {
+        const std::string suffix = copy == 0 ? "" : " #" + std::to_string(copy);
+        const int shift = copy == 0 ? 0 : (copy % 2 ? 1 : -1) * 100 * ((copy + 1) / 2);
+        for (int i = 0; i < int(std::size(march)); ++i)
+            Give(game, FindUnit(game.Database(), march[i] + suffix), kTaskMove,
+                 P(5990 - 10 * i + shift, 7800 - 150 * i), kFormationRoadColumn);
+        Give(game, FindUnit(game.Database(), "A Coy, 5th Bn" + suffix), kTaskDefend, P(6250 + shift, 7900),
+             kFormationLine);
+        Give(game, FindUnit(game.Database(), "5th Field Battery" + suffix), kTaskBombard, P(5100 + shift, 6400),
+             kFormationLine);
+    }
+}
+
+class ScaledDemo {
+public:
+    ScaledDemo()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "halberd-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            m_folder = pattern;
+        m_ready = !m_folder.empty() && BuildScaledDemo(ScenarioPath(), m_copies);
+    }
+    ~ScaledDemo()
+    {
+        std::error_code ignored;
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, ignored);
+    }
+    bool IsReady() const { return m_ready; }
+    std::string ScenarioPath() const { return m_folder + "/Valmoro1000.hbs"; }
+    std::string SavePath() const { return m_folder + "/Valmoro1000.hbg"; }
+
+    std::unique_ptr<scentest::OpenedGame> Open() const
+    {
+        scentest::OpeningOptions options;
+        options.programFolder = HALBERD_PROGRAM_DIR;
+        options.seed = kSeed;
+        auto game = std::make_unique<scentest::OpenedGame>(ScenarioPath(), options);
+        GiveOrders(*game, m_copies);
+        return game;
+    }
+
+private:
+    std::string m_folder;
+    bool m_ready = false;
+    int m_copies = 1;
+};
+
+const ScaledDemo& Demo()
+{
+    static const ScaledDemo demo;
+    return demo;
+}
+
+int CountGameUnits(scentest::OpenedGame& game)
+{
+    int count = 0;
+    for (CPodClassIterator<ScenRealForce> it(game.Database()); !it.AtEnd(); it.Next())
+        ++count;
+    return count;
+}
+
+// Plays the minutes through the game loop's driver; the minutes played, fewer
+// when the game ends first.
+int Play(int minutes)
+{
+    GameEventThread driver;
+    driver.Start();
+    for (int minute = 0; minute < minutes; ++minute)
+        if (!driver.RunMinute())
+            return minute + 1;
+    return minutes;
 }
 
 void BM_FirstSixHours(benchmark::State& state)
 {
     constexpr int kMinutes = 6 * 60;
+    if (!Demo().IsReady()) {
+        state.SkipWithError("the demo's source, map and establishment are built by the content target");
+        return;
+    }
     int units = 0;
+    int played = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto battle = std::make_unique<scentest::HeadlessBattle>(Setup());
+        std::unique_ptr<scentest::OpenedGame> game = Demo().Open();
+        units = CountGameUnits(*game);
+        state.ResumeTiming();
+        played += Play(kMinutes);
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+    state.counters["units"] = units;
+    state.counters["game_minutes_per_s"] = benchmark::Counter(double(played), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FirstSixHours)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_LevelOverTwoDays(benchmark::State& state)
+{
+    if (!Demo().IsReady()) {
+        state.SkipWithError("the demo's source, map and establishment are built by the content target");
+        return;
+    }
+    for (auto _ : state) {
+        std::unique_ptr<scentest::OpenedGame> game = Demo().Open();
+        const auto measure = [&](const char* objects, const char* bytes) {
+            state.counters[objects] = double(scentest::ComputeStateDigest(game->Root()).objectCount);
+            if (game->SaveAs(Demo().SavePath()))
+                state.counters[bytes] = double(std::filesystem::file_size(Demo().SavePath()));
+        };
+        // The twelfth hour ends just before the first evening's determination,
+        // when most units first ask for supplies, and the evening's
+        // reinforcements: the day after shows whether anything piles up.
+        int played = Play(12 * 60);
+        measure("objects_12h", "bytes_12h");
+        played += Play(12 * 60);
+        measure("objects_24h", "bytes_24h");
+        played += Play(24 * 60);
+        measure("objects_48h", "bytes_48h");
+        state.counters["hours_played"] = played / 60.0;
+    }
+    state.counters["objects_ratio"] = state.counters["objects_48h"] / state.counters["objects_12h"];
+    state.counters["bytes_ratio"] = state.counters["bytes_48h"] / state.counters["bytes_12h"];
+    state.counters["objects_ratio_24h"] = state.counters["objects_48h"] / state.counters["objects_24h"];
+    state.counters["bytes_ratio_24h"] = state.counters["bytes_48h"] / state.counters["bytes_24h"];
+}
+BENCHMARK(BM_LevelOverTwoDays)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The builder's battle on the same ground, a hundred and eleven copies of its
+// nine units all under orders in a narrow strip of the valley: far denser than
+// the demo, so that the sighting pass and the searches dominate.
+void BM_DenseBattleFirstSixHours(benchmark::State& state)
+{
+    constexpr int kMinutes = 6 * 60;
+    scentest::HeadlessBattleSetup setup;
+    setup.mapPath = std::string(HALBERD_PROGRAM_DIR) + "/Maps/Valmoro.hbp";
+    setup.copies = kUnits / 9;
+    int units = 0;
+    int played = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto battle = std::make_unique<scentest::HeadlessBattle>(setup);
         if (!battle->IsReady()) {
             state.SkipWithError("the Valmoro map is built by the content target");
             return;
@@ -39,38 +386,15 @@ void BM_FirstSixHours(benchmark::State& state)
         units = battle->CountUnits();
         state.ResumeTiming();
         battle->Run(kMinutes, false);
+        played += kMinutes;
         state.PauseTiming();
         battle.reset();
         state.ResumeTiming();
     }
     state.counters["units"] = units;
-    state.counters["game_minutes_per_s"] =
-        benchmark::Counter(double(kMinutes) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["game_minutes_per_s"] = benchmark::Counter(double(played), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FirstSixHours)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-
-void BM_LevelOverTwoDays(benchmark::State& state)
-{
-    for (auto _ : state) {
-        scentest::HeadlessBattle battle(Setup());
-        if (!battle.IsReady()) {
-            state.SkipWithError("the Valmoro map is built by the content target");
-            return;
-        }
-        const auto measure = [&](const char* objects, const char* bytes) {
-            battle.Save();
-            state.counters[objects] = double(scentest::ComputeStateDigest(battle.Builder().Root()).objectCount);
-            state.counters[bytes] = double(std::filesystem::file_size(battle.Builder().Path()));
-        };
-        battle.Run(12 * 60, false);
-        measure("objects_12h", "bytes_12h");
-        battle.Run(36 * 60, false);
-        measure("objects_48h", "bytes_48h");
-    }
-    state.counters["objects_ratio"] = state.counters["objects_48h"] / state.counters["objects_12h"];
-    state.counters["bytes_ratio"] = state.counters["bytes_48h"] / state.counters["bytes_12h"];
-}
-BENCHMARK(BM_LevelOverTwoDays)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_DenseBattleFirstSixHours)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 
