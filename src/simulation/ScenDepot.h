@@ -190,6 +190,10 @@ public:
     ZRPoint<int32_t> FindDeployLocationOnRoute(const std::vector<ZRPoint<int32_t>>& points, int32_t searchDistance,
                                                int32_t redeployDistance, CPodFloat bearing, bool threatened,
                                                FPRouteOutput& output);
+    // Where a threatened base with no site on the route goes: the side
+    // picture's choice around it with a route clear of the enemy and of
+    // exposure, its route into route; the base's own location when none.
+    ZRPoint<int32_t> ChooseRefuge(ScenTask* baseTask, FPRouteOutput& route);
 
     // --- Drawing units ---
 

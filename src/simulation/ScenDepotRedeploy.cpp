@@ -20,6 +20,7 @@
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenSiteCandidates.h"
+#include "scenario/model/ScenSupplyEntryPoint.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskAnalysis.h"
 #include "scenario/model/ScenTaskCodes.h"
@@ -40,6 +41,9 @@ constexpr uint16_t kThreatCover = 6;
 constexpr int32_t kNearExposure = 1000;
 constexpr int32_t kAvoidBeyond = 2500;
 constexpr int32_t kAvoidRadius = 2000;
+// A threatened base with no site on the route looks this far around itself.
+constexpr int32_t kRefugeInner = 1500;
+constexpr int32_t kRefugeRadius = 5000;
 
 ZRDateTime Now()
 {
@@ -185,15 +189,47 @@ bool ScenDepot::ChooseDeployLocation(ScenMissionPlan* plan, ScenTask* task, Scen
     Point site = FindDeployLocationOnRoute(points, searchDistance, redeployDistance, bearing, threatened, route);
     if (!site.IsNull())
         m_timeLastDeployed = now + ZRDuration(1);
+    else if (threatened)
+        site = ChooseRefuge(baseTask, route);
     else
-        // A threatened base without a site on the route stays: the side's
-        // search for a nearby place with a clear route is not there yet.
         site = location;
     if (site == location)
         return false;
     baseTask->SetLocation(site);
     baseTask->SetRoute(route);
     return true;
+}
+
+Point ScenDepot::ChooseRefuge(ScenTask* baseTask, FPRouteOutput& route)
+{
+    const Point location = m_owner->GetLocation();
+    ScenSide* side = m_owner->GetSide();
+    const ScenSideIntel* intel = side ? side->GetIntel() : nullptr;
+    if (!intel)
+        return location;
+    MoveLocationRequest request;
+    request.group = baseTask->GetForceGroup();
+    request.minimumDistance = kRefugeInner;
+    request.radius = kRefugeRadius;
+    // Every candidate is routed before it is drawn; scoring need not route
+    // them all first.
+    request.noRoute = true;
+    const EstabForce* type = m_owner->GetEstabForce();
+    request.movementClass = type ? type->GetMoveType() : 1;
+    // The convoys of a ground entry point set the pace; their move types 6
+    // to 8 travel as on foot.
+    if (const ScenSupplyEntryPoint* entry = side->FindEntryPointServing(m_owner);
+        entry && entry->GetArrivalType() == ScenSupplyEntryPoint::kGround) {
+        const int32_t moveType = entry->GetMoveType();
+        request.movementClass = moveType == 6 || moveType == 7 || moveType == 8 ? 1 : moveType;
+        request.overrideMovementClass = true;
+    }
+    FPRouteOutput refugeRoute;
+    const Point refuge = intel->ChooseLocationWithClearRoute(baseTask, request, true, &refugeRoute);
+    if (refuge.IsNull())
+        return location;
+    route = refugeRoute;
+    return refuge;
 }
 
 Point ScenDepot::FindDeployLocationOnRoute(const std::vector<Point>& points, int32_t searchDistance,
