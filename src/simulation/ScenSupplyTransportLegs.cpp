@@ -57,12 +57,6 @@ ScenSupplyEntryPoint* EntryPointOf(const Request* request)
     return request && request->IsFromEntryPoint() ? request->GetEntryPoint() : nullptr;
 }
 
-void SetStatus(Request* request, int32_t status)
-{
-    if (request)
-        request->SetStatus(status);
-}
-
 // The cargo cut to what the column can carry, its tanker fuel kept whole.
 void FitCargoToColumn(ScenDump& cargo, const ScenTransportColumn& column)
 {
