@@ -52,10 +52,19 @@ void BM_ComputeInitialControl(benchmark::State& state)
 {
     Battle& battle = TheBattle();
     const long before = MaxResidentKilobytes();
+    // One unit steps a cell to and fro, so that every run floods afresh in place
+    // of repeating the last flood.
+    ScenRealForce* stepper = battle.west->GetForces()[0].Get();
+    const P home = stepper->GetLocation();
+    const P away(home.GetX() + 150, home.GetY());
     for (auto _ : state) {
+        state.PauseTiming();
+        stepper->SetLocation(stepper->GetLocation() == home ? away : home);
+        state.ResumeTiming();
         battle.west->ComputeInitialControl(battle.map->GetMap());
         benchmark::DoNotOptimize(battle.west->GetControlGrid().data());
     }
+    stepper->SetLocation(home);
     // The growth of the peak resident set over the runs: the flood's own memory.
     state.counters["peak_growth_MB"] = double(MaxResidentKilobytes() - before) / 1024.0;
     state.counters["peak_MB"] = double(MaxResidentKilobytes()) / 1024.0;

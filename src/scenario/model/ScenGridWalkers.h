@@ -69,23 +69,23 @@ private:
     int32_t m_height;
 };
 
-// One entry of the flood's queue: who reaches the cell and at what cost.
+// One entry of the flood's queue: who reaches the cell and at what cost, in
+// eight bytes so that the heap's deep levels cost fewer cache lines.
 struct FloodEntry {
+    static constexpr uint32_t kMaxCells = uint32_t(1) << 30;
     FloodEntry() = default;
-    FloodEntry(uint8_t owner_, int32_t cost_, int32_t column_, int32_t row_)
-        : owner(owner_), cost(cost_), column(column_), row(row_)
-    {
-    }
-    uint8_t owner = 0;
+    FloodEntry(uint8_t owner, int32_t cost_, uint32_t cell) : cost(cost_), packed(cell << 2 | (owner & 3u)) {}
+    uint8_t GetOwner() const { return uint8_t(packed & 3u); }
+    uint32_t GetCell() const { return packed >> 2; }
     int32_t cost = 0;
-    int32_t column = 0;
-    int32_t row = 0;
+    uint32_t packed = 0;
 };
 
 // A binary heap of flood entries, least cost on top, ordered by cost alone.
 // Push sifts up and pop moves the last entry to the root and sifts it down, the
 // textbook way, so that entries of equal cost leave in the same order on every
-// machine and with every standard library.
+// machine and with every standard library. The sifts carry a hole in place of
+// swapping, which moves the same entries to the same places.
 class FloodQueue {
 public:
     bool IsEmpty() const { return m_entries.empty(); }
@@ -95,20 +95,25 @@ public:
     void Push(const FloodEntry& entry)
     {
         m_entries.push_back(entry);
+        FloodEntry* entries = m_entries.data();
         size_t child = m_entries.size() - 1;
         while (child > 0) {
             const size_t parent = (child - 1) / 2;
-            if (!(m_entries[parent].cost > m_entries[child].cost))
+            if (!(entries[parent].cost > entry.cost))
                 break;
-            std::swap(m_entries[parent], m_entries[child]);
+            entries[child] = entries[parent];
             child = parent;
         }
+        entries[child] = entry;
     }
     void Pop()
     {
-        m_entries.front() = m_entries.back();
+        const FloodEntry moved = m_entries.back();
         m_entries.pop_back();
         const size_t count = m_entries.size();
+        if (count == 0)
+            return;
+        FloodEntry* entries = m_entries.data();
         size_t parent = 0;
         for (;;) {
             const size_t left = 2 * parent + 1;
@@ -116,15 +121,24 @@ public:
                 break;
             const size_t right = left + 1;
             size_t least = left;
-            if (right < count && m_entries[left].cost > m_entries[right].cost)
+            if (right < count && entries[left].cost > entries[right].cost)
                 least = right;
-            if (!(m_entries[parent].cost > m_entries[least].cost))
+            if (!(moved.cost > entries[least].cost))
                 break;
-            std::swap(m_entries[parent], m_entries[least]);
+            entries[parent] = entries[least];
             parent = least;
         }
+        entries[parent] = moved;
     }
 
 private:
     std::vector<FloodEntry> m_entries;
 };
+
+// Floods the owners of a columns x rows grid of fine cells: every owned cell
+// (non-zero) hands its owner at cost 0 to its unowned neighbours, and from
+// there the least costly entry claims its cell and offers each unowned
+// passable neighbour (speed not 0) at 101 - speed more; without speeds only
+// the first ring is claimed. Cells are taken row by row and neighbours in the
+// walker's order, so that ties go the same way every time.
+void FloodOwners(std::vector<uint8_t>& owners, const uint8_t* speeds, int32_t columns, int32_t rows);

@@ -39,6 +39,7 @@ class ScenCommand;
 class ScenDailySupplyPriority;
 class ScenDump;
 class ScenContactIndex;
+struct ScenControlFlood;
 class ScenForceGroup;
 class ScenIntelEnemyForce;
 class ScenRealForce;
@@ -710,6 +711,8 @@ private:
     uint32_t m_intelForcesRevision = 0;
     std::unique_ptr<ScenContactIndex> m_contactIndex;
     CPodVector<uint8_t> m_controlGrid;
+    // The last seeding flood, kept for a repeat over the same cells; never stored.
+    std::shared_ptr<const ScenControlFlood> m_controlFlood;
     std::unique_ptr<ScenSideIntel> m_currentIntel;
     std::unique_ptr<ScenSideIntel> m_pendingIntel;
     int32_t m_controlGridColumns = 0;

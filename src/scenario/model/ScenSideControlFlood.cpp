@@ -1,4 +1,6 @@
 // The control grid's seeding flood and its per-minute refresh.
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "ai/intel/ControlGridLoc.h"
@@ -13,16 +15,19 @@
 
 namespace {
 
-// One fine cell of the flood: who reached it first and at what cost.
-struct FineCell {
-    uint8_t owner = 0;
-    int32_t cost = 0;
-};
-
 constexpr uint8_t kUnassigned = 0;
 constexpr uint8_t kOwnOwner = 1;
 constexpr uint8_t kEnemyOwner = 2;
 constexpr uint8_t kBothOwner = 3;
+// The ring of cells around the padded grid: never unowned, so never entered.
+constexpr uint8_t kBorder = 0xFF;
+
+// Own and enemy swapped, as the opposing side sees the same cells.
+uint8_t Mirrored(uint8_t owner)
+{
+    static constexpr uint8_t kMirror[4] = {kUnassigned, kEnemyOwner, kOwnOwner, kBothOwner};
+    return kMirror[owner & 3u];
+}
 
 // The fine cell of a map point, or -1 when it lies off the table (a damaged or
 // unplaced unit), so that the seeding never writes outside it.
@@ -39,6 +44,87 @@ int FineIndex(const ZRPoint<int32_t>& p, int cellSize, int columns, int rows)
 
 } // namespace
 
+// What a flood was computed from and what it gave, so that a second flood of
+// the same cells (the opening's and the new game's, or the opposing side's with
+// the owners mirrored) copies the owners in place of flooding again.
+struct ScenControlFlood {
+    uint64_t movementStamp = 0; // 0: flooded without movement values
+    int32_t columns = 0;
+    int32_t rows = 0;
+    std::vector<uint32_t> seeds; // fine index * 4 + owner, in index order
+    std::vector<uint8_t> owners;
+
+    bool Matches(const ScenControlFlood& other, bool mirrored) const
+    {
+        if (movementStamp != other.movementStamp || columns != other.columns || rows != other.rows ||
+            seeds.size() != other.seeds.size())
+            return false;
+        for (size_t i = 0; i < seeds.size(); ++i) {
+            const uint32_t seed = other.seeds[i];
+            if (seeds[i] != (mirrored ? (seed & ~3u) | Mirrored(uint8_t(seed)) : seed))
+                return false;
+        }
+        return true;
+    }
+};
+
+void FloodOwners(std::vector<uint8_t>& owners, const uint8_t* speeds, int32_t columns, int32_t rows)
+{
+    if (columns <= 0 || rows <= 0)
+        return;
+    // A ring of border cells around the grid lets every cell read its eight
+    // neighbours without bounds tests; a border cell is never unowned, so it is
+    // skipped just as a neighbour off the grid is.
+    const int32_t width = columns + 2;
+    const size_t padded = size_t(width) * size_t(rows + 2);
+    if (padded >= FloodEntry::kMaxCells)
+        return;
+    std::vector<uint8_t> cells(padded, kBorder);
+    std::vector<uint8_t> speed(padded, 0);
+    for (int32_t row = 0; row < rows; ++row) {
+        const size_t from = size_t(row) * size_t(columns);
+        const size_t to = size_t(row + 1) * size_t(width) + 1;
+        std::copy_n(owners.begin() + ptrdiff_t(from), columns, cells.begin() + ptrdiff_t(to));
+        if (speeds)
+            std::copy_n(speeds + from, columns, speed.begin() + ptrdiff_t(to));
+    }
+    // North, north-east, east, south-east, south, south-west, west, north-west.
+    const int32_t step[8] = {-width, -width + 1, 1, width + 1, width, width - 1, -1, -width - 1};
+
+    FloodQueue queue;
+    for (int32_t row = 0; row < rows; ++row) {
+        const uint32_t first = uint32_t((row + 1) * width + 1);
+        for (uint32_t index = first; index < first + uint32_t(columns); ++index) {
+            const uint8_t owner = cells[index];
+            if (owner == kUnassigned)
+                continue;
+            for (const int32_t offset : step) {
+                const uint32_t neighbour = uint32_t(int32_t(index) + offset);
+                if (cells[neighbour] == kUnassigned)
+                    queue.Push(FloodEntry(owner, 0, neighbour));
+            }
+        }
+    }
+    while (!queue.IsEmpty()) {
+        const FloodEntry entry = queue.Top();
+        queue.Pop();
+        const uint32_t index = entry.GetCell();
+        if (cells[index] != kUnassigned)
+            continue;
+        const uint8_t owner = entry.GetOwner();
+        cells[index] = owner;
+        for (const int32_t offset : step) {
+            const uint32_t neighbour = uint32_t(int32_t(index) + offset);
+            if (cells[neighbour] != kUnassigned || speed[neighbour] == 0)
+                continue;
+            queue.Push(FloodEntry(owner, entry.cost + 101 - speed[neighbour], neighbour));
+        }
+    }
+    for (int32_t row = 0; row < rows; ++row)
+        std::copy_n(cells.begin() + ptrdiff_t(size_t(row + 1) * size_t(width) + 1), columns,
+                    owners.begin() + ptrdiff_t(size_t(row) * size_t(columns)));
+}
+
 void ScenSide::ComputeInitialControl(const Map& /*map*/)
 {
     ScenScenario* scenario = ScenScenario::Get();
@@ -49,7 +135,7 @@ void ScenSide::ComputeInitialControl(const Map& /*map*/)
     const int cellSize = table->GetCellSize();
     const int columns = table->GetColumns();
     const int rows = table->GetRows();
-    std::vector<FineCell> cells(size_t(columns) * size_t(rows));
+    std::vector<uint8_t> seeded(size_t(columns) * size_t(rows), kUnassigned);
 
     if (ScenSide* enemy = GetOpposingSide()) {
         for (const CPodIDPtr<ScenRealForce>& reference : enemy->m_forces) {
@@ -58,7 +144,7 @@ void ScenSide::ComputeInitialControl(const Map& /*map*/)
                 continue;
             const int index = FineIndex(force->GetLocation(), cellSize, columns, rows);
             if (index >= 0)
-                cells[size_t(index)] = FineCell{kEnemyOwner, 0};
+                seeded[size_t(index)] = kEnemyOwner;
         }
     }
     for (const CPodIDPtr<ScenRealForce>& reference : m_forces) {
@@ -67,43 +153,33 @@ void ScenSide::ComputeInitialControl(const Map& /*map*/)
             continue;
         const int index = FineIndex(force->GetLocation(), cellSize, columns, rows);
         if (index >= 0) {
-            FineCell& cell = cells[size_t(index)];
-            cell.owner = cell.owner == kEnemyOwner ? kBothOwner : kOwnOwner;
-            cell.cost = 0;
+            uint8_t& owner = seeded[size_t(index)];
+            owner = owner == kEnemyOwner ? kBothOwner : kOwnOwner;
         }
     }
 
-    FloodQueue queue;
-    for (CellWalker walker(columns, rows); !walker.IsDone(); walker.Next()) {
-        const FineCell& seed = cells[size_t(walker.GetIndex())];
-        if (seed.owner == kUnassigned)
-            continue;
-        for (NeighbourWalker n(walker.GetColumn(), walker.GetRow(), columns, rows); !n.IsDone(); n.Next()) {
-            if (cells[size_t(n.GetIndex())].owner == kUnassigned)
-                queue.Push(FloodEntry(seed.owner, seed.cost, n.GetColumn(), n.GetRow()));
-        }
-    }
+    const bool withSpeeds = movement && movement->GetColumns() == columns && movement->GetRows() == rows;
+    auto flood = std::make_shared<ScenControlFlood>();
+    flood->movementStamp = withSpeeds ? movement->GetChangeStamp() : 0;
+    flood->columns = columns;
+    flood->rows = rows;
+    for (size_t index = 0; index < seeded.size(); ++index)
+        if (seeded[index] != kUnassigned)
+            flood->seeds.push_back(uint32_t(index) << 2 | seeded[index]);
 
-    const uint8_t* speeds = movement && movement->GetColumns() == columns && movement->GetRows() == rows
-                                ? movement->GetValues()
-                                : nullptr;
-    while (!queue.IsEmpty()) {
-        const FloodEntry entry = queue.Top();
-        queue.Pop();
-        FineCell& cell = cells[size_t(entry.column + entry.row * columns)];
-        if (cell.owner != kUnassigned)
-            continue;
-        cell.owner = entry.owner;
-        cell.cost = entry.cost;
-        for (NeighbourWalker n(entry.column, entry.row, columns, rows); !n.IsDone(); n.Next()) {
-            if (cells[size_t(n.GetIndex())].owner != kUnassigned)
-                continue;
-            const int speed = speeds ? speeds[n.GetIndex()] : 0;
-            if (speed == 0)
-                continue;
-            queue.Push(FloodEntry(entry.owner, entry.cost + 101 - speed, n.GetColumn(), n.GetRow()));
+    const ScenSide* enemy = GetOpposingSide();
+    if (!m_controlFlood || !flood->Matches(*m_controlFlood, false)) {
+        if (enemy && enemy->m_controlFlood && flood->Matches(*enemy->m_controlFlood, true)) {
+            flood->owners = enemy->m_controlFlood->owners;
+            for (uint8_t& owner : flood->owners)
+                owner = Mirrored(owner);
+        } else {
+            flood->owners = std::move(seeded);
+            FloodOwners(flood->owners, withSpeeds ? movement->GetValues() : nullptr, columns, rows);
         }
+        m_controlFlood = std::move(flood);
     }
+    const std::vector<uint8_t>& owners = m_controlFlood->owners;
 
     const int c = ControlGridLoc::GetCellSize();
     const int span = (c + cellSize - 1) / cellSize;
@@ -115,7 +191,7 @@ void ScenSide::ComputeInitialControl(const Map& /*map*/)
         int both = 0;
         for (int row = firstRow; row < firstRow + span && row < rows; ++row) {
             for (int column = firstColumn; column < firstColumn + span && column < columns; ++column) {
-                switch (cells[size_t(column + row * columns)].owner) {
+                switch (owners[size_t(column + row * columns)]) {
                 case kOwnOwner:
                     ++own;
                     break;

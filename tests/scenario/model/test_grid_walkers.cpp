@@ -2,6 +2,7 @@
 // stable sort that every user applies.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,16 +56,108 @@ TEST(FloodQueue, LeastCostFirstAndEqualCostsInTheHeapsOwnOrder)
     FloodQueue queue;
     const int costs[] = {5, 3, 3, 7, 3, 1, 5};
     for (int i = 0; i < 7; ++i)
-        queue.Push(FloodEntry(uint8_t(i % 3), costs[i], i, 0));
+        queue.Push(FloodEntry(uint8_t(i % 3), costs[i], uint32_t(i)));
     std::vector<int> order;
     std::vector<int> popped;
+    std::vector<int> owners;
     while (!queue.IsEmpty()) {
         popped.push_back(queue.Top().cost);
-        order.push_back(queue.Top().column);
+        order.push_back(int(queue.Top().GetCell()));
+        owners.push_back(queue.Top().GetOwner());
         queue.Pop();
     }
     EXPECT_EQ(popped, (std::vector<int>{1, 3, 3, 3, 5, 5, 7}));
     EXPECT_EQ(order, (std::vector<int>{5, 4, 2, 1, 6, 0, 3}));
+    EXPECT_EQ(owners, (std::vector<int>{2, 1, 2, 1, 0, 0, 0}));
+}
+
+// The flood as first written: entries of owner, cost, column and row swapped
+// through a textbook heap, neighbours through the walker with bounds tests.
+std::vector<uint8_t> ReferenceFlood(std::vector<uint8_t> owners, const std::vector<uint8_t>& speeds, int columns,
+                                    int rows)
+{
+    struct Entry {
+        uint8_t owner;
+        int32_t cost;
+        int32_t column;
+        int32_t row;
+    };
+    std::vector<Entry> heap;
+    auto push = [&](const Entry& entry) {
+        heap.push_back(entry);
+        for (size_t child = heap.size() - 1; child > 0;) {
+            const size_t parent = (child - 1) / 2;
+            if (!(heap[parent].cost > heap[child].cost))
+                break;
+            std::swap(heap[parent], heap[child]);
+            child = parent;
+        }
+    };
+    auto pop = [&] {
+        heap.front() = heap.back();
+        heap.pop_back();
+        for (size_t parent = 0;;) {
+            const size_t left = 2 * parent + 1;
+            if (left >= heap.size())
+                break;
+            size_t least = left;
+            if (left + 1 < heap.size() && heap[left].cost > heap[left + 1].cost)
+                least = left + 1;
+            if (!(heap[parent].cost > heap[least].cost))
+                break;
+            std::swap(heap[parent], heap[least]);
+            parent = least;
+        }
+    };
+    for (CellWalker w(columns, rows); !w.IsDone(); w.Next()) {
+        const uint8_t owner = owners[size_t(w.GetIndex())];
+        if (owner == 0)
+            continue;
+        for (NeighbourWalker n(w.GetColumn(), w.GetRow(), columns, rows); !n.IsDone(); n.Next())
+            if (owners[size_t(n.GetIndex())] == 0)
+                push(Entry{owner, 0, n.GetColumn(), n.GetRow()});
+    }
+    while (!heap.empty()) {
+        const Entry entry = heap.front();
+        pop();
+        uint8_t& cell = owners[size_t(entry.column + entry.row * columns)];
+        if (cell != 0)
+            continue;
+        cell = entry.owner;
+        for (NeighbourWalker n(entry.column, entry.row, columns, rows); !n.IsDone(); n.Next()) {
+            const int speed = speeds.empty() ? 0 : speeds[size_t(n.GetIndex())];
+            if (owners[size_t(n.GetIndex())] == 0 && speed != 0)
+                push(Entry{entry.owner, entry.cost + 101 - speed, n.GetColumn(), n.GetRow()});
+        }
+    }
+    return owners;
+}
+
+// Random grids with few speed values, so that equal-cost ties between owners
+// abound; speeds above 101 make some steps cost less than nothing.
+TEST(FloodOwners, ClaimsEveryCellAsTheFirstWrittenFloodDoes)
+{
+    std::mt19937 random(1944);
+    const std::pair<int, int> sizes[] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {17, 11}, {40, 40}, {64, 23}};
+    for (int round = 0; round < 12; ++round) {
+        for (const auto& [columns, rows] : sizes) {
+            const size_t count = size_t(columns) * size_t(rows);
+            std::vector<uint8_t> owners(count, 0);
+            std::vector<uint8_t> speeds(count, 100);
+            const uint8_t palette[] = {0, 1, 51, 100, 100, 100, 150, 255};
+            for (size_t i = 0; i < count; ++i) {
+                speeds[i] = palette[random() % 8];
+                if (random() % 16 == 0)
+                    owners[i] = uint8_t(1 + random() % 3);
+            }
+            if (round == 11)
+                speeds.clear();
+            std::vector<uint8_t> flooded = owners;
+            FloodOwners(flooded, speeds.empty() ? nullptr : speeds.data(), columns, rows);
+            EXPECT_EQ(flooded, ReferenceFlood(owners, speeds, columns, rows))
+                << "round " << round << ", " << columns << " x " << rows;
+        }
+    }
 }
 
 MoveLocationCandidate Move(int score, uint8_t onWaypoints, int tag)

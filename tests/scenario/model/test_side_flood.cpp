@@ -2,6 +2,7 @@
 // each test lays down, and the per-minute refresh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -141,6 +142,46 @@ TEST_F(SideFlood, UnitsOffTheTableSeedNothing)
     }
     side->ComputeInitialControl(map->GetMap());
     EXPECT_EQ(Control(), (std::vector<int>{1, 1, 1}));
+}
+
+// A repeated flood reuses the last one only over the same cells: the same
+// seeds and the same movement values; the opposing side reuses it mirrored.
+TEST_F(SideFlood, ARepeatOrTheOpposingSidesFloodGivesWhatAFreshFloodGives)
+{
+    std::vector<std::pair<int, uint8_t>> speeds;
+    for (int index = 0; index < 41 * 12; index += 3)
+        speeds.emplace_back(index, uint8_t(40 + index % 7 * 10));
+    MakeMap(41, 12, speeds);
+    enemy->ResizeControlGrid(map->GetMap());
+    Unit(*side, P(50, 50));
+    Unit(*side, P(2050, 1150));
+    Unit(*enemy, P(4050, 550));
+    Unit(*enemy, P(60, 50));
+    Unit(*enemy, P(2550, 350));
+    auto control = [](const ScenSide& of) {
+        return std::vector<int>(of.GetControlGrid().begin(), of.GetControlGrid().end());
+    };
+
+    enemy->ComputeInitialControl(map->GetMap());
+    const std::vector<int> enemyFresh = control(*enemy);
+    // New movement values with the same speeds: nothing may be reused.
+    MakeMap(41, 12, speeds);
+    side->ComputeInitialControl(map->GetMap());
+    const std::vector<int> sideFresh = control(*side);
+    ASSERT_NE(std::count(sideFresh.begin(), sideFresh.end(), ScenSide::kFriendlyTerritory), 0);
+    ASSERT_NE(std::count(sideFresh.begin(), sideFresh.end(), ScenSide::kEnemyTerritory), 0);
+    enemy->ComputeInitialControl(map->GetMap());
+    EXPECT_EQ(control(*enemy), enemyFresh);
+    side->ComputeInitialControl(map->GetMap());
+    EXPECT_EQ(control(*side), sideFresh);
+
+    // The same table made impassable: the flood runs again and claims only the
+    // first rings; the lone own unit's ring (fine columns 19 to 21) is a
+    // majority in the two control cells it spans.
+    const std::vector<uint8_t> impassable(41 * 12, 0);
+    builder.Root().GetMovementTable(1, 0)->SetValues(impassable.data(), 41, 12, 100);
+    side->ComputeInitialControl(map->GetMap());
+    EXPECT_EQ(control(*side), (std::vector<int>{3, 3, 3, 3, 3, 3, 1, 1, 3, 3}));
 }
 
 class SideRefresh : public SideFlood {
