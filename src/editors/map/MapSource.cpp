@@ -1,10 +1,10 @@
 #include "editors/map/MapSource.h"
 
-#include <charconv>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "editors/XmlSourceAttributes.h"
 #include "foundation/pod/PodDatabase.h"
 #include "map/Map.h"
 #include "map/MapBuilder.h"
@@ -22,61 +22,12 @@ namespace {
 using platform::XmlNode;
 using P = ZRPoint<int32_t>;
 
-[[noreturn]] void Fail(const XmlNode& node, const std::string& reason)
-{
-    throw MapSourceError(reason, node.Line());
-}
-
-std::optional<int32_t> ParseInt(std::string_view text)
-{
-    int32_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [last, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || last != end || text.empty())
-        return std::nullopt;
-    return value;
-}
-
-// Every attribute the element may carry is named; any other is a typing slip.
-void CheckAttributes(const XmlNode& node, std::initializer_list<std::string_view> allowed)
-{
-    for (const XmlNode& attribute : node.Attributes()) {
-        const std::string name = attribute.Name();
-        bool known = false;
-        for (std::string_view a : allowed)
-            known = known || a == name;
-        if (!known)
-            Fail(node, "Unknown attribute \"" + name + "\" of <" + node.Name() + ">");
-    }
-}
-
-std::string Required(const XmlNode& node, std::string_view name)
-{
-    std::optional<std::string> value = node.Attribute(name);
-    if (!value)
-        Fail(node, "<" + node.Name() + "> needs the attribute \"" + std::string(name) + "\"");
-    return *value;
-}
-
-int32_t RequiredInt(const XmlNode& node, std::string_view name, int32_t low, int32_t high)
-{
-    const std::string text = Required(node, name);
-    std::optional<int32_t> value = ParseInt(text);
-    if (!value || *value < low || *value > high)
-        Fail(node, "\"" + std::string(name) + "\" of <" + node.Name() + "> must be a whole number from " +
-                       std::to_string(low) + " to " + std::to_string(high) + ", not \"" + text + "\"");
-    return *value;
-}
-
-int32_t OptionalInt(const XmlNode& node, std::string_view name, int32_t low, int32_t high, int32_t fallback)
-{
-    return node.Attribute(name) ? RequiredInt(node, name, low, high) : fallback;
-}
+using Source = XmlSourceAttributes<MapSourceError>;
 
 // "x,y x,y ...": every point on the map.
 std::vector<P> ReadPoints(const XmlNode& node, const Map& map, size_t least)
 {
-    const std::string text = Required(node, "points");
+    const std::string text = Source::Required(node, "points");
     std::vector<P> points;
     size_t at = 0;
     while (at < text.size()) {
@@ -89,20 +40,21 @@ std::vector<P> ReadPoints(const XmlNode& node, const Map& map, size_t least)
             ++end;
         const std::string_view pair(text.data() + at, end - at);
         const size_t comma = pair.find(',');
-        std::optional<int32_t> x = comma == std::string_view::npos ? std::nullopt : ParseInt(pair.substr(0, comma));
-        std::optional<int32_t> y = comma == std::string_view::npos ? std::nullopt : ParseInt(pair.substr(comma + 1));
+        const bool split = comma != std::string_view::npos;
+        std::optional<int32_t> x = split ? Source::ParseInt(pair.substr(0, comma)) : std::nullopt;
+        std::optional<int32_t> y = split ? Source::ParseInt(pair.substr(comma + 1)) : std::nullopt;
         if (!x || !y)
-            Fail(node, "\"" + std::string(pair) + "\" is not a point \"x,y\"");
+            Source::Fail(node, "\"" + std::string(pair) + "\" is not a point \"x,y\"");
         const P point(*x, *y);
         if (!map.Contains(point))
-            Fail(node, "The point " + std::string(pair) + " lies off the map");
+            Source::Fail(node, "The point " + std::string(pair) + " lies off the map");
         if (points.size() == static_cast<size_t>(MapSource::kMaxPoints))
-            Fail(node, "A shape may have at most " + std::to_string(MapSource::kMaxPoints) + " points");
+            Source::Fail(node, "A shape may have at most " + std::to_string(MapSource::kMaxPoints) + " points");
         points.push_back(point);
         at = end;
     }
     if (points.size() < least)
-        Fail(node, "<" + node.Name() + "> needs at least " + std::to_string(least) + " points");
+        Source::Fail(node, "<" + node.Name() + "> needs at least " + std::to_string(least) + " points");
     return points;
 }
 
@@ -116,7 +68,7 @@ int FindCode(const XmlNode& node, const std::string& name, bool area)
         if (fits && name == GetTerrainCodeName(code))
             return code;
     }
-    Fail(node, "Unknown " + std::string(area ? "area" : "line") + " terrain \"" + name + "\"");
+    Source::Fail(node, "Unknown " + std::string(area ? "area" : "line") + " terrain \"" + name + "\"");
 }
 
 template <class Shape>
@@ -152,12 +104,12 @@ Map* MapSource::Read(const platform::XmlDocument& document, CPodDatabase& databa
     const XmlNode root = document.DocumentElement();
     if (!root || root.Name() != "map")
         throw MapSourceError("The map source must have <map> as its root element", root ? root.Line() : 0);
-    CheckAttributes(root, {"name", "width", "height", "height-step", "base-height"});
-    const std::string name = Required(root, "name");
-    const int32_t width = RequiredInt(root, "width", 100, kMaxSide);
-    const int32_t height = RequiredInt(root, "height", 100, kMaxSide);
-    const int32_t step = OptionalInt(root, "height-step", 1, 1000, 20);
-    const int32_t base = OptionalInt(root, "base-height", -1000, 9000, 0);
+    Source::CheckAttributes(root, {"name", "width", "height", "height-step", "base-height"});
+    const std::string name = Source::Required(root, "name");
+    const int32_t width = Source::RequiredInt(root, "width", 100, kMaxSide);
+    const int32_t height = Source::RequiredInt(root, "height", 100, kMaxSide);
+    const int32_t step = Source::OptionalInt(root, "height-step", 1, 1000, 20);
+    const int32_t base = Source::OptionalInt(root, "base-height", -1000, 9000, 0);
 
     MapBuilder builder(database);
     try {
@@ -175,36 +127,36 @@ Map* MapSource::Read(const platform::XmlDocument& document, CPodDatabase& databa
             if (node.Type() == platform::XmlNodeType::Text || node.Type() == platform::XmlNodeType::CData) {
                 for (char c : node.Text())
                     if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
-                        Fail(node, "Text outside an element");
+                        Source::Fail(node, "Text outside an element");
             }
             continue;
         }
         if (++shapes > kMaxShapes)
-            Fail(node, "A map may hold at most " + std::to_string(kMaxShapes) + " shapes");
+            Source::Fail(node, "A map may hold at most " + std::to_string(kMaxShapes) + " shapes");
         const std::string element = node.Name();
         if (element == "area") {
-            CheckAttributes(node, {"terrain", "points"});
-            const int code = FindCode(node, Required(node, "terrain"), true);
+            Source::CheckAttributes(node, {"terrain", "points"});
+            const int code = FindCode(node, Source::Required(node, "terrain"), true);
             AddShape<MapArea>(database, map, code, ReadPoints(node, map, 3));
         } else if (element == "line") {
-            CheckAttributes(node, {"terrain", "points"});
-            const int code = FindCode(node, Required(node, "terrain"), false);
+            Source::CheckAttributes(node, {"terrain", "points"});
+            const int code = FindCode(node, Source::Required(node, "terrain"), false);
             AddShape<MapLine>(database, map, code, ReadPoints(node, map, 2));
         } else if (element == "height") {
-            CheckAttributes(node, {"metres", "points"});
-            const int32_t metres = RequiredInt(node, "metres", -1000, 100000);
+            Source::CheckAttributes(node, {"metres", "points"});
+            const int32_t metres = Source::RequiredInt(node, "metres", -1000, 100000);
             const int32_t band = (metres - base) / step;
             if ((metres - base) % step != 0 || band < 0 ||
                 band > TerrainCode::kLastAltitudeBand - TerrainCode::kFirstAltitudeBand)
-                Fail(node, "A height of " + std::to_string(metres) + " m is not one of the map's height bands");
+                Source::Fail(node, "A height of " + std::to_string(metres) + " m is not one of the map's height bands");
             AddShape<MapArea>(database, map, TerrainCode::kFirstAltitudeBand + band, ReadPoints(node, map, 3));
         } else if (element == "label") {
-            CheckAttributes(node, {"x", "y", "size"});
-            const P at(RequiredInt(node, "x", 0, width), RequiredInt(node, "y", 0, height));
-            const int32_t size = OptionalInt(node, "size", 4, 72, 10);
+            Source::CheckAttributes(node, {"x", "y", "size"});
+            const P at(Source::RequiredInt(node, "x", 0, width), Source::RequiredInt(node, "y", 0, height));
+            const int32_t size = Source::OptionalInt(node, "size", 4, 72, 10);
             const std::string text = node.Text();
             if (text.empty())
-                Fail(node, "A label needs its text");
+                Source::Fail(node, "A label needs its text");
             auto* label = static_cast<MapText*>(MapText::StaticClass().Create());
             database.Add(label);
             label->SetText(text.c_str());
@@ -214,7 +166,7 @@ Map* MapSource::Read(const platform::XmlDocument& document, CPodDatabase& databa
                 label->SetPointSize(static_cast<short>(size), scale);
             static_cast<MapContainer*>(map.GetLayer(TerrainCode::kText))->AddChild(label);
         } else {
-            Fail(node, "Unknown element <" + element + ">");
+            Source::Fail(node, "Unknown element <" + element + ">");
         }
     }
     return &map;

@@ -1,11 +1,11 @@
 #include "editors/scenario/ScenarioSource.h"
 
-#include <charconv>
 #include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "editors/XmlSourceAttributes.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabNation.h"
 #include "estab/EstabService.h"
@@ -40,55 +40,7 @@ namespace {
 using platform::XmlNode;
 using P = ZRPoint<int32_t>;
 
-[[noreturn]] void Fail(const XmlNode& node, const std::string& reason)
-{
-    throw ScenarioSourceError(reason, node.Line());
-}
-
-std::optional<int32_t> ParseInt(std::string_view text)
-{
-    int32_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [last, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || last != end || text.empty())
-        return std::nullopt;
-    return value;
-}
-
-void CheckAttributes(const XmlNode& node, std::initializer_list<std::string_view> allowed)
-{
-    for (const XmlNode& attribute : node.Attributes()) {
-        const std::string name = attribute.Name();
-        bool known = false;
-        for (std::string_view a : allowed)
-            known = known || a == name;
-        if (!known)
-            Fail(node, "Unknown attribute \"" + name + "\" of <" + node.Name() + ">");
-    }
-}
-
-std::string Required(const XmlNode& node, std::string_view name)
-{
-    std::optional<std::string> value = node.Attribute(name);
-    if (!value)
-        Fail(node, "<" + node.Name() + "> needs the attribute \"" + std::string(name) + "\"");
-    return *value;
-}
-
-int32_t RequiredInt(const XmlNode& node, std::string_view name, int32_t low, int32_t high)
-{
-    const std::string text = Required(node, name);
-    std::optional<int32_t> value = ParseInt(text);
-    if (!value || *value < low || *value > high)
-        Fail(node, "\"" + std::string(name) + "\" of <" + node.Name() + "> must be a whole number from " +
-                       std::to_string(low) + " to " + std::to_string(high) + ", not \"" + text + "\"");
-    return *value;
-}
-
-int32_t OptionalInt(const XmlNode& node, std::string_view name, int32_t low, int32_t high, int32_t fallback)
-{
-    return node.Attribute(name) ? RequiredInt(node, name, low, high) : fallback;
-}
+using Source = XmlSourceAttributes<ScenarioSourceError>;
 
 bool OptionalFlag(const XmlNode& node, std::string_view name)
 {
@@ -96,7 +48,7 @@ bool OptionalFlag(const XmlNode& node, std::string_view name)
     if (!value)
         return false;
     if (*value != "yes" && *value != "no")
-        Fail(node, "\"" + std::string(name) + "\" of <" + node.Name() + "> must be \"yes\" or \"no\"");
+        Source::Fail(node, "\"" + std::string(name) + "\" of <" + node.Name() + "> must be \"yes\" or \"no\"");
     return *value == "yes";
 }
 
@@ -113,7 +65,7 @@ int NamedCode(const XmlNode& node, std::string_view attribute, const char* (*nam
         if (*value == name)
             return code;
     }
-    Fail(node, "Unknown " + std::string(attribute) + " \"" + *value + "\"");
+    Source::Fail(node, "Unknown " + std::string(attribute) + " \"" + *value + "\"");
 }
 
 const char* TaskTypeName(int code) { return code < kTaskTypeCount ? GetTaskTypeName(code) : nullptr; }
@@ -123,7 +75,7 @@ bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 
 // "YYYY-MM-DD HH:MM", a real calendar time from 1904 to 2099.
 ZRDateTime ParseTime(const XmlNode& node, const std::string& text)
 {
-    auto field = [&](size_t at, size_t length) { return ParseInt(std::string_view(text).substr(at, length)); };
+    auto field = [&](size_t at, size_t length) { return Source::ParseInt(std::string_view(text).substr(at, length)); };
     const bool shaped = text.size() == 16 && text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':';
     std::optional<int32_t> year, month, day, hour, minute;
     if (shaped) {
@@ -137,7 +89,7 @@ ZRDateTime ParseTime(const XmlNode& node, const std::string& text)
     if (!year || !month || !day || !hour || !minute || *year < 1904 || *year > 2099 || *month < 1 || *month > 12 ||
         *day < 1 || *day > kDays[*month - 1] + (*month == 2 && IsLeap(*year) ? 1 : 0) || *hour < 0 || *hour > 23 ||
         *minute < 0 || *minute > 59)
-        Fail(node, "\"" + text + "\" is not a time \"YYYY-MM-DD HH:MM\"");
+        Source::Fail(node, "\"" + text + "\" is not a time \"YYYY-MM-DD HH:MM\"");
     ZRCalendar calendar{};
     calendar.year = int16_t(*year);
     calendar.month = int16_t(*month);
@@ -150,13 +102,13 @@ ZRDateTime ParseTime(const XmlNode& node, const std::string& text)
 // A file name with no folder part, so that the opening looks only in its own folders.
 std::string PlainFileName(const XmlNode& node, std::string_view attribute)
 {
-    const std::string name = Required(node, attribute);
+    const std::string name = Source::Required(node, attribute);
     if (name.empty() || name.size() > 200 || name == "." || name == ".." ||
         name.find_first_of("/\\:") != std::string::npos)
-        Fail(node, "\"" + std::string(attribute) + "\" must be a plain file name, not \"" + name + "\"");
+        Source::Fail(node, "\"" + std::string(attribute) + "\" must be a plain file name, not \"" + name + "\"");
     for (char c : name)
         if (static_cast<unsigned char>(c) < 32)
-            Fail(node, "\"" + std::string(attribute) + "\" must be a plain file name");
+            Source::Fail(node, "\"" + std::string(attribute) + "\" must be a plain file name");
     return name;
 }
 
@@ -221,7 +173,7 @@ void Reader::CheckNoText(const XmlNode& node)
     if (node.Type() == platform::XmlNodeType::Text || node.Type() == platform::XmlNodeType::CData)
         for (char c : node.Text())
             if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
-                Fail(node, "Text outside an element");
+                Source::Fail(node, "Text outside an element");
 }
 
 std::vector<XmlNode> Reader::Elements(const XmlNode& node)
@@ -238,26 +190,28 @@ std::vector<XmlNode> Reader::Elements(const XmlNode& node)
 
 std::string Reader::Id(const XmlNode& node)
 {
-    const std::string id = Required(node, "id");
+    const std::string id = Source::Required(node, "id");
     if (id.empty() || id.size() > 64)
-        Fail(node, "An \"id\" must have 1 to 64 characters");
+        Source::Fail(node, "An \"id\" must have 1 to 64 characters");
     return id;
 }
 
 P Reader::Point(const XmlNode& node)
 {
-    const P point(RequiredInt(node, "x", INT32_MIN, INT32_MAX), RequiredInt(node, "y", INT32_MIN, INT32_MAX));
+    const P point(Source::RequiredInt(node, "x", INT32_MIN, INT32_MAX),
+                  Source::RequiredInt(node, "y", INT32_MIN, INT32_MAX));
     if (!map.Contains(point))
-        Fail(node, "The point " + std::to_string(point.GetX()) + "," + std::to_string(point.GetY()) +
-                       " lies off the map");
+        Source::Fail(node, "The point " + std::to_string(point.GetX()) + "," + std::to_string(point.GetY()) +
+                               " lies off the map");
     return point;
 }
 
 ZRDateTime Reader::Time(const XmlNode& node, std::string_view attribute)
 {
-    const ZRDateTime time = ParseTime(node, Required(node, attribute));
+    const ZRDateTime time = ParseTime(node, Source::Required(node, attribute));
     if (scenario && (time < scenario->GetStartTime() || time > scenario->GetEndTime()))
-        Fail(node, "\"" + std::string(attribute) + "\" of <" + node.Name() + "> lies outside the scenario's span");
+        Source::Fail(node,
+                     "\"" + std::string(attribute) + "\" of <" + node.Name() + "> lies outside the scenario's span");
     return time;
 }
 
@@ -269,7 +223,7 @@ ZRDateTime Reader::OptionalTime(const XmlNode& node, std::string_view attribute,
 void Reader::Count(const XmlNode& node, int& counter, int limit, const char* what)
 {
     if (++counter > limit)
-        Fail(node, std::string("A scenario may hold at most ") + std::to_string(limit) + " " + what);
+        Source::Fail(node, std::string("A scenario may hold at most ") + std::to_string(limit) + " " + what);
 }
 
 ScenScenario* Reader::Read(const XmlNode& root)
@@ -277,25 +231,25 @@ ScenScenario* Reader::Read(const XmlNode& root)
     if (!root || root.Name() != "scenario")
         throw ScenarioSourceError("The scenario source must have <scenario> as its root element",
                                   root ? root.Line() : 0);
-    CheckAttributes(root, {"name", "map", "estab", "start", "end", "weather-mode", "hidden"});
+    Source::CheckAttributes(root, {"name", "map", "estab", "start", "end", "weather-mode", "hidden"});
     CPodClassIterator<ScenScenario> existing(db);
     if (!existing.AtEnd())
         throw ScenarioSourceError("The database already holds a scenario", 0);
     scenario = new ScenScenario();
     db.Add(scenario);
-    scenario->SetName(Required(root, "name"));
+    scenario->SetName(Source::Required(root, "name"));
     scenario->SetMapFileName(PlainFileName(root, "map"));
     scenario->SetEstabFileName(PlainFileName(root, "estab"));
-    const ZRDateTime start = ParseTime(root, Required(root, "start"));
-    const ZRDateTime end = ParseTime(root, Required(root, "end"));
+    const ZRDateTime start = ParseTime(root, Source::Required(root, "start"));
+    const ZRDateTime end = ParseTime(root, Source::Required(root, "end"));
     if (end <= start)
-        Fail(root, "The scenario must end after it starts");
+        Source::Fail(root, "The scenario must end after it starts");
     scenario->SetStartTime(start);
     scenario->SetEndTime(end);
     scenario->SetCurrentTime(start);
     days = scenario->GetDayCount();
     if (days > ScenarioSource::kMaxDays)
-        Fail(root, "A scenario may span at most " + std::to_string(ScenarioSource::kMaxDays) + " days");
+        Source::Fail(root, "A scenario may span at most " + std::to_string(ScenarioSource::kMaxDays) + " days");
     scenario->SetWeatherMode(NamedCode(root, "weather-mode", GetWeatherModeName, scenario->GetWeatherMode()));
     scenario->SetHiddenFromList(OptionalFlag(root, "hidden"));
 
@@ -310,37 +264,37 @@ ScenScenario* Reader::Read(const XmlNode& root)
         }
     for (const std::string& id : sideOrder) {
         SideEntry& entry = sides[id];
-        const std::string opposing = Required(entry.node, "opposing");
+        const std::string opposing = Source::Required(entry.node, "opposing");
         auto other = sides.find(opposing);
         if (other == sides.end() || other->first == id)
-            Fail(entry.node, "The opposing side \"" + opposing + "\" is not another side of the scenario");
+            Source::Fail(entry.node, "The opposing side \"" + opposing + "\" is not another side of the scenario");
         entry.side->SetOpposingSide(other->second.side);
     }
     for (const XmlNode& node : children) {
         const std::string element = node.Name();
         if (element == "briefing") {
-            CheckAttributes(node, {});
+            Source::CheckAttributes(node, {});
             scenario->SetBriefing(node.Text());
         } else if (element == "weather-region") {
             Count(node, regions, ScenarioSource::kMaxWeatherRegions, "weather regions");
             ReadWeatherRegion(node);
         } else if (element == "computer-player") {
             Count(node, playerCount, ScenarioSource::kMaxPlayers, "players");
-            CheckAttributes(node, {"id", "name"});
+            Source::CheckAttributes(node, {"id", "name"});
             const std::string id = Id(node);
             if (players.count(id))
-                Fail(node, "A second player \"" + id + "\"");
+                Source::Fail(node, "A second player \"" + id + "\"");
             ScenComputerPlayer* player = AddNew<ScenComputerPlayer>(db);
-            player->SetName(Required(node, "name"));
+            player->SetName(Source::Required(node, "name"));
             players[id] = player;
         } else if (element != "side") {
-            Fail(node, "Unknown element <" + element + ">");
+            Source::Fail(node, "Unknown element <" + element + ">");
         }
     }
     if (!scenario->GetDefaultWeatherRegion())
-        Fail(root, "A scenario needs at least one <weather-region>");
+        Source::Fail(root, "A scenario needs at least one <weather-region>");
     if (sideOrder.empty())
-        Fail(root, "A scenario needs its <side> elements");
+        Source::Fail(root, "A scenario needs its <side> elements");
     // Every side's units before any reference to a unit.
     for (const std::string& id : sideOrder)
         ReadSideUnits(sides[id]);
@@ -351,9 +305,9 @@ ScenScenario* Reader::Read(const XmlNode& root)
 
 void Reader::ReadWeatherRegion(const XmlNode& node)
 {
-    CheckAttributes(node, {"name", "default"});
+    Source::CheckAttributes(node, {"name", "default"});
     auto* region = AddNew<ScenWeatherRegion>(db);
-    region->SetName(Required(node, "name"));
+    region->SetName(Source::Required(node, "name"));
     region->SetDayCount(days);
     scenario->AddWeatherRegion(region);
     if (!scenario->GetDefaultWeatherRegion() || OptionalFlag(node, "default"))
@@ -361,25 +315,25 @@ void Reader::ReadWeatherRegion(const XmlNode& node)
     std::vector<bool> seen(size_t(days), false);
     for (const XmlNode& child : Elements(node)) {
         if (child.Name() != "day")
-            Fail(child, "Unknown element <" + child.Name() + "> in <weather-region>");
-        CheckAttributes(child, {"number", "pattern", "sunrise", "sunset", "min-temperature", "max-temperature",
-                                "ground", "moon-phase"});
-        const int number = RequiredInt(child, "number", 1, days);
+            Source::Fail(child, "Unknown element <" + child.Name() + "> in <weather-region>");
+        Source::CheckAttributes(child, {"number", "pattern", "sunrise", "sunset", "min-temperature", "max-temperature",
+                                        "ground", "moon-phase"});
+        const int number = Source::RequiredInt(child, "number", 1, days);
         if (seen[size_t(number - 1)])
-            Fail(child, "Day " + std::to_string(number) + " is designed twice");
+            Source::Fail(child, "Day " + std::to_string(number) + " is designed twice");
         seen[size_t(number - 1)] = true;
         ScenDailyWeather* day = &region->GetDays()[size_t(number - 1)];
         day->SetPattern(NamedCode(child, "pattern", GetWeatherPatternName, day->GetPattern()));
-        const int sunrise = OptionalInt(child, "sunrise", 0, 23, day->GetSunriseHour());
-        const int sunset = OptionalInt(child, "sunset", 0, 23, day->GetSunsetHour());
+        const int sunrise = Source::OptionalInt(child, "sunrise", 0, 23, day->GetSunriseHour());
+        const int sunset = Source::OptionalInt(child, "sunset", 0, 23, day->GetSunsetHour());
         if (sunset <= sunrise)
-            Fail(child, "The sun must set after it rises");
+            Source::Fail(child, "The sun must set after it rises");
         day->SetSunriseHour(sunrise);
         day->SetSunsetHour(sunset);
-        const int low = OptionalInt(child, "min-temperature", -60, 60, day->GetMinTemperature());
-        const int high = OptionalInt(child, "max-temperature", -60, 60, day->GetMaxTemperature());
+        const int low = Source::OptionalInt(child, "min-temperature", -60, 60, day->GetMinTemperature());
+        const int high = Source::OptionalInt(child, "max-temperature", -60, 60, day->GetMaxTemperature());
         if (high < low)
-            Fail(child, "The highest temperature is below the lowest");
+            Source::Fail(child, "The highest temperature is below the lowest");
         day->SetMinTemperature(low);
         day->SetMaxTemperature(high);
         day->SetGroundType(NamedCode(child, "ground", GetGroundTypeName, day->GetGroundType()));
@@ -390,14 +344,14 @@ void Reader::ReadWeatherRegion(const XmlNode& node)
 
 void Reader::ReadSideHeader(const XmlNode& node)
 {
-    CheckAttributes(node, {"id", "estab-side", "opposing", "supply-level", "commander", "title"});
+    Source::CheckAttributes(node, {"id", "estab-side", "opposing", "supply-level", "commander", "title"});
     const std::string id = Id(node);
     if (sides.count(id))
-        Fail(node, "A second side \"" + id + "\"");
-    const int32_t estabId = RequiredInt(node, "estab-side", 0, INT32_MAX);
+        Source::Fail(node, "A second side \"" + id + "\"");
+    const int32_t estabId = Source::RequiredInt(node, "estab-side", 0, INT32_MAX);
     auto* estabSide = dynamic_cast<EstabSide*>(estabDb.GetObject(PodClassNo::EstabSide, estabId));
     if (!estabSide)
-        Fail(node, "The establishment has no side " + std::to_string(estabId));
+        Source::Fail(node, "The establishment has no side " + std::to_string(estabId));
     ScenSide* side = AddNew<ScenSide>(db);
     side->SetEstabSide(estabSide);
     side->SetWholeSideForceGroup(AddNew<ScenForceGroup>(db));
@@ -410,7 +364,7 @@ void Reader::ReadSideHeader(const XmlNode& node)
             if (*level == kLevels[i])
                 code = i;
         if (code < 0)
-            Fail(node, "Unknown supply-level \"" + *level + "\"");
+            Source::Fail(node, "Unknown supply-level \"" + *level + "\"");
         side->SetSupplyLevel(code);
     }
     if (std::optional<std::string> commander = node.Attribute("commander"))
@@ -437,7 +391,7 @@ void Reader::ReadSideUnits(SideEntry& entry)
         if (node.Name() == "unit")
             ReadUnit(node, *entry.side, nullptr, 1);
     if (!entry.side->GetTopForce())
-        Fail(entry.node, "A side needs at least one <unit>");
+        Source::Fail(entry.node, "A side needs at least one <unit>");
 }
 
 void Reader::ReadSideBody(SideEntry& entry)
@@ -454,7 +408,7 @@ void Reader::ReadSideBody(SideEntry& entry)
         if (element == "unit" || element == "entry-point")
             continue;
         if (element == "briefing") {
-            CheckAttributes(node, {});
+            Source::CheckAttributes(node, {});
             side.SetBriefing(node.Text());
         } else if (element == "command") {
             ReadCommand(node, side);
@@ -467,7 +421,7 @@ void Reader::ReadSideBody(SideEntry& entry)
         } else if (element == "reinforcement-schedule") {
             ReadSchedule(node, entry, currentChosen);
         } else {
-            Fail(node, "Unknown element <" + element + "> in <side>");
+            Source::Fail(node, "Unknown element <" + element + "> in <side>");
         }
     }
     side.SyncDailySupplyPriorities(days);
@@ -476,20 +430,20 @@ void Reader::ReadSideBody(SideEntry& entry)
 ScenRealForce* Reader::ReadUnit(const XmlNode& node, ScenSide& side, ScenRealForce* superior, int depth)
 {
     if (depth > ScenarioSource::kMaxUnitDepth)
-        Fail(node, "Units may nest at most " + std::to_string(ScenarioSource::kMaxUnitDepth) + " deep");
+        Source::Fail(node, "Units may nest at most " + std::to_string(ScenarioSource::kMaxUnitDepth) + " deep");
     Count(node, unitCount, ScenarioSource::kMaxUnits, "units");
-    CheckAttributes(node, {"id", "type", "name", "x", "y", "status"});
+    Source::CheckAttributes(node, {"id", "type", "name", "x", "y", "status"});
     const std::string id = Id(node);
     if (units.count(id))
-        Fail(node, "A second unit \"" + id + "\"");
-    const int32_t typeId = RequiredInt(node, "type", 0, INT32_MAX);
+        Source::Fail(node, "A second unit \"" + id + "\"");
+    const int32_t typeId = Source::RequiredInt(node, "type", 0, INT32_MAX);
     auto* type = dynamic_cast<EstabForce*>(estabDb.GetObject(PodClassNo::EstabForce, typeId));
     if (!type)
-        Fail(node, "Unknown unit type " + std::to_string(typeId));
+        Source::Fail(node, "Unknown unit type " + std::to_string(typeId));
     const EstabService* service = type->GetService();
     const EstabNation* nation = service ? service->GetNation() : nullptr;
     if (!nation || nation->GetSide() != side.GetEstabSide())
-        Fail(node, "The unit type " + std::to_string(typeId) + " is not of the side's establishment");
+        Source::Fail(node, "The unit type " + std::to_string(typeId) + " is not of the side's establishment");
     const P location = Point(node);
     static const char* const kStatuses[] = {"on-map", "reinforcement", "inactive"};
     static const int kStatusCodes[] = {0, 2, 4};
@@ -500,10 +454,10 @@ ScenRealForce* Reader::ReadUnit(const XmlNode& node, ScenSide& side, ScenRealFor
             if (*text == kStatuses[i])
                 status = kStatusCodes[i];
         if (status < 0)
-            Fail(node, "Unknown unit status \"" + *text + "\"");
+            Source::Fail(node, "Unknown unit status \"" + *text + "\"");
     }
     if (!superior && side.GetTopForce())
-        Fail(node, "A side has one top unit; nest the others inside it");
+        Source::Fail(node, "A side has one top unit; nest the others inside it");
 
     CPtr<ScenRealForce> unit(new ScenRealForce());
     unit->SetEstab(type);
@@ -511,7 +465,7 @@ ScenRealForce* Reader::ReadUnit(const XmlNode& node, ScenSide& side, ScenRealFor
         unit->InitialiseUnder(superior);
     else
         unit->InitialiseAtTop(&side);
-    unit->SetName(Required(node, "name").c_str());
+    unit->SetName(Source::Required(node, "name").c_str());
     unit->SetStatus(status);
     unit->SetLocation(location);
     // At full establishment, as the editor places a new unit.
@@ -528,7 +482,7 @@ ScenRealForce* Reader::ReadUnit(const XmlNode& node, ScenSide& side, ScenRealFor
     units[id] = unit.Get();
     for (const XmlNode& child : Elements(node)) {
         if (child.Name() != "unit")
-            Fail(child, "Unknown element <" + child.Name() + "> in <unit>");
+            Source::Fail(child, "Unknown element <" + child.Name() + "> in <unit>");
         ReadUnit(child, side, unit.Get(), depth + 1);
     }
     return unit.Get();
@@ -536,39 +490,39 @@ ScenRealForce* Reader::ReadUnit(const XmlNode& node, ScenSide& side, ScenRealFor
 
 ScenRealForce* Reader::FindUnit(const XmlNode& node, std::string_view attribute, const ScenSide& side)
 {
-    const std::string id = Required(node, attribute);
+    const std::string id = Source::Required(node, attribute);
     auto it = units.find(id);
     if (it == units.end())
-        Fail(node, "No unit \"" + id + "\"");
+        Source::Fail(node, "No unit \"" + id + "\"");
     if (it->second->GetSide() != &side)
-        Fail(node, "The unit \"" + id + "\" is not of this side");
+        Source::Fail(node, "The unit \"" + id + "\" is not of this side");
     return it->second;
 }
 
 void Reader::ReadCommand(const XmlNode& node, ScenSide& side)
 {
     Count(node, commandCount, ScenarioSource::kMaxCommands, "commands");
-    CheckAttributes(node, {"id", "hq", "player", "superior"});
+    Source::CheckAttributes(node, {"id", "hq", "player", "superior"});
     const std::string id = Id(node);
     if (commands.count(id))
-        Fail(node, "A second command \"" + id + "\"");
+        Source::Fail(node, "A second command \"" + id + "\"");
     ScenRealForce* hq = FindUnit(node, "hq", side);
     if (hq->GetCommand() && hq->GetCommand()->GetHQUnit() == hq)
-        Fail(node, "The unit already heads a command");
+        Source::Fail(node, "The unit already heads a command");
     ScenComputerPlayer* player = nullptr;
     if (std::optional<std::string> playerId = node.Attribute("player")) {
         auto it = players.find(*playerId);
         if (it == players.end())
-            Fail(node, "No player \"" + *playerId + "\"");
+            Source::Fail(node, "No player \"" + *playerId + "\"");
         player = it->second;
     }
     ScenCommand* superior = nullptr;
     if (std::optional<std::string> superiorId = node.Attribute("superior")) {
         auto it = commands.find(*superiorId);
         if (it == commands.end())
-            Fail(node, "No earlier command \"" + *superiorId + "\"");
+            Source::Fail(node, "No earlier command \"" + *superiorId + "\"");
         if (it->second->GetSide() != &side)
-            Fail(node, "The command \"" + *superiorId + "\" is not of this side");
+            Source::Fail(node, "The command \"" + *superiorId + "\" is not of this side");
         superior = it->second;
     }
     auto* command = AddNew<ScenCommand>(db);
@@ -577,7 +531,7 @@ void Reader::ReadCommand(const XmlNode& node, ScenSide& side)
     scenario->AddCommand(command);
     if (player) {
         if (player->GetCommand())
-            Fail(node, "The player \"" + *node.Attribute("player") + "\" already plays a command");
+            Source::Fail(node, "The player \"" + *node.Attribute("player") + "\" already plays a command");
         player->SetCommand(command);
     }
     if (superior) {
@@ -590,12 +544,12 @@ void Reader::ReadCommand(const XmlNode& node, ScenSide& side)
 void Reader::ReadTask(const XmlNode& node, SideEntry& entry)
 {
     Count(node, taskCount, ScenarioSource::kMaxTasks, "tasks");
-    CheckAttributes(node, {"id", "type", "x", "y", "unit", "start", "objective", "end", "frontage", "depth"});
+    Source::CheckAttributes(node, {"id", "type", "x", "y", "unit", "start", "objective", "end", "frontage", "depth"});
     const std::string id = Id(node);
     if (entry.tasks.count(id))
-        Fail(node, "A second task \"" + id + "\"");
+        Source::Fail(node, "A second task \"" + id + "\"");
     if (!node.Attribute("type"))
-        Fail(node, "<task> needs the attribute \"type\"");
+        Source::Fail(node, "<task> needs the attribute \"type\"");
     const int type = NamedCode(node, "type", TaskTypeName, 0);
     const P location = Point(node);
     ScenRealForce* root = node.Attribute("unit") ? FindUnit(node, "unit", *entry.side) : nullptr;
@@ -603,7 +557,7 @@ void Reader::ReadTask(const XmlNode& node, SideEntry& entry)
     const ZRDateTime end = Time(node, "end");
     const ZRDateTime objective = OptionalTime(node, "objective", end);
     if (objective < start || end < objective)
-        Fail(node, "A task's times must run start, objective, end");
+        Source::Fail(node, "A task's times must run start, objective, end");
     CPodDatabase& database = db;
     ScenTask* task = ScenTask::Create(database);
     ScenForceGroup* group = AddNew<ScenForceGroup>(database);
@@ -617,31 +571,31 @@ void Reader::ReadTask(const XmlNode& node, SideEntry& entry)
     task->SetObjectiveTime(objective);
     task->SetEndTime(end);
     if (node.Attribute("frontage"))
-        task->SetFrontage(RequiredInt(node, "frontage", 50, 20000));
+        task->SetFrontage(Source::RequiredInt(node, "frontage", 50, 20000));
     if (node.Attribute("depth"))
-        task->SetDepth(RequiredInt(node, "depth", 50, 20000));
+        task->SetDepth(Source::RequiredInt(node, "depth", 50, 20000));
     entry.side->AddSideTask(task);
     entry.tasks[id] = task;
 }
 
 void Reader::ReadObjective(const XmlNode& node, SideEntry& entry)
 {
-    CheckAttributes(node, {"task", "completion-points", "occupation-points", "link-group", "exit-personnel",
-                           "exit-armour", "exit-bombard", "auto-end"});
-    const std::string taskId = Required(node, "task");
+    Source::CheckAttributes(node, {"task", "completion-points", "occupation-points", "link-group", "exit-personnel",
+                                   "exit-armour", "exit-bombard", "auto-end"});
+    const std::string taskId = Source::Required(node, "task");
     auto it = entry.tasks.find(taskId);
     if (it == entry.tasks.end())
-        Fail(node, "No task \"" + taskId + "\" of this side before the objective");
+        Source::Fail(node, "No task \"" + taskId + "\" of this side before the objective");
     auto* condition = AddNew<ScenVictoryCondition>(db);
     condition->SetTask(it->second);
-    condition->SetCompletionPoints(OptionalInt(node, "completion-points", 0, 100000, 0));
-    condition->SetOccupationPoints(OptionalInt(node, "occupation-points", 0, 100000, 0));
-    const int32_t link = OptionalInt(node, "link-group", 0, 100, 0);
+    condition->SetCompletionPoints(Source::OptionalInt(node, "completion-points", 0, 100000, 0));
+    condition->SetOccupationPoints(Source::OptionalInt(node, "occupation-points", 0, 100000, 0));
+    const int32_t link = Source::OptionalInt(node, "link-group", 0, 100, 0);
     condition->SetLinkGroup(link);
     condition->SetLinked(link != 0);
-    condition->SetExitPersonnelTarget(OptionalInt(node, "exit-personnel", 0, 1000000, 0));
-    condition->SetExitArmourTarget(OptionalInt(node, "exit-armour", 0, 100000, 0));
-    condition->SetExitBombardTarget(OptionalInt(node, "exit-bombard", 0, 100000, 0));
+    condition->SetExitPersonnelTarget(Source::OptionalInt(node, "exit-personnel", 0, 1000000, 0));
+    condition->SetExitArmourTarget(Source::OptionalInt(node, "exit-armour", 0, 100000, 0));
+    condition->SetExitBombardTarget(Source::OptionalInt(node, "exit-bombard", 0, 100000, 0));
     condition->SetAutoEnd(OptionalFlag(node, "auto-end"));
     entry.side->AddVictoryCondition(condition);
 }
@@ -649,13 +603,13 @@ void Reader::ReadObjective(const XmlNode& node, SideEntry& entry)
 void Reader::ReadEntryPoint(const XmlNode& node, SideEntry& entry)
 {
     Count(node, entryPointCount, ScenarioSource::kMaxEntryPoints, "entry points");
-    CheckAttributes(node, {"id", "name", "x", "y"});
+    Source::CheckAttributes(node, {"id", "name", "x", "y"});
     const std::string id = Id(node);
     if (entry.entryPoints.count(id))
-        Fail(node, "A second entry point \"" + id + "\"");
+        Source::Fail(node, "A second entry point \"" + id + "\"");
     ScenSide& side = *entry.side;
     auto* entryPoint = AddNew<ScenSupplyEntryPoint>(db);
-    entryPoint->SetName(Required(node, "name"));
+    entryPoint->SetName(Source::Required(node, "name"));
     entryPoint->SetSide(&side);
     entryPoint->SetLocation(Point(node));
     side.AddEntryPoint(entryPoint);
@@ -666,23 +620,23 @@ void Reader::ReadEntryPoint(const XmlNode& node, SideEntry& entry)
 
 void Reader::ReadAirDay(const XmlNode& node, ScenSide& side)
 {
-    CheckAttributes(node, {"day", "strike-type", "arriving-flights", "available-flights"});
-    const int day = RequiredInt(node, "day", 1, days);
-    const int strikeType = OptionalInt(node, "strike-type", 0, ScenAirAvailability::kStrikeTypes - 1, 0);
+    Source::CheckAttributes(node, {"day", "strike-type", "arriving-flights", "available-flights"});
+    const int day = Source::RequiredInt(node, "day", 1, days);
+    const int strikeType = Source::OptionalInt(node, "strike-type", 0, ScenAirAvailability::kStrikeTypes - 1, 0);
     ScenAirAvailability::Block& block = side.GetAirAvailability()[size_t(day - 1)].GetBlock(strikeType);
-    block.arrivingFlights = OptionalInt(node, "arriving-flights", 0, 1000, 0);
-    block.availableFlights = OptionalInt(node, "available-flights", 0, 1000, 0);
+    block.arrivingFlights = Source::OptionalInt(node, "arriving-flights", 0, 1000, 0);
+    block.availableFlights = Source::OptionalInt(node, "available-flights", 0, 1000, 0);
     side.SetChanged();
 }
 
 void Reader::ReadSchedule(const XmlNode& node, SideEntry& entry, bool& currentChosen)
 {
-    CheckAttributes(node, {"name", "favour", "current", "entry-points"});
+    Source::CheckAttributes(node, {"name", "favour", "current", "entry-points"});
     ScenSide& side = *entry.side;
     CPtr<ScenReinforcementSchedule> schedule(new ScenReinforcementSchedule());
     db.Add(schedule.Get());
-    schedule->SetName(Required(node, "name").c_str());
-    schedule->SetFavour(OptionalInt(node, "favour", 0, 2, 0));
+    schedule->SetName(Source::Required(node, "name").c_str());
+    schedule->SetFavour(Source::OptionalInt(node, "favour", 0, 2, 0));
     side.AddReinforcementSchedule(schedule.Get());
     // The schedule uses the listed entry points, or every one of the side.
     if (std::optional<std::string> list = node.Attribute("entry-points")) {
@@ -695,7 +649,7 @@ void Reader::ReadSchedule(const XmlNode& node, SideEntry& entry, bool& currentCh
             if (!id.empty()) {
                 auto it = entry.entryPoints.find(id);
                 if (it == entry.entryPoints.end())
-                    Fail(node, "No entry point \"" + id + "\"");
+                    Source::Fail(node, "No entry point \"" + id + "\"");
                 schedule->AddEntryPoint(it->second);
             }
             at = end + 1;
@@ -706,26 +660,26 @@ void Reader::ReadSchedule(const XmlNode& node, SideEntry& entry, bool& currentCh
     }
     if (OptionalFlag(node, "current") || (!currentChosen && !side.GetReinforcementSchedule())) {
         if (OptionalFlag(node, "current") && currentChosen)
-            Fail(node, "A side has one current schedule");
+            Source::Fail(node, "A side has one current schedule");
         side.SetReinforcementSchedule(schedule.Get());
         currentChosen = currentChosen || OptionalFlag(node, "current");
     }
     for (const XmlNode& child : Elements(node)) {
         if (child.Name() != "reinforcement")
-            Fail(child, "Unknown element <" + child.Name() + "> in <reinforcement-schedule>");
+            Source::Fail(child, "Unknown element <" + child.Name() + "> in <reinforcement-schedule>");
         Count(child, reinforcementCount, ScenarioSource::kMaxReinforcements, "reinforcements");
-        CheckAttributes(child, {"unit", "x", "y", "earliest", "latest", "arrival"});
+        Source::CheckAttributes(child, {"unit", "x", "y", "earliest", "latest", "arrival"});
         ScenRealForce* unit = FindUnit(child, "unit", side);
         if (unit->GetStatus() != 2)
-            Fail(child, "The unit \"" + *child.Attribute("unit") + "\" is not a reinforcement");
+            Source::Fail(child, "The unit \"" + *child.Attribute("unit") + "\" is not a reinforcement");
         const ZRDateTime earliest = Time(child, "earliest");
         const ZRDateTime latest = OptionalTime(child, "latest", earliest);
         if (latest < earliest)
-            Fail(child, "A reinforcement's latest time is before its earliest");
+            Source::Fail(child, "A reinforcement's latest time is before its earliest");
         auto* reinforcement = AddNew<ScenReinforcement>(db);
         reinforcement->SetForce(unit);
         reinforcement->SetLocation(child.Attribute("x") || child.Attribute("y") ? Point(child) : unit->GetLocation());
-        reinforcement->SetArrivalType(OptionalInt(child, "arrival", 0, ScenReinforcement::kNoShow, 0));
+        reinforcement->SetArrivalType(Source::OptionalInt(child, "arrival", 0, ScenReinforcement::kNoShow, 0));
         reinforcement->SetEarliestTime(earliest);
         reinforcement->SetLatestTime(latest);
         schedule->AddReinforcement(reinforcement);
