@@ -8,6 +8,7 @@
 #include "ai/plans/PlanSupplyFunctions.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "ai/tasks/TaskDoctrine.h"
+#include "ai/tasks/TaskEventMaking.h"
 #include "estab/EstabForce.h"
 #include "estab/ZRFormationType.h"
 #include "foundation/pod/PodDatabase.h"
@@ -34,28 +35,6 @@ constexpr int kDefendEventType = 5;
 constexpr int kMoveEventType = 9;
 constexpr int kRetreating = 2;
 constexpr int kRouting = 3;
-
-// A task event made, added, bound to the task and given its unit ahead; the
-// caller sets its own fields before it is scheduled.
-template <class Event>
-Event* NewTaskEvent(ScenTask& task)
-{
-    CPodDatabase* database = task.GetDatabase();
-    ScenScenario* scenario = ScenScenario::Get();
-    if (!database || !scenario)
-        return nullptr;
-    CPtr<Event> event(new Event());
-    database->Add(event.Get());
-    event->BindToTask(&task);
-    return event.Get();
-}
-
-void Schedule(ScenTaskEvent& event, ScenTask& task)
-{
-    ScenRealForce* unit = task.GetForce();
-    event.SetUnitAhead(unit ? unit->GetUnitAhead() : nullptr);
-    ScenScenario::Get()->ScheduleEvent(&event);
-}
 
 // A change into a formation costs a tenth of the cohesion, except when reorganising.
 void PayFormationChange(ScenRealForce& unit, const ScenTask& task)
@@ -114,16 +93,16 @@ int TaskDoctrine::ReassessEmergencyResupply(ScenTask& task) const
 
 void TaskDoctrine::CreateDefendEvent(ScenTask& task)
 {
-    if (ScenDefendEvent* event = NewTaskEvent<ScenDefendEvent>(task))
-        Schedule(*event, task);
+    if (ScenDefendEvent* event = taskevents::NewTaskEvent<ScenDefendEvent>(task))
+        taskevents::Schedule(*event, task);
 }
 
 void TaskDoctrine::CreateMoveEvent(ScenTask& task)
 {
-    if (ScenMoveEvent* event = NewTaskEvent<ScenMoveEvent>(task)) {
+    if (ScenMoveEvent* event = taskevents::NewTaskEvent<ScenMoveEvent>(task)) {
         // Where the route's planned step ends, not the point it heads for.
         event->SetDestination(task.GetRouteNextLocation());
-        Schedule(*event, task);
+        taskevents::Schedule(*event, task);
     }
 }
 

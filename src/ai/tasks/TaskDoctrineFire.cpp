@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ai/tasks/TaskDoctrine.h"
+#include "ai/tasks/TaskEventMaking.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabWeapon.h"
@@ -18,48 +19,25 @@
 #include "simulation/ScenBombardEvent.h"
 #include "simulation/ScenFireEvent.h"
 
-namespace {
-
-template <class Event>
-Event* NewFireStepEvent(ScenTask& task)
-{
-    CPodDatabase* database = task.GetDatabase();
-    if (!database || !ScenScenario::Get())
-        return nullptr;
-    CPtr<Event> event(new Event());
-    database->Add(event.Get());
-    event->BindToTask(&task);
-    return event.Get();
-}
-
-void ScheduleStep(ScenTaskEvent& event, ScenTask& task)
-{
-    ScenRealForce* unit = task.GetForce();
-    event.SetUnitAhead(unit ? unit->GetUnitAhead() : nullptr);
-    ScenScenario::Get()->ScheduleEvent(&event);
-}
-
-} // namespace
-
 void TaskDoctrine::CreateFireEvent(ScenTask& task, ScenRealForce* target, const ZRPoint<int32_t>& point,
                                    CPodFloat fireLevel)
 {
-    ScenFireEvent* event = NewFireStepEvent<ScenFireEvent>(task);
+    ScenFireEvent* event = taskevents::NewTaskEvent<ScenFireEvent>(task);
     if (!event)
         return;
     event->SetTarget(target);
     event->SetTargetLocation(point);
     event->SetFireLevel(fireLevel);
-    ScheduleStep(*event, task);
+    taskevents::Schedule(*event, task);
 }
 
 void TaskDoctrine::CreateBombardEvent(ScenTask& task, const ZRDuration& duration)
 {
-    ScenBombardEvent* event = NewFireStepEvent<ScenBombardEvent>(task);
+    ScenBombardEvent* event = taskevents::NewTaskEvent<ScenBombardEvent>(task);
     if (!event)
         return;
     event->SetDuration(duration);
-    ScheduleStep(*event, task);
+    taskevents::Schedule(*event, task);
 }
 
 bool TaskDoctrine::CanWeaponFire(const ScenRealForce& unit, const EstabWeapon& weapon, int kind, int32_t distance,
