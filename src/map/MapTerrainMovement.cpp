@@ -34,6 +34,68 @@ uint8_t SpeedByte(CPodFloat s)
     return uint8_t(std::clamp(whole, 1, 255));
 }
 
+// What Has and GetCoverage read for each code, looked up once: the speed of
+// every cell of the table asks them some thirty times.
+struct CodeTest {
+    uint32_t mask = 0;
+    int crossing = 0;
+};
+
+std::array<CodeTest, kCount> MakeCodeTests()
+{
+    std::array<CodeTest, kCount> tests{};
+    for (int code = 0; code < kCount; ++code) {
+        tests[size_t(code)] = {TerrainCell::GetMask(code), TerrainCell::GetCrossingClassOf(code)};
+    }
+    return tests;
+}
+
+const std::array<CodeTest, kCount>& CodeTests()
+{
+    static const std::array<CodeTest, kCount> tests = MakeCodeTests();
+    return tests;
+}
+
+bool Has(const TerrainCell& cell, int code)
+{
+    const CodeTest& test = CodeTests()[size_t(code)];
+    if (test.crossing) {
+        return cell.GetCrossingClass() == test.crossing;
+    }
+    return ((cell.GetWord0() | cell.GetWord1()) & test.mask) != 0;
+}
+
+int Coverage(const TerrainCell& cell, int code)
+{
+    static constexpr int kLevelPercent[4] = {0, 33, 67, 100};
+    const uint32_t mask = CodeTests()[size_t(code)].mask;
+    return kLevelPercent[((cell.GetWord0() & mask) ? 1 : 0) | ((cell.GetWord1() & mask) ? 2 : 0)];
+}
+
+// A speed above 0 slowed by the cell's slope g: to 0 beyond the class's limit,
+// and for roads and rails as if the slope were no steeper than 0.3.
+CPodFloat SlowOnSlope(int movementClass, const TerrainCell& cell, CPodFloat v, CPodFloat g, bool& blockedBySlope)
+{
+    const CPodFloat e(0.1);
+    const CPodFloat limit = movementClass == kFootClass ? CPodFloat(1.7) : CPodFloat(0.4);
+    if (g > e) {
+        CPodFloat slopeFactor(1);
+        if (cell.GetCrossingClass() == 0) {
+            // Roads and rails are built along the gentler line across a slope.
+            const CPodFloat lineSlope(0.3);
+            if (cell.GetLineCode() != kMap && g > lineSlope) {
+                g = lineSlope;
+            }
+            slopeFactor = g > limit ? CPodFloat() : (limit - g) / (limit - e);
+        }
+        v = v * slopeFactor;
+        if (v == CPodFloat()) {
+            blockedBySlope = true;
+        }
+    }
+    return v;
+}
+
 bool IsWaterCode(int code)
 {
     return code == kLake || code == kMajorRiver || code == kMinorRiver || code == kStream;
@@ -51,16 +113,16 @@ CPodFloat MapTerrainTable::GetMovementFactor(int movementClass, int code)
 
 int MapTerrainTable::GetWaterUnder(const TerrainCell& cell)
 {
-    if (cell.Has(kMajorRiver)) {
+    if (Has(cell, kMajorRiver)) {
         return kMajorRiver;
     }
-    if (cell.Has(kLake)) {
+    if (Has(cell, kLake)) {
         return kLake;
     }
-    if (cell.Has(kMinorRiver)) {
+    if (Has(cell, kMinorRiver)) {
         return kMinorRiver;
     }
-    if (cell.Has(kStream)) {
+    if (Has(cell, kStream)) {
         return kStream;
     }
     return kGround;
@@ -76,7 +138,7 @@ CPodFloat MapTerrainTable::GetTerrainSpeedFactor(int movementClass, int column, 
     waterCode = kGround;
 
     for (int crossing : {kRailBridge, kHvyBridge, kMedBridge, kLtBridge, kFerry}) {
-        if (cell.Has(crossing)) {
+        if (Has(cell, crossing)) {
             dominantCode = crossing;
             waterCode = GetWaterUnder(cell);
             return f(crossing);
@@ -84,14 +146,14 @@ CPodFloat MapTerrainTable::GetTerrainSpeedFactor(int movementClass, int column, 
     }
     // A lake shares the major river's mask, so it always answers here.
     for (int water : {kMajorRiver, kLake, kMinorRiver}) {
-        if (cell.Has(water)) {
+        if (Has(cell, water)) {
             dominantCode = water;
             return f(water);
         }
     }
     if (roadsAllowed) {
         for (int line : {kHighway, kRoad, kMinorRoad, kTrack, kRail}) {
-            if (cell.Has(line)) {
+            if (Has(cell, line)) {
                 const CPodFloat factor = f(line);
                 if (factor > CPodFloat()) {
                     dominantCode = line;
@@ -101,7 +163,7 @@ CPodFloat MapTerrainTable::GetTerrainSpeedFactor(int movementClass, int column, 
         }
     }
     for (int urban : {kFort, kCity, kIndustrial, kTown, kVillage, kFactory}) {
-        if (cell.Has(urban)) {
+        if (Has(cell, urban)) {
             dominantCode = urban;
             return f(urban);
         }
@@ -130,7 +192,7 @@ CPodFloat MapTerrainTable::GetTerrainSpeedFactor(int movementClass, int column, 
     CPodFloat sum;
     for (size_t i = 0; i < codes.size(); ++i) {
         const int code = codes[i];
-        int share = cell.GetCoverage(code);
+        int share = Coverage(cell, code);
         if (share > 0) {
             if (total + share > 100) {
                 share = 100 - total;
@@ -156,10 +218,10 @@ CPodFloat MapTerrainTable::GetTerrainSpeedFactor(int movementClass, int column, 
     }
     CPodFloat factor = sum / total;
     if (factor > CPodFloat()) {
-        if (cell.Has(kDike)) {
+        if (Has(cell, kDike)) {
             factor = factor * f(kDike);
         }
-        if (cell.Has(kStream)) {
+        if (Has(cell, kStream)) {
             factor = factor * f(kStream);
         }
     }
@@ -186,31 +248,12 @@ CPodFloat MapTerrainTable::GetCellSpeed(int movementClass, int column, int row, 
                                         int& dominantCode, bool roadsAllowed)
 {
     int waterCode = kGround;
-    CPodFloat v = GetTerrainSpeedFactor(movementClass, column, row, dominantCode, waterCode, roadsAllowed);
+    const CPodFloat v = GetTerrainSpeedFactor(movementClass, column, row, dominantCode, waterCode, roadsAllowed);
     blockedBySlope = false;
     if (v == CPodFloat()) {
         return v;
     }
-    CPodFloat g = GetCellSlope(column, row);
-    const CPodFloat e(0.1);
-    const CPodFloat limit = movementClass == kFootClass ? CPodFloat(1.7) : CPodFloat(0.4);
-    if (g > e) {
-        const TerrainCell cell = GetCell(column, row);
-        CPodFloat slopeFactor(1);
-        if (cell.GetCrossingClass() == 0) {
-            // Roads and rails are built along the gentler line across a slope.
-            const CPodFloat lineSlope(0.3);
-            if (cell.GetLineCode() != kMap && g > lineSlope) {
-                g = lineSlope;
-            }
-            slopeFactor = g > limit ? CPodFloat() : (limit - g) / (limit - e);
-        }
-        v = v * slopeFactor;
-        if (v == CPodFloat()) {
-            blockedBySlope = true;
-        }
-    }
-    return v;
+    return SlowOnSlope(movementClass, GetCell(column, row), v, GetCellSlope(column, row), blockedBySlope);
 }
 
 bool MapTerrainTable::IsBlockingWater(int movementClass, int code, int waterCode)
@@ -311,10 +354,22 @@ void MapTerrainTable::BuildMovementTables()
     int index = 0;
     for (int row = 0; row < m_rows; ++row) {
         for (int column = 0; column < m_columns; ++column, ++index) {
-            bool blocked = false;
+            // GetCellSpeed for both sets, the slope worked out once for the two.
             int dominant = kGround;
-            const CPodFloat speeds[2] = {GetCellSpeed(kFootClass, column, row, blocked, dominant, true),
-                                         GetCellSpeed(kMotorisedClass, column, row, blocked, dominant, true)};
+            int water = kGround;
+            CPodFloat speeds[2] = {GetTerrainSpeedFactor(kFootClass, column, row, dominant, water, true),
+                                   GetTerrainSpeedFactor(kMotorisedClass, column, row, dominant, water, true)};
+            if (speeds[0] != CPodFloat() || speeds[1] != CPodFloat()) {
+                const CPodFloat slope = GetCellSlope(column, row);
+                const TerrainCell cell = GetCell(index);
+                bool blocked = false;
+                for (int set = 0; set < 2; ++set) {
+                    if (speeds[set] != CPodFloat()) {
+                        speeds[set] = SlowOnSlope(set == 0 ? kFootClass : kMotorisedClass, cell, speeds[set], slope,
+                                                  blocked);
+                    }
+                }
+            }
             const ZRPoint<int32_t> corner(column * m_cellSize, row * m_cellSize);
             const bool bridge = IsBridgeOrFerry(corner);
             const bool crossingPoint = IsCrossingPoint(corner);
