@@ -168,13 +168,7 @@ bool MapAStarSearchParams::GetStart(State& s)
 {
     MapTerrainTable& table = *m_table;
     table.GetPathCostGrid().Reset(table.GetColumns(), table.GetRows(), table.GetCellSize());
-    if (m_request->GetOccupancyOption() == 1) {
-        switch (m_request->GetOccupancyKind()) {
-        case 1: m_coverIndex = 4; break;
-        case 2: m_coverIndex = 7; break;
-        default: m_coverIndex = 1; break;
-        }
-    }
+    SelectCoverIndex();
     const int c = table.GetCellSize();
     const int goalColumn = m_endPoint.GetX() / c;
     const int goalRow = m_endPoint.GetY() / c;
@@ -197,6 +191,38 @@ bool MapAStarSearchParams::GetStart(State& s)
     m_startDistance = MapCellDistance(startColumn, startRow, goalColumn, goalRow);
     PrepareStepCosts();
     return true;
+}
+
+void MapAStarSearchParams::SelectCoverIndex()
+{
+    if (m_request->GetOccupancyOption() == 1) {
+        switch (m_request->GetOccupancyKind()) {
+        case 1: m_coverIndex = 4; break;
+        case 2: m_coverIndex = 7; break;
+        default: m_coverIndex = 1; break;
+        }
+    }
+}
+
+void MapAStarSearchParams::FillStepTimes(std::vector<int32_t>& straight, std::vector<int32_t>& diagonal)
+{
+    SelectCoverIndex();
+    const int columns = m_table->GetColumns();
+    const int rows = m_table->GetRows();
+    straight.assign(size_t(columns) * size_t(rows), MapStepCostTable::kImpassable);
+    diagonal.assign(straight.size(), MapStepCostTable::kImpassable);
+    if (!m_movement)
+        return;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (!m_movement->IsPassable(column, row))
+                continue;
+            const CPodFloat q = GetCellSpeed(column, row);
+            const size_t index = size_t(column) + size_t(row) * size_t(columns);
+            straight[index] = GetStepTime(q, 10);
+            diagonal[index] = GetStepTime(q, 15);
+        }
+    }
 }
 
 bool MapAStarSearchParams::IsGoal(const State& s)

@@ -192,6 +192,9 @@ public:
     const ZRPoint<int32_t>& GetStartPoint() const { return m_startPoint; }
     const ZRPoint<int32_t>& GetEndPoint() const { return m_endPoint; }
     const MapRouteRequest& GetRequest() const { return *m_request; }
+    // The times of a straight and of a diagonal step into every cell of the
+    // table, as this search costs them; kImpassable where it cannot enter.
+    void FillStepTimes(std::vector<int32_t>& straight, std::vector<int32_t>& diagonal);
 
 protected:
     // The cell's speed after threat, covered mode and slowdown.
@@ -202,6 +205,7 @@ protected:
     int GetCodeIndex(int column, int row) const;
     // Makes the terrain table's step-cost table serve this search.
     void PrepareStepCosts();
+    void SelectCoverIndex();
 
     MapTerrainTable* m_table;
     const MapRouteRequest* m_request;

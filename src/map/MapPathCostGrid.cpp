@@ -36,9 +36,12 @@ constexpr int kTraceOrder[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {
 
 }  // namespace
 
-void MapPathCostGrid::TraceRoute(const MapRouteRequest& calculation, MapRouteResult& output,
-                                 bool searchedFromStart) const
+void MapPathCostGrid::TraceRoute(const MapRouteRequest& calculation, MapRouteResult& output, bool searchedFromStart,
+                                 const MapPathCostView* view) const
 {
+    auto costAt = [this, view](int column, int row) {
+        return view ? view->GetCost(column, row) : GetCost(column, row);
+    };
     std::vector<ZRPoint<int32_t>>& trace = TraceScratch();
     trace.clear();
     output.Reset();
@@ -55,7 +58,7 @@ void MapPathCostGrid::TraceRoute(const MapRouteRequest& calculation, MapRouteRes
     int column = from.GetX() / c;
     int row = from.GetY() / c;
     if (IsInGrid(column, row)) {
-        int32_t v = GetCost(column, row);
+        int32_t v = costAt(column, row);
         trace.push_back(clamp(ZRPoint<int32_t>(column * c, row * c)));
         // A start on a cell the search never wrote has no way down to cost 0:
         // the trace then stops where it is.
@@ -69,7 +72,7 @@ void MapPathCostGrid::TraceRoute(const MapRouteRequest& calculation, MapRouteRes
                 if (!IsInGrid(nc, nr)) {
                     continue;
                 }
-                const int32_t cost = GetCost(nc, nr);
+                const int32_t cost = costAt(nc, nr);
                 if (cost >= 0 && cost < lowest) {
                     lowest = cost;
                     takenColumn = nc;

@@ -8,6 +8,16 @@
 class MapRouteRequest;
 class MapRouteResult;
 
+// Costs read in place of the grid's own, for a trace over costs that were
+// computed elsewhere.
+class MapPathCostView {
+public:
+    virtual int32_t GetCost(int column, int row) const = 0;
+
+protected:
+    ~MapPathCostView() = default;
+};
+
 class MapPathCostGrid {
 public:
     static constexpr int32_t kUnreached = -1;
@@ -45,9 +55,11 @@ public:
     int GetRows() const { return m_rows; }
     int GetCellSize() const { return m_cellSize; }
 
-    // Reads the route of one leg back from the costs into the output, from
-    // the leg's start to its end, and evaluates it.
-    void TraceRoute(const MapRouteRequest& calculation, MapRouteResult& output, bool searchedFromStart) const;
+    // Reads the route of one leg back from the costs (the view's, when one is
+    // given, over the grid's size) into the output, from the leg's start to
+    // its end, and evaluates it.
+    void TraceRoute(const MapRouteRequest& calculation, MapRouteResult& output, bool searchedFromStart,
+                    const MapPathCostView* view = nullptr) const;
 
 private:
     int32_t m_cellSize = 0;

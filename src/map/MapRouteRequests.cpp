@@ -3,6 +3,7 @@
 #include "map/MapAStarSearch.h"
 #include "map/MapMovementTable.h"
 #include "map/MapPathCostGrid.h"
+#include "map/MapRouteFields.h"
 #include "map/MapRouteRequest.h"
 #include "map/MapStepCostTable.h"
 #include "map/MapTerrainTable.h"
@@ -178,6 +179,8 @@ bool MapTerrainTable::RunLegs(const MapRouteRequest& request, MapRouteResult& ou
 
 bool MapTerrainTable::QuickestLeg(const MapRouteRequest& leg, MapRouteResult& output)
 {
+    if (m_routeFields && m_routeFields->TraceLeg(*this, leg, output))
+        return Settle(output, true);
     AStarSearch<MapAStarSearchParams> search(MapAStarSearchParams(*this, leg));
     return Settle(output, TraceIfFound(GetPathCostGrid(), search, leg, output));
 }

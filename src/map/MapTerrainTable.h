@@ -17,6 +17,7 @@ class GridLoc;
 class Map;
 class MapMovementTable;
 class MapPathCostGrid;
+class MapRouteFields;
 class MapRouteRequest;
 class MapRouteResult;
 class MapStepCostTable;
@@ -153,6 +154,10 @@ public:
     MapStepCostTable& GetStepCostTable();
     // Moves on whenever cells or their cached layers change.
     uint64_t GetTerrainStamp() const { return m_terrainStamp; }
+    // Quickest legs are answered from the set's sweeps where it can while
+    // one is given (see MapRouteFields for what the caller guarantees);
+    // null ends that.
+    void SetRouteFields(MapRouteFields* fields) { m_routeFields = fields; }
     bool PrepareRouteSearch(const MapRouteRequest& request, MapRouteResult& output);
     bool FindRouteOfKind(int kind, const MapRouteRequest& request, MapRouteResult& output);
     bool FindQuickestRoute(const MapRouteRequest& request, MapRouteResult& output);
@@ -255,5 +260,6 @@ private:
     std::unique_ptr<MapPathCostGrid> m_pathCostGrid;
     std::unique_ptr<MapStepCostTable> m_stepCostTable;
     uint64_t m_terrainStamp = 0;
+    MapRouteFields* m_routeFields = nullptr;
     std::vector<CPodFloat> m_movementFactorCache;  // class x code, only while building
 };

@@ -7,6 +7,8 @@
 #include "ai/plans/PlanSupplyFunctions.h"
 #include "foundation/pod/PodClass.h"
 #include "map/MapMovementTable.h"
+#include "map/MapRouteFields.h"
+#include "map/MapTerrainTable.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenSupplyEntryPoint.h"
@@ -42,6 +44,26 @@ CPodFloat RouteScore(int32_t part, int32_t most)
         return CPodFloat(0.5);
     return CPodFloat::Interpolate(CPodFloat::Ratio(part, most), CPodFloat(0.01), CPodFloat(0.5), 1);
 }
+
+// Gives the terrain table the route set for the life of the scope.
+class RouteFieldsScope {
+public:
+    RouteFieldsScope(MapTerrainTable* table, MapRouteFields& fields) : m_table(table)
+    {
+        if (m_table)
+            m_table->SetRouteFields(&fields);
+    }
+    ~RouteFieldsScope()
+    {
+        if (m_table)
+            m_table->SetRouteFields(nullptr);
+    }
+    RouteFieldsScope(const RouteFieldsScope&) = delete;
+    RouteFieldsScope& operator=(const RouteFieldsScope&) = delete;
+
+private:
+    MapTerrainTable* m_table;
+};
 
 } // namespace
 
@@ -140,6 +162,11 @@ void ScenBasesToSEPsAllocation::ComputeSuitabilities()
     ScenScenario* scenario = ScenScenario::Get();
     const ResourceList resources = GetUnassigned();
     const RequirementList requirements = GetRequirements();
+    // Every supply route below is costed alike, by the side's picture, which
+    // stands still meanwhile: the routes out of one entry point share one
+    // sweep of the map.
+    MapRouteFields fields;
+    RouteFieldsScope scope(scenario ? scenario->GetTerrainTable() : nullptr, fields);
     for (const CPtr<ScenAllocationResource>& resource : resources) {
         ScenRealForce* base = resource->GetForce();
         if (!base)
