@@ -14,6 +14,7 @@
 #include "scenario/model/ScenScenario.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/GameOpening.h"
+#include "support/StateDigest.h"
 #include "support/HeadlessDemo.h"
 
 namespace {
@@ -131,15 +132,25 @@ TEST_F(DemoHeadlessRun, TheSameSeedGivesTheSameDigestEveryMinuteAndAnotherSeedDo
     EXPECT_NE(otherStart, std::vector<std::string>(r.digests.begin(), r.digests.begin() + kSaveMinute));
 }
 
-// A resumed game cannot give back the uninterrupted one: resuming adds every
-// unit's intel copy to the enemy's picture being built, which ages each contact
-// one step (drawing for the unit types it shows), runs each side's per-minute
-// update again, and starts every unit's visible threats empty, as they are not
-// stored. Games resumed from the one save agree with each other to the end.
+// The save holds the state of its minute whole, but a resumed game cannot give
+// back the uninterrupted one: resuming adds every unit's intel copy to the
+// enemy's picture being built, which ages each contact one step, runs each
+// side's per-minute update once more and leaves the generator elsewhere, and
+// every unit's visible threats start empty, as they are not stored. Games
+// resumed from the one save agree to the end.
 TEST_F(DemoHeadlessRun, GamesResumedFromTheSaveAtMinute120AgreeEveryMinute)
 {
     const RunRecord& r = *record;
     ASSERT_TRUE(r.saved);
+    {
+        scentest::OpeningOptions options;
+        options.programFolder = HALBERD_PROGRAM_DIR;
+        options.savedGame = true;
+        options.seed = r.savedSeed;
+        options.start = false;
+        scentest::OpenedGame stored(r.savedGame, options);
+        EXPECT_EQ(scentest::ComputeStateDigest(stored.Root()).ToString(), r.digests[kSaveMinute - 1]);
+    }
     std::vector<std::string> runs[2];
     for (std::vector<std::string>& run : runs) {
         HeadlessDemo resumed(HALBERD_PROGRAM_DIR, r.savedGame, r.savedSeed);

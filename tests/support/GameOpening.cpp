@@ -113,9 +113,9 @@ OpenedGame::OpenedGame(const std::string& path, const OpeningOptions& options)
     }
     ZRRandom::SetSeed(options.seed);
     ZRRandom::SetFlag(options.randomFlag);
-    if (options.savedGame)
+    if (options.start && options.savedGame)
         root->ResumeSavedGame();
-    else
+    else if (options.start)
         root->PrepareNewGame();
     LoadEveryObject(*scenario);
     LoadEveryObject(*estab);

@@ -33,6 +33,9 @@ struct OpeningOptions {
     // The name of the HQ unit whose command the local player takes in a new
     // game (a human player of that name); empty: the computer plays them all.
     std::string humanCommandHQ;
+    // False: the file is opened and bound but neither prepared nor resumed, so
+    // that its stored state can be read as it was written.
+    bool start = true;
 };
 
 class OpenedGame : public ScenarioDocument {
