@@ -102,7 +102,8 @@ TEST_F(FireActionTest, AUnitFiresAgainOnlyOnceItIsReady)
         shooter->SetLastFiredTime(now - ZRDuration(c.firedAgo));
         int status = -1;
         EXPECT_EQ(TaskDoctrine::CanDirectFire(*fire, status, nullptr, fire->GetLocation()), c.ready);
-        if (!c.ready)
+        if (!c.ready) {
             EXPECT_EQ(status, 4);
+        }
     }
 }

@@ -212,8 +212,9 @@ TEST_F(GameStart, TheFirstResupplyDeterminationFollowsTheStartHour)
         Root().PrepareNewGame();
         const std::vector<ScenEvent*> found = EventsByType()[kEventResupplyDetermination];
         ASSERT_EQ(int(found.size()), c.count);
-        if (c.count)
+        if (c.count) {
             EXPECT_EQ(found[0]->GetTime(), c.at);
+        }
     }
 }
 
