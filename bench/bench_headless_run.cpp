@@ -310,6 +310,12 @@ int Play(int minutes)
     return minutes;
 }
 
+// The low 48 bits of a state hash, which a counter's double holds exactly.
+double DigestBits(uint64_t hash)
+{
+    return double(hash & ((uint64_t(1) << 48) - 1));
+}
+
 void BM_FirstSixHours(benchmark::State& state)
 {
     constexpr int kMinutes = 6 * 60;
@@ -319,6 +325,7 @@ void BM_FirstSixHours(benchmark::State& state)
     }
     int units = 0;
     int played = 0;
+    uint64_t digest = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<scentest::OpenedGame> game = Demo().Open();
@@ -326,11 +333,14 @@ void BM_FirstSixHours(benchmark::State& state)
         state.ResumeTiming();
         played += Play(kMinutes);
         state.PauseTiming();
+        digest = scentest::ComputeStateDigest(game->Root()).hash;
         game.reset();
         state.ResumeTiming();
     }
     state.counters["units"] = units;
     state.counters["game_minutes_per_s"] = benchmark::Counter(double(played), benchmark::Counter::kIsRate);
+    // The end state's hash, so that speed work can show it changed no result.
+    state.counters["digest_bits"] = DigestBits(digest);
 }
 BENCHMARK(BM_FirstSixHours)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
@@ -376,6 +386,7 @@ void BM_DenseBattleFirstSixHours(benchmark::State& state)
     setup.copies = kUnits / 9;
     int units = 0;
     int played = 0;
+    uint64_t digest = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto battle = std::make_unique<scentest::HeadlessBattle>(setup);
@@ -388,11 +399,13 @@ void BM_DenseBattleFirstSixHours(benchmark::State& state)
         battle->Run(kMinutes, false);
         played += kMinutes;
         state.PauseTiming();
+        digest = scentest::ComputeStateDigest(battle->Builder().Root()).hash;
         battle.reset();
         state.ResumeTiming();
     }
     state.counters["units"] = units;
     state.counters["game_minutes_per_s"] = benchmark::Counter(double(played), benchmark::Counter::kIsRate);
+    state.counters["digest_bits"] = DigestBits(digest);
 }
 BENCHMARK(BM_DenseBattleFirstSixHours)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 

@@ -91,15 +91,19 @@ void ScenContactIndex::Unlink(const ScenBaseForce* force, int32_t index)
 void ScenContactIndex::Unfile(int32_t index)
 {
     Entry& entry = m_entries[size_t(index)];
+    const auto erase = [index](Cells& cells, int64_t key) {
+        const auto it = cells.find(key);
+        if (it != cells.end()) {
+            EraseValue(it->second, index);
+            if (it->second.empty())
+                cells.erase(it);
+        }
+    };
+    if (entry.known) {
+        erase(m_knownCells, entry.knownCell);
+        entry.known = false;
+    }
     if (entry.filed) {
-        const auto erase = [index](Cells& cells, int64_t key) {
-            const auto it = cells.find(key);
-            if (it != cells.end()) {
-                EraseValue(it->second, index);
-                if (it->second.empty())
-                    cells.erase(it);
-            }
-        };
         erase(m_realCells, entry.realCell);
         erase(m_placedCells, entry.placedCell);
     } else {
@@ -115,6 +119,12 @@ void ScenContactIndex::File(int32_t index)
 {
     Entry& entry = m_entries[size_t(index)];
     ScenIntelEnemyForce* contact = entry.contact.Get();
+    if (contact) {
+        entry.knownAt = contact->GetLocation();
+        entry.knownCell = CellOf(entry.knownAt);
+        entry.known = true;
+        m_knownCells[entry.knownCell].push_back(index);
+    }
     ScenRealForce* real = contact ? contact->GetRealForce() : nullptr;
     entry.real = real;
     Link(real, index);
@@ -143,6 +153,7 @@ void ScenContactIndex::Rebuild()
     m_entries.clear();
     m_realCells.clear();
     m_placedCells.clear();
+    m_knownCells.clear();
     m_unfiled.clear();
     m_byForce.clear();
     m_maxReach = 0;
@@ -270,16 +281,44 @@ void ScenContactIndex::CollectPlaced(const ZRPoint<int32_t>& here, int64_t own, 
     });
 }
 
-void ScenContactIndex::Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, const ScenVisibleThreats* threats,
-                               std::vector<int32_t>& out)
+void ScenContactIndex::Refresh()
 {
-    out.clear();
     if (!m_built || m_revision != m_side->GetIntelForcesRevision() ||
         m_entries.size() != m_side->GetIntelForces().size())
         Rebuild();
     DrainPending();
     if (!m_built)
         Rebuild();
+}
+
+bool ScenContactIndex::CollectPlacedWithin(const ZRPoint<int32_t>& point, int32_t half, std::vector<int32_t>& out)
+{
+    out.clear();
+    if (half < 0)
+        return true;
+    // Past about as many cells as contacts, the cells cost more than the list.
+    const int64_t cells = int64_t(half) * 2 / kCellSize + 2;
+    if (cells * cells > int64_t(m_side->GetIntelForces().size()) + 16)
+        return false;
+    Refresh();
+    const int64_t x = point.GetX();
+    const int64_t y = point.GetY();
+    ForCellsAround(m_knownCells, point, half, [&](int32_t index) {
+        const Entry& entry = m_entries[size_t(index)];
+        const int64_t dx = int64_t(entry.knownAt.GetX()) - x;
+        const int64_t dy = int64_t(entry.knownAt.GetY()) - y;
+        if (dx >= -half && dx <= half && dy >= -half && dy <= half)
+            out.push_back(index);
+    });
+    std::sort(out.begin(), out.end());
+    return true;
+}
+
+void ScenContactIndex::Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, const ScenVisibleThreats* threats,
+                               std::vector<int32_t>& out)
+{
+    out.clear();
+    Refresh();
     if (++m_stamp == 0) {
         for (Entry& entry : m_entries)
             entry.stamp = 0;

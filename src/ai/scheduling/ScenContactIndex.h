@@ -41,6 +41,12 @@ public:
     void Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, const ScenVisibleThreats* threats,
                  std::vector<int32_t>& out);
 
+    // The positions in the side's list, ascending, of every contact whose
+    // placed location lies within the square of the half side about the point
+    // (others may be added). False when the square is so large that walking
+    // the whole list is cheaper; out is then empty.
+    bool CollectPlacedWithin(const ZRPoint<int32_t>& point, int32_t half, std::vector<int32_t>& out);
+
     // The reach beyond the unit's own radius within which a contact's real
     // unit can be sighted or threaten: the threat distance or the real unit's
     // sighting range, whichever is longer, plus the contact's radius.
@@ -56,12 +62,18 @@ private:
         int32_t radius = 0;
         int64_t realCell = 0;
         int64_t placedCell = 0;
+        // Where the side places the contact now, for the proximity queries.
+        ZRPoint<int32_t> knownAt;
+        int64_t knownCell = 0;
+        bool known = false;
         bool filed = false;  // false: visited always
         bool dirty = false;
         uint32_t stamp = 0;
     };
     using Cells = std::unordered_map<int64_t, std::vector<int32_t>>;
 
+    // Brings the index up to the side's list and the notices since.
+    void Refresh();
     void Rebuild();
     void DrainPending();
     void File(int32_t index);
@@ -79,6 +91,7 @@ private:
     uint32_t m_stamp = 0;
     Cells m_realCells;
     Cells m_placedCells;
+    Cells m_knownCells;
     std::vector<int32_t> m_unfiled;
     // Upper bounds of the filed contacts' reach and radius since the last rebuild.
     int32_t m_maxReach = 0;

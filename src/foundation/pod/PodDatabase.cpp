@@ -63,13 +63,7 @@ std::unordered_set<const CPodDatabase*>& LiveDatabases()
     return *live;
 }
 
-// Raised, under the lock, whenever a database goes; a thread's last database
-// found alive stays alive for it while the count has not moved, so that
-// references into one database need not take the lock on every use.
-std::atomic<uint64_t> g_liveEpoch{0};
 std::atomic<uint64_t> g_lastObjectStamp{0};
-thread_local const CPodDatabase* t_lastAlive = nullptr;
-thread_local uint64_t t_lastAliveEpoch = 0;
 
 } // namespace
 
@@ -78,17 +72,15 @@ void CPodDatabase::NewObjectStamp()
     m_objectStamp.store(g_lastObjectStamp.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
-bool CPodDatabase::IsAlive(const CPodDatabase* database)
+bool CPodDatabase::IsAliveLocked(const CPodDatabase* database)
 {
     if (!database)
         return false;
-    if (database == t_lastAlive && t_lastAliveEpoch == g_liveEpoch.load(std::memory_order_acquire))
-        return true;
     std::lock_guard<std::mutex> guard(LiveLock());
     if (LiveDatabases().count(database) == 0)
         return false;
     t_lastAlive = database;
-    t_lastAliveEpoch = g_liveEpoch.load(std::memory_order_relaxed);
+    t_lastAliveEpoch = s_liveEpoch.load(std::memory_order_relaxed);
     return true;
 }
 
@@ -198,7 +190,7 @@ CPodDatabase::~CPodDatabase()
     {
         std::lock_guard<std::mutex> guard(LiveLock());
         LiveDatabases().erase(this);
-        g_liveEpoch.fetch_add(1, std::memory_order_release);
+        s_liveEpoch.fetch_add(1, std::memory_order_release);
     }
     // Entries still held by handles are left in memory (a moved map keeps its nodes),
     // so that those handles can still be copied and dropped safely.

@@ -126,8 +126,14 @@ public:
     bool ReportDanglingReferences();
 
     const CPodClassRegistry& GetRegistry() const { return m_registry; }
-    // Whether database is a database that has not been destroyed.
-    static bool IsAlive(const CPodDatabase* database);
+    // Whether database is a database that has not been destroyed. Inline for
+    // the thread's last database found alive, which every reference asks about.
+    static bool IsAlive(const CPodDatabase* database)
+    {
+        if (database && database == t_lastAlive && t_lastAliveEpoch == s_liveEpoch.load(std::memory_order_acquire))
+            return true;
+        return IsAliveLocked(database);
+    }
     // The class map of a number in the registry's range (null outside it).
     CPodEntryMap* GetClassMap(int32_t classNumber);
     int32_t GetFreeListHead()
@@ -160,6 +166,12 @@ public:
 private:
     friend class CPodObjectHandle;
     friend class CPodEntryIterator;
+    static bool IsAliveLocked(const CPodDatabase* database);
+    // Raised, under the live lock, whenever a database goes; a thread's last
+    // database found alive stays alive for it while the count has not moved.
+    static inline std::atomic<uint64_t> s_liveEpoch{0};
+    static inline thread_local const CPodDatabase* t_lastAlive = nullptr;
+    static inline thread_local uint64_t t_lastAliveEpoch = 0;
     struct PendingFree {
         int32_t classNumber;
         int32_t objectId;

@@ -10,6 +10,7 @@
 #include "ai/plans/ForceRatio.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenSideIntel.h"
+#include "ai/scheduling/ScenContactIndex.h"
 #include "foundation/base/GridLoc.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
@@ -156,14 +157,25 @@ int32_t ScenSide::GetNearestKnownEnemyDistance(const ZRPoint<int32_t>& point, in
     // would give them; no list is built. The result never exceeds the range, so
     // one test against it is the test against both.
     int32_t result = range;
-    for (const CPodIDPtr<ScenIntelEnemyForce>& reference : m_intelForces) {
+    const auto visit = [&](const CPodIDPtr<ScenIntelEnemyForce>& reference) {
         ScenIntelEnemyForce* contact = reference.Get();
         if (!IsOnMap(contact))
-            continue;
+            return;
         const ZRPoint<int32_t> location = contact->GetLocation();
         if (!point.IsFartherThan(location, result))
             result = point.DistanceTo(location);
+    };
+    // A contact outside the square of the range about the point is farther
+    // than any result, so the contact index's few, in list order, give the same.
+    static thread_local std::vector<int32_t> near;
+    if (const_cast<ScenSide*>(this)->GetContactIndex().CollectPlacedWithin(point, range, near)) {
+        for (const int32_t i : near)
+            if (size_t(i) < m_intelForces.size())
+                visit(m_intelForces[size_t(i)]);
+        return result;
     }
+    for (const CPodIDPtr<ScenIntelEnemyForce>& reference : m_intelForces)
+        visit(reference);
     return result;
 }
 

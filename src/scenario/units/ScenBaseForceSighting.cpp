@@ -195,9 +195,13 @@ void PrepareSight(const ScenBaseForce& observer, const ScenBaseForce& target, Li
     SetSightConditions(target.GetWeatherRegion(), request);
     request.observer = observer.GetLocation();
     request.target = target.GetLocation();
-    request.targetKind = target.GetSignatureClass();
-    request.targetState = target.GetActivityClass();
-    request.column = target.GetExposureClass();
+    // The exposure class from the same two classes, each read once: both walk
+    // the target's task and event.
+    const int32_t signature = target.GetSignatureClass();
+    const int32_t activity = target.GetActivityClass();
+    request.targetKind = signature;
+    request.targetState = activity;
+    request.column = signature < 0 || signature > 2 || activity < 0 || activity > 2 ? 9 : 3 * signature + activity;
     request.targetFormation = target.GetFormationType();
     observerRadius = observer.GetEffectiveRadius() + (observer.GetDeployment() >= 3 ? kDugInSightBonus : 0);
     targetRadius = target.GetEffectiveRadius();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "ai/intel/FPRouteOutput.h"
@@ -258,6 +259,57 @@ TEST_F(VisibleThreats, TheContactIndexOffersEveryContactThePassCanTouch)
         }
         // The index is worth having: far fewer offered than listed.
         EXPECT_LT(offered.size(), list.size() / 2 + size_t(needed));
+    }
+}
+
+// The nearest known enemy as the plain walk of the side's list finds it.
+int32_t NearestByWalk(const ScenSide& side, const P& point, int32_t range)
+{
+    int32_t result = range;
+    for (const CPodIDPtr<ScenIntelEnemyForce>& reference : side.GetIntelForces()) {
+        const ScenIntelEnemyForce* contact = reference.Get();
+        if (contact && contact->GetStatus() == ScenBaseForce::kStatusOnMap &&
+            !point.IsFartherThan(contact->GetLocation(), result))
+            result = point.DistanceTo(contact->GetLocation());
+    }
+    return result;
+}
+
+TEST_F(VisibleThreats, TheNearestKnownEnemyThroughTheIndexIsThatOfTheWholeList)
+{
+    ZRRandom::SetSeed(91);
+    const auto draw = [](int32_t below) { return ZRRandom::DrawInt(below - 1); };
+    std::vector<ScenIntelEnemyForce*> contacts;
+    for (int i = 0; i < 150; ++i)
+        contacts.push_back(Enemy(P(draw(30000), draw(30000))));
+    std::vector<int32_t> offered;
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        for (int k = 0; k < 12; ++k) {
+            ScenIntelEnemyForce* contact = contacts[size_t(draw(int32_t(contacts.size())))];
+            if (draw(4) == 0)
+                contact->SetStatus(draw(2) ? ScenBaseForce::kStatusOnMap : ScenBaseForce::kStatusDestroyed);
+            else
+                contact->SetLocation(P(draw(30000), draw(30000)));
+        }
+        if (round % 15 == 14)
+            contacts.push_back(Enemy(P(draw(30000), draw(30000))));
+        const P point(draw(30000), draw(30000));
+        // Ranges of the morale and defend checks, square edges, and one so
+        // wide that the whole list is walked.
+        for (const int32_t range : {0, 1, 2000, 3300, 4000, 7001, 99999}) {
+            EXPECT_EQ(side->GetNearestKnownEnemyDistance(point, range), NearestByWalk(*side, point, range)) << range;
+            if (!side->GetContactIndex().CollectPlacedWithin(point, range, offered))
+                continue;
+            ASSERT_TRUE(std::is_sorted(offered.begin(), offered.end()));
+            const ScenSide::IntelForceList& list = side->GetIntelForces();
+            for (size_t i = 0; i < list.size(); ++i) {
+                const ZRSize<int32_t> offset = list[i].Get()->GetLocation() - point;
+                if (std::abs(offset.GetX()) <= range && std::abs(offset.GetY()) <= range) {
+                    EXPECT_TRUE(std::binary_search(offered.begin(), offered.end(), int32_t(i))) << i;
+                }
+            }
+        }
     }
 }
 
