@@ -14,5 +14,5 @@ public:
     bool Process(ScenForceNode* parent, ScenRealForce* force, int32_t depth) override;
 
 private:
-    ScenCrossingPoint* m_crossing;
+    [[maybe_unused]] ScenCrossingPoint* m_crossing;
 };
