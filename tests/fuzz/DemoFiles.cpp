@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "FuzzSupport.h"
+#include "app/GameEventThread.h"
+#include "app/GameStartupException.h"
 #include "display/map/MapLayerTesters.h"
 #include "editors/map/MapSource.h"
 #include "foundation/base/ZRException.h"
@@ -11,6 +13,7 @@
 #include "map/Map.h"
 #include "map/MapTerrainTable.h"
 #include "support/EstabFixture.h"
+#include "support/GameOpening.h"
 
 namespace fuzz {
 
@@ -35,19 +38,37 @@ const char* const kSmallMap = R"(<map name="Ford" width="5000" height="4000" hei
 </map>
 )";
 
-bool WriteSmallGround(const std::string& folder)
+// The same crossing a tenth of the area: the whole-game campaigns run it many
+// times a second, where the map's grids are most of an opening's cost.
+const char* const kTinyMap = R"(<map name="Brook" width="1600" height="1300" height-step="10" base-height="100">
+  <height metres="130" points="0,960 1599,900 1599,1299 0,1299"/>
+  <area terrain="Woods" points="100,830 480,800 450,1090 130,1060"/>
+  <area terrain="Village" points="1020,160 1220,160 1220,320 1020,320"/>
+  <line terrain="Minor River" points="0,640 800,670 1599,610"/>
+  <line terrain="Road" points="800,1290 800,740 1120,260"/>
+  <line terrain="Med Bridge" points="800,740 800,580"/>
+  <line terrain="Ferry" points="260,700 260,580"/>
+  <label x="1120" y="220" size="14">Mill</label>
+</map>
+)";
+
+bool WriteMap(const char* source, const std::string& path)
 {
     try {
         CPodDatabase map;
-        Map* root = MapSource::Read(kSmallMap, map);
+        Map* root = MapSource::Read(source, map);
         root->GetTerrainTable().Build();
-        if (!map.Create((folder + "/Maps/Ford.hbp").c_str(), 134, 128) || !map.Close())
-            return false;
+        return map.Create(path.c_str(), 134, 128) && map.Close();
     } catch (const ZRException& e) {
-        std::fprintf(stderr, "the small map: %s\n", e.what());
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), e.what());
         return false;
     }
-    return estabfixture::CreateSmallEstabFile((folder + "/Estabs/Small.hbe").c_str());
+}
+
+bool WriteSmallGround(const std::string& folder)
+{
+    return WriteMap(kSmallMap, folder + "/Maps/Ford.hbp") && WriteMap(kTinyMap, folder + "/Maps/Brook.hbp") &&
+           estabfixture::CreateSmallEstabFile((folder + "/Estabs/Small.hbe").c_str());
 }
 
 bool Missing(const std::string& path)
@@ -84,7 +105,7 @@ struct Folder {
             }
         }
         if (!WriteSmallGround(copy)) {
-            std::fprintf(stderr, "the small map and establishment cannot be written\n");
+            std::fprintf(stderr, "the small maps and establishment cannot be written\n");
             fs::remove_all(copy, error);
             return;
         }
@@ -112,5 +133,28 @@ const Folder& TheFolder()
 const std::string& DemoProgramFolder() { return TheFolder().path; }
 
 const std::string& DemoScenarioPath() { return TheFolder().scenario; }
+
+void OpenAndPlayFirstMinute(const uint8_t* data, size_t size, const char* suffix, bool savedGame)
+{
+    const std::string& folder = DemoProgramFolder();
+    if (folder.empty())
+        return;
+    const std::string& path = ScratchPath(suffix);
+    if (!WriteFile(path, data, size))
+        return;
+    scentest::OpeningOptions options;
+    options.programFolder = folder;
+    options.savedGame = savedGame;
+    try {
+        scentest::OpenedGame game(path, options);
+        GameEventThread driver;
+        driver.Start();
+        driver.RunMinute();
+    } catch (const GameStartupException&) {
+        // Refused as the game refuses it.
+    } catch (const ZRException&) {
+        // Damaged stored bytes.
+    }
+}
 
 } // namespace fuzz

@@ -5,32 +5,9 @@
 #include <cstdint>
 
 #include "DemoFiles.h"
-#include "FuzzSupport.h"
-#include "app/GameEventThread.h"
-#include "app/GameStartupException.h"
-#include "foundation/base/ZRException.h"
-#include "support/GameOpening.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string& folder = fuzz::DemoProgramFolder();
-    if (folder.empty())
-        return 0;
-    const std::string& path = fuzz::ScratchPath("Fuzz.hbg");
-    if (!fuzz::WriteFile(path, data, size))
-        return 0;
-    scentest::OpeningOptions options;
-    options.programFolder = folder;
-    options.savedGame = true;
-    try {
-        scentest::OpenedGame game(path, options);
-        GameEventThread driver;
-        driver.Start();
-        driver.RunMinute();
-    } catch (const GameStartupException&) {
-        // Refused as the game refuses it.
-    } catch (const ZRException&) {
-        // Damaged stored bytes.
-    }
+    fuzz::OpenAndPlayFirstMinute(data, size, "Fuzz.hbg", true);
     return 0;
 }

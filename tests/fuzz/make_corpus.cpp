@@ -807,34 +807,47 @@ void MapSourceSeeds()
     Put("map-source", "bundled", ReadAll(std::string(HALBERD_SOURCE_DIR) + "/data/maps/Valmoro.xml"));
 }
 
-// A scenario source of every element on the establishment fixture, the ground
-// of the small scenario (DemoFiles.h).
-std::string SmallScenarioSource(const estabfixture::SmallEstab& estab)
+// The grounds of the small scenarios (DemoFiles.h): the crossing of 5 by 4 km,
+// and the same crossing scaled to 8/25 of its size.
+struct Ground {
+    const char* name;
+    const char* map;
+    int scale; // in 25ths
+};
+const Ground kSmallGround = {"Ford", "Ford.hbp", 25};
+const Ground kTinyGround = {"Brook", "Brook.hbp", 8};
+
+// A scenario source of every element on the establishment fixture.
+std::string SmallScenarioSource(const estabfixture::SmallEstab& estab, const Ground& ground = kSmallGround)
 {
     auto id = [](const CPodPersistent* object) { return std::to_string(object->GetObjectID()); };
-    return "<scenario name=\"Ford\" map=\"Ford.hbp\" estab=\"Small.hbe\" start=\"1944-06-06 06:00\" "
+    auto at = [&ground](int x, int y) {
+        return "x=\"" + std::to_string(x * ground.scale / 25) + "\" y=\"" + std::to_string(y * ground.scale / 25) + "\"";
+    };
+    return std::string("<scenario name=\"") + ground.name + "\" map=\"" + ground.map +
+           "\" estab=\"Small.hbe\" start=\"1944-06-06 06:00\" "
            "end=\"1944-06-07 18:00\" weather-mode=\"Seasonal Weather\">\n"
            "<briefing>Cross at dawn.</briefing>\n"
            "<weather-region name=\"Valley\"><day number=\"2\" pattern=\"Rain Pattern\" sunrise=\"5\"/></weather-region>\n"
            "<computer-player id=\"staff\" name=\"Staff\"/>\n"
            "<side id=\"a\" estab-side=\"" + id(estab.allies) + "\" opposing=\"x\" supply-level=\"more\">\n"
-           "<unit id=\"top\" type=\"" + id(estab.alliedDivisionHQ) + "\" name=\"HQ\" x=\"2500\" y=\"500\">\n"
-           "<unit id=\"bn\" type=\"" + id(estab.alliedInfantry) + "\" name=\"1st Bn\" x=\"2400\" y=\"1500\"/>\n"
-           "<unit id=\"guns\" type=\"" + id(estab.alliedSPArtillery) + "\" name=\"B Bty\" x=\"2000\" y=\"800\"/>\n"
-           "<unit id=\"late\" type=\"" + id(estab.alliedArmour) + "\" name=\"A Sqn\" x=\"2500\" y=\"100\" "
+           "<unit id=\"top\" type=\"" + id(estab.alliedDivisionHQ) + "\" name=\"HQ\" " + at(2500, 500) + ">\n"
+           "<unit id=\"bn\" type=\"" + id(estab.alliedInfantry) + "\" name=\"1st Bn\" " + at(2400, 1500) + "/>\n"
+           "<unit id=\"guns\" type=\"" + id(estab.alliedSPArtillery) + "\" name=\"B Bty\" " + at(2000, 800) + "/>\n"
+           "<unit id=\"late\" type=\"" + id(estab.alliedArmour) + "\" name=\"A Sqn\" " + at(2500, 100) + " "
            "status=\"reinforcement\"/>\n</unit>\n"
-           "<entry-point id=\"road\" name=\"North road\" x=\"3500\" y=\"20\"/>\n"
+           "<entry-point id=\"road\" name=\"North road\" " + at(3500, 20) + "/>\n"
            "<command id=\"c\" hq=\"top\" player=\"staff\"/>\n"
-           "<task id=\"t\" type=\"Attack\" x=\"2500\" y=\"2800\" unit=\"top\" start=\"1944-06-06 06:00\" "
+           "<task id=\"t\" type=\"Attack\" " + at(2500, 2800) + " unit=\"top\" start=\"1944-06-06 06:00\" "
            "objective=\"1944-06-06 12:00\" end=\"1944-06-07 18:00\" frontage=\"800\" depth=\"400\"/>\n"
            "<objective task=\"t\" completion-points=\"100\" occupation-points=\"20\" link-group=\"1\"/>\n"
            "<air day=\"2\" arriving-flights=\"4\" available-flights=\"3\"/>\n"
            "<reinforcement-schedule name=\"Reserve\"><reinforcement unit=\"late\" earliest=\"1944-06-06 07:00\" "
            "latest=\"1944-06-06 08:00\"/></reinforcement-schedule>\n</side>\n"
            "<side id=\"x\" estab-side=\"" + id(estab.axis) + "\" opposing=\"a\">\n"
-           "<unit id=\"xtop\" type=\"" + id(estab.axisDivisionHQ) + "\" name=\"Stab\" x=\"2500\" y=\"3600\">\n"
-           "<unit id=\"xbn\" type=\"" + id(estab.axisInfantry) + "\" name=\"I. Btl\" x=\"2600\" y=\"2500\"/>\n"
-           "<unit id=\"xguns\" type=\"" + id(estab.axisArtillery) + "\" name=\"1. Bttr\" x=\"3000\" y=\"3300\"/>\n"
+           "<unit id=\"xtop\" type=\"" + id(estab.axisDivisionHQ) + "\" name=\"Stab\" " + at(2500, 3600) + ">\n"
+           "<unit id=\"xbn\" type=\"" + id(estab.axisInfantry) + "\" name=\"I. Btl\" " + at(2600, 2500) + "/>\n"
+           "<unit id=\"xguns\" type=\"" + id(estab.axisArtillery) + "\" name=\"1. Bttr\" " + at(3000, 3300) + "/>\n"
            "</unit>\n</side>\n</scenario>\n";
 }
 
@@ -846,21 +859,21 @@ void ScenarioSourceSeeds()
     Put("scenario-source", "bundled", ReadAll(std::string(HALBERD_SOURCE_DIR) + "/data/scenarios/Valmoro.xml"));
 }
 
-// The small scenario built as the build builds the demo, on the map and
+// A small scenario built as the build builds the demo, on its map and the
 // establishment of the fuzz targets' program folder.
-bool WriteSmallScenario(const std::string& path)
+bool WriteSmallScenario(const std::string& path, const Ground& ground)
 {
     const std::string& folder = fuzz::DemoProgramFolder();
     CPodDatabase mapDb;
     CPodDatabase estabDb;
-    if (folder.empty() || !mapDb.Open((folder + "/Maps/Ford.hbp").c_str(), CPodDatabase::kReadOnly) ||
+    if (folder.empty() || !mapDb.Open((folder + "/Maps/" + ground.map).c_str(), CPodDatabase::kReadOnly) ||
         !estabDb.Open((folder + "/Estabs/Small.hbe").c_str(), CPodDatabase::kReadOnly))
         return false;
     CPodClassIterator<Map> maps(mapDb);
     CPodDatabase fixture;
     try {
         CPodDatabase database;
-        ScenScenario* root = ScenarioSource::Read(SmallScenarioSource(estabfixture::BuildSmallEstab(fixture)),
+        ScenScenario* root = ScenarioSource::Read(SmallScenarioSource(estabfixture::BuildSmallEstab(fixture), ground),
                                                   database, estabDb, *maps.Current());
         ScenarioSummary summary;
         summary.FillFrom(*root);
@@ -919,7 +932,8 @@ bool GameSeeds(const std::string& name, const std::string& scenario)
     return true;
 }
 
-// The demo scenario as the build writes it, and the small scenario.
+// The demo scenario as the build writes it, and the small scenarios (the tiny
+// one first: where two games give a class's archive seed, the larger wins).
 bool DemoSeeds()
 {
     const std::string& demo = fuzz::DemoScenarioPath();
@@ -928,12 +942,14 @@ bool DemoSeeds()
         return false;
     }
     const std::string small = fuzz::ScratchPath("small.hbs");
-    if (!WriteSmallScenario(small)) {
-        std::fprintf(stderr, "the small scenario could not be written\n");
+    const std::string tiny = fuzz::ScratchPath("tiny.hbs");
+    if (!WriteSmallScenario(small, kSmallGround) || !WriteSmallScenario(tiny, kTinyGround)) {
+        std::fprintf(stderr, "the small scenarios could not be written\n");
         return false;
     }
-    const bool done = GameSeeds("small", small) && GameSeeds("demo", demo);
+    const bool done = GameSeeds("tiny", tiny) && GameSeeds("small", small) && GameSeeds("demo", demo);
     std::remove(small.c_str());
+    std::remove(tiny.c_str());
     return done;
 }
 
