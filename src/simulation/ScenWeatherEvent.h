@@ -12,4 +12,7 @@ public:
 
     int GetTypeCode() const override { return kEventWeather; }
     void Process() override;
+
+    // The hour after t, or the first of t's hours after now where that is later.
+    static ZRDateTime NextHourAfter(const ZRDateTime& t, const ZRDateTime& now);
 };

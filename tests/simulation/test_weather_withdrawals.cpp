@@ -63,6 +63,32 @@ TEST_F(WeatherTest, StartOnTheHourAndEventsBeforeTheStart)
     EXPECT_EQ(Queue()[0]->GetTime(), At(1944, 6, 6, 10, 30));
 }
 
+TEST_F(WeatherTest, AnEventFarBehindTheClockCatchesUpInOneStep)
+{
+    // From a damaged saved game: one event at the next of its hours after the
+    // clock, not one for every hour missed; at the end of time, none.
+    ScenWeatherRegion* region = AddRegion();
+    scenario->SetStartTime(At(1944, 6, 6, 6, 0));
+    scenario->SetCurrentTime(At(1944, 6, 10, 14, 20));
+    ScenWeatherEvent* behind = AddNew<ScenWeatherEvent>();
+    behind->SetTime(At(1944, 6, 6, 7, 0));
+    scenario->ScheduleEvent(behind);
+    RunFront();
+    EXPECT_EQ(region->GetCurrentHourIndex(), 7);
+    ASSERT_EQ(Queue().size(), 1u);
+    EXPECT_EQ(Queue()[0]->GetTime(), At(1944, 6, 10, 15, 0));
+    scenario->CancelAllEvents();
+
+    ScenWeatherEvent* last = AddNew<ScenWeatherEvent>();
+    last->SetTime(ZRDateTime(UINT32_MAX - 30));
+    scenario->ScheduleEvent(last);
+    RunFront();
+    EXPECT_TRUE(Queue().empty());
+
+    EXPECT_EQ(ScenWeatherEvent::NextHourAfter(At(1944, 6, 6, 7, 0), At(1944, 6, 6, 7, 0)), At(1944, 6, 6, 8, 0));
+    EXPECT_EQ(ScenWeatherEvent::NextHourAfter(At(1944, 6, 6, 7, 0), At(1944, 6, 6, 8, 0)), At(1944, 6, 6, 9, 0));
+}
+
 TEST_F(WeatherTest, StoredFormIsTheTime)
 {
     ScenWeatherEvent event;

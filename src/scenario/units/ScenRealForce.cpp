@@ -49,6 +49,19 @@ thread_local std::set<const ScenRealForce*> t_deleting;
 // groups instead of one per unit.
 thread_local std::vector<CPtr<ScenRealForce>>* t_finished = nullptr;
 
+// A damaged object met on the way throws out of the deletion: the outermost one
+// then leaves no pointer into its unwound frame, nor units marked as under way.
+struct OutermostDeletion {
+    bool outermost;
+    ~OutermostDeletion()
+    {
+        if (outermost && t_finished) {
+            t_finished = nullptr;
+            t_deleting.clear();
+        }
+    }
+};
+
 const char* const kStaticSuffix = " 'static'";
 
 } // namespace
@@ -405,6 +418,7 @@ void ScenRealForce::Delete()
     const bool outermost = t_finished == nullptr;
     if (outermost)
         t_finished = &finished;
+    const OutermostDeletion scope{outermost};
     ScenSide* side = GetSide();
     if (side) {
         side->RemoveForce(this);

@@ -9,7 +9,9 @@
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
 #include "estab/EstabForce.h"
+#include "estab/EstabVehicle.h"
 #include "foundation/base/ZRRandom.h"
+#include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
@@ -163,6 +165,28 @@ TEST_F(GameStart, ChainsOfCommandThatLoopEndTheWalksUpThem)
     EXPECT_EQ(c->GetStatus(), 0);
     EXPECT_NE(c->GetSuperForce(), nullptr);
     EXPECT_EQ(Root().GetCurrentTime(), Root().GetStartTime());
+}
+
+// A deletion that meets a damaged record on its way fails; it must leave the
+// deletions after it whole, in this scenario or the next one opened.
+TEST_F(GameStart, AFailedDeletionLeavesLaterDeletionsWhole)
+{
+    ScenRealForce* platoon = scentest::AddUnitUnder(*battalion, estab.alliedPlatoon, P(3500, 3200));
+    platoon->AddEquipmentHolding(ScenUnitEquipment(estab.truck, 3));
+    platoon->GetEquipmentList()[0].SetQuantity(-1);
+    const int32_t battalionId = battalion->GetObjectID();
+    const int32_t enemyId = enemyHq->GetObjectID();
+    builder->SaveAndReopen();
+    auto unit = [this](int32_t id) { return static_cast<ScenRealForce*>(Db().GetObject(PodClassNo::ScenRealForce, id)); };
+    ASSERT_NE(unit(battalionId), nullptr);
+    EXPECT_THROW(unit(battalionId)->Delete(), CPodBadDataException);
+    ScenRealForce* enemy = unit(enemyId);
+    ASSERT_NE(enemy, nullptr);
+    ScenSide* side = enemy->GetSide();
+    ASSERT_NE(side, nullptr);
+    enemy->Delete();
+    EXPECT_EQ(unit(enemyId), nullptr);
+    EXPECT_EQ(side->GetTopForce(), nullptr);
 }
 
 TEST_F(GameStart, TheSupplyLevelScalesTheStockRequirementsOfTheStart)
