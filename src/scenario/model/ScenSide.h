@@ -645,7 +645,9 @@ public:
     // strikes that lapsed are dropped.
     void AgeAirSorties();
     // The post-load repair: daily priorities in step with the loaded scenario's
-    // days, and the supply entry points of files older than 84.
+    // days, and the supply entry points of files older than 84. A span of more
+    // than kMaxRepairedDays days (ten years) is damaged data.
+    static constexpr int kMaxRepairedDays = 3653;
     static void RepairDailySupplyPriorities(CPodDatabase& database, ScenScenario& scenario, int32_t dataVersion);
 
     // ------------------------------------------------------ supply distribution

@@ -6,6 +6,7 @@
 
 #include "app/TestRunHarness.h"
 #include "foundation/base/ZRRandom.h"
+#include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenScenario.h"
@@ -235,6 +236,9 @@ void ScenSide::AgeAirSorties()
 void ScenSide::RepairDailySupplyPriorities(CPodDatabase& database, ScenScenario& scenario, int32_t dataVersion)
 {
     const int days = scenario.GetDayCount();
+    // Only a damaged file spans more: its records for every day would fill memory.
+    if (days > kMaxRepairedDays)
+        throw CPodBadDataException();
     std::vector<CPtr<ScenSide>> sides;
     for (CPodClassIterator<ScenSide> it(database); !it.AtEnd(); it.Next())
         if (ScenSide* side = it.Current())

@@ -17,6 +17,7 @@
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenDailySupplyPriority.h"
 #include "simulation/ScenReinforcement.h"
+#include "foundation/pod/PodArchive.h"
 #include "support/ScenarioBuilder.h"
 #include "support/ScenarioBuilderSides.h"
 #include "support/ScenarioBuilderSupply.h"
@@ -176,6 +177,20 @@ TEST_F(SideLists, DailySupplyPrioritiesFollowTheScenarioDays)
     EXPECT_EQ(side->FindDailySupplyPriority(3), nullptr);
     EXPECT_EQ(db->Count(PodClassNo::ScenDailySupplyPriority), 2);
     EXPECT_EQ(side->FindDailySupplyPriority(1), day1);
+}
+
+// The repair after loading brings the records to the days; a span beyond ten
+// years, as only a damaged file has it, is refused before any record is made.
+TEST_F(SideLists, TheRepairAfterLoadingRefusesASpanOfDamagedLength)
+{
+    ScenSide::RepairDailySupplyPriorities(*db, builder.Root(), 163);
+    EXPECT_EQ(side->GetDailySupplyPriorities().size(), 3u);
+    builder.Root().SetEndTime(start + ZRDuration(1440 * (ScenSide::kMaxRepairedDays - 1)));
+    ScenSide::RepairDailySupplyPriorities(*db, builder.Root(), 163);
+    EXPECT_EQ(side->GetDailySupplyPriorities().size(), size_t(ScenSide::kMaxRepairedDays));
+    builder.Root().SetEndTime(ZRDateTime(UINT32_MAX));
+    EXPECT_THROW(ScenSide::RepairDailySupplyPriorities(*db, builder.Root(), 163), CPodBadDataException);
+    EXPECT_EQ(side->GetDailySupplyPriorities().size(), size_t(ScenSide::kMaxRepairedDays));
 }
 
 // A player strike lapsing at this minute is not yet handed over; the next
