@@ -12,6 +12,8 @@ class CPodArchive;
 class ScenAirAvailability : public CPodStorable {
 public:
     static constexpr int kStrikeTypes = 3;
+    // The most flights a day brings; a larger count comes only from a damaged file.
+    static constexpr int32_t kMaxDailyFlights = 1000;
 
     struct Block {
         int32_t spare[3] = {0, 0, 0};

@@ -57,7 +57,8 @@ void ScenSide::ScheduleDailyAirStrikes()
         return;
     // A day beyond the records brings no flights.
     const ScenAirAvailability* record = FindDayRecord(m_airAvailability, *scenario);
-    const int arrivals = record ? record->GetBlock(0).arrivingFlights : 0;
+    const int arrivals =
+        record ? std::min(record->GetBlock(0).arrivingFlights, ScenAirAvailability::kMaxDailyFlights) : 0;
     for (int i = 0; i < arrivals; ++i)
         ScheduleAirStrikeArrival(from, to);
 }

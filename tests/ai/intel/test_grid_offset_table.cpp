@@ -244,6 +244,21 @@ TEST_F(FireCover, CellsOffThePictureReadAsClear)
     EXPECT_EQ(Layer(ScenSideIntel::kFriendlyAPerCover), fresh);
 }
 
+TEST_F(FireCover, AUnitOffTheGroundCoversNothing)
+{
+    // Only a damaged file has one; its own height cannot be read. (Set while
+    // unused, so that the place is not snapped onto the ground.)
+    for (const P& place : {P(9000 + 100, 4650), P(9000 * 40, 4650)}) {
+        ScenRealForce* unit = Unit(P(4650, 4650), 450);
+        unit->SetStatus(ScenBaseForce::kStatusUnused);
+        unit->SetLocation(place);
+        ASSERT_EQ(unit->GetLocation(), place);
+        intel->Clear();
+        table.AddEnemyFireCover(map->GetMap(), *intel, *unit);
+        EXPECT_EQ(Reached(ScenSideIntel::kEnemyAPerCover), 0) << place.GetX();
+    }
+}
+
 TEST_F(FireCover, HillsHideWhatLiesBehind)
 {
     // A unit on a plateau sees all of it: the ground between counts from the

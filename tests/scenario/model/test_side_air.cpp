@@ -124,6 +124,15 @@ TEST_F(SideAir, TheDailyScheduleMakesTheDaysArrivals)
     EXPECT_EQ(early->GetTime(), start + ZRDuration(40));
 }
 
+// A damaged file's count of arrivals brings no more than a day can have.
+TEST_F(SideAir, ADamagedCountOfArrivalsIsHeldToTheDaysMost)
+{
+    side->GetAirAvailability()[0].GetBlock(0).arrivingFlights = INT32_MAX;
+    Root().SetAirDay(1);
+    side->ScheduleDailyAirStrikes();
+    EXPECT_EQ(Db().Count(PodClassNo::ScenCASArrivalEvent), ScenAirAvailability::kMaxDailyFlights);
+}
+
 // v is the clear day's factor: the light factors are all 1.0.
 TEST_F(SideAir, TheWeatherTurnsFlightsBack)
 {
