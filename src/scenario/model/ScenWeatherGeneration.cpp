@@ -3,6 +3,8 @@
 // both players of a network game generate the same weather.
 #include "scenario/model/ScenWeatherRegion.h"
 
+#include <algorithm>
+
 #include "foundation/base/ZRRandom.h"
 #include "scenario/model/ScenScenario.h"
 
@@ -243,13 +245,17 @@ int ScenWeatherRegion::StepStrength(int type, int previousType, int previousStre
 int ScenWeatherRegion::DrawTemperature(const ScenDailyWeather& day, const ScenHourlyWeather& hour) const
 {
     const int i = day.FindHourIndex(&hour);
-    const int lo = day.GetMinTemperature();
-    const int hi = day.GetMaxTemperature();
-    const int sunrise = day.GetSunriseHour();
-    const int sunset = day.GetSunsetHour();
+    // A damaged file's degrees and hours are held where the curve's arithmetic
+    // stays sound; no real day comes near the bound.
+    static constexpr int kBound = 100;
+    auto held = [](int value) { return std::clamp(value, -kBound, kBound); };
+    const int lo = held(day.GetMinTemperature());
+    const int hi = held(day.GetMaxTemperature());
+    const int sunrise = held(day.GetSunriseHour());
+    const int sunset = held(day.GetSunsetHour());
     const int mid = sunrise + (sunset - sunrise) / 2;
     const int peak = mid + (sunset - mid) / 2;
-    const int dawn = day.GetDawnHour();
+    const int dawn = held(day.GetDawnHour());
     const int cold = dawn - 1;
     if (i == peak)
         return hi;

@@ -251,6 +251,19 @@ TEST_F(WeatherGenerationTest, TemperatureCurve)
     odd.SetMaxTemperature(9);
     odd.RecomputeSunAndLight();
     EXPECT_EQ(region->DrawTemperature(odd, odd.GetHour(23)), 9);
+
+    // A damaged file's extremes are held to 100 either way.
+    ScenDailyWeather damaged;
+    damaged.SetSunriseHour(INT32_MIN + 5);
+    damaged.SetSunsetHour(INT32_MAX - 5);
+    damaged.SetMinTemperature(INT32_MIN + 13);
+    damaged.SetMaxTemperature(21);
+    damaged.RecomputeSunAndLight();
+    for (int h = 0; h < 24; ++h) {
+        const int t = region->DrawTemperature(damaged, damaged.GetHour(h));
+        EXPECT_GE(t, -101) << h;
+        EXPECT_LE(t, 21) << h;
+    }
 }
 
 TEST_F(WeatherGenerationTest, WindDirectionAndStrength)

@@ -243,6 +243,10 @@ TEST_F(ActivityTest, EffectiveRadius)
     unit->SetUnitFrontage(600);
     unit->SetUnitDepth(300);
     EXPECT_EQ(unit->GetEffectiveRadius(), 225);
+    // A damaged file's sizes do not overflow the sum.
+    unit->SetUnitFrontage(INT32_MAX);
+    unit->SetUnitDepth(INT32_MAX);
+    EXPECT_EQ(unit->GetEffectiveRadius(), INT32_MAX / 2);
 }
 
 class SightingTest : public ActivityTest {
