@@ -85,7 +85,17 @@ public:
         return p.GetX() / m_cellSize + (p.GetY() / m_cellSize) * m_columns;
     }
     int GetCellIndex(int column, int row) const { return column + row * m_columns; }
-    TerrainCell GetCell(const ZRPoint<int32_t>& p) const { return GetCell(GetCellIndex(p)); }
+    // Whether the point lies on a cell of the table. Places off it come only
+    // from damaged files; the point lookups read them as bare ground.
+    bool IsOnTable(const ZRPoint<int32_t>& p) const
+    {
+        return m_cellSize > 0 && p.GetX() >= 0 && p.GetY() >= 0 &&
+               IsCellInTable(p.GetX() / m_cellSize, p.GetY() / m_cellSize);
+    }
+    TerrainCell GetCell(const ZRPoint<int32_t>& p) const
+    {
+        return IsOnTable(p) ? GetCell(GetCellIndex(p)) : TerrainCell();
+    }
     TerrainCell GetCell(int column, int row) const { return GetCell(GetCellIndex(column, row)); }
     TerrainCell GetCell(int index) const { return m_cells[size_t(index)]; }
     int GetHeight(const ZRPoint<int32_t>& p) const { return GetCell(p).GetHeight(); }
@@ -94,7 +104,11 @@ public:
     // The height above sea level: the cell's height plus the base altitude.
     int GetAltitude(const ZRPoint<int32_t>& p) const;
 
-    const TerrainCellInfo& GetCellInfo(const ZRPoint<int32_t>& p) { return GetCellInfo(GetCellIndex(p)); }
+    const TerrainCellInfo& GetCellInfo(const ZRPoint<int32_t>& p)
+    {
+        static const TerrainCellInfo bareGround{0, 0, nullptr, nullptr, nullptr};
+        return IsOnTable(p) ? GetCellInfo(GetCellIndex(p)) : bareGround;
+    }
     const TerrainCellInfo& GetCellInfo(int index);
     // The vegetation layer if any, else the area layer; a line layer before
     // both unless skipLine.

@@ -169,6 +169,8 @@ CPodFloat MapTerrainTable::GetGridMeanVisibilityReduction(const GridLoc& grid)
 CPodFloat MapTerrainTable::GetLayerVisibilityReduction(const ZRPoint<int32_t>& point, bool skipLine,
                                                        int column)
 {
+    if (!IsOnTable(point))
+        return CPodFloat(1);
     const MapRegionLayer* layer = GetCellLayer(GetCellIndex(point), skipLine);
     return layer ? layer->GetVisibilityReduction(column) : CPodFloat(1);
 }

@@ -143,6 +143,37 @@ TEST(MapQueries, TerrainFactorsOnAFixtureMap)
     EXPECT_EQ(t.GetGridMeanVisibilityReduction(GridLoc(4, 4)), CPodFloat(0.3));
 }
 
+// A damaged file can place a unit anywhere: the point lookups read a place
+// off the table as bare ground instead of another row or another block.
+TEST(MapQueries, PlacesOffTheTableReadAsBareGround)
+{
+    SightMap m(2000, 2000);
+    m.Rect(TC::kWoods, 0, 0, 2000, 2000);
+    m.Build();
+    MapTerrainTable& t = m.Table();
+    SightMap bare(2000, 2000);
+    bare.Build();
+    EXPECT_TRUE(t.IsOnTable(P(1999, 1999)));
+    EXPECT_TRUE(t.IsOnTable(P(0, 0)));
+    for (const P p : {P(2000, 1999), P(1999, 2000), P(-50, 50), P(50, -1), P(INT32_MAX, INT32_MAX),
+                      P(INT32_MIN, INT32_MIN), P(400000, 7)}) {
+        SCOPED_TRACE(testing::Message() << p.GetX() << ", " << p.GetY());
+        EXPECT_FALSE(t.IsOnTable(p));
+        EXPECT_EQ(t.GetCell(p).GetWord0(), 0u);
+        EXPECT_EQ(t.GetCell(p).GetWord1(), 0u);
+        EXPECT_EQ(t.GetCellInfo(p).areaLayer, nullptr);
+        EXPECT_EQ(t.GetCellInfo(p).vegetationLayer, nullptr);
+        EXPECT_EQ(t.GetLayerVisibilityReduction(p, true, 0), CPodFloat(1));
+        for (int kind : {0, 1})
+            for (int deployment : {0, 3})
+                EXPECT_EQ(t.GetTerrainFactor(kind, p, deployment, 1),
+                          bare.Table().GetTerrainFactor(kind, P(50, 50), deployment, 1));
+    }
+    // The woods cover every cell on the table.
+    EXPECT_EQ(t.GetTerrainFactor(1, P(1999, 1999), 0, 0), CPodFloat(1.15));
+    EXPECT_NE(t.GetTerrainFactor(1, P(2000, 1999), 0, 0), CPodFloat(1.15));
+}
+
 TEST(MapQueries, RadiusQueriesOnAFixtureMap)
 {
     SightMap m(2000, 2000);
