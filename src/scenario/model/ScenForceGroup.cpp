@@ -325,7 +325,13 @@ void ScenForceGroup::AddForceTree(const ScenForceNode& node)
                     child->MoveTo(added);
         } else {
             ScenRealForce* root = GetRootForce();
-            if (SelectSeniorForce(u, root) == u) {
+            if (!root) {
+                // Only a damaged file names a root unit that is not there: the
+                // added unit takes its place.
+                UnindexNode(this);
+                SetForce(u);
+                IndexNode(this);
+            } else if (SelectSeniorForce(u, root) == u) {
                 ScenForceNode* oldRoot = AddChild(root);
                 UnindexNode(this);
                 SetForce(u);

@@ -442,9 +442,10 @@ void ScenScenario::SizeVictoryConditionTasks(ScenSide& side)
     for (auto it = side.GetTasks(); !it.AtEnd(); it.Next()) {
         ScenTask* task = it.Current();
         ScenVictoryCondition* condition = task ? task->GetVictoryCondition() : nullptr;
-        if (!condition || condition->GetCompletionPoints() + condition->GetOccupationPoints() <= 0)
+        // Damaged points and extents could overflow a sum in 32 bits.
+        if (!condition || int64_t(condition->GetCompletionPoints()) + condition->GetOccupationPoints() <= 0)
             continue;
-        const int radius = (task->GetFrontage() + task->GetDepth()) / 4;
+        const int radius = int((int64_t(task->GetFrontage()) + task->GetDepth()) / 4);
         task->SetFrontage(2 * radius);
         task->SetDepth(2 * radius);
     }

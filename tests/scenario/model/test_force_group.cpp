@@ -482,6 +482,20 @@ TEST_F(ForceGroupTest, ALoopOfParentsOrSubordinatesEndsEveryWalk)
     ExpectInvariants(loop);
 }
 
+// A damaged file can give a group a root unit that is not in the scenario:
+// a unit added to it takes the root's place.
+TEST_F(ForceGroupTest, AUnitAddedBelowAMissingRootTakesItsPlace)
+{
+    ScenForceGroup group;
+    Fill(group, {"B2"});
+    db.Remove(U("B2"));
+    ASSERT_TRUE(group.HasRootForce());
+    ASSERT_EQ(group.GetRootForce(), nullptr);
+    Fill(group, {"B1", "P1", "D"});
+    EXPECT_EQ(Describe(group), "D(B1(P1))");
+    ExpectInvariants(group);
+}
+
 TEST_F(ForceGroupTest, ReadingAGroupLoadsNoUnit)
 {
     const std::string path = ::testing::TempDir() + "force-group-read.hbs";

@@ -423,4 +423,33 @@ TEST(VictoryConditionStoredForm, RoundTrip)
     EXPECT_EQ(loaded->GetAchievedTime(), ZRDateTime(12345));
 }
 
+// An objective's task is sized to the mean of its extents; a damaged file's
+// points and extents at the ends of their range keep their sums in range.
+TEST_F(VictoryConditions, ObjectiveTasksAreSizedToTheMeanOfTheirExtents)
+{
+    struct Case {
+        int32_t completion, occupation, frontage, depth, sized;
+        bool resized;
+    };
+    const Case cases[] = {
+        {10, 0, 1000, 600, 800, true},
+        {0, 0, 1000, 600, 0, false},  // no points: left as it is
+        {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX - 1, true},
+        {INT32_MIN, INT32_MIN, 1000, 600, 0, false},
+        {INT32_MAX, INT32_MIN, 1000, 600, 0, false},  // the points sum to -1
+        {5, 0, INT32_MIN, INT32_MIN, INT32_MIN, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.completion << " " << c.occupation << " " << c.frontage);
+        ScenTask* task = DefendTask(objectivePoint, 10, 20);
+        ScenVictoryCondition* objective = scentest::AddObjective(*allies, *task, {c.completion, c.occupation});
+        task->SetFrontage(c.frontage);
+        task->SetDepth(c.depth);
+        builder.Root().SizeVictoryConditionTasks(*allies);
+        EXPECT_EQ(task->GetFrontage(), c.resized ? c.sized : c.frontage);
+        EXPECT_EQ(task->GetDepth(), c.resized ? c.sized : c.depth);
+        objective->Delete();
+    }
+}
+
 } // namespace
