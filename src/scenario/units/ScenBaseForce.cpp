@@ -592,12 +592,10 @@ void ScenBaseForce::SetFootprintForFormation(int32_t formationType, bool fullSpa
     const int32_t targetFrontage =
         formationType == 1 ? 20 : std::max(1, effects->GetFrontage(m_personnel, fullSpacing));
     const int32_t targetDepth = std::max(1, effects->GetDepth(m_personnel, fullSpacing));
+    // At most 133 towards the target; the gap of a damaged unit's extent is
+    // taken in 64 bits, and the step never passes the target.
     auto step = [](int32_t current, int32_t target) {
-        if (target > current)
-            return current + std::min(target - current, 133);
-        if (target < current)
-            return current - std::min(current - target, 133);
-        return current;
+        return int32_t(current + std::clamp<int64_t>(int64_t(target) - current, -133, 133));
     };
     SetUnitFrontage(std::max(1, step(m_frontage, targetFrontage)));
     SetUnitDepth(std::max(1, step(m_depth, targetDepth)));

@@ -57,6 +57,18 @@ TEST_F(PlanningFiguresTest, RoadColumnFrontageClosesBy133AStep)
     EXPECT_EQ(routing->GetUnitDepth(), plain->GetUnitDepth());
 }
 
+// A damaged unit's extents at the ends of the range step like any other.
+TEST_F(PlanningFiguresTest, ExtentsAtTheEndsOfTheRangeStepBy133)
+{
+    ScenRealForce* unit = MakeBare(estab.alliedInfantry);
+    unit->SetPersonnel(600);
+    unit->SetUnitFrontage(INT32_MAX);
+    unit->SetUnitDepth(INT32_MIN + 300);
+    unit->SetFootprintForFormation(1, true);
+    EXPECT_EQ(unit->GetUnitFrontage(), INT32_MAX - 133);
+    EXPECT_EQ(unit->GetUnitDepth(), 1);
+}
+
 TEST_F(PlanningFiguresTest, DefaultFormationTypeCountsAsVee)
 {
     // Own type 12 reads as Vee: a Line task's formation does not govern it.
