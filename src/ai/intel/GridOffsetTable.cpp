@@ -193,8 +193,7 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     // where its side has it marked.
     const ZRPoint<int32_t> location = unit.IsIntelCopy() ? unit.GetNextLocation() : unit.GetLocation();
     // Only a damaged file places a unit off the ground: it covers nothing.
-    const int32_t cs = table->GetCellSize();
-    if (cs <= 0 || !table->IsCellInTable(location.GetX() / cs, location.GetY() / cs))
+    if (!table->IsOnTable(location))
         return;
     const GridLoc own(location);
     const int32_t h0 = table->GetHeight(location) + 2;
