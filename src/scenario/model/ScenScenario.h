@@ -207,7 +207,11 @@ public:
     // Checks the units and contacts against the establishment once per save
     // of its file (the editor repairs and reports them, the game stops at the
     // first with GameStartupException), then binds the formation effects.
+    // The game also refuses times it cannot run: see HasPlayableTimes.
     void ValidateForPlay(CPodDatabase& estabDatabase);
+    // Start, end and current time set and within the four-digit years, and
+    // the start not after the end.
+    bool HasPlayableTimes() const;
     // Binds the map (or none) and everything that depends on it.
     void AttachMap(Map* newMap);
     // Every valid crossing's terrain code along its line's cells.

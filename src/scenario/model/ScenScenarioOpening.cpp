@@ -40,6 +40,24 @@ constexpr int kRequiredFormationEffects = 11;
 
 void Snap(ZRPoint<int32_t>& point, int32_t movementClass) { SnapToPassableLocation(point, movementClass, 0); }
 
+// The last minute of the four-digit years. The clock and the times events are
+// scheduled at from it wrap at the end of the range, where a rescheduled event
+// would fall due again at once; this leaves some seventy years before it.
+constexpr uint32_t kLastPlayableMinute = 4258085759u;
+
+bool IsPlayableTime(const ZRDateTime& time) { return time.GetMinutes() <= kLastPlayableMinute; }
+
+} // namespace
+
+bool ScenScenario::HasPlayableTimes() const
+{
+    // Unset times are past the last playable one.
+    return IsPlayableTime(startTime) && IsPlayableTime(endTime) && IsPlayableTime(currentTime) &&
+           startTime <= endTime;
+}
+
+namespace {
+
 } // namespace
 
 void ScenScenario::ValidateForPlay(CPodDatabase& estabDatabase)
@@ -59,6 +77,11 @@ void ScenScenario::ValidateForPlay(CPodDatabase& estabDatabase)
             missingEffects.push_back(std::string("The Estab has no formation effects for the \"") +
                                      GetFormationTypeText(n) + "\" formation.");
     const bool editor = ScenarioDocument::CurrentIsEditor();
+    // The editor keeps a scenario whose times are still to be set.
+    if (!editor && !HasPlayableTimes()) {
+        platform::Beep();
+        throw GameStartupException("The scenario's start, end or current time is not valid.");
+    }
     if (!editor && !missingEffects.empty()) {
         platform::Beep();
         throw GameStartupException(missingEffects.front());

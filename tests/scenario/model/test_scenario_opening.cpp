@@ -13,6 +13,7 @@
 #include "app/GameStartupException.h"
 #include "estab/EstabFormationEffects.h"
 #include "foundation/base/GridLoc.h"
+#include "foundation/base/ZRDateTime.h"
 #include "foundation/pod/PodClassNumbers.h"
 #include "map/MapTerrainTable.h"
 #include "map/TerrainCodes.h"
@@ -45,6 +46,9 @@ protected:
         enemy = scentest::AddSide(Db(), estab.axis);
         scentest::SetOpponents(*side, *enemy);
         FPDataDump::SetBaseFolder(world.builder.Folder());
+        Root().SetStartTime(ZRDateTime(kStart));
+        Root().SetEndTime(ZRDateTime(kStart + 1440));
+        Root().SetCurrentTime(ZRDateTime(kStart));
     }
     void TearDown() override { FPDataDump::SetBaseFolder(""); }
 
@@ -52,6 +56,9 @@ protected:
     ScenScenario& Root() { return world.builder.Root(); }
     std::string DumpFolder() { return world.builder.Folder() + "/Dump"; }
     ScenRealForce* BadUnit(const P& at) { return scentest::AddTopUnit(*side, nullptr, at); }
+
+    // 6 June 1944 00:00.
+    static constexpr uint32_t kStart = 21264480;
 
     crossingtest::CrossingWorld world;
     CPodDatabase estabDb;
@@ -129,6 +136,53 @@ TEST_F(ScenarioOpening, AMissingFormationEffectsRecordIsRefused)
     EXPECT_EQ(warnings.texts, std::vector<std::string>{"1 Errors Found and Report Dumped"});
     EXPECT_NE(ReadFile(DumpFolder() + "/Effects Errors.htm").find("formation effects for the &quot;Line&quot;"),
               std::string::npos);
+}
+
+// A clock at the end of the range wraps, and an event rescheduled from it falls
+// due again at once for ever: the game refuses such times, unset ones among
+// them; the editor keeps them to be set.
+TEST_F(ScenarioOpening, TheGameRefusesTimesItCannotRun)
+{
+    constexpr uint32_t kUnset = ZRDateTime::kUnset;
+    ZRCalendar lastMinute;
+    lastMinute.year = 9999;
+    lastMinute.month = 12;
+    lastMinute.day = 31;
+    lastMinute.hour = 23;
+    lastMinute.minute = 59;
+    const uint32_t last = ZRDateTime(lastMinute).GetMinutes();
+    struct Case {
+        uint32_t start, end, current;
+        bool playable;
+    };
+    const Case cases[] = {
+        {kStart, kStart + 1440, kStart, true},
+        {kStart, kStart, kStart + 1440, true},  // a saved game past its end is over, not broken
+        {0, last, last, true},
+        {kUnset, kStart + 1440, kStart, false},
+        {kStart, kUnset, kStart, false},
+        {kStart, kStart + 1440, kUnset, false},
+        {kStart + 1440, kStart, kStart, false},
+        {kStart, last + 1, kStart, false},
+        {kStart, kStart + 1440, last + 1, false},
+        {kUnset - 1, kUnset - 1, kUnset - 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " " << c.end << " " << c.current);
+        Root().SetStartTime(ZRDateTime(c.start));
+        Root().SetEndTime(ZRDateTime(c.end));
+        Root().SetCurrentTime(ZRDateTime(c.current));
+        EXPECT_EQ(Root().HasPlayableTimes(), c.playable);
+        {
+            scentest::TestDocument game(&estabDb, false);
+            if (c.playable)
+                EXPECT_NO_THROW(Root().ValidateForPlay(estabDb));
+            else
+                EXPECT_THROW(Root().ValidateForPlay(estabDb), GameStartupException);
+        }
+        scentest::TestDocument editor(&estabDb, true);
+        EXPECT_NO_THROW(Root().ValidateForPlay(estabDb));
+    }
 }
 
 // A name cannot lead the report out of the dump folder or into its markup,
