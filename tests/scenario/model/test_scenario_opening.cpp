@@ -57,8 +57,7 @@ protected:
     std::string DumpFolder() { return world.builder.Folder() + "/Dump"; }
     ScenRealForce* BadUnit(const P& at) { return scentest::AddTopUnit(*side, nullptr, at); }
 
-    // 6 June 1944 00:00.
-    static constexpr uint32_t kStart = 21264480;
+    const uint32_t kStart = scentest::At(1944, 6, 6, 0, 0).GetMinutes();
 
     crossingtest::CrossingWorld world;
     CPodDatabase estabDb;
@@ -144,13 +143,7 @@ TEST_F(ScenarioOpening, AMissingFormationEffectsRecordIsRefused)
 TEST_F(ScenarioOpening, TheGameRefusesTimesItCannotRun)
 {
     constexpr uint32_t kUnset = ZRDateTime::kUnset;
-    ZRCalendar lastMinute;
-    lastMinute.year = 9999;
-    lastMinute.month = 12;
-    lastMinute.day = 31;
-    lastMinute.hour = 23;
-    lastMinute.minute = 59;
-    const uint32_t last = ZRDateTime(lastMinute).GetMinutes();
+    const uint32_t last = scentest::At(9999, 12, 31, 23, 59).GetMinutes();
     struct Case {
         uint32_t start, end, current;
         bool playable;
