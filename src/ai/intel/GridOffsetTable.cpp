@@ -197,7 +197,9 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
         return;
     const GridLoc own(location);
     const int32_t h0 = table->GetHeight(location) + 2;
-    const int32_t footprint = (unit.GetEffectiveRadius() + g / 2 - 1) / g;
+    // Never below the own cell: a damaged file's negative extents would leave
+    // the walk back towards it without an end.
+    const int32_t footprint = std::max(0, (unit.GetEffectiveRadius() + g / 2 - 1) / g);
     const int32_t snapped = footprint * g;
 
     auto add = [&](int32_t index, uint32_t p, uint32_t a, uint32_t w) {

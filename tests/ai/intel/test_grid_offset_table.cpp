@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -256,6 +257,24 @@ TEST_F(FireCover, AUnitOffTheGroundCoversNothing)
         intel->Clear();
         table.AddEnemyFireCover(map->GetMap(), *intel, *unit);
         EXPECT_EQ(Reached(ScenSideIntel::kEnemyAPerCover), 0) << place.GetX();
+    }
+}
+
+TEST_F(FireCover, NegativeExtentsCoverAsAPoint)
+{
+    // Only a damaged file has them.
+    ScenRealForce* point = Unit(P(4650, 4650), 0);
+    table.AddFriendlyFireCover(map->GetMap(), *intel, *point);
+    const std::vector<uint16_t> expected = Layer(ScenSideIntel::kFriendlyAPerCover);
+    ASSERT_GT(Reached(ScenSideIntel::kFriendlyAPerCover), 5);
+    for (int32_t extent : {-900, std::numeric_limits<int32_t>::min()}) {
+        ScenRealForce* damaged = Unit(P(4650, 4650), 0);
+        damaged->SetUnitFrontage(extent);
+        damaged->SetUnitDepth(extent);
+        ASSERT_LT(damaged->GetEffectiveRadius(), 0);
+        intel->Clear();
+        table.AddFriendlyFireCover(map->GetMap(), *intel, *damaged);
+        EXPECT_EQ(Layer(ScenSideIntel::kFriendlyAPerCover), expected) << extent;
     }
 }
 
