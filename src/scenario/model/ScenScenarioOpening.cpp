@@ -56,10 +56,6 @@ bool ScenScenario::HasPlayableTimes() const
            startTime <= endTime;
 }
 
-namespace {
-
-} // namespace
-
 void ScenScenario::ValidateForPlay(CPodDatabase& estabDatabase)
 {
     CPodDatabase* database = GetDatabase();
