@@ -1,5 +1,7 @@
 #include "scenario/model/ScenWeatherRegion.h"
 
+#include <algorithm>
+
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodDatabase.h"
@@ -354,8 +356,19 @@ void ScenWeatherRegion::CopyFrom(const ScenWeatherRegion& other)
 
 void ScenWeatherRegion::RecomputeSunAndLight()
 {
-    for (ScenDailyWeather& day : days)
-        day.RecomputeSunAndLight();
+    // Stored days may come from a damaged file, whose sunrise or sunset one
+    // hour either side would overflow; held to 100, every hour reads the same.
+    static constexpr int kBound = 100;
+    auto held = [](int hour) { return std::clamp(hour, -kBound, kBound); };
+    for (ScenDailyWeather& day : days) {
+        const int sunrise = held(day.GetSunriseHour());
+        const int sunset = held(day.GetSunsetHour());
+        for (int h = 0; h < ScenDailyWeather::kHours; ++h) {
+            ScenHourlyWeather& hour = day.GetHour(h);
+            hour.sunState = ComputeSunState(h, sunrise, sunset);
+            hour.lightType = ComputeLightType(h, sunrise, sunset);
+        }
+    }
 }
 
 bool ScenWeatherRegion::HasConsistentTemperatures() const

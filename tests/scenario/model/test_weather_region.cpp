@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "foundation/pod/PodDatabase.h"
@@ -89,6 +91,45 @@ TEST(ScenWeatherRegion, SetDayCountCopiesTheLastDay)
     // The current hour follows the start time.
     EXPECT_EQ(region->GetCurrentDayIndex(), 0);
     EXPECT_EQ(region->GetCurrentHourIndex(), 6);
+}
+
+// A damaged file's sun times far out of the day: the states come out as for
+// any time beyond the day's ends, with no overflow one hour either side.
+TEST(ScenWeatherRegion, RecomputedSunOfDamagedSunTimes)
+{
+    constexpr int kMin = std::numeric_limits<int32_t>::min();
+    constexpr int kMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        int sunrise;
+        int sunset;
+        const char* sun;
+        const char* light;
+    };
+    const Case cases[] = {
+        {6, 20, "000002133333333333335400", "000001111111122222222233"},
+        {kMin, kMax, "333333333333333333333333", "111111111111122222222222"},
+        {kMin, kMin, "000000000000000000000000", "111111111111133333333333"},
+        {kMax, kMax, "000000000000000000000000", "000000000000000000000000"},
+        {kMax, kMin, "000000000000000000000000", "000000000000000000000000"},
+        {-101, 101, "333333333333333333333333", "111111111111122222222222"},
+    };
+    ScenarioBuilder builder;
+    builder.Settings("Sun", At(1944, 6, 2, 6, 0), At(1944, 6, 3, 18, 0));
+    ScenWeatherRegion* region = builder.AddWeatherRegion("R", 1);
+    for (const Case& c : cases) {
+        ScenDailyWeather& day = region->GetDays()[0];
+        day.SetSunriseHour(c.sunrise);
+        day.SetSunsetHour(c.sunset);
+        region->RecomputeSunAndLight();
+        std::string sun;
+        std::string light;
+        for (int h = 0; h < ScenDailyWeather::kHours; ++h) {
+            sun += char('0' + day.GetHour(h).sunState);
+            light += char('0' + day.GetHour(h).lightType);
+        }
+        EXPECT_EQ(sun, c.sun) << c.sunrise << " " << c.sunset;
+        EXPECT_EQ(light, c.light) << c.sunrise << " " << c.sunset;
+    }
 }
 
 TEST(ScenWeatherRegion, CopyAndTemperatureChecks)
