@@ -4,6 +4,8 @@
 #include "scenario/model/ScenWeatherRegion.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "foundation/base/ZRRandom.h"
 #include "scenario/model/ScenScenario.h"
@@ -19,6 +21,14 @@ int KnownMode(int mode) { return mode >= 0 && mode <= kHistoricalWeather ? mode 
 
 // A base type outside the four counts as Clear Skies in the strength tables.
 int KnownBaseType(int type) { return type >= 0 && type <= kSnow ? type : kClearSkies; }
+
+// A damaged file's degrees or strength can sit at an end of the range: a step
+// of one stops there instead of wrapping round to the other end.
+int StepBy(int value, int step)
+{
+    return int(std::clamp<int64_t>(int64_t(value) + step, std::numeric_limits<int32_t>::min(),
+                                   std::numeric_limits<int32_t>::max()));
+}
 
 bool ScenarioIsHistorical()
 {
@@ -145,11 +155,11 @@ void ScenWeatherRegion::GenerateWeather(int mode)
                     const int low = day.GetMinTemperature();
                     const int high = day.GetMaxTemperature();
                     if (ZRRandom::Draw() <= chances.cooling) {
-                        day.SetMinTemperature(low - 1);
-                        day.SetMaxTemperature(low > high - 1 ? low : high - 1);
+                        day.SetMinTemperature(StepBy(low, -1));
+                        day.SetMaxTemperature(std::max(low, StepBy(high, -1)));
                     } else {
-                        day.SetMaxTemperature(high + 1);
-                        day.SetMinTemperature(high < low + 1 ? high : low + 1);
+                        day.SetMaxTemperature(StepBy(high, 1));
+                        day.SetMinTemperature(std::min(high, StepBy(low, 1)));
                     }
                 }
             }
@@ -237,7 +247,7 @@ int ScenWeatherRegion::StepStrength(int type, int previousType, int previousStre
     }
     int strength = previousStrength;
     if (!(ZRRandom::Draw() > chance))
-        strength = ZRRandom::Draw() < F(0.5) ? previousStrength + 1 : previousStrength - 1;
+        strength = StepBy(previousStrength, ZRRandom::Draw() < F(0.5) ? 1 : -1);
     Clamp(lo, strength, hi);
     return strength;
 }

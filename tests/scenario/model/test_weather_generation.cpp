@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -140,8 +142,13 @@ TEST_F(WeatherGenerationTest, CoolerAndWarmerDays)
         int newLow;
         int newHigh;
     };
+    // A damaged day's degrees at the ends of the range stop there.
+    constexpr int kMin = std::numeric_limits<int32_t>::min();
+    constexpr int kMax = std::numeric_limits<int32_t>::max();
     for (const Case& c : {Case{true, 10, 10, 9, 10}, Case{false, 10, 10, 10, 11}, Case{true, 10, 15, 9, 14},
-                          Case{false, 10, 15, 11, 16}}) {
+                          Case{false, 10, 15, 11, 16}, Case{true, kMin, kMin, kMin, kMin},
+                          Case{false, kMax, kMax, kMax, kMax}, Case{true, kMin, kMax, kMin, kMax - 1},
+                          Case{false, kMin, kMax, kMin + 1, kMax}}) {
         SCOPED_TRACE(c.cooler ? "cooler" : "warmer");
         ScenarioBuilder local;
         local.Settings("T", At(1944, 6, 2, 0, 0), At(1944, 6, 3, 23, 0));
@@ -218,6 +225,14 @@ TEST_F(WeatherGenerationTest, StrengthSteps)
     EXPECT_EQ(region->StepStrength(kRain, kRain, 3), 3);
     ZRRandom::SetSeed(up);
     EXPECT_EQ(region->StepStrength(kRain, kRain, 1), 2);
+    // A damaged strength at an end of the range steps without wrapping.
+    const int down = FindSeed(2, [](const std::vector<CPodFloat>& d) {
+        return d[0] <= CPodFloat(0.25) && d[1] >= CPodFloat(0.5);
+    });
+    ZRRandom::SetSeed(up);
+    EXPECT_EQ(region->StepStrength(kRain, kRain, std::numeric_limits<int32_t>::max()), 3);
+    ZRRandom::SetSeed(down);
+    EXPECT_EQ(region->StepStrength(kRain, kRain, std::numeric_limits<int32_t>::min()), 1);
 
     // Historical: clear after clear is always 0.
     builder.Root().SetWeatherMode(kHistoricalWeather);
