@@ -4,6 +4,7 @@
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "estab/EstabForce.h"
+#include "foundation/base/Saturating.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodDatabase.h"
 #include "map/MapTerrainTable.h"
@@ -25,6 +26,15 @@ void SnapForClass(ZRPoint<int32_t>& point, int32_t movementClass)
 {
     SnapToPassableLocation(point, movementClass, 0);
 }
+
+// A point moved by an offset; a damaged place at the edge of the range stays there.
+ZRPoint<int32_t> Offset(const ZRPoint<int32_t>& point, int dx, int dy)
+{
+    return ZRPoint<int32_t>(SaturateToInt32(int64_t(point.GetX()) + dx), SaturateToInt32(int64_t(point.GetY()) + dy));
+}
+
+// The men a zone is sized for; a damaged count cannot overflow the product.
+int32_t ZoneMen(int32_t personnel, int perMan) { return SaturateToInt32(int64_t(personnel) * perMan); }
 
 } // namespace
 
@@ -48,14 +58,14 @@ PlaceReinforcementsOnMapFunction::PlaceReinforcementsOnMapFunction(const ZRPoint
 {
     const int dx = ZRRandom::DrawInt(100) - 50;
     const int dy = ZRRandom::DrawInt(100) - 50;
-    m_dropCentre = ZRPoint<int32_t>(location.GetX() + dx, location.GetY() + dy);
+    m_dropCentre = Offset(location, dx, dy);
     SnapForClass(m_dropCentre, values.GetMovementClass());
     switch (arrivalType) {
     case ScenReinforcement::kGround: m_spreadRadius = 100; break;
     case ScenReinforcement::kParaDrop:
-    case ScenReinforcement::kGliderDrop: m_spreadRadius = GetDropZoneRadius(values.personnel * 340); break;
+    case ScenReinforcement::kGliderDrop: m_spreadRadius = GetDropZoneRadius(ZoneMen(values.personnel, 340)); break;
     case ScenReinforcement::kAircraft: m_spreadRadius = 400; break;
-    case ScenReinforcement::kBadPara: m_spreadRadius = GetDropZoneRadius(values.personnel * 450); break;
+    case ScenReinforcement::kBadPara: m_spreadRadius = GetDropZoneRadius(ZoneMen(values.personnel, 450)); break;
     default: break;
     }
     m_dropZoneDanger = ComputeDropZoneDanger(m_dropCentre, m_spreadRadius, arrivalType, opposingSide);
@@ -123,7 +133,7 @@ ZRPoint<int32_t> PlaceReinforcementsOnMapFunction::GetLandingPoint(ScenForceNode
     };
     const int dx = offset();
     const int dy = offset();
-    return ZRPoint<int32_t>(base.GetX() + dx, base.GetY() + dy);
+    return Offset(base, dx, dy);
 }
 
 CPodFloat PlaceReinforcementsOnMapFunction::ApplyLandingCohesion(ScenRealForce& unit,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "estab/EstabForce.h"
+#include "foundation/base/ZRRandom.h"
 #include "scenario/model/ScenSupplyEntryPoint.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "simulation/MarchFixture.h"
@@ -390,6 +393,40 @@ TEST_F(ReinforcementTest, DropZoneRadiusGrowsWithTheSquareRootOfTheMenCarried)
         EXPECT_EQ(place.GetSpreadRadius(), c.radius) << c.type;
         EXPECT_LE(std::abs(place.GetDropCentre().GetX() - kLanding.GetX()), 50);
         EXPECT_LE(std::abs(place.GetDropCentre().GetY() - kLanding.GetY()), 50);
+    }
+}
+
+// A damaged count of men or place at the ends of the range: the zone is sized
+// for the most men that can be counted, and the centre does not wrap round.
+TEST_F(ReinforcementTest, DropZoneOfDamagedFigures)
+{
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    ForceGroupValues values{};
+    const struct {
+        int32_t men;
+        int type;
+        int radius;
+    } cases[] = {{kMax, ScenReinforcement::kParaDrop, GetDropZoneRadius(kMax)},
+                 {kMax, ScenReinforcement::kBadPara, GetDropZoneRadius(kMax)},
+                 {kMax / 340 + 1, ScenReinforcement::kGliderDrop, GetDropZoneRadius(kMax)},
+                 {kMin, ScenReinforcement::kParaDrop, 0}};
+    for (const auto& c : cases) {
+        values.personnel = c.men;
+        PlaceReinforcementsOnMapFunction place(kLanding, c.type, CPodFloat(), CPodFloat(), values, axis);
+        EXPECT_EQ(place.GetSpreadRadius(), c.radius) << c.men << " " << c.type;
+    }
+    EXPECT_GT(GetDropZoneRadius(kMax), 26000);
+
+    values.personnel = 100;
+    for (const ZRPoint<int32_t>& far : {P(kMax, kMax), P(kMin, kMin)}) {
+        for (int seed = 1; seed <= 20; ++seed) {
+            ZRRandom::SetSeed(seed);
+            PlaceReinforcementsOnMapFunction place(far, ScenReinforcement::kGround, CPodFloat(), CPodFloat(), values,
+                                                   axis);
+            EXPECT_EQ(place.GetDropCentre().GetX() > 0, far.GetX() > 0) << seed;
+            EXPECT_EQ(place.GetDropCentre().GetY() > 0, far.GetY() > 0) << seed;
+        }
     }
 }
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
+#include "foundation/base/Saturating.h"
 #include "foundation/base/ZRRandom.h"
 #include "scenario/model/ScenScenario.h"
 
@@ -22,13 +22,8 @@ int KnownMode(int mode) { return mode >= 0 && mode <= kHistoricalWeather ? mode 
 // A base type outside the four counts as Clear Skies in the strength tables.
 int KnownBaseType(int type) { return type >= 0 && type <= kSnow ? type : kClearSkies; }
 
-// A damaged file's degrees or strength can sit at an end of the range: a step
-// of one stops there instead of wrapping round to the other end.
-int StepBy(int value, int step)
-{
-    return int(std::clamp<int64_t>(int64_t(value) + step, std::numeric_limits<int32_t>::min(),
-                                   std::numeric_limits<int32_t>::max()));
-}
+// A damaged file's degrees or strength can sit at an end of the range.
+int StepBy(int value, int step) { return SaturateToInt32(int64_t(value) + step); }
 
 bool ScenarioIsHistorical()
 {
