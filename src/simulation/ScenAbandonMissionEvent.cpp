@@ -383,9 +383,9 @@ void ScenAbandonMissionEvent::RepairUnitTask()
             }
         }
         if (offered && fuel) {
-            ScenTask* assault = plan->FindPlanTask(kPlanTaskAssault);
-            ScenTask* reserve = plan->FindPlanTask(kPlanTaskReserve);
-            ScenTask* finalReorg = plan->FindPlanTask(kPlanTaskFinalReorg);
+            ScenTask* assault = plan->FindPlanTask(kPlanTaskAssault, false);
+            ScenTask* reserve = plan->FindPlanTask(kPlanTaskReserve, false);
+            ScenTask* finalReorg = plan->FindPlanTask(kPlanTaskFinalReorg, false);
             ScenForceGroup* taskGroup = task->GetForceGroup();
             task->SetType(kTaskDefend);
             task->SetPlanTaskType(kPlanTaskIndependentDefend);

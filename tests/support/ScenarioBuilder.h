@@ -103,3 +103,5 @@ std::vector<uint8_t> WriteSummaryRecord(int32_t recordVersion, const ScenarioSum
 
 // Units, force groups, tasks and large sides.
 #include "support/ScenarioBuilderForces.h"
+// Op plans and mission plans, and the check of their links.
+#include "support/ScenarioBuilderPlans.h"

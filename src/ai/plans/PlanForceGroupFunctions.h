@@ -187,3 +187,23 @@ void DetermineUncommittedFG(const ScenTask& task, ScenForceGroup& output, const 
 // Moves the line and line-support units of the group into the destination
 // group; a line root takes the whole group along.
 void TransferLineAndLineSptUnits(ScenForceGroup& group, ScenForceGroup& destination);
+
+class ScenMissionPlan;
+
+// Appends each force's previous task before the task in the plan, once each.
+class GetPrevTasksFunction : public ForceGroupProcessFunction {
+public:
+    GetPrevTasksFunction(const ScenMissionPlan& plan, const ScenTask* task, std::vector<CPodPtr<ScenTask>>& tasks)
+        : m_plan(plan), m_task(task), m_tasks(tasks)
+    {
+    }
+    bool Process(ScenForceNode* parent, ScenRealForce* force, int32_t depth) override;
+
+private:
+    const ScenMissionPlan& m_plan;
+    const ScenTask* m_task;
+    std::vector<CPodPtr<ScenTask>>& m_tasks;
+};
+
+void GetPrevTasks(ScenForceGroup& group, const ScenMissionPlan& plan, const ScenTask* task,
+                  std::vector<CPodPtr<ScenTask>>& tasks);

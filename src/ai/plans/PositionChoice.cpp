@@ -311,3 +311,24 @@ Point ChooseDestinationNear(const Point& target, ScenForceGroup& group, int mode
         return Fallback(*table, m, target, true);
     return PickBest(best);
 }
+
+int32_t GetReachDistance(int32_t personnel)
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    const EstabFormationEffects* vee = scenario ? scenario->GetFormationEffects(kVee) : nullptr;
+    const int32_t half = vee ? vee->GetFrontage(personnel, true) / 2 : 0;
+    return std::clamp(half, 300, 2000);
+}
+
+bool IsWithinReach(const Point& a, const Point& b, int32_t personnel, bool halved)
+{
+    if (a == b)
+        return true;
+    int32_t reach = GetReachDistance(personnel);
+    if (halved) {
+        ScenScenario* scenario = ScenScenario::Get();
+        const MapTerrainTable* table = scenario ? scenario->GetTerrainTable() : nullptr;
+        reach = std::max(table ? table->GetDiagonalStepLength() : 0, reach / 2);
+    }
+    return !b.IsFartherThan(a, reach);
+}

@@ -33,3 +33,9 @@ ZRPoint<int32_t> ChooseDestinationNear(const ZRPoint<int32_t>& target, ScenForce
 // Whether the point is a crossing, or the unit's move route leaves it aside.
 bool IsCrossingOrOffRoutePosition(ScenMissionPlan* plan, int taskType, ScenForceGroup& group, const ScenTask* task,
                                   const ZRPoint<int32_t>& point);
+
+// Half the Vee frontage for the men, held to 300..2000.
+int32_t GetReachDistance(int32_t personnel);
+// The points are equal, or b lies within the reach distance of a (halved: half
+// of it, but at least one diagonal cell step).
+bool IsWithinReach(const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b, int32_t personnel, bool halved);

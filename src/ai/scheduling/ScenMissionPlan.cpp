@@ -10,11 +10,16 @@
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenAbandonMissionEvent.h"
+#include "simulation/ScenCompleteMissionEvent.h"
+#include "simulation/ScenEvent.h"
 
 POD_IMPLEMENT_CLASS(ScenMissionPlan, CPodPersistent)
 
 namespace {
+constexpr int32_t kVersionTaskClasses = 104;
 constexpr int32_t kVersionLinkedTasks = 116;
 constexpr int32_t kVersionPlanChain = 126;
 constexpr int32_t kVersionLinkedCrossings = 129;
@@ -27,6 +32,25 @@ void Assign(ScenMissionPlan& plan, T& member, const V& value)
     member = value;
     plan.SetChanged();
 }
+
+// The plan that a pending mission report names; null for other events.
+const ScenMissionPlan* ReportedPlan(const ScenEvent& event)
+{
+    switch (event.GetTypeCode()) {
+    case kEventAbandonMission:
+        if (const auto* abandon = dynamic_cast<const ScenAbandonMissionEvent*>(&event))
+            return abandon->GetMissionPlan();
+        break;
+    case kEventCompleteMission:
+        if (const auto* complete = dynamic_cast<const ScenCompleteMissionEvent*>(&event))
+            return complete->GetMissionPlan();
+        break;
+    default:
+        break;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 ScenMissionPlan::ScenMissionPlan()
@@ -62,17 +86,48 @@ void ScenMissionPlan::Serialise(CPodArchive& archive)
     archive.TransferObject(m_discardList);
     if (version >= kVersionLinkedTasks)
         archive.TransferObject(m_linkedTasks);
+    else if (loading)
+        m_linkedTasks.clear();
     archive.Transfer(m_secondFactor);
     archive.Transfer(m_thirdFactor);
     archive.TransferObject(m_crossingPoint);
     if (version >= kVersionLinkedCrossings)
         archive.TransferObject(m_linkedCrossings);
+    else if (loading)
+        m_linkedCrossings.clear();
     if (version >= kVersionPlanChain) {
         archive.TransferObject(m_nextPlan);
         archive.TransferObject(m_prevPlan);
+    } else if (loading) {
+        m_nextPlan.SetNull();
+        m_prevPlan.SetNull();
     }
     if (version >= kVersionAssessmentTime)
         archive.TransferObject(m_assessmentTime);
+    else if (loading)
+        m_assessmentTime = ZRDateTime(0);
+}
+
+void ScenMissionPlan::RepairLoadedPlans(CPodDatabase& database, ScenScenario&, int32_t dataVersion)
+{
+    for (CPodClassIterator<ScenMissionPlan> it(database); !it.AtEnd(); it.Next())
+        if (ScenMissionPlan* plan = it.Current())
+            plan->RepairAfterLoad(dataVersion);
+}
+
+void ScenMissionPlan::RepairAfterLoad(int32_t dataVersion)
+{
+    ScenTask* objective = GetObjectiveTask();
+    if (objective) {
+        const int taskClass = objective->GetTaskClass();
+        if (dataVersion < kVersionTaskClasses && taskClass != kTaskClassBlank && taskClass != kTaskClassTempObjective)
+            objective->SetTaskClass(kTaskClassBlank);
+        // A task that names no plan is left so.
+        if (!objective->GetMissionPlanRef().IsNull() && objective->GetMissionPlan() != this)
+            objective->SetMissionPlan(this);
+    }
+    if (ScenTask* mission = GetMissionTask(); mission && dataVersion < kVersionTaskClasses && !mission->IsMissionTask())
+        mission->SetTaskClass(kTaskClassDerivedMission);
 }
 
 ScenTask* ScenMissionPlan::GetBossTask() const { return m_bossTask.Get(); }
@@ -90,6 +145,19 @@ ScenRealForce* ScenMissionPlan::GetPlanSubject() const
 {
     ScenForceGroup* group = m_totalForceGroup.Get();
     return group ? group->GetRootForce() : nullptr;
+}
+
+bool ScenMissionPlan::IsChainConsistent() const
+{
+    const ScenMissionPlan* next = GetNextPlan();
+    const ScenMissionPlan* previous = GetPrevPlan();
+    return (!next || next->GetPrevPlan() == this) && (!previous || previous->GetNextPlan() == this);
+}
+
+ZRDateTime ScenMissionPlan::GetObjectiveStartTime() const
+{
+    const ScenTask* objective = GetObjectiveTask();
+    return objective ? objective->GetStartTime() : ZRDateTime(0);
 }
 
 void ScenMissionPlan::SetStartTime(const ZRDateTime& time) { Assign(*this, m_startTime, time); }
@@ -115,6 +183,9 @@ void ScenMissionPlan::SetWorkTask(ScenTask* task)
 
 void ScenMissionPlan::SetBossTask(ScenTask* task)
 {
+    // The former boss task would go on naming a plan that no longer serves it.
+    if (ScenTask* former = GetBossTask())
+        former->RemoveDerivedPlan(this);
     if (task) {
         m_bossTask = task;
         task->AddDerivedPlan(this);
@@ -127,38 +198,48 @@ void ScenMissionPlan::SetBossTask(ScenTask* task)
     SetChanged();
 }
 
-void ScenMissionPlan::AddPlanTask(ScenTask* task)
+void ScenMissionPlan::CancelReports()
 {
-    if (!task)
+    // The reports stand in their assigner's list: the op plan's unit.
+    ScenOpPlan* opPlan = GetOpPlan();
+    ScenRealForce* unit = opPlan ? opPlan->GetForce() : nullptr;
+    if (!unit)
         return;
-    m_planTasks.push_back(CPodIDPtr<ScenTask>(task));
-    task->SetMissionPlan(this);
-    SetChanged();
-}
-
-void ScenMissionPlan::RemovePlanTask(const ScenTask* task)
-{
-    for (auto it = m_planTasks.begin(); it != m_planTasks.end(); ++it) {
-        if (task && it->Get() == task) {
-            m_planTasks.erase(it);
-            SetChanged();
-            return;
+    CPodIDPtrVector<ScenEvent>& events = unit->GetEvents();
+    size_t index = 0;
+    while (index < events.size()) {
+        ScenEvent* event = events[index].Get();
+        if (!event || event->IsBeingProcessed() || ReportedPlan(*event) != this) {
+            ++index;
+            continue;
         }
+        const CPodIDPtr<ScenEvent> entry = events[index];
+        const size_t before = events.size();
+        event->Cancel();
+        // An event that stayed in the list is taken off here, so the walk ends.
+        if (events.size() == before && index < events.size() && events[index] == entry)
+            events.erase(events.begin() + static_cast<std::ptrdiff_t>(index));
+        index = 0;
     }
 }
 
-void ScenMissionPlan::ClearObsoleteTasks()
+void ScenMissionPlan::LeaveCrossingLists()
 {
-    m_discardList.clear();
-    SetChanged();
-}
-
-bool ScenMissionPlan::ContainsTask(const ScenTask* task) const
-{
-    for (const CPodIDPtr<ScenTask>& entry : m_planTasks)
-        if (entry == const_cast<ScenTask*>(task))
-            return true;
-    return false;
+    ScenCrossingPoint* crossing = GetCrossingPoint();
+    if (!crossing)
+        return;
+    const ScenTask* objective = GetObjectiveTask();
+    const int type = objective ? objective->GetType() : kTaskBlank;
+    const bool assault = type == kTaskProbe || type == kTaskAttack || type == kTaskSecureCrossing;
+    const bool holding = type == kTaskHold || type == kTaskDenyCrossing;
+    const bool bridging = type == kTaskConstructBridge;
+    const bool all = !assault && !holding && !bridging;
+    if ((assault || all) && crossing->HasSecuringPlan(this))
+        crossing->RemoveSecuringPlan(this);
+    if ((holding || all) && crossing->HasDenyingPlan(this))
+        crossing->RemoveDenyingPlan(this);
+    if ((bridging || all) && crossing->HasBridgingPlan(this))
+        crossing->RemoveBridgingPlan(this);
 }
 
 void ScenMissionPlan::Delete()
@@ -166,12 +247,16 @@ void ScenMissionPlan::Delete()
     CPtr<ScenMissionPlan> keep(this);
     if (ScenTask* boss = GetBossTask())
         boss->RemoveDerivedPlan(this);
+    CancelReports();
+    LeaveCrossingLists();
+    if (!m_linkedCrossings.empty())
+        ReleaseLinkedCrossings();
     // A task's Delete leaves the plan-task list alone, so the walk sees every entry.
-    std::vector<ScenTask*> tasks;
+    TaskVector tasks;
     for (const CPodIDPtr<ScenTask>& entry : m_planTasks)
-        if (entry.Get())
-            tasks.push_back(entry.Get());
-    for (ScenTask* task : tasks)
+        if (ScenTask* task = entry.Get())
+            tasks.emplace_back(task);
+    for (const CPodPtr<ScenTask>& task : tasks)
         task->Delete();
     m_planTasks.clear();
     ScenTask* objective = GetObjectiveTask();
@@ -180,6 +265,7 @@ void ScenMissionPlan::Delete()
         mission->Delete();
     }
     if (ScenTask* work = m_workTask.Get()) {
+        CPodPtr<ScenTask> held(work);
         m_workTask.Reset();
         if (work != objective)
             work->Delete();
@@ -203,6 +289,8 @@ void ScenMissionPlan::Delete()
         previous->SetNextPlan(nullptr);
         SetPrevPlan(nullptr);
     }
+    if (ScenOpPlan* opPlan = GetOpPlan(); opPlan && opPlan->IsPostponed(this))
+        opPlan->RemovePostponedMissionPlan(this);
     if (CPodDatabase* database = GetDatabase())
         database->Remove(this);
 }

@@ -1,4 +1,4 @@
-// Moving a mission's remaining tasks as one block, and finding its bridge task.
+// Moving a mission's remaining tasks as one block.
 #include <algorithm>
 #include <cstdint>
 
@@ -31,16 +31,6 @@ ZRDateTime Back(const ZRDateTime& time, uint32_t h)
 }
 
 } // namespace
-
-ScenTask* ScenMissionPlan::FindBridgeTask(const ScenCrossingPoint* crossing) const
-{
-    for (const CPodIDPtr<ScenTask>& entry : m_planTasks) {
-        ScenTask* task = entry.Get();
-        if (task && task->GetType() == kTaskConstructBridge && task->GetCrossingPoint() == crossing)
-            return task;
-    }
-    return nullptr;
-}
 
 int ScenMissionPlan::ShiftPlanTasks(int32_t shift, bool endMayReachNow, bool major, bool skipReserve)
 {

@@ -1,6 +1,10 @@
-// The op plan's next waiting plan, and the hand-over of its plans to a new
-// head of the command.
+// The order of the op plan's mission plans: by status and by start, the next
+// plans to begin and the postponed ones; and the hand-over of its plans to a
+// new head of the command.
 #include <vector>
+
+#include "ai/scheduling/SchedulingClock.h"
+#include "scenario/model/ScenSiteCandidates.h"
 
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
@@ -8,21 +12,111 @@
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
 
-ScenMissionPlan* ScenOpPlan::GetNextFuturePlan(const ZRDateTime& now) const
+namespace {
+
+// Current, Future, Suspended, Abandoned, Completed; damaged codes last.
+int StatusRank(int status)
 {
+    switch (status) {
+    case ScenMissionPlan::kCurrent:
+        return 0;
+    case ScenMissionPlan::kFuture:
+        return 1;
+    case ScenMissionPlan::kSuspended:
+        return 2;
+    case ScenMissionPlan::kAbandoned:
+        return 3;
+    case ScenMissionPlan::kCompleted:
+        return 4;
+    default:
+        return 5;
+    }
+}
+
+bool HasRunningBossTask(const ScenMissionPlan& plan)
+{
+    const ScenTask* boss = plan.GetBossTask();
+    return boss && boss->GetStatus() != kTaskCompleted && boss->GetStatus() != kTaskAbandoned;
+}
+
+} // namespace
+
+bool CompareMissionPlanStatus(const ScenMissionPlan* a, const ScenMissionPlan* b)
+{
+    if (!a || !b)
+        return false;
+    const int x = StatusRank(a->GetStatus());
+    const int y = StatusRank(b->GetStatus());
+    if (x != y)
+        return x < y;
+    return a->GetObjectID() < b->GetObjectID();
+}
+
+bool CompareMissionPlanStart(const ScenMissionPlan* a, const ScenMissionPlan* b)
+{
+    return a && b && a->GetObjectiveStartTime() <= b->GetObjectiveStartTime();
+}
+
+void ScenOpPlan::SortByStatus()
+{
+    StableMergeSort(m_missionPlans, [](const CPodIDPtr<ScenMissionPlan>& a, const CPodIDPtr<ScenMissionPlan>& b) {
+        return CompareMissionPlanStatus(a.Get(), b.Get());
+    });
+    SetChanged();
+}
+
+void ScenOpPlan::SortByStartTime()
+{
+    StableMergeSort(m_missionPlans, [](const CPodIDPtr<ScenMissionPlan>& a, const CPodIDPtr<ScenMissionPlan>& b) {
+        return CompareMissionPlanStart(a.Get(), b.Get());
+    });
+    SetChanged();
+}
+
+ZRDateTime ScenOpPlan::GetEarliestPostponedStart() const
+{
+    ZRDateTime earliest = scheduling::ScenarioEnd() + ZRDuration(1);
+    for (const CPodIDPtr<ScenMissionPlan>& entry : m_postponed)
+        if (const ScenMissionPlan* plan = entry.Get(); plan && plan->GetObjectiveTask())
+            if (plan->GetObjectiveStartTime() < earliest)
+                earliest = plan->GetObjectiveStartTime();
+    return earliest;
+}
+
+ScenMissionPlan* ScenOpPlan::GetNextFuturePlan(const ScenMissionPlan* leaveOut) const
+{
+    const ZRDateTime now = scheduling::GameNow();
+    ZRDateTime bound = scheduling::ScenarioEnd() + ZRDuration(1);
     ScenMissionPlan* next = nullptr;
-    ZRDateTime nextStart;
     for (const CPodIDPtr<ScenMissionPlan>& entry : m_missionPlans) {
         ScenMissionPlan* plan = entry.Get();
-        const ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr;
-        if (!objective || plan->GetStatus() != ScenMissionPlan::kFuture || !(objective->GetStartTime() > now))
+        if (!plan || plan == leaveOut || !HasRunningBossTask(*plan) || !plan->GetObjectiveTask())
             continue;
-        if (!next || objective->GetStartTime() < nextStart) {
+        const ZRDateTime start = plan->GetObjectiveStartTime();
+        if (plan->GetStatus() == ScenMissionPlan::kFuture && start > now && start < bound) {
+            bound = start;
             next = plan;
-            nextStart = objective->GetStartTime();
         }
     }
     return next;
+}
+
+void ScenOpPlan::CollectNextFuturePlans(std::vector<CPodPtr<ScenMissionPlan>>& plans)
+{
+    SortByStartTime();
+    const ZRDateTime now = scheduling::GameNow();
+    ZRDateTime bound = scheduling::ScenarioEnd() + ZRDuration(1);
+    for (const CPodIDPtr<ScenMissionPlan>& entry : m_missionPlans) {
+        ScenMissionPlan* plan = entry.Get();
+        if (!plan || plan->GetStatus() != ScenMissionPlan::kFuture || !plan->GetObjectiveTask())
+            continue;
+        const ZRDateTime start = plan->GetObjectiveStartTime();
+        if (start > now && start <= bound) {
+            if (start < bound)
+                bound = start;
+            plans.emplace_back(plan);
+        }
+    }
 }
 
 void ScenOpPlan::ReassignCommander(ScenRealForce* newUnit, ScenRealForce* oldUnit)

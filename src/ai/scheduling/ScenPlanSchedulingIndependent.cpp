@@ -52,7 +52,7 @@ ScenMissionPlan* ScenPlanScheduling::CreateIndependentTask(int timingMode, int r
     ScenMissionPlan* future = nullptr;
     if (IsNoTime(time)) {
         if (ScenOpPlan* opPlan = m_owner->GetOpPlan())
-            future = opPlan->GetNextFuturePlan(now);
+            future = opPlan->GetNextFuturePlan(nullptr);
         // A future plan without a boss task has no start to end before; it is
         // neither waited for nor linked.
         const ScenTask* boss = future ? future->GetBossTask() : nullptr;

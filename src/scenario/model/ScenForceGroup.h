@@ -144,6 +144,8 @@ public:
     bool IsSubsetOf(const ScenForceGroup& other) const;
     bool SharesForceWith(const ScenForceGroup& other) const;
     bool SharesNonRootForceWith(const ScenForceGroup& other) const;
+    // The root has no units below it.
+    bool IsSingleForce() const { return GetChildCount() == 0; }
 
     // --------------------------------------------------------- walks and values
     bool Apply(ForceGroupProcessFunction& function, bool rootLevelOnly = false,

@@ -142,5 +142,7 @@ void RegisterScenarioClasses()
     RegisterPostLoadRepair(&ScenReinforcementSchedule::RepairOldEntryPoints);
     RegisterPostLoadRepair(&ScenSupplyEntryPoint::RepairDailyPriorities);
     RegisterPostLoadRepair(&ScenTask::RepairLoadedTasks);
+    RegisterPostLoadRepair(&ScenMissionPlan::RepairLoadedPlans);
+    RegisterPostLoadRepair(&ScenOpPlan::RepairOldPlans);
     RegisterPostLoadRepair(&ScenVictoryCondition::ConvertOldOccupationPoints);
 }
