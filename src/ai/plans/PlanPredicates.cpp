@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/plans/PlanArithmetic.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
 #include "estab/EstabForce.h"
@@ -229,8 +230,8 @@ int32_t GetDefaultFormationRadius(const ForceGroupValues& values)
     const EstabFormationEffects* vee = scenario ? scenario->GetFormationEffects(kFormationVee) : nullptr;
     if (!vee)
         return 0;
-    const int32_t sum = vee->GetFrontage(values.personnel, true) + vee->GetDepth(values.personnel, true);
-    return CPodFloatToInt(CPodFloat(sum) / 4);
+    const int64_t sum = int64_t(vee->GetFrontage(values.personnel, true)) + vee->GetDepth(values.personnel, true);
+    return CPodFloatToInt(FigureValue(sum) / 4);
 }
 
 void ComputeFormationFrontageAndDepth(int32_t& frontage, int32_t& depth, int formationType, int32_t personnel,

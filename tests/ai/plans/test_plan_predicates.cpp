@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/plans/PlanPredicates.h"
+#include "ai/plans/TaskObjectiveValue.h"
 #include "estab/EstabFormationEffects.h"
 #include "map/TerrainCodes.h"
 #include "scenario/formations/ScenFormationSubGroup.h"
@@ -108,6 +109,14 @@ TEST_F(PlanPredicatesTest, OrderingsOfSlotsAndSubForces)
     EXPECT_TRUE(byRole(&b, &c));
     EXPECT_FALSE(byRole(&c, &b));
     EXPECT_FALSE(byRole(&b, &b));
+
+    ForceGroupPlacement heavy = Slot(1, 0);
+    ForceGroupPlacement light = Slot(1, 0);
+    heavy.shares[0].share = CPodFloat(0.6);
+    light.shares[0].share = CPodFloat(0.4);
+    EXPECT_TRUE(CompareSubGroupSlotsByWeight()(&heavy, &light));
+    EXPECT_FALSE(CompareSubGroupSlotsByWeight()(&light, &heavy));
+    EXPECT_FALSE(CompareSubGroupSlotsByWeight()(&light, &light));
 
     SubForceObjective high;
     SubForceObjective low;
@@ -319,6 +328,29 @@ TEST_F(PlanPredicatesTest, MoveReviewOfAFormationAtRest)
         const ScenTaskAnalysis& a = task->GetAnalysis(true);
         ASSERT_EQ(a.GetSubGroupCount(), 2);
         EXPECT_EQ(IsMoveReviewWanted(*task), c.wanted) << c.first << " " << c.second;
+    }
+}
+
+TEST_F(PlanPredicatesTest, ObjectiveValueOfATask)
+{
+    ScenRealForce* unit = Top(s.estab.alliedInfantry);
+    ScenTask* ordinary = s.Task(s.Group(unit), kTaskDefend, P(3050, 3050));
+    ScenTask* scoring = scentest::AddSideTask(*allies, kTaskDefend, unit, P(3050, 3050), 0, 1000, 200000);
+    scentest::ObjectiveSetup points;
+    points.completionPoints = 10;
+    scentest::AddObjective(*allies, *scoring, points);
+    ASSERT_TRUE(scoring->IsInScoringObjective());
+    ASSERT_FALSE(ordinary->IsInScoringObjective());
+    struct Case {
+        double priority;
+        double ordinary, scoring;
+    };
+    const Case cases[] = {{0.25, 0.25, 0.5}, {0.5, 0.25, 0.5}, {1.0, 0.5, 0.75}, {2.5, 0.75, 1.0}, {5.0, 0.75, 1.0}};
+    for (const Case& c : cases) {
+        ordinary->SetPriority(CPodFloat(c.priority));
+        scoring->SetPriority(CPodFloat(c.priority));
+        EXPECT_EQ(GetTaskObjectiveValue(*ordinary), CPodFloat(c.ordinary)) << c.priority;
+        EXPECT_EQ(GetTaskObjectiveValue(*scoring), CPodFloat(c.scoring)) << c.priority;
     }
 }
 
