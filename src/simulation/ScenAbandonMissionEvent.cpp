@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "ai/intel/LocationSearch.h"
-#include "ai/plans/PlanDoctrine.h"
+#include "ai/plans/PlanDoctrines.h"
 #include "ai/plans/PlanEchelonTables.h"
-#include "ai/plans/PlanForceGroupFunctions.h"
+#include "ai/plans/PlanForceGroupSplits.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
@@ -300,7 +300,7 @@ void ScenAbandonMissionEvent::RepairAssignerTask()
             if (grid && !grid->AreConnected(unit->GetLocation(), target))
                 FindNearestReachableLocation(target, unit->GetMovementClass(), unit->GetLocation(), 0,
                                              ZRPoint<int32_t>(), 0, ZRPoint<int32_t>(), false, nullptr, 0);
-            PlanDoctrine* doctrine = PlanDoctrine::GetForTaskType(task->GetType());
+            PlanDoctrine* doctrine = PlanDoctrine::GetForTask(*task);
             if (!doctrine)
                 doctrine = PlanDefend::GetInstance();
             if (split.HasRootForce())

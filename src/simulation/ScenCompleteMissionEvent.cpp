@@ -1,6 +1,6 @@
 #include "simulation/ScenCompleteMissionEvent.h"
 
-#include "ai/plans/PlanForceGroupFunctions.h"
+#include "ai/plans/PlanForceGroupSplits.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
@@ -153,7 +153,8 @@ void ScenCompleteMissionEvent::Process()
         if (plan->IsObsoleteTask(task) && objective && objective->GetEndTime() > nextMinute) {
             const ScenScenario* scenario = ScenScenario::Get();
             ScenForceGroup uncommitted;
-            DetermineUncommittedFG(*task, uncommitted, (scenario ? scenario->GetEndTime() : now) + ZRDuration(1), true);
+            ZRDateTime earliest = (scenario ? scenario->GetEndTime() : now) + ZRDuration(1);
+            DetermineUncommittedFG(*task, uncommitted, earliest, true);
             if (uncommitted.HasRootForce())
                 scheduling->ScheduleMission(plan, 2, 1, 0, nullptr);
         }

@@ -4,6 +4,7 @@
 
 #include "ai/plans/PlanFireExposure.h"
 #include "estab/EstabForce.h"
+#include "foundation/base/Saturating.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenRealForce.h"
@@ -18,9 +19,15 @@ constexpr int kEchelonBrigade = 4;
 
 using Table = int32_t[ForceGroupValues::kFireIndexCount][ForceGroupValues::kBandCount];
 
+// A damaged file's figures may lie anywhere in their range: the sums stop
+// at the ends of 32 bits instead of wrapping round.
+void Add(int32_t& sum, int64_t value) { sum = SaturateToInt32(int64_t(sum) + value); }
+void Add(CPodFloat& sum, CPodFloat value) { sum.SetRaw(SaturateToInt32(int64_t(sum.GetRaw()) + value.GetRaw())); }
+CPodFloat Times(CPodFloat value, int n) { return CPodFloat::FromRaw(SaturateToInt32(int64_t(value.GetRaw()) * n)); }
+
 void KeepLarger(CPodFloat& largest, CPodFloat& sum, CPodFloat value)
 {
-    sum += value;
+    Add(sum, value);
     largest = Max(largest, value);
 }
 
@@ -67,20 +74,20 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
         if (estab->IsCapable(22))
             v.canConstructBridge = true;
 
-        v.estabPersonnel += estab->GetPersonnel();
-        v.estabAFVCount += estab->GetAFVCount();
-        v.estabNonAFVCount += estab->GetNonAFVCount();
-        v.estabFuelledVehicleCount += estab->GetFuelledVehicleCount();
-        v.estabGunCount += estab->GetGunCount();
-        v.estabSmallArmCount += estab->GetClassedWeaponCount();
-        v.estabAmmoTotal += estab->GetTotalAmmo();
-        v.estabFuelQuantity += CPodFloatToInt(estab->GetFuelQuantity());
-        v.estabBasicsQuantity += CPodFloatToInt(estab->GetBasicsQuantity());
+        Add(v.estabPersonnel, estab->GetPersonnel());
+        Add(v.estabAFVCount, estab->GetAFVCount());
+        Add(v.estabNonAFVCount, estab->GetNonAFVCount());
+        Add(v.estabFuelledVehicleCount, estab->GetFuelledVehicleCount());
+        Add(v.estabGunCount, estab->GetGunCount());
+        Add(v.estabSmallArmCount, estab->GetClassedWeaponCount());
+        Add(v.estabAmmoTotal, estab->GetTotalAmmo());
+        Add(v.estabFuelQuantity, CPodFloatToInt(estab->GetFuelQuantity()));
+        Add(v.estabBasicsQuantity, CPodFloatToInt(estab->GetBasicsQuantity()));
 
         if (bombardCapable) {
             const int maxRange = estab->GetMaxBombardRange(1);
             const int minRange = estab->GetMinBombardRange(1);
-            v.bombardRangeSum += maxRange;
+            Add(v.bombardRangeSum, maxRange);
             v.maxBombardFigure = std::max(v.maxBombardFigure, estab->GetBombardFootprint());
             v.maxBombardRange = std::max(v.maxBombardRange, maxRange);
             if (maxRange > 0 && (v.minBombardRange == 0 || maxRange < v.minBombardRange))
@@ -131,19 +138,19 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
             v.allArtilleryBombard = false;
 
         v.deploymentDuration = std::max(v.deploymentDuration, estab->GetDeploymentDuration(2));
-        v.deploymentSum += force->GetDeployment();
+        Add(v.deploymentSum, force->GetDeployment());
         if (!isStatic || force == m_group.GetRootForce())
             for (int i = 0; i < 2; ++i)
                 v.slowestSpeed[i] = Min(v.slowestSpeed[i], estab->GetSpeed(i));
 
         const bool hardThreat = targetClass == 0 || (targetClass == 1 && force->GetDeployment() == 0);
         for (int s = 0; s < ForceGroupValues::kSectorCount; ++s)
-            v.sectorThreat[s] += hardThreat ? force->GetHardThreat(s) / 2 : force->GetSoftThreat(s);
+            Add(v.sectorThreat[s], hardThreat ? force->GetHardThreat(s) / 2 : force->GetSoftThreat(s));
 
         // A routing unit's pressures count twice where its firepower counts half.
-        KeepLarger(v.maxDirectFirePressure, v.directFirePressure, force->GetDirectFirePressure() * divisor);
-        KeepLarger(v.maxBombardmentPressure, v.bombardmentPressure, force->GetBombardmentPressure() * divisor);
-        KeepLarger(v.maxAirPressure, v.airPressure, force->GetAirPressure() * divisor);
+        KeepLarger(v.maxDirectFirePressure, v.directFirePressure, Times(force->GetDirectFirePressure(), divisor));
+        KeepLarger(v.maxBombardmentPressure, v.bombardmentPressure, Times(force->GetBombardmentPressure(), divisor));
+        KeepLarger(v.maxAirPressure, v.airPressure, Times(force->GetAirPressure(), divisor));
 
         Table& footOrMotorisedAP = foot ? v.footAntiPersonnel : v.motorisedAntiPersonnel;
         Table& footOrMotorisedAA = foot ? v.footAntiArmour : v.motorisedAntiArmour;
@@ -155,26 +162,26 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
             for (int b = 0; b < ForceGroupValues::kBandCount; ++b) {
                 const int a = antiPersonnel[b] / divisor;
                 const int t = antiArmour[b] / divisor;
-                v.antiPersonnel[i][b] += a;
-                v.antiArmour[i][b] += t;
-                footOrMotorisedAP[i][b] += a;
-                footOrMotorisedAA[i][b] += t;
+                Add(v.antiPersonnel[i][b], a);
+                Add(v.antiArmour[i][b], t);
+                Add(footOrMotorisedAP[i][b], a);
+                Add(footOrMotorisedAA[i][b], t);
             }
         }
-        v.locationValue += EstimateFireExposureAt(force->GetLocation(), *force);
+        Add(v.locationValue, EstimateFireExposureAt(force->GetLocation(), *force));
     }
 
-    v.personnel += men;
-    v.afvCount += force->GetAFVCount();
-    v.nonAFVCount += force->GetNonAFVCount();
-    v.fuelledVehicleCount += force->GetFuelledVehicleCount();
-    v.gunCount += force->GetGunCount();
-    v.smallArmCount += force->GetSmallArmCount();
-    v.equipmentLevel += force->GetEquipmentLevel();
-    v.bridgeCount += force->GetBridgeCount();
-    v.ammoTotal += force->GetAmmoTotal();
-    v.fuelQuantity += CPodFloatToInt(force->GetFuelQuantity());
-    v.basicsQuantity += CPodFloatToInt(force->GetBasicsQuantity());
+    Add(v.personnel, men);
+    Add(v.afvCount, force->GetAFVCount());
+    Add(v.nonAFVCount, force->GetNonAFVCount());
+    Add(v.fuelledVehicleCount, force->GetFuelledVehicleCount());
+    Add(v.gunCount, force->GetGunCount());
+    Add(v.smallArmCount, force->GetSmallArmCount());
+    Add(v.equipmentLevel, force->GetEquipmentLevel());
+    Add(v.bridgeCount, force->GetBridgeCount());
+    Add(v.ammoTotal, force->GetAmmoTotal());
+    Add(v.fuelQuantity, CPodFloatToInt(force->GetFuelQuantity()));
+    Add(v.basicsQuantity, CPodFloatToInt(force->GetBasicsQuantity()));
 
     const CPodFloat ratings[8] = {force->GetCohesion(), force->GetFatigue(),  force->GetMorale(),
                                   force->GetExperience(), force->GetTraining(), force->GetFitness(),
@@ -182,23 +189,25 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
     CPodFloat* const fields[8] = {&v.cohesion, &v.fatigue, &v.morale,     &v.experience,
                                   &v.training, &v.fitness, &v.aggression, &v.stubbornness};
     for (int r = 0; r < 8; ++r) {
-        v.weightedRatings[r] += int64_t(ratings[r].GetRaw()) * men;
-        *fields[r] += ratings[r] * men;
+        int64_t& weighted = v.weightedRatings[r];
+        if (__builtin_add_overflow(weighted, int64_t(ratings[r].GetRaw()) * men, &weighted))
+            weighted = (ratings[r].GetRaw() < 0) == (men < 0) ? INT64_MAX : INT64_MIN;
+        Add(*fields[r], Times(ratings[r], men));
     }
 
-    v.staffEfficiency += force->GetStaffEfficiency();
+    Add(v.staffEfficiency, force->GetStaffEfficiency());
     if (const ScenCommander* commander = force->GetCommander())
-        v.commanderEfficiency += commander->GetEfficiency();
+        Add(v.commanderEfficiency, commander->GetEfficiency());
 
     const int bombardment = force->GetBombardmentValue(1) / divisor;
-    v.bombardment += bombardment;
-    (foot ? v.footBombardment : v.motorisedBombardment) += bombardment;
-    v.combatPower += force->GetCombatPower() / divisor;
-    v.armourValue += force->GetArmourValue() / divisor;
-    v.infantryValue += force->GetInfantryValue() / divisor;
-    v.engineerValue += force->GetEngineerValue() / divisor;
-    v.reconValue += CPodFloatToInt(force->GetReconValue() / divisor);
-    v.recentCasualties += force->GetRecentCasualties();
+    Add(v.bombardment, bombardment);
+    Add(foot ? v.footBombardment : v.motorisedBombardment, bombardment);
+    Add(v.combatPower, force->GetCombatPower() / divisor);
+    Add(v.armourValue, force->GetArmourValue() / divisor);
+    Add(v.infantryValue, force->GetInfantryValue() / divisor);
+    Add(v.engineerValue, force->GetEngineerValue() / divisor);
+    Add(v.reconValue, CPodFloatToInt(force->GetReconValue() / divisor));
+    Add(v.recentCasualties, force->GetRecentCasualties());
     v.lastEngagedTime = std::max(v.lastEngagedTime, force->GetLastEngagedTime());
     ++v.unitCount;
     return false;

@@ -23,14 +23,14 @@ bool GetConstructionEngValueWithinRangeOfLocFunction::Process(ScenForceNode*, Sc
 
 CPodFloat GetConstructionEngValueWithinRangeOfLoc(ScenForceGroup& group, int32_t range, const ZRPoint<int32_t>& point)
 {
-    GetConstructionEngValueWithinRangeOfLocFunction function(range, point, false);
+    GetConstructionEngValueWithinRangeOfLocFunction function(range, point);
     group.Apply(function);
     return function.GetValue();
 }
 
 CPodFloat GetPrimeUnprimeEngValueWithinRangeOfLoc(ScenForceGroup& group, int32_t range, const ZRPoint<int32_t>& point)
 {
-    GetConstructionEngValueWithinRangeOfLocFunction function(range, point, true);
+    GetPrimeUnprimeEngValueWithinRangeOfLocFunction function(range, point);
     group.Apply(function);
     return function.GetValue();
 }
@@ -63,14 +63,14 @@ bool GetFirstUnusedBridgeUnitWithinRangeFunction::Process(ScenForceNode*, ScenRe
 
 bool HasUnusedBridgeUnitWithinRange(ScenForceGroup& group, int32_t range, const ZRPoint<int32_t>& point)
 {
-    GetFirstUnusedBridgeUnitWithinRangeFunction function(range, point, true);
+    HasUnusedBridgeUnitWithinRangeFunction function(range, point);
     group.Apply(function);
-    return function.GetResult() != nullptr;
+    return function.GetResult();
 }
 
 ScenRealForce* GetFirstUnusedBridgeUnitWithinRange(ScenForceGroup& group, int32_t range, const ZRPoint<int32_t>& point)
 {
-    GetFirstUnusedBridgeUnitWithinRangeFunction function(range, point, false);
+    GetFirstUnusedBridgeUnitWithinRangeFunction function(range, point);
     group.Apply(function);
     return function.GetResult();
 }

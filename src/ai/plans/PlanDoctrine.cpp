@@ -2,35 +2,166 @@
 
 #include <algorithm>
 
+#include "ai/attack/PlanAttack.h"
+#include "ai/intel/ScenSideIntel.h"
+#include "ai/plans/PlanDoctrines.h"
+#include "ai/plans/PlanForceGroupFunctions.h"
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "estab/EstabForce.h"
+#include "estab/EstabFormationEffects.h"
+#include "estab/ZRFormationType.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 
 namespace {
 
-constexpr int kFormationInSitu = 10;
+
+// The doctrines that tests install in place of the table's, by task type.
+PlanDoctrine* g_installed[kTaskTypeCount] = {};
+
+PlanDoctrine* Installed(int taskType)
+{
+    return taskType >= 0 && taskType < kTaskTypeCount ? g_installed[taskType] : nullptr;
+}
 
 } // namespace
 
+// ---------------------------------------------------------------- lookups
+
 PlanDoctrine* PlanDoctrine::GetForTaskType(int taskType)
 {
+    if (PlanDoctrine* installed = Installed(taskType))
+        return installed;
     switch (taskType) {
-    case kTaskDefend:
-        return PlanDefend::GetInstance();
-    default:
-        return nullptr;
+    case kTaskMove: return PlanMove::GetInstance();
+    case kTaskProbe:
+    case kTaskAttack: return PlanAttack::GetInstance();
+    case kTaskSecure: return PlanSecure::GetInstance();
+    case kTaskSecureCrossing: return PlanSecureCrossing::GetInstance();
+    case kTaskDestroy: return PlanDestroy::GetInstance();
+    case kTaskAssault: return PlanAssault::GetInstance();
+    case kTaskCrossRiverAssault: return PlanCrossRiverAssault::GetInstance();
+    case kTaskBombard: return PlanBombard::GetInstance();
+    case kTaskOnCallSupport: return PlanOnCallSupport::GetInstance();
+    case kTaskFire: return PlanFire::GetInstance();
+    case kTaskHold: return PlanHold::GetInstance();
+    case kTaskDefend: return PlanDefend::GetInstance();
+    case kTaskDelay: return PlanDelay::GetInstance();
+    case kTaskWithdraw: return PlanWithdraw::GetInstance();
+    case kTaskExit: return PlanExit::GetInstance();
+    case kTaskRest: return PlanRest::GetInstance();
+    case kTaskReorg: return PlanReorg::GetInstance();
+    case kTaskConstructBridge: return PlanConstructBridge::GetInstance();
+    case kTaskDenyCrossing: return PlanDenyCrossing::GetInstance();
+    default: return nullptr;
     }
 }
 
-PlanDefend* PlanDefend::GetInstance()
+PlanDoctrine* PlanDoctrine::GetForMappedTaskType(int taskType)
 {
-    static PlanDefend instance;
-    return &instance;
+    if (taskType == kTaskDestroy && !Installed(taskType))
+        return PlanDelay::GetInstance();
+    return GetForTaskType(taskType);
 }
+
+PlanDoctrine* PlanDoctrine::GetForUnitTaskType(int taskType, const EstabForce* unitType)
+{
+    // A unit without a type plans the task type as itself.
+    return GetForMappedTaskType(unitType ? unitType->GetPlanTaskType(taskType) : taskType);
+}
+
+PlanDoctrine* PlanDoctrine::GetForTask(const ScenTask& task)
+{
+    if (const ScenRealForce* unit = task.GetForce())
+        return GetForUnitTaskType(task.GetType(), unit->GetEstabForce());
+    return GetForTaskType(task.GetType());
+}
+
+void PlanDoctrine::InstallForTaskType(int taskType, PlanDoctrine* doctrine)
+{
+    if (taskType >= 0 && taskType < kTaskTypeCount)
+        g_installed[taskType] = doctrine;
+}
+
+// ---------------------------------------------------------- base operations
+
+int PlanDoctrine::ChooseFormation(ScenTask* task, ScenTaskAnalysis*, int referenceFormation, bool exclude,
+                                  const CPodFloat (&)[5], bool, CPodFloat)
+{
+    if (referenceFormation >= 0 && referenceFormation < kFormationUnspecified && !exclude)
+        return referenceFormation;
+    return task ? task->GetFormationType() : kFormationUnspecified;
+}
+
+void PlanDoctrine::GetFormationWeights(ScenTask*, CPodFloat (&weights)[5])
+{
+    for (CPodFloat& weight : weights)
+        weight = CPodFloat(0.67);
+}
+
+void PlanDoctrine::SetValueWeights(PlanValueWeights& weights, CPodFloat scale, int32_t)
+{
+    weights.flag = 0;
+    const CPodFloat r = weights.baseValue / scale;
+    for (int i = 0; i < PlanValueWeights::kPairCount; ++i) {
+        weights.pairs[i].index = i;
+        weights.pairs[i].weight = r * CPodFloat(1);
+    }
+}
+
+int PlanDoctrine::PlanMission(ScenMissionPlan* plan, int mode, int flag, int value)
+{
+    return MakePlan(plan, mode, flag, value);
+}
+
+ScenTask* PlanDoctrine::CreateDirectTask(ScenMissionPlan*, int, int) { return nullptr; }
+
+int32_t PlanDoctrine::GetFormationExtent(ScenMissionPlan* plan, int formationType)
+{
+    const int formation = formationType >= kFormationInSitu && formationType <= kFormationNone
+                              ? kFormationVee
+                              : formationType;
+    ScenForceGroup* core = plan ? plan->GetCoreForceGroup() : nullptr;
+    const int32_t men = core && core->HasRootForce() ? core->GetValues()->personnel : 0;
+    int32_t extent = 300;
+    ScenScenario* scenario = ScenScenario::Get();
+    if (const EstabFormationEffects* effects = scenario ? scenario->GetFormationEffects(formation) : nullptr)
+        extent = std::max({extent, effects->GetFrontage(men, true), effects->GetDepth(men, true)});
+    return extent + extent / 2;
+}
+
+ZRDuration PlanDoctrine::GetTaskDuration(bool&, ScenTask*, int, int, int, const ForceGroupValues*, ScenTask*)
+{
+    return ZRDuration(1);
+}
+
+ZRDuration PlanDoctrine::SetTaskTimes(bool&, ScenTask*, int, bool, int, const ZRDateTime&, int, int, int,
+                                      const ForceGroupValues*, ScenTask*)
+{
+    return ZRDuration(0);
+}
+
+ZRDuration PlanDoctrine::ScheduleInDaylight(ZRDuration work, const ZRDateTime& start, ZRDateTime& end, CPodFloat,
+                                            int, ScenForceGroup*)
+{
+    end = start + ZRDuration(1);
+    if (work.GetMinutes() > 0) {
+        const ScenScenario* scenario = ScenScenario::Get();
+        const ZRDateTime last = scenario ? scenario->GetEndTime() : ZRDateTime(UINT32_MAX - 1);
+        // The whole stretch to the scenario's end counts as one day.
+        const bool fits = start <= last && (last + ZRDuration(1)) - start >= work;
+        end = fits ? (start - ZRDuration(1)) + work : last;
+    }
+    return (end + ZRDuration(1)) - start;
+}
+
+void PlanDoctrine::SetAllocationCriteria(ScenFTTAllocationRequirement&) {}
 
 namespace {
 
@@ -88,4 +219,41 @@ ScenTask* PlanDoctrine::CreateIndependentMoveTask(ScenMissionPlan* plan, ScenFor
     if (!unit || !mission || !plan->GetDatabase())
         return nullptr;
     return CreateIndependentTask(plan, group, kPlanTaskIndependentMove, target, mission->GetFormationType());
+}
+
+// ---------------------------------------------------------------- orderings
+
+namespace {
+
+int64_t Squared(int64_t a, int64_t b) { return (a - b) * (a - b); }
+
+} // namespace
+
+bool CompareCellsByDistance::operator()(const GridLoc& a, const GridLoc& b) const
+{
+    const auto distance = [this](const GridLoc& cell) {
+        return Squared(cell.GetColumn(), reference.GetColumn()) + Squared(cell.GetRow(), reference.GetRow());
+    };
+    return distance(a) < distance(b);
+}
+
+bool CompareCellsByEnemyStrength::operator()(const GridLoc& a, const GridLoc& b) const
+{
+    const ScenSideIntel* intel = side ? side->GetIntel() : nullptr;
+    return intel && intel->GetEnemyStrengthAt(a) > intel->GetEnemyStrengthAt(b);
+}
+
+bool CompareForcesByDistance::operator()(const OnCallSupportCandidate& a, const OnCallSupportCandidate& b) const
+{
+    if (!reference)
+        return false;
+    const ZRPoint<int32_t> from = reference->GetLocation();
+    const auto distance = [&from](const OnCallSupportCandidate& candidate) {
+        const ScenRealForce* unit = candidate.unit.Get();
+        if (!unit)
+            return INT64_MAX;
+        const ZRPoint<int32_t> at = unit->GetLocation();
+        return Squared(at.GetX(), from.GetX()) + Squared(at.GetY(), from.GetY());
+    };
+    return distance(a) < distance(b);
 }

@@ -1,34 +1,106 @@
 #pragma once
 // How a headquarters plans one kind of task for the forces below it: one
-// stateless singleton per planned task type, reached by task type.
+// stateless singleton per doctrine class, reached by task type, by task or by
+// the task type as a unit type plans it.
 #include <cstdint>
 
+#include "foundation/base/GridLoc.h"
+#include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRDateTime.h"
+#include "foundation/base/ZRDuration.h"
 #include "foundation/base/ZRGeometry.h"
 
+class EstabForce;
+class ForceGroupValues;
+class ScenBaseForce;
+class ScenFTTAllocationRequirement;
 class ScenForceGroup;
 class ScenMissionPlan;
+class ScenSide;
 class ScenTask;
+class ScenTaskAnalysis;
+struct OnCallSupportCandidate;
+
+// The weights with which a doctrine rates a force group's values: a flag, a
+// base value and seven pairs of a value index and its weight.
+struct PlanValueWeights {
+    static constexpr int kPairCount = 7;
+    struct Pair {
+        int32_t index = 0;
+        CPodFloat weight;
+    };
+    uint8_t flag = 0;
+    CPodFloat baseValue;
+    Pair pairs[kPairCount];
+};
 
 class PlanDoctrine {
 public:
     PlanDoctrine() = default;
     PlanDoctrine(const PlanDoctrine&) = delete;
     PlanDoctrine& operator=(const PlanDoctrine&) = delete;
-    virtual ~PlanDoctrine() = default;
 
+    // ---- the fifteen operations, in dispatch order
+    virtual ~PlanDoctrine() = default;
+    // A formation type for the task. A target override of 0 gives none; the
+    // reference formation is 11 (Unspecified) when the caller has none. Until
+    // the formation choice is built: the reference formation when it is below
+    // 11 and not excluded, otherwise the task's own formation type.
+    virtual int ChooseFormation(ScenTask* task, ScenTaskAnalysis* analysis, int referenceFormation, bool exclude,
+                                const CPodFloat (&overrides)[5], bool directionGiven, CPodFloat direction);
+    // The five targets of the formation choice: firing toward the facing,
+    // movement, security, frontage and depth; 0.67 each.
+    virtual void GetFormationWeights(ScenTask* task, CPodFloat (&weights)[5]);
+    // Flag 0, and the indices 0 to 6 each weighed by the base value over the scale.
+    virtual void SetValueWeights(PlanValueWeights& weights, CPodFloat scale, int32_t unused);
+    // Whether the mission may be planned now, then MakePlan; 0 or an abandon
+    // reason. Until the planning frame is built: MakePlan alone.
+    virtual int PlanMission(ScenMissionPlan* plan, int mode, int flag, int value);
+    // The doctrine's own planning: 0 when planned, otherwise an abandon reason.
+    virtual int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) = 0;
+    // The one task that carries the mission out directly; type 26 and plan
+    // task type 16 stand for the mission task's. Null until the planning frame
+    // is built.
+    virtual ScenTask* CreateDirectTask(ScenMissionPlan* plan, int taskType, int planTaskType);
+    // The ground the plan's core force group takes up in the formation: the
+    // largest of 300, its frontage and its depth, and half as much again.
+    virtual int32_t GetFormationExtent(ScenMissionPlan* plan, int formationType);
+    // The task's duration under the doctrine: 1 minute, the flag left alone.
+    virtual ZRDuration GetTaskDuration(bool& flag, ScenTask* task, int routeType, int level, int planTaskType,
+                                       const ForceGroupValues* values, ScenTask* related);
+    // Sets the task's times from the doctrine's duration: 0 minutes, nothing set.
+    virtual ZRDuration SetTaskTimes(bool& flag, ScenTask* task, int unused, bool skipOrdersDelay, int ordersMode,
+                                    const ZRDateTime& start, int routeType, int level, int planTaskType,
+                                    const ForceGroupValues* values, ScenTask* related);
+    // The elapsed time of work that may proceed at full rate only in daylight,
+    // with the end it reaches. Until the planning frame is built every minute
+    // counts in full, and the work stops at the scenario's end.
+    virtual ZRDuration ScheduleInDaylight(ZRDuration work, const ZRDateTime& start, ZRDateTime& end,
+                                          CPodFloat nightRate, int preparationOption, ScenForceGroup* group);
+    virtual bool IsManoeuvreTask() const { return true; }
+    // Adds the doctrine's criteria to the requirement; none here.
+    virtual void SetAllocationCriteria(ScenFTTAllocationRequirement& requirement);
     // An Independent Defend task (type 13, plan task type 17) for a group split
     // off the plan's main group; formation 10 (In-Situ) holds it where its root
     // unit stands, any other at the mission's location.
     virtual ScenTask* CreateIndependentDefendTask(ScenMissionPlan* plan, ScenForceGroup* group,
                                                   int32_t formationType);
-
     // An Independent Move for a group split off the plan's main group: a
     // Defend task (type 13, plan task type 33) at the target.
     virtual ScenTask* CreateIndependentMoveTask(ScenMissionPlan* plan, ScenForceGroup* group,
                                                 const ZRPoint<int32_t>& target);
 
-    // The doctrine of a task type, or null.
+    // ---- lookups (none for a code without a doctrine)
     static PlanDoctrine* GetForTaskType(int taskType);
+    // The same, but Destroy (6) is planned by PlanDelay.
+    static PlanDoctrine* GetForMappedTaskType(int taskType);
+    // The task type as the unit type plans it, then the mapped lookup.
+    static PlanDoctrine* GetForUnitTaskType(int taskType, const EstabForce* unitType);
+    // By the unit type of the task's unit, or by its own type without a unit.
+    static PlanDoctrine* GetForTask(const ScenTask& task);
+    // For tests only: while installed, every lookup that reaches the task type
+    // answers this doctrine; null restores the table's.
+    static void InstallForTaskType(int taskType, PlanDoctrine* doctrine);
 
     // A formation for a unit about to fire toward a facing (0 front, 1 left,
     // 2 right, 3 rear): the allowed ones by firing percentage, taken with a
@@ -37,7 +109,28 @@ public:
     static int ChooseFiringFormation(ScenTask* task, int facing, bool table);
 };
 
-class PlanDefend : public PlanDoctrine {
-public:
-    static PlanDefend* GetInstance();
+// ---- orderings of the doctrines' sorts: whether a goes before b
+
+// Cells nearer the reference cell first, by squared cell distance.
+struct CompareCellsByDistance {
+    GridLoc reference;
+    bool operator()(const GridLoc& a, const GridLoc& b) const;
+};
+
+// Cells where the side's current picture shows the stronger enemy first.
+struct CompareCellsByEnemyStrength {
+    const ScenSide* side = nullptr;
+    bool operator()(const GridLoc& a, const GridLoc& b) const;
+};
+
+// Candidates whose unit stands nearer the reference unit first, by squared distance.
+struct CompareForcesByDistance {
+    const ScenBaseForce* reference = nullptr;
+    bool operator()(const OnCallSupportCandidate& a, const OnCallSupportCandidate& b) const;
+};
+
+// Formation types with the higher firing percentage toward the facing first.
+struct CompareFormationsByFiring {
+    int facing = 0;
+    bool operator()(int a, int b) const;
 };

@@ -6,6 +6,7 @@
 #include "estab/EstabFormationEffects.h"
 #include "foundation/base/ZRRandom.h"
 #include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSiteCandidates.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenRealForce.h"
@@ -22,6 +23,11 @@ CPodFloat FiringPercentage(int formation, int facing)
 }
 
 } // namespace
+
+bool CompareFormationsByFiring::operator()(int a, int b) const
+{
+    return FiringPercentage(a, facing) > FiringPercentage(b, facing);
+}
 
 int PlanDoctrine::ChooseFiringFormation(ScenTask* task, int facing, bool table)
 {
@@ -46,10 +52,7 @@ int PlanDoctrine::ChooseFiringFormation(ScenTask* task, int facing, bool table)
         return kNoFormation;
     if (candidates.size() == 1)
         return candidates.front();
-    facing = std::clamp(facing, 0, 3);
-    std::stable_sort(candidates.begin(), candidates.end(), [facing](int a, int b) {
-        return FiringPercentage(a, facing) > FiringPercentage(b, facing);
-    });
+    StableMergeSort(candidates, CompareFormationsByFiring{std::clamp(facing, 0, 3)});
     for (int formation : candidates)
         if (ZRRandom::Draw() <= accept)
             return formation;

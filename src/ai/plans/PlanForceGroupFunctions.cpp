@@ -45,13 +45,7 @@ ScenRealForce* GetSeniorBaseSubForceFunction::GetSeniorBase() const
     // The first of a stable sort is the first base that no later one precedes;
     // one pass finds it without asking a seniority that may not be a strict order
     // to keep a sort well-defined.
-    auto precedes = [this](ScenRealForce* a, ScenRealForce* b) {
-        const bool aUnderRoot = a->GetParentForce() == m_root;
-        const bool bUnderRoot = b->GetParentForce() == m_root;
-        if (aUnderRoot != bUnderRoot)
-            return aUnderRoot;
-        return a->IsSeniorTo(b);
-    };
+    const CompareBaseSubForces precedes{m_root};
     ScenRealForce* best = m_bases.front();
     for (size_t i = 1; i < m_bases.size(); ++i)
         if (precedes(m_bases[i], best))
@@ -89,54 +83,4 @@ ScenRealForce* GetClosestUnit(ScenForceGroup& group, int32_t range, const ZRPoin
     GetClosestUnitFunction function(range, point, hqOnly);
     group.Apply(function);
     return function.GetResult();
-}
-
-void DetermineUncommittedFG(const ScenTask& task, ScenForceGroup& output, const ZRDateTime& time, bool onlyFree)
-{
-    ScenForceGroup* source = task.GetForceGroup();
-    output.Clear();
-    if (!source || !source->HasRootForce())
-        return;
-    source->CopyTo(output);
-    std::vector<CPodPtr<ScenRealForce>> units;
-    CollectForceGroupUnits(*source, units);
-    for (const CPodPtr<ScenRealForce>& entry : units) {
-        ScenRealForce* unit = entry.Get();
-        const ScenTask* current = unit ? unit->GetCurrentTask() : nullptr;
-        if (!current || current == &task ||
-            (current->GetStatus() != kTaskCurrent && current->GetStatus() != kTaskFuture))
-            continue;
-        if (!onlyFree && current->GetStartTime() > time)
-            continue;
-        if (unit == output.GetRootForce()) {
-            output.Clear();
-            return;
-        }
-        output.RemoveForce(unit);
-    }
-}
-
-void TransferLineAndLineSptUnits(ScenForceGroup& group, ScenForceGroup& destination)
-{
-    const auto isLine = [](const ScenRealForce* unit) {
-        const EstabForce* estab = unit ? unit->GetEstabForce() : nullptr;
-        const int category = estab ? estab->GetCombatClass() : -1;
-        return category == ScenBaseForce::kCategoryLine || category == ScenBaseForce::kCategoryLineSupport;
-    };
-    if (isLine(group.GetRootForce())) {
-        destination.AddGroup(group);
-        group.Clear();
-        return;
-    }
-    std::vector<CPodPtr<ScenRealForce>> units;
-    CollectForceGroupUnits(group, units);
-    ScenForceGroup part;
-    for (const CPodPtr<ScenRealForce>& entry : units) {
-        ScenRealForce* unit = entry.Get();
-        if (!isLine(unit) || unit == group.GetRootForce() || !group.Contains(unit))
-            continue;
-        group.CopySubTreeTo(unit, part);
-        destination.AddGroup(part);
-        group.RemoveForceTree(*group.FindNode(unit));
-    }
 }
