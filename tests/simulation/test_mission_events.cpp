@@ -406,4 +406,64 @@ TEST_F(MissionEventTest, HandOnReachesCandidatesByDistanceAndAttack)
     EXPECT_EQ(log, (Log{"RebuildPlan 2", "Replan 0 1 0"}));
 }
 
+TEST_F(MissionEventTest, ADiscardedTaskDoneWithItsForcesFreeReschedulesTheMission)
+{
+    ScenTask* boss = Order(first, kTaskMove);
+    plan->AddObsoleteTask(boss);
+    ScenCompleteMissionEvent::Create(first, boss, true);
+    RunFront();
+    EXPECT_EQ(log, (Log{"FinishTask 0 1", "ScheduleMission", "Replan 0 0 0"}));
+
+    // The battalion has its next task in the plan: nobody is free.
+    log.clear();
+    ScenTask* again = Order(first, kTaskMove);
+    plan->AddObsoleteTask(again);
+    ScenTask* next = Order(first, kTaskDefend);
+    next->SetStatus(kTaskFuture);
+    next->SetStartTime(again->GetEndTime() + ZRDuration(30));
+    next->SetEndTime(again->GetEndTime() + ZRDuration(90));
+    ScenCompleteMissionEvent::Create(first, again, true);
+    scenario->SetCurrentTime(now + ZRDuration(30));
+    RunFront();
+    EXPECT_EQ(log, (Log{"FinishTask 0 1", "Replan 0 0 0"}));
+}
+
+TEST_F(MissionEventTest, AnAbandonedAttackCommitsTheReserveLineUnitsToTheOtherAttack)
+{
+    ScenTask* boss = Order(first, kTaskAttack);
+    ScenTask* other = Order(second, kTaskAttack);
+    boss->SetStartTime(now + ZRDuration(5));
+    // The reserve: a battalion headquarters over a company and a battery.
+    ScenRealForce* third = Unit("3rd Bn", ZRPoint<int32_t>(9000, 10000));
+    ScenRealForce* company = MakeUnder(third, estab.alliedInfantry, "A Coy");
+    ScenRealForce* battery = MakeUnder(third, estab.alliedSPArtillery, "B Bty");
+    third->SetEstab(estab.alliedDivisionHQ);
+    ScenTask* reserve = Order(third, kTaskDefend);
+    reserve->SetPlanTaskType(kPlanTaskReserve);
+    reserve->GetForceGroup()->SetRootForceWithMatchingSubordinates(third);
+    ASSERT_EQ(reserve->GetForceGroup()->GetNodeCount(), 3);
+    ScenAbandonMissionEvent::Create(first, boss, 19);
+    RunFront();
+    // The company goes to the attack; the headquarters and the battery stay in reserve.
+    EXPECT_TRUE(other->GetForceGroup()->Contains(company));
+    EXPECT_FALSE(reserve->GetForceGroup()->Contains(company));
+    EXPECT_TRUE(reserve->GetForceGroup()->Contains(battery));
+    EXPECT_EQ(reserve->GetForceGroup()->GetRootForce(), third);
+    EXPECT_EQ(reserve->GetStatus(), kTaskCurrent);
+    EXPECT_EQ(reserve->GetChangeKind(), 8);
+
+    // A reserve of line units alone is committed whole and ends.
+    log.clear();
+    ScenTask* last = Order(first, kTaskAttack);
+    ScenTask* wholeReserve = Order(company, kTaskDefend);
+    wholeReserve->SetPlanTaskType(kPlanTaskReserve);
+    reserve->SetStatus(kTaskCompleted);
+    ScenAbandonMissionEvent::Create(first, last, 19);
+    scenario->SetCurrentTime(now + ZRDuration(30));
+    RunFront();
+    EXPECT_TRUE(other->GetForceGroup()->Contains(company));
+    EXPECT_EQ(wholeReserve->GetStatus(), kTaskAbandoned);
+    EXPECT_EQ(log, (Log{"AssessMission 1st Division", "FinishTask 32 0", "Replan 0 1 1"}));
+}
+
 } // namespace

@@ -1,0 +1,174 @@
+// A force group's summed figures as the planner reads them from the values
+// accumulator, over the planning world's brigade.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "ai/plans/DetermineForceGroupValues.h"
+#include "estab/EstabForce.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/units/ForceGroupValues.h"
+#include "scenario/units/ScenRealForce.h"
+#include "support/PlanningWorld.h"
+
+namespace {
+
+using planworld::P;
+using planworld::PlanningWorld;
+
+class ForceGroupValuesTest : public ::testing::Test {
+protected:
+    ForceGroupValues Sum(ScenForceGroup& group)
+    {
+        ForceGroupValues values;
+        DetermineForceGroupValues(group, values);
+        return values;
+    }
+
+    PlanningWorld w;
+};
+
+TEST_F(ForceGroupValuesTest, ADestroyedUnitAddsNothing)
+{
+    ScenRealForce* company = w.companies[0][0];
+    company->SetStatus(ScenBaseForce::kStatusDestroyed);
+    const ForceGroupValues v = Sum(*w.GroupOf(company));
+    const ForceGroupValues reset;
+    EXPECT_EQ(v.unitCount, 0);
+    EXPECT_EQ(v.lineCount, 0);
+    EXPECT_EQ(v.personnel, 0);
+    EXPECT_EQ(v.estabPersonnel, 0);
+    EXPECT_EQ(v.footCount, 0);
+    EXPECT_EQ(v.antiPersonnel[0][1], 0);
+    EXPECT_EQ(v.combatPower, CPodFloat());
+    EXPECT_EQ(v.cohesion, CPodFloat());
+    EXPECT_EQ(v.locationValue, 0);
+    EXPECT_FALSE(v.canMove || v.canAssault || v.canFire || v.hasEngineers);
+    EXPECT_EQ(v.slowestSpeed[0], CPodFloat(9999));
+    EXPECT_EQ(v.slowestSpeed[1], CPodFloat(9999));
+    EXPECT_EQ(v.slowestSpeed[0], reset.slowestSpeed[0]);
+    EXPECT_TRUE(v.allArtilleryBombard);
+}
+
+TEST_F(ForceGroupValuesTest, ARoutingLineUnitCountsHalfAndPressesDouble)
+{
+    ScenRealForce* company = w.companies[0][0];
+    company->AddBombardThreat(400);
+    ScenForceGroup& group = *w.GroupOf(company);
+    const ForceGroupValues steady = Sum(group);
+    company->SetRoutStatus(3);
+    const ForceGroupValues routing = Sum(group);
+
+    EXPECT_EQ(routing.lineCount, 1);
+    EXPECT_EQ(routing.lineSteadyCount, 0);
+    EXPECT_EQ(routing.lineNotRoutingCount, 0);
+    EXPECT_EQ(steady.lineNotRoutingCount, 1);
+    ASSERT_GT(steady.antiPersonnel[0][1], 1);
+    for (int band = 0; band < ForceGroupValues::kBandCount; ++band)
+        EXPECT_EQ(routing.antiPersonnel[0][band], steady.antiPersonnel[0][band] / 2) << band;
+    EXPECT_EQ(routing.infantryValue, steady.infantryValue / 2);
+    EXPECT_EQ(routing.combatPower, steady.combatPower / 2);
+    EXPECT_EQ(routing.personnel, steady.personnel);
+    ASSERT_GT(company->GetBombardmentPressure(), CPodFloat());
+    EXPECT_EQ(routing.bombardmentPressure, company->GetBombardmentPressure() * 2);
+    EXPECT_EQ(routing.maxBombardmentPressure, company->GetBombardmentPressure() * 2);
+}
+
+TEST_F(ForceGroupValuesTest, BombardRangesOfTwoBatteries)
+{
+    ASSERT_EQ(w.battery->GetEstabForce()->GetMaxBombardRange(1), 12000);
+    ASSERT_EQ(w.mediumBattery->GetEstabForce()->GetMaxBombardRange(1), 8000);
+    ScenForceGroup& batteries = *w.GroupOf({w.battery, w.mediumBattery});
+    ForceGroupValues v = Sum(batteries);
+    EXPECT_EQ(v.unitCount, 2);
+    EXPECT_EQ(v.minBombardRange, 8000);
+    EXPECT_EQ(v.maxBombardRange, 12000);
+    EXPECT_EQ(v.bombardRangeSum, 20000);
+    EXPECT_EQ(v.minBombardMinRange, 400);
+    EXPECT_TRUE(v.canBombard);
+    EXPECT_TRUE(v.allArtilleryBombard);
+    EXPECT_EQ(v.typeCount[2], 2);
+
+    ScenForceGroup infantry;
+    infantry.SetRootForce(w.companies[0][0]);
+    batteries.AddGroup(infantry);
+    v = Sum(batteries);
+    EXPECT_FALSE(v.allArtilleryBombard);
+    EXPECT_EQ(v.bombardRangeSum, 20000);
+}
+
+TEST_F(ForceGroupValuesTest, OnlyAStaticRootLowersTheSlowestSpeeds)
+{
+    w.types.fortressBattery->SetSpeed(0, CPodFloat(1));
+    w.types.fortressBattery->SetSpeed(1, CPodFloat(0.5));
+    ScenRealForce* fortress = w.Unit(w.types.fortressBattery, w.brigade, P(300, 300));
+    ASSERT_TRUE(fortress->IsStatic());
+    const ForceGroupValues brigade = Sum(*w.GroupOf(w.brigade));
+    EXPECT_EQ(brigade.staticCount, 1);
+    EXPECT_EQ(brigade.slowestSpeed[0], CPodFloat(6));
+    EXPECT_EQ(brigade.slowestSpeed[1], CPodFloat(4));
+
+    w.Unit(w.types.rifleCompany, fortress, P(300, 400));
+    const ForceGroupValues alone = Sum(*w.GroupOf(fortress));
+    EXPECT_EQ(alone.unitCount, 2);
+    EXPECT_EQ(alone.slowestSpeed[0], CPodFloat(1));
+    EXPECT_EQ(alone.slowestSpeed[1], CPodFloat(0.5));
+    // A static unit is never usable: it cannot move the group.
+    EXPECT_EQ(alone.lineFuelledCount, 1);
+}
+
+TEST_F(ForceGroupValuesTest, SectorThreatByTargetClassAndDeployment)
+{
+    ScenRealForce* battery = w.battery; // mixed target
+    battery->AddSoftThreat(0, 300);
+    battery->AddHardThreat(0, 500);
+    ScenForceGroup& group = *w.GroupOf(battery);
+    battery->SetDeployment(2);
+    EXPECT_EQ(Sum(group).sectorThreat[0], battery->GetSoftThreat(0));
+    battery->SetDeployment(0);
+    EXPECT_EQ(Sum(group).sectorThreat[0], battery->GetHardThreat(0) / 2);
+    EXPECT_EQ(Sum(group).sectorThreat[1], battery->GetHardThreat(1) / 2);
+}
+
+TEST_F(ForceGroupValuesTest, AMotorisedUnitsBandsStayOutOfTheFootTables)
+{
+    ScenRealForce* tanks = w.Unit(w.estab.alliedArmour, w.brigade, P(600, 600));
+    ASSERT_EQ(tanks->GetMovementClass(), 4);
+    const ForceGroupValues v = Sum(*w.GroupOf({tanks, w.battery}));
+    EXPECT_EQ(v.motorisedCount, 2);
+    EXPECT_EQ(v.footCount, 0);
+    ASSERT_GT(v.antiPersonnel[0][1], 0);
+    ASSERT_GT(v.antiArmour[0][3], 0);
+    for (int band = 0; band < ForceGroupValues::kBandCount; ++band) {
+        EXPECT_EQ(v.motorisedAntiPersonnel[0][band], v.antiPersonnel[0][band]) << band;
+        EXPECT_EQ(v.motorisedAntiArmour[0][band], v.antiArmour[0][band]) << band;
+        EXPECT_EQ(v.footAntiPersonnel[0][band], 0) << band;
+        EXPECT_EQ(v.footAntiArmour[0][band], 0) << band;
+    }
+    ASSERT_GT(v.bombardment, 0);
+    EXPECT_EQ(v.motorisedBombardment, v.bombardment);
+    EXPECT_EQ(v.footBombardment, 0);
+}
+
+TEST_F(ForceGroupValuesTest, SumsOfADamagedFilesFiguresStopAtTheEndsOfTheirRange)
+{
+    ScenRealForce* first = w.companies[0][0];
+    ScenRealForce* second = w.companies[0][1];
+    for (ScenRealForce* unit : {first, second}) {
+        unit->SetPersonnel(INT32_MAX);
+        unit->SetCohesion(CPodFloat(1));
+        unit->SetRecentCasualties(CPodFloat::FromRaw(INT32_MAX));
+    }
+    const ForceGroupValues v = Sum(*w.GroupOf({w.battalions[0], first, second}));
+    EXPECT_EQ(v.personnel, INT32_MAX);
+    EXPECT_EQ(v.cohesion, CPodFloat::FromRaw(INT32_MAX));
+    EXPECT_EQ(v.recentCasualties, CPodFloat::FromRaw(INT32_MAX));
+    EXPECT_GT(v.weightedRatings[0], 0);
+
+    // The averages are taken from them without a negative in sight.
+    ForceGroupValues* cached = w.GroupOf({w.battalions[0], first, second})->GetValues(true);
+    EXPECT_GT(cached->strengthProportion, CPodFloat());
+    EXPECT_GT(cached->cohesion, CPodFloat());
+}
+
+} // namespace
