@@ -1,19 +1,10 @@
 #include "ai/plans/PlanForceGroupFunctions.h"
 #include "scenario/units/ScenRealForce.h"
 
-namespace {
-
-bool InRange(const ScenRealForce& force, const ZRPoint<int32_t>& point, int32_t range)
-{
-    return !force.GetLocation().IsFartherThan(point, range);
-}
-
-} // namespace
-
 bool GetConstructionEngValueWithinRangeOfLocFunction::Process(ScenForceNode*, ScenRealForce* force, int32_t)
 {
     const bool working = m_anyWork ? force->IsInBridgingPosture() : force->IsBridging();
-    if (!working || !InRange(*force, m_point, m_range))
+    if (!working || !IsForceWithinRange(*force, m_point, m_range))
         return false;
     const int rout = force->GetRoutStatus();
     const CPodFloat factor = rout == 3 || rout == 5 ? CPodFloat(0.5) : CPodFloat(1);
@@ -37,11 +28,8 @@ CPodFloat GetPrimeUnprimeEngValueWithinRangeOfLoc(ScenForceGroup& group, int32_t
 
 bool GetConstructionEngUnitsWithinRangeOfLocFunction::Process(ScenForceNode*, ScenRealForce* force, int32_t)
 {
-    if (force->IsBridging() && InRange(*force, m_point, m_range)) {
-        ScenForceGroup single;
-        single.SetRootForce(force);
-        m_output.AddGroup(single);
-    }
+    if (force->IsBridging() && IsForceWithinRange(*force, m_point, m_range))
+        AddForceToGroup(m_output, force);
     return false;
 }
 
@@ -55,7 +43,7 @@ void GetConstructionEngUnitsWithinRangeOfLoc(ScenForceGroup& group, int32_t rang
 bool GetFirstUnusedBridgeUnitWithinRangeFunction::Process(ScenForceNode*, ScenRealForce* force, int32_t)
 {
     if (!force->IsOnMap() || force->GetBridgeCount() <= 0 || (m_building && !force->IsBridging()) ||
-        !InRange(*force, m_point, m_range))
+        !IsForceWithinRange(*force, m_point, m_range))
         return false;
     m_found = force;
     return true;

@@ -9,9 +9,20 @@
 #include "foundation/pod/PodPointers.h"
 #include "scenario/model/ScenForceGroup.h"
 
+class MapMovementTable;
 class ScenDump;
 class ScenMissionPlan;
 class ScenTask;
+
+// ---- what every member of the family shares
+
+// The force is within range of the point: not farther from it than range.
+bool IsForceWithinRange(const ScenBaseForce& force, const ZRPoint<int32_t>& point, int32_t range);
+// Adds the force alone to the group, hung below its nearest superior there.
+void AddForceToGroup(ScenForceGroup& group, ScenRealForce* force);
+// The current scenario's movement grid of the class and crossing kind (0 as
+// they are, 2 crossing points open); null without one.
+MapMovementTable* GetScenarioMovementGrid(int movementClass, int kind);
 
 // Appends every unit of the group, in walk order.
 class SeedVectorOfUnitsFunction : public ForceGroupProcessFunction {
@@ -447,8 +458,6 @@ private:
 void SetFGLocation(ScenForceGroup& group, const ZRPoint<int32_t>& point);
 
 // ---- orderings over units and groups: whether a goes before b
-
-class MapMovementTable;
 
 // A base directly under the group's root first, then the more senior.
 struct CompareBaseSubForces {

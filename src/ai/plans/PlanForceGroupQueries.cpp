@@ -16,31 +16,31 @@ namespace {
 
 constexpr int kDeploymentDugIn = 3;
 
-bool InRange(const ScenBaseForce& force, const ZRPoint<int32_t>& point, int32_t range)
-{
-    return !force.GetLocation().IsFartherThan(point, range);
-}
-
 int CategoryOf(const ScenBaseForce& force)
 {
     const EstabForce* estab = force.GetEstabForce();
     return estab ? estab->GetCombatClass() : -1;
 }
 
-MapMovementTable* GridOf(int movementClass, int kind)
+} // namespace
+
+bool IsForceWithinRange(const ScenBaseForce& force, const ZRPoint<int32_t>& point, int32_t range)
 {
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetMovementTable(movementClass, kind) : nullptr;
+    return !force.GetLocation().IsFartherThan(point, range);
 }
 
-void AddForce(ScenForceGroup& group, ScenRealForce* force)
+void AddForceToGroup(ScenForceGroup& group, ScenRealForce* force)
 {
     ScenForceGroup single;
     single.SetRootForce(force);
     group.AddGroup(single);
 }
 
-} // namespace
+MapMovementTable* GetScenarioMovementGrid(int movementClass, int kind)
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    return scenario ? scenario->GetMovementTable(movementClass, kind) : nullptr;
+}
 
 // ------------------------------------------------------ engagement and bridges
 
@@ -54,7 +54,7 @@ bool HasEngagedUnitWithinRangeFunction::Process(ScenForceNode*, ScenRealForce* f
     const int64_t since = int64_t(scenario ? scenario->GetCurrentTime().GetMinutes() : 0) - 15;
     const bool engaged = int64_t(force->GetLastEngagedTime().GetMinutes()) >= since ||
                          int64_t(force->GetDate(ScenRealForce::kLastFired).GetMinutes()) >= since;
-    if (!engaged || !InRange(*force, m_point, radius))
+    if (!engaged || !IsForceWithinRange(*force, m_point, radius))
         return false;
     m_found = true;
     return true;
@@ -95,7 +95,7 @@ bool HasBridges(ScenForceGroup& group)
 
 bool GetFirstUnreachableUnitFunction::Process(ScenForceNode*, ScenRealForce* force, int32_t)
 {
-    MapMovementTable* grid = GridOf(force->GetMovementClass(), 0);
+    MapMovementTable* grid = GetScenarioMovementGrid(force->GetMovementClass(), 0);
     if (!grid || grid->AreConnected(force->GetLocation(), m_point))
         return false;
     m_found = force;
@@ -113,8 +113,8 @@ bool MustRebuildBridgeFunction::Process(ScenForceNode*, ScenRealForce* force, in
 {
     const int movementClass = force->GetMovementClass();
     const ZRPoint<int32_t> location = force->GetLocation();
-    MapMovementTable* asTheyAre = GridOf(movementClass, 0);
-    MapMovementTable* crossingsOpen = GridOf(movementClass, 2);
+    MapMovementTable* asTheyAre = GetScenarioMovementGrid(movementClass, 0);
+    MapMovementTable* crossingsOpen = GetScenarioMovementGrid(movementClass, 2);
     if (!asTheyAre || !crossingsOpen)
         return false;
     ZRPoint<int32_t> destination = m_destination;
@@ -169,7 +169,7 @@ bool IsEnemyAssaultingWithinRangeFunction::Process(ScenForceNode*, ScenRealForce
     if (!force->IsOnMap())
         return false;
     // Below 300 no unit is near enough, not even one on the point.
-    if (!m_point.IsNull() && !InRange(*force, m_point, m_range - 300))
+    if (!m_point.IsNull() && !IsForceWithinRange(*force, m_point, m_range - 300))
         return false;
     const ScenSide* side = force->GetSide();
     if (!side || !side->IsEnemyAssaultingWithinRange(force, m_assaultRadius, ZRPoint<int32_t>::Null()))
@@ -188,8 +188,8 @@ bool IsEnemyAssaultingWithinRange(ScenForceGroup& group, const ZRPoint<int32_t>&
 
 bool GetDugInDefendersFunction::Process(ScenForceNode*, ScenRealForce* force, int32_t)
 {
-    if (force->GetDeployment() >= kDeploymentDugIn && InRange(*force, m_point, m_range))
-        AddForce(m_output, force);
+    if (force->GetDeployment() >= kDeploymentDugIn && IsForceWithinRange(*force, m_point, m_range))
+        AddForceToGroup(m_output, force);
     return false;
 }
 
@@ -201,8 +201,8 @@ void GetDugInDefenders(ScenForceGroup& group, ScenForceGroup& output, const ZRPo
 
 bool GetUnitsWithinRangeOfLocFunction::Process(ScenForceNode*, ScenRealForce* force, int32_t)
 {
-    if (InRange(*force, m_point, m_range))
-        AddForce(m_output, force);
+    if (IsForceWithinRange(*force, m_point, m_range))
+        AddForceToGroup(m_output, force);
     return false;
 }
 
@@ -218,7 +218,7 @@ void GetUnitsWithinRangeOfLoc(ScenForceGroup& group, int32_t range, const ZRPoin
 bool CullUnitsNotAssignedToFunction::Process(ScenForceNode*, ScenRealForce* force, int32_t)
 {
     if (m_assigned.Contains(force) == m_gatherAssigned)
-        AddForce(m_gathered, force);
+        AddForceToGroup(m_gathered, force);
     return false;
 }
 

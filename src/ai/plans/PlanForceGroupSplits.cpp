@@ -8,6 +8,7 @@
 #include "estab/EstabForce.h"
 #include "map/MapMovementTable.h"
 #include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSiteCandidates.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
@@ -16,19 +17,6 @@ namespace {
 
 constexpr int kBridgeReachable = 1;
 constexpr int kUnreachable = 2;
-
-MapMovementTable* GridOf(int movementClass, int kind)
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetMovementTable(movementClass, kind) : nullptr;
-}
-
-void AddForce(ScenForceGroup& group, ScenRealForce* force)
-{
-    ScenForceGroup single;
-    single.SetRootForce(force);
-    group.AddGroup(single);
-}
 
 CPodPtr<ScenForceGroup> NewGroupOf(ScenRealForce* force)
 {
@@ -68,7 +56,7 @@ SplitForceByReachabilityAndReasonableRangeFunction::SplitForceByReachabilityAndR
         // Groups already listed are judged like the ones this walk makes.
         for (const CPodPtr<ScenForceGroup>& group : *vectors[i])
             target.entries.push_back(
-                {GetGroupReferenceLocation(*group, plan), EchelonOf(group->GetRootForce()), m_added++});
+                {GetGroupReferenceLocation(*group, plan), EchelonOf(group->GetRootForce())});
     }
 }
 
@@ -82,12 +70,12 @@ bool SplitForceByReachabilityAndReasonableRangeFunction::Process(ScenForceNode*,
         if (const ScenTask* latest = m_plan->FindLatestTaskOfForce(force, nullptr))
             reference = latest->GetLocation();
     const int movementClass = force->GetMovementClass();
-    MapMovementTable* asTheyAre = GridOf(movementClass, 0);
+    MapMovementTable* asTheyAre = GetScenarioMovementGrid(movementClass, 0);
     int kind = kUnreachable;
     if (asTheyAre && asTheyAre->AreConnected(reference, m_destination)) {
         kind = 0;
     } else if (!m_leftOut.empty()) {
-        MapMovementTable* crossingsOpen = GridOf(movementClass, 2);
+        MapMovementTable* crossingsOpen = GetScenarioMovementGrid(movementClass, 2);
         if (crossingsOpen && crossingsOpen->AreConnected(reference, m_destination))
             kind = kBridgeReachable;
     }
@@ -124,7 +112,7 @@ void SplitForceByReachabilityAndReasonableRangeFunction::Place(Target& target, S
     }
     if (best < groups.size()) {
         ScenForceGroup& group = *groups[best];
-        AddForce(group, force);
+        AddForceToGroup(group, force);
         // A more senior unit from another branch becomes the group's root.
         Entry& entry = target.entries[best];
         entry.reference = GetGroupReferenceLocation(group, m_plan);
@@ -132,15 +120,17 @@ void SplitForceByReachabilityAndReasonableRangeFunction::Place(Target& target, S
         return;
     }
     groups.push_back(NewGroupOf(force));
-    target.entries.push_back({reference, EchelonOf(force), m_added++});
+    target.entries.push_back({reference, EchelonOf(force)});
 }
 
 void SplitForceByReachabilityAndReasonableRangeFunction::Order(Target& target)
 {
     if (target.ordered < 2)
         return;
+    // The groups are still in the order they were added, which the stable
+    // sort keeps among equals.
     struct Keyed {
-        int32_t distance;
+        int32_t distance = 0;
         Entry entry;
         CPodPtr<ScenForceGroup> group;
     };
@@ -149,12 +139,8 @@ void SplitForceByReachabilityAndReasonableRangeFunction::Order(Target& target)
     for (size_t i = 0; i < target.ordered; ++i)
         keyed.push_back({target.entries[i].reference.DistanceTo(target.orderedFrom), target.entries[i],
                          (*target.groups)[i]});
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.distance != b.distance)
-            return a.distance < b.distance;
-        if (a.entry.echelon != b.entry.echelon)
-            return a.entry.echelon > b.entry.echelon;
-        return a.entry.added < b.entry.added;
+    StableMergeSort(keyed, [](const Keyed& a, const Keyed& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.entry.echelon > b.entry.echelon;
     });
     for (size_t i = 0; i < target.ordered; ++i) {
         target.entries[i] = keyed[i].entry;
@@ -233,7 +219,7 @@ void MergeUnfitReachabilityGroups(ForceGroupVector& groups, ForceGroupVector* ne
 bool SplitFGByEngValueFunction::Process(ScenForceNode*, ScenRealForce* force, int32_t)
 {
     if (force->IsOnMap())
-        AddForce(force->GetEngineerValue() != 0 ? m_engineers : m_others, force);
+        AddForceToGroup(force->GetEngineerValue() != 0 ? m_engineers : m_others, force);
     return false;
 }
 
@@ -246,7 +232,7 @@ void SplitFGByEngValue(ScenForceGroup& group, ScenForceGroup& engineers, ScenFor
 bool TransferLineAndLineSptUnitsFunction::Process(ScenForceNode*, ScenRealForce* force, int32_t)
 {
     if (IsLineOrLineSupport(*force))
-        AddForce(m_gathered, force);
+        AddForceToGroup(m_gathered, force);
     return false;
 }
 
@@ -272,14 +258,14 @@ bool DetermineUncommittedFGFunction::Process(ScenForceNode*, ScenRealForce* forc
     const ScenMissionPlan* plan = m_task.GetMissionPlan();
     ScenTask* next = plan ? plan->FindNextTaskOfForce(force, &m_task) : nullptr;
     if (!next) {
-        AddForce(m_output, force);
+        AddForceToGroup(m_output, force);
         return false;
     }
     const ZRDateTime start = next->GetStartTime();
     if (start < m_earliest)
         m_earliest = start;
     if (!m_onlyFree && start > m_task.GetEndTime() + ZRDuration(1)) {
-        AddForce(m_output, force);
+        AddForceToGroup(m_output, force);
         if (m_earliest == start)
             m_result = next;
     }
@@ -318,7 +304,7 @@ bool DetermineIsolatedFGsFunction::Process(ScenForceNode*, ScenRealForce* force,
         return false;
     const ZRPoint<int32_t> location = force->GetLocation();
     const bool isStatic = force->IsStatic();
-    MapMovementTable* grid = GridOf(force->GetMovementClass(), 0);
+    MapMovementTable* grid = GetScenarioMovementGrid(force->GetMovementClass(), 0);
     if (!grid)
         return false;
     bool isolated = !grid->AreConnected(location, m_headquarters) && !grid->AreConnected(location, m_taskLocation);
@@ -331,7 +317,7 @@ bool DetermineIsolatedFGsFunction::Process(ScenForceNode*, ScenRealForce* force,
         for (const CPodPtr<ScenForceGroup>& group : m_output) {
             const ScenRealForce* root = group ? group->GetRootForce() : nullptr;
             if (root && grid->AreConnected(root->GetLocation(), location)) {
-                AddForce(*group, force);
+                AddForceToGroup(*group, force);
                 return false;
             }
         }
@@ -353,7 +339,7 @@ void DetermineIsolatedFGs(ScenForceGroup& group, ForceGroupVector& output, const
 bool GetLowOnFuelFGFunction::Process(ScenForceNode*, ScenRealForce* force, int32_t)
 {
     if (force->IsFuelBelow(m_level))
-        AddForce(m_output, force);
+        AddForceToGroup(m_output, force);
     return false;
 }
 

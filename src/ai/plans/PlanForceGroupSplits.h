@@ -37,7 +37,6 @@ private:
     struct Entry {
         ZRPoint<int32_t> reference;
         int echelon = 0;
-        int64_t added = 0;
     };
     struct Target {
         ForceGroupVector* groups = nullptr;
@@ -54,7 +53,6 @@ private:
     const std::vector<CPodPtr<ScenRealForce>>& m_leftOut;
     const ScenMissionPlan* m_plan;
     Target m_targets[3];
-    int64_t m_added = 0;
 };
 
 void SplitForceByReachabilityAndReasonableRange(ScenForceGroup& group, const ZRPoint<int32_t>& destination,

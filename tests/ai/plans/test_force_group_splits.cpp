@@ -105,6 +105,16 @@ TEST_F(ForceGroupSplitTest, NearestGroupWithinRangeTakesTheUnitAndOrdersTheVecto
     split = SplitTowards(*w.GroupOf({first, second, third}), place::kWestBank, 150);
     EXPECT_EQ(Roots(split.reachable), (std::vector<ScenRealForce*>{second, first}));
     EXPECT_TRUE(split.reachable[0]->Contains(third));
+
+    // Of two groups as near, the smaller formation takes the unit, though the
+    // battalion's group came first.
+    ScenRealForce* headquarters = w.Unit(w.estab.alliedInfantry, w.brigade, P(800, 700));
+    ASSERT_LT(w.estab.alliedInfantry->GetSize(), w.types.rifleCompany->GetSize());
+    ScenRealForce* company = w.Unit(w.types.rifleCompany, w.brigade, P(600, 700));
+    ScenRealForce* between = w.Unit(w.types.rifleCompany, w.brigade, P(700, 700));
+    split = SplitTowards(*w.GroupOf({headquarters, company, between}), place::kWestBank, 150);
+    EXPECT_EQ(Roots(split.reachable), (std::vector<ScenRealForce*>{company, headquarters}));
+    EXPECT_TRUE(split.reachable[0]->Contains(between));
 }
 
 TEST_F(ForceGroupSplitTest, BridgingOnlyWithUnitsToLeaveOut)
