@@ -6,7 +6,7 @@
 
 #include "ai/plans/PositionChoice.h"
 #include "ai/scheduling/ScenOpPlan.h"
-#include "ai/scheduling/SchedulingClock.h"
+#include "ai/scheduling/SchedulingSupport.h"
 #include "estab/EstabForce.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenTask.h"

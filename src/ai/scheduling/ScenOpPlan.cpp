@@ -2,6 +2,7 @@
 
 #include "ai/plans/PlanForceGroupFunctions.h"
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/SchedulingSupport.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodDatabase.h"
@@ -330,12 +331,7 @@ void ScenOpPlan::RebuildCurrentForceGroup()
         return;
     std::vector<CPodPtr<ScenRealForce>> left;
     CollectForceGroupUnits(remainder, left);
-    for (const CPodPtr<ScenRealForce>& force : left) {
-        ScenForceGroup alone;
-        alone.SetRootForce(force.Get());
-        current->GraftGroup(unit, alone);
-        remainder.RemoveGroup(alone);
-    }
+    scheduling::AttachAloneBelow(*current, unit, left);
 }
 
 void ScenOpPlan::ClearPlanLinks()

@@ -3,7 +3,7 @@
 // new head of the command.
 #include <vector>
 
-#include "ai/scheduling/SchedulingClock.h"
+#include "ai/scheduling/SchedulingSupport.h"
 #include "scenario/model/ScenSiteCandidates.h"
 
 #include "ai/scheduling/ScenMissionPlan.h"
