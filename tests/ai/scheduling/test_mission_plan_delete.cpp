@@ -75,7 +75,9 @@ TEST_F(MissionPlanDelete, DeleteTakesWhatThePlanOwnsAndUnhooksIt)
                                                 plan->GetMainForceGroup(),
                                                 plan->GetTotalForceGroup()};
 
-    CPtr<ScenMissionPlan> held(plan);
+    Keep(plan);
+    for (CPodPersistent* object : owned)
+        Keep(object);
     opPlan.RemoveMissionPlan(plan);
     plan->Delete();
     EXPECT_FALSE(IsLive(plan));
@@ -96,11 +98,11 @@ TEST_F(MissionPlanDelete, DeleteCancelsThePlansReportsButOneBeingProcessed)
     // The subject is another unit, whose own list holds none of the reports.
     ScenMissionPlan* plan = Mission(kTaskAttack, ScenMissionPlan::kCurrent, coyA);
     ScenMissionPlan* other = Mission(kTaskHold);
-    auto* first = Report<ScenAbandonMissionEvent>(plan, hq, pl1);
+    auto* first = Keep(Report<ScenAbandonMissionEvent>(plan, hq, pl1));
     auto* foreign = Report<ScenCompleteMissionEvent>(other, hq, pl1);
-    auto* second = Report<ScenCompleteMissionEvent>(plan, hq, pl2);
+    auto* second = Keep(Report<ScenCompleteMissionEvent>(plan, hq, pl2));
     auto* running = Report<ScenCompleteMissionEvent>(plan, hq, pl2);
-    auto* third = Report<ScenAbandonMissionEvent>(plan, hq, pl1);
+    auto* third = Keep(Report<ScenAbandonMissionEvent>(plan, hq, pl1));
     running->SetBeingProcessed(1);
     CPtr<ScenEvent> keepRunning(running);
 

@@ -21,12 +21,6 @@ protected:
         return plan;
     }
 
-    // The unit of the node's parent in the group.
-    static const ScenRealForce* ParentOf(const ScenForceGroup& group, const ScenRealForce* unit)
-    {
-        const ScenForceNode* node = group.FindNode(unit);
-        return node && node->GetParent() ? node->GetParent()->GetObject() : nullptr;
-    }
 };
 
 TEST_F(MissionPlanForces, ObjectiveIsACopyOfTheBossTask)

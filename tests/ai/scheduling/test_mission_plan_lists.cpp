@@ -145,7 +145,7 @@ TEST_F(MissionPlanLists, TakeAndRestoreGiveTheListsBack)
     EXPECT_EQ(depot->GetMissionPlan(), plan);
 
     // The tried plan made a task of its own; it goes when the lists come back.
-    ScenTask* tried = Task(plan, kTaskAttack, kPlanTaskAssault, kNow, kNow + 10);
+    ScenTask* tried = Keep(Task(plan, kTaskAttack, kPlanTaskAssault, kNow, kNow + 10));
     plan->RestoreTaskLists(planTasks, linkedTasks, discarded);
     EXPECT_FALSE(IsLive(tried));
     EXPECT_EQ(Of(plan->GetPlanTasks()), (std::vector<ScenTask*>{first, last, depot}));
@@ -174,10 +174,10 @@ TEST_F(MissionPlanLists, RestoreKeepsASavedTaskThatTheTriedPlanListed)
 
 TEST_F(MissionPlanLists, DeletionsEmptyTheirListAndPurgeTakesCompletedTasksOut)
 {
-    ScenTask* a = Task(plan, kTaskMove, kPlanTaskMove, kNow, kNow + 10, {}, kTaskCompleted);
-    ScenTask* b = Task(plan, kTaskMove, kPlanTaskMove, kNow, kNow + 10, {}, kTaskCompleted);
-    ScenTask* c = Task(plan, kTaskDefend, kPlanTaskMainDefend, kNow, kNow + 10, {}, kTaskCurrent);
-    ScenTask* d = Task(plan, kTaskDefend, kPlanTaskDepot, kNow, kNow + 10, {}, kTaskCompleted);
+    ScenTask* a = Keep(Task(plan, kTaskMove, kPlanTaskMove, kNow, kNow + 10, {}, kTaskCompleted));
+    ScenTask* b = Keep(Task(plan, kTaskMove, kPlanTaskMove, kNow, kNow + 10, {}, kTaskCompleted));
+    ScenTask* c = Keep(Task(plan, kTaskDefend, kPlanTaskMainDefend, kNow, kNow + 10, {}, kTaskCurrent));
+    ScenTask* d = Keep(Task(plan, kTaskDefend, kPlanTaskDepot, kNow, kNow + 10, {}, kTaskCompleted));
     plan->AddObsoleteTask(d);
     plan->AddLinkedTask(b);
     plan->PurgeCompletedTasks();
@@ -186,7 +186,7 @@ TEST_F(MissionPlanLists, DeletionsEmptyTheirListAndPurgeTakesCompletedTasksOut)
     EXPECT_TRUE(plan->GetLinkedTasks().empty());
     EXPECT_FALSE(IsLive(a) || IsLive(b) || IsLive(d));
 
-    ScenTask* e = Task(plan, kTaskDefend, kPlanTaskDepot, kNow, kNow + 10);
+    ScenTask* e = Keep(Task(plan, kTaskDefend, kPlanTaskDepot, kNow, kNow + 10));
     plan->AddObsoleteTask(e);
     plan->AddLinkedTask(c);
     plan->DeleteLinkedTasks();
@@ -195,7 +195,7 @@ TEST_F(MissionPlanLists, DeletionsEmptyTheirListAndPurgeTakesCompletedTasksOut)
     plan->DeleteObsoleteTasks();
     EXPECT_FALSE(IsLive(e));
     plan->RemovePlanTask(e);
-    ScenTask* f = Task(plan, kTaskMove, kPlanTaskMove, kNow, kNow + 10);
+    ScenTask* f = Keep(Task(plan, kTaskMove, kPlanTaskMove, kNow, kNow + 10));
     ScenMissionPlan::DeleteTasks({CPodPtr<ScenTask>(f)});
     EXPECT_FALSE(IsLive(f));
     plan->RemovePlanTask(f);

@@ -37,12 +37,6 @@ protected:
             plans.push_back(entry.Get());
         return plans;
     }
-
-    static const ScenRealForce* ParentOf(const ScenForceGroup& group, const ScenRealForce* unit)
-    {
-        const ScenForceNode* node = group.FindNode(unit);
-        return node && node->GetParent() ? node->GetParent()->GetObject() : nullptr;
-    }
 };
 
 TEST_F(OpPlanTest, PostponedPlansAndTheirEarliestStart)
@@ -198,8 +192,8 @@ TEST_F(OpPlanTest, RebuildEndsWhenNoPlanSharesAForceWithTheRemainder)
 
 TEST_F(OpPlanTest, LinksAndSelfAssignedCurrentPlansGo)
 {
-    ScenMissionPlan* own = Mission(kTaskHold);
-    ScenMissionPlan* ownToo = Mission(kTaskHold);
+    ScenMissionPlan* own = Keep(Mission(kTaskHold));
+    ScenMissionPlan* ownToo = Keep(Mission(kTaskHold));
     ScenMissionPlan* ordered = Ordered(kNow + 10, ScenMissionPlan::kCurrent);
     ScenMissionPlan* ownFuture = Mission(kTaskHold, ScenMissionPlan::kFuture);
     scentest::ChainPlans(*own, *ordered);
@@ -216,12 +210,12 @@ TEST_F(OpPlanTest, LinksAndSelfAssignedCurrentPlansGo)
 TEST_F(OpPlanTest, DeleteTakesTheMissionPlans)
 {
     ScenOpPlan* opPlan = coyA->GetOpPlan();
-    ScenMissionPlan* plan = scentest::AddMissionPlan(*opPlan);
-    ScenTask* task = Task(plan, kTaskMove, kPlanTaskMove, kNow, kNow + 10);
+    ScenMissionPlan* plan = Keep(scentest::AddMissionPlan(*opPlan));
+    ScenTask* task = Keep(Task(plan, kTaskMove, kPlanTaskMove, kNow, kNow + 10));
     opPlan->AddPostponedMissionPlan(plan);
-    ScenForceGroup* group = opPlan->GetForceGroup();
-    ScenForceGroup* current = opPlan->GetCurrentForceGroup();
-    CPtr<ScenOpPlan> held(opPlan);
+    ScenForceGroup* group = Keep(opPlan->GetForceGroup());
+    ScenForceGroup* current = Keep(opPlan->GetCurrentForceGroup());
+    Keep(opPlan);
     opPlan->Delete();
     coyA->SetOpPlan(nullptr);
     EXPECT_FALSE(IsLive(opPlan) || IsLive(plan) || IsLive(task) || IsLive(group) || IsLive(current));
@@ -238,7 +232,7 @@ TEST_F(OpPlanTest, ReassigningTheCommanderFromThePlannersSide)
     scentest::MissionSetup setup;
     setup.boss = sideTask;
     setup.status = ScenMissionPlan::kFuture;
-    ScenMissionPlan* waiting = scentest::AddMissionPlan(HqPlan(), setup);
+    ScenMissionPlan* waiting = Keep(scentest::AddMissionPlan(HqPlan(), setup));
     setup.status = ScenMissionPlan::kCurrent;
     ScenMissionPlan* running = scentest::AddMissionPlan(HqPlan(), setup);
     ScenMissionPlan* own = Mission(kTaskHold);
