@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "FuzzSupport.h"
-#include "app/GameEventThread.h"
-#include "app/GameStartupException.h"
+#include "app/documents/GameEventThread.h"
+#include "app/documents/GameStartupException.h"
 #include "display/map/MapLayerTesters.h"
 #include "editors/map/MapSource.h"
 #include "foundation/base/ZRException.h"

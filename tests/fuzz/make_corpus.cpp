@@ -16,7 +16,7 @@
 
 #include "DemoFiles.h"
 #include "FuzzSupport.h"
-#include "app/GameEventThread.h"
+#include "app/documents/GameEventThread.h"
 #include "support/GameOpening.h"
 #include "editors/estab/EstabContext.h"
 #include "support/EstabFixture.h"
