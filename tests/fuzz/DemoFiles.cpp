@@ -145,6 +145,7 @@ void OpenAndPlayFirstMinute(const uint8_t* data, size_t size, const char* suffix
     scentest::OpeningOptions options;
     options.programFolder = folder;
     options.savedGame = savedGame;
+    options.validate = true;
     try {
         scentest::OpenedGame game(path, options);
         GameEventThread driver;

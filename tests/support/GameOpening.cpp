@@ -1,5 +1,7 @@
 #include "support/GameOpening.h"
 
+#include <vector>
+
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodContainers.h"
@@ -75,6 +77,10 @@ OpenedGame::OpenedGame(const std::string& path, const OpeningOptions& options)
             OpenSavedGame(path);
         else
             OpenScenario(path);
+    }
+    if (options.validate) {
+        std::vector<std::string> errors;
+        ValidateScenario(errors);
     }
     InitialiseAfterOpen();
     // Before the preparation, which asks each root force who commands it.

@@ -34,6 +34,9 @@ struct OpeningOptions {
     // False: the file is opened and bound but neither prepared nor resumed, so
     // that its stored state can be read as it was written.
     bool start = true;
+    // True: the scenario is validated right after it is bound, as the game's
+    // check of the file's kind does, its repairs made and its errors ignored.
+    bool validate = false;
 };
 
 class OpenedGame : public Win32GameDocument {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ai/intel/ScenIntelEnemyForce.h"
 #include "app/documents/GameStartupException.h"
 #include "app/documents/Win32ScenarioDocument.h"
 #include "app/orders/GamePlan.h"
@@ -24,7 +25,6 @@
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenarioSummary.h"
 #include "scenario/units/ScenRealForce.h"
-#include "ai/intel/ScenIntelEnemyForce.h"
 
 namespace {
 
@@ -47,6 +47,17 @@ void ApplySymbolTypeToCurrent(int32_t symbolType)
 {
     if (ScenarioDocument* document = ScenarioDocument::GetCurrent())
         document->SetSymbolLabelKind(symbolType);
+}
+
+// A scenario's summary, readable and of a version the game plays.
+void CheckSummary(CPodDatabase& database)
+{
+    ScenarioSummary summary;
+    if (!summary.Read(database))
+        throw GameStartupException(kNotAScenario);
+    std::string message;
+    if (!summary.CheckPlayable(message))
+        throw GameStartupException(message);
 }
 
 // The first point makes the rectangle that point; later ones widen it.
@@ -122,12 +133,7 @@ bool ScenarioDocument::CheckDatabases(bool skipScenarioChecks)
         // The version word is unsigned in the file.
         if (static_cast<uint32_t>(m_scenarioDatabase->GetDataVersion()) > kScenarioDataVersion)
             throw GameStartupException("The Scenario file requires a newer version of " + product + ".");
-        ScenarioSummary summary;
-        if (!summary.Read(*m_scenarioDatabase))
-            throw GameStartupException(kNotAScenario);
-        std::string message;
-        if (!summary.CheckPlayable(message))
-            throw GameStartupException(message);
+        CheckSummary(*m_scenarioDatabase);
     }
     if (!OpenEstabDatabase() || !OpenMapDatabase()) {
         m_databasesUsable = false;
@@ -152,13 +158,7 @@ bool ScenarioDocument::CheckDatabases(bool skipScenarioChecks)
 
 void ScenarioDocument::CheckDocumentKind(int expectedHumanPlayers)
 {
-    ScenarioSummary summary;
-    if (!summary.Read(*m_scenarioDatabase))
-        throw GameStartupException(kNotAScenario);
-    std::string message;
-    if (!summary.CheckPlayable(message))
-        throw GameStartupException(message);
-
+    CheckSummary(*m_scenarioDatabase);
     if (m_scenarioDatabase->Count(kHumanPlayerClass) != expectedHumanPlayers) {
         if (expectedHumanPlayers == kScenarioKind)
             throw GameStartupException("This is not a Halberd scenario!");

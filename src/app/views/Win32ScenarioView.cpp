@@ -28,8 +28,8 @@ void Win32ScenarioView::SetDocument(Win32ScenarioDocument* document)
 
 void Win32ScenarioView::DestroyParentWindow()
 {
-    // A frame or the game window destroys its own window; a view without one
-    // is that window.
+    // So far a view is its own window; the frames and the game window that
+    // will hold views destroy their own.
     delete this;
 }
 

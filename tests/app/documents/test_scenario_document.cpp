@@ -14,6 +14,10 @@
 #include "frontend/SavedGlobals.h"
 #include "map/Map.h"
 #include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/units/ScenRealForce.h"
+#include "support/EstabFixture.h"
+#include "support/ScenarioBuilderSides.h"
 #include "support/ScenarioTestDoubles.h"
 
 namespace {
@@ -124,6 +128,34 @@ TEST_F(ScenarioDocumentFile, AfterCloseTheRootIsFetchedAgainFromTheDatabase)
     ASSERT_TRUE(document.GetScenarioDatabase()->Open(second.c_str(), CPodDatabase::kReadOnly));
     ASSERT_NE(document.GetScenario(), nullptr);
     EXPECT_EQ(document.GetScenario()->GetName(), "Second");
+}
+
+// The player's side in a test: its units on the map and its pictures of enemy
+// units on the map, nothing else.
+TEST(ScenarioDocumentExtent, TheDisplayExtentHoldsWhatThePlayerSeesOnTheMap)
+{
+    class SideDocument : public scentest::TestDocument {
+    public:
+        ScenSide* GetPlayerSide() const override { return side; }
+        ScenSide* side = nullptr;
+    };
+    scentest::ScenarioBuilder builder;
+    CPodDatabase estabDb;
+    const estabfixture::SmallEstab estab = estabfixture::BuildSmallEstab(estabDb);
+    ScenSide* allies = scentest::AddSide(builder.Database(), estab.allies);
+    ScenSide* axis = scentest::AddSide(builder.Database(), estab.axis);
+    scentest::SetOpponents(*allies, *axis);
+    SideDocument document;
+    EXPECT_EQ(document.GetDisplayExtent(), ZRRect<int32_t>());
+    document.side = allies;
+    ScenRealForce* top = scentest::AddTopUnit(*allies, estab.alliedInfantry, ZRPoint<int32_t>(4000, 3000));
+    EXPECT_EQ(document.GetDisplayExtent(), ZRRect<int32_t>(4000, 3000, 4000, 3000));
+    scentest::AddUnitUnder(*top, estab.alliedPlatoon, ZRPoint<int32_t>(9000, 100), ScenBaseForce::kStatusReinforcement);
+    ScenRealForce* enemy = scentest::AddTopUnit(*axis, estab.axisInfantry, ZRPoint<int32_t>(6000, 6000));
+    scentest::PlaceContact(*enemy, 0, ZRPoint<int32_t>(2000, 5000), 50, ZRDateTime(0));
+    ScenRealForce* hidden = scentest::AddUnitUnder(*enemy, estab.axisMortars, ZRPoint<int32_t>(100, 100));
+    scentest::PlaceContact(*hidden, ScenBaseForce::kStatusInactive, ZRPoint<int32_t>(100, 100), 50, ZRDateTime(0));
+    EXPECT_EQ(document.GetDisplayExtent(), ZRRect<int32_t>(2000, 3000, 4000, 5000));
 }
 
 int g_closings = 0;

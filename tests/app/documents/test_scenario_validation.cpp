@@ -61,6 +61,22 @@ protected:
         return task;
     }
 
+    // The Allied side in order but with nobody on the map: its unit waits to arrive.
+    void NobodyOnTheMap()
+    {
+        Orders(*allies, alliedTop, 8, 0, 12, 0, 5);
+        alliedTop->SetStatus(ScenBaseForce::kStatusReinforcement);
+    }
+    // An arrival at the start, or up to an hour later.
+    static scentest::ReinforcementSetup Arrival(bool atStart)
+    {
+        scentest::ReinforcementSetup setup;
+        setup.location = P(2000, 2000);
+        setup.earliestMinute = Minute(8, 0);
+        setup.latestMinute = atStart ? Minute(8, 0) : Minute(9, 0);
+        return setup;
+    }
+
     // The file as saved, validated by a document that opens it.
     Errors Validate()
     {
@@ -158,36 +174,25 @@ TEST_F(ScenarioValidation, AScenarioAlreadyOverNeedsNoCoverage)
 // covers the side, one that cannot is named and ends the walk.
 TEST_F(ScenarioValidation, ASideWithNobodyOnTheMapNeedsASchedulePuttingSomeoneThere)
 {
-    Orders(*allies, alliedTop, 8, 0, 12, 0, 5);
-    alliedTop->SetStatus(ScenBaseForce::kStatusReinforcement);
+    NobodyOnTheMap();
     EXPECT_EQ(Validate(), Errors{Side("Allied") + "has no units on map at all!"});
 }
 
 TEST_F(ScenarioValidation, EverySchedulePlacingAUnitAtTheStartCoversTheSide)
 {
-    Orders(*allies, alliedTop, 8, 0, 12, 0, 5);
-    alliedTop->SetStatus(ScenBaseForce::kStatusReinforcement);
-    scentest::ReinforcementSetup atStart;
-    atStart.location = P(2000, 2000);
-    atStart.earliestMinute = atStart.latestMinute = Minute(8, 0);
+    NobodyOnTheMap();
     for (const char* name : {"First", "Second"})
-        scentest::AddReinforcement(*scentest::AddReinforcementSchedule(*allies, name, 0), alliedTop, atStart);
+        scentest::AddReinforcement(*scentest::AddReinforcementSchedule(*allies, name, 0), alliedTop, Arrival(true));
     EXPECT_EQ(Validate(), Errors{});
 }
 
 TEST_F(ScenarioValidation, TheFirstScheduleThatCannotIsNamedWithTheSide)
 {
-    Orders(*allies, alliedTop, 8, 0, 12, 0, 5);
-    alliedTop->SetStatus(ScenBaseForce::kStatusReinforcement);
-    scentest::ReinforcementSetup atStart;
-    atStart.location = P(2000, 2000);
-    atStart.earliestMinute = atStart.latestMinute = Minute(8, 0);
-    scentest::ReinforcementSetup later = atStart;
-    later.latestMinute = Minute(9, 0);
-    scentest::AddReinforcement(*scentest::AddReinforcementSchedule(*allies, "First", 0), alliedTop, atStart);
-    scentest::AddReinforcement(*scentest::AddReinforcementSchedule(*allies, "Second", 0), alliedTop, later);
+    NobodyOnTheMap();
+    scentest::AddReinforcement(*scentest::AddReinforcementSchedule(*allies, "First", 0), alliedTop, Arrival(true));
+    scentest::AddReinforcement(*scentest::AddReinforcementSchedule(*allies, "Second", 0), alliedTop, Arrival(false));
     // The third is never reached, and its arrivals without a place are its own line.
-    scentest::ReinforcementSetup nowhere = later;
+    scentest::ReinforcementSetup nowhere = Arrival(false);
     nowhere.location = P(-1, -1);
     ScenReinforcementSchedule* third = scentest::AddReinforcementSchedule(*allies, "Third", 0);
     ScenRealForce* first = scentest::AddUnitUnder(*alliedTop, estab.alliedPlatoon, P(), 2);

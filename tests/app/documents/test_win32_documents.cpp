@@ -102,6 +102,17 @@ TEST(Win32DocumentFolders, WithoutTheirFolderNeitherDatabaseIsTried)
     }
     ProgramFolder folder;
     EXPECT_EQ(OpeningFailure(folder.path + "/Scenarios/Missing.hbs"), "Scenario database could not be opened");
+    // A summary without a scenario names no map.
+    const std::string empty = folder.path + "/Scenarios/Empty.hbs";
+    {
+        CPodDatabase database;
+        ASSERT_TRUE(database.Create(empty.c_str(), 163, 128));
+        ScenarioSummary summary;
+        summary.estabFileName = "Corps1944.hbe";
+        summary.Write(database);
+        ASSERT_TRUE(database.Save());
+    }
+    EXPECT_EQ(OpeningFailure(empty), "Scenario database does not contain a Scenario");
 }
 
 // The summary's name comes first; an empty one falls back to the root's.
@@ -261,6 +272,16 @@ TEST_F(Win32DocumentViews, AViewWithoutStoredOptionsKeepsItsOwnAndStoresThemWhen
     EXPECT_FALSE(next->GetMilitarySymbols());
     EXPECT_FALSE(document->IsUseMilitarySymbols());
     EXPECT_EQ(document->GetSymbolLabelKind(), 5);
+}
+
+TEST_F(Win32DocumentViews, ShowingTheWholePlanRedrawsEveryView)
+{
+    auto* view = new Win32ScenarioView();
+    document->AddView(view);
+    const int32_t invalidations = view->GetInvalidateCount();
+    document->SetDisplayAllPlan(true);
+    EXPECT_TRUE(document->IsDisplayAllPlan());
+    EXPECT_EQ(view->GetInvalidateCount(), invalidations + 1);
 }
 
 TEST_F(Win32DocumentViews, ClosingTakesEveryViewAndTheDrawing)
