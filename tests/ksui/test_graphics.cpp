@@ -365,6 +365,29 @@ TEST(ProgramBitmaps, AProgramsBitmapOfTheSameIdIsDrawnInPlaceOfTheLibrarys)
     });
 }
 
+TEST(ProgramBitmaps, PicturesWithoutPixelsDrawNothing)
+{
+    kstest::InFreshProcess([] {
+        // a program whose pictures of these ids are empty, as a picture that cannot be loaded is
+        platform::ResourceModule program;
+        for (std::int32_t id : {107, 3008, 3010, 3014, 3016, 3018, 3028, 3031, 3035})
+            program.bitmaps[id] = {0, 0, 24, nullptr};
+        platform::RegisterResourceModule(&program);
+        Image image(120, 60, kSentinel);
+        DeviceContext dc(image);
+        dc.SetViewportOrigin({7, 5});
+        KSGraphics::DrawWindowBackground(&dc, {0, 0, 100, 50});
+        KSGraphics::DrawPanelBackground(&dc, {0, 0, 100, 50});
+        KSGraphics::DrawCaptionBackground(&dc, {0, 0, 100, 16});
+        KSGraphics::DrawButtonFace(&dc, {0, 0, 100, 50});
+        KSGraphics::DrawPercentageBar(&dc, {0, 0, 100, 9}, 3, 50, 1, -1);
+        KSGraphics::DrawGroupFrame(&dc, {0, 0, 100, 50}, nullptr);
+        KSGraphics::DrawCheckBox(&dc, {0, 0, 100, 20}, "", 0);
+        EXPECT_PRED_FORMAT2(kstest::SameImage, image, Image(120, 60, kSentinel));
+        platform::UnregisterResourceModule(&program);
+    });
+}
+
 TEST(ProgramBitmaps, TheSetStaysLoadedWhenTheButtonsAreReleased)
 {
     kstest::InFreshProcess([] {

@@ -125,6 +125,8 @@ void KSGraphics::DrawWindowBackground(platform::DeviceContext* dc, platform::Rec
     const std::int32_t W = set.windowTileInfo.width, H = set.windowTileInfo.height;
     if (W <= 0 || H <= 0)
         return;
+    // only what the context can show is copied, however large the rectangle
+    r = r.Intersect(dc->GetClipBox());
     for (std::int32_t y = r.top; y < r.bottom;) {
         const std::int32_t Y = WindowPosition(dc, 0, y).y;
         const std::int32_t h = std::min(H - Modulo(Y, H), r.bottom - y);
@@ -299,7 +301,7 @@ void KSGraphics::DrawPercentageBar(platform::DeviceContext* dc, platform::Rect r
     };
     const std::int32_t w = r.Width();
     const std::int32_t usable = w - 15;
-    std::int32_t filled = usable * percentage / 100;
+    std::int32_t filled = static_cast<std::int32_t>(static_cast<std::int64_t>(usable) * percentage / 100);
     bool full = false, empty = false;
     if (filled == usable) {
         filled = usable - 1;
@@ -310,7 +312,7 @@ void KSGraphics::DrawPercentageBar(platform::DeviceContext* dc, platform::Rect r
     }
     std::int32_t startPart = 0;
     if (startPercentage > percentage) {
-        startPart = usable * startPercentage / 100 - filled;
+        startPart = static_cast<std::int32_t>(static_cast<std::int64_t>(usable) * startPercentage / 100) - filled;
         if (startPart == usable)
             startPart -= 1;
     }

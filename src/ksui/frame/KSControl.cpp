@@ -20,7 +20,8 @@ void KSControl::Create(const platform::Rect& r, KSContainerControl* container, c
     id = value;
     visible = true;
     tabStop = false;
-    parent->AddControl(this);
+    if (parent)
+        parent->AddControl(this);
 }
 
 void KSControl::ReplaceControl(KSContainerControl* container, const platform::DialogControl& control)
@@ -34,7 +35,8 @@ void KSControl::ReplaceControl(KSContainerControl* container, const platform::Di
     enabled = !(control.item.style & platform::styles::WS_DISABLED);
     visible = control.visible;
     tabStop = (control.item.style & platform::styles::WS_TABSTOP) != 0;
-    parent->AddControl(this);
+    if (parent)
+        parent->AddControl(this);
 }
 
 void KSControl::Destroy()
