@@ -41,24 +41,29 @@ void MaskedImageDC::PrepareTarget(platform::DeviceContext* target)
     target->SetBkColor(platform::RGB(255, 255, 255));
 }
 
+namespace {
+
+bool CopyPart(const platform::Image& from, const platform::Rect& source, platform::DeviceContext* target,
+              std::int32_t x, std::int32_t y, platform::RasterOp op)
+{
+    if (from.IsEmpty())
+        return false;
+    target->BitBlt(x, y, source.Width(), source.Height(), from, source.left, source.top, op);
+    return true;
+}
+
+} // namespace
+
 bool MaskedImageDC::MaskOut(const platform::Rect& source, platform::DeviceContext* target, std::int32_t x,
                             std::int32_t y)
 {
-    const platform::Image& mask = image.GetMask();
-    if (mask.IsEmpty())
-        return false;
-    target->BitBlt(x, y, source.Width(), source.Height(), mask, source.left, source.top, platform::RasterOp::And);
-    return true;
+    return CopyPart(image.GetMask(), source, target, x, y, platform::RasterOp::And);
 }
 
 bool MaskedImageDC::PaintImage(const platform::Rect& source, platform::DeviceContext* target, std::int32_t x,
                                std::int32_t y)
 {
-    const platform::Image& picture = image.GetImage();
-    if (picture.IsEmpty())
-        return false;
-    target->BitBlt(x, y, source.Width(), source.Height(), picture, source.left, source.top, platform::RasterOp::Or);
-    return true;
+    return CopyPart(image.GetImage(), source, target, x, y, platform::RasterOp::Or);
 }
 
 bool MaskedImageDC::DrawMasked(const platform::Rect& source, platform::DeviceContext* target, std::int32_t x,

@@ -145,20 +145,26 @@ void KSContainerControl::InvalidateAll()
     Invalidate();
 }
 
-void KSContainerControl::Draw(platform::DeviceContext& dc)
+template <typename Paint>
+void KSContainerControl::DrawChildren(platform::DeviceContext& dc, const ControlList& list, Paint paint)
 {
-    DrawNonClientArea(dc, GetNonClientRect(), GetNonClientFlags(), GetControlText());
-    platform::Rect client = GetClientRect();
+    const platform::Rect client = GetClientRect();
     dc.OffsetViewportOrigin(client.left, client.top);
-    for (KSControl* child : children) {
+    for (KSControl* child : list) {
         if (!child->IsVisible())
             continue;
         const platform::Rect& r = child->GetControlRect();
         dc.OffsetViewportOrigin(r.left, r.top);
-        child->Draw(dc);
+        paint(*child);
         dc.OffsetViewportOrigin(-r.left, -r.top);
     }
     dc.OffsetViewportOrigin(-client.left, -client.top);
+}
+
+void KSContainerControl::Draw(platform::DeviceContext& dc)
+{
+    DrawNonClientArea(dc, GetNonClientRect(), GetNonClientFlags(), GetControlText());
+    DrawChildren(dc, children, [&dc](KSControl& child) { child.Draw(dc); });
     invalidList.clear();
     allInvalid = false;
 }
@@ -170,20 +176,10 @@ void KSContainerControl::Redraw(platform::DeviceContext& dc)
         allInvalid = false;
         return;
     }
-    platform::Rect client = GetClientRect();
-    dc.OffsetViewportOrigin(client.left, client.top);
     // requests made while the listed children draw wait for the next pass
     ControlList pending;
     pending.swap(invalidList);
-    for (KSControl* child : pending) {
-        if (!child->IsVisible())
-            continue;
-        const platform::Rect& r = child->GetControlRect();
-        dc.OffsetViewportOrigin(r.left, r.top);
-        child->Redraw(dc);
-        dc.OffsetViewportOrigin(-r.left, -r.top);
-    }
-    dc.OffsetViewportOrigin(-client.left, -client.top);
+    DrawChildren(dc, pending, [&dc](KSControl& child) { child.Redraw(dc); });
 }
 
 KSControl* KSContainerControl::GetControlFromPoint(platform::Point p)

@@ -53,6 +53,9 @@ public:
 
 private:
     void MoveFocusOnTab(KSControl* sender);
+    // With the origin at each visible control of the list in turn.
+    template <typename Paint>
+    void DrawChildren(platform::DeviceContext& dc, const ControlList& list, Paint paint);
 
     ControlList children;
     ControlList invalidList;

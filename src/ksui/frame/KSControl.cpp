@@ -90,23 +90,21 @@ void KSControl::SetControlSize(const platform::Size& s)
 
 platform::Rect KSControl::GetClientRect() { return GetNonClientRect(); }
 
+platform::Point KSControl::InsideParent(platform::Point parentPosition) const
+{
+    const platform::Rect client = parent->GetClientRect();
+    return {parentPosition.x + client.left + rect.left, parentPosition.y + client.top + rect.top};
+}
+
 platform::Point KSControl::GetPositionInWindow()
 {
-    if (!parent)
-        return GetControlPosition();
-    platform::Point base = parent->GetPositionInWindow();
-    platform::Rect client = parent->GetClientRect();
-    return {base.x + client.left + rect.left, base.y + client.top + rect.top};
+    return parent ? InsideParent(parent->GetPositionInWindow()) : GetControlPosition();
 }
 
 platform::Point KSControl::GetPositionInScreen()
 {
     // a tree that is not rooted in a window has no screen: its window position stands in
-    if (!parent)
-        return GetControlPosition();
-    platform::Point base = parent->GetPositionInScreen();
-    platform::Rect client = parent->GetClientRect();
-    return {base.x + client.left + rect.left, base.y + client.top + rect.top};
+    return parent ? InsideParent(parent->GetPositionInScreen()) : GetControlPosition();
 }
 
 bool KSControl::IsContainedIn(const KSControl* other) const

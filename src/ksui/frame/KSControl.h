@@ -115,6 +115,9 @@ protected:
     void SetTabStop(bool value) { tabStop = value; }
 
 private:
+    // Where the control lies, given where its parent lies.
+    platform::Point InsideParent(platform::Point parentPosition) const;
+
     bool visible = true;
     bool tabStop = false;
     bool enabled = true;
