@@ -221,6 +221,8 @@ public:
     uint16_t GetFriendlyAArmCoverAt(const GridLoc& cell) const { return GetValueAt(kFriendlyAArmCover, cell); }
     uint16_t GetFriendlyArmourCoverAt(const GridLoc& cell) const { return GetValueAt(kFriendlyArmourCover, cell); }
     uint16_t GetEnemyAPerCoverAt(const GridLoc& cell) const { return GetValueAt(kEnemyAPerCover, cell); }
+    // Null while the picture holds no fire-cover layers.
+    const uint16_t* GetEnemyAPerCoverLayer() const { return GetLayer(kEnemyAPerCover); }
     uint16_t GetEnemyAArmCoverAt(const GridLoc& cell) const { return GetValueAt(kEnemyAArmCover, cell); }
     uint16_t GetEnemyArmourCoverAt(const GridLoc& cell) const { return GetValueAt(kEnemyArmourCover, cell); }
 

@@ -1,11 +1,25 @@
 #include <algorithm>
 
 #include "ai/plans/ForceRatio.h"
+#include "ai/plans/PlanArithmetic.h"
+#include "ai/plans/PlanFireExposure.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabWeapon.h"
 #include "foundation/base/ZRGeometry.h"
+#include "map/MapTerrainTable.h"
+#include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/units/ScenRealForce.h"
+
+CPodFloat EstimateExposureRatio(const ZRPoint<int32_t>& point, const ScenBaseForce& unit)
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    MapTerrainTable* table = scenario ? scenario->GetTerrainTable() : nullptr;
+    const CPodFloat protection =
+        table ? table->GetTerrainFactor(0, point, unit.GetDeployment(), unit.GetFormationType()) : CPodFloat(1);
+    const int32_t exposed = CPodFloatToInt(ScaleFigure(EstimateFireExposureAt(point, unit), protection));
+    return std::clamp(CPodFloat::Ratio(exposed, std::max(100, unit.GetPersonnel())), CPodFloat(), CPodFloat(1));
+}
 
 int ChooseRateOfFire(ScenTask* task, int fireKind, EstabWeapon* weapon, int32_t weaponsPresent,
                      ScenBaseForce* target, const ZRPoint<int32_t>& targetPoint)

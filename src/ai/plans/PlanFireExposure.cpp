@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
+#include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "estab/EstabForce.h"
 #include "foundation/base/GridLoc.h"
 #include "scenario/model/ScenSide.h"
-#include "scenario/units/ScenBaseForce.h"
+#include "scenario/units/ScenRealForce.h"
 
 uint16_t EstimateFireExposureAt(const ZRPoint<int32_t>& point, const ScenBaseForce& unit)
 {
     ScenSide* side = unit.GetSide();
     const ScenSideIntel* intel = side ? side->GetIntel() : nullptr;
-    if (!intel || !intel->GetLayer(ScenSideIntel::kEnemyAPerCover) || !intel->GetLayer(ScenSideIntel::kEnemyAArmCover))
+    if (!intel || !intel->GetEnemyAPerCoverLayer() || !intel->GetLayer(ScenSideIntel::kEnemyAArmCover))
         return 0;
     const EstabForce* estab = unit.GetEstabForce();
     if (!estab)
@@ -48,4 +49,26 @@ uint16_t EstimateFireExposureAt(const ZRPoint<int32_t>& point, const ScenBaseFor
     // A unit above its establishment would otherwise lose a negative number of
     // men, which wraps to a huge one in 16 bits.
     return static_cast<uint16_t>(std::clamp(CPodFloatToInt(result), 0, 0xFFFF));
+}
+
+CPodFloat GetFireEffectivenessAtRange(const ScenBaseForce& firer, const ScenIntelEnemyForce& target, int& fireKind)
+{
+    const ScenBaseForce* real = target.GetRealForce();
+    const int32_t radii = firer.GetEffectiveRadius() + (real ? real : &target)->GetEffectiveRadius();
+    const int32_t gap = std::max(0, firer.GetLocation().DistanceTo(target.GetLocation()) - radii);
+    const EstabForce* type = target.GetEstabForce();
+    switch (type ? type->GetTargetClass() : 2) {
+    case 0: fireKind = 1; break;
+    case 1: fireKind = target.GetDeployment() == 0 ? 1 : 2; break;
+    default: fireKind = 2; break;
+    }
+    auto firepower = [&](int range) {
+        const int value = fireKind == 1 ? firer.GetAntiArmourValue(1, range) : firer.GetAntiPersonnelValue(1, range);
+        return CPodFloat(value) * firer.GetAverageCondition();
+    };
+    const CPodFloat near = firepower(100);
+    const CPodFloat far = firepower(std::max(100, gap));
+    if (far <= CPodFloat() || near <= CPodFloat())
+        return CPodFloat();
+    return Max(CPodFloat(), far / near);
 }

@@ -93,6 +93,10 @@ public:
     // shift completed a task of another unit, of the plan subject).
     int ShiftPlanTasks(int32_t shift, bool endMayReachNow, bool major, bool skipReserve);
     int ShiftTaskTime(ScenTask& task, int32_t shift, int moveRate, bool endMayReachNow, bool major);
+    // The daylight level 0 to 3 of the mission; the zero date-time assesses it
+    // for now and writes the level into its tasks, setting changed when one
+    // changes. So far every plan is assessed at level 0 and nothing is written.
+    int AssessDaylightLevel(bool& changed, const ZRDateTime& time);
     void SetNextPlan(ScenMissionPlan* plan);
     void SetPrevPlan(ScenMissionPlan* plan);
     void SetAssessmentTime(const ZRDateTime& time);

@@ -4,6 +4,7 @@
 
 #include "ai/intel/FPRouteOutput.h"
 #include "ai/intel/ScenRoute.h"
+#include "ai/plans/PlanPredicates.h"
 #include "ai/plans/SubForceDistribution.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabFormationEffects.h"
@@ -172,7 +173,7 @@ void ScenForceFormation::LayOut(std::vector<ForceGroupPlacement>& records, SubFo
     if (subForces.size() > 1)
         std::stable_sort(subForces.begin(), subForces.end(),
                          [](const CPodPtr<ScenSubForceGroup>& a, const CPodPtr<ScenSubForceGroup>& b) {
-                             return a->GetCount(kSharePersonnel) > b->GetCount(kSharePersonnel);
+                             return CompareSubForcesBySize()(a.Get(), b.Get());
                          });
     int count = 0;
     for (const CPodPtr<ScenSubForceGroup>& subForce : subForces) {

@@ -1,5 +1,6 @@
 #pragma once
 // Constant tables that the planners, the supply code and the data windows read.
+#include "estab/ZRFormationType.h"
 #include "foundation/base/PodFloat.h"
 
 // Per-echelon tables, indexed by the echelon code 0 (Army Group) to 8 (Section).
@@ -13,7 +14,6 @@ CPodFloat GetStaffEfficiencyFactor(int echelon);
 CPodFloat GetOrdersDelayFactor(int echelon);
 
 // Rows by formation type 0..12, columns by a direction class 0..2.
-inline constexpr int kFormationTypeCount = 13;
 extern const CPodFloat FormationDirectionFactors[kFormationTypeCount][3];
 
 // Task priority values 0..4 (Max, High, Medium, Low, Minimum).
