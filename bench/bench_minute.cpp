@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "BenchBattle.h"
-#include "app/GameEventThread.h"
+#include "app/documents/GameEventThread.h"
 #include "map/Map.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenVictoryCondition.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ai/scheduling/ScenPlanScheduling.h"
-#include "app/GameEventThread.h"
+#include "app/documents/GameEventThread.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabService.h"
 #include "estab/ZRFormationType.h"

@@ -12,7 +12,7 @@
 
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
-#include "app/ScenarioDocument.h"
+#include "app/documents/ScenarioDocument.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabRegistration.h"
 #include "foundation/base/ZRRandom.h"
@@ -31,16 +31,11 @@
 #include "simulation/ScenReassessTaskEvent.h"
 #include "support/EstabFixture.h"
 #include "support/ScenarioBuilderForces.h"
+#include "support/ScenarioTestDoubles.h"
 
 namespace {
 
-class BenchDocument : public ScenarioDocument {
-public:
-    bool IsGame() const override { return true; }
-    bool IsEditor() const override { return false; }
-    CPodDatabase* GetEstabDatabase() override { return estab; }
-    CPodDatabase* estab = nullptr;
-};
+using BenchDocument = scentest::TestDocument;
 
 // A side of 2,000 units: a top HQ, four divisions of 499 units each (a division HQ
 // over 498 units in companies of six), and an opposing side that keeps the copies.

@@ -1,6 +1,6 @@
 #include "frontend/FGNotificationCodes.h"
 
-#include "ksui/KSNotification.h"
+#include "ksui/frame/KSNotification.h"
 
 // One unit, so they are drawn in this order: angle, game speed, frontage and depth, timing.
 const int kFGNotify_FacingChanged = KSAllocateNotificationCode();

@@ -1,7 +1,7 @@
 #include "frontend/FGProgramObjects.h"
 
 #include "frontend/FGWorkingWindow.h"
-#include "ksui/KSSavedWindowParams.h"
+#include "ksui/frame/KSSavedWindowParams.h"
 
 namespace {
 FGWorkingWindow theGameWorkingWindow;

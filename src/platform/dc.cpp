@@ -30,7 +30,7 @@ DeviceContext::DeviceContext(Image& target) : image(target) { state.clip = targe
 
 void DeviceContext::IntersectClipRect(const Rect& r) { state.clip = state.clip.Intersect(ToDevice(r)); }
 
-Rect DeviceContext::GetClipBox() const { return state.clip.Offset(-state.origin.x, -state.origin.y); }
+Rect DeviceContext::GetClipBox() const { return state.clip.Offset(-Shift().x, -Shift().y); }
 
 int DeviceContext::SaveDC()
 {
@@ -49,6 +49,8 @@ bool DeviceContext::RestoreDC(int level)
     return true;
 }
 
+LogFont DeviceContext::SelectFont(const LogFont& f) { return std::exchange(state.font, f); }
+
 Color DeviceContext::SetTextColor(Color c) { return std::exchange(state.textColor, c); }
 Color DeviceContext::SetBkColor(Color c) { return std::exchange(state.bkColor, c); }
 BkMode DeviceContext::SetBkMode(BkMode m) { return std::exchange(state.bkMode, m); }
@@ -66,14 +68,11 @@ void DeviceContext::Plot(std::int32_t x, std::int32_t y, Color c)
 
 void DeviceContext::FillDevice(Rect r, Color c) { image.Fill(r.Intersect(state.clip), c); }
 
-void DeviceContext::SetPixel(std::int32_t x, std::int32_t y, Color c)
-{
-    Plot(x + state.origin.x, y + state.origin.y, c);
-}
+void DeviceContext::SetPixel(std::int32_t x, std::int32_t y, Color c) { Plot(x + Shift().x, y + Shift().y, c); }
 
 Color DeviceContext::GetPixel(std::int32_t x, std::int32_t y) const
 {
-    return image.GetColor(x + state.origin.x, y + state.origin.y);
+    return image.GetColor(x + Shift().x, y + Shift().y);
 }
 
 void DeviceContext::PenDot(std::int32_t x, std::int32_t y)
@@ -95,8 +94,9 @@ void DeviceContext::LineTo(std::int32_t x, std::int32_t y)
     state.position = {x, y};
     if (state.pen.style == PenStyle::Null)
         return;
-    std::int32_t x0 = from.x + state.origin.x, y0 = from.y + state.origin.y;
-    std::int32_t x1 = x + state.origin.x, y1 = y + state.origin.y;
+    Point shift = Shift();
+    std::int32_t x0 = from.x + shift.x, y0 = from.y + shift.y;
+    std::int32_t x1 = x + shift.x, y1 = y + shift.y;
     std::int32_t dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     std::int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     std::int32_t err = dx + dy;
@@ -246,6 +246,30 @@ void DeviceContext::DrawEdge(Rect& r, std::uint32_t edge, std::uint32_t flags)
         r = inner;
 }
 
+void DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const Image& source,
+                           std::int32_t sx, std::int32_t sy, RasterOp op)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    Rect to = ToDevice({x, y, x + w, y + h});
+    Rect clipped = to.Intersect(state.clip);
+    if (clipped.IsEmpty())
+        return;
+    // the images clip the rest
+    platform::Blit(image, clipped.left, clipped.top, source, sx + clipped.left - to.left, sy + clipped.top - to.top,
+                   clipped.Width(), clipped.Height(), op);
+}
+
+void DeviceContext::StretchBlt(const Rect& to, const Image& source, const Rect& from)
+{
+    StretchBlit(image, ToDevice(to), source, from, state.clip);
+}
+
+void DeviceContext::TransparentBlt(const Rect& to, const Image& source, const Rect& from, Color key)
+{
+    StretchBlitColorKey(image, ToDevice(to), source, from, key, state.clip);
+}
+
 std::int32_t DeviceContext::DrawText(const std::string& text, Rect& r, std::uint32_t format)
 {
     TextEngine& engine = GetTextEngine();
@@ -271,7 +295,7 @@ std::int32_t DeviceContext::DrawText(const std::string& text, Rect& r, std::uint
     }
     std::int32_t height = platform::DrawText(image, engine, state.font, text, d, format, state.textColor, state.clip);
     if (format & DT_CALCRECT)
-        r = d.Offset(-state.origin.x, -state.origin.y);
+        r = d.Offset(-Shift().x, -Shift().y);
     return height;
 }
 

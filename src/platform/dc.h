@@ -1,7 +1,8 @@
 #pragma once
-// A device context over an image: what dialogs and message boxes draw with.
-// Logical coordinates are offset by the viewport origin; every drawing call is
-// clipped to the clip rectangle and to the image. No anti-aliasing except in text.
+// A device context over an image: what dialogs, message boxes and the GUI
+// library draw with. A logical point p lands on the image at
+// p - window origin + viewport origin; every drawing call is clipped to the clip
+// rectangle and to the image. No anti-aliasing except in text.
 #include "platform/geom.h"
 #include "platform/text.h"
 
@@ -11,6 +12,7 @@
 namespace platform {
 
 class Image;
+enum class RasterOp;
 
 enum SysColor {
     COLOR_WINDOW = 5,
@@ -69,6 +71,10 @@ public:
 
     void SetViewportOrigin(Point origin) { state.origin = origin; }
     Point GetViewportOrigin() const { return state.origin; }
+    void OffsetViewportOrigin(std::int32_t dx, std::int32_t dy) { state.origin = {state.origin.x + dx, state.origin.y + dy}; }
+    // The logical point that the viewport origin shows (0, 0 at first).
+    void SetWindowOrigin(Point origin) { state.windowOrigin = origin; }
+    Point GetWindowOrigin() const { return state.windowOrigin; }
     // Narrows the clip rectangle (logical coordinates).
     void IntersectClipRect(const Rect& r);
     // The clip rectangle in logical coordinates.
@@ -82,7 +88,8 @@ public:
     Color SetBkColor(Color c);
     BkMode SetBkMode(BkMode m);
     DrawMode SetDrawMode(DrawMode m);
-    void SelectFont(const LogFont& f) { state.font = f; }
+    // Answers the font selected before.
+    LogFont SelectFont(const LogFont& f);
     const LogFont& GetFont() const { return state.font; }
     void SelectPen(const Pen& p) { state.pen = p; }
     void SelectBrush(const Brush& b) { state.brush = b; }
@@ -106,6 +113,15 @@ public:
     // Draws the edges and, with BF_ADJUST, shrinks the rectangle to the inside.
     void DrawEdge(Rect& r, std::uint32_t edge, std::uint32_t flags);
 
+    // Copies a w x h block of the source image at (sx, sy) to (x, y), clipped to
+    // the source, the clip rectangle and the image.
+    void BitBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const Image& source, std::int32_t sx,
+                std::int32_t sy, RasterOp op);
+    // Nearest-pixel scaling of a source rectangle onto a logical rectangle.
+    void StretchBlt(const Rect& to, const Image& source, const Rect& from);
+    // As StretchBlt, leaving the target as it was under source pixels of the key colour.
+    void TransparentBlt(const Rect& to, const Image& source, const Rect& from, Color key);
+
     // Text with the selected font and text colour, through the program's text engine.
     std::int32_t DrawText(const std::string& text, Rect& r, std::uint32_t format);
     void TextOut(std::int32_t x, std::int32_t y, const std::string& text);
@@ -114,6 +130,7 @@ public:
 private:
     struct State {
         Point origin;
+        Point windowOrigin;
         Rect clip;
         Color textColor = 0;
         Color bkColor = 0x00FFFFFF;
@@ -128,7 +145,9 @@ private:
     void Plot(std::int32_t x, std::int32_t y, Color c);    // device coordinates, clipped
     void FillDevice(Rect r, Color c);                       // device coordinates, clipped
     void PenDot(std::int32_t x, std::int32_t y);            // device coordinates
-    Rect ToDevice(const Rect& r) const { return r.Offset(state.origin.x, state.origin.y); }
+    // Logical to device coordinates: add the shift.
+    Point Shift() const { return {state.origin.x - state.windowOrigin.x, state.origin.y - state.windowOrigin.y}; }
+    Rect ToDevice(const Rect& r) const { return r.Offset(Shift().x, Shift().y); }
 
     Image& image;
     State state;

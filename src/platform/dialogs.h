@@ -127,16 +127,19 @@ void PaintMessageBox(DeviceContext& dc, const MessageBoxRequest& request, const 
 // The whole box as it appears on screen.
 Image RenderMessageBox(const MessageBoxRequest& request);
 
+// One control of a dialog built from a template.
+struct DialogControl {
+    DialogItemTemplate item;
+    Rect rect; // pixels, client coordinates
+    std::string text;
+    bool visible = true;
+};
+
 // A dialog built from a template: its controls in pixels, their texts and
 // visibility. Windows of a display back end paint it with Paint.
 class TemplateDialog {
 public:
-    struct Control {
-        DialogItemTemplate item;
-        Rect rect; // pixels, client coordinates
-        std::string text;
-        bool visible = true;
-    };
+    using Control = DialogControl;
 
     explicit TemplateDialog(const DialogTemplate& t);
 

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -366,13 +367,20 @@ void Blit(Image& dst, std::int32_t dx, std::int32_t dy, const Image& src, std::i
     for (std::int32_t y = 0; y < h; ++y) {
         const std::uint32_t* s = from->Row(sy + y) + sx;
         std::uint32_t* d = dst.Row(dy + y) + dx;
-        for (std::int32_t x = 0; x < w; ++x) {
-            switch (op) {
-            case RasterOp::Copy: d[x] = s[x]; break;
-            case RasterOp::And: d[x] &= s[x]; break;
-            case RasterOp::Or: d[x] |= s[x]; break;
-            case RasterOp::Xor: d[x] ^= s[x]; break;
-            }
+        switch (op) {
+        case RasterOp::Copy: std::copy(s, s + w, d); break;
+        case RasterOp::And:
+            for (std::int32_t x = 0; x < w; ++x)
+                d[x] &= s[x];
+            break;
+        case RasterOp::Or:
+            for (std::int32_t x = 0; x < w; ++x)
+                d[x] |= s[x];
+            break;
+        case RasterOp::Xor:
+            for (std::int32_t x = 0; x < w; ++x)
+                d[x] ^= s[x];
+            break;
         }
     }
 }
@@ -392,20 +400,47 @@ void BlitColorKey(Image& dst, std::int32_t dx, std::int32_t dy, const Image& src
     }
 }
 
-void StretchBlit(Image& dst, const Rect& to, const Image& src, const Rect& from)
+namespace {
+
+template <typename Put>
+void Stretch(Image& dst, const Rect& to, const Image& src, const Rect& from, const Rect& clip, Put put)
 {
-    if (to.IsEmpty() || from.IsEmpty())
+    if (to.IsEmpty() || from.IsEmpty() || &dst == &src)
         return;
-    Rect clip = to.Intersect(dst.Bounds());
-    for (std::int32_t y = clip.top; y < clip.bottom; ++y) {
+    Rect area = to.Intersect(clip).Intersect(dst.Bounds());
+    for (std::int32_t y = area.top; y < area.bottom; ++y) {
         std::int64_t syy = from.top + (static_cast<std::int64_t>(y - to.top) * from.Height()) / to.Height();
-        for (std::int32_t x = clip.left; x < clip.right; ++x) {
+        if (syy < 0 || syy >= src.Height())
+            continue;
+        const std::uint32_t* s = src.Row(static_cast<std::int32_t>(syy));
+        std::uint32_t* d = dst.Row(y);
+        for (std::int32_t x = area.left; x < area.right; ++x) {
             std::int64_t sxx = from.left + (static_cast<std::int64_t>(x - to.left) * from.Width()) / to.Width();
-            if (sxx < 0 || syy < 0 || sxx >= src.Width() || syy >= src.Height())
-                continue;
-            dst.Row(y)[x] = src.Row(static_cast<std::int32_t>(syy))[sxx];
+            if (sxx >= 0 && sxx < src.Width())
+                put(d[x], s[sxx]);
         }
     }
+}
+
+} // namespace
+
+void StretchBlit(Image& dst, const Rect& to, const Image& src, const Rect& from)
+{
+    StretchBlit(dst, to, src, from, dst.Bounds());
+}
+
+void StretchBlit(Image& dst, const Rect& to, const Image& src, const Rect& from, const Rect& clip)
+{
+    Stretch(dst, to, src, from, clip, [](std::uint32_t& d, std::uint32_t s) { d = s; });
+}
+
+void StretchBlitColorKey(Image& dst, const Rect& to, const Image& src, const Rect& from, Color key, const Rect& clip)
+{
+    std::uint32_t k = ColorToPixel(key);
+    Stretch(dst, to, src, from, clip, [k](std::uint32_t& d, std::uint32_t s) {
+        if (s != k)
+            d = s;
+    });
 }
 
 Image MaskFromColorKey(const Image& src, Color key)

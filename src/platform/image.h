@@ -28,6 +28,14 @@ constexpr Color PixelToColor(std::uint32_t p)
     return RGB(static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p));
 }
 
+// What a bitmap tells of itself: its size and depth.
+struct BitmapInfo {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint16_t bitsPerPixel = 0;
+    friend bool operator==(const BitmapInfo&, const BitmapInfo&) = default;
+};
+
 class Image {
 public:
     Image() = default;
@@ -37,6 +45,8 @@ public:
     std::int32_t Height() const { return height; }
     bool IsEmpty() const { return width <= 0 || height <= 0; }
     Rect Bounds() const { return {0, 0, width, height}; }
+    // An image's own record: 32 bits per pixel, or all zeros when it is empty.
+    BitmapInfo Info() const { return IsEmpty() ? BitmapInfo{} : BitmapInfo{width, height, 32}; }
     std::int32_t Stride() const { return width * 4; }
 
     std::uint32_t* Data() { return pixels.data(); }
@@ -82,8 +92,12 @@ void Blit(Image& dst, std::int32_t dx, std::int32_t dy, const Image& src, std::i
 // As Blit, skipping source pixels of the key colour.
 void BlitColorKey(Image& dst, std::int32_t dx, std::int32_t dy, const Image& src, std::int32_t sx, std::int32_t sy,
                   std::int32_t w, std::int32_t h, Color key);
-// Nearest-pixel scaling of a source rectangle onto a destination rectangle, clipped to dst.
+// Nearest-pixel scaling of a source rectangle onto a destination rectangle, clipped
+// to dst (and to the clip rectangle); source pixels outside src are not drawn.
 void StretchBlit(Image& dst, const Rect& to, const Image& src, const Rect& from);
+void StretchBlit(Image& dst, const Rect& to, const Image& src, const Rect& from, const Rect& clip);
+// As StretchBlit, skipping source pixels of the key colour.
+void StretchBlitColorKey(Image& dst, const Rect& to, const Image& src, const Rect& from, Color key, const Rect& clip);
 // White where the source has the key colour, black elsewhere.
 Image MaskFromColorKey(const Image& src, Color key);
 

@@ -540,6 +540,46 @@ std::shared_ptr<const AcceleratorTable> FindAcceleratorTable(int id)
     return it == r.accelerators.end() ? nullptr : it->second;
 }
 
+namespace {
+
+std::mutex registeredMutex;
+std::map<std::string, std::uint32_t> registeredMessages;
+
+std::string MessageKey(const std::string& name)
+{
+    std::string key = name;
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return key;
+}
+
+} // namespace
+
+std::uint32_t RegisterWindowMessage(const std::string& name)
+{
+    if (name.empty())
+        return 0;
+    std::lock_guard<std::mutex> lock(registeredMutex);
+    auto [it, added] = registeredMessages.emplace(MessageKey(name), 0);
+    if (added) {
+        std::uint32_t next = 0xC000 + static_cast<std::uint32_t>(registeredMessages.size() - 1);
+        if (next > 0xFFFF) {
+            registeredMessages.erase(it);
+            return 0;
+        }
+        it->second = next;
+    }
+    return it->second;
+}
+
+std::uint32_t FindWindowMessage(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(registeredMutex);
+    auto it = registeredMessages.find(MessageKey(name));
+    return it == registeredMessages.end() ? 0 : it->second;
+}
+
 void SetEventSource(std::shared_ptr<EventSource> source)
 {
     auto q = OwnQueue();

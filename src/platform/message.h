@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -106,6 +107,13 @@ using AcceleratorTable = std::vector<Accelerator>;
 // When the message is a key that the table holds, sends the command message
 // (wParam = command | 1 << 16) to the window and answers true.
 bool TranslateAccelerator(WindowHandle window, const AcceleratorTable& table, const Message& message);
+
+// A message number of the program's own for a name, in 0xC000 to 0xFFFF: the same
+// name (without regard to ASCII letter case) always gives the same number. 0 for
+// an empty name or when the range is used up.
+std::uint32_t RegisterWindowMessage(const std::string& name);
+// The number a name was registered with, or 0.
+std::uint32_t FindWindowMessage(const std::string& name);
 
 // The program's accelerator tables by resource number.
 void RegisterAcceleratorTable(int id, AcceleratorTable table);

@@ -1,6 +1,7 @@
 #include "platform/resources.h"
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
 
 namespace platform {
@@ -54,8 +55,14 @@ Rect DialogUnitsToPixels(const Rect& box, std::int32_t pointSize)
 void RegisterResourceModule(const ResourceModule* module)
 {
     std::lock_guard<std::mutex> lock(moduleMutex);
-    if (std::find(modules.begin(), modules.end(), module) == modules.end())
-        modules.push_back(module);
+    if (std::find(modules.begin(), modules.end(), module) != modules.end())
+        return;
+    // a program module goes after the other program modules, before every library
+    auto at = modules.end();
+    if (module->kind == ResourceModuleKind::Program)
+        at = std::find_if(modules.begin(), modules.end(),
+                          [](const ResourceModule* m) { return m->kind == ResourceModuleKind::Library; });
+    modules.insert(at, module);
 }
 
 void UnregisterResourceModule(const ResourceModule* module)
@@ -91,6 +98,85 @@ bool LoadResourceString(std::int32_t id, std::string& text)
         }
     }
     return false;
+}
+
+namespace {
+
+std::string UpperCase(const std::string& name)
+{
+    std::string upper;
+    for (char c : name)
+        upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    return upper;
+}
+
+// The first module's entry that `find` gives, copied out so that it is drawn outside the lock.
+template <typename Entry, typename Find>
+bool FindEntry(Entry& out, Find find)
+{
+    std::lock_guard<std::mutex> lock(moduleMutex);
+    for (const ResourceModule* m : modules)
+        if (const Entry* e = find(*m)) {
+            out = *e;
+            return true;
+        }
+    return false;
+}
+
+bool DrawBitmap(const BitmapResource& resource, Image& out, BitmapInfo* info)
+{
+    Image picture(resource.width, resource.height);
+    if (resource.draw)
+        resource.draw(picture);
+    out = std::move(picture);
+    if (info)
+        *info = {resource.width, resource.height, resource.bitsPerPixel};
+    return true;
+}
+
+} // namespace
+
+bool LoadBitmapResource(std::int32_t id, Image& out, BitmapInfo* info)
+{
+    BitmapResource resource;
+    if (!FindEntry(resource, [id](const ResourceModule& m) {
+            auto it = m.bitmaps.find(id);
+            return it == m.bitmaps.end() ? nullptr : &it->second;
+        }))
+        return false;
+    return DrawBitmap(resource, out, info);
+}
+
+bool LoadBitmapResource(const std::string& name, Image& out, BitmapInfo* info)
+{
+    std::string key = UpperCase(name);
+    BitmapResource resource;
+    if (!FindEntry(resource, [&key](const ResourceModule& m) -> const BitmapResource* {
+            for (const auto& [n, r] : m.namedBitmaps)
+                if (UpperCase(n) == key)
+                    return &r;
+            return nullptr;
+        }))
+        return false;
+    return DrawBitmap(resource, out, info);
+}
+
+bool LoadCursorResource(std::int32_t id, LoadedCursor& out)
+{
+    CursorResource resource;
+    if (!FindEntry(resource, [id](const ResourceModule& m) {
+            auto it = m.cursors.find(id);
+            return it == m.cursors.end() ? nullptr : &it->second;
+        }))
+        return false;
+    LoadedCursor cursor;
+    cursor.hotSpot = resource.hotSpot;
+    cursor.picture = Image(kCursorSize, kCursorSize);
+    cursor.mask = Image(kCursorSize, kCursorSize);
+    if (resource.draw)
+        resource.draw(cursor.picture, cursor.mask);
+    out = std::move(cursor);
+    return true;
 }
 
 const ResourceModule& FoundationResources()

@@ -1,9 +1,12 @@
 #pragma once
-// Resources as C++ tables: dialog templates and string tables, found by id in a
-// chain of modules (the program first, then the libraries it loaded).
+// Resources as C++ tables: dialog templates, string tables, bitmaps and cursors,
+// found by id in a chain of modules (the program first, then the libraries it
+// loaded). Pictures are drawn by code when they are asked for.
 #include "platform/geom.h"
+#include "platform/image.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -61,16 +64,59 @@ struct DialogTemplate {
 Size DialogBaseUnits(std::int32_t pointSize);
 Rect DialogUnitsToPixels(const Rect& box, std::int32_t pointSize);
 
-struct ResourceModule {
-    std::string name;
-    std::map<std::int32_t, DialogTemplate> dialogs;
-    std::map<std::int32_t, std::string> strings;
+// A bitmap resource: its size and stored depth, and the code that draws it into
+// an image of that size (black at first).
+struct BitmapResource {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint16_t bitsPerPixel = 24;
+    std::function<void(Image&)> draw;
 };
 
-// Adds a module at the end of the search chain (the program registers first).
+// A cursor resource: the hot spot and the code that draws its 32 x 32 picture
+// and mask.
+struct CursorResource {
+    Point hotSpot;
+    // Draws the picture and the mask, both 32 x 32 and black at first.
+    std::function<void(Image& picture, Image& mask)> draw;
+};
+
+enum class ResourceModuleKind {
+    Program, // searched first, whatever the order of registration
+    Library, // an extension library, after every program module
+};
+
+struct ResourceModule {
+    std::string name;
+    ResourceModuleKind kind = ResourceModuleKind::Program;
+    std::map<std::int32_t, DialogTemplate> dialogs;
+    std::map<std::int32_t, std::string> strings;
+    std::map<std::int32_t, BitmapResource> bitmaps;
+    // Named bitmaps; names are matched without regard to ASCII letter case.
+    std::map<std::string, BitmapResource> namedBitmaps;
+    std::map<std::int32_t, CursorResource> cursors;
+};
+
+// Adds a module to the search chain: program modules in their order of
+// registration, then library modules in theirs. A library registers when it is
+// loaded, before the program's main, yet the program's resources win.
 // The module must outlive its registration.
 void RegisterResourceModule(const ResourceModule* module);
 void UnregisterResourceModule(const ResourceModule* module);
+
+// Draws the first bitmap of that id or name in the chain into `out` (an image of
+// its size) and fills `info` when given; false, leaving both, when none has it.
+bool LoadBitmapResource(std::int32_t id, Image& out, BitmapInfo* info = nullptr);
+bool LoadBitmapResource(const std::string& name, Image& out, BitmapInfo* info = nullptr);
+
+constexpr std::int32_t kCursorSize = 32;
+struct LoadedCursor {
+    Point hotSpot;
+    Image picture;
+    Image mask; // white where the screen shows through
+};
+// The first cursor of that id in the chain; false when none has it.
+bool LoadCursorResource(std::int32_t id, LoadedCursor& out);
 
 const DialogTemplate* FindDialogTemplate(std::int32_t id);
 // The string of that id, or false.

@@ -13,6 +13,9 @@ using ThreadId = std::uint32_t;     // 0: no thread
 using WParam = std::uintptr_t;
 using LParam = std::intptr_t;
 using LResult = std::intptr_t;
+// A cursor as windows and controls hand it out; -1 stands for the window's default.
+using CursorHandle = std::intptr_t;
+constexpr CursorHandle kDefaultCursor = -1;
 
 class Window {
 public:

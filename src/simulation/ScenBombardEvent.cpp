@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ai/plans/ForceRatio.h"
-#include "app/ScenarioDocument.h"
+#include "app/documents/ScenarioDocument.h"
 #include "display/animation/FPAnimation.h"
 #include "estab/EstabWeapon.h"
 #include "foundation/pod/PodArchive.h"
@@ -49,7 +49,7 @@ CPodFloat ArrivalFactor(ScenRealForce& unit, const ZRDateTime& now)
 bool IsOwnPlayersUnit(const ScenRealForce& unit)
 {
     const ScenarioDocument* document = ScenarioDocument::GetCurrent();
-    const ScenCommand* command = document ? document->GetCommand() : nullptr;
+    const ScenCommand* command = document ? document->GetPlayerCommand() : nullptr;
     const ScenHumanPlayer* player = unit.GetHumanPlayer();
     return command && player && static_cast<const void*>(command->GetPlayer()) == static_cast<const void*>(player);
 }

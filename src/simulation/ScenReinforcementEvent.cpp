@@ -7,7 +7,7 @@
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "ai/scheduling/ScenPlayerPlan.h"
-#include "app/GameDocument.h"
+#include "app/documents/GameDocument.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"

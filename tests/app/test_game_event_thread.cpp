@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "DriverTestEvents.h"
-#include "app/GameDocument.h"
-#include "app/GameEventThread.h"
+#include "app/documents/GameDocument.h"
+#include "app/documents/GameEventThread.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodDatabase.h"
@@ -20,10 +20,7 @@ namespace {
 
 using scentest::At;
 
-class TestGameDocument : public GameDocument {
-public:
-    CPodDatabase* GetEstabDatabase() override { return nullptr; }
-};
+using scentest::TestGameDocument;
 
 class GameDriver : public ::testing::Test {
 protected:

@@ -1,5 +1,5 @@
 #include "frontend/FGNotificationCodes.h"
-#include "ksui/KSNotification.h"
+#include "ksui/frame/KSNotification.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "foundation/base/ZRWorkingWindow.h"
 #include "frontend/FGProgramObjects.h"
 #include "frontend/FGWorkingWindow.h"
-#include "ksui/KSSavedWindowParams.h"
+#include "ksui/frame/KSSavedWindowParams.h"
 #include "platform/dialog_window.h"
 #include "platform/message.h"
 #include "platform/text.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "FuzzSupport.h"
-#include "app/GameEventThread.h"
-#include "app/GameStartupException.h"
+#include "app/documents/GameEventThread.h"
+#include "app/documents/GameStartupException.h"
 #include "display/map/MapLayerTesters.h"
 #include "editors/map/MapSource.h"
 #include "foundation/base/ZRException.h"
@@ -145,6 +145,7 @@ void OpenAndPlayFirstMinute(const uint8_t* data, size_t size, const char* suffix
     scentest::OpeningOptions options;
     options.programFolder = folder;
     options.savedGame = savedGame;
+    options.validate = true;
     try {
         scentest::OpenedGame game(path, options);
         GameEventThread driver;

@@ -1,7 +1,7 @@
 // A scenario file from outside opened for play on the demo's map and
 // establishment, the way the game opens one: version and summary checks, the
 // post-load repairs, the binding to the establishment and the map, the
-// preparation of the game and its first minute.
+// validation with its repairs, the preparation of the game and its first minute.
 #include <cstdint>
 
 #include "DemoFiles.h"

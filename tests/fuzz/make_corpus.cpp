@@ -16,7 +16,7 @@
 
 #include "DemoFiles.h"
 #include "FuzzSupport.h"
-#include "app/GameEventThread.h"
+#include "app/documents/GameEventThread.h"
 #include "support/GameOpening.h"
 #include "editors/estab/EstabContext.h"
 #include "support/EstabFixture.h"
@@ -953,6 +953,16 @@ bool DemoSeeds()
     return done;
 }
 
+// ---- game-date-time
+
+void GameDateTimeSeeds()
+{
+    const std::pair<const char*, const char*> texts[] = {
+        {"start", "D1, 00:00"}, {"spaced", " d 2 , 7 : 05 "}, {"far", "D99999999, 00:00"}, {"span", "2:03:07"}};
+    for (const auto& [name, text] : texts)
+        Put("game-date-time", name, Bytes(text, text + std::char_traits<char>::length(text)));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -977,5 +987,6 @@ int main(int argc, char** argv)
     TaskSeeds();
     MapSourceSeeds();
     ScenarioSourceSeeds();
+    GameDateTimeSeeds();
     return DemoSeeds() ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-#include "ksui/KSSavedWindowParams.h"
+#include "ksui/frame/KSSavedWindowParams.h"
 
 #include <gtest/gtest.h>
 

@@ -347,3 +347,16 @@ TEST(Messages, TwoThreadsSendingToEachOtherDoNotWaitForEver)
     other.join();
     EXPECT_TRUE(finished);
 }
+
+TEST(Messages, RegisteredMessagesKeepOneNumberPerName)
+{
+    std::uint32_t wheel = RegisterWindowMessage("Test_WheelRoll");
+    EXPECT_GE(wheel, 0xC000u);
+    EXPECT_LE(wheel, 0xFFFFu);
+    EXPECT_EQ(RegisterWindowMessage("test_wheelroll"), wheel);
+    EXPECT_EQ(FindWindowMessage("TEST_WHEELROLL"), wheel);
+    std::uint32_t other = RegisterWindowMessage("Test_Other");
+    EXPECT_NE(other, wheel);
+    EXPECT_EQ(RegisterWindowMessage(""), 0u);
+    EXPECT_EQ(FindWindowMessage("Test_NeverRegistered"), 0u);
+}

@@ -124,3 +124,89 @@ TEST(DeviceContext, OpaqueTextFillsItsBackground)
     EXPECT_EQ(dc.GetTextExtent("abc"), (Size{12, 10}));
     SetTextEngine(nullptr);
 }
+
+namespace {
+// A 4 x 3 source whose every pixel differs.
+Image Numbered()
+{
+    Image src(4, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            src.SetColor(x, y, RGB(static_cast<std::uint8_t>(10 + x), static_cast<std::uint8_t>(20 + y), 0));
+    return src;
+}
+} // namespace
+
+TEST(DeviceContext, BitBltTakesOnlyWhatLiesInTheSourceAndTheClip)
+{
+    Image src = Numbered();
+    Image img(8, 8, kWhite);
+    DeviceContext dc(img);
+    dc.SetViewportOrigin({2, 2});
+    dc.IntersectClipRect({-1, 0, 3, 10}); // device columns 1 to 4
+    // the block reaches one column before and two after the source
+    dc.BitBlt(-1, 0, 7, 2, src, -1, 1, RasterOp::Copy);
+    EXPECT_EQ(img.GetColor(1, 2), kWhite);            // before the source
+    EXPECT_EQ(img.GetColor(2, 2), src.GetColor(0, 1)); // first source column
+    EXPECT_EQ(img.GetColor(4, 3), src.GetColor(2, 2));
+    EXPECT_EQ(img.GetColor(5, 2), kWhite); // clipped
+    EXPECT_EQ(img.GetColor(2, 4), kWhite); // only two rows
+
+    Image andOr(2, 1, RGB(0xF0, 0x0F, 0xFF));
+    DeviceContext adc(andOr);
+    adc.BitBlt(0, 0, 1, 1, Image(1, 1, RGB(0x3C, 0xFF, 0)), 0, 0, RasterOp::And);
+    adc.BitBlt(1, 0, 1, 1, Image(1, 1, RGB(0x0F, 0, 0)), 0, 0, RasterOp::Or);
+    EXPECT_EQ(andOr.GetColor(0, 0), RGB(0x30, 0x0F, 0));
+    EXPECT_EQ(andOr.GetColor(1, 0), RGB(0xFF, 0x0F, 0xFF));
+}
+
+TEST(DeviceContext, WindowOriginShiftsLogicalPointsBack)
+{
+    Image src = Numbered();
+    Image img(6, 6, kWhite);
+    DeviceContext dc(img);
+    dc.SetWindowOrigin({10, 20});
+    dc.SetViewportOrigin({1, 0});
+    dc.SetPixel(10, 20, kRed);
+    EXPECT_EQ(img.GetColor(1, 0), kRed);
+    dc.BitBlt(11, 21, 1, 1, src, 3, 2, RasterOp::Copy);
+    EXPECT_EQ(img.GetColor(2, 1), src.GetColor(3, 2));
+    EXPECT_EQ(dc.GetClipBox(), (Rect{9, 20, 15, 26}));
+}
+
+TEST(DeviceContext, StretchAndTransparentCopiesScaleByNearestPixel)
+{
+    Image src = Numbered();
+    const Color key = src.GetColor(1, 0);
+    Image img(8, 6, kWhite);
+    DeviceContext dc(img);
+    dc.IntersectClipRect({0, 0, 7, 6});
+    dc.StretchBlt({0, 0, 8, 6}, src, {0, 0, 4, 3});
+    EXPECT_EQ(img.GetColor(1, 1), src.GetColor(0, 0));
+    EXPECT_EQ(img.GetColor(2, 5), src.GetColor(1, 2));
+    EXPECT_EQ(img.GetColor(7, 0), kWhite); // outside the clip
+
+    Image keyed(4, 2, kBlue);
+    DeviceContext kdc(keyed);
+    kdc.TransparentBlt({0, 0, 4, 2}, src, {0, 0, 2, 1}, key);
+    EXPECT_EQ(keyed.GetColor(1, 1), src.GetColor(0, 0));
+    EXPECT_EQ(keyed.GetColor(2, 0), kBlue); // the key colour leaves the target
+    // a source rectangle beyond the picture draws only what it covers
+    kdc.StretchBlt({0, 0, 4, 2}, src, {2, 2, 6, 4});
+    EXPECT_EQ(keyed.GetColor(0, 0), src.GetColor(2, 2));
+    EXPECT_EQ(keyed.GetColor(2, 0), kBlue);
+}
+
+TEST(DeviceContext, SelectFontAnswersThePreviousFont)
+{
+    Image img(1, 1);
+    DeviceContext dc(img);
+    LogFont bold;
+    bold.faceName = "Arial";
+    bold.height = 14;
+    bold.weight = 700;
+    LogFont before = dc.SelectFont(bold);
+    EXPECT_EQ(before.faceName, "MS Sans Serif");
+    EXPECT_EQ(dc.SelectFont(before).weight, 700);
+    EXPECT_EQ(dc.GetFont().faceName, "MS Sans Serif");
+}

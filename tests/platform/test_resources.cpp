@@ -50,3 +50,49 @@ TEST(Resources, ProgramModuleComesFirst)
     UnregisterResourceModule(&program);
     EXPECT_EQ(FindDialogTemplate(1991)->caption, "Halberd");
 }
+
+TEST(Resources, BitmapsAndCursorsComeFromTheProgramBeforeAnyLibrary)
+{
+    auto solid = [](Color c) { return [c](Image& image) { image.Fill(c); }; };
+    ResourceModule library;
+    library.kind = ResourceModuleKind::Library;
+    library.bitmaps[5] = {3, 2, 24, solid(RGB(1, 2, 3))};
+    library.bitmaps[6] = {1, 1, 24, solid(RGB(4, 5, 6))};
+    library.namedBitmaps["Panel"] = {2, 2, 8, solid(RGB(7, 8, 9))};
+    library.cursors[9] = {{6, 1}, [](Image& picture, Image& mask) {
+                              picture.SetColor(6, 1, RGB(255, 255, 255));
+                              mask.Fill(RGB(255, 255, 255));
+                          }};
+    ResourceModule program;
+    program.bitmaps[5] = {4, 4, 24, solid(RGB(200, 0, 0))};
+    // the library registers first, as a library loaded before the program's main does
+    RegisterResourceModule(&library);
+    RegisterResourceModule(&program);
+
+    Image image;
+    BitmapInfo info;
+    ASSERT_TRUE(LoadBitmapResource(5, image, &info));
+    EXPECT_EQ(info, (BitmapInfo{4, 4, 24}));
+    EXPECT_EQ(image.GetColor(3, 3), RGB(200, 0, 0));
+    ASSERT_TRUE(LoadBitmapResource(6, image));
+    EXPECT_EQ(image.GetColor(0, 0), RGB(4, 5, 6));
+    ASSERT_TRUE(LoadBitmapResource("PANEL", image, &info));
+    EXPECT_EQ(info, (BitmapInfo{2, 2, 8}));
+    EXPECT_FALSE(LoadBitmapResource(7, image));
+    EXPECT_EQ(image.Width(), 2); // left as it was
+    EXPECT_FALSE(LoadBitmapResource("Other", image));
+
+    LoadedCursor cursor;
+    ASSERT_TRUE(LoadCursorResource(9, cursor));
+    EXPECT_EQ(cursor.hotSpot, (Point{6, 1}));
+    EXPECT_EQ(cursor.picture.Width(), kCursorSize);
+    EXPECT_EQ(cursor.picture.GetColor(6, 1), RGB(255, 255, 255));
+    EXPECT_EQ(cursor.mask.GetColor(31, 31), RGB(255, 255, 255));
+    EXPECT_FALSE(LoadCursorResource(10, cursor));
+
+    UnregisterResourceModule(&program);
+    ASSERT_TRUE(LoadBitmapResource(5, image));
+    EXPECT_EQ(image.GetColor(0, 0), RGB(1, 2, 3));
+    UnregisterResourceModule(&library);
+    EXPECT_FALSE(LoadBitmapResource(5, image));
+}

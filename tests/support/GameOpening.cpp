@@ -1,16 +1,13 @@
 #include "support/GameOpening.h"
 
+#include <vector>
+
 #include "ai/scheduling/ScenHumanPlayer.h"
-#include "app/GamePlan.h"
-#include "app/GameStartupException.h"
 #include "foundation/base/ZRRandom.h"
+#include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
-#include "map/Map.h"
 #include "platform/system.h"
-#include "scenario/model/ScenComputerPlayer.h"
-#include "scenario/model/ScenPostLoad.h"
 #include "scenario/model/ScenScenario.h"
-#include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenarioSummary.h"
 #include "scenario/units/ScenCommand.h"
 #include "support/ScenarioBuilder.h"
@@ -19,17 +16,46 @@ namespace scentest {
 
 namespace {
 
-constexpr int32_t kScenarioVersion = 163;
-constexpr int32_t kEstabVersion = 139;
-constexpr int32_t kMapVersion = 134;
-constexpr int kNodeSize = 128;
-const char* const kProduct = "Halberd";
-
 void LoadEveryObject(CPodDatabase& database)
 {
     for (CPodEntryIterator it(database); !it.AtEnd(); it.Next())
         if (!it.GetEntry().object.Get())
             database.GetObject(it.GetClassNumber(), it.GetObjectID());
+}
+
+// The documents find Maps and Estabs below this folder while the file opens.
+class ProgramFolderScope {
+public:
+    explicit ProgramFolderScope(const std::string& folder)
+        : previous(Win32ScenarioDocument::GetProgramFolder())
+    {
+        Win32ScenarioDocument::SetProgramFolder(folder);
+    }
+    ~ProgramFolderScope() { Win32ScenarioDocument::SetProgramFolder(previous); }
+
+private:
+    std::string previous;
+};
+
+// The human player of the command the local player takes: a new one in a new
+// game, the one saved with a saved game; none when the computer plays them all.
+ScenHumanPlayer* TakeCommand(CPodDatabase& database, const OpeningOptions& options)
+{
+    if (options.humanCommandHQ.empty())
+        return nullptr;
+    for (CPodClassIterator<ScenCommand> it(database); !it.AtEnd(); it.Next()) {
+        ScenCommand* command = it.Current();
+        if (!command || command->GetHQName() != options.humanCommandHQ)
+            continue;
+        if (options.savedGame)
+            return dynamic_cast<ScenHumanPlayer*>(command->GetPlayer());
+        CPtr<ScenHumanPlayer> human(new ScenHumanPlayer());
+        database.Add(human.Get());
+        human->SetName(options.humanCommandHQ);
+        human->SetCommand(command);
+        return human.Get();
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -43,101 +69,41 @@ std::string FindInProgramFolder(const std::string& programFolder, const std::str
 }
 
 OpenedGame::OpenedGame(const std::string& path, const OpeningOptions& options)
-    : gamePlan(std::make_unique<GamePlan>())
 {
     RegisterClasses();
-    scenario = std::make_unique<CPodDatabase>();
-    if (!scenario->Open(path.c_str(), CPodDatabase::kReadOnly))
-        throw GameStartupException("This is not a valid " + std::string(kProduct) + " scenario!");
-    if (scenario->GetDataVersion() > kScenarioVersion)
-        throw GameStartupException("The Scenario file requires a newer version of " + std::string(kProduct) + ".");
-    ScenarioSummary summary;
-    if (!summary.Read(*scenario))
-        throw GameStartupException("This is not a valid " + std::string(kProduct) + " scenario!");
-    std::string message;
-    if (!summary.CheckPlayable(message))
-        throw GameStartupException(message);
-
-    // The establishment and the map are open before any object is read: the
-    // scenario's references into them resolve as the objects load.
-    const std::string estabPath = FindInProgramFolder(options.programFolder, "Estabs", summary.estabFileName);
-    const std::string mapPath = FindInProgramFolder(options.programFolder, "Maps", summary.mapFileName);
-    estab = std::make_unique<CPodDatabase>();
-    mapDatabase = std::make_unique<CPodDatabase>();
-    if (estabPath.empty() || mapPath.empty() || !estab->Open(estabPath.c_str(), CPodDatabase::kReadOnly) ||
-        !mapDatabase->Open(mapPath.c_str(), CPodDatabase::kReadOnly))
-        throw GameStartupException("The Estab or Map file of the scenario cannot be opened.");
-    if (estab->GetDataVersion() > kEstabVersion)
-        throw GameStartupException("The Establishment file requires a newer version of " + std::string(kProduct) +
-                                   ".");
-    if (mapDatabase->GetDataVersion() > kMapVersion)
-        throw GameStartupException("The Map file requires a newer version of " + std::string(kProduct) + ".");
-
-    root = RunPostLoadRepairs(*scenario);
-    if (!root)
-        throw GameStartupException("This is not a valid " + std::string(kProduct) + " scenario!");
-    CPodClassIterator<Map> maps(*mapDatabase);
-    map = maps.AtEnd() ? nullptr : maps.Current();
-    if (!map)
-        throw GameStartupException("The Estab or Map file of the scenario cannot be opened.");
-
-    root->ValidateForPlay(*estab);
-    root->AttachMap(map);
-    root->ComputeMaxCombatPower();
-    for (CPodClassIterator<ScenSide> it(*scenario); !it.AtEnd(); it.Next())
-        if (ScenSide* side = it.Current())
-            side->InitialiseIntelGrids();
-    // Before the preparation, which asks each root force who commands it. A
-    // saved game keeps the human player it was saved with.
-    for (CPodClassIterator<ScenCommand> it(*scenario); !it.AtEnd(); it.Next()) {
-        ScenCommand* taken = it.Current();
-        if (options.humanCommandHQ.empty() || !taken || taken->GetHQName() != options.humanCommandHQ)
-            continue;
-        command = taken;
+    {
+        ProgramFolderScope folder(options.programFolder);
         if (options.savedGame)
-            break;
-        CPtr<ScenHumanPlayer> human(new ScenHumanPlayer());
-        scenario->Add(human.Get());
-        human->SetName(options.humanCommandHQ);
-        human->SetCommand(taken);
-        break;
+            OpenSavedGame(path);
+        else
+            OpenScenario(path);
     }
-    for (CPodClassIterator<ScenCommand> it(*scenario); !it.AtEnd(); it.Next()) {
-        ScenCommand* other = it.Current();
-        if (!other || other->GetPlayer())
-            continue;
-        CPtr<ScenComputerPlayer> player(new ScenComputerPlayer());
-        scenario->Add(player.Get());
-        player->SetCommand(other);
-        player->SetName("Computer");
+    if (options.validate) {
+        std::vector<std::string> errors;
+        ValidateScenario(errors);
     }
+    InitialiseAfterOpen();
+    // Before the preparation, which asks each root force who commands it.
+    SetupPlayers(TakeCommand(Database(), options));
     ZRRandom::SetSeed(options.seed);
     ZRRandom::SetFlag(options.randomFlag);
     if (options.start && options.savedGame)
-        root->ResumeSavedGame();
+        Root().ResumeSavedGame();
     else if (options.start)
-        root->PrepareNewGame();
-    LoadEveryObject(*scenario);
-    LoadEveryObject(*estab);
-    LoadEveryObject(*mapDatabase);
-}
-
-OpenedGame::~OpenedGame()
-{
-    root = nullptr;
-    scenario.reset();
-    mapDatabase.reset();
-    estab.reset();
+        Root().PrepareNewGame();
+    LoadEveryObject(Database());
+    LoadEveryObject(*GetEstabDatabase());
+    LoadEveryObject(*GetMapDatabase());
 }
 
 bool OpenedGame::SaveAs(const std::string& path)
 {
     ScenarioSummary summary;
-    summary.FillFrom(*root);
-    if (!scenario->Create(path.c_str(), kScenarioVersion, kNodeSize))
+    summary.FillFrom(Root());
+    if (!Win32GameDocument::SaveAs(path))
         return false;
-    summary.Write(*scenario);
-    return scenario->Save();
+    summary.Write(Database());
+    return Database().Save();
 }
 
 } // namespace scentest

@@ -1,24 +1,22 @@
 #pragma once
-// The opening of a scenario or saved game for play, at model level, in the
-// order the game's documents follow: the scenario database and its version and
-// summary checks, the post-load step, the establishment and map databases
-// found in the program folder's Estabs and Maps without regard to case (with
-// their version checks), the binding to the establishment and the map, the
-// strongest unit type, the intelligence grids, computer players for commands
-// without one (a human player for the command the local player takes), the
-// seed and random flag, then PrepareNewGame (a scenario) or
+// The opening of a scenario or saved game for play through the game's
+// document: the scenario database and its version and summary checks, the
+// establishment and map databases found in the program folder's Estabs and
+// Maps without regard to case (with their version checks), the post-load step,
+// the binding to the establishment and the map; then, as the game's loading
+// does, the strongest unit type, the intelligence grids, computer players for
+// commands without one (a human player for the command the local player
+// takes), the seed and random flag, PrepareNewGame (a scenario) or
 // ResumeSavedGame (a saved game) and every object of the three databases
-// loaded. Refusals throw GameStartupException with the game's messages.
+// loaded. The kind of the file is not checked. Refusals throw
+// GameStartupException or the documents' own exceptions.
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "app/ScenarioDocument.h"
+#include "app/documents/Win32GameDocument.h"
 
 class CPodDatabase;
-class GamePlan;
-class Map;
-class ScenCommand;
 class ScenScenario;
 
 namespace scentest {
@@ -36,38 +34,24 @@ struct OpeningOptions {
     // False: the file is opened and bound but neither prepared nor resumed, so
     // that its stored state can be read as it was written.
     bool start = true;
+    // True: the scenario is validated right after it is bound, as the game's
+    // check of the file's kind does, its repairs made and its errors ignored.
+    bool validate = false;
 };
 
-class OpenedGame : public ScenarioDocument {
+class OpenedGame : public Win32GameDocument {
 public:
-    // Opens and prepares (or resumes) the file; throws GameStartupException.
+    // Opens and prepares (or resumes) the file; throws what the documents throw.
     OpenedGame(const std::string& path, const OpeningOptions& options);
-    ~OpenedGame() override;
     OpenedGame(const OpenedGame&) = delete;
     OpenedGame& operator=(const OpenedGame&) = delete;
 
-    bool IsGame() const override { return true; }
-    bool IsEditor() const override { return false; }
-    CPodDatabase* GetEstabDatabase() override { return estab.get(); }
-    GamePlan* GetGamePlan() override { return gamePlan.get(); }
-    ScenCommand* GetCommand() const override { return command; }
-
-    ScenScenario& Root() const { return *root; }
-    CPodDatabase& Database() const { return *scenario; }
-    Map& GetMap() const { return *map; }
+    ScenScenario& Root() { return *GetScenario(); }
+    CPodDatabase& Database() const { return *GetScenarioDatabase(); }
 
     // Saves under a new name (".hbs" or ".hbg") at the current data version,
     // with the summary; false when it cannot be written.
-    bool SaveAs(const std::string& path);
-
-private:
-    std::unique_ptr<CPodDatabase> scenario;
-    std::unique_ptr<CPodDatabase> estab;
-    std::unique_ptr<CPodDatabase> mapDatabase;
-    std::unique_ptr<GamePlan> gamePlan;
-    ScenScenario* root = nullptr;
-    Map* map = nullptr;
-    ScenCommand* command = nullptr;
+    bool SaveAs(const std::string& path) override;
 };
 
 // The file of the folder's subfolder with the name, found without regard to

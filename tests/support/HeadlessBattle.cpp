@@ -4,7 +4,7 @@
 
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
-#include "app/GameEventThread.h"
+#include "app/documents/GameEventThread.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabService.h"
 #include "estab/ZRFormationType.h"

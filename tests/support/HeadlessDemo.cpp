@@ -9,7 +9,7 @@
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
-#include "app/GameEventThread.h"
+#include "app/documents/GameEventThread.h"
 #include "estab/ZRFormationType.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodContainers.h"

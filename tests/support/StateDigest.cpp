@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/GameEventThread.h"
+#include "app/documents/GameEventThread.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenScenario.h"
 #include "session/game/GNMemoryNetArchive.h"

@@ -1,6 +1,7 @@
 // The crossing a mission is about and the further crossings it bridges, with
 // the plan lists that the crossing points keep of it.
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/SchedulingSupport.h"
 #include "scenario/model/ScenCrossingPoint.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenTask.h"
@@ -9,10 +10,7 @@
 
 bool ScenMissionPlan::HasLinkedCrossing(const ScenCrossingPoint* crossing) const
 {
-    for (const CPodIDPtr<ScenCrossingPoint>& entry : m_linkedCrossings)
-        if (entry.Get() == crossing)
-            return true;
-    return false;
+    return scheduling::Holds(m_linkedCrossings, crossing);
 }
 
 void ScenMissionPlan::AddLinkedCrossing(ScenCrossingPoint* crossing)

@@ -5,7 +5,7 @@
 #include "ai/plans/PlanForceGroupFunctions.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
-#include "ai/scheduling/SchedulingClock.h"
+#include "ai/scheduling/SchedulingSupport.h"
 #include "scenario/formations/ScenForceFormation.h"
 #include "scenario/formations/ScenFormationSubGroup.h"
 #include "scenario/model/ScenForceGroup.h"
@@ -113,24 +113,29 @@ void ScenMissionPlan::AddCurrentForces(ScenForceGroup& destination, ScenRealForc
         std::vector<CPodPtr<ScenRealForce>> units;
         CollectForceGroupUnits(lacking, units);
         std::set<int32_t> placed;
+        // A force without a task is in no task's group: hung alone, they all go
+        // below the subject in one graft after the others.
+        std::vector<CPodPtr<ScenRealForce>> alone;
         for (const CPodPtr<ScenRealForce>& unit : units) {
             if (!unit || placed.count(unit->GetObjectID()))
                 continue;
             const ScenTask* task = FindActiveTaskOfForce(unit.Get());
             const ScenForceGroup* taskGroup = task ? task->GetForceGroup() : nullptr;
-            ScenForceGroup bring;
-            if (taskGroup) {
-                taskGroup->CopyTo(bring);
-                bring.RemoveGroup(employed);
-            } else {
-                bring.SetRootForce(unit.Get());
+            if (!taskGroup) {
+                alone.push_back(unit);
+                placed.insert(unit->GetObjectID());
+                continue;
             }
+            ScenForceGroup bring;
+            taskGroup->CopyTo(bring);
+            bring.RemoveGroup(employed);
             if (!bring.HasRootForce())
                 continue;
             employed.GraftGroup(subject, bring);
             for (const ScenForceNode* node : bring.GetNodeIndex())
                 placed.insert(node->GetForceID());
         }
+        scheduling::AttachAloneBelow(employed, subject, alone);
     }
     destination.GraftGroup(force, employed);
 }

@@ -4,21 +4,14 @@
 #include <algorithm>
 
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/SchedulingSupport.h"
 #include "scenario/model/ScenSiteCandidates.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
 
 namespace {
 
-bool Lists(const ScenMissionPlan::TaskList& list, const ScenTask* task)
-{
-    if (!task)
-        return false;
-    for (const CPodIDPtr<ScenTask>& entry : list)
-        if (entry.Get() == task)
-            return true;
-    return false;
-}
+using scheduling::Holds;
 
 bool Lists(const ScenMissionPlan::TaskVector& tasks, const ScenTask* task)
 {
@@ -72,7 +65,7 @@ ScenMissionPlan::TaskList& ScenMissionPlan::ListOf(ListKind kind)
 bool ScenMissionPlan::AddToList(ListKind kind, ScenTask* task)
 {
     TaskList& list = ListOf(kind);
-    if (!task || Lists(list, task))
+    if (!task || Holds(list, task))
         return false;
     list.push_back(CPodIDPtr<ScenTask>(task));
     task->SetMissionPlan(this);
@@ -82,26 +75,21 @@ bool ScenMissionPlan::AddToList(ListKind kind, ScenTask* task)
 
 bool ScenMissionPlan::RemoveFromList(ListKind kind, const ScenTask* task)
 {
-    TaskList& list = ListOf(kind);
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (task && it->Get() == task) {
-            list.erase(it);
-            SetChanged();
-            return true;
-        }
-    }
-    return false;
+    if (!scheduling::EraseFirst(ListOf(kind), task))
+        return false;
+    SetChanged();
+    return true;
 }
 
 void ScenMissionPlan::AddPlanTask(ScenTask* task) { AddToList(kPlanTaskList, task); }
 void ScenMissionPlan::RemovePlanTask(const ScenTask* task) { RemoveFromList(kPlanTaskList, task); }
-bool ScenMissionPlan::ContainsTask(const ScenTask* task) const { return Lists(m_planTasks, task); }
+bool ScenMissionPlan::ContainsTask(const ScenTask* task) const { return Holds(m_planTasks, task); }
 void ScenMissionPlan::AddObsoleteTask(ScenTask* task) { AddToList(kDiscardList, task); }
 void ScenMissionPlan::RemoveObsoleteTask(const ScenTask* task) { RemoveFromList(kDiscardList, task); }
-bool ScenMissionPlan::IsObsoleteTask(const ScenTask* task) const { return Lists(m_discardList, task); }
+bool ScenMissionPlan::IsObsoleteTask(const ScenTask* task) const { return Holds(m_discardList, task); }
 void ScenMissionPlan::AddLinkedTask(ScenTask* task) { AddToList(kLinkedList, task); }
 void ScenMissionPlan::RemoveLinkedTask(const ScenTask* task) { RemoveFromList(kLinkedList, task); }
-bool ScenMissionPlan::HasTask(const ScenTask* task) const { return Lists(m_linkedTasks, task); }
+bool ScenMissionPlan::HasTask(const ScenTask* task) const { return Holds(m_linkedTasks, task); }
 
 void ScenMissionPlan::ClearObsoleteTasks()
 {
@@ -243,13 +231,7 @@ void ScenMissionPlan::SortPlanTasksByStart()
 
 bool ScenMissionPlan::TaskStatusBefore(const ScenTask* a, const ScenTask* b)
 {
-    if (!a || !b)
-        return false;
-    const int x = StatusRank(a->GetStatus());
-    const int y = StatusRank(b->GetStatus());
-    if (x != y)
-        return x < y;
-    return a->GetObjectID() < b->GetObjectID();
+    return scheduling::IsRankedBefore(a, b, StatusRank);
 }
 
 void ScenMissionPlan::SortTasksByStatus()

@@ -6,7 +6,7 @@
 
 #include "ai/plans/PositionChoice.h"
 #include "ai/scheduling/ScenOpPlan.h"
-#include "ai/scheduling/SchedulingClock.h"
+#include "ai/scheduling/SchedulingSupport.h"
 #include "estab/EstabForce.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenTask.h"
@@ -57,25 +57,34 @@ const ScenMissionPlan* SubordinatePlan(const ScenTask& task)
     return opPlan ? opPlan->FindByBossTask(&task) : nullptr;
 }
 
-bool AssaultUnderway(const ScenMissionPlan& plan, int depth)
+// Some Current plan task answers the direct test or, in an attack without
+// assault, is an Attack or Probe whose subordinate plan answers the question.
+template <class Direct, class Ask>
+bool AnyCurrentTask(const ScenMissionPlan& plan, Direct direct, Ask ask)
 {
-    if (depth > kMaxPlanDepth || !IsAttacking(plan))
-        return false;
     const bool withoutAssault = AttacksWithoutAssault(plan);
     for (const CPodIDPtr<ScenTask>& entry : plan.GetPlanTasks()) {
         const ScenTask* task = entry.Get();
         if (!task || task->GetStatus() != kTaskCurrent)
             continue;
         if (!withoutAssault) {
-            if (task->GetType() == kTaskAssault)
+            if (direct(*task))
                 return true;
         } else if (IsAttackOrProbe(*task)) {
             const ScenMissionPlan* sub = SubordinatePlan(*task);
-            if (sub && AssaultUnderway(*sub, depth + 1))
+            if (sub && ask(*sub))
                 return true;
         }
     }
     return false;
+}
+
+bool AssaultUnderway(const ScenMissionPlan& plan, int depth)
+{
+    return depth <= kMaxPlanDepth && IsAttacking(plan) &&
+           AnyCurrentTask(
+               plan, [](const ScenTask& task) { return task.GetType() == kTaskAssault; },
+               [depth](const ScenMissionPlan& sub) { return AssaultUnderway(sub, depth + 1); });
 }
 
 // A future forming-up task whose force already waits at its place, ready.
@@ -174,23 +183,10 @@ ZRDateTime PlanHHour(const ScenMissionPlan& plan, bool useHHours, bool skipIndep
 
 bool InFinalReorg(const ScenMissionPlan& plan, int depth)
 {
-    if (depth > kMaxPlanDepth || !IsOnAttack(plan))
-        return false;
-    const bool withoutAssault = AttacksWithoutAssault(plan);
-    for (const CPodIDPtr<ScenTask>& entry : plan.GetPlanTasks()) {
-        const ScenTask* task = entry.Get();
-        if (!task || task->GetStatus() != kTaskCurrent)
-            continue;
-        if (!withoutAssault) {
-            if (task->GetPlanTaskType() == kPlanTaskFinalReorg)
-                return true;
-        } else if (IsAttackOrProbe(*task)) {
-            const ScenMissionPlan* sub = SubordinatePlan(*task);
-            if (sub && InFinalReorg(*sub, depth + 1))
-                return true;
-        }
-    }
-    return false;
+    return depth <= kMaxPlanDepth && IsOnAttack(plan) &&
+           AnyCurrentTask(
+               plan, [](const ScenTask& task) { return task.GetPlanTaskType() == kPlanTaskFinalReorg; },
+               [depth](const ScenMissionPlan& sub) { return InFinalReorg(sub, depth + 1); });
 }
 
 bool AssaultForceAtObjective(const ScenMissionPlan& plan, int depth)

@@ -5,7 +5,7 @@
 #include "ai/scheduling/ScenMissionPlan.h"
 
 #include "ai/scheduling/ScenOpPlan.h"
-#include "ai/scheduling/SchedulingClock.h"
+#include "ai/scheduling/SchedulingSupport.h"
 #include "estab/ZRFormationType.h"
 #include "scenario/formations/ScenForceFormation.h"
 #include "scenario/formations/ScenFormationSubGroup.h"

@@ -2,6 +2,7 @@
 
 #include "ai/plans/PlanForceGroupFunctions.h"
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/SchedulingSupport.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodDatabase.h"
@@ -16,27 +17,6 @@ namespace {
 constexpr int32_t kVersionPostponed = 141;
 constexpr int32_t kVersionCurrentGroup = 143;
 
-bool Lists(const ScenOpPlan::MissionPlanList& list, const ScenMissionPlan* plan)
-{
-    if (!plan)
-        return false;
-    for (const CPodIDPtr<ScenMissionPlan>& entry : list)
-        if (entry.Get() == plan)
-            return true;
-    return false;
-}
-
-bool Erase(ScenOpPlan::MissionPlanList& list, const ScenMissionPlan* plan)
-{
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (plan && it->Get() == plan) {
-            list.erase(it);
-            return true;
-        }
-    }
-    return false;
-}
-
 std::vector<CPtr<ScenMissionPlan>> Loaded(const ScenOpPlan::MissionPlanList& list)
 {
     std::vector<CPtr<ScenMissionPlan>> plans;
@@ -49,7 +29,7 @@ std::vector<CPtr<ScenMissionPlan>> Loaded(const ScenOpPlan::MissionPlanList& lis
 
 } // namespace
 
-ScenOpPlan::ScenOpPlan() = default;
+ScenOpPlan::ScenOpPlan() : m_creationTime(scheduling::GameNow()) {}
 
 ScenOpPlan::~ScenOpPlan() = default;
 
@@ -157,7 +137,7 @@ void ScenOpPlan::AddMissionPlan(ScenMissionPlan* plan)
 
 void ScenOpPlan::RemoveMissionPlan(const ScenMissionPlan* plan)
 {
-    if (Erase(m_missionPlans, plan))
+    if (scheduling::EraseFirst(m_missionPlans, plan))
         SetChanged();
 }
 
@@ -171,13 +151,13 @@ void ScenOpPlan::AddPostponedMissionPlan(ScenMissionPlan* plan)
 
 void ScenOpPlan::RemovePostponedMissionPlan(const ScenMissionPlan* plan)
 {
-    if (Erase(m_postponed, plan))
+    if (scheduling::EraseFirst(m_postponed, plan))
         SetChanged();
 }
 
 bool ScenOpPlan::IsPostponed(const ScenMissionPlan* plan) const
 {
-    return Lists(m_postponed, plan);
+    return scheduling::Holds(m_postponed, plan);
 }
 
 void ScenOpPlan::ClearPostponedMissionPlans()
@@ -230,7 +210,7 @@ ScenMissionPlan* ScenOpPlan::FindPlanForTask(const ScenTask* task) const
 
 bool ScenOpPlan::HasMissionPlan(const ScenMissionPlan* plan) const
 {
-    return Lists(m_missionPlans, plan);
+    return scheduling::Holds(m_missionPlans, plan);
 }
 
 int ScenOpPlan::CountCurrent() const
@@ -330,12 +310,7 @@ void ScenOpPlan::RebuildCurrentForceGroup()
         return;
     std::vector<CPodPtr<ScenRealForce>> left;
     CollectForceGroupUnits(remainder, left);
-    for (const CPodPtr<ScenRealForce>& force : left) {
-        ScenForceGroup alone;
-        alone.SetRootForce(force.Get());
-        current->GraftGroup(unit, alone);
-        remainder.RemoveGroup(alone);
-    }
+    scheduling::AttachAloneBelow(*current, unit, left);
 }
 
 void ScenOpPlan::ClearPlanLinks()

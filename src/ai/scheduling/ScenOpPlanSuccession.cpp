@@ -3,7 +3,7 @@
 // new head of the command.
 #include <vector>
 
-#include "ai/scheduling/SchedulingClock.h"
+#include "ai/scheduling/SchedulingSupport.h"
 #include "scenario/model/ScenSiteCandidates.h"
 
 #include "ai/scheduling/ScenMissionPlan.h"
@@ -43,13 +43,7 @@ bool HasRunningBossTask(const ScenMissionPlan& plan)
 
 bool CompareMissionPlanStatus(const ScenMissionPlan* a, const ScenMissionPlan* b)
 {
-    if (!a || !b)
-        return false;
-    const int x = StatusRank(a->GetStatus());
-    const int y = StatusRank(b->GetStatus());
-    if (x != y)
-        return x < y;
-    return a->GetObjectID() < b->GetObjectID();
+    return scheduling::IsRankedBefore(a, b, StatusRank);
 }
 
 bool CompareMissionPlanStart(const ScenMissionPlan* a, const ScenMissionPlan* b)

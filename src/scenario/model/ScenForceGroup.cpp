@@ -487,11 +487,12 @@ int ScenForceGroup::GraftGroup(ScenRealForce* anchor, const ScenForceGroup& othe
             below->m_force = graft->m_force;
             below->m_forceId = graft->m_forceId;
             m_children.insert(below);
+            IndexNode(below);
         }
+        // Every node the graft makes is indexed as it is made.
         if (below)
             CopyChildrenNotHere(*graft, *below);
     }
-    RebuildIndex();
     return 1;
 }
 

@@ -81,6 +81,11 @@ public:
     void Serialise(CPodArchive& archive) override;
 
     // The program-wide current scenario, or null.
+    // The last minute of the four-digit years. The clock and the times events are
+    // scheduled at from it wrap at the end of the range, where a rescheduled event
+    // would fall due again at once; this leaves some seventy years before it.
+    static constexpr uint32_t kLastPlayableMinute = 4258085759u;
+
     static ScenScenario* Get();
     static void SaveCurrentScenario(SavedGlobals& table);
     static bool RestoreCurrentScenario(SavedGlobals& table);

@@ -2,8 +2,8 @@
 // questions other parts ask (scenario days, visibility, the day's light).
 #include <cstdint>
 
-#include "app/GameDocument.h"
-#include "app/ScenarioDocument.h"
+#include "app/documents/GameDocument.h"
+#include "app/documents/ScenarioDocument.h"
 #include "map/Map.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"

@@ -10,8 +10,8 @@
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "ai/scheduling/ScenPlayerPlan.h"
-#include "app/GamePlan.h"
-#include "app/ScenarioDocument.h"
+#include "app/orders/GamePlan.h"
+#include "app/documents/ScenarioDocument.h"
 #include "foundation/base/GridLoc.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodDatabase.h"
@@ -72,7 +72,7 @@ bool HasPendingReassessment(const ScenRealForce& unit)
 bool IsLocalPlayerSide(const ScenSide& side)
 {
     ScenarioDocument* document = ScenarioDocument::GetCurrent();
-    ScenCommand* playerCommand = document ? document->GetCommand() : nullptr;
+    ScenCommand* playerCommand = document ? document->GetPlayerCommand() : nullptr;
     ScenForceGroup* onMap = side.GetOnMapForceGroup();
     ScenRealForce* root = onMap ? onMap->GetRootForce() : nullptr;
     ScenHumanPlayer* player = root ? root->GetHumanPlayer() : nullptr;

@@ -10,9 +10,9 @@
 #include "ai/intel/LocationSearch.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/scheduling/ScenMissionPlan.h"
-#include "app/FPDataDump.h"
-#include "app/GameStartupException.h"
-#include "app/ScenarioDocument.h"
+#include "app/testing/FPDataDump.h"
+#include "app/documents/GameStartupException.h"
+#include "app/documents/ScenarioDocument.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabFormationEffects.h"
 #include "estab/ZRFormationType.h"
@@ -40,12 +40,7 @@ constexpr int kRequiredFormationEffects = 11;
 
 void Snap(ZRPoint<int32_t>& point, int32_t movementClass) { SnapToPassableLocation(point, movementClass, 0); }
 
-// The last minute of the four-digit years. The clock and the times events are
-// scheduled at from it wrap at the end of the range, where a rescheduled event
-// would fall due again at once; this leaves some seventy years before it.
-constexpr uint32_t kLastPlayableMinute = 4258085759u;
-
-bool IsPlayableTime(const ZRDateTime& time) { return time.GetMinutes() <= kLastPlayableMinute; }
+bool IsPlayableTime(const ZRDateTime& time) { return time.GetMinutes() <= ScenScenario::kLastPlayableMinute; }
 
 } // namespace
 
@@ -99,13 +94,7 @@ void ScenScenario::ValidateForPlay(CPodDatabase& estabDatabase)
             side->ValidateIntelForces(list);
 
     if (!errors.empty()) {
-        // The name may hold anything: the file stays inside the dump folder.
-        const std::string path = "Dump\\" + FPDataDump::MakeSafeFileName(name) + " Errors.htm";
-        bool written = FPDataDump::Open(path);
-        if (written) {
-            FPDataDump::DumpErrorReport(name, errors);
-            written = FPDataDump::Close();
-        }
+        const bool written = FPDataDump::WriteErrorReport(name, errors);
         platform::Beep();
         char text[81];
         if (written)

@@ -5,7 +5,7 @@
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/scheduling/ScenContactIndex.h"
 #include "ai/intel/ScenSideIntel.h"
-#include "app/ScenarioDocument.h"
+#include "app/documents/ScenarioDocument.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabSide.h"
 #include "foundation/base/ZRImage.h"

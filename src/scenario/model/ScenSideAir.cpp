@@ -2,7 +2,7 @@
 // its staff hold, and the requests that spend them.
 #include <algorithm>
 
-#include "app/TestRunHarness.h"
+#include "app/testing/TestRunHarness.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodDatabase.h"
 #include "map/Map.h"

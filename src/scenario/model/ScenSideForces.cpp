@@ -4,8 +4,8 @@
 
 #include "ai/intel/GridOffsetTable.h"
 #include "ai/intel/ScenSideIntel.h"
-#include "app/GamePlan.h"
-#include "app/GameTask.h"
+#include "app/orders/GamePlan.h"
+#include "app/orders/GameTask.h"
 #include "foundation/base/GridLoc.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"

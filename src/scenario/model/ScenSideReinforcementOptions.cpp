@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/TestRunHarness.h"
+#include "app/testing/TestRunHarness.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodContainers.h"

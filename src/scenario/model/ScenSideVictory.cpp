@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/TestRunHarness.h"
+#include "app/testing/TestRunHarness.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenVictoryCondition.h"

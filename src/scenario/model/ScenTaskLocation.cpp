@@ -6,7 +6,7 @@
 
 #include "ai/intel/LocationSearch.h"
 #include "ai/scheduling/ScenMissionPlan.h"
-#include "app/ScenarioDocument.h"
+#include "app/documents/ScenarioDocument.h"
 #include "estab/EstabFormationEffects.h"
 #include "estab/ZRFormationType.h"
 #include "map/MapTerrainTable.h"

@@ -2,7 +2,7 @@
 // repairs of older files that reach them after a load.
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
-#include "app/ScenarioDocument.h"
+#include "app/documents/ScenarioDocument.h"
 #include "foundation/pod/PodContainers.h"
 #include "scenario/formations/ScenForceFormation.h"
 #include "scenario/formations/ScenFormationSubGroup.h"

@@ -11,7 +11,7 @@
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlayerPlan.h"
 #include "ai/tasks/TaskDoctrine.h"
-#include "app/GameDocument.h"
+#include "app/documents/GameDocument.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"

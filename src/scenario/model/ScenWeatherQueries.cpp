@@ -4,7 +4,7 @@
 
 #include "map/Map.h"
 #include "scenario/model/ScenScenario.h"
-#include "app/ScenarioDocument.h"
+#include "app/documents/ScenarioDocument.h"
 
 using namespace WeatherCodes;
 

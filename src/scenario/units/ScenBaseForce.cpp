@@ -5,7 +5,7 @@
 #include <mutex>
 #include <limits>
 
-#include "app/ScenarioDocument.h"
+#include "app/documents/ScenarioDocument.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabFormationEffects.h"
 #include "foundation/base/GridLoc.h"

@@ -2,7 +2,7 @@
 // cached counts and levels up to date. An intelligence copy holds nothing.
 #include <algorithm>
 
-#include "app/ScenarioDocument.h"
+#include "app/documents/ScenarioDocument.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabVehicle.h"
 #include "estab/EstabWeapon.h"

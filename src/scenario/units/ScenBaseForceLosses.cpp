@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/ScenarioDocument.h"
+#include "app/documents/ScenarioDocument.h"
 #include "estab/EstabAmmo.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabVehicle.h"

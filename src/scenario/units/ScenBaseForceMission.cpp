@@ -10,7 +10,7 @@
 
 #include "ai/intel/ScenRoute.h"
 #include "ai/scheduling/ScenMissionPlan.h"
-#include "app/ScenarioDocument.h"
+#include "app/documents/ScenarioDocument.h"
 #include "estab/EstabForce.h"
 #include "map/Map.h"
 #include "scenario/model/ScenForceGroup.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
-#include "app/ScenarioDocument.h"
+#include "app/documents/ScenarioDocument.h"
 #include "estab/EstabForce.h"
 #include "map/LineOfSightRequest.h"
 #include "map/MapTerrainTable.h"

@@ -7,7 +7,7 @@
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenPlayerPlan.h"
-#include "app/ScenarioDocument.h"
+#include "app/documents/ScenarioDocument.h"
 #include "estab/EstabForce.h"
 #include "foundation/base/ZRRandom.h"
 #include "scenario/model/ScenForceGroup.h"

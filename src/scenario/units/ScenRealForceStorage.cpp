@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "ai/intel/FPRouteOutput.h"
-#include "app/GameStartupException.h"
-#include "app/ScenarioDocument.h"
+#include "app/documents/GameStartupException.h"
+#include "app/documents/ScenarioDocument.h"
 #include "estab/EstabForce.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodArchive.h"

@@ -1,6 +1,6 @@
 #include "scenario/units/ScenUnitHoldings.h"
 
-#include "app/ScenarioDocument.h"
+#include "app/documents/ScenarioDocument.h"
 #include "estab/EstabAmmo.h"
 #include "estab/EstabEquipment.h"
 #include "foundation/pod/PodArchive.h"

@@ -82,7 +82,22 @@ protected:
         return scentest::AddPlanTask(*plan, taskType, planTaskType, start, end, group, status);
     }
 
+    // The unit of the node's parent in the group.
+    static const ScenRealForce* ParentOf(const ScenForceGroup& group, const ScenRealForce* unit)
+    {
+        const ScenForceNode* node = group.FindNode(unit);
+        return node && node->GetParent() ? node->GetParent()->GetObject() : nullptr;
+    }
+
+    // Whether the object is still in its database; one deleted meanwhile must
+    // have been kept.
     static bool IsLive(const CPodPersistent* object) { return object && object->GetDatabase() != nullptr; }
+    template <class T>
+    T* Keep(T* object)
+    {
+        kept.emplace_back(object);
+        return object;
+    }
 
     CPodDatabase db;
     estabfixture::SmallEstab estab;
@@ -93,6 +108,7 @@ protected:
     ScenRealForce* coyB = nullptr;
     ScenRealForce* pl1 = nullptr;
     ScenRealForce* pl2 = nullptr;
+    std::vector<CPtr<CPodPersistent>> kept;
 };
 
 } // namespace schedtest

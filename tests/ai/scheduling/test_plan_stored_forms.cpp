@@ -92,6 +92,8 @@ TEST_F(PlanStoredForms, BothPlansRoundTripAtTheCurrentVersion)
     plan->SetScheduleCount(4);
     EXPECT_EQ(podtest::StoreBytes(*copy, 163, &db), podtest::StoreBytes(*plan, 163, &db));
 
+    // A new op plan is stamped with the game time of its making.
+    EXPECT_EQ(CPtr<ScenOpPlan>(new ScenOpPlan())->GetCreationTime(), ZRDateTime(kNow));
     ScenOpPlan& opPlan = HqPlan();
     opPlan.AddPostponedMissionPlan(Mission(kTaskHold, ScenMissionPlan::kFuture));
     opPlan.SetCreationTime(ZRDateTime(999));

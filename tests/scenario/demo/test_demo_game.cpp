@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameStartupException.h"
+#include "app/documents/DocumentExceptions.h"
+#include "app/documents/GameStartupException.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
@@ -152,7 +153,7 @@ TEST(DemoGame, AFileNamingAMissingMapIsRefused)
 {
     scentest::OpeningOptions options = Options();
     options.programFolder = "/nonexistent";
-    EXPECT_THROW(scentest::OpenedGame(DemoPath(), options), GameStartupException);
+    EXPECT_THROW(scentest::OpenedGame(DemoPath(), options), FPNoEstabDirException);
     EXPECT_THROW(scentest::OpenedGame(std::string(HALBERD_PROGRAM_DIR) + "/Maps/Valmoro.hbp", Options()),
                  GameStartupException);
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "SideTestSupport.h"
-#include "app/GameDocument.h"
+#include "app/documents/GameDocument.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
@@ -18,11 +18,9 @@ namespace victorytest {
 using P = ZRPoint<int32_t>;
 
 // A game that is running (or not), on the fixture's establishment.
-class GameDocumentDouble : public GameDocument {
+class GameDocumentDouble : public scentest::TestGameDocument {
 public:
-    explicit GameDocumentDouble(CPodDatabase* estab) : estab(estab) { SetGameRunning(true); }
-    CPodDatabase* GetEstabDatabase() override { return estab; }
-    CPodDatabase* estab;
+    explicit GameDocumentDouble(CPodDatabase* estab) : scentest::TestGameDocument(estab) { SetGameRunning(true); }
 };
 
 class VictoryFixture : public ::testing::Test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SideTestSupport.h"
-#include "app/GameDocument.h"
+#include "app/documents/GameDocument.h"
 #include "map/Map.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenWeatherRegion.h"
@@ -14,10 +14,7 @@ namespace {
 
 using scentest::At;
 
-class TestGameDocument : public GameDocument {
-public:
-    CPodDatabase* GetEstabDatabase() override { return nullptr; }
-};
+using scentest::TestGameDocument;
 
 class ScenarioClock : public ::testing::Test {
 protected:

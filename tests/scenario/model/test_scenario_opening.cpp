@@ -9,8 +9,8 @@
 #include <string>
 
 #include "CrossingTestSupport.h"
-#include "app/FPDataDump.h"
-#include "app/GameStartupException.h"
+#include "app/testing/FPDataDump.h"
+#include "app/documents/GameStartupException.h"
 #include "estab/EstabFormationEffects.h"
 #include "foundation/base/GridLoc.h"
 #include "foundation/base/ZRDateTime.h"

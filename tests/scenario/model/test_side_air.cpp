@@ -8,7 +8,7 @@
 
 #include "CrossingTestSupport.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
-#include "app/TestRunHarness.h"
+#include "app/testing/TestRunHarness.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodClassNumbers.h"
 #include "scenario/model/ScenForceGroup.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "SideTestSupport.h"
-#include "app/GamePlan.h"
-#include "app/GameTask.h"
+#include "app/orders/GamePlan.h"
+#include "app/orders/GameTask.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenVictoryCondition.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SideTestSupport.h"
-#include "app/TestRunHarness.h"
+#include "app/testing/TestRunHarness.h"
 #include "estab/EstabForce.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodClassNumbers.h"

@@ -7,7 +7,7 @@
 
 #include "VictoryTestSupport.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
-#include "app/TestRunHarness.h"
+#include "app/testing/TestRunHarness.h"
 #include "estab/EstabVehicle.h"
 #include "estab/EstabWeapon.h"
 #include "scenario/model/ScenForceGroup.h"

@@ -4,8 +4,9 @@
 #include "map/Map.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenWeatherRegion.h"
-#include "app/ScenarioDocument.h"
+#include "app/documents/ScenarioDocument.h"
 #include "support/ScenarioBuilder.h"
+#include "support/ScenarioTestDoubles.h"
 
 namespace {
 
@@ -180,14 +181,8 @@ TEST_F(WeatherQueryTest, MovementFactorOverAWindow)
     EXPECT_EQ(region->GetCurrentGroundType(), 1);
 
     // In the editor the fixed good-visibility day stands in for the weather.
-    class Editor : public ScenarioDocument {
-    public:
-        bool IsEditor() const override { return true; }
-        bool IsGame() const override { return false; }
-        CPodDatabase* GetEstabDatabase() override { return nullptr; }
-    };
     {
-        Editor editor;
+        scentest::TestDocument editor(nullptr, true);
         EXPECT_EQ(region->GetMovementFactor(0, At(1944, 6, 2, 10, 0), At(1944, 6, 2, 11, 0)), CPodFloat(1));
         EXPECT_EQ(region->GetCurrentGroundType(), 0);
     }

@@ -5,7 +5,7 @@
 
 #include "LossesFixture.h"
 #include "ai/intel/FPRouteOutput.h"
-#include "app/GameStartupException.h"
+#include "app/documents/GameStartupException.h"
 #include "platform/sound.h"
 #include "scenario/units/UnitActionHistory.h"
 #include "simulation/ScenDepot.h"

@@ -39,6 +39,10 @@ public:
     // The report of a scenario check: its heading, the scenario's name and
     // each message on its own line.
     static void DumpErrorReport(const std::string& scenarioName, const std::vector<std::string>& messages);
+    // The report in its own file, "Dump\" + the scenario's name + " Errors.htm"
+    // (the name made safe, so the file stays inside the dump folder); false
+    // when it could not be written.
+    static bool WriteErrorReport(const std::string& scenarioName, const std::vector<std::string>& messages);
 };
 
 
@@ -152,4 +156,12 @@ inline void FPDataDump::DumpErrorReport(const std::string& scenarioName, const s
     stream << "<h4>" << "Error Messages:" << "</h4>";
     for (const std::string& message : messages)
         stream << Escape(message) << "\n" << fpdatadump::kLineEnd;
+}
+
+inline bool FPDataDump::WriteErrorReport(const std::string& scenarioName, const std::vector<std::string>& messages)
+{
+    if (!Open("Dump\\" + MakeSafeFileName(scenarioName) + " Errors.htm"))
+        return false;
+    DumpErrorReport(scenarioName, messages);
+    return Close();
 }

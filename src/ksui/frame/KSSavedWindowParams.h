@@ -18,10 +18,21 @@ struct KSSavedFont {
     std::uint8_t italic = 0, underline = 0, strikeOut = 0, charSet = 0, outPrecision = 0, clipPrecision = 0,
                  quality = 0, pitchAndFamily = 0;
     std::string faceName;
+    // All numbers equal and the face names equal as zero-terminated texts.
+    friend bool operator==(const KSSavedFont& a, const KSSavedFont& b);
 };
+
+namespace platform {
+struct LogFont;
+}
 
 class KSSavedWindowParams {
 public:
+    // The font of a stored record, made the first time it is asked for and kept
+    // in the library's one cache, shared by all layouts, until the library is unloaded.
+    static const platform::LogFont& GetCachedFont(const KSSavedFont& record);
+    static std::size_t GetCachedFontCount();
+
     std::int32_t width = 0;
     std::int32_t height = 0;
     KSSavedFont font;
@@ -44,3 +55,18 @@ public:
 private:
     std::map<std::uint32_t, std::unique_ptr<KSSavedWindowParams>> layouts;
 };
+
+// The list of stored font records with the fonts made from them.
+class KSSavedWindowFontCache {
+public:
+    KSSavedWindowFontCache();
+    ~KSSavedWindowFontCache();
+    const platform::LogFont& Find(const KSSavedFont& record);
+    std::size_t GetCount() const { return fonts.size(); }
+
+private:
+    std::vector<std::pair<KSSavedFont, std::unique_ptr<platform::LogFont>>> fonts;
+};
+
+// Inside the library: the cache that its load made.
+KSSavedWindowFontCache& KSGetSavedWindowFontCache();

@@ -1,6 +1,6 @@
-#include "app/GameEventThread.h"
+#include "app/documents/GameEventThread.h"
 
-#include "app/GameDocument.h"
+#include "app/documents/GameDocument.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodDatabase.h"

@@ -1,0 +1,189 @@
+#pragma once
+// The bundled demo scaled to a thousand units, for the benchmarks that open or
+// play it: the demo's source is read, every formation below each side's top
+// unit is repeated a little to the side of the original until the sides hold
+// a thousand units between them (the last repeat only in part), and the result
+// is built against the program folder's map and establishment.
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editors/scenario/ScenarioSource.h"
+#include "foundation/pod/PodContainers.h"
+#include "foundation/pod/PodDatabase.h"
+#include "map/Map.h"
+#include "platform/xml.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenarioSummary.h"
+#include "support/GameOpening.h"
+#include "support/ScenarioBuilder.h"
+
+namespace benchdemo {
+
+using platform::XmlNode;
+
+constexpr int kUnits = 1000;
+constexpr int32_t kScenarioVersion = 163;
+constexpr int kNodeSize = 128;
+
+inline std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline std::vector<XmlNode> ChildElements(const XmlNode& node, const char* name)
+{
+    std::vector<XmlNode> out;
+    for (const XmlNode& child : node.Children())
+        if (child.Type() == platform::XmlNodeType::Element && child.Name() == name)
+            out.push_back(child);
+    return out;
+}
+
+inline int CountUnits(const XmlNode& unit)
+{
+    int count = 1;
+    for (const XmlNode& child : ChildElements(unit, "unit"))
+        count += CountUnits(child);
+    return count;
+}
+
+// Repeats a side's formations below its top unit; units are taken in document
+// order (superiors before their subordinates) while the budget lasts.
+class SideRepeater {
+public:
+    SideRepeater(const XmlNode& side, std::map<std::string, XmlNode> reinforcementRows)
+        : m_rows(std::move(reinforcementRows))
+    {
+        const std::vector<XmlNode> tops = ChildElements(side, "unit");
+        if (!tops.empty())
+            m_top = tops.front();
+        for (const XmlNode& formation : ChildElements(m_top, "unit"))
+            m_formations.push_back(formation);
+        for (const XmlNode& schedule : ChildElements(side, "reinforcement-schedule"))
+            m_schedule = schedule;
+    }
+
+    // Units below the top unit.
+    int CountFormations() const
+    {
+        int count = 0;
+        for (const XmlNode& formation : m_formations)
+            count += CountUnits(formation);
+        return count;
+    }
+
+    void Repeat(int copy, int budget)
+    {
+        const std::string suffix = " #" + std::to_string(copy);
+        // Alternately east and west of the original, a little farther each pair.
+        const int shift = (copy % 2 ? 1 : -1) * 100 * ((copy + 1) / 2);
+        for (const XmlNode& formation : m_formations)
+            Copy(formation, m_top, suffix, shift, budget);
+    }
+
+private:
+    void Copy(const XmlNode& unit, XmlNode parent, const std::string& suffix, int shift, int& budget)
+    {
+        if (budget <= 0)
+            return;
+        --budget;
+        XmlNode copy = m_top.OwnerDocument().CreateElement("unit");
+        for (const XmlNode& attribute : unit.Attributes()) {
+            const std::string name = attribute.Name();
+            std::string value = attribute.Text();
+            if (name == "id" || name == "name")
+                value += suffix;
+            else if (name == "x")
+                value = std::to_string(std::stoi(value) + shift);
+            copy.SetAttribute(name, value);
+        }
+        parent.AppendChild(copy);
+        const auto row = m_rows.find(unit.Attribute("id").value_or(""));
+        if (row != m_rows.end() && m_schedule) {
+            XmlNode arrival = m_top.OwnerDocument().CreateElement("reinforcement");
+            for (const XmlNode& attribute : row->second.Attributes())
+                arrival.SetAttribute(attribute.Name(),
+                                     attribute.Name() == "unit" ? attribute.Text() + suffix : attribute.Text());
+            m_schedule.AppendChild(arrival);
+        }
+        for (const XmlNode& child : ChildElements(unit, "unit"))
+            Copy(child, copy, suffix, shift, budget);
+    }
+
+    XmlNode m_top;
+    XmlNode m_schedule;
+    std::vector<XmlNode> m_formations;
+    std::map<std::string, XmlNode> m_rows;
+};
+
+// Builds the scaled demo into the file; false when the demo's source, map or
+// establishment is missing.
+inline bool BuildScaledDemo(const std::string& path, int& copies)
+{
+    scentest::RegisterClasses();
+    const std::string programFolder = HALBERD_PROGRAM_DIR;
+    const std::string text = ReadText(HALBERD_DEMO_SOURCE);
+    if (text.empty())
+        return false;
+    std::unique_ptr<platform::XmlDocument> document = ScenarioSource::Parse(text);
+    std::vector<SideRepeater> sides;
+    int units = 0;
+    for (const XmlNode& side : document->DocumentElement().SelectNodes("side")) {
+        std::map<std::string, XmlNode> rows;
+        for (const XmlNode& row : side.SelectNodes("reinforcement-schedule/reinforcement"))
+            rows[row.Attribute("unit").value_or("")] = row;
+        sides.emplace_back(side, std::move(rows));
+        units += 1 + sides.back().CountFormations();
+    }
+    int below = 0;
+    for (const SideRepeater& side : sides)
+        below += side.CountFormations();
+    if (below == 0)
+        return false;
+    // Whole repeats while they fit; the last one shared out by the sides' sizes.
+    for (int copy = 1; units < kUnits; ++copy) {
+        const int wanted = std::min(below, kUnits - units);
+        int given = 0;
+        for (size_t i = 0; i < sides.size(); ++i) {
+            const int share = i + 1 == sides.size() ? wanted - given
+                                                    : wanted * sides[i].CountFormations() / below;
+            sides[i].Repeat(copy, share);
+            given += share;
+        }
+        units += wanted;
+        copies = copy + 1;
+    }
+
+    const std::string mapPath = scentest::FindInProgramFolder(programFolder, "Maps",
+                                                              ScenarioSource::MapFileName(*document));
+    const std::string estabPath = scentest::FindInProgramFolder(programFolder, "Estabs",
+                                                                ScenarioSource::EstabFileName(*document));
+    CPodDatabase mapDatabase;
+    CPodDatabase estabDatabase;
+    if (mapPath.empty() || estabPath.empty() || !mapDatabase.Open(mapPath.c_str(), CPodDatabase::kReadOnly) ||
+        !estabDatabase.Open(estabPath.c_str(), CPodDatabase::kReadOnly))
+        return false;
+    CPodClassIterator<Map> maps(mapDatabase);
+    if (maps.AtEnd())
+        return false;
+    CPodDatabase database;
+    ScenScenario* scenario = ScenarioSource::Read(*document, database, estabDatabase, *maps.Current());
+    ScenarioSummary summary;
+    summary.FillFrom(*scenario);
+    if (maps.Current()->HasName())
+        summary.mapName = maps.Current()->GetName();
+    if (!database.Create(path.c_str(), kScenarioVersion, kNodeSize))
+        return false;
+    summary.Write(database);
+    return database.Save() && database.Close();
+}
+
+} // namespace benchdemo

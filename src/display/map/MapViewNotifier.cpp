@@ -1,0 +1,7 @@
+#include "display/map/MapViewNotifier.h"
+
+MapViewNotifier& MapViewNotifier::GetInstance()
+{
+    static MapViewNotifier notifier;
+    return notifier;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The tool side of a map window: the view's display options and what tools ask
+// of the window. Every tool view is in one program-wide list, in order of
+// construction, so that a change that every map must show can redraw them all.
+//
+// Header-only: the orders in the model library refresh the views.
+#include <algorithm>
+#include <vector>
+
+#include "app/documents/GameDocument.h"
+#include "foundation/base/ZRGeometry.h"
+#include "foundation/base/ZRMapViewOptions.h"
+
+class ToolView : public ZRMapViewOptions {
+public:
+    ToolView() { Views().push_back(this); }
+    ToolView(const ToolView&) = delete;
+    ToolView& operator=(const ToolView&) = delete;
+    virtual ~ToolView()
+    {
+        std::vector<ToolView*>& views = Views();
+        views.erase(std::remove(views.begin(), views.end(), this), views.end());
+    }
+
+    // Invalidates the window.
+    virtual void Redraw() = 0;
+    // The window's client area has a width and a height.
+    virtual bool HasClientArea() const = 0;
+
+    // A zoom to a rectangle of map units waits until the window has a size.
+    void ZoomToRect(const ZRRect<int32_t>& rect)
+    {
+        m_pendingZoom = true;
+        m_pendingZoomRect = rect;
+    }
+    bool HasPendingZoom() const { return m_pendingZoom; }
+    const ZRRect<int32_t>& GetPendingZoomRect() const { return m_pendingZoomRect; }
+
+    // Every tool view redraws, unless a game runs at a speed above 0: its tick
+    // redraws them then.
+    static void UpdateAllViews()
+    {
+        const GameDocument* game = GameDocument::GetCurrent();
+        if (game && game->GetEffectiveSpeed() > 0)
+            return;
+        for (ToolView* view : Views())
+            view->Redraw();
+    }
+    static const std::vector<ToolView*>& GetAllViews() { return Views(); }
+
+private:
+    static std::vector<ToolView*>& Views()
+    {
+        static std::vector<ToolView*> views;
+        return views;
+    }
+
+    bool m_pendingZoom = false;
+    ZRRect<int32_t> m_pendingZoomRect;
+};

@@ -1,0 +1,65 @@
+#pragma once
+// The library's drawing helpers and the shared pictures they draw from. All
+// drawing goes to a device context whose origin the caller has put at the
+// top-left of the control being drawn; pictures aligned to the window take the
+// viewport origin as the window position of that point.
+#include "platform/geom.h"
+
+#include <cstdint>
+
+namespace platform {
+class DeviceContext;
+class Image;
+} // namespace platform
+
+class KSGraphics {
+public:
+    virtual ~KSGraphics();
+
+    // Loads the shared set once; the drawing helpers call it.
+    static void LoadGUIGraphics();
+    // Frees the masked start-window buttons; the rest stays loaded.
+    static void ReleaseGUIGraphics();
+    static void SetGraphicsPath(const char* path);
+    static const char* GetGraphicsPath();
+    static void StoreGameResolution(int width, int height);
+    static int GetGameWidth();
+    static int GetGameHeight();
+
+    // The top-left `size` of the bitmap to `at`.
+    static void KSDrawBitmap(platform::DeviceContext* dc, const platform::Image* bitmap, platform::Point at,
+                             platform::Size size);
+    static void DrawWindowBackground(platform::DeviceContext* dc, platform::Rect r);
+    // The whole main-menu picture stretched into r.
+    static void DrawMainMenu(platform::DeviceContext* dc, platform::Rect r);
+    // From the start-window button sheet, magenta transparent, stretched when the sizes differ.
+    static void DrawButtons(platform::DeviceContext* dc, platform::Rect target, platform::Rect source);
+    static void DrawKnobs(platform::DeviceContext* dc, platform::Rect target, int frame);
+    static void DrawSubKnob(platform::DeviceContext* dc, platform::Rect target, int frame);
+
+    static void Slider_Draw(platform::DeviceContext* dc, platform::Point at, int width, int notchCount,
+                            int selectedNotch, bool enabled);
+    static int Slider_FindClosestNotch(int width, int notchCount, int x);
+    static int Slider_GetNotchPosition(int width, int notchCount, int notch);
+
+    // The frame and caption bar of the non-client flags, into a rect whose left and top are 0.
+    static void DrawNonClient(platform::DeviceContext* dc, platform::Rect r, std::uint32_t flags, const char* text);
+    static void AdjustClientRect(platform::Rect& r, std::uint32_t flags);
+    // 0 outside or in the client area, else 1, 2 or 4.
+    static int HitTestNonClient(platform::Rect r, std::uint32_t flags, platform::Point p);
+    static void DrawCaptionBackground(platform::DeviceContext* dc, platform::Rect r);
+    static void DrawPanelBackground(platform::DeviceContext* dc, platform::Rect r);
+    static void DrawButtonFace(platform::DeviceContext* dc, platform::Rect r);
+    static void DrawButtonFacePressed(platform::DeviceContext* dc, platform::Rect r);
+    // Colour codes: 0 the empty bar, 1 to 7 the colours.
+    static void DrawPercentageBar(platform::DeviceContext* dc, platform::Rect r, int valueCode, int percentage,
+                                  int startCode, int startPercentage);
+    // States: 0 unchecked, 1 checked, 2 pressed, 3 disabled.
+    static void DrawCheckBox(platform::DeviceContext* dc, platform::Rect r, const char* text, int state);
+    static void DrawActiveTab(platform::DeviceContext* dc, platform::Rect r, const char* label);
+    static void DrawTab(platform::DeviceContext* dc, platform::Rect r, const char* label);
+    static int GetTabWidth(platform::DeviceContext* dc, const char* label);
+    // Without a caption (null) the frame has no gap.
+    static void DrawGroupFrame(platform::DeviceContext* dc, platform::Rect r, const char* caption);
+    static bool IsOnGroupFrame(platform::Rect r, platform::Point p);
+};
