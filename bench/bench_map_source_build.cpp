@@ -1,8 +1,8 @@
 // Building the terrain table of the hardest map sources the reader accepts: the
 // largest map empty and under one area, then the largest map filled up to the
 // reader's work limit with each kind of costly shape (areas of the most points
-// crossing themselves over the whole map, graded and not, height bands, whole
-// map areas, bridges spanning it).
+// crossing themselves over the map, graded and not, height bands, whole map
+// areas, bridges spanning it).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -32,12 +32,13 @@ std::string Text(const std::vector<P>& points)
     return text;
 }
 
-// Edges from the top of the map to its foot and back: every row crosses every edge.
-std::vector<P> Zigzag()
+// Edges from the top of a square of the side to its foot and back: every row
+// crosses every edge.
+std::vector<P> Zigzag(int side = kSide)
 {
     std::vector<P> points;
     for (int i = 0; i < MapSource::kMaxPoints; ++i)
-        points.emplace_back(int(int64_t(kSide - 1) * i / (MapSource::kMaxPoints - 1)), i % 2 ? kSide - 1 : 0);
+        points.emplace_back(int(int64_t(side - 1) * i / (MapSource::kMaxPoints - 1)), i % 2 ? side - 1 : 0);
     return points;
 }
 
@@ -106,7 +107,8 @@ void BM_LargestMapUnderOneArea(benchmark::State& state)
 
 void BM_FilledWithGradedZigzags(benchmark::State& state)
 {
-    const Shape woods{"area", "Woods", TerrainCode::kWoods, Zigzag()};
+    // One over the whole map passes the limit alone.
+    const Shape woods{"area", "Woods", TerrainCode::kWoods, Zigzag(kSide / 2)};
     Build(state, &woods);
 }
 
