@@ -54,6 +54,13 @@ function(halberd_links out)
   set(${out} ${links} PARENT_SCOPE)
 endfunction()
 
+# Test programs are built at -O1 in optimised trees: the code under test keeps its own
+# level in the libraries, and the tests build in half the time. (The shared fixture
+# builders keep it too: the benchmarks use them.)
+function(halberd_test_optimisation target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+endfunction()
+
 function(halberd_test_support)
   set(base "")
   foreach(f ${HALBERD_BASE_SUPPORT})
@@ -63,6 +70,7 @@ function(halberd_test_support)
   target_include_directories(halberd_test_support_base PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
   halberd_links(foundation halberd_foundation)
   target_link_libraries(halberd_test_support_base PUBLIC ${foundation} GTest::gtest GTest::gmock)
+  halberd_test_optimisation(halberd_test_support_base)
 
   file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
   list(REMOVE_ITEM s ${base})
@@ -104,6 +112,7 @@ function(halberd_add_tests)
     set(exe test-${label})
     add_executable(${exe} ${srcs})
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    halberd_test_optimisation(${exe})
     target_compile_definitions(${exe} PRIVATE
       HALBERD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       HALBERD_PROGRAM_DIR="${HALBERD_PROGRAM_DIR}")
