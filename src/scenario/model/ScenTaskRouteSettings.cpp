@@ -213,6 +213,16 @@ ZRDuration ScenTask::GetRouteTravelTimeAlt(CPodFloat speed) const
     return m_route->GetWeightedTravelTime(speed);
 }
 
+ZRDuration ScenTask::GetRouteTimeEstimate(CPodFloat speed) const
+{
+    return m_route->GetRemainingTravelTime(speed);
+}
+
+ZRDuration ScenTask::GetRouteTimeEstimateAlt(CPodFloat speed) const
+{
+    return m_route->GetRemainingWeightedTravelTime(speed);
+}
+
 ZRPoint<int32_t> ScenTask::GetRouteDestination() const
 {
     if (!HasRoute())
