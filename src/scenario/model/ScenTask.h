@@ -407,6 +407,9 @@ public:
     // (km/h) over its plain and its weighted length.
     ZRDuration GetRouteTimeEstimate(CPodFloat speed) const;
     ZRDuration GetRouteTimeEstimateAlt(CPodFloat speed) const;
+    // Whether the route output shares at least the fraction of its points, over
+    // the stretch the distance covers, with what is left of the task's route.
+    bool RouteOverlaps(const FPRouteOutput& route, int32_t distance, CPodFloat fraction) const;
     ZRPoint<int32_t> GetRouteDestination() const;
     CPodFloat GetRouteFinalBearing() const;
     int32_t GetRouteThreatSum(bool antiPersonnel) const;

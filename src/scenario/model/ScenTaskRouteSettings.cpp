@@ -223,6 +223,11 @@ ZRDuration ScenTask::GetRouteTimeEstimateAlt(CPodFloat speed) const
     return m_route->GetRemainingWeightedTravelTime(speed);
 }
 
+bool ScenTask::RouteOverlaps(const FPRouteOutput& route, int32_t distance, CPodFloat fraction) const
+{
+    return m_route->Overlaps(route, distance, fraction);
+}
+
 ZRPoint<int32_t> ScenTask::GetRouteDestination() const
 {
     if (!HasRoute())
