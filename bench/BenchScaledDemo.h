@@ -102,7 +102,9 @@ private:
             if (name == "id" || name == "name")
                 value += suffix;
             else if (name == "x")
-                value = std::to_string(std::stoi(value) + shift);
+                // Repeats that would pass the map's west edge go east instead.
+                value = std::to_string(std::stoi(value) + shift >= 0 ? std::stoi(value) + shift
+                                                                      : std::stoi(value) - shift);
             copy.SetAttribute(name, value);
         }
         parent.AppendChild(copy);
@@ -124,9 +126,9 @@ private:
     std::map<std::string, XmlNode> m_rows;
 };
 
-// Builds the scaled demo into the file; false when the demo's source, map or
-// establishment is missing.
-inline bool BuildScaledDemo(const std::string& path, int& copies)
+// Builds the demo scaled to the number of units into the file; false when the
+// demo's source, map or establishment is missing.
+inline bool BuildScaledDemo(const std::string& path, int& copies, int target = kUnits)
 {
     scentest::RegisterClasses();
     const std::string programFolder = HALBERD_PROGRAM_DIR;
@@ -149,8 +151,8 @@ inline bool BuildScaledDemo(const std::string& path, int& copies)
     if (below == 0)
         return false;
     // Whole repeats while they fit; the last one shared out by the sides' sizes.
-    for (int copy = 1; units < kUnits; ++copy) {
-        const int wanted = std::min(below, kUnits - units);
+    for (int copy = 1; units < target; ++copy) {
+        const int wanted = std::min(below, target - units);
         int given = 0;
         for (size_t i = 0; i < sides.size(); ++i) {
             const int share = i + 1 == sides.size() ? wanted - given

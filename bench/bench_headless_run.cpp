@@ -97,12 +97,12 @@ void GiveOrders(scentest::OpenedGame& game, int copies)
 
 class ScaledDemo {
 public:
-    ScaledDemo()
+    explicit ScaledDemo(int units = kUnits)
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "halberd-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             m_folder = pattern;
-        m_ready = !m_folder.empty() && BuildScaledDemo(ScenarioPath(), m_copies);
+        m_ready = !m_folder.empty() && BuildScaledDemo(ScenarioPath(), m_copies, units);
     }
     ~ScaledDemo()
     {
@@ -134,6 +134,18 @@ const ScaledDemo& Demo()
 {
     static const ScaledDemo demo;
     return demo;
+}
+
+// The demo scaled to other sizes, each built once.
+const ScaledDemo& DemoOf(int units)
+{
+    if (units == kUnits)
+        return Demo();
+    static std::map<int, std::unique_ptr<ScaledDemo>> demos;
+    std::unique_ptr<ScaledDemo>& demo = demos[units];
+    if (!demo)
+        demo = std::make_unique<ScaledDemo>(units);
+    return *demo;
 }
 
 int CountGameUnits(scentest::OpenedGame& game)
@@ -271,6 +283,63 @@ void BM_DenseBattleFirstSixHours(benchmark::State& state)
     state.counters["digest_bits"] = DigestBits(digest);
 }
 BENCHMARK(BM_DenseBattleFirstSixHours)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// How the cost of a minute grows with the battle: the first hour of the dense
+// battle and of the scaled demo at 1,000, 2,000 and 4,000 units.
+void BM_DenseBattleFirstHourBySize(benchmark::State& state)
+{
+    constexpr int kMinutes = 60;
+    scentest::HeadlessBattleSetup setup;
+    setup.mapPath = std::string(HALBERD_PROGRAM_DIR) + "/Maps/Valmoro.hbp";
+    setup.copies = int(state.range(0)) / 9;
+    int units = 0;
+    int played = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto battle = std::make_unique<scentest::HeadlessBattle>(setup);
+        if (!battle->IsReady()) {
+            state.SkipWithError("the Valmoro map is built by the content target");
+            return;
+        }
+        units = battle->CountUnits();
+        state.ResumeTiming();
+        battle->Run(kMinutes, false);
+        played += kMinutes;
+        state.PauseTiming();
+        battle.reset();
+        state.ResumeTiming();
+    }
+    state.counters["units"] = units;
+    state.counters["game_minutes_per_s"] = benchmark::Counter(double(played), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DenseBattleFirstHourBySize)
+    ->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_ScaledDemoFirstHourBySize(benchmark::State& state)
+{
+    constexpr int kMinutes = 60;
+    const ScaledDemo& demo = DemoOf(int(state.range(0)));
+    if (!demo.IsReady()) {
+        state.SkipWithError("the demo's source, map and establishment are built by the content target");
+        return;
+    }
+    int units = 0;
+    int played = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<scentest::OpenedGame> game = demo.Open();
+        units = CountGameUnits(*game);
+        state.ResumeTiming();
+        played += Play(kMinutes);
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+    state.counters["units"] = units;
+    state.counters["game_minutes_per_s"] = benchmark::Counter(double(played), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ScaledDemoFirstHourBySize)
+    ->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "support/StateDigest.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "app/documents/GameEventThread.h"
 #include "foundation/pod/PodDatabase.h"
@@ -28,6 +30,68 @@ void HashWord(uint64_t& hash, uint32_t word)
     const uint8_t bytes[4] = {uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)};
     HashBytes(hash, bytes, 4);
 }
+
+// The scenario's bytes with the save stamps of its map and establishment left
+// out: every build of the content stamps its files anew, and the stamps are no
+// result of play. Each stamp is stored right after its file's name.
+class StampFreeArchive : public GNMemoryOutputNetWriteArchive {
+public:
+    StampFreeArchive(std::vector<uint8_t>& buffer, const ScenScenario& scenario)
+        : GNMemoryOutputNetWriteArchive(buffer), m_scenario(scenario)
+    {
+    }
+
+    void FilterText(std::string& text) override
+    {
+        if (m_step == Step::None && !text.empty()) {
+            if (text == m_scenario.GetMapFileName())
+                Expect(m_scenario.GetMapSaveStamp());
+            else if (text == m_scenario.GetEstabFileName())
+                Expect(m_scenario.GetEstabSaveStamp());
+        }
+    }
+
+    void TransferBytes(void* buffer, int length) override
+    {
+        switch (m_step) {
+        case Step::None:
+            break;
+        case Step::Length:
+            m_step = Step::Name;
+            break;
+        case Step::Name:
+            m_step = Step::Stamp;
+            break;
+        case Step::Stamp: {
+            m_step = Step::None;
+            int32_t value = 0;
+            if (length == int(sizeof value)) {
+                std::memcpy(&value, buffer, sizeof value);
+                if (value == m_stamp) {
+                    const uint8_t zero[sizeof value] = {};
+                    GNMemoryOutputNetWriteArchive::TransferBytes(const_cast<uint8_t*>(zero), length);
+                    return;
+                }
+            }
+            break;
+        }
+        }
+        GNMemoryOutputNetWriteArchive::TransferBytes(buffer, length);
+    }
+
+private:
+    enum class Step { None, Length, Name, Stamp };
+
+    void Expect(int32_t stamp)
+    {
+        m_stamp = stamp;
+        m_step = Step::Length;
+    }
+
+    const ScenScenario& m_scenario;
+    Step m_step = Step::None;
+    int32_t m_stamp = 0;
+};
 
 } // namespace
 
@@ -60,8 +124,13 @@ StateDigest ComputeStateDigest(ScenScenario& scenario)
             if (!object)
                 continue;
             bytes.clear();
-            GNMemoryOutputNetWriteArchive archive(bytes);
-            object->Serialise(archive);
+            if (object == &scenario) {
+                StampFreeArchive archive(bytes, scenario);
+                object->Serialise(archive);
+            } else {
+                GNMemoryOutputNetWriteArchive archive(bytes);
+                object->Serialise(archive);
+            }
             HashWord(hash, uint32_t(it.GetClassNumber()));
             HashWord(hash, uint32_t(it.GetObjectID()));
             HashWord(hash, uint32_t(bytes.size()));

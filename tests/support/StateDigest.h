@@ -17,7 +17,9 @@ struct StateDigest {
     uint32_t objectCount = 0;
     uint32_t eventCount = 0;
     // 64-bit FNV-1a over (class number, object id, stored bytes) of every
-    // object, class by class in object-id order.
+    // object, class by class in object-id order; the scenario's bytes leave
+    // out the save stamps of its map and establishment, which each build of
+    // the content makes anew.
     uint64_t hash = 0;
 
     bool operator==(const StateDigest& other) const = default;

@@ -277,14 +277,25 @@ void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, st
 {
     const int64_t x = here.GetX();
     const int64_t y = here.GetY();
-    ForCellsAround(m_realCells, here, ReachBound(m_maxReach + own), [&](int32_t index) {
+    const auto visit = [&](int32_t index) {
         const Entry& entry = m_entries[size_t(index)];
         const int64_t dx = int64_t(entry.realAt.GetX()) - x;
         const int64_t dy = int64_t(entry.realAt.GetY()) - y;
         const int64_t bound = ReachBound(entry.reach + own);
         if (dx * dx + dy * dy <= bound * bound)
             Add(index, out);
-    });
+    };
+    // No entry's bound passes the square, so past about as many cells as
+    // entries the entries themselves are cheaper to test than the cells.
+    const int64_t half = ReachBound(m_maxReach + own);
+    const int64_t cells = half * 2 / kCellSize + 2;
+    if (cells * cells > int64_t(m_entries.size())) {
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i].filed)
+                visit(int32_t(i));
+        return;
+    }
+    ForCellsAround(m_realCells, here, half, visit);
 }
 
 void ScenContactIndex::CollectPlaced(const ZRPoint<int32_t>& here, int64_t own, std::vector<int32_t>& out)
@@ -364,5 +375,14 @@ void ScenContactIndex::Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, 
                     Add(index, out);
         }
     }
-    std::sort(out.begin(), out.end());
+    // Every entry added bears this pass's stamp: when they are many, reading
+    // the stamps in list order is cheaper than sorting.
+    if (out.size() * 16 > m_entries.size()) {
+        out.clear();
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i].stamp == m_stamp)
+                out.push_back(int32_t(i));
+    } else {
+        std::sort(out.begin(), out.end());
+    }
 }

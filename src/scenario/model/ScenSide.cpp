@@ -130,6 +130,8 @@ void ScenSide::Serialise(CPodArchive& archive)
     archive.TransferObject(m_estabSide);
     archive.TransferObject(m_topForce);
     archive.TransferObject(m_forces);
+    if (!archive.IsStoring())
+        ScenBaseForce::NoteBreakingChange();
     // Older files have no force groups: the post-load step makes them.
     if (version >= 123)
         archive.TransferObject(m_wholeSideForceGroup);
@@ -416,6 +418,7 @@ void ScenSide::SetTopForce(ScenRealForce* force)
 void ScenSide::AddForce(ScenRealForce* force)
 {
     m_forces.PushBack(CPodIDPtr<ScenRealForce>(force));
+    ScenBaseForce::NoteBreakingChange();
     SetChanged();
 }
 
@@ -424,6 +427,7 @@ void ScenSide::RemoveForce(ScenRealForce* force)
     for (auto it = m_forces.begin(); it != m_forces.end(); ++it) {
         if (force && *it == force) {
             m_forces.erase(it);
+            ScenBaseForce::NoteBreakingChange();
             SetChanged();
             return;
         }

@@ -702,6 +702,10 @@ private:
     CPodIDPtr<EstabSide> m_estabSide;
     CPodIDPtr<ScenRealForce> m_topForce;
     ForceList m_forces;
+    // The positions in the list of the forces on the map and breaking when the
+    // breaking revision was last read; never stored.
+    mutable std::vector<int32_t> m_breakingForces;
+    mutable uint64_t m_breakingForcesRevision = ~uint64_t(0);
     CPodIDPtr<ScenForceGroup> m_wholeSideForceGroup;
     CPodIDPtr<ScenForceGroup> m_onMapForceGroup;
     bool m_onMapGroupChanged = false;

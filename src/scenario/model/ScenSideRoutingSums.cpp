@@ -56,9 +56,28 @@ int32_t ScenSide::SumRoutingEnemyPersonnelNear(const ZRPoint<int32_t>& point, in
 int32_t ScenSide::SumRoutingOwnPersonnelNear(const ZRPoint<int32_t>& point, int32_t armourRange, int32_t range,
                                              const ScenBaseForce* excluded) const
 {
+    // Few forces break at a time: the list of those that do is kept until a
+    // force's status or rout status, or the list itself, changes. Each is
+    // tested again as the whole walk tests it, and the sum does not depend on
+    // the order.
+    const uint64_t revision = ScenBaseForce::GetBreakingRevision();
+    if (revision != m_breakingForcesRevision) {
+        m_breakingForces.clear();
+        for (size_t i = 0; i < m_forces.size(); ++i) {
+            const ScenRealForce* force = m_forces[i].Get();
+            if (force && force->IsOnMap() && IsBreaking(*force))
+                m_breakingForces.push_back(int32_t(i));
+        }
+        // Read after the walk: loading a force during it raises the revision.
+        m_breakingForcesRevision = ScenBaseForce::GetBreakingRevision();
+        if (m_breakingForcesRevision != revision)
+            m_breakingForcesRevision = ~uint64_t(0);
+    }
     int64_t sum = 0;
-    for (const CPodIDPtr<ScenRealForce>& reference : m_forces) {
-        const ScenRealForce* force = reference.Get();
+    for (const int32_t i : m_breakingForces) {
+        if (size_t(i) >= m_forces.size())
+            break;
+        const ScenRealForce* force = m_forces[size_t(i)].Get();
         if (!force || force == excluded || !force->IsOnMap() || !IsBreaking(*force))
             continue;
         sum += MenWithin(*force, point, armourRange, range);

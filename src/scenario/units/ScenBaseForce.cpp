@@ -30,6 +30,8 @@ ScenBaseForce::~ScenBaseForce() = default;
 
 void ScenBaseForce::Serialise(CPodArchive& archive)
 {
+    if (!archive.IsStoring())
+        NoteBreakingChange();
     CPodPersistent::Serialise(archive);
     archive.TransferObject(m_estab);
     archive.TransferAsByte(m_status);
@@ -138,6 +140,8 @@ void ScenBaseForce::SetEstab(EstabForce* estab)
 
 void ScenBaseForce::SetStatus(int32_t status)
 {
+    if (status != m_status)
+        NoteBreakingChange();
     m_status = status;
     if (ScenarioDocument::CurrentIsEditor())
         Notify(kNotifyUnitStatusSet, this);
@@ -163,6 +167,22 @@ void ScenBaseForce::SetLocation(const ZRPoint<int32_t>& point)
         SnapToPassableLocation(m_location, GetMovementClass(), 0);
     SetChanged();
     NotePlacementChange();
+}
+
+namespace {
+
+std::atomic<uint64_t> g_breakingRevision{0};
+
+} // namespace
+
+uint64_t ScenBaseForce::GetBreakingRevision()
+{
+    return g_breakingRevision.load(std::memory_order_acquire);
+}
+
+void ScenBaseForce::NoteBreakingChange()
+{
+    g_breakingRevision.fetch_add(1, std::memory_order_acq_rel);
 }
 
 namespace {
@@ -243,6 +263,8 @@ void ScenBaseForce::SetUnitDepth(int32_t depth)
 
 void ScenBaseForce::SetRoutStatus(int32_t routStatus)
 {
+    if (routStatus != m_routStatus)
+        NoteBreakingChange();
     m_routStatus = routStatus;
     SetChanged();
 }
@@ -351,6 +373,7 @@ void ScenBaseForce::CopyBaseValues(const ScenBaseForce& other)
     m_status = kStatusInactive;
     m_fate = kFateNone;
     m_fateTime = ZRDateTime(0);
+    NoteBreakingChange();
     SetChanged();
     NotePlacementChange();
 }

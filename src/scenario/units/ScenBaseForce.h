@@ -187,6 +187,12 @@ public:
     static void AddPlacementObserver(ForcePlacementObserver* observer);
     static void RemovePlacementObserver(ForcePlacementObserver* observer);
     void NotePlacementChange() const;
+    // Raised whenever a force may start or stop being on the map and breaking
+    // (its status or rout status set to another value, a force read or copied,
+    // a side's list of forces changed), so that lists of breaking forces know
+    // when to look again.
+    static uint64_t GetBreakingRevision();
+    static void NoteBreakingChange();
     CPodFloat GetFacing() const { return m_facing; }
     void SetFacing(CPodFloat facing);
     CPodFloat GetSpeed() const { return m_speed; }

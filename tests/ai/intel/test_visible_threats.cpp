@@ -26,7 +26,7 @@ namespace {
 using P = ZRPoint<int32_t>;
 
 class VisibleThreats : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         scentest::RegisterClasses();
@@ -203,36 +203,36 @@ bool PassMayTouch(ScenRealForce& unit, ScenIntelEnemyForce* contact)
     return (p1 - here).IsShorterThan(radii + 50) || here.IsWithin(p1, 500);
 }
 
-TEST_F(VisibleThreats, TheContactIndexOffersEveryContactThePassCanTouch)
+// Moves units and contacts about a square field of the side, reshapes and
+// re-lists some, and asks from a new place each round: the index offers, in
+// list order, every contact the pass can touch.
+void OffersEveryContactThePassCanTouch(VisibleThreats& t, int32_t field, int32_t sight, bool sparse)
 {
-    ZRRandom::SetSeed(77);
     const auto draw = [](int32_t below) { return ZRRandom::DrawInt(below - 1); };
     std::vector<ScenIntelEnemyForce*> contacts;
     for (int i = 0; i < 120; ++i) {
-        ScenIntelEnemyForce* contact = Enemy(P(draw(40000), draw(40000)), 20 + draw(400));
-        contact->SetLocation(P(draw(40000), draw(40000)));
-        contact->GetRealForce()->SetVisibilityRange(i % 7 == 0 ? -1 : 1000 + draw(3000));
+        ScenIntelEnemyForce* contact = t.Enemy(P(draw(field), draw(field)), 20 + draw(400));
+        contact->SetLocation(P(draw(field), draw(field)));
+        contact->GetRealForce()->SetVisibilityRange(i % 7 == 0 ? -1 : sight + draw(3000));
         contacts.push_back(contact);
     }
     contacts[3]->GetRealForce()->SetVisibilityRange(30000);  // beyond what the index files
-    List().AddThreat(Threat(contacts[5], 0.5));
-    ScenContactIndex& index = side->GetContactIndex();
+    t.List().AddThreat(t.Threat(contacts[5], 0.5));
+    ScenContactIndex& index = t.side->GetContactIndex();
     std::vector<int32_t> offered;
-    // Each round moves units and contacts, reshapes and re-lists some, then
-    // asks from a new place.
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
         for (int k = 0; k < 10; ++k) {
             ScenIntelEnemyForce* contact = contacts[size_t(draw(int32_t(contacts.size())))];
             switch (draw(5)) {
             case 0:
-                contact->GetRealForce()->SetLocation(P(draw(40000), draw(40000)));
+                contact->GetRealForce()->SetLocation(P(draw(field), draw(field)));
                 break;
             case 1:
-                contact->SetLocation(P(draw(40000), draw(40000)));
+                contact->SetLocation(P(draw(field), draw(field)));
                 break;
             case 2:
-                Shape(*contact, 20 + draw(900));
+                t.Shape(*contact, 20 + draw(900));
                 break;
             case 3:
                 contact->GetRealForce()->SetVisibilityRange(draw(5000));
@@ -243,23 +243,38 @@ TEST_F(VisibleThreats, TheContactIndexOffersEveryContactThePassCanTouch)
             }
         }
         if (round % 10 == 9)
-            contacts.push_back(Enemy(P(draw(40000), draw(40000))));
-        own->SetLocation(P(draw(40000), draw(40000)));
-        Shape(*own, 20 + draw(600));
-        index.Collect(own->GetLocation(), own->GetEffectiveRadius(), own->GetVisibleThreats(), offered);
+            contacts.push_back(t.Enemy(P(draw(field), draw(field))));
+        t.own->SetLocation(P(draw(field), draw(field)));
+        t.Shape(*t.own, 20 + draw(600));
+        index.Collect(t.own->GetLocation(), t.own->GetEffectiveRadius(), t.own->GetVisibleThreats(), offered);
         ASSERT_TRUE(std::is_sorted(offered.begin(), offered.end()));
         ASSERT_EQ(std::adjacent_find(offered.begin(), offered.end()), offered.end());
-        const ScenSide::IntelForceList& list = side->GetIntelForces();
+        const ScenSide::IntelForceList& list = t.side->GetIntelForces();
         int needed = 0;
         for (size_t i = 0; i < list.size(); ++i) {
-            if (!PassMayTouch(*own, list[i].Get()))
+            if (!PassMayTouch(*t.own, list[i].Get()))
                 continue;
             ++needed;
             EXPECT_TRUE(std::binary_search(offered.begin(), offered.end(), int32_t(i))) << i;
         }
         // The index is worth having: far fewer offered than listed.
-        EXPECT_LT(offered.size(), list.size() / 2 + size_t(needed));
+        if (sparse)
+            EXPECT_LT(offered.size(), list.size() / 2 + size_t(needed));
     }
+}
+
+TEST_F(VisibleThreats, TheContactIndexOffersEveryContactThePassCanTouch)
+{
+    ZRRandom::SetSeed(77);
+    OffersEveryContactThePassCanTouch(*this, 40000, 1000, true);
+}
+
+// So crowded and seeing so far that most contacts are within reach: the index tests its entries
+// rather than its cells and reads the pass's marks in list order.
+TEST_F(VisibleThreats, TheContactIndexOffersEveryContactThePassCanTouchInACrowd)
+{
+    ZRRandom::SetSeed(78);
+    OffersEveryContactThePassCanTouch(*this, 8000, 10000, false);
 }
 
 // The walk over the index's cells stays within the cells it has filed: a unit

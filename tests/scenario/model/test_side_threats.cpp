@@ -8,6 +8,7 @@
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "ai/intel/ScenVisibleThreats.h"
+#include "estab/EstabForce.h"
 #include "foundation/base/GridLoc.h"
 #include "foundation/base/ZRRandom.h"
 #include "scenario/model/ScenScenario.h"
@@ -189,6 +190,70 @@ TEST_F(SideThreats, ArmourCountsFiveTimesInRoutingSums)
     foot->SetRoutStatus(3);
     EXPECT_EQ(side->SumRoutingEnemyPersonnelNear(P(10000, 10000), 2000, 600), 150);
     EXPECT_EQ(side->SumRoutingEnemyPersonnelNear(P(10000, 10000), 999, 600), 100);
+}
+
+// The own side's sum as the whole walk of its forces makes it.
+int64_t OwnRoutingByWalk(const ScenSide& side, const P& point, int32_t armourRange, int32_t range,
+                         const ScenBaseForce* excluded)
+{
+    int64_t sum = 0;
+    for (const CPodIDPtr<ScenRealForce>& reference : side.GetForces()) {
+        const ScenRealForce* force = reference.Get();
+        if (!force || force == excluded || !force->IsOnMap() || force->GetRoutStatus() < 2)
+            continue;
+        const bool armour = force->GetEstabForce() && force->GetEstabForce()->GetType() == 1;
+        if (!point.IsFartherThan(force->GetLocation(), armour ? armourRange : range))
+            sum += int64_t(force->GetPersonnel()) * (armour ? 5 : 1);
+    }
+    return sum;
+}
+
+// Units break, rally, leave the map, come back, move and join the side at
+// random between the questions: the sum over the kept list of breaking units
+// is always that of the whole walk.
+TEST_F(SideThreats, OwnRoutingSumsAreThoseOfTheWholeWalk)
+{
+    ZRRandom::SetSeed(5150);
+    const auto draw = [](int32_t below) { return ZRRandom::DrawInt(below - 1); };
+    std::vector<ScenRealForce*> units{unit};
+    const auto add = [&] {
+        ScenRealForce* force = scentest::AddTopUnit(*side, draw(4) == 0 ? estab.alliedArmour : estab.alliedPlatoon,
+                                                    P(8000 + draw(4000), 8000 + draw(4000)));
+        force->SetPersonnel(1 + draw(200));
+        units.push_back(force);
+    };
+    for (int i = 0; i < 60; ++i)
+        add();
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        for (int k = 0; k < 4; ++k) {
+            ScenRealForce* force = units[size_t(draw(int32_t(units.size())))];
+            switch (draw(6)) {
+            case 0:
+            case 1:
+                force->SetRoutStatus(draw(6));
+                break;
+            case 2:
+                force->SetStatus(draw(3) == 0 ? ScenBaseForce::kStatusReinforcement : ScenBaseForce::kStatusOnMap);
+                break;
+            case 3:
+                force->SetLocation(P(8000 + draw(4000), 8000 + draw(4000)));
+                break;
+            case 4:
+                force->SetPersonnel(draw(300));
+                break;
+            default:
+                add();
+                break;
+            }
+        }
+        const P point(8000 + draw(4000), 8000 + draw(4000));
+        const ScenBaseForce* excluded = units[size_t(draw(int32_t(units.size())))];
+        for (const int32_t range : {0, 600, 1500, 9000})
+            EXPECT_EQ(side->SumRoutingOwnPersonnelNear(point, range + 500, range, excluded),
+                      OwnRoutingByWalk(*side, point, range + 500, range, excluded))
+                << range;
+    }
 }
 
 } // namespace
