@@ -1406,7 +1406,7 @@ bool CPodDatabase::WriteNewFile(const std::string& target)
     return true;
 }
 
-bool CPodDatabase::Create(const char* name, int dataVersion, int nodeDataSize)
+bool CPodDatabase::Create(const char* name, int dataVersion, int nodeDataSize, std::optional<int32_t> saveStamp)
 {
     if (nodeDataSize <= 0 || nodeDataSize > PodFormat::kMaxNodeDataSize) {
         PodReport("Couldn't create Pod file \"%s\"\n", name);
@@ -1446,7 +1446,7 @@ bool CPodDatabase::Create(const char* name, int dataVersion, int nodeDataSize)
     header = CPodFileHeader{};
     header.nodeDataSize = nodeDataSize;
     header.dataVersion = dataVersion;
-    header.saveStamp = PodNewSaveStamp();
+    header.saveStamp = saveStamp ? *saveStamp : PodNewSaveStamp();
     return WriteNewFile(m_fileName);
 }
 
