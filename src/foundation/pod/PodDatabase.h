@@ -220,6 +220,9 @@ private:
     bool WriteNewFile(const std::string& target);
     void ResetFileState();
     void NewObjectStamp();
+    // The database owns its objects: on closing, those held only among themselves
+    // let go of each other (see PodCycleBreaker.h).
+    void BreakCycles();
 
     const CPodClassRegistry& m_registry;
     std::vector<PendingFree> m_toFree;
