@@ -15,6 +15,7 @@
 #include "estab/EstabRegistration.h"
 #include "foundation/pod/PodDatabase.h"
 #include "foundation/pod/PodRegistration.h"
+#include "foundation/pod/PodSourceStamp.h"
 #include "map/Map.h"
 #include "map/MapRegistration.h"
 #include "map/MapTerrainTable.h"
@@ -45,14 +46,15 @@ bool ReadFile(const fs::path& path, std::string& text)
 }
 
 // Written beside the target and renamed over it, so that a failed build never
-// leaves half a file where the game looks for one.
+// leaves half a file where the game looks for one. The stamp comes from the
+// sources, so that the same sources give the same bytes.
 bool WriteDatabase(CPodDatabase& database, const fs::path& target, int version, int nodeSize,
-                   const ScenarioSummary* summary)
+                   const ScenarioSummary* summary, const CPodSourceStamp& stamp)
 {
     const fs::path temporary = target.string() + ".new";
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    bool written = database.Create(temporary.string().c_str(), version, nodeSize);
+    bool written = database.Create(temporary.string().c_str(), version, nodeSize, stamp.GetStamp());
     if (written && summary) {
         summary->Write(database);
         written = database.Save();
@@ -86,7 +88,9 @@ bool BuildMap(const fs::path& source, const fs::path& target)
         std::fprintf(stderr, "%s: %s\n", source.string().c_str(), e.what());
         return false;
     }
-    return WriteDatabase(database, target, kMapVersion, kMapNodeSize, nullptr);
+    CPodSourceStamp stamp;
+    stamp.Add(text);
+    return WriteDatabase(database, target, kMapVersion, kMapNodeSize, nullptr, stamp);
 }
 
 // Finds a file of the program folder's subfolder without regard to case, as
@@ -133,7 +137,12 @@ bool BuildScenario(const fs::path& source, const fs::path& target, const fs::pat
         summary.FillFrom(*scenario);
         if (map->HasName())
             summary.mapName = map->GetName();
-        return WriteDatabase(database, target, kScenarioVersion, kScenarioNodeSize, &summary);
+        // The map and establishment are sources too: their stamps change with them.
+        CPodSourceStamp stamp;
+        stamp.Add(text);
+        const int32_t stamps[2] = {mapDatabase.GetSaveStamp(), estabDatabase.GetSaveStamp()};
+        stamp.Add(stamps, sizeof stamps);
+        return WriteDatabase(database, target, kScenarioVersion, kScenarioNodeSize, &summary, stamp);
     } catch (const ScenarioSourceError& e) {
         std::fprintf(stderr, "%s: %s\n", source.string().c_str(), e.what());
         return false;

@@ -6,6 +6,7 @@
 #include "editors/estab/EstabXMLLogger.h"
 #include "estab/EstabRegistration.h"
 #include "foundation/pod/PodRegistration.h"
+#include "foundation/pod/PodSourceStamp.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
 
@@ -137,8 +138,16 @@ int CompileEstabXML(const std::string& fileName, const std::string& baseFolder)
             std::printf("ERROR: Nothing was imported, so no estab file was saved\n");
             return kExitFailure;
         }
+        // The same XML and pictures give the same file, stamp included.
+        CPodSourceStamp stamp;
+        stamp.Add(text);
+        for (const auto& [number, entry] : images) {
+            const int32_t size[3] = {number, entry.bitmap.Width(), entry.bitmap.Height()};
+            stamp.Add(size, sizeof size);
+            stamp.Add(entry.bitmap.Data(), static_cast<size_t>(entry.bitmap.Stride()) * entry.bitmap.Height());
+        }
         std::printf("Saving estab file to %s\n", output.c_str());
-        context.Save(Resolve(output, baseFolder));
+        context.Save(Resolve(output, baseFolder), stamp.GetStamp());
         return 0;
     } catch (const std::bad_alloc&) {
         std::printf("ERROR: Out of memory\n");

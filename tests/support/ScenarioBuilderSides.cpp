@@ -8,6 +8,7 @@
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "estab/EstabForce.h"
 #include "foundation/pod/PodDatabase.h"
+#include "frontend/SavedGlobals.h"
 #include "map/Map.h"
 #include "map/MapTerrainTable.h"
 #include "map/TerrainCodes.h"
@@ -147,7 +148,12 @@ sightfixture::SightMap& GeneratedMap(int32_t size, uint32_t seed)
     std::unique_ptr<sightfixture::SightMap>& slot = maps[{size, seed}];
     if (slot)
         return *slot;
+    // The map is kept for the process; it does not become the current map of
+    // whichever test made it first.
+    SavedGlobals current;
+    Map::SaveCurrentMap(current);
     slot = std::make_unique<sightfixture::SightMap>(size, size);
+    Map::RestoreCurrentMap(current);
     sightfixture::SightMap& m = *slot;
     MapDraw draw(seed);
     const int32_t last = size - 1;

@@ -3,6 +3,8 @@
 // run's document, the image map the caller attaches, the log, the per-kind
 // counters and the id that the next record without an "id" may receive.
 #include "editors/estab/EstabImageMap.h"
+
+#include <optional>
 #include "foundation/pod/PodDatabase.h"
 #include "platform/xml.h"
 
@@ -217,8 +219,9 @@ public:
     // The file read-only; RWException_CantOpenEstabFile when it cannot be opened.
     void Open(const std::string& path);
     // The whole database as a fresh file that replaces any file at the path;
-    // RWException_CantSaveEstabFile when it cannot be written.
-    bool Save(const std::string& path);
+    // RWException_CantSaveEstabFile when it cannot be written. A compile from
+    // sources gives the stamp its sources make; other saves get a new one.
+    bool Save(const std::string& path, std::optional<int32_t> saveStamp = std::nullopt);
     // Equipment pictures that are all one blank colour go; returns how many.
     int RemoveBlankPictures();
     // On-call support follows the bombard capability; returns how many changed.

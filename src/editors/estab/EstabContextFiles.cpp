@@ -51,11 +51,11 @@ void EstabContext::Open(const std::string& path)
         throw RWException_CantOpenEstabFile();
 }
 
-bool EstabContext::Save(const std::string& path)
+bool EstabContext::Save(const std::string& path, std::optional<int32_t> saveStamp)
 {
     // Create writes a temporary file beside the target and renames it over it,
     // so a failed save leaves the old file whole.
-    if (!Create(platform::ToNativePath(path).c_str(), kDataVersion, kNodeDataSize))
+    if (!Create(platform::ToNativePath(path).c_str(), kDataVersion, kNodeDataSize, saveStamp))
         throw RWException_CantSaveEstabFile();
     return true;
 }

@@ -64,6 +64,7 @@ public:
     virtual void TransferObject(CPodStorable& value);
     // A direct pointer: class number and object id, null as -255, -1. Loading
     // fetches the object from the override database (null when there is none).
+    // A storing archive that clears object makes the pointer drop its target.
     virtual void TransferPointer(CPodPersistent*& object);
     // Bytes left to read, or kUnknownRemaining.
     virtual size_t GetRemaining() const;

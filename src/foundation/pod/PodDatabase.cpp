@@ -1,4 +1,5 @@
 #include "foundation/pod/PodDatabase.h"
+#include "foundation/pod/PodCycleBreaker.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -227,6 +228,7 @@ bool CPodDatabase::Close()
     m_metaData.clear();
     m_indexRecordKnown = false;
     m_changed.clear();
+    BreakCycles();
     // The objects go only after the walk: deleting one may release the last handle of
     // another entry (even of its own), which then erases that entry.
     std::vector<CPtr<CPodPersistent>> dropped;
@@ -263,6 +265,17 @@ bool CPodDatabase::Close()
     m_nextId = 1;
     ResetFileState();
     return true;
+}
+
+void CPodDatabase::BreakCycles()
+{
+    std::vector<CPodPersistent*> objects;
+    for (const CPodEntryMap& map : m_index)
+        for (const auto& [id, entry] : map)
+            if (entry.object)
+                objects.push_back(entry.object.Get());
+    if (!objects.empty())
+        PodBreakUnreachableCycles(*this, objects);
 }
 
 bool CPodDatabase::Open(const char* name, int mode)
@@ -1406,7 +1419,7 @@ bool CPodDatabase::WriteNewFile(const std::string& target)
     return true;
 }
 
-bool CPodDatabase::Create(const char* name, int dataVersion, int nodeDataSize)
+bool CPodDatabase::Create(const char* name, int dataVersion, int nodeDataSize, std::optional<int32_t> saveStamp)
 {
     if (nodeDataSize <= 0 || nodeDataSize > PodFormat::kMaxNodeDataSize) {
         PodReport("Couldn't create Pod file \"%s\"\n", name);
@@ -1446,7 +1459,7 @@ bool CPodDatabase::Create(const char* name, int dataVersion, int nodeDataSize)
     header = CPodFileHeader{};
     header.nodeDataSize = nodeDataSize;
     header.dataVersion = dataVersion;
-    header.saveStamp = PodNewSaveStamp();
+    header.saveStamp = saveStamp ? *saveStamp : PodNewSaveStamp();
     return WriteNewFile(m_fileName);
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,7 +93,9 @@ public:
     // Files.
     bool Open(const char* name, int mode);
     // Save-as: writes the whole database anew under name and moves to that file.
-    bool Create(const char* name, int dataVersion, int nodeDataSize);
+    // The file gets a new save stamp, or saveStamp where given (a file built from
+    // sources takes its stamp from them).
+    bool Create(const char* name, int dataVersion, int nodeDataSize, std::optional<int32_t> saveStamp = std::nullopt);
     // Saves in place: only changed objects are written.
     bool Save();
     bool Close();
@@ -217,6 +220,9 @@ private:
     bool WriteNewFile(const std::string& target);
     void ResetFileState();
     void NewObjectStamp();
+    // The database owns its objects: on closing, those held only among themselves
+    // let go of each other (see PodCycleBreaker.h).
+    void BreakCycles();
 
     const CPodClassRegistry& m_registry;
     std::vector<PendingFree> m_toFree;

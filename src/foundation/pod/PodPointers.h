@@ -49,6 +49,9 @@ public:
             if (object && !typed)
                 throw CPodBadDataException();
             CPtr<T>::Set(typed);
+        } else if (!object && this->Get()) {
+            // The cycle breaker's walk cleared it (see PodCycleBreaker.h).
+            CPtr<T>::Reset();
         }
     }
 };

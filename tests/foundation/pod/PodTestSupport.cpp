@@ -18,7 +18,8 @@ struct PointerValue : CPodStorable {
     {
         CPodPersistent* raw = target.Get();
         archive.TransferPointer(raw);
-        if (archive.IsLoading())
+        // a storing archive that clears the pointer drops it (the cycle breaker)
+        if (archive.IsLoading() || !raw)
             target = raw;
     }
 };
@@ -43,7 +44,7 @@ void TestNode::Serialise(CPodArchive& archive)
     for (CPtr<TestNode>& child : children) {
         CPodPersistent* target = child.Get();
         archive.TransferPointer(target);
-        if (archive.IsLoading())
+        if (archive.IsLoading() || !target)
             child = target && target->IsKindOf(kTestNodeNumber) ? static_cast<TestNode*>(target) : nullptr;
     }
 }

@@ -164,6 +164,8 @@ TEST(ScenScenario, ContainersMarkChangedAndRemoveByIdentity)
     ScenWeatherRegion* region = builder.AddWeatherRegion("North", 2);
     builder.AddWeatherRegion("South", 2);
     EXPECT_EQ(root.GetDefaultWeatherRegion(), region);
+    // kept, so that what the deletion did to it can be looked at
+    CPtr<ScenWeatherRegion> kept(region);
     root.DeleteAllWeatherRegions();
     EXPECT_TRUE(root.GetWeatherRegions().empty());
     EXPECT_EQ(region->GetDatabase(), nullptr);

@@ -37,7 +37,9 @@ protected:
         side = scentest::AddSide(*db, estab.allies);
         enemy = scentest::AddSide(*db, estab.axis);
         scentest::SetOpponents(*side, *enemy);
+        cellSize = GridLoc::GetCellSize();
     }
+    void TearDown() override { GridLoc::SetCellSize(cellSize); }
 
     // A root on the map whose objective's only mission plan is abandoned.
     ScenRealForce* AbandonedObjective()
@@ -72,6 +74,7 @@ protected:
     ZRDateTime start;
     ScenSide* side = nullptr;
     ScenSide* enemy = nullptr;
+    int cellSize = 0;
     ScenMissionPlan* plan = nullptr;
 };
 

@@ -120,7 +120,8 @@ TEST_F(SiteSearch, ClosestAllowedEnemy)
     contact->SetHoldTime(ZRDuration(60));
     EXPECT_EQ(Find(Rear(), site), nullptr);
     contact->SetKnownLocation(P(10500 + 3000, 9500));
-    const RearSiteCandidate* kept = Find(Rear(), site);
+    const auto sites = Rear();
+    const RearSiteCandidate* kept = Find(sites, site);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->enemyDistance, 3000);
     EXPECT_LE(kept->ownUnitDistance, 3000);

@@ -1,0 +1,121 @@
+#include "foundation/pod/PodCycleBreaker.h"
+
+#include <climits>
+#include <cstdint>
+#include <unordered_map>
+
+#include "foundation/pod/PodArchive.h"
+#include "foundation/pod/PodDatabase.h"
+#include "foundation/pod/PodPersistent.h"
+
+namespace {
+
+// A storing archive that writes nothing and collects the direct pointers it is
+// shown; when dropping, it clears each one, which makes CPodPtr let go of its target.
+class ReferenceWalk : public CPodArchive {
+public:
+    ReferenceWalk(CPodDatabase& database, bool drop) : CPodArchive(true), m_database(database), m_drop(drop) {}
+    // The newest layout: every field the object holds in memory.
+    int32_t GetVersion() override { return INT32_MAX; }
+    void TransferBytes(void*, int) override {}
+    CPodDatabase* GetDatabase() override { return &m_database; }
+    void TransferPointer(CPodPersistent*& object) override
+    {
+        if (!object)
+            return;
+        found.push_back(object);
+        if (m_drop)
+            object = nullptr;
+    }
+
+    std::vector<CPodPersistent*> found;
+
+private:
+    CPodDatabase& m_database;
+    bool m_drop;
+};
+
+struct Node {
+    CPodPersistent* object = nullptr;
+    // Counts held by the database's entries and by the walked objects' pointers.
+    int32_t ownCounts = 0;
+    int32_t internalCounts = 0;
+    bool unknown = false;
+    bool reachable = false;
+    std::vector<size_t> targets;
+};
+
+} // namespace
+
+void PodBreakUnreachableCycles(CPodDatabase& database, const std::vector<CPodPersistent*>& objects)
+{
+    std::vector<Node> nodes;
+    std::unordered_map<const CPodPersistent*, size_t> numbers;
+    auto nodeOf = [&](CPodPersistent* object) {
+        auto [it, added] = numbers.emplace(object, nodes.size());
+        if (added) {
+            nodes.emplace_back();
+            nodes.back().object = object;
+        }
+        return it->second;
+    };
+    for (CPodPersistent* object : objects)
+        ++nodes[nodeOf(object)].ownCounts;
+
+    // Every object the database's objects reach, through pointers that may lead out
+    // of the database's entries (objects held only by others).
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        // Another database's objects are that database's to free.
+        const CPodDatabase* owner = nodes[i].object->GetDatabase();
+        if (owner && owner != &database) {
+            nodes[i].unknown = true;
+            continue;
+        }
+        ReferenceWalk walk(database, false);
+        try {
+            nodes[i].object->Serialise(walk);
+        } catch (...) {
+            nodes[i].unknown = true;
+        }
+        for (CPodPersistent* target : walk.found) {
+            const size_t t = nodeOf(target);
+            ++nodes[t].internalCounts;
+            nodes[i].targets.push_back(t);
+        }
+    }
+
+    // Held from outside: more counts than the walk found. What those reach stays.
+    std::vector<size_t> pending;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const Node& node = nodes[i];
+        if (node.unknown || node.object->GetReferenceCount() > node.ownCounts + node.internalCounts) {
+            nodes[i].reachable = true;
+            pending.push_back(i);
+        }
+    }
+    while (!pending.empty()) {
+        const size_t i = pending.back();
+        pending.pop_back();
+        for (size_t t : nodes[i].targets) {
+            if (!nodes[t].reachable) {
+                nodes[t].reachable = true;
+                pending.push_back(t);
+            }
+        }
+    }
+
+    // The rest is held only among itself: each drops its pointers while all are
+    // kept, then goes with its last count.
+    std::vector<CPtr<CPodPersistent>> kept;
+    for (const Node& node : nodes)
+        if (!node.reachable)
+            kept.emplace_back(node.object);
+    for (CPtr<CPodPersistent>& object : kept) {
+        ReferenceWalk drop(database, true);
+        try {
+            object->Serialise(drop);
+        } catch (...) {
+            // what it still holds is freed with it, or stays as it was
+        }
+    }
+}
