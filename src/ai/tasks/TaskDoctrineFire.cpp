@@ -1,11 +1,14 @@
 // The fire and bombard actions of the task doctrines: the readiness tests of
 // a unit's weapons and the events that make it shoot.
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "ai/tasks/TaskDoctrine.h"
 #include "ai/tasks/TaskEventMaking.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/intel/ScenSideIntel.h"
+#include "scenario/model/ScenSide.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabWeapon.h"
 #include "foundation/base/GridLoc.h"
@@ -97,6 +100,46 @@ bool TaskDoctrine::CanDirectFire(ScenTask& task, int& status, ScenRealForce* tar
     return false;
 }
 
+namespace {
+
+// Where an On Call Support task aims: its fire target, a unit or an
+// intelligence record still in the game; anything else is no target.
+bool GetFireTargetPoint(const ScenTask& task, ZRPoint<int32_t>& point)
+{
+    CPodPersistent* object = task.GetSupportedObject();
+    if (!object || !object->GetDatabase())
+        return false;
+    if (auto* unit = dynamic_cast<ScenRealForce*>(object)) {
+        point = unit->GetLocation();
+        return true;
+    }
+    if (auto* record = dynamic_cast<ScenIntelEnemyForce*>(object)) {
+        point = record->GetLocation();
+        return true;
+    }
+    return false;
+}
+
+// A friendly force within its own radius plus the safety distance of the point.
+bool EndangersFriendlies(const ScenRealForce& unit, const ZRPoint<int32_t>& point)
+{
+    ScenSide* side = unit.GetSide();
+    const ScenSideIntel* intel = side ? side->GetIntel() : nullptr;
+    if (!intel || intel->GetFriendlyStrengthAt(GridLoc(point)) == 0)
+        return false;
+    const EstabForce* type = unit.GetEstabForce();
+    const int32_t spread = type ? type->GetBombardFootprint() : 0;
+    const int32_t safety = spread + std::max<int32_t>(spread * 3 / 10, 50);
+    for (const CPodIDPtr<ScenRealForce>& entry : side->GetForces()) {
+        const ScenRealForce* force = entry.Get();
+        if (force && force->IsOnMap() && !force->GetLocation().IsFartherThan(point, force->GetEffectiveRadius() + safety))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool TaskDoctrine::CanBombard(ScenTask& task, int& status)
 {
     ScenRealForce* unit = task.GetForce();
@@ -110,8 +153,35 @@ bool TaskDoctrine::CanBombard(ScenTask& task, int& status)
         status = 10;
         return false;
     }
-    const ZRPoint<int32_t> point = task.GetLocation();
+    ZRPoint<int32_t> point = task.GetLocation();
+    if (task.GetType() == kTaskOnCallSupport && !GetFireTargetPoint(task, point)) {
+        status = 7;
+        return false;
+    }
+    if (task.GetAvoidFriendlies() && EndangersFriendlies(*unit, point)) {
+        status = 2;
+        return false;
+    }
     const bool deployed = unit->GetDeployment() > 1;
+    // Tasks keep no registration time, so every target counts as registered.
+    const bool registered = true;
+    bool ready = true;
+    const EstabForce* type = unit->GetEstabForce();
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (type && scenario && type->GetReadyToBombardDuration().GetMinutes() > 0) {
+        const ZRDateTime floor = scenario->GetStartTime() - ZRDuration(180);
+        const ZRDateTime lastFired = unit->GetDate(ScenRealForce::kLastFired);
+        ready = !(scenario->GetCurrentTime() < Max(floor, lastFired) + type->GetReadyToBombardDuration());
+    }
+    std::vector<WeaponCount> bombarding;
+    unit->CollectBombardWeapons(bombarding);
+    int32_t value = 0;
+    for (const WeaponCount& entry : bombarding)
+        value += entry.count;
+    if (value == 0) {
+        status = 8;
+        return false;
+    }
     bool anyAmmunition = false;
     bool inRange = false;
     bool tooClose = false;
@@ -124,12 +194,17 @@ bool TaskDoctrine::CanBombard(ScenTask& task, int& status)
         inRange = !unit->GetLocation().IsFartherThan(point, weapon->GetMaxRange(3));
         tooClose = !unit->GetLocation().IsFartherThan(point, weapon->GetMinRange(3));
         anyAmmunition = anyAmmunition || held;
-        if (held && inRange && !tooClose && deployed) {
+        if (held && inRange && !tooClose && deployed && ready && registered) {
             status = 0;
             return true;
         }
     }
-    status = anyAmmunition && !inRange ? 7 : anyAmmunition && tooClose ? 11 : !anyAmmunition ? 6 : 3;
+    status = anyAmmunition && !inRange ? 7
+             : anyAmmunition && tooClose ? 11
+             : !anyAmmunition          ? 6
+             : deployed && ready       ? 5
+             : ready                   ? 3
+                                       : 4;
     return false;
 }
 
