@@ -58,12 +58,29 @@ bool TaskDoctrine::CanWeaponFire(const ScenRealForce& unit, const EstabWeapon& w
 
 bool TaskDoctrine::CanDirectFire(ScenTask& task, int& status, ScenRealForce* target, const ZRPoint<int32_t>& point)
 {
+    // Target classes: Hard 0, Mixed 1, Soft 2.
+    constexpr int kHard = 0;
+    constexpr int kMixed = 1;
+    constexpr int kSoft = 2;
     ScenRealForce* unit = task.GetForce();
     if (!unit) {
         status = 8;
         return false;
     }
-    const int32_t distance = unit->GetLocation().DistanceTo(target ? target->GetLocation() : point);
+    const ZRPoint<int32_t> aim = target ? target->GetLocation() : point;
+    const int32_t distance = unit->GetLocation().DistanceTo(aim);
+    const EstabForce* targetType = target ? target->GetEstabForce() : nullptr;
+    const int targetClass = targetType ? targetType->GetTargetClass() : -1;
+    if (task.GetType() == kTaskFire) {
+        const ScenSide* side = unit->GetSide();
+        const ScenSideIntel* intel = side ? side->GetIntel() : nullptr;
+        const GridLoc cell(aim);
+        if (intel && intel->GetFriendlyStrengthAt(cell) != 0 && intel->GetEnemyStrengthAt(cell) == 0 &&
+            distance + unit->GetEffectiveRadius() > 300) {
+            status = 2;
+            return false;
+        }
+    }
     if (!unit->HasLineOfSightTo(point)) {
         status = 9;
         return false;
@@ -75,28 +92,49 @@ bool TaskDoctrine::CanDirectFire(ScenTask& task, int& status, ScenRealForce* tar
         status = 4;
         return false;
     }
-    std::vector<FireWeaponEntry> weapons;
-    unit->CollectFireWeapons(weapons, CPodFloat(1));
+    const int deployedIndex = unit->GetDeployment() > 1 ? 1 : 0;
+    const bool antiArmour = type && type->GetAArmFirepower(deployedIndex, 0) > 0;
+    const bool antiPersonnel = type && type->GetAPerFirepower(deployedIndex, 0) > 0;
+    const bool hasFirepower =
+        targetClass == kHard ? antiArmour : targetClass == kSoft ? antiPersonnel : antiArmour || antiPersonnel;
+    if (!hasFirepower) {
+        status = 8;
+        return false;
+    }
+    const bool wantsArmour = targetClass == kHard || targetClass == kMixed || targetClass < 0;
+    const bool wantsPersonnel = targetClass != kHard;
+    std::vector<FireWeaponEntry> collected;
+    unit->CollectFireWeapons(collected, CPodFloat(1));
+    std::vector<const EstabWeapon*> weapons;
+    for (const FireWeaponEntry& entry : collected) {
+        const EstabWeapon* weapon = entry.weapon.Get();
+        if (weapon && ((wantsArmour && weapon->GetAmmo(1)) || (wantsPersonnel && weapon->GetAmmo(2))))
+            weapons.push_back(weapon);
+    }
+    if (weapons.empty()) {
+        status = 8;
+        return false;
+    }
+    // The first kind tried: anti-armour at a Hard or Mixed target, else anti-personnel.
+    const int firstKind = targetClass == kHard || targetClass == kMixed ? 1 : 2;
     int withoutKind = 0;
     int singleShotSpent = 0;
     int spent = 0;
-    for (const FireWeaponEntry& entry : weapons) {
-        const EstabWeapon* weapon = entry.weapon.Get();
-        if (!weapon)
-            continue;
-        for (int kind : {1, 2}) {
-            bool inRange = false;
-            bool hasAmmunition = false;
-            bool hasKind = false;
-            if (CanWeaponFire(*unit, *weapon, kind, distance, inRange, hasAmmunition, hasKind))
-                return true;
-            if (!hasKind)
-                ++withoutKind;
-            else if (!hasAmmunition)
-                ++(weapon->GetType() == 1 ? singleShotSpent : spent);
-        }
+    for (const EstabWeapon* weapon : weapons) {
+        bool inRange = false;
+        bool hasAmmunition = false;
+        bool hasKind = false;
+        if (CanWeaponFire(*unit, *weapon, firstKind, distance, inRange, hasAmmunition, hasKind))
+            return true;
+        if (targetClass == kMixed &&
+            CanWeaponFire(*unit, *weapon, 2, distance, inRange, hasAmmunition, hasKind))
+            return true;
+        if (!hasKind)
+            ++withoutKind;
+        else if (!hasAmmunition)
+            ++(weapon->GetType() == 1 ? singleShotSpent : spent);
     }
-    status = weapons.empty() || withoutKind > 0 ? 8 : spent > 0 ? 6 : singleShotSpent > 0 ? 12 : 7;
+    status = withoutKind > 0 ? 8 : spent > 0 ? 6 : singleShotSpent > 0 ? 12 : 7;
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "ai/tasks/TaskDoctrine.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "estab/EstabForce.h"
@@ -78,6 +80,50 @@ TEST_F(BombardReadiness, FriendliesNearTheTargetHoldTheFire)
     task->SetAvoidFriendlies(true);
     own->SetLocation(P(40000, 40000));
     EXPECT_EQ(Status(task), 0);
+}
+
+} // namespace
+
+namespace {
+
+class DirectFireReadiness : public simtest::CombatTest {};
+
+TEST_F(DirectFireReadiness, TheTargetClassChoosesFirepowerAndWeapons)
+{
+    ScenTask* fire = MakeTask(shooter, kTaskFire);
+    fire->SetLocation(target->GetLocation());
+    Arm(shooter, estab.smallArmsAmmo, 1000);
+    const EstabForce* type = shooter->GetEstabForce();
+    int status = -1;
+    EXPECT_TRUE(TaskDoctrine::CanDirectFire(*fire, status, target, target->GetLocation()));
+    ASSERT_EQ(type->GetAArmFirepower(1, 0), 0);
+    ScenRealForce* tanks = Place(MakeUnder(axisTop, estab.alliedArmour, "Panzer"), target->GetLocation());
+    EXPECT_FALSE(TaskDoctrine::CanDirectFire(*fire, status, tanks, tanks->GetLocation()));
+    EXPECT_EQ(status, 8);
+}
+
+TEST_F(DirectFireReadiness, AFireTaskHoldsOffACellOfFriendsOnly)
+{
+    ScenSideIntel* intel = allies->GetIntel();
+    intel->SetSize(40, 40);
+    Arm(shooter, estab.smallArmsAmmo, 1000);
+    const int32_t radius = shooter->GetEffectiveRadius();
+    ASSERT_LT(radius, 300);
+    for (const auto& [away, refused] : {std::pair{301 - radius, true}, std::pair{300 - radius, false}}) {
+        const P point(shooter->GetLocation().GetX(), shooter->GetLocation().GetY() - away);
+        intel->SetSize(40, 40);
+        intel->AddValueAt(ScenSideIntel::kFriendlyStrength, GridLoc(point), 5);
+        ScenTask* fire = MakeTask(shooter, kTaskFire);
+        fire->SetLocation(point);
+        int status = -1;
+        TaskDoctrine::CanDirectFire(*fire, status, nullptr, point);
+        EXPECT_EQ(status == 2, refused) << away;
+        // Enemy reported there too lets the fire go on.
+        intel->AddValueAt(ScenSideIntel::kEnemyStrength, GridLoc(point), 5);
+        status = -1;
+        TaskDoctrine::CanDirectFire(*fire, status, nullptr, point);
+        EXPECT_NE(status, 2) << away;
+    }
 }
 
 } // namespace
