@@ -1,3 +1,4 @@
+#include "ai/tasks/AbandonReason.h"
 #include "simulation/ScenAbandonMissionEvent.h"
 
 #include <vector>
@@ -32,8 +33,6 @@ POD_IMPLEMENT_CLASS(ScenAbandonMissionEvent, ScenEvent)
 
 namespace {
 
-constexpr int kReasonOutOfFuel = 33;
-constexpr int kReasonReserveCommitted = 32;
 constexpr int kChangeMajor = 6;
 constexpr int kChangeFull = 8;
 // Standard procedures the repairs stamp.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ai/tasks/AbandonReason.h"
 #include "foundation/base/ZRDateTime.h"
 #include "foundation/base/ZRDuration.h"
 #include "foundation/base/ZRGeometry.h"
@@ -29,7 +30,7 @@ public:
     enum Kind : int32_t { kFlash = 1, kUrgent = 2, kRoutine = 3 };
     // Files older than this carry one more byte after the location.
     static constexpr int32_t kNoSpareByteVersion = 63;
-    static constexpr int kAbandonReasonCount = 40;
+    static constexpr int kAbandonReasonCount = ::kAbandonReasonCount;
 
     ScenReport();
     ~ScenReport() override;

@@ -378,8 +378,8 @@ TEST_F(StepEventTest, BlockedMoves)
         int reason;
         int eventType;  // -1: none made
     };
-    const Case cases[] = {{1, 0, 0, 5}, {3, 0, 0, 5}, {4, 0, 0, -1}, {5, 0, 0, 5},
-                          {6, 0, 0, 5}, {7, 0, 0, 5}, {8, 0, 0, -1}, {2, 0, 33, -1}};
+    const Case cases[] = {{1, 0, 0, 5}, {3, 0, 0, 5}, {4, 0, 0, 5}, {5, 0, 0, 5},
+                          {6, 0, 0, 5}, {7, 0, 0, 5}, {8, 0, 0, 5}, {2, 0, 33, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         ScenRealForce* unit = Steady(foot, P(500, 1050));

@@ -3,6 +3,7 @@
 // a subject may keep a mission.
 #include <vector>
 
+#include "ai/tasks/AbandonReason.h"
 #include "ai/intel/LocationSearch.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kReasonCompletedAttack = 36;
 
 ZRDateTime Now()
 {

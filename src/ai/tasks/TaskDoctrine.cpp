@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "ai/plans/PlanDoctrine.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "estab/EstabForce.h"
+#include "estab/ZRFormationType.h"
 #include "foundation/base/ZRRandom.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
@@ -192,4 +194,71 @@ void TaskDoctrine::ReassessTask(ScenReassessTaskEvent* event) const
     }
     // The checks of the task come with the task doctrines; the chain goes on.
     event->ScheduleNext(now + interval - ZRDuration(1));
+}
+
+void TaskDoctrine::HastenReassessment(ScenRealForce* unit, CPodFloat factor)
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (!unit || !scenario)
+        return;
+    ZRDuration t = GetReassessmentInterval(unit, 1);
+    t.Scale(factor);
+    t = MaxDuration(ZRDuration(1), t);
+    ScenReassessTaskEvent* event = unit->EnsureReassessTaskEvent();
+    const ZRDateTime due = scenario->GetCurrentTime() + t;
+    if (event && event->GetTime() > due)
+        event->Reschedule(due);
+}
+
+void TaskDoctrine::HastenSuperiorReassessment(ScenRealForce* unit, ScenRealForce* other, CPodFloat factor)
+{
+    ScenRealForce* target = other ? other : (unit ? unit->GetSuperForce() : nullptr);
+    if (target && target->IsOnMap())
+        HastenReassessment(target, factor);
+}
+
+int TaskDoctrine::ResumeIfHalted(ScenTask& task)
+{
+    ScenRealForce* unit = task.GetForce();
+    if (unit && unit->GetRoutStatus() == 1)
+        unit->ClearHalt();
+    return 0;
+}
+
+void TaskDoctrine::HaltUnit(ScenTask& task, bool facingGiven, CPodFloat facing)
+{
+    ScenRealForce* unit = task.GetForce();
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (!unit || !scenario)
+        return;
+    const CPodFloat newFacing = facingGiven ? facing : ScenTask::GetSectorAngle(unit->GetMainThreatDirection());
+    const CPodFloat current = unit->GetFacing();
+    const CPodFloat turn = newFacing - current;
+    if (unit->GetRoutStatus() == 0) {
+        unit->SetRoutStatus(1);
+        unit->SetHaltTime(scenario->GetCurrentTime());
+    }
+    const auto loseCohesion = [&] {
+        unit->SetCohesion(std::clamp(unit->GetCohesion() * CPodFloat(0.9), CPodFloat(0), CPodFloat(1)));
+    };
+    const auto face = [&] {
+        if (newFacing == current)
+            return;
+        unit->SetFacing(newFacing);
+        if (unit->GetDeployment() >= 2)
+            loseCohesion();
+    };
+    face();
+    if (unit->GetFormationType() != kFormationRoadColumn)
+        return;
+    PlanDoctrine* planDoctrine = PlanDoctrine::GetForTask(task);
+    if (!planDoctrine)
+        return;
+    const CPodFloat weights[5] = {CPodFloat(2), CPodFloat(0.5), CPodFloat(1.5), CPodFloat(0), CPodFloat(0)};
+    const int formation =
+        planDoctrine->ChooseFormation(&task, &task.GetAnalysis(), kFormationUnspecified, true, weights, true, turn);
+    if (formation != kFormationRoadColumn) {
+        unit->SetFormationType(formation);
+        loseCohesion();
+    }
 }

@@ -11,6 +11,7 @@
 class EstabForce;
 class ForceGroupValues;
 class ScenBaseForce;
+class ScenCrossingPoint;
 class ScenReassessTaskEvent;
 class ScenRealForce;
 class ScenTask;
@@ -28,16 +29,19 @@ public:
     TaskDoctrine& operator=(const TaskDoctrine&) = delete;
     virtual ~TaskDoctrine() = default;
 
-    // Whether the task's aim is reached. The position doctrines' rule, the
-    // force standing on the task's location, unless a doctrine says otherwise.
-    virtual bool IsComplete(const ScenTask& task) const;
+    // How the unit fares after combat: it stands and defends where it is.
+    virtual void ReactToCombat(ScenTask& task, int32_t threatDistance, bool newMinute) const;
+    // A doctrine's own look at its task at a reassessment; a ReassessOutcome.
+    virtual int Reassess(ScenTask& task) const;
+    // Whether the task's aim is reached.
+    virtual bool IsComplete(const ScenTask& task) const = 0;
     // The same within a margin of superiority; false unless a doctrine says.
     virtual bool IsCompleteWithin(const ScenTask& task, CPodFloat margin) const;
 
-    // Fire support tasks are not manoeuvres.
-    virtual bool IsManoeuvreTask() const { return true; }
     // The radius within which the task's objective counts as reached; 0 here.
     virtual int32_t GetObjectiveRadius(const ScenTask& task) const;
+    // Fire support tasks are not manoeuvres.
+    virtual bool IsManoeuvreTask() const { return true; }
 
     // The doctrine of a task type: null for the dummy and blank types and any
     // code outside 0 to 25.
@@ -51,6 +55,17 @@ public:
     // reassessment) changes the rule. Takes one draw in its last case.
     static ZRDuration GetReassessmentInterval(ScenRealForce* unit, int cause);
 
+    // Brings the unit's reassessment forward to the prompt interval times the
+    // factor, never closer than a minute and never later than it stands.
+    static void HastenReassessment(ScenRealForce* unit, CPodFloat factor);
+    // The same for the other unit when given, else the unit's superior, when on the map.
+    static void HastenSuperiorReassessment(ScenRealForce* unit, ScenRealForce* other, CPodFloat factor);
+    // A halted unit goes on. Always 0.
+    static int ResumeIfHalted(ScenTask& task);
+    // Halts the task's unit facing the given way, or where most fire came
+    // from; a unit in road column may re-form for the new facing.
+    static void HaltUnit(ScenTask& task, bool facingGiven, CPodFloat facing);
+
     // Whether the task's force is pinned by direct fire, bombardment or air
     // attack: the pressure (from the values when given, else the force's own),
     // times 0.75 on an Assault, times 20, against one random fraction.
@@ -63,8 +78,8 @@ public:
     void ReassessTask(ScenReassessTaskEvent* event) const;
 
     // ---- actions: the task events that make a unit act
-    // The next action of the task's unit; a unit with nothing to do holds.
-    virtual void StartAction(ScenTask& task) const;
+    // The next action of the task's unit.
+    virtual void StartAction(ScenTask& task) const = 0;
     // A deployed unit on its task location has its own depot despatch and,
     // when short of supplies, asks its base for emergency resupply. Always 0.
     virtual int ReassessEmergencyResupply(ScenTask& task) const;
@@ -108,51 +123,74 @@ protected:
     static bool IsEndMinute(const ScenTask& task);
     // The task's force stands exactly on the task's location.
     static bool IsForceAtLocation(const ScenTask& task);
+    // The task's second planning point, or the fallback where it has none.
+    static ZRPoint<int32_t> GetSecondaryPointOr(const ScenTask& task, const ZRPoint<int32_t>& fallback);
+    // The kind a crossing's map line makes it, and whether it now stands lower.
+    static int GetMapKindOfCrossing(const ScenCrossingPoint& crossing);
+    static bool IsCrossingReduced(const ScenCrossingPoint& crossing);
+    // On its location the unit defends (the route cleared once complete);
+    // elsewhere it takes the shared move there.
+    void StartPositionAction(ScenTask& task) const;
 };
 
 // The doctrines, one singleton per task type that units carry out.
 class TaskMove : public TaskDoctrine {
 public:
     static TaskMove* GetInstance();
+    int Reassess(ScenTask&) const override { return 0; }
+    bool IsComplete(const ScenTask& task) const override { return IsForceAtLocation(task); }
     void StartAction(ScenTask& task) const override;
 };
 
 class TaskProbe : public TaskDoctrine {
 public:
     static TaskProbe* GetInstance();
+    bool IsComplete(const ScenTask& task) const override;
+    void StartAction(ScenTask& task) const override { CreateDefendEvent(task); }
 };
 
 class TaskAttack : public TaskDoctrine {
 public:
     static TaskAttack* GetInstance();
+    bool IsComplete(const ScenTask& task) const override;
+    void StartAction(ScenTask& task) const override { CreateDefendEvent(task); }
 };
 
 class TaskSecure : public TaskDoctrine {
 public:
     static TaskSecure* GetInstance();
+    int Reassess(ScenTask&) const override { return 0; }
+    bool IsComplete(const ScenTask& task) const override { return IsForceAtLocation(task); }
     bool IsCompleteWithin(const ScenTask& task, CPodFloat margin) const override;
     int32_t GetObjectiveRadius(const ScenTask& task) const override { return GetAreaObjectiveRadius(task); }
+    void StartAction(ScenTask& task) const override { CreateDefendEvent(task); }
 };
 
 class TaskSecureCrossing : public TaskSecure {
 public:
     static TaskSecureCrossing* GetInstance();
+    bool IsCompleteWithin(const ScenTask& task, CPodFloat margin) const override;
 };
 
 class TaskDestroy : public TaskDoctrine {
 public:
     static TaskDestroy* GetInstance();
     bool IsComplete(const ScenTask&) const override { return true; }
+    void StartAction(ScenTask& task) const override { CreateDefendEvent(task); }
 };
 
 class TaskAssault : public TaskDoctrine {
 public:
     static TaskAssault* GetInstance();
+    bool IsComplete(const ScenTask& task) const override;
+    void StartAction(ScenTask& task) const override;
 };
 
 class TaskCrossRiverAssault : public TaskDoctrine {
 public:
     static TaskCrossRiverAssault* GetInstance();
+    bool IsComplete(const ScenTask& task) const override { return IsForceAtLocation(task); }
+    void StartAction(ScenTask& task) const override { CreateDefendEvent(task); }
 };
 
 class TaskBombard : public TaskDoctrine {
@@ -166,6 +204,7 @@ public:
 class TaskOnCallSupport : public TaskDoctrine {
 public:
     static TaskOnCallSupport* GetInstance();
+    void StartAction(ScenTask& task) const override { CreateDefendEvent(task); }
     bool IsManoeuvreTask() const override { return false; }
     bool IsComplete(const ScenTask& task) const override { return IsEndMinute(task); }
 };
@@ -186,49 +225,69 @@ public:
 class TaskHold : public TaskDoctrine {
 public:
     static TaskHold* GetInstance();
+    bool IsComplete(const ScenTask& task) const override { return IsForceAtLocation(task); }
     void StartAction(ScenTask& task) const override { StartStaticAction(task); }
 };
 
 class TaskDefend : public TaskDoctrine {
 public:
     static TaskDefend* GetInstance();
-    void StartAction(ScenTask& task) const override { StartStaticAction(task); }
+    bool IsComplete(const ScenTask& task) const override;
     bool IsCompleteWithin(const ScenTask& task, CPodFloat margin) const override;
     int32_t GetObjectiveRadius(const ScenTask& task) const override { return GetAreaObjectiveRadius(task); }
+    void StartAction(ScenTask& task) const override { StartStaticAction(task); }
 };
 
 class TaskDelay : public TaskDoctrine {
 public:
     static TaskDelay* GetInstance();
+    bool IsComplete(const ScenTask&) const override { return true; }
+    void StartAction(ScenTask& task) const override { StartPositionAction(task); }
 };
 
 class TaskWithdraw : public TaskDoctrine {
 public:
     static TaskWithdraw* GetInstance();
+    bool IsComplete(const ScenTask& task) const override { return IsForceAtLocation(task); }
+    void StartAction(ScenTask& task) const override { StartPositionAction(task); }
 };
 
 class TaskExit : public TaskDoctrine {
 public:
     static TaskExit* GetInstance();
+    int Reassess(ScenTask&) const override { return 0; }
+    bool IsComplete(const ScenTask& task) const override { return IsForceAtLocation(task); }
+    void StartAction(ScenTask& task) const override { CreateDefendEvent(task); }
 };
 
 class TaskRest : public TaskDoctrine {
 public:
     static TaskRest* GetInstance();
+    bool IsComplete(const ScenTask& task) const override { return IsForceAtLocation(task); }
+    void StartAction(ScenTask& task) const override { StartStaticAction(task); }
 };
 
 class TaskReorg : public TaskDoctrine {
 public:
     static TaskReorg* GetInstance();
+    bool IsComplete(const ScenTask& task) const override;
+    void StartAction(ScenTask& task) const override { StartStaticAction(task); }
 };
 
 class TaskConstructBridge : public TaskDoctrine {
 public:
     static TaskConstructBridge* GetInstance();
-    int32_t GetObjectiveRadius(const ScenTask& task) const override { return GetAreaObjectiveRadius(task); }
+    bool IsComplete(const ScenTask& task) const override;
+    bool IsCompleteWithin(const ScenTask& task, CPodFloat) const override { return IsComplete(task); }
+    int32_t GetObjectiveRadius(const ScenTask& task) const override;
+    void StartAction(ScenTask& task) const override { StartStaticAction(task); }
 };
 
 class TaskDenyCrossing : public TaskSecure {
 public:
     static TaskDenyCrossing* GetInstance();
+    int Reassess(ScenTask&) const override { return 0; }
+    bool IsComplete(const ScenTask& task) const override { return IsForceAtLocation(task); }
+    bool IsCompleteWithin(const ScenTask& task, CPodFloat margin) const override;
+    void StartAction(ScenTask& task) const override { CreateDefendEvent(task); }
 };

@@ -7,6 +7,7 @@
 #include "ai/intel/ScenRoute.h"
 #include "ai/plans/PlanSupplyFunctions.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
+#include "ai/tasks/AbandonReason.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "ai/tasks/TaskEventMaking.h"
 #include "estab/EstabForce.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int kOutOfFuel = 33;
 constexpr int kDefendEventType = 5;
 constexpr int kMoveEventType = 9;
 constexpr int kRetreating = 2;
@@ -52,8 +52,11 @@ bool BuildRoute(ScenTask& task)
 
 } // namespace
 
-void TaskDoctrine::StartAction(ScenTask& task) const
+void TaskDoctrine::ReactToCombat(ScenTask& task, int32_t, bool) const
 {
+    // The fuller reaction (retreat, rout, surrender) is not weighed yet.
+    if (ScenRealForce* unit = task.GetForce())
+        BurnStandingFuel(*unit);
     CreateDefendEvent(task);
 }
 
@@ -172,7 +175,7 @@ int TaskDoctrine::HandleBlockedMove(ScenTask& task, int code)
     case 2:
         if (unit)
             unit->RequestEmergencyResupply();
-        return kOutOfFuel;
+        return kReasonOutOfFuel;
     case 5: {
         const int rout = unit ? unit->GetRoutStatus() : 0;
         if (rout == kRetreating || rout == kRouting) {
@@ -183,13 +186,10 @@ int TaskDoctrine::HandleBlockedMove(ScenTask& task, int code)
         standStill();
         return 0;
     }
-    case 1:
-    case 3:
-    case 6:
-    case 7:
-        standStill();
-        return 0;
     default:
+        // Codes the route step never gives stand still too, so that no unit
+        // drops out of its minute steps without an event.
+        standStill();
         return 0;
     }
 }
@@ -315,4 +315,55 @@ void TaskMove::StartAction(ScenTask& task) const
         StartMoveAction(task);
     else
         defend();
+}
+
+void TaskDoctrine::StartPositionAction(ScenTask& task) const
+{
+    ScenRealForce* unit = task.GetForce();
+    if (!unit)
+        return;
+    if (IsComplete(task)) {
+        BurnStandingFuel(*unit);
+        CreateDefendEvent(task);
+        task.ClearRoute();
+        return;
+    }
+    if (task.GetLocation() == unit->GetLocation()) {
+        BurnStandingFuel(*unit);
+        CreateDefendEvent(task);
+        return;
+    }
+    if (!task.GetRoute().HasRoute())
+        BuildRoute(task);
+    StartMoveAction(task);
+}
+
+void TaskAssault::StartAction(ScenTask& task) const
+{
+    ScenRealForce* unit = task.GetForce();
+    if (!unit)
+        return;
+    const auto defend = [&] {
+        BurnStandingFuel(*unit);
+        CreateDefendEvent(task);
+    };
+    if (IsComplete(task)) {
+        defend();
+        task.ClearRoute();
+        return;
+    }
+    // On the objective with enemy still reported in its cell: hold there.
+    if (unit->GetLocation() == task.GetLocation()) {
+        defend();
+        return;
+    }
+    if (!task.GetRoute().HasRoute())
+        BuildRoute(task);
+    if (task.GetRouteStatus() != 0) {
+        // Cleared so that the next start searches again.
+        defend();
+        task.ClearRoute();
+        return;
+    }
+    StartMoveAction(task);
 }

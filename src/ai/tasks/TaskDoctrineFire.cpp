@@ -1,11 +1,14 @@
 // The fire and bombard actions of the task doctrines: the readiness tests of
 // a unit's weapons and the events that make it shoot.
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "ai/tasks/TaskDoctrine.h"
 #include "ai/tasks/TaskEventMaking.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/intel/ScenSideIntel.h"
+#include "scenario/model/ScenSide.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabWeapon.h"
 #include "foundation/base/GridLoc.h"
@@ -55,12 +58,29 @@ bool TaskDoctrine::CanWeaponFire(const ScenRealForce& unit, const EstabWeapon& w
 
 bool TaskDoctrine::CanDirectFire(ScenTask& task, int& status, ScenRealForce* target, const ZRPoint<int32_t>& point)
 {
+    // Target classes: Hard 0, Mixed 1, Soft 2.
+    constexpr int kHard = 0;
+    constexpr int kMixed = 1;
+    constexpr int kSoft = 2;
     ScenRealForce* unit = task.GetForce();
     if (!unit) {
         status = 8;
         return false;
     }
-    const int32_t distance = unit->GetLocation().DistanceTo(target ? target->GetLocation() : point);
+    const ZRPoint<int32_t> aim = target ? target->GetLocation() : point;
+    const int32_t distance = unit->GetLocation().DistanceTo(aim);
+    const EstabForce* targetType = target ? target->GetEstabForce() : nullptr;
+    const int targetClass = targetType ? targetType->GetTargetClass() : -1;
+    if (task.GetType() == kTaskFire) {
+        const ScenSide* side = unit->GetSide();
+        const ScenSideIntel* intel = side ? side->GetIntel() : nullptr;
+        const GridLoc cell(aim);
+        if (intel && intel->GetFriendlyStrengthAt(cell) != 0 && intel->GetEnemyStrengthAt(cell) == 0 &&
+            distance + unit->GetEffectiveRadius() > 300) {
+            status = 2;
+            return false;
+        }
+    }
     if (!unit->HasLineOfSightTo(point)) {
         status = 9;
         return false;
@@ -72,30 +92,91 @@ bool TaskDoctrine::CanDirectFire(ScenTask& task, int& status, ScenRealForce* tar
         status = 4;
         return false;
     }
-    std::vector<FireWeaponEntry> weapons;
-    unit->CollectFireWeapons(weapons, CPodFloat(1));
+    const int deployedIndex = unit->GetDeployment() > 1 ? 1 : 0;
+    const bool antiArmour = type && type->GetAArmFirepower(deployedIndex, 0) > 0;
+    const bool antiPersonnel = type && type->GetAPerFirepower(deployedIndex, 0) > 0;
+    const bool hasFirepower =
+        targetClass == kHard ? antiArmour : targetClass == kSoft ? antiPersonnel : antiArmour || antiPersonnel;
+    if (!hasFirepower) {
+        status = 8;
+        return false;
+    }
+    const bool wantsArmour = targetClass == kHard || targetClass == kMixed || targetClass < 0;
+    const bool wantsPersonnel = targetClass != kHard;
+    std::vector<FireWeaponEntry> collected;
+    unit->CollectFireWeapons(collected, CPodFloat(1));
+    std::vector<const EstabWeapon*> weapons;
+    for (const FireWeaponEntry& entry : collected) {
+        const EstabWeapon* weapon = entry.weapon.Get();
+        if (weapon && ((wantsArmour && weapon->GetAmmo(1)) || (wantsPersonnel && weapon->GetAmmo(2))))
+            weapons.push_back(weapon);
+    }
+    if (weapons.empty()) {
+        status = 8;
+        return false;
+    }
+    // The first kind tried: anti-armour at a Hard or Mixed target, else anti-personnel.
+    const int firstKind = targetClass == kHard || targetClass == kMixed ? 1 : 2;
     int withoutKind = 0;
     int singleShotSpent = 0;
     int spent = 0;
-    for (const FireWeaponEntry& entry : weapons) {
-        const EstabWeapon* weapon = entry.weapon.Get();
-        if (!weapon)
-            continue;
-        for (int kind : {1, 2}) {
-            bool inRange = false;
-            bool hasAmmunition = false;
-            bool hasKind = false;
-            if (CanWeaponFire(*unit, *weapon, kind, distance, inRange, hasAmmunition, hasKind))
-                return true;
-            if (!hasKind)
-                ++withoutKind;
-            else if (!hasAmmunition)
-                ++(weapon->GetType() == 1 ? singleShotSpent : spent);
-        }
+    for (const EstabWeapon* weapon : weapons) {
+        bool inRange = false;
+        bool hasAmmunition = false;
+        bool hasKind = false;
+        if (CanWeaponFire(*unit, *weapon, firstKind, distance, inRange, hasAmmunition, hasKind))
+            return true;
+        if (targetClass == kMixed &&
+            CanWeaponFire(*unit, *weapon, 2, distance, inRange, hasAmmunition, hasKind))
+            return true;
+        if (!hasKind)
+            ++withoutKind;
+        else if (!hasAmmunition)
+            ++(weapon->GetType() == 1 ? singleShotSpent : spent);
     }
-    status = weapons.empty() || withoutKind > 0 ? 8 : spent > 0 ? 6 : singleShotSpent > 0 ? 12 : 7;
+    status = withoutKind > 0 ? 8 : spent > 0 ? 6 : singleShotSpent > 0 ? 12 : 7;
     return false;
 }
+
+namespace {
+
+// Where an On Call Support task aims: its fire target, a unit or an
+// intelligence record still in the game; anything else is no target.
+bool GetFireTargetPoint(const ScenTask& task, ZRPoint<int32_t>& point)
+{
+    CPodPersistent* object = task.GetSupportedObject();
+    if (!object || !object->GetDatabase())
+        return false;
+    if (auto* unit = dynamic_cast<ScenRealForce*>(object)) {
+        point = unit->GetLocation();
+        return true;
+    }
+    if (auto* record = dynamic_cast<ScenIntelEnemyForce*>(object)) {
+        point = record->GetLocation();
+        return true;
+    }
+    return false;
+}
+
+// A friendly force within its own radius plus the safety distance of the point.
+bool EndangersFriendlies(const ScenRealForce& unit, const ZRPoint<int32_t>& point)
+{
+    ScenSide* side = unit.GetSide();
+    const ScenSideIntel* intel = side ? side->GetIntel() : nullptr;
+    if (!intel || intel->GetFriendlyStrengthAt(GridLoc(point)) == 0)
+        return false;
+    const EstabForce* type = unit.GetEstabForce();
+    const int32_t spread = type ? type->GetBombardFootprint() : 0;
+    const int32_t safety = spread + std::max<int32_t>(spread * 3 / 10, 50);
+    for (const CPodIDPtr<ScenRealForce>& entry : side->GetForces()) {
+        const ScenRealForce* force = entry.Get();
+        if (force && force->IsOnMap() && !force->GetLocation().IsFartherThan(point, force->GetEffectiveRadius() + safety))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 bool TaskDoctrine::CanBombard(ScenTask& task, int& status)
 {
@@ -110,8 +191,35 @@ bool TaskDoctrine::CanBombard(ScenTask& task, int& status)
         status = 10;
         return false;
     }
-    const ZRPoint<int32_t> point = task.GetLocation();
+    ZRPoint<int32_t> point = task.GetLocation();
+    if (task.GetType() == kTaskOnCallSupport && !GetFireTargetPoint(task, point)) {
+        status = 7;
+        return false;
+    }
+    if (task.GetAvoidFriendlies() && EndangersFriendlies(*unit, point)) {
+        status = 2;
+        return false;
+    }
     const bool deployed = unit->GetDeployment() > 1;
+    // Tasks keep no registration time, so every target counts as registered.
+    const bool registered = true;
+    bool ready = true;
+    const EstabForce* type = unit->GetEstabForce();
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (type && scenario && type->GetReadyToBombardDuration().GetMinutes() > 0) {
+        const ZRDateTime floor = scenario->GetStartTime() - ZRDuration(180);
+        const ZRDateTime lastFired = unit->GetDate(ScenRealForce::kLastFired);
+        ready = !(scenario->GetCurrentTime() < Max(floor, lastFired) + type->GetReadyToBombardDuration());
+    }
+    std::vector<WeaponCount> bombarding;
+    unit->CollectBombardWeapons(bombarding);
+    int32_t value = 0;
+    for (const WeaponCount& entry : bombarding)
+        value += entry.count;
+    if (value == 0) {
+        status = 8;
+        return false;
+    }
     bool anyAmmunition = false;
     bool inRange = false;
     bool tooClose = false;
@@ -124,12 +232,17 @@ bool TaskDoctrine::CanBombard(ScenTask& task, int& status)
         inRange = !unit->GetLocation().IsFartherThan(point, weapon->GetMaxRange(3));
         tooClose = !unit->GetLocation().IsFartherThan(point, weapon->GetMinRange(3));
         anyAmmunition = anyAmmunition || held;
-        if (held && inRange && !tooClose && deployed) {
+        if (held && inRange && !tooClose && deployed && ready && registered) {
             status = 0;
             return true;
         }
     }
-    status = anyAmmunition && !inRange ? 7 : anyAmmunition && tooClose ? 11 : !anyAmmunition ? 6 : 3;
+    status = anyAmmunition && !inRange ? 7
+             : anyAmmunition && tooClose ? 11
+             : !anyAmmunition          ? 6
+             : deployed && ready       ? 5
+             : ready                   ? 3
+                                       : 4;
     return false;
 }
 

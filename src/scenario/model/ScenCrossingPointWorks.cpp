@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/tasks/AbandonReason.h"
 #include "ai/intel/LocationSearch.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenMissionPlan.h"
@@ -38,7 +39,6 @@ namespace {
 // Orders near the crossing are the ones it changes.
 constexpr int32_t kNearCrossing = 500;
 // The abandon reason of a mission whose crossing was blown.
-constexpr int kReasonBridgeBlown = 1;
 // Half the side of a square with the area of a circle of radius 1.
 constexpr CPodFloat kHalfSquare = CPodFloat::FromRaw(3629);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ai/tasks/AbandonReason.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenMissionPlan.h"
@@ -46,7 +47,6 @@ private:
     bool m_previous;
 };
 
-constexpr int kReasonUnitDestroyed = 8;
 constexpr int kAssaultTask = 7;
 
 ZRDateTime Now()
