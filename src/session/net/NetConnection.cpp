@@ -65,6 +65,12 @@ void NetMessageWriter::Run()
         } catch (const NetException&) {
             // The transport failed; it reports the closed connection itself.
             return;
+        } catch (const ThreadTerminatedException&) {
+            throw;
+        } catch (...) {
+            // A message that could not be written whole has broken the stream.
+            NetEventQueue::Post(std::make_unique<NetConnectionTimeToDieEvent>(m_connection));
+            return;
         }
     }
 }
