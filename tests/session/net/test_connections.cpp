@@ -329,3 +329,19 @@ TEST(NetClient, SendFromAnotherThreadWhileTheMainThreadCloses)
         EXPECT_FALSE(f.client->IsConnected());
     }
 }
+
+TEST(NetServer, AConnectionRemovedFromItsServerDropsWhatArrives)
+{
+    NetPipeFixture f;
+    NetTestServerConnection* end = f.ServerEnd();
+    f.server->RemoveConnection(end);
+    EXPECT_EQ(end->GetServer(), nullptr);
+    f.client->Send(MakeTestMessage(1));
+    ASSERT_TRUE(f.PumpUntil([&] { return end->HasReader(); }));
+    PumpFor(100, [&] { f.pipe->Pump(); });
+    EXPECT_TRUE(f.server->received.empty());
+    EXPECT_EQ(end->GetPendingEvents(), 0);
+    end->CloseTransport();
+    ASSERT_TRUE(f.PumpUntil([&] { return f.pipe->server == nullptr && f.client->disconnects == 1; }));
+    EXPECT_EQ(f.server->disconnects, 0); // nobody to tell
+}
