@@ -2,7 +2,8 @@
 // minute driver: how many game minutes a second one core plays over the first
 // six hours, and whether the game's objects and its saved size stay level
 // between the twelfth and the forty-eighth hour (no requests, events or
-// reports left behind).
+// reports left behind), and how many resupply requests stay open after each
+// supply round.
 //
 // The demo's source is read, every formation below each side's top unit is
 // repeated a little to the side of the original until the sides hold a
@@ -36,6 +37,7 @@
 #include "scenario/units/ScenRealForce.h"
 #include "support/GameOpening.h"
 #include "support/HeadlessBattle.h"
+#include "support/HeadlessDemo.h"
 #include "support/ScenarioBuilder.h"
 #include "support/ScenarioBuilderForces.h"
 #include "support/StateDigest.h"
@@ -143,14 +145,24 @@ int CountGameUnits(scentest::OpenedGame& game)
 }
 
 // Plays the minutes through the game loop's driver; the minutes played, fewer
-// when the game ends first.
-int Play(int minutes)
+// when the game ends first. With a list, the requests not yet home after each
+// morning's and evening's supply round are added to it.
+int Play(int minutes, std::vector<int>* openRequests = nullptr)
 {
     GameEventThread driver;
     driver.Start();
-    for (int minute = 0; minute < minutes; ++minute)
-        if (!driver.RunMinute())
+    for (int minute = 0; minute < minutes; ++minute) {
+        const bool running = driver.RunMinute();
+        if (ScenScenario* scenario = openRequests ? ScenScenario::Get() : nullptr) {
+            const ZRDateTime now = scenario->GetCurrentTime();
+            const uint32_t minuteOfDay = now.GetMinutes() % (24 * 60);
+            if ((minuteOfDay == 6 * 60 + 1 || minuteOfDay == 18 * 60 + 1) &&
+                now > scenario->GetStartTime() + ZRDuration(60))
+                openRequests->push_back(scentest::HeadlessDemo::CountOpenRequests(*scenario->GetDatabase()));
+        }
+        if (!running)
             return minute + 1;
+    }
     return minutes;
 }
 
@@ -204,13 +216,20 @@ void BM_LevelOverTwoDays(benchmark::State& state)
         // The twelfth hour ends just before the first evening's determination,
         // when most units first ask for supplies, and the evening's
         // reinforcements: the day after shows whether anything piles up.
-        int played = Play(12 * 60);
+        std::vector<int> openRequests;
+        int played = Play(12 * 60, &openRequests);
         measure("objects_12h", "bytes_12h");
-        played += Play(12 * 60);
+        played += Play(12 * 60, &openRequests);
         measure("objects_24h", "bytes_24h");
-        played += Play(24 * 60);
+        played += Play(24 * 60, &openRequests);
         measure("objects_48h", "bytes_48h");
         state.counters["hours_played"] = played / 60.0;
+        // The requests still open after each supply round: a count that grows
+        // from round to round is supply left behind.
+        for (size_t round = 0; round < openRequests.size(); ++round)
+            state.counters["open_requests_round_" + std::to_string(round + 1)] = openRequests[round];
+        if (!openRequests.empty() && openRequests.front() > 0)
+            state.counters["open_requests_ratio"] = double(openRequests.back()) / openRequests.front();
     }
     state.counters["objects_ratio"] = state.counters["objects_48h"] / state.counters["objects_12h"];
     state.counters["bytes_ratio"] = state.counters["bytes_48h"] / state.counters["bytes_12h"];

@@ -146,7 +146,9 @@ void ApplyBombardmentVehicleLosses(BombardTarget& target, const BombardWeaponEnt
     CPodFloat hitChance = Min(CPodFloat(0.8), (exposedArea / entry.effectArea) * target.zoneShare);
     const CPodFloat cover = Min(CPodFloat(1), TerrainCover(*unit) * CPodFloat(1.25));
     hitChance = hitChance * cover;
-    const CPodFloat salvo = Max(CPodFloat(1), CPodFloat::Sqrt(entry.rounds)) * target.zoneShare;
+    // The salvo counts at least one shell, but a weapon that fired none hits nothing.
+    const CPodFloat salvo =
+        entry.rounds > CPodFloat() ? Max(CPodFloat(1), CPodFloat::Sqrt(entry.rounds)) * target.zoneShare : CPodFloat();
     const int hits = CPodFloat::RoundRandomly(hitChance * salvo);
     if (hits <= 0)
         return;
@@ -301,7 +303,9 @@ void ApplyStrikeVehicleLosses(BombardTarget& target, const BombardWeaponEntry& e
     const CPodFloat lethalRadius = meanProfile + entry.burstRadius * CPodFloat(0.15);
     const CPodFloat lethalArea = (lethalRadius * lethalRadius) * kPi;
     const CPodFloat hitChance = (((lethalArea * afvs) * target.coverage) / entry.effectArea) * target.zoneShare;
-    const CPodFloat salvo = Max(CPodFloat(1), CPodFloat::Sqrt(entry.rounds)) * target.zoneShare;
+    // The salvo counts at least one shell, but a weapon that fired none hits nothing.
+    const CPodFloat salvo =
+        entry.rounds > CPodFloat() ? Max(CPodFloat(1), CPodFloat::Sqrt(entry.rounds)) * target.zoneShare : CPodFloat();
     const int hits = CPodFloat::RoundRandomly(hitChance * salvo);
     if (hits <= 0)
         return;
@@ -336,7 +340,9 @@ void ApplyStrikeCasualties(BombardTarget& target, const BombardWeaponEntry& entr
         return;
     const CPodFloat lethalArea = (entry.burstRadius * entry.burstRadius) * kPi;
     const CPodFloat hitChance = lethalArea / entry.effectArea;
-    const CPodFloat salvo = Max(CPodFloat(1), CPodFloat::Sqrt(entry.rounds)) * target.zoneShare;
+    // The salvo counts at least one shell, but a weapon that fired none hits nothing.
+    const CPodFloat salvo =
+        entry.rounds > CPodFloat() ? Max(CPodFloat(1), CPodFloat::Sqrt(entry.rounds)) * target.zoneShare : CPodFloat();
     const CPodFloat cover = TerrainCover(*unit);
     const CPodFloat training =
         Min(CPodFloat(1), CPodFloat::Interpolate(unit->GetTraining(), CPodFloat(0.9), CPodFloat(1), 1));

@@ -149,9 +149,8 @@ void ScenBombardEvent::ExecuteStep()
     std::vector<BombardTarget> targets;
     scenario->FindUnitsInRectangle(SquareAround(aim, CPodFloatToInt(largestRadius * kHalfSquare)), targets);
     for (const BombardWeaponEntry& entry : entries) {
-        // A weapon that fired nothing hits nothing (its salvo would still count one).
-        if (entry.rounds == CPodFloat())
-            continue;
+        // A weapon that fired nothing still marks the units under it and
+        // takes its draws; its vehicle salvo is nothing.
         // Each entry's own shells: the step's total once per entry would count
         // the weight as often as there are weapon types.
         CPodFloat weight;

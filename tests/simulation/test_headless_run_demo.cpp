@@ -6,13 +6,16 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "scenario/model/ScenScenario.h"
+#include "foundation/pod/PodDatabase.h"
 #include "scenario/units/ScenRealForce.h"
+#include "scenario/units/ScenUnitHoldings.h"
 #include "support/GameOpening.h"
 #include "support/StateDigest.h"
 #include "support/HeadlessDemo.h"
@@ -42,6 +45,9 @@ public:
     std::string path;
 };
 
+// The state's hash, the digest text's last field.
+std::string HashOf(const std::string& digest) { return digest.substr(digest.rfind(' ') + 1); }
+
 // What the one run left behind once its game is closed.
 struct RunRecord {
     std::vector<std::string> digests;
@@ -59,6 +65,11 @@ struct RunRecord {
     bool reinforcementArrived = false;
     uint32_t reinforcementArrivalMinute = 0;
     bool reinforcementReported = false;
+    int64_t reinforcementAmmunition = 0;
+    int contactsSighted = 0;
+    int contactsSwitchedOn = 0;
+    std::vector<int> openRequestsAfterRounds;
+    int units = 0;
 };
 
 class DemoHeadlessRun : public ::testing::Test {
@@ -87,6 +98,13 @@ protected:
         r.reinforcementArrived = demo.reinforcementArrived;
         r.reinforcementArrivalMinute = (demo.reinforcementArrivalTime - demo.start).GetMinutes();
         r.reinforcementReported = demo.reinforcementReported;
+        for (const ScenUnitAmmo& holding : demo.reinforcement->GetAmmoList())
+            r.reinforcementAmmunition += holding.GetQuantity();
+        r.contactsSighted = demo.contactsSighted;
+        r.contactsSwitchedOn = demo.contactsSwitchedOn;
+        r.openRequestsAfterRounds = demo.openRequestsAfterRounds;
+        for (CPodClassIterator<ScenRealForce> it(demo.Game().Database()); !it.AtEnd(); it.Next())
+            ++r.units;
     }
 
     static void TearDownTestSuite()
@@ -118,6 +136,23 @@ TEST_F(DemoHeadlessRun, TwoDaysArePlayedWithEveryPartOfTheBattle)
     EXPECT_TRUE(r.reinforcementReported);
     EXPECT_TRUE(r.sighted);
     EXPECT_TRUE(r.aged);
+    // The reinforcement arrives with its establishment's stocks.
+    EXPECT_GT(r.reinforcementAmmunition, 0);
+    std::printf("contacts sighted %d, switched on %d; open requests after each round:", r.contactsSighted,
+                r.contactsSwitchedOn);
+    for (int open : r.openRequestsAfterRounds)
+        std::printf(" %d", open);
+    std::printf("\n");
+}
+
+// Nothing piles up: a unit holds at most one open request, so no supply round
+// leaves more open requests than there are units.
+TEST_F(DemoHeadlessRun, NoSupplyRoundLeavesMoreOpenRequestsThanUnits)
+{
+    const RunRecord& r = *record;
+    ASSERT_EQ(r.openRequestsAfterRounds.size(), 3u); // two evenings and the morning between
+    for (size_t round = 0; round < r.openRequestsAfterRounds.size(); ++round)
+        EXPECT_LE(r.openRequestsAfterRounds[round], r.units) << "round " << round;
 }
 
 TEST_F(DemoHeadlessRun, TheSameSeedGivesTheSameDigestEveryMinuteAndAnotherSeedDoesNot)
@@ -127,9 +162,12 @@ TEST_F(DemoHeadlessRun, TheSameSeedGivesTheSameDigestEveryMinuteAndAnotherSeedDo
         HeadlessDemo again(HALBERD_PROGRAM_DIR, kSeed);
         EXPECT_EQ(again.Run(kMinutes), r.digests);
     }
+    // The digest's text holds the seed itself: only the state's hash shows
+    // that the other seed played another game.
     HeadlessDemo other(HALBERD_PROGRAM_DIR, kSeed + 1);
     const std::vector<std::string> otherStart = other.Run(kSaveMinute);
-    EXPECT_NE(otherStart, std::vector<std::string>(r.digests.begin(), r.digests.begin() + kSaveMinute));
+    ASSERT_EQ(otherStart.size(), size_t(kSaveMinute));
+    EXPECT_NE(HashOf(otherStart.back()), HashOf(r.digests[kSaveMinute - 1]));
 }
 
 // The save holds the state of its minute whole, but a resumed game cannot give

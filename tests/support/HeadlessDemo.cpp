@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
@@ -155,6 +156,12 @@ void HeadlessDemo::ScheduleReinforcement()
     reinforcement = AddUnitUnder(*battalion, column.front()->GetEstabForce(), road,
                                  ScenBaseForce::kStatusReinforcement);
     reinforcement->SetName(kReinforcementName);
+    // Stocked from its establishment, as the opening's validation stocks a
+    // scenario's own units; the validation sets the generator's flag for
+    // itself, and the run keeps its own.
+    const bool flag = ZRRandom::GetFlag();
+    reinforcement->ValidateEstab(nullptr);
+    ZRRandom::SetFlag(flag);
     ScenReinforcementSchedule* schedule = AddReinforcementSchedule(*allies, "Battalion reserve", 0);
     const uint32_t due = start.GetMinutes() + kReinforcementMinute;
     ScenReinforcement* arrival = AddReinforcement(*schedule, reinforcement.Get(), ReinforcementSetup{road, 0, due, due});
@@ -205,6 +212,8 @@ void HeadlessDemo::Observe()
             if (!contact || contact->GetLastSeenTime().GetMinutes() == 0)
                 continue;
             sighted = true;
+            if (contact->GetStatus() == ScenBaseForce::kStatusOnMap)
+                switchedOn.insert(contact->GetObjectID());
             Sighting& last = sightings[contact->GetObjectID()];
             aged = aged || (last.seen == contact->GetLastSeenTime() && contact->GetConfidence() < last.confidence);
             last = Sighting{contact->GetLastSeenTime(), contact->GetConfidence()};
@@ -238,6 +247,21 @@ void HeadlessDemo::Observe()
     }
     for (const CPtr<ScenResupplyRequest>& request : deliveries)
         returned = returned || request->GetStatus() == ScenResupplyRequest::kReturned;
+    contactsSwitchedOn = int(switchedOn.size());
+    contactsSighted = int(sightings.size());
+    // The minute after each morning's and evening's supply round (the game
+    // opens at dawn, before any).
+    const uint32_t minuteOfDay = now.GetMinutes() % (24 * 60);
+    if ((minuteOfDay == 6 * 60 + 1 || minuteOfDay == 18 * 60 + 1) && now > start + ZRDuration(60))
+        openRequestsAfterRounds.push_back(CountOpenRequests(database));
+}
+
+int HeadlessDemo::CountOpenRequests(CPodDatabase& database)
+{
+    int open = 0;
+    for (CPodClassIterator<ScenResupplyRequest> it(database); !it.AtEnd(); it.Next())
+        open += it.Current() && it.Current()->GetStatus() != ScenResupplyRequest::kReturned;
+    return open;
 }
 
 } // namespace scentest

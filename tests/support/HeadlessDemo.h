@@ -9,6 +9,7 @@
 // plays on. Observes what the run shows, minute by minute.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodPointers.h"
 
+class CPodDatabase;
 class ScenRealForce;
 class ScenResupplyRequest;
 class ScenSide;
@@ -74,6 +76,14 @@ public:
     bool reinforcementArrived = false;
     ZRDateTime reinforcementArrivalTime{0};
     bool reinforcementReported = false;
+    // Contacts ever sighted, and those of them seen on the map at least once.
+    int contactsSighted = 0;
+    int contactsSwitchedOn = 0;
+    // The requests not yet home after each supply round.
+    std::vector<int> openRequestsAfterRounds;
+
+    // The resupply requests in the game not yet home (Returned).
+    static int CountOpenRequests(CPodDatabase& database);
 
 private:
     void FindUnits();
@@ -93,6 +103,7 @@ private:
     };
     // Each contact's last sighting and confidence, by contact id.
     std::map<int32_t, Sighting> sightings;
+    std::set<int32_t> switchedOn;
 };
 
 } // namespace scentest

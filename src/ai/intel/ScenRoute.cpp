@@ -278,17 +278,17 @@ void ScenRoute::GetRouteBeyond(FPRouteOutput& target, int32_t distance) const
     target.Evaluate(calculation);
 }
 
-bool ScenRoute::IsMostlyDistinctFrom(const FPRouteOutput& other, int32_t distance, CPodFloat share) const
+int ScenRoute::CountSharedPoints(const FPRouteOutput& other, int32_t distance, int& span) const
 {
-    if (!other.HasPoints())
-        return false;
+    span = 0;
     const int n = m_route.GetPointCount();
-    if (n == 0)
-        return true;
+    if (!other.HasPoints() || n == 0)
+        return 0;
     const int32_t step = MeanStep();
     const int s = step > 0 ? distance / step : 0;
+    span = s;
     if (s == 0)
-        return false;
+        return 0;
     const int otherLast = other.GetPointCount() - 1;
     const int m = std::min(s, std::max(otherLast, n - m_currentIndex));
     const int mine = std::min(n - m_currentIndex, m);
@@ -299,7 +299,27 @@ bool ScenRoute::IsMostlyDistinctFrom(const FPRouteOutput& other, int32_t distanc
             if (m_route.GetPoints()[size_t(j)] == p)
                 ++count;
     }
-    return CPodFloat(1) - CPodFloat(count) / CPodFloat(s) >= share;
+    return count;
+}
+
+bool ScenRoute::IsMostlyDistinctFrom(const FPRouteOutput& other, int32_t distance, CPodFloat share) const
+{
+    if (!other.HasPoints())
+        return false;
+    if (m_route.GetPointCount() == 0)
+        return true;
+    int span = 0;
+    const int count = CountSharedPoints(other, distance, span);
+    if (span == 0)
+        return false;
+    return CPodFloat(1) - CPodFloat(count) / CPodFloat(span) >= share;
+}
+
+bool ScenRoute::Overlaps(const FPRouteOutput& other, int32_t distance, CPodFloat share) const
+{
+    int span = 0;
+    const int count = CountSharedPoints(other, distance, span);
+    return span > 0 && CPodFloat(count) / CPodFloat(span) >= share;
 }
 
 ZRDuration ScenRoute::GetTravelTime(CPodFloat speed) const

@@ -80,6 +80,13 @@ public:
     // evaluated for the task's force group.
     void GetRouteBeyond(FPRouteOutput& target, int32_t distance) const;
     bool IsMostlyDistinctFrom(const FPRouteOutput& other, int32_t distance, CPodFloat share) const;
+    // Whether the other route shares at least the share of its points over the
+    // distance with what is left of this one; false when either is empty.
+    bool Overlaps(const FPRouteOutput& other, int32_t distance, CPodFloat share) const;
+    // Pairs of equal points of the other route (from its second point) and of
+    // what is left of this one, over the distance in mean cell steps; span is
+    // that number of steps, 0 when nothing is compared.
+    int CountSharedPoints(const FPRouteOutput& other, int32_t distance, int& span) const;
     // Whole minutes at the speed (km/h), at least one metre a minute.
     ZRDuration GetTravelTime(CPodFloat speed) const;
     ZRDuration GetWeightedTravelTime(CPodFloat speed) const;

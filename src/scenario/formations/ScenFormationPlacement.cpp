@@ -182,6 +182,13 @@ void ScenForceFormation::FitToTask(ScenTask& task, int32_t& frontage, int32_t& d
 
     const int32_t requestedFrontage = GetTaskFormationFrontage(task);
     const int32_t requestedDepth = GetTaskFormationDepth(task);
+    // A rebuild asked for the extent this formation last gave the task keeps
+    // it: scaling by the truncated ratio again would lose a metre each time.
+    const bool rebuilt = GetTask() == &task;
+    const bool keepsFrontage = rebuilt && m_formationType != kRoadColumn && task.GetFrontage() > 0 &&
+                               task.GetFrontage() == m_frontage && requestedFrontage == m_frontage;
+    const bool keepsDepth =
+        rebuilt && task.GetDepth() > 0 && task.GetDepth() == m_depth && requestedDepth == m_depth;
     const CPodFloat frontageScale = CPodFloat::Ratio(requestedFrontage, frontage);
     const CPodFloat depthScale = CPodFloat::Ratio(requestedDepth, depth);
     SetFrontageMod(frontageScale);
@@ -205,6 +212,6 @@ void ScenForceFormation::FitToTask(ScenTask& task, int32_t& frontage, int32_t& d
     }
     if (alongAxis)
         SetForwardExtent(ScaleWhole64(depthScale, m_forwardExtent));
-    frontage = std::max(1, ScaleWhole64(frontageScale, frontage));
-    depth = std::max(1, ScaleWhole64(depthScale, depth));
+    frontage = keepsFrontage ? requestedFrontage : std::max(1, ScaleWhole64(frontageScale, frontage));
+    depth = keepsDepth ? requestedDepth : std::max(1, ScaleWhole64(depthScale, depth));
 }

@@ -129,7 +129,7 @@ void ReplanSide(ScenSide& side, AdjustPlayerTasks adjust)
             plan->SendOrders(nullptr);
         }
     } else if (ScenPlanScheduling* scheduling = root->GetPlanScheduling()) {
-        scheduling->ReceiveOrders(ScenReceiveOrdersEvent::kOwnPlan, nullptr, nullptr, 1, 0, nullptr);
+        scheduling->ReceiveOrders(ScenReceiveOrdersEvent::kOwnPlan, nullptr, nullptr, 0, 0, nullptr);
     }
 }
 

@@ -675,7 +675,8 @@ public:
     // Poor visibility may turn the flight back; otherwise the side's player
     // (or its staff) holds one more strike for 30 minutes.
     void OnAirStrikeArrival(ScenCASArrivalEvent& arrival);
-    // Spends held strikes (type 2) or the day's allowance (type 3).
+    // Spends held strikes (type 2) or the day's allowance (type 3); a request
+    // that finds nothing to spend is deleted.
     void HandleStrikeRequest(ScenStrikeRequest& request);
     ScenStrikeEvent* ScheduleStrike(ScenStrikeRequest* request, const ZRDateTime& time, const ZRPoint<int32_t>& target,
                                     int kind, int requestType, int count, const ZRDuration& duration);
@@ -692,6 +693,8 @@ private:
 
     // A stored grid whose cell count differs from its dimensions is resized.
     void CheckControlGridSize();
+    // Schedules the strike the request asks for; false when nothing is spent.
+    bool ServeStrikeRequest(ScenStrikeRequest& request, ScenScenario& scenario);
 
     std::string m_briefing;
     CPodFloat m_initialOrdersDelayFactor{1.0};

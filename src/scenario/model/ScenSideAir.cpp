@@ -122,6 +122,14 @@ void ScenSide::HandleStrikeRequest(ScenStrikeRequest& request)
     ScenScenario* scenario = ScenScenario::Get();
     if (!scenario)
         return;
+    // A request the side cannot serve now is refused: nothing re-sends it, so
+    // kept it would only pile up.
+    if (!ServeStrikeRequest(request, *scenario))
+        request.Delete();
+}
+
+bool ScenSide::ServeStrikeRequest(ScenStrikeRequest& request, ScenScenario& scenario)
+{
     const int kind = request.GetStrikeType();
     const int asked = request.GetFlights();
     const bool computer = request.IsComputerRequest();
@@ -129,7 +137,7 @@ void ScenSide::HandleStrikeRequest(ScenStrikeRequest& request)
         AirStrikeList& list = computer ? m_staffAirStrikes : m_playerAirStrikes;
         const int n = std::min(int(list.size()), asked);
         if (n <= 0)
-            return;
+            return false;
         ScheduleStrike(&request, request.GetTime(), request.GetTargetLocation(), kind, 2, n, ZRDuration(0));
         for (int i = 0; i < n; ++i) {
             list.pop_front();
@@ -139,21 +147,25 @@ void ScenSide::HandleStrikeRequest(ScenStrikeRequest& request)
         SetChanged();
         if (!computer)
             Notify(kAirStrikesChanged, this);
-    } else if (request.GetAllocationKind() == 3) {
+        return true;
+    }
+    if (request.GetAllocationKind() == 3) {
         // No record for the day, or a strike type without a block, allows nothing.
-        ScenAirAvailability* record = FindDayRecord(m_airAvailability, *scenario);
+        ScenAirAvailability* record = FindDayRecord(m_airAvailability, scenario);
         if (!record || kind < 0 || kind >= ScenAirAvailability::kStrikeTypes)
-            return;
+            return false;
         ScenAirAvailability::Block& block = record->GetBlock(kind);
         int32_t& used = computer ? block.computerUsedFlights : block.playerUsedFlights;
         const int allowance = CPodFloatToInt(CPodFloat(block.availableFlights) * CPodFloat(0.5) - CPodFloat(used));
         const int n = std::min(allowance, asked);
         if (n <= 0)
-            return;
+            return false;
         ScheduleStrike(&request, request.GetTime(), request.GetTargetLocation(), kind, 3, n, ZRDuration(0));
         used += n;
         SetChanged();
+        return true;
     }
+    return false;
 }
 
 ScenStrikeEvent* ScenSide::ScheduleStrike(ScenStrikeRequest* request, const ZRDateTime& time,

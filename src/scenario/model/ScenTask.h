@@ -403,6 +403,13 @@ public:
     CPodFloat GetRouteLegBearing(int index) const;
     ZRDuration GetRouteTravelTime(CPodFloat speed) const;
     ZRDuration GetRouteTravelTimeAlt(CPodFloat speed) const;
+    // What is left of the route from its current index, timed at the speed
+    // (km/h) over its plain and its weighted length.
+    ZRDuration GetRouteTimeEstimate(CPodFloat speed) const;
+    ZRDuration GetRouteTimeEstimateAlt(CPodFloat speed) const;
+    // Whether the route output shares at least the fraction of its points, over
+    // the stretch the distance covers, with what is left of the task's route.
+    bool RouteOverlaps(const FPRouteOutput& route, int32_t distance, CPodFloat fraction) const;
     ZRPoint<int32_t> GetRouteDestination() const;
     CPodFloat GetRouteFinalBearing() const;
     int32_t GetRouteThreatSum(bool antiPersonnel) const;

@@ -213,6 +213,21 @@ ZRDuration ScenTask::GetRouteTravelTimeAlt(CPodFloat speed) const
     return m_route->GetWeightedTravelTime(speed);
 }
 
+ZRDuration ScenTask::GetRouteTimeEstimate(CPodFloat speed) const
+{
+    return m_route->GetRemainingTravelTime(speed);
+}
+
+ZRDuration ScenTask::GetRouteTimeEstimateAlt(CPodFloat speed) const
+{
+    return m_route->GetRemainingWeightedTravelTime(speed);
+}
+
+bool ScenTask::RouteOverlaps(const FPRouteOutput& route, int32_t distance, CPodFloat fraction) const
+{
+    return m_route->Overlaps(route, distance, fraction);
+}
+
 ZRPoint<int32_t> ScenTask::GetRouteDestination() const
 {
     if (!HasRoute())

@@ -86,7 +86,9 @@ void ScenBaseForce::UpdateFatigue(CPodFloat exertion)
         const CPodFloat change = exertion * ff * sf * nf * TemperatureFactor(temperature, exerting, urban) * lf;
         SetFatiguePoints(GetFatiguePoints() + change);
     }
-    if (!(now > GetLastEngagedTime() + ZRDuration(1))) {
+    // The clock's difference wraps: a last-engaged time ahead of the clock is
+    // far in the past, not recent combat.
+    if ((now - GetLastEngagedTime()).GetMinutes() <= 1) {
         if (ZRRandom::Draw() > GetFatigue())
             SetFatiguePoints(GetFatiguePoints() + CPodFloat(1000) * CPodFloat(0.1) / 120);
     }

@@ -272,7 +272,9 @@ void ScenBaseForce::ListExposedAFVs(std::vector<VehicleItem>& list, CPodFloat fa
     for (const ScenUnitEquipment& holding : real->GetEquipmentList()) {
         EstabEquipment* equipment = holding.GetEquipment();
         const int64_t q = holding.GetQuantity();
-        if (!equipment || q <= 0 || !equipment->IsKindOf(PodClassNo::EstabVehicle))
+        // An empty holding still takes its draw, so that the draws after it
+        // stay in step.
+        if (!equipment || !equipment->IsKindOf(PodClassNo::EstabVehicle))
             continue;
         auto* vehicle = static_cast<EstabVehicle*>(equipment);
         if (!vehicle->IsAFV())

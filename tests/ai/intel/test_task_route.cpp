@@ -184,6 +184,30 @@ TEST(TaskRouteTest, RemainingPointsAndDistinctRoutes)
     EXPECT_FALSE(route.IsMostlyDistinctFrom(apart, 100, CPodFloat(0.5)));
 }
 
+// A task's route overlaps another when that one shares at least the fraction
+// of its points over the distance with what is left of the task's route.
+TEST(TaskRouteTest, ATaskRouteOverlapsARouteSharingItsPoints)
+{
+    TaskRouteWorld w = LakeWorld();
+    ScenRealForce* unit = w.Unit(CellCentre(0, 0));
+    ScenTask* task = w.Task(w.Group(unit), kTaskMove, {CellCentre(5, 0)});
+    FPRouteOutput half;
+    EXPECT_FALSE(task->RouteOverlaps(half, 480, CPodFloat(0.5)));
+    SetPoints(task->GetRoute(), {CellCentre(0, 0), CellCentre(1, 0), CellCentre(2, 0), CellCentre(3, 0),
+                                 CellCentre(4, 0), CellCentre(5, 0)});
+    // Its second and third points on the task's route, then away from it.
+    for (const P& p : {CellCentre(0, 0), CellCentre(1, 0), CellCentre(2, 0), CellCentre(2, 3), CellCentre(2, 4)})
+        half.GetPoints().push_back(p);
+    // Over 4 mean steps 2 of 4 points are shared.
+    EXPECT_TRUE(task->RouteOverlaps(half, 480, CPodFloat(0.5)));
+    EXPECT_FALSE(task->RouteOverlaps(half, 480, CPodFloat(0.75)));
+    EXPECT_FALSE(task->RouteOverlaps(FPRouteOutput(), 480, CPodFloat(0.1)));
+    EXPECT_FALSE(task->RouteOverlaps(half, 100, CPodFloat(0.1))); // shorter than a step
+    // Once the unit is past those points nothing is shared.
+    task->GetRoute().SetCurrentIndex(3);
+    EXPECT_FALSE(task->RouteOverlaps(half, 480, CPodFloat(0.25)));
+}
+
 TEST(TaskRouteTest, ResetReachesFormationMembersAndStopsOnACycle)
 {
     TaskRouteWorld w = LakeWorld();

@@ -101,6 +101,22 @@ TEST(DemoGame, OpeningPreparesEveryUnitWithItsFirstEvents)
     EXPECT_GT(reinforcements, 0);
 }
 
+// Every unit that opens with fuel-using vehicles opens with fuel for them, so
+// that none of them asks for emergency supplies before its first move.
+TEST(DemoGame, EveryUnitWithVehiclesOpensWithFuel)
+{
+    scentest::OpenedGame game(DemoPath(), Options());
+    int checked = 0;
+    for (CPodClassIterator<ScenRealForce> it(game.Database()); !it.AtEnd(); it.Next()) {
+        ScenRealForce* unit = it.Current();
+        if (!unit || !unit->IsOnMap() || unit->CountFuelledVehicles() == 0)
+            continue;
+        ++checked;
+        EXPECT_GT(unit->GetFuelQuantity(), CPodFloat()) << unit->GetName();
+    }
+    EXPECT_GT(checked, 100);
+}
+
 // A copy of the file at another data version.
 void CopyAtVersion(const std::string& from, const std::string& to, int32_t version)
 {

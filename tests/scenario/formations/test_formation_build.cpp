@@ -109,6 +109,30 @@ TEST(FormationBuildTest, ABrigadeLineBuiltEndToEnd)
     EXPECT_EQ(first.depth, 599);
 }
 
+// A rebuild of an unchanged formation gives its task the extent of the first
+// build, which keeps its rounding down.
+TEST(FormationBuildTest, RebuildingAnUnchangedFormationKeepsItsFrontageAndDepth)
+{
+    for (int type : {1, 2, 3, 5, 8}) {
+        SCOPED_TRACE(type);
+        Brigade b(type);
+        b.formation->Build(*b.task);
+        const int32_t frontage = b.task->GetFrontage();
+        const int32_t depth = b.task->GetDepth();
+        if (type == 2) {
+            EXPECT_EQ(frontage, 1199);
+            EXPECT_EQ(depth, 599);
+        }
+        for (int rebuild = 0; rebuild < 3; ++rebuild) {
+            b.formation->Build(*b.task);
+            EXPECT_EQ(b.task->GetFrontage(), frontage);
+            EXPECT_EQ(b.task->GetDepth(), depth);
+            EXPECT_EQ(b.formation->GetFrontage(), frontage);
+            EXPECT_EQ(b.formation->GetDepth(), depth);
+        }
+    }
+}
+
 TEST(FormationBuildTest, ARoadColumnBuiltEndToEnd)
 {
     Snapshot first;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "FormationsFixture.h"
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenOpPlan.h"
 #include "ai/intel/ScenRoute.h"
 #include "scenario/model/ScenTask.h"
 #include "support/ScenarioBuilderForces.h"
@@ -19,6 +21,7 @@ protected:
     {
         FormationsTest::SetUp();
         BuildLayout();
+        other = MakeFormation(kFormationLine);
     }
 
     // Each call makes a new division, task and formation.
@@ -52,7 +55,34 @@ protected:
         return named;
     }
 
+    // The unit's op plan holds one mission plan whose objective task is in
+    // this formation and whose objective, mission task and two plan tasks
+    // name the sub-group.
+    struct NamingPlan {
+        ScenTask* objective;
+        ScenTask* mission;
+        ScenTask* firstStep;
+        ScenTask* secondStep;
+    };
+    NamingPlan AddPlanNaming(ScenFormationSubGroup* group, ScenRealForce* unit)
+    {
+        ScenOpPlan* opPlan = AddNew<ScenOpPlan>();
+        unit->SetOpPlan(opPlan);
+        ScenMissionPlan* plan = AddNew<ScenMissionPlan>();
+        opPlan->AddMissionPlan(plan);
+        NamingPlan named{AddTaskNaming(group, unit), AddTaskNaming(group, unit), AddTaskNaming(group, unit),
+                         AddTaskNaming(group, unit)};
+        named.objective->SetFormation(formation);
+        named.mission->SetFormation(other);
+        plan->SetObjectiveTask(named.objective);
+        plan->SetMissionTask(named.mission);
+        plan->AddPlanTask(named.firstStep);
+        plan->AddPlanTask(named.secondStep);
+        return named;
+    }
+
     std::vector<ScenRealForce*> units;
+    ScenForceFormation* other = nullptr;
     ScenTask* task = nullptr;
     ScenForceFormation* formation = nullptr;
     ScenFormationSubGroup* left = nullptr;
@@ -225,6 +255,43 @@ TEST_F(FormationOperationsTest, ResetKeepsTheColumnOrderAndSubGroupDeleteClearsI
     EXPECT_EQ(group->GetFrontage(), 0);
     EXPECT_TRUE(group->IsOpenOrder());
     EXPECT_EQ(group->GetOffsetDistance(), 700);
+}
+
+// The sub-group's root unit's plans forget it: the objective and mission
+// tasks, and the first plan task naming it with its route; deleting the whole
+// layout also makes the objective forget the formation and clears the route of
+// every other task naming the sub-group.
+TEST_F(FormationOperationsTest, RemovalAndDeletionDetachTheRootUnitsPlans)
+{
+    {
+        const NamingPlan named = AddPlanNaming(filler, units[3]);
+        const CPtr<ScenFormationSubGroup> held(filler);
+        EXPECT_TRUE(formation->RemoveForceGroup(*scentest::AddForceGroup(db, units[3]), false));
+        EXPECT_FALSE(IsLive(filler));
+        for (ScenTask* t : {named.objective, named.mission, named.firstStep, named.secondStep})
+            EXPECT_EQ(t->GetFormationSubGroup(), nullptr);
+        // Only the layout's deletion lets the objective forget the formation.
+        EXPECT_EQ(named.objective->GetFormation(), formation);
+        EXPECT_EQ(named.mission->GetFormation(), other);
+        EXPECT_FALSE(named.firstStep->GetRoute().HasRoute());
+        EXPECT_TRUE(named.secondStep->GetRoute().HasRoute());
+        EXPECT_TRUE(named.objective->GetRoute().HasRoute());
+    }
+    BuildLayout();
+    const NamingPlan named = AddPlanNaming(left, units[1]);
+    const CPtr<ScenFormationSubGroup> held(left);
+    formation->DeleteSubGroups();
+    EXPECT_FALSE(IsLive(left));
+    EXPECT_TRUE(formation->GetSubGroups().empty());
+    for (ScenTask* t : {named.objective, named.mission, named.firstStep, named.secondStep})
+        EXPECT_EQ(t->GetFormationSubGroup(), nullptr);
+    // The objective and mission tasks keep their routes.
+    EXPECT_TRUE(named.objective->GetRoute().HasRoute());
+    EXPECT_TRUE(named.mission->GetRoute().HasRoute());
+    EXPECT_FALSE(named.firstStep->GetRoute().HasRoute());
+    EXPECT_FALSE(named.secondStep->GetRoute().HasRoute());
+    EXPECT_EQ(named.objective->GetFormation(), nullptr);
+    EXPECT_EQ(named.mission->GetFormation(), other);
 }
 
 } // namespace

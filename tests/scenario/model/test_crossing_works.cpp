@@ -10,6 +10,7 @@
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
 #include "ai/scheduling/ScenPlayerPlan.h"
 #include "estab/EstabForce.h"
 #include "foundation/pod/PodClassNumbers.h"
@@ -23,6 +24,7 @@
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenCrossingEvent.h"
 #include "simulation/ScenDefendEvent.h"
+#include "simulation/ScenReceiveOrdersEvent.h"
 #include "simulation/ScenReport.h"
 
 namespace {
@@ -427,3 +429,36 @@ TEST_F(CrossingWorks, RebuildingThePlayersForceGroups)
 }
 
 } // namespace
+
+namespace {
+
+// Records the orders a computer side's top unit is given.
+class OrdersRecorder : public ScenPlanScheduling {
+public:
+    OrdersRecorder(ScenRealForce* owner, std::vector<std::string>& log) : ScenPlanScheduling(owner), m_log(log) {}
+    void ReceiveOrders(int source, const CPodVector<BossTaskVersion>* versions, ScenRealForce* sender, int refresh,
+                       int delayFlag, ScenHumanPlayer* player) override
+    {
+        m_log.push_back(std::to_string(source) + " " + std::to_string(versions != nullptr) + " " +
+                        std::to_string(sender != nullptr) + " " + std::to_string(refresh) + " " +
+                        std::to_string(delayFlag) + " " + std::to_string(player != nullptr));
+    }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+} // namespace
+
+// A computer side takes its own plan again after a crossing is built or blown,
+// without a refresh: with no sender a refresh would refuse every assigned plan.
+TEST_F(CrossingWorks, AComputerSideReplansWithoutARefreshAfterTheCrossingChanges)
+{
+    std::vector<std::string> log;
+    axisTop->SetPlanScheduling(std::make_unique<OrdersRecorder>(axisTop, log));
+    crossing->RespondToUpgrade(ScenCrossingPoint::kLightRoadBridge);
+    crossing->Demolish(sappers);
+    crossing->RespondToDemolition(ScenCrossingPoint::kMediumRoadBridge);
+    const std::string ownPlan = std::to_string(ScenReceiveOrdersEvent::kOwnPlan) + " 0 0 0 0 0";
+    EXPECT_EQ(log, (std::vector<std::string>{ownPlan, ownPlan}));
+}

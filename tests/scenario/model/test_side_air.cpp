@@ -233,8 +233,12 @@ TEST_F(SideAir, StaffStrikesAndRequestsOfHeldStrikes)
     EXPECT_EQ(strikes[0]->GetTime(), Root().GetCurrentTime() + ZRDuration(12));
     EXPECT_EQ(strikes[0]->GetDuration().GetMinutes(), 0u);
     EXPECT_TRUE(side->GetStaffAirStrikes().empty());
-    side->HandleStrikeRequest(*request);
+    // With nothing left to spend a request is refused and deleted.
+    CPtr<ScenStrikeRequest> refused(Request(2, 1, true));
+    side->HandleStrikeRequest(*refused);
     EXPECT_EQ(StrikeEvents().size(), 1u);
+    EXPECT_FALSE(refused->GetDatabase());
+    EXPECT_TRUE(request->GetDatabase());
 
     // The human player's strikes, counted as used.
     GiveHumanPlayer();
@@ -261,19 +265,30 @@ TEST_F(SideAir, RequestsOnTheDaysAllowance)
     EXPECT_EQ(StrikeEvents()[0]->GetAllocationKind(), 3);
     EXPECT_EQ(StrikeEvents()[0]->GetStrikeType(), 1);
     EXPECT_EQ(side->GetAirAvailability()[1].GetBlock(1).computerUsedFlights, 2);
-    side->HandleStrikeRequest(*Request(3, 4, true, 1));
+    CPtr<ScenStrikeRequest> spent(Request(3, 4, true, 1));
+    side->HandleStrikeRequest(*spent);
     EXPECT_EQ(StrikeEvents().size(), 1u);
+    EXPECT_FALSE(spent->GetDatabase());
     // The human player's half is apart.
     side->HandleStrikeRequest(*Request(3, 1, false, 1));
     EXPECT_EQ(StrikeEvents().size(), 2u);
     EXPECT_EQ(side->GetAirAvailability()[1].GetBlock(1).playerUsedFlights, 1);
     // No block for the type, no record for the day, no such request type: nothing.
     side->GetAirAvailability()[1].GetBlock(2).availableFlights = 8;
-    side->HandleStrikeRequest(*Request(3, 1, true, 3));
-    side->HandleStrikeRequest(*Request(4, 1, true, 2));
+    std::vector<CPtr<ScenStrikeRequest>> refused{Request(3, 1, true, 3), Request(4, 1, true, 2)};
+    for (const CPtr<ScenStrikeRequest>& request : refused)
+        side->HandleStrikeRequest(*request);
     Root().SetAirDay(3);
-    side->HandleStrikeRequest(*Request(3, 1, true, 2));
+    refused.emplace_back(Request(3, 1, true, 2));
+    side->HandleStrikeRequest(*refused.back());
     EXPECT_EQ(StrikeEvents().size(), 2u);
+    for (const CPtr<ScenStrikeRequest>& request : refused)
+        EXPECT_FALSE(request->GetDatabase());
+    // No request is left waiting: the two served ones go with their strikes.
+    int waiting = 0;
+    for (CPodClassIterator<ScenStrikeRequest> it(Db()); !it.AtEnd(); it.Next())
+        ++waiting;
+    EXPECT_EQ(waiting, 2);
 }
 
 TEST_F(SideAir, TimesToTheFirstAndLastLapse)

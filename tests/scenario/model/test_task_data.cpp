@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/intel/FPRouteOutput.h"
 #include "ai/intel/ScenRoute.h"
 #include "map/Map.h"
 #include "scenario/formations/ScenForceFormation.h"
@@ -366,6 +367,36 @@ TEST_F(TaskDataTest, ARoundTripAt163KeepsEveryStoredMember)
     EXPECT_EQ(loaded.GetPlayerPlanIndex(), 0);
     EXPECT_TRUE(loaded.GetReservedOption());
     EXPECT_FALSE(loaded.NeedsRepairAfterLoad());
+}
+
+// The time estimates cover what is left of the route from its current index:
+// they fall as the unit gets on, and the weighted one is the longer.
+TEST_F(TaskDataTest, RouteTimeEstimatesCoverTheRestOfTheRoute)
+{
+    ScenTask* task = ScenTask::Create(db);
+    const CPodFloat speed(6.0); // 100 metres a minute
+    EXPECT_EQ(task->GetRouteTimeEstimate(speed).GetMinutes(), 0u);
+    FPRouteOutput route;
+    for (int i = 0; i <= 10; ++i)
+        route.GetPoints().push_back(ZRPoint<int32_t>(1000 + 100 * i, 1000));
+    route.SetPlainLength(1000);
+    route.SetWeightedLength(3000);
+    task->SetRoute(route);
+    uint32_t before = task->GetRouteTimeEstimate(speed).GetMinutes();
+    uint32_t beforeAlt = task->GetRouteTimeEstimateAlt(speed).GetMinutes();
+    EXPECT_EQ(before, 11u);
+    EXPECT_EQ(beforeAlt, 31u);
+    for (int index : {5, 10}) {
+        task->GetRoute().SetCurrentIndex(index);
+        const uint32_t now = task->GetRouteTimeEstimate(speed).GetMinutes();
+        const uint32_t nowAlt = task->GetRouteTimeEstimateAlt(speed).GetMinutes();
+        EXPECT_LT(now, before) << index;
+        EXPECT_LT(nowAlt, beforeAlt) << index;
+        EXPECT_GT(nowAlt, now) << index;
+        before = now;
+        beforeAlt = nowAlt;
+    }
+    EXPECT_LE(before, 2u);
 }
 
 TEST_F(TaskDataTest, EnumerationsAreOneByteAndThePlayerPlanIndexMarksNothing)

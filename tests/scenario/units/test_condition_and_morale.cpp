@@ -123,10 +123,22 @@ TEST_F(ConditionTest, RecentCombatTiresOnDrawsAboveTheFatigue)
         unit->UpdateFatigue(CPodFloat());
         EXPECT_EQ(unit->GetFatiguePoints(), d > CPodFloat(0.8) ? CPodFloat(800.0) + term : CPodFloat(800.0));
     }
-    unit->SetLastAntiPersonnelFireTime(kNow - ZRDuration(2));
-    DrawCounter later;
-    unit->UpdateFatigue(CPodFloat());
-    EXPECT_EQ(later.Count(), 0);
+    // Only a clock at most a minute past the last engagement draws; the
+    // difference wraps, so an engagement ahead of the clock draws nothing.
+    const struct {
+        uint32_t lastEngaged;
+        int draws;
+    } cases[] = {
+        {kNow.GetMinutes() - 2, 0}, {kNow.GetMinutes() - 1, 1}, {kNow.GetMinutes(), 1},
+        {kNow.GetMinutes() + 1, 0}, {kNow.GetMinutes() + 600, 0}, {0, 0},
+    };
+    for (const auto& c : cases) {
+        ScenRealForce* fresh = Neutral(MakeBare(estab.alliedInfantry));
+        fresh->SetLastAntiPersonnelFireTime(ZRDateTime(c.lastEngaged));
+        DrawCounter counted;
+        fresh->UpdateFatigue(CPodFloat());
+        EXPECT_EQ(counted.Count(), c.draws) << "last engaged " << int64_t(c.lastEngaged) - kNow.GetMinutes();
+    }
 }
 
 TEST_F(ConditionTest, MoraleStepsOnlyWithAPendingTaskEvent)

@@ -163,6 +163,32 @@ TEST_F(WeaponsTest, ExposedAFVsFallWithBetterRatings)
     EXPECT_LT(total, 570u);
 }
 
+// Every AFV holding is rounded with a draw of its own, an empty one too.
+TEST_F(WeaponsTest, EveryAFVHoldingTakesOneDraw)
+{
+    const struct {
+        std::vector<std::pair<EstabEquipment*, int>> holdings;
+        int draws;
+        size_t items;
+    } cases[] = {
+        {{{estab.tank, 10}}, 1, 10},
+        {{{estab.tank, 0}}, 1, 0},
+        {{{estab.tank, 0}, {estab.truck, 5}, {estab.tank, 3}}, 2, 3},
+        {{{estab.truck, 5}}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ScenRealForce* unit = Holding(estab.alliedArmour, {});
+        for (const auto& [equipment, quantity] : c.holdings)
+            unit->AddEquipmentHolding(ScenUnitEquipment(equipment, quantity));
+        SetRatings(unit, 0.0);
+        std::vector<VehicleItem> items;
+        DrawCounter draws;
+        unit->ListExposedAFVs(items, CPodFloat(1.0));
+        EXPECT_EQ(draws.Count(), c.draws) << "case " << (&c - cases);
+        EXPECT_EQ(items.size(), c.items) << "case " << (&c - cases);
+    }
+}
+
 TEST_F(WeaponsTest, ArmamentWalkStopsOnACycle)
 {
     // A damaged database mounts the tank on its own gun.
