@@ -27,6 +27,9 @@ State& TheState()
     return *state;
 }
 
+// Set during static initialisation, which runs on the thread that starts the program.
+std::atomic<std::thread::id> g_userInterfaceThread{std::this_thread::get_id()};
+
 } // namespace
 
 void NetEventQueue::Post(std::unique_ptr<NetEvent> event)
@@ -42,9 +45,10 @@ void NetEventQueue::Post(std::unique_ptr<NetEvent> event)
     const NetWakeTarget target = GetWakeTarget();
     // A window that no longer exists loses the message; the events stay for the
     // next processing, which the main thread runs after its next message.
+    // A network thread never dispatches: the handlers belong to the user-interface thread.
     if (target.active)
         platform::PostMessage(target.window, target.message, 0, 0);
-    else
+    else if (IsUserInterfaceThread())
         ProcessEvents();
 }
 
@@ -135,3 +139,7 @@ std::size_t NetEventQueue::Count()
     ThreadResourceLock lock(s.listMutex, true);
     return s.events.size();
 }
+
+void NetEventQueue::SetUserInterfaceThread(std::thread::id thread) { g_userInterfaceThread.store(thread); }
+
+bool NetEventQueue::IsUserInterfaceThread() { return std::this_thread::get_id() == g_userInterfaceThread.load(); }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 class NetEvent {
 public:
@@ -34,8 +35,9 @@ public:
     static constexpr std::uint32_t kMainWindowWakeMessage = 1026;
     static constexpr std::uint32_t kDialogWakeMessage = 515;
 
-    // Takes the event; from any thread. With no active target the calling
-    // thread processes the queue at once.
+    // Takes the event; from any thread. With no active target the user-interface
+    // thread processes the queue at once; any other thread only queues, and the
+    // user-interface thread drains the queue after its next message.
     static void Post(std::unique_ptr<NetEvent> event);
     // Dispatches every queued event in order; a call from inside a dispatch, or
     // while another thread processes, returns at once.
@@ -50,4 +52,8 @@ public:
     static void RemoveEvents(void* argument);
 
     static std::size_t Count();
+
+    // The thread that dispatches: the one that started the program unless set.
+    static void SetUserInterfaceThread(std::thread::id thread);
+    static bool IsUserInterfaceThread();
 };

@@ -1,5 +1,6 @@
 #include "foundation/base/ZRApplication.h"
 
+#include "foundation/base/NetEventQueue.h"
 #include "foundation/base/ZRObserver.h"
 #include "foundation/base/ZRTextFilter.h"
 #include "platform/Profile.h"
@@ -180,6 +181,8 @@ int ZRApplication::Run()
             if (!PumpMessage())
                 return ExitInstance();
             OnEachMessage();
+            // Events that network threads queued while no window was there to wake.
+            NetEventQueue::ProcessEvents();
             if (IsIdleMessage(m_current)) {
                 idle = true;
                 count = 0;

@@ -18,6 +18,11 @@ public:
     {
     }
     void TransferBytes(void* buffer, int length) override;
+    void TransferMessage(CPtr<NetMessage>& message) override
+    {
+        if (message)
+            WriteWholeMessage(*message);
+    }
 
 private:
     std::vector<uint8_t>& m_buffer;
@@ -39,6 +44,8 @@ public:
     }
 
     void TransferBytes(void* buffer, int length) override;
+    // Reads the next message as a connection would.
+    void TransferMessage(CPtr<NetMessage>& message) override { ReadWholeMessage(message); }
     size_t GetRemaining() const override { return m_count - m_position; }
     size_t GetPosition() const { return m_position; }
 

@@ -1,5 +1,7 @@
 # The foundation's tests need no more than its own libraries, so that the sanitizer
 # runs (scripts/extra-tests) build only those; the memory archives that write stored
-# values to bytes are compiled in.
+# values to bytes are compiled in, with the message encoding they carry.
 set(HALBERD_TEST_LINKS halberd_foundation)
-target_sources(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/src/session/game/GNMemoryNetArchive.cpp)
+target_sources(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/src/session/game/GNMemoryNetArchive.cpp
+                           ${CMAKE_SOURCE_DIR}/src/session/net/NetArchive.cpp
+                           ${CMAKE_SOURCE_DIR}/src/session/net/NetMessage.cpp)

@@ -5,4 +5,6 @@ list(APPEND HALBERD_TEST_LABELS tsan)
 # runs build no more; the memory archives that write stored values to bytes are
 # compiled in.
 set(HALBERD_TEST_LINKS halberd_foundation halberd_estab halberd_map)
-target_sources(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/src/session/game/GNMemoryNetArchive.cpp)
+target_sources(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/src/session/game/GNMemoryNetArchive.cpp
+                           ${CMAKE_SOURCE_DIR}/src/session/net/NetArchive.cpp
+                           ${CMAKE_SOURCE_DIR}/src/session/net/NetMessage.cpp)

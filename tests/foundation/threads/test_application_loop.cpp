@@ -1,5 +1,6 @@
 #include "WorkerThread.h"
 
+#include "foundation/base/NetEventQueue.h"
 #include "foundation/base/ZRApplication.h"
 #include "foundation/base/ZRObserver.h"
 #include "platform/dialog_window.h"
@@ -141,4 +142,29 @@ TEST(ApplicationLoop, ABoxOnTheMainThreadKeepsDeliveringWorkerNotifications)
     SetDialogDisplay(DialogDisplay::Console);
     SetPrompter(before);
     SetTextEngine(nullptr);
+}
+
+// With no window to wake, a network thread's event waits for the main loop, which
+// dispatches it on the main thread after its next message.
+TEST(ApplicationLoop, EventsQueuedWithoutAWakeTargetAreDispatchedAfterTheNextMessage)
+{
+    struct Event : NetEvent {
+        explicit Event(std::vector<std::thread::id>& threads) : threads(threads) {}
+        void Dispatch() override { threads.push_back(std::this_thread::get_id()); }
+        std::vector<std::thread::id>& threads;
+    };
+    Message m;
+    while (PeekMessage(m, true)) {
+    }
+    ASSERT_FALSE(NetEventQueue::GetWakeTarget().active);
+    LoopApp app;
+    QuitWindow quit;
+    std::vector<std::thread::id> threads;
+    std::thread network([&] { NetEventQueue::Post(std::make_unique<Event>(threads)); });
+    network.join();
+    EXPECT_TRUE(threads.empty());
+    PostMessage(quit.Handle(), msg::User);
+    EXPECT_EQ(app.Run(), 0);
+    ASSERT_EQ(threads.size(), 1u);
+    EXPECT_EQ(threads[0], std::this_thread::get_id());
 }

@@ -65,19 +65,20 @@ void PumpAll()
 
 } // namespace
 
-TEST(NetEventQueue, NoTargetDispatchesAtOnceOnThePostingThread)
+TEST(NetEventQueue, NoTargetDispatchesAtOnceOnlyOnTheUserInterfaceThread)
 {
     ASSERT_FALSE(NetEventQueue::GetWakeTarget().active);
+    ASSERT_TRUE(NetEventQueue::IsUserInterfaceThread());
     Log log;
-    std::thread::id poster;
-    std::thread t([&] {
-        poster = std::this_thread::get_id();
-        NetEventQueue::Post(std::make_unique<TestEvent>(log, 1));
-    });
+    std::thread t([&] { NetEventQueue::Post(std::make_unique<TestEvent>(log, 1)); });
     t.join();
-    ASSERT_EQ(log.dispatched, std::vector<int>{1});
-    EXPECT_EQ(log.threads[0], poster);
-    EXPECT_EQ(log.deleted, 1); // the queue deletes each event after its dispatch
+    // a network thread only queues
+    EXPECT_TRUE(log.dispatched.empty());
+    EXPECT_EQ(NetEventQueue::Count(), 1u);
+    NetEventQueue::Post(std::make_unique<TestEvent>(log, 2));
+    ASSERT_EQ(log.dispatched, (std::vector<int>{1, 2}));
+    EXPECT_EQ(log.threads[0], std::this_thread::get_id());
+    EXPECT_EQ(log.deleted, 2); // the queue deletes each event after its dispatch
 }
 
 TEST(NetEventQueue, ActiveTargetIsWokenOncePerPostAndEventsKeepTheirOrder)

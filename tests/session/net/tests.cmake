@@ -1,0 +1,2 @@
+# The connections run real reader and writer threads: also run under ThreadSanitizer (scripts/extra-tests).
+list(APPEND HALBERD_TEST_LABELS tsan)
