@@ -34,6 +34,8 @@ protected:
 class CPodBadDataException : public CPodException {
 public:
     CPodBadDataException() : CPodException("Database is corrupt") {}
+    // What is wrong, for the player: "Database is corrupt: <what>".
+    explicit CPodBadDataException(const std::string& what) : CPodException("Database is corrupt: " + what) {}
 };
 
 class CPodArchive {
