@@ -250,9 +250,10 @@ TEST_F(PodDatabaseTest, SavesInPlaceMendTheIndexRecordWhereverItLies)
             const CPodBlob* mine = db.GetMetaData(key);
             const CPodBlob* stored = check.GetMetaData(key);
             ASSERT_EQ(mine != nullptr, stored != nullptr);
-            if (mine)
+            if (mine) {
                 EXPECT_EQ(Bytes(stored->GetData(), stored->GetData() + stored->GetSize()),
                           Bytes(mine->GetData(), mine->GetData() + mine->GetSize()));
+            }
         }
         EXPECT_EQ(GetThing(check, step.thing)->bytes, Pattern(20, uint8_t(step.pattern)));
     }
