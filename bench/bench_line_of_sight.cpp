@@ -71,12 +71,19 @@ void RunSightTests(benchmark::State& state, int maxDistance)
     MapTerrainTable& table = FixtureMap().Table();
     const std::vector<LineOfSightRequest> requests = Requests(maxDistance);
     int64_t seen = 0;
+    uint64_t digest = 0;
     for (auto _ : state) {
+        digest = 0;
         for (const LineOfSightRequest& r : requests) {
-            seen += table.GetVisibility(r, 0, 0).GetRaw() > 0;
+            const int32_t raw = table.GetVisibility(r, 0, 0).GetRaw();
+            seen += raw > 0;
+            digest = digest * 1000003u + uint32_t(raw);
         }
     }
     benchmark::DoNotOptimize(seen);
+    // The low digits of a hash of every visibility: a faster sight line must
+    // show the same.
+    state.counters["digest"] = double(digest % 1000000007u);
     state.SetItemsProcessed(state.iterations() * kTests);
 }
 

@@ -141,6 +141,7 @@ BENCHMARK(BM_ChangeOneObjectAndSave)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->MinWarmUpTime(0.5)
     ->Unit(benchmark::kMillisecond);
 
@@ -355,6 +356,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios of this run:\n");
     reporter.Ratio("change one and save, 100,000 against 1,000 objects", "BM_ChangeOneObjectAndSave/100000",
+                   "BM_ChangeOneObjectAndSave/1000", 2.0);
+    reporter.Ratio("change one and save, 1,000,000 against 1,000 objects", "BM_ChangeOneObjectAndSave/1000000",
                    "BM_ChangeOneObjectAndSave/1000", 2.0);
 #ifdef HALBERD_HAVE_SQLITE3
     reporter.Ratio("create and save against SQLite (rollback journal)", "BM_CreateAndSave/100000",

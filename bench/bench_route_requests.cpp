@@ -1,8 +1,9 @@
 // Route requests on a 40 x 40 km map (400 x 400 terrain cells) with woods,
 // towns, marsh, hills, rivers with a few bridges, lakes and a road net, each beside
 // a plain textbook A* (std::priority_queue, a best-cost array and a closed
-// flag per cell) over the same step costs and estimates, so that the ratios
-// come from one run. The table at the end gives them.
+// flag per cell) over the same step costs and estimates, and beside that the
+// same plain code following our expansion rule, so that the ratios come from
+// one run. The table at the end gives them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -369,7 +370,7 @@ void RunRequests(benchmark::State& state, Work work)
     state.SetItemsProcessed(state.iterations() * kRequests);
 }
 
-void RunTextbook(benchmark::State& state, Work work)
+void RunTextbook(benchmark::State& state, Work work, PeerRule rule = PeerRule::kTextbook)
 {
     const WorkSetup setup = SetupOf(work);
     sightfixture::SightMap& fixture = FixtureMap();
@@ -380,7 +381,7 @@ void RunTextbook(benchmark::State& state, Work work)
         setup.kind == MapTerrainTable::kShortestRoute
             ? DirectCosts(table, *grid)
             : QuickestCosts(table, Request(grid, pairs[0].first, pairs[0].second, setup.covered));
-    TextbookAStar search(costs);
+    TextbookAStar search(costs, rule);
     const int cell = table.GetCellSize();
     std::vector<int> path;
     std::vector<int32_t> goalCosts;
@@ -408,7 +409,7 @@ void RunTextbook(benchmark::State& state, Work work)
     // difference); `least` and `peer_least` those where we and the textbook
     // peer find the least cost. HALBERD_ROUTE_PAIRS=1 prints every pair.
     const auto ours = OurCosts().find(work);
-    if (ours != OurCosts().end() && ours->second.size() == goalCosts.size()) {
+    if (rule == PeerRule::kTextbook && ours != OurCosts().end() && ours->second.size() == goalCosts.size()) {
         TextbookAStar sameRule(costs, PeerRule::kExpansionRule);
         TextbookAStar exact(costs, PeerRule::kExact);
         int agree = 0;
@@ -458,25 +459,43 @@ void BM_QuickestRoutesMotorisedCovered_Textbook(benchmark::State& state)
 }
 void BM_ShortestRoutes(benchmark::State& state) { RunRequests(state, Work::kShortest); }
 void BM_ShortestRoutes_Textbook(benchmark::State& state) { RunTextbook(state, Work::kShortest); }
+// The peers that count: textbook code of our own expansion rule, which does
+// more heap work than the textbook rule.
+void BM_QuickestRoutesFoot_SameRule(benchmark::State& state)
+{
+    RunTextbook(state, Work::kQuickestFoot, PeerRule::kExpansionRule);
+}
+void BM_QuickestRoutesMotorisedCovered_SameRule(benchmark::State& state)
+{
+    RunTextbook(state, Work::kQuickestMotorisedCovered, PeerRule::kExpansionRule);
+}
+void BM_ShortestRoutes_SameRule(benchmark::State& state)
+{
+    RunTextbook(state, Work::kShortest, PeerRule::kExpansionRule);
+}
 void BM_AvoidingRoutes(benchmark::State& state) { RunRequests(state, Work::kAvoiding); }
 
 BENCHMARK(BM_BuildMovementTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickestRoutesFoot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickestRoutesFoot_Textbook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickestRoutesFoot_SameRule)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickestRoutesMotorisedCovered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickestRoutesMotorisedCovered_Textbook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickestRoutesMotorisedCovered_SameRule)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShortestRoutes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShortestRoutes_Textbook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortestRoutes_SameRule)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AvoidingRoutes)->Unit(benchmark::kMillisecond);
 
-// Prints each run as usual and keeps its time, for the ratio table.
+// Prints each run as usual and keeps its time, for the ratio table: the CPU
+// time, which other work on a shared machine disturbs less than the wall's.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -497,21 +516,31 @@ int main(int argc, char** argv)
         const char* peer;
         double target;
     };
+    // Each search against textbook code of the same expansion rule (the target),
+    // and beside it against the textbook rule, which does less heap work.
     const Row rows[] = {
-        {"quickest route, foot", "BM_QuickestRoutesFoot", "BM_QuickestRoutesFoot_Textbook", 2.0},
+        {"quickest route, foot", "BM_QuickestRoutesFoot", "BM_QuickestRoutesFoot_SameRule", 1.1},
+        {"  (textbook rule)", "BM_QuickestRoutesFoot", "BM_QuickestRoutesFoot_Textbook", 0},
         {"quickest route, motorised (covered)", "BM_QuickestRoutesMotorisedCovered",
-         "BM_QuickestRoutesMotorisedCovered_Textbook", 2.0},
-        {"direct route (shortest request)", "BM_ShortestRoutes", "BM_ShortestRoutes_Textbook", 1.5},
+         "BM_QuickestRoutesMotorisedCovered_SameRule", 1.1},
+        {"  (textbook rule)", "BM_QuickestRoutesMotorisedCovered", "BM_QuickestRoutesMotorisedCovered_Textbook", 0},
+        {"direct route (shortest request)", "BM_ShortestRoutes", "BM_ShortestRoutes_SameRule", 1.1},
+        {"  (textbook rule)", "BM_ShortestRoutes", "BM_ShortestRoutes_Textbook", 0},
     };
-    std::printf("\n%-38s %12s %12s %7s %7s\n", "50 requests", "Halberd ms", "textbook ms", "ratio", "target");
+    std::printf("\n%-38s %12s %12s %7s %7s\n", "50 requests, CPU", "Halberd ms", "peer ms", "ratio", "target");
     for (const Row& row : rows) {
         const auto ours = reporter.times.find(row.ours);
         const auto peer = reporter.times.find(row.peer);
         if (ours == reporter.times.end() || peer == reporter.times.end() || peer->second <= 0) {
             continue;
         }
-        std::printf("%-38s %12.3f %12.3f %7.2f %7.1f\n", row.label, ours->second, peer->second,
-                    ours->second / peer->second, row.target);
+        if (row.target > 0) {
+            std::printf("%-38s %12.3f %12.3f %7.2f %7.1f\n", row.label, ours->second, peer->second,
+                        ours->second / peer->second, row.target);
+        } else {
+            std::printf("%-38s %12.3f %12.3f %7.2f\n", row.label, ours->second, peer->second,
+                        ours->second / peer->second);
+        }
     }
     benchmark::Shutdown();
     return 0;

@@ -13,10 +13,13 @@ class MapPathCostGrid;
 class MapStepCostTable;
 class MapTerrainTable;
 
+// States go by value: built in registers, a state passed by reference would
+// be stored field by field and read back whole at once, which the processor
+// cannot forward from the stores and so waits for.
 template <class State>
 class SearchExpandContext {
 public:
-    virtual void AddSuccessor(const State& state) = 0;
+    virtual void AddSuccessor(State state) = 0;
 
 protected:
     ~SearchExpandContext() = default;
@@ -52,7 +55,7 @@ public:
         return false;
     }
 
-    void AddSuccessor(const State& state) override { Push(state); }
+    void AddSuccessor(State state) override { Push(state); }
     bool IsForward() const { return m_parameters.IsForward(); }
     int32_t GetExpansionCount() const { return m_expansions; }
     P& GetParameters() { return m_parameters; }
@@ -66,7 +69,7 @@ private:
     // route is the same on every machine.
     static bool Worse(const State& a, const State& b) { return a.f > b.f; }
 
-    void SiftUp(size_t hole, size_t top, const State& value)
+    void SiftUp(size_t hole, size_t top, State value)
     {
         while (hole > top) {
             const size_t parent = (hole - 1) / 2;
@@ -79,7 +82,7 @@ private:
         m_open[hole] = value;
     }
 
-    void Push(const State& state)
+    void Push(State state)
     {
         m_open.push_back(state);
         SiftUp(m_open.size() - 1, 0, state);
@@ -98,9 +101,10 @@ private:
         size_t child = 0;
         while (child < (n - 1) / 2) {
             child = 2 * (child + 1);
-            if (Worse(m_open[child], m_open[child - 1])) {
-                --child;
-            }
+            // Which child moves up is a coin toss to the branch predictor: chosen
+            // by arithmetic, so that no optimiser turns the choice into a branch
+            // (splitting the paths to the copy below makes one at -O3).
+            child -= size_t(Worse(m_open[child], m_open[child - 1]));
             m_open[hole] = m_open[child];
             hole = child;
         }

@@ -179,6 +179,9 @@ void MapTerrainTable::DropCaches()
     m_gridMeanHeights.clear();
     m_meanColumns = m_meanRows = 0;
     m_cellInfos.clear();
+    m_sightWords.clear();
+    m_codeLayers.fill(nullptr);
+    m_codeResolved.fill(false);
     DropQueryCaches();
 }
 
@@ -377,19 +380,34 @@ const TerrainCellInfo& MapTerrainTable::GetCellInfo(int index)
 {
     if (m_cellInfos.size() != m_cells.size()) {
         m_cellInfos.assign(m_cells.size(), TerrainCellInfo());
+        m_sightWords.assign(m_cells.size(), 0);
     }
     TerrainCellInfo& info = m_cellInfos[size_t(index)];
     if (info.state != 0) {
         const TerrainCell cell = m_cells[size_t(index)];
-        // code 1 (none) looks up the map itself, which is no region layer
-        auto layerOf = [this](int code) { return dynamic_cast<MapRegionLayer*>(m_map->GetLayer(code)); };
+        const int area = cell.GetAreaCode();
+        const int vegetation = cell.GetVegetationCode();
+        const int line = cell.GetLineCode();
         info.height = cell.GetHeight();
-        info.areaLayer = layerOf(cell.GetAreaCode());
-        info.vegetationLayer = layerOf(cell.GetVegetationCode());
-        info.lineLayer = layerOf(cell.GetLineCode());
+        info.areaLayer = GetCodeLayer(area);
+        info.vegetationLayer = GetCodeLayer(vegetation);
+        info.lineLayer = GetCodeLayer(line);
         info.state = 0;
+        m_sightWords[size_t(index)] = kSightWordSet | (uint32_t(info.height) & 0x7FF) | uint32_t(area) << 11 |
+                                      uint32_t(vegetation) << 17 | uint32_t(line) << 23;
     }
     return info;
+}
+
+MapRegionLayer* MapTerrainTable::ResolveCodeLayer(int code)
+{
+    // code 1 (none) looks up the map itself, which is no region layer
+    MapRegionLayer* layer = dynamic_cast<MapRegionLayer*>(m_map->GetLayer(code));
+    if (size_t(code) < m_codeLayers.size()) {
+        m_codeLayers[size_t(code)] = layer;
+        m_codeResolved[size_t(code)] = true;
+    }
+    return layer;
 }
 
 MapRegionLayer* MapTerrainTable::GetCellLayer(int index, bool skipLine)

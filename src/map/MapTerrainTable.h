@@ -1,6 +1,7 @@
 #pragma once
 // The grid view of a map: square cells, one TerrainCell record each, built
 // once from the vector layers and stored inside the map's own record.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -12,6 +13,7 @@
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPersistent.h"
 #include "map/TerrainCell.h"
+#include "map/TerrainCodes.h"
 
 class CPodArchive;
 class GridLoc;
@@ -121,6 +123,24 @@ public:
         return IsOnTable(p) ? GetCellInfo(GetCellIndex(p)) : bareGround;
     }
     const TerrainCellInfo& GetCellInfo(int index);
+    // The same cell info packed into one word, for the sight lines, which read
+    // many cells and miss the cache on the wide infos: the height in bits 0 to
+    // 10, the area, vegetation and line codes in three 6-bit fields from bit 11,
+    // bit 31 set. The codes' layers are GetCodeLayer's.
+    uint32_t GetSightWord(int index)
+    {
+        if (size_t(index) < m_sightWords.size() && m_sightWords[size_t(index)] != 0)
+            return m_sightWords[size_t(index)];
+        GetCellInfo(index);
+        return m_sightWords[size_t(index)];
+    }
+    // The region layer of a code as the cell infos hold it (null for none).
+    MapRegionLayer* GetCodeLayer(int code)
+    {
+        return size_t(code) < m_codeLayers.size() && m_codeResolved[size_t(code)] ? m_codeLayers[size_t(code)]
+                                                                                : ResolveCodeLayer(code);
+    }
+    static constexpr uint32_t kSightWordSet = 1u << 31;
     // The vegetation layer if any, else the area layer; a line layer before
     // both unless skipLine.
     MapRegionLayer* GetCellLayer(int index, bool skipLine);
@@ -281,6 +301,10 @@ private:
     int32_t m_meanColumns = 0;
     int32_t m_meanRows = 0;
     std::vector<TerrainCellInfo> m_cellInfos;
+    std::vector<uint32_t> m_sightWords;
+    std::array<MapRegionLayer*, TerrainCode::kCount> m_codeLayers{};
+    std::array<bool, TerrainCode::kCount> m_codeResolved{};
+    MapRegionLayer* ResolveCodeLayer(int code);
     CPtr<MapMovementTable> m_movementTables[kMovementTableSlots];
     std::unique_ptr<MapPathCostGrid> m_pathCostGrid;
     std::unique_ptr<MapStepCostTable> m_stepCostTable;

@@ -36,15 +36,17 @@ public:
     bool IsInVisibilityTable(const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to) const;
     CPodFloat GetLayerMovementFactor(int index, int code) const;
 
-    // One cached cell-info lookup per sample.
+    // One cached cell-info lookup per sample, read from its packed word.
     SightCell<Layer> GetSightCell(const ZRPoint<int32_t>& p) const
     {
-        const TerrainCellInfo& info = m_table.GetCellInfo(p);
         SightCell<Layer> s;
-        s.height = info.height;
-        s.area = info.areaLayer;
-        s.vegetation = info.vegetationLayer;
-        s.line = info.lineLayer;
+        if (!m_table.IsOnTable(p))
+            return s;
+        const uint32_t word = m_table.GetSightWord(m_table.GetCellIndex(p));
+        s.height = int(word & 0x7FF);
+        s.area = m_table.GetCodeLayer(int(word >> 11 & 0x3F));
+        s.vegetation = m_table.GetCodeLayer(int(word >> 17 & 0x3F));
+        s.line = m_table.GetCodeLayer(int(word >> 23 & 0x3F));
         return s;
     }
     void GetCellsInRadius(const ZRPoint<int32_t>& p, int radius, std::vector<ZRPoint<int32_t>>& out) const

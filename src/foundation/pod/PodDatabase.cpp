@@ -73,6 +73,16 @@ void CPodDatabase::NewObjectStamp()
     m_objectStamp.store(g_lastObjectStamp.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
+void CPodDatabase::NewObjectStamp(int32_t classNumber)
+{
+    if (!ClassInRange(classNumber)) {
+        NewObjectStamp();
+        return;
+    }
+    m_classStamps[size_t(classNumber - CPodClassRegistry::kMin)].store(
+        g_lastObjectStamp.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
 bool CPodDatabase::IsAliveLocked(const CPodDatabase* database)
 {
     if (!database)
@@ -80,8 +90,15 @@ bool CPodDatabase::IsAliveLocked(const CPodDatabase* database)
     std::lock_guard<std::mutex> guard(LiveLock());
     if (LiveDatabases().count(database) == 0)
         return false;
-    t_lastAlive = database;
-    t_lastAliveEpoch = s_liveEpoch.load(std::memory_order_relaxed);
+    // The databases found before a database went may since have gone too.
+    const uint64_t epoch = s_liveEpoch.load(std::memory_order_relaxed);
+    if (t_lastAliveEpoch != epoch) {
+        for (const CPodDatabase*& alive : t_lastAlive)
+            alive = nullptr;
+        t_lastAliveEpoch = epoch;
+    }
+    t_lastAlive[t_lastAliveNext] = database;
+    t_lastAliveNext = (t_lastAliveNext + 1) % kAliveCacheSize;
     return true;
 }
 
@@ -780,7 +797,7 @@ CPodPersistent* CPodDatabase::LoadEntry(CPodDatabaseEntry& loading, int32_t clas
         m_boundDuringLoad.resize(boundBefore);
         m_readNext = readBefore;
         entry->object.Reset();
-        NewObjectStamp();
+        NewObjectStamp(classNumber);
         throw;
     }
     m_readNext = readBefore;
@@ -793,7 +810,7 @@ CPodPersistent* CPodDatabase::LoadEntry(CPodDatabaseEntry& loading, int32_t clas
     if (failed) {
         object->SetChangeNoted(true);
         entry->object.Reset();
-        NewObjectStamp();
+        NewObjectStamp(classNumber);
         return nullptr;
     }
     return object.Get();
@@ -846,7 +863,7 @@ void CPodDatabase::Add(CPodPersistent* object)
         entry.firstNode = -1;
     }
     if (entry.object && entry.object.Get() != object)
-        NewObjectStamp();
+        NewObjectStamp(object->GetClassNumber());
     entry.object = object;
     entry.savedChangeCounter = CPodDatabaseEntry::kNew;
     object->SetChangeNoted(true);
@@ -875,7 +892,7 @@ void CPodDatabase::RemoveEntry(const CPodObjectHandle& handle)
     }
     CPtr<CPodPersistent> dropped = std::move(entry->object);
     entry->object.Reset();
-    NewObjectStamp();
+    NewObjectStamp(handle.GetClassNumber());
     ++m_removedCount;
     // The caller's handle holds the entry; it is erased when the last handle goes.
     if (entry->handleCount.load() == 0) {
@@ -980,7 +997,7 @@ void CPodDatabase::BindEntry(int32_t classNumber, int32_t objectId, CPodPersiste
     object.SetObjectID(objectId);
     object.SetDatabase(this);
     if (entry->object && entry->object.Get() != &object)
-        NewObjectStamp();
+        NewObjectStamp(classNumber);
     entry->object = &object;
     entry->savedChangeCounter = object.GetChangeCounter();
     m_boundDuringLoad.push_back(entry);
@@ -1089,8 +1106,13 @@ bool CPodDatabase::SaveToOpenFile(const std::vector<Candidate>& candidates, Save
     }
     std::vector<CPodMetaRecord> records;
     records.reserve(m_metaData.size());
-    for (const auto& [key, blob] : m_metaData)
+    for (const auto& [key, blob] : m_metaData) {
         records.push_back({key, blob->GetData(), blob->GetSize()});
+        // Mended in place, the index record differs from the one last saved in
+        // those words alone.
+        if (key == PodFormat::kIndexKey && snap.indexTouched && !snap.rebuilt)
+            records.back().changedWords = &m_indexWordsMended;
+    }
     if (!m_file.WriteMetaData(records)) {
         PodReport("POD ERROR: Unable to write meta-data to data file.\n");
         return false;
@@ -1127,6 +1149,7 @@ bool CPodDatabase::UpdateIndexRecord(const std::vector<Candidate>& candidates, s
                                      SaveSnapshot& snap)
 {
     CPtr<CPodBlob>& blob = m_metaData[PodFormat::kIndexKey];
+    m_indexWordsMended.clear();
     snap.indexTouched = true;
     snap.hadIndexRecord = static_cast<bool>(blob);
     snap.indexRecordKnown = m_indexRecordKnown;
@@ -1186,6 +1209,7 @@ bool CPodDatabase::UpdateIndexRecord(const std::vector<Candidate>& candidates, s
             for (const auto& [at, word] : mends) {
                 snap.mended.emplace_back(at, WordAt(writable + at));
                 PutWordAt(writable + at, word);
+                m_indexWordsMended.push_back(at);
             }
             blob->UnlockUnchanged();
             m_indexRecordKnown = true;

@@ -130,11 +130,16 @@ public:
 
     const CPodClassRegistry& GetRegistry() const { return m_registry; }
     // Whether database is a database that has not been destroyed. Inline for
-    // the thread's last database found alive, which every reference asks about.
+    // the thread's last databases found alive, which every reference asks about
+    // (a model minute follows references into the scenario's, the map's and the
+    // establishment's databases in turn).
     static bool IsAlive(const CPodDatabase* database)
     {
-        if (database && database == t_lastAlive && t_lastAliveEpoch == s_liveEpoch.load(std::memory_order_acquire))
-            return true;
+        if (database && t_lastAliveEpoch == s_liveEpoch.load(std::memory_order_acquire)) {
+            for (const CPodDatabase* alive : t_lastAlive)
+                if (alive == database)
+                    return true;
+        }
         return IsAliveLocked(database);
     }
     // The class map of a number in the registry's range (null outside it).
@@ -160,11 +165,22 @@ public:
     // database unless it has been destroyed.
     static void NoteChange(CPodDatabase* database, CPodPersistent& object);
 
-    // Changes whenever an entry loses or changes its object (removal, a second add of
-    // a key, a failed load, a close). Stamps are unique across all databases, so a
-    // later database at a destroyed one's address never shows an old stamp. A
-    // reference may keep the object it found while the stamp stays the same.
-    uint64_t GetObjectStamp() const { return m_objectStamp.load(std::memory_order_relaxed); }
+    // Changes whenever an entry of the class loses or changes its object (removal, a
+    // second add of a key, a failed load, a close). Stamps are unique across all
+    // databases, so a later database at a destroyed one's address never shows an old
+    // stamp. A reference to an entry of the class may keep the object it found while
+    // the stamp stays the same: the events that come and go every minute leave the
+    // references to units alone.
+    uint64_t GetObjectStamp(int32_t classNumber) const
+    {
+        const uint64_t all = m_objectStamp.load(std::memory_order_relaxed);
+        if (classNumber < CPodClassRegistry::kMin || classNumber > CPodClassRegistry::kMax)
+            return all;
+        const uint64_t mine =
+            m_classStamps[size_t(classNumber - CPodClassRegistry::kMin)].load(std::memory_order_relaxed);
+        // Every new stamp is above every older one, so the larger one moves with either.
+        return mine > all ? mine : all;
+    }
 
 private:
     friend class CPodObjectHandle;
@@ -173,7 +189,9 @@ private:
     // Raised, under the live lock, whenever a database goes; a thread's last
     // database found alive stays alive for it while the count has not moved.
     static inline std::atomic<uint64_t> s_liveEpoch{0};
-    static inline thread_local const CPodDatabase* t_lastAlive = nullptr;
+    static constexpr size_t kAliveCacheSize = 4;
+    static inline thread_local const CPodDatabase* t_lastAlive[kAliveCacheSize] = {};
+    static inline thread_local size_t t_lastAliveNext = 0;
     static inline thread_local uint64_t t_lastAliveEpoch = 0;
     struct PendingFree {
         int32_t classNumber;
@@ -219,7 +237,9 @@ private:
     // Writes every object into a new file that replaces target when it is complete.
     bool WriteNewFile(const std::string& target);
     void ResetFileState();
+    // For the whole database, or for the entries of one class.
     void NewObjectStamp();
+    void NewObjectStamp(int32_t classNumber);
     // The database owns its objects: on closing, those held only among themselves
     // let go of each other (see PodCycleBreaker.h).
     void BreakCycles();
@@ -257,6 +277,8 @@ private:
     // change counter then.
     bool m_indexRecordKnown = false;
     int32_t m_indexRecordCounter = 0;
+    // Where the last save mended the index record in place (byte offsets of words).
+    std::vector<uint32_t> m_indexWordsMended;
     // Entry iterators alive: released entries wait, so that none is erased under one.
     int m_iterators = 0;
     // The entry the last look-up found (kNoClass: none); forgotten whenever an entry
@@ -265,6 +287,7 @@ private:
     int32_t m_lastFoundClass = kNoClass;
     CPodEntryMap::iterator m_lastFound;
     std::atomic<uint64_t> m_objectStamp{0};
+    std::array<std::atomic<uint64_t>, CPodClassRegistry::kMax - CPodClassRegistry::kMin + 1> m_classStamps{};
 };
 
 // Walks the index: classes in ascending number, entries in ascending object id.

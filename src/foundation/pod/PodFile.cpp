@@ -889,6 +889,7 @@ bool CPodDataFile::ReadMetaRecordInto(int32_t& key, const std::function<uint8_t*
     const int64_t start = Tell();
     if (start == GetMetaDataOffset() && !m_readOnly) {
         m_metaImage.clear();
+        m_metaPlaces.clear();
         m_metaImageOffset = start;
         m_metaImageFile = m_generation;
     }
@@ -970,6 +971,7 @@ void CPodDataFile::ForgetMetaImage()
 {
     m_metaImage.clear();
     m_metaImageOffset = -1;
+    m_metaPlaces.clear();
 }
 
 bool CPodDataFile::WriteMetaData(const std::vector<CPodMetaRecord>& records)
@@ -979,10 +981,13 @@ bool CPodDataFile::WriteMetaData(const std::vector<CPodMetaRecord>& records)
     const int64_t offset = GetMetaDataOffset();
     if (m_metaImageOffset != offset || m_metaImageFile != m_generation) {
         m_metaImage.clear();
+        m_metaPlaces.clear();
         m_metaImageOffset = offset;
         m_metaImageFile = m_generation;
     }
     std::vector<uint8_t>& image = m_metaImage;
+    std::vector<MetaPlace> places;
+    places.reserve(records.size());
     size_t at = 0;
     bool ok = true;
     // Writes the bytes of one piece that the file does not hold already at their place.
@@ -1012,12 +1017,35 @@ bool CPodDataFile::WriteMetaData(const std::vector<CPodMetaRecord>& records)
         }
         at += n;
     };
+    // A body that was last written at this very place with this size, and changed
+    // only in some words since, is compared only there.
+    auto putChangedWords = [&](const CPodMetaRecord& r) {
+        bool placed = false;
+        for (const MetaPlace& m : m_metaPlaces)
+            placed = placed || (m.key == r.key && m.at == at && m.size == r.size);
+        if (!placed || image.size() < at + r.size)
+            return false;
+        for (uint32_t w : *r.changedWords) {
+            if (w > r.size || r.size - w < 4)
+                return false;
+        }
+        for (uint32_t w : *r.changedWords) {
+            uint8_t* mine = image.data() + at + w;
+            if (ok && std::memcmp(mine, r.bytes + w, 4) != 0) {
+                ok = WriteAt(offset + static_cast<int64_t>(at + w), r.bytes + w, 4);
+                std::memcpy(mine, r.bytes + w, 4);
+            }
+        }
+        at += r.size;
+        return true;
+    };
     uint8_t word[8];
     for (const CPodMetaRecord& r : records) {
         PutWord(word, r.key);
         PutWord(word + 4, static_cast<int32_t>(r.size));
         put(word, 8);
-        if (r.size)
+        places.push_back({r.key, at, r.size});
+        if (r.size && !(r.changedWords && putChangedWords(r)))
             put(r.bytes, r.size);
     }
     PutWord(word, PodFormat::kEndOfMetaData);
@@ -1028,6 +1056,7 @@ bool CPodDataFile::WriteMetaData(const std::vector<CPodMetaRecord>& records)
     }
     // Bytes after the end key mean nothing: the image ends with it.
     image.resize(at);
+    m_metaPlaces = std::move(places);
     return true;
 }
 

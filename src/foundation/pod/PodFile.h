@@ -50,6 +50,9 @@ struct CPodMetaRecord {
     int32_t key = 0;
     const uint8_t* bytes = nullptr;
     uint32_t size = 0;
+    // When set: the body differs from the one last written for this key only in the
+    // 4-byte words at these offsets, so only they need be compared with the file.
+    const std::vector<uint32_t>* changedWords = nullptr;
 };
 
 struct CPodIndexEntry {
@@ -225,6 +228,13 @@ private:
 
     // The meta data as the file holds it, from m_metaImageOffset (-1: not known).
     std::vector<uint8_t> m_metaImage;
+    // Where the last meta data written put each record in the image: (key, place, size).
+    struct MetaPlace {
+        int32_t key;
+        size_t at;
+        uint32_t size;
+    };
+    std::vector<MetaPlace> m_metaPlaces;
     int64_t m_metaImageOffset = -1;
     uint64_t m_metaImageFile = 0;
 };

@@ -56,6 +56,12 @@ public:
     }
 };
 
+// Whether T declares its own class record (a class below one that does, and
+// declares none, shares that class's number).
+template <class T>
+concept PodDeclaresOwnClass = requires { &T::GetClass; } &&
+                              std::is_same_v<decltype(&T::GetClass), const CPodClass& (T::*)() const>;
+
 // In which database a reference by key looks its target up.
 class CPodDatabaseSource {
 public:
@@ -182,7 +188,7 @@ public:
         CPodDatabase* database = m_handle.GetDatabase();
         if (!CPodDatabase::IsAlive(database))
             return nullptr;
-        const uint64_t stamp = database->GetObjectStamp();
+        const uint64_t stamp = database->GetObjectStamp(m_handle.GetClassNumber());
         T* found = m_found.load(std::memory_order_relaxed);
         if (found) {
             if (m_foundStamp.load(std::memory_order_relaxed) == stamp)
@@ -198,10 +204,10 @@ public:
                 }
             }
         }
-        found = dynamic_cast<T*>(database->Load(m_handle));
+        found = Cast(database->Load(m_handle), m_handle.GetClassNumber());
         // A load may remove or replace objects: the stamp is taken after it.
         m_found.store(found, std::memory_order_relaxed);
-        m_foundStamp.store(database->GetObjectStamp(), std::memory_order_relaxed);
+        m_foundStamp.store(database->GetObjectStamp(m_handle.GetClassNumber()), std::memory_order_relaxed);
         return found;
     }
     T* operator->() const { return Get(); }
@@ -266,6 +272,17 @@ public:
     }
 
 private:
+    // An entry holds only objects of its class: where that class is T's own, the
+    // object is a T (or of a class below T that declares no class of its own).
+    static T* Cast(CPodPersistent* object, int32_t classNumber)
+    {
+        if constexpr (PodDeclaresOwnClass<T>) {
+            if (object && classNumber == T::StaticClassNumber())
+                return static_cast<T*>(object);
+        }
+        return dynamic_cast<T*>(object);
+    }
+
     struct LostKey {
         int32_t classNumber = 0;
         int32_t objectId = -1;

@@ -295,11 +295,75 @@ int ScenForceGroup::AddGroup(const ScenForceGroup& other)
 {
     if (&other == this)
         return 1;
-    if (HasRootForce())
+    if (HasRootForce()) {
         AddForceTree(other);
-    else
+    } else {
+        if (m_movable)
+            m_movable->clear();
         other.CopyTo(*this);
+    }
     return 1;
+}
+
+ScenForceGroup::AddingScope::AddingScope(ScenForceGroup& group)
+{
+    if (!group.m_movable) {
+        group.m_movable = std::make_unique<MovableMap>();
+        m_group = &group;
+    }
+}
+
+ScenForceGroup::AddingScope::~AddingScope()
+{
+    if (m_group)
+        m_group->m_movable.reset();
+}
+
+namespace {
+
+// Whether no add of a unit below parent can move child: a walk up from the
+// child's unit meets the parent's unit first (or, with no unit, meets nothing).
+bool HangsDirectlyBelow(const ScenForceNode& parent, const ScenForceNode& child)
+{
+    const ScenRealForce* unit = child.GetObject();
+    if (!unit)
+        return true;
+    const ScenRealForce* up = unit->GetParentForce();
+    return up && up != unit && up == parent.GetObject();
+}
+
+} // namespace
+
+std::vector<ScenForceNode*> ScenForceGroup::MovableChildren(ScenForceNode& superior)
+{
+    if (!m_movable)
+        return ChildrenOf(superior);
+    auto [it, made] = m_movable->try_emplace(&superior);
+    if (made)
+        for (ScenForceNode* child : superior.GetChildren())
+            if (!HangsDirectlyBelow(superior, *child))
+                it->second.push_back(child);
+    return it->second;
+}
+
+void ScenForceGroup::NoteChildAdded(ScenForceNode& parent, ScenForceNode* child)
+{
+    if (!m_movable)
+        return;
+    m_movable->erase(child);
+    auto it = m_movable->find(&parent);
+    if (it != m_movable->end() && !HangsDirectlyBelow(parent, *child))
+        it->second.push_back(child);
+}
+
+void ScenForceGroup::NoteChildMoved(ScenForceNode& from, ScenForceNode& to, ScenForceNode* child)
+{
+    if (!m_movable)
+        return;
+    auto it = m_movable->find(&from);
+    if (it != m_movable->end())
+        std::erase(it->second, child);
+    NoteChildAdded(to, child);
 }
 
 int ScenForceGroup::AddEachNodeOf(const ScenForceGroup& other)
@@ -319,11 +383,17 @@ void ScenForceGroup::AddForceTree(const ScenForceNode& node)
         if (ScenForceNode* superior = FindNearestSuperiorNode(u)) {
             ScenForceNode* added = superior->AddChild(u);
             IndexNode(added);
+            NoteChildAdded(*superior, added);
             const ScenRealForce* superiorUnit = superior->GetObject();
-            for (ScenForceNode* child : ChildrenOf(*superior))
-                if (child != added && MeetsFirst(child->GetObject(), superiorUnit, u) == 2)
+            for (ScenForceNode* child : MovableChildren(*superior))
+                if (child != added && MeetsFirst(child->GetObject(), superiorUnit, u) == 2) {
                     child->MoveTo(added);
+                    NoteChildMoved(*superior, *added, child);
+                }
         } else {
+            // The root changes or gains a level: rare, so the remembered children go.
+            if (m_movable)
+                m_movable->clear();
             ScenRealForce* root = GetRootForce();
             if (!root) {
                 // Only a damaged file names a root unit that is not there: the

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <unordered_map>
+#include <vector>
 
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
@@ -134,6 +136,21 @@ public:
     int AddGroup(const ScenForceGroup& other);
     void AddForceTree(const ScenForceNode& node);
     int AddEachNodeOf(const ScenForceGroup& other);
+    // While one lives, the group's adds remember which children of a node hang
+    // directly below its unit (no add below that node can move them), so that a
+    // run of adds into one wide level does not walk every sibling each time.
+    // Nothing but the group's own adds may change the group, or any unit's
+    // superior, while it lives.
+    class AddingScope {
+    public:
+        explicit AddingScope(ScenForceGroup& group);
+        ~AddingScope();
+        AddingScope(const AddingScope&) = delete;
+        AddingScope& operator=(const AddingScope&) = delete;
+
+    private:
+        ScenForceGroup* m_group = nullptr;
+    };
     int GraftGroup(ScenRealForce* anchor, const ScenForceGroup& other);
     int RemoveGroup(const ScenForceGroup& other);
     int RemoveForceTree(const ScenForceNode& node);
@@ -176,8 +193,17 @@ private:
     bool FootGridConnects(const ZRPoint<int32_t>& point) const;
     void AddMatchingSubordinates(ScenForceNode* node);
     void AddStatusSubordinates(ScenForceNode* node, int status);
+    // The children of superior that an add of a unit below it may move: the
+    // remembered ones while an adding scope lives, else every child.
+    std::vector<ScenForceNode*> MovableChildren(ScenForceNode& superior);
+    void NoteChildAdded(ScenForceNode& parent, ScenForceNode* child);
+    void NoteChildMoved(ScenForceNode& from, ScenForceNode& to, ScenForceNode* child);
+
+    // For each node, its children that do not hang directly below its unit.
+    using MovableMap = std::unordered_map<const ScenForceNode*, std::vector<ScenForceNode*>>;
 
     int32_t m_memberStatus = 0;
+    std::unique_ptr<MovableMap> m_movable;
     ScenForceNodeSet m_nodeIndex;
     std::unique_ptr<ForceGroupValues> m_valuesCache;
 };

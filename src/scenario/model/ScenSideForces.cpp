@@ -93,6 +93,7 @@ void ScenSide::BuildWholeSideForceGroup(bool includeDestroyed)
         return;
     CPodDatabase* database = GetDatabase();
     const bool olderFile = database && database->GetDataVersion() < 123;
+    ScenForceGroup::AddingScope adding(*whole);
     for (const CPodIDPtr<ScenRealForce>& reference : m_forces) {
         ScenRealForce* force = reference.Get();
         if (!force)
@@ -110,6 +111,7 @@ void ScenSide::BuildOnMapForceGroup()
     if (!whole || !onMap)
         return;
     DetermineOnMapFGFunction function(onMap);
+    ScenForceGroup::AddingScope adding(*onMap);
     whole->Apply(function);
 }
 

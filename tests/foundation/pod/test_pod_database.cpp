@@ -220,6 +220,45 @@ TEST_F(PodDatabaseTest, SavingRewritesOnlyTheChangedChainAndReusesItsNodes)
     EXPECT_EQ(GetThing(check, 2)->bytes, Pattern(100, 2));
 }
 
+// Saves in place that mend the index record write only its changed words; a
+// record before it that changes size moves it, and then it is written whole.
+TEST_F(PodDatabaseTest, SavesInPlaceMendTheIndexRecordWhereverItLies)
+{
+    const std::string path = WriteThings("mend.pod", {20, 20, 20, 20, 20});
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+    CPtr<CPodBlob> before = new CPodBlob;
+    const uint8_t text[] = {'x', 'y', 'z'};
+    const struct {
+        int32_t thing;
+        uint32_t recordSize; // 0: no record before the index
+        int pattern;
+    } steps[] = {{1, 0, 31}, {2, 0, 32}, {3, 3, 33}, {4, 3, 34}, {5, 1, 35}, {1, 1, 36}, {2, 3, 37}};
+    for (const auto& step : steps) {
+        if (step.recordSize > 0) {
+            before->Set(text, step.recordSize);
+            db.SetMetaData(-5, *before);
+        }
+        GetThing(db, step.thing)->SetBytes(Pattern(20, uint8_t(step.pattern)));
+        ASSERT_TRUE(db.Save());
+        // The file holds the records as the database has them.
+        CPodDatabase check(TestRegistry());
+        ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadOnly));
+        EXPECT_TRUE(check.CheckIntegrity());
+        for (int32_t key : {-5, -1}) {
+            SCOPED_TRACE(key);
+            const CPodBlob* mine = db.GetMetaData(key);
+            const CPodBlob* stored = check.GetMetaData(key);
+            ASSERT_EQ(mine != nullptr, stored != nullptr);
+            if (mine) {
+                EXPECT_EQ(Bytes(stored->GetData(), stored->GetData() + stored->GetSize()),
+                          Bytes(mine->GetData(), mine->GetData() + mine->GetSize()));
+            }
+        }
+        EXPECT_EQ(GetThing(check, step.thing)->bytes, Pattern(20, uint8_t(step.pattern)));
+    }
+}
+
 TEST_F(PodDatabaseTest, AddRemoveAndModifiedState)
 {
     const std::string path = WriteThings("ar.pod", {10, 10});

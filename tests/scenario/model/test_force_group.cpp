@@ -1,8 +1,10 @@
 // Force trees: building, merging, pruning and copying groups, their stored form
 // and their walks.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -514,4 +516,50 @@ TEST_F(ForceGroupTest, ReadingAGroupLoadsNoUnit)
     EXPECT_TRUE(loaded->IsSameTree(*group));
     ExpectInvariants(*loaded);
     std::remove(path.c_str());
+}
+
+// A run of adds in an adding scope builds the tree that the same adds build
+// one at a time: random chains of command (a loop of parents among them), each
+// added in random orders, wholly or in part.
+TEST_F(ForceGroupTest, AnAddingScopeBuildsTheSameTreeAsSingleAdds)
+{
+    std::mt19937 rng(63);
+    std::vector<ScenRealForce*> units(byName.size());
+    std::transform(byName.begin(), byName.end(), units.begin(), [](const auto& named) { return named.second; });
+    EstabForce* const types[] = {estab.alliedInfantry, estab.alliedPlatoon, estab.alliedSection};
+    for (int i = 0; i < 150; ++i) {
+        // Mostly wide levels below few superiors, as scenarios have them.
+        const size_t reach = rng() % 4 == 0 ? units.size() : std::min<size_t>(units.size(), 6);
+        ScenRealForce* superior = units[rng() % reach];
+        const std::string name = "R" + std::to_string(i);
+        units.push_back(scentest::AddUnit(db, types[rng() % 3], superior, name.c_str(), {500, 500}));
+    }
+    ScenRealForce* x = scentest::AddUnit(db, estab.alliedPlatoon, nullptr, "X", {500, 500});
+    ScenRealForce* y = scentest::AddUnit(db, estab.alliedPlatoon, x, "Y", {500, 500});
+    y->AddSubordinate(x, false);
+    units.push_back(x);
+    units.push_back(y);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<ScenRealForce*> order = units;
+        std::shuffle(order.begin(), order.end(), rng);
+        order.resize(order.size() - rng() % (order.size() / 2));
+        ScenForceGroup single;
+        ScenForceGroup one;
+        ScenForceGroup batch;
+        for (ScenRealForce* unit : order) {
+            single.SetRootForce(unit);
+            one.AddGroup(single);
+        }
+        {
+            ScenForceGroup::AddingScope adding(batch);
+            for (ScenRealForce* unit : order) {
+                single.SetRootForce(unit);
+                batch.AddGroup(single);
+            }
+        }
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(batch.IsSameTree(one));
+        EXPECT_EQ(Describe(batch), Describe(one));
+        ExpectInvariants(batch);
+    }
 }
