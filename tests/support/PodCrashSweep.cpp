@@ -129,6 +129,9 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes ReadBytes(const std::string& path)
 {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return {};
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -150,10 +153,25 @@ bool SameLeavingOutStamp(Bytes a, Bytes b)
     return a == b;
 }
 
-// Opens the file as a reader would and reads every object; empty when all is whole.
+// Opens the file as a reader would, which changes nothing; then for writing, which
+// plays back a journal of an interrupted save and sets any other aside; then reads
+// every object. Empty when all is whole.
 std::string ReadBack(const std::string& path, const CPodClassRegistry& registry)
 {
     try {
+        const Bytes before = ReadBytes(path);
+        const Bytes journalBefore = ReadBytes(path + "-journal");
+        {
+            CPodDatabase reader(registry);
+            reader.Open(path.c_str(), CPodDatabase::kReadOnly);
+        }
+        if (ReadBytes(path) != before || ReadBytes(path + "-journal") != journalBefore)
+            return "is changed by a read-only open";
+        {
+            CPodDatabase writer(registry);
+            if (!writer.Open(path.c_str(), CPodDatabase::kReadWrite))
+                return "does not open for writing: " + writer.GetProblem();
+        }
         CPodDatabase db(registry);
         if (!db.Open(path.c_str(), CPodDatabase::kReadOnly))
             return "does not open";
@@ -210,6 +228,8 @@ SweepReport RunSaveSweep(const SaveCase& saveCase, const std::string& folder)
     const std::string first = (root / "whole" / "case.pod").string();
     saveCase.make(first);
     const Bytes oldBytes = ReadBytes(first);
+    if (saveCase.prepare)
+        saveCase.prepare(first);
     FaultyFiles counter;
     {
         ScopedFileCalls scope(counter);
@@ -231,6 +251,8 @@ SweepReport RunSaveSweep(const SaveCase& saveCase, const std::string& folder)
             fs::create_directories(dir);
             const std::string path = (dir / "case.pod").string();
             WriteBytes(path, oldBytes);
+            if (saveCase.prepare)
+                saveCase.prepare(path);
             const int saved = RunOnce(saveCase, path, at, fault);
             ++report.runs;
             const std::string what = saveCase.name + ", call " + std::to_string(at) + ", " + FaultName(fault) + ": ";
