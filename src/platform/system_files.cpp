@@ -149,8 +149,8 @@ bool SetByteLock(int fd, std::int64_t byte, short type)
             return true;
         if (errno == EINTR)
             continue;
-        // Only a lock another holds refuses: where there are no locks, all are granted.
-        return errno != EAGAIN && errno != EACCES;
+        // Where the file system has no such locks, all are granted.
+        return errno == EINVAL || errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS;
     }
 }
 

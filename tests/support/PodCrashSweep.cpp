@@ -142,6 +142,22 @@ void WriteBytes(const std::string& path, const Bytes& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The size and first bytes of a file that may be huge (a sparse journal).
+Bytes Fingerprint(const std::string& path)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return {};
+    const uintmax_t size = fs::file_size(path, ec);
+    Bytes out(8 + 65536);
+    for (int i = 0; i < 8; ++i)
+        out[static_cast<size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(out.data() + 8), 65536);
+    out.resize(8 + static_cast<size_t>(in.gcount()));
+    return out;
+}
+
 bool SameLeavingOutStamp(Bytes a, Bytes b)
 {
     for (size_t i = 24; i < 28; ++i) {
@@ -160,12 +176,12 @@ std::string ReadBack(const std::string& path, const CPodClassRegistry& registry)
 {
     try {
         const Bytes before = ReadBytes(path);
-        const Bytes journalBefore = ReadBytes(path + "-journal");
+        const Bytes journalBefore = Fingerprint(path + "-journal");
         {
             CPodDatabase reader(registry);
             reader.Open(path.c_str(), CPodDatabase::kReadOnly);
         }
-        if (ReadBytes(path) != before || ReadBytes(path + "-journal") != journalBefore)
+        if (ReadBytes(path) != before || Fingerprint(path + "-journal") != journalBefore)
             return "is changed by a read-only open";
         {
             CPodDatabase writer(registry);

@@ -34,6 +34,8 @@ protected:
 class CPodBadDataException : public CPodException {
 public:
     CPodBadDataException() : CPodException("Database is corrupt") {}
+    // Where what is wrong can be said.
+    explicit CPodBadDataException(std::string message) : CPodException(std::move(message)) {}
 };
 
 class CPodArchive {

@@ -270,6 +270,7 @@ bool CPodFile::OpenReadWrite(const char* name)
             // Converts what recovery took; no other opener holds the read lock exclusively
             // while this one has the save lock.
             platform::LockByte(m_fd, PodLocks::kReadByte, platform::ByteLock::kShared, PodLocks::WaitMs());
+            RefreshSize();
         }
     }
     if (m_fd < 0) {
@@ -301,6 +302,9 @@ bool CPodFile::OpenReadOnly(const char* name)
             if (!PodJournal::LeavesFileUsable(r.what)) {
                 m_problem = r.message;
                 Close();
+            } else {
+                // A save may have ended while the lock was awaited.
+                RefreshSize();
             }
         }
     }
@@ -321,13 +325,19 @@ PodJournal::RecoveryResult CPodFile::RecoverJournal(const std::string& path)
 {
     const bool own = m_fd >= 0 && !m_readOnly && IsFileAt(path);
     const PodJournal::RecoveryResult r = PodJournal::Recover(path, true, own ? m_fd : -1);
-    if (own && r.what == PodJournal::Recovery::kRolledBack) {
-        // The file changed under the buffers.
-        FlushRun();
-        m_windowCount = 0;
-        m_size = platform::Files().Size(m_fd);
-    }
+    if (own && r.what == PodJournal::Recovery::kRolledBack)
+        RefreshSize();
     return r;
+}
+
+void CPodFile::RefreshSize()
+{
+    // The file changed under the buffers.
+    FlushRun();
+    m_windowCount = 0;
+    const int64_t size = platform::Files().Size(m_fd);
+    if (size >= 0)
+        m_size = size;
 }
 
 CPodSaveLock::~CPodSaveLock()
@@ -343,9 +353,12 @@ bool CPodSaveLock::Take(const std::string& path)
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (m_fd >= 0)
             platform::Files().Close(m_fd);
-        m_fd = platform::Files().Open(path.c_str(), O_RDONLY | O_NONBLOCK, 0);
+        m_fd = platform::Files().Open(path.c_str(), O_RDWR | O_NONBLOCK, 0);
+        // A file nobody may write is never written in place: only replaced, which
+        // needs no lock on it.
         if (m_fd < 0)
-            return errno == ENOENT || errno == ENOTDIR;
+            return errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EROFS || errno == EPERM ||
+                   errno == EISDIR;
         if (!platform::LockByte(m_fd, PodLocks::kSaveByte, platform::ByteLock::kExclusive, PodLocks::WaitMs()))
             return false;
         struct stat held;

@@ -157,6 +157,8 @@ private:
     struct Staged;
     bool OpenFile(const char* name, int flags);
     void Reset();
+    // Forgets what was read of the file and asks its size again.
+    void RefreshSize();
     bool ReadFile(int64_t offset, void* buffer, size_t count);
     bool FlushRun();
     void PatchWindow(int64_t offset, const uint8_t* bytes, size_t count);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -431,6 +432,118 @@ TEST_F(PodCrashSafetyTest, JournalReadsBackWholeAndNothingElse)
     past.Add(8, a.data(), 4);
     const Bytes pastBytes = past.Finish();
     EXPECT_FALSE(PodJournal::Decode(pastBytes.data(), pastBytes.size(), contents));
+}
+
+namespace {
+
+// A journal that names the file at path as it now is, from a save that ended long
+// ago: its headers carry older save stamps, and playing it back would damage the file.
+Bytes OlderSaveJournalFor(const std::string& path)
+{
+    const Bytes now = ReadAll(path);
+    Bytes older = now;
+    Bytes newer = now;
+    PutWordAt(older, 24, WordAt(now, 24) - 2);
+    PutWordAt(newer, 24, WordAt(now, 24) - 1);
+    CPodJournalIdentity id = IdentityOf(path, older, newer);
+    id.oldSize = id.newSize = static_cast<int64_t>(now.size());
+    PodJournal::Writer writer(id);
+    const Bytes junk(200, 0xAB);
+    writer.Add(32, junk.data(), junk.size());
+    return writer.Finish();
+}
+
+} // namespace
+
+TEST_F(PodCrashSafetyTest, SaveBesideJournalsOfOtherSavesCutShortLeavesTheOldOrTheNewFile)
+{
+    const std::string other = Path("other.pod");
+    MakeGenericDatabase(other);
+    ASSERT_TRUE(InterruptSave(other));
+    const Bytes foreign = ReadAll(other + "-journal");
+    struct Kind {
+        const char* name;
+        std::function<void(const std::string&)> prepare;
+    };
+    const Kind kinds[] = {
+        {"foreign", [&](const std::string& path) { WriteAll(path + "-journal", foreign); }},
+        {"older", [](const std::string& path) { WriteAll(path + "-journal", OlderSaveJournalFor(path)); }},
+        {"huge",
+         [](const std::string& path) {
+             const Bytes now = ReadAll(path);
+             PodJournal::Writer writer(IdentityOf(path, now, now));
+             WriteAll(path + "-journal", writer.Finish());
+             std::filesystem::resize_file(path + "-journal", uintmax_t{3} << 30);
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        podcrash::SaveCase c = GenericCase(kind.name);
+        c.prepare = kind.prepare;
+        ExpectClean(podcrash::RunSaveSweep(c, m_folder.File("")));
+    }
+}
+
+TEST_F(PodCrashSafetyTest, RecoveryCutShortAtAnyCallLosesNoOldByte)
+{
+    // The file as a save left it torn, and its journal whole or damaged: an open for
+    // writing cut short anywhere leaves the journal's bytes beside the file (in place
+    // or set aside), and the file as it was or restored.
+    const std::string path = Path("recover.pod");
+    MakeGenericDatabase(path);
+    const Bytes old = ReadAll(path);
+    ASSERT_TRUE(InterruptSave(path));
+    const Bytes torn = ReadAll(path);
+    const Bytes journal = ReadAll(path + "-journal");
+    Bytes damaged = journal;
+    damaged[damaged.size() - 20] ^= 1;
+    const podcrash::Fault faults[] = {podcrash::Fault::kFailOnce, podcrash::Fault::kStop,
+                                      podcrash::Fault::kTornStop};
+    for (const Bytes* j : std::vector<const Bytes*>{&journal, &damaged}) {
+        const bool whole = j == &journal;
+        SCOPED_TRACE(whole ? "whole" : "damaged");
+        int calls = 0;
+        {
+            WriteAll(path, torn);
+            WriteAll(path + "-journal", *j);
+            podcrash::FaultyFiles counter;
+            podcrash::ScopedFileCalls scope(counter);
+            CPodDatabase db(TestRegistry());
+            EXPECT_EQ(db.Open(path.c_str(), CPodDatabase::kReadWrite), whole);
+            calls = counter.Count();
+        }
+        ASSERT_GT(calls, 0);
+        for (int at = 1; at <= calls; ++at) {
+            for (podcrash::Fault fault : faults) {
+                SCOPED_TRACE(std::to_string(at) + " " + podcrash::FaultName(fault));
+                std::filesystem::remove(path + "-journal.stale");
+                WriteAll(path, torn);
+                WriteAll(path + "-journal", *j);
+                {
+                    podcrash::FaultyFiles files(at, fault);
+                    podcrash::ScopedFileCalls scope(files);
+                    CPodDatabase db(TestRegistry());
+                    db.Open(path.c_str(), CPodDatabase::kReadWrite);
+                }
+                const bool kept = std::filesystem::exists(path + "-journal") &&
+                                  ReadAll(path + "-journal") == *j;
+                const bool setAside = std::filesystem::exists(path + "-journal.stale") &&
+                                      ReadAll(path + "-journal.stale") == *j;
+                if (!whole) {
+                    EXPECT_EQ(ReadAll(path), torn);
+                    EXPECT_TRUE(kept || setAside);
+                    continue;
+                }
+                // until the old bytes are back the journal stays, and then goes
+                if (ReadAll(path) != old)
+                    EXPECT_TRUE(kept);
+                CPodDatabase again(TestRegistry());
+                ASSERT_TRUE(again.Open(path.c_str(), CPodDatabase::kReadWrite)) << again.GetProblem();
+                EXPECT_EQ(ReadAll(path), old);
+                EXPECT_TRUE(again.CheckIntegrity());
+            }
+        }
+    }
 }
 
 TEST_F(PodCrashSafetyTest, HardLinksSeeASaveInPlace)
