@@ -36,8 +36,44 @@ function(halberd_library name kind)
   endif()
 endfunction()
 
+# The support files that need no more than the foundation, in a library of their
+# own, so that trees built for the foundation tests alone (the sanitizer runs) need
+# not build the model for them.
+set(HALBERD_BASE_SUPPORT PodCrashSweep.cpp)
+
+function(halberd_links out)
+  set(links "")
+  foreach(l ${ARGN})
+    if(l MATCHES "::" OR TARGET ${l})
+      list(APPEND links ${l})
+    else()
+      get_property(up GLOBAL PROPERTY HALBERD_LINKS_${l})
+      list(APPEND links ${up})
+    endif()
+  endforeach()
+  set(${out} ${links} PARENT_SCOPE)
+endfunction()
+
+# Test programs are built at -O1 in optimised trees: the code under test keeps its own
+# level in the libraries, and the tests build in half the time. (The shared fixture
+# builders keep it too: the benchmarks use them.)
+function(halberd_test_optimisation target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+endfunction()
+
 function(halberd_test_support)
+  set(base "")
+  foreach(f ${HALBERD_BASE_SUPPORT})
+    list(APPEND base ${CMAKE_SOURCE_DIR}/tests/support/${f})
+  endforeach()
+  add_library(halberd_test_support_base STATIC ${base})
+  target_include_directories(halberd_test_support_base PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+  halberd_links(foundation halberd_foundation)
+  target_link_libraries(halberd_test_support_base PUBLIC ${foundation} GTest::gtest GTest::gmock)
+  halberd_test_optimisation(halberd_test_support_base)
+
   file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+  list(REMOVE_ITEM s ${base})
   if(s)
     add_library(halberd_test_support STATIC ${s})
   else()
@@ -50,7 +86,8 @@ function(halberd_test_support)
     set(vis PUBLIC)
   endif()
   target_include_directories(halberd_test_support ${vis} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(halberd_test_support ${vis} ${HALBERD_LIBRARIES} GTest::gtest GTest::gmock)
+  target_link_libraries(halberd_test_support ${vis} halberd_test_support_base ${HALBERD_LIBRARIES}
+                        GTest::gtest GTest::gmock)
 endfunction()
 
 # Every folder below tests/ (but support and fuzz) holding .cpp files becomes one
@@ -75,14 +112,23 @@ function(halberd_add_tests)
     set(exe test-${label})
     add_executable(${exe} ${srcs})
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${exe} PRIVATE halberd_test_support GTest::gtest_main GTest::gmock)
+    halberd_test_optimisation(${exe})
     target_compile_definitions(${exe} PRIVATE
       HALBERD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
       HALBERD_PROGRAM_DIR="${HALBERD_PROGRAM_DIR}")
-    # a folder's own CTest settings (extra labels, environment) live in tests.cmake beside it
+    # a folder's own CTest settings (extra labels, environment) live in tests.cmake
+    # beside it; there HALBERD_TEST_LINKS may name the only libraries its tests need
+    # (they get the foundation's support files), otherwise they link every library
     set(HALBERD_TEST_LABELS ${label})
+    set(HALBERD_TEST_LINKS "")
     if(EXISTS ${CMAKE_SOURCE_DIR}/tests/${r}/tests.cmake)
       include(${CMAKE_SOURCE_DIR}/tests/${r}/tests.cmake)
+    endif()
+    if(HALBERD_TEST_LINKS)
+      halberd_links(links ${HALBERD_TEST_LINKS})
+      target_link_libraries(${exe} PRIVATE halberd_test_support_base ${links} GTest::gtest_main GTest::gmock)
+    else()
+      target_link_libraries(${exe} PRIVATE halberd_test_support GTest::gtest_main GTest::gmock)
     endif()
     if(HALBERD_TESTS_LABEL AND NOT "${HALBERD_TEST_LABELS}" MATCHES "${HALBERD_TESTS_LABEL}")
       set_target_properties(${exe} PROPERTIES EXCLUDE_FROM_ALL TRUE)

@@ -23,6 +23,8 @@ public:
     static constexpr int kMovementFactors = 6;
     static constexpr int32_t kDefaultWidth = 8160;
     static constexpr int32_t kDefaultHeight = 7200;
+    // The longest side of any map, in map units.
+    static constexpr int32_t kMaxSide = 200000;
 
     explicit Map(const char* name = "");
     ~Map() override;

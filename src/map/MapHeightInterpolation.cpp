@@ -3,6 +3,7 @@
 #include "map/TerrainCodes.h"
 
 #include <algorithm>
+#include <utility>
 #include <stdexcept>
 
 namespace {
@@ -61,11 +62,9 @@ void MapHeightInterpolation::Run()
     std::fill(m_current.begin(), m_current.end(), HeightFront{});
     std::fill(m_next.begin(), m_next.end(), HeightFront{});
     Seed();
-    while (PropagateFirst()) {
-    }
+    Spread(&MapHeightInterpolation::OfferFirst, [](const HeightFront& f) { return f.HasFirst(); });
     SeedSecond();
-    while (PropagateSecond()) {
-    }
+    Spread(&MapHeightInterpolation::OfferSecond, [](const HeightFront& f) { return f.HasSecond(); });
     WriteHeights();
 }
 
@@ -90,39 +89,76 @@ void MapHeightInterpolation::Seed()
     Swap();
 }
 
-bool MapHeightInterpolation::PropagateFirst()
+// Sweep by sweep, every cell's front is worked out from its neighbours' fronts
+// of the sweep before, until no front changes. Only a cell next to one that
+// changed in the last sweep can change in the next (one that could take a
+// front from an older neighbour took it then), so each sweep visits those
+// cells alone: the work is that of the cells, not of cells times sweeps.
+template <typename Offer, typename Done>
+void MapHeightInterpolation::Spread(Offer offer, Done done)
 {
-    bool changed = false;
-    for (int row = 0; row < m_rows; ++row) {
-        for (int column = 0; column < m_columns; ++column) {
-            const size_t i = size_t(column) + size_t(row) * m_columns;
-            const HeightFront& own = m_current[i];
-            m_next[i] = own;
-            if (own.HasFirst()) {
-                continue;
-            }
-            const HeightFront* best = nullptr;
-            int64_t bestDistance = 0;
-            ForEachNeighbour(column, row, [&](size_t n, int32_t step) {
-                const HeightFront& f = m_current[n];
-                if (!f.HasFirst() || f.HasSecond()) {
-                    return;
-                }
-                const int64_t d = int64_t(step) + f.firstDistance;
-                if (!best || d < bestDistance) {
-                    best = &f;
-                    bestDistance = d;
-                }
-            });
-            if (best) {
-                m_next[i] = {std::min(best->firstValue, GetNextAltitude(HeightAt(i))),
-                             int32_t(bestDistance), 0, kNoDistance};
-                changed = true;
-            }
+    std::vector<size_t> changed;
+    for (size_t i = 0; i < m_current.size(); ++i) {
+        if (done(m_current[i])) {
+            changed.push_back(i);
         }
     }
-    Swap();
-    return changed;
+    std::vector<uint8_t> queued(m_current.size(), 0);
+    std::vector<size_t> candidates;
+    std::vector<std::pair<size_t, HeightFront>> updates;
+    while (!changed.empty()) {
+        candidates.clear();
+        for (const size_t c : changed) {
+            ForEachNeighbour(int(c % size_t(m_columns)), int(c / size_t(m_columns)), [&](size_t n, int32_t) {
+                if (!queued[n] && !done(m_current[n])) {
+                    queued[n] = 1;
+                    candidates.push_back(n);
+                }
+            });
+        }
+        // Every new front is read from the sweep before's.
+        updates.clear();
+        for (const size_t i : candidates) {
+            queued[i] = 0;
+            HeightFront front;
+            if ((this->*offer)(i, front)) {
+                updates.emplace_back(i, front);
+            }
+        }
+        changed.clear();
+        for (const auto& [i, front] : updates) {
+            m_current[i] = front;
+            changed.push_back(i);
+        }
+    }
+}
+
+bool MapHeightInterpolation::OfferFirst(size_t i, HeightFront& out) const
+{
+    const HeightFront& own = m_current[i];
+    if (own.HasFirst()) {
+        return false;
+    }
+    const int column = int(i % size_t(m_columns));
+    const int row = int(i / size_t(m_columns));
+    const HeightFront* best = nullptr;
+    int64_t bestDistance = 0;
+    ForEachNeighbour(column, row, [&](size_t n, int32_t step) {
+        const HeightFront& f = m_current[n];
+        if (!f.HasFirst() || f.HasSecond()) {
+            return;
+        }
+        const int64_t d = int64_t(step) + f.firstDistance;
+        if (!best || d < bestDistance) {
+            best = &f;
+            bestDistance = d;
+        }
+    });
+    if (!best) {
+        return false;
+    }
+    out = {std::min(best->firstValue, GetNextAltitude(HeightAt(i))), int32_t(bestDistance), 0, kNoDistance};
+    return true;
 }
 
 void MapHeightInterpolation::SeedSecond()
@@ -160,53 +196,46 @@ void MapHeightInterpolation::SeedSecond()
     Swap();
 }
 
-bool MapHeightInterpolation::PropagateSecond()
+bool MapHeightInterpolation::OfferSecond(size_t i, HeightFront& out) const
 {
-    bool changed = false;
-    for (int row = 0; row < m_rows; ++row) {
-        for (int column = 0; column < m_columns; ++column) {
-            const size_t i = size_t(column) + size_t(row) * m_columns;
-            const HeightFront& own = m_current[i];
-            m_next[i] = own;
-            if (!own.HasFirst() || own.firstDistance == 0 || own.HasSecond()) {
-                continue;
-            }
-            const HeightFront* best = nullptr;
-            int64_t bestOffer = 0;
-            ForEachNeighbour(column, row, [&](size_t n, int32_t) {
-                const HeightFront& f = m_current[n];
-                if (!f.HasFirst() || !f.HasSecond()) {
-                    return;
-                }
-                int64_t offer;
-                if (f.firstValue == own.firstValue && f.secondValue == own.firstValue) {
-                    offer = std::min(f.firstDistance, f.secondDistance);
-                } else if (f.firstValue == own.firstValue) {
-                    offer = f.firstDistance;
-                } else if (f.secondValue == own.firstValue) {
-                    offer = f.secondDistance;
-                } else {
-                    return;
-                }
-                if (!best || offer < bestOffer) {
-                    best = &f;
-                    bestOffer = offer;
-                }
-            });
-            if (best) {
-                const int32_t across =
-                    int32_t(int64_t(best->firstDistance) + best->secondDistance - own.firstDistance);
-                if (best->firstValue == own.firstValue) {
-                    m_next[i] = {own.firstValue, own.firstDistance, best->secondValue, across};
-                } else {
-                    m_next[i] = {best->firstValue, across, own.firstValue, own.firstDistance};
-                }
-                changed = true;
-            }
-        }
+    const HeightFront& own = m_current[i];
+    if (!own.HasFirst() || own.firstDistance == 0 || own.HasSecond()) {
+        return false;
     }
-    Swap();
-    return changed;
+    const int column = int(i % size_t(m_columns));
+    const int row = int(i / size_t(m_columns));
+    const HeightFront* best = nullptr;
+    int64_t bestOffer = 0;
+    ForEachNeighbour(column, row, [&](size_t n, int32_t) {
+        const HeightFront& f = m_current[n];
+        if (!f.HasFirst() || !f.HasSecond()) {
+            return;
+        }
+        int64_t offer;
+        if (f.firstValue == own.firstValue && f.secondValue == own.firstValue) {
+            offer = std::min(f.firstDistance, f.secondDistance);
+        } else if (f.firstValue == own.firstValue) {
+            offer = f.firstDistance;
+        } else if (f.secondValue == own.firstValue) {
+            offer = f.secondDistance;
+        } else {
+            return;
+        }
+        if (!best || offer < bestOffer) {
+            best = &f;
+            bestOffer = offer;
+        }
+    });
+    if (!best) {
+        return false;
+    }
+    const int32_t across = int32_t(int64_t(best->firstDistance) + best->secondDistance - own.firstDistance);
+    if (best->firstValue == own.firstValue) {
+        out = {own.firstValue, own.firstDistance, best->secondValue, across};
+    } else {
+        out = {best->firstValue, across, own.firstValue, own.firstDistance};
+    }
+    return true;
 }
 
 void MapHeightInterpolation::WriteHeights()

@@ -45,9 +45,11 @@ private:
     template <typename Visit>
     void ForEachNeighbour(int column, int row, Visit visit) const;
     void Seed();
-    bool PropagateFirst();
+    template <typename Offer, typename Done>
+    void Spread(Offer offer, Done done);
+    bool OfferFirst(size_t index, HeightFront& out) const;
     void SeedSecond();
-    bool PropagateSecond();
+    bool OfferSecond(size_t index, HeightFront& out) const;
     void WriteHeights();
     void Swap() { m_current.swap(m_next); }
 

@@ -1,12 +1,14 @@
 #include "map/MapTerrainTable.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "foundation/base/GridLoc.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodArchive.h"
 #include "map/Map.h"
+#include "map/MapCoverage.h"
 #include "map/MapFactory.h"
 #include "map/MapHeightInterpolation.h"
 #include "map/MapLayerTester.h"
@@ -93,6 +95,76 @@ void MapTerrainTable::ComputeDimensions()
     const int32_t g = GridLoc::GetCellSize();
     m_gridColumns = CeilDiv(size.GetX(), g);
     m_gridRows = CeilDiv(size.GetY(), g);
+}
+
+namespace {
+
+// What the build's steps take, in nanoseconds as measured on the largest map:
+// a cell of a layer pass with its share of the height interpolation, a cell
+// of a crossing's scan, a pixel of a coverage raster, a covered cell of the
+// coverage list. A row of a raster takes its edges' crossings, sorted.
+constexpr int64_t kCellPassWork = 10;
+constexpr int64_t kScanCellWork = 5;
+constexpr int64_t kPixelWork = 7;
+constexpr int64_t kCoveredCellWork = 200;
+
+int64_t EdgeWork(int64_t rows, int64_t edges)
+{
+    int64_t log = 1;
+    while ((int64_t(1) << log) <= edges)
+        ++log;
+    return rows * edges * 10 * log;
+}
+
+}  // namespace
+
+int64_t MapTerrainTable::GetShapeBuildWork(int code, std::span<const ZRPoint<int32_t>> points,
+                                           const ZRSize<int32_t>& mapSize, int cellSize)
+{
+    if (points.empty() || cellSize <= 0 || mapSize.GetX() <= 0 || mapSize.GetY() <= 0) {
+        return 0;
+    }
+    int64_t left = INT64_MAX, right = INT64_MIN, top = INT64_MAX, bottom = INT64_MIN;
+    for (const ZRPoint<int32_t>& p : points) {
+        left = std::min<int64_t>(left, p.GetX());
+        right = std::max<int64_t>(right, p.GetX());
+        top = std::min<int64_t>(top, p.GetY());
+        bottom = std::max<int64_t>(bottom, p.GetY());
+    }
+    left = std::clamp<int64_t>(left, 0, mapSize.GetX());
+    right = std::clamp<int64_t>(right, 0, mapSize.GetX());
+    top = std::clamp<int64_t>(top, 0, mapSize.GetY());
+    bottom = std::clamp<int64_t>(bottom, 0, mapSize.GetY());
+    const int64_t n = int64_t(points.size());
+    const int64_t cellColumns = (right - left) / cellSize + 1;
+    const int64_t cellRows = (bottom - top) / cellSize + 1;
+    const TerrainCodeKind kind = GetTerrainCodeKind(code);
+    if (kind == TerrainCodeKind::Area && HasGradedCoverage(code)) {
+        const int64_t columns = (right - left) / MapCoverage::kUnitsPerPixel + 1;
+        const int64_t rows = (bottom - top) / MapCoverage::kUnitsPerPixel + 1;
+        return kPixelWork * columns * rows + EdgeWork(rows, n) + kCoveredCellWork * cellColumns * cellRows;
+    }
+    if (kind == TerrainCodeKind::Area || kind == TerrainCodeKind::AltitudeBand) {
+        return kPixelWork * cellColumns * cellRows + EdgeWork(cellRows, n);
+    }
+    // A line is drawn cell by cell; a crossing's cells are looked for over
+    // its bounds.
+    int64_t drawn = kPixelWork;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const int64_t dx = std::abs(int64_t(points[i].GetX()) - points[i - 1].GetX());
+        const int64_t dy = std::abs(int64_t(points[i].GetY()) - points[i - 1].GetY());
+        drawn += kPixelWork * (std::max(dx, dy) / cellSize + 1);
+    }
+    return IsCrossingCode(code) ? drawn + kScanCellWork * cellColumns * cellRows : drawn;
+}
+
+int64_t MapTerrainTable::GetTableBuildWork(const ZRSize<int32_t>& mapSize, int cellSize)
+{
+    if (cellSize <= 0) {
+        return 0;
+    }
+    const int64_t cells = int64_t(CeilDiv(mapSize.GetX(), cellSize)) * CeilDiv(mapSize.GetY(), cellSize);
+    return kCellPassWork * cells * int64_t(GetBuildOrder().size() + 4);
 }
 
 void MapTerrainTable::SetCellSize(int cellSize)
@@ -209,10 +281,19 @@ void MapTerrainTable::RasteriseLayer(int code)
         std::unique_ptr<MapLayerTester> tester = GetMapFactory()->CreateLineTester(*this, *line);
         CPodVector<ZRPoint<int32_t>>& crossed = line->GetCrossedCells();
         crossed.clear();
-        for (int row = 0; row < m_rows; ++row) {
-            for (int column = 0; column < m_columns; ++column) {
-                if (tester->TestCell(column, row)) {
-                    crossed.push_back(ZRPoint<int32_t>(column, row));
+        // The line's cells lie within the cells of its vertices' bounds: the
+        // scan of many lines costs their lengths, not the table's size each.
+        if (line->GetPointCount() > 0 && m_cellSize > 0) {
+            const ZRRect<int32_t> bounds = line->GetBounds();
+            const int columnFrom = std::max(bounds.GetLeft() / m_cellSize, 0);
+            const int columnTo = std::min(bounds.GetRight() / m_cellSize, m_columns - 1);
+            const int rowFrom = std::max(bounds.GetTop() / m_cellSize, 0);
+            const int rowTo = std::min(bounds.GetBottom() / m_cellSize, m_rows - 1);
+            for (int row = rowFrom; row <= rowTo; ++row) {
+                for (int column = columnFrom; column <= columnTo; ++column) {
+                    if (tester->TestCell(column, row)) {
+                        crossed.push_back(ZRPoint<int32_t>(column, row));
+                    }
                 }
             }
         }

@@ -3,6 +3,7 @@
 // once from the vector layers and stored inside the map's own record.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,16 @@ public:
     // Builds when there are no cells; true when there were.
     bool EnsureBuilt();
     void Build();
+    // What rasterising one shape of the layer of the code costs a build of a
+    // table of the map's size with cells of the size, in nanoseconds as
+    // measured: the area its raster covers, the edges each of its rows
+    // crosses and the cells it is counted into. Map sources bound the sum, so
+    // that no accepted source takes long to build.
+    static int64_t GetShapeBuildWork(int code, std::span<const ZRPoint<int32_t>> points,
+                                     const ZRSize<int32_t>& mapSize, int cellSize);
+    // The same for the passes of every layer over every cell and the height
+    // interpolation, whatever the shapes.
+    static int64_t GetTableBuildWork(const ZRSize<int32_t>& mapSize, int cellSize);
     // Writes one layer into the cells.
     virtual void RasteriseLayer(int code);
     // An altitude code sets the cell's height to its band's; any other code is

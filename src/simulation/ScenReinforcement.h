@@ -40,6 +40,8 @@ public:
     ScenRealForce* GetForce() const;
     // True when the force reference names the unit (never loads).
     bool IsForce(const ScenRealForce* force) const;
+    // The object id of the unit named, -1 for none (never loads).
+    int32_t GetForceID() const { return m_force.GetStoredObjectID(); }
     void SetForce(ScenRealForce* force);
     const ZRPoint<int32_t>& GetLocation() const { return m_location; }
     void SetLocation(const ZRPoint<int32_t>& location);

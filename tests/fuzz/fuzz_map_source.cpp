@@ -1,5 +1,6 @@
 // Map sources from outside: the reader either builds a map or names a fault,
-// and a small map it builds also builds its terrain table.
+// and every map it builds also builds its terrain table, at any size the
+// reader accepts (its work limit keeps each build to seconds).
 #include <cstdint>
 #include <string>
 
@@ -23,9 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CPodDatabase database;
     try {
         Map* map = MapSource::Read(std::string(reinterpret_cast<const char*>(data), size), database);
-        const ZRSize<int32_t> extent = map->GetSize();
-        if (int64_t(extent.GetX()) * extent.GetY() <= int64_t(4000) * 4000)
-            map->GetTerrainTable().Build();
+        map->GetTerrainTable().Build();
     } catch (const MapSourceError&) {
     }
     return 0;

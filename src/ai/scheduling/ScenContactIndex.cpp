@@ -24,11 +24,9 @@ int64_t CellKey(int64_t column, int64_t row)
     return (column << 32) ^ (row & 0xffffffff);
 }
 
-int64_t CellOf(const ZRPoint<int32_t>& point)
-{
-    return CellKey(FloorDiv(point.GetX(), ScenContactIndex::kCellSize),
-                   FloorDiv(point.GetY(), ScenContactIndex::kCellSize));
-}
+int64_t ColumnOf(int32_t x) { return FloorDiv(x, ScenContactIndex::kCellSize); }
+
+int64_t CellOf(const ZRPoint<int32_t>& point) { return CellKey(ColumnOf(point.GetX()), ColumnOf(point.GetY())); }
 
 void EraseValue(std::vector<int32_t>& list, int32_t value)
 {
@@ -40,6 +38,39 @@ void EraseValue(std::vector<int32_t>& list, int32_t value)
 }
 
 } // namespace
+
+void ScenContactIndex::Cells::File(const ZRPoint<int32_t>& point, int64_t key, int32_t index)
+{
+    const int64_t column = ColumnOf(point.GetX());
+    const int64_t row = ColumnOf(point.GetY());
+    if (lastColumn < firstColumn) {
+        firstColumn = lastColumn = column;
+        firstRow = lastRow = row;
+    } else {
+        firstColumn = std::min(firstColumn, column);
+        lastColumn = std::max(lastColumn, column);
+        firstRow = std::min(firstRow, row);
+        lastRow = std::max(lastRow, row);
+    }
+    lists[key].push_back(index);
+}
+
+void ScenContactIndex::Cells::Erase(int64_t key, int32_t index)
+{
+    const auto it = lists.find(key);
+    if (it != lists.end()) {
+        EraseValue(it->second, index);
+        if (it->second.empty())
+            lists.erase(it);
+    }
+}
+
+void ScenContactIndex::Cells::Clear()
+{
+    lists.clear();
+    firstColumn = firstRow = 0;
+    lastColumn = lastRow = -1;
+}
 
 ScenContactIndex::ScenContactIndex(ScenSide* side) : m_side(side)
 {
@@ -91,21 +122,13 @@ void ScenContactIndex::Unlink(const ScenBaseForce* force, int32_t index)
 void ScenContactIndex::Unfile(int32_t index)
 {
     Entry& entry = m_entries[size_t(index)];
-    const auto erase = [index](Cells& cells, int64_t key) {
-        const auto it = cells.find(key);
-        if (it != cells.end()) {
-            EraseValue(it->second, index);
-            if (it->second.empty())
-                cells.erase(it);
-        }
-    };
     if (entry.known) {
-        erase(m_knownCells, entry.knownCell);
+        m_knownCells.Erase(entry.knownCell, index);
         entry.known = false;
     }
     if (entry.filed) {
-        erase(m_realCells, entry.realCell);
-        erase(m_placedCells, entry.placedCell);
+        m_realCells.Erase(entry.realCell, index);
+        m_placedCells.Erase(entry.placedCell, index);
     } else {
         EraseValue(m_unfiled, index);
     }
@@ -123,7 +146,7 @@ void ScenContactIndex::File(int32_t index)
         entry.knownAt = contact->GetLocation();
         entry.knownCell = CellOf(entry.knownAt);
         entry.known = true;
-        m_knownCells[entry.knownCell].push_back(index);
+        m_knownCells.File(entry.knownAt, entry.knownCell, index);
     }
     ScenRealForce* real = contact ? contact->GetRealForce() : nullptr;
     entry.real = real;
@@ -142,8 +165,8 @@ void ScenContactIndex::File(int32_t index)
     entry.placedAt = contact->GetNextLocation();
     entry.realCell = CellOf(entry.realAt);
     entry.placedCell = CellOf(entry.placedAt);
-    m_realCells[entry.realCell].push_back(index);
-    m_placedCells[entry.placedCell].push_back(index);
+    m_realCells.File(entry.realAt, entry.realCell, index);
+    m_placedCells.File(entry.placedAt, entry.placedCell, index);
     m_maxReach = std::max(m_maxReach, reach);
     m_maxRadius = std::max(m_maxRadius, radius);
 }
@@ -151,9 +174,9 @@ void ScenContactIndex::File(int32_t index)
 void ScenContactIndex::Rebuild()
 {
     m_entries.clear();
-    m_realCells.clear();
-    m_placedCells.clear();
-    m_knownCells.clear();
+    m_realCells.Clear();
+    m_placedCells.Clear();
+    m_knownCells.Clear();
     m_unfiled.clear();
     m_byForce.clear();
     m_maxReach = 0;
@@ -217,28 +240,29 @@ void ScenContactIndex::Add(int32_t index, std::vector<int32_t>& out)
     }
 }
 
-namespace {
-
-// Every cell that a square of the half side about the point touches.
+// Every filed cell that a square of the half side about the point touches, in
+// the same order whatever the square's size: the walk stays within the span of
+// the filed cells, so a huge square costs no more than the filed area.
 template <class Visit>
-void ForCellsAround(const std::unordered_map<int64_t, std::vector<int32_t>>& cells, const ZRPoint<int32_t>& here,
-                    int64_t half, Visit visit)
+void ScenContactIndex::ForCellsAround(const Cells& cells, const ZRPoint<int32_t>& here, int64_t half, Visit visit)
 {
     const int64_t x = here.GetX();
     const int64_t y = here.GetY();
-    const int64_t c0 = FloorDiv(x - half, ScenContactIndex::kCellSize);
-    const int64_t c1 = FloorDiv(x + half, ScenContactIndex::kCellSize);
-    const int64_t r0 = FloorDiv(y - half, ScenContactIndex::kCellSize);
-    const int64_t r1 = FloorDiv(y + half, ScenContactIndex::kCellSize);
+    const int64_t c0 = std::max(FloorDiv(x - half, kCellSize), cells.firstColumn);
+    const int64_t c1 = std::min(FloorDiv(x + half, kCellSize), cells.lastColumn);
+    const int64_t r0 = std::max(FloorDiv(y - half, kCellSize), cells.firstRow);
+    const int64_t r1 = std::min(FloorDiv(y + half, kCellSize), cells.lastRow);
     for (int64_t c = c0; c <= c1; ++c) {
         for (int64_t r = r0; r <= r1; ++r) {
-            const auto it = cells.find(CellKey(c, r));
-            if (it != cells.end())
+            const auto it = cells.lists.find(CellKey(c, r));
+            if (it != cells.lists.end())
                 for (int32_t index : it->second)
                     visit(index);
         }
     }
 }
+
+namespace {
 
 // The pass passes over a real unit only when it lies certainly beyond its
 // reach, with room for the rounding of the distance; this bound is wider.

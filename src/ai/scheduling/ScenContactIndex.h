@@ -70,7 +70,19 @@ private:
         bool dirty = false;
         uint32_t stamp = 0;
     };
-    using Cells = std::unordered_map<int64_t, std::vector<int32_t>>;
+    // The filed contacts by cell, with the span of columns and rows that holds
+    // them: no walk over the cells needs to reach beyond it.
+    struct Cells {
+        std::unordered_map<int64_t, std::vector<int32_t>> lists;
+        int64_t firstColumn = 0;
+        int64_t lastColumn = -1;
+        int64_t firstRow = 0;
+        int64_t lastRow = -1;
+
+        void File(const ZRPoint<int32_t>& point, int64_t key, int32_t index);
+        void Erase(int64_t key, int32_t index);
+        void Clear();
+    };
 
     // Brings the index up to the side's list and the notices since.
     void Refresh();
@@ -81,6 +93,8 @@ private:
     void Link(const ScenBaseForce* force, int32_t index);
     void Unlink(const ScenBaseForce* force, int32_t index);
     void Add(int32_t index, std::vector<int32_t>& out);
+    template <class Visit>
+    static void ForCellsAround(const Cells& cells, const ZRPoint<int32_t>& here, int64_t half, Visit visit);
     void CollectReal(const ZRPoint<int32_t>& here, int64_t own, std::vector<int32_t>& out);
     void CollectPlaced(const ZRPoint<int32_t>& here, int64_t own, std::vector<int32_t>& out);
 

@@ -145,6 +145,8 @@ bool ScenarioDocument::CheckDatabases(bool skipScenarioChecks)
         throw GameStartupException("The Map file requires a newer version of " + product + ".");
     if (!m_databasesUsable)
         return false;
+    if (const ScenScenario* scenario = GetScenario())
+        scenario->CheckStoredLists();
     // Repairs that reach other objects run once everything they may read is open.
     RunPostLoadRepairs(*m_scenarioDatabase);
     ScenScenario* scenario = GetScenario();

@@ -9,6 +9,7 @@
 #include "map/Map.h"
 #include "map/MapBuilder.h"
 #include "map/MapObj.h"
+#include "map/MapTerrainTable.h"
 #include "map/TerrainCodes.h"
 #include "platform/xml.h"
 
@@ -121,6 +122,21 @@ Map* MapSource::Read(const platform::XmlDocument& document, CPodDatabase& databa
     map.SetName(name.c_str());
     map.SetSize(ZRSize<int32_t>(width, height));
 
+    // The build's work grows with the map and with each shape's raster and
+    // edges; past the limit a source is refused, not built for minutes.
+    const int cellSize = map.GetTerrainTable().GetCellSize();
+    int64_t work = MapTerrainTable::GetTableBuildWork(map.GetSize(), cellSize);
+    const auto addShape = [&](const XmlNode& node, int code, const std::vector<P>& points, bool area) {
+        work += MapTerrainTable::GetShapeBuildWork(code, points, map.GetSize(), cellSize);
+        if (work > kMaxBuildWork)
+            Source::Fail(node, "The map's shapes are too large or have too many points to build: their work "
+                               "passes the limit here");
+        if (area)
+            AddShape<MapArea>(database, map, code, points);
+        else
+            AddShape<MapLine>(database, map, code, points);
+    };
+
     int shapes = 0;
     for (const XmlNode& node : root.Children()) {
         if (node.Type() != platform::XmlNodeType::Element) {
@@ -137,11 +153,11 @@ Map* MapSource::Read(const platform::XmlDocument& document, CPodDatabase& databa
         if (element == "area") {
             Source::CheckAttributes(node, {"terrain", "points"});
             const int code = FindCode(node, Source::Required(node, "terrain"), true);
-            AddShape<MapArea>(database, map, code, ReadPoints(node, map, 3));
+            addShape(node, code, ReadPoints(node, map, 3), true);
         } else if (element == "line") {
             Source::CheckAttributes(node, {"terrain", "points"});
             const int code = FindCode(node, Source::Required(node, "terrain"), false);
-            AddShape<MapLine>(database, map, code, ReadPoints(node, map, 2));
+            addShape(node, code, ReadPoints(node, map, 2), false);
         } else if (element == "height") {
             Source::CheckAttributes(node, {"metres", "points"});
             const int32_t metres = Source::RequiredInt(node, "metres", -1000, 100000);
@@ -149,7 +165,7 @@ Map* MapSource::Read(const platform::XmlDocument& document, CPodDatabase& databa
             if ((metres - base) % step != 0 || band < 0 ||
                 band > TerrainCode::kLastAltitudeBand - TerrainCode::kFirstAltitudeBand)
                 Source::Fail(node, "A height of " + std::to_string(metres) + " m is not one of the map's height bands");
-            AddShape<MapArea>(database, map, TerrainCode::kFirstAltitudeBand + band, ReadPoints(node, map, 3));
+            addShape(node, TerrainCode::kFirstAltitudeBand + band, ReadPoints(node, map, 3), true);
         } else if (element == "label") {
             Source::CheckAttributes(node, {"x", "y", "size"});
             const P at(Source::RequiredInt(node, "x", 0, width), Source::RequiredInt(node, "y", 0, height));

@@ -3,12 +3,13 @@
 // holding areas, lines, height bands and labels by terrain layer name. The
 // reader builds the map's objects in an empty database; building the terrain
 // table and saving are the caller's.
+#include <cstdint>
 #include <string>
 
 #include "foundation/base/ZRException.h"
+#include "map/Map.h"
 
 class CPodDatabase;
-class Map;
 namespace platform {
 class XmlDocument;
 }
@@ -29,7 +30,11 @@ public:
     // Limits of a source, so that a hostile file cannot ask for unbounded work.
     static constexpr int kMaxShapes = 20000;
     static constexpr int kMaxPoints = 4096;
-    static constexpr int kMaxSide = 200000;
+    static constexpr int kMaxSide = Map::kMaxSide;
+    // The most terrain table work a source may ask for, in nanoseconds of
+    // building as MapTerrainTable estimates them: the largest accepted source
+    // builds in well under 30 s.
+    static constexpr int64_t kMaxBuildWork = int64_t(12) * 1000 * 1000 * 1000;
 
     // Builds the map described by the text in the database, which must be
     // empty. Throws MapSourceError naming the line of the first fault.

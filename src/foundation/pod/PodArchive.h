@@ -34,8 +34,8 @@ protected:
 class CPodBadDataException : public CPodException {
 public:
     CPodBadDataException() : CPodException("Database is corrupt") {}
-    // Where what is wrong can be said.
-    explicit CPodBadDataException(std::string message) : CPodException(std::move(message)) {}
+    // What is wrong, for the player: "Database is corrupt: <what>".
+    explicit CPodBadDataException(const std::string& what) : CPodException("Database is corrupt: " + what) {}
 };
 
 class CPodArchive {

@@ -214,6 +214,10 @@ public:
     // first with GameStartupException), then binds the formation effects.
     // The game also refuses times it cannot run: see HasPlayableTimes.
     void ValidateForPlay(CPodDatabase& estabDatabase);
+    // Throws CPodBadDataException, saying what is wrong, for lists no program
+    // writes: no side or no command, one listed twice, or one unit in two
+    // reinforcement entries.
+    void CheckStoredLists() const;
     // Start, end and current time set and within the four-digit years, and
     // the start not after the end.
     bool HasPlayableTimes() const;

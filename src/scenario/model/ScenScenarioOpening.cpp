@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "estab/ZRFormationType.h"
 #include "foundation/base/GridLoc.h"
 #include "foundation/base/ZRAlert.h"
+#include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "map/Map.h"
@@ -105,6 +107,32 @@ void ScenScenario::ValidateForPlay(CPodDatabase& estabDatabase)
     }
     estabSaveStamp = stamp;
     SetChanged();
+}
+
+void ScenScenario::CheckStoredLists() const
+{
+    if (sides.empty())
+        throw CPodBadDataException("the scenario has no sides");
+    if (commands.empty())
+        throw CPodBadDataException("the scenario has no commands");
+    const auto once = [](const auto& list, const char* what) {
+        std::set<int32_t> seen;
+        for (const auto& entry : list)
+            if (!entry.IsNull() && !seen.insert(entry.GetStoredObjectID()).second)
+                throw CPodBadDataException(std::string("the scenario lists one ") + what + " twice");
+    };
+    once(sides, "side");
+    once(commands, "command");
+    CPodDatabase* database = GetDatabase();
+    if (!database)
+        return;
+    std::set<int32_t> arriving;
+    for (CPodClassIterator<ScenReinforcement> it(*database); !it.AtEnd(); it.Next()) {
+        const ScenReinforcement* reinforcement = it.Current();
+        const int32_t unit = reinforcement ? reinforcement->GetForceID() : -1;
+        if (unit >= 0 && !arriving.insert(unit).second)
+            throw CPodBadDataException("one unit arrives in two reinforcement entries");
+    }
 }
 
 void ScenScenario::AttachMap(Map* newMap)

@@ -239,9 +239,9 @@ void ScenSide::RepairDailySupplyPriorities(CPodDatabase& database, ScenScenario&
     const int days = scenario.GetDayCount();
     // Only a damaged file spans more: its records for every day would fill memory.
     if (days > kMaxRepairedDays)
-        throw CPodBadDataException("The scenario's start and end times are " + std::to_string(days) +
+        throw CPodBadDataException("the scenario's start and end times are " + std::to_string(days) +
                                    " days apart, more than the " + std::to_string(kMaxRepairedDays) +
-                                   " a scenario may last: one of them is wrong.");
+                                   " a scenario may last; one of them is wrong");
     std::vector<CPtr<ScenSide>> sides;
     for (CPodClassIterator<ScenSide> it(database); !it.AtEnd(); it.Next())
         if (ScenSide* side = it.Current())

@@ -4,14 +4,17 @@
 #include <atomic>
 #include <mutex>
 #include <limits>
+#include <string>
 
 #include "app/documents/ScenarioDocument.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabFormationEffects.h"
 #include "foundation/base/GridLoc.h"
+#include "foundation/base/Saturating.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodDatabase.h"
+#include "map/Map.h"
 #include "map/MapTerrainTable.h"
 #include "ai/intel/LocationSearch.h"
 #include "scenario/model/ScenScenario.h"
@@ -66,8 +69,25 @@ void ScenBaseForce::Serialise(CPodArchive& archive)
         archive.Transfer(m_initialFuelLevel);
         archive.Transfer(m_initialBasicsLevel);
     }
-    if (archive.IsLoading())
+    if (archive.IsLoading()) {
+        CheckStoredExtent();
+        if (m_personnel < 0 || m_personnel > kMaxHeldCount)
+            throw CPodBadDataException("a unit has " + std::to_string(m_personnel) + " men");
         NotePlacementChange();
+    }
+}
+
+// A unit wider or deeper than the map is damage: every area walk over its
+// footprint would cover more than the map.
+void ScenBaseForce::CheckStoredExtent() const
+{
+    int32_t limit = Map::kMaxSide;
+    if (const Map* map = Map::GetCurrent())
+        limit = std::max(map->GetSize().GetX(), map->GetSize().GetY());
+    for (const int32_t extent : {m_frontage, m_depth})
+        if (extent < 0 || extent > limit)
+            throw CPodBadDataException("a unit's frontage or depth of " + std::to_string(extent) +
+                                       " m does not fit on the map");
 }
 
 void ScenBaseForce::Delete()
@@ -511,7 +531,7 @@ CPodFloat ScenBaseForce::GetAverageCondition() const
 
 int32_t ScenBaseForce::GetHoldingsCount() const
 {
-    return m_personnel + GetAFVCount() + GetNonAFVCount() + GetGunCount();
+    return SaturateToInt32(int64_t(m_personnel) + GetAFVCount() + GetNonAFVCount() + GetGunCount());
 }
 
 CPodFloat ScenBaseForce::GetEquipmentProportion() const

@@ -104,6 +104,11 @@ public:
         kCategoryStatic = 5,
     };
 
+    // The most men or items of one kind a stored unit may hold: the largest
+    // whole number of the fixed-point form, in which counts are scaled and
+    // shared out. A file with more is damaged.
+    static constexpr int32_t kMaxHeldCount = 524287;
+
     ScenBaseForce();
     ~ScenBaseForce() override;
 
@@ -617,6 +622,8 @@ public:
     ScenRealForce* FindSupplyBase(bool requireInRange, bool requireConnected) const;
 
 protected:
+    void CheckStoredExtent() const;
+
     CPodIDPtr<EstabForce> m_estab;
     int32_t m_status = kStatusInactive;
     int32_t m_fate = kFateNone;

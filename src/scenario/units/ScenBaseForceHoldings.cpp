@@ -6,6 +6,7 @@
 #include "estab/EstabForce.h"
 #include "estab/EstabVehicle.h"
 #include "estab/EstabWeapon.h"
+#include "foundation/base/Saturating.h"
 #include "foundation/base/ZRRandom.h"
 #include "scenario/units/ScenRealForce.h"
 
@@ -79,9 +80,9 @@ struct ArmsCount {
 // bombardment sums is gathered.
 struct HoldingsRecount {
     ArmsCount arms;
-    int32_t afvCount = 0;
-    int32_t nonAfvCount = 0;
-    int32_t fuelledCount = 0;
+    int64_t afvCount = 0;
+    int64_t nonAfvCount = 0;
+    int64_t fuelledCount = 0;
     int64_t bombardAmmoHeld = 0;
     int64_t bombardWeaponsHeld = 0;
     int64_t estabBombardAmmo = 0;
@@ -107,11 +108,11 @@ struct HoldingsRecount {
             EstabVehicle* vehicle = dynamic_cast<EstabVehicle*>(equipment);
             if (vehicle) {
                 if (IsCountedAFV(vehicle->GetType()))
-                    afvCount += static_cast<int32_t>(quantity);
+                    afvCount += quantity;
                 else
-                    nonAfvCount += static_cast<int32_t>(quantity);
+                    nonAfvCount += quantity;
                 if (vehicle->IsFuelled())
-                    fuelledCount += static_cast<int32_t>(quantity);
+                    fuelledCount += quantity;
             } else if (EstabWeapon* weapon = dynamic_cast<EstabWeapon*>(equipment)) {
                 if (weapon->IsGun())
                     arms.guns += quantity;
@@ -261,7 +262,7 @@ int32_t ScenBaseForce::CountWeaponsFiringAmmo(EstabAmmo* ammo) const
         return weapon && (weapon->UsesAmmo(kFireAntiArmour, ammo) || weapon->UsesAmmo(kFireAntiPersonnel, ammo) ||
                           weapon->UsesAmmo(kFireBombard, ammo));
     };
-    int32_t count = 0;
+    int64_t count = 0;
     for (const ScenUnitEquipment& holding : real->m_equipment) {
         EstabEquipment* equipment = holding.GetEquipment();
         if (!equipment)
@@ -272,7 +273,7 @@ int32_t ScenBaseForce::CountWeaponsFiringAmmo(EstabAmmo* ammo) const
             if (fires(armament.GetEquipment()))
                 count += holding.GetQuantity();
     }
-    return count;
+    return SaturateToInt32(count);
 }
 
 bool ScenBaseForce::EqualiseSingleShotWeapons()
@@ -320,15 +321,16 @@ void ScenBaseForce::RecountHoldings()
     }
     HoldingsRecount recount;
     recount.Walk(*real, estab);
-    real->m_afvCount = recount.afvCount;
-    real->m_nonAfvCount = recount.nonAfvCount;
-    real->m_fuelledVehicleCount = recount.fuelledCount;
-    real->m_gunCount = static_cast<int32_t>(recount.arms.guns);
-    real->m_smallArmCount = static_cast<int32_t>(recount.arms.smallArms);
+    // Many holdings of one kind can sum past 32 bits; the counts stop at its end.
+    real->m_afvCount = SaturateToInt32(recount.afvCount);
+    real->m_nonAfvCount = SaturateToInt32(recount.nonAfvCount);
+    real->m_fuelledVehicleCount = SaturateToInt32(recount.fuelledCount);
+    real->m_gunCount = SaturateToInt32(recount.arms.guns);
+    real->m_smallArmCount = SaturateToInt32(recount.arms.smallArms);
     int64_t ammoTotal = 0;
     for (const ScenUnitAmmo& holding : real->m_ammo)
         ammoTotal += holding.GetQuantity();
-    real->m_ammoTotal = static_cast<int32_t>(ammoTotal);
+    real->m_ammoTotal = SaturateToInt32(ammoTotal);
 
     SetAFVLevel(CountLevel(real->m_afvCount, estab->GetAFVCount()));
     SetNonAFVLevel(CountLevel(real->m_nonAfvCount, estab->GetNonAFVCount()));

@@ -18,6 +18,7 @@
 #include "estab/EstabForce.h"
 #include "estab/EstabService.h"
 #include "foundation/base/GridLoc.h"
+#include "foundation/base/Saturating.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodDatabase.h"
@@ -380,7 +381,8 @@ void ScenRealForce::CopyFrom(const ScenRealForce& source, ScenRealForce* superio
     InitialiseUnder(superior);
     CopyBaseValues(source);
     m_referencePersonnel = m_personnel;
-    m_referenceEquipmentCount = GetAFVCount() + GetNonAFVCount() + GetGunCount() + GetSmallArmCount();
+    m_referenceEquipmentCount =
+        SaturateToInt32(int64_t(GetAFVCount()) + GetNonAFVCount() + GetGunCount() + GetSmallArmCount());
     m_referenceMorale = m_morale;
     m_designation = source.m_designation;
     SetName(source.m_name.c_str());
@@ -742,7 +744,8 @@ void ScenRealForce::RecordReferencePersonnel()
 
 void ScenRealForce::RecordReferenceEquipment()
 {
-    m_referenceEquipmentCount = GetAFVCount() + GetNonAFVCount() + GetGunCount() + GetSmallArmCount();
+    m_referenceEquipmentCount =
+        SaturateToInt32(int64_t(GetAFVCount()) + GetNonAFVCount() + GetGunCount() + GetSmallArmCount());
     SetChanged();
 }
 

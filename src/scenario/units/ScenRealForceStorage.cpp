@@ -1,5 +1,6 @@
 // The real unit's stored form with the conversions of older files, and the
 // establishment check that a scenario runs over its units before play.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,24 @@ namespace {
 
 const char* const kNoHistory = "No unit history available.";
 
-// Quantities below 0 never come from this program.
+// Quantities below 0 never come from this program, nor more of one item than
+// the fixed-point form can share out.
 template <class Holdings>
-void CheckQuantities(const Holdings& holdings)
+void CheckQuantities(const Holdings& holdings, const char* what)
 {
-    for (const auto& holding : holdings)
-        if (holding.GetQuantity() < 0)
-            throw CPodBadDataException();
+    for (const auto& holding : holdings) {
+        const int32_t quantity = holding.GetQuantity();
+        if (quantity < 0 || quantity > ScenBaseForce::kMaxHeldCount)
+            throw CPodBadDataException("a unit holds " + std::to_string(quantity) + " " + what);
+    }
+}
+
+// The cached sums of the holdings: never negative, whatever their size.
+void CheckCounts(std::initializer_list<int32_t> counts)
+{
+    for (const int32_t count : counts)
+        if (count < 0)
+            throw CPodBadDataException("a unit's count of its holdings is " + std::to_string(count));
 }
 
 } // namespace
@@ -68,7 +80,7 @@ void ScenRealForce::Serialise(CPodArchive& archive)
     archive.Transfer(m_experiencePoints);
     archive.TransferObject(m_equipment);
     if (loading)
-        CheckQuantities(m_equipment);
+        CheckQuantities(m_equipment, "of one kind of equipment");
     archive.Transfer(m_afvCount);
     archive.Transfer(m_nonAfvCount);
     if (version >= 147)
@@ -103,7 +115,7 @@ void ScenRealForce::Serialise(CPodArchive& archive)
         archive.TransferObject(*m_routeOutput);
     archive.TransferObject(m_ammo);
     if (loading)
-        CheckQuantities(m_ammo);
+        CheckQuantities(m_ammo, "rounds of one ammunition");
     archive.Transfer(m_ammoTotal);
     archive.Transfer(m_basicsQuantity);
     archive.Transfer(m_fuelQuantity);
@@ -152,6 +164,10 @@ void ScenRealForce::Serialise(CPodArchive& archive)
 
     if (!loading)
         return;
+    CheckCounts({m_afvCount, m_nonAfvCount, m_fuelledVehicleCount, m_gunCount, m_smallArmCount, m_bridgeCount,
+                 m_ammoTotal, m_referenceEquipmentCount});
+    if (m_referencePersonnel < 0 || m_referencePersonnel > kMaxHeldCount)
+        throw CPodBadDataException("a unit's reference strength is " + std::to_string(m_referencePersonnel) + " men");
     if (m_historyText.size() == 1 || m_historyText == kNoHistory)
         m_historyText.clear();
     if (version < 148)

@@ -262,6 +262,34 @@ TEST_F(VisibleThreats, TheContactIndexOffersEveryContactThePassCanTouch)
     }
 }
 
+// The walk over the index's cells stays within the cells it has filed: a unit
+// of the widest extent a file can give asks no more than a small one (before,
+// this walked some 10^11 cells).
+TEST_F(VisibleThreats, AHugeUnitWalksOnlyTheFiledCells)
+{
+    std::vector<ScenIntelEnemyForce*> contacts;
+    for (int i = 0; i < 20; ++i) {
+        contacts.push_back(Enemy(P(1000 + 1900 * i, 30000 - 1400 * i)));
+        contacts.back()->GetRealForce()->SetVisibilityRange(1000);
+    }
+    ScenContactIndex& index = side->GetContactIndex();
+    std::vector<int32_t> offered;
+    for (const int32_t extent : {INT32_MAX, 400000, 200}) {
+        SCOPED_TRACE(extent);
+        own->SetUnitFrontage(extent);
+        own->SetUnitDepth(extent);
+        index.Collect(own->GetLocation(), own->GetEffectiveRadius(), nullptr, offered);
+        if (extent > 200) {
+            EXPECT_EQ(offered.size(), contacts.size());
+        } else {
+            EXPECT_LT(offered.size(), contacts.size());
+        }
+        for (size_t i = 0; i < contacts.size(); ++i)
+            if (PassMayTouch(*own, contacts[i]))
+                EXPECT_TRUE(std::binary_search(offered.begin(), offered.end(), int32_t(i))) << i;
+    }
+}
+
 // The nearest known enemy as the plain walk of the side's list finds it.
 int32_t NearestByWalk(const ScenSide& side, const P& point, int32_t range)
 {

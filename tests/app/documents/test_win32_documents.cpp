@@ -24,6 +24,8 @@
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenarioSummary.h"
+#include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenReinforcement.h"
 
 namespace {
 
@@ -224,6 +226,39 @@ TEST_F(RefusedDemo, AScenarioNameThatClimbsKeepsTheReportInsideDump)
     EXPECT_TRUE(fs::exists(folder.Dump(".._.._Loose Errors.htm")));
     EXPECT_FALSE(fs::exists(folder.path + "/Loose Errors.htm"));
     EXPECT_FALSE(fs::exists(fs::path(folder.path).parent_path() / "Loose Errors.htm"));
+}
+
+// Lists no program writes are refused as damage, saying what is wrong.
+TEST(Win32GameDocumentCreation, ScenarioListsNoProgramWritesAreRefused)
+{
+    const struct {
+        const char* message;
+        void (*change)(CPodDatabase&, ScenScenario&);
+    } cases[] = {
+        {"the scenario lists one side twice",
+         [](CPodDatabase&, ScenScenario& root) { root.GetSides().push_back(root.GetSides()[0]); }},
+        {"the scenario has no sides", [](CPodDatabase&, ScenScenario& root) { root.GetSides().clear(); }},
+        {"the scenario has no commands", [](CPodDatabase&, ScenScenario& root) { root.GetCommands().clear(); }},
+        {"one unit arrives in two reinforcement entries",
+         [](CPodDatabase& database, ScenScenario&) {
+             CPodClassIterator<ScenReinforcement> it(database);
+             ASSERT_FALSE(it.AtEnd());
+             ScenRealForce* unit = it.Current()->GetForce();
+             it.Next();
+             ASSERT_FALSE(it.AtEnd());
+             it.Current()->SetForce(unit);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ProgramFolder folder;
+        EXPECT_EQ(OpeningFailure(folder.Demo()), "");
+        Edit(folder.Demo(), [&](CPodDatabase& database, ScenScenario& root) {
+            c.change(database, root);
+            root.SetChanged();
+        });
+        EXPECT_EQ(OpeningFailure(folder.Demo()), std::string("Database is corrupt: ") + c.message);
+    }
 }
 
 class Win32DocumentViews : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "editors/map/MapSource.h"
 #include "foundation/pod/PodDatabase.h"
@@ -115,6 +116,66 @@ TEST_F(MapSourceTest, TheWholeDocumentIsRefusedWhenItIsNoMap)
     MapSource::Read("<map name=\"A\" width=\"200\" height=\"200\"/>", full);
     EXPECT_THROW(MapSource::Read("<map name=\"B\" width=\"200\" height=\"200\"/>", full), MapSourceError);
     EXPECT_EQ(dynamic_cast<Map*>(full.GetObject(PodClassNo::Map, 1))->GetName(), "A");
+}
+
+// Edges from the top of the map to its foot and back, so that each of the
+// raster's rows crosses every edge.
+std::string Zigzag(const char* terrain, int side, int points)
+{
+    std::string text = std::string("<area terrain=\"") + terrain + "\" points=\"";
+    for (int i = 0; i < points; ++i)
+        text += std::to_string(int64_t(side - 1) * i / (points - 1)) + "," + std::to_string(i % 2 ? side - 1 : 0) + " ";
+    return text + "\"/>\n";
+}
+
+// A source within the reader's limits that would take minutes to build is
+// refused at the shape that passes the limit of the build's work, while the
+// largest map with a little on it is read.
+TEST_F(MapSourceTest, ASourceAskingTooMuchBuildingIsRefusedAtTheShapeThatPassesTheLimit)
+{
+    const std::string side = std::to_string(MapSource::kMaxSide);
+    const std::string head = "<map name=\"Big\" width=\"" + side + "\" height=\"" + side + "\">\n";
+    std::string source = head;
+    for (int i = 0; i < 40; ++i)
+        source += Zigzag("Woods", MapSource::kMaxSide / 2, MapSource::kMaxPoints);
+    CPodDatabase db;
+    try {
+        MapSource::Read(source + "</map>\n", db);
+        ADD_FAILURE() << "read";
+    } catch (const MapSourceError& e) {
+        EXPECT_EQ(e.GetLine(), 3) << e.what();
+        EXPECT_NE(std::string(e.what()).find("too large or have too many points to build"), std::string::npos);
+    }
+    CPodDatabase small;
+    const Map* map = MapSource::Read(head + Zigzag("Woods", 20000, MapSource::kMaxPoints) +
+                                         "<line terrain=\"Hvy Bridge\" points=\"0,0 199999,199999\"/></map>",
+                                     small);
+    EXPECT_EQ(map->GetSize(), ZRSize<int32_t>(MapSource::kMaxSide, MapSource::kMaxSide));
+}
+
+// The work the table's build is bounded by grows with what it rasterises: a
+// shape's raster and edges, a crossing's bounds, the map's cells.
+TEST_F(MapSourceTest, TheBuildWorkGrowsWithAreaEdgesAndCells)
+{
+    const ZRSize<int32_t> map(40000, 40000);
+    const std::vector<P> square = {P(0, 0), P(999, 0), P(999, 999), P(0, 999)};
+    const std::vector<P> wide = {P(0, 0), P(9999, 0), P(9999, 9999), P(0, 9999)};
+    const auto work = [&](int code, const std::vector<P>& points) {
+        return MapTerrainTable::GetShapeBuildWork(code, points, map, 100);
+    };
+    EXPECT_GT(work(TerrainCode::kWoods, wide), 50 * work(TerrainCode::kWoods, square));
+    EXPECT_GT(work(TerrainCode::kWoods, square), work(TerrainCode::kTown, square));
+    std::vector<P> many = square;
+    for (int i = 0; i < 1000; ++i)
+        many.push_back(P(500, 999 - i % 1000));
+    EXPECT_GT(work(TerrainCode::kTown, many), 100 * work(TerrainCode::kTown, square));
+    const std::vector<P> span = {P(0, 0), P(39999, 39999)};
+    EXPECT_GT(work(TerrainCode::kHvyBridge, span), 100 * work(TerrainCode::kRoad, span));
+    // Points off the map count only as far as the map.
+    EXPECT_EQ(work(TerrainCode::kWoods, {P(-900000, 0), P(999, 0), P(999, 999)}),
+              work(TerrainCode::kWoods, {P(0, 0), P(999, 0), P(999, 999)}));
+    EXPECT_EQ(MapTerrainTable::GetTableBuildWork(ZRSize<int32_t>(20000, 20000), 100) * 4,
+              MapTerrainTable::GetTableBuildWork(map, 100));
 }
 
 TEST_F(MapSourceTest, TheBundledMapReadsAndBuildsItsTerrain)

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "LossesFixture.h"
 #include "ai/intel/FPRouteOutput.h"
 #include "app/documents/GameStartupException.h"
+#include "map/Map.h"
 #include "platform/sound.h"
 #include "scenario/units/UnitActionHistory.h"
 #include "simulation/ScenDepot.h"
@@ -236,6 +238,93 @@ TEST_F(RealUnitStorageTest, NegativeHoldingsAreBadData)
         ScenRealForce* copy = AddNew<ScenRealForce>();
         EXPECT_THROW(Loaded(*copy, podtest::StoreBytes(*unit, 163, &db), 163), CPodBadDataException) << ammo;
     }
+}
+
+// The nth stored word that holds the value, replaced: the value is chosen so
+// that only the words meant have it.
+void ReplaceWord(std::vector<uint8_t>& bytes, int32_t from, int32_t to, int nth = 0)
+{
+    for (size_t at = 0; at + 4 <= bytes.size(); ++at) {
+        int32_t word = 0;
+        std::memcpy(&word, &bytes[at], 4);
+        if (word == from && nth-- == 0) {
+            std::memcpy(&bytes[at], &to, 4);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no word " << from;
+}
+
+// Counts no program writes, refused with what is wrong before any sum can
+// overflow: each item up to the largest whole number of the fixed-point form,
+// men the same, frontage and depth up to the longest map side.
+TEST_F(RealUnitStorageTest, CountsAndExtentsBeyondTheirBoundsAreBadData)
+{
+    EstabForce* type = MakeType(90, {{estab.rifle, 80}});
+    constexpr int32_t kMarker = 0x1A2B3C;
+    const struct {
+        const char* what;
+        int32_t value;
+        bool refused;
+    } cases[] = {
+        {"equipment", ScenBaseForce::kMaxHeldCount, false}, {"equipment", ScenBaseForce::kMaxHeldCount + 1, true},
+        {"equipment", INT32_MAX, true},                     {"ammo", ScenBaseForce::kMaxHeldCount, false},
+        {"ammo", INT32_MAX, true},                          {"men", -1, true},
+        {"men", INT32_MAX, true},                           {"men", ScenBaseForce::kMaxHeldCount, false},
+        {"frontage", -1, true},                             {"frontage", INT32_MAX, true},
+        {"frontage", Map::kMaxSide, false},                 {"depth", 10000000, true},
+        {"vehicle count", -5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.value));
+        ScenRealForce* unit = Filled(type);
+        const std::string what = c.what;
+        if (what == "equipment")
+            unit->GetEquipmentList()[0].SetQuantity(kMarker);
+        else if (what == "ammo")
+            unit->GetAmmoList()[0].SetQuantity(kMarker);
+        else if (what == "men")
+            unit->SetPersonnel(kMarker);
+        else if (what == "frontage")
+            unit->SetUnitFrontage(kMarker);
+        else if (what == "depth")
+            unit->SetUnitDepth(kMarker);
+        else
+            unit->GetEquipmentList()[1].SetQuantity(kMarker);
+        unit->RecountHoldings();
+        std::vector<uint8_t> bytes = podtest::StoreBytes(*unit, 163, &db);
+        // The trucks' count follows their holding.
+        ReplaceWord(bytes, kMarker, c.value, what == "vehicle count" ? 1 : 0);
+        ScenRealForce* copy = AddNew<ScenRealForce>();
+        if (c.refused) {
+            try {
+                Loaded(*copy, bytes, 163);
+                ADD_FAILURE() << "accepted";
+            } catch (const CPodBadDataException& e) {
+                EXPECT_EQ(std::string(e.what()).rfind("Database is corrupt: a unit", 0), 0u) << e.what();
+            }
+        } else {
+            EXPECT_EQ(Loaded(*copy, bytes, 163), 0u);
+        }
+    }
+}
+
+// The sums over many holdings stop at the end of 32 bits instead of wrapping
+// round to negative totals.
+TEST_F(RealUnitStorageTest, HoldingsSumsStopAtTheEndOfTheirRange)
+{
+    EstabForce* type = MakeType(90, {{estab.rifle, 80}, {estab.truck, 4}});
+    ScenRealForce* unit = MakeBare(type);
+    unit->SetPersonnel(ScenBaseForce::kMaxHeldCount);
+    for (int i = 0; i < 5000; ++i) {
+        unit->AddEquipmentHolding(ScenUnitEquipment(estab.truck, ScenBaseForce::kMaxHeldCount));
+        unit->AddAmmoHolding(ScenUnitAmmo(estab.smallArmsAmmo, ScenBaseForce::kMaxHeldCount));
+    }
+    unit->RecountHoldings();
+    EXPECT_EQ(unit->GetNonAFVCount(), INT32_MAX);
+    EXPECT_EQ(unit->GetAmmoTotal(), INT32_MAX);
+    EXPECT_EQ(unit->GetHoldingsCount(), INT32_MAX);
+    EXPECT_GE(unit->GetAmmoLevel(), CPodFloat());
 }
 
 class ValidateEstabTest : public RealUnitStorageTest {
