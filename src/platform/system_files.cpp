@@ -1,6 +1,9 @@
 #include "platform/system_files.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -126,6 +129,49 @@ std::string FolderOfPath(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace platform
+
+namespace platform {
+
+namespace {
+
+bool SetByteLock(int fd, std::int64_t byte, short type)
+{
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = static_cast<off_t>(byte);
+    lock.l_len = 1;
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        // Where the file system has no such locks, all are granted.
+        return errno == EINVAL || errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS;
+    }
+}
+
+} // namespace
+
+bool LockByte(int fd, std::int64_t byte, ByteLock kind, int waitMs)
+{
+    const short type = kind == ByteLock::kShared ? F_RDLCK : F_WRLCK;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (int pause = 1;; pause = std::min(pause * 2, 20)) {
+        if (SetByteLock(fd, byte, type))
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    }
+}
+
+void UnlockByte(int fd, std::int64_t byte)
+{
+    SetByteLock(fd, byte, F_UNLCK);
 }
 
 } // namespace platform

@@ -40,3 +40,17 @@ FileCalls* SetFileCalls(FileCalls* calls);
 std::string FolderOfPath(const std::string& path);
 
 } // namespace platform
+
+namespace platform {
+
+// Locks on one byte of a file that every opener sees, other descriptors of this
+// process included (open-file-description locks); a descriptor's lock goes when it
+// is closed. Asking for another kind on a byte one holds converts the lock. The wait
+// is bounded: false when the lock could not be had within waitMs (0: one try). An
+// exclusive lock needs a descriptor open for writing. A file system without such
+// locks grants every one.
+enum class ByteLock { kShared, kExclusive };
+bool LockByte(int fd, std::int64_t byte, ByteLock kind, int waitMs);
+void UnlockByte(int fd, std::int64_t byte);
+
+} // namespace platform

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -307,7 +308,11 @@ void PodSeeds()
         // a database and the journal of a save cut short in it: its header and first
         // slot as they were
         Bytes db = WriteDatabase(path, 128);
-        PodJournal::Writer journal(static_cast<int64_t>(db.size()));
+        CPodJournalIdentity identity;
+        identity.oldSize = identity.newSize = static_cast<int64_t>(db.size());
+        std::memcpy(identity.oldHeader, db.data(), 32);
+        std::memcpy(identity.newHeader, db.data(), 32);
+        PodJournal::Writer journal(identity);
         journal.Add(0, db.data(), std::min<size_t>(db.size(), 176));
         const Bytes& j = journal.Finish();
         Bytes changed = db;

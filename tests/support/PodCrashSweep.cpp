@@ -129,6 +129,9 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes ReadBytes(const std::string& path)
 {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return {};
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -137,6 +140,22 @@ void WriteBytes(const std::string& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The size and first bytes of a file that may be huge (a sparse journal).
+Bytes Fingerprint(const std::string& path)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return {};
+    const uintmax_t size = fs::file_size(path, ec);
+    Bytes out(8 + 65536);
+    for (int i = 0; i < 8; ++i)
+        out[static_cast<size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(out.data() + 8), 65536);
+    out.resize(8 + static_cast<size_t>(in.gcount()));
+    return out;
 }
 
 bool SameLeavingOutStamp(Bytes a, Bytes b)
@@ -150,10 +169,25 @@ bool SameLeavingOutStamp(Bytes a, Bytes b)
     return a == b;
 }
 
-// Opens the file as a reader would and reads every object; empty when all is whole.
+// Opens the file as a reader would, which changes nothing; then for writing, which
+// plays back a journal of an interrupted save and sets any other aside; then reads
+// every object. Empty when all is whole.
 std::string ReadBack(const std::string& path, const CPodClassRegistry& registry)
 {
     try {
+        const Bytes before = ReadBytes(path);
+        const Bytes journalBefore = Fingerprint(path + "-journal");
+        {
+            CPodDatabase reader(registry);
+            reader.Open(path.c_str(), CPodDatabase::kReadOnly);
+        }
+        if (ReadBytes(path) != before || Fingerprint(path + "-journal") != journalBefore)
+            return "is changed by a read-only open";
+        {
+            CPodDatabase writer(registry);
+            if (!writer.Open(path.c_str(), CPodDatabase::kReadWrite))
+                return "does not open for writing: " + writer.GetProblem();
+        }
         CPodDatabase db(registry);
         if (!db.Open(path.c_str(), CPodDatabase::kReadOnly))
             return "does not open";
@@ -210,6 +244,8 @@ SweepReport RunSaveSweep(const SaveCase& saveCase, const std::string& folder)
     const std::string first = (root / "whole" / "case.pod").string();
     saveCase.make(first);
     const Bytes oldBytes = ReadBytes(first);
+    if (saveCase.prepare)
+        saveCase.prepare(first);
     FaultyFiles counter;
     {
         ScopedFileCalls scope(counter);
@@ -231,6 +267,8 @@ SweepReport RunSaveSweep(const SaveCase& saveCase, const std::string& folder)
             fs::create_directories(dir);
             const std::string path = (dir / "case.pod").string();
             WriteBytes(path, oldBytes);
+            if (saveCase.prepare)
+                saveCase.prepare(path);
             const int saved = RunOnce(saveCase, path, at, fault);
             ++report.runs;
             const std::string what = saveCase.name + ", call " + std::to_string(at) + ", " + FaultName(fault) + ": ";

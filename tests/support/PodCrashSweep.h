@@ -70,6 +70,8 @@ struct SaveCase {
     std::string name;
     // Writes the starting file at path.
     std::function<void(const std::string& path)> make;
+    // Puts what else lies beside the file at path before each save (may be empty).
+    std::function<void(const std::string& path)> prepare;
     // Opens the file at path, changes the database and saves it; Save's result.
     std::function<bool(const std::string& path)> changeAndSave;
     // The registry that reads the file back.
@@ -89,7 +91,8 @@ struct SweepReport {
 
 // Runs the case once whole, to learn the old and new files and the calls a save
 // makes; then for every call and every fault a fresh copy of the old file is changed
-// and saved with the fault, and opened anew (which plays back a live journal). Its
+// and saved with the fault, and opened anew: read-only, which must change nothing,
+// then for writing, which plays back a live journal. Its
 // bytes must be the old file's or the new file's, the database must read whole, no
 // journal may be left, and a save that reported success must have left the new file
 // (one that reported failure, the old). Scratch files go below folder.

@@ -1,6 +1,15 @@
 #pragma once
-// Why a game document could not be opened; each carries its fixed message.
+// Why a game document could not be opened; each carries its fixed message, and
+// those of databases that would not open say why when that is known.
+#include <string>
+
 #include "foundation/base/ZRException.h"
+
+// The fixed message, then the reason when there is one.
+inline std::string WithReason(const char* message, const std::string& reason)
+{
+    return reason.empty() ? std::string(message) : std::string(message) + ": " + reason;
+}
 
 class FPNoMapDirException : public ZRException {
 public:
@@ -9,7 +18,7 @@ public:
 
 class FPNoMapDBException : public ZRException {
 public:
-    FPNoMapDBException() : ZRException("Map database could not be opened") {}
+    explicit FPNoMapDBException(const std::string& reason = {}) : ZRException(WithReason("Map database could not be opened", reason)) {}
 };
 
 class FPNoEstabDirException : public ZRException {
@@ -19,12 +28,12 @@ public:
 
 class FPNoEstabDBException : public ZRException {
 public:
-    FPNoEstabDBException() : ZRException("Estab database could not be opened") {}
+    explicit FPNoEstabDBException(const std::string& reason = {}) : ZRException(WithReason("Estab database could not be opened", reason)) {}
 };
 
 class FPNoScenarioDBException : public ZRException {
 public:
-    FPNoScenarioDBException() : ZRException("Scenario database could not be opened") {}
+    explicit FPNoScenarioDBException(const std::string& reason = {}) : ZRException(WithReason("Scenario database could not be opened", reason)) {}
 };
 
 class FPNoScenarioException : public ZRException {

@@ -1,6 +1,9 @@
 #include "app/documents/Win32GameDocument.h"
 
 #include "app/documents/DocumentExceptions.h"
+#include <new>
+
+#include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodDatabase.h"
 
 Win32GameDocument::~Win32GameDocument() { CloseAll(); }
@@ -38,12 +41,17 @@ ScenScenario* Win32GameDocument::OpenSavedGame(const std::string& path) { return
 ScenScenario* Win32GameDocument::Open(const std::string& path)
 {
     if (!GetScenarioDatabase()->Open(path.c_str(), CPodDatabase::kReadOnly))
-        throw FPNoScenarioDBException();
-    CheckDatabases(false);
-    ScenScenario* scenario = GetScenario();
-    if (!scenario)
-        throw FPNoScenarioException();
-    return scenario;
+        throw FPNoScenarioDBException(GetScenarioDatabase()->GetProblem());
+    // Stored sizes drive allocations: one the memory can't give is damage like any other.
+    try {
+        CheckDatabases(false);
+        ScenScenario* scenario = GetScenario();
+        if (!scenario)
+            throw FPNoScenarioException();
+        return scenario;
+    } catch (const std::bad_alloc&) {
+        throw CPodBadDataException();
+    }
 }
 
 std::unique_ptr<Win32GameDocument> CreateGameDocumentForScenario(const std::string& path)

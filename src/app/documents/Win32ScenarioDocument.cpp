@@ -240,7 +240,7 @@ void Win32ScenarioDocument::OpenMapDatabase()
     if (!scenario)
         throw FPNoScenarioException();
     if (!OpenBelow(folder, scenario->GetMapFileName(), *document.GetMapDatabase()))
-        throw FPNoMapDBException();
+        throw FPNoMapDBException(document.GetMapDatabase()->GetProblem());
     // A database without its map would leave the scenario unbound.
     if (!document.GetMap())
         throw FPNoMapDBException();
@@ -260,7 +260,7 @@ void Win32ScenarioDocument::OpenEstabDatabase()
         if (const ScenScenario* scenario = document.GetScenario())
             name = scenario->GetEstabFileName();
     if (!OpenBelow(folder, name, *document.GetEstabDatabase()))
-        throw FPNoEstabDBException();
+        throw FPNoEstabDBException(document.GetEstabDatabase()->GetProblem());
 }
 
 void Win32ScenarioDocument::CloseViewsAndDrawing()

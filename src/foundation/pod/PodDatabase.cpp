@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <set>
 #include <unordered_set>
 #include <utility>
@@ -297,15 +298,31 @@ void CPodDatabase::BreakCycles()
 
 bool CPodDatabase::Open(const char* name, int mode)
 {
+    // Stored sizes drive allocations: one the memory can't give is damage like any other.
+    try {
+        return OpenFile(name, mode);
+    } catch (const std::bad_alloc&) {
+        Close();
+        m_problem = "the file is damaged: it asks for more memory than there is";
+        PodReport("%s\n", m_problem.c_str());
+        return false;
+    }
+}
+
+bool CPodDatabase::OpenFile(const char* name, int mode)
+{
     Close();
     m_fileName = name;
+    m_problem.clear();
     bool opened = false;
     if (mode == kReadWrite)
         opened = m_file.OpenReadWrite(name);
     else if (mode == kReadOnly)
         opened = m_file.OpenReadOnly(name);
-    if (!opened)
+    if (!opened) {
+        m_problem = m_file.GetProblem();
         return false;
+    }
     m_nodeDataSize = m_file.GetNodeDataSize();
     m_lastNode = m_file.GetNodeCount() - 1;
     m_freeHead = -1;
@@ -1354,15 +1371,24 @@ bool CPodDatabase::Save()
     }
     if (m_file.IsReadOnly() || !LoadIndex())
         return false;
-    // A journal left beside the file by a save that could not finish is played back
-    // first; a save never starts over one.
-    if (PodJournal::Recover(m_fileName) == PodJournal::Recovery::kFailed)
-        return false;
     // Through a symbolic link the file it names is written, not the link.
     std::string path = m_fileName;
     if (char* real = ::realpath(m_fileName.c_str(), nullptr)) {
         path = real;
         std::free(real);
+    }
+    // No other save of the file runs meanwhile, in any process. A journal left beside
+    // the file by a save that could not finish is dealt with first; a save never
+    // starts over one.
+    CPodSaveLock saveLock;
+    if (!saveLock.Take(path)) {
+        m_problem = "the file is being saved by another program";
+        return false;
+    }
+    const PodJournal::RecoveryResult recovery = m_file.RecoverJournal(path);
+    if (!PodJournal::LeavesFileUsable(recovery.what)) {
+        m_problem = recovery.message;
+        return false;
     }
 
     EraseReleasedEntries();
@@ -1418,10 +1444,11 @@ bool CPodDatabase::WriteNewFile(const std::string& target)
         path = real;
         std::free(real);
     }
-    // A journal beside the name belongs to the file being replaced: played back
-    // first, it can never be played onto the new file.
+    // A journal beside the name belongs to the file being replaced, or to none: it is
+    // played back or set aside first, under the lock of the file being replaced.
+    CPodSaveLock saveLock;
     CPodDataFile work;
-    if (PodJournal::Recover(target) == PodJournal::Recovery::kFailed ||
+    if (!saveLock.Take(path) || PodJournal::Recover(path, true).what == PodJournal::Recovery::kFailed ||
         !work.CreateBeside(path, PodFormat::kDataNodeHeaderSize, m_file.GetHeader().nodeDataSize)) {
         PodReport("Couldn't create Pod file \"%s\"\n", target.c_str());
         RestoreSnapshot(snap, candidates);

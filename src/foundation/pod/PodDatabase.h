@@ -92,6 +92,8 @@ public:
 
     // Files.
     bool Open(const char* name, int mode);
+    // Why the last open or save failed, for the person who asked (empty: not known).
+    const std::string& GetProblem() const { return m_problem; }
     // Save-as: writes the whole database anew under name and moves to that file.
     // The file gets a new save stamp, or saveStamp where given (a file built from
     // sources takes its stamp from them).
@@ -207,6 +209,7 @@ private:
         CPodDatabaseEntry* entry;
     };
 
+    bool OpenFile(const char* name, int mode);
     CPodDatabaseEntry* FindLiveEntry(int32_t classNumber, int32_t objectId);
     CPodPersistent* LoadEntry(CPodDatabaseEntry& entry, int32_t classNumber, int32_t objectId);
     void ReleaseEntry(int32_t classNumber, CPodEntryMap::iterator position);
@@ -249,6 +252,7 @@ private:
     std::map<int32_t, CPtr<CPodBlob>> m_metaData;
     CPodDataFile m_file;
     std::string m_fileName;
+    std::string m_problem;
     std::array<CPodEntryMap, CPodClassRegistry::kMax - CPodClassRegistry::kMin + 1> m_index;
     bool m_indexLoaded = true;
     int32_t m_freeHead = -1;

@@ -246,17 +246,40 @@ bool CPodFile::Create(const char* name, int32_t nodeHeaderSize, int32_t nodeData
     return true;
 }
 
+namespace {
+
+const char* const kBeingSaved = "the file is being saved by another program; try again when the save has finished";
+
+} // namespace
+
 bool CPodFile::OpenReadWrite(const char* name)
 {
     m_readOnly = false;
-    if (PodJournal::Recover(name) == PodJournal::Recovery::kFailed || !OpenFile(name, O_RDWR)) {
-        if (m_fd >= 0)
+    m_problem.clear();
+    CPodSaveLock lock;
+    if (!lock.Take(name)) {
+        m_problem = kBeingSaved;
+    } else if (!OpenFile(name, O_RDWR)) {
+        m_problem = std::string("the file cannot be opened for writing: ") + std::strerror(errno);
+    } else {
+        const PodJournal::RecoveryResult r = RecoverJournal(name);
+        if (!PodJournal::LeavesFileUsable(r.what)) {
+            m_problem = r.message;
             Close();
+        } else {
+            // Converts what recovery took; no other opener holds the read lock exclusively
+            // while this one has the save lock.
+            platform::LockByte(m_fd, PodLocks::kReadByte, platform::ByteLock::kShared, PodLocks::WaitMs());
+            RefreshSize();
+        }
+    }
+    if (m_fd < 0) {
         PodReport("Couldn't open open Pod file \"%s\" as read/write\n", name);
         return false;
     }
     if (!ReadHeader()) {
         PodReport("Couldn't read the file-header\n");
+        m_problem = "the file is not a Pod file, or its header is damaged";
         Close();
         return false;
     }
@@ -266,20 +289,85 @@ bool CPodFile::OpenReadWrite(const char* name)
 bool CPodFile::OpenReadOnly(const char* name)
 {
     m_readOnly = true;
-    // A file that a save left half written is read as it was before that save, and
-    // only then.
-    if (PodJournal::Recover(name) == PodJournal::Recovery::kFailed || !OpenFile(name, O_RDONLY)) {
-        if (m_fd >= 0)
+    m_problem.clear();
+    if (!OpenFile(name, O_RDONLY)) {
+        m_problem = std::string("the file cannot be opened: ") + std::strerror(errno);
+    } else {
+        // Waits out a save in place; from then on no one writes the file in place.
+        if (!platform::LockByte(m_fd, PodLocks::kReadByte, platform::ByteLock::kShared, PodLocks::WaitMs())) {
+            m_problem = kBeingSaved;
             Close();
+        } else {
+            const PodJournal::RecoveryResult r = PodJournal::Recover(name, false, m_fd);
+            if (!PodJournal::LeavesFileUsable(r.what)) {
+                m_problem = r.message;
+                Close();
+            } else {
+                // A save may have ended while the lock was awaited.
+                RefreshSize();
+            }
+        }
+    }
+    if (m_fd < 0) {
         PodReport("Couldn't open Pod file \"%s\" as read-only\n", name);
         return false;
     }
     if (!ReadHeader()) {
         PodReport("Couldn't read the Pod file-header\n");
+        m_problem = "the file is not a Pod file, or its header is damaged";
         Close();
         return false;
     }
     return true;
+}
+
+PodJournal::RecoveryResult CPodFile::RecoverJournal(const std::string& path)
+{
+    const bool own = m_fd >= 0 && !m_readOnly && IsFileAt(path);
+    const PodJournal::RecoveryResult r = PodJournal::Recover(path, true, own ? m_fd : -1);
+    if (own && r.what == PodJournal::Recovery::kRolledBack)
+        RefreshSize();
+    return r;
+}
+
+void CPodFile::RefreshSize()
+{
+    // The file changed under the buffers.
+    FlushRun();
+    m_windowCount = 0;
+    const int64_t size = platform::Files().Size(m_fd);
+    if (size >= 0)
+        m_size = size;
+}
+
+CPodSaveLock::~CPodSaveLock()
+{
+    if (m_fd >= 0)
+        platform::Files().Close(m_fd);
+}
+
+bool CPodSaveLock::Take(const std::string& path)
+{
+    // A save that replaces the file takes the lock on the new one: until the name
+    // leads to the file locked, try again.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (m_fd >= 0)
+            platform::Files().Close(m_fd);
+        m_fd = platform::Files().Open(path.c_str(), O_RDWR | O_NONBLOCK, 0);
+        // A file nobody may write is never written in place: only replaced, which
+        // needs no lock on it.
+        if (m_fd < 0)
+            return errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EROFS || errno == EPERM ||
+                   errno == EISDIR;
+        if (!platform::LockByte(m_fd, PodLocks::kSaveByte, platform::ByteLock::kExclusive, PodLocks::WaitMs()))
+            return false;
+        struct stat held;
+        struct stat named;
+        if (::fstat(m_fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            return true;
+    }
+    return false;
 }
 
 bool CPodFile::HeaderIsSound() const
@@ -427,7 +515,8 @@ bool CPodFile::CreateBeside(const std::string& target, int32_t nodeHeaderSize, i
 bool CPodFile::RenameTo(const std::string& target)
 {
     platform::FileCalls& fs = platform::Files();
-    if (m_fd < 0 || !fs.Rename(m_name.c_str(), target.c_str()))
+    if (m_fd < 0 || !platform::LockByte(m_fd, PodLocks::kReadByte, platform::ByteLock::kShared, 0) ||
+        !fs.Rename(m_name.c_str(), target.c_str()))
         return false;
     // The rename is done: whether its folder entry is on the disk yet changes which
     // whole file a crash leaves, not whether it is whole.
@@ -683,8 +772,25 @@ CPodFile::CommitResult CPodFile::CommitThroughJournal(const std::string& journal
         return CommitResult::kDone;
     }
     platform::FileCalls& fs = platform::Files();
+    // Bytes are overwritten in place only while no one else has the file open; the
+    // caller writes a new file instead.
+    if (!platform::LockByte(m_fd, PodLocks::kReadByte, platform::ByteLock::kExclusive, 0))
+        return CommitResult::kNoJournal;
+    struct Shared {
+        int fd;
+        ~Shared() { platform::LockByte(fd, PodLocks::kReadByte, platform::ByteLock::kShared, 0); }
+    } backToShared{m_fd};
 
-    PodJournal::Writer writer(st.diskSize);
+    CPodJournalIdentity identity;
+    identity.oldSize = st.diskSize;
+    identity.newSize = std::max(m_size, st.diskSize);
+    if (!PodJournal::IdentifyFile(m_fd, identity) ||
+        fs.ReadAt(m_fd, identity.oldHeader, 32, 0) != static_cast<long>(std::min<int64_t>(32, st.diskSize)) ||
+        !ReadStaged(0, identity.newHeader, static_cast<size_t>(std::min<int64_t>(32, m_size)))) {
+        DiscardStaging();
+        return CommitResult::kFailed;
+    }
+    PodJournal::Writer writer(identity);
     std::vector<uint8_t> original;
     for (const Staged::Span& s : spans) {
         const int64_t end = std::min(s.end, st.diskSize);
@@ -697,20 +803,17 @@ CPodFile::CommitResult CPodFile::CommitThroughJournal(const std::string& journal
     const std::vector<uint8_t>& journal = writer.Finish();
     struct stat st_mode_of;
     const unsigned mode = ::fstat(m_fd, &st_mode_of) == 0 ? (st_mode_of.st_mode & 0666u) : 0644u;
-    const int jfd = fs.Open(journalPath.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
-    if (jfd < 0)
+    switch (PodJournal::WriteArmed(fs, journalPath, journal, mode)) {
+    case PodJournal::Armed::kYes:
+        break;
+    case PodJournal::Armed::kNoRoom:
         return CommitResult::kNoJournal;
-    bool ok = fs.WriteAt(jfd, journal.data(), journal.size(), 0) && fs.Sync(jfd);
-    fs.Close(jfd);
-    // The journal's folder entry must be on the disk too before the file is touched.
-    ok = ok && fs.SyncFolder(platform::FolderOfPath(journalPath));
-    if (!ok) {
-        fs.Unlink(journalPath.c_str());
+    case PodJournal::Armed::kFailed:
         DiscardStaging();
         return CommitResult::kFailed;
     }
 
-    ok = st.WriteSpans(m_fd, spans) && fs.Sync(m_fd) && PodJournal::Disarm(fs, journalPath);
+    bool ok = st.WriteSpans(m_fd, spans) && fs.Sync(m_fd) && PodJournal::Disarm(fs, journalPath);
     if (!ok) {
         // Put the old bytes back at once; if even that fails, the journal stays and the
         // next open of the file does it.
@@ -751,7 +854,10 @@ bool CPodFile::CommitThroughCopy(const std::string& target)
              fs.WriteAt(fd, buffer.data(), buffer.size(), at);
         at += n;
     }
-    ok = ok && m_staged->WriteSpans(fd, m_staged->Changes(m_size)) && fs.Sync(fd) && fs.Rename(name.c_str(), target.c_str());
+    // Openers of the new file find it held like the one it replaces.
+    ok = ok && m_staged->WriteSpans(fd, m_staged->Changes(m_size)) && fs.Sync(fd) &&
+         platform::LockByte(fd, PodLocks::kReadByte, platform::ByteLock::kShared, 0) &&
+         fs.Rename(name.c_str(), target.c_str());
     if (!ok) {
         fs.Close(fd);
         fs.Unlink(name.c_str());

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/pod/PodJournal.h"
+
 class CPodBlob;
 
 namespace PodFormat {
@@ -76,9 +78,17 @@ public:
     CPodFile& operator=(const CPodFile&) = delete;
 
     bool Create(const char* name, int32_t nodeHeaderSize, int32_t nodeDataSize);
-    // Both roll back a live journal beside the file first.
+    // Both hold the shared read lock while the file is open. OpenReadWrite plays back
+    // a journal of an interrupted save of the file first and sets any other journal
+    // aside; OpenReadOnly changes nothing on the disk and refuses a file whose save
+    // was interrupted.
     bool OpenReadWrite(const char* name);
     bool OpenReadOnly(const char* name);
+    // Why the last open failed, for the person who asked (empty: nothing known).
+    const std::string& GetProblem() const { return m_problem; }
+    // Deals with a journal beside path as OpenReadWrite does, through this stream's
+    // file when path names it (the caller holds the save lock).
+    PodJournal::RecoveryResult RecoverJournal(const std::string& path);
     bool ReadHeader();
     bool WriteHeader();
     // Writes what is buffered (nothing while staging).
@@ -107,7 +117,8 @@ public:
     bool IsStaging() const { return m_staged != nullptr; }
     enum class CommitResult { kDone, kFailed, kNoJournal };
     // Journals the bytes the staged writes overwrite, writes in place and removes the
-    // journal. kNoJournal when no journal can be made at journalPath: nothing happened.
+    // journal. kNoJournal when no journal can be made at journalPath, or when another
+    // opener has the file open: nothing happened.
     // After kFailed the file is whole as before, or a live journal beside it restores it.
     CommitResult CommitThroughJournal(const std::string& journalPath);
     // Writes the file with the staged writes applied to a new file beside target and
@@ -149,6 +160,8 @@ private:
     struct Staged;
     bool OpenFile(const char* name, int flags);
     void Reset();
+    // Forgets what was read of the file and asks its size again.
+    void RefreshSize();
     bool ReadFile(int64_t offset, void* buffer, size_t count);
     bool FlushRun();
     void PatchWindow(int64_t offset, const uint8_t* bytes, size_t count);
@@ -168,6 +181,23 @@ private:
     std::vector<uint8_t> m_run;
     int64_t m_runStart = 0;
     std::unique_ptr<Staged> m_staged;
+    std::string m_problem;
+};
+
+// The save lock of the file a name leads to, held while it lives: saves, recoveries
+// and journal clean-ups of one file exclude each other, in every process.
+class CPodSaveLock {
+public:
+    CPodSaveLock() = default;
+    ~CPodSaveLock();
+    CPodSaveLock(const CPodSaveLock&) = delete;
+    CPodSaveLock& operator=(const CPodSaveLock&) = delete;
+    // Waits a bounded time; false when another save held it all that time. A name
+    // that leads to no file has nothing to lock.
+    bool Take(const std::string& path);
+
+private:
+    int m_fd = -1;
 };
 
 // A data file: node slots of (16-byte header, payload) after the header, then meta data.

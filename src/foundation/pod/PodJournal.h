@@ -1,15 +1,21 @@
 #pragma once
 // The rollback journal of a save in place: beside the Pod file, the bytes that the
-// save overwrites as they were and the size the file had. It is on the disk before
-// the first byte of the file is overwritten and gone once the file is; a journal
-// found when the file is opened means a save was cut short, and writing it back
-// gives the old file whole.
+// save overwrites as they were, and who the file is. It is on the disk before the
+// first byte of the file is overwritten and gone once the file is; a journal found
+// beside its own file means a save was cut short, and writing it back gives the old
+// file whole.
 //
-// Bytes: "PODJ", version 1 (32-bit), the old file size (64-bit), the range count
-// (32-bit), a zero word; then per range its offset (64-bit), length (32-bit) and
-// bytes; then a 64-bit check of everything before it. All little-endian. A journal
-// that is cut short or fails its check was never finished, and the file was never
-// touched: it is removed unused.
+// Bytes, all little-endian: "PODJ", version 2 (32-bit); the file's old and new size
+// (64-bit each), its device and inode (64-bit each), its 32-byte header before and
+// after the save, the range count (32-bit), a zero word and a 64-bit check of the
+// header so far. Then per range its offset (64-bit), length (32-bit) and the old
+// bytes; then a 64-bit check of everything before it.
+//
+// The magic goes to the disk last, after the rest has been synced: a journal without
+// it was never finished and its file never touched. A journal with it that fails its
+// checks is damaged, and its file may be torn. A journal is played back only onto
+// the file it names (same inode, size between the old and new, header bytes each the
+// old or the new): anything else is set aside under a ".stale" name, never applied.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,12 +30,38 @@ struct CPodJournalRange {
     std::vector<uint8_t> bytes;
 };
 
+// The file a journal belongs to, as the save found it and meant to leave it.
+struct CPodJournalIdentity {
+    int64_t oldSize = 0;
+    int64_t newSize = 0;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint8_t oldHeader[32] = {};
+    uint8_t newHeader[32] = {};
+};
+
 struct CPodJournalContents {
+    CPodJournalIdentity identity;
+    // The old size, to which the file is cut back.
     int64_t fileSize = 0;
     std::vector<CPodJournalRange> ranges;
 };
 
+// The locks on bytes of a Pod file. The save lock is held by whatever saves the file
+// or deals with its journal, for as long as that takes; the read lock is shared by
+// every opener for as long as it has the file open, and held exclusively only while
+// bytes of the file are overwritten in place.
+namespace PodLocks {
+constexpr int64_t kSaveByte = 0;
+constexpr int64_t kReadByte = 1;
+// How long an opener or a save waits for a lock another holds (milliseconds).
+int WaitMs();
+void SetWaitMs(int ms);
+} // namespace PodLocks
+
 namespace PodJournal {
+
+constexpr size_t kHeaderSize = 120;
 
 // The journal of the Pod file at path: beside the file the path leads to.
 std::string PathFor(const std::string& podPath);
@@ -37,9 +69,9 @@ std::string PathFor(const std::string& podPath);
 // Builds a journal's bytes; Add appends one range in the order given.
 class Writer {
 public:
-    explicit Writer(int64_t fileSize);
+    explicit Writer(const CPodJournalIdentity& identity);
     void Add(int64_t offset, const uint8_t* bytes, size_t count);
-    // The finished bytes (the count and check filled in).
+    // The finished bytes (the count and checks filled in).
     const std::vector<uint8_t>& Finish();
 
 private:
@@ -49,19 +81,50 @@ private:
 
 // False for anything but a whole journal.
 bool Decode(const uint8_t* bytes, size_t size, CPodJournalContents& out);
-// The check that ends a journal of these bytes.
+// The check that ends a journal of these bytes; the header's own check is that of
+// its first 112 bytes.
 uint64_t CheckOf(const uint8_t* bytes, size_t size);
+// Fills in the device and inode of the open file fd; false when it can't be asked.
+bool IdentifyFile(int fd, CPodJournalIdentity& identity);
 
 // Removes a journal, or when that fails empties it, so that it is never acted on.
 bool Disarm(platform::FileCalls& fs, const std::string& journalPath);
+// Writes a journal's bytes at journalPath so that it is acted on only once all of it
+// is on the disk (the magic last). Nothing is left there when that fails.
+enum class Armed {
+    kYes,
+    kNoRoom, // no journal can be made at journalPath
+    kFailed,
+};
+Armed WriteArmed(platform::FileCalls& fs, const std::string& journalPath, const std::vector<uint8_t>& bytes,
+                 unsigned mode);
 
 enum class Recovery {
-    kNone,       // no journal
-    kRolledBack, // the file was given back its old bytes and the journal removed
-    kDiscarded,  // an unfinished journal was removed; the file was never touched
-    kFailed,     // a live journal could not be written back (or removed)
+    kNone,        // no journal
+    kRolledBack,  // the file was given back its old bytes and the journal removed
+    kDiscarded,   // an unfinished journal was removed; the file was never touched
+    kSetAside,    // not a journal of this file: renamed aside, the file is as it was
+    kIgnored,     // (read-only) not a journal of this file: left alone
+    kInterrupted, // (read-only) a journal of this file: the file needs it played back
+    kDamaged,     // a journal of a save that reached the file, and damaged: the file may be torn
+    kFailed,      // the journal could not be read, written back, removed or set aside
 };
-// Rolls the Pod file at podPath back when a live journal lies beside it.
-Recovery Recover(const std::string& podPath);
+struct RecoveryResult {
+    Recovery what = Recovery::kNone;
+    // For the opener: what is wrong (empty when nothing is).
+    std::string message;
+};
+// Deals with a journal beside the Pod file at podPath. With mayWrite a journal of
+// the file is played back and any other is set aside, and the caller must hold the
+// file's save lock; without, nothing on the disk changes. The file is looked at
+// through fileFd when given (opened for writing when mayWrite), else opened by name;
+// before it is written, the descriptor takes the exclusive read lock. The journal is
+// read in bounded pieces.
+RecoveryResult Recover(const std::string& podPath, bool mayWrite, int fileFd = -1);
+// Whether a result lets the file be opened as it now is.
+inline bool LeavesFileUsable(Recovery r)
+{
+    return r != Recovery::kInterrupted && r != Recovery::kDamaged && r != Recovery::kFailed;
+}
 
 } // namespace PodJournal

@@ -2,6 +2,7 @@
 // points and the schedules that use them, daily supply priorities, and the
 // hand-over of air strikes the player let lapse.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "app/testing/TestRunHarness.h"
@@ -238,7 +239,9 @@ void ScenSide::RepairDailySupplyPriorities(CPodDatabase& database, ScenScenario&
     const int days = scenario.GetDayCount();
     // Only a damaged file spans more: its records for every day would fill memory.
     if (days > kMaxRepairedDays)
-        throw CPodBadDataException();
+        throw CPodBadDataException("the scenario's start and end times are " + std::to_string(days) +
+                                   " days apart, more than the " + std::to_string(kMaxRepairedDays) +
+                                   " a scenario may last; one of them is wrong");
     std::vector<CPtr<ScenSide>> sides;
     for (CPodClassIterator<ScenSide> it(database); !it.AtEnd(); it.Next())
         if (ScenSide* side = it.Current())

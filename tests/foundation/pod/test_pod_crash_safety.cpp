@@ -12,7 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -163,30 +166,83 @@ TEST_F(PodCrashSafetyTest, SaveAsOverTheSameNameCutShortLeavesTheOldOrTheNewFile
     ExpectClean(podcrash::RunSaveSweep(c, m_folder.File("")));
 }
 
-TEST_F(PodCrashSafetyTest, LiveJournalIsRolledBackWhenTheFileIsOpened)
+namespace {
+
+// Stops a save of the generic changes at the first call after which the file has
+// changed: a journal is left beside a half-written file.
+bool InterruptSave(const std::string& path)
 {
-    const std::string path = Path("live.pod");
-    MakeGenericDatabase(path);
     const Bytes old = ReadAll(path);
-    // The save stops at the first call after which the file has changed: a journal is
-    // left beside a half-written file.
-    bool found = false;
-    for (int at = 1; at < 40 && !found; ++at) {
+    for (int at = 1; at < 40; ++at) {
         WriteAll(path, old);
         std::filesystem::remove(path + "-journal");
         {
             podcrash::FaultyFiles files(at, podcrash::Fault::kStop);
             podcrash::ScopedFileCalls scope(files);
             CPodDatabase db(TestRegistry());
-            ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+            if (!db.Open(path.c_str(), CPodDatabase::kReadWrite))
+                return false;
             ChangeGenericDatabase(db);
-            EXPECT_FALSE(db.Save());
+            db.Save();
         }
-        found = ReadAll(path) != old && std::filesystem::exists(path + "-journal");
+        if (ReadAll(path) != old && std::filesystem::exists(path + "-journal"))
+            return true;
     }
-    ASSERT_TRUE(found);
+    return false;
+}
+
+std::vector<std::string>& Reported()
+{
+    static std::vector<std::string> texts;
+    return texts;
+}
+
+void Collect(const char* text) { Reported().push_back(text); }
+
+bool ReportedAny(const std::string& part)
+{
+    for (const std::string& text : Reported())
+        if (text.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The identity a save of the file at path from oldBytes to newBytes writes.
+CPodJournalIdentity IdentityOf(const std::string& path, const Bytes& oldBytes, const Bytes& newBytes)
+{
+    CPodJournalIdentity id;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        id.device = static_cast<uint64_t>(st.st_dev);
+        id.inode = static_cast<uint64_t>(st.st_ino);
+    }
+    id.oldSize = static_cast<int64_t>(oldBytes.size());
+    id.newSize = static_cast<int64_t>(std::max(oldBytes.size(), newBytes.size()));
+    std::memcpy(id.oldHeader, oldBytes.data(), 32);
+    std::memcpy(id.newHeader, newBytes.data(), 32);
+    return id;
+}
+
+} // namespace
+
+TEST_F(PodCrashSafetyTest, InterruptedSaveIsRolledBackOnlyByAnOpenForWriting)
+{
+    const std::string path = Path("live.pod");
+    MakeGenericDatabase(path);
+    const Bytes old = ReadAll(path);
+    ASSERT_TRUE(InterruptSave(path));
+    const Bytes torn = ReadAll(path);
+    const Bytes journal = ReadAll(path + "-journal");
+    // A read-only open changes nothing and says what to do.
+    {
+        CPodDatabase db(TestRegistry());
+        EXPECT_FALSE(db.Open(path.c_str(), CPodDatabase::kReadOnly));
+        EXPECT_EQ(db.GetProblem(), "a save of this file was interrupted; open it for writing to recover it");
+        EXPECT_EQ(ReadAll(path), torn);
+        EXPECT_EQ(ReadAll(path + "-journal"), journal);
+    }
     CPodDatabase db(TestRegistry());
-    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadOnly));
+    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
     EXPECT_EQ(ReadAll(path), old);
     EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
     EXPECT_TRUE(db.CheckIntegrity());
@@ -198,34 +254,169 @@ TEST_F(PodCrashSafetyTest, UnfinishedJournalIsRemovedUnused)
     const std::string path = Path("unfinished.pod");
     MakeGenericDatabase(path);
     const Bytes old = ReadAll(path);
-    PodJournal::Writer writer(static_cast<int64_t>(old.size()));
+    PodJournal::Writer writer(IdentityOf(path, old, old));
     const Bytes junk(100, 0xEE);
     writer.Add(32, junk.data(), junk.size());
-    Bytes journal = writer.Finish();
-    journal.pop_back(); // cut short: never finished, so never acted on
+    Bytes unarmed = writer.Finish();
+    // the magic goes last: a save stopped before it never touched the file
+    std::memcpy(unarmed.data(), "PODu", 4);
+    for (const Bytes& journal : {unarmed, Bytes{}, Bytes(300, 0)}) {
+        WriteAll(path + "-journal", journal);
+        CPodDatabase db(TestRegistry());
+        ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+        EXPECT_EQ(ReadAll(path), old);
+        EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+    }
+}
+
+TEST_F(PodCrashSafetyTest, JournalsOfOtherFilesAreSetAsideNeverApplied)
+{
+    const std::string path = Path("game.pod");
+    const std::string other = Path("scenario.pod");
+    MakeGenericDatabase(other);
+    const Bytes otherOld = ReadAll(other);
+    ASSERT_TRUE(InterruptSave(other));
+    const Bytes otherJournal = ReadAll(other + "-journal");
+    WriteAll(other, otherOld);
+
+    MakeGenericDatabase(path);
+    const Bytes first = ReadAll(path);
+    // the journal of a save of this file long since followed by others
+    ASSERT_TRUE(InterruptSave(path));
+    const Bytes olderJournal = ReadAll(path + "-journal");
+    std::filesystem::remove(path + "-journal");
+    WriteAll(path, first);
+    for (int i = 0; i < 2; ++i) {
+        CPodDatabase db(TestRegistry());
+        ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+        ChangeGenericDatabase(db);
+        ASSERT_TRUE(db.Save());
+    }
+    const Bytes saved = ReadAll(path);
+
+    // the old format: a journal that named no file, here cutting the file to 64 bytes
+    Bytes oldFormat = {'P', 'O', 'D', 'J'};
+    AppendWords(oldFormat, {1, 64, 0, 0, 0});
+    const uint64_t check = PodJournal::CheckOf(oldFormat.data(), oldFormat.size());
+    for (int i = 0; i < 8; ++i)
+        oldFormat.push_back(static_cast<uint8_t>(check >> (8 * i)));
+    ASSERT_EQ(oldFormat.size(), 32u);
+    // one that names this file but holds more than any save of it could
+    PodJournal::Writer bigWriter(IdentityOf(path, saved, saved));
+    Bytes big = bigWriter.Finish();
+
+    struct Case {
+        const char* name;
+        Bytes journal;
+        int64_t size; // 0: the journal's bytes
+    };
+    const Case cases[] = {
+        {"old format", oldFormat, 0},
+        {"another file's", otherJournal, 0},
+        {"an older save's", olderJournal, 0},
+        {"text", Bytes{'h', 'e', 'l', 'l', 'o', '\n'}, 0},
+        {"huge", big, int64_t{3} << 30},
+    };
+    SetPodDiagnosticsSink(Collect);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reported().clear();
+        WriteAll(path + "-journal", c.journal);
+        if (c.size > 0)
+            std::filesystem::resize_file(path + "-journal", static_cast<uintmax_t>(c.size));
+        {
+            CPodDatabase db(TestRegistry());
+            ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadOnly));
+            EXPECT_TRUE(db.CheckIntegrity());
+        }
+        EXPECT_EQ(ReadAll(path), saved);
+        ASSERT_TRUE(std::filesystem::exists(path + "-journal"));
+        {
+            CPodDatabase db(TestRegistry());
+            ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+            EXPECT_TRUE(db.CheckIntegrity());
+        }
+        EXPECT_EQ(ReadAll(path), saved);
+        EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+        ASSERT_TRUE(std::filesystem::exists(path + "-journal.stale"));
+        if (c.size > 0)
+            EXPECT_EQ(std::filesystem::file_size(path + "-journal.stale"), static_cast<uintmax_t>(c.size));
+        else
+            EXPECT_EQ(ReadAll(path + "-journal.stale"), c.journal);
+        EXPECT_TRUE(ReportedAny("-journal.stale")) << (Reported().empty() ? "" : Reported().front());
+        std::filesystem::remove(path + "-journal.stale");
+    }
+}
+
+TEST_F(PodCrashSafetyTest, DamagedJournalBesideATornFileIsKeptAndTheFileRefused)
+{
+    const std::string path = Path("torn.pod");
+    MakeGenericDatabase(path);
+    ASSERT_TRUE(InterruptSave(path));
+    const Bytes torn = ReadAll(path);
+    Bytes journal = ReadAll(path + "-journal");
+    journal[journal.size() / 2] ^= 0x40;
     WriteAll(path + "-journal", journal);
+    {
+        CPodDatabase db(TestRegistry());
+        EXPECT_FALSE(db.Open(path.c_str(), CPodDatabase::kReadOnly));
+        EXPECT_NE(db.GetProblem().find("damaged"), std::string::npos) << db.GetProblem();
+        EXPECT_EQ(ReadAll(path + "-journal"), journal);
+    }
     CPodDatabase db(TestRegistry());
-    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
-    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_FALSE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+    EXPECT_NE(db.GetProblem().find("damaged"), std::string::npos) << db.GetProblem();
+    EXPECT_NE(db.GetProblem().find("-journal.stale"), std::string::npos) << db.GetProblem();
+    EXPECT_EQ(ReadAll(path), torn);
     EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+    EXPECT_EQ(ReadAll(path + "-journal.stale"), journal);
+}
+
+TEST_F(PodCrashSafetyTest, JournalWhoseFileIsGoneIsSetAsideAndTheSaveAsGoesOn)
+{
+    const std::string path = Path("gone.pod");
+    MakeGenericDatabase(path);
+    ASSERT_TRUE(InterruptSave(path));
+    const Bytes journal = ReadAll(path + "-journal");
+    std::filesystem::remove(path);
+    CPodDatabase db(TestRegistry());
+    db.Add(MakeThing({1, 2, 3}));
+    ASSERT_TRUE(db.Create(path.c_str(), 163, 128));
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+    EXPECT_EQ(ReadAll(path + "-journal.stale"), journal);
+    CPodDatabase check(TestRegistry());
+    ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadWrite));
+    EXPECT_EQ(GetThing(check, 1)->bytes, (Bytes{1, 2, 3}));
 }
 
 TEST_F(PodCrashSafetyTest, JournalReadsBackWholeAndNothingElse)
 {
-    PodJournal::Writer writer(1000);
+    CPodJournalIdentity id;
+    id.oldSize = 1000;
+    id.newSize = 1200;
+    id.inode = 77;
+    id.oldHeader[3] = 5;
+    id.newHeader[7] = 9;
+    PodJournal::Writer writer(id);
     const Bytes a = Pattern(40, 1);
     const Bytes b = Pattern(3, 2);
     writer.Add(0, a.data(), a.size());
+    writer.Add(40, b.data(), 0);
     writer.Add(997, b.data(), b.size());
     const Bytes journal = writer.Finish();
     CPodJournalContents contents;
     ASSERT_TRUE(PodJournal::Decode(journal.data(), journal.size(), contents));
     EXPECT_EQ(contents.fileSize, 1000);
-    ASSERT_EQ(contents.ranges.size(), 2u);
+    EXPECT_EQ(contents.identity.newSize, 1200);
+    EXPECT_EQ(contents.identity.inode, 77u);
+    EXPECT_EQ(contents.identity.oldHeader[3], 5);
+    EXPECT_EQ(contents.identity.newHeader[7], 9);
+    ASSERT_EQ(contents.ranges.size(), 3u);
     EXPECT_EQ(contents.ranges[0].offset, 0);
     EXPECT_EQ(contents.ranges[0].bytes, a);
-    EXPECT_EQ(contents.ranges[1].offset, 997);
-    EXPECT_EQ(contents.ranges[1].bytes, b);
+    EXPECT_TRUE(contents.ranges[1].bytes.empty());
+    EXPECT_EQ(contents.ranges[2].offset, 997);
+    EXPECT_EQ(contents.ranges[2].bytes, b);
     // every cut and every changed byte is refused
     for (size_t n = 0; n < journal.size(); ++n)
         EXPECT_FALSE(PodJournal::Decode(journal.data(), n, contents)) << n;
@@ -234,11 +425,125 @@ TEST_F(PodCrashSafetyTest, JournalReadsBackWholeAndNothingElse)
         bad[i] ^= 0x10;
         EXPECT_FALSE(PodJournal::Decode(bad.data(), bad.size(), contents)) << i;
     }
-    // a range past the old end of the file is refused even with a good check
-    PodJournal::Writer past(10);
+    // a range past the old end of the file is refused even with good checks
+    CPodJournalIdentity small;
+    small.oldSize = small.newSize = 10;
+    PodJournal::Writer past(small);
     past.Add(8, a.data(), 4);
     const Bytes pastBytes = past.Finish();
     EXPECT_FALSE(PodJournal::Decode(pastBytes.data(), pastBytes.size(), contents));
+}
+
+namespace {
+
+// A journal that names the file at path as it now is, from a save that ended long
+// ago: its headers carry older save stamps, and playing it back would damage the file.
+Bytes OlderSaveJournalFor(const std::string& path)
+{
+    const Bytes now = ReadAll(path);
+    Bytes older = now;
+    Bytes newer = now;
+    PutWordAt(older, 24, WordAt(now, 24) - 2);
+    PutWordAt(newer, 24, WordAt(now, 24) - 1);
+    CPodJournalIdentity id = IdentityOf(path, older, newer);
+    id.oldSize = id.newSize = static_cast<int64_t>(now.size());
+    PodJournal::Writer writer(id);
+    const Bytes junk(200, 0xAB);
+    writer.Add(32, junk.data(), junk.size());
+    return writer.Finish();
+}
+
+} // namespace
+
+TEST_F(PodCrashSafetyTest, SaveBesideJournalsOfOtherSavesCutShortLeavesTheOldOrTheNewFile)
+{
+    const std::string other = Path("other.pod");
+    MakeGenericDatabase(other);
+    ASSERT_TRUE(InterruptSave(other));
+    const Bytes foreign = ReadAll(other + "-journal");
+    struct Kind {
+        const char* name;
+        std::function<void(const std::string&)> prepare;
+    };
+    const Kind kinds[] = {
+        {"foreign", [&](const std::string& path) { WriteAll(path + "-journal", foreign); }},
+        {"older", [](const std::string& path) { WriteAll(path + "-journal", OlderSaveJournalFor(path)); }},
+        {"huge",
+         [](const std::string& path) {
+             const Bytes now = ReadAll(path);
+             PodJournal::Writer writer(IdentityOf(path, now, now));
+             WriteAll(path + "-journal", writer.Finish());
+             std::filesystem::resize_file(path + "-journal", uintmax_t{3} << 30);
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        podcrash::SaveCase c = GenericCase(kind.name);
+        c.prepare = kind.prepare;
+        ExpectClean(podcrash::RunSaveSweep(c, m_folder.File("")));
+    }
+}
+
+TEST_F(PodCrashSafetyTest, RecoveryCutShortAtAnyCallLosesNoOldByte)
+{
+    // The file as a save left it torn, and its journal whole or damaged: an open for
+    // writing cut short anywhere leaves the journal's bytes beside the file (in place
+    // or set aside), and the file as it was or restored.
+    const std::string path = Path("recover.pod");
+    MakeGenericDatabase(path);
+    const Bytes old = ReadAll(path);
+    ASSERT_TRUE(InterruptSave(path));
+    const Bytes torn = ReadAll(path);
+    const Bytes journal = ReadAll(path + "-journal");
+    Bytes damaged = journal;
+    damaged[damaged.size() - 20] ^= 1;
+    const podcrash::Fault faults[] = {podcrash::Fault::kFailOnce, podcrash::Fault::kStop,
+                                      podcrash::Fault::kTornStop};
+    for (const Bytes* j : std::vector<const Bytes*>{&journal, &damaged}) {
+        const bool whole = j == &journal;
+        SCOPED_TRACE(whole ? "whole" : "damaged");
+        int calls = 0;
+        {
+            WriteAll(path, torn);
+            WriteAll(path + "-journal", *j);
+            podcrash::FaultyFiles counter;
+            podcrash::ScopedFileCalls scope(counter);
+            CPodDatabase db(TestRegistry());
+            EXPECT_EQ(db.Open(path.c_str(), CPodDatabase::kReadWrite), whole);
+            calls = counter.Count();
+        }
+        ASSERT_GT(calls, 0);
+        for (int at = 1; at <= calls; ++at) {
+            for (podcrash::Fault fault : faults) {
+                SCOPED_TRACE(std::to_string(at) + " " + podcrash::FaultName(fault));
+                std::filesystem::remove(path + "-journal.stale");
+                WriteAll(path, torn);
+                WriteAll(path + "-journal", *j);
+                {
+                    podcrash::FaultyFiles files(at, fault);
+                    podcrash::ScopedFileCalls scope(files);
+                    CPodDatabase db(TestRegistry());
+                    db.Open(path.c_str(), CPodDatabase::kReadWrite);
+                }
+                const bool kept = std::filesystem::exists(path + "-journal") &&
+                                  ReadAll(path + "-journal") == *j;
+                const bool setAside = std::filesystem::exists(path + "-journal.stale") &&
+                                      ReadAll(path + "-journal.stale") == *j;
+                if (!whole) {
+                    EXPECT_EQ(ReadAll(path), torn);
+                    EXPECT_TRUE(kept || setAside);
+                    continue;
+                }
+                // until the old bytes are back the journal stays, and then goes
+                if (ReadAll(path) != old)
+                    EXPECT_TRUE(kept);
+                CPodDatabase again(TestRegistry());
+                ASSERT_TRUE(again.Open(path.c_str(), CPodDatabase::kReadWrite)) << again.GetProblem();
+                EXPECT_EQ(ReadAll(path), old);
+                EXPECT_TRUE(again.CheckIntegrity());
+            }
+        }
+    }
 }
 
 TEST_F(PodCrashSafetyTest, HardLinksSeeASaveInPlace)
@@ -326,9 +631,10 @@ TEST_F(PodCrashSafetyTest, SavingOneChangedObjectWritesLittleWhateverTheFileSize
             podcrash::ScopedFileCalls scope(files);
             ASSERT_TRUE(db.Save());
         }
-        // the changed node, the save stamp and the journal of both
-        EXPECT_LT(files.bytes, 600u);
-        EXPECT_LE(files.calls, 5);
+        // the changed node, the save stamp and the journal of both, which is armed once
+        // the rest of it is on the disk
+        EXPECT_LT(files.bytes, 700u);
+        EXPECT_LE(files.calls, 7);
         CPodDatabase check(TestRegistry());
         ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadOnly));
         EXPECT_EQ(GetThing(check, count / 2)->bytes, Pattern(16, 99));

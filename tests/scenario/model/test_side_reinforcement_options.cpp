@@ -191,6 +191,15 @@ TEST_F(SideLists, TheRepairAfterLoadingRefusesASpanOfDamagedLength)
     builder.Root().SetEndTime(ZRDateTime(UINT32_MAX));
     EXPECT_THROW(ScenSide::RepairDailySupplyPriorities(*db, builder.Root(), 163), CPodBadDataException);
     EXPECT_EQ(side->GetDailySupplyPriorities().size(), size_t(ScenSide::kMaxRepairedDays));
+    // A start time of 0 is said to be wrong, not the file to be damaged.
+    builder.Root().SetEndTime(start);
+    builder.Root().SetStartTime(ZRDateTime(0));
+    try {
+        ScenSide::RepairDailySupplyPriorities(*db, builder.Root(), 163);
+        ADD_FAILURE() << "accepted";
+    } catch (const CPodBadDataException& e) {
+        EXPECT_NE(std::string(e.what()).find("start and end times"), std::string::npos) << e.what();
+    }
 }
 
 // A player strike lapsing at this minute is not yet handed over; the next
