@@ -253,15 +253,16 @@ BENCHMARK(BM_LevelOverTwoDays)->Unit(benchmark::kSecond)->Iterations(1)->UseReal
 // The builder's battle on the same ground, a hundred and eleven copies of its
 // nine units all under orders in a narrow strip of the valley: far denser than
 // the demo, so that the sighting pass and the searches dominate.
-void BM_DenseBattleFirstSixHours(benchmark::State& state)
+// Plays the first minutes of the dense battle of that many units once per
+// iteration, timing only the play; the digest of the last run's end goes to
+// digest when asked for.
+void PlayDenseBattle(benchmark::State& state, int units, int minutes, uint64_t* digest)
 {
-    constexpr int kMinutes = 6 * 60;
     scentest::HeadlessBattleSetup setup;
     setup.mapPath = std::string(HALBERD_PROGRAM_DIR) + "/Maps/Valmoro.hbp";
-    setup.copies = kUnits / 9;
-    int units = 0;
+    setup.copies = units / 9;
+    int counted = 0;
     int played = 0;
-    uint64_t digest = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto battle = std::make_unique<scentest::HeadlessBattle>(setup);
@@ -269,17 +270,24 @@ void BM_DenseBattleFirstSixHours(benchmark::State& state)
             state.SkipWithError("the Valmoro map is built by the content target");
             return;
         }
-        units = battle->CountUnits();
+        counted = battle->CountUnits();
         state.ResumeTiming();
-        battle->Run(kMinutes, false);
-        played += kMinutes;
+        battle->Run(minutes, false);
+        played += minutes;
         state.PauseTiming();
-        digest = scentest::ComputeStateDigest(battle->Builder().Root()).hash;
+        if (digest)
+            *digest = scentest::ComputeStateDigest(battle->Builder().Root()).hash;
         battle.reset();
         state.ResumeTiming();
     }
-    state.counters["units"] = units;
+    state.counters["units"] = counted;
     state.counters["game_minutes_per_s"] = benchmark::Counter(double(played), benchmark::Counter::kIsRate);
+}
+
+void BM_DenseBattleFirstSixHours(benchmark::State& state)
+{
+    uint64_t digest = 0;
+    PlayDenseBattle(state, kUnits, 6 * 60, &digest);
     state.counters["digest_bits"] = DigestBits(digest);
 }
 BENCHMARK(BM_DenseBattleFirstSixHours)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
@@ -288,29 +296,7 @@ BENCHMARK(BM_DenseBattleFirstSixHours)->Unit(benchmark::kSecond)->Iterations(1)-
 // battle and of the scaled demo at 1,000, 2,000 and 4,000 units.
 void BM_DenseBattleFirstHourBySize(benchmark::State& state)
 {
-    constexpr int kMinutes = 60;
-    scentest::HeadlessBattleSetup setup;
-    setup.mapPath = std::string(HALBERD_PROGRAM_DIR) + "/Maps/Valmoro.hbp";
-    setup.copies = int(state.range(0)) / 9;
-    int units = 0;
-    int played = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto battle = std::make_unique<scentest::HeadlessBattle>(setup);
-        if (!battle->IsReady()) {
-            state.SkipWithError("the Valmoro map is built by the content target");
-            return;
-        }
-        units = battle->CountUnits();
-        state.ResumeTiming();
-        battle->Run(kMinutes, false);
-        played += kMinutes;
-        state.PauseTiming();
-        battle.reset();
-        state.ResumeTiming();
-    }
-    state.counters["units"] = units;
-    state.counters["game_minutes_per_s"] = benchmark::Counter(double(played), benchmark::Counter::kIsRate);
+    PlayDenseBattle(state, int(state.range(0)), 60, nullptr);
 }
 BENCHMARK(BM_DenseBattleFirstHourBySize)
     ->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

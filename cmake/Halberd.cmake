@@ -2,13 +2,11 @@
 
 set(HALBERD_LIBRARIES "" CACHE INTERNAL "")
 
-# halberd_library(name STATIC|SHARED DIRS d... LINKS l...)
-# A library whose folders have no sources yet is not made; what links it gets
-# what it would have linked instead.
-function(halberd_library name kind)
-  cmake_parse_arguments(A "" "" "DIRS;LINKS" ${ARGN})
+# halberd_links(out l...): the libraries to link for l..., a library not made
+# standing for what it would have linked.
+function(halberd_links out)
   set(links "")
-  foreach(l ${A_LINKS})
+  foreach(l ${ARGN})
     if(l MATCHES "::" OR TARGET ${l})
       list(APPEND links ${l})
     else()
@@ -16,6 +14,15 @@ function(halberd_library name kind)
       list(APPEND links ${up})
     endif()
   endforeach()
+  set(${out} ${links} PARENT_SCOPE)
+endfunction()
+
+# halberd_library(name STATIC|SHARED DIRS d... LINKS l...)
+# A library whose folders have no sources yet is not made; what links it gets
+# what it would have linked instead.
+function(halberd_library name kind)
+  cmake_parse_arguments(A "" "" "DIRS;LINKS" ${ARGN})
+  halberd_links(links ${A_LINKS})
   set(srcs "")
   foreach(d ${A_DIRS})
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${d}/*.cpp ${CMAKE_SOURCE_DIR}/src/${d}/*.c)
@@ -40,19 +47,6 @@ endfunction()
 # own, so that trees built for the foundation tests alone (the sanitizer runs) need
 # not build the model for them.
 set(HALBERD_BASE_SUPPORT PodCrashSweep.cpp)
-
-function(halberd_links out)
-  set(links "")
-  foreach(l ${ARGN})
-    if(l MATCHES "::" OR TARGET ${l})
-      list(APPEND links ${l})
-    else()
-      get_property(up GLOBAL PROPERTY HALBERD_LINKS_${l})
-      list(APPEND links ${up})
-    endif()
-  endforeach()
-  set(${out} ${links} PARENT_SCOPE)
-endfunction()
 
 # Test programs are built at -O1 in optimised trees: the code under test keeps its own
 # level in the libraries, and the tests build in half the time. (The shared fixture
