@@ -201,8 +201,8 @@ bool TaskDoctrine::CanBombard(ScenTask& task, int& status)
         return false;
     }
     const bool deployed = unit->GetDeployment() > 1;
-    // Tasks keep no registration time, so every target counts as registered.
-    const bool registered = true;
+    // The registration count-down must have run out.
+    const bool registered = task.GetSupportDuration().GetMinutes() == 0;
     bool ready = true;
     const EstabForce* type = unit->GetEstabForce();
     const ScenScenario* scenario = ScenScenario::Get();

@@ -53,6 +53,24 @@ TEST_F(BombardReadiness, ReadyAfterTheDurationCountedFromTheLaterOfLastFireAndTh
     EXPECT_EQ(Status(task), 4);
 }
 
+TEST_F(BombardReadiness, AnUnregisteredTargetIsRefusedWhenNothingElseIs)
+{
+    ScenTask* task = MakeTask(battery, kTaskBombard);
+    task->SetLocation(shooter->GetLocation());
+    task->SetAvoidFriendlies(false);
+    ASSERT_GT(battery->GetDeployment(), 1);
+    struct Case {
+        uint32_t registration;
+        int deployment;
+        int status;
+    } cases[] = {{0, 2, 0}, {3, 2, 5}, {1, 2, 5}, {3, 1, 3}};
+    for (const Case& c : cases) {
+        task->SetSupportDuration(ZRDuration(c.registration));
+        battery->SetDeployment(c.deployment);
+        EXPECT_EQ(Status(task), c.status) << c.registration << " " << c.deployment;
+    }
+}
+
 TEST_F(BombardReadiness, OnCallSupportAimsAtALiveFireTarget)
 {
     ScenTask* task = MakeTask(battery, kTaskOnCallSupport);
