@@ -257,6 +257,8 @@ public:
     static TaskExit* GetInstance();
     int Reassess(ScenTask&) const override { return 0; }
     bool IsComplete(const ScenTask& task) const override { return IsForceAtLocation(task); }
+    // Once the side's objective tied to the task has earned all its points.
+    bool IsCompleteWithin(const ScenTask& task, CPodFloat margin) const override;
     void StartAction(ScenTask& task) const override { CreateDefendEvent(task); }
 };
 

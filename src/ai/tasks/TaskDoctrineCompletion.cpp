@@ -18,6 +18,7 @@
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
+#include "scenario/model/ScenVictoryCondition.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 
@@ -164,6 +165,15 @@ bool TaskSecureCrossing::IsCompleteWithin(const ScenTask& task, CPodFloat margin
             return false;
     }
     return TaskSecure::IsCompleteWithin(task, margin);
+}
+
+bool TaskExit::IsCompleteWithin(const ScenTask& task, CPodFloat) const
+{
+    const ScenRealForce* force = task.GetForce();
+    const ScenSide* side = force ? force->GetSide() : nullptr;
+    const ScenVictoryCondition* condition = side ? side->FindVictoryConditionForTask(&task) : nullptr;
+    return condition && condition->GetCompletionEarned() >= CPodFloat(condition->GetCompletionPoints()) &&
+           condition->GetOccupationEarned() >= CPodFloat(condition->GetOccupationPoints());
 }
 
 int TaskDoctrine::GetMapKindOfCrossing(const ScenCrossingPoint& crossing)

@@ -12,6 +12,8 @@
 #include "ai/tasks/TaskDoctrine.h"
 #include "foundation/base/GridLoc.h"
 #include "scenario/model/ScenCrossingPoint.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenVictoryCondition.h"
 #include "scenario/units/ScenCommander.h"
 #include "simulation/ScenReport.h"
 #include "simulation/SimFixture.h"
@@ -244,6 +246,33 @@ TEST_F(TaskOutcomeTest, BlownCrossingsAreNeverSecured)
         ASSERT_EQ(crossing->GetPreviousKind(), c.built);
         EXPECT_EQ(secure->IsCompleteWithin(*task, CPodFloat(0)), c.complete) << c.built << " " << c.now;
     }
+}
+
+TEST_F(TaskOutcomeTest, ExitCompletesWithinOnceItsObjectiveHasEarnedItsPoints)
+{
+    ScenTask* task = MakeTask(unit, kTaskExit);
+    task->SetLocation({9000, 9000});
+    const TaskExit* exit = TaskExit::GetInstance();
+    EXPECT_FALSE(exit->IsCompleteWithin(*task, CPodFloat(0))) << "no objective";
+    ScenVictoryCondition* condition = AddNew<ScenVictoryCondition>();
+    condition->SetTask(task);
+    condition->SetCompletionPoints(40);
+    condition->SetOccupationPoints(10);
+    allies->AddVictoryCondition(condition);
+    struct Case {
+        CPodFloat completion;
+        CPodFloat occupation;
+        bool complete;
+    } cases[] = {{CPodFloat(40), CPodFloat(10), true},
+                 {CPodFloat(40) - CPodFloat::FromRaw(1), CPodFloat(10), false},
+                 {CPodFloat(40), CPodFloat(10) - CPodFloat::FromRaw(1), false},
+                 {CPodFloat(50), CPodFloat(20), true}};
+    for (const Case& c : cases) {
+        condition->SetCompletionEarned(c.completion);
+        condition->SetOccupationEarned(c.occupation);
+        EXPECT_EQ(exit->IsCompleteWithin(*task, CPodFloat(0)), c.complete);
+    }
+    EXPECT_FALSE(exit->IsComplete(*task)) << "standing elsewhere";
 }
 
 TEST_F(TaskOutcomeTest, AssaultWithoutARouteStandsAndSearchesAgain)
