@@ -20,10 +20,13 @@ bool Win32ThreadResource::TryLockFor(std::uint32_t timeoutMs)
     const auto me = std::this_thread::get_id();
     std::unique_lock<std::mutex> lock(m_mutex);
     auto free = [&] { return m_depth == 0 || m_owner == me; };
-    if (timeoutMs == kThreadWaitForever)
-        m_released.wait(lock, free);
-    else if (!m_released.wait_for(lock, std::chrono::milliseconds(timeoutMs), free))
-        return false;
+    // A free resource is taken without reading the clock that a timed wait starts with.
+    if (!free()) {
+        if (timeoutMs == kThreadWaitForever)
+            m_released.wait(lock, free);
+        else if (!m_released.wait_for(lock, std::chrono::milliseconds(timeoutMs), free))
+            return false;
+    }
     m_owner = me;
     ++m_depth;
     return true;

@@ -64,13 +64,22 @@ size_t NetReadArchive::ReadBytes(uint8_t* destination, size_t count)
             done += got;
             m_messageBytes += got;
             m_inMessage = true;
-            m_lastByteTick = platform::GetClock().Ticks();
+            m_stallTimed = false;
             continue;
         }
         if (!m_waiting)
             throw NetNoMoreBytesException();
-        if (m_inMessage && platform::GetClock().Ticks() - m_lastByteTick >= kStallMs)
-            throw NetDataErrorException();
+        // The stall is timed from the first wait after the last byte taken, so that
+        // a reader with bytes to hand never reads the clock.
+        if (m_inMessage) {
+            const uint32_t now = platform::GetClock().Ticks();
+            if (!m_stallTimed) {
+                m_stallTimed = true;
+                m_lastByteTick = now;
+            } else if (now - m_lastByteTick >= kStallMs) {
+                throw NetDataErrorException();
+            }
+        }
         // A delivery wakes the reader; a stop ends the thread from here.
         ThreadSleep(kWaitMs);
     }
@@ -86,6 +95,7 @@ void NetReadArchive::TransferBytes(void* buffer, int length)
 void NetReadArchive::TransferMessage(CPtr<NetMessage>& message)
 {
     m_inMessage = false;
+    m_stallTimed = false;
     m_messageBytes = 0;
     ReadWholeMessage(message);
     m_inMessage = false;

@@ -65,5 +65,6 @@ private:
     bool m_waiting = true;
     bool m_inMessage = false;
     size_t m_messageBytes = 0;
+    bool m_stallTimed = false;
     uint32_t m_lastByteTick = 0;
 };
