@@ -2,8 +2,10 @@
 #include "KSWindowTestSupport.h"
 
 #include "ksui/frame/KSChildWindow.h"
+#include "ksui/frame/KSControlReplacement.h"
 #include "ksui/frame/KSCursor.h"
 #include "ksui/frame/KSDialog.h"
+#include "ksui/frame/KSSavedWindowParams.h"
 #include "ksui/frame/KSWindowHook.h"
 
 #include "platform/dialogs.h"
@@ -203,4 +205,50 @@ TEST_F(DialogTest, ACaptionedChildDialogHasTheLibrarysCaptionAndNoZoom)
     const platform::Image& image = dialog.GetWindowHook()->GetWindowImage();
     EXPECT_EQ(desktop.GetPixelWord(after.left + 50, after.top + 8), image.GetPixelWord(50, 8));
     EXPECT_EQ(desktop.GetPixelWord(after.left + 70, after.top + 70), image.GetPixelWord(70, 70));
+}
+
+TEST_F(DialogTest, TheTemplatesControlsAreReplacedOnceWithTheSavedLayoutFirst)
+{
+    platform::DialogTemplate& t = templates.Add(4103, styles::WS_POPUP | styles::WS_VISIBLE, "", {0, 0, 200, 100});
+    t.items.push_back(Item("STATIC", "CONTAINER:pane", 20, {4, 4, 60, 40}));
+    t.items.push_back(Item("STATIC", "Label", 21, {4, 50, 60, 58}));
+    t.items.push_back(Item("BUTTON", "Mine", 22, {70, 50, 100, 60}));
+    t.items.push_back(Item("STATIC", "CONTAINER:hidden", 23, {70, 4, 100, 40}, styles::WS_DISABLED));
+    KSSavedWindowParamSet layouts;
+    {
+        platform::Dialog shaped;
+        ASSERT_TRUE(shaped.CreateFromTemplate(4103, nullptr));
+        layouts.GetParamsFromWindow(4103, shaped);
+    }
+    const_cast<KSSavedWindowParams*>(layouts.Find(4103))->childRects[0] = {1, 2, 31, 22};
+    KSControlReplacement::RegisterSavedWindowParams(&layouts);
+
+    struct Mine : KSDialog {
+        using KSDialog::KSDialog;
+        bool CreateReplacementControl(std::uint32_t id, KSControl** replacement) override
+        {
+            if (id != 22)
+                return false;
+            *replacement = nullptr; // answered: the control only goes
+            return true;
+        }
+    } dialog;
+    ASSERT_TRUE(dialog.Create(4103, &frame));
+    KSControlReplacement::RegisterSavedWindowParams(nullptr);
+    EXPECT_EQ(dialog.GetHost()->FirstChild(), nullptr);
+    KSControl* pane = dialog.GetControl(20);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetControlRect(), (platform::Rect{1, 2, 31, 22}));
+    EXPECT_EQ(pane->GetControlText(), "CONTAINER:pane");
+    KSControl* disabled = dialog.GetControl(23);
+    ASSERT_NE(disabled, nullptr);
+    EXPECT_FALSE(disabled->IsEnabled());
+    EXPECT_EQ(dialog.GetControl(21), nullptr); // not made yet: only destroyed
+    EXPECT_EQ(dialog.GetControl(22), nullptr);
+
+    // into any container from a template, and false without one
+    KSContainerControl target;
+    EXPECT_TRUE(KSControlReplacement::LoadControlsFromResource(4103, &target, nullptr));
+    EXPECT_NE(target.GetControl(20), nullptr);
+    EXPECT_FALSE(KSControlReplacement::LoadControlsFromResource(999, &target, nullptr));
 }
