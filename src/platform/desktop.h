@@ -95,6 +95,23 @@ const Image* GetWindowBuffer(const Window& window);
 Image ComposeDesktop(Color background = RGB(0, 64, 64));
 bool SaveDesktopPng(const std::string& path);
 
+// Pictures shown above every window (the message boxes and the working window
+// of the headless display), centred on the screen, in the order shown.
+void ShowOverlay(const void* key, const Image* picture);
+void HideOverlay(const void* key);
+// True once after anything that changes what the desktop shows.
+bool TakeDesktopChanged();
+
+// The SDL back end: one borderless SDL window of the screen's size shows the
+// desktop, and its mouse, keyboard and text events become the injected input
+// below (text converted to Windows-1252). False when SDL video cannot start.
+bool ShowDesktopOnSdl();
+void HideDesktopOnSdl();
+// The SDL window's id while the desktop is on SDL, else 0.
+std::uint32_t SdlDesktopWindowId();
+// Composes and presents the desktop when it changed; the SDL event loop calls it.
+void PresentSdlDesktop();
+
 // ---- input state ----
 void SetCapture(Window& window);
 // Sends WM_CAPTURECHANGED to the window that had the capture.

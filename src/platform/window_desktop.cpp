@@ -43,6 +43,8 @@ struct Desktop {
     std::map<std::int32_t, CursorHandle> cursorIds;
     std::map<CursorHandle, LoadedCursor> cursorPictures;
     CursorHandle nextCursor = 2;
+    std::vector<std::pair<const void*, const Image*>> overlays;
+    bool changed = true;
 };
 
 constexpr CursorHandle kArrowCursor = 1;
@@ -197,7 +199,30 @@ void Post(Window* w, std::uint32_t message, WParam wParam, LParam lParam)
     PostInput(Message{w->Handle(), message, wParam, lParam, TickCount(), HeldKeyState()});
 }
 
+void Changed() { TheDesktop().changed = true; }
+
 } // namespace
+
+void ShowOverlay(const void* key, const Image* picture)
+{
+    HideOverlay(key);
+    TheDesktop().overlays.emplace_back(key, picture);
+    Changed();
+}
+
+void HideOverlay(const void* key)
+{
+    auto& list = TheDesktop().overlays;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& o) { return o.first == key; }), list.end());
+    Changed();
+}
+
+bool TakeDesktopChanged()
+{
+    bool was = TheDesktop().changed;
+    TheDesktop().changed = false;
+    return was;
+}
 
 // ---- creation ----
 
@@ -249,6 +274,7 @@ bool DestroyWindow(Window& w)
     if (IsInside(d.capture, &w))
         ReleaseCapture();
     Release(&w);
+    Changed();
     SendDestroy(w);
     SendNcDestroy(w);
     return true;
@@ -329,6 +355,7 @@ bool MoveWindow(Window& w, const Rect& rect, bool repaint)
         return false;
     Rect old = A::RectOf(w);
     bool shown = Shows(w);
+    Changed();
     if (shown)
         InvalidateParentArea(w);
     A::RectOf(w) = rect;
@@ -360,6 +387,7 @@ void ShowWindow(Window& w, ShowState state)
     if (old == state)
         return;
     bool wasShown = Shows(w);
+    Changed();
     if (state == ShowState::Minimized || state == ShowState::Maximized) {
         if (old != ShowState::Minimized && old != ShowState::Maximized)
             A::Normal(w) = A::RectOf(w);
@@ -406,6 +434,7 @@ bool IsWindowVisible(const Window& w)
 
 void BringWindowToTop(Window& w)
 {
+    Changed();
     if (!w.Parent()) {
         InsertTopLevel(&w);
         return;
@@ -458,6 +487,7 @@ DeviceContext BeginPaint(Window& w, PaintStruct& paint)
     A::Update(w) = {};
     A::Erase(w) = false;
     A::PaintPosted(w) = false;
+    Changed();
     if (paint.erase)
         SendMessage(w.Handle(), msg::EraseBkgnd);
     DeviceContext dc(*A::Buffer(w));
@@ -470,6 +500,7 @@ void EndPaint(Window&, const PaintStruct&) {}
 DeviceContext GetWindowDC(Window& w)
 {
     EnsureBuffer(w);
+    Changed();
     return DeviceContext(*A::Buffer(w));
 }
 
@@ -482,6 +513,9 @@ Image ComposeDesktop(Color background)
     Rect screen{0, 0, d.screen.cx, d.screen.cy};
     for (auto it = d.topLevel.rbegin(); it != d.topLevel.rend(); ++it)
         Compose(desktop, **it, {0, 0}, screen);
+    for (const auto& [key, picture] : d.overlays)
+        Blit(desktop, (d.screen.cx - picture->Width()) / 2, (d.screen.cy - picture->Height()) / 2, *picture, 0, 0,
+             picture->Width(), picture->Height());
     return desktop;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/dialog_host.h"
+#include "platform/dialog_window.h"
 #include "platform/dialogs.h"
 #include "platform/message.h"
 
@@ -274,4 +275,26 @@ TEST_F(Desktop, ADialogFromATemplateHasRealControlsToWalk)
     EXPECT_EQ(modal.DoModal(999, &owner), -1);
     DestroyWindow(owner);
     UnregisterResourceModule(&module);
+}
+
+TEST_F(Desktop, AMessageBoxOfTheHeadlessDisplayLiesAboveTheWindows)
+{
+    DialogDisplay before = GetDialogDisplay();
+    SetDialogDisplay(DialogDisplay::Headless);
+    Logged w(log, "w", RGB(10, 20, 30));
+    ASSERT_TRUE(CreateWindowEx(w, st::WS_EX_TOPMOST, "", st::WS_POPUP | st::WS_VISIBLE,
+                               {0, 0, GetScreenSize().cx, GetScreenSize().cy}, nullptr, 0));
+    Pump();
+    {
+        MessageBoxWindow box(MessageBoxRequest{"Supplies are low.", "Halberd", MB_OK, false});
+        box.Show();
+        Image desktop = ComposeDesktop();
+        const Image& shown = box.Snapshot();
+        Point at{(GetScreenSize().cx - shown.Width()) / 2, (GetScreenSize().cy - shown.Height()) / 2};
+        EXPECT_EQ(desktop.GetPixelWord(at.x + shown.Width() / 2, at.y + 5), shown.GetPixelWord(shown.Width() / 2, 5));
+        EXPECT_EQ(desktop.GetColor(2, 2), RGB(10, 20, 30));
+    }
+    EXPECT_EQ(ComposeDesktop().GetColor(GetScreenSize().cx / 2, GetScreenSize().cy / 2), RGB(10, 20, 30));
+    DestroyWindow(w);
+    SetDialogDisplay(before);
 }
