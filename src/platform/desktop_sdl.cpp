@@ -10,6 +10,37 @@ namespace {
 
 SDL_Window* g_window = nullptr;
 std::uint32_t g_windowId = 0;
+CursorHandle g_shownCursor = 0;
+SDL_Cursor* g_cursor = nullptr;
+
+// The desktop's cursor as SDL shows it: a loaded cursor's picture where its mask
+// is black, the system arrow otherwise.
+void ShowCursor()
+{
+    CursorHandle wanted = GetCurrentCursor();
+    if (wanted == g_shownCursor)
+        return;
+    g_shownCursor = wanted;
+    SDL_Cursor* made = nullptr;
+    if (const LoadedCursor* cursor = GetCursorPicture(wanted)) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kCursorSize, kCursorSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface) {
+            auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+            for (int y = 0; y < kCursorSize; ++y)
+                for (int x = 0; x < kCursorSize; ++x) {
+                    bool through = (cursor->mask.GetPixelWord(x, y) & 0xFFFFFF) != 0;
+                    std::uint32_t rgb = cursor->picture.GetPixelWord(x, y) & 0xFFFFFF;
+                    pixels[y * (surface->pitch / 4) + x] = through ? 0 : (0xFF000000u | rgb);
+                }
+            made = SDL_CreateColorCursor(surface, cursor->hotSpot.x, cursor->hotSpot.y);
+            SDL_FreeSurface(surface);
+        }
+    }
+    SDL_SetCursor(made ? made : SDL_GetDefaultCursor());
+    if (g_cursor)
+        SDL_FreeCursor(g_cursor);
+    g_cursor = made;
+}
 
 } // namespace
 
@@ -32,6 +63,11 @@ void HideDesktopOnSdl()
 {
     if (!g_window)
         return;
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    if (g_cursor)
+        SDL_FreeCursor(g_cursor);
+    g_cursor = nullptr;
+    g_shownCursor = 0;
     SDL_DestroyWindow(g_window);
     g_window = nullptr;
     g_windowId = 0;
@@ -41,7 +77,10 @@ std::uint32_t SdlDesktopWindowId() { return g_windowId; }
 
 void PresentSdlDesktop()
 {
-    if (!g_window || !TakeDesktopChanged())
+    if (!g_window)
+        return;
+    ShowCursor();
+    if (!TakeDesktopChanged())
         return;
     Image desktop = ComposeDesktop();
     SDL_Surface* target = SDL_GetWindowSurface(g_window);

@@ -127,6 +127,18 @@ void SendDestroy(Window& w)
             SendDestroy(*child);
 }
 
+// A destroyed window's timers end and what was posted to it goes, as its handle would die.
+void PurgeMessages(WindowHandle handle)
+{
+    auto q = detail::OwnQueue();
+    std::lock_guard<std::mutex> lock(q->mutex);
+    auto& p = q->posted;
+    p.erase(std::remove_if(p.begin(), p.end(), [&](const Message& m) { return m.window == handle; }), p.end());
+    auto& t = q->timers;
+    t.erase(std::remove_if(t.begin(), t.end(), [&](const detail::TimerEntry& e) { return e.window == handle; }),
+            t.end());
+}
+
 void SendNcDestroy(Window& w)
 {
     std::vector<Window*> children = w.Children();
@@ -134,6 +146,8 @@ void SendNcDestroy(Window& w)
         if (child->IsCreated())
             SendNcDestroy(*child);
     A::Created(w) = false;
+    PurgeMessages(w.Handle());
+    A::PaintPosted(w) = false;
     w.SetParent(nullptr);
     A::Show(w) = ShowState::Hidden;
     A::Update(w) = {};

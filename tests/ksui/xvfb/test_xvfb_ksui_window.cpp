@@ -136,6 +136,9 @@ TEST(KsuiXvfb, ADialogIsDraggedByItsCaptionClickedAndShowsItsToolTip)
         LeftButton(x, true);
         LeftButton(x, false);
         EXPECT_EQ(dialog.log, (std::vector<std::string>{"down", "up"}));
+        // the library's own arrow, from its resources, is the screen's cursor
+        EXPECT_EQ(GetCurrentCursor(), LoadCursor(3040));
+        EXPECT_NE(SDL_GetCursor(), SDL_GetDefaultCursor());
         MovePointer(x, {control.x + 2, control.y + 1});
         PumpFor(800);
         KSToolTip& tip = dialog.child.GetWindowHook()->GetToolTip();
