@@ -568,6 +568,15 @@ void SetFocus(Window* w)
         return;
     Window* old = d.focus;
     d.focus = w;
+    // the top-level window that holds the focus is the active one
+    Window* oldTop = TopLevelOf(old);
+    Window* newTop = TopLevelOf(w);
+    if (oldTop != newTop) {
+        if (oldTop && oldTop->IsCreated())
+            SendMessage(oldTop->Handle(), msg::NcActivate, 0, 0);
+        if (newTop)
+            SendMessage(newTop->Handle(), msg::NcActivate, 1, 0);
+    }
     if (old)
         SendMessage(old->Handle(), msg::KillFocus, w ? w->Handle() : 0, 0);
     if (w)

@@ -177,6 +177,9 @@ TEST_F(DialogTest, AChildWindowDrawsWithItsParentsFont)
     EXPECT_EQ(probe->fontFace, "Arial");
     child.Destroy();
     child.Destroy(); // a second time, as on a window never created: nothing
+    KSChildWindow never;
+    never.Destroy();
+    EXPECT_EQ(never.GetHost(), nullptr);
 }
 
 TEST_F(DialogTest, ACaptionedChildDialogHasTheLibrarysCaptionAndNoZoom)

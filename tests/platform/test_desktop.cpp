@@ -139,6 +139,9 @@ TEST_F(Desktop, TheDesktopShowsWindowsInZOrderTopmostAbove)
     EXPECT_EQ(d.GetColor(60, 60), RGB(0, 255, 0));
     EXPECT_EQ(d.GetColor(120, 20), RGB(1, 1, 1)); // the child is clipped to its parent
     EXPECT_EQ(WindowFromPoint({45, 45}), &inner);
+    const std::string png = ::testing::TempDir() + "desktop.png";
+    ASSERT_TRUE(SaveDesktopPng(png));
+    EXPECT_EQ(ReadPngFile(png), ComposeDesktop());
     // a click brings a window to the top, but not above a topmost one
     InjectMouseButton(MouseButton::Left, true, {30, 30});
     InjectMouseButton(MouseButton::Left, false, {30, 30});
