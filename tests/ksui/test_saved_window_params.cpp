@@ -137,6 +137,7 @@ TEST_F(SetWithOne, TruncatedAndDamagedFilesFailKeepingWhatCameBefore)
         {"negative width", [](auto& b) { Put32(b, 4, -400); }, "outside 1 to 16384"},
         {"a million high", [](auto& b) { Put32(b, 8, 1000000); }, "outside 1 to 16384"},
         {"zero wide", [](auto& b) { Put32(b, 4, 0); }, "outside 1 to 16384"},
+        {"a child beyond any window", [](auto& b) { Put32(b, 72 + 8, 0x7FFFFFFF); }, "outside -32768 to 32768"},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bytes(good);

@@ -172,6 +172,9 @@ bool KSSavedWindowParams::LoadParams(std::FILE* file, std::string* reason)
         if (rect.left == kEndOfChildren && rect.top == kEndOfChildren && rect.right == kEndOfChildren &&
             rect.bottom == kEndOfChildren)
             break;
+        for (std::int32_t v : {rect.left, rect.top, rect.right, rect.bottom})
+            if (v < -kKSSavedCoordinateMax || v > kKSSavedCoordinateMax)
+                return fail("a child rectangle lies outside -32768 to 32768");
         rects.push_back(rect);
     }
     width = w;

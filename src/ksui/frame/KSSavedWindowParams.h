@@ -31,6 +31,8 @@ class Window;
 // The bounds of a stored window size: a layout outside them is a damaged record.
 constexpr std::int32_t kKSSavedSizeMin = 1;
 constexpr std::int32_t kKSSavedSizeMax = 16384;
+// And of a child rectangle's coordinates, which reach at most twice as far either way.
+constexpr std::int32_t kKSSavedCoordinateMax = 2 * kKSSavedSizeMax;
 
 class KSSavedWindowParams {
 public:
