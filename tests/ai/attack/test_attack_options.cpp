@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ai/attack/PlanAttack.h"
+#include "ai/attack/PlanAttackSupport.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
@@ -250,6 +251,56 @@ TEST(AttackOptions, DirectAndFixedFupAssaultsHaveTheirMinimums)
     EXPECT_EQ(PlanAttack::EvaluateFixedFupOption(a.plan, late, a.Start(), a.Deadline(), CPodFloat(0.67)), 4);
     EXPECT_EQ(late.GetTimeShortfall(), ZRDuration(31));
     EXPECT_FALSE(late.IsRejected());
+}
+
+TEST(AttackOptions, TheFirstOptionTakesTheShortestRouteUpTo2999)
+{
+    for (const int32_t dy : {2399, 2400}) {
+        AttackWorld a;
+        const P from(300, 300);
+        const P objective(300 + 1800, 300 + dy);
+        a.mission->GetForce()->SetLocation(from);
+        a.mission->SetLocation(objective);
+        const int32_t distance = from.DistanceTo(objective);
+        ASSERT_EQ(distance, dy == 2399 ? 2999 : 3000);
+        std::vector<AttackOption> options(3);
+        PlanAttack::EvaluateSetPieceOptions(a.plan, options, 600, a.Start(), a.Deadline(), CPodFloat(0.67));
+        EXPECT_EQ(options[0].GetRouteType(), distance <= 2999 ? kRouteShortest : kRouteAvoidance) << distance;
+    }
+}
+
+TEST(AttackOptions, OnlyTheFirstOptionIsRefusedForAnotherAttackInTheWay)
+{
+    AttackWorld a;
+    // The second battalion's attack stands on the first option's route, away
+    // from the objective.
+    Evaluated clear = Evaluate(a, 777);
+    const FPRouteOutput& route = clear.options[0].GetFullRoute();
+    const P onRoute = route.GetPoints()[size_t(route.GetPointCount() / 2)];
+    ScenTask* blocking = scentest::AddPlanTask(*a.w.mission, kTaskAttack, kPlanTaskAttack, a.w.Now().GetMinutes(),
+                                               a.w.Now().GetMinutes() + 300, a.w.GroupOf(a.w.battalions[1]), 1);
+    blocking->SetLocation(onRoute);
+    a.w.allies->AddAttackTask(blocking);
+    Evaluated e = Evaluate(a, 777);
+    EXPECT_TRUE(e.options[0].IsRejected());
+    EXPECT_EQ(e.options[0].GetReason(), 19);
+    for (int i : {1, 2})
+        EXPECT_NE(e.options[size_t(i)].GetReason(), 19) << i;
+}
+
+TEST(AttackOptions, LackOfTimeIsPreferredOverNoRouteOverInTheWayOverRiver)
+{
+    const struct {
+        std::vector<int> reasons;
+        int expected;
+    } cases[] = {{{6, 19, 5}, 5}, {{6, 19, 4}, 4}, {{6, 19, 6}, 19}, {{6, 6, 6}, 6}, {{5, 0, 4}, 0}};
+    for (const auto& c : cases) {
+        std::vector<AttackOption> options(c.reasons.size());
+        for (size_t i = 0; i < options.size(); ++i)
+            if (c.reasons[i] != 0)
+                options[i].Reject(c.reasons[i]);
+        EXPECT_EQ(attackplan::PreferredRejection(options), c.expected);
+    }
 }
 
 } // namespace
