@@ -11,6 +11,7 @@
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
 
 namespace {
@@ -328,4 +329,15 @@ void PlanAttack::PrepareAdvanceTask(ScenTask* advanceTask, ScenTask* assaultTask
         advanceTask->SetFacing(advanceTask->GetLocation().AngleTo(assaultTask->GetLocation()));
         advanceTask->SetAutoFacing(assaultTask->IsAutoFacing());
     }
+    ForceGroupValues* values = assaultTask->GetForceGroupValues();
+    if (!values)
+        return;
+    std::vector<ScenForceGroup*> parts;
+    ScenMissionPlan* plan = advanceTask->GetMissionPlan();
+    if (!PlanDoctrine::SplitIndependentApproachGroups(plan, {advanceTask}, *values, parts, nullptr))
+        return;
+    ScenTask::TaskSet before, after;
+    advanceTask->CollectPrecedingTasks(before);
+    advanceTask->CollectFollowingTasks(after);
+    PlanDoctrine::CreateIndependentApproachTasks(plan, parts, before, after, kTaskMove, advanceTask, ZRDateTime(0));
 }

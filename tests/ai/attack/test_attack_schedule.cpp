@@ -115,6 +115,68 @@ TEST_F(AttackSchedule, AHHourMovedForTheOwnOrderIsTheOneLaidOutAround)
     EXPECT_EQ(assault->GetStartTime(), ZRDateTime(kNow + 61));
 }
 
+TEST_F(AttackSchedule, PhaseTasksFaceTheObjectiveAndTakeTheAssaultsForces)
+{
+    assault->SetLocation(Point(4000, 3000));
+    fup->SetLocation(Point(3000, 3000));
+    fup->SetAutoFacing(true);
+    ScenForceGroup* group = scentest::AddForceGroupOf(db, {coyA, pl1});
+    assault->SetForceGroup(group);
+    PlanAttack::OrientAssaultTask(assault, fup);
+    EXPECT_EQ(assault->GetFacing(), Point(3000, 3000).AngleTo(Point(4000, 3000)));
+    EXPECT_FALSE(assault->IsAutoFacing());
+    EXPECT_EQ(assault->GetRouteType(), kRouteShortest);
+
+    PlanAttack::PrepareFupTask(fup, assault, true);
+    EXPECT_EQ(fup->GetFormationType(), 10);
+    EXPECT_TRUE(fup->GetForceGroup()->HasSameForces(*group));
+    EXPECT_FALSE(fup->IsAutoFacing());
+    EXPECT_EQ(fup->GetFacing(), assault->GetFacing());
+
+    // Standing on its FUP the assault keeps its facing; the route type is set.
+    fup->SetLocation(assault->GetLocation());
+    assault->SetFacing(CPodFloat(1.0));
+    assault->SetRouteType(kRouteAvoidance);
+    PlanAttack::OrientAssaultTask(assault, fup);
+    EXPECT_EQ(assault->GetFacing(), CPodFloat(1.0));
+    EXPECT_EQ(assault->GetRouteType(), kRouteShortest);
+}
+
+TEST_F(AttackSchedule, AUnitAlreadyAtTheFupGoesThereOnItsOwn)
+{
+    const Point fupPoint(5000, 5000);
+    hq->SetLocation(Point(1000, 1000));
+    // The tank company is a line unit; the anti-tank company, line support,
+    // always stays with the column.
+    coyA->SetLocation(fupPoint + Point(50, 0));
+    coyB->SetLocation(fupPoint + Point(0, 50));
+    ScenForceGroup* group = scentest::AddForceGroupOf(db, {hq, coyA, coyB});
+    assault->SetForceGroup(group);
+    assault->SetLocation(Point(6000, 5000));
+    advance->SetLocation(fupPoint);
+    ScenTask* before = Task(plan, kTaskMove, kPlanTaskMove, kNow, kNow + 5, {hq});
+    advance->AddPrecedingTask(before);
+    before->AddFollowingTask(advance);
+    advance->AddFollowingTask(fup);
+    fup->AddPrecedingTask(advance);
+    const size_t tasksBefore = plan->GetPlanTasks().size();
+
+    PlanAttack::PrepareAdvanceTask(advance, assault);
+    ASSERT_EQ(plan->GetPlanTasks().size(), tasksBefore + 1);
+    ScenTask* own = plan->GetPlanTasks().back().Get();
+    EXPECT_EQ(own->GetForce(), coyA);
+    EXPECT_EQ(own->GetPlanTaskType(), kPlanTaskIndependentAdvanceToFUP);
+    EXPECT_EQ(own->GetType(), kTaskMove);
+    EXPECT_EQ(own->GetLocation(), fupPoint);
+    EXPECT_TRUE(own->IsPrecedingTask(before));
+    EXPECT_TRUE(before->IsFollowingTask(own));
+    EXPECT_TRUE(own->IsFollowingTask(fup));
+    EXPECT_TRUE(fup->IsPrecedingTask(own));
+    EXPECT_FALSE(advance->GetForceGroup()->Contains(coyA));
+    EXPECT_TRUE(advance->GetForceGroup()->Contains(coyB));
+    EXPECT_EQ(advance->GetFacing(), Point(5000, 5000).AngleTo(Point(6000, 5000)));
+}
+
 TEST(AttackScheduleWindow, CompressionOrderAndMinimums)
 {
     AttackPhaseSchedule s;
