@@ -95,6 +95,8 @@ void BM_ScheduleAttackPhasesWithSlippage(benchmark::State& state)
         benchmark::DoNotOptimize(result);
     }
     state.counters["result"] = result;
+    // Both superiors' orders took part of the slip.
+    state.counters["slipped"] = double(toCompany->GetEndTime() != ends[1]) + double(toBattalion->GetEndTime() != ends[0]);
 }
 BENCHMARK(BM_ScheduleAttackPhasesWithSlippage)->Unit(benchmark::kMicrosecond);
 
