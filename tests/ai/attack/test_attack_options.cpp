@@ -253,6 +253,26 @@ TEST(AttackOptions, DirectAndFixedFupAssaultsHaveTheirMinimums)
     EXPECT_FALSE(late.IsRejected());
 }
 
+TEST(AttackOptions, WithAPendingHHourTheFixedFupReorganisationLastsUntilIt)
+{
+    AttackWorld a;
+    // A FUP across the river, out of the battalion's reach.
+    const P fup(2000, 1550);
+    a.mission->SetFUPPoint(fup);
+    const ZRDateTime hHour = a.w.Now() + ZRDuration(400);
+    a.mission->SetHHourTime(hHour);
+    ASSERT_TRUE(a.mission->IsHHourPendingWithinTask());
+    AttackOption option;
+    ASSERT_EQ(PlanAttack::EvaluateFixedFupOption(a.plan, option, a.Start(), a.Deadline(), CPodFloat(0.67)), 0);
+    EXPECT_GT(option.GetAdvanceDuration(), ZRDuration(0));
+    EXPECT_EQ(option.GetHHour(), hHour);
+    EXPECT_EQ(option.GetAdvanceStart(), a.Start());
+    // The advance, then the reorganisation right up to the H hour.
+    EXPECT_EQ(option.GetAdvanceStart() + option.GetAdvanceDuration() + option.GetFupDuration(), hHour);
+    EXPECT_EQ(option.GetTotalDuration(), option.GetAssaultDuration() + option.GetFupDuration() +
+                                             option.GetAdvanceDuration() + option.GetPreparationDuration());
+}
+
 TEST(AttackOptions, TheFirstOptionTakesTheShortestRouteUpTo2999)
 {
     for (const int32_t dy : {2399, 2400}) {
