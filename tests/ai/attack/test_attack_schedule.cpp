@@ -177,6 +177,27 @@ TEST_F(AttackSchedule, AUnitAlreadyAtTheFupGoesThereOnItsOwn)
     EXPECT_EQ(advance->GetFacing(), Point(5000, 5000).AngleTo(Point(6000, 5000)));
 }
 
+TEST_F(AttackSchedule, ASlipThatTheMiddleCannotTakeGoesToTheTop)
+{
+    // The headquarters orders the tank company, the company its first
+    // platoon; the company's plan has no slack before its order's end, so the
+    // headquarters' plan takes the delay and both orders move.
+    ScenTask* toCompany = Task(plan, kTaskAttack, kPlanTaskAttack, kNow, kNow + 100, {coyA}, kTaskCurrent);
+    ScenMissionPlan* middle = scentest::AddSubordinatePlan(*toCompany);
+    ScenTask* toPlatoon = Task(middle, kTaskAttack, kPlanTaskAttack, kNow, kNow + 100, {pl1}, kTaskCurrent);
+    ScenMissionPlan* low = scentest::AddSubordinatePlan(*toPlatoon);
+    ScenTask* lowMission = low->GetMissionTask();
+    lowMission->SetHHourTime(lowMission->GetStartTime());
+    ScenTask* lowFup = Task(low, kTaskReorg, kPlanTaskFUPReorg, kNow, kNow + 10, {pl1});
+    ScenTask* lowAssault = Task(low, kTaskAssault, kPlanTaskAssault, kNow, kNow + 10, {pl1});
+    Durations(0, 60, 80);
+    const ZRDateTime companyEnd = toCompany->GetEndTime();
+    const ZRDateTime platoonEnd = toPlatoon->GetEndTime();
+    ASSERT_EQ(PlanAttack::ScheduleAttackPhases(low, lowFup, lowAssault, nullptr, option, noFollowOn, nullptr), 0);
+    EXPECT_EQ(toPlatoon->GetEndTime(), platoonEnd + ZRDuration(39));
+    EXPECT_EQ(toCompany->GetEndTime(), companyEnd + ZRDuration(39));
+}
+
 TEST(AttackScheduleWindow, CompressionOrderAndMinimums)
 {
     AttackPhaseSchedule s;
