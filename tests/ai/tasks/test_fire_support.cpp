@@ -172,6 +172,32 @@ TEST_F(FireSupport, AnAllocationDrawsInItsOrder)
     EXPECT_EQ(secondTask->GetSupportedObject(), east);
 }
 
+// A damaged file may hold a rout status or deployment past the last code:
+// the factors read it as the last one.
+TEST_F(FireSupport, StoredCodesPastTheTablesReadAsTheLast)
+{
+    ScenIntelEnemyForce* threat = ThreatAt(P(20000, 21000), kTaskAssault, 40);
+    struct Codes {
+        int rout;
+        int deployment;
+    };
+    const auto outcomes = [&](Codes codes) {
+        threat->SetRoutStatus(codes.rout);
+        threat->SetDeployment(codes.deployment);
+        std::vector<int> assigned;
+        for (int seed = 1; seed <= 60; ++seed) {
+            std::vector<FireSupportUnit> units{{battery, false, CPodFloat(1)}};
+            ZRRandom::SetSeed(seed);
+            TaskDoctrine::AllocateFireSupport(*hqTask, {threat}, units, 1, 100000);
+            assigned.push_back(units[0].assigned ? 1 : 0);
+        }
+        return assigned;
+    };
+    const std::vector<int> last = outcomes({5, 5});
+    EXPECT_EQ(outcomes({9, 12}), last);
+    EXPECT_NE(outcomes({0, 2}), last);
+}
+
 TEST(UnitDistanceOrder, SquaresInSixtyFourBits)
 {
     ScenRealForce a;
