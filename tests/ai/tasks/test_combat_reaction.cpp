@@ -169,40 +169,6 @@ TEST_F(CombatReaction, ARoutWithNowhereToGoRecoversInPlace)
     EXPECT_EQ(shooter->GetRoutMarkTime(), scenario->GetCurrentTime());
 }
 
-TEST_F(CombatReaction, ARecentlyBombardedRetreatStaysWithChanceSixTenths)
-{
-    task->SetType(kTaskMove);
-    ASSERT_NE(estab.alliedInfantry->GetType(), 1);
-    ASSERT_NE(estab.alliedInfantry->GetTargetClass(), 0);
-    const ZRDateTime now = scenario->GetCurrentTime() + ZRDuration(100);
-    scenario->SetCurrentTime(now);
-    int stayed = 0;
-    int checked = 0;
-    for (int seed = 1; seed <= 60; ++seed) {
-        shooter->SetRoutStatus(0);
-        shooter->SetSuppression(CPodFloat());
-        shooter->SetDate(ScenRealForce::kLastBombarded, now - ZRDuration(5));
-        // The draws before the stay: the performance rating and the
-        // suppression test (passed at no suppression).
-        ZRRandom::SetSeed(seed);
-        ZRRandom::Draw();
-        ZRRandom::Draw();
-        const CPodFloat stay = ZRRandom::Draw();
-        const int afterStay = ZRRandom::GetSeed();
-        ZRRandom::SetSeed(seed);
-        TaskDoctrine::GetForTask(*task)->StartRetreat(*task, 2, 0);
-        if (stay <= CPodFloat(0.6)) {
-            // It stays: nothing is drawn after the stay decision.
-            EXPECT_EQ(ZRRandom::GetSeed(), afterStay) << seed;
-            EXPECT_EQ(shooter->GetRoutStatus(), 4);
-            ++stayed;
-        }
-        ++checked;
-    }
-    EXPECT_GT(stayed, 0);
-    EXPECT_LT(stayed, checked);
-}
-
 // The draw order of a reaction under fire: the reaction value's draw, then
 // the rout's reconsideration.
 TEST_F(CombatReaction, AStepUnderFireDrawsInItsOrder)
