@@ -302,6 +302,16 @@ void TaskDoctrine::StartRetreat(ScenTask& task, int status, int32_t distance) co
         }
     }
 
+    // A move to the new destination that is blocked again comes back here:
+    // then the unit recovers where it stands rather than search on and on.
+    static int s_depth = 0;
+    struct Depth {
+        Depth() { ++s_depth; }
+        ~Depth() { --s_depth; }
+    } depth;
+    if (s_depth > 1)
+        stay = true;
+
     ZRPoint<int32_t> destination = unit->GetLocation();
     if (!stay) {
         MapTerrainTable* table = scenario->GetTerrainTable();
