@@ -25,8 +25,35 @@ void CollectCrossingGroups(ScenForceGroup& group, const ZRPoint<int32_t>& taskLo
     ForceGroupVector unreachable;
     SplitForceByReachabilityAndReasonableRange(group, taskLocation, kCrossingGroupRange, leftOut, reachable,
                                                bridgeReachable, unreachable, plan);
-    for (ForceGroupVector* vector : {&bridgeReachable, &unreachable})
-        for (const CPodPtr<ScenForceGroup>& entry : *vector)
-            if (entry.Get() && entry->HasRootForce())
+    const auto isLeftOut = [&leftOut](const ScenRealForce* force) {
+        for (const CPodPtr<ScenRealForce>& unit : leftOut)
+            if (unit.Get() == force)
+                return true;
+        return false;
+    };
+    for (ForceGroupVector* vector : {&bridgeReachable, &unreachable}) {
+        for (const CPodPtr<ScenForceGroup>& entry : *vector) {
+            ScenForceGroup* part = entry.Get();
+            if (!part || !part->HasRootForce())
+                continue;
+            // Joining two branches brings in their common superior as the
+            // root; a left-out root parts the group into its branches again.
+            if (!isLeftOut(part->GetRootForce())) {
+                if (base)
+                    part->RemoveForce(base);
                 groups.push_back(entry);
+                continue;
+            }
+            for (const ScenForceNode* child : part->GetChildren()) {
+                const ScenRealForce* head = child->GetObject();
+                if (!head || isLeftOut(head))
+                    continue;
+                CPodPtr<ScenForceGroup> branch(new ScenForceGroup());
+                part->CopySubTreeTo(head, *branch);
+                if (base)
+                    branch->RemoveForce(base);
+                groups.push_back(branch);
+            }
+        }
+    }
 }
