@@ -7,7 +7,10 @@
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "foundation/pod/PodContainers.h"
 #include "scenario/model/ScenCrossingPoint.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenCommander.h"
+#include "simulation/ScenReport.h"
 #include "scenario/units/UnitActionHistory.h"
 #include "simulation/ScenAbandonMissionEvent.h"
 #include "simulation/ScenCompleteMissionEvent.h"
@@ -344,4 +347,38 @@ TEST_F(MissionSchedulingTest, SuccessRecordsTheSchedulingProcedure)
     SOPLastActionedTimes* times = hq->GetSOPTimes();
     ASSERT_NE(times, nullptr);
     EXPECT_EQ(times->GetLastActionedTime(15), ZRDateTime(kNow + 7));
+}
+
+TEST_F(MissionSchedulingTest, ThePlayerHearsOfAnAbandonedMissionAndOfACompletedCurrentOne)
+{
+    auto* command = new ScenCommand();
+    db.Add(command);
+    ScenCommand::SetCommandInTree(hq, command);
+    auto* player = new ScenHumanPlayer();
+    db.Add(player);
+    player->SetName("Player");
+    player->SetCommand(command);
+    coyA->SetInPlayerPlan(true);
+    struct Case {
+        int reason;
+        int status;
+        const char* text; // null: no report
+    };
+    for (const Case& c : {Case{5, ScenMissionPlan::kCurrent, "Sir, 'A Coy' has abandoned its Defend mission - no valid route!"},
+                          Case{5, ScenMissionPlan::kFuture, "Sir, 'A Coy' has abandoned its Defend mission - no valid route!"},
+                          Case{0, ScenMissionPlan::kFuture, nullptr},
+                          Case{0, ScenMissionPlan::kCurrent, "Sir, 'A Coy' has"}}) {
+        ScenMissionPlan* hqMission = Mission(kTaskMove);
+        ScenTask* boss = Task(hqMission, kTaskDefend, kPlanTaskUnspecified, kNow, kEnd - 200, {coyA});
+        ScenMissionPlan* plan = scentest::AddSubordinatePlan(*boss, c.status);
+        const size_t before = player->GetReports().size();
+        coyA->GetPlanScheduling()->EndMissionPlan(plan, c.reason, nullptr);
+        if (!c.text) {
+            EXPECT_EQ(player->GetReports().size(), before) << c.reason << " " << c.status;
+            continue;
+        }
+        ASSERT_EQ(player->GetReports().size(), before + 1) << c.reason << " " << c.status;
+        EXPECT_EQ(std::string(player->GetReports().back()->GetText()).rfind(c.text, 0), 0u)
+            << player->GetReports().back()->GetText();
+    }
 }
