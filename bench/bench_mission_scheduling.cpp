@@ -33,6 +33,7 @@ struct Battalion {
             companies.back()->SetLocation(heldBack);
         base = w.Unit(w.types.supplyBase, hq, at + P(0, 800));
         opPlan = scentest::AddOpPlan(w.Db(), hq);
+        w.GroupOf(hq)->CopyTo(*opPlan->GetForceGroup());
         scentest::MissionSetup setup;
         setup.taskType = kTaskDefend;
         setup.location = objective;
@@ -64,6 +65,7 @@ void Schedule(benchmark::State& state, Battalion& b)
     state.counters["result"] = result;
     state.counters["planTasks"] = double(b.plan->GetPlanTasks().size());
     state.counters["supportTasks"] = double(b.plan->GetObsoleteTasks().size());
+    state.counters["units"] = double(b.plan->GetTotalForceGroup()->GetNodeCount());
 }
 
 void BM_ScheduleBattalionMission(benchmark::State& state)
@@ -76,9 +78,11 @@ BENCHMARK(BM_ScheduleBattalionMission)->Unit(benchmark::kMicrosecond);
 
 void BM_ScheduleBattalionMissionAcrossARiver(benchmark::State& state)
 {
-    // The objective on the east bank; the last company stands on the west bank.
+    // The bridge is down; the battalion and its objective are on the east
+    // bank, the last company is still on the west bank.
     Battalion b(planworld::PlanningWorld::Ground::kSample, 0, planworld::place::kEastBank + P(300, 1000),
                 planworld::place::kObjective, planworld::place::kWestBank);
+    b.w.BlowBridge();
     Schedule(state, b);
 }
 BENCHMARK(BM_ScheduleBattalionMissionAcrossARiver)->Unit(benchmark::kMicrosecond);
@@ -102,6 +106,42 @@ void BM_AdjustTaskLocation(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AdjustTaskLocation)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+// At the blown bridge of the sample terrain: the unit on the bridge itself
+// with a point across, a point in the river, and bridging engineers asked to
+// hold the far bank.
+void BM_AdjustTaskLocationAtTheRiver(benchmark::State& state)
+{
+    Battalion b(planworld::PlanningWorld::Ground::kSample, 0, planworld::place::kWestBank,
+                planworld::place::kObjective, P::Null());
+    b.w.BlowBridge();
+    ScenRealForce* unit = b.hq;
+    P point = planworld::place::kObjective;
+    switch (state.range(0)) {
+    case 0: unit->SetLocation(P(1450, 1550)); break;
+    case 1: point = P(1450, 700); break;
+    default: unit = b.w.engineers; break;
+    }
+    ScenMissionPlan* plan = b.plan;
+    if (unit != b.hq) {
+        ScenOpPlan* opPlan = scentest::AddOpPlan(b.w.Db(), unit);
+        scentest::MissionSetup setup;
+        setup.taskType = kTaskDefend;
+        setup.location = point;
+        plan = scentest::AddMissionPlan(*opPlan, setup);
+    }
+    ScenPlanScheduling& scheduling = *unit->GetPlanScheduling();
+    ScenTask* work = scheduling.CreateTask(unit, kTaskDefend, plan, kTaskClassTempMission);
+    work->SetFormationType(11);
+    bool second = false;
+    for (auto _ : state) {
+        P moved = point;
+        second = scheduling.AdjustTaskLocation(plan, work, moved);
+        benchmark::DoNotOptimize(moved);
+    }
+    state.counters["kind2only"] = second ? 1 : 0;
+}
+BENCHMARK(BM_AdjustTaskLocationAtTheRiver)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
