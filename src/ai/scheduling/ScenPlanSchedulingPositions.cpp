@@ -28,6 +28,10 @@ namespace {
 
 using Point = ZRPoint<int32_t>;
 
+// How far from its anchor a searched point may lie, and the first radius of
+// the search for a start.
+constexpr int32_t kAnchorRadius = 500;
+
 Point Offset(const Point& from, CPodFloat angle, int32_t distance)
 {
     const Point d = ZRPolarCoord<int32_t>(angle, distance);
@@ -195,7 +199,7 @@ bool ScenPlanScheduling::AdjustTaskLocation(ScenMissionPlan* plan, ScenTask* tas
     const bool cutOff = Passable(h0, e) && !Connected(g2, u, e) && !Connected(h0, u, e) && !Connected(g0, u, e);
     // 6. The start.
     Point start = u;
-    int32_t radius = 500;
+    int32_t radius = kAnchorRadius;
     if (uCrossing || !Passable(g0, u) || split) {
         if (!Passable(g0, e) || table->IsBridgeOrFerry(e))
             SnapToPassableLocationOffCrossing(*table, e, u, c, 0, false, true);
@@ -228,12 +232,13 @@ bool ScenPlanScheduling::AdjustTaskLocation(ScenMissionPlan* plan, ScenTask* tas
     bool anchorTooFar = false;
     if (task->GetType() == kTaskConstructBridge && bridging && task->GetCrossingPoint()) {
         anchor = task->GetCrossingPoint()->GetLocation();
-        anchorTooFar = q.IsFartherThan(anchor, 500);
+        anchorTooFar = q.IsFartherThan(anchor, kAnchorRadius);
     }
     // 8. Q itself on a crossing, impassable, or too far from the anchor.
     if (qCrossing || !Passable(g0, q) || anchorTooFar) {
         Point moved = anchor;
-        if (FindNearestReachableLocation(*table, moved, c, start, 0, Point::Null(), 500, anchor, false, nullptr, 0))
+        if (FindNearestReachableLocation(*table, moved, c, start, 0, Point::Null(), kAnchorRadius, anchor, false,
+                                         nullptr, 0))
             q = moved;
         else
             SnapToPassableLocationOffCrossing(*table, q, start, c, 0, false, true);
@@ -262,7 +267,8 @@ bool ScenPlanScheduling::AdjustTaskLocation(ScenMissionPlan* plan, ScenTask* tas
     }
     // 10. The final search, with its two fallbacks.
     Point result = q;
-    if (!FindNearestReachableLocation(*table, result, c, start, mode, goal, radius, anchor, false, nullptr, 0)) {
+    if (!FindNearestReachableLocation(*table, result, c, start, mode, goal, kAnchorRadius, anchor, false, nullptr,
+                                      0)) {
         result = q;
         if (!FindNearestReachableLocation(*table, result, c, start, 0, Point::Null(), 0, Point::Null(), false,
                                           nullptr, 0)) {
