@@ -2,12 +2,15 @@
 // runs north to south over columns 14 and 15 with a bridge on row 15.
 #include <gtest/gtest.h>
 
+#include "ai/intel/FPRouteOutput.h"
 #include "ai/plans/PlanCrossingGroups.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "estab/ZRFormationType.h"
 #include "map/MapMovementTable.h"
+#include "scenario/formations/ScenForceFormation.h"
+#include "scenario/formations/ScenFormationSubGroup.h"
 #include "map/MapTerrainTable.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
@@ -135,6 +138,66 @@ TEST_F(WorkTaskPositionTest, UnitsTheWaterHoldsBackStayBehindOnStaticDefendTasks
     }
     EXPECT_EQ(staticDefends, groups.size());
     EXPECT_EQ(scentest::FindBrokenPlanLinks(w.Db()), std::vector<std::string>{});
+}
+
+TEST_F(WorkTaskPositionTest, InTheSuperiorsFormationTheUnitStandsAtItsOffsetOrAlongTheColumnsRoute)
+{
+    // The brigade moves along a route of five points; the company's plan
+    // derives from its Move plan task, followed by a Move in road column.
+    ScenRealForce* brigade = w.brigade;
+    ScenRealForce* company = w.companies[0][0];
+    company->SetLocation(P(250, 550));
+    ScenMissionPlan* brigadePlan = MissionOf(brigade, kTaskMove, P(450, 950));
+    FPRouteOutput route;
+    for (int i = 0; i < 5; ++i)
+        route.GetPoints().push_back(P(450, 550 + 100 * i));
+    brigadePlan->GetMissionTask()->SetRoute(route);
+    ScenTask* boss = scentest::AddPlanTask(*brigadePlan, kTaskMove, kPlanTaskUnspecified, w.Now().GetMinutes(),
+                                           w.Now().GetMinutes() + 300, w.GroupOf(company));
+    ScenTask* follow = scentest::AddPlanTask(*brigadePlan, kTaskMove, kPlanTaskUnspecified,
+                                             w.Now().GetMinutes() + 300, w.Now().GetMinutes() + 500,
+                                             w.GroupOf(company));
+    follow->SetFormationType(kFormationRoadColumn);
+    boss->AddFollowingTask(follow);
+    follow->AddPrecedingTask(boss);
+    ScenMissionPlan* plan = scentest::AddSubordinatePlan(*boss);
+    ScenTask* objective = plan->GetObjectiveTask();
+    objective->SetLocation(P(450, 750));
+    objective->SetFacing(CPodFloat(0));
+    objective->SetAutoFacing(false);
+    auto* formation = w.Add(new ScenForceFormation());
+    formation->SetType(kFormationRoadColumn);
+    formation->SetTask(objective);
+    objective->SetFormation(formation);
+    auto* subGroup = w.Add(new ScenFormationSubGroup());
+    subGroup->SetRole(2);
+    subGroup->SetRootForce(company);
+    subGroup->SetFormation(formation);
+    formation->AddSubGroup(subGroup);
+    ScenPlanScheduling& scheduling = *company->GetPlanScheduling();
+    ScenTask* task = scheduling.CreateTask(company, kTaskMove, plan, kTaskClassDerivedMission);
+    const int32_t step = w.Root().GetTerrainTable()->GetMeanStepLength();
+
+    struct Case {
+        int formationType;
+        int32_t distance;
+        P expected;
+    };
+    // One step along from the route point nearest the objective; an offset
+    // beyond the route's end gives its last point. Off the road the offset
+    // is turned by the facing (0: straight up the map).
+    for (const Case& c : {Case{kFormationRoadColumn, step, P(450, 650 + 200)},
+                          Case{kFormationRoadColumn, step * 10, P(450, 950)},
+                          Case{kFormationLine, 200, P(450, 550)}}) {
+        objective->SetFormationType(c.formationType);
+        formation->SetType(c.formationType);
+        subGroup->SetOffset(ZRPolarCoord<int32_t>(CPodFloat(0), c.distance));
+        EXPECT_EQ(scheduling.GetFormationPosition(plan, task), c.expected) << c.formationType << " " << c.distance;
+    }
+    // A sub-group of role 6 stands where its unit is; without one, the unit's location.
+    subGroup->SetRole(6);
+    EXPECT_EQ(scheduling.GetFormationPosition(plan, task), company->GetLocation());
+    task->Delete();
 }
 
 } // namespace
