@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ai/intel/LocationSearch.h"
+#include "ai/tasks/AbandonReason.h"
 #include "ai/plans/PlanCrossingGroups.h"
 #include "ai/plans/PlanDoctrine.h"
 #include "ai/plans/PlanPredicates.h"
@@ -32,7 +33,6 @@ using TaskVector = ScenMissionPlan::TaskVector;
 
 // The standing procedure that records the unit's last mission scheduling.
 constexpr int kScheduleProcedure = 15;
-constexpr int kNotFeasible = 22;
 
 bool IsActive(const ScenTask& task) { return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture; }
 bool IsLivePlan(const ScenMissionPlan& plan)
@@ -105,7 +105,7 @@ int ScenPlanScheduling::ScheduleMission(ScenMissionPlan* plan, int timingMode, i
                                         ScenTask* workTask)
 {
     if (!plan)
-        return kNotFeasible;
+        return kReasonNotFeasible;
     // A doctrine may end or delete the plan while it plans it.
     CPtr<ScenMissionPlan> keep(plan);
     const bool liveAtEntry = IsLivePlan(*plan);
@@ -125,7 +125,7 @@ int ScenPlanScheduling::ScheduleMission(ScenMissionPlan* plan, int timingMode, i
     ScenForceGroup* total = plan->GetTotalForceGroup();
     const int32_t personnel = total && total->HasRootForce() ? total->GetValues()->personnel : 0;
     if (!objective)
-        return kNotFeasible;
+        return kReasonNotFeasible;
 
     // 2. Way-points already passed.
     if (!boss || boss->GetType() != kTaskDelay) {
@@ -156,7 +156,7 @@ int ScenPlanScheduling::ScheduleMission(ScenMissionPlan* plan, int timingMode, i
         state.madeHere = true;
         state.workTask = MakeWorkTask(plan, timingMode, true);
         if (!state.workTask)
-            return kNotFeasible;
+            return kReasonNotFeasible;
         plan->SetWorkTask(state.workTask.Get());
     }
     ScenTask* work = state.workTask.Get();
@@ -206,7 +206,8 @@ int ScenPlanScheduling::ScheduleMission(ScenMissionPlan* plan, int timingMode, i
     plan->SetAnalysisValue(work->GetAnalysis().GetForceRatio());
 
     // 12. The doctrine plans.
-    int reason = 17;
+    // A type without a doctrine is not planned.
+    int reason = kReasonNotInterested;
     const ScenRealForce* workForce = work->GetForce();
     if (PlanDoctrine* doctrine =
             PlanDoctrine::GetForUnitTaskType(work->GetType(), workForce ? workForce->GetEstabForce() : nullptr))
