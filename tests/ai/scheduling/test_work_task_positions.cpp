@@ -200,4 +200,35 @@ TEST_F(WorkTaskPositionTest, InTheSuperiorsFormationTheUnitStandsAtItsOffsetOrAl
     task->Delete();
 }
 
+TEST_F(WorkTaskPositionTest, TheBasesDepotTaskIsMadeOnceAndOutlivesEveryPass)
+{
+    ScenRealForce* brigade = w.brigade;
+    ScenMissionPlan* plan = MissionOf(brigade, kTaskDefend, P(900, 1500));
+    plan->GetObjectiveTask()->SetBasing(true);
+    ASSERT_EQ(plan->GetTotalForceGroup()->ChooseBase(), w.base);
+    scentest::ScriptedPlanDoctrine doctrine(kTaskDefend);
+    bool baseOut = false;
+    doctrine.whilePlanning = [&](ScenMissionPlan& p) {
+        baseOut = !p.GetMissionTask()->GetForceGroup()->Contains(w.base);
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(brigade->GetPlanScheduling()->ScheduleMission(plan, 2, 1, 0, nullptr), 0);
+        EXPECT_TRUE(baseOut);
+        int depots = 0;
+        for (const CPodIDPtr<ScenTask>& entry : plan->GetObsoleteTasks())
+            if (entry.Get() && entry->GetPlanTaskType() == kPlanTaskDepot) {
+                ++depots;
+                EXPECT_EQ(entry->GetForce(), w.base);
+                EXPECT_TRUE(plan->ContainsTask(entry.Get()));
+            }
+        EXPECT_EQ(depots, 1) << pass;
+    }
+    // Without the depot option no depot task is made.
+    ScenMissionPlan* other = MissionOf(brigade, kTaskDefend, P(900, 1500));
+    other->GetObjectiveTask()->SetBasing(false);
+    EXPECT_EQ(brigade->GetPlanScheduling()->ScheduleMission(other, 2, 1, 0, nullptr), 0);
+    EXPECT_EQ(other->GetObsoleteTasks().size(), 0u);
+    EXPECT_EQ(scentest::FindBrokenPlanLinks(w.Db()), std::vector<std::string>{});
+}
+
 } // namespace
