@@ -62,6 +62,7 @@ void NetMessageWriter::Run()
         }
         try {
             m_archive->TransferQueuedMessage(message);
+            m_connection.FlushBytes();
         } catch (const NetException&) {
             // The transport failed; it reports the closed connection itself.
             return;

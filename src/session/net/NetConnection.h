@@ -72,6 +72,8 @@ public:
     virtual void Close();
     // From the writer thread; throws a NetException when the transport fails.
     virtual void WriteBytes(const uint8_t* bytes, size_t count) = 0;
+    // From the writer thread after each whole message: what the transport holds goes out.
+    virtual void FlushBytes() {}
 
     // From the transport with received bytes. False asks the transport to pause
     // until WantsBytes answers true again.
@@ -129,6 +131,8 @@ class NetClientRemoteConnection : public NetClientConnection {
 public:
     // Opens the transport or throws a NetException.
     virtual void Connect() = 0;
+    // Asks the player for the transport's settings; false when cancelled.
+    virtual bool Configure() { return true; }
 };
 
 class NetServerConnection : public NetConnection {
