@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "session/net/NetArchive.h"
 #include "session/net/NetEvents.h"
+#include "session/net/GNFileTransfer.h"
 #include "session/net/NetHandler.h"
 #include "session/net/NetReadArchive.h"
 
@@ -110,6 +111,7 @@ void NetMessageReader::Run()
 NetConnection::NetConnection()
 {
     RegisterNetMessageClasses();
+    RegisterFileTransferMessageClasses();
 }
 
 NetConnection::~NetConnection()

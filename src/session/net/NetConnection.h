@@ -88,6 +88,9 @@ public:
     bool HasReader();
     bool HasWriter();
 
+    // A peer may send one file over a connection: true the first time only.
+    bool TakeFileTransfer() { return !m_fileTransferTaken.exchange(true); }
+
     // Message events posted and not yet destroyed, counted by the events.
     void AddPendingEvent() { m_pendingEvents.fetch_add(1); }
     void RemovePendingEvent() { m_pendingEvents.fetch_sub(1); }
@@ -110,6 +113,7 @@ private:
     std::atomic<bool> m_closed{false};
     std::atomic<bool> m_readFailed{false};
     std::atomic<int32_t> m_pendingEvents{0};
+    std::atomic<bool> m_fileTransferTaken{false};
 };
 
 class NetClientConnection : public NetConnection {
