@@ -17,7 +17,7 @@ namespace {
 struct Tree {
     Tree()
     {
-        std::string pattern = (fs::temp_directory_path() / "halberd-spec-XXXXXX").string();
+        std::string pattern = (fs::temp_directory_path() / "halberd-described-XXXXXX").string();
         root = mkdtemp(pattern.data());
         fs::create_directories(root + "/game");
     }
@@ -97,11 +97,11 @@ TEST(FileDigest, ADescriptionTravelsWholeAndAnImpossibleLanePositionIsRefused)
     Tree tree;
     const std::string path = tree.Write("game/Scenarios/Anzio.hbs", Bytes("the beach head"));
     CurrentDirectoryChanger in(tree.root + "/game");
-    GNFileSpec spec;
-    spec.Compute(path);
-    EXPECT_EQ(spec.name, "Anzio.hbs");
-    EXPECT_EQ(spec.relativePath, "Scenarios/Anzio.hbs");
-    EXPECT_EQ(spec.length, 14);
+    GNFileSpec described;
+    described.Compute(path);
+    EXPECT_EQ(described.name, "Anzio.hbs");
+    EXPECT_EQ(described.relativePath, "Scenarios/Anzio.hbs");
+    EXPECT_EQ(described.length, 14);
     GNFileSpec outside;
     const std::string elsewhere = tree.Write("other.hbs", Bytes("x"));
     outside.Compute(elsewhere);
@@ -109,16 +109,16 @@ TEST(FileDigest, ADescriptionTravelsWholeAndAnImpossibleLanePositionIsRefused)
 
     std::vector<uint8_t> bytes;
     GNMemoryOutputNetWriteArchive out(bytes);
-    spec.Serialise(out);
+    described.Serialise(out);
     // name, path, length, 17 lanes, position
     EXPECT_EQ(bytes.size(), (4 + 9) + (4 + 19) + 4 + 17 + 4u);
     GNMemoryInputNetReadArchive back(bytes);
     GNFileSpec copy;
     copy.Serialise(back);
-    EXPECT_EQ(copy.name, spec.name);
-    EXPECT_EQ(copy.relativePath, spec.relativePath);
-    EXPECT_EQ(copy.length, spec.length);
-    EXPECT_TRUE(copy.digest.Equals(spec.digest));
+    EXPECT_EQ(copy.name, described.name);
+    EXPECT_EQ(copy.relativePath, described.relativePath);
+    EXPECT_EQ(copy.length, described.length);
+    EXPECT_TRUE(copy.digest.Equals(described.digest));
 
     bytes[bytes.size() - 4] = 17;
     GNMemoryInputNetReadArchive bad(bytes);
@@ -131,17 +131,17 @@ TEST(FileDigest, FindLooksAtTheRelativePathThenBelowTheFolderAndNeverOutside)
     const auto content = Bytes("the right scenario");
     const std::string right = tree.Write("game/Scenarios/Deep/Er/Rome.hbs", content);
     CurrentDirectoryChanger in(tree.root + "/game");
-    GNFileSpec spec;
-    spec.Compute(right);
+    GNFileSpec described;
+    described.Compute(right);
     // same name and length, other content: not taken, the search goes on
     tree.Write("game/A/Rome.hbs", Bytes("the wrong scenario"));
     tree.Write("game/B/rome.HBS", content);
 
     std::string found;
-    ASSERT_TRUE(spec.Find(found));
+    ASSERT_TRUE(described.Find(found));
     EXPECT_EQ(fs::path(found), fs::path(right));
 
-    GNFileSpec moved = spec;
+    GNFileSpec moved = described;
     moved.relativePath.clear(); // straight to the search: the first match depth first
     ASSERT_TRUE(moved.Find(found));
     EXPECT_EQ(fs::path(found), fs::path(tree.root + "/game/B/rome.HBS"));
@@ -157,13 +157,13 @@ TEST(FileDigest, FindLooksAtTheRelativePathThenBelowTheFolderAndNeverOutside)
     fs::remove_all(tree.root + "/game/Scenarios");
     for (const std::string& relative : {std::string("../Rome.hbs"), outside, std::string("C:../Rome.hbs"),
                                        std::string("Scenarios/../../Rome.hbs")}) {
-        GNFileSpec hostile = spec;
+        GNFileSpec hostile = described;
         hostile.relativePath = relative;
         EXPECT_FALSE(hostile.Find(found)) << relative;
     }
     // a name sought that is not one plain name is not found
     tree.Write("game/C/Rome.hbs", content);
-    GNFileSpec named = spec;
+    GNFileSpec named = described;
     named.relativePath.clear();
     EXPECT_TRUE(named.Find(found));
     for (const char* name : {"../Rome.hbs", "C/Rome.hbs", "", ".."}) {
