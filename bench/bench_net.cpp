@@ -261,6 +261,7 @@ void BM_TcpRoundTrip16(benchmark::State& state)
     }
     std::sort(micros.begin(), micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p90_us"] = micros[micros.size() * 90 / 100];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
 }
 BENCHMARK(BM_TcpRoundTrip16)->UseRealTime()->Iterations(5000);
