@@ -29,10 +29,17 @@ public:
 struct Folders {
     Folders()
     {
-        char pattern[] = "/tmp/halberd-fuzz-receive-XXXXXX";
-        root = mkdtemp(pattern);
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/halberd-fuzz-receive-XXXXXX";
+        root = mkdtemp(pattern.data());
         in = root + "/in";
         mkdir(in.c_str(), 0700);
+    }
+    // Each input leaves the folder empty.
+    ~Folders()
+    {
+        rmdir(in.c_str());
+        rmdir(root.c_str());
     }
     std::string root, in;
 };
