@@ -73,7 +73,11 @@ void KSButtonControl::OnLButtonUp(platform::Point p)
         OnButtonTriggered();
 }
 
-void KSButtonControl::OnButtonTriggered() { GetParent()->ReceiveNotification(kKSNotify_ButtonTriggered, this); }
+void KSButtonControl::OnButtonTriggered()
+{
+    if (GetParent())
+        GetParent()->ReceiveNotification(kKSNotify_ButtonTriggered, this);
+}
 
 void KSButtonControl::Draw(platform::DeviceContext& dc)
 {
@@ -135,12 +139,14 @@ bool KSLeftRightClickButtonControl::IsRightClicked() { return rightClicked; }
 
 void KSLeftRightClickButtonControl::OnButtonTriggeredLeftClick()
 {
-    GetParent()->ReceiveNotification(kKSNotify_LeftClickTriggered, this);
+    if (GetParent())
+        GetParent()->ReceiveNotification(kKSNotify_LeftClickTriggered, this);
 }
 
 void KSLeftRightClickButtonControl::OnButtonTriggeredRightClick()
 {
-    GetParent()->ReceiveNotification(kKSNotify_RightClickTriggered, this);
+    if (GetParent())
+        GetParent()->ReceiveNotification(kKSNotify_RightClickTriggered, this);
 }
 
 void KSCheckBoxControl::SetChecked(bool value)
@@ -155,7 +161,8 @@ void KSCheckBoxControl::OnButtonTriggered()
 {
     checked = !checked;
     Invalidate();
-    GetParent()->ReceiveNotification(kKSNotify_CheckBoxToggled, this);
+    if (GetParent())
+        GetParent()->ReceiveNotification(kKSNotify_CheckBoxToggled, this);
 }
 
 void KSCheckBoxControl::Draw(platform::DeviceContext& dc)
