@@ -306,3 +306,31 @@ TEST_F(Tabs, HeadersSwitchPagesAndTheRowBelowReachesThePage)
     EXPECT_FALSE(tabs->GetTabContainer(1)->IsVisible());
     EXPECT_TRUE(root.codes.empty());
 }
+
+TEST_F(ListBox, RowsSkippedOutsideTheListAreaWouldHaveDrawnNothing)
+{
+    Fill(200);
+    list->SetSelectedItem(0);
+    Image image(100, 62, kstest::kSentinel);
+    DeviceContext dc(image);
+    list->Draw(dc);
+    list->SetScrollPosition(list->GetScrollBar()->GetMaxScrollValue() / 2 + 3);
+    list->SetSelectedItem(199);
+    list->Draw(dc);
+    const Image drawn = image;
+    // every row drawn under the list area's clip, as a drawing without skipping would
+    const int row = Row();
+    dc.SaveDC();
+    dc.IntersectClipRect({1, 1, 85, 61});
+    dc.SetTextColor(0xC0FFFF);
+    dc.SetBkMode(platform::BkMode::Transparent);
+    int drawnOutside = 0;
+    for (int i = 0, y = -list->GetScrollPosition(); i < list->GetItemCount(); ++i, y += row) {
+        if (y + row > 1 && y < 61)
+            continue;
+        list->DrawItem(dc, {4, y + 2, 85 - 4, y + row - 2}, i);
+        ++drawnOutside;
+    }
+    EXPECT_GT(drawnOutside, 150);
+    EXPECT_TRUE(kstest::SameImage("skipping", "drawing every row", drawn, image));
+}
