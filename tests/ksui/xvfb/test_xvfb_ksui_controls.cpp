@@ -140,6 +140,10 @@ TEST(KsuiXvfb, EveryControlKindIsWorkedThroughRealInput)
     SetScreenSize({kWidth, kHeight});
     ASSERT_TRUE(ShowDesktopOnSdl());
 
+    // the slider's picture is a file of the program folder, found from the working directory
+    const std::filesystem::path outputs = std::filesystem::current_path() / "test-output";
+    std::filesystem::current_path(HALBERD_PROGRAM_DIR);
+
     ResourceModule module;
     module.name = "xvfb-controls";
     DialogTemplate& t = module.dialogs[7002];
@@ -196,10 +200,11 @@ TEST(KsuiXvfb, EveryControlKindIsWorkedThroughRealInput)
         PumpFor(200);
 
         Image screen = xvfbtest::Screenshot(x, kWidth, kHeight);
-        std::filesystem::create_directories("test-output");
-        EXPECT_TRUE(WritePngFile(screen, "test-output/xvfb-ksui-controls.png"));
+        std::filesystem::create_directories(outputs);
+        EXPECT_TRUE(WritePngFile(screen, (outputs / "xvfb-ksui-controls.png").string()));
     }
     UnregisterResourceModule(&module);
+    std::filesystem::current_path(outputs.parent_path());
     HideDesktopOnSdl();
     XCloseDisplay(x);
     SetDialogDisplay(DialogDisplay::Console);
