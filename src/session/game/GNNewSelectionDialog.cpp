@@ -5,6 +5,7 @@
 #include "app/documents/FileTypes.h"
 #include "foundation/base/ZRPlatformServices.h"
 #include "foundation/pod/PodDatabase.h"
+#include "ksui/controls/KSListBoxControl.h"
 #include "ksui/frame/KSNotification.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
@@ -46,6 +47,13 @@ GNNewSelectionDialog::GNNewSelectionDialog(platform::Window* parent) : KSDialog(
     RegisterSessionResources();
 }
 
+bool GNNewSelectionDialog::CreateReplacementControl(std::uint32_t id, KSControl** replacement)
+{
+    return CreateSessionControl(kTemplateId, id, replacement);
+}
+
+KSListBoxControl* GNNewSelectionDialog::GetList() { return dynamic_cast<KSListBoxControl*>(GetControl(kList)); }
+
 void GNNewSelectionDialog::SetText(std::uint32_t id, std::string& field, const std::string& text)
 {
     field = text;
@@ -80,6 +88,9 @@ void GNNewSelectionDialog::FillList()
     EnableOK(false);
     SetText(kDescription, m_description, "");
     SetText(kDuration, m_duration, "");
+    KSListBoxControl* list = GetList();
+    if (list)
+        list->DeleteAllItems();
     m_entries.clear();
     m_selectedLine = -1;
     ScanScenarioFolder();
@@ -87,6 +98,9 @@ void GNNewSelectionDialog::FillList()
                      [](const GNScenarioListEntry& a, const GNScenarioListEntry& b) {
                          return LessIgnoringCase(a.title, b.title);
                      });
+    if (list)
+        for (const GNScenarioListEntry& entry : m_entries)
+            list->AddItem(entry.title.c_str());
 }
 
 void GNNewSelectionDialog::ScanScenarioFolder()
@@ -130,6 +144,8 @@ void GNNewSelectionDialog::ClickLine(int line)
     if (line < 0 || line >= static_cast<int>(m_entries.size()))
         return;
     m_selectedLine = line;
+    if (KSListBoxControl* list = GetList())
+        list->SetSelectedItem(line);
     ReceiveNotification(kKSNotify_ListItemSelected, GetControl(kList));
 }
 
@@ -148,6 +164,8 @@ void GNNewSelectionDialog::ReceiveNotification(int code, KSControl* sender)
 {
     const bool fromList = !sender || sender->GetControlID() == kList;
     if (fromList && code == kKSNotify_ListItemSelected) {
+        if (KSListBoxControl* list = GetList())
+            m_selectedLine = list->GetSelectedItem();
         if (m_selectedLine >= 0 && m_selectedLine < static_cast<int>(m_entries.size()))
             OnSelectEntry(m_entries[m_selectedLine]);
         return;

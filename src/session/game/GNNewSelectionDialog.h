@@ -46,12 +46,14 @@ public:
     void OnInitDialog() override;
     void ReceiveNotification(int code, KSControl* sender) override;
     void OnOK(bool& keepOpen) override;
+    bool CreateReplacementControl(std::uint32_t id, KSControl** replacement) override;
 
     void FillList();
     void ScanScenarioFolder();
     void OnSelectEntry(const GNScenarioListEntry& entry);
 
 private:
+    class KSListBoxControl* GetList();
     void SetText(std::uint32_t id, std::string& field, const std::string& text);
     void EnableOK(bool enable);
 

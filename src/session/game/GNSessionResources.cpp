@@ -2,6 +2,10 @@
 
 #include <mutex>
 
+#include "ksui/controls/KSButtonControl.h"
+#include "ksui/controls/KSListBoxControl.h"
+#include "ksui/controls/KSStaticControls.h"
+
 namespace {
 
 using namespace platform::styles;
@@ -46,7 +50,7 @@ platform::ResourceModule Make()
     platform::ResourceModule m;
     m.name = "session";
 
-    platform::DialogTemplate chooser = Dialog(1984, "New Game", {0, 0, 300, 190});
+    platform::DialogTemplate chooser = Dialog(1984, "New Game", {0, 0, 300, 204});
     chooser.items.push_back(Item("BUTTON", "PLAYTYPE:Scenarios", 1561, kChild | BS_AUTORADIOBUTTON, {7, 7, 97, 19}));
     chooser.items.push_back(Item("BUTTON", "PLAYTYPE:Campaigns", 1562, kChild | BS_AUTORADIOBUTTON, {103, 7, 193, 19}));
     chooser.items.push_back(Item("LISTBOX", "", 1548, kField, {7, 24, 130, 160}));
@@ -57,7 +61,7 @@ platform::ResourceModule Make()
     AddOkCancel(chooser, 169);
     m.dialogs.emplace(chooser.id, chooser);
 
-    platform::DialogTemplate host = Dialog(1986, "Multiplayer Host Setup", {0, 0, 186, 70});
+    platform::DialogTemplate host = Dialog(1986, "Multiplayer Host Setup", {0, 0, 186, 84});
     host.items.push_back(Item("STATIC", "Name:", -1, kChild | SS_LEFT, {7, 9, 57, 19}));
     host.items.push_back(Item("EDIT", "", 1515, kField, {60, 7, 179, 19}));
     host.items.push_back(Item("STATIC", "Port:", -1, kChild | SS_LEFT, {7, 27, 57, 37}));
@@ -65,7 +69,7 @@ platform::ResourceModule Make()
     AddOkCancel(host, 49);
     m.dialogs.emplace(host.id, host);
 
-    platform::DialogTemplate join = Dialog(1987, "Multiplayer Client Setup", {0, 0, 186, 88});
+    platform::DialogTemplate join = Dialog(1987, "Multiplayer Client Setup", {0, 0, 186, 102});
     join.items.push_back(Item("STATIC", "Name:", -1, kChild | SS_LEFT, {7, 9, 57, 19}));
     join.items.push_back(Item("EDIT", "", 1515, kField, {60, 7, 179, 19}));
     join.items.push_back(Item("STATIC", "Host Address:", -1, kChild | SS_LEFT, {7, 27, 57, 37}));
@@ -75,7 +79,7 @@ platform::ResourceModule Make()
     AddOkCancel(join, 67);
     m.dialogs.emplace(join.id, join);
 
-    platform::DialogTemplate fresh = Dialog(1988, "Enter New Password", {0, 0, 186, 88});
+    platform::DialogTemplate fresh = Dialog(1988, "Enter New Password", {0, 0, 186, 102});
     fresh.items.push_back(Item("STATIC", "Name:", -1, kChild | SS_LEFT, {7, 9, 57, 19}));
     fresh.items.push_back(Item("STATIC", "", 1515, kChild | SS_LEFT, {60, 9, 179, 19}));
     fresh.items.push_back(Item("STATIC", "Password:", -1, kChild | SS_LEFT, {7, 27, 57, 37}));
@@ -85,7 +89,7 @@ platform::ResourceModule Make()
     AddOkCancel(fresh, 67, false);
     m.dialogs.emplace(fresh.id, fresh);
 
-    platform::DialogTemplate check = Dialog(1989, "Enter Password", {0, 0, 186, 70});
+    platform::DialogTemplate check = Dialog(1989, "Enter Password", {0, 0, 186, 84});
     check.items.push_back(Item("STATIC", "Name:", -1, kChild | SS_LEFT, {7, 9, 57, 19}));
     check.items.push_back(Item("STATIC", "", 1515, kChild | SS_LEFT, {60, 9, 179, 19}));
     check.items.push_back(Item("STATIC", "Password:", -1, kChild | SS_LEFT, {7, 27, 57, 37}));
@@ -107,4 +111,26 @@ void RegisterSessionResources()
 {
     static std::once_flag once;
     std::call_once(once, [] { platform::RegisterResourceModule(&SessionResources()); });
+}
+
+bool CreateSessionControl(std::int32_t templateId, std::uint32_t id, KSControl** replacement)
+{
+    auto it = SessionResources().dialogs.find(templateId);
+    if (it == SessionResources().dialogs.end())
+        return false;
+    for (const platform::DialogItemTemplate& item : it->second.items) {
+        if (static_cast<std::uint32_t>(item.id) != id)
+            continue;
+        const std::uint32_t type = item.style & BS_TYPEMASK;
+        if (item.className == "BUTTON")
+            *replacement = type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON
+                               ? static_cast<KSControl*>(new KSRadioButtonControl)
+                               : new KSButtonControl;
+        else if (item.className == "LISTBOX")
+            *replacement = new KSListBoxControl;
+        else
+            *replacement = new KSStaticTextControl;
+        return true;
+    }
+    return false;
 }

@@ -75,7 +75,8 @@ std::string GetLoginName()
 
 // ---------------------------------------------------------------------------
 
-GNFieldDialog::GNFieldDialog(std::uint32_t resourceId, platform::Window* parent) : KSDialog(resourceId, parent)
+GNFieldDialog::GNFieldDialog(std::uint32_t resourceId, platform::Window* parent)
+    : KSDialog(resourceId, parent), m_resourceId(resourceId)
 {
     RegisterSessionResources();
 }
@@ -128,6 +129,11 @@ void GNFieldDialog::ReceiveNotification(int code, KSControl* sender)
 }
 
 void GNFieldDialog::OnFieldChanged(std::uint32_t) {}
+
+bool GNFieldDialog::CreateReplacementControl(std::uint32_t id, KSControl** replacement)
+{
+    return CreateSessionControl(static_cast<std::int32_t>(m_resourceId), id, replacement);
+}
 
 // ---------------------------------------------------------------------------
 

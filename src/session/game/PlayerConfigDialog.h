@@ -38,6 +38,7 @@ public:
 
     // A text field's change (1701) updates the field's text, then goes on to OnFieldChanged.
     void ReceiveNotification(int code, KSControl* sender) override;
+    bool CreateReplacementControl(std::uint32_t id, KSControl** replacement) override;
 
 protected:
     virtual void OnFieldChanged(std::uint32_t id);
@@ -46,6 +47,7 @@ protected:
     void WipeField(std::uint32_t id);
 
 private:
+    std::uint32_t m_resourceId;
     std::map<std::uint32_t, std::string> m_fields;
     bool m_okEnabled = true;
 };

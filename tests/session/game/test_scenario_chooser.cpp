@@ -5,9 +5,12 @@
 
 #include "foundation/base/ZRPlatformServices.h"
 #include "foundation/pod/PodDatabase.h"
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
 #include "platform/waitcursor.h"
 #include "scenario/model/ScenarioSummary.h"
 #include "session/game/GNNewSelectionDialog.h"
+#include "ksui/controls/KSListBoxControl.h"
 
 using namespace sessiontest;
 
@@ -68,11 +71,26 @@ TEST_F(ScenarioChooser, ListsTitlesWithoutRegardToCaseAndLeavesOutHiddenAndDamag
     ASSERT_TRUE(dialog.Create(GNNewSelectionDialog::kTemplateId, &frame));
     EXPECT_EQ(Titles(dialog), (std::vector<std::string>{"Alpha", "alpha2", "beta", "Untitled Ridge"}));
     EXPECT_FALSE(dialog.IsOKEnabled());
+    ASSERT_NE(dialog.GetControl(platform::IDOK), nullptr);
+    EXPECT_FALSE(dialog.GetControl(platform::IDOK)->IsEnabled());
+    auto* list = dynamic_cast<KSListBoxControl*>(dialog.GetControl(GNNewSelectionDialog::kList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 4);
+    EXPECT_STREQ(list->GetItemText(1), "alpha2");
     EXPECT_EQ(dialog.GetDescriptionText(), "No scenario chosen.");
     EXPECT_EQ(dialog.GetDurationText(), "");
     EXPECT_FALSE(platform::IsWaitCursorShown());
     // the folder is changed only for the scan
     EXPECT_EQ(GetCurrentDirectoryText(), std::filesystem::canonical(folder).string());
+
+    // a real click on the list's first line
+    platform::ShowWindow(*dialog.GetHost(), platform::ShowState::Shown);
+    Pump();
+    const platform::Point at = list->GetPositionInWindow();
+    Click(platform::ClientToScreen(*dialog.GetHost(), {at.x + 5, at.y + 4}));
+    EXPECT_EQ(list->GetSelectedItem(), 0);
+    EXPECT_EQ(dialog.GetDescriptionText(), "The first");
+    EXPECT_TRUE(dialog.GetControl(platform::IDOK)->IsEnabled());
 
     dialog.ClickLine(1);
     EXPECT_TRUE(dialog.IsOKEnabled());
