@@ -118,34 +118,41 @@ void GameEventThread::Run()
 
 void GameEventThread::RunLoop()
 {
-    ScenScenario* scenario = ScenScenario::Get();
     uint32_t lastTick = platform::TickCount();
     while (!m_stopRequested.load()) {
-        const int32_t speed = m_speedManager->PollSpeed();
-        ExecuteActions(speed);
-        if (speed == 0) {
+        if (!RunOneCycle(lastTick)) {
             GameLoopSleep(kTickMs);
             continue;
         }
-        if (scenario && !scenario->IsGameOver()) {
-            RunSubStep();
-            if (scenario->IsGameOver())
-                Conclude(*scenario);
-        }
-        const uint32_t now = platform::TickCount();
-        const int32_t allowed = GetSubStepsPerTick(speed);
-        if (m_tickCountdown > allowed)
-            m_tickCountdown = allowed;
-        --m_tickCountdown;
-        if (m_tickCountdown <= 0 || platform::TicksSince(now, lastTick) > kLongestTickMs) {
-            if (!TestRunHarness::GetInstance().IsActive() && platform::TicksSince(now, lastTick) < kTickMs)
-                GameLoopSleep(kTickMs - platform::TicksSince(now, lastTick));
-            lastTick = platform::TickCount();
-            Notice(kTickDone);
-            m_tickCountdown = allowed;
-        }
         WaitForUserInterface();
     }
+}
+
+bool GameEventThread::RunOneCycle(uint32_t& lastTick)
+{
+    ScenScenario* scenario = ScenScenario::Get();
+    const int32_t speed = m_speedManager->PollSpeed();
+    ExecuteActions(speed);
+    if (speed == 0)
+        return false;
+    if (scenario && !scenario->IsGameOver()) {
+        RunSubStep();
+        if (scenario->IsGameOver())
+            Conclude(*scenario);
+    }
+    const uint32_t now = platform::TickCount();
+    const int32_t allowed = GetSubStepsPerTick(speed);
+    if (m_tickCountdown > allowed)
+        m_tickCountdown = allowed;
+    --m_tickCountdown;
+    if (m_tickCountdown <= 0 || platform::TicksSince(now, lastTick) > kLongestTickMs) {
+        if (!TestRunHarness::GetInstance().IsActive() && platform::TicksSince(now, lastTick) < kTickMs)
+            GameLoopSleep(kTickMs - platform::TicksSince(now, lastTick));
+        lastTick = platform::TickCount();
+        Notice(kTickDone);
+        m_tickCountdown = allowed;
+    }
+    return true;
 }
 
 void GameEventThread::ExecuteActions(int32_t speed)
@@ -292,8 +299,10 @@ bool GameEventThread::ProcessEvent(const ZRDateTime& now)
     }
     event->Cancel();
     ZRRandom::SetFlag(false);
-    if (m_speedManager)
-        ThreadSleep(0);
+    // A sleep of no time would only check the hard stop, yet its timed wait
+    // costs a trip through the scheduler at every event: check it alone.
+    if (Thread* self = Thread::GetCurrent())
+        self->CheckStop();
     return !scenario->IsGameOver();
 }
 

@@ -83,6 +83,11 @@ public:
     // The thread body and its loop.
     void Run() override;
     void RunLoop();
+    // One cycle of the loop before its wait: the speed polled, the actions
+    // executed and, while running, a sub-step with the tick's pacing. False at
+    // speed 0, when the loop sleeps a tick instead of waiting for the user
+    // interface. The tick's start is the caller's.
+    bool RunOneCycle(uint32_t& lastTick);
     // Waits for the user interface to take the queued notifications; while the
     // game is paused it applies the pause for a waiting user interface, and
     // leaves (false) once a stop is asked for.
