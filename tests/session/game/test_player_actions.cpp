@@ -213,3 +213,34 @@ TEST_F(PlayerActions, AnActionThatDoesNotResolveDoesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The single player's session: one user, id 0, every minute allowed; stopping
+// without a game only empties the action list; the session is the program's
+// until it goes.
+TEST(SinglePlayerSession, HasOneUserAndNeverWaits)
+{
+    {
+        GNSinglePlayerNetwork session(true);
+        EXPECT_EQ(GetGameNetwork(), &session);
+        EXPECT_TRUE(session.IsSavedGame());
+        EXPECT_FALSE(session.IsMultiplayerGame());
+        EXPECT_EQ(session.GetLocalUserId(), 0);
+        std::vector<int32_t> ids;
+        session.GetUserIds(ids);
+        EXPECT_EQ(ids, (std::vector<int32_t>{0}));
+        EXPECT_TRUE(session.MayStartNextMinute());
+        GNOfferSurrenderAction offer;
+        session.SubmitAction(offer);
+        session.SubmitAction(offer);
+        EXPECT_EQ(session.GetQueuedActionCount(), 2u);
+        session.Stop();
+        EXPECT_EQ(session.GetQueuedActionCount(), 0u);
+        EXPECT_FALSE(session.PopNextAction());
+        EXPECT_FALSE(session.HasGameDocument());
+    }
+    EXPECT_EQ(GetGameNetwork(), nullptr);
+}
+
+} // namespace
