@@ -2,41 +2,33 @@
 
 #include <cstdio>
 #include <mutex>
-#include <utility>
 
 namespace platform {
 
 namespace {
-
-std::mutex& SinkMutex()
+std::mutex sinkMutex;
+DebugSink& Sink()
 {
-    static std::mutex mutex;
-    return mutex;
+    static DebugSink* sink = new DebugSink;
+    return *sink;
 }
-
-DebugOutputSink& Sink()
-{
-    static DebugOutputSink sink;
-    return sink;
-}
-
 } // namespace
 
-void OutputDebugText(const std::string& text)
+void DebugOutput(const std::string& text)
 {
-    std::lock_guard<std::mutex> lock(SinkMutex());
-    if (Sink()) {
+    std::lock_guard<std::mutex> lock(sinkMutex);
+    if (Sink())
         Sink()(text);
-        return;
-    }
-    std::fputs(text.c_str(), stderr);
-    std::fflush(stderr);
+    else
+        std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-DebugOutputSink SetDebugOutputSink(DebugOutputSink sink)
+DebugSink SetDebugSink(DebugSink sink)
 {
-    std::lock_guard<std::mutex> lock(SinkMutex());
-    return std::exchange(Sink(), std::move(sink));
+    std::lock_guard<std::mutex> lock(sinkMutex);
+    DebugSink old = std::move(Sink());
+    Sink() = std::move(sink);
+    return old;
 }
 
 } // namespace platform

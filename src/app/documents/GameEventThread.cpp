@@ -110,7 +110,7 @@ void GameEventThread::Run()
         RunLoop();
     } catch (const std::exception& failure) {
         harness.OnThreadException(failure);
-        platform::OutputDebugText(std::string("The game loop stopped: ") + failure.what() + "\n");
+        platform::DebugOutput(std::string("The game loop stopped: ") + failure.what());
         throw;
     }
     harness.OnThreadEnd(this);
@@ -291,11 +291,12 @@ bool GameEventThread::ProcessEvent(const ZRDateTime& now)
     if (elapsed > kSlowEventMs) {
         const ZRDateTime shown = event->GetTime() < scenario->GetStartTime() ? scenario->GetStartTime()
                                                                               : event->GetTime();
+        // One buffer of bounded size; the debug output ends the line.
         static thread_local char text[1000];
-        std::snprintf(text, sizeof text, "WARNING: %s: A %s (ID=%d) took %d milliseconds to process.\n",
+        std::snprintf(text, sizeof text, "WARNING: %s: A %s (ID=%d) took %d milliseconds to process.",
                       FormatGameDateTime(shown), event->GetClass().GetName(), event->GetObjectID(),
                       static_cast<int>(elapsed));
-        platform::OutputDebugText(text);
+        platform::DebugOutput(text);
     }
     event->Cancel();
     ZRRandom::SetFlag(false);

@@ -69,7 +69,7 @@ void GNPlayerAction::SetActingPlayer()
 ScenHumanPlayer* GNPlayerAction::ResolvePlayer() const
 {
     if (!m_actingPlayer)
-        platform::OutputDebugText(GetNetClass().GetName() + ": the acting player is not in this game.\n");
+        platform::DebugOutput(GetNetClass().GetName() + ": the acting player is not in this game.");
     return m_actingPlayer;
 }
 
@@ -78,8 +78,8 @@ CPodPersistent* GNPlayerAction::Resolve(int32_t classNumber, int32_t objectId, c
     CPodDatabase* database = m_actingPlayer ? m_actingPlayer->GetDatabase() : nullptr;
     CPodPersistent* object = database ? database->GetObject(classNumber, objectId) : nullptr;
     if (!object)
-        platform::OutputDebugText(GetNetClass().GetName() + ": no " + what + " with id " +
-                                  std::to_string(objectId) + " in this game.\n");
+        platform::DebugOutput(GetNetClass().GetName() + ": no " + what + " with id " +
+                                  std::to_string(objectId) + " in this game.");
     return object;
 }
 
@@ -134,7 +134,7 @@ void GNOfferSurrenderAction::Execute()
     if (side)
         side->OfferSurrender();
     else if (GetActingPlayer())
-        platform::OutputDebugText(GetNetClass().GetName() + ": the acting player commands no side.\n");
+        platform::DebugOutput(GetNetClass().GetName() + ": the acting player commands no side.");
 }
 
 void GNAcceptSurrenderAction::Execute()

@@ -317,8 +317,8 @@ TEST_F(GameLoop, TogglePauseRestoresTheSpeedAndTheRunUntil)
 TEST_F(GameLoop, StopReturnsAlsoAfterAnExceptionEndedTheThread)
 {
     std::vector<std::string> debugLines;
-    platform::DebugOutputSink previous =
-        platform::SetDebugOutputSink([&](const std::string& text) { debugLines.push_back(text); });
+    platform::DebugSink previous =
+        platform::SetDebugSink([&](const std::string& text) { debugLines.push_back(text); });
     SetThreadExceptionFilter([](std::exception_ptr) { return 1; });
     Due([](DriverTestEvent&) { throw std::runtime_error("the model broke"); });
     StartLoop();
@@ -338,9 +338,9 @@ TEST_F(GameLoop, StopReturnsAlsoAfterAnExceptionEndedTheThread)
     EXPECT_EQ(document.GetEffectiveSpeed(), 0);
     EXPECT_EQ(document.GetLocalSpeed(), 0);
     SetThreadExceptionFilter(nullptr);
-    platform::SetDebugOutputSink(previous);
+    platform::SetDebugSink(previous);
     ASSERT_EQ(debugLines.size(), 1u);
-    EXPECT_EQ(debugLines[0], "The game loop stopped: the model broke\n");
+    EXPECT_EQ(debugLines[0], "The game loop stopped: the model broke");
 }
 
 // An event slower than 500 ms is named on the debug output with its game time,
@@ -348,8 +348,8 @@ TEST_F(GameLoop, StopReturnsAlsoAfterAnExceptionEndedTheThread)
 TEST_F(GameLoop, ASlowEventIsReportedOnTheDebugOutput)
 {
     std::vector<std::string> debugLines;
-    platform::DebugOutputSink previous =
-        platform::SetDebugOutputSink([&](const std::string& text) { debugLines.push_back(text); });
+    platform::DebugSink previous =
+        platform::SetDebugSink([&](const std::string& text) { debugLines.push_back(text); });
     int32_t slowId = 0;
     Due([&](DriverTestEvent& event) {
         slowId = event.GetObjectID();
@@ -360,10 +360,10 @@ TEST_F(GameLoop, ASlowEventIsReportedOnTheDebugOutput)
     document.SetGameSpeed(1);
     ASSERT_TRUE(PumpUntil([&] { return recorder.Count(kSubStepDone) >= 1; }));
     document.StopGame();
-    platform::SetDebugOutputSink(previous);
+    platform::SetDebugSink(previous);
     ASSERT_EQ(debugLines.size(), 1u);
     EXPECT_EQ(debugLines[0], "WARNING: D1, 06:00: A DriverTestEvent (ID=" + std::to_string(slowId) +
-                                 ") took 501 milliseconds to process.\n");
+                                 ") took 501 milliseconds to process.");
 }
 
 } // namespace

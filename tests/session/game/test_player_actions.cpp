@@ -41,13 +41,13 @@ protected:
         document->SetupPlayers(human);
         hq = command->GetHQUnit();
         ASSERT_NE(hq, nullptr);
-        previousSink = platform::SetDebugOutputSink([this](const std::string& text) { debug.push_back(text); });
+        previousSink = platform::SetDebugSink([this](const std::string& text) { debug.push_back(text); });
         previousSound = platform::GetSoundBackend();
         platform::SetSoundBackend(platform::SoundBackend::Headless);
     }
     void TearDown() override
     {
-        platform::SetDebugOutputSink(previousSink);
+        platform::SetDebugSink(previousSink);
         platform::SetSoundBackend(previousSound);
     }
 
@@ -79,7 +79,7 @@ protected:
     ScenHumanPlayer* human = nullptr;
     ScenRealForce* hq = nullptr;
     std::vector<std::string> debug;
-    platform::DebugOutputSink previousSink;
+    platform::DebugSink previousSink;
     platform::SoundBackend previousSound = platform::SoundBackend::None;
 };
 
@@ -205,11 +205,11 @@ TEST_F(PlayerActions, AnActionThatDoesNotResolveDoesNothing)
     EXPECT_EQ(human->GetReports().size(), reports);
     EXPECT_TRUE(platform::TakeSoundLog().empty());
     EXPECT_EQ(debug, (std::vector<std::string>{
-                         "GNChangeStaffSupportAction: the acting player is not in this game.\n",
-                         "GNSendLocationAdjustedReportAction: no unit with id 987654 in this game.\n",
-                         "GNSendObjectiveAchievedReportAction: no objective with id 987654 in this game.\n",
-                         "GNRequestStrikeAction: the acting player is not in this game.\n",
-                         "GNOfferSurrenderAction: the acting player is not in this game.\n"}));
+                         "GNChangeStaffSupportAction: the acting player is not in this game.",
+                         "GNSendLocationAdjustedReportAction: no unit with id 987654 in this game.",
+                         "GNSendObjectiveAchievedReportAction: no objective with id 987654 in this game.",
+                         "GNRequestStrikeAction: the acting player is not in this game.",
+                         "GNOfferSurrenderAction: the acting player is not in this game."}));
 }
 
 } // namespace
