@@ -11,12 +11,12 @@
 #include "ai/attack/AttackPhaseSchedule.h"
 #include "ai/plans/PlanDoctrine.h"
 #include "foundation/base/GridLoc.h"
+#include "scenario/model/ScenForceGroup.h"
 
 class FPRouteOutput;
 class ForceGroupValues;
 class ProximityGrid;
 class ScenBaseForce;
-class ScenForceGroup;
 class ScenRealForce;
 class ScenSide;
 
@@ -106,7 +106,45 @@ public:
     static void OrientAssaultTask(ScenTask* assaultTask, ScenTask* fupTask);
     static void PrepareFupTask(ScenTask* fupTask, ScenTask* assaultTask, bool inSitu);
     static void PrepareAdvanceTask(ScenTask* advanceTask, ScenTask* assaultTask);
+
+    // ---- force division
+    // The units of the main force group that can bombard, when there is
+    // ammunition to bombard with.
+    static void CollectFireSupportGroup(ScenMissionPlan* plan, ScenForceGroup& result);
+    // 0, 9 (routing), 18 (resting) or 30 (no line unit left). Units screened
+    // out go to the left-out group.
+    static int ScreenAttackGroup(ScenMissionPlan* plan, ScenForceGroup& attack, ScenForceGroup& leftOut,
+                                 int32_t& averageDistance, bool& rootOutOfReach);
+    static void SeparateFarSideSupport(ScenMissionPlan* plan, ScenForceGroup& fireSupport, ScenForceGroup& farSide,
+                                       const ZRPoint<int32_t>& reference);
+    static void CreateSupportDefendTasks(ScenMissionPlan* plan, ScenForceGroup& group, ScenTask* exclude);
+    static void DisposeLeftOutUnits(ScenMissionPlan* plan, ScenForceGroup& leftOut, ScenForceGroup& attack,
+                                    ScenTask* reserve, ScenTask* exclude, int32_t averageDistance);
+    static ScenTask* CreateUnitDefendTask(ScenMissionPlan* plan, ScenForceGroup& unitGroup, ScenTask* exclude);
+    static ScenTask* CreateIndependentAttackTask(ScenMissionPlan* plan, ScenRealForce* unit, ScenTask* exclude,
+                                                 int taskType);
+    static void MoveShortRangeArtillery(ScenForceGroup& fireSupport, ScenForceGroup& attack,
+                                        const ZRPoint<int32_t>& reference, const ZRPoint<int32_t>& objective);
 };
+
+// Collects the artillery that cannot reach the second point from the first
+// with two thirds of its average bombard range.
+class GetShortRangeArtyFunction : public ForceGroupProcessFunction {
+public:
+    GetShortRangeArtyFunction(ScenForceGroup* result, const ZRPoint<int32_t>& first, const ZRPoint<int32_t>& second)
+        : m_result(result), m_first(first), m_second(second)
+    {
+    }
+    bool Process(ScenForceNode* node, ScenRealForce* force, int32_t depth) override;
+
+private:
+    ScenForceGroup* m_result;
+    ZRPoint<int32_t> m_first;
+    ZRPoint<int32_t> m_second;
+};
+
+void ApplyGetShortRangeArtyFunction(ScenForceGroup& group, ScenForceGroup& result, const ZRPoint<int32_t>& first,
+                                    const ZRPoint<int32_t>& second);
 
 // Viable options first; between two viable or two rejected, the higher score.
 struct CompareAttackOptions {
