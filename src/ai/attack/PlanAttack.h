@@ -125,6 +125,16 @@ public:
                                                  int taskType);
     static void MoveShortRangeArtillery(ScenForceGroup& fireSupport, ScenForceGroup& attack,
                                         const ZRPoint<int32_t>& reference, const ZRPoint<int32_t>& objective);
+
+    // ---- the reserve, the final reorganisation and the support tasks
+    static ScenTask* CreateReserveTask(ScenMissionPlan* plan, bool secureFollowUp);
+    // Held back by the echelon, the terrain at the objective and the artillery's
+    // reach; the subject's own location when nothing better is found.
+    static ZRPoint<int32_t> ChooseReserveLocation(ScenMissionPlan* plan, ScenForceGroup* fireSupport);
+    static void PlaceAndTimeReserve(ScenMissionPlan* plan, ScenTask* reserve, ScenTask* finalReorg, bool hasty);
+    static ScenTask* CreateAdvanceToReserveTask(ScenMissionPlan* plan, ScenTask* reserve);
+    static ScenTask* CreateFinalReorgTask(ScenMissionPlan* plan);
+    static void ExtendSupportTasks(ScenMissionPlan* plan);
 };
 
 // Collects the artillery that cannot reach the second point from the first
