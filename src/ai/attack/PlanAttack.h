@@ -135,6 +135,10 @@ public:
     static ScenTask* CreateAdvanceToReserveTask(ScenMissionPlan* plan, ScenTask* reserve);
     static ScenTask* CreateFinalReorgTask(ScenMissionPlan* plan);
     static void ExtendSupportTasks(ScenMissionPlan* plan);
+    // The attack group shared among the phase tasks by an allocation; a
+    // single unit goes whole to the last Assault.
+    static void AllocatePhaseForces(ScenMissionPlan* plan, const TaskVector& tasks, ScenForceGroup& attack,
+                                    bool preferLine, bool rootOutOfReach);
 };
 
 // Collects the artillery that cannot reach the second point from the first

@@ -34,6 +34,8 @@ struct ReserveWorld {
         mission = plan->GetMissionTask();
         mission->SetMoveRate(1);
     }
+    std::vector<ScenRealForce*>& Companies() { return w.companies[0]; }
+
     PlanningWorld w;
     ScenMissionPlan* plan = nullptr;
     ScenTask* mission = nullptr;
@@ -113,6 +115,61 @@ TEST(AttackReserve, SupportTasksRunToTheMissionsEnd)
     PlanAttack::ExtendSupportTasks(r.plan);
     EXPECT_EQ(firebase->GetEndTime(), r.mission->GetEndTime());
     EXPECT_EQ(other->GetEndTime(), r.w.Now() + ZRDuration(10));
+}
+
+struct Phases {
+    std::vector<ScenTask*> tasks;
+    ScenTask* assault = nullptr;
+};
+
+Phases PhaseTasks(ReserveWorld& r)
+{
+    Phases p;
+    const uint32_t now = r.w.Now().GetMinutes();
+    const auto add = [&](int type, int planType, const P& at) {
+        ScenTask* task = scentest::AddPlanTask(*r.plan, type, planType, now, now + 300,
+                                               scentest::AddForceGroupOf(r.w.Db(), {r.w.battalions[0]}));
+        task->SetLocation(at);
+        task->SetPriority(CPodFloat(1.0));
+        p.tasks.push_back(task);
+        return task;
+    };
+    add(kTaskDefend, kPlanTaskReserve, place::kFirstBattalion);
+    add(kTaskMove, kPlanTaskAdvanceToFUP, place::kBrigadeHQ);
+    add(kTaskReorg, kPlanTaskFUPReorg, place::kBrigadeHQ);
+    p.assault = add(kTaskAssault, kPlanTaskAssault, place::kObjective);
+    return p;
+}
+
+TEST(AttackReserve, ASingleUnitGoesWholeToTheAssaultWithoutAnAllocation)
+{
+    ReserveWorld r;
+    Phases p = PhaseTasks(r);
+    ScenForceGroup* attack = r.w.GroupOf({r.Companies()[0]});
+    PlanAttack::AllocatePhaseForces(r.plan, p.tasks, *attack, false, false);
+    for (ScenTask* task : p.tasks)
+        EXPECT_EQ(task->GetForceGroup()->HasRootForce(), task == p.assault);
+    EXPECT_EQ(p.assault->GetForceGroup()->GetRootForce(), r.Companies()[0]);
+}
+
+TEST(AttackReserve, AnAttackGroupIsSharedAmongThePhaseTasks)
+{
+    ReserveWorld r;
+    Phases p = PhaseTasks(r);
+    ScenForceGroup* attack = r.w.GroupOf(r.w.battalions[0]);
+    PlanAttack::AllocatePhaseForces(r.plan, p.tasks, *attack, true, false);
+    // Each company in one task at most; the assault asks for line units and
+    // gets one.
+    int inAssault = 0;
+    for (ScenRealForce* company : r.Companies()) {
+        int placed = 0;
+        for (ScenTask* task : p.tasks)
+            placed += task->GetForceGroup()->Contains(company) ? 1 : 0;
+        EXPECT_LE(placed, 1);
+        inAssault += p.assault->GetForceGroup()->Contains(company) ? 1 : 0;
+    }
+    EXPECT_GE(inAssault, 1);
+    EXPECT_NE(attack->GetDatabase(), nullptr);
 }
 
 } // namespace
