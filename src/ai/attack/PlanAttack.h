@@ -139,6 +139,23 @@ public:
     // single unit goes whole to the last Assault.
     static void AllocatePhaseForces(ScenMissionPlan* plan, const TaskVector& tasks, ScenForceGroup& attack,
                                     bool preferLine, bool rootOutOfReach);
+
+    // ---- the soak-off
+    // The first sub-attack other than the reserve made a soak-off probe, or
+    // null when there is no point for one.
+    static ScenTask* CreateSoakOff(ScenMissionPlan* plan, int count, ScenTask* reserve, const TaskVector& tasks);
+    // The enemy to pin near the objective, or the null point.
+    static ZRPoint<int32_t> FindSoakOffPoint(ScenMissionPlan* plan);
+    static ScenTask* AssignSoakOff(const TaskVector& tasks, ScenTask* reserve, CPodFloat share, int count,
+                                   const ZRPoint<int32_t>& point);
+};
+
+// Intel cells by the enemy anti-armour layer for an armoured group (class 1),
+// otherwise by the anti-personnel layer, the higher first.
+struct SoakOffCellOrder {
+    const ScenSide* side = nullptr;
+    int armourClass = 0;
+    bool operator()(const GridLoc& a, const GridLoc& b) const;
 };
 
 // Collects the artillery that cannot reach the second point from the first
