@@ -148,7 +148,22 @@ public:
     static ZRPoint<int32_t> FindSoakOffPoint(ScenMissionPlan* plan);
     static ScenTask* AssignSoakOff(const TaskVector& tasks, ScenTask* reserve, CPodFloat share, int count,
                                    const ZRPoint<int32_t>& point);
+
+    // ---- sub-attack deployment
+    // The main attack at the objective, up to three more at flank points or
+    // the strongest enemy cells beside it, in random order.
+    static void SpreadImmediateAttacks(ScenMissionPlan* plan, const TaskVector& tasks);
+    // Lays out the sub-attacks of one forming-up point in successive lines or
+    // abreast, strongest first.
+    static void DeploySubAttacks(ScenMissionPlan* plan, const ZRPoint<int32_t>& fup, const TaskVector& tasks,
+                                 bool hasty);
+    static bool UseSuccessiveLines(ScenMissionPlan* plan, int count);
+    static void DeployInSuccessiveLines(ScenMissionPlan* plan, const ZRPoint<int32_t>& fup, const TaskVector& tasks);
+    static void DeployAbreast(ScenMissionPlan* plan, const ZRPoint<int32_t>& fup, const TaskVector& tasks);
 };
+
+// Intel cells by the enemy strength of the side's picture, the higher first.
+using EnemyStrengthOrder = CompareCellsByEnemyStrength;
 
 // Intel cells by the enemy anti-armour layer for an armoured group (class 1),
 // otherwise by the anti-personnel layer, the higher first.
