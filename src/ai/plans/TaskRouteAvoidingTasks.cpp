@@ -1,13 +1,28 @@
 #include "ai/plans/TaskRouteAvoidingTasks.h"
 
+#include <memory>
+#include <vector>
+
 #include "ai/intel/FPRouteOutput.h"
 #include "ai/intel/ScenRoute.h"
+#include "ai/plans/PlanForceGroupFunctions.h"
+#include "ai/plans/RouteWaypoints.h"
+#include "map/ProximityGrid.h"
+#include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
 
-bool ComputeTaskRouteAvoidingTasks(ScenTask& task, ScenMissionPlan*, const ZRPoint<int32_t>&, FPRouteOutput& output,
-                                   ScenTask*)
+namespace {
+
+// The side's other tasks are kept clear of by a cone of slowdown.
+constexpr int kTaskClearance = 2000;
+constexpr uint32_t kTaskClearancePeak = 90;
+
+} // namespace
+
+bool ComputeTaskRouteAvoidingTasks(ScenTask& task, ScenMissionPlan*, const ZRPoint<int32_t>& destination,
+                                   FPRouteOutput& output, ScenTask*)
 {
     ScenRealForce* force = task.GetForce();
     if (!force || task.GetWaypointCount() == 0)
@@ -17,6 +32,19 @@ bool ComputeTaskRouteAvoidingTasks(ScenTask& task, ScenMissionPlan*, const ZRPoi
     search.output = &output;
     search.start = force->GetLocation();
     task.CopyWaypointsTo(search.waypoints);
+    search.gridVariant = search.group && MustRebuildBridge(*search.group, destination) ? 2 : 0;
+
+    std::unique_ptr<ProximityGrid> clearance = CreateProximityGrid();
+    if (clearance) {
+        std::vector<ZRPoint<int32_t>> locations;
+        if (const ScenSide* side = force->GetSide())
+            side->CollectAttackTaskLocations(locations);
+        if (!locations.empty()) {
+            clearance->Stamp(locations, kTaskClearance, kTaskClearancePeak);
+            search.exclusionGrid = clearance->GetValues();
+        }
+    }
+
     search.coverFlag = task.GetRouteType() == kRouteSafest ? 1 : 0;
     search.weight = task.GetRouteType() == kRouteQuickest ? CPodFloat() : CPodFloat(2.0);
     search.factor = CPodFloat(1.0);
