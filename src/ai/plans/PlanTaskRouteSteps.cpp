@@ -5,6 +5,7 @@
 #include "ai/intel/FPRouteOutput.h"
 #include "ai/intel/ScenRoute.h"
 #include "ai/plans/PlanDoctrine.h"
+#include "ai/plans/PlanTaskRouteSteps.h"
 #include "ai/plans/SubForceTasks.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "scenario/formations/ScenSubForceGroup.h"
@@ -46,30 +47,30 @@ bool PlanDoctrine::ComputeTaskRoute(ScenTask& task, FPRouteOutput& output, const
     return ComputeRouteThroughWaypoints(search);
 }
 
-void PlanDoctrine::DistributeSubForceGroups(ScenMissionPlan& plan, ScenTask& newTask)
+bool PrepareMissionTaskSharing(ScenMissionPlan& plan, ScenTask& newTask, MissionTaskSharing& sharing)
 {
     ScenTask* mission = plan.GetMissionTask();
     ScenForceGroup* coreGroup = plan.GetCoreForceGroup();
-    CPodPtr<ScenForceGroup> whole(new ScenForceGroup());
+    sharing.whole = new ScenForceGroup();
     if (coreGroup)
-        coreGroup->CopyTo(*whole);
-    SubForceObjective core;
-    InitialiseSubForceTaskSlot(core, *whole);
-    SubForceList subForces;
-    CollectSubForces(*whole, subForces);
+        coreGroup->CopyTo(*sharing.whole);
+    InitialiseSubForceTaskSlot(sharing.core, *sharing.whole);
+    sharing.subForces.clear();
+    CollectSubForces(*sharing.whole, sharing.subForces);
     ScenForceGroup* newGroup = newTask.GetForceGroup();
-    if (subForces.empty() || !mission || !mission->GetForceGroup() || !newGroup) {
+    if (sharing.subForces.empty() || !mission || !mission->GetForceGroup() || !newGroup) {
         if (newGroup)
             newGroup->Clear();
-        return;
+        return false;
     }
 
     const ScenRealForce* subject = plan.GetPlanSubject();
     if (!subject)
-        subject = whole->GetRootForce();
+        subject = sharing.whole->GetRootForce();
     const ScenSide* side = subject ? subject->GetSide() : nullptr;
 
-    std::vector<SubForceObjective> slots(2);
+    std::vector<SubForceObjective>& slots = sharing.slots;
+    slots.assign(2, SubForceObjective());
     SetTaskSlot(slots[0], *mission, side, CPodFloat(5.0) - newTask.GetPriority());
     newGroup->Clear();
     SetTaskSlot(slots[1], newTask, side, newTask.GetPriority());
@@ -78,10 +79,18 @@ void PlanDoctrine::DistributeSubForceGroups(ScenMissionPlan& plan, ScenTask& new
     const CPodFloat total = slots[0].priority + slots[1].priority;
     for (SubForceObjective& slot : slots) {
         slot.share = total > CPodFloat() ? slot.priority / total : CPodFloat();
-        slot.requiredStrength = slot.share * core.strength;
+        slot.requiredStrength = slot.share * sharing.core.strength;
         slot.group->Clear();
     }
-    for (CPodPtr<ScenSubForceGroup>& sub : subForces)
-        sub->EvaluateObjectives(slots);
-    DistributeSubForces(slots, subForces, core);
+    return true;
+}
+
+void PlanDoctrine::DistributeSubForceGroups(ScenMissionPlan& plan, ScenTask& newTask)
+{
+    MissionTaskSharing sharing;
+    if (!PrepareMissionTaskSharing(plan, newTask, sharing))
+        return;
+    for (CPodPtr<ScenSubForceGroup>& sub : sharing.subForces)
+        sub->EvaluateObjectives(sharing.slots);
+    DistributeSubForces(sharing.slots, sharing.subForces, sharing.core);
 }
