@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ai/intel/FPRouteOutput.h"
+#include "ai/intel/ScenRoute.h"
 #include "ai/plans/PositionChoice.h"
 #include "ai/plans/RouteWaypoints.h"
 #include "ai/plans/SubForceTasks.h"
@@ -18,6 +19,7 @@
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/PlanningWorld.h"
 #include "support/ScenarioBuilderForces.h"
@@ -92,6 +94,27 @@ void BM_TaskRouteAvoidingTasks(benchmark::State& state)
         state.SkipWithError("no route");
 }
 BENCHMARK(BM_TaskRouteAvoidingTasks)->Unit(benchmark::kMillisecond);
+
+// The same search without the side's task locations, for comparison.
+void BM_TaskRouteAlone(benchmark::State& state)
+{
+    Ground& g = TheGround();
+    FPRouteOutput route;
+    bool ok = true;
+    for (auto _ : state) {
+        RouteThroughWaypoints search;
+        search.group = g.group;
+        search.output = &route;
+        search.start = g.battalion->GetLocation();
+        g.move->CopyWaypointsTo(search.waypoints);
+        ok = ComputeRouteThroughWaypoints(search) && ok;
+        benchmark::DoNotOptimize(route.GetPointCount());
+    }
+    state.counters["points"] = route.GetPointCount();
+    if (!ok)
+        state.SkipWithError("no route");
+}
+BENCHMARK(BM_TaskRouteAlone)->Unit(benchmark::kMillisecond);
 
 void BM_TaskLocationProximityGrid(benchmark::State& state)
 {
