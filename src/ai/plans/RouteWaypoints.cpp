@@ -45,34 +45,6 @@ std::unique_ptr<ProximityGrid> CreateProximityGrid()
                                            cell);
 }
 
-void RejoinTaskRoute(FPRouteOutput& output, ScenTask& task)
-{
-    ScenRealForce* unit = task.GetForce();
-    if (!unit)
-        return;
-    const Point location = unit->GetLocation();
-    const FPRouteOutput& stored = task.GetRouteOutput(true);
-    if (stored.HasPoints() && stored.GetPoints()[0] == location) {
-        output = task.GetRouteOutput(false);
-        return;
-    }
-    const FPRouteOutput copy = task.GetRouteOutput(true);
-    if (!copy.HasPoints())
-        return;
-    const int last = copy.GetPointCount() - 1;
-    int index = copy.FindPointIndex(location);
-    Point from = Point::Null();
-    if (index >= last) {
-        index = copy.FindNearestPointIndex(location);
-        MapTerrainTable* table = Terrain();
-        const int32_t step = table ? table->GetDiagonalStepLength() : 0;
-        if (index == last || copy.GetPoints()[size_t(index)].IsFartherThan(location, step))
-            return;
-        from = location;
-    }
-    RebuildRouteFromIndex(copy, output, index, last, task, 0, from);
-}
-
 void RebuildRouteFromIndex(const FPRouteOutput& source, FPRouteOutput& target, int first, int last,
                            ScenTask& task, int32_t searchKind, const Point& from)
 {

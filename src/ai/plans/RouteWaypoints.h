@@ -1,8 +1,8 @@
 #pragma once
-// A task's stored route and waypoints made usable: the rest of its route from
-// where the unit stands, the first waypoint from which the end can be reached,
-// the last waypoint on contested or enemy ground, and the point-in-circle
-// tests of the location searches.
+// A task's stored route and waypoints made usable: a stretch of its route
+// evaluated again, the first waypoint from which the end can be reached, the
+// last waypoint on contested or enemy ground, and the point-in-circle tests
+// of the location searches.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,13 +18,6 @@ class ScenTask;
 // A zeroed grid over the whole map in the terrain table's cells; null without
 // a current scenario with a map and terrain.
 std::unique_ptr<ProximityGrid> CreateProximityGrid();
-
-// The task's route from the unit's location: the stored route when the unit
-// stands on its first point; else the rest of it from the unit's point on it,
-// or from the nearest point when the unit stands within a diagonal step of
-// the route. Nothing changes when the unit is farther off, nearest to the end,
-// or the task has no route.
-void RejoinTaskRoute(FPRouteOutput& output, ScenTask& task);
 
 // The target takes the source's points first..last, the first replaced by the
 // from point when that is set, and is evaluated again for the task's group.

@@ -7,6 +7,8 @@
 #include "ai/intel/ScenRoute.h"
 #include "ai/plans/PlanForceGroupFunctions.h"
 #include "ai/plans/RouteWaypoints.h"
+#include "map/MapTerrainTable.h"
+#include "scenario/model/ScenScenario.h"
 #include "map/ProximityGrid.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
@@ -49,4 +51,33 @@ bool ComputeTaskRouteAvoidingTasks(ScenTask& task, ScenMissionPlan*, const ZRPoi
     search.weight = task.GetRouteType() == kRouteQuickest ? CPodFloat() : CPodFloat(2.0);
     search.factor = CPodFloat(1.0);
     return ComputeRouteThroughWaypoints(search);
+}
+
+void RejoinTaskRoute(FPRouteOutput& output, ScenTask& task)
+{
+    ScenRealForce* unit = task.GetForce();
+    if (!unit)
+        return;
+    const ZRPoint<int32_t> location = unit->GetLocation();
+    const FPRouteOutput& stored = task.GetRouteOutput(true);
+    if (stored.HasPoints() && stored.GetPoints()[0] == location) {
+        output = task.GetRouteOutput(false);
+        return;
+    }
+    const FPRouteOutput copy = task.GetRouteOutput(true);
+    if (!copy.HasPoints())
+        return;
+    const int last = copy.GetPointCount() - 1;
+    int index = copy.FindPointIndex(location);
+    ZRPoint<int32_t> from = ZRPoint<int32_t>::Null();
+    if (index >= last) {
+        index = copy.FindNearestPointIndex(location);
+        const ScenScenario* scenario = ScenScenario::Get();
+        const MapTerrainTable* table = scenario ? scenario->GetTerrainTable() : nullptr;
+        const int32_t step = table ? table->GetDiagonalStepLength() : 0;
+        if (index == last || copy.GetPoints()[size_t(index)].IsFartherThan(location, step))
+            return;
+        from = location;
+    }
+    RebuildRouteFromIndex(copy, output, index, last, task, 0, from);
 }
