@@ -7,12 +7,15 @@
 
 #include "ai/intel/ControlGridLoc.h"
 #include "ai/intel/FPRouteOutput.h"
+#include "ai/intel/ScenRoute.h"
 #include "ai/plans/RouteWaypoints.h"
 #include "ai/plans/TaskRouteAvoidingTasks.h"
 #include "map/Map.h"
 #include "map/MapTerrainTable.h"
 #include "map/ProximityGrid.h"
 #include "PlanUtilityWorld.h"
+#include "ai/plans/PlanForceGroupFunctions.h"
+#include "support/PlanningWorld.h"
 
 using namespace plantest;
 
@@ -186,4 +189,27 @@ TEST(RouteCircleTest, PointAndCircleTests)
     EXPECT_TRUE(IsAnyCentreNearer(circles, P(2000, 0), P(3500, 0)));
     EXPECT_FALSE(IsAnyCentreNearer(circles, P(3400, 0), P(3500, 0)));
     EXPECT_FALSE(IsAnyCentreNearer({}, P(0, 0), P(1, 1)));
+}
+
+TEST(TaskRouteBridgeTest, AGroupThatMustRebuildABridgeSearchesWithTheCrossingsOpen)
+{
+    planworld::PlanningWorld w;
+    ScenRealForce* company = w.companies[0][0];
+    ScenTask* task = w.GiveTask(company, kTaskMove, planworld::place::kEastBank);
+    FPRouteOutput route;
+    ASSERT_TRUE(ComputeTaskRouteAvoidingTasks(*task, nullptr, planworld::place::kEastBank, route, nullptr));
+    const size_t overTheBridge = route.GetPoints().size();
+
+    // With the bridge blown only the crossing-points-open tables join the banks.
+    w.BlowBridge();
+    ASSERT_TRUE(MustRebuildBridge(*task->GetForceGroup(), planworld::place::kEastBank));
+    RouteThroughWaypoints closed;
+    closed.group = task->GetForceGroup();
+    closed.output = &route;
+    closed.start = company->GetLocation();
+    task->CopyWaypointsTo(closed.waypoints);
+    EXPECT_FALSE(ComputeRouteThroughWaypoints(closed));
+    ASSERT_TRUE(ComputeTaskRouteAvoidingTasks(*task, nullptr, planworld::place::kEastBank, route, nullptr));
+    EXPECT_EQ(route.GetPoints().back(), planworld::place::kEastBank);
+    EXPECT_EQ(route.GetPoints().size(), overTheBridge);
 }
