@@ -1,11 +1,122 @@
 #pragma once
 // The plan doctrine of Probe and Attack, a stateless singleton like every
-// doctrine. Until attack planning is built its MakePlan answers 17 ("not
-// interested").
+// doctrine: it works out attack options (forming-up points, routes, phase
+// timings), scores and chooses among them, links the phase tasks it creates
+// and lays out their times. Until the plan maker is built its MakePlan
+// answers 17 ("not interested").
+#include <cstdint>
+#include <vector>
+
+#include "ai/attack/AttackOption.h"
+#include "ai/attack/AttackPhaseSchedule.h"
 #include "ai/plans/PlanDoctrine.h"
+#include "foundation/base/GridLoc.h"
+
+class FPRouteOutput;
+class ForceGroupValues;
+class ProximityGrid;
+class ScenBaseForce;
+class ScenForceGroup;
+class ScenRealForce;
+class ScenSide;
 
 class PlanAttack : public PlanDoctrine {
 public:
+    using OptionVector = std::vector<AttackOption>;
+    using TaskVector = std::vector<ScenTask*>;
+
     static PlanAttack* GetInstance();
+    ~PlanAttack() override;
     int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) override;
+    // Prefers units that assault, line units, units that fire and carry
+    // anti-personnel or anti-armour weapons, and bombarding units.
+    void SetAllocationCriteria(ScenFTTAllocationRequirement& requirement) override;
+
+    // ---- shared operations
+    // Links the plan's phase tasks before, after and beside one another, each
+    // link once.
+    static void LinkPhaseTasks(ScenMissionPlan* plan);
+    // The latest end among the phase tasks that are neither firebases nor
+    // independent defends; unset without one.
+    static ZRDateTime GetLatestPhaseEnd(const ScenMissionPlan* plan);
+    // The reorganisation, the orders delay and 15 minutes.
+    static ZRDuration GetMinimumAttackDuration(const ScenMissionPlan* plan);
+    // The plan follows up a Secure mission whose plan is discarding this boss task.
+    static bool IsSecureFollowUp(const ScenMissionPlan* plan);
+    static bool HasAttackOrProbe(const TaskVector& tasks);
+    // Removes and deletes the tasks without a force; the reserve stays while
+    // either group has units, and becomes null when it goes.
+    static void RemoveUnmannedTasks(ScenMissionPlan* plan, TaskVector& tasks, ScenTask*& reserve,
+                                    ScenForceGroup* fireSupport, ScenForceGroup* leftOut);
+    static int CountViableOptions(const OptionVector& options);
+    static bool IsBossAttackWithoutAssault(const ScenMissionPlan* plan);
+
+    // ---- set-piece options
+    // 0 when an option is viable, otherwise the preferred rejection: 4, 5, 19, 6.
+    static int EvaluateSetPieceOptions(ScenMissionPlan* plan, OptionVector& options, int32_t reach,
+                                       const ZRDateTime& start, const ZRDateTime& deadline, CPodFloat factor);
+    static bool ComputeOptionRoute(ScenForceGroup& group, const ZRPoint<int32_t>& from,
+                                   const ZRPoint<int32_t>& objective, AttackOption& option, CPodFloat factor,
+                                   const ProximityGrid* grid);
+    static void ChooseFormingUpPoint(ScenBaseForce* force, AttackOption& option, const ForceGroupValues& values,
+                                     int32_t threatDivisor, CPodFloat tolerance, int32_t threatRadius,
+                                     const ZRDuration& fupDuration, int32_t reach, int32_t marginSteps);
+    static void TimeOptionPhases(ScenMissionPlan* plan, AttackOption& option, const ZRDateTime& deadline,
+                                 CPodFloat factor);
+    // The enemy fire cover around the point, of the armour layer for an
+    // armoured group, times the minutes; saturated at the 32-bit limit.
+    static int64_t GetFupThreat(ScenBaseForce* force, const ForceGroupValues& values, const ZRPoint<int32_t>& point,
+                                int32_t radius, const ZRDuration& minutes);
+
+    // ---- direct and fixed-FUP options
+    static int32_t GetDirectAttackReach(ScenBaseForce* force, const ForceGroupValues& values,
+                                        const ZRPoint<int32_t>& location);
+    static int EvaluateDirectOption(ScenMissionPlan* plan, AttackOption& option, const ZRDateTime& start,
+                                    const ZRDateTime& deadline, CPodFloat factor);
+    static int EvaluateFixedFupOption(ScenMissionPlan* plan, AttackOption& option, const ZRDateTime& start,
+                                      const ZRDateTime& deadline, CPodFloat factor);
+    static bool ComputeAdvanceToFixedFup(ScenMissionPlan* plan, AttackOption& option, const ZRDateTime& start,
+                                         const ZRDateTime& deadline, CPodFloat factor);
+    // The k-th point of the fan tried around an objective the group stands on:
+    // 100 m back along the approach, then alternately further to each side.
+    static ZRPoint<int32_t> GetFanCandidate(const ZRPoint<int32_t>& objective, CPodFloat angle, int k);
+
+    // ---- scoring
+    static void ScoreOptions(ScenMissionPlan* plan, OptionVector& options, const ForceGroupValues& values);
+    static void ScoreOption(ScenMissionPlan* plan, AttackOption& option, int32_t size, const ZRDuration& minDuration,
+                            const ZRDuration& maxDuration);
+    static int32_t GetOptionForceSize(const ForceGroupValues& values);
+    // Viable first, then by score; equal ones keep their order.
+    static void SortOptions(OptionVector& options);
+
+    // ---- the phase schedule
+    // 0, 4 (lack of time) or 10 (boss is replanning).
+    static int ScheduleAttackPhases(ScenMissionPlan* plan, ScenTask* fupTask, ScenTask* assaultTask,
+                                    ScenTask* followTask, const AttackOption& option, bool& noFollowOn,
+                                    ScenTask* advanceTask);
+    static int ScheduleAroundHHour(AttackPhaseSchedule& schedule, ScenTask* advanceTask, ScenTask* followTask,
+                                   bool& noFollowOn);
+    static int ScheduleFromStart(AttackPhaseSchedule& schedule, ScenTask* advanceTask, ScenTask* followTask,
+                                 bool& noFollowOn);
+    static int CompressBeforeHHour(AttackPhaseSchedule& schedule, ScenTask* advanceTask, ZRDuration excess);
+    static int CompressToWindow(AttackPhaseSchedule& schedule, ScenTask* advanceTask, ScenTask* followTask,
+                                ZRDuration excess, bool& noFollowOn);
+    static void ApplyPhaseSchedule(const AttackPhaseSchedule& schedule, ScenTask* advanceTask, ScenTask* fupTask,
+                                   ScenTask* assaultTask, ScenTask* followTask, ScenTask* missionTask);
+    static void OrientAssaultTask(ScenTask* assaultTask, ScenTask* fupTask);
+    static void PrepareFupTask(ScenTask* fupTask, ScenTask* assaultTask, bool inSitu);
+    static void PrepareAdvanceTask(ScenTask* advanceTask, ScenTask* assaultTask);
+};
+
+// Viable options first; between two viable or two rejected, the higher score.
+struct CompareAttackOptions {
+    bool operator()(const AttackOption& a, const AttackOption& b) const;
+};
+
+// Cells of the side's current picture by the enemy anti-armour layer (mode 1)
+// or anti-personnel layer, the higher first.
+struct CompareCellsByEnemyLayer {
+    const ScenSide* side = nullptr;
+    int mode = 0;
+    bool operator()(const GridLoc& a, const GridLoc& b) const;
 };

@@ -3,12 +3,14 @@
 // stateless singleton per doctrine class, reached by task type, by task or by
 // the task type as a unit type plans it.
 #include <cstdint>
+#include <vector>
 
 #include "foundation/base/GridLoc.h"
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRDateTime.h"
 #include "foundation/base/ZRDuration.h"
 #include "foundation/base/ZRGeometry.h"
+#include "foundation/pod/PodPointers.h"
 
 class EstabForce;
 class FPRouteOutput;
@@ -117,6 +119,22 @@ public:
     // chance that grows with the commander's judgement; None (12) when the
     // unit may take none. table selects the planning table over the firing one.
     static int ChooseFiringFormation(ScenTask* task, int facing, bool table);
+
+    // ---- independent approach groups of an attack
+    // The direct subordinates of the first task's group that make their own
+    // way to its location, each in a new group taken out of the groups of
+    // every listed task; groups whose roots stand together are merged. True
+    // when any was formed.
+    static bool SplitIndependentApproachGroups(ScenMissionPlan* plan, const std::vector<ScenTask*>& tasks,
+                                               const ForceGroupValues& values, std::vector<ScenForceGroup*>& groups,
+                                               const FPRouteOutput* route);
+    // A task for each group at the source's location and in its times,
+    // linked after the predecessors and before the successors; task type 26
+    // takes the objective's type.
+    static void CreateIndependentApproachTasks(ScenMissionPlan* plan, const std::vector<ScenForceGroup*>& groups,
+                                               const std::vector<CPodPtr<ScenTask>>& predecessors,
+                                               const std::vector<CPodPtr<ScenTask>>& successors, int taskType,
+                                               ScenTask* source, const ZRDateTime& endTime);
 };
 
 // ---- orderings of the doctrines' sorts: whether a goes before b

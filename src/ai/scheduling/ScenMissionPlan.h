@@ -121,6 +121,8 @@ public:
     bool IsObsoleteTask(const ScenTask* task) const;
     // Empties the discard list; marks the plan changed even when it was empty.
     void ClearObsoleteTasks();
+    // Every task of the discard list ends at the time, within the scenario's.
+    void SetObsoleteTasksEnd(const ZRDateTime& time);
     void AddLinkedTask(ScenTask* task);
     void RemoveLinkedTask(const ScenTask* task);
     // The linked-task list only: the other two lists are not searched.

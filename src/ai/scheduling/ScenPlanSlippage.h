@@ -33,6 +33,11 @@ public:
     // the largest advance (0 when none moves).
     virtual ZRDuration CribTask(ScenTask* task, const ZRDuration& gain, SlippageRecords& records,
                                 ScenRealForce* origin);
+    // The task's plan is to start later by delay: the slack before its
+    // deadline, the rest of the scenario at the top of the chain, and what the
+    // assigner's plan takes on above; the tasks of the plan are recorded that
+    // much later. The slip taken (0 when none).
+    virtual ZRDuration SlipTask(ScenTask* task, const ZRDuration& delay, SlippageRecords& records);
     // Writes the recorded times into their tasks.
     virtual void EstimateTimes(SlippageRecords& records, ScenRealForce* origin);
     // Fits the plan's objective and mission task around the recorded times of

@@ -113,6 +113,7 @@ void ScenTaskAnalysis::Reset()
     hHourSet = hHourPending = missionHHourSet = missionHHourPending = false;
     forceRatio = nearbyForceRatio = secondRatio = CPodFloat(1.0);
     objectiveValue = CPodFloat(0.5);
+    performanceRating = CPodFloat(0.5);
     attackingForces.clear();
     latestAttackEnd = Now() - ZRDuration(1);
     timeStamp = ZRDateTime(0);

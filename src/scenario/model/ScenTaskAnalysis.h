@@ -66,6 +66,8 @@ public:
     CPodFloat GetNearbyForceRatio() const { return nearbyForceRatio; }
     CPodFloat GetSecondRatio() const { return secondRatio; }
     CPodFloat GetObjectiveValue() const { return objectiveValue; }
+    // How well the task's group may be expected to perform, 0 to 1.
+    CPodFloat GetPerformanceRating() const { return performanceRating; }
     const std::vector<CPodPtr<ScenRealForce>>& GetAttackingForces() const { return attackingForces; }
     ZRDateTime GetLatestAttackEnd() const { return latestAttackEnd; }
     ZRDateTime GetTimeStamp() const { return timeStamp; }
@@ -119,6 +121,7 @@ private:
     CPodFloat nearbyForceRatio;
     CPodFloat secondRatio;
     CPodFloat objectiveValue;
+    CPodFloat performanceRating;
     std::vector<CPodPtr<ScenRealForce>> attackingForces;
     ZRDateTime latestAttackEnd;
     ZRDateTime timeStamp;
