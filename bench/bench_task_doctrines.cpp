@@ -6,12 +6,16 @@
 
 #include <vector>
 
+#include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenSideIntel.h"
+#include "ai/intel/ScenVisibleThreats.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "foundation/base/GridLoc.h"
 #include "scenario/model/ScenCrossingPoint.h"
 #include "simulation/ScenEvent.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/units/ScenUnitHoldings.h"
 #include "simulation/SimFixture.h"
 
 namespace {
@@ -145,8 +149,150 @@ void BM_StartActionOf1000Units(benchmark::State& state)
     world.ResetStarts();
 }
 
+// A thousand friendly units each seeing five of 300 enemy units about them,
+// a third of them engaged a minute ago and some of those falling back.
+class ThreatWorld : public simtest::SimTest {
+public:
+    ThreatWorld()
+    {
+        SetUp();
+        allies->GetIntel()->SetSize(220, 220);
+        for (int n = 0; n < 300; ++n) {
+            ScenRealForce* enemy = Equip(MakeUnder(axisTop, estab.axisInfantry, "Btl"));
+            enemy->SetLocation(DoctrineWorld::Spot(n * 7 + 3, 400));
+            ScenIntelEnemyForce* contact = enemy->GetIntelForce();
+            contact->SetKnownLocation(enemy->GetLocation());
+            contact->SetLocation(enemy->GetLocation());
+            contact->SetLastSeenTime(scenario->GetCurrentTime());
+            contact->SetConfidence(CPodFloat(0.8));
+            contacts.push_back(contact);
+        }
+        const ZRDateTime now = scenario->GetCurrentTime() + ZRDuration(60);
+        scenario->SetCurrentTime(now);
+        for (ScenIntelEnemyForce* contact : contacts)
+            contact->SetLastSeenTime(now);
+        for (int n = 0; n < 1000; ++n) {
+            ScenRealForce* unit = Equip(MakeUnder(alliedTop, estab.alliedInfantry, "Bn"));
+            unit->SetLocation(DoctrineWorld::Spot(n * 7 + 3, 0));
+            unit->AddAmmoHolding(ScenUnitAmmo(estab.smallArmsAmmo, 1000));
+            unit->SetMorale(CPodFloat(0.3 + 0.1 * (n % 7)));
+            if (n % 3 == 0) {
+                unit->SetDate(ScenRealForce::kLastAPerFireReceived, now - ZRDuration(1));
+                unit->AddSoftThreat(n % 8, 200);
+            }
+            ScenTask* task = MakeTask(unit, n % 4 == 0 ? kTaskMove : kTaskDefend);
+            task->SetLocation(unit->GetLocation() + ZRPoint<int32_t>(n % 4 == 0 ? 1500 : 0, 0));
+            task->SetAggression(CPodFloat(0.5));
+            task->GetForceGroup()->GetValues();
+            for (int k = 0; k < 5; ++k) {
+                ScenUnitThreat threat(unit, contacts[size_t(n + k * 61) % contacts.size()]);
+                threat.SetValue(CPodFloat(0.5));
+                unit->GetVisibleThreats()->AddThreat(threat);
+            }
+            units.push_back(unit);
+            tasks.push_back(task);
+        }
+    }
+
+    ScenRealForce* Equip(ScenRealForce* unit)
+    {
+        EstabForce* type = unit->GetEstabForce();
+        for (auto it = type->GetUnitEquipmentIterator(); !it.AtEnd(); it.Next())
+            unit->AddEquipmentHolding(ScenUnitEquipment(it.Current().GetEquipment(), it.Current().GetQuantity()));
+        unit->SetPersonnel(type->GetPersonnel());
+        unit->RecountHoldings();
+        unit->SetUnitFrontage(400);
+        unit->SetUnitDepth(200);
+        unit->SetDeployment(n++ % 2 == 0 ? 0 : 2);
+        unit->SetFuelQuantity(CPodFloat(1000));
+        return unit;
+    }
+
+    // Events cancelled and the units back on their feet before a round.
+    void Reset()
+    {
+        for (ScenRealForce* unit : units) {
+            unit->CancelPendingEvents();
+            unit->SetRoutStatus(0);
+            unit->SetSuppression(CPodFloat());
+            unit->SetFuelQuantity(CPodFloat(1000));
+        }
+    }
+
+    void TestBody() override {}
+
+    int n = 0;
+    std::vector<ScenIntelEnemyForce*> contacts;
+    std::vector<ScenRealForce*> units;
+    std::vector<ScenTask*> tasks;
+};
+
+// One minute's combat reaction, threat response and engagement of 1,000
+// units, each with five visible threats; the task's own start is left out.
+void BM_ReactionAndThreatsOf1000Units(benchmark::State& state)
+{
+    ThreatWorld world;
+    std::vector<const TaskDoctrine*> doctrines;
+    for (ScenTask* task : world.tasks)
+        doctrines.push_back(TaskDoctrine::GetForTask(*task));
+    int acted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.Reset();
+        state.ResumeTiming();
+        acted = 0;
+        for (size_t k = 0; k < world.tasks.size(); ++k) {
+            ScenTask& task = *world.tasks[k];
+            if (k % 3 == 0)
+                doctrines[k]->ReactToCombat(task, 800, true);
+            else
+                acted += doctrines[k]->RespondToThreats(task) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(acted);
+    }
+    state.counters["responded"] = acted;
+    world.Reset();
+}
+
+// A corps headquarters hands 20 batteries and two strikes over 50 threats.
+void BM_FireSupportOfACorps(benchmark::State& state)
+{
+    ThreatWorld world;
+    ScenRealForce* hq = world.units[0];
+    ScenTask* hqTask = world.tasks[0];
+    hqTask->SetType(kTaskAttack);
+    std::vector<ScenIntelEnemyForce*> threats(world.contacts.begin(), world.contacts.begin() + 50);
+    for (ScenIntelEnemyForce* threat : threats) {
+        threat->SetDeployment(2);
+        world.allies->GetIntel()->AddValueAt(ScenSideIntel::kEnemyStrength, GridLoc(threat->GetLocation()), 300);
+    }
+    world.estab.axisArtillery->ComputeFigures();
+    std::vector<FireSupportUnit> batteries;
+    for (int k = 0; k < 20; ++k) {
+        ScenRealForce* battery = world.Equip(world.MakeUnder(hq, world.estab.axisArtillery, "Bty"));
+        battery->SetLocation(hq->GetLocation() + ZRPoint<int32_t>(200 * k, 0));
+        ScenTask* task = world.MakeTask(battery, kTaskOnCallSupport);
+        task->SetLocation(battery->GetLocation());
+        batteries.push_back({battery, false, CPodFloat(1)});
+    }
+    world.allies->SetAirStrikeDelay(ZRDuration(30));
+    int left = 0;
+    for (auto _ : state) {
+        for (FireSupportUnit& record : batteries)
+            record.assigned = false;
+        left += TaskDoctrine::AllocateFireSupport(*hqTask, threats, batteries, 2, 20000) ? 1 : 0;
+    }
+    int assigned = 0;
+    for (const FireSupportUnit& record : batteries)
+        assigned += record.assigned ? 1 : 0;
+    state.counters["assigned"] = assigned;
+    benchmark::DoNotOptimize(left);
+}
+
 } // namespace
 
 BENCHMARK(BM_CompletionOf1000Tasks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartActionOf1000Units)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReactionAndThreatsOf1000Units)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FireSupportOfACorps)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

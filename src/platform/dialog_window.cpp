@@ -1,6 +1,7 @@
 #include "platform/dialog_window.h"
 
 #include "platform/dc.h"
+#include "platform/desktop.h"
 #include "platform/message.h"
 #include "platform/message_sdl.h"
 
@@ -81,7 +82,7 @@ DialogWindow::DialogWindow(std::string className, std::string caption)
 {
 }
 
-DialogWindow::~DialogWindow() = default;
+DialogWindow::~DialogWindow() { HideOverlay(this); }
 
 void DialogWindow::Show()
 {
@@ -98,7 +99,10 @@ void DialogWindow::Show()
         if (native->window) {
             native->id = SDL_GetWindowID(native->window);
             BindSdlWindow(native->id, Handle());
+            SDL_RaiseWindow(native->window); // above the desktop's window
         }
+    } else if (GetDialogDisplay() == DialogDisplay::Headless) {
+        ShowOverlay(this, &frame);
     }
     Repaint();
 }
@@ -109,6 +113,7 @@ void DialogWindow::Hide()
 {
     visible = false;
     native.reset();
+    HideOverlay(this);
 }
 
 void DialogWindow::Repaint()

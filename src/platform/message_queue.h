@@ -50,5 +50,7 @@ std::shared_ptr<Queue> FindQueue(ThreadId thread);
 // Window registry.
 void RegisterWindow(Window* window, WindowHandle& handle, ThreadId& thread);
 void UnregisterWindow(WindowHandle handle, ThreadId thread);
+// The desktop lets go of a window that is being deleted (capture, tracking, z-order).
+void ForgetWindow(Window* window);
 
 } // namespace platform::detail

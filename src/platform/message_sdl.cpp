@@ -1,6 +1,8 @@
 #include "platform/message_sdl.h"
 
+#include "platform/desktop.h"
 #include "platform/message.h"
+#include "platform/xml_text.h"
 
 #include <SDL.h>
 
@@ -109,6 +111,7 @@ public:
 
     void Poll() override
     {
+        PresentSdlDesktop();
         SDL_PumpEvents();
         SDL_Event e;
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
@@ -117,6 +120,7 @@ public:
 
     void Wait(std::uint32_t timeoutMs) override
     {
+        PresentSdlDesktop();
         SDL_Event e;
         int got = timeoutMs == kWaitForever ? SDL_WaitEvent(&e)
                                             : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::uint32_t>(timeoutMs, 0x7FFFFFFF)));
@@ -132,10 +136,55 @@ public:
     }
 
 private:
+    // The desktop's window: its events are input at screen points.
+    static bool ToDesktop(const SDL_Event& e)
+    {
+        const std::uint32_t desktop = SdlDesktopWindowId();
+        if (!desktop)
+            return false;
+        switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.windowID != desktop)
+                return false;
+            if (std::uint16_t key = VirtualKey(e.key.keysym.sym))
+                InjectKey(key, e.type == SDL_KEYDOWN);
+            return true;
+        case SDL_TEXTINPUT:
+            if (e.text.windowID != desktop)
+                return false;
+            for (char c : Utf8ToWindows1252(e.text.text))
+                InjectChar(static_cast<std::uint8_t>(c));
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.windowID != desktop)
+                return false;
+            InjectMouseMove({e.motion.x, e.motion.y});
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.windowID != desktop)
+                return false;
+            if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT)
+                InjectMouseButton(e.button.button == SDL_BUTTON_LEFT ? MouseButton::Left : MouseButton::Right,
+                                  e.type == SDL_MOUSEBUTTONDOWN, {e.button.x, e.button.y});
+            return true;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.windowID != desktop)
+                return false;
+            InjectMouseWheel(GetCursorPos(), e.wheel.y * 120);
+            return true;
+        default:
+            return false;
+        }
+    }
+
     void Translate(const SDL_Event& e)
     {
         if (e.type == m_wakeType)
             return; // only there to end a wait
+        if (ToDesktop(e))
+            return;
         switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

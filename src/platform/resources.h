@@ -37,10 +37,22 @@ constexpr std::uint32_t SS_NOPREFIX = 0x0080u;
 constexpr std::uint32_t SS_SUNKEN = 0x1000u;
 constexpr std::uint32_t BS_PUSHBUTTON = 0x0000u;
 constexpr std::uint32_t BS_DEFPUSHBUTTON = 0x0001u;
+constexpr std::uint32_t BS_CHECKBOX = 0x0002u;
+constexpr std::uint32_t BS_AUTOCHECKBOX = 0x0003u;
+constexpr std::uint32_t BS_RADIOBUTTON = 0x0004u;
+constexpr std::uint32_t BS_GROUPBOX = 0x0007u;
+constexpr std::uint32_t BS_AUTORADIOBUTTON = 0x0009u;
+constexpr std::uint32_t BS_TYPEMASK = 0x000Fu;
+constexpr std::uint32_t ES_MULTILINE = 0x0004u;
+constexpr std::uint32_t ES_RIGHT = 0x0002u;
+constexpr std::uint32_t ES_READONLY = 0x0800u;
+constexpr std::uint32_t WS_EX_DLGMODALFRAME = 0x00000001u;
+constexpr std::uint32_t WS_EX_TOPMOST = 0x00000008u;
+constexpr std::uint32_t WS_EX_CLIENTEDGE = 0x00000200u;
 } // namespace styles
 
 struct DialogItemTemplate {
-    std::string className; // "STATIC" or "BUTTON"
+    std::string className; // "STATIC", "BUTTON", "EDIT", "LISTBOX", "COMBOBOX", ... or a class name
     std::string text;      // Windows-1252
     std::int32_t id = -1;
     std::uint32_t style = 0;
@@ -57,6 +69,8 @@ struct DialogTemplate {
     std::string fontName;
     std::int32_t pointSize = 8;
     std::vector<DialogItemTemplate> items;
+    // The lists of combo boxes, in order, by control id.
+    std::map<std::int32_t, std::vector<std::string>> listStrings;
 };
 
 // Dialog units to pixels with fixed base units (6 x 13 pixels for 8 points), so

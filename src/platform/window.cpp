@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include "platform/image.h"
 #include "platform/message_queue.h"
 
 #include <algorithm>
@@ -36,8 +37,29 @@ Window::Window(std::string className, std::string text, Window* parent, int id)
         m_parent->m_children.insert(m_parent->m_children.begin(), this);
 }
 
+void Window::SetParent(Window* parent, bool atBottom)
+{
+    if (m_parent) {
+        auto& siblings = m_parent->m_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    m_parent = parent;
+    if (m_parent)
+        m_parent->m_children.insert(atBottom ? m_parent->m_children.end() : m_parent->m_children.begin(), this);
+}
+
+Window* Window::NextSibling() const
+{
+    if (!m_parent)
+        return nullptr;
+    const auto& siblings = m_parent->m_children;
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    return it == siblings.end() || ++it == siblings.end() ? nullptr : *it;
+}
+
 Window::~Window()
 {
+    detail::ForgetWindow(this);
     for (Window* child : m_children)
         child->m_parent = nullptr;
     if (m_parent) {
@@ -48,6 +70,9 @@ Window::~Window()
     detail::UnregisterWindow(m_handle, m_thread);
 }
 
-LResult Window::WindowProc(std::uint32_t, WParam, LParam) { return 0; }
+LResult Window::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
+{
+    return DefWindowProc(*this, message, wParam, lParam);
+}
 
 } // namespace platform

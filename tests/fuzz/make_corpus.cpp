@@ -31,6 +31,7 @@
 #include "map/Map.h"
 #include "map/MapLayers.h"
 #include "map/MapObj.h"
+#include "ksui/frame/KSSavedWindowParams.h"
 #include "platform/Profile.h"
 #include "platform/image.h"
 #include "platform/xml.h"
@@ -503,6 +504,42 @@ void ZipSeeds()
         writer.Commit();
     }
     Put("zip", "writer", ReadAll(path));
+    std::remove(path.c_str());
+}
+
+// ---- saved window layouts
+void WindowLayoutSeeds()
+{
+    const std::string path = fuzz::ScratchPath("corpus.wnd");
+    KSSavedWindowParamSet set;
+    auto add = [&](std::uint32_t id, std::int32_t w, std::int32_t h, const char* face, int children) {
+        std::FILE* f = std::tmpfile();
+        KSSavedWindowParams layout;
+        layout.width = w;
+        layout.height = h;
+        layout.font.height = -11;
+        layout.font.weight = 400;
+        layout.font.faceName = face;
+        for (int i = 0; i < children; ++i)
+            layout.childRects.push_back({10, 10 + 30 * i, 100, 30 + 30 * i});
+        std::uint8_t idBytes[4] = {static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(id >> 8),
+                                   static_cast<std::uint8_t>(id >> 16), static_cast<std::uint8_t>(id >> 24)};
+        std::fwrite(idBytes, 1, 4, f);
+        layout.SaveParams(f);
+        std::fwrite("\xFE\xFF\xFF\xFF", 1, 4, f);
+        std::rewind(f);
+        set.Load(f);
+        std::fclose(f);
+    };
+    set.Save(path);
+    Put("window-layouts", "empty", ReadAll(path));
+    add(105, 400, 300, "Arial", 2);
+    set.Save(path);
+    Put("window-layouts", "one", ReadAll(path));
+    add(106, 640, 480, "MS Sans Serif", 5);
+    add(1991, 200, 90, "Microsoft Sans Serif", 0);
+    set.Save(path);
+    Put("window-layouts", "three", ReadAll(path));
     std::remove(path.c_str());
 }
 
@@ -987,6 +1024,7 @@ int main(int argc, char** argv)
     ZipSeeds();
     EstabImportSeeds();
     ProfileSeeds();
+    WindowLayoutSeeds();
     ScenarioSideSeeds();
     ScenarioSummarySeeds();
     TaskSeeds();

@@ -15,6 +15,7 @@
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "estab/EstabForce.h"
+#include "map/MapTerrainTable.h"
 #include "scenario/model/ScenCrossingPoint.h"
 #include "scenario/model/ScenTaskAnalysis.h"
 #include "simulation/ScenChangeFacingEvent.h"
@@ -391,7 +392,9 @@ TEST_F(StepEventTest, BlockedMoves)
     }
 }
 
-TEST_F(StepEventTest, ARoutingUnitBlockedByAThreatAheadRecoversWhereItStands)
+// The rout starts afresh: a pending recovery gives way, and the unit falls
+// back to a place it has a clear route to, no farther than a rout's reach.
+TEST_F(StepEventTest, ARoutingUnitBlockedByAThreatAheadRoutsAfresh)
 {
     SetNow(start + ZRDuration(30));
     ScenRealForce* unit = Steady(foot, P(500, 1050));
@@ -399,23 +402,24 @@ TEST_F(StepEventTest, ARoutingUnitBlockedByAThreatAheadRecoversWhereItStands)
     unit->SetRoutStatus(3);
     unit->SetMorale(CPodFloat(0.25));
     unit->SetSuppression(CPodFloat(0.1));
-    // A pending recovery gives way to the new one.
     TaskDoctrine::ScheduleRoutRecovery(*task, ZRDuration(500));
     EXPECT_EQ(TaskDoctrine::HandleBlockedMove(*task, 5), 0);
-    EXPECT_EQ(unit->GetRoutStatus(), 5);
-    EXPECT_EQ(unit->GetStoredPoint(), P(500, 1050));
-    // Routing at morale 0.25: a rout factor of 2.5.
-    EXPECT_EQ(unit->GetSuppression(), CPodFloat(0.1) + CPodFloat(0.3) * (CPodFloat(3) - CPodFloat(0.5)));
+    EXPECT_EQ(unit->GetRoutStatus(), 3);
+    const P destination = unit->GetStoredPoint();
+    EXPECT_NE(destination, unit->GetLocation());
+    // Routing at morale 0.25: a rout factor of 2.5 on the grid cell, and
+    // perhaps a step more.
+    const MapTerrainTable* table = scenario->GetTerrainTable();
+    const int32_t reach = CPodFloatToInt(CPodFloat(GridLoc::GetCellSize()) * (CPodFloat(3) - CPodFloat(0.5))) +
+                          table->GetMeanStepLength();
+    EXPECT_FALSE(destination.IsFartherThan(unit->GetLocation(), reach));
+    EXPECT_EQ(unit->GetSuppression(), CPodFloat(0.1));
     int recoveries = 0;
-    ZRDateTime due;
     for (auto it = unit->GetEventIterator(); !it.AtEnd(); it.Next())
-        if (ScenEvent* event = it.Current().Get(); event && event->GetTypeCode() == kEventRoutRecovery) {
+        if (ScenEvent* event = it.Current().Get(); event && event->GetTypeCode() == kEventRoutRecovery)
             ++recoveries;
-            due = event->GetTime();
-        }
-    EXPECT_EQ(recoveries, 1);
-    EXPECT_EQ(due, scenario->GetCurrentTime() + unit->GetRecoveryDuration(3, CPodFloat(3) - CPodFloat(0.5)));
-    EXPECT_EQ(task->GetTaskEvent()->GetTypeCode(), 5);
+    EXPECT_EQ(recoveries, 0);
+    EXPECT_NE(task->GetTaskEvent(), nullptr);
 }
 
 TEST_F(StepEventTest, AUnitOutOfFuelAbandonsItsMoveAndWaits)

@@ -3,6 +3,7 @@
 // units carry out, reached by task type, by task type as a unit type carries it
 // out, or by task. Also the shared timing of a unit's task reassessments.
 #include <cstdint>
+#include <vector>
 
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRDuration.h"
@@ -12,10 +13,24 @@ class EstabForce;
 class ForceGroupValues;
 class ScenBaseForce;
 class ScenCrossingPoint;
+class ScenIntelEnemyForce;
 class ScenReassessTaskEvent;
 class ScenRealForce;
 class ScenTask;
 class EstabWeapon;
+
+// A bombarding unit that a headquarters may give a fire mission.
+struct FireSupportUnit {
+    ScenRealForce* unit = nullptr;
+    bool assigned = false;
+    CPodFloat weight{1.0};
+};
+
+// Orders units by squared distance to the reference, in 64 bits.
+struct UnitDistanceLess {
+    ZRPoint<int32_t> reference;
+    bool operator()(const ScenBaseForce* a, const ScenBaseForce* b) const;
+};
 
 class TaskDoctrine {
 public:
@@ -29,7 +44,9 @@ public:
     TaskDoctrine& operator=(const TaskDoctrine&) = delete;
     virtual ~TaskDoctrine() = default;
 
-    // How the unit fares after combat: it stands and defends where it is.
+    // How the unit fares after combat, weighed from its morale, losses and
+    // the nearest threat: it stands, goes on falling back, starts a retreat or
+    // rout, recovers where it is, or surrenders. Leaves one event behind.
     virtual void ReactToCombat(ScenTask& task, int32_t threatDistance, bool newMinute) const;
     // A doctrine's own look at its task at a reassessment; a ReassessOutcome.
     virtual int Reassess(ScenTask& task) const;
@@ -113,9 +130,38 @@ public:
     // One minute of standing activity's fuel off the unit's own; a unit
     // without fuel burns nothing.
     static void BurnStandingFuel(ScenRealForce& unit);
-    // The task's unit starts to retreat (2) or rout (3). No search for a clear
-    // place to fall back to exists yet, so it recovers where it stands.
+    // The task's unit starts to retreat (2) or rout (3) the distance (0: by
+    // the grid cell and the rout), to a place with a clear route, or
+    // recovers where it stands when it stays or finds none.
     void StartRetreat(ScenTask& task, int status, int32_t distance) const;
+
+    // ---- combat reaction
+    // Men of a unit close to the enemy give up: 2 when the unit goes on,
+    // else what the surrender answers (0 or 1).
+    static int TestSurrender(ScenTask& task, int32_t threatDistance);
+    // The share of the unit type's men that give up at the threat distance.
+    static CPodFloat GetSurrenderFraction(const ScenBaseForce& unit, int32_t threatDistance);
+    // A routing unit under fire may rout afresh when it faces its way out;
+    // true when it did.
+    static bool TryRerouteRout(ScenTask& task);
+    // Uniform between the bounds; one draw.
+    static CPodFloat RandomBetween(CPodFloat low, CPodFloat high);
+
+    // ---- threats
+    // Whether the unit is pinned, surprised, stops for danger ahead, opens
+    // fire, or halts at close quarters; true when it started an action.
+    bool RespondToThreats(ScenTask& task) const;
+    // Fire at a threat in contact or one chosen by score, else perhaps halt;
+    // true when it scheduled a fire event or halted.
+    static bool EngageThreats(ScenTask& task, const std::vector<ScenIntelEnemyForce*>& threats);
+    // Whether the loss rate expected at the point makes the unit stop short.
+    static bool TestThreatAhead(const ScenTask& task, const ZRPoint<int32_t>& point);
+
+    // ---- fire support
+    // Spreads the fire units and air strikes over the threats, nearest first;
+    // true when some fire units were left unassigned.
+    static bool AllocateFireSupport(ScenTask& task, std::vector<ScenIntelEnemyForce*> threats,
+                                    std::vector<FireSupportUnit>& fireUnits, int32_t airStrikes, int32_t radius);
 
 protected:
     static int32_t GetAreaObjectiveRadius(const ScenTask& task);
@@ -204,7 +250,9 @@ public:
 class TaskOnCallSupport : public TaskDoctrine {
 public:
     static TaskOnCallSupport* GetInstance();
-    void StartAction(ScenTask& task) const override { CreateDefendEvent(task); }
+    // Counts a given mission's registration down, fires it as bombardments of
+    // one minute less each start, aimed where the target will be, and ends it.
+    void StartAction(ScenTask& task) const override;
     bool IsManoeuvreTask() const override { return false; }
     bool IsComplete(const ScenTask& task) const override { return IsEndMinute(task); }
 };

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "ai/intel/FPRouteOutput.h"
 #include "ai/intel/ScenRoute.h"
+#include "ai/intel/ScenSideIntel.h"
+#include "ai/plans/PlanFireExposure.h"
 #include "ai/plans/PlanSupplyFunctions.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "ai/tasks/AbandonReason.h"
@@ -13,7 +16,11 @@
 #include "estab/EstabForce.h"
 #include "estab/ZRFormationType.h"
 #include "foundation/pod/PodDatabase.h"
+#include "foundation/base/GridLoc.h"
+#include "foundation/base/ZRRandom.h"
+#include "map/MapMovementTable.h"
 #include "map/MapTerrainTable.h"
+#include "scenario/model/ScenSiteCandidates.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
@@ -51,14 +58,6 @@ bool BuildRoute(ScenTask& task)
 }
 
 } // namespace
-
-void TaskDoctrine::ReactToCombat(ScenTask& task, int32_t, bool) const
-{
-    // The fuller reaction (retreat, rout, surrender) is not weighed yet.
-    if (ScenRealForce* unit = task.GetForce())
-        BurnStandingFuel(*unit);
-    CreateDefendEvent(task);
-}
 
 int TaskDoctrine::ReassessEmergencyResupply(ScenTask& task) const
 {
@@ -194,16 +193,79 @@ int TaskDoctrine::HandleBlockedMove(ScenTask& task, int code)
     }
 }
 
-void TaskDoctrine::StartRetreat(ScenTask& task, int status, int32_t /*distance*/) const
+namespace {
+
+// Minutes since the time, none when it is later than now.
+bool IsWithinMinutes(const ZRDateTime& time, const ZRDateTime& now, uint32_t minutes)
+{
+    return time > now - ZRDuration(minutes);
+}
+
+// A point back or forward along the task's route, as far as the unit would
+// go: away from impassable ground, else forward when it is bound off the map
+// or withdrawing. The null point when there is no route or no way along it.
+ZRPoint<int32_t> ProposeRoutePoint(ScenTask& task, ScenRealForce& unit, int32_t distance, int32_t meanStep)
+{
+    const ZRPoint<int32_t> none = ZRPoint<int32_t>::Null();
+    const CPodVector<ZRPoint<int32_t>>& points = task.GetRoutePoints();
+    ScenScenario* scenario = ScenScenario::Get();
+    if (points.empty() || meanStep <= 0 || !scenario)
+        return none;
+    const ZRPoint<int32_t> here = unit.GetLocation();
+    const FPRouteOutput& output = task.GetRouteOutput(true);
+    const int last = int(points.size()) - 1;
+    const int i = std::clamp(output.FindNearestPointIndex(here), 0, last);
+    const int n = (meanStep / 2 + distance) / meanStep;
+    MapMovementTable* grid = scenario->GetMovementTable(unit.GetMovementClass(), 0);
+    bool blockedAhead = false;
+    bool blockedBehind = false;
+    if (grid) {
+        for (int k = 0; k <= last; ++k) {
+            if (k == i || grid->IsPassableAt(points[size_t(k)]))
+                continue;
+            (k > i ? blockedAhead : blockedBehind) = true;
+        }
+    }
+    int index = -1;
+    if (blockedAhead && !blockedBehind) {
+        index = std::max(0, i - n);
+    } else if (blockedBehind && !blockedAhead) {
+        index = std::min(last, i + n);
+    } else if (!blockedAhead && !blockedBehind) {
+        bool forward = unit.IsOnMissionOfType(kTaskWithdraw);
+        ZRPoint<int32_t> exitPoint = none;
+        int32_t exitRadius = 0;
+        if (!forward && unit.FindExitObjective(exitPoint, exitRadius, nullptr, nullptr)) {
+            const ScenSide* side = unit.GetSide();
+            const int control = side ? side->GetCellControl(exitPoint) : 0;
+            forward = control != 2 && control != 3;
+        }
+        index = forward ? std::min(last, i + n) : std::max(0, i - n);
+    }
+    if (index < 0)
+        return none;
+    const ZRPoint<int32_t> proposal = points[size_t(index)];
+    return proposal.IsFartherThan(here, meanStep) ? proposal : none;
+}
+
+} // namespace
+
+void TaskDoctrine::StartRetreat(ScenTask& task, int status, int32_t distance) const
 {
     ScenRealForce* unit = task.GetForce();
     ScenScenario* scenario = ScenScenario::Get();
     if (!unit || !scenario || (status != kRetreating && status != kRouting))
         return;
+    const ZRDateTime now = scenario->GetCurrentTime();
     const bool rout = status == kRouting;
+    const int initialStatus = unit->GetRoutStatus();
+    const int deployment = unit->GetDeployment();
+    const EstabForce* type = unit->GetEstabForce();
+    const int category = type ? type->GetCombatClass() : 0;
+    const bool base = category == ScenBaseForce::kCategoryBase;
     const CPodFloat factor =
         rout ? CPodFloat(3) - Min(CPodFloat(1), CPodFloat(2) * unit->GetMorale()) : CPodFloat(1);
-    if (rout && unit->GetRoutStatus() != kRouting)
+    if (rout && initialStatus != kRouting)
         unit->MarkRoutPosition();
     unit->SetRoutStatus(status);
     // A new retreat or rout replaces any recovery still to come.
@@ -218,15 +280,112 @@ void TaskDoctrine::StartRetreat(ScenTask& task, int status, int32_t /*distance*/
             }
         }
     }
-    // The destination is where the unit stands: it recovers in place.
-    unit->SetStoredPoint(unit->GetLocation());
-    unit->SetSuppression(Min(CPodFloat(1), unit->GetSuppression() + CPodFloat(0.3) * factor));
-    const ZRDuration delay = unit->GetRecoveryDuration(status, factor);
-    unit->SetRoutStatus(rout ? 5 : 4);
-    ScheduleRoutRecovery(task, delay);
-    if (!unit->IsFuelBelow(CPodFloat()))
-        BurnStandingFuel(*unit);
-    CreateDefendEvent(task);
+
+    const bool noFuel = unit->IsFuelBelow(CPodFloat());
+    const bool moveOrWithdraw = task.GetType() == kTaskMove || task.GetType() == kTaskWithdraw;
+    bool stay = noFuel;
+    bool recentlyBombarded = false;
+    if (!stay && !rout) {
+        if (!unit->PassesSuppressionCheck(GetTaskPerformanceRating(&task))) {
+            stay = true;
+        } else if (base && deployment > 1) {
+            stay = true;
+        } else if (IsWithinMinutes(unit->GetDate(ScenRealForce::kLastBombarded), now, 10) && type &&
+                   type->GetType() != 1 && type->GetTargetClass() != 0) {
+            recentlyBombarded = true;
+            CPodFloat chance(0.7);
+            if (deployment > 2)
+                chance = chance + CPodFloat(0.2);
+            if (moveOrWithdraw)
+                chance = chance - CPodFloat(0.1);
+            stay = ZRRandom::Draw() <= chance;
+        }
+    }
+
+    // A move to the new destination that is blocked again comes back here:
+    // then the unit recovers where it stands rather than search on and on.
+    static int s_depth = 0;
+    struct Depth {
+        Depth() { ++s_depth; }
+        ~Depth() { --s_depth; }
+    } depth;
+    if (s_depth > 1)
+        stay = true;
+
+    ZRPoint<int32_t> destination = unit->GetLocation();
+    if (!stay) {
+        MapTerrainTable* table = scenario->GetTerrainTable();
+        const int32_t meanStep = table ? table->GetMeanStepLength() : 0;
+        bool extraStep = true;
+        if (deployment > 1 || recentlyBombarded || !moveOrWithdraw) {
+            extraStep = false;
+            if (base || rout) {
+                const int32_t radius = unit->GetEffectiveRadius();
+                const ScenSide* side = unit->GetSide();
+                const int32_t enemy =
+                    side ? side->GetNearestKnownEnemyDistance(unit->GetLocation(), radius + 3000) : radius + 3000;
+                const int32_t beyond = enemy - radius;
+                const CPodFloat chance = enemy < radius   ? CPodFloat(0.5)
+                                         : beyond < 1000 ? CPodFloat(0.4)
+                                         : beyond < 2000 ? CPodFloat(0.3)
+                                         : beyond < 3000 ? CPodFloat(0.2)
+                                                         : CPodFloat(0.1);
+                extraStep = ZRRandom::Draw() <= chance;
+            }
+        }
+        int32_t length = distance;
+        if (length <= 0)
+            length = rout ? CPodFloatToInt(CPodFloat(GridLoc::GetCellSize()) * factor) : GridLoc::GetCellSize();
+        if (extraStep)
+            length += meanStep;
+        const ZRPoint<int32_t> proposal = ProposeRoutePoint(task, *unit, length, meanStep);
+        const ScenSide* side = unit->GetSide();
+        const ScenSideIntel* intel = side ? side->GetIntel() : nullptr;
+        if (intel) {
+            MoveLocationRequest request;
+            request.group = task.GetForceGroup();
+            request.searchPoint = unit->GetLocation();
+            request.objective = proposal;
+            request.radius = length;
+            // The extra step keeps the unit from stopping short of it.
+            request.minimumDistance = extraStep ? meanStep : 0;
+            request.skipSearchPoint = true;
+            request.avoidEnemyGround = true;
+            const ZRPoint<int32_t> chosen = intel->ChooseLocationWithClearRoute(&task, request, base, nullptr);
+            if (!chosen.IsNull())
+                destination = chosen;
+        }
+    }
+    unit->SetStoredPoint(destination);
+
+    if (destination == unit->GetLocation()) {
+        // It recovers where it stands.
+        unit->SetSuppression(Min(CPodFloat(1), unit->GetSuppression() + CPodFloat(0.3) * factor));
+        const ZRDuration delay = unit->GetRecoveryDuration(status, factor);
+        unit->SetRoutStatus(rout ? 5 : 4);
+        ScheduleRoutRecovery(task, delay);
+        if (!noFuel)
+            BurnStandingFuel(*unit);
+        CreateDefendEvent(task);
+    } else {
+        StartMoveAction(task);
+        if (type && type->GetType() == 2 && deployment > 1) {
+            const CPodFloat left = rout ? CPodFloat(0.1) * factor
+                                        : CPodFloat(0.02) * (CPodFloat(1.75) - CPodFloat(1.5) * unit->GetTraining());
+            unit->AbandonEquipment(left);
+        }
+        if (base)
+            if (ScenDepot* depot = unit->GetDepot())
+                depot->ReduceStocks(rout ? CPodFloat(0.25) * factor : CPodFloat(0.25));
+    }
+    if (unit->IsOnMap())
+        HastenSuperiorReassessment(unit, nullptr, CPodFloat(0.5));
+    if (UnitActionHistory* history = unit->GetActionHistory()) {
+        if (rout && initialStatus != kRouting && initialStatus != 5)
+            history->AddAction(now, 11);
+        if (!rout && initialStatus != kRetreating && initialStatus != 4)
+            history->AddAction(now, 10);
+    }
 }
 
 void TaskDoctrine::StartStaticAction(ScenTask& task) const

@@ -14,6 +14,7 @@
 #include "foundation/base/GridLoc.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodDatabase.h"
+#include "map/Map.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
@@ -246,18 +247,50 @@ bool TaskDoctrine::CanBombard(ScenTask& task, int& status)
     return false;
 }
 
+namespace {
+
+constexpr int kBombardEventType = 3;
+constexpr int kFireEventType = 7;
+constexpr int kOutOfAmmo = 6;
+
+// One minute's fuel of the activity (the event type it takes) off the unit's own.
+void BurnFuel(ScenRealForce& unit, int eventType)
+{
+    const CPodFloat use = unit.GetFuelConsumptionRate(eventType, 1, CPodFloat());
+    if (use > CPodFloat())
+        unit.SetFuelQuantity(unit.GetFuelQuantity() - use);
+}
+
+// A registration still counting down loses a minute; false when none was left.
+bool CountDownRegistration(ScenTask& task)
+{
+    const uint32_t left = task.GetSupportDuration().GetMinutes();
+    if (left == 0)
+        return false;
+    task.SetSupportDuration(ZRDuration(left - 1));
+    return true;
+}
+
+} // namespace
+
 void TaskFire::StartAction(ScenTask& task) const
 {
+    ScenRealForce* unit = task.GetForce();
     int status = 0;
     if (CanDirectFire(task, status, nullptr, task.GetLocation())) {
         ScenRealForce* target = nullptr;
         CPodFloat factor(1);
         ChooseTarget(task, target, factor);
+        if (unit)
+            BurnFuel(*unit, kFireEventType);
         CreateFireEvent(task, target, task.GetLocation(), factor);
         return;
     }
-    if (ScenRealForce* unit = task.GetForce(); unit && status == 6)
-        unit->RequestEmergencyResupply();
+    if (unit) {
+        if (status == kOutOfAmmo)
+            unit->RequestEmergencyResupply();
+        BurnStandingFuel(*unit);
+    }
     CreateDefendEvent(task);
 }
 
@@ -296,12 +329,81 @@ void TaskFire::ChooseTarget(ScenTask& task, ScenRealForce*& target, CPodFloat& f
 
 void TaskBombard::StartAction(ScenTask& task) const
 {
+    ScenRealForce* unit = task.GetForce();
     int status = 0;
     if (CanBombard(task, status)) {
+        if (unit)
+            BurnFuel(*unit, kBombardEventType);
         CreateBombardEvent(task, ZRDuration(0));
         return;
     }
-    if (ScenRealForce* unit = task.GetForce(); unit && status == 6)
-        unit->RequestEmergencyResupply();
+    if (unit)
+        unit->SetFireStatus(status);
+    CountDownRegistration(task);
+    if (unit) {
+        if (status == kOutOfAmmo)
+            unit->RequestEmergencyResupply();
+        BurnStandingFuel(*unit);
+    }
     CreateDefendEvent(task);
+}
+
+void TaskOnCallSupport::StartAction(ScenTask& task) const
+{
+    // A standard fire mission lasts 5 minutes.
+    constexpr uint32_t kMissionMinutes = 5;
+    ScenRealForce* unit = task.GetForce();
+    ScenScenario* scenario = ScenScenario::Get();
+    const ScenEvent* current = task.GetTaskEvent();
+    const int k = current ? current->GetTypeCode() : 5;
+    ZRDuration length(kMissionMinutes);
+    const auto wait = [&] {
+        if (unit)
+            BurnStandingFuel(*unit);
+        CreateDefendEvent(task);
+    };
+    if (!task.IsSupportCommitted() || !scenario) {
+        wait();
+        return;
+    }
+    const ZRDateTime now = scenario->GetCurrentTime();
+    if (k == kBombardEventType) {
+        const auto* bombardment = dynamic_cast<const ScenBombardEvent*>(current);
+        const ZRDuration left = now < scenario->GetEndTime() ? scenario->GetEndTime() - now : ZRDuration(0);
+        length = Min(bombardment ? bombardment->GetDuration() : ZRDuration(0), left);
+        if (length.GetMinutes() == 0) {
+            task.SetSupportCommitted(false);
+            wait();
+            return;
+        }
+    }
+    int status = 0;
+    if (CanBombard(task, status)) {
+        if (unit)
+            BurnFuel(*unit, kBombardEventType);
+        CreateBombardEvent(task, ZRDuration(length.GetMinutes() - 1));
+        if (k != kBombardEventType) {
+            // A fresh mission aims where the reported target will be.
+            CPodPersistent* object = task.GetSupportedObject();
+            auto* record = dynamic_cast<ScenIntelEnemyForce*>(object);
+            if (record && record->GetDatabase()) {
+                ZRPoint<int32_t> aim = record->GetLocation();
+                if (record->GetDeployment() == 0) {
+                    const int32_t lead = CPodFloatToInt(record->GetSpeed() * CPodFloat(0.5) * CPodFloat(1000) *
+                                                        CPodFloat(2) / CPodFloat(60));
+                    const ZRPoint<int32_t> offset = ZRPolarCoord<int32_t>(record->GetFacing(), lead);
+                    aim = ZRPoint<int32_t>(aim.GetX() + offset.GetX(), aim.GetY() + offset.GetY());
+                    if (Map* map = scenario->GetMap())
+                        map->ClampToExtent(aim);
+                }
+                task.SetLocation(aim);
+            }
+        }
+        return;
+    }
+    if (!CountDownRegistration(task) && task.GetType() == kTaskOnCallSupport)
+        task.SetSupportCommitted(false);
+    if (unit && status == kOutOfAmmo)
+        unit->RequestEmergencyResupply();
+    wait();
 }

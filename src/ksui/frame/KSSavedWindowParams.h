@@ -3,6 +3,7 @@
 // and one rectangle per child control. The program keeps one set, created empty
 // before the main routine and filled from its layout file at start-up.
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,10 +25,30 @@ struct KSSavedFont {
 
 namespace platform {
 struct LogFont;
-}
+class Window;
+} // namespace platform
+
+// The bounds of a stored window size: a layout outside them is a damaged record.
+constexpr std::int32_t kKSSavedSizeMin = 1;
+constexpr std::int32_t kKSSavedSizeMax = 16384;
+// And of a child rectangle's coordinates, which reach at most twice as far either way.
+constexpr std::int32_t kKSSavedCoordinateMax = 2 * kKSSavedSizeMax;
 
 class KSSavedWindowParams {
 public:
+    // The window's screen size, its font and each child's normal-position rectangle in z-order.
+    void GetParamsFromWindow(platform::Window& window);
+    // The font (from the shared cache), the size centred on the parent, owner or
+    // screen, and the children's fonts and rectangles as far as both last.
+    void SetParamsToWindow(platform::Window& window) const;
+    // The bytes of one record after its id.
+    bool SaveParams(std::FILE* file) const;
+    bool SaveParams(const std::string& path) const;
+    // False when the record is short, its size out of bounds or its end
+    // rectangle missing; `reason` then says what and `offset` where.
+    bool LoadParams(std::FILE* file, std::string* reason = nullptr);
+    bool LoadParams(const std::string& path);
+
     // The font of a stored record, made the first time it is asked for and kept
     // in the library's one cache, shared by all layouts, until the library is unloaded.
     static const platform::LogFont& GetCachedFont(const KSSavedFont& record);
@@ -52,7 +73,21 @@ public:
     // The layout of a window id, or null.
     const KSSavedWindowParams* Find(std::uint32_t windowId) const;
 
+    // Reads records until the end marker (true); a short or damaged record ends
+    // it with false and the reason on the debug output, keeping what was read
+    // before. The set is not cleared first; a repeated id replaces its layout.
+    bool Load(std::FILE* file);
+    bool Load(const std::string& path);
+    // Every layout in ascending id order, then the end marker.
+    bool Save(std::FILE* file) const;
+    bool Save(const std::string& path) const;
+    void GetParamsFromWindow(std::uint32_t windowId, platform::Window& window);
+    // False, and the window unchanged, when the id has no layout.
+    bool LoadParamsForWindow(std::uint32_t windowId, platform::Window& window) const;
+
 private:
+    bool Load(std::FILE* file, const std::string& name);
+
     std::map<std::uint32_t, std::unique_ptr<KSSavedWindowParams>> layouts;
 };
 

@@ -588,6 +588,17 @@ public:
     void LoseEquipmentForCasualties(int32_t men);
     void FitHoldingsToStrength();
     void LoseGunsAtRandom(CPodFloat probability);
+    // Leaves the fraction of each equipment holding behind (whole items).
+    void AbandonEquipment(CPodFloat fraction);
+
+    // --- Falling back and giving up ---
+    // Whether the unit can get away under fire: never on foot or an Assault
+    // task, always when Hard, else only out of the enemy's fire and unengaged
+    // for 10 minutes.
+    bool MayFallBack() const;
+    // How readily the unit gives up, 0.5 to 2.0: worn, tired, green units in
+    // the open more, fresh veterans dug in less.
+    CPodFloat GetConditionFactor() const;
     // Adds to the four counters; the caller sets them to 0.
     void SumCrewRequirements(int32_t& afvCrews, int32_t& gunCrews, int32_t& otherVehicleCrews,
                              int32_t& personalWeapons) const;

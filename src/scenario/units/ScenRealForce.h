@@ -239,6 +239,9 @@ public:
     // touch always identifies) until something lowers it.
     CPodFloat GetRevealLevel() const { return m_revealLevel; }
     void SetRevealLevel(CPodFloat level) { m_revealLevel = level; }
+    // The last fire readiness code a fire task found; not stored.
+    int32_t GetFireStatus() const { return m_fireStatus; }
+    void SetFireStatus(int32_t status) { m_fireStatus = status; }
     const ZRDateTime& GetDate(int index) const { return m_dates[index]; }
     void SetDate(int index, const ZRDateTime& time);
     bool GetFireEventFlag() const { return m_fireEventFlag; }
@@ -333,6 +336,7 @@ private:
     bool m_firedBombard = false;
     bool m_underFire = false;
     CPodFloat m_revealLevel{1.0};
+    int32_t m_fireStatus = 0;
     ZRDateTime m_dates[kDateCount];
     bool m_fireEventFlag = false;
     int32_t m_doctrineCode = 0;

@@ -12,17 +12,11 @@
 #include <gtest/gtest.h>
 
 #ifdef HALBERD_XVFB
+#include "platform/xvfb/XServer.h"
+
 #include <SDL.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <csignal>
 #include <functional>
 #include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 #endif
 
 using namespace platform;
@@ -33,38 +27,8 @@ namespace {
 const int kScreenWidth = 800;
 const int kScreenHeight = 600;
 
-// An Xvfb server of our own on a free display number.
-class XServer {
-public:
-    XServer()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        std::string fd = std::to_string(fds[1]);
-        std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
-        const char* argv[] = {HALBERD_XVFB, "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-                              "tcp", nullptr};
-        if (posix_spawn(&pid, HALBERD_XVFB, nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-            pid = 0;
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (pid && read(fds[0], &c, 1) == 1 && c != '\n')
-            number.push_back(c);
-        close(fds[0]);
-        if (!number.empty())
-            display = ":" + number;
-    }
-    ~XServer()
-    {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    pid_t pid = 0;
-    std::string display;
+struct XServer : xvfbtest::XServer {
+    XServer() : xvfbtest::XServer(kScreenWidth, kScreenHeight) {}
 };
 
 struct Helper : platform::Window {
@@ -78,20 +42,7 @@ struct Helper : platform::Window {
     }
 };
 
-Image Screenshot(Display* x)
-{
-    XSync(x, False);
-    ::Window root = DefaultRootWindow(x);
-    XImage* shot = XGetImage(x, root, 0, 0, kScreenWidth, kScreenHeight, AllPlanes, ZPixmap);
-    Image img(kScreenWidth, kScreenHeight);
-    if (!shot)
-        return img;
-    for (int y = 0; y < kScreenHeight; ++y)
-        for (int xx = 0; xx < kScreenWidth; ++xx)
-            img.SetPixelWord(xx, y, static_cast<std::uint32_t>(XGetPixel(shot, xx, y)) & 0x00FFFFFFu);
-    XDestroyImage(shot);
-    return img;
-}
+Image Screenshot(Display* x) { return xvfbtest::Screenshot(x, kScreenWidth, kScreenHeight); }
 
 // Screenshots until the top middle of a window at `at` shows `colour` (two
 // seconds at most); the last screenshot.

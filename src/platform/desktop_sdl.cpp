@@ -1,0 +1,98 @@
+// The desktop on a real screen: one SDL window shows the composed desktop; its
+// events become injected input (message_sdl.cpp hands them over).
+#include "platform/desktop.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+namespace {
+
+SDL_Window* g_window = nullptr;
+std::uint32_t g_windowId = 0;
+CursorHandle g_shownCursor = 0;
+SDL_Cursor* g_cursor = nullptr;
+
+// The desktop's cursor as SDL shows it: a loaded cursor's picture where its mask
+// is black, the system arrow otherwise.
+void ShowCursor()
+{
+    CursorHandle wanted = GetCurrentCursor();
+    if (wanted == g_shownCursor)
+        return;
+    g_shownCursor = wanted;
+    SDL_Cursor* made = nullptr;
+    if (const LoadedCursor* cursor = GetCursorPicture(wanted)) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kCursorSize, kCursorSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface) {
+            auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+            for (int y = 0; y < kCursorSize; ++y)
+                for (int x = 0; x < kCursorSize; ++x) {
+                    bool through = (cursor->mask.GetPixelWord(x, y) & 0xFFFFFF) != 0;
+                    std::uint32_t rgb = cursor->picture.GetPixelWord(x, y) & 0xFFFFFF;
+                    pixels[y * (surface->pitch / 4) + x] = through ? 0 : (0xFF000000u | rgb);
+                }
+            made = SDL_CreateColorCursor(surface, cursor->hotSpot.x, cursor->hotSpot.y);
+            SDL_FreeSurface(surface);
+        }
+    }
+    SDL_SetCursor(made ? made : SDL_GetDefaultCursor());
+    if (g_cursor)
+        SDL_FreeCursor(g_cursor);
+    g_cursor = made;
+}
+
+} // namespace
+
+bool ShowDesktopOnSdl()
+{
+    if (g_window)
+        return true;
+    if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    Size screen = GetScreenSize();
+    g_window = SDL_CreateWindow("Halberd", 0, 0, screen.cx, screen.cy, SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
+    if (!g_window)
+        return false;
+    g_windowId = SDL_GetWindowID(g_window);
+    PresentSdlDesktop();
+    return true;
+}
+
+void HideDesktopOnSdl()
+{
+    if (!g_window)
+        return;
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    if (g_cursor)
+        SDL_FreeCursor(g_cursor);
+    g_cursor = nullptr;
+    g_shownCursor = 0;
+    SDL_DestroyWindow(g_window);
+    g_window = nullptr;
+    g_windowId = 0;
+}
+
+std::uint32_t SdlDesktopWindowId() { return g_windowId; }
+
+void PresentSdlDesktop()
+{
+    if (!g_window)
+        return;
+    ShowCursor();
+    if (!TakeDesktopChanged())
+        return;
+    Image desktop = ComposeDesktop();
+    SDL_Surface* target = SDL_GetWindowSurface(g_window);
+    if (!target)
+        return;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(desktop.Data(), desktop.Width(), desktop.Height(), 32,
+                                                             desktop.Stride(), SDL_PIXELFORMAT_RGB888);
+    if (source) {
+        SDL_BlitSurface(source, nullptr, target, nullptr);
+        SDL_FreeSurface(source);
+    }
+    SDL_UpdateWindowSurface(g_window);
+}
+
+} // namespace platform

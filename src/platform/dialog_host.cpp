@@ -1,0 +1,216 @@
+#include "platform/dialog_host.h"
+
+#include "platform/dialogs.h"
+#include "platform/text.h"
+
+#include <cctype>
+#include <list>
+
+namespace platform {
+
+namespace {
+
+// The fonts that templates ask for, kept for as long as the program runs, since
+// windows hold them by address.
+FontHandle TemplateFont(const DialogTemplate& t)
+{
+    static std::list<LogFont>* fonts = new std::list<LogFont>;
+    LogFont wanted;
+    if (!t.fontName.empty())
+        wanted.faceName = t.fontName;
+    wanted.height = PointsToFontHeight(t.pointSize > 0 ? t.pointSize : 8);
+    for (const LogFont& f : *fonts)
+        if (f.faceName == wanted.faceName && f.height == wanted.height)
+            return &f;
+    fonts->push_back(wanted);
+    return &fonts->back();
+}
+
+std::string Upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+} // namespace
+
+std::string CanonicalClassName(const std::string& templateClass)
+{
+    static const char* const known[] = {"Static", "Button", "Edit", "ListBox", "ComboBox", "ScrollBar",
+                                        "SysTabControl32", "msctls_trackbar32"};
+    std::string upper = Upper(templateClass);
+    for (const char* name : known)
+        if (Upper(name) == upper)
+            return name;
+    return templateClass;
+}
+
+DialogItemWindow::DialogItemWindow(const std::string& className) : Window(CanonicalClassName(className)) {}
+
+LResult DialogItemWindow::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
+{
+    if (message == msg::CbGetCount && ClassName() == "ComboBox")
+        return static_cast<LResult>(listStrings.size());
+    if (message == msg::CbGetLbText && ClassName() == "ComboBox") {
+        if (wParam >= listStrings.size() || !lParam)
+            return -1;
+        *reinterpret_cast<std::string*>(lParam) = listStrings[wParam];
+        return static_cast<LResult>(listStrings[wParam].size());
+    }
+    return Window::WindowProc(message, wParam, lParam);
+}
+
+Dialog::Dialog() : Window("#32770") {}
+
+Dialog::~Dialog()
+{
+    if (IsCreated())
+        DestroyWindow(*this);
+}
+
+bool Dialog::CreateFromTemplate(std::int32_t id, Window* parent)
+{
+    const DialogTemplate* t = FindDialogTemplate(id);
+    if (!t || IsCreated())
+        return false;
+    templateId = id;
+    Rect r = DialogUnitsToPixels(t->box, t->pointSize);
+    bool child = (t->style & styles::WS_CHILD) != 0;
+    if (!child) {
+        Point origin = parent ? ClientToScreen(*parent, {0, 0}) : Point{};
+        r = r.Offset(origin.x, origin.y);
+    }
+    if (!CreateWindowEx(*this, t->exStyle, t->caption, t->style & ~styles::WS_VISIBLE, r, child ? parent : nullptr,
+                        0, nullptr, child ? nullptr : parent))
+        return false;
+    FontHandle font = TemplateFont(*t);
+    SendMessage(Handle(), msg::SetFont, reinterpret_cast<WParam>(font), 0);
+    items.clear();
+    for (const DialogItemTemplate& item : t->items) {
+        auto w = std::make_unique<DialogItemWindow>(item.className);
+        if (auto list = t->listStrings.find(item.id); list != t->listStrings.end())
+            w->listStrings = list->second;
+        Rect box = DialogUnitsToPixels(item.box, t->pointSize);
+        if (!CreateWindowEx(*w, item.exStyle, item.text, item.style | styles::WS_CHILD, box, this, item.id))
+            continue;
+        w->SetParent(this, true); // the template's order is the z-order
+        if (item.style & styles::WS_DISABLED)
+            EnableWindow(w->Handle(), false);
+        SendMessage(w->Handle(), msg::SetFont, reinterpret_cast<WParam>(font), 0);
+        items.push_back(std::move(w));
+    }
+    SendMessage(Handle(), msg::InitDialog, 0, 0);
+    if (IsCreated() && (t->style & styles::WS_VISIBLE))
+        ShowWindow(*this, ShowState::Shown);
+    return IsCreated();
+}
+
+int Dialog::DoModal(std::int32_t id, Window* parent)
+{
+    result.reset();
+    modal = true;
+    if (!CreateFromTemplate(id, parent)) {
+        modal = false;
+        return -1;
+    }
+    Window* owner = parent;
+    while (owner && owner->Parent())
+        owner = owner->Parent();
+    bool ownerEnabled = owner && IsWindowEnabled(owner->Handle());
+    if (ownerEnabled)
+        EnableWindow(owner->Handle(), false);
+    if (!result)
+        ShowWindow(*this, ShowState::Shown);
+    while (!result && IsCreated()) {
+        RunModalIdleHook();
+        Message m;
+        if (!GetMessage(m)) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            result = IDCANCEL;
+            break;
+        }
+        if (!PreTranslateDialogMessage(m))
+            DispatchMessage(m);
+    }
+    if (ownerEnabled)
+        EnableWindow(owner->Handle(), true);
+    int answer = result.value_or(IDCANCEL);
+    modal = false;
+    if (IsCreated())
+        DestroyWindow(*this);
+    return answer;
+}
+
+void Dialog::EndDialog(int value) { result = value; }
+
+bool Dialog::OnInitDialog() { return true; }
+
+void Dialog::OnOK()
+{
+    if (modal)
+        EndDialog(IDOK);
+    else
+        DestroyWindow(*this);
+}
+
+void Dialog::OnCancel()
+{
+    if (modal)
+        EndDialog(IDCANCEL);
+    else
+        DestroyWindow(*this);
+}
+
+bool Dialog::PreTranslateMessage(const Message&) { return false; }
+
+void Dialog::PostNcDestroy() {}
+
+LResult Dialog::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
+{
+    switch (message) {
+    case msg::InitDialog:
+        return OnInitDialog();
+    case msg::Command:
+        if (HighWord(wParam) == 0 || HighWord(wParam) == 1) {
+            if (LowWord(wParam) == IDOK) {
+                OnOK();
+                return 0;
+            }
+            if (LowWord(wParam) == IDCANCEL) {
+                OnCancel();
+                return 0;
+            }
+        }
+        return 0;
+    case msg::Close:
+        OnCancel();
+        return 0;
+    case msg::NcDestroy:
+        // the last thing that touches the object: a derived class may delete it here
+        PostNcDestroy();
+        return 0;
+    default:
+        return Window::WindowProc(message, wParam, lParam);
+    }
+}
+
+bool PreTranslateDialogMessage(const Message& message)
+{
+    for (Window* w = FromHandle(message.window); w; w = w->Parent())
+        if (auto* dialog = dynamic_cast<Dialog*>(w))
+            return dialog->PreTranslateMessage(message);
+    return false;
+}
+
+bool PumpOneMessage()
+{
+    Message m;
+    if (!PeekMessage(m, true))
+        return false;
+    if (!PreTranslateDialogMessage(m))
+        DispatchMessage(m);
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+// Dialogs built from templates whose controls are real child windows of the
+// classes the templates name ("Static", "Button", "Edit", "ListBox",
+// "ComboBox", "ScrollBar", "SysTabControl32", "msctls_trackbar32"), run
+// modally (with the modal idle hook) or modelessly.
+#include "platform/desktop.h"
+#include "platform/message.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+constexpr LResult DLGC_WANTALLKEYS = 0x0004;
+
+// A control of a dialog: a child window that keeps its class's data (a combo box's list).
+class DialogItemWindow : public Window {
+public:
+    explicit DialogItemWindow(const std::string& className);
+    std::vector<std::string> listStrings;
+    LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
+};
+
+// The window class names as the system knows them: "STATIC" is "Static".
+std::string CanonicalClassName(const std::string& templateClass);
+
+class Dialog : public Window {
+public:
+    Dialog();
+    ~Dialog() override;
+
+    // Builds the dialog window hidden from the template, under the parent (the
+    // owner of a top-level dialog): its font (WM_SETFONT), its controls, then
+    // WM_INITDIALOG; shows it when the template has WS_VISIBLE. False when there
+    // is no such template or the window was refused.
+    bool CreateFromTemplate(std::int32_t templateId, Window* parent);
+    // Creates, shows and runs the dialog until EndDialog, with the owner disabled;
+    // answers the result (-1 when it could not be created). A quit request ends it
+    // with IDCANCEL and is posted again.
+    int DoModal(std::int32_t templateId, Window* parent);
+    void EndDialog(int result);
+    bool IsModal() const { return modal; }
+    std::int32_t TemplateId() const { return templateId; }
+
+    // The template's controls and the dialog's own commands.
+    virtual bool OnInitDialog();
+    // End a modal run with IDOK or IDCANCEL; destroy a modeless dialog.
+    virtual void OnOK();
+    virtual void OnCancel();
+    // True when the message was handled here and must not be dispatched.
+    virtual bool PreTranslateMessage(const Message& message);
+    // After the window is gone; nothing here.
+    virtual void PostNcDestroy();
+
+    LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
+
+private:
+    std::vector<std::unique_ptr<DialogItemWindow>> items;
+    std::int32_t templateId = 0;
+    bool modal = false;
+    std::optional<int> result;
+};
+
+// Offers the message to the dialog whose window it is for (or lies in); true when translated.
+bool PreTranslateDialogMessage(const Message& message);
+// One message through the dialogs' pre-translation and dispatch; false when none waits.
+bool PumpOneMessage();
+
+} // namespace platform

@@ -1,0 +1,303 @@
+// Windows on the headless desktop: creation and destruction messages, places,
+// show states, painting and composition, injected input with capture, leave
+// tracking and caption drags, and dialogs from templates with real controls.
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/dialog_host.h"
+#include "platform/dialog_window.h"
+#include "platform/dialogs.h"
+#include "platform/message.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace platform;
+namespace st = platform::styles;
+
+namespace {
+
+void Pump()
+{
+    for (int i = 0; i < 10000 && PumpOneMessage(); ++i) {
+    }
+}
+
+// Records the messages it receives (by name where the test cares) and fills its buffer when painted.
+struct Logged : Window {
+    Logged(std::vector<std::string>& log, std::string name, Color colour = RGB(200, 0, 0))
+        : Window("Logged"), log(log), name(std::move(name)), colour(colour)
+    {
+    }
+    LResult WindowProc(std::uint32_t m, WParam w, LParam l) override
+    {
+        switch (m) {
+        case msg::NcCreate: log.push_back(name + " nccreate"); return refuse ? 0 : 1;
+        case msg::Create: log.push_back(name + " create"); break;
+        case msg::Destroy: log.push_back(name + " destroy"); break;
+        case msg::NcDestroy: log.push_back(name + " ncdestroy"); break;
+        case msg::Size: log.push_back(name + " size " + std::to_string(LowWord(l)) + "x" + std::to_string(HighWord(l))); break;
+        case msg::NcHitTest: return hit;
+        case msg::LButtonDown: log.push_back(name + " ldown " + std::to_string(LowWord(l)) + "," + std::to_string(HighWord(l))); break;
+        case msg::LButtonUp: log.push_back(name + " lup"); break;
+        case msg::MouseMove: log.push_back(name + " move " + std::to_string(LowWord(l)) + "," + std::to_string(HighWord(l))); break;
+        case msg::MouseWheel: log.push_back(name + " wheel " + std::to_string(static_cast<std::int16_t>(HighWord(w)))); break;
+        case msg::MouseLeave: log.push_back(name + " leave"); break;
+        case msg::CaptureChanged: log.push_back(name + " capturechanged"); break;
+        case msg::KeyDown: log.push_back(name + " key " + std::to_string(w) + (IsKeyDown(vk::Control) ? " ctrl" : "")); break;
+        case msg::Paint: {
+            PaintStruct ps;
+            DeviceContext dc = BeginPaint(*this, ps);
+            dc.FillRect(GetClientRect(*this), colour);
+            EndPaint(*this, ps);
+            ++paints;
+            return 0;
+        }
+        default: break;
+        }
+        return Window::WindowProc(m, w, l);
+    }
+    std::vector<std::string>& log;
+    std::string name;
+    Color colour;
+    LResult hit = HTCLIENT;
+    bool refuse = false;
+    int paints = 0;
+};
+
+class Desktop : public ::testing::Test {
+protected:
+    void SetUp() override { Pump(); }
+    void TearDown() override { Pump(); }
+    ManualClock clock{5000};
+    ScopedClock scoped{clock};
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+TEST_F(Desktop, CreationAndDestructionSendTheirMessagesInOrder)
+{
+    Logged top(log, "top"), child(log, "child");
+    ASSERT_TRUE(CreateWindowEx(top, 0, "Top", st::WS_POPUP | st::WS_VISIBLE, {10, 20, 210, 170}, nullptr, 0));
+    ASSERT_TRUE(CreateWindowEx(child, 0, "Child", st::WS_CHILD | st::WS_VISIBLE, {5, 5, 55, 45}, &top, 3));
+    EXPECT_FALSE(CreateWindowEx(child, 0, "again", st::WS_CHILD, {}, &top, 3));
+    EXPECT_EQ(child.Parent(), &top);
+    EXPECT_EQ(top.FirstChild(), &child);
+    EXPECT_EQ(GetWindowRect(child), (Rect{15, 25, 65, 65}));
+    EXPECT_EQ(ScreenToClient(child, {20, 30}), (Point{5, 5}));
+    EXPECT_TRUE(child.Style() & st::WS_VISIBLE);
+    DestroyWindow(top);
+    EXPECT_EQ(log, (std::vector<std::string>{"top nccreate", "top create", "child nccreate", "child create",
+                                             "top destroy", "child destroy", "child ncdestroy", "top ncdestroy"}));
+    EXPECT_FALSE(top.IsCreated());
+    EXPECT_EQ(top.FirstChild(), nullptr);
+    EXPECT_FALSE(DestroyWindow(top));
+
+    Logged refused(log, "refused");
+    refused.refuse = true;
+    EXPECT_FALSE(CreateWindowEx(refused, 0, "", st::WS_POPUP, {}, nullptr, 0));
+    EXPECT_FALSE(refused.IsCreated());
+}
+
+TEST_F(Desktop, ShowStatesKeepTheNormalPlacement)
+{
+    Logged w(log, "w");
+    ASSERT_TRUE(CreateWindowEx(w, 0, "", st::WS_POPUP, {10, 10, 110, 60}, nullptr, 0));
+    EXPECT_FALSE(IsWindowVisible(w));
+    ShowWindow(w, ShowState::Maximized);
+    EXPECT_EQ(GetWindowRect(w), (Rect{0, 0, GetScreenSize().cx, GetScreenSize().cy}));
+    EXPECT_EQ(GetWindowPlacement(w).normal, (Rect{10, 10, 110, 60}));
+    ShowWindow(w, ShowState::Minimized);
+    EXPECT_FALSE(IsWindowVisible(w));
+    EXPECT_EQ(GetWindowPlacement(w).show, ShowState::Minimized);
+    ShowWindow(w, ShowState::Shown);
+    EXPECT_EQ(GetWindowRect(w), (Rect{10, 10, 110, 60}));
+    log.clear();
+    MoveWindow(w, {0, 0, 50, 40}, false);
+    EXPECT_EQ(log, (std::vector<std::string>{"w size 50x40"}));
+    Pump();
+    ASSERT_NE(GetWindowBuffer(w), nullptr);
+    EXPECT_EQ(GetWindowBuffer(w)->Width(), 50);
+    DestroyWindow(w);
+}
+
+TEST_F(Desktop, TheDesktopShowsWindowsInZOrderTopmostAbove)
+{
+    Logged low(log, "low", RGB(255, 0, 0)), high(log, "high", RGB(0, 255, 0)), pin(log, "pin", RGB(0, 0, 255)),
+        inner(log, "inner", RGB(9, 9, 9));
+    ASSERT_TRUE(CreateWindowEx(pin, st::WS_EX_TOPMOST, "", st::WS_POPUP | st::WS_VISIBLE, {0, 0, 20, 20}, nullptr, 0));
+    ASSERT_TRUE(CreateWindowEx(low, 0, "", st::WS_POPUP | st::WS_VISIBLE, {0, 0, 100, 100}, nullptr, 0));
+    ASSERT_TRUE(CreateWindowEx(high, 0, "", st::WS_POPUP | st::WS_VISIBLE, {50, 50, 150, 150}, nullptr, 0));
+    ASSERT_TRUE(CreateWindowEx(inner, 0, "", st::WS_CHILD | st::WS_VISIBLE, {40, 40, 200, 200}, &low, 0));
+    Pump();
+    Image d = ComposeDesktop(RGB(1, 1, 1));
+    EXPECT_EQ(d.GetColor(10, 10), RGB(0, 0, 255));
+    EXPECT_EQ(d.GetColor(30, 30), RGB(255, 0, 0));
+    EXPECT_EQ(d.GetColor(45, 45), RGB(9, 9, 9));
+    EXPECT_EQ(d.GetColor(60, 60), RGB(0, 255, 0));
+    EXPECT_EQ(d.GetColor(120, 20), RGB(1, 1, 1)); // the child is clipped to its parent
+    EXPECT_EQ(WindowFromPoint({45, 45}), &inner);
+    const std::string png = ::testing::TempDir() + "desktop.png";
+    ASSERT_TRUE(SaveDesktopPng(png));
+    EXPECT_EQ(ReadPngFile(png), ComposeDesktop());
+    // a click brings a window to the top, but not above a topmost one
+    InjectMouseButton(MouseButton::Left, true, {30, 30});
+    InjectMouseButton(MouseButton::Left, false, {30, 30});
+    Pump();
+    EXPECT_EQ(ComposeDesktop().GetColor(60, 60), RGB(9, 9, 9));
+    EXPECT_EQ(GetTopLevelWindows().front(), &pin);
+    for (Window* w : std::vector<Window*>{&pin, &low, &high})
+        DestroyWindow(*w);
+}
+
+TEST_F(Desktop, InputGoesToTheWindowUnderThePointerOrHoldingTheCapture)
+{
+    Logged a(log, "a"), b(log, "b");
+    ASSERT_TRUE(CreateWindowEx(a, 0, "", st::WS_POPUP | st::WS_VISIBLE, {0, 0, 100, 100}, nullptr, 0));
+    ASSERT_TRUE(CreateWindowEx(b, 0, "", st::WS_POPUP | st::WS_VISIBLE, {200, 0, 300, 100}, nullptr, 0));
+    Pump();
+    log.clear();
+    InjectMouseMove({10, 20});
+    TrackMouseLeave(a);
+    InjectMouseMove({210, 20});
+    Pump();
+    SetCapture(b);
+    InjectMouseMove({20, 30}); // to b, in b's coordinates
+    InjectMouseWheel({20, 30}, -120);
+    Pump();
+    SetCapture(a);
+    ReleaseCapture();
+    EnableWindow(b.Handle(), false);
+    InjectMouseButton(MouseButton::Left, true, {210, 20}); // dropped: b is disabled
+    InjectMouseButton(MouseButton::Left, false, {210, 20});
+    Pump();
+    SetFocus(&a);
+    InjectKey(vk::Control, true);
+    InjectKey('C', true);
+    Pump();
+    InjectKey(vk::Control, false);
+    EXPECT_EQ(log, (std::vector<std::string>{"a move 10,20", "a leave", "b move 10,20", "b move 65356,30",
+                                             "b wheel -120", "b capturechanged", "a capturechanged",
+                                             "a key 17 ctrl", "a key 67 ctrl"}));
+    EXPECT_EQ(GetCapture(), nullptr);
+    DestroyWindow(a);
+    DestroyWindow(b);
+}
+
+TEST_F(Desktop, ACaptionDragsItsWindowAndABorderDoesNothing)
+{
+    Logged w(log, "w");
+    ASSERT_TRUE(CreateWindowEx(w, 0, "", st::WS_POPUP | st::WS_VISIBLE, {100, 100, 300, 200}, nullptr, 0));
+    w.hit = HTCAPTION;
+    InjectMouseButton(MouseButton::Left, true, {150, 105});
+    InjectMouseMove({170, 135});
+    InjectMouseMove({180, 145});
+    InjectMouseButton(MouseButton::Left, false, {180, 145});
+    EXPECT_EQ(GetWindowRect(w), (Rect{130, 140, 330, 240}));
+    w.hit = HTBORDER;
+    InjectMouseButton(MouseButton::Left, true, {131, 141});
+    InjectMouseMove({170, 170});
+    InjectMouseButton(MouseButton::Left, false, {170, 170});
+    Pump();
+    EXPECT_EQ(GetWindowRect(w), (Rect{130, 140, 330, 240}));
+    for (const std::string& line : log)
+        EXPECT_EQ(line.find("ldown"), std::string::npos) << line;
+    DestroyWindow(w);
+}
+
+TEST_F(Desktop, ADialogFromATemplateHasRealControlsToWalk)
+{
+    ResourceModule module;
+    module.name = "desktop tests";
+    DialogTemplate& t = module.dialogs[5101];
+    t.id = 5101;
+    t.style = st::WS_POPUP | st::WS_CAPTION;
+    t.caption = "Walk";
+    t.box = {0, 0, 200, 100};
+    auto item = [&](const char* cls, const char* text, int id, std::uint32_t style, Rect box) {
+        DialogItemTemplate i;
+        i.className = cls;
+        i.text = text;
+        i.id = id;
+        i.style = style;
+        i.box = box;
+        t.items.push_back(i);
+    };
+    item("STATIC", "CONTAINER:pane", 10, st::WS_VISIBLE, {4, 4, 40, 12});
+    item("BUTTON", "Check", 11, st::WS_VISIBLE | st::WS_DISABLED | st::BS_AUTOCHECKBOX, {4, 20, 40, 28});
+    item("EDIT", "", 12, st::ES_MULTILINE, {4, 40, 40, 52});
+    item("COMBOBOX", "", 13, st::WS_VISIBLE, {4, 60, 40, 70});
+    item("msctls_trackbar32", "", 14, st::WS_VISIBLE, {50, 4, 90, 12});
+    t.listStrings[13] = {"North", "South"};
+    RegisterResourceModule(&module);
+
+    Dialog dialog;
+    ASSERT_TRUE(dialog.CreateFromTemplate(5101, nullptr));
+    std::vector<std::string> classes;
+    for (Window* c = dialog.FirstChild(); c; c = c->NextSibling())
+        classes.push_back(c->ClassName());
+    EXPECT_EQ(classes, (std::vector<std::string>{"Static", "Button", "Edit", "ComboBox", "msctls_trackbar32"}));
+    Window* check = dialog.FirstChild()->NextSibling();
+    EXPECT_EQ(check->Text(), "Check");
+    EXPECT_EQ(check->Id(), 11);
+    EXPECT_EQ(check->Style() & st::BS_TYPEMASK, st::BS_AUTOCHECKBOX);
+    EXPECT_FALSE(IsWindowEnabled(check->Handle()));
+    EXPECT_EQ(GetWindowPlacement(*check).normal, (Rect{6, 33, 60, 46}));
+    Window* edit = check->NextSibling();
+    EXPECT_FALSE(edit->Style() & st::WS_VISIBLE);
+    Window* combo = edit->NextSibling();
+    EXPECT_EQ(SendMessage(combo->Handle(), msg::CbGetCount), 2);
+    std::string second;
+    SendMessage(combo->Handle(), msg::CbGetLbText, 1, reinterpret_cast<LParam>(&second));
+    EXPECT_EQ(second, "South");
+    EXPECT_NE(SendMessage(dialog.Handle(), msg::GetFont), 0);
+    DestroyWindow(dialog);
+
+    // modally: the owner is disabled while it runs, the idle hook runs, Escape's command ends it
+    Logged owner(log, "owner");
+    ASSERT_TRUE(CreateWindowEx(owner, 0, "", st::WS_POPUP | st::WS_VISIBLE, {0, 0, 400, 300}, nullptr, 0));
+    static bool ownerWasDisabled;
+    static WindowHandle ownerHandle;
+    ownerHandle = owner.Handle();
+    ownerWasDisabled = false;
+    SetModalIdleHook([] { ownerWasDisabled = ownerWasDisabled || !IsWindowEnabled(ownerHandle); });
+    struct Closing : Dialog {
+        bool OnInitDialog() override
+        {
+            PostMessage(Handle(), msg::Command, IDCANCEL, 0);
+            return true;
+        }
+    } modal;
+    EXPECT_EQ(modal.DoModal(5101, &owner), IDCANCEL);
+    SetModalIdleHook(nullptr);
+    EXPECT_TRUE(ownerWasDisabled);
+    EXPECT_TRUE(IsWindowEnabled(owner.Handle()));
+    EXPECT_FALSE(modal.IsCreated());
+    EXPECT_EQ(modal.DoModal(999, &owner), -1);
+    DestroyWindow(owner);
+    UnregisterResourceModule(&module);
+}
+
+TEST_F(Desktop, AMessageBoxOfTheHeadlessDisplayLiesAboveTheWindows)
+{
+    DialogDisplay before = GetDialogDisplay();
+    SetDialogDisplay(DialogDisplay::Headless);
+    Logged w(log, "w", RGB(10, 20, 30));
+    ASSERT_TRUE(CreateWindowEx(w, st::WS_EX_TOPMOST, "", st::WS_POPUP | st::WS_VISIBLE,
+                               {0, 0, GetScreenSize().cx, GetScreenSize().cy}, nullptr, 0));
+    Pump();
+    {
+        MessageBoxWindow box(MessageBoxRequest{"Supplies are low.", "Halberd", MB_OK, false});
+        box.Show();
+        Image desktop = ComposeDesktop();
+        const Image& shown = box.Snapshot();
+        Point at{(GetScreenSize().cx - shown.Width()) / 2, (GetScreenSize().cy - shown.Height()) / 2};
+        EXPECT_EQ(desktop.GetPixelWord(at.x + shown.Width() / 2, at.y + 5), shown.GetPixelWord(shown.Width() / 2, 5));
+        EXPECT_EQ(desktop.GetColor(2, 2), RGB(10, 20, 30));
+    }
+    EXPECT_EQ(ComposeDesktop().GetColor(GetScreenSize().cx / 2, GetScreenSize().cy / 2), RGB(10, 20, 30));
+    DestroyWindow(w);
+    SetDialogDisplay(before);
+}
