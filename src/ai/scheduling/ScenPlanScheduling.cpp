@@ -8,7 +8,8 @@
 #include "scenario/units/ScenRealForce.h"
 
 // Planning comes with its own subsystem: until then orders and re-plans leave
-// the unit's plans as they are and report success.
+// the unit's plans as they are and report success. Mission scheduling is in
+// ScenPlanSchedulingMission.cpp.
 
 void ScenPlanScheduling::ReceiveOrders(int, const CPodVector<BossTaskVersion>*, ScenRealForce*, int, int,
                                        ScenHumanPlayer*)
@@ -17,7 +18,6 @@ void ScenPlanScheduling::ReceiveOrders(int, const CPodVector<BossTaskVersion>*, 
 
 int ScenPlanScheduling::Replan(int, int, bool) { return 0; }
 
-int ScenPlanScheduling::ScheduleMission(ScenMissionPlan*, int, int, int, ScenTask*) { return 0; }
 
 // The mission ends; re-planning after it comes with the plan builder.
 void ScenPlanScheduling::DropMission(ScenMissionPlan* plan, int reason, int)

@@ -9,6 +9,7 @@
 #include "foundation/pod/PodPointers.h"
 
 class BossTaskVersion;
+class ScenCrossingPoint;
 class ScenForceGroup;
 class ScenMissionPlan;
 class ZRDateTime;
@@ -90,6 +91,43 @@ public:
     // the scheduling unit is in a database.
     ScenTask* CreateTask(ScenRealForce* unit, int taskType, ScenMissionPlan* plan, int taskClass);
 
+    // --- Work tasks ---
+    // The unit's own task for the whole mission, made from the plan's
+    // objective (through MakeDerivedWorkTask when the objective is another
+    // unit's); whole-group takes the total group less the groups that running
+    // support tasks keep behind, else the core group.
+    ScenTask* MakeWorkTask(ScenMissionPlan* plan, int timingMode, bool wholeGroup);
+    // The same without the whole group, of class Temp Mission Task.
+    ScenTask* MakeTemporaryWorkTask(ScenMissionPlan* plan, int timingMode);
+    // The work task for another unit's objective: placed in its formation.
+    ScenTask* MakeDerivedWorkTask(ScenMissionPlan* plan, bool wholeGroup);
+    // A short task of the unit's own: at the point (the unit's location for
+    // the null point), ending at the time (minute 0: before the next future
+    // plan, else with the scenario).
+    ScenTask* CreateTemporaryTask(ScenMissionPlan* plan, const ZRDateTime& end, const ZRPoint<int32_t>& point,
+                                  int taskType);
+    // The task's formation and facing from the plan's objective task.
+    void SetTaskFormation(ScenMissionPlan* plan, ScenTask* task);
+    // The work task's place in the superior's formation around the objective.
+    ZRPoint<int32_t> GetFormationPosition(ScenMissionPlan* plan, ScenTask* task);
+    // Moves the point to one the task's group can reach and hold; true when it
+    // is joined to the start only through the kind-2 movement grid.
+    bool AdjustTaskLocation(ScenMissionPlan* plan, ScenTask* task, ZRPoint<int32_t>& location);
+    // (subject id x force id) mod 628, the product taken in 64 bits: the
+    // scatter angle in hundredths of a radian.
+    static int32_t GetScatterAngleNumerator(int32_t subjectId, int32_t forceId);
+
+    // --- Support tasks of a mission ---
+    // The supply base's depot task and the tasks of groups that must cross
+    // water; true when the mission has support tasks.
+    bool ScheduleSupportTasks(ScenMissionPlan* plan, ScenTask* workTask);
+    // A Defend (plan task type 20 or 16) or Construct Bridge (24) support
+    // task for the group, timed from the work task, on the discard list.
+    void CreateSupportDefendTask(ScenMissionPlan* plan, ScenTask* workTask, ScenForceGroup* group,
+                                 const ZRPoint<int32_t>& point, int planTaskType);
+    void CreateSupportBridgeTask(ScenMissionPlan* plan, ScenTask* workTask, ScenForceGroup* group,
+                                 const ZRPoint<int32_t>& point, ScenCrossingPoint* crossing, int planTaskType);
+
     // --- Plans of the unit's own making ---
     // A Current plan, in the op plan, whose objective and mission task are of
     // the type at the location, ending at the time (unset: not bounded).
@@ -127,6 +165,16 @@ public:
     void GetCurrentMissionPlans(std::vector<CPodPtr<ScenMissionPlan>>& plans) const;
 
 private:
+    // A work task's location: the reachable point, or a position inside the
+    // objective for ground to hold.
+    void PlaceWorkTask(ScenMissionPlan& plan, ScenTask& task, ScenTask& objective);
+    // A support task for the group's root, timed from the work task.
+    ScenTask* CreateSupportTask(ScenMissionPlan* plan, ScenTask* workTask, ScenForceGroup* group, int taskType,
+                                int planTaskType);
+    // The failure path of ScheduleMission: everything put back.
+    struct ScheduleState;
+    int UndoSchedule(ScheduleState& state, int reason);
+
     ScenRealForce* m_owner;
 };
 

@@ -51,6 +51,8 @@ ScenMissionPlan* ScenPlanScheduling::EndMissionPlan(ScenMissionPlan* plan, int r
     ScenRealForce* subject = plan->GetPlanSubject();
     const int status = plan->GetStatus();
     const bool live = status == ScenMissionPlan::kCurrent || status == ScenMissionPlan::kFuture;
+    if (objective)
+        objective->SetPlanningPointOne(ZRPoint<int32_t>::Null());
 
     if (plan->IsSelfAssigned()) {
         if (ScenOpPlan* opPlan = m_owner->GetOpPlan())
@@ -94,6 +96,8 @@ ScenMissionPlan* ScenPlanScheduling::EndMissionPlan(ScenMissionPlan* plan, int r
         if (mission != objective)
             mission->Delete();
     }
+    plan->ReleaseCrossingPoint();
+    plan->ReleaseLinkedCrossings();
     return plan;
 }
 

@@ -115,7 +115,6 @@ ScenTask* ScenPlanScheduling::CreateTask(ScenRealForce* unit, int taskType, Scen
         return nullptr;
     ScenTask* task = ScenTask::Create(*database);
     ScenForceGroup* group = NewGroupIn(*database);
-    group->SetRootForce(unit);
     task->SetForceGroup(group);
     task->SetMissionPlan(plan);
     task->SetTaskClass(taskClass);
@@ -128,6 +127,7 @@ ScenTask* ScenPlanScheduling::CreateTask(ScenRealForce* unit, int taskType, Scen
         task->SetAssigner(opPlan->GetForce());
     else if (taskClass != kTaskClassPlayer && taskClass != kTaskClassSide)
         task->SetAssigner(m_owner);
+    group->SetRootForce(unit);
     task->SetType(taskType);
     if (taskType == kTaskAttack || taskType == kTaskProbe) {
         task->SetAttacks(true);

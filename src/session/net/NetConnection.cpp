@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "session/net/NetArchive.h"
 #include "session/net/NetEvents.h"
+#include "session/net/GNFileTransfer.h"
 #include "session/net/NetHandler.h"
 #include "session/net/NetReadArchive.h"
 
@@ -62,6 +63,7 @@ void NetMessageWriter::Run()
         }
         try {
             m_archive->TransferQueuedMessage(message);
+            m_connection.FlushBytes();
         } catch (const NetException&) {
             // The transport failed; it reports the closed connection itself.
             return;
@@ -109,6 +111,7 @@ void NetMessageReader::Run()
 NetConnection::NetConnection()
 {
     RegisterNetMessageClasses();
+    RegisterFileTransferMessageClasses();
 }
 
 NetConnection::~NetConnection()

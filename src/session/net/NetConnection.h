@@ -72,6 +72,8 @@ public:
     virtual void Close();
     // From the writer thread; throws a NetException when the transport fails.
     virtual void WriteBytes(const uint8_t* bytes, size_t count) = 0;
+    // From the writer thread after each whole message: what the transport holds goes out.
+    virtual void FlushBytes() {}
 
     // From the transport with received bytes. False asks the transport to pause
     // until WantsBytes answers true again.
@@ -85,6 +87,9 @@ public:
 
     bool HasReader();
     bool HasWriter();
+
+    // A peer may send one file over a connection: true the first time only.
+    bool TakeFileTransfer() { return !m_fileTransferTaken.exchange(true); }
 
     // Message events posted and not yet destroyed, counted by the events.
     void AddPendingEvent() { m_pendingEvents.fetch_add(1); }
@@ -108,6 +113,7 @@ private:
     std::atomic<bool> m_closed{false};
     std::atomic<bool> m_readFailed{false};
     std::atomic<int32_t> m_pendingEvents{0};
+    std::atomic<bool> m_fileTransferTaken{false};
 };
 
 class NetClientConnection : public NetConnection {
@@ -129,6 +135,8 @@ class NetClientRemoteConnection : public NetClientConnection {
 public:
     // Opens the transport or throws a NetException.
     virtual void Connect() = 0;
+    // Asks the player for the transport's settings; false when cancelled.
+    virtual bool Configure() { return true; }
 };
 
 class NetServerConnection : public NetConnection {

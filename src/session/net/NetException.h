@@ -6,7 +6,7 @@
 
 class NetException : public std::exception {
 public:
-    NetException() : m_message("Network error") {}
+    NetException() : m_message("Unknown Network error") {}
     explicit NetException(std::string message) : m_message(std::move(message)) {}
 
     const char* what() const noexcept override { return m_message.c_str(); }

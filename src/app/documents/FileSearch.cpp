@@ -1,0 +1,49 @@
+#include "app/documents/FileSearch.h"
+
+#include <unistd.h>
+
+#include "foundation/base/ZRPlatformServices.h"
+#include "platform/system.h"
+
+namespace {
+
+// Folders deeper than this are not searched: no game folder nests so far.
+constexpr int kMaxDepth = 64;
+
+bool SearchHere(std::string& path, FPFileSpecCriteria& criteria, int depth)
+{
+    const std::string here = platform::GetCurrentDirectory();
+    if (here.empty())
+        return false;
+    for (const platform::FolderEntry& entry : platform::ListFolder(here)) {
+        if (entry.isFolder) {
+            if (depth >= kMaxDepth)
+                continue;
+            CurrentDirectoryChanger into(here + "/" + entry.name);
+            if (into.Succeeded() && SearchHere(path, criteria, depth + 1))
+                return true;
+        } else if (criteria.Accept(entry.name)) {
+            path = here + "/" + entry.name;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool FindFileInFolders(std::string& path, FPFileSpecCriteria& criteria)
+{
+    CurrentDirectorySaver saver;
+    return SearchHere(path, criteria, 0);
+}
+
+bool TryOpenFile(std::string& outPath, const std::string& path)
+{
+    const int fd = platform::OpenRegularFile(platform::ToNativePath(path));
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    outPath = path;
+    return true;
+}
