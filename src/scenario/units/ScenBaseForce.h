@@ -332,7 +332,7 @@ public:
 
     // --- What the task code asks (least forms until their own Parts are built) ---
     CPodFloat GetHoldValue() const;
-    int32_t EstimateRouteFuelNeed(int kind, int argument, const ZRDateTime& routeStamp) const;
+    CPodFloat EstimateRouteFuelNeed(int kind, int argument, const ZRDateTime& routeStamp) const;
     void AddStockRequirements(ScenDump& dump, CPodFloat ammoFactor, CPodFloat basicsFactor,
                               CPodFloat fuelFactor) const;
 
