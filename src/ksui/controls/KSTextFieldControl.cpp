@@ -52,6 +52,8 @@ void KSTextFieldControl::ReplaceControl(KSContainerControl* parent, const platfo
         c.left = c.right - 14;
         scrollBar = new KSScrollBarControl;
         scrollBar->Create(c, this);
+        // an empty text's range, so that a new log follows what is appended to it
+        scrollBar->SetScrollParams(0, 0, 0, 15, 0);
         layoutValid = false;
     }
 }
