@@ -8,6 +8,7 @@
 #include "ksui/controls/KSSliderControl.h"
 #include "ksui/controls/KSStaticControls.h"
 #include "ksui/controls/KSTextFieldControl.h"
+#include "ksui/drawing/KSGraphControl.h"
 #include "ksui/drawing/KSScrollBarControl.h"
 #include "ksui/frame/KSContainerControl.h"
 #include "ksui/frame/KSControlReplacement.h"
@@ -134,7 +135,7 @@ TEST_F(ReplacementTable, EveryClassAndCaptionBecomesItsControlInTemplateOrder)
     ASSERT_NE(As<KSBitmapControl>(root, 6), nullptr);
     EXPECT_EQ(As<KSBitmapControl>(root, 6)->GetBitmapCount(), 1);
     EXPECT_EQ(root.GetControl(6)->GetControlText(), "IMAGE:Arrow.bmp");
-    EXPECT_EQ(root.GetControl(7), nullptr);
+    EXPECT_NE(As<KSGraphControl>(root, 7), nullptr);
     ASSERT_NE(As<KSStaticTextControl>(root, 8), nullptr);
     EXPECT_EQ(As<KSStaticTextControl>(root, 8)->GetStyle(), 2u | 4u);
 
@@ -183,7 +184,7 @@ TEST_F(ReplacementTable, EveryClassAndCaptionBecomesItsControlInTemplateOrder)
     ASSERT_NE(As<KSLinkButtonControl>(root, 91), nullptr);
     EXPECT_EQ(As<KSLinkButtonControl>(root, 91)->GetURL(), "https://example.org/");
 
-    const std::vector<std::uint32_t> order{1,  2,  3,  4,  5,  6,  8,  10, 11, 12, 13, 14, 15, 16,
+    const std::vector<std::uint32_t> order{1,  2,  3,  4,  5,  6,  7,  8,  10, 11, 12, 13, 14, 15, 16,
                                            17, 20, 21, 22, 23, 24, 25, 26, 30, 31, 91};
     EXPECT_EQ(Ids(root), order);
 

@@ -6,6 +6,7 @@
 #include "ksui/controls/KSSliderControl.h"
 #include "ksui/controls/KSStaticControls.h"
 #include "ksui/controls/KSTextFieldControl.h"
+#include "ksui/drawing/KSGraphControl.h"
 #include "ksui/drawing/KSScrollBarControl.h"
 #include "ksui/frame/KSContainerControl.h"
 #include "ksui/frame/KSSavedWindowParams.h"
@@ -44,7 +45,7 @@ KSControl* ChooseControl(const std::string& className, const std::string& captio
             return new KSBitmapControl(name.c_str());
         }
         if (StartsWith(caption, "GRAPH:"))
-            return nullptr; // no graph control in the library yet: only destroyed
+            return new KSGraphControl;
         return new KSStaticTextControl;
     }
     if (className == "Button") {
