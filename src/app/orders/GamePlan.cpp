@@ -421,7 +421,7 @@ void GamePlan::Serialize(CPodArchive& archive)
         if (archive.GetVersion() >= kVersionPlanSide)
             archive.TransferObject(m_side, database);
         else if (archive.IsLoading())
-            m_side = known;
+            m_side = known ? known : KnownSide();  // the received tasks' side
     } catch (...) {
         if (archive.IsLoading()) {
             DeleteTasks();

@@ -44,6 +44,7 @@ public:
         for (int i = 0; i < 4; ++i) {
             units.push_back(AddNew<ScenRealForce>(db));
             units.back()->SetStatus(0);
+            units.back()->SetSide(side);
         }
         // 0 commands 1 and 3; 1 commands 2.
         units[0]->AddSubordinate(units[1], false);
