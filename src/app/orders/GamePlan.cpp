@@ -418,8 +418,18 @@ void GamePlan::Serialize(CPodArchive& archive)
             m_taskIds.assign(static_cast<size_t>(ids), 0);
         for (int32_t& id : m_taskIds)
             archive.Transfer(id);
-        if (archive.GetVersion() >= kVersionPlanSide)
+        if (archive.GetVersion() >= kVersionPlanSide && database) {
             archive.TransferObject(m_side, database);
+        } else if (archive.GetVersion() >= kVersionPlanSide) {
+            // Nowhere to resolve a side in: it is read past and stays none.
+            int32_t classNumber = 0;
+            int32_t objectId = 0;
+            archive.Transfer(classNumber);
+            if (classNumber != 0)
+                archive.Transfer(objectId);
+            if (archive.IsLoading())
+                m_side.SetNull();
+        }
         else if (archive.IsLoading())
             m_side = known ? known : KnownSide();  // the received tasks' side
     } catch (...) {
