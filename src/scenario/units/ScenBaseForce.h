@@ -177,6 +177,15 @@ public:
     const CPodIDPtr<EstabForce>& GetEstabRef() const { return m_estab; }
 
     int32_t GetStatus() const { return m_status; }
+    // Asks for the memory that a pass over many forces reads first, ahead of
+    // the reads: such passes visit forces scattered across the heap.
+    void PrefetchPlacement() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_status);
+        __builtin_prefetch(&m_location);
+        __builtin_prefetch(&m_frontage);
+    }
     bool IsOnMap() const { return m_status == kStatusOnMap; }
     void SetStatus(int32_t status);
     int32_t GetFate() const { return m_fate; }
