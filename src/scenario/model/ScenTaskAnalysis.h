@@ -68,6 +68,12 @@ public:
     CPodFloat GetObjectiveValue() const { return objectiveValue; }
     // How well the task's group may be expected to perform, 0 to 1.
     CPodFloat GetPerformanceRating() const { return performanceRating; }
+    // The unit moved within the last five minutes.
+    bool IsMoving() const { return movingFlag; }
+    // How a move stands against its end time: 0 on time, 1 ahead, 2 late;
+    // on time until the move's reassessment writes it.
+    int GetScheduleStatus() const { return scheduleStatus; }
+    void SetScheduleStatus(int status) { scheduleStatus = status; }
     const std::vector<CPodPtr<ScenRealForce>>& GetAttackingForces() const { return attackingForces; }
     ZRDateTime GetLatestAttackEnd() const { return latestAttackEnd; }
     ZRDateTime GetTimeStamp() const { return timeStamp; }
@@ -122,6 +128,8 @@ private:
     CPodFloat secondRatio;
     CPodFloat objectiveValue;
     CPodFloat performanceRating;
+    bool movingFlag;
+    int scheduleStatus;
     std::vector<CPodPtr<ScenRealForce>> attackingForces;
     ZRDateTime latestAttackEnd;
     ZRDateTime timeStamp;
