@@ -115,6 +115,7 @@ void ScenTaskAnalysis::Reset()
     objectiveValue = CPodFloat(0.5);
     performanceRating = CPodFloat(0.5);
     movingFlag = false;
+    pressureFraction = CPodFloat();
     scheduleStatus = 0;
     attackingForces.clear();
     latestAttackEnd = Now() - ZRDuration(1);

@@ -70,6 +70,8 @@ public:
     CPodFloat GetPerformanceRating() const { return performanceRating; }
     // The unit moved within the last five minutes.
     bool IsMoving() const { return movingFlag; }
+    // The share of the group's pressure on the task; 0 until it is computed.
+    CPodFloat GetPressureFraction() const { return pressureFraction; }
     // How a move stands against its end time: 0 on time, 1 ahead, 2 late;
     // on time until the move's reassessment writes it.
     int GetScheduleStatus() const { return scheduleStatus; }
@@ -129,6 +131,7 @@ private:
     CPodFloat objectiveValue;
     CPodFloat performanceRating;
     bool movingFlag;
+    CPodFloat pressureFraction;
     int scheduleStatus;
     std::vector<CPodPtr<ScenRealForce>> attackingForces;
     ZRDateTime latestAttackEnd;
