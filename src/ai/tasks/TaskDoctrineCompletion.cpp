@@ -12,6 +12,8 @@
 #include "foundation/base/GridLoc.h"
 #include "map/MapObj.h"
 #include "map/MapTerrainTable.h"
+#include "estab/EstabFormationEffects.h"
+#include "scenario/formations/ScenForceFormation.h"
 #include "scenario/model/ScenCrossingPoint.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
@@ -251,9 +253,15 @@ bool TaskReorg::IsComplete(const ScenTask& task) const
         if (unit->FindAttackObjective(objective, hHourPending, nullptr, nullptr, false, false) && hHourPending)
             return false;
     }
-    // The formation tables carry no reorganisation level of their own, so
-    // every reorganisation aims at the same cohesion.
-    const CPodFloat threshold(0.9);
+    CPodFloat threshold(0.9);
+    if (planType == kPlanTaskFUPReorg || planType == kPlanTaskFinalReorg) {
+        // Reorganising at a forming-up point or after the assault means standing
+        // in the formation of what comes next, at that formation's own cohesion.
+        if (task.GetFormation())
+            task.GetFormation()->Build(const_cast<ScenTask&>(task));
+        if (const EstabFormationEffects* effects = scenario->GetFormationEffects(task.GetFormationType()))
+            threshold = effects->GetMovingCohesionLevel();
+    }
     if (scenario->GetCurrentTime() >= task.GetEndTime())
         return true;
     const ForceGroupValues* values = task.GetForceGroupValues();

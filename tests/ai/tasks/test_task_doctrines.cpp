@@ -10,6 +10,7 @@
 #include "ai/tasks/AbandonReason.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "estab/EstabForce.h"
+#include "estab/EstabFormationEffects.h"
 #include "foundation/base/GridLoc.h"
 #include "scenario/model/ScenCrossingPoint.h"
 #include "estab/ZRFormationType.h"
@@ -236,6 +237,25 @@ TEST_F(TaskDoctrineTest, BridgeRanksAndReorganisation)
     EXPECT_FALSE(TaskReorg::GetInstance()->IsComplete(*reorg));
     scenario->SetCurrentTime(reorg->GetEndTime());
     EXPECT_TRUE(TaskReorg::GetInstance()->IsComplete(*reorg));
+}
+
+TEST_F(TaskDoctrineTest, ReorganisingBeforeOrAfterAnAssaultAimsAtItsFormationsCohesion)
+{
+    EstabFormationEffects* effects = scenario->GetFormationEffects(kFormationRoadColumn);
+    ASSERT_NE(effects, nullptr);
+    effects->SetMovingCohesionLevel(CPodFloat(0.6));
+    unit->SetPersonnel(600);
+    unit->SetCohesion(CPodFloat(0.7));
+    for (int planType : {int(kPlanTaskFUPReorg), int(kPlanTaskFinalReorg), 0}) {
+        ScenTask* reorg = MakeTask(unit, kTaskReorg);
+        reorg->SetLocation(unit->GetLocation());
+        reorg->SetPlanTaskType(planType);
+        reorg->SetFormationType(kFormationUnspecified);
+        reorg->GetForceGroupValues(true);
+        // Only the reorganisations around an assault take the formation's level;
+        // an unspecified formation reads the road column's.
+        EXPECT_EQ(TaskReorg::GetInstance()->IsComplete(*reorg), planType != 0) << planType;
+    }
 }
 
 TEST_F(TaskDoctrineTest, BlockedMovesOfEveryCodeLeaveAnEvent)
