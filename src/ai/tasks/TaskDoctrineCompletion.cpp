@@ -162,8 +162,10 @@ bool TaskSecureCrossing::IsCompleteWithin(const ScenTask& task, CPodFloat margin
     if (const ScenCrossingPoint* crossing = task.GetCrossingPoint()) {
         const int rank = ScenCrossingPoint::GetKindRank(crossing->GetKind());
         const bool reduced = IsCrossingReduced(*crossing);
-        // Tasks carry no bridging flag, so only a reduced crossing stops a side task here.
-        if (rank < 2 && reduced)
+        // A side task told to rebuild its bridge is not done while only a ferry
+        // or a ford is left, even where the map never had more.
+        const bool rebuild = task.IsSideTask() && task.GetDataWindowFlag();
+        if (rank < 2 && (reduced || rebuild))
             return false;
     }
     return TaskSecure::IsCompleteWithin(task, margin);

@@ -246,6 +246,17 @@ TEST_F(TaskOutcomeTest, BlownCrossingsAreNeverSecured)
         ASSERT_EQ(crossing->GetPreviousKind(), c.built);
         EXPECT_EQ(secure->IsCompleteWithin(*task, CPodFloat(0)), c.complete) << c.built << " " << c.now;
     }
+    // An intact ferry secured by a side task that is to rebuild the bridge is not
+    // enough; the flag means nothing to the task's own plan tasks.
+    crossing->SetKind(ScenCrossingPoint::kFerry);
+    crossing->AdvanceKind(false);
+    crossing->SetKind(ScenCrossingPoint::kFerry);
+    task->SetDataWindowFlag(true);
+    EXPECT_TRUE(secure->IsCompleteWithin(*task, CPodFloat(0)));
+    task->SetTaskClass(kTaskClassSide);
+    EXPECT_FALSE(secure->IsCompleteWithin(*task, CPodFloat(0)));
+    task->SetDataWindowFlag(false);
+    EXPECT_TRUE(secure->IsCompleteWithin(*task, CPodFloat(0)));
 }
 
 TEST_F(TaskOutcomeTest, ExitCompletesWithinOnceItsObjectiveHasEarnedItsPoints)
