@@ -5,6 +5,7 @@
 #include "ksui/controls/KSButtonControl.h"
 #include "ksui/controls/KSListBoxControl.h"
 #include "ksui/controls/KSStaticControls.h"
+#include "ksui/controls/KSTextFieldControl.h"
 
 namespace {
 
@@ -113,6 +114,11 @@ void RegisterSessionResources()
     std::call_once(once, [] { platform::RegisterResourceModule(&SessionResources()); });
 }
 
+namespace {
+constexpr std::uint32_t kPasswordFieldId = 1516;
+constexpr std::uint32_t kNewPasswordFieldId = 1559;
+} // namespace
+
 bool CreateSessionControl(std::int32_t templateId, std::uint32_t id, KSControl** replacement)
 {
     auto it = SessionResources().dialogs.find(templateId);
@@ -128,6 +134,12 @@ bool CreateSessionControl(std::int32_t templateId, std::uint32_t id, KSControl**
                                : new KSButtonControl;
         else if (item.className == "LISTBOX")
             *replacement = new KSListBoxControl;
+        else if (item.className == "EDIT") {
+            auto* field = new KSTextFieldControl;
+            // Passwords are typed unseen.
+            field->SetIsPasswordField(id == kPasswordFieldId || id == kNewPasswordFieldId);
+            *replacement = field;
+        }
         else
             *replacement = new KSStaticTextControl;
         return true;

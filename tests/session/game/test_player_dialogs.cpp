@@ -1,12 +1,16 @@
 // The player-name, host and join dialogs, and the two password dialogs.
 #include "SessionDialogSupport.h"
 
+#include <cstdint>
+
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenPasswordForm.h"
 #include "foundation/base/ZRApplication.h"
 #include "foundation/base/ZRRandom.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
+#include "ksui/controls/KSTextFieldControl.h"
+#include "session/game/GNSessionResources.h"
 #include "session/game/MultiplayerConfigDialogs.h"
 #include "session/net/Win32TCPIP.h"
 
@@ -204,5 +208,24 @@ TEST_F(PlayerDialogs, ANewPasswordNeedsTwoEqualEntriesAndLeavesOnlyAProtectedFor
         EXPECT_EQ(check.CheckEntry(player), match) << entry;
         EXPECT_FALSE(check.CheckEntry(player));
         EXPECT_EQ(check.GetFieldText(CheckPasswordDialog::kPasswordField), "");
+    }
+}
+
+// Every entry field is the library's text field, and the password fields show
+// nothing of what is typed.
+TEST(SessionControls, PasswordEntriesAreMaskedTextFields)
+{
+    struct Case {
+        std::int32_t templateId;
+        std::uint32_t id;
+        bool password;
+    } cases[] = {{1988, 1516, true}, {1988, 1559, true}, {1989, 1516, true}, {1987, 1515, false}};
+    for (const Case& c : cases) {
+        KSControl* control = nullptr;
+        ASSERT_TRUE(CreateSessionControl(c.templateId, c.id, &control)) << c.templateId << " " << c.id;
+        auto* field = dynamic_cast<KSTextFieldControl*>(control);
+        ASSERT_NE(field, nullptr) << c.id;
+        EXPECT_EQ(field->IsPasswordField(), c.password) << c.id;
+        delete control;
     }
 }
