@@ -12,15 +12,22 @@
 #include <string>
 #include <vector>
 
+#include "ai/scheduling/ScenPlanScheduling.h"
 #include "editors/scenario/ScenarioSource.h"
+#include "estab/ZRFormationType.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "map/Map.h"
 #include "platform/xml.h"
+#include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
 #include "scenario/model/ScenarioSummary.h"
+#include "scenario/units/ScenRealForce.h"
 #include "support/GameOpening.h"
 #include "support/ScenarioBuilder.h"
+#include "support/ScenarioBuilderForces.h"
 
 namespace benchdemo {
 
@@ -186,6 +193,50 @@ inline bool BuildScaledDemo(const std::string& path, int& copies, int target = k
         return false;
     summary.Write(database);
     return database.Save() && database.Close();
+}
+
+inline ScenRealForce* FindUnit(CPodDatabase& database, const std::string& name)
+{
+    for (CPodClassIterator<ScenRealForce> it(database); !it.AtEnd(); it.Next())
+        if (ScenRealForce* unit = it.Current(); unit && name == unit->GetName())
+            return unit;
+    return nullptr;
+}
+
+inline void Give(scentest::OpenedGame& game, ScenRealForce* unit, int type, const ZRPoint<int32_t>& location,
+          int formation)
+{
+    if (!unit)
+        return;
+    ScenForceGroup* group = scentest::AddForceGroup(game.Database(), unit);
+    ScenTask* task = scentest::AddTask(game.Database(), type, group, {location}, game.Root().GetStartTime().GetMinutes(),
+                                       game.Root().GetEndTime().GetMinutes());
+    task->SetStatus(kTaskCurrent);
+    task->SetMoveRate(1);
+    task->SetFormationType(formation);
+    unit->SetCurrentTaskRef(task);
+    unit->GetPlanScheduling()->StepTask(task, false);
+}
+
+// The headless run's orders, given in every repeat of the demo: the 6th
+// Battalion in road column over the heavy bridge, a company of the 5th digging
+// in beyond it and a field battery shelling the enemy's post.
+inline void GiveOrders(scentest::OpenedGame& game, int copies)
+{
+    using P = ZRPoint<int32_t>;
+    const char* const march[] = {"A Coy, 6th Bn", "B Coy, 6th Bn", "C Coy, 6th Bn", "D Coy, 6th Bn",
+                                 "6th Battalion HQ"};
+    for (int copy = 0; copy < copies; ++copy) {
+        const std::string suffix = copy == 0 ? "" : " #" + std::to_string(copy);
+        const int shift = copy == 0 ? 0 : (copy % 2 ? 1 : -1) * 100 * ((copy + 1) / 2);
+        for (int i = 0; i < int(std::size(march)); ++i)
+            Give(game, FindUnit(game.Database(), march[i] + suffix), kTaskMove,
+                 P(5990 - 10 * i + shift, 7800 - 150 * i), kFormationRoadColumn);
+        Give(game, FindUnit(game.Database(), "A Coy, 5th Bn" + suffix), kTaskDefend, P(6250 + shift, 7900),
+             kFormationLine);
+        Give(game, FindUnit(game.Database(), "5th Field Battery" + suffix), kTaskBombard, P(5100 + shift, 6400),
+             kFormationLine);
+    }
 }
 
 } // namespace benchdemo

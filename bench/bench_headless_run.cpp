@@ -47,53 +47,10 @@
 namespace {
 
 using benchdemo::BuildScaledDemo;
+using benchdemo::GiveOrders;
 using benchdemo::kUnits;
 
 constexpr int32_t kSeed = 1944;
-
-ScenRealForce* FindUnit(CPodDatabase& database, const std::string& name)
-{
-    for (CPodClassIterator<ScenRealForce> it(database); !it.AtEnd(); it.Next())
-        if (ScenRealForce* unit = it.Current(); unit && name == unit->GetName())
-            return unit;
-    return nullptr;
-}
-
-void Give(scentest::OpenedGame& game, ScenRealForce* unit, int type, const ZRPoint<int32_t>& location,
-          int formation)
-{
-    if (!unit)
-        return;
-    ScenForceGroup* group = scentest::AddForceGroup(game.Database(), unit);
-    ScenTask* task = scentest::AddTask(game.Database(), type, group, {location}, game.Root().GetStartTime().GetMinutes(),
-                                       game.Root().GetEndTime().GetMinutes());
-    task->SetStatus(kTaskCurrent);
-    task->SetMoveRate(1);
-    task->SetFormationType(formation);
-    unit->SetCurrentTaskRef(task);
-    unit->GetPlanScheduling()->StepTask(task, false);
-}
-
-// The headless run's orders, given in every repeat of the demo: the 6th
-// Battalion in road column over the heavy bridge, a company of the 5th digging
-// in beyond it and a field battery shelling the enemy's post.
-void GiveOrders(scentest::OpenedGame& game, int copies)
-{
-    using P = ZRPoint<int32_t>;
-    const char* const march[] = {"A Coy, 6th Bn", "B Coy, 6th Bn", "C Coy, 6th Bn", "D Coy, 6th Bn",
-                                 "6th Battalion HQ"};
-    for (int copy = 0; copy < copies; ++copy) {
-        const std::string suffix = copy == 0 ? "" : " #" + std::to_string(copy);
-        const int shift = copy == 0 ? 0 : (copy % 2 ? 1 : -1) * 100 * ((copy + 1) / 2);
-        for (int i = 0; i < int(std::size(march)); ++i)
-            Give(game, FindUnit(game.Database(), march[i] + suffix), kTaskMove,
-                 P(5990 - 10 * i + shift, 7800 - 150 * i), kFormationRoadColumn);
-        Give(game, FindUnit(game.Database(), "A Coy, 5th Bn" + suffix), kTaskDefend, P(6250 + shift, 7900),
-             kFormationLine);
-        Give(game, FindUnit(game.Database(), "5th Field Battery" + suffix), kTaskBombard, P(5100 + shift, 6400),
-             kFormationLine);
-    }
-}
 
 class ScaledDemo {
 public:
