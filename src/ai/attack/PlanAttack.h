@@ -107,6 +107,21 @@ public:
     static void PrepareFupTask(ScenTask* fupTask, ScenTask* assaultTask, bool inSitu);
     static void PrepareAdvanceTask(ScenTask* advanceTask, ScenTask* assaultTask);
 
+    // ---- the single attack
+    // The headquarters' own units make one attack in phases; 0 or the
+    // abandon reason.
+    static int PlanSingleAttack(ScenMissionPlan* plan, TaskVector& tasks, ScenForceGroup& attackGroup,
+                                ScenTask*& followTask, ScenTask*& reserve, bool& hasty, ScenForceGroup* supportGroup,
+                                ScenForceGroup* leftOutGroup, bool rootOutOfReach);
+    // Creates the assault when null and chooses the way of making it.
+    static int EvaluateAttack(ScenMissionPlan* plan, ScenTask*& assault, ScenTask* followTask, AttackOption& option,
+                              bool& hasty, bool& noFollowOn);
+    // True when more time was found and the attack then fits.
+    static bool SeekMoreTime(ScenMissionPlan* plan, ScenTask*& assault, ScenTask* followTask, AttackOption& option,
+                             bool& hasty, bool& noFollowOn);
+    static ScenTask* CreateFupReorgTask(ScenMissionPlan* plan, const AttackOption& option);
+    static ScenTask* CreateAdvanceTask(ScenMissionPlan* plan, const AttackOption& option);
+
     // ---- force division
     // The units of the main force group that can bombard, when there is
     // ammunition to bombard with.
