@@ -107,6 +107,11 @@ public:
     static void PrepareFupTask(ScenTask* fupTask, ScenTask* assaultTask, bool inSitu);
     static void PrepareAdvanceTask(ScenTask* advanceTask, ScenTask* assaultTask);
 
+    // ---- the operation
+    // A Defend on the reached objective, reported and scheduled at once; the
+    // scheduling's result.
+    int ConsolidateOnObjective(ScenMissionPlan* plan, int mode, int flag, int value);
+
     // ---- the single attack
     // The headquarters' own units make one attack in phases; 0 or the
     // abandon reason.
