@@ -44,6 +44,8 @@ public:
     // The plan follows up a Secure mission whose plan is discarding this boss task.
     static bool IsSecureFollowUp(const ScenMissionPlan* plan);
     static bool HasAttackOrProbe(const TaskVector& tasks);
+    // From now to the end minute inclusive; none once the end is past.
+    static ZRDuration GetTimeLeft(const ZRDateTime& end, const ZRDateTime& now);
     // Removes and deletes the tasks without a force; the reserve stays while
     // either group has units, and becomes null when it goes.
     static void RemoveUnmannedTasks(ScenMissionPlan* plan, TaskVector& tasks, ScenTask*& reserve,

@@ -182,3 +182,18 @@ TEST(AttackPipeline, ASingleAttackPlansItsPhasesInOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AttackTimeLeft, CountsTheEndMinuteAndNeverWrapsOnceItIsPast)
+{
+    const uint32_t now = 10000;
+    struct Case {
+        uint32_t end;
+        uint32_t left;
+    };
+    for (const Case& c : {Case{now + 10, 11}, Case{now, 1}, Case{now - 1, 0}, Case{now - 2, 0}, Case{now - 500, 0}})
+        EXPECT_EQ(PlanAttack::GetTimeLeft(ZRDateTime(c.end), ZRDateTime(now)), ZRDuration(c.left)) << c.end;
+}
+
+} // namespace
