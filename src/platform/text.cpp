@@ -326,7 +326,13 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
             y = rect.bottom - lineHeight;
     }
     Rect area = (format & DT_NOCLIP) ? clip : clip.Intersect(rect);
+    const Rect visible = area.Intersect(image.Bounds());
     for (const Line& l : lines) {
+        // a line more than a line's height outside what can show draws nothing
+        if (y + 2 * lineHeight <= visible.top || y - lineHeight >= visible.bottom) {
+            y += lineHeight;
+            continue;
+        }
         std::int32_t w = engine.MeasureLine(font, l.text).cx;
         std::int32_t x = rect.left;
         if (format & DT_CENTER)

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/orders/GamePlan.h"
+#include "app/orders/GameTask.h"
 #include "DemoFiles.h"
 #include "FuzzSupport.h"
 #include "app/documents/GameEventThread.h"
@@ -831,6 +833,27 @@ void TaskSeeds()
         Bytes seed = {1, index};
         seed.insert(seed.end(), stored.begin(), stored.end());
         Put("tasks", "group-" + std::to_string(version), seed);
+    }
+
+    // ---- game-plan: version index, then the send copy of a plan of two tasks
+    GamePlan plan;
+    for (int i = 1; i <= 2; ++i) {
+        auto* gameTask = new GameTask(&plan, i);
+        gameTask->GetForceGroup().SetRootForce(units[i]);
+        gameTask->SetType(i == 1 ? 13 : 3);
+        gameTask->SetWaypoints({{100 * i, 200}, {300, 400}});
+        plan.AppendTask(gameTask);
+    }
+    GamePlan sent;
+    plan.MakeSendCopy(sent);
+    const std::pair<uint8_t, int32_t> planVersions[] = {{3, 119}, {10, 139}, {14, 160}, {16, 163}};
+    for (const auto& [index, version] : planVersions) {
+        Bytes stored;
+        GNMemoryOutputNetWriteArchive archive(stored, version);
+        archive.TransferObject(sent, &database);
+        Bytes seed = {index};
+        seed.insert(seed.end(), stored.begin(), stored.end());
+        Put("game-plan", "plan-" + std::to_string(version), seed);
     }
 }
 

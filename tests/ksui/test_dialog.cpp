@@ -246,7 +246,8 @@ TEST_F(DialogTest, TheTemplatesControlsAreReplacedOnceWithTheSavedLayoutFirst)
     KSControl* disabled = dialog.GetControl(23);
     ASSERT_NE(disabled, nullptr);
     EXPECT_FALSE(disabled->IsEnabled());
-    EXPECT_EQ(dialog.GetControl(21), nullptr); // not made yet: only destroyed
+    ASSERT_NE(dialog.GetControl(21), nullptr);
+    EXPECT_EQ(dialog.GetControl(21)->GetControlText(), "Label");
     EXPECT_EQ(dialog.GetControl(22), nullptr);
 
     // into any container from a template, and false without one

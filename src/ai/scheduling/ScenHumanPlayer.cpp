@@ -1,5 +1,6 @@
 #include "ai/scheduling/ScenHumanPlayer.h"
 
+#include "ai/scheduling/ScenPasswordForm.h"
 #include "ai/scheduling/ScenPlayerPlan.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
@@ -32,6 +33,24 @@ void ScenHumanPlayer::SetStaffSupport(int32_t support)
 {
     m_staffSupport = support;
     SetChanged();
+}
+
+void ScenHumanPlayer::SetPassword(std::string text)
+{
+    std::string form = MakeProtectedPassword(text);
+    WipeSecret(text);
+    SetProtectedPassword(form);
+}
+
+void ScenHumanPlayer::SetProtectedPassword(const std::string& form)
+{
+    m_password = form;
+    SetChanged();
+}
+
+bool ScenHumanPlayer::CheckPassword(const std::string& entry) const
+{
+    return CheckPasswordEntry(m_password, entry);
 }
 
 void ScenHumanPlayer::AddReport(ScenReport* report)

@@ -31,6 +31,14 @@ public:
     void SetKind(int32_t kind);
     int32_t GetStaffSupport() const { return m_staffSupport; }
     void SetStaffSupport(int32_t support);
+    // Stores a protected form of the text, with a fresh salt, and wipes the text.
+    void SetPassword(std::string text);
+    // Stores a protected form made elsewhere, unchanged, so that both machines of
+    // a network game keep equal bytes.
+    void SetProtectedPassword(const std::string& form);
+    bool HasPassword() const { return !m_password.empty(); }
+    // Whether the entered text matches the stored password (compared in constant time).
+    bool CheckPassword(const std::string& entry) const;
     // Oldest first.
     const CPodIDPtrVector<ScenReport>& GetReports() const { return m_reports; }
     // Appends the report; beyond the newest 32 the oldest leave the list and the

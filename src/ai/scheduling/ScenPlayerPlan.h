@@ -53,6 +53,10 @@ public:
     // Sends each ordered unit its newest order changed this minute and
     // releases the units no order uses any more; gamePlan may be null.
     virtual void SendOrders(GamePlan* gamePlan);
+    // The received orders: each sent task is applied to the order with its id
+    // (a new side task for a new id), and the orders whose id the plan no
+    // longer lists are deleted.
+    void RefreshFromGamePlan(GamePlan& gamePlan);
     // Adds every order of the unit that is not completed to the event.
     void AttachBossTasks(const ScenRealForce* unit, ScenReceiveOrdersEvent& event) const;
 

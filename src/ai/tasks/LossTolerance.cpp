@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskAnalysis.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenRealForce.h"
@@ -26,4 +27,21 @@ bool LossTolerance::IsThresholdReached(const ScenTask& task, CPodFloat factor)
 {
     const ForceGroupValues* values = task.GetForceGroupValues();
     return values && values->personnel < GetThreshold(task, factor);
+}
+
+CPodFloat LossTolerance::GetFactor(ScenTask& task, CPodFloat low, CPodFloat high)
+{
+    const ScenTaskAnalysis& analysis = task.GetAnalysis();
+    if (analysis.GetObjectiveFlag())
+        return high;
+    const ForceGroupValues* values = task.GetForceGroupValues();
+    if (!values)
+        return high;
+    const int32_t threshold = GetThreshold(task, analysis.GetObjectiveValue());
+    const int32_t full = values->estabPersonnel;
+    const int32_t current = values->personnel;
+    if (current < threshold || threshold >= full)
+        return high;
+    const CPodFloat t = CPodFloat(current - threshold) / CPodFloat(full - threshold);
+    return CPodFloat::Interpolate(t, low, high, 1);
 }

@@ -14,4 +14,8 @@ public:
     static int32_t GetThreshold(const ScenTask& task, CPodFloat factor);
     // The group's men have fallen below the threshold.
     static bool IsThresholdReached(const ScenTask& task, CPodFloat factor);
+    // Low at full establishment, rising to high as the group falls to its
+    // threshold (weighed by the analysis' resolve); high once the analysis
+    // finds the losses too heavy or the group has no room above the threshold.
+    static CPodFloat GetFactor(ScenTask& task, CPodFloat low, CPodFloat high);
 };

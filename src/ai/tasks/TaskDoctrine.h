@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRDateTime.h"
 #include "foundation/base/ZRDuration.h"
 #include "foundation/base/ZRGeometry.h"
 
@@ -186,6 +187,19 @@ public:
     int Reassess(ScenTask&) const override { return 0; }
     bool IsComplete(const ScenTask& task) const override { return IsForceAtLocation(task); }
     void StartAction(ScenTask& task) const override;
+
+    enum ScheduleStatus : int { kOnTime = 0, kAhead = 1, kLate = 2 };
+    // How the move stands against its end time, written into its analysis:
+    // the minutes left to the end's minute against those it needs (the
+    // doctrine's estimate, and the wait for the group's own attacks). The
+    // margin is the spare or the shortfall; a past end leaves nothing.
+    static int AssessSchedule(ScenTask& task, const ZRDateTime& now, ZRDuration& left, ZRDuration& margin);
+    // The same from a known need.
+    static int CompareSchedule(const ZRDateTime& end, const ZRDuration& need, const ZRDateTime& now,
+                               ZRDuration& left, ZRDuration& margin);
+    // Whether the unit forces the march: one draw against the commander's
+    // determination, more willing the fresher the group.
+    static bool DecideForceMarch(const ScenTask& task);
 };
 
 class TaskProbe : public TaskDoctrine {

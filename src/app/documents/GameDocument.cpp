@@ -7,6 +7,7 @@
 #include "app/documents/GameEventThread.h"
 #include "app/documents/GameSpeedManager.h"
 #include "app/documents/GameStartupException.h"
+#include "app/orders/GamePlan.h"
 #include "app/shell/WindowFactory.h"
 #include "app/testing/TestRunHarness.h"
 #include "display/animation/FPAnimation.h"
@@ -15,6 +16,7 @@
 #include "foundation/base/ZRRandom.h"
 #include "foundation/base/ZRWorkingWindow.h"
 #include "foundation/pod/PodClassNumbers.h"
+#include "session/game/GNSendOrdersAction.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenComputerPlayer.h"
@@ -118,6 +120,21 @@ GameDocument::GameDocument()
 {
     ObjectiveReportSubmitter() = [](GameDocument& document, CPodPersistent* force, CPodPersistent* objective,
                                     bool achieved) { document.SubmitObjectiveAchievedReport(force, objective, achieved); };
+    // The plan's calls up go to whichever document is current.
+    GamePlanServices& services = GamePlan::Services();
+    services.isGame = [] { return ScenarioDocument::CurrentIsGame(); };
+    services.isGamePaused = [] {
+        auto* game = dynamic_cast<GameDocument*>(ScenarioDocument::GetCurrent());
+        return game && game->IsPaused();
+    };
+    services.sendOrders = [] {
+        if (auto* game = dynamic_cast<GameDocument*>(ScenarioDocument::GetCurrent()))
+            game->SendOrders();
+    };
+    services.playerSide = []() -> ScenSide* {
+        ScenarioDocument* document = ScenarioDocument::GetCurrent();
+        return document ? document->GetPlayerSide() : nullptr;
+    };
 }
 
 void GameDocument::ReleaseGame()
@@ -298,12 +315,31 @@ void GameDocument::OnPlanChanged(bool tidyPlan, bool refreshFlag, bool refreshUn
 
 void GameDocument::SendPlanOrders()
 {
-    // The orders travel once the game plan holds game tasks to send.
+    GamePlan* plan = GetGamePlan();
+    if (!plan)
+        return;
+    plan->RemoveTasksOfLostForces();
+    plan->ExpireFireTasks();
+    plan->RebuildGroups();
+    GNSendOrdersAction action;
+    action.SetActingPlayer();
+    action.CaptureOrders(*plan);
+    Submit(action);
+    plan->ClearChanges();
 }
 
 void GameDocument::RefreshPlan(bool reset)
 {
-    (void)reset;
+    GamePlan* plan = GetGamePlan();
+    if (!plan)
+        return;
+    if (reset) {
+        plan->RemoveAllTasks(true);
+        return;
+    }
+    plan->SetSide(m_playerSide);
+    if (m_humanPlayer)
+        plan->RefreshFromPlayerPlan(*m_humanPlayer);
 }
 
 void GameDocument::RequestStrike(const ZRPoint<int32_t>& target)

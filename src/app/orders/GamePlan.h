@@ -1,13 +1,41 @@
 #pragma once
-// The player's set of orders for one side, with six working force groups: the
-// first four are copies of the own and the opposing side's whole-side and
-// on-map groups, the other two the command tree and the unassigned forces.
-//
-// Header-only: the model fills it and cannot link the application library.
+// The player's set of orders for one side: the game tasks, with six working
+// force groups: the first four are copies of the own and the opposing side's
+// whole-side and on-map groups, the other two the command tree and the forces
+// without orders. A plan made for sending holds only the modified tasks and the
+// ids of all tasks of the plan it was made from.
+#include <cstdint>
+#include <vector>
+
+#include "foundation/base/ZRObserver.h"
+#include "foundation/pod/PodPersistent.h"
 #include "foundation/pod/PodPointers.h"
 #include "scenario/model/ScenForceGroup.h"
 
-class GamePlan {
+class CPodArchive;
+class CPodDatabase;
+class GameTask;
+class ScenBaseForce;
+class ScenHumanPlayer;
+class ScenRealForce;
+class ScenSide;
+class ScenTask;
+
+// What the plan asks of the program above the model; the game library fills it.
+// Each entry may be null: the plan then does without it.
+struct GamePlanServices {
+    void (*updateToolViews)() = nullptr;
+    bool (*isGamePaused)() = nullptr;
+    bool (*isGame)() = nullptr;
+    bool (*restAfterBombard)() = nullptr;
+    void (*sendOrders)() = nullptr;
+    ScenSide* (*playerSide)() = nullptr;
+    void (*taskAdded)(GameTask*) = nullptr;
+    void (*taskChanged)(GameTask*) = nullptr;
+    void (*taskRemoved)(GameTask*) = nullptr;
+};
+
+class GamePlan : public CPodStorable, public ZRObserver {
 public:
     static constexpr int kOwnWholeSideGroup = 0;
     static constexpr int kOpposingWholeSideGroup = 1;
@@ -16,19 +44,66 @@ public:
     static constexpr int kCommandTreeGroup = 4;
     static constexpr int kUnassignedGroup = 5;
     static constexpr int kGroups = 6;
+    // The game loop's once-a-minute notice.
+    static constexpr int kNotifyMinute = 9003;
 
-    // Each group is a new empty force group that the plan owns.
-    GamePlan()
-    {
-        for (CPodPtr<ScenForceGroup>& group : m_groups)
-            group.New();
-    }
-    GamePlan(const GamePlan&) = delete;
+    using TaskList = std::vector<GameTask*>;
+
+    GamePlan();
+    explicit GamePlan(ScenSide* side);
+    GamePlan(const GamePlan& other);
     GamePlan& operator=(const GamePlan&) = delete;
-    virtual ~GamePlan() = default;
+    ~GamePlan() override;
+
+    static GamePlanServices& Services();
+    static void UpdateToolViews();
 
     ScenForceGroup& GetGroup(int index) const { return *m_groups[index]; }
+    ScenSide* GetSide() const;
+    void SetSide(ScenSide* side);
+    const TaskList& GetTasks() const { return m_tasks; }
+    const std::vector<int32_t>& GetTaskIDs() const { return m_taskIds; }
+    ScenRealForce* GetCommandRootForce() const { return m_groups[kCommandTreeGroup]->GetRootForce(); }
+
+    void MakeSendCopy(GamePlan& destination) const;
+
+    GameTask* FindTaskForForce(const ScenBaseForce* force) const;
+    GameTask* FindTaskForScenTask(const ScenTask& task) const;
+    bool HasTaskContaining(const ScenBaseForce* force) const;
+    void GetAllTasks(TaskList& out) const;
+    void GetActiveTasks(TaskList& out) const;
+
+    GameTask* AddTaskFromScenTask(ScenTask& task, bool rebuild);
+    // Takes ownership of a task made for this plan.
+    void AppendTask(GameTask* task);
+    void RemoveTask(GameTask* task, bool quiet, bool rebuild);
+    void RemoveTaskOfForce(const ScenBaseForce* force);
+    void CancelTask(GameTask& task);
+    void RemoveWaypointOrTask(GameTask& task, int index);
+    void RemoveAllTasks(bool rebuild);
+    void RemoveTasksOfLostForces();
+
+    void RebuildGroups();
+    void PruneLostForces(bool& tasksRemoved, bool& groupsChanged);
+    void RefreshTimesFromSide();
+    bool ExpireFireTasks();
+    void ClearChanges();
+    void Update(int code, void* argument) override;
+
+    void RefreshFromPlayerPlan(ScenHumanPlayer& player);
+    void RefreshFromSide(ScenSide& side);
+    void ApplyToSide(ScenSide& side);
+
+    void Serialise(CPodArchive& archive) override { Serialize(archive); }
+    void Serialize(CPodArchive& archive);
 
 private:
+    void DeleteTasks();
+    // The side whose database the stored side resolves in.
+    ScenSide* KnownSide() const;
+
     CPodPtr<ScenForceGroup> m_groups[kGroups];
+    TaskList m_tasks;
+    std::vector<int32_t> m_taskIds;
+    CPodIDPtr<ScenSide> m_side;
 };

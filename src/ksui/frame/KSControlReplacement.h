@@ -2,6 +2,8 @@
 // Turns the standard controls of a dialog window into library controls at the
 // same place, with the same id, text, state and style, and destroys them; the
 // saved window layout is applied first.
+#include "platform/dialog_host.h"
+
 #include <cstdint>
 
 namespace platform {
@@ -27,4 +29,14 @@ public:
     // Not owned; null: no layouts.
     static void RegisterSavedWindowParams(KSSavedWindowParamSet* set);
     static KSSavedWindowParamSet* GetSavedWindowParams();
+};
+
+// A dialog that only reports the font it was given: the template's controls
+// are read from it and then replaced.
+class KSFontSettingDummyDialog : public platform::Dialog {
+public:
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+
+private:
+    platform::FontHandle font = nullptr;
 };

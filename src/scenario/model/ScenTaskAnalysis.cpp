@@ -114,6 +114,9 @@ void ScenTaskAnalysis::Reset()
     forceRatio = nearbyForceRatio = secondRatio = CPodFloat(1.0);
     objectiveValue = CPodFloat(0.5);
     performanceRating = CPodFloat(0.5);
+    movingFlag = false;
+    pressureFraction = CPodFloat();
+    scheduleStatus = 0;
     attackingForces.clear();
     latestAttackEnd = Now() - ZRDuration(1);
     timeStamp = ZRDateTime(0);
@@ -170,6 +173,9 @@ void ScenTaskAnalysis::Rebuild()
     // The unit's last task step stands for its recorded reference time.
     recentFlag = int64_t((now + ZRDuration(1)).GetMinutes()) -
                      int64_t(force->GetDate(ScenRealForce::kStep).GetMinutes()) <=
+                 5;
+    movingFlag = int64_t((now + ZRDuration(1)).GetMinutes()) -
+                     int64_t(force->GetDate(ScenRealForce::kLastMove).GetMinutes()) <=
                  5;
     const EstabForce* type = force->GetEstabForce();
     const int category = type ? type->GetCombatClass() : 0;

@@ -70,6 +70,14 @@ public:
     CPodFloat GetObjectiveValue() const { return objectiveValue; }
     // How well the task's group may be expected to perform, 0 to 1.
     CPodFloat GetPerformanceRating() const { return performanceRating; }
+    // The unit moved within the last five minutes.
+    bool IsMoving() const { return movingFlag; }
+    // The share of the group's pressure on the task; 0 until it is computed.
+    CPodFloat GetPressureFraction() const { return pressureFraction; }
+    // How a move stands against its end time: 0 on time, 1 ahead, 2 late;
+    // on time until the move's reassessment writes it.
+    int GetScheduleStatus() const { return scheduleStatus; }
+    void SetScheduleStatus(int status) { scheduleStatus = status; }
     const std::vector<CPodPtr<ScenRealForce>>& GetAttackingForces() const { return attackingForces; }
     ZRDateTime GetLatestAttackEnd() const { return latestAttackEnd; }
     ZRDateTime GetTimeStamp() const { return timeStamp; }
@@ -124,6 +132,9 @@ private:
     CPodFloat secondRatio;
     CPodFloat objectiveValue;
     CPodFloat performanceRating;
+    bool movingFlag;
+    CPodFloat pressureFraction;
+    int scheduleStatus;
     std::vector<CPodPtr<ScenRealForce>> attackingForces;
     ZRDateTime latestAttackEnd;
     ZRDateTime timeStamp;

@@ -113,6 +113,7 @@ void ForceGroupValues::Reset()
     supplyLevel = ammoLevel = fuelLevel = basicsLevel = CPodFloat();
     ammoTotal = estabAmmoTotal = fuelQuantity = estabFuelQuantity = basicsQuantity = estabBasicsQuantity = 0;
     condition = cohesion = fatigue = morale = experience = training = CPodFloat();
+    contactValue = CPodFloat();
     fitness = aggression = stubbornness = staffEfficiency = commanderEfficiency = CPodFloat();
     std::memset(antiPersonnel, 0, sizeof antiPersonnel);
     std::memset(antiArmour, 0, sizeof antiArmour);

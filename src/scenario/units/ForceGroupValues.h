@@ -126,6 +126,8 @@ public:
     CPodFloat condition;
     CPodFloat cohesion;
     CPodFloat fatigue;
+    // The sum of the units' contact values.
+    CPodFloat contactValue;
     CPodFloat morale;
     CPodFloat experience;
     CPodFloat training;

@@ -249,6 +249,10 @@ public:
     int32_t GetFireStatus() const { return m_fireStatus; }
     void SetFireStatus(int32_t status) { m_fireStatus = status; }
     const ZRDateTime& GetDate(int index) const { return m_dates[index]; }
+    // How closely the unit is in contact with the enemy; kept for the
+    // current game only, and nothing raises it yet.
+    CPodFloat GetContactValue() const { return m_contactValue; }
+    void SetContactValue(CPodFloat value) { m_contactValue = value; }
     void SetDate(int index, const ZRDateTime& time);
     bool GetFireEventFlag() const { return m_fireEventFlag; }
     void SetFireEventFlag(bool flag);
@@ -344,6 +348,7 @@ private:
     CPodFloat m_revealLevel{1.0};
     int32_t m_fireStatus = 0;
     ZRDateTime m_dates[kDateCount];
+    CPodFloat m_contactValue;
     bool m_fireEventFlag = false;
     int32_t m_doctrineCode = 0;
     uint16_t m_softThreat[8] = {};

@@ -1,0 +1,442 @@
+#include "app/orders/GamePlan.h"
+
+#include <algorithm>
+
+#include "app/orders/GameTask.h"
+#include "foundation/pod/PodArchive.h"
+#include "foundation/pod/PodDatabase.h"
+#include "ai/plans/PlanForceGroupFunctions.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "ai/scheduling/ScenPlayerPlan.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ScenRealForce.h"
+
+namespace {
+
+constexpr int32_t kVersionPlanSide = 161;
+constexpr int32_t kFormationInSitu = 10;
+// The least stored task: an empty group's kind, then the fixed fields.
+constexpr size_t kMinTaskBytes = 60;
+
+bool GroupIsEmpty(const GameTask& task) { return task.GetForce() == nullptr; }
+
+ZRDateTime Now()
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
+}
+
+}  // namespace
+
+GamePlanServices& GamePlan::Services()
+{
+    static GamePlanServices services;
+    return services;
+}
+
+void GamePlan::UpdateToolViews()
+{
+    if (Services().updateToolViews)
+        Services().updateToolViews();
+}
+
+GamePlan::GamePlan()
+{
+    for (CPodPtr<ScenForceGroup>& group : m_groups)
+        group.New();
+}
+
+GamePlan::GamePlan(ScenSide* side) : GamePlan() { m_side = side; }
+
+GamePlan::GamePlan(const GamePlan& other) : CPodStorable(other), ZRObserver(other)
+{
+    for (int i = 0; i < kGroups; ++i) {
+        m_groups[i].New();
+        other.m_groups[i]->CopyTo(*m_groups[i]);
+    }
+    for (const GameTask* task : other.m_tasks)
+        m_tasks.push_back(new GameTask(this, *task));
+    m_side = other.m_side;
+}
+
+GamePlan::~GamePlan() { DeleteTasks(); }
+
+void GamePlan::DeleteTasks()
+{
+    TaskList tasks;
+    tasks.swap(m_tasks);
+    for (GameTask* task : tasks)
+        delete task;
+}
+
+ScenSide* GamePlan::GetSide() const { return m_side.Get(); }
+
+void GamePlan::SetSide(ScenSide* side) { m_side = side; }
+
+void GamePlan::MakeSendCopy(GamePlan& destination) const
+{
+    for (int i = 0; i < kUnassignedGroup; ++i) {
+        destination.m_groups[i]->Clear();
+        m_groups[i]->CopyTo(*destination.m_groups[i]);
+    }
+    destination.m_side = m_side;
+    destination.DeleteTasks();
+    destination.m_taskIds.clear();
+    for (const GameTask* task : m_tasks) {
+        if (task->IsModified())
+            destination.m_tasks.push_back(new GameTask(&destination, *task));
+        destination.m_taskIds.push_back(task->GetTaskID());
+    }
+}
+
+GameTask* GamePlan::FindTaskForForce(const ScenBaseForce* force) const
+{
+    for (GameTask* task : m_tasks)
+        if (task->GetForce() && task->GetForce() == force)
+            return task;
+    return nullptr;
+}
+
+GameTask* GamePlan::FindTaskForScenTask(const ScenTask& scenTask) const
+{
+    for (GameTask* task : m_tasks)
+        if (task->GetTaskID() == scenTask.GetPlayerPlanIndex())
+            return task;
+    return nullptr;
+}
+
+bool GamePlan::HasTaskContaining(const ScenBaseForce* force) const
+{
+    return std::any_of(m_tasks.begin(), m_tasks.end(),
+                       [force](const GameTask* task) { return task->GetForceGroup().Contains(force); });
+}
+
+void GamePlan::GetAllTasks(TaskList& out) const { out = m_tasks; }
+
+void GamePlan::GetActiveTasks(TaskList& out) const
+{
+    out.clear();
+    for (GameTask* task : m_tasks)
+        if (task->IsActive())
+            out.push_back(task);
+}
+
+GameTask* GamePlan::AddTaskFromScenTask(ScenTask& scenTask, bool rebuild)
+{
+    auto* task = new GameTask(this, scenTask.GetPlayerPlanIndex());
+    task->SetFromScenTask(scenTask);
+    m_tasks.push_back(task);
+    // The task goes when its scenario task does.
+    scenTask.Attach(task);
+    if (rebuild)
+        RebuildGroups();
+    if (Services().taskAdded)
+        Services().taskAdded(task);
+    return task;
+}
+
+void GamePlan::AppendTask(GameTask* task) { m_tasks.push_back(task); }
+
+void GamePlan::RemoveTask(GameTask* task, bool quiet, bool rebuild)
+{
+    if (Services().taskRemoved)
+        Services().taskRemoved(task);
+    auto found = std::find(m_tasks.begin(), m_tasks.end(), task);
+    if (found == m_tasks.end())
+        return;
+    m_tasks.erase(found);
+    delete task;
+    (void)quiet;  // the animated symbols' refresh belongs to the display's task handler
+    if (rebuild)
+        RebuildGroups();
+}
+
+void GamePlan::RemoveTaskOfForce(const ScenBaseForce* force)
+{
+    if (GameTask* task = FindTaskForForce(force))
+        RemoveTask(task, true, false);
+}
+
+void GamePlan::CancelTask(GameTask& task)
+{
+    task.SetType(kTaskHold);
+    task.SetEndTime(Now());
+    task.SetFormationType(kFormationInSitu);
+}
+
+void GamePlan::RemoveWaypointOrTask(GameTask& task, int index)
+{
+    if (task.GetWaypointCount() != 1) {
+        task.RemoveWaypoint(index);
+        if (Services().taskChanged)
+            Services().taskChanged(&task);
+    } else if (Services().isGame && Services().isGame()) {
+        CancelTask(task);
+    } else {
+        RemoveTask(&task, false, true);
+    }
+}
+
+void GamePlan::RemoveAllTasks(bool rebuild)
+{
+    if (Services().taskRemoved)
+        for (GameTask* task : m_tasks)
+            Services().taskRemoved(task);
+    DeleteTasks();
+    if (rebuild)
+        RebuildGroups();
+}
+
+void GamePlan::RemoveTasksOfLostForces()
+{
+    TaskList lost;
+    for (GameTask* task : m_tasks)
+        if (!task->GetForce() || task->GetForce()->GetStatus() != 0)
+            lost.push_back(task);
+    for (GameTask* task : lost)
+        RemoveTask(task, true, false);
+    if (!lost.empty())
+        RebuildGroups();
+}
+
+void GamePlan::RebuildGroups()
+{
+    ScenForceGroup& tree = *m_groups[kCommandTreeGroup];
+    ScenForceGroup& unassigned = *m_groups[kUnassignedGroup];
+    const ScenForceGroup& onMap = *m_groups[kOwnOnMapGroup];
+    tree.Clear();
+    tree.SetRootForce(onMap.GetRootForce());
+    unassigned.Clear();
+    onMap.CopyTo(unassigned);
+    TaskList active;
+    GetActiveTasks(active);
+    for (GameTask* task : active)
+        if (!GroupIsEmpty(*task))
+            unassigned.RemoveGroup(task->GetForceGroup());
+    if (unassigned.GetRootForce())
+        tree.AddEachNodeOf(unassigned);
+    for (GameTask* task : active)
+        if (!GroupIsEmpty(*task))
+            tree.GraftGroup(tree.GetRootForce(), task->GetForceGroup());
+}
+
+void GamePlan::PruneLostForces(bool& tasksRemoved, bool& groupsChanged)
+{
+    tasksRemoved = false;
+    groupsChanged = false;
+    TaskList active;
+    GetActiveTasks(active);
+    TaskList lost;
+    const ScenForceGroup& onMap = *m_groups[kOwnOnMapGroup];
+    for (GameTask* task : active) {
+        if (GroupIsEmpty(*task))
+            continue;
+        ScenForceGroup& group = task->GetForceGroup();
+        const int before = group.CountForces();
+        CullUnitsNotAssignedTo(onMap, group);
+        if (group.CountForces() != before)
+            groupsChanged = true;
+        if (!group.GetRootForce())
+            lost.push_back(task);
+    }
+    for (GameTask* task : lost) {
+        RemoveTask(task, true, false);
+        tasksRemoved = true;
+    }
+}
+
+void GamePlan::RefreshTimesFromSide()
+{
+    ScenSide* side = GetSide();
+    ScenRealForce* root = side ? side->GetOnMapRootForce() : nullptr;
+    ScenHumanPlayer* player = root ? root->GetHumanPlayer() : nullptr;
+    ScenPlayerPlan* plan = player ? player->GetPlayerPlan() : nullptr;
+    // A side without a human player's plan has nothing to refresh from.
+    if (!plan)
+        return;
+    TaskList active;
+    GetActiveTasks(active);
+    for (GameTask* task : active) {
+        for (const CPodIDPtr<ScenTask>& entry : plan->GetTasks()) {
+            const ScenTask* scenTask = entry.Get();
+            if (!scenTask || scenTask->GetPlayerPlanIndex() != task->GetTaskID())
+                continue;
+            const bool modified = task->IsModified();
+            const int32_t level = task->GetChangeLevel();
+            task->SetStartTime(scenTask->GetStartTime());
+            task->SetStartAtTime(scenTask->GetStartAtTime());
+            if (task->GetTaskType() == kTaskProbe || task->GetTaskType() == kTaskAttack)
+                task->SetHHourTime(scenTask->GetHHourTime());
+            task->SetEndTime(scenTask->GetEndTime());
+            task->SetModified(modified);
+            task->SetChangeLevel(level);
+            break;
+        }
+    }
+}
+
+bool GamePlan::ExpireFireTasks()
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    const ZRDateTime now = Now();
+    bool changed = false;
+    for (GameTask* task : m_tasks) {
+        const int32_t type = task->GetTaskType();
+        if ((type != kTaskFire && type != kTaskBombard) || !(task->GetEndTime() < now) || GroupIsEmpty(*task))
+            continue;
+        const bool wasClean = !task->IsModified();
+        if (scenario)
+            task->SetEndTime(scenario->GetEndTime());
+        task->SetFormationType(kFormationInSitu);
+        task->SetLocation(task->GetForce()->GetLocation());
+        const bool rest = type == kTaskBombard && Services().restAfterBombard && Services().restAfterBombard();
+        task->SetType(rest ? kTaskRest : kTaskDefend);
+        task->SetFormationType(kFormationInSitu);
+        if (wasClean)
+            task->MarkCommitted();
+        if (Services().taskChanged)
+            Services().taskChanged(task);
+        changed = true;
+    }
+    return changed;
+}
+
+void GamePlan::ClearChanges()
+{
+    for (GameTask* task : m_tasks)
+        task->ClearChanges();
+}
+
+void GamePlan::Update(int code, void*)
+{
+    if (code == kNotifyMinute && ExpireFireTasks() && Services().sendOrders)
+        Services().sendOrders();
+}
+
+void GamePlan::RefreshFromPlayerPlan(ScenHumanPlayer& player)
+{
+    RemoveAllTasks(false);
+    if (ScenSide* side = GetSide()) {
+        side->CopyWholeSideGroupToPlanOwn(*this);
+        side->CopyOnMapGroupToPlanOwn(*this);
+        if (const ScenSide* opposing = side->GetOpposingSide()) {
+            opposing->CopyWholeSideGroupToPlanEnemy(*this);
+            opposing->CopyOnMapGroupToPlanEnemy(*this);
+        }
+    }
+    if (ScenPlayerPlan* plan = player.GetPlayerPlan())
+        for (const CPodIDPtr<ScenTask>& entry : plan->GetTasks())
+            if (ScenTask* task = entry.Get())
+                AddTaskFromScenTask(*task, false);
+    RebuildGroups();
+}
+
+void GamePlan::RefreshFromSide(ScenSide& side)
+{
+    RemoveAllTasks(false);
+    for (const CPodIDPtr<ScenTask>& entry : side.GetTaskList()) {
+        ScenTask* task = entry.Get();
+        if (!task)
+            continue;
+        if (task->GetPlayerPlanIndex() == 0)
+            task->SetPlayerPlanIndex(NextGameTaskID());
+        AddTaskFromScenTask(*task, false);
+    }
+    RebuildGroups();
+}
+
+void GamePlan::ApplyToSide(ScenSide& side)
+{
+    TaskList active;
+    GetActiveTasks(active);
+    std::vector<int32_t> ids;
+    for (GameTask* task : active) {
+        ids.push_back(task->GetTaskID());
+        ScenTask* scenTask = nullptr;
+        for (const CPodIDPtr<ScenTask>& entry : side.GetTaskList())
+            if (entry.Get() && entry.Get()->GetPlayerPlanIndex() == task->GetTaskID()) {
+                scenTask = entry.Get();
+                break;
+            }
+        if (!scenTask) {
+            scenTask = side.CreateSideTask(task->GetTaskType());
+            if (!scenTask)
+                continue;
+            scenTask->SetPlayerPlanIndex(task->GetTaskID());
+            task->ApplyToScenTask(*scenTask);
+            side.AddSideTask(scenTask);
+        } else {
+            task->ApplyToScenTask(*scenTask);
+        }
+    }
+    // Deleting changes the side's list, so each deletion starts the scan again.
+    for (bool deleted = true; deleted;) {
+        deleted = false;
+        for (const CPodIDPtr<ScenTask>& entry : side.GetTaskList()) {
+            ScenTask* scenTask = entry.Get();
+            if (scenTask && std::find(ids.begin(), ids.end(), scenTask->GetPlayerPlanIndex()) == ids.end()) {
+                scenTask->Delete();
+                deleted = true;
+                break;
+            }
+        }
+    }
+}
+
+ScenSide* GamePlan::KnownSide() const
+{
+    if (ScenSide* side = GetSide())
+        return side;
+    if (m_tasks.empty())
+        return Services().playerSide ? Services().playerSide() : nullptr;
+    const ScenRealForce* force = m_tasks.front()->GetForce();
+    return force ? force->GetSide() : nullptr;
+}
+
+void GamePlan::Serialize(CPodArchive& archive)
+{
+    ScenSide* known = KnownSide();
+    CPodDatabase* database = known ? known->GetDatabase() : nullptr;
+    if (archive.IsLoading()) {
+        DeleteTasks();
+        m_taskIds.clear();
+    }
+    try {
+        int32_t count = static_cast<int32_t>(m_tasks.size());
+        archive.TransferCount(count, kMinTaskBytes);
+        if (archive.IsLoading())
+            for (int32_t i = 0; i < count; ++i)
+                m_tasks.push_back(new GameTask(this, 0));
+        for (GameTask* task : m_tasks)
+            task->Serialise(archive, database);
+        int32_t ids = static_cast<int32_t>(m_taskIds.size());
+        archive.TransferCount(ids, 4);
+        if (archive.IsLoading())
+            m_taskIds.assign(static_cast<size_t>(ids), 0);
+        for (int32_t& id : m_taskIds)
+            archive.Transfer(id);
+        if (archive.GetVersion() >= kVersionPlanSide && database) {
+            archive.TransferObject(m_side, database);
+        } else if (archive.GetVersion() >= kVersionPlanSide) {
+            // Nowhere to resolve a side in: it is read past and stays none.
+            int32_t classNumber = 0;
+            int32_t objectId = 0;
+            archive.Transfer(classNumber);
+            if (classNumber != 0)
+                archive.Transfer(objectId);
+            if (archive.IsLoading())
+                m_side.SetNull();
+        }
+        else if (archive.IsLoading())
+            m_side = known ? known : KnownSide();  // the received tasks' side
+    } catch (...) {
+        if (archive.IsLoading()) {
+            DeleteTasks();
+            m_taskIds.clear();
+        }
+        throw;
+    }
+}

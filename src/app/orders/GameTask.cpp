@@ -1,0 +1,587 @@
+#include "app/orders/GameTask.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "app/orders/GamePlan.h"
+#include "foundation/pod/PodArchive.h"
+#include "foundation/pod/PodDatabase.h"
+#include "scenario/model/ScenCrossingPoint.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ScenBaseForce.h"
+#include "scenario/units/ScenRealForce.h"
+
+namespace {
+
+std::atomic<int32_t> g_nextTaskId{1};
+
+constexpr int32_t kFormationInSitu = 10;
+
+constexpr int32_t kVersionStartAt = 124;
+constexpr int32_t kVersionActivation = 130;
+constexpr int32_t kVersionHHourSet = 163;
+constexpr int32_t kVersionSupplyLevels = 120;
+constexpr int32_t kVersionRetakeBasing = 113;
+constexpr int32_t kVersionAvoidFriendlies = 134;
+constexpr int32_t kVersionOptionFlags = 114;
+constexpr int32_t kVersionRestLevel = 139;
+constexpr int32_t kVersionChangeLevel = 146;
+constexpr int32_t kVersionChangeLevelPlusOne = 143;
+constexpr int32_t kVersionCrossing = 129;
+
+ZRDateTime Clamp(const ZRDateTime& time, const ZRDateTime& low, const ZRDateTime& high)
+{
+    if (time < low)
+        return low;
+    if (high < time)
+        return high;
+    return time;
+}
+
+void TransferTime(CPodArchive& archive, ZRDateTime& time)
+{
+    uint32_t minutes = time.GetMinutes();
+    archive.Transfer(minutes);
+    if (archive.IsLoading())
+        time = ZRDateTime(minutes);
+}
+
+void TransferFlag(CPodArchive& archive, bool& flag)
+{
+    int32_t value = flag ? 1 : 0;
+    archive.TransferAsByte(value);
+    if (archive.IsLoading())
+        flag = value != 0;
+}
+
+// A stored code outside its list would index the model's tables later.
+void TransferCode(CPodArchive& archive, int32_t& value, int32_t limit, const char* what)
+{
+    archive.TransferAsByte(value);
+    if (archive.IsLoading() && (value < 0 || value >= limit))
+        throw CPodBadDataException(std::string("game task ") + what + " out of range");
+}
+
+void TransferPoint(CPodArchive& archive, ZRPoint<int32_t>& point)
+{
+    int32_t x = point.GetX();
+    int32_t y = point.GetY();
+    archive.Transfer(x);
+    archive.Transfer(y);
+    if (archive.IsLoading())
+        point = ZRPoint<int32_t>(x, y);
+}
+
+CPodDatabase* ScenarioDatabase()
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    return scenario ? scenario->GetDatabase() : nullptr;
+}
+
+}  // namespace
+
+int32_t NextGameTaskID() { return g_nextTaskId.fetch_add(1); }
+
+void ResetGameTaskIDs(int32_t first) { g_nextTaskId.store(first); }
+
+GameTask::GameTask(GamePlan* plan, int32_t taskId) : m_plan(plan), m_taskId(taskId == -1 ? NextGameTaskID() : taskId)
+{
+    m_forceGroup.New();
+}
+
+GameTask::GameTask(GamePlan* plan, const GameTask& other) : m_plan(plan), m_taskId(other.m_taskId)
+{
+    m_forceGroup.New();
+    other.m_forceGroup->CopyTo(*m_forceGroup);
+    m_committed = other.m_committed;
+    m_status = other.m_status;
+    m_startTime = other.m_startTime;
+    m_endTime = other.m_endTime;
+    m_hHourTime = other.m_hHourTime;
+    m_startAtTime = other.m_startAtTime;
+    m_activationTime = other.m_activationTime;
+    m_hHourSet = other.m_hHourSet;
+    m_type = other.m_type;
+    m_waypoints = other.m_waypoints;
+    m_fupPoint = other.m_fupPoint;
+    m_planPointTwo = other.m_planPointTwo;
+    m_planPointThree = other.m_planPointThree;
+    m_priority = other.m_priority;
+    m_routeType = other.m_routeType;
+    m_formationType = other.m_formationType;
+    m_frontage = other.m_frontage;
+    m_depth = other.m_depth;
+    m_fullFrontage = other.m_fullFrontage;
+    m_facingAutomatic = other.m_facingAutomatic;
+    m_facing = other.m_facing;
+    m_aggression = other.m_aggression;
+    m_losses = other.m_losses;
+    m_ammoLevel = other.m_ammoLevel;
+    m_basicsLevel = other.m_basicsLevel;
+    m_fuelLevel = other.m_fuelLevel;
+    m_moveRate = other.m_moveRate;
+    m_rateOfFire = other.m_rateOfFire;
+    m_artyDirectSupportOnly = other.m_artyDirectSupportOnly;
+    m_secureCrossing = other.m_secureCrossing;
+    m_retakePosition = other.m_retakePosition;
+    m_avoidFriendlies = other.m_avoidFriendlies;
+    m_basing = other.m_basing;
+    m_attacks = other.m_attacks;
+    m_bypass = other.m_bypass;
+    m_stragglers = other.m_stragglers;
+    m_ambush = other.m_ambush;
+    m_restLevel = other.m_restLevel;
+    m_changeLevel = other.m_changeLevel;
+    m_modified = other.m_modified;
+    m_crossingPoint = other.m_crossingPoint;
+    m_crossingMode = other.m_crossingMode;
+}
+
+GameTask::~GameTask()
+{
+    Notify(kNotifyDeleted, this);
+}
+
+ScenRealForce* GameTask::GetForce() const { return m_forceGroup ? m_forceGroup->GetRootForce() : nullptr; }
+
+void GameTask::Changed(int32_t level)
+{
+    MarkChanged(level);
+    m_modified = true;
+}
+
+template <class T>
+void GameTask::SetValue(T& field, const T& value, int32_t level)
+{
+    if (field == value)
+        return;
+    field = value;
+    Changed(level);
+}
+
+void GameTask::SetClampedTime(ZRDateTime& field, const ZRDateTime& time, const ZRDateTime& low,
+                              const ZRDateTime& high)
+{
+    if (field == time)
+        return;
+    const ZRDateTime clamped = Clamp(time, low, high);
+    if (field == clamped)
+        return;
+    field = clamped;
+    Changed(1);
+}
+
+void GameTask::SetStatus(int32_t status) { SetValue(m_status, status, 8); }
+
+void GameTask::SetStartTime(const ZRDateTime& time)
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    SetClampedTime(m_startTime, time, scenario ? scenario->GetStartTime() : ZRDateTime(0),
+                   scenario ? scenario->GetEndTime() : ZRDateTime(ZRDateTime::kUnset - 1));
+}
+
+void GameTask::SetEndTime(const ZRDateTime& time)
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    SetClampedTime(m_endTime, time, scenario ? scenario->GetStartTime() : ZRDateTime(0),
+                   scenario ? scenario->GetEndTime() : ZRDateTime(ZRDateTime::kUnset - 1));
+}
+
+void GameTask::SetHHourTime(const ZRDateTime& time) { SetClampedTime(m_hHourTime, time, m_startTime, m_endTime); }
+
+void GameTask::SetStartAtTime(const ZRDateTime& time)
+{
+    SetClampedTime(m_startAtTime, time, m_startTime, m_endTime);
+}
+
+void GameTask::SetActivationTime(const ZRDateTime& time)
+{
+    SetClampedTime(m_activationTime, time, m_startTime, m_endTime);
+}
+
+void GameTask::SetType(int32_t type)
+{
+    if (m_type == type)
+        return;
+    m_type = type;
+    Changed(8);
+    RefreshCrossingPoint();
+}
+
+void GameTask::SetFormingUpPoint(const ZRPoint<int32_t>& point) { SetValue(m_fupPoint, point, 8); }
+void GameTask::SetSecondPlanPoint(const ZRPoint<int32_t>& point) { SetValue(m_planPointTwo, point, 8); }
+void GameTask::SetThirdPlanPoint(const ZRPoint<int32_t>& point) { SetValue(m_planPointThree, point, 8); }
+void GameTask::SetPriority(CPodFloat priority) { SetValue(m_priority, priority, 3); }
+void GameTask::SetRouteType(int32_t type) { SetValue(m_routeType, type, 5); }
+
+void GameTask::SetFormationType(int32_t type)
+{
+    const int32_t level = (m_formationType == kFormationInSitu || type == kFormationInSitu) ? 8 : 6;
+    SetValue(m_formationType, type, level);
+}
+
+void GameTask::SetFrontage(int32_t metres) { SetValue(m_frontage, metres, 6); }
+void GameTask::SetDepth(int32_t metres) { SetValue(m_depth, metres, 6); }
+void GameTask::SetFullFrontage(bool flag) { SetValue(m_fullFrontage, flag, 6); }
+void GameTask::SetFacingAutomatic(bool flag) { SetValue(m_facingAutomatic, flag, 3); }
+void GameTask::SetFacing(CPodFloat facing) { SetValue(m_facing, facing, 6); }
+
+void GameTask::SetAggression(CPodFloat value)
+{
+    SetValue(m_aggression, value, (m_type == kTaskAttack || m_type == kTaskProbe) ? 8 : 3);
+}
+
+void GameTask::SetLosses(CPodFloat value) { SetValue(m_losses, value, 3); }
+void GameTask::SetAmmoLevel(CPodFloat value) { SetValue(m_ammoLevel, value, 3); }
+void GameTask::SetBasicsLevel(CPodFloat value) { SetValue(m_basicsLevel, value, 3); }
+void GameTask::SetFuelLevel(CPodFloat value) { SetValue(m_fuelLevel, value, 3); }
+void GameTask::SetMoveRate(int32_t rate) { SetValue(m_moveRate, rate, 3); }
+void GameTask::SetRateOfFire(int32_t rate) { SetValue(m_rateOfFire, rate, 3); }
+void GameTask::SetRestLevel(int32_t level) { SetValue(m_restLevel, level, 3); }
+void GameTask::SetArtyDirectSupportOnly(bool flag) { SetValue(m_artyDirectSupportOnly, flag, 3); }
+void GameTask::SetSecureCrossing(bool flag) { SetValue(m_secureCrossing, flag, 3); }
+void GameTask::SetRetakePosition(bool flag) { SetValue(m_retakePosition, flag, 3); }
+void GameTask::SetAvoidFriendlies(bool flag) { SetValue(m_avoidFriendlies, flag, 3); }
+void GameTask::SetBasing(bool flag) { SetValue(m_basing, flag, 4); }
+void GameTask::SetBypass(bool flag) { SetValue(m_bypass, flag, 3); }
+void GameTask::SetStragglers(bool flag) { SetValue(m_stragglers, flag, 3); }
+void GameTask::SetAmbush(bool flag) { SetValue(m_ambush, flag, 3); }
+
+void GameTask::SetAttacks(bool flag)
+{
+    int32_t level = 3;
+    // Clearing it on a unit whose mission is an assault changes its plan.
+    if (!flag && m_type != kTaskAttack && m_type != kTaskProbe) {
+        const ScenRealForce* force = GetForce();
+        if (force && (force->HasMissionTaskOfType(kTaskAttack) || force->HasMissionTaskOfType(kTaskProbe)))
+            level = 8;
+    }
+    SetValue(m_attacks, flag, level);
+}
+
+void GameTask::SetCrossingMode(int32_t mode)
+{
+    m_crossingMode = mode;
+    Changed(8);
+}
+
+ZRDuration GameTask::GetDuration() const
+{
+    return ZRDuration(m_endTime.GetMinutes() + 1 - m_startTime.GetMinutes());
+}
+
+void GameTask::SetDuration(const ZRDuration& duration)
+{
+    SetEndTime(ZRDateTime(m_startTime.GetMinutes() + duration.GetMinutes() - 1));
+}
+
+void GameTask::RefreshCrossingPoint()
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    if ((m_type == kTaskSecureCrossing || m_type == kTaskConstructBridge || m_type == kTaskDenyCrossing) && scenario) {
+        m_crossingPoint = scenario->FindNearestCrossingPoint(GetLocation());
+        m_crossingMode = 2;
+    } else {
+        m_crossingPoint.SetNull();
+        m_crossingMode = 0;
+    }
+}
+
+ZRPoint<int32_t> GameTask::GetLocation() const
+{
+    return m_waypoints.empty() ? ZRPoint<int32_t>::Null() : m_waypoints.back();
+}
+
+void GameTask::SetLocation(const ZRPoint<int32_t>& point)
+{
+    m_waypoints.assign(1, point);
+    Changed(8);
+}
+
+void GameTask::SetWaypoints(const std::vector<ZRPoint<int32_t>>& points)
+{
+    m_waypoints = points;
+    Changed(8);
+}
+
+void GameTask::RemoveWaypoint(int index)
+{
+    if (index < 0 || index >= GetWaypointCount())
+        return;
+    m_waypoints.erase(m_waypoints.begin() + index);
+    Changed(8);
+}
+
+void GameTask::MarkChanged(int32_t level)
+{
+    m_committed = false;
+    if (level > m_changeLevel)
+        m_changeLevel = level;
+}
+
+void GameTask::MarkChangedAndFlag(int32_t level)
+{
+    if (level != 0)
+        MarkChanged(level);
+    m_modified = m_changeLevel != 0;
+}
+
+void GameTask::ClearChanges()
+{
+    m_changeLevel = 0;
+    m_modified = false;
+}
+
+bool GameTask::IsActive() const
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    const ZRDateTime now = scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
+    return m_status != kTaskCompleted && !(m_endTime < now) && m_type != kTaskHold;
+}
+
+void GameTask::NotifyEdited()
+{
+    Notify(kNotifyEdited, this);
+    GamePlan::UpdateToolViews();
+}
+
+void GameTask::Update(int code, void*)
+{
+    if (code == kScenTaskDeleted && m_plan)
+        m_plan->RemoveTask(this, false, true);
+}
+
+void GameTask::ApplyToScenTask(ScenTask& task)
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    const ZRDateTime now = scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
+    task.SetStatus(m_status);
+    if (ScenForceGroup* group = task.GetForceGroup()) {
+        m_forceGroup->CopyTo(*group);
+        RemoveDeadUnits(*group);
+    }
+    if (!(task.GetStartTime() == m_startTime))
+        task.SetStartTime(m_startTime);
+    if (!(task.GetEndTime() == m_endTime))
+        task.SetEndTime(m_endTime);
+    if (!(task.GetHHourTime() == m_hHourTime))
+        task.SetHHourTime(m_hHourTime);
+    if (!(task.GetStartAtTime() == m_startAtTime))
+        task.SetStartAtTime(m_startAtTime);
+    if (!(task.GetObjectiveTime() == m_activationTime))
+        task.SetObjectiveTime(m_activationTime);
+    task.SetPlayerFlag(m_hHourSet);
+    task.SetType(m_type);
+    const bool assault = m_type == kTaskAttack || m_type == kTaskProbe;
+    task.SetFUPPoint(assault && m_waypoints.size() >= 2 ? m_waypoints[m_waypoints.size() - 2]
+                                                        : ZRPoint<int32_t>::Null());
+    if (m_waypoints.size() > 1 && !task.GetWaypoints().empty()) {
+        const ZRPoint<int32_t> first = task.GetWaypoints()[0];
+        size_t start = 0;
+        for (size_t i = 0; i < m_waypoints.size(); ++i)
+            if (m_waypoints[i] == first) {
+                start = i;
+                break;
+            }
+        task.SetLocation(m_waypoints[start]);
+        for (size_t i = start + 1; i < m_waypoints.size(); ++i)
+            task.AddWaypoint(m_waypoints[i]);
+    } else {
+        task.SetWaypoints(m_waypoints);
+    }
+    task.SetPriority(m_priority);
+    task.SetRouteType(m_routeType);
+    task.SetFormationType(m_formationType);
+    task.SetFrontage(m_frontage);
+    task.SetDepth(m_depth);
+    task.SetAutoExtent(m_fullFrontage);
+    task.SetAutoFacing(m_facingAutomatic);
+    task.SetFacing(m_facing);
+    task.SetAggression(m_aggression);
+    task.SetLossesSetting(m_losses);
+    task.SetAmmoLevel(m_ammoLevel);
+    task.SetBasicsLevel(m_basicsLevel);
+    task.SetFuelLevel(m_fuelLevel);
+    task.SetMoveRate(m_moveRate);
+    task.SetRateOfFire(m_rateOfFire);
+    task.SetArtyDirectSupportOnly(m_artyDirectSupportOnly);
+    task.SetSecureCrossing(m_secureCrossing);
+    task.SetRetakePosition(m_retakePosition);
+    task.SetAvoidFriendlies(m_avoidFriendlies);
+    task.SetBasing(m_basing);
+    task.SetAttacks(m_attacks);
+    task.SetBypass(m_bypass);
+    task.SetStragglers(m_stragglers);
+    task.SetAmbush(m_ambush);
+    task.SetRestLevel(m_restLevel);
+    if (task.GetChangeKind() < m_changeLevel)
+        task.SetChangeKind(m_changeLevel);
+    task.SetVersionStamp(now, m_changeLevel == 1);
+    ClearChanges();
+    task.SetCrossingPoint(m_crossingPoint.Get());
+    task.SetCrossingMode(m_crossingMode);
+}
+
+void GameTask::SetFromScenTask(const ScenTask& task)
+{
+    m_committed = false;
+    m_status = task.GetStatus();
+    m_startTime = task.GetStartTime();
+    m_endTime = task.GetEndTime();
+    m_hHourTime = task.GetHHourTime();
+    m_startAtTime = task.GetStartAtTime();
+    m_activationTime = task.GetObjectiveTime();
+    m_hHourSet = task.GetPlayerFlag();
+    m_forceGroup->Clear();
+    if (const ScenForceGroup* group = task.GetForceGroup())
+        group->CopyTo(*m_forceGroup);
+    m_type = task.GetType();
+    const auto& points = task.GetWaypoints();
+    SetWaypoints(std::vector<ZRPoint<int32_t>>(points.begin(), points.end()));
+    m_fupPoint = task.GetFUPPoint();
+    m_planPointTwo = task.GetPlanningPointOne();
+    m_planPointThree = task.GetPlanningPointTwo();
+    m_priority = task.GetPriority();
+    m_routeType = task.GetRouteType();
+    m_formationType = task.GetFormationType();
+    m_frontage = task.GetFrontage();
+    m_depth = task.GetDepth();
+    m_fullFrontage = task.IsAutoExtent();
+    m_facingAutomatic = task.IsAutoFacing();
+    m_facing = task.GetFacing();
+    m_aggression = task.GetAggression();
+    m_losses = task.GetLossesSetting();
+    m_ammoLevel = task.GetAmmoLevel();
+    m_basicsLevel = task.GetBasicsLevel();
+    m_fuelLevel = task.GetFuelLevel();
+    m_moveRate = task.GetMoveRate();
+    m_rateOfFire = task.GetRateOfFire();
+    m_artyDirectSupportOnly = task.GetArtyDirectSupportOnly();
+    m_secureCrossing = task.IsSecureCrossing();
+    m_retakePosition = task.GetRetakePosition();
+    m_avoidFriendlies = task.GetAvoidFriendlies();
+    m_basing = task.GetBasing();
+    m_attacks = task.GetAttacks();
+    m_bypass = task.GetBypass();
+    m_stragglers = task.GetStragglers();
+    m_ambush = task.GetAmbush();
+    m_restLevel = task.GetRestLevel();
+    ClearChanges();
+    m_crossingPoint = task.GetCrossingPoint();
+    m_crossingMode = task.GetCrossingMode();
+}
+
+void GameTask::Serialise(CPodArchive& archive) { Serialise(archive, nullptr); }
+
+void GameTask::Serialise(CPodArchive& archive, CPodDatabase* database)
+{
+    if (!database)
+        database = ScenarioDatabase();
+    const int32_t version = archive.GetVersion();
+    const bool loading = archive.IsLoading();
+
+    archive.TransferObject(*m_forceGroup, database);
+    TransferCode(archive, m_status, 4, "status");
+    TransferFlag(archive, m_committed);
+    archive.Transfer(m_taskId);
+    TransferTime(archive, m_startTime);
+    TransferTime(archive, m_endTime);
+    TransferTime(archive, m_hHourTime);
+    if (version >= kVersionStartAt)
+        TransferTime(archive, m_startAtTime);
+    if (version >= kVersionActivation)
+        TransferTime(archive, m_activationTime);
+    TransferCode(archive, m_type, kTaskTypeCount, "type");
+    if (version >= kVersionHHourSet)
+        TransferFlag(archive, m_hHourSet);
+    else if (loading)
+        m_hHourSet = m_startTime < m_hHourTime;
+
+    int32_t count = static_cast<int32_t>(m_waypoints.size());
+    archive.TransferCount(count, 8);
+    if (loading)
+        m_waypoints.assign(static_cast<size_t>(count), ZRPoint<int32_t>());
+    for (ZRPoint<int32_t>& point : m_waypoints)
+        TransferPoint(archive, point);
+    TransferPoint(archive, m_fupPoint);
+    TransferPoint(archive, m_planPointTwo);
+    TransferPoint(archive, m_planPointThree);
+    archive.Transfer(m_priority);
+    TransferCode(archive, m_routeType, 6, "route type");
+    TransferCode(archive, m_formationType, 13, "formation type");
+    archive.Transfer(m_frontage);
+    archive.Transfer(m_depth);
+    TransferFlag(archive, m_fullFrontage);
+    TransferFlag(archive, m_facingAutomatic);
+    archive.Transfer(m_facing);
+    archive.Transfer(m_aggression);
+    archive.Transfer(m_losses);
+    if (version >= kVersionSupplyLevels) {
+        archive.Transfer(m_ammoLevel);
+        archive.Transfer(m_basicsLevel);
+        archive.Transfer(m_fuelLevel);
+    } else {
+        CPodFloat discarded = m_ammoLevel;
+        archive.Transfer(discarded);
+    }
+    TransferCode(archive, m_moveRate, 2, "move rate");
+    TransferCode(archive, m_rateOfFire, 3, "rate of fire");
+    TransferFlag(archive, m_artyDirectSupportOnly);
+    TransferFlag(archive, m_secureCrossing);
+    if (version >= kVersionRetakeBasing)
+        TransferFlag(archive, m_retakePosition);
+    if (version >= kVersionAvoidFriendlies)
+        TransferFlag(archive, m_avoidFriendlies);
+    if (version >= kVersionRetakeBasing)
+        TransferFlag(archive, m_basing);
+    if (version >= kVersionOptionFlags) {
+        TransferFlag(archive, m_attacks);
+        TransferFlag(archive, m_bypass);
+        TransferFlag(archive, m_stragglers);
+        TransferFlag(archive, m_ambush);
+    }
+    if (version >= kVersionRestLevel)
+        TransferCode(archive, m_restLevel, 4, "rest level");
+    if (version >= kVersionChangeLevel) {
+        archive.TransferAsByte(m_changeLevel);
+    } else if (version >= kVersionChangeLevelPlusOne) {
+        archive.TransferAsByte(m_changeLevel);
+        if (loading && m_changeLevel > 0)
+            m_changeLevel += 1;
+    } else {
+        archive.TransferAsByte(m_changeLevel);
+        if (loading && m_changeLevel > 0)
+            m_changeLevel += 2;
+    }
+    TransferFlag(archive, m_modified);
+    if (version >= kVersionCrossing) {
+        CPodPtr<ScenCrossingPoint> crossing(m_crossingPoint.Get());
+        archive.TransferObject(crossing, database);
+        archive.TransferAsByte(m_crossingMode);
+        if (loading)
+            m_crossingPoint = crossing.Get();
+    } else if (loading) {
+        RefreshCrossingPoint();
+    }
+}
+
+bool RemoveDeadUnitsFunction::Process(ScenForceNode*, ScenRealForce* force, int32_t)
+{
+    if (force && !force->IsOnMap())
+        m_dead.push_back(CPodPtr<ScenRealForce>(force));
+    return false;
+}
+
+void RemoveDeadUnits(ScenForceGroup& group)
+{
+    RemoveDeadUnitsFunction function;
+    group.Apply(function);
+    for (const CPodPtr<ScenRealForce>& force : function.GetDeadForces()) {
+        CPodPtr<ScenForceGroup> single;
+        single.New();
+        single->SetRootForce(force.Get());
+        group.RemoveGroup(*single);
+    }
+}

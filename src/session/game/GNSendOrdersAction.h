@@ -1,0 +1,34 @@
+#pragma once
+// The player's orders as one action: the plan's modified tasks and the ids of
+// all its tasks, carried by a plan of its own that is made empty with the action.
+#include <memory>
+
+#include "app/orders/GamePlan.h"
+#include "session/game/GNActions.h"
+
+// The plan that travels with the orders.
+class GNPlan : public GamePlan {
+public:
+    GNPlan() = default;
+};
+
+class GNSendOrdersAction : public GNPlayerAction {
+public:
+    static constexpr int32_t kNetClassId = 104;
+    static constexpr int32_t kNetParentId = 101;
+    static constexpr const char* kNetClassName = "GNSendOrdersAction";
+    static const NetClassImp<GNSendOrdersAction> s_netClass;
+
+    const NetClass& GetNetClass() const override { return s_netClass; }
+    void Serialise(CPodArchive& archive) override;
+    void Execute() override;
+
+    // Fills the action's plan from the player's (the send copy, never a full copy).
+    void CaptureOrders(const GamePlan& plan);
+    GNPlan& GetPlan();
+
+private:
+    std::unique_ptr<GNPlan> m_plan;
+};
+
+void RegisterGNSendOrdersAction();

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
+#include "ai/tasks/PressureReassessment.h"
+#include "ai/tasks/TaskDoctrine.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "scenario/units/ForceGroupValues.h"
+#include "scenario/units/UnitActionHistory.h"
+#include "simulation/SimFixture.h"
+
+namespace {
+
+using simtest::SimTest;
+
+class PressureTest : public SimTest {
+protected:
+    void SetUp() override
+    {
+        SimTest::SetUp();
+        unit = MakeUnder(alliedTop, estab.alliedInfantry, "2nd Bn");
+        unit->SetLocation({5000, 5000});
+        plan = AddNew<ScenMissionPlan>();
+        mission = MakeTask(unit, kTaskMove);
+        mission->SetTaskClass(kTaskClassDerivedMission);
+        mission->SetMissionPlan(plan);
+        mission->SetLocation({9000, 5000});
+        plan->SetMissionTask(mission);
+        ScenForceGroup* total = AddNew<ScenForceGroup>();
+        total->SetRootForce(unit);
+        plan->SetTotalForceGroup(total);
+    }
+
+    ScenRealForce* unit = nullptr;
+    ScenMissionPlan* plan = nullptr;
+    ScenTask* mission = nullptr;
+};
+
+TEST_F(PressureTest, DeploymentFactorsStopAtFortified)
+{
+    const double expected[] = {1.0, 1.0, 0.75, 0.2, 0.05, 0.01, 0.01, 0.01};
+    for (int code = 0; code < 8; ++code)
+        EXPECT_EQ(PressureReassessment::GetDeploymentFactor(code), CPodFloat(expected[code])) << code;
+    EXPECT_EQ(PressureReassessment::GetDeploymentFactor(-1), CPodFloat(1.0));
+}
+
+TEST_F(PressureTest, RestartAsDefendEndsTheMissionAndGivesTheNewPlan)
+{
+    ScenMissionPlan* out = nullptr;
+    EXPECT_EQ(PressureReassessment::RestartAsDefend(*mission, out, ZRPoint<int32_t>(6000, 5000), 0, false, false), 5);
+    ASSERT_NE(out, nullptr);
+    EXPECT_NE(out, plan);
+    ScenTask* defend = out->GetMissionTask();
+    ASSERT_NE(defend, nullptr);
+    EXPECT_EQ(defend->GetType(), kTaskDefend);
+    EXPECT_EQ(defend->GetLocation(), ZRPoint<int32_t>(6000, 5000));
+}
+
+TEST_F(PressureTest, HumanControlIsLeftAloneUnlessAsked)
+{
+    player->SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
+    ASSERT_TRUE(unit->IsUnderDirectHumanControl());
+    ScenMissionPlan* out = nullptr;
+    EXPECT_EQ(PressureReassessment::RestartAsDefend(*mission, out, ZRPoint<int32_t>(), 0, false, false), 0);
+    EXPECT_EQ(out, nullptr);
+    int reason = -1;
+    EXPECT_EQ(PressureReassessment::ContactTest(*mission, out, reason), 0);
+    EXPECT_EQ(reason, 0);
+    EXPECT_EQ(out, nullptr);
+    // The group test's restart goes on for a Probe.
+    EXPECT_EQ(PressureReassessment::RestartAsDefend(*mission, out, ZRPoint<int32_t>(), 0, false, true), 5);
+    EXPECT_NE(out, nullptr);
+}
+
+TEST_F(PressureTest, TestsNotDueOrWithoutContactCarryOn)
+{
+    const ZRDateTime now = scenario->GetCurrentTime();
+    SOPLastActionedTimes* procedures = unit->GetSOPTimes();
+    ASSERT_NE(procedures, nullptr);
+    procedures->SetActioned(3, now, ZRDuration(600));
+    procedures->SetActioned(4, now, ZRDuration(600));
+    ScenMissionPlan* out = nullptr;
+    int reason = -1;
+    EXPECT_EQ(PressureReassessment::ContactTest(*mission, out, reason), 0);
+    EXPECT_EQ(reason, 0);
+    EXPECT_EQ(out, nullptr);
+    // A group's contact of 2.0 or less never runs the group test; nothing
+    // raises a unit's contact value yet, so it never fires in play.
+    ForceGroupValues* values = mission->GetForceGroupValues();
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(values->contactValue, CPodFloat());
+    EXPECT_EQ(unit->GetContactValue(), CPodFloat());
+    values->contactValue = CPodFloat(2.0);
+    EXPECT_EQ(PressureReassessment::GroupTest(*mission, out), 0);
+    EXPECT_EQ(out, nullptr);
+}
+
+} // namespace
