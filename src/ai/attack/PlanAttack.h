@@ -44,6 +44,8 @@ public:
     // The plan follows up a Secure mission whose plan is discarding this boss task.
     static bool IsSecureFollowUp(const ScenMissionPlan* plan);
     static bool HasAttackOrProbe(const TaskVector& tasks);
+    // From now to the end minute inclusive; none once the end is past.
+    static ZRDuration GetTimeLeft(const ZRDateTime& end, const ZRDateTime& now);
     // Removes and deletes the tasks without a force; the reserve stays while
     // either group has units, and becomes null when it goes.
     static void RemoveUnmannedTasks(ScenMissionPlan* plan, TaskVector& tasks, ScenTask*& reserve,
@@ -106,6 +108,26 @@ public:
     static void OrientAssaultTask(ScenTask* assaultTask, ScenTask* fupTask);
     static void PrepareFupTask(ScenTask* fupTask, ScenTask* assaultTask, bool inSitu);
     static void PrepareAdvanceTask(ScenTask* advanceTask, ScenTask* assaultTask);
+
+    // ---- the operation
+    // A Defend on the reached objective, reported and scheduled at once; the
+    // scheduling's result.
+    int ConsolidateOnObjective(ScenMissionPlan* plan, int mode, int flag, int value);
+
+    // ---- the single attack
+    // The headquarters' own units make one attack in phases; 0 or the
+    // abandon reason.
+    static int PlanSingleAttack(ScenMissionPlan* plan, TaskVector& tasks, ScenForceGroup& attackGroup,
+                                ScenTask*& followTask, ScenTask*& reserve, bool& hasty, ScenForceGroup* supportGroup,
+                                ScenForceGroup* leftOutGroup, bool rootOutOfReach);
+    // Creates the assault when null and chooses the way of making it.
+    static int EvaluateAttack(ScenMissionPlan* plan, ScenTask*& assault, ScenTask* followTask, AttackOption& option,
+                              bool& hasty, bool& noFollowOn);
+    // True when more time was found and the attack then fits.
+    static bool SeekMoreTime(ScenMissionPlan* plan, ScenTask*& assault, ScenTask* followTask, AttackOption& option,
+                             bool& hasty, bool& noFollowOn);
+    static ScenTask* CreateFupReorgTask(ScenMissionPlan* plan, const AttackOption& option);
+    static ScenTask* CreateAdvanceTask(ScenMissionPlan* plan, const AttackOption& option);
 
     // ---- force division
     // The units of the main force group that can bombard, when there is

@@ -35,6 +35,7 @@ public:
     bool HasRoute() const { return m_route.HasPoints(); }
     int32_t GetStatus() const { return m_route.GetStatus(); }
     void SetStatus(int32_t status) { m_route.SetStatus(status); }
+    void SetJoinIndex(int32_t index) { m_route.SetStartJoinIndex(index); }
     const CPodVector<int16_t>& GetFormationIndexList() const { return m_formationIndices; }
     void AddFormationIndex(int16_t index) { m_formationIndices.push_back(index); }
     int32_t GetStopIndex() const { return m_stopIndex; }

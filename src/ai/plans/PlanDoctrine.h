@@ -94,6 +94,10 @@ public:
                                                 const ZRPoint<int32_t>& target);
 
     // ---- lookups (none for a code without a doctrine)
+    // A Defend of the plan's core forces (the given task, else one at the
+    // unit's own position), scheduled at once; ScheduleMission's result.
+    static int PlanHoldTask(ScenMissionPlan* plan, int mode, int flag, int value, int formationType, ScenTask* task,
+                            const std::vector<ZRPoint<int32_t>>& waypoints, const ZRDuration& duration);
     static PlanDoctrine* GetForTaskType(int taskType);
     // The same, but Destroy (6) is planned by PlanDelay.
     static PlanDoctrine* GetForMappedTaskType(int taskType);

@@ -394,6 +394,10 @@ public:
     int32_t GetRouteLength() const;
     int32_t GetRemainingRouteLength() const;
     int32_t GetRouteIndex() const;
+    // Where a force joins the route: nowhere (-1) when the other task's
+    // sub-group guards or fills in, the start of an empty route, else the
+    // route point nearest the given point from the current index on.
+    void SetRouteJoinIndex(const ScenTask* other, const ZRPoint<int32_t>& point);
     int32_t GetRouteStatus() const;
     void CopyRouteOutputBeyond(FPRouteOutput& output, int32_t distance) const;
     bool HasRouteBeyond(int32_t distance) const;
