@@ -3,6 +3,7 @@
 // save from starting while one runs, and the game loop leaves player actions
 // queued while a paused game is being saved.
 #include <atomic>
+#include <mutex>
 
 class FGSaveInProgress {
 public:
@@ -12,7 +13,12 @@ public:
     // whether this guard holds it (and clears it on every way out).
     class Scope {
     public:
-        Scope() : m_acquired(!Flag().exchange(true)) {}
+        Scope() : m_acquired(!Flag().exchange(true))
+        {
+            // Actions the loop had begun before the flag was set finish first.
+            if (m_acquired)
+                std::lock_guard<std::mutex> wait(ActionsMutex());
+        }
         ~Scope()
         {
             if (m_acquired)
@@ -25,6 +31,13 @@ public:
     private:
         bool m_acquired;
     };
+
+    // Held by the game loop while it tests the flag and runs queued actions.
+    static std::mutex& ActionsMutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
 
 private:
     static std::atomic<bool>& Flag()

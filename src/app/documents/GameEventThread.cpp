@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <mutex>
 
 #include "app/documents/GameDateTimeText.h"
 #include "app/documents/GameDocument.h"
@@ -162,8 +163,12 @@ void GameEventThread::ExecuteActions(int32_t speed)
     if (!scenario || !network || scenario->IsGameOver())
         return;
     // A paused game being saved keeps its actions until the save is done.
-    if (speed == 0 && FGSaveInProgress::IsSet())
-        return;
+    std::unique_lock<std::mutex> executing(FGSaveInProgress::ActionsMutex(), std::defer_lock);
+    if (speed == 0) {
+        executing.lock();
+        if (FGSaveInProgress::IsSet())
+            return;
+    }
     while (CPtr<GNAction> action = network->PopNextAction()) {
         ZRRandom::SetFlag(true);
         action->Execute();
