@@ -4,10 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include "ai/attack/PlanAttack.h"
+#include "ai/intel/ScenSideIntel.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
 #include "foundation/base/ZRRandom.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskAnalysis.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
@@ -99,6 +103,99 @@ void BM_ScheduleAttackPhasesWithSlippage(benchmark::State& state)
     state.counters["slipped"] = double(toCompany->GetEndTime() != ends[1]) + double(toBattalion->GetEndTime() != ends[0]);
 }
 BENCHMARK(BM_ScheduleAttackPhasesWithSlippage)->Unit(benchmark::kMicrosecond);
+
+// The brigade grown to 150 units 10 km from its objective: its attack group
+// screened, its reserve placed with a route search and an advance to it with
+// another, and the group allocated over four phase tasks.
+void BM_DivideAndAllocateAttackGroup(benchmark::State& state)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    const P centre = planworld::place::kBrigadeHQ + P(2000, 2000);
+    for (int i = 0; w.GroupOf(w.brigade)->CountForces() < 150; ++i) {
+        ScenRealForce* battalion = w.battalions[size_t(i % 2)];
+        w.Unit(w.types.rifleCompany, battalion, centre + P(60 * (i % 12), 60 * (i / 12)));
+    }
+    w.brigade->SetLocation(centre);
+    const P objective = centre + P(12000, 0);
+    ScenMissionPlan* plan = AttackOf(w, w.brigade, objective, 1440);
+    ScenTask* mission = plan->GetMissionTask();
+    const uint32_t now = w.Now().GetMinutes();
+    std::vector<ScenTask*> phases;
+    const int kinds[4][2] = {{kTaskDefend, kPlanTaskReserve},
+                             {kTaskMove, kPlanTaskAdvanceToFUP},
+                             {kTaskReorg, kPlanTaskFUPReorg},
+                             {kTaskAssault, kPlanTaskAssault}};
+    for (const auto& kind : kinds) {
+        ScenTask* task = scentest::AddPlanTask(*plan, kind[0], kind[1], now, now + 600,
+                                               scentest::AddForceGroupOf(w.Db(), {w.brigade}));
+        task->SetLocation(kind[1] == kPlanTaskAssault ? objective : centre + P(6000, 0));
+        task->SetPriority(CPodFloat(1.0));
+        phases.push_back(task);
+    }
+    ScenTask* reserve = PlanAttack::CreateReserveTask(plan, false);
+    ScenForceGroup* whole = w.GroupOf(w.brigade);
+    int units = 0;
+    for (auto _ : state) {
+        ScenForceGroup* attack = w.GroupOf(w.brigade);
+        ScenForceGroup leftOut;
+        int32_t average = 0;
+        bool rootOut = false;
+        ZRRandom::SetSeed(3);
+        PlanAttack::ScreenAttackGroup(plan, *attack, leftOut, average, rootOut);
+        const P place = PlanAttack::ChooseReserveLocation(plan, nullptr);
+        reserve->SetLocation(place == centre ? centre + P(-3000, 0) : place);
+        benchmark::DoNotOptimize(PlanAttack::CreateAdvanceToReserveTask(plan, reserve));
+        PlanAttack::AllocatePhaseForces(plan, phases, *attack, true, rootOut);
+        units = attack->CountForces();
+    }
+    state.counters["units"] = whole->CountForces();
+    state.counters["attack"] = units;
+    benchmark::DoNotOptimize(mission);
+}
+BENCHMARK(BM_DivideAndAllocateAttackGroup)->Unit(benchmark::kMillisecond);
+
+// A soak-off searched for against a seen enemy battalion 700 m from the objective.
+void BM_FindSoakOffPoint(benchmark::State& state)
+{
+    PlanningWorld w(PlanningWorld::Ground::kSample);
+    ScenMissionPlan* plan = AttackOf(w, w.battalions[0], P(1800, 1550), 600);
+    w.Show(w.enemyBattalion);
+    ScenSideIntel* intel = w.allies->GetIntel();
+    const int32_t i = intel->GetCellIndex(GridLoc(w.enemyBattalion->GetLocation()));
+    intel->GetLayer(ScenSideIntel::kEnemyStrength)[i] = 20;
+    for (int layer = ScenSideIntel::kEnemyAPer; layer < ScenSideIntel::kEnemyStrength; ++layer)
+        intel->GetLayer(layer)[i] = 3;
+    plan->GetMissionTask()->GetAnalysis().SetForceRatio(CPodFloat(6.0));
+    int found = 0;
+    for (auto _ : state) {
+        ZRRandom::SetSeed(5);
+        found += PlanAttack::FindSoakOffPoint(plan) != P::Null() ? 1 : 0;
+    }
+    state.counters["found"] = found;
+}
+BENCHMARK(BM_FindSoakOffPoint)->Unit(benchmark::kMicrosecond);
+
+// Nine sub-attacks of rifle companies laid out abreast in three waves.
+void BM_DeployAbreastNine(benchmark::State& state)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    const P objective(20000, 20000);
+    ScenMissionPlan* plan = AttackOf(w, w.brigade, objective, 600);
+    plan->GetMissionTask()->SetFrontage(1500);
+    const uint32_t now = w.Now().GetMinutes();
+    std::vector<ScenTask*> tasks;
+    for (int k = 0; k < 9; ++k) {
+        ScenRealForce* unit = w.Unit(w.types.rifleCompany, w.battalions[0], objective + P(-4000, 100 * k));
+        tasks.push_back(scentest::AddPlanTask(*plan, kTaskAttack, kPlanTaskAttack, now, now + 300,
+                                              scentest::AddForceGroupOf(w.Db(), {unit})));
+    }
+    for (auto _ : state) {
+        ZRRandom::SetSeed(8);
+        PlanAttack::DeployAbreast(plan, objective + P(-3000, 0), tasks);
+        benchmark::DoNotOptimize(tasks.front()->GetFUPPoint());
+    }
+}
+BENCHMARK(BM_DeployAbreastNine)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

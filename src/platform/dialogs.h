@@ -133,6 +133,7 @@ struct DialogControl {
     Rect rect; // pixels, client coordinates
     std::string text;
     bool visible = true;
+    std::vector<std::string> listStrings; // a combo box's list, in order
 };
 
 // A dialog built from a template: its controls in pixels, their texts and

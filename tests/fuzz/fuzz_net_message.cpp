@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/pod/PodBlob.h"
+#include "session/game/GNActions.h"
 #include "session/game/GNMemoryNetArchive.h"
 #include "session/net/NetMessage.h"
 #include "session/net/NetReadArchive.h"
@@ -51,6 +52,7 @@ const NetClassImp<FuzzMessage> FuzzMessage::s_netClass;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     RegisterNetMessageClasses();
+    RegisterGNActionClasses();
     NetReadArchive in(nullptr, NetArchive::kConnectionVersion);
     in.SetWaiting(false);
     // Each delivery is a length byte and that many bytes.

@@ -173,17 +173,27 @@ std::vector<std::string> HeadlessDemo::Run(int minutes)
     std::vector<std::string> digests;
     GameEventThread driver;
     driver.Start();
-    ScenScenario& root = game->Root();
     for (int minute = 0; minute < minutes; ++minute) {
-        if (root.GetCurrentTime() == start + ZRDuration(kStrikeMinute) && allies)
-            CallStrike();
+        BeforeMinute();
         const bool running = driver.RunMinute();
-        digests.push_back(ComputeStateDigest(root).ToString());
-        Observe();
+        digests.push_back(AfterMinute());
         if (!running)
             break;
     }
     return digests;
+}
+
+void HeadlessDemo::BeforeMinute()
+{
+    if (game->Root().GetCurrentTime() == start + ZRDuration(kStrikeMinute) && allies)
+        CallStrike();
+}
+
+std::string HeadlessDemo::AfterMinute()
+{
+    std::string digest = ComputeStateDigest(game->Root()).ToString();
+    Observe();
+    return digest;
 }
 
 bool HeadlessDemo::SaveAs(const std::string& path) { return game->SaveAs(path); }

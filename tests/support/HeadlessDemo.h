@@ -47,6 +47,11 @@ public:
     // Plays the minutes from the current clock and answers the state digest
     // after each; fewer when the game ends first.
     std::vector<std::string> Run(int minutes);
+    // What Run does around each minute, for a game loop that plays the minutes
+    // itself: the air strike when its minute has come; the digest of the
+    // minute just played, with what it showed observed.
+    void BeforeMinute();
+    std::string AfterMinute();
     // Saves the game under the path (".hbg"); false when it cannot be written.
     bool SaveAs(const std::string& path);
     // The generator's state, which the session keeps beside a saved game.

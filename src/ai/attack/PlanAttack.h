@@ -11,12 +11,12 @@
 #include "ai/attack/AttackPhaseSchedule.h"
 #include "ai/plans/PlanDoctrine.h"
 #include "foundation/base/GridLoc.h"
+#include "scenario/model/ScenForceGroup.h"
 
 class FPRouteOutput;
 class ForceGroupValues;
 class ProximityGrid;
 class ScenBaseForce;
-class ScenForceGroup;
 class ScenRealForce;
 class ScenSide;
 
@@ -106,7 +106,91 @@ public:
     static void OrientAssaultTask(ScenTask* assaultTask, ScenTask* fupTask);
     static void PrepareFupTask(ScenTask* fupTask, ScenTask* assaultTask, bool inSitu);
     static void PrepareAdvanceTask(ScenTask* advanceTask, ScenTask* assaultTask);
+
+    // ---- force division
+    // The units of the main force group that can bombard, when there is
+    // ammunition to bombard with.
+    static void CollectFireSupportGroup(ScenMissionPlan* plan, ScenForceGroup& result);
+    // 0, 9 (routing), 18 (resting) or 30 (no line unit left). Units screened
+    // out go to the left-out group.
+    static int ScreenAttackGroup(ScenMissionPlan* plan, ScenForceGroup& attack, ScenForceGroup& leftOut,
+                                 int32_t& averageDistance, bool& rootOutOfReach);
+    static void SeparateFarSideSupport(ScenMissionPlan* plan, ScenForceGroup& fireSupport, ScenForceGroup& farSide,
+                                       const ZRPoint<int32_t>& reference);
+    static void CreateSupportDefendTasks(ScenMissionPlan* plan, ScenForceGroup& group, ScenTask* exclude);
+    static void DisposeLeftOutUnits(ScenMissionPlan* plan, ScenForceGroup& leftOut, ScenForceGroup& attack,
+                                    ScenTask* reserve, ScenTask* exclude, int32_t averageDistance);
+    static ScenTask* CreateUnitDefendTask(ScenMissionPlan* plan, ScenForceGroup& unitGroup, ScenTask* exclude);
+    static ScenTask* CreateIndependentAttackTask(ScenMissionPlan* plan, ScenRealForce* unit, ScenTask* exclude,
+                                                 int taskType);
+    static void MoveShortRangeArtillery(ScenForceGroup& fireSupport, ScenForceGroup& attack,
+                                        const ZRPoint<int32_t>& reference, const ZRPoint<int32_t>& objective);
+
+    // ---- the reserve, the final reorganisation and the support tasks
+    static ScenTask* CreateReserveTask(ScenMissionPlan* plan, bool secureFollowUp);
+    // Held back by the echelon, the terrain at the objective and the artillery's
+    // reach; the subject's own location when nothing better is found.
+    static ZRPoint<int32_t> ChooseReserveLocation(ScenMissionPlan* plan, ScenForceGroup* fireSupport);
+    static void PlaceAndTimeReserve(ScenMissionPlan* plan, ScenTask* reserve, ScenTask* finalReorg, bool hasty);
+    static ScenTask* CreateAdvanceToReserveTask(ScenMissionPlan* plan, ScenTask* reserve);
+    static ScenTask* CreateFinalReorgTask(ScenMissionPlan* plan);
+    static void ExtendSupportTasks(ScenMissionPlan* plan);
+    // The attack group shared among the phase tasks by an allocation; a
+    // single unit goes whole to the last Assault.
+    static void AllocatePhaseForces(ScenMissionPlan* plan, const TaskVector& tasks, ScenForceGroup& attack,
+                                    bool preferLine, bool rootOutOfReach);
+
+    // ---- the soak-off
+    // The first sub-attack other than the reserve made a soak-off probe, or
+    // null when there is no point for one.
+    static ScenTask* CreateSoakOff(ScenMissionPlan* plan, int count, ScenTask* reserve, const TaskVector& tasks);
+    // The enemy to pin near the objective, or the null point.
+    static ZRPoint<int32_t> FindSoakOffPoint(ScenMissionPlan* plan);
+    static ScenTask* AssignSoakOff(const TaskVector& tasks, ScenTask* reserve, CPodFloat share, int count,
+                                   const ZRPoint<int32_t>& point);
+
+    // ---- sub-attack deployment
+    // The main attack at the objective, up to three more at flank points or
+    // the strongest enemy cells beside it, in random order.
+    static void SpreadImmediateAttacks(ScenMissionPlan* plan, const TaskVector& tasks);
+    // Lays out the sub-attacks of one forming-up point in successive lines or
+    // abreast, strongest first.
+    static void DeploySubAttacks(ScenMissionPlan* plan, const ZRPoint<int32_t>& fup, const TaskVector& tasks,
+                                 bool hasty);
+    static bool UseSuccessiveLines(ScenMissionPlan* plan, int count);
+    static void DeployInSuccessiveLines(ScenMissionPlan* plan, const ZRPoint<int32_t>& fup, const TaskVector& tasks);
+    static void DeployAbreast(ScenMissionPlan* plan, const ZRPoint<int32_t>& fup, const TaskVector& tasks);
 };
+
+// Intel cells by the enemy strength of the side's picture, the higher first.
+using EnemyStrengthOrder = CompareCellsByEnemyStrength;
+
+// Intel cells by the enemy anti-armour layer for an armoured group (class 1),
+// otherwise by the anti-personnel layer, the higher first.
+struct SoakOffCellOrder {
+    const ScenSide* side = nullptr;
+    int armourClass = 0;
+    bool operator()(const GridLoc& a, const GridLoc& b) const;
+};
+
+// Collects the artillery that cannot reach the second point from the first
+// with two thirds of its average bombard range.
+class GetShortRangeArtyFunction : public ForceGroupProcessFunction {
+public:
+    GetShortRangeArtyFunction(ScenForceGroup* result, const ZRPoint<int32_t>& first, const ZRPoint<int32_t>& second)
+        : m_result(result), m_first(first), m_second(second)
+    {
+    }
+    bool Process(ScenForceNode* node, ScenRealForce* force, int32_t depth) override;
+
+private:
+    ScenForceGroup* m_result;
+    ZRPoint<int32_t> m_first;
+    ZRPoint<int32_t> m_second;
+};
+
+void ApplyGetShortRangeArtyFunction(ScenForceGroup& group, ScenForceGroup& result, const ZRPoint<int32_t>& first,
+                                    const ZRPoint<int32_t>& second);
 
 // Viable options first; between two viable or two rejected, the higher score.
 struct CompareAttackOptions {

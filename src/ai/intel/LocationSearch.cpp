@@ -371,3 +371,18 @@ void TrimToPassableAlongLine(int32_t movementClass, const Point& origin, Point& 
         TrimToPassableAlongLine(*table, movementClass, origin, point, fromPoint, gridVariant);
     }
 }
+
+bool IsReachableLocation(MapTerrainTable& table, const Point& point, int32_t movementClass, const Point& reference,
+                         int32_t gridVariant, bool offCrossing)
+{
+    const Search search(table, movementClass, gridVariant);
+    return search.IsPassable(point) && IsConnected(search.grid, point, reference) &&
+           !(offCrossing && search.IsCrossing(point));
+}
+
+bool IsReachableLocation(const Point& point, int32_t movementClass, const Point& reference, int32_t gridVariant,
+                         bool offCrossing)
+{
+    MapTerrainTable* table = ScenarioTable();
+    return table && IsReachableLocation(*table, point, movementClass, reference, gridVariant, offCrossing);
+}

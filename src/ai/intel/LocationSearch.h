@@ -29,6 +29,11 @@ void SnapToPassableLocationOffCrossing(MapTerrainTable& table, ZRPoint<int32_t>&
                                        const ZRPoint<int32_t>& target, int32_t movementClass, int32_t gridVariant,
                                        bool preferConnected, bool leaveCrossing);
 
+// The point's cell is passable, connected to the reference point and, with
+// offCrossing, not a bridge or ferry.
+bool IsReachableLocation(MapTerrainTable& table, const ZRPoint<int32_t>& point, int32_t movementClass,
+                         const ZRPoint<int32_t>& reference, int32_t gridVariant, bool offCrossing);
+
 // Moves the point to the passable cell nearest to the target that is
 // connected to it, off bridges and ferries when asked and, unless keepNear is
 // the null point, not farther than maxDistance from keepNear. True when the
@@ -69,3 +74,5 @@ bool FindNearestReachableLocation(ZRPoint<int32_t>& point, int32_t movementClass
                                   const std::vector<ZRPoint<int32_t>>* avoid, int32_t avoidRadius);
 void TrimToPassableAlongLine(int32_t movementClass, const ZRPoint<int32_t>& origin, ZRPoint<int32_t>& point,
                              bool fromPoint, int32_t gridVariant);
+bool IsReachableLocation(const ZRPoint<int32_t>& point, int32_t movementClass, const ZRPoint<int32_t>& reference,
+                         int32_t gridVariant, bool offCrossing);

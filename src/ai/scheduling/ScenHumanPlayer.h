@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/base/ZRGeometry.h"
 #include "foundation/base/ZRObserver.h"
 #include "foundation/pod/PodContainers.h"
 #include "scenario/units/ScenPlayer.h"
@@ -36,6 +37,9 @@ public:
     // database. Observers hear 7702 with the report.
     void AddReport(ScenReport* report);
     ScenPlayerPlan* GetPlayerPlan() const;
+    // An air strike on the point for the side of the player's command, submitted
+    // at once.
+    void RequestStrike(const ZRPoint<int32_t>& target);
     void SetPlayerPlan(ScenPlayerPlan* plan);
 
 private:

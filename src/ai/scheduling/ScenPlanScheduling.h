@@ -9,6 +9,7 @@
 #include "foundation/pod/PodPointers.h"
 
 class BossTaskVersion;
+class ForceGroupValues;
 class ScenCrossingPoint;
 class ScenForceGroup;
 class ScenMissionPlan;
@@ -91,6 +92,9 @@ public:
     // null), with a force group of its own holding the unit; never null while
     // the scheduling unit is in a database.
     ScenTask* CreateTask(ScenRealForce* unit, int taskType, ScenMissionPlan* plan, int taskClass);
+    // The weight an attack gives its ammunition: 0 while the group's ammunition
+    // level is not above 0, else the setting.
+    CPodFloat GetAttackSupplyWeight(const ForceGroupValues& values, CPodFloat setting) const;
 
     // --- Work tasks ---
     // The unit's own task for the whole mission, made from the plan's

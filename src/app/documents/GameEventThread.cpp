@@ -1,11 +1,24 @@
 #include "app/documents/GameEventThread.h"
 
+#include <cstdio>
+#include <exception>
+
+#include "app/documents/GameDateTimeText.h"
 #include "app/documents/GameDocument.h"
+#include "app/documents/GameSpeedManager.h"
+#include "app/shell/ProfileEventId.h"
+#include "app/testing/TestRunHarness.h"
+#include "display/animation/GameAnimManager.h"
 #include "foundation/base/ZRRandom.h"
+#include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "foundation/pod/PodPersistent.h"
+#include "frontend/FGSaveInProgress.h"
+#include "platform/clock.h"
+#include "platform/debug_output.h"
 #include "scenario/model/ScenScenario.h"
+#include "session/game/GNNetwork.h"
 #include "simulation/ScenEvent.h"
 
 namespace {
@@ -13,7 +26,43 @@ namespace {
 // Admits every event due in the minute, whatever its ordering value.
 constexpr CPodFloat kWholeMinute{99999.0};
 
+constexpr int32_t kSubStepsPerTick[] = {0, 1, 6, 25, 9999};
+
+// Marks the manager's thread as running for the body's whole run, whichever
+// way it leaves.
+class RunningMark {
+public:
+    explicit RunningMark(GameSpeedManager* manager) : m_manager(manager)
+    {
+        if (m_manager)
+            m_manager->SetGameThreadRunning(true);
+    }
+    ~RunningMark()
+    {
+        if (m_manager)
+            m_manager->SetGameThreadRunning(false);
+    }
+    RunningMark(const RunningMark&) = delete;
+    RunningMark& operator=(const RunningMark&) = delete;
+
+private:
+    GameSpeedManager* m_manager;
+};
+
 } // namespace
+
+GameEventThread::~GameEventThread()
+{
+    if (m_speedManager)
+        Thread::Stop();
+}
+
+int32_t GameEventThread::GetSubStepsPerTick(int32_t speed)
+{
+    if (speed < 0)
+        return 0;
+    return kSubStepsPerTick[speed > 4 ? 4 : speed];
+}
 
 int32_t GameEventThread::GetSubStepsFor(int32_t unitCount)
 {
@@ -28,6 +77,122 @@ void GameEventThread::Start()
     m_subStepsPerMinute = GetSubStepsFor(units);
     m_subStepIndex = 0;
     m_concluded = false;
+    GameAnimManager::GetInstance().SetSubStepLength(CPodFloat(1.0) / m_subStepsPerMinute);
+    if (m_speedManager) {
+        // Running from now on, so that a pause asked for before the body
+        // begins waits for it.
+        m_speedManager->SetGameThreadRunning(true);
+        Thread::Start();
+    }
+}
+
+void GameEventThread::Stop()
+{
+    if (m_speedManager)
+        m_speedManager->ClearSpeeds();
+    m_stopRequested.store(true);
+    const uint32_t began = platform::TickCount();
+    while (IsRunning()) {
+        if (platform::TicksSince(platform::TickCount(), began) >= kStopGraceMs) {
+            Thread::Stop();
+            break;
+        }
+        GameLoopSleep(10);
+    }
+}
+
+void GameEventThread::Run()
+{
+    RunningMark running(m_speedManager);
+    TestRunHarness& harness = TestRunHarness::GetInstance();
+    harness.OnThreadStart(this);
+    try {
+        RunLoop();
+    } catch (const std::exception& failure) {
+        harness.OnThreadException(failure);
+        platform::DebugOutput(std::string("The game loop stopped: ") + failure.what());
+        throw;
+    }
+    harness.OnThreadEnd(this);
+}
+
+void GameEventThread::RunLoop()
+{
+    uint32_t lastTick = platform::TickCount();
+    while (!m_stopRequested.load()) {
+        if (!RunOneCycle(lastTick)) {
+            GameLoopSleep(kTickMs);
+            continue;
+        }
+        WaitForUserInterface();
+    }
+}
+
+bool GameEventThread::RunOneCycle(uint32_t& lastTick)
+{
+    ScenScenario* scenario = ScenScenario::Get();
+    const int32_t speed = m_speedManager->PollSpeed();
+    ExecuteActions(speed);
+    if (speed == 0)
+        return false;
+    if (scenario && !scenario->IsGameOver()) {
+        RunSubStep();
+        if (scenario->IsGameOver())
+            Conclude(*scenario);
+    }
+    const uint32_t now = platform::TickCount();
+    const int32_t allowed = GetSubStepsPerTick(speed);
+    if (m_tickCountdown > allowed)
+        m_tickCountdown = allowed;
+    --m_tickCountdown;
+    if (m_tickCountdown <= 0 || platform::TicksSince(now, lastTick) > kLongestTickMs) {
+        if (!TestRunHarness::GetInstance().IsActive() && platform::TicksSince(now, lastTick) < kTickMs)
+            GameLoopSleep(kTickMs - platform::TicksSince(now, lastTick));
+        lastTick = platform::TickCount();
+        Notice(kTickDone);
+        m_tickCountdown = allowed;
+    }
+    return true;
+}
+
+void GameEventThread::ExecuteActions(int32_t speed)
+{
+    ScenScenario* scenario = ScenScenario::Get();
+    GNNetwork* network = GetGameNetwork();
+    if (!scenario || !network || scenario->IsGameOver())
+        return;
+    // A paused game being saved keeps its actions until the save is done.
+    if (speed == 0 && FGSaveInProgress::IsSet())
+        return;
+    while (CPtr<GNAction> action = network->PopNextAction()) {
+        ZRRandom::SetFlag(true);
+        action->Execute();
+        ZRRandom::SetFlag(false);
+    }
+    if (scenario->IsGameOver())
+        Conclude(*scenario);
+}
+
+void GameEventThread::Conclude(ScenScenario& scenario)
+{
+    if (m_concluded)
+        return;
+    m_concluded = true;
+    scenario.ConcludeGame();
+}
+
+bool GameEventThread::WaitForUserInterface()
+{
+    for (;;) {
+        if (ZRDeferredNotifications::Wait(10))
+            return true;
+        if (m_speedManager->GetEffectiveSpeed() != 0)
+            continue;
+        // The user interface may be waiting for the pause and cannot deliver.
+        m_speedManager->ApplySpeed(0);
+        if (m_stopRequested.load())
+            return false;
+    }
 }
 
 void GameEventThread::RunCycle()
@@ -37,10 +202,8 @@ void GameEventThread::RunCycle()
         return;
     if (!scenario->IsGameOver())
         RunSubStep();
-    if (scenario->IsGameOver() && !m_concluded) {
-        m_concluded = true;
-        scenario->ConcludeGame();
-    }
+    if (scenario->IsGameOver())
+        Conclude(*scenario);
 }
 
 bool GameEventThread::RunMinute()
@@ -60,7 +223,9 @@ void GameEventThread::RunSubStep()
     if (!scenario)
         return;
     const ZRDateTime now = scenario->GetCurrentTime();
-    // Without a game network every minute may start.
+    GNNetwork* network = GetGameNetwork();
+    if (m_subStepIndex == 0 && network && !network->MayStartNextMinute())
+        return;
     ++m_subStepIndex;
     if (m_subStepIndex == m_subStepsPerMinute)
         ProcessDueEvents(now, kWholeMinute);
@@ -72,11 +237,15 @@ void GameEventThread::RunSubStep()
         scenario->StepClock();
         ZRRandom::SetFlag(false);
     }
-    NotifyDocument(kSubStepDone);
+    if (network)
+        network->OnStepCompleted();
+    Notice(kSubStepDone);
     if (minuteDone) {
         m_subStepIndex = 0;
-        NotifyDocument(kMinuteDone);
-        NotifyDocument(kMinuteDoneAfter);
+        Notice(kMinuteDone);
+        Notice(kMinuteDoneAfter);
+        if (network)
+            network->OnMinuteCompleted();
     }
 }
 
@@ -113,14 +282,40 @@ bool GameEventThread::ProcessEvent(const ZRDateTime& now)
         return false;
     event->SetBeingProcessed(1);
     ZRRandom::SetFlag(true);
-    event->Process();
+    const uint32_t began = platform::TickCount();
+    if (event->GetObjectID() == ProfileEventId.load())
+        ProcessProfiledEvent(*event);
+    else
+        event->Process();
+    const uint32_t elapsed = platform::TicksSince(platform::TickCount(), began);
+    if (elapsed > kSlowEventMs) {
+        const ZRDateTime shown = event->GetTime() < scenario->GetStartTime() ? scenario->GetStartTime()
+                                                                              : event->GetTime();
+        // One buffer of bounded size; the debug output ends the line.
+        static thread_local char text[1000];
+        std::snprintf(text, sizeof text, "WARNING: %s: A %s (ID=%d) took %d milliseconds to process.",
+                      FormatGameDateTime(shown), event->GetClass().GetName(), event->GetObjectID(),
+                      static_cast<int>(elapsed));
+        platform::DebugOutput(text);
+    }
     event->Cancel();
     ZRRandom::SetFlag(false);
+    // A sleep of no time would only check the hard stop, yet its timed wait
+    // costs a trip through the scheduler at every event: check it alone.
+    if (Thread* self = Thread::GetCurrent())
+        self->CheckStop();
     return !scenario->IsGameOver();
 }
 
-void GameEventThread::NotifyDocument(int code)
+// Apart, so that a profiler shows the one event under its own frame.
+__attribute__((noinline)) void GameEventThread::ProcessProfiledEvent(ScenEvent& event) { event.Process(); }
+
+void GameEventThread::Notice(int code)
 {
+    if (m_speedManager) {
+        Notify(code, nullptr);
+        return;
+    }
     if (GameDocument* document = GameDocument::GetCurrent())
         document->Notify(code, nullptr);
 }

@@ -6,7 +6,13 @@
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodDatabase.h"
 
-Win32GameDocument::~Win32GameDocument() { CloseAll(); }
+Win32GameDocument::~Win32GameDocument()
+{
+    // The game thread goes before the databases it works on.
+    if (GetEventThread() || GetSpeedManager())
+        StopGame();
+    CloseAll();
+}
 
 void Win32GameDocument::Close()
 {

@@ -2,8 +2,13 @@
 // The automatic test-run harness: the usage statistics of a program run.
 //
 // Header-only: the model counts into it and cannot link the application library.
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <mutex>
+#include <string>
+
+class Thread;
 
 class TestRunHarness {
 public:
@@ -39,8 +44,71 @@ public:
         return m_eventCounts[kind];
     }
 
+    // A recorded test run paces nothing: the game loop then runs its ticks
+    // without padding them to their length.
+    bool IsActive() const { return m_active.load(); }
+    void SetActive(bool active) { m_active.store(active); }
+
+    // The game loop's hooks: its thread starting and ending, an exception that
+    // ends it, the game stopped, the end-of-game summary, and the sample of
+    // usage taken every game minute.
+    void OnThreadStart(Thread* thread)
+    {
+        std::lock_guard<std::mutex> lock(m_statisticsLock);
+        m_gameThread = thread;
+        ++m_threadStarts;
+    }
+    void OnThreadEnd(Thread*)
+    {
+        std::lock_guard<std::mutex> lock(m_statisticsLock);
+        m_gameThread = nullptr;
+    }
+    void OnThreadException(const std::exception& failure)
+    {
+        std::lock_guard<std::mutex> lock(m_statisticsLock);
+        m_gameThread = nullptr;
+        m_lastFailure = failure.what();
+    }
+    void OnGameStopped()
+    {
+        std::lock_guard<std::mutex> lock(m_statisticsLock);
+        ++m_gamesStopped;
+    }
+    void OnSummary()
+    {
+        std::lock_guard<std::mutex> lock(m_statisticsLock);
+        ++m_summaries;
+    }
+    void TakeMinuteSample()
+    {
+        std::lock_guard<std::mutex> lock(m_statisticsLock);
+        ++m_minuteSamples;
+    }
+    uint32_t GetMinuteSamples()
+    {
+        std::lock_guard<std::mutex> lock(m_statisticsLock);
+        return m_minuteSamples;
+    }
+    uint32_t GetGamesStopped()
+    {
+        std::lock_guard<std::mutex> lock(m_statisticsLock);
+        return m_gamesStopped;
+    }
+    std::string GetLastFailure()
+    {
+        std::lock_guard<std::mutex> lock(m_statisticsLock);
+        return m_lastFailure;
+    }
+
 private:
     TestRunHarness() = default;
+    std::atomic<bool> m_active{false};
+    Thread* m_gameThread = nullptr;
+    uint32_t m_threadStarts = 0;
+    uint32_t m_gamesStopped = 0;
+    uint32_t m_summaries = 0;
+    uint32_t m_minuteSamples = 0;
+    std::string m_lastFailure;
     std::mutex m_statisticsLock;
     uint32_t m_eventCounts[kEventKinds] = {};
 };

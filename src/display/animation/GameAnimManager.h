@@ -5,6 +5,7 @@
 //
 // Header-only: the documents release it and the model reaches it, and the
 // model library cannot link the game library.
+#include "foundation/base/PodFloat.h"
 #include "foundation/base/Thread.h"
 #include "foundation/base/ZRObserver.h"
 
@@ -28,6 +29,18 @@ public:
 
     ThreadResource& GetLock() { return m_lock; }
 
+    // The part of a game minute that one sub-step of the game loop covers.
+    void SetSubStepLength(CPodFloat length)
+    {
+        ThreadResourceLock lock(m_lock, true);
+        m_subStepLength = length;
+    }
+    CPodFloat GetSubStepLength()
+    {
+        ThreadResourceLock lock(m_lock, true);
+        return m_subStepLength;
+    }
+
     // The game's relays reach the objects through the game loop.
     void Update(int, void*) override {}
 
@@ -40,4 +53,5 @@ private:
     }
 
     ThreadResource m_lock;
+    CPodFloat m_subStepLength{1.0};
 };

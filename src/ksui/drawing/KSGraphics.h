@@ -12,6 +12,25 @@ class DeviceContext;
 class Image;
 } // namespace platform
 
+// Parts of a scroll bar along its length.
+enum KSScrollBarPart : int {
+    kKSScrollBar_None = 0,
+    kKSScrollBar_Thumb = 1,
+    kKSScrollBar_PageBack = 2,
+    kKSScrollBar_PageForward = 3,
+    kKSScrollBar_ArrowBack = 4,
+    kKSScrollBar_ArrowForward = 5,
+};
+
+// What a thumb drag remembers from its press.
+struct KSScrollDragState {
+    int length = 0;     // of the bar
+    int value = 0;      // less the minimum
+    int range = 0;      // maximum - minimum
+    int page = 0;
+    int pressedAt = 0;  // the pointer's coordinate along the bar
+};
+
 class KSGraphics {
 public:
     virtual ~KSGraphics();
@@ -41,6 +60,19 @@ public:
                             int selectedNotch, bool enabled);
     static int Slider_FindClosestNotch(int width, int notchCount, int x);
     static int Slider_GetNotchPosition(int width, int notchCount, int notch);
+
+    // Along the track, which starts 14 pixels after the bar's start. A range of 0
+    // gives the least thumb, 16 long at offset 0.
+    static void ScrollBar_GetThumb(int length, int value, int range, int page, int& offset, int& thumbLength);
+    static KSScrollBarPart ScrollBar_HitTest(int length, int value, int range, int page, int c);
+    static KSScrollDragState ScrollBar_BeginDrag(int length, int value, int range, int page, int c);
+    // The value (less the minimum) for the pointer at c.
+    static int ScrollBar_DragTo(const KSScrollDragState& drag, int c);
+    static int ScrollBar_ValueFromThumb(int length, int thumbOffset, int range, int page);
+    static void ScrollBar_DrawVertical(platform::DeviceContext* dc, platform::Rect bar, int thumbOffset,
+                                       int thumbLength);
+    static void ScrollBar_DrawHorizontal(platform::DeviceContext* dc, platform::Rect bar, int thumbOffset,
+                                         int thumbLength);
 
     // The frame and caption bar of the non-client flags, into a rect whose left and top are 0.
     static void DrawNonClient(platform::DeviceContext* dc, platform::Rect r, std::uint32_t flags, const char* text);

@@ -38,6 +38,15 @@ platform::DialogControl Describe(platform::Window& child)
     d.rect = platform::GetWindowPlacement(child).normal;
     d.text = child.Text();
     d.visible = (child.Style() & platform::styles::WS_VISIBLE) != 0;
+    if (d.item.className == "ComboBox") {
+        const auto count = platform::SendMessage(child.Handle(), platform::msg::CbGetCount, 0, 0);
+        for (platform::LResult i = 0; i < count; ++i) {
+            std::string entry;
+            platform::SendMessage(child.Handle(), platform::msg::CbGetLbText, static_cast<platform::WParam>(i),
+                                  reinterpret_cast<platform::LParam>(&entry));
+            d.listStrings.push_back(entry);
+        }
+    }
     return d;
 }
 

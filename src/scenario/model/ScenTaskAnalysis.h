@@ -63,6 +63,8 @@ public:
     bool IsMissionHHourSet() const { return missionHHourSet; }
     bool IsMissionHHourPending() const { return missionHHourPending; }
     CPodFloat GetForceRatio() const { return forceRatio; }
+    // Holds until the next rebuild.
+    void SetForceRatio(CPodFloat ratio) { forceRatio = ratio; }
     CPodFloat GetNearbyForceRatio() const { return nearbyForceRatio; }
     CPodFloat GetSecondRatio() const { return secondRatio; }
     CPodFloat GetObjectiveValue() const { return objectiveValue; }

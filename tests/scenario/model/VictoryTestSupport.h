@@ -2,6 +2,7 @@
 // Shared set-up of the objective and victory tests: a running game document, a
 // scenario of one day with two opposing sides, and a clock to step.
 #include <cstdint>
+#include <vector>
 
 #include "SideTestSupport.h"
 #include "app/documents/GameDocument.h"
@@ -17,10 +18,35 @@ namespace victorytest {
 
 using P = ZRPoint<int32_t>;
 
-// A game that is running (or not), on the fixture's establishment.
+// A game that is running (or not), on the fixture's establishment; it keeps
+// the objective reports the model submits.
 class GameDocumentDouble : public scentest::TestGameDocument {
 public:
+    // An objective report on its way to every player: the unit's and the
+    // objective's object ids and whether the objective was achieved or lost.
+    struct ObjectiveReportAction {
+        int32_t forceId;
+        int32_t objectiveId;
+        bool achieved;
+    };
+
     explicit GameDocumentDouble(CPodDatabase* estab) : scentest::TestGameDocument(estab) { SetGameRunning(true); }
+
+    void SendObjectiveAchievedReport(CPodPersistent* force, CPodPersistent* objective, bool achieved) override
+    {
+        reports.push_back(ObjectiveReportAction{force ? force->GetObjectID() : 0,
+                                                objective ? objective->GetObjectID() : 0, achieved});
+    }
+    // The reports in order, taken.
+    std::vector<ObjectiveReportAction> TakeObjectiveReports()
+    {
+        std::vector<ObjectiveReportAction> taken;
+        taken.swap(reports);
+        return taken;
+    }
+
+private:
+    std::vector<ObjectiveReportAction> reports;
 };
 
 class VictoryFixture : public ::testing::Test {

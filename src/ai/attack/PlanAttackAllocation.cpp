@@ -1,0 +1,119 @@
+// Dividing an attack group among an option's phase tasks through a
+// forces-to-tasks allocation with criteria for each phase.
+#include "ai/attack/PlanAttack.h"
+#include "ai/intel/ScenFTTAllocationRequirement.h"
+#include "ai/intel/ScenForcesToTasksAllocation.h"
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "estab/EstabForce.h"
+#include "foundation/pod/PodDatabase.h"
+#include "map/MapTerrainTable.h"
+#include "scenario/model/RatingBandTable.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ForceGroupValues.h"
+#include "scenario/units/ScenRealForce.h"
+
+namespace {
+
+void SetCriterion(ScenFTTAllocationRequirement& requirement, int32_t code, int32_t value)
+{
+    if (AllocationCriterion* found = requirement.FindCriterion(code))
+        found->flag = value;
+    else
+        requirement.AddCriterion(AllocationCriterion{code, value, 0, 0, 1});
+}
+
+} // namespace
+
+void PlanAttack::AllocatePhaseForces(ScenMissionPlan* plan, const TaskVector& tasks, ScenForceGroup& attack,
+                                     bool preferLine, bool rootOutOfReach)
+{
+    ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
+    ScenRealForce* subject = plan ? plan->GetPlanSubject() : nullptr;
+    ScenRealForce* root = attack.GetRootForce();
+    if (!mission || !subject || !root)
+        return;
+    if (attack.IsSingleForce()) {
+        ScenTask* assault = nullptr;
+        for (ScenTask* task : tasks) {
+            if (!task)
+                continue;
+            if (task->GetType() == kTaskAssault)
+                assault = task;
+            else if (ScenForceGroup* group = task->GetForceGroup())
+                group->Clear();
+        }
+        if (assault && assault->GetForceGroup())
+            attack.CopyTo(*assault->GetForceGroup());
+        return;
+    }
+    CPodDatabase* database = subject->GetDatabase();
+    if (!database)
+        return;
+    const bool added = attack.GetDatabase() == nullptr;
+    if (added)
+        database->Add(&attack);
+    CPtr<ScenForcesToTasksAllocation> allocation(new ScenForcesToTasksAllocation());
+    database->Add(allocation.Get());
+    allocation->SetGroup(&attack);
+    allocation->SetSide(subject->GetSide());
+    allocation->SetOwnTask(mission);
+    for (ScenTask* task : tasks) {
+        if (!task)
+            continue;
+        if (ScenForceGroup* group = task->GetForceGroup())
+            group->Clear();
+        allocation->AddTask(task);
+    }
+    allocation->Setup(nullptr);
+
+    const ForceGroupValues* values = attack.GetValues(true);
+    const CPodFloat combatPower = values ? values->combatPower : CPodFloat();
+    ScenTask* boss = plan->GetBossTask();
+    const bool bossAggressive = boss && (boss->GetType() == kTaskAttack || boss->GetType() == kTaskProbe) &&
+                                boss->GetAggression() >= TaskAggressionBands.GetBandFraction(0);
+    const bool keepLine = !bossAggressive && (preferLine || (values && values->lineCount >= 3));
+    const bool hqRoot = attack.GetRootForce()->GetEstabForce() &&
+                        attack.GetRootForce()->GetEstabForce()->GetCombatClass() == 3;
+    ScenScenario* scenario = ScenScenario::Get();
+    MapTerrainTable* terrain = scenario ? scenario->GetTerrainTable() : nullptr;
+
+    for (int i = 0; i < allocation->GetRequirementCount(); ++i) {
+        ScenFTTAllocationRequirement* requirement = allocation->GetFTTRequirement(i);
+        ScenTask* task = requirement ? requirement->GetTask() : nullptr;
+        if (!task)
+            continue;
+        requirement->ComputeEnemyProfile(2000);
+        if (PlanDoctrine* doctrine = PlanDoctrine::GetForTask(*task))
+            doctrine->SetAllocationCriteria(*requirement);
+        const int type = task->GetType();
+        if (type == kTaskBombard || type == kTaskOnCallSupport) {
+            SetCriterion(*requirement, 14, 2);
+            if (const AllocationCriterion* line = requirement->FindCriterionWithFlag(1, 1))
+                requirement->RemoveCriterion(*line);
+        } else if (task->GetPlanTaskType() == kPlanTaskReserve) {
+            if (!keepLine)
+                SetCriterion(*requirement, 1, 0);
+            SetCriterion(*requirement, 20, hqRoot || rootOutOfReach ? 1 : 0);
+        } else if (type == kTaskAssault || type == kTaskAttack || type == kTaskProbe) {
+            SetCriterion(*requirement, 1, 1);
+            const int radius = task->GetAreaRadius();
+            if (terrain && terrain->IsMostlyCover(requirement->GetLocation(), radius))
+                SetCriterion(*requirement, 8, 1);
+            if (terrain && terrain->IsMostlyUrban(requirement->GetLocation(), radius))
+                SetCriterion(*requirement, 19, 1);
+            if (hqRoot)
+                SetCriterion(*requirement, 20, 0);
+        } else if (const int kind = requirement->GetControlCode(); kind >= 2 && kind <= 4) {
+            SetCriterion(*requirement, 1, 1);
+        }
+        requirement->SetRequiredAmount(Max(CPodFloat(1.0), combatPower * requirement->GetRequiredAmount()));
+    }
+    // The last pass of the run applies the assignments to the tasks.
+    allocation->Run(true);
+    allocation->Delete();
+    if (added)
+        database->Remove(&attack);
+}

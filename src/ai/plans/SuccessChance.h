@@ -1,0 +1,6 @@
+#pragma once
+// The chance that an attack at a force ratio succeeds, by bands of the ratio.
+#include "foundation/base/PodFloat.h"
+
+// 1.0 above 10, 0.95 above 7, down to 0.05 above 0.25 and 0.005 below.
+CPodFloat GetSuccessChance(CPodFloat ratio);

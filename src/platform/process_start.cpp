@@ -1,0 +1,59 @@
+#include "platform/process_start.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+UrlOpener& InstalledOpener()
+{
+    static UrlOpener opener;
+    return opener;
+}
+
+} // namespace
+
+bool StartProcessDetached(const std::string& absolutePath, const std::vector<std::string>& arguments)
+{
+    if (absolutePath.empty() || absolutePath.front() != '/')
+        return false;
+    std::vector<std::string> args;
+    args.reserve(arguments.size() + 1);
+    args.push_back(absolutePath);
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, absolutePath.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    // reaped by a thread of its own so that the caller never waits and no zombie stays
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+bool OpenUrlWithSystem(const std::string& url)
+{
+    if (const UrlOpener& opener = InstalledOpener())
+        return opener(url);
+    return StartProcessDetached("/usr/bin/xdg-open", {url});
+}
+
+UrlOpener SetUrlOpener(UrlOpener opener)
+{
+    UrlOpener before = std::move(InstalledOpener());
+    InstalledOpener() = std::move(opener);
+    return before;
+}
+
+} // namespace platform

@@ -1,0 +1,92 @@
+#pragma once
+// The game session as the game sees it: the one object through which the
+// player's actions travel to every player's game loop, which takes them from
+// its locked action list between two sub-steps, and which says whether the
+// next game minute may start.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "foundation/base/Thread.h"
+#include "foundation/pod/PodPointers.h"
+#include "session/game/GNActions.h"
+
+class GameDocument;
+
+class GNNetwork {
+public:
+    // The new object is the program's session until it is destroyed.
+    GNNetwork();
+    GNNetwork(const GNNetwork&) = delete;
+    GNNetwork& operator=(const GNNetwork&) = delete;
+    // Releases every queued action.
+    virtual ~GNNetwork();
+
+    virtual bool IsSavedGame() const = 0;
+    // 1 in a network game, 0 otherwise.
+    virtual int IsMultiplayer() const = 0;
+    virtual int32_t GetLocalUserId() const = 0;
+    // Appends the ids of all players.
+    virtual void GetUserIds(std::vector<int32_t>& ids) const = 0;
+    // Empties the action list.
+    virtual void Stop();
+    // The session takes its own copy; the caller keeps the action.
+    virtual void SubmitAction(GNAction& action) = 0;
+    virtual void SetGameSpeed(int32_t speed) { (void)speed; }
+    virtual GameDocument* GetGameDocument() const = 0;
+    virtual bool HasGameDocument() const = 0;
+    // On the game thread before the first sub-step of every minute.
+    virtual bool MayStartNextMinute() = 0;
+    virtual void OnStepCompleted() {}
+    virtual void OnMinuteCompleted() {}
+
+    void QueueAction(const CPtr<GNAction>& action);
+    // The oldest queued action, or null; it never blocks for long.
+    CPtr<GNAction> PopNextAction();
+    size_t GetQueuedActionCount();
+
+    void SetGameActive(bool active) { m_gameActive = active; }
+    bool IsGameActive() const { return m_gameActive; }
+    bool IsMultiplayerGame() const { return IsMultiplayer() == 1; }
+
+private:
+    std::deque<CPtr<GNAction>> m_actions;
+    ThreadResource m_actionLock;
+    bool m_gameActive = false;
+};
+
+// The program's session, or null when none exists.
+GNNetwork* GetGameNetwork();
+
+// A single player's session: his one user id is 0, every minute may start at
+// once, and an action is queued as a copy made through the message encoding,
+// so that it is executed exactly as a received one would be.
+class GNSinglePlayerNetwork : public GNNetwork {
+public:
+    explicit GNSinglePlayerNetwork(bool savedGame);
+    // The held document goes with the session.
+    ~GNSinglePlayerNetwork() override;
+
+    bool IsSavedGame() const override { return m_savedGame; }
+    int IsMultiplayer() const override { return 0; }
+    int32_t GetLocalUserId() const override { return 0; }
+    void GetUserIds(std::vector<int32_t>& ids) const override { ids.push_back(0); }
+    // The base, then the held game is stopped and its document deleted.
+    void Stop() override;
+    void SubmitAction(GNAction& action) override;
+    GameDocument* GetGameDocument() const override { return m_document.get(); }
+    bool HasGameDocument() const override { return m_document != nullptr; }
+    bool MayStartNextMinute() override { return true; }
+
+    // The session holds the document of its game from now on.
+    void SetGameDocument(std::unique_ptr<GameDocument> document);
+
+    // The action written as one message and read back as a new object, its
+    // references resolved in the current game's scenario.
+    static CPtr<GNAction> Clone(GNAction& action);
+
+private:
+    bool m_savedGame;
+    std::unique_ptr<GameDocument> m_document;
+};

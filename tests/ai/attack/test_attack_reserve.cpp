@@ -1,0 +1,175 @@
+// The reserve an attack holds back and the final reorganisation on the
+// objective, on the planners' sample terrain.
+#include <gtest/gtest.h>
+
+#include "ai/attack/PlanAttack.h"
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenOpPlan.h"
+#include "foundation/base/ZRRandom.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskAnalysis.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ScenRealForce.h"
+#include "support/PlanningWorld.h"
+#include "support/ScenarioBuilder.h"
+
+namespace {
+
+using planworld::P;
+using planworld::PlanningWorld;
+namespace place = planworld::place;
+
+struct ReserveWorld {
+    ReserveWorld()
+    {
+        ScenRealForce* battalion = w.battalions[0];
+        ScenOpPlan* opPlan = battalion->GetOpPlan() ? battalion->GetOpPlan() : scentest::AddOpPlan(w.Db(), battalion);
+        scentest::MissionSetup setup;
+        setup.taskType = kTaskAttack;
+        setup.location = place::kObjective;
+        setup.startMinute = w.Now().GetMinutes();
+        setup.endMinute = w.Now().GetMinutes() + 600;
+        plan = scentest::AddMissionPlan(*opPlan, setup);
+        mission = plan->GetMissionTask();
+        mission->SetMoveRate(1);
+    }
+    std::vector<ScenRealForce*>& Companies() { return w.companies[0]; }
+
+    PlanningWorld w;
+    ScenMissionPlan* plan = nullptr;
+    ScenTask* mission = nullptr;
+};
+
+TEST(AttackReserve, APriorityDoubledForASecureFollowUpAndTheReserveAtTheObjectiveTask)
+{
+    ReserveWorld r;
+    ScenTask* plain = PlanAttack::CreateReserveTask(r.plan, false);
+    ScenTask* follow = PlanAttack::CreateReserveTask(r.plan, true);
+    ASSERT_TRUE(plain && follow);
+    EXPECT_EQ(plain->GetPlanTaskType(), kPlanTaskReserve);
+    EXPECT_EQ(plain->GetType(), kTaskDefend);
+    EXPECT_EQ(plain->GetLocation(), r.w.battalions[0]->GetLocation());
+    EXPECT_EQ(follow->GetLocation(), r.plan->GetObjectiveTask()->GetLocation());
+    EXPECT_NEAR(follow->GetPriority().ToFloat(), 2 * plain->GetPriority().ToFloat(), 0.01);
+    EXPECT_EQ(plain->GetEndTime(), r.mission->GetEndTime());
+    EXPECT_EQ(plain->GetStartTime(), r.w.Now() + ZRDuration(1));
+}
+
+TEST(AttackReserve, AGivenFormingUpPointPutsTheReserveAFifthFartherOut)
+{
+    ReserveWorld r;
+    r.mission->SetFUPPoint(place::kObjective + P(200, 100));
+    const P p = PlanAttack::ChooseReserveLocation(r.plan, nullptr);
+    // 1.2 is raw 4915, a shade under: 200 and 100 become 239 and 119.
+    EXPECT_EQ(p, place::kObjective + P(239, 119));
+}
+
+TEST(AttackReserve, TheReserveEndsAtTheMissionsEndOrAMinuteBeforeTheFinalReorganisation)
+{
+    ReserveWorld r;
+    ScenTask* reserve = PlanAttack::CreateReserveTask(r.plan, false);
+    ASSERT_NE(reserve, nullptr);
+    PlanAttack::PlaceAndTimeReserve(r.plan, reserve, nullptr, true);
+    EXPECT_EQ(reserve->GetEndTime(), r.mission->GetEndTime());
+    ScenTask* reorg = PlanAttack::CreateFinalReorgTask(r.plan);
+    ASSERT_NE(reorg, nullptr);
+    EXPECT_EQ(reorg->GetPlanTaskType(), kPlanTaskFinalReorg);
+    EXPECT_EQ(reorg->GetLocation(), place::kObjective);
+    EXPECT_EQ(reorg->GetEndTime(), r.mission->GetEndTime());
+    EXPECT_LT(reorg->GetStartTime(), reorg->GetEndTime());
+    PlanAttack::PlaceAndTimeReserve(r.plan, reserve, reorg, true);
+    EXPECT_EQ(reserve->GetEndTime(), reorg->GetStartTime() - ZRDuration(1));
+}
+
+TEST(AttackReserve, AnAdvanceToReserveOnlyWhenTheReserveIsOutOfReach)
+{
+    {
+        ReserveWorld r;
+        ScenTask* reserve = PlanAttack::CreateReserveTask(r.plan, false);
+        reserve->SetLocation(r.w.battalions[0]->GetLocation() + P(50, 0));
+        PlanAttack::PlaceAndTimeReserve(r.plan, reserve, nullptr, false);
+        EXPECT_EQ(r.plan->FindPlanTask(kPlanTaskAdvanceToReserve, true), nullptr);
+    }
+    ReserveWorld r;
+    ScenTask* reserve = PlanAttack::CreateReserveTask(r.plan, false);
+    reserve->SetLocation(place::kWestBank);
+    PlanAttack::PlaceAndTimeReserve(r.plan, reserve, nullptr, false);
+    ScenTask* advance = r.plan->FindPlanTask(kPlanTaskAdvanceToReserve, true);
+    ASSERT_NE(advance, nullptr);
+    EXPECT_EQ(advance->GetType(), kTaskMove);
+    EXPECT_EQ(advance->GetLocation(), reserve->GetLocation());
+    EXPECT_FALSE(advance->GetRoutePoints().empty());
+    EXPECT_EQ(advance->GetFormationType(), 1);
+    EXPECT_EQ(reserve->GetStartTime(), advance->GetEndTime() + ZRDuration(1));
+    EXPECT_EQ(reserve->GetStartAtTime(), advance->GetEndTime() + ZRDuration(1));
+}
+
+TEST(AttackReserve, SupportTasksRunToTheMissionsEnd)
+{
+    ReserveWorld r;
+    ScenTask* firebase = scentest::AddPlanTask(*r.plan, kTaskDefend, kPlanTaskFirebase, r.w.Now().GetMinutes(),
+                                               r.w.Now().GetMinutes() + 10, nullptr, kTaskFuture);
+    ScenTask* other = scentest::AddPlanTask(*r.plan, kTaskDefend, kPlanTaskReserve, r.w.Now().GetMinutes(),
+                                            r.w.Now().GetMinutes() + 10, nullptr, kTaskFuture);
+    PlanAttack::ExtendSupportTasks(r.plan);
+    EXPECT_EQ(firebase->GetEndTime(), r.mission->GetEndTime());
+    EXPECT_EQ(other->GetEndTime(), r.w.Now() + ZRDuration(10));
+}
+
+struct Phases {
+    std::vector<ScenTask*> tasks;
+    ScenTask* assault = nullptr;
+};
+
+Phases PhaseTasks(ReserveWorld& r)
+{
+    Phases p;
+    const uint32_t now = r.w.Now().GetMinutes();
+    const auto add = [&](int type, int planType, const P& at) {
+        ScenTask* task = scentest::AddPlanTask(*r.plan, type, planType, now, now + 300,
+                                               scentest::AddForceGroupOf(r.w.Db(), {r.w.battalions[0]}));
+        task->SetLocation(at);
+        task->SetPriority(CPodFloat(1.0));
+        p.tasks.push_back(task);
+        return task;
+    };
+    add(kTaskDefend, kPlanTaskReserve, place::kFirstBattalion);
+    add(kTaskMove, kPlanTaskAdvanceToFUP, place::kBrigadeHQ);
+    add(kTaskReorg, kPlanTaskFUPReorg, place::kBrigadeHQ);
+    p.assault = add(kTaskAssault, kPlanTaskAssault, place::kObjective);
+    return p;
+}
+
+TEST(AttackReserve, ASingleUnitGoesWholeToTheAssaultWithoutAnAllocation)
+{
+    ReserveWorld r;
+    Phases p = PhaseTasks(r);
+    ScenForceGroup* attack = r.w.GroupOf({r.Companies()[0]});
+    PlanAttack::AllocatePhaseForces(r.plan, p.tasks, *attack, false, false);
+    for (ScenTask* task : p.tasks)
+        EXPECT_EQ(task->GetForceGroup()->HasRootForce(), task == p.assault);
+    EXPECT_EQ(p.assault->GetForceGroup()->GetRootForce(), r.Companies()[0]);
+}
+
+TEST(AttackReserve, AnAttackGroupIsSharedAmongThePhaseTasks)
+{
+    ReserveWorld r;
+    Phases p = PhaseTasks(r);
+    ScenForceGroup* attack = r.w.GroupOf(r.w.battalions[0]);
+    PlanAttack::AllocatePhaseForces(r.plan, p.tasks, *attack, true, false);
+    // Each company in one task at most; the assault asks for line units and
+    // gets one.
+    int inAssault = 0;
+    for (ScenRealForce* company : r.Companies()) {
+        int placed = 0;
+        for (ScenTask* task : p.tasks)
+            placed += task->GetForceGroup()->Contains(company) ? 1 : 0;
+        EXPECT_LE(placed, 1);
+        inAssault += p.assault->GetForceGroup()->Contains(company) ? 1 : 0;
+    }
+    EXPECT_GE(inAssault, 1);
+    EXPECT_NE(attack->GetDatabase(), nullptr);
+}
+
+} // namespace
