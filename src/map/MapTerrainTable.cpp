@@ -1,5 +1,7 @@
 #include "map/MapTerrainTable.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
@@ -50,6 +52,12 @@ bool HasGradedCoverage(int code)
 }
 
 }  // namespace
+
+uint64_t MapTerrainTable::NewTerrainStamp()
+{
+    static std::atomic<uint64_t> s_stamps{0};
+    return s_stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 MapTerrainTable::MapTerrainTable(Map& map) : m_map(&map) {}
 
@@ -175,7 +183,7 @@ void MapTerrainTable::SetCellSize(int cellSize)
 
 void MapTerrainTable::DropCaches()
 {
-    ++m_terrainStamp;
+    m_terrainStamp = NewTerrainStamp();
     m_gridMeanHeights.clear();
     m_meanColumns = m_meanRows = 0;
     m_cellInfos.clear();
@@ -309,7 +317,7 @@ void MapTerrainTable::SetCellCode(int cellIndex, int code, int percent)
     if (cellIndex < 0 || size_t(cellIndex) >= m_cells.size()) {
         return;
     }
-    ++m_terrainStamp;
+    m_terrainStamp = NewTerrainStamp();
     if (IsAltitudeCode(code)) {
         if (auto* band = dynamic_cast<MapAltitudeLayer*>(m_map->GetLayer(code))) {
             m_cells[size_t(cellIndex)].SetHeight(GetBandCellHeight(*m_map, band->GetHeight()));

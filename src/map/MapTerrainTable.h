@@ -197,7 +197,9 @@ public:
     MapPathCostGrid& GetPathCostGrid();
     // The quickest searches' step times, kept between requests.
     MapStepCostTable& GetStepCostTable();
-    // Moves on whenever cells or their cached layers change.
+    // Moves on whenever cells or their cached layers change; never the same
+    // for two tables, so that a later table at a destroyed one's address
+    // never shows an old stamp.
     uint64_t GetTerrainStamp() const { return m_terrainStamp; }
     // Quickest legs are answered from the set's sweeps where it can while
     // one is given (see MapRouteFields for what the caller guarantees);
@@ -308,7 +310,8 @@ private:
     CPtr<MapMovementTable> m_movementTables[kMovementTableSlots];
     std::unique_ptr<MapPathCostGrid> m_pathCostGrid;
     std::unique_ptr<MapStepCostTable> m_stepCostTable;
-    uint64_t m_terrainStamp = 0;
+    static uint64_t NewTerrainStamp();
+    uint64_t m_terrainStamp = NewTerrainStamp();
     MapRouteFields* m_routeFields = nullptr;
     std::vector<CPodFloat> m_movementFactorCache;  // class x code, only while building
 };

@@ -438,7 +438,8 @@ TEST_F(StepEventTest, AUnitOutOfFuelAbandonsItsMoveAndWaits)
             plan->AddPlanTask(task);
             opPlan->AddMissionPlan(plan);
         }
-        lorries->SetFuelQuantity(CPodFloat(1));
+        // Dry tanks: less than the next step burns.
+        lorries->SetFuelQuantity(CPodFloat());
         TaskDoctrine::StartMoveAction(*task);
         // Only a task its plans still hold is abandoned, and the plan it
         // served for another unit's mission is dropped.

@@ -90,6 +90,8 @@ int32_t GridOffsetTable::GetOffsetDistance(int32_t cellSize, int32_t columnOffse
 
 uint32_t GridOffsetTable::Build(int32_t cellSize, int32_t radius)
 {
+    ++m_entriesVersion;
+    m_memos.clear();
     m_entries.clear();
     m_cellSize = cellSize;
     if (cellSize <= 0)
@@ -127,6 +129,7 @@ int32_t GridOffsetTable::FindOffset(int32_t columnOffset, int32_t rowOffset) con
 
 void GridOffsetTable::LinkParent(size_t index)
 {
+    ++m_entriesVersion;
     GridOffsetEntry& entry = m_entries[index];
     if (entry.column == 0 && entry.row == 0)
         return;
@@ -195,24 +198,7 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     // Only a damaged file places a unit off the ground: it covers nothing.
     if (!table->IsOnTable(location))
         return;
-    const GridLoc own(location);
-    const int32_t h0 = table->GetHeight(location) + 2;
-    // Never below the own cell: a damaged file's negative extents would leave
-    // the walk back towards it without an end.
-    const int32_t footprint = std::max(0, (unit.GetEffectiveRadius() + g / 2 - 1) / g);
-    const int32_t snapped = footprint * g;
-
-    auto add = [&](int32_t index, uint32_t p, uint32_t a, uint32_t w) {
-        ScenSideIntel::AddToCell(aperLayer, index, p);
-        ScenSideIntel::AddToCell(aarmLayer, index, a);
-        ScenSideIntel::AddToCell(armourLayer, index, w);
-    };
-    auto nonNegative = [](int16_t v) { return uint32_t(std::max<int>(0, v)); };
-
-    m_entries[0].height = h0;
-    m_entries[0].obstruction = CPodFloat();
-    if (IsInsideGrid(intel, own))
-        add(intel.GetCellIndex(own), nonNegative(aper[0]), nonNegative(aarm[0]), nonNegative(armour));
+    const int32_t radius = unit.GetEffectiveRadius();
 
     // Visibility range and the attenuation per cell of distance.
     ScenWeatherRegion* region = scenario->GetDefaultWeatherRegion();
@@ -226,6 +212,58 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
     const int32_t range =
         CPodFloatToInt(CPodFloat(9999) * map.GetLightVisibilityFactor(light) * map.GetWeatherVisibilityFactor(weather));
     const int32_t t = table->GetCellSize();
+
+    FireCoverInputs inputs;
+    inputs.table = table;
+    inputs.terrainStamp = table->GetTerrainStamp();
+    inputs.map = &map;
+    inputs.entriesVersion = m_entriesVersion;
+    inputs.gridCellSize = GridLoc::GetCellSize();
+    inputs.tableCellSize = t;
+    inputs.width = intel.GetWidth();
+    inputs.height = intel.GetHeight();
+    inputs.x = location.GetX();
+    inputs.y = location.GetY();
+    inputs.radius = radius;
+    inputs.range = range;
+    std::copy(aper, aper + 8, inputs.values.begin());
+    std::copy(aarm, aarm + 8, inputs.values.begin() + 8);
+    inputs.values[16] = armour;
+    FireCoverMemo& memo = m_memos[&unit][firstLayer == ScenSideIntel::kEnemyAPerCover ? 0 : 1];
+    if (memo.inputs == inputs) {
+        for (const FireCoverAdd& a : memo.adds) {
+            ScenSideIntel::AddToCell(aperLayer, a.index, a.values[0]);
+            ScenSideIntel::AddToCell(aarmLayer, a.index, a.values[1]);
+            ScenSideIntel::AddToCell(armourLayer, a.index, a.values[2]);
+        }
+        return;
+    }
+    // A pass left unfinished leaves no memo behind.
+    memo.inputs = FireCoverInputs{};
+    memo.adds.clear();
+
+    const GridLoc own(location);
+    const int32_t h0 = table->GetHeight(location) + 2;
+    // Never below the own cell: a damaged file's negative extents would leave
+    // the walk back towards it without an end.
+    const int32_t footprint = std::max(0, (radius + g / 2 - 1) / g);
+    const int32_t snapped = footprint * g;
+
+    std::vector<FireCoverAdd>& adds = memo.adds;
+    auto add = [&](int32_t index, uint32_t p, uint32_t a, uint32_t w) {
+        ScenSideIntel::AddToCell(aperLayer, index, p);
+        ScenSideIntel::AddToCell(aarmLayer, index, a);
+        ScenSideIntel::AddToCell(armourLayer, index, w);
+        if (p != 0 || a != 0 || w != 0)
+            adds.push_back(FireCoverAdd{index, {p, a, w}});
+    };
+    auto nonNegative = [](int16_t v) { return uint32_t(std::max<int>(0, v)); };
+
+    m_entries[0].height = h0;
+    m_entries[0].obstruction = CPodFloat();
+    if (IsInsideGrid(intel, own))
+        add(intel.GetCellIndex(own), nonNegative(aper[0]), nonNegative(aarm[0]), nonNegative(armour));
+
     // Without any visibility nothing is seen beyond the footprint.
     const bool spreads = range >= 1 && t > 0;
     const CPodFloat attenuation = spreads ? CPodFloat(t) / CPodFloat(range) * CPodFloat(g) / CPodFloat(t) : CPodFloat();
@@ -302,4 +340,5 @@ void GridOffsetTable::AddFireCover(const Map& map, ScenSideIntel& intel, const S
         };
         add(index, spread(aper[band]), spread(aarm[band]), spread(armour));
     }
+    memo.inputs = inputs;
 }

@@ -3,7 +3,10 @@
 // by distance and each linked to the offset one step nearer the centre, so
 // that one unit's fire cover is spread in a single pass: each cell's view is
 // judged from the heights and obstructions already stored along its chain.
+#include <array>
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/base/PodFloat.h"
@@ -78,6 +81,38 @@ public:
 
 private:
     void AddFireCover(const Map& map, ScenSideIntel& intel, const ScenBaseForce& unit, int firstLayer);
+
+    // Everything a unit's pass reads: equal inputs spread equal cover.
+    struct FireCoverInputs {
+        const void* table = nullptr;
+        uint64_t terrainStamp = 0;
+        const Map* map = nullptr;
+        uint64_t entriesVersion = 0;
+        int32_t gridCellSize = 0;
+        int32_t tableCellSize = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t radius = 0;
+        int32_t range = 0;
+        std::array<int16_t, 17> values{};
+
+        bool operator==(const FireCoverInputs&) const = default;
+    };
+    struct FireCoverAdd {
+        int32_t index;
+        uint32_t values[3];
+    };
+    // The cells and amounts of a unit's last pass into each of the two sets of
+    // layers, replayed in the same order while its inputs hold: most units
+    // neither move nor change from one minute's pictures to the next.
+    struct FireCoverMemo {
+        FireCoverInputs inputs;
+        std::vector<FireCoverAdd> adds;
+    };
+    std::unordered_map<const ScenBaseForce*, std::array<FireCoverMemo, 2>> m_memos;
+    uint64_t m_entriesVersion = 0;
 
     int32_t m_cellSize = 0;
     std::vector<GridOffsetEntry> m_entries;

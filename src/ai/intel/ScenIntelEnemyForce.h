@@ -76,6 +76,14 @@ public:
     void SetApparentTaskType(int32_t taskType);
     CPodFloat GetEstimationError() const { return m_estimationError; }
     CPodFloat GetConfidence() const { return m_confidence; }
+    // The placement and the fields that a sighting pass reads, ahead of it.
+    void PrefetchForSighting() const
+    {
+        PrefetchPlacement();
+        __builtin_prefetch(&m_realForce);
+        __builtin_prefetch(&m_confidence);
+        __builtin_prefetch(&m_knownLocation);
+    }
     void SetConfidence(CPodFloat confidence);
     const ZRPoint<int32_t>& GetKnownLocation() const { return m_knownLocation; }
     void SetKnownLocation(const ZRPoint<int32_t>& location);

@@ -105,6 +105,15 @@ public:
     // answers this doctrine; null restores the table's.
     static void InstallForTaskType(int taskType, PlanDoctrine* doctrine);
 
+    // The route the task's group would take from the start through the
+    // task's waypoints, with strict joins and without threat weighing; true
+    // when every leg was found.
+    static bool ComputeTaskRoute(ScenTask& task, FPRouteOutput& output, const ZRPoint<int32_t>& start);
+    // Shares the sub-units of the plan's core group between its mission task
+    // and the new task by the new task's priority; the new task's group stays
+    // empty when the core group has no subordinate.
+    static void DistributeSubForceGroups(ScenMissionPlan& plan, ScenTask& newTask);
+
     // A formation for a unit about to fire toward a facing (0 front, 1 left,
     // 2 right, 3 rear): the allowed ones by firing percentage, taken with a
     // chance that grows with the commander's judgement; None (12) when the

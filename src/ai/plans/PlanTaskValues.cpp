@@ -1,8 +1,8 @@
 #include "ai/plans/PlanTaskValues.h"
 
-#include "scenario/model/ScenTask.h"
+#include "ai/plans/PlanFireExposure.h"
 
 CPodFloat GetTaskPassValue(const ScenTask& task)
 {
-    return task.GetAggression();
+    return GetTaskPerformanceRating(&task);
 }

@@ -5,5 +5,5 @@
 class ScenTask;
 
 // The chance that a retreating unit on the task presses on past an enemy in its
-// way: the task's aggression.
+// way: the performance rating of the task's force (one draw).
 CPodFloat GetTaskPassValue(const ScenTask& task);

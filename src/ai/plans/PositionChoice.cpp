@@ -127,15 +127,17 @@ bool IsCrossingOrOffRoutePosition(ScenMissionPlan* plan, int taskType, ScenForce
         return false;
     if (!point.IsNull() && table->IsBridgeOrFerry(point))
         return true;
-    const int activity = unit->GetCurrentTaskType();
-    if (unit->IsOnStaticDefendMission(plan) || unit->IsBunkeringDownInChain(plan) || activity == kTaskRest ||
-        activity == kTaskReorg)
+    // A unit held in place by its plan chain or its own state stays put.
+    if (unit->IsOnStaticDefendMission(plan) || unit->IsBunkeringDown() || unit->IsResting() ||
+        unit->IsReorging(true) || unit->IsRefueling() || unit->IsBunkeringDownInChain(plan))
         return false;
     if (task) {
         const ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr;
         if (unit->IsOnInterimMission(plan) && objective) {
             const Point at = objective->GetLocation();
-            MapMovementTable* grid = table->GetMovementGrid(unit->GetMovementClass(), 0);
+            const ForceGroupValues* values = group.GetValues(false);
+            const int movementClass = values ? values->GetMovementClass() : unit->GetMovementClass();
+            MapMovementTable* grid = table->GetMovementGrid(movementClass, 0);
             if (!table->IsBridgeOrFerry(at) || !grid || !grid->IsPassableAt(at))
                 return false;
         }
@@ -253,7 +255,7 @@ Point ChooseDefensivePosition(const Point& target, ScenForceGroup& group, int ta
             const int32_t limit = std::max(formationCentre.DistanceTo(target), diagonal);
             if (candidate.IsFartherThan(formationCentre, limit)) {
                 const CPodFloat bearing = candidate.AngleTo(target);
-                const CPodFloat angle = subGroup->GetOffsetAngle();
+                const CPodFloat angle = GetSubGroupOffsetAngle(*subGroup);
                 const CPodFloat quarter = CPodFloat::FromRaw(12868 / 2);
                 if (bearing < angle - quarter || bearing > angle + quarter)
                     continue;
@@ -332,3 +334,5 @@ bool IsWithinReach(const Point& a, const Point& b, int32_t personnel, bool halve
     }
     return !b.IsFartherThan(a, reach);
 }
+
+CPodFloat GetSubGroupOffsetAngle(const ScenFormationSubGroup& subGroup) { return subGroup.GetOffsetAngle(); }

@@ -39,3 +39,5 @@ int32_t GetReachDistance(int32_t personnel);
 // The points are equal, or b lies within the reach distance of a (halved: half
 // of it, but at least one diagonal cell step).
 bool IsWithinReach(const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b, int32_t personnel, bool halved);
+// The angle of the sub-group's offset from its formation's centre.
+CPodFloat GetSubGroupOffsetAngle(const ScenFormationSubGroup& subGroup);

@@ -12,9 +12,9 @@ class ScenTask;
 bool ComputeTaskRouteAvoidingTasks(ScenTask& task, ScenMissionPlan* plan, const ZRPoint<int32_t>& destination,
                                    FPRouteOutput& output, ScenTask* missionTask);
 
-// The task's route taken up again from where its force stands: the whole
-// route when the force stands on its first point; else the route from the
-// point the force stands on, or from the nearest one (the force's location
-// becoming the first point) when that lies within one diagonal cell step
-// and is not the last. Otherwise the output is left as it is.
+// The task's route from the unit's location: the stored route when the unit
+// stands on its first point; else the rest of it from the unit's point on it,
+// or from the nearest point when the unit stands within a diagonal step of
+// the route. Nothing changes when the unit is farther off, nearest to the end,
+// or the task has no route.
 void RejoinTaskRoute(FPRouteOutput& output, ScenTask& task);

@@ -87,6 +87,17 @@ int32_t ScenContactIndex::GetReach(int32_t visibilityRange, int32_t contactRadiu
     return std::max(kThreatDistance, visibilityRange) + contactRadius;
 }
 
+void ScenContactIndex::Prefetch(int32_t index) const
+{
+    if (size_t(index) >= m_entries.size())
+        return;
+    const Entry& entry = m_entries[size_t(index)];
+    if (const ScenIntelEnemyForce* contact = entry.contact.Get())
+        contact->PrefetchForSighting();
+    if (const ScenRealForce* real = entry.real.Get())
+        real->PrefetchForSighting();
+}
+
 void ScenContactIndex::OnPlacementChanged(const ScenBaseForce* force)
 {
     std::lock_guard<std::mutex> lock(m_pendingMutex);
@@ -155,6 +166,7 @@ void ScenContactIndex::File(int32_t index)
     const int32_t radius = contact ? contact->GetEffectiveRadius() : 0;
     const int32_t reach = range < 0 ? 0 : GetReach(range, radius);
     entry.filed = contact && real && range >= 0 && radius >= 0 && reach <= kLongestFiledReach;
+    m_spots[size_t(index)] = RealSpot{};
     if (!entry.filed) {
         m_unfiled.push_back(index);
         return;
@@ -166,6 +178,7 @@ void ScenContactIndex::File(int32_t index)
     entry.realCell = CellOf(entry.realAt);
     entry.placedCell = CellOf(entry.placedAt);
     m_realCells.File(entry.realAt, entry.realCell, index);
+    m_spots[size_t(index)] = RealSpot{entry.realAt.GetX(), entry.realAt.GetY(), reach, 1};
     m_placedCells.File(entry.placedAt, entry.placedCell, index);
     m_maxReach = std::max(m_maxReach, reach);
     m_maxRadius = std::max(m_maxRadius, radius);
@@ -188,6 +201,8 @@ void ScenContactIndex::Rebuild()
     }
     const ScenSide::IntelForceList& contacts = m_side->GetIntelForces();
     m_entries.resize(contacts.size());
+    m_spots.assign(contacts.size(), RealSpot{});
+    m_stamps.assign(contacts.size(), 0);
     for (size_t i = 0; i < contacts.size(); ++i) {
         m_entries[i].contact = contacts[i].Get();
         Link(m_entries[i].contact.Get(), int32_t(i));
@@ -233,9 +248,9 @@ void ScenContactIndex::DrainPending()
 
 void ScenContactIndex::Add(int32_t index, std::vector<int32_t>& out)
 {
-    Entry& entry = m_entries[size_t(index)];
-    if (entry.stamp != m_stamp) {
-        entry.stamp = m_stamp;
+    uint32_t& stamp = m_stamps[size_t(index)];
+    if (stamp != m_stamp) {
+        stamp = m_stamp;
         out.push_back(index);
     }
 }
@@ -278,10 +293,10 @@ void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, st
     const int64_t x = here.GetX();
     const int64_t y = here.GetY();
     const auto visit = [&](int32_t index) {
-        const Entry& entry = m_entries[size_t(index)];
-        const int64_t dx = int64_t(entry.realAt.GetX()) - x;
-        const int64_t dy = int64_t(entry.realAt.GetY()) - y;
-        const int64_t bound = ReachBound(entry.reach + own);
+        const RealSpot& spot = m_spots[size_t(index)];
+        const int64_t dx = int64_t(spot.x) - x;
+        const int64_t dy = int64_t(spot.y) - y;
+        const int64_t bound = ReachBound(spot.reach + own);
         if (dx * dx + dy * dy <= bound * bound)
             Add(index, out);
     };
@@ -291,7 +306,7 @@ void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, st
     const int64_t cells = half * 2 / kCellSize + 2;
     if (cells * cells > int64_t(m_entries.size())) {
         for (size_t i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i].filed)
+            if (m_spots[i].filed)
                 visit(int32_t(i));
         return;
     }
@@ -355,8 +370,7 @@ void ScenContactIndex::Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, 
     out.clear();
     Refresh();
     if (++m_stamp == 0) {
-        for (Entry& entry : m_entries)
-            entry.stamp = 0;
+        std::fill(m_stamps.begin(), m_stamps.end(), 0);
         m_stamp = 1;
     }
 
@@ -380,7 +394,7 @@ void ScenContactIndex::Collect(const ZRPoint<int32_t>& here, int32_t ownRadius, 
     if (out.size() * 16 > m_entries.size()) {
         out.clear();
         for (size_t i = 0; i < m_entries.size(); ++i)
-            if (m_entries[i].stamp == m_stamp)
+            if (m_stamps[i] == m_stamp)
                 out.push_back(int32_t(i));
     } else {
         std::sort(out.begin(), out.end());

@@ -52,6 +52,10 @@ public:
     // sighting range, whichever is longer, plus the contact's radius.
     static int32_t GetReach(int32_t visibilityRange, int32_t contactRadius);
 
+    // Asks for the memory of the contact at the position and of its real unit
+    // as last filed, so that a pass can read them a few contacts later.
+    void Prefetch(int32_t index) const;
+
 private:
     struct Entry {
         CPtr<ScenIntelEnemyForce> contact;
@@ -68,7 +72,14 @@ private:
         bool known = false;
         bool filed = false;  // false: visited always
         bool dirty = false;
-        uint32_t stamp = 0;
+    };
+    // The real units' places and reaches by position, apart from the entries,
+    // so that the pass's scan reads a few bytes per contact.
+    struct RealSpot {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t reach = 0;
+        int32_t filed = 0;
     };
     // The filed contacts by cell, with the span of columns and rows that holds
     // them: no walk over the cells needs to reach beyond it.
@@ -100,6 +111,8 @@ private:
 
     ScenSide* m_side;
     std::vector<Entry> m_entries;
+    std::vector<RealSpot> m_spots;
+    std::vector<uint32_t> m_stamps;
     uint32_t m_revision = 0;
     bool m_built = false;
     uint32_t m_stamp = 0;

@@ -54,6 +54,7 @@ public:
     int32_t GetStatus() const { return m_status; }
     const TaskList& GetPlanTasks() const { return m_planTasks; }
     const TaskList& GetObsoleteTasks() const { return m_discardList; }
+    int GetDiscardCount() const { return static_cast<int>(m_discardList.size()); }
     const TaskList& GetLinkedTasks() const { return m_linkedTasks; }
     const TaskVector& GetPendingTasks() const { return m_pendingTasks; }
     const CrossingList& GetLinkedCrossings() const { return m_linkedCrossings; }

@@ -106,8 +106,17 @@ void ScenPlanScheduling::UpdateVisibleThreats()
     // others would neither draw nor change anything.
     const ScenSide::IntelForceList& contacts = side->GetIntelForces();
     std::vector<int32_t> candidates;
-    side->GetContactIndex().Collect(here, ownRadius, threats, candidates);
-    for (const int32_t i : candidates) {
+    ScenContactIndex& contactIndex = side->GetContactIndex();
+    contactIndex.Collect(here, ownRadius, threats, candidates);
+    // Nearly every candidate's contact and real unit are cache misses: ask
+    // for them a few candidates ahead.
+    constexpr size_t kAhead = 6;
+    for (size_t k = 0; k < kAhead && k < candidates.size(); ++k)
+        contactIndex.Prefetch(candidates[k]);
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        const int32_t i = candidates[k];
+        if (k + kAhead < candidates.size())
+            contactIndex.Prefetch(candidates[k + kAhead]);
         if (size_t(i) >= contacts.size())
             break;
         ScenIntelEnemyForce* contact = contacts[size_t(i)].Get();

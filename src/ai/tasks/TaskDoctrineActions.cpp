@@ -138,8 +138,8 @@ void TaskDoctrine::StartMoveAction(ScenTask& task)
         task.CheckApproach(code, 0, fuelNeed, 0);
     }
     if (code == 0) {
-        // The approach check's need is the whole route's; the step burns one
-        // minute of movement, on the road in road column, else cross-country.
+        // The step burns what the approach check asked for: one minute of
+        // movement, on the road in road column, else cross-country.
         if (unit) {
             const int surface = unit->GetFormationType() == kFormationRoadColumn ? 0 : 1;
             const CPodFloat use = unit->GetFuelConsumptionRate(kMoveEventType, surface, CPodFloat());

@@ -15,6 +15,7 @@
 #include "scenario/model/ScenCrossingPoint.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenSiteCandidates.h"
+#include "scenario/model/ScenUnitGrid.h"
 #include "scenario/model/ScenWeatherRegion.h"
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenRealForce.h"
@@ -483,16 +484,57 @@ void ForEachRealForce(CPodDatabase& database, Visit visit)
 
 } // namespace
 
+namespace {
+
+// Databases with fewer units than this are walked whole.
+constexpr int kGridFromUnits = 48;
+
+} // namespace
+
+ScenUnitGrid* ScenScenario::GetUnitGrid(CPodDatabase& database) const
+{
+    // An entry added changes the count, one removed or losing its object the
+    // stamp; while both hold, the walk visits the same units in the same order.
+    const int count = database.Count(PodClassNo::ScenRealForce);
+    if (count < kGridFromUnits)
+        return nullptr;
+    if (!unitGrid)
+        unitGrid = std::make_unique<ScenUnitGrid>();
+    const uint64_t stamp = database.GetObjectStamp(PodClassNo::ScenRealForce);
+    if (!unitGrid->IsCurrent(uint64_t(count), stamp)) {
+        std::vector<ScenRealForce*> units;
+        units.reserve(size_t(count));
+        ForEachRealForce(database, [&](ScenRealForce* unit) { units.push_back(unit); });
+        // Loading an object on the way would move the stamp: take it afresh.
+        unitGrid->Assign(uint64_t(database.Count(PodClassNo::ScenRealForce)),
+                         database.GetObjectStamp(PodClassNo::ScenRealForce), std::move(units));
+    }
+    return unitGrid.get();
+}
+
 void ScenScenario::FindUnitsNear(const ZRPoint<int32_t>& point, int32_t distance,
                                  std::vector<CPodPtr<ScenRealForce>>& result) const
 {
     CPodDatabase* database = GetDatabase();
     if (!database)
         return;
-    ForEachRealForce(*database, [&](ScenRealForce* unit) {
+    const auto visit = [&](ScenRealForce* unit) {
         if (unit->IsOnMap() && !unit->GetLocation().IsFartherThan(point, distance))
             result.emplace_back(unit);
-    });
+    };
+    ScenUnitGrid* grid = distance >= 0 ? GetUnitGrid(*database) : nullptr;
+    if (!grid) {
+        ForEachRealForce(*database, visit);
+        return;
+    }
+    // A unit not farther than the distance lies within its square.
+    static thread_local std::vector<int32_t> near;
+    const int64_t x = point.GetX();
+    const int64_t y = point.GetY();
+    grid->Collect(x - distance, y - distance, x + distance, y + distance, false, near);
+    for (const int32_t i : near)
+        if (ScenRealForce* unit = grid->GetUnit(i))
+            visit(unit);
 }
 
 void ScenScenario::FindUnitsInRectangle(const ZRRect<int32_t>& rectangle, std::vector<BombardTarget>& result) const
@@ -500,7 +542,7 @@ void ScenScenario::FindUnitsInRectangle(const ZRRect<int32_t>& rectangle, std::v
     CPodDatabase* database = GetDatabase();
     if (!database)
         return;
-    ForEachRealForce(*database, [&](ScenRealForce* unit) {
+    const auto visit = [&](ScenRealForce* unit) {
         if (!unit->IsOnMap())
             return;
         int32_t halfX = unit->GetUnitFrontage() / 2;
@@ -524,7 +566,22 @@ void ScenScenario::FindUnitsInRectangle(const ZRRect<int32_t>& rectangle, std::v
             target.footprint = footprint;
             result.push_back(target);
         }
-    });
+    };
+    ScenUnitGrid* grid = GetUnitGrid(*database);
+    if (!grid) {
+        ForEachRealForce(*database, visit);
+        return;
+    }
+    // A unit whose square about it misses the rectangle is passed over by the
+    // walk; the grid offers every unit whose square may meet it.
+    static thread_local std::vector<int32_t> near;
+    grid->Collect(std::min(rectangle.GetLeft(), rectangle.GetRight()),
+                  std::min(rectangle.GetTop(), rectangle.GetBottom()),
+                  std::max(rectangle.GetLeft(), rectangle.GetRight()),
+                  std::max(rectangle.GetTop(), rectangle.GetBottom()), true, near);
+    for (const int32_t i : near)
+        if (ScenRealForce* unit = grid->GetUnit(i))
+            visit(unit);
 }
 
 ScenCrossingPoint* ScenScenario::FindNearestCrossingPoint(const ZRPoint<int32_t>& point) const

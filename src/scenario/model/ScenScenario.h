@@ -30,6 +30,7 @@ class ScenCommand;
 class ScenCrossingPoint;
 class ScenRealForce;
 class ScenSide;
+class ScenUnitGrid;
 class ScenWeatherRegion;
 struct BombardTarget;
 
@@ -322,4 +323,9 @@ private:
     void UnindexEvent(ScenEventList::iterator position);
     std::pmr::map<EventKey, EventRun> eventRuns{&eventNodes};
     bool eventsIndexed = false;
+
+    // Where the database's units stand, in its order, for the searches by
+    // area; null when the units are few enough to walk. Not stored.
+    mutable std::unique_ptr<ScenUnitGrid> unitGrid;
+    ScenUnitGrid* GetUnitGrid(CPodDatabase& database) const;
 };

@@ -13,6 +13,7 @@
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenUnitGrid.h"
 #include "scenario/model/ScenVictoryCondition.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenDump.h"
@@ -130,8 +131,10 @@ void ScenSide::Serialise(CPodArchive& archive)
     archive.TransferObject(m_estabSide);
     archive.TransferObject(m_topForce);
     archive.TransferObject(m_forces);
-    if (!archive.IsStoring())
+    if (!archive.IsStoring()) {
+        ++m_forcesRevision;
         ScenBaseForce::NoteBreakingChange();
+    }
     // Older files have no force groups: the post-load step makes them.
     if (version >= 123)
         archive.TransferObject(m_wholeSideForceGroup);
@@ -418,6 +421,7 @@ void ScenSide::SetTopForce(ScenRealForce* force)
 void ScenSide::AddForce(ScenRealForce* force)
 {
     m_forces.PushBack(CPodIDPtr<ScenRealForce>(force));
+    ++m_forcesRevision;
     ScenBaseForce::NoteBreakingChange();
     SetChanged();
 }
@@ -427,6 +431,7 @@ void ScenSide::RemoveForce(ScenRealForce* force)
     for (auto it = m_forces.begin(); it != m_forces.end(); ++it) {
         if (force && *it == force) {
             m_forces.erase(it);
+            ++m_forcesRevision;
             ScenBaseForce::NoteBreakingChange();
             SetChanged();
             return;

@@ -39,6 +39,7 @@ class ScenCommand;
 class ScenDailySupplyPriority;
 class ScenDump;
 class ScenContactIndex;
+class ScenUnitGrid;
 struct ScenControlFlood;
 class ScenForceGroup;
 class ScenIntelEnemyForce;
@@ -706,6 +707,11 @@ private:
     // breaking revision was last read; never stored.
     mutable std::vector<int32_t> m_breakingForces;
     mutable uint64_t m_breakingForcesRevision = ~uint64_t(0);
+    // Counts the changes of the list of forces; with the grid of where they
+    // stand, for the nearest-unit searches. Neither is stored.
+    uint32_t m_forcesRevision = 0;
+    mutable std::unique_ptr<ScenUnitGrid> m_forceGrid;
+    ScenUnitGrid& GetForceGrid() const;
     CPodIDPtr<ScenForceGroup> m_wholeSideForceGroup;
     CPodIDPtr<ScenForceGroup> m_onMapForceGroup;
     bool m_onMapGroupChanged = false;

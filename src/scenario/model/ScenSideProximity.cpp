@@ -15,12 +15,19 @@
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenUnitGrid.h"
+#include "foundation/pod/PodClassNumbers.h"
+#include "foundation/pod/PodDatabase.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 
 namespace {
 
 constexpr int32_t kNearestSearchLimit = 99999;
+// Lists shorter than this are walked whole.
+constexpr size_t kGridFromForces = 48;
+// Well beyond the rounding of a distance to whole map units.
+constexpr int64_t kGridMargin = 16;
 
 bool IsOnMap(const ScenBaseForce* force)
 {
@@ -54,20 +61,67 @@ ZRDateTime CurrentTime()
 
 // ----------------------------------------------------------------- own forces
 
+ScenUnitGrid& ScenSide::GetForceGrid() const
+{
+    if (!m_forceGrid)
+        m_forceGrid = std::make_unique<ScenUnitGrid>();
+    // The list is the same while its revision and length hold and no unit's
+    // object has been released; the grid then holds the same units in order.
+    CPodDatabase* database = GetDatabase();
+    const uint64_t stamp = database ? database->GetObjectStamp(PodClassNo::ScenRealForce) : 0;
+    const uint64_t key = (uint64_t(m_forcesRevision) << 32) | uint64_t(uint32_t(m_forces.size()));
+    if (!m_forceGrid->IsCurrent(key, stamp)) {
+        std::vector<ScenRealForce*> units;
+        units.reserve(m_forces.size());
+        for (const CPodIDPtr<ScenRealForce>& reference : m_forces)
+            units.push_back(reference.Get());
+        m_forceGrid->Assign(key, stamp, std::move(units));
+    }
+    return *m_forceGrid;
+}
+
 ScenRealForce* ScenSide::FindNearestOnMapForce(const ZRPoint<int32_t>& point, bool basesOnly, int32_t& best) const
 {
     ScenRealForce* nearest = nullptr;
-    for (const CPodIDPtr<ScenRealForce>& reference : m_forces) {
-        ScenRealForce* force = reference.Get();
+    const auto visit = [&](ScenRealForce* force, int32_t& limit) {
         if (!IsOnMap(force) || (basesOnly && !force->IsBase()))
-            continue;
+            return;
         const ZRPoint<int32_t> location = force->GetLocation();
-        if (point.IsWithin(location, best)) {
-            best = point.DistanceTo(location);
+        if (point.IsWithin(location, limit)) {
+            limit = point.DistanceTo(location);
             nearest = force;
         }
+    };
+    if (m_forces.size() < kGridFromForces) {
+        for (const CPodIDPtr<ScenRealForce>& reference : m_forces)
+            visit(reference.Get(), best);
+        return nearest;
     }
-    return nearest;
+    // The walk in list order over the units in a square about the point finds
+    // what the whole walk finds once it has come closer than the square's
+    // half side by a margin wider than the distance's rounding: from the first
+    // unit that close on, only units inside the square can come closer still,
+    // and no unit outside it could have come that close before. Else the
+    // square grows, at last to the limit itself, within which lies every unit
+    // the whole walk can take.
+    ScenUnitGrid& grid = GetForceGrid();
+    static thread_local std::vector<int32_t> near;
+    const int64_t x = point.GetX();
+    const int64_t y = point.GetY();
+    for (int64_t half = 2 * ScenUnitGrid::kCellSize;; half *= 4) {
+        const bool whole = half >= best;
+        const int64_t h = whole ? best : half;
+        grid.Collect(x - h, y - h, x + h, y + h, false, near);
+        int32_t limit = best;
+        nearest = nullptr;
+        for (const int32_t i : near)
+            if (size_t(i) < m_forces.size())
+                visit(m_forces[size_t(i)].Get(), limit);
+        if (whole || limit <= h - kGridMargin) {
+            best = limit;
+            return nearest;
+        }
+    }
 }
 
 ScenRealForce* ScenSide::FindNearestForce(const ZRPoint<int32_t>& point) const

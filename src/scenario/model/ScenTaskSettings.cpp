@@ -233,8 +233,11 @@ bool ScenTask::CheckApproach(int& result, int routeArgument, int& fuelNeed, int 
         }
     }
 
-    fuelNeed = force->EstimateRouteFuelNeed(9, fuelArgument, m_route->GetStamp());
-    if (force->GetFuelQuantity() < CPodFloat(fuelNeed))
+    const CPodFloat need = force->EstimateRouteFuelNeed(9, fuelArgument, m_route->GetStamp());
+    fuelNeed = CPodFloatToInt(need);
+    if (CPodFloat(fuelNeed) < need)
+        ++fuelNeed;
+    if (force->GetFuelQuantity() < need)
         result = 2;
     return result == 0;
 }

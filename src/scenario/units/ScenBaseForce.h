@@ -177,6 +177,15 @@ public:
     const CPodIDPtr<EstabForce>& GetEstabRef() const { return m_estab; }
 
     int32_t GetStatus() const { return m_status; }
+    // Asks for the memory that a pass over many forces reads first, ahead of
+    // the reads: such passes visit forces scattered across the heap.
+    void PrefetchPlacement() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_status);
+        __builtin_prefetch(&m_location);
+        __builtin_prefetch(&m_frontage);
+    }
     bool IsOnMap() const { return m_status == kStatusOnMap; }
     void SetStatus(int32_t status);
     int32_t GetFate() const { return m_fate; }
@@ -323,7 +332,7 @@ public:
 
     // --- What the task code asks (least forms until their own Parts are built) ---
     CPodFloat GetHoldValue() const;
-    int32_t EstimateRouteFuelNeed(int kind, int argument, const ZRDateTime& routeStamp) const;
+    CPodFloat EstimateRouteFuelNeed(int kind, int argument, const ZRDateTime& routeStamp) const;
     void AddStockRequirements(ScenDump& dump, CPodFloat ammoFactor, CPodFloat basicsFactor,
                               CPodFloat fuelFactor) const;
 

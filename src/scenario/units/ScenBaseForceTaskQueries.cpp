@@ -5,6 +5,7 @@
 #include "ai/intel/ScenRoute.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "estab/EstabForce.h"
+#include "estab/ZRFormationType.h"
 #include "map/MapTerrainTable.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
@@ -12,21 +13,20 @@
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenDump.h"
 
+// How far suppression holds a retreating unit back from pressing past an
+// enemy in its way.
 CPodFloat ScenBaseForce::GetHoldValue() const
 {
-    return GetFatigue();
+    const ScenRealForce* real = AsReal();
+    return real ? real->GetSuppression() : CPodFloat();
 }
 
-// One unit of fuel per fuelled vehicle for each started kilometre of the route
-// left to the unit's current task.
-int32_t ScenBaseForce::EstimateRouteFuelNeed(int /*kind*/, int /*argument*/, const ZRDateTime& /*routeStamp*/) const
+// The fuel of the next movement step: the minute's burn of the activity kind
+// on the surface it moves over, the road in road column, else cross-country.
+CPodFloat ScenBaseForce::EstimateRouteFuelNeed(int kind, int /*argument*/, const ZRDateTime& /*routeStamp*/) const
 {
-    const ScenRealForce* real = AsReal();
-    ScenTask* current = real ? real->GetCurrentTask() : nullptr;
-    if (!current)
-        return 0;
-    const int32_t metres = current->GetRoute().GetRemainingLength();
-    return ((metres + 999) / 1000) * GetFuelledVehicleCount();
+    const int surface = GetFormationType() == kFormationRoadColumn ? 0 : 1;
+    return Max(CPodFloat(), GetFuelConsumptionRate(kind, surface, CPodFloat()));
 }
 
 // The establishment's loads scaled by the three factors.

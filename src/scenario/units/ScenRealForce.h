@@ -207,6 +207,12 @@ public:
     CPodFloat GetReferenceMorale() const { return m_referenceMorale; }
     void RecordReferenceMorale();
     int32_t GetStoredVisibilityRange() const { return m_visibilityRange; }
+    // The placement and the sighting range, ahead of a pass that reads them.
+    void PrefetchForSighting() const
+    {
+        PrefetchPlacement();
+        __builtin_prefetch(&m_visibilityRange);
+    }
     void SetVisibilityRange(int32_t range);
     // Clamped to [0, 1].
     void SetCommsRating(CPodFloat rating);

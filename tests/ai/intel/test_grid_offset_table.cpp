@@ -329,3 +329,57 @@ TEST_F(FireCover, RidgeBlocksTheGroundBehindIt)
 }
 
 } // namespace
+
+// A table that has spread a unit's cover before replays it while the unit and
+// the ground stay as they were; whatever changes, its cover is that of a table
+// spreading it for the first time.
+TEST_F(FireCover, RepeatedPassesSpreadWhatAFirstPassSpreads)
+{
+    ScenRealForce* unit = Unit(P(4650, 4650), 300);
+    ScenRealForce* other = Unit(P(3000, 5000), 150);
+    const P places[3] = {P(4650, 4650), P(4700, 4650), P(1200, 8800)};
+    const auto layers = [&] {
+        std::vector<std::vector<uint16_t>> all;
+        for (int layer = 0; layer < 3; ++layer) {
+            all.push_back(Layer(ScenSideIntel::kFriendlyAPerCover + layer));
+            all.push_back(Layer(ScenSideIntel::kEnemyAPerCover + layer));
+        }
+        return all;
+    };
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        switch (round % 6) {
+        case 1:
+            unit->SetLocation(places[size_t(round / 6 % 3)]);
+            break;
+        case 3:
+            unit->SetRoutStatus(round % 4 == 1 ? 2 : 0);
+            break;
+        case 5:
+            unit->SetPersonnel(unit->GetPersonnel() * 3 / 4);
+            break;
+        default:
+            break;
+        }
+        if (round == 12) {
+            // New ground under the same units.
+            map->Rect(35, 3600, 0, 4200, 9000);
+            map->Build();
+            scentest::AttachMap(builder.Root(), *map);
+        }
+        intel->Clear();
+        for (ScenRealForce* u : {unit, other, unit}) {
+            table.AddFriendlyFireCover(map->GetMap(), *intel, *u);
+            table.AddEnemyFireCover(map->GetMap(), *intel, *u);
+        }
+        const auto replayed = layers();
+        intel->Clear();
+        GridOffsetTable first;
+        first.Build(300, 3000);
+        for (ScenRealForce* u : {unit, other, unit}) {
+            first.AddFriendlyFireCover(map->GetMap(), *intel, *u);
+            first.AddEnemyFireCover(map->GetMap(), *intel, *u);
+        }
+        EXPECT_EQ(replayed, layers());
+    }
+}

@@ -2,6 +2,8 @@
 // or the enemy holds, and the enemy contacts it knows of.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -18,6 +20,8 @@
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
+#include "foundation/pod/PodContainers.h"
+#include "simulation/BombardTarget.h"
 #include "support/ScenarioBuilder.h"
 #include "support/ScenarioBuilderSides.h"
 
@@ -294,6 +298,153 @@ TEST_F(SideProximity, EnemyStrengthSumsWrapAndFeedTheForceRatio)
     bigger->SetStatus(2);
     Contact(P(1000, 1000), 30);
     EXPECT_GT(side->GetEnemyForceRatio(), CPodFloat(1));
+}
+
+
+
+// The searches that a grid of where the units stand serves, written as the
+// whole walks they replace: over the side's list, and over every unit of the
+// database in its order.
+ScenRealForce* NearestByWalk(const ScenSide& side, const P& point, bool basesOnly, int32_t& best)
+{
+    ScenRealForce* nearest = nullptr;
+    for (const CPodIDPtr<ScenRealForce>& reference : side.GetForces()) {
+        ScenRealForce* force = reference.Get();
+        if (!force || force->GetStatus() != 0 || (basesOnly && !force->IsBase()))
+            continue;
+        if (point.IsWithin(force->GetLocation(), best)) {
+            best = point.DistanceTo(force->GetLocation());
+            nearest = force;
+        }
+    }
+    return nearest;
+}
+
+std::vector<ScenRealForce*> AllUnits(CPodDatabase& database)
+{
+    std::vector<ScenRealForce*> units;
+    for (CPodClassIterator<ScenRealForce> it(database); !it.AtEnd(); it.Next())
+        if (ScenRealForce* unit = it.Current())
+            units.push_back(unit);
+    return units;
+}
+
+std::vector<std::pair<ScenRealForce*, std::array<int32_t, 4>>> InRectangleByWalk(CPodDatabase& database,
+                                                                                 const ZRRect<int32_t>& rectangle)
+{
+    std::vector<std::pair<ScenRealForce*, std::array<int32_t, 4>>> found;
+    for (ScenRealForce* unit : AllUnits(database)) {
+        if (!unit->IsOnMap())
+            continue;
+        int32_t halfX = unit->GetUnitFrontage() / 2;
+        int32_t halfY = unit->GetUnitDepth() / 2;
+        const P at = unit->GetLocation();
+        const CPodFloat facing = unit->GetFacing();
+        if (!(Abs(CPodFloat::Cosine(facing)) > Abs(CPodFloat::Sine(facing))))
+            std::swap(halfX, halfY);
+        const ZRRect<int32_t> footprint(at.GetX() - halfX, at.GetY() - halfY, at.GetX() + halfX, at.GetY() + halfY);
+        if (footprint.Overlaps(rectangle))
+            found.push_back({unit, {footprint.GetLeft(), footprint.GetTop(), footprint.GetRight(),
+                                    footprint.GetBottom()}});
+    }
+    return found;
+}
+
+// Units move, leave and regain the map, change their frontage, depth and
+// facing, join the side and are deleted at random between the questions; the
+// grid-served searches give what the whole walks give, in the same order.
+TEST_F(SideProximity, GridSearchesFindWhatTheWholeWalksFind)
+{
+    const int savedSeed = ZRRandom::GetSeed();
+    ZRRandom::SetSeed(8086);
+    const auto draw = [](int32_t below) { return ZRRandom::DrawInt(below - 1); };
+    // Clustered so that ties and near ties are common, with a few far away.
+    const auto somewhere = [&] {
+        if (draw(10) == 0)
+            return P(draw(120000), draw(120000));
+        return P(20000 + draw(30) * 200, 20000 + draw(30) * 200);
+    };
+    std::vector<ScenRealForce*> units;
+    const auto add = [&] {
+        ScenSide& owner = draw(3) == 0 ? *enemy : *side;
+        ScenRealForce* unit = scentest::AddTopUnit(owner, estab.alliedPlatoon, somewhere(), draw(4) == 0 ? 2 : 0);
+        units.push_back(unit);
+    };
+    for (int i = 0; i < 150; ++i)
+        add();
+    CPodDatabase& database = builder.Database();
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        for (int k = 0; k < 6; ++k) {
+            ScenRealForce* unit = units[size_t(draw(int32_t(units.size())))];
+            switch (draw(8)) {
+            case 0:
+            case 1:
+                unit->SetLocation(somewhere());
+                break;
+            case 2:
+                unit->SetStatus(draw(3) == 0 ? ScenBaseForce::kStatusReinforcement : ScenBaseForce::kStatusOnMap);
+                break;
+            case 3:
+                unit->SetUnitFrontage(draw(8) == 0 ? -draw(5) : draw(6000));
+                break;
+            case 4:
+                unit->SetUnitDepth(draw(3000));
+                break;
+            case 5:
+                unit->SetFacing(CPodFloat(draw(360)));
+                break;
+            case 6:
+                if (units.size() > 60) {
+                    units.erase(std::find(units.begin(), units.end(), unit));
+                    unit->Delete();
+                }
+                break;
+            default:
+                add();
+                break;
+            }
+        }
+        // Half the questions far out, where the nearest unit is far.
+        const P point = draw(2) == 0 ? somewhere() : P(draw(120000), draw(120000));
+        for (const int32_t range : {0, 150, 700, 5000, 99999}) {
+            int32_t byWalk = range;
+            int32_t byGrid = range;
+            ScenRealForce* expected = NearestByWalk(*side, point, false, byWalk);
+            EXPECT_EQ(side->GetNearestOwnUnitDistance(point, range), byWalk) << range;
+            if (range == 99999) {
+                EXPECT_EQ(side->FindNearestForce(point), expected);
+                byGrid = range;
+                EXPECT_EQ(side->FindNearestBase(point), NearestByWalk(*side, point, true, byGrid));
+            }
+        }
+        for (const int32_t distance : {0, 400, 3000, 60000}) {
+            std::vector<CPodPtr<ScenRealForce>> near;
+            builder.Root().FindUnitsNear(point, distance, near);
+            std::vector<ScenRealForce*> expected;
+            for (ScenRealForce* unit : AllUnits(database))
+                if (unit->IsOnMap() && !unit->GetLocation().IsFartherThan(point, distance))
+                    expected.push_back(unit);
+            ASSERT_EQ(near.size(), expected.size()) << distance;
+            for (size_t i = 0; i < near.size(); ++i)
+                EXPECT_EQ(near[i].Get(), expected[i]);
+        }
+        const P corner = somewhere();
+        const int32_t w = draw(4000) - 200;
+        const int32_t h = draw(4000) - 200;
+        const ZRRect<int32_t> rectangle(corner.GetX(), corner.GetY(), corner.GetX() + w, corner.GetY() + h);
+        std::vector<BombardTarget> targets;
+        builder.Root().FindUnitsInRectangle(rectangle, targets);
+        const auto expected = InRectangleByWalk(database, rectangle);
+        ASSERT_EQ(targets.size(), expected.size());
+        for (size_t i = 0; i < targets.size(); ++i) {
+            EXPECT_EQ(targets[i].unit.Get(), expected[i].first);
+            const ZRRect<int32_t>& f = targets[i].footprint;
+            EXPECT_EQ((std::array<int32_t, 4>{f.GetLeft(), f.GetTop(), f.GetRight(), f.GetBottom()}),
+                      expected[i].second);
+        }
+    }
+    ZRRandom::SetSeed(savedSeed);
 }
 
 } // namespace

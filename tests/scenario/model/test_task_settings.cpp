@@ -6,6 +6,7 @@
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenRoute.h"
 #include "ai/intel/ScenVisibleThreats.h"
+#include "ai/plans/PlanFireExposure.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "estab/EstabFormationEffects.h"
 #include "foundation/base/ZRRandom.h"
@@ -205,7 +206,6 @@ TEST_F(TaskSettingsTest, ApproachCheckUnderRecordedDraws)
     auto table = std::make_unique<MapTerrainTable>(*map);
     table->SetCellSize(100);
     table->Reset();
-    const int32_t step = table->GetMeanStepLength();
     scenario->SetTerrainTable(std::move(table));
 
     ScenRealForce* unit = units[0];
@@ -213,29 +213,33 @@ TEST_F(TaskSettingsTest, ApproachCheckUnderRecordedDraws)
     unit->SetCurrentTaskRef(task);
     unit->SetLocation({1000, 1000});
     unit->SetFacing(CPodFloat()); // north: toward smaller y
-    unit->SetFatigue(CPodFloat(0.2));
+    unit->SetSuppression(CPodFloat(0.2));
     FPRouteOutput route;
     for (int i = 0; i < 20; ++i)
         route.GetPoints().push_back(ZRPoint<int32_t>(1000, 1000 - 50 * i));
     task->GetRoute().SetRoute(route);
-    const int32_t fuelNeed = ((20 * step + 999) / 1000) * unit->GetFuelledVehicleCount();
-    ASSERT_GT(fuelNeed, 0);
-    unit->SetFuelQuantity(CPodFloat(fuelNeed));
+    // One step's burn, cross-country outside road column; the unit holds
+    // exactly that and no more.
+    const CPodFloat stepFuel = unit->GetFuelConsumptionRate(9, 1, CPodFloat());
+    ASSERT_GT(stepFuel, CPodFloat());
+    const int32_t fuelNeed = CPodFloatToInt(stepFuel) + (CPodFloat(CPodFloatToInt(stepFuel)) < stepFuel ? 1 : 0);
+    unit->SetFuelQuantity(stepFuel);
 
     auto* enemy = new ScenIntelEnemyForce();
     db.Add(enemy);
     unit->GetVisibleThreats()->AddThreat(ScenUnitThreat(unit, enemy));
-    const CPodFloat pass = task->GetAggression() * (CPodFloat(1) - unit->GetHoldValue());
 
-    // Seeds whose first draw lies above and below the pass value.
-    auto firstDraw = [](int seed) {
+    // The pass value is the task's performance rating (one draw) against the
+    // suppression; a second draw decides. Seeds on either side of it:
+    auto turnsBackAt = [&](int seed) {
         ZRRandom::SetSeed(seed);
-        return ZRRandom::Draw();
+        const CPodFloat pass = GetTaskPerformanceRating(task) * (CPodFloat(1) - unit->GetHoldValue());
+        return pass < ZRRandom::Draw();
     };
     int turnsBack = 0;
     int goesOn = 0;
     for (int seed = 1; (!turnsBack || !goesOn) && seed < 1000; ++seed)
-        (pass < firstDraw(seed) ? turnsBack : goesOn) = seed;
+        (turnsBackAt(seed) ? turnsBack : goesOn) = seed;
     ASSERT_TRUE(turnsBack && goesOn);
 
     struct Case {
@@ -251,8 +255,8 @@ TEST_F(TaskSettingsTest, ApproachCheckUnderRecordedDraws)
         {"routing, enemy ahead", 3, {1000, 700}, goesOn, 5, 0},
         {"routing, enemy behind", 3, {1000, 1300}, goesOn, 0, 0},
         {"routing, enemy ahead beyond both radii and 150", 3, {1000, 550}, goesOn, 0, 0},
-        {"retreating, the draw beats the pass value", 2, {1000, 700}, turnsBack, 5, 1},
-        {"retreating, the pass value holds", 2, {1000, 700}, goesOn, 0, 1},
+        {"retreating, the draw beats the pass value", 2, {1000, 700}, turnsBack, 5, 2},
+        {"retreating, the pass value holds", 2, {1000, 700}, goesOn, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,7 +277,7 @@ TEST_F(TaskSettingsTest, ApproachCheckUnderRecordedDraws)
 
     // Short of fuel: code 2.
     unit->SetRoutStatus(0);
-    unit->SetFuelQuantity(CPodFloat(fuelNeed - 1));
+    unit->SetFuelQuantity(stepFuel - CPodFloat::FromRaw(1));
     int result = 0;
     int need = 0;
     EXPECT_FALSE(task->CheckApproach(result, 0, need, 0));

@@ -1,0 +1,148 @@
+// The planner's side of the position choice: reach, the height and crowding
+// factors at their bounds, and whether a point counts as a crossing or off
+// the unit's route.
+#include <gtest/gtest.h>
+
+#include "ai/intel/ScenSideIntel.h"
+#include "ai/plans/PositionChoice.h"
+#include "ai/plans/PositionFactors.h"
+#include "estab/EstabFormationEffects.h"
+#include "map/MapTerrainTable.h"
+#include "PlanUtilityWorld.h"
+
+using namespace plantest;
+
+namespace {
+
+class PositionEdgesTest : public PlanUtilityWorld {
+protected:
+    // A Defend of the unit's group in a Defend plan of that group.
+    ScenTask* PlannedDefend(ScenRealForce* unit)
+    {
+        ScenTask* task = s.Task(s.Group(unit), kTaskDefend, unit->GetLocation());
+        ScenMissionPlan* plan = s.w.Add(new ScenMissionPlan());
+        plan->SetMissionTask(task);
+        plan->SetObjectiveTask(task);
+        plan->SetTotalForceGroup(task->GetForceGroup());
+        plan->SetStatus(ScenMissionPlan::kCurrent);
+        plan->AddPlanTask(task);
+        task->SetMissionPlan(plan);
+        unit->SetCurrentTask(task);
+        return task;
+    }
+
+    // Half the Vee frontage for the men, before the clamp.
+    int32_t HalfVee(int32_t men) { return Root().GetFormationEffects(8)->GetFrontage(men, true) / 2; }
+};
+
+} // namespace
+
+TEST_F(PositionEdgesTest, ReachIsHeldTo300To2000AndHalvedToADiagonalStep)
+{
+    const int32_t diagonal = s.w.Table().GetDiagonalStepLength();
+    int32_t small = 1;
+    while (HalfVee(small * 2) < 300)
+        small *= 2;
+    int32_t large = small;
+    while (HalfVee(large) <= 2000 && large < (1 << 24))
+        large *= 2;
+    ASSERT_LT(HalfVee(small), 300);
+    ASSERT_GT(HalfVee(large), 2000);
+    EXPECT_EQ(GetReachDistance(0), 300);
+    EXPECT_EQ(GetReachDistance(small), 300);
+    EXPECT_EQ(GetReachDistance(large), 2000);
+
+    const P a(1000, 1000);
+    EXPECT_TRUE(IsWithinReach(a, a, 0, true));
+    EXPECT_TRUE(IsWithinReach(a, P(1000, 1300), small, false));
+    EXPECT_FALSE(IsWithinReach(a, P(1000, 1301), small, false));
+    // Halved: 150, but never below one diagonal step.
+    const int32_t halved = std::max(diagonal, 150);
+    EXPECT_TRUE(IsWithinReach(a, P(1000, 1000 + halved), small, true));
+    EXPECT_FALSE(IsWithinReach(a, P(1000, 1001 + halved), small, true));
+    EXPECT_TRUE(IsWithinReach(a, P(1000, 3000), large, false));
+    EXPECT_FALSE(IsWithinReach(a, P(1000, 3000), large, true));
+}
+
+TEST_F(PositionEdgesTest, HeightAndCrowdingFactors)
+{
+    // A hill cell beside level ground.
+    s.w.m.SetHeight(10, 10, 50);
+    s.w.Put(10, 10, TerrainCode::kFirstAltitudeBand);
+    const P hill(1050, 1050);
+    const P flat(1250, 1050);
+    ASSERT_GT(s.w.Table().GetHeight(hill), s.w.Table().GetHeight(flat));
+    EXPECT_EQ(GetHeightFactor(flat, hill), CPodFloat(0.8));
+    EXPECT_EQ(GetHeightFactor(hill, flat), CPodFloat(1.2));
+    EXPECT_EQ(GetHeightFactor(flat, flat), CPodFloat(1));
+
+    ScenRealForce* unit = Top(s.estab.alliedInfantry, P(3050, 3050));
+    ScenSideIntel* intel = allies->GetIntel();
+    ASSERT_TRUE(intel);
+    intel->SetSize(20, 20);
+    const P at(4550, 4550);
+    const GridLoc cell(at);
+    struct Case {
+        int men;
+        double factor;
+    };
+    int held = intel->GetFriendlyPersonnelAt(cell);
+    for (const Case& c : {Case{100, 1.25}, Case{101, 1.33}, Case{200, 1.33}, Case{500, 1.5}, Case{1000, 1.75},
+                          Case{1001, 2.0}}) {
+        intel->AddValueAt(ScenSideIntel::kFriendlyPersonnel, cell, uint16_t(c.men - held));
+        held = c.men;
+        ASSERT_EQ(intel->GetFriendlyPersonnelAt(cell), c.men);
+        EXPECT_EQ(GetFriendlyCrowdingFactor(at, *unit), CPodFloat(c.factor)) << c.men;
+    }
+}
+
+TEST_F(PositionEdgesTest, CrossingOrOffRoutePositions)
+{
+    // A bridge over a river at column 30.
+    for (int r = 0; r < 60; ++r)
+        s.w.Put(30, r, TerrainCode::kMajorRiver);
+    s.w.Put(30, 30, TerrainCode::kHvyBridge);
+    const P bridge(3050, 3050);
+    const P open(1050, 1050);
+
+    ScenRealForce* unit = Top(s.estab.alliedInfantry, P(1550, 1550));
+    ScenTask* task = PlannedDefend(unit);
+    ScenMissionPlan* plan = task->GetMissionPlan();
+    ScenForceGroup& group = *task->GetForceGroup();
+
+    // On a bridge: true whatever holds the unit.
+    EXPECT_TRUE(IsCrossingOrOffRoutePosition(plan, kTaskDefend, group, task, bridge));
+    // Secure Crossing is always; Defend only on a crossing mission.
+    EXPECT_TRUE(IsCrossingOrOffRoutePosition(plan, kTaskSecureCrossing, group, nullptr, open));
+    EXPECT_FALSE(IsCrossingOrOffRoutePosition(plan, kTaskDefend, group, nullptr, open));
+    EXPECT_FALSE(IsCrossingOrOffRoutePosition(plan, kTaskBombard, group, nullptr, open));
+
+    // A unit held in place is never sent to a crossing position.
+    struct Case {
+        const char* name;
+        int reaction;
+    };
+    for (const Case& c : {Case{"bunkering down", ScenRealForce::kReactionBunkeringDown},
+                          Case{"resting", ScenRealForce::kReactionResting},
+                          Case{"reorganising", ScenRealForce::kReactionReorging},
+                          Case{"refuelling", ScenRealForce::kReactionRefueling}}) {
+        SCOPED_TRACE(c.name);
+        unit->SetReactionStatus(c.reaction);
+        EXPECT_FALSE(IsCrossingOrOffRoutePosition(plan, kTaskSecureCrossing, group, nullptr, open));
+        EXPECT_TRUE(IsCrossingOrOffRoutePosition(plan, kTaskSecureCrossing, group, nullptr, bridge));
+    }
+    unit->SetReactionStatus(ScenRealForce::kReactionNone);
+    EXPECT_TRUE(IsCrossingOrOffRoutePosition(plan, kTaskSecureCrossing, group, nullptr, open));
+
+    // Its superior bunkering down holds it too: the plan chain commits it in place.
+    ScenRealForce* boss = Top(s.estab.alliedDivisionHQ, P(500, 500));
+    ScenTask* bossTask = PlannedDefend(boss);
+    ScenMissionPlan* bossPlan = bossTask->GetMissionPlan();
+    ASSERT_TRUE(bossPlan);
+    plan->SetBossTask(bossTask);
+    ASSERT_EQ(bossPlan->GetPlanSubject(), boss);
+    boss->SetReactionStatus(ScenRealForce::kReactionBunkeringDown);
+    EXPECT_FALSE(IsCrossingOrOffRoutePosition(plan, kTaskSecureCrossing, group, nullptr, open));
+    boss->SetReactionStatus(ScenRealForce::kReactionNone);
+    EXPECT_TRUE(IsCrossingOrOffRoutePosition(plan, kTaskSecureCrossing, group, nullptr, open));
+}
