@@ -86,6 +86,14 @@ void ScenTaskEvent::Serialise(CPodArchive& archive)
         loadedVersion = archive.GetVersion();
 }
 
+void ScenTaskEvent::Cancel()
+{
+    CPtr<ScenTaskEvent> self(GetReferenceCount() > 0 ? this : nullptr);
+    if (ScenTask* owner = task.Get())
+        owner->DropTaskEvent(this);
+    ScenEvent::Cancel();
+}
+
 void ScenTaskEvent::SetTime(const ZRDateTime& time)
 {
     ScenEvent::SetTime(time);

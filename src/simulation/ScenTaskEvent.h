@@ -23,6 +23,9 @@ public:
     void Serialise(CPodArchive& archive) override;
     // Hands the unit back to its plan scheduling after the class's own step.
     void Process() override;
+    // A cancelled step is no longer its task's pending event: the task would
+    // otherwise keep the removed event's entry alive, which no save holds.
+    void Cancel() override;
     void SetTime(const ZRDateTime& time) override;
     CPodFloat GetOrderingValue() const override { return orderingValue; }
     const ScenTaskEvent* AsTaskEvent() const override { return this; }

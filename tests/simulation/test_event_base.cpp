@@ -104,6 +104,26 @@ TEST_F(EventBaseTest, BindingReplacesTheCurrentEventUnlessItRuns)
     EXPECT_EQ(unit->GetCurrentEvent(), third);
 }
 
+// A step cancelled under a task that is no longer the unit's current one (the
+// unit's event replaced) leaves the task naming no event, so the database
+// keeps no entry of it that a save would not hold.
+TEST_F(EventBaseTest, ACancelledStepIsNoLongerItsTasksEvent)
+{
+    ScenRealForce* unit = MakeUnder(alliedTop, estab.alliedPlatoon, "1 Pl");
+    ScenTask* hold = MakeTask(unit, kTaskHold);
+    const int before = db.CountObjects(PodClassNo::ScenEvent);
+    StepEvent* held = MakeStep(hold, kEventDefend);
+    scenario->ScheduleEvent(held);
+    ScenTask* order = MakeTask(unit, kTaskMove);
+    StepEvent* step = MakeStep(order);
+    EXPECT_FALSE(IsLive(held));
+    EXPECT_TRUE(hold->GetTaskEventRef().IsNull());
+    EXPECT_EQ(order->GetTaskEvent(), step);
+    EXPECT_EQ(db.CountObjects(PodClassNo::ScenEvent), before + 1);
+    step->Cancel();
+    EXPECT_TRUE(order->GetTaskEventRef().IsNull());
+}
+
 TEST_F(EventBaseTest, ProcessMovesTheActionClockAndHandsTheUnitBack)
 {
     ScenRealForce* unit = MakeUnder(alliedTop, estab.alliedPlatoon, "1 Pl");

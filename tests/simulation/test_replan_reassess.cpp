@@ -52,6 +52,11 @@ TEST_F(ReplanTest, ReplanAllRunsOnlyForTheRootWithATaskOnceItsProcedureIsDue)
     RunFront();
     EXPECT_EQ(procedures.GetLastActionedTime(24), now);
     EXPECT_EQ(procedures.GetInterval(24), ZRDuration(0));
+    // The re-plan scheduled the unit's own events; only the re-plan-all
+    // events are followed below.
+    for (ScenEvent* event : Queue())
+        event->Cancel();
+    ASSERT_TRUE(Queue().empty());
 
     // Within 240 minutes the procedure is not due again.
     scenario->SetCurrentTime(now + ZRDuration(120));

@@ -199,6 +199,9 @@ public:
     void DeriveMissionTask();
     // The objective task was assigned by the operation plan's unit.
     bool IsSelfAssigned() const;
+    // How a refreshed boss task touches the plan: 0 nothing, 1 to 3 its
+    // timing, 4 a re-plan, 5 a drop.
+    int ClassifyBossTaskChange() const;
     // The unit that owns the operation plan is not the plan subject.
     bool IsForOtherSubject() const;
     // The task's (the mission task's) formation-move flag; without either, an

@@ -7,16 +7,11 @@
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
 
-// Planning comes with its own subsystem: until then orders and re-plans leave
-// the unit's plans as they are and report success. Mission scheduling is in
-// ScenPlanSchedulingMission.cpp.
+// Dropping missions and abandoning tasks. Orders are taken in in
+// ScenPlanSchedulingReceive.cpp, re-planning is in ScenPlanSchedulingReplan.cpp
+// and mission scheduling in ScenPlanSchedulingMission.cpp.
 
-void ScenPlanScheduling::ReceiveOrders(int, const CPodVector<BossTaskVersion>*, ScenRealForce*, int, int,
-                                       ScenHumanPlayer*)
-{
-}
 
-int ScenPlanScheduling::Replan(int, int, bool) { return 0; }
 
 
 // The mission ends; re-planning after it comes with the plan builder.

@@ -17,6 +17,7 @@ class ZRDateTime;
 class ScenHumanPlayer;
 class ScenMissionPlan;
 class ScenRealForce;
+class ScenReceiveOrdersEvent;
 class ScenTask;
 
 class ScenPlanScheduling {
@@ -165,8 +166,59 @@ public:
     // unit's current missions.
     virtual void BuildPlan(int reviewSelfAssigned, int buildMode, ScenRealForce* issuer, ScenForceGroup* joiningGroup,
                            std::vector<CPodPtr<ScenMissionPlan>>* newPlans);
-    // The mission plans of the op plan with status Current, in op-plan order.
-    void GetCurrentMissionPlans(std::vector<CPodPtr<ScenMissionPlan>>& plans) const;
+    // The mission plans of the op plan with status Current, in op-plan order;
+    // with a non-empty filter only those in it.
+    void GetCurrentMissionPlans(std::vector<CPodPtr<ScenMissionPlan>>& plans,
+                                const std::vector<CPodPtr<ScenMissionPlan>>* filter = nullptr) const;
+
+    // --- Re-planning ---
+    using OrdersEventList = std::vector<ScenReceiveOrdersEvent*>;
+    // One orders event per subordinate, carrying all its pending tasks of the
+    // plans in plan order; with changed-only, only tasks stamped this minute.
+    void IssueSubordinateOrders(OrdersEventList& events, const std::vector<CPodPtr<ScenMissionPlan>>& plans,
+                                int refresh, int delayFlag, bool changedOnly);
+    // The last event of the list addressed to the unit, or null.
+    static ScenReceiveOrdersEvent* FindOrdersEvent(const ScenRealForce* unit, const OrdersEventList& events);
+    // The task the unit carries out next: its own pending task starting
+    // first, bridged by a Hold when it starts later, or a Hold of its own.
+    ScenTask* GetNextTask(std::vector<CPodPtr<ScenMissionPlan>>& plans);
+    // The unit's own pending task, not yet over, that starts first; or null.
+    ScenTask* FindNextOwnTask(const std::vector<CPodPtr<ScenMissionPlan>>& plans) const;
+    // Makes the task the unit's current one and steps it; a reason code.
+    int StartNextTask(ScenTask* task, OrdersEventList& events, int refresh, int delayFlag);
+    // A mission whose subject is another unit handed to that unit.
+    void HandOverMission(ScenMissionPlan* plan);
+    // How far a changed boss task reaches into the plan: 0 nothing, 1 what
+    // changed, 2 a full re-plan.
+    int ApplyBossTaskChange(ScenMissionPlan* plan, int updateLevel, bool& forcesChanged, bool& replace);
+    // Plans without a boss task that the unit did not give itself go.
+    void DeleteOrphanPlans();
+
+    // --- Taking in orders ---
+    // Each plan takes in its refreshed order; false when none did. Renewed
+    // tells that a refreshed order whose plan was dropped got a new one.
+    bool RefreshPlans(ScenRealForce* sender, const CPodVector<BossTaskVersion>* versions, const TaskList& orders,
+                      std::vector<CPodPtr<ScenMissionPlan>>& affected, bool* renewed = nullptr);
+    bool RefreshMissionPlan(ScenMissionPlan* plan, bool& drop, bool& dropSelfAssigned, bool& redoTiming,
+                            ScenRealForce* sender, const CPodVector<BossTaskVersion>* versions, const TaskList& orders,
+                            std::vector<CPodPtr<ScenMissionPlan>>& affected);
+    // Keeps, updates, replaces or removes each plan against the orders; the
+    // re-plan degree needed (0, 1 or 2).
+    int CompareOrdersWithPlans(int source, ScenRealForce* sender, const CPodVector<BossTaskVersion>* versions,
+                               const TaskList& orders, int refresh, bool& forcesChanged, bool& replaced,
+                               bool& refreshed, std::vector<CPodPtr<ScenMissionPlan>>& affected);
+    // A plan for each order without one; true when one was made.
+    bool AddPlansForNewOrders(const TaskList& orders);
+    void CreateMissionPlanForTask(ScenTask* order);
+    void BuildPlanForceGroup(ScenMissionPlan* plan, ScenForceGroup& group);
+    bool HasPlanForBossTask(const ScenTask* task) const;
+
+    // --- Plan upkeep ---
+    // Ends orphans and finished plans, makes due Future plans Current and,
+    // without the self-assigned flag, revives Abandoned plans of live orders.
+    void ReviewMissionPlans(bool selfAssigned, ScenRealForce* sender);
+    void DeletePlansWithoutBossTask();
+    void DeleteCompletedPlans();
 
 private:
     // A work task's location: the reachable point, or a position inside the
@@ -184,3 +236,6 @@ private:
 
 // The task's chain of boss tasks breaks off before a player or side task.
 bool IsBossChainBroken(const ScenTask* task);
+// The boss task's times, H hour, requested start and move rate copied into
+// the own task where they differ and are still to come; true when any was.
+bool CopyBossTaskTimes(ScenTask& own, const ScenTask& boss);

@@ -27,15 +27,6 @@ bool IsNoTime(const ZRDateTime& time)
     return time.GetMinutes() == 0 || time.GetMinutes() == ZRDateTime::kUnset;
 }
 
-bool HasCurrentPlan(const ScenRealForce* unit)
-{
-    if (const ScenOpPlan* opPlan = unit->GetOpPlan())
-        for (const CPodIDPtr<ScenMissionPlan>& entry : opPlan->GetMissionPlans())
-            if (const ScenMissionPlan* plan = entry.Get(); plan && plan->GetStatus() == ScenMissionPlan::kCurrent)
-                return true;
-    return false;
-}
-
 } // namespace
 
 ScenMissionPlan* ScenPlanScheduling::CreateIndependentTask(int timingMode, int reportNow, int reactionStatus,
@@ -120,6 +111,4 @@ void ScenPlanScheduling::RebuildOpPlanGroup(const std::vector<CPodPtr<ScenMissio
 void ScenPlanScheduling::RestartPlanning(int buildMode)
 {
     RebuildPlan(buildMode, nullptr);
-    if (!HasCurrentPlan(m_owner))
-        CreateIndependentTask(1, 1, 0, nullptr, ZRDateTime(0), kTaskHold, ZRPoint<int32_t>::Null());
 }

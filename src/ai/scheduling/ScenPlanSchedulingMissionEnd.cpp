@@ -1,6 +1,7 @@
 // How a unit ends its missions and tasks, and the least of what it does next:
 // holding where it stands, re-staffing its current missions, assessing whether
 // a subject may keep a mission.
+#include <algorithm>
 #include <vector>
 
 #include "ai/tasks/AbandonReason.h"
@@ -208,15 +209,21 @@ ScenMissionPlan* ScenPlanScheduling::CreateHoldingTask(ScenMissionPlan*, int, in
     return plan;
 }
 
-void ScenPlanScheduling::GetCurrentMissionPlans(std::vector<CPodPtr<ScenMissionPlan>>& plans) const
+void ScenPlanScheduling::GetCurrentMissionPlans(std::vector<CPodPtr<ScenMissionPlan>>& plans,
+                                                const std::vector<CPodPtr<ScenMissionPlan>>* filter) const
 {
+    const bool filtered = filter && !filter->empty();
     plans.clear();
     const ScenOpPlan* opPlan = m_owner->GetOpPlan();
     if (!opPlan)
         return;
     for (const CPodIDPtr<ScenMissionPlan>& entry : opPlan->GetMissionPlans())
-        if (ScenMissionPlan* plan = entry.Get(); plan && plan->GetStatus() == ScenMissionPlan::kCurrent)
+        if (ScenMissionPlan* plan = entry.Get(); plan && plan->GetStatus() == ScenMissionPlan::kCurrent) {
+            if (filtered && std::none_of(filter->begin(), filter->end(),
+                                         [plan](const CPodPtr<ScenMissionPlan>& kept) { return kept.Get() == plan; }))
+                continue;
             plans.push_back(CPodPtr<ScenMissionPlan>(plan));
+        }
 }
 
 void ScenPlanScheduling::BuildPlan(int, int, ScenRealForce*, ScenForceGroup* joiningGroup,
@@ -243,10 +250,19 @@ void ScenPlanScheduling::BuildPlan(int, int, ScenRealForce*, ScenForceGroup* joi
 
 void ScenPlanScheduling::RebuildPlan(int buildMode, ScenRealForce* sender)
 {
+    ScenOpPlan* opPlan = m_owner->GetOpPlan();
+    m_owner->SetReactionStatus(0);
+    DeletePlansWithoutBossTask();
+    ReviewMissionPlans(false, sender);
+    if (opPlan) {
+        opPlan->ClearPlanLinks();
+        opPlan->ClearPostponedMissionPlans();
+    }
+    DeleteCompletedPlans();
     std::vector<CPodPtr<ScenMissionPlan>> plans;
     GetCurrentMissionPlans(plans);
     if (plans.empty())
-        CreateOwnMission(nullptr, ZRDateTime(), kTaskHold, ZRPoint<int32_t>(), 0);
+        CreateIndependentTask(1, 1, 0, nullptr, ZRDateTime(), kTaskHold, ZRPoint<int32_t>());
     else
         BuildPlan(0, buildMode, sender, nullptr, nullptr);
 }

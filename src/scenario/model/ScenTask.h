@@ -195,6 +195,9 @@ public:
     void SetAggression(CPodFloat aggression);
     void SetLossesSetting(CPodFloat losses);
     void SetTaskEvent(ScenEvent* event);
+    // Forgets the pending event when it is the one given; the unit's current
+    // event is left to its caller.
+    void DropTaskEvent(const ScenEvent* event);
     void SetStartReported(bool reported);
     void AddDerivedPlan(ScenMissionPlan* plan);
     void AddReceiveOrdersEvent(ScenReceiveOrdersEvent* event);

@@ -90,6 +90,11 @@ void ScenTask::SetTaskEvent(ScenEvent* event)
     if (force && force->GetCurrentTask() == this)
         force->SetCurrentEvent(event);
 }
+void ScenTask::DropTaskEvent(const ScenEvent* event)
+{
+    if (event && m_taskEvent.Get() == event)
+        Assign(*this, m_taskEvent, nullptr);
+}
 void ScenTask::SetCrossingPoint(ScenCrossingPoint* crossing) { Assign(*this, m_crossingPoint, crossing); }
 
 

@@ -362,7 +362,9 @@ TEST_F(CrossingWorks, TheDemolitionResponseBlastsRepairsAndTurnsTheSideTasks)
     EXPECT_TRUE(crossing->IsDenyingListEmpty());
     EXPECT_EQ(secure->GetType(), kTaskConstructBridge);
     EXPECT_EQ(secure->GetPlanTaskType(), kPlanTaskConstructBridge);
-    EXPECT_EQ(denyHere->GetStatus(), kTaskAbandoned);
+    // The side's own orders that follow take an abandoned side task back by
+    // its times, so the Deny Crossing at the blown bridge is running again.
+    EXPECT_EQ(denyHere->GetStatus(), kTaskCurrent);
     EXPECT_EQ(denyThere->GetStatus(), kTaskCurrent);
     EXPECT_EQ(axisDeny->GetType(), kTaskSecure);
     EXPECT_EQ(axisDeny->GetChangeKind(), 8);

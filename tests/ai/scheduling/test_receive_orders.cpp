@@ -1,0 +1,131 @@
+// Taking in orders: plans made for new orders, kept, refreshed, replaced or
+// dropped against what the sender sends, and a Hold when nothing is left.
+#include <gtest/gtest.h>
+
+#include "ai/scheduling/ScenPlanScheduling.h"
+#include "simulation/ScenReceiveOrdersEvent.h"
+#include "support/ScenarioBuilderPlans.h"
+#include "SchedulingFixture.h"
+
+using namespace schedtest;
+
+class ReceiveOrdersTest : public SchedulingTest {
+protected:
+    void SetUp() override
+    {
+        SchedulingTest::SetUp();
+        for (ScenRealForce* unit : units)
+            unit->SetLocation(Point(1000, 1000));
+        plan = Mission(kTaskDefend);
+        order = Task(plan, kTaskDefend, 0, kNow, kNow + 300, {coyA});
+        order->SetAssigner(hq);
+        order->SetVersionStamp(ZRDateTime(kNow - 5), false);
+    }
+    ScenPlanScheduling& Coy() { return *coyA->GetPlanScheduling(); }
+    ScenOpPlan& CoyPlan() { return *coyA->GetOpPlan(); }
+    // The company's plan whose boss task is the order, or null.
+    ScenMissionPlan* PlanFor(const ScenTask* task) { return CoyPlan().FindByBossTask(task); }
+    CPodVector<BossTaskVersion> Versions(int version, int level)
+    {
+        CPodVector<BossTaskVersion> list;
+        BossTaskVersion entry;
+        entry.task.Set(order);
+        entry.version = version;
+        entry.changeLevel = level;
+        list.push_back(entry);
+        return list;
+    }
+
+    ScenMissionPlan* plan = nullptr;
+    ScenTask* order = nullptr;
+};
+
+TEST_F(ReceiveOrdersTest, ANewOrderGetsAPlanOfItsOwnAndTheSameOrdersAgainChangeNothing)
+{
+    Coy().ReceiveOrders(2, nullptr, hq, 0, 0, nullptr);
+    ScenMissionPlan* made = PlanFor(order);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetStatus(), ScenMissionPlan::kCurrent);
+    EXPECT_EQ(made->GetSeenVersion(), order->GetVersionCount());
+    ASSERT_NE(made->GetObjectiveTask(), nullptr);
+    EXPECT_EQ(made->GetObjectiveTask()->GetType(), kTaskDefend);
+    EXPECT_TRUE(made->GetTotalForceGroup()->Contains(coyA));
+
+    // The same orders once more: the plan stays as it is.
+    const auto versions = Versions(order->GetMajorVersionCount(), 0);
+    Coy().ReceiveOrders(2, &versions, hq, 0, 0, nullptr);
+    EXPECT_EQ(PlanFor(order), made);
+}
+
+TEST_F(ReceiveOrdersTest, LevelEightReplacesThePlanInOneCallAndAStaleRefreshIsIgnored)
+{
+    Coy().ReceiveOrders(2, nullptr, hq, 0, 0, nullptr);
+    CPodPtr<ScenMissionPlan> first(PlanFor(order));
+    ASSERT_TRUE(first);
+    order->SetVersionStamp(ZRDateTime(kNow), false);
+    const auto replaced = Versions(order->GetMajorVersionCount(), 8);
+    Coy().ReceiveOrders(2, &replaced, hq, 0, 0, nullptr);
+    ScenMissionPlan* second = PlanFor(order);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first.Get());
+    EXPECT_EQ(first->GetDatabase(), nullptr);
+
+    // A refresh older than what the plan has seen leaves it untouched.
+    const ZRDateTime end = second->GetObjectiveTask()->GetEndTime();
+    order->SetEndTime(ZRDateTime(kNow + 900));
+    const auto stale = Versions(second->GetSeenVersion() - 1, 1);
+    Coy().ReceiveOrders(2, &stale, hq, 1, 0, nullptr);
+    EXPECT_EQ(PlanFor(order), second);
+    EXPECT_EQ(second->GetObjectiveTask()->GetEndTime(), end);
+}
+
+TEST_F(ReceiveOrdersTest, AWithdrawnOrderEndsItsPlanAndTheUnitHolds)
+{
+    Coy().ReceiveOrders(2, nullptr, hq, 0, 0, nullptr);
+    ASSERT_NE(PlanFor(order), nullptr);
+    order->SetStatus(kTaskCompleted);
+    Coy().ReceiveOrders(2, nullptr, hq, 0, 0, nullptr);
+    EXPECT_EQ(PlanFor(order), nullptr);
+    std::vector<CPodPtr<ScenMissionPlan>> current;
+    Coy().GetCurrentMissionPlans(current);
+    ASSERT_EQ(current.size(), 1u);
+    EXPECT_EQ(current[0]->GetPlanSubject(), coyA);
+    EXPECT_TRUE(current[0]->IsSelfAssigned());
+}
+
+TEST_F(ReceiveOrdersTest, ACompletedPlanIsRevivedByARefreshOfAnOrderStillRunning)
+{
+    Coy().ReceiveOrders(2, nullptr, hq, 0, 0, nullptr);
+    ScenMissionPlan* made = PlanFor(order);
+    ASSERT_NE(made, nullptr);
+    made->SetStatus(ScenMissionPlan::kCompleted);
+    std::vector<CPodPtr<ScenMissionPlan>> affected;
+    bool drop = false, self = false, redo = false;
+    ScenPlanScheduling::TaskList orders{CPodPtr<ScenTask>(order)};
+    EXPECT_TRUE(Coy().RefreshMissionPlan(made, drop, self, redo, hq, nullptr, orders, affected));
+    EXPECT_EQ(made->GetStatus(), ScenMissionPlan::kCurrent);
+    EXPECT_TRUE(self);
+    EXPECT_FALSE(drop);
+    EXPECT_EQ(affected.size(), 1u);
+    EXPECT_FALSE(made->GetTotalForceGroup()->HasRootForce());
+    // A sender other than the order's assigner touches nothing.
+    made->SetStatus(ScenMissionPlan::kCompleted);
+    EXPECT_FALSE(Coy().RefreshMissionPlan(made, drop, self, redo, coyB, nullptr, orders, affected));
+}
+
+TEST_F(ReceiveOrdersTest, CopyingTheBossTimesTakesOnlyWhatIsStillToCome)
+{
+    ScenTask* own = Task(plan, kTaskDefend, 0, kNow + 10, kNow + 200, {coyB});
+    own->SetHHourTime(ZRDateTime(kNow + 10));
+    own->SetStartAtTime(ZRDateTime(kNow + 10));
+    ScenTask* boss = Task(plan, kTaskDefend, 0, kNow - 20, kNow + 400, {coyB});
+    boss->SetHHourTime(ZRDateTime(kNow + 30));
+    boss->SetStartAtTime(ZRDateTime(kNow + 10));
+    EXPECT_TRUE(CopyBossTaskTimes(*own, *boss));
+    EXPECT_EQ(own->GetStartTime(), ZRDateTime(kNow + 1)); // the boss's start is past
+    EXPECT_EQ(own->GetEndTime(), ZRDateTime(kNow + 400));
+    EXPECT_EQ(own->GetHHourTime(), ZRDateTime(kNow + 30));
+    EXPECT_EQ(own->GetVersionTime(), ZRDateTime(kNow));
+    EXPECT_GE(own->GetChangeKind(), 1);
+    EXPECT_FALSE(CopyBossTaskTimes(*own, *own));
+}

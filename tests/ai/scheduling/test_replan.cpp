@@ -1,0 +1,233 @@
+// Re-planning: the orders a headquarters sends down, the unit's choice of its
+// next task with its Hold fillers, and the orders of the mission candidates.
+#include <gtest/gtest.h>
+
+#include "ai/scheduling/ScenMissionCandidate.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
+#include "scenario/model/ScenSiteCandidates.h"
+#include "simulation/ScenReceiveOrdersEvent.h"
+#include "support/ScenarioBuilderPlans.h"
+#include "SchedulingFixture.h"
+
+using namespace schedtest;
+
+namespace {
+
+std::vector<CPodPtr<ScenMissionPlan>> Plans(std::initializer_list<ScenMissionPlan*> plans)
+{
+    std::vector<CPodPtr<ScenMissionPlan>> list;
+    for (ScenMissionPlan* plan : plans)
+        list.emplace_back(plan);
+    return list;
+}
+
+std::vector<const ScenTask*> Carried(const ScenReceiveOrdersEvent& event)
+{
+    std::vector<const ScenTask*> tasks;
+    for (const BossTaskVersion& entry : event.GetBossTaskVersions())
+        tasks.push_back(entry.task.Get());
+    return tasks;
+}
+
+} // namespace
+
+class ReplanningTest : public SchedulingTest {
+protected:
+    void SetUp() override
+    {
+        SchedulingTest::SetUp();
+        for (ScenRealForce* unit : units)
+            unit->SetLocation(Point(1000, 1000));
+    }
+    ScenPlanScheduling& Hq() { return *hq->GetPlanScheduling(); }
+    std::vector<CPodPtr<ScenMissionPlan>> Current()
+    {
+        std::vector<CPodPtr<ScenMissionPlan>> plans;
+        Hq().GetCurrentMissionPlans(plans);
+        return plans;
+    }
+};
+
+TEST_F(ReplanningTest, CurrentPlansKeepOpPlanOrderAndTheFilter)
+{
+    ScenMissionPlan* a = Mission(kTaskHold);
+    Mission(kTaskHold, ScenMissionPlan::kFuture);
+    ScenMissionPlan* c = Mission(kTaskDefend);
+    EXPECT_EQ(Current(), Plans({a, c}));
+    std::vector<CPodPtr<ScenMissionPlan>> plans;
+    const auto onlyC = Plans({c});
+    Hq().GetCurrentMissionPlans(plans, &onlyC);
+    EXPECT_EQ(plans, Plans({c}));
+    const auto none = Plans({});
+    Hq().GetCurrentMissionPlans(plans, &none);
+    EXPECT_EQ(plans, Plans({a, c}));
+}
+
+TEST_F(ReplanningTest, EachSubordinateGetsOneEventWithItsTasksInPlanOrder)
+{
+    ScenMissionPlan* first = Mission(kTaskHold);
+    ScenMissionPlan* second = Mission(kTaskDefend);
+    ScenTask* a1 = Task(first, kTaskHold, 0, kNow, kNow + 100, {coyA});
+    ScenTask* b1 = Task(first, kTaskHold, 0, kNow, kNow + 100, {coyB});
+    Task(first, kTaskHold, 0, kNow, kNow + 100, {hq});
+    Task(first, kTaskHold, 0, kNow, kNow + 100, {coyB}, kTaskCompleted);
+    ScenTask* a2 = Task(second, kTaskDefend, 0, kNow + 100, kNow + 200, {coyA});
+    ScenPlanScheduling::OrdersEventList events;
+    Hq().IssueSubordinateOrders(events, Current(), 0, 0, false);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]->GetReceiver(), coyA);
+    EXPECT_EQ(Carried(*events[0]), (std::vector<const ScenTask*>{a1, a2}));
+    EXPECT_EQ(events[1]->GetReceiver(), coyB);
+    EXPECT_EQ(Carried(*events[1]), (std::vector<const ScenTask*>{b1}));
+    EXPECT_EQ(events[0]->GetSender(), hq);
+    EXPECT_EQ(events[0]->GetSource(), ScenReceiveOrdersEvent::kSenderPlan);
+    EXPECT_EQ(ScenPlanScheduling::FindOrdersEvent(coyB, events), events[1]);
+    EXPECT_EQ(ScenPlanScheduling::FindOrdersEvent(pl1, events), nullptr);
+
+    // Changed-only: just the task stamped this minute.
+    for (ScenTask* task : {a1, b1, a2})
+        task->SetVersionStamp(ZRDateTime(kNow - 10), false);
+    a2->SetVersionStamp(ZRDateTime(kNow), true);
+    Hq().IssueSubordinateOrders(events, Current(), 1, 0, true);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]->GetReceiver(), coyA);
+    EXPECT_EQ(Carried(*events[0]), (std::vector<const ScenTask*>{a2}));
+    EXPECT_EQ(events[0]->GetRevisionFlag(), 1);
+}
+
+TEST_F(ReplanningTest, TheOwnTaskStartingFirstIsChosenAndALaterOneGetsAHoldFiller)
+{
+    struct Case {
+        uint32_t start;
+        bool filler;
+    };
+    for (const Case c : {Case{kNow, false}, Case{kNow + 1, false}, Case{kNow + 30, true}}) {
+        SCOPED_TRACE(c.start);
+        ScenMissionPlan* plan = Mission(kTaskHold);
+        ScenTask* ended = Task(plan, kTaskHold, 0, kNow - 100, kNow - 1, {hq});
+        ScenTask* own = Task(plan, kTaskHold, 0, c.start, kNow + 300, {hq});
+        Task(plan, kTaskHold, 0, c.start, kNow + 300, {hq}); // the same start: the first one wins
+        Task(plan, kTaskHold, 0, kNow - 5, kNow + 300, {coyA}); // not the unit's
+        auto plans = Current();
+        EXPECT_EQ(Hq().FindNextOwnTask(plans), own);
+        ScenTask* next = Hq().GetNextTask(plans);
+        ASSERT_NE(next, nullptr);
+        EXPECT_NE(next, ended);
+        if (!c.filler) {
+            EXPECT_EQ(next, own);
+        } else {
+            EXPECT_EQ(next->GetType(), kTaskHold);
+            EXPECT_EQ(next->GetForce(), hq);
+            EXPECT_EQ(next->GetMissionPlan(), plan);
+            EXPECT_TRUE(plan->ContainsTask(next));
+            EXPECT_EQ(next->GetFormationType(), 10);
+            EXPECT_EQ(next->GetLocation(), hq->GetLocation());
+            EXPECT_EQ(next->GetStartTime(), ZRDateTime(kNow + 1));
+            EXPECT_EQ(next->GetEndTime(), ZRDateTime(c.start - 1));
+            EXPECT_EQ(next->GetHHourTime(), ZRDateTime(kNow + 1));
+            EXPECT_EQ(next->GetStartAtTime(), ZRDateTime(kNow + 1) + ZRDuration(5) * scenario->GetDelayFactor());
+        }
+        plan->SetStatus(ScenMissionPlan::kCompleted);
+    }
+}
+
+TEST_F(ReplanningTest, WithoutAnOwnTaskTheUnitHoldsInItsOwnPlanAndAPlayersUnitForTenMinutes)
+{
+    for (const bool player : {false, true}) {
+        SCOPED_TRACE(player);
+        hq->SetInPlayerPlan(player);
+        ScenMissionPlan* plan = Mission(kTaskHold, ScenMissionPlan::kCurrent, nullptr, kNow - 50, kNow + 400);
+        Task(plan, kTaskHold, 0, kNow, kNow + 100, {coyA});
+        auto plans = Current();
+        ScenTask* hold = Hq().GetNextTask(plans);
+        ASSERT_NE(hold, nullptr);
+        EXPECT_EQ(hold->GetMissionPlan(), plan);
+        EXPECT_EQ(hold->GetForce(), hq);
+        EXPECT_EQ(hold->GetStartTime(), ZRDateTime(kNow));
+        EXPECT_EQ(hold->GetEndTime(), player ? ZRDateTime(kNow + 10) : plan->GetMissionTask()->GetEndTime());
+        EXPECT_EQ(hold->GetStartAtTime(), ZRDateTime(kNow) + ZRDuration(5) * scenario->GetDelayFactor());
+        plan->SetStatus(ScenMissionPlan::kCompleted);
+    }
+}
+
+TEST_F(ReplanningTest, AUnitWithoutAPlanOfItsOwnGetsAnIndependentHoldFirst)
+{
+    ScenMissionPlan* forCoy = Mission(kTaskHold, ScenMissionPlan::kCurrent, coyA);
+    auto plans = Current();
+    ASSERT_EQ(plans.size(), 1u);
+    ScenTask* next = Hq().GetNextTask(plans);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetForce(), hq);
+    ASSERT_NE(next->GetMissionPlan(), nullptr);
+    EXPECT_NE(next->GetMissionPlan(), forCoy);
+    EXPECT_EQ(next->GetMissionPlan()->GetPlanSubject(), hq);
+}
+
+TEST_F(ReplanningTest, AtTheLastMinuteAUnitWithoutPlansGetsAHoldAndOrphansGo)
+{
+    ScenMissionPlan* orphan = Keep(Mission(kTaskHold, ScenMissionPlan::kFuture));
+    orphan->GetObjectiveTask()->SetAssigner(coyB);
+    scenario->SetCurrentTime(ZRDateTime(kEnd));
+    Hq().Replan(0, 1, false);
+    EXPECT_FALSE(HqPlan().HasMissionPlan(orphan));
+    const auto plans = Current();
+    ASSERT_FALSE(plans.empty());
+    EXPECT_EQ(plans.back()->GetPlanSubject(), hq);
+}
+
+TEST_F(ReplanningTest, ATaskStampedThisMinuteIsStartedEvenBeforeItIsCurrent)
+{
+    ScenMissionPlan* plan = Mission(kTaskHold);
+    ScenTask* own = Task(plan, kTaskHold, 0, kNow, kNow + 300, {hq});
+    own->SetVersionStamp(ZRDateTime(kNow), false);
+    ASSERT_NE(hq->GetCurrentTask(), own);
+    Hq().Replan(0, 0, false);
+    EXPECT_EQ(hq->GetCurrentTask(), own);
+}
+
+TEST_F(ReplanningTest, TheCandidateOrders)
+{
+    ScenMissionPlan* p[4] = {Mission(kTaskHold), Mission(kTaskHold), Mission(kTaskHold), Mission(kTaskHold)};
+    auto make = [&](int i, bool selected, bool victory, bool complete, int control, int distance, int priority) {
+        MissionCandidate c;
+        c.plan = p[i];
+        c.selected = selected;
+        c.victory = victory;
+        c.objectiveComplete = complete;
+        c.controlValue = control;
+        c.forceDistance = distance;
+        c.priority = CPodFloat(priority);
+        return c;
+    };
+    auto ids = [&](const std::vector<MissionCandidate>& list) {
+        std::vector<int> out;
+        for (const MissionCandidate& c : list)
+            for (int i = 0; i < 4; ++i)
+                if (c.plan.Get() == p[i])
+                    out.push_back(i);
+        return out;
+    };
+    std::vector<MissionCandidate> list = {make(0, false, false, false, 3, 9, 1), make(1, true, true, true, 2, 5, 1),
+                                          make(2, true, true, false, 1, 7, 4), make(3, true, true, false, 3, 5, 2)};
+    auto sorted = list;
+    StableMergeSort(sorted, MissionCandidateVictoryOrder);
+    EXPECT_EQ(ids(sorted), (std::vector<int>{3, 2, 1, 0}));
+    sorted = list;
+    StableMergeSort(sorted, MissionCandidateControlOrder);
+    EXPECT_EQ(ids(sorted), (std::vector<int>{1, 3, 2, 0}));
+    sorted = list;
+    StableMergeSort(sorted, MissionCandidateDistanceOrder);
+    EXPECT_EQ(ids(sorted), (std::vector<int>{1, 3, 2, 0}));
+
+    // Sharing: the plan holding A Coy first, then the unselected (control
+    // values other than 2 and 3 first, then priority falling), then the
+    // selected by id.
+    for (ScenMissionPlan* plan : p)
+        plan->GetTotalForceGroup()->Clear();
+    p[2]->GetTotalForceGroup()->SetRootForce(coyA);
+    ScenForceGroup* remainder = scentest::AddForceGroupOf(db, {coyA});
+    list = {make(0, true, false, false, 3, 0, 1), make(1, false, false, false, 2, 0, 9),
+            make(2, true, false, false, 3, 0, 1), make(3, false, false, false, 1, 0, 1)};
+    StableMergeSort(list, MissionCandidateSharingOrder{remainder});
+    EXPECT_EQ(ids(list), (std::vector<int>{2, 3, 1, 0}));
+}
