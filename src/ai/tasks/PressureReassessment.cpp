@@ -6,6 +6,7 @@
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "ai/tasks/AbandonReason.h"
+#include "ai/tasks/CodeTable.h"
 #include "ai/tasks/LossTolerance.h"
 #include "estab/EstabForce.h"
 #include "foundation/base/GridLoc.h"
@@ -109,7 +110,7 @@ int MissionType(const ScenTask& task)
 CPodFloat PressureReassessment::GetDeploymentFactor(int deployment)
 {
     static constexpr double kFactor[] = {1.0, 1.0, 0.75, 0.2, 0.05, 0.01};
-    return CPodFloat(kFactor[std::clamp(deployment, 0, 5)]);
+    return ByCode(kFactor, deployment);
 }
 
 int PressureReassessment::ContactTest(ScenTask& task, ScenMissionPlan*& planOut, int& reasonOut)

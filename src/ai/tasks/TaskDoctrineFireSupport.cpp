@@ -6,6 +6,7 @@
 
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenSideIntel.h"
+#include "ai/tasks/CodeTable.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "estab/EstabForce.h"
 #include "foundation/base/GridLoc.h"
@@ -24,13 +25,6 @@ namespace {
 
 constexpr int kHard = 0;
 constexpr int kMixed = 1;
-
-// Codes past the last row, as damaged files may hold, read as the last row.
-template <size_t N>
-CPodFloat ByCode(const double (&table)[N], int code)
-{
-    return CPodFloat(table[size_t(std::clamp(code, 0, int(N) - 1))]);
-}
 
 CPodFloat TaskWeight(int taskType)
 {

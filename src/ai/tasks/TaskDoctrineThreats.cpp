@@ -10,6 +10,7 @@
 #include "ai/plans/ForceRatio.h"
 #include "ai/plans/PlanFireExposure.h"
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/tasks/CodeTable.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "estab/EstabForce.h"
 #include "foundation/base/ZRRandom.h"
@@ -32,13 +33,6 @@ constexpr int kHard = 0;
 constexpr int kSoft = 2;
 constexpr int kArtillery = 2;
 constexpr int32_t kNoLimit = 99999;
-
-// Codes past the last row, as damaged files may hold, read as the last row.
-template <size_t N>
-CPodFloat ByCode(const double (&table)[N], int code)
-{
-    return CPodFloat(table[size_t(std::clamp(code, 0, int(N) - 1))]);
-}
 
 bool IsWithin(const ZRDateTime& time, const ZRDateTime& now, uint32_t minutes)
 {
