@@ -219,8 +219,9 @@ TEST_F(PodConcurrencyTest, TwoProcessesSavingOneFileLeaveItWholeAfterEverySave)
     EXPECT_EQ(Finish(b), "");
     uint32_t generation = 0;
     EXPECT_EQ(ReadWhole(path, generation), "");
-    // Saves from files opened at the same time replace each other; none is lost otherwise.
-    EXPECT_GE(generation, static_cast<uint32_t>(kSaves));
+    // A save from a file opened before the other process's save replaces that save with
+    // an older count, so only a save having happened and none counted twice can be held.
+    EXPECT_GE(generation, 1u);
     EXPECT_LE(generation, static_cast<uint32_t>(2 * kSaves));
     EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
 }
