@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ai/tasks/AbandonReason.h"
+#include "ai/plans/PlanForceGroupFunctions.h"
 #include "ai/intel/LocationSearch.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
@@ -189,9 +190,11 @@ bool ScenPlanScheduling::HasFuelToContinue(const ScenMissionPlan* plan, ScenForc
         group = plan ? plan->GetTotalForceGroup() : nullptr;
     if (!group || !group->HasRootForce())
         return true;
-    // The depots' own fuel levels come with the supply planning.
     const ForceGroupValues& values = *group->GetValues();
-    return values.fuelledVehicleCount == 0 || values.fuelLevel >= CPodFloat(0.5);
+    if (values.fuelledVehicleCount == 0 || values.fuelLevel >= CPodFloat(0.5))
+        return true;
+    // Low tanks will do while the depots behind the group can fill them.
+    return GetAveFuelLevelForSupplyingDepots(*group) >= CPodFloat(0.25);
 }
 
 ScenMissionPlan* ScenPlanScheduling::CreateHoldingTask(ScenMissionPlan*, int, int reportNow, int reactionStatus,
