@@ -312,3 +312,58 @@ TEST_F(PlanUpkeepTest, LowTanksGoOnWhileTheSupplyingDepotIsAQuarterFull)
     coyA->SetFuelQuantity(CPodFloat(1000));
     EXPECT_TRUE(Coy().HasFuelToContinue(nullptr, scentest::AddForceGroupOf(db, {coyA})));
 }
+
+TEST_F(PlanUpkeepTest, AJoiningGroupTakesAMinorDetachmentOrLeavesTheWholePlan)
+{
+    ScenMissionPlan* plan = Ordered(kNow - 10, kNow + 300, ScenMissionPlan::kCurrent);
+    Task(plan, kTaskDefend, 0, kNow, kNow + 200, {coyA});
+    ScenForceGroup* total = plan->GetTotalForceGroup();
+    ASSERT_TRUE(total->Contains(pl1));
+    ASSERT_TRUE(total->Contains(pl2));
+    ScenForceGroup* platoons = scentest::AddForceGroupOf(db, {pl1, pl2});
+    ScenForceGroup* first = scentest::AddForceGroupOf(db, {pl1});
+    ScenForceGroup* second = scentest::AddForceGroupOf(db, {pl2});
+    ScenForceGroup* other = scentest::AddForceGroupOf(db, {coyB});
+    ScenForceGroup* company = scentest::AddForceGroupOf(db, {coyA});
+    ScenForceGroup* empty = Keep(new ScenForceGroup());
+    // The platoons are a small part of the tank company's combat power.
+    const CPodFloat whole = total->GetValues(true)->combatPower;
+    ASSERT_GT(whole, CPodFloat(0));
+    ASSERT_LE(platoons->GetValues(true)->combatPower, whole * CPodFloat(0.25));
+
+    struct Case {
+        const char* name;
+        ScenForceGroup* group;
+        ScenForceGroup* joining;
+        ScenForceGroup* remainder;
+        int expected;
+    };
+    for (const Case& c : {
+             Case{"no joining group", total, nullptr, first, 0},
+             Case{"an empty one", total, empty, first, 0},
+             Case{"the whole plan, left to the remainder", total, other, first, 2},
+             Case{"part of it, left to the remainder", first, other, first, 0},
+             Case{"both share: a minor detachment", total, second, first, 1},
+             // Nothing of the plan's group is taken: minor by its power.
+             Case{"neither shares", total, other, other, 1},
+             Case{"only the joining group shares", total, second, other, 0},
+             Case{"the joining group holds the root", total, company, first, 0},
+         })
+        EXPECT_EQ(ScenPlanScheduling::ClassifyJoiningGroup(plan, c.group, c.joining, c.remainder), c.expected)
+            << c.name;
+
+    // The tanks themselves are no minor part.
+    EXPECT_FALSE(ScenPlanScheduling::IsMinorDetachment(plan, company, company));
+    EXPECT_TRUE(ScenPlanScheduling::IsMinorDetachment(plan, total, platoons));
+    // A resting or refuelling group, or a plan building a bridge, can spare
+    // anything.
+    for (int status : {2, 5}) {
+        coyA->SetReactionStatus(status);
+        EXPECT_TRUE(ScenPlanScheduling::IsMinorDetachment(plan, company, company)) << status;
+    }
+    coyA->SetReactionStatus(0);
+    ScenTask* bridge = Task(plan, kTaskConstructBridge, 0, kNow, kNow + 200, {coyA});
+    EXPECT_FALSE(ScenPlanScheduling::IsMinorDetachment(plan, company, company));
+    bridge->SetStatus(kTaskCurrent);
+    EXPECT_TRUE(ScenPlanScheduling::IsMinorDetachment(plan, company, company));
+}
