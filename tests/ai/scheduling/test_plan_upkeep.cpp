@@ -4,7 +4,11 @@
 #include <set>
 #include <string>
 
+#include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
+#include "map/MapObj.h"
+#include "scenario/model/ScenCrossingPoint.h"
+#include "scenario/units/ScenCommand.h"
 #include "scenario/model/ScenSide.h"
 #include "simulation/ScenDepot.h"
 #include "simulation/ScenDump.h"
@@ -366,4 +370,85 @@ TEST_F(PlanUpkeepTest, AJoiningGroupTakesAMinorDetachmentOrLeavesTheWholePlan)
     EXPECT_FALSE(ScenPlanScheduling::IsMinorDetachment(plan, company, company));
     bridge->SetStatus(kTaskCurrent);
     EXPECT_TRUE(ScenPlanScheduling::IsMinorDetachment(plan, company, company));
+}
+
+TEST_F(PlanUpkeepTest, TheSidesTopHeadquartersTakesTheWholeOnMapGroupUnlessAPlayerManagesIt)
+{
+    ScenSide* side = scentest::AddSide(db, estab.allies);
+    for (ScenRealForce* unit : units)
+        unit->SetSide(side);
+    side->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(hq);
+    ASSERT_EQ(side->GetOnMapRootForce(), hq);
+    // The headquarters' one plan is for the first company alone.
+    scentest::MissionSetup setup;
+    setup.subject = coyA;
+    ScenMissionPlan* plan = scentest::AddMissionPlan(HqPlan(), setup);
+    plan->GetObjectiveTask()->SetForceGroup(scentest::AddForceGroupOf(db, {coyA}));
+    const std::vector<CPodPtr<ScenMissionPlan>> plans{CPodPtr<ScenMissionPlan>(plan)};
+    ScenPlanScheduling& top = *hq->GetPlanScheduling();
+    ScenForceGroup& group = *hq->GetOpPlanForceGroup();
+
+    top.RebuildOpPlanGroup(plans);
+    EXPECT_TRUE(group.HasSameForces(*side->GetOnMapForceGroup()));
+    EXPECT_TRUE(group.Contains(coyB));
+
+    auto* command = new ScenCommand();
+    db.Add(command);
+    ScenCommand::SetCommandInTree(hq, command);
+    auto* player = new ScenHumanPlayer();
+    db.Add(player);
+    player->SetCommand(command);
+    ASSERT_EQ(hq->GetHumanPlayer(), player);
+    struct Case {
+        int32_t staffSupport;
+        bool wholeSide;
+    };
+    for (const Case& c : {Case{ScenHumanPlayer::kTotalStaffManagement, true}, Case{ScenHumanPlayer::kNoStaffSupport, false}}) {
+        player->SetStaffSupport(c.staffSupport);
+        top.RebuildOpPlanGroup(plans);
+        EXPECT_EQ(group.Contains(coyB), c.wholeSide) << c.staffSupport;
+        EXPECT_TRUE(group.Contains(coyA));
+    }
+}
+
+TEST_F(PlanUpkeepTest, AnAbandonedCrossingPlanWaitsForABridgeOrFerryBeforeItIsRevived)
+{
+    auto crossingOf = [&](int kind) {
+        auto* line = new MapLine();
+        db.Add(line);
+        line->AppendPoint(Point(3000, 2900), false);
+        line->AppendPoint(Point(3000, 3100), false);
+        auto* crossing = new ScenCrossingPoint();
+        db.Add(crossing);
+        crossing->SetMapLine(line);
+        crossing->SetKind(kind);
+        return crossing;
+    };
+    struct Case {
+        const char* name;
+        int objectiveType;
+        ScenCrossingPoint* crossing;
+        int expected;
+    };
+    for (const Case& c : {Case{"no bridge", kTaskSecureCrossing, crossingOf(ScenCrossingPoint::kCrossingPoint),
+                               ScenMissionPlan::kAbandoned},
+                          Case{"a ferry", kTaskSecureCrossing, crossingOf(ScenCrossingPoint::kFerry),
+                               ScenMissionPlan::kCurrent},
+                          Case{"no crossing to hold", kTaskDefend, nullptr, ScenMissionPlan::kCurrent}}) {
+        SCOPED_TRACE(c.name);
+        ScenMissionPlan* plan = Ordered(kNow - 10, kNow + 300, ScenMissionPlan::kAbandoned);
+        ScenTask* objective = plan->GetObjectiveTask();
+        objective->SetType(c.objectiveType);
+        objective->SetCrossingPoint(c.crossing);
+        objective->SetStatus(kTaskAbandoned);
+        Coy().ReviewMissionPlans(false, nullptr);
+        EXPECT_EQ(plan->GetStatus(), c.expected);
+        if (c.expected == ScenMissionPlan::kCurrent) {
+            // Revived: its forces are given out again by the builder.
+            EXPECT_FALSE(plan->GetTotalForceGroup()->HasRootForce());
+            EXPECT_TRUE(objective->GetForceGroup()->HasSameForces(*plan->GetBossTask()->GetForceGroup()));
+        }
+        CoyPlan().RemoveMissionPlan(plan);
+        Keep(plan)->Delete();
+    }
 }
