@@ -236,6 +236,9 @@ public:
 
 private:
     void CollectSideTasks(TaskList& tasks, bool withFuture);
+    // The builder's last step for one current plan: scheduled when it is the
+    // unit's own (a holding task when that fails), else handed over.
+    void ScheduleSinglePlan(ScenMissionPlan* plan, int buildMode, ScenRealForce* issuer);
     // A work task's location: the reachable point, or a position inside the
     // objective for ground to hold.
     void PlaceWorkTask(ScenMissionPlan& plan, ScenTask& task, ScenTask& objective);

@@ -15,6 +15,7 @@
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/UnitActionHistory.h"
 #include "support/ScenarioBuilderSides.h"
+#include "support/ScriptedPlanDoctrine.h"
 #include "support/ScenarioBuilderPlans.h"
 #include "SchedulingFixture.h"
 
@@ -142,6 +143,7 @@ protected:
 
 TEST_F(PlanDropTest, ADroppedPlanEndsAndTheUnitReplansByWhatItWas)
 {
+    scentest::ScriptedPlanDoctrine doctrine(kTaskDefend);
     struct Case {
         const char* name;
         bool selfAssigned;
@@ -155,7 +157,7 @@ TEST_F(PlanDropTest, ADroppedPlanEndsAndTheUnitReplansByWhatItWas)
           Case{"self-assigned", true, ScenMissionPlan::kCurrent, 1, {"drop 5 1", "rebuild 2"}},
           // Without the self-assigned choice the review revives an order's
           // plan that keeps its boss task, and the builder runs on it.
-          Case{"ordered", false, ScenMissionPlan::kCurrent, 1, {"drop 5 1", "build 0 2"}}}) {
+          Case{"ordered", false, ScenMissionPlan::kCurrent, 1, {"drop 5 1", "build 0 2", "schedule 2 0 0 none"}}}) {
         SCOPED_TRACE(c.name);
         rec->log.clear();
         rec->stubs = {"rebuild"};
@@ -451,4 +453,31 @@ TEST_F(PlanUpkeepTest, AnAbandonedCrossingPlanWaitsForABridgeOrFerryBeforeItIsRe
         CoyPlan().RemoveMissionPlan(plan);
         Keep(plan)->Delete();
     }
+}
+
+TEST_F(PlanDropTest, TheBuilderSchedulesTheOneCurrentPlanOrHoldsWhenItCannot)
+{
+    ScenMissionPlan* plan = Keep(Ordered(kNow - 10, kNow + 300, ScenMissionPlan::kCurrent));
+    plan->AddObsoleteTask(Task(plan, kTaskDefend, kPlanTaskStaticDefend, kNow, kNow + 200, {pl1}));
+    plan->GetCoreForceGroup()->Clear();
+    scentest::ScriptedPlanDoctrine doctrine(kTaskDefend);
+    Coy().BuildPlan(0, 2, nullptr, nullptr, nullptr);
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"build 0 2", "schedule 2 0 0 none"}));
+    EXPECT_TRUE(plan->GetObsoleteTasks().empty());
+    EXPECT_TRUE(plan->GetCoreForceGroup()->HasSameForces(*CoyPlan().GetForceGroup()));
+    EXPECT_EQ(Current().size(), 1u);
+
+    // A plan the doctrine cannot schedule gives way to a holding Defend.
+    rec->log.clear();
+    doctrine.script = scentest::ScriptedPlanDoctrine::Script::kFail;
+    Coy().BuildPlan(0, 2, nullptr, nullptr, nullptr);
+    ASSERT_GE(rec->log.size(), 2u);
+    EXPECT_EQ(rec->log[1], "schedule 2 0 0 none");
+    EXPECT_EQ(coyA->GetReactionStatus(), 1);
+    std::vector<CPodPtr<ScenMissionPlan>> current = Current();
+    ASSERT_FALSE(current.empty());
+    const ScenMissionPlan* holding = current.back().Get();
+    EXPECT_NE(holding, plan);
+    EXPECT_TRUE(holding->IsSelfAssigned());
+    EXPECT_EQ(holding->GetObjectiveTask()->GetType(), kTaskDefend);
 }
