@@ -5,6 +5,7 @@
 // subordinates.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "estab/EstabForce.h"
+#include "map/MapMovementTable.h"
+#include "map/MapTerrainTable.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
@@ -42,7 +45,12 @@ struct Corps {
             std::vector<ScenRealForce*> next;
             for (ScenRealForce* superior : level)
                 for (int n = 0; n < fanOut[e]; ++n) {
-                    const P at = superior->GetLocation() + P(400 * n - 200 * fanOut[e], 600);
+                    // Spread as a corps deploys: divisions 10 km apart, down to
+                    // companies 300 m apart.
+                    static constexpr int32_t kSpacing[] = {10000, 3500, 1000, 300};
+                    const int32_t spacing = kSpacing[std::min<size_t>(e, 3)];
+                    const P at =
+                        superior->GetLocation() + P(spacing * n - spacing * (fanOut[e] - 1) / 2, spacing / 2);
                     ScenRealForce* unit = w.Unit(types[std::min(e + 1, types.size() - 1)], superior, at);
                     below[superior].push_back(unit);
                     next.push_back(unit);
@@ -51,6 +59,13 @@ struct Corps {
             level = next;
         }
         w.allies->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(top);
+        // The map's movement regions are labelled once a game, on first use:
+        // done here, so that the road is measured alone.
+        if (MapTerrainTable* table = w.Root().GetTerrainTable())
+            for (ScenRealForce* unit : units)
+                for (int kind : {0, 2})
+                    if (MapMovementTable* grid = table->GetMovementGrid(unit->GetMovementClass(), kind))
+                        grid->AreConnected(unit->GetLocation(), top->GetLocation());
         for (ScenRealForce* unit : units) {
             scentest::AddOpPlan(w.Db(), unit);
             w.GroupOf(unit)->CopyTo(*unit->GetOpPlan()->GetForceGroup());
