@@ -138,6 +138,14 @@ GameDocument::GameDocument()
         const GameDocument* game = GameDocument::GetCurrent();
         return game && game->IsRestAfterBombard();
     };
+    services.reportLocationAdjusted = [](ScenBaseForce* force, bool ownOrders) {
+        if (auto* game = GameDocument::GetCurrent())
+            game->SendLocationAdjustedReport(force, ownOrders);
+    };
+    services.reportTargetOutOfRange = [](ScenBaseForce* force) {
+        if (auto* game = GameDocument::GetCurrent())
+            game->SendTargetOutOfRangeReport(force);
+    };
     services.playerSide = []() -> ScenSide* {
         ScenarioDocument* document = ScenarioDocument::GetCurrent();
         return document ? document->GetPlayerSide() : nullptr;

@@ -30,6 +30,11 @@ struct GamePlanServices {
     bool (*restAfterBombard)() = nullptr;
     void (*sendOrders)() = nullptr;
     ScenSide* (*playerSide)() = nullptr;
+    // The player's reports of a moved point (the flag set when the report
+    // names the command's root for a task without units) and of a target
+    // beyond the force's reach.
+    void (*reportLocationAdjusted)(ScenBaseForce* force, bool ownOrders) = nullptr;
+    void (*reportTargetOutOfRange)(ScenBaseForce* force) = nullptr;
 };
 
 class GamePlan : public CPodStorable, public ZRObserver {
