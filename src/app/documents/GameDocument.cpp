@@ -281,6 +281,10 @@ void GameDocument::ForwardNotification(int code, void* argument)
 {
     if (code == kMinuteCompletedAfter)
         TestRunHarness::GetInstance().TakeMinuteSample();
+    // The order markers follow the units once a game minute.
+    if (code == kMinuteCompleted)
+        if (GameAnimGameTaskHandler* handler = GetGameTaskHandler())
+            handler->MinuteUpdate();
     switch (code) {
     case kMinuteCompleted:
     case kMinuteCompletedAfter:

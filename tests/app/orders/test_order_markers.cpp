@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "OrdersTestSupport.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "ai/scheduling/ScenPlayerPlan.h"
+#include "scenario/units/ScenCommand.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimTask.h"
 #include "display/tools/ToolView.h"
@@ -178,6 +181,45 @@ TEST_F(OrderMarkersTest, AnExpiredFireTasksMarkerShowsItsNewTask)
     EXPECT_EQ(marker.GetData().GetEndTime(), kEnd);
     ASSERT_EQ(marker.GetWayPoints().size(), 1u);
     EXPECT_EQ(marker.GetWayPoints()[0]->GetLocation(), ZRPoint<int32_t>(0, 0));
+}
+
+// In a game the order forgets the way-points its unit has passed: those
+// before the first way-point of the player's own scenario task, without
+// counting as the player's change.
+TEST_F(OrderMarkersTest, AnOrderForgetsTheWayPointsItsUnitHasPassed)
+{
+    struct PlayerDocument : scentest::TestDocument {
+        ScenCommand* GetPlayerCommand() const override { return command; }
+        ScenCommand* command = nullptr;
+    };
+    auto* playerDocument = new PlayerDocument();
+    document.reset(playerDocument);
+    handler = new GameAnimGameTaskHandler();
+    document->SetGameTaskHandler(handler);
+    CPodDatabase& db = world.Db();
+    playerDocument->command = AddNew<ScenCommand>(db);
+    auto* human = AddNew<ScenHumanPlayer>(db);
+    human->SetCommand(playerDocument->command);
+    auto* orders = AddNew<ScenPlayerPlan>(db);
+    orders->Initialise(human);
+    human->SetPlayerPlan(orders);
+    ScenTask* own = world.side->CreateSideTask(kTaskMove);
+    own->SetPlayerPlanIndex(1);
+    own->SetWaypoints({{200, 0}, {300, 0}});
+    ASSERT_EQ(own->GetWaypoint(0), ZRPoint<int32_t>(200, 0));
+    orders->GetTasks().push_back(CPodIDPtr<ScenTask>(own));
+
+    GameTask* task = AddTask(world.units[1], 1, kTaskMove, 0, {{100, 0}, {200, 0}, {300, 0}});
+    task->ClearChanges();
+    handler->GameTaskChanged(task);
+    EXPECT_EQ(task->GetWaypoints(), (std::vector<ZRPoint<int32_t>>{{200, 0}, {300, 0}}));
+    EXPECT_EQ(task->GetChangeLevel(), 0);
+    EXPECT_EQ(task->GetAnimTask()->GetWayPoints().size(), 2u);
+
+    // A route whose start the order does not hold is left alone.
+    own->SetWaypoints({{900, 900}, {300, 0}});
+    handler->GameTaskChanged(task);
+    EXPECT_EQ(task->GetWaypointCount(), 2);
 }
 
 class CountingView : public ToolView {
