@@ -1,10 +1,15 @@
 #include "display/animation/GameAnimTask.h"
 
+#include <algorithm>
+
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenPlayerPlan.h"
 #include "app/documents/ScenarioDocument.h"
 #include "app/orders/GameTask.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
+#include "estab/EstabFormationEffects.h"
+#include "estab/ZRFormationType.h"
+#include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
@@ -63,6 +68,8 @@ void GameAnimTaskData::ComputeShownGeometry(const GameTask& task)
         m_shownFacing = CPodFloat(0.0);
         return;
     }
+    if (m_shownFrontage == 0 || m_shownDepth == 0)
+        ComputeDefaultExtent(task);
     if (!m_facingAutomatic || !IsAssault(m_type) || task.GetWaypointCount() == 0)
         return;
     const int count = task.GetWaypointCount();
@@ -75,6 +82,28 @@ void GameAnimTaskData::ComputeShownGeometry(const GameTask& task)
     }
     if (from != to)
         m_shownFacing = ZRPolarCoord<int32_t>(to - from).GetAngle();
+}
+
+void GameAnimTaskData::ComputeDefaultExtent(const GameTask& task)
+{
+    int32_t formation = task.GetFormationType();
+    // In-Situ, Unspecified and None are drawn as a Vee.
+    if (formation == kFormationInSitu || formation == kFormationUnspecified || formation == kFormationNone)
+        formation = kFormationVee;
+    const ScenScenario* scenario = ScenScenario::Get();
+    const EstabFormationEffects* effects = scenario ? scenario->GetFormationEffects(formation) : nullptr;
+    if (!effects)
+        return;
+    const ForceGroupValues* values = task.GetForceGroup().GetValues();
+    const int men = std::max(values ? values->personnel : 0, 1);
+    const CPodFloat margin(1.1);
+    if (m_shownFrontage == 0)
+        m_shownFrontage = CPodFloatToInt(effects->ComputeFrontagePerMan(men, true) * men * margin);
+    if (m_shownDepth == 0) {
+        m_shownDepth = CPodFloatToInt(effects->ComputeDepthPerMan(men, true) * men * margin);
+        if (formation == kFormationLine && IsAssault(m_type))
+            m_shownDepth += std::max(m_shownDepth / 4, 400);
+    }
 }
 
 GameAnimWayPoint::GameAnimWayPoint(GameAnimTask* marker, const GameTask& task, int index) : m_marker(marker)

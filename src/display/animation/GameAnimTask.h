@@ -35,6 +35,10 @@ public:
     CPodFloat GetShownFacing() const { return m_shownFacing; }
 
 private:
+    // A frontage or depth left to the system: the formation's for the
+    // group's men, with a margin.
+    void ComputeDefaultExtent(const GameTask& task);
+
     int32_t m_type = 0;
     int32_t m_status = 0;
     ZRDateTime m_startTime{0};

@@ -12,6 +12,7 @@
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimTask.h"
 #include "display/tools/ToolView.h"
+#include "estab/EstabFormationEffects.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "support/ScenarioTestDoubles.h"
 
@@ -166,6 +167,55 @@ TEST_F(OrderMarkersTest, AnAttackFacesAlongItsLastLeg)
     move->SetFacing(CPodFloat(1.0));
     handler->GameTaskChanged(move);
     EXPECT_EQ(move->GetAnimTask()->GetData().GetShownFacing(), CPodFloat(1.0));
+}
+
+// A frontage or depth left to the system shows the formation's extent for the
+// group's men with a tenth more, In-Situ drawn as a Vee; an attack in line is
+// deeper by a quarter, at least 400 metres. A set value is shown as it is.
+TEST_F(OrderMarkersTest, AnExtentLeftToTheSystemIsTheFormations)
+{
+    EstabFormationEffects* vee = AddNew<EstabFormationEffects>(world.Db());
+    vee->SetFormationType(8);
+    vee->SetFrontagePerMan(CPodFloat(20));
+    vee->SetDepthPerMan(CPodFloat(10));
+    EstabFormationEffects* line = AddNew<EstabFormationEffects>(world.Db());
+    line->SetFormationType(2);
+    line->SetFrontagePerMan(CPodFloat(40));
+    line->SetDepthPerMan(CPodFloat(5));
+    world.Scenario().SetFormationEffects(8, vee);
+    world.Scenario().SetFormationEffects(2, line);
+    // The units have no men: the extent of one man.
+    const auto shown = [](const EstabFormationEffects& e, bool depth) {
+        return CPodFloatToInt((depth ? e.ComputeDepthPerMan(1, true) : e.ComputeFrontagePerMan(1, true)) *
+                              CPodFloat(1.1));
+    };
+    struct Case {
+        int type;
+        int formation;
+        int32_t frontage;
+        int32_t frontageShown;
+        int32_t depthShown;
+    };
+    const int32_t lineDepth = shown(*line, true);
+    const Case cases[] = {
+        {kTaskMove, 10, 0, shown(*vee, false), shown(*vee, true)},
+        {kTaskMove, 2, 0, shown(*line, false), lineDepth},
+        {kTaskAttack, 2, 0, shown(*line, false), lineDepth + std::max(lineDepth / 4, 400)},
+        {kTaskMove, 11, 1500, 1500, shown(*vee, true)},
+    };
+    int32_t id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(id);
+        GameTask* task = AddTask(world.units[1], id++, c.type, 0, {{100, 0}});
+        task->SetFormationType(c.formation);
+        task->SetFrontage(c.frontage);
+        handler->GameTaskChanged(task);
+        EXPECT_EQ(task->GetAnimTask()->GetData().GetShownFrontage(), c.frontageShown);
+        EXPECT_EQ(task->GetAnimTask()->GetData().GetShownDepth(), c.depthShown);
+    }
+    EXPECT_GT(shown(*vee, false), 0);
+    world.Scenario().SetFormationEffects(8, nullptr);
+    world.Scenario().SetFormationEffects(2, nullptr);
 }
 
 // An expired fire task's marker shows what it became.
