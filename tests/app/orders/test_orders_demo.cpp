@@ -137,4 +137,32 @@ TEST_F(OrdersOnTheDemo, TheLoadedPlanIsEditedSentAndCarriedOut)
     EXPECT_EQ(OrderWithId(orders, 1)->GetPriority(), CPodFloat(1.0));
 }
 
+// A fire task that has run out becomes a Defend at the next game minute, and
+// the orders go out by themselves.
+TEST_F(OrdersOnTheDemo, AnExpiredFireTaskIsSentAtTheNextMinute)
+{
+    document->LoadGame(human, true);
+    GamePlan& plan = *document->GetGamePlan();
+    auto* fire = new GameTask(&plan);
+    fire->GetForceGroup().SetRootForce(command->GetHQUnit());
+    fire->SetType(kTaskFire);
+    fire->SetStartTime(document->GetScenario()->GetCurrentTime());
+    fire->SetEndTime(document->GetScenario()->GetCurrentTime());
+    fire->SetLocation(command->GetHQUnit()->GetLocation());
+    plan.AppendTask(fire);
+    const int32_t id = fire->GetTaskID();
+    plan.ClearChanges();
+
+    document->SetGameSpeed(4);
+    ASSERT_TRUE(PumpUntil([&] { return fire->GetTaskType() == kTaskDefend; }));
+    EXPECT_FALSE(fire->IsModified());
+    EXPECT_TRUE(fire->IsCommitted());
+    // Submitted with the expiry; the model is read once the loop has stopped.
+    ASSERT_TRUE(PumpUntil([&] { return network.GetQueuedActionCount() == 0; }));
+    document->StopGame();
+    const ScenTask* order = OrderWithId(*human->GetPlayerPlan(), id);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->GetType(), kTaskDefend);
+}
+
 } // namespace
