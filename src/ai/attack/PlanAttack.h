@@ -152,6 +152,9 @@ public:
                                      ScenTask* reserve, ScenTask* soakOff);
     static ZRDateTime GetLatestReadyTime(ScenMissionPlan* plan, ScenRealForce* hq, const TaskVector& tasks);
     static ZRDateTime GetLatestAssaultEnd(const TaskVector& tasks, const ZRDateTime& hHour);
+    // Fits the mission's end to the assaults' expected end e: within the
+    // scenario and the objective, else by the assigner's slip; 0, 4 or 10.
+    static int FitSubAttackEnd(ScenMissionPlan* plan, const ZRDateTime& e, ZRDateTime& end);
     static void SetSubAttackTimes(const ZRDateTime& start, const ZRDateTime& startAt, const ZRDateTime& hHour,
                                   const ZRDateTime& end, const TaskVector& tasks, ScenTask* missionTask);
 

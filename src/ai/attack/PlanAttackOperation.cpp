@@ -172,10 +172,7 @@ int PlanAttack::PlanOperation(ScenMissionPlan* plan, int mode, int flag, int val
 
     ScenForceGroup fireSupport;
     CollectFireSupportGroup(plan, fireSupport);
-    // On the heap: the allocation files it in the database for its run and
-    // drops its hold on it afterwards.
-    CPtr<ScenForceGroup> attackHolder(new ScenForceGroup());
-    ScenForceGroup& attack = *attackHolder;
+    ScenForceGroup attack;
     main->CopyTo(attack);
     if (!IsEmpty(fireSupport))
         attack.RemoveGroup(fireSupport);

@@ -264,6 +264,40 @@ void PlanAttack::SetSubAttackTimes(const ZRDateTime& start, const ZRDateTime& st
     }
 }
 
+int PlanAttack::FitSubAttackEnd(ScenMissionPlan* plan, const ZRDateTime& e, ZRDateTime& end)
+{
+    ScenTask* objectiveTask = plan ? plan->GetObjectiveTask() : nullptr;
+    ScenRealForce* hq = plan ? plan->GetPlanSubject() : nullptr;
+    if (!objectiveTask || e > ScenarioEnd())
+        return 4;
+    if (e <= end)
+        return 0;
+    const ZRDateTime oe = objectiveTask->GetEndTime();
+    if (e <= oe)
+        end = e;
+    else if (end < oe)
+        end = oe;
+    if (e <= end)
+        return 0;
+    const ZRDuration overrun = e - end;
+    ScenTask* boss = plan->GetBossTask();
+    ScenRealForce* assigner = objectiveTask->GetAssigner();
+    if (!assigner || assigner == hq)
+        return 4;
+    ScenPlanSlippage* upper = assigner->GetPlanSlippage();
+    SlippageRecords records;
+    const ZRDuration granted = upper && boss ? upper->SlipTask(boss, overrun, records) : ZRDuration(0);
+    if (granted != overrun)
+        return 4;
+    upper->EstimateTimes(records, hq);
+    if (!plan->GetBossTask())
+        return 10;
+    if (ScenPlanSlippage* own = hq->GetPlanSlippage())
+        own->ApplyEstimatedTimes(plan, records);
+    end = e;
+    return 0;
+}
+
 int PlanAttack::PlanSubAttacks(ScenMissionPlan* plan, TaskVector& tasks, ScenForceGroup& attackGroup,
                                ScenTask*& reserve, const std::vector<CPodPtr<ScenRealForce>>& subHQs, bool& hasty,
                                ScenForceGroup* supportGroup, ScenForceGroup* leftOutGroup, bool rootOutOfReach)
@@ -333,33 +367,8 @@ int PlanAttack::PlanSubAttacks(ScenMissionPlan* plan, TaskVector& tasks, ScenFor
     if (!mission->IsHHourPendingWithinTask()) {
         hHour = GetLatestReadyTime(plan, hq, tasks);
         const ZRDateTime e = GetLatestAssaultEnd(tasks, hHour);
-        if (e > ScenarioEnd())
-            return 4;
-        if (e > end) {
-            const ZRDateTime oe = objectiveTask->GetEndTime();
-            if (e <= oe)
-                end = e;
-            else if (end < oe)
-                end = oe;
-            if (e > end) {
-                const ZRDuration overrun = e - end;
-                ScenTask* boss = plan->GetBossTask();
-                ScenRealForce* assigner = objectiveTask->GetAssigner();
-                if (!assigner || assigner == hq)
-                    return 4;
-                ScenPlanSlippage* upper = assigner->GetPlanSlippage();
-                SlippageRecords records;
-                const ZRDuration granted = upper && boss ? upper->SlipTask(boss, overrun, records) : ZRDuration(0);
-                if (granted != overrun)
-                    return 4;
-                upper->EstimateTimes(records, hq);
-                if (!plan->GetBossTask())
-                    return 10;
-                if (ScenPlanSlippage* own = hq->GetPlanSlippage())
-                    own->ApplyEstimatedTimes(plan, records);
-                end = e;
-            }
-        }
+        if (const int r = FitSubAttackEnd(plan, e, end); r != 0)
+            return r;
         mission->SetEndTimeClamped(end);
         if (coordinated || hasFup)
             mission->SetHHourTimeClamped(hHour);

@@ -18,58 +18,13 @@
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/UnitActionHistory.h"
-#include "support/PlanningWorld.h"
-#include "support/ScenarioBuilder.h"
+#include "AttackWorld.h"
 #include "support/ScriptedPlanDoctrine.h"
 
 namespace {
 
-using planworld::PlanningWorld;
+using attacktest::AttackWorld;
 namespace place = planworld::place;
-
-// An attack of the subject (the first battalion unless given) on the objective
-// east of the river, its own order.
-struct AttackWorld {
-    explicit AttackWorld(bool brigade = false, uint32_t length = 600, int taskType = kTaskAttack)
-    {
-        subject = brigade ? w.brigade : w.battalions[0];
-        ScenOpPlan* opPlan = scentest::AddOpPlan(w.Db(), subject);
-        scentest::MissionSetup setup;
-        setup.taskType = taskType;
-        setup.location = place::kObjective;
-        setup.startMinute = w.Now().GetMinutes();
-        setup.endMinute = w.Now().GetMinutes() + length;
-        setup.subject = subject;
-        plan = scentest::AddMissionPlan(*opPlan, setup);
-        mission = plan->GetMissionTask();
-        objective = plan->GetObjectiveTask();
-        mission->SetHHourTime(mission->GetStartTime());
-        mission->SetMoveRate(1);
-    }
-
-    int MakePlan() { return PlanAttack::GetInstance()->MakePlan(plan, 2, 0, 0); }
-
-    int Count(int planTaskType) const
-    {
-        int n = 0;
-        for (const auto& entry : plan->GetPlanTasks())
-            if (entry.Get() && entry.Get()->GetPlanTaskType() == planTaskType)
-                ++n;
-        return n;
-    }
-
-    void EndAt(const ZRDateTime& end)
-    {
-        objective->SetEndTime(end);
-        mission->SetEndTime(end);
-    }
-
-    PlanningWorld w;
-    ScenRealForce* subject = nullptr;
-    ScenMissionPlan* plan = nullptr;
-    ScenTask* mission = nullptr;
-    ScenTask* objective = nullptr;
-};
 
 TEST(AttackPlanMaker, RefusesInOrderReachabilityBeforeRoutAndThenTheRout)
 {
