@@ -5,6 +5,7 @@
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "simulation/ScenReceiveOrdersEvent.h"
 #include "support/ScenarioBuilderPlans.h"
+#include "support/ScriptedPlanDoctrine.h"
 #include "SchedulingFixture.h"
 
 using namespace schedtest;
@@ -38,6 +39,8 @@ protected:
 
     ScenMissionPlan* plan = nullptr;
     ScenTask* order = nullptr;
+    // The plan builder schedules the Defend missions that orders bring.
+    scentest::ScriptedPlanDoctrine defend{kTaskDefend};
 };
 
 TEST_F(ReceiveOrdersTest, ANewOrderGetsAPlanOfItsOwnAndTheSameOrdersAgainChangeNothing)
