@@ -20,6 +20,7 @@ class ScenRealForce;
 class ScenReceiveOrdersEvent;
 class ScenTask;
 struct MissionCandidate;
+struct MissionThreatRecord;
 
 class ScenPlanScheduling {
 public:
@@ -204,6 +205,12 @@ public:
     // with a non-empty filter only those in it.
     void GetCurrentMissionPlans(std::vector<CPodPtr<ScenMissionPlan>>& plans,
                                 const std::vector<CPodPtr<ScenMissionPlan>>* filter = nullptr) const;
+
+    // One record per plan, in list order: the group of the reference record
+    // rated for each plan's objective.
+    void RateCurrentMissions(std::vector<MissionThreatRecord>& records,
+                             const std::vector<CPodPtr<ScenMissionPlan>>& plans,
+                             const MissionThreatRecord& reference);
 
     // --- Re-planning ---
     using OrdersEventList = std::vector<ScenReceiveOrdersEvent*>;
