@@ -7,6 +7,9 @@
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "ai/tasks/AbandonReason.h"
+#include "foundation/base/GridLoc.h"
+#include "scenario/model/ScenSide.h"
+#include "support/ScenarioBuilderSides.h"
 #include "estab/ZRFormationType.h"
 #include "foundation/base/ZRRandom.h"
 #include "scenario/formations/MissionThreatRecord.h"
@@ -369,4 +372,47 @@ TEST_F(PlanBuilderTest, RatingCurrentMissionsKeepsWithinOneOfThePriorityAndAbove
     EXPECT_TRUE(records[1].engaged);
     EXPECT_EQ(records[1].enemyDistance, 10000);
     EXPECT_EQ(records[1].task.Get(), two->GetObjectiveTask());
+}
+
+TEST_F(PlanBuilderTest, VictoryMissionsOnOwnGroundThatNeedNothingClaimAboutOneUnitsShare)
+{
+    // Without a side every location reads as own ground.
+    MissionCandidateList candidates(3);
+    for (int i = 0; i < 3; ++i) {
+        candidates[size_t(i)].plan = Mission(kTaskDefend);
+        candidates[size_t(i)].selected = true;
+        candidates[size_t(i)].victory = i < 2;
+        candidates[size_t(i)].victoryStake = i < 2 ? 100 : 0;
+        candidates[size_t(i)].rating = CPodFloat(0.5);
+    }
+    const int units = hq->GetOpPlanForceGroup()->GetValues(true)->unitCount;
+    ASSERT_GT(units, 0);
+    RateMissionCandidates(*hq, candidates);
+    for (int i = 0; i < 2; ++i) {
+        // 5 x min(share, (1 + 1.5 r) / n) with r below 1.
+        EXPECT_GT(candidates[size_t(i)].rating, CPodFloat());
+        EXPECT_LT(candidates[size_t(i)].rating, CPodFloat(12.5) / CPodFloat(units));
+    }
+    EXPECT_EQ(candidates[2].rating, CPodFloat(0.5)); // no stake: not rated
+}
+
+TEST_F(PlanBuilderTest, EnemyWithoutFriendsAtTheObjectiveMakesARestUnfavourable)
+{
+    ScenSide* side = scentest::AddSide(db, estab.allies);
+    for (ScenRealForce* unit : units)
+        unit->SetSide(side);
+    ScenSideIntel* intel = side->GetIntel();
+    intel->SetSize(40, 40);
+    ScenMissionPlan* plan = OwnMission(kTaskRest);
+    const GridLoc cell(plan->GetObjectiveTask()->GetLocation());
+
+    // No enemy: favourable, and a Rest needs only 0.5.
+    CPodFloat ratio;
+    EXPECT_TRUE(Hq().AssessMission(plan, hq, &ratio, nullptr, false));
+    EXPECT_EQ(ratio, CPodFloat(1));
+
+    // Enemy there and no friends: 999 is wanted, far beyond a quarter.
+    intel->AddValueAt(ScenSideIntel::kEnemyStrength, cell, 50);
+    EXPECT_FALSE(Hq().AssessMission(plan, hq, &ratio, nullptr, false));
+    EXPECT_LE(ratio, CPodFloat(0.25));
 }
