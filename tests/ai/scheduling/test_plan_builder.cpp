@@ -416,3 +416,21 @@ TEST_F(PlanBuilderTest, EnemyWithoutFriendsAtTheObjectiveMakesARestUnfavourable)
     EXPECT_FALSE(Hq().AssessMission(plan, hq, &ratio, nullptr, false));
     EXPECT_LE(ratio, CPodFloat(0.25));
 }
+
+TEST_F(PlanBuilderTest, WithNewPlansOnlyThoseAreAssessedAndScheduled)
+{
+    ScenMissionPlan* superior = Mission(kTaskDefend);
+    ScenTask* old = Task(superior, kTaskDefend, 0, kNow, kNow + 300, {coyA});
+    ScenTask* fresh = Task(superior, kTaskDefend, 0, kNow, kNow + 300, {coyA});
+    old->SetAssigner(hq);
+    fresh->SetAssigner(hq);
+    ScenMissionPlan* kept = scentest::AddSubordinatePlan(*old);
+    ScenMissionPlan* added = scentest::AddSubordinatePlan(*fresh);
+    ScriptedPlanDoctrine doctrine(kTaskDefend);
+    std::vector<CPodPtr<ScenMissionPlan>> newPlans{added};
+    coyA->GetPlanScheduling()->BuildPlan(0, 1, hq, nullptr, &newPlans);
+    EXPECT_EQ(doctrine.calls, 1);
+    EXPECT_EQ(added->GetStatus(), ScenMissionPlan::kCurrent);
+    EXPECT_EQ(kept->GetStatus(), ScenMissionPlan::kCurrent);
+    EXPECT_EQ(kept->GetMissionTask()->GetType(), kTaskDefend);
+}
