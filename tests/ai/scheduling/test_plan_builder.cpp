@@ -434,3 +434,69 @@ TEST_F(PlanBuilderTest, WithNewPlansOnlyThoseAreAssessedAndScheduled)
     EXPECT_EQ(kept->GetStatus(), ScenMissionPlan::kCurrent);
     EXPECT_EQ(kept->GetMissionTask()->GetType(), kTaskDefend);
 }
+
+TEST_F(PlanBuilderTest, OfTwoLinkedVictoryMissionsTheLowestIdStaysUnlessTheOtherIsHeld)
+{
+    ScenSide* side = scentest::AddSide(db, estab.allies);
+    for (ScenRealForce* unit : units)
+        unit->SetSide(side);
+    scentest::ObjectiveSetup objective;
+    objective.completionPoints = 100;
+    objective.linkGroup = 1;
+    std::vector<ScenMissionPlan*> plans;
+    for (int i = 0; i < 2; ++i) {
+        ScenTask* order = scentest::AddSideTask(*side, kTaskDefend, hq, Point(5000 + 3000 * i, 5000), kNow, kNow + 60,
+                                                kEnd - 100);
+        scentest::AddObjective(*side, *order, objective);
+        ScenMissionPlan* plan = Mission(kTaskDefend);
+        plan->SetBossTask(order);
+        plan->GetObjectiveTask()->SetAssigner(nullptr); // an order, not of the unit's own making
+        plans.push_back(plan);
+    }
+    {
+        MissionCandidateList candidates;
+        BuildMissionCandidates(*hq, candidates, nullptr);
+        ASSERT_EQ(candidates.size(), 2u);
+        EXPECT_TRUE(candidates[0].victory);
+        EXPECT_EQ(candidates[0].victoryPoints, 100);
+        SelectLinkedVictoryMissions(*hq, candidates, nullptr, nullptr);
+        EXPECT_EQ(plans[0]->GetStatus(), ScenMissionPlan::kCurrent);
+        EXPECT_EQ(plans[1]->GetStatus(), ScenMissionPlan::kAbandoned);
+    }
+    // The later plan's forces were there before the group joined: it stays.
+    plans[1]->SetStatus(ScenMissionPlan::kCurrent);
+    ScenForceGroup* remainder = scentest::AddForceGroupOf(db, {pl2});
+    plans[0]->GetTotalForceGroup()->Clear();
+    plans[0]->GetTotalForceGroup()->SetRootForce(pl1);
+    plans[1]->GetTotalForceGroup()->Clear();
+    plans[1]->GetTotalForceGroup()->SetRootForce(pl2);
+    MissionCandidateList candidates;
+    BuildMissionCandidates(*hq, candidates, nullptr);
+    SelectLinkedVictoryMissions(*hq, candidates, remainder, nullptr);
+    EXPECT_EQ(plans[0]->GetStatus(), ScenMissionPlan::kAbandoned);
+    EXPECT_EQ(plans[1]->GetStatus(), ScenMissionPlan::kCurrent);
+}
+
+TEST_F(PlanBuilderTest, AGroupWithoutMenMeetsNoThreatUnderEnemyFire)
+{
+    ScenSide* side = scentest::AddSide(db, estab.allies);
+    for (ScenRealForce* unit : units)
+        unit->SetSide(side);
+    ScenSideIntel* intel = side->GetIntel();
+    intel->SetSize(40, 40);
+    ScenMissionPlan* plan = OwnMission(kTaskRest);
+    const GridLoc cell(plan->GetObjectiveTask()->GetLocation());
+    intel->AddValueAt(ScenSideIntel::kEnemyAPerCover, cell, 60000);
+    intel->AddValueAt(ScenSideIntel::kEnemyAArmCover, cell, 60000);
+    intel->AddValueAt(ScenSideIntel::kFriendlyStrength, cell, 10);
+    // Men (and armour) under that fire: the threat is far above the
+    // threshold.
+    CPodFloat ratio;
+    EXPECT_FALSE(Hq().AssessMission(plan, hq, &ratio, nullptr, false));
+    // No men: the division by none gives no threat, and a favourable Rest
+    // goes on.
+    for (ScenRealForce* unit : units)
+        unit->SetPersonnel(0);
+    EXPECT_TRUE(Hq().AssessMission(plan, hq, &ratio, nullptr, false));
+    EXPECT_EQ(ratio, CPodFloat(1));
+}
