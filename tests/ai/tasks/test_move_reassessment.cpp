@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/intel/FPRouteOutput.h"
+#include "ai/intel/ScenRoute.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/tasks/AbandonReason.h"
 #include "ai/tasks/TaskDoctrine.h"
@@ -17,6 +18,7 @@
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/UnitActionHistory.h"
 #include "support/PlanningWorld.h"
+#include "support/StateDigest.h"
 
 namespace {
 
@@ -215,6 +217,74 @@ TEST_F(MoveReassessmentTest, ReconsideredRouteCountsADayMoreForABridgeToRebuild)
         }
         EXPECT_EQ(taken > 0, c.taken) << c.blown << c.moving;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The first battalion marches on its Move for six hours while the enemy
+// fires on it every minute; the move is reassessed whenever its
+// reassessment falls due. The digest of the whole scenario after each minute.
+std::vector<scentest::StateDigest> MarchUnderFire(int seed, int* reassessments, P* end)
+{
+    PlanningWorld w;
+    ScenRealForce* battalion = w.battalions[0];
+    ScenTask* task = w.battalionTasks[0];
+    task->SetWaypoints({place::kObjective});
+    task->SetStatus(kTaskCurrent);
+    task->SetStartTime(w.Now());
+    battalion->SetCurrentTaskRef(task);
+    battalion->SetDeployment(0);
+    w.SetNow(w.Now() + ZRDuration(1));
+    task->ComputeRoute();
+    ZRRandom::SetSeed(seed);
+    std::vector<scentest::StateDigest> digests;
+    ZRDateTime due = w.Now();
+    *reassessments = 0;
+    for (int minute = 0; minute < 360; ++minute) {
+        const ZRDateTime now = w.Now() + ZRDuration(1);
+        w.SetNow(now);
+        battalion->DecayThreat();
+        battalion->AddSoftThreat(minute % 8, 40);
+        battalion->SetDate(ScenRealForce::kLastAPerFireReceived, now);
+        if (battalion->GetRoutStatus() == 0 && task->HasRoute()) {
+            ScenCrossingPoint* crossing = nullptr;
+            int code = 0;
+            if (task->GetRoute().PlanStep(crossing, code) && !task->GetRouteNextLocation().IsNull()) {
+                battalion->SetLocation(task->GetRouteNextLocation());
+                task->CommitRouteStep();
+                battalion->SetDate(ScenRealForce::kLastMove, now);
+            }
+        }
+        if (now >= due) {
+            const int code = TaskMove::GetInstance()->Reassess(*task);
+            ++*reassessments;
+            due = now + TaskDoctrine::GetReassessmentInterval(battalion, code);
+        }
+        digests.push_back(scentest::ComputeStateDigest(w.Root()));
+    }
+    *end = battalion->GetLocation();
+    return digests;
+}
+
+TEST(MoveUnderFireTest, SixHoursOfReassessmentsRepeatFromOneSeed)
+{
+    int first = 0;
+    int second = 0;
+    P end;
+    const std::vector<scentest::StateDigest> a = MarchUnderFire(2024, &first, &end);
+    const std::vector<scentest::StateDigest> b = MarchUnderFire(2024, &second, &end);
+    // Over the bridge to the objective.
+    EXPECT_EQ(end, place::kObjective);
+    ASSERT_EQ(a.size(), 360u);
+    ASSERT_EQ(b.size(), a.size());
+    // A battalion is looked at every four hours or so.
+    EXPECT_GE(first, 2);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(a.front(), a.back());
+    for (size_t minute = 0; minute < a.size(); ++minute)
+        ASSERT_EQ(a[minute], b[minute]) << "minute " << minute + 1;
 }
 
 } // namespace
