@@ -219,6 +219,32 @@ TEST_F(MoveReassessmentTest, ReconsideredRouteCountsADayMoreForABridgeToRebuild)
     }
 }
 
+TEST_F(MoveReassessmentTest, AMoveBehindItsEndHasNoTimeForAnotherRoute)
+{
+    // Without a route of its own the old time is what is left to the end;
+    // an end already past leaves none, never a wrapped difference that would
+    // make any new route look quick enough.
+    struct Case {
+        int32_t endOffset;
+        bool taken;
+    } cases[] = {{600, true}, {-2, false}, {-600, false}};
+    for (const Case& c : cases) {
+        int taken = 0;
+        for (int s = 1; s <= 8; ++s) {
+            task->SetEndTime(c.endOffset > 0 ? w.Now() + ZRDuration(uint32_t(c.endOffset))
+                                             : w.Now() - ZRDuration(uint32_t(-c.endOffset)));
+            task->ClearRoute();
+            LastMovedMinutesAgo(0);
+            Analyse(1.0);
+            battalion->GetSOPTimes()->ResetAll();
+            ZRRandom::SetSeed(s);
+            if (TaskDoctrine::ReconsiderRoute(plan, *task, CPodFloat(1.0), kRouteSafest) == kReassessTaskReplaced)
+                ++taken;
+        }
+        EXPECT_EQ(taken > 0, c.taken) << c.endOffset;
+    }
+}
+
 } // namespace
 
 namespace {
