@@ -245,6 +245,55 @@ TEST_F(MoveReassessmentTest, AMoveBehindItsEndHasNoTimeForAnotherRoute)
     }
 }
 
+TEST_F(MoveReassessmentTest, NoAttackFromTheMoveTowardsAnAttackObjective)
+{
+    // The supply base on the brigade's plan: a unit without members, so the
+    // threat reassessment's only draws besides the superior's are those of
+    // the attack from the move.
+    ScenTask* move = w.GiveTask(w.base, kTaskMove, place::kObjective);
+    move->SetMissionPlan(plan);
+    ScenTask* objective = plan->GetObjectiveTask();
+    ASSERT_NE(objective, nullptr);
+    const int objectiveType = objective->GetType();
+    int draws[2];
+    for (int towardsAttack = 0; towardsAttack < 2; ++towardsAttack) {
+        objective->SetType(towardsAttack ? kTaskAttack : objectiveType);
+        w.base->GetSOPTimes()->ResetAll();
+        move->GetAnalysis(true).SetForceRatio(CPodFloat(5.0));
+        const int seed = ZRRandom::GetSeed();
+        EXPECT_EQ(TaskMove::ReassessUnderThreat(*move, TaskMove::kTightThresholds), 0);
+        draws[towardsAttack] = DrawsBetween(seed, ZRRandom::GetSeed());
+    }
+    objective->SetType(objectiveType);
+    // At least the attack's unused draw is missing.
+    EXPECT_GT(draws[0], draws[1]);
+}
+
+TEST_F(MoveReassessmentTest, WithOneSubUnitAttackingTheMoveWaits)
+{
+    // The first company is on an Attack mission of its own.
+    ScenRealForce* company = w.companies[0][0];
+    ScenTask* own = w.GiveTask(company, kTaskAttack, place::kEnemyBattalion);
+    auto* attackPlan = w.Add(new ScenMissionPlan());
+    attackPlan->SetMissionTask(own);
+    own->SetMissionPlan(attackPlan);
+    ScenReassessTaskEvent* superior = w.brigade->EnsureReassessTaskEvent();
+    ASSERT_NE(superior, nullptr);
+    superior->Reschedule(w.Now() + ZRDuration(600));
+    LastMovedMinutesAgo(30);
+    ScenTaskAnalysis& analysis = Analyse(0.1);
+    ASSERT_TRUE(analysis.AreSubordinatesAttacking());
+    ASSERT_EQ(analysis.GetAttackingSubordinateCount(), 1);
+    ASSERT_FALSE(analysis.IsListedSubordinateAffected());
+    for (int seed = 1; seed <= 5; ++seed) {
+        ZRRandom::SetSeed(seed);
+        // The guards are not in trouble, so every draw is at least the score.
+        EXPECT_EQ(TaskMove::ReassessUnderThreat(*task, TaskMove::kTightThresholds), 0);
+        EXPECT_EQ(DrawsBetween(seed, ZRRandom::GetSeed()), 1) << seed;
+    }
+    EXPECT_EQ(superior->GetTime(), w.Now() + ZRDuration(600)) << "the superior is left alone";
+}
+
 } // namespace
 
 namespace {
