@@ -3,6 +3,8 @@
 #include "ai/intel/FPRouteOutput.h"
 #include "ai/intel/ScenRoute.h"
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
+#include "simulation/ScenEvent.h"
 #include "ai/tasks/AbandonReason.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "estab/EstabForce.h"
@@ -292,6 +294,24 @@ TEST_F(MoveReassessmentTest, WithOneSubUnitAttackingTheMoveWaits)
         EXPECT_EQ(DrawsBetween(seed, ZRRandom::GetSeed()), 1) << seed;
     }
     EXPECT_EQ(superior->GetTime(), w.Now() + ZRDuration(600)) << "the superior is left alone";
+}
+
+TEST_F(MoveReassessmentTest, ThePlannersStepMovesOnAndDefendsOnArrival)
+{
+    ScenPlanScheduling* scheduling = battalion->GetPlanScheduling();
+    ASSERT_NE(scheduling, nullptr);
+    // Under way: the step is a move along the route.
+    scheduling->StepTask(task, true);
+    ASSERT_NE(task->GetTaskEvent(), nullptr);
+    EXPECT_EQ(task->GetTaskEvent()->GetTypeCode(), kEventMove);
+    task->GetTaskEvent()->Cancel();
+
+    // On the destination: a defend, and the route is gone.
+    battalion->SetLocation(task->GetLocation());
+    scheduling->StepTask(task, true);
+    ASSERT_NE(task->GetTaskEvent(), nullptr);
+    EXPECT_EQ(task->GetTaskEvent()->GetTypeCode(), kEventDefend);
+    EXPECT_FALSE(task->HasRoute());
 }
 
 } // namespace
