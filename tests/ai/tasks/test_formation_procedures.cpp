@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "ai/intel/ScenSideIntel.h"
 #include "ai/plans/PlanEchelonTables.h"
+#include "foundation/base/GridLoc.h"
+#include "scenario/model/ScenSide.h"
+#include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/tasks/AbandonReason.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "estab/ZRFormationType.h"
@@ -196,6 +204,101 @@ TEST_F(FormationProcedureTest, NoFormationChangeWhenTwoHoursLateForTheHHour)
             EXPECT_EQ(task->GetFormationType(), kFormationLine);
         }
     }
+}
+
+// The second battalion holding west of the enemy with its companies in Line,
+// free to turn towards the threat.
+class ReorientTest : public ::testing::Test {
+protected:
+    ReorientTest()
+    {
+        battalion = w.battalions[1];
+        w.SetNow(w.Now() + ZRDuration(600));
+        task = w.GiveTask(battalion, kTaskDefend, battalion->GetLocation());
+        task->SetLocation(battalion->GetLocation());
+        task->SetForceGroup(w.GroupOf(battalion));
+        task->SetAutoFacing(true);
+        task->SetFormationType(kFormationLine);
+        auto* formation = w.Add(new ScenForceFormation());
+        formation->SetType(kFormationLine);
+        formation->SetFrontage(400);
+        formation->SetDepth(400);
+        formation->SetTask(task);
+        task->SetFormation(formation);
+        auto* plan = w.Add(new ScenMissionPlan());
+        plan->SetBossTask(w.battalionTasks[1]);
+        plan->SetMissionTask(task);
+        task->SetMissionPlan(plan);
+        ZRRandom::SetSeed(31);
+    }
+
+    PlanningWorld w;
+    ScenRealForce* battalion = nullptr;
+    ScenTask* task = nullptr;
+};
+
+TEST_F(ReorientTest, NoTurnSoonAfterTheGroupWasEngaged)
+{
+    ForceGroupValues* values = task->GetForceGroupValues();
+    ASSERT_NE(values, nullptr);
+    const uint32_t t = GetPlanningTime(*values, CPodFloat(1.0)).GetMinutes();
+    ASSERT_GT(t, 0u);
+    // Engaged within the last 6 x T minutes: given up before the chance is drawn.
+    struct Case {
+        uint32_t engagedAgo;
+        bool drawn;
+    } cases[] = {{6 * t - 1, false}, {6 * t, true}, {6 * t + 60, true}};
+    int refused = -1;
+    for (const Case& c : cases) {
+        values->lastEngagedTime = w.Now() - ZRDuration(c.engagedAgo);
+        battalion->GetSOPTimes()->ResetAll();
+        const int seed = ZRRandom::GetSeed();
+        TaskDoctrine::ReorientToThreat(*task, false);
+        const int draws = DrawsBetween(seed, ZRRandom::GetSeed());
+        if (refused < 0)
+            refused = draws;
+        EXPECT_EQ(draws > refused, c.drawn) << c.engagedAgo;
+    }
+}
+
+TEST_F(ReorientTest, NoTurnTowardsAnEnemyTooClose)
+{
+    // J = (400 + 400) / 4 = 200: the nearest enemy block must lie 2200 away
+    // or more. Undeployed in Successive Lines and facing away, the group turns
+    // often once the enemy is far enough.
+    battalion->SetDeployment(0);
+    for (ScenRealForce* company : w.companies[1])
+        company->SetDeployment(0);
+    task->GetForceGroupValues(true);
+    task->SetFormationType(kFormationSuccessiveLines);
+    w.allies->GetIntel()->AddValueAt(ScenSideIntel::kEnemyStrength, GridLoc(w.enemyBattalion->GetLocation()), 1);
+    int near = 0;
+    int far = 0;
+    for (const P& at : {P(800, 1050), P(0, 1050), P(0, 2500), P(0, 2900)}) {
+        battalion->SetLocation(at);
+        task->SetLocation(at);
+        std::vector<GridLoc> blocks;
+        w.allies->CollectEnemyBlocksNear(GridLoc(at), 200 + 10000, blocks);
+        ASSERT_FALSE(blocks.empty());
+        int32_t d = INT32_MAX;
+        for (const GridLoc& block : blocks)
+            d = std::min(d, at.DistanceTo(block.GetCentre()));
+        const bool farEnough = d >= 2200;
+        ++(farEnough ? far : near);
+        ZRRandom::SetSeed(1);
+        const CPodFloat towards = task->ChooseFacing(nullptr).facing;
+        int turned = 0;
+        for (int seed = 1; seed <= 20; ++seed) {
+            battalion->GetSOPTimes()->ResetAll();
+            task->SetFacing(towards + ZRPi);
+            ZRRandom::SetSeed(seed);
+            if (TaskDoctrine::ReorientToThreat(*task, false) == kReassessTaskReplaced)
+                ++turned;
+        }
+        EXPECT_EQ(turned > 0, farEnough) << at.GetX() << "," << at.GetY() << " at " << d;
+    }
+    EXPECT_GT(near, 0);
+    EXPECT_GT(far, 0);
 }
 
 } // namespace
