@@ -141,8 +141,11 @@ void ScenPlanScheduling::UpdateVisibleThreats()
         } else {
             const int32_t d = std::max(0, here.DistanceTo(p3) - ownRadius - contactRadius);
             bool threatMoved = false;
+            // The index names the first threat of the contact, the one a
+            // search of the list would find; the list is the unit's own.
             if (threatIndex >= 0)
-                threatMoved = threats->FindThreat(contact)->HasRealUnitMovedCell();
+                threatMoved =
+                    const_cast<ScenUnitThreat&>(threats->GetThreats()[size_t(threatIndex)]).HasRealUnitMovedCell();
             bool sighted = false;
             bool candidate = false;
             CPodFloat strength;
