@@ -100,6 +100,7 @@ void ScenPlanScheduling::UpdateVisibleThreats()
     const bool moveTrigger = threats->HasMovedCell();
     const ZRPoint<int32_t> here = unit->GetLocation();
     ThreatIndex threatIndexOf(*threats);
+    ScenBaseForce::SightWeather sightWeather;
 
     // Updates forget contacts but never take them off the side's list. Only
     // the contacts that can concern the unit are visited, in list order; the
@@ -171,7 +172,7 @@ void ScenPlanScheduling::UpdateVisibleThreats()
                     }
                 }
                 if (candidate) {
-                    const CPodFloat chance = unit->GetSightingProbability(real);
+                    const CPodFloat chance = unit->GetSightingProbability(real, sightWeather);
                     if (chance > CPodFloat() && ZRRandom::Draw() <= chance) {
                         sighted = true;
                         strength = chance;
