@@ -35,6 +35,15 @@ std::string MapFontFamily(const std::string& faceName)
     return "DejaVu Sans";
 }
 
+LogFont GetStockFont(StockFont)
+{
+    LogFont font;
+    font.height = -11;
+    font.weight = 400;
+    font.faceName = "MS Sans Serif";
+    return font;
+}
+
 namespace {
 
 // ---- Cairo engine ----

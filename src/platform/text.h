@@ -37,6 +37,11 @@ struct FontMetrics {
 // Courier New to Liberation Mono, Times New Roman to Liberation Serif, others DejaVu.
 std::string MapFontFamily(const std::string& faceName);
 
+// The stock fonts that controls select by name.
+enum StockFont { ANSI_VAR_FONT = 12 };
+// The proportional system font: MS Sans Serif at 8 points, as MapFontFamily maps it.
+LogFont GetStockFont(StockFont font);
+
 class TextEngine {
 public:
     virtual ~TextEngine() = default;
