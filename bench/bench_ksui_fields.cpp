@@ -29,8 +29,9 @@ void BM_AppendLineToChatLogAndDraw(benchmark::State& state)
     auto* log = new KSTextFieldControl;
     log->ReplaceControl(&root, d);
     std::string text;
-    while (text.size() < 64 * 1024)
-        text += "Player 2: the bridge at the river is held, send the reserve\r\n";
+    // distinct lines, as a real log has
+    for (int n = 0; text.size() < 64 * 1024; ++n)
+        text += "Player 2: the bridge at the river is held, send the reserve " + std::to_string(n) + "\r\n";
     platform::Image image(400, 300);
     platform::DeviceContext dc(image);
     for (auto _ : state) {

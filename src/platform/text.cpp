@@ -5,11 +5,13 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
-#include <tuple>
 #include <map>
 #include <mutex>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -34,6 +36,12 @@ std::string MapFontFamily(const std::string& faceName)
         return "Liberation Serif";
     return "DejaVu Sans";
 }
+
+namespace {
+std::atomic<std::uint64_t> nextEngineSerial{1};
+}
+
+TextEngine::TextEngine() : serial(nextEngineSerial.fetch_add(1)) {}
 
 LogFont GetStockFont(StockFont)
 {
@@ -106,8 +114,9 @@ public:
         cairo_destroy(cr);
         cairo_surface_flush(surface);
         cairo_surface_destroy(surface);
-        // the unused top byte may have been written; pixel words keep it zero
-        for (std::int32_t yy = c.top; yy < c.bottom; ++yy)
+        // the unused top byte may have been written where glyphs were; pixel words keep it zero
+        const std::int32_t h = r.metrics.height;
+        for (std::int32_t yy = std::max(c.top, y - h); yy < std::min(c.bottom, y + 2 * h); ++yy)
             for (std::int32_t xx = c.left; xx < c.right; ++xx)
                 image.Row(yy)[xx] &= 0x00FFFFFFu;
     }
@@ -221,7 +230,45 @@ std::unique_ptr<TextEngine> currentEngine;
 struct Line {
     std::string text;
     std::int32_t underline = -1; // index of the mnemonic character
+    std::int32_t width = 0;
 };
+
+// The lines of each paragraph laid out before, by everything its breaking depends on.
+class LineCache {
+public:
+    using Key = std::tuple<std::uint64_t, std::int32_t, std::int32_t, bool, bool, std::string, std::int32_t, bool, bool>;
+    using Paragraphs = std::unordered_map<std::string, std::vector<Line>>;
+
+    std::mutex mutex;
+
+    // Null when the paragraph is not known; the caller holds the mutex.
+    const std::vector<Line>* Find(Paragraphs& paragraphs, const std::string& p)
+    {
+        auto it = paragraphs.find(p);
+        return it == paragraphs.end() ? nullptr : &it->second;
+    }
+    Paragraphs& For(const Key& key)
+    {
+        // a bound on what is kept: past it everything is measured afresh
+        if (characters > kLimit) {
+            sets.clear();
+            characters = 0;
+        }
+        return sets[key];
+    }
+    void Add(Paragraphs& paragraphs, const std::string& p, std::vector<Line> lines)
+    {
+        characters += 2 * p.size() + 16;
+        paragraphs.emplace(p, std::move(lines));
+    }
+
+private:
+    static constexpr std::size_t kLimit = 8u << 20;
+    std::map<Key, Paragraphs> sets;
+    std::size_t characters = 0;
+};
+
+LineCache lineCache;
 
 Line StripPrefix(const std::string& s, bool prefix)
 {
@@ -288,31 +335,52 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
 
     std::vector<Line> lines;
     std::int32_t width = rect.Width();
-    for (const std::string& p : paragraphs) {
-        if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE)) {
-            lines.push_back(StripPrefix(p, prefix));
-            continue;
+    const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+    auto breakParagraph = [&](const std::string& p) {
+        std::vector<Line> out;
+        if (!wrap) {
+            out.push_back(StripPrefix(p, prefix));
+        } else {
+            // greedy breaking at spaces; a word wider than the rectangle keeps a line of its own
+            std::size_t pos = 0;
+            do {
+                std::size_t lineEnd = pos;
+                std::size_t scan = pos;
+                while (scan < p.size()) {
+                    std::size_t wordEnd = p.find(' ', scan);
+                    if (wordEnd == std::string::npos)
+                        wordEnd = p.size();
+                    std::string candidate = StripPrefix(p.substr(pos, wordEnd - pos), prefix).text;
+                    if (lineEnd > pos && engine.MeasureLine(font, candidate).cx > width)
+                        break;
+                    lineEnd = wordEnd;
+                    scan = wordEnd + 1;
+                }
+                out.push_back(StripPrefix(p.substr(pos, lineEnd - pos), prefix));
+                pos = lineEnd;
+                while (pos < p.size() && p[pos] == ' ')
+                    ++pos;
+            } while (pos < p.size());
         }
-        // greedy breaking at spaces; a word wider than the rectangle keeps a line of its own
-        std::size_t pos = 0;
-        do {
-            std::size_t lineEnd = pos;
-            std::size_t scan = pos;
-            while (scan < p.size()) {
-                std::size_t wordEnd = p.find(' ', scan);
-                if (wordEnd == std::string::npos)
-                    wordEnd = p.size();
-                std::string candidate = StripPrefix(p.substr(pos, wordEnd - pos), prefix).text;
-                if (lineEnd > pos && engine.MeasureLine(font, candidate).cx > width)
-                    break;
-                lineEnd = wordEnd;
-                scan = wordEnd + 1;
+        for (Line& l : out)
+            l.width = engine.MeasureLine(font, l.text).cx;
+        return out;
+    };
+    {
+        std::lock_guard<std::mutex> lock(lineCache.mutex);
+        LineCache::Paragraphs& known =
+            lineCache.For({engine.Serial(), font.height, font.weight, font.italic, font.underline, font.faceName,
+                           wrap ? width : 0, wrap, prefix});
+        for (const std::string& p : paragraphs) {
+            const std::vector<Line>* cached = lineCache.Find(known, p);
+            if (!cached) {
+                std::vector<Line> broken = breakParagraph(p);
+                lines.insert(lines.end(), broken.begin(), broken.end());
+                lineCache.Add(known, p, std::move(broken));
+                continue;
             }
-            lines.push_back(StripPrefix(p.substr(pos, lineEnd - pos), prefix));
-            pos = lineEnd;
-            while (pos < p.size() && p[pos] == ' ')
-                ++pos;
-        } while (pos < p.size());
+            lines.insert(lines.end(), cached->begin(), cached->end());
+        }
     }
 
     FontMetrics m = engine.GetMetrics(font);
@@ -321,7 +389,7 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
     if (format & DT_CALCRECT) {
         std::int32_t widest = 0;
         for (const Line& l : lines)
-            widest = std::max(widest, engine.MeasureLine(font, l.text).cx);
+            widest = std::max(widest, l.width);
         rect.right = rect.left + widest;
         rect.bottom = rect.top + total;
         return total;
@@ -342,7 +410,7 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
             y += lineHeight;
             continue;
         }
-        std::int32_t w = engine.MeasureLine(font, l.text).cx;
+        std::int32_t w = l.width;
         std::int32_t x = rect.left;
         if (format & DT_CENTER)
             x = rect.left + (rect.Width() - w) / 2;
