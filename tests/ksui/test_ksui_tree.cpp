@@ -166,6 +166,9 @@ TEST_F(TreeCtrl, ClicksSelectCallTheHookAndToggleInTheExpanderStrip)
     EXPECT_EQ(tree->GetControlFromPoint({60, 10}), tree);
     EXPECT_EQ(tree->GetControlFromPoint({193, 10}), tree->GetVerticalScrollBar());
     EXPECT_EQ(tree->GetControlFromPoint({60, 112}), tree->GetHorizontalScrollBar());
+    // above or left of the tree is not the tree's, though no row test says so
+    EXPECT_EQ(tree->GetControlFromPoint({60, -20}), nullptr);
+    EXPECT_EQ(tree->GetControlFromPoint({-5, 10}), nullptr);
 }
 
 TEST_F(TreeCtrl, SelectionByTextSeesOnlyOpenRowsAndOnTheMapSeesAll)

@@ -368,6 +368,9 @@ KSTreeCtrlItem* KSTreeCtrl::HitTest(platform::Point p)
 
 KSControl* KSTreeCtrl::GetControlFromPoint(platform::Point p)
 {
+    // the hit test looks at rows only, not at whether the point is in the tree at all
+    if (!KSControl::GetControlFromPoint(p))
+        return nullptr;
     if (HitTest(p))
         return this;
     return KSContainerControl::GetControlFromPoint(p);
