@@ -68,6 +68,8 @@ public:
     }
     ~CairoTextEngine() override
     {
+        for (auto& [key, resolved] : cache)
+            cairo_scaled_font_destroy(resolved.scaled);
         cairo_font_options_destroy(options);
         cairo_surface_destroy(scratch);
     }
@@ -77,12 +79,9 @@ public:
     Size MeasureLine(const LogFont& font, const std::string& text) override
     {
         const Resolved& r = Resolve(font);
-        cairo_t* cr = cairo_create(scratch);
-        Select(cr, font, r.size);
         cairo_text_extents_t ext;
         std::string utf8 = Windows1252ToUtf8(text);
-        cairo_text_extents(cr, utf8.c_str(), &ext);
-        cairo_destroy(cr);
+        cairo_scaled_font_text_extents(r.scaled, utf8.c_str(), &ext);
         return {static_cast<std::int32_t>(std::ceil(ext.x_advance)), r.metrics.height};
     }
 
@@ -99,32 +98,48 @@ public:
         cairo_t* cr = cairo_create(surface);
         cairo_rectangle(cr, c.left, c.top, c.Width(), c.Height());
         cairo_clip(cr);
-        Select(cr, font, r.size);
+        cairo_set_scaled_font(cr, r.scaled);
         cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
         std::string utf8 = Windows1252ToUtf8(text);
-        cairo_move_to(cr, x, y + r.metrics.ascent);
+        const std::int32_t baseline = y + r.metrics.ascent;
+        cairo_text_extents_t ext;
+        cairo_scaled_font_text_extents(r.scaled, utf8.c_str(), &ext);
+        cairo_move_to(cr, x, baseline);
         cairo_show_text(cr, utf8.c_str());
         if (font.underline) {
-            cairo_text_extents_t ext;
-            cairo_text_extents(cr, utf8.c_str(), &ext);
             cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-            cairo_rectangle(cr, x, y + r.metrics.ascent + 1, std::ceil(ext.x_advance), 1);
+            cairo_rectangle(cr, x, baseline + 1, std::ceil(ext.x_advance), 1);
             cairo_fill(cr);
         }
         cairo_destroy(cr);
         cairo_surface_flush(surface);
         cairo_surface_destroy(surface);
-        // the unused top byte may have been written where glyphs were; pixel words keep it zero
-        const std::int32_t h = r.metrics.height;
-        for (std::int32_t yy = std::max(c.top, y - h); yy < std::min(c.bottom, y + 2 * h); ++yy)
-            for (std::int32_t xx = c.left; xx < c.right; ++xx)
-                image.Row(yy)[xx] &= 0x00FFFFFFu;
+        // the unused top byte may have been written where ink went: the glyphs' box, with a
+        // margin for smoothing, and the underline; pixel words keep it zero
+        const Rect glyphs{x + static_cast<std::int32_t>(std::floor(ext.x_bearing)) - 2,
+                          baseline + static_cast<std::int32_t>(std::floor(ext.y_bearing)) - 2,
+                          x + static_cast<std::int32_t>(std::ceil(ext.x_bearing + ext.width)) + 2,
+                          baseline + static_cast<std::int32_t>(std::ceil(ext.y_bearing + ext.height)) + 2};
+        Rect ink = glyphs;
+        if (font.underline) {
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x + static_cast<std::int32_t>(std::ceil(ext.x_advance)));
+            ink.bottom = std::max(ink.bottom, baseline + 2);
+        }
+        ink = ink.Intersect(c);
+        for (std::int32_t yy = ink.top; yy < ink.bottom; ++yy) {
+            std::uint32_t* row = image.Row(yy);
+            for (std::int32_t xx = ink.left; xx < ink.right; ++xx)
+                row[xx] &= 0x00FFFFFFu;
+        }
     }
 
 private:
     struct Resolved {
         double size = 12;
         FontMetrics metrics;
+        // the face at that size with the engine's options, so that no call looks it up again
+        cairo_scaled_font_t* scaled = nullptr;
     };
 
     void Select(cairo_t* cr, const LogFont& font, double size)
@@ -168,6 +183,10 @@ private:
             r.size = probe.height > 0 ? font.height * 100.0 / probe.height : font.height;
         }
         r.metrics = Measure(font, r.size);
+        cairo_t* cr = cairo_create(scratch);
+        Select(cr, font, r.size);
+        r.scaled = cairo_scaled_font_reference(cairo_get_scaled_font(cr));
+        cairo_destroy(cr);
         return cache.emplace(key, r).first->second;
     }
 

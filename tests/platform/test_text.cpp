@@ -187,4 +187,16 @@ TEST(Text, CairoEngineDrawsInsideTheClip)
 
     LogFont positive = Font(16);
     EXPECT_NEAR(engine->GetMetrics(positive).height, 16, 1);
+
+    // accents above the capitals, italic overhangs and underlines leave no top byte either
+    Image marks(120, 40, kWhite);
+    LogFont styled = Font(-16);
+    styled.italic = true;
+    styled.underline = true;
+    Rect line{0, 4, 120, 40};
+    DrawText(marks, *engine, styled, "\xC5ngstr\xF6m f&ij", line, DT_LEFT, kBlack, marks.Bounds());
+    EXPECT_TRUE(AnyInk(marks, marks.Bounds()));
+    for (std::int32_t y = 0; y < 40; ++y)
+        for (std::int32_t x = 0; x < 120; ++x)
+            ASSERT_EQ(marks.GetPixelWord(x, y) >> 24, 0u) << x << ", " << y;
 }
