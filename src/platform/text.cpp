@@ -102,10 +102,17 @@ public:
         cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
         std::string utf8 = Windows1252ToUtf8(text);
         const std::int32_t baseline = y + r.metrics.ascent;
-        cairo_text_extents_t ext;
-        cairo_scaled_font_text_extents(r.scaled, utf8.c_str(), &ext);
-        cairo_move_to(cr, x, baseline);
-        cairo_show_text(cr, utf8.c_str());
+        // the glyphs once, for both their ink and their drawing
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        cairo_text_extents_t ext{};
+        if (cairo_scaled_font_text_to_glyphs(r.scaled, x, baseline, utf8.c_str(), -1, &glyphs, &count, nullptr,
+                                             nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+            count > 0) {
+            cairo_scaled_font_glyph_extents(r.scaled, glyphs, count, &ext);
+            cairo_show_glyphs(cr, glyphs, count);
+        }
+        cairo_glyph_free(glyphs);
         if (font.underline) {
             cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
             cairo_rectangle(cr, x, baseline + 1, std::ceil(ext.x_advance), 1);
@@ -116,11 +123,10 @@ public:
         cairo_surface_destroy(surface);
         // the unused top byte may have been written where ink went: the glyphs' box, with a
         // margin for smoothing, and the underline; pixel words keep it zero
-        const Rect glyphs{x + static_cast<std::int32_t>(std::floor(ext.x_bearing)) - 2,
-                          baseline + static_cast<std::int32_t>(std::floor(ext.y_bearing)) - 2,
-                          x + static_cast<std::int32_t>(std::ceil(ext.x_bearing + ext.width)) + 2,
-                          baseline + static_cast<std::int32_t>(std::ceil(ext.y_bearing + ext.height)) + 2};
-        Rect ink = glyphs;
+        Rect ink{x + static_cast<std::int32_t>(std::floor(ext.x_bearing)) - 2,
+                 baseline + static_cast<std::int32_t>(std::floor(ext.y_bearing)) - 2,
+                 x + static_cast<std::int32_t>(std::ceil(ext.x_bearing + ext.width)) + 2,
+                 baseline + static_cast<std::int32_t>(std::ceil(ext.y_bearing + ext.height)) + 2};
         if (font.underline) {
             ink.left = std::min(ink.left, x);
             ink.right = std::max(ink.right, x + static_cast<std::int32_t>(std::ceil(ext.x_advance)));
