@@ -174,23 +174,37 @@ void Click(Display* x, Point p)
     PumpFor(550);
 }
 
+// The program's virtual key for the keys the test presses.
+std::uint16_t VirtualKeyOf(KeySym sym)
+{
+    if (sym >= XK_a && sym <= XK_z)
+        return static_cast<std::uint16_t>('A' + (sym - XK_a));
+    switch (sym) {
+    case XK_BackSpace: return vk::Back;
+    case XK_Home: return vk::Home;
+    case XK_Return: return vk::Return;
+    default: return vk::Control;
+    }
+}
+
 void Key(Display* x, KeySym sym, bool control = false)
 {
-    const KeyCode ctrl = XKeysymToKeycode(x, XK_Control_L);
-    const KeyCode code = XKeysymToKeycode(x, sym);
     // each event handled before the next, as a hand types: the field reads whether
-    // Ctrl is down when the character arrives
-    auto send = [x](KeyCode k, bool down) {
-        XTestFakeKeyEvent(x, k, down ? True : False, CurrentTime);
+    // Ctrl is down when the character arrives, and a loaded machine may hold events back
+    auto send = [x](KeySym s, bool down) {
+        XTestFakeKeyEvent(x, XKeysymToKeycode(x, s), down ? True : False, CurrentTime);
         XFlush(x);
-        PumpFor(30);
+        const std::uint32_t start = SDL_GetTicks();
+        do
+            PumpFor(10);
+        while (IsKeyDown(VirtualKeyOf(s)) != down && SDL_GetTicks() - start < 3000);
     };
     if (control)
-        send(ctrl, true);
-    send(code, true);
-    send(code, false);
+        send(XK_Control_L, true);
+    send(sym, true);
+    send(sym, false);
     if (control)
-        send(ctrl, false);
+        send(XK_Control_L, false);
     PumpFor(20);
 }
 
