@@ -93,6 +93,14 @@ public:
     virtual ScenTask* CreateIndependentMoveTask(ScenMissionPlan* plan, ScenForceGroup* group,
                                                 const ZRPoint<int32_t>& target);
 
+    // The units of the plan's main group nearly out of fuel hold where they
+    // stand on an Independent Defend.
+    void DetachLowFuelGroups(ScenMissionPlan* plan);
+    // A Move of the core forces to the mission's waypoints becomes the plan's
+    // work task and is scheduled; 4 (lack of time), 5 (no route) or
+    // ScheduleMission's result. keepRoute carries the mission's route over.
+    static int PlanApproachMove(ScenMissionPlan* plan, int mode, int flag, int value, bool keepRoute);
+
     // ---- lookups (none for a code without a doctrine)
     // A Defend of the plan's core forces (the given task, else one at the
     // unit's own position), scheduled at once; ScheduleMission's result.
