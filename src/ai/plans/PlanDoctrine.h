@@ -104,6 +104,12 @@ public:
     // ---- lookups (none for a code without a doctrine)
     // A Defend of the plan's core forces (the given task, else one at the
     // unit's own position), scheduled at once; ScheduleMission's result.
+    // A hasty attack (or probe, by the flag) of a moving unit on the enemy it
+    // targets; an abandon reason, 0 when one was planned into the plan's new
+    // task lists. The attack task itself is the attack planner's: until it
+    // plans, a unit that passes the tests is refused as not capable.
+    int PlanAttackFromMove(ScenMissionPlan* plan, int a, int b, int c, ScenTask& task, FPRouteOutput& route,
+                           bool quick, bool probe);
     static int PlanHoldTask(ScenMissionPlan* plan, int mode, int flag, int value, int formationType, ScenTask* task,
                             const std::vector<ZRPoint<int32_t>>& waypoints, const ZRDuration& duration);
     static PlanDoctrine* GetForTaskType(int taskType);
