@@ -399,7 +399,13 @@ ScenSide* GamePlan::KnownSide() const
 void GamePlan::Serialize(CPodArchive& archive)
 {
     ScenSide* known = KnownSide();
-    CPodDatabase* database = known ? known->GetDatabase() : nullptr;
+    SerializeWith(archive, known ? known->GetDatabase() : nullptr, known);
+}
+
+void GamePlan::Serialize(CPodArchive& archive, CPodDatabase* database) { SerializeWith(archive, database, GetSide()); }
+
+void GamePlan::SerializeWith(CPodArchive& archive, CPodDatabase* database, ScenSide* known)
+{
     if (archive.IsLoading()) {
         DeleteTasks();
         m_taskIds.clear();

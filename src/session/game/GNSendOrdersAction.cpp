@@ -14,16 +14,14 @@ GNPlan& GNSendOrdersAction::GetPlan()
 
 void GNSendOrdersAction::CaptureOrders(const GamePlan& plan) { plan.MakeSendCopy(GetPlan()); }
 
-void GNSendOrdersAction::Serialise(CPodArchive& archive)
+void GNSendOrdersAction::SerialiseFields(CPodArchive& archive, CPodDatabase& database)
 {
-    GNPlayerAction::Serialise(archive);
-    GetPlan().Serialize(archive);
+    GetPlan().Serialize(archive, &database);
 }
 
-void GNSendOrdersAction::Execute()
+void GNSendOrdersAction::Perform(ScenHumanPlayer& player)
 {
-    ScenHumanPlayer* player = ResolvePlayer();
-    ScenPlayerPlan* plan = player ? player->GetPlayerPlan() : nullptr;
+    ScenPlayerPlan* plan = player.GetPlayerPlan();
     if (!plan)
         return;
     plan->RefreshFromGamePlan(GetPlan());
