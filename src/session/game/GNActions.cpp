@@ -154,8 +154,11 @@ bool GNPlayerAction::Decode(CPodDatabase& database)
 void GNPlayerAction::Execute()
 {
     if (m_hasBody) {
+        // The player first: an action of nobody in this game is refused before
+        // any of its fields is looked up.
         CPodDatabase* database = CurrentScenarioDatabase();
-        if (!database || !Decode(*database))
+        m_actingPlayer = FindHumanPlayer(database, m_playerClass, m_playerId);
+        if (m_actingPlayer && !Decode(*database))
             return;
     }
     ScenHumanPlayer* player = m_actingPlayer;
