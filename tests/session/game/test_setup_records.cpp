@@ -95,6 +95,9 @@ TEST_F(SetupRecords, DetailsDescribeTheSidesAndASavedGameOffersOnlyHumanCommands
         if (it.Current().Get() && it.Current().Get()->GetHQName() == std::string("78th Infantry Division HQ"))
             played = it.Current().Get();
     ASSERT_NE(played, nullptr);
+    // The scenario's computer player gives way to a new human player.
+    ASSERT_NE(played->GetPlayer(), nullptr);
+    EXPECT_TRUE(played->GetPlayer()->IsComputer());
     GNPlayerSettings settings;
     settings.name = "Ann";
     settings.commandId = played->GetObjectID();
