@@ -58,7 +58,8 @@ bool g_refused = false;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Game game;
+    // Never destroyed: at exit the model's program-wide lists may be gone first.
+    static Game& game = *new Game;
     static const bool ready = [] {
         fuzz::RegisterModelClasses();
         RegisterNetMessageClasses();
