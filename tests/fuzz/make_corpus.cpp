@@ -54,6 +54,7 @@
 #include "ai/scheduling/ScenOpPlan.h"
 #include "scenario/model/ScenRegistration.h"
 #include "scenario/model/ScenSupplyEntryPoint.h"
+#include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenRealForce.h"
@@ -834,16 +835,40 @@ void TaskSeeds()
         seed.insert(seed.end(), stored.begin(), stored.end());
         Put("tasks", "group-" + std::to_string(version), seed);
     }
+}
 
-    // ---- game-plan: version index, then the send copy of a plan of two tasks
-    GamePlan plan;
-    for (int i = 1; i <= 2; ++i) {
-        auto* gameTask = new GameTask(&plan, i);
-        gameTask->GetForceGroup().SetRootForce(units[i]);
-        gameTask->SetType(i == 1 ? 13 : 3);
-        gameTask->SetWaypoints({{100 * i, 200}, {300, 400}});
-        plan.AppendTask(gameTask);
+// ---- game-plan: version index, then the send copy of a plan of the demo's
+// player side: three of its units' tasks, two of them modified
+void GamePlanSeeds(scentest::OpenedGame& game)
+{
+    CPodDatabase& database = game.Database();
+    ScenSide* side = nullptr;
+    for (CPodClassIterator<ScenCommand> it(database); !it.AtEnd() && !side; it.Next())
+        if (it.Current() && std::string(it.Current()->GetHQName()) == "78th Infantry Division HQ")
+            side = it.Current()->GetSide();
+    if (!side)
+        return;
+    GamePlan plan(side);
+    side->CopyOnMapGroupToPlanOwn(plan);
+    const int types[] = {kTaskDefend, kTaskAttack, kTaskBombard};
+    int made = 0;
+    for (CPodClassIterator<ScenRealForce> it(database); !it.AtEnd() && made < 3; it.Next()) {
+        ScenRealForce* unit = it.Current();
+        if (!unit || unit->GetSide() != side || !unit->IsOnMap())
+            continue;
+        auto* task = new GameTask(&plan, made + 1);
+        task->GetForceGroup().SetRootForceWithMatchingSubordinates(unit);
+        task->SetType(types[made]);
+        task->SetStartTime(game.Root().GetCurrentTime());
+        task->SetEndTime(game.Root().GetEndTime());
+        const ZRPoint<int32_t> at = unit->GetLocation();
+        task->SetWaypoints({at, ZRPoint<int32_t>(at.GetX() + 400, at.GetY() + 300)});
+        if (made == 1)
+            task->ClearChanges();
+        plan.AppendTask(task);
+        ++made;
     }
+    plan.RebuildGroups();
     GamePlan sent;
     plan.MakeSendCopy(sent);
     const std::pair<uint8_t, int32_t> planVersions[] = {{3, 119}, {10, 139}, {14, 160}, {16, 163}};
@@ -979,6 +1004,8 @@ bool GameSeeds(const std::string& name, const std::string& scenario)
         scentest::OpeningOptions options;
         options.programFolder = fuzz::DemoProgramFolder();
         scentest::OpenedGame game(scenario, options);
+        if (name == "demo")
+            GamePlanSeeds(game);
         GameEventThread driver;
         driver.Start();
         for (int minute = 0; minute < kMinutesBeforeSave; ++minute)

@@ -57,6 +57,8 @@ public:
     // (a new side task for a new id), and the orders whose id the plan no
     // longer lists are deleted.
     void RefreshFromGamePlan(GamePlan& gamePlan);
+    // Each order takes the next game-task id, in list order.
+    void RenumberGameIds();
     // Adds every order of the unit that is not completed to the event.
     void AttachBossTasks(const ScenRealForce* unit, ScenReceiveOrdersEvent& event) const;
 

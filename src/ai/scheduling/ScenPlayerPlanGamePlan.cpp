@@ -41,3 +41,10 @@ void ScenPlayerPlan::RefreshFromGamePlan(GamePlan& gamePlan)
     }
     SetChanged();
 }
+
+void ScenPlayerPlan::RenumberGameIds()
+{
+    for (const CPodIDPtr<ScenTask>& entry : m_orders)
+        if (ScenTask* order = entry.Get())
+            order->SetPlayerPlanIndex(NextGameTaskID());
+}

@@ -10,7 +10,10 @@
 #include "app/orders/GamePlan.h"
 #include "app/shell/WindowFactory.h"
 #include "app/testing/TestRunHarness.h"
+#include "ai/scheduling/ScenPlayerPlan.h"
+#include "app/orders/GameTask.h"
 #include "display/animation/FPAnimation.h"
+#include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
 #include "foundation/base/ZRAlert.h"
 #include "foundation/base/ZRRandom.h"
@@ -131,6 +134,18 @@ GameDocument::GameDocument()
         if (auto* game = dynamic_cast<GameDocument*>(ScenarioDocument::GetCurrent()))
             game->SendOrders();
     };
+    services.restAfterBombard = [] {
+        const GameDocument* game = GameDocument::GetCurrent();
+        return game && game->IsRestAfterBombard();
+    };
+    services.reportLocationAdjusted = [](ScenBaseForce* force, bool ownOrders) {
+        if (auto* game = GameDocument::GetCurrent())
+            game->SendLocationAdjustedReport(force, ownOrders);
+    };
+    services.reportTargetOutOfRange = [](ScenBaseForce* force) {
+        if (auto* game = GameDocument::GetCurrent())
+            game->SendTargetOutOfRangeReport(force);
+    };
     services.playerSide = []() -> ScenSide* {
         ScenarioDocument* document = ScenarioDocument::GetCurrent();
         return document ? document->GetPlayerSide() : nullptr;
@@ -187,11 +202,26 @@ void GameDocument::LoadGame(ScenHumanPlayer* humanPlayer, bool savedGame)
     BuildAnimationObjects();
     ZRRandom::SetFlag(true);
     Attach(&GameAnimManager::GetInstance());
+    ResetGameTaskIDs();
+    if (savedGame)
+        for (CPodClassIterator<ScenPlayerPlan> it(*GetScenarioDatabase()); !it.AtEnd(); it.Next())
+            if (ScenPlayerPlan* plan = it.Current())
+                plan->RenumberGameIds();
+    RefreshPlan(false);
+    // The once-a-minute notice expires the plan's fire tasks.
+    if (GamePlan* plan = GetGamePlan())
+        Attach(plan);
     ZRWorkingWindowDisplay::SetStatus("Loading data files");
     LoadEveryObject(GetScenarioDatabase());
     LoadEveryObject(GetEstabDatabase());
     LoadEveryObject(GetMapDatabase());
     StartGameLoop();
+}
+
+void GameDocument::BuildGameAnimation()
+{
+    if (!GetGameTaskHandler())
+        SetGameTaskHandler(new GameAnimGameTaskHandler());
 }
 
 void GameDocument::StartGameLoop()
@@ -251,6 +281,10 @@ void GameDocument::ForwardNotification(int code, void* argument)
 {
     if (code == kMinuteCompletedAfter)
         TestRunHarness::GetInstance().TakeMinuteSample();
+    // The order markers follow the units once a game minute.
+    if (code == kMinuteCompleted)
+        if (GameAnimGameTaskHandler* handler = GetGameTaskHandler())
+            handler->MinuteUpdate();
     switch (code) {
     case kMinuteCompleted:
     case kMinuteCompletedAfter:

@@ -57,9 +57,9 @@ public:
         m_playerCommand = nullptr;
         m_playerSide = nullptr;
     }
-    // The battle animation builds its objects for the player's side itself,
-    // once it draws them.
-    void BuildAnimationObjects() override {}
+    // The markers of the player's orders; the battle animation builds the
+    // units' objects itself, once it draws them.
+    void BuildAnimationObjects() override { BuildGameAnimation(); }
     bool IsGame() const override { return true; }
     bool IsEditor() const override { return false; }
     // The forwarding observer of the speed manager and the game thread.
@@ -158,6 +158,7 @@ private:
         return submitter;
     }
     void ReleaseGame();
+    void BuildGameAnimation();
     void ForwardNotification(int code, void* argument);
     void SendPlanOrders();
     void RefreshPlan(bool reset);

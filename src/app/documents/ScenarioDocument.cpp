@@ -8,6 +8,7 @@
 #include "app/documents/Win32ScenarioDocument.h"
 #include "app/orders/GamePlan.h"
 #include "app/testing/FPDataDump.h"
+#include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/tools/ToolSelections.h"
 #include "display/tools/ToolView.h"
@@ -91,7 +92,15 @@ ScenarioDocument::ScenarioDocument()
       m_estabDatabase(&m_databases->estab), m_mapDatabase(&m_databases->map), m_gamePlan(new GamePlan())
 {
     ZRMapViewOptions::SetDocumentHooks(&ApplyMilitarySymbolsToCurrent, &ApplySymbolTypeToCurrent);
+    GamePlan::Services().updateToolViews = [] { ToolView::UpdateAllViews(); };
     Current() = this;
+}
+
+void ScenarioDocument::SetGameTaskHandler(GameAnimGameTaskHandler* handler)
+{
+    if (handler != m_gameTaskHandler)
+        delete m_gameTaskHandler;
+    m_gameTaskHandler = handler;
 }
 
 void ScenarioDocument::Release()
@@ -102,6 +111,8 @@ void ScenarioDocument::Release()
     m_map = nullptr;
     // The plan's groups hold references into the scenario.
     m_gamePlan.reset();
+    // After the plan: its tasks' markers leave the handler as the tasks go.
+    SetGameTaskHandler(nullptr);
     m_databases.reset();
 }
 

@@ -114,7 +114,8 @@ public:
 
     GamePlan* GetGamePlan() const { return m_gamePlan.get(); }
     GameAnimGameTaskHandler* GetGameTaskHandler() const { return m_gameTaskHandler; }
-    void SetGameTaskHandler(GameAnimGameTaskHandler* handler) { m_gameTaskHandler = handler; }
+    // The document owns the handler it is given.
+    void SetGameTaskHandler(GameAnimGameTaskHandler* handler);
 
     bool IsDisplayAllPlan() const { return m_displayAllPlan; }
     // Every tool view is refreshed.

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/orders/GameTask.h"
+#include "display/animation/GameAnimGameTaskHandler.h"
+#include "display/animation/GameAnimTask.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodDatabase.h"
 #include "ai/plans/PlanForceGroupFunctions.h"
@@ -22,6 +24,8 @@ constexpr int32_t kFormationInSitu = 10;
 constexpr size_t kMinTaskBytes = 60;
 
 bool GroupIsEmpty(const GameTask& task) { return task.GetForce() == nullptr; }
+
+GameAnimGameTaskHandler* Handler() { return GameAnimGameTaskHandler::Current(); }
 
 ZRDateTime Now()
 {
@@ -133,8 +137,8 @@ GameTask* GamePlan::AddTaskFromScenTask(ScenTask& scenTask, bool rebuild)
     scenTask.Attach(task);
     if (rebuild)
         RebuildGroups();
-    if (Services().taskAdded)
-        Services().taskAdded(task);
+    if (GameAnimGameTaskHandler* handler = Handler())
+        handler->AddGameTask(task);
     return task;
 }
 
@@ -142,8 +146,8 @@ void GamePlan::AppendTask(GameTask* task) { m_tasks.push_back(task); }
 
 void GamePlan::RemoveTask(GameTask* task, bool quiet, bool rebuild)
 {
-    if (Services().taskRemoved)
-        Services().taskRemoved(task);
+    if (GameAnimGameTaskHandler* handler = Handler())
+        handler->RemoveGameTask(task);
     auto found = std::find(m_tasks.begin(), m_tasks.end(), task);
     if (found == m_tasks.end())
         return;
@@ -160,6 +164,31 @@ void GamePlan::RemoveTaskOfForce(const ScenBaseForce* force)
         RemoveTask(task, true, false);
 }
 
+void GamePlan::RemoveTasksOfForceTree(const ScenRealForce* force)
+{
+    if (!force)
+        return;
+    for (const CPodIDPtr<ScenRealForce>& subordinate : force->GetSubordinates())
+        RemoveTasksOfForceTree(subordinate.Get());
+    RemoveTaskOfForce(force);
+}
+
+void GamePlan::CancelTaskOfForce(const ScenBaseForce* force)
+{
+    if (GameTask* task = FindTaskForForce(force))
+        CancelTask(*task);
+}
+
+void GamePlan::RemoveEmptyTasks(const GameTask* keep)
+{
+    TaskList empty;
+    for (GameTask* task : m_tasks)
+        if (task != keep && GroupIsEmpty(*task))
+            empty.push_back(task);
+    for (GameTask* task : empty)
+        RemoveTask(task, true, false);
+}
+
 void GamePlan::CancelTask(GameTask& task)
 {
     task.SetType(kTaskHold);
@@ -171,8 +200,8 @@ void GamePlan::RemoveWaypointOrTask(GameTask& task, int index)
 {
     if (task.GetWaypointCount() != 1) {
         task.RemoveWaypoint(index);
-        if (Services().taskChanged)
-            Services().taskChanged(&task);
+        if (GameAnimGameTaskHandler* handler = Handler())
+            handler->GameTaskChanged(&task);
     } else if (Services().isGame && Services().isGame()) {
         CancelTask(task);
     } else {
@@ -182,9 +211,9 @@ void GamePlan::RemoveWaypointOrTask(GameTask& task, int index)
 
 void GamePlan::RemoveAllTasks(bool rebuild)
 {
-    if (Services().taskRemoved)
+    if (GameAnimGameTaskHandler* handler = Handler())
         for (GameTask* task : m_tasks)
-            Services().taskRemoved(task);
+            handler->RemoveGameTask(task);
     DeleteTasks();
     if (rebuild)
         RebuildGroups();
@@ -297,8 +326,10 @@ bool GamePlan::ExpireFireTasks()
         task->SetFormationType(kFormationInSitu);
         if (wasClean)
             task->MarkCommitted();
-        if (Services().taskChanged)
-            Services().taskChanged(task);
+        if (GameAnimTask* marker = task->GetAnimTask()) {
+            marker->RefreshData();
+            marker->RefreshWayPoints();
+        }
         changed = true;
     }
     return changed;

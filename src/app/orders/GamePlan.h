@@ -30,9 +30,11 @@ struct GamePlanServices {
     bool (*restAfterBombard)() = nullptr;
     void (*sendOrders)() = nullptr;
     ScenSide* (*playerSide)() = nullptr;
-    void (*taskAdded)(GameTask*) = nullptr;
-    void (*taskChanged)(GameTask*) = nullptr;
-    void (*taskRemoved)(GameTask*) = nullptr;
+    // The player's reports of a moved point (the flag set when the report
+    // names the command's root for a task without units) and of a target
+    // beyond the force's reach.
+    void (*reportLocationAdjusted)(ScenBaseForce* force, bool ownOrders) = nullptr;
+    void (*reportTargetOutOfRange)(ScenBaseForce* force) = nullptr;
 };
 
 class GamePlan : public CPodStorable, public ZRObserver {
@@ -78,7 +80,12 @@ public:
     void AppendTask(GameTask* task);
     void RemoveTask(GameTask* task, bool quiet, bool rebuild);
     void RemoveTaskOfForce(const ScenBaseForce* force);
+    // The tasks of the force's subordinates, deepest first, then its own.
+    void RemoveTasksOfForceTree(const ScenRealForce* force);
     void CancelTask(GameTask& task);
+    void CancelTaskOfForce(const ScenBaseForce* force);
+    // Every task but the one kept whose group has no force goes.
+    void RemoveEmptyTasks(const GameTask* keep);
     void RemoveWaypointOrTask(GameTask& task, int index);
     void RemoveAllTasks(bool rebuild);
     void RemoveTasksOfLostForces();

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <atomic>
 
+#include "ai/intel/LocationSearch.h"
+#include "app/documents/ScenarioDocument.h"
 #include "app/orders/GamePlan.h"
+#include "map/Map.h"
+#include "map/MapMovementTable.h"
+#include "scenario/units/ForceGroupValues.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenCrossingPoint.h"
@@ -18,6 +23,8 @@ namespace {
 std::atomic<int32_t> g_nextTaskId{1};
 
 constexpr int32_t kFormationInSitu = 10;
+// The weapon class whose reach a Fire task's target is checked against.
+constexpr int kDirectFireIndex = 1;
 
 constexpr int32_t kVersionStartAt = 124;
 constexpr int32_t kVersionActivation = 130;
@@ -210,9 +217,20 @@ void GameTask::SetType(int32_t type)
     RefreshCrossingPoint();
 }
 
-void GameTask::SetFormingUpPoint(const ZRPoint<int32_t>& point) { SetValue(m_fupPoint, point, 8); }
-void GameTask::SetSecondPlanPoint(const ZRPoint<int32_t>& point) { SetValue(m_planPointTwo, point, 8); }
-void GameTask::SetThirdPlanPoint(const ZRPoint<int32_t>& point) { SetValue(m_planPointThree, point, 8); }
+void GameTask::SetPlanPoint(ZRPoint<int32_t>& field, const ZRPoint<int32_t>& point)
+{
+    if (field == point)
+        return;
+    field = point;
+    Changed(8);
+    // A cleared point stays cleared.
+    if (!field.IsNull())
+        AdjustWaypoint(field, ZRPoint<int32_t>::Null());
+}
+
+void GameTask::SetFormingUpPoint(const ZRPoint<int32_t>& point) { SetPlanPoint(m_fupPoint, point); }
+void GameTask::SetSecondPlanPoint(const ZRPoint<int32_t>& point) { SetPlanPoint(m_planPointTwo, point); }
+void GameTask::SetThirdPlanPoint(const ZRPoint<int32_t>& point) { SetPlanPoint(m_planPointThree, point); }
 void GameTask::SetPriority(CPodFloat priority) { SetValue(m_priority, priority, 3); }
 void GameTask::SetRouteType(int32_t type) { SetValue(m_routeType, type, 5); }
 
@@ -312,6 +330,56 @@ void GameTask::RemoveWaypoint(int index)
         return;
     m_waypoints.erase(m_waypoints.begin() + index);
     Changed(8);
+}
+
+void GameTask::AdjustWaypoint(ZRPoint<int32_t>& point, const ZRPoint<int32_t>& previous)
+{
+    ScenRealForce* force = GetForce();
+    ForceGroupValues* values = force ? m_forceGroup->GetValues() : nullptr;
+    const ZRPoint<int32_t> origin = force ? force->GetLocation() : ZRPoint<int32_t>::Null();
+    ZRPoint<int32_t> candidate = point;
+    ScenScenario* scenario = ScenScenario::Get();
+    const GamePlanServices& services = GamePlan::Services();
+    if (m_type == kTaskBombard || m_type == kTaskFire) {
+        if (Map* map = scenario ? scenario->GetMap() : nullptr)
+            map->ClampToExtent(candidate);
+        if (force && values) {
+            const int32_t range = m_type == kTaskBombard
+                                      ? values->maxBombardRange
+                                      : std::max(values->GetMaxAntiPersonnelRange(kDirectFireIndex),
+                                                 values->GetMaxAntiArmourRange(kDirectFireIndex));
+            if (origin.DistanceTo(candidate) > range) {
+                if (services.reportTargetOutOfRange)
+                    services.reportTargetOutOfRange(force);
+                point = candidate;
+                return;
+            }
+        }
+    } else {
+        const int32_t movementClass = values ? values->GetMovementClass() : 1;
+        // A group that carries bridging, or a point without units, may cross.
+        const int32_t gridVariant = (!force || (values && values->bridgeCount != 0)) ? 2 : 0;
+        if (!previous.IsNull()) {
+            ZRPoint<int32_t> from = previous;
+            const MapMovementTable* table = scenario ? scenario->GetMovementTable(movementClass, 0) : nullptr;
+            if (table && !table->IsPassableAt(from))
+                SnapToPassableLocationOffCrossing(from, candidate, movementClass, gridVariant, false, true);
+            FindNearestReachableLocation(candidate, movementClass, from, gridVariant, ZRPoint<int32_t>::Null(), 0,
+                                         ZRPoint<int32_t>::Null(), false, nullptr, 0);
+        } else {
+            SnapToPassableLocation(candidate, movementClass, gridVariant);
+        }
+    }
+    if (candidate == point)
+        return;
+    point = candidate;
+    RefreshCrossingPoint();
+    if (ScenarioDocument::CurrentIsGame() && services.reportLocationAdjusted) {
+        if (force)
+            services.reportLocationAdjusted(force, false);
+        else if (m_plan)
+            services.reportLocationAdjusted(m_plan->GetCommandRootForce(), true);
+    }
 }
 
 void GameTask::MarkChanged(int32_t level)

@@ -140,6 +140,10 @@ public:
     void SetLocation(const ZRPoint<int32_t>& point);
     void SetWaypoints(const std::vector<ZRPoint<int32_t>>& points);
     void RemoveWaypoint(int index);
+    // Moves a point the task's units are to reach (after the previous point,
+    // or none when null) to a place they can use; a fire task's target stays
+    // on the map and is checked against the units' reach.
+    void AdjustWaypoint(ZRPoint<int32_t>& point, const ZRPoint<int32_t>& previous);
 
     // ---- change bookkeeping
     void MarkChanged(int32_t level);
@@ -168,6 +172,7 @@ public:
 
 private:
     void Changed(int32_t level);
+    void SetPlanPoint(ZRPoint<int32_t>& field, const ZRPoint<int32_t>& point);
     template <class T>
     void SetValue(T& field, const T& value, int32_t level);
     void SetClampedTime(ZRDateTime& field, const ZRDateTime& time, const ZRDateTime& low, const ZRDateTime& high);

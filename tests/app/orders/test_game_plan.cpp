@@ -177,6 +177,27 @@ TEST_F(GamePlanTest, RefreshFromSideRenumbersAnIdZero)
     EXPECT_EQ(plan.GetTasks()[0]->GetTaskType(), kTaskDefend);
 }
 
+// A force tree's tasks go with its subordinates' and no others; a cancelled
+// force's task holds in place from now on.
+TEST_F(GamePlanTest, AForceTreesTasksGoAndAForcesTaskIsCancelled)
+{
+    AddTask(world.units[1], 1);
+    AddTask(world.units[2], 2);
+    GameTask* other = AddTask(world.units[3], 3);
+    plan.RemoveTasksOfForceTree(world.units[1]);
+    ASSERT_EQ(plan.GetTasks().size(), 1u);
+    EXPECT_EQ(plan.GetTasks()[0], other);
+
+    world.Scenario().SetCurrentTime(Minutes(kStart, 45));
+    plan.CancelTaskOfForce(world.units[1]);
+    EXPECT_EQ(other->GetTaskType(), kTaskMove);
+    plan.CancelTaskOfForce(world.units[3]);
+    EXPECT_EQ(other->GetTaskType(), kTaskHold);
+    EXPECT_EQ(other->GetEndTime(), Minutes(kStart, 45));
+    EXPECT_EQ(other->GetFormationType(), 10);
+    EXPECT_FALSE(other->IsActive());
+}
+
 TEST_F(GamePlanTest, TheLastWaypointCancelsInAGameAndDeletesInTheEditor)
 {
     static bool game;

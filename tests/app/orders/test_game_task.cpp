@@ -6,6 +6,11 @@
 #include "support/PodArchiveSupport.h"
 #include "foundation/pod/PodArchive.h"
 #include "scenario/model/ScenTaskCodes.h"
+#include "map/MapMovementTable.h"
+#include "support/RouteMapSupport.h"
+#include "support/ScenarioTestDoubles.h"
+
+#include <memory>
 
 using namespace orderstest;
 
@@ -303,3 +308,58 @@ TEST_F(GameTaskTest, DamagedBodiesAreRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// The plan points are moved like a first way-point: onto passable ground for
+// a task's units, onto the map for a fire task; a moved point is reported in
+// a game, naming the command's root for a task without units.
+TEST(GameTaskPlanPoints, PlanPointsAreMovedToUsablePlaces)
+{
+    OrdersWorld world;
+    maptest::RouteMap map(8, 8);
+    map.Layer(TerrainCode::kLake, CPodFloat(), CPodFloat());
+    map.PutRect(2, 2, 4, 4, TerrainCode::kLake);
+    world.Scenario().SetMap(map.map);
+    world.Scenario().SetTerrainTable(std::make_unique<MapTerrainTable>(map.Table()));
+    scentest::TestDocument game;
+    static std::vector<std::pair<ScenBaseForce*, bool>> reports;
+    reports.clear();
+    GamePlan::Services().reportLocationAdjusted = [](ScenBaseForce* force, bool flag) {
+        reports.emplace_back(force, flag);
+    };
+    GamePlan plan(world.side);
+    world.side->CopyOnMapGroupToPlanOwn(plan);
+    plan.RebuildGroups();
+
+    GameTask task(&plan, 1);
+    const ZRPoint<int32_t> lake(350, 350);
+    task.SetFormingUpPoint(lake);
+    const ZRPoint<int32_t> moved = task.GetFormingUpPoint();
+    EXPECT_NE(moved, lake);
+    EXPECT_TRUE(world.Scenario().GetMovementTable(1, 2)->IsPassableAt(moved));
+    EXPECT_EQ(task.GetChangeLevel(), 8);
+    EXPECT_TRUE(task.IsModified());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], std::make_pair(static_cast<ScenBaseForce*>(world.units[0]), true));
+
+    // Open ground, and a cleared point, stay where they are.
+    task.SetSecondPlanPoint({150, 650});
+    EXPECT_EQ(task.GetSecondPlanPoint(), ZRPoint<int32_t>(150, 650));
+    task.SetSecondPlanPoint(ZRPoint<int32_t>::Null());
+    EXPECT_TRUE(task.GetSecondPlanPoint().IsNull());
+
+    GameTask fire(&plan, 2);
+    fire.SetType(kTaskFire);
+    fire.SetThirdPlanPoint({-50, 350});
+    EXPECT_EQ(fire.GetThirdPlanPoint(), ZRPoint<int32_t>(0, 350));
+    fire.SetThirdPlanPoint(lake);
+    EXPECT_EQ(fire.GetThirdPlanPoint(), lake);
+    EXPECT_EQ(reports.size(), 2u);
+
+    GamePlan::Services() = GamePlanServices();
+    world.Scenario().SetMap(nullptr);
+    world.Scenario().SetTerrainTable(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// The player's orders on the bundled demo: the plan filled from the human
+// player's orders when the game is loaded, a task edited and sent through the
+// single-player session, and the orders carried out by the game loop.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "../documents/DocumentTestSupport.h"
+#include "../gameloop/LoopTestSupport.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "ai/scheduling/ScenPlayerPlan.h"
+#include "app/documents/Win32GameDocument.h"
+#include "app/orders/GamePlan.h"
+#include "app/orders/GameTask.h"
+#include "display/animation/GameAnimTask.h"
+#include "foundation/pod/PodContainers.h"
+#include "foundation/pod/PodDatabase.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ScenCommand.h"
+#include "scenario/units/ScenRealForce.h"
+#include "session/game/GNNetwork.h"
+#include "session/game/GNSendOrdersAction.h"
+#include "support/PodArchiveSupport.h"
+
+namespace {
+
+using documenttest::ProgramFolder;
+using looptest::PumpUntil;
+
+constexpr const char* kPlayerHQ = "78th Infantry Division HQ";
+
+const ScenTask* OrderWithId(const ScenPlayerPlan& plan, int32_t id)
+{
+    for (const CPodIDPtr<ScenTask>& entry : plan.GetTasks())
+        if (entry.Get() && entry.Get()->GetPlayerPlanIndex() == id)
+            return entry.Get();
+    return nullptr;
+}
+
+class OrdersOnTheDemo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        document = CreateGameDocumentForScenario(folder.Demo());
+        ASSERT_NE(document, nullptr);
+        CPodDatabase& database = *document->GetScenarioDatabase();
+        for (CPodClassIterator<ScenCommand> it(database); !it.AtEnd(); it.Next())
+            if (it.Current() && std::string(it.Current()->GetHQName()) == kPlayerHQ)
+                command = it.Current();
+        ASSERT_NE(command, nullptr);
+        CPtr<ScenHumanPlayer> player(new ScenHumanPlayer());
+        database.Add(player.Get());
+        player->SetName(kPlayerHQ);
+        player->SetCommand(command);
+        human = player.Get();
+        CPtr<ScenPlayerPlan> orders(new ScenPlayerPlan());
+        database.Add(orders.Get());
+        orders->Initialise(human);
+        human->SetPlayerPlan(orders.Get());
+        // Two standing orders of the headquarters' own unit, with game-task ids
+        // that a saved game does not keep.
+        ScenSide* side = command->GetSide();
+        for (int type : {kTaskDefend, kTaskMove}) {
+            ScenTask* order = side->CreateSideTask(type);
+            order->GetForceGroup()->SetRootForce(command->GetHQUnit());
+            order->SetStartTime(document->GetScenario()->GetCurrentTime());
+            order->SetEndTime(document->GetScenario()->GetEndTime());
+            order->SetPlayerPlanIndex(77);
+            orders->GetTasks().push_back(CPodIDPtr<ScenTask>(order));
+        }
+    }
+    void TearDown() override { document.reset(); }
+
+    ProgramFolder folder;
+    GNSinglePlayerNetwork network{true};
+    std::unique_ptr<Win32GameDocument> document;
+    ScenCommand* command = nullptr;
+    ScenHumanPlayer* human = nullptr;
+};
+
+TEST_F(OrdersOnTheDemo, TheLoadedPlanIsEditedSentAndCarriedOut)
+{
+    ResetGameTaskIDs(500);
+    document->LoadGame(human, true);
+    ScenPlayerPlan& orders = *human->GetPlayerPlan();
+    GamePlan& plan = *document->GetGamePlan();
+
+    // Numbered afresh from 1 and copied into the plan, each with its marker.
+    ASSERT_EQ(plan.GetTasks().size(), 2u);
+    EXPECT_EQ(plan.GetSide(), command->GetSide());
+    for (int i = 0; i < 2; ++i) {
+        const GameTask& task = *plan.GetTasks()[i];
+        EXPECT_EQ(task.GetTaskID(), i + 1);
+        EXPECT_EQ(orders.GetTasks()[i].Get()->GetPlayerPlanIndex(), i + 1);
+        EXPECT_EQ(task.GetTaskType(), orders.GetTasks()[i].Get()->GetType());
+        EXPECT_EQ(task.GetForce(), command->GetHQUnit());
+        EXPECT_FALSE(task.IsModified());
+        ASSERT_NE(task.GetAnimTask(), nullptr);
+        EXPECT_EQ(task.GetAnimTask()->GetGameTask(), &task);
+    }
+    EXPECT_EQ(plan.GetGroup(GamePlan::kOwnOnMapGroup).GetRootForce(),
+              command->GetSide()->GetOnMapForceGroup()->GetRootForce());
+
+    GameTask& edited = *plan.GetTasks()[1];
+    edited.SetPriority(CPodFloat(2.5));
+    edited.SetAggression(CPodFloat(0.9));
+    edited.SetRestLevel(0);
+    edited.NotifyEdited();
+
+    // What the session receives is the plan written and read back.
+    GNSendOrdersAction sent;
+    sent.CaptureOrders(plan);
+    CPtr<GNAction> received = GNSinglePlayerNetwork::Clone(sent);
+    ASSERT_NE(received.Get(), nullptr);
+    auto& receivedPlan = static_cast<GNSendOrdersAction*>(received.Get())->GetPlan();
+    EXPECT_EQ(podtest::StoreBytes(receivedPlan), podtest::StoreBytes(sent.GetPlan()));
+    ASSERT_EQ(receivedPlan.GetTasks().size(), 1u);
+    EXPECT_EQ(receivedPlan.GetTaskIDs(), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(receivedPlan.GetSide(), command->GetSide());
+
+    document->SendOrders();
+    EXPECT_FALSE(edited.IsModified());
+    EXPECT_EQ(edited.GetChangeLevel(), 0);
+    // The game loop carries the orders out at its next cycle, paused or not.
+    ASSERT_TRUE(PumpUntil([&] { return network.GetQueuedActionCount() == 0; }));
+    document->StopGame();
+    const ScenTask* order = OrderWithId(orders, 2);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->GetPriority(), CPodFloat(2.5));
+    EXPECT_EQ(order->GetAggression(), CPodFloat(0.9));
+    EXPECT_EQ(order->GetRestLevel(), 0);
+    ASSERT_NE(OrderWithId(orders, 1), nullptr);
+    EXPECT_EQ(OrderWithId(orders, 1)->GetPriority(), CPodFloat(1.0));
+}
+
+// A fire task that has run out becomes a Defend at the next game minute, and
+// the orders go out by themselves.
+TEST_F(OrdersOnTheDemo, AnExpiredFireTaskIsSentAtTheNextMinute)
+{
+    document->LoadGame(human, true);
+    GamePlan& plan = *document->GetGamePlan();
+    auto* fire = new GameTask(&plan);
+    fire->GetForceGroup().SetRootForce(command->GetHQUnit());
+    fire->SetType(kTaskFire);
+    fire->SetStartTime(document->GetScenario()->GetCurrentTime());
+    fire->SetEndTime(document->GetScenario()->GetCurrentTime());
+    fire->SetLocation(command->GetHQUnit()->GetLocation());
+    plan.AppendTask(fire);
+    const int32_t id = fire->GetTaskID();
+    plan.ClearChanges();
+
+    document->SetGameSpeed(4);
+    ASSERT_TRUE(PumpUntil([&] { return fire->GetTaskType() == kTaskDefend; }));
+    EXPECT_FALSE(fire->IsModified());
+    EXPECT_TRUE(fire->IsCommitted());
+    // Submitted with the expiry; the model is read once the loop has stopped.
+    ASSERT_TRUE(PumpUntil([&] { return network.GetQueuedActionCount() == 0; }));
+    document->StopGame();
+    const ScenTask* order = OrderWithId(*human->GetPlayerPlan(), id);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->GetType(), kTaskDefend);
+}
+
+} // namespace
