@@ -440,6 +440,8 @@ void GamePlan::SerializeWith(CPodArchive& archive, CPodDatabase* database, ScenS
     if (archive.IsLoading()) {
         DeleteTasks();
         m_taskIds.clear();
+        // A side read before may name another database.
+        m_side.SetNull();
     }
     try {
         int32_t count = static_cast<int32_t>(m_tasks.size());

@@ -80,6 +80,22 @@ ScenHumanPlayer* FindHumanPlayer(CPodDatabase* database, int32_t classNumber, in
 
 } // namespace
 
+GNPlayerAction::GNPlayerAction() = default;
+
+GNPlayerAction::GNPlayerAction(const GNPlayerAction& other)
+    : GNAction(other),
+      m_actingPlayer(other.m_actingPlayer),
+      m_playerClass(other.m_playerClass),
+      m_playerId(other.m_playerId),
+      m_hasBody(other.m_hasBody),
+      m_decodedForReading(false),
+      m_bodyVersion(other.m_bodyVersion),
+      m_body(other.m_body)
+{
+}
+
+GNPlayerAction::~GNPlayerAction() = default;
+
 void GNPlayerAction::SetActingPlayer()
 {
     GameDocument* document = GameDocument::GetCurrent();
@@ -128,12 +144,22 @@ void GNPlayerAction::Serialise(CPodArchive& archive)
     // Read through only: no reference is looked up in the live game here.
     std::vector<uint8_t> body;
     GNRecordingArchive recording(archive, body);
-    CPodDatabase scratch;
-    SerialiseBody(recording, scratch);
+    // What the fields refer to until they are decoded lives here, not in the game.
+    m_scratch = std::make_unique<CPodDatabase>();
+    SerialiseBody(recording, *m_scratch);
     m_body = std::move(body);
     m_bodyVersion = archive.GetVersion();
     m_hasBody = true;
+    m_decodedForReading = false;
     m_actingPlayer = nullptr;
+}
+
+void GNPlayerAction::DecodeInRunningGame()
+{
+    if (!m_hasBody || m_decodedForReading)
+        return;
+    if (CPodDatabase* database = CurrentScenarioDatabase())
+        Decode(*database);
 }
 
 bool GNPlayerAction::Decode(CPodDatabase& database)
@@ -148,6 +174,7 @@ bool GNPlayerAction::Decode(CPodDatabase& database)
         return false;
     }
     m_actingPlayer = FindHumanPlayer(&database, m_playerClass, m_playerId);
+    m_decodedForReading = true;
     return true;
 }
 

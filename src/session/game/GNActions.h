@@ -3,6 +3,7 @@
 // Each is a network message that also applies itself to the model; the game
 // loop executes it between two sub-steps, on every player's machine alike.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/base/ZRGeometry.h"
@@ -35,6 +36,11 @@ public:
     static constexpr const char* kNetClassName = "GNPlayerAction";
     static const NetClassImp<GNPlayerAction, false> s_netClass;
 
+    GNPlayerAction();
+    // The kept bytes go with the copy; the scratch objects of a read stay behind.
+    GNPlayerAction(const GNPlayerAction& other);
+    ~GNPlayerAction() override;
+
     const NetClass& GetNetClass() const override { return s_netClass; }
     // The acting player as class number and object id, then the fields.
     void Serialise(CPodArchive& archive) final;
@@ -65,6 +71,9 @@ protected:
     CPodPersistent* Resolve(ScenHumanPlayer& player, int32_t classNumber, int32_t objectId, const char* what) const;
     // The system's beep, on the machine whose local player acts.
     void BeepForLocalPlayer(const ScenHumanPlayer& player) const;
+    // For a reader of the fields on this thread: a kept body decoded once
+    // against the running game (executing decodes it again on the game thread).
+    void DecodeInRunningGame();
 
 private:
     void SerialiseBody(CPodArchive& archive, CPodDatabase& database);
@@ -74,8 +83,10 @@ private:
     int32_t m_playerClass = -255;
     int32_t m_playerId = -1;
     bool m_hasBody = false;
+    bool m_decodedForReading = false;
     int32_t m_bodyVersion = 0;
     std::vector<uint8_t> m_body;
+    std::unique_ptr<CPodDatabase> m_scratch;
 };
 
 class GNChangeStaffSupportAction : public GNPlayerAction {

@@ -7,16 +7,22 @@ const NetClassImp<GNSendOrdersAction> GNSendOrdersAction::s_netClass;
 
 GNPlan& GNSendOrdersAction::GetPlan()
 {
+    DecodeInRunningGame();
+    return PlanObject();
+}
+
+GNPlan& GNSendOrdersAction::PlanObject()
+{
     if (!m_plan)
         m_plan = std::make_unique<GNPlan>();
     return *m_plan;
 }
 
-void GNSendOrdersAction::CaptureOrders(const GamePlan& plan) { plan.MakeSendCopy(GetPlan()); }
+void GNSendOrdersAction::CaptureOrders(const GamePlan& plan) { plan.MakeSendCopy(PlanObject()); }
 
 void GNSendOrdersAction::SerialiseFields(CPodArchive& archive, CPodDatabase& database)
 {
-    GetPlan().Serialize(archive, &database);
+    PlanObject().Serialize(archive, &database);
 }
 
 void GNSendOrdersAction::Perform(ScenHumanPlayer& player)
@@ -24,8 +30,8 @@ void GNSendOrdersAction::Perform(ScenHumanPlayer& player)
     ScenPlayerPlan* plan = player.GetPlayerPlan();
     if (!plan)
         return;
-    plan->RefreshFromGamePlan(GetPlan());
-    plan->SendOrders(&GetPlan());
+    plan->RefreshFromGamePlan(PlanObject());
+    plan->SendOrders(&PlanObject());
 }
 
 void RegisterGNSendOrdersAction() { (void)&GNSendOrdersAction::s_netClass; }

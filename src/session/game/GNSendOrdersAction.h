@@ -23,6 +23,8 @@ public:
 
     // Fills the action's plan from the player's (the send copy, never a full copy).
     void CaptureOrders(const GamePlan& plan);
+    // The orders; those of an action read from bytes as the running game
+    // resolves them.
     GNPlan& GetPlan();
 
 protected:
@@ -32,6 +34,8 @@ protected:
     void Perform(ScenHumanPlayer& player) override;
 
 private:
+    GNPlan& PlanObject();
+
     std::unique_ptr<GNPlan> m_plan;
 };
 
