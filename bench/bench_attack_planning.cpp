@@ -1,6 +1,7 @@
 // Attack planning: working out a brigade's set-piece options on the 40 x 40 km
-// map, and laying out an attack's phases when its time must slip up the
-// chain of command.
+// map, laying out an attack's phases when its time must slip up the chain of
+// command, and the whole plan of a headquarters with sub-headquarters and of
+// a battalion.
 #include <benchmark/benchmark.h>
 
 #include "ai/attack/PlanAttack.h"
@@ -17,6 +18,7 @@
 #include "scenario/units/ScenRealForce.h"
 #include "support/PlanningWorld.h"
 #include "support/ScenarioBuilder.h"
+#include "support/ScenarioBuilderSides.h"
 
 namespace {
 
@@ -196,6 +198,72 @@ void BM_DeployAbreastNine(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DeployAbreastNine)->Unit(benchmark::kMicrosecond);
+
+// A fresh attack plan each time, made outside the timing, and MakePlan on it.
+template <class MakeWorld>
+void TimeMakePlan(benchmark::State& state, MakeWorld makeWorld)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    ScenRealForce* subject = nullptr;
+    P objective;
+    makeWorld(w, subject, objective);
+    scentest::AddOpPlan(w.Db(), subject);
+    int result = -1;
+    size_t tasks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScenMissionPlan* plan = AttackOf(w, subject, objective, 1440);
+        ZRRandom::SetSeed(17);
+        state.ResumeTiming();
+        result = PlanAttack::GetInstance()->MakePlan(plan, 2, 0, 0);
+        state.PauseTiming();
+        tasks = plan->GetPlanTasks().size();
+        plan->DeletePlanTasks();
+        plan->DeleteLinkedTasks();
+        state.ResumeTiming();
+    }
+    state.counters["result"] = result;
+    state.counters["tasks"] = double(tasks);
+}
+
+// A headquarters of about 150 units with three sub-headquarters, 50 enemy
+// contacts around its objective 10 km off.
+void BM_MakePlanWithSubHeadquarters(benchmark::State& state)
+{
+    TimeMakePlan(state, [](PlanningWorld& w, ScenRealForce*& subject, P& objective) {
+        const P centre = planworld::place::kBrigadeHQ + P(2000, 2000);
+        w.brigade->SetLocation(centre);
+        std::vector<ScenRealForce*> subs(w.battalions.begin(), w.battalions.end());
+        subs.push_back(w.Unit(w.types.battalionHQ, w.brigade, centre + P(0, 1500)));
+        for (size_t k = 0; k < subs.size(); ++k)
+            subs[k]->SetLocation(centre + P(0, 1500 * int32_t(k) - 1500));
+        for (int i = 0; w.GroupOf(w.brigade)->CountForces() < 150; ++i) {
+            ScenRealForce* battalion = subs[size_t(i % 3)];
+            w.Unit(w.types.rifleCompany, battalion, battalion->GetLocation() + P(60 * (i % 8), 60 * ((i / 8) % 6)));
+        }
+        objective = centre + P(10000, 0);
+        for (int i = 0; i < 50; ++i)
+            w.Show(scentest::AddUnitUnder(*w.enemyBattalion, w.estab.axisInfantry,
+                                          objective + P(300 * (i % 10) - 1500, 400 * (i / 10) - 1000)));
+        subject = w.brigade;
+    });
+}
+BENCHMARK(BM_MakePlanWithSubHeadquarters)->Unit(benchmark::kMillisecond);
+
+// A battalion of rifle companies without sub-headquarters, 10 km from its objective.
+void BM_MakePlanSingleAttack(benchmark::State& state)
+{
+    TimeMakePlan(state, [](PlanningWorld& w, ScenRealForce*& subject, P& objective) {
+        const P centre = planworld::place::kBrigadeHQ + P(2000, 2000);
+        ScenRealForce* battalion = w.battalions[0];
+        battalion->SetLocation(centre);
+        for (size_t k = 0; k < w.companies[0].size(); ++k)
+            w.companies[0][k]->SetLocation(centre + P(100 * int32_t(k), 150));
+        objective = centre + P(10000, 0);
+        subject = battalion;
+    });
+}
+BENCHMARK(BM_MakePlanSingleAttack)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,13 +1,15 @@
 // The side's searches on a generated 100 x 100 km map with 1,000 units and 200
 // known contacts a side: depot and rear sites, move locations over a 3 km
-// radius without routes, the threats to a unit, and a rebuild of the task
-// analysis of a 100-unit group.
+// radius without routes, the threats to a unit, a rebuild of the task
+// analysis of a 100-unit group, and the searches for contacts and own units
+// near a point.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "ai/intel/ControlGridLoc.h"
+#include "ai/intel/FPRouteOutput.h"
 #include "ai/intel/GridOffsetTable.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenSideIntel.h"
@@ -214,6 +216,43 @@ void BM_AnalysisRebuild(benchmark::State& state)
     state.counters["units"] = double(front.battalionGroup->GetValues()->unitCount);
 }
 BENCHMARK(BM_AnalysisRebuild)->Unit(benchmark::kMillisecond);
+
+
+// Each iteration asks the near searches at 64 points across both sides'
+// units: contacts within 1.5 km (any, all of them, the largest in a cell's
+// radius, the nearest fresh one within 2 km, whether a 4 km route is
+// threatened), own units within 1 km and 3 km.
+void BM_NearSearches(benchmark::State& state)
+{
+    Front& front = TheFront();
+    std::vector<P> points;
+    FixedDraw draw(17);
+    for (int i = 0; i < 64; ++i)
+        points.push_back(P(38000 + draw.Below(26000), 20000 + draw.Below(60000)));
+    std::vector<ScenIntelEnemyForce*> contacts;
+    std::vector<ScenRealForce*> own;
+    int64_t found = 0;
+    for (auto _ : state) {
+        for (const P& point : points) {
+            found += front.west->IsEnemyContactWithin(point, 1500);
+            front.west->CollectEnemyContactsWithin(contacts, point, 1500);
+            found += int64_t(contacts.size());
+            found += front.west->FindLargestEnemyContactNear(point) != nullptr;
+            found += front.west->FindNearestFreshContact(point, 2000) != nullptr;
+            FPRouteOutput route;
+            route.GetPoints().PushBack(point);
+            route.GetPoints().PushBack(P(point.GetX() + 2000, point.GetY()));
+            route.GetPoints().PushBack(P(point.GetX() + 4000, point.GetY()));
+            found += front.west->IsRouteThreatened(route, 0, 2, 500, false, point);
+            found += front.west->HasUnitNear(point, 1000);
+            front.west->CollectForcesNear(own, point, 3000);
+            found += int64_t(own.size());
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = double(found) / double(state.iterations());
+}
+BENCHMARK(BM_NearSearches)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -17,6 +17,10 @@
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/units/ScenUnitHoldings.h"
 #include "simulation/SimFixture.h"
+#include "ai/intel/FPRouteOutput.h"
+#include "scenario/model/ScenTaskAnalysis.h"
+#include "scenario/units/UnitActionHistory.h"
+#include "support/PlanningWorld.h"
 
 namespace {
 
@@ -291,8 +295,85 @@ void BM_FireSupportOfACorps(benchmark::State& state)
 
 } // namespace
 
+// TaskMove::Reassess for 1,000 units on the march, every procedure stamped a
+// minute ago so that none is due; the analyses are this minute's.
+void BM_MoveReassessOf1000Units(benchmark::State& state)
+{
+    DoctrineWorld world(1000, 300, 0);
+    const ZRDateTime now = world.scenario->GetCurrentTime() + ZRDuration(60);
+    world.scenario->SetCurrentTime(now);
+    std::vector<ScenTask*> moves;
+    for (size_t n = 0; n < world.units.size(); ++n) {
+        ScenRealForce* unit = world.units[n];
+        ScenTask* task = world.MakeTask(unit, kTaskMove);
+        const ZRPoint<int32_t> from = unit->GetLocation();
+        FPRouteOutput route;
+        for (int k = 0; k <= 20; ++k)
+            route.GetPoints().push_back(from + ZRPoint<int32_t>(100 * k, 0));
+        task->SetWaypoints({route.GetPoints().back()});
+        task->SetMoveRate(1);
+        task->SetRoute(route);
+        unit->SetDate(ScenRealForce::kLastMove, now);
+        for (int procedure = 0; procedure < 27; ++procedure)
+            unit->GetSOPTimes()->SetActioned(procedure, now - ZRDuration(1), ZRDuration(1440));
+        task->GetForceGroupValues(true);
+        task->GetAnalysis(true);
+        moves.push_back(task);
+    }
+    int carryOn = 0;
+    for (auto _ : state) {
+        carryOn = 0;
+        for (ScenTask* task : moves)
+            carryOn += TaskMove::GetInstance()->Reassess(*task) == 0 ? 1 : 0;
+        benchmark::DoNotOptimize(carryOn);
+    }
+    state.counters["carry on"] = carryOn;
+}
+
+// A battalion four waypoints into a move over the river of the 40 x 40 km
+// map, on a route by the far bridge, takes the safer route by the near one.
+void BM_ReconsiderRouteAcrossARiver(benchmark::State& state)
+{
+    using planworld::P;
+    planworld::PlanningWorld w(planworld::PlanningWorld::Ground::kGenerated, 40000);
+    ScenRealForce* battalion = w.battalions[0];
+    const P start(8000, 16000);
+    battalion->SetLocation(start);
+    for (ScenRealForce* company : w.companies[0])
+        company->SetLocation(start + P(0, -200));
+    ScenTask* task = w.battalionTasks[0];
+    task->SetWaypoints({P(8000, 18500), P(8000, 22500), P(10000, 24500), P(12000, 26000)});
+    task->SetStatus(kTaskCurrent);
+    task->SetStartTime(w.Now());
+    battalion->SetCurrentTaskRef(task);
+    w.SetNow(w.Now() + ZRDuration(60));
+    // The present route goes round by the bridge at 16 km.
+    FPRouteOutput around;
+    for (const P& leg : {start, P(16000, 16500), P(16000, 23000), P(12000, 26000)}) {
+        const P from = around.GetPoints().empty() ? leg : around.GetPoints().back();
+        for (int k = 1; k <= 40; ++k)
+            around.GetPoints().push_back(from + P((leg.GetX() - from.GetX()) * k / 40,
+                                                  (leg.GetY() - from.GetY()) * k / 40));
+    }
+    ScenMissionPlan* plan = task->GetMissionPlan();
+    int taken = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        task->SetRoute(around);
+        battalion->GetSOPTimes()->ResetAll();
+        battalion->SetDate(ScenRealForce::kLastMove, w.Now() - ZRDuration(30));
+        task->GetAnalysis(true);
+        ZRRandom::SetSeed(5);
+        state.ResumeTiming();
+        taken += TaskDoctrine::ReconsiderRoute(plan, *task, CPodFloat(1.0), kRouteSafest) == 4 ? 1 : 0;
+    }
+    state.counters["taken"] = CPodFloatToDouble(CPodFloat::Ratio(taken, int(state.iterations())));
+}
+
 BENCHMARK(BM_CompletionOf1000Tasks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartActionOf1000Units)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReactionAndThreatsOf1000Units)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FireSupportOfACorps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MoveReassessOf1000Units)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReconsiderRouteAcrossARiver)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

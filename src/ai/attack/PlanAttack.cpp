@@ -21,8 +21,6 @@ PlanAttack* PlanAttack::GetInstance()
 
 PlanAttack::~PlanAttack() = default;
 
-int PlanAttack::MakePlan(ScenMissionPlan*, int, int, int) { return 17; }
-
 void PlanAttack::SetAllocationCriteria(ScenFTTAllocationRequirement& requirement)
 {
     // The criterion's value is its preference; its flag (whether only units

@@ -2,8 +2,7 @@
 // The plan doctrine of Probe and Attack, a stateless singleton like every
 // doctrine: it works out attack options (forming-up points, routes, phase
 // timings), scores and chooses among them, links the phase tasks it creates
-// and lays out their times. Until the plan maker is built its MakePlan
-// answers 17 ("not interested").
+// and lays out their times.
 #include <cstdint>
 #include <vector>
 
@@ -110,9 +109,54 @@ public:
     static void PrepareAdvanceTask(ScenTask* advanceTask, ScenTask* assaultTask);
 
     // ---- the operation
+    // Little time over the minimum, or the objective's H hour has come.
+    static bool IsHastyAttack(const ZRDuration& left, const ZRDuration& minimum, const ScenTask* objectiveTask,
+                              const ZRDateTime& now);
+    // Now lies within the last day before the scenario's end.
+    static bool IsInLastDay(const ZRDateTime& now, const ZRDateTime& end);
+    // Divides the force, keeps a reserve, plans sub-attacks or one attack and
+    // ties the phases together; 0 or the abandon reason.
+    int PlanOperation(ScenMissionPlan* plan, int mode, int flag, int value);
     // A Defend on the reached objective, reported and scheduled at once; the
     // scheduling's result.
     int ConsolidateOnObjective(ScenMissionPlan* plan, int mode, int flag, int value);
+    // A force the player holds: an order's forming-up point far off is first
+    // moved to; otherwise the mission's end is fitted to the orders and the
+    // reorganisation before the operation is planned.
+    int PlanPlayerAttack(ScenMissionPlan* plan, int mode, int flag, int value);
+    // In the scenario's last day, in place of a refusal for lack of time: the
+    // sub-headquarters attack at once, or the force reorganises where it
+    // stands and assaults. 0, or 16 when too weak without an independent attack.
+    static int PlanLastDayAttack(ScenMissionPlan* plan);
+
+    // ---- sub-attacks
+    using HQVector = std::vector<CPodPtr<ScenRealForce>>;
+    // 0 or the abandon reason.
+    static int PlanSubAttacks(ScenMissionPlan* plan, TaskVector& tasks, ScenForceGroup& attackGroup,
+                              ScenTask*& reserve, const HQVector& subHQs, bool& hasty, ScenForceGroup* supportGroup,
+                              ScenForceGroup* leftOutGroup, bool rootOutOfReach);
+    // A high-priority reserve holds back a share of the headquarters (one
+    // draw when there are more than two and the share is at least one).
+    static int CountSubAttacks(int count, CPodFloat reservePriority, bool hasGivenFup, bool playerHeld);
+    static void CreateSubAttacks(ScenMissionPlan* plan, int type, int n, TaskVector& tasks);
+    static ScenTask* CreateSubAttackTask(ScenMissionPlan* plan, ScenRealForce* unit, int type);
+    // The reserve ends at or below every other task's priority.
+    static void LowerReservePriority(ScenTask* reserve, const TaskVector& tasks);
+    // True for a coordinated attack; one draw unless the mission's H hour is set.
+    static bool DecideCoordinatedAttack(ScenMissionPlan* plan, const HQVector& subHQs);
+    static int ChooseSubAttackFups(ScenMissionPlan* plan, CPodFloat share, const TaskVector& tasks, ScenTask* reserve,
+                                   ScenTask* soakOff, ZRPoint<int32_t>& fup1, TaskVector& list1,
+                                   ZRPoint<int32_t>& fup2, TaskVector& list2, bool& hasty);
+    // One draw for every task but the reserve and the soak-off.
+    static void AssignTasksToOptions(ScenMissionPlan* plan, OptionVector& options, const TaskVector& tasks,
+                                     ScenTask* reserve, ScenTask* soakOff);
+    static ZRDateTime GetLatestReadyTime(ScenMissionPlan* plan, ScenRealForce* hq, const TaskVector& tasks);
+    static ZRDateTime GetLatestAssaultEnd(const TaskVector& tasks, const ZRDateTime& hHour);
+    // Fits the mission's end to the assaults' expected end e: within the
+    // scenario and the objective, else by the assigner's slip; 0, 4 or 10.
+    static int FitSubAttackEnd(ScenMissionPlan* plan, const ZRDateTime& e, ZRDateTime& end);
+    static void SetSubAttackTimes(const ZRDateTime& start, const ZRDateTime& startAt, const ZRDateTime& hHour,
+                                  const ZRDateTime& end, const TaskVector& tasks, ScenTask* missionTask);
 
     // ---- the single attack
     // The headquarters' own units make one attack in phases; 0 or the

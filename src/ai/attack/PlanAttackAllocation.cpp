@@ -52,12 +52,20 @@ void PlanAttack::AllocatePhaseForces(ScenMissionPlan* plan, const TaskVector& ta
     CPodDatabase* database = subject->GetDatabase();
     if (!database)
         return;
-    const bool added = attack.GetDatabase() == nullptr;
-    if (added)
-        database->Add(&attack);
+    // The allocation needs its group in the database; a caller's local group
+    // is stood in for by a copy there, since the database would free what it
+    // lets go of.
+    CPtr<ScenForceGroup> stand;
+    ScenForceGroup* group = &attack;
+    if (!attack.GetDatabase()) {
+        stand = new ScenForceGroup();
+        attack.CopyTo(*stand);
+        database->Add(stand.Get());
+        group = stand.Get();
+    }
     CPtr<ScenForcesToTasksAllocation> allocation(new ScenForcesToTasksAllocation());
     database->Add(allocation.Get());
-    allocation->SetGroup(&attack);
+    allocation->SetGroup(group);
     allocation->SetSide(subject->GetSide());
     allocation->SetOwnTask(mission);
     for (ScenTask* task : tasks) {
@@ -69,7 +77,7 @@ void PlanAttack::AllocatePhaseForces(ScenMissionPlan* plan, const TaskVector& ta
     }
     allocation->Setup(nullptr);
 
-    const ForceGroupValues* values = attack.GetValues(true);
+    const ForceGroupValues* values = group->GetValues(true);
     const CPodFloat combatPower = values ? values->combatPower : CPodFloat();
     ScenTask* boss = plan->GetBossTask();
     const bool bossAggressive = boss && (boss->GetType() == kTaskAttack || boss->GetType() == kTaskProbe) &&
@@ -114,6 +122,8 @@ void PlanAttack::AllocatePhaseForces(ScenMissionPlan* plan, const TaskVector& ta
     // The last pass of the run applies the assignments to the tasks.
     allocation->Run(true);
     allocation->Delete();
-    if (added)
-        database->Remove(&attack);
+    if (stand) {
+        stand->CopyTo(attack);
+        database->Remove(stand.Get());
+    }
 }

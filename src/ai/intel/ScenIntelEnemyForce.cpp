@@ -179,8 +179,12 @@ void ScenIntelEnemyForce::SetConfidence(CPodFloat confidence)
 
 void ScenIntelEnemyForce::SetKnownLocation(const ZRPoint<int32_t>& location)
 {
+    // The side's searches file contacts by where they are known to be.
+    const bool moved = location != m_knownLocation;
     m_knownLocation = location;
     SetChanged();
+    if (moved)
+        NotePlacementChange();
 }
 
 void ScenIntelEnemyForce::SetLastSeenTime(const ZRDateTime& time)

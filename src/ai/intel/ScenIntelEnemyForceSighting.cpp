@@ -462,7 +462,10 @@ void ScenIntelEnemyForce::Age()
     GameAnimForce* anim = GetAnimForce();
     if (anim)
         anim->SetMotionState(GetActivityKind());
-    m_knownLocation = m_location;
+    if (m_knownLocation != m_location) {
+        m_knownLocation = m_location;
+        NotePlacementChange();
+    }
     const ZRDateTime now = Now();
     if (m_lastSeen + ZRDuration(1) < now) {
         // The decay goes by what the side was last shown of the unit.

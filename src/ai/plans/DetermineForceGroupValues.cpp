@@ -172,6 +172,7 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
     }
 
     Add(v.personnel, men);
+    v.contactValue += force->GetContactValue();
     Add(v.afvCount, force->GetAFVCount());
     Add(v.nonAFVCount, force->GetNonAFVCount());
     Add(v.fuelledVehicleCount, force->GetFuelledVehicleCount());

@@ -8,6 +8,7 @@
 #include "foundation/base/ZRDuration.h"
 #include "foundation/base/ZRGeometry.h"
 
+class ScenForceGroup;
 class ScenMissionPlan;
 class ScenRealForce;
 class ScenTask;
@@ -30,3 +31,10 @@ ZRPoint<int32_t> ChooseFirebaseLocation(ScenMissionPlan* plan, ScenRealForce& un
 // location: to the objective of a Move, Probe or Attack, away from it for a
 // Delay or Withdraw, else the task's own facing.
 CPodFloat GetTaskAxisBearing(const ScenTask& task);
+
+// Detaches the group's long-range artillery (direct subordinates bombarding
+// beyond 5000 m) that lies too near or too far from the target into Firebase
+// Defends of the plan, and takes it out of the group. The detached units are
+// appended when a list is given.
+void PlanFirebases(ScenMissionPlan* plan, ScenForceGroup* group, ScenTask* task,
+                   std::vector<ScenRealForce*>* detached);

@@ -93,9 +93,23 @@ public:
     virtual ScenTask* CreateIndependentMoveTask(ScenMissionPlan* plan, ScenForceGroup* group,
                                                 const ZRPoint<int32_t>& target);
 
+    // The units of the plan's main group nearly out of fuel hold where they
+    // stand on an Independent Defend.
+    void DetachLowFuelGroups(ScenMissionPlan* plan);
+    // A Move of the core forces to the mission's waypoints becomes the plan's
+    // work task and is scheduled; 4 (lack of time), 5 (no route) or
+    // ScheduleMission's result. keepRoute carries the mission's route over.
+    static int PlanApproachMove(ScenMissionPlan* plan, int mode, int flag, int value, bool keepRoute);
+
     // ---- lookups (none for a code without a doctrine)
     // A Defend of the plan's core forces (the given task, else one at the
     // unit's own position), scheduled at once; ScheduleMission's result.
+    // A hasty attack (or probe, by the flag) of a moving unit on the enemy it
+    // targets; an abandon reason, 0 when one was planned into the plan's new
+    // task lists. The attack task itself is the attack planner's: until it
+    // plans, a unit that passes the tests is refused as not capable.
+    int PlanAttackFromMove(ScenMissionPlan* plan, int a, int b, int c, ScenTask& task, FPRouteOutput& route,
+                           bool quick, bool probe);
     static int PlanHoldTask(ScenMissionPlan* plan, int mode, int flag, int value, int formationType, ScenTask* task,
                             const std::vector<ZRPoint<int32_t>>& waypoints, const ZRDuration& duration);
     static PlanDoctrine* GetForTaskType(int taskType);

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "ai/plans/PlanForceGroupSplits.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
+#include "estab/ZRFormationType.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenTask.h"
@@ -45,4 +47,15 @@ int PlanDoctrine::PlanHoldTask(ScenMissionPlan* plan, int mode, int flag, int va
     if (duration.GetMinutes() > 0)
         task->SetEndTimeClamped(std::min(objective->GetEndTime(), task->GetStartTime() + duration));
     return scheduling->ScheduleMission(plan, mode, flag, value, task);
+}
+
+void PlanDoctrine::DetachLowFuelGroups(ScenMissionPlan* plan)
+{
+    ScenForceGroup* main = plan ? plan->GetMainForceGroup() : nullptr;
+    if (!main || !main->HasRootForce())
+        return;
+    ScenForceGroup lowFuel;
+    GetLowOnFuelFG(*main, lowFuel, CPodFloat(0.1));
+    if (lowFuel.HasRootForce())
+        CreateIndependentDefendTask(plan, &lowFuel, kFormationInSitu);
 }

@@ -100,6 +100,7 @@ void ScenPlanScheduling::UpdateVisibleThreats()
     const bool moveTrigger = threats->HasMovedCell();
     const ZRPoint<int32_t> here = unit->GetLocation();
     ThreatIndex threatIndexOf(*threats);
+    ScenBaseForce::SightWeather sightWeather;
 
     // Updates forget contacts but never take them off the side's list. Only
     // the contacts that can concern the unit are visited, in list order; the
@@ -141,8 +142,11 @@ void ScenPlanScheduling::UpdateVisibleThreats()
         } else {
             const int32_t d = std::max(0, here.DistanceTo(p3) - ownRadius - contactRadius);
             bool threatMoved = false;
+            // The index names the first threat of the contact, the one a
+            // search of the list would find; the list is the unit's own.
             if (threatIndex >= 0)
-                threatMoved = threats->FindThreat(contact)->HasRealUnitMovedCell();
+                threatMoved =
+                    const_cast<ScenUnitThreat&>(threats->GetThreats()[size_t(threatIndex)]).HasRealUnitMovedCell();
             bool sighted = false;
             bool candidate = false;
             CPodFloat strength;
@@ -168,7 +172,7 @@ void ScenPlanScheduling::UpdateVisibleThreats()
                     }
                 }
                 if (candidate) {
-                    const CPodFloat chance = unit->GetSightingProbability(real);
+                    const CPodFloat chance = unit->GetSightingProbability(real, sightWeather);
                     if (chance > CPodFloat() && ZRRandom::Draw() <= chance) {
                         sighted = true;
                         strength = chance;

@@ -11,7 +11,9 @@
 #include "foundation/base/ZRGeometry.h"
 
 class EstabForce;
+class FPRouteOutput;
 class ForceGroupValues;
+class ScenMissionPlan;
 class ScenBaseForce;
 class ScenCrossingPoint;
 class ScenIntelEnemyForce;
@@ -164,6 +166,34 @@ public:
     static bool AllocateFireSupport(ScenTask& task, std::vector<ScenIntelEnemyForce*> threats,
                                     std::vector<FireSupportUnit>& fireUnits, int32_t airStrikes, int32_t radius);
 
+    // ---- attack from the move and route changes (4 the route was replaced,
+    // 5 the move became an attack or probe, else 0)
+    // Hands the move to the hasty attack planner with the three planning
+    // arguments, the route and the two flags; the plan's task lists come back
+    // when it plans nothing, and its reason is left in reason.
+    static int TryAttackFromMove(ScenMissionPlan* plan, int a, int b, int c, ScenTask& task, int& reason,
+                                 FPRouteOutput route, bool f1, bool f2);
+    // A route of another type (Unspecified: Avoidance or Safest by the
+    // performance rating) to the objective.
+    static int ChangeRouteType(ScenMissionPlan* plan, ScenTask& task, CPodFloat probability, int routeType);
+    // A safer route, taken when different enough, not much slower and clear
+    // of the group's own attacks about to end.
+    static int ReconsiderRoute(ScenMissionPlan* plan, ScenTask& task, CPodFloat probability, int routeType);
+
+    // ---- facing and formation (4 when the task was changed, else 0)
+    // A static task turns towards the nearest enemy and may re-form.
+    static int ReorientToThreat(ScenTask& task, bool confirm);
+    // One draw against the chance that the formation turns from the current
+    // facing to the new one.
+    static bool DecideReorientation(CPodFloat current, CPodFloat next, int formationType, int deployment,
+                                    CPodFloat proximity);
+    // Octants 0-1, 6-7, 2-3 and 4-5 are quarters 0, 1, 2 and 3.
+    static int GetFacingQuarter(CPodFloat facing);
+    // The marching formation chosen again, or laid out again under pressure.
+    static int ReconsiderMoveFormation(ScenTask& task);
+    // A formation whose guards tire sooner than the group lays itself out again.
+    static int RotateFatiguedGuards(ScenTask& task);
+
 protected:
     static int32_t GetAreaObjectiveRadius(const ScenTask& task);
     // The scenario's clock stands at the task's end.
@@ -184,9 +214,30 @@ protected:
 class TaskMove : public TaskDoctrine {
 public:
     static TaskMove* GetInstance();
-    int Reassess(ScenTask&) const override { return 0; }
+    // Keeps long-range support out of exposed ground, measures the schedule
+    // and, by the task's analysis, carries on, halts, attacks from the move or
+    // changes route, formation, move rate or the schedule.
+    int Reassess(ScenTask& task) const override;
     bool IsComplete(const ScenTask& task) const override { return IsForceAtLocation(task); }
     void StartAction(ScenTask& task) const override;
+
+    // The tight and loose thresholds of the force ratio under threat.
+    struct ThreatThresholds {
+        CPodFloat t1, t2, t3, t4;
+    };
+    static constexpr ThreatThresholds kTightThresholds{CPodFloat(3.0), CPodFloat(1.0), CPodFloat(0.25),
+                                                       CPodFloat(0.1)};
+    static constexpr ThreatThresholds kLooseThresholds{CPodFloat(4.0), CPodFloat(2.0), CPodFloat(0.8),
+                                                       CPodFloat(0.25)};
+    // Which tier of the attack from the move the ratio reaches: 1 (flags 1, 0),
+    // 2 (0, 0), 3 (0, 1), or 0 for none.
+    static int GetAttackTier(CPodFloat ratio, const ThreatThresholds& thresholds);
+    // A moving unit that is not calm: wait for the group's own attack, change
+    // route, attack from the move, re-form or halt.
+    static int ReassessUnderThreat(ScenTask& task, const ThreatThresholds& thresholds);
+    // A long-range support unit whose route runs into exposed ground near the
+    // enemy falls back or defends where it stands.
+    static int CheckSupportRouteExposure(ScenTask& task, const FPRouteOutput& route);
 
     enum ScheduleStatus : int { kOnTime = 0, kAhead = 1, kLate = 2 };
     // How the move stands against its end time, written into its analysis:

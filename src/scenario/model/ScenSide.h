@@ -689,6 +689,15 @@ public:
 private:
     int GetControlIndex(int32_t column, int32_t row) const;
     ScenRealForce* FindNearestOnMapForce(const ZRPoint<int32_t>& point, bool basesOnly, int32_t& best) const;
+    // The list positions, ascending, of the own units or the contacts (by
+    // where the side places them) that may lie within the square of the half
+    // side about the point; false when the whole list is to be walked instead.
+    bool CollectOwnWithin(const ZRPoint<int32_t>& point, int32_t half, std::vector<int32_t>& out) const;
+    bool CollectContactsWithin(const ZRPoint<int32_t>& point, int32_t half, std::vector<int32_t>& out) const;
+    // Visits, in list order, at least the contacts placed within the square
+    // until the visit answers false.
+    template <class Visit>
+    void ForContactsWithin(const ZRPoint<int32_t>& point, int32_t half, Visit visit) const;
     int32_t GetNearestCellDistance(const ZRPoint<int32_t>& point, int32_t range, bool own) const;
     ZRPoint<int32_t> SearchEnemyRings(const ZRPoint<int32_t>& point, int range, bool occupiedOnly) const;
 

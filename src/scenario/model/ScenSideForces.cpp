@@ -286,14 +286,23 @@ void ScenSide::DeactivateUnscheduledReinforcements()
 
 bool ScenSide::HasUnitNear(const ZRPoint<int32_t>& point, int32_t range) const
 {
-    for (const CPodIDPtr<ScenRealForce>& reference : m_forces) {
+    const auto near = [&](const CPodIDPtr<ScenRealForce>& reference) {
         ScenRealForce* force = reference.Get();
         if (!force || force->GetStatus() != 0)
-            continue;
+            return false;
         const int32_t rout = force->GetRoutStatus();
-        if (rout != 3 && rout != 5 && !point.IsFartherThan(force->GetLocation(), range))
-            return true;
+        return rout != 3 && rout != 5 && !point.IsFartherThan(force->GetLocation(), range);
+    };
+    static thread_local std::vector<int32_t> within;
+    if (CollectOwnWithin(point, range, within)) {
+        for (const int32_t i : within)
+            if (size_t(i) < m_forces.size() && near(m_forces[size_t(i)]))
+                return true;
+        return false;
     }
+    for (const CPodIDPtr<ScenRealForce>& reference : m_forces)
+        if (near(reference))
+            return true;
     return false;
 }
 
@@ -301,10 +310,19 @@ bool ScenSide::CollectForcesNear(std::vector<ScenRealForce*>& out, const ZRPoint
                                  int32_t range) const
 {
     out.clear();
-    for (const CPodIDPtr<ScenRealForce>& reference : m_forces) {
+    const auto visit = [&](const CPodIDPtr<ScenRealForce>& reference) {
         ScenRealForce* force = reference.Get();
         if (force && force->GetStatus() == 0 && !point.IsFartherThan(force->GetLocation(), range))
             out.push_back(force);
+    };
+    static thread_local std::vector<int32_t> within;
+    if (CollectOwnWithin(point, range, within)) {
+        for (const int32_t i : within)
+            if (size_t(i) < m_forces.size())
+                visit(m_forces[size_t(i)]);
+    } else {
+        for (const CPodIDPtr<ScenRealForce>& reference : m_forces)
+            visit(reference);
     }
     return !out.empty();
 }

@@ -2,6 +2,7 @@
 // or the enemy holds, and the enemy contacts it knows of; the side-wide sum of
 // the enemy's strength.
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "ai/intel/ControlGridLoc.h"
@@ -124,6 +125,17 @@ ScenRealForce* ScenSide::FindNearestOnMapForce(const ZRPoint<int32_t>& point, bo
     }
 }
 
+bool ScenSide::CollectOwnWithin(const ZRPoint<int32_t>& point, int32_t range, std::vector<int32_t>& out) const
+{
+    if (m_forces.size() < kGridFromForces || range < 0)
+        return false;
+    // A unit not farther than the range lies within its square.
+    const int64_t x = point.GetX();
+    const int64_t y = point.GetY();
+    GetForceGrid().Collect(x - range, y - range, x + range, y + range, false, out);
+    return true;
+}
+
 ScenRealForce* ScenSide::FindNearestForce(const ZRPoint<int32_t>& point) const
 {
     int32_t best = kNearestSearchLimit;
@@ -182,26 +194,49 @@ int32_t ScenSide::GetNearestEnemyCellDistance(const ZRPoint<int32_t>& point, int
 
 // ------------------------------------------------------------------- contacts
 
+bool ScenSide::CollectContactsWithin(const ZRPoint<int32_t>& point, int32_t half, std::vector<int32_t>& out) const
+{
+    return half >= 0 && const_cast<ScenSide*>(this)->GetContactIndex().CollectPlacedWithin(point, half, out);
+}
+
+// The contacts' searches below visit the contacts within the square of their
+// distance in list order when the contact index can give them, else the whole
+// list: a contact not farther than the distance lies within its square.
+template <class Visit>
+void ScenSide::ForContactsWithin(const ZRPoint<int32_t>& point, int32_t half, Visit visit) const
+{
+    static thread_local std::vector<int32_t> near;
+    if (CollectContactsWithin(point, half, near)) {
+        for (const int32_t i : near)
+            if (size_t(i) < m_intelForces.size() && !visit(m_intelForces[size_t(i)].Get()))
+                return;
+        return;
+    }
+    for (const CPodIDPtr<ScenIntelEnemyForce>& reference : m_intelForces)
+        if (!visit(reference.Get()))
+            return;
+}
+
 bool ScenSide::IsEnemyContactWithin(const ZRPoint<int32_t>& point, int32_t distance) const
 {
-    for (const CPodIDPtr<ScenIntelEnemyForce>& reference : m_intelForces) {
-        ScenIntelEnemyForce* contact = reference.Get();
-        if (IsOnMap(contact) && !IsRoutedOrRecovering(contact) &&
-            !point.IsFartherThan(contact->GetLocation(), distance))
-            return true;
-    }
-    return false;
+    bool found = false;
+    ForContactsWithin(point, distance, [&](ScenIntelEnemyForce* contact) {
+        found = IsOnMap(contact) && !IsRoutedOrRecovering(contact) &&
+                !point.IsFartherThan(contact->GetLocation(), distance);
+        return !found;
+    });
+    return found;
 }
 
 bool ScenSide::CollectEnemyContactsWithin(std::vector<ScenIntelEnemyForce*>& out, const ZRPoint<int32_t>& point,
                                           int32_t distance) const
 {
     out.clear();
-    for (const CPodIDPtr<ScenIntelEnemyForce>& reference : m_intelForces) {
-        ScenIntelEnemyForce* contact = reference.Get();
+    ForContactsWithin(point, distance, [&](ScenIntelEnemyForce* contact) {
         if (IsOnMap(contact) && !point.IsFartherThan(contact->GetLocation(), distance))
             out.push_back(contact);
-    }
+        return true;
+    });
     return !out.empty();
 }
 
@@ -238,15 +273,14 @@ ScenIntelEnemyForce* ScenSide::FindLargestEnemyContactNear(const ZRPoint<int32_t
     const int32_t radius = GridLoc::GetCellRadius();
     ScenIntelEnemyForce* largest = nullptr;
     int32_t most = 0;
-    for (const CPodIDPtr<ScenIntelEnemyForce>& reference : m_intelForces) {
-        ScenIntelEnemyForce* contact = reference.Get();
-        if (!IsOnMap(contact) || point.IsFartherThan(contact->GetLocation(), radius))
-            continue;
-        if (contact->GetPersonnel() > most) {
+    ForContactsWithin(point, radius, [&](ScenIntelEnemyForce* contact) {
+        if (IsOnMap(contact) && !point.IsFartherThan(contact->GetLocation(), radius) &&
+            contact->GetPersonnel() > most) {
             most = contact->GetPersonnel();
             largest = contact;
         }
-    }
+        return true;
+    });
     return largest;
 }
 
@@ -267,19 +301,19 @@ ScenIntelEnemyForce* ScenSide::FindNearestFreshContact(const ZRPoint<int32_t>& p
     const ZRDateTime now = CurrentTime();
     ScenIntelEnemyForce* nearest = nullptr;
     int32_t best = range + 1;
-    for (const CPodIDPtr<ScenIntelEnemyForce>& reference : m_intelForces) {
-        ScenIntelEnemyForce* contact = reference.Get();
+    ForContactsWithin(point, range, [&](ScenIntelEnemyForce* contact) {
         if (!contact || !IsFreshContact(*contact, now))
-            continue;
+            return true;
         const ZRPoint<int32_t> location = contact->GetLocation();
         if (point.IsFartherThan(location, range))
-            continue;
+            return true;
         const int32_t distance = point.DistanceTo(location);
         if (distance < best) {
             best = distance;
             nearest = contact;
         }
-    }
+        return true;
+    });
     return nearest;
 }
 
@@ -291,20 +325,49 @@ bool ScenSide::IsRouteThreatened(const FPRouteOutput& route, int32_t firstIndex,
     const int32_t first = std::max(0, firstIndex);
     const int32_t last = std::min(lastIndex, int32_t(points.size()) - 1);
     const ZRDateTime now = CurrentTime();
-    for (const CPodIDPtr<ScenIntelEnemyForce>& reference : m_intelForces) {
-        ScenIntelEnemyForce* contact = reference.Get();
-        if (!contact || !IsFreshContact(*contact, now) || contact->GetRoutStatus() > 2)
+    // Only a contact within the radius of a point other than the origin can
+    // threaten: the square about the box of those points holds them all.
+    int64_t left = INT64_MAX;
+    int64_t top = INT64_MAX;
+    int64_t right = INT64_MIN;
+    int64_t bottom = INT64_MIN;
+    for (int32_t i = first; i <= last; ++i) {
+        const ZRPoint<int32_t>& routePoint = points[size_t(i)];
+        if (routePoint == origin)
             continue;
+        left = std::min<int64_t>(left, routePoint.GetX());
+        right = std::max<int64_t>(right, routePoint.GetX());
+        top = std::min<int64_t>(top, routePoint.GetY());
+        bottom = std::max<int64_t>(bottom, routePoint.GetY());
+    }
+    if (left > right || radius < 0)
+        return false;
+    const int64_t cx = left + (right - left) / 2;
+    const int64_t cy = top + (bottom - top) / 2;
+    const int64_t half = std::max(right - cx, bottom - cy) + radius;
+    bool threatened = false;
+    const auto visit = [&](ScenIntelEnemyForce* contact) {
+        if (!contact || !IsFreshContact(*contact, now) || contact->GetRoutStatus() > 2)
+            return true;
         const ZRPoint<int32_t> location = contact->GetLocation();
         for (int32_t i = first; i <= last; ++i) {
             const ZRPoint<int32_t>& routePoint = points[size_t(i)];
             if (routePoint == origin || location.IsFartherThan(routePoint, radius))
                 continue;
-            if (!aheadOnly || IsTargetAhead(origin.AngleTo(routePoint), origin, location))
-                return true;
+            if (!aheadOnly || IsTargetAhead(origin.AngleTo(routePoint), origin, location)) {
+                threatened = true;
+                return false;
+            }
         }
-    }
-    return false;
+        return true;
+    };
+    if (half <= INT32_MAX)
+        ForContactsWithin(ZRPoint<int32_t>(int32_t(cx), int32_t(cy)), int32_t(half), visit);
+    else
+        for (const CPodIDPtr<ScenIntelEnemyForce>& reference : m_intelForces)
+            if (!visit(reference.Get()))
+                break;
+    return threatened;
 }
 
 

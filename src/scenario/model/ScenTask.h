@@ -417,6 +417,10 @@ public:
     // Whether the route output shares at least the fraction of its points, over
     // the stretch the distance covers, with what is left of the task's route.
     bool RouteOverlaps(const FPRouteOutput& route, int32_t distance, CPodFloat fraction) const;
+    // At least the share of what is left of this route over the distance is
+    // not shared with the other: true when this one is empty, false when the
+    // other is.
+    bool IsRouteDifferentEnough(const FPRouteOutput& route, int32_t distance, CPodFloat share) const;
     ZRPoint<int32_t> GetRouteDestination() const;
     CPodFloat GetRouteFinalBearing() const;
     int32_t GetRouteThreatSum(bool antiPersonnel) const;

@@ -147,6 +147,7 @@ void ScenTaskAnalysis::Rebuild()
     const CPodFloat f2 = CPodFloat(values->locationValue);
     const CPodFloat r1 = PerMan(f1, groupMen);
     const CPodFloat r2 = PerMan(f2, groupMen);
+    pressureFraction = r1;
     if (WithinLastMinute(values->lastEngagedTime, now)) {
         groupTests[0] = TaskDoctrine::TestPinnedByFire(*task, values);
         groupTests[1] = TaskDoctrine::TestPinnedByBombardment(*task, values);

@@ -228,6 +228,11 @@ bool ScenTask::RouteOverlaps(const FPRouteOutput& route, int32_t distance, CPodF
     return m_route->Overlaps(route, distance, fraction);
 }
 
+bool ScenTask::IsRouteDifferentEnough(const FPRouteOutput& route, int32_t distance, CPodFloat share) const
+{
+    return m_route->IsMostlyDistinctFrom(route, distance, share);
+}
+
 ZRPoint<int32_t> ScenTask::GetRouteDestination() const
 {
     if (!HasRoute())

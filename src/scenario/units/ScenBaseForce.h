@@ -357,6 +357,15 @@ public:
     // One draw per test; false without a terrain table.
     bool CanSee(const ScenBaseForce* target) const;
     CPodFloat GetSightingProbability(const ScenBaseForce* target) const;
+    // The weather half of the sight lines a pass draws one after another, read
+    // once for each weather region: no pass changes the hour or the weather.
+    struct SightWeather {
+        const ScenWeatherRegion* region = nullptr;
+        int32_t weather = 0;
+        int32_t light = 0;
+        bool known = false;
+    };
+    CPodFloat GetSightingProbability(const ScenBaseForce* target, SightWeather& weather) const;
     bool CanSeeIntelForce(const ScenIntelEnemyForce* force) const;
     bool CanSeePoint(const ZRPoint<int32_t>& point) const;
     // Whether anything of the point or the unit can be seen from here under

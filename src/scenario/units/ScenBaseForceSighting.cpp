@@ -189,11 +189,20 @@ int32_t ScenBaseForce::GetExposureClass() const
 
 namespace {
 
-// The request and radii of this unit looking at the target unit.
+// The request and radii of this unit looking at the target unit; the weather
+// as it was last read for the target's region when the memo holds it.
 void PrepareSight(const ScenBaseForce& observer, const ScenBaseForce& target, LineOfSightRequest& request,
-                  int& observerRadius, int& targetRadius)
+                  int& observerRadius, int& targetRadius, ScenBaseForce::SightWeather* memo = nullptr)
 {
-    SetSightConditions(target.GetWeatherRegion(), request);
+    ScenWeatherRegion* region = target.GetWeatherRegion();
+    if (memo && memo->known && memo->region == region) {
+        request.weather = memo->weather;
+        request.light = memo->light;
+    } else {
+        SetSightConditions(region, request);
+        if (memo)
+            *memo = ScenBaseForce::SightWeather{region, request.weather, request.light, true};
+    }
     request.observer = observer.GetLocation();
     request.target = target.GetLocation();
     // The exposure class from the same two classes, each read once: both walk
@@ -219,6 +228,18 @@ CPodFloat ScenBaseForce::GetSightingProbability(const ScenBaseForce* target) con
     int observerRadius = 0;
     int targetRadius = 0;
     PrepareSight(*this, *target, request, observerRadius, targetRadius);
+    return table->GetVisibility(request, observerRadius, targetRadius);
+}
+
+CPodFloat ScenBaseForce::GetSightingProbability(const ScenBaseForce* target, SightWeather& weather) const
+{
+    MapTerrainTable* table = TerrainTable();
+    if (!table || !target)
+        return CPodFloat();
+    LineOfSightRequest request;
+    int observerRadius = 0;
+    int targetRadius = 0;
+    PrepareSight(*this, *target, request, observerRadius, targetRadius, &weather);
     return table->GetVisibility(request, observerRadius, targetRadius);
 }
 

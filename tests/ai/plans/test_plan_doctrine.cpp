@@ -114,7 +114,10 @@ TEST_F(PlanDoctrineTest, OneStatelessInstancePerClassThatPlansNothingYet)
             continue;
         EXPECT_EQ(doctrine->IsManoeuvreTask(), code != kTaskBombard && code != kTaskFire && code != kTaskOnCallSupport)
             << code;
-        // "not interested", also through the planning frame.
+        // "not interested", also through the planning frame; the attack
+        // doctrine plans for real.
+        if (doctrine == PlanAttack::GetInstance())
+            continue;
         EXPECT_EQ(doctrine->MakePlan(w.mission, 0, 0, 0), 17) << code;
         EXPECT_EQ(doctrine->PlanMission(w.mission, 0, 0, 0), 17) << code;
     }

@@ -377,7 +377,7 @@ TEST_F(SideProximity, GridSearchesFindWhatTheWholeWalksFind)
         SCOPED_TRACE(round);
         for (int k = 0; k < 6; ++k) {
             ScenRealForce* unit = units[size_t(draw(int32_t(units.size())))];
-            switch (draw(8)) {
+            switch (draw(9)) {
             case 0:
             case 1:
                 unit->SetLocation(somewhere());
@@ -393,6 +393,9 @@ TEST_F(SideProximity, GridSearchesFindWhatTheWholeWalksFind)
                 break;
             case 5:
                 unit->SetFacing(CPodFloat(draw(360)));
+                break;
+            case 7:
+                unit->SetRoutStatus(draw(6));
                 break;
             case 6:
                 if (units.size() > 60) {
@@ -418,6 +421,21 @@ TEST_F(SideProximity, GridSearchesFindWhatTheWholeWalksFind)
                 EXPECT_EQ(side->FindNearestBase(point), NearestByWalk(*side, point, true, byGrid));
             }
         }
+        for (const int32_t range : {-1, 0, 300, 2500, 60000}) {
+            std::vector<ScenRealForce*> expected;
+            bool active = false;
+            for (const CPodIDPtr<ScenRealForce>& reference : side->GetForces()) {
+                ScenRealForce* force = reference.Get();
+                if (!force || force->GetStatus() != 0 || point.IsFartherThan(force->GetLocation(), range))
+                    continue;
+                expected.push_back(force);
+                active = active || (force->GetRoutStatus() != 3 && force->GetRoutStatus() != 5);
+            }
+            std::vector<ScenRealForce*> near;
+            EXPECT_EQ(side->CollectForcesNear(near, point, range), !expected.empty()) << range;
+            EXPECT_EQ(near, expected) << range;
+            EXPECT_EQ(side->HasUnitNear(point, range), active) << range;
+        }
         for (const int32_t distance : {0, 400, 3000, 60000}) {
             std::vector<CPodPtr<ScenRealForce>> near;
             builder.Root().FindUnitsNear(point, distance, near);
@@ -442,6 +460,141 @@ TEST_F(SideProximity, GridSearchesFindWhatTheWholeWalksFind)
             const ZRRect<int32_t>& f = targets[i].footprint;
             EXPECT_EQ((std::array<int32_t, 4>{f.GetLeft(), f.GetTop(), f.GetRight(), f.GetBottom()}),
                       expected[i].second);
+        }
+    }
+    ZRRandom::SetSeed(savedSeed);
+}
+
+
+// Contacts move (where the side places them, also by ageing onto where they
+// were last seen), leave the map, rout, change their strength, confidence and
+// when they were seen, and new ones come, between the questions; the searches
+// the contact index serves give what the whole walks over the list give.
+TEST_F(SideProximity, ContactSearchesFindWhatTheWholeWalksFind)
+{
+    const int savedSeed = ZRRandom::GetSeed();
+    ZRRandom::SetSeed(1944);
+    const auto draw = [](int32_t below) { return ZRRandom::DrawInt(below - 1); };
+    const auto somewhere = [&] {
+        if (draw(10) == 0)
+            return P(draw(120000), draw(120000));
+        return P(20000 + draw(40) * 150, 20000 + draw(40) * 150);
+    };
+    std::vector<ScenIntelEnemyForce*> contacts;
+    const auto add = [&] { contacts.push_back(Contact(somewhere(), draw(4) * 50, 40 + draw(60), draw(14))); };
+    for (int i = 0; i < 90; ++i)
+        add();
+    const auto list = [&] {
+        std::vector<ScenIntelEnemyForce*> all;
+        for (const CPodIDPtr<ScenIntelEnemyForce>& reference : side->GetIntelForces())
+            all.push_back(reference.Get());
+        return all;
+    };
+    const auto fresh = [&](const ScenIntelEnemyForce* c) {
+        const ScenRealForce* real = c->GetRealForce();
+        return c->GetSightingAge() == 0 && real && real->GetStatus() == 0 && c->GetConfidence() > CPodFloat(0.5) &&
+               c->GetLastSeenTime() > now - ZRDuration(10);
+    };
+    for (int round = 0; round < 250; ++round) {
+        SCOPED_TRACE(round);
+        for (int k = 0; k < 5; ++k) {
+            ScenIntelEnemyForce* contact = contacts[size_t(draw(int32_t(contacts.size())))];
+            switch (draw(9)) {
+            case 0:
+                contact->SetKnownLocation(somewhere());
+                break;
+            case 1:
+                contact->SetLocation(somewhere());
+                if (draw(2) == 0)
+                    contact->Age();
+                break;
+            case 2:
+                contact->SetStatus(draw(3) == 0 ? 2 : 0);
+                break;
+            case 3:
+                contact->SetRoutStatus(draw(6));
+                break;
+            case 4:
+                contact->SetPersonnel(draw(4) * 50);
+                break;
+            case 5:
+                contact->SetConfidence(CPodFloat(draw(100)) / 100);
+                contact->SetLastSeenTime(now - ZRDuration(uint32_t(draw(14))));
+                break;
+            case 6:
+                contact->GetRealForce()->SetStatus(draw(3) == 0 ? 4 : 0);
+                break;
+            default:
+                add();
+                break;
+            }
+        }
+        const P point = draw(2) == 0 ? somewhere() : P(draw(120000), draw(120000));
+        const std::vector<ScenIntelEnemyForce*> all = list();
+        for (const int32_t distance : {-1, 0, 200, 1500, 6000, 60000}) {
+            std::vector<ScenIntelEnemyForce*> expected;
+            bool standing = false;
+            ScenIntelEnemyForce* nearestFresh = nullptr;
+            int32_t best = distance + 1;
+            for (ScenIntelEnemyForce* c : all) {
+                if (!c || point.IsFartherThan(c->GetLocation(), distance))
+                    continue;
+                if (fresh(c) && point.DistanceTo(c->GetLocation()) < best) {
+                    best = point.DistanceTo(c->GetLocation());
+                    nearestFresh = c;
+                }
+                if (c->GetStatus() != 0)
+                    continue;
+                expected.push_back(c);
+                standing = standing || (c->GetRoutStatus() != 3 && c->GetRoutStatus() != 5);
+            }
+            std::vector<ScenIntelEnemyForce*> found;
+            EXPECT_EQ(side->CollectEnemyContactsWithin(found, point, distance), !expected.empty()) << distance;
+            EXPECT_EQ(found, expected) << distance;
+            EXPECT_EQ(side->IsEnemyContactWithin(point, distance), standing) << distance;
+            EXPECT_EQ(side->FindNearestFreshContact(point, distance), nearestFresh) << distance;
+            int32_t nearest = distance;
+            for (ScenIntelEnemyForce* c : expected)
+                if (!point.IsFartherThan(c->GetLocation(), nearest))
+                    nearest = point.DistanceTo(c->GetLocation());
+            EXPECT_EQ(side->GetNearestKnownEnemyDistance(point, distance), nearest) << distance;
+        }
+        ScenIntelEnemyForce* largest = nullptr;
+        int32_t most = 0;
+        for (ScenIntelEnemyForce* c : all)
+            if (c && c->GetStatus() == 0 && !point.IsFartherThan(c->GetLocation(), GridLoc::GetCellRadius()) &&
+                c->GetPersonnel() > most) {
+                most = c->GetPersonnel();
+                largest = c;
+            }
+        EXPECT_EQ(side->FindLargestEnemyContactNear(point), largest);
+
+        // A route of a few legs about the point; some of its points are the origin.
+        FPRouteOutput route;
+        P at = point;
+        for (int i = 0; i < 5; ++i) {
+            route.GetPoints().PushBack(at);
+            at = P(at.GetX() + draw(3000) - 1500, at.GetY() + draw(3000) - 1500);
+        }
+        const P origin = route.GetPoints()[size_t(draw(5))];
+        const int32_t first = draw(6) - 1;
+        const int32_t last = draw(7) - 1;
+        for (const int32_t radius : {-5, 0, 400, 2500}) {
+            for (const bool aheadOnly : {false, true}) {
+                bool threatened = false;
+                for (ScenIntelEnemyForce* c : all) {
+                    if (!c || !fresh(c) || c->GetRoutStatus() > 2)
+                        continue;
+                    for (int32_t i = std::max(0, first); i <= std::min(last, 4) && !threatened; ++i) {
+                        const P& p = route.GetPoints()[size_t(i)];
+                        if (p == origin || c->GetLocation().IsFartherThan(p, radius))
+                            continue;
+                        threatened = !aheadOnly || IsTargetAhead(origin.AngleTo(p), origin, c->GetLocation());
+                    }
+                }
+                EXPECT_EQ(side->IsRouteThreatened(route, first, last, radius, aheadOnly, origin), threatened)
+                    << radius << " " << aheadOnly << " " << first << ".." << last;
+            }
         }
     }
     ZRRandom::SetSeed(savedSeed);
