@@ -458,10 +458,18 @@ ScenSide* GamePlan::KnownSide() const
 void GamePlan::Serialize(CPodArchive& archive)
 {
     ScenSide* known = KnownSide();
-    CPodDatabase* database = known ? known->GetDatabase() : nullptr;
+    SerializeWith(archive, known ? known->GetDatabase() : nullptr, known);
+}
+
+void GamePlan::Serialize(CPodArchive& archive, CPodDatabase* database) { SerializeWith(archive, database, GetSide()); }
+
+void GamePlan::SerializeWith(CPodArchive& archive, CPodDatabase* database, ScenSide* known)
+{
     if (archive.IsLoading()) {
         DeleteTasks();
         m_taskIds.clear();
+        // A side read before may name another database.
+        m_side.SetNull();
     }
     try {
         int32_t count = static_cast<int32_t>(m_tasks.size());

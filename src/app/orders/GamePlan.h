@@ -134,9 +134,12 @@ public:
 
     void Serialise(CPodArchive& archive) override { Serialize(archive); }
     void Serialize(CPodArchive& archive);
+    // The same with every reference resolving in the database given.
+    void Serialize(CPodArchive& archive, CPodDatabase* database);
 
 private:
     void DeleteTasks();
+    void SerializeWith(CPodArchive& archive, CPodDatabase* database, ScenSide* known);
     // The side whose database the stored side resolves in.
     ScenSide* KnownSide() const;
 

@@ -122,6 +122,11 @@ public:
 
     ScenWeatherRegion* GetDefaultWeatherRegion() const;
     CPodVector<CPodIDPtr<ScenCommand>>& GetCommands() { return commands; }
+    // The scenario's commands in their stored order.
+    CPodVectorIterator<CPodVector<CPodIDPtr<ScenCommand>>> GetCommandIterator()
+    {
+        return CPodVectorIterator<CPodVector<CPodIDPtr<ScenCommand>>>(commands);
+    }
     CPodVector<CPodIDPtr<ScenSide>>& GetSides() { return sides; }
     const CPodVector<CPodIDPtr<ScenSide>>& GetSides() const { return sides; }
     CPodVector<CPodIDPtr<ScenWeatherRegion>>& GetWeatherRegions() { return weatherRegions; }
