@@ -95,6 +95,10 @@ public:
     // A hostile host could announce users without end.
     static constexpr size_t kMaxUsers = 64;
 
+    // The lobby and the game view observe the client.
+    using ZRSubject::Attach;
+    using ZRSubject::Detach;
+
     GNClient();
     // The set-up hooks go first (they point back here), then the document.
     ~GNClient() override;
