@@ -88,10 +88,12 @@ bool GNClient::OnMessage(NetMessage& message)
 
 void GNClient::OnConnected()
 {
+    // The manager first: where the answer is dispatched at once, as from the
+    // in-process server without a wake target, it must already be listening.
+    AddHook(std::make_unique<GNClientGameSetupManager>(*this));
     CPtr<GNClientHelloMessage> hello(new GNClientHelloMessage);
     hello->playerName = m_playerName;
     Send(hello.Get());
-    AddHook(std::make_unique<GNClientGameSetupManager>(*this));
 }
 
 void GNClient::OnDisconnected()

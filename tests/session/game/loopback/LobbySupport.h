@@ -22,6 +22,7 @@
 #include "platform/dialogs.h"
 #include "platform/net.h"
 #include "session/game/GNClient.h"
+#include "session/game/GNClientGameSetup.h"
 #include "session/game/GNServer.h"
 #include "session/game/GNServerGameSetup.h"
 #include "session/game/GNSessionMessages.h"

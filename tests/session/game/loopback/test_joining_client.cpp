@@ -5,6 +5,9 @@
 
 #include "LobbySupport.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
+#include "foundation/pod/PodClassNumbers.h"
+#include "foundation/pod/PodDatabase.h"
+#include "scenario/units/ScenCommand.h"
 #include <algorithm>
 
 #include "session/game/GNClientGameSetup.h"
@@ -272,6 +275,54 @@ TEST_F(JoiningClient, AHostileHostGetsNoFileOutsideTheFolderAndNoGameWithoutAFil
     scripted->Say(new GNStepNextMinuteMessage);
     ASSERT_TRUE(PumpUntil([&] { return !joiner->IsConnected(); }));
     EXPECT_FALSE(joiner->IsQuitting());
+}
+
+TEST_F(JoiningClient, ASavedGamesPasswordIsAskedAgainWhenWrongAndCancellingAbortsTheGame)
+{
+    testsupport::RecordingAlerts alerts;
+    // the joiner holds the saved game already: its player of the second side has a password
+    std::unique_ptr<GameDocument> document = CreateGameDocumentForScenario(folder + "/Scenarios/Valmoro.hbs");
+    GNScenarioDetails details;
+    details.ReadFromScenario(*document->GetScenario());
+    ASSERT_EQ(details.sides.size(), 2u);
+    const int32_t side = details.sides[1].commands.front().commandId;
+    auto* command = dynamic_cast<ScenCommand*>(document->GetScenarioDatabase()->GetObject(PodClassNo::ScenCommand, side));
+    ASSERT_NE(command, nullptr);
+    CPtr<ScenHumanPlayer> player(new ScenHumanPlayer());
+    document->GetScenarioDatabase()->Add(player.Get());
+    player->Initialise("Joiner");
+    player->SetCommand(command);
+    command->SetPlayer(player.Get());
+    player->SetPassword("secret");
+    joiner->SetGameDocument(std::move(document));
+
+    auto* announcement = Announcement(1);
+    announcement->savedGame = true;
+    scripted->Say(announcement);
+    auto* update = new GNUpdatePlayerMessage;
+    update->userId = 1;
+    update->commandId = side;
+    scripted->Say(update);
+    ASSERT_TRUE(PumpUntil([&] { return joiner->FindUser(1).settings.commandId == side; }));
+
+    int shown = 0;
+    SetSessionDialogObserver([&](KSDialog& dialog) {
+        EXPECT_NE(dynamic_cast<CheckPasswordDialog*>(&dialog), nullptr);
+        helper.action = [&dialog, n = ++shown] {
+            if (n == 1) {
+                Type(dialog, CheckPasswordDialog::kPasswordField, "wrong");
+                dialog.CloseOK();
+            } else {
+                dialog.CloseCancel();
+            }
+        };
+        platform::PostMessage(helper.Handle(), platform::msg::User);
+    });
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return joiner->GetSetupManager() == nullptr; }));
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(alerts.texts, (std::vector<std::string>{"Invalid Password entered!", "Game aborted!"}));
+    EXPECT_FALSE(joiner->HasGameDocument());
 }
 
 TEST_F(JoiningClient, ARejectionSetsQuittingAndPassesTheTextOn)

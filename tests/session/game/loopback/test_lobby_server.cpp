@@ -362,4 +362,58 @@ TEST_F(Lobby, AtMostFourSilentConnectionsWaitAndNoneLongerThanFifteenSeconds)
     EXPECT_EQ(UsersOf(*server).size(), 1u);
 }
 
+// The joining client's own start opens a second document in this process, so
+// here it only takes the start message; its start is tested against a script.
+class JoinerWithoutStart : public GNClient {
+public:
+    bool HandleMessage(NetMessage& message) override
+    {
+        if (message.GetClassId() == GNStartGameMessage::kNetClassId) {
+            started = true;
+            return true;
+        }
+        return GNClient::HandleMessage(message);
+    }
+    bool started = false;
+};
+
+TEST_F(Lobby, TheHostsClientAndAJoiningClientGoFromTheChoiceToTheStart)
+{
+    SetSessionDialogObserver([this](KSDialog& dialog) {
+        helper.action = [&dialog] { dialog.CloseCancel(); };
+        platform::PostMessage(helper.Handle(), platform::msg::User);
+    });
+    JoinerWithoutStart joiner;
+    joiner.SetPlayerName("Joiner");
+    auto connection = std::make_unique<Win32TCPIPClientConnection>();
+    connection->SetAddress(kLoopback, port);
+    joiner.Connect(std::move(connection));
+    ASSERT_TRUE(PumpUntil([&] { return joiner.GetLocalUserId() == 1 && joiner.GetUserList().GetCount() == 2; }));
+
+    ChooseDemo();
+    std::vector<std::string> reasons;
+    ASSERT_TRUE(PumpUntil([&] { return server->CheckReadyToStart(reasons); }));
+    EXPECT_TRUE(reasons.empty());
+    const std::vector<int32_t> sides = Manager().AvailableCommands();
+    ASSERT_NE(joiner.GetSetupManager(), nullptr);
+    // the host's copy lies outside the current folder: the joiner's is found by the search
+    EXPECT_EQ(std::filesystem::canonical(joiner.GetSetupManager()->GetFilePath()),
+              std::filesystem::canonical(folder + "/Scenarios/Valmoro.hbs"));
+    EXPECT_EQ(joiner.GetSelectionNumber(), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return joiner.FindUser(0).settings.commandId == sides[0]; }));
+    EXPECT_EQ(joiner.FindUser(1).settings.commandId, sides[1]);
+    EXPECT_EQ(host->FindUser(1).settings.commandId, sides[1]);
+
+    server->SetLocked(true);
+    server->SendDownloadOrDie();
+    ASSERT_TRUE(PumpUntil([&] { return joiner.started; }));
+    EXPECT_TRUE(joiner.GetSetupManager()->IsLocked());
+    EXPECT_TRUE(server->IsGameStarted());
+    ASSERT_TRUE(host->HasGameDocument());
+    EXPECT_TRUE(host->GetGameDocument()->IsGameRunning());
+    EXPECT_EQ(host->GetSetupManager(), nullptr);
+    EXPECT_EQ(host->GetGameSettings().players.size(), 2u);
+    EXPECT_EQ(host->GetGameSettings().players[0].name, "Host");
+}
+
 } // namespace
