@@ -18,6 +18,7 @@
 #include "session/game/GNMemoryNetArchive.h"
 #include "session/game/GNSessionMessages.h"
 #include "session/net/GNFileTransfer.h"
+#include "session/net/NetConnection.h"
 
 namespace {
 
@@ -25,6 +26,19 @@ class QuietAlerts : public ZRAlertImp {
 public:
     void Ask(const std::string&, int*) override {}
     void Show(const std::string&) override {}
+};
+
+// The joiner's end: what it sends is counted, never written.
+class HostConnection : public NetClientConnection {
+public:
+    void Send(NetMessage* message) override
+    {
+        CPtr<NetMessage> hold(message);
+        ++sent;
+    }
+    void CloseTransport() override {}
+    void WriteBytes(const uint8_t*, size_t) override {}
+    size_t sent = 0;
 };
 
 bool UsersAreWhole(GNClient& client)
@@ -67,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     {
+        HostConnection connection;
         GNClient client;
         client.SetPlayerName("Joiner");
         // As when the connection exists: the hello goes nowhere, the set-up manager is installed.
@@ -81,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             if (!message)
                 break;
+            message->SetConnection(&connection);
             client.ReceiveMessage(*message);
             NetEventQueue::ProcessEvents();
             if (!UsersAreWhole(client) || client.HasGameDocument())
