@@ -77,8 +77,19 @@ TEST(GameClient, UpdatesChatShutdownAndTheHeldDocumentBehaveAsTheLobbyExpects)
     client.SetGameDocument(nullptr);
     EXPECT_FALSE(client.HasGameDocument());
 
+    // a lost host halts a loaded game unless the player quit
+    std::unique_ptr<GameDocument> running = CreateGameDocumentForScenario(folder.Demo());
+    running->SetGameRunning(true);
+    GameDocument* held = running.get();
+    client.SetGameDocument(std::move(running));
+    client.OnDisconnected();
+    EXPECT_TRUE(held->IsGameEnded());
+    EXPECT_EQ(warnings.texts, std::vector<std::string>{"Connection with the host has been lost."});
+    warnings.texts.clear();
+
     // after Shutdown the disconnect says quitting and shows no lost-host text
     client.Shutdown();
+    EXPECT_FALSE(client.HasGameDocument());
     client.OnDisconnected();
     ASSERT_EQ(log.codes.back(), GNClient::kConnectionEnded);
     EXPECT_TRUE(client.IsQuitting());
@@ -323,6 +334,19 @@ TEST_F(JoiningClient, ASavedGamesPasswordIsAskedAgainWhenWrongAndCancellingAbort
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(alerts.texts, (std::vector<std::string>{"Invalid Password entered!", "Game aborted!"}));
     EXPECT_FALSE(joiner->HasGameDocument());
+}
+
+TEST_F(JoiningClient, TheHostsOwnClientHasTheFileWithoutSearching)
+{
+    auto* accepted = new GNClientAcceptedMessage;
+    accepted->userId = 0;
+    scripted->Say(accepted);
+    auto* details = Announcement(1);
+    details->fileSpec.name = "nowhere.hbs";
+    details->fileSpec.length = 3;
+    scripted->Say(details);
+    ASSERT_TRUE(PumpUntil([&] { return Acks().size() == 1; }));
+    EXPECT_TRUE(Acks()[0]->hasFile);
 }
 
 TEST_F(JoiningClient, ARejectionSetsQuittingAndPassesTheTextOn)

@@ -4,6 +4,8 @@
 
 #include "LobbySupport.h"
 #include "platform/clock.h"
+#include "session/game/GNNetwork.h"
+#include "support/RecordingAlerts.h"
 
 namespace {
 
@@ -360,6 +362,22 @@ TEST_F(Lobby, AtMostFourSilentConnectionsWaitAndNoneLongerThanFifteenSeconds)
     }));
     EXPECT_TRUE(host->IsConnected());
     EXPECT_EQ(UsersOf(*server).size(), 1u);
+}
+
+TEST_F(Lobby, AnOpponentLostWhileTheHostsGameIsLoadedHaltsIt)
+{
+    testsupport::RecordingAlerts warnings(ZRAlertKind::Warning);
+    TestEnd& end = Join("Joiner");
+    GNSinglePlayerNetwork network(false);
+    std::unique_ptr<GameDocument> document = CreateGameDocumentForScenario(programFolder.Demo());
+    document->SetGameRunning(true);
+    GameDocument* held = document.get();
+    network.SetGameDocument(std::move(document));
+    end.Close();
+    ASSERT_TRUE(PumpUntil([&] { return server->GetUserCount() == 1; }));
+    EXPECT_TRUE(held->IsGameEnded());
+    EXPECT_EQ(warnings.texts, std::vector<std::string>{"Connection with your opponent machine has been lost."});
+    held->SetGameRunning(false);
 }
 
 // The joining client's own start opens a second document in this process, so
