@@ -227,8 +227,8 @@ void GNServerGameSetupManager::OnChangeCommand(const GNChangeCommandMessage& mes
 
 void GNServerGameSetupManager::ChooseFile(ScenScenario* scenario, const std::string& path, bool savedGame)
 {
-    GNFileSpec spec;
-    spec.Compute(path);
+    GNFileSpec described;
+    described.Compute(path);
     if (!scenario)
         throw GNNoScenarioFileException();
 
@@ -238,7 +238,7 @@ void GNServerGameSetupManager::ChooseFile(ScenScenario* scenario, const std::str
 
     m_path = path;
     m_savedGame = savedGame;
-    m_fileSpec = spec;
+    m_fileSpec = described;
     m_scenario = scenario;
     ++m_selectionNumber;
     m_options = GNScenarioOptions();
