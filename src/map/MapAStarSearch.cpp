@@ -181,8 +181,6 @@ bool MapAStarSearchParams::GetStart(State& s)
     s.column = m_startColumn;
     s.row = m_startRow;
     s.g = 0;
-    s.parentColumn = m_startColumn;
-    s.parentRow = m_startRow;
     if (!m_movement || !table.IsCellInTable(startColumn, startRow) || !table.IsCellInTable(goalColumn, goalRow) ||
         !m_movement->IsPassable(startColumn, startRow) || !m_movement->IsPassable(goalColumn, goalRow)) {
         return false;
@@ -289,8 +287,6 @@ void MapAStarSearchParams::Expand(const State& s, SearchExpandContext<State>& co
             next.column = int16_t(column);
             next.row = int16_t(row);
             next.g = g;
-            next.parentColumn = s.column;
-            next.parentRow = s.row;
             SetEstimate(next);
             context.AddSuccessor(next);
         }

@@ -140,13 +140,13 @@ struct MapDirectPathSearchState {
     int32_t f = 0;
 };
 
+// No parent: the route is read back from the path-cost grid, and each byte
+// less is a byte less for the open list's sifts to move.
 struct MapAStarSearchState {
     int16_t column = 0;
     int16_t row = 0;
     int32_t g = 0;
     int32_t f = 0;
-    int16_t parentColumn = 0;
-    int16_t parentRow = 0;
 };
 
 // The shortest way over passable cells: every step costs the same whatever
