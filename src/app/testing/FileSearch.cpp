@@ -1,4 +1,4 @@
-#include "app/documents/FileSearch.h"
+#include "app/testing/FileSearch.h"
 
 #include <unistd.h>
 
@@ -7,8 +7,9 @@
 
 namespace {
 
-// Folders deeper than this are not searched: no game folder nests so far.
-constexpr int kMaxDepth = 64;
+// The search serves the network file transfer, which sends what it finds:
+// it goes no deeper than this, and never into a linked folder.
+constexpr int kMaxDepth = 32;
 
 bool SearchHere(std::string& path, FPFileSpecCriteria& criteria, int depth)
 {
