@@ -219,11 +219,17 @@ void TestRunHarness::CountResolution(int index)
 
 void TestRunHarness::SampleUsage()
 {
+    ScenarioDocument* document = ScenarioDocument::GetCurrent();
+    Win32ScenarioDocument* windows = Win32ScenarioDocument::GetCurrent();
+    SampleUsage(document ? document->GetGamePlan() : nullptr, windows ? windows->GetViewOptions() : nullptr);
+}
+
+void TestRunHarness::SampleUsage(const GamePlan* plan, const ZRMapViewOptions* options)
+{
     using S = UsageStatistics;
     ThreadResourceLock lock(m_statisticsResource, ThreadLockWait::Unstoppable);
     int32_t* counters = m_statistics.statistics.counters;
-    ScenarioDocument* document = ScenarioDocument::GetCurrent();
-    if (GamePlan* plan = document ? document->GetGamePlan() : nullptr) {
+    if (plan) {
         for (const GameTask* task : plan->GetTasks()) {
             const int type = task->GetTaskType();
             if (type < 0 || type >= S::kTaskTypes)
@@ -241,8 +247,7 @@ void TestRunHarness::SampleUsage()
             counters[b + S::kWaypointsByDuration] += task->GetWaypointCount();
         }
     }
-    Win32ScenarioDocument* windows = Win32ScenarioDocument::GetCurrent();
-    if (const ZRMapViewOptions* options = windows ? windows->GetViewOptions() : nullptr) {
+    if (options) {
         ++counters[options->GetGrid() ? S::kGridEnabledDuration : S::kGridDisabledDuration];
         // The symbol type (0 to 13) is the information box kind and the scale
         // step (1 to 6) the zoom level; both fit the counters' ranges.

@@ -17,7 +17,9 @@
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/Thread.h"
 
+class GamePlan;
 class GNGameSettings;
+class ZRMapViewOptions;
 class ScenScenario;
 
 // What a test run was asked to do: "key=value;…" of HALBERD_TEST_RUN.
@@ -97,8 +99,10 @@ public:
     // ---- usage statistics, under the statistics lock ----
     // 0 800x600, 1 1024x768, 2 1280x1024, 3 larger.
     void CountResolution(int index);
-    // One sample of the current plan and map view.
+    // One sample of the current document's plan and map view.
     void SampleUsage();
+    // One sample of a plan and map view options (either may be null).
+    void SampleUsage(const GamePlan* plan, const ZRMapViewOptions* options);
     // The statistics into the open data file's header region.
     void FlushStatistics();
     // A copy of the statistics, taken under the lock.
