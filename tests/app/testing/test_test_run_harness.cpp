@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 
 #include "../documents/DocumentTestSupport.h"
 #include "TestingSupport.h"
@@ -13,6 +14,8 @@
 #include "platform/crt_random.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "session/game/GNGameSettings.h"
+#include "foundation/pod/PodContainers.h"
+#include "scenario/model/ScenSide.h"
 
 using testingtest::ReadText;
 using testingtest::ScratchFolder;
@@ -280,4 +283,59 @@ TEST(TestRunSettingsText, ABadSettingFailsTheRunWithItsError)
     EXPECT_NE(Harness().GetText().find("speed: \"9\""), std::string::npos);
     Harness().EndTestRun();
     EXPECT_FALSE(Harness().HasFailed());
+}
+
+namespace {
+
+class KindProbe : public Thread {
+public:
+    void Run() override { kind = TestRunHarness::GetInstance().GetThreadKind(); }
+    void Wait() { WaitUntilEnded(); }
+    std::atomic<int> kind{0};
+};
+
+} // namespace
+
+TEST(HarnessThreads, AnotherThreadIsKindThree)
+{
+    KindProbe probe;
+    probe.Start();
+    probe.Wait();
+    EXPECT_EQ(probe.kind.load(), 3);
+}
+
+TEST(HarnessThreads, AnExceptionEndingTheGameLoopFailsOnlyATestRun)
+{
+    Harness().EndTestRun();
+    Harness().OnGameThreadException(std::runtime_error("outside a run"));
+    EXPECT_FALSE(Harness().HasFailed());
+    ASSERT_TRUE(Harness().ConfigureTestRun("scenario=a.hbs;paced=1"));
+    EXPECT_TRUE(Harness().PacesTicks());
+    EXPECT_FALSE(Harness().HasFailed());
+    Harness().OnGameThreadException(std::runtime_error("in a run"));
+    EXPECT_TRUE(Harness().HasFailed());
+    EXPECT_EQ(Harness().GetExitCode(0), 10);
+    Harness().EndTestRun();
+}
+
+TEST_F(DemoHarness, ASideOfferingOnlyNoReinforcementsGetsThemAlsoWhenRefused)
+{
+    ScenScenario& scenario = *document->GetScenario();
+    ScenSide* side = nullptr;
+    for (CPodClassIterator<ScenSide> it(*document->GetScenarioDatabase()); !it.AtEnd() && !side; it.Next())
+        side = it.Current();
+    ASSERT_NE(side, nullptr);
+    side->GetReinforcementSchedules().clear();
+    GNScenarioDetails details;
+    details.ReadFromScenario(scenario);
+    size_t index = 0;
+    while (index < details.sides.size() && details.sides[index].name != side->GetName())
+        ++index;
+    ASSERT_LT(index, details.sides.size());
+    ASSERT_EQ(details.sides[index].reinforcementTexts, std::vector<std::string>{"No Reinforcements"});
+    Harness().SetAllowNoReinforcements(false);
+    platform::SeedRand(5);
+    GNGameSettings settings;
+    Harness().PrepareRandomGame(scenario, settings);
+    EXPECT_EQ(settings.options.sides[index].reinforcementChoice, 0);
 }
