@@ -9,6 +9,8 @@
 #include "foundation/base/ZRPlatformServices.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
+#include "session/game/GNGameSettings.h"
+#include "session/game/GNNetwork.h"
 
 using testingtest::ReadText;
 using testingtest::ScratchFolder;
@@ -161,4 +163,17 @@ TEST_F(FileDialogTest, TheSearchEntersNoLinkedFolderAndStopsThirtyTwoDown)
     WriteText(fs::path(deep).parent_path().parent_path().string() + "/deep enough.hbs", "x");
     NameIs deepEnough("deep enough.hbs");
     EXPECT_TRUE(FindFileInFolders(found, deepEnough));
+}
+
+TEST_F(FileDialogTest, ASavedGameToPlayIsChosenInTheFileDialog)
+{
+    prompter.AnswerFile(scratch.File("Saved Games/last.hbg"));
+    std::string path;
+    ASSERT_TRUE(ChooseGameFile(true, path));
+    GameFileChosenFlag() = false;
+    EXPECT_EQ(path, scratch.File("Saved Games/last.hbg"));
+    ASSERT_EQ(prompter.FileDialogsShown().size(), 1u);
+    EXPECT_EQ(prompter.FileDialogsShown()[0].title, "Choose a saved game to play");
+    EXPECT_EQ(prompter.FileDialogsShown()[0].filter, GetFileTypeFilter(3));
+    EXPECT_FALSE(prompter.FileDialogsShown()[0].save);
 }
