@@ -339,3 +339,44 @@ TEST_F(DemoHarness, ASideOfferingOnlyNoReinforcementsGetsThemAlsoWhenRefused)
     Harness().PrepareRandomGame(scenario, settings);
     EXPECT_EQ(settings.options.sides[index].reinforcementChoice, 0);
 }
+
+TEST(HarnessDeathTest, AbortEndsTheProcessWithTen)
+{
+    EXPECT_EXIT(TestRunHarness::Abort(), ::testing::ExitedWithCode(10), "");
+}
+
+TEST(HarnessDeathTest, ABadSettingInTheEnvironmentEndsTheRunAsItStarts)
+{
+    // A fresh process, so that the harness is made there with the setting.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv(TestRunHarness::kEnvironmentVariable, "scenario=a.hbs;minutes=soon", 1);
+    EXPECT_EXIT(TestRunHarness::GetInstance(), ::testing::ExitedWithCode(10), "HALBERD_TEST_RUN: minutes: \"soon\"");
+    unsetenv(TestRunHarness::kEnvironmentVariable);
+}
+
+TEST(UsageStatisticsText, PrintsEveryBlockInItsForm)
+{
+    UsageStatistics statistics;
+    statistics.counters[UsageStatistics::TaskCounter(kTaskDefend, UsageStatistics::kFrames)] = 3;
+    statistics.counters[UsageStatistics::kResolutionUsage + 3] = 2;
+    UsageStatistics twice = statistics;
+    twice.Add(statistics);
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    twice.PrintStatistics(out);
+    std::fclose(out);
+    const std::string printed(text, size);
+    std::free(text);
+    EXPECT_EQ(printed.rfind(std::string(65, '-') + "\nStats for Move task\n   Used 0 times for 0 frames\n   Formation:\t", 0), 0u);
+    EXPECT_NE(printed.find("Stats for Defend task\n   Used 0 times for 6 frames\n"), std::string::npos);
+    EXPECT_NE(printed.find("   Waypoints x Duration:\t0\nStats for Delay task\n"), std::string::npos);
+    std::string seventeenZeros;
+    for (int i = 0; i < 17; ++i)
+        seventeenZeros += "0\t";
+    EXPECT_NE(printed.find("\nForce Icon Info Box Duration:\t" + seventeenZeros + "\n\nGrid Enabled Count:\t0\n"),
+              std::string::npos);
+    EXPECT_NE(printed.find("  1280x1024: 0\n      DEBUG:\t4\n\n"), std::string::npos);
+    twice.Clear();
+    EXPECT_EQ(twice.counters[UsageStatistics::kResolutionUsage + 3], 0);
+}
