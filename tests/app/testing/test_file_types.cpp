@@ -149,9 +149,12 @@ TEST_F(FileDialogTest, TheSearchEntersNoLinkedFolderAndStopsThirtyTwoDown)
     ScratchFolder outside;
     WriteText(outside.File("secret.hbs"), "secret");
     ASSERT_EQ(symlink(outside.Path().c_str(), scratch.File("Scenarios/link").c_str()), 0);
+    ASSERT_EQ(symlink(outside.File("secret.hbs").c_str(), scratch.File("Maps/linked.hbs").c_str()), 0);
     NameIs secret("secret.hbs");
     std::string found;
     EXPECT_FALSE(FindFileInFolders(found, secret));
+    NameIs linked("linked.hbs");
+    EXPECT_FALSE(FindFileInFolders(found, linked));
 
     std::string deep = scratch.File("Elsewhere");
     for (int level = 0; level < 33; ++level)
