@@ -56,14 +56,14 @@ public:
     virtual void GetFormationWeights(ScenTask* task, CPodFloat (&weights)[5]);
     // Flag 0, and the indices 0 to 6 each weighed by the base value over the scale.
     virtual void SetValueWeights(PlanValueWeights& weights, CPodFloat scale, int32_t unused);
-    // Whether the mission may be planned now, then MakePlan; 0 or an abandon
-    // reason. Until the planning frame is built: MakePlan alone.
+    // The night and fuel checks of the task doctrines, then MakePlan; 0 when
+    // a check took the mission in hand, else MakePlan's 0 or abandon reason.
     virtual int PlanMission(ScenMissionPlan* plan, int mode, int flag, int value);
     // The doctrine's own planning: 0 when planned, otherwise an abandon reason.
     virtual int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) = 0;
     // The one task that carries the mission out directly; type 26 and plan
-    // task type 16 stand for the mission task's. Null until the planning frame
-    // is built.
+    // task type 16 stand for the mission task's. A static unit carries it out
+    // where it stands, unless it fires.
     virtual ScenTask* CreateDirectTask(ScenMissionPlan* plan, int taskType, int planTaskType);
     // The ground the plan's core force group takes up in the formation: the
     // largest of 300, its frontage and its depth, and half as much again.
@@ -76,8 +76,8 @@ public:
                                     const ZRDateTime& start, int routeType, int level, int planTaskType,
                                     const ForceGroupValues* values, ScenTask* related);
     // The elapsed time of work that may proceed at full rate only in daylight,
-    // with the end it reaches. Until the planning frame is built every minute
-    // counts in full, and the work stops at the scenario's end.
+    // with the end it reaches: night minutes count at the rate, after the
+    // preparation allowance, and the work stops at the scenario's end.
     virtual ZRDuration ScheduleInDaylight(ZRDuration work, const ZRDateTime& start, ZRDateTime& end,
                                           CPodFloat nightRate, int preparationOption, ScenForceGroup* group);
     virtual bool IsManoeuvreTask() const { return true; }

@@ -161,7 +161,6 @@ TEST_F(PlanDoctrineTest, BaseOperations)
     EXPECT_EQ(base.ChooseFormation(task, nullptr, kFormationLine, true, none, false, CPodFloat()), kFormationVee);
     EXPECT_EQ(base.ChooseFormation(task, nullptr, kFormationUnspecified, false, none, false, CPodFloat()),
               kFormationVee);
-    EXPECT_EQ(base.CreateDirectTask(w.mission, kTaskBlank, kPlanTaskUnspecified), nullptr);
 }
 
 TEST_F(PlanDoctrineTest, FormationExtentOfTheCoreGroup)
@@ -186,7 +185,7 @@ TEST_F(PlanDoctrineTest, FormationExtentOfTheCoreGroup)
     EXPECT_EQ(base.GetFormationExtent(nullptr, kFormationLine), 450);
 }
 
-TEST_F(PlanDoctrineTest, DaylightWorkUntilTheFrameIsBuiltStopsAtTheScenariosEnd)
+TEST_F(PlanDoctrineTest, DaylightWorkWithoutANightStopsAtTheScenariosEnd)
 {
     PlanDoctrine& base = *PlanDefend::GetInstance();
     ZRDateTime end;
