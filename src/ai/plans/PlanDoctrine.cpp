@@ -92,14 +92,6 @@ void PlanDoctrine::InstallForTaskType(int taskType, PlanDoctrine* doctrine)
 
 // ---------------------------------------------------------- base operations
 
-int PlanDoctrine::ChooseFormation(ScenTask* task, ScenTaskAnalysis*, int referenceFormation, bool exclude,
-                                  const CPodFloat (&)[5], bool, CPodFloat)
-{
-    if (referenceFormation >= 0 && referenceFormation < kFormationUnspecified && !exclude)
-        return referenceFormation;
-    return task ? task->GetFormationType() : kFormationUnspecified;
-}
-
 void PlanDoctrine::GetFormationWeights(ScenTask*, CPodFloat (&weights)[5])
 {
     for (CPodFloat& weight : weights)

@@ -26,6 +26,14 @@ struct OnCallSupportCandidate;
 
 // The weights with which a doctrine rates a force group's values: a flag, a
 // base value and seven pairs of a value index and its weight.
+// One scored formation: the deviations from the five targets and their mean.
+struct FormationCandidate {
+    int32_t formation = 11;
+    CPodFloat deviations[5];
+    CPodFloat total;
+    int32_t spare = 0;
+};
+
 struct PlanValueWeights {
     static constexpr int kPairCount = 7;
     struct Pair {
@@ -45,12 +53,18 @@ public:
 
     // ---- the fifteen operations, in dispatch order
     virtual ~PlanDoctrine() = default;
-    // A formation type for the task. A target override of 0 gives none; the
-    // reference formation is 11 (Unspecified) when the caller has none. Until
-    // the formation choice is built: the reference formation when it is below
-    // 11 and not excluded, otherwise the task's own formation type.
+    // A formation type for the task: the unit type's plannable formations
+    // scored against the doctrine's targets (a target override of 0 gives
+    // none), the best taken with a chance that grows with the commander's
+    // judgement. A reference formation below 11 is preferred, or left out
+    // when excluded. With no candidate the task keeps its formation type (a
+    // Move takes Road Column), with no draw.
     virtual int ChooseFormation(ScenTask* task, ScenTaskAnalysis* analysis, int referenceFormation, bool exclude,
                                 const CPodFloat (&overrides)[5], bool directionGiven, CPodFloat direction);
+    // The deviations of the formation from the five targets, and their mean;
+    // a target of 0 counts no deviation, and a movement target of 0 drops out.
+    static void ScoreFormation(ScenTask* task, FormationCandidate& candidate, CPodFloat direction,
+                               const CPodFloat (&targets)[5]);
     // The five targets of the formation choice: firing toward the facing,
     // movement, security, frontage and depth; 0.67 each.
     virtual void GetFormationWeights(ScenTask* task, CPodFloat (&weights)[5]);

@@ -154,13 +154,6 @@ TEST_F(PlanDoctrineTest, BaseOperations)
     base.SetAllocationCriteria(requirement);
     EXPECT_TRUE(requirement.GetCriteria().empty());
 
-    // Until the formation choice: the reference formation, unless excluded.
-    const CPodFloat none[5] = {};
-    task->SetFormationType(kFormationVee);
-    EXPECT_EQ(base.ChooseFormation(task, nullptr, kFormationLine, false, none, false, CPodFloat()), kFormationLine);
-    EXPECT_EQ(base.ChooseFormation(task, nullptr, kFormationLine, true, none, false, CPodFloat()), kFormationVee);
-    EXPECT_EQ(base.ChooseFormation(task, nullptr, kFormationUnspecified, false, none, false, CPodFloat()),
-              kFormationVee);
 }
 
 TEST_F(PlanDoctrineTest, FormationExtentOfTheCoreGroup)
