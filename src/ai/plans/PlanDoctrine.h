@@ -114,6 +114,9 @@ public:
     // work task and is scheduled; 4 (lack of time), 5 (no route) or
     // ScheduleMission's result. keepRoute carries the mission's route over.
     static int PlanApproachMove(ScenMissionPlan* plan, int mode, int flag, int value, bool keepRoute);
+    // A Withdraw of the core forces along the objective's waypoints, timed
+    // from the objective, scheduled as the plan's work task.
+    static int PlanExitMove(ScenMissionPlan* plan, int mode, int flag, int value);
 
     // ---- lookups (none for a code without a doctrine)
     // A Defend of the plan's core forces (the given task, else one at the

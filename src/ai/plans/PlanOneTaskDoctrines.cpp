@@ -3,12 +3,16 @@
 
 #include "ai/intel/ScenFTTAllocationRequirement.h"
 #include "ai/intel/ScenSideIntel.h"
+#include "ai/plans/FirebasePlanning.h"
 #include "ai/plans/PlanDoctrine.h"
+#include "ai/plans/PlanForceGroupFunctions.h"
+#include "ai/plans/PlanForceGroupSplits.h"
 #include "ai/plans/PositionChoice.h"
 #include "foundation/base/GridLoc.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "ai/plans/PlanDoctrines.h"
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "estab/EstabForceTypes.h"
 #include "estab/EstabFormationEffects.h"
 #include "estab/ZRFormationType.h"
 #include "scenario/model/ScenScenario.h"
@@ -50,12 +54,18 @@ void PreferCriteria(ScenFTTAllocationRequirement& requirement, int first, int se
     }
 }
 
+// Once the mission is in hand its task is no longer being worked on.
+void ClearWorkTask(ScenMissionPlan* plan)
+{
+    if (plan && plan->GetWorkTask() && plan->GetWorkTask() == plan->GetMissionTask())
+        plan->SetWorkTask(nullptr);
+}
+
 // The mission as one task of its own type; the working task is done with.
 int PlanDirectly(PlanDoctrine& doctrine, ScenMissionPlan* plan)
 {
     doctrine.CreateDirectTask(plan, kTaskBlank, kPlanTaskUnspecified);
-    if (plan && plan->GetWorkTask() && plan->GetWorkTask() == plan->GetMissionTask())
-        plan->SetWorkTask(nullptr);
+    ClearWorkTask(plan);
     return 0;
 }
 
@@ -97,12 +107,89 @@ int PlanInPlaceOrApproach(PlanDoctrine& doctrine, ScenMissionPlan* plan, int mod
     if (inPlace)
         return PlanDirectly(doctrine, plan);
     const int result = PlanDoctrine::PlanApproachMove(plan, mode, flag, value, false);
-    if (plan->GetWorkTask() && plan->GetWorkTask() == mission)
-        plan->SetWorkTask(nullptr);
+    ClearWorkTask(plan);
     return result;
 }
 
+constexpr int32_t kDefaultAreaRadius = 500;
+
 } // namespace
+
+int PlanDefend::MakePlan(ScenMissionPlan* plan, int mode, int flag, int value)
+{
+    ScenRealForce* unit = plan ? plan->GetPlanSubject() : nullptr;
+    ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
+    ScenForceGroup* main = plan ? plan->GetMainForceGroup() : nullptr;
+    if (!unit || !mission || !main)
+        return 17;
+    const bool isStatic = unit->IsStatic();
+    const bool canBombard = unit->CanBombard();
+    ScenForceGroup* core = plan->GetCoreForceGroup();
+    const bool single = !core || core->IsSingleForce();
+    ZRPoint<int32_t> exitPoint;
+    int32_t exitRadius = 0;
+    const bool exitAbove = unit->FindExitObjective(exitPoint, exitRadius, plan, mission);
+    const ZRPoint<int32_t> there = mission->GetLocation();
+    const bool inSitu = mission->GetFormationType() == kFormationInSitu;
+    int32_t areaRadius = mission->GetAreaRadius();
+    if (areaRadius == 0)
+        areaRadius = kDefaultAreaRadius;
+    const int32_t men = main->HasRootForce() ? main->GetValues()->personnel : 0;
+    const bool lowFuel = unit->IsFuelBelow(CPodFloat(0.1));
+
+    const bool atPosition = IsAtPosition(*unit, *mission, men, !canBombard);
+    const bool facingSet = unit->IsInPlayerPlan() && !mission->IsAutoFacing();
+    const bool dugIn = unit->GetDeployment() >= kDeployDugIn &&
+                       unit->GetLocation().DistanceTo(there) <= areaRadius && !facingSet;
+
+    if (!(isStatic || inSitu || atPosition || dugIn || lowFuel)) {
+        const int result = PlanApproachMove(plan, mode, flag, value, true);
+        ClearWorkTask(plan);
+        return result;
+    }
+
+    ScenTask* objective = plan->GetObjectiveTask();
+    if (!canBombard && !single && !inSitu && !(objective && objective->GetPlanTaskType() == kPlanTaskReserve) &&
+        !exitAbove && mission->GetBasing())
+        PlanFirebases(plan, main, nullptr, nullptr);
+
+    ScenTask* direct = CreateDirectTask(plan, canBombard ? kTaskOnCallSupport : kTaskDefend, kPlanTaskMainDefend);
+    if (direct && !inSitu) {
+        ScenForceGroup held;
+        GetLowOnFuelFG(*main, held, CPodFloat(0.1));
+        if (!facingSet) {
+            ScenForceGroup dug;
+            GetDugInDefenders(*main, dug, there, areaRadius);
+            if (dug.HasRootForce()) {
+                if (held.HasRootForce())
+                    held.AddGroup(dug);
+                else
+                    dug.CopyTo(held);
+            }
+        }
+        if (held.HasRootForce()) {
+            if (held.IsSameTree(*main)) {
+                direct->SetFormationType(kFormationInSitu);
+            } else {
+                ScenForceGroup rest;
+                main->CopyTo(rest);
+                rest.RemoveGroup(held);
+                if (lowFuel || dugIn) {
+                    direct->SetFormationType(kFormationInSitu);
+                    held.CopyTo(*direct->GetForceGroup());
+                    if (rest.HasRootForce())
+                        CreateIndependentDefendTask(plan, &rest, mission->GetFormationType());
+                } else {
+                    if (rest.HasRootForce())
+                        rest.CopyTo(*direct->GetForceGroup());
+                    CreateIndependentDefendTask(plan, &held, kFormationInSitu);
+                }
+            }
+        }
+    }
+    ClearWorkTask(plan);
+    return 0;
+}
 
 int PlanHold::MakePlan(ScenMissionPlan* plan, int mode, int flag, int value)
 {

@@ -6,6 +6,9 @@
 #include "ai/plans/PlanDoctrines.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
+#include "estab/EstabForceTypes.h"
+#include "estab/ZRFormationType.h"
+#include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
@@ -131,6 +134,117 @@ TEST(OneTaskDoctrines, AHoldOnTheSpotIsOneTaskAndElsewhereAnApproachFirst)
             ASSERT_EQ(plan->GetPlanTasks().size(), before + 1) << c.name;
             EXPECT_EQ(plan->GetPlanTasks().back().Get()->GetType(), kTaskHold) << c.name;
         }
+    }
+}
+
+std::vector<const ScenTask*> PlanTasksOfType(const ScenMissionPlan& plan, int planTaskType)
+{
+    std::vector<const ScenTask*> found;
+    for (const auto& entry : plan.GetPlanTasks())
+        if (entry.Get() && entry.Get()->GetPlanTaskType() == planTaskType)
+            found.push_back(entry.Get());
+    return found;
+}
+
+// The battalion and its companies stand on the Defend mission's place.
+ScenMissionPlan* BattalionDefendingInPlace(PlanningWorld& w)
+{
+    ScenMissionPlan* plan = MissionOf(w, w.battalions[0], kTaskDefend);
+    const ZRPoint<int32_t> there = plan->GetMissionTask()->GetLocation();
+    w.battalions[0]->SetLocation(there);
+    for (ScenRealForce* company : w.companies[0])
+        company->SetLocation(there);
+    return plan;
+}
+
+TEST(OneTaskDoctrines, AnOnCallSupportUnitThatCannotBombardHoldsWhereItStands)
+{
+    PlanningWorld w;
+    ScenMissionPlan* plan = MissionOf(w, w.engineers, kTaskOnCallSupport);
+    ASSERT_FALSE(w.engineers->CanBombard());
+    scentest::ScriptedPlanDoctrine defend(kTaskDefend);
+    const ScenTask* held = nullptr;
+    defend.whilePlanning = [&](ScenMissionPlan& p) { held = p.GetMissionTask(); };
+    EXPECT_EQ(PlanOnCallSupport::GetInstance()->MakePlan(plan, 2, 0, 0), 0);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->GetType(), kTaskDefend);
+    EXPECT_EQ(held->GetTaskClass(), kTaskClassTempMission);
+    EXPECT_TRUE(held->GetLocation() == w.engineers->GetLocation());
+    EXPECT_TRUE(held->GetForceGroup()->IsSameTree(*plan->GetCoreForceGroup()));
+}
+
+TEST(OneTaskDoctrines, ADefendInPlaceIsOneMainDefendAndAnArtilleryDefendIsOnCallSupport)
+{
+    {
+        PlanningWorld w;
+        ScenMissionPlan* plan = BattalionDefendingInPlace(w);
+        scentest::ScriptedPlanDoctrine move(kTaskMove);
+        EXPECT_EQ(PlanDefend::GetInstance()->MakePlan(plan, 2, 0, 0), 0);
+        EXPECT_EQ(move.calls, 0);
+        const auto main = PlanTasksOfType(*plan, kPlanTaskMainDefend);
+        ASSERT_EQ(main.size(), 1u);
+        EXPECT_EQ(main[0]->GetType(), kTaskDefend);
+        EXPECT_TRUE(main[0]->GetForceGroup()->IsSameTree(*plan->GetMainForceGroup()));
+        EXPECT_TRUE(PlanTasksOfType(*plan, kPlanTaskIndependentDefend).empty());
+    }
+    {
+        PlanningWorld w;
+        ScenMissionPlan* plan = MissionOf(w, w.battery, kTaskDefend);
+        w.battery->SetLocation(plan->GetMissionTask()->GetLocation());
+        EXPECT_EQ(PlanDefend::GetInstance()->MakePlan(plan, 2, 0, 0), 0);
+        const auto main = PlanTasksOfType(*plan, kPlanTaskMainDefend);
+        ASSERT_EQ(main.size(), 1u);
+        EXPECT_EQ(main[0]->GetType(), kTaskOnCallSupport);
+    }
+    {
+        // Far from the place, the battalion first moves there.
+        PlanningWorld w;
+        ScenMissionPlan* plan = MissionOf(w, w.battalions[0], kTaskDefend);
+        scentest::ScriptedPlanDoctrine move(kTaskMove);
+        EXPECT_EQ(PlanDefend::GetInstance()->MakePlan(plan, 2, 0, 0), 0);
+        EXPECT_EQ(move.calls, 1);
+        EXPECT_TRUE(PlanTasksOfType(*plan, kPlanTaskMainDefend).empty());
+    }
+}
+
+TEST(OneTaskDoctrines, DugInAndLowFuelForcesDefendInSitu)
+{
+    {
+        // Wholly dug in: one In-Situ Defend and no independent task.
+        PlanningWorld w;
+        ScenMissionPlan* plan = BattalionDefendingInPlace(w);
+        w.battalions[0]->SetDeployment(kDeployDugIn);
+        for (ScenRealForce* company : w.companies[0])
+            company->SetDeployment(kDeployDugIn);
+        EXPECT_EQ(PlanDefend::GetInstance()->MakePlan(plan, 2, 0, 0), 0);
+        const auto main = PlanTasksOfType(*plan, kPlanTaskMainDefend);
+        ASSERT_EQ(main.size(), 1u);
+        EXPECT_EQ(main[0]->GetFormationType(), kFormationInSitu);
+        EXPECT_TRUE(PlanTasksOfType(*plan, kPlanTaskIndependentDefend).empty());
+    }
+    {
+        // The battery nearly out of fuel holds where it stands; the rest of
+        // the brigade defends the place.
+        PlanningWorld w;
+        ScenMissionPlan* plan = MissionOf(w, w.brigade, kTaskDefend);
+        w.brigade->SetLocation(plan->GetMissionTask()->GetLocation());
+        ScenRealForce* dry = w.battery;
+        dry->SetFuelQuantity(CPodFloat(0));
+        ASSERT_TRUE(dry->IsFuelBelow(CPodFloat(0.1)));
+        ASSERT_FALSE(w.brigade->IsFuelBelow(CPodFloat(0.1)));
+        EXPECT_EQ(PlanDefend::GetInstance()->MakePlan(plan, 2, 0, 0), 0);
+        const auto main = PlanTasksOfType(*plan, kPlanTaskMainDefend);
+        ASSERT_EQ(main.size(), 1u);
+        EXPECT_FALSE(main[0]->GetForceGroup()->Contains(dry));
+        EXPECT_TRUE(main[0]->GetForceGroup()->Contains(w.battalions[0]));
+        EXPECT_NE(main[0]->GetFormationType(), kFormationInSitu);
+        const auto independent = PlanTasksOfType(*plan, kPlanTaskIndependentDefend);
+        ASSERT_EQ(independent.size(), 1u);
+        EXPECT_TRUE(independent[0]->GetForceGroup()->Contains(dry));
+        EXPECT_EQ(independent[0]->GetFormationType(), kFormationInSitu);
+        const ScenRealForce* root = independent[0]->GetForceGroup()->GetRootForce();
+        ASSERT_NE(root, nullptr);
+        EXPECT_TRUE(independent[0]->GetLocation() == root->GetLocation());
     }
 }
 

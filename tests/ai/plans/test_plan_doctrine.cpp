@@ -114,9 +114,13 @@ TEST_F(PlanDoctrineTest, OneStatelessInstancePerClassThatPlansNothingYet)
             continue;
         EXPECT_EQ(doctrine->IsManoeuvreTask(), code != kTaskBombard && code != kTaskFire && code != kTaskOnCallSupport)
             << code;
-        // "not interested", also through the planning frame; the attack
-        // doctrine plans for real.
-        if (doctrine == PlanAttack::GetInstance())
+        // "not interested", also through the planning frame; the attack and
+        // the one-task doctrines plan for real.
+        if (doctrine == PlanAttack::GetInstance() || doctrine == PlanDefend::GetInstance() ||
+            doctrine == PlanHold::GetInstance() || doctrine == PlanRest::GetInstance() ||
+            doctrine == PlanFire::GetInstance() || doctrine == PlanBombard::GetInstance() ||
+            doctrine == PlanOnCallSupport::GetInstance() || doctrine == PlanCrossRiverAssault::GetInstance() ||
+            doctrine == PlanDestroy::GetInstance())
             continue;
         EXPECT_EQ(doctrine->MakePlan(w.mission, 0, 0, 0), 17) << code;
         EXPECT_EQ(doctrine->PlanMission(w.mission, 0, 0, 0), 17) << code;
