@@ -1,6 +1,9 @@
 // The doctrines that carry a mission out as one task of the whole force.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "ai/intel/ScenFTTAllocationRequirement.h"
 #include "ai/plans/PlanDoctrine.h"
 #include "ai/plans/PlanDoctrines.h"
@@ -245,6 +248,29 @@ TEST(OneTaskDoctrines, DugInAndLowFuelForcesDefendInSitu)
         const ScenRealForce* root = independent[0]->GetForceGroup()->GetRootForce();
         ASSERT_NE(root, nullptr);
         EXPECT_TRUE(independent[0]->GetLocation() == root->GetLocation());
+    }
+}
+
+TEST(OneTaskDoctrines, AHeadquartersOrderedToDefendOrBombardSchedulesItsTask)
+{
+    struct Case {
+        const char* name;
+        int order;
+        int taskType; // of the task made
+        int planTaskType;
+    };
+    for (const Case& c : {Case{"defend", kTaskDefend, kTaskDefend, kPlanTaskMainDefend},
+                          Case{"bombard", kTaskBombard, kTaskBombard, -1}}) {
+        PlanningWorld w;
+        ScenRealForce* unit = c.order == kTaskDefend ? w.battalions[0] : w.battery;
+        const ZRPoint<int32_t> there = unit->GetLocation() + ZRPoint<int32_t>(c.order == kTaskDefend ? 0 : 1500, 0);
+        const std::vector<ScenTask*> made = w.GiveOrder(unit, c.order, there);
+        const auto found = std::find_if(made.begin(), made.end(), [&](const ScenTask* task) {
+            return task->GetType() == c.taskType && (c.planTaskType < 0 || task->GetPlanTaskType() == c.planTaskType);
+        });
+        ASSERT_NE(found, made.end()) << c.name;
+        EXPECT_TRUE((*found)->GetLocation() == there) << c.name;
+        EXPECT_EQ((*found)->GetForce(), unit) << c.name;
     }
 }
 
