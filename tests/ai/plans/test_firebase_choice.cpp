@@ -2,11 +2,14 @@
 // axis it is judged along.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "ai/plans/FirebasePlanning.h"
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "estab/EstabForce.h"
+#include "estab/EstabWeapon.h"
 #include "estab/ZRFormationType.h"
 #include "ai/intel/ControlGridLoc.h"
 #include "scenario/model/ScenForceGroup.h"
@@ -14,6 +17,8 @@
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
+#include "scenario/units/ForceGroupValues.h"
+#include "support/EstabFixture.h"
 #include "support/PlanningWorld.h"
 
 namespace {
@@ -91,6 +96,24 @@ TEST(FirebaseNeed, AnInSituTaskOrNoTargetInReachNeedsNoneAndLeavesEveryOutputZer
         EXPECT_EQ(need.search, 0) << c.name;
         EXPECT_FALSE(need.urgent) << c.name;
         EXPECT_EQ(need.allowed.GetMinutes(), 0) << c.name;
+    }
+}
+
+TEST(FirebasePlanning, OnlyAReachBeyondFiveKilometresDetachesABattery)
+{
+    for (int32_t reach : {5000, 8000}) {
+        PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+        estabfixture::FireTable(*w.types.fieldGun, kFireBombard, {{reach, 0.5}});
+        w.types.mediumBattery->ComputeFigures();
+        ScenMissionPlan* plan = w.mission;
+        w.mediumBattery->SetLocation(plan->GetMissionTask()->GetLocation() + P(9000, 0));
+        ScenForceGroup* group = plan->GetMainForceGroup();
+        ASSERT_EQ(group->GetValues(true)->maxBombardRange, 12000) << reach; // the other battery's
+        std::vector<ScenRealForce*> detached;
+        PlanFirebases(plan, group, nullptr, &detached);
+        const bool taken = std::find(detached.begin(), detached.end(), w.mediumBattery) != detached.end();
+        EXPECT_EQ(taken, reach > 5000) << reach;
+        EXPECT_EQ(group->Contains(w.mediumBattery), reach == 5000) << reach;
     }
 }
 
