@@ -18,6 +18,7 @@
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/ForceGroupValues.h"
+#include "scenario/units/DrawCounter.h"
 #include "support/EstabFixture.h"
 #include "support/PlanningWorld.h"
 
@@ -169,10 +170,14 @@ TEST(TaskAxis, AnAutomaticFacingFollowsTheThreatUnlessAPassingObjectiveTurnsAway
         EXPECT_EQ(bearing == towardTask, c.towardTheTask) << c.name;
         w.allies->SetCellControl(enemy.GetX() / cell, enemy.GetY() / cell, ScenSide::kOwnUnitPresent);
     }
-    // A facing set by hand holds.
+    // A facing set by hand holds, and a move heads for its place: no draw.
     task->SetAutoFacing(false);
     task->SetFacing(CPodFloat(1));
+    unitstest::DrawCounter draws;
     EXPECT_EQ(GetTaskAxisBearing(*task), CPodFloat(1));
+    task->SetType(kTaskMove);
+    EXPECT_EQ(GetTaskAxisBearing(*task), towardTask);
+    EXPECT_EQ(draws.Count(), 0);
 }
 
 } // namespace
