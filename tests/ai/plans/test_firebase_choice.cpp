@@ -14,6 +14,7 @@
 #include "ai/intel/ControlGridLoc.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenSiteCandidates.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
@@ -132,6 +133,23 @@ TEST(FirebaseLocation, ASiteWithinTheSearchOrTheFastestWhenNoneIsInTime)
     // Within the search square (and the refinement's 500) of the target.
     EXPECT_LE(std::abs(site.GetX() - target.GetX()), 5500 + 500);
     EXPECT_LE(std::abs(site.GetY() - target.GetY()), 5500 + 500);
+
+    // A battery already standing on the best site, deployed, keeps its place.
+    {
+        CPtr<ScenForceGroup> alone(new ScenForceGroup());
+        alone->SetRootForce(w.battery);
+        std::vector<RearSiteCandidate> sites;
+        w.allies->FindRearSites(*alone, from, {target}, 3000, 5500, axis, false, sites);
+        ASSERT_FALSE(sites.empty());
+        const auto best = std::min_element(sites.begin(), sites.end(), [](const auto& a, const auto& b) {
+            return a.score < b.score;
+        });
+        w.battery->SetLocation(best->location);
+        w.battery->SetDeployment(2);
+        EXPECT_EQ(ChooseFirebaseLocation(w.mission, *w.battery, {target}, 3000, 5500, axis, false, ZRDuration(0),
+                                         false),
+                  best->location);
+    }
 
     // No site is reached in a minute: the fastest one is taken all the same.
     w.battery->SetLocation(from);
