@@ -31,6 +31,13 @@ public:
         m_mapImageCache = nullptr;
     }
     ZRPoint<int32_t> GetScrollPosition() const { return m_scrollPosition; }
+    static constexpr int kScrolled = 13201;
+    // Moves the scroll position by pixels, held so that the map does not leave
+    // more of the window empty than it must; a move invalidates the window and
+    // tells the view's and the map views' observers.
+    void ScrollBy(int32_t dx, int32_t dy);
+    // The map's size in pixels at the current zoom.
+    ZRSize<int32_t> GetMapPixelSize();
 
     // Destroys the window that holds the view; the view goes with it.
     virtual void DestroyParentWindow();
