@@ -40,6 +40,7 @@ constexpr std::uint32_t BS_DEFPUSHBUTTON = 0x0001u;
 constexpr std::uint32_t BS_CHECKBOX = 0x0002u;
 constexpr std::uint32_t BS_AUTOCHECKBOX = 0x0003u;
 constexpr std::uint32_t BS_RADIOBUTTON = 0x0004u;
+constexpr std::uint32_t BS_OWNERDRAW = 0x000Bu;
 constexpr std::uint32_t BS_GROUPBOX = 0x0007u;
 constexpr std::uint32_t BS_AUTORADIOBUTTON = 0x0009u;
 constexpr std::uint32_t BS_TYPEMASK = 0x000Fu;
