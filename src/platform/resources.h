@@ -32,6 +32,7 @@ constexpr std::uint32_t SS_LEFT = 0x0000u;
 constexpr std::uint32_t SS_CENTER = 0x0001u;
 constexpr std::uint32_t SS_RIGHT = 0x0002u;
 constexpr std::uint32_t SS_ICON = 0x0003u;
+constexpr std::uint32_t SS_BITMAP = 0x000Eu;
 constexpr std::uint32_t SS_TYPEMASK = 0x001Fu;
 constexpr std::uint32_t SS_NOPREFIX = 0x0080u;
 constexpr std::uint32_t SS_SUNKEN = 0x1000u;
