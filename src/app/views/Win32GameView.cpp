@@ -4,6 +4,10 @@
 #include <utility>
 
 #include "display/animation/FPAnimation.h"
+#include "display/animation/GameAnimManager.h"
+#include "display/map/MapOffscreenCache.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenWeatherRegion.h"
 #include "display/tools/ToolView.h"
 #include "display/tools/ToolViewReports.h"
 #include "foundation/base/Thread.h"
@@ -171,6 +175,23 @@ int32_t Win32GameView::LightModeForSunState(int32_t sunState)
     default:
         return 0;
     }
+}
+
+void Win32GameView::Draw(platform::DeviceContext& dc)
+{
+    ThreadResourceLock lock(GameAnimManager::GetInstance().GetLock(), true);
+    if (MapOffscreenCache* cache = GetMapImageCache()) {
+        const ScenScenario* scenario = ScenScenario::Get();
+        ScenWeatherRegion* region = scenario ? scenario->GetDefaultWeatherRegion() : nullptr;
+        if (region) {
+            // Setting another mode empties the cache, so the map is drawn again shaded.
+            const int32_t mode = LightModeForSunState(region->GetCurrentConditions().sunState);
+            if (mode != cache->GetShadingMode())
+                cache->SetShadingMode(mode);
+        }
+    }
+    Win32ScenarioView::Draw(dc);
+    DrawReports(dc);
 }
 
 void Win32GameView::DrawReports(platform::DeviceContext& dc)

@@ -55,6 +55,10 @@ public:
     // and dusk, else 0.
     static int32_t LightModeForSunState(int32_t sunState);
 
+    // Shades the map by the sun of the current hour, draws the scenario view,
+    // then the reports.
+    void Draw(platform::DeviceContext& dc) override;
+
     // The reports over the map image, then the chat line when it is open.
     void DrawReports(platform::DeviceContext& dc);
 

@@ -9,7 +9,10 @@
 #include "app/documents/ScenarioDocument.h"
 #include "app/documents/Win32ScenarioDocument.h"
 #include "app/views/Win32MapTerrainPopup.h"
+#include "display/animation/GameAnimManager.h"
+#include "display/map/MapOffscreenCache.h"
 #include "display/map/MapViewNotifier.h"
+#include "platform/message.h"
 #include "map/Map.h"
 #include "map/MapTerrainTable.h"
 #include "platform/dc.h"
@@ -377,4 +380,39 @@ bool Win32ScenarioView::IsCommandChecked(int command) const
         return command >= kFirstIconLabelCommand && command <= kLastIconLabelCommand &&
                GetSymbolType() == command - kFirstIconLabelCommand;
     }
+}
+
+// ------------------------------------------------------------------- paint
+
+void Win32ScenarioView::DrawMap(platform::DeviceContext& dc)
+{
+    const platform::Rect client = platform::GetClientRect(*this);
+    dc.FillRect(client, 0x404040);
+    if (!m_mapImageCache)
+        return;
+    const platform::Image& image = m_mapImageCache->GetImage(GetScaleStep());
+    if (image.Width() == 0)
+        return;
+    const platform::Point origin = GetMapOrigin();
+    dc.BitBlt(origin.x, origin.y, image.Width(), image.Height(), image, 0, 0, platform::RasterOp::Copy);
+    dc.FrameRect({origin.x - 1, origin.y - 1, origin.x + image.Width() + 1, origin.y + image.Height() + 1}, 0x000000);
+}
+
+void Win32ScenarioView::Draw(platform::DeviceContext& dc)
+{
+    ThreadResourceLock lock(GameAnimManager::GetInstance().GetLock(), true);
+    DrawMap(dc);
+    DrawOverlays(dc);
+}
+
+platform::LResult Win32ScenarioView::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
+{
+    if (message == platform::msg::Paint) {
+        platform::PaintStruct paint;
+        platform::DeviceContext dc = platform::BeginPaint(*this, paint);
+        Draw(dc);
+        platform::EndPaint(*this, paint);
+        return 0;
+    }
+    return platform::Window::WindowProc(message, wParam, lParam);
 }

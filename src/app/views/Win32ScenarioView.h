@@ -71,6 +71,13 @@ public:
     bool HasDragRectangle() const { return m_dragRect.left != -1 || m_dragRect.top != -1 || m_dragRect.right != -1 || m_dragRect.bottom != -1; }
     const platform::Rect& GetDragRectangle() const { return m_dragRect; }
 
+    // The paint of the map window: under the animation's lock the map, the
+    // animated objects and the tools' overlays.
+    virtual void Draw(platform::DeviceContext& dc);
+    // The map image at the map origin, the area outside it and its frame.
+    void DrawMap(platform::DeviceContext& dc);
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+
     // The overlays of the tools over the map image, in drawing order.
     void DrawOverlays(platform::DeviceContext& dc);
     void DrawDragRectangle(platform::DeviceContext& dc);
