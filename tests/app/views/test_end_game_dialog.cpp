@@ -20,6 +20,9 @@
 #include "platform/resources.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "scenario/model/ScenScenario.h"
+#include "support/GameOpening.h"
+#include "support/HeadlessDemo.h"
 
 namespace {
 
@@ -222,6 +225,43 @@ TEST_F(EndGameDialogTest, TheTextsAndALongMessagePushingThePictureDown)
     EXPECT_EQ(texts, (std::vector<std::string>{"End Game: Valmoro", "Allies", "Major Victory", "1 victory point",
                                                "0 victory points", "1200", "14", "9", "3", "2", "1", "Axis"}));
     EXPECT_GT(pictureTop[1], pictureTop[0]);
+}
+
+// The dialog over the summary the game document writes of the demo after an hour.
+TEST_F(EndGameDialogTest, TheDemosSummaryAfterAnHourIsShown)
+{
+    scentest::HeadlessDemo demo(HALBERD_PROGRAM_DIR, 1944);
+    ASSERT_EQ(demo.Run(60).size(), 60u);
+    std::string first, second, summary;
+    SideEndGameSummary records[2];
+    demo.Game().GetGameSummaryText(first, second, summary, records);
+    ASSERT_FALSE(records[0].sideName.empty());
+    auto dialog = std::make_unique<Win32EndGameDialog>(demo.Game().GetScenario()->GetDisplayName(), first, second,
+                                                       summary, "", "", 0, 0, records[0], records[1], nullptr);
+    std::vector<std::string> shown;
+    static std::function<void()> close;
+    Waker waker;
+    close = [&] {
+        shown = {TextOf(*dialog, 1458), TextOf(*dialog, 1459), TextOf(*dialog, 1496), TextOf(*dialog, 1484),
+                 TextOf(*dialog, 1485), TextOf(*dialog, 1480), TextOf(*dialog, 1474), TextOf(*dialog, 1435)};
+        dialog->CloseOK();
+        waker.Wake();
+    };
+    platform::SetModalIdleHook([] { close(); });
+    EXPECT_TRUE(dialog->DoModal());
+    ASSERT_EQ(shown.size(), 8u);
+    EXPECT_EQ(shown[0], first);
+    EXPECT_EQ(shown[1], second);
+    EXPECT_EQ(shown[2], summary);
+    EXPECT_EQ(shown[3], records[0].sideName);
+    EXPECT_EQ(shown[4], records[1].sideName);
+    EXPECT_EQ(shown[5], Win32EndGameDialog::FormatVictoryPoints(records[0].victoryPercent));
+    EXPECT_EQ(shown[6], std::to_string(records[0].menKilled));
+    // The game's clock, an hour on.
+    std::string now;
+    demo.Game().GetScenario()->GetCurrentTime().GetDateTimeText(now);
+    EXPECT_EQ(shown[7], now);
+    EXPECT_NE(summary.find("Weather"), std::string::npos);
 }
 
 }  // namespace
