@@ -237,8 +237,11 @@ void Win32EndGameDialog::SetNumber(std::uint32_t id, int32_t value) { SetText(id
 void Win32EndGameDialog::OnInitDialog()
 {
     KSDialog::OnInitDialog();
+    // The library draws the caption from the dialog's own text.
+    const std::string caption = "End Game: " + m_gameName;
+    SetControlText(caption.c_str());
     if (platform::Window* window = GetWindow())
-        window->SetText("End Game: " + m_gameName);
+        window->SetText(caption);
     std::string now;
     if (const ScenScenario* scenario = ScenScenario::Get())
         scenario->GetCurrentTime().GetDateTimeText(now);
