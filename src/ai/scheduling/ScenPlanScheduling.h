@@ -79,6 +79,8 @@ public:
     // The side's tasks that are current or future and end after now; an
     // Abandoned task first takes the status its times give it.
     void GatherSideOrders(TaskList& tasks);
+    // The same walk keeping only the Current tasks.
+    void CollectCurrentSideTasks(TaskList& tasks);
     // Run on the superior: its current tasks for the receiver. False when the
     // receiver holds other orders that these may not displace.
     bool GatherOrdersFor(const ScenRealForce* receiver, const TaskList& bossTasks, TaskList& tasks);
@@ -213,6 +215,18 @@ public:
     void BuildPlanForceGroup(ScenMissionPlan* plan, ScenForceGroup& group);
     bool HasPlanForBossTask(const ScenTask* task) const;
 
+    // --- A group joining the unit, for the plan builder ---
+    // 0: the plan's group is left as it is; 1: it gives up the part the
+    // joining group takes, a minor detachment; 2: it is the whole plan,
+    // untouched by the joining group.
+    static int ClassifyJoiningGroup(const ScenMissionPlan* plan, const ScenForceGroup* group,
+                                    const ScenForceGroup* joining, const ScenForceGroup* remainder);
+    // The group can spare what the joining group takes: its root is resting,
+    // reorganising or refuelling, the plan is assaulting or bridging, or the
+    // shared part holds at most a quarter of the group's combat power.
+    static bool IsMinorDetachment(const ScenMissionPlan* plan, const ScenForceGroup* group,
+                                  const ScenForceGroup* joining);
+
     // --- Plan upkeep ---
     // Ends orphans and finished plans, makes due Future plans Current and,
     // without the self-assigned flag, revives Abandoned plans of live orders.
@@ -221,6 +235,10 @@ public:
     void DeleteCompletedPlans();
 
 private:
+    void CollectSideTasks(TaskList& tasks, bool withFuture);
+    // The builder's last step for one current plan: scheduled when it is the
+    // unit's own (a holding task when that fails), else handed over.
+    void ScheduleSinglePlan(ScenMissionPlan* plan, int buildMode, ScenRealForce* issuer);
     // A work task's location: the reachable point, or a position inside the
     // objective for ground to hold.
     void PlaceWorkTask(ScenMissionPlan& plan, ScenTask& task, ScenTask& objective);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "ai/tasks/AbandonReason.h"
+#include "ai/plans/PlanForceGroupFunctions.h"
+#include "ai/tasks/TaskDoctrine.h"
 #include "ai/intel/LocationSearch.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
@@ -189,9 +191,11 @@ bool ScenPlanScheduling::HasFuelToContinue(const ScenMissionPlan* plan, ScenForc
         group = plan ? plan->GetTotalForceGroup() : nullptr;
     if (!group || !group->HasRootForce())
         return true;
-    // The depots' own fuel levels come with the supply planning.
     const ForceGroupValues& values = *group->GetValues();
-    return values.fuelledVehicleCount == 0 || values.fuelLevel >= CPodFloat(0.5);
+    if (values.fuelledVehicleCount == 0 || values.fuelLevel >= CPodFloat(0.5))
+        return true;
+    // Low tanks will do while the depots behind the group can fill them.
+    return GetAveFuelLevelForSupplyingDepots(*group) >= CPodFloat(0.25);
 }
 
 ScenMissionPlan* ScenPlanScheduling::CreateHoldingTask(ScenMissionPlan*, int, int reportNow, int reactionStatus,
@@ -226,7 +230,7 @@ void ScenPlanScheduling::GetCurrentMissionPlans(std::vector<CPodPtr<ScenMissionP
         }
 }
 
-void ScenPlanScheduling::BuildPlan(int, int, ScenRealForce*, ScenForceGroup* joiningGroup,
+void ScenPlanScheduling::BuildPlan(int, int buildMode, ScenRealForce* issuer, ScenForceGroup* joiningGroup,
                                    std::vector<CPodPtr<ScenMissionPlan>>*)
 {
     ScenForceGroup* opGroup = m_owner->GetOpPlanForceGroup();
@@ -245,6 +249,34 @@ void ScenPlanScheduling::BuildPlan(int, int, ScenRealForce*, ScenForceGroup* joi
         for (ScenForceGroup* group : {plan->GetTotalForceGroup(), plan->GetCoreForceGroup(), plan->GetMainForceGroup()})
             if (group)
                 opGroup->CopyTo(*group);
+        ScheduleSinglePlan(plan, buildMode, issuer);
+    }
+}
+
+void ScenPlanScheduling::ScheduleSinglePlan(ScenMissionPlan* plan, int buildMode, ScenRealForce* issuer)
+{
+    if (plan->GetPlanSubject() != m_owner) {
+        HandOverMission(plan);
+        return;
+    }
+    CPtr<ScenMissionPlan> keep(plan);
+    if (!plan->GetObsoleteTasks().empty())
+        plan->ClearObsoleteTasks();
+    if (ScenForceGroup* core = plan->GetCoreForceGroup(); core && plan->GetTotalForceGroup())
+        plan->GetTotalForceGroup()->CopyTo(*core);
+    const int reason = ScheduleMission(plan, buildMode, 0, 0, nullptr);
+    if (reason == 0)
+        return;
+    // The objective is read before the holding task can end the plan.
+    ScenTask* objective = plan->GetObjectiveTask();
+    CPtr<ScenTask> keepObjective(objective);
+    CreateHoldingTask(plan, std::min(buildMode, 1), 0, 1, plan->GetTotalForceGroup(), ZRPoint<int32_t>::Null(),
+                      false);
+    if (issuer && issuer->IsInPlayerPlan()) {
+        if (objective)
+            ScenReport::ReportTaskAbandoned(m_owner, objective, reason);
+    } else {
+        TaskDoctrine::HastenSuperiorReassessment(m_owner, issuer, CPodFloat(1));
     }
 }
 
