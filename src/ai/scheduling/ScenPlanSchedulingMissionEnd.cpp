@@ -151,40 +151,6 @@ void ScenPlanScheduling::FinishTask(ScenTask* task, int checkFlag, int reason, i
         DropTaskEvent(*task);
 }
 
-bool ScenPlanScheduling::AssessMission(ScenMissionPlan* plan, ScenRealForce* subject, CPodFloat* ratioOut,
-                                       ScenForceGroup* newForces, bool checkAll)
-{
-    if (!plan || !subject || subject->IsInPlayerPlan())
-        return true;
-    const ScenTask* objective = plan->GetObjectiveTask();
-    const ScenTask* boss = plan->GetBossTask();
-    const ScenMissionPlan* bossPlan = boss ? boss->GetMissionPlan() : nullptr;
-    const ScenTask* superior = bossPlan ? bossPlan->GetMissionTask() : nullptr;
-    if (superior && objective) {
-        if (!checkAll && objective->GetAssigner() && objective->GetAssigner() != subject)
-            return true;
-        if (objective->GetForce() != subject || superior->GetType() == kTaskAttack ||
-            superior->GetType() == kTaskProbe ||
-            (superior->GetType() == objective->GetType() && superior->GetLocation() == objective->GetLocation()))
-            return true;
-    }
-    // Without the threat picture a mission is kept while the subject can still
-    // field men for it.
-    if (!subject->IsOnMap())
-        return false;
-    ScenForceGroup* group = plan->GetTotalForceGroup();
-    int32_t personnel = subject->GetPersonnel();
-    if (group && group->HasRootForce()) {
-        personnel = group->GetValues()->personnel;
-        if (newForces && newForces->HasRootForce() && group->Contains(newForces->GetRootForce()))
-            personnel -= newForces->GetValues()->personnel;
-    }
-    const bool keep = personnel > 0;
-    if (keep && ratioOut)
-        *ratioOut = CPodFloat(1);
-    return keep;
-}
-
 bool ScenPlanScheduling::HasFuelToContinue(const ScenMissionPlan* plan, ScenForceGroup* group) const
 {
     if (!group)
@@ -196,21 +162,6 @@ bool ScenPlanScheduling::HasFuelToContinue(const ScenMissionPlan* plan, ScenForc
         return true;
     // Low tanks will do while the depots behind the group can fill them.
     return GetAveFuelLevelForSupplyingDepots(*group) >= CPodFloat(0.25);
-}
-
-ScenMissionPlan* ScenPlanScheduling::CreateHoldingTask(ScenMissionPlan*, int, int reportNow, int reactionStatus,
-                                                       ScenForceGroup* group, const ZRPoint<int32_t>& location,
-                                                       bool pullingBack)
-{
-    ZRPoint<int32_t> at = location;
-    if (at.IsNull()) {
-        at = m_owner->GetLocation();
-        SnapToPassableLocation(at, m_owner->GetMovementClass(), 0);
-    }
-    ScenMissionPlan* plan = CreateOwnMission(group, ZRDateTime(), kTaskDefend, at, reactionStatus);
-    if (plan && reportNow && m_owner->IsInPlayerPlan())
-        ScenReport::ReportBunkeredDown(m_owner, pullingBack);
-    return plan;
 }
 
 void ScenPlanScheduling::GetCurrentMissionPlans(std::vector<CPodPtr<ScenMissionPlan>>& plans,
@@ -228,56 +179,6 @@ void ScenPlanScheduling::GetCurrentMissionPlans(std::vector<CPodPtr<ScenMissionP
                 continue;
             plans.push_back(CPodPtr<ScenMissionPlan>(plan));
         }
-}
-
-void ScenPlanScheduling::BuildPlan(int, int buildMode, ScenRealForce* issuer, ScenForceGroup* joiningGroup,
-                                   std::vector<CPodPtr<ScenMissionPlan>>*)
-{
-    ScenForceGroup* opGroup = m_owner->GetOpPlanForceGroup();
-    if (opGroup && joiningGroup && joiningGroup->HasRootForce())
-        opGroup->AddGroup(*joiningGroup);
-    std::vector<CPodPtr<ScenMissionPlan>> plans;
-    GetCurrentMissionPlans(plans);
-    if (plans.empty()) {
-        CreateOwnMission(nullptr, ZRDateTime(), kTaskHold, ZRPoint<int32_t>(), 0);
-        return;
-    }
-    // One mission takes every force of the op plan; sharing among several is
-    // the allocation's.
-    if (plans.size() == 1 && opGroup) {
-        ScenMissionPlan* plan = plans.front().Get();
-        for (ScenForceGroup* group : {plan->GetTotalForceGroup(), plan->GetCoreForceGroup(), plan->GetMainForceGroup()})
-            if (group)
-                opGroup->CopyTo(*group);
-        ScheduleSinglePlan(plan, buildMode, issuer);
-    }
-}
-
-void ScenPlanScheduling::ScheduleSinglePlan(ScenMissionPlan* plan, int buildMode, ScenRealForce* issuer)
-{
-    if (plan->GetPlanSubject() != m_owner) {
-        HandOverMission(plan);
-        return;
-    }
-    CPtr<ScenMissionPlan> keep(plan);
-    if (!plan->GetObsoleteTasks().empty())
-        plan->ClearObsoleteTasks();
-    if (ScenForceGroup* core = plan->GetCoreForceGroup(); core && plan->GetTotalForceGroup())
-        plan->GetTotalForceGroup()->CopyTo(*core);
-    const int reason = ScheduleMission(plan, buildMode, 0, 0, nullptr);
-    if (reason == 0)
-        return;
-    // The objective is read before the holding task can end the plan.
-    ScenTask* objective = plan->GetObjectiveTask();
-    CPtr<ScenTask> keepObjective(objective);
-    CreateHoldingTask(plan, std::min(buildMode, 1), 0, 1, plan->GetTotalForceGroup(), ZRPoint<int32_t>::Null(),
-                      false);
-    if (issuer && issuer->IsInPlayerPlan()) {
-        if (objective)
-            ScenReport::ReportTaskAbandoned(m_owner, objective, reason);
-    } else {
-        TaskDoctrine::HastenSuperiorReassessment(m_owner, issuer, CPodFloat(1));
-    }
 }
 
 void ScenPlanScheduling::RebuildPlan(int buildMode, ScenRealForce* sender)
