@@ -224,12 +224,18 @@ TEST_F(PlanBuilderTest, RevivablePlansHaveStartedAndNotEnded)
 
 TEST_F(PlanBuilderTest, AUnitWithoutPlansHoldsAndAnEmptyJoiningGroupCountsForNothing)
 {
+    // The Hold needs a doctrine that plans it: without one its scheduling
+    // fails and the unit bunkers down on a Defend instead.
+    ScriptedPlanDoctrine doctrine(kTaskHold);
     ScenForceGroup empty;
     Hq().BuildPlan(0, 1, nullptr, &empty, nullptr);
+    ASSERT_EQ(HqPlan().GetMissionPlans().size(), 1u);
     EXPECT_EQ(CountStatus(ScenMissionPlan::kCurrent), 1);
     const ScenMissionPlan* hold = HqPlan().GetMissionPlans().front().Get();
     ASSERT_NE(hold->GetObjectiveTask(), nullptr);
     EXPECT_EQ(hold->GetObjectiveTask()->GetType(), kTaskHold);
+    EXPECT_GE(doctrine.calls, 1);
+    EXPECT_FALSE(hq->IsBunkeringDown());
 }
 
 TEST_F(PlanBuilderTest, OnePlanTakesTheWholeGroupAndAFailedSchedulingHolds)

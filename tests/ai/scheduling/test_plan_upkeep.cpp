@@ -87,7 +87,8 @@ public:
                    std::vector<CPodPtr<ScenMissionPlan>>* newPlans) override
     {
         log.push_back("build " + std::to_string(reviewSelfAssigned) + " " + std::to_string(buildMode));
-        ScenPlanScheduling::BuildPlan(reviewSelfAssigned, buildMode, issuer, joining, newPlans);
+        if (!stubs.count("build"))
+            ScenPlanScheduling::BuildPlan(reviewSelfAssigned, buildMode, issuer, joining, newPlans);
     }
     int Replan(int refresh, int delayFlag, bool changedOnly) override
     {
@@ -196,7 +197,9 @@ TEST_F(PlanDropTest, TheSelfAssignedChoiceIsDrawnAgainstTheObjectivesPriority)
     };
     // A draw in [0, 1) exceeds 0 but never 1: priority 5 or more never sets
     // the choice, and with one plan left current there is no draw. Without
-    // the choice the dropped plan is revived.
+    // the choice the dropped plan is revived. The builder is held back so
+    // that the plans are counted as the drop leaves them to it.
+    rec->stubs = {"build"};
     for (const Case& c : {Case{0, 2, "build 1 2", 2}, Case{5, 2, "build 0 2", 3}, Case{10, 2, "build 0 2", 3},
                           Case{0, 1, "build 0 2", 2}}) {
         SCOPED_TRACE(testing::Message() << c.priority << " " << c.otherPlans);
