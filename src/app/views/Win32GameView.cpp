@@ -402,13 +402,13 @@ platform::LResult Win32GameView::WindowProc(std::uint32_t message, platform::WPa
         if (profile.GetInt(kViewOptions, kEdgeScrollingKey, 1) != 0)
             SetEdgeScrolling(true);
         if (profile.GetInt(kViewOptions, kReverseZoomKey, 1) != 0)
-            m_reverseZoom = true;
+            SetReverseZoom(true);
         return 0;
     }
     case msg::Destroy: {
         platform::Profile& profile = platform::GetApplicationProfile();
         profile.WriteInt(kViewOptions, kEdgeScrollingKey, m_edgeScrolling ? 1 : 0);
-        profile.WriteInt(kViewOptions, kReverseZoomKey, m_reverseZoom ? 1 : 0);
+        profile.WriteInt(kViewOptions, kReverseZoomKey, IsReverseZoom() ? 1 : 0);
         // Before the window goes: its timer and the thread's hook go with it.
         SetEdgeScrolling(false);
         return Win32ScenarioView::WindowProc(message, wParam, lParam);

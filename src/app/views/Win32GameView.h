@@ -77,8 +77,6 @@ public:
 
     void SetEdgeScrolling(bool on);
     bool IsEdgeScrolling() const { return m_edgeScrolling; }
-    bool IsReverseZoom() const { return m_reverseZoom; }
-    void SetReverseZoom(bool reverse) { m_reverseZoom = reverse; }
     static bool IsScrolling();
     static bool IsScrollingSuppressed();
     static ZRPoint<int32_t> GetScrollStep();
@@ -97,6 +95,5 @@ private:
     void SetPerspective(int32_t value);
 
     bool m_edgeScrolling = false;
-    bool m_reverseZoom = false;
     int32_t m_scrollSteps = 0;
 };
