@@ -12,6 +12,8 @@
 #include "display/animation/GameAnimManager.h"
 #include "display/map/MapOffscreenCache.h"
 #include "display/map/MapViewNotifier.h"
+#include "display/tools/MapTools.h"
+#include "display/tools/ToolSelections.h"
 #include "platform/message.h"
 #include "map/Map.h"
 #include "map/MapTerrainTable.h"
@@ -447,6 +449,26 @@ void Win32ScenarioView::HideTerrainPopup()
 
 bool Win32ScenarioView::OnViewCommand(int command)
 {
+    if (command == kLineOfSightCommand || command == kLineOfSightAreaCommand) {
+        maptools::SelectTool(command == kLineOfSightCommand ? 9 : 10);
+        return true;
+    }
+    if (command >= kFirstPathCommand && command <= kLastPathCommand) {
+        int32_t routeKind = 0;
+        int32_t movementClass = 1;
+        if (command >= 2331) {
+            routeKind = 3 + (command - 2331);
+        } else {
+            // Foot and motorised alternate: 2325 foot quickest, 2326 motorised quickest, ...
+            routeKind = (command - kFirstPathCommand) / 2;
+            movementClass = (command - kFirstPathCommand) % 2 == 0 ? 1 : 5;
+        }
+        ScenarioDocument* document = m_document ? m_document->GetScenarioDocument() : nullptr;
+        Map* map = document ? document->GetMap() : nullptr;
+        if (map && map->GetTerrainTable().GetCellSize() > 0)
+            maptools::SelectPathTool(routeKind, movementClass);
+        return true;
+    }
     if (command >= kFirstZoomCommand && command < kFirstZoomCommand + kLargestZoom) {
         SetZoomAboutCentre(static_cast<int16_t>(command - kFirstZoomCommand + 1));
         return true;
@@ -476,6 +498,13 @@ bool Win32ScenarioView::OnViewCommand(int command)
         }
         return false;
     }
+}
+
+bool Win32ScenarioView::IsCommandEnabled(int command) const
+{
+    if (command >= 2331 && command <= kLastPathCommand)
+        return ToolSelections::HasInstance() && ToolSelections::GetInstance().GetSelectedForces().size() == 1;
+    return true;
 }
 
 bool Win32ScenarioView::IsCommandChecked(int command) const

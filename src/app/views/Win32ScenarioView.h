@@ -137,7 +137,16 @@ public:
     static constexpr int kLastIconLabelCommand = 32862;
     // 2386 to 2391: shifts 1 to 6 about the middle of the window.
     static constexpr int kFirstZoomCommand = 2386;
+    // 2323 and 2324: the line-of-sight tools. 2325 to 2333: the best-route
+    // tool, quickest, covered and shortest, on foot, motorised and for the
+    // selected unit; only once the map's terrain is built.
+    static constexpr int kLineOfSightCommand = 2323;
+    static constexpr int kLineOfSightAreaCommand = 2324;
+    static constexpr int kFirstPathCommand = 2325;
+    static constexpr int kLastPathCommand = 2333;
     bool OnViewCommand(int command);
+    // The route entries for the selected unit want exactly one unit selected.
+    bool IsCommandEnabled(int command) const;
     // The check or radio mark of a command's menu item.
     bool IsCommandChecked(int command) const;
 

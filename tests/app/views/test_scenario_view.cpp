@@ -10,6 +10,7 @@
 #include "app/documents/Win32GameDocument.h"
 #include "app/views/Win32MapTerrainPopup.h"
 #include "app/views/Win32ScenarioView.h"
+#include "display/tools/MapTools.h"
 #include "map/Map.h"
 #include "map/MapTerrainTable.h"
 #include "platform/dc.h"
@@ -326,6 +327,45 @@ TEST_F(ScenarioViewOnTheDemo, AZoomAskedForBeforeTheWindowHadASizeIsDoneWhenItIs
     EXPECT_FALSE(view->HasPendingZoom());
     EXPECT_EQ(view->GetZoom(), 4);
     EXPECT_EQ(At(*view, P(9600, 8800)), (platform::Point{200, 150}));
+}
+
+TEST_F(ScenarioViewOnTheDemo, TheToolCommandsChooseTheSightAndRouteTools)
+{
+    ASSERT_GT(document->GetMap()->GetTerrainTable().GetCellSize(), 0);
+    EXPECT_TRUE(view->OnViewCommand(Win32ScenarioView::kLineOfSightCommand));
+    EXPECT_EQ(maptools::GetActiveToolCode(), 9);
+    EXPECT_TRUE(view->OnViewCommand(Win32ScenarioView::kLineOfSightAreaCommand));
+    EXPECT_EQ(maptools::GetActiveToolCode(), 10);
+    struct Case {
+        int command;
+        int32_t routeKind;
+        int32_t movementClass;
+    };
+    const Case cases[] = {
+        {2325, 0, 1}, {2326, 0, 5}, {2327, 1, 1}, {2328, 1, 5}, {2329, 2, 1},
+        {2330, 2, 5}, {2331, 3, 1}, {2332, 4, 1}, {2333, 5, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(view->OnViewCommand(c.command));
+        const auto* tool = dynamic_cast<const ToolPath*>(maptools::GetActiveTool());
+        ASSERT_NE(tool, nullptr) << c.command;
+        EXPECT_EQ(tool->GetToolCode(), 11);
+        EXPECT_EQ(tool->GetRouteKind(), c.routeKind) << c.command;
+        EXPECT_EQ(tool->GetMovementClass(), c.movementClass) << c.command;
+    }
+    // The unit's own routes want one selected unit; the others are always there.
+    EXPECT_FALSE(view->IsCommandEnabled(2331));
+    EXPECT_FALSE(view->IsCommandEnabled(2333));
+    EXPECT_TRUE(view->IsCommandEnabled(2330));
+    maptools::ResetTools();
+}
+
+TEST_F(ScenarioViewTest, WithoutATerrainTheRouteCommandsKeepTheTool)
+{
+    maptools::SelectTool(1);
+    EXPECT_TRUE(view->OnViewCommand(2325));
+    EXPECT_EQ(maptools::GetActiveToolCode(), 1);
+    maptools::ResetTools();
 }
 
 }  // namespace
