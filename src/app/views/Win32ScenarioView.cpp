@@ -9,6 +9,7 @@
 #include "app/documents/ScenarioDocument.h"
 #include "app/documents/Win32ScenarioDocument.h"
 #include "app/views/Win32MapTerrainPopup.h"
+#include "app/views/Win32MapViewFrame.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/map/MapOffscreenCache.h"
 #include "display/map/MapViewNotifier.h"
@@ -48,9 +49,11 @@ void Win32ScenarioView::SetDocument(Win32ScenarioDocument* document)
 
 void Win32ScenarioView::DestroyParentWindow()
 {
-    // So far a view is its own window; the frames and the game window that
-    // will hold views destroy their own.
-    delete this;
+    // A frame deletes its view with itself; a view on its own goes alone.
+    if (m_frame)
+        m_frame->DestroyFrame();
+    else
+        delete this;
 }
 
 void Win32ScenarioView::Invalidate(bool erase)

@@ -19,6 +19,7 @@ namespace platform {
 class DeviceContext;
 }
 class Win32ScenarioDocument;
+class Win32MapViewFrame;
 
 class Win32ScenarioView : public platform::Window, public ZRSubject, public ToolView {
 public:
@@ -78,6 +79,9 @@ public:
 
     // Destroys the window that holds the view; the view goes with it.
     virtual void DestroyParentWindow();
+    // The frame that holds and owns the view, or null.
+    void SetFrame(Win32MapViewFrame* frame) { m_frame = frame; }
+    Win32MapViewFrame* GetFrame() const { return m_frame; }
 
     void Redraw() override { Invalidate(false); }
     bool HasClientArea() const override;
@@ -163,4 +167,5 @@ private:
     bool m_erasePending = false;
     bool m_needsFullRedraw = false;
     bool m_reverseZoom = false;
+    Win32MapViewFrame* m_frame = nullptr;
 };
