@@ -10,6 +10,9 @@
 #include "scenario/model/ScenWeatherRegion.h"
 #include "display/tools/ToolView.h"
 #include "display/tools/ToolViewReports.h"
+#include "display/animation/GameAnimForce.h"
+#include "scenario/units/ScenBaseForce.h"
+#include "display/tools/ToolSelections.h"
 #include "foundation/base/Thread.h"
 #include "foundation/base/ZRApplication.h"
 #include "platform/Profile.h"
@@ -127,6 +130,44 @@ void Win32GameView::SetReportLevel(int32_t level)
 int32_t Win32GameView::GetReportLevel() { return State().reportLevel; }
 
 ToolViewReports& Win32GameView::GetReports() { return State().reports; }
+
+int Win32GameView::SelectReportObject()
+{
+    GameViewState& state = State();
+    ToolViewReport* chosen = nullptr;
+    {
+        ThreadResourceLock lock(state.reportsLock, true);
+        const std::vector<ToolViewReport*> visible = state.reports.GetVisible(3);
+        if (visible.empty())
+            return 0;
+        ToolViewReport* highlighted = state.reports.GetHighlighted();
+        if (!highlighted || std::find(visible.begin(), visible.end(), highlighted) == visible.end())
+            return -1;
+        chosen = highlighted;
+    }
+    if (GameAnimForce* unit = chosen->unit) {
+        ToolSelections& selections = ToolSelections::GetInstance();
+        selections.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+        const ScenBaseForce* force = unit->GetForce();
+        selections.Select(unit, force && force->IsIntelCopy() ? 5 : 4);
+    }
+    if (chosen->point != ZRPoint<int32_t>(0, 0))
+        ZoomAndCentre(GetZoom(), chosen->point);
+    return 1;
+}
+
+void Win32GameView::ShowLatestReport()
+{
+    bool highlighted = false;
+    {
+        ThreadResourceLock lock(State().reportsLock, true);
+        highlighted = State().reports.HighlightNewest();
+    }
+    if (!highlighted)
+        return;
+    SelectReportObject();
+    ToolView::UpdateAllViews();
+}
 
 void Win32GameView::AgeReports()
 {

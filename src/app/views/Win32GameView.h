@@ -50,6 +50,13 @@ public:
     static void AgeReports();
     static void ResetReports();
     static ToolViewReports& GetReports();
+    // Of the reports shown at level 3, the highlighted one's unit becomes the
+    // selection (an enemy unit when it is an intelligence copy) and the view
+    // centres on its point unless that is (0, 0). 0 with no report shown, -1
+    // with none highlighted, else 1.
+    int SelectReportObject();
+    // Highlights the newest report and selects what it names.
+    void ShowLatestReport();
 
     // The light mode of the map image for a sun state: 2 at night, 1 at dawn
     // and dusk, else 0.
