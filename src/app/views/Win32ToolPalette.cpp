@@ -416,8 +416,17 @@ void Win32ToolPalette::MarkButton(int index)
             platform::EnableWindow(button->Handle(), true);
         }
     }
-    if (IsCreated())
-        platform::InvalidateRect(*this, nullptr, false);
+    InvalidateButtons();
+}
+
+void Win32ToolPalette::InvalidateButtons()
+{
+    if (!IsCreated())
+        return;
+    platform::InvalidateRect(*this, nullptr, false);
+    for (Win32ToolButton* button : m_counted)
+        platform::InvalidateRect(*button, nullptr, false);
+    platform::InvalidateRect(*m_cancel, nullptr, false);
 }
 
 void Win32ToolPalette::ShowToolGroup(int32_t kind, bool enable)
@@ -429,6 +438,7 @@ void Win32ToolPalette::ShowToolGroup(int32_t kind, bool enable)
             platform::EnableWindow(button->Handle(), enable);
     else if (kind == kAirStrikeKind && m_leading)
         platform::EnableWindow(m_leading->Handle(), enable);
+    InvalidateButtons();
 }
 
 void Win32ToolPalette::ShowCurrentTool(int32_t kind, int32_t taskType)
@@ -504,6 +514,14 @@ platform::LResult Win32ToolPalette::WindowProc(std::uint32_t message, platform::
     case platform::msg::Size:
         RepositionButtons();
         return 0;
+    case platform::msg::Paint: {
+        // The cells no button covers.
+        platform::PaintStruct paint;
+        platform::DeviceContext dc = platform::BeginPaint(*this, paint);
+        dc.FillRect(platform::GetClientRect(*this), platform::GetSysColor(platform::COLOR_3DFACE));
+        platform::EndPaint(*this, paint);
+        return 0;
+    }
     case platform::msg::Sizing:
         if (lParam)
             OnSizing(static_cast<int>(wParam), *reinterpret_cast<platform::Rect*>(lParam));

@@ -147,6 +147,8 @@ protected:
 
 private:
     void CreateButtons();
+    // The buttons show their state only once they paint again.
+    void InvalidateButtons();
     int IndexOf(const Win32ToolButton* button) const;
     int TaskButtonIndex(int32_t taskType) const;
 

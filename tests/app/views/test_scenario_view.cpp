@@ -10,7 +10,9 @@
 #include "app/documents/Win32GameDocument.h"
 #include "app/views/Win32MapTerrainPopup.h"
 #include "app/views/Win32ScenarioView.h"
+#include "display/animation/GameAnimForce.h"
 #include "display/tools/MapTools.h"
+#include "display/tools/ToolSelections.h"
 #include "map/Map.h"
 #include "map/MapTerrainTable.h"
 #include "platform/dc.h"
@@ -329,6 +331,11 @@ TEST_F(ScenarioViewOnTheDemo, AZoomAskedForBeforeTheWindowHadASizeIsDoneWhenItIs
     EXPECT_EQ(At(*view, P(9600, 8800)), (platform::Point{200, 150}));
 }
 
+class Symbol : public GameAnimForce {
+public:
+    void BeginMove() override {}
+};
+
 TEST_F(ScenarioViewOnTheDemo, TheToolCommandsChooseTheSightAndRouteTools)
 {
     ASSERT_GT(document->GetMap()->GetTerrainTable().GetCellSize(), 0);
@@ -357,6 +364,13 @@ TEST_F(ScenarioViewOnTheDemo, TheToolCommandsChooseTheSightAndRouteTools)
     EXPECT_FALSE(view->IsCommandEnabled(2331));
     EXPECT_FALSE(view->IsCommandEnabled(2333));
     EXPECT_TRUE(view->IsCommandEnabled(2330));
+    Symbol first;
+    Symbol second;
+    ToolSelections::GetInstance().Select(&first, 4);
+    EXPECT_TRUE(view->IsCommandEnabled(2331));
+    ToolSelections::GetInstance().Select(&second, 4);
+    EXPECT_FALSE(view->IsCommandEnabled(2332));
+    ToolSelections::ReleaseInstance();
     maptools::ResetTools();
 }
 

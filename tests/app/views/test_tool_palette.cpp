@@ -241,6 +241,14 @@ TEST_F(ToolPaletteOnDesktop, AButtonPaintsTheHalfOfItsFaceAndTheIconOfItsState)
     }
     // The disabled icons are a different picture from the usable ones.
     EXPECT_NE(firstInk(0), firstInk(2));
+    // A change of state repaints the buttons it touches, with no request.
+    palette.EnableToolGroup(ToolPalette::kTaskKind, true);
+    palette.MarkButton(2);
+    Pump();
+    EXPECT_EQ(platform::GetWindowBuffer(secure)->GetColor(2, 2), face.GetColor(2, 2));
+    EXPECT_EQ(platform::GetWindowBuffer(*palette.GetCountedButtons()[2])->GetColor(2, 2), face.GetColor(34, 2));
+    // For the developer to look at: the palette with one task pushed.
+    platform::SaveDesktopPng(::testing::TempDir() + "tool-palette.png");
 
     // Cancel shows its whole picture for the state: disabled under the arrow.
     platform::Image disabled;
