@@ -102,7 +102,7 @@ public:
     virtual void StartAction(ScenTask& task) const = 0;
     // A deployed unit on its task location has its own depot despatch and,
     // when short of supplies, asks its base for emergency resupply. Always 0.
-    virtual int ReassessEmergencyResupply(ScenTask& task) const;
+    int ReassessEmergencyResupply(ScenTask& task) const;
     // Each makes its event for the task, due next minute, and schedules it.
     static void CreateDefendEvent(ScenTask& task);
     static void CreateMoveEvent(ScenTask& task);
@@ -130,6 +130,38 @@ public:
     // of it (5: its plan must be made again); 0 otherwise. Unless skip is set
     // the procedure must be due.
     static int ReassessExposure(ScenTask& task, int32_t limit, bool skip);
+
+    // Halts in the unit's mission plan, In-Situ where the unit stands, from
+    // the next minute (or the end, when sooner) to the end.
+    static ScenTask* CreateRefuelHaltTask(ScenMissionPlan* plan, ZRDateTime end);
+    static ScenTask* CreateRestHaltTask(ScenMissionPlan* plan, ZRDateTime end);
+    static ScenTask* CreateReorgHaltTask(ScenMissionPlan* plan, ZRDateTime end);
+    // Abandons the unit's other open missions whose objective starts before
+    // the time.
+    static void AbandonOverlappingMissions(ScenRealForce* unit, ScenMissionPlan* keep, ZRDateTime time, int reason);
+    // A six-hour refuelling halt: 5 when scheduled, 6 with the scheduler's
+    // reason when not.
+    static int PlanRefuelHalt(ScenTask& task, int& reason, int a, int b);
+    // The cohesion a task's group reorganises to, and how fast it gets there.
+    static CPodFloat GetReorgTargetCohesion(const ScenTask& task);
+    static CPodFloat GetReorgRate(const ScenTask& task);
+    // 0 when no halt of 5 minutes or more is needed, else as the refuel halt.
+    static int PlanReorgHalt(ScenTask& task, int& reason);
+    // Drops the Depot phase of a mission that has reached its exit: 5 with
+    // the scheduler's answer in the reason, else 0.
+    static int ReassessExitDepot(ScenTask& task, int& reason);
+    // Moves a following base's depot on after the boss's mission: 4 or 0.
+    static int ReassessDepotLocation(ScenTask& task);
+    // Takes back into the task's group the detachments whose units hold on
+    // their positions: 4 when any was, else 0.
+    static int AbsorbArrivedDetachments(ScenTask& task);
+    // Re-forms a task some, not all, of whose guard elements are worn: 4 or 0.
+    static int ReassessStragglers(ScenTask& task);
+    // A reorganisation halt for a shaken unit, else the straggler check.
+    static int ReassessCohesion(ScenTask& task, int& reason);
+    // Emergency supply requests and the refuelling halt, else the straggler
+    // check.
+    static int ReassessFuel(ScenTask& task, int& reason);
     // One minute of standing activity's fuel off the unit's own; a unit
     // without fuel burns nothing.
     static void BurnStandingFuel(ScenRealForce& unit);
