@@ -77,3 +77,15 @@ void ScenHumanPlayer::SetPlayerPlan(ScenPlayerPlan* plan)
     m_playerPlan.Set(plan);
     SetChanged();
 }
+
+void ScenHumanPlayer::Initialise(const std::string& name)
+{
+    SetName(name);
+    CPodDatabase* database = GetDatabase();
+    if (!database)
+        return;
+    CPtr<ScenPlayerPlan> plan(new ScenPlayerPlan());
+    database->Add(plan.Get());
+    plan->Initialise(this);
+    SetPlayerPlan(plan.Get());
+}

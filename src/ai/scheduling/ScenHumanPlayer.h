@@ -26,6 +26,9 @@ public:
     ~ScenHumanPlayer() override;
 
     void Serialise(CPodArchive& archive) override;
+    // Named, with a new player plan of its own in the player's database (the
+    // player must be in one).
+    void Initialise(const std::string& name);
 
     int32_t GetKind() const { return m_kind; }
     void SetKind(int32_t kind);

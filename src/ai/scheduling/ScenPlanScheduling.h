@@ -294,6 +294,9 @@ private:
     int UndoSchedule(ScheduleState& state, int reason);
 
     ScenRealForce* m_owner;
+    // Steps of this unit under way: a task started by a re-plan inside a step
+    // waits for its own event rather than stepping again in the same minute.
+    int m_stepDepth = 0;
 };
 
 // The task's chain of boss tasks breaks off before a player or side task.

@@ -16,3 +16,10 @@ public:
 protected:
     std::string m_message;
 };
+
+// Abandons an operation (a cancelled dialog) with no message.
+class FPSilentException : public ZRException {
+public:
+    FPSilentException() = default;
+    bool IsSilent() const override { return true; }
+};

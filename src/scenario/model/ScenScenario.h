@@ -122,6 +122,11 @@ public:
 
     ScenWeatherRegion* GetDefaultWeatherRegion() const;
     CPodVector<CPodIDPtr<ScenCommand>>& GetCommands() { return commands; }
+    // The scenario's commands in their stored order.
+    CPodVectorIterator<CPodVector<CPodIDPtr<ScenCommand>>> GetCommandIterator()
+    {
+        return CPodVectorIterator<CPodVector<CPodIDPtr<ScenCommand>>>(commands);
+    }
     CPodVector<CPodIDPtr<ScenSide>>& GetSides() { return sides; }
     const CPodVector<CPodIDPtr<ScenSide>>& GetSides() const { return sides; }
     CPodVector<CPodIDPtr<ScenWeatherRegion>>& GetWeatherRegions() { return weatherRegions; }
@@ -230,6 +235,8 @@ public:
     void SnapLocationsToMap(CPodDatabase& mapDatabase);
     // One crossing point for each bridge and ferry line of the map.
     void RebuildCrossingPoints();
+    // Deletes every crossing point that is not valid on the map.
+    void RemoveInvalidCrossings();
     void CreateCrossingPointsForLayer(MapContainer& layer, int kind);
     // The strongest unit type of the current document's establishment.
     void ComputeMaxCombatPower();

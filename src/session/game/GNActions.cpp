@@ -3,6 +3,7 @@
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "app/documents/GameDocument.h"
 #include "foundation/pod/PodArchive.h"
+#include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "platform/debug_output.h"
@@ -12,6 +13,7 @@
 #include "scenario/model/ScenVictoryCondition.h"
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenRealForce.h"
+#include "session/game/GNMemoryNetArchive.h"
 #include "simulation/ScenReport.h"
 
 const NetClassImp<GNAction, false> GNAction::s_netClass;
@@ -20,6 +22,7 @@ const NetClassImp<GNChangeStaffSupportAction> GNChangeStaffSupportAction::s_netC
 const NetClassImp<GNRequestStrikeAction> GNRequestStrikeAction::s_netClass;
 const NetClassImp<GNOfferSurrenderAction> GNOfferSurrenderAction::s_netClass;
 const NetClassImp<GNAcceptSurrenderAction> GNAcceptSurrenderAction::s_netClass;
+const NetClassImp<GNChangePreferencesAction> GNChangePreferencesAction::s_netClass;
 const NetClassImp<GNSendLocationAdjustedReportAction> GNSendLocationAdjustedReportAction::s_netClass;
 const NetClassImp<GNSendTargetOutOfRangeReportAction> GNSendTargetOutOfRangeReportAction::s_netClass;
 const NetClassImp<GNSendObjectiveAchievedReportAction> GNSendObjectiveAchievedReportAction::s_netClass;
@@ -43,68 +46,194 @@ void TransferFlag(CPodArchive& archive, bool& flag)
     flag = value != 0;
 }
 
+// Reads through another archive and keeps every byte it reads.
+class GNRecordingArchive : public CPodArchive {
+public:
+    GNRecordingArchive(CPodArchive& source, std::vector<uint8_t>& bytes)
+        : CPodArchive(false), m_source(source), m_bytes(bytes)
+    {
+    }
+    int32_t GetVersion() override { return m_source.GetVersion(); }
+    void FilterText(std::string&) override {}
+    size_t GetRemaining() const override { return m_source.GetRemaining(); }
+    void TransferBytes(void* buffer, int length) override
+    {
+        m_source.TransferBytes(buffer, length);
+        if (length > 0) {
+            const auto* bytes = static_cast<const uint8_t*>(buffer);
+            m_bytes.insert(m_bytes.end(), bytes, bytes + length);
+        }
+    }
+
+private:
+    CPodArchive& m_source;
+    std::vector<uint8_t>& m_bytes;
+};
+
+ScenHumanPlayer* FindHumanPlayer(CPodDatabase* database, int32_t classNumber, int32_t objectId)
+{
+    if (!database || classNumber != PodClassNo::ScenHumanPlayer)
+        return nullptr;
+    auto* player = dynamic_cast<ScenHumanPlayer*>(database->GetObject(classNumber, objectId));
+    return player && player->GetClass().GetNumber() == PodClassNo::ScenHumanPlayer ? player : nullptr;
+}
+
 } // namespace
 
-void GNPlayerAction::Serialise(CPodArchive& archive)
+GNPlayerAction::GNPlayerAction() = default;
+
+GNPlayerAction::GNPlayerAction(const GNPlayerAction& other)
+    : GNAction(other),
+      m_actingPlayer(other.m_actingPlayer),
+      m_playerClass(other.m_playerClass),
+      m_playerId(other.m_playerId),
+      m_hasBody(other.m_hasBody),
+      m_decodedForReading(false),
+      m_bodyVersion(other.m_bodyVersion),
+      m_body(other.m_body)
 {
-    GNAction::Serialise(archive);
-    int32_t classNumber = m_actingPlayer ? m_actingPlayer->GetClass().GetNumber() : kNullClass;
-    int32_t objectId = m_actingPlayer ? m_actingPlayer->GetObjectID() : kNullId;
-    archive.Transfer(classNumber);
-    archive.Transfer(objectId);
-    if (archive.IsStoring())
-        return;
-    m_actingPlayer = nullptr;
-    CPodDatabase* database = CurrentScenarioDatabase();
-    if (database && classNumber == PodClassNo::ScenHumanPlayer)
-        m_actingPlayer = dynamic_cast<ScenHumanPlayer*>(database->GetObject(classNumber, objectId));
 }
+
+GNPlayerAction::~GNPlayerAction() = default;
 
 void GNPlayerAction::SetActingPlayer()
 {
     GameDocument* document = GameDocument::GetCurrent();
-    m_actingPlayer = document ? document->GetHumanPlayer() : nullptr;
+    SetActingPlayer(document ? document->GetHumanPlayer() : nullptr);
 }
 
-ScenHumanPlayer* GNPlayerAction::ResolvePlayer() const
+void GNPlayerAction::SetActingPlayer(ScenHumanPlayer* player)
 {
-    if (!m_actingPlayer)
+    m_actingPlayer = player;
+    m_playerClass = player ? player->GetClass().GetNumber() : kNullClass;
+    m_playerId = player ? player->GetObjectID() : kNullId;
+}
+
+ScenHumanPlayer* GNPlayerAction::GetActingPlayer() const
+{
+    if (!m_hasBody)
+        return m_actingPlayer;
+    return FindHumanPlayer(CurrentScenarioDatabase(), m_playerClass, m_playerId);
+}
+
+void GNPlayerAction::SerialiseBody(CPodArchive& archive, CPodDatabase& database)
+{
+    archive.Transfer(m_playerClass);
+    archive.Transfer(m_playerId);
+    SerialiseFields(archive, database);
+}
+
+void GNPlayerAction::Serialise(CPodArchive& archive)
+{
+    GNAction::Serialise(archive);
+    if (archive.IsStoring()) {
+        if (m_hasBody && archive.GetVersion() == m_bodyVersion) {
+            archive.WriteBytes(m_body.data(), static_cast<int>(m_body.size()));
+            return;
+        }
+        // Kept bytes of another version are written anew from what they hold.
+        if (m_hasBody) {
+            if (CPodDatabase* database = CurrentScenarioDatabase())
+                Decode(*database);
+        }
+        CPodDatabase scratch;
+        CPodDatabase* database = CurrentScenarioDatabase();
+        SerialiseBody(archive, database ? *database : scratch);
+        return;
+    }
+    // Read through only: no reference is looked up in the live game here.
+    std::vector<uint8_t> body;
+    GNRecordingArchive recording(archive, body);
+    // What the fields refer to until they are decoded lives here, not in the game.
+    m_scratch = std::make_unique<CPodDatabase>();
+    SerialiseBody(recording, *m_scratch);
+    m_body = std::move(body);
+    m_bodyVersion = archive.GetVersion();
+    m_hasBody = true;
+    m_decodedForReading = false;
+    m_actingPlayer = nullptr;
+}
+
+void GNPlayerAction::DecodeInRunningGame()
+{
+    if (!m_hasBody || m_decodedForReading)
+        return;
+    if (CPodDatabase* database = CurrentScenarioDatabase())
+        Decode(*database);
+}
+
+bool GNPlayerAction::Decode(CPodDatabase& database)
+{
+    if (!m_hasBody)
+        return true;
+    try {
+        GNMemoryInputNetReadArchive in(m_body, m_bodyVersion);
+        SerialiseBody(in, database);
+    } catch (const std::exception& failure) {
+        platform::DebugOutput(GetNetClass().GetName() + ": the action does not decode: " + failure.what());
+        return false;
+    }
+    m_actingPlayer = FindHumanPlayer(&database, m_playerClass, m_playerId);
+    m_decodedForReading = true;
+    return true;
+}
+
+void GNPlayerAction::Execute()
+{
+    if (m_hasBody) {
+        // The player first: an action of nobody in this game is refused before
+        // any of its fields is looked up.
+        CPodDatabase* database = CurrentScenarioDatabase();
+        m_actingPlayer = FindHumanPlayer(database, m_playerClass, m_playerId);
+        if (m_actingPlayer && !Decode(*database))
+            return;
+    }
+    ScenHumanPlayer* player = m_actingPlayer;
+    if (player && player->GetClass().GetNumber() != PodClassNo::ScenHumanPlayer)
+        player = nullptr;
+    if (!player) {
         platform::DebugOutput(GetNetClass().GetName() + ": the acting player is not in this game.");
-    return m_actingPlayer;
+        return;
+    }
+    Perform(*player);
 }
 
-CPodPersistent* GNPlayerAction::Resolve(int32_t classNumber, int32_t objectId, const char* what) const
+CPodPersistent* GNPlayerAction::Resolve(ScenHumanPlayer& player, int32_t classNumber, int32_t objectId,
+                                        const char* what) const
 {
-    CPodDatabase* database = m_actingPlayer ? m_actingPlayer->GetDatabase() : nullptr;
+    CPodDatabase* database = player.GetDatabase();
     CPodPersistent* object = database ? database->GetObject(classNumber, objectId) : nullptr;
+    if (object && object->GetClass().GetNumber() != classNumber)
+        object = nullptr;
     if (!object)
-        platform::DebugOutput(GetNetClass().GetName() + ": no " + what + " with id " +
-                                  std::to_string(objectId) + " in this game.");
+        platform::DebugOutput(GetNetClass().GetName() + ": no " + what + " with id " + std::to_string(objectId) +
+                              " in this game.");
     return object;
 }
 
-void GNPlayerAction::BeepForLocalPlayer() const
+void GNPlayerAction::BeepForLocalPlayer(const ScenHumanPlayer& player) const
 {
     GameDocument* document = GameDocument::GetCurrent();
-    if (document && document->GetHumanPlayer() == m_actingPlayer)
+    if (document && document->GetHumanPlayer() == &player)
         platform::Beep();
 }
 
-void GNChangeStaffSupportAction::Serialise(CPodArchive& archive)
+void GNChangeStaffSupportAction::SerialiseFields(CPodArchive& archive, CPodDatabase&)
 {
-    GNPlayerAction::Serialise(archive);
     archive.TransferAsByte(staffSupport);
 }
 
-void GNChangeStaffSupportAction::Execute()
+void GNChangeStaffSupportAction::Perform(ScenHumanPlayer& player)
 {
-    if (ScenHumanPlayer* player = ResolvePlayer())
-        player->SetStaffSupport(staffSupport);
+    if (staffSupport != ScenHumanPlayer::kNoStaffSupport && staffSupport != ScenHumanPlayer::kTotalStaffManagement) {
+        platform::DebugOutput(GetNetClass().GetName() + ": no staff support " + std::to_string(staffSupport) + ".");
+        return;
+    }
+    player.SetStaffSupport(staffSupport);
 }
 
-void GNRequestStrikeAction::Serialise(CPodArchive& archive)
+void GNRequestStrikeAction::SerialiseFields(CPodArchive& archive, CPodDatabase&)
 {
-    GNPlayerAction::Serialise(archive);
     int32_t x = target.GetX();
     int32_t y = target.GetY();
     archive.Transfer(x);
@@ -112,93 +241,81 @@ void GNRequestStrikeAction::Serialise(CPodArchive& archive)
     target = ZRPoint<int32_t>(x, y);
 }
 
-void GNRequestStrikeAction::Execute()
-{
-    if (ScenHumanPlayer* player = ResolvePlayer())
-        player->RequestStrike(target);
-}
+void GNRequestStrikeAction::Perform(ScenHumanPlayer& player) { player.RequestStrike(target); }
 
 namespace {
 
-ScenSide* SideOf(ScenHumanPlayer* player)
+ScenSide* SideOf(ScenHumanPlayer& player)
 {
-    ScenCommand* command = player ? player->GetCommand() : nullptr;
+    ScenCommand* command = player.GetCommand();
     return command ? command->GetSide() : nullptr;
 }
 
 } // namespace
 
-void GNOfferSurrenderAction::Execute()
+void GNOfferSurrenderAction::Perform(ScenHumanPlayer& player)
 {
-    ScenSide* side = SideOf(ResolvePlayer());
-    if (side)
+    if (ScenSide* side = SideOf(player))
         side->OfferSurrender();
-    else if (GetActingPlayer())
+    else
         platform::DebugOutput(GetNetClass().GetName() + ": the acting player commands no side.");
 }
 
-void GNAcceptSurrenderAction::Execute()
+void GNAcceptSurrenderAction::Perform(ScenHumanPlayer& player)
 {
-    ScenSide* side = SideOf(ResolvePlayer());
+    ScenSide* side = SideOf(player);
     ScenSide* offering = side ? side->GetOpposingSide() : nullptr;
     if (offering && offering->GetSurrenderState() == ScenSide::kSurrenderOffered)
         offering->Surrender();
 }
 
-void GNSendLocationAdjustedReportAction::Serialise(CPodArchive& archive)
+void GNSendLocationAdjustedReportAction::SerialiseFields(CPodArchive& archive, CPodDatabase&)
 {
-    GNPlayerAction::Serialise(archive);
     archive.Transfer(unitId);
     TransferFlag(archive, ownOrders);
 }
 
-void GNSendLocationAdjustedReportAction::Execute()
+void GNSendLocationAdjustedReportAction::Perform(ScenHumanPlayer& player)
 {
-    if (!ResolvePlayer())
-        return;
-    auto* unit = dynamic_cast<ScenRealForce*>(Resolve(PodClassNo::ScenRealForce, unitId, "unit"));
+    auto* unit = dynamic_cast<ScenRealForce*>(Resolve(player, PodClassNo::ScenRealForce, unitId, "unit"));
     if (!unit)
         return;
     ScenReport::ReportOrdersAdjusted(unit, ownOrders);
-    BeepForLocalPlayer();
+    BeepForLocalPlayer(player);
 }
 
-void GNSendTargetOutOfRangeReportAction::Serialise(CPodArchive& archive)
+void GNSendTargetOutOfRangeReportAction::SerialiseFields(CPodArchive& archive, CPodDatabase&)
 {
-    GNPlayerAction::Serialise(archive);
     archive.Transfer(unitId);
 }
 
-void GNSendTargetOutOfRangeReportAction::Execute()
+void GNSendTargetOutOfRangeReportAction::Perform(ScenHumanPlayer& player)
 {
-    if (!ResolvePlayer())
-        return;
-    auto* unit = dynamic_cast<ScenRealForce*>(Resolve(PodClassNo::ScenRealForce, unitId, "unit"));
+    auto* unit = dynamic_cast<ScenRealForce*>(Resolve(player, PodClassNo::ScenRealForce, unitId, "unit"));
     if (!unit)
         return;
     ScenReport::ReportTargetOutOfRange(unit);
-    BeepForLocalPlayer();
+    BeepForLocalPlayer(player);
 }
 
-void GNSendObjectiveAchievedReportAction::Serialise(CPodArchive& archive)
+void GNSendObjectiveAchievedReportAction::SerialiseFields(CPodArchive& archive, CPodDatabase&)
 {
-    GNPlayerAction::Serialise(archive);
     archive.Transfer(unitId);
     archive.Transfer(objectiveId);
     TransferFlag(archive, achieved);
 }
 
-void GNSendObjectiveAchievedReportAction::Execute()
+void GNSendObjectiveAchievedReportAction::Perform(ScenHumanPlayer& player)
 {
-    if (!ResolvePlayer())
-        return;
-    auto* unit = dynamic_cast<ScenRealForce*>(Resolve(PodClassNo::ScenRealForce, unitId, "unit"));
-    auto* objective =
-        dynamic_cast<ScenVictoryCondition*>(Resolve(PodClassNo::ScenVictoryCondition, objectiveId, "objective"));
+    auto* unit = dynamic_cast<ScenRealForce*>(Resolve(player, PodClassNo::ScenRealForce, unitId, "unit"));
+    auto* objective = dynamic_cast<ScenVictoryCondition*>(
+        Resolve(player, PodClassNo::ScenVictoryCondition, objectiveId, "objective"));
     if (!unit || !objective)
         return;
     ScenReport::ReportObjective(unit, objective, achieved);
 }
+
+void RegisterGNSendOrdersAction();
 
 void RegisterGNActionClasses()
 {
@@ -209,9 +326,11 @@ void RegisterGNActionClasses()
         &GNRequestStrikeAction::s_netClass,
         &GNOfferSurrenderAction::s_netClass,
         &GNAcceptSurrenderAction::s_netClass,
+        &GNChangePreferencesAction::s_netClass,
         &GNSendLocationAdjustedReportAction::s_netClass,
         &GNSendTargetOutOfRangeReportAction::s_netClass,
         &GNSendObjectiveAchievedReportAction::s_netClass,
     };
     (void)classes;
+    RegisterGNSendOrdersAction();
 }

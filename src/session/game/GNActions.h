@@ -3,6 +3,8 @@
 // Each is a network message that also applies itself to the model; the game
 // loop executes it between two sub-steps, on every player's machine alike.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "foundation/base/ZRGeometry.h"
 #include "session/net/NetMessage.h"
@@ -23,6 +25,10 @@ public:
     virtual void Execute() {}
 };
 
+// An action read from bytes keeps the bytes of its body (the acting player and
+// the fields). Its references are resolved only when it executes, on the game
+// thread, against the game's own database; relayed at the version it was read
+// with, it writes those bytes unchanged.
 class GNPlayerAction : public GNAction {
 public:
     static constexpr int32_t kNetClassId = 101;
@@ -30,28 +36,57 @@ public:
     static constexpr const char* kNetClassName = "GNPlayerAction";
     static const NetClassImp<GNPlayerAction, false> s_netClass;
 
+    GNPlayerAction();
+    // The kept bytes go with the copy; the scratch objects of a read stay behind.
+    GNPlayerAction(const GNPlayerAction& other);
+    ~GNPlayerAction() override;
+
     const NetClass& GetNetClass() const override { return s_netClass; }
-    // The acting player as class number and object id in the current game's
-    // scenario; one that does not resolve there reads as none.
-    void Serialise(CPodArchive& archive) override;
+    // The acting player as class number and object id, then the fields.
+    void Serialise(CPodArchive& archive) final;
+    // Decodes the body against the running game's database, then performs the
+    // action; a body that does not decode, or an acting player that is not a
+    // human player of this game, does nothing.
+    void Execute() final;
 
     // The current game document's local human player.
     void SetActingPlayer();
-    void SetActingPlayer(ScenHumanPlayer* player) { m_actingPlayer = player; }
-    ScenHumanPlayer* GetActingPlayer() const { return m_actingPlayer; }
+    void SetActingPlayer(ScenHumanPlayer* player);
+    // The acting player, looked up in the running game when the action was
+    // read from bytes; null when it is not one of its human players.
+    ScenHumanPlayer* GetActingPlayer() const;
+    // Whether the action came from bytes and keeps them.
+    bool HasBody() const { return m_hasBody; }
 
 protected:
-    // The acting player, or null after a line to the debug output naming the
-    // action: a damaged or hostile peer's action then does nothing.
-    ScenHumanPlayer* ResolvePlayer() const;
-    // The stored object of the class and id in the acting player's scenario;
-    // null (with a debug line) when there is none.
-    CPodPersistent* Resolve(int32_t classNumber, int32_t objectId, const char* what) const;
+    // The fields after the acting player, in both directions. References to
+    // model objects resolve in the database given (a scratch one while the
+    // bytes are only read through).
+    virtual void SerialiseFields(CPodArchive& archive, CPodDatabase& database) { (void)archive, (void)database; }
+    // What the action does, with the acting player resolved.
+    virtual void Perform(ScenHumanPlayer& player) = 0;
+
+    // The stored object of exactly that class and id in the player's
+    // database; null (with a debug line) when there is none.
+    CPodPersistent* Resolve(ScenHumanPlayer& player, int32_t classNumber, int32_t objectId, const char* what) const;
     // The system's beep, on the machine whose local player acts.
-    void BeepForLocalPlayer() const;
+    void BeepForLocalPlayer(const ScenHumanPlayer& player) const;
+    // For a reader of the fields on this thread: a kept body decoded once
+    // against the running game (executing decodes it again on the game thread).
+    void DecodeInRunningGame();
 
 private:
+    void SerialiseBody(CPodArchive& archive, CPodDatabase& database);
+    bool Decode(CPodDatabase& database);
+
     ScenHumanPlayer* m_actingPlayer = nullptr;
+    int32_t m_playerClass = -255;
+    int32_t m_playerId = -1;
+    bool m_hasBody = false;
+    bool m_decodedForReading = false;
+    int32_t m_bodyVersion = 0;
+    std::vector<uint8_t> m_body;
+    std::unique_ptr<CPodDatabase> m_scratch;
 };
 
 class GNChangeStaffSupportAction : public GNPlayerAction {
@@ -62,8 +97,12 @@ public:
     static const NetClassImp<GNChangeStaffSupportAction> s_netClass;
 
     const NetClass& GetNetClass() const override { return s_netClass; }
-    void Serialise(CPodArchive& archive) override;
-    void Execute() override;
+
+protected:
+    void SerialiseFields(CPodArchive& archive, CPodDatabase& database) override;
+    void Perform(ScenHumanPlayer& player) override;
+
+public:
 
     int32_t staffSupport = 0;
 };
@@ -76,8 +115,12 @@ public:
     static const NetClassImp<GNRequestStrikeAction> s_netClass;
 
     const NetClass& GetNetClass() const override { return s_netClass; }
-    void Serialise(CPodArchive& archive) override;
-    void Execute() override;
+
+protected:
+    void SerialiseFields(CPodArchive& archive, CPodDatabase& database) override;
+    void Perform(ScenHumanPlayer& player) override;
+
+public:
 
     ZRPoint<int32_t> target;
 };
@@ -90,7 +133,9 @@ public:
     static const NetClassImp<GNOfferSurrenderAction> s_netClass;
 
     const NetClass& GetNetClass() const override { return s_netClass; }
-    void Execute() override;
+
+protected:
+    void Perform(ScenHumanPlayer& player) override;
 };
 
 class GNAcceptSurrenderAction : public GNPlayerAction {
@@ -101,8 +146,10 @@ public:
     static const NetClassImp<GNAcceptSurrenderAction> s_netClass;
 
     const NetClass& GetNetClass() const override { return s_netClass; }
+
+protected:
     // Only a standing offer of the other side is accepted.
-    void Execute() override;
+    void Perform(ScenHumanPlayer& player) override;
 };
 
 class GNSendLocationAdjustedReportAction : public GNPlayerAction {
@@ -113,8 +160,12 @@ public:
     static const NetClassImp<GNSendLocationAdjustedReportAction> s_netClass;
 
     const NetClass& GetNetClass() const override { return s_netClass; }
-    void Serialise(CPodArchive& archive) override;
-    void Execute() override;
+
+protected:
+    void SerialiseFields(CPodArchive& archive, CPodDatabase& database) override;
+    void Perform(ScenHumanPlayer& player) override;
+
+public:
 
     int32_t unitId = 0;
     bool ownOrders = false;
@@ -128,8 +179,12 @@ public:
     static const NetClassImp<GNSendTargetOutOfRangeReportAction> s_netClass;
 
     const NetClass& GetNetClass() const override { return s_netClass; }
-    void Serialise(CPodArchive& archive) override;
-    void Execute() override;
+
+protected:
+    void SerialiseFields(CPodArchive& archive, CPodDatabase& database) override;
+    void Perform(ScenHumanPlayer& player) override;
+
+public:
 
     int32_t unitId = 0;
 };
@@ -142,12 +197,30 @@ public:
     static const NetClassImp<GNSendObjectiveAchievedReportAction> s_netClass;
 
     const NetClass& GetNetClass() const override { return s_netClass; }
-    void Serialise(CPodArchive& archive) override;
-    void Execute() override;
+
+protected:
+    void SerialiseFields(CPodArchive& archive, CPodDatabase& database) override;
+    void Perform(ScenHumanPlayer& player) override;
+
+public:
 
     int32_t unitId = 0;
     int32_t objectiveId = 0;
     bool achieved = false;
+};
+
+// Received and executed without effect; nothing of this program sends it.
+class GNChangePreferencesAction : public GNPlayerAction {
+public:
+    static constexpr int32_t kNetClassId = 108;
+    static constexpr int32_t kNetParentId = 101;
+    static constexpr const char* kNetClassName = "GNChangePreferencesAction";
+    static const NetClassImp<GNChangePreferencesAction> s_netClass;
+
+    const NetClass& GetNetClass() const override { return s_netClass; }
+
+protected:
+    void Perform(ScenHumanPlayer&) override {}
 };
 
 // Names every action class so that each stays in the link and in the registry.

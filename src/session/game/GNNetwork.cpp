@@ -1,7 +1,14 @@
 #include "session/game/GNNetwork.h"
 
 #include "app/documents/GameDocument.h"
+#include "app/documents/Win32GameDocument.h"
+#include "foundation/base/ZRAlert.h"
+#include "foundation/base/ZRException.h"
+#include "foundation/base/ZRWorkingWindow.h"
 #include "session/game/GNMemoryNetArchive.h"
+#include "session/game/GNNewSelectionDialog.h"
+#include "session/game/GNSendOrdersAction.h"
+#include "session/game/GNSessionMessages.h"
 
 namespace {
 
@@ -29,6 +36,7 @@ void GNNetwork::Stop()
     {
         ThreadResourceLock lock(m_actionLock, ThreadLockWait::Unstoppable);
         released.swap(m_actions);
+        m_actionCount.store(0, std::memory_order_release);
     }
 }
 
@@ -38,15 +46,22 @@ void GNNetwork::QueueAction(const CPtr<GNAction>& action)
         return;
     ThreadResourceLock lock(m_actionLock, true);
     m_actions.push_back(action);
+    m_actionCount.store(m_actions.size(), std::memory_order_release);
 }
 
 CPtr<GNAction> GNNetwork::PopNextAction()
 {
-    ThreadResourceLock lock(m_actionLock, true);
-    if (m_actions.empty())
+    if (m_actionCount.load(std::memory_order_acquire) == 0)
         return CPtr<GNAction>();
-    CPtr<GNAction> action = m_actions.front();
-    m_actions.pop_front();
+    ThreadResourceLock lock(m_actionLock, false);
+    if (!lock.TryLock(0))
+        return CPtr<GNAction>();
+    CPtr<GNAction> action;
+    if (!m_actions.empty()) {
+        action = m_actions.front();
+        m_actions.pop_front();
+        m_actionCount.store(m_actions.size(), std::memory_order_release);
+    }
     return action;
 }
 
@@ -56,7 +71,85 @@ size_t GNNetwork::GetQueuedActionCount()
     return m_actions.size();
 }
 
-GNSinglePlayerNetwork::GNSinglePlayerNetwork(bool savedGame) : m_savedGame(savedGame) { RegisterGNActionClasses(); }
+namespace {
+
+SavedGameFileChooser& SavedGameChooser()
+{
+    static SavedGameFileChooser chooser;
+    return chooser;
+}
+
+constexpr int kSavedGameFileKind = 3;
+
+} // namespace
+
+void SetSavedGameFileChooser(SavedGameFileChooser chooser) { SavedGameChooser() = std::move(chooser); }
+
+bool ChooseGameFile(bool savedGame, std::string& path)
+{
+    bool& chosen = GameFileChosenFlag();
+    if (chosen)
+        return false;
+    if (savedGame) {
+        path.clear();
+        const SavedGameFileChooser& chooser = SavedGameChooser();
+        chosen = chooser && chooser(path, "Choose a saved game to play", kSavedGameFileKind);
+        return chosen;
+    }
+    GNNewSelectionDialog dialog(nullptr);
+    chosen = dialog.DoModal();
+    if (chosen)
+        dialog.GetChosenPath(path);
+    return chosen;
+}
+
+GNSinglePlayerNetwork::GNSinglePlayerNetwork(bool savedGame)
+{
+    m_settings.multiplayer = false;
+    m_settings.savedGame = savedGame;
+    RegisterGNActionClasses();
+    RegisterGNSessionMessageClasses();
+}
+
+bool GNSinglePlayerNetwork::ChooseGame(std::string& path)
+{
+    if (m_hasPreset) {
+        path = m_presetFile;
+        return true;
+    }
+    return ChooseGameFile(m_settings.savedGame, path);
+}
+
+bool GNSinglePlayerNetwork::Start()
+{
+    try {
+        std::string path;
+        const bool chosen = ChooseGame(path);
+        GameFileChosenFlag() = false;
+        if (!chosen)
+            return false;
+        {
+            ZRWorkingWindowDisplay working("Halberd", "Loading scenario...");
+            m_document.reset();
+            if (m_settings.savedGame)
+                m_document = CreateGameDocumentForSavedGame(path, m_settings.multiplayer ? 2 : 1);
+            else
+                m_document = CreateGameDocumentForScenario(path);
+        }
+        ScenScenario* scenario = m_document ? m_document->GetScenario() : nullptr;
+        if (!scenario)
+            throw ZRException("The scenario could not be opened.");
+        GNGameSettings::PrepareSinglePlayer(*scenario, m_settings);
+        if (!m_settings.savedGame)
+            m_settings.options.SaveOrdersDelay();
+        m_settings.Apply(*m_document);
+        return true;
+    } catch (const ZRException& failure) {
+        if (!failure.IsSilent())
+            ZRAlert alert(failure.what());
+        return false;
+    }
+}
 
 GNSinglePlayerNetwork::~GNSinglePlayerNetwork()
 {

@@ -3,14 +3,18 @@
 // player's actions travel to every player's game loop, which takes them from
 // its locked action list between two sub-steps, and which says whether the
 // next game minute may start.
+#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/base/Thread.h"
 #include "foundation/pod/PodPointers.h"
 #include "session/game/GNActions.h"
+#include "session/game/GNGameSettings.h"
 
 class GameDocument;
 
@@ -29,6 +33,11 @@ public:
     virtual int32_t GetLocalUserId() const = 0;
     // Appends the ids of all players.
     virtual void GetUserIds(std::vector<int32_t>& ids) const = 0;
+    // True when a game has been started.
+    virtual bool Start() = 0;
+    virtual void GetScenarioOptions(GNScenarioOptions& options) const = 0;
+    virtual void SetScenarioOptions(const GNScenarioOptions& options) = 0;
+    virtual void GetGameSettings(GNGameSettings& settings) const = 0;
     // Empties the action list.
     virtual void Stop();
     // The session takes its own copy; the caller keeps the action.
@@ -42,7 +51,9 @@ public:
     virtual void OnMinuteCompleted() {}
 
     void QueueAction(const CPtr<GNAction>& action);
-    // The oldest queued action, or null; it never blocks for long.
+    // The oldest queued action, or null. It never blocks: an empty list is seen
+    // without the lock, and while another thread holds the lock for its one
+    // append the action waits for the next cycle.
     CPtr<GNAction> PopNextAction();
     size_t GetQueuedActionCount();
 
@@ -52,12 +63,22 @@ public:
 
 private:
     std::deque<CPtr<GNAction>> m_actions;
+    std::atomic<size_t> m_actionCount{0};
     ThreadResource m_actionLock;
     bool m_gameActive = false;
 };
 
 // The program's session, or null when none exists.
 GNNetwork* GetGameNetwork();
+
+// Asks the player for the file of a new game: a saved game through the
+// open-file chooser, a scenario through the scenario chooser. False at once
+// while the chooser-busy flag is set; the caller clears the flag.
+bool ChooseGameFile(bool savedGame, std::string& path);
+// The open-file chooser for saved games (path out, title, file kind); the
+// program installs it. Without one no saved game can be chosen.
+using SavedGameFileChooser = std::function<bool(std::string&, const std::string&, int)>;
+void SetSavedGameFileChooser(SavedGameFileChooser chooser);
 
 // A single player's session: his one user id is 0, every minute may start at
 // once, and an action is queued as a copy made through the message encoding,
@@ -68,10 +89,17 @@ public:
     // The held document goes with the session.
     ~GNSinglePlayerNetwork() override;
 
-    bool IsSavedGame() const override { return m_savedGame; }
+    bool IsSavedGame() const override { return m_settings.savedGame; }
     int IsMultiplayer() const override { return 0; }
     int32_t GetLocalUserId() const override { return 0; }
     void GetUserIds(std::vector<int32_t>& ids) const override { ids.push_back(0); }
+    // Chooses the file, loads it, sets the game up and starts it; false when
+    // nothing was chosen or the start failed (its text in a message box unless
+    // the failure is silent).
+    bool Start() override;
+    void GetScenarioOptions(GNScenarioOptions& options) const override { options = m_settings.options; }
+    void SetScenarioOptions(const GNScenarioOptions& options) override { m_settings.options = options; }
+    void GetGameSettings(GNGameSettings& settings) const override { settings = m_settings; }
     // The base, then the held game is stopped and its document deleted.
     void Stop() override;
     void SubmitAction(GNAction& action) override;
@@ -81,12 +109,22 @@ public:
 
     // The session holds the document of its game from now on.
     void SetGameDocument(std::unique_ptr<GameDocument> document);
+    // A saved game chosen before the session started: no chooser runs.
+    void SetPresetFile(const std::string& path)
+    {
+        m_presetFile = path;
+        m_hasPreset = true;
+    }
+    // The preset path, or the player's choice; false when nothing was chosen.
+    bool ChooseGame(std::string& path);
 
     // The action written as one message and read back as a new object, its
     // references resolved in the current game's scenario.
     static CPtr<GNAction> Clone(GNAction& action);
 
 private:
-    bool m_savedGame;
+    std::string m_presetFile;
+    bool m_hasPreset = false;
+    GNGameSettings m_settings;
     std::unique_ptr<GameDocument> m_document;
 };

@@ -78,6 +78,7 @@ void GNNewSelectionDialog::OnInitDialog()
     EnableOK(false);
     SetText(kDescription, m_description, kNoScenario);
     SetText(kDuration, m_duration, "");
+    NotifySessionDialogReady(*this);
 }
 
 void GNNewSelectionDialog::FillList()

@@ -7,27 +7,31 @@ const NetClassImp<GNSendOrdersAction> GNSendOrdersAction::s_netClass;
 
 GNPlan& GNSendOrdersAction::GetPlan()
 {
+    DecodeInRunningGame();
+    return PlanObject();
+}
+
+GNPlan& GNSendOrdersAction::PlanObject()
+{
     if (!m_plan)
         m_plan = std::make_unique<GNPlan>();
     return *m_plan;
 }
 
-void GNSendOrdersAction::CaptureOrders(const GamePlan& plan) { plan.MakeSendCopy(GetPlan()); }
+void GNSendOrdersAction::CaptureOrders(const GamePlan& plan) { plan.MakeSendCopy(PlanObject()); }
 
-void GNSendOrdersAction::Serialise(CPodArchive& archive)
+void GNSendOrdersAction::SerialiseFields(CPodArchive& archive, CPodDatabase& database)
 {
-    GNPlayerAction::Serialise(archive);
-    GetPlan().Serialize(archive);
+    PlanObject().Serialize(archive, &database);
 }
 
-void GNSendOrdersAction::Execute()
+void GNSendOrdersAction::Perform(ScenHumanPlayer& player)
 {
-    ScenHumanPlayer* player = ResolvePlayer();
-    ScenPlayerPlan* plan = player ? player->GetPlayerPlan() : nullptr;
+    ScenPlayerPlan* plan = player.GetPlayerPlan();
     if (!plan)
         return;
-    plan->RefreshFromGamePlan(GetPlan());
-    plan->SendOrders(&GetPlan());
+    plan->RefreshFromGamePlan(PlanObject());
+    plan->SendOrders(&PlanObject());
 }
 
 void RegisterGNSendOrdersAction() { (void)&GNSendOrdersAction::s_netClass; }

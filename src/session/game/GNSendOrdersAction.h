@@ -20,14 +20,22 @@ public:
     static const NetClassImp<GNSendOrdersAction> s_netClass;
 
     const NetClass& GetNetClass() const override { return s_netClass; }
-    void Serialise(CPodArchive& archive) override;
-    void Execute() override;
 
     // Fills the action's plan from the player's (the send copy, never a full copy).
     void CaptureOrders(const GamePlan& plan);
+    // The orders; those of an action read from bytes as the running game
+    // resolves them.
     GNPlan& GetPlan();
 
+protected:
+    // The plan's tasks, ids and, from version 161, its side; no force groups.
+    void SerialiseFields(CPodArchive& archive, CPodDatabase& database) override;
+    // The player's plan takes the orders' tasks, then issues them.
+    void Perform(ScenHumanPlayer& player) override;
+
 private:
+    GNPlan& PlanObject();
+
     std::unique_ptr<GNPlan> m_plan;
 };
 

@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "ksui/controls/KSButtonControl.h"
+#include "ksui/controls/KSComboBoxControl.h"
+#include "ksui/controls/KSSliderControl.h"
 #include "ksui/controls/KSListBoxControl.h"
 #include "ksui/controls/KSStaticControls.h"
 #include "ksui/controls/KSTextFieldControl.h"
@@ -97,6 +99,39 @@ platform::ResourceModule Make()
     check.items.push_back(Item("EDIT", "", 1516, kField, {60, 25, 179, 37}));
     AddOkCancel(check, 49);
     m.dialogs.emplace(check.id, check);
+
+    platform::DialogTemplate setup = Dialog(1977, "New Game Options", {0, 0, 322, 238});
+    setup.items.push_back(Item("BUTTON", "Begin Game", 1, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, {208, 7, 262, 21}));
+    setup.items.push_back(Item("BUTTON", "Cancel", 2, kChild | WS_TABSTOP | BS_PUSHBUTTON, {266, 7, 315, 21}));
+    setup.items.push_back(Item("STATIC", "Play as:", -1, kChild | SS_LEFT, {7, 9, 47, 19}));
+    setup.items.push_back(Item("COMBOBOX", "", 1519, kField, {50, 7, 180, 19}));
+    setup.items.push_back(Item("STATIC", "Scenario:", 1563, kChild | SS_LEFT, {7, 27, 47, 37}));
+    setup.items.push_back(Item("EDIT", "", 1510, kField | ES_READONLY, {50, 25, 180, 37}));
+    setup.items.push_back(Item("EDIT", "", 1514, kField | ES_MULTILINE | ES_READONLY, {7, 45, 180, 229}));
+    setup.items.push_back(Item("BUTTON", "Scenario Options", 1564, kChild | BS_GROUPBOX, {186, 27, 315, 229}));
+    setup.items.push_back(Item("STATIC", "Orders Delay:", -1, kChild | SS_LEFT, {192, 37, 250, 47}));
+    setup.items.push_back(Item("msctls_trackbar32", "", 1555, kField, {192, 49, 309, 63}));
+    setup.items.push_back(Item("STATIC", "", 1556, kChild | SS_CENTER, {192, 65, 309, 75}));
+    const std::pair<std::int32_t, const char*> weather[] = {{1534, "W:Historical Weather"},
+                                                          {1535, "W:Better Weather"},
+                                                          {1536, "W:Worse Weather"},
+                                                          {1538, "W:Seasonal Weather"}};
+    int top = 81;
+    for (const auto& [id, text] : weather) {
+        setup.items.push_back(Item("BUTTON", text, id, kChild | BS_AUTORADIOBUTTON, {192, top, 309, top + 11}));
+        top += 13;
+    }
+    setup.items.push_back(Item("STATIC", "Reinforcement Schedule", -1, kChild | SS_LEFT, {192, 135, 309, 145}));
+    setup.items.push_back(Item("STATIC", "", 1540, kChild | SS_LEFT, {192, 147, 240, 157}));
+    setup.items.push_back(Item("COMBOBOX", "", 1543, kField, {242, 146, 309, 158}));
+    setup.items.push_back(Item("STATIC", "", 1545, kChild | SS_LEFT, {192, 161, 240, 171}));
+    setup.items.push_back(Item("COMBOBOX", "", 1544, kField, {242, 160, 309, 172}));
+    setup.items.push_back(Item("STATIC", "Supply Schedule", -1, kChild | SS_LEFT, {192, 181, 309, 191}));
+    setup.items.push_back(Item("STATIC", "", 1546, kChild | SS_LEFT, {192, 193, 240, 203}));
+    setup.items.push_back(Item("COMBOBOX", "", 1541, kField, {242, 192, 309, 204}));
+    setup.items.push_back(Item("STATIC", "", 1547, kChild | SS_LEFT, {192, 207, 240, 217}));
+    setup.items.push_back(Item("COMBOBOX", "", 1542, kField, {242, 206, 309, 218}));
+    m.dialogs.emplace(setup.id, setup);
     return m;
 }
 
@@ -128,10 +163,16 @@ bool CreateSessionControl(std::int32_t templateId, std::uint32_t id, KSControl**
         if (static_cast<std::uint32_t>(item.id) != id)
             continue;
         const std::uint32_t type = item.style & BS_TYPEMASK;
-        if (item.className == "BUTTON")
+        if (item.className == "BUTTON" && type == BS_GROUPBOX)
+            *replacement = new KSGroupBoxControl;
+        else if (item.className == "BUTTON")
             *replacement = type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON
                                ? static_cast<KSControl*>(new KSRadioButtonControl)
                                : new KSButtonControl;
+        else if (item.className == "COMBOBOX")
+            *replacement = new KSComboBoxControl;
+        else if (item.className == "msctls_trackbar32")
+            *replacement = new KSSliderControl;
         else if (item.className == "LISTBOX")
             *replacement = new KSListBoxControl;
         else if (item.className == "EDIT") {
@@ -145,4 +186,20 @@ bool CreateSessionControl(std::int32_t templateId, std::uint32_t id, KSControl**
         return true;
     }
     return false;
+}
+
+namespace {
+std::function<void(KSDialog&)>& SessionDialogObserver()
+{
+    static std::function<void(KSDialog&)> observer;
+    return observer;
+}
+} // namespace
+
+void SetSessionDialogObserver(std::function<void(KSDialog&)> observer) { SessionDialogObserver() = std::move(observer); }
+
+void NotifySessionDialogReady(KSDialog& dialog)
+{
+    if (SessionDialogObserver())
+        SessionDialogObserver()(dialog);
 }

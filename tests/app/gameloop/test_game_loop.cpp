@@ -53,6 +53,10 @@ public:
     int IsMultiplayer() const override { return 0; }
     int32_t GetLocalUserId() const override { return 0; }
     void GetUserIds(std::vector<int32_t>& ids) const override { ids.push_back(0); }
+    bool Start() override { return false; }
+    void GetScenarioOptions(GNScenarioOptions&) const override {}
+    void SetScenarioOptions(const GNScenarioOptions&) override {}
+    void GetGameSettings(GNGameSettings&) const override {}
     void SubmitAction(GNAction& action) override { QueueAction(GNSinglePlayerNetwork::Clone(action)); }
     GameDocument* GetGameDocument() const override { return nullptr; }
     bool HasGameDocument() const override { return false; }

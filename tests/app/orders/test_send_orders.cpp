@@ -59,8 +59,8 @@ TEST_F(SendOrdersTest, TheActionCarriesTheSendCopyAcrossTheWire)
     EXPECT_EQ(received.GetPlan().GetTasks()[0]->GetTaskID(), 12);
     EXPECT_EQ(received.GetPlan().GetTasks()[1]->GetLocation(), ZRPoint<int32_t>(300, 100));
     EXPECT_EQ(received.GetPlan().GetTaskIDs(), (std::vector<int32_t>{11, 12, 13}));
-    // No document names the receiver's side here: the side is none.
-    EXPECT_EQ(received.GetPlan().GetSide(), nullptr);
+    // The side resolves in the running scenario, the receiver's own.
+    EXPECT_EQ(received.GetPlan().GetSide(), world.side);
 }
 
 TEST_F(SendOrdersTest, TheReceivedPlanBecomesThePlayersOrders)

@@ -5,6 +5,7 @@
 // in this game does nothing and says so on the debug output.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "session/game/GNMemoryNetArchive.h"
 #include "session/game/GNNetwork.h"
 #include "simulation/ScenReport.h"
+#include "support/StateDigest.h"
 
 namespace {
 
@@ -210,6 +212,102 @@ TEST_F(PlayerActions, AnActionThatDoesNotResolveDoesNothing)
                          "GNSendObjectiveAchievedReportAction: no objective with id 987654 in this game.",
                          "GNRequestStrikeAction: the acting player is not in this game.",
                          "GNOfferSurrenderAction: the acting player is not in this game."}));
+}
+
+// A received action keeps its body: written again at the version it was read
+// with it gives the same bytes, whatever this game holds, and it looks nothing
+// up until it executes.
+TEST_F(PlayerActions, AReceivedActionKeepsItsBytesAndResolvesWhenItExecutes)
+{
+    const int32_t support = human->GetStaffSupport();
+    GNChangeStaffSupportAction staff;
+    staff.SetActingPlayer();
+    staff.staffSupport = 1 - support;
+    for (int32_t version : {GNMemoryOutputNetWriteArchive::kCloneVersion, NetArchive::kConnectionVersion}) {
+        std::vector<uint8_t> bytes;
+        GNMemoryOutputNetWriteArchive out(bytes, version);
+        CPtr<NetMessage> sent(new GNChangeStaffSupportAction(staff));
+        out.TransferMessage(sent);
+        // Another player id: not in this game, relayed as it came all the same.
+        std::vector<uint8_t> stranger = bytes;
+        stranger[12] ^= 0x55;
+        for (const std::vector<uint8_t>& input : {bytes, stranger}) {
+            GNMemoryInputNetReadArchive in(input, version);
+            CPtr<NetMessage> read;
+            in.TransferMessage(read);
+            auto* received = dynamic_cast<GNChangeStaffSupportAction*>(read.Get());
+            ASSERT_NE(received, nullptr);
+            EXPECT_TRUE(received->HasBody());
+            std::vector<uint8_t> relayed;
+            GNMemoryOutputNetWriteArchive again(relayed, version);
+            again.TransferMessage(read);
+            EXPECT_EQ(relayed, input);
+        }
+        GNMemoryInputNetReadArchive in(bytes, version);
+        CPtr<NetMessage> read;
+        in.TransferMessage(read);
+        EXPECT_EQ(human->GetStaffSupport(), support);
+        dynamic_cast<GNAction&>(*read).Execute();
+        EXPECT_EQ(human->GetStaffSupport(), 1 - support);
+        human->SetStaffSupport(support);
+    }
+}
+
+// Bytes that name an object of another class than the action wants, or a
+// staff support other than 0 and 1, are refused: nothing in the game changes.
+TEST_F(PlayerActions, ActionsNamingTheWrongClassOrAnUnknownValueAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        std::function<GNPlayerAction*()> make;
+    };
+    const int32_t commandId = command->GetObjectID();
+    auto put = [](std::vector<uint8_t>& bytes, size_t at, int32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + size_t(i)] = uint8_t(uint32_t(value) >> (8 * i));
+    };
+    const std::vector<Case> cases = {
+        {"player of class 80", [&](auto& b) { put(b, 8, 80), put(b, 12, commandId); },
+         [] { auto* a = new GNChangeStaffSupportAction; a->staffSupport = 1; return a; }},
+        {"staff support 2", [](auto& b) { b[16] = 2; },
+         [] { auto* a = new GNChangeStaffSupportAction; a->staffSupport = 0; return a; }},
+        {"unit that is a command", [&](auto& b) { put(b, 16, commandId); },
+         [] { auto* a = new GNSendTargetOutOfRangeReportAction; return a; }},
+    };
+    human->SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
+    const scentest::StateDigest before = scentest::ComputeStateDigest(*document->GetScenario());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPtr<GNPlayerAction> action(c.make());
+        action->SetActingPlayer();
+        std::vector<uint8_t> bytes = Bytes(*action);
+        c.damage(bytes);
+        GNMemoryInputNetReadArchive in(bytes);
+        CPtr<NetMessage> read;
+        in.TransferMessage(read);
+        ASSERT_TRUE(read);
+        dynamic_cast<GNAction&>(*read).Execute();
+    }
+    EXPECT_EQ(human->GetStaffSupport(), ScenHumanPlayer::kNoStaffSupport);
+    EXPECT_EQ(scentest::ComputeStateDigest(*document->GetScenario()), before);
+    EXPECT_EQ(debug.size(), cases.size());
+    EXPECT_TRUE(platform::TakeSoundLog().empty());
+}
+
+// Preferences arrive from a peer and change nothing.
+TEST_F(PlayerActions, APreferencesActionIsAcceptedWithoutEffect)
+{
+    EXPECT_EQ(GNChangePreferencesAction::s_netClass.GetId(), 108);
+    EXPECT_EQ(GNChangePreferencesAction::s_netClass.GetParentId(), 101);
+    GNChangePreferencesAction preferences;
+    preferences.SetActingPlayer();
+    EXPECT_EQ(Bytes(preferences).size(), 16u);
+    const scentest::StateDigest before = scentest::ComputeStateDigest(*document->GetScenario());
+    network.SubmitAction(preferences);
+    ExecuteQueued();
+    EXPECT_EQ(scentest::ComputeStateDigest(*document->GetScenario()), before);
+    EXPECT_TRUE(debug.empty());
 }
 
 } // namespace
