@@ -4,9 +4,7 @@
 // re-checked), and a way-point dragged on a Move task with its adjustment.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,35 +21,17 @@
 #include "scenario/units/ScenRealForce.h"
 #include "session/game/GNNetwork.h"
 
-#include "BenchScaledDemo.h"
+#include "BenchScaledGame.h"
 
 namespace {
 
-class CreationDemo {
+class CreationDemo : public benchdemo::ScaledDemoGame {
 public:
-    CreationDemo()
+    CreationDemo() : ScaledDemoGame(true)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "halberd-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_folder = pattern;
-        int copies = 0;
-        Win32ScenarioDocument::SetProgramFolder(HALBERD_PROGRAM_DIR);
-        if (m_folder.empty() || !benchdemo::BuildScaledDemo(m_folder + "/Valmoro1000.hbs", copies))
+        if (!IsOpen())
             return;
-        document = CreateGameDocumentForScenario(m_folder + "/Valmoro1000.hbs");
-        if (!document)
-            return;
-        ScenSide* side = nullptr;
-        for (CPodClassIterator<ScenSide> it(*document->GetScenarioDatabase()); !it.AtEnd() && !side; it.Next())
-            side = it.Current();
-        GamePlan* plan = document->GetGamePlan();
-        if (!side || !plan)
-            return;
-        side->BuildWholeSideForceGroup(false);
-        side->BuildOnMapForceGroup();
-        plan->SetSide(side);
-        side->CopyWholeSideGroupToPlanOwn(*plan);
-        side->CopyOnMapGroupToPlanOwn(*plan);
+        GamePlan* plan = &Plan();
         plan->RebuildGroups();
         // The first headquarters below the root with two units below it.
         const ScenForceGroup& tree = plan->GetGroup(GamePlan::kCommandTreeGroup);
@@ -66,22 +46,10 @@ public:
         }
         m_ready = selection.size() == 3;
     }
-    ~CreationDemo()
-    {
-        document.reset();
-        std::error_code ignored;
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder, ignored);
-    }
     bool IsReady() const { return m_ready; }
-    GamePlan& Plan() const { return *document->GetGamePlan(); }
-
-    GNSinglePlayerNetwork network{false};
-    std::unique_ptr<Win32GameDocument> document;
     std::vector<ScenBaseForce*> selection;
 
 private:
-    std::string m_folder;
     bool m_ready = false;
 };
 

@@ -5,9 +5,7 @@
 // when no fire task is due to expire.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,35 +21,19 @@
 #include "session/game/GNNetwork.h"
 #include "session/game/GNSendOrdersAction.h"
 
-#include "BenchScaledDemo.h"
+#include "BenchScaledGame.h"
 
 namespace {
 
 constexpr int kTasks = 200;
 
-class OrdersDemo {
+class OrdersDemo : public benchdemo::ScaledDemoGame {
 public:
-    OrdersDemo()
+    OrdersDemo() : ScaledDemoGame(false)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "halberd-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_folder = pattern;
-        int copies = 0;
-        Win32ScenarioDocument::SetProgramFolder(HALBERD_PROGRAM_DIR);
-        if (m_folder.empty() || !benchdemo::BuildScaledDemo(m_folder + "/Valmoro1000.hbs", copies))
+        if (!IsOpen())
             return;
-        document = CreateGameDocumentForScenario(m_folder + "/Valmoro1000.hbs");
-        if (!document)
-            return;
-        ScenSide* side = nullptr;
-        for (CPodClassIterator<ScenSide> it(*document->GetScenarioDatabase()); !it.AtEnd() && !side; it.Next())
-            side = it.Current();
-        GamePlan* plan = document->GetGamePlan();
-        if (!side || !plan)
-            return;
-        plan->SetSide(side);
-        side->CopyWholeSideGroupToPlanOwn(*plan);
-        side->CopyOnMapGroupToPlanOwn(*plan);
+        GamePlan* plan = &Plan();
         const ScenScenario& scenario = *document->GetScenario();
         int made = 0;
         for (CPodClassIterator<ScenRealForce> it(*document->GetScenarioDatabase()); !it.AtEnd() && made < kTasks;
@@ -72,21 +54,9 @@ public:
         plan->RebuildGroups();
         m_ready = made == kTasks;
     }
-    ~OrdersDemo()
-    {
-        document.reset();
-        std::error_code ignored;
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder, ignored);
-    }
     bool IsReady() const { return m_ready; }
-    GamePlan& Plan() const { return *document->GetGamePlan(); }
-
-    GNSinglePlayerNetwork network{false};
-    std::unique_ptr<Win32GameDocument> document;
 
 private:
-    std::string m_folder;
     bool m_ready = false;
 };
 

@@ -115,18 +115,6 @@ void TurnIntoDefence(ScenTask& task, const ScenRealForce& unit, const ZRDateTime
     task.SetVersionStamp(now, false);
 }
 
-// The unit bunkers down where the plan builder's choice puts it, for the
-// plan it gave up (which may be gone).
-ScenPlanScheduling::HoldingRequest BunkerDownRequest(ScenMissionPlan* plan)
-{
-    ScenPlanScheduling::HoldingRequest request;
-    request.plan = plan;
-    request.timingMode = 1;
-    request.reportNow = 1;
-    request.reactionStatus = ScenRealForce::kReactionBunkeringDown;
-    return request;
-}
-
 } // namespace
 
 ScenAbandonMissionEvent::ScenAbandonMissionEvent() = default;
@@ -331,7 +319,8 @@ void ScenAbandonMissionEvent::RepairAssignerTask()
         scheduling->RebuildPlan(2, nullptr);
     } else {
         ScenMissionPlan* after = scheduling->EndMissionPlan(plan, reason, nullptr);
-        scheduling->CreateHoldingTask(BunkerDownRequest(after));
+        scheduling->CreateHoldingTask(after, 1, 1, ScenRealForce::kReactionBunkeringDown, nullptr, ZRPoint<int32_t>(),
+                                      false);
         Stamp(*assigner, kProcedureBunkerDown, now);
         Stamp(*assigner, kProcedureCompanyReview, now);
     }
@@ -456,7 +445,8 @@ void ScenAbandonMissionEvent::RepairUnitTask()
     if (fallback) {
         ScenMissionPlan* after = scheduling->EndMissionPlan(plan, reason, nullptr);
         if (assigner->GetOpPlan()->CountCurrent() < 2) {
-            scheduling->CreateHoldingTask(BunkerDownRequest(after));
+            scheduling->CreateHoldingTask(after, 1, 1, ScenRealForce::kReactionBunkeringDown, nullptr,
+                                          ZRPoint<int32_t>(), false);
             Stamp(*assigner, kProcedureBunkerDown, now);
             Stamp(*assigner, kProcedureCompanyReview, now);
         } else {

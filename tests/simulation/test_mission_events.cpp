@@ -363,8 +363,7 @@ TEST_F(MissionEventTest, AnAssignerOutOfFuelOnTheMoveSendsTheUnitToAReachablePoi
     ScenAbandonMissionEvent::Create(first, again, 19);
     scenario->SetCurrentTime(now + ZRDuration(30));
     RunFront();
-    // The holding Defend is an independent task of the head's, scheduled.
-    EXPECT_EQ(log, (Log{"AssessMission 1st Division", "EndMissionPlan 19", "ScheduleMission", "Replan 0 1 0"}));
+    EXPECT_EQ(log, (Log{"AssessMission 1st Division", "EndMissionPlan 19", "Replan 0 1 0"}));
     EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kAbandoned);
     EXPECT_TRUE(head->IsBunkeringDown());
     EXPECT_EQ(head->GetOpPlan()->CountCurrent(), 1);

@@ -3,17 +3,7 @@
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "scenario/model/ScenForceGroup.h"
 
-int32_t MissionCandidate::GetId() const
-{
-    if (planId >= 0)
-        return planId;
-    return plan ? plan->GetObjectID() : -1;
-}
-
-ScenMissionPlan* MissionCandidate::Live() const
-{
-    return plan && plan->GetDatabase() ? plan.Get() : nullptr;
-}
+int32_t MissionCandidate::GetId() const { return plan ? plan->GetObjectID() : -1; }
 
 bool MissionCandidateVictoryOrder(const MissionCandidate& a, const MissionCandidate& b)
 {
@@ -30,8 +20,7 @@ namespace {
 
 bool Shares(const MissionCandidate& c, const ScenForceGroup* group)
 {
-    const ScenMissionPlan* plan = c.Live();
-    const ScenForceGroup* total = plan ? plan->GetTotalForceGroup() : nullptr;
+    const ScenForceGroup* total = c.plan ? c.plan->GetTotalForceGroup() : nullptr;
     return group && total && total->SharesForceWith(*group);
 }
 

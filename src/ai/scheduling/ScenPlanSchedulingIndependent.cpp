@@ -34,10 +34,7 @@ ScenMissionPlan* ScenPlanScheduling::CreateIndependentTask(int timingMode, int r
                                                            int taskType, const ZRPoint<int32_t>& location)
 {
     const ZRDateTime now = Now();
-    // A group without a root names no force: the plan would have no subject.
-    if (group && !group->GetRootForce())
-        group = nullptr;
-    ScenRealForce* force = group ? group->GetRootForce() : m_owner;
+    ScenRealForce* force = group && group->GetRootForce() ? group->GetRootForce() : m_owner;
     int type = taskType;
     if (type == kTaskHold && force->IsStatic() && force->CanBombard())
         type = kTaskOnCallSupport;
@@ -61,12 +58,10 @@ ScenMissionPlan* ScenPlanScheduling::CreateIndependentTask(int timingMode, int r
     if (!plan)
         return nullptr;
     if (ScheduleMission(plan, timingMode, reportNow, reactionStatus, plan->GetMissionTask()) != 0) {
-        // One more try where the force stands; there is no third.
-        ScenTask* retry = CreateTemporaryTask(plan, IsNoTime(requested) ? ZRDateTime(0) : requested,
-                                              force->GetLocation(), type);
+        // One more try where the force stands.
         if (ScenTask* objective = plan->GetObjectiveTask())
             objective->SetLocation(force->GetLocation());
-        ScheduleMission(plan, 1, 1, reactionStatus, retry);
+        ScheduleMission(plan, 1, 1, reactionStatus, plan->GetMissionTask());
     }
     if (future) {
         future->SetNextPlan(plan);

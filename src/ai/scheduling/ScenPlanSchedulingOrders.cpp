@@ -35,16 +35,6 @@ bool IsOwnHold(const ScenTask* task, const ScenRealForce* unit)
 
 void ScenPlanScheduling::GatherSideOrders(TaskList& tasks)
 {
-    CollectSideTasks(tasks, true);
-}
-
-void ScenPlanScheduling::CollectCurrentSideTasks(TaskList& tasks)
-{
-    CollectSideTasks(tasks, false);
-}
-
-void ScenPlanScheduling::CollectSideTasks(TaskList& tasks, bool withFuture)
-{
     tasks.clear();
     ScenSide* side = m_owner ? m_owner->GetSide() : nullptr;
     if (!side)
@@ -62,8 +52,7 @@ void ScenPlanScheduling::CollectSideTasks(TaskList& tasks, bool withFuture)
             else
                 task->SetStatus(kTaskCurrent);
         }
-        const bool taken = task->GetStatus() == kTaskCurrent || (withFuture && task->GetStatus() == kTaskFuture);
-        if (taken && task->GetEndTime() > now)
+        if ((task->GetStatus() == kTaskCurrent || task->GetStatus() == kTaskFuture) && task->GetEndTime() > now)
             tasks.push_back(CPodPtr<ScenTask>(task));
     }
 }

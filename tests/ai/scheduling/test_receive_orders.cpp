@@ -5,7 +5,6 @@
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "simulation/ScenReceiveOrdersEvent.h"
 #include "support/ScenarioBuilderPlans.h"
-#include "support/ScriptedPlanDoctrine.h"
 #include "SchedulingFixture.h"
 
 using namespace schedtest;
@@ -39,8 +38,6 @@ protected:
 
     ScenMissionPlan* plan = nullptr;
     ScenTask* order = nullptr;
-    // The company can plan its Defend orders.
-    scentest::ScriptedPlanDoctrine doctrine{kTaskDefend};
 };
 
 TEST_F(ReceiveOrdersTest, ANewOrderGetsAPlanOfItsOwnAndTheSameOrdersAgainChangeNothing)
@@ -131,26 +128,4 @@ TEST_F(ReceiveOrdersTest, CopyingTheBossTimesTakesOnlyWhatIsStillToCome)
     EXPECT_EQ(own->GetVersionTime(), ZRDateTime(kNow));
     EXPECT_GE(own->GetChangeKind(), 1);
     EXPECT_FALSE(CopyBossTaskTimes(*own, *own));
-}
-
-TEST_F(ReceiveOrdersTest, ARefreshedOrderWhosePlanIsDroppedGetsANewPlanInTheSameCall)
-{
-    Coy().ReceiveOrders(2, nullptr, hq, 0, 0, nullptr);
-    CPtr<ScenMissionPlan> old(PlanFor(order));
-    ASSERT_NE(old.Get(), nullptr);
-    ASSERT_NE(old->GetMissionTask(), nullptr);
-    // Its work now starts later than the next minute: the refresh drops it.
-    old->GetMissionTask()->SetStartTime(ZRDateTime(kNow + 30));
-    std::vector<CPodPtr<ScenMissionPlan>> affected{CPodPtr<ScenMissionPlan>(old.Get())};
-    bool renewed = false;
-    const ScenPlanScheduling::TaskList orders{CPodPtr<ScenTask>(order)};
-    const auto versions = Versions(order->GetVersionCount(), 1);
-    EXPECT_TRUE(Coy().RefreshPlans(hq, &versions, orders, affected, &renewed));
-    EXPECT_TRUE(renewed);
-    EXPECT_FALSE(CoyPlan().HasMissionPlan(old.Get()));
-    ScenMissionPlan* fresh = PlanFor(order);
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_NE(fresh, old.Get());
-    for (const CPodPtr<ScenMissionPlan>& plan : affected)
-        EXPECT_NE(plan.Get(), old.Get());
 }
