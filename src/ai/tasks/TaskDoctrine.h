@@ -16,6 +16,7 @@ class ForceGroupValues;
 class ScenMissionPlan;
 class ScenBaseForce;
 class ScenCrossingPoint;
+class ScenForceGroup;
 class ScenIntelEnemyForce;
 class ScenReassessTaskEvent;
 class ScenRealForce;
@@ -156,7 +157,31 @@ public:
     // their positions: 4 when any was, else 0.
     static int AbsorbArrivedDetachments(ScenTask& task);
     // Re-forms a task some, not all, of whose guard elements are worn: 4 or 0.
+    // On the move with the stragglers option, resting and refuelling elements
+    // are left behind on tasks of their own.
     static int ReassessStragglers(ScenTask& task);
+    // A resting unit woken (4 or 5), a rest halt for a tired one (5 or 6),
+    // else the straggler check.
+    static int ReassessRest(ScenTask& task, int& reason);
+    // A halt long enough to shed the group's fatigue: 0 under 5 minutes, else
+    // as the refuel halt.
+    static int PlanRestHalt(ScenTask& task, int& reason);
+    // A halt from nightfall to a little before morning for a unit on the
+    // move: 5 when one was scheduled (or the boss's plan re-timed), else 0.
+    // A null plan means the task's own.
+    static int PlanNightHalt(ScenTask& task, ScenMissionPlan* plan, int a, int b);
+    // A bunkered-down or withdrawing unit resumes its mission once the odds
+    // have turned: 5 or 0.
+    static int ReassessRecovery(ScenMissionPlan* plan);
+    // Linked tasks within reach of the task's location rejoin it and the
+    // mission is scheduled again: 5, else 0 (the reason holds a failure).
+    static int RecallIndependents(ScenTask& task, int& reason);
+    // A unit whose strength is spent goes on (false), or is absorbed by a
+    // friend of its kind nearby, surrenders or is disbanded (true).
+    static bool DisposeOfRemnant(ScenTask& task);
+    // A task of its own for a group split off the mission, copied from the
+    // phase it was carrying out; null when none can be made.
+    static ScenTask* CreateDetachedTask(ScenMissionPlan* plan, ScenTask& source, const ScenForceGroup& group);
     // A reorganisation halt for a shaken unit, else the straggler check.
     static int ReassessCohesion(ScenTask& task, int& reason);
     // Emergency supply requests and the refuelling halt, else the straggler

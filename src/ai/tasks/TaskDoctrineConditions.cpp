@@ -1,12 +1,16 @@
 // The condition checks of the reassessment: fuel and supply, cohesion, and
 // guard elements that have worn out.
 #include <cstdint>
+#include <vector>
 
 #include "ai/plans/PlanPredicates.h"
 #include "ai/plans/PlanSupplyFunctions.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "ai/tasks/TaskProcedures.h"
+#include "scenario/formations/ScenForceFormation.h"
+#include "scenario/formations/ScenFormationSubGroup.h"
+#include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskAnalysis.h"
 #include "scenario/model/ScenTaskCodes.h"
@@ -47,6 +51,28 @@ bool IsGroupFuelBelow(const ForceGroupValues* values, CPodFloat level)
     return values && values->fuelledVehicleCount != 0 && values->GetVehicleFuelLevel() < level;
 }
 
+// The resting and refuelling elements of a moving formation stay behind on
+// tasks of their own.
+void ShedStoppedElements(ScenTask& task)
+{
+    const ScenForceFormation* formation = task.GetFormation();
+    ScenForceGroup* group = task.GetForceGroup();
+    ScenMissionPlan* plan = task.GetMissionPlan();
+    if (!formation || !group || !plan)
+        return;
+    const std::vector<ScenFormationSubGroup*> subGroups = formation->LoadSubGroups();
+    for (ScenFormationSubGroup* subGroup : subGroups) {
+        const ScenRealForce* unit = subGroup ? subGroup->GetRootForce() : nullptr;
+        // The task's own unit carries the task on.
+        if (!unit || unit == task.GetForce() || !(unit->IsResting() || unit->IsRefueling()))
+            continue;
+        ScenForceGroup copy;
+        static_cast<const ScenForceGroup&>(*subGroup).CopyTo(copy);
+        TaskDoctrine::CreateDetachedTask(plan, task, copy);
+        group->RemoveGroup(copy);
+    }
+}
+
 } // namespace
 
 int TaskDoctrine::ReassessStragglers(ScenTask& task)
@@ -70,6 +96,8 @@ int TaskDoctrine::ReassessStragglers(ScenTask& task)
         Stamp(*unit, ChangeStampFor(task, 5), now);
         RecordActivity(*unit, kActivityChangeFormation, now);
         MarkChanged(task, 6, now);
+        if (task.GetStragglers() && task.GetType() == kTaskMove)
+            ShedStoppedElements(task);
         return 4;
     }
     const ForceGroupValues* values = task.GetForceGroupValues();

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kTempMissionTask = 2;
 constexpr int kMoveRateMax = 0;
+constexpr int kReactionResting = 2;
 constexpr int kReactionReorging = 3;
 constexpr int kReactionRefueling = 5;
 constexpr int kHaltScheduled = 5;
@@ -93,6 +94,23 @@ int FailedHalt(int& reason, int scheduled)
 {
     reason = scheduled;
     return kHaltFailed;
+}
+
+// The minutes a group needs to shed its fatigue above half: 0.8 points of
+// 1000 a minute, faster when fit, slower on short rations.
+ZRDuration GetRestLength(const ForceGroupValues& values)
+{
+    const CPodFloat need = std::max(values.fatigue - CPodFloat(0.5), CPodFloat(0.1));
+    const CPodFloat fit = CPodFloat(0.75) + CPodFloat(0.5) * std::clamp(values.fitness, CPodFloat(0), CPodFloat(1));
+    CPodFloat food(1.0);
+    if (values.basicsLevel == CPodFloat(0))
+        food = CPodFloat(0.25);
+    else if (values.basicsLevel > CPodFloat(0) && values.basicsLevel <= CPodFloat(0.25))
+        food = CPodFloat(0.5);
+    const CPodFloat rate = CPodFloat(0.8) * fit * food;
+    if (!(rate > CPodFloat(0)))
+        return ZRDuration(0);
+    return ZRDuration(static_cast<uint32_t>(std::max(0, CPodFloatToInt(need * CPodFloat(1000) / rate))));
 }
 
 } // namespace
@@ -217,5 +235,31 @@ int TaskDoctrine::PlanReorgHalt(ScenTask& task, int& reason)
     unit->SetReactionStatus(kReactionReorging);
     HastenSuperiorReassessment(unit, nullptr, CPodFloat(0.5));
     reason = kReasonDisorganised;
+    return kHaltScheduled;
+}
+
+int TaskDoctrine::PlanRestHalt(ScenTask& task, int& reason)
+{
+    reason = 0;
+    ScenRealForce* unit = task.GetForce();
+    ScenMissionPlan* plan = task.GetMissionPlan();
+    const ForceGroupValues* values = task.GetForceGroupValues();
+    ScenPlanScheduling* scheduling = unit ? unit->GetPlanScheduling() : nullptr;
+    if (!unit || !plan || !values || !scheduling)
+        return 0;
+    const ZRDuration delay = GetHaltOrdersDelay(task, *unit);
+    const ZRDuration rest = GetRestLength(*values) + delay;
+    if (rest < ZRDuration(kShortestHaltMinutes))
+        return 0;
+    ScenTask* haltTask = CreateRestHaltTask(plan, GetHaltEnd(*plan, rest));
+    if (!haltTask)
+        return FailedHalt(reason, kReasonNotFeasible);
+    CPodPtr<ScenTask> keepHalt(haltTask);
+    if (const int scheduled = scheduling->ScheduleMission(plan, 1, 1, kReactionResting, haltTask))
+        return FailedHalt(reason, scheduled);
+    AbandonOverlappingMissions(unit, plan, haltTask->GetEndTime() + ZRDuration(1), kReasonResting);
+    unit->SetReactionStatus(kReactionResting);
+    HastenSuperiorReassessment(unit, nullptr, CPodFloat(0.5));
+    reason = kReasonResting;
     return kHaltScheduled;
 }
