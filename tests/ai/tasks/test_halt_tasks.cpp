@@ -6,7 +6,11 @@
 #include "ai/tasks/TaskDoctrine.h"
 #include "estab/ZRFormationType.h"
 #include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenWeatherRegion.h"
 #include "scenario/units/ForceGroupValues.h"
+#include "scenario/units/ScenCommander.h"
+#include "support/ScenarioBuilder.h"
+#include "support/ScriptedPlanDoctrine.h"
 #include "simulation/SimFixture.h"
 
 namespace {
@@ -43,10 +47,25 @@ protected:
         return p;
     }
 
+    // The halt of the type that scheduling put in the plan, or null.
+    static ScenTask* FindHalt(const ScenMissionPlan& p, int type)
+    {
+        if (ScenTask* m = p.GetMissionTask(); m && m->GetType() == type && m->GetFormationType() == kFormationInSitu)
+            return m;
+        for (const CPodIDPtr<ScenTask>& entry : p.GetPlanTasks())
+            if (ScenTask* t = entry.Get(); t && t->GetType() == type && t->GetFormationType() == kFormationInSitu)
+                return t;
+        return nullptr;
+    }
+
     ScenRealForce* unit = nullptr;
     ScenMissionPlan* plan = nullptr;
     ScenTask* mission = nullptr;
     ZRDateTime now{0};
+    // The halts' own planning accepts them as they stand.
+    scentest::ScriptedPlanDoctrine restPlans{kTaskRest};
+    scentest::ScriptedPlanDoctrine reorgPlans{kTaskReorg};
+    scentest::ScriptedPlanDoctrine defendPlans{kTaskDefend};
 };
 
 TEST_F(HaltTest, HaltsStandInSituWhereTheUnitIsFromTheNextMinute)
@@ -126,23 +145,20 @@ TEST_F(HaltTest, ARefuelHaltLastsSixHoursAndNeverOutlastsTheObjective)
         unit->SetCurrentTaskRef(task);
         unit->SetReactionStatus(0);
         int reason = -1;
-        const int outcome = TaskDoctrine::PlanRefuelHalt(*task, reason, 7, 1);
-        if (outcome == 6) {
-            // The scheduler's own reason, never the success code.
-            EXPECT_NE(reason, 0);
-            continue;
-        }
-        ASSERT_EQ(outcome, 5);
+        ASSERT_EQ(TaskDoctrine::PlanRefuelHalt(*task, reason, 7, 1), 5);
         EXPECT_EQ(reason, 33);
         EXPECT_EQ(unit->GetReactionStatus(), 5);
-        bool found = false;
-        for (const CPodIDPtr<ScenTask>& entry : p->GetPlanTasks())
-            if (ScenTask* t = entry.Get(); t && t->GetType() == kTaskDefend && t->GetFormationType() == kFormationInSitu) {
-                found = true;
-                EXPECT_EQ(t->GetEndTime(), c.expectedEnd);
-            }
-        EXPECT_TRUE(found);
+        // Any a of 1 or more is scheduled as 1.
+        EXPECT_EQ(defendPlans.lastMode, 1);
+        const ScenTask* halt = FindHalt(*p, kTaskDefend);
+        ASSERT_NE(halt, nullptr);
+        EXPECT_EQ(halt->GetEndTime(), c.expectedEnd);
     }
+    ScenMissionPlan* p = MakePlan(scenario->GetEndTime());
+    unit->SetCurrentTaskRef(p->GetMissionTask());
+    int reason = -1;
+    ASSERT_EQ(TaskDoctrine::PlanRefuelHalt(*p->GetMissionTask(), reason, 0, 1), 5);
+    EXPECT_EQ(defendPlans.lastMode, 0);
 }
 
 TEST_F(HaltTest, ReorganisingTakesTheMinutesTheRateNeeds)
@@ -168,6 +184,193 @@ TEST_F(HaltTest, ReorganisingTakesTheMinutesTheRateNeeds)
     EXPECT_EQ(TaskDoctrine::PlanReorgHalt(*mission, reason), 0);
     EXPECT_FALSE(unit->HasFireContact());
     EXPECT_EQ(reason, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HaltTest, ReorganisingFromThreeTenthsToHalfTakesThirteenMinutesOrTwentySevenUnderFire)
+{
+    mission->SetType(kTaskDefend);
+    unit->SetStaffQuality(CPodFloat(0.5));
+    unit->GetCommander()->SetLeadership(CPodFloat(0.5));
+    for (const int32_t expected : {13, 27}) {
+        SCOPED_TRACE(expected);
+        ScenMissionPlan* p = MakePlan(scenario->GetEndTime());
+        ScenTask* task = p->GetMissionTask();
+        task->SetType(kTaskDefend);
+        unit->SetCurrentTaskRef(task);
+        unit->SetReactionStatus(0);
+        ForceGroupValues* values = task->GetForceGroupValues();
+        values->cohesion = CPodFloat(0.3);
+        values->training = CPodFloat(0.5);
+        if (expected == 27)
+            unit->RecordFireContact(now - ZRDuration(10));
+        EXPECT_EQ(TaskDoctrine::GetReorgRate(*task), expected == 13 ? CPodFloat(0.015) : CPodFloat(0.015) * CPodFloat(0.5));
+        int reason = -1;
+        ASSERT_EQ(TaskDoctrine::PlanReorgHalt(*task, reason), 5);
+        EXPECT_EQ(reason, 34);
+        EXPECT_EQ(unit->GetReactionStatus(), 3);
+        const ScenTask* halt = FindHalt(*p, kTaskReorg);
+        ASSERT_NE(halt, nullptr);
+        EXPECT_EQ(halt->GetEndTime(), now + ZRDuration(uint32_t(1 + expected)));
+    }
+}
+
+TEST_F(HaltTest, RestLastsLongerOnShortRations)
+{
+    struct Case {
+        CPodFloat basics;
+        int32_t minutes;
+    };
+    // Fatigue 0.6 leaves the least need, 0.1; fitness 0.5 the full rate.
+    for (const Case& c : {Case{CPodFloat(1.0), 125}, Case{CPodFloat(0.25), 250}, Case{CPodFloat(0), 500}}) {
+        SCOPED_TRACE(c.minutes);
+        ScenMissionPlan* p = MakePlan(scenario->GetEndTime());
+        ScenTask* task = p->GetMissionTask();
+        unit->SetCurrentTaskRef(task);
+        unit->SetReactionStatus(0);
+        ForceGroupValues* values = task->GetForceGroupValues();
+        values->fatigue = CPodFloat(0.6);
+        values->fitness = CPodFloat(0.5);
+        values->basicsLevel = c.basics;
+        int reason = -1;
+        const int outcome = TaskDoctrine::PlanRestHalt(*task, reason);
+        EXPECT_EQ(reason, 18);
+        ASSERT_EQ(outcome, 5);
+        EXPECT_EQ(reason, 18);
+        EXPECT_EQ(unit->GetReactionStatus(), 2);
+        const ScenTask* halt = FindHalt(*p, kTaskRest);
+        ASSERT_NE(halt, nullptr);
+        EXPECT_EQ(halt->GetEndTime(), now + ZRDuration(uint32_t(1 + c.minutes)));
+    }
+}
+
+TEST_F(HaltTest, AHaltWhoseSchedulingFailsPassesTheSchedulersReasonOn)
+{
+    // Without an objective the mission cannot be scheduled.
+    plan->SetObjectiveTask(nullptr);
+    unit->SetCurrentTaskRef(mission);
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind);
+        int reason = -1;
+        const int outcome =
+            kind == 0 ? TaskDoctrine::PlanRestHalt(*mission, reason) : TaskDoctrine::PlanRefuelHalt(*mission, reason, 1, 1);
+        EXPECT_EQ(outcome, 6);
+        EXPECT_NE(reason, 0);
+    }
+}
+
+TEST_F(HaltTest, ARestingUnitWakesAsDefendWhenItsObjectiveIsRestElseItsMissionIsScheduledAgain)
+{
+    for (const int objectiveType : {kTaskRest, kTaskMove}) {
+        SCOPED_TRACE(objectiveType);
+        // A unit of its own: waking stamps the procedure.
+        unit = MakeUnder(alliedTop, estab.alliedInfantry, "3rd Bn");
+        unit->SetLocation({5000, 5000});
+        ScenMissionPlan* p = MakePlan(scenario->GetEndTime());
+        ScenTask* task = p->GetMissionTask();
+        task->SetType(kTaskRest);
+        if (objectiveType != kTaskRest) {
+            ScenTask* objective = MakeTask(unit, objectiveType, false);
+            objective->SetMissionPlan(p);
+            objective->SetLocation({9000, 5000});
+            p->SetObjectiveTask(objective);
+        }
+        unit->SetCurrentTaskRef(task);
+        unit->SetReactionStatus(2);
+        unit->SetFatigue(CPodFloat(0.1));
+        int reason = -1;
+        const int outcome = TaskDoctrine::ReassessRest(*task, reason);
+        EXPECT_EQ(outcome, objectiveType == kTaskRest ? 4 : 5);
+        EXPECT_EQ(unit->GetReactionStatus(), 0);
+        if (objectiveType == kTaskRest) {
+            EXPECT_EQ(task->GetType(), kTaskDefend);
+            EXPECT_EQ(reason, 0);
+        }
+    }
+}
+
+class NightHaltTest : public HaltTest {
+protected:
+    void SetUp() override
+    {
+        HaltTest::SetUp();
+        weather = AddNew<ScenWeatherRegion>();
+        weather->SetDayCount(3);
+        for (ScenDailyWeather& day : weather->GetDays())
+            scentest::ScenarioBuilder::DesignDay(day, scentest::DayDesign{});
+        scenario->AddWeatherRegion(weather);
+        scenario->SetDefaultWeatherRegion(weather);
+        weather->SetCurrentTime(start);
+    }
+
+    void SetClock(const ZRDateTime& time)
+    {
+        scenario->SetCurrentTime(time);
+        weather->SetCurrentTime(time);
+        now = time;
+    }
+
+    // A fresh marching task at the clock's time, with the rest setting.
+    ScenTask* March(int restLevel, ScenMissionPlan*& p)
+    {
+        p = MakePlan(scenario->GetEndTime());
+        ScenTask* task = p->GetMissionTask();
+        task->SetRestLevel(restLevel);
+        task->SetStragglers(true);
+        unit->SetCurrentTaskRef(task);
+        unit->SetReactionStatus(0);
+        return task;
+    }
+
+    ScenWeatherRegion* weather = nullptr;
+};
+
+TEST_F(NightHaltTest, AMarchHaltsAtNightUntilALittleBeforeMorning)
+{
+    SetClock(scentest::At(1944, 6, 6, 23, 0));
+    ASSERT_TRUE(weather->IsNight(now));
+    ScenMissionPlan* p = nullptr;
+    ScenTask* task = March(2, p);
+    ASSERT_EQ(TaskDoctrine::PlanNightHalt(*task, nullptr, 2, 1), 5);
+    EXPECT_EQ(unit->GetReactionStatus(), 2);
+    const ZRDateTime wake = weather->GetNextDawnTime(now) - ZRDuration(30);
+    const ScenTask* halt = FindHalt(*p, kTaskRest);
+    ASSERT_NE(halt, nullptr);
+    EXPECT_EQ(halt->GetEndTime(), wake - ZRDuration(1));
+}
+
+TEST_F(NightHaltTest, NoNightHaltWithoutRestNearMorningOrForLessThanAnHour)
+{
+    struct Case {
+        const char* what;
+        ZRDateTime clock;
+        int restLevel;
+        int32_t objectiveMinutes; // 0: the mission's own end
+    };
+    const Case cases[] = {
+        {"rest setting 0", scentest::At(1944, 6, 6, 23, 0), 0, 0},
+        {"three hours before morning", weather->GetNextDawnTime(scentest::At(1944, 6, 6, 23, 0)) - ZRDuration(179), 2,
+         0},
+        {"within the hour", scentest::At(1944, 6, 6, 23, 0), 2, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetClock(c.clock);
+        ScenMissionPlan* p = nullptr;
+        ScenTask* task = March(c.restLevel, p);
+        if (c.objectiveMinutes != 0) {
+            ScenTask* objective = MakeTask(unit, kTaskMove, false);
+            objective->SetMissionPlan(p);
+            objective->SetLocation({9000, 5000});
+            objective->SetEndTime(now + ZRDuration(uint32_t(c.objectiveMinutes)));
+            p->SetObjectiveTask(objective);
+        }
+        EXPECT_EQ(TaskDoctrine::PlanNightHalt(*task, nullptr, 2, 1), 0);
+        EXPECT_EQ(unit->GetReactionStatus(), 0);
+    }
 }
 
 } // namespace
