@@ -7,6 +7,7 @@
 #include "estab/EstabVehicle.h"
 #include "estab/EstabWeapon.h"
 #include "scenario/units/ScenUnitHoldings.h"
+#include "scenario/units/DrawCounter.h"
 #include "simulation/SimFixture.h"
 
 namespace {
@@ -89,6 +90,34 @@ TEST_F(RemnantTest, AFullStrengthUnitGoesOn)
     ScenRealForce* unit = Unit(estab.alliedInfantry, 600, {5000, 5000}, "Bn");
     EXPECT_EQ(unit->GetRemnantThreshold(), estab.alliedInfantry->GetPersonnel() / 4);
     EXPECT_FALSE(TaskDoctrine::DisposeOfRemnant(*MakeTask(unit, kTaskDefend)));
+}
+
+TEST_F(RemnantTest, DrawsAreTakenOnlyForTheRatingAndTheChanceToGoOn)
+{
+    struct Case {
+        const char* what;
+        EstabForce* type;
+        int32_t men;
+        bool armed;
+        int draws;
+    };
+    // The rating takes one draw; the chance to go on another, only for an
+    // armed unit with some fight left.
+    const Case cases[] = {{"full strength", estab.alliedInfantry, 600, true, 0},
+                          {"unarmed", estab.alliedInfantry, 40, false, 1},
+                          {"armed remnant", estab.alliedAntiTank, 1, true, 2}};
+    int32_t x = 5000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 20000;
+        ScenRealForce* unit = Unit(c.type, c.men, {x, 5000}, "Remnant");
+        if (!c.armed)
+            Disarm(unit);
+        ScenTask* task = MakeTask(unit, kTaskDefend);
+        const unitstest::DrawCounter draws;
+        TaskDoctrine::DisposeOfRemnant(*task);
+        EXPECT_EQ(draws.Count(), c.draws);
+    }
 }
 
 class DetachedTaskTest : public SimTest {
