@@ -11,6 +11,7 @@
 #include "scenario/units/ScenCommander.h"
 #include "support/ScenarioBuilder.h"
 #include "support/ScriptedPlanDoctrine.h"
+#include "simulation/ScenResupplyRequestEvent.h"
 #include "simulation/SimFixture.h"
 
 namespace {
@@ -370,6 +371,40 @@ TEST_F(NightHaltTest, NoNightHaltWithoutRestNearMorningOrForLessThanAnHour)
         }
         EXPECT_EQ(TaskDoctrine::PlanNightHalt(*task, nullptr, 2, 1), 0);
         EXPECT_EQ(unit->GetReactionStatus(), 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HaltTest, AUnitInTheFieldShortOfSupplyAsksAfterTenMinutesWithPerfectStaffAndThirtyWithNone)
+{
+    ScenRealForce* base = MakeUnder(alliedTop, estab.alliedInfantry, "Base");
+    struct Case {
+        CPodFloat staff;
+        uint32_t minutes;
+    };
+    for (const Case& c : {Case{CPodFloat(1.0), 10}, Case{CPodFloat(0), 30}}) {
+        SCOPED_TRACE(c.minutes);
+        ScenRealForce* asker = MakeUnder(alliedTop, estab.alliedInfantry, "Short");
+        asker->SetPersonnel(estab.alliedInfantry->GetPersonnel());
+        asker->SetSupplyBase(base);
+        asker->SetStaffQuality(c.staff);
+        asker->SetBasicsLevel(CPodFloat(0.1));
+        ScenTask* task = MakeTask(asker, kTaskMove);
+        int reason = 0;
+        TaskDoctrine::ReassessFuel(*task, reason);
+        int asked = 0;
+        for (ScenEvent* event : Queue())
+            if (auto* request = dynamic_cast<ScenResupplyRequestEvent*>(event); request && request->GetTime() == now + ZRDuration(c.minutes))
+                ++asked;
+        EXPECT_EQ(asked, 1);
+        // Its own base never: the unit asks nobody.
+        asker->SetSupplyBase(asker);
+        const size_t before = Queue().size();
+        TaskDoctrine::ReassessFuel(*task, reason);
+        EXPECT_EQ(Queue().size(), before);
     }
 }
 
