@@ -409,3 +409,54 @@ TEST_F(HaltTest, AUnitInTheFieldShortOfSupplyAsksAfterTenMinutesWithPerfectStaff
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HaltTest, ADeployedBaseOnItsPostAsksForEmergencyResupplyAfterOneToThreeHours)
+{
+    ScenRealForce* rear = MakeUnder(axisTop, estab.axisSupply, "Rear base");
+    struct Case {
+        const char* what;
+        CPodFloat staff;
+        int32_t away;
+        int32_t deployment;
+        int32_t rout;
+        bool ownBase;
+        int32_t minutes; // 0: no request
+    };
+    const Case cases[] = {
+        {"perfect staff", CPodFloat(1.0), 500, 2, 0, false, 60},
+        {"no staff", CPodFloat(0), 0, 2, 0, false, 180},
+        {"beyond 500", CPodFloat(1.0), 501, 2, 0, false, 0},
+        {"not deployed", CPodFloat(1.0), 0, 1, 0, false, 0},
+        {"halted", CPodFloat(1.0), 0, 2, 1, false, 0},
+        {"its own base", CPodFloat(1.0), 0, 2, 0, true, 0},
+    };
+    int32_t x = 5000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 10000;
+        ScenRealForce* base = MakeUnder(axisTop, estab.axisSupply, "Forward base");
+        ASSERT_NE(base->GetDepot(), nullptr);
+        base->SetLocation({x, 5000});
+        base->SetSupplyBase(c.ownBase ? base : rear);
+        base->SetStaffQuality(c.staff);
+        base->SetDeployment(c.deployment);
+        base->SetRoutStatus(c.rout);
+        ScenTask* task = MakeTask(base, kTaskDefend);
+        task->SetLocation({x + c.away, 5000});
+        const size_t before = Queue().size();
+        EXPECT_EQ(TaskDoctrine::GetForTaskType(kTaskDefend)->ReassessEmergencyResupply(*task), 0);
+        int asked = 0;
+        for (ScenEvent* event : Queue())
+            if (auto* request = dynamic_cast<ScenResupplyRequestEvent*>(event);
+                request && request->GetTime() == now + ZRDuration(uint32_t(c.minutes)))
+                ++asked;
+        if (c.minutes == 0)
+            EXPECT_EQ(Queue().size(), before);
+        else
+            EXPECT_EQ(asked, 1);
+    }
+}
+
+} // namespace
