@@ -8,6 +8,7 @@
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "ai/tasks/TaskProcedures.h"
+#include "ai/tasks/WornGuards.h"
 #include "scenario/formations/ScenForceFormation.h"
 #include "scenario/formations/ScenFormationSubGroup.h"
 #include "scenario/model/ScenForceGroup.h"
@@ -83,8 +84,9 @@ int TaskDoctrine::ReassessStragglers(ScenTask& task)
     const ScenTaskAnalysis& analysis = task.GetAnalysis(true);
     const int32_t e = analysis.GetSubGroupCount();
     const int32_t d = analysis.GetRefuelingCount() + analysis.GetLowFuelCount();
-    const int32_t c = analysis.GetRestingCount() + analysis.GetReorgingCount() + analysis.GetHighValueCount() +
-                      analysis.GetLowValueCount() + d;
+    const WornGuards worn = CountWornGuards(task);
+    const int32_t c =
+        analysis.GetRestingCount() + analysis.GetReorgingCount() + worn.tired + worn.disorganised + d;
     if (analysis.GetRecentFlag() || e == 0 || c == 0 || !(c < e || (d != 0 && d < e)))
         return 0;
     const ZRDateTime now = Now();

@@ -14,6 +14,7 @@
 #include "ai/tasks/AbandonReason.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "ai/tasks/TaskProcedures.h"
+#include "ai/tasks/WornGuards.h"
 #include "estab/EstabForce.h"
 #include "foundation/base/GridLoc.h"
 #include "foundation/base/ZRRandom.h"
@@ -107,7 +108,8 @@ int TaskDoctrine::ReassessRest(ScenTask& task, int& reason)
     const ZRDateTime now = Now();
     const CPodFloat fatigue = unit->GetFatigue();
     const ScenTaskAnalysis& analysis = task.GetAnalysis();
-    const int32_t tired = analysis.GetRestingCount() + analysis.GetHighValueCount();
+    const WornGuards worn = CountWornGuards(task);
+    const int32_t tired = analysis.GetRestingCount() + worn.tired;
     const ScenWeatherRegion* region = unit->GetWeatherRegion();
     const bool night = region && region->IsNight(now);
     const int restLevel = task.GetRestLevel();
@@ -119,7 +121,7 @@ int TaskDoctrine::ReassessRest(ScenTask& task, int& reason)
 
     if (task.GetType() == kTaskRest && IsOwnCycleDue(*unit, kWakeProcedure, now) &&
         (contact || assault ||
-         (!night && fatigue < CPodFloat(0.2) && analysis.GetHighValueCount() == 0))) {
+         (!night && fatigue < CPodFloat(0.2) && worn.tired == 0))) {
         int r = 5;
         if (objective && objective->GetType() == kTaskRest) {
             task.SetType(kTaskDefend);
