@@ -47,6 +47,13 @@ ZRDuration MissionTimeLeft(const ScenTask& task, const ZRDateTime& now)
     return mission ? MinutesUntil(now, mission->GetEndTime()) : ZRDuration(0);
 }
 
+// The re-forming procedures wait out their own cycle too.
+bool IsOwnCycleDue(const ScenRealForce& unit, int procedure, const ZRDateTime& now)
+{
+    const SOPLastActionedTimes* procedures = unit.GetSOPTimes();
+    return procedures && procedures->IsDue(procedure, now, true);
+}
+
 bool IsGroupFuelBelow(const ForceGroupValues* values, CPodFloat level)
 {
     return values && values->fuelledVehicleCount != 0 && values->GetVehicleFuelLevel() < level;
@@ -91,7 +98,7 @@ int TaskDoctrine::ReassessStragglers(ScenTask& task)
         return 0;
     const ZRDateTime now = Now();
     if (task.GetType() == kTaskMove || task.GetType() == kTaskAssault) {
-        if (!task.GetStragglers() && !IsDue(*unit, kMovingStragglersProcedure, now))
+        if (!task.GetStragglers() && !IsOwnCycleDue(*unit, kMovingStragglersProcedure, now))
             return 0;
         task.SetScheduleFlag(true);
         Stamp(*unit, kMovingStragglersProcedure, now);
@@ -105,7 +112,7 @@ int TaskDoctrine::ReassessStragglers(ScenTask& task)
     const ForceGroupValues* values = task.GetForceGroupValues();
     const int32_t units = values ? values->unitCount : 0;
     const bool deployed = values && units > 0 && values->deploymentSum / units >= 2;
-    if (deployed || task.GetType() == kTaskDefend || !IsDue(*unit, kStaticStragglersProcedure, now))
+    if (deployed || task.GetType() == kTaskDefend || !IsOwnCycleDue(*unit, kStaticStragglersProcedure, now))
         return 0;
     task.SetScheduleFlag(true);
     Stamp(*unit, kStaticStragglersProcedure, now);
