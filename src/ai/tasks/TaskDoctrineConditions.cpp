@@ -88,6 +88,10 @@ int TaskDoctrine::ReassessStragglers(ScenTask& task)
     ScenRealForce* unit = task.GetForce();
     if (!unit || unit->IsResting() || unit->IsReorging())
         return 0;
+    // Without a guard element there is nothing to re-form: the rebuild, the
+    // dearest part of the check, is spared.
+    if (!HasGuardSubGroup(task))
+        return 0;
     const ScenTaskAnalysis& analysis = task.GetAnalysis(true);
     const int32_t e = analysis.GetSubGroupCount();
     const int32_t d = analysis.GetRefuelingCount() + analysis.GetLowFuelCount();

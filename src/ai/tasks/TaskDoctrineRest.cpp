@@ -113,15 +113,20 @@ int TaskDoctrine::ReassessRest(ScenTask& task, int& reason)
     const ScenWeatherRegion* region = unit->GetWeatherRegion();
     const bool night = region && region->IsNight(now);
     const int restLevel = task.GetRestLevel();
-    const int32_t radius = GroupFormationRadius(task);
-    const bool contact = side->IsEnemyContactWithin(unit->GetLocation(), radius);
-    const bool assault = side->IsEnemyAssaultingWithinRange(unit, radius + kAssaultMargin, ZRPoint<int32_t>());
+    // The enemy near is looked for only where a test reads it: it costs a
+    // search of the side's contacts.
+    int32_t radius = -1;
+    const auto enemyNear = [&] {
+        if (radius < 0)
+            radius = GroupFormationRadius(task);
+        return side->IsEnemyContactWithin(unit->GetLocation(), radius) ||
+               side->IsEnemyAssaultingWithinRange(unit, radius + kAssaultMargin, ZRPoint<int32_t>());
+    };
     ScenTask* objective = plan->GetObjectiveTask();
     ScenTask* mission = plan->GetMissionTask();
 
     if (task.GetType() == kTaskRest && IsOwnCycleDue(*unit, kWakeProcedure, now) &&
-        (contact || assault ||
-         (!night && fatigue < CPodFloat(0.2) && worn.tired == 0))) {
+        (enemyNear() || (!night && fatigue < CPodFloat(0.2) && worn.tired == 0))) {
         int r = 5;
         if (objective && objective->GetType() == kTaskRest) {
             task.SetType(kTaskDefend);
@@ -145,8 +150,8 @@ int TaskDoctrine::ReassessRest(ScenTask& task, int& reason)
         ZRPoint<int32_t> point;
         bool pending = false;
         const bool attack = unit->FindAttackObjective(point, pending, plan, mission, false, false);
-        const bool noRest = contact || assault || (plan->IsFormationMove(mission) && !task.GetStragglers()) ||
-                            attack || unit->IsOnMissionOfType(kTaskWithdraw, plan);
+        const bool noRest = enemyNear() || (plan->IsFormationMove(mission) && !task.GetStragglers()) || attack ||
+                            unit->IsOnMissionOfType(kTaskWithdraw, plan);
         if (!noRest) {
             int32_t exitRadius = 0;
             ZRPoint<int32_t> exit;

@@ -19,6 +19,16 @@ struct WornGuards {
     int32_t disorganised = 0; // not reorganising, mean cohesion below 0.2
 };
 
+inline bool HasGuardSubGroup(const ScenTask& task)
+{
+    const ScenForceFormation* formation = task.GetFormation();
+    if (formation)
+        for (const CPodIDPtr<ScenFormationSubGroup>& entry : formation->GetSubGroups())
+            if (const ScenFormationSubGroup* subGroup = entry.Get(); subGroup && subGroup->GetRole() < kRoleLineFiller)
+                return true;
+    return false;
+}
+
 inline WornGuards CountWornGuards(const ScenTask& task)
 {
     WornGuards worn;
