@@ -429,11 +429,12 @@ TEST_F(StepEventTest, AUnitOutOfFuelAbandonsItsMoveAndWaits)
     ScenRealForce* lorries = Steady(motor, P(500, 1050), "Lorries");
     ScenOpPlan* opPlan = AddNew<ScenOpPlan>();
     lorries->SetOpPlan(opPlan);
-    ScenMissionPlan* plan = AddNew<ScenMissionPlan>();
+    opPlan->SetForce(lorries);
+    CPtr<ScenMissionPlan> plan(AddNew<ScenMissionPlan>());
     plan->SetStatus(1);
     for (bool listed : {false, true}) {
         SCOPED_TRACE(listed);
-        ScenTask* task = Along(lorries, {P(500, 1050), P(700, 1050), P(4500, 1050)});
+        CPtr<ScenTask> task(Along(lorries, {P(500, 1050), P(700, 1050), P(4500, 1050)}));
         task->SetStatus(kTaskCurrent);
         task->SetMissionPlan(plan);
         if (listed) {
@@ -443,14 +444,29 @@ TEST_F(StepEventTest, AUnitOutOfFuelAbandonsItsMoveAndWaits)
         // Dry tanks: less than the next step burns.
         lorries->SetFuelQuantity(CPodFloat());
         TaskDoctrine::StartMoveAction(*task);
-        // Only a task its plans still hold is abandoned, and the plan it
-        // served for another unit's mission is dropped.
-        EXPECT_EQ(task->GetStatus(), listed ? kTaskAbandoned : kTaskCurrent);
-        EXPECT_EQ(plan->GetStatus(), listed ? ScenMissionPlan::kAbandoned : 1);
         // With no new orders yet it waits where it stands.
         EXPECT_EQ(lorries->GetLocation(), P(500, 1050));
-        ASSERT_NE(task->GetTaskEvent(), nullptr);
-        EXPECT_EQ(task->GetTaskEvent()->GetTypeCode(), 5);
+        if (!listed) {
+            // A task its plans no longer hold is left as it is.
+            EXPECT_EQ(task->GetStatus(), kTaskCurrent);
+            EXPECT_EQ(plan->GetStatus(), 1);
+            ASSERT_NE(task->GetTaskEvent(), nullptr);
+            EXPECT_EQ(task->GetTaskEvent()->GetTypeCode(), 5);
+            continue;
+        }
+        // The plan it served for another unit's mission is dropped with the
+        // task; having no boss task it goes, and the lorries hold on their own.
+        EXPECT_FALSE(opPlan->HasMissionPlan(plan));
+        EXPECT_EQ(task->GetDatabase(), nullptr);
+        ASSERT_FALSE(opPlan->GetMissionPlans().empty());
+        for (const CPodIDPtr<ScenMissionPlan>& entry : opPlan->GetMissionPlans()) {
+            const ScenMissionPlan* own = entry.Get();
+            ASSERT_NE(own, nullptr);
+            EXPECT_TRUE(own->IsSelfAssigned());
+            EXPECT_EQ(own->GetStatus(), ScenMissionPlan::kCurrent);
+            ASSERT_NE(own->GetObjectiveTask(), nullptr);
+            EXPECT_EQ(own->GetObjectiveTask()->GetType(), kTaskHold);
+        }
     }
 }
 

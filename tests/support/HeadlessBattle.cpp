@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "app/documents/GameEventThread.h"
 #include "estab/EstabForce.h"
@@ -24,6 +25,7 @@
 #include "simulation/ScenStrikeRequest.h"
 #include "support/ScenarioBuilderCrossings.h"
 #include "support/ScenarioBuilderForces.h"
+#include "support/ScenarioBuilderPlans.h"
 #include "support/ScenarioBuilderSides.h"
 #include "support/ScenarioBuilderSupply.h"
 #include "support/ScenarioTestDoubles.h"
@@ -175,10 +177,18 @@ void HeadlessBattle::AttachMap()
 
 void HeadlessBattle::Give(ScenRealForce* unit, int type, const P& location, int formation)
 {
+    // The order is a plan task of a Current plan of the unit's own, so that
+    // re-planning finds it there.
+    const uint32_t end = start.GetMinutes() + uint32_t(setup.minutes) + 30;
+    MissionSetup mission;
+    mission.taskType = type;
+    mission.location = location;
+    mission.startMinute = start.GetMinutes();
+    mission.endMinute = end;
+    ScenMissionPlan* plan = AddMissionPlan(*unit->GetOpPlan(), mission);
     ScenForceGroup* group = AddForceGroup(builder.Database(), unit);
-    ScenTask* task = AddTask(builder.Database(), type, group, {location}, start.GetMinutes(),
-                             start.GetMinutes() + uint32_t(setup.minutes) + 30);
-    task->SetStatus(kTaskCurrent);
+    ScenTask* task = AddPlanTask(*plan, type, kPlanTaskUnspecified, start.GetMinutes(), end, group, kTaskCurrent);
+    task->LoadWaypoints({location});
     task->SetMoveRate(1);
     task->SetFormationType(formation);
     unit->SetCurrentTaskRef(task);

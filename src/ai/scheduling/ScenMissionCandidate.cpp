@@ -3,7 +3,17 @@
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "scenario/model/ScenForceGroup.h"
 
-int32_t MissionCandidate::GetId() const { return plan ? plan->GetObjectID() : -1; }
+int32_t MissionCandidate::GetId() const
+{
+    if (planId >= 0)
+        return planId;
+    return plan ? plan->GetObjectID() : -1;
+}
+
+ScenMissionPlan* MissionCandidate::Live() const
+{
+    return plan && plan->GetDatabase() ? plan.Get() : nullptr;
+}
 
 bool MissionCandidateVictoryOrder(const MissionCandidate& a, const MissionCandidate& b)
 {
@@ -20,7 +30,8 @@ namespace {
 
 bool Shares(const MissionCandidate& c, const ScenForceGroup* group)
 {
-    const ScenForceGroup* total = c.plan ? c.plan->GetTotalForceGroup() : nullptr;
+    const ScenMissionPlan* plan = c.Live();
+    const ScenForceGroup* total = plan ? plan->GetTotalForceGroup() : nullptr;
     return group && total && total->SharesForceWith(*group);
 }
 

@@ -19,6 +19,8 @@ class ScenMissionPlan;
 class ScenRealForce;
 class ScenReceiveOrdersEvent;
 class ScenTask;
+struct MissionCandidate;
+struct MissionThreatRecord;
 
 class ScenPlanScheduling {
 public:
@@ -79,6 +81,8 @@ public:
     // The side's tasks that are current or future and end after now; an
     // Abandoned task first takes the status its times give it.
     void GatherSideOrders(TaskList& tasks);
+    // The same walk keeping only the Current tasks.
+    void CollectCurrentSideTasks(TaskList& tasks);
     // Run on the superior: its current tasks for the receiver. False when the
     // receiver holds other orders that these may not displace.
     bool GatherOrdersFor(const ScenRealForce* receiver, const TaskList& bossTasks, TaskList& tasks);
@@ -157,11 +161,44 @@ public:
                                ScenForceGroup* newForces, bool checkAll);
     // The plan's group (its total group when null) has fuel to go on.
     virtual bool HasFuelToContinue(const ScenMissionPlan* plan, ScenForceGroup* group) const;
-    // The unit holds where it stands: a Defend mission of its own at a point
-    // reachable for it, with the reaction status; the new plan.
-    virtual ScenMissionPlan* CreateHoldingTask(ScenMissionPlan* plan, int timingMode, int reportNow,
-                                               int reactionStatus, ScenForceGroup* group,
-                                               const ZRPoint<int32_t>& location, bool pullingBack);
+    // The unit (or the group) holds: a Defend task of its own at the location
+    // (chosen when null), for three times its echelon's holding time but not
+    // past the plan's objective, with the reaction status; the player hears of
+    // it, else the superior (or the objective's assigner) reassesses soon.
+    struct HoldingRequest {
+        ScenMissionPlan* plan = nullptr;
+        int timingMode = 0;
+        int reportNow = 0;
+        int reactionStatus = 0;
+        ScenMissionPlan** planOut = nullptr;
+        ScenForceGroup* group = nullptr;
+        ZRPoint<int32_t> location = ZRPoint<int32_t>::Null();
+        int32_t distance = 0;
+        bool pullingBack = false;
+    };
+    virtual void CreateHoldingTask(const HoldingRequest& request);
+    // Where to hold: short of the plan's objective along the route to it, or
+    // a place the side's intel finds near the unit; the unit's location at
+    // worst.
+    ZRPoint<int32_t> ChooseHoldingLocation(ScenMissionPlan* plan, int32_t distance);
+    // Minutes a group of the personnel holds for.
+    static int GetHoldingMinutes(int32_t personnel);
+    // Forces newly under the unit that belong to the mission move to its
+    // subject.
+    void CreateRejoinTask(ScenMissionPlan* plan, ScenForceGroup* group);
+    // True when the top force that can plan nothing should give up.
+    bool ShouldSurrender() const;
+    // Abandoned plans whose objective has started (within a minute) and not
+    // ended, in op-plan order.
+    void CollectRevivablePlans(std::vector<CPodPtr<ScenMissionPlan>>& plans) const;
+    // The objectives' planned positions, forgotten while the builder plans.
+    struct SavedPlannedPosition {
+        CPodPtr<ScenTask> task;
+        ZRPoint<int32_t> position;
+    };
+    void SavePlannedPositions(std::vector<SavedPlannedPosition>& list) const;
+    void ClearPlannedPositions();
+    static void RestorePlannedPosition(const std::vector<SavedPlannedPosition>& list, ScenTask* task);
     // The plan builder: gives the op plan's forces (and a joining group) to the
     // unit's current missions.
     virtual void BuildPlan(int reviewSelfAssigned, int buildMode, ScenRealForce* issuer, ScenForceGroup* joiningGroup,
@@ -170,6 +207,12 @@ public:
     // with a non-empty filter only those in it.
     void GetCurrentMissionPlans(std::vector<CPodPtr<ScenMissionPlan>>& plans,
                                 const std::vector<CPodPtr<ScenMissionPlan>>* filter = nullptr) const;
+
+    // One record per plan, in list order: the group of the reference record
+    // rated for each plan's objective.
+    void RateCurrentMissions(std::vector<MissionThreatRecord>& records,
+                             const std::vector<CPodPtr<ScenMissionPlan>>& plans,
+                             const MissionThreatRecord& reference);
 
     // --- Re-planning ---
     using OrdersEventList = std::vector<ScenReceiveOrdersEvent*>;
@@ -213,6 +256,18 @@ public:
     void BuildPlanForceGroup(ScenMissionPlan* plan, ScenForceGroup& group);
     bool HasPlanForBossTask(const ScenTask* task) const;
 
+    // --- A group joining the unit, for the plan builder ---
+    // 0: the plan's group is left as it is; 1: it gives up the part the
+    // joining group takes, a minor detachment; 2: it is the whole plan,
+    // untouched by the joining group.
+    static int ClassifyJoiningGroup(const ScenMissionPlan* plan, const ScenForceGroup* group,
+                                    const ScenForceGroup* joining, const ScenForceGroup* remainder);
+    // The group can spare what the joining group takes: its root is resting,
+    // reorganising or refuelling, the plan is assaulting or bridging, or the
+    // shared part holds at most a quarter of the group's combat power.
+    static bool IsMinorDetachment(const ScenMissionPlan* plan, const ScenForceGroup* group,
+                                  const ScenForceGroup* joining);
+
     // --- Plan upkeep ---
     // Ends orphans and finished plans, makes due Future plans Current and,
     // without the self-assigned flag, revives Abandoned plans of live orders.
@@ -221,12 +276,19 @@ public:
     void DeleteCompletedPlans();
 
 private:
+    void CollectSideTasks(TaskList& tasks, bool withFuture);
     // A work task's location: the reachable point, or a position inside the
     // objective for ground to hold.
     void PlaceWorkTask(ScenMissionPlan& plan, ScenTask& task, ScenTask& objective);
     // A support task for the group's root, timed from the work task.
     ScenTask* CreateSupportTask(ScenMissionPlan* plan, ScenTask* workTask, ScenForceGroup* group, int taskType,
                                 int planTaskType);
+    // The builder's division of the op plan's forces among two or more
+    // current plans.
+    void BuildAllocation(const std::vector<CPodPtr<ScenMissionPlan>>& plans, std::vector<MissionCandidate>& candidates,
+                         ScenForceGroup* joiningGroup, ScenForceGroup* remainder, ScenRealForce* issuer,
+                         const std::vector<CPodPtr<ScenMissionPlan>>* filter,
+                         const std::vector<SavedPlannedPosition>& saved, bool& noPlan);
     // The failure path of ScheduleMission: everything put back.
     struct ScheduleState;
     int UndoSchedule(ScheduleState& state, int reason);

@@ -34,7 +34,10 @@ ScenMissionPlan* ScenPlanScheduling::CreateIndependentTask(int timingMode, int r
                                                            int taskType, const ZRPoint<int32_t>& location)
 {
     const ZRDateTime now = Now();
-    ScenRealForce* force = group && group->GetRootForce() ? group->GetRootForce() : m_owner;
+    // A group without a root names no force: the plan would have no subject.
+    if (group && !group->GetRootForce())
+        group = nullptr;
+    ScenRealForce* force = group ? group->GetRootForce() : m_owner;
     int type = taskType;
     if (type == kTaskHold && force->IsStatic() && force->CanBombard())
         type = kTaskOnCallSupport;
@@ -58,10 +61,12 @@ ScenMissionPlan* ScenPlanScheduling::CreateIndependentTask(int timingMode, int r
     if (!plan)
         return nullptr;
     if (ScheduleMission(plan, timingMode, reportNow, reactionStatus, plan->GetMissionTask()) != 0) {
-        // One more try where the force stands.
+        // One more try where the force stands; there is no third.
+        ScenTask* retry = CreateTemporaryTask(plan, IsNoTime(requested) ? ZRDateTime(0) : requested,
+                                              force->GetLocation(), type);
         if (ScenTask* objective = plan->GetObjectiveTask())
             objective->SetLocation(force->GetLocation());
-        ScheduleMission(plan, 1, 1, reactionStatus, plan->GetMissionTask());
+        ScheduleMission(plan, 1, 1, reactionStatus, retry);
     }
     if (future) {
         future->SetNextPlan(plan);

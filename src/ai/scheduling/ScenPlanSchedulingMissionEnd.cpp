@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "ai/tasks/AbandonReason.h"
+#include "ai/plans/PlanForceGroupFunctions.h"
+#include "ai/tasks/TaskDoctrine.h"
 #include "ai/intel/LocationSearch.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
@@ -149,64 +151,17 @@ void ScenPlanScheduling::FinishTask(ScenTask* task, int checkFlag, int reason, i
         DropTaskEvent(*task);
 }
 
-bool ScenPlanScheduling::AssessMission(ScenMissionPlan* plan, ScenRealForce* subject, CPodFloat* ratioOut,
-                                       ScenForceGroup* newForces, bool checkAll)
-{
-    if (!plan || !subject || subject->IsInPlayerPlan())
-        return true;
-    const ScenTask* objective = plan->GetObjectiveTask();
-    const ScenTask* boss = plan->GetBossTask();
-    const ScenMissionPlan* bossPlan = boss ? boss->GetMissionPlan() : nullptr;
-    const ScenTask* superior = bossPlan ? bossPlan->GetMissionTask() : nullptr;
-    if (superior && objective) {
-        if (!checkAll && objective->GetAssigner() && objective->GetAssigner() != subject)
-            return true;
-        if (objective->GetForce() != subject || superior->GetType() == kTaskAttack ||
-            superior->GetType() == kTaskProbe ||
-            (superior->GetType() == objective->GetType() && superior->GetLocation() == objective->GetLocation()))
-            return true;
-    }
-    // Without the threat picture a mission is kept while the subject can still
-    // field men for it.
-    if (!subject->IsOnMap())
-        return false;
-    ScenForceGroup* group = plan->GetTotalForceGroup();
-    int32_t personnel = subject->GetPersonnel();
-    if (group && group->HasRootForce()) {
-        personnel = group->GetValues()->personnel;
-        if (newForces && newForces->HasRootForce() && group->Contains(newForces->GetRootForce()))
-            personnel -= newForces->GetValues()->personnel;
-    }
-    const bool keep = personnel > 0;
-    if (keep && ratioOut)
-        *ratioOut = CPodFloat(1);
-    return keep;
-}
-
 bool ScenPlanScheduling::HasFuelToContinue(const ScenMissionPlan* plan, ScenForceGroup* group) const
 {
     if (!group)
         group = plan ? plan->GetTotalForceGroup() : nullptr;
     if (!group || !group->HasRootForce())
         return true;
-    // The depots' own fuel levels come with the supply planning.
     const ForceGroupValues& values = *group->GetValues();
-    return values.fuelledVehicleCount == 0 || values.fuelLevel >= CPodFloat(0.5);
-}
-
-ScenMissionPlan* ScenPlanScheduling::CreateHoldingTask(ScenMissionPlan*, int, int reportNow, int reactionStatus,
-                                                       ScenForceGroup* group, const ZRPoint<int32_t>& location,
-                                                       bool pullingBack)
-{
-    ZRPoint<int32_t> at = location;
-    if (at.IsNull()) {
-        at = m_owner->GetLocation();
-        SnapToPassableLocation(at, m_owner->GetMovementClass(), 0);
-    }
-    ScenMissionPlan* plan = CreateOwnMission(group, ZRDateTime(), kTaskDefend, at, reactionStatus);
-    if (plan && reportNow && m_owner->IsInPlayerPlan())
-        ScenReport::ReportBunkeredDown(m_owner, pullingBack);
-    return plan;
+    if (values.fuelledVehicleCount == 0 || values.fuelLevel >= CPodFloat(0.5))
+        return true;
+    // Low tanks will do while the depots behind the group can fill them.
+    return GetAveFuelLevelForSupplyingDepots(*group) >= CPodFloat(0.25);
 }
 
 void ScenPlanScheduling::GetCurrentMissionPlans(std::vector<CPodPtr<ScenMissionPlan>>& plans,
@@ -224,28 +179,6 @@ void ScenPlanScheduling::GetCurrentMissionPlans(std::vector<CPodPtr<ScenMissionP
                 continue;
             plans.push_back(CPodPtr<ScenMissionPlan>(plan));
         }
-}
-
-void ScenPlanScheduling::BuildPlan(int, int, ScenRealForce*, ScenForceGroup* joiningGroup,
-                                   std::vector<CPodPtr<ScenMissionPlan>>*)
-{
-    ScenForceGroup* opGroup = m_owner->GetOpPlanForceGroup();
-    if (opGroup && joiningGroup && joiningGroup->HasRootForce())
-        opGroup->AddGroup(*joiningGroup);
-    std::vector<CPodPtr<ScenMissionPlan>> plans;
-    GetCurrentMissionPlans(plans);
-    if (plans.empty()) {
-        CreateOwnMission(nullptr, ZRDateTime(), kTaskHold, ZRPoint<int32_t>(), 0);
-        return;
-    }
-    // One mission takes every force of the op plan; sharing among several is
-    // the allocation's.
-    if (plans.size() == 1 && opGroup) {
-        ScenMissionPlan* plan = plans.front().Get();
-        for (ScenForceGroup* group : {plan->GetTotalForceGroup(), plan->GetCoreForceGroup(), plan->GetMainForceGroup()})
-            if (group)
-                opGroup->CopyTo(*group);
-    }
 }
 
 void ScenPlanScheduling::RebuildPlan(int buildMode, ScenRealForce* sender)

@@ -35,6 +35,16 @@ bool IsOwnHold(const ScenTask* task, const ScenRealForce* unit)
 
 void ScenPlanScheduling::GatherSideOrders(TaskList& tasks)
 {
+    CollectSideTasks(tasks, true);
+}
+
+void ScenPlanScheduling::CollectCurrentSideTasks(TaskList& tasks)
+{
+    CollectSideTasks(tasks, false);
+}
+
+void ScenPlanScheduling::CollectSideTasks(TaskList& tasks, bool withFuture)
+{
     tasks.clear();
     ScenSide* side = m_owner ? m_owner->GetSide() : nullptr;
     if (!side)
@@ -52,7 +62,8 @@ void ScenPlanScheduling::GatherSideOrders(TaskList& tasks)
             else
                 task->SetStatus(kTaskCurrent);
         }
-        if ((task->GetStatus() == kTaskCurrent || task->GetStatus() == kTaskFuture) && task->GetEndTime() > now)
+        const bool taken = task->GetStatus() == kTaskCurrent || (withFuture && task->GetStatus() == kTaskFuture);
+        if (taken && task->GetEndTime() > now)
             tasks.push_back(CPodPtr<ScenTask>(task));
     }
 }

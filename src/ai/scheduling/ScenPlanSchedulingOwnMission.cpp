@@ -62,49 +62,30 @@ ScenMissionPlan* ScenPlanScheduling::NewMissionPlanForGroup(ScenForceGroup* grou
 ScenMissionPlan* ScenPlanScheduling::CreateOwnMission(ScenForceGroup* group, const ZRDateTime& time, int taskType,
                                                       const ZRPoint<int32_t>& location, int reactionStatus)
 {
+    // A group without a root names no force: the plan would have no subject.
+    if (group && !group->GetRootForce())
+        group = nullptr;
     m_owner->SetReactionStatus(reactionStatus);
     ScenMissionPlan* plan = NewMissionPlanForGroup(group);
     if (!plan)
         return nullptr;
     if (ScenOpPlan* opPlan = m_owner->GetOpPlan())
         opPlan->AddMissionPlan(plan);
-    CPodDatabase& database = *plan->GetDatabase();
-    ScenScenario* scenario = ScenScenario::Get();
-    const ZRDateTime now = scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
 
-    // The mission task: ends at the time asked for, or with the scenario.
-    ScenTask* mission = ScenTask::Create(database);
-    mission->SetType(taskType);
-    mission->SetTaskClass(kTaskClassTempMission);
-    mission->SetMissionPlan(plan);
-    mission->SetAssigner(m_owner);
-    ScenForceGroup* missionGroup = NewGroupIn(database);
-    plan->GetTotalForceGroup()->CopyTo(*missionGroup);
-    mission->SetForceGroup(missionGroup);
-    if (!location.IsNull())
-        mission->SetWaypoints({location});
-    mission->SetStartTime(now);
-    ZRDateTime end = time;
-    if (end.GetMinutes() == ZRDateTime::kUnset && scenario)
-        end = scenario->GetEndTime();
-    mission->SetEndTime(end);
-
-    // The objective task is a copy of it of its own class.
-    ScenTask* objective = ScenTask::Create(database);
-    objective->SetType(taskType);
+    ScenTask* objective = CreateTask(m_owner, taskType, plan, kTaskClassTempObjective);
+    // Minute 0 leaves the end to the temporary task: before the next future
+    // plan, else with the scenario.
+    const bool noTime = time.GetMinutes() == ZRDateTime::kUnset || time.GetMinutes() == 0;
+    ScenTask* mission = CreateTemporaryTask(plan, noTime ? ZRDateTime(0) : time, location, taskType);
+    if (!objective || !mission)
+        return plan;
+    objective->CopyFrom(*mission);
     objective->SetTaskClass(kTaskClassTempObjective);
     objective->SetMissionPlan(plan);
-    objective->SetAssigner(m_owner);
-    ScenForceGroup* objectiveGroup = NewGroupIn(database);
-    missionGroup->CopyTo(*objectiveGroup);
-    objective->SetForceGroup(objectiveGroup);
-    objective->SetWaypoints(std::vector<ZRPoint<int32_t>>(mission->GetWaypoints().begin(), mission->GetWaypoints().end()));
-    objective->SetStartTime(mission->GetStartTime());
-    objective->SetEndTime(mission->GetEndTime());
-    objective->CopySettingsFrom(*mission);
 
     plan->SetObjectiveTask(objective);
     plan->SetMissionTask(mission);
+    plan->UpdateCrossingPoint();
     return plan;
 }
 

@@ -227,7 +227,6 @@ int ScenPlanScheduling::StartNextTask(ScenTask* task, OrdersEventList&, int, int
     return StepTask(task, false);
 }
 
-void ScenPlanScheduling::HandOverMission(ScenMissionPlan*) {}
 
 int ScenPlanScheduling::ApplyBossTaskChange(ScenMissionPlan*, int, bool& forcesChanged, bool& replace)
 {

@@ -181,7 +181,7 @@ int PressureReassessment::GroupTest(ScenTask& task, ScenMissionPlan*& planOut)
     const CPodFloat probability = (CPodFloat(1.0) - p.ratio + jitter) * (shared * missionFactor);
     if (ZRRandom::Draw() > probability)
         return 0;
-    const int outcome = RestartAsDefend(task, planOut, ZRPoint<int32_t>(), 0, false, missionType == kTaskProbe);
+    const int outcome = RestartAsDefend(task, planOut, ZRPoint<int32_t>::Null(), 0, false, missionType == kTaskProbe);
     if (outcome != 0)
         MarkActioned(task, *unit, kGroupProcedure);
     return outcome;
@@ -215,7 +215,7 @@ int PressureReassessment::FallBackToDefend(ScenTask& task, ScenMissionPlan*& pla
 }
 
 int PressureReassessment::RestartAsDefend(ScenTask& task, ScenMissionPlan*& planOut, const ZRPoint<int32_t>& position,
-                                          int32_t, bool flag, bool evenIfHumanControlled)
+                                          int32_t distance, bool flag, bool evenIfHumanControlled)
 {
     ScenRealForce* unit = task.GetForce();
     ScenMissionPlan* plan = task.GetMissionPlan();
@@ -232,9 +232,17 @@ int PressureReassessment::RestartAsDefend(ScenTask& task, ScenMissionPlan*& plan
         total->CopyTo(*group);
     }
     ScenMissionPlan* after = scheduling->EndMissionPlan(plan, kReasonTooRisky, nullptr);
-    // Holding within a distance of the position comes with the scheduler's
-    // choice of a holding place; until then it holds at the position, or
-    // where the unit stands.
-    planOut = scheduling->CreateHoldingTask(after, 1, 1, 1, group, position, flag);
+    ScenPlanScheduling::HoldingRequest request;
+    request.plan = after;
+    request.timingMode = 1;
+    request.reportNow = 1;
+    request.reactionStatus = 1;
+    request.planOut = &planOut;
+    request.group = group;
+    request.location = position;
+    request.distance = distance;
+    request.pullingBack = flag;
+    planOut = nullptr;
+    scheduling->CreateHoldingTask(request);
     return 5;
 }

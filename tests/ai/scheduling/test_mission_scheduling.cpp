@@ -169,8 +169,31 @@ TEST_F(MissionSchedulingTest, ANonDepotSupportTaskCountsWhileTheDoctrinePlansAnd
     EXPECT_EQ(plan->GetScheduleCount(), 2);
 }
 
+namespace {
+
+// Notes each dropped mission and leaves the plan as the undo left it.
+class DropRecorder : public ScenPlanScheduling {
+public:
+    struct Drop {
+        const ScenMissionPlan* plan;
+        int reason;
+        int replanFlag;
+    };
+    using ScenPlanScheduling::ScenPlanScheduling;
+    void DropMission(ScenMissionPlan* plan, int reason, int replanFlag) override
+    {
+        drops.push_back({plan, reason, replanFlag});
+    }
+    std::vector<Drop> drops;
+};
+
+} // namespace
+
 TEST_F(MissionSchedulingTest, FailureFromEveryStartLeavesNoTaskBehind)
 {
+    auto recorder = std::make_unique<DropRecorder>(hq);
+    DropRecorder& drops = *recorder;
+    hq->SetPlanScheduling(std::move(recorder));
     struct Case {
         bool withMission;
         bool givenWorkTask;
@@ -223,9 +246,16 @@ TEST_F(MissionSchedulingTest, FailureFromEveryStartLeavesNoTaskBehind)
             EXPECT_EQ(CountTasks(db), before + 1);
         }
         EXPECT_TRUE(FindOrphanTasks(db).empty());
-        // The work task made here was dropped with the mission (least drop: the status).
-        if (!c.givenWorkTask)
-            EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kAbandoned);
+        // A work task made here hands the failure on, re-planning as reported.
+        if (!c.givenWorkTask) {
+            ASSERT_EQ(drops.drops.size(), 1u);
+            EXPECT_EQ(drops.drops[0].plan, plan);
+            EXPECT_EQ(drops.drops[0].reason, 5);
+            EXPECT_EQ(drops.drops[0].replanFlag, c.reportNow);
+        } else {
+            EXPECT_TRUE(drops.drops.empty());
+        }
+        drops.drops.clear();
     }
 }
 

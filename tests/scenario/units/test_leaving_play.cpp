@@ -297,7 +297,10 @@ TEST_F(AssaultTest, AnAssaultThatNoLineUnitCanCarryAbandonsTheMission)
 {
     Build(nullptr);
     assaulter->RemoveFromPlay(ScenBaseForce::kFateDestroyed, 0, nullptr);
-    const std::vector<std::string> expected = {"HQ DropMission 8 1", "HQ Replan 0 1 0"};
+    // The dropped mission leaves the headquarters no current plan: it holds
+    // on its own (the independent Hold's scheduling) before it re-plans.
+    const std::vector<std::string> expected = {"HQ DropMission 8 1", "HQ ScheduleMission 1 1 0 task",
+                                               "HQ Replan 0 1 0"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kAbandoned);
     EXPECT_EQ(assault->GetAssigner(), top); // the leaving unit's superior takes over

@@ -1,0 +1,508 @@
+// The plan builder and what it makes itself: the assessment of a mission,
+// holding, rejoin and hand-over tasks, planned positions kept over a build,
+// the candidates among several missions and the rating of current missions.
+#include <gtest/gtest.h>
+
+#include "ai/scheduling/ScenMissionCandidate.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
+#include "ai/intel/ScenSideIntel.h"
+#include "ai/tasks/AbandonReason.h"
+#include "foundation/base/GridLoc.h"
+#include "scenario/model/ScenSide.h"
+#include "support/ScenarioBuilderSides.h"
+#include "estab/ZRFormationType.h"
+#include "foundation/base/ZRRandom.h"
+#include "scenario/formations/MissionThreatRecord.h"
+#include "scenario/units/ForceGroupValues.h"
+#include "support/ScenarioBuilderPlans.h"
+#include "support/ScriptedPlanDoctrine.h"
+#include "SchedulingFixture.h"
+
+using namespace schedtest;
+using scentest::ScriptedPlanDoctrine;
+
+namespace {
+
+// The random generator's state: equal before and after means no draw.
+int Seed() { return ZRRandom::GetSeed(); }
+
+} // namespace
+
+class PlanBuilderTest : public SchedulingTest {
+protected:
+    void SetUp() override
+    {
+        SchedulingTest::SetUp();
+        for (ScenRealForce* unit : units)
+            unit->SetLocation(Point(1000, 1000));
+    }
+    ScenPlanScheduling& Hq() { return *hq->GetPlanScheduling(); }
+
+    // A plan of the headquarters' own making whose objective is the type.
+    ScenMissionPlan* OwnMission(int type)
+    {
+        ScenMissionPlan* plan = Mission(type);
+        plan->GetObjectiveTask()->SetForce(hq);
+        return plan;
+    }
+
+    // The headquarters' plans of the status.
+    int CountStatus(int status)
+    {
+        int n = 0;
+        for (const CPodIDPtr<ScenMissionPlan>& entry : HqPlan().GetMissionPlans())
+            if (entry.Get() && entry.Get()->GetStatus() == status)
+                ++n;
+        return n;
+    }
+};
+
+TEST_F(PlanBuilderTest, MissionsThatAreNotAssessedOrNeedNoRatioGoOnWithoutADraw)
+{
+    struct Case {
+        const char* what;
+        int objectiveType;
+        int superiorType; // -1: no superior mission
+        bool playerPlan;
+        bool otherAssigner;
+    };
+    const Case cases[] = {
+        {"a unit in the player's plan", kTaskAttack, -1, true, false},
+        {"a mission another unit assigned", kTaskAttack, kTaskDefend, false, true},
+        {"a superior Attack", kTaskDefend, kTaskAttack, false, false},
+        {"a superior Probe", kTaskDefend, kTaskProbe, false, false},
+        {"an Exit on own ground", kTaskExit, -1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScenMissionPlan* plan = OwnMission(c.objectiveType);
+        if (c.superiorType >= 0) {
+            ScenMissionPlan* superior = Mission(c.superiorType);
+            ScenTask* boss = Task(superior, c.superiorType, 0, kNow, kEnd - 100, {hq});
+            plan->SetBossTask(boss);
+            boss->SetMissionPlan(superior);
+        }
+        if (c.otherAssigner)
+            plan->GetObjectiveTask()->SetAssigner(coyA);
+        hq->SetInPlayerPlan(c.playerPlan);
+        CPodFloat ratio(7);
+        const int seed = Seed();
+        EXPECT_TRUE(Hq().AssessMission(plan, hq, &ratio, nullptr, false));
+        EXPECT_EQ(Seed(), seed);
+        hq->SetInPlayerPlan(false);
+    }
+}
+
+TEST_F(PlanBuilderTest, HoldAndAFavourableWithdrawNeedNoRatio)
+{
+    for (const int type : {kTaskHold, kTaskWithdraw}) {
+        SCOPED_TRACE(type);
+        CPodFloat ratio(7);
+        EXPECT_TRUE(Hq().AssessMission(OwnMission(type), hq, &ratio, nullptr, false));
+        EXPECT_EQ(ratio, CPodFloat(1));
+    }
+}
+
+TEST_F(PlanBuilderTest, AnAssessmentWithATemporaryWorkTaskPutsThePlanBack)
+{
+    ScenMissionPlan* plan = OwnMission(kTaskHold);
+    ScenTask* mission = plan->GetMissionTask();
+    plan->SetMissionTask(nullptr);
+    plan->GetObjectiveTask()->SetPlanningPointOne(Point(1500, 1500));
+    CPodFloat ratio;
+    EXPECT_TRUE(Hq().AssessMission(plan, hq, &ratio, nullptr, true));
+    EXPECT_EQ(ratio, CPodFloat(1));
+    EXPECT_EQ(plan->GetMissionTask(), nullptr);
+    EXPECT_TRUE(plan->GetObjectiveTask()->GetPlanningPointOne().IsNull());
+    plan->SetMissionTask(mission);
+}
+
+TEST_F(PlanBuilderTest, AHoldingTaskLastsThreeTimesItsEchelonsTimeAndIsBoundedByThePlan)
+{
+    // Holding minutes by the group's men: 3 x the echelon's entry.
+    const std::pair<int32_t, int> table[] = {{80000, 540}, {40000, 360}, {20000, 270}, {6000, 180}, {1000, 135},
+                                             {5999, 135},  {250, 90},    {60, 60},     {15, 60},    {14, 60}};
+    for (const auto& [men, minutes] : table)
+        EXPECT_EQ(ScenPlanScheduling::GetHoldingMinutes(men), minutes) << men;
+
+    // No intel to search with: the unit holds where it stands.
+    ScenPlanScheduling::HoldingRequest request;
+    request.reactionStatus = ScenRealForce::kReactionBunkeringDown;
+    ScenMissionPlan* made = nullptr;
+    request.planOut = &made;
+    Hq().CreateHoldingTask(request);
+    ASSERT_NE(made, nullptr);
+    ScenTask* defend = made->GetObjectiveTask();
+    ASSERT_NE(defend, nullptr);
+    EXPECT_EQ(defend->GetType(), kTaskDefend);
+    EXPECT_EQ(defend->GetLocation(), hq->GetLocation());
+    const int32_t men = hq->GetOpPlanForceGroup()->GetValues(true)->personnel;
+    EXPECT_EQ(defend->GetEndTime(), ZRDateTime(kNow) + ZRDuration(ScenPlanScheduling::GetHoldingMinutes(men)));
+    EXPECT_TRUE(hq->IsBunkeringDown());
+
+    // With a plan whose objective ends sooner, the hold ends with it and an
+    // In-Situ objective loses its formation type.
+    ScenMissionPlan* plan = OwnMission(kTaskDefend);
+    plan->GetObjectiveTask()->SetEndTime(ZRDateTime(kNow + 10));
+    plan->GetObjectiveTask()->SetFormationType(kFormationInSitu);
+    request.plan = plan;
+    Hq().CreateHoldingTask(request);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetObjectiveTask()->GetEndTime(), ZRDateTime(kNow + 10));
+    EXPECT_EQ(plan->GetObjectiveTask()->GetFormationType(), kFormationUnspecified);
+}
+
+TEST_F(PlanBuilderTest, HandingOverKeepsTheHHourOfAnAttackOnly)
+{
+    for (const int type : {kTaskAttack, kTaskProbe, kTaskDefend}) {
+        SCOPED_TRACE(type);
+        ScenMissionPlan* plan = Mission(type, ScenMissionPlan::kCurrent, coyA, kNow + 30, kNow + 300);
+        ScenTask* objective = plan->GetObjectiveTask();
+        objective->SetHHourTime(ZRDateTime(kNow + 90));
+        objective->SetPriority(CPodFloat(3));
+        Hq().HandOverMission(plan);
+        ASSERT_EQ(plan->GetPlanTasks().size(), 1u);
+        ScenTask* task = plan->GetPlanTasks().front().Get();
+        EXPECT_EQ(task->GetForce(), coyA);
+        EXPECT_EQ(task->GetType(), type);
+        EXPECT_EQ(task->GetLocation(), objective->GetLocation());
+        EXPECT_EQ(task->GetStartTime(), ZRDateTime(kNow + 30));
+        EXPECT_EQ(task->GetEndTime(), ZRDateTime(kNow + 300));
+        EXPECT_EQ(task->GetPriority(), CPodFloat(3));
+        EXPECT_EQ(task->GetFormationType(), kFormationUnspecified);
+        const bool keepsHHour = type == kTaskAttack || type == kTaskProbe;
+        EXPECT_EQ(task->GetHHourTime(), ZRDateTime(keepsHHour ? kNow + 90 : kNow + 30));
+        ASSERT_NE(plan->GetMissionTask(), nullptr);
+    }
+}
+
+TEST_F(PlanBuilderTest, PlannedPositionsAreSavedClearedAndRestoredByTask)
+{
+    ScenMissionPlan* first = Mission(kTaskDefend);
+    ScenMissionPlan* second = Mission(kTaskDefend);
+    first->GetObjectiveTask()->SetPlanningPointOne(Point(10, 20));
+    std::vector<ScenPlanScheduling::SavedPlannedPosition> saved;
+    Hq().SavePlannedPositions(saved);
+    ASSERT_EQ(saved.size(), 1u); // only the one that has a position
+    Hq().ClearPlannedPositions();
+    EXPECT_TRUE(first->GetObjectiveTask()->GetPlanningPointOne().IsNull());
+    ScenPlanScheduling::RestorePlannedPosition(saved, second->GetObjectiveTask());
+    EXPECT_TRUE(second->GetObjectiveTask()->GetPlanningPointOne().IsNull());
+    ScenPlanScheduling::RestorePlannedPosition(saved, first->GetObjectiveTask());
+    EXPECT_EQ(first->GetObjectiveTask()->GetPlanningPointOne(), Point(10, 20));
+}
+
+TEST_F(PlanBuilderTest, ARejoinTaskWithoutSamplePointsDrawsNothingAndMovesToTheSubject)
+{
+    coyA->SetLocation(Point(4000, 4000));
+    ScenMissionPlan* plan = Mission(kTaskDefend, ScenMissionPlan::kCurrent, coyA);
+    ScenForceGroup* part = scentest::AddForceGroupOf(db, {pl1});
+    plan->GetMainForceGroup()->AddGroup(*part);
+    const int seed = Seed();
+    Hq().CreateRejoinTask(plan, part);
+    EXPECT_EQ(Seed(), seed);
+    ASSERT_FALSE(plan->GetLinkedTasks().empty());
+    ScenTask* move = plan->GetLinkedTasks().back().Get();
+    EXPECT_EQ(move->GetType(), kTaskMove);
+    EXPECT_EQ(move->GetForce(), pl1);
+    EXPECT_EQ(move->GetLocation(), Point(4000, 4000));
+    EXPECT_EQ(move->GetStartTime(), ZRDateTime(kNow + 1));
+    EXPECT_FALSE(plan->GetMainForceGroup()->Contains(pl1));
+}
+
+TEST_F(PlanBuilderTest, RevivablePlansHaveStartedAndNotEnded)
+{
+    ScenMissionPlan* started = Mission(kTaskDefend, ScenMissionPlan::kAbandoned, nullptr, kNow + 1, kNow + 60);
+    Mission(kTaskDefend, ScenMissionPlan::kAbandoned, nullptr, kNow + 2, kNow + 60); // not yet
+    Mission(kTaskDefend, ScenMissionPlan::kAbandoned, nullptr, kNow - 60, kNow);     // over
+    Mission(kTaskDefend, ScenMissionPlan::kCurrent);
+    std::vector<CPodPtr<ScenMissionPlan>> plans;
+    Hq().CollectRevivablePlans(plans);
+    ASSERT_EQ(plans.size(), 1u);
+    EXPECT_EQ(plans.front().Get(), started);
+}
+
+TEST_F(PlanBuilderTest, AUnitWithoutPlansHoldsAndAnEmptyJoiningGroupCountsForNothing)
+{
+    // The Hold needs a doctrine that plans it: without one its scheduling
+    // fails and the unit bunkers down on a Defend instead.
+    ScriptedPlanDoctrine doctrine(kTaskHold);
+    ScenForceGroup empty;
+    Hq().BuildPlan(0, 1, nullptr, &empty, nullptr);
+    ASSERT_EQ(HqPlan().GetMissionPlans().size(), 1u);
+    EXPECT_EQ(CountStatus(ScenMissionPlan::kCurrent), 1);
+    const ScenMissionPlan* hold = HqPlan().GetMissionPlans().front().Get();
+    ASSERT_NE(hold->GetObjectiveTask(), nullptr);
+    EXPECT_EQ(hold->GetObjectiveTask()->GetType(), kTaskHold);
+    EXPECT_GE(doctrine.calls, 1);
+    EXPECT_FALSE(hq->IsBunkeringDown());
+}
+
+TEST_F(PlanBuilderTest, OnePlanTakesTheWholeGroupAndAFailedSchedulingHolds)
+{
+    ScenTask* order = Task(Mission(kTaskDefend), kTaskDefend, 0, kNow, kNow + 300, {coyA});
+    order->SetAssigner(hq);
+    ScenMissionPlan* plan = scentest::AddSubordinatePlan(*order);
+    ScenPlanScheduling& coy = *coyA->GetPlanScheduling();
+    {
+        ScriptedPlanDoctrine doctrine(kTaskDefend);
+        coy.BuildPlan(0, 1, nullptr, nullptr, nullptr);
+        EXPECT_EQ(doctrine.calls, 1);
+        EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kCurrent);
+        EXPECT_TRUE(plan->GetTotalForceGroup()->Contains(pl2));
+        EXPECT_FALSE(coyA->IsBunkeringDown());
+    }
+    // A doctrine that fails: the unit bunkers down on a Defend of its own.
+    ScriptedPlanDoctrine failing(kTaskDefend);
+    failing.script = ScriptedPlanDoctrine::Script::kFail;
+    failing.failReason = kReasonNotFeasible;
+    coy.BuildPlan(0, 1, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(coyA->IsBunkeringDown());
+}
+
+TEST_F(PlanBuilderTest, NearbyMissionsMarkCirclesAndADeletedPlanKeepsOnlyItsId)
+{
+    ScenMissionPlan* a = Mission(kTaskDefend);
+    ScenMissionPlan* b = Mission(kTaskDefend);
+    ScenMissionPlan* far = Mission(kTaskDefend);
+    a->GetObjectiveTask()->SetLocation(Point(10000, 10000));
+    b->GetObjectiveTask()->SetLocation(Point(13000, 10000));
+    far->GetObjectiveTask()->SetLocation(Point(30000, 10000));
+    const MissionPlanRefs plans{a, b, far};
+    std::vector<IntelCircle> circles;
+    CollectNearbyMissionLocations(plans, a, 4500, 3000, circles);
+    ASSERT_EQ(circles.size(), 1u);
+    EXPECT_EQ(circles[0].centre, Point(13000, 10000));
+    EXPECT_EQ(circles[0].radius, 1000);
+    circles.clear();
+    CollectNearbyMissionLocations(plans, far, 4500, 3000, circles);
+    EXPECT_TRUE(circles.empty());
+    CollectNearbyMissionLocations(MissionPlanRefs{a}, a, 4500, 3000, circles);
+    EXPECT_TRUE(circles.empty());
+
+    MissionCandidateList candidates;
+    BuildMissionCandidates(*hq, candidates, nullptr);
+    ASSERT_EQ(candidates.size(), 3u);
+    const int32_t id = candidates[1].GetId();
+    ScenTask* objective = b->GetObjectiveTask();
+    Keep(b);
+    Keep(objective);
+    HqPlan().RemoveMissionPlan(b);
+    b->Delete();
+    EXPECT_EQ(candidates[1].GetId(), id);
+    EXPECT_EQ(candidates[1].Live(), nullptr);
+    EXPECT_EQ(FindMissionCandidate(candidates, objective), nullptr);
+    EXPECT_EQ(FindMissionCandidate(candidates, a->GetObjectiveTask()), &candidates[0]);
+}
+
+TEST_F(PlanBuilderTest, SixteenPlansHalveTheNonVictoryPriority)
+{
+    for (const int n : {8, 16}) {
+        SCOPED_TRACE(n);
+        for (const CPodIDPtr<ScenMissionPlan>& entry : HqPlan().GetMissionPlans())
+            if (entry.Get())
+                entry.Get()->SetStatus(ScenMissionPlan::kCompleted);
+        for (int i = 0; i < n; ++i)
+            Mission(kTaskDefend);
+        for (const CPodIDPtr<ScenMissionPlan>& entry : HqPlan().GetMissionPlans())
+            if (entry.Get() && entry.Get()->GetStatus() == ScenMissionPlan::kCurrent)
+                entry.Get()->GetObjectiveTask()->SetPriority(CPodFloat(2));
+        MissionCandidateList candidates;
+        BuildMissionCandidates(*hq, candidates, nullptr);
+        ASSERT_EQ(int(candidates.size()), n);
+        EXPECT_EQ(candidates.front().priority, n == 16 ? CPodFloat(1) : CPodFloat(2));
+        EXPECT_TRUE(candidates.front().selected);
+    }
+}
+
+TEST_F(PlanBuilderTest, MissionsBeyondTheUnitsStrengthAreDroppedUntilTheNeedIsWithinReach)
+{
+    const CPodFloat available = hq->GetOpPlanForceGroup()->GetValues(true)->combatPower;
+    ASSERT_GT(available, CPodFloat());
+    // Four missions each needing half of the combat power: two go.
+    MissionCandidateList candidates;
+    for (int i = 0; i < 4; ++i) {
+        MissionCandidate c;
+        c.plan = Mission(kTaskDefend);
+        c.plan->GetObjectiveTask()->SetAssigner(coyB); // not self-assigned: it stays, abandoned
+        c.selected = true;
+        c.controlValue = 2;
+        c.priority = CPodFloat(i);
+        c.requiredCombatPower = available / 2;
+        candidates.push_back(c);
+    }
+    DropMissionsBeyondStrength(*hq, candidates, nullptr);
+    int dropped = 0;
+    for (const MissionCandidate& c : candidates)
+        if (!c.selected) {
+            ++dropped;
+            EXPECT_EQ(c.plan->GetStatus(), ScenMissionPlan::kAbandoned);
+        }
+    EXPECT_EQ(dropped, 2);
+    // Calling again ends nothing twice.
+    AbandonUnselectedMissions(*hq, candidates, kReasonNotFeasible);
+    EXPECT_EQ(CountStatus(ScenMissionPlan::kAbandoned), 2);
+}
+
+TEST_F(PlanBuilderTest, PrioritiesSpreadByTheCommandersJudgement)
+{
+    MissionCandidateList candidates(1);
+    candidates[0].plan = Mission(kTaskDefend);
+    candidates[0].selected = true;
+    // A lone candidate scores only its rating share (0.3) and the random term.
+    candidates[0].rating = CPodFloat(1);
+    const int seed = Seed();
+    PrioritiseMissionCandidates(*hq, candidates);
+    EXPECT_NE(Seed(), seed);
+    const CPodFloat spread = candidates[0].priority - CPodFloat(0.3);
+    EXPECT_LE(spread, CPodFloat(0.15));
+    EXPECT_GE(spread, CPodFloat(-0.15));
+}
+
+TEST_F(PlanBuilderTest, RatingCurrentMissionsKeepsWithinOneOfThePriorityAndAboveATenth)
+{
+    MissionThreatRecord reference;
+    reference.group = hq->GetOpPlanForceGroup();
+    ScenMissionPlan* zero = Mission(kTaskDefend);
+    zero->GetObjectiveTask()->SetPriority(CPodFloat());
+    ScenMissionPlan* two = Mission(kTaskAttack);
+    two->GetObjectiveTask()->SetPriority(CPodFloat(2));
+    std::vector<MissionThreatRecord> records;
+    Hq().RateCurrentMissions(records, MissionPlanRefs{zero, two}, reference);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].rating, CPodFloat(0.1));
+    EXPECT_FALSE(records[0].engaged);
+    // No enemy: ratio 20 halves an own-ground objective's weight; in the
+    // first hour with no enemy near it keeps that.
+    EXPECT_EQ(records[1].rating, CPodFloat(1));
+    EXPECT_TRUE(records[1].engaged);
+    EXPECT_EQ(records[1].enemyDistance, 10000);
+    EXPECT_EQ(records[1].task.Get(), two->GetObjectiveTask());
+}
+
+TEST_F(PlanBuilderTest, VictoryMissionsOnOwnGroundThatNeedNothingClaimAboutOneUnitsShare)
+{
+    // Without a side every location reads as own ground.
+    MissionCandidateList candidates(3);
+    for (int i = 0; i < 3; ++i) {
+        candidates[size_t(i)].plan = Mission(kTaskDefend);
+        candidates[size_t(i)].selected = true;
+        candidates[size_t(i)].victory = i < 2;
+        candidates[size_t(i)].victoryStake = i < 2 ? 100 : 0;
+        candidates[size_t(i)].rating = CPodFloat(0.5);
+    }
+    const int units = hq->GetOpPlanForceGroup()->GetValues(true)->unitCount;
+    ASSERT_GT(units, 0);
+    RateMissionCandidates(*hq, candidates);
+    for (int i = 0; i < 2; ++i) {
+        // 5 x min(share, (1 + 1.5 r) / n) with r below 1.
+        EXPECT_GT(candidates[size_t(i)].rating, CPodFloat());
+        EXPECT_LT(candidates[size_t(i)].rating, CPodFloat(12.5) / CPodFloat(units));
+    }
+    EXPECT_EQ(candidates[2].rating, CPodFloat(0.5)); // no stake: not rated
+}
+
+TEST_F(PlanBuilderTest, EnemyWithoutFriendsAtTheObjectiveMakesARestUnfavourable)
+{
+    ScenSide* side = scentest::AddSide(db, estab.allies);
+    for (ScenRealForce* unit : units)
+        unit->SetSide(side);
+    ScenSideIntel* intel = side->GetIntel();
+    intel->SetSize(40, 40);
+    ScenMissionPlan* plan = OwnMission(kTaskRest);
+    const GridLoc cell(plan->GetObjectiveTask()->GetLocation());
+
+    // No enemy: favourable, and a Rest needs only 0.5.
+    CPodFloat ratio;
+    EXPECT_TRUE(Hq().AssessMission(plan, hq, &ratio, nullptr, false));
+    EXPECT_EQ(ratio, CPodFloat(1));
+
+    // Enemy there and no friends: 999 is wanted, far beyond a quarter.
+    intel->AddValueAt(ScenSideIntel::kEnemyStrength, cell, 50);
+    EXPECT_FALSE(Hq().AssessMission(plan, hq, &ratio, nullptr, false));
+    EXPECT_LE(ratio, CPodFloat(0.25));
+}
+
+TEST_F(PlanBuilderTest, WithNewPlansOnlyThoseAreAssessedAndScheduled)
+{
+    ScenMissionPlan* superior = Mission(kTaskDefend);
+    ScenTask* old = Task(superior, kTaskDefend, 0, kNow, kNow + 300, {coyA});
+    ScenTask* fresh = Task(superior, kTaskDefend, 0, kNow, kNow + 300, {coyA});
+    old->SetAssigner(hq);
+    fresh->SetAssigner(hq);
+    ScenMissionPlan* kept = scentest::AddSubordinatePlan(*old);
+    ScenMissionPlan* added = scentest::AddSubordinatePlan(*fresh);
+    ScriptedPlanDoctrine doctrine(kTaskDefend);
+    std::vector<CPodPtr<ScenMissionPlan>> newPlans{added};
+    coyA->GetPlanScheduling()->BuildPlan(0, 1, hq, nullptr, &newPlans);
+    EXPECT_EQ(doctrine.calls, 1);
+    EXPECT_EQ(added->GetStatus(), ScenMissionPlan::kCurrent);
+    EXPECT_EQ(kept->GetStatus(), ScenMissionPlan::kCurrent);
+    EXPECT_EQ(kept->GetMissionTask()->GetType(), kTaskDefend);
+}
+
+TEST_F(PlanBuilderTest, OfTwoLinkedVictoryMissionsTheLowestIdStaysUnlessTheOtherIsHeld)
+{
+    ScenSide* side = scentest::AddSide(db, estab.allies);
+    for (ScenRealForce* unit : units)
+        unit->SetSide(side);
+    scentest::ObjectiveSetup objective;
+    objective.completionPoints = 100;
+    objective.linkGroup = 1;
+    std::vector<ScenMissionPlan*> plans;
+    for (int i = 0; i < 2; ++i) {
+        ScenTask* order = scentest::AddSideTask(*side, kTaskDefend, hq, Point(5000 + 3000 * i, 5000), kNow, kNow + 60,
+                                                kEnd - 100);
+        scentest::AddObjective(*side, *order, objective);
+        ScenMissionPlan* plan = Mission(kTaskDefend);
+        plan->SetBossTask(order);
+        plan->GetObjectiveTask()->SetAssigner(nullptr); // an order, not of the unit's own making
+        plans.push_back(plan);
+    }
+    {
+        MissionCandidateList candidates;
+        BuildMissionCandidates(*hq, candidates, nullptr);
+        ASSERT_EQ(candidates.size(), 2u);
+        EXPECT_TRUE(candidates[0].victory);
+        EXPECT_EQ(candidates[0].victoryPoints, 100);
+        SelectLinkedVictoryMissions(*hq, candidates, nullptr, nullptr);
+        EXPECT_EQ(plans[0]->GetStatus(), ScenMissionPlan::kCurrent);
+        EXPECT_EQ(plans[1]->GetStatus(), ScenMissionPlan::kAbandoned);
+    }
+    // The later plan's forces were there before the group joined: it stays.
+    plans[1]->SetStatus(ScenMissionPlan::kCurrent);
+    ScenForceGroup* remainder = scentest::AddForceGroupOf(db, {pl2});
+    plans[0]->GetTotalForceGroup()->Clear();
+    plans[0]->GetTotalForceGroup()->SetRootForce(pl1);
+    plans[1]->GetTotalForceGroup()->Clear();
+    plans[1]->GetTotalForceGroup()->SetRootForce(pl2);
+    MissionCandidateList candidates;
+    BuildMissionCandidates(*hq, candidates, nullptr);
+    SelectLinkedVictoryMissions(*hq, candidates, remainder, nullptr);
+    EXPECT_EQ(plans[0]->GetStatus(), ScenMissionPlan::kAbandoned);
+    EXPECT_EQ(plans[1]->GetStatus(), ScenMissionPlan::kCurrent);
+}
+
+TEST_F(PlanBuilderTest, AGroupWithoutMenMeetsNoThreatUnderEnemyFire)
+{
+    ScenSide* side = scentest::AddSide(db, estab.allies);
+    for (ScenRealForce* unit : units)
+        unit->SetSide(side);
+    ScenSideIntel* intel = side->GetIntel();
+    intel->SetSize(40, 40);
+    ScenMissionPlan* plan = OwnMission(kTaskRest);
+    const GridLoc cell(plan->GetObjectiveTask()->GetLocation());
+    intel->AddValueAt(ScenSideIntel::kEnemyAPerCover, cell, 60000);
+    intel->AddValueAt(ScenSideIntel::kEnemyAArmCover, cell, 60000);
+    intel->AddValueAt(ScenSideIntel::kFriendlyStrength, cell, 10);
+    // Men (and armour) under that fire: the threat is far above the
+    // threshold.
+    CPodFloat ratio;
+    EXPECT_FALSE(Hq().AssessMission(plan, hq, &ratio, nullptr, false));
+    // No men: the division by none gives no threat, and a favourable Rest
+    // goes on.
+    for (ScenRealForce* unit : units)
+        unit->SetPersonnel(0);
+    EXPECT_TRUE(Hq().AssessMission(plan, hq, &ratio, nullptr, false));
+    EXPECT_EQ(ratio, CPodFloat(1));
+}
