@@ -29,6 +29,7 @@
 #include "ai/intel/ScenVisibleThreats.h"
 #include "support/PodArchiveSupport.h"
 #include "support/ScenarioBuilderSides.h"
+#include "support/ScriptedPlanDoctrine.h"
 
 namespace {
 
@@ -472,6 +473,9 @@ TEST_F(StepEventTest, AUnitOutOfFuelAbandonsItsMoveAndWaits)
 
 TEST_F(StepEventTest, BackFromARoutAUnitHoldsShortOfTheExposedStretch)
 {
+    // The Defend is planned as it stands: without one the scheduler, unable to
+    // plan an approach over this bare ground, would try again where the unit is.
+    scentest::ScriptedPlanDoctrine defendPlans(kTaskDefend);
     SetNow(start + ZRDuration(30));
     ScenRealForce* unit = Steady(foot, P(500, 1050));
     ScenSideIntel* intel = unit->GetSide()->GetIntel();

@@ -88,6 +88,15 @@ ZRDateTime GetHaltEnd(const ScenMissionPlan& plan, const ZRDuration& length)
     return objective && objective->GetEndTime() < end ? objective->GetEndTime() : end;
 }
 
+// A halt the failed scheduling left in no list of the plan would stay in the
+// database, held by nothing, and not come back from a save.
+void DropUnheldHalt(ScenMissionPlan& plan, ScenTask* halt)
+{
+    if (halt && plan.GetMissionTask() != halt && !plan.ContainsTask(halt) && !plan.HasTask(halt) &&
+        !plan.IsObsoleteTask(halt))
+        halt->Delete();
+}
+
 // Scheduling failures keep their own reason: a reason of 0 would be taken
 // downstream for a mission completed.
 int FailedHalt(int& reason, int scheduled)
@@ -165,8 +174,10 @@ int TaskDoctrine::PlanRefuelHalt(ScenTask& task, int& reason, int a, int b)
     if (!haltTask)
         return FailedHalt(reason, kReasonNotFeasible);
     CPodPtr<ScenTask> keepHalt(haltTask);
-    if (const int scheduled = scheduling->ScheduleMission(plan, std::min(a, 1), b, kReactionRefueling, haltTask))
+    if (const int scheduled = scheduling->ScheduleMission(plan, std::min(a, 1), b, kReactionRefueling, haltTask)) {
+        DropUnheldHalt(*plan, haltTask);
         return FailedHalt(reason, scheduled);
+    }
     AbandonOverlappingMissions(unit, plan, haltTask->GetEndTime() + ZRDuration(1), kReasonOutOfFuel);
     unit->SetReactionStatus(kReactionRefueling);
     unit->RequestEmergencyResupply();
@@ -230,8 +241,10 @@ int TaskDoctrine::PlanReorgHalt(ScenTask& task, int& reason)
     if (!haltTask)
         return FailedHalt(reason, kReasonNotFeasible);
     CPodPtr<ScenTask> keepHalt(haltTask);
-    if (const int scheduled = scheduling->ScheduleMission(plan, 1, 1, kReactionReorging, haltTask))
+    if (const int scheduled = scheduling->ScheduleMission(plan, 1, 1, kReactionReorging, haltTask)) {
+        DropUnheldHalt(*plan, haltTask);
         return FailedHalt(reason, scheduled);
+    }
     unit->SetReactionStatus(kReactionReorging);
     HastenSuperiorReassessment(unit, nullptr, CPodFloat(0.5));
     reason = kReasonDisorganised;
@@ -255,8 +268,10 @@ int TaskDoctrine::PlanRestHalt(ScenTask& task, int& reason)
     if (!haltTask)
         return FailedHalt(reason, kReasonNotFeasible);
     CPodPtr<ScenTask> keepHalt(haltTask);
-    if (const int scheduled = scheduling->ScheduleMission(plan, 1, 1, kReactionResting, haltTask))
+    if (const int scheduled = scheduling->ScheduleMission(plan, 1, 1, kReactionResting, haltTask)) {
+        DropUnheldHalt(*plan, haltTask);
         return FailedHalt(reason, scheduled);
+    }
     AbandonOverlappingMissions(unit, plan, haltTask->GetEndTime() + ZRDuration(1), kReasonResting);
     unit->SetReactionStatus(kReactionResting);
     HastenSuperiorReassessment(unit, nullptr, CPodFloat(0.5));

@@ -347,7 +347,12 @@ int TaskDoctrine::PlanNightHalt(ScenTask& task, ScenMissionPlan* given, int a, i
         return 0;
     CPodPtr<ScenTask> keepHalt(halt);
     CPodPtr<ScenMissionPlan> keepPlan(plan);
+    // The answer is not looked at; a halt the plan did not take is dropped,
+    // for nothing would hold it.
     scheduling->ScheduleMission(plan, std::min(a, 1), b, kReactionResting, halt);
+    if (plan->GetMissionTask() != halt && !plan->ContainsTask(halt) && !plan->HasTask(halt) &&
+        !plan->IsObsoleteTask(halt))
+        halt->Delete();
     mission = plan->GetMissionTask();
     AbandonOverlappingMissions(unit, plan, halt->GetEndTime() + ZRDuration(1), kReasonResting);
     unit->SetReactionStatus(kReactionResting);
