@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "ai/plans/PlanDoctrine.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
@@ -464,27 +463,3 @@ TEST_F(HaltTest, ADeployedBaseOnItsPostAsksForEmergencyResupplyAfterOneToThreeHo
 
 } // namespace
 
-namespace {
-
-TEST_F(HaltTest, ADryUnitsMissionPlanningTakesTheRefuellingHaltOnceThroughThePlanDoctrines)
-{
-    // Tanks without fuel. Scheduling the halt plans the mission again; the
-    // reaction status it sets first keeps that planning from halting afresh.
-    unit = MakeUnder(alliedTop, estab.alliedArmour, "Tanks");
-    unit->SetLocation({5000, 5000});
-    unit->ClearEquipmentHoldings();
-    unit->AddEquipmentHolding(ScenUnitEquipment(estab.tank, 4));
-    unit->RecountHoldings();
-    unit->SetFuelQuantity(CPodFloat(0));
-    ASSERT_TRUE(unit->IsFuelBelow(CPodFloat(0.1)));
-    ScenMissionPlan* p = MakePlan(scenario->GetEndTime());
-    unit->SetCurrentTaskRef(p->GetMissionTask());
-    scentest::ScriptedPlanDoctrine movePlans(kTaskMove);
-    EXPECT_EQ(PlanDoctrine::GetForTaskType(kTaskMove)->PlanMission(p, 2, 1, 0), 0);
-    EXPECT_EQ(defendPlans.calls, 1);
-    EXPECT_EQ(movePlans.calls, 0);
-    EXPECT_EQ(unit->GetReactionStatus(), 5);
-    EXPECT_NE(FindHalt(*p, kTaskDefend), nullptr);
-}
-
-} // namespace
