@@ -25,6 +25,9 @@
 #include "support/EstabFixture.h"
 #include "support/PlanningWorld.h"
 #include "support/ScenarioBuilderPlans.h"
+#include "frontend/SavedGlobals.h"
+#include "map/Map.h"
+#include "foundation/base/GridLoc.h"
 
 namespace {
 
@@ -277,4 +280,51 @@ TEST(TaskAxis, AnAutomaticFacingFollowsTheThreatUnlessAPassingObjectiveTurnsAway
     EXPECT_EQ(draws.Count(), 0);
 }
 
+// The world's map is the current one while the test runs, whichever map the
+// process built last.
+class CurrentMap {
+public:
+    explicit CurrentMap(Map* map)
+    {
+        Map::SaveCurrentMap(m_before);
+        SavedGlobals own;
+        own.Store("map", map);
+        Map::RestoreCurrentMap(own);
+    }
+    ~CurrentMap() { Map::RestoreCurrentMap(m_before); }
+
+private:
+    SavedGlobals m_before;
+};
+
+TEST(TaskAxis, AThreatlessAutomaticFacingTakesOneDrawToTheNearestEnemyCellOrAtRandom)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    CurrentMap current(w.map);
+    const int32_t cell = ControlGridLoc::GetCellSize();
+    // Far from the enemy the side knows of, the brigade holds a place 2 km west.
+    const P place{30000, 30000};
+    w.brigade->SetLocation(place + P(2000, 0));
+    ZRRandom::SetSeed(2468);
+    const CPodFloat random = ZRRandom::DrawScaled(ZRPi * 2);
+    for (bool enemyNear : {true, false}) {
+        ScenTask* task = w.GiveTask(w.brigade, kTaskDefend, place);
+        task->SetAutoFacing(true);
+        const P enemy = place + P(1500, 0);
+        if (enemyNear)
+            w.allies->SetCellControl(enemy.GetX() / cell, enemy.GetY() / cell, ScenSide::kKnownEnemyPresent);
+        ZRRandom::SetSeed(2468);
+        unitstest::DrawCounter draws;
+        const CPodFloat bearing = GetTaskAxisBearing(*task);
+        EXPECT_EQ(draws.Count(), 1) << enemyNear;
+        EXPECT_TRUE(task->GetTargetedSuperGrids().empty()) << enemyNear;
+        EXPECT_EQ(bearing == random, !enemyNear) << enemyNear;
+        if (enemyNear) {
+            EXPECT_GT(CosBearingToTarget(bearing, place, enemy), CPodFloat(0.9));
+            w.allies->SetCellControl(enemy.GetX() / cell, enemy.GetY() / cell, ScenSide::kFriendlyTerritory);
+        }
+    }
+}
+
 } // namespace
+
