@@ -5,6 +5,7 @@
 
 #include "ai/scheduling/ScenMissionCandidate.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
+#include "ai/intel/ControlGridLoc.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "ai/tasks/AbandonReason.h"
 #include "foundation/base/GridLoc.h"
@@ -12,6 +13,7 @@
 #include "support/ScenarioBuilderSides.h"
 #include "estab/ZRFormationType.h"
 #include "foundation/base/ZRRandom.h"
+#include "map/Map.h"
 #include "scenario/formations/MissionThreatRecord.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "support/ScenarioBuilderPlans.h"
@@ -505,4 +507,73 @@ TEST_F(PlanBuilderTest, AGroupWithoutMenMeetsNoThreatUnderEnemyFire)
         unit->SetPersonnel(0);
     EXPECT_TRUE(Hq().AssessMission(plan, hq, &ratio, nullptr, false));
     EXPECT_EQ(ratio, CPodFloat(1));
+}
+
+TEST_F(PlanBuilderTest, TheEnemyNearerANearbyMissionCountsForItAndStakesFollowTheFront)
+{
+    ScenSide* side = scentest::AddSide(db, estab.allies);
+    for (ScenRealForce* unit : units)
+        unit->SetSide(side);
+    side->GetIntel()->SetSize(40, 40);
+    Map map;
+    map.SetSize(ZRSize<int32_t>(12000, 12000));
+    side->ResizeControlGrid(map);
+    const int32_t c = ControlGridLoc::GetCellSize();
+    auto control = [&](const Point& p, int value) { side->SetCellControl(p.GetX() / c, p.GetY() / c, value); };
+
+    // Two victory missions 3000 apart: the first on own-held ground, the
+    // second on ground the enemy holds.
+    const Point own = GridLoc(10, 20).GetCentre();
+    const Point held = GridLoc(20, 20).GetCentre();
+    control(own, 0);
+    control(held, 2);
+    ScenMissionPlan* plans[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        ScenTask* order = scentest::AddSideTask(*side, kTaskDefend, hq, i == 0 ? own : held, kStart, kNow, kEnd);
+        scentest::AddObjective(*side, *order, {100, 0});
+        scentest::MissionSetup setup;
+        setup.taskType = kTaskDefend;
+        setup.location = order->GetLocation();
+        setup.startMinute = kNow;
+        setup.endMinute = kEnd - 100;
+        setup.boss = order;
+        plans[i] = scentest::AddMissionPlan(HqPlan(), setup);
+    }
+    // An enemy about 850 from the second mission and 2450 from the first.
+    ScenSideIntel* intel = side->GetIntel();
+    const GridLoc enemy(18, 22);
+    for (const int layer : {ScenSideIntel::kEnemyStrength, ScenSideIntel::kEnemyAPer, ScenSideIntel::kEnemyAArm,
+                            ScenSideIntel::kEnemyArmour, ScenSideIntel::kEnemyPersonnel})
+        intel->AddValueAt(layer, enemy, 200);
+
+    MissionCandidateList candidates;
+    BuildMissionCandidates(*hq, candidates, nullptr);
+    ASSERT_EQ(candidates.size(), 2u);
+    const MissionCandidate& first = candidates[0];
+    const MissionCandidate& second = candidates[1];
+    EXPECT_EQ(first.Live(), plans[0]);
+    EXPECT_EQ(second.Live(), plans[1]);
+
+    EXPECT_EQ(first.enemyStrength, CPodFloat());
+    EXPECT_EQ(first.requiredCombatPower, CPodFloat());
+    EXPECT_GT(second.enemyStrength, CPodFloat());
+    // A commander of no aggression on enemy ground asks for 4.5 times the enemy.
+    EXPECT_EQ(second.requiredCombatPower, second.enemyStrength * CPodFloat(4.5));
+
+    EXPECT_TRUE(first.victory);
+    EXPECT_EQ(first.victoryPoints, 100);
+    EXPECT_EQ(first.controlValue, 0);
+    EXPECT_GE(first.depth, 0);
+    EXPECT_EQ(first.victoryStake, 100);
+    EXPECT_EQ(second.controlValue, 2);
+    EXPECT_LT(second.depth, 0);
+    EXPECT_EQ(second.victoryStake, 50);
+
+    // Alone, the first mission meets the enemy too: no nearby mission shields it.
+    MissionCandidateList alone;
+    const MissionPlanRefs only{plans[0]};
+    BuildMissionCandidates(*hq, alone, &only);
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_GT(alone[0].enemyStrength, CPodFloat());
+    EXPECT_EQ(alone[0].requiredCombatPower, alone[0].enemyStrength);
 }
