@@ -10,6 +10,7 @@
 #include "ai/tasks/AbandonReason.h"
 #include "foundation/base/GridLoc.h"
 #include "scenario/model/ScenSide.h"
+#include "support/PlanningWorld.h"
 #include "support/ScenarioBuilderSides.h"
 #include "estab/ZRFormationType.h"
 #include "foundation/base/ZRRandom.h"
@@ -576,4 +577,58 @@ TEST_F(PlanBuilderTest, TheEnemyNearerANearbyMissionCountsForItAndStakesFollowTh
     ASSERT_EQ(alone.size(), 1u);
     EXPECT_GT(alone[0].enemyStrength, CPodFloat());
     EXPECT_EQ(alone[0].requiredCombatPower, alone[0].enemyStrength);
+}
+
+// The brigade of the planners' world 1200 west of its objective on the road
+// over the bridge, the route's points 100 apart; the enemy's fire covers the
+// road on one side.
+TEST(HoldingLocationTest, TheUnitHoldsShortOfTheFirstExposedPointUnlessTheEnemyHoldsTheObjective)
+{
+    struct Case {
+        const char* what;
+        int type;        // the objective's type
+        int control;     // of the objective's cell; -1: as it stands (1)
+        int32_t distance;
+        bool coverEast;  // the enemy's cover from x 1800 on, else up to x 1400
+        int32_t x;       // of the chosen point, on the road's row
+    };
+    const Case cases[] = {
+        {"two points short of the exposure at 1850", kTaskMove, -1, 200, true, 1750},
+        {"a longer reach holds farther back", kTaskMove, -1, 500, true, 1450},
+        {"ground held by both counts as own", kTaskMove, 4, 300, true, 1650},
+        {"an enemy cell: the intel chooses, and finds nothing", kTaskMove, 2, 300, true, 1000},
+        {"a cell the enemy held: the same", kTaskMove, 3, 300, true, 1000},
+        {"a fire mission takes no point on the route", kTaskBombard, -1, 300, true, 1000},
+        {"the derived reach is beyond the objective", kTaskMove, -1, 0, true, 1000},
+        {"a Delay measures from the objective, exposed at once", kTaskDelay, -1, 300, true, 1000},
+        {"a Delay exposed towards the unit holds short of it from the objective", kTaskDelay, -1, 300, false, 1650},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        planworld::PlanningWorld world;
+        ScenMissionPlan* plan = world.mission;
+        ScenTask* objective = plan->GetObjectiveTask();
+        ASSERT_EQ(objective->GetLocation(), planworld::place::kObjective);
+        ASSERT_EQ(world.brigade->GetLocation(), planworld::place::kBrigadeHQ);
+        objective->SetType(c.type);
+        const int32_t cell = ControlGridLoc::GetCellSize();
+        if (c.control >= 0)
+            world.allies->SetCellControl(objective->GetLocation().GetX() / cell, objective->GetLocation().GetY() / cell,
+                                         c.control);
+        ScenSideIntel* intel = world.allies->GetIntel();
+        for (int32_t column = 0; column < intel->GetWidth(); ++column)
+            for (int32_t row = 0; row < intel->GetHeight(); ++row) {
+                const int32_t x = GridLoc(column, row).GetCentre().GetX();
+                if (c.coverEast ? x >= 1800 : x <= 1400)
+                    for (const int layer : {ScenSideIntel::kEnemyAPerCover, ScenSideIntel::kEnemyAArmCover,
+                                            ScenSideIntel::kEnemyArmourCover})
+                        intel->AddValueAt(layer, GridLoc(column, row), 500);
+            }
+        const Point chosen = world.brigade->GetPlanScheduling()->ChooseHoldingLocation(plan, c.distance);
+        EXPECT_EQ(chosen, Point(c.x, 1550));
+        EXPECT_EQ(objective->GetType(), c.type);
+        // The work task the route was searched with is gone again.
+        EXPECT_EQ(plan->GetMissionTask() ? plan->GetMissionTask()->GetType() : -1, kTaskMove);
+        EXPECT_EQ(scentest::FindBrokenPlanLinks(world.Db()), std::vector<std::string>{});
+    }
 }
