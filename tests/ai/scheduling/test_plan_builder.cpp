@@ -3,13 +3,21 @@
 // the candidates among several missions and the rating of current missions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ai/scheduling/ScenMissionCandidate.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "ai/intel/ControlGridLoc.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "ai/tasks/AbandonReason.h"
 #include "foundation/base/GridLoc.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/units/ScenCommand.h"
+#include "simulation/ScenEvent.h"
+#include "simulation/ScenReport.h"
 #include "support/PlanningWorld.h"
 #include "support/ScenarioBuilderSides.h"
 #include "estab/ZRFormationType.h"
@@ -631,4 +639,59 @@ TEST(HoldingLocationTest, TheUnitHoldsShortOfTheFirstExposedPointUnlessTheEnemyH
         EXPECT_EQ(plan->GetMissionTask() ? plan->GetMissionTask()->GetType() : -1, kTaskMove);
         EXPECT_EQ(scentest::FindBrokenPlanLinks(world.Db()), std::vector<std::string>{});
     }
+}
+
+TEST_F(PlanBuilderTest, AHoldingUnitTellsItsPlayerOrHastensTheReassessmentOfWhoeverGaveTheMission)
+{
+    ScenCommand* command = new ScenCommand();
+    db.Add(command);
+    command->SetHQUnit(hq);
+    ScenHumanPlayer* player = new ScenHumanPlayer();
+    db.Add(player);
+    player->SetCommand(command);
+    ASSERT_EQ(coyA->GetHumanPlayer(), player);
+    auto reassessed = [](const ScenRealForce* unit) {
+        for (const CPodIDPtr<ScenEvent>& entry : unit->GetEvents())
+            if (entry.Get() && entry.Get()->GetTypeCode() == kEventReassessTask)
+                return true;
+        return false;
+    };
+    struct Case {
+        const char* what;
+        bool inPlayerPlan;
+        ScenRealForce* assigner;
+        ScenRealForce* told; // whose reassessment comes sooner; null: none
+    };
+    // In this order, since a reassessment once hastened stays due.
+    std::vector<ScenRealForce*> told;
+    const Case cases[] = {
+        {"a unit in the player's plan reports, whoever assigned", true, coyB, nullptr},
+        {"another unit's mission hastens that unit", false, coyB, coyB},
+        {"the superior's own mission hastens the superior", false, hq, hq},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scentest::MissionSetup setup;
+        setup.taskType = kTaskAttack;
+        setup.startMinute = kNow;
+        setup.endMinute = kEnd - 100;
+        ScenMissionPlan* plan = scentest::AddMissionPlan(*coyA->GetOpPlan(), setup);
+        plan->GetObjectiveTask()->SetAssigner(c.assigner);
+        coyA->SetInPlayerPlan(c.inPlayerPlan);
+        const size_t reports = player->GetReports().size();
+        ScenPlanScheduling::HoldingRequest request;
+        request.plan = plan;
+        request.reactionStatus = ScenRealForce::kReactionBunkeringDown;
+        request.pullingBack = true;
+        coyA->GetPlanScheduling()->CreateHoldingTask(request);
+        EXPECT_EQ(player->GetReports().size(), reports + (c.inPlayerPlan ? 1 : 0));
+        if (c.inPlayerPlan)
+            EXPECT_NE(std::string(player->GetReports().back().Get()->GetText()).find("pulling back"),
+                      std::string::npos);
+        if (c.told)
+            told.push_back(c.told);
+        for (ScenRealForce* unit : {hq, coyB})
+            EXPECT_EQ(reassessed(unit), std::find(told.begin(), told.end(), unit) != told.end()) << unit->GetName();
+    }
+    coyA->SetInPlayerPlan(false);
 }
