@@ -695,3 +695,75 @@ TEST_F(PlanBuilderTest, AHoldingUnitTellsItsPlayerOrHastensTheReassessmentOfWhoe
     }
     coyA->SetInPlayerPlan(false);
 }
+
+TEST_F(PlanBuilderTest, TheTopForceReleasesVictoryMissionsInTheWalksOrderUntilTheNextWouldOvershoot)
+{
+    ScenSide* side = scentest::AddSide(db, estab.allies);
+    for (ScenRealForce* unit : units)
+        unit->SetSide(side);
+    side->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(hq);
+    ASSERT_EQ(side->GetOnMapRootForce(), hq);
+    // No enemy in the picture: a ratio of 3 or more lowers the posture to 0,
+    // going for the whole goal. Goal 1000, possible 1200, score 0: want 1200.
+    ASSERT_GE(side->GetEnemyForceRatio(), CPodFloat(3));
+    side->SetFullVictoryPoints(1000);
+
+    struct Stake {
+        int32_t points;
+        int control;
+        int required;
+    };
+    struct Case {
+        const char* what;
+        int32_t possible;
+        std::vector<Stake> walk; // in the walk's order (rising priority)
+        std::vector<bool> kept;
+    };
+    const Case cases[] = {
+        {"the first stake overshoots the excess of 400: nothing goes", 1200,
+         {{900, 2, 0}, {400, 2, 0}, {300, 2, 0}}, {true, true, true}},
+        {"the 300 goes, then the 400 would overshoot the 100 left", 1200,
+         {{300, 2, 0}, {400, 2, 0}, {900, 2, 0}}, {false, true, true}},
+        {"own ground needing 40 or less stays, and the walk goes on", 1200,
+         {{300, 0, 40}, {400, 3, 0}, {900, 2, 0}}, {true, false, true}},
+        {"own ground needing more than 40 goes", 1200,
+         {{300, 0, 41}, {400, 2, 0}, {900, 2, 0}}, {false, true, true}},
+        {"nothing possible: want 0, nothing goes", 0,
+         {{300, 2, 0}, {400, 2, 0}, {900, 2, 0}}, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        side->SetObjectivePointsMaximum(c.possible);
+        ASSERT_EQ(side->GetPointsMaximum(), c.possible);
+        MissionCandidateList candidates;
+        std::vector<ScenMissionPlan*> plans;
+        std::vector<int32_t> ids;
+        for (size_t i = 0; i < c.walk.size(); ++i) {
+            MissionCandidate candidate;
+            candidate.plan = Mission(kTaskDefend);
+            candidate.planId = candidate.plan->GetObjectID();
+            candidate.selected = true;
+            candidate.victory = true;
+            candidate.victoryStake = c.walk[i].points;
+            candidate.controlValue = c.walk[i].control;
+            candidate.requiredCombatPower = CPodFloat(c.walk[i].required);
+            candidate.priority = CPodFloat(int32_t(i + 1));
+            plans.push_back(Keep(candidate.plan.Get()));
+            ids.push_back(candidate.planId);
+            candidates.push_back(candidate);
+        }
+        // Listed against the walk's order, so that the sort must restore it.
+        std::reverse(candidates.begin(), candidates.end());
+        ReleaseSurplusVictoryMissions(*hq, candidates, nullptr);
+        // A released mission of the unit's own making is ended and deleted.
+        for (size_t i = 0; i < plans.size(); ++i) {
+            const int32_t id = ids[i];
+            const auto found = std::find_if(candidates.begin(), candidates.end(),
+                                            [id](const MissionCandidate& entry) { return entry.planId == id; });
+            ASSERT_NE(found, candidates.end());
+            EXPECT_EQ(found->selected, c.kept[i]) << c.walk[i].points;
+            EXPECT_EQ(IsLive(plans[i]) && plans[i]->GetStatus() == ScenMissionPlan::kCurrent, c.kept[i])
+                << c.walk[i].points;
+        }
+    }
+}
