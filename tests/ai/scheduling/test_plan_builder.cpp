@@ -767,3 +767,81 @@ TEST_F(PlanBuilderTest, TheTopForceReleasesVictoryMissionsInTheWalksOrderUntilTh
         }
     }
 }
+
+// The headquarters is its side's on-map top force; the enemy has all its kill
+// points and has killed more than the side's men (or, with killedMore 0, as
+// many as it has), and the headquarters' one mission, a Rest among the enemy,
+// is given up at the build. Answers the side's surrender state after it.
+class SurrenderTest : public PlanBuilderTest {
+protected:
+    // A unit under direct human control: its own command and player.
+    bool GiveHumanPlayer(ScenRealForce* unit)
+    {
+        ScenCommand* command = new ScenCommand();
+        db.Add(command);
+        command->SetHQUnit(unit);
+        ScenHumanPlayer* player = new ScenHumanPlayer();
+        db.Add(player);
+        player->SetCommand(command);
+        player->SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
+        return unit->IsUnderDirectHumanControl();
+    }
+
+    int BuildBeaten(bool humans, int32_t killedMore)
+    {
+        ScenSide* side = scentest::AddSide(db, estab.allies);
+        ScenSide* enemySide = scentest::AddSide(db, estab.axis);
+        scentest::SetOpponents(*side, *enemySide);
+        for (ScenRealForce* unit : units)
+            unit->SetSide(side);
+        side->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(hq);
+        side->SetTopForce(hq);
+        ScenRealForce* enemy = scentest::AddTopUnit(*enemySide, estab.axisInfantry, Point(20000, 20000));
+        enemy->SetPersonnel(100000);
+        enemySide->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(enemy);
+        enemySide->SetTopForce(enemy);
+        if (humans) {
+            // The side's top force stands off the map above the headquarters.
+            ScenRealForce* top = scentest::AddTopUnit(*side, estab.alliedInfantry, Point(500, 500));
+            side->SetTopForce(top);
+            EXPECT_TRUE(GiveHumanPlayer(top));
+            EXPECT_TRUE(GiveHumanPlayer(enemy));
+            EXPECT_FALSE(hq->IsUnderDirectHumanControl());
+        }
+        EXPECT_EQ(side->GetOnMapRootForce(), hq);
+        const int32_t men = side->GetPersonnelWithScheduledReinforcements();
+        EXPECT_GT(men, 0);
+        enemySide->SetKillPoints(100);
+        enemySide->SetKillTargetFraction(CPodFloat(1));
+        enemySide->SetEnemyMenTotal(men);
+        enemySide->AddEnemyMenKilled(men + killedMore);
+        side->UpdateStrengthStatus();
+        EXPECT_EQ(side->GetVictoryResult(), ScenSide::kDecisiveDefeat);
+
+        side->GetIntel()->SetSize(40, 40);
+        ScenMissionPlan* plan = Keep(OwnMission(kTaskRest));
+        side->GetIntel()->AddValueAt(ScenSideIntel::kEnemyStrength, GridLoc(plan->GetObjectiveTask()->GetLocation()),
+                                     50);
+        // Reviewing the missions of its own making keeps the Rest to assess.
+        Hq().BuildPlan(1, 1, nullptr, nullptr, nullptr);
+        EXPECT_FALSE(IsLive(plan) && plan->GetStatus() == ScenMissionPlan::kCurrent);
+        return side->GetSurrenderState();
+    }
+};
+
+TEST_F(SurrenderTest, AgainstTheComputerTheSideGivesUpHoldingWhereItStands)
+{
+    EXPECT_EQ(BuildBeaten(false, 1), ScenSide::kSurrendered);
+    EXPECT_TRUE(hq->IsBunkeringDown());
+}
+
+TEST_F(SurrenderTest, AHumanTopForceOffersItToAHumanOpponent)
+{
+    EXPECT_EQ(BuildBeaten(true, 1), ScenSide::kSurrenderOffered);
+}
+
+TEST_F(SurrenderTest, WhileTheEnemyHasKilledNoMoreThanItsMenTheSideHoldsOn)
+{
+    EXPECT_EQ(BuildBeaten(false, 0), ScenSide::kNoSurrender);
+    EXPECT_TRUE(hq->IsBunkeringDown());
+}
