@@ -11,6 +11,7 @@
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "ai/intel/ControlGridLoc.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "ai/tasks/AbandonReason.h"
 #include "foundation/base/GridLoc.h"
@@ -844,4 +845,56 @@ TEST_F(SurrenderTest, WhileTheEnemyHasKilledNoMoreThanItsMenTheSideHoldsOn)
 {
     EXPECT_EQ(BuildBeaten(false, 0), ScenSide::kNoSurrender);
     EXPECT_TRUE(hq->IsBunkeringDown());
+}
+
+TEST_F(PlanBuilderTest, AnOwnGroundMissionIsWeighedByTheNearestKnownEnemyOrAfterTheFirstHourAsIfOneWereAtTheLimit)
+{
+    ScenSide* side = scentest::AddSide(db, estab.allies);
+    ScenSide* enemySide = scentest::AddSide(db, estab.axis);
+    scentest::SetOpponents(*side, *enemySide);
+    for (ScenRealForce* unit : units)
+        unit->SetSide(side);
+    // Priority 1 on own ground: without an enemy profile the group's ratio of
+    // 20 halves it to 0.5, and the enemy's distance d weighs that by
+    // 0.5 + 2 (1 - d / 10000).
+    ScenMissionPlan* plan = Mission(kTaskDefend);
+    ScenTask* objective = plan->GetObjectiveTask();
+    objective->SetPriority(CPodFloat(1));
+    const Point at = objective->GetLocation();
+    struct Case {
+        const char* what;
+        uint32_t minute; // from the scenario's start
+        int32_t enemyOff; // east of the objective; 0: no enemy known
+        CPodFloat rating;
+        int32_t distance;
+    };
+    const Case cases[] = {
+        {"the first hour with no enemy known keeps the weight", 30, 0, CPodFloat(0.5), 10000},
+        {"the sixtieth minute is still the first hour", 60, 0, CPodFloat(0.5), 10000},
+        {"after it an enemy beyond reach halves the weight", 61, 0, CPodFloat(0.25), 10000},
+        {"a known enemy 5000 away weighs it in the first hour", 30, 5000, CPodFloat(0.75), 5000},
+        {"one 2500 away doubles it", 30, 2500, CPodFloat(1), 2500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scenario->SetCurrentTime(ZRDateTime(kStart + c.minute));
+        if (c.enemyOff != 0) {
+            const Point there(at.GetX() + c.enemyOff, at.GetY());
+            ScenRealForce* enemy = scentest::AddTopUnit(*enemySide, estab.axisInfantry, there);
+            ScenIntelEnemyForce* contact = scentest::PlaceContact(*enemy, 0, there, 100, scenario->GetCurrentTime());
+            ASSERT_NE(contact, nullptr);
+            contact->SetLocation(there);
+            contact->SetHoldTime(ZRDuration(120));
+        }
+        MissionThreatRecord reference;
+        reference.group = hq->GetOpPlanForceGroup();
+        std::vector<MissionThreatRecord> records;
+        Hq().RateCurrentMissions(records, MissionPlanRefs{plan}, reference);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].enemyDistance, c.distance);
+        EXPECT_EQ(records[0].rating, c.rating);
+        EXPECT_FALSE(records[0].engaged);
+        // Each enemy stays known: the next case's is nearer.
+    }
+    scenario->SetCurrentTime(ZRDateTime(kNow));
 }
