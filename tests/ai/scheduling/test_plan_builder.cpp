@@ -898,3 +898,33 @@ TEST_F(PlanBuilderTest, AnOwnGroundMissionIsWeighedByTheNearestKnownEnemyOrAfter
     }
     scenario->SetCurrentTime(ZRDateTime(kNow));
 }
+
+TEST_F(PlanBuilderTest, OfTwoOrdersForALoneUnitTheOneLeftWithoutForcesIsGivenUpWithItsObjectiveRestored)
+{
+    ScenMissionPlan* superior = Mission(kTaskDefend);
+    ScenMissionPlan* plans[2] = {};
+    ScenTask* orders[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        orders[i] = Task(superior, kTaskDefend, 0, kNow, kNow + 300, {pl1});
+        orders[i]->SetAssigner(coyA);
+        orders[i]->SetLocation(Point(3000 + 4000 * i, 3000));
+        plans[i] = scentest::AddSubordinatePlan(*orders[i]);
+        // The unit's own working copy has wandered from the order.
+        plans[i]->GetObjectiveTask()->SetLocation(Point(100, 100));
+    }
+    const int taskClass = plans[0]->GetObjectiveTask()->GetTaskClass();
+    ScriptedPlanDoctrine doctrine(kTaskDefend);
+    pl1->GetPlanScheduling()->BuildPlan(0, 1, coyA, nullptr, nullptr);
+    int kept = 0;
+    for (ScenMissionPlan* plan : plans) {
+        ASSERT_TRUE(IsLive(plan));
+        const ScenTask* objective = plan->GetObjectiveTask();
+        EXPECT_EQ(objective->GetLocation(), plan->GetBossTask()->GetLocation());
+        EXPECT_EQ(objective->GetTaskClass(), taskClass);
+        if (plan->GetStatus() == ScenMissionPlan::kCurrent)
+            ++kept;
+        else
+            EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kAbandoned);
+    }
+    EXPECT_EQ(kept, 1);
+}
