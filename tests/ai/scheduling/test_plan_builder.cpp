@@ -928,3 +928,26 @@ TEST_F(PlanBuilderTest, OfTwoOrdersForALoneUnitTheOneLeftWithoutForcesIsGivenUpW
     }
     EXPECT_EQ(kept, 1);
 }
+
+TEST_F(PlanBuilderTest, ABuildForNewOrdersKeepsTheirPlannedPositionsAndAPlainBuildForgetsThem)
+{
+    ScenMissionPlan* superior = Mission(kTaskDefend);
+    ScenTask* old = Task(superior, kTaskDefend, 0, kNow, kNow + 300, {coyA});
+    ScenTask* fresh = Task(superior, kTaskDefend, 0, kNow, kNow + 300, {coyA});
+    old->SetAssigner(hq);
+    fresh->SetAssigner(hq);
+    ScenMissionPlan* kept = scentest::AddSubordinatePlan(*old);
+    ScenMissionPlan* added = scentest::AddSubordinatePlan(*fresh);
+    kept->GetObjectiveTask()->SetPlanningPointOne(Point(10, 20));
+    added->GetObjectiveTask()->SetPlanningPointOne(Point(30, 40));
+    ScriptedPlanDoctrine doctrine(kTaskDefend);
+    std::vector<CPodPtr<ScenMissionPlan>> newPlans{added};
+    coyA->GetPlanScheduling()->BuildPlan(0, 1, hq, nullptr, &newPlans);
+    EXPECT_EQ(added->GetStatus(), ScenMissionPlan::kCurrent);
+    EXPECT_EQ(added->GetObjectiveTask()->GetPlanningPointOne(), Point(30, 40));
+    // The plan not built this time is not among the missions that go on.
+    EXPECT_TRUE(kept->GetObjectiveTask()->GetPlanningPointOne().IsNull());
+
+    coyA->GetPlanScheduling()->BuildPlan(0, 1, hq, nullptr, nullptr);
+    EXPECT_TRUE(added->GetObjectiveTask()->GetPlanningPointOne().IsNull());
+}
