@@ -14,6 +14,7 @@
 #include "ai/tasks/TaskDoctrine.h"
 #include "ai/tasks/TaskProcedures.h"
 #include "estab/ZRFormationType.h"
+#include "foundation/pod/PodPointers.h"
 #include "map/MapTerrainTable.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
@@ -36,7 +37,8 @@ constexpr int kReserveBehind = 5;
 
 PlanDelay* Planner()
 {
-    return static_cast<PlanDelay*>(PlanDoctrine::GetForTaskType(kTaskDelay));
+    auto* planner = dynamic_cast<PlanDelay*>(PlanDoctrine::GetForTaskType(kTaskDelay));
+    return planner ? planner : PlanDelay::GetInstance();
 }
 
 const FPRouteOutput& RouteOf(const ScenTask& task) { return task.GetRoute().GetRouteOutput(); }
@@ -302,9 +304,12 @@ int DelayReassessment::CreateWithdrawalPhase(ScenTask& task, const Point& positi
     FPRouteOutput route;
     if (objective->HasRoute())
         route = RouteOf(*objective);
+    const CPodIDPtr<ScenTask> made(withdraw);
     reasonOut = Planner()->PlanNextBound(plan, 2, 1, 0, *withdraw, route, position);
     if (reasonOut != 0) {
-        DropUnheldHalt(*plan, withdraw);
+        // The failed scheduling may have deleted it already.
+        if (ScenTask* left = made.Get())
+            DropUnheldHalt(*plan, left);
         return 6;
     }
     if (objective->GetFormationType() == kFormationInSitu)

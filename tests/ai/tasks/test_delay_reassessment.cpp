@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "ai/intel/FPRouteOutput.h"
+#include "ai/intel/ScenRoute.h"
+#include "ai/intel/ScenSideIntel.h"
+#include "ai/plans/PlanDoctrines.h"
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenOpPlan.h"
+#include "ai/tasks/DelayReassessment.h"
+#include "ai/tasks/TaskDoctrine.h"
+#include "estab/ZRFormationType.h"
+#include "foundation/base/GridLoc.h"
+#include "foundation/base/ZRRandom.h"
+#include "map/MapTerrainTable.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ScenCommander.h"
+#include "scenario/units/ScenRealForce.h"
+#include "scenario/units/UnitActionHistory.h"
+#include "support/PlanningWorld.h"
+#include "support/ScenarioBuilderPlans.h"
+#include "support/ScriptedPlanDoctrine.h"
+
+namespace {
+
+using planworld::P;
+using planworld::PlanningWorld;
+
+// The brigade delays westward along the road of row 15 on the generated
+// ground: its order is a Delay to the west, its plan holds a Blocking phase
+// for each battalion (the first nearer the route's start) and a Reserve.
+struct DelayWorld {
+    static constexpr P kStart{30000, 20000};
+    static constexpr P kEnd{6000, 20000};
+
+    DelayWorld() : w(PlanningWorld::Ground::kGenerated)
+    {
+        w.brigade->SetLocation(kStart);
+        for (size_t b = 0; b < w.battalions.size(); ++b) {
+            const P at = kStart + P(-1500 - 2500 * int32_t(b), 0);
+            w.battalions[b]->SetLocation(at);
+            for (ScenRealForce* company : w.companies[b])
+                company->SetLocation(at);
+        }
+        const uint32_t now = w.Now().GetMinutes();
+        order = scentest::AddPlanTask(*w.mission, kTaskDelay, kPlanTaskUnspecified, now, now + 720,
+                                      w.GroupOf(w.brigade), kTaskCurrent);
+        order->SetLocation(kEnd);
+        scentest::MissionSetup setup;
+        setup.boss = order;
+        plan = scentest::AddMissionPlan(*w.brigade->GetOpPlan(), setup);
+        objective = plan->GetObjectiveTask();
+        mission = plan->GetMissionTask();
+        objective->SetLocation(kEnd);
+        mission->SetLocation(kEnd);
+        objective->ComputeRoute();
+        for (size_t b = 0; b < w.battalions.size(); ++b) {
+            ScenTask* t = scentest::AddPlanTask(*plan, kTaskDefend, kPlanTaskBlocking, now, now + 720,
+                                                w.GroupOf(w.battalions[b]), kTaskCurrent);
+            t->SetLocation(w.battalions[b]->GetLocation());
+            blocking.push_back(t);
+        }
+        reserve = scentest::AddPlanTask(*plan, kTaskDefend, kPlanTaskReserve, now, now + 720,
+                                        w.GroupOf(w.companies[1][2]));
+        reserve->SetLocation(kStart + P(-8000, 0));
+        intel = w.allies->GetIntel();
+        intel->Clear();
+    }
+
+    // Enemy strength painted into the cell of the point.
+    void PaintEnemy(const P& at, uint16_t men)
+    {
+        const GridLoc cell(at);
+        intel->AddValueAt(ScenSideIntel::kEnemyAPer, cell, men);
+        intel->AddValueAt(ScenSideIntel::kEnemyPersonnel, cell, men);
+        intel->AddValueAt(ScenSideIntel::kEnemyStrength, cell, men);
+    }
+    void PaintFriends(const P& at, uint16_t men)
+    {
+        const GridLoc cell(at);
+        intel->AddValueAt(ScenSideIntel::kFriendlyAPer, cell, men);
+        intel->AddValueAt(ScenSideIntel::kFriendlyPersonnel, cell, men);
+        intel->AddValueAt(ScenSideIntel::kFriendlyStrength, cell, men);
+    }
+    const FPRouteOutput& ObjectiveRoute() { return objective->GetRoute().GetRouteOutput(); }
+
+    PlanningWorld w;
+    ScenTask* order = nullptr;
+    ScenMissionPlan* plan = nullptr;
+    ScenTask* objective = nullptr;
+    ScenTask* mission = nullptr;
+    std::vector<ScenTask*> blocking;
+    ScenTask* reserve = nullptr;
+    ScenSideIntel* intel = nullptr;
+};
+
+class DelayTest : public ::testing::Test {
+protected:
+    // A fresh world for each case of a table.
+    void Fresh()
+    {
+        d.reset();
+        d = std::make_unique<DelayWorld>();
+    }
+    std::unique_ptr<DelayWorld> d = std::make_unique<DelayWorld>();
+};
+
+// The planners that schedule what the delay asks for answer as scripted.
+struct AcceptingPlanners {
+    explicit AcceptingPlanners(bool accept)
+    {
+        for (int type : {kTaskMove, kTaskDefend, kTaskWithdraw}) {
+            doctrines.push_back(std::make_unique<scentest::ScriptedPlanDoctrine>(type));
+            if (!accept)
+                doctrines.back()->script = scentest::ScriptedPlanDoctrine::Script::kFail;
+        }
+    }
+    int Calls() const
+    {
+        int n = 0;
+        for (const auto& d : doctrines)
+            n += d->calls;
+        return n;
+    }
+    std::vector<std::unique_ptr<scentest::ScriptedPlanDoctrine>> doctrines;
+};
+
+TEST_F(DelayTest, NotDueOrWithoutARouteNothingHappens)
+{
+    AcceptingPlanners planners(true);
+    d->PaintEnemy(d->blocking[0]->GetLocation() + P(0, 600), 400);
+    d->PaintEnemy(d->blocking[1]->GetLocation() + P(0, 600), 400);
+    const P held = d->blocking[0]->GetLocation();
+    ScenRealForce* unit = d->w.battalions[0];
+    unit->GetSOPTimes()->SetActioned(19, d->w.Now(), ZRDuration(600));
+    int reason = -1;
+    EXPECT_EQ(DelayReassessment::Reassess(*d->blocking[0], reason), 0);
+    EXPECT_EQ(reason, 0);
+
+    unit->GetSOPTimes()->ResetAll();
+    d->objective->ClearRoute();
+    EXPECT_EQ(DelayReassessment::Reassess(*d->blocking[0], reason), 0);
+    EXPECT_EQ(d->blocking[0]->GetLocation(), held);
+    EXPECT_EQ(planners.Calls(), 0);
+}
+
+// Without another Blocking phase a position given up always becomes a
+// Withdraw phase; the planner's answer alone decides 5 or 6.
+TEST_F(DelayTest, AlonePositionGivenUpWithdraws)
+{
+    d->blocking[1]->SetStatus(kTaskCompleted);
+    d->PaintEnemy(d->blocking[0]->GetLocation() + P(0, 600), 400);
+    d->objective->SetFormationType(kFormationInSitu);
+    for (bool accept : {false, true}) {
+        SCOPED_TRACE(accept);
+        AcceptingPlanners planners(accept);
+        d->w.battalions[0]->GetSOPTimes()->ResetAll();
+        int reason = -1;
+        const int outcome = DelayReassessment::Reassess(*d->blocking[0], reason);
+        EXPECT_EQ(outcome, accept ? 5 : 6);
+        EXPECT_EQ(reason == 0, accept);
+        EXPECT_EQ(planners.Calls(), 1);
+        EXPECT_EQ(d->objective->GetFormationType(), accept ? kFormationUnspecified : kFormationInSitu);
+        const SOPLastActionedTimes* sop = d->w.battalions[0]->GetSOPTimes();
+        EXPECT_EQ(sop->GetLastActionedTime(15), d->w.Now());
+        EXPECT_EQ(sop->GetLastActionedTime(20) == d->w.Now(), accept);
+    }
+}
+
+// A held position the enemy has not come near is kept.
+TEST_F(DelayTest, PositionsWithoutEnemyAreKept)
+{
+    AcceptingPlanners planners(true);
+    d->blocking[1]->SetStatus(kTaskCompleted);
+    int reason = -1;
+    EXPECT_EQ(DelayReassessment::Reassess(*d->blocking[0], reason), 0);
+    d->blocking[1]->SetStatus(kTaskCurrent);
+    d->w.battalions[0]->GetSOPTimes()->ResetAll();
+    EXPECT_EQ(DelayReassessment::Reassess(*d->blocking[0], reason), 0);
+    EXPECT_EQ(planners.Calls(), 0);
+}
+
+// The Blocking phase behind stands within 550 of the end: the delay is held
+// there again rather than phases moved. Farther back (by more than a bound,
+// which would end at the objective too) the phases move, the Reserve 5 route
+// points behind the nearer phase's new position.
+TEST_F(DelayTest, PhasesMoveBackOrTheDelayIsHeldAgainNearItsEnd)
+{
+    const P end = d->objective->GetLocation();
+    struct Case {
+        int32_t shortOfEnd;
+        int outcome;
+    };
+    for (const Case c : {Case{0, 5}, Case{500, 5}, Case{5000, 3}}) {
+        SCOPED_TRACE(c.shortOfEnd);
+        Fresh();
+        AcceptingPlanners planners(true);
+        const int index = d->ObjectiveRoute().FindNearestPointIndex(end + P(c.shortOfEnd, 0));
+        const P behind = d->ObjectiveRoute().GetPoints()[size_t(index)];
+        d->blocking[1]->SetLocation(behind);
+        d->w.battalions[1]->SetLocation(behind);
+        d->PaintEnemy(d->blocking[0]->GetLocation() + P(0, 600), 400);
+        const P held = d->blocking[0]->GetLocation();
+        int reason = -1;
+        ASSERT_EQ(DelayReassessment::Reassess(*d->blocking[0], reason), c.outcome);
+        EXPECT_EQ(reason, 0);
+        if (c.outcome == 5) {
+            // The hold is scheduled afresh; no phase was moved before.
+            EXPECT_EQ(planners.Calls(), 1);
+            EXPECT_EQ(d->w.battalions[0]->GetSOPTimes()->GetLastActionedTime(20), d->w.Now());
+            EXPECT_NE(d->w.battalions[0]->GetSOPTimes()->GetLastActionedTime(19), d->w.Now());
+            continue;
+        }
+        EXPECT_EQ(planners.Calls(), 0);
+        ASSERT_NE(d->blocking[0]->GetLocation(), held);
+        const FPRouteOutput& route = d->ObjectiveRoute();
+        ASSERT_TRUE(route.HasPoints());
+        const int at = route.FindPointIndex(d->blocking[0]->GetLocation());
+        const int last = route.GetPointCount() - 1;
+        EXPECT_EQ(d->reserve->GetLocation(), route.GetPoints()[size_t(std::min(at + 5, last))]);
+        EXPECT_EQ(d->w.battalions[0]->GetSOPTimes()->GetLastActionedTime(19), d->w.Now());
+    }
+}
+
+// The unit alone under pressure falls back from where it stands; a bound
+// that would carry it past the route's last six points ends at the objective,
+// so the delay is held there again and nothing moves.
+TEST_F(DelayTest, BoundPastTheRoutesEndHoldsTheDelayAgain)
+{
+    AcceptingPlanners planners(true);
+    d->w.Root().SetStartTime(d->w.Now());
+    ScenRealForce* unit = d->w.battalions[0];
+    unit->SetCurrentTask(d->blocking[0]);
+    unit->SetReactionStatus(4);
+    const FPRouteOutput& route = d->ObjectiveRoute();
+    unit->SetLocation(route.GetPoints()[size_t(route.GetPointCount() - 9)]);
+    int reason = -1;
+    EXPECT_EQ(DelayReassessment::Reassess(*d->blocking[0], reason), 5);
+    EXPECT_EQ(planners.Calls(), 1);
+    const SOPLastActionedTimes* sop = unit->GetSOPTimes();
+    EXPECT_EQ(sop->GetLastActionedTime(20), d->w.Now());
+    EXPECT_NE(sop->GetLastActionedTime(19), d->w.Now());
+}
+
+} // namespace
