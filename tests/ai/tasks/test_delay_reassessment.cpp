@@ -26,6 +26,7 @@
 #include "support/PlanningWorld.h"
 #include "support/ScenarioBuilderPlans.h"
 #include "support/ScriptedPlanDoctrine.h"
+#include "scenario/units/DrawCounter.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ struct DelayWorld {
 
     DelayWorld() : w(PlanningWorld::Ground::kGenerated)
     {
+        ZRRandom::SetSeed(4711);
         w.brigade->SetLocation(kStart);
         for (size_t b = 0; b < w.battalions.size(); ++b) {
             const P at = kStart + P(-1500 - 2500 * int32_t(b), 0);
@@ -246,6 +248,100 @@ TEST_F(DelayTest, BoundPastTheRoutesEndHoldsTheDelayAgain)
     const SOPLastActionedTimes* sop = unit->GetSOPTimes();
     EXPECT_EQ(sop->GetLastActionedTime(20), d->w.Now());
     EXPECT_NE(sop->GetLastActionedTime(19), d->w.Now());
+}
+
+
+// The position test alone, with no route to check: the draws it takes say
+// whether it got as far as its random decision.
+TEST_F(DelayTest, PositionTestByTheLocalPicture)
+{
+    TaskDelay* doctrine = TaskDelay::GetInstance();
+    const FPRouteOutput none;
+    ScenTask& task = *d->blocking[0];
+    const P here = task.GetLocation();
+    // The unit stands away from the position: no pressure of its own counts.
+    d->w.battalions[0]->SetLocation(here + P(-1500, 0));
+    struct Case {
+        const char* what;
+        P position;
+        uint16_t enemy;
+        P enemyAt;
+        uint16_t friends;
+        bool leave;
+        int draws;
+    };
+    const P end = d->objective->GetLocation();
+    // The analysis of this minute, whose rebuild takes draws of its own.
+    task.GetAnalysis(true);
+    const Case cases[] = {
+        {"the objective is never left", end, 400, end + P(0, 600), 0, false, 0},
+        {"no enemy near", here, 0, here, 0, false, 0},
+        {"enemy and no friend", here, 400, here + P(0, 900), 0, true, 0},
+        {"the odds hold", here, 50, here + P(0, 900), 2000, false, 0},
+        {"enemy in the position's cell", here, 400, here, 50, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d->intel->Clear();
+        if (c.enemy)
+            d->PaintEnemy(c.enemyAt, c.enemy);
+        if (c.friends)
+            d->PaintFriends(here + P(0, -300), c.friends);
+        P out = P::Null();
+        const unitstest::DrawCounter draws;
+        EXPECT_EQ(doctrine->ShouldLeavePosition(c.position, task, none, out, nullptr), c.leave);
+        EXPECT_EQ(draws.Count(), c.draws);
+        EXPECT_TRUE(out.IsNull());
+    }
+    // Outmatched but not in the cell itself: the jitter and the decision.
+    d->intel->Clear();
+    d->PaintEnemy(here + P(0, 900), 400);
+    d->PaintFriends(here + P(0, -300), 50);
+    P out = P::Null();
+    const unitstest::DrawCounter draws;
+    doctrine->ShouldLeavePosition(here, task, none, out, nullptr);
+    EXPECT_EQ(draws.Count(), 2);
+}
+
+TEST(DelayPositionTest, ChanceAndDeploymentFactors)
+{
+    // Odds of 1.33 or better with no jitter leave no chance at all.
+    EXPECT_EQ(TaskDelay::GetLeaveBase(CPodFloat(1.33), CPodFloat()), CPodFloat());
+    EXPECT_EQ(TaskDelay::GetLeaveBase(CPodFloat(2.0), CPodFloat(0.0625)), CPodFloat());
+    EXPECT_EQ(TaskDelay::GetLeaveBase(CPodFloat(1.0), CPodFloat()), CPodFloat(0.33));
+    EXPECT_EQ(TaskDelay::GetLeaveBase(CPodFloat(1.0), CPodFloat() - CPodFloat(0.0625)),
+              CPodFloat(1.33) - CPodFloat(0.0625) - CPodFloat(1.0));
+    const double expected[] = {1.0, 1.0, 0.95, 0.9, 0.8, 0.75, 0.75, 0.75};
+    for (int code = 0; code < 8; ++code)
+        EXPECT_EQ(TaskDelay::GetDeploymentFactor(code), CPodFloat(expected[code])) << code;
+}
+
+// Enemy off the route ahead that the friends beside it cannot hold off sets
+// the point out to its block; strong friends cover it.
+TEST_F(DelayTest, RouteAheadIsThreatenedByEnemyTheFriendsCannotHold)
+{
+    TaskDelay* doctrine = TaskDelay::GetInstance();
+    const FPRouteOutput& route = d->ObjectiveRoute();
+    const P beside = route.GetPoints()[10];
+    for (uint16_t friends : {uint16_t(10), uint16_t(4000)}) {
+        SCOPED_TRACE(friends);
+        d->intel->Clear();
+        d->PaintEnemy(beside + P(0, 1200), 400);
+        d->PaintFriends(beside + P(0, 600), friends);
+        P out = P::Null();
+        const bool threatened = doctrine->IsRouteAheadThreatened(*d->blocking[0], route, out);
+        EXPECT_EQ(threatened, friends == 10);
+        EXPECT_EQ(out.IsNull(), !threatened);
+        if (threatened)
+            EXPECT_LE(out.DistanceTo(beside + P(0, 1200)), 3 * GridLoc::GetCellSize());
+    }
+    // Enemy on the route beyond the unit cuts it off whatever the friends.
+    d->intel->Clear();
+    d->PaintEnemy(route.GetPoints()[60], 400);
+    d->PaintFriends(route.GetPoints()[60] + P(0, 600), 4000);
+    P out = P::Null();
+    EXPECT_TRUE(doctrine->IsRouteAheadThreatened(*d->blocking[0], route, out));
+    EXPECT_TRUE(out.IsNull());
 }
 
 } // namespace
