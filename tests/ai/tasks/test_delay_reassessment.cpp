@@ -26,6 +26,7 @@
 #include "support/PlanningWorld.h"
 #include "support/ScenarioBuilderPlans.h"
 #include "support/ScriptedPlanDoctrine.h"
+#include "support/StateDigest.h"
 #include "scenario/units/DrawCounter.h"
 
 namespace {
@@ -44,12 +45,6 @@ struct DelayWorld {
     {
         ZRRandom::SetSeed(4711);
         w.brigade->SetLocation(kStart);
-        for (size_t b = 0; b < w.battalions.size(); ++b) {
-            const P at = kStart + P(-1500 - 2500 * int32_t(b), 0);
-            w.battalions[b]->SetLocation(at);
-            for (ScenRealForce* company : w.companies[b])
-                company->SetLocation(at);
-        }
         const uint32_t now = w.Now().GetMinutes();
         order = scentest::AddPlanTask(*w.mission, kTaskDelay, kPlanTaskUnspecified, now, now + 720,
                                       w.GroupOf(w.brigade), kTaskCurrent);
@@ -62,15 +57,21 @@ struct DelayWorld {
         objective->SetLocation(kEnd);
         mission->SetLocation(kEnd);
         objective->ComputeRoute();
+        // The phases stand on the route, which winds round the high ground.
+        const auto& points = objective->GetRoute().GetRouteOutput().GetPoints();
         for (size_t b = 0; b < w.battalions.size(); ++b) {
+            const P at = points[15 + 25 * b];
+            w.battalions[b]->SetLocation(at);
+            for (ScenRealForce* company : w.companies[b])
+                company->SetLocation(at);
             ScenTask* t = scentest::AddPlanTask(*plan, kTaskDefend, kPlanTaskBlocking, now, now + 720,
                                                 w.GroupOf(w.battalions[b]), kTaskCurrent);
-            t->SetLocation(w.battalions[b]->GetLocation());
+            t->SetLocation(at);
             blocking.push_back(t);
         }
         reserve = scentest::AddPlanTask(*plan, kTaskDefend, kPlanTaskReserve, now, now + 720,
                                         w.GroupOf(w.companies[1][2]));
-        reserve->SetLocation(kStart + P(-8000, 0));
+        reserve->SetLocation(points[80]);
         intel = w.allies->GetIntel();
         intel->Clear();
     }
@@ -323,6 +324,8 @@ TEST_F(DelayTest, RouteAheadIsThreatenedByEnemyTheFriendsCannotHold)
     TaskDelay* doctrine = TaskDelay::GetInstance();
     const FPRouteOutput& route = d->ObjectiveRoute();
     const P beside = route.GetPoints()[10];
+    // The unit stands well down the route: enemy right by it would not count.
+    d->w.battalions[0]->SetLocation(route.GetPoints()[70]);
     for (uint16_t friends : {uint16_t(10), uint16_t(4000)}) {
         SCOPED_TRACE(friends);
         d->intel->Clear();
@@ -344,4 +347,67 @@ TEST_F(DelayTest, RouteAheadIsThreatenedByEnemyTheFriendsCannotHold)
     EXPECT_TRUE(out.IsNull());
 }
 
+
+// Four hours of the brigade's delay as the enemy comes on along its route: each minute the picture shows the enemy and the brigade's
+// battalions where they stand, the first battalion's task is reassessed and
+// the battalions march 300 m a minute to their phases. The delay is given up
+// only at its end, so the phases are moved back time and again.
+struct DelayRun {
+    std::vector<scentest::StateDigest> digests;
+    std::vector<int32_t> holds; // the eastern phase after each move
+    int moves = 0;
+    int endOutcome = 0;
+};
+
+DelayRun RunDelay(int seed)
+{
+    DelayWorld d;
+    ZRRandom::SetSeed(seed);
+    AcceptingPlanners planners(true);
+    DelayRun run;
+    // The enemy comes on along the delay's first route, a point a minute.
+    const FPRouteOutput path = d.ObjectiveRoute();
+    P enemy = path.GetPoints().front();
+    const auto march = [](ScenRealForce* unit, const P& to) {
+        P at = unit->GetLocation();
+        const int32_t gap = at.DistanceTo(to);
+        at = gap <= 300 ? to : at + P((to.GetX() - at.GetX()) * 300 / gap, (to.GetY() - at.GetY()) * 300 / gap);
+        unit->SetLocation(at);
+    };
+    for (int minute = 0; minute < 240 && run.endOutcome == 0; ++minute) {
+        d.w.SetNow(d.w.Now() + ZRDuration(1));
+        enemy = path.GetPoints()[size_t(std::min(minute, path.GetPointCount() - 1))];
+        d.intel->Clear();
+        d.PaintEnemy(enemy, 1500);
+        for (size_t b = 0; b < d.w.battalions.size(); ++b) {
+            march(d.w.battalions[b], d.blocking[b]->GetLocation());
+            for (ScenRealForce* company : d.w.companies[b])
+                company->SetLocation(d.w.battalions[b]->GetLocation());
+            d.PaintFriends(d.w.battalions[b]->GetLocation(), 360);
+        }
+        int reason = 0;
+        const int outcome = DelayReassessment::Reassess(*d.blocking[0], reason);
+        if (outcome == 3) {
+            ++run.moves;
+            run.holds.push_back(std::max(d.blocking[0]->GetLocation().GetX(), d.blocking[1]->GetLocation().GetX()));
+        } else if (outcome != 0) {
+            run.endOutcome = outcome;
+        }
+        run.digests.push_back(scentest::ComputeStateDigest(d.w.Root()));
+    }
+    return run;
+}
+
+TEST(DelayRunTest, TheBrigadeFallsBackPositionByPositionAndTwoRunsAgree)
+{
+    const DelayRun first = RunDelay(321);
+    EXPECT_GE(first.moves, 3);
+    for (size_t i = 1; i < first.holds.size(); ++i)
+        EXPECT_LT(first.holds[i], first.holds[i - 1]) << i;
+    const DelayRun second = RunDelay(321);
+    ASSERT_EQ(first.digests.size(), second.digests.size());
+    for (size_t i = 0; i < first.digests.size(); ++i)
+        ASSERT_EQ(first.digests[i], second.digests[i]) << "minute " << i + 1;
+    EXPECT_EQ(first.moves, second.moves);
+}
 } // namespace
