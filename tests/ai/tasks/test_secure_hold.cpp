@@ -93,6 +93,14 @@ TEST_F(SecureHoldTest, OnlyADefendMissionIsReassessed)
     EXPECT_EQ(reason, 0);
     EXPECT_EQ(draws.Count(), 0);
     EXPECT_FALSE(plan->HasNoObsoleteTasks());
+
+    // A Defend mission with nothing in sight: the odds take the performance
+    // rating's draw and one of their own, and no step acts.
+    mission->SetType(kTaskDefend);
+    intel->Clear();
+    const unitstest::DrawCounter quiet;
+    EXPECT_EQ(TaskSecure::GetInstance()->ReassessHeldObjective(*mission, reason), 0);
+    EXPECT_EQ(quiet.Count(), 2);
 }
 
 // Outmatched with phases discarded, the mission is planned again with the
