@@ -252,6 +252,24 @@ TEST_F(DelayTest, BoundPastTheRoutesEndHoldsTheDelayAgain)
 }
 
 
+// A bound whose rebuilt route came back without points (here: no core group
+// to evaluate it for) cannot place the Reserve by its index; the delay is
+// held again instead.
+TEST_F(DelayTest, ABoundWithoutARouteHoldsTheDelayAgain)
+{
+    AcceptingPlanners planners(true);
+    d->w.Root().SetStartTime(d->w.Now());
+    ScenRealForce* unit = d->w.battalions[0];
+    unit->SetCurrentTask(d->blocking[0]);
+    unit->SetReactionStatus(4);
+    unit->SetLocation(d->ObjectiveRoute().GetPoints()[30]);
+    d->plan->SetCoreForceGroup(nullptr);
+    int reason = -1;
+    EXPECT_EQ(DelayReassessment::Reassess(*d->blocking[0], reason), 5);
+    EXPECT_EQ(planners.Calls(), 1);
+    EXPECT_NE(unit->GetSOPTimes()->GetLastActionedTime(19), d->w.Now());
+}
+
 // The position test alone, with no route to check: the draws it takes say
 // whether it got as far as its random decision.
 TEST_F(DelayTest, PositionTestByTheLocalPicture)
