@@ -166,6 +166,15 @@ TEST_F(FitPlan, APlanEndingAtTheMissionsEndIsLeftAloneOneEndingEarlierPullsItIn)
     EXPECT_TRUE(Mission()->GetEndTime() == In(w, 500));
 }
 
+TEST_F(FitPlan, APlanOfUnreachableDefendsAloneLeavesTheMissionsEnd)
+{
+    for (ScenTask* task : w.battalionTasks)
+        w.mission->RemovePlanTask(task);
+    Phase(w, kTaskDefend, kPlanTaskUnreachableDefend, w.companies[1][0]);
+    EXPECT_EQ(FitPlanToMissionTime(w.mission), 0);
+    EXPECT_TRUE(Mission()->GetEndTime() == In(w, 600));
+}
+
 TEST_F(FitPlan, AnOverrunOfAnObjectiveTheUnitGaveItselfLacksTime)
 {
     ASSERT_EQ(Objective()->GetAssigner(), Mission()->GetForce());

@@ -13,6 +13,7 @@
 #include "ai/plans/PlanMoveSteps.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "estab/ZRFormationType.h"
+#include "foundation/base/ZRRandom.h"
 #include "map/MapTerrainTable.h"
 #include "map/TerrainCodes.h"
 #include "scenario/formations/ScenForceFormation.h"
@@ -206,6 +207,12 @@ TEST_F(MoveRouteEscalation, ALateMoveIsHastenedBeforeItsRouteTypeIsTouched)
 {
     const ZRDateTime far = w.Root().GetEndTime();
     FPRouteOutput safest, quickest, route;
+    // The searches and the timing take no draw.
+    ZRRandom::SetSeed(99);
+    Compute(kRouteSafest, kMoveRateNormal, w.Now(), route);
+    bool flag = false;
+    Move().GetTaskDuration(flag, w.battalionTasks[0], kRouteSafest, 2, kPlanTaskMove, nullptr, nullptr);
+    EXPECT_EQ(ZRRandom::GetSeed(), 99);
     const ZRDuration normal = Compute(kRouteSafest, kMoveRateNormal, far, safest);
     ASSERT_TRUE(safest.HasPoints());
     Compute(kRouteQuickest, kMoveRateNormal, far, quickest);
