@@ -18,6 +18,7 @@
 #include "estab/ZRFormationType.h"
 #include "foundation/base/ZRRandom.h"
 #include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
@@ -131,9 +132,10 @@ void BM_PlanFirebasesOfACorps(benchmark::State& state)
 }
 BENCHMARK(BM_PlanFirebasesOfACorps)->Unit(benchmark::kMillisecond);
 
-// A battalion's Move from the west edge of the map to the east, timed to end
-// now: searched on its Safest route, timed again at Max, searched again on
-// the Quickest route and timed at Normal and at Max.
+// A battalion's Move from the west edge of the map to the east. With the
+// argument 0 it is timed to end now: searched on its Safest route, timed again
+// at Max, searched again on the Quickest route and timed at Normal and at Max.
+// With 1 it is in time on the Quickest route: one search, one timing.
 void BM_ComputeMoveRouteAcrossTheMap(benchmark::State& state)
 {
     PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
@@ -143,9 +145,10 @@ void BM_ComputeMoveRouteAcrossTheMap(benchmark::State& state)
     w.allies->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(battalion);
     ScenMissionPlan* plan = MissionOf(w, battalion, kTaskMove, P(38000, 20000));
     ScenTask* mission = plan->GetMissionTask();
-    mission->SetRouteType(kRouteSafest);
+    const bool escalate = state.range(0) == 0;
+    mission->SetRouteType(escalate ? kRouteSafest : kRouteQuickest);
     mission->SetMoveRate(kMoveRateNormal);
-    mission->SetEndTime(w.Now());
+    mission->SetEndTime(escalate ? w.Now() : w.Root().GetEndTime());
     size_t points = 0;
     for (auto _ : state) {
         FPRouteOutput route;
@@ -154,7 +157,7 @@ void BM_ComputeMoveRouteAcrossTheMap(benchmark::State& state)
     }
     state.counters["points"] = double(points);
 }
-BENCHMARK(BM_ComputeMoveRouteAcrossTheMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeMoveRouteAcrossTheMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A division of 150 units (three brigades of four battalions of eleven
 // companies, two batteries) splits by reachability of a waypoint 10 km east,
