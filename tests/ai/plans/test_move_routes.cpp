@@ -176,10 +176,13 @@ TEST(MoveDuration, TheTaskTimesAddTheOrdersDelayUnlessSkipped)
     bool flag = false;
     Duration(task, flag);
     const ZRDuration bare = Duration(task, flag);
+    // The orders delay may draw: each is taken from the same seed.
+    ZRRandom::SetSeed(41);
     const ZRDuration delay = task->EstimateLeadTime(w.Now(), 2, ZRDateTime(0), nullptr);
     ASSERT_GT(delay.GetMinutes(), 0u);
     const ForceGroupValues* v = task->GetForceGroupValues();
     EXPECT_EQ(Move().SetTaskTimes(flag, task, 0, true, 2, w.Now(), kRouteQuickest, 2, 23, v, nullptr), bare);
+    ZRRandom::SetSeed(41);
     EXPECT_EQ(Move().SetTaskTimes(flag, task, 0, false, 2, w.Now(), kRouteQuickest, 2, 23, v, nullptr),
               bare + delay);
 }
