@@ -239,6 +239,21 @@ TEST_F(ReachableGroups, ALoneGroupIsNeverMergedAnUnfitOneJoinsTheNearestOther)
     }
 }
 
+TEST_F(ReachableGroups, InAPlayersMoveOfManyWaypointsEveryGroupButTheHeadquartersJoinsTheNearest)
+{
+    ScenTask* boss = w.battalionTasks[0];
+    boss->SetWaypoints({place::kWestBank, place::kObjective});
+    ScenMissionPlan* plan = scentest::AddSubordinatePlan(*boss);
+    ScenRealForce* a = w.Unit(w.types.rifleCompany, w.brigade, P(800, 2600));
+    ScenRealForce* b = w.Unit(w.types.rifleCompany, w.brigade, P(300, 2600));
+    for (int taskClass : {kTaskClassPlan, kTaskClassPlayer}) {
+        boss->SetTaskClass(taskClass);
+        ForceGroupVector groups{GroupOf(a), GroupOf(b)};
+        PlanReachableGroups(groups, nullptr, plan, place::kWestBank, FPRouteOutput(), 1, false);
+        EXPECT_EQ(groups.size(), taskClass == kTaskClassPlayer ? 1u : 2u) << taskClass;
+    }
+}
+
 TEST_F(ReachableGroups, EmptiedGroupsLeaveTheListAndNoGroupIsPassedOver)
 {
     ForceGroupVector groups{GroupOf(w.companies[0][0]), GroupOf(w.companies[0][1]), GroupOf(w.companies[0][2])};
