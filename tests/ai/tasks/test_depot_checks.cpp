@@ -2,7 +2,8 @@
 
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/tasks/TaskDoctrine.h"
-#include "foundation/base/GridLoc.h"
+#include "ai/intel/ControlGridLoc.h"
+#include "map/Map.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenSide.h"
 #include "simulation/SimFixture.h"
@@ -70,15 +71,21 @@ TEST_F(DepotCheckTest, TheDepotPhaseIsDroppedOnlyAtAFreeExitOfTheObjectiveItself
         int expected;
     };
     const Case cases[] = {
-        {"a player's base", 0, true, true, 0},
-        {"an Exit only as the mission", 0, false, false, 0},
-        {"the exit reached", 0, false, true, 5},  // last: it drops the phase
+        {"a player's base", ScenSide::kFriendlyTerritory, true, true, 0},
+        {"an Exit only as the mission", ScenSide::kFriendlyTerritory, false, false, 0},
+        {"the enemy seen at the exit", ScenSide::kKnownEnemyPresent, false, true, 0},
+        {"the exit in enemy territory", ScenSide::kEnemyTerritory, false, true, 0},
+        {"the exit reached, contested", ScenSide::kContested, false, true, 5}, // last: it drops the phase
     };
     ScenSide* side = unit->GetSide();
-    const GridLoc cell(exitPoint);
+    Map map;
+    map.SetSize(ZRSize<int32_t>(12000, 12000));
+    side->ResizeControlGrid(map);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        side->SetCellControl(cell.GetColumn(), cell.GetRow(), c.control);
+        const int32_t cell = ControlGridLoc::GetCellSize();
+        side->SetCellControl(exitPoint.GetX() / cell, exitPoint.GetY() / cell, c.control);
+        ASSERT_EQ(side->GetCellControl(exitPoint), c.control);
         base->SetInPlayerPlan(c.playersBase);
         ScenTask* objective = mission;
         if (!c.objectiveIsExit) {
