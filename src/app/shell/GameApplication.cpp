@@ -1,0 +1,93 @@
+#include "app/shell/GameApplication.h"
+
+#include "app/shell/CGameControl.h"
+#include "app/shell/GameAccelerators.h"
+#include "app/shell/GameCommandLineOptionProcessor.h"
+#include "app/testing/TestRunHarness.h"
+#include "display/animation/FPAnimation.h"
+#include "display/sound/Win32DirectXSound.h"
+#include "foundation/base/NetEventQueue.h"
+#include "frontend/FGWorkingWindow.h"
+#include "ksui/frame/KSControlReplacement.h"
+#include "ksui/frame/KSSavedWindowParams.h"
+#include "platform/crt_random.h"
+
+GameApplication::GameApplication() = default;
+
+GameApplication::~GameApplication()
+{
+    m_control.reset();
+    if (m_layoutsRegistered)
+        KSControlReplacement::RegisterSavedWindowParams(nullptr);
+}
+
+bool GameApplication::InitInstance()
+{
+    InstallDirectXAnimationFactory();
+    if (!ZRApplication::InitInstance())
+        return false;
+    static FGWorkingWindow workingWindow;
+    ZRWorkingWindow::Register(&workingWindow);
+    // The sockets need no start-up of their own on this platform.
+
+    m_layouts = std::make_unique<KSSavedWindowParamSet>();
+    if (m_layouts->Load(std::string(kLayoutFile))) {
+        KSControlReplacement::RegisterSavedWindowParams(m_layouts.get());
+        m_layoutsRegistered = true;
+    }
+
+    GameCommandLineOptionProcessor commandLine;
+    for (size_t i = 0; i < m_arguments.size(); ++i) {
+        const std::string& argument = m_arguments[i];
+        const bool flag = !argument.empty() && (argument[0] == '/' || argument[0] == '-');
+        commandLine.ParseParam(flag ? argument.substr(1) : argument, flag, i + 1 == m_arguments.size());
+    }
+    if (!commandLine.ValidateOptions()) {
+        commandLine.ShowError("Command line error");
+        // A test run that cannot start its game has failed.
+        TestRunHarness::GetInstance().SetFailed();
+        return false;
+    }
+
+    TestRunHarness& harness = TestRunHarness::GetInstance();
+    harness.InstallExceptionDecision();
+    // The start-up seeded the generator from the time; a test run's seed wins.
+    if (harness.IsTestRunActive() && harness.GetSettings().hasSeed)
+        platform::SeedRand(harness.GetSettings().seed);
+
+    m_control = std::make_unique<CGameControl>();
+    if (!m_control->CreateMainWindow(commandLine.IsNetworked()))
+        return false;
+    m_control->StartSession(commandLine.IsNetworked(), commandLine.IsServer(), commandLine.GetHost(),
+                            commandLine.GetPort());
+    RegisterGameAccelerators();
+    LoadAcceleratorTable(kGameAcceleratorTable);
+    return true;
+}
+
+int GameApplication::Run()
+{
+    // The harness answers 0 to every exception: none is handled here, so one
+    // on this thread ends the process as it would without the guard.
+    return ZRApplication::Run();
+}
+
+void GameApplication::OnEachMessage()
+{
+    ZRApplication::OnEachMessage();
+    NetEventQueue::ProcessEvents();
+}
+
+int GameApplication::ExitInstance()
+{
+    if (m_exited)
+        return m_exitCode;
+    m_exited = true;
+    m_control.reset();
+    if (FPAnimation* animation = FPAnimation::GetInstance())
+        animation->StopSounds();
+    NetEventQueue::ProcessEvents();
+    const int code = ZRApplication::ExitInstance();
+    m_exitCode = TestRunHarness::GetInstance().GetExitCode(code);
+    return m_exitCode;
+}
