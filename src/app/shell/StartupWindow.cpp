@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/message.h"
 #include "platform/resources.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ bool StartupSound::Load(const std::string& path)
 {
     if (platform::GetSoundBackend() == platform::SoundBackend::None)
         return false;
-    return m_buffer.Load(path);
+    return m_buffer.Load(platform::ToNativePath(path));
 }
 
 void StartupSound::Play()
