@@ -11,8 +11,20 @@
 #include "ksui/frame/KSControlReplacement.h"
 #include "ksui/frame/KSSavedWindowParams.h"
 #include "platform/crt_random.h"
+#include "platform/desktop.h"
+#include "platform/instance_marker.h"
+#include "platform/keyboard_hook.h"
 
 GameApplication::GameApplication() = default;
+
+void GameApplication::KeyboardHookProc(std::uint32_t, std::uint16_t virtualKey, std::uint32_t keyState)
+{
+    // Alt+Tab and Alt+Escape leave the game: its window goes down, on the key's
+    // press and its release alike.
+    if ((keyState & platform::KeyAlt) && (virtualKey == platform::vk::Tab || virtualKey == 0x1B))
+        if (CGameControl* control = CGameControl::GetInstance(); control && control->IsCreated())
+            platform::ShowWindow(*control, platform::ShowState::Minimized);
+}
 
 GameApplication::~GameApplication()
 {
@@ -24,6 +36,8 @@ GameApplication::~GameApplication()
 bool GameApplication::InitInstance()
 {
     InstallDirectXAnimationFactory();
+    // Marks that the game runs; a second copy starts all the same.
+    m_marker = platform::CreateInstanceMarker(kInstanceMarker).descriptor;
     if (!ZRApplication::InitInstance())
         return false;
     static FGWorkingWindow workingWindow;
@@ -58,6 +72,7 @@ bool GameApplication::InitInstance()
     m_control = std::make_unique<CGameControl>();
     if (!m_control->CreateMainWindow(commandLine.IsNetworked()))
         return false;
+    m_keyboardHook = platform::SetThreadKeyboardHook(&KeyboardHookProc);
     m_control->StartSession(commandLine.IsNetworked(), commandLine.IsServer(), commandLine.GetHost(),
                             commandLine.GetPort());
     RegisterGameAccelerators();
@@ -83,6 +98,10 @@ int GameApplication::ExitInstance()
     if (m_exited)
         return m_exitCode;
     m_exited = true;
+    if (m_keyboardHook) {
+        platform::UnhookThreadKeyboardHook(m_keyboardHook);
+        m_keyboardHook = 0;
+    }
     m_control.reset();
     if (FPAnimation* animation = FPAnimation::GetInstance())
         animation->StopSounds();

@@ -1,6 +1,7 @@
 #pragma once
 // The game program's application object: the start-up in its fixed order,
 // the message loop and the exit with its exit code.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ class GameApplication : public ZRApplication {
 public:
     static constexpr const char* kLayoutFile = "HD.wnd";
     static constexpr int kSocketsFailedText = 1000;
+    static constexpr const char* kInstanceMarker = "_oneapp_Highdrop";
+
+    // The thread keyboard hook: Alt+Tab and Alt+Escape minimise the top-level window.
+    static void KeyboardHookProc(std::uint32_t message, std::uint16_t virtualKey, std::uint32_t keyState);
 
     GameApplication();
     ~GameApplication() override;
@@ -38,5 +43,7 @@ private:
     std::unique_ptr<KSSavedWindowParamSet> m_layouts;
     bool m_layoutsRegistered = false;
     bool m_exited = false;
+    int m_marker = -1;
+    std::uint32_t m_keyboardHook = 0;
     int m_exitCode = 0;
 };
