@@ -3,6 +3,7 @@
 #include "platform/desktop.h"
 
 #include <SDL.h>
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -40,8 +41,15 @@ std::vector<DisplayMode> ListDisplayModes()
         const int count = SDL_GetNumDisplayModes(0);
         for (int i = 0; i < count; ++i) {
             SDL_DisplayMode mode;
-            if (SDL_GetDisplayMode(0, i, &mode) == 0)
-                modes.push_back({mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format))});
+            if (SDL_GetDisplayMode(0, i, &mode) != 0)
+                continue;
+            const DisplayMode listed{mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format))};
+            modes.push_back(listed);
+            // The desktop is composed in software: every size the screen has
+            // is offered at 16 bits per pixel as well.
+            const DisplayMode sixteen{mode.w, mode.h, 16};
+            if (std::find(modes.begin(), modes.end(), sixteen) == modes.end())
+                modes.push_back(sixteen);
         }
         if (!modes.empty())
             return modes;

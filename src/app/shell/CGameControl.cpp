@@ -255,8 +255,11 @@ void CGameControl::StartGame()
         m_gameWindow = window;
         m_network->SetGameActive(true);
         LoadPreferences();
-        if (harness.IsTestRunActive())
+        if (harness.IsTestRunActive()) {
+            if (ScenScenario* scenario = document->GetScenario())
+                harness.LogLine() << "The game window shows " << scenario->GetDisplayName() << std::endl;
             m_testRun = std::make_unique<TestRunProgress>(*this, *document);
+        }
     } catch (const ZRException& failure) {
         m_testRun.reset();
         if (m_network) {

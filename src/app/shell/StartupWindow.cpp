@@ -140,6 +140,7 @@ void StartupWindow::OnTimer(uint32_t id)
         return;
     if (!g_testRunChosen && TestRunHarness::GetInstance().IsTestRunActive()) {
         g_testRunChosen = true;
+        TestRunHarness::GetInstance().LogLine() << "NEW is chosen" << std::endl;
         Choose(0);
         return;
     }
@@ -177,6 +178,11 @@ void StartupWindow::Paint()
         KSGraphics::DrawButtons(&dc, button.target, button.highlighted);
     }
     platform::EndPaint(*this, paint);
+    if (!m_painted) {
+        m_painted = true;
+        if (TestRunHarness::GetInstance().IsTestRunActive())
+            TestRunHarness::GetInstance().LogLine() << "The start window is painted" << std::endl;
+    }
 }
 
 void StartupWindow::RedrawNow()

@@ -91,4 +91,5 @@ private:
     int m_busy = 0;
     bool m_timerCreated = false;
     bool m_destroyed = false;
+    bool m_painted = false;
 };

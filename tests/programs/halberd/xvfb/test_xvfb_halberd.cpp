@@ -1,6 +1,7 @@
-// The game program on a real X server: its start window, and the game window
-// on the demo with the clock moving at speed 2. The screenshots are
-// test-output/xvfb-halberd-start.png and xvfb-halberd-game-1.png, -2.png.
+// The game program on a real X server: its start-up options dialog, its start
+// window, and the game window on the demo with the clock moving at speed 2.
+// The screenshots are test-output/xvfb-halberd-options.png,
+// xvfb-halberd-start.png and xvfb-halberd-game-1.png, -2.png.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,7 +27,8 @@ const int kWidth = 1024;
 const int kHeight = 768;
 
 // The built program on the display with the environment's additions.
-pid_t StartProgram(const std::string& display, const std::vector<std::string>& extra)
+pid_t StartProgram(const std::string& display, const std::vector<std::string>& extra,
+                   const std::vector<std::string>& arguments = {})
 {
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
@@ -44,9 +46,14 @@ pid_t StartProgram(const std::string& display, const std::vector<std::string>& e
         envp.push_back(e.data());
     envp.push_back(nullptr);
     const std::string program = std::string(HALBERD_PROGRAM_DIR) + "/Halberd";
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    std::vector<std::string> args{program};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
         return 0;
     return pid;
 }
@@ -87,8 +94,19 @@ TEST(HalberdXvfb, TheStartWindowAndTheGameWindowWithItsClockShowOnARealScreen)
     std::filesystem::create_directories(config);
     const platform::Image bare = xvfbtest::Screenshot(x, kWidth, kHeight);
 
-    // The start window waits for the player.
+    // Without "/resolution" the start-up options dialog asks first.
     pid_t program = StartProgram(server.display, {"XDG_CONFIG_HOME=" + config});
+    ASSERT_NE(program, 0);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const platform::Image options = xvfbtest::Screenshot(x, kWidth, kHeight);
+    EXPECT_TRUE(platform::WritePngFile(options, output + "/xvfb-halberd-options.png"));
+    EXPECT_GT(Differences(bare, options, kWidth / 2 - 100, kHeight / 2 - 50, kWidth / 2 + 100, kHeight / 2 + 50),
+              1000)
+        << "the dialog in the middle of the screen";
+    Stop(program);
+
+    // The start window waits for the player.
+    program = StartProgram(server.display, {"XDG_CONFIG_HOME=" + config}, {"/resolution", "debug"});
     ASSERT_NE(program, 0);
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const platform::Image start = xvfbtest::Screenshot(x, kWidth, kHeight);
