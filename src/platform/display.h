@@ -1,8 +1,9 @@
 #pragma once
 // The display's modes: the sizes and depths it offers, the test for a size at
 // 16 bits per pixel, and switching the screen to a mode and back to the
-// desktop's. On a real screen the modes are SDL's; without one the headless
-// display offers a fixed list at 16 and 32 bits per pixel.
+// desktop's. On a real screen the modes are SDL's, each size also at 16 bits
+// per pixel; without one the headless display offers a fixed list at 16 and
+// 32 bits per pixel.
 #include <cstdint>
 #include <functional>
 #include <vector>
