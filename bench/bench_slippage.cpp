@@ -15,6 +15,7 @@
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenReceiveOrdersEvent.h"
 #include "support/PlanningWorld.h"
 #include "support/ScenarioBuilderPlans.h"
 #include "support/ScriptedPlanDoctrine.h"
@@ -39,11 +40,9 @@ struct Chain {
     {
         const P at = planworld::place::kBase;
         const uint32_t now = w.Now().GetMinutes();
-        ScenRealForce* superior = nullptr;
+        ScenRealForce* unit = w.Unit(w.types.brigadeHQ, nullptr, at);
         ScenTask* boss = nullptr;
         for (int e = 0; e < kEchelons; ++e) {
-            ScenRealForce* unit = w.Unit(e < 2 ? w.types.brigadeHQ : w.types.battalionHQ, superior, at);
-            ScenOpPlan* opPlan = scentest::AddOpPlan(w.Db(), unit);
             ScenMissionPlan* plan = nullptr;
             if (boss) {
                 plan = scentest::AddSubordinatePlan(*boss);
@@ -53,28 +52,27 @@ struct Chain {
                 setup.location = planworld::place::kObjective;
                 setup.startMinute = now;
                 setup.endMinute = now + 600;
-                plan = scentest::AddMissionPlan(*opPlan, setup);
+                plan = scentest::AddMissionPlan(*scentest::AddOpPlan(w.Db(), unit), setup);
             }
-            units.push_back(unit);
-            plans.push_back(plan);
-            superior = unit;
-            // Every plan's tasks end with its deadline: no slack anywhere.
+            plans.emplace_back(plan);
+            // The next echelon carries out the first task. Every plan's tasks
+            // end with its deadline: no slack anywhere.
+            ScenRealForce* next = e + 1 < kEchelons ? w.Unit(w.types.battalionHQ, unit, at) : nullptr;
+            if (next)
+                scentest::AddOpPlan(w.Db(), next);
             const uint32_t end = now + 600 - 10 * e;
-            ScenRealForce* next = e + 1 < kEchelons ? w.Unit(w.types.rifleCompany, unit, at) : unit;
             for (int t = 0; t < kTasksPerPlan; ++t) {
+                const bool order = t == 0 && next;
                 ScenTask* task = scentest::AddPlanTask(*plan, kTaskDefend, kPlanTaskUnspecified, now + 5 + t,
-                                                       t == 0 ? end - 10 : end, w.GroupOf({t == 0 ? next : unit}));
+                                                       order ? end - 10 : end, w.GroupOf({order ? next : unit}));
                 Keep(task);
-                if (t == 0)
+                if (order)
                     boss = task;
-                if (e + 1 == kEchelons && t == kTasksPerPlan - 1)
+                if (!next && t == kTasksPerPlan - 1)
                     delayed = task;
             }
-            if (e + 1 < kEchelons) {
-                // The next echelon is the company that carries out the boss task.
-                units.back() = unit;
-                superior = next;
-            }
+            if (next)
+                unit = next;
         }
         for (const CPodPtr<ScenMissionPlan>& plan : plans)
             for (ScenTask* task : {plan->GetObjectiveTask(), plan->GetMissionTask()})
@@ -84,8 +82,21 @@ struct Chain {
     void Keep(ScenTask* task) { saved.push_back({task, task->GetStartTime(), task->GetEndTime(), task->GetHHourTime(),
                                                  task->GetStartAtTime()}); }
 
+    // The re-plans send orders down the chain; the next estimate would see
+    // them pending and slip nothing.
     void Restore()
     {
+        for (const CPodPtr<ScenMissionPlan>& plan : plans) {
+            ScenRealForce* unit = plan->GetOpPlan() ? plan->GetOpPlan()->GetForce() : nullptr;
+            if (!unit)
+                continue;
+            std::vector<ScenEvent*> orders;
+            for (const CPodIDPtr<ScenEvent>& entry : unit->GetEvents())
+                if (dynamic_cast<ScenReceiveOrdersEvent*>(entry.Get()))
+                    orders.push_back(entry.Get());
+            for (ScenEvent* event : orders)
+                event->Cancel();
+        }
         for (const Times& t : saved) {
             t.task->SetStartTime(t.start);
             t.task->SetEndTime(t.end);
@@ -95,7 +106,6 @@ struct Chain {
     }
 
     planworld::PlanningWorld w;
-    std::vector<ScenRealForce*> units;
     std::vector<CPodPtr<ScenMissionPlan>> plans;
     std::vector<Times> saved;
     ScenTask* delayed = nullptr;
