@@ -1,4 +1,6 @@
 // A task that ends early brings the tasks tracked with it forward.
+#include <vector>
+
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "scenario/model/ScenSide.h"
 #include "simulation/ScenReceiveOrdersEvent.h"
@@ -32,6 +34,21 @@ protected:
     ScenTask* t2 = nullptr;
     ScenTask* t3 = nullptr;
 };
+
+TEST_F(CribTest, RecordsOfEqualStartsKeepTheirOrder)
+{
+    PhaseRecord phase;
+    for (ScenTask* task : {t3, t2, t1, tx}) {
+        phase.taskRecords.emplace_back();
+        bn->GetPlanSlippage()->FillTaskRecord(task, phase.taskRecords.back());
+        phase.taskRecords.back().start = task == t1 ? At(-30) : At(100);
+    }
+    phase.SortByStart();
+    std::vector<const ScenTask*> order;
+    for (const TaskRecord& record : phase.taskRecords)
+        order.push_back(record.task.Get());
+    EXPECT_EQ(order, (std::vector<const ScenTask*>{t1, t3, t2, tx}));
+}
 
 TEST_F(CribTest, AFinishedTaskCountsOnlyForTheUnitWhoseTaskItWas)
 {
