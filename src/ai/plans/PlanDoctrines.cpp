@@ -123,5 +123,3 @@ int PlanAssault::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterest
 int PlanConstructBridge::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
 int PlanDelay::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
 int PlanWithdraw::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
-int PlanExit::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
-int PlanReorg::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }

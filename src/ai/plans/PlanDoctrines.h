@@ -138,7 +138,12 @@ public:
 class PlanExit : public PlanDoctrine {
 public:
     static PlanExit* GetInstance();
+    // A fighting withdrawal when enemy is near and a probe of the way finds
+    // it dangerous, otherwise a Defend of the core group at the exit.
     int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) override;
+    // Criterion 1 with enemy within 3000 or in a cell not held (control
+    // neither 0 nor 1); criterion 4 never.
+    void SetAllocationCriteria(ScenFTTAllocationRequirement& requirement) override;
 };
 
 class PlanRest : public PlanDoctrine {
@@ -152,4 +157,17 @@ class PlanReorg : public PlanDoctrine {
 public:
     static PlanReorg* GetInstance();
     int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) override;
+    // The reorganisation minutes (a FUP Reorg's own, else the planning time)
+    // scaled by the commander, staff, training, speed and level factors.
+    ZRDuration GetTaskDuration(bool& flag, ScenTask* task, int routeType, int level, int planTaskType,
+                               const ForceGroupValues* values, ScenTask* related) override;
+    // The duration and, unless skipped, the orders delay; no time is set.
+    ZRDuration SetTaskTimes(bool& flag, ScenTask* task, int unused, bool skipOrdersDelay, int ordersMode,
+                            const ZRDateTime& start, int routeType, int level, int planTaskType,
+                            const ForceGroupValues* values, ScenTask* related) override;
 };
+
+// The mission as one task of its own where the plan subject already is (on
+// the place or its alternate, static, or In-Situ), otherwise an approach
+// move there first.
+int PlanInPlaceOrApproach(PlanDoctrine& doctrine, ScenMissionPlan* plan, int mode, int flag, int value);
