@@ -171,3 +171,7 @@ public:
 // the place or its alternate, static, or In-Situ), otherwise an approach
 // move there first.
 int PlanInPlaceOrApproach(PlanDoctrine& doctrine, ScenMissionPlan* plan, int mode, int flag, int value);
+
+// The way to an exit is dangerous with contact at the objective or the unit,
+// or at odds (the better of the two ratios) below 2.
+bool IsExitWayDangerous(const ScenTaskAnalysis& analysis);

@@ -80,14 +80,18 @@ bool IsWayDangerous(ScenMissionPlan& plan, ScenRealForce& unit, ScenTask& object
     probe->SetEndTimeClamped(end);
     probe->SetHHourTimeClamped(start);
     probe->EstimateTimings(&objective, 2, probe);
-    const ScenTaskAnalysis& analysis = probe->GetAnalysis();
-    const bool dangerous = analysis.IsGroupFaltering() || analysis.IsUnitFaltering() ||
-                           std::max(analysis.GetForceRatio(), analysis.GetNearbyForceRatio()) < CPodFloat(2.0);
+    const bool dangerous = IsExitWayDangerous(probe->GetAnalysis());
     probe->Delete();
     return dangerous;
 }
 
 } // namespace
+
+bool IsExitWayDangerous(const ScenTaskAnalysis& analysis)
+{
+    return analysis.IsGroupFaltering() || analysis.IsUnitFaltering() ||
+           std::max(analysis.GetForceRatio(), analysis.GetNearbyForceRatio()) < CPodFloat(2.0);
+}
 
 int PlanReorg::MakePlan(ScenMissionPlan* plan, int mode, int flag, int value)
 {

@@ -10,7 +10,10 @@
 #include "ai/scheduling/ScenOpPlan.h"
 #include "estab/ZRFormationType.h"
 #include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskAnalysis.h"
+#include "foundation/pod/PodClassNumbers.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/PlanningWorld.h"
@@ -185,6 +188,140 @@ TEST_F(ReorgDuration, SetTaskTimesAddsTheOrdersDelayUnlessSkippedAndSetsNoTime)
               bare + delay);
     EXPECT_EQ(task->GetStartTime(), start);
     EXPECT_EQ(task->GetEndTime(), end);
+}
+
+} // namespace
+
+namespace {
+
+// The brigade's Exit mission to the north-west corner; the headquarters in
+// the south-east corner, 3960 from it.
+constexpr planworld::P kExit{100, 100};
+constexpr planworld::P kFarCorner{2900, 2900};
+
+ScenMissionPlan* ExitMission(PlanningWorld& w, const planworld::P& at)
+{
+    ScenMissionPlan* plan = MissionOf(w, w.engineers, kTaskExit);
+    plan->GetMissionTask()->LoadWaypoints(std::vector<planworld::P>{kExit});
+    if (ScenTask* objective = plan->GetObjectiveTask(); objective && objective != plan->GetMissionTask())
+        objective->LoadWaypoints(std::vector<planworld::P>{kExit});
+    w.engineers->SetLocation(at);
+    return plan;
+}
+
+int CountMoves(PlanningWorld& w, const ScenMissionPlan& plan)
+{
+    (void)w;
+    int moves = 0;
+    for (const auto& entry : plan.GetPlanTasks())
+        if (entry.Get() && entry.Get()->GetType() == kTaskMove)
+            ++moves;
+    return moves;
+}
+
+TEST(ExitDoctrine, NearTheExitWithoutEnemyOrInEnemyGroundTheDefendIsPlannedWithoutAProbe)
+{
+    struct Case {
+        const char* name;
+        planworld::P at;
+        bool enemyNear;
+        int control;
+    };
+    for (const Case& c : {Case{"within 3000 of the exit", {2000, 2100}, true, -1},
+                          Case{"no enemy known near", kFarCorner, false, -1},
+                          Case{"exit cell of control 2", kFarCorner, true, 2},
+                          Case{"exit cell of control 3", kFarCorner, true, 3}}) {
+        PlanningWorld w;
+        ScenMissionPlan* plan = ExitMission(w, c.at);
+        ASSERT_EQ(plan->GetObjectiveTask()->GetLocation(), kExit) << c.name;
+        // The enemy is seen next to the headquarters, or both enemy units by
+        // the exit, far from it.
+        w.enemyArmour->SetLocation(c.enemyNear ? c.at + planworld::P(-300, 0) : planworld::P(300, 300));
+        w.Show(w.enemyArmour);
+        if (!c.enemyNear) {
+            w.enemyBattalion->SetLocation(planworld::P(300, 400));
+            w.Show(w.enemyBattalion);
+        }
+        if (c.control >= 0)
+            w.allies->SetCellControl(1, 1, c.control);
+        ASSERT_EQ(w.allies->IsEnemyContactWithin(c.at, 3000), c.enemyNear) << c.name;
+        scentest::ScriptedPlanDoctrine hold(kTaskDefend);
+        scentest::ScriptedPlanDoctrine move(kTaskMove);
+        scentest::ScriptedPlanDoctrine withdraw(kTaskWithdraw);
+        PlanExit::GetInstance()->MakePlan(plan, 2, 0, 0);
+        EXPECT_EQ(move.calls, 0) << c.name;
+        EXPECT_EQ(withdraw.calls, 0) << c.name;
+        EXPECT_EQ(CountMoves(w, *plan), 0) << c.name;
+    }
+}
+
+TEST(ExitDoctrine, TheProbeOfTheWayIsAlwaysDeleted)
+{
+    PlanningWorld w;
+    ScenMissionPlan* plan = ExitMission(w, kFarCorner);
+    w.enemyArmour->SetLocation(kFarCorner + planworld::P(-300, 0));
+    w.Show(w.enemyArmour);
+    ASSERT_NE(w.allies->GetCellControl(kExit), 2);
+    ASSERT_NE(w.allies->GetCellControl(kExit), 3);
+    const int tasksBefore = w.Db().CountObjects(PodClassNo::ScenTask);
+    const size_t planTasksBefore = plan->GetPlanTasks().size();
+    scentest::ScriptedPlanDoctrine move(kTaskMove);
+    PlanExit::GetInstance()->MakePlan(plan, 2, 0, 0);
+    // The probe was timed (through the Move doctrine) and is gone again:
+    // what remains is what the plan holds.
+    EXPECT_GT(move.calls, 0);
+    EXPECT_EQ(CountMoves(w, *plan), 0);
+    EXPECT_LE(w.Db().CountObjects(PodClassNo::ScenTask) - tasksBefore,
+              int(plan->GetPlanTasks().size() - planTasksBefore) + 1);
+}
+
+TEST(ExitDoctrine, TheWayIsDangerousWithContactOrOddsBelowTwo)
+{
+    PlanningWorld w;
+    ScenTask* task = w.battalionTasks[0];
+    ScenTaskAnalysis analysis(task);
+    analysis.Reset();
+    ASSERT_FALSE(analysis.IsGroupFaltering());
+    ASSERT_FALSE(analysis.IsUnitFaltering());
+    struct Case {
+        double ratio;
+        bool dangerous;
+    };
+    for (const Case& c : {Case{2.0, false}, Case{1.99, true}, Case{3.5, false}, Case{1.0, true}}) {
+        analysis.SetForceRatio(CPodFloat(c.ratio));
+        EXPECT_EQ(IsExitWayDangerous(analysis), c.dangerous) << c.ratio;
+    }
+}
+
+TEST(ExitDoctrine, CriterionOneByTheNearestEnemyOrTheCellAndNeverCriterionFour)
+{
+    struct Case {
+        int32_t distance;
+        int control;
+        bool first;
+    };
+    for (const Case& c : {Case{2999, 0, true}, Case{3000, 0, false}, Case{3000, 1, false}, Case{3000, 2, true},
+                          Case{3000, 3, true}, Case{3000, 4, true}, Case{99999, 0, false}}) {
+        for (bool existing : {false, true}) {
+            ScenFTTAllocationRequirement requirement;
+            requirement.SetEnemyDistance(c.distance);
+            requirement.SetControlCode(c.control);
+            if (existing) {
+                AllocationCriterion four;
+                four.type = 4;
+                four.flag = 1;
+                requirement.AddCriterion(four);
+                AllocationCriterion one;
+                one.type = 1;
+                requirement.AddCriterion(one);
+            }
+            PlanExit::GetInstance()->SetAllocationCriteria(requirement);
+            EXPECT_EQ(requirement.HasCriterion(1, 1), c.first) << c.distance << " " << c.control;
+            EXPECT_TRUE(requirement.HasCriterion(4, 0)) << c.distance << " " << c.control;
+            EXPECT_FALSE(requirement.HasCriterion(4, 1)) << c.distance << " " << c.control;
+            EXPECT_EQ(requirement.GetCriteria().size(), existing ? 2u : (c.first ? 2u : 1u));
+        }
+    }
 }
 
 } // namespace
