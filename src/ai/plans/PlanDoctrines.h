@@ -120,7 +120,20 @@ public:
 class PlanConstructBridge : public PlanDefend {
 public:
     static PlanConstructBridge* GetInstance();
+    // Away from the site a move there first; at it the engineers build (the
+    // headquarters itself when it has engineer value) and the rest cover.
     int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) override;
+    // The work left to the task's crossing mode at the engineers' rate (at
+    // most the crossing's), stretched by the work conditions ahead; 0 when
+    // built. Without a rate the work runs to the scenario's end. The flag is set.
+    ZRDuration GetTaskDuration(bool& flag, ScenTask* task, int routeType, int level, int planTaskType,
+                               const ForceGroupValues* values, ScenTask* related) override;
+    void SetAllocationCriteria(ScenFTTAllocationRequirement& requirement) override;
+
+    // The cover (Defend) and the engineer (Construct Bridge) tasks of the
+    // plan subject for the group, at the mission's place and in its times.
+    ScenTask* CreateCoverTask(ScenMissionPlan* plan, ScenForceGroup& group);
+    ScenTask* CreateEngineerTask(ScenMissionPlan* plan, ScenForceGroup& group);
 };
 
 class PlanDelay : public PlanDoctrine {
