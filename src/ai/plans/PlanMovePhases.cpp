@@ -143,6 +143,8 @@ ScenTask* CreatePhaseTask(ScenMissionPlan* plan, int taskType, int planTaskType,
     if (type == kTaskConstructBridge) {
         task->SetFrontage(std::min(task->GetFrontage(), kBridgeTaskExtent));
         task->SetDepth(std::min(task->GetDepth(), kBridgeTaskExtent));
+        // Bridging starts at once: no preparation allowance before the work.
+        task->SetRestLevel(0);
     }
     task->SetRouteType(mission->GetRouteType());
     task->SetPlanTaskType(planTaskType);

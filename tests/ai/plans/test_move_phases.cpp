@@ -86,16 +86,20 @@ TEST(PhaseTask, AfterAnUnreachableDefendTheDefendIsCutToTheOthersEnd)
     EXPECT_TRUE(after->GetStartTime() == In(w, 1));
 }
 
-TEST(PhaseTask, ABridgeTaskIsAtMost1000WideAndDeepAndAStaticUnitStaysWhereItIs)
+TEST(PhaseTask, ABridgeTaskIsAtMost1000WideAndDeepWithoutPreparationAndAStaticUnitStaysWhereItIs)
 {
     PlanningWorld w;
     ScenTask* mission = w.mission->GetMissionTask();
     mission->SetFrontage(1500);
     mission->SetDepth(800);
+    mission->SetRestLevel(2);
     ScenTask* bridge = Phase(w, kTaskConstructBridge, 29, w.engineers);
     EXPECT_EQ(bridge->GetFrontage(), 1000);
     EXPECT_LE(bridge->GetDepth(), 1000);
-    EXPECT_EQ(Phase(w, kTaskMove, kPlanTaskMove, w.engineers)->GetFrontage(), 1500);
+    EXPECT_EQ(bridge->GetRestLevel(), 0);
+    ScenTask* move = Phase(w, kTaskMove, kPlanTaskMove, w.engineers);
+    EXPECT_EQ(move->GetFrontage(), 1500);
+    EXPECT_EQ(move->GetRestLevel(), 2);
 
     ScenRealForce* fort = w.Unit(w.types.fortressBattery, w.brigade, P(400, 2600));
     ASSERT_TRUE(fort->IsStatic());
