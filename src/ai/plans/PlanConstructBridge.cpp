@@ -66,6 +66,8 @@ ScenTask* PlanConstructBridge::CreateCoverTask(ScenMissionPlan* plan, ScenForceG
     if (task) {
         task->SetAutoExtent(true);
         task->SetPlanTaskType(kPlanTaskUnspecified);
+        // The preparation option is the task's rest level.
+        task->SetRestLevel(2);
     }
     return task;
 }
@@ -78,6 +80,7 @@ ScenTask* PlanConstructBridge::CreateEngineerTask(ScenMissionPlan* plan, ScenFor
         task->SetPlanTaskType(kPlanTaskConstructBridge);
         task->SetCrossingPoint(plan->GetCrossingPoint());
         task->SetCrossingMode(kBuiltKind);
+        task->SetRestLevel(0);
     }
     return task;
 }

@@ -180,6 +180,7 @@ TEST(ConstructBridgeDoctrine, AtTheSiteTheEngineersBuildAndTheRestCover)
         company->SetLocation(planworld::place::kWestBank);
     ScenCrossingPoint* crossing = w.Add(new ScenCrossingPoint());
     plan->SetCrossingPoint(crossing);
+    plan->GetMissionTask()->SetRestLevel(1);
     scentest::ScriptedPlanDoctrine move(kTaskMove);
     const size_t before = plan->GetPlanTasks().size();
     EXPECT_EQ(PlanConstructBridge::GetInstance()->MakePlan(plan, 2, 0, 0), 0);
@@ -194,6 +195,8 @@ TEST(ConstructBridgeDoctrine, AtTheSiteTheEngineersBuildAndTheRestCover)
     EXPECT_EQ(tasks[1]->GetCrossingMode(), 2);
     EXPECT_EQ(tasks[1]->GetFrontage(), 1000);
     EXPECT_EQ(tasks[1]->GetDepth(), 1000);
+    EXPECT_EQ(tasks[0]->GetRestLevel(), 1); // the mission's preparation, the engineers' none
+    EXPECT_EQ(tasks[1]->GetRestLevel(), 0);
     EXPECT_TRUE(tasks[1]->GetForceGroup()->Contains(engineers));
     EXPECT_FALSE(tasks[0]->GetForceGroup()->Contains(engineers));
 }
@@ -221,6 +224,7 @@ TEST(ConstructBridgeDoctrine, NoEngineersDefendAloneAndAnEngineerHeadquartersBui
         w.engineers->SetLocation(planworld::place::kWestBank);
         ScenCrossingPoint* crossing = w.Add(new ScenCrossingPoint());
         plan->SetCrossingPoint(crossing);
+        plan->GetMissionTask()->SetRestLevel(1);
         const size_t before = plan->GetPlanTasks().size();
         EXPECT_EQ(PlanConstructBridge::GetInstance()->MakePlan(plan, 2, 0, 0), 0);
         const std::vector<const ScenTask*> tasks = NewTasks(*plan, before);
@@ -230,6 +234,8 @@ TEST(ConstructBridgeDoctrine, NoEngineersDefendAloneAndAnEngineerHeadquartersBui
         EXPECT_FALSE(tasks[0]->GetForceGroup()->Contains(company));
         EXPECT_EQ(tasks[1]->GetType(), kTaskDefend);
         EXPECT_TRUE(tasks[1]->GetForceGroup()->Contains(company));
+        EXPECT_EQ(tasks[1]->GetRestLevel(), 2); // the cover prepares whatever the mission's
+        EXPECT_EQ(tasks[0]->GetRestLevel(), 1);
     }
 }
 
