@@ -3,6 +3,7 @@
 // and bringing an attack's later phases forward.
 #include "SchedulingFixture.h"
 
+#include "ai/scheduling/ScenPlanScheduling.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenVictoryCondition.h"
 #include "simulation/ScenDailySupplyPriority.h"
@@ -34,7 +35,7 @@ protected:
         ScenTask* boss = ScenTask::Create(db);
         boss->SetType(type);
         boss->SetTaskClass(taskClass);
-        boss->SetForceGroup(scentest::AddForceGroupOf(db, {hq}));
+        boss->SetForceGroup(scentest::AddForceGroup(db, hq));
         boss->SetStartTime(At(start));
         boss->SetEndTime(At(end));
         boss->SetHHourTime(At(start));
@@ -451,6 +452,144 @@ TEST_F(BringForwardTest, AWaitingReserveWithNothingToEndWithKeepsItsEnd)
     EXPECT_EQ(reserve->GetStartTime(), At(kNow + 200));
     EXPECT_EQ(reserve->GetEndTime(), At(kNow + 500));
     EXPECT_EQ(toReserve->GetEndTime(), At(kNow + 200));
+}
+
+} // namespace
+
+// ----------------------------------------------------- changed orders applied
+
+namespace {
+
+class BossTaskChangeTest : public MissionTimingTest {
+protected:
+    void SetUp() override
+    {
+        MissionTimingTest::SetUp();
+        boss = BossOrder(kTaskAttack, kNow - 20, kNow + 400);
+        plan = PlanFor(boss, kTaskAttack, kNow - 20, kNow + 400);
+        plan->GetMissionTask()->SetStatus(kTaskCurrent);
+    }
+
+    int Apply(int level)
+    {
+        boss->SetChangeKind(level);
+        forcesChanged = replace = true;
+        return hq->GetPlanScheduling()->ApplyBossTaskChange(plan, level, forcesChanged, replace);
+    }
+
+    ScenTask* boss = nullptr;
+    ScenMissionPlan* plan = nullptr;
+    bool forcesChanged = false;
+    bool replace = false;
+};
+
+TEST_F(BossTaskChangeTest, LevelTwoTakesTheOrderIntoTheObjectiveAndStampsTheMissionOnly)
+{
+    ScenTask* task = Task(plan, kTaskMove, kPlanTaskAdvanceToFUP, kNow + 10, kNow + 300, {coyA});
+    const ZRDateTime stamp = task->GetVersionTime();
+    boss->SetEndTime(At(kNow + 350));
+    boss->SetPriority(CPodFloat(3));
+    EXPECT_EQ(Apply(2), 1);
+    EXPECT_FALSE(replace);
+    EXPECT_EQ(plan->GetObjectiveTask()->GetEndTime(), At(kNow + 350));
+    EXPECT_EQ(plan->GetObjectiveTask()->GetTaskClass(), kTaskClassBlank);
+    ScenTask* mission = plan->GetMissionTask();
+    EXPECT_EQ(mission->GetEndTime(), At(kNow + 350));
+    EXPECT_EQ(mission->GetChangeKind(), 2);
+    EXPECT_EQ(mission->GetVersionTime(), At(kNow));
+    EXPECT_NE(mission->GetPriority(), CPodFloat(3));
+    EXPECT_EQ(task->GetEndTime(), At(kNow + 300));
+    EXPECT_EQ(task->GetVersionTime(), stamp);
+}
+
+TEST_F(BossTaskChangeTest, LevelThreeEndsAFutureTaskThatNowStartsAfterTheOrder)
+{
+    ScenTask* early = Task(plan, kTaskMove, kPlanTaskAdvanceToFUP, kNow + 10, kNow + 300, {coyA});
+    ScenTask* late = Task(plan, kTaskDefend, kPlanTaskFinalReorg, kNow + 300, kNow + 400, {coyA});
+    boss->SetEndTime(At(kNow + 200));
+    boss->SetPriority(CPodFloat(3));
+    EXPECT_EQ(Apply(3), 1);
+    EXPECT_FALSE(replace);
+    EXPECT_NE(late->GetStatus(), kTaskFuture);
+    EXPECT_EQ(early->GetStatus(), kTaskFuture);
+    EXPECT_EQ(early->GetEndTime(), At(kNow + 200));
+    EXPECT_EQ(early->GetPriority(), CPodFloat(3));
+    EXPECT_EQ(early->GetChangeKind(), 3);
+    EXPECT_EQ(plan->GetMissionTask()->GetPriority(), CPodFloat(3));
+}
+
+TEST_F(BossTaskChangeTest, LevelFiveOnAnAttackAtItsOldObjectiveChangesTheApproachRouteTypeOnly)
+{
+    ScenTask* advance = Task(plan, kTaskMove, kPlanTaskAdvanceToFUP, kNow + 10, kNow + 100, {coyA});
+    ScenTask* assault = Task(plan, kTaskAssault, kPlanTaskAssault, kNow + 100, kNow + 300, {coyA});
+    ScenTask* other = Task(plan, kTaskMove, kPlanTaskAdvanceToReserve, kNow + 10, kNow + 100, {coyB});
+    const int before = assault->GetRouteType();
+    const int routeType = before == 1 ? 2 : 1;
+    boss->SetRouteType(routeType);
+    EXPECT_EQ(Apply(5), 1);
+    EXPECT_EQ(plan->GetMissionTask()->GetRouteType(), routeType);
+    EXPECT_EQ(advance->GetRouteType(), routeType);
+    EXPECT_EQ(advance->GetChangeKind(), 5);
+    EXPECT_EQ(assault->GetRouteType(), before);
+    EXPECT_EQ(other->GetRouteType(), before);
+}
+
+TEST_F(BossTaskChangeTest, ASmallForceJoiningTheOrderGetsARejoinTaskAndThePlanStays)
+{
+    ScenRealForce* section = scentest::AddUnit(db, estab.alliedSection, hq, "Section", Point(1800, 1800));
+    scentest::AddOpPlan(db, section);
+    boss->SetForceGroup(scentest::AddForceGroup(db, hq));
+    ASSERT_TRUE(boss->GetForceGroup()->Contains(section));
+    ASSERT_FALSE(plan->GetTotalForceGroup()->Contains(section));
+    EXPECT_EQ(Apply(2), 1);
+    EXPECT_FALSE(replace);
+    EXPECT_TRUE(forcesChanged);
+    EXPECT_TRUE(plan->GetTotalForceGroup()->Contains(section));
+    bool rejoin = false;
+    for (const CPodIDPtr<ScenTask>& entry : plan->GetPlanTasks())
+        rejoin = rejoin || (entry.Get() && entry.Get()->GetForce() == section);
+    EXPECT_TRUE(rejoin);
+}
+
+TEST_F(BossTaskChangeTest, WithoutTheDepotOptionTheDepotRejoinsTheMissionAtTheReserve)
+{
+    ScenTask* reserve = Task(plan, kTaskDefend, kPlanTaskReserve, kNow + 10, kNow + 300, {coyA});
+    reserve->SetLocation(Point(3300, 3300));
+    ScenTask* depot = Task(plan, kTaskDefend, kPlanTaskDepot, kNow + 10, kNow + 500, {coyB});
+    depot->SetLocation(Point(1000, 1000));
+    plan->AddObsoleteTask(depot);
+    plan->GetCoreForceGroup()->RemoveGroup(*depot->GetForceGroup());
+    plan->GetMainForceGroup()->RemoveGroup(*depot->GetForceGroup());
+    ASSERT_FALSE(plan->GetCoreForceGroup()->Contains(coyB));
+    boss->SetBasing(false);
+    hq->GetPlanScheduling()->UpdateSupportTasks(plan);
+    EXPECT_FALSE(plan->IsObsoleteTask(depot));
+    EXPECT_EQ(depot->GetPlanTaskType(), kPlanTaskUnspecified);
+    EXPECT_EQ(depot->GetType(), kTaskDefend);
+    EXPECT_EQ(depot->GetChangeKind(), 8);
+    EXPECT_EQ(depot->GetLocation(), Point(3300, 3300));
+    EXPECT_EQ(depot->GetEndTime(), plan->GetMissionTask()->GetEndTime());
+    EXPECT_TRUE(plan->GetCoreForceGroup()->Contains(coyB));
+    EXPECT_TRUE(plan->GetMainForceGroup()->Contains(coyB));
+}
+
+TEST_F(BossTaskChangeTest, WithTheDepotOptionLongRangeArtilleryDefendsBecomeFirebases)
+{
+    ScenRealForce* battery = scentest::AddUnit(db, estab.alliedSPArtillery, hq, "Battery", Point(1500, 1500));
+    scentest::AddOpPlan(db, battery);
+    plan->GetTotalForceGroup()->AddGroup(*scentest::AddForceGroupOf(db, {battery}));
+    plan->GetMainForceGroup()->AddGroup(*scentest::AddForceGroupOf(db, {battery}));
+    ScenTask* defend = Task(plan, kTaskDefend, kPlanTaskUnspecified, kNow + 10, kNow + 600, {battery});
+    ScenTask* rifles = Task(plan, kTaskDefend, kPlanTaskUnspecified, kNow + 10, kNow + 300, {coyB});
+    ASSERT_TRUE(plan->GetMainForceGroup()->Contains(battery));
+    boss->SetBasing(true);
+    hq->GetPlanScheduling()->UpdateSupportTasks(plan);
+    EXPECT_EQ(defend->GetPlanTaskType(), kPlanTaskFirebase);
+    EXPECT_TRUE(plan->HasTask(defend));
+    EXPECT_FALSE(plan->GetMainForceGroup()->Contains(battery));
+    EXPECT_EQ(defend->GetEndTime(), plan->GetMissionTask()->GetEndTime());
+    EXPECT_EQ(rifles->GetPlanTaskType(), kPlanTaskUnspecified);
+    EXPECT_FALSE(plan->HasTask(rifles));
 }
 
 } // namespace
