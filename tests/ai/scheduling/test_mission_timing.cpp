@@ -330,6 +330,38 @@ TEST_F(BossChangeTest, AnIndependentAttackKeepsItsHHourOffsetUnlessItComesTooClo
     }
 }
 
+// ------------------------------------------------------------ block shifts
+
+TEST_F(MissionTimingTest, ShiftsOfTheWholePlanByNothingOrHalfAnHourEarlier)
+{
+    const struct {
+        int32_t shift;
+        bool endMayReachNow;
+        bool otherRate;
+        int code;
+        uint32_t end; // minutes from now
+        int status;
+    } cases[] = {
+        {0, true, false, 0, 20, kTaskCurrent},
+        {0, true, true, 1, 20, kTaskCurrent},
+        {-30, true, false, 3, 0, kTaskCompleted},
+        {-30, false, false, 1, 1, kTaskCurrent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shift);
+        ScenMissionPlan* plan = Mission(kTaskMove);
+        ScenTask* task = Task(plan, kTaskMove, kPlanTaskMove, kNow - 10, kNow + 20, {hq}, kTaskCurrent);
+        task->SetHHourTime(At(kNow - 10));
+        task->SetStartAtTime(At(kNow - 10));
+        task->SetMoveRate(plan->GetMissionTask()->GetMoveRate() + (c.otherRate ? 1 : 0));
+        EXPECT_EQ(plan->ShiftPlanTasks(c.shift, c.endMayReachNow, false, false), c.code);
+        EXPECT_EQ(task->GetStartTime(), At(kNow - 10));
+        EXPECT_EQ(task->GetEndTime(), At(kNow + c.end));
+        EXPECT_EQ(task->GetStatus(), c.status);
+        EXPECT_EQ(task->GetMoveRate(), plan->GetMissionTask()->GetMoveRate());
+    }
+}
+
 // ------------------------------------------------------- tasks ended at once
 
 TEST_F(MissionTimingTest, FinishingTheActiveTasksNowLeavesPastTasksAndTheDiscardList)
