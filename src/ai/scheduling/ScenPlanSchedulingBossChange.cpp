@@ -402,7 +402,7 @@ void ScenPlanScheduling::UpdatePlanForces(ScenMissionPlan* plan, bool& forcesCha
         }
     }
     if (!forcesChanged) {
-        const ScenOpPlan* opPlan = m_owner ? m_owner->GetOpPlan() : nullptr;
+        const ScenOpPlan* opPlan = subject->GetOpPlan();
         const ScenForceGroup* opGroup = opPlan ? opPlan->GetForceGroup() : nullptr;
         if (!opGroup || !fresh->IsSubsetOf(*opGroup))
             forcesChanged = true;

@@ -583,6 +583,30 @@ TEST_F(BossTaskChangeTest, ASmallForceJoiningTheOrderGetsARejoinTaskAndThePlanSt
     EXPECT_TRUE(rejoin);
 }
 
+TEST_F(BossTaskChangeTest, ForcesThatLeaveTheOrderTakeEveryTaskOfTheirsOutOfThePlan)
+{
+    ScenTask* first = Task(plan, kTaskDefend, kPlanTaskMainDefend, kNow + 10, kNow + 100, {coyB});
+    ScenTask* second = Task(plan, kTaskDefend, kPlanTaskMainDefend, kNow + 100, kNow + 200, {coyB});
+    ScenTask* kept = Task(plan, kTaskMove, kPlanTaskAdvanceToFUP, kNow + 10, kNow + 100, {coyA});
+    Keep(first);
+    Keep(second);
+    ScenForceGroup* without = scentest::AddForceGroup(db, hq);
+    without->RemoveForce(coyB);
+    // As the changed order leaves the objective.
+    plan->GetObjectiveTask()->SetForceGroup(without);
+    bool changed = false;
+    bool failed = true;
+    hq->GetPlanScheduling()->UpdatePlanForces(plan, changed, failed);
+    EXPECT_TRUE(changed);
+    EXPECT_FALSE(failed);
+    EXPECT_FALSE(plan->GetTotalForceGroup()->Contains(coyB));
+    EXPECT_FALSE(plan->ContainsTask(first));
+    EXPECT_FALSE(plan->ContainsTask(second));
+    EXPECT_FALSE(IsLive(first));
+    EXPECT_FALSE(IsLive(second));
+    EXPECT_TRUE(plan->ContainsTask(kept));
+}
+
 TEST_F(BossTaskChangeTest, WithoutTheDepotOptionTheDepotRejoinsTheMissionAtTheReserve)
 {
     ScenTask* reserve = Task(plan, kTaskDefend, kPlanTaskReserve, kNow + 10, kNow + 300, {coyA});
