@@ -435,6 +435,27 @@ TEST_F(BringForwardTest, TheForwardTestFindsTheTimeToTheFupReorgAndItsRefusals)
     EXPECT_FALSE(defend->CanBringForward(gain, nullptr));
 }
 
+TEST_F(BringForwardTest, AskingSubordinatePlansEndsOnALoopFromADamagedFile)
+{
+    ScenMissionPlan* top = Attack();
+    ScenTask* mission = top->GetMissionTask();
+    mission->SetHHourTime(At(kNow + 30));
+    ScenTask* attack = Task(top, kTaskAttack, kPlanTaskAttack, kNow - 30, kNow + 300, {coyA}, kTaskCurrent);
+    ASSERT_TRUE(mission->IsAttackWithoutAssault());
+    ScenMissionPlan* below = scentest::AddSubordinatePlan(*attack);
+    below->GetMissionTask()->SetType(kTaskAttack);
+    below->GetMissionTask()->SetStatus(kTaskCurrent);
+    below->GetMissionTask()->SetHHourTime(At(kNow + 30));
+    coyA->SetCurrentTask(below->GetMissionTask());
+    // The company's attack names the headquarters' own plan as the one below.
+    ScenTask* back = Task(below, kTaskAttack, kPlanTaskAttack, kNow - 30, kNow + 300, {hq}, kTaskCurrent);
+    top->SetBossTask(back);
+    ZRDuration gain(0);
+    EXPECT_FALSE(top->CanBringForward(gain, nullptr));
+    EXPECT_EQ(gain.GetMinutes(), 0u);
+    top->SetBossTask(nullptr);
+}
+
 TEST_F(BringForwardTest, TheMissionEndsNoSoonerThanTheNextMinuteAndAPassedHHourStays)
 {
     ScenMissionPlan* plan = Attack();
