@@ -228,13 +228,6 @@ int ScenPlanScheduling::StartNextTask(ScenTask* task, OrdersEventList&, int, int
 }
 
 
-int ScenPlanScheduling::ApplyBossTaskChange(ScenMissionPlan*, int, bool& forcesChanged, bool& replace)
-{
-    forcesChanged = false;
-    replace = true;
-    return 2;
-}
-
 void ScenPlanScheduling::DeleteOrphanPlans()
 {
     ScenOpPlan* opPlan = m_owner ? m_owner->GetOpPlan() : nullptr;
