@@ -53,7 +53,10 @@ public:
     static constexpr const char* kConnectingStatus = "Please wait while connecting to host...";
     static constexpr const char* kUnableToConnectText = "Unable to connect to host! They might not be ready.";
 
+    static GNSlaveNetwork* Create(int32_t port, const std::string& host) { return new GNSlaveNetwork(port, host); }
     GNSlaveNetwork(int port, std::string hostAddress) : m_port(port), m_hostAddress(std::move(hostAddress)) {}
+    int32_t GetPort() const { return m_port; }
+    const std::string& GetHost() const { return m_hostAddress; }
 
     // The join dialog until a connection is made (or the player cancels), then the lobby.
     bool Start() override;
@@ -68,7 +71,9 @@ class GNMasterNetwork : public GNMultiPlayerNetwork, public GNServer {
 public:
     static constexpr const char* kCouldNotStartText = "Could not start server: ";
 
+    static GNMasterNetwork* Create(int32_t port) { return new GNMasterNetwork(port); }
     explicit GNMasterNetwork(int listenPort) : m_listenPort(listenPort) {}
+    int32_t GetPort() const { return m_listenPort; }
     // The client goes before the server it is joined to.
     ~GNMasterNetwork() override;
 

@@ -1,0 +1,3 @@
+#pragma once
+// The host's session of a network game: see GNMultiPlayerNetwork.h.
+#include "session/game/GNMultiPlayerNetwork.h"
