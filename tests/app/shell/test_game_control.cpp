@@ -16,6 +16,8 @@
 #include "platform/message.h"
 #include "platform/resources.h"
 #include "platform/system.h"
+#include "platform/window.h"
+#include "session/game/GNSessionResources.h"
 
 namespace {
 
@@ -104,6 +106,12 @@ TEST_F(GameControl, TheExitQuestionIsAskedAndNoKeepsTheGame)
 // at the start window, silently.
 TEST_F(GameControl, AnAbandonedNetworkStartEndsAtTheStartWindow)
 {
+    // the player cancels the host or join dialog
+    SetSessionDialogObserver([](KSDialog&) {
+        for (platform::Window* w : platform::GetTopLevelWindows())
+            if (dynamic_cast<platform::Dialog*>(w))
+                platform::PostMessage(w->Handle(), msg::Command, platform::IDCANCEL, 0);
+    });
     for (bool server : {true, false}) {
         control->StartSession(true, server, "somehost", 2000);
         EXPECT_EQ(control->GetNetwork(), nullptr);
@@ -118,6 +126,7 @@ TEST_F(GameControl, AnAbandonedNetworkStartEndsAtTheStartWindow)
         EXPECT_EQ(control->GetNetwork(), nullptr);
         EXPECT_NE(control->GetStartupWindow(), nullptr);
     }
+    SetSessionDialogObserver(nullptr);
 }
 
 // Of two entries for one key the first acts: Ctrl+N, Ctrl+S and Ctrl+L give
