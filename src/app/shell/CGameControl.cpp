@@ -18,6 +18,7 @@
 #include "foundation/base/ZRException.h"
 #include "foundation/base/ZRMapViewOptions.h"
 #include "foundation/base/ZRWorkingWindow.h"
+#include "frontend/FGAboutBox.h"
 #include "frontend/FGGameWindow.h"
 #include "platform/debug_output.h"
 #include "platform/desktop.h"
@@ -475,7 +476,7 @@ void CGameControl::OnCommand(int command)
         StartGame();
         break;
     case kAbout:
-        MessageBox("Halberd\nWinter Salient", "About Halberd", platform::MB_OK, true);
+        ShowGameAboutBox("Halberd", "Winter Salient");
         break;
     case kQuitCommand:
         RequestAction(kQuit);

@@ -9,6 +9,7 @@
 #include "app/shell/CGameControl.h"
 #include "app/shell/GameAccelerators.h"
 #include "app/shell/StartupWindow.h"
+#include "frontend/FGAboutBox.h"
 #include "frontend/FGGameWindow.h"
 #include "platform/desktop.h"
 #include "platform/dialog_host.h"
@@ -118,6 +119,31 @@ TEST_F(GameControl, AnAbandonedNetworkStartEndsAtTheStartWindow)
         EXPECT_EQ(control->GetNetwork(), nullptr);
         EXPECT_NE(control->GetStartupWindow(), nullptr);
     }
+}
+
+TEST_F(GameControl, AboutShowsTheAboutBoxWithTheProductAndEditionUntilOK)
+{
+    static std::string product;
+    static std::string edition;
+    static int passes = 0;
+    product.clear();
+    edition.clear();
+    passes = 0;
+    platform::SetModalIdleHook([] {
+        if (FGAboutBox* box = FGAboutBox::GetShown()) {
+            product = box->GetProduct();
+            edition = box->GetEdition();
+            box->CloseOK();
+        } else if (++passes > 1000) {
+            FAIL() << "no about box";
+        }
+    });
+    control->WindowProc(msg::Command, CGameControl::kAbout, 0);
+    platform::SetModalIdleHook(nullptr);
+    EXPECT_EQ(product, "Halberd");
+    EXPECT_EQ(edition, "Winter Salient");
+    EXPECT_EQ(FGAboutBox::GetShown(), nullptr);
+    EXPECT_TRUE(prompter.Shown().empty()) << "no message box stands in";
 }
 
 // Of two entries for one key the first acts: Ctrl+N, Ctrl+S and Ctrl+L give
