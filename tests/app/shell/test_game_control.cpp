@@ -3,6 +3,9 @@
 // the start window, and the accelerator table's first match.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,7 +19,11 @@
 #include "platform/dialogs.h"
 #include "platform/message.h"
 #include "platform/resources.h"
+#include "app/documents/Win32ScenarioDocument.h"
+#include "platform/sound.h"
 #include "platform/system.h"
+#include "support/GameOpening.h"
+#include "support/HeadlessDemo.h"
 
 namespace {
 
@@ -144,6 +151,48 @@ TEST_F(GameControl, AboutShowsTheAboutBoxWithTheProductAndEditionUntilOK)
     EXPECT_EQ(edition, "Winter Salient");
     EXPECT_EQ(FGAboutBox::GetShown(), nullptr);
     EXPECT_TRUE(prompter.Shown().empty()) << "no message box stands in";
+}
+
+// A saved game chosen in the start window opens in a game window; one chosen
+// in the game window closes that window first and opens in a new one.
+TEST_F(GameControl, ASavedGameLoadsFromTheStartWindowAndAgainFromTheGameWindow)
+{
+    const std::string saved =
+        (std::filesystem::temp_directory_path() / ("halberd-load-" + std::to_string(::getpid()) + ".hbg")).string();
+    {
+        scentest::OpeningOptions options;
+        options.programFolder = HALBERD_PROGRAM_DIR;
+        options.humanCommandHQ = scentest::HeadlessDemo::kPlayerCommandHQ;
+        scentest::OpenedGame game(scentest::FindInProgramFolder(HALBERD_PROGRAM_DIR, "Scenarios", "Valmoro.hbs"),
+                                  options);
+        ASSERT_TRUE(game.SaveAs(saved));
+    }
+    // The documents find the databases in the program's folder.
+    struct Folder {
+        Folder() { Win32ScenarioDocument::SetProgramFolder(HALBERD_PROGRAM_DIR); }
+        ~Folder() { Win32ScenarioDocument::SetProgramFolder(""); }
+    } folder;
+    platform::SetSoundBackend(platform::SoundBackend::Headless);
+    control->StartSession(false, false, "localhost", 1944);
+    ASSERT_NE(control->GetStartupWindow(), nullptr);
+    std::string path = saved;
+    control->Update(FGGameWindow::kLoadSavedGame, &path);
+    Pump();
+    EXPECT_EQ(control->GetStartupWindow(), nullptr);
+    FGGameWindow* first = control->GetGameWindow();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(control->IsGameRunning());
+
+    control->Update(FGGameWindow::kLoadSavedGame, &path);
+    Pump();
+    ASSERT_NE(control->GetGameWindow(), nullptr);
+    EXPECT_TRUE(control->IsGameRunning());
+    EXPECT_EQ(control->GetStartupWindow(), nullptr);
+    for (const auto& shown : prompter.Shown())
+        ADD_FAILURE() << shown.caption << ": " << shown.text;
+    control.reset();
+    Pump();
+    std::filesystem::remove(saved);
 }
 
 // Of two entries for one key the first acts: Ctrl+N, Ctrl+S and Ctrl+L give
