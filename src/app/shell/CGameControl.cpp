@@ -507,6 +507,24 @@ platform::LResult CGameControl::WindowProc(std::uint32_t message, platform::WPar
     case msg::Command:
         OnCommand(platform::LowWord(wParam));
         return 0;
+    case msg::SysCommand:
+        switch (platform::sc::Of(wParam)) {
+        case platform::sc::Close:
+            // The game is left through its own commands, which save and ask.
+            return 0;
+        case platform::sc::Restore: {
+            // A modal box may have disabled the window; it comes back all the same.
+            const bool disabled = !platform::IsWindowEnabled(Handle());
+            if (disabled)
+                platform::EnableWindow(Handle(), true);
+            const platform::LResult result = platform::Window::WindowProc(message, wParam, lParam);
+            if (disabled)
+                platform::EnableWindow(Handle(), false);
+            return result;
+        }
+        default:
+            return platform::Window::WindowProc(message, wParam, lParam);
+        }
     case msg::Size: {
         const platform::LResult result = platform::Window::WindowProc(message, wParam, lParam);
         if (GetShowState() == platform::ShowState::Minimized) {

@@ -153,6 +153,25 @@ TEST_F(GameControl, AboutShowsTheAboutBoxWithTheProductAndEditionUntilOK)
     EXPECT_TRUE(prompter.Shown().empty()) << "no message box stands in";
 }
 
+// The system menu's close is ignored; its restore brings the window back even
+// while a modal box has it disabled, which it stays.
+TEST_F(GameControl, TheSystemMenusCloseIsIgnoredAndItsRestoreWorksWhileDisabled)
+{
+    control->StartSession(false, false, "localhost", 1944);
+    control->WindowProc(msg::SysCommand, platform::sc::Close, 0);
+    Pump();
+    EXPECT_TRUE(control->IsCreated());
+    EXPECT_NE(control->GetStartupWindow(), nullptr);
+    EXPECT_EQ(control->GetPendingAction(), CGameControl::kNoAction);
+    platform::ShowWindow(*control, platform::ShowState::Minimized);
+    platform::EnableWindow(control->Handle(), false);
+    control->WindowProc(msg::SysCommand, platform::sc::Restore, 0);
+    EXPECT_EQ(control->GetShowState(), platform::ShowState::Shown);
+    EXPECT_FALSE(platform::IsWindowEnabled(control->Handle()));
+    platform::EnableWindow(control->Handle(), true);
+    EXPECT_TRUE(prompter.Shown().empty());
+}
+
 // A saved game chosen in the start window opens in a game window; one chosen
 // in the game window closes that window first and opens in a new one.
 TEST_F(GameControl, ASavedGameLoadsFromTheStartWindowAndAgainFromTheGameWindow)
