@@ -127,6 +127,26 @@ class PlanDelay : public PlanDoctrine {
 public:
     static PlanDelay* GetInstance();
     int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) override;
+
+    // The length of one bound from the start towards the destination, in map
+    // units: longer far from it, against a stronger enemy and in open ground.
+    static int32_t GetDelayDistance(const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to, int32_t personnel,
+                                    CPodFloat ratio);
+    // The next delay position one bound along the route (one draw), or the
+    // objective's location when the route offers none.
+    static ZRPoint<int32_t> FindDelayPosition(ScenMissionPlan* plan, const FPRouteOutput& route, int32_t personnel);
+    // The target takes the source from its point nearest the location on (at
+    // least two points), evaluated again for the group with the source's
+    // movement class; false when that path is not passable.
+    static bool RerouteFromPoint(ScenForceGroup& group, const FPRouteOutput& source, FPRouteOutput& target,
+                                 const ZRPoint<int32_t>& location);
+    // Turns the task into the move to the delay's next bound and schedules
+    // it: the scheduler's reason (0 when planned), or 5 without a route.
+    int PlanNextBound(ScenMissionPlan* plan, int mode, int flag, int value, ScenTask& task,
+                      const FPRouteOutput& route, const ZRPoint<int32_t>& lastPosition);
+    // The plan subject holds at the positions.
+    int HoldAtPositions(ScenMissionPlan* plan, int mode, int flag, int value,
+                        const std::vector<ZRPoint<int32_t>>& positions);
 };
 
 class PlanWithdraw : public PlanDoctrine {
