@@ -26,7 +26,7 @@ std::vector<DisplayMode> HeadlessModes()
     std::vector<DisplayMode> modes;
     for (const auto& size : kSizes)
         for (int bits : {32, 16})
-            modes.push_back({size[0], size[1], bits});
+            modes.push_back({size[0], size[1], bits, 60});
     return modes;
 }
 
@@ -43,11 +43,11 @@ std::vector<DisplayMode> ListDisplayModes()
             SDL_DisplayMode mode;
             if (SDL_GetDisplayMode(0, i, &mode) != 0)
                 continue;
-            const DisplayMode listed{mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format))};
+            const DisplayMode listed{mode.w, mode.h, static_cast<int>(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate};
             modes.push_back(listed);
             // The desktop is composed in software: every size the screen has
             // is offered at 16 bits per pixel as well.
-            const DisplayMode sixteen{mode.w, mode.h, 16};
+            const DisplayMode sixteen{mode.w, mode.h, 16, mode.refresh_rate};
             if (std::find(modes.begin(), modes.end(), sixteen) == modes.end())
                 modes.push_back(sixteen);
         }

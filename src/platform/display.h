@@ -14,6 +14,8 @@ struct DisplayMode {
     int width = 0;
     int height = 0;
     int bitsPerPixel = 0;
+    // Hertz; 0 is the display's default.
+    int refreshRate = 0;
     bool operator==(const DisplayMode&) const = default;
 };
 

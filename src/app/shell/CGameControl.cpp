@@ -23,6 +23,7 @@
 #include "platform/debug_output.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
+#include "display/tools/DirectDraw.h"
 #include "platform/display.h"
 #include "platform/message.h"
 #include "platform/process_start.h"
@@ -162,7 +163,7 @@ CGameControl::~CGameControl()
     if (IsCreated())
         platform::DestroyWindow(*this);
     SetNetwork(nullptr);
-    platform::RestoreDesktopMode();
+    DirectDraw::GetInstance().RestoreDisplayMode();
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -221,8 +222,12 @@ void CGameControl::StartSession(bool networked, bool server, const std::string& 
 
 bool CGameControl::SetDisplayMode(int width, int height, int bitsPerPixel)
 {
-    if (width != 0 && !platform::SetFullScreenMode({width, height, bitsPerPixel}))
-        return false;
+    if (width != 0) {
+        DirectDraw& directDraw = DirectDraw::GetInstance();
+        directDraw.SetCooperativeLevel(this, DirectDraw::kFullScreen | DirectDraw::kExclusive);
+        if (!directDraw.SetDisplayMode(width, height, bitsPerPixel))
+            return false;
+    }
     m_appliedWidth = width;
     m_appliedHeight = height;
     m_appliedBits = bitsPerPixel;
@@ -528,7 +533,7 @@ platform::LResult CGameControl::WindowProc(std::uint32_t message, platform::WPar
     case msg::Size: {
         const platform::LResult result = platform::Window::WindowProc(message, wParam, lParam);
         if (GetShowState() == platform::ShowState::Minimized) {
-            platform::RestoreDesktopMode();
+            DirectDraw::GetInstance().RestoreDisplayMode();
         } else {
             const platform::Rect client = platform::GetClientRect(*this);
             if (m_gameWindow)
@@ -546,7 +551,7 @@ platform::LResult CGameControl::WindowProc(std::uint32_t message, platform::WPar
         const platform::LResult result = platform::Window::WindowProc(message, wParam, lParam);
         if (platform::LowWord(wParam) != 0) {
             if (m_appliedWidth != 0)
-                platform::SetFullScreenMode({m_appliedWidth, m_appliedHeight, m_appliedBits});
+                DirectDraw::GetInstance().SetDisplayMode(m_appliedWidth, m_appliedHeight, m_appliedBits);
         } else if (m_gameWindow) {
             m_gameWindow->OnDeactivate();
         }

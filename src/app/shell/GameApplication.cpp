@@ -1,10 +1,13 @@
 #include "app/shell/GameApplication.h"
 
+#include <cstdio>
+
 #include "app/shell/CGameControl.h"
 #include "app/shell/GameAccelerators.h"
 #include "app/shell/GameCommandLineOptionProcessor.h"
 #include "app/testing/TestRunHarness.h"
 #include "display/animation/FPAnimation.h"
+#include "display/tools/DirectDraw.h"
 #include "display/sound/Win32DirectXSound.h"
 #include "foundation/base/NetEventQueue.h"
 #include "frontend/FGWorkingWindow.h"
@@ -12,6 +15,7 @@
 #include "ksui/frame/KSSavedWindowParams.h"
 #include "platform/crt_random.h"
 #include "platform/desktop.h"
+#include "platform/dialogs.h"
 #include "platform/instance_marker.h"
 #include "platform/keyboard_hook.h"
 
@@ -48,6 +52,18 @@ bool GameApplication::InitInstance()
     if (m_layouts->Load(std::string(kLayoutFile))) {
         KSControlReplacement::RegisterSavedWindowParams(m_layouts.get());
         m_layoutsRegistered = true;
+    }
+
+    DirectDraw& directDraw = DirectDraw::GetInstance();
+    if (!directDraw.Create()) {
+        char text[256];
+        std::snprintf(text, sizeof text, "Could not initialise DirectDraw: %s\n", directDraw.GetErrorText().c_str());
+        platform::MessageBoxRequest request;
+        request.text = text;
+        request.flags = platform::MB_OK;
+        platform::ShowMessageBox(request);
+        TestRunHarness::GetInstance().SetFailed();
+        return false;
     }
 
     GameCommandLineOptionProcessor commandLine;

@@ -6,7 +6,7 @@
 #include "app/shell/ProfileEventId.h"
 #include "platform/Profile.h"
 #include "platform/dialogs.h"
-#include "platform/display.h"
+#include "display/tools/DirectDraw.h"
 
 ScreenResolution& CommandLineResolution()
 {
@@ -154,7 +154,7 @@ bool ParseScreenResolution(const std::string& text, std::string& error)
         return true;
     }
     const char* reason = nullptr;
-    if (!platform::SupportsMode16(width, height))
+    if (!DirectDraw::GetInstance().IsModeSupported(width, height, 16))
         reason = " is not supported on your computer.";
     else if (height < 768)
         reason = " is too low for Halberd";

@@ -27,13 +27,6 @@ bool StartupOptionsVideoModeVisitor::Visit(const platform::DisplayMode& mode)
     return true;
 }
 
-void EnumerateDisplayModes(VideoModeVisitor& visitor)
-{
-    for (const platform::DisplayMode& mode : platform::ListDisplayModes())
-        if (!visitor.Visit(mode))
-            return;
-}
-
 class GameStartupOptionsDialog::Window : public platform::TemplateDialogWindow {
 public:
     Window(GameStartupOptionsDialog& owner, const platform::DialogTemplate& t)
@@ -78,7 +71,7 @@ void GameStartupOptionsDialog::OnInitDialog()
         m_window = std::make_unique<Window>(*this, *t);
     }
     StartupOptionsVideoModeEnabler enabler(*this);
-    EnumerateDisplayModes(enabler);
+    DirectDraw::GetInstance().EnumerateDisplayModes(enabler);
     platform::TemplateDialog& dialog = m_window->Dialog();
     dialog.ShowItem(kMatchCurrent, true);
     dialog.CheckRadioButton(kMatchCurrent);

@@ -3,6 +3,8 @@
 // or one of thirteen display modes offered when the display has them at 16
 // bits per pixel. A resolution from the command line replaces the dialog; the
 // choice is kept in the profile's "Video" section.
+#include "display/tools/DirectDraw.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -18,22 +20,12 @@ struct StartupVideoMode {
 constexpr int kStartupVideoModeCount = 13;
 extern const StartupVideoMode StartupVideoModes[kStartupVideoModeCount];
 
-// Hands out each display mode the display offers; false stops.
-class VideoModeVisitor {
-public:
-    virtual ~VideoModeVisitor() = default;
-    virtual bool Visit(const platform::DisplayMode& mode) = 0;
-};
-
 // The first row of StartupVideoModes equal in width, height and depth.
 class StartupOptionsVideoModeVisitor : public VideoModeVisitor {
 public:
     bool Visit(const platform::DisplayMode& mode) override;
     virtual void OnModeFound(int index) = 0;
 };
-
-// Every mode the display offers, through the visitor.
-void EnumerateDisplayModes(VideoModeVisitor& visitor);
 
 class GameStartupOptionsDialog;
 
