@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <list>
+#include <map>
 
 namespace platform {
 
@@ -48,6 +49,34 @@ std::string CanonicalClassName(const std::string& templateClass)
 
 DialogItemWindow::DialogItemWindow(const std::string& className) : Window(CanonicalClassName(className)) {}
 
+namespace {
+std::map<std::string, WindowClassFactory>& WindowClasses()
+{
+    static std::map<std::string, WindowClassFactory> classes;
+    return classes;
+}
+} // namespace
+
+bool RegisterWindowClass(const std::string& className, WindowClassFactory factory)
+{
+    if (className.empty() || !factory)
+        return false;
+    return WindowClasses().emplace(Upper(className), std::move(factory)).second;
+}
+
+bool IsWindowClassRegistered(const std::string& className)
+{
+    return WindowClasses().count(Upper(className)) != 0;
+}
+
+std::unique_ptr<DialogItemWindow> MakeClassWindow(const std::string& className)
+{
+    if (auto found = WindowClasses().find(Upper(className)); found != WindowClasses().end())
+        if (std::unique_ptr<DialogItemWindow> window = found->second())
+            return window;
+    return std::make_unique<DialogItemWindow>(className);
+}
+
 LResult DialogItemWindow::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
 {
     if (message == msg::CbGetCount && ClassName() == "ComboBox")
@@ -88,7 +117,7 @@ bool Dialog::CreateFromTemplate(std::int32_t id, Window* parent)
     SendMessage(Handle(), msg::SetFont, reinterpret_cast<WParam>(font), 0);
     items.clear();
     for (const DialogItemTemplate& item : t->items) {
-        auto w = std::make_unique<DialogItemWindow>(item.className);
+        auto w = MakeClassWindow(item.className);
         if (auto list = t->listStrings.find(item.id); list != t->listStrings.end())
             w->listStrings = list->second;
         Rect box = DialogUnitsToPixels(item.box, t->pointSize);

@@ -6,6 +6,7 @@
 #include "platform/desktop.h"
 #include "platform/message.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,15 @@ public:
 
 // The window class names as the system knows them: "STATIC" is "Static".
 std::string CanonicalClassName(const std::string& templateClass);
+
+// Window classes of the program's own controls: a template's control of a
+// registered class is made by the class's factory. False when the name is
+// registered already (the first registration stays).
+using WindowClassFactory = std::function<std::unique_ptr<DialogItemWindow>()>;
+bool RegisterWindowClass(const std::string& className, WindowClassFactory factory);
+bool IsWindowClassRegistered(const std::string& className);
+// A window of the class, not yet created: the registered class's, or a plain control.
+std::unique_ptr<DialogItemWindow> MakeClassWindow(const std::string& className);
 
 class Dialog : public Window {
 public:

@@ -7,10 +7,12 @@
 #include "app/shell/GameCommandLineOptionProcessor.h"
 #include "app/testing/TestRunHarness.h"
 #include "display/animation/FPAnimation.h"
+#include "display/map/CustomCtrl.h"
 #include "display/tools/DirectDraw.h"
 #include "display/sound/Win32DirectXSound.h"
 #include "foundation/base/NetEventQueue.h"
 #include "frontend/FGWorkingWindow.h"
+#include "frontend/PercentageLevelCtrl.h"
 #include "ksui/frame/KSControlReplacement.h"
 #include "ksui/frame/KSSavedWindowParams.h"
 #include "platform/crt_random.h"
@@ -35,6 +37,13 @@ GameApplication::~GameApplication()
     m_control.reset();
     if (m_layoutsRegistered)
         KSControlReplacement::RegisterSavedWindowParams(nullptr);
+}
+
+void RegisterCustomControlClasses()
+{
+    MapLayerCtrl::RegisterWindowClass();
+    AngleCtrl::RegisterWindowClass();
+    PercentageLevelCtrl::RegisterWindowClass();
 }
 
 bool GameApplication::InitInstance()
@@ -65,6 +74,8 @@ bool GameApplication::InitInstance()
         TestRunHarness::GetInstance().SetFailed();
         return false;
     }
+
+    RegisterCustomControlClasses();
 
     GameCommandLineOptionProcessor commandLine;
     for (size_t i = 0; i < m_arguments.size(); ++i) {

@@ -11,6 +11,9 @@
 class CGameControl;
 class KSSavedWindowParamSet;
 
+// The window classes of the controls that the dialog templates place by name.
+void RegisterCustomControlClasses();
+
 class GameApplication : public Win32ToolApplication {
 public:
     static constexpr const char* kLayoutFile = "HD.wnd";
