@@ -3,9 +3,7 @@
 #include <vector>
 
 #include "ai/intel/ScenSideIntel.h"
-#include "ai/tasks/AbandonReason.h"
 #include "ai/scheduling/ScenMissionPlan.h"
-#include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "estab/EstabForce.h"
@@ -53,41 +51,6 @@ bool IsDue(const ZRDateTime& time, const ZRDateTime& start, const ZRDateTime& no
     return now >= time && (fromTaskEvent || now > start);
 }
 
-bool IsLivePlan(const ScenRealForce* unit, const ScenMissionPlan* plan)
-{
-    const ScenOpPlan* opPlan = unit ? unit->GetOpPlan() : nullptr;
-    return plan && plan->GetDatabase() && opPlan && opPlan->HasMissionPlan(plan);
-}
-
-// Moving on after the task's time is over.
-int MoveOnAfterTask(ScenPlanScheduling& scheduling, const ScenRealForce* unit, ScenTask* task, ScenMissionPlan* plan)
-{
-    CPodPtr<ScenMissionPlan> keep(plan);
-    ScenTask* next = nullptr;
-    int result = scheduling.ContinueAfterTask(task, &next, 1, false);
-    if (result == 0 || result == kUnitDestroyed)
-        return result;
-    // A task already reached is finished and the unit moves on again, while
-    // there is a task to move on from, for at most a hundred rounds.
-    for (int round = 0; result == kReasonAlreadyAtDestination && next && round < 100; ++round) {
-        CPtr<ScenTask> done(next);
-        scheduling.FinishTask(done.Get(), 1, 0, 0);
-        next = nullptr;
-        result = scheduling.ContinueAfterTask(done.Get(), &next, 1, false);
-        if (result == 0 || result == kUnitDestroyed)
-            return result;
-    }
-    // Moving on may have deleted a self-assigned plan: then only re-plan.
-    if (!IsLivePlan(unit, plan))
-        return scheduling.Replan(0, 1, false);
-    const int scheduled = scheduling.ScheduleMission(plan, 2, 1, 0, nullptr);
-    if (scheduled == kUnitDestroyed)
-        return scheduled;
-    if (scheduled != 0)
-        scheduling.DropMission(plan, scheduled, 1);
-    return scheduling.Replan(0, 1, false);
-}
-
 } // namespace
 
 int ScenPlanScheduling::StepTask(ScenTask* task, bool fromTaskEvent)
@@ -120,36 +83,9 @@ int ScenPlanScheduling::StepTask(ScenTask* task, bool fromTaskEvent)
         unit->SetStepTime(now);
     }
 
-    // The scenario's last minute: stand still.
-    if (now == scenario->GetEndTime()) {
-        TaskDoctrine::BurnStandingFuel(*unit);
-        TaskDoctrine::CreateDefendEvent(*task);
-        return 0;
-    }
-
-    // Times running out: the task, then the mission's objective.
-    CPodPtr<ScenMissionPlan> plan(task->GetMissionPlan());
-    bool missionEnded = false;
-    if (IsDue(task->GetEndTime(), task->GetStartTime(), now, fromTaskEvent))
-        FinishTask(task, 1, 0, 0);
-    if (ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr;
-        objective && IsDue(objective->GetEndTime(), objective->GetStartTime(), now, fromTaskEvent)) {
-        plan = CPodPtr<ScenMissionPlan>(EndMissionPlan(plan.Get(), 0, nullptr));
-        missionEnded = true;
-    }
-    if (missionEnded) {
-        if (plan && IsLivePlan(unit, plan.Get()) &&
-            (plan->GetStatus() == ScenMissionPlan::kCurrent || plan->GetStatus() == ScenMissionPlan::kFuture))
-            EndMissionPlan(plan.Get(), 0, nullptr);
-        RebuildPlan(2, nullptr);
-        return Replan(0, 1, false);
-    }
-
-    // The task's time is over: move on.
-    if (IsDue(task->GetEndTime(), task->GetStartTime(), now, fromTaskEvent))
-        return MoveOnAfterTask(*this, unit, task, plan.Get());
-
-    if (!doctrine) {
+    // The scenario's last minute, or the task's time is over: stand still.
+    if (now == scenario->GetEndTime() || IsDue(task->GetEndTime(), task->GetStartTime(), now, fromTaskEvent) ||
+        !doctrine) {
         TaskDoctrine::BurnStandingFuel(*unit);
         TaskDoctrine::CreateDefendEvent(*task);
         return 0;
