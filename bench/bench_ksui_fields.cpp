@@ -1,9 +1,11 @@
-// The text field, graph and template replacement hot paths: a line appended to a
-// 64 KB chat log and drawn, a graph of 10 series of 20 categories laid out and
-// drawn, and a dialog template of 60 controls replaced.
+// The text field, tree, graph and template replacement hot paths: a line
+// appended to a 64 KB chat log and drawn, a tree of 2,000 items with 500 rows
+// open drawn, a graph of 10 series of 20 categories laid out and drawn, and a
+// dialog template of 60 controls replaced.
 #include <benchmark/benchmark.h>
 
 #include "ksui/controls/KSTextFieldControl.h"
+#include "ksui/controls/KSTreeCtrl.h"
 #include "ksui/drawing/KSGraphControl.h"
 #include "ksui/frame/KSContainerControl.h"
 #include "ksui/frame/KSControlReplacement.h"
@@ -29,8 +31,9 @@ void BM_AppendLineToChatLogAndDraw(benchmark::State& state)
     auto* log = new KSTextFieldControl;
     log->ReplaceControl(&root, d);
     std::string text;
-    while (text.size() < 64 * 1024)
-        text += "Player 2: the bridge at the river is held, send the reserve\r\n";
+    // distinct lines, as a real log has
+    for (int n = 0; text.size() < 64 * 1024; ++n)
+        text += "Player 2: the bridge at the river is held, send the reserve " + std::to_string(n) + "\r\n";
     platform::Image image(400, 300);
     platform::DeviceContext dc(image);
     for (auto _ : state) {
@@ -44,6 +47,33 @@ void BM_AppendLineToChatLogAndDraw(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AppendLineToChatLogAndDraw)->Unit(benchmark::kMillisecond);
+
+// 125 top-level items of 15 children each, 25 of them open: 500 rows. With
+// argument 1 the tree is tall enough to show every row, else it is 600 high.
+void BM_TreeOf2000ItemsWith500RowsDrawn(benchmark::State& state)
+{
+    KSContainerControl root;
+    root.Create({0, 0, 300, 20000}, nullptr, "", 0);
+    auto* tree = new KSTreeCtrl;
+    const int height = state.range(0) ? 500 * (tree->MeasureItem(nullptr) + 4) + 16 : 600;
+    tree->Create({0, 0, 300, height}, &root, 1);
+    for (int t = 0; t < 125; ++t) {
+        KSTreeCtrlItem* top = tree->InsertItem("Division " + std::to_string(t), tree->RootItem(), 0);
+        for (int c = 0; c < 15; ++c)
+            tree->InsertItem("Battalion " + std::to_string(t) + "/" + std::to_string(c), top, 0);
+        if (t % 5 != 0)
+            tree->CollapseItem(top);
+    }
+    tree->SetScrollPosition(height > 600 ? 0 : 4000);
+    platform::Image image(300, height);
+    platform::DeviceContext dc(image);
+    tree->Draw(dc);
+    for (auto _ : state) {
+        tree->Draw(dc);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TreeOf2000ItemsWith500RowsDrawn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_GraphOf10SeriesLaidOutAndDrawn(benchmark::State& state)
 {

@@ -1,5 +1,7 @@
 #include "platform/clipboard.h"
 
+#include "platform/xml_text.h"
+
 #include <SDL.h>
 
 #include <mutex>
@@ -18,7 +20,8 @@ bool OnDisplay() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 void SetClipboardText(const std::string& text)
 {
     if (OnDisplay()) {
-        SDL_SetClipboardText(text.c_str());
+        // the program's text is Windows-1252; the display's clipboard holds UTF-8
+        SDL_SetClipboardText(Windows1252ToUtf8(text).c_str());
         return;
     }
     std::lock_guard<std::mutex> hold(memoryLock);
@@ -34,7 +37,7 @@ bool GetClipboardText(std::string& text)
         char* got = SDL_GetClipboardText();
         if (!got)
             return false;
-        text = got;
+        text = Utf8ToWindows1252(got);
         SDL_free(got);
         return true;
     }

@@ -87,6 +87,21 @@ WParam MouseFlags(std::uint32_t buttons)
     return w;
 }
 
+// The character a key press makes that text input never gives: Backspace's 8,
+// Enter's 13 and the control characters of Ctrl with a letter (1 to 26); 0 for none.
+int ControlCharacter(const SDL_Keysym& key)
+{
+    if (key.mod & KMOD_ALT)
+        return 0;
+    if (key.sym == SDLK_BACKSPACE)
+        return 8;
+    if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)
+        return 13;
+    if ((key.mod & KMOD_CTRL) && key.sym >= SDLK_a && key.sym <= SDLK_z)
+        return 1 + static_cast<int>(key.sym - SDLK_a);
+    return 0;
+}
+
 // UTF-8 text to the characters of the program's code page that it shares with Latin-1.
 void PostText(WindowHandle target, const char* text)
 {
@@ -149,6 +164,8 @@ private:
                 return false;
             if (std::uint16_t key = VirtualKey(e.key.keysym.sym))
                 InjectKey(key, e.type == SDL_KEYDOWN);
+            if (const int c = e.type == SDL_KEYDOWN ? ControlCharacter(e.key.keysym) : 0)
+                InjectChar(static_cast<std::uint8_t>(c));
             return true;
         case SDL_TEXTINPUT:
             if (e.text.windowID != desktop)
@@ -198,6 +215,8 @@ private:
                                               : (down ? msg::KeyDown : msg::KeyUp);
             LParam l = e.key.repeat ? (LParam(1) << 30) | 1 : 1;
             PostTo(TargetOf(e.key.windowID), m, key, l, keys);
+            if (const int c = down ? ControlCharacter(e.key.keysym) : 0)
+                PostTo(TargetOf(e.key.windowID), msg::Char, static_cast<WParam>(c), l, keys);
             break;
         }
         case SDL_TEXTINPUT:

@@ -5,11 +5,13 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
-#include <tuple>
 #include <map>
 #include <mutex>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -36,6 +38,21 @@ std::string MapFontFamily(const std::string& faceName)
 }
 
 namespace {
+std::atomic<std::uint64_t> nextEngineSerial{1};
+}
+
+TextEngine::TextEngine() : serial(nextEngineSerial.fetch_add(1)) {}
+
+LogFont GetStockFont(StockFont)
+{
+    LogFont font;
+    font.height = -11;
+    font.weight = 400;
+    font.faceName = "MS Sans Serif";
+    return font;
+}
+
+namespace {
 
 // ---- Cairo engine ----
 
@@ -51,6 +68,8 @@ public:
     }
     ~CairoTextEngine() override
     {
+        for (auto& [key, resolved] : cache)
+            cairo_scaled_font_destroy(resolved.scaled);
         cairo_font_options_destroy(options);
         cairo_surface_destroy(scratch);
     }
@@ -60,12 +79,9 @@ public:
     Size MeasureLine(const LogFont& font, const std::string& text) override
     {
         const Resolved& r = Resolve(font);
-        cairo_t* cr = cairo_create(scratch);
-        Select(cr, font, r.size);
         cairo_text_extents_t ext;
         std::string utf8 = Windows1252ToUtf8(text);
-        cairo_text_extents(cr, utf8.c_str(), &ext);
-        cairo_destroy(cr);
+        cairo_scaled_font_text_extents(r.scaled, utf8.c_str(), &ext);
         return {static_cast<std::int32_t>(std::ceil(ext.x_advance)), r.metrics.height};
     }
 
@@ -82,31 +98,54 @@ public:
         cairo_t* cr = cairo_create(surface);
         cairo_rectangle(cr, c.left, c.top, c.Width(), c.Height());
         cairo_clip(cr);
-        Select(cr, font, r.size);
+        cairo_set_scaled_font(cr, r.scaled);
         cairo_set_source_rgb(cr, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
         std::string utf8 = Windows1252ToUtf8(text);
-        cairo_move_to(cr, x, y + r.metrics.ascent);
-        cairo_show_text(cr, utf8.c_str());
+        const std::int32_t baseline = y + r.metrics.ascent;
+        // the glyphs once, for both their ink and their drawing
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        cairo_text_extents_t ext{};
+        if (cairo_scaled_font_text_to_glyphs(r.scaled, x, baseline, utf8.c_str(), -1, &glyphs, &count, nullptr,
+                                             nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+            count > 0) {
+            cairo_scaled_font_glyph_extents(r.scaled, glyphs, count, &ext);
+            cairo_show_glyphs(cr, glyphs, count);
+        }
+        cairo_glyph_free(glyphs);
         if (font.underline) {
-            cairo_text_extents_t ext;
-            cairo_text_extents(cr, utf8.c_str(), &ext);
             cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-            cairo_rectangle(cr, x, y + r.metrics.ascent + 1, std::ceil(ext.x_advance), 1);
+            cairo_rectangle(cr, x, baseline + 1, std::ceil(ext.x_advance), 1);
             cairo_fill(cr);
         }
         cairo_destroy(cr);
         cairo_surface_flush(surface);
         cairo_surface_destroy(surface);
-        // the unused top byte may have been written; pixel words keep it zero
-        for (std::int32_t yy = c.top; yy < c.bottom; ++yy)
-            for (std::int32_t xx = c.left; xx < c.right; ++xx)
-                image.Row(yy)[xx] &= 0x00FFFFFFu;
+        // the unused top byte may have been written where ink went: the glyphs' box, with a
+        // margin for smoothing, and the underline; pixel words keep it zero
+        Rect ink{x + static_cast<std::int32_t>(std::floor(ext.x_bearing)) - 2,
+                 baseline + static_cast<std::int32_t>(std::floor(ext.y_bearing)) - 2,
+                 x + static_cast<std::int32_t>(std::ceil(ext.x_bearing + ext.width)) + 2,
+                 baseline + static_cast<std::int32_t>(std::ceil(ext.y_bearing + ext.height)) + 2};
+        if (font.underline) {
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x + static_cast<std::int32_t>(std::ceil(ext.x_advance)));
+            ink.bottom = std::max(ink.bottom, baseline + 2);
+        }
+        ink = ink.Intersect(c);
+        for (std::int32_t yy = ink.top; yy < ink.bottom; ++yy) {
+            std::uint32_t* row = image.Row(yy);
+            for (std::int32_t xx = ink.left; xx < ink.right; ++xx)
+                row[xx] &= 0x00FFFFFFu;
+        }
     }
 
 private:
     struct Resolved {
         double size = 12;
         FontMetrics metrics;
+        // the face at that size with the engine's options, so that no call looks it up again
+        cairo_scaled_font_t* scaled = nullptr;
     };
 
     void Select(cairo_t* cr, const LogFont& font, double size)
@@ -150,6 +189,10 @@ private:
             r.size = probe.height > 0 ? font.height * 100.0 / probe.height : font.height;
         }
         r.metrics = Measure(font, r.size);
+        cairo_t* cr = cairo_create(scratch);
+        Select(cr, font, r.size);
+        r.scaled = cairo_scaled_font_reference(cairo_get_scaled_font(cr));
+        cairo_destroy(cr);
         return cache.emplace(key, r).first->second;
     }
 
@@ -212,7 +255,45 @@ std::unique_ptr<TextEngine> currentEngine;
 struct Line {
     std::string text;
     std::int32_t underline = -1; // index of the mnemonic character
+    std::int32_t width = 0;
 };
+
+// The lines of each paragraph laid out before, by everything its breaking depends on.
+class LineCache {
+public:
+    using Key = std::tuple<std::uint64_t, std::int32_t, std::int32_t, bool, bool, std::string, std::int32_t, bool, bool>;
+    using Paragraphs = std::unordered_map<std::string, std::vector<Line>>;
+
+    std::mutex mutex;
+
+    // Null when the paragraph is not known; the caller holds the mutex.
+    const std::vector<Line>* Find(Paragraphs& paragraphs, const std::string& p)
+    {
+        auto it = paragraphs.find(p);
+        return it == paragraphs.end() ? nullptr : &it->second;
+    }
+    Paragraphs& For(const Key& key)
+    {
+        // a bound on what is kept: past it everything is measured afresh
+        if (characters > kLimit) {
+            sets.clear();
+            characters = 0;
+        }
+        return sets[key];
+    }
+    void Add(Paragraphs& paragraphs, const std::string& p, std::vector<Line> lines)
+    {
+        characters += 2 * p.size() + 16;
+        paragraphs.emplace(p, std::move(lines));
+    }
+
+private:
+    static constexpr std::size_t kLimit = 8u << 20;
+    std::map<Key, Paragraphs> sets;
+    std::size_t characters = 0;
+};
+
+LineCache lineCache;
 
 Line StripPrefix(const std::string& s, bool prefix)
 {
@@ -279,31 +360,52 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
 
     std::vector<Line> lines;
     std::int32_t width = rect.Width();
-    for (const std::string& p : paragraphs) {
-        if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE)) {
-            lines.push_back(StripPrefix(p, prefix));
-            continue;
+    const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+    auto breakParagraph = [&](const std::string& p) {
+        std::vector<Line> out;
+        if (!wrap) {
+            out.push_back(StripPrefix(p, prefix));
+        } else {
+            // greedy breaking at spaces; a word wider than the rectangle keeps a line of its own
+            std::size_t pos = 0;
+            do {
+                std::size_t lineEnd = pos;
+                std::size_t scan = pos;
+                while (scan < p.size()) {
+                    std::size_t wordEnd = p.find(' ', scan);
+                    if (wordEnd == std::string::npos)
+                        wordEnd = p.size();
+                    std::string candidate = StripPrefix(p.substr(pos, wordEnd - pos), prefix).text;
+                    if (lineEnd > pos && engine.MeasureLine(font, candidate).cx > width)
+                        break;
+                    lineEnd = wordEnd;
+                    scan = wordEnd + 1;
+                }
+                out.push_back(StripPrefix(p.substr(pos, lineEnd - pos), prefix));
+                pos = lineEnd;
+                while (pos < p.size() && p[pos] == ' ')
+                    ++pos;
+            } while (pos < p.size());
         }
-        // greedy breaking at spaces; a word wider than the rectangle keeps a line of its own
-        std::size_t pos = 0;
-        do {
-            std::size_t lineEnd = pos;
-            std::size_t scan = pos;
-            while (scan < p.size()) {
-                std::size_t wordEnd = p.find(' ', scan);
-                if (wordEnd == std::string::npos)
-                    wordEnd = p.size();
-                std::string candidate = StripPrefix(p.substr(pos, wordEnd - pos), prefix).text;
-                if (lineEnd > pos && engine.MeasureLine(font, candidate).cx > width)
-                    break;
-                lineEnd = wordEnd;
-                scan = wordEnd + 1;
+        for (Line& l : out)
+            l.width = engine.MeasureLine(font, l.text).cx;
+        return out;
+    };
+    {
+        std::lock_guard<std::mutex> lock(lineCache.mutex);
+        LineCache::Paragraphs& known =
+            lineCache.For({engine.Serial(), font.height, font.weight, font.italic, font.underline, font.faceName,
+                           wrap ? width : 0, wrap, prefix});
+        for (const std::string& p : paragraphs) {
+            const std::vector<Line>* cached = lineCache.Find(known, p);
+            if (!cached) {
+                std::vector<Line> broken = breakParagraph(p);
+                lines.insert(lines.end(), broken.begin(), broken.end());
+                lineCache.Add(known, p, std::move(broken));
+                continue;
             }
-            lines.push_back(StripPrefix(p.substr(pos, lineEnd - pos), prefix));
-            pos = lineEnd;
-            while (pos < p.size() && p[pos] == ' ')
-                ++pos;
-        } while (pos < p.size());
+            lines.insert(lines.end(), cached->begin(), cached->end());
+        }
     }
 
     FontMetrics m = engine.GetMetrics(font);
@@ -312,7 +414,7 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
     if (format & DT_CALCRECT) {
         std::int32_t widest = 0;
         for (const Line& l : lines)
-            widest = std::max(widest, engine.MeasureLine(font, l.text).cx);
+            widest = std::max(widest, l.width);
         rect.right = rect.left + widest;
         rect.bottom = rect.top + total;
         return total;
@@ -333,7 +435,7 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
             y += lineHeight;
             continue;
         }
-        std::int32_t w = engine.MeasureLine(font, l.text).cx;
+        std::int32_t w = l.width;
         std::int32_t x = rect.left;
         if (format & DT_CENTER)
             x = rect.left + (rect.Width() - w) / 2;

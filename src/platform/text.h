@@ -37,15 +37,27 @@ struct FontMetrics {
 // Courier New to Liberation Mono, Times New Roman to Liberation Serif, others DejaVu.
 std::string MapFontFamily(const std::string& faceName);
 
+// The stock fonts that controls select by name.
+enum StockFont { ANSI_VAR_FONT = 12 };
+// The proportional system font: MS Sans Serif at 8 points, as MapFontFamily maps it.
+LogFont GetStockFont(StockFont font);
+
 class TextEngine {
 public:
+    TextEngine();
     virtual ~TextEngine() = default;
+    // Unique to this engine for the program's run, so that what DrawText keeps of
+    // one engine's measures is never taken for another's.
+    std::uint64_t Serial() const { return serial; }
     virtual FontMetrics GetMetrics(const LogFont& font) = 0;
     // Width and height of one line of text (no line breaks, no prefix handling).
     virtual Size MeasureLine(const LogFont& font, const std::string& text) = 0;
     // Draws one line with its cell's top-left corner at (x, y), clipped to clip.
     virtual void DrawLine(Image& image, const Rect& clip, std::int32_t x, std::int32_t y, const LogFont& font,
                           const std::string& text, Color color) = 0;
+
+private:
+    std::uint64_t serial;
 };
 
 std::unique_ptr<TextEngine> CreateCairoTextEngine();
@@ -76,7 +88,9 @@ enum TextFormat : std::uint32_t {
 
 // Lays out and draws text in a rectangle as the dialogs and boxes need it. With
 // DT_CALCRECT nothing is drawn and the rectangle's right and bottom are set to
-// the extent of the text. Answers the height of the text.
+// the extent of the text. Answers the height of the text. The lines a paragraph
+// breaks into, and their widths, are kept per engine, font and width, so that a
+// long text laid out again (a log that grows) measures only what is new.
 std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, const std::string& text, Rect& rect,
                       std::uint32_t format, Color color, const Rect& clip);
 

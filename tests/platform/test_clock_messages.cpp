@@ -292,13 +292,44 @@ TEST(SdlBackEnd, PostsWakeTheLoopAndKeysBecomeMessages)
     ASSERT_EQ(SDL_PushEvent(&text), 1);
 
     auto got = Drain();
-    ASSERT_EQ(got.size(), 3u);
+    ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[0].message, msg::KeyDown);
     EXPECT_EQ(got[0].wParam, WParam('S'));
     EXPECT_EQ(got[0].keyState, std::uint32_t(KeyControl));
+    // Ctrl with a letter makes its control character, as text input never does
     EXPECT_EQ(got[1].message, msg::Char);
-    EXPECT_EQ(got[1].wParam, WParam('a'));
-    EXPECT_EQ(got[2].wParam, WParam(0xE9));
+    EXPECT_EQ(got[1].wParam, WParam(19));
+    EXPECT_EQ(got[2].message, msg::Char);
+    EXPECT_EQ(got[2].wParam, WParam('a'));
+    EXPECT_EQ(got[3].wParam, WParam(0xE9));
+
+    // Backspace and Enter make theirs; Alt with a letter and a key released make none
+    struct Press {
+        SDL_Keycode sym;
+        std::uint16_t mod;
+        bool down;
+        std::vector<std::uint32_t> messages;
+        WParam character;
+    };
+    for (const Press& p : {Press{SDLK_BACKSPACE, 0, true, {msg::KeyDown, msg::Char}, 8},
+                           Press{SDLK_RETURN, 0, true, {msg::KeyDown, msg::Char}, 13},
+                           Press{SDLK_c, KMOD_LALT | KMOD_LCTRL, true, {msg::SysKeyDown}, 0},
+                           Press{SDLK_BACKSPACE, 0, false, {msg::KeyUp}, 0},
+                           Press{SDLK_x, 0, true, {msg::KeyDown}, 0}}) {
+        SDL_Event e{};
+        e.type = p.down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = p.sym;
+        e.key.keysym.mod = p.mod;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        got = Drain();
+        std::vector<std::uint32_t> messages;
+        for (const Message& m : got)
+            messages.push_back(m.message);
+        EXPECT_EQ(messages, p.messages) << p.sym;
+        if (p.character && got.size() == 2) {
+            EXPECT_EQ(got[1].wParam, p.character) << p.sym;
+        }
+    }
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;

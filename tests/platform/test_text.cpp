@@ -96,6 +96,58 @@ TEST(Text, WordBreakAndCalcRect)
     EXPECT_EQ(lines.right, 20);
 }
 
+namespace {
+
+// One pixel per glyph and lines 5 high: measures no fixed engine gives.
+class NarrowEngine : public TextEngine {
+public:
+    FontMetrics GetMetrics(const LogFont&) override { return {4, 1, 5, 1}; }
+    Size MeasureLine(const LogFont&, const std::string& text) override
+    {
+        return {static_cast<std::int32_t>(text.size()), 5};
+    }
+    void DrawLine(Image&, const Rect&, std::int32_t, std::int32_t, const LogFont&, const std::string&, Color) override
+    {
+    }
+};
+
+} // namespace
+
+TEST(Text, TextLaidOutAgainBreaksAsNewForEachEngineFontAndWidth)
+{
+    Image img(1, 1);
+    auto height = [&img](TextEngine& engine, std::int32_t font, std::int32_t width, const char* text,
+                         std::uint32_t format = DT_WORDBREAK) {
+        Rect r{0, 0, width, 0};
+        return DrawText(img, engine, Font(font), text, r, format | DT_CALCRECT, kBlack, img.Bounds());
+    };
+    auto engine = CreateFixedTextEngine();
+    const char* text = "aa bb cc\nd&d";
+    struct Case {
+        std::int32_t font, width;
+        std::uint32_t format;
+        std::int32_t height;
+    };
+    // glyphs 4 wide and lines 10 high at -8, 6 and 15 at -12; each case twice, so the second is laid out again
+    for (int pass = 0; pass < 2; ++pass)
+        for (Case c : {Case{-8, 20, DT_WORDBREAK, 30}, Case{-8, 12, DT_WORDBREAK, 40}, Case{-12, 20, DT_WORDBREAK, 60},
+                       Case{-8, 12, DT_WORDBREAK | DT_SINGLELINE, 10}, Case{-8, 12, 0, 20}})
+            EXPECT_EQ(height(*engine, c.font, c.width, text, c.format), c.height)
+                << pass << ": " << c.font << " " << c.width << " " << c.format;
+    Rect prefix{0, 0, 100, 0};
+    DrawText(img, *engine, Font(-8), "d&d", prefix, DT_CALCRECT, kBlack, img.Bounds());
+    Rect raw{0, 0, 100, 0};
+    DrawText(img, *engine, Font(-8), "d&d", raw, DT_CALCRECT | DT_NOPREFIX, kBlack, img.Bounds());
+    EXPECT_EQ(prefix.right, 8);
+    EXPECT_EQ(raw.right, 12);
+
+    // a new engine, perhaps where the old one lay, measures for itself
+    engine.reset();
+    NarrowEngine narrow;
+    EXPECT_EQ(height(narrow, -8, 20, text), 10);
+    EXPECT_EQ(height(narrow, -8, 4, text), 20);
+}
+
 TEST(Text, MnemonicsAreUnderlinedUnlessNoPrefix)
 {
     auto engine = CreateFixedTextEngine();
@@ -135,4 +187,16 @@ TEST(Text, CairoEngineDrawsInsideTheClip)
 
     LogFont positive = Font(16);
     EXPECT_NEAR(engine->GetMetrics(positive).height, 16, 1);
+
+    // accents above the capitals, italic overhangs and underlines leave no top byte either
+    Image marks(120, 40, kWhite);
+    LogFont styled = Font(-16);
+    styled.italic = true;
+    styled.underline = true;
+    Rect line{0, 4, 120, 40};
+    DrawText(marks, *engine, styled, "\xC5ngstr\xF6m f&ij", line, DT_LEFT, kBlack, marks.Bounds());
+    EXPECT_TRUE(AnyInk(marks, marks.Bounds()));
+    for (std::int32_t y = 0; y < 40; ++y)
+        for (std::int32_t x = 0; x < 120; ++x)
+            ASSERT_EQ(marks.GetPixelWord(x, y) >> 24, 0u) << x << ", " << y;
 }

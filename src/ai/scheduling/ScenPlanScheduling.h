@@ -335,6 +335,9 @@ private:
     CPodIDPtr<ScenFormationSubGroup> m_formationSubGroup;
     CPodFloat m_attackSupplyFactor = CPodFloat(1.0);
     std::map<int32_t, CPodFloat> m_cohesionFactors;
+    // Steps of this unit under way: a task started by a re-plan inside a step
+    // waits for its own event rather than stepping again in the same minute.
+    int m_stepDepth = 0;
 };
 
 // The task's chain of boss tasks breaks off before a player or side task.

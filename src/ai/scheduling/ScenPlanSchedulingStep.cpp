@@ -90,6 +90,18 @@ int ScenPlanScheduling::StepTask(ScenTask* task, bool fromTaskEvent)
         TaskDoctrine::CreateDefendEvent(*task);
         return 0;
     }
+    // A step whose re-plan starts another task would step that one at once,
+    // and a move that fails again re-plans again, without end in one minute.
+    if (m_stepDepth > 0) {
+        TaskDoctrine::BurnStandingFuel(*unit);
+        TaskDoctrine::CreateDefendEvent(*task);
+        return 0;
+    }
+    ++m_stepDepth;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{m_stepDepth};
     doctrine->StartAction(*task);
     return 0;
 }

@@ -143,6 +143,7 @@ public:
     static std::string GetProductName();
 
 protected:
+    void SetDatabasesUsable(bool usable) { m_databasesUsable = usable; }
     void InitialiseOpenedScenario();
     bool SaveScenarioDatabase();
     bool SaveScenarioDatabaseAs(const std::string& fileName);

@@ -15,6 +15,7 @@
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
+#include "scenario/units/ScenUnitMath.h"
 
 namespace {
 
@@ -24,6 +25,33 @@ constexpr int32_t kFormationInSitu = 10;
 constexpr size_t kMinTaskBytes = 60;
 
 bool GroupIsEmpty(const GameTask& task) { return task.GetForce() == nullptr; }
+
+bool IsFireType(int32_t type) { return type == kTaskBombard || type == kTaskFire; }
+
+constexpr int32_t kFormationUnspecified = 11;
+constexpr int32_t kFireStartMinutes = 3;
+constexpr int32_t kFireLastMinute = 3 + 10 - 1;
+constexpr int32_t kLeastOrdersDelay = 5;
+
+// Minutes scaled by the scenario's delay factor, the fraction dropped.
+ZRDuration ScaledDelay(int32_t minutes)
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    const CPodFloat factor = scenario ? scenario->GetDelayFactor() : CPodFloat(1.0);
+    return ZRDuration(unitmath::WholeTimes(minutes, factor));
+}
+
+ZRDateTime ScenarioEnd()
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    return scenario ? scenario->GetEndTime() : ZRDateTime(0);
+}
+
+void LostUnits(GameTask& task)
+{
+    task.MarkChanged(8);
+    task.SetModified(true);
+}
 
 GameAnimGameTaskHandler* Handler() { return GameAnimGameTaskHandler::Current(); }
 
@@ -470,4 +498,242 @@ void GamePlan::Serialize(CPodArchive& archive)
         }
         throw;
     }
+}
+
+// ---------------------------------------------------------------- new orders
+
+std::vector<ScenRealForce*> GamePlan::CollectSelectedForces(const std::vector<ScenBaseForce*>& selectedUnits) const
+{
+    std::vector<ScenRealForce*> forces;
+    const ScenForceGroup& tree = GetGroup(kCommandTreeGroup);
+    for (ScenBaseForce* unit : selectedUnits)
+        if (auto* force = dynamic_cast<ScenRealForce*>(unit); force && tree.Contains(force))
+            forces.push_back(force);
+    return forces;
+}
+
+ScenRealForce* GamePlan::ChooseLeadForce(const std::vector<ScenRealForce*>& candidates) const
+{
+    ScenRealForce* root = GetCommandRootForce();
+    ScenRealForce* lead = nullptr;
+    for (ScenRealForce* force : candidates) {
+        if (force == root)
+            return force;
+        if (!lead || force->IsSeniorTo(lead))
+            lead = force;
+    }
+    return lead;
+}
+
+GameTask* GamePlan::CreateTaskForSelection(int32_t type, const ZRPoint<int32_t>& point,
+                                           const std::vector<ScenBaseForce*>& selectedUnits,
+                                           const std::vector<SelectedWaypoint>& selectedWaypoints, bool rebuild)
+{
+    ExpireFireTasks();
+    const std::vector<ScenRealForce*> candidates = CollectSelectedForces(selectedUnits);
+    if (candidates.empty())
+        return nullptr;
+    ScenRealForce* lead = ChooseLeadForce(candidates);
+    const GameTask* leadTask = FindTaskForForce(lead);
+    int index = -1;
+    for (const SelectedWaypoint& selected : selectedWaypoints)
+        if (leadTask && selected.task == leadTask)
+            index = std::max(index, selected.index);
+    GameTask* task = CreateOrExtendTask(lead, type, point, index, rebuild);
+    AssignForces(*task, lead, candidates);
+    if (rebuild)
+        RebuildGroups();
+    SetOrdersDelayStart(*task);
+    task->AdjustWaypoints();
+    if (GameAnimGameTaskHandler* handler = Handler())
+        handler->AddGameTask(task);
+    return task;
+}
+
+GameTask* GamePlan::CreateOrExtendTask(ScenRealForce* force, int32_t type, const ZRPoint<int32_t>& point, int index,
+                                       bool rebuild)
+{
+    GameTask* existing = FindTaskForForce(force);
+    CPodPtr<ScenForceGroup> saved;
+    saved.New();
+    if (existing)
+        existing->GetForceGroup().CopyTo(*saved);
+    GameTask* task = nullptr;
+    if (existing && index != -1 && !IsFireType(existing->GetTaskType()) && !IsFireType(type)) {
+        task = existing;
+        if (type != kTaskProbe && type != kTaskAttack) {
+            task->SetHHourTime(task->GetStartTime());
+            task->SetHHourSet(false);
+        }
+        task->SetType(type);
+        InsertWaypointIfNew(*task, index, point);
+    } else {
+        if (existing)
+            RemoveTask(existing, true, rebuild);
+        task = CreateTask(type, point);
+        SetDefaultTimes(*task);
+    }
+    if (task->GetStatus() != kTaskCurrent && task->GetStatus() != kTaskFuture)
+        task->SetStatus(kTaskFuture);
+    if (saved->HasRootForce())
+        saved->CopyTo(task->GetForceGroup());
+    return task;
+}
+
+void GamePlan::InsertWaypointIfNew(GameTask& task, int index, const ZRPoint<int32_t>& point)
+{
+    if (index >= 0 && index < task.GetWaypointCount() && task.GetWaypoint(index) == point)
+        return;
+    task.InsertWaypointAfter(index, point);
+}
+
+GameTask* GamePlan::CreateTaskAt(int32_t type, const ZRPoint<int32_t>& point)
+{
+    GameTask* task = CreateTaskWithExtent(type, point);
+    if (GameAnimGameTaskHandler* handler = Handler())
+        handler->AddGameTask(task);
+    return task;
+}
+
+GameTask* GamePlan::CreateTaskWithExtent(int32_t type, const ZRPoint<int32_t>& point)
+{
+    GameTask* task = CreateTask(type, point);
+    task->SetFrontage(1000);
+    task->SetDepth(1000);
+    return task;
+}
+
+GameTask* GamePlan::CreateTask(int32_t type, const ZRPoint<int32_t>& point)
+{
+    auto* task = new GameTask(this, -1);
+    task->SetType(type);
+    task->SetLocation(point);
+    if (type == kTaskAssault) {
+        task->SetRouteType(kRouteShortest);
+        task->SetFullFrontage(false);
+    }
+    task->SetFormationType(type == kTaskRest || type == kTaskReorg ? kFormationInSitu : kFormationUnspecified);
+    if (type == kTaskProbe) {
+        task->SetAggression(CPodFloat(0.5));
+        // The middle of the lowest losses band, as stored.
+        task->SetLosses(CPodFloat::FromRaw(614));
+        task->SetArtyDirectSupportOnly(true);
+    } else if (type == kTaskConstructBridge) {
+        task->SetRestLevel(kRestNone);
+    } else {
+        task->SetAggression(CPodFloat(0.5));
+        task->SetLosses(CPodFloat(0.5));
+    }
+    task->SetAmmoLevel(CPodFloat(1.0));
+    task->SetBasicsLevel(CPodFloat(1.0));
+    task->SetFuelLevel(CPodFloat(1.0));
+    task->SetMoveRate(1);
+    task->SetRateOfFire(1);
+    const ZRDateTime now = Now();
+    task->SetStartTime(now);
+    task->SetEndTime(ScenarioEnd());
+    task->SetHHourTime(task->GetStartTime());
+    task->SetStartAtTime(now + ScaledDelay(kLeastOrdersDelay));
+    AppendTask(task);
+    return task;
+}
+
+void GamePlan::SetDefaultTimes(GameTask& task)
+{
+    const ZRDateTime now = Now();
+    task.SetStartTime(now);
+    task.SetHHourTime(now);
+    if (IsFireType(task.GetTaskType())) {
+        // The end first, so that the start-at time is not held to an earlier end.
+        task.SetEndTime(now + ZRDuration(kFireLastMinute));
+        task.SetStartAtTime(now + ZRDuration(kFireStartMinutes));
+    } else {
+        task.SetEndTime(ScenarioEnd());
+    }
+}
+
+void GamePlan::SetOrdersDelayStart(GameTask& task)
+{
+    ScenRealForce* force = task.GetForce();
+    if (!force)
+        return;
+    int32_t minutes = kFireStartMinutes;
+    if (!IsFireType(task.GetTaskType())) {
+        // Without chance: the player's tools must not draw from the model's random numbers.
+        const ZRDuration delay = force->GetInheritedOrdersDelay(true) +
+                                 force->GetForceOrdersDelay(&task.GetForceGroup(), CPodFloat(1.0), true);
+        minutes = std::max<int32_t>(kLeastOrdersDelay, static_cast<int32_t>(delay.GetMinutes()));
+    }
+    const ZRDateTime startAt = Now() + ScaledDelay(minutes);
+    const ZRDateTime end = ScenarioEnd();
+    task.SetStartAtTime(end < startAt ? end : startAt);
+}
+
+void GamePlan::AssignForces(GameTask& task, ScenRealForce* lead, const std::vector<ScenRealForce*>& candidates)
+{
+    bool changed = candidates.size() == 1 ? AssignSingleForce(task, candidates.front())
+                                          : AssignForceList(task, lead, candidates);
+    RemoveEmptyTasks(&task);
+    CPodPtr<ScenForceGroup> free;
+    free.New();
+    GetGroup(kCommandTreeGroup).CopySubTreeTo(lead, *free);
+    for (GameTask* other : m_tasks)
+        if (!GroupIsEmpty(*other))
+            free->RemoveGroup(other->GetForceGroup());
+    if (free->HasRootForce()) {
+        task.GetForceGroup().AddGroup(*free);
+        changed = true;
+    }
+    if (changed)
+        task.MarkChangedAndFlag(8);
+}
+
+bool GamePlan::AssignSingleForce(GameTask& task, ScenRealForce* force)
+{
+    ScenForceGroup& group = task.GetForceGroup();
+    if (group.HasRootForce())
+        return false;
+    const ScenForceGroup& tree = GetGroup(kCommandTreeGroup);
+    tree.CopySubTreeTo(force, group);
+    const bool isRoot = force == tree.GetRootForce();
+    // Subordinates with orders of their own keep them (the root's order covers everyone else).
+    for (GameTask* other : m_tasks)
+        if (other != &task && !GroupIsEmpty(*other) && (isRoot || !other->GetForceGroup().Contains(force)))
+            group.RemoveGroup(other->GetForceGroup());
+    if (!isRoot) {
+        // Superiors' orders give the units up.
+        for (GameTask* other : m_tasks)
+            if (other != &task && other->GetForceGroup().Contains(force) &&
+                other->GetForceGroup().RemoveGroup(group) == 1)
+                LostUnits(*other);
+    }
+    return true;
+}
+
+bool GamePlan::AssignForceList(GameTask& task, ScenRealForce* lead, const std::vector<ScenRealForce*>& candidates)
+{
+    for (GameTask* other : m_tasks)
+        if (other != &task && other->GetForce() &&
+            std::find(candidates.begin(), candidates.end(), other->GetForce()) != candidates.end())
+            other->GetForceGroup().Clear();
+    RemoveEmptyTasks(&task);
+    bool changed = AssignSingleForce(task, lead);
+    const ScenForceGroup& tree = GetGroup(kCommandTreeGroup);
+    for (ScenRealForce* candidate : candidates) {
+        if (task.GetForceGroup().Contains(candidate))
+            continue;
+        CPodPtr<ScenForceGroup> sub;
+        sub.New();
+        tree.CopySubTreeTo(candidate, *sub);
+        for (GameTask* other : m_tasks)
+            if (other != &task && !GroupIsEmpty(*other) && !other->GetForceGroup().Contains(candidate))
+                sub->RemoveGroup(other->GetForceGroup());
+        for (GameTask* other : m_tasks)
+            if (other != &task && other->GetForceGroup().Contains(candidate) &&
+                other->GetForceGroup().RemoveGroup(*sub) == 1)
+                LostUnits(*other);
+        task.GetForceGroup().AddGroup(*sub);
+        changed = true;
+    }
+    return changed;
 }

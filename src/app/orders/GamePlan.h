@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/base/ZRGeometry.h"
 #include "foundation/base/ZRObserver.h"
 #include "foundation/pod/PodPersistent.h"
 #include "foundation/pod/PodPointers.h"
@@ -89,6 +90,36 @@ public:
     void RemoveWaypointOrTask(GameTask& task, int index);
     void RemoveAllTasks(bool rebuild);
     void RemoveTasksOfLostForces();
+
+    // ---- new orders
+    // A selected way-point: a task and the index of one of its way-points.
+    struct SelectedWaypoint {
+        const GameTask* task = nullptr;
+        int index = -1;
+    };
+    // Gives the selected units (in selection order) the order: the most senior
+    // one's task is made, replaced or extended, and takes the selected units
+    // and every subordinate without an order of its own. Null when no selected
+    // unit is in the command tree.
+    GameTask* CreateTaskForSelection(int32_t type, const ZRPoint<int32_t>& point,
+                                     const std::vector<ScenBaseForce*>& selectedUnits,
+                                     const std::vector<SelectedWaypoint>& selectedWaypoints, bool rebuild);
+    std::vector<ScenRealForce*> CollectSelectedForces(const std::vector<ScenBaseForce*>& selectedUnits) const;
+    ScenRealForce* ChooseLeadForce(const std::vector<ScenRealForce*>& candidates) const;
+    GameTask* CreateOrExtendTask(ScenRealForce* force, int32_t type, const ZRPoint<int32_t>& point, int index,
+                                 bool rebuild);
+    void InsertWaypointIfNew(GameTask& task, int index, const ZRPoint<int32_t>& point);
+    // A task of the side without units, shown at once.
+    GameTask* CreateTaskAt(int32_t type, const ZRPoint<int32_t>& point);
+    GameTask* CreateTaskWithExtent(int32_t type, const ZRPoint<int32_t>& point);
+    // A new task with the type's defaults, appended to the plan.
+    GameTask* CreateTask(int32_t type, const ZRPoint<int32_t>& point);
+    void SetDefaultTimes(GameTask& task);
+    // The start-at time after the task's force's orders delay.
+    void SetOrdersDelayStart(GameTask& task);
+    void AssignForces(GameTask& task, ScenRealForce* lead, const std::vector<ScenRealForce*>& candidates);
+    bool AssignSingleForce(GameTask& task, ScenRealForce* force);
+    bool AssignForceList(GameTask& task, ScenRealForce* lead, const std::vector<ScenRealForce*>& candidates);
 
     void RebuildGroups();
     void PruneLostForces(bool& tasksRemoved, bool& groupsChanged);

@@ -23,6 +23,7 @@ namespace {
 std::atomic<int32_t> g_nextTaskId{1};
 
 constexpr int32_t kFormationInSitu = 10;
+constexpr int32_t kFormationUnspecified = 11;
 // The weapon class whose reach a Fire task's target is checked against.
 constexpr int kDirectFireIndex = 1;
 
@@ -312,25 +313,167 @@ ZRPoint<int32_t> GameTask::GetLocation() const
     return m_waypoints.empty() ? ZRPoint<int32_t>::Null() : m_waypoints.back();
 }
 
+void GameTask::DropInSitu()
+{
+    if (m_formationType == kFormationInSitu)
+        m_formationType = kFormationUnspecified;
+}
+
+int32_t GameTask::WaypointLevel(int index, int count) const
+{
+    if ((m_type == kTaskAttack || m_type == kTaskProbe) && index == count - 2)
+        return 8;
+    return index < count - 1 ? 7 : 8;
+}
+
+void GameTask::AdjustWaypointAt(int index)
+{
+    const ZRPoint<int32_t> previous = index > 0 ? m_waypoints[index - 1] : ZRPoint<int32_t>::Null();
+    ZRPoint<int32_t> point = m_waypoints[index];
+    AdjustWaypoint(point, previous);
+    m_waypoints[index] = point;
+}
+
+void GameTask::InsertAdjusted(int index, const ZRPoint<int32_t>& point, int32_t level)
+{
+    m_waypoints.insert(m_waypoints.begin() + index, point);
+    AdjustWaypointAt(index);
+    DropInSitu();
+    Changed(level);
+    RefreshCrossingPoint();
+}
+
 void GameTask::SetLocation(const ZRPoint<int32_t>& point)
 {
-    m_waypoints.assign(1, point);
-    Changed(8);
+    if (m_waypoints.size() > 1) {
+        m_waypoints.clear();
+        DropInSitu();
+        MarkChanged(8);
+    }
+    if (m_waypoints.empty()) {
+        // The callers set the type or another field first, which flags the task.
+        m_waypoints.push_back(point);
+        AdjustWaypointAt(0);
+        MarkChanged(8);
+        RefreshCrossingPoint();
+        return;
+    }
+    if (m_waypoints[0] != point) {
+        m_waypoints[0] = point;
+        AdjustWaypointAt(0);
+        DropInSitu();
+        Changed(8);
+    }
+    RefreshCrossingPoint();
 }
 
 void GameTask::SetWaypoints(const std::vector<ZRPoint<int32_t>>& points)
 {
     m_waypoints = points;
     Changed(8);
+    RefreshCrossingPoint();
+}
+
+void GameTask::AppendWaypoint(const ZRPoint<int32_t>& point)
+{
+    InsertAdjusted(GetWaypointCount(), point, 8);
+}
+
+void GameTask::InsertFirstWaypoint(const ZRPoint<int32_t>& point)
+{
+    const int count = GetWaypointCount() + 1;
+    const bool destination = count == 1 || ((m_type == kTaskAttack || m_type == kTaskProbe) && count == 2);
+    InsertAdjusted(0, point, destination ? 8 : 7);
+}
+
+void GameTask::InsertWaypointAfter(int index, const ZRPoint<int32_t>& point)
+{
+    const int count = GetWaypointCount();
+    if (index < 0 || index >= count)
+        return;
+    InsertAdjusted(index + 1, point, index < count - 1 ? 7 : 8);
+}
+
+void GameTask::InsertWaypointAt(int index, const ZRPoint<int32_t>& point)
+{
+    const int count = GetWaypointCount();
+    if (index < 0 || index >= count)
+        return;
+    const bool formingUp = (m_type == kTaskAttack || m_type == kTaskProbe) && index == count - 1;
+    InsertAdjusted(index, point, formingUp ? 8 : 7);
+}
+
+void GameTask::MoveWaypoint(int index, const ZRPoint<int32_t>& point)
+{
+    const int count = GetWaypointCount();
+    if (index < 0 || index >= count || m_waypoints[index] == point)
+        return;
+    m_waypoints[index] = point;
+    AdjustWaypointAt(index);
+    DropInSitu();
+    Changed(WaypointLevel(index, count));
+    RefreshCrossingPoint();
 }
 
 void GameTask::RemoveWaypoint(int index)
 {
-    if (index < 0 || index >= GetWaypointCount())
+    const int count = GetWaypointCount();
+    if (index < 0 || index >= count)
         return;
     m_waypoints.erase(m_waypoints.begin() + index);
-    Changed(8);
+    Changed(WaypointLevel(index, count));
+    RefreshCrossingPoint();
 }
+
+bool GameTask::FireRange(const ForceGroupValues* values, int32_t& range) const
+{
+    if (!values)
+        return false;
+    range = m_type == kTaskBombard ? values->maxBombardRange
+                                   : std::max(values->GetMaxAntiPersonnelRange(kDirectFireIndex),
+                                              values->GetMaxAntiArmourRange(kDirectFireIndex));
+    return true;
+}
+
+namespace {
+
+// Squared in 64 bits: map distances reach a hundred kilometres.
+bool FartherThan(const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b, int32_t range)
+{
+    const int64_t dx = static_cast<int64_t>(a.GetX()) - b.GetX();
+    const int64_t dy = static_cast<int64_t>(a.GetY()) - b.GetY();
+    return dx * dx + dy * dy > static_cast<int64_t>(range) * range;
+}
+
+struct MoveSearch {
+    int32_t movementClass = 1;
+    // The crossing mode, used as the grid variant: 2 lets the search use crossings.
+    int32_t gridVariant = 0;
+    const MapMovementTable* table = nullptr;
+
+    MoveSearch(const ForceGroupValues* values, bool hasForce, const ScenScenario* scenario)
+    {
+        movementClass = values ? values->GetMovementClass() : 1;
+        gridVariant = (!hasForce || (values && values->GetCrossingAbility())) ? 2 : 0;
+        table = scenario ? scenario->GetMovementTable(movementClass, 0) : nullptr;
+    }
+
+    // The search wants an anchor; a first point without one gets the plain snap.
+    void Move(ZRPoint<int32_t>& candidate, const ZRPoint<int32_t>& previous) const
+    {
+        if (previous.IsNull()) {
+            SnapToPassableLocation(candidate, movementClass, gridVariant);
+            return;
+        }
+        ZRPoint<int32_t> from = previous;
+        if (table && !table->IsPassableAt(from))
+            SnapToPassableLocationOffCrossing(from, candidate, movementClass, gridVariant, false, true);
+        FindNearestReachableLocation(candidate, movementClass, from, gridVariant, ZRPoint<int32_t>::Null(), 0,
+                                     ZRPoint<int32_t>::Null(), false, nullptr, 0);
+    }
+};
+
+}  // namespace
 
 void GameTask::AdjustWaypoint(ZRPoint<int32_t>& point, const ZRPoint<int32_t>& previous)
 {
@@ -343,32 +486,15 @@ void GameTask::AdjustWaypoint(ZRPoint<int32_t>& point, const ZRPoint<int32_t>& p
     if (m_type == kTaskBombard || m_type == kTaskFire) {
         if (Map* map = scenario ? scenario->GetMap() : nullptr)
             map->ClampToExtent(candidate);
-        if (force && values) {
-            const int32_t range = m_type == kTaskBombard
-                                      ? values->maxBombardRange
-                                      : std::max(values->GetMaxAntiPersonnelRange(kDirectFireIndex),
-                                                 values->GetMaxAntiArmourRange(kDirectFireIndex));
-            if (origin.DistanceTo(candidate) > range) {
-                if (services.reportTargetOutOfRange)
-                    services.reportTargetOutOfRange(force);
-                point = candidate;
-                return;
-            }
+        int32_t range = 0;
+        if (force && FireRange(values, range) && FartherThan(origin, candidate, range)) {
+            if (services.reportTargetOutOfRange)
+                services.reportTargetOutOfRange(force);
+            point = candidate;
+            return;
         }
     } else {
-        const int32_t movementClass = values ? values->GetMovementClass() : 1;
-        // A group that carries bridging, or a point without units, may cross.
-        const int32_t gridVariant = (!force || (values && values->bridgeCount != 0)) ? 2 : 0;
-        if (!previous.IsNull()) {
-            ZRPoint<int32_t> from = previous;
-            const MapMovementTable* table = scenario ? scenario->GetMovementTable(movementClass, 0) : nullptr;
-            if (table && !table->IsPassableAt(from))
-                SnapToPassableLocationOffCrossing(from, candidate, movementClass, gridVariant, false, true);
-            FindNearestReachableLocation(candidate, movementClass, from, gridVariant, ZRPoint<int32_t>::Null(), 0,
-                                         ZRPoint<int32_t>::Null(), false, nullptr, 0);
-        } else {
-            SnapToPassableLocation(candidate, movementClass, gridVariant);
-        }
+        MoveSearch(values, force != nullptr, scenario).Move(candidate, previous);
     }
     if (candidate == point)
         return;
@@ -380,6 +506,48 @@ void GameTask::AdjustWaypoint(ZRPoint<int32_t>& point, const ZRPoint<int32_t>& p
         else if (m_plan)
             services.reportLocationAdjusted(m_plan->GetCommandRootForce(), true);
     }
+}
+
+void GameTask::AdjustWaypoints()
+{
+    ScenRealForce* force = GetForce();
+    if (!force)
+        return;
+    ForceGroupValues* values = m_forceGroup->GetValues();
+    const ZRPoint<int32_t> origin = force->GetLocation();
+    const GamePlanServices& services = GamePlan::Services();
+    if (m_type == kTaskBombard || m_type == kTaskFire) {
+        int32_t range = 0;
+        if (FireRange(values, range) && FartherThan(origin, GetLocation(), range) && services.reportTargetOutOfRange)
+            services.reportTargetOutOfRange(force);
+        return;
+    }
+    const MoveSearch search(values, true, ScenScenario::Get());
+    const int count = GetWaypointCount();
+    int32_t pending = 0;
+    bool moved = false;
+    for (int i = 0; i < count; ++i) {
+        ZRPoint<int32_t> point = m_waypoints[i];
+        search.Move(point, i > 0 ? m_waypoints[i - 1] : origin);
+        if (point == m_waypoints[i])
+            continue;
+        m_waypoints[i] = point;
+        moved = true;
+        if ((m_type == kTaskAttack || m_type == kTaskProbe) && i == count - 2)
+            MarkChanged(8);
+        else if (i == count - 1)
+            pending = 8;
+        else if (pending != 8)
+            pending = 7;
+    }
+    if (!moved)
+        return;
+    m_modified = true;
+    if (pending != 0)
+        MarkChanged(pending);
+    RefreshCrossingPoint();
+    if (services.reportLocationAdjusted)
+        services.reportLocationAdjusted(force, false);
 }
 
 void GameTask::MarkChanged(int32_t level)

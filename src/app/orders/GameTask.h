@@ -20,6 +20,7 @@
 class CPodArchive;
 class CPodDatabase;
 class GameAnimTask;
+class ForceGroupValues;
 class GamePlan;
 class ScenRealForce;
 class ScenTask;
@@ -131,15 +132,28 @@ public:
     void SetDuration(const ZRDuration& duration);
     void RefreshCrossingPoint();
 
-    // ---- way-points (the least of them: stored, level 8 raised)
+    // ---- way-points. A placed point is moved to where the task's units can
+    // use it; a changed destination (the last point, or an Attack's or
+    // Probe's forming-up point before it) raises level 8, any other point 7.
+    // An index that names no way-point changes nothing.
     const std::vector<ZRPoint<int32_t>>& GetWaypoints() const { return m_waypoints; }
     int GetWaypointCount() const { return static_cast<int>(m_waypoints.size()); }
     const ZRPoint<int32_t>& GetWaypoint(int index) const { return m_waypoints[index]; }
     // The last way-point; the null point without any.
     ZRPoint<int32_t> GetLocation() const;
+    // Makes the point the only way-point.
     void SetLocation(const ZRPoint<int32_t>& point);
+    // Stores the points as they are.
     void SetWaypoints(const std::vector<ZRPoint<int32_t>>& points);
+    void AppendWaypoint(const ZRPoint<int32_t>& point);
+    void InsertFirstWaypoint(const ZRPoint<int32_t>& point);
+    void InsertWaypointAfter(int index, const ZRPoint<int32_t>& point);
+    // Index 0 to the count.
+    void InsertWaypointAt(int index, const ZRPoint<int32_t>& point);
+    void MoveWaypoint(int index, const ZRPoint<int32_t>& point);
     void RemoveWaypoint(int index);
+    // Re-checks the whole route for the task's units, which it must have.
+    void AdjustWaypoints();
     // Moves a point the task's units are to reach (after the previous point,
     // or none when null) to a place they can use; a fire task's target stays
     // on the map and is checked against the units' reach.
@@ -172,6 +186,14 @@ public:
 
 private:
     void Changed(int32_t level);
+    // In-Situ cannot hold a route: it becomes Unspecified, with no level of its own.
+    void DropInSitu();
+    // Level of a change to the way-point at the index of a list of count points.
+    int32_t WaypointLevel(int index, int count) const;
+    void InsertAdjusted(int index, const ZRPoint<int32_t>& point, int32_t level);
+    void AdjustWaypointAt(int index);
+    // The farthest a fire task's target may lie from the units; none without values.
+    bool FireRange(const ForceGroupValues* values, int32_t& range) const;
     void SetPlanPoint(ZRPoint<int32_t>& field, const ZRPoint<int32_t>& point);
     template <class T>
     void SetValue(T& field, const T& value, int32_t level);

@@ -230,6 +230,8 @@ public:
     void SnapLocationsToMap(CPodDatabase& mapDatabase);
     // One crossing point for each bridge and ferry line of the map.
     void RebuildCrossingPoints();
+    // Deletes every crossing point that is not valid on the map.
+    void RemoveInvalidCrossings();
     void CreateCrossingPointsForLayer(MapContainer& layer, int kind);
     // The strongest unit type of the current document's establishment.
     void ComputeMaxCombatPower();

@@ -243,7 +243,7 @@ void ScenScenario::SnapLocationsToMap(CPodDatabase& mapDatabase)
     SetChanged();
 }
 
-void ScenScenario::RebuildCrossingPoints()
+void ScenScenario::RemoveInvalidCrossings()
 {
     CPodDatabase* database = GetDatabase();
     if (!database)
@@ -254,6 +254,14 @@ void ScenScenario::RebuildCrossingPoints()
             invalid.emplace_back(crossing);
     for (const CPtr<ScenCrossingPoint>& crossing : invalid)
         crossing->Delete();
+}
+
+void ScenScenario::RebuildCrossingPoints()
+{
+    CPodDatabase* database = GetDatabase();
+    if (!database)
+        return;
+    RemoveInvalidCrossings();
     if (Map* current = map.Get()) {
         static constexpr int kLayers[][2] = {{46, 4}, {47, 3}, {48, 2}, {49, 1}, {53, 5}};
         for (const auto& [code, kind] : kLayers)

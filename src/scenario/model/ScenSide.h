@@ -539,6 +539,8 @@ public:
     void AddReinforcementsDueBy(ScenForceGroup& group, const ZRDateTime& time) const;
     // Moves the side tasks' times after the scenario's start and end have moved.
     void ShiftTimes(const ZRDateTime& oldStart, const ZRDateTime& oldEnd);
+    // Holds the side tasks' times within the scenario's start and end.
+    void FitTasksToScenarioTimes();
     // Side tasks that are current or future.
     int32_t CountActiveTasks() const;
     // The first side task whose player-plan index is the game task's id.

@@ -441,6 +441,12 @@ ZRDateTime Shifted(const ZRDateTime& time, const ZRDuration& shift, bool forward
 
 } // namespace
 
+void ScenSide::FitTasksToScenarioTimes()
+{
+    if (const ScenScenario* scenario = ScenScenario::Get())
+        ShiftTimes(scenario->GetStartTime(), scenario->GetEndTime());
+}
+
 void ScenSide::ShiftTimes(const ZRDateTime& oldStart, const ZRDateTime& oldEnd)
 {
     ScenScenario* scenario = ScenScenario::Get();

@@ -62,6 +62,8 @@ public:
     // The scenario's movement table byte for the group's class at the point.
     uint8_t GetMovementValueAt(const ZRPoint<int32_t>& point) const;
     bool CanBuildBridge() const { return bridgeCount > 0 && engineerValue > 0 && canConstructBridge; }
+    // A group that carries bridging may use crossings in its route searches.
+    bool GetCrossingAbility() const { return bridgeCount != 0; }
     // Fuel per vehicle held: the fuel level over the held share of the fuelled
     // vehicles (the level itself when the establishments count none).
     CPodFloat GetVehicleFuelLevel() const;

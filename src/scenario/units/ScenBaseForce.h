@@ -501,6 +501,9 @@ public:
     void AddAirThreat(int amount);
     // Every counter times 0.8.
     void DecayThreat();
+    // The editor's reset of what a run leaves behind: the threat memory of
+    // every sector and of bombardment and air attack.
+    void ResetForEditing();
     int GetMainThreatDirection() const;
     static int GetFacingSector(CPodFloat angle);
     CPodFloat GetDirectFirePressure() const;

@@ -98,6 +98,19 @@ void ScenBaseForce::AddAirThreat(int amount)
     SetChanged();
 }
 
+void ScenBaseForce::ResetForEditing()
+{
+    if (ScenRealForce* real = AsReal()) {
+        for (int s = 0; s < kSectors; ++s) {
+            real->m_softThreat[s] = 0;
+            real->m_hardThreat[s] = 0;
+        }
+        real->m_bombardmentThreat = 0;
+        real->m_airThreat = 0;
+    }
+    SetChanged();
+}
+
 void ScenBaseForce::DecayThreat()
 {
     if (ScenRealForce* real = AsReal()) {

@@ -16,13 +16,16 @@
 #include "display/animation/GameAnimTask.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
+#include "map/MapMovementTable.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenCommand.h"
+#include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 #include "session/game/GNNetwork.h"
+#include "simulation/ScenReport.h"
 #include "session/game/GNSendOrdersAction.h"
 #include "support/PodArchiveSupport.h"
 
@@ -163,6 +166,73 @@ TEST_F(OrdersOnTheDemo, AnExpiredFireTaskIsSentAtTheNextMinute)
     const ScenTask* order = OrderWithId(*human->GetPlayerPlan(), id);
     ASSERT_NE(order, nullptr);
     EXPECT_EQ(order->GetType(), kTaskDefend);
+}
+
+// The player's headquarters and two of its units are given a Move by a click;
+// a way-point dragged onto ground they cannot use comes back moved, the
+// player is told at the next cycle, and the order goes out.
+TEST_F(OrdersOnTheDemo, AClickedOrderIsAdjustedReportedAndSent)
+{
+    // A new game: the sides' forces on the map are found as it starts.
+    document->LoadGame(human, false);
+    GamePlan& plan = *document->GetGamePlan();
+    ScenRealForce* hq = command->GetHQUnit();
+    const ScenForceGroup& tree = plan.GetGroup(GamePlan::kCommandTreeGroup);
+    // Its units as the side has them: the standing orders hold the
+    // headquarters' unit alone.
+    const ScenForceNode* hqNode = plan.GetGroup(GamePlan::kOwnOnMapGroup).FindNode(hq);
+    ASSERT_NE(hqNode, nullptr);
+    std::vector<ScenBaseForce*> selected;
+    for (const ScenForceNode* child : hqNode->GetChildren())
+        if (selected.size() < 2 && child->GetObject() && tree.Contains(child->GetObject()))
+            selected.push_back(child->GetObject());
+    // The headquarters last: the most senior leads whatever the order of picking.
+    selected.push_back(hq);
+    ASSERT_EQ(selected.size(), 3u);
+
+    const ZRPoint<int32_t> click = hq->GetLocation();
+    GameTask* task = plan.CreateTaskForSelection(kTaskMove, click, selected, {}, true);
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->GetForce(), hq);
+    for (ScenBaseForce* unit : selected)
+        EXPECT_TRUE(task->GetForceGroup().Contains(unit));
+    EXPECT_TRUE(task->IsModified());
+    ASSERT_NE(task->GetAnimTask(), nullptr);
+
+    // Ground the headquarters' group cannot use, nearest first.
+    const int movementClass = task->GetForceGroup().GetValues()->GetMovementClass();
+    const MapMovementTable* table = document->GetScenario()->GetMovementTable(movementClass, 0);
+    ASSERT_NE(table, nullptr);
+    ZRPoint<int32_t> blocked = ZRPoint<int32_t>::Null();
+    for (int r = 100; r < 20000 && blocked.IsNull(); r += 100)
+        for (int dx = -r; dx <= r && blocked.IsNull(); dx += 100)
+            for (int dy : {-r, r}) {
+                const ZRPoint<int32_t> p(click.GetX() + dx, click.GetY() + dy);
+                if (p.GetX() > 0 && p.GetY() > 0 && !table->IsPassableAt(p)) {
+                    blocked = p;
+                    break;
+                }
+            }
+    ASSERT_FALSE(blocked.IsNull());
+    const size_t reportsBefore = human->GetReports().size();
+    task->ClearChanges();
+    task->MoveWaypoint(task->GetWaypointCount() - 1, blocked);
+    EXPECT_NE(task->GetLocation(), blocked);
+    EXPECT_TRUE(table->IsPassableAt(task->GetLocation()) ||
+                document->GetScenario()->GetMovementTable(movementClass, 2)->IsPassableAt(task->GetLocation()));
+    EXPECT_EQ(task->GetChangeLevel(), 8);
+
+    document->SendOrders();
+    EXPECT_FALSE(task->IsModified());
+    ASSERT_TRUE(PumpUntil([&] { return network.GetQueuedActionCount() == 0; }));
+    document->StopGame();
+    ASSERT_GT(human->GetReports().size(), reportsBefore);
+    EXPECT_STREQ(human->GetReports()[reportsBefore].Get()->GetText(),
+                 "Sir, 78th Infantry Division HQ's orders have been adjusted to the nearest reachable location.");
+    const ScenTask* order = OrderWithId(*human->GetPlayerPlan(), task->GetTaskID());
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->GetType(), kTaskMove);
+    EXPECT_EQ(order->GetForceGroup()->GetRootForce(), hq);
 }
 
 } // namespace
