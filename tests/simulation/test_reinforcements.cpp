@@ -215,9 +215,11 @@ TEST_F(ReinforcementTest, AGroundArrivalJoinsTheSidePlansSuppliesAndReports)
         EXPECT_LE(delay, unit == bn ? 29u : 90u);
         EXPECT_EQ(unit->GetIntelForce()->GetConfidence(), CPodFloat());
     }
-    // No losses and no change of cohesion on the ground.
+    // No losses on the ground; starting its Hold in a new formation costs a
+    // tenth of the cohesion at most.
     EXPECT_EQ(bn->GetPersonnel(), menBefore);
-    EXPECT_EQ(bn->GetCohesion(), cohesion);
+    EXPECT_LE(bn->GetCohesion(), cohesion);
+    EXPECT_GE(bn->GetCohesion(), cohesion * CPodFloat(0.9));
     // The root lands within 50 of the location; the company 25 to 75 from it.
     EXPECT_LE(std::abs(bn->GetLocation().GetX() - kLanding.GetX()), 50);
     EXPECT_LE(std::abs(bn->GetLocation().GetY() - kLanding.GetY()), 50);

@@ -218,15 +218,6 @@ ScenTask* ScenPlanScheduling::GetNextTask(PlanList& plans)
     return hold;
 }
 
-int ScenPlanScheduling::StartNextTask(ScenTask* task, OrdersEventList&, int, int)
-{
-    if (!task || !m_owner)
-        return 0;
-    if (m_owner->GetCurrentTask() != task)
-        m_owner->SetCurrentTask(task);
-    return StepTask(task, false);
-}
-
 
 int ScenPlanScheduling::ApplyBossTaskChange(ScenMissionPlan*, int, bool& forcesChanged, bool& replace)
 {

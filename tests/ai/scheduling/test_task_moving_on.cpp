@@ -1,0 +1,229 @@
+// Finishing a task, starting the next one and filling the wait between.
+#include <gtest/gtest.h>
+
+#include "SchedulingFixture.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
+#include "estab/ZRFormationType.h"
+#include "scenario/formations/ScenForceFormation.h"
+#include "scenario/units/ForceGroupValues.h"
+
+namespace {
+
+using namespace schedtest;
+
+class TaskMovingOnTest : public SchedulingTest {
+protected:
+    ScenPlanScheduling& Hq() { return *hq->GetPlanScheduling(); }
+
+    ScenForceFormation* GiveFormation(ScenTask* task)
+    {
+        auto* formation = new ScenForceFormation();
+        db.Add(formation);
+        formation->SetTask(task);
+        task->SetFormation(formation);
+        return formation;
+    }
+};
+
+TEST_F(TaskMovingOnTest, TheAttackSupplyWeightTakesTheUnitsFactorOnlyBelowAFullLevel)
+{
+    Hq().SetAttackSupplyFactor(CPodFloat(0.5));
+    const ScenSide* side = hq->GetSide();
+    ScenPlanScheduling::SetSideAttackSupplyFactor(side, CPodFloat(0.75));
+    const CPodFloat sideFactor(0.75);
+    const CPodFloat setting(0.8);
+    struct Case {
+        double level;
+        CPodFloat expected;
+    };
+    const Case cases[] = {
+        {0.0, CPodFloat()},
+        {-0.25, CPodFloat()},
+        {0.5, sideFactor * CPodFloat(0.5) * setting},
+        {1.0, sideFactor * setting},
+        {1.5, sideFactor * setting},
+    };
+    for (const Case& c : cases) {
+        ForceGroupValues values;
+        values.ammoLevel = CPodFloat(c.level);
+        EXPECT_EQ(Hq().GetAttackSupplyWeight(values, setting), c.expected) << c.level;
+    }
+    ScenPlanScheduling::SetSideAttackSupplyFactor(side, CPodFloat(1.0));
+}
+
+TEST_F(TaskMovingOnTest, ATaskCompletedEarlyEndsNowAndLosesItsFormationAndEvent)
+{
+    ScenMissionPlan* plan = Mission(kTaskHold);
+    ScenTask* task = Task(plan, kTaskHold, 0, kNow + 30, kNow + 90, {}, kTaskCurrent);
+    task->SetStartAtTime(ZRDateTime(kNow + 40));
+    ScenForceFormation* formation = GiveFormation(task);
+    CPtr<ScenForceFormation> held(formation);
+
+    Hq().FinishTask(task, 1, 0, 1);
+    EXPECT_EQ(task->GetStatus(), kTaskCompleted);
+    EXPECT_EQ(task->GetStartTime(), ZRDateTime(kNow));
+    EXPECT_EQ(task->GetEndTime(), ZRDateTime(kNow));
+    EXPECT_EQ(task->GetHHourTime(), task->GetStartTime());
+    EXPECT_EQ(task->GetStartAtTime(), ZRDateTime(kNow));
+    EXPECT_EQ(task->GetFormation(), nullptr);
+    EXPECT_FALSE(IsLive(formation));
+
+    // A second finish changes nothing more.
+    Hq().FinishTask(task, 1, 7, 0);
+    EXPECT_EQ(task->GetStatus(), kTaskCompleted);
+}
+
+TEST_F(TaskMovingOnTest, AnAbandonedTaskKeepsItsTimesAndAnotherUnitsTaskKeepsItsFormation)
+{
+    ScenMissionPlan* plan = Mission(kTaskAttack);
+    ScenTask* own = Task(plan, kTaskAssault, 3, kNow - 10, kNow + 60, {}, kTaskCurrent);
+    Hq().FinishTask(own, 1, 36, 0);
+    EXPECT_EQ(own->GetStatus(), kTaskAbandoned);
+    EXPECT_EQ(own->GetEndTime(), ZRDateTime(kNow + 60));
+
+    ScenTask* theirs = Task(plan, kTaskMove, 0, kNow - 10, kNow + 60, {coyA}, kTaskCurrent);
+    ScenForceFormation* formation = GiveFormation(theirs);
+    Hq().FinishTask(theirs, 1, 0, 2);
+    EXPECT_EQ(theirs->GetStatus(), kTaskCompleted);
+    EXPECT_EQ(theirs->GetFormation(), formation);
+}
+
+TEST_F(TaskMovingOnTest, TheNextPlanTaskIsTheUnitsRunningTaskThatStartsFirst)
+{
+    ScenMissionPlan* plan = Mission(kTaskDefend);
+    Task(plan, kTaskMove, 0, kNow - 60, kNow - 1, {}, kTaskCurrent);              // over
+    ScenTask* later = Task(plan, kTaskDefend, 0, kNow + 50, kNow + 90);
+    Task(plan, kTaskDefend, 0, kNow + 10, kNow + 90, {coyA});                     // another unit's
+    ScenTask* first = Task(plan, kTaskDefend, 0, kNow + 20, kNow + 90);
+    Task(plan, kTaskDefend, 0, kNow + 20, kNow + 90);                            // a tie
+    Task(plan, kTaskDefend, 0, kNow + 5, kNow + 90, {}, kTaskCompleted);          // finished
+    EXPECT_EQ(Hq().FindNextPlanTask(plan), first);
+    first->SetStatus(kTaskAbandoned);
+    EXPECT_NE(Hq().FindNextPlanTask(plan), first);
+    EXPECT_NE(Hq().FindNextPlanTask(plan), later);
+    EXPECT_EQ(Hq().FindNextPlanTask(nullptr), nullptr);
+}
+
+TEST_F(TaskMovingOnTest, TheFillerHoldsFromTheNextMinuteUntilJustBeforeTheNextTask)
+{
+    ScenMissionPlan* plan = Mission(kTaskDefend, ScenMissionPlan::kCurrent, nullptr, kNow - 100, kNow + 400);
+    hq->SetLocation(Point(3000, 3100));
+    ScenTask* ended = Task(plan, kTaskMove, 0, kNow - 60, kNow, {}, kTaskCurrent);
+    ScenTask* next = Task(plan, kTaskDefend, 0, kNow + 45, kNow + 90);
+
+    ScenTask* filler = Hq().CreateFillerHoldTask(ended, next);
+    ASSERT_NE(filler, nullptr);
+    EXPECT_EQ(filler->GetType(), kTaskHold);
+    EXPECT_EQ(filler->GetFormationType(), kFormationInSitu);
+    EXPECT_EQ(filler->GetLocation(), Point(3000, 3100));
+    EXPECT_EQ(filler->GetStartTime(), ZRDateTime(kNow + 1));
+    EXPECT_EQ(filler->GetEndTime(), ZRDateTime(kNow + 44));
+    EXPECT_EQ(filler->GetHHourTime(), ZRDateTime(kNow + 1));
+    EXPECT_EQ(filler->GetMissionPlan(), plan);
+
+    // Without a next task it holds to the mission's end.
+    ScenTask* last = Hq().CreateFillerHoldTask(ended, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetEndTime(), plan->GetMissionTask()->GetEndTime());
+}
+
+TEST_F(TaskMovingOnTest, AReachedFirstWaypointOfTheObjectiveIsPruned)
+{
+    ScenMissionPlan* plan = Mission(kTaskMove);
+    ScenTask* objective = plan->GetObjectiveTask();
+    objective->LoadWaypoints({Point(2500, 2500), Point(6000, 6000)});
+    ScenTask* move = Task(plan, kTaskMove, 0, kNow - 10, kNow + 60, {}, kTaskCurrent);
+
+    hq->SetLocation(Point(9000, 9000));
+    Hq().PruneReachedWaypoints(move);
+    EXPECT_EQ(objective->GetWaypointCount(), 2);
+
+    hq->SetLocation(Point(2500, 2500));
+    Hq().PruneReachedWaypoints(move);
+    ASSERT_EQ(objective->GetWaypointCount(), 1);
+    EXPECT_EQ(objective->GetWaypoint(0), Point(6000, 6000));
+    // The last way-point always stays.
+    Hq().PruneReachedWaypoints(move);
+    EXPECT_EQ(objective->GetWaypointCount(), 1);
+}
+
+TEST_F(TaskMovingOnTest, AUnitAloneStartsItsTaskWithoutOrdersAndWithoutAFormation)
+{
+    ScenMissionPlan* plan = Mission(kTaskHold, ScenMissionPlan::kFuture);
+    ScenTask* task = Task(plan, kTaskHold, 0, kNow, kNow + 90);
+    task->SetFormationType(kFormationInSitu);
+    ScenForceFormation* formation = GiveFormation(task);
+    CPtr<ScenForceFormation> held(formation);
+    Hq().SetCohesionFactor(task, CPodFloat(0.5));
+    hq->SetCohesion(CPodFloat(0.8));
+
+    ScenPlanScheduling::OrdersEventList events;
+    Hq().StartNextTask(task, events, 1, 1);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(task->GetStatus(), kTaskCurrent);
+    EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kCurrent);
+    EXPECT_EQ(hq->GetCurrentTask(), task);
+    EXPECT_EQ(task->GetFormation(), nullptr);
+    EXPECT_FALSE(IsLive(formation));
+    EXPECT_FALSE(task->GetScheduleFlag());
+    EXPECT_EQ(Hq().GetCohesionFactor(task), CPodFloat(1.0));
+    EXPECT_LE(hq->GetCohesion(), CPodFloat(0.4));
+    EXPECT_EQ(task->GetVersionTime(), ZRDateTime(kNow));
+}
+
+} // namespace
+
+namespace {
+
+using namespace schedtest;
+
+class MovingOnTest : public TaskMovingOnTest {};
+
+// A next task that is not due waits behind a Hold filler, unless it is a
+// Move (or Reorg, bridge, Reserve) whose preceding tasks have all ended:
+// that one starts at the next minute.
+TEST_F(MovingOnTest, ANextTaskNotYetDueIsFilledOrBroughtForward)
+{
+    struct Case {
+        int nextType;
+        bool precedingRunning;
+        bool filled;
+    };
+    const Case cases[] = {
+        {kTaskDefend, false, true},
+        {kTaskMove, false, false},
+        {kTaskReorg, false, false},
+        {kTaskMove, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nextType << " " << c.precedingRunning);
+        ScenMissionPlan* plan = Mission(kTaskDefend, ScenMissionPlan::kCurrent, nullptr, kNow - 100, kNow + 400);
+        ScenTask* ended = Task(plan, kTaskHold, 0, kNow - 60, kNow, {}, kTaskCurrent);
+        ScenTask* next = Task(plan, c.nextType, 0, kNow + 45, kNow + 90);
+        if (c.precedingRunning) {
+            ScenTask* other = Task(plan, kTaskDefend, 0, kNow - 10, kNow + 30, {coyA}, kTaskCurrent);
+            next->AddPrecedingTask(other);
+            other->AddFollowingTask(next);
+        }
+        hq->SetCurrentTask(ended);
+        Hq().FinishTask(ended, 1, 0, 0);
+        ScenTask* started = nullptr;
+        Hq().ContinueAfterTask(ended, &started, 1, false);
+        ScenTask* current = hq->GetCurrentTask();
+        ASSERT_NE(current, nullptr);
+        if (c.filled) {
+            EXPECT_EQ(current->GetType(), kTaskHold);
+            EXPECT_NE(current, ended);
+            EXPECT_EQ(current->GetEndTime(), ZRDateTime(kNow + 44));
+            EXPECT_EQ(next->GetStartTime(), ZRDateTime(kNow + 45));
+        } else {
+            EXPECT_EQ(current, next);
+            EXPECT_EQ(next->GetStartTime(), ZRDateTime(kNow + 1));
+            EXPECT_EQ(next->GetHHourTime(), ZRDateTime(kNow + 1));
+        }
+        EXPECT_EQ(current->GetStatus(), kTaskCurrent);
+        hq->SetCurrentTask(nullptr);
+    }
+}
+
+} // namespace
