@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRDateTime.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPointers.h"
@@ -57,6 +58,22 @@ public:
     int AbandonTask(ScenTask* task, int reason, ScenRealForce* force, ScenMissionPlan* plan);
     // One step of the unit through its current task; a reason code.
     int StepTask(ScenTask* task, bool fromTaskEvent);
+    // Whether the task is done in ways its doctrine does not judge: a
+    // temporary mission's time, a quiet objective reached, an attack's
+    // approach made, or no route to the objective. May clear the check flag.
+    bool IsTaskFinished(ScenTask* task, bool fromTaskEvent, int& checkFlag);
+    // After a move that reached its aim: a facing change toward the task's
+    // facing, taking longer for larger, greener, shaken or suppressed units.
+    void ScheduleFacingChange(ScenTask* task);
+    // Recovery where the unit stands (4 from a retreat, 5 from a rout).
+    void StartRoutRecovery(ScenTask* task, int routStatus);
+    // Fire support at hand strikes the enemy contacts within reach.
+    void CallFireSupport(ScenTask* task);
+    // Another Future plan whose objective starts a minute from now.
+    bool IsOtherPlanStartingNextMinute(const ScenMissionPlan* plan) const;
+    void CollectPlansStartingNextMinute(std::vector<CPodPtr<ScenMissionPlan>>& plans) const;
+    // A Current plan of another subject whose objective ends now.
+    bool IsSubordinatePlanEndingNow() const;
     // The unit's own formation type for its current task.
     void ChooseUnitFormation();
     // The rout is over: back to Normal, and a task held in place moves to
@@ -338,6 +355,17 @@ private:
     // Steps of this unit under way: a task started by a re-plan inside a step
     // waits for its own event rather than stepping again in the same minute.
     int m_stepDepth = 0;
+    // The threat ranges of the step, for the minute and place they were
+    // worked out at: a second step in the minute does not walk the terrain.
+    ZRDateTime m_rangeTime;
+    ZRPoint<int32_t> m_rangePoint = ZRPoint<int32_t>::Null();
+    int32_t m_farRange = 0;
+    int32_t m_nearRange = 0;
+    bool m_rangesKnown = false;
+
+public:
+    // The far and near threat ranges around the unit for this minute.
+    void GetThreatRanges(int32_t& far, int32_t& near);
 };
 
 // The task's chain of boss tasks breaks off before a player or side task.

@@ -351,3 +351,23 @@ bool RemoveFGFromFormationFunction::Process(ScenForceNode*, ScenRealForce* force
     }
     return false;
 }
+
+bool ScenForceFormation::AreSubGroupsInPlace(const ScenTask& bossTask, bool skipRearGuard) const
+{
+    int counted = 0;
+    for (const auto& ref : m_subGroups) {
+        const ScenFormationSubGroup* subGroup = ref.Get();
+        if (!subGroup || (skipRearGuard && subGroup->GetRole() == 2))
+            continue;
+        ++counted;
+        // The sub-group's force carries out its part as a mission of its
+        // own under the boss task; it is in place on that mission's point.
+        const ScenRealForce* force = subGroup->GetRootForce();
+        const ScenOpPlan* opPlan = force ? force->GetOpPlan() : nullptr;
+        const ScenMissionPlan* plan = opPlan ? opPlan->FindByBossTask(&bossTask) : nullptr;
+        const ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
+        if (!mission || force->GetLocation() != mission->GetLocation())
+            return false;
+    }
+    return counted > 0;
+}
