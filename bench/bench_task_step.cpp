@@ -1,8 +1,9 @@
-// The task step of a thousand units, each on a task of a current mission of
-// its own: the first step of a game minute (with the upkeep, the checks and
-// the next action), and a second step in the same minute. The visible-threat
-// pass and the events the step leaves behind are not measured: the threat
-// pass runs, but over a world without ground it finds nothing to search.
+// The task step of a thousand units, each holding or defending where it
+// stands on a task of a current mission of its own, with five enemy contacts
+// in view: the first step of a game minute (with the upkeep, the checks and
+// the next action), and a second step in the same minute. The world has no
+// ground to route over, so no task here needs a route: a move would find
+// none, be finished and re-planned on every step.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -44,8 +45,8 @@ public:
             unit->SetPersonnel(600);
             ScenOpPlan* opPlan = scentest::AddOpPlan(db, unit);
             scentest::MissionSetup setup;
-            setup.taskType = n % 4 == 0 ? kTaskMove : kTaskDefend;
-            setup.location = unit->GetLocation() + ZRPoint<int32_t>(n % 4 == 0 ? 1500 : 0, 0);
+            setup.taskType = n % 4 == 0 ? kTaskHold : kTaskDefend;
+            setup.location = unit->GetLocation();
             setup.startMinute = now - 30;
             setup.endMinute = now + 600;
             ScenMissionPlan* plan = scentest::AddMissionPlan(*opPlan, setup);
@@ -59,7 +60,6 @@ public:
                 unit->GetVisibleThreats()->AddThreat(threat);
             }
             units.push_back(unit);
-            tasks.push_back(task);
         }
     }
 
@@ -86,9 +86,10 @@ public:
     // Cancels what the last round left and moves the clock on a minute.
     void NextMinute()
     {
-        for (ScenTask* task : tasks)
-            if (ScenEvent* event = task->GetTaskEvent())
-                event->Cancel();
+        for (ScenRealForce* unit : units)
+            if (ScenTask* task = unit->GetCurrentTask())
+                if (ScenEvent* event = task->GetTaskEvent())
+                    event->Cancel();
         for (ScenRealForce* unit : units) {
             unit->SetFuelQuantity(CPodFloat(1000));
             unit->SetBasicsQuantity(CPodFloat(1000));
@@ -100,14 +101,14 @@ public:
     int StepAll()
     {
         int sum = 0;
-        for (size_t n = 0; n < units.size(); ++n)
-            sum += units[n]->GetPlanScheduling()->StepTask(tasks[n], true);
+        for (ScenRealForce* unit : units)
+            if (ScenTask* task = unit->GetCurrentTask())
+                sum += unit->GetPlanScheduling()->StepTask(task, true);
         return sum;
     }
 
     std::vector<ScenIntelEnemyForce*> contacts;
     std::vector<ScenRealForce*> units;
-    std::vector<ScenTask*> tasks;
 };
 
 // The first step of a game minute for 1,000 units.
@@ -141,8 +142,21 @@ void BM_SecondTaskStepInTheMinute(benchmark::State& state)
         benchmark::Counter(double(state.iterations()) * 1000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The sighting pass alone, as the first step of a minute runs it: what the
+// first step costs beyond it is the step's own upkeep, checks and action.
+void BM_VisibleThreatPassOf1000Units(benchmark::State& state)
+{
+    StepWorld world;
+    for (auto _ : state) {
+        for (ScenRealForce* unit : world.units)
+            unit->GetPlanScheduling()->UpdateVisibleThreats();
+        benchmark::ClobberMemory();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_VisibleThreatPassOf1000Units)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TaskStepOf1000UnitsOverAMinute)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SecondTaskStepInTheMinute)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -182,6 +182,27 @@ TEST_F(TaskStepTest, AnotherForcesTaskEndingWithinTheMinuteIsCutShortOrHandedToA
     EXPECT_EQ(interim->GetEndTime(), ZRDateTime(kNow + 1));
 }
 
+TEST_F(TaskStepTest, AFinishingTaskWithSomeForcesCommittedLeavesTheFreeOnesADefend)
+{
+    ScenMissionPlan* plan = Mission(kTaskDefend, ScenMissionPlan::kCurrent, nullptr, kNow - 100, kNow + 600);
+    ScenTask* own = Task(plan, kTaskDefend, kPlanTaskUnspecified, kNow - 10, kNow + 60, {}, kTaskCurrent);
+    hq->SetCurrentTaskRef(own);
+    CPtr<ScenTask> theirs(Task(plan, kTaskMove, kPlanTaskUnspecified, kNow - 10, kNow + 1, {coyA, pl1}, kTaskCurrent));
+    // The platoon goes on at once; the company has nothing next.
+    Task(plan, kTaskDefend, kPlanTaskUnspecified, kNow + 1, kNow + 90, {pl1});
+    Hq().StepTask(own, true);
+    EXPECT_EQ(theirs->GetStatus(), kTaskCompleted);
+    const ScenTask* defend = nullptr;
+    for (const auto& ref : plan->GetPlanTasks())
+        if (ref.Get() && ref->GetType() == kTaskDefend && ref->GetForce() == coyA)
+            defend = ref.Get();
+    ASSERT_NE(defend, nullptr);
+    EXPECT_EQ(defend->GetLocation(), theirs->GetLocation());
+    // It holds until a minute before the platoon's next task.
+    EXPECT_EQ(defend->GetEndTime(), ZRDateTime(kNow));
+    EXPECT_FALSE(defend->GetForceGroup()->Contains(pl1));
+}
+
 // --- the completion test
 
 TEST_F(TaskStepTest, ATemporaryMissionsTimeEndsItsTaskFromTheTaskEventOnly)
