@@ -10,6 +10,7 @@
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
+#include "ai/scheduling/ScenPlayerPlan.h"
 #include "app/documents/GameEventThread.h"
 #include "estab/ZRFormationType.h"
 #include "foundation/base/ZRRandom.h"
@@ -32,6 +33,7 @@
 #include "support/GameOpening.h"
 #include "support/ScenarioBuilderCrossings.h"
 #include "support/ScenarioBuilderForces.h"
+#include "support/ScenarioBuilderPlans.h"
 #include "support/ScenarioBuilderSides.h"
 #include "support/ScenarioBuilderSupply.h"
 #include "support/StateDigest.h"
@@ -118,9 +120,9 @@ void HeadlessDemo::FindUnits()
 void HeadlessDemo::GiveOrders()
 {
     for (size_t i = 0; i < column.size(); ++i)
-        Give(column[i].Get(), kTaskMove, destinations[i], kFormationRoadColumn);
-    Give(digger.Get(), kTaskDefend, post, kFormationLine);
-    Give(battery.Get(), kTaskBombard, target, kFormationLine);
+        GivePlayerOrder(column[i].Get(), kTaskMove, destinations[i], kFormationRoadColumn);
+    GivePlayerOrder(digger.Get(), kTaskDefend, post, kFormationLine);
+    GivePlayerOrder(battery.Get(), kTaskBombard, target, kFormationLine);
     // The computer's orders to the enemy companies facing the bridge.
     for (const CPtr<ScenRealForce>& unit : defenders)
         Give(unit.Get(), kTaskDefend, unit->GetLocation(), kFormationLine);
@@ -142,6 +144,45 @@ void HeadlessDemo::Give(ScenRealForce* unit, int type, const P& location, int fo
     ScenTask* task = AddTask(database, type, group, {location}, start.GetMinutes(),
                              game->Root().GetEndTime().GetMinutes());
     task->SetStatus(kTaskCurrent);
+    task->SetMoveRate(1);
+    task->SetFormationType(formation);
+    unit->SetCurrentTaskRef(task);
+    unit->GetPlanScheduling()->StepTask(task, false);
+}
+
+void HeadlessDemo::GivePlayerOrder(ScenRealForce* unit, int type, const P& location, int formation)
+{
+    // The player's order, already planned by the unit: a Player Task of the
+    // player's plan, the boss task of a Current plan of the unit's own whose
+    // plan task the unit carries out. A player's order holds against the
+    // superior's orders that overlap it.
+    CPodDatabase& database = game->Database();
+    ScenHumanPlayer* player = unit->GetHumanPlayer();
+    if (!player)
+        throw std::runtime_error(std::string("no player commands ") + unit->GetName());
+    ScenPlayerPlan* orders = player->GetPlayerPlan();
+    if (!orders) {
+        CPtr<ScenPlayerPlan> made(new ScenPlayerPlan());
+        database.Add(made.Get());
+        made->Initialise(player);
+        player->SetPlayerPlan(made.Get());
+        orders = made.Get();
+    }
+    const uint32_t end = game->Root().GetEndTime().GetMinutes();
+    ScenForceGroup* ordered = AddForceGroup(database, unit, ScenBaseForce::kStatusUnused);
+    ScenTask* order = AddTask(database, type, ordered, {location}, start.GetMinutes(), end);
+    order->SetTaskClass(kTaskClassPlayer);
+    order->SetStatus(kTaskCurrent);
+    order->SetMoveRate(1);
+    order->SetFormationType(formation);
+    orders->GetTasks().push_back(CPodIDPtr<ScenTask>(order));
+    unit->SetInPlayerPlan(true);
+    MissionSetup mission;
+    mission.boss = order;
+    ScenMissionPlan* plan = AddMissionPlan(*unit->GetOpPlan(), mission);
+    ScenForceGroup* group = AddForceGroup(database, unit, ScenBaseForce::kStatusUnused);
+    ScenTask* task = AddPlanTask(*plan, type, kPlanTaskUnspecified, start.GetMinutes(), end, group, kTaskCurrent);
+    task->LoadWaypoints({location});
     task->SetMoveRate(1);
     task->SetFormationType(formation);
     unit->SetCurrentTaskRef(task);
