@@ -66,8 +66,11 @@ bool ScenPlanScheduling::IsTaskFinished(ScenTask* task, bool fromTaskEvent, int&
     const ZRPoint<int32_t> here = unit->GetLocation();
     const ZRPoint<int32_t> there = task->GetLocation();
     const GridLoc cell(there);
-    const ForceGroupValues* values = task->GetForceGroupValues();
-    const int32_t reach = values ? values->personnel : 0;
+    // The group's values are worked out only where a reach is asked.
+    const auto reach = [task] {
+        const ForceGroupValues* values = task->GetForceGroupValues();
+        return values ? values->personnel : 0;
+    };
     const TaskDoctrine* doctrine = TaskDoctrine::GetForUnitTaskType(type, unit->GetEstabForce());
     const ScenSide* side = unit->GetSide();
     const ScenSideIntel* intel = unit->GetSideIntel();
@@ -75,7 +78,7 @@ bool ScenPlanScheduling::IsTaskFinished(ScenTask* task, bool fromTaskEvent, int&
     const auto friendlyAt = [&] { return intel ? int(intel->GetFriendlyStrengthAt(cell)) : 0; };
     const auto quiet = [&] {
         return enemyAround() == 0 && (!intel || intel->GetEnemyAPerCoverAt(cell) == 0) &&
-               (!side || side->GetCellControl(there) <= 1) && IsWithinReach(here, there, reach, false);
+               (!side || side->GetCellControl(there) <= 1) && IsWithinReach(here, there, reach(), false);
     };
 
     bool finished = false;
@@ -110,7 +113,7 @@ bool ScenPlanScheduling::IsTaskFinished(ScenTask* task, bool fromTaskEvent, int&
         if (!arrived) {
             const int planTaskType = task->GetPlanTaskType();
             finished = (planTaskType == kPlanTaskAdvanceToFUP || planTaskType == kPlanTaskAdvanceToReserve) &&
-                       waypoints == 1 && enemyAround() == 0 && IsWithinReach(here, there, reach, true);
+                       waypoints == 1 && enemyAround() == 0 && IsWithinReach(here, there, reach(), true);
         } else if (!withoutAssault) {
             finished = true;
         } else if (const ScenTask* boss = plan->GetBossTask()) {
