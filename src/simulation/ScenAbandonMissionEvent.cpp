@@ -106,6 +106,18 @@ CPodFloat Share(int32_t weight, int32_t total)
     return total == 0 ? CPodFloat() : CPodFloat::Ratio(weight, total);
 }
 
+// A unit that gave up the very defence a repair would make of its task would
+// only be sent it again, give it up again and be repaired again, without end:
+// such a task is left as it stands. A plan task type below 0 matches any.
+bool IsDefenceAlready(const ScenTask& task, const ScenRealForce& unit, int planTaskType)
+{
+    if (task.GetType() != kTaskDefend)
+        return false;
+    if (planTaskType >= 0)
+        return task.GetPlanTaskType() == planTaskType;
+    return task.GetLocation() == unit.GetLocation();
+}
+
 // The task becomes a Defend task where the unit stands.
 void TurnIntoDefence(ScenTask& task, const ScenRealForce& unit, const ZRDateTime& now)
 {
@@ -392,7 +404,9 @@ void ScenAbandonMissionEvent::RepairUnitTask()
                           planTaskType != 2 && planTaskType != 3;
             }
         }
-        if (offered && fuel) {
+        if (offered && fuel && IsDefenceAlready(*task, *unit, kPlanTaskIndependentDefend)) {
+            // Nothing is left to repair.
+        } else if (offered && fuel) {
             ScenTask* assault = plan->FindPlanTask(kPlanTaskAssault, false);
             ScenTask* reserve = plan->FindPlanTask(kPlanTaskReserve, false);
             ScenTask* finalReorg = plan->FindPlanTask(kPlanTaskFinalReorg, false);
@@ -435,6 +449,8 @@ void ScenAbandonMissionEvent::RepairUnitTask()
                 reschedule();
                 break;
             default:
+                if (IsDefenceAlready(*task, *unit, -1))
+                    break;
                 TurnIntoDefence(*task, *unit, now);
                 replan = true;
                 major = true;
@@ -444,7 +460,7 @@ void ScenAbandonMissionEvent::RepairUnitTask()
             fallback = true;
         }
     } else if (offered && fuel) {
-        if (!(m_reason == kReasonOutOfFuel && IsMoveOrAssault(*task))) {
+        if (!(m_reason == kReasonOutOfFuel && IsMoveOrAssault(*task)) && !IsDefenceAlready(*task, *unit, -1)) {
             TurnIntoDefence(*task, *unit, now);
             replan = true;
             major = true;

@@ -2,6 +2,7 @@
 
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
+#include "scenario/model/ScenScenario.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenDepot.h"
 #include "simulation/ScenResupplyRequest.h"
@@ -35,10 +36,22 @@ void ScenResupplyRequestEvent::Process()
     ScenRealForce* base = force ? force->GetSupplyBase() : nullptr;
     if (!base || base != supplier.Get())
         return;
-    ScenResupplyRequest* request = base->GetDepot()->CreateRequest(force);
-    if (!request)
-        return;
-    request->SetLocation(force->GetLocation());
+    // A unit holds one request at its base: one still open there (filed since
+    // the call, or suspended, even as not required) is taken up again rather
+    // than joined by another.
+    ScenDepot* depot = base->GetDepot();
+    ScenResupplyRequest* request = depot->FindOpenRequestFrom(force);
+    if (!request) {
+        request = depot->CreateRequest(force);
+        if (!request)
+            return;
+    } else if (request->IsSuspended()) {
+        request->SetStatus(ScenResupplyRequest::kUnprocessed);
+        if (const ScenScenario* scenario = ScenScenario::Get())
+            request->SetTimeRequested(scenario->GetCurrentTime());
+    }
+    if (request->GetStatus() == ScenResupplyRequest::kUnprocessed)
+        request->SetLocation(force->GetLocation());
     request->SetKind(ScenResupplyRequest::kEmergency);
 }
 

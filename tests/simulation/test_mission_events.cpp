@@ -332,6 +332,39 @@ TEST_F(MissionEventTest, AUnitAbandoningOneOfSeveralAttacksDefendsWhereItStands)
     EXPECT_EQ(log, (Log{"AssessMission 1st Division", "ScheduleMission", "Replan 0 1 0"}));
 }
 
+// A unit that gives up the defence its order was already turned into is not
+// sent the same order again: it would give it up again, without end.
+TEST_F(MissionEventTest, ADefenceGivenUpAgainIsLeftAsItStands)
+{
+    struct Case {
+        const char* name;
+        int missionType;
+        bool turnedBefore; // the attack's own repair already made the defence
+    };
+    for (const Case& c : {Case{"attack", kTaskAttack, true}, Case{"defend", kTaskDefend, false}}) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        ScenMissionPlan* mission = NewPlan(head, c.missionType, ZRPoint<int32_t>(20000, 10000));
+        ScenTask* boss = Order(first, c.missionType == kTaskAttack ? kTaskAttack : kTaskDefend, mission);
+        Order(second, kTaskAttack, mission);
+        if (c.turnedBefore) {
+            ScenAbandonMissionEvent::Create(first, boss, 19);
+            RunFront();
+            ASSERT_EQ(boss->GetPlanTaskType(), kPlanTaskIndependentDefend);
+        } else {
+            boss->SetLocation(first->GetLocation());
+        }
+        log.clear();
+        const int version = boss->GetVersionCount();
+        ScenAbandonMissionEvent::Create(first, boss, 17);
+        RunFront();
+        EXPECT_EQ(boss->GetType(), kTaskDefend);
+        EXPECT_EQ(boss->GetVersionCount(), version);
+        EXPECT_EQ(log, (Log{"AssessMission 1st Division"}));
+        head->GetOpPlan()->RemoveMissionPlan(mission);
+    }
+}
+
 TEST_F(MissionEventTest, AnAssignerOutOfFuelOnTheMoveSendsTheUnitToAReachablePoint)
 {
     // The head's own move carries the battalion along.

@@ -549,8 +549,9 @@ void ScenPlanScheduling::ReviewMissionPlans(bool selfAssigned, ScenRealForce* se
             const bool later = objective->GetStartTime() > now + ZRDuration(1);
             plan->SetStatus(later ? ScenMissionPlan::kFuture : ScenMissionPlan::kCurrent);
             objective->SetStatus(later ? kTaskFuture : kTaskCurrent);
+            // The abandonment the force reported for the plan no longer stands.
             if (ScenRealForce* force = objective->GetForce())
-                force->CancelAbandonMissionEvents(plan, m_owner);
+                force->CancelAbandonMissionEvents(plan, force);
             if (objective->GetForceGroup() && boss->GetForceGroup())
                 boss->GetForceGroup()->CopyTo(*objective->GetForceGroup());
         } else {

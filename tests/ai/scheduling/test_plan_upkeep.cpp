@@ -10,6 +10,7 @@
 #include "scenario/model/ScenCrossingPoint.h"
 #include "scenario/units/ScenCommand.h"
 #include "scenario/model/ScenSide.h"
+#include "simulation/ScenAbandonMissionEvent.h"
 #include "simulation/ScenDepot.h"
 #include "simulation/ScenDump.h"
 #include "scenario/units/ForceGroupValues.h"
@@ -456,6 +457,32 @@ TEST_F(PlanUpkeepTest, AnAbandonedCrossingPlanWaitsForABridgeOrFerryBeforeItIsRe
         CoyPlan().RemoveMissionPlan(plan);
         Keep(plan)->Delete();
     }
+}
+
+// A plan the review revives withdraws the abandonment its force reported for
+// it, so that the headquarters does not re-plan for it once more.
+TEST_F(PlanUpkeepTest, ARevivedPlanWithdrawsTheAbandonmentItsForceReported)
+{
+    ScenSide* side = scentest::AddSide(db, estab.allies);
+    // Two side orders of the headquarters, each led by a company: the first
+    // given up, the second still running.
+    auto ledBy = [&](ScenRealForce* company, int status) {
+        scentest::MissionSetup setup;
+        setup.boss = scentest::AddSideTask(*side, kTaskDefend, hq, Point(5000, 5000), kNow - 10, kNow, kNow + 300);
+        setup.subject = company;
+        setup.status = status;
+        ScenMissionPlan* plan = scentest::AddMissionPlan(HqPlan(), setup);
+        ScenTask* given = Task(plan, kTaskDefend, 0, kNow - 10, kNow + 300, {company}, kTaskCurrent);
+        ScenAbandonMissionEvent::Create(company, given, 17);
+        EXPECT_TRUE(company->HasAbandonMissionEventFor(given));
+        return given;
+    };
+    ScenTask* givenUp = ledBy(coyA, ScenMissionPlan::kAbandoned);
+    ScenTask* running = ledBy(coyB, ScenMissionPlan::kCurrent);
+    hq->GetPlanScheduling()->ReviewMissionPlans(false, nullptr);
+    EXPECT_EQ(givenUp->GetMissionPlan()->GetStatus(), ScenMissionPlan::kCurrent);
+    EXPECT_FALSE(coyA->HasAbandonMissionEventFor(givenUp));
+    EXPECT_TRUE(coyB->HasAbandonMissionEventFor(running));
 }
 
 TEST_F(PlanDropTest, TheBuilderSchedulesTheOneCurrentPlanOrHoldsWhenItCannot)

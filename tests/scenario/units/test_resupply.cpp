@@ -259,6 +259,57 @@ TEST_F(ResupplyTest, ASecondCallUpgradesAndRevivesThePendingRequest)
     EXPECT_TRUE(unit->GetActionHistory()->IsEmpty());
 }
 
+// A unit holds one request at its base: the event that files it takes up the
+// unit's request still open there, even one judged not required, and only a
+// unit without one gets a new request.
+TEST_F(ResupplyTest, AFiledRequestTakesUpTheOneStillOpenAtTheBase)
+{
+    ScenRealForce* base = MakeHolding(MakeType(100, {}, 5, ScenBaseForce::kCategoryBase), 100, {});
+    struct Case {
+        int32_t held; // the status of the request the unit holds, or kNoRequest
+        int32_t after;
+    };
+    for (const Case& c : {Case{ScenResupplyRequest::kSuspendedNotRequired, ScenResupplyRequest::kUnprocessed},
+                          Case{ScenResupplyRequest::kSuspendedHostileRoute, ScenResupplyRequest::kUnprocessed},
+                          Case{ScenResupplyRequest::kDespatched, ScenResupplyRequest::kDespatched},
+                          Case{ScenResupplyRequest::kReturned, ScenResupplyRequest::kUnprocessed},
+                          Case{ScenResupplyRequest::kNoRequest, ScenResupplyRequest::kUnprocessed}}) {
+        SCOPED_TRACE(c.held);
+        ScenRealForce* unit = WithShells(0);
+        unit->SetSupplyBase(base);
+        unit->SetLocation(ZRPoint<int32_t>(3000, 4000));
+        ScenResupplyRequest* held = nullptr;
+        if (c.held != ScenResupplyRequest::kNoRequest) {
+            held = AddNew<ScenResupplyRequest>();
+            held->SetRequestingUnit(unit);
+            held->SetStatus(c.held);
+            base->GetDepot()->AddRequest(held);
+        }
+        scenario->SetCurrentTime(ZRDateTime(6000));
+        CPtr<ScenResupplyRequestEvent> event(AddNew<ScenResupplyRequestEvent>());
+        event->SetUnit(unit);
+        event->SetSupplier(base);
+        event->Process();
+        event->Cancel();
+        ScenDepot* depot = base->GetDepot();
+        ScenResupplyRequest* open = depot->FindOpenRequestFrom(unit);
+        ASSERT_NE(open, nullptr);
+        int fromUnit = 0;
+        for (const CPodIDPtr<ScenResupplyRequest>& entry : depot->GetRequests())
+            fromUnit += entry.Get() && entry.Get()->GetRequestingUnit() == unit &&
+                        entry.Get()->GetStatus() != ScenResupplyRequest::kReturned;
+        EXPECT_EQ(fromUnit, 1);
+        const bool kept = held && c.held != ScenResupplyRequest::kReturned;
+        EXPECT_EQ(open == held, kept);
+        EXPECT_EQ(open->GetStatus(), c.after);
+        EXPECT_EQ(open->GetKind(), ScenResupplyRequest::kEmergency);
+        if (c.after == ScenResupplyRequest::kUnprocessed) {
+            EXPECT_EQ(open->GetLocation(), unit->GetLocation());
+            EXPECT_EQ(open->GetTimeRequested(), ZRDateTime(6000));
+        }
+    }
+}
+
 TEST_F(ResupplyTest, DeliveriesFillShortAmmunitionAndSpreadTheRest)
 {
     EstabAmmo* bullets = AddNew<EstabAmmo>();
