@@ -6,7 +6,9 @@
 #include "scenario/model/ScenSide.h"
 #include "support/ScenarioBuilderSides.h"
 #include "ai/intel/FPRouteOutput.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenRoute.h"
+#include "ai/intel/ScenVisibleThreats.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "foundation/base/GridLoc.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
@@ -332,6 +334,40 @@ TEST_F(TaskStepTest, ARoutRecoveryDropsTheRouteAndStandsAllRound)
     EXPECT_EQ(hq->GetRoutStatus(), 5);
     EXPECT_EQ(hq->GetFormationType(), kFormationAllRoundDefense);
     EXPECT_FALSE(task->HasRoute());
+}
+
+TEST_F(TaskStepTest, TheContactsInReachAreTheVisibleThreatsNearThePointOrTheUnit)
+{
+    ScenSide* side = scentest::AddSide(db, estab.allies);
+    hq->SetSide(side);
+    hq->SetLocation(Point(10000, 10000));
+    CPtr<ScenIntelEnemyForce> nearContact(new ScenIntelEnemyForce());
+    CPtr<ScenIntelEnemyForce> farContact(new ScenIntelEnemyForce());
+    db.Add(nearContact.Get());
+    db.Add(farContact.Get());
+    ScenIntelEnemyForce* near = nearContact.Get();
+    ScenIntelEnemyForce* far = farContact.Get();
+    near->SetKnownLocation(Point(10000, 11000));
+    far->SetKnownLocation(Point(14000, 10000));
+    for (ScenIntelEnemyForce* contact : {near, far, near})
+        hq->GetVisibleThreats()->AddThreat(ScenUnitThreat(hq, contact));
+    struct Case {
+        const char* name;
+        Point point;
+        int32_t reach;
+        std::vector<ScenIntelEnemyForce*> expected;
+    };
+    const Case cases[] = {
+        {"around the unit", Point::Null(), 1500, {near}},
+        {"around a far point", Point(14000, 10300), 400, {far}},
+        {"wide", Point::Null(), 4000, {near, far}},
+        {"nothing within", Point::Null(), 900, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScenIntelEnemyForce*> contacts{far};
+        side->CollectContactsInReach(hq, nullptr, contacts, c.reach, c.point);
+        EXPECT_EQ(contacts, c.expected) << c.name;
+    }
 }
 
 } // namespace
