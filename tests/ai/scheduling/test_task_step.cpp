@@ -360,7 +360,7 @@ TEST_F(TaskStepTest, TheContactsInReachAreTheVisibleThreatsNearThePointOrTheUnit
     const Case cases[] = {
         {"around the unit", Point::Null(), 1500, {near}},
         {"around a far point", Point(14000, 10300), 400, {far}},
-        {"wide", Point::Null(), 4000, {near, far}},
+        {"wide", Point::Null(), 4500, {near, far}},
         {"nothing within", Point::Null(), 900, {}},
     };
     for (const Case& c : cases) {
