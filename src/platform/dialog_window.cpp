@@ -1,4 +1,5 @@
 #include "platform/dialog_window.h"
+#include "platform/file_dialog_window.h"
 
 #include "platform/dc.h"
 #include "platform/desktop.h"
@@ -34,13 +35,19 @@ bool SetDialogDisplay(DialogDisplay display)
     }
     std::lock_guard<std::mutex> lock(displayMutex);
     currentDisplay = display;
-    if (display == DialogDisplay::Console)
+    if (display == DialogDisplay::Console) {
         SetMessageBoxRunner(nullptr);
-    else
+        SetFileDialogRunner(nullptr);
+    } else {
         SetMessageBoxRunner([](const MessageBoxRequest& request) {
             MessageBoxWindow box(request);
             return box.RunModal();
         });
+        SetFileDialogRunner([](const FileDialogRequest& request, std::string& path) {
+            FileDialogWindow dialog(request);
+            return dialog.RunModal(path);
+        });
+    }
     return ok;
 }
 

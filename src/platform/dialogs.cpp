@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include "platform/dc.h"
+#include "platform/system.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +15,7 @@ namespace {
 std::mutex dialogMutex;
 Prompter* currentPrompter = nullptr;
 MessageBoxRunner currentRunner;
+FileDialogRunner currentFileRunner;
 
 const std::int32_t kMargin = 12;
 const std::int32_t kIconSize = 32;
@@ -103,6 +105,59 @@ int ShowMessageBox(const MessageBoxRequest& request)
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
     return MessageBoxDefaultResult(request.flags);
+}
+
+bool ScriptedPrompter::FileDialog(const FileDialogRequest& request, std::string& path)
+{
+    fileDialogs.push_back(request);
+    fileDialogFolders.push_back(GetCurrentDirectory());
+    if (fileAnswers.empty())
+        return false;
+    path = fileAnswers.front();
+    fileAnswers.pop_front();
+    return !path.empty();
+}
+
+void SetFileDialogRunner(FileDialogRunner runner)
+{
+    std::lock_guard<std::mutex> lock(dialogMutex);
+    currentFileRunner = std::move(runner);
+}
+
+bool ShowFileDialog(const FileDialogRequest& request, std::string& path)
+{
+    Prompter* prompter;
+    FileDialogRunner runner;
+    {
+        std::lock_guard<std::mutex> lock(dialogMutex);
+        prompter = currentPrompter;
+        runner = currentFileRunner;
+    }
+    std::string chosen;
+    bool ok = false;
+    if (prompter)
+        ok = prompter->FileDialog(request, chosen);
+    else if (runner)
+        ok = runner(request, chosen);
+    else {
+        std::fprintf(stderr, "%s: no display to choose a file on\n", Windows1252ToUtf8(request.title).c_str());
+        std::fflush(stderr);
+    }
+    if (!ok || chosen.empty())
+        return false;
+    if (chosen.front() != '/') {
+        const std::string here = GetCurrentDirectory();
+        if (!here.empty())
+            chosen = here + "/" + chosen;
+    }
+    if (request.save && !request.defaultExtension.empty()) {
+        const std::size_t slash = chosen.find_last_of("/\\");
+        const std::size_t dot = chosen.find_last_of('.');
+        if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+            chosen += request.defaultExtension;
+    }
+    path = chosen;
+    return true;
 }
 
 // ---- drawing ----

@@ -68,11 +68,37 @@ std::vector<BoxButton> MessageBoxButtons(std::uint32_t flags);
 int MessageBoxDefaultResult(std::uint32_t flags);
 int MessageBoxEscapeResult(std::uint32_t flags);
 
-// Answers message boxes instead of the user.
+// The flags of a file dialog.
+enum FileDialogFlags : std::uint32_t {
+    OFN_READONLY = 0x1,
+    OFN_OVERWRITEPROMPT = 0x2,
+    OFN_HIDEREADONLY = 0x4,
+    OFN_NOREADONLYRETURN = 0x8000,
+    OFN_PATHMUSTEXIST = 0x800,
+    OFN_ENABLESIZING = 0x800000,
+};
+
+// A file to open or to save, asked of the user.
+struct FileDialogRequest {
+    bool save = false;
+    std::string title;            // Windows-1252
+    std::string defaultExtension; // with its full stop; added to a chosen name without one
+    std::string fileName;         // proposed
+    // "Name (*.ext)|*.ext|...||" pairs of description and pattern
+    std::string filter;
+    std::string initialFolder;
+    std::uint32_t flags = 0;
+    bool hasOwner = false;
+    friend bool operator==(const FileDialogRequest&, const FileDialogRequest&) = default;
+};
+
+// Answers message boxes and file dialogs instead of the user.
 class Prompter {
 public:
     virtual ~Prompter() = default;
     virtual int MessageBox(const MessageBoxRequest& request) = 0;
+    // True with the chosen path; false for a cancelled dialog.
+    virtual bool FileDialog(const FileDialogRequest&, std::string&) { return false; }
 };
 
 // Records every box and answers from a script; with the script used up it takes
@@ -82,11 +108,26 @@ public:
     void Answer(int result) { answers.push_back(result); }
     int MessageBox(const MessageBoxRequest& request) override;
     const std::vector<MessageBoxRequest>& Shown() const { return shown; }
-    void Clear() { shown.clear(); }
+    void Clear()
+    {
+        shown.clear();
+        fileDialogs.clear();
+    }
+
+    // The next file dialog is answered with the path (empty: cancelled); with
+    // no answer left it is cancelled.
+    void AnswerFile(const std::string& path) { fileAnswers.push_back(path); }
+    bool FileDialog(const FileDialogRequest& request, std::string& path) override;
+    const std::vector<FileDialogRequest>& FileDialogsShown() const { return fileDialogs; }
+    // The current directory while each file dialog was shown.
+    const std::vector<std::string>& FileDialogFolders() const { return fileDialogFolders; }
 
 private:
     std::deque<int> answers;
     std::vector<MessageBoxRequest> shown;
+    std::deque<std::string> fileAnswers;
+    std::vector<FileDialogRequest> fileDialogs;
+    std::vector<std::string> fileDialogFolders;
 };
 
 // Installs a prompter (not owned; null removes it) and answers the one installed before.
@@ -99,6 +140,15 @@ void SetMessageBoxRunner(MessageBoxRunner runner);
 
 // Shows a message box and answers the button that closed it.
 int ShowMessageBox(const MessageBoxRequest& request);
+
+// The interactive file dialog of a display back end.
+using FileDialogRunner = std::function<bool(const FileDialogRequest&, std::string&)>;
+void SetFileDialogRunner(FileDialogRunner runner);
+
+// Shows a file dialog: true with the chosen full path, the default extension
+// added to a saved name that has none. With no prompter and no display the
+// dialog is cancelled, with a line on standard error.
+bool ShowFileDialog(const FileDialogRequest& request, std::string& path);
 
 // ---- drawing ----
 

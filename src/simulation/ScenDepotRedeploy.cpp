@@ -180,7 +180,7 @@ bool ScenDepot::ChooseDeployLocation(ScenMissionPlan* plan, ScenTask* task, Scen
         points.push_back(task->GetLocation());
     else
         GetMissionRoutePoints(points, plan);
-    const ScenTask* objective = plan->GetObjectiveTask();
+    ScenTask* objective = plan->GetObjectiveTask();
     const CPodFloat bearing = task->GetType() != kTaskMove || !objective || task->GetType() == objective->GetType()
                                   ? GetTaskAxisBearing(*task)
                                   : GetTaskAxisBearing(*objective);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/orders/GamePlan.h"
+#include "app/testing/TestDataFile.h"
 #include "app/orders/GameTask.h"
 #include "DemoFiles.h"
 #include "FuzzSupport.h"
@@ -1055,6 +1056,66 @@ void GameDateTimeSeeds()
         Put("game-date-time", name, Bytes(text, text + std::char_traits<char>::length(text)));
 }
 
+// ---- the test data file, its recordings, the dialog's remembered folder and
+// the test-run settings
+
+void TestingSeeds()
+{
+    const std::string path = g_root + "/test-data.tmp";
+    {
+        TestDataFile file;
+        file.Create(path, 0);
+    }
+    Put("test-data-file", "new", ReadAll(path));
+    {
+        TestDataFile file;
+        file.Create(path, 0);
+        TestFileEntry_Comment comment;
+        comment.comment = "A comment";
+        comment.stamp.year = 126;
+        comment.stamp.month = 3;
+        comment.stamp.day = 9;
+        comment.stamp.gameDay = 2;
+        file.AppendEntry(comment);
+        TestFileEntry_Bug bug;
+        bug.bugNumber = 3;
+        bug.info = "info";
+        bug.recording = {1, 2, 3, 4, 5};
+        file.AppendEntry(bug);
+        TestFileEntry_Event event;
+        event.eventCode = TestFileEntry_Event::kScenarioCompleted;
+        event.data = 2;
+        file.AppendEntry(event);
+        TestFileEntry_ScenarioSettings settings;
+        settings.scenarioFile = "Valmoro.hbs";
+        settings.scenarioName = "Valmoro";
+        settings.weather = "Historical Weather";
+        settings.sides[0] = {"Allies", "Full", "Normal Supply"};
+        settings.sides[1] = {"Axis", "No Reinforcements", "More Supply"};
+        file.AppendEntry(settings);
+    }
+    Put("test-data-file", "every-kind", ReadAll(path));
+    {
+        TestRecordFile file("HBRECORD");
+        file.Create(path);
+    }
+    Put("test-record-file", "empty", ReadAll(path));
+    {
+        TestRecordFile file("HBRECORD");
+        file.Create(path);
+        file.Append({1, 2, 3});
+        file.Append({});
+        file.Append(Bytes(40, 7));
+    }
+    Put("test-record-file", "three", ReadAll(path));
+    std::remove(path.c_str());
+    Put("save-location", "folder", std::string("/home/player/Halberd/Saved Games/\n"));
+    Put("save-location", "relative", std::string("Scenarios\\\n"));
+    Put("test-run-settings", "full",
+        std::string("scenario=Scenarios/Valmoro.hbs;minutes=120;speed=4;seed=7;paced=0;log=run.log;data=run.dat;snapshot=end.hbg"));
+    Put("test-run-settings", "least", std::string("scenario=/abs/a.hbs"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1081,5 +1142,6 @@ int main(int argc, char** argv)
     MapSourceSeeds();
     ScenarioSourceSeeds();
     GameDateTimeSeeds();
+    TestingSeeds();
     return DemoSeeds() ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabService.h"
 #include "estab/EstabVehicle.h"
@@ -18,6 +19,7 @@
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/ScenUnitHoldings.h"
 #include "simulation/ScenDefendEvent.h"
+#include "simulation/ScenReceiveOrdersEvent.h"
 #include "support/MapSupport.h"
 #include "support/ScenarioBuilder.h"
 #include "support/ScenarioBuilderSides.h"
@@ -222,6 +224,46 @@ ScenTask* PlanningWorld::GiveTask(ScenRealForce* unit, int type, const P& at)
     task->SetStatus(kTaskCurrent);
     unit->SetCurrentTaskRef(task);
     return task;
+}
+
+std::vector<ScenTask*> PlanningWorld::GiveOrder(ScenRealForce* headquarters, int type, const P& at, uint32_t minutes)
+{
+    std::vector<ScenTask*> made;
+    ScenRealForce* superior = headquarters ? headquarters->GetParentForce() : nullptr;
+    if (!superior)
+        return made;
+    ScenOpPlan* superiorPlans = superior->GetOpPlan() ? superior->GetOpPlan() : scentest::AddOpPlan(Db(), superior);
+    scentest::MissionSetup setup;
+    setup.taskType = type;
+    setup.location = at;
+    setup.startMinute = Now().GetMinutes();
+    setup.endMinute = Now().GetMinutes() + minutes;
+    ScenMissionPlan* issuing = scentest::AddMissionPlan(*superiorPlans, setup);
+    ScenTask* order = scentest::AddPlanTask(*issuing, type, kPlanTaskUnspecified, setup.startMinute, setup.endMinute,
+                                            GroupOf(headquarters), kTaskCurrent);
+    order->SetWaypoints({at});
+    order->SetAssigner(superior);
+    order->SetVersionStamp(Now() - ZRDuration(5), false);
+    if (!headquarters->GetOpPlan())
+        scentest::AddOpPlan(Db(), headquarters);
+    ScenPlanScheduling* scheduling = headquarters->GetPlanScheduling();
+    scheduling->ReceiveOrders(ScenReceiveOrdersEvent::kSenderPlan, nullptr, superior, 0, 0, nullptr);
+    // Taking orders in makes the order's plan; its scheduling plans it with
+    // the doctrine of its type.
+    if (ScenMissionPlan* plan = headquarters->GetOpPlan()->FindByBossTask(order))
+        scheduling->ScheduleMission(plan, 2, 0, 5, nullptr);
+    for (const CPodIDPtr<ScenMissionPlan>& entry : headquarters->GetOpPlan()->GetMissionPlans()) {
+        const ScenMissionPlan* plan = entry.Get();
+        if (!plan)
+            continue;
+        for (const auto& task : plan->GetPlanTasks())
+            if (task.Get())
+                made.push_back(task.Get());
+        for (const auto& task : plan->GetLinkedTasks())
+            if (task.Get())
+                made.push_back(task.Get());
+    }
+    return made;
 }
 
 ScenIntelEnemyForce* PlanningWorld::Show(ScenRealForce* enemyUnit)

@@ -109,6 +109,13 @@ public:
     // The battery's current task is On Call Support and it is deployed: it
     // answers calls for fire.
     ScenTask* ReadyForCalls(ScenRealForce* battery);
+    // Gives the headquarters an order from its superior: a Current plan task
+    // of the type at the point, for the headquarters and its subordinates, in
+    // a new mission of the superior, which the headquarters' plan scheduling
+    // takes in and then schedules through the doctrines. Answers the tasks the
+    // headquarters' plans then hold (plan tasks, then linked tasks, plan by
+    // plan).
+    std::vector<ScenTask*> GiveOrder(ScenRealForce* headquarters, int type, const P& at, uint32_t minutes = 600);
     // Turns the bridge over the river into a crossing point that only the
     // crossing-points-open tables pass, as after a demolition.
     void BlowBridge();

@@ -8,6 +8,7 @@
 #include "ai/intel/FPRouteOutput.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
+#include "scenario/model/RatingBandTable.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenTask.h"
@@ -41,6 +42,9 @@ int PlanDoctrine::PlanApproachMove(ScenMissionPlan* plan, int mode, int flag, in
             move->SetRoute(route);
     }
     move->CopySettingsFrom(*objective);
+    // A withdrawal approaches like the most timid commander.
+    if (objective->GetType() == kTaskWithdraw)
+        move->SetAggression(AggressionBands.GetBandFraction(4));
     move->SetPriority(objective->GetPriority());
     scheduling->SetTaskFormation(plan, move);
     const bool toFup = (objective->GetType() == kTaskAttack || objective->GetType() == kTaskProbe) &&
@@ -77,7 +81,7 @@ int PlanDoctrine::PlanApproachMove(ScenMissionPlan* plan, int mode, int flag, in
     ZRDuration moveTime = moveDoctrine ? moveDoctrine->GetTaskDuration(unused, move, move->GetRouteType(),
                                                                        durationMode, 16, nullptr, move)
                                        : ZRDuration(0);
-    if (moveTime.GetMinutes() == 0) {
+    if (moveTime.GetMinutes() <= 0) {
         move->Delete();
         return 5;
     }
@@ -107,8 +111,8 @@ int PlanDoctrine::PlanApproachMove(ScenMissionPlan* plan, int mode, int flag, in
             moveTime = (end + ZRDuration(1)) - startAt;
         }
     } else if (!toFup && move->GetMoveRate() != kMoveRateMax && moveDoctrine) {
-        moveDoctrine->ScheduleInDaylight(moveTime, startAt, end, CPodFloat(0.4), 0,
-                                         move->GetForceGroup());
+        moveDoctrine->ScheduleInDaylight(moveTime, startAt, end, CPodFloat(0.4),
+                                         objective->GetRestLevel(), move->GetForceGroup());
     }
     end = std::min(objective->GetEndTime(), end);
     start = std::min(end, start);
@@ -117,4 +121,33 @@ int PlanDoctrine::PlanApproachMove(ScenMissionPlan* plan, int mode, int flag, in
     move->SetHHourTimeClamped(start);
     move->SetStartAtTimeClamped(startAt);
     return scheduling->ScheduleMission(plan, mode, flag, value, move);
+}
+
+int PlanDoctrine::PlanExitMove(ScenMissionPlan* plan, int mode, int flag, int value)
+{
+    ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr;
+    ScenRealForce* unit = plan ? plan->GetPlanSubject() : nullptr;
+    ScenPlanScheduling* scheduling = unit ? unit->GetPlanScheduling() : nullptr;
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (!objective || !scheduling || !scenario)
+        return 17;
+    ScenTask* withdraw = scheduling->CreateTask(unit, kTaskWithdraw, plan, kTaskClassTempMission);
+    if (!withdraw)
+        return 17;
+    if (ScenForceGroup* core = plan->GetCoreForceGroup())
+        core->CopyTo(*withdraw->GetForceGroup());
+    std::vector<ZRPoint<int32_t>> waypoints;
+    objective->CopyWaypointsTo(waypoints);
+    withdraw->SetWaypoints(waypoints);
+    withdraw->CopySettingsFrom(*objective);
+    withdraw->SetPriority(objective->GetPriority());
+    withdraw->SetRouteType(objective->GetRouteType());
+    scheduling->SetTaskFormation(plan, withdraw);
+    const ZRDateTime end = objective->GetEndTime();
+    const ZRDateTime start = std::min(end, scenario->GetCurrentTime() + ZRDuration(1));
+    withdraw->SetStartTimeClamped(start);
+    withdraw->SetEndTimeClamped(end);
+    withdraw->SetHHourTimeClamped(start);
+    withdraw->EstimateTimings(objective, 2, withdraw);
+    return scheduling->ScheduleMission(plan, mode, flag, value, withdraw);
 }

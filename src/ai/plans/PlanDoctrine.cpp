@@ -7,6 +7,7 @@
 #include "ai/plans/PlanDoctrines.h"
 #include "ai/plans/PlanForceGroupFunctions.h"
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabFormationEffects.h"
 #include "estab/ZRFormationType.h"
@@ -91,14 +92,6 @@ void PlanDoctrine::InstallForTaskType(int taskType, PlanDoctrine* doctrine)
 
 // ---------------------------------------------------------- base operations
 
-int PlanDoctrine::ChooseFormation(ScenTask* task, ScenTaskAnalysis*, int referenceFormation, bool exclude,
-                                  const CPodFloat (&)[5], bool, CPodFloat)
-{
-    if (referenceFormation >= 0 && referenceFormation < kFormationUnspecified && !exclude)
-        return referenceFormation;
-    return task ? task->GetFormationType() : kFormationUnspecified;
-}
-
 void PlanDoctrine::GetFormationWeights(ScenTask*, CPodFloat (&weights)[5])
 {
     for (CPodFloat& weight : weights)
@@ -114,13 +107,6 @@ void PlanDoctrine::SetValueWeights(PlanValueWeights& weights, CPodFloat scale, i
         weights.pairs[i].weight = r * CPodFloat(1);
     }
 }
-
-int PlanDoctrine::PlanMission(ScenMissionPlan* plan, int mode, int flag, int value)
-{
-    return MakePlan(plan, mode, flag, value);
-}
-
-ScenTask* PlanDoctrine::CreateDirectTask(ScenMissionPlan*, int, int) { return nullptr; }
 
 int32_t PlanDoctrine::GetFormationExtent(ScenMissionPlan* plan, int formationType)
 {
@@ -147,50 +133,41 @@ ZRDuration PlanDoctrine::SetTaskTimes(bool&, ScenTask*, int, bool, int, const ZR
     return ZRDuration(0);
 }
 
-ZRDuration PlanDoctrine::ScheduleInDaylight(ZRDuration work, const ZRDateTime& start, ZRDateTime& end, CPodFloat,
-                                            int, ScenForceGroup*)
-{
-    end = start + ZRDuration(1);
-    if (work.GetMinutes() > 0) {
-        const ScenScenario* scenario = ScenScenario::Get();
-        const ZRDateTime last = scenario ? scenario->GetEndTime() : ZRDateTime(UINT32_MAX - 1);
-        // The whole stretch to the scenario's end counts as one day.
-        const bool fits = start <= last && (last + ZRDuration(1)) - start >= work;
-        end = fits ? (start - ZRDuration(1)) + work : last;
-    }
-    return (end + ZRDuration(1)) - start;
-}
-
 void PlanDoctrine::SetAllocationCriteria(ScenFTTAllocationRequirement&) {}
 
 namespace {
 
 // A Defend task of the plan task type at the point for a group split off the
-// plan's main group, from the next minute to the mission's end.
+// plan's main group, from the next minute to the mission's end; a formation
+// type of -1 leaves the task's own.
 ScenTask* CreateIndependentTask(ScenMissionPlan* plan, ScenForceGroup* group, int32_t planTaskType,
                                 const ZRPoint<int32_t>& point, int32_t formationType)
 {
     ScenTask* mission = plan->GetMissionTask();
-    CPodDatabase* database = plan->GetDatabase();
-    ScenTask* task = ScenTask::Create(*database);
-    task->SetType(kTaskDefend);
+    ScenRealForce* unit = group->GetRootForce();
+    ScenRealForce* subject = plan->GetPlanSubject();
+    ScenPlanScheduling* scheduling = subject ? subject->GetPlanScheduling() : nullptr;
+    if (!scheduling)
+        scheduling = unit->GetPlanScheduling();
+    ScenTask* task = scheduling ? scheduling->CreateTask(unit, kTaskDefend, plan, kTaskClassPlan) : nullptr;
+    if (!task)
+        return nullptr;
     task->SetPlanTaskType(planTaskType);
-    task->SetMissionPlan(plan);
-    task->SetAssigner(plan->GetPlanSubject());
-    task->SetWaypoints({point});
-    auto* taskGroup = new ScenForceGroup();
-    database->Add(taskGroup);
-    group->CopyTo(*taskGroup);
-    task->SetForceGroup(taskGroup);
+    task->SetLocation(point);
+    if (ScenForceGroup* own = task->GetForceGroup())
+        group->CopyTo(*own);
     task->CopySettingsFrom(*mission);
-    task->SetFormationType(formationType);
+    task->SetAutoExtent(true);
+    if (formationType >= 0)
+        task->SetFormationType(formationType);
 
     ScenScenario* scenario = ScenScenario::Get();
     const ZRDateTime now = scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
     const ZRDateTime start = std::min(now + ZRDuration(1), mission->GetEndTime());
-    task->SetStartTime(start);
-    task->SetEndTime(mission->GetEndTime());
-    task->SetHHourTime(start);
+    task->SetStartTimeClamped(start);
+    task->SetEndTimeClamped(mission->GetEndTime());
+    task->SetHHourTimeClamped(start);
+    task->SetStartAtTimeClamped(mission->GetStartAtTime());
 
     plan->AddLinkedTask(task);
     if (ScenForceGroup* main = plan->GetMainForceGroup())
@@ -218,7 +195,7 @@ ScenTask* PlanDoctrine::CreateIndependentMoveTask(ScenMissionPlan* plan, ScenFor
     ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
     if (!unit || !mission || !plan->GetDatabase())
         return nullptr;
-    return CreateIndependentTask(plan, group, kPlanTaskIndependentMove, target, mission->GetFormationType());
+    return CreateIndependentTask(plan, group, kPlanTaskIndependentMove, target, -1);
 }
 
 // ---------------------------------------------------------------- orderings

@@ -26,6 +26,14 @@ struct OnCallSupportCandidate;
 
 // The weights with which a doctrine rates a force group's values: a flag, a
 // base value and seven pairs of a value index and its weight.
+// One scored formation: the deviations from the five targets and their mean.
+struct FormationCandidate {
+    int32_t formation = 11;
+    CPodFloat deviations[5];
+    CPodFloat total;
+    int32_t spare = 0;
+};
+
 struct PlanValueWeights {
     static constexpr int kPairCount = 7;
     struct Pair {
@@ -45,25 +53,31 @@ public:
 
     // ---- the fifteen operations, in dispatch order
     virtual ~PlanDoctrine() = default;
-    // A formation type for the task. A target override of 0 gives none; the
-    // reference formation is 11 (Unspecified) when the caller has none. Until
-    // the formation choice is built: the reference formation when it is below
-    // 11 and not excluded, otherwise the task's own formation type.
+    // A formation type for the task: the unit type's plannable formations
+    // scored against the doctrine's targets (a target override of 0 gives
+    // none), the best taken with a chance that grows with the commander's
+    // judgement. A reference formation below 11 is preferred, or left out
+    // when excluded. With no candidate the task keeps its formation type (a
+    // Move takes Road Column), with no draw.
     virtual int ChooseFormation(ScenTask* task, ScenTaskAnalysis* analysis, int referenceFormation, bool exclude,
                                 const CPodFloat (&overrides)[5], bool directionGiven, CPodFloat direction);
+    // The deviations of the formation from the five targets, and their mean;
+    // a target of 0 counts no deviation, and a movement target of 0 drops out.
+    static void ScoreFormation(ScenTask* task, FormationCandidate& candidate, CPodFloat direction,
+                               const CPodFloat (&targets)[5]);
     // The five targets of the formation choice: firing toward the facing,
     // movement, security, frontage and depth; 0.67 each.
     virtual void GetFormationWeights(ScenTask* task, CPodFloat (&weights)[5]);
     // Flag 0, and the indices 0 to 6 each weighed by the base value over the scale.
     virtual void SetValueWeights(PlanValueWeights& weights, CPodFloat scale, int32_t unused);
-    // Whether the mission may be planned now, then MakePlan; 0 or an abandon
-    // reason. Until the planning frame is built: MakePlan alone.
+    // The night and fuel checks of the task doctrines, then MakePlan; 0 when
+    // a check took the mission in hand, else MakePlan's 0 or abandon reason.
     virtual int PlanMission(ScenMissionPlan* plan, int mode, int flag, int value);
     // The doctrine's own planning: 0 when planned, otherwise an abandon reason.
     virtual int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) = 0;
     // The one task that carries the mission out directly; type 26 and plan
-    // task type 16 stand for the mission task's. Null until the planning frame
-    // is built.
+    // task type 16 stand for the mission task's. A static unit carries it out
+    // where it stands, unless it fires.
     virtual ScenTask* CreateDirectTask(ScenMissionPlan* plan, int taskType, int planTaskType);
     // The ground the plan's core force group takes up in the formation: the
     // largest of 300, its frontage and its depth, and half as much again.
@@ -76,8 +90,8 @@ public:
                                     const ZRDateTime& start, int routeType, int level, int planTaskType,
                                     const ForceGroupValues* values, ScenTask* related);
     // The elapsed time of work that may proceed at full rate only in daylight,
-    // with the end it reaches. Until the planning frame is built every minute
-    // counts in full, and the work stops at the scenario's end.
+    // with the end it reaches: night minutes count at the rate, after the
+    // preparation allowance, and the work stops at the scenario's end.
     virtual ZRDuration ScheduleInDaylight(ZRDuration work, const ZRDateTime& start, ZRDateTime& end,
                                           CPodFloat nightRate, int preparationOption, ScenForceGroup* group);
     virtual bool IsManoeuvreTask() const { return true; }
@@ -100,6 +114,9 @@ public:
     // work task and is scheduled; 4 (lack of time), 5 (no route) or
     // ScheduleMission's result. keepRoute carries the mission's route over.
     static int PlanApproachMove(ScenMissionPlan* plan, int mode, int flag, int value, bool keepRoute);
+    // A Withdraw of the core forces along the objective's waypoints, timed
+    // from the objective, scheduled as the plan's work task.
+    static int PlanExitMove(ScenMissionPlan* plan, int mode, int flag, int value);
 
     // ---- lookups (none for a code without a doctrine)
     // A Defend of the plan's core forces (the given task, else one at the

@@ -119,17 +119,9 @@ PlanReorg* PlanReorg::GetInstance()
 
 int PlanMove::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
 int PlanSecure::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
-int PlanDestroy::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
 int PlanAssault::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
-int PlanCrossRiverAssault::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
-int PlanBombard::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
-int PlanOnCallSupport::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
-int PlanFire::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
-int PlanHold::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
-int PlanDefend::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
 int PlanConstructBridge::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
 int PlanDelay::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
 int PlanWithdraw::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
 int PlanExit::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
-int PlanRest::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
 int PlanReorg::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }

@@ -50,6 +50,8 @@ class PlanBombard : public PlanDoctrine {
 public:
     static PlanBombard* GetInstance();
     int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) override;
+    void GetFormationWeights(ScenTask* task, CPodFloat (&weights)[5]) override;
+    void SetAllocationCriteria(ScenFTTAllocationRequirement& requirement) override;
     bool IsManoeuvreTask() const override { return false; }
 };
 
@@ -57,6 +59,8 @@ class PlanOnCallSupport : public PlanDoctrine {
 public:
     static PlanOnCallSupport* GetInstance();
     int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) override;
+    void GetFormationWeights(ScenTask* task, CPodFloat (&weights)[5]) override;
+    void SetAllocationCriteria(ScenFTTAllocationRequirement& requirement) override;
     bool IsManoeuvreTask() const override { return false; }
 };
 
@@ -64,6 +68,8 @@ class PlanFire : public PlanDoctrine {
 public:
     static PlanFire* GetInstance();
     int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) override;
+    void GetFormationWeights(ScenTask* task, CPodFloat (&weights)[5]) override;
+    void SetAllocationCriteria(ScenFTTAllocationRequirement& requirement) override;
     bool IsManoeuvreTask() const override { return false; }
 };
 
@@ -77,6 +83,8 @@ class PlanDefend : public PlanDoctrine {
 public:
     static PlanDefend* GetInstance();
     int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) override;
+    void GetFormationWeights(ScenTask* task, CPodFloat (&weights)[5]) override;
+    void SetValueWeights(PlanValueWeights& weights, CPodFloat scale, int32_t unused) override;
 };
 
 class PlanConstructBridge : public PlanDefend {
@@ -107,6 +115,7 @@ class PlanRest : public PlanDoctrine {
 public:
     static PlanRest* GetInstance();
     int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) override;
+    void GetFormationWeights(ScenTask* task, CPodFloat (&weights)[5]) override;
 };
 
 class PlanReorg : public PlanDoctrine {

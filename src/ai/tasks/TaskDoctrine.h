@@ -97,6 +97,14 @@ public:
     // reassessment.
     void ReassessTask(ScenReassessTaskEvent* event) const;
 
+    // Whether the unit should halt its mission for the night: 0 (no halt) or
+    // 5 (a halt was scheduled). A null plan means the task's own. Until the
+    // night halts are built no halt is taken.
+    static int PlanNightHalt(ScenTask& task, ScenMissionPlan* plan, int a, int b);
+    // A halt to refuel: 5 (scheduled, reason 33) or 6 (scheduling failed, the
+    // reason left alone). Until the refuel halts are built scheduling fails.
+    static int PlanRefuelHalt(ScenTask& task, int& reason, int a, int b);
+
     // ---- actions: the task events that make a unit act
     // The next action of the task's unit.
     virtual void StartAction(ScenTask& task) const = 0;

@@ -280,7 +280,7 @@ void GameDocument::StopRunningGame()
 void GameDocument::ForwardNotification(int code, void* argument)
 {
     if (code == kMinuteCompletedAfter)
-        TestRunHarness::GetInstance().TakeMinuteSample();
+        TestRunHarness::GetInstance().OnMinuteAdvanced();
     // The order markers follow the units once a game minute.
     if (code == kMinuteCompleted)
         if (GameAnimGameTaskHandler* handler = GetGameTaskHandler())
@@ -462,7 +462,7 @@ void GameDocument::GetGameSummaryText(std::string& first, std::string& second, s
 
 int GameDocument::ShowEndGame()
 {
-    TestRunHarness::GetInstance().OnSummary();
+    TestRunHarness::GetInstance().OnGameOver();
     std::string first;
     std::string second;
     std::string summary;

@@ -106,15 +106,15 @@ void GameEventThread::Run()
 {
     RunningMark running(m_speedManager);
     TestRunHarness& harness = TestRunHarness::GetInstance();
-    harness.OnThreadStart(this);
+    harness.OnGameThreadStart(this);
     try {
         RunLoop();
     } catch (const std::exception& failure) {
-        harness.OnThreadException(failure);
+        harness.OnGameThreadException(failure);
         platform::DebugOutput(std::string("The game loop stopped: ") + failure.what());
         throw;
     }
-    harness.OnThreadEnd(this);
+    harness.OnGameThreadEnd(this);
 }
 
 void GameEventThread::RunLoop()
@@ -147,7 +147,7 @@ bool GameEventThread::RunOneCycle(uint32_t& lastTick)
         m_tickCountdown = allowed;
     --m_tickCountdown;
     if (m_tickCountdown <= 0 || platform::TicksSince(now, lastTick) > kLongestTickMs) {
-        if (!TestRunHarness::GetInstance().IsActive() && platform::TicksSince(now, lastTick) < kTickMs)
+        if (TestRunHarness::GetInstance().PacesTicks() && platform::TicksSince(now, lastTick) < kTickMs)
             GameLoopSleep(kTickMs - platform::TicksSince(now, lastTick));
         lastTick = platform::TickCount();
         Notice(kTickDone);

@@ -15,12 +15,28 @@
 #include "platform/system.h"
 #include "scenario/model/ScenScenario.h"
 
+class GamePlan;
+class ScenDepot;
+class ScenDump;
+class ScenForceFormation;
+class ScenForceGroup;
+class ScenFormationSubGroup;
+class ScenHumanPlayer;
+class ScenMissionPlan;
+class ScenOpPlan;
+class ScenRealForce;
+class ScenReinforcementSchedule;
+class ScenSide;
+class ScenTask;
+
 class FPDataDump {
 public:
     virtual ~FPDataDump() = default;
 
     // Every "/" and double quote of the path becomes a space; the path, with
-    // "\" separators, lies below the base folder. Writes the page head. False
+    // "\" separators, is "Dump\" and a file name below the base folder: a path
+    // that leaves the dump folder is refused. Writes the page head (with the
+    // loaded scenario's clock; without a scenario nothing is opened). False
     // when the file cannot be opened.
     static bool Open(const std::string& path);
     // False when anything written since Open was lost.
@@ -43,6 +59,38 @@ public:
     // (the name made safe, so the file stays inside the dump folder); false
     // when it could not be written.
     static bool WriteErrorReport(const std::string& scenarioName, const std::vector<std::string>& messages);
+
+    // The pages, written to the open dump; a missing object writes its line
+    // ("No Force") in place of its block. The operation-plan and mission-plan
+    // blocks first sort the plan's mission plans and tasks.
+    static void DumpForce(ScenRealForce* unit);
+    static void DumpOpPlan(ScenOpPlan* plan);
+    static void DumpMissionPlan(ScenMissionPlan* plan);
+    static void DumpTask(const ScenTask* task);
+    static void DumpTitledTask(const std::string& title, const ScenTask* task);
+    static void DumpFormation(const ScenForceFormation* formation);
+    static void DumpFormationSubGroup(const ScenFormationSubGroup* subGroup);
+    static void DumpForceGroup(const ScenForceGroup* group);
+    static void DumpDepot(const ScenDepot& depot);
+    static void DumpDumpRecord(const ScenDump* dump);
+    static void DumpPlayer(const ScenSide& side, const ScenHumanPlayer* player, const GamePlan* plan);
+    static void DumpReinforcements(const ScenSide& side, const ScenReinforcementSchedule* schedule);
+    static void DumpWeather();
+    static void DumpSideTasks(const ScenSide& side);
+
+    // The texts of the name lists; a code outside its list is "(unknown N)".
+    enum NameList {
+        kTaskTypeNames, kTaskStatusNames, kMissionPlanStatusNames, kPlanTaskTypeNames, kTaskClassNames,
+        kMoveRateNames, kRouteTypeNames, kRateOfFireNames, kFormationTypeNames, kFormationRoleNames,
+        kRoutStatusNames, kReactionStatusNames, kWeatherPatternNames, kMoonPhaseNames, kLightTypeNames,
+        kWeatherBaseTypeNames, kWeatherStrengthNames, kGroundTypeNames, kWindDirectionNames, kSunStateNames,
+    };
+    static std::string GetName(NameList list, int code);
+
+    // While on, scheduling and removing events verify the scenario's event list.
+    static bool IsEventQueueVerified();
+    static void SetEventQueueVerified(bool on);
+    static void ToggleEventQueueVerified() { SetEventQueueVerified(!IsEventQueueVerified()); }
 };
 
 
@@ -61,6 +109,12 @@ inline std::string& FolderOverride()
 }
 
 inline const char* const kLineEnd = "<br/>\n";
+
+inline bool& EventQueueVerified()
+{
+    static bool on = false;
+    return on;
+}
 
 inline std::string FullText(const ZRDateTime& time)
 {
@@ -82,17 +136,27 @@ inline bool FPDataDump::Open(const std::string& path)
     std::replace(name.begin(), name.end(), '/', ' ');
     std::replace(name.begin(), name.end(), '"', ' ');
     Close();
+    const ScenScenario* scenario = ScenScenario::Get();
+    if (!scenario)
+        return false;
+    // "Dump" and one file name: a name that climbs out of the folder is refused.
+    const std::size_t separator = name.find('\\');
+    if (separator == std::string::npos || name.compare(0, separator, "Dump") != 0 ||
+        !platform::IsSafePathComponent(name.substr(separator + 1)))
+        return false;
     std::ofstream& stream = fpdatadump::Stream();
     stream.clear();
     stream.open(GetBaseFolder() + "/" + platform::ToNativePath(name), std::ios::out | std::ios::trunc);
     if (!stream.is_open())
         return false;
-    const ScenScenario* scenario = ScenScenario::Get();
     stream << "<html>\n"
-           << "Dump as at: " << (scenario ? fpdatadump::FullText(scenario->GetCurrentTime()) : std::string()) << fpdatadump::kLineEnd
+           << "Dump as at: " << fpdatadump::FullText(scenario->GetCurrentTime()) << fpdatadump::kLineEnd
            << fpdatadump::kLineEnd << "</html>\n";
     return bool(stream);
 }
+
+inline bool FPDataDump::IsEventQueueVerified() { return fpdatadump::EventQueueVerified(); }
+inline void FPDataDump::SetEventQueueVerified(bool on) { fpdatadump::EventQueueVerified() = on; }
 
 inline bool FPDataDump::Close()
 {

@@ -1,14 +1,42 @@
 #pragma once
-// The automatic test-run harness: the usage statistics of a program run.
+// The test-run harness: the usage statistics of a program run, the test data
+// file and test log, the hooks the program calls at fixed points, and the
+// test-run mode that HALBERD_TEST_RUN switches on.
 //
-// Header-only: the model counts into it and cannot link the application library.
+// The model counts events through CountEvent and cannot link the application
+// library: what it reaches (the instance, its life, CountEvent) is inline here.
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
-#include <mutex>
+#include <fstream>
+#include <ostream>
 #include <string>
 
-class Thread;
+#include "app/testing/TestDataFile.h"
+#include "foundation/base/PodFloat.h"
+#include "foundation/base/Thread.h"
+
+class GamePlan;
+class GNGameSettings;
+class ZRMapViewOptions;
+class ScenScenario;
+
+// What a test run was asked to do: "key=value;…" of HALBERD_TEST_RUN.
+struct TestRunSettings {
+    std::string scenario;          // below the program folder, or absolute
+    uint32_t minutes = 0;          // game minutes to play
+    int speed = 4;                 // 1 to 4
+    bool hasSeed = false;
+    uint32_t seed = 0;
+    bool paced = false;            // ticks padded to their length as in a game
+    std::string log;               // the test log
+    std::string data;              // the test data file
+    std::string snapshot;          // left to the program to write
+};
+
+// The first bad setting answers false with an error that names its key.
+bool ParseTestRunSettings(const std::string& text, TestRunSettings& settings, std::string& error);
 
 class TestRunHarness {
 public:
@@ -21,6 +49,8 @@ public:
     static constexpr int kSurrenderTimeout = 5;
     static constexpr int kSurrenderAccept = 6;
     static constexpr int kEventKinds = 7;
+    static constexpr const char* kEnvironmentVariable = "HALBERD_TEST_RUN";
+    static constexpr int kFailedExitCode = 10;
 
     static TestRunHarness& GetInstance()
     {
@@ -28,87 +58,148 @@ public:
         return harness;
     }
 
-    // Adds one to the kind's counter; any other kind changes nothing.
+    TestRunHarness(const TestRunHarness&) = delete;
+    TestRunHarness& operator=(const TestRunHarness&) = delete;
+    ~TestRunHarness()
+    {
+        if (m_atExit)
+            m_atExit(*this);
+    }
+
+    // The counter of one kind gains one; any other kind changes nothing.
     void CountEvent(int kind)
     {
-        if (kind < 0 || kind >= kEventKinds)
+        const int counter = EventCounter(kind);
+        if (counter < 0)
             return;
-        std::lock_guard<std::mutex> lock(m_statisticsLock);
-        ++m_eventCounts[kind];
+        ThreadResourceLock lock(m_statisticsResource, ThreadLockWait::Unstoppable);
+        ++m_statistics.statistics.counters[counter];
     }
     uint32_t GetEventCount(int kind)
     {
-        if (kind < 0 || kind >= kEventKinds)
+        const int counter = EventCounter(kind);
+        if (counter < 0)
             return 0;
-        std::lock_guard<std::mutex> lock(m_statisticsLock);
-        return m_eventCounts[kind];
+        ThreadResourceLock lock(m_statisticsResource, ThreadLockWait::Unstoppable);
+        return static_cast<uint32_t>(m_statistics.statistics.counters[counter]);
     }
 
-    // A recorded test run paces nothing: the game loop then runs its ticks
-    // without padding them to their length.
-    bool IsActive() const { return m_active.load(); }
-    void SetActive(bool active) { m_active.store(active); }
+    bool IsTestRunActive() const { return m_testRunActive.load(); }
+    bool HasFailed() const { return m_failed.load(); }
+    // The settings error, or the summary of the run once written.
+    std::string GetText() const;
+    // The game loop pads its ticks in a game and in a paced test run.
+    bool PacesTicks() const { return !m_testRunActive.load() || m_paced.load(); }
 
-    // The game loop's hooks: its thread starting and ending, an exception that
-    // ends it, the game stopped, the end-of-game summary, and the sample of
-    // usage taken every game minute.
-    void OnThreadStart(Thread* thread)
-    {
-        std::lock_guard<std::mutex> lock(m_statisticsLock);
-        m_gameThread = thread;
-        ++m_threadStarts;
-    }
-    void OnThreadEnd(Thread*)
-    {
-        std::lock_guard<std::mutex> lock(m_statisticsLock);
-        m_gameThread = nullptr;
-    }
-    void OnThreadException(const std::exception& failure)
-    {
-        std::lock_guard<std::mutex> lock(m_statisticsLock);
-        m_gameThread = nullptr;
-        m_lastFailure = failure.what();
-    }
-    void OnGameStopped()
-    {
-        std::lock_guard<std::mutex> lock(m_statisticsLock);
-        ++m_gamesStopped;
-    }
-    void OnSummary()
-    {
-        std::lock_guard<std::mutex> lock(m_statisticsLock);
-        ++m_summaries;
-    }
-    void TakeMinuteSample()
-    {
-        std::lock_guard<std::mutex> lock(m_statisticsLock);
-        ++m_minuteSamples;
-    }
-    uint32_t GetMinuteSamples()
-    {
-        std::lock_guard<std::mutex> lock(m_statisticsLock);
-        return m_minuteSamples;
-    }
-    uint32_t GetGamesStopped()
-    {
-        std::lock_guard<std::mutex> lock(m_statisticsLock);
-        return m_gamesStopped;
-    }
-    std::string GetLastFailure()
-    {
-        std::lock_guard<std::mutex> lock(m_statisticsLock);
-        return m_lastFailure;
-    }
+    void SetAllowNoReinforcements(bool allow) { m_allowNoReinforcements = allow; }
+    void SetOrdersDelay(CPodFloat delay) { m_ordersDelay = delay; }
+    // 1 on a game event thread, 3 on another Thread, 2 on a thread without one.
+    int GetThreadKind() const;
+
+    // ---- usage statistics, under the statistics lock ----
+    // 0 800x600, 1 1024x768, 2 1280x1024, 3 larger.
+    void CountResolution(int index);
+    // One sample of the current document's plan and map view.
+    void SampleUsage();
+    // One sample of a plan and map view options (either may be null).
+    void SampleUsage(const GamePlan* plan, const ZRMapViewOptions* options);
+    // The statistics into the open data file's header region.
+    void FlushStatistics();
+    // A copy of the statistics, taken under the lock.
+    UsageStatistics GetStatistics();
+    void ClearStatistics();
+
+    // ---- test data ----
+    TestFileTimeStamp MakeTimeStamp() const;
+    // Stamped, then appended while the data file is open.
+    void AddEntry(TestFileEntry& entry);
+    void AddComment(const std::string& text);
+    // A new data file (build 0) or an existing one of build 0; closed on failure.
+    bool OpenDataFile(const std::string& path, bool create);
+    void CloseDataFile();
+    bool IsDataFileOpen() const { return m_dataFile.IsOpen(); }
+
+    // ---- test log ----
+    bool OpenLog(const std::string& path);
+    void CloseLog();
+    // The log after a fresh stamp's text and ": "; the caller ends the line.
+    std::ostream& LogLine();
+
+    // ---- test run ----
+    // Random options for each side and an automatic player on a random command,
+    // drawn from the platform's 15-bit generator, each choice logged.
+    void PrepareRandomGame(ScenScenario& scenario, GNGameSettings& settings);
+    // Ends the process at once with exit code 10.
+    [[noreturn]] static void Abort();
+    [[noreturn]] static void Abort(void*, void*);
+    void InstallExceptionDecision();
+    // 0: an exception goes on to the next handler.
+    static int ShouldHandleException(int code, void* information);
+
+    // Switches test-run mode on from the settings' text: opens the log and the
+    // data file and seeds the generator. False with the error (GetText) when a
+    // setting is bad or a file cannot be opened; the run has then failed.
+    bool ConfigureTestRun(const std::string& text);
+    // Test-run mode off, its files closed, the failed flag cleared.
+    void EndTestRun();
+    const TestRunSettings& GetSettings() const { return m_settings; }
+    void SetFailed() { m_failed.store(true); }
+    // The run's one summary line: minutes played, wall seconds, game minutes
+    // per second and the final state digest. Too few minutes fail the run.
+    void WriteRunSummary(ScenScenario& scenario, uint32_t minutesPlayed);
+    // The exit code of the program: 10 for a failed test run.
+    int GetExitCode(int normal) const { return IsTestRunActive() && HasFailed() ? kFailedExitCode : normal; }
+
+    // ---- hooks ----
+    void OnGameThreadStart(Thread* thread);
+    void OnGameThreadEnd(Thread* thread);
+    void OnGameThreadException(const std::exception& failure);
+    void OnScenarioChosen(const std::string& path);
+    void OnGameStarting(ScenScenario& scenario, const GNGameSettings& settings);
+    void OnGameOver();
+    void OnGameStopped();
+    // SampleUsage then FlushStatistics, once a game minute.
+    void OnMinuteAdvanced();
 
 private:
-    TestRunHarness() = default;
-    std::atomic<bool> m_active{false};
+    TestRunHarness()
+    {
+        if (const char* text = std::getenv(kEnvironmentVariable))
+            if (s_configureFromEnvironment)
+                s_configureFromEnvironment(*this, text);
+    }
+
+    static int EventCounter(int kind)
+    {
+        static constexpr int kCounters[kEventKinds] = {
+            UsageStatistics::kAirstrikesTimeoutCount, UsageStatistics::kAirstrikesSuccessfulCount,
+            UsageStatistics::kGridEnabledCount,       UsageStatistics::kGridDisabledCount,
+            UsageStatistics::kSurrenderOfferCount,    UsageStatistics::kSurrenderTimeoutCount,
+            UsageStatistics::kSurrenderAcceptCount};
+        return kind >= 0 && kind < kEventKinds ? kCounters[kind] : -1;
+    }
+
+    // Set by the application library, which alone can read the settings; a
+    // program without it never runs a test.
+    static inline void (*s_configureFromEnvironment)(TestRunHarness&, const char*) = nullptr;
+    friend struct TestRunHarnessLink;
+
+    std::atomic<bool> m_testRunActive{false};
+    std::string m_text;
+    bool m_allowNoReinforcements = true;
+    CPodFloat m_ordersDelay{-1.0};
+    std::atomic<bool> m_failed{false};
+    TestDataFile m_dataFile;
+    ThreadResource m_fileResource;
+    TestFileHeader m_statistics;
+    ThreadResource m_statisticsResource;
+    std::ofstream m_log;
+
+    // Set once the application library has opened a file: the final flush and
+    // the closing that the harness's end runs.
+    void (*m_atExit)(TestRunHarness&) = nullptr;
+    std::atomic<bool> m_paced{false};
+    TestRunSettings m_settings;
+    uint64_t m_runStartMs = 0;
     Thread* m_gameThread = nullptr;
-    uint32_t m_threadStarts = 0;
-    uint32_t m_gamesStopped = 0;
-    uint32_t m_summaries = 0;
-    uint32_t m_minuteSamples = 0;
-    std::string m_lastFailure;
-    std::mutex m_statisticsLock;
-    uint32_t m_eventCounts[kEventKinds] = {};
 };

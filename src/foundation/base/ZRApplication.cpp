@@ -4,6 +4,7 @@
 #include "foundation/base/ZRObserver.h"
 #include "foundation/base/ZRTextFilter.h"
 #include "platform/Profile.h"
+#include "platform/crt_random.h"
 #include "platform/dialogs.h"
 
 #include <cstdlib>
@@ -140,6 +141,7 @@ bool ZRApplication::InitInstance()
     services.SetProfileKey(m_profileKey);
     SetArchiveTextFilter(&ZRTextFilter::GetInstance());
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    platform::SeedRand(static_cast<uint32_t>(std::time(nullptr)));
     return true;
 }
 

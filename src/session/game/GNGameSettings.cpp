@@ -4,6 +4,7 @@
 
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "app/documents/GameDocument.h"
+#include "app/testing/TestRunHarness.h"
 #include "foundation/base/ZRException.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/pod/PodArchive.h"
@@ -300,6 +301,8 @@ void GNGameSettings::Apply(GameDocument& document)
     CPodDatabase& database = *document.GetScenarioDatabase();
     const bool saved = HasHumanPlayer(database);
     ScenScenario* scenario = document.GetScenario();
+    if (scenario)
+        TestRunHarness::GetInstance().OnGameStarting(*scenario, *this);
     if (!saved && scenario)
         options.ApplyToScenario(*scenario);
 

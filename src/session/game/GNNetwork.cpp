@@ -2,6 +2,8 @@
 
 #include "app/documents/GameDocument.h"
 #include "app/documents/Win32GameDocument.h"
+#include "app/testing/FileTypes.h"
+#include "app/testing/TestRunHarness.h"
 #include "foundation/base/ZRAlert.h"
 #include "foundation/base/ZRException.h"
 #include "foundation/base/ZRWorkingWindow.h"
@@ -75,7 +77,7 @@ namespace {
 
 SavedGameFileChooser& SavedGameChooser()
 {
-    static SavedGameFileChooser chooser;
+    static SavedGameFileChooser chooser = &ChooseFileToOpen;
     return chooser;
 }
 
@@ -128,6 +130,7 @@ bool GNSinglePlayerNetwork::Start()
         GameFileChosenFlag() = false;
         if (!chosen)
             return false;
+        TestRunHarness::GetInstance().OnScenarioChosen(path);
         {
             ZRWorkingWindowDisplay working("Halberd", "Loading scenario...");
             m_document.reset();

@@ -75,8 +75,9 @@ GNNetwork* GetGameNetwork();
 // open-file chooser, a scenario through the scenario chooser. False at once
 // while the chooser-busy flag is set; the caller clears the flag.
 bool ChooseGameFile(bool savedGame, std::string& path);
-// The open-file chooser for saved games (path out, title, file kind); the
-// program installs it. Without one no saved game can be chosen.
+// The open-file chooser for saved games (path out, title, file kind): the
+// program's file dialog unless another is installed; without one (null) no
+// saved game can be chosen.
 using SavedGameFileChooser = std::function<bool(std::string&, const std::string&, int)>;
 void SetSavedGameFileChooser(SavedGameFileChooser chooser);
 

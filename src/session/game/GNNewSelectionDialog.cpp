@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/documents/FileTypes.h"
+#include "app/testing/FileTypes.h"
 #include "foundation/base/ZRPlatformServices.h"
 #include "foundation/pod/PodDatabase.h"
 #include "ksui/controls/KSListBoxControl.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/documents/FileSearch.h"
+#include "app/testing/FileSearch.h"
 #include "foundation/base/ZRException.h"
 #include "foundation/pod/PodPersistent.h"
 

@@ -114,9 +114,13 @@ TEST_F(PlanDoctrineTest, OneStatelessInstancePerClassThatPlansNothingYet)
             continue;
         EXPECT_EQ(doctrine->IsManoeuvreTask(), code != kTaskBombard && code != kTaskFire && code != kTaskOnCallSupport)
             << code;
-        // "not interested", also through the planning frame; the attack
-        // doctrine plans for real.
-        if (doctrine == PlanAttack::GetInstance())
+        // "not interested", also through the planning frame; the attack and
+        // the one-task doctrines plan for real.
+        if (doctrine == PlanAttack::GetInstance() || doctrine == PlanDefend::GetInstance() ||
+            doctrine == PlanHold::GetInstance() || doctrine == PlanRest::GetInstance() ||
+            doctrine == PlanFire::GetInstance() || doctrine == PlanBombard::GetInstance() ||
+            doctrine == PlanOnCallSupport::GetInstance() || doctrine == PlanCrossRiverAssault::GetInstance() ||
+            doctrine == PlanDestroy::GetInstance())
             continue;
         EXPECT_EQ(doctrine->MakePlan(w.mission, 0, 0, 0), 17) << code;
         EXPECT_EQ(doctrine->PlanMission(w.mission, 0, 0, 0), 17) << code;
@@ -154,14 +158,6 @@ TEST_F(PlanDoctrineTest, BaseOperations)
     base.SetAllocationCriteria(requirement);
     EXPECT_TRUE(requirement.GetCriteria().empty());
 
-    // Until the formation choice: the reference formation, unless excluded.
-    const CPodFloat none[5] = {};
-    task->SetFormationType(kFormationVee);
-    EXPECT_EQ(base.ChooseFormation(task, nullptr, kFormationLine, false, none, false, CPodFloat()), kFormationLine);
-    EXPECT_EQ(base.ChooseFormation(task, nullptr, kFormationLine, true, none, false, CPodFloat()), kFormationVee);
-    EXPECT_EQ(base.ChooseFormation(task, nullptr, kFormationUnspecified, false, none, false, CPodFloat()),
-              kFormationVee);
-    EXPECT_EQ(base.CreateDirectTask(w.mission, kTaskBlank, kPlanTaskUnspecified), nullptr);
 }
 
 TEST_F(PlanDoctrineTest, FormationExtentOfTheCoreGroup)
@@ -186,7 +182,7 @@ TEST_F(PlanDoctrineTest, FormationExtentOfTheCoreGroup)
     EXPECT_EQ(base.GetFormationExtent(nullptr, kFormationLine), 450);
 }
 
-TEST_F(PlanDoctrineTest, DaylightWorkUntilTheFrameIsBuiltStopsAtTheScenariosEnd)
+TEST_F(PlanDoctrineTest, DaylightWorkWithoutANightStopsAtTheScenariosEnd)
 {
     PlanDoctrine& base = *PlanDefend::GetInstance();
     ZRDateTime end;

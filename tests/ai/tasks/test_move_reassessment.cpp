@@ -124,6 +124,8 @@ TEST_F(MoveReassessmentTest, UnderThreatTheSuperiorIsHastened)
     ScenReassessTaskEvent* superior = w.brigade->EnsureReassessTaskEvent();
     ASSERT_NE(superior, nullptr);
     superior->Reschedule(w.Now() + ZRDuration(600));
+    // Its marching formation is not up for review.
+    battalion->GetSOPTimes()->SetActioned(7, w.Now(), ZRDuration(1440));
     LastMovedMinutesAgo(30);
     Analyse(0.1);
     TaskMove::ReassessUnderThreat(*task, TaskMove::kTightThresholds);
@@ -282,6 +284,8 @@ TEST_F(MoveReassessmentTest, WithOneSubUnitAttackingTheMoveWaits)
     ScenReassessTaskEvent* superior = w.brigade->EnsureReassessTaskEvent();
     ASSERT_NE(superior, nullptr);
     superior->Reschedule(w.Now() + ZRDuration(600));
+    // Its marching formation is not up for review.
+    battalion->GetSOPTimes()->SetActioned(7, w.Now(), ZRDuration(1440));
     LastMovedMinutesAgo(30);
     ScenTaskAnalysis& analysis = Analyse(0.1);
     ASSERT_TRUE(analysis.AreSubordinatesAttacking());

@@ -13,7 +13,8 @@ public:
 
 // Searches the current folder and every folder below it, depth first in the
 // listing's order, for the first file the criterion accepts; stores its full
-// path. Symbolic links are not followed. The current folder is the same afterwards.
+// path. Symbolic links are neither followed nor offered, and the search goes
+// 32 folders deep at most. The current folder is the same afterwards.
 bool FindFileInFolders(std::string& path, FPFileSpecCriteria& criteria);
 
 // True, with the path stored, when the file at the path can be opened for reading.

@@ -1,5 +1,6 @@
-#include "app/documents/FileSearch.h"
+#include "app/testing/FileSearch.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "foundation/base/ZRPlatformServices.h"
@@ -7,8 +8,16 @@
 
 namespace {
 
-// Folders deeper than this are not searched: no game folder nests so far.
-constexpr int kMaxDepth = 64;
+// The search serves the network file transfer, which sends what it finds:
+// it goes no deeper than this, and never into a linked folder.
+constexpr int kMaxDepth = 32;
+
+// A link to a file elsewhere is not offered: what is found may be sent away.
+bool IsPlainFile(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 bool SearchHere(std::string& path, FPFileSpecCriteria& criteria, int depth)
 {
@@ -22,7 +31,7 @@ bool SearchHere(std::string& path, FPFileSpecCriteria& criteria, int depth)
             CurrentDirectoryChanger into(here + "/" + entry.name);
             if (into.Succeeded() && SearchHere(path, criteria, depth + 1))
                 return true;
-        } else if (criteria.Accept(entry.name)) {
+        } else if (IsPlainFile(here + "/" + entry.name) && criteria.Accept(entry.name)) {
             path = here + "/" + entry.name;
             return true;
         }

@@ -1,0 +1,129 @@
+// Mission planning on the 40 x 40 km generated map: a division's Defend in
+// place, with dug-in and low-fuel groups split off, and the firebases of a
+// corps headquarters' twenty artillery battalions.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "ai/plans/FirebasePlanning.h"
+#include "ai/plans/PlanDoctrines.h"
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenOpPlan.h"
+#include "estab/EstabForceTypes.h"
+#include "foundation/base/ZRRandom.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ScenRealForce.h"
+#include "support/PlanningWorld.h"
+#include "support/ScenarioBuilderPlans.h"
+
+namespace {
+
+using planworld::P;
+using planworld::PlanningWorld;
+
+constexpr P kPlace{20000, 20000};
+
+ScenMissionPlan* MissionOf(PlanningWorld& w, ScenRealForce* unit, int type, const P& at)
+{
+    // An op plan made with the unit, before its subordinates, is given them.
+    ScenOpPlan* opPlan = unit->GetOpPlan();
+    if (!opPlan)
+        opPlan = scentest::AddOpPlan(w.Db(), unit);
+    else if (opPlan->GetForceGroup())
+        opPlan->GetForceGroup()->SetRootForceWithMatchingSubordinates(unit);
+    scentest::MissionSetup setup;
+    setup.taskType = type;
+    setup.location = at;
+    setup.startMinute = w.Now().GetMinutes();
+    setup.endMinute = w.Now().GetMinutes() + 1440;
+    return scentest::AddMissionPlan(*opPlan, setup);
+}
+
+// A division headquarters on its Defend mission's place with 30 subordinates:
+// six battalions of three companies and six medium batteries. The first two
+// battalions are dug in there, two self-propelled batteries nearly out of
+// fuel. With the argument 1 the mission takes up firebases, and the four
+// fuelled batteries, 3 km off, look for theirs; with 0 it does not.
+void BM_DefendMissionOfADivision(benchmark::State& state)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    ScenRealForce* division = w.Unit(w.types.brigadeHQ, nullptr, kPlace);
+    for (int b = 0; b < 6; ++b) {
+        const P at = kPlace + P(b < 2 ? 200 * b : 600 * (b - 3), b < 2 ? 0 : 800);
+        ScenRealForce* battalion = w.Unit(w.types.battalionHQ, division, at);
+        std::vector<ScenRealForce*> dug{battalion};
+        for (int c = 0; c < 3; ++c)
+            dug.push_back(w.Unit(w.types.rifleCompany, battalion, at + P(150 * (c - 1), 100)));
+        if (b < 2)
+            for (ScenRealForce* unit : dug)
+                unit->SetDeployment(kDeployDugIn);
+    }
+    for (int a = 0; a < 6; ++a) {
+        ScenRealForce* battery = w.Unit(a < 2 ? w.estab.alliedSPArtillery : w.types.mediumBattery, division,
+                                        kPlace + P(700 * (a - 3), -3000));
+        if (a < 2)
+            battery->SetFuelQuantity(CPodFloat(0));
+    }
+    // The division, not the fixture's brigade, is the side's force on the map.
+    w.allies->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(division);
+    size_t tasks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScenMissionPlan* plan = MissionOf(w, division, kTaskDefend, kPlace);
+        plan->GetMissionTask()->SetBasing(state.range(0) != 0);
+        const size_t before = plan->GetPlanTasks().size();
+        ZRRandom::SetSeed(7);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(PlanDefend::GetInstance()->PlanMission(plan, 2, 0, 5));
+        state.PauseTiming();
+        tasks = plan->GetPlanTasks().size() - before;
+        division->GetOpPlan()->RemoveMissionPlan(plan);
+        plan->Delete();
+        state.ResumeTiming();
+    }
+    state.counters["tasks"] = double(tasks);
+}
+BENCHMARK(BM_DefendMissionOfADivision)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A corps headquarters whose twenty artillery battalions stand 9 km beyond
+// the place of its mission: each needs a firebase.
+void BM_PlanFirebasesOfACorps(benchmark::State& state)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    ScenRealForce* corps = w.Unit(w.types.brigadeHQ, nullptr, kPlace + P(-6000, 0));
+    for (int a = 0; a < 20; ++a)
+        w.Unit(w.types.mediumBattery, corps, kPlace + P(9000 + 300 * (a % 5), 600 * (a / 5) - 900));
+    w.allies->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(corps);
+    ScenMissionPlan* plan = MissionOf(w, corps, kTaskDefend, kPlace);
+    size_t detached = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScenForceGroup group;
+        plan->GetMainForceGroup()->CopyTo(group);
+        std::vector<ScenRealForce*> units;
+        ZRRandom::SetSeed(7);
+        state.ResumeTiming();
+        PlanFirebases(plan, &group, nullptr, &units);
+        state.PauseTiming();
+        detached = units.size();
+        // The firebases are made afresh each time.
+        std::vector<ScenTask*> made;
+        for (const auto& entry : plan->GetLinkedTasks())
+            if (entry.Get() && entry.Get()->GetPlanTaskType() == kPlanTaskFirebase)
+                made.push_back(entry.Get());
+        for (ScenTask* task : made) {
+            plan->RemoveLinkedTask(task);
+            task->Delete();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["detached"] = double(detached);
+}
+BENCHMARK(BM_PlanFirebasesOfACorps)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
