@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "scenario/units/ScenUnitHoldings.h"
+
+#include "estab/EstabWeapon.h"
+
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -190,8 +194,16 @@ TEST_F(ReinforcementTest, StartOfGameSchedulesWritesOffNoShowsAndPlacesArrivalsD
 
 TEST_F(ReinforcementTest, AGroundArrivalJoinsTheSidePlansSuppliesAndReports)
 {
+    // Armed: a unit without combat power is reassessed at its first step.
+    foot->SetUnitEquipment(estab.rifle, 100);
+    foot->ComputeFigures();
     ScenRealForce* bn = Waiting(alliedTop, estab.alliedInfantry, "2nd Bn", 1.0);
     ScenRealForce* coy = Waiting(bn, foot, "A Coy", 0.0);
+    for (ScenRealForce* unit : {bn, coy}) {
+        for (auto it = unit->GetEstabForce()->GetUnitEquipmentIterator(); !it.AtEnd(); it.Next())
+            unit->AddEquipmentHolding(ScenUnitEquipment(it.Current().GetEquipment(), it.Current().GetQuantity()));
+        unit->RecountHoldings();
+    }
     ScenReinforcement* arrival = Arrival(bn, ScenReinforcement::kGround, Minute(120), Minute(120));
     const CPodFloat cohesion(0.75);
     bn->SetCohesion(cohesion);
