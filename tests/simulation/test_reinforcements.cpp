@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "scenario/units/ScenUnitHoldings.h"
-
-#include "estab/EstabWeapon.h"
-
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -15,6 +11,7 @@
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "estab/EstabForce.h"
+#include "estab/EstabWeapon.h"
 #include "foundation/base/ZRRandom.h"
 #include "scenario/model/ScenSupplyEntryPoint.h"
 #include "scenario/units/ForceGroupValues.h"
