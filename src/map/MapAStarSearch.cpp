@@ -14,13 +14,6 @@ const MapSearchNeighbour kMapSearchNeighbours[8] = {
     {-1, -1, 14}, {0, -1, 10}, {1, -1, 14}, {-1, 0, 10}, {1, 0, 10}, {-1, 1, 14}, {0, 1, 10}, {1, 1, 14},
 };
 
-int MapCellDistance(int column1, int row1, int column2, int row2)
-{
-    const unsigned dc = unsigned(std::abs(column1 - column2)) * 10u;
-    const unsigned dr = unsigned(std::abs(row1 - row2)) * 10u;
-    return int(dc > dr ? dc + dr / 2 : dr + dc / 2);
-}
-
 namespace {
 
 int32_t SaturatedAdd(int32_t a, int32_t b)
@@ -181,8 +174,6 @@ bool MapAStarSearchParams::GetStart(State& s)
     s.column = m_startColumn;
     s.row = m_startRow;
     s.g = 0;
-    s.parentColumn = m_startColumn;
-    s.parentRow = m_startRow;
     if (!m_movement || !table.IsCellInTable(startColumn, startRow) || !table.IsCellInTable(goalColumn, goalRow) ||
         !m_movement->IsPassable(startColumn, startRow) || !m_movement->IsPassable(goalColumn, goalRow)) {
         return false;
@@ -289,8 +280,6 @@ void MapAStarSearchParams::Expand(const State& s, SearchExpandContext<State>& co
             next.column = int16_t(column);
             next.row = int16_t(row);
             next.g = g;
-            next.parentColumn = s.column;
-            next.parentRow = s.row;
             SetEstimate(next);
             context.AddSuccessor(next);
         }
@@ -374,11 +363,6 @@ bool MapAStarSearchParams::GetStepCost(int fromColumn, int fromRow, int toColumn
         time = SaturatedAdd(time, GetStepTime(GetCellSpeed(column, row), step));
     }
     return true;
-}
-
-void MapAStarSearchParams::SetEstimate(State& s) const
-{
-    s.f = SaturatedAdd(MapCellDistance(s.column, s.row, m_goalColumn, m_goalRow) * 10, s.g);
 }
 
 // ---------------------------------------------------------------- exclusion

@@ -123,7 +123,15 @@ private:
 };
 
 // Tenths of a cell: 10 for a straight neighbour, 15 for a diagonal one.
-int MapCellDistance(int column1, int row1, int column2, int row2);
+// Inline, as the estimate of every successor asks for it.
+inline int MapCellDistance(int column1, int row1, int column2, int row2)
+{
+    const int dc1 = column1 - column2;
+    const int dr1 = row1 - row2;
+    const unsigned dc = unsigned(dc1 < 0 ? -dc1 : dc1) * 10u;
+    const unsigned dr = unsigned(dr1 < 0 ? -dr1 : dr1) * 10u;
+    return int(dc > dr ? dc + dr / 2 : dr + dc / 2);
+}
 
 // The eight neighbours in the order every search visits them.
 struct MapSearchNeighbour {
@@ -140,13 +148,13 @@ struct MapDirectPathSearchState {
     int32_t f = 0;
 };
 
+// No parent: the route is read back from the path-cost grid, and each byte
+// less is a byte less for the open list's sifts to move.
 struct MapAStarSearchState {
     int16_t column = 0;
     int16_t row = 0;
     int32_t g = 0;
     int32_t f = 0;
-    int16_t parentColumn = 0;
-    int16_t parentRow = 0;
 };
 
 // The shortest way over passable cells: every step costs the same whatever
@@ -186,7 +194,11 @@ public:
     bool GetStart(State& s);
     bool IsGoal(const State& s);
     void Expand(const State& s, SearchExpandContext<State>& context);
-    void SetEstimate(State& s) const;
+    void SetEstimate(State& s) const
+    {
+        const int64_t f = int64_t(MapCellDistance(s.column, s.row, m_goalColumn, m_goalRow)) * 10 + s.g;
+        s.f = f > INT32_MAX ? INT32_MAX : int32_t(f);
+    }
     // Distance (tenths of a cell) and travel time of the walk from one cell
     // to another; false when the target cell is impassable.
     bool GetStepCost(int fromColumn, int fromRow, int toColumn, int toRow, int& distance, int& time) const;

@@ -1,6 +1,7 @@
 #include "platform/message.h"
 
 #include "platform/clock.h"
+#include "platform/desktop.h"
 #include "platform/message_queue.h"
 
 #include <algorithm>
@@ -415,6 +416,44 @@ bool TakesInput(Window* w)
 
 } // namespace
 
+namespace {
+
+struct MouseHook {
+    HookHandle handle;
+    MouseHookProc proc;
+};
+thread_local std::vector<MouseHook> t_mouseHooks;
+std::atomic<HookHandle> g_nextHook{1};
+
+} // namespace
+
+HookHandle SetThreadMouseHook(MouseHookProc proc)
+{
+    if (!proc)
+        return 0;
+    const HookHandle handle = g_nextHook.fetch_add(1);
+    t_mouseHooks.push_back(MouseHook{handle, proc});
+    return handle;
+}
+
+bool UnhookThreadMouseHook(HookHandle hook)
+{
+    auto it = std::find_if(t_mouseHooks.begin(), t_mouseHooks.end(),
+                           [hook](const MouseHook& h) { return h.handle == hook; });
+    if (it == t_mouseHooks.end())
+        return false;
+    t_mouseHooks.erase(it);
+    return true;
+}
+
+void RunThreadMouseHooks(std::uint32_t message, Point screen)
+{
+    // A copy: a hook may remove itself.
+    const std::vector<MouseHook> hooks = t_mouseHooks;
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
+        it->proc(message, screen);
+}
+
 LResult DispatchMessage(const Message& message)
 {
     if (!message.window)
@@ -422,6 +461,15 @@ LResult DispatchMessage(const Message& message)
     Window* w = FromHandle(message.window);
     if (!w)
         return 0;
+    if ((message.message == msg::MouseMove || message.message == msg::NcMouseMove) && !t_mouseHooks.empty()) {
+        const Point at{static_cast<std::int16_t>(LowWord(static_cast<std::uintptr_t>(message.lParam))),
+                       static_cast<std::int16_t>(HighWord(static_cast<std::uintptr_t>(message.lParam)))};
+        // A frame move carries its point on the screen already.
+        RunThreadMouseHooks(message.message, message.message == msg::MouseMove ? ClientToScreen(*w, at) : at);
+        w = FromHandle(message.window);
+        if (!w)
+            return 0;
+    }
     if (IsInputMessage(message.message) && !TakesInput(w))
         return 0;
     if (message.message == msg::Timer) {

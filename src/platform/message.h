@@ -42,6 +42,7 @@ constexpr std::uint32_t SysKeyUp = 0x0105;
 constexpr std::uint32_t InitDialog = 0x0110;
 constexpr std::uint32_t Command = 0x0111;
 constexpr std::uint32_t Timer = 0x0113;
+constexpr std::uint32_t NcMouseMove = 0x00A0;
 constexpr std::uint32_t MouseMove = 0x0200;
 constexpr std::uint32_t LButtonDown = 0x0201;
 constexpr std::uint32_t LButtonUp = 0x0202;
@@ -109,6 +110,18 @@ LResult DispatchMessage(const Message& message);
 
 // Wakes every thread waiting in its loop (after the clock has moved).
 void WakeAllMessageQueues();
+
+// Thread mouse hooks: before the calling thread dispatches a pointer move
+// (client or frame), every hook it installed sees the message and the screen
+// point, the newest first; a hook cannot swallow the move.
+using MouseHookProc = void (*)(std::uint32_t message, Point screen);
+using HookHandle = std::uint32_t; // 0: none
+HookHandle SetThreadMouseHook(MouseHookProc proc);
+// False when the handle names no hook of the calling thread.
+bool UnhookThreadMouseHook(HookHandle hook);
+// Runs the calling thread's hooks as the dispatch does (the input back ends
+// that have no window under the pointer call it too).
+void RunThreadMouseHooks(std::uint32_t message, Point screen);
 
 // What a nested modal loop (a message box, a modal dialog) does between its
 // messages, as the main loop does when it is idle: the application sets it, so

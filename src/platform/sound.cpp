@@ -1,5 +1,7 @@
 #include "platform/sound.h"
 
+#include "platform/wave.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -133,6 +135,73 @@ void SetHeadlessSoundBusy(bool busy)
 {
     std::lock_guard<std::mutex> lock(soundMutex);
     headlessBusy = busy;
+}
+
+bool SoundBuffer::Load(const std::string& path)
+{
+    m_samples.clear();
+    m_name = path;
+    WaveData wave;
+    try {
+        if (!ReadWaveFile(path, wave))
+            return false;
+    } catch (const WaveError&) {
+        return false;
+    }
+    const std::size_t bytesPerSample = wave.bitsPerSample / 8u;
+    const std::uint32_t frames = wave.FrameCount();
+    m_samples.resize(frames);
+    for (std::uint32_t f = 0; f < frames; ++f) {
+        int sum = 0;
+        for (std::uint16_t c = 0; c < wave.channels; ++c) {
+            const std::uint8_t* p = wave.samples.data() + (f * wave.channels + c) * bytesPerSample;
+            sum += bytesPerSample == 1 ? (int(p[0]) - 128) << 8 : int(std::int16_t(p[0] | p[1] << 8));
+        }
+        m_samples[f] = static_cast<std::int16_t>(sum / wave.channels);
+    }
+    m_rate = wave.sampleRate;
+    return IsLoaded();
+}
+
+void SoundBuffer::SetVolume(std::int32_t hundredthsOfDecibel) { m_volume = std::clamp(hundredthsOfDecibel, -10000, 0); }
+
+bool SoundBuffer::Play()
+{
+    if (!IsLoaded())
+        return false;
+    std::lock_guard<std::mutex> lock(soundMutex);
+    switch (CurrentBackend()) {
+    case SoundBackend::None:
+        return false;
+    case SoundBackend::Headless:
+        soundLog.push_back("wave " + m_name);
+        return true;
+    case SoundBackend::Sdl: {
+        const double gain = std::pow(10.0, m_volume / 2000.0);
+        const double step = double(GetFrequency()) / kRate;
+        std::vector<std::int16_t> out;
+        for (double at = 0; at < double(m_samples.size()); at += step)
+            out.push_back(static_cast<std::int16_t>(m_samples[static_cast<std::size_t>(at)] * gain));
+        SDL_QueueAudio(device, out.data(), static_cast<Uint32>(out.size() * sizeof(std::int16_t)));
+        m_queued = true;
+        return true;
+    }
+    }
+    return false;
+}
+
+void SoundBuffer::Stop()
+{
+    std::lock_guard<std::mutex> lock(soundMutex);
+    if (m_queued && device)
+        SDL_ClearQueuedAudio(device);
+    m_queued = false;
+}
+
+bool SoundBuffer::IsPlaying() const
+{
+    std::lock_guard<std::mutex> lock(soundMutex);
+    return m_queued && device && SDL_GetQueuedAudioSize(device) > 0;
 }
 
 } // namespace platform

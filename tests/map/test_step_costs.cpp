@@ -50,8 +50,6 @@ public:
                 next.column = int16_t(column);
                 next.row = int16_t(row);
                 next.g = g;
-                next.parentColumn = s.column;
-                next.parentRow = s.row;
                 this->SetEstimate(next);
                 context.AddSuccessor(next);
             }

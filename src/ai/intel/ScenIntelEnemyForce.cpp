@@ -210,18 +210,40 @@ uint32_t MinutesSinceSeen(const ZRDateTime& lastSeen)
 
 } // namespace
 
-int ScenIntelEnemyForce::GetSightingAge() const
+namespace {
+
+// Contacts are kept twice as long in any light but high sun.
+bool HasLongHold(ScenWeatherRegion* region)
 {
-    const uint32_t elapsed = MinutesSinceSeen(m_lastSeen);
-    uint32_t hold = m_holdTime.GetMinutes();
-    // Contacts are kept twice as long in any light but high sun.
-    ScenRealForce* real = GetRealForce();
-    ScenWeatherRegion* region = real ? real->GetWeatherRegion() : nullptr;
-    if (region && region->GetCurrentConditions().sunState != 3)
+    return region && region->GetCurrentConditions().sunState != 3;
+}
+
+int SightingAgeOf(const ZRDateTime& lastSeen, const ZRDuration& holdTime, bool longHold)
+{
+    const uint32_t elapsed = MinutesSinceSeen(lastSeen);
+    uint32_t hold = holdTime.GetMinutes();
+    if (longHold)
         hold *= 2;
     if (elapsed < hold)
         return 0;
     return elapsed < 2 * hold ? 1 : 2;
+}
+
+} // namespace
+
+int ScenIntelEnemyForce::GetSightingAge() const
+{
+    ScenRealForce* real = GetRealForce();
+    return SightingAgeOf(m_lastSeen, m_holdTime, HasLongHold(real ? real->GetWeatherRegion() : nullptr));
+}
+
+int ScenIntelEnemyForce::GetSightingAge(SunMemo& memo) const
+{
+    ScenRealForce* real = GetRealForce();
+    ScenWeatherRegion* region = real ? real->GetWeatherRegion() : nullptr;
+    if (!memo.known || memo.region != region)
+        memo = SunMemo{region, HasLongHold(region), true};
+    return SightingAgeOf(m_lastSeen, m_holdTime, memo.longHold);
 }
 
 int ScenIntelEnemyForce::GetRecency() const

@@ -94,6 +94,14 @@ public:
     // 0 while the last sighting is within the hold time (twice as long unless
     // the sun is high), 1 within twice that, 2 beyond.
     int GetSightingAge() const;
+    // The same for a pass over many contacts in one minute: the sun of each
+    // weather region is read once into the memo.
+    struct SunMemo {
+        const ScenWeatherRegion* region = nullptr;
+        bool longHold = false;
+        bool known = false;
+    };
+    int GetSightingAge(SunMemo& memo) const;
     // 0 when the last sighting is at most 5 minutes old, 1 under an hour, else 2.
     int GetRecency() const;
     // "Current", "Recent", "1 Hour", "%d Hours", "1 Day" or "%d Days".

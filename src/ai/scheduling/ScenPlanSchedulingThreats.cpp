@@ -101,6 +101,7 @@ void ScenPlanScheduling::UpdateVisibleThreats()
     const ZRPoint<int32_t> here = unit->GetLocation();
     ThreatIndex threatIndexOf(*threats);
     ScenBaseForce::SightWeather sightWeather;
+    ScenIntelEnemyForce::SunMemo sunMemo;
 
     // Updates forget contacts but never take them off the side's list. Only
     // the contacts that can concern the unit are visited, in list order; the
@@ -162,7 +163,7 @@ void ScenPlanScheduling::UpdateVisibleThreats()
                 } else if (range > 0 && d <= range) {
                     const CPodFloat clear = CPodFloat(1) - CPodFloat(d) / CPodFloat(range);
                     CPodFloat margin = confidence < CPodFloat(0.1) ? CPodFloat(0.1) : CPodFloat(0.3);
-                    if (contact->GetSightingAge() == 0 && contact->GetLastSeenTime() == now) {
+                    if (contact->GetSightingAge(sunMemo) == 0 && contact->GetLastSeenTime() == now) {
                         candidate = clear > confidence + margin &&
                                     ZRRandom::Draw() < clear - (confidence + margin);
                     } else {
@@ -186,7 +187,7 @@ void ScenPlanScheduling::UpdateVisibleThreats()
                     RemoveThreatAt(*threats, threatIndexOf, threatIndexOf.Find(contact));
                 } else if (threatIndex >= 0) {
                     if (quality > confidence ||
-                        (contact->GetSightingAge() != 0 && contact->GetLastSeenTime() < now))
+                        (contact->GetSightingAge(sunMemo) != 0 && contact->GetLastSeenTime() < now))
                         contact->UpdateFromRealForce(quality, false);
                 } else {
                     contact->UpdateFromRealForce(quality, false);
@@ -212,7 +213,7 @@ void ScenPlanScheduling::UpdateVisibleThreats()
             continue;
         const bool heldOver = lastSeen < scenario->GetStartTime() && contact->IsOnMap() &&
                               real->GetStatus() == ScenBaseForce::kStatusInactive && confidence > CPodFloat();
-        if (!heldOver && contact->GetSightingAge() == 2)
+        if (!heldOver && contact->GetSightingAge(sunMemo) == 2)
             continue;
         if ((p1 - here).IsShorterThan(touch)) {
             if (heldOver || (p3 - here).IsLongerThan(touch)) {

@@ -477,7 +477,7 @@ int GameDocument::ShowEndGame()
     const std::string picture = side ? side->GetSignatureImagePath() : "";
     const std::string fallback = side ? side->GetDefaultSignatureImagePath() : "";
     return factory->ShowEndGameDialog(scenario->GetDisplayName(), first, second, summary, picture, fallback,
-                                      side && side->IsAllied() ? 1 : 0, side ? side->GetVictoryResult() : 0,
+                                      side && side->IsAllied() ? 0 : 1, side ? side->GetVictoryResult() : 0,
                                       records);
 }
 

@@ -6,7 +6,9 @@
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "app/orders/GamePlan.h"
 #include "app/orders/GameTask.h"
+#include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
+#include "display/animation/GameAnimObjectBuilder.h"
 #include "display/tools/ToolSelections.h"
 #include "estab/EstabSide.h"
 #include "foundation/base/ZRDateTimeImp.h"
@@ -221,7 +223,22 @@ bool PlotwrightDocument::ChangeMap(const std::string& mapFileName)
             }
     if (GameAnimGameTaskHandler* handler = GetGameTaskHandler())
         handler->RefreshGameTasks();
+    // The symbols of units on the new map stand still at their places.
+    const auto place = [](ScenBaseForce& unit) {
+        if (GameAnimForce* anim = unit.GetAnimForce(); anim && unit.IsOnMap())
+            anim->SetMovement(unit.GetLocation(), unit.GetLocation());
+    };
+    for (const CPtr<ScenRealForce>& force : AllOf<ScenRealForce>(database))
+        place(*force);
+    for (const CPtr<ScenIntelEnemyForce>& contact : AllOf<ScenIntelEnemyForce>(database))
+        place(*contact);
     return true;
+}
+
+void PlotwrightDocument::BuildAnimationObjects()
+{
+    GameAnimObjectBuilder builder(GetScenario());
+    builder.BuildForScenario();
 }
 
 ScenCommand* PlotwrightDocument::AddCommand(ScenRealForce* force)

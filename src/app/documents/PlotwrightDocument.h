@@ -26,6 +26,8 @@ public:
     ZRRect<int32_t> GetDisplayExtent() override;
     bool IsGame() const override { return false; }
     bool IsEditor() const override { return true; }
+    // One unit handler for every side of the scenario.
+    void BuildAnimationObjects() override;
 
     // Each false when the user cancels.
     virtual bool ChooseEstabFile(std::string& fileName) = 0;

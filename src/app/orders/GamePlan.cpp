@@ -4,6 +4,7 @@
 
 #include "app/orders/GameTask.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
+#include "display/animation/GameAnimRealForceHandler.h"
 #include "display/animation/GameAnimTask.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodDatabase.h"
@@ -555,6 +556,12 @@ GameTask* GamePlan::CreateTaskForSelection(int32_t type, const ZRPoint<int32_t>&
     task->AdjustWaypoints();
     if (GameAnimGameTaskHandler* handler = Handler())
         handler->AddGameTask(task);
+    // A running game refreshes the symbols at its next step; a paused one shows
+    // the new order at once.
+    if (Services().isGame && Services().isGame() && Services().isGamePaused && Services().isGamePaused())
+        if (ScenSide* side = lead->GetSide())
+            if (GameAnimRealForceHandler* units = side->GetRealForceAnimHandler())
+                units->RefreshAllUnits(false);
     return task;
 }
 

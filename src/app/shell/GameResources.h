@@ -1,5 +1,6 @@
 #pragma once
-// The game program's own resources: its dialog templates. Registered as the
+// The game program's own resources: its dialog templates, the pictures its
+// windows draw (made by code) and the tool tips of the palette. Registered as the
 // program's module, so that they win over a library's of the same id.
 #include "platform/resources.h"
 
@@ -14,6 +15,16 @@ constexpr int kMinusTenMinutes = 1143;
 constexpr int kPlusTenMinutes = 1144;
 constexpr int kMinusOneHour = 1145;
 constexpr int kPlusOneHour = 1146;
+
+// The tool palette's window and its pictures.
+constexpr int kToolPaletteDialog = 1969;
+constexpr int kButtonFaceBitmap = 1065;
+constexpr int kTaskIconsBitmap = 1066;
+constexpr int kSupplyEntryIconBitmap = 2406;
+// The end-of-game dialog, its background and the stamps of the five victory levels.
+constexpr int kEndGameDialog = 1970;
+constexpr int kEndGameBackgroundBitmap = 1057;
+constexpr int kStampBitmaps[5] = {1061, 1064, 1060, 1063, 1062};
 
 } // namespace game_resources
 

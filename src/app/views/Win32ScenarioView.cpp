@@ -1,6 +1,24 @@
 #include "app/views/Win32ScenarioView.h"
 
+#include <algorithm>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/documents/ScenarioDocument.h"
 #include "app/documents/Win32ScenarioDocument.h"
+#include "app/views/Win32MapTerrainPopup.h"
+#include "display/animation/GameAnimManager.h"
+#include "display/map/MapOffscreenCache.h"
+#include "display/map/MapViewNotifier.h"
+#include "platform/message.h"
+#include "map/Map.h"
+#include "map/MapTerrainTable.h"
+#include "platform/dc.h"
+#include "platform/desktop.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenWeatherRegion.h"
 
 namespace {
 
@@ -37,4 +55,364 @@ void Win32ScenarioView::Invalidate(bool erase)
 {
     ++m_invalidations;
     m_erasePending = m_erasePending || erase;
+}
+
+ZRSize<int32_t> Win32ScenarioView::GetMapPixelSize()
+{
+    ScenarioDocument* document = m_document ? m_document->GetScenarioDocument() : nullptr;
+    const Map* map = document ? document->GetMap() : nullptr;
+    if (!map)
+        return ZRSize<int32_t>(0, 0);
+    const int shift = GetScaleStep();
+    return ZRSize<int32_t>(map->GetSize().GetX() >> shift, map->GetSize().GetY() >> shift);
+}
+
+void Win32ScenarioView::ScrollBy(int32_t dx, int32_t dy)
+{
+    const ZRSize<int32_t> map = GetMapPixelSize();
+    const platform::Rect client = platform::GetClientRect(*this);
+    const auto clamp = [](int32_t value, int32_t mapSize, int32_t clientSize) {
+        return std::clamp(value, 0, std::max(0, mapSize - clientSize));
+    };
+    const ZRPoint<int32_t> moved(clamp(m_scrollPosition.GetX() + dx, map.GetX(), client.Width()),
+                                 clamp(m_scrollPosition.GetY() + dy, map.GetY(), client.Height()));
+    if (moved == m_scrollPosition)
+        return;
+    m_scrollPosition = moved;
+    Invalidate(false);
+    Notify(kScrolled, this);
+    MapViewNotifier::GetInstance().Notify(MapViewNotifier::kExtentChanged, this);
+}
+
+// ------------------------------------------------------------ map placement
+
+platform::Point Win32ScenarioView::GetCentringOffset()
+{
+    const ZRSize<int32_t> map = GetMapPixelSize();
+    const platform::Rect client = platform::GetClientRect(*this);
+    return {std::max(0, (client.Width() - map.GetX()) / 2), std::max(0, (client.Height() - map.GetY()) / 2)};
+}
+
+platform::Point Win32ScenarioView::GetMapOrigin()
+{
+    const platform::Point centre = GetCentringOffset();
+    return {centre.x - m_scrollPosition.GetX(), centre.y - m_scrollPosition.GetY()};
+}
+
+platform::Point Win32ScenarioView::MapToWindow(const ZRPoint<int32_t>& point)
+{
+    const platform::Point origin = GetMapOrigin();
+    const int shift = GetScaleStep();
+    return {(point.GetX() >> shift) + origin.x, (point.GetY() >> shift) + origin.y};
+}
+
+// ---------------------------------------------------------- drag rectangle
+
+void Win32ScenarioView::DrawDragRectangleNow()
+{
+    if (!IsCreated())
+        return;
+    platform::DeviceContext dc = platform::GetWindowDC(*this);
+    DrawDragRectangle(dc);
+}
+
+void Win32ScenarioView::SetDragRectangle(const platform::Rect& rect)
+{
+    m_dragRect = rect;
+    DrawDragRectangleNow();
+}
+
+void Win32ScenarioView::MoveDragRectangle(const platform::Rect& rect)
+{
+    DrawDragRectangleNow();
+    m_dragRect = rect;
+    DrawDragRectangleNow();
+}
+
+void Win32ScenarioView::RemoveDragRectangle()
+{
+    DrawDragRectangleNow();
+    m_dragRect = platform::Rect{-1, -1, -1, -1};
+}
+
+void Win32ScenarioView::DrawDragRectangle(platform::DeviceContext& dc)
+{
+    if (!HasDragRectangle())
+        return;
+    const platform::Point a = MapToWindow(ZRPoint<int32_t>(m_dragRect.left, m_dragRect.top));
+    const platform::Point b = MapToWindow(ZRPoint<int32_t>(m_dragRect.right, m_dragRect.bottom));
+    const int saved = dc.SaveDC();
+    // Inverted: a black pen under exclusive-or would change no pixel.
+    dc.SelectPen(platform::Pen{platform::PenStyle::Dot, 0, 0xFFFFFF});
+    dc.SetDrawMode(platform::DrawMode::XorPen);
+    dc.MoveTo(a.x, a.y);
+    dc.LineTo(b.x, a.y);
+    dc.LineTo(b.x, b.y);
+    dc.LineTo(a.x, b.y);
+    dc.LineTo(a.x, a.y);
+    dc.RestoreDC(saved);
+}
+
+// ----------------------------------------------------------- line of sight
+
+platform::Color Win32ScenarioView::LineOfSightColour(CPodFloat value)
+{
+    // Whole parts of 255 x value, held to 0..255.
+    const int32_t g = std::clamp<int32_t>(CPodFloatToInt(value * CPodFloat(255)), 0, 255);
+    return platform::RGB(static_cast<uint8_t>(255 - g), static_cast<uint8_t>(g), 0);
+}
+
+void Win32ScenarioView::DrawLineOfSight(platform::DeviceContext& dc)
+{
+    const std::vector<ToolSightElement>& line = GetSightLine();
+    if (line.empty())
+        return;
+    const int saved = dc.SaveDC();
+    const auto pass = [&](bool coloured) {
+        const platform::Point first = MapToWindow(line.front().point);
+        dc.MoveTo(first.x, first.y);
+        for (size_t i = 1; i < line.size(); ++i) {
+            const platform::Point at = MapToWindow(line[i].point);
+            if (coloured)
+                dc.SelectPen(platform::Pen{platform::PenStyle::Solid, 3, LineOfSightColour(line[i].value)});
+            if (line[i].value > CPodFloat(0))
+                dc.LineTo(at.x, at.y);
+            else
+                dc.MoveTo(at.x, at.y);
+        }
+    };
+    dc.SelectPen(platform::Pen{platform::PenStyle::Solid, 5, 0x000000});
+    pass(false);
+    pass(true);
+
+    // The height profile across the line, ticks measured from the lowest point.
+    const platform::Point first = MapToWindow(line.front().point);
+    const platform::Point last = MapToWindow(line.back().point);
+    int32_t dx = first.x - last.x;
+    int32_t dy = first.y - last.y;
+    ScenarioDocument* document = m_document ? m_document->GetScenarioDocument() : nullptr;
+    Map* map = document ? document->GetMap() : nullptr;
+    if ((dx != 0 || dy != 0) && map) {
+        const MapTerrainTable& table = map->GetTerrainTable();
+        int32_t lowest = 1000;
+        for (const ToolSightElement& element : line)
+            lowest = std::min(lowest, table.GetAltitude(element.point));
+        const auto length = static_cast<int32_t>(std::sqrt(static_cast<float>(dx * dx + dy * dy)));
+        dx = dx * 100 / length;
+        dy = dy * 100 / length;
+        const platform::Point p{dy, -dx};
+        const int32_t s = 4 << GetScaleStep();
+        dc.SelectPen(platform::Pen{platform::PenStyle::Solid, 0, 0x000000});
+        for (const ToolSightElement& element : line) {
+            const platform::Point at = MapToWindow(element.point);
+            const platform::Point start{at.x + p.x / 25, at.y + p.y / 25};
+            const int32_t h = table.GetAltitude(element.point) - lowest;
+            dc.MoveTo(start.x, start.y);
+            dc.LineTo(start.x + p.x * h / s, start.y + p.y * h / s);
+        }
+    }
+    dc.RestoreDC(saved);
+}
+
+void Win32ScenarioView::DrawLineOfSightArea(platform::DeviceContext& dc)
+{
+    // The dither follows the map, not the window, while it scrolls.
+    const platform::Point centre = GetCentringOffset();
+    const int32_t parity = ((centre.x + m_scrollPosition.GetX()) ^ (centre.y + m_scrollPosition.GetY())) & 1;
+    const platform::Rect clip = dc.GetClipBox();
+    for (const ToolSightElement& element : GetSightArea()) {
+        platform::Color colour = platform::RGB(255, 0, 0);
+        if (!(element.value < CPodFloat(0))) {
+            const auto g = static_cast<uint8_t>(std::clamp<int32_t>(CPodFloatToInt(element.value * CPodFloat(255)), 0, 255));
+            colour = platform::RGB(g, g, g);
+        }
+        const platform::Point a =
+            MapToWindow(ZRPoint<int32_t>(element.point.GetX() - 50, element.point.GetY() - 50));
+        const platform::Point b =
+            MapToWindow(ZRPoint<int32_t>(element.point.GetX() + 50, element.point.GetY() + 50));
+        const platform::Rect square = platform::Rect{a.x, a.y, b.x, b.y}.Intersect(clip);
+        for (int32_t y = square.top; y < square.bottom; ++y)
+            for (int32_t x = square.left; x < square.right; ++x)
+                if (((x + y + parity) & 1) != 0)
+                    dc.SetPixel(x, y, colour);
+    }
+}
+
+void Win32ScenarioView::DrawOverlays(platform::DeviceContext& dc)
+{
+    DrawDragRectangle(dc);
+    if (!GetSightLine().empty())
+        DrawLineOfSight(dc);
+    if (!GetSightArea().empty())
+        DrawLineOfSightArea(dc);
+    if (m_terrainPopup && m_terrainPopup->IsShowing())
+        DrawTerrainPopup(dc);
+}
+
+// ------------------------------------------------------------ terrain pop-up
+
+namespace {
+
+const char* const kGroundTypes[] = {"Normal", "Mud", "Quagmire", "Snow", "Ice"};
+
+} // namespace
+
+void Win32MapTerrainPopup::ShowCell(const ZRPoint<int32_t>& point, const TerrainCellInfo& cell)
+{
+    std::vector<std::string> lines;
+    lines.push_back("Height: " + std::to_string(cell.height) + " m");
+    Show(point, std::move(lines));
+}
+
+bool Win32ScenarioView::ShowTerrainPopup(const ZRPoint<int32_t>& point)
+{
+    ScenarioDocument* document = m_document ? m_document->GetScenarioDocument() : nullptr;
+    Map* map = document ? document->GetMap() : nullptr;
+    if (!map || !map->Contains(point))
+        return false;
+    if (!m_terrainPopup) {
+        int ground = 0;
+        if (ScenScenario* scenario = document->GetScenario())
+            if (ScenWeatherRegion* region = scenario->GetDefaultWeatherRegion())
+                ground = std::clamp(region->GetCurrentConditions().groundType, 0, 4);
+        // The folder comes from the map file: it is used only when it is a safe
+        // path below the program folder.
+        std::string key;
+        if (Map::IsSafeGraphicsFolder(map->GetGraphicsFolder()))
+            key = map->GetGraphicsFolder() + "\\" + kGroundTypes[ground] + "\\MapKey.bmp";
+        m_terrainPopup = std::make_unique<Win32MapTerrainPopup>(key);
+    }
+    m_terrainPopup->ShowCell(point, map->GetTerrainTable().GetCellInfo(point));
+    Redraw();
+    return true;
+}
+
+std::optional<platform::Rect> Win32ScenarioView::PlacePopup(platform::Point anchor, platform::Size size,
+                                                            const platform::Rect& area)
+{
+    const platform::Point corners[] = {{anchor.x + 32, anchor.y - 32 - size.cy},
+                                       {anchor.x + 32, anchor.y + 32},
+                                       {anchor.x - 32 - size.cx, anchor.y - 32 - size.cy},
+                                       {anchor.x - 32 - size.cx, anchor.y + 32}};
+    const auto inside = [&](int32_t x, int32_t y) {
+        return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+    };
+    for (const platform::Point& c : corners)
+        if (inside(c.x, c.y) && inside(c.x + size.cx, c.y + size.cy))
+            return platform::Rect{c.x, c.y, c.x + size.cx, c.y + size.cy};
+    return std::nullopt;
+}
+
+void Win32ScenarioView::DrawTerrainPopup(platform::DeviceContext& dc)
+{
+    const platform::Size size = m_terrainPopup->GetSize(dc);
+    const platform::Point anchor = MapToWindow(m_terrainPopup->GetPoint());
+    const platform::Rect client = platform::GetClientRect(*this);
+    const std::optional<platform::Rect> at =
+        PlacePopup(anchor, size, {client.left + 4, client.top + 4, client.right - 4, client.bottom - 4});
+    if (!at) {
+        m_terrainPopup->Hide();
+        return;
+    }
+    m_popupRect = *at;
+    m_terrainPopup->Draw(dc, *at, anchor);
+}
+
+bool Win32ScenarioView::IsInTerrainPopup(platform::Point client) const
+{
+    return m_terrainPopup && m_terrainPopup->IsShowing() && client.x >= m_popupRect.left &&
+           client.x < m_popupRect.right && client.y >= m_popupRect.top && client.y < m_popupRect.bottom;
+}
+
+void Win32ScenarioView::HideTerrainPopup()
+{
+    if (m_terrainPopup && m_terrainPopup->IsShowing()) {
+        m_terrainPopup->Hide();
+        Redraw();
+    }
+}
+
+// ---------------------------------------------------------------- commands
+
+bool Win32ScenarioView::OnViewCommand(int command)
+{
+    switch (command) {
+    case kUnitsCommand:
+        SetUnits(!GetUnits());
+        return true;
+    case kObjectivesCommand:
+        SetObjectives(!GetObjectives());
+        return true;
+    case kThirdFlagCommand:
+        SetReservedFlag(3, !GetReservedFlag(3));
+        return true;
+    case kFourthFlagCommand:
+        SetReservedFlag(4, !GetReservedFlag(4));
+        return true;
+    case kMilitarySymbolsCommand:
+        ToggleMilitarySymbols();
+        Invalidate(false);
+        MapViewNotifier::GetInstance().Notify(MapViewNotifier::kOptionsChanged, static_cast<ZRMapViewOptions*>(this));
+        return true;
+    default:
+        if (command >= kFirstIconLabelCommand && command <= kLastIconLabelCommand) {
+            SetSymbolType(command - kFirstIconLabelCommand);
+            return true;
+        }
+        return false;
+    }
+}
+
+bool Win32ScenarioView::IsCommandChecked(int command) const
+{
+    switch (command) {
+    case kUnitsCommand:
+        return GetUnits();
+    case kObjectivesCommand:
+        return GetObjectives();
+    case kThirdFlagCommand:
+        return GetReservedFlag(3);
+    case kFourthFlagCommand:
+        return GetReservedFlag(4);
+    case kMilitarySymbolsCommand:
+        return GetMilitarySymbols();
+    default:
+        return command >= kFirstIconLabelCommand && command <= kLastIconLabelCommand &&
+               GetSymbolType() == command - kFirstIconLabelCommand;
+    }
+}
+
+// ------------------------------------------------------------------- paint
+
+void Win32ScenarioView::DrawMap(platform::DeviceContext& dc)
+{
+    const platform::Rect client = platform::GetClientRect(*this);
+    dc.FillRect(client, 0x404040);
+    if (!m_mapImageCache)
+        return;
+    const platform::Image& image = m_mapImageCache->GetImage(GetScaleStep());
+    if (image.Width() == 0)
+        return;
+    const platform::Point origin = GetMapOrigin();
+    dc.BitBlt(origin.x, origin.y, image.Width(), image.Height(), image, 0, 0, platform::RasterOp::Copy);
+    dc.FrameRect({origin.x - 1, origin.y - 1, origin.x + image.Width() + 1, origin.y + image.Height() + 1}, 0x000000);
+}
+
+void Win32ScenarioView::Draw(platform::DeviceContext& dc)
+{
+    ThreadResourceLock lock(GameAnimManager::GetInstance().GetLock(), true);
+    DrawMap(dc);
+    DrawOverlays(dc);
+}
+
+platform::LResult Win32ScenarioView::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
+{
+    if (message == platform::msg::Paint) {
+        platform::PaintStruct paint;
+        platform::DeviceContext dc = platform::BeginPaint(*this, paint);
+        Draw(dc);
+        platform::EndPaint(*this, paint);
+        return 0;
+    }
+    return platform::Window::WindowProc(message, wParam, lParam);
 }

@@ -4,6 +4,7 @@
 // headless one records or drops them.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/base/ZRPlatformServices.h"
@@ -18,6 +19,9 @@ public:
     virtual ~FPAnimation() = default;
 
     virtual void PlaySound(std::int32_t soundClass, std::int32_t size) = 0;
+    // A sound file below the program folder ("Sounds\UI\Message.wav"),
+    // played once at the animation's volume.
+    virtual void PlayWave(const std::string& file) { (void)file; }
     virtual void PauseSounds() {}
     virtual void ResumeSounds() {}
     virtual void StopSounds() {}

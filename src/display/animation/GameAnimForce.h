@@ -6,6 +6,7 @@
 
 #include "display/animation/GameAnimForceData.h"
 #include "display/animation/GameAnimObject.h"
+#include "foundation/base/ZRGeometry.h"
 
 class ScenBaseForce;
 
@@ -13,6 +14,9 @@ class GameAnimForce : public GameAnimObject {
     GameAnimForceData m_data;
     int32_t m_motionState = -1;
     ScenBaseForce* m_force = nullptr;
+    // (-1, -1) until the symbol is first placed.
+    ZRPoint<int32_t> m_movementStart{-1, -1};
+    ZRPoint<int32_t> m_movementEnd{-1, -1};
 
 public:
     GameAnimForce() : m_data(this) {}
@@ -28,6 +32,20 @@ public:
     // -1 until set; the activity kind (0 moving, 1 firing, 2 other), 4 off the map.
     int32_t GetMotionState() const { return m_motionState; }
     void SetMotionState(int32_t state) { m_motionState = state; }
+
+    // The step the symbol glides along, in map units.
+    void SetMovement(const ZRPoint<int32_t>& start, const ZRPoint<int32_t>& end)
+    {
+        m_movementStart = start;
+        m_movementEnd = end;
+    }
+    const ZRPoint<int32_t>& GetMovementStart() const { return m_movementStart; }
+    const ZRPoint<int32_t>& GetMovementEnd() const { return m_movementEnd; }
+
+    // Re-reads the snapshot when the unit says something shown of it changed,
+    // then clears that flag. Without force, a running game leaves the snapshot
+    // of a unit off the map as it was.
+    virtual void UpdateFromUnit(ScenBaseForce& unit, bool force);
 
     // Clears the step's progress and, unless the record is ending or has no
     // unit, re-reads the unit's activity, location and next location.

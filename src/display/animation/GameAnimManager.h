@@ -5,6 +5,12 @@
 //
 // Header-only: the documents release it and the model reaches it, and the
 // model library cannot link the game library.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "display/animation/GameAnimObject.h"
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/Thread.h"
 #include "foundation/base/ZRObserver.h"
@@ -41,6 +47,28 @@ public:
         return m_subStepLength;
     }
 
+    // Takes the object, never null, and keeps it after every object already
+    // at its layer.
+    void AddObject(GameAnimObject* object, int32_t layer)
+    {
+        ThreadResourceLock lock(m_lock, true);
+        object->SetLayerValue(layer);
+        const auto after = std::upper_bound(m_objects.begin(), m_objects.end(), layer,
+                                            [](int32_t l, const std::unique_ptr<GameAnimObject>& o) {
+                                                return l < o->GetLayer();
+                                            });
+        m_objects.emplace(after, object);
+    }
+    // In drawing order.
+    std::vector<GameAnimObject*> GetObjects()
+    {
+        ThreadResourceLock lock(m_lock, true);
+        std::vector<GameAnimObject*> objects;
+        for (const std::unique_ptr<GameAnimObject>& object : m_objects)
+            objects.push_back(object.get());
+        return objects;
+    }
+
     // The game's relays reach the objects through the game loop.
     void Update(int, void*) override {}
 
@@ -54,4 +82,5 @@ private:
 
     ThreadResource m_lock;
     CPodFloat m_subStepLength{1.0};
+    std::vector<std::unique_ptr<GameAnimObject>> m_objects;
 };

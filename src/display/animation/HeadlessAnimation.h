@@ -2,13 +2,14 @@
 // The animation of a program without a display: it plays nothing and, when
 // asked to, records what the simulation showed, in order.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "display/animation/FPAnimation.h"
 
 class HeadlessAnimation : public FPAnimation {
 public:
-    enum Kind : std::int32_t { kBombardment = 0, kFiring = 1, kSound = 2 };
+    enum Kind : std::int32_t { kBombardment = 0, kFiring = 1, kSound = 2, kWave = 3 };
 
     struct Record {
         std::int32_t kind = kBombardment;
@@ -17,6 +18,7 @@ public:
         std::int32_t size = 0;
         std::int32_t soundClass = 0;
         bool soundNow = false;
+        std::string file;
     };
 
     explicit HeadlessAnimation(bool record = true) : recording(record) {}
@@ -24,7 +26,12 @@ public:
     void PlaySound(std::int32_t soundClass, std::int32_t size) override
     {
         if (recording)
-            records.push_back(Record{kSound, nullptr, ZRPoint<std::int32_t>(), size, soundClass, true});
+            records.push_back(Record{kSound, nullptr, ZRPoint<std::int32_t>(), size, soundClass, true, {}});
+    }
+    void PlayWave(const std::string& file) override
+    {
+        if (recording)
+            records.push_back(Record{kWave, nullptr, ZRPoint<std::int32_t>(), 0, 0, true, file});
     }
     std::int32_t GetVolume() override { return 0; }
     void ApplyVolume() override {}
@@ -32,14 +39,14 @@ public:
     void AddBombardment(const ZRPoint<std::int32_t>& location, std::int32_t size, std::int32_t soundClass) override
     {
         if (recording)
-            records.push_back(Record{kBombardment, nullptr, location, size, soundClass, false});
+            records.push_back(Record{kBombardment, nullptr, location, size, soundClass, false, {}});
     }
     // Records the firing alone: a headless program has no sound to start.
     void AddFiring(ScenBaseForce* firer, const ZRPoint<std::int32_t>& target, std::int32_t size,
                    std::int32_t soundClass, bool soundNow) override
     {
         if (recording)
-            records.push_back(Record{kFiring, firer, target, size, soundClass, soundNow});
+            records.push_back(Record{kFiring, firer, target, size, soundClass, soundNow, {}});
     }
 
     const std::vector<Record>& GetRecords() const { return records; }

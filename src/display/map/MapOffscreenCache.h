@@ -6,7 +6,10 @@
 // what they show changes.
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <string>
+
+#include "platform/image.h"
 
 class Map;
 class Win32MapDrawFactory;
@@ -41,7 +44,15 @@ public:
     int32_t GetShadingMode() const { return m_shadingMode; }
     void SetShadingMode(int32_t mode);
 
-    void ClearTiles() { ++m_tileClears; }
+    void ClearTiles()
+    {
+        ++m_tileClears;
+        m_images.clear();
+    }
+    // The whole map at a zoom shift (a pixel per 2^zoom map units): each
+    // terrain cell in one flat colour by its ground, darker at twilight and at
+    // night. Made on first use per zoom; empty without a map.
+    const platform::Image& GetImage(int zoom);
     int32_t GetTileClearCount() const { return m_tileClears; }
 
 private:
@@ -54,4 +65,5 @@ private:
     bool m_useCacheFile = false;
     int32_t m_mapLoads = 0;
     int32_t m_tileClears = 0;
+    std::map<int, platform::Image> m_images;
 };

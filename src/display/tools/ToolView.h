@@ -5,11 +5,20 @@
 //
 // Header-only: the orders in the model library refresh the views.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/documents/GameDocument.h"
+#include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/base/ZRMapViewOptions.h"
+
+// One point of a sight line or a sight area with its value (below 0: out of
+// sight; 0 to 1: how well it is seen).
+struct ToolSightElement {
+    ZRPoint<int32_t> point;
+    CPodFloat value;
+};
 
 class ToolView : public ZRMapViewOptions {
 public:
@@ -26,6 +35,12 @@ public:
     virtual void Redraw() = 0;
     // The window's client area has a width and a height.
     virtual bool HasClientArea() const = 0;
+
+    // What the line-of-sight tools leave for the view to draw.
+    const std::vector<ToolSightElement>& GetSightLine() const { return m_sightLine; }
+    const std::vector<ToolSightElement>& GetSightArea() const { return m_sightArea; }
+    void SetSightLine(std::vector<ToolSightElement> line) { m_sightLine = std::move(line); }
+    void SetSightArea(std::vector<ToolSightElement> area) { m_sightArea = std::move(area); }
 
     // A zoom to a rectangle of map units waits until the window has a size.
     void ZoomToRect(const ZRRect<int32_t>& rect)
@@ -55,6 +70,8 @@ private:
         return views;
     }
 
+    std::vector<ToolSightElement> m_sightLine;
+    std::vector<ToolSightElement> m_sightArea;
     bool m_pendingZoom = false;
     ZRRect<int32_t> m_pendingZoomRect;
 };

@@ -61,6 +61,32 @@ void ZRMapViewOptions::SetDocumentHooks(MilitarySymbolsHook militarySymbols, Sym
     g_symbolTypeHook.store(symbolType);
 }
 
+void ZRMapViewOptions::SetReservedFlag(int index, bool on)
+{
+    switch (index) {
+    case 0:
+    case 1:
+    case 2:
+        m_reserved0[index] = on;
+        break;
+    case 3:
+        m_reserved3 = on;
+        break;
+    case 4:
+        m_reserved4 = on;
+        break;
+    case 5:
+        m_reserved5 = on;
+        break;
+    case 6:
+        m_reserved6 = on;
+        break;
+    default:
+        return;
+    }
+    OptionsChanged();
+}
+
 bool ZRMapViewOptions::GetReservedFlag(int index) const
 {
     switch (index) {

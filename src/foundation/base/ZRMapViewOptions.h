@@ -63,6 +63,7 @@ public:
 
     // Kept for the views, which decide what they mean.
     bool GetReservedFlag(int index) const; // 0..6 in member order
+    void SetReservedFlag(int index, bool on);
     int32_t GetReservedValue() const { return m_reservedValue; }
 
     void SetScaleStep(int16_t step);

@@ -214,6 +214,7 @@ void NewPasswordDialog::OnInitDialog()
         field->TakeFocus();
     SetFieldText(kNameText, m_playerName);
     OnFieldChanged(kPasswordField);
+    NotifySessionDialogReady(*this);
 }
 
 void NewPasswordDialog::OnFieldChanged(std::uint32_t id)
@@ -263,6 +264,7 @@ void CheckPasswordDialog::OnInitDialog()
         field->TakeFocus();
     SetFieldText(kNameText, m_playerName);
     EnableOK(true);
+    NotifySessionDialogReady(*this);
 }
 
 void CheckPasswordDialog::OnFieldChanged(std::uint32_t id)

@@ -3,6 +3,9 @@
 // the unit's route.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "ai/intel/ScenSideIntel.h"
 #include "ai/plans/PositionChoice.h"
 #include "ai/plans/PositionFactors.h"
@@ -94,6 +97,47 @@ TEST_F(PositionEdgesTest, HeightAndCrowdingFactors)
         ASSERT_EQ(intel->GetFriendlyPersonnelAt(cell), c.men);
         EXPECT_EQ(GetFriendlyCrowdingFactor(at, *unit), CPodFloat(c.factor)) << c.men;
     }
+}
+
+// The mean is read from the cells in place of a list of them: against the
+// list, for points on and off the map and radii about a cell's size.
+TEST_F(PositionEdgesTest, MeanHeightFactorRatesEveryCellInTheRadius)
+{
+    MapTerrainTable& table = s.w.Table();
+    std::vector<int> codes;
+    for (int height : {20, 40, 60}) {
+        s.w.m.SetHeight(0, 0, height);
+        codes.push_back(s.w.m.bands.at(height));
+    }
+    std::mt19937 rng(11);
+    const int columns = table.GetColumns();
+    const int rows = table.GetRows();
+    for (int i = 0; i < columns * rows / 2; ++i)
+        s.w.Put(int(rng() % unsigned(columns)), int(rng() % unsigned(rows)), codes[rng() % codes.size()]);
+    const int c = table.GetCellSize();
+    const ZRSize<int32_t> size = table.GetMap().GetSize();
+    auto listed = [&](const P& point, int radius) {
+        std::vector<P> cells;
+        table.GetCellsInRadius(point, radius, cells);
+        if (cells.empty())
+            return CPodFloat(1);
+        CPodFloat sum;
+        for (const P& cell : cells)
+            sum += GetHeightFactor(point, cell);
+        return sum / int(cells.size());
+    };
+    std::uniform_int_distribution<int> x(-c, size.GetX() + c);
+    std::uniform_int_distribution<int> y(-c, size.GetY() + c);
+    int uneven = 0;
+    for (int i = 0; i < 200; ++i) {
+        const P point = i % 4 == 0 ? P(x(rng) / c * c, y(rng) / c * c) : P(x(rng), y(rng));
+        for (int radius : {-1, 0, c / 2, c, c + c / 5, c + c / 2 - 1, c + c / 2, 3 * c, 1000, 4 * size.GetX()}) {
+            const CPodFloat mean = GetMeanHeightFactor(point, radius);
+            ASSERT_EQ(mean, listed(point, radius)) << point.GetX() << "," << point.GetY() << " r " << radius;
+            uneven += mean != CPodFloat(1) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(uneven, 500);
 }
 
 TEST_F(PositionEdgesTest, CrossingOrOffRoutePositions)

@@ -2,9 +2,15 @@
 // dropped against what the sender sends, and a Hold when nothing is left.
 #include <gtest/gtest.h>
 
+#include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
+#include "ai/scheduling/ScenPlayerPlan.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/units/ScenCommand.h"
+#include "scenario/units/UnitActionHistory.h"
 #include "simulation/ScenReceiveOrdersEvent.h"
 #include "support/ScenarioBuilderPlans.h"
+#include "support/ScenarioBuilderSides.h"
 #include "support/ScriptedPlanDoctrine.h"
 #include "SchedulingFixture.h"
 
@@ -153,4 +159,48 @@ TEST_F(ReceiveOrdersTest, ARefreshedOrderWhosePlanIsDroppedGetsANewPlanInTheSame
     EXPECT_NE(fresh, old.Get());
     for (const CPodPtr<ScenMissionPlan>& plan : affected)
         EXPECT_NE(plan.Get(), old.Get());
+}
+
+// The player's orders that lead to a plan build leave one "New Orders" entry;
+// the side's orders take an Abandoned side task that has not started yet as
+// a Future order.
+TEST_F(ReceiveOrdersTest, ThePlayersOrdersAreNewOrdersAndAnUnstartedAbandonedSideTaskIsTaken)
+{
+    auto* command = new ScenCommand();
+    db.Add(command);
+    ScenCommand::SetCommandInTree(hq, command);
+    auto* player = new ScenHumanPlayer();
+    db.Add(player);
+    player->SetCommand(command);
+    auto* orders = new ScenPlayerPlan();
+    db.Add(orders);
+    orders->Initialise(player);
+    player->SetPlayerPlan(orders);
+    ScenTask* playerOrder = Task(Mission(kTaskDefend), kTaskDefend, 0, kNow, kNow + 300, {coyA});
+    playerOrder->SetTaskClass(kTaskClassPlayer);
+    playerOrder->SetAssigner(nullptr);
+    orders->GetTasks().push_back(CPodIDPtr<ScenTask>(playerOrder));
+    UnitActionHistory* history = coyA->GetActionHistory();
+    const int32_t before = history->GetCount();
+    Coy().ReceiveOrders(1, nullptr, nullptr, 0, 0, player);
+    ASSERT_NE(PlanFor(playerOrder), nullptr);
+    ASSERT_EQ(history->GetCount(), before + 1);
+    EXPECT_EQ(history->GetEntry(history->GetCount() - 1).GetActionCode(), 12);
+    // The same orders again build nothing and record nothing.
+    Coy().ReceiveOrders(1, nullptr, nullptr, 0, 0, player);
+    EXPECT_EQ(history->GetCount(), before + 1);
+
+    ScenSide* side = scentest::AddSide(db, estab.allies);
+    ScenTask* later = scentest::AddSideTask(*side, kTaskDefend, hq, Point(5000, 5000), kNow + 60, kNow + 60, kNow + 300);
+    later->SetStatus(kTaskAbandoned);
+    hq->SetSide(side);
+    std::vector<CPodPtr<ScenTask>> taken;
+    hq->GetPlanScheduling()->GatherSideOrders(taken);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].Get(), later);
+    EXPECT_EQ(later->GetStatus(), kTaskFuture);
+    hq->GetPlanScheduling()->ReceiveOrders(0, nullptr, nullptr, 0, 0, nullptr);
+    ScenMissionPlan* sidePlan = hq->GetOpPlan()->FindByBossTask(later);
+    ASSERT_NE(sidePlan, nullptr);
+    EXPECT_EQ(sidePlan->GetStatus(), ScenMissionPlan::kFuture);
 }

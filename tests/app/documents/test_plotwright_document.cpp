@@ -2,6 +2,7 @@
 // scenario's sides, saving it, and changing its map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "DocumentTestSupport.h"
 #include "app/documents/PlotwrightDocument.h"
 #include "app/documents/Win32ScenarioDocument.h"
+#include "display/animation/GameAnimForce.h"
+#include "display/animation/GameAnimManager.h"
+#include "display/animation/GameAnimRealForceHandler.h"
 #include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
@@ -17,6 +21,8 @@
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
+#include "scenario/units/ScenCommand.h"
+#include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenDailyAirEvent.h"
 
 namespace {
@@ -47,12 +53,23 @@ public:
         Win32ScenarioDocument::OpenEstabDatabase();
         return true;
     }
-    void BuildAnimationObjects() override {}
     void ApplyMapSettings() override {}
     ~TestEditor() override { CloseAll(); }
 
     std::string estab = "Corps1944.hbe";
     std::string map = "Valmoro.hbp";
+};
+
+// What the display will make for each unit: here only the snapshot and the
+// symbol's movement points.
+class Symbol : public GameAnimForce {
+public:
+    explicit Symbol(ScenRealForce* unit)
+    {
+        SetForce(unit);
+        unit->SetAnimForce(this);
+    }
+    void BeginMove() override {}
 };
 
 template <class T>
@@ -160,6 +177,86 @@ TEST_F(PlotwrightDocumentTest, ChangingTheMapRemovesEveryCrossingPoint)
     EXPECT_EQ(Count<ScenCrossingPoint>(database), 0);
     EXPECT_NE(editor->GetMap(), nullptr);
     EXPECT_EQ(editor->GetScenario()->GetMap(), editor->GetMap());
+}
+
+// The owner's repairs refuse a scenario without a command, so the new one
+// gets an empty command before it is saved; it is then opened as the editor
+// opens a file: read and written, every check run, then prepared for editing.
+TEST_F(PlotwrightDocumentTest, ASavedNewScenarioReopensAndListsItsErrors)
+{
+    const std::string path = folder.path + "/Scenarios/New.hbs";
+    std::vector<std::string> sideNames;
+    {
+        auto editor = NewScenario();
+        ASSERT_TRUE(editor->CreateNewScenario());
+        editor->AddCommand(nullptr);
+        for (const auto& side : editor->GetScenario()->GetSides())
+            sideNames.push_back(side.Get()->GetName());
+        ASSERT_TRUE(editor->Save());
+    }
+    GameAnimManager::DestroyInstance();
+
+    TestEditor editor;
+    ASSERT_TRUE(editor.GetScenarioDatabase()->Open(path.c_str(), CPodDatabase::kReadWrite));
+    ASSERT_TRUE(editor.CheckDatabases(false));
+    ASSERT_TRUE(editor.PrepareForEditing());
+    std::vector<std::string> errors;
+    EXPECT_TRUE(editor.ValidateScenario(errors));
+    ASSERT_EQ(sideNames.size(), 2u);
+    for (const std::string& name : sideNames)
+        EXPECT_NE(std::find(errors.begin(), errors.end(), "- Side '" + name + "' has no orders!"), errors.end())
+            << name;
+
+    // Every side has the handler of its units, at the units' layer.
+    const std::vector<GameAnimObject*> objects = GameAnimManager::GetInstance().GetObjects();
+    ASSERT_EQ(objects.size(), 2u);
+    for (const auto& side : editor.GetScenario()->GetSides()) {
+        GameAnimRealForceHandler* handler = side.Get()->GetRealForceAnimHandler();
+        ASSERT_NE(handler, nullptr);
+        EXPECT_EQ(handler->GetSide(), side.Get());
+        EXPECT_EQ(handler->GetViewValue(), 0);
+        EXPECT_EQ(handler->GetLayer(), 0);
+        EXPECT_NE(std::find(objects.begin(), objects.end(), handler), objects.end());
+    }
+    EXPECT_NE(editor.GetGameTaskHandler(), nullptr);
+}
+
+TEST_F(PlotwrightDocumentTest, BuildingAndChangingTheMapPlaceTheUnitsSymbols)
+{
+    auto editor = NewScenario();
+    ASSERT_TRUE(editor->CreateNewScenario());
+    CPodDatabase& database = *editor->GetScenarioDatabase();
+    ScenSide* side = editor->GetScenario()->GetSides()[0].Get();
+    const auto unit = [&](int32_t status, ZRPoint<int32_t> at) {
+        CPtr<ScenRealForce> force(new ScenRealForce());
+        database.Add(force.Get());
+        force->SetSide(side);
+        side->AddForce(force.Get());
+        force->SetLocation(at);
+        force->SetStatus(status);
+        return force;
+    };
+    CPtr<ScenRealForce> onMap = unit(ScenBaseForce::kStatusOnMap, ZRPoint<int32_t>(4000, 5000));
+    CPtr<ScenRealForce> waiting = unit(ScenBaseForce::kStatusInactive, ZRPoint<int32_t>(6000, 7000));
+    Symbol onMapSymbol(onMap.Get());
+    Symbol waitingSymbol(waiting.Get());
+
+    editor->BuildAnimationObjects();
+    GameAnimRealForceHandler* handler = side->GetRealForceAnimHandler();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->GetUnits(), (std::vector<GameAnimForce*>{&onMapSymbol, &waitingSymbol}));
+    // The build's refresh reads both units, on the map or not.
+    EXPECT_EQ(onMapSymbol.GetData().GetStatus(), ScenBaseForce::kStatusOnMap);
+    EXPECT_EQ(waitingSymbol.GetData().GetStatus(), ScenBaseForce::kStatusInactive);
+    EXPECT_FALSE(onMap->IsDisplayChanged());
+
+    ASSERT_TRUE(editor->ChangeMap("Valmoro.hbp"));
+    EXPECT_EQ(onMapSymbol.GetMovementStart(), ZRPoint<int32_t>(4000, 5000));
+    EXPECT_EQ(onMapSymbol.GetMovementEnd(), ZRPoint<int32_t>(4000, 5000));
+    EXPECT_EQ(waitingSymbol.GetMovementStart(), ZRPoint<int32_t>(-1, -1));
+    onMap->SetAnimForce(nullptr);
+    waiting->SetAnimForce(nullptr);
+    GameAnimManager::DestroyInstance();
 }
 
 }  // namespace

@@ -41,16 +41,18 @@ class RecordingWindowFactory : public WindowFactory {
 public:
     ToolPalette* CreateToolPalette() override { return nullptr; }
     int ShowEndGameDialog(const std::string& gameName, const std::string& message, const std::string& titleBlock,
-                          const std::string& details, const std::string&, const std::string&, int, int,
+                          const std::string& details, const std::string&, const std::string&, int picture, int,
                           const SideEndGameSummary results[2]) override
     {
         shown.push_back(gameName + "|" + message + "|" + titleBlock + "|" + details);
         firstSide = results[0].sideName;
+        pictureIndex = picture;
         return 0;
     }
     void ShowReport(ScenReport*) override {}
     std::vector<std::string> shown;
     std::string firstSide;
+    int pictureIndex = -1;
 };
 
 class DemoDocument : public ::testing::Test {
@@ -272,6 +274,11 @@ TEST_F(DemoDocument, TheSummaryNamesTheOptionsAndTheDelayBand)
     EXPECT_EQ(document->ShowEndGame(), 0);
     ASSERT_EQ(factory.shown.size(), 1u);
     EXPECT_EQ(factory.firstSide, records[0].sideName);
+    // The player commands an Allied division: its picture takes the first slot
+    // of the dialog's cache.
+    ASSERT_NE(document->GetPlayerSide(), nullptr);
+    ASSERT_TRUE(document->GetPlayerSide()->IsAllied());
+    EXPECT_EQ(factory.pictureIndex, 0);
     EXPECT_EQ(recorder.Count(GameDocument::kEndGameOpening), 1);
 }
 

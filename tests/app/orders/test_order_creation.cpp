@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "OrdersTestSupport.h"
+#include "display/animation/GameAnimForce.h"
+#include "display/animation/GameAnimRealForceHandler.h"
 #include "scenario/model/ScenTaskCodes.h"
 
 using namespace orderstest;
@@ -214,6 +216,48 @@ TEST_F(OrderCreationTest, TheDefaultsOfEachType)
     EXPECT_EQ(objective->GetDepth(), 1000);
     EXPECT_EQ(objective->GetForce(), nullptr);
     EXPECT_EQ(plan.GetTasks().back(), objective);
+}
+
+}  // namespace
+
+namespace {
+
+class Symbol : public GameAnimForce {
+public:
+    explicit Symbol(ScenRealForce* unit)
+    {
+        SetForce(unit);
+        unit->SetAnimForce(this);
+    }
+    void BeginMove() override {}
+};
+
+// A paused game shows a new order on the side's symbols at once; a running one
+// leaves them to its next step.
+TEST_F(OrderCreationTest, APausedGameRefreshesTheSidesSymbols)
+{
+    Symbol symbol(world.units[3]);
+    GameAnimRealForceHandler handler(world.side, 0);
+    handler.AddUnit(world.units[3]);
+    world.side->SetRealForceAnimHandler(&handler);
+    static bool paused = false;
+    GamePlan::Services().isGame = [] { return true; };
+    GamePlan::Services().isGamePaused = [] { return paused; };
+
+    struct Case {
+        bool paused;
+        bool refreshed;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        paused = c.paused;
+        world.units[3]->SetDisplayChanged(false);
+        symbol.GetData().SetStatus(-7);
+        Order({1, 2});
+        EXPECT_EQ(symbol.GetData().GetStatus() != -7, c.refreshed) << c.paused;
+        EXPECT_FALSE(world.units[3]->IsDisplayChanged() && c.refreshed);
+    }
+    world.side->SetRealForceAnimHandler(nullptr);
+    world.units[3]->SetAnimForce(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include "display/animation/GameAnimObjectBuilder.h"
+
+#include "app/documents/ScenarioDocument.h"
+#include "display/animation/GameAnimGameTaskHandler.h"
+#include "display/animation/GameAnimManager.h"
+#include "display/animation/GameAnimRealForceHandler.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+
+GameAnimObjectBuilder::GameAnimObjectBuilder(ScenScenario* scenario) : m_scenario(scenario) {}
+
+void GameAnimObjectBuilder::BuildForScenario()
+{
+    AddCommonObjects();
+    if (!m_scenario)
+        return;
+    for (const auto& side : m_scenario->GetSides())
+        if (side.Get())
+            AddRealForceHandler(side.Get(), 0, 0);
+}
+
+void GameAnimObjectBuilder::AddCommonObjects()
+{
+    // The document owns the markers' handler: its tasks' markers leave it as
+    // the plan goes, before the manager does.
+    if (ScenarioDocument* document = ScenarioDocument::GetCurrent())
+        if (!document->GetGameTaskHandler())
+            document->SetGameTaskHandler(new GameAnimGameTaskHandler());
+}
+
+void GameAnimObjectBuilder::AddRealForceHandler(ScenSide* side, int32_t layer, int32_t viewValue)
+{
+    auto* handler = new GameAnimRealForceHandler(side, viewValue);
+    GameAnimManager::GetInstance().AddObject(handler, layer);
+    side->SetRealForceAnimHandler(handler);
+    handler->AddAllUnits();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The one pass that makes the long-lived animated objects of a scenario
+// opened in the editor and ties each side to the handler of its units. A
+// short-lived object: made, run once, destroyed; what it made stays with the
+// manager and the document.
+#include <cstdint>
+
+class ScenScenario;
+class ScenSide;
+
+class GameAnimObjectBuilder {
+public:
+    explicit GameAnimObjectBuilder(ScenScenario* scenario);
+    virtual ~GameAnimObjectBuilder() = default;
+    GameAnimObjectBuilder(const GameAnimObjectBuilder&) = delete;
+    GameAnimObjectBuilder& operator=(const GameAnimObjectBuilder&) = delete;
+
+    // The common objects, then for every side of the scenario in its order its
+    // unit handler at layer 0.
+    void BuildForScenario();
+
+    // The order markers' handler, kept by the current document.
+    void AddCommonObjects();
+    // Made, handed to the manager at the layer, stored in the side, filled.
+    void AddRealForceHandler(ScenSide* side, int32_t layer, int32_t viewValue);
+
+private:
+    ScenScenario* m_scenario;
+};

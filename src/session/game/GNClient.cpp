@@ -1,0 +1,195 @@
+#include "session/game/GNClient.h"
+
+#include "app/documents/GameDocument.h"
+#include "session/game/GNClientGameSetup.h"
+#include "session/game/GNSessionMessages.h"
+
+namespace {
+
+bool IsNameCharacter(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
+
+} // namespace
+
+std::string SanitisePlayerName(const std::string& name)
+{
+    std::string safe = name.substr(0, kMaxPlayerName);
+    for (char& c : safe)
+        if (!IsNameCharacter(static_cast<unsigned char>(c)))
+            c = '?';
+    return safe;
+}
+
+std::string SanitiseChatText(const std::string& text)
+{
+    std::string safe = text;
+    for (char& c : safe)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return safe;
+}
+
+void GNUserList::SetUser(int32_t id, const std::string& name)
+{
+    GNUser user;
+    user.userId = id;
+    user.settings.name = name;
+    m_users[id] = user;
+}
+
+void GNUserList::RemoveUser(int32_t id)
+{
+    if (m_users.erase(id) == 0)
+        throw NoSuchUserException();
+}
+
+GNUser& GNUserList::FindUser(int32_t id)
+{
+    auto it = m_users.find(id);
+    if (it == m_users.end())
+        throw NoSuchUserException();
+    return it->second;
+}
+
+GNUser& GNUserList::FindUserByCommand(int32_t commandId)
+{
+    for (auto& [id, user] : m_users)
+        if (user.settings.commandId == commandId)
+            return user;
+    throw NoSuchUserException();
+}
+
+GNClient::GNClient()
+{
+    RegisterGNSessionMessageClasses();
+    m_settings.multiplayer = true;
+}
+
+GNClient::~GNClient()
+{
+    // The hooks point back at the client: they go while it is whole.
+    Close();
+    DestroyHooks();
+    CloseGameDocument();
+}
+
+bool GNClient::OnMessage(NetMessage& message)
+{
+    switch (message.GetClassId()) {
+    case GNUserUpdateMessage::kNetClassId:
+        OnUserUpdate(static_cast<GNUserUpdateMessage&>(message));
+        return true;
+    case GNChatMessage::kNetClassId:
+        OnChat(static_cast<GNChatMessage&>(message));
+        return true;
+    default:
+        return NetClient::OnMessage(message);
+    }
+}
+
+void GNClient::OnConnected()
+{
+    // The manager first: where the answer is dispatched at once, as from the
+    // in-process server without a wake target, it must already be listening.
+    AddHook(std::make_unique<GNClientGameSetupManager>(*this));
+    CPtr<GNClientHelloMessage> hello(new GNClientHelloMessage);
+    hello->playerName = m_playerName;
+    Send(hello.Get());
+}
+
+void GNClient::OnDisconnected()
+{
+    NetClient::OnDisconnected();
+    Notify(kConnectionEnded, &m_quitting);
+    if (m_quitting)
+        return;
+    if (m_document && m_document->IsGameRunning())
+        m_document->EndGame(kLostHostText);
+}
+
+bool GNClient::SendChat(int32_t recipient, const std::string& text)
+{
+    if (!IsConnected())
+        return false;
+    CPtr<GNChatMessage> chat(new GNChatMessage);
+    chat->senderId = static_cast<uint32_t>(m_localUserId);
+    chat->recipient = recipient;
+    chat->text = text;
+    Send(chat.Get());
+    return true;
+}
+
+void GNClient::Shutdown()
+{
+    // The action manager's queue is emptied here once the lockstep installs one.
+    CloseGameDocument();
+    m_quitting = true;
+    Close();
+}
+
+void GNClient::OnUserUpdate(const GNUserUpdateMessage& message)
+{
+    const auto id = static_cast<int32_t>(message.userId);
+    const std::string name = SanitisePlayerName(message.name);
+    switch (message.state) {
+    case GNUser::kLoggingIn:
+    case GNUser::kLoggedIn:
+        if (!m_users.Contains(id) && m_users.GetCount() >= kMaxUsers)
+            break;
+        m_users.SetUser(id, message.state == GNUser::kLoggingIn ? "Logging in..." : name);
+        m_users.FindUser(id).state = message.state;
+        break;
+    case GNUser::kGone:
+        try {
+            m_users.RemoveUser(id);
+        } catch (const GNUserList::NoSuchUserException&) {
+            ReportError(kUnknownUserText);
+        }
+        break;
+    default:
+        break;
+    }
+    GNUserUpdateNotice notice{id, name, message.state};
+    Notify(kUserUpdated, &notice);
+}
+
+void GNClient::OnChat(const GNChatMessage& message)
+{
+    std::string line;
+    const auto sender = static_cast<int32_t>(message.senderId);
+    if (sender != -1) {
+        if (!m_users.Contains(sender))
+            return;
+        const GNUser& user = m_users.FindUser(sender);
+        if (user.state == GNUser::kLoggingIn)
+            return;
+        line = user.settings.name + " : ";
+    }
+    line += SanitiseChatText(message.text);
+    Notify(kChatLine, &line);
+}
+
+uint32_t GNClient::GetSelectionNumber() const { return m_setupManager ? m_setupManager->GetSelectionNumber() : 0; }
+
+void GNClient::SetGameDocument(std::unique_ptr<GameDocument> document)
+{
+    CloseGameDocument();
+    m_document = std::move(document);
+}
+
+void GNClient::CloseGameDocument()
+{
+    if (!m_document)
+        return;
+    if (m_document->IsGameRunning())
+        m_document->StopGame();
+    m_document.reset();
+}
+
+void GNClient::StartLocalGame()
+{
+    if (!m_document)
+        return;
+    m_settings.Apply(*m_document);
+    // The client action manager joins the hooks here once the lockstep exists;
+    // until then no minute may start.
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The client's half of the lobby: a hook of the client from its connection
+// until the game starts. It records what the host announces (its own user id,
+// the chosen file and its options, the players' choices, the lock), answers each
+// announcement with whether this machine has the file, and at the start opens
+// the file, builds the player list, checks a saved game's password and starts
+// the game through the client.
+#include <cstdint>
+#include <string>
+
+#include "session/game/GNGameSettings.h"
+#include "session/net/NetHandler.h"
+
+class GNClient;
+class GNScenarioDetailsMessage;
+class GNStartGameMessage;
+class GNUpdatePlayerMessage;
+class GNFileHeaderMessage;
+class ScenHumanPlayer;
+
+class GNClientGameSetupManager : public NetMessageHook {
+public:
+    static constexpr const char* kGameAbortedText = "Game aborted!";
+    static constexpr const char* kInvalidPasswordText = "Invalid Password entered!";
+
+    explicit GNClientGameSetupManager(GNClient& client);
+    ~GNClientGameSetupManager() override;
+
+    bool OnMessage(NetMessage& message) override;
+
+    void OnScenarioDetails(const GNScenarioDetailsMessage& message);
+    void OnUpdatePlayer(const GNUpdatePlayerMessage& message);
+    void OnFileHeader(const GNFileHeaderMessage& message);
+    void OnStartGame(const GNStartGameMessage& message);
+
+    uint32_t GetSelectionNumber() const { return m_selectionNumber; }
+    const std::string& GetFilePath() const { return m_filePath; }
+    const GNScenarioDetails& GetScenarioDetails() const { return m_details; }
+    bool IsLocked() const { return m_locked; }
+    // The human player of the held document's scenario who commands that command.
+    ScenHumanPlayer* FindHumanPlayer(int32_t commandId) const;
+
+private:
+    // The password asked until it is right; false when the player cancels.
+    bool CheckLocalPassword();
+
+    GNClient& m_client;
+    uint32_t m_selectionNumber = 0;
+    std::string m_filePath;
+    GNScenarioDetails m_details;
+    bool m_locked = false;
+};

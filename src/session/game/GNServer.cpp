@@ -1,0 +1,279 @@
+#include "session/game/GNServer.h"
+
+#include "app/documents/GameDocument.h"
+#include "foundation/base/NetEventQueue.h"
+#include "platform/clock.h"
+#include "platform/message.h"
+#include "platform/window.h"
+#include "session/game/GNNetwork.h"
+#include "session/game/GNServerGameSetup.h"
+#include "session/game/GNSessionMessages.h"
+#include "session/net/NetConnection.h"
+
+// Looks for silent log-ins once a second on the main thread.
+class GNServer::LogInTimer : public platform::Window {
+public:
+    static constexpr std::uint32_t kTimerId = 1;
+    static constexpr std::uint32_t kPeriodMs = 1000;
+
+    explicit LogInTimer(GNServer& server) : platform::Window("log-in timer"), m_server(server)
+    {
+        platform::SetTimer(Handle(), kTimerId, kPeriodMs);
+    }
+    ~LogInTimer() override { platform::KillTimer(Handle(), kTimerId); }
+
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam) override
+    {
+        if (message == platform::msg::Timer && wParam == kTimerId)
+            m_server.DropSilentLogIns();
+        return 0;
+    }
+
+private:
+    GNServer& m_server;
+};
+
+namespace {
+
+// The game's own traffic: minute reports, speeds, passwords and player actions.
+bool IsGameMessage(int32_t id)
+{
+    return id == GNStartingNextMinuteMessage::kNetClassId || id == GNChangeGameSpeedMessage::kNetClassId ||
+           id == GNNewPasswordMessage::kNetClassId || id >= 100;
+}
+
+// A user the server is already disconnecting, so that the log-in limit and timer
+// pass it over.
+constexpr uint32_t kClosingMark = 0xFFFFFFFFu;
+
+} // namespace
+
+GNServer::GNServer()
+{
+    RegisterGNSessionMessageClasses();
+    AddHook(std::make_unique<GNServerGameSetupManager>(*this));
+    m_timer = std::make_unique<LogInTimer>(*this);
+}
+
+GNServer::~GNServer()
+{
+    m_timer.reset();
+    // The set-up manager points back at the server: it goes while the server is whole.
+    DestroyHooks();
+}
+
+GNServerUser* GNServer::UserOf(NetServerConnection* connection)
+{
+    return connection ? dynamic_cast<GNServerUser*>(connection->GetUser()) : nullptr;
+}
+
+bool GNServer::HandleMessage(NetMessage& message)
+{
+    const int32_t id = message.GetClassId();
+    auto* connection = dynamic_cast<NetServerConnection*>(message.GetConnection());
+    if (id == NetDisconnectMessage::kNetClassId || !connection)
+        return NetServer::HandleMessage(message);
+    GNServerUser* user = UserOf(connection);
+    if (!user)
+        return false;
+    if (user->state == GNUser::kGone)
+        return true;
+    // Not handled: the sender is dropped.
+    if (user->state == GNUser::kLoggingIn) {
+        if (id != GNClientHelloMessage::kNetClassId || user->addedAt == kClosingMark)
+            return false;
+    } else if (id == GNClientHelloMessage::kNetClassId) {
+        return false;
+    }
+    if (IsGameMessage(id) && (!m_gameStarted || user->state != GNUser::kLoggedIn))
+        return false;
+    return NetServer::HandleMessage(message);
+}
+
+bool GNServer::OnMessage(NetMessage& message)
+{
+    switch (message.GetClassId()) {
+    case GNChatMessage::kNetClassId:
+        RelayChat(message);
+        return true;
+    case GNNewPasswordMessage::kNetClassId:
+        Broadcast(&message);
+        return true;
+    default:
+        // The minute reports join here with the lockstep.
+        return NetServer::OnMessage(message);
+    }
+}
+
+std::unique_ptr<NetUser> GNServer::CreateUser()
+{
+    auto user = std::make_unique<GNServerUser>();
+    user->userId = NextUserId();
+    user->addedAt = platform::TickCount();
+    if (user->addedAt == kClosingMark)
+        --user->addedAt;
+    return user;
+}
+
+bool GNServer::AddConnection(NetServerConnection* connection)
+{
+    DropSilentLogIns();
+    size_t loggingIn = 0;
+    for (NetServerConnection* c : GetConnections())
+        if (GNServerUser* user = UserOf(c); user && user->state == GNUser::kLoggingIn && user->addedAt != kClosingMark)
+            ++loggingIn;
+    if (loggingIn >= kMaxLoggingIn) {
+        connection->CloseTransport();
+        return false;
+    }
+    if (!NetServer::AddConnection(connection))
+        return false;
+    BroadcastUserUpdate(connection);
+    return true;
+}
+
+void GNServer::RemoveConnection(NetServerConnection* connection)
+{
+    const auto& connections = GetConnections();
+    if (std::find(connections.begin(), connections.end(), connection) == connections.end())
+        return;
+    if (GNServerUser* user = UserOf(connection)) {
+        user->state = GNUser::kGone;
+        BroadcastUserUpdate(connection);
+    }
+    NetServer::RemoveConnection(connection);
+    if (GNNetwork* network = GetGameNetwork(); network && network->HasGameDocument())
+        if (GameDocument* document = network->GetGameDocument(); document && document->IsGameRunning())
+            document->EndGame(kLostOpponentText);
+}
+
+void GNServer::DropSilentLogIns()
+{
+    const uint32_t now = platform::TickCount();
+    const std::vector<NetServerConnection*> connections = GetConnections();
+    for (NetServerConnection* connection : connections) {
+        GNServerUser* user = UserOf(connection);
+        if (!user || user->state != GNUser::kLoggingIn || user->addedAt == kClosingMark)
+            continue;
+        if (platform::TicksSince(now, user->addedAt) < kLogInTimeoutMs)
+            continue;
+        user->addedAt = kClosingMark;
+        DisconnectConnection(connection);
+    }
+}
+
+void GNServer::RelayChat(NetMessage& received)
+{
+    CPtr<GNChatMessage> chat(new GNChatMessage);
+    chat->senderId = static_cast<uint32_t>(UserIdOf(received));
+    chat->recipient = GNChatMessage::kEverybody;
+    chat->text = SanitiseChatText(static_cast<GNChatMessage&>(received).text);
+    Broadcast(chat.Get());
+}
+
+void GNServer::Broadcast(NetMessage* message)
+{
+    CPtr<NetMessage> hold(message);
+    const std::vector<NetServerConnection*> connections = GetConnections();
+    for (NetServerConnection* connection : connections)
+        if (GNServerUser* user = UserOf(connection); user && user->state > GNUser::kLoggingIn)
+            connection->Send(message);
+}
+
+void GNServer::SendTo(NetMessage& received, NetMessage* message)
+{
+    CPtr<NetMessage> hold(message);
+    if (auto* connection = dynamic_cast<NetServerConnection*>(received.GetConnection()))
+        connection->Send(message);
+}
+
+void GNServer::BroadcastUserUpdate(NetServerConnection* connection)
+{
+    GNServerUser* user = UserOf(connection);
+    if (!user)
+        return;
+    CPtr<GNUserUpdateMessage> update(new GNUserUpdateMessage);
+    update->userId = static_cast<uint32_t>(user->userId);
+    update->state = user->state;
+    update->name = user->settings.name;
+    Broadcast(update.Get());
+}
+
+NetServerConnection* GNServer::FindConnection(int32_t userId) const
+{
+    for (NetServerConnection* connection : GetConnections())
+        if (GNServerUser* user = UserOf(connection); user && user->userId == userId)
+            return connection;
+    throw NoSuchUserException();
+}
+
+int32_t GNServer::UserIdOf(NetMessage& received) const
+{
+    GNServerUser* user = UserOf(received);
+    return user ? user->userId : -1;
+}
+
+GNServerUser* GNServer::UserOf(NetMessage& received) const
+{
+    return UserOf(dynamic_cast<NetServerConnection*>(received.GetConnection()));
+}
+
+size_t GNServer::CountLoggedInUsers() const
+{
+    size_t count = 0;
+    for (NetServerConnection* connection : GetConnections())
+        if (GNServerUser* user = UserOf(connection); user && user->state > GNUser::kLoggingIn)
+            ++count;
+    return count;
+}
+
+void GNServer::StartGame()
+{
+    // The step control takes the scenario's clock here once the lockstep exists.
+    m_gameStarted = true;
+    CPtr<GNStartGameMessage> start(new GNStartGameMessage);
+    start->startStamp = GetTickStamp();
+    Broadcast(start.Get());
+    if (ScenarioDocument::GetCurrent()) {
+        // The host's own client takes the start before any step message: a
+        // nested drain does nothing, and the queue keeps the order then.
+        NetEventQueue::ProcessEvents();
+    }
+}
+
+bool GNServer::CheckReadyToStart(std::vector<std::string>& reasons)
+{
+    return m_setupManager && m_setupManager->CheckReadyToStart(reasons);
+}
+
+bool GNServer::IsLocked() const { return m_setupManager && m_setupManager->IsLocked(); }
+
+void GNServer::SetLocked(bool locked)
+{
+    if (m_setupManager)
+        m_setupManager->SetLocked(locked);
+}
+
+void GNServer::SendDownloadOrDie()
+{
+    if (m_setupManager)
+        m_setupManager->SendDownloadOrDie();
+}
+
+void GNServer::TweakScenario(const GNScenarioOptions& options)
+{
+    if (m_setupManager)
+        m_setupManager->TweakScenario(options);
+}
+
+void GNServer::ChooseFile(ScenScenario* scenario, const std::string& path, bool savedGame)
+{
+    if (m_setupManager)
+        m_setupManager->ChooseFile(scenario, path, savedGame);
+}
+
+const GNFileSpec& GNServer::GetFileSpec() const
+{
+    static const GNFileSpec none;
+    return m_setupManager ? m_setupManager->GetFileSpec() : none;
+}

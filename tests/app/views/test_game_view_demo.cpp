@@ -1,0 +1,73 @@
+// A game view over the demo's map: shaded by the hour's light, with reports
+// and a sight area, written to a picture the developer looks at.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../documents/DocumentTestSupport.h"
+#include "app/documents/Win32GameDocument.h"
+#include "app/views/Win32GameView.h"
+#include "display/map/MapOffscreenCache.h"
+#include "platform/dc.h"
+#include "platform/desktop.h"
+#include "platform/image.h"
+#include "platform/resources.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenWeatherRegion.h"
+
+namespace {
+
+TEST(GameViewLight, TheSunStateGivesTheLightMode)
+{
+    const int expected[] = {2, 0, 1, 0, 1, 0, 0};
+    for (int sun = 0; sun < 7; ++sun)
+        EXPECT_EQ(Win32GameView::LightModeForSunState(sun), expected[sun]) << sun;
+}
+
+TEST(GameViewDemo, TheDemosMapWithReportsIsDrawnToAPicture)
+{
+    documenttest::ProgramFolder folder;
+    auto document = std::make_unique<Win32GameDocument>();
+    document->OpenScenario(folder.Demo());
+    document->InitialiseMapDrawing(false);
+    auto* view = new Win32GameView();
+    document->AddView(view);
+    namespace st = platform::styles;
+    ASSERT_TRUE(platform::CreateWindowEx(*view, 0, "", st::WS_POPUP | st::WS_VISIBLE, {0, 0, 1024, 768}, nullptr, 0));
+    view->SetEdgeScrolling(false);
+    // The whole width of the demo's map is 1248 pixels at zoom 4.
+    view->SetScaleStep(4);
+    Win32GameView::ResetReports();
+    Win32GameView::ShowMapReport("D1, 06:00 - 78th Infantry Division HQ reports its orders carried out.", 1,
+                                 ZRPoint<int32_t>(0, 0), nullptr, 0x80FF00, 3);
+    Win32GameView::ShowMapReport("D1, 06:05 - Enemy armour sighted near the bridge.", 1, ZRPoint<int32_t>(0, 0),
+                                 nullptr, 0x80FFFF, 2);
+    Win32GameView::ShowMapReport("Game saved.", 1, ZRPoint<int32_t>(0, 0), nullptr, 0xFFFFC0, 1);
+    std::vector<ToolSightElement> area;
+    for (int i = 0; i < 400; ++i)
+        area.push_back({ZRPoint<int32_t>(8000 + (i % 20) * 100, 6000 + (i / 20) * 100),
+                        CPodFloat(i % 5 == 0 ? -1.0 : (i % 20) / 20.0)});
+    view->SetSightArea(area);
+
+    platform::DeviceContext dc = platform::GetWindowDC(*view);
+    view->Draw(dc);
+    const platform::Image& picture = *platform::GetWindowBuffer(*view);
+    const std::string path = std::string(HALBERD_PROGRAM_DIR) + "/../tests/game-view-demo.png";
+    EXPECT_TRUE(platform::WritePngFile(picture, path));
+    // The map is there, shaded as the hour's sun says.
+    const ScenWeatherRegion* region = document->GetScenario()->GetDefaultWeatherRegion();
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(view->GetMapImageCache()->GetShadingMode(),
+              Win32GameView::LightModeForSunState(
+                  const_cast<ScenWeatherRegion*>(region)->GetCurrentConditions().sunState));
+    EXPECT_NE(picture.GetColor(600, 300), 0x404040u);
+    // The reports' backing darkens every other pixel from x 3.
+    EXPECT_TRUE(picture.GetColor(3, 8) == 0u || picture.GetColor(4, 8) == 0u);
+    view->SetSightArea({});
+    platform::DestroyWindow(*view);
+    delete view;
+    Win32GameView::ResetReports();
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// The scenario map view's overlays: the drag rectangle, the sight line with
+// its height profile, the sight area, the terrain pop-up's place, and the
+// marks of the view commands.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "../documents/DocumentTestSupport.h"
+#include "app/documents/Win32GameDocument.h"
+#include "app/views/Win32MapTerrainPopup.h"
+#include "app/views/Win32ScenarioView.h"
+#include "map/Map.h"
+#include "map/MapTerrainTable.h"
+#include "platform/dc.h"
+#include "platform/desktop.h"
+#include "platform/image.h"
+#include "platform/resources.h"
+#include "platform/text.h"
+
+namespace {
+
+using P = ZRPoint<int32_t>;
+
+std::vector<uint32_t> Pixels(const platform::Image& image)
+{
+    return std::vector<uint32_t>(image.Data(), image.Data() + image.Width() * image.Height());
+}
+
+// A view in a window of its own, without a document: the map origin is the
+// middle of the window.
+class ScenarioViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        namespace st = platform::styles;
+        ASSERT_TRUE(platform::CreateWindowEx(*view, 0, "", st::WS_POPUP | st::WS_VISIBLE, {0, 0, 200, 160}, nullptr, 0));
+        platform::DeviceContext dc = platform::GetWindowDC(*view);
+        dc.FillRect({0, 0, 200, 160}, 0x808080);
+    }
+    void TearDown() override { platform::DestroyWindow(*view); }
+    const platform::Image& Buffer() { return *platform::GetWindowBuffer(*view); }
+
+    std::unique_ptr<Win32ScenarioView> view = std::make_unique<Win32ScenarioView>();
+};
+
+TEST_F(ScenarioViewTest, ADragRectangleSetAndRemovedLeavesTheWindowAsItWas)
+{
+    const std::vector<uint32_t> before = Pixels(Buffer());
+    EXPECT_FALSE(view->HasDragRectangle());
+    // At zoom 6 a map unit of 64 is one pixel; the origin is (100, 80).
+    view->SetDragRectangle({-640, -640, 1280, 640});
+    EXPECT_TRUE(view->HasDragRectangle());
+    EXPECT_NE(Pixels(Buffer()), before);
+    EXPECT_NE(Buffer().GetColor(90, 70), 0x808080u);  // the top-left corner, inverted
+    EXPECT_EQ(Buffer().GetColor(95, 75), 0x808080u);  // inside: untouched
+    view->MoveDragRectangle({0, 0, 1920, 1280});
+    EXPECT_EQ(Buffer().GetColor(90, 70), 0x808080u);
+    view->RemoveDragRectangle();
+    EXPECT_FALSE(view->HasDragRectangle());
+    EXPECT_EQ(Pixels(Buffer()), before);
+}
+
+TEST_F(ScenarioViewTest, AOnePointSightLineDrawsNothing)
+{
+    platform::Image image(200, 160);
+    image.Fill(0x808080);
+    const std::vector<uint32_t> before = Pixels(image);
+    view->SetSightLine({{P(640, 640), CPodFloat(1.0)}});
+    platform::DeviceContext dc(image);
+    view->DrawOverlays(dc);
+    EXPECT_EQ(Pixels(image), before);
+}
+
+TEST_F(ScenarioViewTest, TheSightAreaDithersBlackRedAndWhite)
+{
+    platform::Image image(200, 160);
+    image.Fill(0x808080);
+    // Squares of 100 map units: 50 pixels at zoom 1.
+    view->SetScaleStep(1);
+    view->SetSightArea({{P(-120, 0), CPodFloat(0.0)}, {P(0, 0), CPodFloat(-1.0)}, {P(120, 0), CPodFloat(1.0)}});
+    platform::DeviceContext dc(image);
+    view->DrawLineOfSightArea(dc);
+    const platform::Point origin = view->GetMapOrigin();
+    const int32_t parity = (origin.x ^ origin.y) & 1;  // no scroll: the centring offset
+    struct Case {
+        int32_t mapX;
+        uint32_t colour;
+    };
+    for (const Case c : {Case{-120, 0x000000}, Case{0, 0x0000FF}, Case{120, 0xFFFFFF}}) {
+        const int32_t x = origin.x + (c.mapX >> 1);
+        const int32_t y = origin.y;
+        const bool onDot = ((x + y + parity) & 1) != 0;
+        EXPECT_EQ(image.GetColor(x, y), onDot ? c.colour : 0x808080u) << c.mapX;
+        EXPECT_EQ(image.GetColor(x + 1, y), onDot ? 0x808080u : c.colour) << c.mapX;
+    }
+}
+
+TEST(ScenarioViewPopup, ThePopUpTakesTheFirstCornerThatFits)
+{
+    const platform::Rect area{4, 4, 396, 296};
+    const platform::Size size{60, 40};
+    struct Case {
+        platform::Point anchor;
+        std::optional<platform::Rect> expected;
+    };
+    const Case cases[] = {
+        {{200, 150}, platform::Rect{232, 78, 292, 118}},  // above right
+        {{200, 40}, platform::Rect{232, 72, 292, 112}},   // below right
+        {{330, 150}, platform::Rect{238, 78, 298, 118}},  // above left
+        {{330, 40}, platform::Rect{238, 72, 298, 112}},   // below left
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Win32ScenarioView::PlacePopup(c.anchor, size, area), c.expected) << c.anchor.x << "," << c.anchor.y;
+    // A box wider than half the area fits nowhere.
+    EXPECT_EQ(Win32ScenarioView::PlacePopup({200, 150}, {250, 40}, area), std::nullopt);
+    // The area's right and bottom edges count as outside.
+    EXPECT_EQ(Win32ScenarioView::PlacePopup({303, 150}, size, area)->left, 335);
+    EXPECT_EQ(Win32ScenarioView::PlacePopup({304, 150}, size, area)->left, 212);
+}
+
+TEST(ScenarioViewCommands, TheMenuMarksFollowTheOptions)
+{
+    Win32ScenarioView view;
+    EXPECT_TRUE(view.OnViewCommand(32858));
+    EXPECT_EQ(view.GetSymbolType(), 9);
+    EXPECT_TRUE(view.IsCommandChecked(32858));  // "Ammo\tF7"
+    EXPECT_FALSE(view.IsCommandChecked(32861));
+    // Asking for the marks leaves the label alone.
+    EXPECT_EQ(view.GetSymbolType(), 9);
+    view.OnViewCommand(32861);
+    EXPECT_TRUE(view.IsCommandChecked(32861));  // "Fuel\t"
+    EXPECT_EQ(view.GetSymbolType(), 12);
+
+    struct Toggle {
+        int command;
+    };
+    for (const Toggle t : {Toggle{Win32ScenarioView::kUnitsCommand}, Toggle{Win32ScenarioView::kObjectivesCommand},
+                           Toggle{Win32ScenarioView::kThirdFlagCommand}, Toggle{Win32ScenarioView::kFourthFlagCommand},
+                           Toggle{Win32ScenarioView::kMilitarySymbolsCommand}}) {
+        const bool was = view.IsCommandChecked(t.command);
+        EXPECT_TRUE(view.OnViewCommand(t.command));
+        EXPECT_NE(view.IsCommandChecked(t.command), was) << t.command;
+    }
+    EXPECT_FALSE(view.OnViewCommand(2360));
+}
+
+// The demo's map under the view: sight lines with their profile and the
+// terrain pop-up.
+class ScenarioViewOnTheDemo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        document = std::make_unique<Win32GameDocument>();
+        document->OpenScenario(folder.Demo());
+        view = new Win32ScenarioView();
+        document->AddView(view);
+        view->SetScaleStep(4);
+        namespace st = platform::styles;
+        ASSERT_TRUE(platform::CreateWindowEx(*view, 0, "", st::WS_POPUP | st::WS_VISIBLE, {0, 0, 400, 300}, nullptr, 0));
+        platform::SetTextEngine(platform::CreateFixedTextEngine());
+    }
+    void TearDown() override
+    {
+        platform::SetTextEngine(nullptr);
+        platform::DestroyWindow(*view);
+        delete view;
+        document.reset();
+    }
+
+    documenttest::ProgramFolder folder;
+    std::unique_ptr<Win32GameDocument> document;
+    Win32ScenarioView* view = nullptr;
+};
+
+TEST_F(ScenarioViewOnTheDemo, ProfileTicksAreMeasuredFromTheLowestPointOrFromOneThousand)
+{
+    const MapTerrainTable& table = document->GetMap()->GetTerrainTable();
+    // A line across the map's first screen, in two points.
+    const std::vector<ToolSightElement> line = {{P(800, 800), CPodFloat(1.0)}, {P(800, 4000), CPodFloat(1.0)}};
+    view->SetSightLine(line);
+    platform::Image image(400, 300);
+    image.Fill(0xFFFFFF);
+    platform::DeviceContext dc(image);
+    view->DrawLineOfSight(dc);
+    int32_t lowest = 1000;
+    for (const ToolSightElement& e : line)
+        lowest = std::min(lowest, table.GetAltitude(e.point));
+    // d = first - last = (0, -200) pixels, scaled to (0, -100); p = (-100, 0).
+    const int32_t s = 4 << 4;
+    for (const ToolSightElement& e : line) {
+        const platform::Point at = view->MapToWindow(e.point);
+        const int32_t h = table.GetAltitude(e.point) - lowest;
+        const platform::Point start{at.x - 100 / 25, at.y};
+        const int32_t length = -100 * h / s;
+        if (length <= -2) {
+            // The tick runs left of the line; its last pixel is not drawn.
+            EXPECT_EQ(image.GetColor(start.x + length + 1, start.y), 0u) << h;
+            EXPECT_NE(image.GetColor(start.x + length - 1, start.y), 0u) << h;
+        }
+    }
+    EXPECT_NE(image.GetColor(view->MapToWindow(P(800, 2400)).x, view->MapToWindow(P(800, 2400)).y), 0xFFFFFFu);
+}
+
+TEST_F(ScenarioViewOnTheDemo, APopUpThatFitsNowhereIsHidden)
+{
+    ASSERT_FALSE(view->ShowTerrainPopup(P(-10, -10)));
+    ASSERT_TRUE(view->ShowTerrainPopup(P(3200, 3200)));
+    Win32MapTerrainPopup* popup = view->GetTerrainPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsShowing());
+    EXPECT_NE(popup->GetKeyPicturePath().find("MapKey.bmp"), std::string::npos);
+    platform::Image image(400, 300);
+    platform::DeviceContext dc(image);
+    view->DrawOverlays(dc);
+    const platform::Point anchor = view->MapToWindow(P(3200, 3200));
+    EXPECT_TRUE(view->IsInTerrainPopup({anchor.x + 33, anchor.y - 33}));
+
+    // A window too small for the box on any side.
+    platform::MoveWindow(*view, {0, 0, 60, 60}, false);
+    view->ShowTerrainPopup(P(3200, 3200));
+    view->DrawOverlays(dc);
+    EXPECT_FALSE(popup->IsShowing());
+    EXPECT_FALSE(view->IsInTerrainPopup({anchor.x + 33, anchor.y - 33}));
+}
+
+}  // namespace

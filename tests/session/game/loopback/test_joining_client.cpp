@@ -1,0 +1,362 @@
+// The game client and its set-up manager: the client's own handling in one
+// table, then a joining client against a scripted host over loopback TCP,
+// which also plays a hostile host.
+#include <fstream>
+
+#include "LobbySupport.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "foundation/pod/PodClassNumbers.h"
+#include "foundation/pod/PodDatabase.h"
+#include "scenario/units/ScenCommand.h"
+#include <algorithm>
+
+#include "session/game/GNClientGameSetup.h"
+#include "session/game/PlayerConfigDialog.h"
+#include "session/net/GNFileTransfer.h"
+#include "support/RecordingAlerts.h"
+
+namespace {
+
+using namespace lobbytest;
+
+CPtr<GNUserUpdateMessage> UserUpdate(uint32_t id, int32_t state, const std::string& name)
+{
+    CPtr<GNUserUpdateMessage> m(new GNUserUpdateMessage);
+    m->userId = id;
+    m->state = state;
+    m->name = name;
+    return m;
+}
+
+TEST(GameClient, UpdatesChatShutdownAndTheHeldDocumentBehaveAsTheLobbyExpects)
+{
+    GNClient client;
+    ClientLog log;
+    client.Attach(&log);
+    testsupport::RecordingAlerts warnings(ZRAlertKind::Warning);
+
+    // a state-1 update after a choice of command forgets the command
+    client.OnUserUpdate(*UserUpdate(1, 1, "Anna"));
+    client.FindUser(1).settings.commandId = 42;
+    client.OnUserUpdate(*UserUpdate(1, 1, "Anna"));
+    EXPECT_EQ(client.FindUser(1).settings.commandId, -1);
+    EXPECT_EQ(client.FindUser(1).state, 1);
+
+    // a chat from sender -1 is the bare text; from a user its name first; from
+    // someone logging in or unknown nothing
+    client.OnUserUpdate(*UserUpdate(2, 0, "Bert"));
+    auto chat = [&](uint32_t sender, const std::string& text) {
+        CPtr<GNChatMessage> m(new GNChatMessage);
+        m->senderId = sender;
+        m->text = text;
+        client.OnChat(*m);
+    };
+    chat(0xFFFFFFFFu, "Welcome");
+    chat(1, "hi\nthere");
+    chat(2, "ignored");
+    chat(9, "ignored");
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"Welcome", "Anna : hi there"}));
+    EXPECT_EQ(client.FindUser(2).settings.name, "Logging in...");
+
+    // state 3 leaves the list as it was and still notifies; an unknown removal too
+    const size_t codes = log.codes.size();
+    client.OnUserUpdate(*UserUpdate(1, 3, "Anna"));
+    client.OnUserUpdate(*UserUpdate(7, 2, "Nobody"));
+    EXPECT_EQ(client.GetUserList().GetCount(), 2u);
+    EXPECT_EQ(log.codes.size(), codes + 2);
+    EXPECT_EQ(log.codes.back(), GNClient::kUserUpdated);
+    EXPECT_THROW(client.GetUserList().RemoveUser(7), GNUserList::NoSuchUserException);
+    EXPECT_THROW(client.GetUserList().FindUserByCommand(99), GNUserList::NoSuchUserException);
+    EXPECT_FALSE(client.SendChat(-2, "nobody hears"));
+
+    // a loaded game is stopped before its document goes
+    documenttest::ProgramFolder folder;
+    std::unique_ptr<GameDocument> document = CreateGameDocumentForScenario(folder.Demo());
+    document->SetGameRunning(true);
+    client.SetGameDocument(std::move(document));
+    client.SetGameDocument(nullptr);
+    EXPECT_FALSE(client.HasGameDocument());
+
+    // a lost host halts a loaded game unless the player quit
+    std::unique_ptr<GameDocument> running = CreateGameDocumentForScenario(folder.Demo());
+    running->SetGameRunning(true);
+    GameDocument* held = running.get();
+    client.SetGameDocument(std::move(running));
+    client.OnDisconnected();
+    EXPECT_TRUE(held->IsGameEnded());
+    EXPECT_EQ(warnings.texts, std::vector<std::string>{"Connection with the host has been lost."});
+    warnings.texts.clear();
+
+    // after Shutdown the disconnect says quitting and shows no lost-host text
+    client.Shutdown();
+    EXPECT_FALSE(client.HasGameDocument());
+    client.OnDisconnected();
+    ASSERT_EQ(log.codes.back(), GNClient::kConnectionEnded);
+    EXPECT_TRUE(client.IsQuitting());
+    EXPECT_TRUE(warnings.texts.empty());
+    client.Detach(&log);
+}
+
+// A host that says only what the test tells it to.
+class ScriptedHost : public NetServer {
+public:
+    bool OnMessage(NetMessage& message) override
+    {
+        if (message.GetClassId() == NetDisconnectMessage::kNetClassId)
+            return NetServer::OnMessage(message);
+        received.push_back(CPtr<NetMessage>(&message));
+        return true;
+    }
+    void Say(NetMessage* message)
+    {
+        CPtr<NetMessage> hold(message);
+        for (NetServerConnection* c : GetConnections())
+            c->Send(message);
+    }
+    template <class T> std::vector<T*> Of() const
+    {
+        std::vector<T*> found;
+        for (const auto& m : received)
+            if (m->GetClassId() == T::kNetClassId)
+                found.push_back(static_cast<T*>(m.Get()));
+        return found;
+    }
+    std::vector<CPtr<NetMessage>> received;
+};
+
+class JoiningClient : public Lobby {
+protected:
+    void SetUp() override
+    {
+        Lobby::SetUp();
+        // the lobby's own server makes way for the script
+        host.reset();
+        server.reset();
+        PumpFor(20);
+        scripted = std::make_unique<ScriptedHost>();
+        auto listener = std::make_unique<Win32TCPIPListener>();
+        listener->SetPort(port);
+        listener->SetBindAddress(kLoopback);
+        scripted->AddListener(std::move(listener));
+        joiner = std::make_unique<GNClient>();
+        joiner->Attach(&joinerLog);
+        joiner->SetPlayerName("Joiner");
+        auto connection = std::make_unique<Win32TCPIPClientConnection>();
+        connection->SetAddress(kLoopback, port);
+        joiner->Connect(std::move(connection));
+        ASSERT_TRUE(PumpUntil([&] { return !scripted->Of<GNClientHelloMessage>().empty(); }));
+        auto* accepted = new GNClientAcceptedMessage;
+        accepted->userId = 1;
+        scripted->Say(accepted);
+        for (uint32_t id : {0u, 1u})
+            scripted->Say(UserUpdate(id, 1, id ? "Joiner" : "Host").Get());
+        ASSERT_TRUE(PumpUntil([&] { return joiner->GetUserList().GetCount() == 2; }));
+    }
+    void TearDown() override
+    {
+        if (joiner)
+            joiner->Detach(&joinerLog);
+        joiner.reset();
+        scripted.reset();
+        PumpFor(50);
+        Lobby::TearDown();
+    }
+    // The demo announced as the host would: its copy outside the current folder.
+    GNScenarioDetailsMessage* Announcement(uint32_t selection)
+    {
+        auto* details = new GNScenarioDetailsMessage;
+        details->fileSpec.Compute(programFolder.Demo());
+        details->selectionNumber = selection;
+        return details;
+    }
+    void Start()
+    {
+        auto* start = new GNStartGameMessage;
+        start->startStamp = 12345;
+        scripted->Say(start);
+    }
+    std::vector<GNScenarioAckMessage*> Acks() { return scripted->Of<GNScenarioAckMessage>(); }
+
+    std::unique_ptr<ScriptedHost> scripted;
+    std::unique_ptr<GNClient> joiner;
+    ClientLog joinerLog;
+};
+
+TEST_F(JoiningClient, FindsTheAnnouncedFileBySearchAndStartsWithItsOwnPlayerFirst)
+{
+    testsupport::RecordingAlerts alerts;
+    EXPECT_EQ(joiner->GetLocalUserId(), 1);
+    scripted->Say(Announcement(1));
+    scripted->Say(Announcement(2));
+    ASSERT_TRUE(PumpUntil([&] { return Acks().size() == 2; }));
+    EXPECT_EQ(Acks()[0]->selectionNumber, 1u);
+    EXPECT_EQ(Acks()[1]->selectionNumber, 2u);
+    EXPECT_TRUE(Acks()[1]->hasFile);
+    EXPECT_EQ(joiner->GetSelectionNumber(), 2u);
+    EXPECT_EQ(std::filesystem::canonical(joiner->GetSetupManager()->GetFilePath()),
+              std::filesystem::canonical(folder + "/Scenarios/Valmoro.hbs"));
+
+    // the two sides, as the host would read them from its copy
+    std::vector<int32_t> sides;
+    {
+        std::unique_ptr<GameDocument> copy = CreateGameDocumentForScenario(programFolder.Demo());
+        GNScenarioDetails details;
+        details.ReadFromScenario(*copy->GetScenario());
+        for (const GNSideDescription& side : details.sides)
+            sides.push_back(side.commands.front().commandId);
+    }
+    ASSERT_EQ(sides.size(), 2u);
+
+    // a download-or-die changes nothing; a player update sets that user's
+    // choice, but not a staff support the game does not have
+    for (uint32_t id : {0u, 1u}) {
+        auto* update = new GNUpdatePlayerMessage;
+        update->userId = id;
+        update->commandId = sides[id];
+        update->staffSupport = 9;
+        scripted->Say(update);
+    }
+    scripted->Say(new GNDownloadOrDieMessage);
+    ASSERT_TRUE(PumpUntil([&] { return std::count(joinerLog.codes.begin(), joinerLog.codes.end(), GNClient::kPlayerUpdated) == 2; }));
+    EXPECT_EQ(joiner->FindUser(1).settings.staffSupport, 0);
+    EXPECT_EQ(joiner->FindUser(1).settings.commandId, sides[1]);
+
+    // a new scenario starts without the password check: only the new-password dialog shows
+    std::vector<std::string> shown;
+    SetSessionDialogObserver([&](KSDialog& dialog) {
+        shown.push_back(dynamic_cast<NewPasswordDialog*>(&dialog) ? "new password" : "other");
+        helper.action = [&dialog] { dialog.CloseCancel(); };
+        platform::PostMessage(helper.Handle(), platform::msg::User);
+    });
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return joiner->GetSetupManager() == nullptr; }));
+    EXPECT_EQ(alerts.texts, std::vector<std::string>{});
+    ASSERT_TRUE(joiner->HasGameDocument());
+    EXPECT_TRUE(joiner->GetGameDocument()->IsGameRunning());
+    const GNGameSettings& settings = joiner->GetGameSettings();
+    ASSERT_EQ(settings.players.size(), 2u);
+    EXPECT_EQ(settings.players[0].name, "Joiner");
+    EXPECT_EQ(settings.players[1].name, "Host");
+    EXPECT_EQ(settings.players[0].commandId, sides[1]);
+    EXPECT_EQ(settings.randomSeed, 12345);
+    EXPECT_EQ(shown, std::vector<std::string>{"new password"});
+    EXPECT_FALSE(joiner->MayStartNextMinute());
+}
+
+// A hostile host: a path out of the current folder, a start without a file, a
+// file header that names a file above it.
+TEST_F(JoiningClient, AHostileHostGetsNoFileOutsideTheFolderAndNoGameWithoutAFile)
+{
+    testsupport::RecordingAlerts alerts;
+    auto* details = Announcement(1);
+    details->fileSpec.relativePath = "../../x";
+    details->fileSpec.name = "x";
+    scripted->Say(details);
+    ASSERT_TRUE(PumpUntil([&] { return Acks().size() == 1; }));
+    EXPECT_FALSE(Acks()[0]->hasFile);
+    EXPECT_EQ(joiner->GetSetupManager()->GetFilePath(), "");
+
+    std::ofstream(folder + "/HD.wnd") << "layout";
+    auto* header = new GNFileHeaderMessage;
+    header->transferId = 1;
+    header->fileName = "../HD.wnd";
+    scripted->Say(header);
+    auto* chunk = new GNFileChunkMessage;
+    chunk->transferId = 1;
+    const uint8_t bytes[] = {'b', 'a', 'd'};
+    chunk->data.Set(bytes, sizeof bytes);
+    scripted->Say(chunk);
+    auto* end = new GNFileHeaderMessage;
+    end->transferId = 1;
+    end->state = GNFileHeaderMessage::kEnd;
+    end->fileName = "../HD.wnd";
+    scripted->Say(end);
+    PumpFor(100);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder).parent_path() / "HD.wnd"));
+    std::ifstream layout(folder + "/HD.wnd");
+    std::string text;
+    std::getline(layout, text);
+    EXPECT_EQ(text, "layout");
+
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return joiner->GetSetupManager() == nullptr; }));
+    EXPECT_FALSE(joiner->HasGameDocument());
+    EXPECT_EQ(alerts.texts.size(), 1u);
+    // the first step message is handled by nobody and closes the connection
+    scripted->Say(new GNStepNextMinuteMessage);
+    ASSERT_TRUE(PumpUntil([&] { return !joiner->IsConnected(); }));
+    EXPECT_FALSE(joiner->IsQuitting());
+}
+
+TEST_F(JoiningClient, ASavedGamesPasswordIsAskedAgainWhenWrongAndCancellingAbortsTheGame)
+{
+    testsupport::RecordingAlerts alerts;
+    // the joiner holds the saved game already: its player of the second side has a password
+    std::unique_ptr<GameDocument> document = CreateGameDocumentForScenario(folder + "/Scenarios/Valmoro.hbs");
+    GNScenarioDetails details;
+    details.ReadFromScenario(*document->GetScenario());
+    ASSERT_EQ(details.sides.size(), 2u);
+    const int32_t side = details.sides[1].commands.front().commandId;
+    auto* command = dynamic_cast<ScenCommand*>(document->GetScenarioDatabase()->GetObject(PodClassNo::ScenCommand, side));
+    ASSERT_NE(command, nullptr);
+    CPtr<ScenHumanPlayer> player(new ScenHumanPlayer());
+    document->GetScenarioDatabase()->Add(player.Get());
+    player->Initialise("Joiner");
+    player->SetCommand(command);
+    command->SetPlayer(player.Get());
+    player->SetPassword("secret");
+    joiner->SetGameDocument(std::move(document));
+
+    auto* announcement = Announcement(1);
+    announcement->savedGame = true;
+    scripted->Say(announcement);
+    auto* update = new GNUpdatePlayerMessage;
+    update->userId = 1;
+    update->commandId = side;
+    scripted->Say(update);
+    ASSERT_TRUE(PumpUntil([&] { return joiner->FindUser(1).settings.commandId == side; }));
+
+    int shown = 0;
+    SetSessionDialogObserver([&](KSDialog& dialog) {
+        EXPECT_NE(dynamic_cast<CheckPasswordDialog*>(&dialog), nullptr);
+        helper.action = [&dialog, n = ++shown] {
+            if (n == 1) {
+                Type(dialog, CheckPasswordDialog::kPasswordField, "wrong");
+                dialog.CloseOK();
+            } else {
+                dialog.CloseCancel();
+            }
+        };
+        platform::PostMessage(helper.Handle(), platform::msg::User);
+    });
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return joiner->GetSetupManager() == nullptr; }));
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(alerts.texts, (std::vector<std::string>{"Invalid Password entered!", "Game aborted!"}));
+    EXPECT_FALSE(joiner->HasGameDocument());
+}
+
+TEST_F(JoiningClient, TheHostsOwnClientHasTheFileWithoutSearching)
+{
+    auto* accepted = new GNClientAcceptedMessage;
+    accepted->userId = 0;
+    scripted->Say(accepted);
+    auto* details = Announcement(1);
+    details->fileSpec.name = "nowhere.hbs";
+    details->fileSpec.length = 3;
+    scripted->Say(details);
+    ASSERT_TRUE(PumpUntil([&] { return Acks().size() == 1; }));
+    EXPECT_TRUE(Acks()[0]->hasFile);
+}
+
+TEST_F(JoiningClient, ARejectionSetsQuittingAndPassesTheTextOn)
+{
+    auto* rejected = new GNClientRejectedMessage;
+    rejected->reason = GNServerGameSetupManager::kLockedText;
+    scripted->Say(rejected);
+    ASSERT_TRUE(PumpUntil([&] { return !joinerLog.rejections.empty(); }));
+    EXPECT_EQ(joinerLog.rejections.front(), GNServerGameSetupManager::kLockedText);
+    EXPECT_TRUE(joiner->IsQuitting());
+}
+
+} // namespace
