@@ -5,6 +5,7 @@
 
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodDatabase.h"
@@ -26,6 +27,10 @@ constexpr int32_t kVersionScaleFactors = 154;
 // sub-group forgets it and its route.
 void DetachFromPlans(ScenRealForce* unit, const ScenForceFormation* formation, const ScenFormationSubGroup* subGroup)
 {
+    // The unit's own record of the sub-group that holds it goes too.
+    if (ScenPlanScheduling* scheduling = unit ? unit->GetPlanScheduling() : nullptr;
+        scheduling && subGroup && scheduling->GetFormationSubGroup() == subGroup)
+        scheduling->SetFormationSubGroup(nullptr);
     ScenOpPlan* opPlan = unit ? unit->GetOpPlan() : nullptr;
     if (!opPlan)
         return;
