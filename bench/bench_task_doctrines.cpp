@@ -15,12 +15,14 @@
 #include "scenario/model/ScenCrossingPoint.h"
 #include "simulation/ScenEvent.h"
 #include "scenario/model/ScenForceGroup.h"
+#include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenUnitHoldings.h"
 #include "simulation/SimFixture.h"
 #include "ai/intel/FPRouteOutput.h"
 #include "scenario/model/ScenTaskAnalysis.h"
 #include "scenario/units/UnitActionHistory.h"
 #include "support/PlanningWorld.h"
+#include "support/ScriptedPlanDoctrine.h"
 
 namespace {
 
@@ -370,10 +372,84 @@ void BM_ReconsiderRouteAcrossARiver(benchmark::State& state)
     state.counters["taken"] = CPodFloatToDouble(CPodFloat::Ratio(taken, int(state.iterations())));
 }
 
+// The fuel, night, rest, cohesion and straggler checks of 1,000 marching
+// units with full tanks, rested and in good order, every procedure stamped a
+// minute ago so that none is due. The straggler check, which the fuel and
+// rest checks fall back on, rebuilds the task's analysis each time: that
+// rebuild is nearly all of the cost.
+void BM_ConditionChecksOf1000Units(benchmark::State& state)
+{
+    DoctrineWorld world(1000, 300, 0);
+    const ZRDateTime now = world.scenario->GetCurrentTime() + ZRDuration(60);
+    world.scenario->SetCurrentTime(now);
+    std::vector<ScenTask*> moves;
+    for (ScenRealForce* unit : world.units) {
+        ScenTask* task = world.MakeTask(unit, kTaskMove);
+        task->SetLocation(unit->GetLocation() + ZRPoint<int32_t>(3000, 0));
+        ScenMissionPlan* plan = world.AddNew<ScenMissionPlan>();
+        task->SetTaskClass(kTaskClassDerivedMission);
+        task->SetMissionPlan(plan);
+        plan->SetMissionTask(task);
+        plan->SetObjectiveTask(task);
+        unit->SetFuelLevel(CPodFloat(1.0));
+        unit->SetFatigue(CPodFloat(0.1));
+        for (int procedure = 0; procedure < 27; ++procedure)
+            unit->GetSOPTimes()->SetActioned(procedure, now - ZRDuration(1), ZRDuration(1440));
+        task->GetForceGroupValues(true);
+        task->GetAnalysis(true);
+        moves.push_back(task);
+    }
+    int carryOn = 0;
+    for (auto _ : state) {
+        carryOn = 0;
+        for (ScenTask* task : moves) {
+            int reason = 0;
+            const int r = TaskDoctrine::ReassessFuel(*task, reason) + TaskDoctrine::PlanNightHalt(*task, nullptr, 2, 1) +
+                          TaskDoctrine::ReassessRest(*task, reason) + TaskDoctrine::ReassessCohesion(*task, reason) +
+                          TaskDoctrine::ReassessStragglers(*task);
+            carryOn += r == 0 ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(carryOn);
+    }
+    state.counters["carry on"] = carryOn;
+}
+
+// A tired battalion's rest halt, with the mission scheduled again around it
+// (the halt's planning accepts it as it stands).
+void BM_RestHaltWithScheduling(benchmark::State& state)
+{
+    DoctrineWorld world(1, 0, 0);
+    scentest::ScriptedPlanDoctrine restPlans(kTaskRest);
+    ScenRealForce* unit = world.units[0];
+    int halted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScenTask* task = world.MakeTask(unit, kTaskMove);
+        task->SetLocation(unit->GetLocation() + ZRPoint<int32_t>(3000, 0));
+        ScenMissionPlan* plan = world.AddNew<ScenMissionPlan>();
+        task->SetTaskClass(kTaskClassDerivedMission);
+        task->SetMissionPlan(plan);
+        plan->SetMissionTask(task);
+        plan->SetObjectiveTask(task);
+        ScenForceGroup* total = world.AddNew<ScenForceGroup>();
+        total->SetRootForce(unit);
+        plan->SetTotalForceGroup(total);
+        plan->SetCoreForceGroup(total);
+        unit->SetReactionStatus(0);
+        task->GetForceGroupValues(true)->fatigue = CPodFloat(0.9);
+        state.ResumeTiming();
+        int reason = 0;
+        halted += TaskDoctrine::PlanRestHalt(*task, reason) == 5 ? 1 : 0;
+    }
+    state.counters["halted"] = CPodFloatToDouble(CPodFloat::Ratio(halted, int(state.iterations())));
+}
+
 BENCHMARK(BM_CompletionOf1000Tasks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartActionOf1000Units)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReactionAndThreatsOf1000Units)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FireSupportOfACorps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveReassessOf1000Units)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReconsiderRouteAcrossARiver)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConditionChecksOf1000Units)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RestHaltWithScheduling)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

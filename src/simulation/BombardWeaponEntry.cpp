@@ -73,8 +73,10 @@ void ApplyBombardmentEffect(std::vector<BombardTarget>& targets, const BombardWe
         const ZRRect<int32_t> overlap = target.footprint.Intersection(square);
         if (overlap.GetRight() - overlap.GetLeft() < 1 || overlap.GetBottom() - overlap.GetTop() < 1)
             continue;
-        if (isDemolition != 1)
+        if (isDemolition != 1) {
             unit->SetLastBombardedTime(Now());
+            unit->RecordFireContact(Now());
+        }
         if (squareArea <= 0)
             continue;
         const int64_t overlapArea = overlap.GetArea();

@@ -17,7 +17,9 @@
 #include "estab/EstabForce.h"
 #include "map/MapTerrainTable.h"
 #include "scenario/model/ScenCrossingPoint.h"
+#include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenTaskAnalysis.h"
+#include "scenario/units/UnitActionHistory.h"
 #include "simulation/ScenChangeFacingEvent.h"
 #include "simulation/ScenChangeFormationEvent.h"
 #include "simulation/ScenDefendEvent.h"
@@ -27,6 +29,7 @@
 #include "ai/intel/ScenVisibleThreats.h"
 #include "support/PodArchiveSupport.h"
 #include "support/ScenarioBuilderSides.h"
+#include "support/ScriptedPlanDoctrine.h"
 
 namespace {
 
@@ -470,6 +473,9 @@ TEST_F(StepEventTest, AUnitOutOfFuelAbandonsItsMoveAndWaits)
 
 TEST_F(StepEventTest, BackFromARoutAUnitHoldsShortOfTheExposedStretch)
 {
+    // The Defend is planned as it stands: without one the scheduler, unable to
+    // plan an approach over this bare ground, would try again where the unit is.
+    scentest::ScriptedPlanDoctrine defendPlans(kTaskDefend);
     SetNow(start + ZRDuration(30));
     ScenRealForce* unit = Steady(foot, P(500, 1050));
     ScenSideIntel* intel = unit->GetSide()->GetIntel();
@@ -501,6 +507,15 @@ TEST_F(StepEventTest, BackFromARoutAUnitHoldsShortOfTheExposedStretch)
         SCOPED_TRACE(c.exposedIndex);
         ScenTask* task = MakeTask(unit, kTaskMove);
         task->SetWaypoints({points.back()});
+        task->SetLocation(points.back());
+        // A mission of its own, which the pull-back breaks off for a Defend.
+        ScenMissionPlan* plan = AddNew<ScenMissionPlan>();
+        task->SetTaskClass(kTaskClassDerivedMission);
+        task->SetMissionPlan(plan);
+        plan->SetMissionTask(task);
+        ScenForceGroup* total = AddNew<ScenForceGroup>();
+        total->SetRootForce(unit);
+        plan->SetTotalForceGroup(total);
         FPRouteOutput output;
         for (const P& p : points)
             output.GetPoints().push_back(p);
@@ -524,9 +539,27 @@ TEST_F(StepEventTest, BackFromARoutAUnitHoldsShortOfTheExposedStretch)
         }
         ASSERT_LT(seed, 1000);
         ZRRandom::SetSeed(seed);
+        std::vector<const ScenMissionPlan*> before;
+        if (const ScenOpPlan* opPlan = unit->GetOpPlan())
+            for (const CPodIDPtr<ScenMissionPlan>& entry : opPlan->GetMissionPlans())
+                before.push_back(entry.Get());
         EXPECT_EQ(TaskDoctrine::ReassessExposure(*task, c.limit, true), c.expected);
         const P held = points[size_t(std::max(0, c.exposedIndex - k))];
-        EXPECT_EQ(task->GetLocation(), c.expected == 5 ? held : points.back());
+        // The pulled-back unit's new Defend mission stands at the held point,
+        // and the exposure check waits for that mission's end.
+        const ScenTask* defend = nullptr;
+        if (const ScenOpPlan* opPlan = unit->GetOpPlan())
+            for (const CPodIDPtr<ScenMissionPlan>& entry : opPlan->GetMissionPlans())
+                if (const ScenMissionPlan* next = entry.Get();
+                    next && std::find(before.begin(), before.end(), next) == before.end() && next->GetMissionTask() &&
+                                                               next->GetMissionTask()->GetType() == kTaskDefend &&
+                                                               next->GetMissionTask()->GetLocation() == held)
+                    defend = next->GetMissionTask();
+        EXPECT_EQ(defend != nullptr, c.expected == 5);
+        if (defend)
+            EXPECT_EQ(unit->GetSOPTimes()->GetInterval(4), defend->GetEndTime() - scenario->GetCurrentTime());
+        else
+            EXPECT_EQ(task->GetLocation(), points.back());
     }
 }
 

@@ -191,6 +191,8 @@ ScenRealForce* PlanningWorld::Unit(EstabForce* type, ScenRealForce* superior, co
         unit->AddEquipmentHolding(ScenUnitEquipment(it.Current().GetEquipment(), it.Current().GetQuantity()));
     unit->RecountHoldings();
     unit->SetAmmoLevel(CPodFloat(1));
+    // Full tanks: the fuel its vehicles hold, and the level that says so.
+    unit->SetFuelQuantity(type->GetFuelQuantity());
     unit->SetFuelLevel(CPodFloat(1));
     unit->SetBasicsLevel(CPodFloat(1));
     unit->SetDeployment(2);

@@ -225,10 +225,6 @@ int TaskDoctrine::ResumeIfHalted(ScenTask& task)
     return 0;
 }
 
-int TaskDoctrine::PlanNightHalt(ScenTask&, ScenMissionPlan*, int, int) { return 0; }
-
-int TaskDoctrine::PlanRefuelHalt(ScenTask&, int&, int, int) { return 6; }
-
 void TaskDoctrine::HaltUnit(ScenTask& task, bool facingGiven, CPodFloat facing)
 {
     ScenRealForce* unit = task.GetForce();

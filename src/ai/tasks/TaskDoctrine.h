@@ -16,6 +16,7 @@ class ForceGroupValues;
 class ScenMissionPlan;
 class ScenBaseForce;
 class ScenCrossingPoint;
+class ScenForceGroup;
 class ScenIntelEnemyForce;
 class ScenReassessTaskEvent;
 class ScenRealForce;
@@ -97,20 +98,12 @@ public:
     // reassessment.
     void ReassessTask(ScenReassessTaskEvent* event) const;
 
-    // Whether the unit should halt its mission for the night: 0 (no halt) or
-    // 5 (a halt was scheduled). A null plan means the task's own. Until the
-    // night halts are built no halt is taken.
-    static int PlanNightHalt(ScenTask& task, ScenMissionPlan* plan, int a, int b);
-    // A halt to refuel: 5 (scheduled, reason 33) or 6 (scheduling failed, the
-    // reason left alone). Until the refuel halts are built scheduling fails.
-    static int PlanRefuelHalt(ScenTask& task, int& reason, int a, int b);
-
     // ---- actions: the task events that make a unit act
     // The next action of the task's unit.
     virtual void StartAction(ScenTask& task) const = 0;
     // A deployed unit on its task location has its own depot despatch and,
     // when short of supplies, asks its base for emergency resupply. Always 0.
-    virtual int ReassessEmergencyResupply(ScenTask& task) const;
+    int ReassessEmergencyResupply(ScenTask& task) const;
     // Each makes its event for the task, due next minute, and schedules it.
     static void CreateDefendEvent(ScenTask& task);
     static void CreateMoveEvent(ScenTask& task);
@@ -138,6 +131,62 @@ public:
     // of it (5: its plan must be made again); 0 otherwise. Unless skip is set
     // the procedure must be due.
     static int ReassessExposure(ScenTask& task, int32_t limit, bool skip);
+
+    // Halts in the unit's mission plan, In-Situ where the unit stands, from
+    // the next minute (or the end, when sooner) to the end.
+    static ScenTask* CreateRefuelHaltTask(ScenMissionPlan* plan, ZRDateTime end);
+    static ScenTask* CreateRestHaltTask(ScenMissionPlan* plan, ZRDateTime end);
+    static ScenTask* CreateReorgHaltTask(ScenMissionPlan* plan, ZRDateTime end);
+    // Abandons the unit's other open missions whose objective starts before
+    // the time.
+    static void AbandonOverlappingMissions(ScenRealForce* unit, ScenMissionPlan* keep, ZRDateTime time, int reason);
+    // A six-hour refuelling halt: 5 when scheduled, 6 with the scheduler's
+    // reason when not.
+    static int PlanRefuelHalt(ScenTask& task, int& reason, int a, int b);
+    // The cohesion a task's group reorganises to, and how fast it gets there.
+    static CPodFloat GetReorgTargetCohesion(const ScenTask& task);
+    static CPodFloat GetReorgRate(const ScenTask& task);
+    // 0 when no halt of 5 minutes or more is needed, else as the refuel halt.
+    static int PlanReorgHalt(ScenTask& task, int& reason);
+    // Drops the Depot phase of a mission that has reached its exit: 5 with
+    // the scheduler's answer in the reason, else 0.
+    static int ReassessExitDepot(ScenTask& task, int& reason);
+    // Moves a following base's depot on after the boss's mission: 4 or 0.
+    static int ReassessDepotLocation(ScenTask& task);
+    // Takes back into the task's group the detachments whose units hold on
+    // their positions: 4 when any was, else 0.
+    static int AbsorbArrivedDetachments(ScenTask& task);
+    // Re-forms a task some, not all, of whose guard elements are worn: 4 or 0.
+    // On the move with the stragglers option, resting and refuelling elements
+    // are left behind on tasks of their own.
+    static int ReassessStragglers(ScenTask& task);
+    // A resting unit woken (4 or 5), a rest halt for a tired one (5 or 6),
+    // else the straggler check.
+    static int ReassessRest(ScenTask& task, int& reason);
+    // A halt long enough to shed the group's fatigue: 0 under 5 minutes, else
+    // as the refuel halt.
+    static int PlanRestHalt(ScenTask& task, int& reason);
+    // A halt from nightfall to a little before morning for a unit on the
+    // move: 5 when one was scheduled (or the boss's plan re-timed), else 0.
+    // A null plan means the task's own.
+    static int PlanNightHalt(ScenTask& task, ScenMissionPlan* plan, int a, int b);
+    // A bunkered-down or withdrawing unit resumes its mission once the odds
+    // have turned: 5 or 0.
+    static int ReassessRecovery(ScenMissionPlan* plan);
+    // Linked tasks within reach of the task's location rejoin it and the
+    // mission is scheduled again: 5, else 0 (the reason holds a failure).
+    static int RecallIndependents(ScenTask& task, int& reason);
+    // A unit whose strength is spent goes on (false), or is absorbed by a
+    // friend of its kind nearby, surrenders or is disbanded (true).
+    static bool DisposeOfRemnant(ScenTask& task);
+    // A task of its own for a group split off the mission, copied from the
+    // phase it was carrying out; null when none can be made.
+    static ScenTask* CreateDetachedTask(ScenMissionPlan* plan, ScenTask& source, const ScenForceGroup& group);
+    // A reorganisation halt for a shaken unit, else the straggler check.
+    static int ReassessCohesion(ScenTask& task, int& reason);
+    // Emergency supply requests and the refuelling halt, else the straggler
+    // check.
+    static int ReassessFuel(ScenTask& task, int& reason);
     // One minute of standing activity's fuel off the unit's own; a unit
     // without fuel burns nothing.
     static void BurnStandingFuel(ScenRealForce& unit);

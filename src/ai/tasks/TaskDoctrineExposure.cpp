@@ -6,6 +6,7 @@
 #include "ai/intel/FPRouteOutput.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/tasks/PressureReassessment.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "foundation/base/GridLoc.h"
 #include "foundation/base/ZRRandom.h"
@@ -74,16 +75,17 @@ int TaskDoctrine::ReassessExposure(ScenTask& task, int32_t limit, bool skip)
     const int32_t k = (std::max(0, task.GetEffectiveDepth()) + step - 1) / step + 1;
     const CPodVector<ZRPoint<int32_t>>& points = route.GetPoints();
     const ZRPoint<int32_t> holdAt = points[size_t(std::clamp<int32_t>(n - k, 0, int32_t(points.size()) - 1))];
-    // Breaking the mission off for a defence of its own comes with the
-    // planning; until then the task holds short of the exposed stretch.
-    task.SetLocation(holdAt);
-    task.ClearRoute();
+    ScenMissionPlan* next = nullptr;
+    const int outcome = PressureReassessment::RestartAsDefend(task, next, holdAt, 0, false, false);
+    if (outcome != kPulledBack)
+        return outcome;
     if (procedures) {
-        const ZRDuration left = task.GetEndTime() > now ? task.GetEndTime() - now : ZRDuration(0);
-        procedures->SetActioned(kExposureProcedure, now, left);
+        const ScenTask* nextMission = next ? next->GetMissionTask() : nullptr;
+        const ZRDateTime end = nextMission ? nextMission->GetEndTime() : now;
+        procedures->SetActioned(kExposureProcedure, now, end > now ? end - now : ZRDuration(0));
         procedures->SetActioned(kReviewProcedure, now, ZRDuration(0));
     }
     if (UnitActionHistory* history = unit->GetActionHistory())
         history->RecordActivity(now, kExposureProcedure);
-    return kPulledBack;
+    return outcome;
 }

@@ -218,6 +218,9 @@ public:
     CPodFloat GetOwnStaffQuality() const { return m_staffQuality; }
     void SetStaffQuality(CPodFloat quality);
     int32_t GetPersonnel() const { return m_personnel; }
+    // Below this many men a unit counts as a remnant: a quarter of its
+    // establishment, at least 1 (1 without an establishment).
+    int32_t GetRemnantThreshold() const;
     void SetPersonnel(int32_t personnel);
     void SetCohesion(CPodFloat value);
     void SetFatigue(CPodFloat proportion);

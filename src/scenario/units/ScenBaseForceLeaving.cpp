@@ -181,6 +181,12 @@ void ScenBaseForce::AbsorbInto(ScenBaseForce* target)
     ScenReport::ReportDisbanded(this, target);
 }
 
+int32_t ScenBaseForce::GetRemnantThreshold() const
+{
+    const EstabForce* estab = GetEstabForce();
+    return std::max<int32_t>(1, estab ? estab->GetPersonnel() / 4 : 0);
+}
+
 void ScenBaseForce::RemoveFromPlay(int32_t fate, int32_t men, ScenBaseForce* absorber)
 {
     RemovalInProgressGuard guard;

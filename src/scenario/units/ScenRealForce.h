@@ -253,6 +253,21 @@ public:
     // current game only, and nothing raises it yet.
     CPodFloat GetContactValue() const { return m_contactValue; }
     void SetContactValue(CPodFloat value) { m_contactValue = value; }
+    // Whether enemy fire or bombardment has reached the unit, and when last;
+    // kept for the current game only.
+    bool HasFireContact() const { return m_fireContact; }
+    const ZRDateTime& GetFireContactTime() const { return m_fireContactTime; }
+    // Set, and at most the minutes old at the time.
+    bool HasRecentFireContact(const ZRDateTime& now, uint32_t minutes) const
+    {
+        return m_fireContact && (m_fireContactTime >= now || (now - m_fireContactTime).GetMinutes() <= minutes);
+    }
+    void RecordFireContact(const ZRDateTime& time)
+    {
+        m_fireContact = true;
+        m_fireContactTime = time;
+    }
+    void ClearFireContact() { m_fireContact = false; }
     void SetDate(int index, const ZRDateTime& time);
     bool GetFireEventFlag() const { return m_fireEventFlag; }
     void SetFireEventFlag(bool flag);
@@ -349,6 +364,8 @@ private:
     int32_t m_fireStatus = 0;
     ZRDateTime m_dates[kDateCount];
     CPodFloat m_contactValue;
+    bool m_fireContact = false;
+    ZRDateTime m_fireContactTime{0};
     bool m_fireEventFlag = false;
     int32_t m_doctrineCode = 0;
     uint16_t m_softThreat[8] = {};

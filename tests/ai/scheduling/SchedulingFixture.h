@@ -54,8 +54,12 @@ protected:
         coyB = units[2];
         pl1 = units[3];
         pl2 = units[4];
-        for (ScenRealForce* unit : units)
+        for (ScenRealForce* unit : units) {
             scentest::AddOpPlan(db, unit);
+            // Full tanks: missions planned here take no refuelling halt.
+            unit->SetFuelQuantity(unit->GetEstabForce()->GetFuelQuantity());
+            unit->SetFuelLevel(CPodFloat(1));
+        }
     }
 
     void TearDown() override { EXPECT_EQ(scentest::FindBrokenPlanLinks(db), std::vector<std::string>{}); }

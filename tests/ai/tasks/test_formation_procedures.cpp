@@ -171,6 +171,44 @@ TEST_F(FormationProcedureTest, TiredGuardsOnlyAreRotated)
     EXPECT_EQ(TaskDoctrine::RotateFatiguedGuards(*task), 0);
 }
 
+TEST_F(FormationProcedureTest, APartlyWornFormationReFormsAndOnTheMoveLeavesItsRestingGuardBehind)
+{
+    // Two guards (the Advance and In Situ Guards) and a filler.
+    struct Case {
+        const char* what;
+        int taskType;
+        int restingGuards;
+        bool stragglers;
+        int result;
+    };
+    const Case cases[] = {
+        {"all fresh", kTaskMove, 0, true, 0},
+        {"all worn", kTaskMove, 2, true, 0},
+        {"never a Defend", kTaskDefend, 1, false, 0},
+        {"one of two on the move", kTaskMove, 1, true, kReassessTaskReplaced},
+    };
+    ScenMissionPlan* plan = task->GetMissionPlan();
+    ASSERT_NE(plan, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        battalion->GetSOPTimes()->ResetAll();
+        task->SetType(c.taskType);
+        task->SetStragglers(c.stragglers);
+        task->SetScheduleFlag(false);
+        for (int n = 0; n < 3; ++n)
+            w.companies[0][n]->SetReactionStatus(n == 0 && c.restingGuards >= 1 ? 2 : n == 1 && c.restingGuards >= 2 ? 2 : 0);
+        EXPECT_EQ(TaskDoctrine::ReassessStragglers(*task), c.result);
+        EXPECT_EQ(task->GetScheduleFlag(), c.result != 0);
+    }
+    // The resting guard now has a task of its own, linked to the mission.
+    EXPECT_FALSE(task->GetForceGroup()->Contains(w.companies[0][0]));
+    EXPECT_TRUE(task->GetForceGroup()->Contains(w.companies[0][1]));
+    bool linked = false;
+    for (const CPodIDPtr<ScenTask>& entry : plan->GetLinkedTasks())
+        linked = linked || (entry.Get() && entry->GetForce() == w.companies[0][0]);
+    EXPECT_TRUE(linked);
+}
+
 TEST_F(FormationProcedureTest, NoFormationChangeWhenTwoHoursLateForTheHHour)
 {
     ForceGroupValues* values = task->GetForceGroupValues();
