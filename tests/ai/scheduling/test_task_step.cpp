@@ -64,18 +64,23 @@ TEST_F(TaskStepTest, TheUpkeepRunsOnceAMinuteHoweverOftenTheUnitSteps)
     Hq().StepTask(task, true);
     EXPECT_EQ(hq->GetBasicsQuantity(), CPodFloat(100) - use);
     EXPECT_EQ(hq->GetDate(ScenRealForce::kStep), ZRDateTime(kNow));
-    Hq().StepTask(task, false);
-    Hq().StepTask(task, true);
+    // A step may finish the Hold and move on to the next task its doctrine
+    // plans, so each step takes the unit's task as it now stands.
+    Hq().StepTask(hq->GetCurrentTask(), false);
+    ASSERT_NE(hq->GetCurrentTask(), nullptr);
+    Hq().StepTask(hq->GetCurrentTask(), true);
     EXPECT_EQ(hq->GetBasicsQuantity(), CPodFloat(100) - use);
 
     SetNow(kNow + 1);
-    Hq().StepTask(task, true);
+    ASSERT_NE(hq->GetCurrentTask(), nullptr);
+    Hq().StepTask(hq->GetCurrentTask(), true);
     EXPECT_EQ(hq->GetBasicsQuantity(), CPodFloat(100) - use - use);
 
     // The basics never go below nothing.
     hq->SetBasicsQuantity(CPodFloat(0));
     SetNow(kNow + 2);
-    Hq().StepTask(task, true);
+    ASSERT_NE(hq->GetCurrentTask(), nullptr);
+    Hq().StepTask(hq->GetCurrentTask(), true);
     EXPECT_EQ(hq->GetBasicsQuantity(), CPodFloat(0));
 }
 
