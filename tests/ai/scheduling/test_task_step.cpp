@@ -28,11 +28,13 @@ class TaskStepTest : public SchedulingTest {
 protected:
     ScenPlanScheduling& Hq() { return *hq->GetPlanScheduling(); }
 
-    // A current task of the headquarters in a current mission of its own.
+    // A current task of the headquarters in a current mission of its own. A
+    // step may finish it, move on and delete it, so the test keeps it alive
+    // to read what became of it.
     ScenTask* CurrentTask(int type, uint32_t start = kNow - 10, uint32_t end = kNow + 60)
     {
         ScenMissionPlan* plan = Mission(type, ScenMissionPlan::kCurrent, nullptr, kNow - 100, kNow + 600);
-        ScenTask* task = Task(plan, type, kPlanTaskUnspecified, start, end, {}, kTaskCurrent);
+        ScenTask* task = Keep(Task(plan, type, kPlanTaskUnspecified, start, end, {}, kTaskCurrent));
         hq->SetCurrentTaskRef(task);
         return task;
     }
@@ -179,10 +181,11 @@ TEST_F(TaskStepTest, AnotherForcesTaskEndingWithinTheMinuteIsCutShortOrHandedToA
     hq->SetCurrentTaskRef(own);
     // Its forces have nothing next in the plan: the task is cut to the
     // stepped task's end (it is a Defend) and stays current.
-    ScenTask* theirs = Task(plan, kTaskDefend, kPlanTaskUnspecified, kNow - 10, kNow + 1, {coyA}, kTaskCurrent);
+    ScenTask* theirs =
+        Keep(Task(plan, kTaskDefend, kPlanTaskUnspecified, kNow - 10, kNow + 1, {coyA}, kTaskCurrent));
     // An interim task is never handed over.
     ScenTask* interim =
-        Task(plan, kTaskMove, kPlanTaskInterimMove, kNow - 10, kNow + 1, {coyB}, kTaskCurrent);
+        Keep(Task(plan, kTaskMove, kPlanTaskInterimMove, kNow - 10, kNow + 1, {coyB}, kTaskCurrent));
     Hq().StepTask(own, true);
     EXPECT_EQ(theirs->GetStatus(), kTaskCurrent);
     EXPECT_EQ(theirs->GetEndTime(), ZRDateTime(kNow + 60));
