@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "editors/scenario/ScenarioSource.h"
 #include "estab/ZRFormationType.h"
@@ -28,6 +30,7 @@
 #include "support/GameOpening.h"
 #include "support/ScenarioBuilder.h"
 #include "support/ScenarioBuilderForces.h"
+#include "support/ScenarioBuilderPlans.h"
 
 namespace benchdemo {
 
@@ -206,12 +209,21 @@ inline ScenRealForce* FindUnit(CPodDatabase& database, const std::string& name)
 inline void Give(scentest::OpenedGame& game, ScenRealForce* unit, int type, const ZRPoint<int32_t>& location,
           int formation)
 {
-    if (!unit)
+    // The order is a plan task of a Current plan of the unit's own, so that
+    // re-planning finds it there.
+    if (!unit || !unit->GetOpPlan())
         return;
+    const uint32_t start = game.Root().GetStartTime().GetMinutes();
+    const uint32_t end = game.Root().GetEndTime().GetMinutes();
+    scentest::MissionSetup mission;
+    mission.taskType = type;
+    mission.location = location;
+    mission.startMinute = start;
+    mission.endMinute = end;
+    ScenMissionPlan* plan = scentest::AddMissionPlan(*unit->GetOpPlan(), mission);
     ScenForceGroup* group = scentest::AddForceGroup(game.Database(), unit);
-    ScenTask* task = scentest::AddTask(game.Database(), type, group, {location}, game.Root().GetStartTime().GetMinutes(),
-                                       game.Root().GetEndTime().GetMinutes());
-    task->SetStatus(kTaskCurrent);
+    ScenTask* task = scentest::AddPlanTask(*plan, type, kPlanTaskUnspecified, start, end, group, kTaskCurrent);
+    task->LoadWaypoints({location});
     task->SetMoveRate(1);
     task->SetFormationType(formation);
     unit->SetCurrentTaskRef(task);

@@ -29,10 +29,31 @@ struct CreateStruct {
 };
 
 // Answers of WM_NCHITTEST.
+// HTTRANSPARENT passes the point on to the parent.
+constexpr LResult HTTRANSPARENT = -1;
 constexpr LResult HTNOWHERE = 0;
 constexpr LResult HTCLIENT = 1;
 constexpr LResult HTCAPTION = 2;
+constexpr LResult HTLEFT = 10;
+constexpr LResult HTRIGHT = 11;
+constexpr LResult HTTOP = 12;
+constexpr LResult HTTOPLEFT = 13;
+constexpr LResult HTTOPRIGHT = 14;
+constexpr LResult HTBOTTOM = 15;
+constexpr LResult HTBOTTOMLEFT = 16;
+constexpr LResult HTBOTTOMRIGHT = 17;
 constexpr LResult HTBORDER = 18;
+
+// The edge of a WM_SIZING drag (wParam); a window hit at an edge or corner
+// (HTLEFT to HTBOTTOMRIGHT) is sized by dragging there.
+constexpr int WMSZ_LEFT = 1;
+constexpr int WMSZ_RIGHT = 2;
+constexpr int WMSZ_TOP = 3;
+constexpr int WMSZ_TOPLEFT = 4;
+constexpr int WMSZ_TOPRIGHT = 5;
+constexpr int WMSZ_BOTTOM = 6;
+constexpr int WMSZ_BOTTOMLEFT = 7;
+constexpr int WMSZ_BOTTOMRIGHT = 8;
 
 // Gives the window its class's look: style, text, id, parent (or owner) and
 // place, then sends WM_NCCREATE (0 refuses the window), WM_NCCALCSIZE and

@@ -51,6 +51,7 @@ constexpr std::uint32_t RButtonDown = 0x0204;
 constexpr std::uint32_t RButtonUp = 0x0205;
 constexpr std::uint32_t RButtonDblClk = 0x0206;
 constexpr std::uint32_t MouseWheel = 0x020A;   // lParam the screen point, high word of wParam the signed delta
+constexpr std::uint32_t Sizing = 0x0214;       // wParam the WMSZ_ edge, lParam a Rect* (parent coordinates) to adjust
 constexpr std::uint32_t CaptureChanged = 0x0215; // lParam the window taking the capture
 constexpr std::uint32_t MouseLeave = 0x02A3;
 constexpr std::uint32_t CbGetCount = 0x0146;

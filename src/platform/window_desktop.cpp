@@ -37,6 +37,10 @@ struct Desktop {
     Window* focus = nullptr;
     Window* dragging = nullptr;
     Point dragFrom;
+    // While an edge or corner is dragged: its sizing code and the rectangle
+    // that follows the pointer before the window adjusts it.
+    int sizingEdge = 0;
+    Rect sizingRect;
     Point cursorPos;
     CursorHandle cursor = 0;
     std::set<std::uint16_t> keysDown;
@@ -114,8 +118,10 @@ void Release(Window* w)
         d.tracked = nullptr;
     if (IsInside(d.focus, w))
         d.focus = nullptr;
-    if (IsInside(d.dragging, w))
+    if (IsInside(d.dragging, w)) {
         d.dragging = nullptr;
+        d.sizingEdge = 0;
+    }
 }
 
 void SendDestroy(Window& w)
@@ -649,6 +655,24 @@ Window* MouseTarget(Point screen, std::uint32_t message, LResult& hit)
         return nullptr;
     if (!d.capture) {
         hit = SendMessage(target->Handle(), msg::NcHitTest, 0, MakeLParam(screen.x, screen.y));
+        while (hit == HTTRANSPARENT) {
+            if (target->Parent()) {
+                target = target->Parent();
+            } else {
+                // a transparent top-level window: the window under it
+                Window* below = nullptr;
+                auto it = std::find(d.topLevel.begin(), d.topLevel.end(), target);
+                for (it = it == d.topLevel.end() ? it : it + 1; it != d.topLevel.end() && !below; ++it)
+                    if (Shows(**it) && GetWindowRect(**it).Contains(screen))
+                        below = Deepest(*it, screen);
+                if (!below) {
+                    hit = HTNOWHERE;
+                    return nullptr;
+                }
+                target = below;
+            }
+            hit = SendMessage(target->Handle(), msg::NcHitTest, 0, MakeLParam(screen.x, screen.y));
+        }
         if (!SendMessage(target->Handle(), msg::SetCursor, target->Handle(),
                          static_cast<LParam>((hit & 0xFFFF) | (static_cast<LParam>(message) << 16))))
             SetCursor(kArrowCursor);
@@ -681,6 +705,28 @@ LParam ClientPoint(Window* w, Point screen)
 void InjectMouseMove(Point screen)
 {
     Desktop& d = TheDesktop();
+    if (d.dragging && d.sizingEdge) {
+        Window& w = *d.dragging;
+        const std::int32_t dx = screen.x - d.dragFrom.x;
+        const std::int32_t dy = screen.y - d.dragFrom.y;
+        d.dragFrom = screen;
+        d.cursorPos = screen;
+        Rect& raw = d.sizingRect;
+        const int edge = d.sizingEdge;
+        if (edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT)
+            raw.left += dx;
+        if (edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT)
+            raw.right += dx;
+        if (edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT)
+            raw.top += dy;
+        if (edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT)
+            raw.bottom += dy;
+        Rect r = raw;
+        SendMessage(w.Handle(), msg::Sizing, static_cast<WParam>(edge), reinterpret_cast<LParam>(&r));
+        if (r.Width() > 0 && r.Height() > 0)
+            MoveWindow(w, r, true);
+        return;
+    }
     if (d.dragging) {
         Window& w = *d.dragging;
         Rect r = w.Placement().Offset(screen.x - d.dragFrom.x, screen.y - d.dragFrom.y);
@@ -704,8 +750,10 @@ void InjectMouseButton(MouseButton button, bool down, Point screen)
     else
         d.keysDown.erase(key);
     if (d.dragging) {
-        if (!down && button == MouseButton::Left)
+        if (!down && button == MouseButton::Left) {
             d.dragging = nullptr;
+            d.sizingEdge = 0;
+        }
         return;
     }
     std::uint32_t message = button == MouseButton::Left ? (down ? msg::LButtonDown : msg::LButtonUp)
@@ -724,6 +772,13 @@ void InjectMouseButton(MouseButton button, bool down, Point screen)
     if (hit == HTCAPTION && down && button == MouseButton::Left) {
         d.dragging = target;
         d.dragFrom = screen;
+        return;
+    }
+    if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT && down && button == MouseButton::Left) {
+        d.dragging = target;
+        d.dragFrom = screen;
+        d.sizingEdge = static_cast<int>(hit - HTLEFT) + WMSZ_LEFT;
+        d.sizingRect = target->Placement();
         return;
     }
     if (hit == HTCLIENT)

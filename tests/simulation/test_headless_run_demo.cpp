@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenOpPlan.h"
 #include "scenario/model/ScenScenario.h"
 #include "app/documents/GameEventThread.h"
+#include "scenario/model/ScenTask.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/ScenUnitHoldings.h"
@@ -238,3 +241,23 @@ TEST_F(DemoHeadlessRun, GamesResumedFromTheSaveAtMinute120AgreeEveryMinute)
 }
 
 } // namespace
+
+// The enemy companies facing the bridge are given nothing by the run: each
+// plans for itself until its side's orders come down the chain of command, so
+// from the opening on it carries out a task of a mission plan of its own, and
+// it digs in where it stands.
+TEST(DemoDefenders, EachHoldsInAPlanOfItsOwnAndDigsIn)
+{
+    HeadlessDemo demo(HALBERD_PROGRAM_DIR, kSeed);
+    ASSERT_EQ(demo.defenders.size(), 4u);
+    demo.Run(30);
+    for (const CPtr<ScenRealForce>& unit : demo.defenders) {
+        SCOPED_TRACE(unit->GetName());
+        const ScenTask* task = unit->GetCurrentTask();
+        ASSERT_NE(task, nullptr);
+        const ScenMissionPlan* plan = task->GetMissionPlan();
+        ASSERT_NE(plan, nullptr);
+        EXPECT_TRUE(unit->GetOpPlan()->HasMissionPlan(plan));
+        EXPECT_GE(unit->GetDeployment(), kDugIn);
+    }
+}

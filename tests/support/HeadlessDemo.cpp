@@ -123,9 +123,8 @@ void HeadlessDemo::GiveOrders()
         GivePlayerOrder(column[i].Get(), kTaskMove, destinations[i], kFormationRoadColumn);
     GivePlayerOrder(digger.Get(), kTaskDefend, post, kFormationLine);
     GivePlayerOrder(battery.Get(), kTaskBombard, target, kFormationLine);
-    // The computer's orders to the enemy companies facing the bridge.
-    for (const CPtr<ScenRealForce>& unit : defenders)
-        Give(unit.Get(), kTaskDefend, unit->GetLocation(), kFormationLine);
+    // The enemy companies facing the bridge plan from their side's tasks, as
+    // the opening gave them.
     ScenSupplyEntryPoint* road = nullptr;
     for (const CPodIDPtr<ScenSupplyEntryPoint>& entry : allies->GetSupplyEntryPoints())
         if (entry.Get()->GetName() == "Route 6 south")
@@ -134,20 +133,6 @@ void HeadlessDemo::GiveOrders()
         throw std::runtime_error("the demo has no entry point named Route 6 south");
     base->SetSupplyEntryPoint(road);
     ScheduleReinforcement();
-}
-
-void HeadlessDemo::Give(ScenRealForce* unit, int type, const P& location, int formation)
-{
-    CPodDatabase& database = game->Database();
-    // Each unit carries out its own order: the group holds it alone.
-    ScenForceGroup* group = AddForceGroup(database, unit, ScenBaseForce::kStatusUnused);
-    ScenTask* task = AddTask(database, type, group, {location}, start.GetMinutes(),
-                             game->Root().GetEndTime().GetMinutes());
-    task->SetStatus(kTaskCurrent);
-    task->SetMoveRate(1);
-    task->SetFormationType(formation);
-    unit->SetCurrentTaskRef(task);
-    unit->GetPlanScheduling()->StepTask(task, false);
 }
 
 void HeadlessDemo::GivePlayerOrder(ScenRealForce* unit, int type, const P& location, int formation)

@@ -93,7 +93,6 @@ public:
 private:
     void FindUnits();
     void GiveOrders();
-    void Give(ScenRealForce* unit, int type, const ZRPoint<int32_t>& location, int formation);
     void GivePlayerOrder(ScenRealForce* unit, int type, const ZRPoint<int32_t>& location, int formation);
     void ScheduleReinforcement();
     void CallStrike();

@@ -5,7 +5,9 @@
 
 #include "ai/intel/FPRouteOutput.h"
 #include "ai/intel/ScenRoute.h"
+#include "ai/plans/PlanEchelonTables.h"
 #include "ai/plans/PlanMoveEstimates.h"
+#include "ai/plans/PlanPredicates.h"
 #include "ai/plans/PositionChoice.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
@@ -14,6 +16,7 @@
 #include "estab/ZRFormationType.h"
 #include "map/Map.h"
 #include "map/MapTerrainTable.h"
+#include "scenario/formations/MissionThreatRecord.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
@@ -259,6 +262,42 @@ CPodFloat GetTaskAxisBearing(ScenTask& task)
     return choice.facing;
 }
 
+void CollectFirebaseTargets(std::vector<ZRPoint<int32_t>>& points, ScenMissionPlan* plan, bool few)
+{
+    ScenRealForce* subject = plan ? plan->GetPlanSubject() : nullptr;
+    ScenPlanScheduling* scheduling = subject ? subject->GetPlanScheduling() : nullptr;
+    if (!scheduling)
+        return;
+    std::vector<CPodPtr<ScenMissionPlan>> current;
+    scheduling->GetCurrentMissionPlans(current);
+    if (current.empty())
+        return;
+    MissionThreatRecord reference;
+    reference.group = subject->GetOpPlanForceGroup();
+    reference.location = subject->GetLocation();
+    ScenForceGroup* command = reference.group.Get();
+    const ForceGroupValues* values = command && command->HasRootForce() ? command->GetValues(true) : nullptr;
+    if (const ScenSide* side = subject->GetSide(); side && values)
+        reference.GatherEnemyProfile(*side,
+                                     GetEnemySearchRadius(*subject, values) + GetDefaultFormationRadius(*values));
+    std::vector<MissionThreatRecord> records;
+    scheduling->RateCurrentMissions(records, current, reference);
+    // The few are taken in the records' own sequence, which is plan order;
+    // the rest by rating.
+    if (!few)
+        std::stable_sort(records.begin(), records.end(),
+                         [](const MissionThreatRecord& a, const MissionThreatRecord& b) { return a.rating > b.rating; });
+    const size_t wanted = few ? 3 : 5;
+    for (size_t i = 0; i < records.size() && i < wanted; ++i) {
+        const ScenTask* objective = records[i].task.Get();
+        const int type = objective ? objective->GetType() : -1;
+        if ((type == kTaskDelay || type == kTaskWithdraw) && objective->HasRoute())
+            points.push_back(objective->GetRoutePoints().front());
+        else
+            points.push_back(records[i].location);
+    }
+}
+
 void PlanFirebases(ScenMissionPlan* plan, ScenForceGroup* group, ScenTask* task,
                    std::vector<ScenRealForce*>* detached)
 {
@@ -287,9 +326,11 @@ void PlanFirebases(ScenMissionPlan* plan, ScenForceGroup* group, ScenTask* task,
     const ZRDateTime now = scenario->GetCurrentTime();
     if (mission->GetEndTime() == now)
         return;
-    // The mission's own place is the target until the scheduled missions'
-    // objectives are rated for it.
-    const std::vector<ZRPoint<int32_t>> targets{place};
+    std::vector<ZRPoint<int32_t>> targets;
+    if (attackObjective || HasOrderFlag(*objective) || HasOrderFlag(*mission))
+        targets.push_back(place);
+    else
+        CollectFirebaseTargets(targets, plan, true);
 
     std::vector<std::unique_ptr<ScenForceGroup>> collected;
     std::vector<ScenRealForce*> candidates;

@@ -43,6 +43,12 @@ bool AssessFirebaseNeed(ScenForceGroup& group, ScenTask& task, const std::vector
 // chooses toward its threats (which draws).
 CPodFloat GetTaskAxisBearing(ScenTask& task);
 
+// The points the plan subject's current missions give its long-range
+// support to aim at, one per mission rated for the subject's command: with
+// few, the first three missions in plan order, else the five best rated. A
+// Delay's or Withdraw's point is the first of its route.
+void CollectFirebaseTargets(std::vector<ZRPoint<int32_t>>& points, ScenMissionPlan* plan, bool few);
+
 // Detaches the group's long-range artillery (direct subordinates bombarding
 // beyond 5000 m) that needs a new position for the mission into Firebase
 // Defends of the plan, and takes it out of the group (and, with a task given,

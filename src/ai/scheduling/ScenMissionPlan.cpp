@@ -259,6 +259,15 @@ void ScenMissionPlan::Delete()
     for (const CPodPtr<ScenTask>& task : tasks)
         task->Delete();
     m_planTasks.clear();
+    // A linked task of this plan that no plan was derived from is this plan's
+    // alone: it goes with the plan rather than outliving it with a dangling
+    // reference to it.
+    TaskVector linked;
+    for (const CPodIDPtr<ScenTask>& entry : m_linkedTasks)
+        if (ScenTask* task = entry.Get(); task && task->GetMissionPlan() == this && task->GetDerivedPlans().empty())
+            linked.emplace_back(task);
+    for (const CPodPtr<ScenTask>& task : linked)
+        task->Delete();
     ScenTask* objective = GetObjectiveTask();
     if (ScenTask* mission = GetMissionTask()) {
         m_missionTask.SetNull();

@@ -7,6 +7,7 @@
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "ai/tasks/AbandonReason.h"
+#include "ai/tasks/HaltScheduling.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "estab/EstabFormationEffects.h"
 #include "estab/ZRFormationType.h"
@@ -88,15 +89,6 @@ ZRDateTime GetHaltEnd(const ScenMissionPlan& plan, const ZRDuration& length)
     return objective && objective->GetEndTime() < end ? objective->GetEndTime() : end;
 }
 
-// A halt the failed scheduling left in no list of the plan would stay in the
-// database, held by nothing, and not come back from a save.
-void DropUnheldHalt(ScenMissionPlan& plan, ScenTask* halt)
-{
-    if (halt && plan.GetMissionTask() != halt && !plan.ContainsTask(halt) && !plan.HasTask(halt) &&
-        !plan.IsObsoleteTask(halt))
-        halt->Delete();
-}
-
 // Scheduling failures keep their own reason: a reason of 0 would be taken
 // downstream for a mission completed.
 int FailedHalt(int& reason, int scheduled)
@@ -174,10 +166,8 @@ int TaskDoctrine::PlanRefuelHalt(ScenTask& task, int& reason, int a, int b)
     if (!haltTask)
         return FailedHalt(reason, kReasonNotFeasible);
     CPodPtr<ScenTask> keepHalt(haltTask);
-    if (const int scheduled = scheduling->ScheduleMission(plan, std::min(a, 1), b, kReactionRefueling, haltTask)) {
-        DropUnheldHalt(*plan, haltTask);
+    if (const int scheduled = ScheduleHalt(*scheduling, *plan, haltTask, std::min(a, 1), b, kReactionRefueling))
         return FailedHalt(reason, scheduled);
-    }
     AbandonOverlappingMissions(unit, plan, haltTask->GetEndTime() + ZRDuration(1), kReasonOutOfFuel);
     unit->SetReactionStatus(kReactionRefueling);
     unit->RequestEmergencyResupply();
@@ -241,10 +231,8 @@ int TaskDoctrine::PlanReorgHalt(ScenTask& task, int& reason)
     if (!haltTask)
         return FailedHalt(reason, kReasonNotFeasible);
     CPodPtr<ScenTask> keepHalt(haltTask);
-    if (const int scheduled = scheduling->ScheduleMission(plan, 1, 1, kReactionReorging, haltTask)) {
-        DropUnheldHalt(*plan, haltTask);
+    if (const int scheduled = ScheduleHalt(*scheduling, *plan, haltTask, 1, 1, kReactionReorging))
         return FailedHalt(reason, scheduled);
-    }
     unit->SetReactionStatus(kReactionReorging);
     HastenSuperiorReassessment(unit, nullptr, CPodFloat(0.5));
     reason = kReasonDisorganised;
@@ -268,13 +256,27 @@ int TaskDoctrine::PlanRestHalt(ScenTask& task, int& reason)
     if (!haltTask)
         return FailedHalt(reason, kReasonNotFeasible);
     CPodPtr<ScenTask> keepHalt(haltTask);
-    if (const int scheduled = scheduling->ScheduleMission(plan, 1, 1, kReactionResting, haltTask)) {
-        DropUnheldHalt(*plan, haltTask);
+    if (const int scheduled = ScheduleHalt(*scheduling, *plan, haltTask, 1, 1, kReactionResting))
         return FailedHalt(reason, scheduled);
-    }
     AbandonOverlappingMissions(unit, plan, haltTask->GetEndTime() + ZRDuration(1), kReasonResting);
     unit->SetReactionStatus(kReactionResting);
     HastenSuperiorReassessment(unit, nullptr, CPodFloat(0.5));
     reason = kReasonResting;
     return kHaltScheduled;
+}
+
+void DropUnheldHalt(ScenMissionPlan& plan, ScenTask* halt)
+{
+    if (halt && plan.GetMissionTask() != halt && !plan.ContainsTask(halt) && !plan.HasTask(halt) &&
+        !plan.IsObsoleteTask(halt))
+        halt->Delete();
+}
+
+int ScheduleHalt(ScenPlanScheduling& scheduling, ScenMissionPlan& plan, ScenTask* halt, int timingMode,
+                 int reportNow, int reactionStatus)
+{
+    const int scheduled = scheduling.ScheduleMission(&plan, timingMode, reportNow, reactionStatus, halt);
+    if (scheduled)
+        DropUnheldHalt(plan, halt);
+    return scheduled;
 }

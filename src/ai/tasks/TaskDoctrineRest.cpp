@@ -11,6 +11,7 @@
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "ai/scheduling/ScenPlanSlippage.h"
+#include "ai/tasks/HaltScheduling.h"
 #include "ai/tasks/AbandonReason.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "ai/tasks/TaskProcedures.h"
@@ -350,9 +351,7 @@ int TaskDoctrine::PlanNightHalt(ScenTask& task, ScenMissionPlan* given, int a, i
     // The answer is not looked at; a halt the plan did not take is dropped,
     // for nothing would hold it.
     scheduling->ScheduleMission(plan, std::min(a, 1), b, kReactionResting, halt);
-    if (plan->GetMissionTask() != halt && !plan->ContainsTask(halt) && !plan->HasTask(halt) &&
-        !plan->IsObsoleteTask(halt))
-        halt->Delete();
+    DropUnheldHalt(*plan, halt);
     mission = plan->GetMissionTask();
     AbandonOverlappingMissions(unit, plan, halt->GetEndTime() + ZRDuration(1), kReasonResting);
     unit->SetReactionStatus(kReactionResting);

@@ -10,6 +10,9 @@
 #include "scenario/model/ScenWeatherRegion.h"
 #include "display/tools/ToolView.h"
 #include "display/tools/ToolViewReports.h"
+#include "display/animation/GameAnimForce.h"
+#include "scenario/units/ScenBaseForce.h"
+#include "display/tools/ToolSelections.h"
 #include "foundation/base/Thread.h"
 #include "foundation/base/ZRApplication.h"
 #include "platform/Profile.h"
@@ -127,6 +130,44 @@ void Win32GameView::SetReportLevel(int32_t level)
 int32_t Win32GameView::GetReportLevel() { return State().reportLevel; }
 
 ToolViewReports& Win32GameView::GetReports() { return State().reports; }
+
+int Win32GameView::SelectReportObject()
+{
+    GameViewState& state = State();
+    ToolViewReport* chosen = nullptr;
+    {
+        ThreadResourceLock lock(state.reportsLock, true);
+        const std::vector<ToolViewReport*> visible = state.reports.GetVisible(3);
+        if (visible.empty())
+            return 0;
+        ToolViewReport* highlighted = state.reports.GetHighlighted();
+        if (!highlighted || std::find(visible.begin(), visible.end(), highlighted) == visible.end())
+            return -1;
+        chosen = highlighted;
+    }
+    if (GameAnimForce* unit = chosen->unit) {
+        ToolSelections& selections = ToolSelections::GetInstance();
+        selections.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+        const ScenBaseForce* force = unit->GetForce();
+        selections.Select(unit, force && force->IsIntelCopy() ? 5 : 4);
+    }
+    if (chosen->point != ZRPoint<int32_t>(0, 0))
+        ZoomAndCentre(GetZoom(), chosen->point);
+    return 1;
+}
+
+void Win32GameView::ShowLatestReport()
+{
+    bool highlighted = false;
+    {
+        ThreadResourceLock lock(State().reportsLock, true);
+        highlighted = State().reports.HighlightNewest();
+    }
+    if (!highlighted)
+        return;
+    SelectReportObject();
+    ToolView::UpdateAllViews();
+}
 
 void Win32GameView::AgeReports()
 {
@@ -402,13 +443,13 @@ platform::LResult Win32GameView::WindowProc(std::uint32_t message, platform::WPa
         if (profile.GetInt(kViewOptions, kEdgeScrollingKey, 1) != 0)
             SetEdgeScrolling(true);
         if (profile.GetInt(kViewOptions, kReverseZoomKey, 1) != 0)
-            m_reverseZoom = true;
+            SetReverseZoom(true);
         return 0;
     }
     case msg::Destroy: {
         platform::Profile& profile = platform::GetApplicationProfile();
         profile.WriteInt(kViewOptions, kEdgeScrollingKey, m_edgeScrolling ? 1 : 0);
-        profile.WriteInt(kViewOptions, kReverseZoomKey, m_reverseZoom ? 1 : 0);
+        profile.WriteInt(kViewOptions, kReverseZoomKey, IsReverseZoom() ? 1 : 0);
         // Before the window goes: its timer and the thread's hook go with it.
         SetEdgeScrolling(false);
         return Win32ScenarioView::WindowProc(message, wParam, lParam);

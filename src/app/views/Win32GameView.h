@@ -50,6 +50,13 @@ public:
     static void AgeReports();
     static void ResetReports();
     static ToolViewReports& GetReports();
+    // Of the reports shown at level 3, the highlighted one's unit becomes the
+    // selection (an enemy unit when it is an intelligence copy) and the view
+    // centres on its point unless that is (0, 0). 0 with no report shown, -1
+    // with none highlighted, else 1.
+    int SelectReportObject();
+    // Highlights the newest report and selects what it names.
+    void ShowLatestReport();
 
     // The light mode of the map image for a sun state: 2 at night, 1 at dawn
     // and dusk, else 0.
@@ -77,8 +84,6 @@ public:
 
     void SetEdgeScrolling(bool on);
     bool IsEdgeScrolling() const { return m_edgeScrolling; }
-    bool IsReverseZoom() const { return m_reverseZoom; }
-    void SetReverseZoom(bool reverse) { m_reverseZoom = reverse; }
     static bool IsScrolling();
     static bool IsScrollingSuppressed();
     static ZRPoint<int32_t> GetScrollStep();
@@ -97,6 +102,5 @@ private:
     void SetPerspective(int32_t value);
 
     bool m_edgeScrolling = false;
-    bool m_reverseZoom = false;
     int32_t m_scrollSteps = 0;
 };

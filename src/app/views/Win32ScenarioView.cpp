@@ -9,9 +9,12 @@
 #include "app/documents/ScenarioDocument.h"
 #include "app/documents/Win32ScenarioDocument.h"
 #include "app/views/Win32MapTerrainPopup.h"
+#include "app/views/Win32MapViewFrame.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/map/MapOffscreenCache.h"
 #include "display/map/MapViewNotifier.h"
+#include "display/tools/MapTools.h"
+#include "display/tools/ToolSelections.h"
 #include "platform/message.h"
 #include "map/Map.h"
 #include "map/MapTerrainTable.h"
@@ -46,9 +49,11 @@ void Win32ScenarioView::SetDocument(Win32ScenarioDocument* document)
 
 void Win32ScenarioView::DestroyParentWindow()
 {
-    // So far a view is its own window; the frames and the game window that
-    // will hold views destroy their own.
-    delete this;
+    // A frame deletes its view with itself; a view on its own goes alone.
+    if (m_frame)
+        m_frame->DestroyFrame();
+    else
+        delete this;
 }
 
 void Win32ScenarioView::Invalidate(bool erase)
@@ -57,25 +62,136 @@ void Win32ScenarioView::Invalidate(bool erase)
     m_erasePending = m_erasePending || erase;
 }
 
-ZRSize<int32_t> Win32ScenarioView::GetMapPixelSize()
+ZRSize<int32_t> Win32ScenarioView::GetMapPixelSize() { return GetMapPixelSize(GetScaleStep()); }
+
+ZRSize<int32_t> Win32ScenarioView::GetMapPixelSize(int shift)
 {
     ScenarioDocument* document = m_document ? m_document->GetScenarioDocument() : nullptr;
     const Map* map = document ? document->GetMap() : nullptr;
     if (!map)
         return ZRSize<int32_t>(0, 0);
-    const int shift = GetScaleStep();
     return ZRSize<int32_t>(map->GetSize().GetX() >> shift, map->GetSize().GetY() >> shift);
+}
+
+bool Win32ScenarioView::HasClientArea() const
+{
+    if (!IsCreated())
+        return false;
+    const platform::Rect client = platform::GetClientRect(*this);
+    return client.Width() > 0 && client.Height() > 0;
+}
+
+ZRPoint<int32_t> Win32ScenarioView::ClampScroll(const ZRPoint<int32_t>& position, int16_t shift)
+{
+    const ZRSize<int32_t> map = GetMapPixelSize(shift);
+    const platform::Rect client = IsCreated() ? platform::GetClientRect(*this) : platform::Rect{};
+    const auto clamp = [](int32_t value, int32_t mapSize, int32_t clientSize) {
+        return std::clamp(value, 0, std::max(0, mapSize - clientSize));
+    };
+    return ZRPoint<int32_t>(clamp(position.GetX(), map.GetX(), client.Width()),
+                            clamp(position.GetY(), map.GetY(), client.Height()));
+}
+
+void Win32ScenarioView::SetZoom(int16_t shift)
+{
+    SetScaleStep(shift);
+    Notify(kScrolled, this);
+    Notify(kZoomed, this);
+    MapViewNotifier::GetInstance().Notify(MapViewNotifier::kZoomChanged, this);
+    MapViewNotifier::GetInstance().Notify(MapViewNotifier::kExtentChanged, this);
+}
+
+void Win32ScenarioView::SetZoomAndScroll(int16_t shift, int32_t x, int32_t y)
+{
+    SetScaleStep(shift);
+    m_scrollPosition = ZRPoint<int32_t>(x, y);
+    Invalidate(false);
+    Notify(kScrolled, this);
+    Notify(kZoomed, this);
+    MapViewNotifier::GetInstance().Notify(MapViewNotifier::kZoomChanged, this);
+    MapViewNotifier::GetInstance().Notify(MapViewNotifier::kExtentChanged, this);
+}
+
+void Win32ScenarioView::SetZoomAboutPoint(int16_t shift, const ZRPoint<int32_t>& point)
+{
+    if (shift == GetZoom())
+        return;
+    const platform::Point before = MapToWindow(point);
+    SetZoom(shift);
+    const platform::Point after = MapToWindow(point);
+    ScrollBy(after.x - before.x, after.y - before.y);
+    Invalidate(false);
+}
+
+void Win32ScenarioView::SetZoomAboutCentre(int16_t shift)
+{
+    const platform::Rect client = platform::GetClientRect(*this);
+    SetZoomAboutPoint(shift, WindowToMap({client.Width() / 2, client.Height() / 2}));
+}
+
+void Win32ScenarioView::ZoomAndCentre(int16_t shift, const ZRPoint<int32_t>& point)
+{
+    const platform::Rect client = IsCreated() ? platform::GetClientRect(*this) : platform::Rect{};
+    const ZRPoint<int32_t> target((point.GetX() >> shift) - client.Width() / 2,
+                                  (point.GetY() >> shift) - client.Height() / 2);
+    const ZRPoint<int32_t> held = ClampScroll(target, shift);
+    SetZoomAndScroll(shift, held.GetX(), held.GetY());
+}
+
+void Win32ScenarioView::ZoomToRect(const ZRRect<int32_t>& rect)
+{
+    if (!HasClientArea()) {
+        ToolView::ZoomToRect(rect);
+        return;
+    }
+    const platform::Rect client = platform::GetClientRect(*this);
+    const ZRPoint<int32_t> centre(static_cast<int32_t>((int64_t(rect.GetLeft()) + rect.GetRight()) / 2),
+                                  static_cast<int32_t>((int64_t(rect.GetTop()) + rect.GetBottom()) / 2));
+    ZoomAndCentre(ZoomShiftForRect(client.Width(), client.Height(), rect), centre);
+}
+
+void Win32ScenarioView::ApplyPendingZoom()
+{
+    ZRRect<int32_t> rect;
+    if (HasClientArea() && TakePendingZoom(rect))
+        ZoomToRect(rect);
+}
+
+ZRPoint<int32_t> Win32ScenarioView::WindowToMap(platform::Point client)
+{
+    const platform::Point origin = GetMapOrigin();
+    const int shift = GetScaleStep();
+    return ZRPoint<int32_t>(static_cast<int32_t>(uint32_t(client.x - origin.x) << shift),
+                            static_cast<int32_t>(uint32_t(client.y - origin.y) << shift));
+}
+
+ZRPoint<int32_t> Win32ScenarioView::ScreenToMap(platform::Point screen)
+{
+    return WindowToMap(platform::ScreenToClient(*this, screen));
+}
+
+void Win32ScenarioView::OnMouseWheel(platform::WParam wParam, platform::LParam lParam)
+{
+    const platform::Point screen{static_cast<int16_t>(platform::LowWord(static_cast<std::uintptr_t>(lParam))),
+                                 static_cast<int16_t>(platform::HighWord(static_cast<std::uintptr_t>(lParam)))};
+    if (!platform::GetWindowRect(*this).Contains(screen)) {
+        if (Parent())
+            platform::SendMessage(Parent()->Handle(), platform::msg::MouseWheel, wParam, lParam);
+        return;
+    }
+    const ZRPoint<int32_t> point = ScreenToMap(screen);
+    int delta = static_cast<int16_t>(platform::HighWord(static_cast<std::uintptr_t>(wParam)));
+    if (m_reverseZoom)
+        delta = -delta;
+    const int shift = GetZoom() + (delta > 0 ? 1 : delta < 0 ? -1 : 0);
+    if (shift >= kSmallestZoom && shift <= kLargestZoom)
+        ZoomAndCentre(static_cast<int16_t>(shift), point);
 }
 
 void Win32ScenarioView::ScrollBy(int32_t dx, int32_t dy)
 {
-    const ZRSize<int32_t> map = GetMapPixelSize();
-    const platform::Rect client = platform::GetClientRect(*this);
-    const auto clamp = [](int32_t value, int32_t mapSize, int32_t clientSize) {
-        return std::clamp(value, 0, std::max(0, mapSize - clientSize));
-    };
-    const ZRPoint<int32_t> moved(clamp(m_scrollPosition.GetX() + dx, map.GetX(), client.Width()),
-                                 clamp(m_scrollPosition.GetY() + dy, map.GetY(), client.Height()));
+    const ZRPoint<int32_t> moved =
+        ClampScroll(ZRPoint<int32_t>(m_scrollPosition.GetX() + dx, m_scrollPosition.GetY() + dy), GetScaleStep());
     if (moved == m_scrollPosition)
         return;
     m_scrollPosition = moved;
@@ -336,6 +452,30 @@ void Win32ScenarioView::HideTerrainPopup()
 
 bool Win32ScenarioView::OnViewCommand(int command)
 {
+    if (command == kLineOfSightCommand || command == kLineOfSightAreaCommand) {
+        maptools::SelectTool(command == kLineOfSightCommand ? 9 : 10);
+        return true;
+    }
+    if (command >= kFirstPathCommand && command <= kLastPathCommand) {
+        int32_t routeKind = 0;
+        int32_t movementClass = 1;
+        if (command >= 2331) {
+            routeKind = 3 + (command - 2331);
+        } else {
+            // Foot and motorised alternate: 2325 foot quickest, 2326 motorised quickest, ...
+            routeKind = (command - kFirstPathCommand) / 2;
+            movementClass = (command - kFirstPathCommand) % 2 == 0 ? 1 : 5;
+        }
+        ScenarioDocument* document = m_document ? m_document->GetScenarioDocument() : nullptr;
+        Map* map = document ? document->GetMap() : nullptr;
+        if (map && map->GetTerrainTable().GetCellSize() > 0)
+            maptools::SelectPathTool(routeKind, movementClass);
+        return true;
+    }
+    if (command >= kFirstZoomCommand && command < kFirstZoomCommand + kLargestZoom) {
+        SetZoomAboutCentre(static_cast<int16_t>(command - kFirstZoomCommand + 1));
+        return true;
+    }
     switch (command) {
     case kUnitsCommand:
         SetUnits(!GetUnits());
@@ -363,8 +503,17 @@ bool Win32ScenarioView::OnViewCommand(int command)
     }
 }
 
+bool Win32ScenarioView::IsCommandEnabled(int command) const
+{
+    if (command >= 2331 && command <= kLastPathCommand)
+        return ToolSelections::HasInstance() && ToolSelections::GetInstance().GetSelectedForces().size() == 1;
+    return true;
+}
+
 bool Win32ScenarioView::IsCommandChecked(int command) const
 {
+    if (command >= kFirstZoomCommand && command < kFirstZoomCommand + kLargestZoom)
+        return GetScaleStep() == command - kFirstZoomCommand + 1;
     switch (command) {
     case kUnitsCommand:
         return GetUnits();
@@ -412,6 +561,15 @@ platform::LResult Win32ScenarioView::WindowProc(std::uint32_t message, platform:
         platform::DeviceContext dc = platform::BeginPaint(*this, paint);
         Draw(dc);
         platform::EndPaint(*this, paint);
+        return 0;
+    }
+    if (message == platform::msg::Size) {
+        ApplyPendingZoom();
+        MapViewNotifier::GetInstance().Notify(MapViewNotifier::kExtentChanged, this);
+        return 0;
+    }
+    if (message == platform::msg::MouseWheel) {
+        OnMouseWheel(wParam, lParam);
         return 0;
     }
     return platform::Window::WindowProc(message, wParam, lParam);

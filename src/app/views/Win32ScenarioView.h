@@ -19,6 +19,7 @@ namespace platform {
 class DeviceContext;
 }
 class Win32ScenarioDocument;
+class Win32MapViewFrame;
 
 class Win32ScenarioView : public platform::Window, public ZRSubject, public ToolView {
 public:
@@ -39,18 +40,51 @@ public:
     }
     ZRPoint<int32_t> GetScrollPosition() const { return m_scrollPosition; }
     static constexpr int kScrolled = 13201;
+    static constexpr int kZoomed = 13202;
+    static constexpr int16_t kSmallestZoom = 1;
+    static constexpr int16_t kLargestZoom = 6;
+
+    // Zoom shifts run 1 to 6: one pixel covers 2^shift map units.
+    int16_t GetZoom() const { return GetScaleStep(); }
+    // Stores the shift and tells the view's and the map views' observers; the
+    // scroll position stays as it is.
+    void SetZoom(int16_t shift);
+    // The shift and the scroll position as given, unclamped; then redraws.
+    void SetZoomAndScroll(int16_t shift, int32_t x, int32_t y);
+    // The map point stays where it is in the window, as far as scrolling allows.
+    void SetZoomAboutPoint(int16_t shift, const ZRPoint<int32_t>& point);
+    void SetZoomAboutCentre(int16_t shift);
+    // The map point comes to the middle of the window at the new shift.
+    void ZoomAndCentre(int16_t shift, const ZRPoint<int32_t>& point);
+    // Zooms at once when the window has a size, else when it gets one.
+    void ZoomToRect(const ZRRect<int32_t>& rect) override;
+    void ApplyPendingZoom();
+    // The scroll position held to what the map allows at a shift.
+    ZRPoint<int32_t> ClampScroll(const ZRPoint<int32_t>& position, int16_t shift);
+    ZRPoint<int32_t> WindowToMap(platform::Point client);
+    ZRPoint<int32_t> ScreenToMap(platform::Point screen);
+    // Set: rolling the wheel forward zooms in (the player's "Reveerse Zoom").
+    bool IsReverseZoom() const { return m_reverseZoom; }
+    void SetReverseZoom(bool reverse) { m_reverseZoom = reverse; }
+    // The wheel zooms one step on the map point under the pointer and centres
+    // it; a wheel outside the view goes to its parent.
+    void OnMouseWheel(platform::WParam wParam, platform::LParam lParam);
     // Moves the scroll position by pixels, held so that the map does not leave
     // more of the window empty than it must; a move invalidates the window and
     // tells the view's and the map views' observers.
     void ScrollBy(int32_t dx, int32_t dy);
     // The map's size in pixels at the current zoom.
     ZRSize<int32_t> GetMapPixelSize();
+    ZRSize<int32_t> GetMapPixelSize(int shift);
 
     // Destroys the window that holds the view; the view goes with it.
     virtual void DestroyParentWindow();
+    // The frame that holds and owns the view, or null.
+    void SetFrame(Win32MapViewFrame* frame) { m_frame = frame; }
+    Win32MapViewFrame* GetFrame() const { return m_frame; }
 
     void Redraw() override { Invalidate(false); }
-    bool HasClientArea() const override { return false; }
+    bool HasClientArea() const override;
     void Invalidate(bool erase);
     int32_t GetInvalidateCount() const { return m_invalidations; }
     bool IsErasePending() const { return m_erasePending; }
@@ -105,7 +139,18 @@ public:
     static constexpr int kMilitarySymbolsCommand = 32863;
     static constexpr int kFirstIconLabelCommand = 32849;
     static constexpr int kLastIconLabelCommand = 32862;
+    // 2386 to 2391: shifts 1 to 6 about the middle of the window.
+    static constexpr int kFirstZoomCommand = 2386;
+    // 2323 and 2324: the line-of-sight tools. 2325 to 2333: the best-route
+    // tool, quickest, covered and shortest, on foot, motorised and for the
+    // selected unit; only once the map's terrain is built.
+    static constexpr int kLineOfSightCommand = 2323;
+    static constexpr int kLineOfSightAreaCommand = 2324;
+    static constexpr int kFirstPathCommand = 2325;
+    static constexpr int kLastPathCommand = 2333;
     bool OnViewCommand(int command);
+    // The route entries for the selected unit want exactly one unit selected.
+    bool IsCommandEnabled(int command) const;
     // The check or radio mark of a command's menu item.
     bool IsCommandChecked(int command) const;
 
@@ -121,4 +166,6 @@ private:
     int32_t m_invalidations = 0;
     bool m_erasePending = false;
     bool m_needsFullRedraw = false;
+    bool m_reverseZoom = false;
+    Win32MapViewFrame* m_frame = nullptr;
 };

@@ -1,11 +1,15 @@
 #include "app/views/Win32ToolPalette.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include "app/documents/ScenarioDocument.h"
+#include "app/shell/GameResources.h"
 #include "display/tools/MapTools.h"
 #include "platform/desktop.h"
 #include "platform/message.h"
+#include "platform/image.h"
 #include "platform/resources.h"
 
 namespace {
@@ -19,6 +23,45 @@ constexpr TaskButton kTaskButtons[] = {{13, 1412}, {4, 1414}, {5, 1415}, {25, 14
 
 int32_t CeilDiv(int32_t a, int32_t b) { return (a + b - 1) / b; }
 
+constexpr platform::Color kWhite = platform::RGB(255, 255, 255);
+// How far in from its edges the palette may be dragged to a new size.
+constexpr int32_t kSizingBand = 3;
+
+// A bitmap of the resources, drawn on first use and kept for the program's life.
+const platform::Image& Picture(int id)
+{
+    static std::map<int, platform::Image> pictures;
+    auto it = pictures.find(id);
+    if (it == pictures.end()) {
+        static const platform::Image none;
+        platform::Image image;
+        if (!platform::LoadBitmapResource(id, image))
+            return none; // tried again once the resources are there
+        it = pictures.emplace(id, std::move(image)).first;
+    }
+    return it->second;
+}
+
+const platform::Image& NamedPicture(const std::string& name)
+{
+    static std::map<std::string, platform::Image> pictures;
+    auto it = pictures.find(name);
+    if (it == pictures.end()) {
+        static const platform::Image none;
+        platform::Image image;
+        if (!platform::LoadBitmapResource(name, image))
+            return none; // tried again once the resources are there
+        it = pictures.emplace(name, std::move(image)).first;
+    }
+    return it->second;
+}
+
+platform::Point PointOf(platform::LParam lParam)
+{
+    return {static_cast<int16_t>(platform::LowWord(static_cast<std::uintptr_t>(lParam))),
+            static_cast<int16_t>(platform::HighWord(static_cast<std::uintptr_t>(lParam)))};
+}
+
 } // namespace
 
 Win32ToolButton::Win32ToolButton(platform::Window* parent, int id) : platform::Window("BUTTON", "BLOOP", parent, id)
@@ -27,9 +70,167 @@ Win32ToolButton::Win32ToolButton(platform::Window* parent, int id) : platform::W
 
 int Win32ToolButton::GetDrawState() const
 {
-    if (m_pushed)
+    if (m_pushed || m_held)
         return 1;
     return !IsCreated() || platform::IsWindowEnabled(Handle()) ? 0 : 2;
+}
+
+void Win32ToolButton::DrawItem(platform::DeviceContext& dc)
+{
+    const int state = GetDrawState();
+    const platform::Image& face = Picture(game_resources::kButtonFaceBitmap);
+    dc.BitBlt(state == 1 ? -32 : 0, 0, face.Width(), face.Height(), face, 0, 0, platform::RasterOp::Copy);
+    DrawIcon(dc, platform::GetClientRect(*this), state);
+}
+
+void Win32ToolButton::DrawIcon(platform::DeviceContext&, const platform::Rect&, int) {}
+
+platform::LResult Win32ToolButton::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
+{
+    if (m_tip && (message == platform::msg::MouseMove || message == platform::msg::LButtonDown ||
+                  message == platform::msg::RButtonDown || message == platform::msg::MouseLeave))
+        m_tip->RelayEvent(*this, message, lParam);
+    switch (message) {
+    case platform::msg::Paint: {
+        platform::PaintStruct paint;
+        platform::DeviceContext dc = platform::BeginPaint(*this, paint);
+        DrawItem(dc);
+        platform::EndPaint(*this, paint);
+        return 0;
+    }
+    case platform::msg::NcHitTest: {
+        // The palette's sizing band lies over its buttons.
+        Window* parent = Parent();
+        if (parent) {
+            const platform::LResult parentHit = platform::SendMessage(parent->Handle(), message, wParam, lParam);
+            if (parentHit >= platform::HTLEFT && parentHit <= platform::HTBOTTOMRIGHT)
+                return platform::HTTRANSPARENT;
+        }
+        return platform::HTCLIENT;
+    }
+    case platform::msg::LButtonDown:
+        if (!platform::IsWindowEnabled(Handle()))
+            return 0;
+        m_held = true;
+        platform::SetCapture(*this);
+        platform::InvalidateRect(*this, nullptr, false);
+        return 0;
+    case platform::msg::LButtonUp: {
+        if (!m_held)
+            return 0;
+        m_held = false;
+        if (platform::GetCapture() == this)
+            platform::ReleaseCapture();
+        platform::InvalidateRect(*this, nullptr, false);
+        if (platform::GetClientRect(*this).Contains(PointOf(lParam)) && Parent())
+            platform::SendMessage(Parent()->Handle(), platform::msg::Command, static_cast<platform::WParam>(Id()),
+                                  static_cast<platform::LParam>(Handle()));
+        return 0;
+    }
+    default:
+        return platform::Window::WindowProc(message, wParam, lParam);
+    }
+}
+
+platform::Rect Win32TaskToolButton::IconCell(int32_t taskType, int state)
+{
+    const int32_t x = (taskType % 8) * 12 + 1;
+    const int32_t y = (taskType / 8) * 12 + 1 + (state == 2 ? 48 : 0);
+    return {x, y, x + 11, y + 11};
+}
+
+void Win32TaskToolButton::DrawIcon(platform::DeviceContext& dc, const platform::Rect&, int state)
+{
+    const int32_t y = state == 1 ? 7 : 6;
+    dc.TransparentBlt({10, y, 21, y + 11}, Picture(game_resources::kTaskIconsBitmap), IconCell(m_taskType, state),
+                      kWhite);
+}
+
+void Win32SEPButton::DrawIcon(platform::DeviceContext& dc, const platform::Rect&, int state)
+{
+    const int32_t y = state == 1 ? 9 : 8;
+    dc.TransparentBlt({10, y, 21, y + 8}, Picture(game_resources::kSupplyEntryIconBitmap), {2, 37, 13, 45}, kWhite);
+}
+
+void Win32CancelButton::DrawItem(platform::DeviceContext& dc)
+{
+    static const char* const kPictures[] = {"TOOL_CANCEL_U", "TOOL_CANCEL_D", "TOOL_CANCEL_X"};
+    const platform::Image& picture = NamedPicture(kPictures[GetDrawState()]);
+    dc.BitBlt(0, 0, picture.Width(), picture.Height(), picture, 0, 0, platform::RasterOp::Copy);
+}
+
+Win32ToolTip::Win32ToolTip() : platform::Window("tooltips_class32") {}
+
+Win32ToolTip::~Win32ToolTip()
+{
+    if (IsCreated())
+        platform::DestroyWindow(*this);
+}
+
+bool Win32ToolTip::Create()
+{
+    namespace st = platform::styles;
+    return platform::CreateWindowEx(*this, st::WS_EX_TOPMOST, "", st::WS_POPUP, {0, 0, 1, 1}, nullptr, 0);
+}
+
+void Win32ToolTip::AddTool(platform::Window& tool)
+{
+    std::string text;
+    platform::LoadResourceString(tool.Id(), text);
+    m_tools.emplace_back(tool.Handle(), text);
+}
+
+void Win32ToolTip::Hide()
+{
+    m_current = 0;
+    m_shown.clear();
+    if (IsCreated())
+        platform::ShowWindow(*this, platform::ShowState::Hidden);
+}
+
+void Win32ToolTip::RelayEvent(platform::Window& tool, std::uint32_t message, platform::LParam lParam)
+{
+    if (message != platform::msg::MouseMove) {
+        Hide();
+        return;
+    }
+    if (!m_active || !IsCreated() || m_current == tool.Handle())
+        return;
+    const auto it = std::find_if(m_tools.begin(), m_tools.end(),
+                                 [&](const auto& entry) { return entry.first == tool.Handle(); });
+    if (it == m_tools.end() || it->second.empty()) {
+        Hide();
+        return;
+    }
+    m_current = tool.Handle();
+    m_shown = it->second;
+    platform::TrackMouseLeave(tool);
+    platform::Image measure(1, 1);
+    platform::DeviceContext dc(measure);
+    const platform::Size text = dc.GetTextExtent(m_shown);
+    const platform::Point at = platform::ClientToScreen(tool, PointOf(lParam));
+    platform::MoveWindow(*this, {at.x, at.y + 20, at.x + text.cx + 8, at.y + 20 + text.cy + 4}, true);
+    platform::ShowWindow(*this, platform::ShowState::ShownNoActivate);
+    platform::InvalidateRect(*this, nullptr, true);
+}
+
+platform::LResult Win32ToolTip::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
+{
+    if (message == platform::msg::NcHitTest)
+        return platform::HTTRANSPARENT; // the pointer reaches what the tip covers
+    if (message == platform::msg::Paint) {
+        platform::PaintStruct paint;
+        platform::DeviceContext dc = platform::BeginPaint(*this, paint);
+        const platform::Rect box = platform::GetClientRect(*this);
+        dc.FillRect(box, platform::RGB(255, 255, 225));
+        dc.FrameRect(box, platform::RGB(0, 0, 0));
+        dc.SetBkMode(platform::BkMode::Transparent);
+        dc.SetTextColor(platform::RGB(0, 0, 0));
+        dc.TextOut(4, 2, m_shown);
+        platform::EndPaint(*this, paint);
+        return 0;
+    }
+    return platform::Window::WindowProc(message, wParam, lParam);
 }
 
 Win32ToolPalette::Win32ToolPalette() : platform::Window("Win32ToolPalette") {}
@@ -76,7 +277,7 @@ void Win32ToolPalette::CreateButtons()
     }
     for (const TaskButton& task : kTaskButtons) {
         if (task.taskType == 16) {
-            m_supplyEntry = std::make_unique<Win32ToolButton>(this, kSupplyEntryCommand);
+            m_supplyEntry = std::make_unique<Win32SEPButton>(this, kSupplyEntryCommand);
             make(*m_supplyEntry);
         }
         m_taskButtons.push_back(std::make_unique<Win32TaskToolButton>(this, task.id, task.taskType));
@@ -85,8 +286,55 @@ void Win32ToolPalette::CreateButtons()
     for (const auto& button : m_taskButtons)
         m_counted.push_back(button.get());
     m_counted.push_back(m_supplyEntry.get());
-    m_cancel = std::make_unique<Win32ToolButton>(this, kCancelCommand);
+    m_cancel = std::make_unique<Win32CancelButton>(this, kCancelCommand);
     platform::CreateWindowEx(*m_cancel, 0, "Cancel", style, cell, this, kCancelCommand);
+
+    m_toolTip.Create();
+    for (Win32ToolButton* button : m_counted) {
+        m_toolTip.AddTool(*button);
+        button->SetToolTip(&m_toolTip);
+    }
+    m_toolTip.AddTool(*m_cancel);
+    m_cancel->SetToolTip(&m_toolTip);
+    m_toolTip.Activate(true);
+}
+
+void Win32ToolPalette::OnSizing(int edge, platform::Rect& rect) const
+{
+    const platform::Rect window = Placement();
+    const platform::Rect client = platform::GetClientRect(*this);
+    const int32_t frameX = window.Width() - client.Width();
+    const int32_t frameY = window.Height() - client.Height();
+    const platform::Size dragged{rect.Width() - frameX, rect.Height() - frameY};
+    DragEdge drag;
+    switch (edge) {
+    case platform::WMSZ_LEFT:
+        drag = DragEdge::Left;
+        break;
+    case platform::WMSZ_RIGHT:
+        drag = DragEdge::Right;
+        break;
+    case platform::WMSZ_TOP:
+        drag = DragEdge::Top;
+        break;
+    case platform::WMSZ_BOTTOM:
+        drag = DragEdge::Bottom;
+        break;
+    default:
+        rect = window;
+        return;
+    }
+    const platform::Size size = SizeForDrag(drag, dragged, m_game);
+    const int32_t width = size.cx + frameX;
+    const int32_t height = size.cy + frameY;
+    if (drag == DragEdge::Left)
+        rect.left = rect.right - width;
+    else
+        rect.right = rect.left + width;
+    if (drag == DragEdge::Top)
+        rect.top = rect.bottom - height;
+    else
+        rect.bottom = rect.top + height;
 }
 
 platform::Size Win32ToolPalette::SizeForDrag(DragEdge edge, platform::Size client, bool game)
@@ -168,8 +416,17 @@ void Win32ToolPalette::MarkButton(int index)
             platform::EnableWindow(button->Handle(), true);
         }
     }
-    if (IsCreated())
-        platform::InvalidateRect(*this, nullptr, false);
+    InvalidateButtons();
+}
+
+void Win32ToolPalette::InvalidateButtons()
+{
+    if (!IsCreated())
+        return;
+    platform::InvalidateRect(*this, nullptr, false);
+    for (Win32ToolButton* button : m_counted)
+        platform::InvalidateRect(*button, nullptr, false);
+    platform::InvalidateRect(*m_cancel, nullptr, false);
 }
 
 void Win32ToolPalette::ShowToolGroup(int32_t kind, bool enable)
@@ -181,6 +438,7 @@ void Win32ToolPalette::ShowToolGroup(int32_t kind, bool enable)
             platform::EnableWindow(button->Handle(), enable);
     else if (kind == kAirStrikeKind && m_leading)
         platform::EnableWindow(m_leading->Handle(), enable);
+    InvalidateButtons();
 }
 
 void Win32ToolPalette::ShowCurrentTool(int32_t kind, int32_t taskType)
@@ -256,6 +514,37 @@ platform::LResult Win32ToolPalette::WindowProc(std::uint32_t message, platform::
     case platform::msg::Size:
         RepositionButtons();
         return 0;
+    case platform::msg::Paint: {
+        // The cells no button covers.
+        platform::PaintStruct paint;
+        platform::DeviceContext dc = platform::BeginPaint(*this, paint);
+        dc.FillRect(platform::GetClientRect(*this), platform::GetSysColor(platform::COLOR_3DFACE));
+        platform::EndPaint(*this, paint);
+        return 0;
+    }
+    case platform::msg::Sizing:
+        if (lParam)
+            OnSizing(static_cast<int>(wParam), *reinterpret_cast<platform::Rect*>(lParam));
+        return 1;
+    case platform::msg::NcHitTest: {
+        const platform::Rect box = platform::GetWindowRect(*this);
+        const platform::Point p = PointOf(lParam);
+        if (!box.Contains(p))
+            return platform::HTNOWHERE;
+        const bool left = p.x < box.left + kSizingBand;
+        const bool right = p.x >= box.right - kSizingBand;
+        const bool top = p.y < box.top + kSizingBand;
+        const bool bottom = p.y >= box.bottom - kSizingBand;
+        if (top)
+            return left ? platform::HTTOPLEFT : right ? platform::HTTOPRIGHT : platform::HTTOP;
+        if (bottom)
+            return left ? platform::HTBOTTOMLEFT : right ? platform::HTBOTTOMRIGHT : platform::HTBOTTOM;
+        if (left)
+            return platform::HTLEFT;
+        if (right)
+            return platform::HTRIGHT;
+        return platform::HTCLIENT;
+    }
     case platform::msg::Close:
         // The palette hides; only its owner destroys it.
         platform::ShowWindow(*this, platform::ShowState::Hidden);

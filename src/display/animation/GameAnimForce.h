@@ -6,11 +6,13 @@
 
 #include "display/animation/GameAnimForceData.h"
 #include "display/animation/GameAnimObject.h"
+#include "display/tools/ToolSelectable.h"
 #include "foundation/base/ZRGeometry.h"
 
 class ScenBaseForce;
 
-class GameAnimForce : public GameAnimObject {
+// A unit's symbol is what the player selects on the map.
+class GameAnimForce : public GameAnimObject, public ToolSelectable {
     GameAnimForceData m_data;
     int32_t m_motionState = -1;
     ScenBaseForce* m_force = nullptr;

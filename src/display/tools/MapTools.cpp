@@ -58,6 +58,13 @@ void SelectNewTaskTool(int32_t taskType)
     AnnounceSwitch();
 }
 
+void SelectPathTool(int32_t routeKind, int32_t movementClass)
+{
+    if (routeKind >= 0 && routeKind <= 7)
+        ActiveTool() = std::make_unique<ToolPath>(routeKind, movementClass);
+    AnnounceSwitch();
+}
+
 void ResetTools() { ActiveTool().reset(); }
 
 } // namespace maptools

@@ -38,6 +38,25 @@ private:
     int32_t m_taskType;
 };
 
+// The best-route tool: a route kind 0 to 7 (0 quickest, 1 covered, 2 shortest;
+// 3 to 5 the same for the selected unit; 6 and 7 its covered formation route)
+// and the movement class whose tables the first three use.
+class ToolPath : public ToolState {
+public:
+    static constexpr int32_t kCode = 11;
+    ToolPath(int32_t routeKind, int32_t movementClass)
+        : ToolState(kCode), m_routeKind(routeKind), m_movementClass(movementClass)
+    {
+    }
+    int32_t GetRouteKind() const { return m_routeKind; }
+    int32_t GetMovementClass() const { return m_movementClass; }
+    bool IsForSelectedUnit() const { return m_routeKind >= 3; }
+
+private:
+    int32_t m_routeKind;
+    int32_t m_movementClass;
+};
+
 namespace maptools {
 
 constexpr int kToolChanged = 819901;
@@ -51,6 +70,9 @@ int32_t GetActiveToolCode();
 // code keeps the active tool. Every call redraws the tool views and notifies.
 void SelectTool(int32_t code);
 void SelectNewTaskTool(int32_t taskType);
+// A route kind 0 to 7 makes a route tool; any other keeps the active tool. The
+// caller asks only once the map's terrain table is built.
+void SelectPathTool(int32_t routeKind, int32_t movementClass);
 // Drops the active tool (a document closes).
 void ResetTools();
 

@@ -42,11 +42,32 @@ public:
     void SetSightLine(std::vector<ToolSightElement> line) { m_sightLine = std::move(line); }
     void SetSightArea(std::vector<ToolSightElement> area) { m_sightArea = std::move(area); }
 
-    // A zoom to a rectangle of map units waits until the window has a size.
-    void ZoomToRect(const ZRRect<int32_t>& rect)
+    // A zoom to a rectangle of map units; here it waits until the window has
+    // a size, and a view with a window zooms at once when it has one.
+    virtual void ZoomToRect(const ZRRect<int32_t>& rect)
     {
         m_pendingZoom = true;
         m_pendingZoomRect = rect;
+    }
+    // The zoom shift (1 to 6) at which a client area shows the whole
+    // rectangle: the smallest that fits, 6 when none does.
+    static int16_t ZoomShiftForRect(int32_t clientWidth, int32_t clientHeight, const ZRRect<int32_t>& rect)
+    {
+        const int64_t width = int64_t(rect.GetRight()) - rect.GetLeft();
+        const int64_t height = int64_t(rect.GetBottom()) - rect.GetTop();
+        for (int16_t shift = 1; shift <= 5; ++shift)
+            if ((int64_t(clientWidth) << shift) >= width && (int64_t(clientHeight) << shift) >= height)
+                return shift;
+        return 6;
+    }
+    // The waiting zoom rectangle, once; false when none waits.
+    bool TakePendingZoom(ZRRect<int32_t>& rect)
+    {
+        if (!m_pendingZoom)
+            return false;
+        m_pendingZoom = false;
+        rect = m_pendingZoomRect;
+        return true;
     }
     bool HasPendingZoom() const { return m_pendingZoom; }
     const ZRRect<int32_t>& GetPendingZoomRect() const { return m_pendingZoomRect; }

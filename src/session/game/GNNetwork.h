@@ -57,6 +57,16 @@ public:
     CPtr<GNAction> PopNextAction();
     size_t GetQueuedActionCount();
 
+    // While one exists, the game thread takes no queued action; its owner's
+    // thread may still queue them.
+    class ActionHold {
+    public:
+        explicit ActionHold(GNNetwork& network) : m_lock(network.m_actionLock, true) {}
+
+    private:
+        ThreadResourceLock m_lock;
+    };
+
     void SetGameActive(bool active) { m_gameActive = active; }
     bool IsGameActive() const { return m_gameActive; }
     bool IsMultiplayerGame() const { return IsMultiplayer() == 1; }

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ai/intel/FPRouteOutput.h"
 #include "ai/plans/FirebasePlanning.h"
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenOpPlan.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabWeapon.h"
 #include "estab/ZRFormationType.h"
@@ -22,11 +24,16 @@
 #include "scenario/units/DrawCounter.h"
 #include "support/EstabFixture.h"
 #include "support/PlanningWorld.h"
+#include "support/ScenarioBuilderPlans.h"
+#include "frontend/SavedGlobals.h"
+#include "map/Map.h"
+#include "foundation/base/GridLoc.h"
 
 namespace {
 
 using planworld::P;
 using planworld::PlanningWorld;
+namespace place = planworld::place;
 
 struct Need {
     bool answer = true;
@@ -119,6 +126,81 @@ TEST(FirebasePlanning, OnlyAReachBeyondFiveKilometresDetachesABattery)
     }
 }
 
+// Another current mission of the brigade's, at the place with the priority.
+ScenMissionPlan* AddMission(PlanningWorld& w, int type, const P& at, double priority, int status = 1)
+{
+    scentest::MissionSetup setup;
+    setup.taskType = type;
+    setup.location = at;
+    setup.startMinute = w.Now().GetMinutes();
+    setup.endMinute = w.Now().GetMinutes() + 600;
+    setup.status = status;
+    ScenMissionPlan* plan = scentest::AddMissionPlan(*w.brigade->GetOpPlan(), setup);
+    plan->GetObjectiveTask()->SetPriority(CPodFloat(priority));
+    return plan;
+}
+
+TEST(FirebaseTargets, TheFewAreTheFirstThreeCurrentMissionsTheRestTheFiveBestRated)
+{
+    PlanningWorld w;
+    // Priorities three apart: a rating stays within one of its priority.
+    w.mission->GetObjectiveTask()->SetPriority(CPodFloat(0));
+    const P defend{500, 500};
+    AddMission(w, kTaskDefend, defend, 3);
+    AddMission(w, kTaskHold, P(600, 600), 30, 2); // not current: never a target
+    ScenMissionPlan* delay = AddMission(w, kTaskDelay, P(700, 700), 6);
+    const P routeStart{750, 650};
+    FPRouteOutput route;
+    route.GetPoints().push_back(routeStart);
+    route.GetPoints().push_back(P(700, 700));
+    delay->GetObjectiveTask()->SetRoute(route);
+    const P hold{900, 900};
+    const P attack{1100, 1100};
+    const P probe{1300, 1300};
+    AddMission(w, kTaskHold, hold, 9);
+    AddMission(w, kTaskAttack, attack, 12);
+    AddMission(w, kTaskProbe, probe, 15);
+
+    std::vector<P> few;
+    // The missions are rated once, and the rating takes one draw.
+    ZRRandom::SetSeed(2468);
+    unitstest::DrawCounter draws;
+    CollectFirebaseTargets(few, w.mission, true);
+    EXPECT_EQ(draws.Count(), 1);
+    EXPECT_EQ(few, (std::vector<P>{place::kObjective, defend, routeStart}));
+
+    std::vector<P> best;
+    CollectFirebaseTargets(best, w.mission, false);
+    EXPECT_EQ(best, (std::vector<P>{probe, attack, hold, routeStart, defend}));
+
+    // A unit with no current mission has no targets.
+    for (const CPodIDPtr<ScenMissionPlan>& entry : w.brigade->GetOpPlan()->GetMissionPlans())
+        entry.Get()->SetStatus(2);
+    std::vector<P> none;
+    CollectFirebaseTargets(none, w.mission, true);
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(FirebasePlanning, TheNearestCurrentMissionIsAimedAtUnlessTheOrderSupportsTheMissionsPlaceAlone)
+{
+    // The battery (ranging 12000) stands 5 km beyond the mission's place, 4 km
+    // short of another mission of the brigade's along the axis.
+    for (bool placeAlone : {false, true}) {
+        PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+        ScenMissionPlan* plan = w.mission;
+        const P target = plan->GetMissionTask()->GetLocation();
+        AddMission(w, kTaskDefend, target + P(9000, 0), 1);
+        w.battery->SetLocation(target + P(5000, 0));
+        plan->GetMissionTask()->SetArtyDirectSupportOnly(placeAlone);
+        ScenForceGroup* group = plan->GetMainForceGroup();
+        std::vector<ScenRealForce*> detached;
+        PlanFirebases(plan, group, nullptr, &detached);
+        const bool taken = std::find(detached.begin(), detached.end(), w.battery) != detached.end();
+        EXPECT_EQ(taken, placeAlone) << placeAlone;
+        EXPECT_EQ(group->Contains(w.battery), !placeAlone) << placeAlone;
+    }
+}
+
 TEST(FirebaseLocation, ASiteWithinTheSearchOrTheFastestWhenNoneIsInTime)
 {
     PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
@@ -198,4 +280,51 @@ TEST(TaskAxis, AnAutomaticFacingFollowsTheThreatUnlessAPassingObjectiveTurnsAway
     EXPECT_EQ(draws.Count(), 0);
 }
 
+// The world's map is the current one while the test runs, whichever map the
+// process built last.
+class CurrentMap {
+public:
+    explicit CurrentMap(Map* map)
+    {
+        Map::SaveCurrentMap(m_before);
+        SavedGlobals own;
+        own.Store("map", map);
+        Map::RestoreCurrentMap(own);
+    }
+    ~CurrentMap() { Map::RestoreCurrentMap(m_before); }
+
+private:
+    SavedGlobals m_before;
+};
+
+TEST(TaskAxis, AThreatlessAutomaticFacingTakesOneDrawToTheNearestEnemyCellOrAtRandom)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    CurrentMap current(w.map);
+    const int32_t cell = ControlGridLoc::GetCellSize();
+    // Far from the enemy the side knows of, the brigade holds a place 2 km west.
+    const P place{30000, 30000};
+    w.brigade->SetLocation(place + P(2000, 0));
+    ZRRandom::SetSeed(2468);
+    const CPodFloat random = ZRRandom::DrawScaled(ZRPi * 2);
+    for (bool enemyNear : {true, false}) {
+        ScenTask* task = w.GiveTask(w.brigade, kTaskDefend, place);
+        task->SetAutoFacing(true);
+        const P enemy = place + P(1500, 0);
+        if (enemyNear)
+            w.allies->SetCellControl(enemy.GetX() / cell, enemy.GetY() / cell, ScenSide::kKnownEnemyPresent);
+        ZRRandom::SetSeed(2468);
+        unitstest::DrawCounter draws;
+        const CPodFloat bearing = GetTaskAxisBearing(*task);
+        EXPECT_EQ(draws.Count(), 1) << enemyNear;
+        EXPECT_TRUE(task->GetTargetedSuperGrids().empty()) << enemyNear;
+        EXPECT_EQ(bearing == random, !enemyNear) << enemyNear;
+        if (enemyNear) {
+            EXPECT_GT(CosBearingToTarget(bearing, place, enemy), CPodFloat(0.9));
+            w.allies->SetCellControl(enemy.GetX() / cell, enemy.GetY() / cell, ScenSide::kFriendlyTerritory);
+        }
+    }
+}
+
 } // namespace
+

@@ -90,6 +90,27 @@ TEST_F(MissionPlanDelete, DeleteTakesWhatThePlanOwnsAndUnhooksIt)
     EXPECT_TRUE(IsLive(order));
 }
 
+TEST_F(MissionPlanDelete, ItsLinkedTasksGoWithItUnlessAPlanWasDerivedFromThem)
+{
+    ScenMissionPlan* plan = Mission(kTaskDefend);
+    const auto linked = [&](ScenRealForce* unit) {
+        ScenTask* task = Task(plan, kTaskDefend, kPlanTaskFirebase, kNow, kNow + 100, {unit});
+        plan->RemovePlanTask(task);
+        task->SetMissionPlan(plan);
+        plan->AddLinkedTask(task);
+        return Keep(task);
+    };
+    ScenTask* firebase = linked(coyB);
+    ScenTask* handedOn = linked(coyA);
+    ScenMissionPlan* derived = scentest::AddSubordinatePlan(*handedOn);
+    Keep(plan);
+    HqPlan().RemoveMissionPlan(plan);
+    plan->Delete();
+    EXPECT_FALSE(IsLive(firebase));
+    EXPECT_TRUE(IsLive(handedOn));
+    EXPECT_EQ(derived->GetBossTask(), handedOn);
+}
+
 // The reports stand in their assigner's list, the op plan's unit: that list is
 // walked again from its start after each deletion, and one that is being
 // processed stays.

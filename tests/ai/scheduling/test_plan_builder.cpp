@@ -3,15 +3,27 @@
 // the candidates among several missions and the rating of current missions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "ai/scheduling/ScenMissionCandidate.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
+#include "ai/intel/ControlGridLoc.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "ai/tasks/AbandonReason.h"
 #include "foundation/base/GridLoc.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/units/ScenCommand.h"
+#include "simulation/ScenEvent.h"
+#include "simulation/ScenReport.h"
+#include "support/PlanningWorld.h"
 #include "support/ScenarioBuilderSides.h"
 #include "estab/ZRFormationType.h"
 #include "foundation/base/ZRRandom.h"
+#include "map/Map.h"
 #include "scenario/formations/MissionThreatRecord.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "support/ScenarioBuilderPlans.h"
@@ -505,4 +517,437 @@ TEST_F(PlanBuilderTest, AGroupWithoutMenMeetsNoThreatUnderEnemyFire)
         unit->SetPersonnel(0);
     EXPECT_TRUE(Hq().AssessMission(plan, hq, &ratio, nullptr, false));
     EXPECT_EQ(ratio, CPodFloat(1));
+}
+
+TEST_F(PlanBuilderTest, TheEnemyNearerANearbyMissionCountsForItAndStakesFollowTheFront)
+{
+    ScenSide* side = scentest::AddSide(db, estab.allies);
+    for (ScenRealForce* unit : units)
+        unit->SetSide(side);
+    side->GetIntel()->SetSize(40, 40);
+    Map map;
+    map.SetSize(ZRSize<int32_t>(12000, 12000));
+    side->ResizeControlGrid(map);
+    const int32_t c = ControlGridLoc::GetCellSize();
+    auto control = [&](const Point& p, int value) { side->SetCellControl(p.GetX() / c, p.GetY() / c, value); };
+
+    // Two victory missions 3000 apart: the first on own-held ground, the
+    // second on ground the enemy holds.
+    const Point own = GridLoc(10, 20).GetCentre();
+    const Point held = GridLoc(20, 20).GetCentre();
+    control(own, 0);
+    control(held, 2);
+    ScenMissionPlan* plans[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        ScenTask* order = scentest::AddSideTask(*side, kTaskDefend, hq, i == 0 ? own : held, kStart, kNow, kEnd);
+        scentest::AddObjective(*side, *order, {100, 0});
+        scentest::MissionSetup setup;
+        setup.taskType = kTaskDefend;
+        setup.location = order->GetLocation();
+        setup.startMinute = kNow;
+        setup.endMinute = kEnd - 100;
+        setup.boss = order;
+        plans[i] = scentest::AddMissionPlan(HqPlan(), setup);
+    }
+    // An enemy about 850 from the second mission and 2450 from the first.
+    ScenSideIntel* intel = side->GetIntel();
+    const GridLoc enemy(18, 22);
+    for (const int layer : {ScenSideIntel::kEnemyStrength, ScenSideIntel::kEnemyAPer, ScenSideIntel::kEnemyAArm,
+                            ScenSideIntel::kEnemyArmour, ScenSideIntel::kEnemyPersonnel})
+        intel->AddValueAt(layer, enemy, 200);
+
+    MissionCandidateList candidates;
+    BuildMissionCandidates(*hq, candidates, nullptr);
+    ASSERT_EQ(candidates.size(), 2u);
+    const MissionCandidate& first = candidates[0];
+    const MissionCandidate& second = candidates[1];
+    EXPECT_EQ(first.Live(), plans[0]);
+    EXPECT_EQ(second.Live(), plans[1]);
+
+    EXPECT_EQ(first.enemyStrength, CPodFloat());
+    EXPECT_EQ(first.requiredCombatPower, CPodFloat());
+    EXPECT_GT(second.enemyStrength, CPodFloat());
+    // A commander of no aggression on enemy ground asks for 4.5 times the enemy.
+    EXPECT_EQ(second.requiredCombatPower, second.enemyStrength * CPodFloat(4.5));
+
+    EXPECT_TRUE(first.victory);
+    EXPECT_EQ(first.victoryPoints, 100);
+    EXPECT_EQ(first.controlValue, 0);
+    EXPECT_GE(first.depth, 0);
+    EXPECT_EQ(first.victoryStake, 100);
+    EXPECT_EQ(second.controlValue, 2);
+    EXPECT_LT(second.depth, 0);
+    EXPECT_EQ(second.victoryStake, 50);
+
+    // Alone, the first mission meets the enemy too: no nearby mission shields it.
+    MissionCandidateList alone;
+    const MissionPlanRefs only{plans[0]};
+    BuildMissionCandidates(*hq, alone, &only);
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_GT(alone[0].enemyStrength, CPodFloat());
+    EXPECT_EQ(alone[0].requiredCombatPower, alone[0].enemyStrength);
+}
+
+// The brigade of the planners' world 1200 west of its objective on the road
+// over the bridge, the route's points 100 apart; the enemy's fire covers the
+// road on one side.
+TEST(HoldingLocationTest, TheUnitHoldsShortOfTheFirstExposedPointUnlessTheEnemyHoldsTheObjective)
+{
+    struct Case {
+        const char* what;
+        int type;        // the objective's type
+        int control;     // of the objective's cell; -1: as it stands (1)
+        int32_t distance;
+        bool coverEast;  // the enemy's cover from x 1800 on, else up to x 1400
+        int32_t x;       // of the chosen point, on the road's row
+    };
+    const Case cases[] = {
+        {"two points short of the exposure at 1850", kTaskMove, -1, 200, true, 1750},
+        {"a longer reach holds farther back", kTaskMove, -1, 500, true, 1450},
+        {"ground held by both counts as own", kTaskMove, 4, 300, true, 1650},
+        {"an enemy cell: the intel chooses, and finds nothing", kTaskMove, 2, 300, true, 1000},
+        {"a cell the enemy held: the same", kTaskMove, 3, 300, true, 1000},
+        {"a fire mission takes no point on the route", kTaskBombard, -1, 300, true, 1000},
+        {"the derived reach is beyond the objective", kTaskMove, -1, 0, true, 1000},
+        {"a Delay measures from the objective, exposed at once", kTaskDelay, -1, 300, true, 1000},
+        {"a Delay exposed towards the unit holds short of it from the objective", kTaskDelay, -1, 300, false, 1650},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        planworld::PlanningWorld world;
+        ScenMissionPlan* plan = world.mission;
+        ScenTask* objective = plan->GetObjectiveTask();
+        ASSERT_EQ(objective->GetLocation(), planworld::place::kObjective);
+        ASSERT_EQ(world.brigade->GetLocation(), planworld::place::kBrigadeHQ);
+        objective->SetType(c.type);
+        const int32_t cell = ControlGridLoc::GetCellSize();
+        if (c.control >= 0)
+            world.allies->SetCellControl(objective->GetLocation().GetX() / cell, objective->GetLocation().GetY() / cell,
+                                         c.control);
+        ScenSideIntel* intel = world.allies->GetIntel();
+        for (int32_t column = 0; column < intel->GetWidth(); ++column)
+            for (int32_t row = 0; row < intel->GetHeight(); ++row) {
+                const int32_t x = GridLoc(column, row).GetCentre().GetX();
+                if (c.coverEast ? x >= 1800 : x <= 1400)
+                    for (const int layer : {ScenSideIntel::kEnemyAPerCover, ScenSideIntel::kEnemyAArmCover,
+                                            ScenSideIntel::kEnemyArmourCover})
+                        intel->AddValueAt(layer, GridLoc(column, row), 500);
+            }
+        const Point chosen = world.brigade->GetPlanScheduling()->ChooseHoldingLocation(plan, c.distance);
+        EXPECT_EQ(chosen, Point(c.x, 1550));
+        EXPECT_EQ(objective->GetType(), c.type);
+        // The work task the route was searched with is gone again.
+        EXPECT_EQ(plan->GetMissionTask() ? plan->GetMissionTask()->GetType() : -1, kTaskMove);
+        EXPECT_EQ(scentest::FindBrokenPlanLinks(world.Db()), std::vector<std::string>{});
+    }
+}
+
+TEST_F(PlanBuilderTest, AHoldingUnitTellsItsPlayerOrHastensTheReassessmentOfWhoeverGaveTheMission)
+{
+    ScenCommand* command = new ScenCommand();
+    db.Add(command);
+    command->SetHQUnit(hq);
+    ScenHumanPlayer* player = new ScenHumanPlayer();
+    db.Add(player);
+    player->SetCommand(command);
+    ASSERT_EQ(coyA->GetHumanPlayer(), player);
+    auto reassessed = [](const ScenRealForce* unit) {
+        for (const CPodIDPtr<ScenEvent>& entry : unit->GetEvents())
+            if (entry.Get() && entry.Get()->GetTypeCode() == kEventReassessTask)
+                return true;
+        return false;
+    };
+    struct Case {
+        const char* what;
+        bool inPlayerPlan;
+        ScenRealForce* assigner;
+        ScenRealForce* told; // whose reassessment comes sooner; null: none
+    };
+    // In this order, since a reassessment once hastened stays due.
+    std::vector<ScenRealForce*> told;
+    const Case cases[] = {
+        {"a unit in the player's plan reports, whoever assigned", true, coyB, nullptr},
+        {"another unit's mission hastens that unit", false, coyB, coyB},
+        {"the superior's own mission hastens the superior", false, hq, hq},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scentest::MissionSetup setup;
+        setup.taskType = kTaskAttack;
+        setup.startMinute = kNow;
+        setup.endMinute = kEnd - 100;
+        ScenMissionPlan* plan = scentest::AddMissionPlan(*coyA->GetOpPlan(), setup);
+        plan->GetObjectiveTask()->SetAssigner(c.assigner);
+        coyA->SetInPlayerPlan(c.inPlayerPlan);
+        const size_t reports = player->GetReports().size();
+        ScenPlanScheduling::HoldingRequest request;
+        request.plan = plan;
+        request.reactionStatus = ScenRealForce::kReactionBunkeringDown;
+        request.pullingBack = true;
+        coyA->GetPlanScheduling()->CreateHoldingTask(request);
+        EXPECT_EQ(player->GetReports().size(), reports + (c.inPlayerPlan ? 1 : 0));
+        if (c.inPlayerPlan)
+            EXPECT_NE(std::string(player->GetReports().back().Get()->GetText()).find("pulling back"),
+                      std::string::npos);
+        if (c.told)
+            told.push_back(c.told);
+        for (ScenRealForce* unit : {hq, coyB})
+            EXPECT_EQ(reassessed(unit), std::find(told.begin(), told.end(), unit) != told.end()) << unit->GetName();
+    }
+    coyA->SetInPlayerPlan(false);
+}
+
+TEST_F(PlanBuilderTest, TheTopForceReleasesVictoryMissionsInTheWalksOrderUntilTheNextWouldOvershoot)
+{
+    ScenSide* side = scentest::AddSide(db, estab.allies);
+    for (ScenRealForce* unit : units)
+        unit->SetSide(side);
+    side->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(hq);
+    ASSERT_EQ(side->GetOnMapRootForce(), hq);
+    // No enemy in the picture: a ratio of 3 or more lowers the posture to 0,
+    // going for the whole goal. Goal 1000, possible 1200, score 0: want 1200.
+    ASSERT_GE(side->GetEnemyForceRatio(), CPodFloat(3));
+    side->SetFullVictoryPoints(1000);
+
+    struct Stake {
+        int32_t points;
+        int control;
+        int required;
+    };
+    struct Case {
+        const char* what;
+        int32_t possible;
+        std::vector<Stake> walk; // in the walk's order (rising priority)
+        std::vector<bool> kept;
+    };
+    const Case cases[] = {
+        {"the first stake overshoots the excess of 400: nothing goes", 1200,
+         {{900, 2, 0}, {400, 2, 0}, {300, 2, 0}}, {true, true, true}},
+        {"the 300 goes, then the 400 would overshoot the 100 left", 1200,
+         {{300, 2, 0}, {400, 2, 0}, {900, 2, 0}}, {false, true, true}},
+        {"own ground needing 40 or less stays, and the walk goes on", 1200,
+         {{300, 0, 40}, {400, 3, 0}, {900, 2, 0}}, {true, false, true}},
+        {"own ground needing more than 40 goes", 1200,
+         {{300, 0, 41}, {400, 2, 0}, {900, 2, 0}}, {false, true, true}},
+        {"nothing possible: want 0, nothing goes", 0,
+         {{300, 2, 0}, {400, 2, 0}, {900, 2, 0}}, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        side->SetObjectivePointsMaximum(c.possible);
+        ASSERT_EQ(side->GetPointsMaximum(), c.possible);
+        MissionCandidateList candidates;
+        std::vector<ScenMissionPlan*> plans;
+        std::vector<int32_t> ids;
+        for (size_t i = 0; i < c.walk.size(); ++i) {
+            MissionCandidate candidate;
+            candidate.plan = Mission(kTaskDefend);
+            candidate.planId = candidate.plan->GetObjectID();
+            candidate.selected = true;
+            candidate.victory = true;
+            candidate.victoryStake = c.walk[i].points;
+            candidate.controlValue = c.walk[i].control;
+            candidate.requiredCombatPower = CPodFloat(c.walk[i].required);
+            candidate.priority = CPodFloat(int32_t(i + 1));
+            plans.push_back(Keep(candidate.plan.Get()));
+            ids.push_back(candidate.planId);
+            candidates.push_back(candidate);
+        }
+        // Listed against the walk's order, so that the sort must restore it.
+        std::reverse(candidates.begin(), candidates.end());
+        ReleaseSurplusVictoryMissions(*hq, candidates, nullptr);
+        // A released mission of the unit's own making is ended and deleted.
+        for (size_t i = 0; i < plans.size(); ++i) {
+            const int32_t id = ids[i];
+            const auto found = std::find_if(candidates.begin(), candidates.end(),
+                                            [id](const MissionCandidate& entry) { return entry.planId == id; });
+            ASSERT_NE(found, candidates.end());
+            EXPECT_EQ(found->selected, c.kept[i]) << c.walk[i].points;
+            EXPECT_EQ(IsLive(plans[i]) && plans[i]->GetStatus() == ScenMissionPlan::kCurrent, c.kept[i])
+                << c.walk[i].points;
+        }
+    }
+}
+
+// The headquarters is its side's on-map top force; the enemy has all its kill
+// points and has killed more than the side's men (or, with killedMore 0, as
+// many as it has), and the headquarters' one mission, a Rest among the enemy,
+// is given up at the build. Answers the side's surrender state after it.
+class SurrenderTest : public PlanBuilderTest {
+protected:
+    // A unit under direct human control: its own command and player.
+    bool GiveHumanPlayer(ScenRealForce* unit)
+    {
+        ScenCommand* command = new ScenCommand();
+        db.Add(command);
+        command->SetHQUnit(unit);
+        ScenHumanPlayer* player = new ScenHumanPlayer();
+        db.Add(player);
+        player->SetCommand(command);
+        player->SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
+        return unit->IsUnderDirectHumanControl();
+    }
+
+    int BuildBeaten(bool humans, int32_t killedMore)
+    {
+        ScenSide* side = scentest::AddSide(db, estab.allies);
+        ScenSide* enemySide = scentest::AddSide(db, estab.axis);
+        scentest::SetOpponents(*side, *enemySide);
+        for (ScenRealForce* unit : units)
+            unit->SetSide(side);
+        side->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(hq);
+        side->SetTopForce(hq);
+        ScenRealForce* enemy = scentest::AddTopUnit(*enemySide, estab.axisInfantry, Point(20000, 20000));
+        enemy->SetPersonnel(100000);
+        enemySide->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(enemy);
+        enemySide->SetTopForce(enemy);
+        if (humans) {
+            // The side's top force stands off the map above the headquarters.
+            ScenRealForce* top = scentest::AddTopUnit(*side, estab.alliedInfantry, Point(500, 500));
+            side->SetTopForce(top);
+            EXPECT_TRUE(GiveHumanPlayer(top));
+            EXPECT_TRUE(GiveHumanPlayer(enemy));
+            EXPECT_FALSE(hq->IsUnderDirectHumanControl());
+        }
+        EXPECT_EQ(side->GetOnMapRootForce(), hq);
+        const int32_t men = side->GetPersonnelWithScheduledReinforcements();
+        EXPECT_GT(men, 0);
+        enemySide->SetKillPoints(100);
+        enemySide->SetKillTargetFraction(CPodFloat(1));
+        enemySide->SetEnemyMenTotal(men);
+        enemySide->AddEnemyMenKilled(men + killedMore);
+        side->UpdateStrengthStatus();
+        EXPECT_EQ(side->GetVictoryResult(), ScenSide::kDecisiveDefeat);
+
+        side->GetIntel()->SetSize(40, 40);
+        ScenMissionPlan* plan = Keep(OwnMission(kTaskRest));
+        side->GetIntel()->AddValueAt(ScenSideIntel::kEnemyStrength, GridLoc(plan->GetObjectiveTask()->GetLocation()),
+                                     50);
+        // Reviewing the missions of its own making keeps the Rest to assess.
+        Hq().BuildPlan(1, 1, nullptr, nullptr, nullptr);
+        EXPECT_FALSE(IsLive(plan) && plan->GetStatus() == ScenMissionPlan::kCurrent);
+        return side->GetSurrenderState();
+    }
+};
+
+TEST_F(SurrenderTest, AgainstTheComputerTheSideGivesUpHoldingWhereItStands)
+{
+    EXPECT_EQ(BuildBeaten(false, 1), ScenSide::kSurrendered);
+    EXPECT_TRUE(hq->IsBunkeringDown());
+}
+
+TEST_F(SurrenderTest, AHumanTopForceOffersItToAHumanOpponent)
+{
+    EXPECT_EQ(BuildBeaten(true, 1), ScenSide::kSurrenderOffered);
+}
+
+TEST_F(SurrenderTest, WhileTheEnemyHasKilledNoMoreThanItsMenTheSideHoldsOn)
+{
+    EXPECT_EQ(BuildBeaten(false, 0), ScenSide::kNoSurrender);
+    EXPECT_TRUE(hq->IsBunkeringDown());
+}
+
+TEST_F(PlanBuilderTest, AnOwnGroundMissionIsWeighedByTheNearestKnownEnemyOrAfterTheFirstHourAsIfOneWereAtTheLimit)
+{
+    ScenSide* side = scentest::AddSide(db, estab.allies);
+    ScenSide* enemySide = scentest::AddSide(db, estab.axis);
+    scentest::SetOpponents(*side, *enemySide);
+    for (ScenRealForce* unit : units)
+        unit->SetSide(side);
+    // Priority 1 on own ground: without an enemy profile the group's ratio of
+    // 20 halves it to 0.5, and the enemy's distance d weighs that by
+    // 0.5 + 2 (1 - d / 10000).
+    ScenMissionPlan* plan = Mission(kTaskDefend);
+    ScenTask* objective = plan->GetObjectiveTask();
+    objective->SetPriority(CPodFloat(1));
+    const Point at = objective->GetLocation();
+    struct Case {
+        const char* what;
+        uint32_t minute; // from the scenario's start
+        int32_t enemyOff; // east of the objective; 0: no enemy known
+        CPodFloat rating;
+        int32_t distance;
+    };
+    const Case cases[] = {
+        {"the first hour with no enemy known keeps the weight", 30, 0, CPodFloat(0.5), 10000},
+        {"the sixtieth minute is still the first hour", 60, 0, CPodFloat(0.5), 10000},
+        {"after it an enemy beyond reach halves the weight", 61, 0, CPodFloat(0.25), 10000},
+        {"a known enemy 5000 away weighs it in the first hour", 30, 5000, CPodFloat(0.75), 5000},
+        {"one 2500 away doubles it", 30, 2500, CPodFloat(1), 2500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scenario->SetCurrentTime(ZRDateTime(kStart + c.minute));
+        if (c.enemyOff != 0) {
+            const Point there(at.GetX() + c.enemyOff, at.GetY());
+            ScenRealForce* enemy = scentest::AddTopUnit(*enemySide, estab.axisInfantry, there);
+            ScenIntelEnemyForce* contact = scentest::PlaceContact(*enemy, 0, there, 100, scenario->GetCurrentTime());
+            ASSERT_NE(contact, nullptr);
+            contact->SetLocation(there);
+            contact->SetHoldTime(ZRDuration(120));
+        }
+        MissionThreatRecord reference;
+        reference.group = hq->GetOpPlanForceGroup();
+        std::vector<MissionThreatRecord> records;
+        Hq().RateCurrentMissions(records, MissionPlanRefs{plan}, reference);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].enemyDistance, c.distance);
+        EXPECT_EQ(records[0].rating, c.rating);
+        EXPECT_FALSE(records[0].engaged);
+        // Each enemy stays known: the next case's is nearer.
+    }
+    scenario->SetCurrentTime(ZRDateTime(kNow));
+}
+
+TEST_F(PlanBuilderTest, OfTwoOrdersForALoneUnitTheOneLeftWithoutForcesIsGivenUpWithItsObjectiveRestored)
+{
+    ScenMissionPlan* superior = Mission(kTaskDefend);
+    ScenMissionPlan* plans[2] = {};
+    ScenTask* orders[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        orders[i] = Task(superior, kTaskDefend, 0, kNow, kNow + 300, {pl1});
+        orders[i]->SetAssigner(coyA);
+        orders[i]->SetLocation(Point(3000 + 4000 * i, 3000));
+        plans[i] = scentest::AddSubordinatePlan(*orders[i]);
+        // The unit's own working copy has wandered from the order.
+        plans[i]->GetObjectiveTask()->SetLocation(Point(100, 100));
+    }
+    const int taskClass = plans[0]->GetObjectiveTask()->GetTaskClass();
+    ScriptedPlanDoctrine doctrine(kTaskDefend);
+    pl1->GetPlanScheduling()->BuildPlan(0, 1, coyA, nullptr, nullptr);
+    int kept = 0;
+    for (ScenMissionPlan* plan : plans) {
+        ASSERT_TRUE(IsLive(plan));
+        const ScenTask* objective = plan->GetObjectiveTask();
+        EXPECT_EQ(objective->GetLocation(), plan->GetBossTask()->GetLocation());
+        EXPECT_EQ(objective->GetTaskClass(), taskClass);
+        if (plan->GetStatus() == ScenMissionPlan::kCurrent)
+            ++kept;
+        else
+            EXPECT_EQ(plan->GetStatus(), ScenMissionPlan::kAbandoned);
+    }
+    EXPECT_EQ(kept, 1);
+}
+
+TEST_F(PlanBuilderTest, ABuildForNewOrdersKeepsTheirPlannedPositionsAndAPlainBuildForgetsThem)
+{
+    ScenMissionPlan* superior = Mission(kTaskDefend);
+    ScenTask* old = Task(superior, kTaskDefend, 0, kNow, kNow + 300, {coyA});
+    ScenTask* fresh = Task(superior, kTaskDefend, 0, kNow, kNow + 300, {coyA});
+    old->SetAssigner(hq);
+    fresh->SetAssigner(hq);
+    ScenMissionPlan* kept = scentest::AddSubordinatePlan(*old);
+    ScenMissionPlan* added = scentest::AddSubordinatePlan(*fresh);
+    kept->GetObjectiveTask()->SetPlanningPointOne(Point(10, 20));
+    added->GetObjectiveTask()->SetPlanningPointOne(Point(30, 40));
+    ScriptedPlanDoctrine doctrine(kTaskDefend);
+    std::vector<CPodPtr<ScenMissionPlan>> newPlans{added};
+    coyA->GetPlanScheduling()->BuildPlan(0, 1, hq, nullptr, &newPlans);
+    EXPECT_EQ(added->GetStatus(), ScenMissionPlan::kCurrent);
+    EXPECT_EQ(added->GetObjectiveTask()->GetPlanningPointOne(), Point(30, 40));
+    // The plan not built this time is not among the missions that go on.
+    EXPECT_TRUE(kept->GetObjectiveTask()->GetPlanningPointOne().IsNull());
+
+    coyA->GetPlanScheduling()->BuildPlan(0, 1, hq, nullptr, nullptr);
+    EXPECT_TRUE(added->GetObjectiveTask()->GetPlanningPointOne().IsNull());
 }

@@ -8,6 +8,9 @@
 #include "../documents/DocumentTestSupport.h"
 #include "app/documents/Win32GameDocument.h"
 #include "app/views/Win32GameView.h"
+#include "display/animation/GameAnimForce.h"
+#include "display/tools/ToolSelections.h"
+#include "scenario/units/ScenRealForce.h"
 #include "display/map/MapOffscreenCache.h"
 #include "platform/dc.h"
 #include "platform/desktop.h"
@@ -68,6 +71,70 @@ TEST(GameViewDemo, TheDemosMapWithReportsIsDrawnToAPicture)
     platform::DestroyWindow(*view);
     delete view;
     Win32GameView::ResetReports();
+}
+
+}  // namespace
+
+namespace {
+
+// A unit that stands for an enemy as the player's intelligence knows it.
+class IntelCopy : public ScenRealForce {
+public:
+    bool IsIntelCopy() const override { return true; }
+};
+
+class Symbol : public GameAnimForce {
+public:
+    void BeginMove() override {}
+};
+
+TEST(GameViewDemoReports, TheLatestReportSelectsItsUnitAndCentresOnItsPoint)
+{
+    documenttest::ProgramFolder folder;
+    auto document = std::make_unique<Win32GameDocument>();
+    document->OpenScenario(folder.Demo());
+    auto* view = new Win32GameView();
+    document->AddView(view);
+    namespace st = platform::styles;
+    ASSERT_TRUE(platform::CreateWindowEx(*view, 0, "", st::WS_POPUP | st::WS_VISIBLE, {0, 0, 400, 300}, nullptr, 0));
+    view->SetEdgeScrolling(false);
+    view->SetZoomAndScroll(4, 0, 0);
+    Win32GameView::ResetReports();
+    EXPECT_EQ(view->SelectReportObject(), 0);  // nothing shown
+
+    Symbol own;
+    Symbol enemy;
+    IntelCopy copy;
+    enemy.SetForce(&copy);
+    Win32GameView::ShowMapReport("Own report", 1, ZRPoint<int32_t>(9600, 8000), &own, 0x80FF00, 3);
+    EXPECT_EQ(view->SelectReportObject(), -1);  // none highlighted yet
+    view->ShowLatestReport();
+    ToolSelections& selections = ToolSelections::GetInstance();
+    ASSERT_EQ(selections.GetSelectedForces().size(), 1u);
+    EXPECT_EQ(selections.GetSelectedForces()[0].GetObject(), &own);
+    EXPECT_EQ(selections.GetSelectedForces()[0].GetKind(), 4);
+    EXPECT_EQ(view->MapToWindow(ZRPoint<int32_t>(9600, 8000)), (platform::Point{200, 150}));
+
+    // An enemy's report at (0, 0): the enemy is selected in place of the own
+    // unit, and the view stays where it is.
+    Win32GameView::ShowMapReport("Enemy sighted", 1, ZRPoint<int32_t>(0, 0), &enemy, 0x80FFFF, 2);
+    const ZRPoint<int32_t> scroll = view->GetScrollPosition();
+    view->ShowLatestReport();
+    ASSERT_EQ(selections.GetSelectedForces().size(), 1u);
+    EXPECT_EQ(selections.GetSelectedForces()[0].GetObject(), &enemy);
+    EXPECT_EQ(selections.GetSelectedForces()[0].GetKind(), 5);
+    EXPECT_FALSE(own.IsSelected());
+    EXPECT_EQ(view->GetScrollPosition(), scroll);
+
+    // A report with no unit leaves the selection alone.
+    Win32GameView::ShowMapReport("Game saved.", 1, ZRPoint<int32_t>(0, 0), nullptr, 0xFFFFC0, 1);
+    view->ShowLatestReport();
+    EXPECT_EQ(selections.GetSelectedForces()[0].GetObject(), &enemy);
+
+    ToolSelections::ReleaseInstance();
+    Win32GameView::ResetReports();
+    platform::DestroyWindow(*view);
+    delete view;
 }
 
 }  // namespace

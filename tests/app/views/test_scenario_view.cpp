@@ -10,11 +10,15 @@
 #include "app/documents/Win32GameDocument.h"
 #include "app/views/Win32MapTerrainPopup.h"
 #include "app/views/Win32ScenarioView.h"
+#include "display/animation/GameAnimForce.h"
+#include "display/tools/MapTools.h"
+#include "display/tools/ToolSelections.h"
 #include "map/Map.h"
 #include "map/MapTerrainTable.h"
 #include "platform/dc.h"
 #include "platform/desktop.h"
 #include "platform/image.h"
+#include "platform/message.h"
 #include "platform/resources.h"
 #include "platform/text.h"
 
@@ -222,6 +226,160 @@ TEST_F(ScenarioViewOnTheDemo, APopUpThatFitsNowhereIsHidden)
     view->DrawOverlays(dc);
     EXPECT_FALSE(popup->IsShowing());
     EXPECT_FALSE(view->IsInTerrainPopup({anchor.x + 33, anchor.y - 33}));
+}
+
+TEST(ScenarioViewZoom, TheShiftForARectangleIsTheSmallestThatShowsItAll)
+{
+    struct Case {
+        ZRRect<int32_t> rect;
+        int16_t shift;
+    };
+    const Case cases[] = {
+        {ZRRect<int32_t>(0, 0, 800, 600), 1},          // twice the client exactly
+        {ZRRect<int32_t>(0, 0, 801, 10), 2},           // one unit too wide for 1
+        {ZRRect<int32_t>(-3200, 0, 3200, 4800), 4},    // the height decides
+        {ZRRect<int32_t>(0, 0, 12800, 9600), 5},
+        {ZRRect<int32_t>(0, 0, 16000, 12000), 6},      // 40 times the client
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ToolView::ZoomShiftForRect(400, 300, c.rect), c.shift) << c.rect.GetRight();
+}
+
+// A map point's place in the window.
+platform::Point At(Win32ScenarioView& view, const ZRPoint<int32_t>& point) { return view.MapToWindow(point); }
+
+TEST_F(ScenarioViewOnTheDemo, ZoomingAboutAPointKeepsItInPlaceAndCentringBringsItToTheMiddle)
+{
+    ASSERT_EQ(view->GetZoom(), 4);
+    view->ScrollBy(300, 200);
+    ASSERT_EQ(view->GetScrollPosition(), P(300, 200));
+    const ZRPoint<int32_t> point = view->WindowToMap({120, 90});
+    EXPECT_EQ(At(*view, point), (platform::Point{120, 90}));
+    view->SetZoomAboutPoint(3, point);
+    EXPECT_EQ(view->GetZoom(), 3);
+    EXPECT_EQ(At(*view, point), (platform::Point{120, 90}));
+    // Out again past where it began: the point still holds.
+    view->SetZoomAboutPoint(5, point);
+    EXPECT_EQ(At(*view, point), (platform::Point{120, 90}));
+
+    // Centred at shift 2, the point is in the middle of the 400 x 300 window.
+    const ZRPoint<int32_t> middle(9600, 8000);
+    view->ZoomAndCentre(2, middle);
+    EXPECT_EQ(view->GetZoom(), 2);
+    EXPECT_EQ(At(*view, middle), (platform::Point{200, 150}));
+    // Near the map's corner the scroll stops at the map's edge.
+    view->ZoomAndCentre(3, P(400, 400));
+    EXPECT_EQ(view->GetScrollPosition(), P(0, 0));
+    EXPECT_EQ(At(*view, P(400, 400)), (platform::Point{50, 50}));
+
+    // The zoom commands zoom about the middle and mark the current shift.
+    view->ScrollBy(400, 400);
+    const ZRPoint<int32_t> shown = view->WindowToMap({200, 150});
+    EXPECT_TRUE(view->OnViewCommand(Win32ScenarioView::kFirstZoomCommand + 1));  // shift 2
+    EXPECT_EQ(view->GetZoom(), 2);
+    EXPECT_TRUE(view->IsCommandChecked(Win32ScenarioView::kFirstZoomCommand + 1));
+    EXPECT_FALSE(view->IsCommandChecked(Win32ScenarioView::kFirstZoomCommand + 2));
+    const platform::Point kept = At(*view, shown);
+    EXPECT_LE(std::abs(kept.x - 200), 1);
+    EXPECT_LE(std::abs(kept.y - 150), 1);
+}
+
+TEST_F(ScenarioViewOnTheDemo, TheWheelZoomsOnThePointUnderThePointer)
+{
+    const auto wheel = [&](int delta, platform::Point screen) {
+        const platform::WParam w = static_cast<platform::WParam>(static_cast<uint16_t>(static_cast<int16_t>(delta)))
+                                   << 16;
+        view->WindowProc(platform::msg::MouseWheel, w, platform::MakeLParam(screen.x, screen.y));
+    };
+    view->ScrollBy(300, 300);
+    const ZRPoint<int32_t> under = view->ScreenToMap({100, 80});
+    // Forward zooms out unless the player reversed the wheel.
+    wheel(120, {100, 80});
+    EXPECT_EQ(view->GetZoom(), 5);
+    EXPECT_EQ(At(*view, under), (platform::Point{200, 150}));
+    view->SetReverseZoom(true);
+    const ZRPoint<int32_t> next = view->ScreenToMap({250, 100});
+    wheel(120, {250, 100});
+    EXPECT_EQ(view->GetZoom(), 4);
+    EXPECT_EQ(At(*view, next), (platform::Point{200, 150}));
+    wheel(-240, {200, 150});
+    EXPECT_EQ(view->GetZoom(), 5);
+    // No shift beyond 6, and a wheel outside the view does nothing here.
+    view->SetZoomAndScroll(6, 0, 0);
+    wheel(-120, {200, 150});
+    EXPECT_EQ(view->GetZoom(), 6);
+    wheel(120, {500, 150});
+    EXPECT_EQ(view->GetZoom(), 6);
+}
+
+TEST_F(ScenarioViewOnTheDemo, AZoomAskedForBeforeTheWindowHadASizeIsDoneWhenItIsSized)
+{
+    // The document asked for its display extent when the view was added.
+    ASSERT_TRUE(view->HasPendingZoom());
+    const ZRRect<int32_t> extent = view->GetPendingZoomRect();
+    platform::MoveWindow(*view, {0, 0, 320, 240}, false);
+    EXPECT_FALSE(view->HasPendingZoom());
+    EXPECT_EQ(view->GetZoom(), ToolView::ZoomShiftForRect(320, 240, extent));
+    // Once only: the next size change keeps the zoom the player chose.
+    view->SetZoomAndScroll(2, 0, 0);
+    platform::MoveWindow(*view, {0, 0, 400, 300}, false);
+    EXPECT_EQ(view->GetZoom(), 2);
+    // With a size, a zoom to a rectangle is done at once, centred on it.
+    view->ZoomToRect(ZRRect<int32_t>(6400, 6400, 12800, 11200));  // 16 times the client
+    EXPECT_FALSE(view->HasPendingZoom());
+    EXPECT_EQ(view->GetZoom(), 4);
+    EXPECT_EQ(At(*view, P(9600, 8800)), (platform::Point{200, 150}));
+}
+
+class Symbol : public GameAnimForce {
+public:
+    void BeginMove() override {}
+};
+
+TEST_F(ScenarioViewOnTheDemo, TheToolCommandsChooseTheSightAndRouteTools)
+{
+    ASSERT_GT(document->GetMap()->GetTerrainTable().GetCellSize(), 0);
+    EXPECT_TRUE(view->OnViewCommand(Win32ScenarioView::kLineOfSightCommand));
+    EXPECT_EQ(maptools::GetActiveToolCode(), 9);
+    EXPECT_TRUE(view->OnViewCommand(Win32ScenarioView::kLineOfSightAreaCommand));
+    EXPECT_EQ(maptools::GetActiveToolCode(), 10);
+    struct Case {
+        int command;
+        int32_t routeKind;
+        int32_t movementClass;
+    };
+    const Case cases[] = {
+        {2325, 0, 1}, {2326, 0, 5}, {2327, 1, 1}, {2328, 1, 5}, {2329, 2, 1},
+        {2330, 2, 5}, {2331, 3, 1}, {2332, 4, 1}, {2333, 5, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(view->OnViewCommand(c.command));
+        const auto* tool = dynamic_cast<const ToolPath*>(maptools::GetActiveTool());
+        ASSERT_NE(tool, nullptr) << c.command;
+        EXPECT_EQ(tool->GetToolCode(), 11);
+        EXPECT_EQ(tool->GetRouteKind(), c.routeKind) << c.command;
+        EXPECT_EQ(tool->GetMovementClass(), c.movementClass) << c.command;
+    }
+    // The unit's own routes want one selected unit; the others are always there.
+    EXPECT_FALSE(view->IsCommandEnabled(2331));
+    EXPECT_FALSE(view->IsCommandEnabled(2333));
+    EXPECT_TRUE(view->IsCommandEnabled(2330));
+    Symbol first;
+    Symbol second;
+    ToolSelections::GetInstance().Select(&first, 4);
+    EXPECT_TRUE(view->IsCommandEnabled(2331));
+    ToolSelections::GetInstance().Select(&second, 4);
+    EXPECT_FALSE(view->IsCommandEnabled(2332));
+    ToolSelections::ReleaseInstance();
+    maptools::ResetTools();
+}
+
+TEST_F(ScenarioViewTest, WithoutATerrainTheRouteCommandsKeepTheTool)
+{
+    maptools::SelectTool(1);
+    EXPECT_TRUE(view->OnViewCommand(2325));
+    EXPECT_EQ(maptools::GetActiveToolCode(), 1);
+    maptools::ResetTools();
 }
 
 }  // namespace

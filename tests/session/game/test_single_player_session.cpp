@@ -171,12 +171,17 @@ TEST_F(SinglePlayerGame, TheDemoIsChosenSetUpAndPlayedWithActionsAtTheNextCycle)
     task->SetLocation(unit->GetLocation() + ZRPoint<int32_t>(200, 0));
     plan.AppendTask(task);
     const size_t ordersBefore = player->GetPlayerPlan()->GetTasks().size();
-    document->SendOrders();
-    document->RequestStrike(unit->GetLocation());
-    document->ChangeStaffSupport(ScenHumanPlayer::kTotalStaffManagement);
-    EXPECT_EQ(network.GetQueuedActionCount(), 3u);
-    EXPECT_EQ(player->GetStaffSupport(), ScenHumanPlayer::kNoStaffSupport);
-    EXPECT_EQ(player->GetPlayerPlan()->GetTasks().size(), ordersBefore);
+    {
+        // The running game would otherwise take the first action while the
+        // others are still being queued.
+        GNNetwork::ActionHold hold(network);
+        document->SendOrders();
+        document->RequestStrike(unit->GetLocation());
+        document->ChangeStaffSupport(ScenHumanPlayer::kTotalStaffManagement);
+        EXPECT_EQ(network.GetQueuedActionCount(), 3u);
+        EXPECT_EQ(player->GetStaffSupport(), ScenHumanPlayer::kNoStaffSupport);
+        EXPECT_EQ(player->GetPlayerPlan()->GetTasks().size(), ordersBefore);
+    }
     ASSERT_TRUE(PumpUntil([&] { return network.GetQueuedActionCount() == 0; }));
     ASSERT_TRUE(PumpUntil([&] { return player->GetStaffSupport() == ScenHumanPlayer::kTotalStaffManagement; }));
     EXPECT_GT(player->GetPlayerPlan()->GetTasks().size(), ordersBefore);
