@@ -238,18 +238,25 @@ TEST_F(TaskStepTest, AQuietObjectiveEndsOnlyASingleWaypointMoveOutOfEnemyReach)
     const Point here = hq->GetLocation();
     const GridLoc cell(here);
     intel->AddValueAt(ScenSideIntel::kFriendlyStrength, cell, 5);
+    EstabForce* const infantry = hq->GetEstabForce();
+    ASSERT_FALSE(hq->CanBombard());
     struct Case {
         const char* name;
         std::vector<Point> waypoints;
         int enemyNearby;
+        EstabForce* type;
         bool expected;
     };
     const Case cases[] = {
-        {"one waypoint at the unit", {here}, 0, true},
-        {"two waypoints", {Point(here.GetX() + 50, here.GetY()), here}, 0, false},
-        {"enemy in the next cell", {here}, 1, false},
+        {"one waypoint at the unit", {here}, 0, infantry, true},
+        {"two waypoints", {Point(here.GetX() + 50, here.GetY()), here}, 0, infantry, false},
+        {"enemy in the next cell", {here}, 1, infantry, false},
+        // Artillery goes on to its firing position whatever it finds there.
+        {"a battery", {here}, 0, estab.alliedSPArtillery, false},
     };
     for (const Case& c : cases) {
+        hq->SetEstab(c.type);
+        ASSERT_EQ(hq->CanBombard(), c.type != infantry) << c.name;
         ScenMissionPlan* plan = Mission(kTaskMove, ScenMissionPlan::kCurrent, nullptr, kNow - 10, kNow + 300);
         plan->GetMissionTask()->SetTaskClass(kTaskClassTempMission);
         ScenTask* task = Task(plan, kTaskMove, kPlanTaskUnspecified, kNow - 10, kNow + 60, {}, kTaskCurrent);
@@ -260,6 +267,65 @@ TEST_F(TaskStepTest, AQuietObjectiveEndsOnlyASingleWaypointMoveOutOfEnemyReach)
         EXPECT_EQ(Hq().IsTaskFinished(task, true, check), c.expected) << c.name;
         // No following task of the unit's own: the check flag is cleared.
         EXPECT_EQ(check, c.expected ? 0 : 1) << c.name;
+    }
+    hq->SetEstab(infantry);
+}
+
+TEST_F(TaskStepTest, AnAdvanceToTheAssemblyPointEndsThereOnlyWithNoEnemyAround)
+{
+    ScenSide* side = scentest::AddSide(db, estab.allies);
+    hq->SetSide(side);
+    ScenSideIntel* intel = side->GetIntel();
+    ASSERT_NE(intel, nullptr);
+    intel->SetSize(40, 40);
+    const Point here = hq->GetLocation();
+    const GridLoc cell(here);
+    struct Case {
+        const char* name;
+        int planTaskType;
+        GridLoc enemy; // (-1, -1): none
+        bool expected;
+    };
+    // The enemy seen stays in the picture for the cases that follow.
+    const Case cases[] = {
+        {"quiet", kPlanTaskAdvanceToFUP, GridLoc(-1, -1), true},
+        {"another approach", kPlanTaskUnspecified, GridLoc(-1, -1), false},
+        {"enemy two cells off", kPlanTaskAdvanceToFUP, GridLoc(cell.GetColumn() + 2, cell.GetRow()), true},
+        {"enemy in a corner cell", kPlanTaskAdvanceToFUP, GridLoc(cell.GetColumn() + 1, cell.GetRow() + 1), false},
+    };
+    for (const Case& c : cases) {
+        // The attack's objective lies far off, so the approach has not arrived.
+        ScenMissionPlan* plan = Mission(kTaskAttack, ScenMissionPlan::kCurrent, nullptr, kNow - 10, kNow + 300);
+        ASSERT_FALSE(plan->GetMissionTask()->GetLocation().IsWithin(here, 1000)) << c.name;
+        ScenTask* task = Task(plan, kTaskMove, c.planTaskType, kNow - 10, kNow + 60, {}, kTaskCurrent);
+        task->LoadWaypoints({here});
+        if (c.enemy.GetColumn() >= 0)
+            intel->AddValueAt(ScenSideIntel::kEnemyStrength, c.enemy, 3);
+        int check = 1;
+        EXPECT_EQ(Hq().IsTaskFinished(task, true, check), c.expected) << c.name;
+        EXPECT_EQ(check, 1) << c.name;
+    }
+}
+
+TEST_F(TaskStepTest, AUnitOnAnExitMissionIsNeverFinishedByTheCompletionTest)
+{
+    ScenSide* side = scentest::AddSide(db, estab.allies);
+    hq->SetSide(side);
+    // The side's exit, where the mission sends the unit.
+    scentest::AddSideTask(*side, kTaskExit, hq, Point(100, 100), kStart, kStart, kEnd);
+    struct Case {
+        int missionType;
+        bool expected;
+    };
+    // A temporary mission whose time is over, taken from its task event.
+    const Case cases[] = {{kTaskHold, true}, {kTaskExit, false}};
+    for (const Case& c : cases) {
+        ScenMissionPlan* plan = Mission(c.missionType, ScenMissionPlan::kCurrent, nullptr, kNow - 30, kNow);
+        plan->GetMissionTask()->SetTaskClass(kTaskClassTempMission);
+        ScenTask* task = Task(plan, kTaskMove, kPlanTaskUnspecified, kNow - 30, kNow + 30, {}, kTaskCurrent);
+        task->GetRoute().SetStatus(5);
+        int check = 1;
+        EXPECT_EQ(Hq().IsTaskFinished(task, true, check), c.expected) << c.missionType;
     }
 }
 
