@@ -2,6 +2,9 @@
 // completion test and its short reactions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "SchedulingFixture.h"
 #include "scenario/model/ScenSide.h"
 #include "support/ScenarioBuilderSides.h"
@@ -342,6 +345,100 @@ TEST_F(TaskStepTest, AFireTaskWhoseRouteFailedIsNotEndedByTheRouteRule)
         task->GetRoute().SetStatus(5);
         int check = 1;
         EXPECT_EQ(Hq().IsTaskFinished(task, true, check), c.expected) << c.type;
+    }
+}
+
+// --- the unit's own formation
+
+TEST_F(TaskStepTest, AChangeOfFormationCostsATenthOfTheCohesionButNotInAReorg)
+{
+    EstabForce* type = hq->GetEstabForce();
+    std::vector<int> allowed;
+    type->GetAllowedFormations(kTaskDefend, allowed);
+    ASSERT_NE(std::find(allowed.begin(), allowed.end(), int(kFormationLine)), allowed.end());
+    struct Case {
+        const char* name;
+        int taskType;
+        bool arrived;
+        int unitFormation;
+        int expectedFormation; // -1: any but the unit's
+        double cohesionFactor;
+    };
+    const Case cases[] = {
+        {"a Defend where it stands", kTaskDefend, true, kFormationAllRoundDefense, kFormationLine, 0.9},
+        {"the same formation", kTaskDefend, true, kFormationLine, kFormationLine, 1.0},
+        {"a Reorg where it stands", kTaskReorg, true, kFormationAllRoundDefense, -1, 1.0},
+        // A holding unit keeps its formation until it gets there...
+        {"a Defend not reached", kTaskDefend, false, kFormationAllRoundDefense, kFormationAllRoundDefense, 1.0},
+        // ...unless it marches in column.
+        {"a Defend not reached from column", kTaskDefend, false, kFormationRoadColumn, kFormationLine, 0.9},
+    };
+    for (const Case& c : cases) {
+        ScenTask* task = CurrentTask(c.taskType);
+        task->SetFormationType(kFormationLine);
+        hq->SetLocation(c.arrived ? task->GetLocation() : task->GetLocation() + Point(500, 0));
+        hq->SetFormationType(c.unitFormation);
+        hq->SetCohesion(CPodFloat(0.8));
+        Hq().ChooseUnitFormation();
+        if (c.expectedFormation >= 0)
+            EXPECT_EQ(hq->GetFormationType(), c.expectedFormation) << c.name;
+        else
+            EXPECT_NE(hq->GetFormationType(), c.unitFormation) << c.name;
+        EXPECT_EQ(hq->GetCohesion(), CPodFloat(0.8) * CPodFloat(c.cohesionFactor)) << c.name;
+    }
+}
+
+TEST_F(TaskStepTest, AUnitAtItsObjectiveLeavesTheRoadColumn)
+{
+    EstabForce* type = hq->GetEstabForce();
+    std::vector<int> allowed;
+    type->GetAllowedFormations(kTaskMove, allowed);
+    ASSERT_NE(std::find(allowed.begin(), allowed.end(), int(kFormationRoadColumn)), allowed.end());
+    ASSERT_GT(allowed.size(), 1u);
+    // Its own task asks for the column; still on the way it takes it.
+    for (bool arrived : {false, true}) {
+        ScenTask* task = CurrentTask(kTaskMove);
+        task->SetFormationType(kFormationRoadColumn);
+        hq->SetLocation(arrived ? task->GetLocation() : task->GetLocation() + Point(5000, 0));
+        hq->SetFormationType(kFormationLine);
+        Hq().ChooseUnitFormation();
+        if (arrived)
+            EXPECT_NE(hq->GetFormationType(), kFormationRoadColumn);
+        else
+            EXPECT_EQ(hq->GetFormationType(), kFormationRoadColumn);
+    }
+}
+
+TEST_F(TaskStepTest, TheRoutOverAHoldMovesToWhereTheUnitStands)
+{
+    struct Case {
+        const char* name;
+        int taskType;
+        int taskFormation;
+        int routStatus;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"a Hold", kTaskHold, kFormationLine, 4, true},
+        {"an In-Situ Defend", kTaskDefend, kFormationInSitu, 4, true},
+        {"a Defend", kTaskDefend, kFormationLine, 5, false},
+    };
+    for (const Case& c : cases) {
+        ScenTask* task = CurrentTask(c.taskType);
+        task->SetFormationType(c.taskFormation);
+        const Point place = task->GetLocation();
+        hq->SetLocation(place + Point(700, 300));
+        hq->SetFormationType(kFormationAllRoundDefense);
+        hq->SetRoutStatus(c.routStatus);
+        hq->SetHaltTime(ZRDateTime(kNow - 3));
+        Hq().EndRoutRecovery();
+        EXPECT_EQ(hq->GetRoutStatus(), 0) << c.name;
+        EXPECT_EQ(hq->GetHaltTime(), ZRDateTime(0)) << c.name;
+        EXPECT_EQ(task->GetLocation(), c.moved ? hq->GetLocation() : place) << c.name;
+        // Only the end of a rout chooses a formation again; a retreat's
+        // recovery keeps the one it stood in.
+        if (c.routStatus == 4)
+            EXPECT_EQ(hq->GetFormationType(), kFormationAllRoundDefense) << c.name;
     }
 }
 
