@@ -1,6 +1,8 @@
 // Finishing a task, starting the next one and filling the wait between.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "SchedulingFixture.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "estab/ZRFormationType.h"
@@ -224,6 +226,61 @@ TEST_F(MovingOnTest, ANextTaskNotYetDueIsFilledOrBroughtForward)
         EXPECT_EQ(current->GetStatus(), kTaskCurrent);
         hq->SetCurrentTask(nullptr);
     }
+}
+
+// Finishing the advance to the assembly point finishes the other forces'
+// moves that end near the reorganisation there; the approaches to the
+// reserve and moves farther off go on.
+TEST_F(MovingOnTest, TheAdvanceToTheAssemblyPointFinishesTheMovesEndingNearItsReorg)
+{
+    ScenMissionPlan* plan = Mission(kTaskDefend, ScenMissionPlan::kCurrent, nullptr, kNow - 100, kNow + 400);
+    ScenTask* ended = Keep(Task(plan, kTaskMove, kPlanTaskAdvanceToFUP, kNow - 60, kNow, {}, kTaskCurrent));
+    ScenTask* reorg = Task(plan, kTaskReorg, kPlanTaskFUPReorg, kNow + 60, kNow + 90);
+    const Point point(6000, 6000);
+    reorg->LoadWaypoints({point});
+    struct Case {
+        const char* name;
+        int planTaskType;
+        Point at;
+        int status;
+        int expected;
+    };
+    const Case cases[] = {
+        {"within 500", kPlanTaskUnspecified, Point(6400, 6000), kTaskCurrent, kTaskCompleted},
+        {"a future one within 500", kPlanTaskUnspecified, Point(6000, 5550), kTaskFuture, kTaskCompleted},
+        {"farther off", kPlanTaskUnspecified, Point(6000, 6600), kTaskCurrent, kTaskCurrent},
+        {"the approach to the reserve", kPlanTaskAdvanceToReserve, Point(6100, 6000), kTaskCurrent, kTaskCurrent},
+    };
+    std::vector<ScenTask*> moves;
+    for (const Case& c : cases) {
+        moves.push_back(Keep(Task(plan, kTaskMove, c.planTaskType, kNow - 30, kNow + 120, {coyB}, c.status)));
+        moves.back()->LoadWaypoints({c.at});
+    }
+    hq->SetCurrentTask(ended);
+    Hq().FinishTask(ended, 1, 0, 0);
+    ScenTask* started = nullptr;
+    Hq().ContinueAfterTask(ended, &started, 1, false);
+    for (size_t i = 0; i < moves.size(); ++i)
+        EXPECT_EQ(moves[i]->GetStatus(), cases[i].expected) << cases[i].name;
+    hq->SetCurrentTask(nullptr);
+}
+
+// A Move mission whose aim is not reached yet goes on with its next task
+// rather than being planned again.
+TEST_F(MovingOnTest, AMoveMissionNotYetAchievedMovesOnToItsNextTask)
+{
+    ScenMissionPlan* plan = Mission(kTaskMove, ScenMissionPlan::kCurrent, nullptr, kNow - 100, kNow + 400);
+    ASSERT_FALSE(plan->GetMissionTask()->IsAchieved());
+    ScenTask* ended = Keep(Task(plan, kTaskMove, kPlanTaskMove, kNow - 60, kNow, {}, kTaskCurrent));
+    ScenTask* next = Keep(Task(plan, kTaskMove, kPlanTaskMove, kNow, kNow + 120));
+    hq->SetCurrentTask(ended);
+    Hq().FinishTask(ended, 1, 0, 0);
+    ScenTask* started = nullptr;
+    Hq().ContinueAfterTask(ended, &started, 1, false);
+    EXPECT_EQ(hq->GetCurrentTask(), next);
+    EXPECT_EQ(next->GetStatus(), kTaskCurrent);
+    EXPECT_EQ(next->GetMissionPlan(), plan);
+    hq->SetCurrentTask(nullptr);
 }
 
 } // namespace
