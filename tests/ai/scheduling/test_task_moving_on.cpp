@@ -1,9 +1,13 @@
 // Finishing a task, starting the next one and filling the wait between.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "SchedulingFixture.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "scenario/units/ScenCommand.h"
+#include "simulation/ScenReport.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "estab/ZRFormationType.h"
 #include "scenario/formations/ScenForceFormation.h"
@@ -88,6 +92,53 @@ TEST_F(TaskMovingOnTest, AnAbandonedTaskKeepsItsTimesAndAnotherUnitsTaskKeepsIts
     Hq().FinishTask(theirs, 1, 0, 2);
     EXPECT_EQ(theirs->GetStatus(), kTaskCompleted);
     EXPECT_EQ(theirs->GetFormation(), formation);
+}
+
+TEST_F(TaskMovingOnTest, ThePlayerHearsOfAFinishedTaskUnlessTheUnitSitsOnItsOwnHold)
+{
+    auto* command = new ScenCommand();
+    db.Add(command);
+    ScenCommand::SetCommandInTree(hq, command);
+    auto* player = new ScenHumanPlayer();
+    db.Add(player);
+    player->SetName("Player");
+    player->SetCommand(command);
+    hq->SetInPlayerPlan(true);
+    struct Case {
+        const char* name;
+        int reason;
+        bool onOwnHold;
+        const char* text; // null: no report
+    };
+    const Case cases[] = {
+        // A finished attack is a success, not an abandonment.
+        {"reason 36", 36, false, "Sir, 'HQ' has completed its Assault task."},
+        {"no route", 5, false, "Sir, 'HQ' has abandoned its Assault task - no valid route!"},
+        {"completed", 0, false, "Sir, 'HQ' has"},
+        {"on its own Hold", 5, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        ScenMissionPlan* plan = Mission(kTaskAttack);
+        ScenTask* assault = Task(plan, kTaskAssault, kPlanTaskAssault, kNow - 10, kNow + 60, {}, kTaskCurrent);
+        if (c.onOwnHold) {
+            ScenMissionPlan* hold = Mission(kTaskHold);
+            ASSERT_TRUE(hold->IsSelfAssigned());
+            hq->SetCurrentTaskRef(Task(hold, kTaskHold, kPlanTaskUnspecified, kNow - 10, kNow + 60, {}, kTaskCurrent));
+        } else {
+            hq->SetCurrentTaskRef(assault);
+        }
+        const size_t before = player->GetReports().size();
+        Hq().FinishTask(assault, 1, c.reason, 1);
+        if (!c.text) {
+            EXPECT_EQ(player->GetReports().size(), before) << c.name;
+        } else {
+            ASSERT_EQ(player->GetReports().size(), before + 1) << c.name;
+            const std::string text = player->GetReports().back()->GetText();
+            EXPECT_EQ(text.rfind(c.text, 0), 0u) << c.name << ": " << text;
+        }
+        hq->SetCurrentTaskRef(nullptr);
+    }
+    hq->SetInPlayerPlan(false);
 }
 
 TEST_F(TaskMovingOnTest, TheNextPlanTaskIsTheUnitsRunningTaskThatStartsFirst)
