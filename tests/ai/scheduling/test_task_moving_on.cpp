@@ -7,6 +7,7 @@
 #include "SchedulingFixture.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "scenario/units/ScenCommand.h"
+#include "simulation/ScenReceiveOrdersEvent.h"
 #include "simulation/ScenReport.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "estab/ZRFormationType.h"
@@ -332,6 +333,47 @@ TEST_F(MovingOnTest, AMoveMissionNotYetAchievedMovesOnToItsNextTask)
     EXPECT_EQ(next->GetStatus(), kTaskCurrent);
     EXPECT_EQ(next->GetMissionPlan(), plan);
     hq->SetCurrentTask(nullptr);
+}
+
+// Orders that only refresh earlier ones go down as such and stamp the task as
+// a minor change, unless the start lays out a new formation: then the
+// subordinates must take the new layout in full.
+TEST_F(MovingOnTest, ANewFormationTurnsARefreshIntoFullOrders)
+{
+    struct Case {
+        const char* name;
+        int formationType;
+        int expectedRevision;
+        bool major;
+    };
+    const Case cases[] = {
+        {"no formation", kFormationNone, 1, false},
+        {"a new formation", kFormationLine, 0, true},
+    };
+    for (const Case& c : cases) {
+        ScenMissionPlan* plan = Mission(kTaskDefend, ScenMissionPlan::kCurrent, nullptr, kNow - 100, kNow + 400);
+        ScenTask* task = Keep(Task(plan, kTaskDefend, kPlanTaskUnspecified, kNow, kNow + 90, {hq, coyA, coyB}));
+        task->SetFormationType(c.formationType);
+        task->SetVersionStamp(ZRDateTime(kNow - 5), false);
+        const int major = task->GetMajorVersionCount();
+        const int versions = task->GetVersionCount();
+        ScenPlanScheduling::OrdersEventList events;
+        Hq().StartNextTask(task, events, 1, 0);
+        ASSERT_FALSE(events.empty()) << c.name;
+        for (const auto& event : events) {
+            ASSERT_TRUE(event) << c.name;
+            EXPECT_EQ(event->GetRevisionFlag(), c.expectedRevision) << c.name;
+            EXPECT_TRUE(event->HasBossTask(task)) << c.name;
+        }
+        EXPECT_EQ(task->GetFormation() != nullptr, c.major) << c.name;
+        EXPECT_EQ(task->GetMajorVersionCount(), c.major ? major + 1 : major) << c.name;
+        EXPECT_GT(task->GetVersionCount(), versions) << c.name;
+        EXPECT_EQ(task->GetVersionTime(), ZRDateTime(kNow)) << c.name;
+        for (const auto& event : events)
+            if (event)
+                event->Cancel();
+        hq->SetCurrentTask(nullptr);
+    }
 }
 
 } // namespace
