@@ -1,20 +1,28 @@
 // Mission planning on the 40 x 40 km generated map: a division's Defend in
-// place, with dug-in and low-fuel groups split off, and the firebases of a
-// corps headquarters' twenty artillery battalions.
+// place, with dug-in and low-fuel groups split off, the firebases of a corps
+// headquarters' twenty artillery battalions, a move's route across the map
+// and the groups of a division's move at one waypoint.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "ai/intel/FPRouteOutput.h"
 #include "ai/plans/FirebasePlanning.h"
+#include "ai/plans/PlanForceGroupFunctions.h"
+#include "ai/plans/PlanForceGroupSplits.h"
+#include "ai/plans/PlanMoveSteps.h"
 #include "ai/plans/PlanDoctrines.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
 #include "estab/EstabForceTypes.h"
+#include "estab/ZRFormationType.h"
 #include "foundation/base/ZRRandom.h"
 #include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/PlanningWorld.h"
 #include "support/ScenarioBuilderPlans.h"
@@ -123,6 +131,83 @@ void BM_PlanFirebasesOfACorps(benchmark::State& state)
     state.counters["detached"] = double(detached);
 }
 BENCHMARK(BM_PlanFirebasesOfACorps)->Unit(benchmark::kMillisecond);
+
+// A battalion's Move from the west edge of the map to the east. With the
+// argument 0 it is timed to end now: searched on its Safest route, timed again
+// at Max, searched again on the Quickest route and timed at Normal and at Max.
+// With 1 it is in time on the Quickest route: one search, one timing.
+void BM_ComputeMoveRouteAcrossTheMap(benchmark::State& state)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    ScenRealForce* battalion = w.Unit(w.types.battalionHQ, nullptr, P(2000, 20000));
+    for (int c = 0; c < 3; ++c)
+        w.Unit(w.types.rifleCompany, battalion, P(2000 + 150 * (c - 1), 20100));
+    w.allies->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(battalion);
+    ScenMissionPlan* plan = MissionOf(w, battalion, kTaskMove, P(38000, 20000));
+    ScenTask* mission = plan->GetMissionTask();
+    const bool escalate = state.range(0) == 0;
+    mission->SetRouteType(escalate ? kRouteSafest : kRouteQuickest);
+    mission->SetMoveRate(kMoveRateNormal);
+    mission->SetEndTime(escalate ? w.Now() : w.Root().GetEndTime());
+    size_t points = 0;
+    for (auto _ : state) {
+        FPRouteOutput route;
+        benchmark::DoNotOptimize(PlanMove::GetInstance()->ComputeMoveRoute(plan, route, nullptr, nullptr));
+        points = route.GetPoints().size();
+    }
+    state.counters["points"] = double(points);
+}
+BENCHMARK(BM_ComputeMoveRouteAcrossTheMap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A division of 150 units (three brigades of four battalions of eleven
+// companies, two batteries) splits by reachability of a waypoint 10 km east,
+// and its reachable groups are merged and given their moves and routes.
+void BM_ReachableGroupsOfADivision(benchmark::State& state)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    const P centre(15000, 20000);
+    const P waypoint = centre + P(10000, 0);
+    ScenRealForce* division = w.Unit(w.types.brigadeHQ, nullptr, centre);
+    // The battalions stand 3 km apart, farther than a group is kept together.
+    for (int g = 0; g < 3; ++g) {
+        const P brigadeAt = centre + P(-4500, 3000 * (g - 1));
+        ScenRealForce* brigade = w.Unit(w.types.brigadeHQ, division, brigadeAt);
+        for (int b = 0; b < 4; ++b) {
+            const P at = brigadeAt + P(3000 * b, 0);
+            ScenRealForce* battalion = w.Unit(w.types.battalionHQ, brigade, at + P(0, 300));
+            for (int c = 0; c < 11; ++c)
+                w.Unit(w.types.rifleCompany, battalion, at + P(150 * (c % 4) - 225, 150 * (c / 4) + 450));
+        }
+    }
+    for (int a = 0; a < 2; ++a)
+        w.Unit(w.types.mediumBattery, division, centre + P(-3000, 600 * a));
+    w.allies->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(division);
+    size_t groups = 0;
+    size_t tasks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScenMissionPlan* plan = MissionOf(w, division, kTaskMove, waypoint);
+        const size_t before = plan->GetPlanTasks().size();
+        ZRRandom::SetSeed(7);
+        state.ResumeTiming();
+        ScenForceGroup* main = plan->GetMainForceGroup();
+        const int32_t range = GetReasonableRange(*main->GetValues(), true, kFormationRoadColumn);
+        ForceGroupVector reachable, bridgeReachable, unreachable;
+        SplitForceByReachabilityAndReasonableRange(*main, waypoint, range, {}, reachable, bridgeReachable,
+                                                   unreachable, plan);
+        groups = reachable.size();
+        ScenForceGroup* headquarters = FindGroupOfForce(reachable, bridgeReachable, unreachable, division);
+        PlanReachableGroups(reachable, headquarters, plan, waypoint, FPRouteOutput(), 1, false);
+        state.PauseTiming();
+        tasks = plan->GetPlanTasks().size() - before;
+        division->GetOpPlan()->RemoveMissionPlan(plan);
+        plan->Delete();
+        state.ResumeTiming();
+    }
+    state.counters["groups"] = double(groups);
+    state.counters["tasks"] = double(tasks);
+}
+BENCHMARK(BM_ReachableGroupsOfADivision)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

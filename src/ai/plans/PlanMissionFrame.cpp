@@ -55,12 +55,6 @@ bool RetimesAtNight(ScenRealForce& unit, ScenMissionPlan& plan, const ScenWeathe
 
 } // namespace
 
-// A halt schedules the mission again from inside the scheduling that asked
-// for this planning, and that outer scheduling's work task is then held by
-// nothing and lost from a save. Until the scheduling takes a halt planned
-// within its own planning, the planning takes none.
-constexpr bool kHaltsWhilePlanning = false;
-
 int PlanDoctrine::PlanMission(ScenMissionPlan* plan, int mode, int flag, int value)
 {
     ScenRealForce* unit = plan ? plan->GetPlanSubject() : nullptr;
@@ -83,7 +77,7 @@ int PlanDoctrine::PlanMission(ScenMissionPlan* plan, int mode, int flag, int val
             bool pending = false;
             const bool attackAbove = unit->FindAttackObjective(point, pending, plan, mission, false, false);
             if (!attackAbove && !resting && mission->GetType() != kTaskRest && region->IsNight(now) &&
-                (start + kMinute) - now > ZRDuration(60) && kHaltsWhilePlanning &&
+                (start + kMinute) - now > ZRDuration(60) &&
                 TaskDoctrine::PlanNightHalt(*mission, plan, mode, flag) == 5)
                 return 0;
         }
@@ -95,7 +89,7 @@ int PlanDoctrine::PlanMission(ScenMissionPlan* plan, int mode, int flag, int val
                          (mission->GetType() != kTaskDefend && unit->IsFuelBelow(CPodFloat(0.1)));
         int reason = 0;
         // Only a scheduled halt takes the mission over; a failed one plans on.
-        if (low && kHaltsWhilePlanning && TaskDoctrine::PlanRefuelHalt(*mission, reason, mode, flag) == 5)
+        if (low && TaskDoctrine::PlanRefuelHalt(*mission, reason, mode, flag) == 5)
             return 0;
     }
     return MakePlan(plan, mode, flag, value);

@@ -261,11 +261,19 @@ void ScenMissionPlan::Delete()
     m_planTasks.clear();
     // A linked task of this plan that no plan was derived from is this plan's
     // alone: it goes with the plan rather than outliving it with a dangling
-    // reference to it.
+    // reference to it. One that a plan was derived from stays as that plan's
+    // boss task but names this plan no more: a reference to a deleted plan
+    // holds its index entry open, and a save does not keep the entry.
     TaskVector linked;
-    for (const CPodIDPtr<ScenTask>& entry : m_linkedTasks)
-        if (ScenTask* task = entry.Get(); task && task->GetMissionPlan() == this && task->GetDerivedPlans().empty())
+    for (const CPodIDPtr<ScenTask>& entry : m_linkedTasks) {
+        ScenTask* task = entry.Get();
+        if (!task || task->GetMissionPlan() != this)
+            continue;
+        if (task->GetDerivedPlans().empty())
             linked.emplace_back(task);
+        else
+            task->SetMissionPlan(nullptr);
+    }
     for (const CPodPtr<ScenTask>& task : linked)
         task->Delete();
     ScenTask* objective = GetObjectiveTask();

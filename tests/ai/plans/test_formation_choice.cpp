@@ -36,11 +36,12 @@ int DrawsSince(int seed)
     return -1;
 }
 
+// The general choice, as the task's doctrine makes it when it lets it run.
 int Choose(ScenTask* task, int reference, bool exclude, int& draws)
 {
     const int seed = ZRRandom::GetSeed();
-    const int formation = PlanDoctrine::GetForTask(*task)->ChooseFormation(task, nullptr, reference, exclude,
-                                                                           kNoOverrides, true, CPodFloat());
+    const int formation = PlanDoctrine::GetForTask(*task)->PlanDoctrine::ChooseFormation(
+        task, nullptr, reference, exclude, kNoOverrides, true, CPodFloat());
     draws = DrawsSince(seed);
     return formation;
 }

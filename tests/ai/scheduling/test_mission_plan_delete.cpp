@@ -109,6 +109,9 @@ TEST_F(MissionPlanDelete, ItsLinkedTasksGoWithItUnlessAPlanWasDerivedFromThem)
     EXPECT_FALSE(IsLive(firebase));
     EXPECT_TRUE(IsLive(handedOn));
     EXPECT_EQ(derived->GetBossTask(), handedOn);
+    // The task kept names the deleted plan no more, so no reference holds the
+    // plan's index entry open once the last pointer to it goes.
+    EXPECT_TRUE(handedOn->GetMissionPlanRef().IsNull());
 }
 
 // The reports stand in their assigner's list, the op plan's unit: that list is

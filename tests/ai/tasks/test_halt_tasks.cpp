@@ -13,6 +13,9 @@
 #include "scenario/units/ScenCommander.h"
 #include "support/ScenarioBuilder.h"
 #include "support/ScriptedPlanDoctrine.h"
+#include "estab/EstabForce.h"
+#include "simulation/ScenDepot.h"
+#include "simulation/ScenDump.h"
 #include "simulation/ScenResupplyRequestEvent.h"
 #include "simulation/SimFixture.h"
 
@@ -463,3 +466,50 @@ TEST_F(HaltTest, ADeployedBaseOnItsPostAsksForEmergencyResupplyAfterOneToThreeHo
 
 } // namespace
 
+namespace {
+
+// The base stocks for its standard stock less a day, but never for less than
+// a day: its superior's echelon sets the standard (one day at echelon 6, three
+// at echelon 4), and the base asks when it holds less than that target.
+TEST_F(HaltTest, AnEmergencyRequestAimsAtTheStandardStockLessADayButNeverBelowOneDay)
+{
+    ScenRealForce* rear = MakeUnder(axisTop, estab.axisSupply, "Rear base");
+    struct Case {
+        int superiorEchelon;
+        CPodFloat standard;
+        CPodFloat held; // days of its own allowance the base holds
+        bool asks;
+    };
+    const Case cases[] = {
+        {6, CPodFloat(1), CPodFloat(0), true},  // a target of 0 days would ask nothing
+        {6, CPodFloat(1), CPodFloat(1), false}, // a day held is enough
+        {4, CPodFloat(3), CPodFloat(1), true},
+        {4, CPodFloat(3), CPodFloat(2), false},
+    };
+    int32_t x = 5000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "echelon " << c.superiorEchelon << ", " << CPodFloatToInt(c.held) << " days");
+        x += 10000;
+        estab.axisDivisionHQ->SetSize(c.superiorEchelon);
+        ScenRealForce* base = MakeUnder(axisTop, estab.axisSupply, "Forward base");
+        ScenDepot* depot = base->GetDepot();
+        ASSERT_NE(depot, nullptr);
+        ASSERT_EQ(depot->GetStandardStockLevel(), c.standard);
+        base->SetLocation({x, 5000});
+        base->SetSupplyBase(rear);
+        base->SetDeployment(2);
+        ScenDump held;
+        depot->AddGroupRequirement(held, c.held, c.held, c.held);
+        ScenDump& stock = depot->GetDump();
+        stock.SetAmmo(held.GetAmmo());
+        stock.SetBasics(held.GetBasics());
+        stock.SetFuel(held.GetFuel());
+        ScenTask* task = MakeTask(base, kTaskDefend);
+        task->SetLocation(base->GetLocation());
+        const size_t before = Queue().size();
+        EXPECT_EQ(TaskDoctrine::GetForTaskType(kTaskDefend)->ReassessEmergencyResupply(*task), 0);
+        EXPECT_EQ(Queue().size(), before + (c.asks ? 1 : 0));
+    }
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenCommander.h"
 #include "simulation/SimFixture.h"
+#include "support/ScriptedPlanDoctrine.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ TEST_F(MoveTaskTest, AssessScheduleWritesTheStatusIntoTheAnalysis)
     ScenTaskAnalysis& analysis = task->GetAnalysis(true);
     EXPECT_EQ(analysis.GetScheduleStatus(), TaskMove::kOnTime);
     // The base doctrine's estimate is one minute.
+    scentest::ScriptedPlanDoctrine oneMinute(kTaskMove);
     struct Case {
         int32_t endOffset;
         int status;

@@ -201,4 +201,76 @@ TEST(NightMarch, OneColumnHaltsToRefuelTheOtherForTheNightAndTheSameSeedGivesThe
     EXPECT_EQ(again.Run(outcomes), first);
 }
 
+// Scheduling a mission asks its planning, which may take a halt. The halt
+// schedules the plan again from inside that scheduling, with itself as the
+// work task, and the reaction status it passes is set before the inner
+// planning asks for any halt, so the halt is planned once. The outer
+// scheduling leaves nothing behind that a save would lose.
+TEST(NightMarch, AMissionScheduledDryOrAtNightTakesItsHaltOnceAndASaveKeepsItWhole)
+{
+    NightMarchWorld world;
+    scentest::ScriptedPlanDoctrine movePlans{kTaskMove};
+    ScenRealForce* dry = world.marchers[0];
+    ScenRealForce* marching = world.marchers[1];
+    ASSERT_NE(marching->GetWeatherRegion(), nullptr);
+    ASSERT_TRUE(marching->GetWeatherRegion()->IsNight(world.start));
+    dry->SetFuelQuantity(world.lorries->GetFuelQuantity() * CPodFloat(0.05));
+    dry->GetCurrentTask()->GetForceGroupValues(true);
+    // No rest at night for the dry one, so only its fuel halts it.
+    dry->GetCurrentTask()->SetRestLevel(0);
+
+    struct Case {
+        ScenRealForce* unit;
+        const scentest::ScriptedPlanDoctrine& halts;
+        int haltType;
+        int reaction;
+    };
+    const Case cases[] = {{dry, world.defendPlans, kTaskDefend, 5}, {marching, world.restPlans, kTaskRest, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.haltType);
+        ScenMissionPlan* plan = c.unit->GetCurrentTask()->GetMissionPlan();
+        ASSERT_NE(plan, nullptr);
+        // As in play, the mission is the objective's copy.
+        plan->DeriveMissionTask();
+        ASSERT_NE(plan->GetMissionTask(), plan->GetObjectiveTask());
+        const int callsBefore = c.halts.calls;
+        EXPECT_EQ(c.unit->GetPlanScheduling()->ScheduleMission(plan, 1, 1, 0, nullptr), 0);
+        EXPECT_EQ(c.halts.calls, callsBefore + 1);
+        EXPECT_EQ(c.halts.lastReaction, c.reaction);
+        EXPECT_EQ(c.unit->GetReactionStatus(), c.reaction);
+        const ScenTask* halt = plan->GetMissionTask();
+        ASSERT_NE(halt, nullptr);
+        EXPECT_EQ(halt->GetType(), c.haltType);
+        EXPECT_EQ(halt->GetFormationType(), kFormationInSitu);
+        EXPECT_EQ(plan->GetWorkTask(), nullptr);
+    }
+    // The mission itself was never planned: its halt took it over.
+    EXPECT_EQ(movePlans.calls, 0);
+    // No reference is left to anything the schedulings deleted.
+    EXPECT_FALSE(world.builder.Database().ReportDanglingReferences());
+
+    // The saved game holds every plan and task the running one does, and the
+    // halts as the plans' missions.
+    const int classes[] = {ScenMissionPlan::StaticClassNumber(), ScenTask::StaticClassNumber(),
+                           ScenForceGroup::StaticClassNumber()};
+    std::vector<int> counts;
+    for (int number : classes)
+        counts.push_back(world.builder.Database().Count(number));
+    std::vector<int32_t> plans;
+    for (const Case& c : cases)
+        plans.push_back(c.unit->GetCurrentTask()->GetMissionPlan()->GetObjectID());
+    world.builder.SaveAndReopen();
+    CPodDatabase& reopened = world.builder.Database();
+    for (size_t i = 0; i < counts.size(); ++i)
+        EXPECT_EQ(reopened.Count(classes[i]), counts[i]) << classes[i];
+    for (size_t i = 0; i < plans.size(); ++i) {
+        const auto* plan =
+            dynamic_cast<ScenMissionPlan*>(reopened.GetObject(ScenMissionPlan::StaticClassNumber(), plans[i]));
+        ASSERT_NE(plan, nullptr);
+        ASSERT_NE(plan->GetMissionTask(), nullptr);
+        EXPECT_EQ(plan->GetMissionTask()->GetType(), cases[i].haltType);
+        EXPECT_EQ(plan->GetPlanSubject()->GetReactionStatus(), cases[i].reaction);
+    }
+}
+
 } // namespace
