@@ -78,6 +78,7 @@ struct RunRecord {
     int contactsSighted = 0;
     int contactsSwitchedOn = 0;
     std::vector<int> openRequestsAfterRounds;
+    std::vector<HeadlessDemo::RequestTally> requestsAfterRounds;
     int units = 0;
 };
 
@@ -134,6 +135,7 @@ protected:
         r.contactsSighted = demo.contactsSighted;
         r.contactsSwitchedOn = demo.contactsSwitchedOn;
         r.openRequestsAfterRounds = demo.openRequestsAfterRounds;
+        r.requestsAfterRounds = demo.requestsAfterRounds;
         for (CPodClassIterator<ScenRealForce> it(demo.Game().Database()); !it.AtEnd(); it.Next())
             ++r.units;
     }
@@ -185,14 +187,21 @@ TEST_F(DemoHeadlessRun, TwoDaysArePlayedWithEveryPartOfTheBattle)
     std::printf("\n");
 }
 
-// Nothing piles up: a unit holds at most one open request, so no supply round
-// leaves more open requests than there are units.
+// Nothing piles up: after a round a unit waits for at most one delivery, and
+// has at most one convoy on the road (last round's, maybe still out when the
+// next round asks again), so no round leaves more waiting requests than units.
 TEST_F(DemoHeadlessRun, NoSupplyRoundLeavesMoreOpenRequestsThanUnits)
 {
     const RunRecord& r = *record;
-    ASSERT_EQ(r.openRequestsAfterRounds.size(), 3u); // two evenings and the morning between
-    for (size_t round = 0; round < r.openRequestsAfterRounds.size(); ++round)
-        EXPECT_LE(r.openRequestsAfterRounds[round], r.units) << "round " << round;
+    ASSERT_EQ(r.requestsAfterRounds.size(), 3u); // two evenings and the morning between
+    for (size_t round = 0; round < r.requestsAfterRounds.size(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const HeadlessDemo::RequestTally& tally = r.requestsAfterRounds[round];
+        EXPECT_LE(tally.waiting, r.units);
+        EXPECT_LE(tally.mostWaitingForOneUnit, 1);
+        EXPECT_LE(tally.mostOnTheRoadForOneUnit, 1);
+        EXPECT_LE(r.openRequestsAfterRounds[round], 2 * r.units);
+    }
 }
 
 TEST_F(DemoHeadlessRun, TheSameSeedGivesTheSameDigestEveryMinuteAndAnotherSeedDoesNot)

@@ -289,7 +289,10 @@ void HeadlessDemo::Observe()
     // opens at dawn, before any).
     const uint32_t minuteOfDay = now.GetMinutes() % (24 * 60);
     if ((minuteOfDay == 6 * 60 + 1 || minuteOfDay == 18 * 60 + 1) && now > start + ZRDuration(60))
+    {
         openRequestsAfterRounds.push_back(CountOpenRequests(database));
+        requestsAfterRounds.push_back(TallyRequests(database));
+    }
 }
 
 int HeadlessDemo::CountOpenRequests(CPodDatabase& database)
@@ -298,6 +301,37 @@ int HeadlessDemo::CountOpenRequests(CPodDatabase& database)
     for (CPodClassIterator<ScenResupplyRequest> it(database); !it.AtEnd(); it.Next())
         open += it.Current() && it.Current()->GetStatus() != ScenResupplyRequest::kReturned;
     return open;
+}
+
+HeadlessDemo::RequestTally HeadlessDemo::TallyRequests(CPodDatabase& database)
+{
+    RequestTally tally;
+    std::map<const ScenRealForce*, int> waiting;
+    std::map<const ScenRealForce*, int> onTheRoad;
+    for (CPodClassIterator<ScenResupplyRequest> it(database); !it.AtEnd(); it.Next()) {
+        const ScenResupplyRequest* request = it.Current();
+        if (!request)
+            continue;
+        switch (request->GetStatus()) {
+        case ScenResupplyRequest::kReturned:
+            break;
+        case ScenResupplyRequest::kDespatched:
+        case ScenResupplyRequest::kAbortedReturning:
+        case ScenResupplyRequest::kArrivedWaiting:
+        case ScenResupplyRequest::kArrivedReturning:
+            ++onTheRoad[request->GetRequestingUnit()];
+            break;
+        default:
+            ++tally.waiting;
+            ++waiting[request->GetRequestingUnit()];
+            break;
+        }
+    }
+    for (const auto& [unit, count] : waiting)
+        tally.mostWaitingForOneUnit = std::max(tally.mostWaitingForOneUnit, count);
+    for (const auto& [unit, count] : onTheRoad)
+        tally.mostOnTheRoadForOneUnit = std::max(tally.mostOnTheRoadForOneUnit, count);
+    return tally;
 }
 
 } // namespace scentest

@@ -86,9 +86,21 @@ public:
     int contactsSwitchedOn = 0;
     // The requests not yet home after each supply round.
     std::vector<int> openRequestsAfterRounds;
+    // A unit's requests after a supply round: those still waiting for their
+    // delivery, and those whose convoy is on the road (going, unloading or
+    // coming back). A morning round may find last evening's convoy still out
+    // beside the new request, so a unit can hold two open requests, yet never
+    // two of either kind.
+    struct RequestTally {
+        int waiting = 0;
+        int mostWaitingForOneUnit = 0;
+        int mostOnTheRoadForOneUnit = 0;
+    };
+    std::vector<RequestTally> requestsAfterRounds;
 
     // The resupply requests in the game not yet home (Returned).
     static int CountOpenRequests(CPodDatabase& database);
+    static RequestTally TallyRequests(CPodDatabase& database);
 
 private:
     void FindUnits();
