@@ -251,7 +251,7 @@ int TemplateDialogWindow::ButtonAt(LParam position) const
     Point p{LowWord(static_cast<std::uintptr_t>(position)) - kFrameBorder,
             HighWord(static_cast<std::uintptr_t>(position)) - kFrameBorder - kCaptionHeight};
     for (const TemplateDialog::Control& c : dialog.Controls())
-        if (c.visible && c.item.className == "BUTTON" && c.rect.Contains(p))
+        if (TemplateDialog::IsClickable(c) && c.rect.Contains(p))
             return c.item.id;
     return 0;
 }
@@ -282,8 +282,17 @@ LResult TemplateDialogWindow::WindowProc(std::uint32_t message, WParam wParam, L
         int was = pressed;
         pressed = 0;
         Repaint();
-        if (id && id == was)
+        if (id && id == was) {
+            if (const TemplateDialog::Control* c = dialog.FindControl(id)) {
+                const std::uint32_t kind = c->item.style & styles::BS_TYPEMASK;
+                if (kind == styles::BS_AUTORADIOBUTTON)
+                    dialog.CheckRadioButton(id);
+                else if (kind == styles::BS_AUTOCHECKBOX)
+                    dialog.CheckItem(id, !c->checked);
+                Repaint();
+            }
             SendMessage(Handle(), msg::Command, static_cast<WParam>(id));
+        }
         return 0;
     }
     case msg::Close:

@@ -343,6 +343,7 @@ TemplateDialog::TemplateDialog(const DialogTemplate& t)
         c.rect = DialogUnitsToPixels(item.box, t.pointSize);
         c.text = item.text;
         c.visible = (item.style & styles::WS_VISIBLE) != 0;
+        c.enabled = (item.style & styles::WS_DISABLED) == 0;
         controls.push_back(c);
     }
 }
@@ -376,6 +377,76 @@ bool TemplateDialog::ShowItem(std::int32_t id, bool show)
     return false;
 }
 
+bool TemplateDialog::EnableItem(std::int32_t id, bool enable)
+{
+    for (Control& c : controls)
+        if (c.item.id == id) {
+            c.enabled = enable;
+            return true;
+        }
+    return false;
+}
+
+bool TemplateDialog::IsItemEnabled(std::int32_t id) const
+{
+    const Control* c = FindControl(id);
+    return c && c->enabled;
+}
+
+bool TemplateDialog::CheckItem(std::int32_t id, bool check)
+{
+    for (Control& c : controls)
+        if (c.item.id == id) {
+            c.checked = check;
+            return true;
+        }
+    return false;
+}
+
+bool TemplateDialog::IsItemChecked(std::int32_t id) const
+{
+    const Control* c = FindControl(id);
+    return c && c->checked;
+}
+
+namespace {
+
+bool IsAutoRadio(const DialogControl& c)
+{
+    return c.item.className == "BUTTON" && (c.item.style & styles::BS_TYPEMASK) == styles::BS_AUTORADIOBUTTON;
+}
+
+} // namespace
+
+bool TemplateDialog::CheckRadioButton(std::int32_t id)
+{
+    size_t at = controls.size();
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (controls[i].item.id == id)
+            at = i;
+    if (at == controls.size())
+        return false;
+    size_t first = at;
+    while (first > 0 && !(controls[first].item.style & styles::WS_GROUP))
+        --first;
+    size_t last = at + 1;
+    while (last < controls.size() && !(controls[last].item.style & styles::WS_GROUP))
+        ++last;
+    for (size_t i = first; i < last; ++i)
+        if (IsAutoRadio(controls[i]))
+            controls[i].checked = false;
+    controls[at].checked = true;
+    return true;
+}
+
+bool TemplateDialog::IsClickable(const Control& c)
+{
+    if (!c.visible || !c.enabled || c.item.className != "BUTTON")
+        return false;
+    const std::uint32_t kind = c.item.style & styles::BS_TYPEMASK;
+    return kind != styles::BS_GROUPBOX;
+}
+
 const TemplateDialog::Control* TemplateDialog::FindControl(std::int32_t id) const
 {
     for (const Control& c : controls)
@@ -395,6 +466,51 @@ void TemplateDialog::Paint(DeviceContext& dc, int pressed) const
     for (const Control& c : controls) {
         if (!c.visible)
             continue;
+        const std::uint32_t kind = c.item.style & styles::BS_TYPEMASK;
+        if (c.item.className == "BUTTON" && kind == styles::BS_GROUPBOX) {
+            // The frame runs through the middle of the text's line.
+            const int middle = c.rect.top + 6;
+            Rect frame{c.rect.left, middle, c.rect.right, c.rect.bottom};
+            dc.Draw3dRect(frame, GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHIGHLIGHT));
+            int inner = dc.SaveDC();
+            dc.SetBkMode(BkMode::Opaque);
+            dc.SetBkColor(GetSysColor(COLOR_3DFACE));
+            dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+            dc.TextOut(c.rect.left + 8, c.rect.top, c.text);
+            dc.RestoreDC(inner);
+            continue;
+        }
+        if (c.item.className == "BUTTON" &&
+            (kind == styles::BS_AUTORADIOBUTTON || kind == styles::BS_RADIOBUTTON || kind == styles::BS_CHECKBOX ||
+             kind == styles::BS_AUTOCHECKBOX)) {
+            const bool radio = kind == styles::BS_AUTORADIOBUTTON || kind == styles::BS_RADIOBUTTON;
+            const int size = 11;
+            const int top = c.rect.top + (c.rect.Height() - size) / 2;
+            const Rect mark{c.rect.left, top, c.rect.left + size, top + size};
+            int inner = dc.SaveDC();
+            const Color ink = c.enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
+            dc.SelectPen(Pen{PenStyle::Solid, 1, GetSysColor(COLOR_3DSHADOW)});
+            dc.SelectBrush(Brush{BrushStyle::Solid, c.enabled ? GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_3DFACE)});
+            if (radio)
+                dc.Ellipse(mark);
+            else
+                dc.Rectangle(mark);
+            if (c.checked) {
+                const Rect dot{mark.left + 3, mark.top + 3, mark.right - 3, mark.bottom - 3};
+                dc.SelectPen(Pen{PenStyle::Solid, 1, ink});
+                dc.SelectBrush(Brush{BrushStyle::Solid, ink});
+                if (radio)
+                    dc.Ellipse(dot);
+                else
+                    dc.FillRect(dot, ink);
+            }
+            Rect text{c.rect.left + size + 5, c.rect.top, c.rect.right, c.rect.bottom};
+            dc.SetBkMode(BkMode::Transparent);
+            dc.SetTextColor(ink);
+            dc.DrawText(c.text, text, DT_VCENTER | DT_SINGLELINE);
+            dc.RestoreDC(inner);
+            continue;
+        }
         if (c.item.className == "BUTTON") {
             bool isDefault = (c.item.style & 0xF) == styles::BS_DEFPUSHBUTTON;
             DrawPushButton(dc, c.rect, c.text, isDefault, c.item.id == pressed, font);

@@ -183,6 +183,8 @@ struct DialogControl {
     Rect rect; // pixels, client coordinates
     std::string text;
     bool visible = true;
+    bool enabled = true; // WS_DISABLED clears it
+    bool checked = false; // radio buttons and check boxes
     std::vector<std::string> listStrings; // a combo box's list, in order
 };
 
@@ -202,6 +204,16 @@ public:
     bool SetItemText(std::int32_t id, const std::string& text);
     bool GetItemText(std::int32_t id, std::string& text) const;
     bool ShowItem(std::int32_t id, bool show);
+    // A disabled control is drawn greyed and takes no clicks.
+    bool EnableItem(std::int32_t id, bool enable);
+    bool IsItemEnabled(std::int32_t id) const;
+    bool CheckItem(std::int32_t id, bool check);
+    bool IsItemChecked(std::int32_t id) const;
+    // Checks the radio button and clears the other automatic radio buttons of
+    // its group (from the control with WS_GROUP before it to the next one).
+    bool CheckRadioButton(std::int32_t id);
+    // A push button, or an enabled radio button or check box, that a click reaches.
+    static bool IsClickable(const Control& control);
     const Control* FindControl(std::int32_t id) const;
     const std::vector<Control>& Controls() const { return controls; }
     const LogFont& Font() const { return font; }

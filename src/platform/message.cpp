@@ -1,4 +1,5 @@
 #include "platform/message.h"
+#include "platform/keyboard_hook.h"
 
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -446,6 +447,42 @@ bool UnhookThreadMouseHook(HookHandle hook)
     return true;
 }
 
+namespace {
+
+struct KeyboardHook {
+    HookHandle handle;
+    KeyboardHookProc proc;
+};
+thread_local std::vector<KeyboardHook> t_keyboardHooks;
+
+} // namespace
+
+HookHandle SetThreadKeyboardHook(KeyboardHookProc proc)
+{
+    if (!proc)
+        return 0;
+    const HookHandle handle = g_nextHook.fetch_add(1);
+    t_keyboardHooks.push_back(KeyboardHook{handle, proc});
+    return handle;
+}
+
+bool UnhookThreadKeyboardHook(HookHandle hook)
+{
+    auto it = std::find_if(t_keyboardHooks.begin(), t_keyboardHooks.end(),
+                           [hook](const KeyboardHook& h) { return h.handle == hook; });
+    if (it == t_keyboardHooks.end())
+        return false;
+    t_keyboardHooks.erase(it);
+    return true;
+}
+
+void RunThreadKeyboardHooks(std::uint32_t message, std::uint16_t virtualKey, std::uint32_t keyState)
+{
+    const std::vector<KeyboardHook> hooks = t_keyboardHooks;
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
+        it->proc(message, virtualKey, keyState);
+}
+
 void RunThreadMouseHooks(std::uint32_t message, Point screen)
 {
     // A copy: a hook may remove itself.
@@ -466,6 +503,14 @@ LResult DispatchMessage(const Message& message)
                        static_cast<std::int16_t>(HighWord(static_cast<std::uintptr_t>(message.lParam)))};
         // A frame move carries its point on the screen already.
         RunThreadMouseHooks(message.message, message.message == msg::MouseMove ? ClientToScreen(*w, at) : at);
+        w = FromHandle(message.window);
+        if (!w)
+            return 0;
+    }
+    if ((message.message == msg::KeyDown || message.message == msg::KeyUp || message.message == msg::SysKeyDown ||
+         message.message == msg::SysKeyUp) &&
+        !t_keyboardHooks.empty()) {
+        RunThreadKeyboardHooks(message.message, static_cast<std::uint16_t>(message.wParam), message.keyState);
         w = FromHandle(message.window);
         if (!w)
             return 0;

@@ -1,7 +1,10 @@
 #include "platform/process_start.h"
 
+#include <cerrno>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -40,6 +43,31 @@ bool StartProcessDetached(const std::string& absolutePath, const std::vector<std
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+}
+
+int RunProcessAndWait(const std::string& absolutePath, const std::string& argv0,
+                      const std::vector<std::string>& arguments)
+{
+    if (absolutePath.empty() || absolutePath.front() != '/')
+        return -1;
+    struct stat info {};
+    if (::stat(absolutePath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ::access(absolutePath.c_str(), X_OK) != 0)
+        return -1;
+    std::vector<std::string> args;
+    args.push_back(argv0.empty() ? absolutePath : argv0);
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, absolutePath.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
 bool OpenUrlWithSystem(const std::string& url)

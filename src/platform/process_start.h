@@ -11,6 +11,12 @@ namespace platform {
 // the background. False when it could not be started.
 bool StartProcessDetached(const std::string& absolutePath, const std::vector<std::string>& arguments);
 
+// Starts the program (argv[0] as given, the arguments after it) when the path
+// is absolute and names an executable regular file, and waits without a time
+// limit until it ends. Its exit status, or -1 when it was not started.
+int RunProcessAndWait(const std::string& absolutePath, const std::string& argv0,
+                      const std::vector<std::string>& arguments);
+
 // Hands the URL to "xdg-open" as its one argument.
 bool OpenUrlWithSystem(const std::string& url);
 

@@ -24,6 +24,7 @@ constexpr std::uint32_t WS_BORDER = 0x00800000u;
 constexpr std::uint32_t WS_SYSMENU = 0x00080000u;
 constexpr std::uint32_t WS_THICKFRAME = 0x00040000u;
 constexpr std::uint32_t WS_TABSTOP = 0x00010000u;
+constexpr std::uint32_t WS_GROUP = 0x00020000u;
 constexpr std::uint32_t WS_EX_TOOLWINDOW = 0x00000080u;
 constexpr std::uint32_t DS_3DLOOK = 0x0004u;
 constexpr std::uint32_t DS_SETFONT = 0x0040u;

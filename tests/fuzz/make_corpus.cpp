@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "app/orders/GamePlan.h"
+#include "app/shell/GamePreferences.h"
+#include "foundation/base/ZRMapViewOptions.h"
 #include "app/testing/TestDataFile.h"
 #include "app/orders/GameTask.h"
 #include "DemoFiles.h"
@@ -1111,6 +1113,10 @@ void TestingSeeds()
     std::remove(path.c_str());
     Put("save-location", "folder", std::string("/home/player/Halberd/Saved Games/\n"));
     Put("save-location", "relative", std::string("Scenarios\\\n"));
+    Put("preferences", "defaults", FormatGamePreferences(ZRMapViewOptions(), 3, 4));
+    Put("command-line", "client", std::string("/connect\0somehost\0/port\0" "2000", 28));
+    Put("command-line", "server", std::string("/server\0/resolution\0" "1280x1024\0/profileeventid\0" "42", 48));
+    Put("command-line", "default", std::string("/resolution\0default", 19));
     Put("test-run-settings", "full",
         std::string("scenario=Scenarios/Valmoro.hbs;minutes=120;speed=4;seed=7;paced=0;log=run.log;data=run.dat;snapshot=end.hbg"));
     Put("test-run-settings", "least", std::string("scenario=/abs/a.hbs"));

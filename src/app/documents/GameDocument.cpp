@@ -304,6 +304,8 @@ void GameDocument::EndGame(const char* message)
     if (m_closing || m_gameEnded)
         return;
     m_gameEnded = true;
+    if (m_playerLeaving)
+        message = nullptr;
     TestRunHarness::GetInstance().OnGameStopped();
     if (m_speedManager)
         m_speedManager->SetPlayerSpeed(LocalUserId(), 0);

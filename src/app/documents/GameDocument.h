@@ -113,6 +113,10 @@ public:
 
     // Marks the game ended and pauses it; the message (if any) in a warning box.
     void EndGame(const char* message);
+    // The player leaves the game himself: the end of the session that follows
+    // is reported neither as a stop nor as a lost connection.
+    void MarkPlayerLeaving() { m_playerLeaving = true; }
+    bool IsPlayerLeaving() const { return m_playerLeaving; }
     // The game ended, then the text in an alert box.
     void ShowAlert(const std::string& text);
     bool CanGiveOrders() const;
@@ -172,6 +176,7 @@ private:
     bool m_gameRunning = false;
     bool m_gameEnded = false;
     bool m_closing = false;
+    bool m_playerLeaving = false;
     GameEventThread* m_eventThread = nullptr;
     GameSpeedManager* m_speedManager = nullptr;
     int32_t m_rememberedSpeed = 0;

@@ -196,6 +196,49 @@ void AddEndGameDialog(platform::ResourceModule& m)
     }
 }
 
+// The start-up options: the current resolution, or one of thirteen modes in
+// three groups, each enabled when the display offers it.
+void AddStartupOptionsDialog(platform::ResourceModule& m)
+{
+    using namespace platform::styles;
+    platform::DialogTemplate options;
+    options.id = game_resources::kStartupOptionsDialog;
+    options.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | DS_SETFONT;
+    options.caption = "Startup Options";
+    options.box = {0, 0, 354, 152};
+    options.fontName = "Microsoft Sans Serif";
+    options.pointSize = 8;
+    const std::uint32_t radio = WS_CHILD | WS_VISIBLE | WS_DISABLED | BS_AUTORADIOBUTTON;
+    const std::uint32_t group = WS_CHILD | WS_VISIBLE | BS_GROUPBOX;
+    options.items = {
+        Item("STATIC",
+             "Before you run %game%, you must choose to either match the current screen resolution or specify one "
+             "from the lists below.",
+             1171, WS_CHILD | WS_VISIBLE | SS_LEFT, 6, 7, 334, 22),
+        Item("BUTTON", "Match current screen resolution", 1167, WS_CHILD | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON,
+             11, 35, 123, 12),
+        Item("BUTTON", "Full Screen", -1, group, 5, 60, 69, 59),
+        Item("BUTTON", "1024 x 768", 1165, radio, 13, 72, 55, 10),
+        Item("BUTTON", "1152 x 864", 1164, radio, 13, 83, 55, 10),
+        Item("BUTTON", "1280 x 1024", 1169, radio, 13, 94, 55, 10),
+        Item("BUTTON", "1600 x 1200", 6777, radio, 13, 105, 55, 10),
+        Item("BUTTON", "Wide Screen   16 x 10", -1, group, 80, 60, 124, 69),
+        Item("BUTTON", "1280 x 800", 6776, radio, 89, 72, 67, 10),
+        Item("BUTTON", "1440 x 900", 6392, radio, 89, 83, 67, 10),
+        Item("BUTTON", "1680 x 1050", 6778, radio, 89, 94, 67, 10),
+        Item("BUTTON", "1920 x 1200", 6775, radio, 89, 105, 67, 10),
+        Item("BUTTON", "2560 x 1600", 6779, radio, 89, 116, 67, 10),
+        Item("BUTTON", "Wide Screen  16 x 9", -1, group, 210, 60, 136, 59),
+        Item("BUTTON", "1366 x 768", 6780, radio, 221, 72, 76, 10),
+        Item("BUTTON", "1600 x 900", 6781, radio, 221, 83, 76, 10),
+        Item("BUTTON", "1920 x 1080", 6782, radio, 221, 94, 76, 10),
+        Item("BUTTON", "2560 x 1440", 6783, radio, 221, 105, 76, 10),
+        Item("BUTTON", "OK", 1, WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 288, 133, 50, 14),
+        Item("BUTTON", "Cancel", 2, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 215, 133, 50, 14),
+    };
+    m.dialogs.emplace(options.id, options);
+}
+
 platform::ResourceModule MakeGameResources()
 {
     using namespace platform::styles;
@@ -226,6 +269,7 @@ platform::ResourceModule MakeGameResources()
     m.dialogs.emplace(runUntil.id, runUntil);
     AddToolPalette(m);
     AddEndGameDialog(m);
+    AddStartupOptionsDialog(m);
     return m;
 }
 

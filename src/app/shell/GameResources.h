@@ -26,6 +26,9 @@ constexpr int kEndGameDialog = 1970;
 constexpr int kEndGameBackgroundBitmap = 1057;
 constexpr int kStampBitmaps[5] = {1061, 1064, 1060, 1063, 1062};
 
+// The start-up options dialog.
+constexpr int kStartupOptionsDialog = 1919;
+
 } // namespace game_resources
 
 const platform::ResourceModule& GameResources();

@@ -280,6 +280,14 @@ void GNGameSettings::PrepareSinglePlayer(ScenScenario& scenario, GNGameSettings&
     settings.options.InitForNewGame(scenario);
     if (settings.savedGame)
         return;
+    TestRunHarness& harness = TestRunHarness::GetInstance();
+    if (harness.IsTestRunActive()) {
+        // A test run plays the harness's random game, with its seed when given.
+        if (harness.GetSettings().hasSeed)
+            settings.randomSeed = static_cast<int32_t>(harness.GetSettings().seed);
+        harness.PrepareRandomGame(scenario, settings);
+        return;
+    }
     SinglePlayerSetupDialog dialog(scenario, nullptr);
     dialog.SetOptions(settings.options);
     if (!dialog.DoModal()) {

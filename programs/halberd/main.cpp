@@ -1,0 +1,78 @@
+// Halberd, the game program. With a display (DISPLAY or WAYLAND_DISPLAY) its
+// windows show on an SDL window of the screen; without one they run on the
+// headless desktop, which is how test runs (HALBERD_TEST_RUN) play a game on
+// a server.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/shell/GameApplication.h"
+#include "estab/EstabRegistration.h"
+#include "foundation/pod/PodRegistration.h"
+#include "map/MapRegistration.h"
+#include "platform/sound.h"
+#include "scenario/model/ScenRegistration.h"
+#include "app/shell/GameResources.h"
+#include "frontend/FGWorkingWindow.h"
+#include "platform/desktop.h"
+#include "platform/dialog_window.h"
+#include "platform/message_sdl.h"
+#include "platform/resources.h"
+#include "session/game/GNSessionResources.h"
+
+#include <SDL.h>
+
+namespace {
+
+bool HasDisplay()
+{
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+// The desktop on an SDL window of the whole screen; false leaves it headless.
+bool ShowOnScreen()
+{
+    if (!HasDisplay() || platform::ChooseDialogDisplay() != platform::DialogDisplay::Sdl)
+        return false;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
+        platform::SetScreenSize({bounds.w, bounds.h});
+    if (!platform::UseSdlEvents())
+        return false;
+    return platform::ShowDesktopOnSdl();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RegisterFoundationClasses();
+    RegisterEstabClasses();
+    RegisterMapClasses();
+    RegisterScenarioClasses();
+    RegisterGameResources();
+    platform::RegisterResourceModule(&FrontEndResources());
+    RegisterSessionResources();
+    const bool onScreen = ShowOnScreen();
+    if (!onScreen) {
+        // No screen, no sound device to look for: the sounds are only logged.
+        platform::SetDialogDisplay(platform::DialogDisplay::Console);
+        platform::SetSoundBackend(platform::SoundBackend::Headless);
+    }
+
+    static GameApplication application;
+    application.SetCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    if (!application.InitInstance()) {
+        // A start that failed is not a success, whatever the exit says.
+        const int code = application.ExitInstance();
+        return code != 0 ? code : 1;
+    }
+    const int code = application.Run();
+    if (onScreen) {
+        platform::HideDesktopOnSdl();
+        platform::StopSdlEvents();
+    }
+    return code;
+}

@@ -1,0 +1,112 @@
+#include "app/shell/GameApplication.h"
+
+#include "app/shell/CGameControl.h"
+#include "app/shell/GameAccelerators.h"
+#include "app/shell/GameCommandLineOptionProcessor.h"
+#include "app/testing/TestRunHarness.h"
+#include "display/animation/FPAnimation.h"
+#include "display/sound/Win32DirectXSound.h"
+#include "foundation/base/NetEventQueue.h"
+#include "frontend/FGWorkingWindow.h"
+#include "ksui/frame/KSControlReplacement.h"
+#include "ksui/frame/KSSavedWindowParams.h"
+#include "platform/crt_random.h"
+#include "platform/desktop.h"
+#include "platform/instance_marker.h"
+#include "platform/keyboard_hook.h"
+
+GameApplication::GameApplication() = default;
+
+void GameApplication::KeyboardHookProc(std::uint32_t, std::uint16_t virtualKey, std::uint32_t keyState)
+{
+    // Alt+Tab and Alt+Escape leave the game: its window goes down, on the key's
+    // press and its release alike.
+    if ((keyState & platform::KeyAlt) && (virtualKey == platform::vk::Tab || virtualKey == 0x1B))
+        if (CGameControl* control = CGameControl::GetInstance(); control && control->IsCreated())
+            platform::ShowWindow(*control, platform::ShowState::Minimized);
+}
+
+GameApplication::~GameApplication()
+{
+    m_control.reset();
+    if (m_layoutsRegistered)
+        KSControlReplacement::RegisterSavedWindowParams(nullptr);
+}
+
+bool GameApplication::InitInstance()
+{
+    InstallDirectXAnimationFactory();
+    // Marks that the game runs; a second copy starts all the same.
+    m_marker = platform::CreateInstanceMarker(kInstanceMarker).descriptor;
+    if (!ZRApplication::InitInstance())
+        return false;
+    static FGWorkingWindow workingWindow;
+    ZRWorkingWindow::Register(&workingWindow);
+    // The sockets need no start-up of their own on this platform.
+
+    m_layouts = std::make_unique<KSSavedWindowParamSet>();
+    if (m_layouts->Load(std::string(kLayoutFile))) {
+        KSControlReplacement::RegisterSavedWindowParams(m_layouts.get());
+        m_layoutsRegistered = true;
+    }
+
+    GameCommandLineOptionProcessor commandLine;
+    for (size_t i = 0; i < m_arguments.size(); ++i) {
+        const std::string& argument = m_arguments[i];
+        const bool flag = !argument.empty() && (argument[0] == '/' || argument[0] == '-');
+        commandLine.ParseParam(flag ? argument.substr(1) : argument, flag, i + 1 == m_arguments.size());
+    }
+    if (!commandLine.ValidateOptions()) {
+        commandLine.ShowError("Command line error");
+        // A test run that cannot start its game has failed.
+        TestRunHarness::GetInstance().SetFailed();
+        return false;
+    }
+
+    TestRunHarness& harness = TestRunHarness::GetInstance();
+    harness.InstallExceptionDecision();
+    // The start-up seeded the generator from the time; a test run's seed wins.
+    if (harness.IsTestRunActive() && harness.GetSettings().hasSeed)
+        platform::SeedRand(harness.GetSettings().seed);
+
+    m_control = std::make_unique<CGameControl>();
+    if (!m_control->CreateMainWindow(commandLine.IsNetworked()))
+        return false;
+    m_keyboardHook = platform::SetThreadKeyboardHook(&KeyboardHookProc);
+    m_control->StartSession(commandLine.IsNetworked(), commandLine.IsServer(), commandLine.GetHost(),
+                            commandLine.GetPort());
+    RegisterGameAccelerators();
+    LoadAcceleratorTable(kGameAcceleratorTable);
+    return true;
+}
+
+int GameApplication::Run()
+{
+    // The harness answers 0 to every exception: none is handled here, so one
+    // on this thread ends the process as it would without the guard.
+    return ZRApplication::Run();
+}
+
+void GameApplication::OnEachMessage()
+{
+    ZRApplication::OnEachMessage();
+    NetEventQueue::ProcessEvents();
+}
+
+int GameApplication::ExitInstance()
+{
+    if (m_exited)
+        return m_exitCode;
+    m_exited = true;
+    if (m_keyboardHook) {
+        platform::UnhookThreadKeyboardHook(m_keyboardHook);
+        m_keyboardHook = 0;
+    }
+    m_control.reset();
+    if (FPAnimation* animation = FPAnimation::GetInstance())
+        animation->StopSounds();
+    NetEventQueue::ProcessEvents();
+    const int code = ZRApplication::ExitInstance();
+    m_exitCode = TestRunHarness::GetInstance().GetExitCode(code);
+    return m_exitCode;
+}

@@ -1,0 +1,158 @@
+// The top-level window on the headless desktop: quitting from the start window
+// without a question, the exit question, an abandoned network start ending at
+// the start window, and the accelerator table's first match.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/shell/CGameControl.h"
+#include "app/shell/GameAccelerators.h"
+#include "app/shell/StartupWindow.h"
+#include "frontend/FGGameWindow.h"
+#include "platform/desktop.h"
+#include "platform/dialog_host.h"
+#include "platform/dialogs.h"
+#include "platform/message.h"
+#include "platform/resources.h"
+#include "platform/system.h"
+
+namespace {
+
+namespace msg = platform::msg;
+
+void Pump()
+{
+    while (platform::PumpOneMessage()) {
+    }
+}
+
+class GameControl : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = platform::GetCurrentDirectory();
+        ASSERT_TRUE(platform::SetCurrentDirectory(HALBERD_PROGRAM_DIR));
+        previous = platform::SetPrompter(&prompter);
+        platform::SetScreenSize({1024, 768});
+        control = std::make_unique<CGameControl>();
+        namespace st = platform::styles;
+        ASSERT_TRUE(platform::CreateWindowEx(*control, 0, "Halberd", st::WS_POPUP | st::WS_VISIBLE, {0, 0, 0, 0},
+                                             nullptr, 0));
+    }
+    void TearDown() override
+    {
+        control.reset();
+        Pump();
+        platform::SetPrompter(previous);
+        platform::SetCurrentDirectory(folder);
+    }
+
+    std::string folder;
+    platform::ScriptedPrompter prompter;
+    platform::Prompter* previous = nullptr;
+    std::unique_ptr<CGameControl> control;
+};
+
+class CommandRecorder : public platform::Window {
+public:
+    CommandRecorder() : platform::Window("Recorder") {}
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override
+    {
+        if (message == msg::Command)
+            commands.push_back(platform::LowWord(wParam));
+        return platform::Window::WindowProc(message, wParam, lParam);
+    }
+    std::vector<int> commands;
+};
+
+} // namespace
+
+TEST_F(GameControl, QuittingFromTheStartWindowClosesItThenTheTopLevelWindowWithoutAQuestion)
+{
+    control->StartSession(false, false, "localhost", 1944);
+    ASSERT_NE(control->GetStartupWindow(), nullptr);
+    EXPECT_EQ(control->GetCurrentChild(), control->GetStartupWindow());
+    // The window filled the screen and the start window the window.
+    EXPECT_EQ(platform::GetClientRect(*control->GetStartupWindow()).Width(), 1024);
+    control->WindowProc(msg::Command, 1821, 0);
+    EXPECT_EQ(control->GetPendingAction(), CGameControl::kQuit);
+    EXPECT_TRUE(control->IsCreated()) << "the start window goes first";
+    Pump();
+    EXPECT_EQ(control->GetStartupWindow(), nullptr);
+    EXPECT_FALSE(control->IsCreated());
+    EXPECT_EQ(control->GetPendingAction(), CGameControl::kNoAction);
+    EXPECT_TRUE(prompter.Shown().empty());
+}
+
+TEST_F(GameControl, TheExitQuestionIsAskedAndNoKeepsTheGame)
+{
+    prompter.Answer(platform::IDNO);
+    bool answer = true;
+    control->Update(FGGameWindow::kQuitQuestion, &answer);
+    EXPECT_FALSE(answer);
+    ASSERT_EQ(prompter.Shown().size(), 1u);
+    EXPECT_EQ(prompter.Shown()[0].text, "Do you really want to quit?");
+    EXPECT_EQ(prompter.Shown()[0].caption, "Halberd");
+    EXPECT_EQ(prompter.Shown()[0].flags, platform::MB_YESNO | platform::MB_ICONQUESTION);
+    prompter.Answer(platform::IDYES);
+    control->Update(FGGameWindow::kQuitQuestion, &answer);
+    EXPECT_TRUE(answer);
+}
+
+// A host or a client given on the command line whose start is abandoned ends
+// at the start window, silently.
+TEST_F(GameControl, AnAbandonedNetworkStartEndsAtTheStartWindow)
+{
+    for (bool server : {true, false}) {
+        control->StartSession(true, server, "somehost", 2000);
+        EXPECT_EQ(control->GetNetwork(), nullptr);
+        ASSERT_NE(control->GetStartupWindow(), nullptr);
+        EXPECT_TRUE(prompter.Shown().empty());
+        control->RequestAction(CGameControl::kShowStartWindow);
+        Pump();
+    }
+    // HOST and JOIN from the start window come back to it likewise.
+    for (int command : {1577, 1920}) {
+        control->WindowProc(msg::Command, static_cast<platform::WParam>(command), 0);
+        EXPECT_EQ(control->GetNetwork(), nullptr);
+        EXPECT_NE(control->GetStartupWindow(), nullptr);
+    }
+}
+
+// Of two entries for one key the first acts: Ctrl+N, Ctrl+S and Ctrl+L give
+// 57600, 57603 and 2081; Ctrl+Q and Alt+F4 quit.
+TEST(GameAccelerators, TheFirstEntryForAKeyWins)
+{
+    RegisterGameAccelerators();
+    auto table = platform::FindAcceleratorTable(kGameAcceleratorTable);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->size(), 37u);
+    CommandRecorder recorder;
+    ASSERT_TRUE(platform::CreateWindowEx(recorder, 0, "", platform::styles::WS_POPUP, {0, 0, 10, 10}, nullptr, 0));
+    struct Key {
+        std::uint16_t key;
+        std::uint32_t state;
+        bool system;
+        int command;
+    } keys[] = {{'N', platform::KeyControl, false, 57600}, {'S', platform::KeyControl, false, 57603},
+                {'L', platform::KeyControl, false, 2081},  {'Q', platform::KeyControl, false, 1821},
+                {0x73, platform::KeyAlt, true, 1821},      {'J', platform::KeyControl, false, 1577},
+                {'X', platform::KeyControl, false, 57635}, {0x22, platform::KeyControl, false, 2097}};
+    for (const Key& k : keys) {
+        platform::Message message;
+        message.window = recorder.Handle();
+        message.message = k.system ? msg::SysKeyDown : msg::KeyDown;
+        message.wParam = k.key;
+        message.keyState = k.state;
+        EXPECT_TRUE(platform::TranslateAccelerator(recorder.Handle(), *table, message)) << k.command;
+        ASSERT_FALSE(recorder.commands.empty());
+        EXPECT_EQ(recorder.commands.back(), k.command);
+    }
+    // N without Ctrl is no accelerator.
+    platform::Message plain;
+    plain.message = msg::KeyDown;
+    plain.wParam = 'N';
+    EXPECT_FALSE(platform::TranslateAccelerator(recorder.Handle(), *table, plain));
+    platform::DestroyWindow(recorder);
+}

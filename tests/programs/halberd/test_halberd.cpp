@@ -1,0 +1,133 @@
+// The built game program, headless: a test run on the demo plays its minutes
+// at top speed and ends with the summary's signature in its log; the seed
+// decides the game; a bad setting or a bad command line ends it at once.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kProgram = std::string(HALBERD_PROGRAM_DIR) + "/Halberd";
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::string log;
+};
+
+class HalberdProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("halberd-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder / "config");
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // The program without a display, its profile in the test's folder, with the
+    // test-run settings (none when empty) and the arguments.
+    ProgramRun Run(const std::string& settings, const std::vector<std::string>& arguments = {},
+                   const std::string& name = "run")
+    {
+        const fs::path log = folder / (name + ".log");
+        std::string command = "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
+                              (folder / "config").string() + "'";
+        if (!settings.empty())
+            command += " HALBERD_TEST_RUN='" + settings + ";log=" + log.string() + "'";
+        command += " '" + kProgram + "'";
+        for (const std::string& a : arguments)
+            command += " '" + a + "'";
+        command += " > " + name + ".out 2> " + name + ".err";
+        ProgramRun run;
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = ReadText(folder / (name + ".out"));
+        run.err = ReadText(folder / (name + ".err"));
+        run.log = ReadText(log);
+        return run;
+    }
+
+    // "signature seed S, objects O, events E" of the summary line.
+    static std::string Signature(const std::string& log)
+    {
+        std::smatch match;
+        static const std::regex pattern("signature seed -?[0-9]+, objects [0-9]+, events [0-9]+");
+        return std::regex_search(log, match, pattern) ? match.str() : std::string();
+    }
+
+    fs::path folder;
+};
+
+} // namespace
+
+// Four game hours of the demo, computer against computer, at top speed: one
+// progress line per game hour, the summary passed, exit code 0; the same seed
+// gives the same game and another seed another.
+TEST_F(HalberdProgram, ATestRunPlaysTheDemoAndItsSeedDecidesTheGame)
+{
+    const std::string settings = "scenario=Scenarios/Valmoro.hbs;minutes=240;speed=4";
+    const ProgramRun first = Run(settings + ";seed=11", {}, "first");
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    EXPECT_NE(first.log.find("Test run passed: 240 game minutes in "), std::string::npos) << first.log;
+    const std::string signature = Signature(first.log);
+    ASSERT_FALSE(signature.empty()) << first.log;
+    EXPECT_NE(first.out.find(signature), std::string::npos) << first.out;
+    // Progress at every game hour: the time and each side's men and points.
+    std::istringstream lines(first.out);
+    std::string line;
+    int progress = 0;
+    static const std::regex hourly(".*[0-9][0-9]:00  .+: [0-9]+ men, -?[0-9]+ points  .+: [0-9]+ men, -?[0-9]+ points");
+    while (std::getline(lines, line))
+        progress += std::regex_match(line, hourly) ? 1 : 0;
+    EXPECT_EQ(progress, 4) << first.out;
+
+    const ProgramRun again = Run(settings + ";seed=11", {}, "again");
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_EQ(Signature(again.log), signature);
+
+    const ProgramRun other = Run(settings + ";seed=12", {}, "other");
+    ASSERT_EQ(other.status, 0) << other.out << other.err;
+    EXPECT_FALSE(Signature(other.log).empty());
+    EXPECT_NE(Signature(other.log), signature);
+}
+
+// A bad setting ends the program with 10 and the message naming its key, and
+// a bad command line with one error and no game.
+TEST_F(HalberdProgram, ABadSettingOrCommandLineEndsTheProgramAtOnce)
+{
+    const ProgramRun bad = Run("scenario=Scenarios/Valmoro.hbs;speed=9");
+    EXPECT_EQ(bad.status, 10);
+    EXPECT_NE(bad.err.find("HALBERD_TEST_RUN: "), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("speed"), std::string::npos) << bad.err;
+
+    const ProgramRun missing = Run("scenario=Scenarios/Missing.hbs;minutes=10");
+    EXPECT_EQ(missing.status, 10) << missing.out << missing.err;
+
+    const ProgramRun commandLine = Run("scenario=Scenarios/Valmoro.hbs;minutes=10", {"/port"}, "commandline");
+    EXPECT_EQ(commandLine.status, 10);
+    EXPECT_NE(commandLine.err.find("Error: bad command line parameter: /port"), std::string::npos) << commandLine.err;
+    EXPECT_EQ(commandLine.err.find("Command line error"), std::string::npos) << commandLine.err;
+    EXPECT_EQ(commandLine.out.find("Test run"), std::string::npos) << commandLine.out;
+}
