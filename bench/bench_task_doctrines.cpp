@@ -4,6 +4,7 @@
 // a route learns at once that there is none: route steps are not measured.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
@@ -23,6 +24,14 @@
 #include "scenario/units/UnitActionHistory.h"
 #include "support/PlanningWorld.h"
 #include "support/ScriptedPlanDoctrine.h"
+#include "support/ScenarioBuilderSides.h"
+#include "support/ScenarioBuilderPlans.h"
+#include "scenario/model/ScenSide.h"
+#include "foundation/base/ZRRandom.h"
+#include "ai/intel/ScenRoute.h"
+#include "ai/intel/RouteCalculation.h"
+#include "ai/plans/RouteSetup.h"
+#include "map/MapTerrainTable.h"
 
 namespace {
 
@@ -444,6 +453,141 @@ void BM_RestHaltWithScheduling(benchmark::State& state)
     state.counters["halted"] = CPodFloatToDouble(CPodFloat::Ratio(halted, int(state.iterations())));
 }
 
+// A brigade holding a secured objective in the middle of the 40 x 40 km map
+// with a phase discarded and 20 enemy blocks, each with its contact, 3 to
+// 4.5 km out in its approach ring: each block's route to the objective is
+// searched. The group is strong enough to stay, so every call does it all.
+void BM_ReassessHeldObjective(benchmark::State& state)
+{
+    using planworld::P;
+    planworld::PlanningWorld w(planworld::PlanningWorld::Ground::kGenerated, 40000);
+    const P objectiveAt(20000, 20000);
+    w.brigade->SetLocation(objectiveAt);
+    for (size_t b = 0; b < w.battalions.size(); ++b) {
+        w.battalions[b]->SetLocation(objectiveAt + P(0, 300 * int32_t(b)));
+        for (ScenRealForce* company : w.companies[b])
+            company->SetLocation(objectiveAt + P(100, 300 * int32_t(b)));
+    }
+    scentest::MissionSetup setup;
+    setup.taskType = kTaskSecure;
+    setup.location = objectiveAt;
+    setup.startMinute = w.Now().GetMinutes();
+    setup.endMinute = setup.startMinute + 600;
+    ScenMissionPlan* plan = scentest::AddMissionPlan(*w.brigade->GetOpPlan(), setup);
+    ScenTask* mission = plan->GetMissionTask();
+    mission->SetType(kTaskDefend);
+    ScenTask* old = scentest::AddPlanTask(*plan, kTaskDefend, kPlanTaskBlocking, setup.startMinute,
+                                          setup.endMinute, w.GroupOf(w.battalions[1]));
+    plan->RemovePlanTask(old);
+    plan->AddObsoleteTask(old);
+    ScenSideIntel* intel = w.allies->GetIntel();
+    intel->Clear();
+    const GridLoc centre(objectiveAt);
+    intel->AddValueAt(ScenSideIntel::kFriendlyAPer, centre, 20000);
+    intel->AddValueAt(ScenSideIntel::kFriendlyPersonnel, centre, 20000);
+    intel->AddValueAt(ScenSideIntel::kFriendlyStrength, centre, 20000);
+    for (int k = 0; k < 20; ++k) {
+        const double angle = 2 * 3.14159265 * k / 20;
+        const int32_t radius = 3000 + 1500 * (k % 2);
+        const P at = objectiveAt + P(int32_t(radius * std::cos(angle)), int32_t(radius * std::sin(angle)));
+        ScenRealForce* enemy = scentest::AddTopUnit(*w.axis, w.estab.axisInfantry, at);
+        w.Show(enemy);
+        const GridLoc cell(at);
+        intel->AddValueAt(ScenSideIntel::kEnemyAPer, cell, 100);
+        intel->AddValueAt(ScenSideIntel::kEnemyPersonnel, cell, 100);
+        intel->AddValueAt(ScenSideIntel::kEnemyStrength, cell, 100);
+    }
+    ZRRandom::SetSeed(17);
+    {
+        std::vector<GridLoc> blocks;
+        intel->CollectEnemyBlocksAround(centre, 212, 20000, blocks, false, false);
+        std::vector<ScenIntelEnemyForce*> contacts;
+        int found = 0;
+        for (const GridLoc& b : blocks) {
+            w.allies->GetIntelForcesInCell(contacts, b, 1);
+            found += contacts.empty() ? 0 : 1;
+        }
+        state.counters["blocks"] = double(blocks.size());
+        state.counters["with contacts"] = found;
+        int routed = 0;
+        for (const GridLoc& b : blocks) {
+            w.allies->GetIntelForcesInCell(contacts, b, 1);
+            if (contacts.empty())
+                continue;
+            const int32_t movementClass = contacts.front()->GetMovementClass();
+            RouteCalculation request;
+            FillRouteCalculation(request, contacts.front()->GetLocation(), objectiveAt, movementClass,
+                                 movementClass, movementClass, false, 0, CPodFloat());
+            FPRouteOutput route;
+            if (w.Root().GetTerrainTable()->FindRoute(request, route) && route.HasPoints())
+                ++routed;
+        }
+        state.counters["routed"] = routed;
+    }
+    int gaveUp = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.brigade->GetSOPTimes()->ResetAll();
+        state.ResumeTiming();
+        int reason = 0;
+        gaveUp += TaskSecure::GetInstance()->ReassessHeldObjective(*mission, reason) == 6 ? 1 : 0;
+    }
+    state.counters["gave up"] = gaveUp;
+}
+
+// The delay position test of a battalion on a 30 km delay route, enemy off
+// the route ahead covered by strong friends: the route check weighs every
+// enemy block, then the local odds hold.
+void BM_ShouldLeavePosition(benchmark::State& state)
+{
+    using planworld::P;
+    planworld::PlanningWorld w(planworld::PlanningWorld::Ground::kGenerated, 40000);
+    const P start(30000, 20000);
+    w.brigade->SetLocation(start);
+    const uint32_t now = w.Now().GetMinutes();
+    scentest::MissionSetup setup;
+    setup.taskType = kTaskDelay;
+    setup.location = P(6000, 20000);
+    setup.startMinute = now;
+    setup.endMinute = now + 720;
+    ScenMissionPlan* plan = scentest::AddMissionPlan(*w.brigade->GetOpPlan(), setup);
+    ScenTask* objective = plan->GetObjectiveTask();
+    objective->ComputeRoute();
+    const FPRouteOutput route = objective->GetRoute().GetRouteOutput();
+    ScenRealForce* battalion = w.battalions[0];
+    battalion->SetLocation(route.GetPoints()[70]);
+    for (ScenRealForce* company : w.companies[0])
+        company->SetLocation(route.GetPoints()[70]);
+    ScenTask* blocking = scentest::AddPlanTask(*plan, kTaskDefend, kPlanTaskBlocking, now, now + 720,
+                                               w.GroupOf(battalion), kTaskCurrent);
+    const P position = route.GetPoints()[10];
+    blocking->SetLocation(position);
+    ScenSideIntel* intel = w.allies->GetIntel();
+    intel->Clear();
+    for (int k = 0; k < 6; ++k) {
+        const GridLoc enemy(route.GetPoints()[size_t(2 + 3 * k)] + P(0, -1200));
+        const GridLoc friends(route.GetPoints()[size_t(2 + 3 * k)] + P(0, -600));
+        intel->AddValueAt(ScenSideIntel::kEnemyAPer, enemy, 100);
+        intel->AddValueAt(ScenSideIntel::kEnemyPersonnel, enemy, 100);
+        intel->AddValueAt(ScenSideIntel::kEnemyStrength, enemy, 100);
+        intel->AddValueAt(ScenSideIntel::kFriendlyAPer, friends, 4000);
+        intel->AddValueAt(ScenSideIntel::kFriendlyPersonnel, friends, 4000);
+        intel->AddValueAt(ScenSideIntel::kFriendlyStrength, friends, 4000);
+    }
+    blocking->GetAnalysis(true);
+    TaskDelay* doctrine = TaskDelay::GetInstance();
+    {
+        P out = P::Null();
+        state.counters["route threatened"] = doctrine->IsRouteAheadThreatened(*blocking, route, out) ? 1 : 0;
+    }
+    int left = 0;
+    for (auto _ : state) {
+        P out = P::Null();
+        left += doctrine->ShouldLeavePosition(position, *blocking, route, out, nullptr) ? 1 : 0;
+    }
+    state.counters["left"] = left;
+}
+
 BENCHMARK(BM_CompletionOf1000Tasks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartActionOf1000Units)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReactionAndThreatsOf1000Units)->Unit(benchmark::kMicrosecond);
@@ -452,4 +596,6 @@ BENCHMARK(BM_MoveReassessOf1000Units)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReconsiderRouteAcrossARiver)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConditionChecksOf1000Units)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RestHaltWithScheduling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReassessHeldObjective)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShouldLeavePosition)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

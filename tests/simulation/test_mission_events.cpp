@@ -286,7 +286,7 @@ TEST_F(MissionEventTest, ACompletionFromAnOlderFileTakesTheTasksVersion)
     EXPECT_EQ(log, (Log{"FinishTask 0 1", "Replan 0 0 0"}));
 }
 
-TEST_F(MissionEventTest, ACompletedTaskBringsItsFollowersForward)
+TEST_F(MissionEventTest, ACompletedTaskLeavesItsFollowersToTheReplan)
 {
     ScenTask* boss = Order(first, kTaskMove);
     ScenTask* next = Order(first, kTaskDefend);
@@ -295,12 +295,16 @@ TEST_F(MissionEventTest, ACompletedTaskBringsItsFollowersForward)
     next->SetEndTime(now + ZRDuration(400));
     boss->AddFollowingTask(next);
     next->AddPrecedingTask(boss);
+    // Even in a plan of the head's own making: the crib tracks the finished
+    // task and the tasks it waited for, and a finished task has no record, so
+    // nothing comes forward before the re-plan.
+    plan->GetObjectiveTask()->SetAssigner(head);
     ScenCompleteMissionEvent::Create(first, boss, true);
     RunFront();
-    // The follower may start in the next minute: 99 minutes earlier.
-    EXPECT_EQ(next->GetStartTime(), now + ZRDuration(1));
-    EXPECT_EQ(next->GetEndTime(), now + ZRDuration(301));
-    EXPECT_EQ(log, (Log{"FinishTask 0 1", "Replan 1 0 0"}));
+    EXPECT_EQ(boss->GetEndTime(), now);
+    EXPECT_EQ(next->GetStartTime(), now + ZRDuration(100));
+    EXPECT_EQ(next->GetEndTime(), now + ZRDuration(400));
+    EXPECT_EQ(log, (Log{"FinishTask 0 1", "Replan 0 0 0"}));
 }
 
 TEST_F(MissionEventTest, AUnitAbandoningOneOfSeveralAttacksDefendsWhereItStands)

@@ -22,6 +22,7 @@ class ScenMissionPlan;
 class ScenSide;
 class ScenTask;
 class ScenTaskAnalysis;
+class ScenTaskTargetAnalysis;
 struct OnCallSupportCandidate;
 
 // The weights with which a doctrine rates a force group's values: a flag, a
@@ -127,6 +128,13 @@ public:
     // plans, a unit that passes the tests is refused as not capable.
     int PlanAttackFromMove(ScenMissionPlan* plan, int a, int b, int c, ScenTask& task, FPRouteOutput& route,
                            bool quick, bool probe);
+    // An attack (a probe with the flag) by the core group on the targeted
+    // cell nearest the unit: those of the given target analysis, else the
+    // task's own. A weight of 1.0 makes it the plan's work task; any other
+    // adds it to the plan beside the mission, its priority scaled by the
+    // weight. An abandon reason, 0 when the attack was planned.
+    int PlanAttackOnTargetedEnemy(ScenMissionPlan* plan, int a, int b, int c, ScenTask& task, FPRouteOutput& route,
+                                  bool quick, bool probe, const ScenTaskTargetAnalysis* targets, CPodFloat weight);
     static int PlanHoldTask(ScenMissionPlan* plan, int mode, int flag, int value, int formationType, ScenTask* task,
                             const std::vector<ZRPoint<int32_t>>& waypoints, const ZRDuration& duration);
     static PlanDoctrine* GetForTaskType(int taskType);

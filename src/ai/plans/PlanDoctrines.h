@@ -120,13 +120,46 @@ public:
 class PlanConstructBridge : public PlanDefend {
 public:
     static PlanConstructBridge* GetInstance();
+    // Away from the site a move there first; at it the engineers build (the
+    // headquarters itself when it has engineer value) and the rest cover.
     int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) override;
+    // The work left to the task's crossing mode at the engineers' rate (at
+    // most the crossing's), stretched by the work conditions ahead; 0 when
+    // built. Without a rate the work runs to the scenario's end. The flag is set.
+    ZRDuration GetTaskDuration(bool& flag, ScenTask* task, int routeType, int level, int planTaskType,
+                               const ForceGroupValues* values, ScenTask* related) override;
+    void SetAllocationCriteria(ScenFTTAllocationRequirement& requirement) override;
+
+    // The cover (Defend) and the engineer (Construct Bridge) tasks of the
+    // plan subject for the group, at the mission's place and in its times.
+    ScenTask* CreateCoverTask(ScenMissionPlan* plan, ScenForceGroup& group);
+    ScenTask* CreateEngineerTask(ScenMissionPlan* plan, ScenForceGroup& group);
 };
 
 class PlanDelay : public PlanDoctrine {
 public:
     static PlanDelay* GetInstance();
     int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) override;
+
+    // The length of one bound from the start towards the destination, in map
+    // units: longer far from it, against a stronger enemy and in open ground.
+    static int32_t GetDelayDistance(const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to, int32_t personnel,
+                                    CPodFloat ratio);
+    // The next delay position one bound along the route (one draw), or the
+    // objective's location when the route offers none.
+    static ZRPoint<int32_t> FindDelayPosition(ScenMissionPlan* plan, const FPRouteOutput& route, int32_t personnel);
+    // The target takes the source from its point nearest the location on (at
+    // least two points), evaluated again for the group with the source's
+    // movement class; false when that path is not passable.
+    static bool RerouteFromPoint(ScenForceGroup& group, const FPRouteOutput& source, FPRouteOutput& target,
+                                 const ZRPoint<int32_t>& location);
+    // Turns the task into the move to the delay's next bound and schedules
+    // it: the scheduler's reason (0 when planned), or 5 without a route.
+    int PlanNextBound(ScenMissionPlan* plan, int mode, int flag, int value, ScenTask& task,
+                      const FPRouteOutput& route, const ZRPoint<int32_t>& lastPosition);
+    // The plan subject holds at the positions.
+    int HoldAtPositions(ScenMissionPlan* plan, int mode, int flag, int value,
+                        const std::vector<ZRPoint<int32_t>>& positions);
 };
 
 class PlanWithdraw : public PlanDoctrine {
@@ -138,7 +171,12 @@ public:
 class PlanExit : public PlanDoctrine {
 public:
     static PlanExit* GetInstance();
+    // A fighting withdrawal when enemy is near and a probe of the way finds
+    // it dangerous, otherwise a Defend of the core group at the exit.
     int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) override;
+    // Criterion 1 with enemy within 3000 or in a cell not held (control
+    // neither 0 nor 1); criterion 4 never.
+    void SetAllocationCriteria(ScenFTTAllocationRequirement& requirement) override;
 };
 
 class PlanRest : public PlanDoctrine {
@@ -152,4 +190,21 @@ class PlanReorg : public PlanDoctrine {
 public:
     static PlanReorg* GetInstance();
     int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) override;
+    // The reorganisation minutes (a FUP Reorg's own, else the planning time)
+    // scaled by the commander, staff, training, speed and level factors.
+    ZRDuration GetTaskDuration(bool& flag, ScenTask* task, int routeType, int level, int planTaskType,
+                               const ForceGroupValues* values, ScenTask* related) override;
+    // The duration and, unless skipped, the orders delay; no time is set.
+    ZRDuration SetTaskTimes(bool& flag, ScenTask* task, int unused, bool skipOrdersDelay, int ordersMode,
+                            const ZRDateTime& start, int routeType, int level, int planTaskType,
+                            const ForceGroupValues* values, ScenTask* related) override;
 };
+
+// The mission as one task of its own where the plan subject already is (on
+// the place or its alternate, static, or In-Situ), otherwise an approach
+// move there first.
+int PlanInPlaceOrApproach(PlanDoctrine& doctrine, ScenMissionPlan* plan, int mode, int flag, int value);
+
+// The way to an exit is dangerous with contact at the objective or the unit,
+// or at odds (the better of the two ratios) below 2.
+bool IsExitWayDangerous(const ScenTaskAnalysis& analysis);

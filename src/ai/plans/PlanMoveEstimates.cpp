@@ -145,3 +145,8 @@ ZRDuration EstimateOperationDuration(const ForceGroupValues& values, CPodFloat f
         *leadTime = start + lead;
     return lead + move + closing;
 }
+
+ZRDuration EstimateStopTime(const ForceGroupValues& values, const ZRPoint<int32_t>& point)
+{
+    return point.IsNull() ? ZRDuration(0) : values.deploymentDuration;
+}

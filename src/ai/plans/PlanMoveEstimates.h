@@ -41,3 +41,6 @@ ZRDuration EstimateOperationDuration(const ForceGroupValues& values, CPodFloat f
                                      ZRDateTime* leadTime, bool quick, const ZRPoint<int32_t>& p1,
                                      const ZRPoint<int32_t>& p2, const ZRPoint<int32_t>& p3,
                                      const ZRDateTime& fixedStart);
+// The extra time the group needs where its route first comes under
+// significant exposure: the time it takes to deploy there.
+ZRDuration EstimateStopTime(const ForceGroupValues& values, const ZRPoint<int32_t>& point);

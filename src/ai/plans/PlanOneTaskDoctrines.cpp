@@ -92,6 +92,8 @@ bool IsAtPosition(const ScenRealForce& unit, const ScenTask& mission, int32_t pe
     return !alternate.IsNull() && (here == alternate || (onePoint && near(alternate)));
 }
 
+} // namespace
+
 // Holds (or rests) where the mission is when the unit is there, static or
 // told to stay in place; otherwise moves there first.
 int PlanInPlaceOrApproach(PlanDoctrine& doctrine, ScenMissionPlan* plan, int mode, int flag, int value)
@@ -110,6 +112,8 @@ int PlanInPlaceOrApproach(PlanDoctrine& doctrine, ScenMissionPlan* plan, int mod
     ClearWorkTask(plan);
     return result;
 }
+
+namespace {
 
 constexpr int32_t kDefaultAreaRadius = 500;
 

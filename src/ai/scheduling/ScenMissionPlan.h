@@ -7,6 +7,7 @@
 
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRDateTime.h"
+#include "foundation/base/ZRDuration.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPersistent.h"
@@ -121,8 +122,12 @@ public:
     bool IsObsoleteTask(const ScenTask* task) const;
     // Empties the discard list; marks the plan changed even when it was empty.
     void ClearObsoleteTasks();
-    // Every task of the discard list ends at the time, within the scenario's.
+    // Every task of the discard list ends at the time, within the scenario's,
+    // and is marked as re-timed.
     void SetObsoleteTasksEnd(const ZRDateTime& time);
+    // The active plan tasks off the discard list with a time after now end
+    // now: every such time is brought to now and the task completes.
+    void FinishActiveTasksNow();
     void AddLinkedTask(ScenTask* task);
     void RemoveLinkedTask(const ScenTask* task);
     // The linked-task list only: the other two lists are not searched.
@@ -199,9 +204,12 @@ public:
     void DeriveMissionTask();
     // The objective task was assigned by the operation plan's unit.
     bool IsSelfAssigned() const;
-    // How a refreshed boss task touches the plan: 0 nothing, 1 to 3 its
-    // timing, 4 a re-plan, 5 a drop.
-    int ClassifyBossTaskChange() const;
+    // Carries a refreshed boss task's times into the objective, mission and
+    // plan tasks of a Current plan: 0 nothing changed, 1 times brought up to
+    // date, 2 or 3 a task of another unit or of the subject no longer fitted
+    // and was finished, 4 the mission task's end has already passed, 5 the
+    // order has run out.
+    int ClassifyBossTaskChange();
     // The unit that owns the operation plan is not the plan subject.
     bool IsForOtherSubject() const;
     // The task's (the mission task's) formation-move flag; without either, an
@@ -248,8 +256,15 @@ public:
     int ShiftTaskTime(ScenTask& task, int32_t shift, int moveRate, bool endMayReachNow, bool major);
     // The daylight level 0 to 3 of the mission; the zero date-time assesses it
     // for now and writes the level into its tasks, setting changed when one
-    // changes. So far every plan is assessed at level 0 and nothing is written.
+    // changes; another time assesses the plan as beginning then, after its
+    // previous plan, and writes nothing.
     int AssessDaylightLevel(bool& changed, const ZRDateTime& time);
+    // What the subject's chain of tasks, from its first, still needs: route
+    // travel times for a chain of moves when asked, else the tasks' durations.
+    ZRDuration GetRemainingWorkDuration(bool movesByRoute) const;
+    // Whether the attack's later phases could start sooner, and by how much;
+    // the superior is given when a superior's plan asks down the chain.
+    bool CanBringForward(ZRDuration& gain, ScenRealForce* superior);
 
     // ------------------------------------------------------- attack phases
     // An attack without assault asks the subordinate plans of its Attack and
@@ -301,6 +316,8 @@ private:
     ScenTask* FindLastPhaseTask(int planTaskType) const;
     void CancelReports();
     void LeaveCrossingLists();
+    bool CanBringForwardFrom(ZRDuration& gain, ScenRealForce* superior, std::vector<const ScenMissionPlan*>& seen);
+    int AssessDaylightLevelFrom(bool& changed, const ZRDateTime& time, std::vector<const ScenMissionPlan*>& seen);
     void RepairAfterLoad(int32_t dataVersion);
 
     ZRDateTime m_startTime;
@@ -330,3 +347,8 @@ private:
     TaskVector m_pendingTasks;
     int32_t m_scheduleCount = 0;
 };
+
+// Moves the mission task, the plan's tasks and a waiting reserve earlier by
+// the gain; answers the largest change level of the shift (3: the subject's
+// task ended).
+int BringMissionForward(ScenMissionPlan& plan, const ZRDuration& gain);

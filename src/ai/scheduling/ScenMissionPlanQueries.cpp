@@ -246,6 +246,3 @@ bool ScenMissionPlan::HasObjectiveFormation() const
     return objective && objective->GetForce() != GetPlanSubject() && objective->GetFormation();
 }
 
-// The change classes come with the plan's boss-task comparison; until then a
-// refreshed boss task leaves the plan as it is.
-int ScenMissionPlan::ClassifyBossTaskChange() const { return 0; }

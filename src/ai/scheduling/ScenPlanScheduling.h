@@ -288,7 +288,17 @@ public:
     void HandOverMission(ScenMissionPlan* plan);
     // How far a changed boss task reaches into the plan: 0 nothing, 1 what
     // changed, 2 a full re-plan.
+    // The objective takes the changed order; its forces, times, settings,
+    // support tasks, routes, formations and places follow by the level. A
+    // replace answer means the plan is to be built again.
     int ApplyBossTaskChange(ScenMissionPlan* plan, int updateLevel, bool& forcesChanged, bool& replace);
+    // The plan's groups worked out again; tasks of forces no longer in it go,
+    // the others lose the units it no longer holds. An Assault left without
+    // fuelled line units clears the plan and sets replace.
+    void UpdatePlanForces(ScenMissionPlan* plan, bool& forcesChanged, bool& replace);
+    // The depot and firebase tasks follow the order's depot option: made or
+    // kept with it, given back to the mission without it.
+    void UpdateSupportTasks(ScenMissionPlan* plan);
     // Plans without a boss task that the unit did not give itself go.
     void DeleteOrphanPlans();
 

@@ -219,13 +219,6 @@ ScenTask* ScenPlanScheduling::GetNextTask(PlanList& plans)
 }
 
 
-int ScenPlanScheduling::ApplyBossTaskChange(ScenMissionPlan*, int, bool& forcesChanged, bool& replace)
-{
-    forcesChanged = false;
-    replace = true;
-    return 2;
-}
-
 void ScenPlanScheduling::DeleteOrphanPlans()
 {
     ScenOpPlan* opPlan = m_owner ? m_owner->GetOpPlan() : nullptr;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/base/GridLoc.h"
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRDateTime.h"
 #include "foundation/base/ZRDuration.h"
@@ -22,6 +23,7 @@ class ScenReassessTaskEvent;
 class ScenRealForce;
 class ScenTask;
 class EstabWeapon;
+class IntelStrengthProfile;
 
 // A bombarding unit that a headquarters may give a fire mission.
 struct FireSupportUnit {
@@ -332,6 +334,25 @@ public:
     bool IsCompleteWithin(const ScenTask& task, CPodFloat margin) const override;
     int32_t GetObjectiveRadius(const ScenTask& task) const override { return GetAreaObjectiveRadius(task); }
     void StartAction(ScenTask& task) const override { CreateDefendEvent(task); }
+
+    // A group holding a secured objective in a Defend mission: the mission is
+    // planned again when the group is outmatched (5), enemy near the
+    // objective is counter-attacked (5), or the position is given up to
+    // stronger enemy approaching from farther out (6, the reason left 0).
+    // 0 carries on.
+    int ReassessHeldObjective(ScenTask& task, int& reasonOut) const;
+    int ReplanUnderPressure(ScenTask& task, CPodFloat ratio, int& reasonOut) const;
+    int TryCounterAttack(ScenTask& task, CPodFloat ratio, const std::vector<GridLoc>& enemyCells,
+                         int32_t radius) const;
+    int CheckApproachingEnemy(ScenTask& task, const IntelStrengthProfile& friendly, CPodFloat ratio) const;
+    // The holding radius around the objective: the intelligence cell radius,
+    // or half the objective's frontage when larger.
+    static int32_t GetHoldRadius(const ScenTask& objective);
+    // A guard unit of the task's group is falling back.
+    static bool AreGuardsFallingBack(ScenTask& task);
+    // Whether a group whose odds c fall to out before approaching enemy
+    // gives its position up; r is the draw that sets the tolerated drop.
+    static bool GivesUpBeforeApproach(CPodFloat out, CPodFloat c, CPodFloat r);
 };
 
 class TaskSecureCrossing : public TaskSecure {
@@ -413,6 +434,22 @@ public:
     static TaskDelay* GetInstance();
     bool IsComplete(const ScenTask&) const override { return true; }
     void StartAction(ScenTask& task) const override { StartPositionAction(task); }
+
+    // Whether the delaying force gives up the held position now: enemy that
+    // would cut it off along the route, else a draw that grows likelier as
+    // the local odds fall. The route check may set the point out; the next
+    // task, when given, is the position behind.
+    bool ShouldLeavePosition(const ZRPoint<int32_t>& position, ScenTask& task, const FPRouteOutput& route,
+                             ZRPoint<int32_t>& positionOut, const ScenTask* nextTask) const;
+    // Enemy ahead on the route that the friends near it cannot hold off;
+    // the point out is the centre of the first such enemy block.
+    bool IsRouteAheadThreatened(ScenTask& task, const FPRouteOutput& route, ZRPoint<int32_t>& positionOut) const;
+    // The deployment's share of the will to leave; codes beyond Fortified
+    // read as Fortified.
+    static CPodFloat GetDeploymentFactor(int deployment);
+    // The chance before the modifiers: how far the local odds fall short of
+    // 1.33, moved by the commander's jitter; never below 0.
+    static CPodFloat GetLeaveBase(CPodFloat ratio, CPodFloat jitter);
 };
 
 class TaskWithdraw : public TaskDoctrine {

@@ -267,7 +267,8 @@ int TaskDoctrine::PlanRestHalt(ScenTask& task, int& reason)
 
 void DropUnheldHalt(ScenMissionPlan& plan, ScenTask* halt)
 {
-    if (halt && plan.GetMissionTask() != halt && !plan.ContainsTask(halt) && !plan.HasTask(halt) &&
+    // A failed scheduling may have deleted the halt itself already.
+    if (halt && halt->GetDatabase() && plan.GetMissionTask() != halt && !plan.ContainsTask(halt) && !plan.HasTask(halt) &&
         !plan.IsObsoleteTask(halt))
         halt->Delete();
 }

@@ -189,6 +189,13 @@ public:
     CPodFloat GetVisibilityFactorAt(const ZRDateTime& date) const;
     // The hourly mean over [from, to); the factor at from when the span is empty.
     CPodFloat GetAverageVisibilityFactor(const ZRDateTime& from, const ZRDateTime& to) const;
+    // How well outdoor work goes in the hour's weather and light, 0 to 1: the
+    // visibility factor times the default region's foot movement factor of
+    // the hour; 1.0 without a region.
+    CPodFloat GetWorkConditionsFactor(const ZRDateTime& time) const;
+    // The mean of the hourly factors from start while before end; the factor
+    // at start when the span is empty.
+    CPodFloat GetMeanWorkConditionsFactor(const ZRDateTime& start, const ZRDateTime& end) const;
     // The first High Sun (Dusk) hour of the current day; the start (end) time
     // when there is none or no default region.
     ZRDateTime GetFirstHighSunTime() const;

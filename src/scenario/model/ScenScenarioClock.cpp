@@ -1,5 +1,6 @@
 // The scenario clock: the minute step, the end of the game, and the time
 // questions other parts ask (scenario days, visibility, the day's light).
+#include <algorithm>
 #include <cstdint>
 
 #include "app/documents/GameDocument.h"
@@ -143,4 +144,28 @@ ZRDateTime ScenScenario::GetFirstDuskTime() const
         if (region->GetConditionsAt(t).sunState == kDusk)
             return t;
     return endTime;
+}
+
+CPodFloat ScenScenario::GetWorkConditionsFactor(const ZRDateTime& time) const
+{
+    const ScenWeatherRegion* region = GetDefaultWeatherRegion();
+    if (!region)
+        return CPodFloat(1.0);
+    CPodFloat factor = GetVisibilityFactorAt(time) * region->GetHourMovementFactor(1, region->GetConditionsAt(time));
+    return std::clamp(factor, CPodFloat(0), CPodFloat(1));
+}
+
+CPodFloat ScenScenario::GetMeanWorkConditionsFactor(const ZRDateTime& start, const ZRDateTime& end) const
+{
+    if (!(start < end))
+        return GetWorkConditionsFactor(start);
+    CPodFloat sum;
+    int hours = 0;
+    for (ZRDateTime t = start; t < end; t += ZRDuration(60)) {
+        sum += GetWorkConditionsFactor(t);
+        ++hours;
+        if (t.GetMinutes() > UINT32_MAX - 60)
+            break;
+    }
+    return sum / hours;
 }

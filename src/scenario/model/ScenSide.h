@@ -156,6 +156,9 @@ public:
     void SetOnMapGroupChanged(bool changed);
     bool IsSlippageReported() const { return m_slippageReported; }
     void SetSlippageReported(bool reported);
+    // A player's order was re-timed by the planners; in memory only.
+    bool ArePlanTimesChanged() const { return m_planTimesChanged; }
+    void SetPlanTimesChanged(bool changed) { m_planTimesChanged = changed; }
 
     ScenSide* GetOpposingSide() const;
     void SetOpposingSide(ScenSide* side);
@@ -736,6 +739,7 @@ private:
     CPodIDPtr<ScenForceGroup> m_onMapForceGroup;
     bool m_onMapGroupChanged = false;
     bool m_slippageReported = false;
+    bool m_planTimesChanged = false;
     TaskList m_tasks;
     TaskList m_offensiveTasks;
     TaskList m_fupReorgTasks;

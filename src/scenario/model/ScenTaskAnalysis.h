@@ -153,6 +153,8 @@ public:
     void SetRadius(int32_t value) { radius = value; }
     const std::vector<GridLoc>& GetCells() const { return cells; }
     void CopyCells(std::vector<GridLoc>& out) const { out = cells; }
+    // A caller's own area: these cells stand for the targets until a rebuild.
+    void SetCells(const std::vector<GridLoc>& targets) { cells = targets; }
     ZRDateTime GetTimeStamp() const { return timeStamp; }
     void SetTimeStamp(const ZRDateTime& time) { timeStamp = time; }
 

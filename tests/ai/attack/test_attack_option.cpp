@@ -1,6 +1,8 @@
 // The attack option record and the attack doctrine's shared operations.
 #include <gtest/gtest.h>
 
+#include "support/ScriptedPlanDoctrine.h"
+
 #include "AttackFixture.h"
 #include "ai/intel/ScenFTTAllocationRequirement.h"
 #include "scenario/model/ScenSiteCandidates.h"
@@ -136,7 +138,8 @@ TEST_F(AttackLinks, MinimumDurationIsReorganisationOrdersDelayAndAQuarterHour)
     ScenTask* mission = plan->GetMissionTask();
     const ZRDuration delay =
         mission->EstimateLeadTime(mission->GetStartAtTime(), mission->GetMoveRate() == 0 ? 3 : 2, ZRDateTime(0), mission);
-    // The Reorg doctrine's duration is its base's minute until it has its own.
+    // A scripted Reorg doctrine keeps the base's one-minute reorganisation.
+    scentest::ScriptedPlanDoctrine reorg(kTaskReorg);
     EXPECT_EQ(PlanAttack::GetMinimumAttackDuration(plan), ZRDuration(1) + delay + ZRDuration(15));
 }
 

@@ -20,6 +20,7 @@
 #include "scenario/units/ScenRealForce.h"
 #include "support/PlanningWorld.h"
 #include "support/ScenarioBuilder.h"
+#include "support/ScriptedPlanDoctrine.h"
 
 namespace {
 
@@ -80,6 +81,8 @@ Evaluated Evaluate(AttackWorld& a, int seed)
 
 TEST(AttackOptions, SetPieceEvaluationAndScoringKeepTheirResultsAndDraws)
 {
+    // The figures were taken with the base's one-minute reorganisation.
+    scentest::ScriptedPlanDoctrine reorg(kTaskReorg);
     AttackWorld a;
     Evaluated e = Evaluate(a, 777);
     ASSERT_EQ(e.result, 0);
