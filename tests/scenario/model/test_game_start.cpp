@@ -98,11 +98,15 @@ TEST_F(GameStart, TheClockStandsAtTheStartWithTheFirstWeatherAndReassessmentEven
 {
     BuildGroups();
     // Armed: a unit without combat power is reassessed at its first step.
+    // Fuelled: one on empty tanks plans a refuelling halt, which hastens its
+    // superior's reassessment.
     for (ScenRealForce* unit : {hq, battalion, enemyHq}) {
         EstabForce* type = unit->GetEstabForce();
         for (auto it = type->GetUnitEquipmentIterator(); !it.AtEnd(); it.Next())
             unit->AddEquipmentHolding(ScenUnitEquipment(it.Current().GetEquipment(), it.Current().GetQuantity()));
         unit->RecountHoldings();
+        unit->SetFuelQuantity(type->GetFuelQuantity());
+        unit->SetFuelLevel(CPodFloat(1));
     }
     ZRRandom::SetSeed(11);
     EXPECT_TRUE(Root().PrepareNewGame());
