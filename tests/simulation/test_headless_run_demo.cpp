@@ -64,6 +64,7 @@ struct RunRecord {
     std::vector<bool> columnReached;
     std::vector<bool> columnAtObjective;
     std::vector<bool> columnHolding;
+    std::vector<bool> columnMoveTooRisky;
     int32_t diggerDeployment = -1;
     bool strikeScheduled = false;
     bool sighted = false;
@@ -116,9 +117,12 @@ protected:
         for (size_t i = 0; i < demo.column.size(); ++i) {
             const ScenRealForce& unit = *demo.column[i];
             r.columnAtObjective.push_back(unit.GetLocation().IsWithin(demo.destinations[i], 100));
+            // A unit whose march the exposure check ended holds where it stood.
+            const bool tooRisky = i < demo.columnMoveTooRisky.size() && demo.columnMoveTooRisky[i];
+            r.columnMoveTooRisky.push_back(tooRisky);
             r.columnHolding.push_back(r.columnAtObjective.back() ||
                                       (unit.GetLocation().IsWithin(unit.GetStoredPoint(), 100) &&
-                                       unit.GetLocation().IsWithin(demo.destinations[i], 500)));
+                                       (tooRisky || unit.GetLocation().IsWithin(demo.destinations[i], 500))));
         }
         r.diggerDeployment = demo.digger->GetDeployment();
         r.strikeScheduled = demo.strikeScheduled;
@@ -159,11 +163,13 @@ TEST_F(DemoHeadlessRun, TwoDaysArePlayedWithEveryPartOfTheBattle)
     ASSERT_EQ(r.digests.size(), size_t(kMinutes));
     // The column reaches its objectives. Engaged there for two days, a unit whose
     // steadiness fails falls back to a point close behind and holds it once it
-    // has recovered; none is left wandering.
+    // has recovered; none is left wandering. A unit whose march was abandoned
+    // as too risky holds the Defend it was given where it stood.
     ASSERT_EQ(r.columnReached.size(), r.columnHolding.size());
+    ASSERT_EQ(r.columnReached.size(), r.columnMoveTooRisky.size());
     int atObjective = 0;
     for (size_t i = 0; i < r.columnReached.size(); ++i) {
-        EXPECT_TRUE(r.columnReached[i]) << "unit " << i << " of the column";
+        EXPECT_TRUE(r.columnReached[i] || r.columnMoveTooRisky[i]) << "unit " << i << " of the column";
         EXPECT_TRUE(r.columnHolding[i]) << "unit " << i << " of the column";
         atObjective += r.columnAtObjective[i] ? 1 : 0;
     }
@@ -254,12 +260,15 @@ TEST_F(DemoHeadlessRun, GamesResumedFromTheSaveAtMinute120AgreeEveryMinute)
 // The enemy companies facing the bridge are given nothing by the run: each
 // plans for itself until its side's orders come down the chain of command, so
 // from the opening on it carries out a task of a mission plan of its own, and
-// it digs in where it stands.
+// it digs in where that task puts it. The anti-tank company's Defend places it
+// in the line some 600 m from where it starts, so it leaves its dug-in start,
+// walks there and digs in anew, which the ground there lets it finish only in
+// the third hour.
 TEST(DemoDefenders, EachHoldsInAPlanOfItsOwnAndDigsIn)
 {
     HeadlessDemo demo(HALBERD_PROGRAM_DIR, kSeed);
     ASSERT_EQ(demo.defenders.size(), 4u);
-    demo.Run(30);
+    demo.Run(160);
     for (const CPtr<ScenRealForce>& unit : demo.defenders) {
         SCOPED_TRACE(unit->GetName());
         const ScenTask* task = unit->GetCurrentTask();
@@ -267,6 +276,7 @@ TEST(DemoDefenders, EachHoldsInAPlanOfItsOwnAndDigsIn)
         const ScenMissionPlan* plan = task->GetMissionPlan();
         ASSERT_NE(plan, nullptr);
         EXPECT_TRUE(unit->GetOpPlan()->HasMissionPlan(plan));
+        EXPECT_TRUE(unit->GetLocation().IsWithin(task->GetLocation(), 100));
         EXPECT_GE(unit->GetDeployment(), kDugIn);
     }
 }

@@ -170,6 +170,8 @@ void HeadlessDemo::GivePlayerOrder(ScenRealForce* unit, int type, const P& locat
     task->LoadWaypoints({location});
     task->SetMoveRate(1);
     task->SetFormationType(formation);
+    // Taking the order up ends the unit's opening Hold, as its start would.
+    unit->GetPlanScheduling()->FinishSupersededOwnTask(task);
     unit->SetCurrentTaskRef(task);
     unit->GetPlanScheduling()->StepTask(task, false);
 }
@@ -262,6 +264,21 @@ void HeadlessDemo::Observe()
     if (ScenHumanPlayer* player = reinforcement ? reinforcement->GetHumanPlayer() : nullptr)
         for (const CPodIDPtr<ScenReport>& report : player->GetReports())
             reinforcementReported = reinforcementReported || report.Get()->GetText() == arrivalReport;
+
+    columnMoveTooRisky.resize(column.size(), false);
+    for (size_t i = 0; i < column.size(); ++i) {
+        ScenHumanPlayer* player = column[i]->GetHumanPlayer();
+        if (columnMoveTooRisky[i] || !player)
+            continue;
+        const std::string head = std::string("Sir, '") + column[i]->GetName() + "' has abandoned its " +
+                                 GetTaskTypeName(kTaskMove);
+        const std::string reason = std::string(" - ") + ScenReport::GetAbandonReasonText(kReasonTooRisky) + "!";
+        for (const CPodIDPtr<ScenReport>& report : player->GetReports()) {
+            const std::string text = report.Get()->GetText();
+            columnMoveTooRisky[i] = columnMoveTooRisky[i] ||
+                                    text == head + " task" + reason || text == head + " mission" + reason;
+        }
+    }
 
     if (const UnitActionHistory* history = base->GetActionHistory()) {
         ZRDateTime latest = lastArrival;

@@ -81,6 +81,9 @@ public:
     bool reinforcementArrived = false;
     ZRDateTime reinforcementArrivalTime{0};
     bool reinforcementReported = false;
+    // Each column unit: whether it reported its Move abandoned as too risky
+    // (the exposure check ends a march that would run into the enemy).
+    std::vector<bool> columnMoveTooRisky;
     // Contacts ever sighted, and those of them seen on the map at least once.
     int contactsSighted = 0;
     int contactsSwitchedOn = 0;

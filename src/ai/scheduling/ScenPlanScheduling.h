@@ -264,6 +264,7 @@ public:
     ScenTask* FindNextOwnTask(const std::vector<CPodPtr<ScenMissionPlan>>& plans) const;
     // Makes the task the unit's current one and steps it; a reason code.
     int StartNextTask(ScenTask* task, OrdersEventList& events, int refresh, int delayFlag);
+    void FinishSupersededOwnTask(const ScenTask* task);
     // The subordinate's orders event of the list (made and added when it has
     // none) takes the task.
     void AddSubordinateOrders(ScenRealForce* subordinate, ScenTask* task, OrdersEventList& events, int refresh,

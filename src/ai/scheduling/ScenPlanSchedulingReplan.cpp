@@ -63,7 +63,9 @@ int ScenPlanScheduling::Replan(int refresh, int delayFlag, bool changedOnly)
     IssueSubordinateOrders(events, plans, refresh, delayFlag, changedOnly);
     CPodPtr<ScenTask> next(GetNextTask(plans));
     int code = 0;
-    if (next && ((refresh == 0 && next->GetVersionTime() == now) || unit->GetCurrentTask() == next.Get())) {
+    // A unit left without a current task takes the next one up, not only steps it.
+    if (next && ((refresh == 0 && next->GetVersionTime() == now) || unit->GetCurrentTask() == next.Get() ||
+                 !unit->GetCurrentTask())) {
         code = StartNextTask(next.Get(), events, refresh, delayFlag);
         if (code != 0)
             return code;

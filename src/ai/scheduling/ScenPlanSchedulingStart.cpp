@@ -117,6 +117,38 @@ void ScenPlanScheduling::AddSubordinateOrders(ScenRealForce* subordinate, ScenTa
     event->AddBossTask(task);
 }
 
+void ScenPlanScheduling::FinishSupersededOwnTask(const ScenTask* task)
+{
+    // A task of another plan taking over leaves the unit's own stop-gap (its
+    // opening Hold, say) behind; left Current it would be taken up again, out
+    // of date, once the new plan ends. It may never have been started at all.
+    ScenRealForce* unit = m_owner;
+    const ScenMissionPlan* taking = task->GetMissionPlan();
+    std::vector<CPodPtr<ScenMissionPlan>> plans;
+    GetCurrentMissionPlans(plans);
+    for (const CPodPtr<ScenMissionPlan>& entry : plans) {
+        ScenMissionPlan* plan = entry.Get();
+        if (!plan || plan == taking || !plan->IsSelfAssigned() || plan->GetPlanSubject() != unit)
+            continue;
+        const ScenMissionPlan::TaskList tasks = plan->GetPlanTasks();
+        bool finished = false;
+        for (const CPodIDPtr<ScenTask>& ref : tasks)
+            if (ScenTask* own = ref.Get(); own && own != task && own->GetStatus() == kTaskCurrent && own->GetForce() == unit) {
+                FinishTask(own, 1, 0, 0);
+                finished = true;
+            }
+        if (!finished)
+            continue;
+        const ScenMissionPlan::TaskList& left = plan->GetPlanTasks();
+        const bool pending = std::any_of(left.begin(), left.end(), [](const CPodIDPtr<ScenTask>& ref) {
+            const ScenTask* t = ref.Get();
+            return t && (t->GetStatus() == kTaskCurrent || t->GetStatus() == kTaskFuture);
+        });
+        if (!pending)
+            EndMissionPlan(plan, 0, nullptr);
+    }
+}
+
 int ScenPlanScheduling::StartNextTask(ScenTask* task, OrdersEventList& events, int refresh, int delayFlag)
 {
     ScenRealForce* unit = m_owner;
@@ -152,6 +184,7 @@ int ScenPlanScheduling::StartNextTask(ScenTask* task, OrdersEventList& events, i
         unit->SetSuperForce(superior);
 
     task->SetVersionStamp(now, refresh == 1);
+    FinishSupersededOwnTask(task);
     unit->SetCurrentTask(task);
     if (task->HasRoute() && !task->IsForceOnRoute())
         task->ClearRoute();
