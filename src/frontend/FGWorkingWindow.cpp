@@ -1,6 +1,8 @@
 #include "frontend/FGWorkingWindow.h"
 
+#include "frontend/FGAboutBox.h"
 #include "platform/dialog_window.h"
+#include "platform/image.h"
 
 namespace {
 
@@ -22,6 +24,29 @@ protected:
 // set before and still valid after the program-wide objects that use it.
 FGWorkingWindowDialog* dialog = nullptr;
 
+// A winter landscape at dusk: sky fading into snow, a line of hills between.
+void DrawAboutBackground(platform::Image& image)
+{
+    const std::int32_t w = image.Width();
+    const std::int32_t h = image.Height();
+    for (std::int32_t y = 0; y < h; ++y) {
+        const int shade = y < h / 2 ? 40 + y * 120 / h : 200 - (y - h / 2) * 60 / h;
+        image.Fill({0, y, w, y + 1}, platform::RGB(shade, shade + 10, shade + 30));
+    }
+    for (std::int32_t x = 0; x < w; x += 2) {
+        const std::int32_t top = h / 2 - 30 + ((x * 7) % 53) - ((x * 3) % 29);
+        image.Fill({x, top, x + 2, h / 2 + 20}, platform::RGB(60, 70, 80));
+    }
+}
+
+// A head and shoulders on a plain ground.
+void DrawCreditsPortrait(platform::Image& image)
+{
+    image.Fill(platform::RGB(90, 90, 100));
+    image.Fill({16, 6, 32, 24}, platform::RGB(200, 170, 140));
+    image.Fill({6, 28, 42, 48}, platform::RGB(60, 70, 50));
+}
+
 platform::ResourceModule MakeFrontEndResources()
 {
     using namespace platform::styles;
@@ -40,6 +65,20 @@ platform::ResourceModule MakeFrontEndResources()
     working.items.push_back({"STATIC", "Working...", FGWorkingWindow::kStatusControl, WS_CHILD | SS_CENTER | SS_SUNKEN,
                              0, {4, 24, 4 + 165, 24 + 14}});
     m.dialogs.emplace(working.id, working);
+
+    platform::DialogTemplate about;
+    about.id = FGAboutBox::kTemplate;
+    about.style = WS_POPUP | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
+    about.caption = "About Halberd";
+    about.box = {0, 0, 683, 473}; // 1024 x 768 pixels
+    about.fontName = "Microsoft Sans Serif";
+    about.pointSize = 8;
+    about.items.push_back({"BUTTON", "OK", platform::IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0,
+                           {620, 450, 620 + 50, 450 + 14}});
+    about.items.push_back({"BUTTON", "", 1851, WS_CHILD | BS_PUSHBUTTON, 0, {230, 450, 230 + 100, 450 + 12}});
+    m.dialogs.emplace(about.id, about);
+    m.bitmaps[FGAboutBox::kBackgroundBitmap] = {1024, 768, 24, DrawAboutBackground};
+    m.namedBitmaps["CREDITS_PORTRAIT"] = {48, 48, 24, DrawCreditsPortrait};
     return m;
 }
 

@@ -42,6 +42,7 @@ constexpr std::uint32_t SysKeyUp = 0x0105;
 constexpr std::uint32_t InitDialog = 0x0110;
 constexpr std::uint32_t Command = 0x0111;
 constexpr std::uint32_t Timer = 0x0113;
+constexpr std::uint32_t SysCommand = 0x0112; // wParam a system command (sc::), its low four bits free
 constexpr std::uint32_t NcMouseMove = 0x00A0;
 constexpr std::uint32_t MouseMove = 0x0200;
 constexpr std::uint32_t LButtonDown = 0x0201;
@@ -59,6 +60,13 @@ constexpr std::uint32_t CbGetLbText = 0x0148;  // lParam a std::string* to fill
 constexpr std::uint32_t User = 0x0400;          // first private message of a window class
 constexpr std::uint32_t App = 0x8000;           // first private message of the program
 } // namespace msg
+
+// The system menu's commands, as msg::SysCommand carries them.
+namespace sc {
+constexpr std::uint32_t Minimize = 0xF020, Maximize = 0xF030, Close = 0xF060, Restore = 0xF120;
+// The command without the low four bits, which the system uses for itself.
+inline std::uint32_t Of(WParam wParam) { return static_cast<std::uint32_t>(wParam) & 0xFFF0; }
+} // namespace sc
 
 // Modifier keys held when an input message was made.
 enum KeyStateBits : std::uint32_t { KeyShift = 1, KeyControl = 2, KeyAlt = 4 };

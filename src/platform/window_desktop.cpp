@@ -328,6 +328,27 @@ LResult DefWindowProc(Window& w, std::uint32_t message, WParam wParam, LParam lP
     }
     case msg::GetDlgCode:
         return 0;
+    case msg::SysCommand:
+        // A disabled window takes no system command.
+        if (!w.IsCreated() || !IsWindowEnabled(w.Handle()))
+            return 0;
+        switch (sc::Of(wParam)) {
+        case sc::Minimize:
+            ShowWindow(w, ShowState::Minimized);
+            break;
+        case sc::Maximize:
+            ShowWindow(w, ShowState::Maximized);
+            break;
+        case sc::Restore:
+            ShowWindow(w, ShowState::Shown);
+            break;
+        case sc::Close:
+            SendMessage(w.Handle(), msg::Close, 0, 0);
+            break;
+        default:
+            break;
+        }
+        return 0;
     default:
         return 0;
     }

@@ -45,6 +45,7 @@ struct Logged : Window {
         case msg::MouseWheel: log.push_back(name + " wheel " + std::to_string(static_cast<std::int16_t>(HighWord(w)))); break;
         case msg::MouseLeave: log.push_back(name + " leave"); break;
         case msg::CaptureChanged: log.push_back(name + " capturechanged"); break;
+        case msg::Close: log.push_back(name + " close"); break;
         case msg::KeyDown: log.push_back(name + " key " + std::to_string(w) + (IsKeyDown(vk::Control) ? " ctrl" : "")); break;
         case msg::Paint: {
             PaintStruct ps;
@@ -121,6 +122,34 @@ TEST_F(Desktop, ShowStatesKeepTheNormalPlacement)
     ASSERT_NE(GetWindowBuffer(w), nullptr);
     EXPECT_EQ(GetWindowBuffer(w)->Width(), 50);
     DestroyWindow(w);
+}
+
+// The system commands' default handling: minimise, maximise and restore change
+// the show state, close sends the close message; a disabled window takes none.
+TEST_F(Desktop, SystemCommandsChangeTheShowStateOrCloseUnlessTheWindowIsDisabled)
+{
+    Logged w(log, "w");
+    ASSERT_TRUE(CreateWindowEx(w, 0, "", st::WS_POPUP | st::WS_VISIBLE, {10, 10, 110, 60}, nullptr, 0));
+    struct Case {
+        std::uint32_t command;
+        ShowState show;
+    } cases[] = {{sc::Minimize, ShowState::Minimized},
+                 {sc::Restore, ShowState::Shown},
+                 {sc::Maximize | 2, ShowState::Maximized}, // the low bits are the system's own
+                 {sc::Restore, ShowState::Shown}};
+    for (const Case& c : cases) {
+        SendMessage(w.Handle(), msg::SysCommand, c.command, 0);
+        EXPECT_EQ(GetWindowPlacement(w).show, c.show) << c.command;
+    }
+    EXPECT_EQ(GetWindowRect(w), (Rect{10, 10, 110, 60}));
+    log.clear();
+    SendMessage(w.Handle(), msg::SysCommand, sc::Close, 0);
+    EXPECT_EQ(log, std::vector<std::string>{"w close"});
+    EnableWindow(w.Handle(), false);
+    SendMessage(w.Handle(), msg::SysCommand, sc::Minimize, 0);
+    SendMessage(w.Handle(), msg::SysCommand, sc::Close, 0);
+    EXPECT_EQ(GetWindowPlacement(w).show, ShowState::Shown);
+    EXPECT_EQ(log, std::vector<std::string>{"w close"});
 }
 
 TEST_F(Desktop, TheDesktopShowsWindowsInZOrderTopmostAbove)

@@ -18,6 +18,7 @@
 #include "foundation/base/ZRException.h"
 #include "foundation/base/ZRMapViewOptions.h"
 #include "foundation/base/ZRWorkingWindow.h"
+#include "frontend/FGAboutBox.h"
 #include "frontend/FGGameWindow.h"
 #include "platform/debug_output.h"
 #include "platform/desktop.h"
@@ -475,7 +476,7 @@ void CGameControl::OnCommand(int command)
         StartGame();
         break;
     case kAbout:
-        MessageBox("Halberd\nWinter Salient", "About Halberd", platform::MB_OK, true);
+        ShowGameAboutBox("Halberd", "Winter Salient");
         break;
     case kQuitCommand:
         RequestAction(kQuit);
@@ -506,6 +507,24 @@ platform::LResult CGameControl::WindowProc(std::uint32_t message, platform::WPar
     case msg::Command:
         OnCommand(platform::LowWord(wParam));
         return 0;
+    case msg::SysCommand:
+        switch (platform::sc::Of(wParam)) {
+        case platform::sc::Close:
+            // The game is left through its own commands, which save and ask.
+            return 0;
+        case platform::sc::Restore: {
+            // A modal box may have disabled the window; it comes back all the same.
+            const bool disabled = !platform::IsWindowEnabled(Handle());
+            if (disabled)
+                platform::EnableWindow(Handle(), true);
+            const platform::LResult result = platform::Window::WindowProc(message, wParam, lParam);
+            if (disabled)
+                platform::EnableWindow(Handle(), false);
+            return result;
+        }
+        default:
+            return platform::Window::WindowProc(message, wParam, lParam);
+        }
     case msg::Size: {
         const platform::LResult result = platform::Window::WindowProc(message, wParam, lParam);
         if (GetShowState() == platform::ShowState::Minimized) {

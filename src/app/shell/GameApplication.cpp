@@ -89,7 +89,7 @@ int GameApplication::Run()
 
 void GameApplication::OnEachMessage()
 {
-    ZRApplication::OnEachMessage();
+    Win32ToolApplication::OnEachMessage();
     NetEventQueue::ProcessEvents();
 }
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/base/ZRApplication.h"
+#include "display/tools/Win32ToolApplication.h"
 
 class CGameControl;
 class KSSavedWindowParamSet;
 
-class GameApplication : public ZRApplication {
+class GameApplication : public Win32ToolApplication {
 public:
     static constexpr const char* kLayoutFile = "HD.wnd";
     static constexpr int kSocketsFailedText = 1000;

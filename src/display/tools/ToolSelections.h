@@ -121,6 +121,20 @@ public:
 
     bool IsChangePending() const { return m_pendingChange; }
 
+    // After each message: while a change is pending, clears it and tells the
+    // observers (1001, the selection as argument), so that a change an observer
+    // makes is told in the same turn. Nothing while there is no selection.
+    static void DeliverChangeNotice()
+    {
+        ToolSelections* selection = Instance();
+        while (selection && selection->m_pendingChange) {
+            selection->m_pendingChange = false;
+            selection->Notify(kChangeNotice, selection);
+            selection = Instance();
+        }
+    }
+    static constexpr int kChangeNotice = 1001;
+
 private:
     ToolSelections() = default;
     static ToolSelections*& Instance()

@@ -851,6 +851,22 @@ int CPodDatabase::CountObjects(int32_t classNumber)
     return total;
 }
 
+int CPodDatabase::CountLiveObjects(int32_t classNumber)
+{
+    if (!ClassInRange(classNumber))
+        return 0;
+    EraseReleasedEntries();
+    int total = CountObjects(classNumber);
+    if (m_removedCount.load() == 0)
+        return total;
+    for (CPodDerivedClassCursor cursor(m_registry, classNumber); !cursor.AtEnd(); cursor.Next())
+        if (CPodEntryMap* map = GetClassMap(cursor.Current()))
+            for (const auto& [id, entry] : *map)
+                if (entry.IsEmpty())
+                    --total;
+    return total;
+}
+
 int32_t CPodDatabase::GetNextObjectID()
 {
     LoadIndex();

@@ -118,6 +118,9 @@ public:
     CPodPersistent* Load(const CPodObjectHandle& handle);
     int Count(int32_t classNumber);
     int CountObjects(int32_t classNumber);
+    // As CountObjects, without the entries of removed objects that a handle
+    // still holds: what a handle keeps on one machine only must not count.
+    int CountLiveObjects(int32_t classNumber);
     int32_t GetNextObjectID();
 
     // Meta data: keyed records kept beside the objects (the index is key -1).

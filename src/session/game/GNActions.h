@@ -57,6 +57,9 @@ public:
     ScenHumanPlayer* GetActingPlayer() const;
     // Whether the action came from bytes and keeps them.
     bool HasBody() const { return m_hasBody; }
+    // The acting player as it travels, without any lookup.
+    int32_t GetActingPlayerClass() const { return m_playerClass; }
+    int32_t GetActingPlayerId() const { return m_playerId; }
 
 protected:
     // The fields after the acting player, in both directions. References to

@@ -1,6 +1,8 @@
 #include "session/game/GNClient.h"
 
 #include "app/documents/GameDocument.h"
+#include "scenario/model/ScenScenario.h"
+#include "session/game/GNActionManagers.h"
 #include "session/game/GNClientGameSetup.h"
 #include "session/game/GNSessionMessages.h"
 
@@ -120,7 +122,8 @@ bool GNClient::SendChat(int32_t recipient, const std::string& text)
 
 void GNClient::Shutdown()
 {
-    // The action manager's queue is emptied here once the lockstep installs one.
+    if (m_actionManager)
+        m_actionManager->Clear();
     CloseGameDocument();
     m_quitting = true;
     Close();
@@ -189,7 +192,36 @@ void GNClient::StartLocalGame()
 {
     if (!m_document)
         return;
+    // Before the settings: their password dialog lets grants in.
+    InstallActionManager();
     m_settings.Apply(*m_document);
-    // The client action manager joins the hooks here once the lockstep exists;
-    // until then no minute may start.
+}
+
+void GNClient::InstallActionManager()
+{
+    if (m_actionManager)
+        return;
+    auto manager = std::make_unique<GNClientActionManager>(*this);
+    m_actionManager = manager.get();
+    AddHook(std::move(manager));
+}
+
+bool GNClient::MayStartNextMinute() const { return m_actionManager && m_actionManager->HasStepMarker(); }
+
+bool GNClient::StartNextMinute(std::vector<CPtr<GNAction>>& actions)
+{
+    if (!IsConnected())
+        return false;
+    ScenScenario* scenario = m_document ? m_document->GetScenario() : nullptr;
+    if (!scenario)
+        scenario = ScenScenario::Get();
+    CPtr<GNStartingNextMinuteMessage> report(new GNStartingNextMinuteMessage);
+    if (scenario) {
+        report->signature.Compute(*scenario);
+        report->clock = scenario->GetCurrentTime();
+    }
+    Send(report.Get());
+    if (m_actionManager)
+        m_actionManager->TakeMinuteActions(actions);
+    return true;
 }

@@ -7,13 +7,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/base/ZRException.h"
 #include "foundation/base/ZRObserver.h"
+#include "foundation/pod/PodPersistent.h"
 #include "session/game/GNGameSettings.h"
 #include "session/net/NetHandler.h"
 
 class GameDocument;
+class GNAction;
 class GNClientActionManager;
 class GNClientGameSetupManager;
 class GNUserUpdateMessage;
@@ -132,9 +135,15 @@ public:
     // The settings applied to the loaded document and the game started.
     void StartLocalGame();
 
-    // The lockstep: no minute may start while no action manager is installed.
-    bool MayStartNextMinute() const { return m_actionManager != nullptr; }
-    void StartNextMinute() {}
+    // The action manager joins the hooks, once: from the start message on,
+    // grants and actions may arrive while a dialog waits.
+    void InstallActionManager();
+    // A minute may start while a grant is queued; never before the game starts.
+    bool MayStartNextMinute() const;
+    // On the game thread after a finished minute: the report with this
+    // machine's signature, then that minute's actions into the list. False,
+    // and nothing done, when not connected.
+    bool StartNextMinute(std::vector<CPtr<GNAction>>& actions);
 
     int32_t GetLocalUserId() const { return m_localUserId; }
     void SetLocalUserId(int32_t id) { m_localUserId = id; }

@@ -139,6 +139,9 @@ void GNClientGameSetupManager::OnStartGame(const GNStartGameMessage& message)
             return;
         }
     }
+    // With a game to play, the grants that follow the start are taken, also
+    // while the password dialog below waits.
+    m_client.InstallActionManager();
 
     settings.randomSeed = message.startStamp;
     settings.players.clear();

@@ -1,6 +1,12 @@
 #include "session/game/GNServer.h"
 
+#include "ai/scheduling/ScenHumanPlayer.h"
 #include "app/documents/GameDocument.h"
+#include "foundation/pod/PodClassNumbers.h"
+#include "foundation/pod/PodContainers.h"
+#include "foundation/pod/PodDatabase.h"
+#include "scenario/model/ScenScenario.h"
+#include "session/game/GNActionManagers.h"
 #include "foundation/base/NetEventQueue.h"
 #include "platform/clock.h"
 #include "platform/message.h"
@@ -97,10 +103,10 @@ bool GNServer::OnMessage(NetMessage& message)
         RelayChat(message);
         return true;
     case GNNewPasswordMessage::kNetClassId:
-        Broadcast(&message);
-        return true;
+        return OnNewPassword(static_cast<GNNewPasswordMessage&>(message));
+    case GNStartingNextMinuteMessage::kNetClassId:
+        return OnStartingNextMinute(static_cast<GNStartingNextMinuteMessage&>(message));
     default:
-        // The minute reports join here with the lockstep.
         return NetServer::OnMessage(message);
     }
 }
@@ -229,8 +235,10 @@ size_t GNServer::CountLoggedInUsers() const
 
 void GNServer::StartGame()
 {
-    // The step control takes the scenario's clock here once the lockstep exists.
+    if (m_gameStarted)
+        return;
     m_gameStarted = true;
+    AddHook(std::make_unique<GNServerActionManager>(*this));
     CPtr<GNStartGameMessage> start(new GNStartGameMessage);
     start->startStamp = GetTickStamp();
     Broadcast(start.Get());
@@ -238,6 +246,104 @@ void GNServer::StartGame()
         // The host's own client takes the start before any step message: a
         // nested drain does nothing, and the queue keeps the order then.
         NetEventQueue::ProcessEvents();
+    }
+    // The host's game is loaded now (its players made) and waits for its
+    // first grant, so its database may be read here.
+    ScenScenario* scenario = GameScenario();
+    ResolveUserPlayers(scenario ? scenario->GetDatabase() : nullptr);
+    std::vector<int32_t> users;
+    for (NetServerConnection* connection : GetConnections())
+        if (GNServerUser* user = UserOf(connection); user && user->state == GNUser::kLoggedIn)
+            users.push_back(user->userId);
+    if (scenario)
+        m_stepControl.Init(users, *scenario);
+    else
+        m_stepControl.Init(users, ZRDateTime(0));
+    GrantSteps();
+}
+
+GameDocument* GNServer::GameDocumentOfHost() const
+{
+    if (GNNetwork* network = GetGameNetwork(); network && network->HasGameDocument())
+        return network->GetGameDocument();
+    // A server without its session (tests): the game being played here.
+    return GameDocument::GetCurrent();
+}
+
+ScenScenario* GNServer::GameScenario() const
+{
+    if (GameDocument* document = GameDocumentOfHost(); document && document->GetScenario())
+        return document->GetScenario();
+    return ScenScenario::Get();
+}
+
+void GNServer::GrantSteps()
+{
+    if (m_syncLost)
+        return;
+    while (m_stepControl.Grant()) {
+        CPtr<GNStepNextMinuteMessage> step(new GNStepNextMinuteMessage);
+        Broadcast(step.Get());
+    }
+}
+
+bool GNServer::OnStartingNextMinute(GNStartingNextMinuteMessage& report)
+{
+    if (m_syncLost)
+        return true;
+    switch (m_stepControl.Report(UserIdOf(report), report.signature, report.clock)) {
+    case GNStepControl::Result::Accepted:
+        GrantSteps();
+        return true;
+    case GNStepControl::Result::Mismatch:
+        m_syncLost = true;
+        if (GameDocument* document = GameDocumentOfHost())
+            document->ShowAlert(kSyncLostText);
+        return true;
+    case GNStepControl::Result::Invalid:
+    default:
+        return false;
+    }
+}
+
+bool GNServer::OnNewPassword(GNNewPasswordMessage& message)
+{
+    // Only a player's own password, and only while the game is new.
+    if (m_stepControl.AnyMinuteConfirmed() ||
+        !IsPlayerOfUser(UserIdOf(message), message.playerClass, message.playerId))
+        return false;
+    Broadcast(&message);
+    return true;
+}
+
+bool GNServer::IsPlayerOfUser(int32_t userId, int32_t playerClass, int32_t playerId)
+{
+    if (userId < 0 || playerClass != PodClassNo::ScenHumanPlayer)
+        return false;
+    auto it = m_userPlayers.find(userId);
+    if (it == m_userPlayers.end()) {
+        // A game loaded after the start (no document was open then).
+        ScenScenario* scenario = GameScenario();
+        ResolveUserPlayers(scenario ? scenario->GetDatabase() : nullptr);
+        it = m_userPlayers.find(userId);
+    }
+    return it != m_userPlayers.end() && it->second == playerId;
+}
+
+void GNServer::ResolveUserPlayers(CPodDatabase* database)
+{
+    if (!database)
+        return;
+    std::map<int32_t, int32_t> commandPlayers;
+    for (CPodClassIterator<ScenHumanPlayer> it(*database); !it.AtEnd(); it.Next())
+        if (ScenHumanPlayer* player = it.Current(); player && player->GetClass().GetNumber() == PodClassNo::ScenHumanPlayer)
+            commandPlayers[player->GetCommandRef().GetStoredObjectID()] = player->GetObjectID();
+    for (NetServerConnection* connection : GetConnections()) {
+        GNServerUser* user = UserOf(connection);
+        if (!user || user->state != GNUser::kLoggedIn || user->settings.commandId == -1)
+            continue;
+        if (auto found = commandPlayers.find(user->settings.commandId); found != commandPlayers.end())
+            m_userPlayers[user->userId] = found->second;
     }
 }
 

@@ -6,17 +6,24 @@
 // so a connection still logging in may only say hello, a few at a time, and
 // only briefly.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/base/ZRException.h"
 #include "session/game/GNClient.h"
+#include "session/game/GNStepControl.h"
 #include "session/net/NetHandler.h"
 
+class GameDocument;
 class GNFileSpec;
 class GNScenarioOptions;
+class GNServerActionManager;
 class GNServerGameSetupManager;
+class GNStartingNextMinuteMessage;
+class GNNewPasswordMessage;
+class CPodDatabase;
 class NetServerConnection;
 class ScenScenario;
 
@@ -40,6 +47,8 @@ public:
     };
 
     static constexpr const char* kLostOpponentText = "Connection with your opponent machine has been lost.";
+    static constexpr const char* kSyncLostText =
+        "Synchronisation with your opponent has been lost, and the game cannot continue.";
     // Connections that have not logged in yet, at most, and how long each may take.
     static constexpr size_t kMaxLoggingIn = 4;
     static constexpr uint32_t kLogInTimeoutMs = 15000;
@@ -68,9 +77,29 @@ public:
     size_t CountLoggedInUsers() const;
     size_t GetUserCount() const { return GetConnections().size(); }
 
-    // The start message to everybody, then the host's own client takes it at once.
+    // The start message to everybody, then the host's own client takes it at
+    // once; then the lockstep: the action manager, the step control at the
+    // scenario's clock and the first grants.
     void StartGame();
     bool IsGameStarted() const { return m_gameStarted; }
+
+    // One step message to everybody for every minute the step control grants.
+    void GrantSteps();
+    // A user's report of a finished minute; false (the sender dropped) for a
+    // report no honest peer sends. A mismatch ends the host's game and stops
+    // the grants.
+    bool OnStartingNextMinute(GNStartingNextMinuteMessage& report);
+    // Broadcast when the sender names its own player and no minute has been
+    // confirmed yet; false otherwise.
+    bool OnNewPassword(GNNewPasswordMessage& message);
+    GNStepControl& GetStepControl() { return m_stepControl; }
+    bool IsSynchronisationLost() const { return m_syncLost; }
+
+    // Whether that human player (class number, object id) is the one of the
+    // user's command in the game being played.
+    bool IsPlayerOfUser(int32_t userId, int32_t playerClass, int32_t playerId);
+    // Notes each logged-in user's human player from the game's database.
+    void ResolveUserPlayers(CPodDatabase* database);
 
     // Disconnects every connection that has not logged in within the time
     // allowed; a timer calls it, and so does every new connection.
@@ -91,8 +120,16 @@ public:
 private:
     class LogInTimer;
 
+    // The game the host plays, and its scenario.
+    GameDocument* GameDocumentOfHost() const;
+    ScenScenario* GameScenario() const;
+
     int32_t m_nextUserId = 0;
     GNServerGameSetupManager* m_setupManager = nullptr;
     bool m_gameStarted = false;
+    bool m_syncLost = false;
+    GNStepControl m_stepControl;
+    // User id to the object id of the user's human player.
+    std::map<int32_t, int32_t> m_userPlayers;
     std::unique_ptr<LogInTimer> m_timer;
 };

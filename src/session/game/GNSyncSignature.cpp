@@ -9,6 +9,6 @@ void GNSyncSignature::Compute(ScenScenario& scenario)
 {
     seed = ZRRandom::GetSeed();
     CPodDatabase* database = scenario.GetDatabase();
-    objectCount = database ? uint32_t(database->CountObjects(PodClassNo::CPodPersistent)) : 0;
-    eventCount = database ? uint32_t(database->CountObjects(PodClassNo::ScenEvent)) : 0;
+    objectCount = database ? uint32_t(database->CountLiveObjects(PodClassNo::CPodPersistent)) : 0;
+    eventCount = database ? uint32_t(database->CountLiveObjects(PodClassNo::ScenEvent)) : 0;
 }

@@ -166,6 +166,7 @@ void PlayerConfigDialog::OnInitDialog()
     GNFieldDialog::OnInitDialog();
     LoadSettings();
     EvaluateOK();
+    NotifySessionDialogReady(*this);
 }
 
 void PlayerConfigDialog::OnOK(bool& keepOpen)

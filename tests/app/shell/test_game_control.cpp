@@ -3,19 +3,29 @@
 // the start window, and the accelerator table's first match.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/shell/CGameControl.h"
 #include "app/shell/GameAccelerators.h"
 #include "app/shell/StartupWindow.h"
+#include "frontend/FGAboutBox.h"
 #include "frontend/FGGameWindow.h"
 #include "platform/desktop.h"
 #include "platform/dialog_host.h"
 #include "platform/dialogs.h"
 #include "platform/message.h"
 #include "platform/resources.h"
+#include "app/documents/Win32ScenarioDocument.h"
+#include "platform/sound.h"
 #include "platform/system.h"
+#include "platform/window.h"
+#include "session/game/GNSessionResources.h"
+#include "support/GameOpening.h"
+#include "support/HeadlessDemo.h"
 
 namespace {
 
@@ -104,6 +114,12 @@ TEST_F(GameControl, TheExitQuestionIsAskedAndNoKeepsTheGame)
 // at the start window, silently.
 TEST_F(GameControl, AnAbandonedNetworkStartEndsAtTheStartWindow)
 {
+    // the player cancels the host or join dialog
+    SetSessionDialogObserver([](KSDialog&) {
+        for (platform::Window* w : platform::GetTopLevelWindows())
+            if (dynamic_cast<platform::Dialog*>(w))
+                platform::PostMessage(w->Handle(), msg::Command, platform::IDCANCEL, 0);
+    });
     for (bool server : {true, false}) {
         control->StartSession(true, server, "somehost", 2000);
         EXPECT_EQ(control->GetNetwork(), nullptr);
@@ -118,6 +134,93 @@ TEST_F(GameControl, AnAbandonedNetworkStartEndsAtTheStartWindow)
         EXPECT_EQ(control->GetNetwork(), nullptr);
         EXPECT_NE(control->GetStartupWindow(), nullptr);
     }
+    SetSessionDialogObserver(nullptr);
+}
+
+TEST_F(GameControl, AboutShowsTheAboutBoxWithTheProductAndEditionUntilOK)
+{
+    static std::string product;
+    static std::string edition;
+    static int passes = 0;
+    product.clear();
+    edition.clear();
+    passes = 0;
+    platform::SetModalIdleHook([] {
+        if (FGAboutBox* box = FGAboutBox::GetShown()) {
+            product = box->GetProduct();
+            edition = box->GetEdition();
+            box->CloseOK();
+        } else if (++passes > 1000) {
+            FAIL() << "no about box";
+        }
+    });
+    control->WindowProc(msg::Command, CGameControl::kAbout, 0);
+    platform::SetModalIdleHook(nullptr);
+    EXPECT_EQ(product, "Halberd");
+    EXPECT_EQ(edition, "Winter Salient");
+    EXPECT_EQ(FGAboutBox::GetShown(), nullptr);
+    EXPECT_TRUE(prompter.Shown().empty()) << "no message box stands in";
+}
+
+// The system menu's close is ignored; its restore brings the window back even
+// while a modal box has it disabled, which it stays.
+TEST_F(GameControl, TheSystemMenusCloseIsIgnoredAndItsRestoreWorksWhileDisabled)
+{
+    control->StartSession(false, false, "localhost", 1944);
+    control->WindowProc(msg::SysCommand, platform::sc::Close, 0);
+    Pump();
+    EXPECT_TRUE(control->IsCreated());
+    EXPECT_NE(control->GetStartupWindow(), nullptr);
+    EXPECT_EQ(control->GetPendingAction(), CGameControl::kNoAction);
+    platform::ShowWindow(*control, platform::ShowState::Minimized);
+    platform::EnableWindow(control->Handle(), false);
+    control->WindowProc(msg::SysCommand, platform::sc::Restore, 0);
+    EXPECT_EQ(control->GetShowState(), platform::ShowState::Shown);
+    EXPECT_FALSE(platform::IsWindowEnabled(control->Handle()));
+    platform::EnableWindow(control->Handle(), true);
+    EXPECT_TRUE(prompter.Shown().empty());
+}
+
+// A saved game chosen in the start window opens in a game window; one chosen
+// in the game window closes that window first and opens in a new one.
+TEST_F(GameControl, ASavedGameLoadsFromTheStartWindowAndAgainFromTheGameWindow)
+{
+    const std::string saved =
+        (std::filesystem::temp_directory_path() / ("halberd-load-" + std::to_string(::getpid()) + ".hbg")).string();
+    {
+        scentest::OpeningOptions options;
+        options.programFolder = HALBERD_PROGRAM_DIR;
+        options.humanCommandHQ = scentest::HeadlessDemo::kPlayerCommandHQ;
+        scentest::OpenedGame game(scentest::FindInProgramFolder(HALBERD_PROGRAM_DIR, "Scenarios", "Valmoro.hbs"),
+                                  options);
+        ASSERT_TRUE(game.SaveAs(saved));
+    }
+    // The documents find the databases in the program's folder.
+    struct Folder {
+        Folder() { Win32ScenarioDocument::SetProgramFolder(HALBERD_PROGRAM_DIR); }
+        ~Folder() { Win32ScenarioDocument::SetProgramFolder(""); }
+    } folder;
+    platform::SetSoundBackend(platform::SoundBackend::Headless);
+    control->StartSession(false, false, "localhost", 1944);
+    ASSERT_NE(control->GetStartupWindow(), nullptr);
+    std::string path = saved;
+    control->Update(FGGameWindow::kLoadSavedGame, &path);
+    Pump();
+    EXPECT_EQ(control->GetStartupWindow(), nullptr);
+    FGGameWindow* first = control->GetGameWindow();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(control->IsGameRunning());
+
+    control->Update(FGGameWindow::kLoadSavedGame, &path);
+    Pump();
+    ASSERT_NE(control->GetGameWindow(), nullptr);
+    EXPECT_TRUE(control->IsGameRunning());
+    EXPECT_EQ(control->GetStartupWindow(), nullptr);
+    for (const auto& shown : prompter.Shown())
+        ADD_FAILURE() << shown.caption << ": " << shown.text;
+    control.reset();
+    Pump();
+    std::filesystem::remove(saved);
 }
 
 // Of two entries for one key the first acts: Ctrl+N, Ctrl+S and Ctrl+L give

@@ -194,3 +194,17 @@ TEST_F(StartWindow, ATestRunsFirstTickChoosesNewOnce)
     TestRunHarness::GetInstance().EndTestRun();
     StartupWindow::ResetTestRunChoice();
 }
+
+// Without a sound device the sounds are silent and the window works as with one.
+TEST_F(StartWindow, WithoutASoundDeviceTheButtonsStillWorkSilently)
+{
+    platform::SetSoundBackend(platform::SoundBackend::None);
+    StartupWindow* start = Open(1024, 768);
+    start->WindowProc(msg::MouseMove, 0, platform::MakeLParam(850, 500));
+    EXPECT_EQ(start->GetHover(), 0);
+    start->OnTimer(StartupWindow::kTimerId);
+    start->WindowProc(msg::LButtonDown, 0, platform::MakeLParam(850, 500));
+    EXPECT_EQ(parent.commands, std::vector<int>{1134});
+    EXPECT_TRUE(platform::TakeSoundLog().empty());
+    platform::SetSoundBackend(platform::SoundBackend::Headless);
+}

@@ -4,6 +4,10 @@
 
 #include "display/tools/ToolSelections.h"
 #include "display/tools/ToolView.h"
+#include "display/tools/Win32ToolApplication.h"
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -62,6 +66,52 @@ TEST_F(ToolSelectionsTest, ReleasingLetsEveryObjectGo)
     EXPECT_FALSE(unit.IsSelected() || point.IsSelected());
     EXPECT_EQ(Selection().GetSelectedSide(), nullptr);
     EXPECT_FALSE(Selection().IsChangePending());
+}
+
+struct NoticeCounter : ZRObserver {
+    void Update(int code, void* argument) override
+    {
+        if (code == ToolSelections::kChangeNotice && argument == &ToolSelections::GetInstance())
+            ++notices;
+        if (onNotice)
+            onNotice();
+    }
+    int notices = 0;
+    std::function<void()> onNotice;
+};
+
+struct ToolApplication : Win32ToolApplication {
+    std::string GetApplicationName() const override { return "Tools"; }
+};
+
+// Changes made while one message is handled are told once after it, by the
+// tool application's step; a change an observer makes is told in the same turn.
+TEST_F(ToolSelectionsTest, TheChangesOfOneMessageAreToldOnceAfterIt)
+{
+    ToolApplication application;
+    application.OnEachMessage(); // no selection yet: nothing, and none made
+    EXPECT_FALSE(ToolSelections::HasInstance());
+    NoticeCounter counter;
+    Selection().Attach(&counter);
+    Mark a, b, c;
+    Selection().Select(&a, 4);
+    Selection().Select(&b, 4);
+    Selection().Clear(3);
+    EXPECT_EQ(counter.notices, 0);
+    application.OnEachMessage();
+    EXPECT_EQ(counter.notices, 1);
+    EXPECT_FALSE(Selection().IsChangePending());
+    application.OnEachMessage();
+    EXPECT_EQ(counter.notices, 1) << "nothing changed since";
+    counter.onNotice = [&] {
+        if (!c.IsSelected())
+            Selection().Select(&c, 4);
+    };
+    Selection().Select(&a, 4);
+    application.OnEachMessage();
+    EXPECT_EQ(counter.notices, 3);
+    EXPECT_FALSE(Selection().IsChangePending());
+    Selection().Detach(&counter);
 }
 
 class CountingView : public ToolView {

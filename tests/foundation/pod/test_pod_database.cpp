@@ -312,6 +312,29 @@ TEST_F(PodDatabaseTest, RemovedEntryStaysEmptyWhileAHandleHoldsIt)
     EXPECT_FALSE(db.ReportDanglingReferences());
 }
 
+// What two machines compare must not depend on a handle held on one of them.
+TEST_F(PodDatabaseTest, LiveCountsLeaveOutRemovedEntriesThatAHandleStillHolds)
+{
+    CPodDatabase db(TestRegistry());
+    db.Add(MakeThing({}, 1));
+    db.Add(MakeThing({}, 3));
+    CPtr<SubThing> sub = new SubThing;
+    sub->SetObjectID(2);
+    db.Add(sub);
+    {
+        CPodObjectHandle held = db.Find(172, 2);
+        ASSERT_TRUE(held.IsResolved());
+        db.Remove(sub);
+        db.Remove(GetThing(db, 3));
+        EXPECT_EQ(db.CountObjects(171), 2);
+        EXPECT_EQ(db.CountLiveObjects(171), 1);
+        EXPECT_EQ(db.CountLiveObjects(172), 0);
+        EXPECT_EQ(db.CountLiveObjects(PodClassNo::CPodPersistent), 1);
+    }
+    EXPECT_EQ(db.CountObjects(171), 1);
+    EXPECT_EQ(db.CountLiveObjects(171), 1);
+}
+
 TEST_F(PodDatabaseTest, FindInClassTreeAndCountsCoverDerivedClasses)
 {
     CPodDatabase db(TestRegistry());

@@ -131,3 +131,35 @@ TEST_F(HalberdProgram, ABadSettingOrCommandLineEndsTheProgramAtOnce)
     EXPECT_EQ(commandLine.err.find("Command line error"), std::string::npos) << commandLine.err;
     EXPECT_EQ(commandLine.out.find("Test run"), std::string::npos) << commandLine.out;
 }
+
+// A missing, damaged or empty "HD.wnd" leaves the windows at their own
+// layout: the program starts and plays all the same.
+TEST_F(HalberdProgram, TheWindowLayoutFileMayBeMissingOrDamaged)
+{
+    struct Case {
+        const char* name;
+        const char* content; // null: no file
+    } cases[] = {{"missing", nullptr}, {"damaged", "\x01\xFFnot a layout file\n\0\0garbage"}, {"empty", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(folder / "HD.wnd");
+        if (c.content) {
+            std::ofstream out(folder / "HD.wnd", std::ios::binary);
+            out << c.content;
+        }
+        const ProgramRun run = Run("scenario=Scenarios/Valmoro.hbs;minutes=10;speed=4", {}, c.name);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.log.find("Test run passed: 10 game minutes"), std::string::npos) << run.log;
+    }
+}
+
+// Outside a test run a bad command line ends the start with 1 after its one box.
+TEST_F(HalberdProgram, ABadCommandLineOutsideATestRunExitsWithOne)
+{
+    for (const char* argument : {"/port", "/RESOLUTION", "/bogus"}) {
+        SCOPED_TRACE(argument);
+        const ProgramRun run = Run("", {argument}, "bad");
+        EXPECT_EQ(run.status, 1) << run.out << run.err;
+        EXPECT_NE(run.err.find("Error: "), std::string::npos) << run.err;
+    }
+}

@@ -208,7 +208,9 @@ TEST_F(Lobby, SidesSwapStaleAnswersChangeNothingAndTheGameIsReadyOnlyWhenAllIsAn
     EXPECT_TRUE(server->IsGameStarted());
     EXPECT_LE(end.Of<GNStartGameMessage>().front()->startStamp, 268435455);
     EXPECT_TRUE(host->HasGameDocument() && host->GetGameDocument()->IsGameRunning());
-    EXPECT_FALSE(host->MayStartNextMinute());
+    // the first four minutes are granted to both at once
+    EXPECT_TRUE(PumpUntil([&] { return end.Of<GNStepNextMinuteMessage>().size() == 4; }));
+    EXPECT_TRUE(host->MayStartNextMinute());
 }
 
 // A hostile peer's message sequence: each is dropped or answered as the rule

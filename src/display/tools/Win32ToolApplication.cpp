@@ -1,0 +1,9 @@
+#include "display/tools/Win32ToolApplication.h"
+
+#include "display/tools/ToolSelections.h"
+
+void Win32ToolApplication::OnEachMessage()
+{
+    ToolSelections::DeliverChangeNotice();
+    ZRApplication::OnEachMessage();
+}

@@ -1,0 +1,283 @@
+// The lockstep between the host's session (its server and its own client in
+// one object, its game thread paced by the grants) and a scripted joiner over
+// real sockets on 127.0.0.1. The joiner reports each minute with the values
+// the host reported, or with others, or sends what no honest peer sends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "LobbySupport.h"
+#include "support/RecordingAlerts.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "app/documents/GameSpeedManager.h"
+#include "foundation/pod/PodClassNumbers.h"
+#include "foundation/pod/PodContainers.h"
+#include "scenario/model/ScenScenario.h"
+#include "session/game/GNActionManagers.h"
+#include "session/game/GNActions.h"
+#include "session/game/GNMultiPlayerNetwork.h"
+
+namespace lobbytest {
+namespace {
+
+// The loop as the program's: the game thread's notices are delivered too.
+bool Until(const std::function<bool()>& condition) { return PumpUntil(condition, [] { ZRDeferredNotifications::Deliver(); }); }
+void For(int ms) { PumpFor(ms, [] { ZRDeferredNotifications::Deliver(); }); }
+
+class Lockstep : public sessiontest::SessionDesk {
+public:
+    void SetUp() override
+    {
+        SessionDesk::SetUp();
+        platform::SetDialogDisplay(platform::DialogDisplay::Headless);
+        wake = std::make_unique<NetWakeWindow>();
+        std::filesystem::create_directories(folder + "/Scenarios");
+        std::filesystem::copy_file(documenttest::BundledDemo(), folder + "/Scenarios/Valmoro.hbs");
+        changer = std::make_unique<CurrentDirectoryChanger>(folder);
+        port = platform::net::FindFreePort(kLoopback);
+        master = std::make_unique<GNMasterNetwork>(port);
+        master->SetPlayerName("Host");
+        auto listener = std::make_unique<Win32TCPIPListener>();
+        listener->SetPort(port);
+        listener->SetBindAddress(kLoopback);
+        master->Open(std::move(listener));
+        ASSERT_TRUE(Until([&] { return master->GNClient::GetLocalUserId() == 0; }));
+    }
+    void TearDown() override
+    {
+        SetSessionDialogObserver(nullptr);
+        if (master)
+            master->Stop();
+        ends.clear();
+        master.reset();
+        For(50);
+        wake.reset();
+        changer.reset();
+        SessionDesk::TearDown();
+    }
+
+    // The demo chosen, a joiner with its default side and the file, and the
+    // game started; the host's password dialog is cancelled.
+    TestEnd& StartGame()
+    {
+        master->OpenChosenFile(programFolder.Demo(), false);
+        ends.push_back(std::make_unique<TestEnd>());
+        TestEnd& end = *ends.back();
+        auto connection = std::make_unique<Win32TCPIPClientConnection>();
+        connection->SetAddress(kLoopback, port);
+        end.Connect(std::move(connection));
+        end.Hello("Joiner");
+        EXPECT_TRUE(Until([&] { return !end.Of<GNScenarioDetailsMessage>().empty(); }));
+        GNServerUser& hostUser = *GNServer::UserOf(master->FindConnection(0));
+        EXPECT_TRUE(Until([&] { return hostUser.fileStatus == GNServerUser::kHasFile; }));
+        master->SetLocked(true);
+        master->SendDownloadOrDie();
+        SetSessionDialogObserver([this](KSDialog& dialog) {
+            helper.action = [&dialog] { dialog.CloseCancel(); };
+            platform::PostMessage(helper.Handle(), platform::msg::User);
+        });
+        auto* ack = new GNScenarioAckMessage;
+        ack->selectionNumber = end.Of<GNScenarioDetailsMessage>().back()->selectionNumber;
+        ack->hasFile = true;
+        end.SendNew(ack);
+        EXPECT_TRUE(Until([&] { return end.Of<GNStepNextMinuteMessage>().size() == 4; }));
+        start = master->GetStepControl().GetGranted().GetMinutes() - 4;
+        return end;
+    }
+
+    GameDocument& HostGame() { return *master->GetGameDocument(); }
+    // Both players at the top speed: the slower one paces the game.
+    void RunAtTopSpeed(TestEnd& end)
+    {
+        HostGame().SetGameSpeed(4);
+        auto* speed = new GNChangeGameSpeedMessage;
+        speed->userId = 1;
+        speed->speed = 4;
+        end.SendNew(speed);
+        ASSERT_TRUE(Until([&] { return HostGame().GetSpeedManager()->GetPlayerSpeed(1) == 4; }));
+    }
+    // The host's reports of minutes not yet confirmed, oldest first.
+    const std::deque<GNStepControl::Pending>& Pending() { return master->GetStepControl().GetPending(); }
+    uint32_t FirstUnconfirmed() { return master->GetStepControl().GetFirstUnconfirmed().GetMinutes(); }
+    // The joiner's report of the minute ending at clock, with the host's values.
+    void ReportAsHostDid(TestEnd& end, uint32_t clock)
+    {
+        ASSERT_TRUE(Until([&] { return clock - FirstUnconfirmed() < Pending().size(); }));
+        auto* report = new GNStartingNextMinuteMessage;
+        report->signature = Pending()[clock - FirstUnconfirmed()].signature;
+        report->clock = ZRDateTime(clock);
+        end.SendNew(report);
+    }
+    // A human player of the host's game, the host's own or the joiner's; read
+    // while the host waits for a grant.
+    ScenHumanPlayer* PlayerOf(int32_t userId)
+    {
+        const int32_t command = GNServer::UserOf(master->FindConnection(userId))->settings.commandId;
+        for (CPodClassIterator<ScenHumanPlayer> it(*HostGame().GetScenario()->GetDatabase()); !it.AtEnd(); it.Next())
+            if (it.Current() && it.Current()->GetCommandRef().GetStoredObjectID() == command)
+                return it.Current();
+        return nullptr;
+    }
+    // The host has run every granted minute and waits.
+    void WaitForTheHost()
+    {
+        ASSERT_TRUE(Until([&] {
+            return FirstUnconfirmed() + Pending().size() - 1 == master->GetStepControl().GetGranted().GetMinutes() &&
+                   !master->MayStartNextMinute();
+        }));
+    }
+
+    documenttest::ProgramFolder programFolder;
+    std::unique_ptr<NetWakeWindow> wake;
+    std::unique_ptr<CurrentDirectoryChanger> changer;
+    int port = 0;
+    std::unique_ptr<GNMasterNetwork> master;
+    std::vector<std::unique_ptr<TestEnd>> ends;
+    uint32_t start = 0;
+    testsupport::RecordingAlerts alerts{ZRAlertKind::Alert};
+    testsupport::RecordingAlerts warnings{ZRAlertKind::Warning};
+};
+
+TEST_F(Lockstep, TheHostRunsFourMinutesAheadThenOneMorePerConfirmedMinuteAndActionsReachBothInOrder)
+{
+    TestEnd& end = StartGame();
+    RunAtTopSpeed(end);
+    // the host's speed reaches the joiner; the joiner's own does not come back
+    ASSERT_TRUE(Until([&] { return !end.Of<GNChangeGameSpeedMessage>().empty(); }));
+    EXPECT_EQ(end.Of<GNChangeGameSpeedMessage>().front()->userId, 0u);
+    EXPECT_EQ(end.Of<GNChangeGameSpeedMessage>().size(), 1u);
+
+    // four minutes, then the host waits for the joiner
+    WaitForTheHost();
+    EXPECT_EQ(Pending().size(), 4u);
+    For(200);
+    EXPECT_EQ(Pending().size(), 4u);
+    EXPECT_EQ(end.Of<GNStepNextMinuteMessage>().size(), 4u);
+
+    // the joiner orders its own staff support; the host relays it to both
+    ScenHumanPlayer* joiner = PlayerOf(1);
+    ASSERT_NE(joiner, nullptr);
+    const int32_t support = joiner->GetStaffSupport();
+    auto* action = new GNChangeStaffSupportAction;
+    action->SetActingPlayer(joiner);
+    action->staffSupport = 1 - support;
+    end.SendNew(action);
+    ASSERT_TRUE(Until([&] { return !end.Of<GNChangeStaffSupportAction>().empty(); }));
+
+    for (uint32_t minute = 1; minute <= 20; ++minute) {
+        ReportAsHostDid(end, start + minute);
+        ASSERT_TRUE(Until([&] { return FirstUnconfirmed() > start + minute; })) << minute;
+        EXPECT_LE(master->GetStepControl().GetGranted().GetMinutes(), FirstUnconfirmed() + 3);
+    }
+    ASSERT_TRUE(Until([&] { return end.Of<GNStepNextMinuteMessage>().size() == 24; }));
+    WaitForTheHost();
+    EXPECT_EQ(HostGame().GetScenario()->GetCurrentTime().GetMinutes(), start + 24);
+    EXPECT_EQ(joiner->GetStaffSupport(), 1 - support);
+    EXPECT_FALSE(master->IsSynchronisationLost());
+    EXPECT_TRUE(alerts.texts.empty());
+    EXPECT_TRUE(warnings.texts.empty());
+}
+
+TEST_F(Lockstep, ADifferentEventCountEndsTheHostsGameAndNothingMoreIsGranted)
+{
+    TestEnd& end = StartGame();
+    RunAtTopSpeed(end);
+    ASSERT_TRUE(Until([&] { return !Pending().empty(); }));
+    auto* report = new GNStartingNextMinuteMessage;
+    report->signature = Pending().front().signature;
+    report->signature.eventCount += 1;
+    report->clock = ZRDateTime(start + 1);
+    end.SendNew(report);
+    ASSERT_TRUE(Until([&] { return master->IsSynchronisationLost(); }));
+    EXPECT_EQ(alerts.texts, std::vector<std::string>{GNServer::kSyncLostText});
+    EXPECT_TRUE(HostGame().IsGameEnded());
+    // the true report after it changes nothing: the game stays halted
+    ReportAsHostDid(end, start + 1);
+    For(200);
+    EXPECT_EQ(end.Of<GNStepNextMinuteMessage>().size(), 4u);
+    EXPECT_FALSE(end.closed);
+}
+
+// What a hostile joiner may try against the host's game: each drops it, and the
+// host's own player, speed and password stay as they were.
+TEST_F(Lockstep, AHostileJoinerIsDroppedAndTheHostsGameIsUntouched)
+{
+    struct Case {
+        const char* what;
+        std::function<NetMessage*(Lockstep&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"an action for the host's player",
+         [](Lockstep& t) {
+             auto* a = new GNChangeStaffSupportAction;
+             a->SetActingPlayer(t.PlayerOf(0));
+             a->staffSupport = 1 - t.PlayerOf(0)->GetStaffSupport();
+             return static_cast<NetMessage*>(a);
+         }},
+        {"the host's speed",
+         [](Lockstep&) {
+             auto* m = new GNChangeGameSpeedMessage;
+             m->userId = 0;
+             m->speed = 3;
+             return static_cast<NetMessage*>(m);
+         }},
+        {"its own speed out of range",
+         [](Lockstep&) {
+             auto* m = new GNChangeGameSpeedMessage;
+             m->userId = 1;
+             m->speed = 9;
+             return static_cast<NetMessage*>(m);
+         }},
+        {"a password for the host's player",
+         [](Lockstep& t) {
+             auto* m = new GNNewPasswordMessage;
+             m->SetPlayer(t.PlayerOf(0));
+             m->password = "AAAAAAAA";
+             return static_cast<NetMessage*>(m);
+         }},
+        {"a report past the grants",
+         [](Lockstep& t) {
+             auto* m = new GNStartingNextMinuteMessage;
+             m->clock = ZRDateTime(t.start + 5);
+             return static_cast<NetMessage*>(m);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnd& end = StartGame();
+        RunAtTopSpeed(end);
+        WaitForTheHost();
+        ScenHumanPlayer* host = PlayerOf(0);
+        ASSERT_NE(host, nullptr);
+        const int32_t support = host->GetStaffSupport();
+        end.SendNew(c.make(*this));
+        ASSERT_TRUE(Until([&] { return end.closed; }));
+        ASSERT_TRUE(Until([&] { return HostGame().IsGameEnded(); }));
+        EXPECT_EQ(warnings.texts.back(), GNServer::kLostOpponentText);
+        EXPECT_EQ(host->GetStaffSupport(), support);
+        EXPECT_FALSE(host->HasPassword());
+        // the halt paused the host; a relayed speed would have come after it
+        For(100);
+        EXPECT_EQ(HostGame().GetSpeedManager()->GetPlayerSpeed(0), 0);
+        EXPECT_FALSE(master->IsSynchronisationLost());
+        // a fresh session for the next case
+        master->Stop();
+        ends.clear();
+        master.reset();
+        For(20);
+        port = platform::net::FindFreePort(kLoopback);
+        master = std::make_unique<GNMasterNetwork>(port);
+        master->SetPlayerName("Host");
+        auto listener = std::make_unique<Win32TCPIPListener>();
+        listener->SetPort(port);
+        listener->SetBindAddress(kLoopback);
+        master->Open(std::move(listener));
+        ASSERT_TRUE(Until([&] { return master->GNClient::GetLocalUserId() == 0; }));
+    }
+}
+
+} // namespace
+} // namespace lobbytest
