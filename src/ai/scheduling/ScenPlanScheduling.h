@@ -264,6 +264,8 @@ public:
     ScenTask* FindNextOwnTask(const std::vector<CPodPtr<ScenMissionPlan>>& plans) const;
     // Makes the task the unit's current one and steps it; a reason code.
     int StartNextTask(ScenTask* task, OrdersEventList& events, int refresh, int delayFlag);
+    // Finishes the unit's tasks still Current in its self-assigned plans other
+    // than the task's, and ends such a plan once nothing in it is pending.
     void FinishSupersededOwnTask(const ScenTask* task);
     // The subordinate's orders event of the list (made and added when it has
     // none) takes the task.

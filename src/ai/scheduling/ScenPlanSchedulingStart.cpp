@@ -132,11 +132,13 @@ void ScenPlanScheduling::FinishSupersededOwnTask(const ScenTask* task)
             continue;
         const ScenMissionPlan::TaskList tasks = plan->GetPlanTasks();
         bool finished = false;
-        for (const CPodIDPtr<ScenTask>& ref : tasks)
-            if (ScenTask* own = ref.Get(); own && own != task && own->GetStatus() == kTaskCurrent && own->GetForce() == unit) {
+        for (const CPodIDPtr<ScenTask>& ref : tasks) {
+            ScenTask* own = ref.Get();
+            if (own && own != task && own->GetStatus() == kTaskCurrent && own->GetForce() == unit) {
                 FinishTask(own, 1, 0, 0);
                 finished = true;
             }
+        }
         if (!finished)
             continue;
         const ScenMissionPlan::TaskList& left = plan->GetPlanTasks();
