@@ -12,6 +12,7 @@
 #include "estab/EstabForce.h"
 #include "estab/EstabService.h"
 #include "estab/EstabVehicle.h"
+#include "estab/EstabWeapon.h"
 #include "estab/ZRFormationType.h"
 #include "foundation/base/ZRRandom.h"
 #include "map/Map.h"
@@ -22,6 +23,7 @@
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
+#include "scenario/units/ScenUnitHoldings.h"
 #include "support/EstabFixture.h"
 #include "support/MapSupport.h"
 #include "support/ScenarioBuilder.h"
@@ -66,6 +68,8 @@ public:
         for (int i = 0; i < 10; ++i) {
             ScenRealForce* unit =
                 scentest::AddUnitUnder(*hq, i % 3 == 2 ? lorries : rifles, P(950 - 100 * i, kRoadY));
+            unit->AddEquipmentHolding(ScenUnitEquipment(estab.rifle, 100));
+            unit->RecountHoldings();
             unit->SetFormationType(kFormationRoadColumn);
             marchers.push_back(unit);
             destinations.push_back(P(2850 - 100 * i, kRoadY));
@@ -77,6 +81,8 @@ public:
         for (int i = 0; i < 8; ++i) {
             const P at = i < 4 ? posts[i] : P(posts[i].GetX() + 300, posts[i].GetY());
             defenders.push_back(scentest::AddUnitUnder(i < 4 ? *enemyHq : *hq, rifles, at));
+            defenders.back()->AddEquipmentHolding(ScenUnitEquipment(estab.rifle, 100));
+            defenders.back()->RecountHoldings();
             positions.push_back(posts[i]);
         }
 
@@ -108,6 +114,9 @@ public:
         type->SetSpeed(0, maximum);
         type->SetSpeed(1, normal);
         type->SetDeploymentDuration(2, ZRDuration(20));
+        // Rifles give the company combat power: a unit without any stands still.
+        type->SetUnitEquipment(estab.rifle, 100);
+        type->ComputeFigures();
         estab.alliedArmy->AddForce(type);
         return type;
     }

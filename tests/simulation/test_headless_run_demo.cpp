@@ -15,6 +15,7 @@
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
 #include "scenario/model/ScenScenario.h"
+#include "app/documents/GameEventThread.h"
 #include "scenario/model/ScenTask.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/units/ScenRealForce.h"
@@ -57,7 +58,13 @@ struct RunRecord {
     std::string savedGame;
     int32_t savedSeed = 0;
     bool saved = false;
+    // Each column unit: whether it stood at its objective at some minute; at the
+    // end, whether it stands there, and whether it holds there or at the point
+    // close behind it that it fell back to.
+    std::vector<bool> columnReached;
     std::vector<bool> columnAtObjective;
+    std::vector<bool> columnHolding;
+    std::vector<bool> columnMoveTooRisky;
     int32_t diggerDeployment = -1;
     bool strikeScheduled = false;
     bool sighted = false;
@@ -72,11 +79,29 @@ struct RunRecord {
     int contactsSighted = 0;
     int contactsSwitchedOn = 0;
     std::vector<int> openRequestsAfterRounds;
+    std::vector<HeadlessDemo::RequestTally> requestsAfterRounds;
     int units = 0;
 };
 
 class DemoHeadlessRun : public ::testing::Test {
 protected:
+    // Plays the minutes as Run does, noting which column units reach their objectives.
+    static void Play(HeadlessDemo& demo, int minutes, RunRecord& r)
+    {
+        GameEventThread driver;
+        driver.Start();
+        for (int minute = 0; minute < minutes; ++minute) {
+            demo.BeforeMinute();
+            const bool running = driver.RunMinute();
+            r.digests.push_back(demo.AfterMinute());
+            for (size_t i = 0; i < demo.column.size(); ++i)
+                if (demo.column[i]->GetLocation().IsWithin(demo.destinations[i], 100))
+                    r.columnReached[i] = true;
+            if (!running)
+                break;
+        }
+    }
+
     static void SetUpTestSuite()
     {
         folder = std::make_unique<TemporaryFolder>();
@@ -84,13 +109,21 @@ protected:
         RunRecord& r = *record;
         r.savedGame = folder->path + "/Valmoro.hbg";
         HeadlessDemo demo(HALBERD_PROGRAM_DIR, kSeed);
-        r.digests = demo.Run(kSaveMinute);
+        r.columnReached.assign(demo.column.size(), false);
+        Play(demo, kSaveMinute, r);
         r.savedSeed = HeadlessDemo::CurrentSeed();
         r.saved = demo.SaveAs(r.savedGame);
-        const std::vector<std::string> rest = demo.Run(kMinutes - kSaveMinute);
-        r.digests.insert(r.digests.end(), rest.begin(), rest.end());
-        for (size_t i = 0; i < demo.column.size(); ++i)
-            r.columnAtObjective.push_back(demo.column[i]->GetLocation().IsWithin(demo.destinations[i], 100));
+        Play(demo, kMinutes - kSaveMinute, r);
+        for (size_t i = 0; i < demo.column.size(); ++i) {
+            const ScenRealForce& unit = *demo.column[i];
+            r.columnAtObjective.push_back(unit.GetLocation().IsWithin(demo.destinations[i], 100));
+            // A unit whose march the exposure check ended holds where it stood.
+            const bool tooRisky = i < demo.columnMoveTooRisky.size() && demo.columnMoveTooRisky[i];
+            r.columnMoveTooRisky.push_back(tooRisky);
+            r.columnHolding.push_back(r.columnAtObjective.back() ||
+                                      (unit.GetLocation().IsWithin(unit.GetStoredPoint(), 100) &&
+                                       (tooRisky || unit.GetLocation().IsWithin(demo.destinations[i], 500))));
+        }
         r.diggerDeployment = demo.digger->GetDeployment();
         r.strikeScheduled = demo.strikeScheduled;
         r.sighted = demo.sighted;
@@ -106,6 +139,7 @@ protected:
         r.contactsSighted = demo.contactsSighted;
         r.contactsSwitchedOn = demo.contactsSwitchedOn;
         r.openRequestsAfterRounds = demo.openRequestsAfterRounds;
+        r.requestsAfterRounds = demo.requestsAfterRounds;
         for (CPodClassIterator<ScenRealForce> it(demo.Game().Database()); !it.AtEnd(); it.Next())
             ++r.units;
     }
@@ -127,8 +161,19 @@ TEST_F(DemoHeadlessRun, TwoDaysArePlayedWithEveryPartOfTheBattle)
 {
     const RunRecord& r = *record;
     ASSERT_EQ(r.digests.size(), size_t(kMinutes));
-    for (size_t i = 0; i < r.columnAtObjective.size(); ++i)
-        EXPECT_TRUE(r.columnAtObjective[i]) << "unit " << i << " of the column";
+    // The column reaches its objectives. Engaged there for two days, a unit whose
+    // steadiness fails falls back to a point close behind and holds it once it
+    // has recovered; none is left wandering. A unit whose march was abandoned
+    // as too risky holds the Defend it was given where it stood.
+    ASSERT_EQ(r.columnReached.size(), r.columnHolding.size());
+    ASSERT_EQ(r.columnReached.size(), r.columnMoveTooRisky.size());
+    int atObjective = 0;
+    for (size_t i = 0; i < r.columnReached.size(); ++i) {
+        EXPECT_TRUE(r.columnReached[i] || r.columnMoveTooRisky[i]) << "unit " << i << " of the column";
+        EXPECT_TRUE(r.columnHolding[i]) << "unit " << i << " of the column";
+        atObjective += r.columnAtObjective[i] ? 1 : 0;
+    }
+    std::printf("column units at their objectives at the end: %d of %zu\n", atObjective, r.columnReached.size());
     EXPECT_GE(r.diggerDeployment, kDugIn);
     EXPECT_TRUE(r.strikeScheduled);
     EXPECT_GT(r.consignmentsReceived, 0);
@@ -148,14 +193,21 @@ TEST_F(DemoHeadlessRun, TwoDaysArePlayedWithEveryPartOfTheBattle)
     std::printf("\n");
 }
 
-// Nothing piles up: a unit holds at most one open request, so no supply round
-// leaves more open requests than there are units.
+// Nothing piles up: after a round a unit waits for at most one delivery, and
+// has at most one convoy on the road (last round's, maybe still out when the
+// next round asks again), so no round leaves more waiting requests than units.
 TEST_F(DemoHeadlessRun, NoSupplyRoundLeavesMoreOpenRequestsThanUnits)
 {
     const RunRecord& r = *record;
-    ASSERT_EQ(r.openRequestsAfterRounds.size(), 3u); // two evenings and the morning between
-    for (size_t round = 0; round < r.openRequestsAfterRounds.size(); ++round)
-        EXPECT_LE(r.openRequestsAfterRounds[round], r.units) << "round " << round;
+    ASSERT_EQ(r.requestsAfterRounds.size(), 3u); // two evenings and the morning between
+    for (size_t round = 0; round < r.requestsAfterRounds.size(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const HeadlessDemo::RequestTally& tally = r.requestsAfterRounds[round];
+        EXPECT_LE(tally.waiting, r.units);
+        EXPECT_LE(tally.mostWaitingForOneUnit, 1);
+        EXPECT_LE(tally.mostOnTheRoadForOneUnit, 1);
+        EXPECT_LE(r.openRequestsAfterRounds[round], 2 * r.units);
+    }
 }
 
 TEST_F(DemoHeadlessRun, TheSameSeedGivesTheSameDigestEveryMinuteAndAnotherSeedDoesNot)
@@ -208,12 +260,15 @@ TEST_F(DemoHeadlessRun, GamesResumedFromTheSaveAtMinute120AgreeEveryMinute)
 // The enemy companies facing the bridge are given nothing by the run: each
 // plans for itself until its side's orders come down the chain of command, so
 // from the opening on it carries out a task of a mission plan of its own, and
-// it digs in where it stands.
+// it digs in where that task puts it. The anti-tank company's Defend places it
+// in the line some 600 m from where it starts, so it leaves its dug-in start,
+// walks there and digs in anew, which the ground there lets it finish only in
+// the third hour.
 TEST(DemoDefenders, EachHoldsInAPlanOfItsOwnAndDigsIn)
 {
     HeadlessDemo demo(HALBERD_PROGRAM_DIR, kSeed);
     ASSERT_EQ(demo.defenders.size(), 4u);
-    demo.Run(30);
+    demo.Run(160);
     for (const CPtr<ScenRealForce>& unit : demo.defenders) {
         SCOPED_TRACE(unit->GetName());
         const ScenTask* task = unit->GetCurrentTask();
@@ -221,6 +276,7 @@ TEST(DemoDefenders, EachHoldsInAPlanOfItsOwnAndDigsIn)
         const ScenMissionPlan* plan = task->GetMissionPlan();
         ASSERT_NE(plan, nullptr);
         EXPECT_TRUE(unit->GetOpPlan()->HasMissionPlan(plan));
+        EXPECT_TRUE(unit->GetLocation().IsWithin(task->GetLocation(), 100));
         EXPECT_GE(unit->GetDeployment(), kDugIn);
     }
 }

@@ -11,6 +11,7 @@
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "estab/EstabForce.h"
+#include "estab/EstabWeapon.h"
 #include "foundation/base/ZRRandom.h"
 #include "scenario/model/ScenSupplyEntryPoint.h"
 #include "scenario/units/ForceGroupValues.h"
@@ -190,8 +191,16 @@ TEST_F(ReinforcementTest, StartOfGameSchedulesWritesOffNoShowsAndPlacesArrivalsD
 
 TEST_F(ReinforcementTest, AGroundArrivalJoinsTheSidePlansSuppliesAndReports)
 {
+    // Armed: a unit without combat power is reassessed at its first step.
+    foot->SetUnitEquipment(estab.rifle, 100);
+    foot->ComputeFigures();
     ScenRealForce* bn = Waiting(alliedTop, estab.alliedInfantry, "2nd Bn", 1.0);
     ScenRealForce* coy = Waiting(bn, foot, "A Coy", 0.0);
+    for (ScenRealForce* unit : {bn, coy}) {
+        for (auto it = unit->GetEstabForce()->GetUnitEquipmentIterator(); !it.AtEnd(); it.Next())
+            unit->AddEquipmentHolding(ScenUnitEquipment(it.Current().GetEquipment(), it.Current().GetQuantity()));
+        unit->RecountHoldings();
+    }
     ScenReinforcement* arrival = Arrival(bn, ScenReinforcement::kGround, Minute(120), Minute(120));
     const CPodFloat cohesion(0.75);
     bn->SetCohesion(cohesion);
@@ -215,9 +224,11 @@ TEST_F(ReinforcementTest, AGroundArrivalJoinsTheSidePlansSuppliesAndReports)
         EXPECT_LE(delay, unit == bn ? 29u : 90u);
         EXPECT_EQ(unit->GetIntelForce()->GetConfidence(), CPodFloat());
     }
-    // No losses and no change of cohesion on the ground.
+    // No losses on the ground; starting its Hold in a new formation costs a
+    // tenth of the cohesion at most.
     EXPECT_EQ(bn->GetPersonnel(), menBefore);
-    EXPECT_EQ(bn->GetCohesion(), cohesion);
+    EXPECT_LE(bn->GetCohesion(), cohesion);
+    EXPECT_GE(bn->GetCohesion(), cohesion * CPodFloat(0.9));
     // The root lands within 50 of the location; the company 25 to 75 from it.
     EXPECT_LE(std::abs(bn->GetLocation().GetX() - kLanding.GetX()), 50);
     EXPECT_LE(std::abs(bn->GetLocation().GetY() - kLanding.GetY()), 50);

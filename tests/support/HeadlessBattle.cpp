@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "estab/EstabWeapon.h"
+#include "scenario/units/ScenUnitHoldings.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "app/documents/GameEventThread.h"
@@ -91,6 +93,15 @@ HeadlessBattle::HeadlessBattle(const HeadlessBattleSetup& battleSetup)
     for (ScenAirAvailability& day : allies->GetAirAvailability())
         day.GetBlock(0).availableFlights = 2;
 
+    // Each unit holds its establishment's equipment, so that it has combat
+    // power: a unit without any stands still at its task's every step.
+    for (ScenRealForce* unit : column)
+        Stock(*unit);
+    for (ScenRealForce* unit : diggers)
+        Stock(*unit);
+    for (ScenRealForce* unit : batteries)
+        Stock(*unit);
+    Stock(*reinforcement);
     for (size_t i = 0; i < column.size(); ++i)
         Give(column[i], kTaskMove, destinations[i], kFormationRoadColumn);
     for (size_t i = 0; i < diggers.size(); ++i)
@@ -149,6 +160,18 @@ void HeadlessBattle::AddCopy(int copy, ScenRealForce& division, ScenRealForce& e
     targets.push_back(post);
 }
 
+void HeadlessBattle::Stock(ScenRealForce& unit)
+{
+    std::vector<EquipmentCount> held;
+    unit.GetEquipmentHoldings(held);
+    if (!held.empty())
+        return;
+    EstabForce* type = unit.GetEstabForce();
+    for (auto it = type->GetUnitEquipmentIterator(); !it.AtEnd(); it.Next())
+        unit.AddEquipmentHolding(ScenUnitEquipment(it.Current().GetEquipment(), it.Current().GetQuantity()));
+    unit.RecountHoldings();
+}
+
 EstabForce* HeadlessBattle::CompanyType(const char* name)
 {
     auto* type = new EstabForce();
@@ -162,6 +185,9 @@ EstabForce* HeadlessBattle::CompanyType(const char* name)
     type->SetSpeed(1, CPodFloat(4));
     type->SetDeploymentDuration(2, ZRDuration(20));
     type->SetDeploymentDuration(3, ZRDuration(60));
+    // Rifles give the company combat power: a unit without any stands still.
+    type->SetUnitEquipment(estab.rifle, 100);
+    type->ComputeFigures();
     estab.alliedArmy->AddForce(type);
     return type;
 }

@@ -80,6 +80,7 @@ public:
 
 private:
     EstabForce* CompanyType(const char* name);
+    void Stock(ScenRealForce& unit);
     void AttachMap();
     void AddCopy(int copy, ScenRealForce& division, ScenRealForce& enemyTop);
     void Give(ScenRealForce* unit, int type, const ZRPoint<int32_t>& location, int formation);

@@ -170,6 +170,8 @@ void HeadlessDemo::GivePlayerOrder(ScenRealForce* unit, int type, const P& locat
     task->LoadWaypoints({location});
     task->SetMoveRate(1);
     task->SetFormationType(formation);
+    // Taking the order up ends the unit's opening Hold, as its start would.
+    unit->GetPlanScheduling()->FinishSupersededOwnTask(task);
     unit->SetCurrentTaskRef(task);
     unit->GetPlanScheduling()->StepTask(task, false);
 }
@@ -263,6 +265,21 @@ void HeadlessDemo::Observe()
         for (const CPodIDPtr<ScenReport>& report : player->GetReports())
             reinforcementReported = reinforcementReported || report.Get()->GetText() == arrivalReport;
 
+    columnMoveTooRisky.resize(column.size(), false);
+    for (size_t i = 0; i < column.size(); ++i) {
+        ScenHumanPlayer* player = column[i]->GetHumanPlayer();
+        if (columnMoveTooRisky[i] || !player)
+            continue;
+        const std::string head = std::string("Sir, '") + column[i]->GetName() + "' has abandoned its " +
+                                 GetTaskTypeName(kTaskMove);
+        const std::string reason = std::string(" - ") + ScenReport::GetAbandonReasonText(kReasonTooRisky) + "!";
+        for (const CPodIDPtr<ScenReport>& report : player->GetReports()) {
+            const std::string text = report.Get()->GetText();
+            columnMoveTooRisky[i] = columnMoveTooRisky[i] ||
+                                    text == head + " task" + reason || text == head + " mission" + reason;
+        }
+    }
+
     if (const UnitActionHistory* history = base->GetActionHistory()) {
         ZRDateTime latest = lastArrival;
         for (auto it = history->Begin(); it != history->End(); ++it)
@@ -289,7 +306,10 @@ void HeadlessDemo::Observe()
     // opens at dawn, before any).
     const uint32_t minuteOfDay = now.GetMinutes() % (24 * 60);
     if ((minuteOfDay == 6 * 60 + 1 || minuteOfDay == 18 * 60 + 1) && now > start + ZRDuration(60))
+    {
         openRequestsAfterRounds.push_back(CountOpenRequests(database));
+        requestsAfterRounds.push_back(TallyRequests(database));
+    }
 }
 
 int HeadlessDemo::CountOpenRequests(CPodDatabase& database)
@@ -298,6 +318,37 @@ int HeadlessDemo::CountOpenRequests(CPodDatabase& database)
     for (CPodClassIterator<ScenResupplyRequest> it(database); !it.AtEnd(); it.Next())
         open += it.Current() && it.Current()->GetStatus() != ScenResupplyRequest::kReturned;
     return open;
+}
+
+HeadlessDemo::RequestTally HeadlessDemo::TallyRequests(CPodDatabase& database)
+{
+    RequestTally tally;
+    std::map<const ScenRealForce*, int> waiting;
+    std::map<const ScenRealForce*, int> onTheRoad;
+    for (CPodClassIterator<ScenResupplyRequest> it(database); !it.AtEnd(); it.Next()) {
+        const ScenResupplyRequest* request = it.Current();
+        if (!request)
+            continue;
+        switch (request->GetStatus()) {
+        case ScenResupplyRequest::kReturned:
+            break;
+        case ScenResupplyRequest::kDespatched:
+        case ScenResupplyRequest::kAbortedReturning:
+        case ScenResupplyRequest::kArrivedWaiting:
+        case ScenResupplyRequest::kArrivedReturning:
+            ++onTheRoad[request->GetRequestingUnit()];
+            break;
+        default:
+            ++tally.waiting;
+            ++waiting[request->GetRequestingUnit()];
+            break;
+        }
+    }
+    for (const auto& [unit, count] : waiting)
+        tally.mostWaitingForOneUnit = std::max(tally.mostWaitingForOneUnit, count);
+    for (const auto& [unit, count] : onTheRoad)
+        tally.mostOnTheRoadForOneUnit = std::max(tally.mostOnTheRoadForOneUnit, count);
+    return tally;
 }
 
 } // namespace scentest

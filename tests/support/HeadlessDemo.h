@@ -81,14 +81,29 @@ public:
     bool reinforcementArrived = false;
     ZRDateTime reinforcementArrivalTime{0};
     bool reinforcementReported = false;
+    // Each column unit: whether it reported its Move abandoned as too risky
+    // (the exposure check ends a march that would run into the enemy).
+    std::vector<bool> columnMoveTooRisky;
     // Contacts ever sighted, and those of them seen on the map at least once.
     int contactsSighted = 0;
     int contactsSwitchedOn = 0;
     // The requests not yet home after each supply round.
     std::vector<int> openRequestsAfterRounds;
+    // A unit's requests after a supply round: those still waiting for their
+    // delivery, and those whose convoy is on the road (going, unloading or
+    // coming back). A morning round may find last evening's convoy still out
+    // beside the new request, so a unit can hold two open requests, yet never
+    // two of either kind.
+    struct RequestTally {
+        int waiting = 0;
+        int mostWaitingForOneUnit = 0;
+        int mostOnTheRoadForOneUnit = 0;
+    };
+    std::vector<RequestTally> requestsAfterRounds;
 
     // The resupply requests in the game not yet home (Returned).
     static int CountOpenRequests(CPodDatabase& database);
+    static RequestTally TallyRequests(CPodDatabase& database);
 
 private:
     void FindUnits();

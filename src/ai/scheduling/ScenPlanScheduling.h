@@ -1,9 +1,11 @@
 #pragma once
 // The plan scheduling of one unit: owned by the unit, not stored. The unit takes
 // in orders, re-plans and steps through its tasks through it.
+#include <map>
 #include <vector>
 
 #include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRDateTime.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodPointers.h"
@@ -12,11 +14,13 @@ class BossTaskVersion;
 class ForceGroupValues;
 class ScenCrossingPoint;
 class ScenForceGroup;
+class ScenFormationSubGroup;
 class ScenMissionPlan;
 class ZRDateTime;
 class ScenHumanPlayer;
 class ScenMissionPlan;
 class ScenRealForce;
+class ScenSide;
 class ScenReceiveOrdersEvent;
 class ScenTask;
 struct MissionCandidate;
@@ -54,6 +58,22 @@ public:
     int AbandonTask(ScenTask* task, int reason, ScenRealForce* force, ScenMissionPlan* plan);
     // One step of the unit through its current task; a reason code.
     int StepTask(ScenTask* task, bool fromTaskEvent);
+    // Whether the task is done in ways its doctrine does not judge: a
+    // temporary mission's time, a quiet objective reached, an attack's
+    // approach made, or no route to the objective. May clear the check flag.
+    bool IsTaskFinished(ScenTask* task, bool fromTaskEvent, int& checkFlag);
+    // After a move that reached its aim: a facing change toward the task's
+    // facing, taking longer for larger, greener, shaken or suppressed units.
+    void ScheduleFacingChange(ScenTask* task);
+    // Recovery where the unit stands (4 from a retreat, 5 from a rout).
+    void StartRoutRecovery(ScenTask* task, int routStatus);
+    // Fire support at hand strikes the enemy contacts within reach.
+    void CallFireSupport(ScenTask* task);
+    // Another Future plan whose objective starts a minute from now.
+    bool IsOtherPlanStartingNextMinute(const ScenMissionPlan* plan) const;
+    void CollectPlansStartingNextMinute(std::vector<CPodPtr<ScenMissionPlan>>& plans) const;
+    // A Current plan of another subject whose objective ends now.
+    bool IsSubordinatePlanEndingNow() const;
     // The unit's own formation type for its current task.
     void ChooseUnitFormation();
     // The rout is over: back to Normal, and a task held in place moves to
@@ -97,7 +117,8 @@ public:
     // the scheduling unit is in a database.
     ScenTask* CreateTask(ScenRealForce* unit, int taskType, ScenMissionPlan* plan, int taskClass);
     // The weight an attack gives its ammunition: 0 while the group's ammunition
-    // level is not above 0, else the setting.
+    // level is not above 0, else the side's factor times the setting, and
+    // times the unit's factor while the level is below 1.
     CPodFloat GetAttackSupplyWeight(const ForceGroupValues& values, CPodFloat setting) const;
 
     // --- Work tasks ---
@@ -156,6 +177,20 @@ public:
     // Completes the task (no reason; result kind 1 achieved, 2 not, 0 from the
     // task) or abandons it with the reason.
     virtual void FinishTask(ScenTask* task, int checkFlag, int reason, int resultKind);
+    // A Move task without following tasks drops the first way-point of its
+    // objective and boss task once its force has reached it.
+    void PruneReachedWaypoints(ScenTask* task);
+    // Moves the unit on after the task ended: re-plans a finished mission,
+    // starts the next task (bridged by a Hold when it is not due) or brings
+    // the following tasks forward. Started names the task begun when its
+    // start gave a reason.
+    virtual int ContinueAfterTask(ScenTask* ended, ScenTask** started, int checkFlag, bool forceReplan);
+    // A Hold where the unit stands from the next minute until just before
+    // the next task (or the mission's end), for the plan's idle forces.
+    ScenTask* CreateFillerHoldTask(ScenTask* ended, ScenTask* next);
+    // The unit's running task of the plan not yet over that starts first
+    // (the earlier in the list on a tie).
+    ScenTask* FindNextPlanTask(ScenMissionPlan* plan) const;
     // Whether the subject may keep the mission: true to keep it.
     virtual bool AssessMission(ScenMissionPlan* plan, ScenRealForce* subject, CPodFloat* ratioOut,
                                ScenForceGroup* newForces, bool checkAll);
@@ -229,6 +264,29 @@ public:
     ScenTask* FindNextOwnTask(const std::vector<CPodPtr<ScenMissionPlan>>& plans) const;
     // Makes the task the unit's current one and steps it; a reason code.
     int StartNextTask(ScenTask* task, OrdersEventList& events, int refresh, int delayFlag);
+    // Finishes the unit's tasks still Current in its self-assigned plans other
+    // than the task's, and ends such a plan once nothing in it is pending.
+    void FinishSupersededOwnTask(const ScenTask* task);
+    // The subordinate's orders event of the list (made and added when it has
+    // none) takes the task.
+    void AddSubordinateOrders(ScenRealForce* subordinate, ScenTask* task, OrdersEventList& events, int refresh,
+                              int delayFlag);
+    // Tasks of the same type and group down the following chain take a copy
+    // of the task's formation.
+    void ShareFormationWithLinkedTasks(ScenTask* task);
+
+    // Kept in memory only: the sub-group of its task's formation the unit
+    // last started in, the unit's attack supply factor (1.0), the side's
+    // (1.0, shared by the side's units) and each task's share of the unit's
+    // cohesion that its start costs (1.0 when none).
+    ScenFormationSubGroup* GetFormationSubGroup() const;
+    void SetFormationSubGroup(ScenFormationSubGroup* subGroup);
+    CPodFloat GetAttackSupplyFactor() const { return m_attackSupplyFactor; }
+    void SetAttackSupplyFactor(CPodFloat factor) { m_attackSupplyFactor = factor; }
+    static CPodFloat GetSideAttackSupplyFactor(const ScenSide* side);
+    static void SetSideAttackSupplyFactor(const ScenSide* side, CPodFloat factor);
+    CPodFloat GetCohesionFactor(const ScenTask* task) const;
+    void SetCohesionFactor(const ScenTask* task, CPodFloat factor);
     // A mission whose subject is another unit handed to that unit.
     void HandOverMission(ScenMissionPlan* plan);
     // How far a changed boss task reaches into the plan: 0 nothing, 1 what
@@ -304,9 +362,23 @@ private:
     int UndoSchedule(ScheduleState& state, int reason);
 
     ScenRealForce* m_owner;
+    CPodIDPtr<ScenFormationSubGroup> m_formationSubGroup;
+    CPodFloat m_attackSupplyFactor = CPodFloat(1.0);
+    std::map<int32_t, CPodFloat> m_cohesionFactors;
     // Steps of this unit under way: a task started by a re-plan inside a step
     // waits for its own event rather than stepping again in the same minute.
     int m_stepDepth = 0;
+    // The threat ranges of the step, for the minute and place they were
+    // worked out at: a second step in the minute does not walk the terrain.
+    ZRDateTime m_rangeTime;
+    ZRPoint<int32_t> m_rangePoint = ZRPoint<int32_t>::Null();
+    int32_t m_farRange = 0;
+    int32_t m_nearRange = 0;
+    bool m_rangesKnown = false;
+
+public:
+    // The far and near threat ranges around the unit for this minute.
+    void GetThreatRanges(int32_t& far, int32_t& near);
 };
 
 // The task's chain of boss tasks breaks off before a player or side task.

@@ -6,11 +6,14 @@
 
 #include "ai/tasks/AbandonReason.h"
 #include "ai/plans/PlanForceGroupFunctions.h"
+#include "ai/plans/PositionChoice.h"
+#include "scenario/formations/ScenForceFormation.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "ai/intel/LocationSearch.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
+#include "ai/scheduling/SchedulingSupport.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenTask.h"
@@ -40,6 +43,19 @@ void DropTaskEvent(ScenTask& task)
 {
     if (!task.GetTaskEventRef().IsNull())
         task.SetTaskEvent(nullptr);
+}
+
+
+// The unit sits on a Hold of its own: its current objective is a Hold of a
+// self-assigned plan whose mission task is a Hold too.
+bool IsOnOwnHold(const ScenRealForce& unit)
+{
+    const ScenTask* current = unit.GetCurrentTask();
+    const ScenMissionPlan* plan = current ? current->GetMissionPlan() : nullptr;
+    const ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr;
+    const ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
+    return objective && mission && objective->GetType() == kTaskHold && plan->IsSelfAssigned() &&
+           mission->GetType() == objective->GetType();
 }
 
 } // namespace
@@ -109,9 +125,14 @@ void ScenPlanScheduling::FinishTask(ScenTask* task, int checkFlag, int reason, i
     if (!task)
         return;
     CPtr<ScenTask> keep(task);
-    const bool reports = m_owner->IsInPlayerPlan();
+    ScenMissionPlan* plan = task->GetMissionPlan();
+    const int type = task->GetType();
+    // A unit minding its own Hold has nothing to tell the player.
+    const bool reports = m_owner->IsInPlayerPlan() && !IsOnOwnHold(*m_owner);
+    PruneReachedWaypoints(task);
     if (task->GetStatus() == kTaskCompleted || task->GetStatus() == kTaskAbandoned) {
         DropTaskEvent(*task);
+        scheduling::ReleaseFormation(*task);
         return;
     }
     const ZRDateTime now = Now();
@@ -129,10 +150,11 @@ void ScenPlanScheduling::FinishTask(ScenTask* task, int checkFlag, int reason, i
         if (resultKind == 2) {
             failed = true;
         } else if (resultKind != 1) {
-            const ScenMissionPlan* plan = task->GetMissionPlan();
             const ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
             if (mission && mission->GetLocation() == task->GetLocation())
                 failed = checkFlag == 1 && !mission->IsAchieved();
+            else if (task->FindFollowingTaskOfForce(m_owner))
+                failed = false;
             else
                 failed = !task->IsAchieved();
         }
@@ -147,8 +169,32 @@ void ScenPlanScheduling::FinishTask(ScenTask* task, int checkFlag, int reason, i
             task->SetStartAtTime(now);
     }
     task->SetVersionStamp(now, false);
-    if (task->GetForce() == m_owner)
+    if (task->GetForce() == m_owner) {
         DropTaskEvent(*task);
+        scheduling::ReleaseFormation(*task);
+    }
+    if (type == kTaskConstructBridge && plan)
+        if (ScenCrossingPoint* crossing = task->GetCrossingPoint())
+            plan->RemoveLinkedCrossing(crossing);
+}
+
+void ScenPlanScheduling::PruneReachedWaypoints(ScenTask* task)
+{
+    if (!task || task->GetType() != kTaskMove || !task->HasNoFollowingTasks())
+        return;
+    const ScenMissionPlan* plan = task->GetMissionPlan();
+    if (!plan)
+        return;
+    const ScenBaseForce* force = task->GetForce();
+    const ForceGroupValues* values = task->GetForceGroupValues();
+    if (!force || !values)
+        return;
+    for (ScenTask* target : {plan->GetObjectiveTask(), plan->GetBossTask()}) {
+        if (!target || target->GetWaypointCount() <= 1)
+            continue;
+        if (IsWithinReach(force->GetLocation(), target->GetWaypoint(0), values->personnel, false))
+            target->RemoveWaypoint(0);
+    }
 }
 
 bool ScenPlanScheduling::HasFuelToContinue(const ScenMissionPlan* plan, ScenForceGroup* group) const

@@ -63,7 +63,9 @@ int ScenPlanScheduling::Replan(int refresh, int delayFlag, bool changedOnly)
     IssueSubordinateOrders(events, plans, refresh, delayFlag, changedOnly);
     CPodPtr<ScenTask> next(GetNextTask(plans));
     int code = 0;
-    if (next && ((refresh == 0 && next->GetVersionTime() == now) || unit->GetCurrentTask() == next.Get())) {
+    // A unit left without a current task takes the next one up, not only steps it.
+    if (next && ((refresh == 0 && next->GetVersionTime() == now) || unit->GetCurrentTask() == next.Get() ||
+                 !unit->GetCurrentTask())) {
         code = StartNextTask(next.Get(), events, refresh, delayFlag);
         if (code != 0)
             return code;
@@ -216,15 +218,6 @@ ScenTask* ScenPlanScheduling::GetNextTask(PlanList& plans)
         hold->SetEndTimeClamped(hold->GetStartTime() + ZRDuration(10));
     hold->SetStartAtTimeClamped(t + pad);
     return hold;
-}
-
-int ScenPlanScheduling::StartNextTask(ScenTask* task, OrdersEventList&, int, int)
-{
-    if (!task || !m_owner)
-        return 0;
-    if (m_owner->GetCurrentTask() != task)
-        m_owner->SetCurrentTask(task);
-    return StepTask(task, false);
 }
 
 

@@ -1,6 +1,8 @@
 #include "ai/scheduling/SchedulingSupport.h"
 
+#include "scenario/formations/ScenForceFormation.h"
 #include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/units/ScenRealForce.h"
 
@@ -28,6 +30,15 @@ void AttachAloneBelow(ScenForceGroup& group, ScenRealForce* anchor, const std::v
         if (unit && unit.Get() != anchor && !lone.Contains(unit.Get()))
             lone.IndexNode(lone.AddChild(unit.Get()));
     group.GraftGroup(anchor, lone);
+}
+
+void ReleaseFormation(ScenTask& task)
+{
+    if (ScenForceFormation* formation = task.GetFormation()) {
+        CPodPtr<ScenForceFormation> held(formation);
+        task.SetFormation(nullptr);
+        held->Delete();
+    }
 }
 
 } // namespace scheduling

@@ -10,11 +10,14 @@
 
 class ScenForceGroup;
 class ScenRealForce;
+class ScenTask;
 
 namespace scheduling {
 
 ZRDateTime GameNow();
 ZRDateTime ScenarioEnd();
+// Takes the formation off the task and deletes it.
+void ReleaseFormation(ScenTask& task);
 
 // Each unit alone below the anchor, the group's root, in one graft: the same
 // tree as grafting them one by one, without rebuilding the index each time.

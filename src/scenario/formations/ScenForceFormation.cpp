@@ -5,6 +5,7 @@
 
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodDatabase.h"
@@ -26,6 +27,10 @@ constexpr int32_t kVersionScaleFactors = 154;
 // sub-group forgets it and its route.
 void DetachFromPlans(ScenRealForce* unit, const ScenForceFormation* formation, const ScenFormationSubGroup* subGroup)
 {
+    // The unit's own record of the sub-group that holds it goes too.
+    if (ScenPlanScheduling* scheduling = unit ? unit->GetPlanScheduling() : nullptr;
+        scheduling && subGroup && scheduling->GetFormationSubGroup() == subGroup)
+        scheduling->SetFormationSubGroup(nullptr);
     ScenOpPlan* opPlan = unit ? unit->GetOpPlan() : nullptr;
     if (!opPlan)
         return;
@@ -350,4 +355,24 @@ bool RemoveFGFromFormationFunction::Process(ScenForceNode*, ScenRealForce* force
         }
     }
     return false;
+}
+
+bool ScenForceFormation::AreSubGroupsInPlace(const ScenTask& bossTask, bool skipRearGuard) const
+{
+    int counted = 0;
+    for (const auto& ref : m_subGroups) {
+        const ScenFormationSubGroup* subGroup = ref.Get();
+        if (!subGroup || (skipRearGuard && subGroup->GetRole() == 2))
+            continue;
+        ++counted;
+        // The sub-group's force carries out its part as a mission of its
+        // own under the boss task; it is in place on that mission's point.
+        const ScenRealForce* force = subGroup->GetRootForce();
+        const ScenOpPlan* opPlan = force ? force->GetOpPlan() : nullptr;
+        const ScenMissionPlan* plan = opPlan ? opPlan->FindByBossTask(&bossTask) : nullptr;
+        const ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
+        if (!mission || force->GetLocation() != mission->GetLocation())
+            return false;
+    }
+    return counted > 0;
 }

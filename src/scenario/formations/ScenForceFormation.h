@@ -81,6 +81,10 @@ public:
     void Reset();
     void CopyTo(ScenForceFormation& destination, ScenTask* task) const;
     bool IsEquivalent(const ScenForceFormation& other) const;
+    // At least one sub-group is counted and each counted sub-group's force
+    // stands on the location of its own mission under the boss task; with
+    // skipRearGuard the rear guard is not counted.
+    bool AreSubGroupsInPlace(const ScenTask& bossTask, bool skipRearGuard) const;
     // Takes the group's units out of the sub-groups; true when the formation
     // changed (an emptied filler does not count with guardsOnly).
     bool RemoveForceGroup(ScenForceGroup& group, bool guardsOnly);

@@ -1,6 +1,7 @@
 #include "scenario/formations/ScenFormationSubGroup.h"
 
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodContainers.h"
@@ -54,6 +55,16 @@ void ScenFormationSubGroup::DeleteNamedBy(const std::vector<ScenTask*>& tasks)
     for (ScenTask* task : tasks)
         if (task->GetFormationSubGroup() == this)
             task->SetFormationSubGroup(nullptr);
+    // A unit's record of the sub-group that holds it is not saved: it goes with the
+    // sub-group, or its reference would keep the deleted entry in the database.
+    const auto release = [this](ScenRealForce* unit) {
+        if (ScenPlanScheduling* scheduling = unit ? unit->GetPlanScheduling() : nullptr;
+            scheduling && scheduling->GetFormationSubGroup() == this)
+            scheduling->SetFormationSubGroup(nullptr);
+    };
+    release(GetRootForce());
+    for (const ScenForceNode* node : GetNodeIndex())
+        release(node ? node->GetObject() : nullptr);
     ScenForceGroup::Delete();
 }
 

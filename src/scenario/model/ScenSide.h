@@ -229,6 +229,15 @@ public:
     CPodVector<ScenAirAvailability>& GetAirAvailability() { return m_airAvailability; }
     AirStrikeList& GetPlayerAirStrikes() { return m_playerAirStrikes; }
     AirStrikeList& GetStaffAirStrikes() { return m_staffAirStrikes; }
+    // Close air support has arrived for the side's staff: its count is what
+    // a call for fire can spread.
+    bool HasAirSupport() const { return !m_staffAirStrikes.empty(); }
+    int32_t GetAvailableAirStrikeCount() const { return int32_t(m_staffAirStrikes.size()); }
+    // The enemy contacts among the unit's visible threats that lie within the
+    // reach of the point (the unit's location for the null point).
+    void CollectContactsInReach(const ScenRealForce* unit, const ScenTask* task,
+                                std::vector<ScenIntelEnemyForce*>& contacts, int32_t reach,
+                                const ZRPoint<int32_t>& point) const;
     ScenDump& GetDailySupplyDump() const { return *m_dailySupplyDump; }
     ScenDump& GetSupplyRunDump() const { return *m_supplyRunDump; }
     const ReinforcementScheduleList& GetReinforcementSchedules() const { return m_reinforcementSchedules; }

@@ -188,3 +188,21 @@ bool ScenSide::IsEnemyAssaultingWithinRange(const ScenBaseForce* unit, int32_t r
     }
     return false;
 }
+
+void ScenSide::CollectContactsInReach(const ScenRealForce* unit, const ScenTask* task,
+                                      std::vector<ScenIntelEnemyForce*>& contacts, int32_t reach,
+                                      const ZRPoint<int32_t>& point) const
+{
+    (void)task;
+    contacts.clear();
+    const ScenVisibleThreats* threats = unit ? unit->GetVisibleThreats() : nullptr;
+    if (!threats)
+        return;
+    const ZRPoint<int32_t> centre = point.IsNull() ? unit->GetLocation() : point;
+    for (const ScenUnitThreat& threat : threats->GetThreats()) {
+        ScenIntelEnemyForce* contact = threat.GetContact();
+        if (contact && centre.IsWithin(contact->GetLocation(), reach) &&
+            std::find(contacts.begin(), contacts.end(), contact) == contacts.end())
+            contacts.push_back(contact);
+    }
+}

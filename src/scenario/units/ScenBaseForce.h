@@ -477,6 +477,10 @@ public:
     CPodFloat GetFuelConsumptionRate(int eventType, int movementIndex, CPodFloat unused) const;
     // 1.0 while supplies are adequate, larger as they run short.
     CPodFloat GetSupplyShortageFactor() const;
+    // How hard the unit's condition presses on it: the supply shortage
+    // factor when supplies run short, else 0.8 for a trained, experienced and
+    // fit unit up to 1.2 for one that is none of them.
+    CPodFloat GetStressFactor() const;
     void ApplyInitialLevels();
     void ApplyInitialAmmoLevel(CPodFloat level);
     void ApplyInitialFuelLevel(CPodFloat level);

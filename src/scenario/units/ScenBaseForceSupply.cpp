@@ -172,6 +172,15 @@ CPodFloat ScenBaseForce::GetSupplyShortageFactor() const
     return supply * (status * quality * basics);
 }
 
+CPodFloat ScenBaseForce::GetStressFactor() const
+{
+    if (GetSupplyProportion() < CPodFloat(0.33) || m_basicsLevel < CPodFloat(0.2))
+        return GetSupplyShortageFactor();
+    const CPodFloat x = (CPodFloat(0.75) * m_training + CPodFloat(1.25) * m_experience + CPodFloat(0.5) * m_fitness) /
+                        CPodFloat(2.5);
+    return CPodFloat::Interpolate(x, CPodFloat(0.8), CPodFloat(1.2), 1);
+}
+
 // --- Initial loads ---
 
 namespace {

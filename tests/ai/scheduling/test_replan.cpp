@@ -185,6 +185,36 @@ TEST_F(ReplanningTest, ATaskStampedThisMinuteIsStartedEvenBeforeItIsCurrent)
     EXPECT_EQ(hq->GetCurrentTask(), own);
 }
 
+// An order taking over ends the unit's own Hold, so once the order is
+// abandoned the unit takes up its new Defend, not the Hold it left long ago.
+TEST_F(ReplanningTest, AnOrderEndsTheOwnHoldAndAfterItsAbandonTheNewDefendIsTakenUp)
+{
+    ScenMissionPlan* own = Keep(Mission(kTaskHold, ScenMissionPlan::kCurrent, nullptr, kNow - 100, kEnd - 100));
+    ScenTask* hold = Keep(Task(own, kTaskHold, 0, kNow - 100, kEnd - 100, {hq}, kTaskCurrent));
+    hq->SetCurrentTask(hold);
+
+    ScenMissionPlan* ordered = Keep(Mission(kTaskDefend));
+    for (ScenTask* task : {ordered->GetObjectiveTask(), ordered->GetMissionTask()})
+        task->SetAssigner(coyB);
+    ASSERT_FALSE(ordered->IsSelfAssigned());
+    ScenTask* order = Keep(Task(ordered, kTaskDefend, 0, kNow, kEnd - 100, {hq}));
+    ScenPlanScheduling::OrdersEventList events;
+    Hq().StartNextTask(order, events, 0, 0);
+    ASSERT_EQ(hq->GetCurrentTask(), order);
+    EXPECT_EQ(hold->GetStatus(), kTaskCompleted);
+    EXPECT_FALSE(HqPlan().HasMissionPlan(own));
+
+    scenario->SetCurrentTime(ZRDateTime(kNow + 41));
+    Hq().FinishTask(order, 1, 16, 0);
+    Hq().EndMissionPlan(ordered, 16, nullptr);
+    ScenMissionPlan* fresh = Mission(kTaskDefend, ScenMissionPlan::kCurrent, nullptr, kNow + 42, kNow + 101);
+    ScenTask* defend = Task(fresh, kTaskDefend, 0, kNow + 42, kNow + 101, {hq});
+    defend->SetLocation(hq->GetLocation());
+    Hq().Replan(0, 0, false);
+    EXPECT_EQ(hq->GetCurrentTask(), defend);
+    EXPECT_EQ(defend->GetStatus(), kTaskCurrent);
+}
+
 TEST_F(ReplanningTest, TheCandidateOrders)
 {
     ScenMissionPlan* p[4] = {Mission(kTaskHold), Mission(kTaskHold), Mission(kTaskHold), Mission(kTaskHold)};

@@ -3,7 +3,9 @@
 #include "FormationsFixture.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
 #include "ai/intel/ScenRoute.h"
+#include "foundation/pod/PodClassNumbers.h"
 #include "scenario/model/ScenTask.h"
 #include "support/ScenarioBuilderForces.h"
 
@@ -292,6 +294,36 @@ TEST_F(FormationOperationsTest, RemovalAndDeletionDetachTheRootUnitsPlans)
     EXPECT_FALSE(named.secondStep->GetRoute().HasRoute());
     EXPECT_EQ(named.objective->GetFormation(), nullptr);
     EXPECT_EQ(named.mission->GetFormation(), other);
+}
+
+// A unit's unsaved record of the sub-group that holds it goes with the
+// sub-group, whichever way it is deleted: left behind, its reference would keep
+// the deleted entry in the database, counted but never saved. The layouts
+// deleted with and without the records leave as many sub-group entries behind.
+TEST_F(FormationOperationsTest, DeletedSubGroupsLeaveNoUnitRecordBehind)
+{
+    int remaining[2][2] = {};
+    for (const bool recorded : {false, true}) {
+        BuildLayout();
+        ScenPlanScheduling* leftUnit = units[1]->GetPlanScheduling();
+        ScenPlanScheduling* fillerUnit = units[3]->GetPlanScheduling();
+        ASSERT_NE(leftUnit, nullptr);
+        ASSERT_NE(fillerUnit, nullptr);
+        if (recorded) {
+            leftUnit->SetFormationSubGroup(left);
+            fillerUnit->SetFormationSubGroup(filler);
+        }
+        const int before = db.CountObjects(PodClassNo::ScenFormationSubGroup);
+        EXPECT_TRUE(formation->RemoveForceGroup(*scentest::AddForceGroup(db, units[3]), false));
+        EXPECT_EQ(fillerUnit->GetFormationSubGroup(), nullptr);
+        EXPECT_EQ(leftUnit->GetFormationSubGroup(), recorded ? left : nullptr);
+        remaining[recorded][0] = db.CountObjects(PodClassNo::ScenFormationSubGroup) - before;
+        formation->DeleteSubGroups();
+        EXPECT_EQ(leftUnit->GetFormationSubGroup(), nullptr);
+        remaining[recorded][1] = db.CountObjects(PodClassNo::ScenFormationSubGroup) - before;
+    }
+    EXPECT_EQ(remaining[1][0], remaining[0][0]) << "after the removal";
+    EXPECT_EQ(remaining[1][1], remaining[0][1]) << "after the deletion";
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/model/ScenWeatherRegion.h"
 #include "scenario/units/ScenRealForce.h"
+#include "scenario/units/ScenUnitHoldings.h"
 #include "simulation/ScenDailyAirEvent.h"
 #include "simulation/ScenDump.h"
 #include "simulation/ScenReinforcement.h"
@@ -96,6 +97,17 @@ protected:
 TEST_F(GameStart, TheClockStandsAtTheStartWithTheFirstWeatherAndReassessmentEvents)
 {
     BuildGroups();
+    // Armed: a unit without combat power is reassessed at its first step.
+    // Fuelled: one on empty tanks plans a refuelling halt, which hastens its
+    // superior's reassessment.
+    for (ScenRealForce* unit : {hq, battalion, enemyHq}) {
+        EstabForce* type = unit->GetEstabForce();
+        for (auto it = type->GetUnitEquipmentIterator(); !it.AtEnd(); it.Next())
+            unit->AddEquipmentHolding(ScenUnitEquipment(it.Current().GetEquipment(), it.Current().GetQuantity()));
+        unit->RecountHoldings();
+        unit->SetFuelQuantity(type->GetFuelQuantity());
+        unit->SetFuelLevel(CPodFloat(1));
+    }
     ZRRandom::SetSeed(11);
     EXPECT_TRUE(Root().PrepareNewGame());
     const ZRDateTime start = scentest::At(1944, 6, 6, 6, 0);
