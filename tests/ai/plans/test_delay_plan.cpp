@@ -10,6 +10,8 @@
 #include "ai/plans/PlanDoctrines.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
+#include "foundation/base/GridLoc.h"
 #include "estab/EstabFormationEffects.h"
 #include "estab/ZRFormationType.h"
 #include "ai/intel/ControlGridLoc.h"
@@ -24,6 +26,7 @@
 #include "scenario/units/ScenRealForce.h"
 #include "support/PlanningWorld.h"
 #include "support/ScenarioBuilderPlans.h"
+#include "support/ScriptedPlanDoctrine.h"
 
 namespace {
 
@@ -262,6 +265,63 @@ TEST_F(DelayMission, FriendlyWaypointsAreOwnOrFriendlyGroundButNotKnownEnemy)
                 blocking += task->GetPlanTaskType() == kPlanTaskBlocking;
         EXPECT_EQ(blocking == 0, c.single) << c.control;
     }
+}
+
+// The brigade's withdrawal to the next bound, as the Delay task doctrine asks for it.
+class DelayNextBound : public DelayMission {
+protected:
+    ScenTask* Withdrawal()
+    {
+        ScenTask* task = w.brigade->GetPlanScheduling()->CreateTask(w.brigade, kTaskWithdraw, plan, kTaskClassPlan);
+        plan->GetCoreForceGroup()->CopyTo(*task->GetForceGroup());
+        task->CopySettingsFrom(*plan->GetMissionTask());
+        task->SetStartTimeClamped(w.Now() + ZRDuration(1));
+        task->SetEndTimeClamped(plan->GetMissionTask()->GetEndTime());
+        return task;
+    }
+};
+
+TEST_F(DelayNextBound, AnObjectiveOfTwoWaypointsLosesItsFirstAndItsRoute)
+{
+    const P first{650, 2000};
+    Objective()->LoadWaypoints(std::vector<P>{first, kObjective});
+    CPtr<ScenTask> task(Withdrawal());
+    PlanDelay::GetInstance()->PlanNextBound(plan, 2, 1, 0, *task, FPRouteOutput(), P::Null());
+    ASSERT_EQ(Objective()->GetWaypointCount(), 1);
+    EXPECT_EQ(Objective()->GetWaypoint(0), kObjective);
+    EXPECT_FALSE(Objective()->HasRoute());
+    EXPECT_EQ(task->GetLocation(), kObjective);
+}
+
+TEST_F(DelayNextBound, ABoundBeyondTheLastPositionEndsAtTheObjective)
+{
+    CPtr<ScenTask> task(Withdrawal());
+    Objective()->SetRoute(RouteOf(WestBankWay(26)));
+    const FPRouteOutput route = RouteOf(WestBankWay(26));
+    PlanDelay::GetInstance()->PlanNextBound(plan, 2, 1, 0, *task, route, route.GetPoints().back());
+    EXPECT_EQ(task->GetLocation(), kObjective);
+    EXPECT_FALSE(Objective()->HasRoute());
+}
+
+TEST_F(DelayNextBound, WithoutEnemyNearTheWithdrawalIsPlannedAsAMove)
+{
+    const P away{300, 300};
+    w.brigade->SetLocation(away);
+    std::vector<GridLoc> blocks;
+    w.allies->CollectEnemyBlocksNear(GridLoc(away), 2000, blocks);
+    ASSERT_TRUE(blocks.empty());
+    // The bound passed, the objective beyond the brigade's reach.
+    Objective()->LoadWaypoints(std::vector<P>{P(650, 1000), kObjective});
+    CPtr<ScenTask> task(Withdrawal());
+    ASSERT_EQ(task->GetType(), kTaskWithdraw);
+    // Scheduled by the doctrine of its new type.
+    scentest::ScriptedPlanDoctrine move(kTaskMove);
+    scentest::ScriptedPlanDoctrine withdraw(kTaskWithdraw);
+    EXPECT_EQ(PlanDelay::GetInstance()->PlanNextBound(plan, 2, 1, 0, *task, FPRouteOutput(), P::Null()), 0);
+    EXPECT_EQ(task->GetType(), kTaskMove);
+    EXPECT_EQ(move.calls, 1);
+    EXPECT_EQ(withdraw.calls, 0);
+    EXPECT_TRUE(task->HasRoute());
 }
 
 TEST(DelayWeightsAndCriteria, IndexThreeWeighsNothingAndLineUnitsArePreferred)
