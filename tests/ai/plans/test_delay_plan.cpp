@@ -13,6 +13,7 @@
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "foundation/base/GridLoc.h"
 #include "estab/EstabFormationEffects.h"
+#include "foundation/pod/PodClassNumbers.h"
 #include "estab/ZRFormationType.h"
 #include "ai/intel/ControlGridLoc.h"
 #include "foundation/base/ZRRandom.h"
@@ -265,6 +266,38 @@ TEST_F(DelayMission, FriendlyWaypointsAreOwnOrFriendlyGroundButNotKnownEnemy)
                 blocking += task->GetPlanTaskType() == kPlanTaskBlocking;
         EXPECT_EQ(blocking == 0, c.single) << c.control;
     }
+}
+
+TEST_F(DelayMission, WithoutARouteTheReserveStandsWithTheFartherBlock)
+{
+    // A route cannot be searched for an objective without forces.
+    Objective()->GetForceGroup()->Clear();
+    Objective()->ClearRoute();
+    PlanDelay::GetInstance()->PlanDelayPositions(plan);
+    ASSERT_FALSE(Objective()->HasRoute());
+    const std::vector<ScenTask*> blocks = Tasks(kPlanTaskBlocking);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0]->GetLocation(), w.brigade->GetLocation());
+    EXPECT_EQ(blocks[1]->GetLocation(), kObjective);
+    const std::vector<ScenTask*> reserves = Tasks(kPlanTaskReserve);
+    ASSERT_EQ(reserves.size(), 1u);
+    EXPECT_EQ(reserves[0]->GetLocation(), kObjective);
+}
+
+TEST_F(DelayMission, AFailedDelayIsPutBackWithoutPositionsOrAllocation)
+{
+    CPtr<ScenMissionPlan> held(plan);
+    CPtr<ScenTask> objective(Objective());
+    // Within reach: the one position, whose Defend is refused.
+    objective->LoadWaypoints(std::vector<P>{w.brigade->GetLocation() + P(100, 0)});
+    scentest::ScriptedPlanDoctrine defend(kTaskDefend);
+    defend.script = scentest::ScriptedPlanDoctrine::Script::kFail;
+    defend.failReason = 16;
+    EXPECT_EQ(w.brigade->GetPlanScheduling()->ScheduleMission(plan, 2, 0, 0, nullptr), 16);
+    EXPECT_EQ(defend.calls, 1);
+    EXPECT_TRUE(plan->GetPlanTasks().empty());
+    EXPECT_EQ(w.Db().CountObjects(PodClassNo::ScenForcesToTasksAllocation), 0);
+    EXPECT_EQ(objective->GetType(), kTaskDelay);
 }
 
 // The brigade's withdrawal to the next bound, as the Delay task doctrine asks for it.

@@ -8,6 +8,7 @@
 #include "ai/plans/PlanDoctrines.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
 #include "estab/ZRFormationType.h"
 #include "foundation/pod/PodClassNumbers.h"
 #include "scenario/model/ScenForceGroup.h"
@@ -17,6 +18,7 @@
 #include "scenario/units/ScenRealForce.h"
 #include "support/PlanningWorld.h"
 #include "support/ScenarioBuilderPlans.h"
+#include "support/ScriptedPlanDoctrine.h"
 
 namespace {
 
@@ -166,6 +168,31 @@ TEST(WithdrawDoctrine, LineUnitsArePreferredAndCriteriaTwentyFiveAndTwentyFourAd
         EXPECT_TRUE(requirement.HasCriterion(25, 1));
         EXPECT_EQ(requirement.GetCriteria().size(), 3u);
     }
+}
+
+} // namespace
+namespace {
+
+// The main body's Defend refused: plan scheduling puts the plan back as it
+// was, with nothing of the withdrawal left behind.
+TEST(WithdrawDoctrine, AFailedWithdrawalIsPutBackWithoutRearguardOrAllocation)
+{
+    PlanningWorld w;
+    CPtr<ScenMissionPlan> plan(WithdrawMission(w));
+    CPtr<ScenTask> objective(plan->GetObjectiveTask());
+    scentest::ScriptedPlanDoctrine defend(kTaskDefend);
+    defend.script = scentest::ScriptedPlanDoctrine::Script::kFail;
+    defend.failReason = 16;
+    EXPECT_EQ(w.battalions[0]->GetPlanScheduling()->ScheduleMission(plan.Get(), 2, 0, 0, nullptr), 16);
+    EXPECT_EQ(defend.calls, 1);
+    EXPECT_TRUE(plan->GetPlanTasks().empty());
+    EXPECT_TRUE(plan->GetObsoleteTasks().empty());
+    EXPECT_EQ(w.Db().CountObjects(PodClassNo::ScenForcesToTasksAllocation), 0);
+    int delays = 0;
+    for (CPodClassIterator<ScenTask> it(w.Db()); !it.AtEnd(); it.Next())
+        delays += it.Current()->GetType() == kTaskDelay;
+    EXPECT_EQ(delays, 0);
+    EXPECT_EQ(objective->GetType(), kTaskWithdraw);
 }
 
 } // namespace
