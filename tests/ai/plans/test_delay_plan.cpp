@@ -24,6 +24,7 @@
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/DrawCounter.h"
+#include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/PlanningWorld.h"
 #include "support/ScenarioBuilderPlans.h"
@@ -265,6 +266,32 @@ TEST_F(DelayMission, FriendlyWaypointsAreOwnOrFriendlyGroundButNotKnownEnemy)
             if (const ScenTask* task = entry.Get())
                 blocking += task->GetPlanTaskType() == kPlanTaskBlocking;
         EXPECT_EQ(blocking == 0, c.single) << c.control;
+    }
+}
+
+TEST(DelayReserve, MoreThanTwoSubordinateHeadquartersRaiseTheReservesPriority)
+{
+    for (int extra : {0, 1}) {
+        PlanningWorld w;
+        for (int i = 0; i < extra; ++i)
+            w.Unit(w.types.battalionHQ, w.brigade, P(700, 1900));
+        scentest::MissionSetup setup;
+        setup.taskType = kTaskDelay;
+        setup.location = P(650, 2850);
+        setup.startMinute = w.Now().GetMinutes();
+        setup.endMinute = w.Now().GetMinutes() + 600;
+        w.mission->SetStatus(2);
+        if (extra)
+            w.brigade->GetOpPlan()->GetForceGroup()->SetRootForceWithMatchingSubordinates(w.brigade);
+        ScenMissionPlan* plan = scentest::AddMissionPlan(*w.brigade->GetOpPlan(), setup);
+        ASSERT_EQ(plan->GetMainForceGroup()->GetValues()->subordinateHQCount, 2 + extra);
+        PlanDelay::GetInstance()->PlanDelayPositions(plan);
+        const ScenTask* reserve = nullptr;
+        for (const auto& entry : plan->GetPlanTasks())
+            if (entry.Get() && entry.Get()->GetPlanTaskType() == kPlanTaskReserve)
+                reserve = entry.Get();
+        ASSERT_NE(reserve, nullptr) << extra;
+        EXPECT_EQ(reserve->GetPriority(), CPodFloat(extra ? 1.5 : 0.5)) << extra;
     }
 }
 
