@@ -40,16 +40,25 @@ bool Precedes(const ScenTask* before, const ScenTask* after)
 
 bool Paired(const ScenTask* a, const ScenTask* b) { return a->IsAssociatedTask(b) && b->IsAssociatedTask(a); }
 
+// The sample terrain's bridge blown down to a plain crossing point: there
+// is work to do.
+ScenCrossingPoint* BlowTheBridge(PlanningWorld& w)
+{
+    w.BlowBridge();
+    if (scentest::AddCrossingPoints(w.Root()) != 1)
+        return nullptr;
+    ScenCrossingPoint* crossing = w.Root().FindNearestCrossingPoint(P(1450, 1550));
+    if (crossing)
+        crossing->SetKind(ScenCrossingPoint::kCrossingPoint);
+    return crossing;
+}
+
 class CrossingPlan : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        w.BlowBridge();
-        ASSERT_EQ(scentest::AddCrossingPoints(w.Root()), 1);
-        crossing = w.Root().FindNearestCrossingPoint(P(1450, 1550));
+        crossing = BlowTheBridge(w);
         ASSERT_NE(crossing, nullptr);
-        // The bridge is down to a plain crossing point: there is work to do.
-        crossing->SetKind(ScenCrossingPoint::kCrossingPoint);
         from = w.mission->GetPlanTasks().size();
     }
 
@@ -215,34 +224,93 @@ TEST_F(CrossingPlan, EngineersAtTheBankBuildFirstAndASecondBridgingGroupJoinsThe
     }
 }
 
-TEST_F(CrossingPlan, AGroupWithoutBridgesAndNoBridgeOnItsRouteWaitsAtTheWaterOrWhereItStandsWhenUnfit)
+TEST_F(CrossingPlan, AJoiningBattalionsEngineersBuildButItsOthersDoNotJoinTheWait)
 {
-    for (bool fit : {true, false}) {
-        SCOPED_TRACE(fit);
-        PlanningWorld& world = w;
-        ScenRealForce* battalion = world.battalions[1];
-        for (ScenRealForce* company : world.companies[1])
-            company->SetRoutStatus(fit ? 0 : 3);
-        ScenForceGroup* group = world.GroupOf(battalion);
-        from = world.mission->GetPlanTasks().size();
-        ASSERT_EQ(Plan({group}), 0);
-        const std::vector<ScenTask*> made = Made();
+    ScenRealForce* first = w.battalions[0];
+    ScenRealForce* second = w.battalions[1];
+    ScenRealForce* firstBridger = Bridger(first, P(900, 1300));
+    ScenRealForce* secondBridger = Bridger(second, P(900, 1800));
+    ASSERT_EQ(Plan({w.GroupOf(first), w.GroupOf(second)}), 0);
+
+    ScenTask* bridge = nullptr;
+    ScenTask* defend = nullptr;
+    ScenTask* final = nullptr;
+    for (ScenTask* task : Made()) {
+        EXPECT_NE(task->GetPlanTaskType(), kPlanTaskFeederMove);
+        if (task->GetType() == kTaskConstructBridge) {
+            EXPECT_EQ(bridge, nullptr) << "one bridge only";
+            bridge = task;
+        } else if (task->GetPlanTaskType() == kPlanTaskInterimDefend) {
+            defend = task;
+        } else if (task->GetPlanTaskType() == kPlanTaskFinalInterimMove) {
+            final = task;
+        }
+    }
+    ASSERT_NE(bridge, nullptr);
+    ASSERT_NE(defend, nullptr);
+    ASSERT_NE(final, nullptr);
+    EXPECT_TRUE(bridge->GetForceGroup()->Contains(firstBridger));
+    EXPECT_TRUE(bridge->GetForceGroup()->Contains(secondBridger));
+    EXPECT_FALSE(bridge->GetForceGroup()->Contains(w.companies[1][0]));
+    EXPECT_FALSE(defend->GetForceGroup()->Contains(second));
+    EXPECT_FALSE(defend->GetForceGroup()->Contains(w.companies[1][0]));
+    EXPECT_TRUE(final->GetForceGroup()->Contains(second));
+    EXPECT_TRUE(final->GetForceGroup()->Contains(w.companies[1][0]));
+    // The joiner's move up leads into the bridge.
+    const std::vector<ScenTask*> up = MadeFor(second);
+    ASSERT_FALSE(up.empty());
+    EXPECT_EQ(up.front()->GetPlanTaskType(), kPlanTaskInitialInterimMove);
+    EXPECT_TRUE(Precedes(up.front(), bridge));
+}
+
+TEST(CrossingPlanWithoutBridges, AGroupWithNoBridgeOnItsRouteWaitsAtTheWaterOrWhereItStands)
+{
+    struct Case {
+        const char* name;
+        bool fit;
+        P waypoint;
+        bool atWater;
+    };
+    const Case cases[] = {
+        {"fit: at the first crossing", true, place::kObjective, true},
+        {"unfit: where it stands", false, place::kObjective, false},
+        // A waypoint in the river: the search finds no route, so no crossing to wait at.
+        {"fit, nothing to cross: where it stands", true, P(1450, 500), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanningWorld w;
+        ASSERT_NE(BlowTheBridge(w), nullptr);
+        ScenRealForce* battalion = w.battalions[1];
+        for (ScenRealForce* company : w.companies[1])
+            company->SetRoutStatus(c.fit ? 0 : 3);
+        ScenForceGroup* group = w.GroupOf(battalion);
+        const size_t from = w.mission->GetPlanTasks().size();
+        ForceGroupVector groups{CPodPtr<ScenForceGroup>(group)};
         FPRouteOutput route;
-        EstimateCrossingRoute(world.mission, route, nullptr, *group, place::kObjective, ZRDateTime(0));
-        ASSERT_FALSE(route.GetCrossingPoints().empty());
-        if (fit) {
+        EstimateCrossingRoute(w.mission, route, nullptr, *group, c.waypoint, ZRDateTime(0));
+        ASSERT_EQ(route.GetCrossingPoints().empty(), c.waypoint == P(1450, 500));
+        ASSERT_EQ(PlanCrossingGroups(groups, nullptr, w.mission, c.waypoint), 0);
+        const auto& all = w.mission->GetPlanTasks();
+        std::vector<ScenTask*> made;
+        for (size_t i = from; i < all.size(); ++i)
+            made.push_back(all[i].Get());
+        ASSERT_FALSE(made.empty());
+        for (ScenTask* task : made)
+            EXPECT_EQ(task->GetPlanTaskType(), kPlanTaskUnspecified);
+        ScenTask* defend = made.back();
+        EXPECT_EQ(defend->GetType(), kTaskDefend);
+        if (c.atWater) {
             ASSERT_EQ(made.size(), 2u);
             EXPECT_EQ(made[0]->GetType(), kTaskMove);
             EXPECT_EQ(made[0]->GetLocation(), route.GetCrossingPoints().front());
-            EXPECT_TRUE(Precedes(made[0], made[1]));
+            EXPECT_TRUE(made[0]->HasRoute());
+            EXPECT_TRUE(Precedes(made[0], defend));
+            EXPECT_EQ(defend->GetLocation(), route.GetCrossingPoints().front());
         } else {
             ASSERT_EQ(made.size(), 1u);
+            EXPECT_EQ(defend->GetLocation(), battalion->GetLocation());
         }
-        ScenTask* defend = made.back();
-        EXPECT_EQ(defend->GetType(), kTaskDefend);
-        EXPECT_EQ(defend->GetPlanTaskType(), kPlanTaskUnspecified);
-        EXPECT_EQ(defend->GetLocation(), fit ? route.GetCrossingPoints().front() : battalion->GetLocation());
-        EXPECT_TRUE(made.front()->GetPlanTaskType() == kPlanTaskUnspecified);
     }
 }
 
