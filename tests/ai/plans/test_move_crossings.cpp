@@ -437,14 +437,40 @@ TEST_F(CrossingPlan, TheChainIsFittedIntoTheMissionAndTheObjective)
         {"beyond both, the unit's own objective", beyond, 0, beyond, beyond},
         {"after the scenario", w.Root().GetEndTime() + ZRDuration(1), 4, missionEnd, objectiveEnd},
     };
-    for (const Case& c : cases) {
+    auto check = [&](const Case& c) {
         mission->SetEndTimeClamped(missionEnd);
         objective->SetEndTimeClamped(objectiveEnd);
         last->SetEndTime(c.end);
         EXPECT_EQ(CheckCrossingPlanTime(w.mission, created), c.result) << c.name;
         EXPECT_EQ(mission->GetEndTime(), c.missionEnd) << c.name;
         EXPECT_EQ(objective->GetEndTime(), c.objectiveEnd) << c.name;
-    }
+    };
+    for (const Case& c : cases)
+        check(c);
+
+    // Under a side task the chain must also end by the side task's end.
+    ScenTask* side = ScenTask::Create(w.Db());
+    side->SetTaskClass(kTaskClassSide);
+    side->SetEndTime(beyond + ZRDuration(10));
+    w.mission->SetBossTask(side);
+    check({"beyond both, within the side task", beyond, 0, beyond, beyond});
+    check({"beyond the side task", beyond + ZRDuration(11), 4, missionEnd, objectiveEnd});
+}
+
+TEST_F(CrossingPlan, UnderASideTaskTheMovesAndBridgesMustEndByItsEnd)
+{
+    ScenRealForce* bridger = Bridger(w.brigade, P(800, 1250));
+    ScenTask* side = ScenTask::Create(w.Db());
+    side->SetTaskClass(kTaskClassSide);
+    // Long enough for the move up, not for the bridge.
+    side->SetEndTime(w.Now() + ZRDuration(60));
+    w.mission->SetBossTask(side);
+    EXPECT_EQ(Plan({w.GroupOf(bridger)}), 4);
+    const std::vector<ScenTask*> made = Made();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0]->GetPlanTaskType(), kPlanTaskInitialInterimMove);
+    EXPECT_FALSE(made[0]->GetEndTime() > side->GetEndTime());
+    EXPECT_EQ(made[1]->GetType(), kTaskConstructBridge);
 }
 
 } // namespace
