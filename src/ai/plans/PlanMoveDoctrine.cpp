@@ -10,6 +10,7 @@
 #include "ai/plans/PlanDoctrines.h"
 #include "ai/plans/PlanForceGroupFunctions.h"
 #include "ai/plans/PlanForceGroupSplits.h"
+#include "ai/plans/PlanMoveCrossings.h"
 #include "ai/plans/PlanMoveSteps.h"
 #include "ai/plans/PlanPredicates.h"
 #include "ai/plans/PositionChoice.h"
@@ -36,56 +37,6 @@ ZRDateTime Now()
 {
     const ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
-
-bool IsFit(ScenForceGroup& group)
-{
-    const ForceGroupValues* values = group.GetValues();
-    return values && std::min(values->lineNotRoutingCount, values->lineFuelledCount) > 0;
-}
-
-// Until bridges can be planned for them, the groups that reach the waypoint
-// only across water wait: a fit group at the first crossing of its route,
-// after a move there, any other where it stands.
-int WaitAtCrossings(ForceGroupVector& groups, ScenMissionPlan* plan, const Point& waypoint)
-{
-    ScenTask* mission = plan->GetMissionTask();
-    for (const CPodPtr<ScenForceGroup>& entry : groups) {
-        ScenForceGroup* group = entry.Get();
-        ScenRealForce* root = group ? group->GetRootForce() : nullptr;
-        if (!root)
-            continue;
-        group->GetValues(true);
-        FPRouteOutput route;
-        EstimateCrossingRoute(plan, route, mission, *group, waypoint, ZRDateTime(0));
-        Point wait = root->GetLocation();
-        if (IsFit(*group) && !route.GetCrossingPoints().empty())
-            wait = route.GetCrossingPoints().front();
-        std::vector<CPodPtr<ScenTask>> before;
-        if (wait != root->GetLocation()) {
-            ScenTask* move = CreatePhaseTask(plan, kTaskMove, kPlanTaskUnspecified, {wait}, {}, group);
-            if (move) {
-                FPRouteOutput leg;
-                const ZRDuration duration =
-                    EstimateGroupRoute(plan, leg, mission, *group, wait, move, ZRDateTime(0));
-                if (leg.HasPoints())
-                    move->SetRoute(leg);
-                move->SetEndTimeClamped(move->GetStartAtTime() + duration);
-                move->SetHHourTimeClamped(move->GetStartTime());
-                before.emplace_back(move);
-            }
-        }
-        CreatePhaseTask(plan, kTaskDefend, kPlanTaskUnspecified, {wait}, before, group);
-    }
-    return 0;
-}
-
-// The plan of the groups that must cross water to reach the waypoint.
-int PlanGroupsAcrossWater(ForceGroupVector& bridgeReachable, ScenForceGroup* headquarters, ScenMissionPlan* plan,
-                          const Point& waypoint)
-{
-    (void)headquarters;
-    return WaitAtCrossings(bridgeReachable, plan, waypoint);
 }
 
 // Dug-in units near the destination of a unit holding ground stay where they are.
@@ -235,7 +186,7 @@ int PlanMove::MakePlan(ScenMissionPlan* plan, int mode, int flag, int value)
         if (!reachable.empty())
             PlanReachableGroups(reachable, headquarters, plan, waypoint, route, i, formationMove);
         if (!bridgeReachable.empty())
-            if (const int result = PlanGroupsAcrossWater(bridgeReachable, headquarters, plan, waypoint))
+            if (const int result = PlanCrossingGroups(bridgeReachable, headquarters, plan, waypoint))
                 return finish(result);
         if (!unreachable.empty())
             PlanUnreachableGroups(unreachable, plan);

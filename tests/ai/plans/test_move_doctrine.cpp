@@ -120,17 +120,17 @@ TEST_F(MoveDoctrineTest, AnOrdinaryMoveGivesTheGroupsThatReachTheDestinationThei
     EXPECT_EQ(w.mission->GetWorkTask(), nullptr);
 }
 
-TEST_F(MoveDoctrineTest, BeyondABlownBridgeNoBridgeIsPlannedAndTheGroupsThatMustCrossWait)
+TEST_F(MoveDoctrineTest, BeyondABlownBridgeABridgeIsPlannedOnlyWithABridgeCarrier)
 {
     w.BlowBridge();
     ASSERT_TRUE(MustRebuildBridge(*mission->GetForceGroup(), mission->GetLocation()));
     struct Case {
         const char* name;
         int bridges;
-        int planTaskType; // of the Defends of those that cannot go on
+        int constructions;
+        int stranded; // Unreachable Defends of those that cannot go on
     };
-    for (const Case& c : {Case{"no unit carries bridges", 0, kPlanTaskUnreachableDefend},
-                          Case{"the engineers carry one", 1, kPlanTaskUnspecified}}) {
+    for (const Case& c : {Case{"no unit carries bridges", 0, 0, 1}, Case{"the engineers carry one", 1, 1, 0}}) {
         PlanningWorld other;
         other.BlowBridge();
         for (ScenTask* task : other.battalionTasks) {
@@ -141,16 +141,8 @@ TEST_F(MoveDoctrineTest, BeyondABlownBridgeNoBridgeIsPlannedAndTheGroupsThatMust
         const size_t first = other.mission->GetPlanTasks().size();
         EXPECT_EQ(PlanMove::GetInstance()->MakePlan(other.mission, 2, 0, 0), 0) << c.name;
         const std::vector<ScenTask*> made = TasksFrom(*other.mission, first);
-        EXPECT_EQ(Count(made, kTaskConstructBridge), 0) << c.name;
-        EXPECT_GE(Count(made, kTaskDefend, c.planTaskType), 1) << c.name;
-        // A fit group moves up to the first crossing of its way and waits there.
-        for (const ScenTask* task : made)
-            if (task->GetType() == kTaskMove && task->GetPlanTaskType() == kPlanTaskUnspecified) {
-                ASSERT_EQ(task->GetFollowingTasks().size(), 1u) << c.name;
-                const ScenTask* wait = task->GetFollowingTasks().front().Get();
-                EXPECT_EQ(wait->GetType(), kTaskDefend) << c.name;
-                EXPECT_EQ(wait->GetLocation(), task->GetLocation()) << c.name;
-            }
+        EXPECT_EQ(Count(made, kTaskConstructBridge), c.constructions) << c.name;
+        EXPECT_EQ(Count(made, kTaskDefend, kPlanTaskUnreachableDefend) > 0, c.stranded > 0) << c.name;
     }
 }
 
