@@ -1,0 +1,509 @@
+// The Secure doctrine and its crossing variants: the choice between defending,
+// approaching, attacking and screening, the screening targets and groups, and
+// the screening tasks' priorities, forces and positions.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "ai/intel/FPRouteOutput.h"
+#include "ai/intel/ScenFTTAllocationRequirement.h"
+#include "ai/plans/PlanDoctrines.h"
+#include "ai/plans/PlanSecureScreens.h"
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenOpPlan.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
+#include "estab/EstabForceTypes.h"
+#include "estab/ZRFormationType.h"
+#include "foundation/base/ZRRandom.h"
+#include "map/MapTerrainTable.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ForceGroupValues.h"
+#include "scenario/units/ScenCommander.h"
+#include "scenario/units/ScenRealForce.h"
+#include "support/PlanningWorld.h"
+#include "support/ScenarioBuilderPlans.h"
+#include "support/ScriptedPlanDoctrine.h"
+
+namespace {
+
+using planworld::P;
+using planworld::PlanningWorld;
+namespace place = planworld::place;
+
+ScenMissionPlan* SecureMission(PlanningWorld& w, ScenRealForce* unit, int type = kTaskSecure,
+                               const P& at = place::kObjective)
+{
+    ScenOpPlan* opPlan = scentest::AddOpPlan(w.Db(), unit);
+    scentest::MissionSetup setup;
+    setup.taskType = type;
+    setup.location = at;
+    setup.startMinute = w.Now().GetMinutes();
+    setup.endMinute = w.Now().GetMinutes() + 600;
+    return scentest::AddMissionPlan(*opPlan, setup);
+}
+
+// A route of the points in order, one mean step a leg.
+FPRouteOutput Route(const std::vector<P>& points, int32_t stepFactor = 120)
+{
+    FPRouteOutput route;
+    for (const P& p : points)
+        route.GetPoints().push_back(p);
+    route.SetCellStepFactor(stepFactor);
+    route.SetPlainLength(route.GetLegTotal());
+    return route;
+}
+
+// Points from a to b in steps of 100 along x.
+std::vector<P> Line(P a, int count, int dx = 100, int dy = 0)
+{
+    std::vector<P> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back(P{a.GetX() + i * dx, a.GetY() + i * dy});
+    return points;
+}
+
+// ---------------------------------------------------------------- doctrines
+
+TEST(SecureDoctrine, ConstantsWeightsAndValueWeights)
+{
+    EXPECT_EQ(PlanSecure::GetInstance()->GetSecureFactor(), CPodFloat());
+    EXPECT_EQ(PlanSecureCrossing::GetInstance()->GetSecureFactor(), CPodFloat(5.0));
+    EXPECT_EQ(PlanDenyCrossing::GetInstance()->GetSecureFactor(), CPodFloat(10.0));
+    // The crossing doctrines plan as Secure does.
+    EXPECT_NE(dynamic_cast<PlanSecure*>(PlanDoctrine::GetForTaskType(kTaskSecureCrossing)), nullptr);
+    EXPECT_NE(dynamic_cast<PlanSecure*>(PlanDoctrine::GetForTaskType(kTaskDenyCrossing)), nullptr);
+
+    PlanValueWeights weights;
+    weights.baseValue = CPodFloat(2);
+    PlanSecure::GetInstance()->SetValueWeights(weights, CPodFloat(1), 0);
+    EXPECT_EQ(weights.flag, 1);
+    const double expected[] = {2, 2, 2, 1, 1, 2, 1};
+    for (int i = 0; i < PlanValueWeights::kPairCount; ++i) {
+        EXPECT_EQ(weights.pairs[i].index, i);
+        EXPECT_EQ(weights.pairs[i].weight, CPodFloat(expected[i])) << i;
+    }
+    weights.baseValue = CPodFloat(0.5);
+    PlanSecure::GetInstance()->SetValueWeights(weights, CPodFloat(1), 0);
+    EXPECT_EQ(weights.pairs[6].weight, CPodFloat(1.15) * CPodFloat(0.5));
+
+    PlanningWorld w;
+    ScenTask* task = w.GiveTask(w.battalions[0], kTaskSecure, place::kObjective);
+    CPodFloat targets[5];
+    PlanSecure::GetInstance()->GetFormationWeights(task, targets);
+    EXPECT_EQ(targets[0], CPodFloat(0.75));
+    EXPECT_EQ(targets[1], CPodFloat());
+    EXPECT_EQ(targets[2], CPodFloat(0.75));
+    EXPECT_GT(targets[3], CPodFloat());
+    EXPECT_GT(targets[4], CPodFloat());
+}
+
+TEST(SecureDoctrine, CriteriaOfEachVariantInTheOrderOfTheTable)
+{
+    struct Case {
+        PlanSecure* doctrine;
+        std::vector<int> codes;
+    };
+    for (const Case& c : {Case{PlanSecure::GetInstance(), {1, 25, 24}},
+                          Case{PlanSecureCrossing::GetInstance(), {1, 19, 25, 24}},
+                          Case{PlanDenyCrossing::GetInstance(), {1, 19}}}) {
+        ScenFTTAllocationRequirement requirement;
+        c.doctrine->SetAllocationCriteria(requirement);
+        ASSERT_EQ(requirement.GetCriterionCount(), int(c.codes.size()));
+        for (size_t i = 0; i < c.codes.size(); ++i) {
+            const AllocationCriterion& criterion = requirement.GetCriteria()[i];
+            EXPECT_EQ(criterion.type, c.codes[i]);
+            EXPECT_EQ(criterion.flag, 1);
+            // Only a new engineer entry is left untested.
+            EXPECT_EQ(criterion.selective, criterion.type == 19 ? 0 : 1) << criterion.type;
+        }
+    }
+    // An existing engineer entry keeps its test and only becomes preferred.
+    for (PlanSecure* doctrine : {static_cast<PlanSecure*>(PlanSecureCrossing::GetInstance()),
+                                 static_cast<PlanSecure*>(PlanDenyCrossing::GetInstance())}) {
+        ScenFTTAllocationRequirement requirement;
+        AllocationCriterion engineers;
+        engineers.type = 19;
+        engineers.flag = 0;
+        engineers.minimum = 3;
+        requirement.AddCriterion(engineers);
+        doctrine->SetAllocationCriteria(requirement);
+        const AllocationCriterion* found = requirement.FindCriterion(19);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->flag, 1);
+        EXPECT_EQ(found->selective, 1);
+        EXPECT_EQ(found->minimum, 3);
+        EXPECT_EQ(requirement.GetCriteria().front().type, 19);
+    }
+}
+
+// -------------------------------------------------------------- the choice
+
+// What the planning asked of the doctrines below it, which plan nothing.
+struct Doctrines {
+    scentest::ScriptedPlanDoctrine move{kTaskMove};
+    scentest::ScriptedPlanDoctrine defend{kTaskDefend};
+};
+
+// The seed after a plain hold of the plan in a world set up alike: a run that
+// ends so has drawn nothing of its own.
+int SeedAfterPlainHold(const std::function<ScenMissionPlan*(PlanningWorld&)>& setUp, int seed)
+{
+    PlanningWorld w;
+    ScenMissionPlan* plan = setUp(w);
+    Doctrines d;
+    ZRRandom::SetSeed(seed);
+    std::vector<P> waypoints;
+    plan->GetMissionTask()->CopyWaypointsTo(waypoints);
+    PlanDoctrine::PlanHoldTask(plan, 2, 0, 0, kFormationUnspecified, nullptr, waypoints, ZRDuration(0));
+    return ZRRandom::GetSeed();
+}
+
+void ExpectHoldWithoutDraw(const std::function<ScenMissionPlan*(PlanningWorld&)>& setUp, const char* name)
+{
+    const int seed = 4321;
+    PlanningWorld w;
+    ScenMissionPlan* plan = setUp(w);
+    Doctrines d;
+    ZRRandom::SetSeed(seed);
+    PlanSecure::GetInstance()->MakePlan(plan, 2, 0, 0);
+    EXPECT_EQ(d.move.calls, 0) << name;
+    EXPECT_EQ(d.defend.calls, 1) << name;
+    EXPECT_EQ(ZRRandom::GetSeed(), SeedAfterPlainHold(setUp, seed)) << name << ": no draw of its own";
+}
+
+TEST(SecureDoctrine, APlayersUnitOutstandingTasksAndASpanOfZeroHoldWithoutAssessing)
+{
+    ExpectHoldWithoutDraw(
+        [](PlanningWorld& w) {
+            ScenMissionPlan* plan = SecureMission(w, w.brigade);
+            w.brigade->SetInPlayerPlan(true);
+            return plan;
+        },
+        "a player's unit away from the objective");
+    ExpectHoldWithoutDraw(
+        [](PlanningWorld& w) {
+            ScenMissionPlan* plan = SecureMission(w, w.battalions[0], kTaskSecure, w.battalions[0]->GetLocation());
+            plan->SetScheduleCount(1);
+            return plan;
+        },
+        "outstanding tasks");
+}
+
+TEST(SecureDoctrine, ASpanOfZeroHolds)
+{
+    // A lone company: fewer than three line units.
+    PlanningWorld w;
+    ScenRealForce* company = w.companies[0][0];
+    ScenMissionPlan* plan = SecureMission(w, company, kTaskSecure, company->GetLocation());
+    Doctrines d;
+    PlanSecure::GetInstance()->MakePlan(plan, 2, 0, 0);
+    EXPECT_EQ(d.move.calls, 0);
+    EXPECT_EQ(d.defend.calls, 1);
+}
+
+TEST(SecureDoctrine, AForceAwayOrOnGroundNotHeldApproachesUnlessDugIn)
+{
+    struct Case {
+        const char* name;
+        bool onObjective;
+        bool dugIn;
+        int control;
+        bool approaches;
+    };
+    for (const Case& c : {Case{"away", false, false, 1, true}, Case{"on it, enemy ground", true, false, 3, true},
+                          Case{"dug in on enemy ground", true, true, 3, false},
+                          Case{"dug in, held", true, true, 1, false}}) {
+        PlanningWorld w;
+        ScenRealForce* battalion = w.battalions[0];
+        ScenMissionPlan* plan = SecureMission(w, battalion, kTaskSecure, place::kWestBank);
+        if (c.onObjective) {
+            battalion->SetLocation(place::kWestBank);
+            for (ScenRealForce* company : w.companies[0])
+                company->SetLocation(place::kWestBank);
+        }
+        if (c.dugIn)
+            battalion->SetDeployment(kDeployDugIn);
+        const P cell{place::kWestBank.GetX() / 1000, place::kWestBank.GetY() / 1000};
+        w.allies->SetCellControl(cell.GetX(), cell.GetY(), c.control);
+        ASSERT_EQ(w.allies->GetCellControl(place::kWestBank), c.control) << c.name;
+        plan->SetWorkTask(plan->GetMissionTask());
+        Doctrines d;
+        PlanSecure::GetInstance()->MakePlan(plan, 2, 0, 0);
+        EXPECT_EQ(d.move.calls, c.approaches ? 1 : 0) << c.name;
+        if (c.approaches) {
+            EXPECT_EQ(plan->GetWorkTask(), nullptr) << c.name;
+        }
+    }
+}
+
+TEST(SecureDoctrine, ABlownBridgeForcesTheApproachEvenDugInOnTheObjective)
+{
+    PlanningWorld w;
+    ScenRealForce* battalion = w.battalions[0];
+    ScenMissionPlan* plan = SecureMission(w, battalion, kTaskSecure, place::kObjective);
+    // The headquarters stands on the objective, its companies across the river.
+    battalion->SetLocation(place::kObjective);
+    battalion->SetDeployment(kDeployDugIn);
+    w.BlowBridge();
+    Doctrines d;
+    PlanSecure::GetInstance()->MakePlan(plan, 2, 0, 0);
+    EXPECT_EQ(d.move.calls, 1);
+}
+
+// ------------------------------------------------------- targets and groups
+
+TEST(SecureScreens, BlockingPointByTheEnemysMoveInTheWindow)
+{
+    PlanningWorld w;
+    const int32_t step = w.Root().GetTerrainTable()->GetMeanStepLength();
+    struct Case {
+        double speed;
+        uint32_t window;
+        uint32_t delay;
+        int points;
+        int index;
+    };
+    // 10 km/h for 3 hours is 30000; at least 3000; at most the last point.
+    for (const Case& c : {Case{10, 120, 60, 400, 30000 / step}, Case{1, 60, 0, 400, 3000 / step},
+                          Case{10, 120, 60, 20, 19}, Case{0, 120, 0, 400, 3000 / step}}) {
+        SecureTarget target(GridLoc(0, 0));
+        target.route = Route(Line(P{0, 100}, c.points, 10));
+        target.speed = CPodFloat(c.speed);
+        target.SetBlockingPoint(ZRDuration(c.window), ZRDuration(c.delay));
+        EXPECT_EQ(target.blockingPoint, target.route.GetPoints()[size_t(c.index)]) << c.speed << " " << c.points;
+    }
+}
+
+TEST(SecureScreens, GroupQueriesAndTheirOrder)
+{
+    SecureTarget a(GridLoc(1, 1));
+    SecureTarget b(GridLoc(2, 2));
+    SecureTarget c(GridLoc(3, 3));
+    a.threat = 10;
+    b.threat = 5;
+    a.share = CPodFloat(0.25);
+    b.share = CPodFloat(0.5);
+    a.weight = CPodFloat(1);
+    b.weight = CPodFloat(2);
+    a.profile.antiPersonnel = 7;
+    b.profile.antiPersonnel = 3;
+    a.route = Route(Line(P{0, 0}, 10));
+    b.route = Route(Line(P{0, 0}, 6));
+    c.route = Route(Line(P{0, 5000}, 6));
+    SecureGroup g;
+    g.targets = {&a, &b, &c};
+    EXPECT_EQ(g.GetThreat(), 15);
+    EXPECT_EQ(g.GetShare(), CPodFloat(0.75));
+    EXPECT_EQ(g.GetWeight(), CPodFloat(3));
+    EXPECT_EQ(g.SumProfiles().antiPersonnel, 10);
+    FPRouteOutput route;
+    EXPECT_EQ(g.GetShortestRouteTarget(route), &b) << "the first of equals";
+    EXPECT_EQ(route.GetPointCount(), 6);
+    // c's approach runs 5000 away.
+    EXPECT_EQ(g.CollectDivergingTargets(800, P{0, 0}, &b), std::vector<SecureTarget*>{&c});
+    g.RemoveTarget(&a);
+    EXPECT_EQ(g.targets, (std::vector<SecureTarget*>{&b, &c}));
+
+    SecureGroup placed;
+    placed.placed = true;
+    placed.targets = {&a};
+    SecureGroup weak;
+    weak.targets = {&b};
+    SecureGroup strong;
+    strong.targets = {&a};
+    EXPECT_TRUE(CompareSecureGroups(&weak, &placed));
+    EXPECT_FALSE(CompareSecureGroups(&placed, &weak));
+    EXPECT_TRUE(CompareSecureGroups(&strong, &weak));
+    EXPECT_FALSE(CompareSecureGroups(&weak, &strong));
+}
+
+TEST(SecureScreens, ApproachesLongerThanTheStartingBoundStillGiveARoute)
+{
+    SecureTarget far(GridLoc(1, 1));
+    SecureTarget farther(GridLoc(2, 2));
+    far.route = Route(Line(P{0, 0}, 1000), 200);
+    farther.route = Route(Line(P{0, 0}, 1200), 200);
+    ASSERT_GT(far.route.GetLegTotal(), 99999);
+    SecureGroup g;
+    g.targets = {&far, &farther};
+    FPRouteOutput route;
+    EXPECT_EQ(g.GetShortestRouteTarget(route), &far);
+    EXPECT_EQ(route.GetPointCount(), 1000);
+}
+
+TEST(SecureScreens, ArrivalGapFactor)
+{
+    struct Case {
+        uint32_t first;
+        uint32_t second;
+        double factor;
+    };
+    // Whole hours h of the gap: 0.2 + 0.8 (1 - (h - 2) / 10).
+    for (const Case& c : {Case{100, 50, 2.0}, Case{100, 159, 1.5}, Case{100, 219, 1.25}, Case{100, 220, 1.0},
+                          Case{100, 400, 0.76}, Case{0, 720, 0.2}, Case{0, 721, 0.1}}) {
+        const CPodFloat f = PlanSecure::GetArrivalGapFactor(ZRDuration(c.first), ZRDuration(c.second));
+        EXPECT_NEAR(double(f.GetRaw()) / 4096.0, c.factor, 0.002) << c.first << " " << c.second;
+    }
+}
+
+// The walk of the grouping on hand-made approaches running west to the
+// objective at the origin's east.
+class SecureGrouping : public ::testing::Test {
+protected:
+    SecureGrouping()
+    {
+        commander = w.brigade->GetCommander();
+        commander->SetJudgement(CPodFloat(1));
+    }
+
+    SecureTarget* Target(const std::vector<P>& points, int blockingIndex, double ratio = 2.0)
+    {
+        auto* t = new SecureTarget(GridLoc(0, 0));
+        t->route = Route(points);
+        t->blockingPoint = points[size_t(blockingIndex)];
+        t->forceRatio = CPodFloat(ratio);
+        t->weight = CPodFloat(1);
+        t->share = CPodFloat(0.25);
+        t->speed = CPodFloat(5);
+        targets.push_back(t);
+        return t;
+    }
+
+    ~SecureGrouping() override { PlanSecure::FreeScreenTargets(targets, groups); }
+
+    SecureGroup* Group(std::vector<SecureTarget*> members)
+    {
+        auto* g = new SecureGroup();
+        g->targets = std::move(members);
+        groups.push_back(g);
+        return g;
+    }
+
+    PlanningWorld w;
+    ScenCommander* commander = nullptr;
+    SecureTargetList targets;
+    SecureGroupList groups;
+};
+
+TEST_F(SecureGrouping, RoutesThatNeverPartPlaceTheGroupAtTheShortestsBlockingPoint)
+{
+    // Two approaches along one road; the blocking point lies beyond the start.
+    const std::vector<P> road = Line(P{0, 1000}, 30);
+    SecureTarget* a = Target(road, 29);
+    Target(road, 29);
+    SecureGroup* g = Group({a, targets[1]});
+    CPodFloat share(0.1);
+    PlanSecure::GetInstance()->GroupScreenTargets(groups, 8, 3000, 100, CPodFloat(1), share, CPodFloat(0.9),
+                                                  commander);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_TRUE(g->placed);
+    EXPECT_EQ(g->location, a->blockingPoint);
+    EXPECT_EQ(share, CPodFloat(0.1));
+}
+
+TEST_F(SecureGrouping, RoutesThatPartSplitUnlessTheLimitIsReached)
+{
+    // Both come from the west along one road over the last 20 points; the
+    // second starts 5000 north.
+    std::vector<P> shared = Line(P{2000, 1000}, 20);
+    std::vector<P> first = Line(P{0, 1000}, 20);
+    first.insert(first.end(), shared.begin(), shared.end());
+    std::vector<P> second = Line(P{2000, 6000}, 25, 0, -200);
+    second.insert(second.end(), shared.begin(), shared.end());
+    {
+        SecureTarget* a = Target(first, 5);
+        SecureTarget* b = Target(second, 5);
+        Group({a, b});
+        CPodFloat share(0.1);
+        PlanSecure::GetInstance()->GroupScreenTargets(groups, 8, 200, 100, CPodFloat(1), share, CPodFloat(0.9),
+                                                      commander);
+        ASSERT_EQ(groups.size(), 2u) << "split into one screen each";
+        for (const SecureGroup* g : groups) {
+            EXPECT_TRUE(g->placed);
+            ASSERT_EQ(g->targets.size(), 1u);
+            EXPECT_EQ(g->location, g->targets.front()->blockingPoint);
+        }
+    }
+    PlanSecure::FreeScreenTargets(targets, groups);
+    {
+        // With one group allowed the screen stands one point nearer the
+        // objective than where the routes part.
+        SecureTarget* a = Target(first, 5);
+        SecureTarget* b = Target(second, 5);
+        SecureGroup* g = Group({a, b});
+        // Far from the start the abandonment test is not made.
+        CPodFloat share(0.1);
+        PlanSecure::GetInstance()->GroupScreenTargets(groups, 1, 200, 100, CPodFloat(1), share, CPodFloat(0.9),
+                                                      commander);
+        ASSERT_EQ(groups.size(), 1u);
+        EXPECT_TRUE(g->placed);
+        EXPECT_EQ(g->targets.size(), 2u);
+        // Walking from the objective's end, the other route lies beyond
+        // reach from index 11 on: the screen stands at 12.
+        EXPECT_EQ(g->location, first[12]);
+        EXPECT_EQ(share, CPodFloat(0.1));
+    }
+}
+
+TEST_F(SecureGrouping, OnlyRoutesPartingAtTheFirstPointMayGiveTheScreenUp)
+{
+    commander->SetJudgement(CPodFloat());
+    commander->SetAggression(CPodFloat());
+    // Apart from the very first point of the walk, the other enemy too strong
+    // to split against. Arriving with the first it is always given up (the
+    // chance is at least 0.9 x 1.5 x 1.25 x 0.8); arriving half a day later
+    // it mostly is not, and then the screen stands at the route's last point.
+    const std::vector<P> first = Line(P{0, 1000}, 30);
+    const std::vector<P> second = Line(P{0, 9000}, 30);
+    for (int32_t otherLength : {3480, 3000000}) {
+        int givenUp = 0;
+        for (int seed = 1; seed <= 20; ++seed) {
+            ZRRandom::SetSeed(seed);
+            SecureTarget* a = Target(first, 5);
+            SecureTarget* b = Target(second, 5, 0.2);
+            b->route.SetPlainLength(otherLength);
+            Group({a, b});
+            CPodFloat share(0.1);
+            PlanSecure::GetInstance()->GroupScreenTargets(groups, 8, 200, 100, CPodFloat(1), share, CPodFloat(0.8),
+                                                          commander);
+            if (groups.empty()) {
+                ++givenUp;
+                EXPECT_EQ(share, CPodFloat(0.1) + CPodFloat(0.8) * CPodFloat(0.5));
+            } else {
+                ASSERT_EQ(groups.size(), 1u);
+                EXPECT_TRUE(groups.front()->placed);
+                EXPECT_EQ(groups.front()->location, first.back());
+                EXPECT_EQ(share, CPodFloat(0.1));
+            }
+            PlanSecure::FreeScreenTargets(targets, groups);
+        }
+        if (otherLength == 3480)
+            EXPECT_EQ(givenUp, 20);
+        else
+            EXPECT_LT(givenUp, 10);
+    }
+    // Parting farther down the walk never gives it up: the screen stands a
+    // point nearer the objective.
+    std::vector<P> shared = Line(P{2000, 1000}, 20);
+    std::vector<P> joined = Line(P{0, 1000}, 20);
+    joined.insert(joined.end(), shared.begin(), shared.end());
+    std::vector<P> other = Line(P{2000, 6000}, 25, 0, -200);
+    other.insert(other.end(), shared.begin(), shared.end());
+    for (int seed = 1; seed <= 5; ++seed) {
+        ZRRandom::SetSeed(seed);
+        Group({Target(joined, 5), Target(other, 5, 0.2)});
+        CPodFloat share(0.1);
+        PlanSecure::GetInstance()->GroupScreenTargets(groups, 8, 200, 100, CPodFloat(1), share, CPodFloat(0.8),
+                                                      commander);
+        ASSERT_EQ(groups.size(), 1u);
+        EXPECT_EQ(groups.front()->location, joined[12]);
+        PlanSecure::FreeScreenTargets(targets, groups);
+    }
+}
+
+} // namespace
