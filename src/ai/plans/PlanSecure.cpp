@@ -230,6 +230,18 @@ int PlanSecure::MakePlan(ScenMissionPlan* plan, int mode, int flag, int value)
     }
 
     // 7. Screens out along the enemy's approaches, the rest on the objective.
+    // What a failed scheduling of the plan must find as it was.
+    std::vector<ScenTask*> earlier;
+    for (const CPodIDPtr<ScenTask>& entry : plan->GetObsoleteTasks())
+        earlier.push_back(entry.Get());
+    const int missionType = mission->GetType();
+    const CPodFloat missionPriority = mission->GetPriority();
+    ScenForceGroup coreBefore;
+    core->CopyTo(coreBefore);
+    ScenForceGroup missionBefore;
+    if (ScenForceGroup* own = mission->GetForceGroup())
+        own->CopyTo(missionBefore);
+
     SecureTargetList targets;
     SecureGroupList groups;
     CPodFloat kept(1);
@@ -258,5 +270,29 @@ int PlanSecure::MakePlan(ScenMissionPlan* plan, int mode, int flag, int value)
     if (plan->CountDiscardedNonDepotTasks() > 0)
         PositionScreens(plan);
     FreeScreenTargets(targets, groups);
-    return PlanHoldTask(plan, mode, flag, value, kFormationUnspecified, mission, {}, ZRDuration(0));
+    const int result = PlanHoldTask(plan, mode, flag, value, kFormationUnspecified, mission, {}, ZRDuration(0));
+    if (result != 0) {
+        // The scheduler puts the plan's lists back as they were, which would
+        // keep the screens as tasks to discard: they and the changes to the
+        // mission go too.
+        std::vector<ScenTask*> screens;
+        for (const CPodIDPtr<ScenTask>& entry : plan->GetObsoleteTasks())
+            if (ScenTask* task = entry.Get(); task && std::find(earlier.begin(), earlier.end(), task) == earlier.end())
+                screens.push_back(task);
+        for (ScenTask* task : screens) {
+            plan->RemoveObsoleteTask(task);
+            plan->RemovePlanTask(task);
+            task->Delete();
+        }
+        if (plan->GetMissionTask() == mission) {
+            mission->SetType(missionType);
+            mission->SetPriority(missionPriority);
+            if (ScenForceGroup* own = mission->GetForceGroup())
+                missionBefore.CopyTo(*own);
+        }
+        if (ScenForceGroup* group = plan->GetCoreForceGroup())
+            coreBefore.CopyTo(*group);
+    }
+    return result;
 }
+

@@ -562,3 +562,4 @@ void PlanSecure::FreeScreenTargets(SecureTargetList& targets, SecureGroupList& g
         delete g;
     groups.clear();
 }
+

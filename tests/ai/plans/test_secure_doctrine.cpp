@@ -3,16 +3,22 @@
 // the screening tasks' priorities, forces and positions.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "ai/intel/FPRouteOutput.h"
 #include "ai/intel/ScenFTTAllocationRequirement.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/intel/ScenSideIntel.h"
 #include "ai/plans/PlanDoctrines.h"
 #include "ai/plans/PlanSecureScreens.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
+#include "estab/EstabForce.h"
 #include "estab/EstabForceTypes.h"
 #include "estab/ZRFormationType.h"
 #include "foundation/base/ZRRandom.h"
@@ -504,6 +510,192 @@ TEST_F(SecureGrouping, OnlyRoutesPartingAtTheFirstPointMayGiveTheScreenUp)
         EXPECT_EQ(groups.front()->location, joined[12]);
         PlanSecure::FreeScreenTargets(targets, groups);
     }
+}
+
+} // namespace
+
+namespace {
+
+// --------------------------------------------------------- screening tasks
+
+// A screening task of the plan's subject at the point, on the discard list.
+ScenTask* Screen(ScenMissionPlan* plan, const P& at, double priority, int planTaskType = kPlanTaskUnspecified)
+{
+    ScenRealForce* unit = plan->GetPlanSubject();
+    ScenTask* task = unit->GetPlanScheduling()->CreateTask(unit, kTaskDelay, plan, kTaskClassPlan);
+    task->SetLocation(at);
+    task->SetPriority(CPodFloat(priority));
+    task->SetPlanTaskType(planTaskType);
+    plan->AddObsoleteTask(task);
+    return task;
+}
+
+TEST(SecureScreenTasks, PrioritiesByTheShareKeptAndTheDistanceAgainstTheMean)
+{
+    for (double share : {0.5, 0.1, 0.8}) {
+        PlanningWorld w;
+        ScenMissionPlan* plan = SecureMission(w, w.brigade, kTaskSecure, P{500, 1550});
+        PlanSecure::GetInstance()->SetScreenPriorities(plan, CPodFloat(share));
+        EXPECT_EQ(plan->GetMissionTask()->GetPriority(), share >= 0.5 ? CPodFloat(5.0) : CPodFloat(share) * CPodFloat(10)) << share;
+    }
+    PlanningWorld w;
+    const P objective{500, 1550};
+    ScenMissionPlan* plan = SecureMission(w, w.brigade, kTaskSecure, objective);
+    // Distances 0, 300, 900 and 0 from the objective: the mean is 300
+    // (the depot does not count).
+    ScenTask* onIt = Screen(plan, objective, 1.0);
+    ScenTask* atMean = Screen(plan, objective + P{300, 0}, 1.0);
+    ScenTask* far = Screen(plan, objective + P{0, 900}, 1.0);
+    ScenTask* capped = Screen(plan, objective, 2.0);
+    ScenTask* depot = Screen(plan, objective + P{1200, 0}, 3.0, kPlanTaskDepot);
+    PlanSecure::GetInstance()->SetScreenPriorities(plan, CPodFloat(0.1));
+    EXPECT_EQ(onIt->GetPriority(), CPodFloat(3));
+    EXPECT_EQ(atMean->GetPriority(), CPodFloat(1));
+    EXPECT_EQ(far->GetPriority(), CPodFloat(300) / CPodFloat(900));
+    EXPECT_EQ(capped->GetPriority(), CPodFloat(5));
+    EXPECT_EQ(depot->GetPriority(), CPodFloat(0.25));
+
+    // A third of the mean distance triples; the lowest bound holds.
+    PlanningWorld v;
+    ScenMissionPlan* other = SecureMission(v, v.brigade, kTaskSecure, objective);
+    ScenTask* near = Screen(other, objective + P{100, 0}, 1.0);
+    Screen(other, objective + P{500, 0}, 1.0);
+    ScenTask* weak = Screen(other, objective + P{300, 0}, 0.2);
+    PlanSecure::GetInstance()->SetScreenPriorities(other, CPodFloat(0.1));
+    EXPECT_EQ(near->GetPriority(), CPodFloat(3));
+    EXPECT_EQ(weak->GetPriority(), CPodFloat(0.25));
+}
+
+TEST(SecureScreenTasks, AScreenWithoutAControlledPointKeepsTheEnemysWholeRoute)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated);
+    ScenRealForce* battalion = w.battalions[0];
+    const P objective = battalion->GetLocation();
+    ScenMissionPlan* plan = SecureMission(w, w.brigade, kTaskSecure, objective);
+    ScenTask* task = Screen(plan, objective + P{4000, 0}, 1.0);
+    w.GroupOf(battalion)->CopyTo(*task->GetForceGroup());
+    ASSERT_EQ(task->GetForce(), battalion);
+    // The battalion stands at the approach's first point, and no cell on it is
+    // the enemy's or contested.
+    FPRouteOutput route = Route(Line(battalion->GetLocation(), 40, 100));
+    task->SetRoute(route);
+    PlanSecure::GetInstance()->PositionScreens(plan);
+    EXPECT_EQ(task->GetLocation(), objective);
+    EXPECT_EQ(task->GetRouteOutput(true).GetPointCount(), 40);
+    EXPECT_EQ(task->GetRouteOutput(true).GetPoints().front(), battalion->GetLocation());
+    EXPECT_EQ(task->GetMoveRate(), 1);
+}
+
+TEST(SecureScreenTasks, AScreenThatWouldStandInsideTheObjectivesReachGoesAtMaxRate)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated);
+    ScenRealForce* battalion = w.battalions[0];
+    const P objective = battalion->GetLocation() + P{-800, 0};
+    ScenMissionPlan* plan = SecureMission(w, w.brigade, kTaskSecure, objective);
+    plan->GetObjectiveTask()->SetFrontage(6000);
+    const P start = objective + P{2000, 0};
+    ScenTask* task = Screen(plan, start, 1.0);
+    w.GroupOf(battalion)->CopyTo(*task->GetForceGroup());
+    // From 2000 east to the objective; the battalion stands at its twelfth
+    // point, within the reach of 3000.
+    task->SetRoute(Route(Line(start, 21, -100)));
+    PlanSecure::GetInstance()->PositionScreens(plan);
+    EXPECT_EQ(task->GetMoveRate(), 0);
+    EXPECT_EQ(task->GetLocation(), objective);
+    const FPRouteOutput& route = task->GetRouteOutput(true);
+    ASSERT_TRUE(route.HasPoints());
+    EXPECT_EQ(route.GetPoints().front(), start) << "the screen starts from its own location";
+}
+
+} // namespace
+
+namespace {
+
+// The Allied picture holds the shown contacts of the Axis units, moved first.
+void Picture(PlanningWorld& w, const std::vector<std::pair<ScenRealForce*, P>>& moves)
+{
+    ScenSideIntel* intel = w.allies->GetIntel();
+    for (const auto& [unit, at] : moves) {
+        unit->SetLocation(at);
+        ScenIntelEnemyForce* c = w.Show(unit);
+        c->SetLocation(at);
+        intel->AddEnemyForce(c);
+    }
+}
+
+// The brigade secures its own position on the generated map with an Axis
+// battalion 8 km east and a tank company 7.5 km north of it.
+ScenMissionPlan* BrigadeSecureMission(PlanningWorld& w)
+{
+    w.estab.axisInfantry->SetSpeed(0, CPodFloat(6));
+    w.estab.axisArmour->SetSpeed(0, CPodFloat(20));
+    Picture(w, {{w.enemyBattalion, P{9000, 1500}}, {w.enemyArmour, P{1500, 9000}}});
+    return SecureMission(w, w.brigade, kTaskSecure, place::kBrigadeHQ);
+}
+
+std::vector<ScenTask*> TasksOfType(const ScenMissionPlan& plan, int type)
+{
+    std::vector<ScenTask*> tasks;
+    for (const CPodIDPtr<ScenTask>& entry : plan.GetPlanTasks())
+        if (entry.Get() && entry.Get()->GetType() == type)
+            tasks.push_back(entry.Get());
+    return tasks;
+}
+
+TEST(SecureMission, TheBrigadeScreensTheBattalionsApproachAndDefendsTheRest)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated);
+    ScenMissionPlan* plan = BrigadeSecureMission(w);
+    ScenTask* mission = plan->GetMissionTask();
+    ZRRandom::SetSeed(77);
+    ASSERT_EQ(PlanSecure::GetInstance()->MakePlan(plan, 2, 0, 0), 0);
+    // The draws of the assessment, the share, the targets, the orders delay
+    // and the allocation, in their order.
+    EXPECT_EQ(ZRRandom::GetSeed(), 1543787963);
+    // The tank company's block shows no enemy in its own cell: only the
+    // battalion is screened, by one Delay back from 6.5 km east.
+    EXPECT_EQ(plan->GetMissionTask(), mission);
+    EXPECT_EQ(mission->GetType(), kTaskDefend);
+    EXPECT_EQ(mission->GetPriority().GetRaw(), 19940);
+    const std::vector<ScenTask*> screens = TasksOfType(*plan, kTaskDelay);
+    ASSERT_EQ(screens.size(), 1u);
+    ScenTask* screen = screens.front();
+    EXPECT_EQ(plan->GetDiscardCount(), 1);
+    EXPECT_EQ(plan->GetObsoleteTasks().front().Get(), screen);
+    EXPECT_EQ(screen->GetLocation(), place::kBrigadeHQ);
+    EXPECT_EQ(screen->GetPriority().GetRaw(), 10500);
+    EXPECT_EQ(screen->GetMoveRate(), 1);
+    const FPRouteOutput& route = screen->GetRouteOutput(true);
+    ASSERT_EQ(route.GetPointCount(), 56);
+    EXPECT_EQ(route.GetPoints().front(), (P{6500, 1515}));
+    EXPECT_EQ(route.GetPoints().back(), place::kBrigadeHQ);
+    // The screen's forces have left the core group, which is the mission's.
+    ASSERT_NE(screen->GetForce(), nullptr);
+    EXPECT_NE(screen->GetForce(), w.brigade);
+    EXPECT_FALSE(plan->GetCoreForceGroup()->Contains(screen->GetForce()));
+    EXPECT_FALSE(mission->GetForceGroup()->Contains(screen->GetForce()));
+    EXPECT_TRUE(plan->GetCoreForceGroup()->Contains(w.brigade));
+}
+
+TEST(SecureMission, AFailedSchedulingLeavesNoScreenAndTheMissionAsItWas)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated);
+    ScenMissionPlan* plan = BrigadeSecureMission(w);
+    ScenTask* mission = plan->GetMissionTask();
+    const CPodFloat priority = mission->GetPriority();
+    const int units = plan->GetCoreForceGroup()->GetValues(true)->unitCount;
+    scentest::ScriptedPlanDoctrine defend(kTaskDefend);
+    defend.script = scentest::ScriptedPlanDoctrine::Script::kFail;
+    defend.failReason = 5;
+    ZRRandom::SetSeed(77);
+    EXPECT_EQ(PlanSecure::GetInstance()->MakePlan(plan, 2, 0, 0), 5);
+    EXPECT_EQ(defend.calls, 1);
+    EXPECT_EQ(plan->GetMissionTask(), mission);
+    EXPECT_EQ(mission->GetType(), kTaskSecure);
+    EXPECT_EQ(mission->GetPriority(), priority);
+    EXPECT_EQ(plan->GetDiscardCount(), 0);
+    EXPECT_TRUE(TasksOfType(*plan, kTaskDelay).empty());
+    EXPECT_EQ(plan->GetCoreForceGroup()->GetValues(true)->unitCount, units);
 }
 
 } // namespace
