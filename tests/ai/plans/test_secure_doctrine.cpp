@@ -698,4 +698,76 @@ TEST(SecureMission, AFailedSchedulingLeavesNoScreenAndTheMissionAsItWas)
     EXPECT_EQ(plan->GetCoreForceGroup()->GetValues(true)->unitCount, units);
 }
 
+
+TEST(SecureMission, NearAndImmobileEnemiesAreNotScreened)
+{
+    struct Case {
+        const char* name;
+        P battalionAt;
+        double speed;
+        size_t screens;
+    };
+    // The objective's reach is a cell radius: within 3212 of it no screen.
+    for (const Case& c : {Case{"8 km east", P{9000, 1500}, 6, 1}, Case{"immobile", P{9000, 1500}, 0, 0},
+                          Case{"3 km east", P{3900, 1500}, 6, 0}}) {
+        PlanningWorld w(PlanningWorld::Ground::kGenerated);
+        w.estab.axisInfantry->SetSpeed(0, CPodFloat(c.speed));
+        Picture(w, {{w.enemyBattalion, c.battalionAt}});
+        ScenMissionPlan* plan = SecureMission(w, w.brigade, kTaskSecure, place::kBrigadeHQ);
+        ZRRandom::SetSeed(77);
+        EXPECT_EQ(PlanSecure::GetInstance()->MakePlan(plan, 2, 0, 0), 0) << c.name;
+        EXPECT_EQ(TasksOfType(*plan, kTaskDelay).size(), c.screens) << c.name;
+        EXPECT_EQ(plan->GetDiscardCount(), int(c.screens)) << c.name;
+    }
+}
+
+TEST(SecureMission, AStrongFirstCellStopsTheChoiceOfTargets)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated);
+    Picture(w, {{w.enemyBattalion, P{9000, 1500}}});
+    ScenMissionPlan* plan = SecureMission(w, w.brigade, kTaskSecure, place::kBrigadeHQ);
+    const GridLoc enemy(P{9000, 1500});
+    const GridLoc empty(P{20000, 1500});
+    const int32_t strength = w.allies->GetIntel()->GetEnemyAPerAt(enemy);
+    ASSERT_GT(strength, 0);
+    struct Case {
+        int32_t budget;
+        size_t chosen;
+    };
+    // At 1.1 x the budget the strong cell is not taken, nor the empty one
+    // beyond it; a budget it fills takes it alone; a larger one takes both,
+    // nearer first.
+    for (const Case& c : {Case{strength * 2 / 3, 0}, Case{strength, 1}, Case{2 * strength, 2}, Case{0, 0}}) {
+        std::vector<GridLoc> chosen;
+        PlanSecure::GetInstance()->ChooseScreenTargets(plan, c.budget, {empty, enemy}, chosen);
+        ASSERT_EQ(chosen.size(), c.chosen) << c.budget;
+        if (c.chosen == 2) {
+            EXPECT_EQ(chosen.front(), enemy);
+            EXPECT_EQ(chosen.back(), empty);
+        }
+    }
+}
+
+TEST(SecureMission, WithoutAnyBudgetTheWholeForceStaysOnTheObjective)
+{
+    // A force with no anti-personnel fire sends nobody out.
+    PlanningWorld w(PlanningWorld::Ground::kGenerated);
+    ScenMissionPlan* plan = BrigadeSecureMission(w);
+    ForceGroupValues values = *plan->GetCoreForceGroup()->GetValues(true);
+    for (auto& bands : values.antiPersonnel)
+        for (int32_t& band : bands)
+            band = 0;
+    ASSERT_EQ(values.GetAntiPersonnelValue(1, 100), 0);
+    IntelStrengthProfile objectiveEnemy;
+    std::vector<GridLoc> cells{GridLoc(P{9000, 1500})};
+    CPodFloat share;
+    SecureGroupList groups;
+    SecureTargetList targets;
+    PlanSecure::GetInstance()->PlanScreens(plan, values, objectiveEnemy, cells, CPodFloat(2), share, groups, targets);
+    EXPECT_EQ(share, CPodFloat(1));
+    EXPECT_TRUE(targets.empty());
+    EXPECT_TRUE(groups.empty());
+    EXPECT_EQ(plan->GetDiscardCount(), 0);
+}
+
 } // namespace
