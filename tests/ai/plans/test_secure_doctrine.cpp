@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "ai/intel/FPRouteOutput.h"
@@ -768,6 +769,80 @@ TEST(SecureMission, WithoutAnyBudgetTheWholeForceStaysOnTheObjective)
     EXPECT_TRUE(targets.empty());
     EXPECT_TRUE(groups.empty());
     EXPECT_EQ(plan->GetDiscardCount(), 0);
+}
+
+
+TEST(SecureMission, EnemyInsideTheObjectiveAreaIsAttackedWhenStrongEnough)
+{
+    // The tank company stands 200 inside the brigade's dug-in objective.
+    PlanningWorld w(PlanningWorld::Ground::kGenerated);
+    w.estab.axisInfantry->SetSpeed(0, CPodFloat(6));
+    w.estab.axisArmour->SetSpeed(0, CPodFloat(20));
+    Picture(w, {{w.enemyBattalion, P{9000, 1500}}, {w.enemyArmour, place::kBrigadeHQ + P{200, 0}}});
+    ScenMissionPlan* plan = SecureMission(w, w.brigade, kTaskSecure, place::kBrigadeHQ);
+    w.brigade->SetDeployment(kDeployDugIn);
+    ScenTask* mission = plan->GetMissionTask();
+    const CPodFloat priority = mission->GetPriority();
+    Doctrines d;
+    ZRRandom::SetSeed(77);
+    EXPECT_EQ(PlanSecure::GetInstance()->MakePlan(plan, 2, 0, 0), 0);
+    // The attack goes beside the mission with its priority scaled by the
+    // attack share, 0.3 to 0.7; the plan ends there, untouched otherwise.
+    std::vector<const ScenTask*> attacks;
+    for (const CPodIDPtr<ScenTask>& entry : plan->GetLinkedTasks())
+        if (entry.Get() && entry.Get()->GetType() == kTaskAttack)
+            attacks.push_back(entry.Get());
+    ASSERT_EQ(attacks.size(), 1u);
+    EXPECT_GE(attacks.front()->GetPriority(), priority * CPodFloat(0.3));
+    EXPECT_LE(attacks.front()->GetPriority(), priority * CPodFloat(0.7));
+    EXPECT_EQ(attacks.front()->GetLocation(), GridLoc(place::kBrigadeHQ + P{200, 0}).GetCentre());
+    EXPECT_EQ(mission->GetType(), kTaskSecure);
+    EXPECT_EQ(plan->GetDiscardCount(), 0);
+    EXPECT_EQ(d.defend.calls, 0);
+    EXPECT_EQ(d.move.calls, 0);
+}
+
+
+TEST(SecureMission, TheShareKeptOnTheObjectiveByTheCommandersJudgement)
+{
+    // One battalion screened: the share ends as 1 - (1 - s) x its share,
+    // where s is 0.1 for a commander of perfect judgement and 0.25 or 0.025
+    // by the draw for one of none (0.1 plus or minus 0.2, held).
+    for (double judgement : {1.0, 0.0}) {
+        std::set<int> seen;
+        PlanningWorld w(PlanningWorld::Ground::kGenerated);
+        BrigadeSecureMission(w);
+        w.brigade->GetCommander()->SetJudgement(CPodFloat(judgement));
+        // One sequence of draws over the runs.
+        ZRRandom::SetSeed(4242);
+        for (int run = 0; run < 8; ++run) {
+            ScenMissionPlan* plan = SecureMission(w, w.brigade, kTaskSecure, place::kBrigadeHQ);
+            const ForceGroupValues values = *plan->GetCoreForceGroup()->GetValues(true);
+            IntelStrengthProfile objectiveEnemy;
+            CPodFloat share;
+            SecureGroupList groups;
+            SecureTargetList targets;
+            PlanSecure::GetInstance()->PlanScreens(plan, values, objectiveEnemy, {GridLoc(P{9000, 1500})},
+                                                   CPodFloat(2), share, groups, targets);
+            ASSERT_EQ(targets.size(), 1u) << run;
+            bool matched = false;
+            for (double kept : judgement == 1.0 ? std::vector<double>{0.1} : std::vector<double>{0.25, 0.025})
+                if (share == CPodFloat(1) - (CPodFloat(1) - CPodFloat(kept)) * targets.front()->share) {
+                    matched = true;
+                    seen.insert(int(kept * 1000));
+                }
+            EXPECT_TRUE(matched) << judgement << " " << run;
+            PlanSecure::FreeScreenTargets(targets, groups);
+            // The screen would cover the next run's approach.
+            while (plan->GetDiscardCount() > 0) {
+                ScenTask* screen = plan->GetObsoleteTasks().front().Get();
+                plan->RemoveObsoleteTask(screen);
+                plan->RemovePlanTask(screen);
+                screen->Delete();
+            }
+        }
+        EXPECT_EQ(seen.size(), judgement == 1.0 ? 1u : 2u) << judgement;
+    }
 }
 
 } // namespace
