@@ -14,6 +14,7 @@
 #include "ai/intel/ScenFTTAllocationRequirement.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenSideIntel.h"
+#include "ai/plans/ForceRatio.h"
 #include "ai/plans/PlanDoctrines.h"
 #include "ai/plans/PlanSecureScreens.h"
 #include "ai/scheduling/ScenMissionPlan.h"
@@ -34,6 +35,7 @@
 #include "scenario/units/ScenRealForce.h"
 #include "support/PlanningWorld.h"
 #include "support/ScenarioBuilderPlans.h"
+#include "support/ScenarioBuilderSides.h"
 #include "support/ScriptedPlanDoctrine.h"
 
 namespace {
@@ -700,20 +702,34 @@ TEST(SecureMission, AFailedSchedulingLeavesNoScreenAndTheMissionAsItWas)
 }
 
 
-TEST(SecureMission, NearAndImmobileEnemiesAreNotScreened)
+TEST(SecureMission, NearOutnumberedAndImmobileEnemiesAreNotScreened)
 {
     struct Case {
         const char* name;
-        P battalionAt;
+        P at;
         double speed;
+        bool mortars;
         size_t screens;
     };
-    // The objective's reach is a cell radius: within 3212 of it no screen.
-    for (const Case& c : {Case{"8 km east", P{9000, 1500}, 6, 1}, Case{"immobile", P{9000, 1500}, 0, 0},
-                          Case{"3 km east", P{3900, 1500}, 6, 0}}) {
+    // The objective's reach is a cell radius: within 3212 of it no screen. A
+    // mortar platoon faces more than 12.5 times its strength, 10 after the
+    // worst estimate.
+    for (const Case& c : {Case{"8 km east", P{9000, 1500}, 6, false, 1}, Case{"immobile", P{9000, 1500}, 0, false, 0},
+                          Case{"3 km east", P{3900, 1500}, 6, false, 0},
+                          Case{"outnumbered", P{9000, 1500}, 6, true, 0}}) {
         PlanningWorld w(PlanningWorld::Ground::kGenerated);
         w.estab.axisInfantry->SetSpeed(0, CPodFloat(c.speed));
-        Picture(w, {{w.enemyBattalion, c.battalionAt}});
+        w.estab.axisMortars->SetSpeed(0, CPodFloat(c.speed));
+        ScenRealForce* enemy =
+            c.mortars ? scentest::AddTopUnit(*w.axis, w.estab.axisMortars, c.at) : w.enemyBattalion;
+        Picture(w, {{enemy, c.at}});
+        if (c.mortars) {
+            IntelStrengthProfile profile;
+            w.allies->GetIntel()->AddEnemyProfileAt(GridLoc(c.at), profile);
+            ASSERT_GT(GetForceRatio(*w.brigade->GetOpPlan()->GetForceGroup()->GetValues(true), profile,
+                                    CPodFloat(0.9), CPodFloat(1)),
+                      CPodFloat(12.5));
+        }
         ScenMissionPlan* plan = SecureMission(w, w.brigade, kTaskSecure, place::kBrigadeHQ);
         ZRRandom::SetSeed(77);
         EXPECT_EQ(PlanSecure::GetInstance()->MakePlan(plan, 2, 0, 0), 0) << c.name;
@@ -844,5 +860,6 @@ TEST(SecureMission, TheShareKeptOnTheObjectiveByTheCommandersJudgement)
         EXPECT_EQ(seen.size(), judgement == 1.0 ? 1u : 2u) << judgement;
     }
 }
+
 
 } // namespace
