@@ -153,8 +153,8 @@ PlanningWorld::PlanningWorld(Ground ground, int32_t generatedSize)
     enemyBattalion = scentest::AddTopUnit(*axis, estab.axisInfantry, place::kEnemyBattalion);
     enemyArmour = scentest::AddUnitUnder(*enemyBattalion, estab.axisArmour, place::kEnemyArmour);
     // Armed, so that their reassessments do not disband them as spent.
-    Arm(*enemyBattalion, *estab.axisInfantry);
-    Arm(*enemyArmour, *estab.axisArmour);
+    scentest::ArmFromEstab(*enemyBattalion);
+    scentest::ArmFromEstab(*enemyArmour);
     axis->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(enemyBattalion);
     Show(enemyBattalion);
     Show(enemyArmour);
@@ -174,12 +174,6 @@ PlanningWorld::PlanningWorld(Ground ground, int32_t generatedSize)
 
 PlanningWorld::~PlanningWorld() = default;
 
-void PlanningWorld::Arm(ScenRealForce& unit, EstabForce& type)
-{
-    for (auto it = type.GetUnitEquipmentIterator(); !it.AtEnd(); it.Next())
-        unit.AddEquipmentHolding(ScenUnitEquipment(it.Current().GetEquipment(), it.Current().GetQuantity()));
-    unit.RecountHoldings();
-}
 
 CPodDatabase& PlanningWorld::Db() { return builder->Database(); }
 void PlanningWorld::AddObject(CPodPersistent* object) { Db().Add(object); }
@@ -197,7 +191,7 @@ ScenRealForce* PlanningWorld::Unit(EstabForce* type, ScenRealForce* superior, co
 {
     ScenRealForce* unit = superior ? scentest::AddUnitUnder(*superior, type, at)
                                    : scentest::AddTopUnit(*allies, type, at);
-    Arm(*unit, *type);
+    scentest::ArmFromEstab(*unit);
     unit->SetAmmoLevel(CPodFloat(1));
     // Full tanks: the fuel its vehicles hold, and the level that says so.
     unit->SetFuelQuantity(type->GetFuelQuantity());

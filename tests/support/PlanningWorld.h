@@ -93,8 +93,6 @@ public:
     // A unit of the type under the superior (Allied top when null) at the
     // point, with its establishment's equipment, full supplies, deployed.
     ScenRealForce* Unit(EstabForce* type, ScenRealForce* superior, const P& at);
-    // The unit holds the equipment its type lists.
-    static void Arm(ScenRealForce& unit, EstabForce& type);
     // A new group in the scenario of the unit and its subordinates on the map.
     ScenForceGroup* GroupOf(ScenRealForce* root);
     // A new group in the scenario: the first unit as root, the others hung
