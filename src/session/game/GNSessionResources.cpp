@@ -142,10 +142,10 @@ platform::ResourceModule Make()
     // The lobby: the players, the choice and the chat on the left, the options
     // in the middle, the host's addresses on the right.
     platform::DialogTemplate lobby = Dialog(1985, "Network Game Setup", {0, 0, 420, 295});
-    lobby.items.push_back(Item("STATIC", "Player 1", 1515, kChild | SS_LEFT, {7, 9, 90, 19}));
-    lobby.items.push_back(Item("BUTTON", "-", 1519, kChild | WS_TABSTOP | BS_PUSHBUTTON, {94, 7, 200, 21}));
-    lobby.items.push_back(Item("STATIC", "Player 2", 1550, kChild | SS_LEFT, {7, 27, 90, 37}));
-    lobby.items.push_back(Item("BUTTON", "-", 1522, kChild | WS_TABSTOP | BS_PUSHBUTTON, {94, 25, 200, 39}));
+    lobby.items.push_back(Item("STATIC", "Player 1", 1515, kChild | SS_LEFT, {7, 9, 66, 19}));
+    lobby.items.push_back(Item("BUTTON", "-", 1519, kChild | WS_TABSTOP | BS_PUSHBUTTON, {70, 7, 200, 21}));
+    lobby.items.push_back(Item("STATIC", "Player 2", 1550, kChild | SS_LEFT, {7, 27, 66, 37}));
+    lobby.items.push_back(Item("BUTTON", "-", 1522, kChild | WS_TABSTOP | BS_PUSHBUTTON, {70, 25, 200, 39}));
     lobby.items.push_back(
         Item("BUTTON", "Choose Scenario", 1518, kChild | WS_TABSTOP | BS_PUSHBUTTON, {7, 45, 101, 59}));
     lobby.items.push_back(
@@ -153,14 +153,14 @@ platform::ResourceModule Make()
     lobby.items.push_back(Item("STATIC", "Scenario:", 1563, kChild | SS_LEFT, {7, 67, 47, 77}));
     lobby.items.push_back(Item("EDIT", "", 1510, kField | ES_READONLY, {50, 65, 200, 77}));
     lobby.items.push_back(Item("EDIT", "", 1514, kField | ES_MULTILINE | ES_READONLY, {7, 81, 200, 150}));
-    lobby.items.push_back(Item("EDIT", "", 1524, kField | ES_MULTILINE | ES_READONLY, {7, 156, 200, 268}));
-    lobby.items.push_back(Item("STATIC", "Chat:", -1, kChild | SS_LEFT, {7, 276, 30, 286}));
-    lobby.items.push_back(Item("EDIT", "", 1526, kField, {32, 274, 200, 286}));
+    lobby.items.push_back(Item("EDIT", "", 1524, kField | ES_MULTILINE | ES_READONLY, {7, 156, 200, 250}));
+    lobby.items.push_back(Item("STATIC", "Chat:", -1, kChild | SS_LEFT, {7, 258, 30, 268}));
+    lobby.items.push_back(Item("EDIT", "", 1526, kField, {32, 256, 200, 268}));
     AddScenarioOptions(lobby, 20, -20);
-    lobby.items.push_back(Item("STATIC", "Waiting for an opponent...", 1590, kChild | SS_LEFT, {206, 215, 335, 265}));
+    lobby.items.push_back(Item("STATIC", "Waiting for an opponent...", 1590, kChild | SS_LEFT, {206, 214, 413, 250}));
     lobby.items.push_back(
-        Item("BUTTON", "Begin Game", 1532, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, {290, 272, 350, 288}));
-    lobby.items.push_back(Item("BUTTON", "Cancel", 2, kChild | WS_TABSTOP | BS_PUSHBUTTON, {356, 272, 413, 288}));
+        Item("BUTTON", "Begin Game", 1532, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, {290, 254, 350, 268}));
+    lobby.items.push_back(Item("BUTTON", "Cancel", 2, kChild | WS_TABSTOP | BS_PUSHBUTTON, {356, 254, 413, 268}));
     lobby.items.push_back(Item("STATIC", "Local IP addresses:", 1511, kChild | SS_LEFT, {341, 9, 413, 19}));
     lobby.items.push_back(Item("LISTBOX", "", 1552, kField, {341, 21, 413, 80}));
     lobby.items.push_back(

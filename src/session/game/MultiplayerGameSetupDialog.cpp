@@ -148,6 +148,11 @@ void MultiplayerGameSetupDialog::OnInitDialog()
         if (!m_eventWindow->Create(*window))
             m_eventWindow.reset();
     }
+    // Without a wake-up target the host's own log-on is handled before the
+    // lobby exists; the users the client knows are shown as if just logged on.
+    for (const auto& [id, user] : m_network.GetUserList().GetUsers())
+        if (user.state == GNUser::kLoggedIn)
+            ShowUserLoggedOn(id, user.settings.name);
     FillAddresses();
     SetGameStarting(false);
     RefreshReadiness();
