@@ -1,8 +1,9 @@
 // One player of a network game with nobody at the controls: host or joiner
 // through the session's real start, its dialogs answered as a player would
 // answer them (name, the host's address, the demo, the sides, a password,
-// "Begin Game"), then the game at the speed asked for, the state digest of
-// every finished minute written to a file, one line each.
+// "Begin Game"), then the game at the top speed with the player's orders at
+// set minutes, the state digest of every finished minute written to a file,
+// one line each.
 //
 //   session_peer host|join PORT NAME MINUTES DIGESTS [PASSWORD]
 //
@@ -39,6 +40,8 @@
 #include "platform/message.h"
 #include "platform/text.h"
 #include "scenario/model/ScenScenario.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "session/game/GNActions.h"
 #include "session/game/GNMultiPlayerNetwork.h"
 #include "session/game/GNNewSelectionDialog.h"
 #include "session/game/GNSessionResources.h"
@@ -266,7 +269,24 @@ int main(int argc, char** argv)
         return alerts.texts.size() > alertsAtStart || warnings.texts.size() > warningsAtStart ||
                !document->IsGameRunning();
     };
-    const bool played = PumpUntil([&] { return writer.minutes.load() >= minutes || halted(); }, 600);
+    // The player's orders at set minutes, each a change of its staff support:
+    // they travel through the host and are executed at the same minute's end
+    // on both machines, or the digests part.
+    std::vector<int> orders = hosting ? std::vector<int>{10, 70, 150} : std::vector<int>{30, 110, 200};
+    const bool played = PumpUntil(
+        [&] {
+            if (!orders.empty() && writer.minutes.load() >= orders.front()) {
+                orders.erase(orders.begin());
+                if (ScenHumanPlayer* player = document->GetHumanPlayer()) {
+                    GNChangeStaffSupportAction order;
+                    order.SetActingPlayer(player);
+                    order.staffSupport = player->GetStaffSupport() == 0 ? 1 : 0;
+                    session->SubmitAction(order);
+                }
+            }
+            return writer.minutes.load() >= minutes || halted();
+        },
+        600);
     if (halted()) {
         // What the halt said, or that the game just ended.
         std::string text = "the game ended";
@@ -280,6 +300,8 @@ int main(int argc, char** argv)
         session->Stop();
         return 3;
     }
+    if (ScenHumanPlayer* player = document->GetHumanPlayer())
+        std::cerr << "staff support at the end: " << player->GetStaffSupport() << '\n';
     // The host stays until the joiner has played its last minute and gone.
     if (played && hosting)
         if (auto* server = dynamic_cast<GNServer*>(session.get()))
