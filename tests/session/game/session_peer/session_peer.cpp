@@ -63,13 +63,14 @@ public:
         ScenScenario* scenario = document ? document->GetScenario() : nullptr;
         if (!scenario)
             return;
-        const std::string digest = scentest::ComputeStateDigest(*scenario).ToString();
+        const scentest::StateDigest digest = scentest::ComputeStateDigest(*scenario);
         std::lock_guard<std::mutex> lock(m_mutex);
-        // The host plays on into the minutes granted while the joiner ends.
+        // Either side may play on into the minutes granted while the other ends.
         if (minutes.load() >= m_limit)
             return;
-        m_out << digest << '\n';
+        m_out << digest.ToString() << '\n';
         m_out.flush();
+        lastClock = digest.clock;
         ++minutes;
     }
     void Line(const std::string& text)
@@ -79,6 +80,7 @@ public:
         m_out.flush();
     }
     std::atomic<int> minutes{0};
+    std::atomic<uint32_t> lastClock{0};
 
 private:
     std::mutex m_mutex;
@@ -287,7 +289,7 @@ int main(int argc, char** argv)
             return writer.minutes.load() >= minutes || halted();
         },
         600);
-    if (halted()) {
+    if (writer.minutes.load() < minutes && halted()) {
         // What the halt said, or that the game just ended.
         std::string text = "the game ended";
         if (alerts.texts.size() > alertsAtStart)
@@ -302,10 +304,15 @@ int main(int argc, char** argv)
     }
     if (ScenHumanPlayer* player = document->GetHumanPlayer())
         std::cerr << "staff support at the end: " << player->GetStaffSupport() << '\n';
-    // The host stays until the joiner has played its last minute and gone.
-    if (played && hosting)
+    // Neither side leaves before both have played the last minute: the host
+    // goes once the joiner has reported it, the joiner once the host has gone.
+    if (played && hosting) {
         if (auto* server = dynamic_cast<GNServer*>(session.get()))
-            PumpUntil([&] { return server->CountLoggedInUsers() <= 1; }, 60);
+            PumpUntil([&] { return server->GetStepControl().GetFirstUnconfirmed().GetMinutes() > writer.lastClock; },
+                      60);
+    } else if (played) {
+        PumpUntil([&] { return !session->IsConnected(); }, 60);
+    }
     session->SetGameActive(false);
     session->Stop();
     return played ? 0 : 4;
