@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "ai/intel/FPRouteOutput.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/intel/ScenSideIntel.h"
 #include "ai/plans/PlanDoctrine.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
@@ -14,6 +16,7 @@
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskAnalysis.h"
 #include "scenario/model/ScenTaskCodes.h"
@@ -21,10 +24,13 @@
 #include "simulation/ScenStrikeRequest.h"
 #include "support/PlanningWorld.h"
 #include "support/ScenarioBuilderPlans.h"
+#include "support/ScenarioBuilderSides.h"
 
 namespace attacktest {
 
 using P = ZRPoint<int32_t>;
+
+constexpr P kPatrol{1000, 400};
 
 // A doctrine to run the shared steps on, whose daylight schedule a test may
 // replace: the elapsed time is the work scaled by num / den, and the scenario
@@ -51,7 +57,10 @@ public:
 };
 
 struct AttackWorld {
-    explicit AttackWorld(planworld::PlanningWorld::Ground ground = planworld::PlanningWorld::Ground::kSample)
+    // ordered: the mission derives from the brigade's order to the battalion,
+    // else the battalion set it itself.
+    explicit AttackWorld(bool ordered = false,
+                         planworld::PlanningWorld::Ground ground = planworld::PlanningWorld::Ground::kSample)
         : w(ground), cache(nullptr)
     {
         battalion = w.battalions[0];
@@ -61,13 +70,38 @@ struct AttackWorld {
         setup.location = planworld::place::kObjective;
         setup.startMinute = w.Now().GetMinutes();
         setup.endMinute = w.Now().GetMinutes() + 1200;
+        if (ordered)
+            setup.boss = w.battalionTasks[0];
         plan = scentest::AddMissionPlan(*opPlan, setup);
         task = plan->GetMissionTask();
         battalion->SetCurrentTaskRef(task);
         cache = ScenTaskTargetAnalysis(task);
         cache.SetRadius(5000);
         cache.SetCells({GridLoc(planworld::place::kEnemyBattalion)});
+        // The Allied picture holds both enemy units, layers included.
+        for (ScenRealForce* enemy : {w.enemyBattalion, w.enemyArmour}) {
+            ScenIntelEnemyForce* contact = w.Show(enemy);
+            contact->SetLocation(enemy->GetLocation());
+            w.allies->GetIntel()->AddEnemyForce(contact);
+        }
+        // The mission's analysis is made now, so that the draws of its making
+        // fall outside what a test counts.
+        task->GetAnalysis();
         ZRRandom::SetSeed(4242);
+    }
+
+    // A weak Axis patrol on the west bank, a short way north of the
+    // battalion, the only target: attacked without fail by a probe of the
+    // battalion, and by any attack at the side.
+    ScenRealForce* Patrol(int16_t men = 40)
+    {
+        ScenRealForce* patrol = scentest::AddUnitUnder(*w.enemyBattalion, w.estab.axisInfantry, kPatrol);
+        ScenIntelEnemyForce* contact = w.Show(patrol);
+        contact->SetLocation(kPatrol);
+        contact->SetPersonnel(men);
+        w.allies->GetIntel()->AddEnemyForce(contact);
+        cache.SetCells({GridLoc(kPatrol)});
+        return patrol;
     }
 
     int Count(int classNumber) { return w.Db().CountObjects(classNumber); }
