@@ -119,6 +119,5 @@ PlanReorg* PlanReorg::GetInstance()
 
 int PlanMove::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
 int PlanSecure::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
-int PlanAssault::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
 int PlanDelay::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
 int PlanWithdraw::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
