@@ -120,7 +120,8 @@ TEST_F(PlanDoctrineTest, OneStatelessInstancePerClassThatPlansNothingYet)
             doctrine == PlanHold::GetInstance() || doctrine == PlanRest::GetInstance() ||
             doctrine == PlanFire::GetInstance() || doctrine == PlanBombard::GetInstance() ||
             doctrine == PlanOnCallSupport::GetInstance() || doctrine == PlanCrossRiverAssault::GetInstance() ||
-            doctrine == PlanDestroy::GetInstance())
+            doctrine == PlanDestroy::GetInstance() ||
+            doctrine == PlanAssault::GetInstance())
             continue;
         EXPECT_EQ(doctrine->MakePlan(w.mission, 0, 0, 0), 17) << code;
         EXPECT_EQ(doctrine->PlanMission(w.mission, 0, 0, 0), 17) << code;
