@@ -1,10 +1,13 @@
 // Mission planning on the 40 x 40 km generated map: a division's Defend in
 // place, with dug-in and low-fuel groups split off, the firebases of a corps
-// headquarters' twenty artillery battalions, a move's route across the map,
-// the groups of a division's move at one waypoint, a division's attack on
+// headquarters' twenty artillery battalions, a move's route across the map
+// the groups of a division's move at one waypoint, a brigade's crossing
+// plan at a river, the Move doctrine's plans of a battalion across the river
+// and of a division, a brigade's Delay mission, a division's attack on
 // targeted enemy and a brigade's independent approach groups.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "ai/intel/FPRouteOutput.h"
@@ -13,6 +16,7 @@
 #include "ai/plans/FirebasePlanning.h"
 #include "ai/plans/PlanForceGroupFunctions.h"
 #include "ai/plans/PlanForceGroupSplits.h"
+#include "ai/plans/PlanMoveCrossings.h"
 #include "ai/plans/PlanMoveSteps.h"
 #include "ai/plans/PlanDoctrines.h"
 #include "ai/scheduling/ScenMissionPlan.h"
@@ -20,6 +24,9 @@
 #include "estab/EstabForceTypes.h"
 #include "estab/ZRFormationType.h"
 #include "foundation/base/ZRRandom.h"
+#include "map/MapTerrainTable.h"
+#include "map/TerrainCodes.h"
+#include "scenario/model/ScenCrossingPoint.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
@@ -29,6 +36,7 @@
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/PlanningWorld.h"
+#include "support/ScenarioBuilderCrossings.h"
 #include "support/ScenarioBuilderPlans.h"
 #include "support/ScenarioBuilderSides.h"
 #include "support/ScriptedPlanDoctrine.h"
@@ -318,6 +326,186 @@ void BM_IndependentApproachGroupsOfABrigade(benchmark::State& state)
     state.counters["groups"] = double(groups);
 }
 BENCHMARK(BM_IndependentApproachGroupsOfABrigade)->Unit(benchmark::kMillisecond);
+// The four waypoints of a move south across the map's river (which runs near
+// y 20000), from the battalion's place at x 10000.
+std::vector<P> AcrossTheRiver(int32_t x)
+{
+    return {P(x, 17500), P(x + 1000, 19000), P(x + 2000, 23500), P(x + 2000, 26000)};
+}
+
+void ForgetPlan(ScenRealForce* unit, ScenMissionPlan* plan)
+{
+    unit->GetOpPlan()->RemoveMissionPlan(plan);
+    plan->Delete();
+}
+
+// A battalion of three companies and bridging engineers ordered over four
+// waypoints across the river: the Move doctrine's whole plan.
+void BM_MoveOfABattalionAcrossTheRiver(benchmark::State& state)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    const P at(10000, 15000);
+    ScenRealForce* battalion = w.Unit(w.types.battalionHQ, nullptr, at);
+    for (int c = 0; c < 3; ++c)
+        w.Unit(w.types.rifleCompany, battalion, at + P(150 * (c - 1), 150));
+    w.Unit(w.types.engineers, battalion, at + P(0, -200))->SetBridgeCount(1);
+    w.allies->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(battalion);
+    size_t tasks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScenMissionPlan* plan = MissionOf(w, battalion, kTaskMove, at);
+        plan->GetMissionTask()->LoadWaypoints(AcrossTheRiver(at.GetX()));
+        ZRRandom::SetSeed(7);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(PlanMove::GetInstance()->MakePlan(plan, 2, 0, 5));
+        state.PauseTiming();
+        tasks = plan->GetPlanTasks().size();
+        ForgetPlan(battalion, plan);
+        state.ResumeTiming();
+    }
+    state.counters["tasks"] = double(tasks);
+}
+BENCHMARK(BM_MoveOfABattalionAcrossTheRiver)->Unit(benchmark::kMillisecond);
+
+// The division of BM_ReachableGroupsOfADivision (150 units) ordered over four
+// waypoints: the Move doctrine's whole plan.
+void BM_MoveOfADivision(benchmark::State& state)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    const P centre(15000, 10000);
+    ScenRealForce* division = w.Unit(w.types.brigadeHQ, nullptr, centre);
+    for (int g = 0; g < 3; ++g) {
+        const P brigadeAt = centre + P(-4500, 3000 * (g - 1));
+        ScenRealForce* brigade = w.Unit(w.types.brigadeHQ, division, brigadeAt);
+        for (int b = 0; b < 4; ++b) {
+            const P at = brigadeAt + P(3000 * b, 0);
+            ScenRealForce* battalion = w.Unit(w.types.battalionHQ, brigade, at + P(0, 300));
+            for (int c = 0; c < 11; ++c)
+                w.Unit(w.types.rifleCompany, battalion, at + P(150 * (c % 4) - 225, 150 * (c / 4) + 450));
+        }
+    }
+    for (int a = 0; a < 2; ++a)
+        w.Unit(w.types.mediumBattery, division, centre + P(-3000, 600 * a));
+    w.allies->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(division);
+    const std::vector<P> waypoints{centre + P(3000, 1000), centre + P(6000, 2000), centre + P(9000, 2000),
+                                   centre + P(12000, 1000)};
+    size_t tasks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScenMissionPlan* plan = MissionOf(w, division, kTaskMove, centre);
+        plan->GetMissionTask()->LoadWaypoints(waypoints);
+        ZRRandom::SetSeed(7);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(PlanMove::GetInstance()->MakePlan(plan, 2, 0, 5));
+        state.PauseTiming();
+        tasks = plan->GetPlanTasks().size();
+        ForgetPlan(division, plan);
+        state.ResumeTiming();
+    }
+    state.counters["tasks"] = double(tasks);
+}
+BENCHMARK(BM_MoveOfADivision)->Unit(benchmark::kMillisecond);
+
+// A brigade of three battalions of three companies delaying towards a point
+// 12 km back: its route, the blocking and reserve positions and the
+// allocation that mans them.
+void BM_DelayMissionOfABrigade(benchmark::State& state)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    const P at(20000, 6000);
+    ScenRealForce* brigade = w.Unit(w.types.brigadeHQ, nullptr, at);
+    for (int b = 0; b < 3; ++b) {
+        ScenRealForce* battalion = w.Unit(w.types.battalionHQ, brigade, at + P(1500 * (b - 1), 300));
+        for (int c = 0; c < 3; ++c)
+            w.Unit(w.types.rifleCompany, battalion, at + P(1500 * (b - 1) + 150 * (c - 1), 450));
+    }
+    w.allies->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(brigade);
+    size_t tasks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScenMissionPlan* plan = MissionOf(w, brigade, kTaskDelay, at + P(0, 12000));
+        ZRRandom::SetSeed(7);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(PlanDelay::GetInstance()->MakePlan(plan, 2, 0, 5));
+        state.PauseTiming();
+        tasks = plan->GetPlanTasks().size();
+        ForgetPlan(brigade, plan);
+        state.ResumeTiming();
+    }
+    state.counters["tasks"] = double(tasks);
+}
+BENCHMARK(BM_DelayMissionOfABrigade)->Unit(benchmark::kMillisecond);
+
+// A brigade south of a river with two blown bridges plans its crossing to a
+// waypoint north of it: three battalions carry bridging engineers, five do
+// not. The bridgers build at the two bridges; the others feed in behind
+// them. The argument is how far south of the river the battalions stand; the
+// waypoint lies a kilometre farther north of it.
+void BM_CrossingPlanOfABrigade(benchmark::State& state)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    // A river two cells wide along y 20000, crossed only at two blown
+    // bridges, at x 16000 and 24000, each the nearest to one of the map's
+    // crossing points.
+    MapTerrainTable& table = *w.Root().GetTerrainTable();
+    scentest::AddCrossingPoints(w.Root());
+    for (CPodClassIterator<ScenCrossingPoint> it(w.Db()); !it.AtEnd(); it.Next())
+        it.Current()->SetKind(ScenCrossingPoint::kCrossingPoint);
+    const int32_t cell = table.GetCellSize();
+    for (int32_t y = 20000; y < 20000 + 2 * cell; y += cell)
+        for (int32_t x = cell / 2; x < 40000; x += cell) {
+            const int index = table.GetCellIndex(P(x, y));
+            table.SetCellCode(index, TerrainCode::kMajorRiver, 100);
+            if (std::abs(x - 16000) < cell || std::abs(x - 24000) < cell)
+                table.SetCellCode(index, TerrainCode::kCrossingPoint, 100);
+        }
+    table.DropMovementTables();
+
+    const int32_t off = int32_t(state.range(0));
+    const P waypoint(20000, 20000 + off + 1000);
+    ScenRealForce* brigade = w.Unit(w.types.brigadeHQ, nullptr, P(20000, 20000 - off - 1000));
+    ForceGroupVector groups;
+    const int32_t bridging[] = {15500, 16500, 23500};
+    const int32_t others[] = {14000, 18000, 20000, 22000, 25000};
+    auto battalionAt = [&](int32_t x, bool bridges) {
+        const P at(x, 20000 - off);
+        ScenRealForce* battalion = w.Unit(w.types.battalionHQ, brigade, at);
+        for (int c = 0; c < 3; ++c)
+            w.Unit(w.types.rifleCompany, battalion, at + P(150 * (c - 1), -150));
+        if (bridges)
+            w.Unit(w.types.engineers, battalion, at + P(0, 150))->SetBridgeCount(2);
+        groups.emplace_back(w.GroupOf(battalion));
+    };
+    for (int32_t x : bridging)
+        battalionAt(x, true);
+    for (int32_t x : others)
+        battalionAt(x, false);
+    w.allies->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(brigade);
+
+    size_t tasks = 0;
+    size_t crossings = 0;
+    int result = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScenMissionPlan* plan = MissionOf(w, brigade, kTaskMove, waypoint);
+        plan->GetMissionTask()->SetEndTime(w.Root().GetEndTime());
+        const size_t before = plan->GetPlanTasks().size();
+        ForceGroupVector list = groups;
+        state.ResumeTiming();
+        result = PlanCrossingGroups(list, nullptr, plan, waypoint);
+        state.PauseTiming();
+        tasks = plan->GetPlanTasks().size() - before;
+        crossings = plan->GetLinkedCrossings().size();
+        plan->ReleaseLinkedCrossings();
+        brigade->GetOpPlan()->RemoveMissionPlan(plan);
+        plan->Delete();
+        state.ResumeTiming();
+    }
+    state.counters["tasks"] = double(tasks);
+    state.counters["crossings"] = double(crossings);
+    state.counters["result"] = double(result);
+}
+BENCHMARK(BM_CrossingPlanOfABrigade)->Arg(1000)->Arg(3500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
