@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "SchedulingFixture.h"
@@ -19,6 +20,7 @@
 #include "estab/ZRFormationType.h"
 #include "scenario/formations/ScenForceFormation.h"
 #include "scenario/formations/ScenFormationSubGroup.h"
+#include "scenario/units/UnitActionHistory.h"
 #include "simulation/ScenChangeFacingEvent.h"
 #include "simulation/ScenChangeFormationEvent.h"
 #include "simulation/ScenEvent.h"
@@ -214,6 +216,79 @@ TEST_F(TaskStepTest, AFinishingTaskWithSomeForcesCommittedLeavesTheFreeOnesADefe
     // It holds until a minute before the platoon's next task.
     EXPECT_EQ(defend->GetEndTime(), ZRDateTime(kNow));
     EXPECT_FALSE(defend->GetForceGroup()->Contains(pl1));
+}
+
+// The headquarters' re-plans are recorded, not run.
+class RecordingScheduling : public ScenPlanScheduling {
+public:
+    using ScenPlanScheduling::ScenPlanScheduling;
+    int Replan(int refresh, int delayFlag, bool changedOnly) override
+    {
+        replans.push_back({refresh, delayFlag, int(changedOnly)});
+        return code;
+    }
+    std::vector<std::vector<int>> replans;
+    int code = 0;
+};
+
+class BringForwardStepTest : public TaskStepTest {
+protected:
+    void SetUp() override
+    {
+        TaskStepTest::SetUp();
+        auto recording = std::make_unique<RecordingScheduling>(hq);
+        scheduling = recording.get();
+        hq->SetPlanScheduling(std::move(recording));
+        // The company is through its advance; its reorganisation at the
+        // assembly point is half an hour off.
+        plan = Mission(kTaskAttack, ScenMissionPlan::kCurrent, nullptr, kNow - 60, kNow + 600);
+        plan->GetMissionTask()->SetStatus(kTaskCurrent);
+        Task(plan, kTaskMove, kPlanTaskAdvanceToFUP, kNow - 60, kNow - 5, {coyA}, kTaskCompleted);
+        reorg = Keep(Task(plan, kTaskDefend, kPlanTaskFUPReorg, kNow + 31, kNow + 60, {coyA}));
+    }
+
+    ScenTask* Own(uint32_t end)
+    {
+        ScenTask* task = Keep(Task(plan, kTaskDefend, kPlanTaskUnspecified, kNow - 10, end, {hq}, kTaskCurrent));
+        hq->SetCurrentTaskRef(task);
+        return task;
+    }
+
+    RecordingScheduling* scheduling = nullptr;
+    ScenMissionPlan* plan = nullptr;
+    ScenTask* reorg = nullptr;
+};
+
+TEST_F(BringForwardStepTest, TheStepBringsTheAttackForwardAndReplansWithTheRefresh)
+{
+    ScenTask* task = Own(kNow + 300);
+    scheduling->code = 4;
+    EXPECT_EQ(Hq().StepTask(task, true), 4) << "the re-plan's code";
+    EXPECT_EQ(reorg->GetStartTime(), ZRDateTime(kNow + 1));
+    EXPECT_EQ(task->GetEndTime(), ZRDateTime(kNow + 270));
+    EXPECT_EQ(task->GetStatus(), kTaskCurrent);
+    EXPECT_EQ(scheduling->replans, (std::vector<std::vector<int>>{{1, 0, 0}}));
+    EXPECT_EQ(hq->GetSOPTimes()->GetLastActionedTime(26), ZRDateTime(kNow));
+    const UnitActionHistory* history = hq->GetActionHistory();
+    ASSERT_FALSE(history->IsEmpty());
+    const UnitAction* last = nullptr;
+    for (auto it = history->Begin(); it != history->End(); ++it)
+        last = &*it;
+    EXPECT_EQ(last->GetTime(), ZRDateTime(kNow));
+    EXPECT_EQ(last->GetActionCode(), UnitActionHistory::GetProcedureActionCode(26));
+}
+
+TEST_F(BringForwardStepTest, AnOwnTaskThatTheGainEndsNowIsFinishedAndTheUnitMovesOn)
+{
+    ScenTask* task = Own(kNow + 30);
+    Hq().StepTask(task, true);
+    // The shift of 30 minutes ends it now.
+    EXPECT_EQ(task->GetStatus(), kTaskCompleted);
+    EXPECT_EQ(task->GetEndTime(), ZRDateTime(kNow));
+    // Moving on re-plans as it needs; the step's own re-plan with the
+    // refresh is not made.
+    for (const auto& replan : scheduling->replans)
+        EXPECT_NE(replan, (std::vector<int>{1, 0, 0}));
 }
 
 // --- the completion test
