@@ -258,17 +258,17 @@ TEST_F(DemoHeadlessRun, GamesResumedFromTheSaveAtMinute120AgreeEveryMinute)
 } // namespace
 
 // The enemy companies facing the bridge are given nothing by the run: each
-// plans for itself until its side's orders come down the chain of command, so
-// from the opening on it carries out a task of a mission plan of its own, and
-// it digs in where that task puts it. The anti-tank company's Defend places it
-// in the line some 600 m from where it starts, so it leaves its dug-in start,
-// walks there and digs in anew, which the ground there lets it finish only in
-// the third hour.
+// plans for itself until its side's orders come down the chain of command.
+// The division's Defend brings their regiment, away from its line, on an
+// approach march there, whose Move puts each company on the road to its place
+// in the regiment's formation; re-planned on the way, and held up under fire,
+// the last of them reach the line in the eleventh hour. Each then carries out
+// a Defend of a mission plan of its own and digs in where that task puts it.
 TEST(DemoDefenders, EachHoldsInAPlanOfItsOwnAndDigsIn)
 {
     HeadlessDemo demo(HALBERD_PROGRAM_DIR, kSeed);
     ASSERT_EQ(demo.defenders.size(), 4u);
-    demo.Run(160);
+    demo.Run(720);
     for (const CPtr<ScenRealForce>& unit : demo.defenders) {
         SCOPED_TRACE(unit->GetName());
         const ScenTask* task = unit->GetCurrentTask();

@@ -34,6 +34,8 @@ public:
     // the time it takes; a move that would end late is timed again at Max
     // rate, then on the Quickest route. 0 and an empty route without one.
     ZRDuration ComputeMoveRoute(ScenMissionPlan* plan, FPRouteOutput& route, ScenTask* task, ScenForceGroup* group);
+    // Criterion 12 (able to move) preferred.
+    void SetAllocationCriteria(ScenFTTAllocationRequirement& requirement) override;
 
 private:
     // Formation moves ask their boss tasks in turn; depth counts the plans.
@@ -139,7 +141,24 @@ public:
 class PlanDelay : public PlanDoctrine {
 public:
     static PlanDelay* GetInstance();
+    // 24 without a fit line unit; one held position for a force with a single
+    // steady line unit or within reach on a short or friendly way, otherwise
+    // two blocking positions and a reserve (11 when a block stays unmanned).
     int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) override;
+    // The base's, but index 3 weighs nothing and 2 and 5 up to 1.15 times.
+    void SetValueWeights(PlanValueWeights& weights, CPodFloat scale, int32_t unused) override;
+    // Line units preferred; criteria 25 and 24 added when not already on.
+    void SetAllocationCriteria(ScenFTTAllocationRequirement& requirement) override;
+
+    // The one position the core group holds, with the objective's route from it.
+    int PlanSingleDelayPosition(ScenMissionPlan* plan, int mode, int flag, int value, bool reach);
+    // Two blocking positions one bound apart and a reserve behind the second,
+    // manned by an allocation of the main group.
+    int PlanDelayPositions(ScenMissionPlan* plan);
+    ScenTask* CreateBlockingTask(ScenMissionPlan* plan, const ZRPoint<int32_t>& position);
+    ScenTask* CreateReserveTask(ScenMissionPlan* plan, const ZRPoint<int32_t>& position);
+    // The main group shared between the tasks; leftovers defend on their own.
+    void AllocateDelayForces(ScenMissionPlan* plan, const std::vector<ScenTask*>& tasks);
 
     // The length of one bound from the start towards the destination, in map
     // units: longer far from it, against a stronger enemy and in open ground.
@@ -160,12 +179,27 @@ public:
     // The plan subject holds at the positions.
     int HoldAtPositions(ScenMissionPlan* plan, int mode, int flag, int value,
                         const std::vector<ZRPoint<int32_t>>& positions);
+
+private:
+    ScenTask* CreateDelayPositionTask(ScenMissionPlan* plan, const ZRPoint<int32_t>& position, int planTaskType,
+                                      CPodFloat priority);
 };
 
 class PlanWithdraw : public PlanDoctrine {
 public:
     static PlanWithdraw* GetInstance();
+    // A rearguard Delay along the way when the force can spare one, then the
+    // mission as a Defend of the main body at its waypoints.
     int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) override;
+    void GetFormationWeights(ScenTask* task, CPodFloat (&weights)[5]) override;
+    // Line units preferred; criteria 25 and 24 added when not already on.
+    void SetAllocationCriteria(ScenFTTAllocationRequirement& requirement) override;
+    // The rearguard Delay on the plan's obsolete list, from where the unit
+    // stands (or along the objective's waypoints) to the mission's place.
+    ScenTask* CreateRearguardTask(ScenMissionPlan* plan);
+    // The core group shared between the mission and the rearguard by a
+    // forces-to-tasks allocation.
+    void AllocateWithdrawalForces(ScenMissionPlan* plan);
 };
 
 class PlanExit : public PlanDoctrine {
