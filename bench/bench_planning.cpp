@@ -1,15 +1,18 @@
 // Mission planning on the 40 x 40 km generated map: a division's Defend in
 // place, with dug-in and low-fuel groups split off, the firebases of a corps
-// headquarters' twenty artillery battalions, a move's route across the map
-// the groups of a division's move at one waypoint, a brigade's crossing
-// plan at a river, the Move doctrine's plans of a battalion across the river
-// and of a division, and a brigade's Delay mission.
+// headquarters' twenty artillery battalions, a move's route across the map,
+// the groups of a division's move at one waypoint, a brigade's crossing plan
+// at a river, the Move doctrine's plans of a battalion across the river and
+// of a division, a brigade's Delay mission, and a brigade's Secure mission
+// screening the enemy around it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <vector>
 
 #include "ai/intel/FPRouteOutput.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/intel/ScenSideIntel.h"
 #include "ai/plans/FirebasePlanning.h"
 #include "ai/plans/PlanForceGroupFunctions.h"
 #include "ai/plans/PlanForceGroupSplits.h"
@@ -18,6 +21,7 @@
 #include "ai/plans/PlanDoctrines.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
+#include "estab/EstabForce.h"
 #include "estab/EstabForceTypes.h"
 #include "estab/ZRFormationType.h"
 #include "foundation/base/ZRRandom.h"
@@ -34,6 +38,7 @@
 #include "support/PlanningWorld.h"
 #include "support/ScenarioBuilderCrossings.h"
 #include "support/ScenarioBuilderPlans.h"
+#include "support/ScenarioBuilderSides.h"
 
 namespace {
 
@@ -397,6 +402,40 @@ void BM_CrossingPlanOfABrigade(benchmark::State& state)
     state.counters["result"] = double(result);
 }
 BENCHMARK(BM_CrossingPlanOfABrigade)->Arg(1000)->Arg(3500)->Unit(benchmark::kMillisecond);
+// The fixture's brigade secures its own place with twenty Axis companies
+// seen in cells of their own 3 to 11 km east and north-east of it: the
+// targets and their approach routes, the groups, the allocation of the
+// brigade to the objective and the screens, and the screens' positions.
+void BM_SecureMissionOfABrigade(benchmark::State& state)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    w.estab.axisInfantry->SetSpeed(0, CPodFloat(6));
+    ScenSideIntel* intel = w.allies->GetIntel();
+    const int32_t cell = GridLoc::GetCellSize();
+    for (int i = 0; i < 20; ++i) {
+        // Lattice cells of the enemy-block collection, too far apart to merge.
+        const P at{(12 + 6 * (i % 5)) * cell + cell / 2, (2 + 6 * (i / 5)) * cell + cell / 2};
+        ScenRealForce* enemy = scentest::AddTopUnit(*w.axis, w.estab.axisInfantry, at);
+        ScenIntelEnemyForce* contact = w.Show(enemy);
+        contact->SetLocation(at);
+        intel->AddEnemyForce(contact);
+    }
+    size_t screens = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScenMissionPlan* plan = MissionOf(w, w.brigade, kTaskSecure, planworld::place::kBrigadeHQ);
+        ZRRandom::SetSeed(7);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(PlanSecure::GetInstance()->MakePlan(plan, 2, 0, 5));
+        state.PauseTiming();
+        screens = size_t(plan->GetDiscardCount());
+        w.brigade->GetOpPlan()->RemoveMissionPlan(plan);
+        plan->Delete();
+        state.ResumeTiming();
+    }
+    state.counters["screens"] = double(screens);
+}
+BENCHMARK(BM_SecureMissionOfABrigade)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

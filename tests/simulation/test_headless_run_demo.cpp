@@ -117,12 +117,16 @@ protected:
         for (size_t i = 0; i < demo.column.size(); ++i) {
             const ScenRealForce& unit = *demo.column[i];
             r.columnAtObjective.push_back(unit.GetLocation().IsWithin(demo.destinations[i], 100));
-            // A unit whose march the exposure check ended holds where it stood.
+            // A unit whose march the exposure check ended holds where it stood,
+            // and so does one that its reassessment halted to rest, reorganise,
+            // refuel or bunker down.
             const bool tooRisky = i < demo.columnMoveTooRisky.size() && demo.columnMoveTooRisky[i];
+            const bool halted = unit.GetReactionStatus() != ScenRealForce::kReactionNone;
             r.columnMoveTooRisky.push_back(tooRisky);
-            r.columnHolding.push_back(r.columnAtObjective.back() ||
-                                      (unit.GetLocation().IsWithin(unit.GetStoredPoint(), 100) &&
-                                       (tooRisky || unit.GetLocation().IsWithin(demo.destinations[i], 500))));
+            r.columnHolding.push_back(
+                r.columnAtObjective.back() ||
+                (unit.GetLocation().IsWithin(unit.GetStoredPoint(), 100) &&
+                 (tooRisky || halted || unit.GetLocation().IsWithin(demo.destinations[i], 500))));
         }
         r.diggerDeployment = demo.digger->GetDeployment();
         r.strikeScheduled = demo.strikeScheduled;
@@ -194,8 +198,9 @@ TEST_F(DemoHeadlessRun, TwoDaysArePlayedWithEveryPartOfTheBattle)
 }
 
 // Nothing piles up: after a round a unit waits for at most one delivery, and
-// has at most one convoy on the road (last round's, maybe still out when the
-// next round asks again), so no round leaves more waiting requests than units.
+// has at most one convoy of the rounds on the road (last round's, maybe still
+// out when the next round asks again), so no round leaves more waiting
+// requests than units.
 TEST_F(DemoHeadlessRun, NoSupplyRoundLeavesMoreOpenRequestsThanUnits)
 {
     const RunRecord& r = *record;
@@ -206,6 +211,9 @@ TEST_F(DemoHeadlessRun, NoSupplyRoundLeavesMoreOpenRequestsThanUnits)
         EXPECT_LE(tally.waiting, r.units);
         EXPECT_LE(tally.mostWaitingForOneUnit, 1);
         EXPECT_LE(tally.mostOnTheRoadForOneUnit, 1);
+        // A unit short of supplies at its reassessment asks for an emergency
+        // convoy while an earlier one may still be on its way back.
+        EXPECT_LE(tally.mostEmergencyOnTheRoadForOneUnit, 2);
         EXPECT_LE(r.openRequestsAfterRounds[round], 2 * r.units);
     }
 }

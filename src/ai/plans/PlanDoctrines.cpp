@@ -117,5 +117,4 @@ PlanReorg* PlanReorg::GetInstance()
     return &instance;
 }
 
-int PlanSecure::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
 int PlanAssault::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }

@@ -185,8 +185,8 @@ TEST(MoveOrder, ABattalionOrderedAcrossTheRiverMovesItsCompaniesAsOneGroup)
 
 // A battalion ordered along the near bank: at the order's time each company
 // takes up a Move of a plan of its own to its place in the battalion's column
-// at the waypoint.
-TEST(MoveOrder, OnTheNearBankTheCompaniesTakeUpTheirMovesToTheWaypointAtTheOrdersTime)
+// at the waypoint, and the column marches there.
+TEST(MoveOrder, OnTheNearBankTheCompaniesTakeUpTheirMovesToTheWaypointAtTheOrdersTimeAndMarchThere)
 {
     constexpr P kWaypoint{600, 2600};
     constexpr int32_t kPlaceRadius = 400;
@@ -207,7 +207,10 @@ TEST(MoveOrder, OnTheNearBankTheCompaniesTakeUpTheirMovesToTheWaypointAtTheOrder
     driver.Start();
     const std::vector<ScenRealForce*>& companies = w.companies[0];
     std::vector<int> moving(companies.size(), -1);
-    for (int minute = 0; minute < 120 && driver.RunMinute(); ++minute)
+    std::vector<int32_t> startDistance;
+    for (ScenRealForce* company : companies)
+        startDistance.push_back(company->GetLocation().DistanceTo(kWaypoint));
+    for (int minute = 0; minute < 400 && driver.RunMinute(); ++minute)
         for (size_t i = 0; i < companies.size(); ++i) {
             const ScenTask* task = companies[i]->GetCurrentTask();
             if (moving[i] < 0 && task && task->GetType() == kTaskMove &&
@@ -221,6 +224,8 @@ TEST(MoveOrder, OnTheNearBankTheCompaniesTakeUpTheirMovesToTheWaypointAtTheOrder
         SCOPED_TRACE(i);
         EXPECT_GE(moving[i], 29);
         EXPECT_LE(moving[i], 31);
+        // The column's head leads off, so the whole column closes on the waypoint.
+        EXPECT_LT(companies[i]->GetLocation().DistanceTo(kWaypoint), 2 * kPlaceRadius) << startDistance[i];
     }
 }
 
