@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -27,6 +28,7 @@
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/model/SideEndGameSummary.h"
 #include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenResupplyRequest.h"
 #include "support/GameOpening.h"
 #include "support/ScenarioBuilderPlans.h"
 #include "support/StateDigest.h"
@@ -170,6 +172,12 @@ struct RunRecord {
     std::vector<std::string> idleAfterHourOne;
     int longestWithoutTask = 0;
     std::map<std::string, SideTally> chainAtHour12;
+    // Running side tasks for which the side's root holds no mission plan at
+    // hour 12, and each side's count of those it holds one for.
+    std::vector<std::string> sideTasksUnplanned;
+    std::map<std::string, int> sideTasksPlanned;
+    // The sides whose bases have delivered supplies.
+    std::set<std::string> delivering;
     bool alliedAttackWithHHour = false;
     bool alliedAssault = false;
     bool germanDefend = false;
@@ -223,6 +231,16 @@ protected:
                     r.alliedAssault = true;
             }
         if (minute % 60 == 0)
+            for (CPodClassIterator<ScenResupplyRequest> it(database); !it.AtEnd(); it.Next()) {
+                const ScenResupplyRequest* request = it.Current();
+                const int status = request ? request->GetStatus() : -1;
+                const ScenRealForce* base = request ? request->GetSupplyingUnit() : nullptr;
+                if (base && base->GetSide() &&
+                    (status == ScenResupplyRequest::kArrivedWaiting || status == ScenResupplyRequest::kArrivedReturning ||
+                     status == ScenResupplyRequest::kReturned))
+                    r.delivering.insert(base->GetSide()->GetName());
+            }
+        if (minute % 60 == 0)
             for (const std::string& line : scentest::FindBrokenPlanLinks(database))
                 if (r.brokenLinks.size() < 20)
                     r.brokenLinks.push_back(std::to_string(minute) + " " + line);
@@ -235,6 +253,21 @@ protected:
             const ScenRealForce* root = side ? side->GetOnMapRootForce() : nullptr;
             if (!root)
                 continue;
+            const ZRDateTime now = game.Root().GetCurrentTime();
+            const ScenOpPlan* opPlan = root->GetOpPlan();
+            for (const CPodIDPtr<ScenTask>& task : side->GetTaskList()) {
+                const ScenTask* sideTask = task.Get();
+                if (!sideTask || sideTask->GetStatus() != kTaskCurrent || now < sideTask->GetStartTime() ||
+                    !(now < sideTask->GetEndTime()))
+                    continue;
+                if (opPlan && opPlan->FindByBossTask(sideTask))
+                    ++r.sideTasksPlanned[side->GetName()];
+                else
+                    r.sideTasksUnplanned.push_back(
+                        std::string(side->GetName()) + " task " + std::to_string(sideTask->GetObjectID()) + " of type " +
+                        std::to_string(sideTask->GetType()) + " for " +
+                        (sideTask->GetForce() ? sideTask->GetForce()->GetName() : "no unit"));
+            }
             SideTally& tally = r.chainAtHour12[side->GetName()];
             for (CPodClassIterator<ScenRealForce> it(game.Database()); !it.AtEnd(); it.Next()) {
                 const ScenRealForce* unit = it.Current();
@@ -338,6 +371,13 @@ TEST_F(ComputerGame, BothSidesPlanFromTheirSideTasksDownTheChainOfCommand)
                     side.c_str(), tally.fromChain, tally.below);
         EXPECT_GT(2 * tally.fromChain, tally.below) << side;
     }
+    // The choice among missions may drop a competing side task; those the root
+    // holds no plan for are printed.
+    for (const std::string& task : r.sideTasksUnplanned)
+        std::printf("no mission plan at hour 12: %s\n", task.c_str());
+    for (const auto& [side, tally] : r.chainAtHour12)
+        EXPECT_GT(r.sideTasksPlanned.count(side) ? r.sideTasksPlanned.at(side) : 0, 0) << side;
+    EXPECT_EQ(r.delivering.size(), 2u);
     EXPECT_TRUE(r.alliedAttackWithHHour);
     EXPECT_TRUE(r.alliedAssault);
     EXPECT_TRUE(r.germanDefend);
