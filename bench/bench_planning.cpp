@@ -1,15 +1,18 @@
 // Mission planning on the 40 x 40 km generated map: a division's Defend in
 // place, with dug-in and low-fuel groups split off, the firebases of a corps
 // headquarters' twenty artillery battalions, a move's route across the map
-// and the groups of a division's move at one waypoint.
+// the groups of a division's move at one waypoint and a brigade's crossing
+// plan at a river.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "ai/intel/FPRouteOutput.h"
 #include "ai/plans/FirebasePlanning.h"
 #include "ai/plans/PlanForceGroupFunctions.h"
 #include "ai/plans/PlanForceGroupSplits.h"
+#include "ai/plans/PlanMoveCrossings.h"
 #include "ai/plans/PlanMoveSteps.h"
 #include "ai/plans/PlanDoctrines.h"
 #include "ai/scheduling/ScenMissionPlan.h"
@@ -17,6 +20,9 @@
 #include "estab/EstabForceTypes.h"
 #include "estab/ZRFormationType.h"
 #include "foundation/base/ZRRandom.h"
+#include "map/MapTerrainTable.h"
+#include "map/TerrainCodes.h"
+#include "scenario/model/ScenCrossingPoint.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
@@ -25,6 +31,7 @@
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/PlanningWorld.h"
+#include "support/ScenarioBuilderCrossings.h"
 #include "support/ScenarioBuilderPlans.h"
 
 namespace {
@@ -208,6 +215,77 @@ void BM_ReachableGroupsOfADivision(benchmark::State& state)
     state.counters["tasks"] = double(tasks);
 }
 BENCHMARK(BM_ReachableGroupsOfADivision)->Unit(benchmark::kMillisecond);
+
+// A brigade south of a river with two blown bridges plans its crossing to a
+// waypoint north of it: three battalions carry bridging engineers, five do
+// not. The bridgers build at the two bridges; the others feed in behind
+// them. The argument is how far south of the river the battalions stand; the
+// waypoint lies a kilometre farther north of it.
+void BM_CrossingPlanOfABrigade(benchmark::State& state)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    // A river two cells wide along y 20000, crossed only at two blown
+    // bridges, at x 16000 and 24000, each the nearest to one of the map's
+    // crossing points.
+    MapTerrainTable& table = *w.Root().GetTerrainTable();
+    scentest::AddCrossingPoints(w.Root());
+    for (CPodClassIterator<ScenCrossingPoint> it(w.Db()); !it.AtEnd(); it.Next())
+        it.Current()->SetKind(ScenCrossingPoint::kCrossingPoint);
+    const int32_t cell = table.GetCellSize();
+    for (int32_t y = 20000; y < 20000 + 2 * cell; y += cell)
+        for (int32_t x = cell / 2; x < 40000; x += cell) {
+            const int index = table.GetCellIndex(P(x, y));
+            table.SetCellCode(index, TerrainCode::kMajorRiver, 100);
+            if (std::abs(x - 16000) < cell || std::abs(x - 24000) < cell)
+                table.SetCellCode(index, TerrainCode::kCrossingPoint, 100);
+        }
+    table.DropMovementTables();
+
+    const int32_t off = int32_t(state.range(0));
+    const P waypoint(20000, 20000 + off + 1000);
+    ScenRealForce* brigade = w.Unit(w.types.brigadeHQ, nullptr, P(20000, 20000 - off - 1000));
+    ForceGroupVector groups;
+    const int32_t bridging[] = {15500, 16500, 23500};
+    const int32_t others[] = {14000, 18000, 20000, 22000, 25000};
+    auto battalionAt = [&](int32_t x, bool bridges) {
+        const P at(x, 20000 - off);
+        ScenRealForce* battalion = w.Unit(w.types.battalionHQ, brigade, at);
+        for (int c = 0; c < 3; ++c)
+            w.Unit(w.types.rifleCompany, battalion, at + P(150 * (c - 1), -150));
+        if (bridges)
+            w.Unit(w.types.engineers, battalion, at + P(0, 150))->SetBridgeCount(2);
+        groups.emplace_back(w.GroupOf(battalion));
+    };
+    for (int32_t x : bridging)
+        battalionAt(x, true);
+    for (int32_t x : others)
+        battalionAt(x, false);
+    w.allies->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(brigade);
+
+    size_t tasks = 0;
+    size_t crossings = 0;
+    int result = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScenMissionPlan* plan = MissionOf(w, brigade, kTaskMove, waypoint);
+        plan->GetMissionTask()->SetEndTime(w.Root().GetEndTime());
+        const size_t before = plan->GetPlanTasks().size();
+        ForceGroupVector list = groups;
+        state.ResumeTiming();
+        result = PlanCrossingGroups(list, nullptr, plan, waypoint);
+        state.PauseTiming();
+        tasks = plan->GetPlanTasks().size() - before;
+        crossings = plan->GetLinkedCrossings().size();
+        plan->ReleaseLinkedCrossings();
+        brigade->GetOpPlan()->RemoveMissionPlan(plan);
+        plan->Delete();
+        state.ResumeTiming();
+    }
+    state.counters["tasks"] = double(tasks);
+    state.counters["crossings"] = double(crossings);
+    state.counters["result"] = double(result);
+}
+BENCHMARK(BM_CrossingPlanOfABrigade)->Arg(1000)->Arg(3500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -83,12 +83,6 @@ void SortByConnection(ForceGroupVector& groups, const Point& point, MapMovementT
         StableMergeSort(groups, CompareGroupsByConnectionAndDistance{point, grid, plan});
 }
 
-bool IsFit(ScenForceGroup& group)
-{
-    const ForceGroupValues* values = group.GetValues();
-    return values && std::min(values->lineNotRoutingCount, values->lineFuelledCount) > 0;
-}
-
 // Going up from the boss task through tasks with more than one waypoint, one
 // of them is a player's.
 bool IsPlayerMultiWaypointChain(const ScenMissionPlan& plan)
@@ -104,6 +98,12 @@ bool IsPlayerMultiWaypointChain(const ScenMissionPlan& plan)
 }
 
 } // namespace
+
+bool IsFit(ScenForceGroup& group)
+{
+    const ForceGroupValues* values = group.GetValues();
+    return values && std::min(values->lineNotRoutingCount, values->lineFuelledCount) > 0;
+}
 
 int32_t GetReasonableRange(const ForceGroupValues& values, bool fullSpacing, int formationType)
 {

@@ -62,6 +62,9 @@ int FitPlanToMissionTime(ScenMissionPlan* plan);
 
 // ---- groups at a waypoint
 
+// The group has a line unit that is neither routing nor out of fuel.
+bool IsFit(ScenForceGroup& group);
+
 // The distance within which the split keeps units together: the larger of
 // half the formation's frontage and its depth (halved but in Road Column),
 // between 10 and 20 mean cell steps (20 and 40 when motorised).

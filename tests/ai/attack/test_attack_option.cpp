@@ -3,6 +3,8 @@
 
 #include "support/ScriptedPlanDoctrine.h"
 
+#include "ai/plans/PlanDoctrines.h"
+
 #include "AttackFixture.h"
 #include "ai/intel/ScenFTTAllocationRequirement.h"
 #include "scenario/model/ScenSiteCandidates.h"
@@ -141,6 +143,25 @@ TEST_F(AttackLinks, MinimumDurationIsReorganisationOrdersDelayAndAQuarterHour)
     // A scripted Reorg doctrine keeps the base's one-minute reorganisation.
     scentest::ScriptedPlanDoctrine reorg(kTaskReorg);
     EXPECT_EQ(PlanAttack::GetMinimumAttackDuration(plan), ZRDuration(1) + delay + ZRDuration(15));
+}
+
+TEST_F(AttackLinks, MinimumDurationTakesTheReorgDoctrinesTimeAtTheMoveRatesLevel)
+{
+    ScenMissionPlan* plan = OwnAttack();
+    ScenTask* mission = plan->GetMissionTask();
+    // At Max rate the reorganisation is planned at level 1, else at level 2.
+    ZRDuration reorganisation[2];
+    for (int rate : {kMoveRateMax, kMoveRateNormal}) {
+        mission->SetMoveRate(rate);
+        const ZRDuration delay = mission->EstimateLeadTime(mission->GetStartAtTime(), rate == kMoveRateMax ? 3 : 2,
+                                                           ZRDateTime(0), mission);
+        bool flag = false;
+        reorganisation[rate] = PlanReorg::GetInstance()->GetTaskDuration(
+            flag, mission, 2, rate == kMoveRateMax ? 1 : 2, kPlanTaskUnspecified, nullptr, nullptr);
+        EXPECT_GT(reorganisation[rate].GetMinutes(), 1u) << rate;
+        EXPECT_EQ(PlanAttack::GetMinimumAttackDuration(plan), reorganisation[rate] + delay + ZRDuration(15)) << rate;
+    }
+    EXPECT_LT(reorganisation[kMoveRateMax], reorganisation[kMoveRateNormal]);
 }
 
 TEST(AttackOptionOrder, ViableFirstByScoreWithTiesInVectorOrder)
