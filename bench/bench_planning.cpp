@@ -1,14 +1,18 @@
 // Mission planning on the 40 x 40 km generated map: a division's Defend in
 // place, with dug-in and low-fuel groups split off, the firebases of a corps
-// headquarters' twenty artillery battalions, a move's route across the map
-// the groups of a division's move at one waypoint and a brigade's crossing
-// plan at a river.
+// headquarters' twenty artillery battalions, a move's route across the map,
+// the groups of a division's move at one waypoint, a brigade's crossing plan
+// at a river, the Move doctrine's plans of a battalion across the river and
+// of a division, a brigade's Delay mission, and a brigade's Secure mission
+// screening the enemy around it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <vector>
 
 #include "ai/intel/FPRouteOutput.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/intel/ScenSideIntel.h"
 #include "ai/plans/FirebasePlanning.h"
 #include "ai/plans/PlanForceGroupFunctions.h"
 #include "ai/plans/PlanForceGroupSplits.h"
@@ -17,6 +21,7 @@
 #include "ai/plans/PlanDoctrines.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
+#include "estab/EstabForce.h"
 #include "estab/EstabForceTypes.h"
 #include "estab/ZRFormationType.h"
 #include "foundation/base/ZRRandom.h"
@@ -33,6 +38,7 @@
 #include "support/PlanningWorld.h"
 #include "support/ScenarioBuilderCrossings.h"
 #include "support/ScenarioBuilderPlans.h"
+#include "support/ScenarioBuilderSides.h"
 
 namespace {
 
@@ -216,6 +222,116 @@ void BM_ReachableGroupsOfADivision(benchmark::State& state)
 }
 BENCHMARK(BM_ReachableGroupsOfADivision)->Unit(benchmark::kMillisecond);
 
+// The four waypoints of a move south across the map's river (which runs near
+// y 20000), from the battalion's place at x 10000.
+std::vector<P> AcrossTheRiver(int32_t x)
+{
+    return {P(x, 17500), P(x + 1000, 19000), P(x + 2000, 23500), P(x + 2000, 26000)};
+}
+
+void ForgetPlan(ScenRealForce* unit, ScenMissionPlan* plan)
+{
+    unit->GetOpPlan()->RemoveMissionPlan(plan);
+    plan->Delete();
+}
+
+// A battalion of three companies and bridging engineers ordered over four
+// waypoints across the river: the Move doctrine's whole plan.
+void BM_MoveOfABattalionAcrossTheRiver(benchmark::State& state)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    const P at(10000, 15000);
+    ScenRealForce* battalion = w.Unit(w.types.battalionHQ, nullptr, at);
+    for (int c = 0; c < 3; ++c)
+        w.Unit(w.types.rifleCompany, battalion, at + P(150 * (c - 1), 150));
+    w.Unit(w.types.engineers, battalion, at + P(0, -200))->SetBridgeCount(1);
+    w.allies->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(battalion);
+    size_t tasks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScenMissionPlan* plan = MissionOf(w, battalion, kTaskMove, at);
+        plan->GetMissionTask()->LoadWaypoints(AcrossTheRiver(at.GetX()));
+        ZRRandom::SetSeed(7);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(PlanMove::GetInstance()->MakePlan(plan, 2, 0, 5));
+        state.PauseTiming();
+        tasks = plan->GetPlanTasks().size();
+        ForgetPlan(battalion, plan);
+        state.ResumeTiming();
+    }
+    state.counters["tasks"] = double(tasks);
+}
+BENCHMARK(BM_MoveOfABattalionAcrossTheRiver)->Unit(benchmark::kMillisecond);
+
+// The division of BM_ReachableGroupsOfADivision (150 units) ordered over four
+// waypoints: the Move doctrine's whole plan.
+void BM_MoveOfADivision(benchmark::State& state)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    const P centre(15000, 10000);
+    ScenRealForce* division = w.Unit(w.types.brigadeHQ, nullptr, centre);
+    for (int g = 0; g < 3; ++g) {
+        const P brigadeAt = centre + P(-4500, 3000 * (g - 1));
+        ScenRealForce* brigade = w.Unit(w.types.brigadeHQ, division, brigadeAt);
+        for (int b = 0; b < 4; ++b) {
+            const P at = brigadeAt + P(3000 * b, 0);
+            ScenRealForce* battalion = w.Unit(w.types.battalionHQ, brigade, at + P(0, 300));
+            for (int c = 0; c < 11; ++c)
+                w.Unit(w.types.rifleCompany, battalion, at + P(150 * (c % 4) - 225, 150 * (c / 4) + 450));
+        }
+    }
+    for (int a = 0; a < 2; ++a)
+        w.Unit(w.types.mediumBattery, division, centre + P(-3000, 600 * a));
+    w.allies->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(division);
+    const std::vector<P> waypoints{centre + P(3000, 1000), centre + P(6000, 2000), centre + P(9000, 2000),
+                                   centre + P(12000, 1000)};
+    size_t tasks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScenMissionPlan* plan = MissionOf(w, division, kTaskMove, centre);
+        plan->GetMissionTask()->LoadWaypoints(waypoints);
+        ZRRandom::SetSeed(7);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(PlanMove::GetInstance()->MakePlan(plan, 2, 0, 5));
+        state.PauseTiming();
+        tasks = plan->GetPlanTasks().size();
+        ForgetPlan(division, plan);
+        state.ResumeTiming();
+    }
+    state.counters["tasks"] = double(tasks);
+}
+BENCHMARK(BM_MoveOfADivision)->Unit(benchmark::kMillisecond);
+
+// A brigade of three battalions of three companies delaying towards a point
+// 12 km back: its route, the blocking and reserve positions and the
+// allocation that mans them.
+void BM_DelayMissionOfABrigade(benchmark::State& state)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    const P at(20000, 6000);
+    ScenRealForce* brigade = w.Unit(w.types.brigadeHQ, nullptr, at);
+    for (int b = 0; b < 3; ++b) {
+        ScenRealForce* battalion = w.Unit(w.types.battalionHQ, brigade, at + P(1500 * (b - 1), 300));
+        for (int c = 0; c < 3; ++c)
+            w.Unit(w.types.rifleCompany, battalion, at + P(1500 * (b - 1) + 150 * (c - 1), 450));
+    }
+    w.allies->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(brigade);
+    size_t tasks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScenMissionPlan* plan = MissionOf(w, brigade, kTaskDelay, at + P(0, 12000));
+        ZRRandom::SetSeed(7);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(PlanDelay::GetInstance()->MakePlan(plan, 2, 0, 5));
+        state.PauseTiming();
+        tasks = plan->GetPlanTasks().size();
+        ForgetPlan(brigade, plan);
+        state.ResumeTiming();
+    }
+    state.counters["tasks"] = double(tasks);
+}
+BENCHMARK(BM_DelayMissionOfABrigade)->Unit(benchmark::kMillisecond);
+
 // A brigade south of a river with two blown bridges plans its crossing to a
 // waypoint north of it: three battalions carry bridging engineers, five do
 // not. The bridgers build at the two bridges; the others feed in behind
@@ -286,6 +402,40 @@ void BM_CrossingPlanOfABrigade(benchmark::State& state)
     state.counters["result"] = double(result);
 }
 BENCHMARK(BM_CrossingPlanOfABrigade)->Arg(1000)->Arg(3500)->Unit(benchmark::kMillisecond);
+// The fixture's brigade secures its own place with twenty Axis companies
+// seen in cells of their own 3 to 11 km east and north-east of it: the
+// targets and their approach routes, the groups, the allocation of the
+// brigade to the objective and the screens, and the screens' positions.
+void BM_SecureMissionOfABrigade(benchmark::State& state)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    w.estab.axisInfantry->SetSpeed(0, CPodFloat(6));
+    ScenSideIntel* intel = w.allies->GetIntel();
+    const int32_t cell = GridLoc::GetCellSize();
+    for (int i = 0; i < 20; ++i) {
+        // Lattice cells of the enemy-block collection, too far apart to merge.
+        const P at{(12 + 6 * (i % 5)) * cell + cell / 2, (2 + 6 * (i / 5)) * cell + cell / 2};
+        ScenRealForce* enemy = scentest::AddTopUnit(*w.axis, w.estab.axisInfantry, at);
+        ScenIntelEnemyForce* contact = w.Show(enemy);
+        contact->SetLocation(at);
+        intel->AddEnemyForce(contact);
+    }
+    size_t screens = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScenMissionPlan* plan = MissionOf(w, w.brigade, kTaskSecure, planworld::place::kBrigadeHQ);
+        ZRRandom::SetSeed(7);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(PlanSecure::GetInstance()->MakePlan(plan, 2, 0, 5));
+        state.PauseTiming();
+        screens = size_t(plan->GetDiscardCount());
+        w.brigade->GetOpPlan()->RemoveMissionPlan(plan);
+        plan->Delete();
+        state.ResumeTiming();
+    }
+    state.counters["screens"] = double(screens);
+}
+BENCHMARK(BM_SecureMissionOfABrigade)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -12,9 +12,11 @@
 #include "ai/intel/ScenVisibleThreats.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/tasks/TaskDoctrine.h"
+#include "estab/EstabWeapon.h"
 #include "foundation/base/GridLoc.h"
 #include "scenario/model/ScenCrossingPoint.h"
 #include "simulation/ScenEvent.h"
+#include "simulation/ScenReassessTaskEvent.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenUnitHoldings.h"
@@ -423,6 +425,58 @@ void BM_ConditionChecksOf1000Units(benchmark::State& state)
     state.counters["carry on"] = carryOn;
 }
 
+// The reassessment burst at game start: a thousand armed units on Move
+// missions of their own, none due a re-plan, each reassessed once by its
+// event (the next reassessments it schedules are cleared between rounds).
+void BM_ReassessmentBurstOf1000Units(benchmark::State& state)
+{
+    DoctrineWorld world(1000, 300, 0);
+    const ZRDateTime now = world.scenario->GetCurrentTime() + ZRDuration(60);
+    world.scenario->SetCurrentTime(now);
+    std::vector<CPtr<ScenReassessTaskEvent>> events;
+    for (ScenRealForce* unit : world.units) {
+        unit->ClearEquipmentHoldings();
+        unit->AddEquipmentHolding(ScenUnitEquipment(world.estab.rifle, 450));
+        unit->RecountHoldings();
+        ScenTask* task = world.MakeTask(unit, kTaskMove);
+        task->SetLocation(unit->GetLocation() + ZRPoint<int32_t>(3000, 0));
+        ScenMissionPlan* plan = world.AddNew<ScenMissionPlan>();
+        task->SetTaskClass(kTaskClassDerivedMission);
+        task->SetMissionPlan(plan);
+        plan->SetMissionTask(task);
+        plan->SetObjectiveTask(task);
+        ScenForceGroup* total = world.AddNew<ScenForceGroup>();
+        total->SetRootForce(unit);
+        plan->SetTotalForceGroup(total);
+        plan->SetCoreForceGroup(total);
+        unit->SetFuelLevel(CPodFloat(1.0));
+        unit->SetFatigue(CPodFloat(0.1));
+        for (int procedure = 0; procedure < 27; ++procedure)
+            unit->GetSOPTimes()->SetActioned(procedure, now - ZRDuration(1), ZRDuration(1440));
+        task->GetForceGroupValues(true);
+        task->GetAnalysis(true);
+        CPtr<ScenReassessTaskEvent> event(new ScenReassessTaskEvent());
+        world.db.Add(event);
+        event->SetUnit(unit);
+        event->SetTime(now);
+        events.push_back(event);
+    }
+    const TaskDoctrine* doctrine = TaskDoctrine::GetForTaskType(kTaskMove);
+    for (auto _ : state) {
+        for (const CPtr<ScenReassessTaskEvent>& event : events)
+            doctrine->ReassessTask(event.Get());
+        state.PauseTiming();
+        for (ScenEvent* queued : world.Queue())
+            if (queued->GetTypeCode() == 26)
+                queued->Cancel();
+        state.ResumeTiming();
+    }
+    int onMap = 0;
+    for (ScenRealForce* unit : world.units)
+        onMap += unit->IsOnMap() ? 1 : 0;
+    state.counters["on map"] = onMap;
+}
+
 // A tired battalion's rest halt, with the mission scheduled again around it
 // (the halt's planning accepts it as it stands).
 void BM_RestHaltWithScheduling(benchmark::State& state)
@@ -595,6 +649,7 @@ BENCHMARK(BM_FireSupportOfACorps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveReassessOf1000Units)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReconsiderRouteAcrossARiver)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConditionChecksOf1000Units)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReassessmentBurstOf1000Units)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestHaltWithScheduling)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReassessHeldObjective)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShouldLeavePosition)->Unit(benchmark::kMicrosecond);

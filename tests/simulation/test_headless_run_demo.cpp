@@ -117,12 +117,16 @@ protected:
         for (size_t i = 0; i < demo.column.size(); ++i) {
             const ScenRealForce& unit = *demo.column[i];
             r.columnAtObjective.push_back(unit.GetLocation().IsWithin(demo.destinations[i], 100));
-            // A unit whose march the exposure check ended holds where it stood.
+            // A unit whose march the exposure check ended holds where it stood,
+            // and so does one that its reassessment halted to rest, reorganise,
+            // refuel or bunker down.
             const bool tooRisky = i < demo.columnMoveTooRisky.size() && demo.columnMoveTooRisky[i];
+            const bool halted = unit.GetReactionStatus() != ScenRealForce::kReactionNone;
             r.columnMoveTooRisky.push_back(tooRisky);
-            r.columnHolding.push_back(r.columnAtObjective.back() ||
-                                      (unit.GetLocation().IsWithin(unit.GetStoredPoint(), 100) &&
-                                       (tooRisky || unit.GetLocation().IsWithin(demo.destinations[i], 500))));
+            r.columnHolding.push_back(
+                r.columnAtObjective.back() ||
+                (unit.GetLocation().IsWithin(unit.GetStoredPoint(), 100) &&
+                 (tooRisky || halted || unit.GetLocation().IsWithin(demo.destinations[i], 500))));
         }
         r.diggerDeployment = demo.digger->GetDeployment();
         r.strikeScheduled = demo.strikeScheduled;
@@ -194,8 +198,9 @@ TEST_F(DemoHeadlessRun, TwoDaysArePlayedWithEveryPartOfTheBattle)
 }
 
 // Nothing piles up: after a round a unit waits for at most one delivery, and
-// has at most one convoy on the road (last round's, maybe still out when the
-// next round asks again), so no round leaves more waiting requests than units.
+// has at most one convoy of the rounds on the road (last round's, maybe still
+// out when the next round asks again), so no round leaves more waiting
+// requests than units.
 TEST_F(DemoHeadlessRun, NoSupplyRoundLeavesMoreOpenRequestsThanUnits)
 {
     const RunRecord& r = *record;
@@ -206,6 +211,9 @@ TEST_F(DemoHeadlessRun, NoSupplyRoundLeavesMoreOpenRequestsThanUnits)
         EXPECT_LE(tally.waiting, r.units);
         EXPECT_LE(tally.mostWaitingForOneUnit, 1);
         EXPECT_LE(tally.mostOnTheRoadForOneUnit, 1);
+        // A unit short of supplies at its reassessment asks for an emergency
+        // convoy while an earlier one may still be on its way back.
+        EXPECT_LE(tally.mostEmergencyOnTheRoadForOneUnit, 2);
         EXPECT_LE(r.openRequestsAfterRounds[round], 2 * r.units);
     }
 }
@@ -258,17 +266,17 @@ TEST_F(DemoHeadlessRun, GamesResumedFromTheSaveAtMinute120AgreeEveryMinute)
 } // namespace
 
 // The enemy companies facing the bridge are given nothing by the run: each
-// plans for itself until its side's orders come down the chain of command, so
-// from the opening on it carries out a task of a mission plan of its own, and
-// it digs in where that task puts it. The anti-tank company's Defend places it
-// in the line some 600 m from where it starts, so it leaves its dug-in start,
-// walks there and digs in anew, which the ground there lets it finish only in
-// the third hour.
+// plans for itself until its side's orders come down the chain of command.
+// The division's Defend brings their regiment, away from its line, on an
+// approach march there, whose Move puts each company on the road to its place
+// in the regiment's formation; re-planned on the way, and held up under fire,
+// the last of them reach the line in the eleventh hour. Each then carries out
+// a Defend of a mission plan of its own and digs in where that task puts it.
 TEST(DemoDefenders, EachHoldsInAPlanOfItsOwnAndDigsIn)
 {
     HeadlessDemo demo(HALBERD_PROGRAM_DIR, kSeed);
     ASSERT_EQ(demo.defenders.size(), 4u);
-    demo.Run(160);
+    demo.Run(720);
     for (const CPtr<ScenRealForce>& unit : demo.defenders) {
         SCOPED_TRACE(unit->GetName());
         const ScenTask* task = unit->GetCurrentTask();

@@ -45,6 +45,9 @@ public:
         scenario->SetDelayFactor(CPodFloat(1));
         battalion = MakeUnder(alliedTop, estab.alliedInfantry, "1st Bn");
         company = MakeUnder(battalion, estab.alliedArmour, "A Sqn");
+        // Armed, so that their reassessments do not disband them as spent.
+        for (ScenRealForce* unit : {alliedTop, axisTop, battalion, company})
+            scentest::ArmFromEstab(*unit);
         alliedTop->GetSide()->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(alliedTop);
         for (ScenRealForce* unit : {alliedTop, battalion, company}) {
             unit->SetLocation(P(5000, 5000));

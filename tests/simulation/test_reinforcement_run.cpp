@@ -57,8 +57,10 @@ TEST(ReinforcementRun, AGroundArrivalFromTheBuilderArrivesOnTimeWithItsReportAft
     scentest::SetOpponents(*allies, *axis);
     ScenRealForce* hq = scentest::AddTopUnit(*allies, estab.alliedDivisionHQ, P(3000, 3000));
     ScenRealForce* bn = scentest::AddUnitUnder(*hq, estab.alliedInfantry, P(100, 100), ScenBaseForce::kStatusInactive);
+    scentest::ArmFromEstab(*hq);
+    scentest::ArmFromEstab(*bn);
     bn->SetName("2nd Bn");
-    scentest::AddTopUnit(*axis, estab.axisDivisionHQ, P(15000, 15000));
+    scentest::ArmFromEstab(*scentest::AddTopUnit(*axis, estab.axisDivisionHQ, P(15000, 15000)));
     ScenCommand* command = builder.AddCommand();
     ScenCommand::SetCommandInTree(hq, command);
     ScenHumanPlayer* player = builder.Add(new ScenHumanPlayer());

@@ -325,6 +325,7 @@ HeadlessDemo::RequestTally HeadlessDemo::TallyRequests(CPodDatabase& database)
     RequestTally tally;
     std::map<const ScenRealForce*, int> waiting;
     std::map<const ScenRealForce*, int> onTheRoad;
+    std::map<const ScenRealForce*, int> emergencyOnTheRoad;
     for (CPodClassIterator<ScenResupplyRequest> it(database); !it.AtEnd(); it.Next()) {
         const ScenResupplyRequest* request = it.Current();
         if (!request)
@@ -336,7 +337,10 @@ HeadlessDemo::RequestTally HeadlessDemo::TallyRequests(CPodDatabase& database)
         case ScenResupplyRequest::kAbortedReturning:
         case ScenResupplyRequest::kArrivedWaiting:
         case ScenResupplyRequest::kArrivedReturning:
-            ++onTheRoad[request->GetRequestingUnit()];
+            if (request->GetKind() == ScenResupplyRequest::kEmergency)
+                ++emergencyOnTheRoad[request->GetRequestingUnit()];
+            else
+                ++onTheRoad[request->GetRequestingUnit()];
             break;
         default:
             ++tally.waiting;
@@ -348,6 +352,8 @@ HeadlessDemo::RequestTally HeadlessDemo::TallyRequests(CPodDatabase& database)
         tally.mostWaitingForOneUnit = std::max(tally.mostWaitingForOneUnit, count);
     for (const auto& [unit, count] : onTheRoad)
         tally.mostOnTheRoadForOneUnit = std::max(tally.mostOnTheRoadForOneUnit, count);
+    for (const auto& [unit, count] : emergencyOnTheRoad)
+        tally.mostEmergencyOnTheRoadForOneUnit = std::max(tally.mostEmergencyOnTheRoadForOneUnit, count);
     return tally;
 }
 

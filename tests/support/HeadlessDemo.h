@@ -97,7 +97,9 @@ public:
     struct RequestTally {
         int waiting = 0;
         int mostWaitingForOneUnit = 0;
+        // Convoys of the supply rounds, and of emergency requests.
         int mostOnTheRoadForOneUnit = 0;
+        int mostEmergencyOnTheRoadForOneUnit = 0;
     };
     std::vector<RequestTally> requestsAfterRounds;
 

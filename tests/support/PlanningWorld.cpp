@@ -152,6 +152,9 @@ PlanningWorld::PlanningWorld(Ground ground, int32_t generatedSize)
 
     enemyBattalion = scentest::AddTopUnit(*axis, estab.axisInfantry, place::kEnemyBattalion);
     enemyArmour = scentest::AddUnitUnder(*enemyBattalion, estab.axisArmour, place::kEnemyArmour);
+    // Armed, so that their reassessments do not disband them as spent.
+    scentest::ArmFromEstab(*enemyBattalion);
+    scentest::ArmFromEstab(*enemyArmour);
     axis->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(enemyBattalion);
     Show(enemyBattalion);
     Show(enemyArmour);
@@ -171,6 +174,7 @@ PlanningWorld::PlanningWorld(Ground ground, int32_t generatedSize)
 
 PlanningWorld::~PlanningWorld() = default;
 
+
 CPodDatabase& PlanningWorld::Db() { return builder->Database(); }
 void PlanningWorld::AddObject(CPodPersistent* object) { Db().Add(object); }
 ScenScenario& PlanningWorld::Root() { return builder->Root(); }
@@ -187,9 +191,7 @@ ScenRealForce* PlanningWorld::Unit(EstabForce* type, ScenRealForce* superior, co
 {
     ScenRealForce* unit = superior ? scentest::AddUnitUnder(*superior, type, at)
                                    : scentest::AddTopUnit(*allies, type, at);
-    for (auto it = type->GetUnitEquipmentIterator(); !it.AtEnd(); it.Next())
-        unit->AddEquipmentHolding(ScenUnitEquipment(it.Current().GetEquipment(), it.Current().GetQuantity()));
-    unit->RecountHoldings();
+    scentest::ArmFromEstab(*unit);
     unit->SetAmmoLevel(CPodFloat(1));
     // Full tanks: the fuel its vehicles hold, and the level that says so.
     unit->SetFuelQuantity(type->GetFuelQuantity());

@@ -18,6 +18,7 @@
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenVictoryCondition.h"
 #include "scenario/units/ScenRealForce.h"
+#include "scenario/units/ScenUnitHoldings.h"
 
 namespace scentest {
 
@@ -124,6 +125,18 @@ ScenRealForce* AddUnitUnder(ScenRealForce& superior, EstabForce* type, const ZRP
     unit->InitialiseUnder(&superior);
     Place(*unit, type, location, status);
     return unit.Get();
+}
+
+void ArmFromEstab(ScenRealForce& unit)
+{
+    EstabForce* type = unit.GetEstabForce();
+    if (!type)
+        return;
+    if (unit.GetPersonnel() == 0)
+        unit.SetPersonnel(type->GetPersonnel());
+    for (auto it = type->GetUnitEquipmentIterator(); !it.AtEnd(); it.Next())
+        unit.AddEquipmentHolding(ScenUnitEquipment(it.Current().GetEquipment(), it.Current().GetQuantity()));
+    unit.RecountHoldings();
 }
 
 ScenIntelEnemyForce* PlaceContact(ScenRealForce& enemyUnit, int status, const ZRPoint<int32_t>& location,

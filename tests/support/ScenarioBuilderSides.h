@@ -34,6 +34,9 @@ void SetOpponents(ScenSide& a, ScenSide& b);
 ScenRealForce* AddTopUnit(ScenSide& side, EstabForce* type, const ZRPoint<int32_t>& location, int status = 0);
 ScenRealForce* AddUnitUnder(ScenRealForce& superior, EstabForce* type, const ZRPoint<int32_t>& location,
                             int status = 0);
+// The unit holds the equipment its type lists, and its men when it has none:
+// armed and manned, a reassessment does not disband it as spent.
+void ArmFromEstab(ScenRealForce& unit);
 // Places the side's copy of an enemy unit: status, perceived location, men,
 // confidence and the time it was last seen.
 ScenIntelEnemyForce* PlaceContact(ScenRealForce& enemyUnit, int status, const ZRPoint<int32_t>& location,

@@ -441,8 +441,10 @@ bool ScenRoute::IsRoadColumnHold(CPodFloat& factor, int32_t& limit)
     if (own < m_joinLegEnd)
         return false;
     ScenRealForce* ahead = force->GetUnitAhead();
+    // The head of the column has no one to wait for; only a member whose unit ahead is not yet
+    // known holds.
     if (!ahead)
-        return force->IsFormationMember();
+        return force->IsFormationMember() && force->HasUnitAhead();
     ScenTask* aheadTask = ahead->GetCurrentTask();
     if (!aheadTask)
         return true;

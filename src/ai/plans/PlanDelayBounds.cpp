@@ -4,6 +4,7 @@
 #include "ai/intel/FPRouteOutput.h"
 #include "ai/intel/RouteCalculation.h"
 #include "ai/plans/PlanDoctrines.h"
+#include "ai/plans/PlanEchelonTables.h"
 #include "ai/plans/PositionChoice.h"
 #include "ai/plans/RouteSetup.h"
 #include "ai/plans/RouteWaypoints.h"
@@ -141,16 +142,33 @@ int PlanDelay::PlanNextBound(ScenMissionPlan* plan, int mode, int flag, int valu
         position = target;
         if (route.HasPoints() && start < limit) {
             int from = start;
-            if (!lastPosition.IsNull())
+            if (!lastPosition.IsNull()) {
                 from = route.FindNearestPointIndexFromEnd(lastPosition) + steps;
-            if (from < route.GetPointCount() - 1)
-                position = route.GetPoints()[size_t(from)];
-        }
-        FPRouteOutput rest;
-        if (position != target && core && RerouteFromPoint(*core, route, rest, position))
-            objective->SetRoute(rest);
-        else
+                if (from >= route.GetPointCount() - 1)
+                    from = -1;
+            }
+            FPRouteOutput rest;
+            if (from >= 0) {
+                route.CopySection(rest, from, route.GetPointCount() - 1);
+                const Point first = rest.GetPoints().front();
+                position = first;
+                if (core && core->HasRootForce()) {
+                    const Point chosen = ChooseDefensivePosition(first, *core, kTaskDefend, plan, 0, true,
+                                                                 Point::Null(), nullptr, Point::Null(), 0, nullptr);
+                    if (!chosen.IsNull())
+                        position = chosen;
+                }
+            }
+            FPRouteOutput rerouted;
+            if (position != target && core && core->HasRootForce()) {
+                RerouteFromPoint(*core, rest, rerouted, position);
+                objective->SetRoute(rerouted);
+            } else {
+                objective->ClearRoute();
+            }
+        } else {
             objective->ClearRoute();
+        }
     } else {
         const Point passed = objective->GetWaypoint(0);
         objective->RemoveWaypoint(0);
@@ -165,8 +183,34 @@ int PlanDelay::PlanNextBound(ScenMissionPlan* plan, int mode, int flag, int valu
             }
         }
         position = objective->GetWaypoint(0);
-        if (objective->GetWaypointCount() == 1)
+        if (objective->GetWaypointCount() == 1) {
             objective->ClearRoute();
+        } else {
+            const CPodVector<Point>& points = objective->GetRoutePoints();
+            int found = -1;
+            for (int i = 0; i < int(points.size()); ++i)
+                if (points[size_t(i)] == position) {
+                    found = i;
+                    break;
+                }
+            ScenForceGroup* group = task.GetForceGroup();
+            if (found >= 0 && group && group->HasRootForce()) {
+                FPRouteOutput rest;
+                objective->GetRouteOutputFrom(rest, true);
+                FPRouteOutput section;
+                rest.CopySection(section, found, rest.GetPointCount() - 1);
+                const ForceGroupValues* groupValues = group->GetValues();
+                const int32_t movementClass = groupValues ? groupValues->GetMovementClass() : 1;
+                RouteCalculation request;
+                PrepareRouteCalculation(request, *group, section.GetPoints().front(), section.GetPoints().back(),
+                                        false, CPodFloat(1), CPodFloat(1), 0, 0, nullptr, nullptr, false,
+                                        movementClass);
+                section.Evaluate(request);
+                objective->SetRoute(section);
+            } else {
+                objective->ClearRoute();
+            }
+        }
     }
     task.SetLocation(position);
     if (IsWithinReach(subject->GetLocation(), position, personnel, false))
@@ -176,9 +220,21 @@ int PlanDelay::PlanNextBound(ScenMissionPlan* plan, int mode, int flag, int valu
         side->CollectEnemyBlocksNear(GridLoc(subject->GetLocation()), 2000, blocks);
     if (blocks.empty())
         task.SetType(kTaskMove);
-    task.ComputeRoute();
-    if (!task.HasRoute() || task.GetRouteStatus() != 0)
+    PlanMove* mover = dynamic_cast<PlanMove*>(PlanDoctrine::GetForUnitTaskType(kTaskMove, subject->GetEstabForce()));
+    if (!mover)
+        mover = PlanMove::GetInstance();
+    FPRouteOutput moveRoute;
+    ScenForceGroup* group = task.GetForceGroup();
+    const ZRDuration duration =
+        mover->ComputeMoveRoute(plan, moveRoute, &task, group && group->HasRootForce() ? group : nullptr);
+    if (moveRoute.GetStatus() != 0 || !moveRoute.HasPoints())
         return 5;
+    task.SetRoute(moveRoute);
+    ZRDateTime arrival = task.GetStartTime() + subject->GetForceOrdersDelay(group, CPodFloat(1.0), false) +
+                         (values ? GetPlanningTime(*values, CPodFloat(1.0)) : ZRDuration(0)) + duration;
+    arrival = arrival - ZRDuration(1);
+    if (arrival < task.GetEndTime())
+        task.SetEndTimeClamped(arrival);
     return scheduling->ScheduleMission(plan, mode, flag, value, &task);
 }
 

@@ -117,8 +117,4 @@ PlanReorg* PlanReorg::GetInstance()
     return &instance;
 }
 
-int PlanMove::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
-int PlanSecure::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
 int PlanAssault::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
-int PlanDelay::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }
-int PlanWithdraw::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }

@@ -4,17 +4,21 @@
 
 #include "ai/plans/PlanDoctrine.h"
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
+#include "ai/tasks/AbandonReason.h"
 #include "estab/EstabForce.h"
 #include "estab/ZRFormationType.h"
 #include "foundation/base/ZRRandom.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenReassessTaskEvent.h"
+#include "simulation/ScenReport.h"
 
 namespace {
 
@@ -187,13 +191,165 @@ void TaskDoctrine::ReassessTask(ScenReassessTaskEvent* event) const
     const ZRDateTime now = scenario->GetCurrentTime();
     const ZRDateTime end = scenario->GetEndTime();
     const ZRDateTime limit = Max(scenario->GetStartTime(), end - ZRDuration(kEndMarginMinutes));
-    const ZRDuration interval = GetReassessmentInterval(unit, 0);
     if (now >= limit) {
+        const ZRDuration interval = GetReassessmentInterval(unit, 0);
         event->ScheduleNext(Max(end + ZRDuration(1), now + interval - ZRDuration(1)));
         return;
     }
-    // The checks of the task come with the task doctrines; the chain goes on.
-    event->ScheduleNext(now + interval - ZRDuration(1));
+    const int r = ReassessCurrentTask(*unit, now);
+    if (r < 0 || !unit->IsOnMap())
+        return;
+    event->ScheduleNext(now + GetReassessmentInterval(unit, r) - ZRDuration(1));
+}
+
+namespace {
+
+// The re-plan flags that each outcome passes (refresh, delay, changed only).
+struct ReplanFlags {
+    int refresh;
+    int delay;
+    bool changedOnly;
+};
+
+ReplanFlags FlagsForOutcome(int r)
+{
+    switch (r) {
+    case kReassessTimesChanged: return {1, 0, false};
+    case kReassessTasksReworked: return {0, 0, true};
+    case kReassessTaskReplaced: return {0, 1, true};
+    default: return {0, 1, false};
+    }
+}
+
+} // namespace
+
+int TaskDoctrine::ReassessCurrentTask(ScenRealForce& unit, const ZRDateTime& now) const
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    ScenPlanScheduling* scheduling = unit.GetPlanScheduling();
+    const auto current = [&unit]() { return unit.GetCurrentTask(); };
+    if (!current() || !scheduling)
+        return kReassessCarryOn;
+
+    if (DisposeOfRemnant(*current()) && !unit.IsOnMap())
+        return -1;
+    if (scheduling->ShouldSurrender())
+        if (ScenSide* side = unit.GetSide())
+            side->OfferSurrender();
+
+    // Read once: later steps change the unit and its task.
+    ScenTask* task = current();
+    if (!task)
+        return kReassessCarryOn;
+    const CPtr<ScenMissionPlan> plan(task->GetMissionPlan());
+    const CPtr<ScenTask> objective(plan ? plan->GetObjectiveTask() : nullptr);
+    const CPtr<ScenTask> mission(plan ? plan->GetMissionTask() : nullptr);
+    const bool resting = unit.IsResting(false);
+    const bool refuelling = unit.IsRefueling();
+    const bool reorging = unit.IsReorging(false);
+    const int reaction = unit.GetReactionStatus();
+    const int rout = unit.GetRoutStatus();
+    const bool formationMove = plan && plan->IsFormationMove(mission.Get());
+    const bool ordersPending = unit.HasPendingOrders(ZRDateTime(0), nullptr);
+    ZRPoint<int32_t> objectivePoint;
+    bool hHourPending = false;
+    const bool attackObjective =
+        unit.FindAttackObjective(objectivePoint, hHourPending, plan.Get(), nullptr, false, false);
+    if (plan)
+        plan->SetUpdateLevelAll(0);
+
+    if (rout == 3 || rout == 5 || (objective && objective->GetEndTime() <= now))
+        return kReassessCarryOn;
+
+    int reason = 0;
+    int r = ReassessExitDepot(*task, reason);
+    if (r == kReassessCarryOn && unit.IsBase()) {
+        if (!resting && !refuelling && !reorging && current())
+            r = ReassessDepotLocation(*current());
+        if (r == kReassessCarryOn && current())
+            r = ReassessEmergencyResupply(*current());
+    }
+
+    if (r == kReassessCarryOn && !ordersPending && current()) {
+        r = ReassessSituation(*current(), reason);
+        if (r == kReassessCarryOn && !resting && !refuelling && !reorging && current()) {
+            if (reaction == 1 || reaction == 4)
+                r = ReassessRecovery(plan.Get());
+            if (r == kReassessCarryOn && current()) {
+                ScenTask& checked = *current();
+                if ((unit.HasMissionTaskOfType(kTaskAttack) || unit.HasMissionTaskOfType(kTaskProbe)) &&
+                    !unit.HasMissionTaskOfType(kTaskRest)) {
+                    const auto* attack = static_cast<const TaskAttack*>(GetForTaskType(kTaskAttack));
+                    r = attack->ReassessAttack(checked, reason);
+                    if (r == kReassessCarryOn && !unit.HasTaskOfType(kTaskHold) && current())
+                        r = Reassess(*current());
+                } else {
+                    const bool holdEndsEarly = unit.HasTaskOfType(kTaskHold) && scenario &&
+                                               checked.GetEndTime() < scenario->GetEndTime();
+                    const bool independents = !attackObjective &&
+                                              !unit.IsOnMissionOfType(kTaskWithdraw, plan.Get()) && !holdEndsEarly;
+                    if (independents) {
+                        if (!formationMove)
+                            r = RecallIndependents(checked, reason);
+                        if (r == kReassessCarryOn && current()) {
+                            if (objective && objective->GetType() == kTaskSecure) {
+                                const auto* secure = dynamic_cast<const TaskSecure*>(
+                                    GetForUnitTaskType(kTaskSecure, unit.GetEstabForce()));
+                                if (secure)
+                                    r = secure->ReassessHeldObjective(*current(), reason);
+                            }
+                            if (r == kReassessCarryOn && current())
+                                r = Reassess(*current());
+                        }
+                    } else {
+                        r = Reassess(checked);
+                    }
+                }
+            }
+        }
+    }
+
+    if (r == kReassessAbandon) {
+        if (ScenTask* left = current())
+            scheduling->AbandonTask(left, reason, &unit, left->GetMissionPlan());
+        else
+            scheduling->Replan(0, 1, false);
+        if (!unit.IsOnMap())
+            return -1;
+    } else {
+        if (r != kReassessMissionRescheduled && !resting && !reorging && !attackObjective && current())
+            if (AbsorbArrivedDetachments(*current()) == kReassessTaskReplaced)
+                r = kReassessTaskReplaced;
+        if (r != kReassessStayHalted && rout == 1)
+            unit.ClearHalt();
+        if (r >= kReassessTimesChanged && r <= kReassessMissionRescheduled) {
+            if (r == kReassessTimesChanged)
+                if (ScenTask* changed = current()) {
+                    changed->RaiseChangeKind(1);
+                    changed->SetVersionStamp(now, true);
+                }
+            const ReplanFlags flags = FlagsForOutcome(r);
+            reason = scheduling->Replan(flags.refresh, flags.delay, flags.changedOnly);
+        }
+        if (!unit.IsOnMap())
+            return -1;
+        if (reason != 0) {
+            if (ScenTask* left = current()) {
+                scheduling->AbandonTask(left, reason, &unit, left->GetMissionPlan());
+            } else {
+                if (plan)
+                    scheduling->EndMissionPlan(plan.Get(), reason, &unit);
+                const ReplanFlags flags = FlagsForOutcome(r);
+                scheduling->Replan(flags.refresh, flags.delay, false);
+            }
+            if (!unit.IsOnMap())
+                return -1;
+        }
+    }
+
+    if (r == kReassessCarryOn && unit.GetSpeed() > CPodFloat(0) && unit.GetSpeed() < CPodFloat(0.15))
+        ScenReport::ReportSlowProgress(&unit);
+    return r;
 }
 
 void TaskDoctrine::HastenReassessment(ScenRealForce* unit, CPodFloat factor)

@@ -97,8 +97,12 @@ public:
     static bool TestPinnedByAirAttack(const ScenTask& task, const ForceGroupValues* values);
 
     // Reassesses the current task of the event's unit and schedules its next
-    // reassessment.
+    // reassessment, unless the unit has left the map.
     void ReassessTask(ScenReassessTaskEvent* event) const;
+    // The unit's own condition: fuel, falling back or pressure, night, rest,
+    // cohesion, bunkering down on an empty Defend, firebases and facing. The
+    // first non-zero outcome; the reason is 0 on entry.
+    int ReassessSituation(ScenTask& task, int& reason) const;
 
     // ---- actions: the task events that make a unit act
     // The next action of the task's unit.
@@ -254,6 +258,9 @@ public:
     static int RotateFatiguedGuards(ScenTask& task);
 
 protected:
+    // The checks of a reassessment and what their outcome leads to; the
+    // outcome, or -1 when the unit has left the map.
+    int ReassessCurrentTask(ScenRealForce& unit, const ZRDateTime& now) const;
     static int32_t GetAreaObjectiveRadius(const ScenTask& task);
     // The scenario's clock stands at the task's end.
     static bool IsEndMinute(const ScenTask& task);
@@ -324,6 +331,47 @@ public:
     static TaskAttack* GetInstance();
     bool IsComplete(const ScenTask& task) const override;
     void StartAction(ScenTask& task) const override { CreateDefendEvent(task); }
+
+    // The judgement over a running attack or probe.
+    // Whether the assault force (every sub-attack's, for an attack through
+    // sub-attacks) has formed up; only Reserve and FUP Reorg phases can be.
+    virtual bool IsReadyToAssault(ScenTask& task) const;
+    // Moves the timetable forward, pulls the forming-up point or the reserve
+    // back, detaches fire support, reorganises early or calls the attack off;
+    // the first non-zero outcome, the reason set for 6.
+    virtual int ReassessAttack(ScenTask& task, int& reason) const;
+    // An objective that shows no enemy: reorganise a worn force early (2 or
+    // 4) or call the attack off (6, reason 37); else 0.
+    virtual int ReassessClearedObjective(ScenTask& task, int& reason) const;
+    // Stalled sub-attacks may call the attack off: 6 with reason 35, else 0.
+    virtual int CheckInactiveSubAttacks(ScenTask& mission, int& reason) const;
+    // A sub-attack whose aim is reached ends: 6 with reason 36, else 0.
+    virtual int CheckAttackAchieved(ScenTask& mission, int& reason) const;
+    // An attack through sub-attacks brings its H hour forward once every
+    // sub-attack is ready: 2, else 0.
+    virtual int AdvanceAttackTimetable(ScenTask& mission) const;
+    // Support units that can already fire on the assault location stay to
+    // support it: 3, else 0.
+    virtual int DetachFireSupport(ScenTask& assault) const;
+    // Pulls the forming-up point (the reserve position) back short of known
+    // enemy on the approach: 3, else 0.
+    virtual int PullBackFormingUpPoint(ScenTask& mission) const;
+    virtual int PullBackReservePosition(ScenTask& mission) const;
+    virtual bool IsFormingUpComplete(ScenTask& task) const;
+
+    // The earliest time the plan's assault may go, or unset when it cannot go
+    // early; earliest enters as now + 1 minute.
+    void GetEarliestAssaultTime(const ScenMissionPlan& plan, const ZRDateTime& attackTime,
+                                ZRDateTime& earliest) const;
+    // A Defend task of the Support phase type for the group, In-Situ where its
+    // unit stands, until the assault ends.
+    ScenTask* CreateFireSupportTask(ScenMissionPlan& plan, ScenTask& assault, ScenForceGroup& group) const;
+
+private:
+    int PullBackPosition(ScenTask& mission, int positionType, int approachType, int independentType) const;
+    bool IsReadyToAssaultWithin(ScenTask& task, int& plansLeft) const;
+    void EarliestAssaultTimeWithin(const ScenMissionPlan& plan, const ZRDateTime& attackTime, ZRDateTime& earliest,
+                                   int& plansLeft) const;
 };
 
 class TaskSecure : public TaskDoctrine {

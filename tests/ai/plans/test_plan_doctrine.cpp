@@ -114,13 +114,10 @@ TEST_F(PlanDoctrineTest, OneStatelessInstancePerClassThatPlansNothingYet)
             continue;
         EXPECT_EQ(doctrine->IsManoeuvreTask(), code != kTaskBombard && code != kTaskFire && code != kTaskOnCallSupport)
             << code;
-        // "not interested", also through the planning frame; the attack and
-        // the one-task doctrines plan for real.
-        if (doctrine == PlanAttack::GetInstance() || doctrine == PlanDefend::GetInstance() ||
-            doctrine == PlanHold::GetInstance() || doctrine == PlanRest::GetInstance() ||
-            doctrine == PlanFire::GetInstance() || doctrine == PlanBombard::GetInstance() ||
-            doctrine == PlanOnCallSupport::GetInstance() || doctrine == PlanCrossRiverAssault::GetInstance() ||
-            doctrine == PlanDestroy::GetInstance())
+        // "not interested", also through the planning frame, from the
+        // doctrines still to plan; the others plan for real, and those that
+        // move first now do through the Move doctrine.
+        if (!dynamic_cast<PlanSecure*>(doctrine) && doctrine != PlanAssault::GetInstance())
             continue;
         EXPECT_EQ(doctrine->MakePlan(w.mission, 0, 0, 0), 17) << code;
         EXPECT_EQ(doctrine->PlanMission(w.mission, 0, 0, 0), 17) << code;

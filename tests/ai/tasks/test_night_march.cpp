@@ -27,6 +27,7 @@
 #include "scenario/model/ScenWeatherRegion.h"
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/ScenUnitHoldings.h"
+#include "simulation/ScenEvent.h"
 #include "support/EstabFixture.h"
 #include "support/MapSupport.h"
 #include "support/ScenarioBuilder.h"
@@ -157,6 +158,16 @@ public:
                              TaskDoctrine::PlanNightHalt(*task, nullptr, 2, 1) == 5)
                         ++outcomes[i].night;
                 }
+            }
+            // The test orders the checks itself: the units' own reassessments
+            // would disband the unarmed lorries as spent.
+            for (ScenRealForce* unit : marchers) {
+                std::vector<ScenEvent*> reassessments;
+                for (const auto& entry : unit->GetEvents())
+                    if (ScenEvent* event = entry.Get(); event && event->GetTypeCode() == 26)
+                        reassessments.push_back(event);
+                for (ScenEvent* event : reassessments)
+                    event->Cancel();
             }
             if (!driver.RunMinute())
                 break;
