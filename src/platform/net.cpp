@@ -390,6 +390,7 @@ int Socket::Listen(const std::string& bindAddress, int port, int backlog)
         Close();
         return code;
     }
+    m_listening = true;
     return 0;
 }
 
@@ -505,6 +506,10 @@ void Socket::Close()
 {
     DisableNotices();
     const int fd = m_fd.exchange(-1);
+    // The watcher's poll may still hold the socket after the close, and a
+    // listening socket would go on taking connections until it lets go.
+    if (fd >= 0 && m_listening.exchange(false))
+        ::shutdown(fd, SHUT_RDWR);
     if (fd >= 0)
         ::close(fd);
 }

@@ -128,6 +128,7 @@ private:
 
     std::atomic<int> m_fd{-1};
     std::uint64_t m_id;
+    std::atomic<bool> m_listening{false};
 };
 
 // A free port on the address, found by binding port 0 (0 when none).

@@ -1,4 +1,7 @@
 #include "platform/system.h"
+#include "platform/process_start.h"
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -113,4 +116,33 @@ TEST(System, OnlyRegularFilesAreOpenedForReading)
     char buffer[4] = {};
     EXPECT_EQ(::read(fd, buffer, sizeof buffer), 3);
     ::close(fd);
+}
+
+TEST(System, AChildProcessIsStoppedContinuedKilledAndWaitedFor)
+{
+    platform::ChildProcess none;
+    EXPECT_FALSE(none.Start("sleep", {"5"}));          // not an absolute path
+    EXPECT_FALSE(none.Start("/nonexistent/sleep", {})); // not a file
+    EXPECT_FALSE(none.Stop());
+    EXPECT_EQ(none.GetId(), 0);
+
+    platform::ChildProcess child;
+    ASSERT_TRUE(child.Start("/bin/sh", {"-c", "exit 7"}));
+    EXPECT_GT(child.GetId(), 0);
+    EXPECT_EQ(child.Wait(5000), 7);
+    EXPECT_EQ(child.GetId(), 0);
+    EXPECT_FALSE(child.Kill());
+
+    platform::ChildProcess sleeper;
+    ASSERT_TRUE(sleeper.Start("/bin/sleep", {"30"}));
+    const int id = sleeper.GetId();
+    EXPECT_TRUE(sleeper.Stop());
+    // a stopped child is still there, and so is one continued
+    EXPECT_EQ(sleeper.Wait(50), -1);
+    EXPECT_TRUE(sleeper.Continue());
+    EXPECT_TRUE(sleeper.IsRunning());
+    EXPECT_EQ(sleeper.GetId(), id);
+    EXPECT_TRUE(sleeper.Kill());
+    EXPECT_EQ(sleeper.Wait(5000), 128 + SIGKILL);
+    EXPECT_FALSE(sleeper.IsRunning());
 }

@@ -4,11 +4,13 @@
 #include "app/documents/ScenarioDocument.h"
 #include "app/documents/Win32GameDocument.h"
 #include "foundation/base/ZRAlert.h"
+#include "foundation/base/ZRApplication.h"
 #include "foundation/base/ZRException.h"
 #include "frontend/SavedGlobals.h"
 #include "frontend/WorkingWindowDisplay.h"
 #include "session/game/GNSessionMessages.h"
 #include "session/game/MultiplayerConfigDialogs.h"
+#include "session/game/MultiplayerGameSetupDialog.h"
 #include "session/net/NetConnection.h"
 #include "session/net/NetException.h"
 
@@ -67,8 +69,8 @@ void GNMultiPlayerNetwork::OnMinuteCompleted()
 
 bool GNMultiPlayerNetwork::RunMultiplayerLobby()
 {
-    // The lobby window is not part of the program yet: no game starts here.
-    return false;
+    MultiplayerGameSetupDialog lobby(*this, ZRApplication::GetMainWindow());
+    return lobby.DoModal();
 }
 
 bool GNSlaveNetwork::Start()

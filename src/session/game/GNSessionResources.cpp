@@ -48,6 +48,34 @@ void AddOkCancel(platform::DialogTemplate& t, int top, bool cancel = true)
         t.items.push_back(Item("BUTTON", "Cancel", 2, kChild | WS_TABSTOP | BS_PUSHBUTTON, {63, top, 113, top + 14}));
 }
 
+// The scenario options group of the set-up dialogs, its top left corner moved by (dx, dy).
+void AddScenarioOptions(platform::DialogTemplate& t, int dx, int dy)
+{
+    t.items.push_back(Item("BUTTON", "Scenario Options", 1564, kChild | BS_GROUPBOX, {dx + 186, dy + 27, dx + 315, dy + 229}));
+    t.items.push_back(Item("STATIC", "Orders Delay:", -1, kChild | SS_LEFT, {dx + 192, dy + 37, dx + 250, dy + 47}));
+    t.items.push_back(Item("msctls_trackbar32", "", 1555, kField, {dx + 192, dy + 49, dx + 309, dy + 63}));
+    t.items.push_back(Item("STATIC", "", 1556, kChild | SS_CENTER, {dx + 192, dy + 65, dx + 309, dy + 75}));
+    const std::pair<std::int32_t, const char*> weather[] = {{1534, "W:Historical Weather"},
+                                                          {1535, "W:Better Weather"},
+                                                          {1536, "W:Worse Weather"},
+                                                          {1538, "W:Seasonal Weather"}};
+    int top = dy + 81;
+    for (const auto& [id, text] : weather) {
+        t.items.push_back(Item("BUTTON", text, id, kChild | BS_AUTORADIOBUTTON, {dx + 192, top, dx + 309, top + 11}));
+        top += 13;
+    }
+    t.items.push_back(Item("STATIC", "Reinforcement Schedule", -1, kChild | SS_LEFT, {dx + 192, dy + 135, dx + 309, dy + 145}));
+    t.items.push_back(Item("STATIC", "", 1540, kChild | SS_LEFT, {dx + 192, dy + 147, dx + 240, dy + 157}));
+    t.items.push_back(Item("COMBOBOX", "", 1543, kField, {dx + 242, dy + 146, dx + 309, dy + 158}));
+    t.items.push_back(Item("STATIC", "", 1545, kChild | SS_LEFT, {dx + 192, dy + 161, dx + 240, dy + 171}));
+    t.items.push_back(Item("COMBOBOX", "", 1544, kField, {dx + 242, dy + 160, dx + 309, dy + 172}));
+    t.items.push_back(Item("STATIC", "Supply Schedule", -1, kChild | SS_LEFT, {dx + 192, dy + 181, dx + 309, dy + 191}));
+    t.items.push_back(Item("STATIC", "", 1546, kChild | SS_LEFT, {dx + 192, dy + 193, dx + 240, dy + 203}));
+    t.items.push_back(Item("COMBOBOX", "", 1541, kField, {dx + 242, dy + 192, dx + 309, dy + 204}));
+    t.items.push_back(Item("STATIC", "", 1547, kChild | SS_LEFT, {dx + 192, dy + 207, dx + 240, dy + 217}));
+    t.items.push_back(Item("COMBOBOX", "", 1542, kField, {dx + 242, dy + 206, dx + 309, dy + 218}));
+}
+
 platform::ResourceModule Make()
 {
     platform::ResourceModule m;
@@ -108,30 +136,40 @@ platform::ResourceModule Make()
     setup.items.push_back(Item("STATIC", "Scenario:", 1563, kChild | SS_LEFT, {7, 27, 47, 37}));
     setup.items.push_back(Item("EDIT", "", 1510, kField | ES_READONLY, {50, 25, 180, 37}));
     setup.items.push_back(Item("EDIT", "", 1514, kField | ES_MULTILINE | ES_READONLY, {7, 45, 180, 229}));
-    setup.items.push_back(Item("BUTTON", "Scenario Options", 1564, kChild | BS_GROUPBOX, {186, 27, 315, 229}));
-    setup.items.push_back(Item("STATIC", "Orders Delay:", -1, kChild | SS_LEFT, {192, 37, 250, 47}));
-    setup.items.push_back(Item("msctls_trackbar32", "", 1555, kField, {192, 49, 309, 63}));
-    setup.items.push_back(Item("STATIC", "", 1556, kChild | SS_CENTER, {192, 65, 309, 75}));
-    const std::pair<std::int32_t, const char*> weather[] = {{1534, "W:Historical Weather"},
-                                                          {1535, "W:Better Weather"},
-                                                          {1536, "W:Worse Weather"},
-                                                          {1538, "W:Seasonal Weather"}};
-    int top = 81;
-    for (const auto& [id, text] : weather) {
-        setup.items.push_back(Item("BUTTON", text, id, kChild | BS_AUTORADIOBUTTON, {192, top, 309, top + 11}));
-        top += 13;
-    }
-    setup.items.push_back(Item("STATIC", "Reinforcement Schedule", -1, kChild | SS_LEFT, {192, 135, 309, 145}));
-    setup.items.push_back(Item("STATIC", "", 1540, kChild | SS_LEFT, {192, 147, 240, 157}));
-    setup.items.push_back(Item("COMBOBOX", "", 1543, kField, {242, 146, 309, 158}));
-    setup.items.push_back(Item("STATIC", "", 1545, kChild | SS_LEFT, {192, 161, 240, 171}));
-    setup.items.push_back(Item("COMBOBOX", "", 1544, kField, {242, 160, 309, 172}));
-    setup.items.push_back(Item("STATIC", "Supply Schedule", -1, kChild | SS_LEFT, {192, 181, 309, 191}));
-    setup.items.push_back(Item("STATIC", "", 1546, kChild | SS_LEFT, {192, 193, 240, 203}));
-    setup.items.push_back(Item("COMBOBOX", "", 1541, kField, {242, 192, 309, 204}));
-    setup.items.push_back(Item("STATIC", "", 1547, kChild | SS_LEFT, {192, 207, 240, 217}));
-    setup.items.push_back(Item("COMBOBOX", "", 1542, kField, {242, 206, 309, 218}));
+    AddScenarioOptions(setup, 0, 0);
     m.dialogs.emplace(setup.id, setup);
+
+    // The lobby: the players, the choice and the chat on the left, the options
+    // in the middle, the host's addresses on the right.
+    platform::DialogTemplate lobby = Dialog(1985, "Network Game Setup", {0, 0, 420, 295});
+    lobby.items.push_back(Item("STATIC", "Player 1", 1515, kChild | SS_LEFT, {7, 9, 66, 19}));
+    lobby.items.push_back(Item("BUTTON", "-", 1519, kChild | WS_TABSTOP | BS_PUSHBUTTON, {70, 7, 200, 21}));
+    lobby.items.push_back(Item("STATIC", "Player 2", 1550, kChild | SS_LEFT, {7, 27, 66, 37}));
+    lobby.items.push_back(Item("BUTTON", "-", 1522, kChild | WS_TABSTOP | BS_PUSHBUTTON, {70, 25, 200, 39}));
+    lobby.items.push_back(
+        Item("BUTTON", "Choose Scenario", 1518, kChild | WS_TABSTOP | BS_PUSHBUTTON, {7, 45, 101, 59}));
+    lobby.items.push_back(
+        Item("BUTTON", "Choose Saved Game", 1520, kChild | WS_TABSTOP | BS_PUSHBUTTON, {106, 45, 200, 59}));
+    lobby.items.push_back(Item("STATIC", "Scenario:", 1563, kChild | SS_LEFT, {7, 67, 47, 77}));
+    lobby.items.push_back(Item("EDIT", "", 1510, kField | ES_READONLY, {50, 65, 200, 77}));
+    lobby.items.push_back(Item("EDIT", "", 1514, kField | ES_MULTILINE | ES_READONLY, {7, 81, 200, 150}));
+    lobby.items.push_back(Item("EDIT", "", 1524, kField | ES_MULTILINE | ES_READONLY, {7, 156, 200, 250}));
+    lobby.items.push_back(Item("STATIC", "Chat:", -1, kChild | SS_LEFT, {7, 258, 30, 268}));
+    lobby.items.push_back(Item("EDIT", "", 1526, kField, {32, 256, 200, 268}));
+    AddScenarioOptions(lobby, 20, -20);
+    lobby.items.push_back(Item("STATIC", "Waiting for an opponent...", 1590, kChild | SS_LEFT, {206, 214, 413, 250}));
+    lobby.items.push_back(
+        Item("BUTTON", "Begin Game", 1532, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, {290, 254, 350, 268}));
+    lobby.items.push_back(Item("BUTTON", "Cancel", 2, kChild | WS_TABSTOP | BS_PUSHBUTTON, {356, 254, 413, 268}));
+    lobby.items.push_back(Item("STATIC", "Local IP addresses:", 1511, kChild | SS_LEFT, {341, 9, 413, 19}));
+    lobby.items.push_back(Item("LISTBOX", "", 1552, kField, {341, 21, 413, 80}));
+    lobby.items.push_back(
+        Item("BUTTON", "Copy to Clipboard", 1553, kChild | WS_TABSTOP | BS_PUSHBUTTON, {341, 84, 413, 98}));
+    lobby.items.push_back(Item("STATIC",
+                               "Behind a router your public address may be missing from this list. Ask whoever "
+                               "runs your network for it, and tell it to your opponent.",
+                               6698, kChild | SS_LEFT, {341, 104, 413, 200}));
+    m.dialogs.emplace(lobby.id, lobby);
     return m;
 }
 

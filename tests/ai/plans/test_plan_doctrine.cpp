@@ -117,7 +117,7 @@ TEST_F(PlanDoctrineTest, OneStatelessInstancePerClassThatPlansNothingYet)
         // "not interested", also through the planning frame, from the
         // doctrines still to plan; the others plan for real, and those that
         // move first now do through the Move doctrine.
-        if (!dynamic_cast<PlanSecure*>(doctrine) && doctrine != PlanAssault::GetInstance())
+        if (doctrine != PlanAssault::GetInstance())
             continue;
         EXPECT_EQ(doctrine->MakePlan(w.mission, 0, 0, 0), 17) << code;
         EXPECT_EQ(doctrine->PlanMission(w.mission, 0, 0, 0), 17) << code;

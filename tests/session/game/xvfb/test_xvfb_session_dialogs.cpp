@@ -1,5 +1,7 @@
-// The join dialog and the scenario chooser in a real X server through SDL. The
-// screenshots are test-output/xvfb-join-dialog.png and xvfb-scenario-chooser.png.
+// The join dialog, the scenario chooser and the host's lobby in a real X server
+// through SDL. The screenshots are test-output/xvfb-join-dialog.png,
+// xvfb-scenario-chooser.png and xvfb-lobby.png.
+#include "../../../app/documents/DocumentTestSupport.h"
 #include "ksui/drawing/KSGraphics.h"
 #include "ksui/frame/KSWindowHook.h"
 #include "foundation/base/ZRPlatformServices.h"
@@ -10,7 +12,11 @@
 #include "platform/dialog_window.h"
 #include "platform/message.h"
 #include "platform/message_sdl.h"
+#include "session/game/GNMultiPlayerNetwork.h"
 #include "session/game/GNNewSelectionDialog.h"
+#include "session/game/MultiplayerGameSetupDialog.h"
+#include "session/net/Win32TCPIP.h"
+#include "platform/net.h"
 #include "session/game/MultiplayerConfigDialogs.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +129,83 @@ TEST(SessionXvfb, TheJoinDialogAndTheChooserWithTheBundledScenarioShowInRealWind
     profile.SetPath(savedProfile);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+    KSGraphics::StoreGameResolution(0, 0);
+    HideDesktopOnSdl();
+    XCloseDisplay(x);
+    SetDialogDisplay(DialogDisplay::Console);
+    StopSdlEvents();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+#endif
+}
+
+TEST(SessionXvfb, TheHostsLobbyShowsTheJoinerTheSidesAndThatTheGameIsReady)
+{
+#ifndef HALBERD_XVFB
+    GTEST_SKIP() << "Xvfb or XTest is not installed";
+#else
+    xvfbtest::XServer server(kWidth, kHeight);
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_TRUE(UseSdlEvents());
+    ASSERT_EQ(ChooseDialogDisplay(), DialogDisplay::Sdl) << SDL_GetError();
+    Display* x = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(x, nullptr);
+    SetScreenSize({kWidth, kHeight});
+    KSGraphics::StoreGameResolution(kWidth, kHeight);
+    ASSERT_TRUE(ShowDesktopOnSdl());
+    PumpFor(200);
+    const Image bare = xvfbtest::Screenshot(x, kWidth, kHeight);
+    std::filesystem::create_directories("test-output");
+    const std::string output = std::filesystem::absolute("test-output").string();
+    {
+        documenttest::ProgramFolder folder;
+        // The joiner finds the demo below the current folder.
+        CurrentDirectoryChanger joinerFolder(folder.path);
+        ASSERT_TRUE(joinerFolder.Succeeded());
+        const int port = net::FindFreePort("127.0.0.1");
+        GNMasterNetwork host(port);
+        host.SetPlayerName("Anna");
+        auto listener = std::make_unique<Win32TCPIPListener>();
+        listener->SetPort(port);
+        listener->SetBindAddress("127.0.0.1");
+        host.Open(std::move(listener));
+        MultiplayerGameSetupDialog lobby(host, nullptr);
+        ASSERT_TRUE(lobby.Create(MultiplayerGameSetupDialog::kTemplateId, nullptr));
+        host.OpenChosenFile(folder.Demo(), false);
+        ShowWindow(*lobby.GetHost(), ShowState::Shown);
+        GNSlaveNetwork joiner(port, "127.0.0.1");
+        joiner.SetPlayerName("Bruno");
+        auto connection = std::make_unique<Win32TCPIPClientConnection>();
+        connection->SetAddress("127.0.0.1", port);
+        joiner.Connect(std::move(connection));
+        auto text = [&lobby](std::uint32_t id) { return lobby.GetControl(id)->GetControlText(); };
+        const std::uint32_t start = SDL_GetTicks();
+        while (text(MultiplayerGameSetupDialog::kReadiness) != MultiplayerGameSetupDialog::kReadyText &&
+               SDL_GetTicks() - start < 20000)
+            PumpFor(50);
+        joiner.SendChat(ChatEditControl::kAllUsers, "Good luck!");
+        PumpFor(400);
+        EXPECT_EQ(lobby.GetHost()->Text(), "Network Game Setup");
+        EXPECT_EQ(text(MultiplayerGameSetupDialog::kReadiness), MultiplayerGameSetupDialog::kReadyText);
+        EXPECT_EQ(text(MultiplayerGameSetupDialog::kLocalName), "Anna");
+        EXPECT_EQ(text(MultiplayerGameSetupDialog::kOpponentName), "Bruno");
+        std::vector<std::string> sides;
+        lobby.GetSideList(sides);
+        ASSERT_EQ(sides.size(), 2u);
+        EXPECT_EQ(text(MultiplayerGameSetupDialog::kLocalSide), sides[0]);
+        EXPECT_EQ(text(MultiplayerGameSetupDialog::kOpponentSide), sides[1]);
+        EXPECT_NE(text(MultiplayerGameSetupDialog::kLog).find("Bruno : Good luck!"), std::string::npos);
+        EXPECT_TRUE(lobby.GetControl(MultiplayerGameSetupDialog::kBeginGame)->IsEnabled());
+        Image screen = xvfbtest::Screenshot(x, kWidth, kHeight);
+        EXPECT_TRUE(WritePngFile(screen, output + "/xvfb-lobby.png"));
+        ExpectOnScreen(screen, lobby, bare);
+        lobby.CloseCancel();
+        PumpFor(100);
+        joiner.Stop();
+        host.Stop();
+        PumpFor(100);
+    }
     KSGraphics::StoreGameResolution(0, 0);
     HideDesktopOnSdl();
     XCloseDisplay(x);

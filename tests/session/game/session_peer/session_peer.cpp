@@ -1,0 +1,319 @@
+// One player of a network game with nobody at the controls: host or joiner
+// through the session's real start, its dialogs answered as a player would
+// answer them (name, the host's address, the demo, the sides, a password,
+// "Begin Game"), then the game at the top speed with the player's orders at
+// set minutes, the state digest of every finished minute written to a file,
+// one line each.
+//
+//   session_peer host|join PORT NAME MINUTES DIGESTS [PASSWORD]
+//
+// Exit codes: 0 the minutes were played; 2 the start failed; 3 the game was
+// halted (the text of the halt is written to standard error and after the
+// digests, as "halted: <text>"); 4 it took too long; 1 bad arguments.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "SessionDialogSupport.h"
+#include "support/RecordingAlerts.h"
+#include "support/ScenarioBuilder.h"
+#include "support/StateDigest.h"
+#include "app/documents/GameDocument.h"
+#include "app/documents/Win32ScenarioDocument.h"
+#include "app/testing/FPDataDump.h"
+#include "foundation/base/NetEventQueue.h"
+#include "foundation/base/ZRObserver.h"
+#include "foundation/base/ZRPlatformServices.h"
+#include "ksui/frame/KSDialog.h"
+#include "ksui/frame/KSNotification.h"
+#include "platform/Profile.h"
+#include "platform/desktop.h"
+#include "platform/dialog_window.h"
+#include "platform/message.h"
+#include "platform/text.h"
+#include "scenario/model/ScenScenario.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "session/game/GNActions.h"
+#include "session/game/GNMultiPlayerNetwork.h"
+#include "session/game/GNNewSelectionDialog.h"
+#include "session/game/GNSessionResources.h"
+#include "session/game/MultiplayerGameSetupDialog.h"
+#include "session/game/PlayerConfigDialog.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The digest of each finished minute, taken on the game thread where the
+// minute ends, the same point on both machines.
+class DigestWriter {
+public:
+    DigestWriter(const std::string& path, int limit) : m_out(path, std::ios::trunc), m_limit(limit) {}
+    bool IsOpen() const { return m_out.is_open(); }
+    void Minute(GameDocument* document)
+    {
+        ScenScenario* scenario = document ? document->GetScenario() : nullptr;
+        if (!scenario)
+            return;
+        const scentest::StateDigest digest = scentest::ComputeStateDigest(*scenario);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // Either side may play on into the minutes granted while the other ends.
+        if (minutes.load() >= m_limit)
+            return;
+        m_out << digest.ToString() << '\n';
+        m_out.flush();
+        lastClock = digest.clock;
+        ++minutes;
+    }
+    void Line(const std::string& text)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_out << text << '\n';
+        m_out.flush();
+    }
+    std::atomic<int> minutes{0};
+    std::atomic<uint32_t> lastClock{0};
+
+private:
+    std::mutex m_mutex;
+    std::ofstream m_out;
+    int m_limit;
+};
+
+template <class Session> class Peer : public Session {
+public:
+    template <class... A> Peer(DigestWriter& writer, A... args) : Session(args...), m_writer(writer) {}
+    void OnMinuteCompleted() override
+    {
+        m_writer.Minute(this->GetGameDocument());
+        Session::OnMinuteCompleted();
+    }
+
+private:
+    DigestWriter& m_writer;
+};
+
+// The main window's part for the network: each wake delivers the events.
+class WakeWindow : public platform::Window {
+public:
+    WakeWindow() : platform::Window("peer wake")
+    {
+        NetEventQueue::PushWakeTarget();
+        NetEventQueue::SetWakeTarget(Handle(), NetEventQueue::kMainWindowWakeMessage);
+    }
+    ~WakeWindow() override { NetEventQueue::PopWakeTarget(); }
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam, platform::LParam) override
+    {
+        if (message == NetEventQueue::kMainWindowWakeMessage)
+            NetEventQueue::ProcessEvents();
+        return 0;
+    }
+};
+
+// Runs the next answer once the dialog that asks for it has opened.
+struct Answers : platform::Window {
+    Answers() : platform::Window("peer answers") {}
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam w, platform::LParam l) override
+    {
+        if (message == platform::msg::User && !opened.empty()) {
+            KSDialog* dialog = opened.front();
+            opened.pop_front();
+            answer(*dialog);
+        }
+        return platform::Window::WindowProc(message, w, l);
+    }
+    std::deque<KSDialog*> opened;
+    std::function<void(KSDialog&)> answer;
+};
+
+void PumpOnce()
+{
+    for (int i = 0; i < 1000 && platform::PumpOneMessage(); ++i) {
+    }
+    ZRDeferredNotifications::Deliver();
+}
+
+// Pumps until the condition holds; false after the time given.
+bool PumpUntil(const std::function<bool()>& condition, int seconds)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (Clock::now() > deadline)
+            return false;
+        PumpOnce();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void Type(KSDialog& dialog, std::uint32_t id, const std::string& text)
+{
+    if (KSControl* field = dialog.GetControl(id)) {
+        field->SetControlText(text.c_str());
+        dialog.ReceiveNotification(kKSNotify_TextChanged, field);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 6) {
+        std::cerr << "usage: session_peer host|join PORT NAME MINUTES DIGESTS [PASSWORD]\n";
+        return 1;
+    }
+    const std::string role = argv[1];
+    const int port = std::atoi(argv[2]);
+    const std::string name = argv[3];
+    const int minutes = std::atoi(argv[4]);
+    const std::string digests = argv[5];
+    const std::string password = argc > 6 ? argv[6] : "";
+    const bool hosting = role == "host";
+    if ((!hosting && role != "join") || port <= 0 || minutes <= 0)
+        return 1;
+
+    platform::SetTextEngine(platform::CreateFixedTextEngine());
+    platform::SetDialogDisplay(platform::DialogDisplay::Headless);
+    scentest::RegisterClasses();
+    // The program folder's demo is the host's; the joiner finds its own copy there too.
+    Win32ScenarioDocument::SetProgramFolder(HALBERD_PROGRAM_DIR);
+    const std::string scratch = digests + ".d";
+    std::filesystem::create_directories(scratch);
+    FPDataDump::SetBaseFolder(scratch);
+    platform::GetApplicationProfile().SetPath(scratch + "/profile.ini");
+    CurrentDirectoryChanger folder(HALBERD_PROGRAM_DIR);
+
+    DigestWriter writer(digests, minutes);
+    if (!writer.IsOpen())
+        return 1;
+    testsupport::RecordingAlerts alerts(ZRAlertKind::Alert);
+    // A lost host ends the game with a warning.
+    testsupport::RecordingAlerts warnings(ZRAlertKind::Warning);
+    WakeWindow wake;
+    Answers answers;
+    answers.answer = [&](KSDialog& dialog) {
+        if (auto* lobby = dynamic_cast<MultiplayerGameSetupDialog*>(&dialog)) {
+            if (!hosting)
+                return; // the joiner waits for the host to begin
+            const auto text = [lobby](std::uint32_t id) { return lobby->GetControl(id)->GetControlText(); };
+            if (!PumpUntil([&] { return lobby->GetOpponentUserId() != -1; }, 60)) {
+                lobby->CloseCancel();
+                return;
+            }
+            lobby->ReceiveNotification(kKSNotify_ButtonTriggered,
+                                       lobby->GetControl(MultiplayerGameSetupDialog::kChooseScenario));
+            if (!PumpUntil([&] { return text(MultiplayerGameSetupDialog::kReadiness) ==
+                                        MultiplayerGameSetupDialog::kReadyText; },
+                           60)) {
+                lobby->CloseCancel();
+                return;
+            }
+            lobby->ReceiveNotification(kKSNotify_ButtonTriggered,
+                                       lobby->GetControl(MultiplayerGameSetupDialog::kBeginGame));
+        } else if (auto* chooser = dynamic_cast<GNNewSelectionDialog*>(&dialog)) {
+            chooser->ClickLine(0);
+            chooser->CloseOK();
+        } else if (dynamic_cast<NewPasswordDialog*>(&dialog)) {
+            // No password is given by cancelling.
+            if (password.empty()) {
+                dialog.CloseCancel();
+                return;
+            }
+            Type(dialog, NewPasswordDialog::kPasswordField, password);
+            Type(dialog, NewPasswordDialog::kConfirmField, password);
+            dialog.CloseOK();
+        } else if (dynamic_cast<PlayerConfigDialog*>(&dialog)) {
+            Type(dialog, PlayerConfigDialog::kNameField, name);
+            dialog.CloseOK();
+        } else {
+            dialog.CloseCancel();
+        }
+    };
+    SetSessionDialogObserver([&](KSDialog& dialog) {
+        answers.opened.push_back(&dialog);
+        platform::PostMessage(answers.Handle(), platform::msg::User);
+    });
+
+    std::unique_ptr<GNMultiPlayerNetwork> session;
+    if (hosting)
+        session = std::make_unique<Peer<GNMasterNetwork>>(writer, port);
+    else
+        session = std::make_unique<Peer<GNSlaveNetwork>>(writer, port, std::string("127.0.0.1"));
+    // A joiner that comes before the host listens is told so and tries again.
+    const auto started = Clock::now();
+    bool ok = false;
+    for (;;) {
+        ok = session->Start();
+        if (ok || hosting || Clock::now() - started > std::chrono::seconds(60))
+            break;
+    }
+    SetSessionDialogObserver(nullptr);
+    if (!ok || !session->GetGameDocument()) {
+        for (const std::string& text : alerts.texts)
+            std::cerr << "alert: " << text << '\n';
+        return 2;
+    }
+    GameDocument* document = session->GetGameDocument();
+    session->SetGameActive(true);
+    document->SetGameSpeed(4);
+
+    const size_t alertsAtStart = alerts.texts.size();
+    const size_t warningsAtStart = warnings.texts.size();
+    const auto halted = [&] {
+        return alerts.texts.size() > alertsAtStart || warnings.texts.size() > warningsAtStart ||
+               !document->IsGameRunning();
+    };
+    // The player's orders at set minutes, each a change of its staff support:
+    // they travel through the host and are executed at the same minute's end
+    // on both machines, or the digests part.
+    std::vector<int> orders = hosting ? std::vector<int>{10, 70, 150} : std::vector<int>{30, 110, 200};
+    const bool played = PumpUntil(
+        [&] {
+            if (!orders.empty() && writer.minutes.load() >= orders.front()) {
+                orders.erase(orders.begin());
+                if (ScenHumanPlayer* player = document->GetHumanPlayer()) {
+                    GNChangeStaffSupportAction order;
+                    order.SetActingPlayer(player);
+                    order.staffSupport = player->GetStaffSupport() == 0 ? 1 : 0;
+                    session->SubmitAction(order);
+                }
+            }
+            return writer.minutes.load() >= minutes || halted();
+        },
+        600);
+    if (writer.minutes.load() < minutes && halted()) {
+        // What the halt said, or that the game just ended.
+        std::string text = "the game ended";
+        if (alerts.texts.size() > alertsAtStart)
+            text = alerts.texts.back();
+        else if (warnings.texts.size() > warningsAtStart)
+            text = warnings.texts.back();
+        std::cerr << "halted: " << text << '\n';
+        writer.Line("halted: " + text);
+        session->SetGameActive(false);
+        session->Stop();
+        return 3;
+    }
+    if (ScenHumanPlayer* player = document->GetHumanPlayer())
+        std::cerr << "staff support at the end: " << player->GetStaffSupport() << '\n';
+    // Neither side leaves before both have played the last minute: the host
+    // goes once the joiner has reported it, the joiner once the host has gone.
+    if (played && hosting) {
+        if (auto* server = dynamic_cast<GNServer*>(session.get()))
+            PumpUntil([&] { return server->GetStepControl().GetFirstUnconfirmed().GetMinutes() > writer.lastClock; },
+                      60);
+    } else if (played) {
+        PumpUntil([&] { return !session->IsConnected(); }, 60);
+    }
+    session->SetGameActive(false);
+    session->Stop();
+    return played ? 0 : 4;
+}
