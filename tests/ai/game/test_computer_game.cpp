@@ -363,10 +363,8 @@ TEST_F(ComputerGame, BothSidesPlanFromTheirSideTasksDownTheChainOfCommand)
     const RunRecord& r = *record;
     ASSERT_EQ(r.digests.size(), size_t(kMinutes));
     EXPECT_EQ(r.brokenLinks, std::vector<std::string>{});
-    // Units seen on the hour without a current task or a task event: printed
-    // while the planning doctrines still change under this check.
-    for (const std::string& unit : r.idleAfterHourOne)
-        std::printf("without a task or task event at minute %s\n", unit.c_str());
+    // Every unit seen on the hour has a current task or a task event.
+    EXPECT_EQ(r.idleAfterHourOne, std::vector<std::string>{});
     EXPECT_LE(r.longestWithoutTask, 60);
     ASSERT_EQ(r.chainAtHour12.size(), 2u);
     for (const auto& [side, tally] : r.chainAtHour12) {
@@ -381,8 +379,8 @@ TEST_F(ComputerGame, BothSidesPlanFromTheirSideTasksDownTheChainOfCommand)
     for (const auto& [side, tally] : r.chainAtHour12)
         EXPECT_GT(r.sideTasksPlanned.count(side) ? r.sideTasksPlanned.at(side) : 0, 0) << side;
     EXPECT_EQ(r.delivering.size(), 2u);
-    std::printf("Allied Attack or Cross River Assault with an H hour: %s; Allied Assault started: %s\n",
-                r.alliedAttackWithHHour ? "yes" : "no", r.alliedAssault ? "yes" : "no");
+    std::printf("Allied Attack or Cross River Assault with an H hour: %s\n", r.alliedAttackWithHHour ? "yes" : "no");
+    EXPECT_TRUE(r.alliedAssault);
     EXPECT_TRUE(r.germanDefend);
 }
 
