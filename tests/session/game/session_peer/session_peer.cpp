@@ -5,11 +5,20 @@
 // set minutes, the state digest of every finished minute written to a file,
 // one line each.
 //
-//   session_peer host|join PORT NAME MINUTES DIGESTS [PASSWORD]
+//   session_peer host|join PORT NAME MINUTES DIGESTS [PASSWORD [OPTION...]]
+//
+// Options: "save=MINUTE:PATH" (host) pauses after that many minutes, saves the
+// game at PATH, writes "at save: <digest>" (without the seed) and plays on;
+// "open=PATH" (host) chooses that saved game in the lobby in place of the
+// demo; "wrongfirst" answers the password check of a saved game wrongly once;
+// "ownfolder" plays in the scratch folder, where the files it looks for are.
 //
 // Exit codes: 0 the minutes were played; 2 the start failed; 3 the game was
 // halted (the text of the halt is written to standard error and after the
-// digests, as "halted: <text>"); 4 it took too long; 1 bad arguments.
+// digests, as "halted: <text>"; then the digest of the halted game, "at halt:
+// <digest>", and that of the game it saved reopened as a two-player saved
+// game, "reopened: <digest>", both without the seed, which no file keeps); 4
+// it took too long; 1 bad arguments.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -27,11 +36,13 @@
 #include "support/ScenarioBuilder.h"
 #include "support/StateDigest.h"
 #include "app/documents/GameDocument.h"
+#include "app/documents/Win32GameDocument.h"
 #include "app/documents/Win32ScenarioDocument.h"
 #include "app/testing/FPDataDump.h"
 #include "foundation/base/NetEventQueue.h"
 #include "foundation/base/ZRObserver.h"
 #include "foundation/base/ZRPlatformServices.h"
+#include "frontend/FGSaveInProgress.h"
 #include "ksui/frame/KSDialog.h"
 #include "ksui/frame/KSNotification.h"
 #include "platform/Profile.h"
@@ -51,6 +62,16 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+std::string DigestWithoutSeed(GameDocument& document)
+{
+    ScenScenario* scenario = document.GetScenario();
+    if (!scenario)
+        return "no scenario";
+    scentest::StateDigest digest = scentest::ComputeStateDigest(*scenario);
+    digest.seed = 0;
+    return digest.ToString();
+}
 
 // The digest of each finished minute, taken on the game thread where the
 // minute ends, the same point on both machines.
@@ -176,6 +197,24 @@ int main(int argc, char** argv)
     const int minutes = std::atoi(argv[4]);
     const std::string digests = argv[5];
     const std::string password = argc > 6 ? argv[6] : "";
+    int saveMinute = 0;
+    std::string savePath, openPath;
+    bool wrongFirst = false, ownFolder = false;
+    for (int i = 7; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option.rfind("save=", 0) == 0 && option.find(':') != std::string::npos) {
+            saveMinute = std::atoi(option.c_str() + 5);
+            savePath = option.substr(option.find(':') + 1);
+        } else if (option.rfind("open=", 0) == 0) {
+            openPath = option.substr(5);
+        } else if (option == "wrongfirst") {
+            wrongFirst = true;
+        } else if (option == "ownfolder") {
+            ownFolder = true;
+        } else {
+            return 1;
+        }
+    }
     const bool hosting = role == "host";
     if ((!hosting && role != "join") || port <= 0 || minutes <= 0)
         return 1;
@@ -189,7 +228,12 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(scratch);
     FPDataDump::SetBaseFolder(scratch);
     platform::GetApplicationProfile().SetPath(scratch + "/profile.ini");
-    CurrentDirectoryChanger folder(HALBERD_PROGRAM_DIR);
+    CurrentDirectoryChanger folder(ownFolder ? scratch.c_str() : HALBERD_PROGRAM_DIR);
+    if (!openPath.empty())
+        SetSavedGameFileChooser([openPath](std::string& path, const std::string&, int) {
+            path = openPath;
+            return true;
+        });
 
     DigestWriter writer(digests, minutes);
     if (!writer.IsOpen())
@@ -209,10 +253,12 @@ int main(int argc, char** argv)
                 return;
             }
             lobby->ReceiveNotification(kKSNotify_ButtonTriggered,
-                                       lobby->GetControl(MultiplayerGameSetupDialog::kChooseScenario));
+                                       lobby->GetControl(openPath.empty() ? MultiplayerGameSetupDialog::kChooseScenario
+                                                                          : MultiplayerGameSetupDialog::kChooseSavedGame));
             if (!PumpUntil([&] { return text(MultiplayerGameSetupDialog::kReadiness) ==
                                         MultiplayerGameSetupDialog::kReadyText; },
                            60)) {
+                std::cerr << "not ready: " << text(MultiplayerGameSetupDialog::kReadiness) << '\n';
                 lobby->CloseCancel();
                 return;
             }
@@ -229,6 +275,10 @@ int main(int argc, char** argv)
             }
             Type(dialog, NewPasswordDialog::kPasswordField, password);
             Type(dialog, NewPasswordDialog::kConfirmField, password);
+            dialog.CloseOK();
+        } else if (dynamic_cast<CheckPasswordDialog*>(&dialog)) {
+            Type(dialog, CheckPasswordDialog::kPasswordField, wrongFirst ? password + "x" : password);
+            wrongFirst = false;
             dialog.CloseOK();
         } else if (dynamic_cast<PlayerConfigDialog*>(&dialog)) {
             Type(dialog, PlayerConfigDialog::kNameField, name);
@@ -261,7 +311,13 @@ int main(int argc, char** argv)
             std::cerr << "alert: " << text << '\n';
         return 2;
     }
+    // What the start told the player, such as a wrong password.
+    for (const std::string& text : alerts.texts)
+        writer.Line("alert: " + text);
     GameDocument* document = session->GetGameDocument();
+    const std::string lostSave = scratch + "/lost.hbg";
+    std::filesystem::remove(lostSave);
+    session->SetLostConnectionSavePath(lostSave);
     session->SetGameActive(true);
     document->SetGameSpeed(4);
 
@@ -286,6 +342,21 @@ int main(int argc, char** argv)
                     session->SubmitAction(order);
                 }
             }
+            if (saveMinute > 0 && writer.minutes.load() >= saveMinute) {
+                saveMinute = 0;
+                // As the game window saves: paused (on both machines), saved,
+                // then on at the speed it had.
+                document->SetGameSpeed(0);
+                bool saved = false;
+                {
+                    FGSaveInProgress::Scope saving;
+                    writer.Line("at save: " + DigestWithoutSeed(*document));
+                    saved = document->SaveGame(savePath);
+                }
+                if (!saved)
+                    writer.Line("at save: failed");
+                document->SetGameSpeed(4);
+            }
             return writer.minutes.load() >= minutes || halted();
         },
         600);
@@ -298,8 +369,16 @@ int main(int argc, char** argv)
             text = warnings.texts.back();
         std::cerr << "halted: " << text << '\n';
         writer.Line("halted: " + text);
+        writer.Line("at halt: " + DigestWithoutSeed(*document));
         session->SetGameActive(false);
         session->Stop();
+        session.reset();
+        try {
+            std::unique_ptr<Win32GameDocument> reopened = CreateGameDocumentForSavedGame(lostSave, 2);
+            writer.Line("reopened: " + DigestWithoutSeed(*reopened));
+        } catch (const std::exception& e) {
+            writer.Line(std::string("reopened: failed: ") + e.what());
+        }
         return 3;
     }
     if (ScenHumanPlayer* player = document->GetHumanPlayer())
