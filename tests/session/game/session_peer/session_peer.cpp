@@ -5,7 +5,11 @@
 // set minutes, the state digest of every finished minute written to a file,
 // one line each.
 //
-//   session_peer host|join PORT NAME MINUTES DIGESTS [PASSWORD [OPTION...]]
+//   session_peer host|join|solo PORT NAME MINUTES DIGESTS [PASSWORD [OPTION...]]
+//
+// "solo" plays the demo alone through the single player's session, for a
+// comparison of speed (PORT is ignored). After the last minute each role
+// writes "play: <ms>", the time from the first minute's end to the last's.
 //
 // Options: "save=MINUTE:PATH" (host) pauses after that many minutes, saves the
 // game at PATH, writes "at save: <digest>" (without the seed) and plays on;
@@ -58,6 +62,7 @@
 #include "session/game/GNSessionResources.h"
 #include "session/game/MultiplayerGameSetupDialog.h"
 #include "session/game/PlayerConfigDialog.h"
+#include "session/game/ScenarioSetupDialog.h"
 
 namespace {
 
@@ -92,6 +97,9 @@ public:
         m_out << digest.ToString() << '\n';
         m_out.flush();
         lastClock = digest.clock;
+        if (minutes.load() == 0)
+            first = Clock::now();
+        last = Clock::now();
         ++minutes;
     }
     void Line(const std::string& text)
@@ -102,6 +110,7 @@ public:
     }
     std::atomic<int> minutes{0};
     std::atomic<uint32_t> lastClock{0};
+    Clock::time_point first, last;
 
 private:
     std::mutex m_mutex;
@@ -216,7 +225,8 @@ int main(int argc, char** argv)
         }
     }
     const bool hosting = role == "host";
-    if ((!hosting && role != "join") || port <= 0 || minutes <= 0)
+    const bool solo = role == "solo";
+    if ((!hosting && !solo && role != "join") || port <= 0 || minutes <= 0)
         return 1;
 
     platform::SetTextEngine(platform::CreateFixedTextEngine());
@@ -276,6 +286,8 @@ int main(int argc, char** argv)
             Type(dialog, NewPasswordDialog::kPasswordField, password);
             Type(dialog, NewPasswordDialog::kConfirmField, password);
             dialog.CloseOK();
+        } else if (dynamic_cast<SinglePlayerSetupDialog*>(&dialog)) {
+            dialog.CloseOK();
         } else if (dynamic_cast<CheckPasswordDialog*>(&dialog)) {
             Type(dialog, CheckPasswordDialog::kPasswordField, wrongFirst ? password + "x" : password);
             wrongFirst = false;
@@ -292,8 +304,10 @@ int main(int argc, char** argv)
         platform::PostMessage(answers.Handle(), platform::msg::User);
     });
 
-    std::unique_ptr<GNMultiPlayerNetwork> session;
-    if (hosting)
+    std::unique_ptr<GNNetwork> session;
+    if (solo)
+        session = std::make_unique<Peer<GNSinglePlayerNetwork>>(writer, false);
+    else if (hosting)
         session = std::make_unique<Peer<GNMasterNetwork>>(writer, port);
     else
         session = std::make_unique<Peer<GNSlaveNetwork>>(writer, port, std::string("127.0.0.1"));
@@ -302,7 +316,7 @@ int main(int argc, char** argv)
     bool ok = false;
     for (;;) {
         ok = session->Start();
-        if (ok || hosting || Clock::now() - started > std::chrono::seconds(60))
+        if (ok || hosting || solo || Clock::now() - started > std::chrono::seconds(60))
             break;
     }
     SetSessionDialogObserver(nullptr);
@@ -330,7 +344,7 @@ int main(int argc, char** argv)
     // The player's orders at set minutes, each a change of its staff support:
     // they travel through the host and are executed at the same minute's end
     // on both machines, or the digests part.
-    std::vector<int> orders = hosting ? std::vector<int>{10, 70, 150} : std::vector<int>{30, 110, 200};
+    std::vector<int> orders = hosting || solo ? std::vector<int>{10, 70, 150} : std::vector<int>{30, 110, 200};
     const bool played = PumpUntil(
         [&] {
             if (!orders.empty() && writer.minutes.load() >= orders.front()) {
@@ -389,9 +403,13 @@ int main(int argc, char** argv)
         if (auto* server = dynamic_cast<GNServer*>(session.get()))
             PumpUntil([&] { return server->GetStepControl().GetFirstUnconfirmed().GetMinutes() > writer.lastClock; },
                       60);
-    } else if (played) {
-        PumpUntil([&] { return !session->IsConnected(); }, 60);
+    } else if (played && !solo) {
+        if (auto* client = dynamic_cast<GNClient*>(session.get()))
+            PumpUntil([&] { return !client->IsConnected(); }, 60);
     }
+    if (played)
+        writer.Line("play: " +
+                    std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(writer.last - writer.first).count()));
     session->SetGameActive(false);
     session->Stop();
     return played ? 0 : 4;
