@@ -1,6 +1,7 @@
 // The bundled demo scaled to a thousand units and played headless through the
-// minute driver: how many game minutes a second one core plays over the first
-// six hours, and whether the game's objects and its saved size stay level
+// minute driver with the computer commanding both sides and no orders given:
+// how many game minutes a second one core plays over the first six hours and
+// over the whole two days, the slowest minute, and whether the game's objects and its saved size stay level
 // between the twelfth and the forty-eighth hour (no requests, events or
 // reports left behind), and how many resupply requests stay open after each
 // supply round.
@@ -13,6 +14,7 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -47,7 +49,6 @@
 namespace {
 
 using benchdemo::BuildScaledDemo;
-using benchdemo::GiveOrders;
 using benchdemo::kUnits;
 
 constexpr int32_t kSeed = 1944;
@@ -76,9 +77,8 @@ public:
         scentest::OpeningOptions options;
         options.programFolder = HALBERD_PROGRAM_DIR;
         options.seed = kSeed;
-        auto game = std::make_unique<scentest::OpenedGame>(ScenarioPath(), options);
-        GiveOrders(*game, m_copies);
-        return game;
+        // Every mission comes from the sides' own tasks: no order is given.
+        return std::make_unique<scentest::OpenedGame>(ScenarioPath(), options);
     }
 
 private:
@@ -206,6 +206,46 @@ void BM_LevelOverTwoDays(benchmark::State& state)
     state.counters["bytes_ratio_24h"] = state.counters["bytes_48h"] / state.counters["bytes_24h"];
 }
 BENCHMARK(BM_LevelOverTwoDays)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The whole two days, each minute timed: the rate over all of them and the
+// slowest (the evenings' sunset and supply rounds included).
+void BM_WholeTwoDays(benchmark::State& state)
+{
+    if (!Demo().IsReady()) {
+        state.SkipWithError("the demo's source, map and establishment are built by the content target");
+        return;
+    }
+    int played = 0;
+    double slowest = 0;
+    uint32_t slowestMinute = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<scentest::OpenedGame> game = Demo().Open();
+        const ZRDateTime start = game->Root().GetCurrentTime();
+        state.ResumeTiming();
+        GameEventThread driver;
+        driver.Start();
+        for (int minute = 0; minute < 48 * 60; ++minute) {
+            const auto before = std::chrono::steady_clock::now();
+            const bool running = driver.RunMinute();
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+            if (seconds > slowest) {
+                slowest = seconds;
+                slowestMinute = (game->Root().GetCurrentTime() - start).GetMinutes();
+            }
+            ++played;
+            if (!running)
+                break;
+        }
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+    state.counters["game_minutes_per_s"] = benchmark::Counter(double(played), benchmark::Counter::kIsRate);
+    state.counters["slowest_minute_ms"] = slowest * 1000;
+    state.counters["slowest_minute_at"] = slowestMinute;
+}
+BENCHMARK(BM_WholeTwoDays)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The builder's battle on the same ground, a hundred and eleven copies of its
 // nine units all under orders in a narrow strip of the valley: far denser than

@@ -3,8 +3,9 @@
 // headquarters' twenty artillery battalions, a move's route across the map,
 // the groups of a division's move at one waypoint, a brigade's crossing plan
 // at a river, the Move doctrine's plans of a battalion across the river and
-// of a division, a brigade's Delay mission, and a brigade's Secure mission
-// screening the enemy around it.
+// of a division, a brigade's Delay mission, a brigade's Secure mission
+// screening the enemy around it, a division's attack on targeted enemy and a
+// brigade's independent approach groups.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -32,6 +33,7 @@
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskAnalysis.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
@@ -39,6 +41,7 @@
 #include "support/ScenarioBuilderCrossings.h"
 #include "support/ScenarioBuilderPlans.h"
 #include "support/ScenarioBuilderSides.h"
+#include "support/ScriptedPlanDoctrine.h"
 
 namespace {
 
@@ -222,6 +225,109 @@ void BM_ReachableGroupsOfADivision(benchmark::State& state)
 }
 BENCHMARK(BM_ReachableGroupsOfADivision)->Unit(benchmark::kMillisecond);
 
+// A division headquarters of 150 units on a Move meets 50 enemy contacts in
+// 20 targeted cells beside its route, each cell sighted from the route; the
+// enemy is so strong that nearly every cell is weighed and declined, and an
+// attack that still goes in is refused by the attack planner's stand-in, so
+// that every pass starts from the same plan.
+void BM_AttackOnTargetedEnemyOfADivision(benchmark::State& state)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    const P centre(12000, 20000);
+    ScenRealForce* division = w.Unit(w.types.brigadeHQ, nullptr, centre);
+    for (int b = 0; b < 10; ++b) {
+        const P at = centre + P(300 * (b % 5) - 600, 400 * (b / 5));
+        ScenRealForce* battalion = w.Unit(w.types.battalionHQ, division, at);
+        for (int c = 0; c < 13; ++c)
+            w.Unit(w.types.rifleCompany, battalion, at + P(60 * (c % 4), 60 * (c / 4) + 100));
+    }
+    for (int a = 0; a < 9; ++a)
+        w.Unit(w.types.mediumBattery, division, centre + P(200 * a - 800, -1500));
+    w.allies->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(division);
+    // The route runs east; the contacts stand 1 km north of it, in 20 cells.
+    FPRouteOutput route;
+    for (int i = 0; i <= 80; ++i)
+        route.GetPoints().push_back(centre + P(100 * i, 0));
+    std::vector<GridLoc> cells;
+    ScenSideIntel* intel = w.allies->GetIntel();
+    for (int e = 0; e < 50; ++e) {
+        const int cell = e % 20;
+        const P at = centre + P(400 * cell + 400, -1000 - 20 * (e / 20));
+        ScenRealForce* enemy = scentest::AddUnitUnder(*w.enemyBattalion, w.estab.axisInfantry, at);
+        ScenIntelEnemyForce* contact = scentest::PlaceContact(*enemy, 0, at, 80, w.Now());
+        contact->SetLocation(at);
+        contact->SetPersonnel(20000);
+        contact->SetHoldTime(ZRDuration(60));
+        intel->AddEnemyForce(contact);
+        if (e < 20)
+            cells.push_back(GridLoc(at));
+    }
+    ScenMissionPlan* plan = MissionOf(w, division, kTaskMove, centre + P(8000, 0));
+    ScenTask* task = plan->GetMissionTask();
+    task->GetAnalysis();
+    ScenTaskTargetAnalysis targets(task);
+    targets.SetRadius(8000);
+    targets.SetCells(cells);
+    scentest::ScriptedPlanDoctrine refused(kTaskAttack);
+    refused.script = scentest::ScriptedPlanDoctrine::Script::kFail;
+    int reason = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FPRouteOutput along = route;
+        ZRRandom::SetSeed(7);
+        state.ResumeTiming();
+        reason = PlanMove::GetInstance()->PlanAttackOnTargetedEnemy(plan, 2, 0, 0, *task, along, false, false,
+                                                                    &targets, CPodFloat(1.0));
+    }
+    state.counters["reason"] = double(reason);
+}
+BENCHMARK(BM_AttackOnTargetedEnemyOfADivision)->Unit(benchmark::kMillisecond);
+
+// A brigade headquarters of 12 battalions makes for a forming-up place 6 km
+// off: two far out on the flanks go on their own, four nearer the flanks
+// have their direct routes weighed, two behind stay with the column, and four
+// stand in pairs within reach of the place (their groups merge); the groups
+// are put back after each split.
+void BM_IndependentApproachGroupsOfABrigade(benchmark::State& state)
+{
+    PlanningWorld w(PlanningWorld::Ground::kGenerated, 40000);
+    const P here(14000, 20000);
+    const P fup = here + P(6000, 0);
+    ScenRealForce* brigade = w.Unit(w.types.brigadeHQ, nullptr, here);
+    const P places[12] = {here + P(0, 5500),     here + P(0, -5500),    here + P(500, 3000),
+                          here + P(500, -3000),  here + P(-500, 3000),  here + P(-500, -3000),
+                          here + P(-4000, 500),  here + P(-4000, -500), fup + P(0, 150),
+                          fup + P(0, 150),       fup + P(150, 0),       fup + P(150, 0)};
+    for (const P& at : places) {
+        ScenRealForce* battalion = w.Unit(w.types.battalionHQ, brigade, at);
+        for (int c = 0; c < 3; ++c)
+            w.Unit(w.types.rifleCompany, battalion, at);
+    }
+    w.allies->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(brigade);
+    ScenMissionPlan* plan = MissionOf(w, brigade, kTaskAttack, fup);
+    ScenTask* approach = scentest::AddPlanTask(*plan, kTaskMove, kPlanTaskAdvanceToFUP, w.Now().GetMinutes(),
+                                               w.Now().GetMinutes() + 600, w.GroupOf(brigade));
+    approach->SetWaypoints({fup});
+    const ForceGroupValues values = *approach->GetForceGroupValues();
+    ScenForceGroup whole;
+    approach->GetForceGroup()->CopyTo(whole);
+    size_t groups = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        whole.CopyTo(*approach->GetForceGroup());
+        ZRRandom::SetSeed(7);
+        std::vector<ScenForceGroup*> parts;
+        state.ResumeTiming();
+        PlanDoctrine::SplitIndependentApproachGroups(plan, {approach}, values, parts, nullptr);
+        state.PauseTiming();
+        groups = parts.size();
+        for (ScenForceGroup* part : parts)
+            part->Delete();
+        state.ResumeTiming();
+    }
+    state.counters["groups"] = double(groups);
+}
+BENCHMARK(BM_IndependentApproachGroupsOfABrigade)->Unit(benchmark::kMillisecond);
 // The four waypoints of a move south across the map's river (which runs near
 // y 20000), from the battalion's place at x 10000.
 std::vector<P> AcrossTheRiver(int32_t x)

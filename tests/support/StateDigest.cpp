@@ -1,5 +1,6 @@
 #include "support/StateDigest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -93,7 +94,62 @@ private:
     int32_t m_stamp = 0;
 };
 
+// Each object of the scenario's database with its stored bytes, class by class
+// in object-id order; objects not in memory are loaded.
+template <class Visit>
+void ForEachStoredObject(ScenScenario& scenario, Visit visit)
+{
+    CPodDatabase* database = scenario.GetDatabase();
+    if (!database)
+        return;
+    std::vector<uint8_t> bytes;
+    for (CPodEntryIterator it(*database); !it.AtEnd(); it.Next()) {
+        CPodPersistent* object = it.GetEntry().object.Get();
+        if (!object)
+            object = database->GetObject(it.GetClassNumber(), it.GetObjectID());
+        if (!object)
+            continue;
+        bytes.clear();
+        if (object == &scenario) {
+            StampFreeArchive archive(bytes, scenario);
+            object->Serialise(archive);
+        } else {
+            GNMemoryOutputNetWriteArchive archive(bytes);
+            object->Serialise(archive);
+        }
+        visit(it.GetClassNumber(), it.GetObjectID(), bytes);
+    }
+}
+
 } // namespace
+
+std::vector<ObjectHash> ComputeObjectHashes(ScenScenario& scenario)
+{
+    std::vector<ObjectHash> hashes;
+    ForEachStoredObject(scenario, [&hashes](int32_t classNumber, int32_t objectId, const std::vector<uint8_t>& bytes) {
+        uint64_t hash = kFnvOffset;
+        HashBytes(hash, bytes.data(), bytes.size());
+        hashes.push_back(ObjectHash{classNumber, objectId, hash, uint32_t(bytes.size())});
+    });
+    return hashes;
+}
+
+std::string FirstDifferentObject(const std::vector<ObjectHash>& a, const std::vector<ObjectHash>& b)
+{
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i)
+        if (a[i].classNumber != b[i].classNumber || a[i].objectId != b[i].objectId || a[i].hash != b[i].hash) {
+            // Where one run holds an object the other lacks, name the earlier one.
+            const ObjectHash& first =
+                (a[i].classNumber < b[i].classNumber ||
+                 (a[i].classNumber == b[i].classNumber && a[i].objectId <= b[i].objectId)) ? a[i] : b[i];
+            return "class " + std::to_string(first.classNumber) + " id " + std::to_string(first.objectId);
+        }
+    if (a.size() == b.size())
+        return "";
+    const ObjectHash& extra = a.size() > b.size() ? a[common] : b[common];
+    return "class " + std::to_string(extra.classNumber) + " id " + std::to_string(extra.objectId);
+}
 
 std::string StateDigest::ToString() const
 {
@@ -114,29 +170,12 @@ StateDigest ComputeStateDigest(ScenScenario& scenario)
     digest.eventCount = signature.eventCount;
 
     uint64_t hash = kFnvOffset;
-    CPodDatabase* database = scenario.GetDatabase();
-    if (database) {
-        std::vector<uint8_t> bytes;
-        for (CPodEntryIterator it(*database); !it.AtEnd(); it.Next()) {
-            CPodPersistent* object = it.GetEntry().object.Get();
-            if (!object)
-                object = database->GetObject(it.GetClassNumber(), it.GetObjectID());
-            if (!object)
-                continue;
-            bytes.clear();
-            if (object == &scenario) {
-                StampFreeArchive archive(bytes, scenario);
-                object->Serialise(archive);
-            } else {
-                GNMemoryOutputNetWriteArchive archive(bytes);
-                object->Serialise(archive);
-            }
-            HashWord(hash, uint32_t(it.GetClassNumber()));
-            HashWord(hash, uint32_t(it.GetObjectID()));
-            HashWord(hash, uint32_t(bytes.size()));
-            HashBytes(hash, bytes.data(), bytes.size());
-        }
-    }
+    ForEachStoredObject(scenario, [&hash](int32_t classNumber, int32_t objectId, const std::vector<uint8_t>& bytes) {
+        HashWord(hash, uint32_t(classNumber));
+        HashWord(hash, uint32_t(objectId));
+        HashWord(hash, uint32_t(bytes.size()));
+        HashBytes(hash, bytes.data(), bytes.size());
+    });
     digest.hash = hash;
     return digest;
 }

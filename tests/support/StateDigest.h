@@ -30,6 +30,19 @@ struct StateDigest {
 // The digest of the scenario's database; objects not in memory are loaded.
 StateDigest ComputeStateDigest(ScenScenario& scenario);
 
+// One object's stored bytes, hashed: what tells two runs' states apart.
+struct ObjectHash {
+    int32_t classNumber = 0;
+    int32_t objectId = 0;
+    uint64_t hash = 0;
+    uint32_t size = 0;
+};
+// Every object of the scenario's database, in the digest's order.
+std::vector<ObjectHash> ComputeObjectHashes(ScenScenario& scenario);
+// "class N id M" of the first object whose stored bytes differ between the
+// two lists (or that only one holds); empty when they agree.
+std::string FirstDifferentObject(const std::vector<ObjectHash>& a, const std::vector<ObjectHash>& b);
+
 // Runs the current scenario minute by minute through the game loop's driver
 // (started afresh) and records the digest after each minute; stops early when
 // the game ends.

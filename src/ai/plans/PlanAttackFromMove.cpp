@@ -9,8 +9,8 @@
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 
-int PlanDoctrine::PlanAttackFromMove(ScenMissionPlan* plan, int, int, int, ScenTask& task, FPRouteOutput& route,
-                                     bool, bool)
+int PlanDoctrine::PlanAttackFromMove(ScenMissionPlan* plan, int a, int b, int c, ScenTask& task, FPRouteOutput& route,
+                                     bool quick, bool probe)
 {
     ScenRealForce* unit = task.GetForce();
     if (!unit || !plan)
@@ -27,9 +27,9 @@ int PlanDoctrine::PlanAttackFromMove(ScenMissionPlan* plan, int, int, int, ScenT
         return kReasonNoCapability;
     if (unit->IsBunkeringDown())
         return kReasonBunkeringDown;
-    if (task.GetType() == kTaskMove && !route.HasPoints())
-        task.GetRouteOutputFrom(route, false);
-    if (task.GetTargetedSuperGrids().empty())
-        return kReasonNoEnemy;
-    return kReasonNoCapability;
+    if (task.GetType() == kTaskMove && !route.HasPoints()) {
+        route.Reset();
+        task.CopyRouteOutputBeyond(route, 0);
+    }
+    return PlanAttackOnTargetedEnemy(plan, a, b, c, task, route, quick, probe, nullptr, CPodFloat(1.0));
 }

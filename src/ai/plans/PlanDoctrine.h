@@ -18,6 +18,7 @@ class ForceGroupValues;
 class ScenBaseForce;
 class ScenFTTAllocationRequirement;
 class ScenForceGroup;
+class ScenIntelEnemyForce;
 class ScenMissionPlan;
 class ScenSide;
 class ScenTask;
@@ -122,19 +123,60 @@ public:
     // ---- lookups (none for a code without a doctrine)
     // A Defend of the plan's core forces (the given task, else one at the
     // unit's own position), scheduled at once; ScheduleMission's result.
-    // A hasty attack (or probe, by the flag) of a moving unit on the enemy it
-    // targets; an abandon reason, 0 when one was planned into the plan's new
-    // task lists. The attack task itself is the attack planner's: until it
-    // plans, a unit that passes the tests is refused as not capable.
+    // A hasty attack (or probe, by the flag) of a moving unit on the enemy its
+    // task targets, after the unit's own fitness tests; an abandon reason, 0
+    // when one was planned.
     int PlanAttackFromMove(ScenMissionPlan* plan, int a, int b, int c, ScenTask& task, FPRouteOutput& route,
                            bool quick, bool probe);
     // An attack (a probe with the flag) by the core group on the targeted
-    // cell nearest the unit: those of the given target analysis, else the
-    // task's own. A weight of 1.0 makes it the plan's work task; any other
-    // adds it to the plan beside the mission, its priority scaled by the
-    // weight. An abandon reason, 0 when the attack was planned.
+    // cells, nearest the unit first: those of the given target analysis, else
+    // the task's own. Whether there is time and will for it comes first; a
+    // failed attack calls fire onto the cells instead. A weight of 1.0 makes it
+    // the plan's work task; any other adds it to the plan beside the mission,
+    // its priority scaled by the weight. An abandon reason, 0 when planned
+    // (also when the plan was ended from inside: then nothing of it is read).
     int PlanAttackOnTargetedEnemy(ScenMissionPlan* plan, int a, int b, int c, ScenTask& task, FPRouteOutput& route,
                                   bool quick, bool probe, const ScenTaskTargetAnalysis* targets, CPodFloat weight);
+
+    // ---- the steps of an attack on a targeted enemy
+    // The first cell whose enemy is worth attacking, and the group that
+    // attacks it: 0, else 14, 25, 16, 20 or 17 by how the cells failed.
+    int ChooseAttackTarget(ScenMissionPlan* plan, int a, int b, int c, const ScenTaskTargetAnalysis& targets,
+                           const FPRouteOutput& route, ZRPoint<int32_t>& target, bool quick, bool probe,
+                           CPodFloat weight, ScenForceGroup& group);
+    // The contact with the most men, the first of equals; none when any of
+    // them stands near an attack of the side.
+    static ScenIntelEnemyForce* ChooseTargetEnemy(const std::vector<ScenIntelEnemyForce*>& enemies,
+                                                  const ScenSide* side);
+    // The headquarters and the sub-trees of the core group's direct
+    // subordinates near enough the target (artillery by its range further).
+    static void SelectAttackGroup(ScenMissionPlan* plan, ScenForceGroup& group, const ZRPoint<int32_t>& target);
+    // Whether the target could be seen from the route's points within the
+    // radius, over the stretch the reach covers; one sighting draw a point,
+    // the first success ends the test.
+    static bool IsTargetNearRoute(const ZRPoint<int32_t>& target, const std::vector<ZRPoint<int32_t>>& points,
+                                  int32_t reach, int formationType, int32_t radius);
+    // Fits the attack on the chosen target in time, borrowing slack from the
+    // assigner, and makes it the work task (weight 1.0) or a side attack.
+    int CreateAttackOnTarget(ScenMissionPlan* plan, int a, int b, int c, ScenTask& task,
+                             const ScenTaskTargetAnalysis& targets, const FPRouteOutput& route,
+                             const ZRDateTime& earliestStart, const ZRDateTime& daylightEnd, ZRDuration planned,
+                             ZRDuration elapsed, bool quick, bool probe, CPodFloat weight);
+    // The attack of the whole group as the plan's work task; ScheduleMission's result.
+    static int PlanAttackWithMainGroup(ScenMissionPlan* plan, int a, int b, int c, int taskType,
+                                       const ZRPoint<int32_t>& target, const ZRDateTime& end, bool quick,
+                                       const FPRouteOutput& route, const ScenForceGroup& group);
+    // The forces left out of the attack carry on with the objective (or the
+    // plan's reserve task, when that is nearer their root).
+    static void CreateLeftoverTask(ScenMissionPlan* plan, const ScenForceGroup& group);
+    // Artillery ready for calls and the side's ready air strikes onto the
+    // cells; always 0.
+    static int CallFireSupportOnTargets(ScenMissionPlan* plan, const ScenTaskTargetAnalysis& targets);
+    // Hands the candidates and strikes out over the cells; true when some
+    // candidates were left unassigned.
+    static bool AllocateFireSupport(ScenMissionPlan* plan, const ScenTaskTargetAnalysis& targets,
+                                    std::vector<OnCallSupportCandidate>& candidates, int32_t airStrikes);
+
     static int PlanHoldTask(ScenMissionPlan* plan, int mode, int flag, int value, int formationType, ScenTask* task,
                             const std::vector<ZRPoint<int32_t>>& waypoints, const ZRDuration& duration);
     static PlanDoctrine* GetForTaskType(int taskType);

@@ -117,4 +117,3 @@ PlanReorg* PlanReorg::GetInstance()
     return &instance;
 }
 
-int PlanAssault::MakePlan(ScenMissionPlan*, int, int, int) { return kNotInterested; }

@@ -138,10 +138,27 @@ public:
     int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) override;
 };
 
+// The close assault of a position: one direct task, fire called onto the
+// targeted cells, timed by the exposure-weighted travel along its route.
 class PlanAssault : public PlanDoctrine {
 public:
     static PlanAssault* GetInstance();
+    ~PlanAssault() override = default;
+    void GetFormationWeights(ScenTask* task, CPodFloat (&weights)[5]) override;
+    void SetValueWeights(PlanValueWeights& weights, CPodFloat scale, int32_t unused) override;
     int MakePlan(ScenMissionPlan* plan, int mode, int flag, int value) override;
+    ZRDuration GetTaskDuration(bool& flag, ScenTask* task, int routeType, int level, int planTaskType,
+                               const ForceGroupValues* values, ScenTask* related) override;
+    ZRDuration SetTaskTimes(bool& flag, ScenTask* task, int unused, bool skipOrdersDelay, int ordersMode,
+                            const ZRDateTime& start, int routeType, int level, int planTaskType,
+                            const ForceGroupValues* values, ScenTask* related) override;
+    void SetAllocationCriteria(ScenFTTAllocationRequirement& requirement) override;
+
+private:
+    // The duration with the number of boss plans already climbed; a chain
+    // that climbs too far is taken as cyclic and answers 0.
+    ZRDuration DurationAt(ScenTask* task, int routeType, const ForceGroupValues* values, ScenTask* related,
+                          int depth, bool& cyclic);
 };
 
 class PlanCrossRiverAssault : public PlanDoctrine {

@@ -1,5 +1,7 @@
 #include "ai/plans/SuccessChance.h"
 
+#include "foundation/base/GridLoc.h"
+
 CPodFloat GetSuccessChance(CPodFloat ratio)
 {
     static const struct {
@@ -16,3 +18,5 @@ CPodFloat GetSuccessChance(CPodFloat ratio)
             return band.chance;
     return CPodFloat(0.005);
 }
+
+int32_t GetGridLocDistance(const GridLoc& a, const GridLoc& b) { return a.GetCentre().DistanceTo(b.GetCentre()); }

@@ -21,6 +21,20 @@ void ScenHumanPlayer::RequestStrike(const ZRPoint<int32_t>& target)
     request->SetFlights(1);
     request->SetTime(scenario->GetCurrentTime());
     request->SetComputerRequest(false);
-    request->Submit();
+    m_strikeRequests.push_back(CPodIDPtr<ScenStrikeRequest>(request.Get()));
+    SubmitStrikeRequests();
+    SetChanged();
+}
+
+void ScenHumanPlayer::SubmitStrikeRequests()
+{
+    // Taken off first: a submission may file a report to this player.
+    std::vector<CPtr<ScenStrikeRequest>> pending;
+    for (const CPodIDPtr<ScenStrikeRequest>& entry : m_strikeRequests)
+        if (entry.Get())
+            pending.emplace_back(entry.Get());
+    m_strikeRequests.clear();
+    for (const CPtr<ScenStrikeRequest>& request : pending)
+        request->Submit();
     SetChanged();
 }

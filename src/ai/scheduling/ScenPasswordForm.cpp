@@ -27,7 +27,10 @@ std::string MakeProtectedPassword(const std::string& text)
 
 bool IsProtectedPasswordForm(const std::string& stored)
 {
-    return stored.rfind("$argon2", 0) == 0;
+    for (const char* prefix : {crypto_pwhash_argon2id_STRPREFIX, crypto_pwhash_argon2i_STRPREFIX})
+        if (stored.rfind(prefix, 0) == 0)
+            return true;
+    return false;
 }
 
 bool CheckPasswordEntry(const std::string& stored, const std::string& entry)

@@ -86,6 +86,25 @@ void TakeFormation(ScenTask& task, const ScenTask& boss, const ScenRealForce* su
     }
 }
 
+// The sub-group takes the task's forces, less those that other units' active
+// tasks of the plan have taken. A sub-group that would be left empty stays as
+// it was: its formation would lose its place for the unit.
+void AlignSubGroup(ScenFormationSubGroup& sub, const ScenTask& task, const ScenMissionPlan& plan)
+{
+    ScenForceGroup aligned;
+    task.GetForceGroup()->CopyTo(aligned);
+    const ScenRealForce* force = task.GetForce();
+    for (const CPodIDPtr<ScenTask>& entry : plan.GetPlanTasks()) {
+        const ScenTask* other = entry.Get();
+        const ScenForceGroup* group = other ? other->GetForceGroup() : nullptr;
+        if (other && other != &task && IsActive(*other) && other->GetForce() != force && group &&
+            group->HasRootForce())
+            aligned.RemoveGroup(*group);
+    }
+    if (aligned.HasRootForce() && !aligned.IsSameTree(sub))
+        aligned.CopyTo(sub);
+}
+
 void RebuildRoute(ScenTask& task)
 {
     task.ClearRoute();
@@ -266,25 +285,28 @@ int ScenPlanScheduling::ApplyBossTaskChange(ScenMissionPlan* plan, int level, bo
     if (level >= 6) {
         if (mission->GetType() == boss->GetType())
             TakeFormation(*mission, *boss, subject, formationMove);
-        auto refresh = [&](ScenTask& task) {
+        auto refresh = [&](ScenTask& task, bool alignSubGroup) {
             task.SetScheduleFlag(true);
             TakeFormation(task, *boss, subject, formationMove);
-            const ScenFormationSubGroup* sub = task.GetFormationSubGroup();
-            if (sub && task.GetForceGroup() && !task.GetForceGroup()->IsSameTree(*sub))
+            ScenFormationSubGroup* sub = task.GetFormationSubGroup();
+            if (sub && task.GetForceGroup() && !task.GetForceGroup()->IsSameTree(*sub)) {
+                if (alignSubGroup)
+                    AlignSubGroup(*sub, task, *plan);
                 MoveToReachable(task, task.GetLocation());
+            }
             task.SetChangeKind(8);
             Stamp(task, now);
         };
         if (locationCase == 1) {
             for (int type : {kPlanTaskFUPReorg, kPlanTaskAssault, kPlanTaskFinalReorg})
                 if (ScenTask* task = plan->FindPlanTask(type, true))
-                    refresh(*task);
+                    refresh(*task, false);
         } else if (locationCase == 2) {
             for (const CPodIDPtr<ScenTask>& entry : plan->GetPlanTasks())
                 if (ScenTask* task = entry.Get(); task && IsActive(*task) && IsAttackOrProbe(*task))
-                    refresh(*task);
+                    refresh(*task, false);
         } else if (locationCase == 0 && current && current->GetType() == boss->GetType()) {
-            refresh(*current);
+            refresh(*current, true);
         }
     }
 

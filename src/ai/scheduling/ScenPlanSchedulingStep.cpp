@@ -17,6 +17,7 @@
 #include "simulation/ScenReassessTaskEvent.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
+#include "ai/scheduling/ScenTaskEndExtensions.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "estab/EstabForce.h"
 #include "estab/ZRFormationType.h"
@@ -28,11 +29,16 @@
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
+#include "scenario/units/UnitActionHistory.h"
 #include "simulation/ScenTaskEvent.h"
 
 namespace {
 
 constexpr int kUnitDestroyed = 8;
+// The unit's procedure and activity of bringing its attack forward.
+constexpr int kBringForwardProcedure = 26;
+// What bringing forward answers when the shift ended a task of the subject now.
+constexpr int kShiftEndedOwnTask = 3;
 
 bool IsHoldingType(int type)
 {
@@ -247,6 +253,7 @@ int ScenPlanScheduling::StepTask(ScenTask* task, bool fromTaskEvent)
     CPodPtr<ScenTask> objective(plan ? plan->GetObjectiveTask() : nullptr);
     const int type = task->GetType();
     const bool achieved = task->IsAchieved();
+    const int status = task->GetStatus();
     const CPodFloat rating = GetTaskPerformanceRating(task);
     bool upkeepDone = false;
     bool noPower = false;
@@ -336,6 +343,13 @@ int ScenPlanScheduling::StepTask(ScenTask* task, bool fromTaskEvent)
         return 0;
     }
 
+    // A task about to run out before its work is done asks for more time.
+    if (status == kTaskCurrent) {
+        int r = 0;
+        if (ExtendTaskEnd(unit, task, r))
+            return r;
+    }
+
     // Times running out: the task, then the mission's objective.
     if (IsDue(task->GetEndTime(), task->GetStartTime(), now, fromTaskEvent))
         FinishTask(task, 1, 0, 0);
@@ -400,6 +414,20 @@ int ScenPlanScheduling::StepTask(ScenTask* task, bool fromTaskEvent)
     // The task is done in a way its doctrine does not judge.
     int check = 1;
     bool finished = IsTaskFinished(task, fromTaskEvent, check);
+    // The attack's next phase can go in early.
+    ZRDuration gain(0);
+    if (IsLivePlan(unit, plan.Get()) && plan->CanBringForward(gain, nullptr)) {
+        const int b = BringMissionForward(*plan, gain);
+        broughtForward = true;
+        if (SOPLastActionedTimes* procedures = unit->GetSOPTimes())
+            procedures->SetActioned(kBringForwardProcedure, now, ZRDuration(0));
+        if (UnitActionHistory* history = unit->GetActionHistory())
+            history->RecordActivity(now, kBringForwardProcedure);
+        if (b == kShiftEndedOwnTask)
+            finished = true;
+        if (!finished)
+            return Replan(1, 0, false);
+    }
     if (finished) {
         FinishTask(task, check, 0, 0);
         int r = 0;

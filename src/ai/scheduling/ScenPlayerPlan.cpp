@@ -6,6 +6,8 @@
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
+#include "app/orders/GamePlan.h"
+#include "app/orders/GameTask.h"
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodDatabase.h"
@@ -48,6 +50,53 @@ void ScenPlayerPlan::Initialise(ScenHumanPlayer* player)
     SetChanged();
 }
 
+void ScenPlayerPlan::RepairOldPlans(CPodDatabase& database, ScenScenario&, int32_t dataVersion)
+{
+    if (dataVersion >= kFreeForcesVersion)
+        return;
+    std::vector<CPtr<ScenPlayerPlan>> plans;
+    for (CPodClassIterator<ScenPlayerPlan> it(database); !it.AtEnd(); it.Next())
+        if (ScenPlayerPlan* plan = it.Current(); plan && !plan->m_freeForces.Get())
+            plans.emplace_back(plan);
+    for (const CPtr<ScenPlayerPlan>& plan : plans) {
+        CPtr<CPodPersistent> made(ScenForceGroup::StaticClass().Create());
+        auto* group = dynamic_cast<ScenForceGroup*>(made.Get());
+        if (!group)
+            continue;
+        database.Add(group);
+        plan->m_freeForces.Set(group);
+        plan->SetChanged();
+    }
+}
+
+void ScenPlayerPlan::Delete()
+{
+    CPtr<ScenPlayerPlan> keep(this);
+    if (ScenForceGroup* group = m_forceGroup.Get())
+        group->Delete();
+    m_forceGroup.Set(nullptr);
+    // Left behind, the free-forces group would stay in the database with
+    // nothing referring to it.
+    if (ScenForceGroup* group = m_freeForces.Get())
+        group->Delete();
+    m_freeForces.Set(nullptr);
+    std::vector<CPtr<ScenTask>> orders;
+    for (const CPodIDPtr<ScenTask>& entry : m_orders)
+        if (entry.Get())
+            orders.emplace_back(entry.Get());
+    m_orders.clear();
+    for (const CPtr<ScenTask>& order : orders)
+        order->Delete();
+    if (CPodDatabase* database = GetDatabase())
+        database->Remove(this);
+}
+
+ScenRealForce* ScenPlayerPlan::GetTopUnit() const
+{
+    const ScenForceGroup* group = GetForceGroup();
+    return group ? group->GetRootForce() : nullptr;
+}
+
 ScenForceGroup* ScenPlayerPlan::GetFreeForces() const
 {
     return m_freeForces.Get();
@@ -79,6 +128,86 @@ void ScenPlayerPlan::CollectOrdersFor(const ScenRealForce* unit, std::vector<CPo
             task->GetEndTime() >= now)
             tasks.push_back(CPodPtr<ScenTask>(task));
     }
+}
+
+void ScenPlayerPlan::CollectSideOrders(std::vector<CPodPtr<ScenTask>>& tasks) const
+{
+    tasks.clear();
+    const ScenHumanPlayer* player = GetPlayer();
+    const ScenCommand* command = player ? player->GetCommand() : nullptr;
+    ScenSide* side = command ? command->GetSide() : nullptr;
+    if (!side)
+        return;
+    for (const CPodIDPtr<ScenTask>& entry : side->GetTaskList())
+        if (ScenTask* task = entry.Get())
+            tasks.push_back(CPodPtr<ScenTask>(task));
+}
+
+ScenTask* ScenPlayerPlan::FindTaskByGameId(int32_t id) const
+{
+    for (const CPodIDPtr<ScenTask>& entry : m_orders)
+        if (ScenTask* task = entry.Get(); task && task->GetPlayerPlanIndex() == id)
+            return task;
+    return nullptr;
+}
+
+void ScenPlayerPlan::ClearTasks()
+{
+    std::vector<CPtr<ScenTask>> orders;
+    for (const CPodIDPtr<ScenTask>& entry : m_orders)
+        if (entry.Get())
+            orders.emplace_back(entry.Get());
+    m_orders.clear();
+    for (const CPtr<ScenTask>& order : orders)
+        order->Delete();
+    m_orderedUnits.clear();
+    if (ScenHumanPlayer* player = GetPlayer(); player && player->IsLocalPlayer())
+        if (GamePlan* gamePlan = player->GetGamePlan())
+            gamePlan->RemoveAllTasks(true);
+    SetChanged();
+}
+
+void ScenPlayerPlan::ClearOrders()
+{
+    for (const CPodIDPtr<ScenRealForce>& entry : m_orderedUnits)
+        if (ScenRealForce* unit = entry.Get())
+            unit->SetInPlayerPlan(false);
+    ClearTasks();
+}
+
+void ScenPlayerPlan::ReceiveOrders(int source, ScenRealForce* sender, int refresh, int delayFlag,
+                                   ScenHumanPlayer* other)
+{
+    ScenRealForce* top = GetTopUnit();
+    std::vector<CPodPtr<ScenTask>> gathered;
+    if (source == ScenReceiveOrdersEvent::kOwnPlan) {
+        CollectSideOrders(gathered);
+    } else if (source == ScenReceiveOrdersEvent::kPlayerPlan) {
+        if (const ScenPlayerPlan* plan = other ? other->GetPlayerPlan() : nullptr)
+            plan->CollectOrdersFor(top, gathered);
+    } else if (source == ScenReceiveOrdersEvent::kSenderPlan) {
+        if (ScenPlanScheduling* scheduling = sender ? sender->GetPlanScheduling() : nullptr) {
+            std::vector<CPodPtr<ScenTask>> current;
+            for (const CPodIDPtr<ScenTask>& entry : m_receivedOrders)
+                if (entry.Get())
+                    current.push_back(CPodPtr<ScenTask>(entry.Get()));
+            // Whether the orders may displace others is the top unit's own
+            // planning to weigh; the player takes them as they come.
+            scheduling->GatherOrdersFor(top, current, gathered);
+        }
+    }
+    m_receivedOrders.clear();
+    for (const CPodPtr<ScenTask>& task : gathered)
+        m_receivedOrders.push_back(CPodIDPtr<ScenTask>(task.Get()));
+    RebuildForceGroups();
+    const ScenHumanPlayer* player = GetPlayer();
+    if (player && player->GetStaffSupport() == ScenHumanPlayer::kTotalStaffManagement) {
+        if (ScenPlanScheduling* scheduling = top ? top->GetPlanScheduling() : nullptr)
+            scheduling->ReceiveOrders(source, nullptr, sender, refresh, delayFlag, nullptr);
+    } else {
+        SendOrders(nullptr);
+    }
+    SetChanged();
 }
 
 void ScenPlayerPlan::RemoveTask(const ScenTask* task)
@@ -148,7 +277,7 @@ void ScenPlayerPlan::RebuildForceGroups()
     SetChanged();
 }
 
-void ScenPlayerPlan::SendOrders(GamePlan*)
+void ScenPlayerPlan::SendOrders(GamePlan* gamePlan)
 {
     const ScenScenario* scenario = ScenScenario::Get();
     const ZRDateTime now = scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
@@ -179,8 +308,10 @@ void ScenPlayerPlan::SendOrders(GamePlan*)
         }
         if (!order)
             continue;
-        // Without the game plan's without-delay flag every order waits its delay.
         int delayFlag = 1;
+        if (const GameTask* gameTask = gamePlan ? gamePlan->FindTaskForScenTask(*order) : nullptr;
+            gameTask && gameTask->IsCommitted())
+            delayFlag = 0;
         const int level = order->GetChangeKind();
         const int versions = order->GetVersionCount();
         const int majors = order->GetMajorVersionCount();
@@ -210,6 +341,8 @@ void ScenPlayerPlan::SendOrders(GamePlan*)
     m_orderedUnits.clear();
     for (const CPodPtr<ScenRealForce>& unit : units)
         m_orderedUnits.push_back(CPodIDPtr<ScenRealForce>(unit.Get()));
+    if (player)
+        player->SubmitStrikeRequests();
     SetChanged();
 }
 

@@ -1,44 +1,70 @@
 #include <algorithm>
 
 #include "ai/scheduling/ScenHumanPlayer.h"
+#include "ai/scheduling/ScenOpPlan.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
 #include "ai/scheduling/ScenPlayerPlan.h"
 #include "app/orders/GamePlan.h"
 #include "app/orders/GameTask.h"
-#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenTask.h"
-#include "scenario/units/ScenCommand.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ScenRealForce.h"
 
 void ScenPlayerPlan::RefreshFromGamePlan(GamePlan& gamePlan)
 {
-    ScenHumanPlayer* player = GetPlayer();
-    ScenCommand* command = player ? player->GetCommand() : nullptr;
-    ScenSide* side = command ? command->GetSide() : gamePlan.GetSide();
-    for (GameTask* gameTask : gamePlan.GetTasks()) {
-        ScenTask* order = nullptr;
-        for (const CPodIDPtr<ScenTask>& entry : m_orders)
-            if (entry.Get() && entry.Get()->GetPlayerPlanIndex() == gameTask->GetTaskID()) {
-                order = entry.Get();
-                break;
-            }
+    const ScenScenario* scenario = ScenScenario::Get();
+    const ZRDateTime now = scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
+    GamePlan::TaskList gameTasks;
+    gamePlan.GetAllTasks(gameTasks);
+    for (GameTask* gameTask : gameTasks) {
+        ScenRealForce* force = gameTask->GetForce();
+        if (!force || !force->IsOnMap())
+            continue;
+        ScenTask* order = FindTaskByGameId(gameTask->GetTaskID());
+        if (gameTask->GetEndTime() <= now) {
+            // No plan lists -1, so the sweep below takes the order away.
+            if (order)
+                order->SetPlayerPlanIndex(-1);
+            continue;
+        }
         if (!order) {
-            order = side ? side->CreateSideTask(gameTask->GetTaskType()) : nullptr;
+            ScenPlanScheduling* scheduling = force->GetPlanScheduling();
+            order = scheduling ? scheduling->CreateTask(force, gameTask->GetTaskType(), nullptr, kTaskClassPlayer)
+                               : nullptr;
             if (!order)
                 continue;
+            m_orders.push_back(CPodIDPtr<ScenTask>(order));
             order->SetPlayerPlanIndex(gameTask->GetTaskID());
             order->SetChangeKind(gameTask->GetChangeLevel());
-            m_orders.push_back(CPodIDPtr<ScenTask>(order));
         }
-        gameTask->ApplyToScenTask(*order);
+        if (gameTask->IsModified())
+            gameTask->ApplyToScenTask(*order);
     }
+
     const std::vector<int32_t>& ids = gamePlan.GetTaskIDs();
-    std::vector<ScenTask*> gone;
-    for (const CPodIDPtr<ScenTask>& entry : m_orders)
-        if (entry.Get() && std::find(ids.begin(), ids.end(), entry.Get()->GetPlayerPlanIndex()) == ids.end())
-            gone.push_back(entry.Get());
-    for (ScenTask* task : gone) {
-        RemoveTask(task);
-        task->Delete();
+    for (auto it = m_orders.begin(); it != m_orders.end();) {
+        ScenTask* task = it->Get();
+        if (task && std::find(ids.begin(), ids.end(), task->GetPlayerPlanIndex()) != ids.end()) {
+            ++it;
+            continue;
+        }
+        CPtr<ScenTask> gone(task);
+        it = m_orders.erase(it);
+        if (gone)
+            gone->Delete();
     }
+
+    RebuildForceGroups();
+    ScenRealForce* top = GetTopUnit();
+    const bool topOrdered = std::any_of(m_orders.begin(), m_orders.end(), [top](const CPodIDPtr<ScenTask>& entry) {
+        return entry.Get() && entry.Get()->GetForce() == top;
+    });
+    if (top && !topOrdered)
+        if (ScenForceGroup* opGroup = top->GetOpPlanForceGroup())
+            if (const ScenForceGroup* freeForces = GetFreeForces())
+                freeForces->CopyTo(*opGroup);
     SetChanged();
 }
 

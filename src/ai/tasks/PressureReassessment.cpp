@@ -87,11 +87,11 @@ ZRDuration UntilMissionEnd(const ScenTask& task, const ZRDateTime& now)
     return end > now ? end - now : ZRDuration(0);
 }
 
-void MarkActioned(ScenTask& task, ScenRealForce& unit, int procedure)
+void MarkActioned(ScenRealForce& unit, int procedure, const ZRDuration& interval)
 {
     const ZRDateTime now = Now();
     if (SOPLastActionedTimes* procedures = unit.GetSOPTimes()) {
-        procedures->SetActioned(procedure, now, UntilMissionEnd(task, now));
+        procedures->SetActioned(procedure, now, interval);
         procedures->SetActioned(kReviewProcedure, now, ZRDuration(0));
     }
     if (UnitActionHistory* history = unit.GetActionHistory())
@@ -153,9 +153,11 @@ int PressureReassessment::ContactTest(ScenTask& task, ScenMissionPlan*& planOut,
         probability = probability * CPodFloat(1.5);
     if (ZRRandom::Draw() > probability)
         return 0;
+    // Ending the mission deletes the task with it: its mission's end is read first.
+    const ZRDuration interval = UntilMissionEnd(task, Now());
     const int outcome = FallBackToDefend(task, planOut, reasonOut);
     if (outcome != 0)
-        MarkActioned(task, *unit, kContactProcedure);
+        MarkActioned(*unit, kContactProcedure, interval);
     return outcome;
 }
 
@@ -181,9 +183,10 @@ int PressureReassessment::GroupTest(ScenTask& task, ScenMissionPlan*& planOut)
     const CPodFloat probability = (CPodFloat(1.0) - p.ratio + jitter) * (shared * missionFactor);
     if (ZRRandom::Draw() > probability)
         return 0;
+    const ZRDuration interval = UntilMissionEnd(task, Now());
     const int outcome = RestartAsDefend(task, planOut, ZRPoint<int32_t>::Null(), 0, false, missionType == kTaskProbe);
     if (outcome != 0)
-        MarkActioned(task, *unit, kGroupProcedure);
+        MarkActioned(*unit, kGroupProcedure, interval);
     return outcome;
 }
 

@@ -144,5 +144,6 @@ void RegisterScenarioClasses()
     RegisterPostLoadRepair(&ScenTask::RepairLoadedTasks);
     RegisterPostLoadRepair(&ScenMissionPlan::RepairLoadedPlans);
     RegisterPostLoadRepair(&ScenOpPlan::RepairOldPlans);
+    RegisterPostLoadRepair(&ScenPlayerPlan::RepairOldPlans);
     RegisterPostLoadRepair(&ScenVictoryCondition::ConvertOldOccupationPoints);
 }

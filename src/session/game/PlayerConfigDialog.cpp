@@ -274,7 +274,7 @@ void CheckPasswordDialog::OnFieldChanged(std::uint32_t id)
         m_entry = GetFieldText(kPasswordField);
 }
 
-bool CheckPasswordDialog::CheckEntry(const ScenHumanPlayer& player)
+bool CheckPasswordDialog::CheckEntry(ScenHumanPlayer& player)
 {
     const bool match = !m_entry.empty() && player.CheckPassword(m_entry);
     WipeSecret(m_entry);

@@ -121,7 +121,7 @@ public:
 
     // After OK: whether the entry is the player's password. The entry is wiped
     // either way, so a second check answers false.
-    bool CheckEntry(const ScenHumanPlayer& player);
+    bool CheckEntry(ScenHumanPlayer& player);
 
     void OnInitDialog() override;
 

@@ -114,13 +114,8 @@ TEST_F(PlanDoctrineTest, OneStatelessInstancePerClassThatPlansNothingYet)
             continue;
         EXPECT_EQ(doctrine->IsManoeuvreTask(), code != kTaskBombard && code != kTaskFire && code != kTaskOnCallSupport)
             << code;
-        // "not interested", also through the planning frame, from the
-        // doctrines still to plan; the others plan for real, and those that
-        // move first now do through the Move doctrine.
-        if (doctrine != PlanAssault::GetInstance())
-            continue;
-        EXPECT_EQ(doctrine->MakePlan(w.mission, 0, 0, 0), 17) << code;
-        EXPECT_EQ(doctrine->PlanMission(w.mission, 0, 0, 0), 17) << code;
+        // Every doctrine now plans for real: none is left to answer "not
+        // interested" for want of its own planning.
     }
 }
 

@@ -798,23 +798,25 @@ TEST(SecureMission, EnemyInsideTheObjectiveAreaIsAttackedWhenStrongEnough)
     ScenMissionPlan* plan = SecureMission(w, w.brigade, kTaskSecure, place::kBrigadeHQ);
     w.brigade->SetDeployment(kDeployDugIn);
     ScenTask* mission = plan->GetMissionTask();
-    const CPodFloat priority = mission->GetPriority();
     Doctrines d;
     ZRRandom::SetSeed(77);
     EXPECT_EQ(PlanSecure::GetInstance()->MakePlan(plan, 2, 0, 0), 0);
-    // The attack goes beside the mission with its priority scaled by the
-    // attack share, 0.3 to 0.7; the plan ends there, untouched otherwise.
+    // The attack goes beside the mission, its priority the attack share (0.3
+    // to 0.7) of the highest, on the discard list of the plan, which is
+    // planned again around it.
     std::vector<const ScenTask*> attacks;
-    for (const CPodIDPtr<ScenTask>& entry : plan->GetLinkedTasks())
-        if (entry.Get() && entry.Get()->GetType() == kTaskAttack)
+    for (const CPodIDPtr<ScenTask>& entry : plan->GetObsoleteTasks())
+        if (entry.Get() && entry.Get()->GetDatabase() && entry.Get()->GetType() == kTaskAttack)
             attacks.push_back(entry.Get());
     ASSERT_EQ(attacks.size(), 1u);
-    EXPECT_GE(attacks.front()->GetPriority(), priority * CPodFloat(0.3));
-    EXPECT_LE(attacks.front()->GetPriority(), priority * CPodFloat(0.7));
-    EXPECT_EQ(attacks.front()->GetLocation(), GridLoc(place::kBrigadeHQ + P{200, 0}).GetCentre());
+    EXPECT_GE(attacks.front()->GetPriority(), CPodFloat(5.0) * CPodFloat(0.3));
+    EXPECT_LE(attacks.front()->GetPriority(), CPodFloat(5.0) * CPodFloat(0.7));
+    EXPECT_EQ(attacks.front()->GetLocation(), (place::kBrigadeHQ + P{200, 0}));
     EXPECT_EQ(mission->GetType(), kTaskSecure);
-    EXPECT_EQ(plan->GetDiscardCount(), 0);
-    EXPECT_EQ(d.defend.calls, 0);
+    // Planned again, the mission finds the enemy there under attack and
+    // holds the objective; nothing moves out.
+    EXPECT_EQ(plan->GetDiscardCount(), 1);
+    EXPECT_GE(d.defend.calls, 1);
     EXPECT_EQ(d.move.calls, 0);
 }
 

@@ -4,6 +4,9 @@
 #include "SchedulingFixture.h"
 
 #include "ai/scheduling/ScenPlanScheduling.h"
+#include "estab/ZRFormationType.h"
+#include "scenario/formations/ScenForceFormation.h"
+#include "scenario/formations/ScenFormationSubGroup.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenVictoryCondition.h"
 #include "simulation/ScenDailySupplyPriority.h"
@@ -585,6 +588,58 @@ TEST_F(BossTaskChangeTest, LevelFiveOnAnAttackAtItsOldObjectiveChangesTheApproac
     EXPECT_EQ(advance->GetChangeKind(), 5);
     EXPECT_EQ(assault->GetRouteType(), before);
     EXPECT_EQ(other->GetRouteType(), before);
+}
+
+TEST_F(BossTaskChangeTest, LevelSixFitsTheCurrentTasksSubGroupToItsForcesLessOtherUnitsActiveTasks)
+{
+    // A Defend order: the location case is 0, and the headquarters' own
+    // Defend of the whole command stands in a sub-group of the headquarters
+    // alone.
+    struct Case {
+        const char* name;
+        int otherStatus; // of B Coy's task in the plan
+        bool withB;
+    };
+    // Another unit's task that is over leaves its forces in.
+    const Case cases[] = {{"B Coy on a task of its own", kTaskFuture, false},
+                          {"B Coy's task over", kTaskCompleted, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScenTask* order = BossOrder(kTaskDefend, kNow - 20, kNow + 400);
+        ScenMissionPlan* defend = PlanFor(order, kTaskDefend, kNow - 20, kNow + 400);
+        defend->GetMissionTask()->SetStatus(kTaskCurrent);
+        ScenTask* own = scentest::AddPlanTask(*defend, kTaskDefend, kPlanTaskUnspecified, kNow - 20, kNow + 400,
+                                              scentest::AddForceGroup(db, hq), kTaskCurrent);
+        hq->SetCurrentTaskRef(own);
+        Task(defend, kTaskDefend, kPlanTaskUnspecified, kNow - 20, kNow + 400, {coyB}, c.otherStatus);
+        auto* formation = Keep(new ScenForceFormation());
+        db.Add(formation);
+        formation->SetType(kFormationLine);
+        formation->SetTask(order);
+        order->SetFormation(formation);
+        auto* sub = Keep(new ScenFormationSubGroup());
+        db.Add(sub);
+        sub->SetRootForce(hq);
+        sub->SetFormation(formation);
+        formation->AddSubGroup(sub);
+        own->SetFormationSubGroup(sub);
+        ASSERT_FALSE(own->GetForceGroup()->IsSameTree(*sub));
+
+        order->SetChangeKind(6);
+        bool changed = false;
+        bool replaceIt = false;
+        EXPECT_EQ(hq->GetPlanScheduling()->ApplyBossTaskChange(defend, 6, changed, replaceIt), 1);
+        EXPECT_FALSE(replaceIt);
+        EXPECT_EQ(sub->GetRootForce(), hq);
+        for (ScenRealForce* unit : {coyA, pl1, pl2})
+            EXPECT_TRUE(sub->Contains(unit)) << unit->GetName();
+        EXPECT_EQ(sub->Contains(coyB), c.withB);
+        EXPECT_EQ(ParentOf(*sub, pl1), coyA);
+        EXPECT_EQ(own->GetFormationSubGroup(), sub);
+        EXPECT_TRUE(own->GetScheduleFlag());
+        EXPECT_EQ(own->GetChangeKind(), 8);
+        hq->SetCurrentTaskRef(nullptr);
+    }
 }
 
 TEST_F(BossTaskChangeTest, ASmallForceJoiningTheOrderGetsARejoinTaskAndThePlanStays)

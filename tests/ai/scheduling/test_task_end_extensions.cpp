@@ -90,6 +90,30 @@ TEST_F(ExtensionTest, ARefusedReplanAnswersFalseWithItsCode)
     EXPECT_EQ(result, 3);
 }
 
+TEST_F(ExtensionTest, TheTaskStepExtendsItsRunningTaskAndEndsWithTheReplansCode)
+{
+    coy->SetCurrentTaskRef(tx);
+    for (int code : {0, 3}) {
+        SCOPED_TRACE(code);
+        LastMinute(tx, 30);
+        logging[2]->code = code;
+        log.clear();
+        EXPECT_EQ(coy->GetPlanScheduling()->StepTask(tx, true), code);
+        EXPECT_EQ(tx->GetEndTime(), At(31));
+        EXPECT_EQ(tx->GetStatus(), kTaskCurrent);
+        EXPECT_EQ(log, (Log{"Replan A Coy 1 0 0"}));
+    }
+    // Only a current task is extended.
+    LastMinute(tx, 30);
+    tx->SetStatus(kTaskFuture);
+    log.clear();
+    coy->GetPlanScheduling()->StepTask(tx, true);
+    // The step may finish it now, but never gives it more time.
+    EXPECT_LE(tx->GetEndTime(), At(1));
+    for (const std::string& line : log)
+        EXPECT_NE(line, "Replan A Coy 1 0 0");
+}
+
 TEST_F(ExtensionTest, NothingHappensOutsideTheLastMinuteOrWithoutTheEstimatorsShare)
 {
     struct Case {

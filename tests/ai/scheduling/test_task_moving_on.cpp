@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SchedulingFixture.h"
+#include "SlippageFixture.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "scenario/units/ScenCommand.h"
 #include "simulation/ScenReceiveOrdersEvent.h"
@@ -335,6 +336,24 @@ TEST_F(MovingOnTest, AMoveMissionNotYetAchievedMovesOnToItsNextTask)
     hq->SetCurrentTask(nullptr);
 }
 
+// The fixture has no map, so no route joins the unit to a point away from it:
+// the search reports the two as unconnected.
+TEST_F(MovingOnTest, AMoveWithoutARouteIsUnreachableAndTakesNoStep)
+{
+    ScenMissionPlan* plan = Mission(kTaskMove, ScenMissionPlan::kCurrent, nullptr, kNow - 100, kNow + 400);
+    ScenTask* move = Keep(Task(plan, kTaskMove, kPlanTaskMove, kNow, kNow + 120));
+    move->LoadWaypoints({hq->GetLocation() + Point(3000, 0)});
+    hq->SetStepTime(ZRDateTime(kNow - 1));
+    ScenPlanScheduling::OrdersEventList events;
+    EXPECT_EQ(Hq().StartNextTask(move, events, 0, 0), 25);
+    EXPECT_EQ(move->GetRouteStatus(), 4);
+    EXPECT_EQ(move->GetStatus(), kTaskCurrent);
+    EXPECT_EQ(hq->GetCurrentTask(), move);
+    EXPECT_EQ(hq->GetDate(ScenRealForce::kStep), ZRDateTime(kNow - 1)) << "no upkeep";
+    EXPECT_EQ(move->GetTaskEvent(), nullptr);
+    hq->SetCurrentTask(nullptr);
+}
+
 // Orders that only refresh earlier ones go down as such and stamp the task as
 // a minor change, unless the start lays out a new formation: then the
 // subordinates must take the new layout in full.
@@ -373,6 +392,68 @@ TEST_F(MovingOnTest, ANewFormationTurnsARefreshIntoFullOrders)
             if (event)
                 event->Cancel();
         hq->SetCurrentTask(nullptr);
+    }
+}
+
+} // namespace
+
+namespace {
+
+using slippagetest::Log;
+using slippagetest::SlippageTest;
+
+// The company's Assault TX in its Attack mission C has taken the objective;
+// its Final Reorg follows.
+class AssaultEndTest : public SlippageTest {
+public:
+    void SetUp() override
+    {
+        SlippageTest::SetUp();
+        mission = c->GetMissionTask();
+        mission->SetType(kTaskAttack);
+        tx->SetType(kTaskAssault);
+        tx->SetPlanTaskType(kPlanTaskAssault);
+        tx->SetStatus(kTaskCurrent);
+        tx->SetStartTime(At(-30));
+        tx->SetEndTime(At(30));
+        coy->SetLocation(mission->GetLocation());
+        coy->SetCurrentTaskRef(tx);
+    }
+
+    ScenTask* mission = nullptr;
+};
+
+TEST_F(AssaultEndTest, ATakenObjectiveBringsTheMissionEndInByTheFinalReorgsSlack)
+{
+    struct Case {
+        const char* name;
+        int reorgStart;
+        int slack; // 0: the unit moves on
+    };
+    // The slack is the wait before the Final Reorg: its start less a minute.
+    const Case cases[] = {{"an hour's wait", 61, 60}, {"due next minute", 1, 0}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ScenTask* reorg = Task(c, coy, test.reorgStart, 200, kTaskFuture, kTaskDefend, kPlanTaskFinalReorg);
+        ASSERT_TRUE(mission->IsAchieved());
+        const ZRDateTime end = mission->GetEndTime();
+        log.clear();
+        coy->GetPlanScheduling()->FinishTask(tx, 1, 0, 0);
+        ScenTask* started = nullptr;
+        coy->GetPlanScheduling()->ContinueAfterTask(tx, &started, 1, false);
+        if (test.slack) {
+            EXPECT_EQ(mission->GetEndTime(), end - ZRDuration(test.slack));
+            EXPECT_EQ(reorg->GetStartTime(), At(1));
+            EXPECT_EQ(reorg->GetEndTime(), At(200 - test.slack));
+            EXPECT_EQ(log, (Log{"Replan A Coy 1 0 0"}));
+        } else {
+            EXPECT_EQ(mission->GetEndTime(), end);
+            EXPECT_EQ(coy->GetCurrentTask(), reorg);
+        }
+        // Again for the next case.
+        reorg->SetStatus(kTaskCompleted);
+        tx->SetStatus(kTaskCurrent);
+        coy->SetCurrentTaskRef(tx);
     }
 }
 

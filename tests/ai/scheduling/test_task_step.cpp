@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "SchedulingFixture.h"
@@ -19,6 +20,7 @@
 #include "estab/ZRFormationType.h"
 #include "scenario/formations/ScenForceFormation.h"
 #include "scenario/formations/ScenFormationSubGroup.h"
+#include "scenario/units/UnitActionHistory.h"
 #include "simulation/ScenChangeFacingEvent.h"
 #include "simulation/ScenChangeFormationEvent.h"
 #include "simulation/ScenEvent.h"
@@ -177,6 +179,48 @@ TEST_F(TaskStepTest, ARetreatingUnitLowOnFuelRecoversWhereItStands)
     EXPECT_FALSE(task->HasRoute());
 }
 
+TEST_F(TaskStepTest, AStaunchRoutingUnitPressedCloseIsOverrunOnATenthOfItsUpkeepSteps)
+{
+    ScenMissionPlan* plan = Mission(kTaskHold, ScenMissionPlan::kCurrent, nullptr, kNow - 100, kEnd - 10);
+    ScenTask* task = Keep(Task(plan, kTaskHold, kPlanTaskUnspecified, kNow - 10, kEnd - 10, {}, kTaskCurrent));
+    hq->SetCurrentTaskRef(task);
+    CPtr<ScenIntelEnemyForce> contact(new ScenIntelEnemyForce());
+    db.Add(contact.Get());
+    contact->SetLocation(hq->GetLocation() + Point(60, 0));
+    contact->SetKnownLocation(contact->GetLocation());
+    ScenUnitThreat threat(hq, contact.Get());
+    threat.SetValue(CPodFloat(1));
+    hq->GetVisibleThreats()->AddThreat(threat);
+    ASSERT_LT(hq->GetVisibleThreats()->GetNearestActiveDistance(false), 100);
+    // It falls back where it stands: without a map no route could be found
+    // to anywhere else, and a failed route would end the task.
+    hq->SetStoredPoint(hq->GetLocation());
+    const int32_t men = hq->GetPersonnel();
+    // Each overrun costs men; the unit is put back as it was for every step.
+    const auto overrun = [&](uint32_t minute, bool again) {
+        SetNow(minute);
+        hq->SetPersonnel(men);
+        hq->SetMorale(CPodFloat(1));
+        hq->SetRoutStatus(3);
+        if (again)
+            hq->SetStepTime(ZRDateTime(minute));
+        Hq().StepTask(task, true);
+        EXPECT_EQ(task->GetStatus(), kTaskCurrent);
+        return hq->GetPersonnel() < men;
+    };
+    constexpr int kSteps = 400;
+    int upkeep = 0;
+    int sameMinute = 0;
+    for (int i = 0; i < kSteps; ++i) {
+        upkeep += overrun(kNow + 2 * uint32_t(i), false);
+        sameMinute += overrun(kNow + 2 * uint32_t(i) + 1, true);
+    }
+    // About 40 of 400 (a binomial spread of 6).
+    EXPECT_GE(upkeep, 20);
+    EXPECT_LE(upkeep, 60);
+    EXPECT_EQ(sameMinute, 0) << "only a step that did the upkeep";
+}
+
 TEST_F(TaskStepTest, AnotherForcesTaskEndingWithinTheMinuteIsCutShortOrHandedToADefend)
 {
     ScenMissionPlan* plan = Mission(kTaskDefend, ScenMissionPlan::kCurrent, nullptr, kNow - 100, kNow + 600);
@@ -214,6 +258,135 @@ TEST_F(TaskStepTest, AFinishingTaskWithSomeForcesCommittedLeavesTheFreeOnesADefe
     // It holds until a minute before the platoon's next task.
     EXPECT_EQ(defend->GetEndTime(), ZRDateTime(kNow));
     EXPECT_FALSE(defend->GetForceGroup()->Contains(pl1));
+}
+
+// The headquarters' re-plans are recorded, not run.
+class RecordingScheduling : public ScenPlanScheduling {
+public:
+    using ScenPlanScheduling::ScenPlanScheduling;
+    int Replan(int refresh, int delayFlag, bool changedOnly) override
+    {
+        replans.push_back({refresh, delayFlag, int(changedOnly)});
+        return code;
+    }
+    void RebuildPlan(int buildMode, ScenRealForce*) override { rebuilds.push_back(buildMode); }
+    std::vector<std::vector<int>> replans;
+    std::vector<int> rebuilds;
+    int code = 0;
+};
+
+class BringForwardStepTest : public TaskStepTest {
+protected:
+    void SetUp() override
+    {
+        TaskStepTest::SetUp();
+        auto recording = std::make_unique<RecordingScheduling>(hq);
+        scheduling = recording.get();
+        hq->SetPlanScheduling(std::move(recording));
+        // The company is through its advance; its reorganisation at the
+        // assembly point is half an hour off.
+        plan = Mission(kTaskAttack, ScenMissionPlan::kCurrent, nullptr, kNow - 60, kNow + 600);
+        plan->GetMissionTask()->SetStatus(kTaskCurrent);
+        Task(plan, kTaskMove, kPlanTaskAdvanceToFUP, kNow - 60, kNow - 5, {coyA}, kTaskCompleted);
+        reorg = Keep(Task(plan, kTaskDefend, kPlanTaskFUPReorg, kNow + 31, kNow + 60, {coyA}));
+    }
+
+    ScenTask* Own(uint32_t end)
+    {
+        ScenTask* task = Keep(Task(plan, kTaskDefend, kPlanTaskUnspecified, kNow - 10, end, {hq}, kTaskCurrent));
+        hq->SetCurrentTaskRef(task);
+        return task;
+    }
+
+    RecordingScheduling* scheduling = nullptr;
+    ScenMissionPlan* plan = nullptr;
+    ScenTask* reorg = nullptr;
+};
+
+TEST_F(BringForwardStepTest, TheStepBringsTheAttackForwardAndReplansWithTheRefresh)
+{
+    ScenTask* task = Own(kNow + 300);
+    scheduling->code = 4;
+    EXPECT_EQ(Hq().StepTask(task, true), 4) << "the re-plan's code";
+    EXPECT_EQ(reorg->GetStartTime(), ZRDateTime(kNow + 1));
+    EXPECT_EQ(task->GetEndTime(), ZRDateTime(kNow + 270));
+    EXPECT_EQ(task->GetStatus(), kTaskCurrent);
+    EXPECT_EQ(scheduling->replans, (std::vector<std::vector<int>>{{1, 0, 0}}));
+    EXPECT_EQ(hq->GetSOPTimes()->GetLastActionedTime(26), ZRDateTime(kNow));
+    const UnitActionHistory* history = hq->GetActionHistory();
+    ASSERT_FALSE(history->IsEmpty());
+    const UnitAction* last = nullptr;
+    for (auto it = history->Begin(); it != history->End(); ++it)
+        last = &*it;
+    EXPECT_EQ(last->GetTime(), ZRDateTime(kNow));
+    EXPECT_EQ(last->GetActionCode(), UnitActionHistory::GetProcedureActionCode(26));
+}
+
+TEST_F(BringForwardStepTest, AnOwnTaskThatTheGainEndsNowIsFinishedAndTheUnitMovesOn)
+{
+    ScenTask* task = Own(kNow + 30);
+    Hq().StepTask(task, true);
+    // The shift of 30 minutes ends it now.
+    EXPECT_EQ(task->GetStatus(), kTaskCompleted);
+    EXPECT_EQ(task->GetEndTime(), ZRDateTime(kNow));
+    // Moving on re-plans as it needs; the step's own re-plan with the
+    // refresh is not made.
+    for (const auto& replan : scheduling->replans)
+        EXPECT_NE(replan, (std::vector<int>{1, 0, 0}));
+}
+
+// The side's top headquarters in an attack whose assault goes in, with two
+// other missions due to start in a minute.
+class PostponingStepTest : public BringForwardStepTest {
+protected:
+    void SetUp() override
+    {
+        BringForwardStepTest::SetUp();
+        ScenSide* side = scentest::AddSide(db, estab.allies);
+        hq->SetSide(side);
+        side->SetOnMapForceGroup(scentest::AddForceGroup(db, hq));
+        ASSERT_EQ(side->GetOnMapRootForce(), hq);
+        assault = Task(plan, kTaskAssault, kPlanTaskAssault, kNow - 10, kNow + 100, {coyB}, kTaskCurrent);
+        for (int i = 0; i < 2; ++i)
+            next.push_back(Mission(kTaskDefend, ScenMissionPlan::kFuture, nullptr, kNow + 1, kNow + 300));
+    }
+
+    ScenTask* assault = nullptr;
+    std::vector<ScenMissionPlan*> next;
+};
+
+TEST_F(PostponingStepTest, MissionsDueWhileTheAssaultGoesInWaitAndThePlanIsRebuiltWhenItIsOver)
+{
+    // Nothing to bring forward: the step carries on to the task's action.
+    reorg->SetStatus(kTaskCompleted);
+    ScenTask* task = Own(kNow + 300);
+    ASSERT_TRUE(HqPlan().IsAssaultUnderway());
+    EXPECT_EQ(Hq().StepTask(task, true), 0);
+    for (ScenMissionPlan* later : next)
+        EXPECT_TRUE(HqPlan().IsPostponed(later));
+    EXPECT_EQ(HqPlan().GetEarliestPostponedStart(), ZRDateTime(kNow + 1));
+    EXPECT_TRUE(scheduling->replans.empty());
+    EXPECT_TRUE(scheduling->rebuilds.empty());
+    EXPECT_EQ(task->GetStatus(), kTaskCurrent);
+
+    // Once the assault is over the waiting missions are planned again.
+    assault->SetStatus(kTaskCompleted);
+    SetNow(kNow + 2);
+    EXPECT_EQ(Hq().StepTask(task, true), 0);
+    EXPECT_EQ(scheduling->rebuilds, std::vector<int>{2});
+    EXPECT_EQ(scheduling->replans, (std::vector<std::vector<int>>{{0, 0, 0}}));
+}
+
+TEST_F(PostponingStepTest, WithoutAnAssaultTheMissionEndsAndThePlanIsRebuiltWithTheDelay)
+{
+    assault->SetType(kTaskDefend);
+    ScenTask* task = Own(kNow + 300);
+    ASSERT_FALSE(HqPlan().IsAssaultUnderway());
+    Hq().StepTask(task, true);
+    for (ScenMissionPlan* later : next)
+        EXPECT_FALSE(HqPlan().IsPostponed(later));
+    EXPECT_EQ(scheduling->rebuilds, std::vector<int>{2});
+    EXPECT_EQ(scheduling->replans, (std::vector<std::vector<int>>{{0, 1, 0}}));
 }
 
 // --- the completion test

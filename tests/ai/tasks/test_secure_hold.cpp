@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
@@ -18,6 +19,7 @@
 #include "scenario/units/UnitActionHistory.h"
 #include "support/PlanningWorld.h"
 #include "support/ScenarioBuilderPlans.h"
+#include "support/ScenarioBuilderSides.h"
 #include "support/ScriptedPlanDoctrine.h"
 
 namespace {
@@ -126,15 +128,27 @@ TEST_F(SecureHoldTest, StrongerTheGroupCounterAttacksNearbyEnemy)
     const P enemyAt = kObjective + P(0, 900);
     Paint(true, enemyAt, 50);
     Paint(false, kObjective, 600);
+    // The side has the enemy there in its picture, not only its figures.
+    ScenIntelEnemyForce* seen = scentest::PlaceContact(*w.enemyBattalion, 0, enemyAt, 80, w.Now());
+    ASSERT_NE(seen, nullptr);
+    seen->SetLocation(enemyAt);
+    // The secured ground reaches the enemy, so the attack is not held back
+    // as one far off the objective.
+    objective->SetFrontage(4000);
+    // The mission is planned again around the attack.
+    scentest::ScriptedPlanDoctrine defend(kTaskDefend);
     int reason = -1;
     ASSERT_EQ(TaskSecure::GetInstance()->ReassessHeldObjective(*mission, reason), 5);
+    EXPECT_EQ(defend.calls, 1);
     const ScenTask* attack = nullptr;
-    for (const auto& entry : plan->GetLinkedTasks())
+    for (const auto& entry : plan->GetObsoleteTasks())
         if (const ScenTask* t = entry.Get(); t && t->GetType() == kTaskAttack)
             attack = t;
     ASSERT_NE(attack, nullptr);
-    EXPECT_LE(attack->GetLocation().DistanceTo(GridLoc(enemyAt).GetCentre()), 200);
-    EXPECT_LT(attack->GetPriority(), mission->GetPriority() + CPodFloat::FromRaw(1));
+    EXPECT_EQ(attack->GetLocation(), enemyAt);
+    // A side attack: its priority is the weight's share of the highest, the
+    // weight at most 0.7.
+    EXPECT_LE(attack->GetPriority(), CPodFloat(5.0) * CPodFloat(0.7));
     EXPECT_EQ(Procedures().GetLastActionedTime(18), w.Now());
     // Procedure 18 now paces it: no second attack at once.
     EXPECT_EQ(TaskSecure::GetInstance()->ReassessHeldObjective(*mission, reason), 0);

@@ -184,7 +184,12 @@ TEST_F(SinglePlayerGame, TheDemoIsChosenSetUpAndPlayedWithActionsAtTheNextCycle)
     }
     ASSERT_TRUE(PumpUntil([&] { return network.GetQueuedActionCount() == 0; }));
     ASSERT_TRUE(PumpUntil([&] { return player->GetStaffSupport() == ScenHumanPlayer::kTotalStaffManagement; }));
-    EXPECT_GT(player->GetPlayerPlan()->GetTasks().size(), ordersBefore);
+    // The staff took over after the orders went in: the player's orders are
+    // cleared, and with them the local player's game plan (the setting is
+    // stored before the orders are cleared on the game thread).
+    EXPECT_TRUE(PumpUntil([&] { return player->GetPlayerPlan()->GetTasks().empty(); }));
+    EXPECT_TRUE(PumpUntil([&] { return plan.GetTasks().empty(); }));
+    EXPECT_FALSE(unit->IsInPlayerPlan());
     network.Stop();
     EXPECT_FALSE(network.HasGameDocument());
 }

@@ -1,0 +1,144 @@
+// Subordinates of an attacking force that make their own way to the
+// forming-up place, the merging of their groups, and their tasks.
+#include <gtest/gtest.h>
+
+#include "ai/plans/PlanDoctrine.h"
+#include "ai/plans/PositionChoice.h"
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenOpPlan.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ForceGroupValues.h"
+#include "scenario/units/ScenRealForce.h"
+#include "support/PlanningWorld.h"
+#include "support/ScenarioBuilderPlans.h"
+
+namespace {
+
+using planworld::PlanningWorld;
+using P = ZRPoint<int32_t>;
+
+// The forming-up place on the west bank, south of the battalion.
+constexpr P kFup{900, 2600};
+
+struct Approach {
+    explicit Approach(ScenForceGroup* group = nullptr)
+    {
+        ScenRealForce* battalion = w.battalions[0];
+        ScenOpPlan* opPlan = scentest::AddOpPlan(w.Db(), battalion);
+        scentest::MissionSetup setup;
+        setup.taskType = kTaskAttack;
+        setup.location = kFup;
+        setup.startMinute = w.Now().GetMinutes();
+        setup.endMinute = w.Now().GetMinutes() + 600;
+        plan = scentest::AddMissionPlan(*opPlan, setup);
+        task = scentest::AddPlanTask(*plan, kTaskMove, kPlanTaskAdvanceToFUP, setup.startMinute,
+                                     setup.endMinute, group ? group : w.GroupOf(battalion));
+        task->SetWaypoints({kFup});
+    }
+
+    bool Split(std::vector<ScenForceGroup*>& groups)
+    {
+        ForceGroupValues values = *task->GetForceGroupValues();
+        return PlanDoctrine::SplitIndependentApproachGroups(plan, {task}, values, groups, nullptr);
+    }
+
+    PlanningWorld w;
+    ScenMissionPlan* plan = nullptr;
+    ScenTask* task = nullptr;
+};
+
+bool Holds(const std::vector<ScenForceGroup*>& groups, const ScenRealForce* unit)
+{
+    for (const ScenForceGroup* group : groups)
+        if (group->Contains(unit))
+            return true;
+    return false;
+}
+
+// Far from the headquarters by more than twice the spacing of the column, a
+// subordinate goes its own way.
+constexpr P kHeadquarters{300, 300};
+constexpr P kFarNear{500, 2990};
+constexpr P kFarther{1300, 2950};
+
+TEST(IndependentApproach, FarOrNearTheFormingUpPlaceSubordinatesGoOnTheirOwnButTheLeadStays)
+{
+    Approach a;
+    a.w.battalions[0]->SetLocation(kHeadquarters);
+    std::vector<ScenRealForce*>& companies = a.w.companies[0];
+    companies[0]->SetLocation(kFarNear);
+    companies[1]->SetLocation(kFarther);
+    // Within reach of the forming-up place, and too near it to lead.
+    companies[2]->SetLocation(kFup + P(0, -200));
+    std::vector<ScenForceGroup*> groups;
+    EXPECT_TRUE(a.Split(groups));
+    // The company nearest the headquarters leads the column; the others go alone.
+    EXPECT_FALSE(Holds(groups, companies[0]));
+    EXPECT_TRUE(Holds(groups, companies[1]));
+    EXPECT_TRUE(Holds(groups, companies[2]));
+    EXPECT_TRUE(a.task->GetForceGroup()->Contains(companies[0]));
+    EXPECT_FALSE(a.task->GetForceGroup()->Contains(companies[1]));
+    EXPECT_FALSE(a.task->GetForceGroup()->Contains(companies[2]));
+}
+
+TEST(IndependentApproach, WithoutAHeadquartersThereIsNoLeadAndGroupsAtOnePointMerge)
+{
+    struct Case {
+        P second;
+        size_t groups;
+    };
+    // On the unit's own place a subordinate stays; two far at one point merge.
+    for (const Case& c : {Case{kHeadquarters, 1}, Case{kFarNear, 1}}) {
+        Approach a;
+        std::vector<ScenRealForce*>& companies = a.w.companies[0];
+        // A company heads the group: every subordinate is looked at.
+        a.w.GroupOf({companies[0], companies[1], companies[2]})->CopyTo(*a.task->GetForceGroup());
+        ASSERT_EQ(a.task->GetForce(), companies[0]);
+        ASSERT_EQ(a.task->GetForceGroup()->GetChildCount(), 2);
+        companies[0]->SetLocation(kHeadquarters);
+        companies[1]->SetLocation(c.second);
+        companies[2]->SetLocation(kFarNear);
+        std::vector<ScenForceGroup*> groups;
+        EXPECT_TRUE(a.Split(groups));
+        ASSERT_EQ(groups.size(), c.groups);
+        EXPECT_EQ(groups[0]->Contains(companies[1]), c.second == kFarNear);
+        EXPECT_TRUE(groups[0]->Contains(companies[2]));
+    }
+}
+
+TEST(IndependentApproach, TheirTasksTakeTheSourcesPlaceOrDefendUnderAMove)
+{
+    {
+        Approach a;
+        std::vector<ScenForceGroup*> groups{a.w.GroupOf(a.w.companies[0][1])};
+        const std::vector<CPodPtr<ScenTask>> before{a.w.battalionTasks[0]};
+        PlanDoctrine::CreateIndependentApproachTasks(a.plan, groups, before, {}, kTaskMove, a.task, ZRDateTime(0));
+        const ScenTask* made = a.w.battalionTasks[0]->GetFollowingTasks().empty()
+                                   ? nullptr
+                                   : a.w.battalionTasks[0]->GetFollowingTasks().front().Get();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetType(), kTaskMove);
+        EXPECT_EQ(made->GetForce(), a.w.companies[0][1]);
+        EXPECT_EQ(made->GetLocation(), kFup);
+        EXPECT_EQ(made->GetPlanTaskType(), kPlanTaskIndependentAdvanceToFUP);
+        EXPECT_TRUE(made->IsPrecedingTask(a.w.battalionTasks[0]));
+    }
+    {
+        // A Delay under a Move mission: the groups defend at the mission's place.
+        Approach a;
+        a.plan->GetObjectiveTask()->SetType(kTaskDelay);
+        a.plan->GetMissionTask()->SetType(kTaskMove);
+        std::vector<ScenForceGroup*> groups{a.w.GroupOf(a.w.companies[0][1])};
+        const int before = int(a.plan->GetPlanTasks().size());
+        PlanDoctrine::CreateIndependentApproachTasks(a.plan, groups, {}, {}, kTaskBlank, nullptr, ZRDateTime(0));
+        ASSERT_EQ(int(a.plan->GetPlanTasks().size()), before + 1);
+        const ScenTask* made = a.plan->GetPlanTasks().back().Get();
+        EXPECT_EQ(made->GetType(), kTaskDefend);
+        EXPECT_EQ(made->GetLocation(), a.plan->GetMissionTask()->GetLocation());
+        EXPECT_TRUE(made->GetEndTime() == a.plan->GetMissionTask()->GetEndTime());
+    }
+}
+
+} // namespace
