@@ -307,7 +307,8 @@ TEST_F(Lockstep, TheHostsGameIsSavedWhenItsJoinerIsLostOrSaysWhyItCannotBe)
         }
         const std::string path = master->GetLostConnectionSavePath();
         EXPECT_EQ(writable, path.find("Saved Games/Connection Lost.hbg") != std::string::npos) << path;
-        std::filesystem::remove(path);
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
         TestEnd& end = StartGame();
         RunAtTopSpeed(end);
         WaitForTheHost();
@@ -318,7 +319,7 @@ TEST_F(Lockstep, TheHostsGameIsSavedWhenItsJoinerIsLostOrSaysWhyItCannotBe)
         ASSERT_TRUE(Until([&] { return HostGame().IsGameEnded(); }));
         ASSERT_FALSE(warnings.texts.empty());
         EXPECT_EQ(warnings.texts.front(), GNServer::kLostOpponentText);
-        EXPECT_EQ(std::filesystem::exists(path), writable);
+        EXPECT_EQ(std::filesystem::exists(path, ignored), writable);
         if (writable)
             EXPECT_EQ(warnings.texts.size(), 1u);
         else
