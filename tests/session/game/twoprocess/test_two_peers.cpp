@@ -115,10 +115,18 @@ private:
         }
         if (m_stop)
             return;
-        m_host = ::socket(AF_INET, SOCK_STREAM, 0);
+        // The joiner may come before the host listens: try until it does.
         sockaddr_in address = Loopback(m_hostPort);
-        if (::connect(m_host, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-            return;
+        for (;;) {
+            m_host = ::socket(AF_INET, SOCK_STREAM, 0);
+            if (::connect(m_host, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+                break;
+            ::close(m_host);
+            m_host = -1;
+            if (m_stop)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         int on = 1;
         for (int fd : {m_joiner, m_host})
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
