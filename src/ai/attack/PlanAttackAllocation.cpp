@@ -63,18 +63,9 @@ void PlanAttack::AllocatePhaseForces(ScenMissionPlan* plan, const TaskVector& ta
         database->Add(stand.Get());
         group = stand.Get();
     }
-    CPtr<ScenForcesToTasksAllocation> allocation(new ScenForcesToTasksAllocation());
-    database->Add(allocation.Get());
-    allocation->SetGroup(group);
-    allocation->SetSide(subject->GetSide());
-    allocation->SetOwnTask(mission);
-    for (ScenTask* task : tasks) {
-        if (!task)
-            continue;
-        if (ScenForceGroup* group = task->GetForceGroup())
-            group->Clear();
-        allocation->AddTask(task);
-    }
+    CPtr<ScenForcesToTasksAllocation> allocation =
+        ScenForcesToTasksAllocation::Create(*database, group, subject->GetSide(), mission);
+    allocation->AddTasksAfresh(tasks);
     allocation->Setup(nullptr);
 
     const ForceGroupValues* values = group->GetValues(true);

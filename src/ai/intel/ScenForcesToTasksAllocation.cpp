@@ -112,6 +112,28 @@ ScenFTTAllocationRequirement* ScenFTTSuitability::GetFTTRequirement() const
 // =================================================== ScenForcesToTasksAllocation
 
 ScenForcesToTasksAllocation::ScenForcesToTasksAllocation() = default;
+
+CPtr<ScenForcesToTasksAllocation> ScenForcesToTasksAllocation::Create(CPodDatabase& database, ScenForceGroup* group,
+                                                                      ScenSide* side, ScenTask* ownTask)
+{
+    CPtr<ScenForcesToTasksAllocation> allocation(new ScenForcesToTasksAllocation());
+    database.Add(allocation.Get());
+    allocation->SetGroup(group);
+    allocation->SetSide(side);
+    allocation->SetOwnTask(ownTask);
+    return allocation;
+}
+
+void ScenForcesToTasksAllocation::AddTasksAfresh(const TaskList& tasks)
+{
+    for (ScenTask* task : tasks) {
+        if (!task)
+            continue;
+        if (ScenForceGroup* group = task->GetForceGroup())
+            group->Clear();
+        AddTask(task);
+    }
+}
 ScenForcesToTasksAllocation::~ScenForcesToTasksAllocation() = default;
 
 void ScenForcesToTasksAllocation::Serialise(CPodArchive&) {}

@@ -72,6 +72,10 @@ public:
 
     ScenForcesToTasksAllocation();
     ~ScenForcesToTasksAllocation() override;
+    // A new allocation in the database, of the group's forces to tasks, for
+    // the side and under the own task.
+    static CPtr<ScenForcesToTasksAllocation> Create(CPodDatabase& database, ScenForceGroup* group, ScenSide* side,
+                                                    ScenTask* ownTask);
 
     void Serialise(CPodArchive& archive) override;
 
@@ -79,6 +83,9 @@ public:
     ScenSide* GetSide() const { return m_side; }
     void SetSide(ScenSide* side) { m_side = side; }
     void AddTask(ScenTask* task) { m_tasks.push_back(task); }
+    // Each task (none skipped) with its force group emptied, for the
+    // allocation to fill it anew.
+    void AddTasksAfresh(const TaskList& tasks);
     const TaskList& GetTasks() const { return m_tasks; }
     ScenTask* GetOwnTask() const { return m_ownTask; }
     void SetOwnTask(ScenTask* task) { m_ownTask = task; }

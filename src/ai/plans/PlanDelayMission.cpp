@@ -293,18 +293,9 @@ void PlanDelay::AllocateDelayForces(ScenMissionPlan* plan, const std::vector<Sce
     CPodDatabase* database = subject ? subject->GetDatabase() : nullptr;
     if (!mission || !main || !main->HasRootForce() || !database)
         return;
-    CPtr<ScenForcesToTasksAllocation> allocation(new ScenForcesToTasksAllocation());
-    database->Add(allocation.Get());
-    allocation->SetGroup(main);
-    allocation->SetSide(subject->GetSide());
-    allocation->SetOwnTask(mission);
-    for (ScenTask* task : tasks) {
-        if (!task)
-            continue;
-        if (ScenForceGroup* group = task->GetForceGroup())
-            group->Clear();
-        allocation->AddTask(task);
-    }
+    CPtr<ScenForcesToTasksAllocation> allocation =
+        ScenForcesToTasksAllocation::Create(*database, main, subject->GetSide(), mission);
+    allocation->AddTasksAfresh(tasks);
     allocation->Setup(nullptr);
     const ForceGroupValues* values = main->GetValues();
     const CPodFloat power = values ? values->combatPower : CPodFloat();

@@ -119,11 +119,8 @@ void PlanWithdraw::AllocateWithdrawalForces(ScenMissionPlan* plan)
     CPodDatabase* database = subject ? subject->GetDatabase() : nullptr;
     if (!mission || !core || !core->HasRootForce() || !database)
         return;
-    CPtr<ScenForcesToTasksAllocation> allocation(new ScenForcesToTasksAllocation());
-    database->Add(allocation.Get());
-    allocation->SetGroup(core);
-    allocation->SetSide(subject->GetSide());
-    allocation->SetOwnTask(mission);
+    CPtr<ScenForcesToTasksAllocation> allocation =
+        ScenForcesToTasksAllocation::Create(*database, core, subject->GetSide(), mission);
     if (ScenForceGroup* group = mission->GetForceGroup())
         group->Clear();
     mission->SetPriority(CPodFloat(kMissionPriority));

@@ -227,7 +227,15 @@ int TaskDoctrine::ReassessCurrentTask(ScenRealForce& unit, const ZRDateTime& now
 {
     const ScenScenario* scenario = ScenScenario::Get();
     ScenPlanScheduling* scheduling = unit.GetPlanScheduling();
-    const auto current = [&unit]() { return unit.GetCurrentTask(); };
+    // A check that re-plans may delete the task it was handed while it still
+    // reads it: every task handed out stays allocated until the pass is over.
+    std::vector<CPtr<ScenTask>> handedOut;
+    const auto current = [&unit, &handedOut]() {
+        ScenTask* task = unit.GetCurrentTask();
+        if (task)
+            handedOut.emplace_back(task);
+        return task;
+    };
     if (!current() || !scheduling)
         return kReassessCarryOn;
 

@@ -40,9 +40,9 @@ void StampFor(const ScenRealForce& unit, int procedure, const ZRDateTime& now, c
         procedures->SetActioned(procedure, now, interval);
 }
 
-ZRDuration MissionTimeLeft(const ScenTask& task, const ZRDateTime& now)
+// Planning a halt may replace the task, so callers hold on to its plan first.
+ZRDuration MissionTimeLeft(const ScenMissionPlan* plan, const ZRDateTime& now)
 {
-    const ScenMissionPlan* plan = task.GetMissionPlan();
     const ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
     return mission ? MinutesUntil(now, mission->GetEndTime()) : ZRDuration(0);
 }
@@ -134,8 +134,9 @@ int TaskDoctrine::ReassessCohesion(ScenTask& task, int& reason)
     if (!unit || unit->IsResting() || unit->IsReorging() || !IsDue(*unit, kCohesionProcedure, now))
         return 0;
     if (IsMoveReviewWanted(task)) {
+        const CPodPtr<ScenMissionPlan> plan(task.GetMissionPlan());
         if (const int b = PlanReorgHalt(task, reason)) {
-            StampFor(*unit, kCohesionProcedure, now, MissionTimeLeft(task, now));
+            StampFor(*unit, kCohesionProcedure, now, MissionTimeLeft(plan.Get(), now));
             Stamp(*unit, kReviewStamp, now);
             RecordActivity(*unit, kActivityReorging, now);
             return b;
@@ -176,8 +177,9 @@ int TaskDoctrine::ReassessFuel(ScenTask& task, int& reason)
             empty = dry != 0 && dry == analysis.GetSubGroupCount();
         }
         if (empty) {
+            const CPodPtr<ScenMissionPlan> plan(task.GetMissionPlan());
             if (const int c = PlanRefuelHalt(task, reason, 2, 1)) {
-                StampFor(*unit, kFuelProcedure, now, MissionTimeLeft(task, now));
+                StampFor(*unit, kFuelProcedure, now, MissionTimeLeft(plan.Get(), now));
                 Stamp(*unit, kReviewStamp, now);
                 RecordActivity(*unit, kActivityRefueling, now);
                 return c;
