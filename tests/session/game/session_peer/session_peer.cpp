@@ -383,7 +383,14 @@ int main(int argc, char** argv)
             text = warnings.texts.back();
         std::cerr << "halted: " << text << '\n';
         writer.Line("halted: " + text);
-        writer.Line("at halt: " + DigestWithoutSeed(*document));
+        // The halt's own save runs after the text is shown, and a minute the
+        // game thread had begun may still be finishing: the halted state is
+        // read once the save is written, with the loop held as a save holds it.
+        PumpUntil([&] { return std::filesystem::exists(lostSave) && !FGSaveInProgress::IsSet(); }, 30);
+        {
+            FGSaveInProgress::Scope reading;
+            writer.Line("at halt: " + DigestWithoutSeed(*document));
+        }
         session->SetGameActive(false);
         session->Stop();
         session.reset();
