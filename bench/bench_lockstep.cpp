@@ -1,9 +1,16 @@
 // The lockstep's work per game minute on one machine, on the bundled demo
 // scaled to a thousand units: this machine's signature, its report, the host's
 // bookkeeping of both users' reports, the grant it leads to, and the client
-// taking the minute's actions from its queue. No object is loaded.
+// taking the minute's actions from its queue. No object is loaded. Then the
+// whole game at the top speed: the demo played alone in one process, and by
+// two player processes over 127.0.0.1, in game minutes per second.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "BenchScaledGame.h"
@@ -13,6 +20,8 @@
 #include "session/game/GNSessionMessages.h"
 #include "session/game/GNStepControl.h"
 #include "session/game/GNSyncSignature.h"
+#include "platform/net.h"
+#include "platform/process_start.h"
 
 namespace {
 
@@ -73,6 +82,53 @@ void BM_SessionWorkPerMinute(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SessionWorkPerMinute)->Unit(benchmark::kMicrosecond);
+
+// The play time a peer wrote after its last minute, in seconds; 0 when none.
+double PlaySeconds(const std::string& path)
+{
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("play: ", 0) == 0)
+            return std::stod(line.substr(6)) / 1000.0;
+    return 0;
+}
+
+// Argument: 1 plays alone, 2 plays host against joiner. The time is the play
+// from the first minute's end to the last's, without the start.
+void BM_GameMinutesPerSecond(benchmark::State& state)
+{
+    constexpr int kMinutes = 240;
+    const bool two = state.range(0) == 2;
+    std::string pattern = (std::filesystem::temp_directory_path() / "halberd-bench-XXXXXX").string();
+    const std::string folder = mkdtemp(pattern.data());
+    double played = 0;
+    for (auto _ : state) {
+        const int port = platform::net::FindFreePort("127.0.0.1");
+        const std::string first = folder + "/first.txt", second = folder + "/second.txt";
+        platform::ChildProcess host, joiner;
+        if (!host.Start(HALBERD_SESSION_PEER, {two ? "host" : "solo", std::to_string(port), "Hosta",
+                                               std::to_string(kMinutes), first}) ||
+            (two && !joiner.Start(HALBERD_SESSION_PEER,
+                                  {"join", std::to_string(port), "Joan", std::to_string(kMinutes), second}))) {
+            state.SkipWithError("the peer program could not be started");
+            break;
+        }
+        const int status = host.Wait(600000);
+        if (two)
+            joiner.Wait(60000);
+        const double seconds = PlaySeconds(first);
+        if (status != 0 || seconds <= 0) {
+            state.SkipWithError("the game was not played to its end");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        played += kMinutes;
+    }
+    state.counters["minutes_per_second"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(BM_GameMinutesPerSecond)->Arg(1)->Arg(2)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
 
 } // namespace
 

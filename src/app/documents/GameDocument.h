@@ -119,6 +119,9 @@ public:
     bool IsPlayerLeaving() const { return m_playerLeaving; }
     // The game ended, then the text in an alert box.
     void ShowAlert(const std::string& text);
+    // The game's database written as a new file at the path; false when the
+    // write fails. The caller pauses the game first.
+    bool SaveGame(const std::string& path) { return SaveAs(path); }
     bool CanGiveOrders() const;
     bool HasOpponentOfferedSurrender() const;
     // The plan tidied and the units' pictures refreshed as asked; then 9002.

@@ -4,6 +4,7 @@
 #include "scenario/model/ScenScenario.h"
 #include "session/game/GNActionManagers.h"
 #include "session/game/GNClientGameSetup.h"
+#include "session/game/GNNetwork.h"
 #include "session/game/GNSessionMessages.h"
 
 namespace {
@@ -104,8 +105,12 @@ void GNClient::OnDisconnected()
     Notify(kConnectionEnded, &m_quitting);
     if (m_quitting)
         return;
-    if (m_document && m_document->IsGameRunning())
-        m_document->EndGame(kLostHostText);
+    if (m_document && m_document->IsGameRunning()) {
+        if (GNNetwork* network = GetGameNetwork())
+            network->EndGameAfterLostConnection(*m_document, kLostHostText);
+        else
+            m_document->EndGame(kLostHostText);
+    }
 }
 
 bool GNClient::SendChat(int32_t recipient, const std::string& text)

@@ -1,5 +1,9 @@
 #include "session/game/GNNetwork.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include "app/documents/GameDocument.h"
 #include "app/documents/Win32GameDocument.h"
 #include "app/testing/FileTypes.h"
@@ -7,6 +11,7 @@
 #include "foundation/base/ZRAlert.h"
 #include "foundation/base/ZRException.h"
 #include "foundation/base/ZRWorkingWindow.h"
+#include "frontend/FGSaveInProgress.h"
 #include "session/game/GNMemoryNetArchive.h"
 #include "session/game/GNNewSelectionDialog.h"
 #include "session/game/GNSendOrdersAction.h"
@@ -30,6 +35,34 @@ GNNetwork::~GNNetwork()
 {
     if (TheNetwork() == this)
         TheNetwork() = nullptr;
+}
+
+std::string GNNetwork::GetLostConnectionSavePath() const
+{
+    if (!m_lostConnectionSavePath.empty())
+        return m_lostConnectionSavePath;
+    return (std::filesystem::path(Win32ScenarioDocument::GetProgramFolder()) / "Saved Games" / "Connection Lost.hbg")
+        .string();
+}
+
+bool GNNetwork::EndGameAfterLostConnection(GameDocument& document, const char* text)
+{
+    if (document.IsGameEnded() || document.IsClosing())
+        return true;
+    // The end pauses the local game and waits until the game thread has taken
+    // the pause, so the save below sees no minute half run.
+    document.EndGame(text);
+    if (document.IsPlayerLeaving())
+        return true;
+    FGSaveInProgress::Scope saving;
+    const std::string path = GetLostConnectionSavePath();
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    errno = 0;
+    if (document.SaveGame(path))
+        return true;
+    ZRWarning warning(std::string("Failed trying to save game: ") + std::strerror(errno));
+    return false;
 }
 
 void GNNetwork::Stop()

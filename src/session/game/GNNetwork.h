@@ -67,6 +67,15 @@ public:
         ThreadResourceLock m_lock;
     };
 
+    // Where a game whose opponent was lost is saved; by default
+    // "Saved Games/Connection Lost.hbg" in the program folder.
+    void SetLostConnectionSavePath(const std::string& path) { m_lostConnectionSavePath = path; }
+    std::string GetLostConnectionSavePath() const;
+    // Ends the game with the lost-connection text, then saves it so that it
+    // can be played on as a two-player saved game. Nothing when the game had
+    // ended already. False when the save failed.
+    bool EndGameAfterLostConnection(GameDocument& document, const char* text);
+
     void SetGameActive(bool active) { m_gameActive = active; }
     bool IsGameActive() const { return m_gameActive; }
     bool IsMultiplayerGame() const { return IsMultiplayer() == 1; }
@@ -76,6 +85,7 @@ private:
     std::atomic<size_t> m_actionCount{0};
     ThreadResource m_actionLock;
     bool m_gameActive = false;
+    std::string m_lostConnectionSavePath;
 };
 
 // The program's session, or null when none exists.

@@ -150,7 +150,7 @@ void GNServer::RemoveConnection(NetServerConnection* connection)
     NetServer::RemoveConnection(connection);
     if (GNNetwork* network = GetGameNetwork(); network && network->HasGameDocument())
         if (GameDocument* document = network->GetGameDocument(); document && document->IsGameRunning())
-            document->EndGame(kLostOpponentText);
+            network->EndGameAfterLostConnection(*document, kLostOpponentText);
 }
 
 void GNServer::DropSilentLogIns()

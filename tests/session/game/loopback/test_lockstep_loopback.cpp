@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -276,6 +278,52 @@ TEST_F(Lockstep, AHostileJoinerIsDroppedAndTheHostsGameIsUntouched)
         listener->SetBindAddress(kLoopback);
         master->Open(std::move(listener));
         ASSERT_TRUE(Until([&] { return master->GNClient::GetLocalUserId() == 0; }));
+    }
+}
+
+// A lost joiner's halt saves the host's game where the session says, by
+// default in the program's saved games; a save that cannot be written says
+// why after the halt's text.
+TEST_F(Lockstep, TheHostsGameIsSavedWhenItsJoinerIsLostOrSaysWhyItCannotBe)
+{
+    const std::string blocker = programFolder.path + "/not a folder";
+    std::ofstream(blocker) << "x";
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "writable" : "not writable");
+        if (!writable) {
+            master->Stop();
+            ends.clear();
+            master.reset();
+            For(20);
+            port = platform::net::FindFreePort(kLoopback);
+            master = std::make_unique<GNMasterNetwork>(port);
+            master->SetPlayerName("Host");
+            auto listener = std::make_unique<Win32TCPIPListener>();
+            listener->SetPort(port);
+            listener->SetBindAddress(kLoopback);
+            master->Open(std::move(listener));
+            ASSERT_TRUE(Until([&] { return master->GNClient::GetLocalUserId() == 0; }));
+            master->SetLostConnectionSavePath(blocker + "/Lost.hbg");
+        }
+        const std::string path = master->GetLostConnectionSavePath();
+        EXPECT_EQ(writable, path.find("Saved Games/Connection Lost.hbg") != std::string::npos) << path;
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        TestEnd& end = StartGame();
+        RunAtTopSpeed(end);
+        WaitForTheHost();
+        warnings.texts.clear();
+        auto* report = new GNStartingNextMinuteMessage;
+        report->clock = ZRDateTime(start + 5);
+        end.SendNew(report);
+        ASSERT_TRUE(Until([&] { return HostGame().IsGameEnded(); }));
+        ASSERT_FALSE(warnings.texts.empty());
+        EXPECT_EQ(warnings.texts.front(), GNServer::kLostOpponentText);
+        EXPECT_EQ(std::filesystem::exists(path, ignored), writable);
+        if (writable)
+            EXPECT_EQ(warnings.texts.size(), 1u);
+        else
+            EXPECT_EQ(warnings.texts.back().rfind("Failed trying to save game: ", 0), 0u) << warnings.texts.back();
     }
 }
 

@@ -5,11 +5,24 @@
 // set minutes, the state digest of every finished minute written to a file,
 // one line each.
 //
-//   session_peer host|join PORT NAME MINUTES DIGESTS [PASSWORD]
+//   session_peer host|join|solo PORT NAME MINUTES DIGESTS [PASSWORD [OPTION...]]
+//
+// "solo" plays the demo alone through the single player's session, for a
+// comparison of speed (PORT is ignored). After the last minute each role
+// writes "play: <ms>", the time from the first minute's end to the last's.
+//
+// Options: "save=MINUTE:PATH" (host) pauses after that many minutes, saves the
+// game at PATH, writes "at save: <digest>" (without the seed) and plays on;
+// "open=PATH" (host) chooses that saved game in the lobby in place of the
+// demo; "wrongfirst" answers the password check of a saved game wrongly once;
+// "ownfolder" plays in the scratch folder, where the files it looks for are.
 //
 // Exit codes: 0 the minutes were played; 2 the start failed; 3 the game was
 // halted (the text of the halt is written to standard error and after the
-// digests, as "halted: <text>"); 4 it took too long; 1 bad arguments.
+// digests, as "halted: <text>"; then the digest of the halted game, "at halt:
+// <digest>", and that of the game it saved reopened as a two-player saved
+// game, "reopened: <digest>", both without the seed, which no file keeps); 4
+// it took too long; 1 bad arguments.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -27,11 +40,13 @@
 #include "support/ScenarioBuilder.h"
 #include "support/StateDigest.h"
 #include "app/documents/GameDocument.h"
+#include "app/documents/Win32GameDocument.h"
 #include "app/documents/Win32ScenarioDocument.h"
 #include "app/testing/FPDataDump.h"
 #include "foundation/base/NetEventQueue.h"
 #include "foundation/base/ZRObserver.h"
 #include "foundation/base/ZRPlatformServices.h"
+#include "frontend/FGSaveInProgress.h"
 #include "ksui/frame/KSDialog.h"
 #include "ksui/frame/KSNotification.h"
 #include "platform/Profile.h"
@@ -47,10 +62,21 @@
 #include "session/game/GNSessionResources.h"
 #include "session/game/MultiplayerGameSetupDialog.h"
 #include "session/game/PlayerConfigDialog.h"
+#include "session/game/ScenarioSetupDialog.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+std::string DigestWithoutSeed(GameDocument& document)
+{
+    ScenScenario* scenario = document.GetScenario();
+    if (!scenario)
+        return "no scenario";
+    scentest::StateDigest digest = scentest::ComputeStateDigest(*scenario);
+    digest.seed = 0;
+    return digest.ToString();
+}
 
 // The digest of each finished minute, taken on the game thread where the
 // minute ends, the same point on both machines.
@@ -71,6 +97,9 @@ public:
         m_out << digest.ToString() << '\n';
         m_out.flush();
         lastClock = digest.clock;
+        if (minutes.load() == 0)
+            first = Clock::now();
+        last = Clock::now();
         ++minutes;
     }
     void Line(const std::string& text)
@@ -81,6 +110,7 @@ public:
     }
     std::atomic<int> minutes{0};
     std::atomic<uint32_t> lastClock{0};
+    Clock::time_point first, last;
 
 private:
     std::mutex m_mutex;
@@ -176,8 +206,27 @@ int main(int argc, char** argv)
     const int minutes = std::atoi(argv[4]);
     const std::string digests = argv[5];
     const std::string password = argc > 6 ? argv[6] : "";
+    int saveMinute = 0;
+    std::string savePath, openPath;
+    bool wrongFirst = false, ownFolder = false;
+    for (int i = 7; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option.rfind("save=", 0) == 0 && option.find(':') != std::string::npos) {
+            saveMinute = std::atoi(option.c_str() + 5);
+            savePath = option.substr(option.find(':') + 1);
+        } else if (option.rfind("open=", 0) == 0) {
+            openPath = option.substr(5);
+        } else if (option == "wrongfirst") {
+            wrongFirst = true;
+        } else if (option == "ownfolder") {
+            ownFolder = true;
+        } else {
+            return 1;
+        }
+    }
     const bool hosting = role == "host";
-    if ((!hosting && role != "join") || port <= 0 || minutes <= 0)
+    const bool solo = role == "solo";
+    if ((!hosting && !solo && role != "join") || port <= 0 || minutes <= 0)
         return 1;
 
     platform::SetTextEngine(platform::CreateFixedTextEngine());
@@ -189,7 +238,12 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(scratch);
     FPDataDump::SetBaseFolder(scratch);
     platform::GetApplicationProfile().SetPath(scratch + "/profile.ini");
-    CurrentDirectoryChanger folder(HALBERD_PROGRAM_DIR);
+    CurrentDirectoryChanger folder(ownFolder ? scratch.c_str() : HALBERD_PROGRAM_DIR);
+    if (!openPath.empty())
+        SetSavedGameFileChooser([openPath](std::string& path, const std::string&, int) {
+            path = openPath;
+            return true;
+        });
 
     DigestWriter writer(digests, minutes);
     if (!writer.IsOpen())
@@ -209,10 +263,12 @@ int main(int argc, char** argv)
                 return;
             }
             lobby->ReceiveNotification(kKSNotify_ButtonTriggered,
-                                       lobby->GetControl(MultiplayerGameSetupDialog::kChooseScenario));
+                                       lobby->GetControl(openPath.empty() ? MultiplayerGameSetupDialog::kChooseScenario
+                                                                          : MultiplayerGameSetupDialog::kChooseSavedGame));
             if (!PumpUntil([&] { return text(MultiplayerGameSetupDialog::kReadiness) ==
                                         MultiplayerGameSetupDialog::kReadyText; },
                            60)) {
+                std::cerr << "not ready: " << text(MultiplayerGameSetupDialog::kReadiness) << '\n';
                 lobby->CloseCancel();
                 return;
             }
@@ -230,6 +286,12 @@ int main(int argc, char** argv)
             Type(dialog, NewPasswordDialog::kPasswordField, password);
             Type(dialog, NewPasswordDialog::kConfirmField, password);
             dialog.CloseOK();
+        } else if (dynamic_cast<SinglePlayerSetupDialog*>(&dialog)) {
+            dialog.CloseOK();
+        } else if (dynamic_cast<CheckPasswordDialog*>(&dialog)) {
+            Type(dialog, CheckPasswordDialog::kPasswordField, wrongFirst ? password + "x" : password);
+            wrongFirst = false;
+            dialog.CloseOK();
         } else if (dynamic_cast<PlayerConfigDialog*>(&dialog)) {
             Type(dialog, PlayerConfigDialog::kNameField, name);
             dialog.CloseOK();
@@ -242,8 +304,10 @@ int main(int argc, char** argv)
         platform::PostMessage(answers.Handle(), platform::msg::User);
     });
 
-    std::unique_ptr<GNMultiPlayerNetwork> session;
-    if (hosting)
+    std::unique_ptr<GNNetwork> session;
+    if (solo)
+        session = std::make_unique<Peer<GNSinglePlayerNetwork>>(writer, false);
+    else if (hosting)
         session = std::make_unique<Peer<GNMasterNetwork>>(writer, port);
     else
         session = std::make_unique<Peer<GNSlaveNetwork>>(writer, port, std::string("127.0.0.1"));
@@ -252,7 +316,7 @@ int main(int argc, char** argv)
     bool ok = false;
     for (;;) {
         ok = session->Start();
-        if (ok || hosting || Clock::now() - started > std::chrono::seconds(60))
+        if (ok || hosting || solo || Clock::now() - started > std::chrono::seconds(60))
             break;
     }
     SetSessionDialogObserver(nullptr);
@@ -261,7 +325,13 @@ int main(int argc, char** argv)
             std::cerr << "alert: " << text << '\n';
         return 2;
     }
+    // What the start told the player, such as a wrong password.
+    for (const std::string& text : alerts.texts)
+        writer.Line("alert: " + text);
     GameDocument* document = session->GetGameDocument();
+    const std::string lostSave = scratch + "/lost.hbg";
+    std::filesystem::remove(lostSave);
+    session->SetLostConnectionSavePath(lostSave);
     session->SetGameActive(true);
     document->SetGameSpeed(4);
 
@@ -274,7 +344,7 @@ int main(int argc, char** argv)
     // The player's orders at set minutes, each a change of its staff support:
     // they travel through the host and are executed at the same minute's end
     // on both machines, or the digests part.
-    std::vector<int> orders = hosting ? std::vector<int>{10, 70, 150} : std::vector<int>{30, 110, 200};
+    std::vector<int> orders = hosting || solo ? std::vector<int>{10, 70, 150} : std::vector<int>{30, 110, 200};
     const bool played = PumpUntil(
         [&] {
             if (!orders.empty() && writer.minutes.load() >= orders.front()) {
@@ -285,6 +355,21 @@ int main(int argc, char** argv)
                     order.staffSupport = player->GetStaffSupport() == 0 ? 1 : 0;
                     session->SubmitAction(order);
                 }
+            }
+            if (saveMinute > 0 && writer.minutes.load() >= saveMinute) {
+                saveMinute = 0;
+                // As the game window saves: paused (on both machines), saved,
+                // then on at the speed it had.
+                document->SetGameSpeed(0);
+                bool saved = false;
+                {
+                    FGSaveInProgress::Scope saving;
+                    writer.Line("at save: " + DigestWithoutSeed(*document));
+                    saved = document->SaveGame(savePath);
+                }
+                if (!saved)
+                    writer.Line("at save: failed");
+                document->SetGameSpeed(4);
             }
             return writer.minutes.load() >= minutes || halted();
         },
@@ -298,8 +383,23 @@ int main(int argc, char** argv)
             text = warnings.texts.back();
         std::cerr << "halted: " << text << '\n';
         writer.Line("halted: " + text);
+        // The halt's own save runs after the text is shown, and a minute the
+        // game thread had begun may still be finishing: the halted state is
+        // read once the save is written, with the loop held as a save holds it.
+        PumpUntil([&] { return std::filesystem::exists(lostSave) && !FGSaveInProgress::IsSet(); }, 30);
+        {
+            FGSaveInProgress::Scope reading;
+            writer.Line("at halt: " + DigestWithoutSeed(*document));
+        }
         session->SetGameActive(false);
         session->Stop();
+        session.reset();
+        try {
+            std::unique_ptr<Win32GameDocument> reopened = CreateGameDocumentForSavedGame(lostSave, 2);
+            writer.Line("reopened: " + DigestWithoutSeed(*reopened));
+        } catch (const std::exception& e) {
+            writer.Line(std::string("reopened: failed: ") + e.what());
+        }
         return 3;
     }
     if (ScenHumanPlayer* player = document->GetHumanPlayer())
@@ -310,9 +410,13 @@ int main(int argc, char** argv)
         if (auto* server = dynamic_cast<GNServer*>(session.get()))
             PumpUntil([&] { return server->GetStepControl().GetFirstUnconfirmed().GetMinutes() > writer.lastClock; },
                       60);
-    } else if (played) {
-        PumpUntil([&] { return !session->IsConnected(); }, 60);
+    } else if (played && !solo) {
+        if (auto* client = dynamic_cast<GNClient*>(session.get()))
+            PumpUntil([&] { return !client->IsConnected(); }, 60);
     }
+    if (played)
+        writer.Line("play: " +
+                    std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(writer.last - writer.first).count()));
     session->SetGameActive(false);
     session->Stop();
     return played ? 0 : 4;

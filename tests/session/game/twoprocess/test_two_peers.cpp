@@ -1,10 +1,22 @@
 // Two players' programs, each a session_peer process, play the demo against
 // each other over 127.0.0.1: through the lobby into the game, in lockstep with
-// equal digests every minute; a killed peer halts the other with its text; a
-// stopped one makes the other wait at most a few minutes ahead.
+// equal digests every minute; a killed peer halts the other with its text and
+// a save that reopens in the state of the halt; a stopped one makes the other
+// wait at most a few minutes ahead.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <deque>
+#include <mutex>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +29,7 @@
 #include "platform/net.h"
 #include "platform/process_start.h"
 #include "session/game/GNClient.h"
+#include "session/game/GNClientGameSetup.h"
 #include "session/game/GNServer.h"
 
 namespace {
@@ -43,6 +56,141 @@ bool WaitFor(const std::function<bool()>& condition, int seconds)
     return true;
 }
 
+// A relay on 127.0.0.1 between the joiner and the host that holds every byte
+// for a while in each direction, and on request stops reading from the host
+// for a time, so that the host's sends pile up in the sockets.
+class DelayingProxy {
+public:
+    DelayingProxy(int hostPort, std::chrono::milliseconds delay) : m_hostPort(hostPort), m_delay(delay)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        int on = 1;
+        ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in address = Loopback(0);
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_listener, 1) != 0)
+            return;
+        socklen_t length = sizeof address;
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~DelayingProxy()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        for (int fd : {m_listener, m_joiner, m_host})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    // From now on, nothing is read from the host for the time given.
+    void StopReadingHost(std::chrono::milliseconds time)
+    {
+        m_hostReadFrom = Clock::now() + time;
+    }
+    size_t MostHeld() const { return m_mostHeld; }
+
+    int port = 0;
+
+private:
+    struct Chunk {
+        Clock::time_point due;
+        std::string bytes;
+    };
+    static sockaddr_in Loopback(int port)
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return address;
+    }
+    void Run()
+    {
+        while (!m_stop && m_joiner < 0) {
+            pollfd watch{m_listener, POLLIN, 0};
+            if (::poll(&watch, 1, 50) > 0)
+                m_joiner = ::accept(m_listener, nullptr, nullptr);
+        }
+        if (m_stop)
+            return;
+        // The joiner may come before the host listens: try until it does.
+        sockaddr_in address = Loopback(m_hostPort);
+        for (;;) {
+            m_host = ::socket(AF_INET, SOCK_STREAM, 0);
+            if (::connect(m_host, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+                break;
+            ::close(m_host);
+            m_host = -1;
+            if (m_stop)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        int on = 1;
+        for (int fd : {m_joiner, m_host})
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        std::deque<Chunk> toHost, toJoiner;
+        char buffer[65536];
+        bool open = true;
+        while (!m_stop && open) {
+            const bool readHost = Clock::now() >= m_hostReadFrom.load();
+            pollfd watch[2] = {{m_joiner, POLLIN, 0}, {m_host, static_cast<short>(readHost ? POLLIN : 0), 0}};
+            ::poll(watch, 2, 5);
+            for (int side = 0; side < 2; ++side) {
+                if (!(watch[side].revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                const ssize_t n = ::recv(watch[side].fd, buffer, sizeof buffer, 0);
+                if (n <= 0) {
+                    open = false;
+                    break;
+                }
+                (side == 0 ? toHost : toJoiner).push_back({Clock::now() + m_delay, std::string(buffer, n)});
+            }
+            size_t held = 0;
+            for (auto* queue : {&toHost, &toJoiner}) {
+                const int target = queue == &toHost ? m_host : m_joiner;
+                while (!queue->empty() && queue->front().due <= Clock::now()) {
+                    const std::string& bytes = queue->front().bytes;
+                    for (size_t sent = 0; sent < bytes.size();) {
+                        const ssize_t n = ::send(target, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+                        if (n <= 0) {
+                            open = false;
+                            break;
+                        }
+                        sent += static_cast<size_t>(n);
+                    }
+                    queue->pop_front();
+                }
+                for (const Chunk& chunk : *queue)
+                    held += chunk.bytes.size();
+            }
+            m_mostHeld = std::max<size_t>(m_mostHeld, held);
+        }
+        // Either side gone: the other sees the end.
+        ::shutdown(m_joiner, SHUT_RDWR);
+        ::shutdown(m_host, SHUT_RDWR);
+    }
+
+    int m_hostPort;
+    std::chrono::milliseconds m_delay;
+    int m_listener = -1, m_joiner = -1, m_host = -1;
+    std::atomic<bool> m_stop{false};
+    std::atomic<Clock::time_point> m_hostReadFrom{Clock::time_point{}};
+    std::atomic<size_t> m_mostHeld{0};
+    std::thread m_thread;
+};
+
+// A process's resident memory in kB, from its status file.
+long ResidentKilobytes(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
 class TwoPeers : public ::testing::Test {
 protected:
     void SetUp() override
@@ -63,14 +211,37 @@ protected:
     }
     // Both programs, the joiner a moment after the host (it would try again
     // until the host listens).
-    void Start(int minutes, const std::string& hostPassword = "", const std::string& joinerPassword = "")
+    void Start(int minutes, const std::string& hostPassword = "", const std::string& joinerPassword = "",
+               const std::vector<std::string>& hostOptions = {}, const std::vector<std::string>& joinerOptions = {})
     {
         std::filesystem::remove(HostDigests());
         std::filesystem::remove(JoinerDigests());
-        ASSERT_TRUE(host.Start(HALBERD_SESSION_PEER,
-                               {"host", std::to_string(port), "Hosta", std::to_string(minutes), HostDigests(), hostPassword}));
-        ASSERT_TRUE(joiner.Start(HALBERD_SESSION_PEER, {"join", std::to_string(port), "Joan", std::to_string(minutes),
-                                                        JoinerDigests(), joinerPassword}));
+        std::vector<std::string> hostArguments{"host", std::to_string(port), "Hosta", std::to_string(minutes),
+                                               HostDigests(), hostPassword};
+        hostArguments.insert(hostArguments.end(), hostOptions.begin(), hostOptions.end());
+        std::vector<std::string> joinerArguments{"join", std::to_string(joinerPort ? joinerPort : port), "Joan",
+                                                 std::to_string(minutes),
+                                                 JoinerDigests(), joinerPassword};
+        joinerArguments.insert(joinerArguments.end(), joinerOptions.begin(), joinerOptions.end());
+        ASSERT_TRUE(host.Start(HALBERD_SESSION_PEER, hostArguments));
+        ASSERT_TRUE(joiner.Start(HALBERD_SESSION_PEER, joinerArguments));
+    }
+    // The minutes' digests, without the lines that tell something else.
+    static std::vector<std::string> Digests(const std::string& path)
+    {
+        std::vector<std::string> digests;
+        for (const std::string& line : ReadLines(path))
+            if (line.find(':') == std::string::npos)
+                digests.push_back(line);
+        return digests;
+    }
+    static std::vector<std::string> Tagged(const std::string& path, const std::string& tag)
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : ReadLines(path))
+            if (line.rfind(tag + ": ", 0) == 0)
+                found.push_back(line.substr(tag.size() + 2));
+        return found;
     }
     std::string HostDigests() const { return folder + "/host.txt"; }
     std::string JoinerDigests() const { return folder + "/joiner.txt"; }
@@ -78,28 +249,62 @@ protected:
     {
         size_t n = 0;
         for (const std::string& line : ReadLines(path))
-            n += line.rfind("halted", 0) != 0;
+            n += line.find(':') == std::string::npos;
         return n;
     }
 
     std::string folder;
     int port = 0;
+    // Where the joiner connects, when not straight to the host.
+    int joinerPort = 0;
     platform::ChildProcess host, joiner;
 };
 
-TEST_F(TwoPeers, PlayTheDemoThroughTheLobbyWithEqualDigestsEveryMinute)
+// The host saves at minute 120 and both play on; then the host chooses that
+// save in the lobby, the joiner finds its copy of the file, each player gives
+// his password (the joiner a wrong one first, and is asked again) and both
+// play on from the save in step.
+TEST_F(TwoPeers, PlayTheDemoThroughTheLobbyWithEqualDigestsEveryMinuteAndPlayOnFromASave)
 {
-    Start(240, "hostpass", "joinpass");
+    const std::string saved = folder + "/" + std::filesystem::path(folder).filename().string() + ".hbg";
+    Start(240, "hostpass", "joinpass", {"save=120:" + saved});
     EXPECT_EQ(host.Wait(240000), 0);
     EXPECT_EQ(joiner.Wait(60000), 0);
-    const std::vector<std::string> hosts = ReadLines(HostDigests());
-    const std::vector<std::string> joiners = ReadLines(JoinerDigests());
+    const std::vector<std::string> hosts = Digests(HostDigests());
+    const std::vector<std::string> joiners = Digests(JoinerDigests());
     ASSERT_EQ(hosts.size(), 240u);
     ASSERT_EQ(joiners.size(), 240u);
     for (size_t minute = 0; minute < hosts.size(); ++minute)
         ASSERT_EQ(hosts[minute], joiners[minute]) << "minute " << minute + 1;
     // one minute after another
     EXPECT_NE(hosts.front(), hosts.back());
+    const std::vector<std::string> atSave = Tagged(HostDigests(), "at save");
+    ASSERT_EQ(atSave.size(), 1u);
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    // the save's clock lies between minute 120 and the three granted past it
+    const uint32_t savedClock = std::stoul(atSave[0]);
+    EXPECT_GE(savedClock, std::stoul(hosts[119]));
+    EXPECT_LE(savedClock, std::stoul(hosts[123]));
+
+    // The joiner has its own copy of the save, in the folder it plays in.
+    const std::string joinerFolder = JoinerDigests() + ".d";
+    std::filesystem::create_directories(joinerFolder);
+    std::filesystem::copy_file(saved, joinerFolder + "/" + std::filesystem::path(saved).filename().string());
+    port = platform::net::FindFreePort("127.0.0.1");
+    Start(30, "hostpass", "joinpass", {"open=" + saved}, {"wrongfirst", "ownfolder"});
+    EXPECT_EQ(host.Wait(120000), 0);
+    EXPECT_EQ(joiner.Wait(60000), 0);
+    const std::vector<std::string> hostsAgain = Digests(HostDigests());
+    const std::vector<std::string> joinersAgain = Digests(JoinerDigests());
+    ASSERT_EQ(hostsAgain.size(), 30u);
+    EXPECT_EQ(hostsAgain, joinersAgain);
+    // the game goes on from the save's clock
+    EXPECT_EQ(std::stoul(hostsAgain[0]), savedClock + 1);
+    const auto told = [](const std::vector<std::string>& alerts) {
+        return std::count(alerts.begin(), alerts.end(), GNClientGameSetupManager::kInvalidPasswordText);
+    };
+    EXPECT_EQ(told(Tagged(JoinerDigests(), "alert")), 1);
+    EXPECT_EQ(told(Tagged(HostDigests(), "alert")), 0);
 }
 
 TEST_F(TwoPeers, AKilledPeerHaltsTheOtherWithItsText)
@@ -120,12 +325,22 @@ TEST_F(TwoPeers, AKilledPeerHaltsTheOtherWithItsText)
         ASSERT_TRUE(victim.Kill());
         EXPECT_EQ(victim.Wait(10000), 128 + SIGKILL);
         EXPECT_EQ(survivor.Wait(60000), 3);
-        const std::vector<std::string> lines = ReadLines(survivorDigests);
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), std::string("halted: ") + c.text);
+        EXPECT_EQ(Tagged(survivorDigests, "halted"), std::vector<std::string>{c.text});
+        // the survivor saved the halted game, and it reopens as a two-player
+        // saved game at the halt's clock with its objects and events. The
+        // halt may fall inside a minute, whose part-run sub-steps a save does
+        // not keep, so the state's hash is not compared.
+        const std::vector<std::string> atHalt = Tagged(survivorDigests, "at halt");
+        ASSERT_EQ(atHalt.size(), 1u);
+        const std::vector<std::string> reopened = Tagged(survivorDigests, "reopened");
+        ASSERT_EQ(reopened.size(), 1u);
+        const auto withoutHash = [](const std::string& digest) { return digest.substr(0, digest.rfind(' ')); };
+        EXPECT_EQ(withoutHash(reopened[0]), withoutHash(atHalt[0]));
         // what both played is the same game
-        const std::vector<std::string> dead = ReadLines(victimDigests);
-        const size_t both = std::min(dead.size(), lines.size() - 1);
+        const std::vector<std::string> lines = Digests(survivorDigests);
+        const std::vector<std::string> dead = Digests(victimDigests);
+        const size_t both = std::min(dead.size(), lines.size());
+        ASSERT_GE(both, 55u);
         for (size_t minute = 0; minute < both; ++minute)
             ASSERT_EQ(lines[minute], dead[minute]) << "minute " << minute + 1;
     }
@@ -147,7 +362,45 @@ TEST_F(TwoPeers, AStoppedJoinerMakesTheHostWaitAtMostThreeMinutesPastTheLastConf
     ASSERT_TRUE(joiner.Continue());
     EXPECT_EQ(host.Wait(120000), 0);
     EXPECT_EQ(joiner.Wait(60000), 0);
-    EXPECT_EQ(ReadLines(HostDigests()), ReadLines(JoinerDigests()));
+    EXPECT_EQ(Digests(HostDigests()), Digests(JoinerDigests()));
+}
+
+// 100 ms each way between the two, then 5 s in which the joiner's side reads
+// nothing from the host: the two stay in step, neither gets more than three
+// minutes past what the other has confirmed, and memory stays bounded.
+TEST_F(TwoPeers, StayInStepBehindARelayThatDelaysAndThenStopsReading)
+{
+    DelayingProxy proxy(port, std::chrono::milliseconds(100));
+    ASSERT_GT(proxy.port, 0);
+    joinerPort = proxy.port;
+    Start(60);
+    long mostResident = 0;
+    size_t mostApart = 0;
+    bool stalled = false;
+    const auto deadline = Clock::now() + std::chrono::seconds(180);
+    while (host.IsRunning() || joiner.IsRunning()) {
+        ASSERT_LT(Clock::now(), deadline);
+        const size_t hostMinutes = Minutes(HostDigests()), joinerMinutes = Minutes(JoinerDigests());
+        mostApart = std::max(mostApart, hostMinutes > joinerMinutes ? hostMinutes - joinerMinutes
+                                                                     : joinerMinutes - hostMinutes);
+        if (!stalled && joinerMinutes >= 20) {
+            proxy.StopReadingHost(std::chrono::seconds(5));
+            stalled = true;
+        }
+        mostResident = std::max({mostResident, ResidentKilobytes(host.GetId()), ResidentKilobytes(joiner.GetId())});
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(host.Wait(1000), 0);
+    EXPECT_EQ(joiner.Wait(1000), 0);
+    EXPECT_TRUE(stalled);
+    const std::vector<std::string> hosts = Digests(HostDigests());
+    ASSERT_EQ(hosts.size(), 60u);
+    EXPECT_EQ(hosts, Digests(JoinerDigests()));
+    // a minute is written once it has been played; the files are read a
+    // moment apart, hence one more than the three granted ahead
+    EXPECT_LE(mostApart, 4u);
+    EXPECT_LT(mostResident, 1024L * 1024);
+    EXPECT_LT(proxy.MostHeld(), 1024u * 1024);
 }
 
 } // namespace
