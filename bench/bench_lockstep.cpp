@@ -2,8 +2,9 @@
 // scaled to a thousand units: this machine's signature, its report, the host's
 // bookkeeping of both users' reports, the grant it leads to, and the client
 // taking the minute's actions from its queue. No object is loaded. Then the
-// whole game at the top speed: the demo played alone in one process, and by
-// two player processes over 127.0.0.1, in game minutes per second.
+// whole game at the top speed on the same scaled demo: played alone in one
+// process, and by two player processes over 127.0.0.1, in game minutes per
+// second.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "BenchScaledGame.h"
+#include "app/documents/Win32ScenarioDocument.h"
 #include "scenario/model/ScenScenario.h"
 #include "session/game/GNActionManagers.h"
 #include "session/game/GNClient.h"
@@ -93,23 +95,74 @@ double PlaySeconds(const std::string& path)
     return 0;
 }
 
+// The scaled demo, built once for every run that plays it.
+class ScaledDemoFile {
+public:
+    ScaledDemoFile()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "halberd-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            m_folder = pattern;
+        int copies = 0;
+        Win32ScenarioDocument::SetProgramFolder(HALBERD_PROGRAM_DIR);
+        if (!m_folder.empty() && benchdemo::BuildScaledDemo(Path(), copies))
+            m_built = true;
+    }
+    ~ScaledDemoFile()
+    {
+        std::error_code ignored;
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, ignored);
+    }
+    bool IsBuilt() const { return m_built; }
+    std::string Path() const { return m_folder + "/Valmoro1000.hbs"; }
+
+private:
+    std::string m_folder;
+    bool m_built = false;
+};
+
+// A peer plays in its own scratch folder, laid out as a program folder with
+// the scaled demo as its one scenario, so that its chooser (and the joiner's
+// search for the host's choice) finds that demo as a player's copy would be.
+bool GivePeerTheDemo(const std::string& digests, const std::string& demo)
+{
+    const std::filesystem::path scenarios = std::filesystem::path(digests + ".d") / "Scenarios";
+    std::error_code error;
+    std::filesystem::create_directories(scenarios, error);
+    return !error && std::filesystem::copy_file(demo, scenarios / std::filesystem::path(demo).filename(),
+                                                std::filesystem::copy_options::overwrite_existing, error) &&
+           !error;
+}
+
 // Argument: 1 plays alone, 2 plays host against joiner. The time is the play
 // from the first minute's end to the last's, without the start.
 void BM_GameMinutesPerSecond(benchmark::State& state)
 {
-    constexpr int kMinutes = 240;
+    // A thousand units play a few minutes a second: two hours keep a game
+    // within a minute or so of wall time.
+    constexpr int kMinutes = 120;
     const bool two = state.range(0) == 2;
+    static const ScaledDemoFile demo;
+    if (!demo.IsBuilt()) {
+        state.SkipWithError("the scaled demo could not be built");
+        return;
+    }
     std::string pattern = (std::filesystem::temp_directory_path() / "halberd-bench-XXXXXX").string();
     const std::string folder = mkdtemp(pattern.data());
     double played = 0;
     for (auto _ : state) {
         const int port = platform::net::FindFreePort("127.0.0.1");
         const std::string first = folder + "/first.txt", second = folder + "/second.txt";
+        if (!GivePeerTheDemo(first, demo.Path()) || (two && !GivePeerTheDemo(second, demo.Path()))) {
+            state.SkipWithError("the scaled demo could not be given to the peers");
+            break;
+        }
         platform::ChildProcess host, joiner;
         if (!host.Start(HALBERD_SESSION_PEER, {two ? "host" : "solo", std::to_string(port), "Hosta",
-                                               std::to_string(kMinutes), first}) ||
-            (two && !joiner.Start(HALBERD_SESSION_PEER,
-                                  {"join", std::to_string(port), "Joan", std::to_string(kMinutes), second}))) {
+                                               std::to_string(kMinutes), first, "", "ownfolder"}) ||
+            (two && !joiner.Start(HALBERD_SESSION_PEER, {"join", std::to_string(port), "Joan",
+                                                         std::to_string(kMinutes), second, "", "ownfolder"}))) {
             state.SkipWithError("the peer program could not be started");
             break;
         }

@@ -15,7 +15,8 @@
 // game at PATH, writes "at save: <digest>" (without the seed) and plays on;
 // "open=PATH" (host) chooses that saved game in the lobby in place of the
 // demo; "wrongfirst" answers the password check of a saved game wrongly once;
-// "ownfolder" plays in the scratch folder, where the files it looks for are.
+// "ownfolder" plays in the scratch folder, where the files it looks for are
+// (the chooser lists the scenarios of its "Scenarios" folder).
 //
 // Exit codes: 0 the minutes were played; 2 the start failed; 3 the game was
 // halted (the text of the halt is written to standard error and after the
