@@ -45,6 +45,21 @@ std::vector<std::string> ReadLines(const std::string& path)
     return lines;
 }
 
+// Whether a plain TCP connection to 127.0.0.1:port is taken.
+bool CanConnect(int port)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (socket < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool connected = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(socket);
+    return connected;
+}
+
 bool WaitFor(const std::function<bool()>& condition, int seconds)
 {
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
@@ -268,6 +283,10 @@ TEST_F(TwoPeers, PlayTheDemoThroughTheLobbyWithEqualDigestsEveryMinuteAndPlayOnF
 {
     const std::string saved = folder + "/" + std::filesystem::path(folder).filename().string() + ".hbg";
     Start(240, "hostpass", "joinpass", {"save=120:" + saved});
+    // Once the lobby has closed and the game runs, the host listens no more:
+    // a third player's connection is refused.
+    ASSERT_TRUE(WaitFor([&] { return Minutes(HostDigests()) >= 5; }, 120));
+    EXPECT_FALSE(CanConnect(port));
     EXPECT_EQ(host.Wait(240000), 0);
     EXPECT_EQ(joiner.Wait(60000), 0);
     const std::vector<std::string> hosts = Digests(HostDigests());
