@@ -382,8 +382,14 @@ TEST_F(TwoPeers, AHostileJoinerIsDroppedAndTheHostPlayedTheGameWithoutItsMessage
     ASSERT_EQ(honestPlayer.size(), 1u);
     EXPECT_NE(honestPlayer[0].find("password=0"), std::string::npos) << honestPlayer[0];
     // an honest joiner's only traffic the host's client hears is its speed
-    for (const std::string& heard : Tagged(HostDigests(), "heard"))
-        EXPECT_EQ(heard.rfind("speed 1 ", 0), 0u) << heard;
+    const auto forged = [this] {
+        std::vector<std::string> found;
+        for (const std::string& heard : Tagged(HostDigests(), "heard"))
+            if (heard.rfind("speed 1 ", 0) != 0)
+                found.push_back(heard);
+        return found;
+    };
+    EXPECT_EQ(forged(), std::vector<std::string>{});
 
     for (const char* kind : {"action", "speed", "password", "report"}) {
         SCOPED_TRACE(kind);
@@ -411,11 +417,11 @@ TEST_F(TwoPeers, AHostileJoinerIsDroppedAndTheHostPlayedTheGameWithoutItsMessage
         const std::vector<std::string> joiners = Digests(JoinerDigests());
         for (size_t minute = 0; minute < joiners.size() && minute < honest.size(); ++minute)
             ASSERT_EQ(joiners[minute], honest[minute]) << "minute " << minute + 1;
-        // what the digests would not show: the host's player and speed as
-        // an honest game leaves them, nothing forged relayed to its client
+        // what the digests would not show: the host's player as an honest
+        // game leaves it, and nothing forged relayed to the host's client
+        // (where a speed for user 0 would set the host's own entry)
         EXPECT_EQ(Tagged(HostDigests(), "own player"), honestPlayer);
-        for (const std::string& heard : Tagged(HostDigests(), "heard"))
-            EXPECT_EQ(heard.rfind("speed 1 ", 0), 0u) << heard;
+        EXPECT_EQ(forged(), std::vector<std::string>{});
     }
 }
 
