@@ -107,7 +107,11 @@ void ScenRoute::RepairIndices()
         m_stopIndex = -1;
     m_lastHaltIndex = std::clamp(m_lastHaltIndex, -1, n);
     m_stepsPastHalt = std::clamp(m_stepsPastHalt, 0, n);
-    if (m_joinLegEnd < -1 || m_joinLegEnd >= n)
+    // A join-leg end past the last point is what the running game leaves when
+    // straightening shortened the route after the leg was marked: it reads as
+    // "still joining" wherever the unit is, so it is kept, and a saved game
+    // plays on as the running one would.
+    if (m_joinLegEnd < -1)
         m_joinLegEnd = -1;
     if (!m_formationIndices.empty() && int32_t(m_formationIndices.size()) != n)
         m_formationIndices.clear();

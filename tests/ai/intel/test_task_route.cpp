@@ -86,7 +86,7 @@ TEST(TaskRouteTest, StoredFormRoundTripsAndOlderVersionsFillTheirGaps)
     // Indices off the points are clamped or dropped on loading.
     route.SetCurrentIndex(40);
     route.SetLastHaltIndex(-7);
-    route.SetJoinLegEnd(12);
+    route.SetJoinLegEnd(-3);
     route.AddFormationIndex(16);
     ScenTask* damaged = w.Task(nullptr, kTaskMove, {});
     LoadBytes(damaged->GetRoute(), StoreBytes(route, 163), 163);
@@ -96,6 +96,16 @@ TEST(TaskRouteTest, StoredFormRoundTripsAndOlderVersionsFillTheirGaps)
     EXPECT_EQ(damaged->GetRoute().GetJoinLegEnd(), -1);
     // Thirteen formation indices for twelve points: not this route's.
     EXPECT_TRUE(damaged->GetRoute().GetFormationIndexList().empty());
+
+    // A join-leg end past the last point is the running game's own (a route
+    // straightened after its join leg was marked) and reads as on the join leg
+    // at every point: it comes back as it was.
+    for (const int32_t end : {12, 19}) {
+        route.SetJoinLegEnd(end);
+        ScenTask* shortened = w.Task(nullptr, kTaskMove, {});
+        LoadBytes(shortened->GetRoute(), StoreBytes(route, 163), 163);
+        EXPECT_EQ(shortened->GetRoute().GetJoinLegEnd(), end);
+    }
 }
 
 TEST(TaskRouteTest, ReevaluatedWhenMoreThanFiveMinutesOld)

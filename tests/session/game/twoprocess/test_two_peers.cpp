@@ -327,15 +327,12 @@ TEST_F(TwoPeers, AKilledPeerHaltsTheOtherWithItsText)
         EXPECT_EQ(survivor.Wait(60000), 3);
         EXPECT_EQ(Tagged(survivorDigests, "halted"), std::vector<std::string>{c.text});
         // the survivor saved the halted game, and it reopens as a two-player
-        // saved game at the halt's clock with its objects and events. The
-        // halt may fall inside a minute, whose part-run sub-steps a save does
-        // not keep, so the state's hash is not compared.
+        // saved game in exactly the halted state
         const std::vector<std::string> atHalt = Tagged(survivorDigests, "at halt");
         ASSERT_EQ(atHalt.size(), 1u);
         const std::vector<std::string> reopened = Tagged(survivorDigests, "reopened");
         ASSERT_EQ(reopened.size(), 1u);
-        const auto withoutHash = [](const std::string& digest) { return digest.substr(0, digest.rfind(' ')); };
-        EXPECT_EQ(withoutHash(reopened[0]), withoutHash(atHalt[0]));
+        EXPECT_EQ(reopened[0], atHalt[0]);
         // what both played is the same game
         const std::vector<std::string> lines = Digests(survivorDigests);
         const std::vector<std::string> dead = Digests(victimDigests);
