@@ -400,10 +400,10 @@ TEST_F(TwoPeers, AHostileJoinerIsDroppedAndTheHostPlayedTheGameWithoutItsMessage
         const size_t sentAfter = std::stoul(sent[0].substr(sent[0].rfind(' ') + 1));
         EXPECT_EQ(Tagged(HostDigests(), "halted"), std::vector<std::string>{GNServer::kLostOpponentText});
         EXPECT_EQ(Tagged(JoinerDigests(), "halted"), std::vector<std::string>{GNClient::kLostHostText});
-        // the host saved its halted game
-        const std::vector<std::string> reopened = Tagged(HostDigests(), "reopened");
-        ASSERT_EQ(reopened.size(), 1u);
-        EXPECT_EQ(reopened[0].rfind("failed", 0), std::string::npos) << reopened[0];
+        // the host saved its halted game, which reopens in that state
+        const std::vector<std::string> atHalt = Tagged(HostDigests(), "at halt");
+        ASSERT_EQ(atHalt.size(), 1u);
+        EXPECT_EQ(Tagged(HostDigests(), "reopened"), atHalt);
         // both played the honest game up to the drop, the host within the
         // grants of the joiner's minute when it sent the message
         const std::vector<std::string> hosts = Digests(HostDigests());
