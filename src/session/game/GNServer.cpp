@@ -240,7 +240,7 @@ void GNServer::StartGame()
     m_gameStarted = true;
     AddHook(std::make_unique<GNServerActionManager>(*this));
     CPtr<GNStartGameMessage> start(new GNStartGameMessage);
-    start->startStamp = GetTickStamp();
+    start->startStamp = m_fixedStartStamp ? *m_fixedStartStamp : GetTickStamp();
     Broadcast(start.Get());
     if (ScenarioDocument::GetCurrent()) {
         // The host's own client takes the start before any step message: a

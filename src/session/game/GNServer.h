@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,9 @@ public:
     // scenario's clock and the first grants.
     void StartGame();
     bool IsGameStarted() const { return m_gameStarted; }
+    // The start stamp (the game's random seed) is the tick count unless fixed
+    // here, so that a test can play the same game twice.
+    void FixStartStamp(int32_t stamp) { m_fixedStartStamp = stamp; }
 
     // One step message to everybody for every minute the step control grants.
     void GrantSteps();
@@ -128,6 +132,7 @@ private:
     GNServerGameSetupManager* m_setupManager = nullptr;
     bool m_gameStarted = false;
     bool m_syncLost = false;
+    std::optional<int32_t> m_fixedStartStamp;
     GNStepControl m_stepControl;
     // User id to the object id of the user's human player.
     std::map<int32_t, int32_t> m_userPlayers;

@@ -16,7 +16,18 @@
 // "open=PATH" (host) chooses that saved game in the lobby in place of the
 // demo; "wrongfirst" answers the password check of a saved game wrongly once;
 // "ownfolder" plays in the scratch folder, where the files it looks for are
-// (the chooser lists the scenarios of its "Scenarios" folder).
+// (the chooser lists the scenarios of its "Scenarios" folder);
+// "seed=N" (host) starts the game with that seed, so that two runs play the
+// same game; "noorders" gives none of the player's orders, whose minute
+// depends on the traffic's timing; "hostile=KIND:MINUTE" (joiner) sends, after
+// that many minutes, one message no honest peer sends: "action" (the host's
+// player's staff support changed), "speed" (user 0's speed), "password" (one
+// for the host's player) or "report" (a minute beyond any grant), and writes
+// "sent: KIND after <minutes played>".
+//
+// The host writes "heard: <what>" for each speed, password and player action
+// its own client receives, and each role writes "own player: support=<n>
+// password=<0|1>" after the last minute or the halt.
 //
 // Exit codes: 0 the minutes were played; 2 the start failed; 3 the game was
 // halted (the text of the halt is written to standard error and after the
@@ -57,10 +68,14 @@
 #include "platform/text.h"
 #include "scenario/model/ScenScenario.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
+#include "foundation/pod/PodClassNumbers.h"
+#include "foundation/pod/PodContainers.h"
 #include "session/game/GNActions.h"
 #include "session/game/GNMultiPlayerNetwork.h"
 #include "session/game/GNNewSelectionDialog.h"
+#include "session/game/GNSessionMessages.h"
 #include "session/game/GNSessionResources.h"
+#include "session/game/GNStepControl.h"
 #include "session/game/MultiplayerGameSetupDialog.h"
 #include "session/game/PlayerConfigDialog.h"
 #include "session/game/ScenarioSetupDialog.h"
@@ -165,6 +180,50 @@ struct Answers : platform::Window {
     std::function<void(KSDialog&)> answer;
 };
 
+// What the host's own client receives of the game's traffic that a joiner
+// could forge; it handles nothing.
+class HeardHook : public NetMessageHook {
+public:
+    explicit HeardHook(DigestWriter& writer) : m_writer(writer) {}
+    bool OnMessage(NetMessage& message) override
+    {
+        if (message.GetClassId() == GNChangeGameSpeedMessage::kNetClassId) {
+            const auto& speed = static_cast<GNChangeGameSpeedMessage&>(message);
+            m_writer.Line("heard: speed " + std::to_string(speed.userId) + " " + std::to_string(speed.speed));
+        } else if (message.GetClassId() == GNNewPasswordMessage::kNetClassId) {
+            m_writer.Line("heard: password " + std::to_string(static_cast<GNNewPasswordMessage&>(message).playerId));
+        } else if (auto* action = dynamic_cast<GNPlayerAction*>(&message)) {
+            m_writer.Line("heard: action " + std::to_string(action->GetActingPlayerId()));
+        }
+        return false;
+    }
+
+private:
+    DigestWriter& m_writer;
+};
+
+// The other side's human player in this machine's game.
+ScenHumanPlayer* OtherHumanPlayer(GameDocument& document)
+{
+    ScenScenario* scenario = document.GetScenario();
+    if (!scenario)
+        return nullptr;
+    for (CPodClassIterator<ScenHumanPlayer> it(*scenario->GetDatabase()); !it.AtEnd(); it.Next())
+        if (ScenHumanPlayer* player = it.Current(); player &&
+            player->GetClass().GetNumber() == PodClassNo::ScenHumanPlayer && player != document.GetHumanPlayer())
+            return player;
+    return nullptr;
+}
+
+std::string OwnPlayerLine(GameDocument& document)
+{
+    ScenHumanPlayer* player = document.GetHumanPlayer();
+    if (!player)
+        return "own player: none";
+    return "own player: support=" + std::to_string(player->GetStaffSupport()) +
+           " password=" + std::to_string(player->HasPassword() ? 1 : 0);
+}
+
 void PumpOnce()
 {
     for (int i = 0; i < 1000 && platform::PumpOneMessage(); ++i) {
@@ -209,7 +268,10 @@ int main(int argc, char** argv)
     const std::string password = argc > 6 ? argv[6] : "";
     int saveMinute = 0;
     std::string savePath, openPath;
-    bool wrongFirst = false, ownFolder = false;
+    bool wrongFirst = false, ownFolder = false, noOrders = false, fixedSeed = false;
+    int32_t seed = 0;
+    std::string hostileKind;
+    int hostileMinute = 0;
     for (int i = 7; i < argc; ++i) {
         const std::string option = argv[i];
         if (option.rfind("save=", 0) == 0 && option.find(':') != std::string::npos) {
@@ -221,13 +283,25 @@ int main(int argc, char** argv)
             wrongFirst = true;
         } else if (option == "ownfolder") {
             ownFolder = true;
+        } else if (option.rfind("seed=", 0) == 0) {
+            fixedSeed = true;
+            seed = static_cast<int32_t>(std::strtol(option.c_str() + 5, nullptr, 10));
+        } else if (option == "noorders") {
+            noOrders = true;
+        } else if (option.rfind("hostile=", 0) == 0 && option.find(':') != std::string::npos) {
+            hostileKind = option.substr(8, option.find(':') - 8);
+            hostileMinute = std::atoi(option.c_str() + option.find(':') + 1);
+            if (hostileKind != "action" && hostileKind != "speed" && hostileKind != "password" &&
+                hostileKind != "report")
+                return 1;
         } else {
             return 1;
         }
     }
     const bool hosting = role == "host";
     const bool solo = role == "solo";
-    if ((!hosting && !solo && role != "join") || port <= 0 || minutes <= 0)
+    if ((!hosting && !solo && role != "join") || port <= 0 || minutes <= 0 ||
+        (!hostileKind.empty() && (role != "join" || hostileMinute <= 0)) || (fixedSeed && !hosting))
         return 1;
 
     platform::SetTextEngine(platform::CreateFixedTextEngine());
@@ -308,8 +382,14 @@ int main(int argc, char** argv)
     std::unique_ptr<GNNetwork> session;
     if (solo)
         session = std::make_unique<Peer<GNSinglePlayerNetwork>>(writer, false);
-    else if (hosting)
-        session = std::make_unique<Peer<GNMasterNetwork>>(writer, port);
+    else if (hosting) {
+        auto master = std::make_unique<Peer<GNMasterNetwork>>(writer, port);
+        if (fixedSeed)
+            master->FixStartStamp(seed);
+        // First among the client's hooks, so that it sees what the others handle.
+        static_cast<GNClient&>(*master).AddHook(std::make_unique<HeardHook>(writer));
+        session = std::move(master);
+    }
     else
         session = std::make_unique<Peer<GNSlaveNetwork>>(writer, port, std::string("127.0.0.1"));
     // A joiner that comes before the host listens is told so and tries again.
@@ -334,6 +414,11 @@ int main(int argc, char** argv)
     std::filesystem::remove(lostSave);
     session->SetLostConnectionSavePath(lostSave);
     session->SetGameActive(true);
+    // Looked up while this side's speed still holds the game.
+    ScenHumanPlayer* hostsPlayer = hostileKind.empty() ? nullptr : OtherHumanPlayer(*document);
+    if (!hostileKind.empty() && !hostsPlayer)
+        return 1;
+    const int32_t hostsSupport = hostsPlayer ? hostsPlayer->GetStaffSupport() : 0;
     document->SetGameSpeed(4);
 
     const size_t alertsAtStart = alerts.texts.size();
@@ -346,8 +431,40 @@ int main(int argc, char** argv)
     // they travel through the host and are executed at the same minute's end
     // on both machines, or the digests part.
     std::vector<int> orders = hosting || solo ? std::vector<int>{10, 70, 150} : std::vector<int>{30, 110, 200};
+    if (noOrders)
+        orders.clear();
+    auto* netClient = dynamic_cast<GNClient*>(session.get());
+    const auto sendHostile = [&] {
+        if (hostileKind == "action") {
+            GNChangeStaffSupportAction order;
+            order.SetActingPlayer(hostsPlayer);
+            order.staffSupport = hostsSupport == 0 ? 1 : 0;
+            session->SubmitAction(order);
+        } else if (hostileKind == "speed") {
+            CPtr<GNChangeGameSpeedMessage> speed(new GNChangeGameSpeedMessage);
+            speed->userId = 0;
+            speed->speed = 3;
+            netClient->Send(speed.Get());
+        } else if (hostileKind == "password") {
+            CPtr<GNNewPasswordMessage> message(new GNNewPasswordMessage);
+            message->SetPlayer(hostsPlayer);
+            message->password = "AAAAAAAA";
+            netClient->Send(message.Get());
+        } else {
+            // The host grants at most this many minutes past the first one
+            // not yet confirmed, which this side has not yet reported.
+            CPtr<GNStartingNextMinuteMessage> report(new GNStartingNextMinuteMessage);
+            report->clock = ZRDateTime(writer.lastClock.load() + 2 + GNStepControl::kLead);
+            netClient->Send(report.Get());
+        }
+        writer.Line("sent: " + hostileKind + " after " + std::to_string(writer.minutes.load()));
+    };
     const bool played = PumpUntil(
         [&] {
+            if (hostileMinute > 0 && writer.minutes.load() >= hostileMinute) {
+                hostileMinute = 0;
+                sendHostile();
+            }
             if (!orders.empty() && writer.minutes.load() >= orders.front()) {
                 orders.erase(orders.begin());
                 if (ScenHumanPlayer* player = document->GetHumanPlayer()) {
@@ -391,6 +508,7 @@ int main(int argc, char** argv)
         {
             FGSaveInProgress::Scope reading;
             writer.Line("at halt: " + DigestWithoutSeed(*document));
+            writer.Line(OwnPlayerLine(*document));
         }
         session->SetGameActive(false);
         session->Stop();
@@ -405,6 +523,7 @@ int main(int argc, char** argv)
     }
     if (ScenHumanPlayer* player = document->GetHumanPlayer())
         std::cerr << "staff support at the end: " << player->GetStaffSupport() << '\n';
+    writer.Line(OwnPlayerLine(*document));
     // Neither side leaves before both have played the last minute: the host
     // goes once the joiner has reported it, the joiner once the host has gone.
     if (played && hosting) {

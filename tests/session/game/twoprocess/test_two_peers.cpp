@@ -381,6 +381,66 @@ TEST_F(TwoPeers, AStoppedJoinerMakesTheHostWaitAtMostThreeMinutesPastTheLastConf
     EXPECT_EQ(Digests(HostDigests()), Digests(JoinerDigests()));
 }
 
+// A joiner that sends, after ten minutes, one message no honest peer sends is
+// dropped: both halt with the lost-connection texts, the host saves, and what
+// the host played up to its halt is the game the two play without that
+// message, which never reaches the host's own client.
+TEST_F(TwoPeers, AHostileJoinerIsDroppedAndTheHostPlayedTheGameWithoutItsMessage)
+{
+    const std::vector<std::string> fixed{"seed=4242", "noorders"};
+    Start(20, "", "", fixed, {"noorders"});
+    ASSERT_EQ(host.Wait(120000), 0);
+    ASSERT_EQ(joiner.Wait(60000), 0);
+    const std::vector<std::string> honest = Digests(HostDigests());
+    ASSERT_EQ(honest.size(), 20u);
+    ASSERT_EQ(Digests(JoinerDigests()), honest);
+    const std::vector<std::string> honestPlayer = Tagged(HostDigests(), "own player");
+    ASSERT_EQ(honestPlayer.size(), 1u);
+    EXPECT_NE(honestPlayer[0].find("password=0"), std::string::npos) << honestPlayer[0];
+    // an honest joiner's only traffic the host's client hears is its speed
+    const auto forged = [this] {
+        std::vector<std::string> found;
+        for (const std::string& heard : Tagged(HostDigests(), "heard"))
+            if (heard.rfind("speed 1 ", 0) != 0)
+                found.push_back(heard);
+        return found;
+    };
+    EXPECT_EQ(forged(), std::vector<std::string>{});
+
+    for (const char* kind : {"action", "speed", "password", "report"}) {
+        SCOPED_TRACE(kind);
+        port = platform::net::FindFreePort("127.0.0.1");
+        Start(20, "", "", fixed, {"noorders", std::string("hostile=") + kind + ":10"});
+        EXPECT_EQ(host.Wait(120000), 3);
+        EXPECT_EQ(joiner.Wait(60000), 3);
+        const std::vector<std::string> sent = Tagged(JoinerDigests(), "sent");
+        ASSERT_EQ(sent.size(), 1u);
+        ASSERT_EQ(sent[0].rfind(std::string(kind) + " after ", 0), 0u) << sent[0];
+        const size_t sentAfter = std::stoul(sent[0].substr(sent[0].rfind(' ') + 1));
+        EXPECT_EQ(Tagged(HostDigests(), "halted"), std::vector<std::string>{GNServer::kLostOpponentText});
+        EXPECT_EQ(Tagged(JoinerDigests(), "halted"), std::vector<std::string>{GNClient::kLostHostText});
+        // the host saved its halted game, which reopens in that state
+        const std::vector<std::string> atHalt = Tagged(HostDigests(), "at halt");
+        ASSERT_EQ(atHalt.size(), 1u);
+        EXPECT_EQ(Tagged(HostDigests(), "reopened"), atHalt);
+        // both played the honest game up to the drop, the host within the
+        // grants of the joiner's minute when it sent the message
+        const std::vector<std::string> hosts = Digests(HostDigests());
+        EXPECT_GE(hosts.size() + 4, sentAfter);
+        EXPECT_LE(hosts.size(), sentAfter + 5);
+        for (size_t minute = 0; minute < hosts.size() && minute < honest.size(); ++minute)
+            ASSERT_EQ(hosts[minute], honest[minute]) << "minute " << minute + 1;
+        const std::vector<std::string> joiners = Digests(JoinerDigests());
+        for (size_t minute = 0; minute < joiners.size() && minute < honest.size(); ++minute)
+            ASSERT_EQ(joiners[minute], honest[minute]) << "minute " << minute + 1;
+        // what the digests would not show: the host's player as an honest
+        // game leaves it, and nothing forged relayed to the host's client
+        // (where a speed for user 0 would set the host's own entry)
+        EXPECT_EQ(Tagged(HostDigests(), "own player"), honestPlayer);
+        EXPECT_EQ(forged(), std::vector<std::string>{});
+    }
+}
+
 // 100 ms each way between the two, then 5 s in which the joiner's side reads
 // nothing from the host: the two stay in step, neither gets more than three
 // minutes past what the other has confirmed, and memory stays bounded.
