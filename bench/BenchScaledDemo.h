@@ -4,7 +4,10 @@
 // unit is repeated a little to the side of the original until the sides hold
 // a thousand units between them (the last repeat only in part), and the result
 // is built against the program folder's map and establishment.
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "app/documents/Win32ScenarioDocument.h"
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "editors/scenario/ScenarioSource.h"
@@ -250,5 +254,34 @@ inline void GiveOrders(scentest::OpenedGame& game, int copies)
              kFormationLine);
     }
 }
+
+// The scaled demo built once into a scratch folder of its own, removed with
+// it; the program folder is set for the documents that open it.
+class ScaledDemoFile {
+public:
+    ScaledDemoFile()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "halberd-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            m_folder = pattern;
+        int copies = 0;
+        m_ready = !m_folder.empty() && BuildScaledDemo(Path(), copies);
+        Win32ScenarioDocument::SetProgramFolder(HALBERD_PROGRAM_DIR);
+    }
+    ~ScaledDemoFile()
+    {
+        std::error_code ignored;
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, ignored);
+    }
+    ScaledDemoFile(const ScaledDemoFile&) = delete;
+    ScaledDemoFile& operator=(const ScaledDemoFile&) = delete;
+    bool IsReady() const { return m_ready; }
+    std::string Path() const { return m_folder + "/Valmoro1000.hbs"; }
+
+private:
+    std::string m_folder;
+    bool m_ready = false;
+};
 
 } // namespace benchdemo

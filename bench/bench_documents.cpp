@@ -17,34 +17,9 @@
 
 namespace {
 
-class ScaledDemoFile {
-public:
-    ScaledDemoFile()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "halberd-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_folder = pattern;
-        int copies = 0;
-        m_ready = !m_folder.empty() && benchdemo::BuildScaledDemo(Path(), copies);
-        Win32ScenarioDocument::SetProgramFolder(HALBERD_PROGRAM_DIR);
-    }
-    ~ScaledDemoFile()
-    {
-        std::error_code ignored;
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder, ignored);
-    }
-    bool IsReady() const { return m_ready; }
-    std::string Path() const { return m_folder + "/Valmoro1000.hbs"; }
-
-private:
-    std::string m_folder;
-    bool m_ready = false;
-};
-
-const ScaledDemoFile& Demo()
+const benchdemo::ScaledDemoFile& Demo()
 {
-    static const ScaledDemoFile demo;
+    static const benchdemo::ScaledDemoFile demo;
     return demo;
 }
 

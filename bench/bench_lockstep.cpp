@@ -95,33 +95,6 @@ double PlaySeconds(const std::string& path)
     return 0;
 }
 
-// The scaled demo, built once for every run that plays it.
-class ScaledDemoFile {
-public:
-    ScaledDemoFile()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "halberd-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_folder = pattern;
-        int copies = 0;
-        Win32ScenarioDocument::SetProgramFolder(HALBERD_PROGRAM_DIR);
-        if (!m_folder.empty() && benchdemo::BuildScaledDemo(Path(), copies))
-            m_built = true;
-    }
-    ~ScaledDemoFile()
-    {
-        std::error_code ignored;
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder, ignored);
-    }
-    bool IsBuilt() const { return m_built; }
-    std::string Path() const { return m_folder + "/Valmoro1000.hbs"; }
-
-private:
-    std::string m_folder;
-    bool m_built = false;
-};
-
 // A peer plays in its own scratch folder, laid out as a program folder with
 // the scaled demo as its one scenario, so that its chooser (and the joiner's
 // search for the host's choice) finds that demo as a player's copy would be.
@@ -143,8 +116,8 @@ void BM_GameMinutesPerSecond(benchmark::State& state)
     // within a minute or so of wall time.
     constexpr int kMinutes = 120;
     const bool two = state.range(0) == 2;
-    static const ScaledDemoFile demo;
-    if (!demo.IsBuilt()) {
+    static const benchdemo::ScaledDemoFile demo;
+    if (!demo.IsReady()) {
         state.SkipWithError("the scaled demo could not be built");
         return;
     }
