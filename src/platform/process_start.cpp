@@ -22,22 +22,39 @@ UrlOpener& InstalledOpener()
     return opener;
 }
 
-} // namespace
-
-bool StartProcessDetached(const std::string& absolutePath, const std::vector<std::string>& arguments)
+// Starts the program by absolute path, without a shell; false when the path is
+// not an executable file or the start failed.
+bool Spawn(const std::string& absolutePath, const std::string& argv0, const std::vector<std::string>& arguments,
+           pid_t& pid)
 {
     if (absolutePath.empty() || absolutePath.front() != '/')
         return false;
+    struct stat info {};
+    if (::stat(absolutePath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ::access(absolutePath.c_str(), X_OK) != 0)
+        return false;
     std::vector<std::string> args;
     args.reserve(arguments.size() + 1);
-    args.push_back(absolutePath);
+    args.push_back(argv0.empty() ? absolutePath : argv0);
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    return posix_spawn(&pid, absolutePath.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+}
+
+// The exit code, or 128 plus the signal that ended the process.
+int ExitCodeOf(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+} // namespace
+
+bool StartProcessDetached(const std::string& absolutePath, const std::vector<std::string>& arguments)
+{
     pid_t pid = 0;
-    if (posix_spawn(&pid, absolutePath.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    if (!Spawn(absolutePath, "", arguments, pid))
         return false;
     // reaped by a thread of its own so that the caller never waits and no zombie stays
     std::thread([pid] {
@@ -50,26 +67,14 @@ bool StartProcessDetached(const std::string& absolutePath, const std::vector<std
 int RunProcessAndWait(const std::string& absolutePath, const std::string& argv0,
                       const std::vector<std::string>& arguments)
 {
-    if (absolutePath.empty() || absolutePath.front() != '/')
-        return -1;
-    struct stat info {};
-    if (::stat(absolutePath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ::access(absolutePath.c_str(), X_OK) != 0)
-        return -1;
-    std::vector<std::string> args;
-    args.push_back(argv0.empty() ? absolutePath : argv0);
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, absolutePath.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    if (!Spawn(absolutePath, argv0, arguments, pid))
         return -1;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR)
             return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    return ExitCodeOf(status);
 }
 
 ChildProcess::~ChildProcess()
@@ -82,20 +87,8 @@ ChildProcess::~ChildProcess()
 
 bool ChildProcess::Start(const std::string& absolutePath, const std::vector<std::string>& arguments)
 {
-    if (m_pid > 0 || absolutePath.empty() || absolutePath.front() != '/')
-        return false;
-    struct stat info {};
-    if (::stat(absolutePath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ::access(absolutePath.c_str(), X_OK) != 0)
-        return false;
-    std::vector<std::string> args;
-    args.push_back(absolutePath);
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, absolutePath.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    if (m_pid > 0 || !Spawn(absolutePath, "", arguments, pid))
         return false;
     m_pid = pid;
     m_status = -1;
@@ -119,7 +112,7 @@ int ChildProcess::Wait(int timeoutMs)
         const pid_t got = waitpid(m_pid, &status, timeoutMs < 0 ? 0 : WNOHANG);
         if (got == m_pid) {
             m_pid = 0;
-            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+            m_status = ExitCodeOf(status);
             return m_status;
         }
         if (got < 0 && errno != EINTR) {

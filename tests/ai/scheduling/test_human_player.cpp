@@ -5,7 +5,7 @@
 
 #include <sodium.h>
 
-#include "SchedulingFixture.h"
+#include "PlayerFixture.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenPasswordForm.h"
 #include "ai/scheduling/ScenPlayerPlan.h"
@@ -20,24 +20,12 @@ namespace {
 
 using namespace schedtest;
 
-class HumanPlayerTest : public SchedulingTest {
+class HumanPlayerTest : public PlayerTest {
 protected:
     void SetUp() override
     {
-        SchedulingTest::SetUp();
-        side = scentest::AddSide(db, estab.allies);
-        for (ScenRealForce* unit : units)
-            unit->SetSide(side);
-        side->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(hq);
-        command = new ScenCommand();
-        db.Add(command);
-        command->SetSide(side);
-        ScenCommand::SetCommandInTree(hq, command);
-        player = new ScenHumanPlayer();
-        db.Add(player);
-        player->SetCommand(command);
-        command->SetPlayer(player);
-        player->Initialise("Anna");
+        PlayerTest::SetUp();
+        AddPlayer();
     }
 
     // A copy of the player read back from its stored bytes.
@@ -47,10 +35,6 @@ protected:
         EXPECT_EQ(podtest::LoadBytes(*copy, podtest::StoreBytes(*player, version, &db), version, &db), 0u);
         return copy;
     }
-
-    ScenSide* side = nullptr;
-    ScenCommand* command = nullptr;
-    ScenHumanPlayer* player = nullptr;
 };
 
 class NoticeCounter : public ZRObserver {

@@ -3,7 +3,7 @@
 // the game plan, the orders its top unit receives, and its stored form.
 #include <gtest/gtest.h>
 
-#include "SchedulingFixture.h"
+#include "PlayerFixture.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "ai/scheduling/ScenPlayerPlan.h"
@@ -20,25 +20,13 @@ namespace {
 
 using namespace schedtest;
 
-class PlayerPlanTest : public SchedulingTest {
+class PlayerPlanTest : public PlayerTest {
 protected:
     void SetUp() override
     {
-        SchedulingTest::SetUp();
-        side = scentest::AddSide(db, estab.allies);
-        for (ScenRealForce* unit : units)
-            unit->SetSide(side);
-        side->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(hq);
+        PlayerTest::SetUp();
         side->GetWholeSideForceGroup()->SetRootForceWithMatchingSubordinates(hq);
-        command = new ScenCommand();
-        db.Add(command);
-        command->SetSide(side);
-        ScenCommand::SetCommandInTree(hq, command);
-        player = new ScenHumanPlayer();
-        db.Add(player);
-        player->SetCommand(command);
-        command->SetPlayer(player);
-        player->Initialise("Anna");
+        AddPlayer();
         player->SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
         plan = player->GetPlayerPlan();
         plan->RebuildForceGroups();
@@ -77,9 +65,6 @@ protected:
         return tasks;
     }
 
-    ScenSide* side = nullptr;
-    ScenCommand* command = nullptr;
-    ScenHumanPlayer* player = nullptr;
     ScenPlayerPlan* plan = nullptr;
 };
 

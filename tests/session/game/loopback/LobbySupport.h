@@ -104,7 +104,10 @@ inline std::vector<UserState> UsersOf(const GNServer& server)
     return users;
 }
 
-class Lobby : public sessiontest::SessionDesk {
+// Headless dialogs, the network's wake window, the joining player's copy of
+// the demo below the current folder (the test's own) and a free port on
+// 127.0.0.1.
+class LoopbackDesk : public sessiontest::SessionDesk {
 protected:
     void SetUp() override
     {
@@ -115,6 +118,25 @@ protected:
         std::filesystem::copy_file(documenttest::BundledDemo(), folder + "/Scenarios/Valmoro.hbs");
         changer = std::make_unique<CurrentDirectoryChanger>(folder);
         port = platform::net::FindFreePort(kLoopback);
+    }
+    void TearDown() override
+    {
+        wake.reset();
+        changer.reset();
+        SessionDesk::TearDown();
+    }
+
+    documenttest::ProgramFolder programFolder;
+    std::unique_ptr<NetWakeWindow> wake;
+    std::unique_ptr<CurrentDirectoryChanger> changer;
+    int port = 0;
+};
+
+class Lobby : public LoopbackDesk {
+protected:
+    void SetUp() override
+    {
+        LoopbackDesk::SetUp();
         server = std::make_unique<GNServer>();
         auto listener = std::make_unique<Win32TCPIPListener>();
         listener->SetPort(port);
@@ -135,9 +157,7 @@ protected:
         host.reset();
         server.reset();
         PumpFor(50);
-        wake.reset();
-        changer.reset();
-        SessionDesk::TearDown();
+        LoopbackDesk::TearDown();
     }
 
     TestEnd& Connect()
@@ -167,10 +187,6 @@ protected:
     }
     GNServerGameSetupManager& Manager() { return *server->GetSetupManager(); }
 
-    documenttest::ProgramFolder programFolder;
-    std::unique_ptr<NetWakeWindow> wake;
-    std::unique_ptr<CurrentDirectoryChanger> changer;
-    int port = 0;
     std::unique_ptr<GNServer> server;
     std::unique_ptr<GNClient> host;
     ClientLog hostLog;

@@ -26,27 +26,14 @@ namespace {
 
 using Lobby = MultiplayerGameSetupDialog;
 
-class LobbyWindow : public sessiontest::SessionDesk {
+class LobbyWindow : public LoopbackDesk {
 protected:
-    void SetUp() override
-    {
-        SessionDesk::SetUp();
-        platform::SetDialogDisplay(platform::DialogDisplay::Headless);
-        wake = std::make_unique<NetWakeWindow>();
-        // The joiner finds its copy of the demo below the current folder.
-        std::filesystem::create_directories(folder + "/Scenarios");
-        std::filesystem::copy_file(documenttest::BundledDemo(), folder + "/Scenarios/Valmoro.hbs");
-        changer = std::make_unique<CurrentDirectoryChanger>(folder);
-        port = platform::net::FindFreePort(kLoopback);
-    }
     void TearDown() override
     {
         SetSessionDialogObserver(nullptr);
         SetGameStarting(false);
         PumpFor(20);
-        wake.reset();
-        changer.reset();
-        SessionDesk::TearDown();
+        LoopbackDesk::TearDown();
     }
 
     // Answers each session dialog as it opens: the lobby runs the script, a
@@ -101,10 +88,6 @@ protected:
         joiner.Connect(std::move(connection));
     }
 
-    documenttest::ProgramFolder programFolder;
-    std::unique_ptr<NetWakeWindow> wake;
-    std::unique_ptr<CurrentDirectoryChanger> changer;
-    int port = 0;
     testsupport::RecordingAlerts alerts{ZRAlertKind::Alert};
     std::deque<KSDialog*> opened;
 };

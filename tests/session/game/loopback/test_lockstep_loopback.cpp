@@ -29,17 +29,11 @@ namespace {
 bool Until(const std::function<bool()>& condition) { return PumpUntil(condition, [] { ZRDeferredNotifications::Deliver(); }); }
 void For(int ms) { PumpFor(ms, [] { ZRDeferredNotifications::Deliver(); }); }
 
-class Lockstep : public sessiontest::SessionDesk {
+class Lockstep : public LoopbackDesk {
 public:
     void SetUp() override
     {
-        SessionDesk::SetUp();
-        platform::SetDialogDisplay(platform::DialogDisplay::Headless);
-        wake = std::make_unique<NetWakeWindow>();
-        std::filesystem::create_directories(folder + "/Scenarios");
-        std::filesystem::copy_file(documenttest::BundledDemo(), folder + "/Scenarios/Valmoro.hbs");
-        changer = std::make_unique<CurrentDirectoryChanger>(folder);
-        port = platform::net::FindFreePort(kLoopback);
+        LoopbackDesk::SetUp();
         master = std::make_unique<GNMasterNetwork>(port);
         master->SetPlayerName("Host");
         auto listener = std::make_unique<Win32TCPIPListener>();
@@ -56,9 +50,7 @@ public:
         ends.clear();
         master.reset();
         For(50);
-        wake.reset();
-        changer.reset();
-        SessionDesk::TearDown();
+        LoopbackDesk::TearDown();
     }
 
     // The demo chosen, a joiner with its default side and the file, and the
@@ -132,10 +124,6 @@ public:
         }));
     }
 
-    documenttest::ProgramFolder programFolder;
-    std::unique_ptr<NetWakeWindow> wake;
-    std::unique_ptr<CurrentDirectoryChanger> changer;
-    int port = 0;
     std::unique_ptr<GNMasterNetwork> master;
     std::vector<std::unique_ptr<TestEnd>> ends;
     uint32_t start = 0;
