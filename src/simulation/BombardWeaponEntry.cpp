@@ -20,11 +20,6 @@ constexpr CPodFloat kPi = CPodFloat::FromRaw(12868);
 // The strike's bombs go through any top armour below 453 / 0.3.
 constexpr CPodFloat kStrikeArmourLimit = CPodFloat::FromRaw(6183953);
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 CPodFloat TerrainCover(const ScenRealForce& unit)
 {
@@ -74,8 +69,8 @@ void ApplyBombardmentEffect(std::vector<BombardTarget>& targets, const BombardWe
         if (overlap.GetRight() - overlap.GetLeft() < 1 || overlap.GetBottom() - overlap.GetTop() < 1)
             continue;
         if (isDemolition != 1) {
-            unit->SetLastBombardedTime(Now());
-            unit->RecordFireContact(Now());
+            unit->SetLastBombardedTime(ScenarioNow());
+            unit->RecordFireContact(ScenarioNow());
         }
         if (squareArea <= 0)
             continue;

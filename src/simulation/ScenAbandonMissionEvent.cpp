@@ -45,11 +45,6 @@ constexpr int kEchelonBattalion = 5;
 // beyond it only attacking ones.
 constexpr int32_t kHandOnReach = 3000;
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 bool IsRunning(const ScenTask* task)
 {
@@ -172,7 +167,7 @@ ScenAbandonMissionEvent* ScenAbandonMissionEvent::Create(ScenRealForce* unit, Sc
     event->SetMissionPlan(bossTask->GetMissionPlan());
     event->SetTask(bossTask);
     event->SetReason(reason);
-    event->SetTime(Now() + GetAbandonDelay(*unit));
+    event->SetTime(ScenarioNow() + GetAbandonDelay(*unit));
     if (ScenScenario* scenario = ScenScenario::Get())
         scenario->ScheduleEvent(event);
     return event;
@@ -215,7 +210,7 @@ void ScenAbandonMissionEvent::Process()
         return;
     CPtr<ScenAbandonMissionEvent> self(this);
     const ScenTask* deadline = plan->GetObjectiveTask() ? plan->GetObjectiveTask() : plan->GetMissionTask();
-    if (deadline && Now() >= deadline->GetEndTime()) {
+    if (deadline && ScenarioNow() >= deadline->GetEndTime()) {
         scheduling->FinishTask(task, 1, m_reason, 0);
         if (unit && unit == plan->GetPlanSubject())
             scheduling->EndMissionPlan(plan, m_reason, nullptr);
@@ -300,7 +295,7 @@ void ScenAbandonMissionEvent::RepairAssignerTask()
     ScenMissionPlan* plan = GetMissionPlan();
     ScenTask* task = GetTask();
     ScenPlanScheduling* scheduling = assigner->GetPlanScheduling();
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     const bool fuel = scheduling->HasFuelToContinue(plan, nullptr);
     const int reason = fuel ? m_reason : kReasonOutOfFuel;
     // Units in the formation's rear roles are not worth a repair.
@@ -357,7 +352,7 @@ void ScenAbandonMissionEvent::RepairUnitTask()
     ScenMissionPlan* plan = GetMissionPlan();
     ScenTask* task = GetTask();
     ScenPlanScheduling* scheduling = assigner->GetPlanScheduling();
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     const bool fuel = scheduling->HasFuelToContinue(plan, nullptr);
     const int reason = fuel ? m_reason : kReasonOutOfFuel;
     bool offered = scheduling->AssessMission(plan, assigner, nullptr, task->GetForceGroup(), true);

@@ -23,11 +23,6 @@ constexpr int32_t kVersionTaskVersion = 155;
 // Older files did not store the task's version: the task's own is taken.
 constexpr int32_t kVersionUnknown = -1;
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 // The superior's plan holds the boss task among its plan tasks or linked tasks.
 bool HoldsTask(const ScenMissionPlan& plan, const ScenTask* task)
@@ -78,7 +73,7 @@ ScenCompleteMissionEvent* ScenCompleteMissionEvent::Create(ScenRealForce* unit, 
         return nullptr;
     auto* event = static_cast<ScenCompleteMissionEvent*>(StaticClass().Create());
     unit->GetDatabase()->Add(event);
-    event->SetTime(Now());
+    event->SetTime(ScenarioNow());
     event->SetAssigner(bossTask->GetAssigner());
     event->SetUnit(unit);
     event->SetMissionPlan(bossTask->GetMissionPlan());
@@ -129,7 +124,7 @@ void ScenCompleteMissionEvent::Process()
     if (!opPlan || !scheduling || !plan || !task || !opPlan->HasMissionPlan(plan) || !HoldsTask(*plan, task))
         return;
     CPtr<ScenCompleteMissionEvent> self(this);
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     const bool detached = plan->IsForOtherSubject();
     const int32_t current = task->GetVersionCount();
     const int32_t version = m_taskVersion == kVersionUnknown ? current : m_taskVersion;

@@ -45,11 +45,6 @@ constexpr int32_t kAvoidRadius = 2000;
 constexpr int32_t kRefugeInner = 1500;
 constexpr int32_t kRefugeRadius = 5000;
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 } // namespace
 
@@ -89,7 +84,7 @@ bool ScenDepot::IsUnderThreat() const
 
 ScenTask* ScenDepot::CreateBaseTask(ScenMissionPlan* plan, ScenTask* task)
 {
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     if (!plan || !task || !m_owner || task->GetEndTime() == now)
         return nullptr;
     ScenPlanScheduling* scheduling = m_owner->GetPlanScheduling();
@@ -140,7 +135,7 @@ bool ScenDepot::ShouldRedeploy(ScenMissionPlan* plan, ScenTask* task, ScenTask* 
         if (ZRRandom::Draw() < p)
             return true;
     }
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     if (now < m_timeLastDeployed + GetRedeployInterval())
         return false;
     Point reference = task->GetLocation();
@@ -174,7 +169,7 @@ bool ScenDepot::ChooseDeployLocation(ScenMissionPlan* plan, ScenTask* task, Scen
     const int32_t redeployDistance = GetRedeployDistance();
     const int32_t searchDistance = GetDeploySearchDistance();
     const Point location = m_owner->GetLocation();
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     std::vector<Point> points;
     if (task->GetType() == kTaskAttack || task->GetType() == kTaskProbe)
         points.push_back(task->GetLocation());

@@ -56,11 +56,6 @@ int NonRoutingLine(ScenForceGroup& group)
     return values ? values->lineNotRoutingCount : 0;
 }
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 bool AreConnected(const ScenBaseForce& unit, const Point& a, const Point& b)
 {
@@ -88,7 +83,7 @@ void DetachFromPlan(ScenMissionPlan* plan, ScenTask* task, ScenTask* exclude)
 void TimeLikeMission(ScenTask* task, const ScenTask& mission)
 {
     const ZRDateTime end = mission.GetEndTime();
-    const ZRDateTime start = std::min(end, Now() + ZRDuration(1));
+    const ZRDateTime start = std::min(end, ScenarioNow() + ZRDuration(1));
     task->SetStartTimeClamped(start);
     task->SetEndTimeClamped(end);
     task->SetHHourTimeClamped(start);

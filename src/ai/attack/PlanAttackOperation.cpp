@@ -25,11 +25,6 @@ namespace {
 
 const ZRDuration kMinute(1);
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 ZRDateTime ScenarioEnd()
 {
@@ -75,7 +70,7 @@ int PlanAttack::MakePlan(ScenMissionPlan* plan, int mode, int flag, int value)
     if (!mission || !objectiveTask || !subject)
         return 17;
     const int objectiveType = objectiveTask->GetType();
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     const ZRDuration left = GetTimeLeft(objectiveTask->GetEndTime(), now);
 
     const ScenForceGroup* group = mission->GetForceGroup();
@@ -137,7 +132,7 @@ int PlanAttack::PlanOperation(ScenMissionPlan* plan, int mode, int flag, int val
     if (!objectiveTask || !mission || !hq || !main)
         return 17;
     const int objectiveType = objectiveTask->GetType();
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     const ZRPoint<int32_t> hqLocation = hq->GetLocation();
     const ZRPoint<int32_t> objective = mission->GetLocation();
 
@@ -297,7 +292,7 @@ int PlanAttack::PlanPlayerAttack(ScenMissionPlan* plan, int mode, int flag, int 
     const ZRPoint<int32_t> t = mission->GetLocation();
     const ZRPoint<int32_t> f = objectiveTask->GetFUPPoint();
     const ZRDateTime hHour = objectiveTask->GetHHourTime();
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     const bool hSet = objectiveTask->IsHHourSet();
 
     if (s != t && !mission->IsAchieved() && f != ZRPoint<int32_t>::Null() && !(hSet && now >= hHour)) {
@@ -337,7 +332,7 @@ int PlanAttack::PlanLastDayAttack(ScenMissionPlan* plan)
         return 17;
     const ZRPoint<int32_t> t = mission->GetLocation();
     const ZRPoint<int32_t> hqLocation = hq->GetLocation();
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     const ZRDateTime objectiveEnd = objectiveTask->GetEndTime();
     plan->DeletePlanTasks();
     CopyIntoTask(mission, *core);

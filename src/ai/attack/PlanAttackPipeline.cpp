@@ -24,11 +24,6 @@ const ZRDuration kMinute(1);
 // A year of minutes: a shortfall beyond it is no real shortfall.
 const ZRDuration kNoShortfall(365 * 1440);
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 // A Probe takes one band less care than its mission, an Attack one band more
 // daring; the band's midpoint is the assault's setting.
@@ -125,7 +120,7 @@ int PlanAttack::EvaluateAttack(ScenMissionPlan* plan, ScenTask*& assault, ScenTa
     const ZRPoint<int32_t> hqLocation = hq->GetLocation();
     const ZRPoint<int32_t> objective = mission->GetLocation();
     const ForceGroupValues* values = mission->GetForceGroupValues();
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     const CPodFloat factor(0.67);
     const bool hPending = mission->IsHHourPendingWithinTask();
 

@@ -31,11 +31,6 @@ namespace {
 using Point = ZRPoint<int32_t>;
 const ZRDuration kMinute(1);
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 int32_t Scaled(int32_t value, CPodFloat factor) { return int32_t((int64_t(value) * factor.GetRaw()) >> 12); }
 
@@ -116,7 +111,7 @@ ScenTask* PlanAttack::CreateReserveTask(ScenMissionPlan* plan, bool secureFollow
     task->CopySettingsFrom(*mission);
     task->SetAutoExtent(true);
     const ZRDateTime end = mission->GetEndTime();
-    const ZRDateTime start = std::min(end, Now() + kMinute);
+    const ZRDateTime start = std::min(end, ScenarioNow() + kMinute);
     task->SetStartTimeClamped(start);
     task->SetEndTimeClamped(end);
     task->SetHHourTimeClamped(start);
@@ -219,7 +214,7 @@ void PlanAttack::PlaceAndTimeReserve(ScenMissionPlan* plan, ScenTask* reserve, S
     ScenScenario* scenario = ScenScenario::Get();
     if (!mission || !force || !scenario)
         return;
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     const ZRDateTime end = mission->GetEndTime();
     ZRDateTime start = mission->GetStartTime();
     ZRDateTime startAt = mission->GetStartAtTime();
@@ -340,7 +335,7 @@ ScenTask* PlanAttack::CreateFinalReorgTask(ScenMissionPlan* plan)
     }
     const ZRDateTime end = mission->GetEndTime();
     const ZRDateTime latest = end.GetMinutes() > duration.GetMinutes() ? end - duration : ZRDateTime(0);
-    const ZRDateTime start = std::min(end, std::max(Now() + ZRDuration(2), latest));
+    const ZRDateTime start = std::min(end, std::max(ScenarioNow() + ZRDuration(2), latest));
     task->SetStartTimeClamped(start);
     task->SetEndTimeClamped(end);
     task->SetHHourTimeClamped(task->GetStartTime());

@@ -18,11 +18,6 @@ namespace {
 
 const ZRDuration kMinute(1);
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 ZRDuration Positive(const ZRDuration& a, const ZRDuration& b) { return a > b ? a - b : ZRDuration(0); }
 
@@ -89,7 +84,7 @@ int PlanAttack::ScheduleAttackPhases(ScenMissionPlan* plan, ScenTask* fupTask, S
     s.end = mission->GetEndTime();
     s.hHour = mission->GetHHourTime();
     s.hHourSet = mission->IsHHourPendingWithinTask();
-    s.earliest = Now() + kMinute;
+    s.earliest = ScenarioNow() + kMinute;
     s.startAt = std::max(s.earliest, mission->GetStartAtTime());
     s.wait = s.startAt - s.earliest;
 

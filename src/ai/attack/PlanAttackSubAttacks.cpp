@@ -24,11 +24,6 @@ namespace {
 
 const CPodFloat kTopPriority(5.0);
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 ZRDateTime ScenarioEnd()
 {
@@ -74,7 +69,7 @@ ScenTask* PlanAttack::CreateSubAttackTask(ScenMissionPlan* plan, ScenRealForce* 
     task->CopySettingsFrom(*mission);
     task->SetFormationFrom(*mission, false, mission->IsAutoExtent());
     const ZRDateTime end = mission->GetEndTime();
-    task->SetStartTimeClamped(std::min(end, Now() + ZRDuration(1)));
+    task->SetStartTimeClamped(std::min(end, ScenarioNow() + ZRDuration(1)));
     task->SetEndTimeClamped(end);
     task->SetHHourFrom(*mission);
     task->SetStartAtTimeClamped(mission->GetStartAtTime());
@@ -165,7 +160,7 @@ int PlanAttack::ChooseSubAttackFups(ScenMissionPlan* plan, CPodFloat share, cons
     if (!hq || !values)
         return 5;
     const ZRPoint<int32_t> objective = mission->GetLocation();
-    const ZRDateTime start = Now() + ZRDuration(1);
+    const ZRDateTime start = ScenarioNow() + ZRDuration(1);
     const ZRDateTime deadline = ScenarioEnd();
     OptionVector options(3);
     const int32_t reach = GetDirectAttackReach(hq, *values, objective);

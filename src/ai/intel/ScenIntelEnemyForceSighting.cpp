@@ -20,11 +20,6 @@
 
 namespace {
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 CPodFloat Clamp01(CPodFloat v)
 {
@@ -213,7 +208,7 @@ int32_t ScenIntelEnemyForce::GetActivityKind() const
         return 0;
     ScenRealForce* real = GetRealForce();
     ScenEvent* event = real ? real->GetCurrentEvent() : nullptr;
-    if (!event || m_lastSeen + ZRDuration(5) < Now())
+    if (!event || m_lastSeen + ZRDuration(5) < ScenarioNow())
         return 2;
     const int type = event->GetTypeCode();
     return type == 0 || type == 3 || type == 7 ? 1 : 2;
@@ -281,7 +276,7 @@ const char* ScenIntelEnemyForce::GetConfidenceText() const
 
 std::string ScenIntelEnemyForce::GetSightingAgeText() const
 {
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     const uint32_t age = m_lastSeen < now ? (now - m_lastSeen).GetMinutes() : 0;
     if (age <= 5)
         return "Current";
@@ -322,7 +317,7 @@ void ScenIntelEnemyForce::UpdateFromRealForce(CPodFloat quality, bool forced)
         Forget();
         return;
     }
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     const CPodFloat q = quality;
 
     const ZRPoint<int32_t> next = real->GetNextLocation();
@@ -466,7 +461,7 @@ void ScenIntelEnemyForce::Age()
         m_knownLocation = m_location;
         NotePlacementChange();
     }
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     if (m_lastSeen + ZRDuration(1) < now) {
         // The decay goes by what the side was last shown of the unit.
         const CPodFloat rate = anim ? GetConfidenceDecayRate(anim->GetData().GetDeployment(),
@@ -514,7 +509,7 @@ void ScenIntelEnemyForce::RevealFromRealForce()
     m_confidence = CPodFloat(1);
     m_holdTime = ZRDuration(360);
     m_estimationError = CPodFloat();
-    m_lastSeen = Now();
+    m_lastSeen = ScenarioNow();
     m_knownLocation = real->GetNextLocation();
     m_apparentTaskType = real->GetCurrentTaskType();
     SetIdentified(true);

@@ -26,11 +26,6 @@ constexpr int kBuiltKind = 2; // Light Road Bridge
 constexpr int32_t kBridgeExtent = 1000;
 constexpr int32_t kSiteRadius = 500;
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 ScenTask* CreateSiteTask(ScenMissionPlan* plan, ScenForceGroup& group, int type)
 {
@@ -46,7 +41,7 @@ ScenTask* CreateSiteTask(ScenMissionPlan* plan, ScenForceGroup& group, int type)
     if (ScenForceGroup* own = task->GetForceGroup())
         group.CopyTo(*own);
     const ZRDateTime start =
-        std::min(mission->GetEndTime(), std::max(mission->GetStartTime(), Now() + ZRDuration(1)));
+        std::min(mission->GetEndTime(), std::max(mission->GetStartTime(), ScenarioNow() + ZRDuration(1)));
     task->SetStartTimeClamped(start);
     task->SetHHourTimeClamped(start);
     task->SetEndTimeClamped(mission->GetEndTime());
@@ -164,7 +159,7 @@ ZRDuration PlanConstructBridge::GetTaskDuration(bool& flag, ScenTask* task, int,
     if (!values)
         values = task->GetForceGroupValues();
     const int32_t rate = std::min<int32_t>(crossing->GetUpgradeRate(), values ? values->engineerValue : 0);
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     const ScenScenario* scenario = ScenScenario::Get();
     // Nobody to do the work, or a crossing that takes none: it is never done
     // within the scenario.

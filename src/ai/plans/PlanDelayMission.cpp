@@ -32,11 +32,6 @@ constexpr int kReserveOffset = 5;
 // Control 0 (own unit) and 1 (friendly territory) are friendly ground.
 bool IsFriendlyControl(int control) { return control == 0 || control == 1; }
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 void SetCriterion(ScenFTTAllocationRequirement& requirement, int32_t code, int32_t flag)
 {
@@ -275,7 +270,7 @@ ScenTask* PlanDelay::CreateDelayPositionTask(ScenMissionPlan* plan, const Point&
     task->SetPriority(priority);
     task->SetLocation(position);
     const ZRDateTime end = objective->GetEndTime();
-    const ZRDateTime start = std::min(end, Now() + ZRDuration(1));
+    const ZRDateTime start = std::min(end, ScenarioNow() + ZRDuration(1));
     task->SetStartTimeClamped(start);
     task->SetHHourTimeClamped(start);
     task->SetEndTimeClamped(end);

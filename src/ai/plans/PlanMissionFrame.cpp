@@ -25,11 +25,6 @@ const ZRDuration kMinute(1);
 // The night allowance of preparation level 1.
 constexpr uint32_t kNightPreparationMinutes = 360;
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 ZRDateTime ScenarioEnd()
 {
@@ -61,7 +56,7 @@ int PlanDoctrine::PlanMission(ScenMissionPlan* plan, int mode, int flag, int val
     ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
     if (!unit || !mission)
         return MakePlan(plan, mode, flag, value);
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     const ZRDateTime end = ScenarioEnd();
     const bool resting = unit->IsResting();
 
@@ -114,7 +109,7 @@ ScenTask* PlanDoctrine::CreateDirectTask(ScenMissionPlan* plan, int taskType, in
     const bool firesFromHome = type == kTaskBombard || type == kTaskFire;
     task->SetLocation(unit->IsStatic() && !firesFromHome ? unit->GetLocation() : mission->GetLocation());
 
-    const ZRDateTime start = std::min(Now() + kMinute, mission->GetEndTime());
+    const ZRDateTime start = std::min(ScenarioNow() + kMinute, mission->GetEndTime());
     task->SetStartTimeClamped(start);
     task->SetEndTimeClamped(mission->GetEndTime());
     if (type == kTaskProbe || type == kTaskAttack)
@@ -143,7 +138,7 @@ ZRDuration PlanDoctrine::ScheduleInDaylight(ZRDuration work, const ZRDateTime& s
 {
     const ScenScenario* scenario = ScenScenario::Get();
     const ScenWeatherRegion* region = scenario ? scenario->GetDefaultWeatherRegion() : nullptr;
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     const ZRDateTime last = ScenarioEnd();
 
     ZRDuration preparation(0);

@@ -42,11 +42,6 @@ constexpr int kCrossingMode = 2;
 // A later task this many places after the bridge still follows the joiner.
 constexpr size_t kJoinReach = 2;
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 ZRDateTime ScenarioEnd()
 {
@@ -131,7 +126,7 @@ ScenTask* PlanWaitingMove(ScenMissionPlan* plan, int planTaskType, const Point& 
         return nullptr;
     FPRouteOutput leg;
     SetLeg(*task, route, 0, FindRouteIndexOrNearest(route, to), 0, leg);
-    EndAt(*task, TimedEnd(*task, leg, std::max(Now(), task->GetStartAtTime())));
+    EndAt(*task, TimedEnd(*task, leg, std::max(ScenarioNow(), task->GetStartAtTime())));
     return task;
 }
 
@@ -158,7 +153,7 @@ int BridgingWalk::Run(ZRDateTime& start)
     Point position = GetGroupReferenceLocation(group, plan);
     const ForceGroupValues values = *group.GetValues(true);
 
-    start = std::max(Now(), mission->GetStartAtTime());
+    start = std::max(ScenarioNow(), mission->GetStartAtTime());
     if (!previous.empty())
         start = GetLatestEndTime(previous) + ZRDuration(1);
 
@@ -276,7 +271,7 @@ int BridgingWalk::Run(ZRDateTime& start)
         record.AddTask(last);
         FPRouteOutput leg;
         SetLeg(*last, route, index, route.GetPointCount() - 1, 2, leg);
-        const ZRDateTime end = TimedEnd(*last, leg, std::max(Now(), last->GetStartAtTime()));
+        const ZRDateTime end = TimedEnd(*last, leg, std::max(ScenarioNow(), last->GetStartAtTime()));
         if (end > deadline)
             return 4;
         EndAt(*last, end);

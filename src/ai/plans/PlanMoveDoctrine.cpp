@@ -33,11 +33,6 @@ constexpr int kMoveReviewProcedure = 5;
 constexpr int32_t kDefaultAreaRadius = 500;
 constexpr int kMoveCapabilityCriterion = 12;
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 // Dug-in units near the destination of a unit holding ground stay where they are.
 void KeepDugInDefenders(PlanDoctrine& doctrine, ScenMissionPlan* plan, ScenForceGroup& main,
@@ -84,7 +79,7 @@ int PlanMove::MakePlan(ScenMissionPlan* plan, int mode, int flag, int value)
     ScenForceGroup* main = plan ? plan->GetMainForceGroup() : nullptr;
     if (!subject || !mission || !objective || !main)
         return 17;
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     const bool working = plan->GetWorkTask() == mission;
     auto finish = [&](int result) {
         if (working)

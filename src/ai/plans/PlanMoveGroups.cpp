@@ -32,11 +32,6 @@ using Units = std::vector<CPodPtr<ScenRealForce>>;
 // chain of missions may reach.
 constexpr int kMaxBossChain = 99;
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 // The unit's foot or motorised grid of the kind.
 MapMovementTable* GridOf(const ScenRealForce& unit, int kind)
@@ -276,7 +271,7 @@ void PlanReachableGroups(ForceGroupVector& reachable, ScenForceGroup* headquarte
             continue;
         }
         ++i;
-        ZRDateTime start = std::max(Now(), mission->GetStartTime());
+        ZRDateTime start = std::max(ScenarioNow(), mission->GetStartTime());
         if (!previous.empty())
             start = GetLatestEndTime(previous) + ZRDuration(1);
         const Point position = GetGroupReferenceLocation(*group, plan);

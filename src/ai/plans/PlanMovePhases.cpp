@@ -22,11 +22,6 @@ using Point = ZRPoint<int32_t>;
 
 constexpr int32_t kBridgeTaskExtent = 1000;
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 bool IsActive(const ScenTask& task)
 {
@@ -98,7 +93,7 @@ ScenTask* CreatePhaseTask(ScenMissionPlan* plan, int taskType, int planTaskType,
     else
         task->LoadWaypoints(points);
 
-    ZRDateTime start = std::max(Now() + ZRDuration(1), mission->GetStartTime());
+    ZRDateTime start = std::max(ScenarioNow() + ZRDuration(1), mission->GetStartTime());
     if (!predecessors.empty()) {
         for (const CPodPtr<ScenTask>& entry : predecessors) {
             ScenTask* before = entry.Get();
@@ -159,7 +154,7 @@ ScenTask* PlanFormationMove(ScenMissionPlan* plan, const FPRouteOutput& missionR
     if (!mission || !root)
         return nullptr;
     const Point destination = mission->GetLocation();
-    const ZRDateTime start = std::max(Now(), mission->GetStartTime());
+    const ZRDateTime start = std::max(ScenarioNow(), mission->GetStartTime());
     const bool subject = root == plan->GetPlanSubject();
 
     int type = kTaskMove;
@@ -250,7 +245,7 @@ int FitPlanToMissionTime(ScenMissionPlan* plan)
             return 10;
         end = objectiveEnd + slack;
         const ZRDuration advance = latest - end;
-        const ZRDateTime now = Now();
+        const ZRDateTime now = ScenarioNow();
         if (advance > (end > now ? end - now : ZRDuration(0)))
             return 4;
         mission->SetEndTimeClamped(end);

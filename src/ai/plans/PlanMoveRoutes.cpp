@@ -33,16 +33,11 @@ using Point = ZRPoint<int32_t>;
 // asked than a chain of missions may hold.
 constexpr int kMaxBossChain = 99;
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 // The minutes from now to the time, none when it has passed.
 ZRDuration TimeLeftUntil(const ZRDateTime& time)
 {
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     return time > now ? time - now : ZRDuration(0);
 }
 
@@ -86,7 +81,7 @@ ZRDateTime WindowStart(const ScenTask& task, const ZRDateTime& start)
 {
     if (start != ZRDateTime(0))
         return start;
-    return std::max(Now(), task.GetStartAtTime());
+    return std::max(ScenarioNow(), task.GetStartAtTime());
 }
 
 // The route's travel time at the speed the group makes over the window.
@@ -166,7 +161,7 @@ ZRDuration PlanMove::ComputeMoveRoute(ScenMissionPlan* plan, FPRouteOutput& rout
     ZRDuration duration = TravelTime(values, moveRate, formationType, route, WindowStart(*task, ZRDateTime(0))) + extra;
 
     // A late move is timed again faster, on the same route before a quicker one.
-    auto late = [&] { return Now() + ZRDuration(1) + duration > end; };
+    auto late = [&] { return ScenarioNow() + ZRDuration(1) + duration > end; };
     auto remeasure = [&](int rate) {
         const CPodFloat speed = group->IsSingleForce() && unit->GetEstabForce()
                                     ? unit->GetEstabForce()->GetSpeed(rate)
@@ -260,7 +255,7 @@ ZRDuration PlanMove::GetMoveDuration(bool& flag, ScenTask* task, int routeType, 
     const bool formationMove = plan && plan->IsFormationMove(mission);
 
     Point from = unit->GetLocation();
-    if (plan && task != plan->GetMissionTask() && task->GetStartTime() > Now() + ZRDuration(1))
+    if (plan && task != plan->GetMissionTask() && task->GetStartTime() > ScenarioNow() + ZRDuration(1))
         if (const ScenTask* previous = plan->FindPreviousTaskOfForce(unit, task))
             if (!previous->GetLocation().IsNull())
                 from = previous->GetLocation();

@@ -28,11 +28,6 @@ constexpr double kRearguardPriority = 2.5;
 constexpr double kMissionPriority = 5.0;
 constexpr int32_t kEnemyProfileRadius = 3000;
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 void SetCriterion(ScenFTTAllocationRequirement& requirement, int32_t code, int32_t flag, int32_t minimum = 0)
 {
@@ -99,7 +94,7 @@ ScenTask* PlanWithdraw::CreateRearguardTask(ScenMissionPlan* plan)
     }
     rearguard->SetWaypoints(waypoints);
     const ZRDateTime end = mission->GetEndTime();
-    const ZRDateTime start = std::min(end, std::max(mission->GetStartTime(), Now() + ZRDuration(1)));
+    const ZRDateTime start = std::min(end, std::max(mission->GetStartTime(), ScenarioNow() + ZRDuration(1)));
     rearguard->SetStartTimeClamped(start);
     rearguard->SetEndTimeClamped(end);
     rearguard->SetHHourTimeClamped(start);

@@ -33,11 +33,6 @@ namespace {
 
 constexpr int32_t kFar = 99999;
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 CPodFloat Clamped(CPodFloat value, CPodFloat low, CPodFloat high)
 {
@@ -422,7 +417,7 @@ void ReleaseSurplusVictoryMissions(ScenRealForce& unit, MissionCandidateList& ca
         a = 1;
 
     const ScenScenario* scenario = ScenScenario::Get();
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     if (scenario) {
         const int64_t duration = scenario->GetDuration().GetMinutes();
         const int64_t toEnd = int64_t(scenario->GetEndTime().GetMinutes()) - int64_t(now.GetMinutes());

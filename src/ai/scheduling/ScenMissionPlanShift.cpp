@@ -9,11 +9,6 @@
 
 namespace {
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 bool IsActive(const ScenTask& task)
 {
@@ -51,13 +46,13 @@ int ScenMissionPlan::ShiftPlanTasks(int32_t shift, bool endMayReachNow, bool maj
             continue;
         result = std::max(result, ShiftTaskTime(*task, shift, moveRate, endMayReachNow, major));
     }
-    SetStartTime(Now());
+    SetStartTime(ScenarioNow());
     return result;
 }
 
 int ScenMissionPlan::ShiftTaskTime(ScenTask& task, int32_t shift, int moveRate, bool endMayReachNow, bool major)
 {
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     const ZRDateTime one = now + ZRDuration(1);
     const uint32_t g = shift >= 1 ? uint32_t(shift) : 0;
     const uint32_t h = shift >= 1 ? 0 : uint32_t(-int64_t(shift));

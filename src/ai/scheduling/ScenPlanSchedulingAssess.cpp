@@ -22,11 +22,6 @@
 
 namespace {
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 // The deployment factor of a group dug in near its objective.
 CPodFloat DeploymentFactor(int deployment)
@@ -182,7 +177,7 @@ void ScenPlanScheduling::CollectRevivablePlans(std::vector<CPodPtr<ScenMissionPl
     const ScenOpPlan* opPlan = m_owner->GetOpPlan();
     if (!opPlan)
         return;
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     const ZRDateTime soon = now + ZRDuration(1);
     for (const CPodIDPtr<ScenMissionPlan>& entry : opPlan->GetMissionPlans()) {
         ScenMissionPlan* plan = entry.Get();

@@ -32,11 +32,6 @@ using PlanRefs = std::vector<CPodPtr<ScenMissionPlan>>;
 
 constexpr int kScheduleProcedure = 15;
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 // A plan that EndMissionPlan or DropMission deleted is no longer read.
 bool IsLive(const ScenMissionPlan* plan) { return plan && plan->GetDatabase(); }
@@ -243,7 +238,7 @@ void ScenPlanScheduling::BuildPlan(int reviewSelfAssigned, int buildMode, ScenRe
     GetCurrentMissionPlans(current, filter);
     if (SOPLastActionedTimes* times = m_owner->GetSOPTimes()) {
         times->ResetAll();
-        times->SetActioned(kScheduleProcedure, Now(), ZRDuration(0));
+        times->SetActioned(kScheduleProcedure, ScenarioNow(), ZRDuration(0));
     }
     for (const CPodPtr<ScenMissionPlan>& ref : current) {
         ScenMissionPlan* plan = ref.Get();
@@ -344,7 +339,7 @@ void ScenPlanScheduling::BuildAllocation(const PlanRefs& plans, MissionCandidate
     allocation->Run(true);
     MergeMissionsAlongRoutes(*m_owner, candidates, hasJoining ? remainder : nullptr);
 
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     for (int i = 0; i < allocation->GetRequirementCount(); ++i) {
         ScenFTTAllocationRequirement* requirement = allocation->GetFTTRequirement(i);
         ScenTask* task = requirement ? requirement->GetTask() : nullptr;

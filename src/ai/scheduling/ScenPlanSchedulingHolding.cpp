@@ -29,11 +29,6 @@
 
 namespace {
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 MapTerrainTable* Terrain()
 {
@@ -101,7 +96,7 @@ void ScenPlanScheduling::CreateHoldingTask(const HoldingRequest& request)
     else
         location = Reachable(request.location, moveClass, start, root->GetLocation());
 
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     ZRDateTime end = now + ZRDuration(GetHoldingMinutes(values ? values->personnel : 0));
     ScenTask* objective = request.plan ? request.plan->GetObjectiveTask() : nullptr;
     if (objective) {
@@ -239,7 +234,7 @@ void ScenPlanScheduling::CreateRejoinTask(ScenMissionPlan* plan, ScenForceGroup*
         target = Reachable(target, moveClass, from, target);
     }
 
-    const ZRDateTime soon = Now() + ZRDuration(1);
+    const ZRDateTime soon = ScenarioNow() + ZRDuration(1);
     const ZRDateTime t = std::min(soon, mission->GetEndTime());
     task->SetStartTimeClamped(t);
     task->SetEndTimeClamped(mission->GetEndTime());
@@ -279,7 +274,7 @@ void ScenPlanScheduling::HandOverMission(ScenMissionPlan* plan)
     task->SetLocation(objective->GetLocation());
 
     const ZRDateTime end = objective->GetEndTime();
-    const ZRDateTime start = std::min(end, std::max(objective->GetStartTime(), Now() + ZRDuration(1)));
+    const ZRDateTime start = std::min(end, std::max(objective->GetStartTime(), ScenarioNow() + ZRDuration(1)));
     task->SetStartTimeClamped(start);
     task->SetEndTimeClamped(end);
     if (objective->GetType() == kTaskAttack || objective->GetType() == kTaskProbe)

@@ -15,11 +15,6 @@
 
 namespace {
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 // Minute 0 and the unset date both ask for no particular time.
 bool IsNoTime(const ZRDateTime& time)
@@ -33,7 +28,7 @@ ScenMissionPlan* ScenPlanScheduling::CreateIndependentTask(int timingMode, int r
                                                            ScenForceGroup* group, const ZRDateTime& time,
                                                            int taskType, const ZRPoint<int32_t>& location)
 {
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     // A group without a root names no force: the plan would have no subject.
     if (group && !group->GetRootForce())
         group = nullptr;

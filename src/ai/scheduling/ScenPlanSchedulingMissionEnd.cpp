@@ -27,11 +27,6 @@
 namespace {
 
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 // The boss task reports back only to a superior plan of the reporting unit.
 bool ReportsToSuperior(const ScenTask* boss, const ScenRealForce* unit)
@@ -135,7 +130,7 @@ void ScenPlanScheduling::FinishTask(ScenTask* task, int checkFlag, int reason, i
         scheduling::ReleaseFormation(*task);
         return;
     }
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     if (reason != 0) {
         task->SetStatus(kTaskAbandoned);
         if (reports) {

@@ -19,11 +19,6 @@ namespace {
 // Chains longer than the chain of command can be are damaged.
 constexpr int kMaxChain = 99;
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 // A Hold task that the unit gave itself.
 bool IsOwnHold(const ScenTask* task, const ScenRealForce* unit)
@@ -49,7 +44,7 @@ void ScenPlanScheduling::CollectSideTasks(TaskList& tasks, bool withFuture)
     ScenSide* side = m_owner ? m_owner->GetSide() : nullptr;
     if (!side)
         return;
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     for (const CPodIDPtr<ScenTask>& entry : side->GetTaskList()) {
         ScenTask* task = entry.Get();
         if (!task)
@@ -73,7 +68,7 @@ bool ScenPlanScheduling::GatherOrdersFor(const ScenRealForce* receiver, const Ta
     const ScenOpPlan* opPlan = m_owner ? m_owner->GetOpPlan() : nullptr;
     if (!receiver || !opPlan)
         return true;
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     for (const CPodIDPtr<ScenMissionPlan>& planEntry : opPlan->GetMissionPlans()) {
         const ScenMissionPlan* plan = planEntry.Get();
         if (!plan || plan->GetStatus() != ScenMissionPlan::kCurrent)

@@ -36,11 +36,6 @@ struct Pressure {
     CPodFloat ratio;
 };
 
-ZRDateTime Now()
-{
-    ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 Pressure ReadPressure(ScenTask& task, ScenRealForce& unit)
 {
@@ -89,7 +84,7 @@ ZRDuration UntilMissionEnd(const ScenTask& task, const ZRDateTime& now)
 
 void MarkActioned(ScenRealForce& unit, int procedure, const ZRDuration& interval)
 {
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     if (SOPLastActionedTimes* procedures = unit.GetSOPTimes()) {
         procedures->SetActioned(procedure, now, interval);
         procedures->SetActioned(kReviewProcedure, now, ZRDuration(0));
@@ -120,7 +115,7 @@ int PressureReassessment::ContactTest(ScenTask& task, ScenMissionPlan*& planOut,
     if (!unit)
         return 0;
     const SOPLastActionedTimes* procedures = unit->GetSOPTimes();
-    if (!procedures || !procedures->IsDue(kContactProcedure, Now(), false) || unit->IsUnderDirectHumanControl())
+    if (!procedures || !procedures->IsDue(kContactProcedure, ScenarioNow(), false) || unit->IsUnderDirectHumanControl())
         return 0;
     const ScenTaskAnalysis& analysis = task.GetAnalysis();
     const Pressure p = ReadPressure(task, *unit);
@@ -154,7 +149,7 @@ int PressureReassessment::ContactTest(ScenTask& task, ScenMissionPlan*& planOut,
     if (ZRRandom::Draw() > probability)
         return 0;
     // Ending the mission deletes the task with it: its mission's end is read first.
-    const ZRDuration interval = UntilMissionEnd(task, Now());
+    const ZRDuration interval = UntilMissionEnd(task, ScenarioNow());
     const int outcome = FallBackToDefend(task, planOut, reasonOut);
     if (outcome != 0)
         MarkActioned(*unit, kContactProcedure, interval);
@@ -168,7 +163,7 @@ int PressureReassessment::GroupTest(ScenTask& task, ScenMissionPlan*& planOut)
     if (!unit || !values || values->contactValue <= CPodFloat(2.0))
         return 0;
     const SOPLastActionedTimes* procedures = unit->GetSOPTimes();
-    if (!procedures || !procedures->IsDue(kGroupProcedure, Now(), false))
+    if (!procedures || !procedures->IsDue(kGroupProcedure, ScenarioNow(), false))
         return 0;
     const ScenTaskAnalysis& analysis = task.GetAnalysis();
     const Pressure p = ReadPressure(task, *unit);
@@ -183,7 +178,7 @@ int PressureReassessment::GroupTest(ScenTask& task, ScenMissionPlan*& planOut)
     const CPodFloat probability = (CPodFloat(1.0) - p.ratio + jitter) * (shared * missionFactor);
     if (ZRRandom::Draw() > probability)
         return 0;
-    const ZRDuration interval = UntilMissionEnd(task, Now());
+    const ZRDuration interval = UntilMissionEnd(task, ScenarioNow());
     const int outcome = RestartAsDefend(task, planOut, ZRPoint<int32_t>::Null(), 0, false, missionType == kTaskProbe);
     if (outcome != 0)
         MarkActioned(*unit, kGroupProcedure, interval);

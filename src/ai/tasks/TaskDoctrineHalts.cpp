@@ -32,11 +32,6 @@ constexpr int kHaltFailed = 6;
 constexpr int32_t kRefuelHaltMinutes = 360;
 constexpr int32_t kShortestHaltMinutes = 5;
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 ScenTask* CreateHaltTask(ScenMissionPlan* plan, const ZRDateTime& end, int taskType)
 {
@@ -59,7 +54,7 @@ ScenTask* CreateHaltTask(ScenMissionPlan* plan, const ZRDateTime& end, int taskT
     }
     if (taskType == kTaskReorg)
         task->SetMoveRate(kMoveRateMax);
-    const ZRDateTime next = Now() + ZRDuration(1);
+    const ZRDateTime next = ScenarioNow() + ZRDuration(1);
     const ZRDateTime start = end < next ? end : next;
     task->SetStartTimeClamped(start);
     task->SetEndTimeClamped(end);
@@ -84,7 +79,7 @@ ZRDuration GetHaltOrdersDelay(ScenTask& task, const ScenRealForce& unit)
 // The halt's end: never after the objective's end.
 ZRDateTime GetHaltEnd(const ScenMissionPlan& plan, const ZRDuration& length)
 {
-    const ZRDateTime end = Now() + ZRDuration(1) + length;
+    const ZRDateTime end = ScenarioNow() + ZRDuration(1) + length;
     const ScenTask* objective = plan.GetObjectiveTask();
     return objective && objective->GetEndTime() < end ? objective->GetEndTime() : end;
 }
@@ -202,7 +197,7 @@ CPodFloat TaskDoctrine::GetReorgRate(const ScenTask& task)
         CPodFloat(0.8) + CPodFloat(0.4) * std::clamp(unit->GetStaffEfficiency(), CPodFloat(0), CPodFloat(1));
     const CPodFloat training =
         CPodFloat(0.5) + std::clamp(values ? values->training : CPodFloat(0), CPodFloat(0), CPodFloat(1));
-    const CPodFloat contact = unit->HasRecentFireContact(Now(), 60) ? CPodFloat(0.5) : CPodFloat(1.0);
+    const CPodFloat contact = unit->HasRecentFireContact(ScenarioNow(), 60) ? CPodFloat(0.5) : CPodFloat(1.0);
     return CPodFloat(0.015) * leader * staff * training * contact;
 }
 
@@ -219,7 +214,7 @@ int TaskDoctrine::PlanReorgHalt(ScenTask& task, int& reason)
     if (values->cohesion >= target)
         return 0;
     const CPodFloat rate = GetReorgRate(task);
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     if (unit->HasFireContact() && !unit->HasRecentFireContact(now, 60))
         unit->ClearFireContact();
     if (!(rate > CPodFloat(0)))

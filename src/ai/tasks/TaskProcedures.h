@@ -41,11 +41,7 @@ inline constexpr int kActionAttacking = 6;
 inline constexpr int kActionProbing = 7;
 inline constexpr int kActionSlowingDown = 28;
 
-inline ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
+inline ZRDateTime Now() { return ScenarioNow(); }
 
 // later - earlier, 0 when later is not after earlier: the unsigned
 // difference would read a time already past as far ahead.

@@ -56,11 +56,6 @@ void LostUnits(GameTask& task)
 
 GameAnimGameTaskHandler* Handler() { return GameAnimGameTaskHandler::Current(); }
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 }  // namespace
 
@@ -221,7 +216,7 @@ void GamePlan::RemoveEmptyTasks(const GameTask* keep)
 void GamePlan::CancelTask(GameTask& task)
 {
     task.SetType(kTaskHold);
-    task.SetEndTime(Now());
+    task.SetEndTime(ScenarioNow());
     task.SetFormationType(kFormationInSitu);
 }
 
@@ -339,7 +334,7 @@ void GamePlan::RefreshTimesFromSide()
 bool GamePlan::ExpireFireTasks()
 {
     const ScenScenario* scenario = ScenScenario::Get();
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     bool changed = false;
     for (GameTask* task : m_tasks) {
         const int32_t type = task->GetTaskType();
@@ -644,7 +639,7 @@ GameTask* GamePlan::CreateTask(int32_t type, const ZRPoint<int32_t>& point)
     task->SetFuelLevel(CPodFloat(1.0));
     task->SetMoveRate(1);
     task->SetRateOfFire(1);
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     task->SetStartTime(now);
     task->SetEndTime(ScenarioEnd());
     task->SetHHourTime(task->GetStartTime());
@@ -655,7 +650,7 @@ GameTask* GamePlan::CreateTask(int32_t type, const ZRPoint<int32_t>& point)
 
 void GamePlan::SetDefaultTimes(GameTask& task)
 {
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     task.SetStartTime(now);
     task.SetHHourTime(now);
     if (IsFireType(task.GetTaskType())) {
@@ -679,7 +674,7 @@ void GamePlan::SetOrdersDelayStart(GameTask& task)
                                  force->GetForceOrdersDelay(&task.GetForceGroup(), CPodFloat(1.0), true);
         minutes = std::max<int32_t>(kLeastOrdersDelay, static_cast<int32_t>(delay.GetMinutes()));
     }
-    const ZRDateTime startAt = Now() + ScaledDelay(minutes);
+    const ZRDateTime startAt = ScenarioNow() + ScaledDelay(minutes);
     const ZRDateTime end = ScenarioEnd();
     task.SetStartAtTime(end < startAt ? end : startAt);
 }

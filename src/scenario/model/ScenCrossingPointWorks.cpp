@@ -42,11 +42,6 @@ constexpr int32_t kNearCrossing = 500;
 // Half the side of a square with the area of a circle of radius 1.
 constexpr CPodFloat kHalfSquare = CPodFloat::FromRaw(3629);
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 bool IsActive(const ScenTask& task)
 {
@@ -56,7 +51,7 @@ bool IsActive(const ScenTask& task)
 void RecordChange(ScenTask& task)
 {
     task.SetChangeKind(8);
-    task.SetVersionStamp(Now(), false);
+    task.SetVersionStamp(ScenarioNow(), false);
 }
 
 // A snapshot: changing a task's type takes it off and back onto the side's lists.
@@ -78,7 +73,7 @@ bool IsNearestCrossing(const ScenTask& task, const ScenCrossingPoint* crossing)
 // An abandoned order about the crossing that has time left runs again.
 bool Revive(ScenTask& task, const ScenCrossingPoint* crossing)
 {
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     if (task.GetStatus() != kTaskAbandoned || !(task.GetEndTime() > now) || task.GetCrossingPoint() != crossing)
         return false;
     task.SetStatus(task.GetStartTime() > now + ZRDuration(1) ? kTaskFuture : kTaskCurrent);
@@ -196,7 +191,7 @@ void ScenCrossingPoint::RespondToUpgrade(int kindBefore)
     (void)kindBefore;
     CPtr<ScenCrossingPoint> self(this);
     AdvanceKind(false);
-    const ZRDateTime next = Now() + ZRDuration(1);
+    const ZRDateTime next = ScenarioNow() + ZRDuration(1);
     std::vector<CPodPtr<ScenMissionPlan>> plans;
     for (const CPodIDPtr<ScenMissionPlan>& entry : bridgingPlans)
         if (ScenMissionPlan* plan = entry.Get())

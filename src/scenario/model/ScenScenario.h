@@ -343,3 +343,10 @@ private:
     mutable std::unique_ptr<ScenUnitGrid> unitGrid;
     ScenUnitGrid* GetUnitGrid(CPodDatabase& database) const;
 };
+
+// The current scenario's clock; time 0 without a scenario.
+inline ZRDateTime ScenarioNow()
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
+}

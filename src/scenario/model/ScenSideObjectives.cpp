@@ -35,11 +35,6 @@ void RemoveFirst(ScenSide::TaskList& list, const ScenTask* task)
     }
 }
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 bool IsRunningAt(const ScenTask& task, const ZRDateTime& now)
 {
@@ -148,7 +143,7 @@ bool ScenSide::IsTaskObjectiveScoring(const ScenTask* task) const
 
 bool ScenSide::IsActiveObjectivePursued() const
 {
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     for (const CPodIDPtr<ScenVictoryCondition>& entry : m_victoryConditions) {
         const ScenVictoryCondition* condition = entry.Get();
         const ScenTask* task = condition ? condition->GetTask() : nullptr;
@@ -293,7 +288,7 @@ void ScenSide::EqualiseLinkGroup(ScenVictoryCondition* condition)
 
 bool ScenSide::AreActiveObjectivePlansAbandoned() const
 {
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     bool result = false;
     for (const CPodIDPtr<ScenTask>& entry : m_tasks) {
         const ScenTask* task = entry.Get();

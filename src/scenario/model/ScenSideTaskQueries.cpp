@@ -20,11 +20,6 @@ constexpr int32_t kNoDistance = 99999;
 constexpr int kCrossingKindPoint = 0;
 constexpr int kCrossingKindFerry = 1;
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 bool IsNearTaskOf(const ScenSide::TaskList& tasks, const ZRPoint<int32_t>& point, int32_t distance)
 {
@@ -50,7 +45,7 @@ ScenTask* ScenSide::CreateSideTask(int taskType)
     task->SetType(taskType);
     task->SetTaskClass(kTaskClassSide);
     task->SetChangeKind(8);
-    task->SetVersionStamp(Now(), false);
+    task->SetVersionStamp(ScenarioNow(), false);
     return task;
 }
 
@@ -70,7 +65,7 @@ void ScenSide::ConvertSecureCrossingTasks()
         if (crossing->GetKind() == kCrossingKindPoint || crossing->GetKind() == kCrossingKindFerry) {
             task->SetType(kTaskConstructBridge);
             task->SetChangeKind(8);
-            task->SetVersionStamp(Now(), false);
+            task->SetVersionStamp(ScenarioNow(), false);
         }
     }
 }
@@ -162,7 +157,7 @@ bool ScenSide::IsRouteNearDelayTask(const FPRouteOutput& route, int32_t margin, 
 
 ScenTask* ScenSide::FindNearestCurrentTaskOfType(int taskType, const ZRPoint<int32_t>& point) const
 {
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     ScenTask* nearest = nullptr;
     int32_t best = kNoDistance;
     for (const CPodIDPtr<ScenTask>& ref : m_tasks) {
@@ -180,7 +175,7 @@ ScenTask* ScenSide::FindNearestCurrentTaskOfType(int taskType, const ZRPoint<int
 
 ScenSupplyEntryPoint* ScenSide::FindNearestSafeGroundEntryPoint(const ZRPoint<int32_t>& point) const
 {
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     ScenSupplyEntryPoint* nearest = nullptr;
     int32_t best = kNoDistance;
     for (const CPodIDPtr<ScenSupplyEntryPoint>& ref : GetEntryPointList()) {

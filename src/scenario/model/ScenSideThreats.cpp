@@ -25,11 +25,6 @@ namespace {
 constexpr int kFireEventCode = 7;
 constexpr int kBombardEventCode = 3;
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 int32_t AgeOf(const ScenIntelEnemyForce& contact, const ZRDateTime& now)
 {
@@ -94,7 +89,7 @@ void ScenSide::CollectThreatsToForce(ScenRealForce* unit, ScenTask* task,
     threats.clear();
     if (!unit)
         return;
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     const ScenSide* ownSide = unit->GetSide();
     const ScenSideIntel* intel = ownSide ? ownSide->GetIntel() : GetIntel();
 
@@ -176,7 +171,7 @@ bool ScenSide::IsEnemyAssaultingWithinRange(const ScenBaseForce* unit, int32_t r
                                             const ZRPoint<int32_t>& point) const
 {
     const ZRPoint<int32_t> at = point.IsNull() && unit ? unit->GetLocation() : point;
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     for (const CPodIDPtr<ScenIntelEnemyForce>& ref : m_intelForces) {
         const ScenIntelEnemyForce* contact = ref.Get();
         if (!contact || contact->GetSightingAge() != 0 || !IsAlive(*contact) || AgeOf(*contact, now) > 10)

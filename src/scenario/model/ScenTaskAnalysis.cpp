@@ -34,11 +34,6 @@ namespace {
 
 constexpr int32_t kNoDistance = 99999;
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 bool HasStarted(const ZRDateTime& now)
 {
@@ -118,7 +113,7 @@ void ScenTaskAnalysis::Reset()
     pressureFraction = CPodFloat();
     scheduleStatus = 0;
     attackingForces.clear();
-    latestAttackEnd = Now() - ZRDuration(1);
+    latestAttackEnd = ScenarioNow() - ZRDuration(1);
     timeStamp = ZRDateTime(0);
 }
 
@@ -133,7 +128,7 @@ bool ScenTaskAnalysis::IsUnderPressure(const ScenRealForce& unit, const ZRDateTi
 void ScenTaskAnalysis::Rebuild()
 {
     ScenRealForce* force = task->GetForce();
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     ScenMissionPlan* plan = task->GetMissionPlan();
     ScenTask* objectiveTask = plan ? plan->GetObjectiveTask() : nullptr;
     ScenTask* missionTask = plan && plan->GetMissionTask() ? plan->GetMissionTask() : task;
@@ -371,7 +366,7 @@ void ScenTaskTargetAnalysis::Rebuild()
     ScenSide* side = force ? force->GetSide() : nullptr;
     if (!force || !values || !side)
         return;
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     const ZRPoint<int32_t> location = task->GetLocation();
 
     int32_t d1 = kNoDistance;
@@ -467,7 +462,7 @@ ScenTaskAnalysis& ScenTask::GetAnalysis(bool force)
 {
     if (!m_analysis)
         m_analysis = std::make_unique<ScenTaskAnalysis>(this);
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     if (force || now > m_analysis->GetTimeStamp()) {
         m_analysis->Rebuild();
         m_analysis->SetTimeStamp(now);
@@ -479,7 +474,7 @@ ScenTaskTargetAnalysis& ScenTask::GetTargetAnalysis(bool force)
 {
     if (!m_targetAnalysis)
         m_targetAnalysis = std::make_unique<ScenTaskTargetAnalysis>(this);
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     if (force || now > m_targetAnalysis->GetTimeStamp()) {
         m_targetAnalysis->Rebuild();
         m_targetAnalysis->SetTimeStamp(now);

@@ -31,11 +31,6 @@ int64_t Minutes(const ZRDateTime& time)
     return time.GetMinutes();
 }
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 int Clamp32(int64_t value)
 {
@@ -328,7 +323,7 @@ int ScenVictoryCondition::GetPointsCurrent() const
         return 0;
     if (!IsExit())
         return m_achieved ? Clamp32(int64_t(m_completionPoints) + GetOccupationPointsAchieved()) : 0;
-    const int64_t now = Minutes(Now());
+    const int64_t now = Minutes(ScenarioNow());
     const int64_t start = Minutes(task->GetStartTime());
     const int64_t elapsed = now > start ? now - start + 2 : 0;
     const int64_t total = Minutes(task->GetEndTime()) - start + 1;
@@ -348,7 +343,7 @@ int ScenVictoryCondition::GetOccupationPointsRemaining() const
         return 0;
     if (IsExit())
         return CPodFloatToInt(CPodFloat(m_occupationPoints) - m_occupationEarned);
-    const int64_t now = Minutes(Now());
+    const int64_t now = Minutes(ScenarioNow());
     if (m_occupationPoints == 0 || now > Minutes(task->GetEndTime()))
         return 0;
     const int64_t opens = std::max({Minutes(task->GetStartTime()), Minutes(task->GetObjectiveTime()), now});
@@ -364,7 +359,7 @@ int ScenVictoryCondition::GetPointsRemaining() const
     if (IsExit())
         return CPodFloatToInt((CPodFloat(m_completionPoints) - m_completionEarned) +
                               (CPodFloat(m_occupationPoints) - m_occupationEarned));
-    if (Minutes(Now()) > Minutes(task->GetEndTime()))
+    if (Minutes(ScenarioNow()) > Minutes(task->GetEndTime()))
         return 0;
     return Clamp32(int64_t(m_completionPoints) + GetOccupationPointsRemaining());
 }

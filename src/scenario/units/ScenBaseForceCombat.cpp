@@ -23,11 +23,6 @@ enum ActionCode : int32_t {
     kActionHalting = 35,
 };
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 // Resetting a date to the epoch records nothing.
 void SetCombatDate(ScenBaseForce& unit, int index, const ZRDateTime& time, int32_t action)
@@ -201,7 +196,7 @@ void ScenBaseForce::RecoverSuppression(CPodFloat performance)
         real->SetSuppression(CPodFloat());
         return;
     }
-    const ZRDateTime recent = Now() - ZRDuration(10);
+    const ZRDateTime recent = ScenarioNow() - ZRDuration(10);
     CPodFloat rate(0.2);
     if (GetLastAirStrikeTime() > recent)
         rate = CPodFloat(0.025);

@@ -19,11 +19,6 @@ namespace {
 constexpr int kDefendEventType = 5;
 constexpr int kRestTaskType = 17;
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 CPodFloat Interp(CPodFloat t, double a, double b, int reverse)
 {
@@ -57,7 +52,7 @@ CPodFloat TemperatureFactor(int t, bool exerting, bool urban)
 
 void ScenBaseForce::UpdateFatigue(CPodFloat exertion)
 {
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     if (exertion != CPodFloat()) {
         const ScenWeatherRegion* region = GetWeatherRegion();
         const bool night = region && region->IsNight(now);

@@ -49,11 +49,6 @@ private:
 
 constexpr int kAssaultTask = 7;
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 bool HoldsUnit(const ScenForceGroup* group, const ScenBaseForce* unit)
 {
@@ -137,7 +132,7 @@ int ScenBaseForce::Surrender(CPodFloat fraction)
     }
     ApplyPersonnelLosses(static_cast<int32_t>(men), true);
     if (men != 0 && real)
-        real->SetDate(ScenRealForce::kLastProportionalLoss, Now());
+        real->SetDate(ScenRealForce::kLastProportionalLoss, ScenarioNow());
     ApplyCombatStress(share, false, false);
     int result = 2;
     if (GetPersonnel() > 0) {
@@ -190,7 +185,7 @@ int32_t ScenBaseForce::GetRemnantThreshold() const
 void ScenBaseForce::RemoveFromPlay(int32_t fate, int32_t men, ScenBaseForce* absorber)
 {
     RemovalInProgressGuard guard;
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     SetStatus(kStatusDestroyed);
     SetFate(fate);
     SetFateTime(now);
@@ -207,7 +202,7 @@ void ScenBaseForce::ExitMap()
     RemovalInProgressGuard guard;
     SetStatus(kStatusInactive);
     ScenRealForce* real = AsReal();
-    RetireIntelCopy(real ? real->GetIntelForce() : nullptr, kStatusInactive, kFateNone, Now());
+    RetireIntelCopy(real ? real->GetIntelForce() : nullptr, kStatusInactive, kFateNone, ScenarioNow());
     DetachFromForces(GetPersonnel(), true, nullptr);
     ScenReport::ReportExitedMap(this);
     NotifyLeaving(*this, real ? real->GetIntelForce() : nullptr, kNotifyUnitLeftMap);
@@ -426,7 +421,7 @@ int ScenBaseForce::ClassifyTaskForLeavingUnit(ScenMissionPlan* plan, ScenTask* t
 
 void ScenBaseForce::ReplanAffectedPlans(std::vector<AffectedPlanRecord>& records, bool)
 {
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     for (AffectedPlanRecord& record : records) {
         ScenMissionPlan* plan = record.plan;
         const ScenOpPlan* opPlan = plan->GetOpPlan();

@@ -37,11 +37,6 @@ Kind KindOf(const EstabEquipment* equipment)
     return Kind::kOther;
 }
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 ScenSide* OpposingSide(const ScenBaseForce& unit)
 {
@@ -161,7 +156,7 @@ void ScenBaseForce::ApplyPersonnelLosses(int32_t count, bool surrendering)
     const CPodFloat basics = real->GetBasicsQuantity();
     if (basics >= CPodFloat(1))
         SetBasicsQuantity(basics - Max(CPodFloat(0.25), basics * fraction * CPodFloat(0.5)));
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     real->GetActionHistory()->AddAction(now, surrendering ? 18 : 17);
     real->SetDate(ScenRealForce::kLastCasualties, now);
 }

@@ -20,11 +20,6 @@ namespace {
 enum TargetClass : int { kHard = 0, kMixed = 1, kSoft = 2 };
 enum ForceType : int { kInfantry = 0, kArmour = 1, kArtillery = 2, kLogistics = 3 };
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 CPodFloat Interp(CPodFloat t, double a, double b, int reverse)
 {
@@ -62,7 +57,7 @@ CPodFloat MenSteps(int32_t men, const double (&steps)[4])
 bool ScenBaseForce::PassesMoraleCheck() const
 {
     const ScenRealForce* real = AsReal();
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     if (GetRoutStatus() == 5 && real && real->GetRoutMarkTime() > now - ZRDuration(60))
         return true;
     const CPodFloat training = GetTraining();

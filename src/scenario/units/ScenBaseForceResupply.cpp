@@ -60,11 +60,6 @@ void VehicleLevels(const ScenBaseForce& unit, const EstabForce& estab, CPodFloat
     nonAfv = estab.GetNonAFVCount() > 0 ? unit.GetNonAFVLevel() : CPodFloat(1);
 }
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 } // namespace
 
@@ -245,7 +240,7 @@ void ScenBaseForce::RequestEmergencyResupply()
     ScenRealForce* base = real ? real->GetSupplyBase() : nullptr;
     if (!base)
         return;
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ScenarioNow();
     if (HasPendingResupplyRequest()) {
         if (ScenResupplyRequest* request = base->GetDepot()->FindOpenRequestFrom(real)) {
             if (request->GetKind() != 1)
@@ -287,7 +282,7 @@ void ScenBaseForce::ReceiveSupplies(ScenDump& dump, int intoDepot, int status)
         FitHoldingsToStrength();
     }
     dump.Clear();
-    SetLastResupplyTime(Now());
+    SetLastResupplyTime(ScenarioNow());
     real->SetSupplyState(status);
 }
 

@@ -46,11 +46,6 @@ ZRDateTime LastFiredOf(const ScenBaseForce& unit)
     return real ? real->GetDate(ScenRealForce::kLastFired) : ZRDateTime(0);
 }
 
-ZRDateTime Now()
-{
-    const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
-}
 
 // The weather half of a sight line: the editor sees in visibility setting 0, a
 // game in the region's current hour.
@@ -118,7 +113,7 @@ bool ScenBaseForce::IsReadyForOnCallSupport() const
     const ZRDateTime start = scenario ? scenario->GetStartTime() : ZRDateTime(0);
     const ZRDateTime early = start.GetMinutes() > 180 ? start - ZRDuration(180) : ZRDateTime(0);
     const ZRDateTime since = Max(early, LastFiredOf(*this));
-    return Now() >= since + ready;
+    return ScenarioNow() >= since + ready;
 }
 
 // --- Intelligence pictures ---
@@ -159,7 +154,7 @@ int32_t ScenBaseForce::GetSignatureClass() const
         return 0;
     if (estab->GetType() == 2) {
         // Fired at or after two minutes ago counts as recent.
-        const bool firedRecently = LastFiredOf(*this) + ZRDuration(2) >= Now();
+        const bool firedRecently = LastFiredOf(*this) + ZRDuration(2) >= ScenarioNow();
         const int subType = estab->GetSubType();
         const bool concealable = subType == 201 || subType == 203 || subType == 209;
         return m_deployment >= 2 && !firedRecently && concealable ? 0 : 2;
