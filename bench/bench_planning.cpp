@@ -335,11 +335,31 @@ std::vector<P> AcrossTheRiver(int32_t x)
     return {P(x, 17500), P(x + 1000, 19000), P(x + 2000, 23500), P(x + 2000, 26000)};
 }
 
-void ForgetPlan(ScenRealForce* unit, ScenMissionPlan* plan)
+// The doctrine's whole plan of a fresh mission of the unit, timed alone, each
+// time from seed 7 and forgotten after; the last plan's figure that count reads.
+template <class Count>
+double TimeWholePlan(benchmark::State& state, PlanningWorld& w, ScenRealForce* unit, int type, const P& at,
+                     PlanDoctrine& doctrine, const std::vector<P>& waypoints, Count count)
 {
-    unit->GetOpPlan()->RemoveMissionPlan(plan);
-    plan->Delete();
+    double figure = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScenMissionPlan* plan = MissionOf(w, unit, type, at);
+        if (!waypoints.empty())
+            plan->GetMissionTask()->LoadWaypoints(waypoints);
+        ZRRandom::SetSeed(7);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(doctrine.MakePlan(plan, 2, 0, 5));
+        state.PauseTiming();
+        figure = double(count(*plan));
+        unit->GetOpPlan()->RemoveMissionPlan(plan);
+        plan->Delete();
+        state.ResumeTiming();
+    }
+    return figure;
 }
+
+size_t PlanTaskCount(const ScenMissionPlan& plan) { return plan.GetPlanTasks().size(); }
 
 // A battalion of three companies and bridging engineers ordered over four
 // waypoints across the river: the Move doctrine's whole plan.
@@ -352,20 +372,8 @@ void BM_MoveOfABattalionAcrossTheRiver(benchmark::State& state)
         w.Unit(w.types.rifleCompany, battalion, at + P(150 * (c - 1), 150));
     w.Unit(w.types.engineers, battalion, at + P(0, -200))->SetBridgeCount(1);
     w.allies->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(battalion);
-    size_t tasks = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ScenMissionPlan* plan = MissionOf(w, battalion, kTaskMove, at);
-        plan->GetMissionTask()->LoadWaypoints(AcrossTheRiver(at.GetX()));
-        ZRRandom::SetSeed(7);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(PlanMove::GetInstance()->MakePlan(plan, 2, 0, 5));
-        state.PauseTiming();
-        tasks = plan->GetPlanTasks().size();
-        ForgetPlan(battalion, plan);
-        state.ResumeTiming();
-    }
-    state.counters["tasks"] = double(tasks);
+    state.counters["tasks"] = TimeWholePlan(state, w, battalion, kTaskMove, at, *PlanMove::GetInstance(),
+                                            AcrossTheRiver(at.GetX()), PlanTaskCount);
 }
 BENCHMARK(BM_MoveOfABattalionAcrossTheRiver)->Unit(benchmark::kMillisecond);
 
@@ -391,20 +399,8 @@ void BM_MoveOfADivision(benchmark::State& state)
     w.allies->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(division);
     const std::vector<P> waypoints{centre + P(3000, 1000), centre + P(6000, 2000), centre + P(9000, 2000),
                                    centre + P(12000, 1000)};
-    size_t tasks = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ScenMissionPlan* plan = MissionOf(w, division, kTaskMove, centre);
-        plan->GetMissionTask()->LoadWaypoints(waypoints);
-        ZRRandom::SetSeed(7);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(PlanMove::GetInstance()->MakePlan(plan, 2, 0, 5));
-        state.PauseTiming();
-        tasks = plan->GetPlanTasks().size();
-        ForgetPlan(division, plan);
-        state.ResumeTiming();
-    }
-    state.counters["tasks"] = double(tasks);
+    state.counters["tasks"] =
+        TimeWholePlan(state, w, division, kTaskMove, centre, *PlanMove::GetInstance(), waypoints, PlanTaskCount);
 }
 BENCHMARK(BM_MoveOfADivision)->Unit(benchmark::kMillisecond);
 
@@ -422,19 +418,8 @@ void BM_DelayMissionOfABrigade(benchmark::State& state)
             w.Unit(w.types.rifleCompany, battalion, at + P(1500 * (b - 1) + 150 * (c - 1), 450));
     }
     w.allies->GetOnMapForceGroup()->SetRootForceWithMatchingSubordinates(brigade);
-    size_t tasks = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ScenMissionPlan* plan = MissionOf(w, brigade, kTaskDelay, at + P(0, 12000));
-        ZRRandom::SetSeed(7);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(PlanDelay::GetInstance()->MakePlan(plan, 2, 0, 5));
-        state.PauseTiming();
-        tasks = plan->GetPlanTasks().size();
-        ForgetPlan(brigade, plan);
-        state.ResumeTiming();
-    }
-    state.counters["tasks"] = double(tasks);
+    state.counters["tasks"] = TimeWholePlan(state, w, brigade, kTaskDelay, at + P(0, 12000), *PlanDelay::GetInstance(),
+                                            {}, PlanTaskCount);
 }
 BENCHMARK(BM_DelayMissionOfABrigade)->Unit(benchmark::kMillisecond);
 
@@ -526,20 +511,9 @@ void BM_SecureMissionOfABrigade(benchmark::State& state)
         contact->SetLocation(at);
         intel->AddEnemyForce(contact);
     }
-    size_t screens = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        ScenMissionPlan* plan = MissionOf(w, w.brigade, kTaskSecure, planworld::place::kBrigadeHQ);
-        ZRRandom::SetSeed(7);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(PlanSecure::GetInstance()->MakePlan(plan, 2, 0, 5));
-        state.PauseTiming();
-        screens = size_t(plan->GetDiscardCount());
-        w.brigade->GetOpPlan()->RemoveMissionPlan(plan);
-        plan->Delete();
-        state.ResumeTiming();
-    }
-    state.counters["screens"] = double(screens);
+    state.counters["screens"] =
+        TimeWholePlan(state, w, w.brigade, kTaskSecure, planworld::place::kBrigadeHQ, *PlanSecure::GetInstance(), {},
+                      [](const ScenMissionPlan& plan) { return plan.GetDiscardCount(); });
 }
 BENCHMARK(BM_SecureMissionOfABrigade)->Unit(benchmark::kMillisecond);
 

@@ -112,6 +112,26 @@ public:
         }
     }
 
+    // A Move 3 km east for the unit, the mission and objective of a mission
+    // plan of its own; the plan's total and core group the unit, when asked.
+    ScenTask* OwnMove(ScenRealForce* unit, bool grouped)
+    {
+        ScenTask* task = MakeTask(unit, kTaskMove);
+        task->SetLocation(unit->GetLocation() + ZRPoint<int32_t>(3000, 0));
+        ScenMissionPlan* plan = AddNew<ScenMissionPlan>();
+        task->SetTaskClass(kTaskClassDerivedMission);
+        task->SetMissionPlan(plan);
+        plan->SetMissionTask(task);
+        plan->SetObjectiveTask(task);
+        if (grouped) {
+            ScenForceGroup* total = AddNew<ScenForceGroup>();
+            total->SetRootForce(unit);
+            plan->SetTotalForceGroup(total);
+            plan->SetCoreForceGroup(total);
+        }
+        return task;
+    }
+
     static ZRPoint<int32_t> Spot(int n, int shift)
     {
         return ZRPoint<int32_t>(500 + (n * 613) % 19000 + shift, 500 + (n * 389) % 19000);
@@ -395,13 +415,7 @@ void BM_ConditionChecksOf1000Units(benchmark::State& state)
     world.scenario->SetCurrentTime(now);
     std::vector<ScenTask*> moves;
     for (ScenRealForce* unit : world.units) {
-        ScenTask* task = world.MakeTask(unit, kTaskMove);
-        task->SetLocation(unit->GetLocation() + ZRPoint<int32_t>(3000, 0));
-        ScenMissionPlan* plan = world.AddNew<ScenMissionPlan>();
-        task->SetTaskClass(kTaskClassDerivedMission);
-        task->SetMissionPlan(plan);
-        plan->SetMissionTask(task);
-        plan->SetObjectiveTask(task);
+        ScenTask* task = world.OwnMove(unit, false);
         unit->SetFuelLevel(CPodFloat(1.0));
         unit->SetFatigue(CPodFloat(0.1));
         for (int procedure = 0; procedure < 27; ++procedure)
@@ -438,17 +452,7 @@ void BM_ReassessmentBurstOf1000Units(benchmark::State& state)
         unit->ClearEquipmentHoldings();
         unit->AddEquipmentHolding(ScenUnitEquipment(world.estab.rifle, 450));
         unit->RecountHoldings();
-        ScenTask* task = world.MakeTask(unit, kTaskMove);
-        task->SetLocation(unit->GetLocation() + ZRPoint<int32_t>(3000, 0));
-        ScenMissionPlan* plan = world.AddNew<ScenMissionPlan>();
-        task->SetTaskClass(kTaskClassDerivedMission);
-        task->SetMissionPlan(plan);
-        plan->SetMissionTask(task);
-        plan->SetObjectiveTask(task);
-        ScenForceGroup* total = world.AddNew<ScenForceGroup>();
-        total->SetRootForce(unit);
-        plan->SetTotalForceGroup(total);
-        plan->SetCoreForceGroup(total);
+        ScenTask* task = world.OwnMove(unit, true);
         unit->SetFuelLevel(CPodFloat(1.0));
         unit->SetFatigue(CPodFloat(0.1));
         for (int procedure = 0; procedure < 27; ++procedure)
@@ -487,17 +491,7 @@ void BM_RestHaltWithScheduling(benchmark::State& state)
     int halted = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ScenTask* task = world.MakeTask(unit, kTaskMove);
-        task->SetLocation(unit->GetLocation() + ZRPoint<int32_t>(3000, 0));
-        ScenMissionPlan* plan = world.AddNew<ScenMissionPlan>();
-        task->SetTaskClass(kTaskClassDerivedMission);
-        task->SetMissionPlan(plan);
-        plan->SetMissionTask(task);
-        plan->SetObjectiveTask(task);
-        ScenForceGroup* total = world.AddNew<ScenForceGroup>();
-        total->SetRootForce(unit);
-        plan->SetTotalForceGroup(total);
-        plan->SetCoreForceGroup(total);
+        ScenTask* task = world.OwnMove(unit, true);
         unit->SetReactionStatus(0);
         task->GetForceGroupValues(true)->fatigue = CPodFloat(0.9);
         state.ResumeTiming();
