@@ -23,6 +23,7 @@
 #include "support/GameOpening.h"
 #include "support/StateDigest.h"
 #include "support/HeadlessDemo.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -33,21 +34,7 @@ constexpr int kMinutes = 48 * 60;
 constexpr int kSaveMinute = 120;
 constexpr int kDugIn = 3;
 
-class TemporaryFolder {
-public:
-    TemporaryFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "halberd-headless-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~TemporaryFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
+using TemporaryFolder = testsupport::TemporaryFolder;
 
 // The state's hash, the digest text's last field.
 std::string HashOf(const std::string& digest) { return digest.substr(digest.rfind(' ') + 1); }
@@ -104,7 +91,7 @@ protected:
 
     static void SetUpTestSuite()
     {
-        folder = std::make_unique<TemporaryFolder>();
+        folder = std::make_unique<TemporaryFolder>("headless");
         record = std::make_unique<RunRecord>();
         RunRecord& r = *record;
         r.savedGame = folder->path + "/Valmoro.hbg";

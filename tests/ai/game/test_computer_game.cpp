@@ -32,6 +32,7 @@
 #include "support/GameOpening.h"
 #include "support/ScenarioBuilderPlans.h"
 #include "support/StateDigest.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -43,21 +44,7 @@ constexpr int kMinutes = kHours * 60;
 constexpr int kSaveHour = 12;
 constexpr int kSecondSaveHour = 30;
 
-class TemporaryFolder {
-public:
-    TemporaryFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "halberd-computer-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~TemporaryFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
+using TemporaryFolder = testsupport::TemporaryFolder;
 
 std::unique_ptr<OpenedGame> OpenDemo(int32_t seed, const std::string& savedGame = "")
 {
@@ -297,7 +284,7 @@ protected:
 
     static void SetUpTestSuite()
     {
-        folder = std::make_unique<TemporaryFolder>();
+        folder = std::make_unique<TemporaryFolder>("computer");
         record = std::make_unique<RunRecord>();
         RunRecord& r = *record;
         r.savedGame = folder->path + "/Computer.hbg";

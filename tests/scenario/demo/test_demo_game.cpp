@@ -22,6 +22,7 @@
 #include "scenario/units/ScenRealForce.h"
 #include "support/GameOpening.h"
 #include "support/StateDigest.h"
+#include "support/TemporaryFolder.h"
 
 extern char** environ;
 
@@ -55,21 +56,7 @@ std::vector<std::string> RunDemo()
     return Texts(scentest::RunMinutes(kMinutes));
 }
 
-class TemporaryFolder {
-public:
-    TemporaryFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "halberd-demo-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~TemporaryFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
+using TemporaryFolder = testsupport::TemporaryFolder;
 
 TEST(DemoGame, OpeningPreparesEveryUnitWithItsFirstEvents)
 {
@@ -142,7 +129,7 @@ std::string RefusalOf(const std::string& path, const scentest::OpeningOptions& o
 // than the program is refused with its own message.
 TEST(DemoGame, VersionChecksNameTheFileThatIsTooNew)
 {
-    TemporaryFolder folder;
+    TemporaryFolder folder{"demo"};
     const std::string program = std::string(HALBERD_PROGRAM_DIR);
     std::filesystem::create_directories(folder.path + "/MAPS");
     std::filesystem::create_directories(folder.path + "/estabs");
@@ -191,7 +178,7 @@ TEST(DemoGame, SameDigestsEveryMinuteInThisProcessAndAnother)
     ASSERT_EQ(first.size(), size_t(kMinutes));
     EXPECT_EQ(RunDemo(), first);
 
-    TemporaryFolder folder;
+    TemporaryFolder folder{"demo"};
     const std::string file = folder.path + "/digests.txt";
     const std::string variable = std::string(kDigestFileVariable) + "=" + file;
     std::vector<char*> environment;
@@ -216,7 +203,7 @@ TEST(DemoGame, SameDigestsEveryMinuteInThisProcessAndAnother)
 
 TEST(DemoGame, ASavedGameResumesToTheSameStateEveryTime)
 {
-    TemporaryFolder folder;
+    TemporaryFolder folder{"demo"};
     const std::string saved = folder.path + "/Valmoro.hbg";
     {
         scentest::OpenedGame game(DemoPath(), Options());
