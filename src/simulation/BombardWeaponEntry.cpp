@@ -20,7 +20,6 @@ constexpr CPodFloat kPi = CPodFloat::FromRaw(12868);
 // The strike's bombs go through any top armour below 453 / 0.3.
 constexpr CPodFloat kStrikeArmourLimit = CPodFloat::FromRaw(6183953);
 
-
 CPodFloat TerrainCover(const ScenRealForce& unit)
 {
     ScenScenario* scenario = ScenScenario::Get();

@@ -45,7 +45,6 @@ constexpr int kEchelonBattalion = 5;
 // beyond it only attacking ones.
 constexpr int32_t kHandOnReach = 3000;
 
-
 bool IsRunning(const ScenTask* task)
 {
     return task && (task->GetStatus() == kTaskCurrent || task->GetStatus() == kTaskFuture);

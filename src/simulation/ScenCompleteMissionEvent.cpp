@@ -23,7 +23,6 @@ constexpr int32_t kVersionTaskVersion = 155;
 // Older files did not store the task's version: the task's own is taken.
 constexpr int32_t kVersionUnknown = -1;
 
-
 // The superior's plan holds the boss task among its plan tasks or linked tasks.
 bool HoldsTask(const ScenMissionPlan& plan, const ScenTask* task)
 {

@@ -45,7 +45,6 @@ constexpr int32_t kAvoidRadius = 2000;
 constexpr int32_t kRefugeInner = 1500;
 constexpr int32_t kRefugeRadius = 5000;
 
-
 } // namespace
 
 int ScenDepot::GetRedeployIndex() const

@@ -17,14 +17,6 @@
 
 namespace {
 
-void SetCriterion(ScenFTTAllocationRequirement& requirement, int32_t code, int32_t value)
-{
-    if (AllocationCriterion* found = requirement.FindCriterion(code))
-        found->flag = value;
-    else
-        requirement.AddCriterion(AllocationCriterion{code, value, 0, 0, 1});
-}
-
 } // namespace
 
 void PlanAttack::AllocatePhaseForces(ScenMissionPlan* plan, const TaskVector& tasks, ScenForceGroup& attack,
@@ -89,24 +81,24 @@ void PlanAttack::AllocatePhaseForces(ScenMissionPlan* plan, const TaskVector& ta
             doctrine->SetAllocationCriteria(*requirement);
         const int type = task->GetType();
         if (type == kTaskBombard || type == kTaskOnCallSupport) {
-            SetCriterion(*requirement, 14, 2);
+            requirement->SetCriterionFlag(14, 2);
             if (const AllocationCriterion* line = requirement->FindCriterionWithFlag(1, 1))
                 requirement->RemoveCriterion(*line);
         } else if (task->GetPlanTaskType() == kPlanTaskReserve) {
             if (!keepLine)
-                SetCriterion(*requirement, 1, 0);
-            SetCriterion(*requirement, 20, hqRoot || rootOutOfReach ? 1 : 0);
+                requirement->SetCriterionFlag(1, 0);
+            requirement->SetCriterionFlag(20, hqRoot || rootOutOfReach ? 1 : 0);
         } else if (type == kTaskAssault || type == kTaskAttack || type == kTaskProbe) {
-            SetCriterion(*requirement, 1, 1);
+            requirement->SetCriterionFlag(1, 1);
             const int radius = task->GetAreaRadius();
             if (terrain && terrain->IsMostlyCover(requirement->GetLocation(), radius))
-                SetCriterion(*requirement, 8, 1);
+                requirement->SetCriterionFlag(8, 1);
             if (terrain && terrain->IsMostlyUrban(requirement->GetLocation(), radius))
-                SetCriterion(*requirement, 19, 1);
+                requirement->SetCriterionFlag(19, 1);
             if (hqRoot)
-                SetCriterion(*requirement, 20, 0);
+                requirement->SetCriterionFlag(20, 0);
         } else if (const int kind = requirement->GetControlCode(); kind >= 2 && kind <= 4) {
-            SetCriterion(*requirement, 1, 1);
+            requirement->SetCriterionFlag(1, 1);
         }
         requirement->SetRequiredAmount(Max(CPodFloat(1.0), combatPower * requirement->GetRequiredAmount()));
     }

@@ -56,7 +56,6 @@ int NonRoutingLine(ScenForceGroup& group)
     return values ? values->lineNotRoutingCount : 0;
 }
 
-
 bool AreConnected(const ScenBaseForce& unit, const Point& a, const Point& b)
 {
     ScenScenario* scenario = ScenScenario::Get();

@@ -25,7 +25,6 @@ namespace {
 
 const ZRDuration kMinute(1);
 
-
 ZRDateTime ScenarioEnd()
 {
     const ScenScenario* scenario = ScenScenario::Get();

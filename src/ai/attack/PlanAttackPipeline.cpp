@@ -24,7 +24,6 @@ const ZRDuration kMinute(1);
 // A year of minutes: a shortfall beyond it is no real shortfall.
 const ZRDuration kNoShortfall(365 * 1440);
 
-
 // A Probe takes one band less care than its mission, an Attack one band more
 // daring; the band's midpoint is the assault's setting.
 CPodFloat ShiftBand(const RatingBandTable& table, CPodFloat value, bool probe)

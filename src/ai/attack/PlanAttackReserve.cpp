@@ -31,7 +31,6 @@ namespace {
 using Point = ZRPoint<int32_t>;
 const ZRDuration kMinute(1);
 
-
 int32_t Scaled(int32_t value, CPodFloat factor) { return int32_t((int64_t(value) * factor.GetRaw()) >> 12); }
 
 // The point 1.2 times as far from the objective as the given one, on its line.

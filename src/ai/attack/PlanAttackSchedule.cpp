@@ -18,7 +18,6 @@ namespace {
 
 const ZRDuration kMinute(1);
 
-
 ZRDuration Positive(const ZRDuration& a, const ZRDuration& b) { return a > b ? a - b : ZRDuration(0); }
 
 ZRDuration MinimumOf(const ZRDuration& duration, CPodFloat fraction)

@@ -24,7 +24,6 @@ namespace {
 
 const CPodFloat kTopPriority(5.0);
 
-
 ZRDateTime ScenarioEnd()
 {
     const ScenScenario* scenario = ScenScenario::Get();

@@ -281,6 +281,21 @@ void ScenFTTAllocationRequirement::AddCriterion(const AllocationCriterion& crite
     m_criteria.push_back(criterion);
 }
 
+void ScenFTTAllocationRequirement::SetCriterionFlag(int32_t type, int32_t flag, int32_t minimum)
+{
+    if (AllocationCriterion* found = FindCriterion(type)) {
+        found->flag = flag;
+        if (minimum)
+            found->minimum = minimum;
+        return;
+    }
+    AllocationCriterion added;
+    added.type = type;
+    added.flag = flag;
+    added.minimum = minimum;
+    AddCriterion(added);
+}
+
 void ScenFTTAllocationRequirement::RemoveCriterion(const AllocationCriterion& criterion)
 {
     auto it = std::find(m_criteria.begin(), m_criteria.end(), criterion);

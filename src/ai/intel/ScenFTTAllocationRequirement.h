@@ -46,6 +46,9 @@ public:
 
     // ---------------------------------------------------------------- criteria
     void AddCriterion(const AllocationCriterion& criterion);
+    // The last record of the type takes the flag (and the minimum, when one is
+    // given); without one a record of the type, flag and minimum is added.
+    void SetCriterionFlag(int32_t type, int32_t flag, int32_t minimum = 0);
     // Removes the first record equal to it.
     void RemoveCriterion(const AllocationCriterion& criterion);
     // The last record of the type, or null.

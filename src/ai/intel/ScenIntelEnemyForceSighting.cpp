@@ -20,7 +20,6 @@
 
 namespace {
 
-
 CPodFloat Clamp01(CPodFloat v)
 {
     return std::clamp(v, CPodFloat(), CPodFloat(1));

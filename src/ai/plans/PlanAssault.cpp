@@ -25,18 +25,6 @@ namespace {
 // A chain of boss tasks that comes round again is not climbed for ever.
 constexpr int kMaxBossPlans = 99;
 
-void SetCriterion(ScenFTTAllocationRequirement& requirement, int code, int flag)
-{
-    if (AllocationCriterion* criterion = requirement.FindCriterion(code)) {
-        criterion->flag = flag;
-        return;
-    }
-    AllocationCriterion added;
-    added.type = code;
-    added.flag = flag;
-    requirement.AddCriterion(added);
-}
-
 } // namespace
 
 void PlanAssault::GetFormationWeights(ScenTask* task, CPodFloat (&weights)[5])
@@ -69,12 +57,12 @@ void PlanAssault::SetValueWeights(PlanValueWeights& weights, CPodFloat scale, in
 
 void PlanAssault::SetAllocationCriteria(ScenFTTAllocationRequirement& requirement)
 {
-    SetCriterion(requirement, 13, 1);
-    SetCriterion(requirement, 1, 1);
-    SetCriterion(requirement, 3, 0);
-    SetCriterion(requirement, 4, 0);
-    SetCriterion(requirement, 25, 1);
-    SetCriterion(requirement, 24, 1);
+    requirement.SetCriterionFlag(13, 1);
+    requirement.SetCriterionFlag(1, 1);
+    requirement.SetCriterionFlag(3, 0);
+    requirement.SetCriterionFlag(4, 0);
+    requirement.SetCriterionFlag(25, 1);
+    requirement.SetCriterionFlag(24, 1);
 }
 
 int PlanAssault::MakePlan(ScenMissionPlan* plan, int mode, int flag, int value)

@@ -26,7 +26,6 @@ constexpr int kBuiltKind = 2; // Light Road Bridge
 constexpr int32_t kBridgeExtent = 1000;
 constexpr int32_t kSiteRadius = 500;
 
-
 ScenTask* CreateSiteTask(ScenMissionPlan* plan, ScenForceGroup& group, int type)
 {
     ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;

@@ -32,15 +32,6 @@ constexpr int kReserveOffset = 5;
 // Control 0 (own unit) and 1 (friendly territory) are friendly ground.
 bool IsFriendlyControl(int control) { return control == 0 || control == 1; }
 
-
-void SetCriterion(ScenFTTAllocationRequirement& requirement, int32_t code, int32_t flag)
-{
-    if (AllocationCriterion* found = requirement.FindCriterion(code))
-        found->flag = flag;
-    else
-        requirement.AddCriterion(AllocationCriterion{code, flag, 0, 0, 1});
-}
-
 void RemoveCriterion(ScenFTTAllocationRequirement& requirement, int32_t code, int32_t flag)
 {
     if (const AllocationCriterion* found = requirement.FindCriterionWithFlag(code, flag))
@@ -93,7 +84,7 @@ void PlanDelay::SetValueWeights(PlanValueWeights& weights, CPodFloat scale, int3
 
 void PlanDelay::SetAllocationCriteria(ScenFTTAllocationRequirement& requirement)
 {
-    SetCriterion(requirement, 1, 1);
+    requirement.SetCriterionFlag(1, 1);
     for (int32_t code : {25, 24})
         if (!requirement.HasCriterion(code, 1))
             requirement.AddCriterion(AllocationCriterion{code, 1, 0, 0, 1});
@@ -305,21 +296,21 @@ void PlanDelay::AllocateDelayForces(ScenMissionPlan* plan, const std::vector<Sce
         if (PlanDoctrine* doctrine = PlanDoctrine::GetForTask(*task))
             doctrine->SetAllocationCriteria(*requirement);
         if (task->GetPlanTaskType() == kPlanTaskBlocking) {
-            SetCriterion(*requirement, 1, 1);
-            SetCriterion(*requirement, 3, 0);
+            requirement->SetCriterionFlag(1, 1);
+            requirement->SetCriterionFlag(3, 0);
             if (rootHQ)
-                SetCriterion(*requirement, 20, 0);
+                requirement->SetCriterionFlag(20, 0);
             else
                 RemoveCriterion(*requirement, 20, 0);
         } else if (task->GetPlanTaskType() == kPlanTaskReserve) {
             if (rootHQ) {
-                SetCriterion(*requirement, 20, 1);
+                requirement->SetCriterionFlag(20, 1);
             } else {
                 RemoveCriterion(*requirement, 20, 1);
                 RemoveCriterion(*requirement, 1, 1);
             }
         }
-        SetCriterion(*requirement, 4, 0);
+        requirement->SetCriterionFlag(4, 0);
         requirement->SetRequiredCombatPower(Max(CPodFloat(1.0), power * requirement->GetRequiredAmount()));
     }
     allocation->Run(true);

@@ -25,7 +25,6 @@ const ZRDuration kMinute(1);
 // The night allowance of preparation level 1.
 constexpr uint32_t kNightPreparationMinutes = 360;
 
-
 ZRDateTime ScenarioEnd()
 {
     const ScenScenario* scenario = ScenScenario::Get();

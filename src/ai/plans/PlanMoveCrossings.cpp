@@ -42,7 +42,6 @@ constexpr int kCrossingMode = 2;
 // A later task this many places after the bridge still follows the joiner.
 constexpr size_t kJoinReach = 2;
 
-
 ZRDateTime ScenarioEnd()
 {
     const ScenScenario* scenario = ScenScenario::Get();

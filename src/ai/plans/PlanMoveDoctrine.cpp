@@ -33,7 +33,6 @@ constexpr int kMoveReviewProcedure = 5;
 constexpr int32_t kDefaultAreaRadius = 500;
 constexpr int kMoveCapabilityCriterion = 12;
 
-
 // Dug-in units near the destination of a unit holding ground stay where they are.
 void KeepDugInDefenders(PlanDoctrine& doctrine, ScenMissionPlan* plan, ScenForceGroup& main,
                         ScenRealForce& subject, ScenTask& mission, const Point& destination)

@@ -32,7 +32,6 @@ using Units = std::vector<CPodPtr<ScenRealForce>>;
 // chain of missions may reach.
 constexpr int kMaxBossChain = 99;
 
-
 // The unit's foot or motorised grid of the kind.
 MapMovementTable* GridOf(const ScenRealForce& unit, int kind)
 {

@@ -22,7 +22,6 @@ using Point = ZRPoint<int32_t>;
 
 constexpr int32_t kBridgeTaskExtent = 1000;
 
-
 bool IsActive(const ScenTask& task)
 {
     return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture;

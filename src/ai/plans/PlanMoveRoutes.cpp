@@ -33,7 +33,6 @@ using Point = ZRPoint<int32_t>;
 // asked than a chain of missions may hold.
 constexpr int kMaxBossChain = 99;
 
-
 // The minutes from now to the time, none when it has passed.
 ZRDuration TimeLeftUntil(const ZRDateTime& time)
 {

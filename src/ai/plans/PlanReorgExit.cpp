@@ -40,18 +40,6 @@ CPodFloat LevelFactor(int level)
     }
 }
 
-void SetCriterion(ScenFTTAllocationRequirement& requirement, int code, int flag)
-{
-    if (AllocationCriterion* criterion = requirement.FindCriterion(code)) {
-        criterion->flag = flag;
-        return;
-    }
-    AllocationCriterion added;
-    added.type = code;
-    added.flag = flag;
-    requirement.AddCriterion(added);
-}
-
 bool IsEnemyTerritory(int control) { return control == 2 || control == 3; }
 
 // A Move of the core group along the objective's way, probed for contact and
@@ -159,6 +147,6 @@ void PlanExit::SetAllocationCriteria(ScenFTTAllocationRequirement& requirement)
 {
     const int control = requirement.GetControlCode();
     if (requirement.GetEnemyDistance() < kExitEnemyRadius || (control != 0 && control != 1))
-        SetCriterion(requirement, 1, 1);
-    SetCriterion(requirement, 4, 0);
+        requirement.SetCriterionFlag(1, 1);
+    requirement.SetCriterionFlag(4, 0);
 }

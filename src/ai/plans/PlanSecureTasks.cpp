@@ -58,18 +58,6 @@ std::vector<ScenTask*> ListedTasks(const ScenMissionPlan& plan)
     return tasks;
 }
 
-void SetCriterion(ScenFTTAllocationRequirement& requirement, int code, int flag)
-{
-    if (AllocationCriterion* found = requirement.FindCriterion(code)) {
-        found->flag = flag;
-        return;
-    }
-    AllocationCriterion added;
-    added.type = code;
-    added.flag = flag;
-    requirement.AddCriterion(added);
-}
-
 int32_t ObjectiveReach(const ScenMissionPlan& plan)
 {
     const ScenTask* objective = plan.GetObjectiveTask();
@@ -165,11 +153,11 @@ void PlanSecure::AllocateScreens(ScenMissionPlan* plan, const SecureGroupList& g
         if (PlanDoctrine* doctrine = PlanDoctrine::GetForTask(*task))
             doctrine->SetAllocationCriteria(*requirement);
         if (task->GetType() == kTaskDelay) {
-            SetCriterion(*requirement, 1, 1);
-            SetCriterion(*requirement, 3, 0);
-            SetCriterion(*requirement, 20, 0);
+            requirement->SetCriterionFlag(1, 1);
+            requirement->SetCriterionFlag(3, 0);
+            requirement->SetCriterionFlag(20, 0);
         } else if (task->IsMissionTask()) {
-            SetCriterion(*requirement, 20, 1);
+            requirement->SetCriterionFlag(20, 1);
         }
         requirement->SetRequiredCombatPower(Max(CPodFloat(1), power * requirement->GetRequiredAmount()));
     }

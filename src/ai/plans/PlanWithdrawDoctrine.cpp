@@ -28,18 +28,6 @@ constexpr double kRearguardPriority = 2.5;
 constexpr double kMissionPriority = 5.0;
 constexpr int32_t kEnemyProfileRadius = 3000;
 
-
-void SetCriterion(ScenFTTAllocationRequirement& requirement, int32_t code, int32_t flag, int32_t minimum = 0)
-{
-    if (AllocationCriterion* found = requirement.FindCriterion(code)) {
-        found->flag = flag;
-        if (minimum)
-            found->minimum = minimum;
-    } else {
-        requirement.AddCriterion(AllocationCriterion{code, flag, minimum, 0, 1});
-    }
-}
-
 bool KeepsOwnForces(const ScenTask& task)
 {
     return task.GetPlanTaskType() == kPlanTaskDepot || task.GetPlanTaskType() == kPlanTaskStaticDefend;
@@ -62,7 +50,7 @@ void PlanWithdraw::GetFormationWeights(ScenTask* task, CPodFloat (&weights)[5])
 
 void PlanWithdraw::SetAllocationCriteria(ScenFTTAllocationRequirement& requirement)
 {
-    SetCriterion(requirement, 1, 1);
+    requirement.SetCriterionFlag(1, 1);
     for (int32_t code : {25, 24})
         if (!requirement.HasCriterion(code, 1))
             requirement.AddCriterion(AllocationCriterion{code, 1, 0, 0, 1});
@@ -143,13 +131,13 @@ void PlanWithdraw::AllocateWithdrawalForces(ScenMissionPlan* plan)
         if (PlanDoctrine* doctrine = PlanDoctrine::GetForTask(*task))
             doctrine->SetAllocationCriteria(*requirement);
         if (task->GetType() == kTaskDelay) {
-            SetCriterion(*requirement, 1, 1, 2);
-            SetCriterion(*requirement, 3, 0);
-            SetCriterion(*requirement, 20, 0);
+            requirement->SetCriterionFlag(1, 1, 2);
+            requirement->SetCriterionFlag(3, 0);
+            requirement->SetCriterionFlag(20, 0);
         } else if (task->IsMissionTask()) {
-            SetCriterion(*requirement, 20, 1);
+            requirement->SetCriterionFlag(20, 1);
         }
-        SetCriterion(*requirement, 4, 0);
+        requirement->SetCriterionFlag(4, 0);
         requirement->SetRequiredCombatPower(Max(CPodFloat(1.0), combatPower * requirement->GetRequiredAmount()));
     }
     allocation->Run(true);

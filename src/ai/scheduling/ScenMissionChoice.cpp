@@ -33,7 +33,6 @@ namespace {
 
 constexpr int32_t kFar = 99999;
 
-
 CPodFloat Clamped(CPodFloat value, CPodFloat low, CPodFloat high)
 {
     Clamp(low, value, high);

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 bool IsActive(const ScenTask& task)
 {
     return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture;

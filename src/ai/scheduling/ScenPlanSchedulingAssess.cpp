@@ -22,7 +22,6 @@
 
 namespace {
 
-
 // The deployment factor of a group dug in near its objective.
 CPodFloat DeploymentFactor(int deployment)
 {

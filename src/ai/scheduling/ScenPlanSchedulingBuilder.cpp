@@ -32,7 +32,6 @@ using PlanRefs = std::vector<CPodPtr<ScenMissionPlan>>;
 
 constexpr int kScheduleProcedure = 15;
 
-
 // A plan that EndMissionPlan or DropMission deleted is no longer read.
 bool IsLive(const ScenMissionPlan* plan) { return plan && plan->GetDatabase(); }
 

@@ -29,7 +29,6 @@
 
 namespace {
 
-
 MapTerrainTable* Terrain()
 {
     ScenScenario* scenario = ScenScenario::Get();

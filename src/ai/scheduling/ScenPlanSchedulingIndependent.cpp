@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // Minute 0 and the unset date both ask for no particular time.
 bool IsNoTime(const ZRDateTime& time)
 {

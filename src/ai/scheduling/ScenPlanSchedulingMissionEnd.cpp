@@ -26,8 +26,6 @@
 
 namespace {
 
-
-
 // The boss task reports back only to a superior plan of the reporting unit.
 bool ReportsToSuperior(const ScenTask* boss, const ScenRealForce* unit)
 {
@@ -39,7 +37,6 @@ void DropTaskEvent(ScenTask& task)
     if (!task.GetTaskEventRef().IsNull())
         task.SetTaskEvent(nullptr);
 }
-
 
 // The unit sits on a Hold of its own: its current objective is a Hold of a
 // self-assigned plan whose mission task is a Hold too.

@@ -19,7 +19,6 @@ namespace {
 // Chains longer than the chain of command can be are damaged.
 constexpr int kMaxChain = 99;
 
-
 // A Hold task that the unit gave itself.
 bool IsOwnHold(const ScenTask* task, const ScenRealForce* unit)
 {

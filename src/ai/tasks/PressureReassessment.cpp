@@ -36,7 +36,6 @@ struct Pressure {
     CPodFloat ratio;
 };
 
-
 Pressure ReadPressure(ScenTask& task, ScenRealForce& unit)
 {
     const ScenTaskAnalysis& analysis = task.GetAnalysis();

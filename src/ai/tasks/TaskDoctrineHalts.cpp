@@ -32,7 +32,6 @@ constexpr int kHaltFailed = 6;
 constexpr int32_t kRefuelHaltMinutes = 360;
 constexpr int32_t kShortestHaltMinutes = 5;
 
-
 ScenTask* CreateHaltTask(ScenMissionPlan* plan, const ZRDateTime& end, int taskType)
 {
     ScenRealForce* unit = plan ? plan->GetPlanSubject() : nullptr;

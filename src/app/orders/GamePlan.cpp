@@ -56,7 +56,6 @@ void LostUnits(GameTask& task)
 
 GameAnimGameTaskHandler* Handler() { return GameAnimGameTaskHandler::Current(); }
 
-
 }  // namespace
 
 GamePlanServices& GamePlan::Services()

@@ -42,7 +42,6 @@ constexpr int32_t kNearCrossing = 500;
 // Half the side of a square with the area of a circle of radius 1.
 constexpr CPodFloat kHalfSquare = CPodFloat::FromRaw(3629);
 
-
 bool IsActive(const ScenTask& task)
 {
     return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture;

@@ -35,7 +35,6 @@ void RemoveFirst(ScenSide::TaskList& list, const ScenTask* task)
     }
 }
 
-
 bool IsRunningAt(const ScenTask& task, const ZRDateTime& now)
 {
     return task.GetStartTime() <= now && now <= task.GetEndTime();

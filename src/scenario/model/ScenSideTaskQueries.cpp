@@ -20,7 +20,6 @@ constexpr int32_t kNoDistance = 99999;
 constexpr int kCrossingKindPoint = 0;
 constexpr int kCrossingKindFerry = 1;
 
-
 bool IsNearTaskOf(const ScenSide::TaskList& tasks, const ZRPoint<int32_t>& point, int32_t distance)
 {
     for (const CPodIDPtr<ScenTask>& ref : tasks) {

@@ -25,7 +25,6 @@ namespace {
 constexpr int kFireEventCode = 7;
 constexpr int kBombardEventCode = 3;
 
-
 int32_t AgeOf(const ScenIntelEnemyForce& contact, const ZRDateTime& now)
 {
     return int32_t((now - contact.GetLastSeenTime()).GetMinutes());

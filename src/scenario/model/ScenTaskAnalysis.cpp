@@ -34,7 +34,6 @@ namespace {
 
 constexpr int32_t kNoDistance = 99999;
 
-
 bool HasStarted(const ZRDateTime& now)
 {
     const ScenScenario* scenario = ScenScenario::Get();

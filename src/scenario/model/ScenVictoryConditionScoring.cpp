@@ -31,7 +31,6 @@ int64_t Minutes(const ZRDateTime& time)
     return time.GetMinutes();
 }
 
-
 int Clamp32(int64_t value)
 {
     return static_cast<int>(

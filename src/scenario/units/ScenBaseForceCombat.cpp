@@ -23,7 +23,6 @@ enum ActionCode : int32_t {
     kActionHalting = 35,
 };
 
-
 // Resetting a date to the epoch records nothing.
 void SetCombatDate(ScenBaseForce& unit, int index, const ZRDateTime& time, int32_t action)
 {

@@ -19,7 +19,6 @@ namespace {
 constexpr int kDefendEventType = 5;
 constexpr int kRestTaskType = 17;
 
-
 CPodFloat Interp(CPodFloat t, double a, double b, int reverse)
 {
     return CPodFloat::Interpolate(t, CPodFloat(a), CPodFloat(b), reverse);

@@ -49,7 +49,6 @@ private:
 
 constexpr int kAssaultTask = 7;
 
-
 bool HoldsUnit(const ScenForceGroup* group, const ScenBaseForce* unit)
 {
     return group && group->HasRootForce() && group->Contains(unit);

@@ -37,7 +37,6 @@ Kind KindOf(const EstabEquipment* equipment)
     return Kind::kOther;
 }
 
-
 ScenSide* OpposingSide(const ScenBaseForce& unit)
 {
     ScenSide* side = unit.GetSide();

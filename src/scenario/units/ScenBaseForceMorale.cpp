@@ -20,7 +20,6 @@ namespace {
 enum TargetClass : int { kHard = 0, kMixed = 1, kSoft = 2 };
 enum ForceType : int { kInfantry = 0, kArmour = 1, kArtillery = 2, kLogistics = 3 };
 
-
 CPodFloat Interp(CPodFloat t, double a, double b, int reverse)
 {
     return CPodFloat::Interpolate(t, CPodFloat(a), CPodFloat(b), reverse);

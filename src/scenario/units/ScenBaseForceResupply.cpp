@@ -60,7 +60,6 @@ void VehicleLevels(const ScenBaseForce& unit, const EstabForce& estab, CPodFloat
     nonAfv = estab.GetNonAFVCount() > 0 ? unit.GetNonAFVLevel() : CPodFloat(1);
 }
 
-
 } // namespace
 
 CPodFloat SupplyLevelToAllowance(CPodFloat setting)

@@ -46,7 +46,6 @@ ZRDateTime LastFiredOf(const ScenBaseForce& unit)
     return real ? real->GetDate(ScenRealForce::kLastFired) : ZRDateTime(0);
 }
 
-
 // The weather half of a sight line: the editor sees in visibility setting 0, a
 // game in the region's current hour.
 void SetSightConditions(ScenWeatherRegion* region, LineOfSightRequest& request)

@@ -232,8 +232,9 @@ TEST_F(DelayMission, OneSteadyLineUnitOrAnObjectiveWithinReachHoldsOnePosition)
             }
         EXPECT_EQ(blocking, 0) << c.name;
         EXPECT_GE(defends, 1) << c.name;
-        if (c.withinReach)
+        if (c.withinReach) {
             EXPECT_EQ(delay->GetObjectiveTask()->GetLocation(), setup.location) << c.name;
+        }
     }
 }
 

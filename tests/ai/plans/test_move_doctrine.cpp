@@ -113,9 +113,11 @@ TEST_F(MoveDoctrineTest, AnOrdinaryMoveGivesTheGroupsThatReachTheDestinationThei
     EXPECT_EQ(Plan(), 0);
     const std::vector<ScenTask*> made = Made();
     EXPECT_GE(Count(made, kTaskMove), 1);
-    for (const ScenTask* task : made)
-        if (task->GetType() == kTaskMove)
+    for (const ScenTask* task : made) {
+        if (task->GetType() == kTaskMove) {
             EXPECT_EQ(task->GetLocation(), mission->GetLocation());
+        }
+    }
     EXPECT_TRUE(mission->HasRoute());
     EXPECT_EQ(w.mission->GetWorkTask(), nullptr);
 }
