@@ -80,13 +80,7 @@ void ScenPlayerPlan::Delete()
     if (ScenForceGroup* group = m_freeForces.Get())
         group->Delete();
     m_freeForces.Set(nullptr);
-    std::vector<CPtr<ScenTask>> orders;
-    for (const CPodIDPtr<ScenTask>& entry : m_orders)
-        if (entry.Get())
-            orders.emplace_back(entry.Get());
-    m_orders.clear();
-    for (const CPtr<ScenTask>& order : orders)
-        order->Delete();
+    DeleteOrders();
     if (CPodDatabase* database = GetDatabase())
         database->Remove(this);
 }
@@ -151,8 +145,9 @@ ScenTask* ScenPlayerPlan::FindTaskByGameId(int32_t id) const
     return nullptr;
 }
 
-void ScenPlayerPlan::ClearTasks()
+void ScenPlayerPlan::DeleteOrders()
 {
+    // Held while they go: deleting one may reach into the list.
     std::vector<CPtr<ScenTask>> orders;
     for (const CPodIDPtr<ScenTask>& entry : m_orders)
         if (entry.Get())
@@ -160,6 +155,11 @@ void ScenPlayerPlan::ClearTasks()
     m_orders.clear();
     for (const CPtr<ScenTask>& order : orders)
         order->Delete();
+}
+
+void ScenPlayerPlan::ClearTasks()
+{
+    DeleteOrders();
     m_orderedUnits.clear();
     if (ScenHumanPlayer* player = GetPlayer(); player && player->IsLocalPlayer())
         if (GamePlan* gamePlan = player->GetGamePlan())

@@ -87,6 +87,8 @@ public:
     void AttachBossTasks(const ScenRealForce* unit, ScenReceiveOrdersEvent& event) const;
 
 private:
+    // Every order deleted and the list emptied.
+    void DeleteOrders();
     CPodIDPtr<ScenHumanPlayer> m_player;
     CPodIDPtr<ScenForceGroup> m_forceGroup;
     TaskList m_receivedOrders;

@@ -89,8 +89,9 @@ TEST_F(DemoDump, TheForcePageOfTheDivisionAndOfOneOfItsUnits)
     const std::string sub = Page(unit->GetName(), [&] { FPDataDump::DumpForce(unit); });
     EXPECT_NE(sub.find("Current Super Force:  (" + std::to_string(hq->GetObjectID()) + ") : " + kPlayerHQ + "<br/>\n"),
               std::string::npos);
-    if (!unit->GetSupplyBase())
+    if (!unit->GetSupplyBase()) {
         EXPECT_EQ(sub.find("\nBase: "), std::string::npos);
+    }
 }
 
 TEST_F(DemoDump, APageWithoutASuperiorOrBaseAndAGroupWithoutASubject)

@@ -34,6 +34,11 @@ public:
     void SetUp() override
     {
         LoopbackDesk::SetUp();
+        OpenHost();
+    }
+    // The host's session listening on the port, its own client logged in.
+    void OpenHost()
+    {
         master = std::make_unique<GNMasterNetwork>(port);
         master->SetPlayerName("Host");
         auto listener = std::make_unique<Win32TCPIPListener>();
@@ -41,6 +46,16 @@ public:
         listener->SetBindAddress(kLoopback);
         master->Open(std::move(listener));
         ASSERT_TRUE(Until([&] { return master->GNClient::GetLocalUserId() == 0; }));
+    }
+    // The host's session stopped and a fresh one opened on a fresh port.
+    void ReopenHost()
+    {
+        master->Stop();
+        ends.clear();
+        master.reset();
+        For(20);
+        port = platform::net::FindFreePort(kLoopback);
+        OpenHost();
     }
     void TearDown() override
     {
@@ -254,18 +269,7 @@ TEST_F(Lockstep, AHostileJoinerIsDroppedAndTheHostsGameIsUntouched)
         EXPECT_EQ(HostGame().GetSpeedManager()->GetPlayerSpeed(0), 0);
         EXPECT_FALSE(master->IsSynchronisationLost());
         // a fresh session for the next case
-        master->Stop();
-        ends.clear();
-        master.reset();
-        For(20);
-        port = platform::net::FindFreePort(kLoopback);
-        master = std::make_unique<GNMasterNetwork>(port);
-        master->SetPlayerName("Host");
-        auto listener = std::make_unique<Win32TCPIPListener>();
-        listener->SetPort(port);
-        listener->SetBindAddress(kLoopback);
-        master->Open(std::move(listener));
-        ASSERT_TRUE(Until([&] { return master->GNClient::GetLocalUserId() == 0; }));
+        ASSERT_NO_FATAL_FAILURE(ReopenHost());
     }
 }
 
@@ -279,18 +283,7 @@ TEST_F(Lockstep, TheHostsGameIsSavedWhenItsJoinerIsLostOrSaysWhyItCannotBe)
     for (const bool writable : {true, false}) {
         SCOPED_TRACE(writable ? "writable" : "not writable");
         if (!writable) {
-            master->Stop();
-            ends.clear();
-            master.reset();
-            For(20);
-            port = platform::net::FindFreePort(kLoopback);
-            master = std::make_unique<GNMasterNetwork>(port);
-            master->SetPlayerName("Host");
-            auto listener = std::make_unique<Win32TCPIPListener>();
-            listener->SetPort(port);
-            listener->SetBindAddress(kLoopback);
-            master->Open(std::move(listener));
-            ASSERT_TRUE(Until([&] { return master->GNClient::GetLocalUserId() == 0; }));
+            ASSERT_NO_FATAL_FAILURE(ReopenHost());
             master->SetLostConnectionSavePath(blocker + "/Lost.hbg");
         }
         const std::string path = master->GetLostConnectionSavePath();
