@@ -532,6 +532,7 @@ DeviceContext BeginPaint(Window& w, PaintStruct& paint)
     if (paint.erase)
         SendMessage(w.Handle(), msg::EraseBkgnd);
     DeviceContext dc(*A::Buffer(w));
+    dc.SetWindow(&w);
     dc.IntersectClipRect(paint.paint);
     return dc;
 }
@@ -542,7 +543,9 @@ DeviceContext GetWindowDC(Window& w)
 {
     EnsureBuffer(w);
     Changed();
-    return DeviceContext(*A::Buffer(w));
+    DeviceContext dc(*A::Buffer(w));
+    dc.SetWindow(&w);
+    return dc;
 }
 
 const Image* GetWindowBuffer(const Window& w) { return A::Buffer(w).get(); }
