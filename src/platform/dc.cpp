@@ -51,7 +51,9 @@ DrawSurface DeviceContext::Select(const DrawSurface& next)
 {
     DrawSurface previous = surface;
     surface = next;
-    state.clip = surface.Bounds();
+    // a clip of the context's own stays; without one the new bitmap is the limit
+    if (!state.clipNarrowed)
+        state.clip = surface.Bounds();
     return previous;
 }
 
@@ -90,7 +92,11 @@ void DeviceContext::ThroughImage(const Rect& area, Draw draw)
             WriteDevice(x, y, copy.Row(y - a.top)[x - a.left]);
 }
 
-void DeviceContext::IntersectClipRect(const Rect& r) { state.clip = state.clip.Intersect(ToDevice(r)); }
+void DeviceContext::IntersectClipRect(const Rect& r)
+{
+    state.clip = state.clip.Intersect(ToDevice(r));
+    state.clipNarrowed = true;
+}
 
 Rect DeviceContext::GetClipBox() const { return state.clip.Offset(-Shift().x, -Shift().y); }
 

@@ -107,8 +107,8 @@ public:
     // monochrome bitmap until another is selected.
     DeviceContext();
 
-    // Draws into another image or section from now on, its whole area the clip
-    // rectangle; answers what was selected before.
+    // Draws into another image or section from now on (its whole area the clip
+    // rectangle unless the clip was narrowed); answers what was selected before.
     DrawSurface Select(const DrawSurface& surface);
     const DrawSurface& GetSurface() const { return surface; }
     // The image of a device context over an image (not a section).
@@ -194,6 +194,7 @@ private:
         Point origin;
         Point windowOrigin;
         Rect clip;
+        bool clipNarrowed = false;
         Color textColor = 0;
         Color bkColor = 0x00FFFFFF;
         BkMode bkMode = BkMode::Opaque;
