@@ -144,7 +144,8 @@ const std::set<std::string> kExportedClasses = {"KSControl",
                                                 "DIB",
                                                 "DIBSection",
                                                 "SelectedStockObject",
-                                                "SelectedPen"};
+                                                "SelectedPen",
+                                                "AlphaImage"};
 const std::set<std::string> kExportedFunctions = {
     "KSAllocateNotificationCode()", "_GetKSControlWithID(unsigned int)", "kKSNotify_LeftClickTriggered",
     "kKSNotify_RightClickTriggered",
@@ -153,7 +154,9 @@ const std::set<std::string> kExportedFunctions = {
     "StretchBitmap(platform::DeviceContext&, platform::Image const&, platform::Rect const&)",
     "GetBitmapBits24(platform::DeviceContext&, platform::Image const&, DIBHeader&, std::vector<unsigned char, "
     "std::allocator<unsigned char> >&)",
-    "ShrinkBitmap(platform::Image const&, int, int, BetterBitmap&)"};
+    "ShrinkBitmap(platform::Image const&, int, int, BetterBitmap&)",
+    "StraightOver(unsigned int, unsigned int)",
+    "PremultipliedOver(unsigned int, unsigned int)"};
 
 // The class an exported name belongs to, or empty.
 std::string OwnerClass(const std::string& name)
@@ -213,7 +216,7 @@ TEST(Library, ExportsExactlyItsInterface)
     // the classes built so far are there whole, their type information included
     for (const char* built : {"KSControl", "KSContainerControl", "KSGraphics", "KSSizableBitmap", "KSSavedWindowParams",
                               "KSSavedWindowParamSet", "BetterBitmap", "MaskedImage", "MaskedImageDC", "OffscreenDC",
-                              "DIB", "DIBSection", "SelectedPen"})
+                              "DIB", "DIBSection", "SelectedPen", "AlphaImage"})
         EXPECT_TRUE(classesSeen.count(built)) << built;
     for (const char* inside : {"KSBitmapResource", "KSSizableBorder", "KSDummyCommandControl", "KSGraphicsSet"})
         EXPECT_FALSE(classesSeen.count(inside)) << inside;
