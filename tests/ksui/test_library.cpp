@@ -145,7 +145,10 @@ const std::set<std::string> kExportedClasses = {"KSControl",
                                                 "DIBSection",
                                                 "SelectedStockObject",
                                                 "SelectedPen",
-                                                "AlphaImage"};
+                                                "AlphaImage",
+                                                "CustomCtrl",
+                                                "AngleCtrl",
+                                                "AngleEditWnd"};
 const std::set<std::string> kExportedFunctions = {
     "KSAllocateNotificationCode()", "_GetKSControlWithID(unsigned int)", "kKSNotify_LeftClickTriggered",
     "kKSNotify_RightClickTriggered",
@@ -216,7 +219,8 @@ TEST(Library, ExportsExactlyItsInterface)
     // the classes built so far are there whole, their type information included
     for (const char* built : {"KSControl", "KSContainerControl", "KSGraphics", "KSSizableBitmap", "KSSavedWindowParams",
                               "KSSavedWindowParamSet", "BetterBitmap", "MaskedImage", "MaskedImageDC", "OffscreenDC",
-                              "DIB", "DIBSection", "SelectedPen", "AlphaImage"})
+                              "DIB", "DIBSection", "SelectedPen", "AlphaImage", "CustomCtrl", "AngleCtrl",
+                              "AngleEditWnd"})
         EXPECT_TRUE(classesSeen.count(built)) << built;
     for (const char* inside : {"KSBitmapResource", "KSSizableBorder", "KSDummyCommandControl", "KSGraphicsSet"})
         EXPECT_FALSE(classesSeen.count(inside)) << inside;
