@@ -21,8 +21,39 @@ bool UsableSize(std::int32_t w, std::int32_t h)
     return w >= 0 && h >= 0 && w <= platform::kMaxImageSide && h <= platform::kMaxImageSide;
 }
 
+// The compositing steps over an opaque target, which is what a DIB's pixels are:
+// the same results as StraightOver and PremultipliedOver with a target alpha of
+// 255, in fewer steps (the result's alpha is always 255, and with ad = 256 the
+// target weight is 256 - as).
+struct StraightOntoOpaque {
+    std::uint32_t weight, source;
+    explicit StraightOntoOpaque(std::uint32_t s) : source(s)
+    {
+        const std::uint32_t as = Alpha(s);
+        weight = as + (as >= 128);
+    }
+    // a transparent source leaves the target
+    bool Changes() const { return weight != 0; }
+    std::uint8_t operator()(std::uint32_t d, int shift) const
+    {
+        return static_cast<std::uint8_t>((d * (256 - weight) + Channel(source, shift) * weight) >> 8);
+    }
+};
+
+struct PremultipliedOntoOpaque {
+    std::uint32_t rest, source;
+    explicit PremultipliedOntoOpaque(std::uint32_t s) : rest(255 - Alpha(s)), source(s) {}
+    // nothing added and nothing covered
+    bool Changes() const { return source != 0; }
+    std::uint8_t operator()(std::uint32_t d, int shift) const
+    {
+        // (d x rest + s x 255) / 255, with the whole s taken out of the division
+        return static_cast<std::uint8_t>(Channel(source, shift) + d * rest / 255);
+    }
+};
+
 template <typename Over>
-void DrawOnto(const AlphaImage& image, DIB& dib, Over over)
+void DrawOnto(const AlphaImage& image, DIB& dib)
 {
     const std::uint16_t bpp = dib.GetBitsPerPixel();
     if (!dib.HasBits() || (bpp != 24 && bpp != 32))
@@ -34,12 +65,12 @@ void DrawOnto(const AlphaImage& image, DIB& dib, Over over)
         const std::uint32_t* from = image.GetPixels() + static_cast<std::ptrdiff_t>(r) * image.GetWidth();
         std::uint8_t* to = dib.GetRow(r);
         for (std::int32_t c = 0; c < w; ++c, to += step) {
-            const std::uint32_t under = 0xFF000000u | (static_cast<std::uint32_t>(to[2]) << 16) |
-                                        (static_cast<std::uint32_t>(to[1]) << 8) | to[0];
-            const std::uint32_t out = over(under, from[c]);
-            to[0] = static_cast<std::uint8_t>(out);
-            to[1] = static_cast<std::uint8_t>(out >> 8);
-            to[2] = static_cast<std::uint8_t>(out >> 16);
+            const Over over(from[c]);
+            if (!over.Changes())
+                continue;
+            to[0] = over(to[0], 0);
+            to[1] = over(to[1], 8);
+            to[2] = over(to[2], 16);
         }
     }
 }
@@ -231,12 +262,12 @@ void AlphaImage::BlendPremultipliedOver(const AlphaImage& other)
 
 void AlphaImage::DrawOver(DIB& dib) const
 {
-    DrawOnto(*this, dib, [](std::uint32_t d, std::uint32_t s) { return StraightOver(d, s); });
+    DrawOnto<StraightOntoOpaque>(*this, dib);
 }
 
 void AlphaImage::DrawPremultipliedOver(DIB& dib) const
 {
-    DrawOnto(*this, dib, [](std::uint32_t d, std::uint32_t s) { return PremultipliedOver(d, s); });
+    DrawOnto<PremultipliedOntoOpaque>(*this, dib);
 }
 
 namespace {

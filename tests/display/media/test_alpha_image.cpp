@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -91,6 +92,41 @@ TEST(AlphaImage, ComposesInTheStatedIntegerSteps)
     AlphaImage wrongSize = Numbered();
     under.BlendOver(wrongSize);
     EXPECT_EQ(under.GetPixel(0, 0), Argb(255, 128, 128, 128));
+}
+
+TEST(AlphaImage, DrawingOntoADIBIsComposingOverOpaquePixels)
+{
+    // every alpha and channel worth telling apart, over every kind of DIB byte
+    const std::vector<std::uint32_t> alphas = {0, 1, 64, 127, 128, 129, 200, 254, 255};
+    const std::vector<std::uint32_t> levels = {0, 1, 63, 64, 127, 128, 200, 254, 255};
+    for (bool premultiplied : {false, true}) {
+        AlphaImage image;
+        image.Create(static_cast<std::int32_t>(alphas.size() * levels.size()), 1);
+        std::int32_t x = 0;
+        for (std::uint32_t a : alphas)
+            for (std::uint32_t c : levels)
+                image.SetPixel(x++, 0, Argb(a, c, premultiplied ? std::min(c, a) : 255 - c, c / 2));
+        for (std::uint32_t under : levels) {
+            DIB dib;
+            ASSERT_TRUE(dib.Create(image.GetWidth(), 1, 24));
+            for (std::int32_t i = 0; i < image.GetWidth(); ++i) {
+                dib.GetRow(0)[3 * i] = static_cast<std::uint8_t>(under);
+                dib.GetRow(0)[3 * i + 1] = static_cast<std::uint8_t>(255 - under);
+                dib.GetRow(0)[3 * i + 2] = static_cast<std::uint8_t>(under / 3);
+            }
+            if (premultiplied)
+                image.DrawPremultipliedOver(dib);
+            else
+                image.DrawOver(dib);
+            const std::uint32_t target = Argb(255, under / 3, 255 - under, under);
+            for (std::int32_t i = 0; i < image.GetWidth(); ++i) {
+                const std::uint32_t s = image.GetPixel(i, 0);
+                const std::uint32_t want = premultiplied ? PremultipliedOver(target, s) : StraightOver(target, s);
+                const std::uint8_t* p = dib.GetRow(0) + 3 * i;
+                ASSERT_EQ(Argb(255, p[2], p[1], p[0]), want | 0xFF000000u) << premultiplied << " " << s << " " << under;
+            }
+        }
+    }
 }
 
 TEST(AlphaImage, RotatesAboutTheCentreByTruncatedSineAndCosine)
