@@ -212,6 +212,16 @@ void FGGameWindow::Update(int code, void* argument)
         m_speed->SetLitSpeed(static_cast<int>(reinterpret_cast<std::intptr_t>(argument)));
     } else if (code == kScenarioOver && !m_endShown) {
         m_endShown = true;
-        m_document.ShowEndGame();
+        OnGameOver();
     }
+}
+
+void FGGameWindow::OnGameOver()
+{
+    if (m_view && m_view->IsCreated())
+        platform::InvalidateRect(*m_view, nullptr, true);
+    // Nothing moves any more: the speed buttons say so.
+    m_document.SetGameSpeed(0);
+    if (m_document.ShowEndGame() == 0)
+        Notify(kBackToStart, nullptr);
 }

@@ -85,6 +85,10 @@ public:
     bool IsAutoSaveEnabled() const { return false; }
 
     void Update(int code, void* argument) override;
+    // The scenario is over: the game stops and the end-of-game dialog shows
+    // the result; "End Game" leaves for the start window, "Review Final
+    // Situation" stays on the map.
+    void OnGameOver();
 
 private:
     Win32GameDocument& m_document;

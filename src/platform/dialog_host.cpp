@@ -154,9 +154,11 @@ bool Dialog::CreateFromTemplate(std::int32_t id, Window* parent)
     }
     const Rect designed = GetWindowRect(*this);
     SendMessage(Handle(), msg::InitDialog, 0, 0);
-    // A top-level dialog that its initialisation left where the template put
-    // it is centred over its owner, or over the screen.
-    if (IsCreated() && !child && GetWindowRect(*this) == designed)
+    // A top-level dialog whose initialisation left its corner where the
+    // template put it (it may have sized it) is centred over its owner, or
+    // over the screen.
+    const Rect initialised = IsCreated() ? GetWindowRect(*this) : Rect{};
+    if (IsCreated() && !child && initialised.left == designed.left && initialised.top == designed.top)
         CentreWindow(*this, parent);
     if (IsCreated() && (t->style & styles::WS_VISIBLE))
         ShowWindow(*this, ShowState::Shown);

@@ -6,6 +6,7 @@
 #include "app/shell/GameAccelerators.h"
 #include "app/shell/GameCommandLineOptionProcessor.h"
 #include "app/testing/TestRunHarness.h"
+#include "app/views/Win32WindowFactory.h"
 #include "display/animation/FPAnimation.h"
 #include "display/map/CustomCtrl.h"
 #include "display/tools/DirectDraw.h"
@@ -49,6 +50,7 @@ void RegisterCustomControlClasses()
 bool GameApplication::InitInstance()
 {
     InstallDirectXAnimationFactory();
+    Win32WindowFactory::GetProgramFactory();
     // Marks that the game runs; a second copy starts all the same.
     m_marker = platform::CreateInstanceMarker(kInstanceMarker).descriptor;
     if (!ZRApplication::InitInstance())
