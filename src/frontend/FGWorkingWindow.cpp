@@ -1,6 +1,7 @@
 #include "frontend/FGWorkingWindow.h"
 
 #include "frontend/FGAboutBox.h"
+#include "frontend/FGGameDialogs.h"
 #include "platform/dialog_window.h"
 #include "platform/image.h"
 
@@ -77,6 +78,31 @@ platform::ResourceModule MakeFrontEndResources()
                            {620, 450, 620 + 50, 450 + 14}});
     about.items.push_back({"BUTTON", "", 1851, WS_CHILD | BS_PUSHBUTTON, 0, {230, 450, 230 + 100, 450 + 12}});
     m.dialogs.emplace(about.id, about);
+    platform::DialogTemplate menu;
+    menu.id = FGEndGameConfirmationDialog::kTemplate;
+    menu.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT;
+    menu.caption = "End Game";
+    menu.box = {0, 0, 123, 156};
+    menu.fontName = "MS Sans Serif";
+    menu.pointSize = 8;
+    menu.items.push_back({"STATIC", "Are you sure you want to end the current game?", -1,
+                          WS_CHILD | WS_VISIBLE | SS_LEFT, 0, {7, 7, 7 + 109, 7 + 18}});
+    const struct {
+        const char* text;
+        int id;
+        platform::Rect box;
+    } buttons[] = {{"Return to Game", platform::IDCANCEL, {7, 29, 7 + 109, 29 + 17}},
+                   {"Leave Game", static_cast<int>(FGEndGameConfirmationDialog::kLeaveButton), {7, 54, 7 + 109, 54 + 17}},
+                   {"Load Game", static_cast<int>(FGEndGameConfirmationDialog::kLoadButton), {9, 79, 9 + 108, 79 + 17}},
+                   {"Save Game", static_cast<int>(FGEndGameConfirmationDialog::kSaveButton), {7, 102, 7 + 109, 102 + 17}},
+                   {"Quit Halberd", static_cast<int>(FGEndGameConfirmationDialog::kQuitButton),
+                    {7, 128, 7 + 109, 128 + 17}}};
+    for (const auto& b : buttons)
+        menu.items.push_back({"BUTTON", b.text, b.id,
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP |
+                                  (b.id == platform::IDCANCEL ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                              0, b.box});
+    m.dialogs.emplace(menu.id, menu);
     m.bitmaps[FGAboutBox::kBackgroundBitmap] = {1024, 768, 24, DrawAboutBackground};
     m.namedBitmaps["CREDITS_PORTRAIT"] = {48, 48, 24, DrawCreditsPortrait};
     return m;

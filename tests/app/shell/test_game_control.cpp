@@ -15,6 +15,8 @@
 #include "app/shell/WindowFactory.h"
 #include "scenario/model/SideEndGameSummary.h"
 #include "frontend/FGAboutBox.h"
+#include "frontend/FGGameDialogs.h"
+#include "ksui/frame/KSNotification.h"
 #include "frontend/FGGameWindow.h"
 #include "platform/desktop.h"
 #include "platform/dialog_host.h"
@@ -277,6 +279,57 @@ TEST_F(GameControl, TheScenariosEndStopsTheGameAndShowsItsResult)
     EXPECT_EQ(control->GetGameWindow(), nullptr);
     EXPECT_NE(control->GetStartupWindow(), nullptr);
     EXPECT_FALSE(control->IsGameRunning());
+    for (const auto& shown : prompter.Shown())
+        ADD_FAILURE() << shown.caption << ": " << shown.text;
+    control.reset();
+    Pump();
+    std::filesystem::remove(saved);
+}
+
+// Menu pauses the game and asks; "Return to Game" (or Escape) goes on at the
+// speed it had, "Leave Game" returns to the start window.
+TEST_F(GameControl, MenuAsksBeforeTheGameIsLeft)
+{
+    const std::string saved = SaveDemo("halberd-menu-");
+    InProgramFolder folder;
+    platform::SetSoundBackend(platform::SoundBackend::Headless);
+    control->StartSession(false, false, "localhost", 1944);
+    std::string path = saved;
+    control->Update(FGGameWindow::kLoadSavedGame, &path);
+    Pump();
+    FGGameWindow* window = control->GetGameWindow();
+    ASSERT_NE(window, nullptr);
+    window->GetDocument().SetGameSpeed(2);
+
+    static std::uint32_t press;
+    static int speedWhileAsked;
+    static GameDocument* document;
+    document = &window->GetDocument();
+    platform::SetModalIdleHook([] {
+        if (FGEndGameConfirmationDialog* dialog = FGEndGameConfirmationDialog::GetShown()) {
+            speedWhileAsked = document->GetLocalSpeed();
+            if (press == platform::IDCANCEL)
+                dialog->CloseCancel();
+            else
+                dialog->ReceiveNotification(kKSNotify_Command, dialog->GetControl(press));
+        }
+    });
+    press = platform::IDCANCEL;
+    speedWhileAsked = -1;
+    window->OnSpeedButton(FGGameSpeedControl::kMenu);
+    Pump();
+    EXPECT_EQ(speedWhileAsked, 0) << "paused while it asks";
+    EXPECT_EQ(control->GetGameWindow(), window);
+    EXPECT_EQ(window->GetDocument().GetLocalSpeed(), 2);
+
+    press = FGEndGameConfirmationDialog::kLeaveButton;
+    speedWhileAsked = -1;
+    window->OnSpeedButton(FGGameSpeedControl::kMenu);
+    platform::SetModalIdleHook(nullptr);
+    Pump();
+    EXPECT_EQ(speedWhileAsked, 0);
+    EXPECT_EQ(control->GetGameWindow(), nullptr);
+    EXPECT_NE(control->GetStartupWindow(), nullptr);
     for (const auto& shown : prompter.Shown())
         ADD_FAILURE() << shown.caption << ": " << shown.text;
     control.reset();
