@@ -25,18 +25,35 @@ protected:
 // set before and still valid after the program-wide objects that use it.
 FGWorkingWindowDialog* dialog = nullptr;
 
-// A winter landscape at dusk: sky fading into snow, a line of hills between.
+// A river valley in late spring: a blue sky over green hills and fields, a
+// river winding through them.
 void DrawAboutBackground(platform::Image& image)
 {
     const std::int32_t w = image.Width();
     const std::int32_t h = image.Height();
-    for (std::int32_t y = 0; y < h; ++y) {
-        const int shade = y < h / 2 ? 40 + y * 120 / h : 200 - (y - h / 2) * 60 / h;
-        image.Fill({0, y, w, y + 1}, platform::RGB(shade, shade + 10, shade + 30));
+    const std::int32_t horizon = h * 2 / 5;
+    for (std::int32_t y = 0; y < horizon; ++y) {
+        const int t = y * 60 / horizon;
+        image.Fill({0, y, w, y + 1}, platform::RGB(110 + t, 150 + t, 210 + t / 2));
     }
-    for (std::int32_t x = 0; x < w; x += 2) {
-        const std::int32_t top = h / 2 - 30 + ((x * 7) % 53) - ((x * 3) % 29);
-        image.Fill({x, top, x + 2, h / 2 + 20}, platform::RGB(60, 70, 80));
+    for (std::int32_t y = horizon; y < h; ++y) {
+        const int t = (y - horizon) * 50 / (h - horizon);
+        image.Fill({0, y, w, y + 1}, platform::RGB(96 - t, 140 - t, 70 - t / 2));
+    }
+    // a triangle wave: 0 up to half and back over each period
+    auto wave = [](std::int32_t v, std::int32_t period) {
+        const std::int32_t m = v % period;
+        return m < period / 2 ? m : period - m;
+    };
+    for (std::int32_t x = 0; x < w; ++x) {
+        const std::int32_t top = horizon - 12 - wave(x, 340) / 4 - wave(x + 90, 150) / 5;
+        image.Fill({x, top, x + 1, horizon + 2}, platform::RGB(70, 104, 62));
+    }
+    for (std::int32_t y = horizon + 2; y < h; ++y) {
+        const std::int32_t depth = y - horizon;
+        const std::int32_t centre = w / 2 + depth / 3 + wave(depth, 260) / 2 - 32;
+        const std::int32_t half = 2 + depth / 14;
+        image.Fill({centre - half, y, centre + half, y + 1}, platform::RGB(90, 130, 170));
     }
 }
 

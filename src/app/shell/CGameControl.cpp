@@ -481,7 +481,7 @@ void CGameControl::OnCommand(int command)
         StartGame();
         break;
     case kAbout:
-        ShowGameAboutBox("Halberd", "Winter Salient");
+        ShowGameAboutBox("Halberd", "");
         break;
     case kQuitCommand:
         RequestAction(kQuit);

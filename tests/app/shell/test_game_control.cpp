@@ -161,7 +161,7 @@ TEST_F(GameControl, AboutShowsTheAboutBoxWithTheProductAndEditionUntilOK)
     control->WindowProc(msg::Command, CGameControl::kAbout, 0);
     platform::SetModalIdleHook(nullptr);
     EXPECT_EQ(product, "Halberd");
-    EXPECT_EQ(edition, "Winter Salient");
+    EXPECT_EQ(edition, "") << "no edition; the bundled scenario is not one";
     EXPECT_EQ(FGAboutBox::GetShown(), nullptr);
     EXPECT_TRUE(prompter.Shown().empty()) << "no message box stands in";
 }
