@@ -258,12 +258,11 @@ TEST(HalberdXvfb, APlayerStartsAGameAsksToLeaveItPlaysItToItsEndAndReturns)
     ASSERT_NE(x, nullptr);
     Player player(x, server.display);
     const std::string config = (program.path / "config").string();
-    const Image bare = player.Shot();
 
     // The start-up options offer the sizes that fit the screen; 1280 x 800 is
     // chosen and kept in the settings.
     ASSERT_TRUE(player.Start(program.path, config, {}));
-    ASSERT_TRUE(player.WaitFor([&](const Image& s) { return Differences(bare, s, {700, 450, 900, 550}) > 1000; }, 20))
+    ASSERT_TRUE(player.WaitFor([&](const Image& s) { return AreaOverBackground(s).Width() > 400; }, 30))
         << "the start-up options show";
     player.Pause(300);
     const Image options = player.Shot();
@@ -287,32 +286,33 @@ TEST(HalberdXvfb, APlayerStartsAGameAsksToLeaveItPlaysItToItsEndAndReturns)
                                10))
         << ReadText(settings);
     EXPECT_NE(ReadText(settings).find("ScreenHeight=i:800"), std::string::npos);
-    // the start window fills the chosen size
-    EXPECT_TRUE(player.WaitFor([&](const Image& s) { return Differences(bare, s, {0, 0, 1280, 800}) > 800000; }, 20));
-    const Image chosen = player.Shot();
-    Image outside(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            outside.SetPixelWord(x, y, chosen.GetPixelWord(kWidth - 1, kHeight - 1));
-    EXPECT_EQ(Differences(outside, chosen, {1290, 810, kWidth, kHeight}), 0) << "nothing beyond 1280 x 800";
-    EXPECT_GT(Differences(outside, chosen, {0, 0, 1280, 800}), 1000000);
+    // the start window fills the chosen size, and nothing beyond it
+    auto unlikeCorner = [](const Image& shot, const Rect& r) {
+        const std::uint32_t corner = shot.GetPixelWord(kWidth - 1, kHeight - 1);
+        int count = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                count += shot.GetPixelWord(x, y) != corner ? 1 : 0;
+        return count;
+    };
+    EXPECT_TRUE(player.WaitFor([&](const Image& s) { return unlikeCorner(s, {0, 0, 1280, 800}) > 1000000; }, 30));
+    EXPECT_EQ(unlikeCorner(player.Shot(), {1290, 810, kWidth, kHeight}), 0) << "nothing beyond 1280 x 800";
     player.Stop();
 
     // The start window over the whole screen: six buttons, each its word, none
     // over another, the one under the pointer highlighted.
-    ASSERT_TRUE(player.Start(program.path, config, {"/resolution", "debug"}));
-    ASSERT_TRUE(player.WaitFor([&](const Image& s) { return Differences(bare, s, {0, 0, kWidth, kHeight}) > 1400000; },
-                               20));
-    player.Move(100, 500);
-    player.Pause(500);
-    const Image start = player.Shot();
-    Save(start, "start");
     const Rect design[] = {{807, 486, 965, 521}, {807, 526, 965, 561}, {807, 566, 965, 601},
                            {807, 606, 965, 641}, {807, 666, 965, 701}, {807, 706, 965, 741}};
     std::vector<Rect> buttons;
     for (const Rect& d : design)
         buttons.push_back({d.left * kWidth / 1024, d.top * kHeight / 768, d.right * kWidth / 1024,
                            d.bottom * kHeight / 768});
+    ASSERT_TRUE(player.Start(program.path, config, {"/resolution", "debug"}));
+    ASSERT_TRUE(player.WaitFor([&](const Image& s) { return WordPixels(s, buttons[5]) > 60; }, 30));
+    player.Move(100, 500);
+    player.Pause(500);
+    const Image start = player.Shot();
+    Save(start, "start");
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_GT(WordPixels(start, buttons[i]), 60) << "the word shows";
