@@ -130,6 +130,13 @@ bool Dialog::CreateFromTemplate(std::int32_t id, Window* parent)
     Rect r = DialogUnitsToPixels(t->box, t->pointSize);
     bool child = (t->style & styles::WS_CHILD) != 0;
     if (!child) {
+        // A template gives the client area: a top-level window gets its
+        // frame and caption around it, as the system's dialogs do (the GUI
+        // library draws its own there).
+        if ((t->style & styles::WS_CAPTION) == styles::WS_CAPTION)
+            r = {r.left, r.top, r.right + 2 * kFrameBorder, r.bottom + 2 * kFrameBorder + kCaptionHeight};
+        else if (t->style & styles::DS_MODALFRAME)
+            r = {r.left, r.top, r.right + 2 * kFrameBorder, r.bottom + 2 * kFrameBorder};
         Point origin = parent ? ClientToScreen(*parent, {0, 0}) : Point{};
         r = r.Offset(origin.x, origin.y);
     }

@@ -344,8 +344,10 @@ TEST_F(Desktop, ATopLevelDialogIsCentredOverItsOwnerOrTheScreen)
     t.box = {10, 10, 110, 60}; // 150 x 81 pixels at the template's place
     RegisterResourceModule(&module);
     const Size screen = GetScreenSize();
+    // the template's client area with the frame and caption around it
     const Rect designed = DialogUnitsToPixels(t.box, t.pointSize);
-    const std::int32_t w = designed.Width(), h = designed.Height();
+    const std::int32_t w = designed.Width() + 2 * kFrameBorder;
+    const std::int32_t h = designed.Height() + 2 * kFrameBorder + kCaptionHeight;
     std::vector<std::string> log;
     Logged owner(log, "owner");
     ASSERT_TRUE(CreateWindowEx(owner, 0, "", st::WS_POPUP | st::WS_VISIBLE, {100, 50, 500, 350}, nullptr, 0));
@@ -376,7 +378,7 @@ TEST_F(Desktop, ATopLevelDialogIsCentredOverItsOwnerOrTheScreen)
     struct Placed : Dialog {
         bool OnInitDialog() override
         {
-            MoveWindow(*this, {5, 6, 105, 56}, false);
+            MoveWindow(*this, {5, 6, 105, 56}, false); // placed and sized
             return true;
         }
     } placed;

@@ -343,7 +343,7 @@ TEST(HalberdXvfb, APlayerStartsAGameAsksToLeaveItPlaysItToItsEndAndReturns)
     Rect box = ChangedArea(hover, chooser);
     ExpectCentred(box, "the chooser");
     player.Click(box.left + 50, box.top + 65); // the one scenario
-    player.Click(box.left + 50, box.bottom - 27); // OK
+    player.Click(box.left + 50, box.top + 303); // OK
     ASSERT_TRUE(player.WaitFor([&](const Image& s) { return Differences(chooser, s, box) > 20000; }, 20));
     player.Pause(500);
     const Image setup = player.Shot();
@@ -388,7 +388,7 @@ TEST(HalberdXvfb, APlayerStartsAGameAsksToLeaveItPlaysItToItsEndAndReturns)
     EXPECT_GT(box.Width(), 400);
     EXPECT_NEAR((box.left + box.right) / 2, kWidth / 2, 4) << "the end-of-game dialog is centred";
     // End Game returns to the start window.
-    player.Click(box.left + 174, box.bottom - 12);
+    player.Click(box.left + 174, box.top + 526);
     EXPECT_TRUE(player.WaitFor([&](const Image& s) { return Differences(start, s, {100, 100, 1500, 300}) < 2000; }, 30))
         << "back at the start window";
     EXPECT_TRUE(player.Running());
