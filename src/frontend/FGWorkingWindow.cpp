@@ -2,24 +2,15 @@
 
 #include "frontend/FGAboutBox.h"
 #include "frontend/FGGameDialogs.h"
-#include "platform/dialog_window.h"
+#include "foundation/base/ZRApplication.h"
+#include "ksui/frame/KSControl.h"
+#include "ksui/frame/KSWindowHook.h"
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
 #include "platform/image.h"
+#include "platform/resources.h"
 
 namespace {
-
-class FGWorkingWindowDialog : public platform::TemplateDialogWindow {
-public:
-    using TemplateDialogWindow::TemplateDialogWindow;
-
-protected:
-    // Enter and Escape must not take the window away under the work it reports on.
-    void OnCommand(int id) override
-    {
-        if (id == platform::IDOK || id == platform::IDCANCEL)
-            return;
-        TemplateDialogWindow::OnCommand(id);
-    }
-};
 
 // Main thread only; null while no dialog exists. A plain pointer, so that it is
 // set before and still valid after the program-wide objects that use it.
@@ -129,10 +120,28 @@ platform::ResourceModule MakeFrontEndResources()
 FGWorkingWindowDialog& Dialog()
 {
     if (!dialog) {
-        dialog = new FGWorkingWindowDialog(FrontEndResources().dialogs.at(FGWorkingWindow::kDialogId));
-        dialog->Show();
+        auto* made = new FGWorkingWindowDialog();
+        dialog = made;
+        if (!made->Create(FGWorkingWindow::kDialogId, ZRApplication::GetMainWindow())) {
+            dialog = nullptr;
+            delete made;
+            static FGWorkingWindowDialog none;
+            return none;
+        }
     }
     return *dialog;
+}
+
+// The work it reports on holds the thread: the window is drawn and shown now.
+void ShowNow(FGWorkingWindowDialog& d)
+{
+    if (d.GetHost() && d.GetHost()->IsCreated()) {
+        // the caption too: the title may have changed
+        if (KSWindowHook* hook = d.GetWindowHook())
+            hook->InvalidateComplete();
+        platform::UpdateWindow(*d.GetHost());
+        platform::PresentSdlDesktop();
+    }
 }
 
 } // namespace
@@ -143,33 +152,54 @@ const platform::ResourceModule& FrontEndResources()
     return module;
 }
 
+void FGWorkingWindowDialog::OnInitDialog()
+{
+    EnableZoomAppearance(false);
+    KSDialog::OnInitDialog();
+}
+
+void FGWorkingWindowDialog::AfterDestroyed()
+{
+    if (dialog == this)
+        dialog = nullptr;
+    delete this;
+}
+
+void FGWorkingWindowDialog::SetLine(std::uint32_t id, const std::string& text)
+{
+    if (KSControl* control = GetControl(id))
+        control->SetControlText(text.c_str());
+}
+
+std::string FGWorkingWindowDialog::GetLine(std::uint32_t id)
+{
+    KSControl* control = GetControl(id);
+    return control ? control->GetControlText() : std::string();
+}
+
 FGWorkingWindow::~FGWorkingWindow() { Hide(); }
 
-platform::TemplateDialogWindow* FGWorkingWindow::GetDialog() { return dialog; }
+FGWorkingWindowDialog* FGWorkingWindow::GetDialog() { return dialog; }
 
-void FGWorkingWindow::Show() { Dialog(); }
+void FGWorkingWindow::Show() { ShowNow(Dialog()); }
 
 void FGWorkingWindow::Hide()
 {
-    if (!dialog)
-        return;
-    dialog->Hide();
-    delete dialog;
-    dialog = nullptr;
+    if (dialog)
+        dialog->CloseOK();
 }
 
 void FGWorkingWindow::SetTitleAndText(const std::string& title, const std::string& text)
 {
     FGWorkingWindowDialog& d = Dialog();
-    d.SetText(title);
-    d.Dialog().SetCaption(title);
-    d.Dialog().SetItemText(kTextControl, text);
-    d.Repaint();
+    d.SetControlText(title.c_str());
+    d.SetLine(kTextControl, text);
+    ShowNow(d);
 }
 
 void FGWorkingWindow::SetStatus(const std::string& text)
 {
     FGWorkingWindowDialog& d = Dialog();
-    d.Dialog().SetItemText(kStatusControl, text);
-    d.Repaint();
+    d.SetLine(kStatusControl, text);
+    ShowNow(d);
 }
