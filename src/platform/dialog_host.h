@@ -39,6 +39,10 @@ bool IsWindowClassRegistered(const std::string& className);
 // A window of the class, not yet created: the registered class's, or a plain control.
 std::unique_ptr<DialogItemWindow> MakeClassWindow(const std::string& className);
 
+// Centres a top-level window over its owner's top-level window (the screen
+// when there is none, or it is minimised or hidden), within the screen.
+void CentreWindow(Window& window, const Window* owner);
+
 class Dialog : public Window {
 public:
     Dialog();

@@ -31,10 +31,9 @@
 struct TestRunHarnessLink {
     static void Configure(TestRunHarness& harness, const char* text)
     {
-        if (harness.ConfigureTestRun(text))
-            return;
-        std::fprintf(stderr, "%s\n", harness.GetText().c_str());
-        TestRunHarness::Abort();
+        // The configuration has printed its error.
+        if (!harness.ConfigureTestRun(text))
+            TestRunHarness::Abort();
     }
     static void AtExit(TestRunHarness& harness)
     {

@@ -103,7 +103,9 @@ TEST(Win32DocumentFolders, WithoutTheirFolderNeitherDatabaseIsTried)
         EXPECT_EQ(OpeningFailure(folder.Demo()), "Couldn't find the Establishment directory");
     }
     ProgramFolder folder;
-    EXPECT_EQ(OpeningFailure(folder.path + "/Scenarios/Missing.hbs"), "Scenario database could not be opened: the file cannot be opened: No such file or directory");
+    EXPECT_EQ(OpeningFailure(folder.path + "/Scenarios/Missing.hbs"),
+              "Scenario database could not be opened: \"" + folder.path +
+                  "/Scenarios/Missing.hbs\": the file cannot be opened: No such file or directory");
     // A summary without a scenario names no map.
     const std::string empty = folder.path + "/Scenarios/Empty.hbs";
     {
