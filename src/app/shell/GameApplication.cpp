@@ -8,8 +8,8 @@
 #include "app/testing/TestRunHarness.h"
 #include "display/animation/FPAnimation.h"
 #include "display/map/CustomCtrl.h"
-#include "display/tools/DirectDraw.h"
-#include "display/sound/Win32DirectXSound.h"
+#include "display/media/DirectDraw.h"
+#include "display/media/sound/Win32DirectXSound.h"
 #include "foundation/base/NetEventQueue.h"
 #include "frontend/FGWorkingWindow.h"
 #include "frontend/PercentageLevelCtrl.h"
@@ -75,6 +75,9 @@ bool GameApplication::InitInstance()
         return false;
     }
 
+    // Without a sound device the game runs silent.
+    DirectSound::GetInstance().Create();
+
     RegisterCustomControlClasses();
 
     GameCommandLineOptionProcessor commandLine;
@@ -130,8 +133,8 @@ int GameApplication::ExitInstance()
         m_keyboardHook = 0;
     }
     m_control.reset();
-    if (FPAnimation* animation = FPAnimation::GetInstance())
-        animation->StopSounds();
+    if (auto* sounds = dynamic_cast<Win32DirectXAnimation*>(FPAnimation::GetInstance()))
+        sounds->StopAllSounds();
     NetEventQueue::ProcessEvents();
     const int code = ZRApplication::ExitInstance();
     m_exitCode = TestRunHarness::GetInstance().GetExitCode(code);
