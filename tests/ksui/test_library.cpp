@@ -139,7 +139,11 @@ const std::set<std::string> kExportedClasses = {"KSControl",
                                                 "BetterBitmap",
                                                 "MaskedImage",
                                                 "MaskedImageDC",
-                                                "OffscreenDC"};
+                                                "OffscreenDC",
+                                                "DirectDraw",
+                                                "VideoModeVisitor",
+                                                "OptimalRefreshRateSelector",
+                                                "SupportedRefreshRateTester"};
 const std::set<std::string> kExportedFunctions = {
     "KSAllocateNotificationCode()", "_GetKSControlWithID(unsigned int)", "kKSNotify_LeftClickTriggered",
     "kKSNotify_RightClickTriggered",
@@ -202,7 +206,8 @@ TEST(Library, ExportsExactlyItsInterface)
     EXPECT_EQ(functionsSeen, kExportedFunctions);
     // the classes built so far are there whole, their type information included
     for (const char* built : {"KSControl", "KSContainerControl", "KSGraphics", "KSSizableBitmap", "KSSavedWindowParams",
-                              "KSSavedWindowParamSet", "BetterBitmap", "MaskedImage", "MaskedImageDC", "OffscreenDC"})
+                              "KSSavedWindowParamSet", "BetterBitmap", "MaskedImage", "MaskedImageDC", "OffscreenDC",
+                              "DirectDraw", "OptimalRefreshRateSelector", "SupportedRefreshRateTester"})
         EXPECT_TRUE(classesSeen.count(built)) << built;
     for (const char* inside : {"KSBitmapResource", "KSSizableBorder", "KSDummyCommandControl", "KSGraphicsSet"})
         EXPECT_FALSE(classesSeen.count(inside)) << inside;

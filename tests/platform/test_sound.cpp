@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -204,4 +205,38 @@ TEST_F(SoundBuffers, TheMixerAddsEveryPlayingBufferAtItsGainAndRate)
     ASSERT_EQ(again.SetVolume(-10000), SoundError::None);
     MixPlayingSounds(out, 1);
     EXPECT_EQ(out[0], 0);
+}
+
+// SDL's audio thread mixes on its own: on the dummy device a buffer plays out
+// and ends, and the device closes while it plays.
+TEST(SoundDevice, TheAudioCallbackPlaysABufferToItsEndOnTheDummyDevice)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SetSoundBackend(SoundBackend::Sdl);
+    if (GetSoundBackend() != SoundBackend::Sdl) {
+        ::unsetenv("SDL_AUDIODRIVER");
+        SetSoundBackend(SoundBackend::Headless);
+        GTEST_SKIP() << "no dummy audio device";
+    }
+    SoundBuffer shortOne;
+    ASSERT_EQ(shortOne.Create(SoundFormat{1, 1, kMixRate, 16}, kMixRate / 20 * 2), SoundError::None);
+    SoundBuffer longOne;
+    ASSERT_EQ(longOne.Create(SoundFormat{1, 2, 22050, 8}, 22050 * 2 * 10), SoundError::None);
+    ASSERT_EQ(shortOne.Play(), SoundError::None);
+    ASSERT_EQ(longOne.Play(), SoundError::None);
+    EXPECT_TRUE(PlaySystemSound("SystemAsterisk", SND_ALIAS | SND_ASYNC));
+    // Real time: a generous bound on 50 ms of samples, never an expected duration.
+    bool ended = false;
+    for (int wait = 0; wait < 1000 && !ended; ++wait) {
+        ended = !shortOne.IsPlaying();
+        if (!ended)
+            SleepReal(5);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(longOne.IsPlaying());
+    EXPECT_GT(longOne.GetPosition(), 0u);
+    EXPECT_TRUE(TakeSoundLog().empty());
+    SetSoundBackend(SoundBackend::Headless);
+    EXPECT_FALSE(longOne.IsPlaying());
+    ::unsetenv("SDL_AUDIODRIVER");
 }

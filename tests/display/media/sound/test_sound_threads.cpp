@@ -43,7 +43,8 @@ TEST_F(SoundThreads, TheGameThreadsSoundsAndTheInterfacesSingleSoundsShareTheLoc
     EXPECT_LE(mostCounted.load(), Win32DirectXAnimation::kMaxPlaying);
 
     const std::vector<std::string> started = Started();
-    EXPECT_EQ(std::count(started.begin(), started.end(), "UI/Message.wav"), kRounds);
+    // Each started once, and again at each resume while it played.
+    EXPECT_GE(std::count(started.begin(), started.end(), "UI/Message.wav"), kRounds);
     EXPECT_GT(started.size(), std::size_t(kRounds));
     sounds.StopAllSounds();
     EXPECT_EQ(sounds.GetPlayingCount(), 0u);

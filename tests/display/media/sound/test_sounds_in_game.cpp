@@ -123,13 +123,13 @@ TEST(SoundsInGame, ABombardmentSoundsAndFollowsPauseResumeAndTheEndOfTheGame)
     platform::SeedRand(7);
     const std::thread::id ui = std::this_thread::get_id();
     ThreadLog log(clock, ui);
-    auto owned = std::make_unique<Win32DirectXAnimation>(std::string(HALBERD_PROGRAM_DIR) + "/Sounds/InGame");
-    Win32DirectXAnimation& sounds = *owned;
-    FPAnimation::SetInstance(std::move(owned));
-
     GNSinglePlayerNetwork network(false);
     scentest::HeadlessDemo demo(HALBERD_PROGRAM_DIR, 4711);
     GameDocument& document = demo.Game();
+    // The game's own sounds in place of the demo's silent animation.
+    auto owned = std::make_unique<Win32DirectXAnimation>(std::string(HALBERD_PROGRAM_DIR) + "/Sounds/InGame");
+    Win32DirectXAnimation& sounds = *owned;
+    FPAnimation::SetInstance(std::move(owned));
     // As the game's start does: the animation steps with the game.
     document.Attach(&GameAnimManager::GetInstance());
     StrikeCaller caller(demo);
