@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "display/media/sound/Win32DirectXSound.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -92,9 +93,13 @@ TEST_F(BattleSounds, SizesFallBackToLighterSubfoldersThenToTheClassFolder)
         {3, 1, "Weapons/AntiTank/Medium/medium.wav"}, {3, 2, "Weapons/AntiTank/Heavy/heavy.wav"},
         {4, 2, "Weapons/mortar/HEAVY/heavy.wav"},
     };
+    // The folders are read by path: the current folder, which other threads
+    // open files by, never changes.
+    const std::string current = platform::GetCurrentDirectory();
     Win32DirectXAnimation sounds(Sounds());
     for (const Case& c : cases) {
         sounds.PlaySound(c.soundClass, c.size);
+        EXPECT_EQ(platform::GetCurrentDirectory(), current);
         EXPECT_EQ(Started(), std::vector<std::string>{c.file}) << c.soundClass << "/" << c.size;
         sounds.StopAllSounds();
         Log();
