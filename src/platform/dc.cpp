@@ -26,9 +26,77 @@ Color GetSysColor(int index)
     }
 }
 
-DeviceContext::DeviceContext(Image& target) : image(target) { state.clip = target.Bounds(); }
+namespace {
 
-void DeviceContext::IntersectClipRect(const Rect& r) { state.clip = state.clip.Intersect(ToDevice(r)); }
+// What a fresh memory context holds, as the system's one stock bitmap.
+Image& StockMonochromeBitmap()
+{
+    thread_local Image stock = [] {
+        Image i(1, 1);
+        i.SetDepth(1);
+        return i;
+    }();
+    return stock;
+}
+
+} // namespace
+
+DeviceContext::DeviceContext(Image& target) : surface(target) { state.clip = target.Bounds(); }
+
+DeviceContext::DeviceContext(const SectionBits& target) : surface(target) { state.clip = surface.Bounds(); }
+
+DeviceContext::DeviceContext() : surface(StockMonochromeBitmap()) { state.clip = surface.Bounds(); }
+
+DrawSurface DeviceContext::Select(const DrawSurface& next)
+{
+    DrawSurface previous = surface;
+    surface = next;
+    // a clip of the context's own stays; without one the new bitmap is the limit
+    if (!state.clipNarrowed)
+        state.clip = surface.Bounds();
+    return previous;
+}
+
+std::uint32_t DeviceContext::ReadDevice(std::int32_t x, std::int32_t y) const
+{
+    return surface.IsSection() ? surface.section.GetPixelWord(x, y)
+                               : surface.image ? surface.image->GetPixelWord(x, y) : 0;
+}
+
+void DeviceContext::WriteDevice(std::int32_t x, std::int32_t y, std::uint32_t word)
+{
+    if (surface.IsSection())
+        surface.section.SetPixelWord(x, y, word);
+    else if (surface.image)
+        surface.image->SetPixelWord(x, y, surface.image->Depth() == 1 ? NearestMono(word) : word);
+}
+
+template <typename Draw>
+void DeviceContext::ThroughImage(const Rect& area, Draw draw)
+{
+    if (Image* target = ColourImage()) {
+        draw(*target, Point{});
+        return;
+    }
+    const Rect a = area.Intersect(surface.Bounds());
+    if (a.IsEmpty())
+        return;
+    Image copy(a.Width(), a.Height());
+    for (std::int32_t y = a.top; y < a.bottom; ++y)
+        for (std::int32_t x = a.left; x < a.right; ++x)
+            copy.Row(y - a.top)[x - a.left] = ReadDevice(x, y);
+    draw(copy, Point{a.left, a.top});
+    // pixels left alone come back as they were: widening and narrowing again is exact
+    for (std::int32_t y = a.top; y < a.bottom; ++y)
+        for (std::int32_t x = a.left; x < a.right; ++x)
+            WriteDevice(x, y, copy.Row(y - a.top)[x - a.left]);
+}
+
+void DeviceContext::IntersectClipRect(const Rect& r)
+{
+    state.clip = state.clip.Intersect(ToDevice(r));
+    state.clipNarrowed = true;
+}
 
 Rect DeviceContext::GetClipBox() const { return state.clip.Offset(-Shift().x, -Shift().y); }
 
@@ -61,18 +129,28 @@ void DeviceContext::Plot(std::int32_t x, std::int32_t y, Color c)
     if (!state.clip.Contains({x, y}))
         return;
     if (state.drawMode == DrawMode::XorPen)
-        image.SetPixelWord(x, y, image.GetPixelWord(x, y) ^ ColorToPixel(c));
+        WriteDevice(x, y, ReadDevice(x, y) ^ ColorToPixel(c));
     else
-        image.SetColor(x, y, c);
+        WriteDevice(x, y, ColorToPixel(c));
 }
 
-void DeviceContext::FillDevice(Rect r, Color c) { image.Fill(r.Intersect(state.clip), c); }
+void DeviceContext::FillDevice(Rect r, Color c)
+{
+    if (Image* target = ColourImage()) {
+        target->Fill(r.Intersect(state.clip), c);
+        return;
+    }
+    const Rect a = r.Intersect(state.clip).Intersect(surface.Bounds());
+    for (std::int32_t y = a.top; y < a.bottom; ++y)
+        for (std::int32_t x = a.left; x < a.right; ++x)
+            WriteDevice(x, y, ColorToPixel(c));
+}
 
 void DeviceContext::SetPixel(std::int32_t x, std::int32_t y, Color c) { Plot(x + Shift().x, y + Shift().y, c); }
 
 Color DeviceContext::GetPixel(std::int32_t x, std::int32_t y) const
 {
-    return image.GetColor(x + Shift().x, y + Shift().y);
+    return PixelToColor(ReadDevice(x + Shift().x, y + Shift().y));
 }
 
 void DeviceContext::PenDot(std::int32_t x, std::int32_t y)
@@ -246,37 +324,157 @@ void DeviceContext::DrawEdge(Rect& r, std::uint32_t edge, std::uint32_t flags)
         r = inner;
 }
 
-void DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const Image& source,
+namespace {
+
+template <typename Map>
+void CombineRow(std::uint32_t* d, const std::uint32_t* s, std::int32_t n, RasterOp op, Map map)
+{
+    switch (op) {
+    case RasterOp::Copy:
+        for (std::int32_t i = 0; i < n; ++i)
+            d[i] = map(s[i]);
+        break;
+    case RasterOp::And:
+        for (std::int32_t i = 0; i < n; ++i)
+            d[i] &= map(s[i]);
+        break;
+    case RasterOp::Or:
+        for (std::int32_t i = 0; i < n; ++i)
+            d[i] |= map(s[i]);
+        break;
+    case RasterOp::Xor:
+        for (std::int32_t i = 0; i < n; ++i)
+            d[i] ^= map(s[i]);
+        break;
+    }
+}
+
+std::uint32_t Combine(std::uint32_t d, std::uint32_t s, RasterOp op)
+{
+    switch (op) {
+    case RasterOp::Copy: return s;
+    case RasterOp::And: return d & s;
+    case RasterOp::Or: return d | s;
+    case RasterOp::Xor: return d ^ s;
+    }
+    return s;
+}
+
+std::uint32_t ReadSurface(const DrawSurface& s, std::int32_t x, std::int32_t y)
+{
+    return s.IsSection() ? s.section.GetPixelWord(x, y) : s.image->GetPixelWord(x, y);
+}
+
+} // namespace
+
+bool DeviceContext::Transfer(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const DrawSurface& source,
+                             std::int32_t sx, std::int32_t sy, Color sourceBk, RasterOp op)
+{
+    if (source.IsEmpty() || surface.IsEmpty())
+        return false;
+    if (w <= 0 || h <= 0)
+        return true;
+    const Rect to = ToDevice({x, y, x + w, y + h});
+    // what the source holds, placed on the target
+    const Rect held = source.Bounds().Offset(to.left - sx, to.top - sy);
+    const Rect c = to.Intersect(state.clip).Intersect(surface.Bounds()).Intersect(held);
+    if (c.IsEmpty())
+        return true;
+    const std::int32_t ox = sx - to.left, oy = sy - to.top; // target to source
+
+    // A copy within one surface must not read what it has already written.
+    Image copy;
+    DrawSurface from = source;
+    if (source.SameAs(surface)) {
+        copy = Image(c.Width(), c.Height());
+        copy.SetDepth(source.Depth() == 1 ? 1 : 32);
+        for (std::int32_t yy = c.top; yy < c.bottom; ++yy)
+            for (std::int32_t xx = c.left; xx < c.right; ++xx)
+                copy.Row(yy - c.top)[xx - c.left] = ReadSurface(source, xx + ox, yy + oy);
+        from = DrawSurface(copy);
+    }
+    const std::int32_t fx = from.image == &copy ? -c.left : ox, fy = from.image == &copy ? -c.top : oy;
+
+    const bool fromMono = source.Depth() == 1, toMono = surface.Depth() == 1;
+    const std::uint32_t text = ColorToPixel(state.textColor), back = ColorToPixel(state.bkColor);
+    std::uint32_t key = ColorToPixel(sourceBk);
+    if (source.IsSection())
+        key = source.section.Quantise(key);
+    auto map = [&](std::uint32_t p) {
+        if (fromMono && !toMono)
+            return (p & 0x00FFFFFFu) ? back : text;
+        if (!fromMono && toMono)
+            return p == key ? 0x00FFFFFFu : 0u;
+        return p;
+    };
+
+    if (!from.IsSection() && !surface.IsSection()) {
+        for (std::int32_t yy = c.top; yy < c.bottom; ++yy) {
+            const std::uint32_t* s = from.image->Row(yy + fy) + c.left + fx;
+            std::uint32_t* d = surface.image->Row(yy) + c.left;
+            if (fromMono == toMono)
+                CombineRow(d, s, c.Width(), op, [](std::uint32_t p) { return p; });
+            else
+                CombineRow(d, s, c.Width(), op, map);
+        }
+        return true;
+    }
+    for (std::int32_t yy = c.top; yy < c.bottom; ++yy)
+        for (std::int32_t xx = c.left; xx < c.right; ++xx)
+            WriteDevice(xx, yy, Combine(ReadDevice(xx, yy), map(ReadSurface(from, xx + fx, yy + fy)), op));
+    return true;
+}
+
+bool DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const Image& source,
                            std::int32_t sx, std::int32_t sy, RasterOp op)
 {
-    if (w <= 0 || h <= 0)
-        return;
-    Rect to = ToDevice({x, y, x + w, y + h});
-    Rect clipped = to.Intersect(state.clip);
-    if (clipped.IsEmpty())
-        return;
-    // the images clip the rest
-    platform::Blit(image, clipped.left, clipped.top, source, sx + clipped.left - to.left, sy + clipped.top - to.top,
-                   clipped.Width(), clipped.Height(), op);
+    return Transfer(x, y, w, h, DrawSurface(const_cast<Image&>(source)), sx, sy, RGB(255, 255, 255), op);
+}
+
+bool DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                           const DeviceContext& source, std::int32_t sx, std::int32_t sy, RasterOp op)
+{
+    const Point shift = source.Shift();
+    return Transfer(x, y, w, h, source.surface, sx + shift.x, sy + shift.y, source.state.bkColor, op);
 }
 
 void DeviceContext::StretchBlt(const Rect& to, const Image& source, const Rect& from)
 {
-    StretchBlit(image, ToDevice(to), source, from, state.clip);
+    const Rect d = ToDevice(to);
+    ThroughImage(state.clip.Intersect(d), [&](Image& target, Point at) {
+        StretchBlit(target, d.Offset(-at.x, -at.y), source, from, state.clip.Offset(-at.x, -at.y));
+    });
 }
 
 void DeviceContext::TransparentBlt(const Rect& to, const Image& source, const Rect& from, Color key)
 {
-    StretchBlitColorKey(image, ToDevice(to), source, from, key, state.clip);
+    const Rect d = ToDevice(to);
+    ThroughImage(state.clip.Intersect(d), [&](Image& target, Point at) {
+        StretchBlitColorKey(target, d.Offset(-at.x, -at.y), source, from, key, state.clip.Offset(-at.x, -at.y));
+    });
 }
 
 std::int32_t DeviceContext::DrawText(const std::string& text, Rect& r, std::uint32_t format)
 {
+    if (Image* target = ColourImage())
+        return DrawTextOn(*target, {}, text, r, format);
+    if (format & DT_CALCRECT) {
+        Image none;
+        return DrawTextOn(none, {}, text, r, format);
+    }
+    std::int32_t height = 0;
+    ThroughImage(state.clip, [&](Image& copy, Point at) { height = DrawTextOn(copy, at, text, r, format); });
+    return height;
+}
+
+std::int32_t DeviceContext::DrawTextOn(Image& image, Point at, const std::string& text, Rect& r, std::uint32_t format)
+{
     TextEngine& engine = GetTextEngine();
-    Rect d = ToDevice(r);
+    Rect d = ToDevice(r).Offset(-at.x, -at.y);
+    const Rect clip = state.clip.Offset(-at.x, -at.y);
     if (state.bkMode == BkMode::Opaque && !(format & DT_CALCRECT)) {
         Rect extent = d;
-        platform::DrawText(image, engine, state.font, text, extent, format | DT_CALCRECT, state.textColor, state.clip);
+        platform::DrawText(image, engine, state.font, text, extent, format | DT_CALCRECT, state.textColor, clip);
         // the opaque background covers the text's own box where the layout puts it
         std::int32_t w = extent.Width(), h = extent.Height();
         std::int32_t x = d.left, y = d.top;
@@ -291,11 +489,11 @@ std::int32_t DeviceContext::DrawText(const std::string& text, Rect& r, std::uint
         Rect back{x, y, x + w, y + h};
         if (!(format & DT_NOCLIP))
             back = back.Intersect(d);
-        FillDevice(back, state.bkColor);
+        image.Fill(back.Intersect(clip), state.bkColor);
     }
-    std::int32_t height = platform::DrawText(image, engine, state.font, text, d, format, state.textColor, state.clip);
+    std::int32_t height = platform::DrawText(image, engine, state.font, text, d, format, state.textColor, clip);
     if (format & DT_CALCRECT)
-        r = d.Offset(-Shift().x, -Shift().y);
+        r = d.Offset(at.x - Shift().x, at.y - Shift().y);
     return height;
 }
 

@@ -4,6 +4,7 @@
 // p - window origin + viewport origin; every drawing call is clipped to the clip
 // rectangle and to the image. No anti-aliasing except in text.
 #include "platform/geom.h"
+#include "platform/image.h"
 #include "platform/text.h"
 
 #include <cstdint>
@@ -11,8 +12,7 @@
 
 namespace platform {
 
-class Image;
-enum class RasterOp;
+class Window;
 
 enum SysColor {
     COLOR_WINDOW = 5,
@@ -63,11 +63,61 @@ enum EdgeFlags : std::uint32_t {
     BF_ADJUST = 0x2000,
 };
 
+// The stock objects that a device context can select by index.
+enum StockObject {
+    WHITE_BRUSH = 0,
+    LTGRAY_BRUSH = 1,
+    GRAY_BRUSH = 2,
+    DKGRAY_BRUSH = 3,
+    BLACK_BRUSH = 4,
+    NULL_BRUSH = 5,
+    WHITE_PEN = 6,
+    BLACK_PEN = 7,
+    NULL_PEN = 8,
+};
+
+// What a device context draws into: an image, or the rows of a section.
+struct DrawSurface {
+    DrawSurface() = default;
+    DrawSurface(Image& target) : image(&target) {}
+    DrawSurface(const SectionBits& target) : section(target) {}
+
+    Image* image = nullptr;
+    SectionBits section;
+
+    bool IsSection() const { return section.bits != nullptr; }
+    std::uint16_t Depth() const { return IsSection() ? section.bitsPerPixel : image ? image->Depth() : 0; }
+    Rect Bounds() const { return IsSection() ? section.Bounds() : image ? image->Bounds() : Rect{}; }
+    bool IsEmpty() const { return Bounds().IsEmpty(); }
+    // The same pixels.
+    bool SameAs(const DrawSurface& o) const
+    {
+        return IsSection() ? o.section.bits == section.bits : !o.IsSection() && o.image == image;
+    }
+};
+
 class DeviceContext {
 public:
-    explicit DeviceContext(Image& target);
+    // The depth every device context of this platform reports: the screen's.
+    static constexpr std::uint16_t kScreenBitsPerPixel = 32;
 
-    Image& GetImage() { return image; }
+    explicit DeviceContext(Image& target);
+    explicit DeviceContext(const SectionBits& target);
+    // A memory device context compatible with the screen: it holds a 1 x 1
+    // monochrome bitmap until another is selected.
+    DeviceContext();
+
+    // Draws into another image or section from now on (its whole area the clip
+    // rectangle unless the clip was narrowed); answers what was selected before.
+    DrawSurface Select(const DrawSurface& surface);
+    const DrawSurface& GetSurface() const { return surface; }
+    // The image of a device context over an image (not a section).
+    Image& GetImage() { return *surface.image; }
+    // What the device reports (the screen's depth), whatever is selected.
+    std::uint16_t GetDeviceBitsPerPixel() const { return kScreenBitsPerPixel; }
+    // The window whose buffer it draws into, when it came from one.
+    Window* GetWindow() const { return window; }
+    void SetWindow(Window* owner) { window = owner; }
 
     void SetViewportOrigin(Point origin) { state.origin = origin; }
     Point GetViewportOrigin() const { return state.origin; }
@@ -86,6 +136,8 @@ public:
 
     Color SetTextColor(Color c);
     Color SetBkColor(Color c);
+    Color GetTextColor() const { return state.textColor; }
+    Color GetBkColor() const { return state.bkColor; }
     BkMode SetBkMode(BkMode m);
     DrawMode SetDrawMode(DrawMode m);
     // Answers the font selected before.
@@ -93,6 +145,8 @@ public:
     const LogFont& GetFont() const { return state.font; }
     void SelectPen(const Pen& p) { state.pen = p; }
     void SelectBrush(const Brush& b) { state.brush = b; }
+    const Pen& GetPen() const { return state.pen; }
+    const Brush& GetBrush() const { return state.brush; }
 
     void SetPixel(std::int32_t x, std::int32_t y, Color c);
     Color GetPixel(std::int32_t x, std::int32_t y) const;
@@ -113,10 +167,18 @@ public:
     // Draws the edges and, with BF_ADJUST, shrinks the rectangle to the inside.
     void DrawEdge(Rect& r, std::uint32_t edge, std::uint32_t flags);
 
-    // Copies a w x h block of the source image at (sx, sy) to (x, y), clipped to
-    // the source, the clip rectangle and the image.
-    void BitBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const Image& source, std::int32_t sx,
+    // Copies a w x h block of the source at (sx, sy) to (x, y), clipped to the
+    // source, the clip rectangle and the target. From a monochrome source onto a
+    // colour target, black pixels take this context's text colour and white ones
+    // its background colour; from a colour source onto a monochrome target, the
+    // pixels of the source context's background colour become white and all
+    // others black. An image as the source stands in a fresh memory context
+    // (background white); the source context's (sx, sy) are its logical
+    // coordinates. False when the source or the target has no pixels.
+    bool BitBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const Image& source, std::int32_t sx,
                 std::int32_t sy, RasterOp op);
+    bool BitBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const DeviceContext& source,
+                std::int32_t sx, std::int32_t sy, RasterOp op);
     // Nearest-pixel scaling of a source rectangle onto a logical rectangle.
     void StretchBlt(const Rect& to, const Image& source, const Rect& from);
     // As StretchBlt, leaving the target as it was under source pixels of the key colour.
@@ -132,6 +194,7 @@ private:
         Point origin;
         Point windowOrigin;
         Rect clip;
+        bool clipNarrowed = false;
         Color textColor = 0;
         Color bkColor = 0x00FFFFFF;
         BkMode bkMode = BkMode::Opaque;
@@ -142,6 +205,20 @@ private:
         Point position;
     };
 
+    bool Transfer(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const DrawSurface& source,
+                  std::int32_t sx, std::int32_t sy, Color sourceBk, RasterOp op);
+    // The target when it is a colour image, which takes words as they are.
+    Image* ColourImage() const { return surface.image && surface.image->Depth() != 1 ? surface.image : nullptr; }
+    // Device coordinates, unclipped; writes are narrowed to the target's depth.
+    std::uint32_t ReadDevice(std::int32_t x, std::int32_t y) const;
+    void WriteDevice(std::int32_t x, std::int32_t y, std::uint32_t word);
+    // Runs an image operation on the device area: on the target itself when it
+    // is a colour image, else on a copy of the area written back narrowed. The
+    // operation gets the image and the device point that its (0, 0) stands for.
+    template <typename Draw>
+    void ThroughImage(const Rect& area, Draw draw);
+    // Text onto an image whose (0, 0) stands for the device point `at`.
+    std::int32_t DrawTextOn(Image& image, Point at, const std::string& text, Rect& r, std::uint32_t format);
     void Plot(std::int32_t x, std::int32_t y, Color c);    // device coordinates, clipped
     void FillDevice(Rect r, Color c);                       // device coordinates, clipped
     void PenDot(std::int32_t x, std::int32_t y);            // device coordinates
@@ -149,7 +226,8 @@ private:
     Point Shift() const { return {state.origin.x - state.windowOrigin.x, state.origin.y - state.windowOrigin.y}; }
     Rect ToDevice(const Rect& r) const { return r.Offset(Shift().x, Shift().y); }
 
-    Image& image;
+    DrawSurface surface;
+    Window* window = nullptr;
     State state;
     std::vector<State> saved;
 };

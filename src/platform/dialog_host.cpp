@@ -127,7 +127,10 @@ bool Dialog::CreateFromTemplate(std::int32_t id, Window* parent)
         if (item.style & styles::WS_DISABLED)
             EnableWindow(w->Handle(), false);
         SendMessage(w->Handle(), msg::SetFont, reinterpret_cast<WParam>(font), 0);
-        items.push_back(std::move(w));
+        if (w->DeletesItself())
+            w.release();
+        else
+            items.push_back(std::move(w));
     }
     SendMessage(Handle(), msg::InitDialog, 0, 0);
     if (IsCreated() && (t->style & styles::WS_VISIBLE))

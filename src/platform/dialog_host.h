@@ -22,6 +22,9 @@ public:
     explicit DialogItemWindow(const std::string& className);
     std::vector<std::string> listStrings;
     LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
+    // A control that deletes itself once its window is gone: whoever made it
+    // lets go of it when its creation has succeeded.
+    virtual bool DeletesItself() const { return false; }
 };
 
 // The window class names as the system knows them: "STATIC" is "Static".

@@ -30,6 +30,8 @@
 #include "estab/EstabFormationEffects.h"
 #include "estab/EstabSide.h"
 #include "estab/EstabVehicle.h"
+#include "display/media/BetterBitmap.h"
+#include "display/media/ByteBuffer.h"
 #include "foundation/base/ZRImage.h"
 #include "foundation/pod/PodDatabase.h"
 #include "foundation/pod/PodJournal.h"
@@ -436,6 +438,41 @@ void BmpSeeds()
     Put("bmp", "info-32", Bmp(40, 32, 2, 2, 0, 0));
     Put("bmp", "v4-32-bitfields", Bmp(108, 32, 2, 2, 3, 0));
     Put("bmp", "v5-16-bitfields", Bmp(124, 16, 3, 1, 3, 0));
+}
+
+// BMP data as the program's bitmaps write it, one variant with a larger header
+// and a colour table before the pixels, one top-down, and byte-buffer texts.
+void BmpDataSeeds()
+{
+    auto written = [](int width, int height, uint16_t depth) {
+        BetterBitmap bitmap;
+        static_cast<platform::Image&>(bitmap) = platform::Image(width, height, platform::RGB(10, 20, 30));
+        bitmap.SetColor(width - 1, 0, platform::RGB(200, 100, 50));
+        bitmap.SetDepth(depth);
+        ByteBuffer buffer;
+        bitmap.WriteBMPData(buffer);
+        return Bytes(buffer.Data(), buffer.Data() + buffer.Size());
+    };
+    auto put32 = [](Bytes& b, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    Put("bmp-data", "writer-24", written(3, 2, 24));
+    Put("bmp-data", "writer-16", written(5, 3, 16));
+    Put("bmp-data", "writer-32", written(2, 2, 32));
+    Bytes table = written(3, 2, 24);
+    table.insert(table.begin() + 54, 16, 0x5A);
+    put32(table, 2, static_cast<uint32_t>(table.size()));
+    put32(table, 10, 54 + 16);
+    Put("bmp-data", "colour-table", table);
+    Bytes topDown = written(3, 2, 24);
+    put32(topDown, 22, static_cast<uint32_t>(-2));
+    Put("bmp-data", "top-down", topDown);
+    ByteBuffer texts;
+    texts.AppendString("Valmoro");
+    texts.AppendString("");
+    texts.AppendInt32(0xFFFFF);
+    Put("bmp-data", "texts", Bytes(texts.Data(), texts.Data() + texts.Size()));
 }
 
 // ---- WAVE: the reader's own output, and chunks as other writers leave them:
@@ -1184,6 +1221,7 @@ int main(int argc, char** argv)
     FormationSeeds();
     PodSeeds();
     BmpSeeds();
+    BmpDataSeeds();
     WaveSeeds();
     XmlSeeds();
     ZipSeeds();

@@ -3,12 +3,14 @@
 #include "display/media/OffscreenDC.h"
 
 #include "platform/dc.h"
+#include "platform/desktop.h"
 #include "platform/resources.h"
 #include "platform/system.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -54,6 +56,7 @@ TEST_F(ProgramPictures, TheMaskMarksTheTransparentColourAndThePictureTurnsBlackT
     // the low 16 bits of the id name the resource
     MaskedImage sprite(0x10000u + 4242u, kMagenta);
     EXPECT_EQ(sprite.GetImage().Info(), (platform::BitmapInfo{4, 2, 32}));
+    EXPECT_EQ(sprite.GetMask().Info(), (platform::BitmapInfo{4, 2, 1}));
     EXPECT_EQ(sprite.GetMask().GetColor(1, 0), RGB(255, 255, 255));
     EXPECT_EQ(sprite.GetMask().GetColor(0, 0), RGB(0, 0, 0));
     EXPECT_EQ(sprite.GetImage().GetColor(1, 0), RGB(0, 0, 0));
@@ -162,12 +165,79 @@ TEST(BetterBitmap, ScreenCompatibleBitmapsAreMadeOnlyForEmptyObjects)
     }
 }
 
+TEST_F(ProgramPictures, ThePassesComposeSilhouettesAndTheWhiteGround)
+{
+    MaskedImage sprite(4242u, kMagenta);
+    EXPECT_EQ(sprite.GetMask().Depth(), 1);
+    MaskedImageDC source(sprite);
+    const Image picture = Sprite();
+    const Color tint = RGB(0, 200, 40);
+    struct Case {
+        const char* what;
+        std::function<bool(DeviceContext*)> draw;
+        std::function<Color(Color)> expected; // of the picture's pixel
+    };
+    const Case cases[] = {
+        {"image", [&](DeviceContext* t) { return source.DrawImage({0, 0, 4, 2}, t, 0, 0); },
+         [](Color c) { return c == kMagenta ? RGB(0, 0, 0) : c; }},
+        {"on white", [&](DeviceContext* t) { return source.DrawOnWhite({0, 0, 4, 2}, t, 0, 0); },
+         [](Color c) { return c == kMagenta ? RGB(255, 255, 255) : c; }},
+        {"mask",
+         [&](DeviceContext* t) {
+             source.PrepareTarget(t);
+             return source.DrawMask({0, 0, 4, 2}, t, 0, 0);
+         },
+         [](Color c) { return c == kMagenta ? RGB(255, 255, 255) : RGB(0, 0, 0); }},
+        {"silhouette",
+         [&](DeviceContext* t) {
+             source.PrepareTarget(t);
+             source.MaskOut({0, 0, 4, 2}, t, 0, 0);
+             source.SetTargetColours(t, tint, RGB(0, 0, 0));
+             return source.MaskPaint({0, 0, 4, 2}, t, 0, 0);
+         },
+         [](Color c) { return c == kMagenta ? kGround : tint; }},
+    };
+    for (const Case& c : cases) {
+        Image target(4, 2, kGround);
+        DeviceContext dc(target);
+        EXPECT_TRUE(c.draw(&dc)) << c.what;
+        for (std::int32_t y = 0; y < 2; ++y)
+            for (std::int32_t x = 0; x < 4; ++x)
+                EXPECT_EQ(target.GetColor(x, y), c.expected(picture.GetColor(x, y))) << c.what << " " << x << ", " << y;
+    }
+    // the last pass drew from the mask, which stays selected
+    EXPECT_EQ(source.GetSelected(), &sprite.GetMask());
+}
+
+TEST_F(ProgramPictures, HoldersShareOneDrawingContextThatGoesWithTheLast)
+{
+    MaskedImage sprite(4242u, kMagenta);
+    MaskedImageDC& first = sprite.AcquireDC();
+    MaskedImageDC& second = sprite.AcquireDC();
+    EXPECT_EQ(&first, &second);
+    EXPECT_EQ(sprite.GetSharedDCCount(), 2);
+    sprite.ReleaseDC();
+    EXPECT_EQ(sprite.GetSharedDCCount(), 1);
+    Image target(4, 2, kGround);
+    DeviceContext dc(target);
+    EXPECT_TRUE(second.DrawMasked({0, 0, 4, 2}, &dc, 0, 0)); // still there
+    sprite.ReleaseDC();
+    EXPECT_EQ(sprite.GetSharedDCCount(), 0);
+    MaskedImageDC& fresh = sprite.AcquireDC();
+    EXPECT_EQ(fresh.GetSelected(), nullptr); // a new context, nothing selected yet
+    sprite.ReleaseDC();
+    sprite.ReleaseDC(); // one too many changes nothing
+    EXPECT_EQ(sprite.GetSharedDCCount(), 0);
+}
+
 TEST(OffscreenDC, PaintsItsAreaAndCopiesItWhenItEnds)
 {
     Image window(150, 100, kGround);
     DeviceContext target(window);
+    platform::PaintStruct paint;
+    paint.paint = {10, 20, 110, 70};
     {
-        OffscreenDC offscreen(target, {10, 20, 110, 70});
+        OffscreenDC offscreen(target, paint);
         EXPECT_EQ(offscreen.GetImage().Width(), 100);
         EXPECT_EQ(offscreen.GetImage().Height(), 50);
         offscreen.FillRect({0, 0, 150, 100}, RGB(50, 50, 50));
@@ -181,10 +251,24 @@ TEST(OffscreenDC, PaintsItsAreaAndCopiesItWhenItEnds)
     EXPECT_EQ(window.GetColor(9, 20), kGround);
     EXPECT_EQ(window.GetColor(10, 70), kGround);
     {
-        // an all-zero area stands for the whole target
-        OffscreenDC whole(target, {});
+        // an all-zero area without a window stands for the whole target
+        OffscreenDC whole(target, platform::Rect{});
         EXPECT_EQ(whole.GetArea(), (platform::Rect{0, 0, 150, 100}));
         whole.SetPixel(149, 99, RGB(0, 255, 0));
     }
     EXPECT_EQ(window.GetColor(149, 99), RGB(0, 255, 0));
+
+    // with a window, its client rectangle, whatever the target's clip
+    platform::Window owner("TestOffscreen");
+    ASSERT_TRUE(platform::CreateWindowEx(owner, 0, "", platform::styles::WS_POPUP, {0, 0, 40, 30}, nullptr, 0));
+    DeviceContext windowDC = platform::GetWindowDC(owner);
+    windowDC.IntersectClipRect({0, 0, 5, 5});
+    {
+        OffscreenDC client(windowDC, platform::Rect{});
+        EXPECT_EQ(client.GetArea(), (platform::Rect{0, 0, 40, 30}));
+        client.FillRect({0, 0, 40, 30}, RGB(7, 7, 7));
+    }
+    EXPECT_EQ(platform::GetWindowBuffer(owner)->GetColor(4, 4), RGB(7, 7, 7));
+    EXPECT_EQ(platform::GetWindowBuffer(owner)->GetColor(5, 5), RGB(255, 255, 255)); // the target's clip holds
+    platform::DestroyWindow(owner);
 }

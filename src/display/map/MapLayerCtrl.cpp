@@ -1,50 +1,9 @@
-#include "display/map/CustomCtrl.h"
+#include "display/map/MapLayerCtrl.h"
 
-#include "platform/desktop.h"
-#include "platform/message.h"
-#include "platform/text.h"
+#include "platform/dc.h"
+#include "platform/dialog_host.h"
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
-
-platform::LResult CustomCtrl::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
-{
-    if (message == platform::msg::EraseBkgnd)
-        return 1; // no background brush: the face is painted whole
-    if (message == platform::msg::Paint) {
-        platform::PaintStruct paint;
-        platform::DeviceContext dc = platform::BeginPaint(*this, paint);
-        Paint(dc, platform::GetClientRect(*this));
-        platform::EndPaint(*this, paint);
-        return 0;
-    }
-    return platform::DialogItemWindow::WindowProc(message, wParam, lParam);
-}
-
-bool AngleCtrl::RegisterWindowClass()
-{
-    return platform::RegisterWindowClass(kClassName, [] { return std::make_unique<AngleCtrl>(); });
-}
-
-void AngleCtrl::Paint(platform::DeviceContext& dc, const platform::Rect& client)
-{
-    dc.FillRect(client, platform::GetSysColor(platform::COLOR_3DFACE));
-    const int size = std::min(client.Width(), client.Height()) - 2;
-    if (size <= 0)
-        return;
-    const int cx = client.left + client.Width() / 2;
-    const int cy = client.top + client.Height() / 2;
-    const int r = size / 2;
-    dc.SelectPen({platform::PenStyle::Solid, 1, platform::RGB(0, 0, 0)});
-    dc.SelectBrush({platform::BrushStyle::Solid, platform::GetSysColor(platform::COLOR_WINDOW)});
-    dc.Ellipse({cx - r, cy - r, cx + r + 1, cy + r + 1});
-    if (m_hasAngle) {
-        dc.MoveTo(cx, cy);
-        dc.LineTo(cx - static_cast<int>(std::lround(r * std::sin(m_angle))),
-                  cy - static_cast<int>(std::lround(r * std::cos(m_angle))));
-    }
-}
 
 namespace {
 
