@@ -149,6 +149,11 @@ TEST_F(BattleSounds, ADamagedFileDrawnYieldsNothingFromItsCollectionAndIsReadAga
     const std::string damaged = Sounds() + "/Weapons/SmlCan/Heavy/bad.wav";
     std::filesystem::create_directories(std::filesystem::path(damaged).parent_path());
     std::ofstream(damaged) << "RIFF, but not a sound";
+    platform::WaveData ragged;
+    ragged.sampleRate = kRate;
+    ragged.samples.assign(201, 0x20);
+    std::filesystem::create_directories(Sounds() + "/Weapons/MedCan");
+    ASSERT_TRUE(platform::WriteWaveFile(ragged, Sounds() + "/Weapons/MedCan/ragged.wav"));
     Win32DirectXAnimation sounds(Sounds());
     sounds.PlaySound(5, 2);
     EXPECT_EQ(Started(), std::vector<std::string>{"Weapons/SmlCan/Light/good.wav"});
@@ -158,6 +163,14 @@ TEST_F(BattleSounds, ADamagedFileDrawnYieldsNothingFromItsCollectionAndIsReadAga
     sounds.PlaySound(5, 2);
     EXPECT_EQ(Started(), std::vector<std::string>{"Weapons/SmlCan/Heavy/bad.wav"});
     EXPECT_TRUE(sounds.GetCollection(5, 3).GetSound(0).IsLoaded());
+    sounds.StopAllSounds();
+
+    // Samples that end inside a frame fill the whole frames and are heard.
+    sounds.PlaySound(6, 0);
+    EXPECT_EQ(Started(), std::vector<std::string>{"Weapons/MedCan/ragged.wav"});
+    std::int16_t mixed[2] = {0, 0};
+    platform::MixPlayingSounds(mixed, 1);
+    EXPECT_NE(mixed[0], 0);
     sounds.StopAllSounds();
 }
 
