@@ -41,6 +41,7 @@
 #include "ksui/frame/KSSavedWindowParams.h"
 #include "platform/Profile.h"
 #include "platform/image.h"
+#include "platform/wave.h"
 #include "platform/xml.h"
 #include "platform/zip.h"
 #include "ai/intel/ScenRoute.h"
@@ -472,6 +473,52 @@ void BmpDataSeeds()
     texts.AppendString("");
     texts.AppendInt32(0xFFFFF);
     Put("bmp-data", "texts", Bytes(texts.Data(), texts.Data() + texts.Size()));
+}
+
+// ---- WAVE: the reader's own output, and chunks as other writers leave them:
+// samples before their format, a padded odd chunk, and format chunks of 14 and
+// 16 bytes that end the file.
+Bytes WaveChunk(const char* id, const Bytes& contents)
+{
+    Bytes chunk(id, id + 4);
+    AppendWord(chunk, static_cast<uint32_t>(contents.size()));
+    chunk.insert(chunk.end(), contents.begin(), contents.end());
+    if (contents.size() & 1)
+        chunk.push_back(0);
+    return chunk;
+}
+
+Bytes WaveFile(const std::vector<Bytes>& chunks)
+{
+    Bytes body = {'W', 'A', 'V', 'E'};
+    for (const Bytes& c : chunks)
+        body.insert(body.end(), c.begin(), c.end());
+    Bytes file = {'R', 'I', 'F', 'F'};
+    AppendWord(file, static_cast<uint32_t>(body.size()));
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+void WaveSeeds()
+{
+    platform::WaveData wave;
+    wave.channels = 2;
+    wave.sampleRate = 22050;
+    wave.bitsPerSample = 8;
+    wave.samples = {128, 130, 126, 140, 120, 128};
+    Put("wave", "writer-stereo-8", platform::WriteWave(wave));
+    // Tag 1, one channel, 22050 Hz, 44100 bytes a second, block 2, 16 bits.
+    const Bytes format = {1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0, 2, 0, 16, 0};
+    const Bytes samples = {0x10, 0x00, 0xF0, 0xFF, 0x00, 0x40};
+    Put("wave", "data-before-fmt", WaveFile({WaveChunk("data", samples), WaveChunk("fmt ", format)}));
+    Put("wave", "odd-chunk-pad",
+        WaveFile({WaveChunk("note", Bytes{'a', 'b', 'c'}), WaveChunk("fmt ", format), WaveChunk("data", samples)}));
+    Put("wave", "fmt-14-at-end",
+        WaveFile({WaveChunk("data", samples), WaveChunk("fmt ", Bytes(format.begin(), format.begin() + 14))}));
+    Put("wave", "fmt-16-at-end", WaveFile({WaveChunk("data", samples), WaveChunk("fmt ", format)}));
+    Bytes noChannels = format;
+    noChannels[2] = 0;
+    Put("wave", "fmt-no-channels", WaveFile({WaveChunk("fmt ", noChannels), WaveChunk("data", samples)}));
 }
 
 // ---- XML
@@ -1175,6 +1222,7 @@ int main(int argc, char** argv)
     PodSeeds();
     BmpSeeds();
     BmpDataSeeds();
+    WaveSeeds();
     XmlSeeds();
     ZipSeeds();
     EstabImportSeeds();

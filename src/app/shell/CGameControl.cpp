@@ -23,7 +23,7 @@
 #include "platform/debug_output.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
-#include "display/tools/DirectDraw.h"
+#include "display/media/DirectDraw.h"
 #include "platform/display.h"
 #include "platform/message.h"
 #include "platform/process_start.h"

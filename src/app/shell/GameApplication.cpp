@@ -13,8 +13,8 @@
 #include "display/animation/FPAnimation.h"
 #include "display/map/MapLayerCtrl.h"
 #include "display/media/CustomCtrl.h"
-#include "display/tools/DirectDraw.h"
-#include "display/sound/Win32DirectXSound.h"
+#include "display/media/DirectDraw.h"
+#include "display/media/sound/Win32DirectXSound.h"
 #include "foundation/base/NetEventQueue.h"
 #include "frontend/FGWorkingWindow.h"
 #include "frontend/PercentageLevelCtrl.h"
@@ -81,6 +81,9 @@ bool GameApplication::InitInstance()
         TestRunHarness::GetInstance().SetFailed();
         return false;
     }
+
+    // Without a sound device the game runs silent.
+    DirectSound::GetInstance().Create();
 
     RegisterCustomControlClasses();
 
@@ -189,8 +192,8 @@ int GameApplication::ExitInstance()
         m_keyboardHook = 0;
     }
     m_control.reset();
-    if (FPAnimation* animation = FPAnimation::GetInstance())
-        animation->StopSounds();
+    if (auto* sounds = dynamic_cast<Win32DirectXAnimation*>(FPAnimation::GetInstance()))
+        sounds->StopAllSounds();
     NetEventQueue::ProcessEvents();
     const int code = ZRApplication::ExitInstance();
     m_exitCode = TestRunHarness::GetInstance().GetExitCode(code);

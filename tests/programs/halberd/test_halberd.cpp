@@ -1,6 +1,7 @@
 // The built game program, headless: a test run on the demo plays its minutes
-// at top speed and ends with the summary's signature in its log; the seed
-// decides the game; a bad setting or a bad command line ends it at once.
+// at top speed, its battle sounds logged, and ends with the summary's
+// signature in its log; the seed decides the game; a bad setting or a bad
+// command line ends it at once.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -104,6 +105,9 @@ TEST_F(HalberdProgram, ATestRunPlaysTheDemoAndItsSeedDecidesTheGame)
     while (std::getline(lines, line))
         progress += std::regex_match(line, hourly) ? 1 : 0;
     EXPECT_EQ(progress, 4) << first.out;
+    // The battle is heard: its sounds start in the headless log.
+    EXPECT_NE(first.err.find("sound: play " + std::string(HALBERD_PROGRAM_DIR) + "/Sounds/InGame/"), std::string::npos)
+        << first.err.substr(0, 2000);
 
     const ProgramRun again = Run(settings + ";seed=11", {}, "again");
     ASSERT_EQ(again.status, 0) << again.out << again.err;
