@@ -8,6 +8,8 @@
 #include "pod_test_classes.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -827,6 +829,50 @@ TEST_F(PodDatabaseTest, SaveCopiesTheFileItHasOpenNotWhateverNowHasItsName)
     EXPECT_TRUE(check.CheckIntegrity());
     EXPECT_EQ(GetThing(check, 1)->bytes, Bytes{8});
     EXPECT_EQ(GetThing(check, 2)->bytes, Pattern(300, 2));
+}
+
+// A save-as onto a FIFO, a folder or a device, and a save in place after the
+// name became a FIFO, is refused with why; each stays what it was and the
+// objects stay. A save-as through a link to nothing makes the file it names.
+TEST_F(PodDatabaseTest, SavesNeverReplaceWhatIsNotAFile)
+{
+    namespace fs = std::filesystem;
+    const std::string fifo = Path("pipe.pod");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(Path("folder.pod"));
+    std::vector<std::string> targets = {fifo, Path("folder.pod")};
+    if (::geteuid() == 0)
+        targets.push_back("/dev/null");
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        CPodDatabase db(TestRegistry());
+        db.Add(MakeThing({1}));
+        EXPECT_FALSE(db.Create(target.c_str(), 163, 128));
+        EXPECT_FALSE(db.GetProblem().empty());
+        EXPECT_EQ(db.CountObjects(171), 1);
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_directory(Path("folder.pod")));
+    struct stat st;
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+
+    const std::string path = WriteThings("mine.pod", {10});
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+    fs::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    GetThing(db, 1)->SetBytes({8});
+    EXPECT_FALSE(db.Save());
+    EXPECT_TRUE(fs::is_fifo(path));
+    EXPECT_NE(db.GetProblem().find("device or FIFO"), std::string::npos) << db.GetProblem();
+
+    fs::create_symlink(Path("named.pod"), Path("dangling.pod"));
+    ASSERT_TRUE(db.Create(Path("dangling.pod").c_str(), 163, 128));
+    EXPECT_TRUE(fs::is_symlink(Path("dangling.pod")));
+    CPodDatabase check(TestRegistry());
+    ASSERT_TRUE(check.Open(Path("named.pod").c_str(), CPodDatabase::kReadOnly));
+    EXPECT_EQ(GetThing(check, 1)->bytes, Bytes{8});
 }
 
 TEST_F(PodDatabaseTest, DamagedBytesAnywhereNeverCrashOrHang)
