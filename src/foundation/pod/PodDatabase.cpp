@@ -330,6 +330,16 @@ bool CPodDatabase::OpenFile(const char* name, int mode)
     m_freeHead = -1;
     ReadMetaData();
     m_indexLoaded = false;
+    // A file to be written must hold together: saving into chains or a free list
+    // that cross would overwrite objects that are still there.
+    if (mode == kReadWrite && !(LoadIndex() && CheckIntegrity())) {
+        const std::string name = m_fileName;
+        Close();
+        m_fileName = name;
+        m_problem = "the file is damaged: its records do not hold together, so it is not opened for writing";
+        PodReport("%s\n", m_problem.c_str());
+        return false;
+    }
     if (m_file.GetHeader().format == PodFormat::kOldFormat)
         return LoadIndex();
     return true;

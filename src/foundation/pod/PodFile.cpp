@@ -786,8 +786,7 @@ CPodFile::CommitResult CPodFile::CommitThroughJournal(const std::string& journal
     CPodJournalIdentity identity;
     identity.oldSize = st.diskSize;
     identity.newSize = std::max(m_size, st.diskSize);
-    if (!PodJournal::IdentifyFile(m_fd, identity) ||
-        fs.ReadAt(m_fd, identity.oldHeader, 32, 0) != static_cast<long>(std::min<int64_t>(32, st.diskSize)) ||
+    if (fs.ReadAt(m_fd, identity.oldHeader, 32, 0) != static_cast<long>(std::min<int64_t>(32, st.diskSize)) ||
         !ReadStaged(0, identity.newHeader, static_cast<size_t>(std::min<int64_t>(32, m_size)))) {
         DiscardStaging();
         return CommitResult::kFailed;
