@@ -190,10 +190,12 @@ namespace {
 std::mutex g_placementMutex;
 std::atomic<int> g_placementObserverCount{0};
 
+// Never destroyed: a game closed while the process ends (held by another
+// program-wide object) still removes its observers from a list that is there.
 std::vector<ForcePlacementObserver*>& PlacementObservers()
 {
-    static std::vector<ForcePlacementObserver*> observers;
-    return observers;
+    static auto* observers = new std::vector<ForcePlacementObserver*>;
+    return *observers;
 }
 
 } // namespace
