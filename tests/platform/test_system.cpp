@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -123,13 +124,20 @@ TEST(System, ASaveReplacesOnlyFilesAndWritesThroughDevicesAndFifos)
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(RemoveRegularFile(file.string()));
 
-    if (::geteuid() == 0) {
-        EXPECT_TRUE(ReplaceFileAtomically("/dev/null", {'z'}));
-        EXPECT_FALSE(RemoveRegularFile("/dev/null"));
+    // The null device, made in the folder where the test may make one (as root):
+    // a rename over it would succeed, and must not happen. The system's own is
+    // only looked at.
+    const std::string null = (t.path / "null").string();
+    if (::mknod(null.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+        EXPECT_TRUE(ReplaceFileAtomically(null, {'z'}, &problem)) << problem;
+        EXPECT_FALSE(RemoveRegularFile(null));
         struct stat st;
-        ASSERT_EQ(::stat("/dev/null", &st), 0);
+        ASSERT_EQ(::stat(null.c_str(), &st), 0);
         EXPECT_TRUE(S_ISCHR(st.st_mode));
     }
+    struct stat system;
+    ASSERT_EQ(::stat("/dev/null", &system), 0);
+    EXPECT_TRUE(S_ISCHR(system.st_mode));
 }
 
 TEST(System, ProgramFolderHoldsTheExecutable)

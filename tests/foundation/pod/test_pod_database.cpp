@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -849,8 +850,10 @@ TEST_F(PodDatabaseTest, SavesNeverReplaceWhatIsNotAFile)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     fs::create_directory(Path("folder.pod"));
     std::vector<std::string> targets = {fifo, Path("folder.pod")};
-    if (::geteuid() == 0)
-        targets.push_back("/dev/null");
+    // A null device of the test's own where it may make one (as root), never the system's.
+    const std::string null = Path("null.pod");
+    if (::mknod(null.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0)
+        targets.push_back(null);
     for (const std::string& target : targets) {
         SCOPED_TRACE(target);
         CPodDatabase db(TestRegistry());
@@ -861,9 +864,12 @@ TEST_F(PodDatabaseTest, SavesNeverReplaceWhatIsNotAFile)
     }
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(fs::is_directory(Path("folder.pod")));
-    struct stat st;
-    ASSERT_EQ(::stat("/dev/null", &st), 0);
-    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    for (const std::string& device : {null, std::string("/dev/null")}) {
+        struct stat st;
+        if (::stat(device.c_str(), &st) == 0) {
+            EXPECT_TRUE(S_ISCHR(st.st_mode)) << device;
+        }
+    }
 
     const std::string path = WriteThings("mine.pod", {10});
     CPodDatabase db(TestRegistry());
