@@ -112,7 +112,8 @@ Point ScenPlanScheduling::GetFormationPosition(ScenMissionPlan* plan, ScenTask* 
             int32_t h = 0;
             GetFormationFrontageAndDepth(w, h, kFormationVee,
                                          PersonnelOf(const_cast<ScenFormationSubGroup*>(subGroup)), true);
-            ZRSize<int32_t> size(w / 2, -h / 2);
+            // Halved before it is negated: a depth at the bottom of the range has no negative.
+            ZRSize<int32_t> size(w / 2, -(h / 2));
             const ScenForceFormation* formation = objective->GetFormation();
             const bool odd = formation && (formation->GetClassNumber() & 1) != 0;
             if ((odd && role == 1) || (!odd && role == 0))

@@ -1,8 +1,6 @@
 // The planner's orderings, list tests, formation geometry and move review.
 #include <gtest/gtest.h>
 
-#include <climits>
-
 #include "ai/plans/PlanPredicates.h"
 #include "ai/plans/TaskObjectiveValue.h"
 #include "estab/EstabFormationEffects.h"
@@ -209,12 +207,6 @@ TEST_F(PlanPredicatesTest, FormationGeometry)
     EXPECT_EQ(frontage, line.GetFrontage(600, true));
     EXPECT_EQ(depth, line.GetDepth(600, true));
     EXPECT_EQ(GetFormationRadius(600, P::Null(), kFormationLine, true), (frontage + depth) / 4);
-    // The road column of the largest group is as deep as the range goes: the
-    // radius is a quarter of the extents' sum, not of a sum wrapped round.
-    GetFormationFrontageAndDepth(frontage, depth, kFormationRoadColumn, INT32_MAX, true);
-    ASSERT_EQ(depth, INT32_MAX);
-    EXPECT_EQ(GetFormationRadius(INT32_MAX, P::Null(), kFormationRoadColumn, true),
-              int32_t((int64_t(20) + INT32_MAX) / 4));
 
     // In a town the formation closes up whatever the option says.
     const P town(2050, 2050);

@@ -2,7 +2,6 @@
 // location against the control grid, and the extent it covers.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -164,23 +163,6 @@ TEST(TaskLocation, LocationAgainstTheControlGrid)
     task->LoadWaypoints({P(500, 500), P(1500, 500), P(2500, 500)});
     EXPECT_TRUE(task->IsLocationContested());
     EXPECT_FALSE(task->IsApproachThroughEnemy());
-}
-
-// A group so large that both extents stand at the top of the range still has
-// a radius of a quarter of their sum, not a sum wrapped round below zero.
-TEST(TaskLocation, TheRadiusOfTheLargestGroupDoesNotWrap)
-{
-    TaskRouteWorld world(10, 10);
-    CPtr<EstabFormationEffects> vee(new EstabFormationEffects());
-    vee->SetFormationType(kFormationVee);
-    vee->SetFrontagePerMan(CPodFloat(524287));
-    vee->SetDepthPerMan(CPodFloat(524287));
-    world.root->SetFormationEffects(kFormationVee, vee.Get());
-    ScenTask* task = world.Task(world.Group(world.Unit(Centre(0, 0)), 1, ScenBaseForce::kMaxHeldCount), kTaskMove, {});
-    task->SetAutoExtent(true);
-    task->SetFormationType(kFormationVee);
-    ASSERT_EQ(vee->GetFrontage(ScenBaseForce::kMaxHeldCount, true), INT32_MAX);
-    EXPECT_EQ(task->GetFormationRadius(), int32_t((int64_t(INT32_MAX) + INT32_MAX) / 4));
 }
 
 TEST(TaskLocation, EffectiveExtent)

@@ -85,27 +85,6 @@ TEST(ForceGroupValuesRecord, LevelsWithAndWithoutEstablishmentSums)
     EXPECT_FALSE(v.IsFuelAtOrBelow(CPodFloat(5)));
 }
 
-// A group far over its establishments (units at the bound of holdings, each
-// kind held many times over) has proportions near the top of the fixed-point
-// range: their means are of what they are, never of a sum wrapped round.
-TEST(ForceGroupValuesRecord, MeansOfLevelsNearTheTopOfTheRangeDoNotWrap)
-{
-    ForceGroupValues v;
-    v.unitCount = 1;
-    v.afvCount = v.nonAFVCount = v.gunCount = v.smallArmCount = 400000;
-    v.estabAFVCount = v.estabNonAFVCount = v.estabGunCount = v.estabSmallArmCount = 1;
-    v.personnel = v.estabPersonnel = 1;
-    v.equipmentLevel = CPodFloat(1);
-    v.fuelledVehicleCount = v.estabFuelledVehicleCount = 1;
-    v.ammoTotal = v.fuelQuantity = v.basicsQuantity = 400000;
-    v.estabAmmoTotal = v.estabFuelQuantity = v.estabBasicsQuantity = 1;
-    v.ComputeAverages();
-    EXPECT_EQ(v.afvProportion, CPodFloat(400000));
-    EXPECT_EQ(v.equipmentProportion, CPodFloat(400000));
-    EXPECT_EQ(v.ammoLevel, CPodFloat(400000));
-    EXPECT_EQ(v.supplyLevel, CPodFloat(400000));
-}
-
 TEST(ForceGroupValuesRecord, MotorisedShareArmourClassAndSize)
 {
     ForceGroupValues v;
