@@ -8,11 +8,23 @@
 #include <cstdint>
 
 #include "ai/plans/PlanPredicates.h"
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenOpPlan.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
 #include "estab/EstabFormationEffects.h"
 #include "estab/ZRFormationType.h"
+#include "map/Map.h"
+#include "scenario/formations/ScenForceFormation.h"
+#include "scenario/formations/ScenFormationSubGroup.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ScenRealForce.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenBaseForce.h"
+#include "support/PlanningWorld.h"
+#include "support/ScenarioBuilderPlans.h"
 #include "support/TaskRouteWorld.h"
 
 namespace {
@@ -72,4 +84,48 @@ TEST(BoundValues, RadiiOfFormationsAsLargeAsTheRange)
     ASSERT_EQ(depth, INT32_MAX);
     EXPECT_EQ(GetFormationRadius(INT32_MAX, P::Null(), kFormationRoadColumn, true),
               int32_t((int64_t(20) + INT32_MAX) / 4));
+}
+
+// A unit placed beside the objective in its superior's road column, by the
+// extent of a Vee of its group, where the establishment's figures make that
+// extent the bottom of the range: the place is reckoned without overflow and
+// lies on the map.
+TEST(BoundValues, APlaceInAFormationAsDeepAsTheRangeGoesBelowZero)
+{
+    planworld::PlanningWorld w;
+    w.estab.formations[kFormationVee]->SetDepthPerMan(CPodFloat(-524287));
+    w.estab.formations[kFormationVee]->SetFrontagePerMan(CPodFloat(524287));
+    ScenRealForce* brigade = w.brigade;
+    ScenRealForce* company = w.companies[0][0];
+    company->SetPersonnel(ScenBaseForce::kMaxHeldCount);
+    ScenOpPlan* opPlan = brigade->GetOpPlan() ? brigade->GetOpPlan() : scentest::AddOpPlan(w.Db(), brigade);
+    w.GroupOf(brigade)->CopyTo(*opPlan->GetForceGroup());
+    scentest::MissionSetup setup;
+    setup.taskType = kTaskMove;
+    setup.location = P(450, 950);
+    setup.startMinute = w.Now().GetMinutes();
+    setup.endMinute = w.Now().GetMinutes() + 600;
+    ScenMissionPlan* brigadePlan = scentest::AddMissionPlan(*opPlan, setup);
+    ScenTask* boss = scentest::AddPlanTask(*brigadePlan, kTaskMove, kPlanTaskUnspecified, w.Now().GetMinutes(),
+                                           w.Now().GetMinutes() + 300, w.GroupOf(company));
+    ScenMissionPlan* plan = scentest::AddSubordinatePlan(*boss);
+    ScenTask* objective = plan->GetObjectiveTask();
+    objective->SetLocation(P(450, 750));
+    objective->SetFacing(CPodFloat(0));
+    objective->SetAutoFacing(false);
+    objective->SetFormationType(kFormationRoadColumn);
+    auto* formation = w.Add(new ScenForceFormation());
+    formation->SetType(kFormationRoadColumn);
+    formation->SetTask(objective);
+    objective->SetFormation(formation);
+    auto* subGroup = w.Add(new ScenFormationSubGroup());
+    subGroup->SetRole(0);
+    subGroup->SetRootForce(company);
+    subGroup->SetFormation(formation);
+    formation->AddSubGroup(subGroup);
+    ScenPlanScheduling& scheduling = *company->GetPlanScheduling();
+    ScenTask* task = scheduling.CreateTask(company, kTaskMove, plan, kTaskClassDerivedMission);
+    const P place = scheduling.GetFormationPosition(plan, task);
+    EXPECT_TRUE(w.Root().GetMap()->Contains(place)) << place.GetX() << ", " << place.GetY();
+    task->Delete();
 }
