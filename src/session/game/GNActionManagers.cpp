@@ -25,11 +25,10 @@ bool GNActionManager::HandleMessage(NetMessage& message)
 
 bool GNServerActionManager::OnAction(GNAction& action)
 {
-    // A joiner must not act for the host's player (orders, a surrender, ...).
+    // A joiner must not act for the host's player (orders, a surrender, ...),
+    // nor on the host's units, nor without end.
     auto* playerAction = dynamic_cast<GNPlayerAction*>(&action);
-    const int32_t sender = m_server.UserIdOf(action);
-    if (!playerAction ||
-        !m_server.IsPlayerOfUser(sender, playerAction->GetActingPlayerClass(), playerAction->GetActingPlayerId()))
+    if (!playerAction || !m_server.MayRelay(*playerAction))
         return false;
     m_server.Broadcast(&action);
     return true;
@@ -57,7 +56,12 @@ bool GNServerActionManager::RelayGameSpeed(GNChangeGameSpeedMessage& message)
 
 bool GNClientActionManager::OnAction(GNAction& action)
 {
+    const auto* playerAction = dynamic_cast<const GNPlayerAction*>(&action);
     ThreadResourceLock lock(m_lock, true);
+    ++m_minuteActions;
+    m_minuteBytes += playerAction ? playerAction->GetBodySize() : 0;
+    if (m_minuteActions > kMaxMinuteActions || m_minuteBytes > kMaxMinuteActionBytes)
+        return false;
     m_queue.push_back({kAction, CPtr<GNAction>(&action)});
     return true;
 }
@@ -84,6 +88,8 @@ void GNClientActionManager::OnStepNextMinute()
     ThreadResourceLock lock(m_lock, true);
     m_queue.push_back({kStepMarker, CPtr<GNAction>()});
     ++m_markers;
+    m_minuteActions = 0;
+    m_minuteBytes = 0;
 }
 
 void GNClientActionManager::OnChangeGameSpeed(const GNChangeGameSpeedMessage& message)
@@ -128,6 +134,8 @@ void GNClientActionManager::Clear()
     ThreadResourceLock lock(m_lock, true);
     m_queue.clear();
     m_markers = 0;
+    m_minuteActions = 0;
+    m_minuteBytes = 0;
 }
 
 size_t GNClientActionManager::GetQueuedCount()

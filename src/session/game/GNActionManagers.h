@@ -28,10 +28,17 @@ public:
 
 class GNServerActionManager : public GNActionManager {
 public:
+    // A player's actions, and their bytes, in one game minute at most: far
+    // above what the busiest minute of honest play sends, so that only a
+    // flood reaches them.
+    static constexpr size_t kMaxPlayerActionsPerMinute = 2000;
+    static constexpr size_t kMaxPlayerActionBytesPerMinute = 2u << 20;
+
     explicit GNServerActionManager(GNServer& server) : m_server(server) {}
 
-    // Relayed to every logged-in user when it acts for the sender's own
-    // player; any other action is not handled, so its sender is dropped.
+    // Relayed to every logged-in user when it acts for the sender's own player
+    // on what that player commands, within the limits of one minute; any
+    // other action is not handled, so its sender is dropped.
     bool OnAction(GNAction& action) override;
     bool OnMessage(NetMessage& message) override;
     // To every other connection, when the sender sets its own speed to 0..4.
@@ -45,9 +52,14 @@ class GNClientActionManager : public GNActionManager {
 public:
     static constexpr int32_t kStepMarker = 0;
     static constexpr int32_t kAction = 1;
+    // The actions of both players that one minute may hold, and their bytes;
+    // past them the host floods, and its connection is closed.
+    static constexpr size_t kMaxMinuteActions = 2 * GNServerActionManager::kMaxPlayerActionsPerMinute;
+    static constexpr size_t kMaxMinuteActionBytes = 2 * GNServerActionManager::kMaxPlayerActionBytesPerMinute;
 
     explicit GNClientActionManager(GNClient& client) : m_client(client) {}
 
+    // Queued, unless the minute being received is full.
     bool OnAction(GNAction& action) override;
     bool OnMessage(NetMessage& message) override;
     void OnStepNextMinute();
@@ -71,4 +83,7 @@ private:
     ThreadResource m_lock;
     std::deque<Entry> m_queue;
     size_t m_markers = 0;
+    // Received since the last marker.
+    size_t m_minuteActions = 0;
+    size_t m_minuteBytes = 0;
 };

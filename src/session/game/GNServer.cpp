@@ -1,5 +1,7 @@
 #include "session/game/GNServer.h"
 
+#include <algorithm>
+
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "app/documents/GameDocument.h"
 #include "foundation/pod/PodClassNumbers.h"
@@ -82,7 +84,7 @@ bool GNServer::HandleMessage(NetMessage& message)
     GNServerUser* user = UserOf(connection);
     if (!user)
         return false;
-    if (user->state == GNUser::kGone)
+    if (user->state == GNUser::kGone || user->dropped)
         return true;
     // Not handled: the sender is dropped.
     if (user->state == GNUser::kLoggingIn) {
@@ -151,6 +153,13 @@ void GNServer::RemoveConnection(NetServerConnection* connection)
     if (GNNetwork* network = GetGameNetwork(); network && network->HasGameDocument())
         if (GameDocument* document = network->GetGameDocument(); document && document->IsGameRunning())
             network->EndGameAfterLostConnection(*document, kLostOpponentText);
+}
+
+void GNServer::DropConnection(int32_t code, NetServerConnection* connection)
+{
+    if (GNServerUser* user = UserOf(connection))
+        user->dropped = true;
+    NetServer::DropConnection(code, connection);
 }
 
 void GNServer::DropSilentLogIns()
@@ -284,6 +293,12 @@ void GNServer::GrantSteps()
     while (m_stepControl.Grant()) {
         CPtr<GNStepNextMinuteMessage> step(new GNStepNextMinuteMessage);
         Broadcast(step.Get());
+        // The actions relayed from here on are those of the next minute.
+        for (NetServerConnection* connection : GetConnections())
+            if (GNServerUser* user = UserOf(connection)) {
+                user->actionsThisMinute = 0;
+                user->actionBytesThisMinute = 0;
+            }
     }
 }
 
@@ -330,20 +345,38 @@ bool GNServer::IsPlayerOfUser(int32_t userId, int32_t playerClass, int32_t playe
     return it != m_userPlayers.end() && it->second == playerId;
 }
 
+bool GNServer::MayRelay(GNPlayerAction& action)
+{
+    GNServerUser* user = UserOf(action);
+    const int32_t userId = user ? user->userId : -1;
+    if (!user || !IsPlayerOfUser(userId, action.GetActingPlayerClass(), action.GetActingPlayerId()))
+        return false;
+    auto holdings = m_userHoldings.find(userId);
+    if (holdings == m_userHoldings.end() || !holdings->second.Holds(action.GetNamedObjects()))
+        return false;
+    ++user->actionsThisMinute;
+    user->actionBytesThisMinute += action.GetBodySize();
+    m_busiestMinute = std::max(m_busiestMinute, user->actionsThisMinute);
+    return user->actionsThisMinute <= GNServerActionManager::kMaxPlayerActionsPerMinute &&
+           user->actionBytesThisMinute <= GNServerActionManager::kMaxPlayerActionBytesPerMinute;
+}
+
 void GNServer::ResolveUserPlayers(CPodDatabase* database)
 {
     if (!database)
         return;
-    std::map<int32_t, int32_t> commandPlayers;
+    std::map<int32_t, ScenHumanPlayer*> commandPlayers;
     for (CPodClassIterator<ScenHumanPlayer> it(*database); !it.AtEnd(); it.Next())
         if (ScenHumanPlayer* player = it.Current(); player && player->GetClass().GetNumber() == PodClassNo::ScenHumanPlayer)
-            commandPlayers[player->GetCommandRef().GetStoredObjectID()] = player->GetObjectID();
+            commandPlayers[player->GetCommandRef().GetStoredObjectID()] = player;
     for (NetServerConnection* connection : GetConnections()) {
         GNServerUser* user = UserOf(connection);
         if (!user || user->state != GNUser::kLoggedIn || user->settings.commandId == -1)
             continue;
-        if (auto found = commandPlayers.find(user->settings.commandId); found != commandPlayers.end())
-            m_userPlayers[user->userId] = found->second;
+        if (auto found = commandPlayers.find(user->settings.commandId); found != commandPlayers.end()) {
+            m_userPlayers[user->userId] = found->second->GetObjectID();
+            m_userHoldings[user->userId].Read(*found->second);
+        }
     }
 }
 

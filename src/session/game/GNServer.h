@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/base/ZRException.h"
+#include "session/game/GNActions.h"
 #include "session/game/GNClient.h"
 #include "session/game/GNStepControl.h"
 #include "session/net/NetHandler.h"
@@ -38,6 +39,11 @@ public:
     int32_t fileStatus = kNoAnswer;
     // When the connection was added, on the program clock.
     uint32_t addedAt = 0;
+    // The player actions, and their bytes, since the last minute was granted.
+    size_t actionsThisMinute = 0;
+    size_t actionBytesThisMinute = 0;
+    // Dropped for what it sent: nothing more it sends is looked at.
+    bool dropped = false;
 };
 
 class GNServer : public NetServer {
@@ -63,6 +69,7 @@ public:
     bool OnMessage(NetMessage& message) override;
     bool AddConnection(NetServerConnection* connection) override;
     void RemoveConnection(NetServerConnection* connection) override;
+    void DropConnection(int32_t code, NetServerConnection* connection) override;
     std::unique_ptr<NetUser> CreateUser() override;
 
     int32_t NextUserId() { return m_nextUserId++; }
@@ -102,6 +109,11 @@ public:
     // Whether that human player (class number, object id) is the one of the
     // user's command in the game being played.
     bool IsPlayerOfUser(int32_t userId, int32_t playerClass, int32_t playerId);
+    // Whether the action acts for its sender's own player on what that player
+    // commands, and stays within the sender's actions of one minute.
+    bool MayRelay(GNPlayerAction& action);
+    // The most actions one user has sent in one minute of this game.
+    size_t GetBusiestMinute() const { return m_busiestMinute; }
     // Notes each logged-in user's human player from the game's database.
     void ResolveUserPlayers(CPodDatabase* database);
 
@@ -134,7 +146,10 @@ private:
     bool m_syncLost = false;
     std::optional<int32_t> m_fixedStartStamp;
     GNStepControl m_stepControl;
-    // User id to the object id of the user's human player.
+    // User id to the object id of the user's human player, and to what that
+    // player commands.
     std::map<int32_t, int32_t> m_userPlayers;
+    std::map<int32_t, GNPlayerHoldings> m_userHoldings;
+    size_t m_busiestMinute = 0;
     std::unique_ptr<LogInTimer> m_timer;
 };

@@ -21,6 +21,13 @@
 #include "session/game/GNActionManagers.h"
 #include "session/game/GNActions.h"
 #include "session/game/GNMultiPlayerNetwork.h"
+#include "session/game/GNSendOrdersAction.h"
+#include "ai/scheduling/ScenPlayerPlan.h"
+#include "app/orders/GameTask.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/model/ScenVictoryCondition.h"
+#include "scenario/units/ScenCommand.h"
+#include "scenario/units/ScenRealForce.h"
 
 namespace lobbytest {
 namespace {
@@ -249,6 +256,42 @@ TEST_F(Lockstep, AHostileJoinerIsDroppedAndTheHostsGameIsUntouched)
              m->clock = ZRDateTime(t.start + 5);
              return static_cast<NetMessage*>(m);
          }},
+        // its own player's actions on what the host's player commands
+        {"orders for the host's headquarters",
+         [](Lockstep& t) {
+             auto* a = new GNSendOrdersAction;
+             a->SetActingPlayer(t.PlayerOf(1));
+             GNPlan& plan = a->GetPlan();
+             auto* move = new GameTask(&plan);
+             ScenRealForce* hq = t.PlayerOf(0)->GetCommand()->GetHQUnit();
+             move->GetForceGroup().SetRootForce(hq);
+             move->SetType(kTaskMove);
+             move->SetStartTime(t.HostGame().GetScenario()->GetCurrentTime());
+             move->SetEndTime(t.HostGame().GetScenario()->GetEndTime());
+             move->SetWaypoints({hq->GetLocation() + ZRPoint<int32_t>(150, -250)});
+             move->MarkChanged(8);
+             plan.AppendTask(move);
+             return static_cast<NetMessage*>(a);
+         }},
+        {"a report on the host's headquarters",
+         [](Lockstep& t) {
+             auto* a = new GNSendTargetOutOfRangeReportAction;
+             a->SetActingPlayer(t.PlayerOf(1));
+             a->unitId = t.PlayerOf(0)->GetCommand()->GetHQUnit()->GetObjectID();
+             return static_cast<NetMessage*>(a);
+         }},
+        {"an objective report for the host's side",
+         [](Lockstep& t) {
+             auto* a = new GNSendObjectiveAchievedReportAction;
+             a->SetActingPlayer(t.PlayerOf(1));
+             a->unitId = t.PlayerOf(1)->GetCommand()->GetHQUnit()->GetObjectID();
+             for (CPodClassIterator<ScenVictoryCondition> it(*t.HostGame().GetScenario()->GetDatabase()); !it.AtEnd();
+                  it.Next())
+                 if (it.Current()->GetSide() == t.PlayerOf(0)->GetCommand()->GetSide())
+                     a->objectiveId = it.Current()->GetObjectID();
+             EXPECT_NE(a->objectiveId, 0);
+             return static_cast<NetMessage*>(a);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -258,12 +301,16 @@ TEST_F(Lockstep, AHostileJoinerIsDroppedAndTheHostsGameIsUntouched)
         ScenHumanPlayer* host = PlayerOf(0);
         ASSERT_NE(host, nullptr);
         const int32_t support = host->GetStaffSupport();
+        const size_t reports = host->GetReports().size();
+        ScenHumanPlayer* joiner = PlayerOf(1);
         end.SendNew(c.make(*this));
         ASSERT_TRUE(Until([&] { return end.closed; }));
         ASSERT_TRUE(Until([&] { return HostGame().IsGameEnded(); }));
         EXPECT_EQ(warnings.texts.back(), GNServer::kLostOpponentText);
         EXPECT_EQ(host->GetStaffSupport(), support);
         EXPECT_FALSE(host->HasPassword());
+        EXPECT_EQ(host->GetReports().size(), reports);
+        EXPECT_TRUE(joiner->GetPlayerPlan()->GetTasks().empty());
         // the halt paused the host; a relayed speed would have come after it
         For(100);
         EXPECT_EQ(HostGame().GetSpeedManager()->GetPlayerSpeed(0), 0);
@@ -306,6 +353,34 @@ TEST_F(Lockstep, TheHostsGameIsSavedWhenItsJoinerIsLostOrSaysWhyItCannotBe)
         else
             EXPECT_EQ(warnings.texts.back().rfind("Failed trying to save game: ", 0), 0u) << warnings.texts.back();
     }
+}
+
+// A joiner that floods the host with its own player's valid actions is dropped
+// once it passes a minute's limit: neither machine holds more than that limit
+// of them, and the host's game halts and is saved as for a lost connection.
+TEST_F(Lockstep, AFloodOfTheJoinersOwnActionsIsCutAtTheMinutesLimit)
+{
+    TestEnd& end = StartGame();
+    RunAtTopSpeed(end);
+    WaitForTheHost();
+    ScenHumanPlayer* joiner = PlayerOf(1);
+    const uint32_t minute = HostGame().GetScenario()->GetCurrentTime().GetMinutes();
+    for (int i = 0; i < 100000; ++i) {
+        auto* action = new GNChangeStaffSupportAction;
+        action->SetActingPlayer(joiner);
+        action->staffSupport = i % 2;
+        end.SendNew(action);
+    }
+    ASSERT_TRUE(Until([&] { return end.closed; }));
+    ASSERT_TRUE(Until([&] { return HostGame().IsGameEnded(); }));
+    EXPECT_EQ(warnings.texts.back(), GNServer::kLostOpponentText);
+    // what the host relayed, to the joiner and to its own client, stops at the limit
+    EXPECT_GT(end.Of<GNChangeStaffSupportAction>().size(), 0u);
+    EXPECT_LE(end.Of<GNChangeStaffSupportAction>().size(), GNServerActionManager::kMaxPlayerActionsPerMinute);
+    EXPECT_EQ(master->GetBusiestMinute(), GNServerActionManager::kMaxPlayerActionsPerMinute + 1);
+    EXPECT_LE(master->GetQueuedActionCount() + master->GetActionManager()->GetQueuedCount(),
+              GNServerActionManager::kMaxPlayerActionsPerMinute + 1);
+    EXPECT_EQ(HostGame().GetScenario()->GetCurrentTime().GetMinutes(), minute);
 }
 
 } // namespace

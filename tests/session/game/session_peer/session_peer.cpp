@@ -534,6 +534,9 @@ int main(int argc, char** argv)
         if (auto* client = dynamic_cast<GNClient*>(session.get()))
             PumpUntil([&] { return !client->IsConnected(); }, 60);
     }
+    if (played && hosting)
+        if (auto* server = dynamic_cast<GNServer*>(session.get()))
+            writer.Line("busiest minute: " + std::to_string(server->GetBusiestMinute()));
     if (played)
         writer.Line("play: " +
                     std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(writer.last - writer.first).count()));

@@ -28,6 +28,7 @@
 
 #include "platform/net.h"
 #include "platform/process_start.h"
+#include "session/game/GNActionManagers.h"
 #include "session/game/GNClient.h"
 #include "session/game/GNClientGameSetup.h"
 #include "session/game/GNServer.h"
@@ -304,6 +305,13 @@ TEST_F(TwoPeers, PlayTheDemoThroughTheLobbyWithEqualDigestsEveryMinuteAndPlayOnF
     const uint32_t savedClock = std::stoul(atSave[0]);
     EXPECT_GE(savedClock, std::stoul(hosts[119]));
     EXPECT_LE(savedClock, std::stoul(hosts[123]));
+    // the busiest minute of this honest game, its orders and the model's
+    // reports included, lies far below what the host lets a player send
+    const std::vector<std::string> busiest = Tagged(HostDigests(), "busiest minute");
+    ASSERT_EQ(busiest.size(), 1u);
+    EXPECT_GE(std::stoul(busiest[0]), 1u);
+    EXPECT_LT(std::stoul(busiest[0]) * 100, GNServerActionManager::kMaxPlayerActionsPerMinute);
+    RecordProperty("busiest minute", busiest[0]);
 
     // The joiner has its own copy of the save, in the folder it plays in.
     const std::string joinerFolder = JoinerDigests() + ".d";
@@ -325,6 +333,7 @@ TEST_F(TwoPeers, PlayTheDemoThroughTheLobbyWithEqualDigestsEveryMinuteAndPlayOnF
     EXPECT_EQ(told(Tagged(JoinerDigests(), "alert")), 1);
     EXPECT_EQ(told(Tagged(HostDigests(), "alert")), 0);
 }
+
 
 TEST_F(TwoPeers, AKilledPeerHaltsTheOtherWithItsText)
 {
