@@ -102,8 +102,7 @@ bool GNServer::OnMessage(NetMessage& message)
 {
     switch (message.GetClassId()) {
     case GNChatMessage::kNetClassId:
-        RelayChat(message);
-        return true;
+        return RelayChat(message);
     case GNNewPasswordMessage::kNetClassId:
         return OnNewPassword(static_cast<GNNewPasswordMessage&>(message));
     case GNStartingNextMinuteMessage::kNetClassId:
@@ -127,12 +126,23 @@ bool GNServer::AddConnection(NetServerConnection* connection)
 {
     DropSilentLogIns();
     size_t loggingIn = 0;
+    NetServerConnection* silent = nullptr;
     for (NetServerConnection* c : GetConnections())
-        if (GNServerUser* user = UserOf(c); user && user->state == GNUser::kLoggingIn && user->addedAt != kClosingMark)
+        if (GNServerUser* user = UserOf(c); user && user->state == GNUser::kLoggingIn && user->addedAt != kClosingMark) {
             ++loggingIn;
+            // In the order added: the first that has sent nothing is the oldest.
+            if (!silent && !c->HasReader())
+                silent = c;
+        }
     if (loggingIn >= kMaxLoggingIn) {
-        connection->CloseTransport();
-        return false;
+        // Connections that say nothing must not keep a joiner out: the oldest
+        // of them makes way. One that has begun to speak keeps its place.
+        if (!silent) {
+            connection->CloseTransport();
+            return false;
+        }
+        UserOf(silent)->addedAt = kClosingMark;
+        DisconnectConnection(silent);
     }
     if (!NetServer::AddConnection(connection))
         return false;
@@ -177,13 +187,16 @@ void GNServer::DropSilentLogIns()
     }
 }
 
-void GNServer::RelayChat(NetMessage& received)
+bool GNServer::RelayChat(NetMessage& received)
 {
+    if (GNServerUser* user = UserOf(received); user && !user->chatPace.Take(platform::TickCount()))
+        return false;
     CPtr<GNChatMessage> chat(new GNChatMessage);
     chat->senderId = static_cast<uint32_t>(UserIdOf(received));
     chat->recipient = GNChatMessage::kEverybody;
     chat->text = SanitiseChatText(static_cast<GNChatMessage&>(received).text);
     Broadcast(chat.Get());
+    return true;
 }
 
 void GNServer::Broadcast(NetMessage* message)

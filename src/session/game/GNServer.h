@@ -4,7 +4,7 @@
 // starts the game. Its set-up manager, a hook installed at construction, runs
 // the lobby's conversation. The host's port is open to anyone during the lobby,
 // so a connection still logging in may only say hello, a few at a time, and
-// only briefly.
+// only briefly; those that say nothing make way for new ones.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -44,6 +44,7 @@ public:
     size_t actionBytesThisMinute = 0;
     // Dropped for what it sent: nothing more it sends is looked at.
     bool dropped = false;
+    GNChatPace chatPace{GNClient::kMaxChatLinesPerSecond};
 };
 
 class GNServer : public NetServer {
@@ -56,9 +57,10 @@ public:
     static constexpr const char* kLostOpponentText = "Connection with your opponent machine has been lost.";
     static constexpr const char* kSyncLostText =
         "Synchronisation with your opponent has been lost, and the game cannot continue.";
-    // Connections that have not logged in yet, at most, and how long each may take.
+    // Connections that have not logged in yet, at most, and how long each may
+    // take; a new connection takes the place of the oldest that has sent nothing.
     static constexpr size_t kMaxLoggingIn = 4;
-    static constexpr uint32_t kLogInTimeoutMs = 15000;
+    static constexpr uint32_t kLogInTimeoutMs = 5000;
 
     GNServer();
     ~GNServer() override;
@@ -73,7 +75,8 @@ public:
     std::unique_ptr<NetUser> CreateUser() override;
 
     int32_t NextUserId() { return m_nextUserId++; }
-    void RelayChat(NetMessage& received);
+    // False, so that the sender is dropped, past the chat pace.
+    bool RelayChat(NetMessage& received);
     // To every user logged in or gone whose connection is still listed.
     void Broadcast(NetMessage* message);
     void SendTo(NetMessage& received, NetMessage* message);

@@ -10,6 +10,8 @@
 #include "scenario/units/ScenCommand.h"
 #include <algorithm>
 
+#include "session/game/GNActionManagers.h"
+#include "session/game/GNActions.h"
 #include "session/game/GNClientGameSetup.h"
 #include "session/game/PlayerConfigDialog.h"
 #include "session/net/GNFileTransfer.h"
@@ -176,6 +178,25 @@ protected:
         scripted->Say(start);
     }
     std::vector<GNScenarioAckMessage*> Acks() { return scripted->Of<GNScenarioAckMessage>(); }
+    // Each user the side of the demo's sides as the host gives them, or both
+    // the same one.
+    void GiveSides(bool same = false)
+    {
+        std::unique_ptr<GameDocument> copy = CreateGameDocumentForScenario(programFolder.Demo());
+        GNScenarioDetails details;
+        details.ReadFromScenario(*copy->GetScenario());
+        const size_t updates = std::count(joinerLog.codes.begin(), joinerLog.codes.end(), GNClient::kPlayerUpdated);
+        for (uint32_t id : {0u, 1u}) {
+            auto* update = new GNUpdatePlayerMessage;
+            update->userId = id;
+            update->commandId = details.sides[same ? 0 : id].commands.front().commandId;
+            scripted->Say(update);
+        }
+        ASSERT_TRUE(PumpUntil([&] {
+            return size_t(std::count(joinerLog.codes.begin(), joinerLog.codes.end(), GNClient::kPlayerUpdated)) ==
+                   updates + 2;
+        }));
+    }
 
     std::unique_ptr<ScriptedHost> scripted;
     std::unique_ptr<GNClient> joiner;
@@ -243,8 +264,7 @@ TEST_F(JoiningClient, FindsTheAnnouncedFileBySearchAndStartsWithItsOwnPlayerFirs
     EXPECT_FALSE(joiner->MayStartNextMinute());
 }
 
-// A hostile host: a path out of the current folder, a start without a file, a
-// file header that names a file above it.
+// A hostile host: a path out of the current folder, then a start without a file.
 TEST_F(JoiningClient, AHostileHostGetsNoFileOutsideTheFolderAndNoGameWithoutAFile)
 {
     testsupport::RecordingAlerts alerts;
@@ -255,28 +275,7 @@ TEST_F(JoiningClient, AHostileHostGetsNoFileOutsideTheFolderAndNoGameWithoutAFil
     ASSERT_TRUE(PumpUntil([&] { return Acks().size() == 1; }));
     EXPECT_FALSE(Acks()[0]->hasFile);
     EXPECT_EQ(joiner->GetSetupManager()->GetFilePath(), "");
-
-    std::ofstream(folder + "/HD.wnd") << "layout";
-    auto* header = new GNFileHeaderMessage;
-    header->transferId = 1;
-    header->fileName = "../HD.wnd";
-    scripted->Say(header);
-    auto* chunk = new GNFileChunkMessage;
-    chunk->transferId = 1;
-    const uint8_t bytes[] = {'b', 'a', 'd'};
-    chunk->data.Set(bytes, sizeof bytes);
-    scripted->Say(chunk);
-    auto* end = new GNFileHeaderMessage;
-    end->transferId = 1;
-    end->state = GNFileHeaderMessage::kEnd;
-    end->fileName = "../HD.wnd";
-    scripted->Say(end);
-    PumpFor(100);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder).parent_path() / "HD.wnd"));
-    std::ifstream layout(folder + "/HD.wnd");
-    std::string text;
-    std::getline(layout, text);
-    EXPECT_EQ(text, "layout");
+    GiveSides();
 
     Start();
     ASSERT_TRUE(PumpUntil([&] { return joiner->GetSetupManager() == nullptr; }));
@@ -286,6 +285,112 @@ TEST_F(JoiningClient, AHostileHostGetsNoFileOutsideTheFolderAndNoGameWithoutAFil
     scripted->Say(new GNStepNextMinuteMessage);
     ASSERT_TRUE(PumpUntil([&] { return !joiner->IsConnected(); }));
     EXPECT_FALSE(joiner->IsQuitting());
+}
+
+// A file comes only when asked for, and then only that one, and only inside
+// the folder: a file the host sends unasked, or one of another name, ends the
+// connection with nothing written.
+TEST_F(JoiningClient, TheJoinerTakesOnlyAFileItAskedFor)
+{
+    std::ofstream(folder + "/HD.wnd") << "layout";
+    const auto send = [&](const std::string& name, int32_t transfer) {
+        auto* header = new GNFileHeaderMessage;
+        header->transferId = transfer;
+        header->fileName = name;
+        scripted->Say(header);
+        auto* chunk = new GNFileChunkMessage;
+        chunk->transferId = transfer;
+        const uint8_t bytes[] = {'b', 'a', 'd'};
+        chunk->data.Set(bytes, sizeof bytes);
+        scripted->Say(chunk);
+        auto* end = new GNFileHeaderMessage;
+        end->transferId = transfer;
+        end->state = GNFileHeaderMessage::kEnd;
+        end->fileName = name;
+        scripted->Say(end);
+    };
+    joiner->GetSetupManager()->RequestFile("asked.hbg");
+    ASSERT_TRUE(PumpUntil([&] { return !scripted->Of<GNFileRequestMessage>().empty(); }));
+    EXPECT_EQ(scripted->Of<GNFileRequestMessage>()[0]->fileName, "asked.hbg");
+    send("../asked.hbg", 1);
+    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(folder + "/asked.hbg"); }));
+    EXPECT_TRUE(joiner->IsConnected());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder).parent_path() / "asked.hbg"));
+
+    // asked once, taken once: the same name again, unasked
+    send("asked.hbg", 2);
+    ASSERT_TRUE(PumpUntil([&] { return !joiner->IsConnected(); }));
+    std::ifstream layout(folder + "/HD.wnd");
+    std::string text;
+    std::getline(layout, text);
+    EXPECT_EQ(text, "layout");
+}
+
+// A start whose user list leaves this player out, or gives his side to the
+// other user too, would have him play the other's side: he plays nothing.
+TEST_F(JoiningClient, AStartWithoutASideOfItsOwnIsRefused)
+{
+    testsupport::RecordingAlerts alerts;
+    scripted->Say(Announcement(1));
+    ASSERT_TRUE(PumpUntil([&] { return Acks().size() == 1; }));
+    for (const bool leftOut : {true, false}) {
+        SCOPED_TRACE(leftOut ? "left out" : "the other's side");
+        if (leftOut) {
+            GiveSides();
+            scripted->Say(UserUpdate(1, 2, "Joiner").Get());
+            ASSERT_TRUE(PumpUntil([&] { return !joiner->GetUserList().Contains(1); }));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(TearDown());
+            ASSERT_NO_FATAL_FAILURE(SetUp());
+            scripted->Say(Announcement(1));
+            ASSERT_TRUE(PumpUntil([&] { return Acks().size() == 1; }));
+            GiveSides(true);
+        }
+        alerts.texts.clear();
+        Start();
+        ASSERT_TRUE(PumpUntil([&] { return !joiner->IsConnected(); }));
+        EXPECT_EQ(alerts.texts, std::vector<std::string>{GNClientGameSetupManager::kNoSideText});
+        EXPECT_FALSE(joiner->HasGameDocument());
+    }
+}
+
+// A host past what a minute or a second may hold: more actions than both
+// players may send in one minute, or more chat lines than both may send in
+// one second. The joiner ends the connection.
+TEST_F(JoiningClient, AFloodingHostIsLeft)
+{
+    for (const bool chat : {true, false}) {
+        SCOPED_TRACE(chat ? "chat" : "actions");
+        if (!chat) {
+            ASSERT_NO_FATAL_FAILURE(TearDown());
+            ASSERT_NO_FATAL_FAILURE(SetUp());
+            joiner->InstallActionManager();
+        }
+        const size_t limit = chat ? 2 * GNClient::kMaxChatLinesPerSecond : GNClientActionManager::kMaxMinuteActions;
+        for (size_t i = 0; i < limit; ++i) {
+            if (chat) {
+                auto* line = new GNChatMessage;
+                line->senderId = 0;
+                line->text = "x";
+                scripted->Say(line);
+            } else {
+                scripted->Say(new GNOfferSurrenderAction);
+            }
+        }
+        if (chat) {
+            ASSERT_TRUE(PumpUntil([&] { return joinerLog.lines.size() == limit; }));
+        } else {
+            // a new minute may hold as many again
+            scripted->Say(new GNStepNextMinuteMessage);
+            ASSERT_TRUE(PumpUntil([&] { return joiner->MayStartNextMinute(); }));
+            EXPECT_EQ(joiner->GetActionManager()->GetQueuedCount(), limit + 1);
+            for (size_t i = 0; i < limit; ++i)
+                scripted->Say(new GNOfferSurrenderAction);
+        }
+        EXPECT_TRUE(joiner->IsConnected());
+        scripted->Say(chat ? static_cast<NetMessage*>(new GNChatMessage) : new GNOfferSurrenderAction);
+        ASSERT_TRUE(PumpUntil([&] { return !joiner->IsConnected(); }));
+    }
 }
 
 TEST_F(JoiningClient, ASavedGamesPasswordIsAskedAgainWhenWrongAndCancellingAbortsTheGame)
