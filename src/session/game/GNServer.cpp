@@ -10,6 +10,7 @@
 #include "scenario/model/ScenScenario.h"
 #include "session/game/GNActionManagers.h"
 #include "foundation/base/NetEventQueue.h"
+#include "foundation/base/ZRWorkingWindow.h"
 #include "platform/clock.h"
 #include "platform/message.h"
 #include "platform/window.h"
@@ -18,7 +19,7 @@
 #include "session/game/GNSessionMessages.h"
 #include "session/net/NetConnection.h"
 
-// Looks for silent log-ins once a second on the main thread.
+// Looks for silent log-ins and a waiting game once a second on the main thread.
 class GNServer::LogInTimer : public platform::Window {
 public:
     static constexpr std::uint32_t kTimerId = 1;
@@ -32,8 +33,10 @@ public:
 
     platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam) override
     {
-        if (message == platform::msg::Timer && wParam == kTimerId)
+        if (message == platform::msg::Timer && wParam == kTimerId) {
             m_server.DropSilentLogIns();
+            m_server.WatchWaitingGame();
+        }
         return 0;
     }
 
@@ -66,6 +69,7 @@ GNServer::GNServer()
 GNServer::~GNServer()
 {
     m_timer.reset();
+    m_waitNotice.reset();
     // The set-up manager points back at the server: it goes while the server is whole.
     DestroyHooks();
 }
@@ -185,6 +189,47 @@ void GNServer::DropSilentLogIns()
         user->addedAt = kClosingMark;
         DisconnectConnection(connection);
     }
+}
+
+void GNServer::WatchWaitingGame()
+{
+    const uint32_t now = platform::TickCount();
+    GameDocument* document = m_gameStarted && !m_syncLost ? GameDocumentOfHost() : nullptr;
+    std::vector<NetServerConnection*> stalled;
+    if (document && document->IsGameRunning() && !document->IsGameEnded() && !document->IsPaused())
+        for (int32_t id : m_stepControl.GetUsersWaitedFor())
+            for (NetServerConnection* connection : GetConnections())
+                // The host's own machine being slow is no one's fault.
+                if (GNServerUser* user = UserOf(connection); user && user->userId == id &&
+                    !dynamic_cast<NetServerLocalConnection*>(connection))
+                    stalled.push_back(connection);
+    if (stalled.empty()) {
+        m_waiting = false;
+        m_waitNotice.reset();
+        return;
+    }
+    // A wait begins anew with every minute confirmed.
+    const uint32_t minute = m_stepControl.GetFirstUnconfirmed().GetMinutes();
+    if (!m_waiting || m_waitingMinute != minute) {
+        m_waiting = true;
+        m_waitingSince = now;
+        m_waitingMinute = minute;
+    }
+    const uint32_t waited = platform::TicksSince(now, m_waitingSince);
+    if (waited >= kWaitNoticeMs && !m_waitNotice)
+        m_waitNotice = std::make_unique<ZRWorkingWindowDisplay>(kWaitingTitle, kWaitingText);
+    if (waited < m_stalledOpponentMs)
+        return;
+    m_waiting = false;
+    m_waitNotice.reset();
+    // Halted and saved first, so that the disconnection that follows finds
+    // the game ended and says nothing more.
+    if (GNNetwork* network = GetGameNetwork(); network && network->HasGameDocument())
+        network->EndGameAfterLostConnection(*document, kStalledOpponentText);
+    else
+        document->EndGame(kStalledOpponentText);
+    for (NetServerConnection* connection : stalled)
+        DisconnectConnection(connection);
 }
 
 bool GNServer::RelayChat(NetMessage& received)

@@ -28,6 +28,7 @@ class GNNewPasswordMessage;
 class CPodDatabase;
 class NetServerConnection;
 class ScenScenario;
+class ZRWorkingWindowDisplay;
 
 class GNServerUser : public GNUser {
 public:
@@ -61,6 +62,13 @@ public:
     // take; a new connection takes the place of the oldest that has sent nothing.
     static constexpr size_t kMaxLoggingIn = 4;
     static constexpr uint32_t kLogInTimeoutMs = 5000;
+    // A game that waits for another player's minute says so after a moment,
+    // and past the time-out ends as for a lost connection.
+    static constexpr const char* kWaitingTitle = "Halberd";
+    static constexpr const char* kWaitingText = "Waiting for the other player...";
+    static constexpr const char* kStalledOpponentText = "Your opponent's machine has stopped responding.";
+    static constexpr uint32_t kWaitNoticeMs = 2000;
+    static constexpr uint32_t kStalledOpponentMs = 60000;
 
     GNServer();
     ~GNServer() override;
@@ -123,6 +131,11 @@ public:
     // Disconnects every connection that has not logged in within the time
     // allowed; a timer calls it, and so does every new connection.
     void DropSilentLogIns();
+    // Once a second: whether the running game waits for another machine's
+    // minute (not while it is paused), with the notice and the time-out.
+    void WatchWaitingGame();
+    bool IsShowingWaitNotice() const { return m_waitNotice != nullptr; }
+    void SetStalledOpponentTimeout(uint32_t ms) { m_stalledOpponentMs = ms; }
 
     // The set-up manager's, for the host's session and lobby.
     bool CheckReadyToStart(std::vector<std::string>& reasons);
@@ -155,4 +168,9 @@ private:
     std::map<int32_t, GNPlayerHoldings> m_userHoldings;
     size_t m_busiestMinute = 0;
     std::unique_ptr<LogInTimer> m_timer;
+    bool m_waiting = false;
+    uint32_t m_waitingSince = 0;
+    uint32_t m_waitingMinute = 0;
+    uint32_t m_stalledOpponentMs = kStalledOpponentMs;
+    std::unique_ptr<ZRWorkingWindowDisplay> m_waitNotice;
 };

@@ -21,6 +21,7 @@
 #include "session/game/GNActionManagers.h"
 #include "session/game/GNActions.h"
 #include "session/game/GNMultiPlayerNetwork.h"
+#include "foundation/base/ZRWorkingWindow.h"
 #include "session/game/GNSendOrdersAction.h"
 #include "ai/scheduling/ScenPlayerPlan.h"
 #include "app/orders/GameTask.h"
@@ -381,6 +382,76 @@ TEST_F(Lockstep, AFloodOfTheJoinersOwnActionsIsCutAtTheMinutesLimit)
     EXPECT_LE(master->GetQueuedActionCount() + master->GetActionManager()->GetQueuedCount(),
               GNServerActionManager::kMaxPlayerActionsPerMinute + 1);
     EXPECT_EQ(HostGame().GetScenario()->GetCurrentTime().GetMinutes(), minute);
+}
+
+// What the program's working window would show.
+class NoticeWindow : public ZRWorkingWindow {
+public:
+    void Hide() override { shown = false; }
+    void Show() override { shown = true; }
+    void SetTitleAndText(const std::string&, const std::string& t) override { text = t; }
+    void SetStatus(const std::string&) override {}
+    bool shown = false;
+    std::string text;
+};
+
+// A joiner that stays connected but reports no more minutes: the host shows
+// that it waits, each report starting the wait anew, never while the game is
+// paused, and past the time-out it halts and saves as for a lost connection.
+TEST_F(Lockstep, AJoinerThatStopsReportingIsWaitedForThenTheHostHaltsAndSaves)
+{
+    NoticeWindow notice;
+    ZRWorkingWindow* before = ZRWorkingWindow::GetRegistered();
+    ZRWorkingWindow::Register(&notice);
+    struct Restore {
+        ZRWorkingWindow* window;
+        ~Restore() { ZRWorkingWindow::Register(window); }
+    } restore{before};
+    constexpr uint32_t kTimeout = 20000;
+    master->SetStalledOpponentTimeout(kTimeout);
+    const std::string save = master->GetLostConnectionSavePath();
+    std::error_code ignored;
+    std::filesystem::remove(save, ignored);
+    TestEnd& end = StartGame();
+    RunAtTopSpeed(end);
+    WaitForTheHost();
+    master->WatchWaitingGame();
+    Advance(GNServer::kWaitNoticeMs - 1000);
+    EXPECT_FALSE(master->IsShowingWaitNotice());
+    Advance(1000);
+    ASSERT_TRUE(master->IsShowingWaitNotice());
+    EXPECT_TRUE(notice.shown);
+    EXPECT_EQ(notice.text, GNServer::kWaitingText);
+
+    // a report: the host plays on, and waits anew
+    Advance(kTimeout - 5000);
+    ReportAsHostDid(end, start + 1);
+    ASSERT_TRUE(Until([&] { return FirstUnconfirmed() > start + 1; }));
+    WaitForTheHost();
+    master->WatchWaitingGame();
+    Advance(kTimeout - 5000);
+    EXPECT_FALSE(HostGame().IsGameEnded());
+    EXPECT_TRUE(master->IsShowingWaitNotice());
+
+    // paused, nobody waits
+    HostGame().SetGameSpeed(0);
+    Advance(1000);
+    EXPECT_FALSE(master->IsShowingWaitNotice());
+    Advance(kTimeout);
+    EXPECT_FALSE(HostGame().IsGameEnded());
+    HostGame().SetGameSpeed(4);
+
+    Advance(kTimeout - 1000);
+    EXPECT_FALSE(HostGame().IsGameEnded());
+    Advance(1000);
+    ASSERT_TRUE(Until([&] { return HostGame().IsGameEnded(); }));
+    EXPECT_EQ(warnings.texts, std::vector<std::string>{GNServer::kStalledOpponentText});
+    EXPECT_FALSE(master->IsShowingWaitNotice());
+    EXPECT_FALSE(notice.shown);
+    EXPECT_TRUE(std::filesystem::exists(save));
+    ASSERT_TRUE(Until([&] { return end.closed; }));
+    For(100);
+    EXPECT_EQ(warnings.texts.size(), 1u);
 }
 
 } // namespace
