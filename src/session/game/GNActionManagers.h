@@ -17,6 +17,8 @@ class GNClient;
 class GNServer;
 class GNChangeGameSpeedMessage;
 class GNNewPasswordMessage;
+class GNPasswordChallengeMessage;
+class GNPasswordResultMessage;
 
 class GNActionManager : public NetMessageHook {
 public:
@@ -65,6 +67,12 @@ public:
     void OnStepNextMinute();
     void OnChangeGameSpeed(const GNChangeGameSpeedMessage& message);
     void OnNewPassword(const GNNewPasswordMessage& message);
+    // The host asks for the local player's password: the player is asked
+    // (cancelling aborts the game here) and the proof goes back. False, so
+    // that the connection closes, for another player or a setting this
+    // program does not make.
+    bool OnPasswordChallenge(const GNPasswordChallengeMessage& message);
+    void OnPasswordResult(const GNPasswordResultMessage& message);
 
     bool HasStepMarker();
     // The entries up to and including the first marker leave the queue; their

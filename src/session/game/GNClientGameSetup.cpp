@@ -190,13 +190,8 @@ void GNClientGameSetupManager::OnStartGame(const GNStartGameMessage& message)
             settings.players.push_back(user.settings);
     }
 
-    if (settings.multiplayer && settings.savedGame && !CheckLocalPassword()) {
-        ZRAlert alert(kGameAbortedText);
-        m_client.CloseGameDocument();
-        Finish();
-        return;
-    }
-
+    // A saved game's password is the host's to check: it challenges this
+    // machine once the game has started here.
     try {
         m_client.StartLocalGame();
     } catch (const ZRException& e) {
@@ -206,25 +201,6 @@ void GNClientGameSetupManager::OnStartGame(const GNStartGameMessage& message)
         m_client.CloseGameDocument();
     }
     Finish();
-}
-
-bool GNClientGameSetupManager::CheckLocalPassword()
-{
-    const GNUserList& users = m_client.GetUserList();
-    auto local = users.GetUsers().find(m_client.GetLocalUserId());
-    if (local == users.GetUsers().end())
-        return true;
-    ScenHumanPlayer* player = FindHumanPlayer(local->second.settings.commandId);
-    if (!player || !player->HasPassword())
-        return true;
-    for (;;) {
-        CheckPasswordDialog dialog(player->GetName(), m_details.title, nullptr);
-        if (!dialog.DoModal())
-            return false;
-        if (dialog.CheckEntry(*player))
-            return true;
-        ZRAlert alert(kInvalidPasswordText);
-    }
 }
 
 ScenHumanPlayer* GNClientGameSetupManager::FindHumanPlayer(int32_t commandId) const

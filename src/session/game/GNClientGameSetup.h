@@ -3,8 +3,8 @@
 // until the game starts. It records what the host announces (its own user id,
 // the chosen file and its options, the players' choices, the lock), answers each
 // announcement with whether this machine has the file, and at the start opens
-// the file, builds the player list, checks a saved game's password and starts
-// the game through the client.
+// the file, builds the player list and starts the game through the client (a
+// saved game's password is checked by the host, see GNServer).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,8 +48,6 @@ public:
     ScenHumanPlayer* FindHumanPlayer(int32_t commandId) const;
 
 private:
-    // The password asked until it is right; false when the player cancels.
-    bool CheckLocalPassword();
     // Whether the users the host announced give this player a side of his
     // own: a host that leaves him out would make him play another's side.
     bool HasOwnSide() const;

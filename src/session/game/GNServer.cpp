@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/scheduling/ScenHumanPlayer.h"
+#include "ai/scheduling/ScenPasswordForm.h"
 #include "app/documents/GameDocument.h"
 #include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodContainers.h"
@@ -35,6 +36,7 @@ public:
     {
         if (message == platform::msg::Timer && wParam == kTimerId) {
             m_server.DropSilentLogIns();
+            m_server.SendDueChallenges();
             m_server.WatchWaitingGame();
         }
         return 0;
@@ -50,7 +52,7 @@ namespace {
 bool IsGameMessage(int32_t id)
 {
     return id == GNStartingNextMinuteMessage::kNetClassId || id == GNChangeGameSpeedMessage::kNetClassId ||
-           id == GNNewPasswordMessage::kNetClassId || id >= 100;
+           id == GNNewPasswordMessage::kNetClassId || id == GNPasswordAnswerMessage::kNetClassId || id >= 100;
 }
 
 // A user the server is already disconnecting, so that the log-in limit and timer
@@ -111,6 +113,8 @@ bool GNServer::OnMessage(NetMessage& message)
         return OnNewPassword(static_cast<GNNewPasswordMessage&>(message));
     case GNStartingNextMinuteMessage::kNetClassId:
         return OnStartingNextMinute(static_cast<GNStartingNextMinuteMessage&>(message));
+    case GNPasswordAnswerMessage::kNetClassId:
+        return OnPasswordAnswer(static_cast<GNPasswordAnswerMessage&>(message));
     default:
         return NetServer::OnMessage(message);
     }
@@ -318,6 +322,8 @@ void GNServer::StartGame()
     // first grant, so its database may be read here.
     ScenScenario* scenario = GameScenario();
     ResolveUserPlayers(scenario ? scenario->GetDatabase() : nullptr);
+    if (m_setupManager && m_setupManager->IsSavedGame())
+        ChallengeSavedGamePasswords(scenario ? scenario->GetDatabase() : nullptr);
     std::vector<int32_t> users;
     for (NetServerConnection* connection : GetConnections())
         if (GNServerUser* user = UserOf(connection); user && user->state == GNUser::kLoggedIn)
@@ -346,7 +352,7 @@ ScenScenario* GNServer::GameScenario() const
 
 void GNServer::GrantSteps()
 {
-    if (m_syncLost)
+    if (m_syncLost || !AreClaimsVerified())
         return;
     while (m_stepControl.Grant()) {
         CPtr<GNStepNextMinuteMessage> step(new GNStepNextMinuteMessage);
@@ -385,7 +391,102 @@ bool GNServer::OnNewPassword(GNNewPasswordMessage& message)
     if (m_stepControl.AnyMinuteConfirmed() ||
         !IsPlayerOfUser(UserIdOf(message), message.playerClass, message.playerId))
         return false;
-    Broadcast(&message);
+    // The host's game keeps it to check a claim later; the sender keeps its own.
+    // The other player never sees it, or he could guess it at leisure.
+    CPtr<NetMessage> hold(&message);
+    for (NetServerConnection* connection : GetConnections())
+        if (connection == message.GetConnection() || dynamic_cast<NetServerLocalConnection*>(connection))
+            connection->Send(&message);
+    return true;
+}
+
+ScenHumanPlayer* GNServer::HostPlayer(int32_t playerId) const
+{
+    ScenScenario* scenario = GameScenario();
+    CPodDatabase* database = scenario ? scenario->GetDatabase() : nullptr;
+    auto* player = database ? dynamic_cast<ScenHumanPlayer*>(database->GetObject(PodClassNo::ScenHumanPlayer, playerId))
+                            : nullptr;
+    return player && player->GetClass().GetNumber() == PodClassNo::ScenHumanPlayer ? player : nullptr;
+}
+
+void GNServer::ChallengeSavedGamePasswords(CPodDatabase* database)
+{
+    m_claims.clear();
+    if (!database)
+        return;
+    for (const auto& [userId, playerId] : m_userPlayers)
+        if (ScenHumanPlayer* player = HostPlayer(playerId); player && player->HasPassword()) {
+            PasswordClaim& claim = m_claims[userId];
+            claim.playerId = playerId;
+            SendChallenge(userId, claim);
+        }
+}
+
+void GNServer::SendChallenge(int32_t userId, PasswordClaim& claim)
+{
+    ScenHumanPlayer* player = HostPlayer(claim.playerId);
+    NetServerConnection* connection = nullptr;
+    for (NetServerConnection* c : GetConnections())
+        if (GNServerUser* user = UserOf(c); user && user->userId == userId)
+            connection = c;
+    if (!player || !connection)
+        return;
+    claim.challenge = MakePasswordChallenge();
+    claim.awaiting = true;
+    CPtr<GNPasswordChallengeMessage> challenge(new GNPasswordChallengeMessage);
+    challenge->playerClass = PodClassNo::ScenHumanPlayer;
+    challenge->playerId = claim.playerId;
+    challenge->setting = player->GetPasswordSetting();
+    challenge->challenge = claim.challenge;
+    connection->Send(challenge.Get());
+}
+
+void GNServer::SendDueChallenges()
+{
+    const uint32_t now = platform::TickCount();
+    for (auto& [userId, claim] : m_claims)
+        if (!claim.verified && !claim.awaiting && claim.tries > 0 &&
+            static_cast<int32_t>(now - claim.dueAt) >= 0)
+            SendChallenge(userId, claim);
+}
+
+bool GNServer::AreClaimsVerified() const
+{
+    return std::all_of(m_claims.begin(), m_claims.end(), [](const auto& entry) { return entry.second.verified; });
+}
+
+bool GNServer::OnPasswordAnswer(GNPasswordAnswerMessage& answer)
+{
+    GNServerUser* user = UserOf(answer);
+    auto claim = user ? m_claims.find(user->userId) : m_claims.end();
+    if (claim == m_claims.end() || !claim->second.awaiting || answer.playerId != claim->second.playerId ||
+        answer.playerClass != PodClassNo::ScenHumanPlayer)
+        return false;
+    PasswordClaim& entry = claim->second;
+    entry.awaiting = false;
+    ScenHumanPlayer* player = HostPlayer(entry.playerId);
+    const bool right = player && player->CheckPasswordProof(entry.challenge, answer.proof);
+    entry.challenge.clear();
+    CPtr<GNPasswordResultMessage> result(new GNPasswordResultMessage);
+    result->playerClass = PodClassNo::ScenHumanPlayer;
+    result->playerId = entry.playerId;
+    if (right) {
+        entry.verified = true;
+        result->result = GNPasswordResultMessage::kAccepted;
+        SendTo(answer, result.Get());
+        GrantSteps();
+        return true;
+    }
+    ++entry.tries;
+    if (entry.tries >= kMaxPasswordTries) {
+        result->result = GNPasswordResultMessage::kRefused;
+        SendTo(answer, result.Get());
+        return false;
+    }
+    // Each wrong answer doubles the wait for the next challenge.
+    entry.dueAt = platform::TickCount() + (kPasswordDelayMs << (entry.tries - 1));
+    result->result = GNPasswordResultMessage::kWrong;
+    SendTo(answer, result.Get());
     return true;
 }
 

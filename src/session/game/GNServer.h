@@ -25,6 +25,8 @@ class GNServerActionManager;
 class GNServerGameSetupManager;
 class GNStartingNextMinuteMessage;
 class GNNewPasswordMessage;
+class GNPasswordAnswerMessage;
+class ScenHumanPlayer;
 class CPodDatabase;
 class NetServerConnection;
 class ScenScenario;
@@ -111,9 +113,21 @@ public:
     // report no honest peer sends. A mismatch ends the host's game and stops
     // the grants.
     bool OnStartingNextMinute(GNStartingNextMinuteMessage& report);
-    // Broadcast when the sender names its own player and no minute has been
-    // confirmed yet; false otherwise.
+    // When the sender names its own player and no minute has been confirmed
+    // yet, kept in the host's game and handed back to the sender alone; false
+    // otherwise.
     bool OnNewPassword(GNNewPasswordMessage& message);
+    // A saved game's passwords are the host's to check: every user whose
+    // player has one is challenged at the start, and no minute is granted
+    // until each has answered right. A wrong answer is told, counted and
+    // challenged again after a delay that doubles; the fifth drops the user.
+    static constexpr int kMaxPasswordTries = 5;
+    static constexpr uint32_t kPasswordDelayMs = 1000;
+    // False (the sender dropped) for an answer no challenge asked for.
+    bool OnPasswordAnswer(GNPasswordAnswerMessage& answer);
+    // The timer's: the challenges whose delay is over.
+    void SendDueChallenges();
+    bool AreClaimsVerified() const;
     GNStepControl& GetStepControl() { return m_stepControl; }
     bool IsSynchronisationLost() const { return m_syncLost; }
 
@@ -168,6 +182,19 @@ private:
     std::map<int32_t, GNPlayerHoldings> m_userHoldings;
     size_t m_busiestMinute = 0;
     std::unique_ptr<LogInTimer> m_timer;
+    struct PasswordClaim {
+        int32_t playerId = -1;
+        std::string challenge;
+        bool awaiting = false;
+        bool verified = false;
+        int tries = 0;
+        uint32_t dueAt = 0;
+    };
+    void ChallengeSavedGamePasswords(CPodDatabase* database);
+    void SendChallenge(int32_t userId, PasswordClaim& claim);
+    ScenHumanPlayer* HostPlayer(int32_t playerId) const;
+    std::map<int32_t, PasswordClaim> m_claims;
+
     bool m_waiting = false;
     uint32_t m_waitingSince = 0;
     uint32_t m_waitingMinute = 0;

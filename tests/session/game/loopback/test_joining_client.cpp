@@ -5,6 +5,7 @@
 
 #include "LobbySupport.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
+#include "ai/scheduling/ScenPasswordForm.h"
 #include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/units/ScenCommand.h"
@@ -393,10 +394,15 @@ TEST_F(JoiningClient, AFloodingHostIsLeft)
     }
 }
 
-TEST_F(JoiningClient, ASavedGamesPasswordIsAskedAgainWhenWrongAndCancellingAbortsTheGame)
+// A saved game's password is the host's to check: the joiner asks its player
+// only when challenged, answers with a proof the host can check against its
+// stored form (and that the joiner could make only from the right entry), is
+// told of a wrong one and asked again at the next challenge; cancelling aborts
+// its game. A challenge for another player, or with a setting this program
+// would not make, ends the connection unanswered.
+TEST_F(JoiningClient, ASavedGamesPasswordIsProvedToTheHostsChallenge)
 {
     testsupport::RecordingAlerts alerts;
-    // the joiner holds the saved game already: its player of the second side has a password
     std::unique_ptr<GameDocument> document = CreateGameDocumentForScenario(folder + "/Scenarios/Valmoro.hbs");
     GNScenarioDetails details;
     details.ReadFromScenario(*document->GetScenario());
@@ -409,36 +415,122 @@ TEST_F(JoiningClient, ASavedGamesPasswordIsAskedAgainWhenWrongAndCancellingAbort
     player->Initialise("Joiner");
     player->SetCommand(command);
     command->SetPlayer(player.Get());
-    player->SetPassword("secret");
+    // what the host's copy holds; the joiner's need not
+    const std::string stored = MakeProtectedPassword("secret");
+    player->SetProtectedPassword(stored);
+    const int32_t playerId = player->GetObjectID();
     joiner->SetGameDocument(std::move(document));
 
     auto* announcement = Announcement(1);
     announcement->savedGame = true;
     scripted->Say(announcement);
+    GiveSides();
     auto* update = new GNUpdatePlayerMessage;
     update->userId = 1;
     update->commandId = side;
     scripted->Say(update);
     ASSERT_TRUE(PumpUntil([&] { return joiner->FindUser(1).settings.commandId == side; }));
 
+    std::vector<std::string> entries{"wrong", "secret", ""};
     int shown = 0;
     SetSessionDialogObserver([&](KSDialog& dialog) {
         EXPECT_NE(dynamic_cast<CheckPasswordDialog*>(&dialog), nullptr);
-        helper.action = [&dialog, n = ++shown] {
-            if (n == 1) {
-                Type(dialog, CheckPasswordDialog::kPasswordField, "wrong");
-                dialog.CloseOK();
-            } else {
+        const std::string entry = entries[size_t(shown++)];
+        helper.action = [&dialog, entry] {
+            if (entry.empty()) {
                 dialog.CloseCancel();
+            } else {
+                Type(dialog, CheckPasswordDialog::kPasswordField, entry);
+                dialog.CloseOK();
             }
         };
         platform::PostMessage(helper.Handle(), platform::msg::User);
     });
     Start();
     ASSERT_TRUE(PumpUntil([&] { return joiner->GetSetupManager() == nullptr; }));
-    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(shown, 0);
+    ASSERT_TRUE(joiner->HasGameDocument());
+    std::string key;
+    ASSERT_TRUE(GetStoredPasswordKey(stored, key));
+    const auto challenge = [&](const std::string& text) {
+        auto* m = new GNPasswordChallengeMessage;
+        m->playerClass = PodClassNo::ScenHumanPlayer;
+        m->playerId = playerId;
+        m->setting = GetPasswordSetting(stored);
+        m->challenge = text;
+        scripted->Say(m);
+    };
+    const auto result = [&](int32_t value) {
+        auto* m = new GNPasswordResultMessage;
+        m->playerClass = PodClassNo::ScenHumanPlayer;
+        m->playerId = playerId;
+        m->result = value;
+        scripted->Say(m);
+    };
+    for (const bool right : {false, true}) {
+        const std::string text = right ? "second" : "first";
+        challenge(text);
+        ASSERT_TRUE(PumpUntil([&] { return scripted->Of<GNPasswordAnswerMessage>().size() == size_t(right) + 1; }));
+        const GNPasswordAnswerMessage& answer = *scripted->Of<GNPasswordAnswerMessage>().back();
+        EXPECT_EQ(answer.playerId, playerId);
+        EXPECT_EQ(CheckPasswordProof(key, text, playerId, answer.proof), right);
+        result(right ? GNPasswordResultMessage::kAccepted : GNPasswordResultMessage::kWrong);
+    }
+    // a third challenge, cancelled
+    challenge("third");
+    ASSERT_TRUE(PumpUntil([&] { return !joiner->HasGameDocument(); }));
+    EXPECT_EQ(shown, 3);
     EXPECT_EQ(alerts.texts, (std::vector<std::string>{"Invalid Password entered!", "Game aborted!"}));
-    EXPECT_FALSE(joiner->HasGameDocument());
+    EXPECT_FALSE(joiner->IsConnected());
+    EXPECT_EQ(scripted->Of<GNPasswordAnswerMessage>().size(), 2u);
+}
+
+TEST_F(JoiningClient, AChallengeForAnotherPlayerOrWithAForeignSettingIsNotAnswered)
+{
+    testsupport::RecordingAlerts warnings{ZRAlertKind::Warning};
+    int shown = 0;
+    // A new game started: its password dialog closed without one.
+    const auto started = [&]() -> ScenHumanPlayer* {
+        SetSessionDialogObserver([&](KSDialog& dialog) {
+            shown += dynamic_cast<CheckPasswordDialog*>(&dialog) != nullptr;
+            helper.action = [&dialog] { dialog.CloseCancel(); };
+            platform::PostMessage(helper.Handle(), platform::msg::User);
+        });
+        scripted->Say(Announcement(1));
+        GiveSides();
+        Start();
+        EXPECT_TRUE(PumpUntil([&] { return joiner->GetSetupManager() == nullptr; }));
+        return joiner->HasGameDocument() ? joiner->GetGameDocument()->GetHumanPlayer() : nullptr;
+    };
+    const std::string setting = GetPasswordSetting(MakeProtectedPassword("x"));
+    ASSERT_TRUE(IsPasswordSetting(setting));
+    std::string costly = setting;
+    costly.replace(costly.find("m="), costly.find(',') - costly.find("m="), "m=4194304");
+    struct Case {
+        const char* what;
+        bool otherPlayer;
+        std::string setting;
+    };
+    for (const Case& c : {Case{"another player", true, setting}, Case{"a setting too costly", false, costly},
+                          Case{"a setting of another kind", false, "$scrypt$ln=4,r=8,p=1$c2FsdA"}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IsPasswordSetting(c.setting), c.otherPlayer);
+        if (!joiner->IsConnected()) {
+            ASSERT_NO_FATAL_FAILURE(TearDown());
+            ASSERT_NO_FATAL_FAILURE(SetUp());
+        }
+        ScenHumanPlayer* own = started();
+        ASSERT_NE(own, nullptr);
+        auto* m = new GNPasswordChallengeMessage;
+        m->playerClass = PodClassNo::ScenHumanPlayer;
+        m->playerId = own->GetObjectID() + (c.otherPlayer ? 1 : 0);
+        m->setting = c.setting;
+        m->challenge = "c";
+        scripted->Say(m);
+        ASSERT_TRUE(PumpUntil([&] { return !joiner->IsConnected(); }));
+        EXPECT_EQ(shown, 0);
+        EXPECT_TRUE(scripted->Of<GNPasswordAnswerMessage>().empty());
+    }
 }
 
 TEST_F(JoiningClient, TheHostsOwnClientHasTheFileWithoutSearching)

@@ -21,6 +21,8 @@
 #include "session/game/GNActionManagers.h"
 #include "session/game/GNActions.h"
 #include "session/game/GNMultiPlayerNetwork.h"
+#include "ai/scheduling/ScenPasswordForm.h"
+#include "session/game/PlayerConfigDialog.h"
 #include "foundation/base/ZRWorkingWindow.h"
 #include "session/game/GNSendOrdersAction.h"
 #include "ai/scheduling/ScenPlayerPlan.h"
@@ -76,11 +78,13 @@ public:
         LoopbackDesk::TearDown();
     }
 
-    // The demo chosen, a joiner with its default side and the file, and the
-    // game started; the host's password dialog is cancelled.
-    TestEnd& StartGame()
+    // The demo (or the saved game) chosen, a joiner with its default side and
+    // the file, and the game started; the host's new password is the one given
+    // (none: its dialog is cancelled), and a saved game's check is answered
+    // with it. A new game waits for its grants, a saved one for its start.
+    TestEnd& StartGame(const std::string& savedGame = "", const std::string& hostPassword = "")
     {
-        master->OpenChosenFile(programFolder.Demo(), false);
+        master->OpenChosenFile(savedGame.empty() ? programFolder.Demo() : savedGame, !savedGame.empty());
         ends.push_back(std::make_unique<TestEnd>());
         TestEnd& end = *ends.back();
         auto connection = std::make_unique<Win32TCPIPClientConnection>();
@@ -92,17 +96,48 @@ public:
         EXPECT_TRUE(Until([&] { return hostUser.fileStatus == GNServerUser::kHasFile; }));
         master->SetLocked(true);
         master->SendDownloadOrDie();
-        SetSessionDialogObserver([this](KSDialog& dialog) {
-            helper.action = [&dialog] { dialog.CloseCancel(); };
+        SetSessionDialogObserver([this, hostPassword](KSDialog& dialog) {
+            helper.action = [&dialog, hostPassword] {
+                if (hostPassword.empty()) {
+                    dialog.CloseCancel();
+                    return;
+                }
+                for (std::uint32_t field : {NewPasswordDialog::kPasswordField, NewPasswordDialog::kConfirmField})
+                    if (field == NewPasswordDialog::kPasswordField || dynamic_cast<NewPasswordDialog*>(&dialog))
+                        Type(dialog, field, hostPassword);
+                dialog.CloseOK();
+            };
             platform::PostMessage(helper.Handle(), platform::msg::User);
         });
         auto* ack = new GNScenarioAckMessage;
         ack->selectionNumber = end.Of<GNScenarioDetailsMessage>().back()->selectionNumber;
         ack->hasFile = true;
         end.SendNew(ack);
+        if (!savedGame.empty()) {
+            EXPECT_TRUE(Until([&] { return !end.Of<GNStartGameMessage>().empty(); }));
+            return end;
+        }
         EXPECT_TRUE(Until([&] { return end.Of<GNStepNextMinuteMessage>().size() == 4; }));
         start = master->GetStepControl().GetGranted().GetMinutes() - 4;
         return end;
+    }
+    // A saved network game whose players have these passwords: a game played
+    // a few minutes, its joiner lost and the halt saved.
+    std::string SavedGameWithPasswords(const std::string& host, const std::string& joiner)
+    {
+        TestEnd& end = StartGame();
+        RunAtTopSpeed(end);
+        WaitForTheHost();
+        PlayerOf(0)->SetPassword(host);
+        PlayerOf(1)->SetPassword(joiner);
+        const std::string path = master->GetLostConnectionSavePath();
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        end.Close();
+        EXPECT_TRUE(Until([&] { return std::filesystem::exists(path); }));
+        warnings.texts.clear();
+        ReopenHost();
+        return path;
     }
 
     GameDocument& HostGame() { return *master->GetGameDocument(); }
@@ -382,6 +417,85 @@ TEST_F(Lockstep, AFloodOfTheJoinersOwnActionsIsCutAtTheMinutesLimit)
     EXPECT_LE(master->GetQueuedActionCount() + master->GetActionManager()->GetQueuedCount(),
               GNServerActionManager::kMaxPlayerActionsPerMinute + 1);
     EXPECT_EQ(HostGame().GetScenario()->GetCurrentTime().GetMinutes(), minute);
+}
+
+// A new game's password is kept in the host's game and handed back to its own
+// player's machine: the other player never receives it.
+TEST_F(Lockstep, ANewPasswordReachesTheHostsGameAndItsOwnMachineOnly)
+{
+    TestEnd& end = StartGame("", "hostpass");
+    ASSERT_TRUE(Until([&] { return PlayerOf(0)->HasPassword(); }));
+    auto* own = new GNNewPasswordMessage;
+    own->SetPlayer(PlayerOf(1));
+    own->password = MakeProtectedPassword("joinpass");
+    end.SendNew(own);
+    ASSERT_TRUE(Until([&] { return PlayerOf(1)->HasPassword(); }));
+    ASSERT_TRUE(Until([&] { return !end.Of<GNNewPasswordMessage>().empty(); }));
+    For(100);
+    ASSERT_EQ(end.Of<GNNewPasswordMessage>().size(), 1u);
+    EXPECT_EQ(end.Of<GNNewPasswordMessage>()[0]->playerId, PlayerOf(1)->GetObjectID());
+    EXPECT_TRUE(PlayerOf(0)->CheckPassword("hostpass"));
+    EXPECT_TRUE(PlayerOf(1)->CheckPassword("joinpass"));
+    EXPECT_FALSE(end.closed);
+}
+
+// The host checks a saved game's passwords: each machine is challenged with
+// the setting of its player's stored form (never the hash) and no minute is
+// granted until both have proved theirs. A wrong proof is told, and the next
+// challenge waits a second, then two; the fifth wrong one drops the joiner.
+TEST_F(Lockstep, TheHostChecksASavedGamesPasswordsByChallenge)
+{
+    const std::string saved = SavedGameWithPasswords("hostpass", "joinpass");
+    for (const bool persists : {false, true}) {
+        SCOPED_TRACE(persists ? "five wrong answers" : "wrong twice, then right");
+        if (persists)
+            ASSERT_NO_FATAL_FAILURE(ReopenHost());
+        TestEnd& end = StartGame(saved, "hostpass");
+        const auto challenges = [&] { return end.Of<GNPasswordChallengeMessage>(); };
+        ASSERT_TRUE(Until([&] { return challenges().size() == 1; }));
+        const GNPasswordChallengeMessage challenge = *challenges()[0];
+        EXPECT_EQ(challenge.playerId, PlayerOf(1)->GetObjectID());
+        EXPECT_EQ(challenge.setting, PlayerOf(1)->GetPasswordSetting());
+        // the kind, costs and salt of the form, and nothing after them
+        EXPECT_EQ(std::count(challenge.setting.begin(), challenge.setting.end(), '$'), 4);
+        EXPECT_TRUE(end.Of<GNNewPasswordMessage>().empty());
+        const auto answer = [&](const std::string& entry) {
+            std::string key;
+            ASSERT_TRUE(DerivePasswordKey(challenge.setting, entry, key));
+            auto* m = new GNPasswordAnswerMessage;
+            m->playerClass = challenge.playerClass;
+            m->playerId = challenge.playerId;
+            m->proof = MakePasswordProof(key, challenges().back()->challenge, challenge.playerId);
+            end.SendNew(m);
+        };
+        const auto results = [&] { return end.Of<GNPasswordResultMessage>().size(); };
+        for (size_t wrong = 1; wrong <= (persists ? 5u : 2u); ++wrong) {
+            // the program clock, which the host's waiting game moves on too
+            const uint32_t answered = platform::TickCount();
+            answer("joinpas");
+            ASSERT_TRUE(Until([&] { return results() == wrong; }));
+            if (wrong == 5)
+                break;
+            EXPECT_EQ(end.Of<GNPasswordResultMessage>().back()->result, GNPasswordResultMessage::kWrong);
+            // the next challenge a second later, then two, then four
+            ASSERT_TRUE(Until([&] { return challenges().size() == wrong + 1; }));
+            EXPECT_GE(platform::TicksSince(platform::TickCount(), answered), GNServer::kPasswordDelayMs << (wrong - 1));
+            EXPECT_NE(challenges().back()->challenge, challenges()[wrong - 1]->challenge);
+            EXPECT_TRUE(end.Of<GNStepNextMinuteMessage>().empty());
+        }
+        if (persists) {
+            EXPECT_EQ(end.Of<GNPasswordResultMessage>().back()->result, GNPasswordResultMessage::kRefused);
+            ASSERT_TRUE(Until([&] { return end.closed; }));
+            EXPECT_TRUE(end.Of<GNStepNextMinuteMessage>().empty());
+            continue;
+        }
+        answer("joinpass");
+        ASSERT_TRUE(Until([&] { return results() == 3; }));
+        EXPECT_EQ(end.Of<GNPasswordResultMessage>().back()->result, GNPasswordResultMessage::kAccepted);
+        ASSERT_TRUE(Until([&] { return end.Of<GNStepNextMinuteMessage>().size() == 4; }));
+        EXPECT_FALSE(end.closed);
+        EXPECT_TRUE(alerts.texts.empty());
+    }
 }
 
 // What the program's working window would show.
