@@ -262,8 +262,14 @@ bool GNClient::MayStartNextMinute() const { return m_actionManager && m_actionMa
 
 bool GNClient::StartNextMinute(std::vector<CPtr<GNAction>>& actions)
 {
-    if (!IsConnected())
-        return false;
+    // After a lost connection the granted minutes are still played, with
+    // their actions, as on the other machine; only the report has nowhere to go.
+    if (!IsConnected()) {
+        if (!m_actionManager)
+            return false;
+        m_actionManager->TakeMinuteActions(actions);
+        return true;
+    }
     ScenScenario* scenario = m_document ? m_document->GetScenario() : nullptr;
     if (!scenario)
         scenario = ScenScenario::Get();

@@ -160,8 +160,8 @@ public:
     // A minute may start while a grant is queued; never before the game starts.
     bool MayStartNextMinute() const;
     // On the game thread after a finished minute: the report with this
-    // machine's signature, then that minute's actions into the list. False,
-    // and nothing done, when not connected.
+    // machine's signature, then that minute's actions into the list (without
+    // the report once the connection is lost).
     bool StartNextMinute(std::vector<CPtr<GNAction>>& actions);
 
     int32_t GetLocalUserId() const { return m_localUserId; }

@@ -164,6 +164,8 @@ void GNServer::RemoveConnection(NetServerConnection* connection)
     if (std::find(connections.begin(), connections.end(), connection) == connections.end())
         return;
     if (GNServerUser* user = UserOf(connection)) {
+        if (m_gameStarted && user->state == GNUser::kLoggedIn)
+            m_grantsStopped = true;
         user->state = GNUser::kGone;
         BroadcastUserUpdate(connection);
     }
@@ -175,8 +177,13 @@ void GNServer::RemoveConnection(NetServerConnection* connection)
 
 void GNServer::DropConnection(int32_t code, NetServerConnection* connection)
 {
-    if (GNServerUser* user = UserOf(connection))
+    if (GNServerUser* user = UserOf(connection)) {
         user->dropped = true;
+        // A minute the dropped machine would never hear of must not be
+        // played here either: the two halt saves hold the same minutes.
+        if (m_gameStarted && user->state == GNUser::kLoggedIn)
+            m_grantsStopped = true;
+    }
     NetServer::DropConnection(code, connection);
 }
 
@@ -352,7 +359,7 @@ ScenScenario* GNServer::GameScenario() const
 
 void GNServer::GrantSteps()
 {
-    if (m_syncLost || !AreClaimsVerified())
+    if (m_syncLost || m_grantsStopped || !AreClaimsVerified())
         return;
     while (m_stepControl.Grant()) {
         CPtr<GNStepNextMinuteMessage> step(new GNStepNextMinuteMessage);

@@ -174,6 +174,8 @@ private:
     GNServerGameSetupManager* m_setupManager = nullptr;
     bool m_gameStarted = false;
     bool m_syncLost = false;
+    // A player of the game has gone: no minute more is granted.
+    bool m_grantsStopped = false;
     std::optional<int32_t> m_fixedStartStamp;
     GNStepControl m_stepControl;
     // User id to the object id of the user's human player, and to what that
