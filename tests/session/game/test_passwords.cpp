@@ -126,8 +126,9 @@ TEST(Passwords, OnlyASettingThisProgramWouldMakeDerivesAKey)
         SCOPED_TRACE(c.setting);
         EXPECT_EQ(IsPasswordSetting(c.setting), c.taken);
         std::string key;
-        if (!c.taken)
+        if (!c.taken) {
             EXPECT_FALSE(DerivePasswordKey(c.setting, "x", key));
+        }
     }
     std::string key;
     EXPECT_FALSE(GetStoredPasswordKey("", key));

@@ -448,8 +448,9 @@ TEST_F(Lockstep, TheHostChecksASavedGamesPasswordsByChallenge)
     const std::string saved = SavedGameWithPasswords("hostpass", "joinpass");
     for (const bool persists : {false, true}) {
         SCOPED_TRACE(persists ? "five wrong answers" : "wrong twice, then right");
-        if (persists)
+        if (persists) {
             ASSERT_NO_FATAL_FAILURE(ReopenHost());
+        }
         TestEnd& end = StartGame(saved, "hostpass");
         const auto challenges = [&] { return end.Of<GNPasswordChallengeMessage>(); };
         ASSERT_TRUE(Until([&] { return challenges().size() == 1; }));
