@@ -6,11 +6,11 @@
 
 #include "app/documents/GameDocument.h"
 #include "app/documents/GameSpeedManager.h"
-#include "foundation/base/NetEventQueue.h"
 #include "app/documents/Win32GameDocument.h"
 #include "app/testing/FileTypes.h"
 #include "app/testing/TestRunHarness.h"
 #include "foundation/base/ZRAlert.h"
+#include "foundation/base/NetEventQueue.h"
 #include "foundation/base/ZRException.h"
 #include "foundation/base/ZRWorkingWindow.h"
 #include "frontend/FGSaveInProgress.h"
@@ -75,12 +75,9 @@ bool GNNetwork::EndGameAfterLostConnection(GameDocument& document, const char* t
         m_haltDocument = &document;
         m_haltText = text;
         m_halting = true;
-        if (GameSpeedManager* speeds = document.GetSpeedManager()) {
-            std::vector<int32_t> users;
-            GetUserIds(users);
-            for (int32_t user : users)
-                speeds->SetPlayerSpeed(user, GameSpeedManager::kMaxSpeed);
-        }
+        // The lost machine's last speed, or a pause, would hold the game.
+        if (GameSpeedManager* speeds = document.GetSpeedManager())
+            speeds->SetEverySpeed(GameSpeedManager::kMaxSpeed);
         return true;
     }
     return HaltAndSave(document, text);

@@ -499,6 +499,26 @@ TEST_F(Lockstep, TheHostChecksASavedGamesPasswordsByChallenge)
     }
 }
 
+// A joiner lost while the host's game, paused, still holds minutes it was
+// granted: the host plays them first, as the joiner does with the same
+// grants, then halts and saves that state.
+TEST_F(Lockstep, ALostJoinerLeavesTheHostToPlayItsGrantedMinutesBeforeItSaves)
+{
+    const std::string save = master->GetLostConnectionSavePath();
+    std::error_code ignored;
+    std::filesystem::remove(save, ignored);
+    TestEnd& end = StartGame();
+    // nobody has resumed the game: it has played nothing of its four minutes
+    For(100);
+    EXPECT_EQ(HostGame().GetScenario()->GetCurrentTime().GetMinutes(), start);
+    end.Close();
+    ASSERT_TRUE(Until([&] { return HostGame().IsGameEnded(); }));
+    EXPECT_EQ(warnings.texts, std::vector<std::string>{GNServer::kLostOpponentText});
+    EXPECT_EQ(HostGame().GetScenario()->GetCurrentTime().GetMinutes(), start + 4);
+    EXPECT_TRUE(std::filesystem::exists(save));
+    EXPECT_EQ(HostGame().GetSpeedManager()->GetPlayerSpeed(0), 0);
+}
+
 // What the program's working window would show.
 class NoticeWindow : public ZRWorkingWindow {
 public:
