@@ -54,6 +54,7 @@
 #include "scenario/model/ScenarioSummary.h"
 #include "scenario/model/ScenScenario.h"
 #include "editors/scenario/ScenarioSource.h"
+#include "ai/scheduling/ScenPasswordForm.h"
 #include "session/game/GNMemoryNetArchive.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
@@ -1198,6 +1199,12 @@ void TestingSeeds()
     Put("save-location", "folder", std::string("/home/player/Halberd/Saved Games/\n"));
     Put("save-location", "relative", std::string("Scenarios\\\n"));
     Put("preferences", "defaults", FormatGamePreferences(ZRMapViewOptions(), 3, 4));
+    {
+        const std::string form = MakeProtectedPassword("secret");
+        Put("password-setting", "stored-form", form);
+        Put("password-setting", "setting", GetPasswordSetting(form));
+        Put("password-setting", "plain", std::string("k3y!xyz"));
+    }
     Put("command-line", "client", std::string("/connect\0somehost\0/port\0" "2000", 28));
     Put("command-line", "server", std::string("/server\0/resolution\0" "1280x1024\0/profileeventid\0" "42", 48));
     Put("command-line", "default", std::string("/resolution\0default", 19));
