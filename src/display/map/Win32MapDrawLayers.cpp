@@ -8,6 +8,7 @@
 #include "map/MapLayers.h"
 #include "map/MapObj.h"
 #include "map/MapSettings.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -358,7 +359,11 @@ void Win32MapDrawLayers::VisitText(MapText& text)
     const int64_t x = int64_t(text.GetPosition().GetX() >> m_zoom) * m_scale;
     const int64_t y = int64_t(text.GetPosition().GetY() >> m_zoom) * m_scale;
     const platform::Size extent = m_dc->GetTextExtent(text.GetText());
-    const platform::Rect box{int32_t(x), int32_t(y), int32_t(x + extent.cx), int32_t(y + extent.cy)};
+    // The text stands on its baseline: its box reaches the ascent above the
+    // point. A box hung below the point would leave out, in the block above,
+    // the tops of a text standing just below that block's edge.
+    const int64_t top = y - platform::GetTextEngine().GetMetrics(m_dc->GetFont()).ascent;
+    const platform::Rect box{int32_t(x), int32_t(top), int32_t(x + extent.cx), int32_t(top + extent.cy)};
     if (box.Intersect(m_rasterRect).IsEmpty()) {
         return;
     }
