@@ -296,12 +296,18 @@ void Win32MapDrawLayers::VisitLine(MapLine& line)
     if (!m_dc || line.GetPointCount() == 0) {
         return;
     }
-    if (ToRaster(line.GetBounds(), 8).Intersect(m_rasterRect).IsEmpty()) {
+    const int k = m_scale;
+    const int32_t w = GetLineWidth(m_code, m_zoom, k);
+    const int32_t casing = line.GetEmbankmentHeight() != 0 ? (6 - m_zoom) * k + w : 0;
+    // Lines are looked for 8 pixels round the block, and further for a pen
+    // wider than that (a casing at double scale), which would otherwise stop
+    // short at the block's edge.
+    const int32_t widest = m_code == kDike ? 5 * k : std::max(w, casing);
+    if (ToRaster(line.GetBounds(), std::max(8, widest / 2 + 1)).Intersect(m_rasterRect).IsEmpty()) {
         return;
     }
     Win32MapVectorDraw path;
     path.SetLine(line, m_zoom, m_scale, -m_rasterRect.left, -m_rasterRect.top);
-    const int k = m_scale;
     auto draw = [&](int mask, const platform::Pen& pen) {
         SelectMask(mask);
         m_dc->SelectPen(pen);
@@ -323,12 +329,8 @@ void Win32MapDrawLayers::VisitLine(MapLine& line)
         }
         return;
     }
-    const int32_t w = GetLineWidth(m_code, m_zoom, k);
-    if (line.GetEmbankmentHeight() != 0) {
-        const int32_t casing = (6 - m_zoom) * k + w;
-        if (casing > 0) {
-            draw(0, solid(casing));
-        }
+    if (casing > 0) {
+        draw(0, solid(casing));
     }
     if (m_code == kTrack) {
         const int32_t style[] = {2 * w, 2 * w};

@@ -383,6 +383,17 @@ TEST(MapRendering, ShapesWithoutVerticesAndShapesElsewhereDrawNothing)
     m.Line(*roads, {P(0, 203), P(200, 203)});
     m.Render(1, 0, 0, 100, 100);
     EXPECT_EQ(m.Count(249), 100);
+
+    // so does a casing wider than the 8 pixels lines are looked for round the
+    // block (an embanked highway at double scale: 23 pixels): two blocks give
+    // what one drawing of both does
+    RasterMap wide;
+    wide.Line(*wide.Lines(42), {P(0, 210), P(200, 210)}, 5);
+    wide.Render(1, 0, 0, 100, 100, 2);
+    const std::vector<uint8_t> upper = wide.raster;
+    wide.Render(1, 0, 0, 100, 200, 2);
+    EXPECT_GT(std::count(upper.begin(), upper.end(), 250), 0);
+    EXPECT_TRUE(std::equal(upper.begin(), upper.end(), wide.raster.begin()));
 }
 
 TEST(MapRendering, FactoriesMakeDrawersAndKeepSettingsOfTheirOwn)
