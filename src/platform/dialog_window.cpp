@@ -90,7 +90,29 @@ DialogWindow::DialogWindow(std::string className, std::string caption)
 {
 }
 
-DialogWindow::~DialogWindow() { HideOverlay(this); }
+namespace {
+
+// The windows of ours on a real display, newest last. Without a window manager
+// nothing gives the keyboard back when a box closes, so the one below takes it,
+// as an owner does when its modal box ends.
+std::vector<SDL_Window*> shownWindows;
+
+void Forget(SDL_Window* window)
+{
+    const bool wasTop = !shownWindows.empty() && shownWindows.back() == window;
+    std::erase(shownWindows, window);
+    if (wasTop && !shownWindows.empty())
+        SDL_SetWindowInputFocus(shownWindows.back());
+}
+
+} // namespace
+
+DialogWindow::~DialogWindow()
+{
+    HideOverlay(this);
+    if (native && native->window)
+        Forget(native->window);
+}
 
 void DialogWindow::Show(const DialogWindow* owner)
 {
@@ -116,6 +138,8 @@ void DialogWindow::Show(const DialogWindow* owner)
             native->id = SDL_GetWindowID(native->window);
             BindSdlWindow(native->id, Handle());
             SDL_RaiseWindow(native->window); // above the desktop's window
+            SDL_SetWindowInputFocus(native->window);
+            shownWindows.push_back(native->window);
         }
     } else if (GetDialogDisplay() == DialogDisplay::Headless) {
         ShowOverlay(this, &frame);
@@ -128,6 +152,8 @@ std::uint32_t DialogWindow::NativeWindowId() const { return native ? native->id 
 void DialogWindow::Hide()
 {
     visible = false;
+    if (native && native->window)
+        Forget(native->window);
     native.reset();
     HideOverlay(this);
 }
