@@ -2,6 +2,7 @@
 // dialogs and boxes answered by a script.
 #include "RosterwrightTestSupport.h"
 
+#include "RosterwrightApp.h"
 #include "RosterwrightDlg.h"
 #include "RosterwrightResources.h"
 
@@ -434,9 +435,35 @@ TEST_F(RosterwrightDialog, TheLogGrowsByAppendingAndTheMenuHasTheAboutItem)
     EXPECT_NE(platform::SendMessage(dialog->Handle(), platform::msg::GetIcon, 0, 0), 0);
     EXPECT_EQ(platform::SendMessage(dialog->Handle(), platform::msg::QueryDragIcon, 0, 0),
               platform::SendMessage(dialog->Handle(), platform::msg::GetIcon, 1, 0));
-    dialog->Repaint();
+    // minimised, the dialog shows its icon in the middle of its client area
+    platform::SendMessage(dialog->Handle(), platform::msg::SysCommand, platform::sc::Minimize, 0);
+    ASSERT_TRUE(dialog->IsIconic());
+    const platform::Size client = dialog->Dialog().ClientSize();
+    const platform::Image iconic = dialog->Snapshot();
+    const int cx = platform::kFrameBorder + client.cx / 2, cy = platform::kFrameBorder + platform::kCaptionHeight + client.cy / 2;
+    EXPECT_NE(iconic.GetColor(cx, cy), iconic.GetColor(cx - 40, cy)) << "the icon at the centre";
+    EXPECT_EQ(iconic.GetColor(cx - 40, cy), iconic.GetColor(cx + 40, cy + 40)) << "nothing else in the client area";
     fs::create_directories("test-output");
+    EXPECT_TRUE(platform::WritePngFile(iconic, "test-output/rosterwright-dialog-minimised.png"));
+    platform::SendMessage(dialog->Handle(), platform::msg::SysCommand, platform::sc::Restore, 0);
+    EXPECT_FALSE(dialog->IsIconic());
+
+    dialog->Repaint();
     EXPECT_TRUE(platform::WritePngFile(dialog->Snapshot(), "test-output/rosterwright-dialog-headless.png"));
+}
+
+TEST_F(RosterwrightDialog, ACommandLineErrorIsShownInABoxWhereThereIsADisplay)
+{
+    const std::string folderBefore = platform::GetCurrentDirectory();
+    CRosterwrightApp app;
+    app.SetArguments({"-compile"});
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(app.Run(), 1);
+    platform::SetCurrentDirectory(folderBefore);
+    ASSERT_EQ(prompter.Shown().size(), 1u);
+    EXPECT_EQ(prompter.Shown()[0].text, "Command line error:\nERROR: Missing: Name of file to compile.\n");
+    EXPECT_EQ(prompter.Shown()[0].caption, "Rosterwright");
+    EXPECT_EQ(prompter.Shown()[0].flags, platform::MB_OK | platform::MB_ICONERROR);
 }
 
 } // namespace
