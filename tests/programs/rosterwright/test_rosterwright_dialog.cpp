@@ -12,6 +12,8 @@
 #include "estab/EstabForce.h"
 #include "estab/EstabVehicle.h"
 #include "estab/EstabWeapon.h"
+#include "platform/dc.h"
+#include "platform/desktop.h"
 #include "platform/dialog_window.h"
 #include "platform/dialogs.h"
 #include "platform/message.h"
@@ -450,6 +452,39 @@ TEST_F(RosterwrightDialog, TheLogGrowsByAppendingAndTheMenuHasTheAboutItem)
 
     dialog->Repaint();
     EXPECT_TRUE(platform::WritePngFile(dialog->Snapshot(), "test-output/rosterwright-dialog-headless.png"));
+}
+
+// The screen as the import's first log line finds it.
+struct Probe : CRosterwrightDlg {
+    void WriteLine(const std::string& text) override
+    {
+        if (during.Width() == 0)
+            during = platform::ComposeDesktop();
+        CRosterwrightDlg::WriteLine(text);
+    }
+    platform::Image during;
+};
+
+TEST_F(RosterwrightDialog, TheWaitBoxIsOnTheScreenWhileTheImportRuns)
+{
+    dialog.reset();
+    CopyBundled("Corps");
+    Probe probe;
+    ASSERT_TRUE(probe.Create());
+    platform::SendMessage(probe.Handle(), platform::msg::Command, IDC_NEW_ESTAB);
+    prompter.AnswerFile(Path("Corps.xml"));
+    platform::SendMessage(probe.Handle(), platform::msg::Command, IDC_IMPORT_XML);
+    ASSERT_GT(probe.during.Width(), 0);
+    const platform::Image after = platform::ComposeDesktop();
+    // the box is centred: its caption bar crosses the middle of the screen a little above it
+    const platform::Color caption = platform::GetSysColor(platform::COLOR_ACTIVECAPTION);
+    const int cx = after.Width() / 2;
+    int captionRows = 0;
+    for (int y = after.Height() / 2 - 60; y < after.Height() / 2; ++y)
+        captionRows += probe.during.GetColor(cx, y) == caption && after.GetColor(cx, y) != caption ? 1 : 0;
+    EXPECT_GE(captionRows, platform::kCaptionHeight - 2);
+    fs::create_directories("test-output");
+    EXPECT_TRUE(platform::WritePngFile(probe.during, "test-output/rosterwright-dialog-wait.png"));
 }
 
 TEST_F(RosterwrightDialog, ACommandLineErrorIsShownInABoxWhereThereIsADisplay)
