@@ -24,8 +24,9 @@ test: build
 	@scripts/extra-tests $(BUILD)
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
 
+# PROGRAM=rosterwright runs the establishment tool instead of the game
 run: build
-	@scripts/run-main $(BUILD)
+	@scripts/run-main $(BUILD) $(PROGRAM)
 
 # the benchmarks are built by `make test` too, so that they never rot
 bench: configure

@@ -157,9 +157,15 @@ constexpr std::int32_t kFrameBorder = 3;
 constexpr std::int32_t kCaptionHeight = 18;
 Size FrameSizeForClient(Size client);
 // Draws frame and caption over the whole image and answers the client rectangle.
-Rect DrawPopupFrame(DeviceContext& dc, Size windowSize, const std::string& caption);
+// With a small icon, the icon opens the caption bar and the caption follows it.
+Rect DrawPopupFrame(DeviceContext& dc, Size windowSize, const std::string& caption, IconHandle smallIcon = 0);
+// Where DrawPopupFrame draws the caption's icon, in window coordinates.
+Rect CaptionIconRect();
+// A disabled button's label is drawn greyed.
 void DrawPushButton(DeviceContext& dc, const Rect& r, const std::string& label, bool isDefault, bool pressed,
-                    const LogFont& font);
+                    const LogFont& font, bool disabled = false);
+// The icon's picture where its mask lets it show, with its top-left corner at the point.
+void DrawIcon(DeviceContext& dc, Point topLeft, IconHandle icon);
 void DrawMessageBoxIcon(DeviceContext& dc, Point topLeft, std::uint32_t iconFlags);
 
 LogFont DialogFont(const std::string& faceName, std::int32_t pointSize);
@@ -186,7 +192,18 @@ struct DialogControl {
     bool enabled = true; // WS_DISABLED clears it
     bool checked = false; // radio buttons and check boxes
     std::vector<std::string> listStrings; // a combo box's list, in order
+    // A multi-line edit's text by lines: where each line starts in `text`, and
+    // the first line shown.
+    std::vector<std::size_t> lineStarts;
+    std::size_t firstLine = 0;
 };
+
+// An "EDIT" control with ES_MULTILINE.
+bool IsMultiLineEdit(const DialogControl& control);
+// The width of a vertical scroll bar.
+constexpr std::int32_t kScrollBarWidth = 16;
+// The parts of a vertical scroll bar.
+enum class ScrollPart { None, LineUp, LineDown, PageUp, PageDown, Thumb };
 
 // A dialog built from a template: its controls in pixels, their texts and
 // visibility. Windows of a display back end paint it with Paint.
@@ -203,6 +220,25 @@ public:
 
     bool SetItemText(std::int32_t id, const std::string& text);
     bool GetItemText(std::int32_t id, std::string& text) const;
+    // Adds to a control's text. A multi-line edit then shows its end; only the
+    // new text is split into lines and only the lines in view are drawn, so a
+    // log of any length grows at the cost of what is added.
+    bool AppendItemText(std::int32_t id, const std::string& text);
+    // Multi-line edits: lines ("a\r\nb" is two, "a\r\n" too, the second empty),
+    // the first line shown, how many lines the control shows, and scrolling by
+    // lines (within the text; false when the view did not move).
+    std::size_t GetItemLineCount(std::int32_t id) const;
+    std::size_t GetItemFirstLine(std::int32_t id) const;
+    std::size_t GetItemVisibleLines(std::int32_t id) const;
+    bool ScrollItem(std::int32_t id, std::int64_t lines);
+    // Moves the view so that the scroll bar's thumb starts at the client y.
+    bool DragItemThumb(std::int32_t id, std::int32_t thumbTop);
+    // Where the thumb of the edit's scroll bar starts (client y; -1 when it has none).
+    std::int32_t GetItemThumbTop(std::int32_t id) const;
+    // The part of a multi-line edit's vertical scroll bar at a client point.
+    ScrollPart ScrollBarPartAt(std::int32_t id, Point client) const;
+    // The multi-line edit at a client point, or 0.
+    std::int32_t EditAt(Point client) const;
     bool ShowItem(std::int32_t id, bool show);
     // A disabled control is drawn greyed and takes no clicks.
     bool EnableItem(std::int32_t id, bool enable);
@@ -220,7 +256,10 @@ public:
 
     // Paints frame, caption and controls with the window's top-left corner at
     // the dc origin; `pressed` is the id of a push button held down (0: none).
-    void Paint(DeviceContext& dc, int pressed = 0) const;
+    // A static with SS_ICON draws the icon its text names ("#128").
+    void Paint(DeviceContext& dc, int pressed = 0, IconHandle captionIcon = 0) const;
+    // The controls alone, in client coordinates.
+    void PaintControls(DeviceContext& dc, int pressed = 0) const;
     Image Render() const;
 
 private:

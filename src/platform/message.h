@@ -27,6 +27,9 @@ constexpr std::uint32_t ShowWindow = 0x0018;
 constexpr std::uint32_t SetCursor = 0x0020;   // wParam the window under the pointer, lParam hit code | message << 16
 constexpr std::uint32_t SetFont = 0x0030;     // wParam a FontHandle, lParam redraw
 constexpr std::uint32_t GetFont = 0x0031;
+constexpr std::uint32_t QueryDragIcon = 0x0037; // answers the IconHandle shown while a minimised window is dragged
+constexpr std::uint32_t GetIcon = 0x007F;     // wParam 1 big, 0 small; answers the IconHandle
+constexpr std::uint32_t SetIcon = 0x0080;     // wParam 1 big, 0 small, lParam the IconHandle; answers the one before
 constexpr std::uint32_t NcCreate = 0x0081;    // lParam a CreateStruct*
 constexpr std::uint32_t NcDestroy = 0x0082;
 constexpr std::uint32_t NcCalcSize = 0x0083;
@@ -63,7 +66,7 @@ constexpr std::uint32_t App = 0x8000;           // first private message of the 
 
 // The system menu's commands, as msg::SysCommand carries them.
 namespace sc {
-constexpr std::uint32_t Minimize = 0xF020, Maximize = 0xF030, Close = 0xF060, Restore = 0xF120;
+constexpr std::uint32_t Move = 0xF010, Minimize = 0xF020, Maximize = 0xF030, Close = 0xF060, Restore = 0xF120;
 // The command without the low four bits, which the system uses for itself.
 inline std::uint32_t Of(WParam wParam) { return static_cast<std::uint32_t>(wParam) & 0xFFF0; }
 } // namespace sc
@@ -76,7 +79,7 @@ namespace vk {
 constexpr std::uint16_t Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Control = 0x11,
                         Menu = 0x12, Pause = 0x13, Escape = 0x1B, Space = 0x20, Prior = 0x21,
                         Next = 0x22, End = 0x23, Home = 0x24, Left = 0x25, Up = 0x26, Right = 0x27,
-                        Down = 0x28, Insert = 0x2D, Delete = 0x2E, F1 = 0x70, Add = 0x6B,
+                        Down = 0x28, Insert = 0x2D, Delete = 0x2E, F1 = 0x70, F4 = 0x73, Add = 0x6B,
                         Subtract = 0x6D;
 } // namespace vk
 

@@ -70,6 +70,14 @@ WindowHandle TargetOf(std::uint32_t sdlWindowId)
     return it != g_bound.end() ? it->second : g_inputWindow;
 }
 
+// The window bound to the SDL window, or 0: window events of other windows are no one's.
+WindowHandle BoundTo(std::uint32_t sdlWindowId)
+{
+    std::lock_guard<std::mutex> lock(g_bindMutex);
+    auto it = g_bound.find(sdlWindowId);
+    return it != g_bound.end() ? it->second : 0;
+}
+
 void PostTo(WindowHandle target, std::uint32_t message, WParam wParam, LParam lParam, std::uint32_t keyState)
 {
     if (target)
@@ -262,6 +270,12 @@ private:
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                 PostTo(TargetOf(e.window.windowID), msg::Close, 0, 0, 0);
+            // a window of its own shows its picture again where the screen lost it,
+            // and comes back from the display's minimising as from its own menu's
+            else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                PostTo(BoundTo(e.window.windowID), msg::Paint, 0, 0, 0);
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                PostTo(BoundTo(e.window.windowID), msg::SysCommand, sc::Restore, 0, 0);
             break;
         case SDL_QUIT: {
             WindowHandle target = TargetOf(0);

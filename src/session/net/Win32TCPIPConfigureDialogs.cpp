@@ -121,13 +121,6 @@ bool ParseDialogInteger(const std::string& text, int& value)
     return true;
 }
 
-int Win32TCPIPConfigureDialog::DoModal()
-{
-    if (!m_initialised)
-        OnInitDialog();
-    return TemplateDialogWindow::DoModal();
-}
-
 void Win32TCPIPConfigureDialog::OnCommand(int id)
 {
     if (id == platform::IDOK && !OnOK())
@@ -166,11 +159,14 @@ Win32TCPIPServerConfigureDialog::Win32TCPIPServerConfigureDialog()
 {
 }
 
-void Win32TCPIPServerConfigureDialog::OnInitDialog()
+bool Win32TCPIPServerConfigureDialog::OnInitDialog()
 {
+    if (m_initialised)
+        return true;
     m_initialised = true;
     m_portHistory.PreSubclassWindow();
     m_portHistory.SetWindowText(std::to_string(m_port));
+    return true;
 }
 
 bool Win32TCPIPServerConfigureDialog::OnOK()
@@ -198,13 +194,16 @@ Win32TCPIPClientConfigureDialog::Win32TCPIPClientConfigureDialog()
 {
 }
 
-void Win32TCPIPClientConfigureDialog::OnInitDialog()
+bool Win32TCPIPClientConfigureDialog::OnInitDialog()
 {
+    if (m_initialised)
+        return true;
     m_initialised = true;
     m_addressHistory.PreSubclassWindow();
     m_portHistory.PreSubclassWindow();
     m_addressHistory.SetWindowText(m_address);
     m_portHistory.SetWindowText(std::to_string(m_port));
+    return true;
 }
 
 bool Win32TCPIPClientConfigureDialog::OnOK()
