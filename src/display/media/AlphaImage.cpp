@@ -111,7 +111,7 @@ void AlphaImage::Replace(std::unique_ptr<std::uint32_t[]> next, std::int32_t w, 
     count = w * h;
 }
 
-bool AlphaImage::LoadPair(const std::string& colourPath, const std::string& alphaPath)
+bool AlphaImage::LoadPair(const std::string& colourPath, const std::string& alphaPath, bool sameSize)
 {
     BetterBitmap colour, alpha;
     if (!colour.LoadFromFile(colourPath) || !alpha.LoadFromFile(alphaPath))
@@ -119,6 +119,8 @@ bool AlphaImage::LoadPair(const std::string& colourPath, const std::string& alph
     const std::int32_t w = colour.Width(), h = colour.Height();
     // the alpha is read at every pixel of the colour bitmap
     if (alpha.Width() < w || alpha.Height() < h)
+        return false;
+    if (sameSize && (alpha.Width() != w || alpha.Height() != h))
         return false;
     DIBSection colourRows, alphaRows;
     if (!colourRows.CopyFromBitmap(24, colour) || !alphaRows.CopyFromBitmap(24, alpha))
