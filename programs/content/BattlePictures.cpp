@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -171,9 +172,14 @@ void DrawFrame(const ExplosionSet& set, int32_t frame, Image& colour, Image& alp
         }
 }
 
+// Plain writes: a build fills fresh folders, and hundreds of small frames
+// need not each wait for the disk.
 bool Write(const Image& image, const fs::path& path)
 {
-    if (!platform::WriteBmpFile(image, path.string())) {
+    const std::vector<uint8_t> bytes = platform::WriteBmp(image);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out.good()) {
         std::fprintf(stderr, "battle-pictures: cannot write %s\n", path.string().c_str());
         return false;
     }
