@@ -10,6 +10,7 @@
 #include "estab/EstabRegistration.h"
 #include "foundation/pod/PodRegistration.h"
 #include "map/MapRegistration.h"
+#include "platform/debug_output.h"
 #include "platform/sound.h"
 #include "scenario/model/ScenRegistration.h"
 #include "app/shell/GameResources.h"
@@ -59,9 +60,11 @@ int main(int argc, char** argv)
     RegisterSessionResources();
     const bool onScreen = ShowOnScreen();
     if (!onScreen) {
-        // No screen, no sound device to look for: the sounds are only logged.
+        // No screen, no sound device to look for: the sounds are only logged,
+        // in the debug output.
         platform::SetDialogDisplay(platform::DialogDisplay::Console);
         platform::SetSoundBackend(platform::SoundBackend::Headless);
+        platform::SetSoundLogSink([](const std::string& line) { platform::DebugOutput("sound: " + line); });
     }
 
     static GameApplication application;

@@ -148,7 +148,11 @@ const std::set<std::string> kExportedClasses = {"KSControl",
                                                 "AlphaImage",
                                                 "CustomCtrl",
                                                 "AngleCtrl",
-                                                "AngleEditWnd"};
+                                                "AngleEditWnd",
+                                                "DirectDraw",
+                                                "VideoModeVisitor",
+                                                "OptimalRefreshRateSelector",
+                                                "SupportedRefreshRateTester"};
 const std::set<std::string> kExportedFunctions = {
     "KSAllocateNotificationCode()", "_GetKSControlWithID(unsigned int)", "kKSNotify_LeftClickTriggered",
     "kKSNotify_RightClickTriggered",
@@ -220,7 +224,7 @@ TEST(Library, ExportsExactlyItsInterface)
     for (const char* built : {"KSControl", "KSContainerControl", "KSGraphics", "KSSizableBitmap", "KSSavedWindowParams",
                               "KSSavedWindowParamSet", "BetterBitmap", "MaskedImage", "MaskedImageDC", "OffscreenDC",
                               "DIB", "DIBSection", "SelectedPen", "AlphaImage", "CustomCtrl", "AngleCtrl",
-                              "AngleEditWnd"})
+                              "AngleEditWnd", "DirectDraw", "OptimalRefreshRateSelector", "SupportedRefreshRateTester"})
         EXPECT_TRUE(classesSeen.count(built)) << built;
     for (const char* inside : {"KSBitmapResource", "KSSizableBorder", "KSDummyCommandControl", "KSGraphicsSet"})
         EXPECT_FALSE(classesSeen.count(inside)) << inside;

@@ -23,7 +23,7 @@
 #include "platform/debug_output.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
-#include "display/tools/DirectDraw.h"
+#include "display/media/DirectDraw.h"
 #include "platform/display.h"
 #include "platform/message.h"
 #include "platform/process_start.h"
@@ -394,7 +394,7 @@ bool CGameControl::SavePreferences()
                                                    animation ? animation->GetVolumeLevel() : 0);
     if (platform::ReplaceFileAtomically(kPreferencesFile, std::vector<std::uint8_t>(text.begin(), text.end())))
         return true;
-    std::remove(kPreferencesFile);
+    platform::RemoveRegularFile(kPreferencesFile);
     return false;
 }
 

@@ -15,8 +15,8 @@
 #include "display/animation/win32/Win32GameAnimSequenceFactory.h"
 #include "display/map/MapLayerCtrl.h"
 #include "display/media/CustomCtrl.h"
-#include "display/tools/DirectDraw.h"
-#include "display/sound/Win32DirectXSound.h"
+#include "display/media/DirectDraw.h"
+#include "display/media/sound/Win32DirectXSound.h"
 #include "foundation/base/NetEventQueue.h"
 #include "frontend/FGWorkingWindow.h"
 #include "frontend/PercentageLevelCtrl.h"
@@ -85,6 +85,9 @@ bool GameApplication::InitInstance()
         TestRunHarness::GetInstance().SetFailed();
         return false;
     }
+
+    // Without a sound device the game runs silent.
+    DirectSound::GetInstance().Create();
 
     RegisterCustomControlClasses();
 
@@ -193,10 +196,14 @@ int GameApplication::ExitInstance()
         m_keyboardHook = 0;
     }
     m_control.reset();
-    if (FPAnimation* animation = FPAnimation::GetInstance())
-        animation->StopSounds();
+    if (auto* sounds = dynamic_cast<Win32DirectXAnimation*>(FPAnimation::GetInstance()))
+        sounds->StopAllSounds();
     NetEventQueue::ProcessEvents();
     const int code = ZRApplication::ExitInstance();
-    m_exitCode = TestRunHarness::GetInstance().GetExitCode(code);
+    TestRunHarness& harness = TestRunHarness::GetInstance();
+    m_exitCode = harness.GetExitCode(code);
+    // The game is closed: the run's files are finished now, not by the
+    // process's end, which destroys its objects in an order of its own.
+    harness.CloseFiles();
     return m_exitCode;
 }

@@ -7,7 +7,7 @@
 #include "app/shell/ProfileEventId.h"
 #include "platform/Profile.h"
 #include "platform/dialogs.h"
-#include "display/tools/DirectDraw.h"
+#include "display/media/DirectDraw.h"
 
 ScreenResolution& CommandLineResolution()
 {

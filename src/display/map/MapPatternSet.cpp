@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "display/media/AlphaImage.h"
 #include "display/media/DIB.h"
@@ -67,24 +68,40 @@ void CopyRows(const DIB& from, DIB& to)
     }
 }
 
-struct FiveBits {
-    uint16_t table[256];
-    FiveBits()
-    {
-        for (uint32_t x = 0; x < 256; ++x) {
-            table[x] = MapPatternSet::ToFive(x);
-        }
-    }
-};
-
-void StoreFifteenBit(const DIB& dib, uint16_t* out)
+// (x * 31 + 128) / 255 without a division: n / 255 is (n + 1 + n / 256) / 256
+// for every n below 65535.
+inline uint32_t FiveOf(uint32_t x)
 {
-    static const FiveBits five;
+    const uint32_t n = x * 31 + 128;
+    return (n + 1 + (n >> 8)) >> 8;
+}
+
+inline uint16_t FifteenOf(uint32_t word)
+{
+    return uint16_t((FiveOf((word >> 16) & 0xFF) << 10) | (FiveOf((word >> 8) & 0xFF) << 5) | FiveOf(word & 0xFF));
+}
+
+// A 24-bit DIB's pixels as 0x00RRGGBB words.
+void WordsOf(const DIB& dib, uint32_t* out)
+{
     for (int32_t y = 0; y < dib.GetHeight(); ++y) {
         const uint8_t* p = dib.GetRow(y);
         for (int32_t x = 0; x < dib.GetWidth(); ++x, p += 3) {
-            *out++ = uint16_t((five.table[p[2]] << 10) | (five.table[p[1]] << 5) | five.table[p[0]]);
+            *out++ = (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
         }
+    }
+}
+
+void StoreFifteenBit(const DIB& dib, uint16_t* __restrict out)
+{
+    const int32_t width = dib.GetWidth(), height = dib.GetHeight();
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* __restrict p = dib.GetRow(y);
+        for (int32_t x = 0; x < width; ++x) {
+            const uint32_t b = p[3 * x], g = p[3 * x + 1], r = p[3 * x + 2];
+            out[x] = uint16_t((FiveOf(r) << 10) | (FiveOf(g) << 5) | FiveOf(b));
+        }
+        out += width;
     }
 }
 
@@ -99,24 +116,33 @@ inline uint16_t MeanOfFour(uint32_t sum)
     return uint16_t((quarter & 0x7C1Fu) | ((quarter >> 16) & 0x03E0u));
 }
 
+// The shading of a packed 15-bit pixel on all three channels at once: each
+// channel's X / n taken by shifting the word and masking off what crossed
+// from the channel above, no sum or difference leaving its field.
+template <int Shading>
+inline uint16_t ShadeWord(uint32_t p, bool t)
+{
+    if constexpr (Shading == MapPatternSet::kTwilight) {
+        const uint32_t quarter = (p >> 2) & 0x1CE7u;
+        const uint32_t redEighth = (p >> 3) & 0x0C00u, redSixteenth = (p >> 4) & 0x0400u;
+        return uint16_t(p - quarter + (t ? redEighth : redSixteenth));
+    } else if constexpr (Shading == MapPatternSet::kNight) {
+        const uint32_t half = (p >> 1) & 0x3DEFu, quarter = (p >> 2) & 0x1CE7u, eighth = (p >> 3) & 0x0C63u;
+        return uint16_t(t ? p - quarter - eighth : half + eighth);
+    } else {
+        return uint16_t(p);
+    }
+}
+
 }  // namespace
 
 uint16_t MapPatternSet::Shade(uint16_t pixel, int shading, bool t)
 {
-    uint32_t r = (pixel >> 10) & 31, g = (pixel >> 5) & 31, b = pixel & 31;
-    if (shading == kTwilight) {
-        g = g - g / 4;
-        b = b - b / 4;
-        r = t ? r - r / 4 + r / 8 : r - r / 4 + r / 16;
-    } else if (shading == kNight) {
-        auto dim = [t](uint32_t x) { return t ? x - x / 4 - x / 8 : x / 2 + x / 8; };
-        r = dim(r);
-        g = dim(g);
-        b = dim(b);
-    } else {
-        return pixel;
+    switch (shading) {
+    case kTwilight: return ShadeWord<kTwilight>(pixel, t);
+    case kNight: return ShadeWord<kNight>(pixel, t);
+    default: return pixel;
     }
-    return uint16_t((r << 10) | (g << 5) | b);
 }
 
 bool MapPatternSet::Load(const std::string& colourPath, const std::string& alphaPath)
@@ -145,12 +171,18 @@ bool MapPatternSet::Load(const AlphaImage& sheet)
         ++shift;
     }
     const size_t area = size_t(size) * size;
-    auto patterns = std::make_unique<uint16_t[]>(area * kZooms * kRasterValues);
-    auto overlays = std::make_unique<uint32_t[]>(area * kZooms * kOverlays);
+    // every entry is written below, overlay 0 as zeros
+    auto patterns = std::make_unique_for_overwrite<uint16_t[]>(area * kZooms * kRasterValues);
+    auto overlays = std::make_unique_for_overwrite<uint32_t[]>(area * kZooms * kOverlays);
 
-    DIB work, base[16], baseBroken[16];
-    if (!work.Create(size, size, 24)) {
-        return false;
+    DIB base[16], baseBroken[16];
+    std::vector<uint32_t> under[2][16];
+    std::vector<uint16_t> under15[2][16];
+    for (int k = 0; k < 2; ++k) {
+        for (int band = 0; band < 16; ++band) {
+            under[k][band].resize(area);
+            under15[k][band].resize(area);
+        }
     }
     for (int c = 0; c < kZooms; ++c) {
         AlphaImage cells[kSheetRows];
@@ -160,6 +192,7 @@ bool MapPatternSet::Load(const AlphaImage& sheet)
         }
 
         uint32_t* overlay = overlays.get() + area * size_t(c) * kOverlays;
+        std::fill_n(overlay, area, 0u);
         for (int j = 1; j < kOverlays; ++j) {
             AlphaImage composed;
             composed.Create(size, size);
@@ -170,26 +203,47 @@ bool MapPatternSet::Load(const AlphaImage& sheet)
             std::copy(composed.GetPixels(), composed.GetPixels() + area, overlay + area * size_t(j));
         }
 
+        // each band's cell as opaque colours, alone and with Broken over it
         uint16_t* pattern = patterns.get() + area * size_t(c) * kRasterValues;
         for (int band = 0; band < 16; ++band) {
             cells[BandRow(band)].ToDIB(base[band]);
             baseBroken[band].Create(size, size, 24);
             CopyRows(base[band], baseBroken[band]);
             cells[kBrokenRow].DrawPremultipliedOver(baseBroken[band]);
+            WordsOf(base[band], under[0][band].data());
+            WordsOf(baseBroken[band], under[1][band].data());
+            StoreFifteenBit(base[band], under15[0][band].data());
+            StoreFifteenBit(baseBroken[band], under15[1][band].data());
         }
+        // a kind's cell over them: where the cell is clear the colour below
+        // stays, where it is opaque its own colour shows, and only between
+        // are the two composed (the same words DrawPremultipliedOver gives)
         for (int v = 0; v < 240; ++v) {
             const int band = v % 16;
             int kind = v - band;
-            const bool brokenUnder = kind == 80 || kind == 112 || kind == 144;
+            const int brokenUnder = (kind == 80 || kind == 112 || kind == 144) ? 1 : 0;
             if (brokenUnder) {
                 kind -= 16;
             }
-            CopyRows(brokenUnder ? baseBroken[band] : base[band], work);
+            uint16_t* out = pattern + area * size_t(v);
+            const uint16_t* below15 = under15[brokenUnder][band].data();
             const int row = KindRow(kind);
-            if (row >= 0) {
-                cells[row].DrawPremultipliedOver(work);
+            if (row < 0) {
+                std::copy_n(below15, area, out);
+                continue;
             }
-            StoreFifteenBit(work, pattern + area * size_t(v));
+            const uint32_t* below = under[brokenUnder][band].data();
+            const uint32_t* over = cells[row].GetPixels();
+            for (size_t i = 0; i < area; ++i) {
+                const uint32_t s = over[i];
+                if (s == 0) {
+                    out[i] = below15[i];
+                } else if ((s >> 24) == 255) {
+                    out[i] = FifteenOf(s);
+                } else {
+                    out[i] = FifteenOf(PremultipliedOver(below[i] | 0xFF000000u, s));
+                }
+            }
         }
         for (int v = 240; v < kRasterValues; ++v) {
             DIB special;
@@ -236,9 +290,8 @@ struct PatternTable {
     }
 };
 
-template <typename Pixel>
-void ForEachOutputPixel(int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t* out, int shading,
-                        Pixel pixel)
+template <int Shading, typename Pixel>
+void ShadedRows(int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t* out, Pixel pixel)
 {
     const int32_t width = right - left;
     const int32_t stride = width + (width & 1);
@@ -246,10 +299,28 @@ void ForEachOutputPixel(int32_t left, int32_t top, int32_t right, int32_t bottom
         uint16_t* o = out + size_t(y - top) * size_t(stride);
         bool t = (y & 1) != 0;
         for (int32_t x = left; x < right; ++x) {
-            const uint16_t p = pixel(x, y, o[x - left]);
-            o[x - left] = shading == MapPatternSet::kNoShading ? p : MapPatternSet::Shade(p, shading, t);
+            o[x - left] = ShadeWord<Shading>(pixel(x, y, o[x - left]), t);
             t = !t;
         }
+    }
+}
+
+// Each output pixel from pixel (x, y, what the output holds), shaded; rows of
+// (right - left) words and a spare one when that is odd.
+template <typename Pixel>
+void ForEachOutputPixel(int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t* out, int shading,
+                        Pixel pixel)
+{
+    switch (shading) {
+    case MapPatternSet::kTwilight:
+        ShadedRows<MapPatternSet::kTwilight>(left, top, right, bottom, out, pixel);
+        break;
+    case MapPatternSet::kNight:
+        ShadedRows<MapPatternSet::kNight>(left, top, right, bottom, out, pixel);
+        break;
+    default:
+        ShadedRows<MapPatternSet::kNoShading>(left, top, right, bottom, out, pixel);
+        break;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "map/MapLayers.h"
 #include "map/MapObj.h"
 #include "map/MapSettings.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -295,12 +296,18 @@ void Win32MapDrawLayers::VisitLine(MapLine& line)
     if (!m_dc || line.GetPointCount() == 0) {
         return;
     }
-    if (ToRaster(line.GetBounds(), 8).Intersect(m_rasterRect).IsEmpty()) {
+    const int k = m_scale;
+    const int32_t w = GetLineWidth(m_code, m_zoom, k);
+    const int32_t casing = line.GetEmbankmentHeight() != 0 ? (6 - m_zoom) * k + w : 0;
+    // Lines are looked for 8 pixels round the block, and further for a pen
+    // wider than that (a casing at double scale), which would otherwise stop
+    // short at the block's edge.
+    const int32_t widest = m_code == kDike ? 5 * k : std::max(w, casing);
+    if (ToRaster(line.GetBounds(), std::max(8, widest / 2 + 1)).Intersect(m_rasterRect).IsEmpty()) {
         return;
     }
     Win32MapVectorDraw path;
     path.SetLine(line, m_zoom, m_scale, -m_rasterRect.left, -m_rasterRect.top);
-    const int k = m_scale;
     auto draw = [&](int mask, const platform::Pen& pen) {
         SelectMask(mask);
         m_dc->SelectPen(pen);
@@ -322,12 +329,8 @@ void Win32MapDrawLayers::VisitLine(MapLine& line)
         }
         return;
     }
-    const int32_t w = GetLineWidth(m_code, m_zoom, k);
-    if (line.GetEmbankmentHeight() != 0) {
-        const int32_t casing = (6 - m_zoom) * k + w;
-        if (casing > 0) {
-            draw(0, solid(casing));
-        }
+    if (casing > 0) {
+        draw(0, solid(casing));
     }
     if (m_code == kTrack) {
         const int32_t style[] = {2 * w, 2 * w};
@@ -358,7 +361,11 @@ void Win32MapDrawLayers::VisitText(MapText& text)
     const int64_t x = int64_t(text.GetPosition().GetX() >> m_zoom) * m_scale;
     const int64_t y = int64_t(text.GetPosition().GetY() >> m_zoom) * m_scale;
     const platform::Size extent = m_dc->GetTextExtent(text.GetText());
-    const platform::Rect box{int32_t(x), int32_t(y), int32_t(x + extent.cx), int32_t(y + extent.cy)};
+    // The text stands on its baseline: its box reaches the ascent above the
+    // point. A box hung below the point would leave out, in the block above,
+    // the tops of a text standing just below that block's edge.
+    const int64_t top = y - platform::GetTextEngine().GetMetrics(m_dc->GetFont()).ascent;
+    const platform::Rect box{int32_t(x), int32_t(top), int32_t(x + extent.cx), int32_t(top + extent.cy)};
     if (box.Intersect(m_rasterRect).IsEmpty()) {
         return;
     }

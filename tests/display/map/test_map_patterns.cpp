@@ -182,6 +182,18 @@ TEST_F(PatternSetTest, ConversionFollowsTheMapPositionAcrossTiles)
 
 TEST_F(PatternSetTest, NightAndTwilightShadeAlternateColumns)
 {
+    // every pixel, both toggles: each 5-bit channel X as X / n rounded down
+    for (uint32_t p = 0; p < 0x8000; ++p) {
+        for (bool t : {false, true}) {
+            const uint32_t r = p >> 10, g = (p >> 5) & 31, b = p & 31;
+            auto night = [t](uint32_t x) { return t ? x - x / 4 - x / 8 : x / 2 + x / 8; };
+            const uint32_t dusk = ((t ? r - r / 4 + r / 8 : r - r / 4 + r / 16) << 10) | ((g - g / 4) << 5) | (b - b / 4);
+            ASSERT_EQ(MapPatternSet::Shade(uint16_t(p), MapPatternSet::kTwilight, t), dusk) << p;
+            ASSERT_EQ(MapPatternSet::Shade(uint16_t(p), MapPatternSet::kNight, t),
+                      (night(r) << 10) | (night(g) << 5) | night(b))
+                << p;
+        }
+    }
     EXPECT_EQ(MapPatternSet::Shade(0x7FFF, MapPatternSet::kNight, true), 0x56B5);
     EXPECT_EQ(MapPatternSet::Shade(0x7FFF, MapPatternSet::kNight, false), 0x4A52);
     EXPECT_EQ(MapPatternSet::Shade(0x7FFF, MapPatternSet::kTwilight, true), 0x6F18);

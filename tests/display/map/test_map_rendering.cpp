@@ -316,6 +316,17 @@ TEST(MapRendering, TextsWriteIntoTheFirstMaskUnlessTheirSizeIsZero)
         EXPECT_EQ(m.At(20, 60), 243);
         EXPECT_EQ(m.Count(243), 2 * 8 * 18);
     }
+
+    // a text standing just below a block's bottom edge still shows its tops
+    // in that block: two blocks give what one drawing of both does
+    RasterMap seam;
+    MapTextLayer* texts = seam.Add<MapTextLayer>(58);
+    maptest::AddChild<MapText>(seam.db, *texts, "Mill")->SetPosition(P(40, 206));
+    seam.Render(1, 0, 0, 100, 100);
+    const std::vector<uint8_t> upper = seam.raster;
+    seam.Render(1, 0, 0, 100, 200);
+    EXPECT_GT(std::count(upper.begin(), upper.end(), 243), 0);
+    EXPECT_TRUE(std::equal(upper.begin(), upper.end(), seam.raster.begin()));
     platform::SetTextEngine(nullptr);
 }
 
@@ -372,6 +383,17 @@ TEST(MapRendering, ShapesWithoutVerticesAndShapesElsewhereDrawNothing)
     m.Line(*roads, {P(0, 203), P(200, 203)});
     m.Render(1, 0, 0, 100, 100);
     EXPECT_EQ(m.Count(249), 100);
+
+    // so does a casing wider than the 8 pixels lines are looked for round the
+    // block (an embanked highway at double scale: 23 pixels): two blocks give
+    // what one drawing of both does
+    RasterMap wide;
+    wide.Line(*wide.Lines(42), {P(0, 210), P(200, 210)}, 5);
+    wide.Render(1, 0, 0, 100, 100, 2);
+    const std::vector<uint8_t> upper = wide.raster;
+    wide.Render(1, 0, 0, 100, 200, 2);
+    EXPECT_GT(std::count(upper.begin(), upper.end(), 250), 0);
+    EXPECT_TRUE(std::equal(upper.begin(), upper.end(), wide.raster.begin()));
 }
 
 TEST(MapRendering, FactoriesMakeDrawersAndKeepSettingsOfTheirOwn)

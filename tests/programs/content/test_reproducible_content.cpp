@@ -153,3 +153,24 @@ TEST(ReproducibleContent, BattlePicturesAreTheSameInTwoBuilds)
         EXPECT_TRUE(a == ReadBytes(second.path / file)) << file << " differs between the two builds";
     }
 }
+
+TEST(ReproducibleContent, TwoDrawingsOfTheMapSheetsGiveTheSameBytes)
+{
+    TemporaryFolder first;
+    TemporaryFolder second;
+    ASSERT_FALSE(first.path.empty());
+    ASSERT_FALSE(second.path.empty());
+    for (const fs::path& folder : {first.path, second.path})
+        ASSERT_TRUE(::Run(Quoted(kToolsDir + "/map-pictures") + " " + Quoted(folder)));
+    for (const char* condition : {"Normal", "Mud", "Quagmire", "Snow", "Ice"}) {
+        for (const char* file : {"MapPat.bmp", "MapPatA.bmp", "MapKey.bmp"}) {
+            const fs::path relative = fs::path("Graphics/Map/Default") / condition / file;
+            const std::string a = ReadBytes(first.path / relative);
+            ASSERT_GT(a.size(), 54u) << relative;
+            EXPECT_TRUE(a == ReadBytes(second.path / relative)) << relative << " differs between the two drawings";
+        }
+    }
+    // the conditions are other palettes of one drawing, not copies
+    EXPECT_NE(ReadBytes(first.path / "Graphics/Map/Default/Normal/MapPat.bmp"),
+              ReadBytes(first.path / "Graphics/Map/Default/Snow/MapPat.bmp"));
+}

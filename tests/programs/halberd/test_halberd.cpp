@@ -1,6 +1,7 @@
 // The built game program, headless: a test run on the demo plays its minutes
-// at top speed and ends with the summary's signature in its log; the seed
-// decides the game; a bad setting or a bad command line ends it at once.
+// at top speed, its battle sounds logged, and ends with the summary's
+// signature in its log; the seed decides the game; a bad setting or a bad
+// command line ends it at once.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -14,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/testing/TestDataFile.h"
 
 namespace fs = std::filesystem;
 
@@ -104,6 +107,9 @@ TEST_F(HalberdProgram, ATestRunPlaysTheDemoAndItsSeedDecidesTheGame)
     while (std::getline(lines, line))
         progress += std::regex_match(line, hourly) ? 1 : 0;
     EXPECT_EQ(progress, 4) << first.out;
+    // The battle is heard: its sounds start in the headless log.
+    EXPECT_NE(first.err.find("sound: play " + std::string(HALBERD_PROGRAM_DIR) + "/Sounds/InGame/"), std::string::npos)
+        << first.err.substr(0, 2000);
 
     const ProgramRun again = Run(settings + ";seed=11", {}, "again");
     ASSERT_EQ(again.status, 0) << again.out << again.err;
@@ -139,6 +145,25 @@ TEST_F(HalberdProgram, ABadSettingOrCommandLineEndsTheProgramAtOnce)
     EXPECT_NE(commandLine.err.find("Error: bad command line parameter: /port"), std::string::npos) << commandLine.err;
     EXPECT_EQ(commandLine.err.find("Command line error"), std::string::npos) << commandLine.err;
     EXPECT_EQ(commandLine.out.find("Test run"), std::string::npos) << commandLine.out;
+}
+
+// A run that keeps a data file ends with 0 after its summary, and the file's
+// header, flushed at the program's end, reads back whole with the minutes the
+// run sampled.
+TEST_F(HalberdProgram, ATestRunWithADataFileEndsCleanlyAndTheFileReadsBack)
+{
+    const fs::path data = folder / "run.dat";
+    const ProgramRun run = Run("scenario=Scenarios/Valmoro.hbs;minutes=10;speed=4;data=" + data.string());
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.log.find("Test run passed: 10 game minutes"), std::string::npos) << run.log;
+    TestDataFileReader reader;
+    ASSERT_EQ(reader.Load(data.string(), 0), kTestDataOk);
+    ASSERT_NE(reader.GetHeader(), nullptr);
+    EXPECT_TRUE(reader.GetHeader()->HasSignature());
+    int64_t counted = 0;
+    for (int32_t counter : reader.GetHeader()->statistics.counters)
+        counted += counter;
+    EXPECT_GT(counted, 0);
 }
 
 // A missing, damaged or empty "HD.wnd" leaves the windows at their own

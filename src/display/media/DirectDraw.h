@@ -42,12 +42,18 @@ public:
 
 class DirectDraw {
 public:
-    // Result codes kept in the last result.
+    // Result codes kept in the last result: success, the platform's general
+    // codes, and the display's own (0x8876 above the number).
     static constexpr int32_t kOk = 0;
-    static constexpr int32_t kNoDisplayModes = 0x10;
-    static constexpr int32_t kNotCreated = 0x11;
-    static constexpr int32_t kInvalidWindow = 0x12;
-    static constexpr int32_t kUnsupportedMode = 0x13;
+    static constexpr int32_t kGenericFailure = static_cast<int32_t>(0x80004005);
+    static constexpr int32_t kInvalidParams = static_cast<int32_t>(0x80070057);
+    static constexpr int32_t kOutOfMemory = static_cast<int32_t>(0x8007000E);
+    static constexpr int32_t kUnsupported = static_cast<int32_t>(0x80004001);
+    static constexpr int32_t kNotInitialised = static_cast<int32_t>(0x800401F0);
+    static constexpr int32_t kNoInterface = static_cast<int32_t>(0x80004002);
+    static constexpr int32_t MakeCode(int32_t number) { return static_cast<int32_t>(0x88760000u | uint32_t(number)); }
+    static constexpr int32_t kInvalidMode = static_cast<int32_t>(0x88760000u | 120u);
+    static constexpr int32_t kNoDisplaySupport = static_cast<int32_t>(0x88760000u | 222u);
 
     // Exclusive full screen.
     static constexpr uint32_t kFullScreen = 1;
@@ -63,6 +69,7 @@ public:
     bool IsCreated() const { return m_created; }
     // The text of the last result code; "Unknown error." for one not known.
     std::string GetErrorText() const;
+    static std::string GetErrorText(int32_t code);
     int32_t GetLastResult() const { return m_lastResult; }
     void SetLastResultForTesting(int32_t code) { m_lastResult = code; }
 
@@ -74,8 +81,9 @@ public:
     bool SetDisplayMode(int width, int height, int bitsPerPixel, int refreshRate = -1);
     void RestoreDisplayMode();
     bool IsModeSupported(int width, int height, int bitsPerPixel);
-    // Every mode the display offers, through the visitor.
-    void EnumerateDisplayModes(VideoModeVisitor& visitor);
+    // Every mode the display offers, each refresh rate a mode of its own,
+    // through the visitor until it stops; true when the modes could be listed.
+    bool EnumerateDisplayModes(VideoModeVisitor& visitor);
 
 private:
     bool m_created = false;
