@@ -197,9 +197,15 @@ void DeviceContext::Stroke(std::span<const Point> device)
         style.dashOff = state.pen.dashOff;
     }
     const Color colour = state.pen.color;
+    // The runs come clipped; a copying pen on a colour image fills its words itself.
+    Image* direct = state.drawMode == DrawMode::CopyPen ? ColourImage() : nullptr;
+    const std::uint32_t word = ColorToPixel(colour);
     StrokePolyline(device, style, state.clip.Intersect(surface.Bounds()),
-                   [this, colour](std::int32_t y, std::int32_t left, std::int32_t right) {
-                       FillRun(y, left, right, colour);
+                   [this, colour, direct, word](std::int32_t y, std::int32_t left, std::int32_t right) {
+                       if (direct)
+                           std::fill(direct->Row(y) + left, direct->Row(y) + right, word);
+                       else
+                           FillRun(y, left, right, colour);
                    });
 }
 
@@ -234,9 +240,21 @@ void DeviceContext::LineTo(std::int32_t x, std::int32_t y)
     std::int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     std::int32_t err = dx + dy;
     int step = 0;
+    // The common case, a solid copying pen on a colour image, writes the words itself.
+    Image* direct = state.pen.style == PenStyle::Solid && state.drawMode == DrawMode::CopyPen ? ColourImage() : nullptr;
+    const Rect area = direct ? state.clip.Intersect(direct->Bounds()) : Rect{};
+    const std::uint32_t word = ColorToPixel(state.pen.color);
+    // with both ends inside, every pixel between is
+    const bool inside = direct && area.Contains({x0, y0}) && area.Contains({x1, y1});
     while (x0 != x1 || y0 != y1) {
-        if (state.pen.style != PenStyle::Dot || step % 2 == 0)
+        if (inside) {
+            direct->Data()[static_cast<std::size_t>(y0) * direct->Width() + x0] = word;
+        } else if (direct) {
+            if (area.Contains({x0, y0}))
+                direct->Row(y0)[x0] = word;
+        } else if (state.pen.style != PenStyle::Dot || step % 2 == 0) {
             Plot(x0, y0, state.pen.color);
+        }
         ++step;
         std::int32_t e2 = 2 * err;
         if (e2 >= dy) {
@@ -528,6 +546,39 @@ bool DeviceContext::Transfer(std::int32_t x, std::int32_t y, std::int32_t w, std
                 CombineRow(d, s, c.Width(), op, map);
         }
         return true;
+    }
+    // Plain copies between colour images and 24- or 32-bit sections (the
+    // sprites' blend buffers) go row by row.
+    auto bytesPerPixel = [](const DrawSurface& d) {
+        return d.IsSection() && (d.section.bitsPerPixel == 24 || d.section.bitsPerPixel == 32) ? d.section.bitsPerPixel / 8
+                                                                                                 : 0;
+    };
+    if (op == RasterOp::Copy && !fromMono && !toMono) {
+        if (!from.IsSection() && bytesPerPixel(surface) != 0) {
+            const std::int32_t step = bytesPerPixel(surface);
+            for (std::int32_t yy = c.top; yy < c.bottom; ++yy) {
+                const std::uint32_t* s = from.image->Row(yy + fy) + c.left + fx;
+                std::uint8_t* d = surface.section.bits + static_cast<std::ptrdiff_t>(yy) * surface.section.stride +
+                                  static_cast<std::ptrdiff_t>(step) * c.left;
+                for (std::int32_t i = 0; i < c.Width(); ++i, d += step) {
+                    d[0] = static_cast<std::uint8_t>(s[i]);
+                    d[1] = static_cast<std::uint8_t>(s[i] >> 8);
+                    d[2] = static_cast<std::uint8_t>(s[i] >> 16);
+                }
+            }
+            return true;
+        }
+        if (bytesPerPixel(from) != 0 && !surface.IsSection()) {
+            const std::int32_t step = bytesPerPixel(from);
+            for (std::int32_t yy = c.top; yy < c.bottom; ++yy) {
+                const std::uint8_t* s = from.section.bits + static_cast<std::ptrdiff_t>(yy + fy) * from.section.stride +
+                                        static_cast<std::ptrdiff_t>(step) * (c.left + fx);
+                std::uint32_t* d = surface.image->Row(yy) + c.left;
+                for (std::int32_t i = 0; i < c.Width(); ++i, s += step)
+                    d[i] = (static_cast<std::uint32_t>(s[2]) << 16) | (static_cast<std::uint32_t>(s[1]) << 8) | s[0];
+            }
+            return true;
+        }
     }
     for (std::int32_t yy = c.top; yy < c.bottom; ++yy)
         for (std::int32_t xx = c.left; xx < c.right; ++xx)

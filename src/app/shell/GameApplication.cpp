@@ -11,6 +11,8 @@
 #include "app/testing/TestRunHarness.h"
 #include "app/views/Win32WindowFactory.h"
 #include "display/animation/FPAnimation.h"
+#include "display/animation/GameAnimSequenceFactory.h"
+#include "display/animation/win32/Win32GameAnimSequenceFactory.h"
 #include "display/map/MapLayerCtrl.h"
 #include "display/media/CustomCtrl.h"
 #include "display/media/DirectDraw.h"
@@ -55,6 +57,8 @@ void RegisterCustomControlClasses()
 bool GameApplication::InitInstance()
 {
     InstallDirectXAnimationFactory();
+    InstallWin32GameAnimSequenceFactory();
+    PreloadExplosionSequences();
     Win32WindowFactory::GetProgramFactory();
     // Marks that the game runs; a second copy starts all the same.
     m_marker = platform::CreateInstanceMarker(kInstanceMarker).descriptor;

@@ -11,6 +11,7 @@
 #include "app/views/Win32MapTerrainPopup.h"
 #include "app/views/Win32MapViewFrame.h"
 #include "display/animation/GameAnimManager.h"
+#include "display/animation/win32/Win32GameAnimRefreshContext.h"
 #include "display/map/MapOffscreenCache.h"
 #include "display/map/MapViewNotifier.h"
 #include "display/tools/MapTools.h"
@@ -549,8 +550,15 @@ void Win32ScenarioView::DrawMap(platform::DeviceContext& dc)
 
 void Win32ScenarioView::Draw(platform::DeviceContext& dc)
 {
-    ThreadResourceLock lock(GameAnimManager::GetInstance().GetLock(), true);
+    GameAnimManager& animation = GameAnimManager::GetInstance();
+    ThreadResourceLock lock(animation.GetLock(), true);
     DrawMap(dc);
+    {
+        // The scroll origin is the map pixel shown at the client's top-left corner.
+        const platform::Point origin = GetMapOrigin();
+        Win32GameAnimRefreshContext context(dc, -origin.x, -origin.y, *this);
+        animation.Refresh(context);
+    }
     DrawOverlays(dc);
 }
 

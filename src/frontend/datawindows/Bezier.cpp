@@ -61,6 +61,35 @@ ZRPoint<int32_t> Bezier::Sample(std::span<const ZRPoint<int32_t>> points, CPodFl
     return {int32_t(sumX >> 12), int32_t(sumY >> 12)};
 }
 
+namespace {
+
+// The raw weights of Sample for the quadratic segments at t = k / 8, worked
+// out once by Sample's own arithmetic.
+struct QuadraticWeights {
+    int64_t w[9][3];
+    QuadraticWeights()
+    {
+        for (int k = 0; k <= 8; ++k) {
+            const CPodFloat t = CPodFloat::Ratio(k, 8), rest = CPodFloat(1) - t;
+            for (int j = 0; j < 3; ++j) {
+                CPodFloat weight(1);
+                for (int m = j + 1; m <= 2; ++m)
+                    weight = weight * m;
+                for (int m = 1; m <= 2 - j; ++m)
+                    weight = weight / m;
+                CPodFloat tPower(1), restPower(1);
+                for (int m = 0; m < j; ++m)
+                    tPower = tPower * t;
+                for (int m = 0; m < 2 - j; ++m)
+                    restPower = restPower * rest;
+                w[k][j] = (weight * tPower * restPower).GetRaw();
+            }
+        }
+    }
+};
+
+} // namespace
+
 void Bezier::Finish()
 {
     if (m_input.empty()) {
@@ -85,9 +114,16 @@ void Bezier::Finish()
             m_output.push_back(end);
             continue;
         }
+        static const QuadraticWeights weights;
         const ZRPoint<int32_t> curve[] = {m_output.back(), p.point, end};
         for (int k = 0; k <= 8; ++k) {
-            m_output.push_back(Sample(curve, CPodFloat::Ratio(k, 8)));
+            // as Sample (curve, k / 8) computes it
+            int64_t sumX = 0, sumY = 0;
+            for (int j = 0; j < 3; ++j) {
+                sumX += int64_t(curve[j].GetX()) * weights.w[k][j];
+                sumY += int64_t(curve[j].GetY()) * weights.w[k][j];
+            }
+            m_output.push_back({int32_t(sumX >> 12), int32_t(sumY >> 12)});
         }
     }
     m_input.clear();
