@@ -6,6 +6,7 @@
 
 #include "app/documents/ScenarioDocument.h"
 #include "app/shell/GameResources.h"
+#include "display/icons/IconSheets.h"
 #include "display/tools/MapTools.h"
 #include "platform/desktop.h"
 #include "platform/message.h"
@@ -149,7 +150,7 @@ void Win32TaskToolButton::DrawIcon(platform::DeviceContext& dc, const platform::
 void Win32SEPButton::DrawIcon(platform::DeviceContext& dc, const platform::Rect&, int state)
 {
     const int32_t y = state == 1 ? 9 : 8;
-    dc.TransparentBlt({10, y, 21, y + 8}, Picture(game_resources::kSupplyEntryIconBitmap), {2, 37, 13, 45}, kWhite);
+    dc.TransparentBlt({10, y, 21, y + 8}, Picture(icon_sheets::kSupplyEntryPointsBitmap), {2, 37, 13, 45}, kWhite);
 }
 
 void Win32CancelButton::DrawItem(platform::DeviceContext& dc)

@@ -1,0 +1,188 @@
+#include "display/icons/IconSheets.h"
+
+#include <cstdint>
+#include <cstring>
+
+using platform::Color;
+using platform::Image;
+using platform::RGB;
+
+namespace icon_sheets {
+
+namespace {
+
+constexpr Color kWhite = RGB(255, 255, 255);
+constexpr Color kBlack = RGB(0, 0, 0);
+// "White" pictures are drawn a shade off pure white, which is transparent.
+constexpr Color kPaper = RGB(248, 248, 244);
+
+// Five by seven letters, a row of five characters each, '#' set.
+struct Glyph {
+    char letter;
+    const char* rows[7];
+};
+
+constexpr Glyph kGlyphs[] = {
+    {'A', {" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"}},
+    {'B', {"#### ", "#   #", "#   #", "#### ", "#   #", "#   #", "#### "}},
+    {'C', {" ### ", "#   #", "#    ", "#    ", "#    ", "#   #", " ### "}},
+    {'D', {"#### ", "#   #", "#   #", "#   #", "#   #", "#   #", "#### "}},
+    {'E', {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"}},
+    {'F', {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#    "}},
+    {'H', {"#   #", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"}},
+    {'K', {"#   #", "#  # ", "# #  ", "##   ", "# #  ", "#  # ", "#   #"}},
+    {'M', {"#   #", "## ##", "# # #", "# # #", "#   #", "#   #", "#   #"}},
+    {'O', {" ### ", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "}},
+    {'P', {"#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "}},
+    {'Q', {" ### ", "#   #", "#   #", "#   #", "# # #", "#  # ", " ## #"}},
+    {'R', {"#### ", "#   #", "#   #", "#### ", "# #  ", "#  # ", "#   #"}},
+    {'S', {" ####", "#    ", "#    ", " ### ", "    #", "    #", "#### "}},
+    {'U', {"#   #", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "}},
+    {'V', {"#   #", "#   #", "#   #", "#   #", "#   #", " # # ", "  #  "}},
+    {'W', {"#   #", "#   #", "#   #", "# # #", "# # #", "## ##", "#   #"}},
+    {'X', {"#   #", "#   #", " # # ", "  #  ", " # # ", "#   #", "#   #"}},
+    {'Y', {"#   #", "#   #", " # # ", "  #  ", "  #  ", "  #  ", "  #  "}},
+    {'Z', {"#####", "    #", "   # ", "  #  ", " #   ", "#    ", "#####"}},
+    {'-', {"     ", "     ", "     ", "#####", "     ", "     ", "     "}},
+};
+
+void DrawGlyph(Image& image, int left, int top, char letter, Color ink)
+{
+    for (const Glyph& glyph : kGlyphs) {
+        if (glyph.letter != letter)
+            continue;
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 5; ++x)
+                if (glyph.rows[y][x] == '#')
+                    image.SetColor(left + x, top + y, ink);
+        return;
+    }
+}
+
+void Frame(Image& image, const platform::Rect& r, Color c)
+{
+    image.Fill({r.left, r.top, r.right, r.top + 1}, c);
+    image.Fill({r.left, r.bottom - 1, r.right, r.bottom}, c);
+    image.Fill({r.left, r.top, r.left + 1, r.bottom}, c);
+    image.Fill({r.right - 1, r.top, r.right, r.bottom}, c);
+}
+
+// The letter of each task type, in type order (the unused types a bar, Blank
+// none); the plain way-point follows them.
+constexpr char kTaskLetters[] = "M-PASCKUQBOFHDYWEZ-R--V--X ";
+constexpr int kTaskColumns = 28;
+
+struct TaskRow {
+    Color background;
+    Color symbol;
+};
+// White, yellow, grey, olive, each with a black and then a blue symbol, and pink.
+constexpr TaskRow kTaskRows[9] = {
+    {kPaper, kBlack},           {RGB(255, 255, 0), kBlack},   {RGB(182, 182, 182), kBlack},
+    {RGB(166, 166, 0), kBlack}, {kPaper, RGB(0, 0, 200)},     {RGB(255, 255, 0), RGB(0, 0, 200)},
+    {RGB(182, 182, 182), RGB(0, 0, 200)}, {RGB(166, 166, 0), RGB(0, 0, 200)}, {RGB(255, 176, 200), kBlack},
+};
+
+void DrawTaskIcon(Image& image, int left, int top, int type, const TaskRow& colours)
+{
+    // A framed 15 x 16 tile with its corners cut, so that they show the map.
+    image.Fill({left + 1, top + 1, left + 14, top + 15}, colours.background);
+    Frame(image, {left, top, left + 15, top + 16}, colours.symbol == kBlack ? RGB(40, 40, 40) : colours.symbol);
+    for (const int x : {left, left + 14})
+        for (const int y : {top, top + 15})
+            image.SetColor(x, y, kWhite);
+    if (type == 27) {
+        // the plain way-point: a disc
+        for (int y = -3; y <= 3; ++y)
+            for (int x = -3; x <= 3; ++x)
+                if (x * x + y * y <= 10)
+                    image.SetColor(left + 7 + x, top + 8 + y, colours.symbol);
+        return;
+    }
+    DrawGlyph(image, left + 5, top + 4, kTaskLetters[type], colours.symbol);
+}
+
+// A crossing kind's picture in a 16 x 16 cell: a river band under it and the
+// kind's structure in the ink.
+void DrawCrossing(Image& image, int left, int top, int kind, Color ink, bool selected)
+{
+    const Color water = RGB(90, 140, 210);
+    const Color ground = selected ? RGB(255, 255, 120) : RGB(226, 220, 196);
+    image.Fill({left + 1, top + 1, left + 15, top + 15}, ground);
+    Frame(image, {left, top, left + 16, top + 16}, selected ? RGB(200, 160, 0) : RGB(70, 70, 70));
+    image.Fill({left + 1, top + 6, left + 15, top + 10}, water);
+    switch (kind) {
+    case 0: // a marked crossing place: two posts and a dashed line over the water
+        image.Fill({left + 3, top + 3, left + 5, top + 13}, ink);
+        image.Fill({left + 11, top + 3, left + 13, top + 13}, ink);
+        for (int x = left + 5; x < left + 11; x += 2)
+            image.Fill({x, top + 7, x + 1, top + 9}, ink);
+        break;
+    case 1: // a ferry: a hull on the water and its cable
+        image.Fill({left + 2, top + 4, left + 14, top + 5}, ink);
+        image.Fill({left + 4, top + 6, left + 12, top + 10}, ink);
+        image.Fill({left + 5, top + 10, left + 11, top + 11}, ink);
+        break;
+    default: { // road bridges widen with their class; the rail bridge has sleepers
+        const int half = kind == 2 ? 1 : kind == 3 ? 2 : 3;
+        const int deck = kind == 5 ? 2 : half;
+        image.Fill({left + 2, top + 8 - deck, left + 14, top + 8 + deck}, ink);
+        for (const int x : {left + 3, left + 12})
+            image.Fill({x, top + 8 - deck - 2, x + 1, top + 8 + deck + 2}, ink);
+        if (kind == 5)
+            for (int x = left + 4; x < left + 12; x += 2)
+                image.Fill({x, top + 5, x + 1, top + 11}, ink);
+        break;
+    }
+    }
+}
+
+void DrawSupplyEntryPoint(Image& image, int top, Color body)
+{
+    // A disc with a dark ring and an arrow pointing in.
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 15; ++x) {
+            const int dx = 2 * x - 14, dy = 2 * y - 14;
+            const int d = dx * dx + dy * dy;
+            if (d <= 14 * 14)
+                image.SetColor(x, top + y, d >= 11 * 11 ? RGB(30, 30, 30) : body);
+        }
+    image.Fill({3, top + 6, 9, top + 9}, RGB(30, 30, 30));
+    for (int i = 0; i < 4; ++i)
+        image.Fill({9 + i, top + 4 + i, 10 + i, top + 11 - i}, RGB(30, 30, 30));
+}
+
+} // namespace
+
+void DrawTaskIconSheet(Image& image)
+{
+    image = Image(kTaskSheetWidth, kTaskSheetHeight, kWhite);
+    for (int row = 0; row < 9; ++row)
+        for (int type = 0; type < kTaskColumns; ++type)
+            DrawTaskIcon(image, 16 * type, 17 * row, type, kTaskRows[row]);
+}
+
+void DrawCrossingPointSheet(Image& image)
+{
+    image = Image(kCrossingSheetWidth, kCrossingSheetHeight, kWhite);
+    const Color grey = RGB(96, 96, 96);
+    const Color red = RGB(200, 24, 24);
+    for (int selected = 0; selected < 2; ++selected) {
+        for (int kind = 0; kind < 6; ++kind)
+            DrawCrossing(image, 17 * kind, 16 * selected, kind, grey, selected != 0);
+        for (int kind = 1; kind < 6; ++kind)
+            DrawCrossing(image, 85 + 17 * kind, 16 * selected, kind, red, selected != 0);
+    }
+}
+
+void DrawSupplyEntryPointSheet(Image& image)
+{
+    image = Image(kSupplySheetWidth, kSupplySheetHeight, kWhite);
+    DrawSupplyEntryPoint(image, 0, kPaper);
+    DrawSupplyEntryPoint(image, 17, RGB(255, 230, 0));
+    // the palette's button picture: a flag on a staff
+    image.Fill({2, 37, 3, 45}, RGB(32, 32, 32));
+    image.Fill({3, 37, 13, 42}, RGB(0, 0, 192));
+}
+
+} // namespace icon_sheets
