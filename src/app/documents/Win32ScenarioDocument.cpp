@@ -225,7 +225,8 @@ bool Win32ScenarioDocument::SetMapDrawSettings(MapSettings* settings)
     auto* factory = dynamic_cast<Win32MapSettingsMapDrawFactory*>(m_drawFactory);
     if (!factory)
         return false;
-    factory->SetMapSettings(settings);
+    if (settings)
+        factory->UpdateSettings(*settings);
     InvalidateAllViews();
     return true;
 }
