@@ -1,4 +1,5 @@
 #include "platform/dialog_window.h"
+#include "platform/colour_dialog_window.h"
 #include "platform/file_dialog_window.h"
 
 #include "platform/dc.h"
@@ -38,6 +39,7 @@ bool SetDialogDisplay(DialogDisplay display)
     if (display == DialogDisplay::Console) {
         SetMessageBoxRunner(nullptr);
         SetFileDialogRunner(nullptr);
+        SetColourDialogRunner(nullptr);
     } else {
         SetMessageBoxRunner([](const MessageBoxRequest& request) {
             MessageBoxWindow box(request);
@@ -46,6 +48,10 @@ bool SetDialogDisplay(DialogDisplay display)
         SetFileDialogRunner([](const FileDialogRequest& request, std::string& path) {
             FileDialogWindow dialog(request);
             return dialog.RunModal(path);
+        });
+        SetColourDialogRunner([](ColourDialogRequest& request) {
+            ColourDialogWindow dialog(request);
+            return dialog.RunModal();
         });
     }
     return ok;
