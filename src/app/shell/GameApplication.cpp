@@ -13,6 +13,7 @@
 #include "display/animation/FPAnimation.h"
 #include "display/map/MapLayerCtrl.h"
 #include "display/media/CustomCtrl.h"
+#include "frontend/datawindows/ColourPickCtrl.h"
 #include "display/media/DirectDraw.h"
 #include "display/media/sound/Win32DirectXSound.h"
 #include "foundation/base/NetEventQueue.h"
@@ -50,6 +51,7 @@ void RegisterCustomControlClasses()
     MapLayerCtrl::RegisterWindowClass();
     AngleCtrl::RegisterWindowClass();
     PercentageLevelCtrl::RegisterWindowClass();
+    ColourPickCtrl::RegisterWindowClass();
 }
 
 bool GameApplication::InitInstance()
