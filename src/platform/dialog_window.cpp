@@ -1,4 +1,5 @@
 #include "platform/dialog_window.h"
+#include "platform/colour_dialog_window.h"
 #include "platform/file_dialog_window.h"
 
 #include "platform/dc.h"
@@ -39,6 +40,7 @@ bool SetDialogDisplay(DialogDisplay display)
     if (display == DialogDisplay::Console) {
         SetMessageBoxRunner(nullptr);
         SetFileDialogRunner(nullptr);
+        SetColourDialogRunner(nullptr);
     } else {
         SetMessageBoxRunner([](const MessageBoxRequest& request) {
             MessageBoxWindow box(request);
@@ -47,6 +49,10 @@ bool SetDialogDisplay(DialogDisplay display)
         SetFileDialogRunner([](const FileDialogRequest& request, std::string& path) {
             FileDialogWindow dialog(request);
             return dialog.RunModal(path);
+        });
+        SetColourDialogRunner([](ColourDialogRequest& request) {
+            ColourDialogWindow dialog(request);
+            return dialog.RunModal();
         });
     }
     return ok;

@@ -17,6 +17,7 @@ std::mutex dialogMutex;
 Prompter* currentPrompter = nullptr;
 MessageBoxRunner currentRunner;
 FileDialogRunner currentFileRunner;
+ColourDialogRunner currentColourRunner;
 
 const std::int32_t kMargin = 12;
 const std::int32_t kIconSize = 32;
@@ -117,6 +118,50 @@ bool ScriptedPrompter::FileDialog(const FileDialogRequest& request, std::string&
     path = fileAnswers.front();
     fileAnswers.pop_front();
     return !path.empty();
+}
+
+bool ScriptedPrompter::ColourDialog(ColourDialogRequest& request)
+{
+    ColourDialogShown record{request.colour, std::nullopt, request.hasOwner};
+    if (request.customColours) {
+        record.custom.emplace();
+        std::copy(request.customColours, request.customColours + kCustomColourCount, record.custom->begin());
+    }
+    colourDialogs.push_back(record);
+    if (colourAnswers.empty())
+        return false;
+    const std::optional<ColourAnswer> answer = colourAnswers.front();
+    colourAnswers.pop_front();
+    if (!answer)
+        return false;
+    if (request.customColours && answer->customSlot >= 0 && answer->customSlot < kCustomColourCount)
+        request.customColours[answer->customSlot] = answer->colour;
+    request.colour = answer->colour;
+    return true;
+}
+
+void SetColourDialogRunner(ColourDialogRunner runner)
+{
+    std::lock_guard<std::mutex> lock(dialogMutex);
+    currentColourRunner = std::move(runner);
+}
+
+bool ShowColourDialog(ColourDialogRequest& request)
+{
+    Prompter* prompter;
+    ColourDialogRunner runner;
+    {
+        std::lock_guard<std::mutex> lock(dialogMutex);
+        prompter = currentPrompter;
+        runner = currentColourRunner;
+    }
+    if (prompter)
+        return prompter->ColourDialog(request);
+    if (runner)
+        return runner(request);
+    std::fprintf(stderr, "Colour: no display to choose a colour on\n");
+    std::fflush(stderr);
+    return false;
 }
 
 void SetFileDialogRunner(FileDialogRunner runner)

@@ -8,9 +8,11 @@
 #include "platform/resources.h"
 #include "platform/text.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,13 +94,25 @@ struct FileDialogRequest {
     friend bool operator==(const FileDialogRequest&, const FileDialogRequest&) = default;
 };
 
-// Answers message boxes and file dialogs instead of the user.
+// A colour asked of the user: the colour the dialog starts on (the chosen one
+// when it is confirmed) and the table of custom colours it offers, which the
+// user may change in the dialog.
+constexpr int kCustomColourCount = 16;
+struct ColourDialogRequest {
+    Color colour = 0;
+    Color* customColours = nullptr; // kCustomColourCount of them, or none
+    bool hasOwner = false;
+};
+
+// Answers message boxes, file and colour dialogs instead of the user.
 class Prompter {
 public:
     virtual ~Prompter() = default;
     virtual int MessageBox(const MessageBoxRequest& request) = 0;
     // True with the chosen path; false for a cancelled dialog.
     virtual bool FileDialog(const FileDialogRequest&, std::string&) { return false; }
+    // True with the request's colour set to the one chosen; false for a cancelled dialog.
+    virtual bool ColourDialog(ColourDialogRequest&) { return false; }
 };
 
 // Records every box and answers from a script; with the script used up it takes
@@ -112,6 +126,7 @@ public:
     {
         shown.clear();
         fileDialogs.clear();
+        colourDialogs.clear();
     }
 
     // The next file dialog is answered with the path (empty: cancelled); with
@@ -122,7 +137,27 @@ public:
     // The current directory while each file dialog was shown.
     const std::vector<std::string>& FileDialogFolders() const { return fileDialogFolders; }
 
+    // The next colour dialog chooses the colour, first putting it into a slot
+    // of the custom colours when one is given, as the user would; with no answer
+    // left it is cancelled.
+    void AnswerColour(Color colour, int customSlot = -1) { colourAnswers.push_back(ColourAnswer{colour, customSlot}); }
+    void CancelColour() { colourAnswers.push_back(std::nullopt); }
+    bool ColourDialog(ColourDialogRequest& request) override;
+    // What each colour dialog started on: its colour and its custom colours.
+    struct ColourDialogShown {
+        Color start = 0;
+        std::optional<std::array<Color, kCustomColourCount>> custom;
+        bool hasOwner = false;
+    };
+    const std::vector<ColourDialogShown>& ColourDialogsShown() const { return colourDialogs; }
+
 private:
+    struct ColourAnswer {
+        Color colour;
+        int customSlot;
+    };
+    std::deque<std::optional<ColourAnswer>> colourAnswers;
+    std::vector<ColourDialogShown> colourDialogs;
     std::deque<int> answers;
     std::vector<MessageBoxRequest> shown;
     std::deque<std::string> fileAnswers;
@@ -149,6 +184,15 @@ void SetFileDialogRunner(FileDialogRunner runner);
 // added to a saved name that has none. With no prompter and no display the
 // dialog is cancelled, with a line on standard error.
 bool ShowFileDialog(const FileDialogRequest& request, std::string& path);
+
+// The interactive colour dialog of a display back end.
+using ColourDialogRunner = std::function<bool(ColourDialogRequest&)>;
+void SetColourDialogRunner(ColourDialogRunner runner);
+
+// Shows a colour dialog: true with the request's colour set to the chosen one,
+// its custom colours as the user left them. With no prompter and no display the
+// dialog is cancelled, with a line on standard error.
+bool ShowColourDialog(ColourDialogRequest& request);
 
 // ---- drawing ----
 

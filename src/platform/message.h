@@ -20,11 +20,15 @@ constexpr std::uint32_t Activate = 0x0006;
 constexpr std::uint32_t SetFocus = 0x0007;
 constexpr std::uint32_t KillFocus = 0x0008;
 constexpr std::uint32_t Paint = 0x000F;
+constexpr std::uint32_t SetText = 0x000C;       // lParam a const std::string*
+constexpr std::uint32_t GetText = 0x000D;       // lParam a std::string* to fill
 constexpr std::uint32_t Close = 0x0010;
 constexpr std::uint32_t Quit = 0x0012;
 constexpr std::uint32_t EraseBkgnd = 0x0014;
 constexpr std::uint32_t ShowWindow = 0x0018;
 constexpr std::uint32_t SetCursor = 0x0020;   // wParam the window under the pointer, lParam hit code | message << 16
+constexpr std::uint32_t DrawItem = 0x002B;      // wParam the control id, lParam a DrawItemStruct*
+constexpr std::uint32_t MeasureItem = 0x002C;   // wParam the control id, lParam a MeasureItemStruct*
 constexpr std::uint32_t SetFont = 0x0030;     // wParam a FontHandle, lParam redraw
 constexpr std::uint32_t GetFont = 0x0031;
 constexpr std::uint32_t QueryDragIcon = 0x0037; // answers the IconHandle shown while a minimised window is dragged
@@ -58,9 +62,30 @@ constexpr std::uint32_t MouseWheel = 0x020A;   // lParam the screen point, high 
 constexpr std::uint32_t Sizing = 0x0214;       // wParam the WMSZ_ edge, lParam a Rect* (parent coordinates) to adjust
 constexpr std::uint32_t CaptureChanged = 0x0215; // lParam the window taking the capture
 constexpr std::uint32_t MouseLeave = 0x02A3;
+constexpr std::uint32_t EmGetSel = 0x00B0;      // wParam and lParam int* for the start and the end
+constexpr std::uint32_t EmSetSel = 0x00B1;      // wParam the start, lParam the end (-1: the end of the text)
+constexpr std::uint32_t EmReplaceSel = 0x00C2;  // lParam a const std::string*
+constexpr std::uint32_t CbAddString = 0x0143;   // lParam a const std::string*; answers the index
+constexpr std::uint32_t CbDeleteString = 0x0144;
 constexpr std::uint32_t CbGetCount = 0x0146;
+constexpr std::uint32_t CbGetCurSel = 0x0147;
 constexpr std::uint32_t CbGetLbText = 0x0148;  // lParam a std::string* to fill
+constexpr std::uint32_t CbInsertString = 0x014A;
+constexpr std::uint32_t CbResetContent = 0x014B;
+constexpr std::uint32_t CbSetCurSel = 0x014E;
+constexpr std::uint32_t CbShowDropDown = 0x014F;
+constexpr std::uint32_t CbSetItemHeight = 0x0153; // wParam the row (-1: the selection field), lParam the height
+constexpr std::uint32_t CbGetItemHeight = 0x0154;
+constexpr std::uint32_t CbGetDroppedState = 0x0157;
+constexpr std::uint32_t StmSetImage = 0x0172;   // wParam IMAGE_BITMAP, lParam an Image*; answers the one before
+constexpr std::uint32_t StmGetImage = 0x0173;
+constexpr std::uint32_t Cut = 0x0300;
+constexpr std::uint32_t Copy = 0x0301;
+constexpr std::uint32_t Paste = 0x0302;
 constexpr std::uint32_t User = 0x0400;          // first private message of a window class
+// A message that a control sends its parent, offered to the control itself
+// first as Reflect + the message.
+constexpr std::uint32_t Reflect = 0x2000;
 constexpr std::uint32_t App = 0x8000;           // first private message of the program
 } // namespace msg
 

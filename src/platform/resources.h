@@ -49,6 +49,13 @@ constexpr std::uint32_t BS_OWNERDRAW = 0x000Bu;
 constexpr std::uint32_t BS_GROUPBOX = 0x0007u;
 constexpr std::uint32_t BS_AUTORADIOBUTTON = 0x0009u;
 constexpr std::uint32_t BS_TYPEMASK = 0x000Fu;
+constexpr std::uint32_t CBS_DROPDOWNLIST = 0x0003u;
+constexpr std::uint32_t CBS_OWNERDRAWFIXED = 0x0010u;
+constexpr std::uint32_t CBS_OWNERDRAWVARIABLE = 0x0020u;
+constexpr std::uint32_t CBS_HASSTRINGS = 0x0200u;
+constexpr std::uint32_t LVS_REPORT = 0x0001u;
+constexpr std::uint32_t LVS_SINGLESEL = 0x0004u;
+constexpr std::uint32_t LVS_SHOWSELALWAYS = 0x0008u;
 constexpr std::uint32_t ES_MULTILINE = 0x0004u;
 constexpr std::uint32_t ES_RIGHT = 0x0002u;
 constexpr std::uint32_t ES_AUTOVSCROLL = 0x0040u;
@@ -56,6 +63,8 @@ constexpr std::uint32_t ES_READONLY = 0x0800u;
 constexpr std::uint32_t WS_EX_DLGMODALFRAME = 0x00000001u;
 constexpr std::uint32_t WS_EX_TOPMOST = 0x00000008u;
 constexpr std::uint32_t WS_EX_CLIENTEDGE = 0x00000200u;
+// A top-level window that a click does not give the focus.
+constexpr std::uint32_t WS_EX_NOACTIVATE = 0x08000000u;
 } // namespace styles
 
 struct DialogItemTemplate {

@@ -297,6 +297,16 @@ bool DestroyWindow(Window& w)
     destroying.push_back(&w);
     if (IsInside(d.capture, &w))
         ReleaseCapture();
+    // The focus goes back to a child's parent, and the window that had it
+    // hears that it lost it (an edit box commits what it holds).
+    if (Window* focus = d.focus; IsInside(focus, &w)) {
+        if (w.Parent() && w.Parent()->IsCreated()) {
+            SetFocus(w.Parent());
+        } else {
+            d.focus = nullptr;
+            SendMessage(focus->Handle(), msg::KillFocus, 0, 0);
+        }
+    }
     destroying.pop_back();
     Release(&w);
     Changed();
@@ -793,7 +803,7 @@ void InjectMouseButton(MouseButton button, bool down, Point screen)
         return;
     if (down) {
         Window* top = TopLevelOf(target);
-        if (top && !IsInside(d.focus, top))
+        if (top && !IsInside(d.focus, top) && !(top->ExStyle() & styles::WS_EX_NOACTIVATE))
             SetFocus(top);
         if (top && !(top->ExStyle() & styles::WS_EX_TOPMOST))
             BringWindowToTop(*top);

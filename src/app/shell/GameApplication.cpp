@@ -15,6 +15,7 @@
 #include "display/animation/win32/Win32GameAnimSequenceFactory.h"
 #include "display/map/MapLayerCtrl.h"
 #include "display/media/CustomCtrl.h"
+#include "frontend/datawindows/ColourPickCtrl.h"
 #include "display/media/DirectDraw.h"
 #include "display/media/sound/Win32DirectXSound.h"
 #include "foundation/base/NetEventQueue.h"
@@ -52,6 +53,7 @@ void RegisterCustomControlClasses()
     MapLayerCtrl::RegisterWindowClass();
     AngleCtrl::RegisterWindowClass();
     PercentageLevelCtrl::RegisterWindowClass();
+    ColourPickCtrl::RegisterWindowClass();
 }
 
 bool GameApplication::InitInstance()

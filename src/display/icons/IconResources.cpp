@@ -7,6 +7,7 @@ platform::ResourceModule MakeIconResources()
     using namespace icon_sheets;
     platform::ResourceModule m;
     m.name = "icons";
+    m.bitmaps[kUnitSheetBitmap] = {kUnitSheetWidth, kUnitSheetHeight, 24, DrawUnitSheet};
     m.bitmaps[kTaskIconsBitmap] = {kTaskSheetWidth, kTaskSheetHeight, 24, DrawTaskIconSheet};
     m.bitmaps[kCrossingPointsBitmap] = {kCrossingSheetWidth, kCrossingSheetHeight, 24, DrawCrossingPointSheet};
     m.bitmaps[kSupplyEntryPointsBitmap] = {kSupplySheetWidth, kSupplySheetHeight, 24, DrawSupplyEntryPointSheet};

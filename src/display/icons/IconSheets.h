@@ -1,6 +1,7 @@
 #pragma once
-// The icon sheets of the map and the panes, drawn by code: the task icons
-// (1073), the crossing points (1076) and the supply entry points (2406). Pure
+// The icon sheets of the map and the panes, drawn by code: the unit sheet
+// (1072), the task icons (1073), the crossing points (1076) and the supply
+// entry points (2406). Pure
 // white is the sheets' transparent colour. The resource module of the icons
 // draws them when they are asked for, and the content tool writes the same
 // pictures out, so that two builds can be compared byte for byte.
@@ -8,9 +9,15 @@
 
 namespace icon_sheets {
 
+constexpr int kUnitSheetBitmap = 1072;
 constexpr int kTaskIconsBitmap = 1073;
 constexpr int kCrossingPointsBitmap = 1076;
 constexpr int kSupplyEntryPointsBitmap = 2406;
+
+// 128 x 830: so far only its small font, glyphs 8 pixels high from (0, 472).
+constexpr int kUnitSheetWidth = 128;
+constexpr int kUnitSheetHeight = 830;
+void DrawUnitSheet(platform::Image& image);
 
 // 447 x 153: 28 columns of 15 x 16 icons on a 16 x 17 grid, the task types 0 to
 // 26 and the plain way-point 27, in nine rows of colours.
