@@ -61,7 +61,7 @@ TEST(GameViewDemo, TheDemosMapWithReportsIsDrawnToAPicture)
     // The map is there, shaded as the hour's sun says.
     const ScenWeatherRegion* region = document->GetScenario()->GetDefaultWeatherRegion();
     ASSERT_NE(region, nullptr);
-    EXPECT_EQ(view->GetMapImageCache()->GetShadingMode(),
+    EXPECT_EQ(view->GetOffscreenCache()->GetShadingMode(),
               Win32GameView::LightModeForSunState(
                   const_cast<ScenWeatherRegion*>(region)->GetCurrentConditions().sunState));
     EXPECT_NE(picture.GetColor(600, 300), 0x404040u);
@@ -93,6 +93,7 @@ TEST(GameViewDemoReports, TheLatestReportSelectsItsUnitAndCentresOnItsPoint)
     documenttest::ProgramFolder folder;
     auto document = std::make_unique<Win32GameDocument>();
     document->OpenScenario(folder.Demo());
+    document->InitialiseMapDrawing(false);
     auto* view = new Win32GameView();
     document->AddView(view);
     namespace st = platform::styles;
