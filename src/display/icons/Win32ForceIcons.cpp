@@ -1,7 +1,9 @@
 #include "display/icons/Win32ForceIcons.h"
 
 #include <cctype>
+#include <mutex>
 
+#include "display/icons/IconResources.h"
 #include "platform/dc.h"
 #include "platform/resources.h"
 
@@ -112,6 +114,9 @@ const platform::Image& Win32ForceIcons::Sheet()
 {
     if (!m_loaded) {
         m_loaded = true;
+        // The icon sets' module joins the program's the first time a sheet is asked for.
+        static std::once_flag once;
+        std::call_once(once, [] { platform::RegisterResourceModule(&IconResources()); });
         if (!platform::LoadBitmapResource(kSheetBitmap, m_sheet))
             m_sheet = platform::Image();
     }
