@@ -59,7 +59,7 @@ void Win32MapTerrainPopup::SetLocation(const ZRPoint<int32_t>& point, const Terr
     m_foot = foot->GetValueAt(point);
     m_directHit = table->GetTerrainFactor(0, point, 2, 11).ToFloat();
     m_areaHit = table->GetTerrainFactor(1, point, 2, 11).ToFloat();
-    m_slope = static_cast<float>(std::atan(table->GetSlope(point).ToFloat()) * 57.29578f);
+    m_slope = SlopeDegrees(table->GetSlope(point).ToFloat());
     for (MapRegionLayer* layer : {cell.areaLayer, cell.vegetationLayer, cell.lineLayer})
         if (layer)
             m_entries.push_back({layer->GetCode(), layer->GetName(), height});
@@ -75,15 +75,23 @@ void Win32MapTerrainPopup::DrawLayerIcon(platform::DeviceContext& dc, int code, 
 
 std::vector<std::string> Win32MapTerrainPopup::GetTextLines() const
 {
-    const ZRPoint<int32_t>& p = GetPoint();
-    const int32_t z = m_entries.empty() ? 0 : m_entries.front().height;
-    return {Format("X:%d  Y:%d  Z:%d", p.GetX(), p.GetY(), z),
-            Format("Foot:\t\t%d%%", m_foot),
-            Format("Mot:\t\t%d%%", m_motorised),
-            Format("Direct Hit:\t%d%%", static_cast<int>(m_directHit * 100.0f)),
-            Format("Area Hit:\t%d%%", static_cast<int>(m_areaHit * 100.0f)),
-            Format("Slope:\t\t%d deg", static_cast<int>(m_slope))};
+    return FormatLines(GetPoint(), m_entries.empty() ? 0 : m_entries.front().height, m_foot, m_motorised, m_directHit,
+                       m_areaHit, m_slope);
 }
+
+std::vector<std::string> Win32MapTerrainPopup::FormatLines(const ZRPoint<int32_t>& p, int32_t height, int32_t foot,
+                                                           int32_t motorised, float directHit, float areaHit,
+                                                           float slope)
+{
+    return {Format("X:%d  Y:%d  Z:%d", p.GetX(), p.GetY(), height),
+            Format("Foot:\t\t%d%%", foot),
+            Format("Mot:\t\t%d%%", motorised),
+            Format("Direct Hit:\t%d%%", static_cast<int>(directHit * 100.0f)),
+            Format("Area Hit:\t%d%%", static_cast<int>(areaHit * 100.0f)),
+            Format("Slope:\t\t%d deg", static_cast<int>(slope))};
+}
+
+float Win32MapTerrainPopup::SlopeDegrees(float gradient) { return std::atan(gradient) * 57.29578f; }
 
 void Win32MapTerrainPopup::GetContentSize(platform::DeviceContext& dc, platform::Size& size)
 {

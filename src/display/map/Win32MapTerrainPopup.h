@@ -44,6 +44,12 @@ public:
     float GetSlope() const { return m_slope; }
     // The six lines below the entries, as drawn.
     std::vector<std::string> GetTextLines() const;
+    // The same for given values: the factors 0 to 1 and the slope in degrees,
+    // each shown truncated.
+    static std::vector<std::string> FormatLines(const ZRPoint<int32_t>& point, int32_t height, int32_t foot,
+                                                int32_t motorised, float directHit, float areaHit, float slope);
+    // A gradient's angle in degrees.
+    static float SlopeDegrees(float gradient);
 
     void GetContentSize(platform::DeviceContext& dc, platform::Size& size) override;
     void DrawContent(platform::DeviceContext& dc) override;
