@@ -1025,8 +1025,9 @@ void MapCacheFileSeeds()
         Put("map-cache-file", "small-cut-data", Bytes(small.begin(), small.begin() + 40));
     }
     const Bytes demo = ReadAll(std::string(HALBERD_PROGRAM_DIR) + "/Maps/Valmoro.hbp.cache");
-    for (const size_t cut : {size_t(16), size_t(4096), size_t(65536), demo.size() - 24 * 3 - 7})
-        if (demo.size() > cut && cut > 0)
+    // Cuts of its start only: the whole file is megabytes.
+    for (const size_t cut : {size_t(16), size_t(4096), size_t(32768)})
+        if (demo.size() > cut)
             Put("map-cache-file", "demo-cut-" + std::to_string(cut), Bytes(demo.begin(), demo.begin() + cut));
 }
 
