@@ -91,6 +91,8 @@ public:
     void HideTerrainPopup();
     void DrawTerrainPopup(platform::DeviceContext& dc);
     Win32MapTerrainPopup* GetTerrainPopup() const { return m_terrainPopup.get(); }
+    // Where the pop-up was last drawn, in client pixels.
+    const platform::Rect& GetTerrainPopupRect() const { return m_popupRect; }
     // The first of the four corners beside the anchor (above right, below
     // right, above left, below left) at which the box lies inside the area.
     static std::optional<platform::Rect> PlacePopup(platform::Point anchor, platform::Size size,
