@@ -59,6 +59,8 @@ constexpr std::uint32_t RButtonDown = 0x0204;
 constexpr std::uint32_t RButtonUp = 0x0205;
 constexpr std::uint32_t RButtonDblClk = 0x0206;
 constexpr std::uint32_t MouseWheel = 0x020A;   // lParam the screen point, high word of wParam the signed delta
+constexpr std::uint32_t XButtonDown = 0x020B;  // high word of wParam XBUTTON1 (back) or XBUTTON2 (forward)
+constexpr std::uint32_t XButtonUp = 0x020C;
 constexpr std::uint32_t Sizing = 0x0214;       // wParam the WMSZ_ edge, lParam a Rect* (parent coordinates) to adjust
 constexpr std::uint32_t CaptureChanged = 0x0215; // lParam the window taking the capture
 constexpr std::uint32_t MouseLeave = 0x02A3;
@@ -95,6 +97,10 @@ constexpr std::uint32_t Move = 0xF010, Minimize = 0xF020, Maximize = 0xF030, Clo
 // The command without the low four bits, which the system uses for itself.
 inline std::uint32_t Of(WParam wParam) { return static_cast<std::uint32_t>(wParam) & 0xFFF0; }
 } // namespace sc
+
+// The extra mouse buttons, in the high word of wParam of XButtonDown and XButtonUp.
+constexpr int XBUTTON1 = 1;
+constexpr int XBUTTON2 = 2;
 
 // Modifier keys held when an input message was made.
 enum KeyStateBits : std::uint32_t { KeyShift = 1, KeyControl = 2, KeyAlt = 4 };

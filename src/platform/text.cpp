@@ -298,7 +298,7 @@ struct Line {
 class LineCache {
 public:
     using Key = std::tuple<std::uint64_t, std::int32_t, std::int32_t, bool, bool, std::string, std::uint8_t, std::int32_t,
-                           bool, bool>;
+                           bool, bool, std::int32_t>;
     using Paragraphs = std::unordered_map<std::string, std::vector<Line>>;
 
     std::mutex mutex;
@@ -352,6 +352,47 @@ Line StripPrefix(const std::string& s, bool prefix)
     return line;
 }
 
+// The width of a line whose tabs advance to the next multiple of `tab` pixels
+// from its start; a tab of 0 measures the line as it is.
+std::int32_t MeasureExpanded(TextEngine& engine, const LogFont& font, const std::string& text, std::int32_t tab)
+{
+    if (tab <= 0 || text.find('\t') == std::string::npos)
+        return engine.MeasureLine(font, text).cx;
+    std::int32_t x = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t stop = text.find('\t', start);
+        x += engine.MeasureLine(font, text.substr(start, stop == std::string::npos ? std::string::npos : stop - start)).cx;
+        if (stop == std::string::npos)
+            return x;
+        x = (x / tab + 1) * tab;
+        start = stop + 1;
+    }
+}
+
+// Draws the line's pieces between its tabs at their stops.
+void DrawExpanded(TextEngine& engine, Image& image, const Rect& clip, std::int32_t x, std::int32_t y,
+                  const LogFont& font, const std::string& text, Color color, std::int32_t tab)
+{
+    if (tab <= 0 || text.find('\t') == std::string::npos) {
+        engine.DrawLine(image, clip, x, y, font, text, color);
+        return;
+    }
+    std::int32_t at = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t stop = text.find('\t', start);
+        const std::string piece = text.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
+        if (!piece.empty())
+            engine.DrawLine(image, clip, x + at, y, font, piece, color);
+        at += engine.MeasureLine(font, piece).cx;
+        if (stop == std::string::npos)
+            return;
+        at = (at / tab + 1) * tab;
+        start = stop + 1;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<TextEngine> CreateCairoTextEngine() { return std::make_unique<CairoTextEngine>(); }
@@ -375,12 +416,15 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
                       std::uint32_t format, Color color, const Rect& clip)
 {
     bool prefix = !(format & DT_NOPREFIX);
+    // Tab stops every eight average character widths; without DT_EXPANDTABS a
+    // tab stands for eight blanks.
+    const std::int32_t tab = (format & DT_EXPANDTABS) ? 8 * engine.GetMetrics(font).averageCharWidth : 0;
     std::vector<std::string> paragraphs;
     std::string current;
     for (char c : text) {
         if (c == '\r')
             continue;
-        if (c == '\t') {
+        if (c == '\t' && tab <= 0) {
             current += "        ";
             continue;
         }
@@ -413,7 +457,7 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
                     if (wordEnd == std::string::npos)
                         wordEnd = p.size();
                     std::string candidate = StripPrefix(p.substr(pos, wordEnd - pos), prefix).text;
-                    if (lineEnd > pos && engine.MeasureLine(font, candidate).cx > width)
+                    if (lineEnd > pos && MeasureExpanded(engine, font, candidate, tab) > width)
                         break;
                     lineEnd = wordEnd;
                     scan = wordEnd + 1;
@@ -425,14 +469,14 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
             } while (pos < p.size());
         }
         for (Line& l : out)
-            l.width = engine.MeasureLine(font, l.text).cx;
+            l.width = MeasureExpanded(engine, font, l.text, tab);
         return out;
     };
     {
         std::lock_guard<std::mutex> lock(lineCache.mutex);
         LineCache::Paragraphs& known =
             lineCache.For({engine.Serial(), font.height, font.weight, font.italic, font.underline, font.faceName,
-                           font.pitchAndFamily, wrap ? width : 0, wrap, prefix});
+                           font.pitchAndFamily, wrap ? width : 0, wrap, prefix, tab});
         for (const std::string& p : paragraphs) {
             const std::vector<Line>* cached = lineCache.Find(known, p);
             if (!cached) {
@@ -478,9 +522,10 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
             x = rect.left + (rect.Width() - w) / 2;
         else if (format & DT_RIGHT)
             x = rect.right - w;
-        engine.DrawLine(image, area, x, y, font, l.text, color);
+        DrawExpanded(engine, image, area, x, y, font, l.text, color, tab);
         if (l.underline >= 0) {
-            std::int32_t ux = x + engine.MeasureLine(font, l.text.substr(0, static_cast<std::size_t>(l.underline))).cx;
+            std::int32_t ux =
+                x + MeasureExpanded(engine, font, l.text.substr(0, static_cast<std::size_t>(l.underline)), tab);
             std::int32_t uw = engine.MeasureLine(font, l.text.substr(static_cast<std::size_t>(l.underline), 1)).cx;
             image.Fill(Rect{ux, y + m.ascent + 1, ux + uw, y + m.ascent + 2}.Intersect(area), color);
         }

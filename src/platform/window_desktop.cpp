@@ -730,6 +730,10 @@ WParam ButtonFlags()
         w |= 0x0004;
     if (IsKeyDown(vk::Control))
         w |= 0x0008;
+    if (IsKeyDown(0x05))
+        w |= 0x0020;
+    if (IsKeyDown(0x06))
+        w |= 0x0040;
     return w;
 }
 
@@ -783,7 +787,11 @@ void InjectMouseMove(Point screen)
 void InjectMouseButton(MouseButton button, bool down, Point screen)
 {
     Desktop& d = TheDesktop();
-    std::uint16_t key = button == MouseButton::Left ? 0x01 : 0x02;
+    // The virtual keys of the buttons: 1 and 2, 5 and 6 for the extra ones.
+    const std::uint16_t key = button == MouseButton::Left    ? 0x01
+                              : button == MouseButton::Right ? 0x02
+                              : button == MouseButton::X1    ? 0x05
+                                                             : 0x06;
     if (down)
         d.keysDown.insert(key);
     else
@@ -795,8 +803,10 @@ void InjectMouseButton(MouseButton button, bool down, Point screen)
         }
         return;
     }
-    std::uint32_t message = button == MouseButton::Left ? (down ? msg::LButtonDown : msg::LButtonUp)
-                                                        : (down ? msg::RButtonDown : msg::RButtonUp);
+    const bool extra = button == MouseButton::X1 || button == MouseButton::X2;
+    std::uint32_t message = button == MouseButton::Left    ? (down ? msg::LButtonDown : msg::LButtonUp)
+                            : button == MouseButton::Right ? (down ? msg::RButtonDown : msg::RButtonUp)
+                                                           : (down ? msg::XButtonDown : msg::XButtonUp);
     LResult hit;
     Window* target = MouseTarget(screen, message, hit);
     if (!target)
@@ -820,8 +830,12 @@ void InjectMouseButton(MouseButton button, bool down, Point screen)
         d.sizingRect = target->Placement();
         return;
     }
-    if (hit == HTCLIENT)
-        Post(target, message, ButtonFlags(), ClientPoint(target, screen));
+    if (hit == HTCLIENT) {
+        WParam flags = ButtonFlags();
+        if (extra)
+            flags |= static_cast<WParam>(button == MouseButton::X1 ? XBUTTON1 : XBUTTON2) << 16;
+        Post(target, message, flags, ClientPoint(target, screen));
+    }
 }
 
 void InjectMouseWheel(Point screen, int delta)

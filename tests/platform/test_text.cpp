@@ -82,6 +82,35 @@ TEST(Text, FixedEngineLaysOutLinesExactly)
     EXPECT_EQ(img2.GetColor(35, 5), kWhite);
 }
 
+TEST(Text, ExpandedTabsStopEveryEightAverageWidthsAndOthersStandForEightBlanks)
+{
+    auto engine = CreateFixedTextEngine();
+    LogFont f = Font(-8); // glyphs 4 wide: stops every 32 pixels
+    struct Case {
+        const char* text;
+        std::uint32_t format;
+        std::int32_t width;
+    };
+    const Case cases[] = {
+        {"ab\tc", DT_EXPANDTABS, 32 + 4},
+        {"abcdefgh\tc", DT_EXPANDTABS, 64 + 4},   // a full stop's width goes on to the next
+        {"a\t\tb", DT_EXPANDTABS, 64 + 4},
+        {"ab\tc", 0, (2 + 8 + 1) * 4},
+    };
+    for (const Case& c : cases) {
+        Image img(1, 1);
+        Rect r{0, 0, 0, 0};
+        DrawText(img, *engine, f, c.text, r, c.format | DT_SINGLELINE | DT_CALCRECT, kBlack, img.Bounds());
+        EXPECT_EQ(r.right, c.width) << c.text;
+    }
+    // The piece after a tab is drawn at its stop.
+    Image img(80, 10, kWhite);
+    Rect r{0, 0, 80, 10};
+    DrawText(img, *engine, f, "a\tb", r, DT_EXPANDTABS | DT_SINGLELINE, kBlack, img.Bounds());
+    EXPECT_EQ(img.GetColor(33, 5), kBlack);
+    EXPECT_FALSE(AnyInk(img, {5, 0, 32, 10}));
+}
+
 TEST(Text, WordBreakAndCalcRect)
 {
     auto engine = CreateFixedTextEngine();
