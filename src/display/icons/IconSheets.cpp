@@ -1,6 +1,5 @@
 #include "display/icons/IconSheets.h"
 
-#include "display/icons/Win32ForceIcons.h"
 
 #include <cstdint>
 #include <cstring>
@@ -240,12 +239,51 @@ void DrawSupplyEntryPointSheet(Image& image)
 
 } // namespace icon_sheets
 
+namespace {
+
+// Left and right of each glyph from "," to "Z" (right excluded), and its row
+// band: 0 the digits and signs, 1 "A" to "M", 2 "N" to "Z". Zero widths have
+// no glyph.
+struct GlyphSpan {
+    int8_t left;
+    int8_t right;
+    int8_t band;
+};
+constexpr int8_t kBandTops[3] = {1, 11, 19};
+constexpr GlyphSpan kGlyphSpans[] = {
+    {64, 67, 0}, {72, 77, 0}, {69, 71, 0}, {60, 63, 0},                          // , - . /
+    {54, 59, 0}, {1, 4, 0},   {6, 11, 0},  {12, 17, 0}, {18, 23, 0},             // 0 1 2 3 4
+    {24, 29, 0}, {30, 35, 0}, {36, 41, 0}, {42, 47, 0}, {48, 53, 0},             // 5 6 7 8 9
+    {0, 0, 0},   {0, 0, 0},   {0, 0, 0},   {0, 0, 0},   {0, 0, 0},  {84, 89, 0}, // : ; < = > ?
+    {0, 0, 0},                                                                   // @
+    {1, 7, 1},   {8, 14, 1},  {15, 21, 1}, {22, 28, 1}, {29, 34, 1}, {35, 40, 1}, // A to F
+    {41, 47, 1}, {48, 54, 1}, {55, 57, 1}, {58, 63, 1}, {64, 70, 1}, {71, 76, 1}, // G to L
+    {77, 85, 1},                                                                  // M
+    {1, 7, 2},   {8, 14, 2},  {15, 21, 2}, {22, 28, 2}, {30, 36, 2}, {37, 43, 2}, // N to S
+    {44, 50, 2}, {51, 57, 2}, {58, 64, 2}, {65, 73, 2}, {74, 80, 2}, {81, 87, 2}, // T to Y
+    {88, 94, 2},                                                                  // Z
+};
+static_assert(sizeof(kGlyphSpans) / sizeof(kGlyphSpans[0]) == 'Z' - ',' + 1);
+
+} // namespace
+
+platform::Rect icon_sheets::UnitSheetGlyphRect(char c)
+{
+    if (c < ',' || c > 'Z')
+        return {};
+    const GlyphSpan& g = kGlyphSpans[c - ','];
+    if (g.right <= g.left)
+        return {};
+    const int32_t top = kUnitFontTop + kBandTops[g.band];
+    return {g.left, top, g.right, top + kUnitGlyphHeight};
+}
+
 void icon_sheets::DrawUnitSheet(Image& image)
 {
     image.Fill(kWhite);
     for (const SheetGlyph& g : kSheetFont) {
-        const platform::Rect cell = Win32ForceIcons::GetGlyphRect(g.character);
-        for (int y = 0; y < Win32ForceIcons::kGlyphHeight && g.rows[y]; ++y)
+        const platform::Rect cell = UnitSheetGlyphRect(g.character);
+        for (int y = 0; y < kUnitGlyphHeight && g.rows[y]; ++y)
             for (int x = 0; g.rows[y][x] && x < cell.Width(); ++x)
                 if (g.rows[y][x] == '#')
                     image.SetColor(cell.left + x, cell.top + y, kBlack);

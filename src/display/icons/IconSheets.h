@@ -18,6 +18,11 @@ constexpr int kSupplyEntryPointsBitmap = 2406;
 constexpr int kUnitSheetWidth = 128;
 constexpr int kUnitSheetHeight = 830;
 void DrawUnitSheet(platform::Image& image);
+// The sheet's small font from (0, 472), every glyph 8 pixels high: the glyph of a
+// character from "," to "Z", empty for those without one and any other.
+constexpr int kUnitFontTop = 472;
+constexpr int kUnitGlyphHeight = 8;
+platform::Rect UnitSheetGlyphRect(char c);
 
 // 447 x 153: 28 columns of 15 x 16 icons on a 16 x 17 grid, the task types 0 to
 // 26 and the plain way-point 27, in nine rows of colours.

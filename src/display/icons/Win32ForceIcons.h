@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/icons/GameIcons.h"
+#include "display/icons/IconSheets.h"
 
 class BetterBitmap;
 class ZRImage;
@@ -23,8 +24,8 @@ public:
     static bool ConvertImageToBitmap(ZRImage& image, BetterBitmap& bitmap);
 
     // The font's origin on the sheet and the height of every glyph.
-    static constexpr platform::Point kFontOrigin{0, 472};
-    static constexpr int32_t kGlyphHeight = 8;
+    static constexpr platform::Point kFontOrigin{0, icon_sheets::kUnitFontTop};
+    static constexpr int32_t kGlyphHeight = icon_sheets::kUnitGlyphHeight;
     // The glyph of a character from "," to "Z" on the sheet; empty for the
     // characters that have none and for every other character.
     static platform::Rect GetGlyphRect(char c);

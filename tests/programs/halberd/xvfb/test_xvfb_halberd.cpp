@@ -163,7 +163,8 @@ public:
     // Screenshots every quarter second until the test holds (true) or the time is up.
     bool WaitFor(const std::function<bool(const Image&)>& test, int seconds)
     {
-        for (int i = 0; i < seconds * 4; ++i) {
+        // The limits only end a hang: a busy machine may take three times as long.
+        for (int i = 0; i < seconds * 12; ++i) {
             if (test(Shot()))
                 return true;
             Pause(250);

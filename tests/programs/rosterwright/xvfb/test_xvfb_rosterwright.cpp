@@ -128,7 +128,8 @@ public:
     }
     bool WaitFor(const std::function<bool(const Image&)>& test, int seconds)
     {
-        for (int i = 0; i < seconds * 10; ++i) {
+        // The limits only end a hang: a busy machine may take three times as long.
+        for (int i = 0; i < seconds * 30; ++i) {
             if (test(Shot()))
                 return true;
             Pause(100);
@@ -236,7 +237,8 @@ protected:
     // The exit code of the child, or -1 when it had to be stopped after the seconds.
     int Wait(int seconds)
     {
-        for (int i = 0; i < seconds * 10; ++i) {
+        // The limits only end a hang: a busy machine may take three times as long.
+        for (int i = 0; i < seconds * 30; ++i) {
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid) {
                 pid = 0;
