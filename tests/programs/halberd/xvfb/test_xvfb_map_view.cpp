@@ -20,9 +20,7 @@
 
 #ifdef HALBERD_XVFB
 #include "platform/image.h"
-#include "platform/xvfb/XServer.h"
-
-#include <X11/extensions/XTest.h>
+#include "programs/halberd/xvfb/ProgramPlayer.h"
 #endif
 
 #include <spawn.h>
@@ -98,15 +96,8 @@ public:
         path = fs::absolute("test-output/xvfb-map-view-program");
         fs::remove_all(path);
         fs::create_directories(path);
-        const fs::path built = HALBERD_PROGRAM_DIR;
-        for (const char* entry : {"Halberd", "libhalberd_platform.so", "libksui.so", "Estabs", "Maps", "Graphics",
-                                  "Sounds", "Scenarios"}) {
-            std::error_code failed;
-            fs::copy(built / entry, path / entry,
-                     fs::copy_options::recursive | fs::copy_options::create_hard_links, failed);
-            if (failed)
-                fs::copy(built / entry, path / entry, fs::copy_options::recursive);
-        }
+        xvfbtest::CopyProgramFiles(path, {"Halberd", "libhalberd_platform.so", "libksui.so", "Estabs", "Maps",
+                                          "Graphics", "Sounds", "Scenarios"});
         const fs::path profile = path / "config/halberd/Kestrel Games";
         fs::create_directories(profile);
         std::ofstream(profile / "Halberd.ini") << "[View Options]\nGrid=i:1\n";
@@ -114,78 +105,6 @@ public:
     ~MapProgram() { fs::remove_all(path); }
 
     fs::path path;
-};
-
-class Player {
-public:
-    Player(Display* x, const std::string& display) : x(x), display(display) {}
-    ~Player() { Stop(); }
-
-    bool Start(const fs::path& program)
-    {
-        std::vector<std::string> environment;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-                entry.rfind("HALBERD_", 0) != 0 && entry.rfind("SDL_", 0) != 0 &&
-                entry.rfind("XDG_CONFIG_HOME=", 0) != 0)
-                environment.push_back(entry);
-        }
-        for (const std::string& e :
-             {"DISPLAY=" + display, std::string("SDL_VIDEODRIVER=x11"), std::string("SDL_AUDIODRIVER=dummy"),
-              "XDG_CONFIG_HOME=" + (program / "config").string(),
-              std::string("HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;speed=1")})
-            environment.push_back(e);
-        std::vector<char*> envp;
-        for (std::string& e : environment)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string exe = (program / "Halberd").string();
-        char* argv[] = {exe.data(), nullptr};
-        return posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) == 0;
-    }
-    void Stop()
-    {
-        if (pid <= 0)
-            return;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        pid = 0;
-    }
-
-    Image Shot() { return xvfbtest::Screenshot(x, kWidth, kHeight); }
-    void Move(int px, int py)
-    {
-        XTestFakeMotionEvent(x, 0, px, py, 0);
-        XFlush(x);
-        Pause(150);
-    }
-    void Button(int px, int py, unsigned button)
-    {
-        Move(px - 2, py - 1);
-        Move(px, py);
-        XTestFakeButtonEvent(x, button, True, 0);
-        XFlush(x);
-        Pause(60);
-        XTestFakeButtonEvent(x, button, False, 0);
-        XFlush(x);
-        Pause(150);
-    }
-    static void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-    bool WaitFor(const std::function<bool(const Image&)>& test, int seconds)
-    {
-        // The limits only end a hang: a busy machine may take three times as long.
-        for (int i = 0; i < seconds * 12; ++i) {
-            if (test(Shot()))
-                return true;
-            Pause(250);
-        }
-        return false;
-    }
-
-    Display* x;
-    std::string display;
-    pid_t pid = 0;
 };
 
 void Save(const Image& image, const std::string& name)
@@ -207,8 +126,9 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
     Display* x = XOpenDisplay(server.display.c_str());
     ASSERT_NE(x, nullptr);
-    Player player(x, server.display);
-    ASSERT_TRUE(player.Start(program.path));
+    xvfbtest::ProgramPlayer player(x, server.display, kWidth, kHeight);
+    ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {},
+                             {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;speed=1"}));
 
     // The game window: the bar, then the view down to the screen's bottom; at
     // zoom 6 the whole map in the middle of the background, in its outline.
