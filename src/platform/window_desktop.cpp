@@ -715,7 +715,7 @@ WParam ButtonFlags()
     return w;
 }
 
-LParam ClientPoint(Window* w, Point screen)
+LParam WindowDesktopClientPoint(Window* w, Point screen)
 {
     Point p = ScreenToClient(*w, screen);
     return MakeLParam(p.x, p.y);
@@ -759,7 +759,7 @@ void InjectMouseMove(Point screen)
     LResult hit;
     Window* target = MouseTarget(screen, msg::MouseMove, hit);
     if (target && hit == HTCLIENT)
-        Post(target, msg::MouseMove, ButtonFlags(), ClientPoint(target, screen));
+        Post(target, msg::MouseMove, ButtonFlags(), WindowDesktopClientPoint(target, screen));
 }
 
 void InjectMouseButton(MouseButton button, bool down, Point screen)
@@ -803,7 +803,7 @@ void InjectMouseButton(MouseButton button, bool down, Point screen)
         return;
     }
     if (hit == HTCLIENT)
-        Post(target, message, ButtonFlags(), ClientPoint(target, screen));
+        Post(target, message, ButtonFlags(), WindowDesktopClientPoint(target, screen));
 }
 
 void InjectMouseWheel(Point screen, int delta)

@@ -7,14 +7,14 @@ using namespace platform;
 
 namespace {
 
-const Color kWhite = RGB(255, 255, 255);
+const Color kTextWhite = RGB(255, 255, 255);
 const Color kBlack = RGB(0, 0, 0);
 
 bool AnyInk(const Image& img, const Rect& r)
 {
     for (std::int32_t y = r.top; y < r.bottom; ++y)
         for (std::int32_t x = r.left; x < r.right; ++x)
-            if (img.GetColor(x, y) != kWhite)
+            if (img.GetColor(x, y) != kTextWhite)
                 return true;
     return false;
 }
@@ -65,21 +65,21 @@ TEST(Text, FixedEngineLaysOutLinesExactly)
 {
     auto engine = CreateFixedTextEngine();
     LogFont f = Font(-8); // glyphs 4 wide, line 10 high, ascent 8
-    Image img(40, 30, kWhite);
+    Image img(40, 30, kTextWhite);
     Rect r{0, 0, 40, 30};
     EXPECT_EQ(DrawText(img, *engine, f, "ab", r, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kBlack, img.Bounds()), 10);
     // "ab" is 8 wide, centred at x 16; the line is centred at y 10
     EXPECT_EQ(img.GetColor(16, 12), kBlack);
     EXPECT_EQ(img.GetColor(18, 17), kBlack);
-    EXPECT_EQ(img.GetColor(19, 12), kWhite); // gap between glyphs
-    EXPECT_EQ(img.GetColor(15, 12), kWhite);
+    EXPECT_EQ(img.GetColor(19, 12), kTextWhite); // gap between glyphs
+    EXPECT_EQ(img.GetColor(15, 12), kTextWhite);
     EXPECT_FALSE(AnyInk(img, {0, 0, 40, 10}));
 
     Rect right{0, 0, 40, 10};
-    Image img2(40, 10, kWhite);
+    Image img2(40, 10, kTextWhite);
     DrawText(img2, *engine, f, "a", right, DT_RIGHT | DT_SINGLELINE, kBlack, img2.Bounds());
     EXPECT_EQ(img2.GetColor(36, 5), kBlack);
-    EXPECT_EQ(img2.GetColor(35, 5), kWhite);
+    EXPECT_EQ(img2.GetColor(35, 5), kTextWhite);
 }
 
 TEST(Text, WordBreakAndCalcRect)
@@ -152,11 +152,11 @@ TEST(Text, MnemonicsAreUnderlinedUnlessNoPrefix)
 {
     auto engine = CreateFixedTextEngine();
     LogFont f = Font(-8);
-    Image img(40, 12, kWhite);
+    Image img(40, 12, kTextWhite);
     Rect r{0, 0, 40, 12};
     DrawText(img, *engine, f, "&Yes", r, DT_LEFT, kBlack, img.Bounds());
     EXPECT_EQ(img.GetColor(1, 9), kBlack); // underline below Y
-    EXPECT_EQ(img.GetColor(5, 9), kWhite);
+    EXPECT_EQ(img.GetColor(5, 9), kTextWhite);
     Rect calc{0, 0, 40, 0};
     DrawText(img, *engine, f, "A&&B", calc, DT_CALCRECT, kBlack, img.Bounds());
     EXPECT_EQ(calc.right, 12);
@@ -176,7 +176,7 @@ TEST(Text, CairoEngineDrawsInsideTheClip)
     Size narrow = engine->MeasureLine(f, "iiii");
     EXPECT_GT(wide.cx, narrow.cx);
 
-    Image img(80, 20, kWhite);
+    Image img(80, 20, kTextWhite);
     Rect r{0, 0, 40, 20};
     DrawText(img, *engine, f, "Working...", r, DT_LEFT | DT_SINGLELINE | DT_VCENTER, kBlack, img.Bounds());
     EXPECT_TRUE(AnyInk(img, {0, 0, 40, 20}));
@@ -189,7 +189,7 @@ TEST(Text, CairoEngineDrawsInsideTheClip)
     EXPECT_NEAR(engine->GetMetrics(positive).height, 16, 1);
 
     // accents above the capitals, italic overhangs and underlines leave no top byte either
-    Image marks(120, 40, kWhite);
+    Image marks(120, 40, kTextWhite);
     LogFont styled = Font(-16);
     styled.italic = true;
     styled.underline = true;

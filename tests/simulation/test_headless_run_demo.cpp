@@ -30,8 +30,8 @@ namespace {
 using scentest::HeadlessDemo;
 
 constexpr int32_t kSeed = 19440512;
-constexpr int kMinutes = 48 * 60;
-constexpr int kSaveMinute = 120;
+constexpr int kHeadlessRunDemoMinutes = 48 * 60;
+constexpr int kDemoSaveMinute = 120;
 constexpr int kDugIn = 3;
 
 using TemporaryFolder = testsupport::TemporaryFolder;
@@ -97,10 +97,10 @@ protected:
         r.savedGame = folder->path + "/Valmoro.hbg";
         HeadlessDemo demo(HALBERD_PROGRAM_DIR, kSeed);
         r.columnReached.assign(demo.column.size(), false);
-        Play(demo, kSaveMinute, r);
+        Play(demo, kDemoSaveMinute, r);
         r.savedSeed = HeadlessDemo::CurrentSeed();
         r.saved = demo.SaveAs(r.savedGame);
-        Play(demo, kMinutes - kSaveMinute, r);
+        Play(demo, kHeadlessRunDemoMinutes - kDemoSaveMinute, r);
         for (size_t i = 0; i < demo.column.size(); ++i) {
             const ScenRealForce& unit = *demo.column[i];
             r.columnAtObjective.push_back(unit.GetLocation().IsWithin(demo.destinations[i], 100));
@@ -151,7 +151,7 @@ std::unique_ptr<RunRecord> DemoHeadlessRun::record;
 TEST_F(DemoHeadlessRun, TwoDaysArePlayedWithEveryPartOfTheBattle)
 {
     const RunRecord& r = *record;
-    ASSERT_EQ(r.digests.size(), size_t(kMinutes));
+    ASSERT_EQ(r.digests.size(), size_t(kHeadlessRunDemoMinutes));
     // The column reaches its objectives. Engaged there for two days, a unit whose
     // steadiness fails falls back to a point close behind and holds it once it
     // has recovered; none is left wandering. A unit whose march was abandoned
@@ -210,14 +210,14 @@ TEST_F(DemoHeadlessRun, TheSameSeedGivesTheSameDigestEveryMinuteAndAnotherSeedDo
     const RunRecord& r = *record;
     {
         HeadlessDemo again(HALBERD_PROGRAM_DIR, kSeed);
-        EXPECT_EQ(again.Run(kMinutes), r.digests);
+        EXPECT_EQ(again.Run(kHeadlessRunDemoMinutes), r.digests);
     }
     // The digest's text holds the seed itself: only the state's hash shows
     // that the other seed played another game.
     HeadlessDemo other(HALBERD_PROGRAM_DIR, kSeed + 1);
-    const std::vector<std::string> otherStart = other.Run(kSaveMinute);
-    ASSERT_EQ(otherStart.size(), size_t(kSaveMinute));
-    EXPECT_NE(HashOf(otherStart.back()), HashOf(r.digests[kSaveMinute - 1]));
+    const std::vector<std::string> otherStart = other.Run(kDemoSaveMinute);
+    ASSERT_EQ(otherStart.size(), size_t(kDemoSaveMinute));
+    EXPECT_NE(HashOf(otherStart.back()), HashOf(r.digests[kDemoSaveMinute - 1]));
 }
 
 // The save holds the state of its minute whole, but a resumed game cannot give
@@ -237,15 +237,15 @@ TEST_F(DemoHeadlessRun, GamesResumedFromTheSaveAtMinute120AgreeEveryMinute)
         options.seed = r.savedSeed;
         options.start = false;
         scentest::OpenedGame stored(r.savedGame, options);
-        EXPECT_EQ(scentest::ComputeStateDigest(stored.Root()).ToString(), r.digests[kSaveMinute - 1]);
+        EXPECT_EQ(scentest::ComputeStateDigest(stored.Root()).ToString(), r.digests[kDemoSaveMinute - 1]);
     }
     std::vector<std::string> runs[2];
     for (std::vector<std::string>& run : runs) {
         HeadlessDemo resumed(HALBERD_PROGRAM_DIR, r.savedGame, r.savedSeed);
-        EXPECT_EQ(resumed.Game().Root().GetCurrentTime(), resumed.start + ZRDuration(kSaveMinute));
-        run = resumed.Run(kMinutes - kSaveMinute);
+        EXPECT_EQ(resumed.Game().Root().GetCurrentTime(), resumed.start + ZRDuration(kDemoSaveMinute));
+        run = resumed.Run(kHeadlessRunDemoMinutes - kDemoSaveMinute);
     }
-    ASSERT_EQ(runs[0].size(), size_t(kMinutes - kSaveMinute));
+    ASSERT_EQ(runs[0].size(), size_t(kHeadlessRunDemoMinutes - kDemoSaveMinute));
     EXPECT_EQ(runs[1], runs[0]);
     EXPECT_NE(runs[0].front(), runs[0].back());
 }

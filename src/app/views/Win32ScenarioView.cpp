@@ -369,7 +369,7 @@ void Win32ScenarioView::DrawOverlays(platform::DeviceContext& dc)
 
 namespace {
 
-const char* const kGroundTypes[] = {"Normal", "Mud", "Quagmire", "Snow", "Ice"};
+const char* const kScenarioViewGroundTypes[] = {"Normal", "Mud", "Quagmire", "Snow", "Ice"};
 
 } // namespace
 
@@ -395,7 +395,7 @@ bool Win32ScenarioView::ShowTerrainPopup(const ZRPoint<int32_t>& point)
         // path below the program folder.
         std::string key;
         if (Map::IsSafeGraphicsFolder(map->GetGraphicsFolder()))
-            key = map->GetGraphicsFolder() + "\\" + kGroundTypes[ground] + "\\MapKey.bmp";
+            key = map->GetGraphicsFolder() + "\\" + kScenarioViewGroundTypes[ground] + "\\MapKey.bmp";
         m_terrainPopup = std::make_unique<Win32MapTerrainPopup>(key);
     }
     m_terrainPopup->ShowCell(point, map->GetTerrainTable().GetCellInfo(point));

@@ -56,7 +56,7 @@ public:
     bool& deleted;
 };
 
-void Pump()
+void StartWindowPump()
 {
     while (platform::PumpOneMessage()) {
     }
@@ -75,7 +75,7 @@ protected:
     {
         if (parent.IsCreated())
             platform::DestroyWindow(parent);
-        Pump();
+        StartWindowPump();
         platform::SetCurrentDirectory(folder);
     }
     StartupWindow* Open(int width, int height, StartupWindow* window = nullptr)
@@ -114,7 +114,7 @@ TEST_F(StartWindow, TheButtonsScaleWithTheWindow)
         EXPECT_EQ(r.right, c.newButton.right) << c.width;
         EXPECT_EQ(r.bottom, c.newButton.bottom) << c.width;
         platform::DestroyWindow(parent);
-        Pump();
+        StartWindowPump();
         EXPECT_EQ(watcher.destroyed.size(), 1u);
         watcher.destroyed.clear();
     }
@@ -161,7 +161,7 @@ TEST_F(StartWindow, DestroyedWhileItsCommandRunsItIsDeletedWhenTheCommandReturns
         if (command != 1577)
             return;
         platform::PostMessage(start->Handle(), msg::Close);
-        Pump(); // the modal lobby would pump like this
+        StartWindowPump(); // the modal lobby would pump like this
         EXPECT_EQ(start->GetBusy(), 1);
         deletedDuringCommand = deleted;
     };
