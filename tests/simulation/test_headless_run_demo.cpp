@@ -1,7 +1,7 @@
 // The bundled demo opened as the game opens it, the player's orders given
 // through the scenario builder, then its two days played by the minute driver
 // with nobody at the controls. One run, saved at minute 120 on its way, serves
-// every check of the suite.
+// every check of the suite, the recorded digests of every minute among them.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -24,6 +24,7 @@
 #include "support/StateDigest.h"
 #include "support/HeadlessDemo.h"
 #include "support/TemporaryFolder.h"
+#include "RecordedDigests.h"
 
 namespace {
 
@@ -203,6 +204,14 @@ TEST_F(DemoHeadlessRun, NoSupplyRoundLeavesMoreOpenRequestsThanUnits)
         EXPECT_LE(tally.mostEmergencyOnTheRoadForOneUnit, 2);
         EXPECT_LE(r.openRequestsAfterRounds[round], 2 * r.units);
     }
+}
+
+// The run gives the digest recorded for each minute (tests/simulation/digests);
+// the replay below shows that the save on the way leaves the run as an
+// uninterrupted one.
+TEST_F(DemoHeadlessRun, TheTwoDaysGiveTheRecordedDigestEveryMinute)
+{
+    simtest::CompareWithRecord("demo_48h.txt", "The demo's two days, seed " + std::to_string(kSeed), record->digests);
 }
 
 TEST_F(DemoHeadlessRun, TheSameSeedGivesTheSameDigestEveryMinuteAndAnotherSeedDoesNot)
