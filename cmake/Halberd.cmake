@@ -80,7 +80,10 @@ function(halberd_test_support)
     set(vis PUBLIC)
   endif()
   target_include_directories(halberd_test_support ${vis} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(halberd_test_support ${vis} halberd_test_support_base ${HALBERD_LIBRARIES}
+  # the game's libraries, the model's among them, but no editor: a tree that
+  # builds the thread tests alone builds no editor for them
+  halberd_links(game halberd_game)
+  target_link_libraries(halberd_test_support ${vis} halberd_test_support_base ${game}
                         GTest::gtest GTest::gmock)
 endfunction()
 
@@ -117,7 +120,8 @@ function(halberd_add_tests)
       HALBERD_PROGRAM_DIR="${HALBERD_PROGRAM_DIR}")
     # a folder's own CTest settings (extra labels, environment) live in tests.cmake
     # beside it; there HALBERD_TEST_LINKS may name the only libraries its tests need
-    # (they get the foundation's support files), otherwise they link every library
+    # (they get the foundation's support files; halberd_test_support is the rest),
+    # otherwise they link every library
     set(HALBERD_TEST_LABELS ${label})
     set(HALBERD_TEST_LINKS "")
     set(HALBERD_SHARED_SUITES "")
@@ -128,7 +132,7 @@ function(halberd_add_tests)
       halberd_links(links ${HALBERD_TEST_LINKS})
       target_link_libraries(${exe} PRIVATE halberd_test_support_base ${links} GTest::gtest_main GTest::gmock)
     else()
-      target_link_libraries(${exe} PRIVATE halberd_test_support GTest::gtest_main GTest::gmock)
+      target_link_libraries(${exe} PRIVATE halberd_test_support ${HALBERD_LIBRARIES} GTest::gtest_main GTest::gmock)
     endif()
     if(HALBERD_TESTS_LABEL AND NOT "${HALBERD_TEST_LABELS}" MATCHES "${HALBERD_TESTS_LABEL}")
       set_target_properties(${exe} PROPERTIES EXCLUDE_FROM_ALL TRUE)
