@@ -69,11 +69,39 @@ struct RunRecord {
     std::vector<int> openRequestsAfterRounds;
     std::vector<HeadlessDemo::RequestTally> requestsAfterRounds;
     int units = 0;
+    // The enemy companies facing the bridge at the twelfth hour.
+    struct Defender {
+        std::string name;
+        bool hasTask = false;
+        bool hasPlan = false;
+        bool planInOwnOpPlan = false;
+        bool atTaskLocation = false;
+        int32_t deployment = -1;
+    };
+    std::vector<Defender> defendersAtHour12;
 };
+
+constexpr int kDefendersMinute = 12 * 60;
 
 class DemoHeadlessRun : public ::testing::Test {
 protected:
     // Plays the minutes as Run does, noting which column units reach their objectives.
+    static void NoteDefenders(HeadlessDemo& demo, RunRecord& r)
+    {
+        for (const CPtr<ScenRealForce>& unit : demo.defenders) {
+            RunRecord::Defender d;
+            d.name = unit->GetName();
+            const ScenTask* task = unit->GetCurrentTask();
+            const ScenMissionPlan* plan = task ? task->GetMissionPlan() : nullptr;
+            d.hasTask = task != nullptr;
+            d.hasPlan = plan != nullptr;
+            d.planInOwnOpPlan = plan && unit->GetOpPlan()->HasMissionPlan(plan);
+            d.atTaskLocation = task && unit->GetLocation().IsWithin(task->GetLocation(), 100);
+            d.deployment = unit->GetDeployment();
+            r.defendersAtHour12.push_back(d);
+        }
+    }
+
     static void Play(HeadlessDemo& demo, int minutes, RunRecord& r)
     {
         GameEventThread driver;
@@ -82,6 +110,8 @@ protected:
             demo.BeforeMinute();
             const bool running = driver.RunMinute();
             r.digests.push_back(demo.AfterMinute());
+            if (r.digests.size() == size_t(kDefendersMinute))
+                NoteDefenders(demo, r);
             for (size_t i = 0; i < demo.column.size(); ++i)
                 if (demo.column[i]->GetLocation().IsWithin(demo.destinations[i], 100))
                     r.columnReached[i] = true;
@@ -259,8 +289,6 @@ TEST_F(DemoHeadlessRun, GamesResumedFromTheSaveAtMinute120AgreeEveryMinute)
     EXPECT_NE(runs[0].front(), runs[0].back());
 }
 
-} // namespace
-
 // The enemy companies facing the bridge are given nothing by the run: each
 // plans for itself until its side's orders come down the chain of command.
 // The division's Defend brings their regiment, away from its line, on an
@@ -268,19 +296,18 @@ TEST_F(DemoHeadlessRun, GamesResumedFromTheSaveAtMinute120AgreeEveryMinute)
 // in the regiment's formation; re-planned on the way, and held up under fire,
 // the last of them reach the line in the eleventh hour. Each then carries out
 // a Defend of a mission plan of its own and digs in where that task puts it.
-TEST(DemoDefenders, EachHoldsInAPlanOfItsOwnAndDigsIn)
+TEST_F(DemoHeadlessRun, TheDefendersEachHoldInAPlanOfTheirOwnAndDigIn)
 {
-    HeadlessDemo demo(HALBERD_PROGRAM_DIR, kSeed);
-    ASSERT_EQ(demo.defenders.size(), 4u);
-    demo.Run(720);
-    for (const CPtr<ScenRealForce>& unit : demo.defenders) {
-        SCOPED_TRACE(unit->GetName());
-        const ScenTask* task = unit->GetCurrentTask();
-        ASSERT_NE(task, nullptr);
-        const ScenMissionPlan* plan = task->GetMissionPlan();
-        ASSERT_NE(plan, nullptr);
-        EXPECT_TRUE(unit->GetOpPlan()->HasMissionPlan(plan));
-        EXPECT_TRUE(unit->GetLocation().IsWithin(task->GetLocation(), 100));
-        EXPECT_GE(unit->GetDeployment(), kDugIn);
+    const RunRecord& r = *record;
+    ASSERT_EQ(r.defendersAtHour12.size(), 4u);
+    for (const RunRecord::Defender& d : r.defendersAtHour12) {
+        SCOPED_TRACE(d.name);
+        ASSERT_TRUE(d.hasTask);
+        ASSERT_TRUE(d.hasPlan);
+        EXPECT_TRUE(d.planInOwnOpPlan);
+        EXPECT_TRUE(d.atTaskLocation);
+        EXPECT_GE(d.deployment, kDugIn);
     }
 }
+
+} // namespace
