@@ -166,6 +166,10 @@ function(halberd_shared_suites out)
   set(${out} "${suites}" PARENT_SCOPE)
 endfunction()
 
+# A test's time limit (the Makefile gives CTest the same): a suite run as one
+# test has it once for each of its cases.
+set(HALBERD_TEST_TIMEOUT 600)
+
 # Registers a test program's tests with CTest when it is built (its tests are
 # listed then, as with GoogleTest's own discovery), with the program's labels
 # and the recorded costs of tests/costs.txt, so that the longest start first.
@@ -177,6 +181,7 @@ function(halberd_discover_tests exe labels srcs)
   add_custom_command(TARGET ${exe} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${exe}> -D OUT=${tests_file}
             -D WORKDIR=${CMAKE_BINARY_DIR} -D LABELS=${labels_arg} -D SHARED=${shared_arg} -D TIMEOUT=60
+            -D CASE_TIMEOUT=${HALBERD_TEST_TIMEOUT}
             -P ${CMAKE_SOURCE_DIR}/cmake/HalberdDiscoverTests.cmake
     BYPRODUCTS ${tests_file}
     VERBATIM)

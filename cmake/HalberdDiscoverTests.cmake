@@ -2,7 +2,8 @@
 # CTest file that adds them. Each test is a CTest test of its own, but for the
 # suites named in SHARED: those share one expensive fixture (SetUpTestSuite), so
 # the whole suite runs as one test in one process and sets the fixture up once.
-#   EXE, OUT, WORKDIR, LABELS and SHARED (both joined with ","), TIMEOUT (listing)
+#   EXE, OUT, WORKDIR, LABELS and SHARED (both joined with ","), TIMEOUT (listing),
+#   CASE_TIMEOUT (a test's time limit, which a suite run as one test has once a case)
 string(REPLACE "," ";" labels "${LABELS}")
 string(REPLACE "," ";" shared "${SHARED}")
 execute_process(COMMAND "${EXE}" --gtest_list_tests
@@ -17,6 +18,7 @@ get_filename_component(program "${EXE}" NAME)
 set(script "")
 set(names "")
 set(suite "")
+set(suites "")
 set(one -1)
 string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
@@ -32,13 +34,13 @@ foreach(line IN LISTS lines)
     list(FIND shared "${fixture}" one)
     if(NOT one EQUAL -1)
       list(APPEND names "${suite}")
-      string(APPEND script
-        "add_test([==[${suite}]==] \"${EXE}\" [==[--gtest_filter=${suite}.*]==])\n"
-        "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY \"${WORKDIR}\" LABELS \"${labels}\")\n")
+      list(APPEND suites "${suite}")
+      set(cases_${suite} 0)
     endif()
     continue()
   endif()
   if(NOT one EQUAL -1)
+    math(EXPR cases_${suite} "${cases_${suite}} + 1")
     continue()
   endif()
   string(STRIP "${line}" test)
@@ -50,6 +52,14 @@ foreach(line IN LISTS lines)
     "add_test([==[${name}]==] \"${EXE}\" [==[--gtest_filter=${name}]==] --gtest_also_run_disabled_tests)\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY \"${WORKDIR}\" LABELS \"${labels}\" "
     "SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
+endforeach()
+# A suite run as one test has the time of all its cases.
+foreach(suite IN LISTS suites)
+  math(EXPR limit "${CASE_TIMEOUT} * ${cases_${suite}}")
+  string(APPEND script
+    "add_test([==[${suite}]==] \"${EXE}\" [==[--gtest_filter=${suite}.*]==])\n"
+    "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY \"${WORKDIR}\" LABELS \"${labels}\" "
+    "TIMEOUT ${limit})\n")
 endforeach()
 string(APPEND script "set(${program}_TESTS \"${names}\")\n")
 file(WRITE "${OUT}" "${script}")
