@@ -288,7 +288,7 @@ public:
 std::mutex engineMutex;
 std::unique_ptr<TextEngine> currentEngine;
 
-struct Line {
+struct TextLine {
     std::string text;
     std::int32_t underline = -1; // index of the mnemonic character
     std::int32_t width = 0;
@@ -299,12 +299,12 @@ class LineCache {
 public:
     using Key = std::tuple<std::uint64_t, std::int32_t, std::int32_t, bool, bool, std::string, std::uint8_t, std::int32_t,
                            bool, bool, std::int32_t>;
-    using Paragraphs = std::unordered_map<std::string, std::vector<Line>>;
+    using Paragraphs = std::unordered_map<std::string, std::vector<TextLine>>;
 
     std::mutex mutex;
 
     // Null when the paragraph is not known; the caller holds the mutex.
-    const std::vector<Line>* Find(Paragraphs& paragraphs, const std::string& p)
+    const std::vector<TextLine>* Find(Paragraphs& paragraphs, const std::string& p)
     {
         auto it = paragraphs.find(p);
         return it == paragraphs.end() ? nullptr : &it->second;
@@ -318,7 +318,7 @@ public:
         }
         return sets[key];
     }
-    void Add(Paragraphs& paragraphs, const std::string& p, std::vector<Line> lines)
+    void Add(Paragraphs& paragraphs, const std::string& p, std::vector<TextLine> lines)
     {
         characters += 2 * p.size() + 16;
         paragraphs.emplace(p, std::move(lines));
@@ -332,9 +332,9 @@ private:
 
 LineCache lineCache;
 
-Line StripPrefix(const std::string& s, bool prefix)
+TextLine StripPrefix(const std::string& s, bool prefix)
 {
-    Line line;
+    TextLine line;
     if (!prefix) {
         line.text = s;
         return line;
@@ -439,11 +439,11 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
     }
     paragraphs.push_back(current);
 
-    std::vector<Line> lines;
+    std::vector<TextLine> lines;
     std::int32_t width = rect.Width();
     const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
     auto breakParagraph = [&](const std::string& p) {
-        std::vector<Line> out;
+        std::vector<TextLine> out;
         if (!wrap) {
             out.push_back(StripPrefix(p, prefix));
         } else {
@@ -468,7 +468,7 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
                     ++pos;
             } while (pos < p.size());
         }
-        for (Line& l : out)
+        for (TextLine& l : out)
             l.width = MeasureExpanded(engine, font, l.text, tab);
         return out;
     };
@@ -478,9 +478,9 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
             lineCache.For({engine.Serial(), font.height, font.weight, font.italic, font.underline, font.faceName,
                            font.pitchAndFamily, wrap ? width : 0, wrap, prefix, tab});
         for (const std::string& p : paragraphs) {
-            const std::vector<Line>* cached = lineCache.Find(known, p);
+            const std::vector<TextLine>* cached = lineCache.Find(known, p);
             if (!cached) {
-                std::vector<Line> broken = breakParagraph(p);
+                std::vector<TextLine> broken = breakParagraph(p);
                 lines.insert(lines.end(), broken.begin(), broken.end());
                 lineCache.Add(known, p, std::move(broken));
                 continue;
@@ -494,7 +494,7 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
     std::int32_t total = lineHeight * static_cast<std::int32_t>(lines.size());
     if (format & DT_CALCRECT) {
         std::int32_t widest = 0;
-        for (const Line& l : lines)
+        for (const TextLine& l : lines)
             widest = std::max(widest, l.width);
         rect.right = rect.left + widest;
         rect.bottom = rect.top + total;
@@ -510,7 +510,7 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
     }
     Rect area = (format & DT_NOCLIP) ? clip : clip.Intersect(rect);
     const Rect visible = area.Intersect(image.Bounds());
-    for (const Line& l : lines) {
+    for (const TextLine& l : lines) {
         // a line more than a line's height outside what can show draws nothing
         if (y + 2 * lineHeight <= visible.top || y - lineHeight >= visible.bottom) {
             y += lineHeight;

@@ -737,7 +737,7 @@ WParam ButtonFlags()
     return w;
 }
 
-LParam ClientPoint(Window* w, Point screen)
+LParam WindowDesktopClientPoint(Window* w, Point screen)
 {
     Point p = ScreenToClient(*w, screen);
     return MakeLParam(p.x, p.y);
@@ -781,7 +781,7 @@ void InjectMouseMove(Point screen)
     LResult hit;
     Window* target = MouseTarget(screen, msg::MouseMove, hit);
     if (target && hit == HTCLIENT)
-        Post(target, msg::MouseMove, ButtonFlags(), ClientPoint(target, screen));
+        Post(target, msg::MouseMove, ButtonFlags(), WindowDesktopClientPoint(target, screen));
 }
 
 void InjectMouseButton(MouseButton button, bool down, Point screen)
@@ -834,7 +834,7 @@ void InjectMouseButton(MouseButton button, bool down, Point screen)
         WParam flags = ButtonFlags();
         if (extra)
             flags |= static_cast<WParam>(button == MouseButton::X1 ? XBUTTON1 : XBUTTON2) << 16;
-        Post(target, message, flags, ClientPoint(target, screen));
+        Post(target, message, flags, WindowDesktopClientPoint(target, screen));
     }
 }
 

@@ -9,7 +9,7 @@ using namespace platform;
 
 namespace {
 
-const Color kWhite = RGB(255, 255, 255);
+const Color kSectionsWhite = RGB(255, 255, 255);
 const Color kBlack = RGB(0, 0, 0);
 
 // Section rows owned by the test.
@@ -39,7 +39,7 @@ TEST(Sections, EachDepthKeepsItsOwnLayout)
         {24, {0, 0, 0, 0x07, 0x84, 0xF8, 0, 0, 0, 0, 0, 0}, c},
         {32, {0, 0, 0, 0, 0x07, 0x84, 0xF8, 0, 0, 0, 0, 0}, c},
         // the leftmost pixel in the top bit; orange lies nearer white
-        {1, {0x40, 0, 0, 0}, kWhite},
+        {1, {0x40, 0, 0, 0}, kSectionsWhite},
     };
     for (const Case& k : cases) {
         Rows rows(3, 2, k.bpp);
@@ -92,7 +92,7 @@ TEST(Sections, BlitsConvertBetweenMonochromeAndColour)
     Image picture(3, 1);
     picture.SetColor(0, 0, RGB(255, 0, 255));
     picture.SetColor(1, 0, RGB(255, 0, 254));
-    picture.SetColor(2, 0, kWhite);
+    picture.SetColor(2, 0, kSectionsWhite);
     DeviceContext source(picture);
     source.SetBkColor(RGB(255, 0, 255));
     Rows mono(3, 1, 1);
@@ -113,10 +113,10 @@ TEST(Sections, BlitsConvertBetweenMonochromeAndColour)
     EXPECT_EQ(target.GetColor(2, 0), RGB(40, 50, 60));
     // a monochrome image does the same
     Image maskImage(2, 1, kBlack);
-    maskImage.SetColor(1, 0, kWhite);
+    maskImage.SetColor(1, 0, kSectionsWhite);
     ASSERT_TRUE(maskImage.SetDepth(1));
     tdc.SetBkColor(kBlack);
-    tdc.SetTextColor(kWhite);
+    tdc.SetTextColor(kSectionsWhite);
     EXPECT_TRUE(tdc.BitBlt(0, 0, 2, 1, maskImage, 0, 0, RasterOp::And));
     EXPECT_EQ(target.GetColor(0, 0), RGB(10, 20, 30));
     EXPECT_EQ(target.GetColor(1, 0), kBlack);
@@ -128,7 +128,7 @@ TEST(Sections, BlitsConvertBetweenMonochromeAndColour)
     DeviceContext sdc(screen);
     DeviceContext wdc(wide.bits);
     EXPECT_TRUE(sdc.BitBlt(0, 0, 2, 1, wdc, 0, 0, RasterOp::Copy));
-    EXPECT_EQ(screen.GetColor(0, 0), kWhite);
+    EXPECT_EQ(screen.GetColor(0, 0), kSectionsWhite);
     EXPECT_EQ(screen.GetColor(1, 0), RGB(132, 132, 132));
 
     // nothing to copy from
@@ -142,7 +142,7 @@ TEST(Sections, MemoryContextsHoldAMonochromeBitmapUntilAnotherIsSelected)
     EXPECT_EQ(memory.GetSurface().Bounds(), (Rect{0, 0, 1, 1}));
     EXPECT_EQ(memory.GetDeviceBitsPerPixel(), 32);
 
-    Image picture(6, 4, kWhite);
+    Image picture(6, 4, kSectionsWhite);
     const DrawSurface stock = memory.Select(picture);
     EXPECT_EQ(stock.Depth(), 1);
     EXPECT_EQ(memory.GetClipBox(), (Rect{0, 0, 6, 4}));
@@ -155,7 +155,7 @@ TEST(Sections, MemoryContextsHoldAMonochromeBitmapUntilAnotherIsSelected)
     memory.Select(mono);
     memory.SetPixel(0, 0, RGB(200, 200, 200));
     memory.SetPixel(1, 0, RGB(90, 90, 90));
-    EXPECT_EQ(mono.GetColor(0, 0), kWhite);
+    EXPECT_EQ(mono.GetColor(0, 0), kSectionsWhite);
     EXPECT_EQ(mono.GetColor(1, 0), kBlack);
     EXPECT_TRUE(memory.Select(stock).SameAs(DrawSurface(mono)));
 

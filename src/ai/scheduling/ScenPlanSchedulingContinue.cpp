@@ -18,7 +18,7 @@
 
 namespace {
 
-bool IsRunning(const ScenTask* task)
+bool PlanSchedulingContinueIsRunning(const ScenTask* task)
 {
     return task && (task->GetStatus() == kTaskCurrent || task->GetStatus() == kTaskFuture);
 }
@@ -29,7 +29,7 @@ ScenTask* FindPlanTaskOfType(const ScenMissionPlan& plan, int planTaskType, bool
     ScenTask* found = nullptr;
     for (const CPodIDPtr<ScenTask>& entry : plan.GetPlanTasks()) {
         ScenTask* task = entry.Get();
-        if (task && task->GetPlanTaskType() == planTaskType && (!runningOnly || IsRunning(task)))
+        if (task && task->GetPlanTaskType() == planTaskType && (!runningOnly || PlanSchedulingContinueIsRunning(task)))
             found = task;
     }
     return found;
@@ -53,7 +53,7 @@ ScenTask* ScenPlanScheduling::FindNextPlanTask(ScenMissionPlan* plan) const
     ScenTask* held = nullptr;
     for (const CPodIDPtr<ScenTask>& entry : plan->GetPlanTasks()) {
         ScenTask* task = entry.Get();
-        if (!IsRunning(task) || task->GetForce() != m_owner || task->GetEndTime() < now)
+        if (!PlanSchedulingContinueIsRunning(task) || task->GetForce() != m_owner || task->GetEndTime() < now)
             continue;
         if (!held || task->GetStartTime() < held->GetStartTime())
             held = task;
@@ -142,7 +142,7 @@ int ScenPlanScheduling::ContinueAfterTask(ScenTask* ended, ScenTask** started, i
                 ScenTask* task = entry.Get();
                 if (task && task != ended && task->GetType() == kTaskMove &&
                     task->GetPlanTaskType() != kPlanTaskAdvanceToFUP &&
-                    task->GetPlanTaskType() != kPlanTaskAdvanceToReserve && IsRunning(task) &&
+                    task->GetPlanTaskType() != kPlanTaskAdvanceToReserve && PlanSchedulingContinueIsRunning(task) &&
                     task->GetLocation().IsWithin(point, 500))
                     finish.emplace_back(task);
             }

@@ -236,7 +236,7 @@ void Win32ScenarioView::DrawOverlays(platform::DeviceContext& dc)
 
 namespace {
 
-const char* const kGroundTypes[] = {"Normal", "Mud", "Quagmire", "Snow", "Ice"};
+const char* const kScenarioViewGroundTypes[] = {"Normal", "Mud", "Quagmire", "Snow", "Ice"};
 
 } // namespace
 
@@ -258,7 +258,7 @@ bool Win32ScenarioView::ShowTerrainPopup(const ZRPoint<int32_t>& point)
         if (const std::optional<std::string> graphics =
                 map->FindGraphicsFolder(Win32ScenarioDocument::GetProgramFolder()))
             if (const std::optional<std::string> found = platform::FindCaseInsensitive(
-                    *graphics, std::string(kGroundTypes[ground]) + "/MapKey.bmp"))
+                    *graphics, std::string(kScenarioViewGroundTypes[ground]) + "/MapKey.bmp"))
                 key = *found;
         m_terrainPopup = std::make_unique<Win32MapTerrainPopup>(key);
         m_terrainPopup->CreateFont();

@@ -337,7 +337,7 @@ TEST_F(ScenarioViewOnTheDemo, AZoomAskedForBeforeTheWindowHadASizeIsDoneWhenItIs
     EXPECT_EQ(At(*view, P(9600, 8800)), (platform::Point{200, 150}));
 }
 
-class Symbol : public GameAnimForce {
+class ScenarioViewSymbol : public GameAnimForce {
 public:
     void BeginMove() override {}
 };
@@ -370,8 +370,8 @@ TEST_F(ScenarioViewOnTheDemo, TheToolCommandsChooseTheSightAndRouteTools)
     EXPECT_FALSE(view->IsCommandEnabled(2331));
     EXPECT_FALSE(view->IsCommandEnabled(2333));
     EXPECT_TRUE(view->IsCommandEnabled(2330));
-    Symbol first;
-    Symbol second;
+    ScenarioViewSymbol first;
+    ScenarioViewSymbol second;
     ToolSelections::GetInstance().Select(&first, 4);
     EXPECT_TRUE(view->IsCommandEnabled(2331));
     ToolSelections::GetInstance().Select(&second, 4);
