@@ -12,20 +12,20 @@ namespace platform {
 namespace {
 
 constexpr std::int32_t kWidth = 232;
-constexpr std::int32_t kMargin = 8;
+constexpr std::int32_t kColourMargin = 8;
 constexpr std::int32_t kCellWidth = 27, kCellHeight = 20;
 constexpr std::int32_t kBasicTop = 24;
 constexpr std::int32_t kCustomTop = kBasicTop + 6 * kCellHeight + 22;
 constexpr std::int32_t kLowerTop = kCustomTop + 2 * kCellHeight + 8;
-constexpr Rect kPreview{kMargin, kLowerTop, kMargin + 88, kLowerTop + 62};
+constexpr Rect kPreview{kColourMargin, kLowerTop, kColourMargin + 88, kLowerTop + 62};
 constexpr std::int32_t kFieldLeft = 160, kFieldWidth = 48, kFieldHeight = 18;
-constexpr Rect kAdd{kMargin, kLowerTop + 72, kWidth - kMargin, kLowerTop + 94};
-constexpr Rect kOk{kMargin, kAdd.bottom + 8, kMargin + 104, kAdd.bottom + 32};
-constexpr Rect kCancel{kWidth - kMargin - 104, kAdd.bottom + 8, kWidth - kMargin, kAdd.bottom + 32};
-constexpr std::int32_t kHeight = kOk.bottom + kMargin;
+constexpr Rect kAdd{kColourMargin, kLowerTop + 72, kWidth - kColourMargin, kLowerTop + 94};
+constexpr Rect kOk{kColourMargin, kAdd.bottom + 8, kColourMargin + 104, kAdd.bottom + 32};
+constexpr Rect kCancel{kWidth - kColourMargin - 104, kAdd.bottom + 8, kWidth - kColourMargin, kAdd.bottom + 32};
+constexpr std::int32_t kHeight = kOk.bottom + kColourMargin;
 const char* const kChannelNames[3] = {"Red:", "Green:", "Blue:"};
 
-thread_local std::vector<ColourDialogWindow*> activeDialogs;
+thread_local std::vector<ColourDialogWindow*> activeColourDialogs;
 
 Point ClientPoint(LParam position)
 {
@@ -72,22 +72,22 @@ ColourDialogWindow::ColourDialogWindow(ColourDialogRequest& r) : DialogWindow("#
 
 ColourDialogWindow::~ColourDialogWindow()
 {
-    activeDialogs.erase(std::remove(activeDialogs.begin(), activeDialogs.end(), this), activeDialogs.end());
+    activeColourDialogs.erase(std::remove(activeColourDialogs.begin(), activeColourDialogs.end(), this), activeColourDialogs.end());
 }
 
-ColourDialogWindow* GetActiveColourDialog() { return activeDialogs.empty() ? nullptr : activeDialogs.back(); }
+ColourDialogWindow* GetActiveColourDialog() { return activeColourDialogs.empty() ? nullptr : activeColourDialogs.back(); }
 
 Color ColourDialogWindow::BasicColour(int index) { return MakeBasicColour(index); }
 
 Rect ColourDialogWindow::BasicSwatchRect(int index)
 {
-    const std::int32_t x = kMargin + (index % 8) * kCellWidth, y = kBasicTop + (index / 8) * kCellHeight;
+    const std::int32_t x = kColourMargin + (index % 8) * kCellWidth, y = kBasicTop + (index / 8) * kCellHeight;
     return {x + 2, y + 2, x + kCellWidth - 3, y + kCellHeight - 3};
 }
 
 Rect ColourDialogWindow::CustomSwatchRect(int index)
 {
-    const std::int32_t x = kMargin + (index % 8) * kCellWidth, y = kCustomTop + (index / 8) * kCellHeight;
+    const std::int32_t x = kColourMargin + (index % 8) * kCellWidth, y = kCustomTop + (index / 8) * kCellHeight;
     return {x + 2, y + 2, x + kCellWidth - 3, y + kCellHeight - 3};
 }
 
@@ -245,10 +245,10 @@ void ColourDialogWindow::Paint(DeviceContext& dc)
         dc.Draw3dRect(edge, GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHIGHLIGHT));
         dc.FillRect(r, c);
     };
-    label("Basic colours:", {kMargin, 4, kWidth - kMargin, kBasicTop});
+    label("Basic colours:", {kColourMargin, 4, kWidth - kColourMargin, kBasicTop});
     for (int i = 0; i < kBasicColourCount; ++i)
         swatch(BasicSwatchRect(i), BasicColour(i), i == basicChosen);
-    label("Custom colours:", {kMargin, kCustomTop - 20, kWidth - kMargin, kCustomTop});
+    label("Custom colours:", {kColourMargin, kCustomTop - 20, kWidth - kColourMargin, kCustomTop});
     for (int i = 0; i < kCustomColourCount; ++i)
         swatch(CustomSwatchRect(i), custom[static_cast<std::size_t>(i)], i == customSlot);
     swatch(kPreview, colour, false);
@@ -267,7 +267,7 @@ void ColourDialogWindow::Paint(DeviceContext& dc)
 
 bool ColourDialogWindow::RunModal()
 {
-    activeDialogs.push_back(this);
+    activeColourDialogs.push_back(this);
     Show();
     while (!result) {
         RunModalIdleHook();
@@ -280,7 +280,7 @@ bool ColourDialogWindow::RunModal()
         DispatchMessage(m);
     }
     Hide();
-    activeDialogs.erase(std::remove(activeDialogs.begin(), activeDialogs.end(), this), activeDialogs.end());
+    activeColourDialogs.erase(std::remove(activeColourDialogs.begin(), activeColourDialogs.end(), this), activeColourDialogs.end());
     if (request.customColours)
         std::copy(custom.begin(), custom.end(), request.customColours);
     if (*result)

@@ -13,11 +13,6 @@ constexpr std::uint16_t kF4 = 0x73;
 // The field's sunken edge and the space inside it.
 constexpr std::int32_t kFieldFrame = 3;
 
-Point MousePoint(LParam lParam)
-{
-    const auto v = static_cast<std::uintptr_t>(lParam);
-    return {static_cast<std::int16_t>(LowWord(v)), static_cast<std::int16_t>(HighWord(v))};
-}
 
 std::int32_t DefaultRowHeight(const Window& window)
 {

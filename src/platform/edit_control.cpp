@@ -13,11 +13,6 @@ namespace {
 
 constexpr std::uint8_t kCtrlA = 0x01, kCtrlC = 0x03, kCtrlV = 0x16, kCtrlX = 0x18;
 
-Point MousePoint(LParam lParam)
-{
-    const auto v = static_cast<std::uintptr_t>(lParam);
-    return {static_cast<std::int16_t>(LowWord(v)), static_cast<std::int16_t>(HighWord(v))};
-}
 
 std::int32_t TextWidth(const LogFont& font, const std::string& text)
 {

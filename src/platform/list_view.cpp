@@ -12,11 +12,6 @@ namespace {
 // Text starts this far into a column, as the header's heading does.
 constexpr std::int32_t kTextMargin = 6;
 
-Point MousePoint(LParam lParam)
-{
-    const auto v = static_cast<std::uintptr_t>(lParam);
-    return {static_cast<std::int16_t>(LowWord(v)), static_cast<std::int16_t>(HighWord(v))};
-}
 
 } // namespace
 

@@ -121,6 +121,12 @@ inline LParam MakeLParam(int low, int high)
 }
 inline int LowWord(std::uintptr_t v) { return static_cast<int>(v & 0xFFFF); }
 inline int HighWord(std::uintptr_t v) { return static_cast<int>((v >> 16) & 0xFFFF); }
+// The client point a mouse message carries, its words signed.
+inline Point MousePoint(LParam lParam)
+{
+    const auto v = static_cast<std::uintptr_t>(lParam);
+    return {static_cast<std::int16_t>(LowWord(v)), static_cast<std::int16_t>(HighWord(v))};
+}
 
 struct Message {
     WindowHandle window = 0; // 0 for a thread message

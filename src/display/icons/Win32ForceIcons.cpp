@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "display/icons/IconResources.h"
 #include "display/icons/IconSheets.h"
 #include "display/media/BetterBitmap.h"
 #include "foundation/base/ZRImage.h"
@@ -13,7 +14,9 @@ char Folded(char c) { return static_cast<char>(std::toupper(static_cast<unsigned
 
 } // namespace
 
-Win32ForceIcons::Win32ForceIcons() : GameIcons(kUnitSheetBitmap) {}
+// The sheet's module joins the search chain with the first user, so that any
+// program or test that draws the version text finds the font.
+Win32ForceIcons::Win32ForceIcons() : GameIcons(kUnitSheetBitmap) { RegisterIconResources(); }
 
 Win32ForceIcons& Win32ForceIcons::GetInstance()
 {

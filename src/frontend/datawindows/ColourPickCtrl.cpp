@@ -6,16 +6,6 @@
 #include "platform/desktop.h"
 #include "platform/message.h"
 
-namespace {
-
-platform::Point MousePoint(platform::LParam lParam)
-{
-    const auto v = static_cast<std::uintptr_t>(lParam);
-    return {static_cast<std::int16_t>(platform::LowWord(v)), static_cast<std::int16_t>(platform::HighWord(v))};
-}
-
-} // namespace
-
 bool ColourPickCtrl::RegisterWindowClass()
 {
     return platform::RegisterWindowClass(kClassName, [] { return std::make_unique<ColourPickCtrl>(); });
@@ -85,7 +75,7 @@ platform::LResult ColourPickCtrl::WindowProc(uint32_t message, platform::WParam 
         return 0;
     case msg::MouseMove:
         if (platform::GetCapture() == this) {
-            const bool inside = platform::GetClientRect(*this).Contains(MousePoint(lParam));
+            const bool inside = platform::GetClientRect(*this).Contains(platform::MousePoint(lParam));
             if (inside != m_pressed) {
                 m_pressed = inside;
                 RedrawNow();

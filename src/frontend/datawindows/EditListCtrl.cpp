@@ -8,11 +8,6 @@ namespace {
 
 constexpr uint8_t kTab = 0x09, kEnter = 0x0D, kEscape = 0x1B;
 
-platform::Point MousePoint(platform::LParam lParam)
-{
-    const auto v = static_cast<std::uintptr_t>(lParam);
-    return {static_cast<std::int16_t>(platform::LowWord(v)), static_cast<std::int16_t>(platform::HighWord(v))};
-}
 
 bool IsDigits(const std::string& text)
 {
@@ -204,7 +199,7 @@ platform::LResult EditListCtrl::WindowProc(uint32_t message, platform::WParam wP
 {
     if (message == platform::msg::LButtonDown) {
         platform::SetFocus(this);
-        const platform::Point p = MousePoint(lParam);
+        const platform::Point p = platform::MousePoint(lParam);
         // anywhere along a row counts as on it
         const int row = HitTest({5, p.y});
         if (row < 0)

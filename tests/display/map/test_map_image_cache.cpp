@@ -23,7 +23,7 @@ namespace {
 
 using P = ZRPoint<int32_t>;
 constexpr platform::Color kUnpainted = platform::RGB(255, 0, 255);
-const std::string kProgramDir = HALBERD_PROGRAM_DIR;
+const std::string kCacheProgramDir = HALBERD_PROGRAM_DIR;
 
 // A map of 8160 x 7200 units with woods in a wedge, so that every tile looks
 // different from its neighbours, and a cache on it with the default sheets.
@@ -39,7 +39,7 @@ protected:
         maptest::AddShape<MapArea>(db, *woods, {P(0, 0), P(8160, 7200), P(0, 7200)});
         MapAreaLayer* marsh = maptest::AddChild<MapAreaLayer>(db, *map, 5, "");
         maptest::AddShape<MapArea>(db, *marsh, {P(700, 300), P(7000, 900), P(1500, 6600)});
-        cache.SetProgramFolder(kProgramDir);
+        cache.SetProgramFolder(kCacheProgramDir);
         cache.SetDrawFactory(std::make_unique<Win32MapDrawFactory>());
         cache.SetMap(map, false, "Normal", true);
         ASSERT_NE(cache.GetPatternSet(), nullptr);
@@ -59,7 +59,7 @@ protected:
     platform::Image Whole(int16_t zoom, int32_t width, int32_t height)
     {
         MapOffscreenCache fresh;
-        fresh.SetProgramFolder(kProgramDir);
+        fresh.SetProgramFolder(kCacheProgramDir);
         fresh.SetDrawFactory(std::make_unique<Win32MapDrawFactory>());
         fresh.SetMap(map, false, "Normal", true);
         platform::Image image(width, height, kUnpainted);

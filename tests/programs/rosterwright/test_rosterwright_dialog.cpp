@@ -24,7 +24,7 @@ using namespace rosterwright;
 
 namespace {
 
-ExportOptions Everything()
+ExportOptions DialogEverything()
 {
     ExportOptions options;
     options.weapons = options.vehicles = options.radios = options.ammunition = options.forces =
@@ -39,7 +39,7 @@ std::string ExportedText(const std::string& path)
     context.Open(path);
     std::string text;
     EstabImageMap images;
-    context.ExportXML(Everything(), text, &images);
+    context.ExportXML(DialogEverything(), text, &images);
     return text;
 }
 
@@ -297,7 +297,7 @@ TEST_F(RosterwrightDialog, ExportsWriteWholeFilesAndComeBackEqual)
     Command(IDC_OPEN_ESTAB);
     std::string original;
     EstabImageMap originalImages;
-    dialog->GetContext()->ExportXML(Everything(), original, &originalImages);
+    dialog->GetContext()->ExportXML(DialogEverything(), original, &originalImages);
     ASSERT_FALSE(originalImages.empty());
 
     // a cancelled export writes nothing, not even the image folder
@@ -319,7 +319,7 @@ TEST_F(RosterwrightDialog, ExportsWriteWholeFilesAndComeBackEqual)
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Import complete."});
     std::string again;
     EstabImageMap againImages;
-    dialog->GetContext()->ExportXML(Everything(), again, &againImages);
+    dialog->GetContext()->ExportXML(DialogEverything(), again, &againImages);
     EXPECT_EQ(again, original);
 
     // the archive's round trip
@@ -332,7 +332,7 @@ TEST_F(RosterwrightDialog, ExportsWriteWholeFilesAndComeBackEqual)
     Command(IDC_IMPORT_EXA);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Import complete."});
     again.clear();
-    dialog->GetContext()->ExportXML(Everything(), again, &againImages);
+    dialog->GetContext()->ExportXML(DialogEverything(), again, &againImages);
     EXPECT_EQ(again, original);
 
     prompter.AnswerFile(Path("Out.html"));

@@ -30,7 +30,7 @@ namespace {
 using MP = ZRPoint<int32_t>;
 using Leg = GameAnimRefreshContext::RouteLeg;
 
-constexpr Color kGround = RGB(92, 120, 70);
+constexpr Color kSceneGround = RGB(92, 120, 70);
 constexpr Color kRiver = RGB(70, 110, 170);
 
 MP At(int32_t x, int32_t y) { return MP(x * 64, y * 64); }
@@ -43,7 +43,7 @@ constexpr int32_t kRowFlags[9] = {0, 8, 1, 9, 2, 10, 3, 11, 4};
 TEST(AnimationScene, RoutesIconsAndExplosionsOverTheGround)
 {
     RegisterIconResources();
-    platform::Image scene(720, 420, kGround);
+    platform::Image scene(720, 420, kSceneGround);
     platform::DeviceContext dc(scene);
     dc.FillRect({0, 300, 720, 330}, kRiver);
     ZRMapViewOptions options;

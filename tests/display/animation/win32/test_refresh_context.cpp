@@ -28,7 +28,7 @@ using Leg = GameAnimRefreshContext::RouteLeg;
 using MP = ZRPoint<int32_t>;
 using victorytest::P;
 
-constexpr Color kGround = RGB(40, 90, 40);
+constexpr Color kContextGround = RGB(40, 90, 40);
 constexpr Color kWhite = RGB(255, 255, 255);
 constexpr Color kBlack = RGB(0, 0, 0);
 constexpr Color kYellow = RGB(255, 255, 0);
@@ -60,7 +60,7 @@ struct Case {
 // The probes of a route leg across its middle column: core, edge either side, ground beyond.
 std::vector<Probe> Across(int32_t x, int32_t y, Color core, Color edge)
 {
-    return {{x, y, core}, {x, y - 1, edge}, {x, y + 1, edge}, {x, y - 2, kGround}, {x, y + 2, kGround}};
+    return {{x, y, core}, {x, y - 1, edge}, {x, y + 1, edge}, {x, y - 2, kContextGround}, {x, y + 2, kContextGround}};
 }
 
 class RefreshContext : public victorytest::VictoryFixture {
@@ -103,13 +103,13 @@ TEST_F(RefreshContext, EveryOperationDrawsWhereItsRulesSay)
     std::vector<Case> cases = {
         {"a map point through the zoom and the scroll origin", 6, 100, 50,
          [](auto& c) { c.DrawLine(MP(6400, 6400), MP(6464, 6400), ZRColor(0x00FFFFu), 0); },
-         {{0, 50, kYellow}, {1, 50, kGround}, {-1, 50, kGround}}},
+         {{0, 50, kYellow}, {1, 50, kContextGround}, {-1, 50, kContextGround}}},
         {"the same point with the draw offset", 6, 100, 50,
          [](auto& c) {
              c.SetDrawOffset(-7, -8);
              c.DrawLine(MP(6400, 6400), MP(6464, 6400), ZRColor(0x00FFFFu), 0);
          },
-         {{-7, 42, kYellow}, {0, 50, kGround}}},
+         {{-7, 42, kYellow}, {0, 50, kContextGround}}},
         {"white route", 6, 0, 0, route(&Win32GameAnimRefreshContext::DrawRouteWhite), Across(35, 30, kWhite, kBlack)},
         {"yellow route", 6, 0, 0, route(&Win32GameAnimRefreshContext::DrawRouteYellow),
          Across(35, 30, kYellow, kBlack)},
@@ -122,11 +122,11 @@ TEST_F(RefreshContext, EveryOperationDrawsWhereItsRulesSay)
          Across(35, 30, kOlive, kBlack)},
         {"green route", 6, 0, 0, route(&Win32GameAnimRefreshContext::DrawRouteGreen), Across(35, 30, kGreen, kBlack)},
         {"a leg of one point is that point twice", 6, 0, 0, [](auto& c) { c.DrawRouteWhite(Leg{Px(40, 40)}); },
-         {{40, 40, kBlack}, {39, 40, kBlack}, {40, 43, kGround}}},
+         {{40, 40, kBlack}, {39, 40, kBlack}, {40, 43, kContextGround}}},
         {"an empty leg draws nothing", 6, 0, 0, [](auto& c) { c.DrawRouteWhite(Leg{}); }, {}},
         {"the middle point of a leg is smooth, its ends corners", 6, 0, 0,
          [](auto& c) { c.DrawRouteWhite(Leg{Px(10, 10), Px(50, 10), Px(50, 50)}); },
-         {{10, 10, kWhite}, {40, 20, kWhite}, {50, 10, kGround}, {50, 49, kGround, false}}},
+         {{10, 10, kWhite}, {40, 20, kWhite}, {50, 10, kContextGround}, {50, 49, kContextGround, false}}},
         {"curve points: smooth ones round off, corners stay", 6, 0, 0,
          [](auto& c) {
              c.DrawCurve({{Px(10, 60).GetX(), Px(10, 60).GetY(), false},
@@ -135,33 +135,33 @@ TEST_F(RefreshContext, EveryOperationDrawsWhereItsRulesSay)
                           {Px(90, 100).GetX(), Px(90, 100).GetY(), false}},
                          ZRColor(kRed), 1);
          },
-         {{10, 60, kRed}, {40, 70, kRed}, {50, 60, kGround}, {70, 100, kRed}}},
+         {{10, 60, kRed}, {40, 70, kRed}, {50, 60, kContextGround}, {70, 100, kRed}}},
         {"a circle of 640 map units is 20 pixels wide at zoom 6", 6, 0, 0,
          [](auto& c) { c.DrawCircle(MP(6400, 6400), 640, ZRColor(kRed), 1); },
-         {{90, 100, kRed}, {109, 100, kRed}, {89, 100, kGround}, {110, 100, kGround}, {100, 100, kGround},
+         {{90, 100, kRed}, {109, 100, kRed}, {89, 100, kContextGround}, {110, 100, kContextGround}, {100, 100, kContextGround},
           {100, 90, kRed}, {100, 109, kRed}}},
         {"and 10 pixels wide at zoom 7", 7, 0, 0, [](auto& c) { c.DrawCircle(MP(6400, 6400), 640, ZRColor(kRed), 1); },
-         {{45, 50, kRed}, {54, 50, kRed}, {44, 50, kGround}, {55, 50, kGround}, {50, 50, kGround}}},
+         {{45, 50, kRed}, {54, 50, kRed}, {44, 50, kContextGround}, {55, 50, kContextGround}, {50, 50, kContextGround}}},
         {"selection brackets of a 10 by 20 rectangle: 3 wide and 6 high", 6, 0, 0,
          [](auto& c) { c.DrawSelectionCorners(ZRRect<int32_t>(Px(20, 20), Px(30, 40))); },
-         {{20, 20, kYellow}, {23, 20, kYellow}, {24, 20, kGround}, {20, 25, kYellow}, {20, 26, kGround},
-          {27, 20, kYellow}, {26, 20, kGround}, {30, 25, kYellow}, {30, 26, kGround},
-          {23, 40, kYellow}, {20, 35, kYellow}, {20, 34, kGround}, {27, 40, kYellow}, {30, 35, kYellow},
-          {25, 30, kGround}}},
+         {{20, 20, kYellow}, {23, 20, kYellow}, {24, 20, kContextGround}, {20, 25, kYellow}, {20, 26, kContextGround},
+          {27, 20, kYellow}, {26, 20, kContextGround}, {30, 25, kYellow}, {30, 26, kContextGround},
+          {23, 40, kYellow}, {20, 35, kYellow}, {20, 34, kContextGround}, {27, 40, kYellow}, {30, 35, kYellow},
+          {25, 30, kContextGround}}},
         {"a frontage circle of half the snapshot's frontage", 6, 0, 0,
          [&](auto& c) { c.DrawFrontageCircle(point, marker->GetData()); },
-         {{140, 60, kYellow}, {159, 60, kYellow}, {139, 60, kGround}, {150, 60, kGround}}},
+         {{140, 60, kYellow}, {159, 60, kYellow}, {139, 60, kContextGround}, {150, 60, kContextGround}}},
         {"an objective circle of the objective's radius", 6, 0, 0, [&](auto& c) { c.DrawObjectiveCircle(point); },
-         {{140, 60, kYellow}, {159, 60, kYellow}, {139, 60, kGround}, {160, 60, kGround}, {150, 60, kGround}}},
+         {{140, 60, kYellow}, {159, 60, kYellow}, {139, 60, kContextGround}, {160, 60, kContextGround}, {150, 60, kContextGround}}},
         {"an achieved objective's icon has state 18: row 4 in its frames", 6, 0, 0,
          [&](auto& c) { c.DrawWayPointIcon(point); },
-         {{149, 59, kGreen}, {148, 58, kBlack}, {151, 61, kPaper}, {147, 57, kGround}}},
+         {{149, 59, kGreen}, {148, 58, kBlack}, {151, 61, kPaper}, {147, 57, kContextGround}}},
         {"selected it has state 26: row 5", 6, 0, 0, [&](auto& c) { c.DrawSelectedWayPointIcon(point); },
          {{149, 59, kGreen}, {148, 58, kBlack}, {151, 61, kYellow}}},
         {"a way-point frame", 6, 0, 0, [&](auto& c) { c.DrawWayPointFrame(point); },
-         {{150, 60, kCyan}, {165, 60, kCyan}, {165, 76, kCyan}, {150, 76, kCyan}, {157, 68, kGround}}},
+         {{150, 60, kCyan}, {165, 60, kCyan}, {165, 76, kCyan}, {150, 76, kCyan}, {157, 68, kContextGround}}},
         {"an icon frame", 6, 0, 0, [](auto& c) { c.DrawIconFrame(Px(5, 5)); },
-         {{5, 5, kCyan}, {20, 5, kCyan}, {20, 21, kCyan}, {5, 21, kCyan}, {21, 5, kGround}}},
+         {{5, 5, kCyan}, {20, 5, kCyan}, {20, 21, kCyan}, {5, 21, kCyan}, {21, 5, kContextGround}}},
     };
     // A disc of radius 6 is 12 pixels wide at every zoom.
     for (int16_t zoom = 1; zoom <= 7; ++zoom)
@@ -169,22 +169,22 @@ TEST_F(RefreshContext, EveryOperationDrawsWhereItsRulesSay)
                          [zoom](auto& c) {
                              c.DrawDisc(MP(100 << zoom, 80 << zoom), ZRColor(kRed), ZRColor(kBlack), 6, 1);
                          },
-                         {{94, 80, kBlack}, {105, 80, kBlack}, {93, 80, kGround}, {106, 80, kGround},
-                          {100, 74, kBlack}, {100, 73, kGround}, {100, 80, kRed}}});
+                         {{94, 80, kBlack}, {105, 80, kBlack}, {93, 80, kContextGround}, {106, 80, kContextGround},
+                          {100, 74, kBlack}, {100, 73, kContextGround}, {100, 80, kRed}}});
     // Pens of widths 0 to 5 across a line.
     for (int16_t width = 0; width <= 5; ++width) {
         const int32_t w = width < 2 ? 1 : width;
         const int32_t top = 100 - w / 2;
         cases.push_back({"a line of pen width " + std::to_string(width), 6, 0, 0,
                          [width](auto& c) { c.DrawLine(Px(20, 100), Px(80, 100), ZRColor(kRed), width); },
-                         {{50, top, kRed}, {50, top + w - 1, kRed}, {50, top - 1, kGround}, {50, top + w, kGround}}});
+                         {{50, top, kRed}, {50, top + w - 1, kRed}, {50, top - 1, kContextGround}, {50, top + w, kContextGround}}});
     }
 
     const platform::Pen sentinelPen{platform::PenStyle::Solid, 4, RGB(1, 2, 3)};
     const platform::Brush sentinelBrush{platform::BrushStyle::Solid, RGB(4, 5, 6)};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::Image image(240, 180, kGround);
+        platform::Image image(240, 180, kContextGround);
         platform::DeviceContext dc(image);
         // Logical (0, 0) is pixel (20, 20), so that points left of the origin show.
         dc.SetViewportOrigin({20, 20});
@@ -201,7 +201,7 @@ TEST_F(RefreshContext, EveryOperationDrawsWhereItsRulesSay)
                 EXPECT_NE(dc.GetPixel(p.x, p.y), p.colour) << "at " << p.x << ", " << p.y;
         }
         if (c.probes.empty())
-            EXPECT_EQ(image, platform::Image(240, 180, kGround));
+            EXPECT_EQ(image, platform::Image(240, 180, kContextGround));
         EXPECT_EQ(dc.GetPen().style, sentinelPen.style);
         EXPECT_EQ(dc.GetPen().width, sentinelPen.width);
         EXPECT_EQ(dc.GetPen().color, sentinelPen.color);

@@ -33,8 +33,8 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Image;
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+constexpr int kViewWidth = 1920;
+constexpr int kViewHeight = 1080;
 // The demo map's size in map units, and a point inside one of its woods.
 constexpr int kMapWidth = 20000;
 constexpr int kMapHeight = 16000;
@@ -107,7 +107,7 @@ public:
     fs::path path;
 };
 
-void Save(const Image& image, const std::string& name)
+void SaveShot(const Image& image, const std::string& name)
 {
     EXPECT_TRUE(platform::WritePngFile(image, fs::absolute("test-output").string() + "/xvfb-map-view-" + name + ".png"));
 }
@@ -122,11 +122,11 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
 #else
     fs::create_directories("test-output");
     MapProgram program;
-    xvfbtest::XServer server(kWidth, kHeight);
+    xvfbtest::XServer server(kViewWidth, kViewHeight);
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
     Display* x = XOpenDisplay(server.display.c_str());
     ASSERT_NE(x, nullptr);
-    xvfbtest::ProgramPlayer player(x, server.display, kWidth, kHeight);
+    xvfbtest::ProgramPlayer player(x, server.display, kViewWidth, kViewHeight);
     ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {},
                              {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;speed=1"}));
 
@@ -136,20 +136,20 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
         << "the game window shows the map view";
     player.Pause(1500);
     Image shot = player.Shot();
-    Save(shot, "zoom6");
+    SaveShot(shot, "zoom6");
     int top = 0;
     while (top < 200 && Rgb(shot, 100, top) != kBackground)
         ++top;
     ASSERT_LT(top, 200);
     ViewModel view;
-    view.cw = kWidth;
-    view.ch = kHeight - top;
+    view.cw = kViewWidth;
+    view.ch = kViewHeight - top;
     // The outline lies one pixel outside the map: its left and top give the origin.
     int left = 0;
-    while (left < kWidth && Rgb(shot, left, top + view.ch / 2) != 0)
+    while (left < kViewWidth && Rgb(shot, left, top + view.ch / 2) != 0)
         ++left;
     int outlineTop = top;
-    while (outlineTop < kHeight && Rgb(shot, kWidth / 2, outlineTop) != 0)
+    while (outlineTop < kViewHeight && Rgb(shot, kViewWidth / 2, outlineTop) != 0)
         ++outlineTop;
     view.sx = view.OffsetX() - (left + 1);
     view.sy = view.OffsetY() - (outlineTop + 1 - top);
@@ -161,12 +161,12 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
         if (mapLeft > 4)
             EXPECT_EQ(Rgb(s, 2, top + view.ch / 2), kBackground);
         if (mapTop > 4)
-            EXPECT_EQ(Rgb(s, kWidth / 2, top + 2), kBackground);
+            EXPECT_EQ(Rgb(s, kViewWidth / 2, top + 2), kBackground);
         const int gx = view.ToWindowX(5000), gy = view.ToWindowY(9500);
-        if (gx > 0 && gx < kWidth && gy > 0 && gy < view.ch - 20)
+        if (gx > 0 && gx < kViewWidth && gy > 0 && gy < view.ch - 20)
             EXPECT_EQ(Rgb(s, gx, top + gy), kGridGrey) << gx << "," << gy;
         const int wx = view.ToWindowX(kWoodX), wy = view.ToWindowY(kWoodY);
-        ASSERT_TRUE(wx > 0 && wx < kWidth && wy > 0 && wy < view.ch);
+        ASSERT_TRUE(wx > 0 && wx < kViewWidth && wy > 0 && wy < view.ch);
         // The wood's pattern has light flecks: most pixels round the point are dark green.
         int green = 0;
         for (int dy = -3; dy <= 3; ++dy)
@@ -192,14 +192,14 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
             [&](const Image& s) {
                 int changed = 0;
                 for (int y = top + view.ch / 2 - 100; y < top + view.ch / 2 + 100; ++y)
-                    for (int x = kWidth / 2 - 100; x < kWidth / 2 + 100; ++x)
+                    for (int x = kViewWidth / 2 - 100; x < kViewWidth / 2 + 100; ++x)
                         changed += Rgb(s, x, y) != Rgb(before, x, y) ? 1 : 0;
                 return changed > 1000;
             },
             10));
         player.Pause(1500);
         shot = player.Shot();
-        Save(shot, "zoom" + std::to_string(zoom));
+        SaveShot(shot, "zoom" + std::to_string(zoom));
         check(shot, ("zoom " + std::to_string(zoom)).c_str());
     }
     // At zoom 3 the map is larger than the window: its middle came to the window's.
@@ -207,11 +207,11 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
     EXPECT_EQ(view.ToWindowY(kMapHeight / 2), view.ch / 2);
 
     // The back button zooms out about the middle.
-    player.Button(kWidth / 2, top + view.ch / 2, 8);
+    player.Button(kViewWidth / 2, top + view.ch / 2, 8);
     view.OutAboutCentre();
     player.Pause(2000);
     shot = player.Shot();
-    Save(shot, "back");
+    SaveShot(shot, "back");
     check(shot, "back to zoom 4");
     player.Stop();
     XCloseDisplay(x);
