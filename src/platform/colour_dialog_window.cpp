@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::int32_t kWidth = 232;
+constexpr std::int32_t kColourWidth = 232;
 constexpr std::int32_t kColourMargin = 8;
 constexpr std::int32_t kCellWidth = 27, kCellHeight = 20;
 constexpr std::int32_t kBasicTop = 24;
@@ -19,22 +19,22 @@ constexpr std::int32_t kCustomTop = kBasicTop + 6 * kCellHeight + 22;
 constexpr std::int32_t kLowerTop = kCustomTop + 2 * kCellHeight + 8;
 constexpr Rect kPreview{kColourMargin, kLowerTop, kColourMargin + 88, kLowerTop + 62};
 constexpr std::int32_t kFieldLeft = 160, kFieldWidth = 48, kFieldHeight = 18;
-constexpr Rect kAdd{kColourMargin, kLowerTop + 72, kWidth - kColourMargin, kLowerTop + 94};
-constexpr Rect kOk{kColourMargin, kAdd.bottom + 8, kColourMargin + 104, kAdd.bottom + 32};
-constexpr Rect kCancel{kWidth - kColourMargin - 104, kAdd.bottom + 8, kWidth - kColourMargin, kAdd.bottom + 32};
-constexpr std::int32_t kHeight = kOk.bottom + kColourMargin;
+constexpr Rect kAdd{kColourMargin, kLowerTop + 72, kColourWidth - kColourMargin, kLowerTop + 94};
+constexpr Rect kColourOk{kColourMargin, kAdd.bottom + 8, kColourMargin + 104, kAdd.bottom + 32};
+constexpr Rect kColourCancel{kColourWidth - kColourMargin - 104, kAdd.bottom + 8, kColourWidth - kColourMargin, kAdd.bottom + 32};
+constexpr std::int32_t kColourHeight = kColourOk.bottom + kColourMargin;
 const char* const kChannelNames[3] = {"Red:", "Green:", "Blue:"};
 
 thread_local std::vector<ColourDialogWindow*> activeColourDialogs;
 
-Point ClientPoint(LParam position)
+Point ColourClientPoint(LParam position)
 {
     const Point origin = ColourDialogWindow::ClientOrigin();
-    return {static_cast<std::int16_t>(LowWord(static_cast<std::uintptr_t>(position))) - origin.x,
-            static_cast<std::int16_t>(HighWord(static_cast<std::uintptr_t>(position))) - origin.y};
+    const Point p = MousePoint(position);
+    return {p.x - origin.x, p.y - origin.y};
 }
 
-std::uint8_t Channel(Color c, int channel)
+std::uint8_t ColourChannel(Color c, int channel)
 {
     return channel == 0 ? GetRValue(c) : channel == 1 ? GetGValue(c) : GetBValue(c);
 }
@@ -100,8 +100,8 @@ Rect ColourDialogWindow::FieldRect(int channel)
 Rect ColourDialogWindow::ButtonRect(int id)
 {
     switch (id) {
-    case IDOK: return kOk;
-    case IDCANCEL: return kCancel;
+    case IDOK: return kColourOk;
+    case IDCANCEL: return kColourCancel;
     case kAddCustom: return kAdd;
     default: return {};
     }
@@ -109,13 +109,13 @@ Rect ColourDialogWindow::ButtonRect(int id)
 
 Rect ColourDialogWindow::PreviewRect() { return kPreview; }
 
-Size ColourDialogWindow::ComputeSize() { return FrameSizeForClient({kWidth, kHeight}); }
+Size ColourDialogWindow::ComputeSize() { return FrameSizeForClient({kColourWidth, kColourHeight}); }
 
 void ColourDialogWindow::SetColour(Color c)
 {
     colour = c;
     for (int k = 0; k < 3; ++k)
-        fields[static_cast<std::size_t>(k)] = std::to_string(Channel(c, k));
+        fields[static_cast<std::size_t>(k)] = std::to_string(ColourChannel(c, k));
 }
 
 void ColourDialogWindow::FieldChanged()
@@ -147,7 +147,7 @@ LResult ColourDialogWindow::WindowProc(std::uint32_t message, WParam wParam, LPa
 {
     switch (message) {
     case msg::LButtonDown: {
-        const Point p = ClientPoint(lParam);
+        const Point p = ColourClientPoint(lParam);
         pressed = ButtonAt(p);
         for (int i = 0; i < kBasicColourCount; ++i)
             if (BasicSwatchRect(i).Inflate(2, 2).Contains(p)) {
@@ -169,7 +169,7 @@ LResult ColourDialogWindow::WindowProc(std::uint32_t message, WParam wParam, LPa
         return 0;
     }
     case msg::LButtonUp: {
-        const int id = ButtonAt(ClientPoint(lParam));
+        const int id = ButtonAt(ColourClientPoint(lParam));
         const int was = pressed;
         pressed = 0;
         if (id && id == was) {
@@ -191,7 +191,7 @@ LResult ColourDialogWindow::WindowProc(std::uint32_t message, WParam wParam, LPa
         else if (wParam == vk::Tab)
             field = (field + 1) % 3;
         else if (field >= 0 && (wParam == vk::Up || wParam == vk::Down)) {
-            const int v = std::clamp(int(Channel(colour, field)) + (wParam == vk::Up ? 1 : -1), 0, 255);
+            const int v = std::clamp(int(ColourChannel(colour, field)) + (wParam == vk::Up ? 1 : -1), 0, 255);
             fields[static_cast<std::size_t>(field)] = std::to_string(v);
             FieldChanged();
         } else if (field >= 0 && wParam == vk::Back && !fields[static_cast<std::size_t>(field)].empty()) {
@@ -227,7 +227,7 @@ void ColourDialogWindow::Paint(DeviceContext& dc)
 {
     const int level = dc.SaveDC();
     const Point origin = dc.GetViewportOrigin();
-    const Rect client = DrawPopupFrame(dc, FrameSizeForClient({kWidth, kHeight}), Text());
+    const Rect client = DrawPopupFrame(dc, FrameSizeForClient({kColourWidth, kColourHeight}), Text());
     dc.SetViewportOrigin({origin.x + client.left, origin.y + client.top});
     dc.IntersectClipRect({0, 0, client.Width(), client.Height()});
     const LogFont font = DialogFont("MS Sans Serif", 8);
@@ -245,10 +245,10 @@ void ColourDialogWindow::Paint(DeviceContext& dc)
         dc.Draw3dRect(edge, GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHIGHLIGHT));
         dc.FillRect(r, c);
     };
-    label("Basic colours:", {kColourMargin, 4, kWidth - kColourMargin, kBasicTop});
+    label("Basic colours:", {kColourMargin, 4, kColourWidth - kColourMargin, kBasicTop});
     for (int i = 0; i < kBasicColourCount; ++i)
         swatch(BasicSwatchRect(i), BasicColour(i), i == basicChosen);
-    label("Custom colours:", {kColourMargin, kCustomTop - 20, kWidth - kColourMargin, kCustomTop});
+    label("Custom colours:", {kColourMargin, kCustomTop - 20, kColourWidth - kColourMargin, kCustomTop});
     for (int i = 0; i < kCustomColourCount; ++i)
         swatch(CustomSwatchRect(i), custom[static_cast<std::size_t>(i)], i == customSlot);
     swatch(kPreview, colour, false);
@@ -260,8 +260,8 @@ void ColourDialogWindow::Paint(DeviceContext& dc)
         label(fields[static_cast<std::size_t>(k)] + (k == field ? "_" : ""), box.Inflate(-4, 0));
     }
     DrawPushButton(dc, kAdd, "Add to Custom Colours", false, pressed == kAddCustom, font);
-    DrawPushButton(dc, kOk, "OK", true, pressed == IDOK, font);
-    DrawPushButton(dc, kCancel, "Cancel", false, pressed == IDCANCEL, font);
+    DrawPushButton(dc, kColourOk, "OK", true, pressed == IDOK, font);
+    DrawPushButton(dc, kColourCancel, "Cancel", false, pressed == IDCANCEL, font);
     dc.RestoreDC(level);
 }
 

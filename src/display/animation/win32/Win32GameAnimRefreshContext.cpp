@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFu;
+constexpr uint32_t kContextWhite = 0xFFFFFFu;
 constexpr uint32_t kYellow = 0x00FFFFu;
 constexpr uint32_t kBlack = 0x000000u;
 constexpr uint32_t kGrey = 0xB6B6B6u;
@@ -139,7 +139,7 @@ void Win32GameAnimRefreshContext::DrawRoute(const RouteLeg& leg, const ZRColor& 
 
 void Win32GameAnimRefreshContext::DrawRouteWhite(const RouteLeg& leg)
 {
-    DrawRoute(leg, ZRColor(kWhite), ZRColor(kBlack));
+    DrawRoute(leg, ZRColor(kContextWhite), ZRColor(kBlack));
 }
 
 void Win32GameAnimRefreshContext::DrawRouteYellow(const RouteLeg& leg)
