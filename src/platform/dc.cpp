@@ -3,7 +3,9 @@
 #include "platform/image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -542,7 +544,9 @@ bool DeviceContext::Transfer(std::int32_t x, std::int32_t y, std::int32_t w, std
         for (std::int32_t yy = c.top; yy < c.bottom; ++yy) {
             const std::uint32_t* s = from.image->Row(yy + fy) + c.left + fx;
             std::uint32_t* d = surface.image->Row(yy) + c.left;
-            if (fromMono == toMono)
+            if (fromMono == toMono && op == RasterOp::Copy)
+                std::copy_n(s, c.Width(), d);
+            else if (fromMono == toMono)
                 CombineRow(d, s, c.Width(), op, [](std::uint32_t p) { return p; });
             else
                 CombineRow(d, s, c.Width(), op, map);
@@ -555,6 +559,57 @@ bool DeviceContext::Transfer(std::int32_t x, std::int32_t y, std::int32_t w, std
         return d.IsSection() && (d.section.bitsPerPixel == 24 || d.section.bitsPerPixel == 32) ? d.section.bitsPerPixel / 8
                                                                                                  : 0;
     };
+    // 5-5-5 sections (the map's tiles) widen straight onto colour images and
+    // 32-bit sections, as GetPixelWord widens them one by one.
+    if (from.IsSection() && from.section.bitsPerPixel == 16 && !toMono &&
+        (!surface.IsSection() || (surface.section.bitsPerPixel == 32 && op == RasterOp::Copy))) {
+        const std::int32_t n = c.Width();
+        for (std::int32_t yy = c.top; yy < c.bottom; ++yy) {
+            const std::uint8_t* s = from.section.bits + static_cast<std::ptrdiff_t>(yy + fy) * from.section.stride +
+                                    2 * static_cast<std::ptrdiff_t>(c.left + fx);
+            if (surface.IsSection()) {
+                std::uint8_t* d = surface.section.bits + static_cast<std::ptrdiff_t>(yy) * surface.section.stride +
+                                  4 * static_cast<std::ptrdiff_t>(c.left);
+                for (std::int32_t i = 0; i < n; ++i) {
+                    const std::uint32_t p = Expand555(static_cast<std::uint16_t>(s[2 * i] | (s[2 * i + 1] << 8)));
+                    d[4 * i] = static_cast<std::uint8_t>(p);
+                    d[4 * i + 1] = static_cast<std::uint8_t>(p >> 8);
+                    d[4 * i + 2] = static_cast<std::uint8_t>(p >> 16);
+                    d[4 * i + 3] = 0;
+                }
+                continue;
+            }
+            std::uint32_t* d = surface.image->Row(yy) + c.left;
+            auto wide = [&](std::int32_t i) {
+                std::uint16_t v;
+                if constexpr (std::endian::native == std::endian::little)
+                    std::memcpy(&v, s + 2 * i, 2); // lets the loops run over whole words
+                else
+                    v = static_cast<std::uint16_t>(s[2 * i] | (s[2 * i + 1] << 8));
+                return Expand555(v);
+            };
+            switch (op) {
+            case RasterOp::Copy:
+                for (std::int32_t i = 0; i < n; ++i)
+                    d[i] = wide(i);
+                break;
+            case RasterOp::And:
+                for (std::int32_t i = 0; i < n; ++i)
+                    d[i] &= wide(i); // no top byte in a widened word
+                break;
+            // as a pixel written one by one, the result keeps no top byte
+            case RasterOp::Or:
+                for (std::int32_t i = 0; i < n; ++i)
+                    d[i] = (d[i] | wide(i)) & 0x00FFFFFFu;
+                break;
+            case RasterOp::Xor:
+                for (std::int32_t i = 0; i < n; ++i)
+                    d[i] = (d[i] ^ wide(i)) & 0x00FFFFFFu;
+                break;
+            }
+        }
+        return true;
+    }
     if (op == RasterOp::Copy && !fromMono && !toMono) {
         if (!from.IsSection() && bytesPerPixel(surface) != 0) {
             const std::int32_t step = bytesPerPixel(surface);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/testing/TestRunHarness.h"
+#include "display/icons/IconResources.h"
 #include "display/icons/Win32ForceIcons.h"
 #include "display/map/MapOffscreenCache.h"
 #include "display/map/MapViewNotifier.h"
@@ -53,6 +54,7 @@ class MapViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        RegisterIconResources(); // the version text's font, as the game registers it
         map.SetSize(ZRSize<int32_t>(20000, 16000));
         cache.SetProgramFolder(HALBERD_PROGRAM_DIR);
         cache.SetDrawFactory(std::make_unique<Win32MapDrawFactory>());
