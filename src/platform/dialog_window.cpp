@@ -727,7 +727,10 @@ void TemplateDialogWindow::Paint(DeviceContext& dc)
         const bool lit = static_cast<int>(i) == menuHighlight;
         if (lit)
             dc.FillRect(r, GetSysColor(COLOR_ACTIVECAPTION));
-        const auto [label, right] = SplitMenuText(item.text);
+        // plain names: the clang of Debian 12 lets no lambda capture a structured binding
+        const auto split = SplitMenuText(item.text);
+        const std::string& label = split.first;
+        const std::string& right = split.second;
         Rect text{r.left + 20, r.top, r.right - 8, r.bottom};
         auto draw = [&](const Rect& at, Color ink) {
             dc.SetTextColor(ink);
