@@ -147,6 +147,22 @@ int WordPixels(const Image& image, const Rect& r)
     return count;
 }
 
+// The share of a rectangle's pixels in the map's colours: neither near black
+// nor the background around the map, and green at least as bright as red and
+// blue (the open ground's pale green holds most of the demo's map).
+double MapColourShare(const Image& image, const Rect& r)
+{
+    const std::uint32_t background = 0x524D39;
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const std::uint32_t c = image.GetPixelWord(x, y) & 0xFFFFFF;
+            const int red = (c >> 16) & 0xFF, green = (c >> 8) & 0xFF, blue = c & 0xFF;
+            count += c != background && green >= 64 && green >= red && green >= blue ? 1 : 0;
+        }
+    return double(count) / double(r.Width() * r.Height());
+}
+
 void Save(const Image& image, const std::string& name)
 {
     EXPECT_TRUE(platform::WritePngFile(image, fs::absolute("test-output").string() + "/xvfb-halberd-" + name + ".png"));
@@ -269,6 +285,10 @@ TEST(HalberdXvfb, APlayerStartsAGameAsksToLeaveItPlaysItToItsEndAndReturns)
     player.Pause(1000);
     const Image game = player.Shot();
     Save(game, "game");
+    // The whole map at the widest zoom lies in the middle of the view below the
+    // bar: its middle shows the ground's colours, not a black or empty frame.
+    const Rect mapMiddle{kWidth / 2 - 100, 430, kWidth / 2 + 60, 560};
+    EXPECT_GT(MapColourShare(game, mapMiddle), 0.6) << "the map is drawn in its colours";
 
     // Menu pauses the game and asks; Return to Game keeps it running.
     const int speedLeft = kWidth - (8 * 58 + 2) + 2;
@@ -283,6 +303,8 @@ TEST(HalberdXvfb, APlayerStartsAGameAsksToLeaveItPlaysItToItsEndAndReturns)
     player.Click(box.left + 95, box.top + 79); // Return to Game
     ASSERT_TRUE(player.WaitFor([&](const Image& s) { return Differences(menu, s, box) > 2000; }, 10));
     EXPECT_TRUE(player.Running());
+    player.Pause(400);
+    EXPECT_GT(MapColourShare(player.Shot(), mapMiddle), 0.6) << "the map is drawn again where the question was";
 
     // At top speed the hour runs out and the end-of-game dialog shows the result.
     player.Click(speedButton(4).x, speedButton(4).y);
