@@ -66,22 +66,7 @@ void MapOffscreenCache::SetMap(Map* map, bool useCacheFile, const std::string& p
     ++m_mapLoads;
 
     m_patterns = std::make_unique<MapPatternSet>();
-    bool loaded = false;
-    // The folder names come from the map file and the weather: each must stay
-    // below the program folder.
-    const std::optional<std::string> graphics = map->FindGraphicsFolder(m_programFolder);
-    if (graphics && platform::IsSafePathComponent(patternFolder)) {
-        const std::optional<std::string> colour = Below(*graphics, patternFolder + "\\MapPat.bmp");
-        const std::optional<std::string> alpha = Below(*graphics, patternFolder + "\\MapPatA.bmp");
-        loaded = colour && alpha && m_patterns->Load(*colour, *alpha);
-    }
-    if (!loaded) {
-        const std::string folder = kDefaultPatternFolder;
-        const std::optional<std::string> colour = Below(m_programFolder, folder + "\\MapPat.bmp");
-        const std::optional<std::string> alpha = Below(m_programFolder, folder + "\\MapPatA.bmp");
-        if (colour && alpha)
-            m_patterns->Load(*colour, *alpha);
-    }
+    LoadPatterns();
 
     if (useCacheFile) {
         const CPodDatabase* database = map->GetDatabase();
@@ -91,6 +76,25 @@ void MapOffscreenCache::SetMap(Map* map, bool useCacheFile, const std::string& p
                 m_diskCache.reset();
         }
     }
+}
+
+bool MapOffscreenCache::LoadPatterns()
+{
+    if (!m_map || !m_patterns)
+        return false;
+    // The folder names come from the map file and the weather: each must stay
+    // below the program folder.
+    const std::optional<std::string> graphics = m_map->FindGraphicsFolder(m_programFolder);
+    if (graphics && platform::IsSafePathComponent(m_patternFolder)) {
+        const std::optional<std::string> colour = Below(*graphics, m_patternFolder + "\\MapPat.bmp");
+        const std::optional<std::string> alpha = Below(*graphics, m_patternFolder + "\\MapPatA.bmp");
+        if (colour && alpha && m_patterns->Load(*colour, *alpha))
+            return true;
+    }
+    const std::string folder = kDefaultPatternFolder;
+    const std::optional<std::string> colour = Below(m_programFolder, folder + "\\MapPat.bmp");
+    const std::optional<std::string> alpha = Below(m_programFolder, folder + "\\MapPatA.bmp");
+    return colour && alpha && m_patterns->Load(*colour, *alpha);
 }
 
 void MapOffscreenCache::SetDrawFactory(std::unique_ptr<Win32MapDrawFactory> factory)
@@ -158,7 +162,7 @@ void MapOffscreenCache::CopySectionToTile(const DIBSection& section, int32_t lef
 
 bool MapOffscreenCache::LoadTile(BitmapCacheEntry& tile)
 {
-    if (!m_diskCache || !m_diskCache->IsOpen() || !m_patterns)
+    if (!m_diskCache || !m_diskCache->IsOpen() || !m_patterns || !m_patterns->IsLoaded())
         return false;
     MapDiskCacheKey key;
     key.zoom = tile.GetZoom();
@@ -188,7 +192,10 @@ bool MapOffscreenCache::LoadTile(BitmapCacheEntry& tile)
 
 void MapOffscreenCache::PrepareTiles(platform::DeviceContext& dc, platform::Rect visible, int16_t zoom)
 {
-    if (!m_map)
+    // Tiles made without the sheets would stay black: sheets that could not be
+    // read when the map was taken (being replaced, say) are taken again, and
+    // until they load no tile is kept.
+    if (!m_map || !m_patterns || (!m_patterns->IsLoaded() && !LoadPatterns()))
         return;
     const platform::Rect mapRect{0, 0, m_map->GetSize().GetX() >> zoom, m_map->GetSize().GetY() >> zoom};
     visible = visible.Intersect(mapRect);
@@ -217,9 +224,8 @@ void MapOffscreenCache::PrepareTiles(platform::DeviceContext& dc, platform::Rect
     DIBSection section;
     if (!section.Create(united.Width(), united.Height(), 16))
         return;
-    if (m_patterns)
-        m_factory->ConvertRaster(*m_patterns, zoom, united.left, united.top, united.right, united.bottom,
-                                 raster.data(), section, m_shadingMode);
+    m_factory->ConvertRaster(*m_patterns, zoom, united.left, united.top, united.right, united.bottom, raster.data(),
+                             section, m_shadingMode);
     for (BitmapCacheEntry* tile : missing) {
         const platform::Rect r = tile->GetPixelRect();
         CopySectionToTile(section, r.left - united.left, r.top - united.top, *tile);
@@ -244,6 +250,8 @@ void MapOffscreenCache::Draw(platform::DeviceContext& dc, int32_t x, int32_t y, 
     for (int32_t column = visible.left / kTile; column <= visible.right / kTile; ++column)
         for (int32_t row = visible.top / kTile; row <= visible.bottom / kTile; ++row) {
             BitmapCacheEntry& tile = GetTile(dc, column, row, zoom);
+            if (!tile.IsReady())
+                continue;
             const int32_t width = column == visible.right / kTile ? visible.right % kTile : kTile;
             const int32_t height = row == visible.bottom / kTile ? visible.bottom % kTile : kTile;
             if (width != 0 && height != 0)

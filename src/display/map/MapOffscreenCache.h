@@ -143,6 +143,9 @@ public:
     int32_t GetLastLoadScale() const { return m_lastLoadScale; }
 
 private:
+    // The sheets of the map's graphics folder and the pattern folder, else the
+    // default ones, into the current set.
+    bool LoadPatterns();
     void PrepareTiles(platform::DeviceContext& dc, platform::Rect visible, int16_t zoom);
     void CopySectionToTile(const DIBSection& section, int32_t left, int32_t top, BitmapCacheEntry& tile);
 

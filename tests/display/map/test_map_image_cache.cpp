@@ -227,11 +227,25 @@ TEST_F(ImageCache, SheetsMissingFromTheMapsFolderAreTakenFromTheDefaults)
     cache.SetMap(map, false, "Normal", true);
     ASSERT_NE(cache.GetPatternSet(), nullptr);
     EXPECT_TRUE(cache.GetPatternSet()->IsLoaded());
-    // Without the defaults either, the set stays empty and nothing fails.
+    // Without the defaults either, the set stays empty, nothing fails and no
+    // tile is kept: the picture is left as it was, not painted black.
     cache.SetProgramFolder(folder.File(""));
     cache.SetMap(map, false, "Normal", true);
     EXPECT_FALSE(cache.GetPatternSet()->IsLoaded());
-    Draw({0, 0, 100, 100}, 3, 100, 100);
+    const platform::Image without = Draw({0, 0, 100, 100}, 3, 100, 100);
+    EXPECT_EQ(without.GetColor(50, 50), kUnpainted);
+    EXPECT_EQ(cache.GetTilesRendered(), 0);
+    // Once the sheets can be read the next drawing takes them and colours the map.
+    cache.SetProgramFolder(kCacheProgramDir);
+    const platform::Image with = Draw({0, 0, 100, 100}, 3, 100, 100);
+    EXPECT_TRUE(cache.GetPatternSet()->IsLoaded());
+    int coloured = 0;
+    for (int32_t y = 0; y < 100; ++y)
+        for (int32_t x = 0; x < 100; ++x) {
+            const platform::Color c = with.GetColor(x, y);
+            coloured += c != kUnpainted && c != platform::RGB(0, 0, 0) ? 1 : 0;
+        }
+    EXPECT_EQ(coloured, 100 * 100);
 }
 
 } // namespace
