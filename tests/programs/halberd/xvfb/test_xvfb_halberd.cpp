@@ -288,7 +288,9 @@ TEST(HalberdXvfb, APlayerStartsAGameAsksToLeaveItPlaysItToItsEndAndReturns)
     // The whole map at the widest zoom lies in the middle of the view below the
     // bar: its middle shows the ground's colours, not a black or empty frame.
     const Rect mapMiddle{kWidth / 2 - 100, 430, kWidth / 2 + 60, 560};
-    EXPECT_GT(MapColourShare(game, mapMiddle), 0.6) << "the map is drawn in its colours";
+    // the first painting may come a moment after the window
+    EXPECT_TRUE(player.WaitFor([&](const Image& s) { return MapColourShare(s, mapMiddle) > 0.6; }, 20))
+        << "the map is drawn in its colours";
 
     // Menu pauses the game and asks; Return to Game keeps it running.
     const int speedLeft = kWidth - (8 * 58 + 2) + 2;
