@@ -120,7 +120,8 @@ int BattleTally::SideOf(const ScenSide* side) const
 
 int BattleTally::Hour() const
 {
-    const uint32_t minute = m_scenario.GetCurrentTime().GetMinutes() - m_start;
+    // Inside a minute's play the clock still stands at the minute's start.
+    const uint32_t minute = m_scenario.GetCurrentTime().GetMinutes() - m_start + (m_inMinute ? 1 : 0);
     return minute == 0 ? 1 : static_cast<int>((minute - 1) / 60) + 1;
 }
 
@@ -240,6 +241,36 @@ void BattleTally::ObserveTasks(uint32_t now)
     }
 }
 
+BattleTally::PlanSeen& BattleTally::See(const ScenMissionPlan& plan, uint32_t now)
+{
+    auto [entry, isNew] = m_plans.try_emplace(plan.GetObjectID());
+    PlanSeen& seen = entry->second;
+    if (!isNew)
+        return seen;
+    const ScenOpPlan* opPlan = plan.GetOpPlan();
+    const ScenRealForce* owner = opPlan ? opPlan->GetForce() : nullptr;
+    seen.side = SideOf(owner ? owner->GetSide() : nullptr);
+    if (seen.side < 0)
+        return seen;
+    ++Row(seen.side).plansCreated;
+    const ScenTask* objective = plan.GetObjectiveTask();
+    if (!objective || !IsAttackType(objective->GetType()))
+        return seen;
+    PlanTrace trace;
+    trace.planId = plan.GetObjectID();
+    trace.side = seen.side;
+    trace.owner = Name(owner);
+    trace.subject = Name(plan.GetPlanSubject());
+    const ScenTask* boss = plan.GetBossTask();
+    trace.assigner = Name(boss ? boss->GetAssigner() : nullptr);
+    trace.taskClass = boss ? boss->GetTaskClass() : -1;
+    trace.objectiveType = objective->GetType();
+    trace.created = now - m_start;
+    seen.trace = static_cast<int>(m_traces.size());
+    m_traces.push_back(trace);
+    return seen;
+}
+
 void BattleTally::ObservePlans(uint32_t now)
 {
     CPodDatabase* database = m_scenario.GetDatabase();
@@ -249,41 +280,18 @@ void BattleTally::ObservePlans(uint32_t now)
         const ScenMissionPlan* plan = it.Current();
         if (!plan)
             continue;
-        const ScenOpPlan* opPlan = plan->GetOpPlan();
-        const ScenRealForce* owner = opPlan ? opPlan->GetForce() : nullptr;
-        const int side = SideOf(owner ? owner->GetSide() : nullptr);
-        auto [entry, isNew] = m_plans.try_emplace(plan->GetObjectID());
-        PlanSeen& seen = entry->second;
-        if (isNew) {
-            seen.side = side;
-            if (side >= 0)
-                ++Row(side).plansCreated;
-        }
-        const ScenTask* objective = plan->GetObjectiveTask();
-        if (seen.trace < 0 && isNew && objective && IsAttackType(objective->GetType()) && side >= 0) {
-            PlanTrace trace;
-            trace.planId = plan->GetObjectID();
-            trace.side = side;
-            trace.owner = Name(owner);
-            trace.subject = Name(plan->GetPlanSubject());
-            const ScenTask* boss = plan->GetBossTask();
-            trace.assigner = Name(boss ? boss->GetAssigner() : nullptr);
-            trace.taskClass = boss ? boss->GetTaskClass() : -1;
-            trace.objectiveType = objective->GetType();
-            trace.created = now - m_start;
-            seen.trace = static_cast<int>(m_traces.size());
-            m_traces.push_back(trace);
-        }
-        if (seen.trace >= 0 && !m_endedPlans.count(plan->GetObjectID())) {
-            PlanTrace& trace = m_traces[static_cast<size_t>(seen.trace)];
-            for (const ScenTask* task : std::initializer_list<const ScenTask*>{plan->GetMissionTask(), objective})
-                if (task && task->IsHHourSet()) {
-                    trace.hHour = task->GetHHourTime().GetMinutes() - m_start;
-                    if (m_hHourReached.count(task->GetObjectID()))
-                        trace.reachedHHour = true;
-                    break;
-                }
-        }
+        const PlanSeen& seen = See(*plan, now);
+        if (seen.trace < 0 || m_endedPlans.count(plan->GetObjectID()))
+            continue;
+        PlanTrace& trace = m_traces[static_cast<size_t>(seen.trace)];
+        for (const ScenTask* task :
+             std::initializer_list<const ScenTask*>{plan->GetMissionTask(), plan->GetObjectiveTask()})
+            if (task && task->IsHHourSet()) {
+                trace.hHour = task->GetHHourTime().GetMinutes() - m_start;
+                if (m_hHourReached.count(task->GetObjectID()))
+                    trace.reachedHHour = true;
+                break;
+            }
     }
 }
 
@@ -319,23 +327,23 @@ std::string BattleTally::Doing(const ScenMissionPlan& plan) const
 
 void BattleTally::PlanEnded(const ScenMissionPlan& plan, const ScenMissionPlanEnd& end)
 {
-    const int32_t id = plan.GetObjectID();
-    if (!m_endedPlans.insert(id).second)
+    if (!m_endedPlans.insert(plan.GetObjectID()).second)
         return;
-    const ScenOpPlan* opPlan = plan.GetOpPlan();
-    const ScenRealForce* owner = opPlan ? opPlan->GetForce() : nullptr;
-    int side = SideOf(owner ? owner->GetSide() : nullptr);
-    auto seen = m_plans.find(id);
-    if (side < 0 && seen != m_plans.end())
-        side = seen->second.side;
-    if (side < 0)
-        return;
+    // A plan made and ended within one minute is seen here first: the clock
+    // has not moved on yet, so it counts as made in the coming minute.
+    const uint32_t now = m_scenario.GetCurrentTime().GetMinutes();
+    m_inMinute = true;
+    const PlanSeen& seen = See(plan, now);
     const std::string text = EndText(end);
-    ++Row(side).plansEnded[text];
-    if (seen == m_plans.end() || seen->second.trace < 0)
+    if (seen.side >= 0)
+        ++Row(seen.side).plansEnded[text];
+    m_inMinute = false;
+    if (seen.side < 0)
         return;
-    PlanTrace& trace = m_traces[static_cast<size_t>(seen->second.trace)];
-    trace.ended = m_scenario.GetCurrentTime().GetMinutes() - m_start;
+    if (seen.trace < 0)
+        return;
+    PlanTrace& trace = m_traces[static_cast<size_t>(seen.trace)];
+    trace.ended = now - m_start;
     trace.endedBy = text;
     trace.doing = Doing(plan);
 }

@@ -152,6 +152,7 @@ private:
     bool IsAcrossRiver(const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to) const;
     void ObserveUnits();
     void ObserveTasks(uint32_t now);
+    PlanSeen& See(const ScenMissionPlan& plan, uint32_t now);
     void ObservePlans(uint32_t now);
     void CloseHour();
     std::string Doing(const ScenMissionPlan& plan) const;
@@ -161,6 +162,7 @@ private:
     std::string m_sideNames[kSides];
     uint32_t m_start = 0;
     uint32_t m_previous = 0;
+    bool m_inMinute = false;
     std::vector<HourRow> m_hours[kSides];
     std::set<int32_t> m_everFired[kSides];
     std::map<int32_t, UnitSeen> m_units;
