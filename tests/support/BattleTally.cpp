@@ -467,7 +467,7 @@ std::vector<BattleTally::Property> BattleTally::Judge() const
 {
     std::vector<Property> properties;
     auto add = [&](const std::string& name, bool met, const std::string& value) {
-        properties.push_back(Property{name, met, value});
+        properties.push_back(Property{static_cast<int>(properties.size()), name, met, value});
     };
     const int hHour = FirstHourReachingHHour(0, {kTaskAttack, kTaskCrossRiverAssault});
     add("Allied Attack or Cross River Assault reaches its H hour by hour 24", hHour > 0 && hHour <= 24,
@@ -551,6 +551,21 @@ std::string BattleTally::TraceText() const
             out << "ended " << Clock(trace.ended) << " by " << trace.endedBy << "; " << trace.doing;
         out << "\n";
     }
+    return out.str();
+}
+
+std::string BattleTally::FiredText(int side) const
+{
+    std::ostringstream out;
+    out << m_sideNames[side] << " units that fired (" << m_everFired[side].size() << "):";
+    CPodDatabase* database = m_scenario.GetDatabase();
+    for (int32_t id : m_everFired[side]) {
+        const auto* unit = database ? dynamic_cast<const ScenRealForce*>(
+                                          database->GetObject(ScenRealForce::StaticClassNumber(), id))
+                                    : nullptr;
+        out << " " << (unit ? unit->GetName() : std::to_string(id).c_str()) << ";";
+    }
+    out << "\n";
     return out.str();
 }
 

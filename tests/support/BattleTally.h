@@ -73,7 +73,20 @@ public:
         std::string doing;
     };
 
+    // The properties of a fought battle, in the order Judge gives them.
+    enum PropertyKind {
+        kAlliedHHour,
+        kAlliedAssault,
+        kAlliedFire,
+        kAxisFire,
+        kAlliedLosses,
+        kAxisLosses,
+        kAlliedAcross,
+        kAlliedSecondDayMovement,
+        kResult,
+    };
     struct Property {
+        int kind = 0;
         std::string name;
         bool met = false;
         std::string value;
@@ -126,6 +139,8 @@ public:
     std::string TraceText() const;
     // Each property, met or not, on one line.
     static std::string VerdictText(const std::vector<Property>& properties);
+    // The names of the side's units that fired at some time.
+    std::string FiredText(int side) const;
     // The ends of the side's attack plans, by cause, most first.
     std::string CauseTable(int side) const;
 

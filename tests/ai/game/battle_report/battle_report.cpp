@@ -61,6 +61,8 @@ int main(int argc, char** argv)
             std::printf("\nattack plans\n%s", tally.TraceText().c_str());
             for (int side = 0; side < scentest::BattleTally::kSides; ++side)
                 std::printf("\nthe ends of side %d's attack plans\n%s", side + 1, tally.CauseTable(side).c_str());
+            for (int side = 0; side < scentest::BattleTally::kSides; ++side)
+                std::printf("\n%s", tally.FiredText(side).c_str());
         }
         const auto properties = tally.Judge();
         std::printf("\nverdict for seed %ld\n%s", seed, scentest::BattleTally::VerdictText(properties).c_str());
