@@ -349,8 +349,7 @@ private:
     // objective for ground to hold.
     void PlaceWorkTask(ScenMissionPlan& plan, ScenTask& task, ScenTask& objective);
     // A support task for the group's root, timed from the work task.
-    ScenTask* CreateSupportTask(ScenMissionPlan* plan, ScenTask* workTask, ScenForceGroup* group, int taskType,
-                                int planTaskType);
+    ScenTask* CreateSupportTask(ScenMissionPlan* plan, ScenTask* workTask, ScenForceGroup* group, int taskType);
     // The builder's division of the op plan's forces among two or more
     // current plans.
     void BuildAllocation(const std::vector<CPodPtr<ScenMissionPlan>>& plans, std::vector<MissionCandidate>& candidates,
