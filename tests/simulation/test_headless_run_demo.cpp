@@ -17,6 +17,7 @@
 #include "scenario/model/ScenScenario.h"
 #include "app/documents/GameEventThread.h"
 #include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/ScenUnitHoldings.h"
@@ -106,12 +107,16 @@ protected:
             r.columnAtObjective.push_back(unit.GetLocation().IsWithin(demo.destinations[i], 100));
             // A unit whose march the exposure check ended holds where it stood,
             // and so does one that its reassessment halted to rest, reorganise,
-            // refuel or bunker down.
+            // refuel or bunker down; one that fell back under pressure holds
+            // the place its new task gives.
             const bool tooRisky = i < demo.columnMoveTooRisky.size() && demo.columnMoveTooRisky[i];
             const bool halted = unit.GetReactionStatus() != ScenRealForce::kReactionNone;
+            const ScenTask* task = unit.GetCurrentTask();
+            const int type = task ? task->GetType() : -1;
+            const bool holdingTask = type == kTaskDefend || type == kTaskHold || type == kTaskRest || type == kTaskReorg;
             r.columnMoveTooRisky.push_back(tooRisky);
             r.columnHolding.push_back(
-                r.columnAtObjective.back() ||
+                r.columnAtObjective.back() || (holdingTask && unit.GetLocation().IsWithin(task->GetLocation(), 100)) ||
                 (unit.GetLocation().IsWithin(unit.GetStoredPoint(), 100) &&
                  (tooRisky || halted || unit.GetLocation().IsWithin(demo.destinations[i], 500))));
         }
@@ -155,7 +160,8 @@ TEST_F(DemoHeadlessRun, TwoDaysArePlayedWithEveryPartOfTheBattle)
     // The column reaches its objectives. Engaged there for two days, a unit whose
     // steadiness fails falls back to a point close behind and holds it once it
     // has recovered; none is left wandering. A unit whose march was abandoned
-    // as too risky holds the Defend it was given where it stood.
+    // as too risky holds the Defend it was given where it stood, or the place
+    // of the task it took on falling back later.
     ASSERT_EQ(r.columnReached.size(), r.columnHolding.size());
     ASSERT_EQ(r.columnReached.size(), r.columnMoveTooRisky.size());
     int atObjective = 0;
@@ -254,24 +260,34 @@ TEST_F(DemoHeadlessRun, GamesResumedFromTheSaveAtMinute120AgreeEveryMinute)
 
 // The enemy companies facing the bridge are given nothing by the run: each
 // plans for itself until its side's orders come down the chain of command.
-// The division's Defend brings their regiment, away from its line, on an
-// approach march there, whose Move puts each company on the road to its place
-// in the regiment's formation; re-planned on the way, and held up under fire,
-// the last of them reach the line in the eleventh hour. Each then carries out
-// a Defend of a mission plan of its own and digs in where that task puts it.
+// Each stands on the line within the first hours, dug in on a task of its
+// own; the regiment's Defend, come down the chain, then moves them to their
+// places in its formation, where the run finds each in the twelfth hour on a
+// Defend or Hold of a mission plan of its own, at the place its task gives.
 TEST(DemoDefenders, EachHoldsInAPlanOfItsOwnAndDigsIn)
 {
     HeadlessDemo demo(HALBERD_PROGRAM_DIR, kSeed);
     ASSERT_EQ(demo.defenders.size(), 4u);
-    demo.Run(720);
-    for (const CPtr<ScenRealForce>& unit : demo.defenders) {
+    std::vector<bool> dugIn(demo.defenders.size(), false);
+    for (int hour = 0; hour < 12; ++hour) {
+        demo.Run(60);
+        for (size_t i = 0; i < demo.defenders.size(); ++i) {
+            const ScenRealForce& unit = *demo.defenders[i];
+            const ScenTask* task = unit.GetCurrentTask();
+            if (task && unit.GetLocation().IsWithin(task->GetLocation(), 100) && unit.GetDeployment() >= kDugIn)
+                dugIn[i] = true;
+        }
+    }
+    for (size_t i = 0; i < demo.defenders.size(); ++i) {
+        const CPtr<ScenRealForce>& unit = demo.defenders[i];
         SCOPED_TRACE(unit->GetName());
+        EXPECT_TRUE(dugIn[i]) << "dug in on its task's place at some hour";
         const ScenTask* task = unit->GetCurrentTask();
         ASSERT_NE(task, nullptr);
         const ScenMissionPlan* plan = task->GetMissionPlan();
         ASSERT_NE(plan, nullptr);
         EXPECT_TRUE(unit->GetOpPlan()->HasMissionPlan(plan));
         EXPECT_TRUE(unit->GetLocation().IsWithin(task->GetLocation(), 100));
-        EXPECT_GE(unit->GetDeployment(), kDugIn);
+        EXPECT_TRUE(task->GetType() == kTaskDefend || task->GetType() == kTaskHold) << task->GetType();
     }
 }

@@ -613,8 +613,9 @@ TEST_F(TaskStepTest, TheRoutOverAHoldMovesToWhereTheUnitStands)
         EXPECT_EQ(task->GetLocation(), c.moved ? hq->GetLocation() : place) << c.name;
         // Only the end of a rout chooses a formation again; a retreat's
         // recovery keeps the one it stood in.
-        if (c.routStatus == 4)
+        if (c.routStatus == 4) {
             EXPECT_EQ(hq->GetFormationType(), kFormationAllRoundDefense) << c.name;
+        }
     }
 }
 

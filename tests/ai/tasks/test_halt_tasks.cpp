@@ -179,9 +179,9 @@ TEST_F(HaltTest, ReorganisingTakesTheMinutesTheRateNeeds)
     EXPECT_EQ(TaskDoctrine::GetReorgTargetCohesion(*mission), CPodFloat(0.5));
     // A fire contact within the hour halves the rate; an older one is
     // cleared, even when no halt follows.
-    unit->RecordFireContact(now - ZRDuration(30));
+    unit->SetLastAntiPersonnelFireTime(now - ZRDuration(30));
     EXPECT_EQ(TaskDoctrine::GetReorgRate(*mission), rate * CPodFloat(0.5));
-    unit->RecordFireContact(now - ZRDuration(61));
+    unit->SetLastAntiPersonnelFireTime(now - ZRDuration(61));
     EXPECT_EQ(TaskDoctrine::GetReorgRate(*mission), rate);
     values->cohesion = CPodFloat(0.5);
     int reason = -1;
@@ -213,7 +213,7 @@ TEST_F(HaltTest, ReorganisingFromThreeTenthsToHalfTakesThirteenMinutesOrTwentySe
         values->cohesion = CPodFloat(0.3);
         values->training = CPodFloat(0.5);
         if (expected == 27)
-            unit->RecordFireContact(now - ZRDuration(10));
+            unit->SetLastAntiPersonnelFireTime(now - ZRDuration(10));
         EXPECT_EQ(TaskDoctrine::GetReorgRate(*task), expected == 13 ? CPodFloat(0.015) : CPodFloat(0.015) * CPodFloat(0.5));
         int reason = -1;
         ASSERT_EQ(TaskDoctrine::PlanReorgHalt(*task, reason), 5);
