@@ -3,6 +3,11 @@
 #include "app/documents/GameDateTimeText.h"
 #include "app/documents/Win32GameDocument.h"
 #include "app/shell/RunUntilDialog.h"
+#include "app/testing/FileTypes.h"
+#include "foundation/base/ZRApplication.h"
+#include "frontend/FGGameDialogs.h"
+#include "frontend/FGSaveInProgress.h"
+#include "platform/dialogs.h"
 #include "platform/dc.h"
 #include "platform/text.h"
 #include "platform/message.h"
@@ -11,6 +16,8 @@
 #include "ksui/drawing/KSGraphics.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include "platform/desktop.h"
 #include "platform/resources.h"
@@ -118,10 +125,74 @@ void FGGameWindow::OnSpeedButton(int index)
     } else if (index == FGGameSpeedControl::kRunUntil) {
         RunUntilDialog::Open();
     } else if (index == FGGameSpeedControl::kMenu) {
-        Notify(kBackToStart, nullptr);
+        ShowGameMenu();
     } else if (index == FGGameSpeedControl::kExit) {
         Exit();
     }
+}
+
+void FGGameWindow::ShowGameMenu()
+{
+    const int32_t speed = m_document.GetLocalSpeed();
+    m_document.SetGameSpeed(0);
+    FGEndGameConfirmationDialog dialog(ZRApplication::GetMainWindow());
+    // After a choice that stays in the game (a save, a cancelled load) the game stays paused.
+    switch (dialog.Run()) {
+    case FGEndGameConfirmationDialog::kLeaveGame:
+        Notify(kBackToStart, nullptr);
+        break;
+    case FGEndGameConfirmationDialog::kQuit:
+        Notify(kQuit, nullptr);
+        break;
+    case FGEndGameConfirmationDialog::kLoadGame:
+        LoadGame();
+        break;
+    case FGEndGameConfirmationDialog::kSaveGame:
+        SaveGameAs();
+        break;
+    default:
+        m_document.SetGameSpeed(speed);
+        break;
+    }
+}
+
+void FGGameWindow::LoadGame()
+{
+    const int32_t speed = m_document.GetLocalSpeed();
+    m_document.SetGameSpeed(0);
+    std::string path;
+    if (ChooseFileToOpen(path, "Choose a saved game to load", kSavedGameFiles))
+        Notify(kLoadSavedGame, &path);
+    else
+        m_document.SetGameSpeed(speed);
+}
+
+void FGGameWindow::SaveGameAs()
+{
+    FGSaveInProgress::Scope saving;
+    if (!saving.Acquired())
+        return;
+    const int32_t speed = m_document.GetLocalSpeed();
+    const bool pausedHere = m_document.GetEffectiveSpeed() != 0;
+    if (pausedHere)
+        m_document.SetGameSpeed(0);
+    std::string path;
+    if (ChooseFileToSave(path, "Save game as", kSavedGameFiles, "")) {
+        errno = 0;
+        if (m_document.SaveGame(path)) {
+            Win32GameView::ShowMapReport("Game saved.", Win32GameView::kMessageReport, ZRPoint<int32_t>(0, 0), nullptr,
+                                         Win32GameView::kReportColour, 1);
+        } else {
+            platform::MessageBoxRequest request;
+            request.text = std::string("Failed trying to save game: ") + std::strerror(errno);
+            request.caption = "Save Failed";
+            request.flags = platform::MB_OK | platform::MB_ICONERROR;
+            request.hasOwner = true;
+            platform::ShowMessageBox(request);
+        }
+    }
+    if (pausedHere)
+        m_document.SetGameSpeed(speed);
 }
 
 void FGGameWindow::Exit()
@@ -212,6 +283,16 @@ void FGGameWindow::Update(int code, void* argument)
         m_speed->SetLitSpeed(static_cast<int>(reinterpret_cast<std::intptr_t>(argument)));
     } else if (code == kScenarioOver && !m_endShown) {
         m_endShown = true;
-        m_document.ShowEndGame();
+        OnGameOver();
     }
+}
+
+void FGGameWindow::OnGameOver()
+{
+    if (m_view && m_view->IsCreated())
+        platform::InvalidateRect(*m_view, nullptr, true);
+    // Nothing moves any more: the speed buttons say so.
+    m_document.SetGameSpeed(0);
+    if (m_document.ShowEndGame() == 0)
+        Notify(kBackToStart, nullptr);
 }

@@ -60,6 +60,8 @@ public:
     static constexpr int kScenarioOver = 9008;
 
     static constexpr int kRunUntilCommand = 2360;
+    // The file kind of saved games in the file dialogs.
+    static constexpr int kSavedGameFiles = 3;
     static constexpr int kBarHeight = 24;
 
     explicit FGGameWindow(Win32GameDocument& document);
@@ -82,9 +84,19 @@ public:
     void OnSpeedButton(int index);
     // Exit: 13108 asks, and a yes sends 13109.
     void Exit();
+    // Menu: the game pauses while the end-game confirmation asks what to do.
+    void ShowGameMenu();
+    // A saved game chosen in the file dialog replaces this game (13111).
+    void LoadGame();
+    // The game saved to a file chosen in the file dialog, paused meanwhile.
+    void SaveGameAs();
     bool IsAutoSaveEnabled() const { return false; }
 
     void Update(int code, void* argument) override;
+    // The scenario is over: the game stops and the end-of-game dialog shows
+    // the result; "End Game" leaves for the start window, "Review Final
+    // Situation" stays on the map.
+    void OnGameOver();
 
 private:
     Win32GameDocument& m_document;

@@ -1,41 +1,50 @@
 #include "frontend/FGWorkingWindow.h"
 
 #include "frontend/FGAboutBox.h"
-#include "platform/dialog_window.h"
+#include "frontend/FGGameDialogs.h"
+#include "foundation/base/ZRApplication.h"
+#include "ksui/frame/KSControl.h"
+#include "ksui/frame/KSWindowHook.h"
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
 #include "platform/image.h"
+#include "platform/resources.h"
 
 namespace {
-
-class FGWorkingWindowDialog : public platform::TemplateDialogWindow {
-public:
-    using TemplateDialogWindow::TemplateDialogWindow;
-
-protected:
-    // Enter and Escape must not take the window away under the work it reports on.
-    void OnCommand(int id) override
-    {
-        if (id == platform::IDOK || id == platform::IDCANCEL)
-            return;
-        TemplateDialogWindow::OnCommand(id);
-    }
-};
 
 // Main thread only; null while no dialog exists. A plain pointer, so that it is
 // set before and still valid after the program-wide objects that use it.
 FGWorkingWindowDialog* dialog = nullptr;
 
-// A winter landscape at dusk: sky fading into snow, a line of hills between.
+// A river valley in late spring: a blue sky over green hills and fields, a
+// river winding through them.
 void DrawAboutBackground(platform::Image& image)
 {
     const std::int32_t w = image.Width();
     const std::int32_t h = image.Height();
-    for (std::int32_t y = 0; y < h; ++y) {
-        const int shade = y < h / 2 ? 40 + y * 120 / h : 200 - (y - h / 2) * 60 / h;
-        image.Fill({0, y, w, y + 1}, platform::RGB(shade, shade + 10, shade + 30));
+    const std::int32_t horizon = h * 2 / 5;
+    for (std::int32_t y = 0; y < horizon; ++y) {
+        const int t = y * 60 / horizon;
+        image.Fill({0, y, w, y + 1}, platform::RGB(110 + t, 150 + t, 210 + t / 2));
     }
-    for (std::int32_t x = 0; x < w; x += 2) {
-        const std::int32_t top = h / 2 - 30 + ((x * 7) % 53) - ((x * 3) % 29);
-        image.Fill({x, top, x + 2, h / 2 + 20}, platform::RGB(60, 70, 80));
+    for (std::int32_t y = horizon; y < h; ++y) {
+        const int t = (y - horizon) * 50 / (h - horizon);
+        image.Fill({0, y, w, y + 1}, platform::RGB(96 - t, 140 - t, 70 - t / 2));
+    }
+    // a triangle wave: 0 up to half and back over each period
+    auto wave = [](std::int32_t v, std::int32_t period) {
+        const std::int32_t m = v % period;
+        return m < period / 2 ? m : period - m;
+    };
+    for (std::int32_t x = 0; x < w; ++x) {
+        const std::int32_t top = horizon - 12 - wave(x, 340) / 4 - wave(x + 90, 150) / 5;
+        image.Fill({x, top, x + 1, horizon + 2}, platform::RGB(70, 104, 62));
+    }
+    for (std::int32_t y = horizon + 2; y < h; ++y) {
+        const std::int32_t depth = y - horizon;
+        const std::int32_t centre = w / 2 + depth / 3 + wave(depth, 260) / 2 - 32;
+        const std::int32_t half = 2 + depth / 14;
+        image.Fill({centre - half, y, centre + half, y + 1}, platform::RGB(90, 130, 170));
     }
 }
 
@@ -77,6 +86,31 @@ platform::ResourceModule MakeFrontEndResources()
                            {620, 450, 620 + 50, 450 + 14}});
     about.items.push_back({"BUTTON", "", 1851, WS_CHILD | BS_PUSHBUTTON, 0, {230, 450, 230 + 100, 450 + 12}});
     m.dialogs.emplace(about.id, about);
+    platform::DialogTemplate menu;
+    menu.id = FGEndGameConfirmationDialog::kTemplate;
+    menu.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT;
+    menu.caption = "End Game";
+    menu.box = {0, 0, 123, 156};
+    menu.fontName = "MS Sans Serif";
+    menu.pointSize = 8;
+    menu.items.push_back({"STATIC", "Are you sure you want to end the current game?", -1,
+                          WS_CHILD | WS_VISIBLE | SS_LEFT, 0, {7, 7, 7 + 109, 7 + 18}});
+    const struct {
+        const char* text;
+        int id;
+        platform::Rect box;
+    } buttons[] = {{"Return to Game", platform::IDCANCEL, {7, 29, 7 + 109, 29 + 17}},
+                   {"Leave Game", static_cast<int>(FGEndGameConfirmationDialog::kLeaveButton), {7, 54, 7 + 109, 54 + 17}},
+                   {"Load Game", static_cast<int>(FGEndGameConfirmationDialog::kLoadButton), {9, 79, 9 + 108, 79 + 17}},
+                   {"Save Game", static_cast<int>(FGEndGameConfirmationDialog::kSaveButton), {7, 102, 7 + 109, 102 + 17}},
+                   {"Quit Halberd", static_cast<int>(FGEndGameConfirmationDialog::kQuitButton),
+                    {7, 128, 7 + 109, 128 + 17}}};
+    for (const auto& b : buttons)
+        menu.items.push_back({"BUTTON", b.text, b.id,
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP |
+                                  (b.id == platform::IDCANCEL ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                              0, b.box});
+    m.dialogs.emplace(menu.id, menu);
     m.bitmaps[FGAboutBox::kBackgroundBitmap] = {1024, 768, 24, DrawAboutBackground};
     m.namedBitmaps["CREDITS_PORTRAIT"] = {48, 48, 24, DrawCreditsPortrait};
     return m;
@@ -86,10 +120,28 @@ platform::ResourceModule MakeFrontEndResources()
 FGWorkingWindowDialog& Dialog()
 {
     if (!dialog) {
-        dialog = new FGWorkingWindowDialog(FrontEndResources().dialogs.at(FGWorkingWindow::kDialogId));
-        dialog->Show();
+        auto* made = new FGWorkingWindowDialog();
+        dialog = made;
+        if (!made->Create(FGWorkingWindow::kDialogId, ZRApplication::GetMainWindow())) {
+            dialog = nullptr;
+            delete made;
+            static FGWorkingWindowDialog none;
+            return none;
+        }
     }
     return *dialog;
+}
+
+// The work it reports on holds the thread: the window is drawn and shown now.
+void ShowNow(FGWorkingWindowDialog& d)
+{
+    if (d.GetHost() && d.GetHost()->IsCreated()) {
+        // the caption too: the title may have changed
+        if (KSWindowHook* hook = d.GetWindowHook())
+            hook->InvalidateComplete();
+        platform::UpdateWindow(*d.GetHost());
+        platform::PresentSdlDesktop();
+    }
 }
 
 } // namespace
@@ -100,33 +152,54 @@ const platform::ResourceModule& FrontEndResources()
     return module;
 }
 
+void FGWorkingWindowDialog::OnInitDialog()
+{
+    EnableZoomAppearance(false);
+    KSDialog::OnInitDialog();
+}
+
+void FGWorkingWindowDialog::AfterDestroyed()
+{
+    if (dialog == this)
+        dialog = nullptr;
+    delete this;
+}
+
+void FGWorkingWindowDialog::SetLine(std::uint32_t id, const std::string& text)
+{
+    if (KSControl* control = GetControl(id))
+        control->SetControlText(text.c_str());
+}
+
+std::string FGWorkingWindowDialog::GetLine(std::uint32_t id)
+{
+    KSControl* control = GetControl(id);
+    return control ? control->GetControlText() : std::string();
+}
+
 FGWorkingWindow::~FGWorkingWindow() { Hide(); }
 
-platform::TemplateDialogWindow* FGWorkingWindow::GetDialog() { return dialog; }
+FGWorkingWindowDialog* FGWorkingWindow::GetDialog() { return dialog; }
 
-void FGWorkingWindow::Show() { Dialog(); }
+void FGWorkingWindow::Show() { ShowNow(Dialog()); }
 
 void FGWorkingWindow::Hide()
 {
-    if (!dialog)
-        return;
-    dialog->Hide();
-    delete dialog;
-    dialog = nullptr;
+    if (dialog)
+        dialog->CloseOK();
 }
 
 void FGWorkingWindow::SetTitleAndText(const std::string& title, const std::string& text)
 {
     FGWorkingWindowDialog& d = Dialog();
-    d.SetText(title);
-    d.Dialog().SetCaption(title);
-    d.Dialog().SetItemText(kTextControl, text);
-    d.Repaint();
+    d.SetControlText(title.c_str());
+    d.SetLine(kTextControl, text);
+    ShowNow(d);
 }
 
 void FGWorkingWindow::SetStatus(const std::string& text)
 {
     FGWorkingWindowDialog& d = Dialog();
-    d.Dialog().SetItemText(kStatusControl, text);
-    d.Repaint();
+    d.SetLine(kStatusControl, text);
+    ShowNow(d);
 }

@@ -3,12 +3,25 @@
 // program's working window in place of the platform one. Its dialog (template
 // 1991 of the game's resources) exists from the first Show, SetTitleAndText or
 // SetStatus until Hide; the next call makes a new one.
+#include <cstdint>
+#include <string>
+
 #include "foundation/base/ZRWorkingWindow.h"
+#include "ksui/frame/KSDialog.h"
 
 namespace platform {
-class TemplateDialogWindow;
 struct ResourceModule;
 } // namespace platform
+
+// The working window's dialog, of the GUI library: no zoom when it appears,
+// and it deletes itself once its window is gone.
+class FGWorkingWindowDialog : public KSDialog {
+public:
+    void OnInitDialog() override;
+    void AfterDestroyed() override;
+    void SetLine(std::uint32_t id, const std::string& text);
+    std::string GetLine(std::uint32_t id);
+};
 
 class FGWorkingWindow : public ZRWorkingWindow {
 public:
@@ -26,7 +39,7 @@ public:
     void SetStatus(const std::string& text) override;
 
     // The program-wide dialog while it exists, else null.
-    static platform::TemplateDialogWindow* GetDialog();
+    static FGWorkingWindowDialog* GetDialog();
 };
 
 // The game front end's resources: template 1991 of the game's working window.

@@ -2,7 +2,7 @@
 // One rating of a unit or commander: the name of the band that holds the
 // value beside the value as a whole percentage. Nothing is drawn until a band
 // table is bound.
-#include "display/map/CustomCtrl.h"
+#include "display/media/CustomCtrl.h"
 #include "foundation/base/PodFloat.h"
 
 class RatingBandTable;

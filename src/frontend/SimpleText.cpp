@@ -1,5 +1,7 @@
 #include "frontend/SimpleText.h"
 
+#include "app/shell/GameVersion.h"
+
 #include <cstdio>
 
 #include "platform/dc.h"
@@ -22,7 +24,7 @@ const char* const kGameCredits[] = {
     "hDesign and Programming",
     " The Halberd development team",
     "hScenario",
-    " Winter Salient, after the records of the campaign",
+    " Valmoro Crossing, May 1944",
     "rCREDITS_PORTRAIT",
     "hMaps",
     " Drawn from the period's survey sheets",
@@ -105,7 +107,8 @@ void SimpleText::Build(const std::string& title, const std::string& subtitle, co
     m_subHeadingFont = ArialBold(14);
     m_headingFont = ArialBold(16);
     char version[64];
-    std::snprintf(version, sizeof version, "%sVersion %d.%d.%d", "", 4, 1, 235);
+    std::snprintf(version, sizeof version, "%sVersion %d.%d.%d", "", GameVersion::kMajor, GameVersion::kMinor,
+                  GameVersion::kPatch);
     for (int i = 0; i < 10; ++i)
         AddLine(' ', " ");
     AddLine('H', title);

@@ -26,9 +26,77 @@ Color GetSysColor(int index)
     }
 }
 
-DeviceContext::DeviceContext(Image& target) : image(target) { state.clip = target.Bounds(); }
+namespace {
 
-void DeviceContext::IntersectClipRect(const Rect& r) { state.clip = state.clip.Intersect(ToDevice(r)); }
+// What a fresh memory context holds, as the system's one stock bitmap.
+Image& StockMonochromeBitmap()
+{
+    thread_local Image stock = [] {
+        Image i(1, 1);
+        i.SetDepth(1);
+        return i;
+    }();
+    return stock;
+}
+
+} // namespace
+
+DeviceContext::DeviceContext(Image& target) : surface(target) { state.clip = target.Bounds(); }
+
+DeviceContext::DeviceContext(const SectionBits& target) : surface(target) { state.clip = surface.Bounds(); }
+
+DeviceContext::DeviceContext() : surface(StockMonochromeBitmap()) { state.clip = surface.Bounds(); }
+
+DrawSurface DeviceContext::Select(const DrawSurface& next)
+{
+    DrawSurface previous = surface;
+    surface = next;
+    // a clip of the context's own stays; without one the new bitmap is the limit
+    if (!state.clipNarrowed)
+        state.clip = surface.Bounds();
+    return previous;
+}
+
+std::uint32_t DeviceContext::ReadDevice(std::int32_t x, std::int32_t y) const
+{
+    return surface.IsSection() ? surface.section.GetPixelWord(x, y)
+                               : surface.image ? surface.image->GetPixelWord(x, y) : 0;
+}
+
+void DeviceContext::WriteDevice(std::int32_t x, std::int32_t y, std::uint32_t word)
+{
+    if (surface.IsSection())
+        surface.section.SetPixelWord(x, y, word);
+    else if (surface.image)
+        surface.image->SetPixelWord(x, y, surface.image->Depth() == 1 ? NearestMono(word) : word);
+}
+
+template <typename Draw>
+void DeviceContext::ThroughImage(const Rect& area, Draw draw)
+{
+    if (Image* target = ColourImage()) {
+        draw(*target, Point{});
+        return;
+    }
+    const Rect a = area.Intersect(surface.Bounds());
+    if (a.IsEmpty())
+        return;
+    Image copy(a.Width(), a.Height());
+    for (std::int32_t y = a.top; y < a.bottom; ++y)
+        for (std::int32_t x = a.left; x < a.right; ++x)
+            copy.Row(y - a.top)[x - a.left] = ReadDevice(x, y);
+    draw(copy, Point{a.left, a.top});
+    // pixels left alone come back as they were: widening and narrowing again is exact
+    for (std::int32_t y = a.top; y < a.bottom; ++y)
+        for (std::int32_t x = a.left; x < a.right; ++x)
+            WriteDevice(x, y, copy.Row(y - a.top)[x - a.left]);
+}
+
+void DeviceContext::IntersectClipRect(const Rect& r)
+{
+    state.clip = state.clip.Intersect(ToDevice(r));
+    state.clipNarrowed = true;
+}
 
 Rect DeviceContext::GetClipBox() const { return state.clip.Offset(-Shift().x, -Shift().y); }
 
@@ -61,49 +129,114 @@ void DeviceContext::Plot(std::int32_t x, std::int32_t y, Color c)
     if (!state.clip.Contains({x, y}))
         return;
     if (state.drawMode == DrawMode::XorPen)
-        image.SetPixelWord(x, y, image.GetPixelWord(x, y) ^ ColorToPixel(c));
+        WriteDevice(x, y, ReadDevice(x, y) ^ ColorToPixel(c));
     else
-        image.SetColor(x, y, c);
+        WriteDevice(x, y, ColorToPixel(c));
 }
 
-void DeviceContext::FillDevice(Rect r, Color c) { image.Fill(r.Intersect(state.clip), c); }
+void DeviceContext::FillDevice(Rect r, Color c)
+{
+    if (Image* target = ColourImage()) {
+        target->Fill(r.Intersect(state.clip), c);
+        return;
+    }
+    const Rect a = r.Intersect(state.clip).Intersect(surface.Bounds());
+    for (std::int32_t y = a.top; y < a.bottom; ++y)
+        for (std::int32_t x = a.left; x < a.right; ++x)
+            WriteDevice(x, y, ColorToPixel(c));
+}
 
 void DeviceContext::SetPixel(std::int32_t x, std::int32_t y, Color c) { Plot(x + Shift().x, y + Shift().y, c); }
 
 Color DeviceContext::GetPixel(std::int32_t x, std::int32_t y) const
 {
-    return image.GetColor(x + Shift().x, y + Shift().y);
+    return PixelToColor(ReadDevice(x + Shift().x, y + Shift().y));
 }
 
-void DeviceContext::PenDot(std::int32_t x, std::int32_t y)
+std::optional<Pen> CreateGeometricPen(std::int32_t width, Color color, std::span<const std::int32_t> style)
 {
-    std::int32_t w = std::max(1, state.pen.width);
-    if (w == 1) {
-        Plot(x, y, state.pen.color);
+    if (width < 1 || style.size() != 2 || style[0] <= 0 || style[1] <= 0)
+        return std::nullopt;
+    return Pen{PenStyle::UserStyle, width, color, style[0], style[1]};
+}
+
+bool DeviceContext::IsStroked() const
+{
+    return state.pen.style == PenStyle::UserStyle || (state.pen.style == PenStyle::Solid && state.pen.width >= 2);
+}
+
+void DeviceContext::FillRun(std::int32_t y, std::int32_t left, std::int32_t right, Color c)
+{
+    const Rect area = state.clip.Intersect(surface.Bounds());
+    if (y < area.top || y >= area.bottom)
         return;
+    left = std::max(left, area.left);
+    right = std::min(right, area.right);
+    if (left >= right)
+        return;
+    if (state.drawMode == DrawMode::CopyPen) {
+        if (surface.IsSection() && surface.section.bitsPerPixel == 1) {
+            MonoRaster(surface.section).FillRun(y, left, right, NearestMono(ColorToPixel(c)) != 0);
+            return;
+        }
+        if (Image* target = ColourImage()) {
+            std::uint32_t* row = target->Row(y);
+            std::fill(row + left, row + right, ColorToPixel(c));
+            return;
+        }
     }
-    std::int32_t from = -(w / 2);
-    for (std::int32_t dy = from; dy < from + w; ++dy)
-        for (std::int32_t dx = from; dx < from + w; ++dx)
-            Plot(x + dx, y + dy, state.pen.color);
+    for (std::int32_t x = left; x < right; ++x)
+        Plot(x, y, c);
+}
+
+void DeviceContext::Stroke(std::span<const Point> device)
+{
+    StrokeStyle style{state.pen.width, 0, 0};
+    if (state.pen.style == PenStyle::UserStyle) {
+        style.dashOn = state.pen.dashOn;
+        style.dashOff = state.pen.dashOff;
+    }
+    const Color colour = state.pen.color;
+    StrokePolyline(device, style, state.clip.Intersect(surface.Bounds()),
+                   [this, colour](std::int32_t y, std::int32_t left, std::int32_t right) {
+                       FillRun(y, left, right, colour);
+                   });
+}
+
+void DeviceContext::MoveTo(std::int32_t x, std::int32_t y)
+{
+    state.position = {x, y};
+    if (path.open)
+        path.figures.push_back({Point{x + Shift().x, y + Shift().y}});
 }
 
 void DeviceContext::LineTo(std::int32_t x, std::int32_t y)
 {
     Point from = state.position;
     state.position = {x, y};
+    Point shift = Shift();
+    if (path.open) {
+        if (path.figures.empty())
+            path.figures.push_back({Point{from.x + shift.x, from.y + shift.y}});
+        path.figures.back().push_back({x + shift.x, y + shift.y});
+        return;
+    }
     if (state.pen.style == PenStyle::Null)
         return;
-    Point shift = Shift();
     std::int32_t x0 = from.x + shift.x, y0 = from.y + shift.y;
     std::int32_t x1 = x + shift.x, y1 = y + shift.y;
+    if (IsStroked()) {
+        const Point ends[] = {{x0, y0}, {x1, y1}};
+        Stroke(ends);
+        return;
+    }
     std::int32_t dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     std::int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     std::int32_t err = dx + dy;
     int step = 0;
     while (x0 != x1 || y0 != y1) {
         if (state.pen.style != PenStyle::Dot || step % 2 == 0)
-            PenDot(x0, y0);
+            Plot(x0, y0, state.pen.color);
         ++step;
         std::int32_t e2 = 2 * err;
         if (e2 >= dy) {
@@ -115,6 +248,61 @@ void DeviceContext::LineTo(std::int32_t x, std::int32_t y)
             y0 += sy;
         }
     }
+}
+
+void DeviceContext::Polyline(std::span<const Point> points)
+{
+    if (points.empty())
+        return;
+    const Point shift = Shift();
+    if (path.open) {
+        std::vector<Point> figure;
+        figure.reserve(points.size());
+        for (const Point& p : points)
+            figure.push_back({p.x + shift.x, p.y + shift.y});
+        path.figures.push_back(std::move(figure));
+        return;
+    }
+    if (points.size() < 2 || state.pen.style == PenStyle::Null)
+        return;
+    if (IsStroked()) {
+        std::vector<Point> device;
+        device.reserve(points.size());
+        for (const Point& p : points)
+            device.push_back({p.x + shift.x, p.y + shift.y});
+        Stroke(device);
+        return;
+    }
+    const Point saved = state.position;
+    MoveTo(points[0].x, points[0].y);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        LineTo(points[i].x, points[i].y);
+    state.position = saved;
+}
+
+void DeviceContext::BeginPath() { path = Path{true, false, {}}; }
+
+void DeviceContext::EndPath()
+{
+    if (!path.open)
+        return;
+    path.open = false;
+    path.ended = true;
+}
+
+std::optional<Region> DeviceContext::PathToRegion()
+{
+    if (!path.ended)
+        return std::nullopt;
+    Region region = Region::FromPolygons(path.figures);
+    path = Path{};
+    return region;
+}
+
+void DeviceContext::FillRgn(const Region& region, Color c)
+{
+    region.ForEachRun(state.clip.Intersect(surface.Bounds()),
+                      [this, c](std::int32_t y, std::int32_t left, std::int32_t right) { FillRun(y, left, right, c); });
 }
 
 void DeviceContext::FillRect(const Rect& r, Color c) { FillDevice(ToDevice(r), c); }
@@ -246,37 +434,166 @@ void DeviceContext::DrawEdge(Rect& r, std::uint32_t edge, std::uint32_t flags)
         r = inner;
 }
 
-void DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const Image& source,
+namespace {
+
+template <typename Map>
+void CombineRow(std::uint32_t* d, const std::uint32_t* s, std::int32_t n, RasterOp op, Map map)
+{
+    switch (op) {
+    case RasterOp::Copy:
+        for (std::int32_t i = 0; i < n; ++i)
+            d[i] = map(s[i]);
+        break;
+    case RasterOp::And:
+        for (std::int32_t i = 0; i < n; ++i)
+            d[i] &= map(s[i]);
+        break;
+    case RasterOp::Or:
+        for (std::int32_t i = 0; i < n; ++i)
+            d[i] |= map(s[i]);
+        break;
+    case RasterOp::Xor:
+        for (std::int32_t i = 0; i < n; ++i)
+            d[i] ^= map(s[i]);
+        break;
+    }
+}
+
+std::uint32_t Combine(std::uint32_t d, std::uint32_t s, RasterOp op)
+{
+    switch (op) {
+    case RasterOp::Copy: return s;
+    case RasterOp::And: return d & s;
+    case RasterOp::Or: return d | s;
+    case RasterOp::Xor: return d ^ s;
+    }
+    return s;
+}
+
+std::uint32_t ReadSurface(const DrawSurface& s, std::int32_t x, std::int32_t y)
+{
+    return s.IsSection() ? s.section.GetPixelWord(x, y) : s.image->GetPixelWord(x, y);
+}
+
+} // namespace
+
+bool DeviceContext::Transfer(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const DrawSurface& source,
+                             std::int32_t sx, std::int32_t sy, Color sourceBk, RasterOp op)
+{
+    if (source.IsEmpty() || surface.IsEmpty())
+        return false;
+    if (w <= 0 || h <= 0)
+        return true;
+    const Rect to = ToDevice({x, y, x + w, y + h});
+    // what the source holds, placed on the target
+    const Rect held = source.Bounds().Offset(to.left - sx, to.top - sy);
+    const Rect c = to.Intersect(state.clip).Intersect(surface.Bounds()).Intersect(held);
+    if (c.IsEmpty())
+        return true;
+    const std::int32_t ox = sx - to.left, oy = sy - to.top; // target to source
+
+    // A copy within one surface must not read what it has already written.
+    Image copy;
+    DrawSurface from = source;
+    if (source.SameAs(surface)) {
+        copy = Image(c.Width(), c.Height());
+        copy.SetDepth(source.Depth() == 1 ? 1 : 32);
+        for (std::int32_t yy = c.top; yy < c.bottom; ++yy)
+            for (std::int32_t xx = c.left; xx < c.right; ++xx)
+                copy.Row(yy - c.top)[xx - c.left] = ReadSurface(source, xx + ox, yy + oy);
+        from = DrawSurface(copy);
+    }
+    const std::int32_t fx = from.image == &copy ? -c.left : ox, fy = from.image == &copy ? -c.top : oy;
+
+    const bool fromMono = source.Depth() == 1, toMono = surface.Depth() == 1;
+    const std::uint32_t text = ColorToPixel(state.textColor), back = ColorToPixel(state.bkColor);
+    std::uint32_t key = ColorToPixel(sourceBk);
+    if (source.IsSection())
+        key = source.section.Quantise(key);
+    auto map = [&](std::uint32_t p) {
+        if (fromMono && !toMono)
+            return (p & 0x00FFFFFFu) ? back : text;
+        if (!fromMono && toMono)
+            return p == key ? 0x00FFFFFFu : 0u;
+        return p;
+    };
+
+    if (!from.IsSection() && !surface.IsSection()) {
+        for (std::int32_t yy = c.top; yy < c.bottom; ++yy) {
+            const std::uint32_t* s = from.image->Row(yy + fy) + c.left + fx;
+            std::uint32_t* d = surface.image->Row(yy) + c.left;
+            if (fromMono == toMono)
+                CombineRow(d, s, c.Width(), op, [](std::uint32_t p) { return p; });
+            else
+                CombineRow(d, s, c.Width(), op, map);
+        }
+        return true;
+    }
+    for (std::int32_t yy = c.top; yy < c.bottom; ++yy)
+        for (std::int32_t xx = c.left; xx < c.right; ++xx)
+            WriteDevice(xx, yy, Combine(ReadDevice(xx, yy), map(ReadSurface(from, xx + fx, yy + fy)), op));
+    return true;
+}
+
+bool DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const Image& source,
                            std::int32_t sx, std::int32_t sy, RasterOp op)
 {
-    if (w <= 0 || h <= 0)
-        return;
-    Rect to = ToDevice({x, y, x + w, y + h});
-    Rect clipped = to.Intersect(state.clip);
-    if (clipped.IsEmpty())
-        return;
-    // the images clip the rest
-    platform::Blit(image, clipped.left, clipped.top, source, sx + clipped.left - to.left, sy + clipped.top - to.top,
-                   clipped.Width(), clipped.Height(), op);
+    return Transfer(x, y, w, h, DrawSurface(const_cast<Image&>(source)), sx, sy, RGB(255, 255, 255), op);
+}
+
+bool DeviceContext::BitBlt(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                           const DeviceContext& source, std::int32_t sx, std::int32_t sy, RasterOp op)
+{
+    const Point shift = source.Shift();
+    return Transfer(x, y, w, h, source.surface, sx + shift.x, sy + shift.y, source.state.bkColor, op);
 }
 
 void DeviceContext::StretchBlt(const Rect& to, const Image& source, const Rect& from)
 {
-    StretchBlit(image, ToDevice(to), source, from, state.clip);
+    const Rect d = ToDevice(to);
+    ThroughImage(state.clip.Intersect(d), [&](Image& target, Point at) {
+        StretchBlit(target, d.Offset(-at.x, -at.y), source, from, state.clip.Offset(-at.x, -at.y));
+    });
 }
 
 void DeviceContext::TransparentBlt(const Rect& to, const Image& source, const Rect& from, Color key)
 {
-    StretchBlitColorKey(image, ToDevice(to), source, from, key, state.clip);
+    const Rect d = ToDevice(to);
+    ThroughImage(state.clip.Intersect(d), [&](Image& target, Point at) {
+        StretchBlitColorKey(target, d.Offset(-at.x, -at.y), source, from, key, state.clip.Offset(-at.x, -at.y));
+    });
 }
 
 std::int32_t DeviceContext::DrawText(const std::string& text, Rect& r, std::uint32_t format)
 {
+    if (Image* target = ColourImage())
+        return DrawTextOn(*target, {}, text, r, format);
+    if (format & DT_CALCRECT) {
+        Image none;
+        return DrawTextOn(none, {}, text, r, format);
+    }
+    std::int32_t height = 0;
+    ThroughImage(state.clip, [&](Image& copy, Point at) { height = DrawTextOn(copy, at, text, r, format); });
+    return height;
+}
+
+LogFont DeviceContext::DrawingFont() const
+{
+    LogFont font = state.font;
+    if (surface.Depth() == 1)
+        font.quality = kNonAntialiasedQuality;
+    return font;
+}
+
+std::int32_t DeviceContext::DrawTextOn(Image& image, Point at, const std::string& text, Rect& r, std::uint32_t format)
+{
     TextEngine& engine = GetTextEngine();
-    Rect d = ToDevice(r);
+    const LogFont font = DrawingFont();
+    Rect d = ToDevice(r).Offset(-at.x, -at.y);
+    const Rect clip = state.clip.Offset(-at.x, -at.y);
     if (state.bkMode == BkMode::Opaque && !(format & DT_CALCRECT)) {
         Rect extent = d;
-        platform::DrawText(image, engine, state.font, text, extent, format | DT_CALCRECT, state.textColor, state.clip);
+        platform::DrawText(image, engine, font, text, extent, format | DT_CALCRECT, state.textColor, clip);
         // the opaque background covers the text's own box where the layout puts it
         std::int32_t w = extent.Width(), h = extent.Height();
         std::int32_t x = d.left, y = d.top;
@@ -291,21 +608,57 @@ std::int32_t DeviceContext::DrawText(const std::string& text, Rect& r, std::uint
         Rect back{x, y, x + w, y + h};
         if (!(format & DT_NOCLIP))
             back = back.Intersect(d);
-        FillDevice(back, state.bkColor);
+        image.Fill(back.Intersect(clip), state.bkColor);
     }
-    std::int32_t height = platform::DrawText(image, engine, state.font, text, d, format, state.textColor, state.clip);
+    std::int32_t height = platform::DrawText(image, engine, font, text, d, format, state.textColor, clip);
     if (format & DT_CALCRECT)
-        r = d.Offset(-Shift().x, -Shift().y);
+        r = d.Offset(at.x - Shift().x, at.y - Shift().y);
     return height;
 }
 
+std::uint32_t DeviceContext::SetTextAlign(std::uint32_t align) { return std::exchange(state.textAlign, align); }
+
+std::int32_t DeviceContext::SetTextCharacterExtra(std::int32_t extra) { return std::exchange(state.charExtra, extra); }
+
 void DeviceContext::TextOut(std::int32_t x, std::int32_t y, const std::string& text)
 {
-    Size s = GetTextExtent(text);
+    TextEngine& engine = GetTextEngine();
+    const Size s = GetTextExtent(text);
+    const std::uint32_t vertical = state.textAlign & TA_BASELINE;
+    if (vertical == TA_BASELINE)
+        y -= engine.GetMetrics(state.font).ascent;
+    else if (vertical == TA_BOTTOM)
+        y -= s.cy;
+    if ((state.textAlign & TA_CENTER) == TA_CENTER)
+        x -= s.cx / 2;
+    else if (state.textAlign & TA_RIGHT)
+        x -= s.cx;
     Rect r{x, y, x + s.cx, y + s.cy};
-    DrawText(text, r, DT_LEFT | DT_NOPREFIX | DT_SINGLELINE | DT_NOCLIP);
+    auto draw = [&](Image& image, Point at) {
+        if (state.charExtra == 0) {
+            DrawTextOn(image, at, text, r, DT_LEFT | DT_NOPREFIX | DT_SINGLELINE | DT_NOCLIP);
+            return;
+        }
+        const Rect d = ToDevice(r).Offset(-at.x, -at.y);
+        const Rect clip = state.clip.Offset(-at.x, -at.y);
+        if (state.bkMode == BkMode::Opaque)
+            image.Fill(d.Intersect(clip), state.bkColor);
+        engine.DrawLineSpaced(image, clip, d.left, d.top, DrawingFont(), text, state.textColor, state.charExtra);
+    };
+    if (Image* target = ColourImage()) {
+        draw(*target, {});
+        return;
+    }
+    // Only the text's own box goes through a copy: glyphs may reach a little
+    // beyond it (italics, accents).
+    ThroughImage(ToDevice(r).Inflate(s.cy, s.cy).Intersect(state.clip), draw);
 }
 
-Size DeviceContext::GetTextExtent(const std::string& text) { return GetTextEngine().MeasureLine(state.font, text); }
+Size DeviceContext::GetTextExtent(const std::string& text)
+{
+    Size s = GetTextEngine().MeasureLine(state.font, text);
+    s.cx += state.charExtra * static_cast<std::int32_t>(text.size());
+    return s;
+}
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <list>
 #include <map>
@@ -90,6 +91,28 @@ LResult DialogItemWindow::WindowProc(std::uint32_t message, WParam wParam, LPara
     return Window::WindowProc(message, wParam, lParam);
 }
 
+void CentreWindow(Window& window, const Window* owner)
+{
+    while (owner && owner->Parent())
+        owner = owner->Parent();
+    const Size screen = GetScreenSize();
+    Rect over{0, 0, screen.cx, screen.cy};
+    if (owner && owner->IsCreated() && owner->GetShowState() != ShowState::Minimized &&
+        owner->GetShowState() != ShowState::Hidden) {
+        const Rect r = GetWindowRect(*owner);
+        if (!r.IsEmpty())
+            over = r;
+    }
+    const Rect r = GetWindowRect(window);
+    const std::int32_t w = r.Width(), h = r.Height();
+    std::int32_t x = (over.left + over.right - w) / 2;
+    std::int32_t y = (over.top + over.bottom - h) / 2;
+    // kept on the screen, its top-left corner first
+    x = std::max(0, std::min(x, screen.cx - w));
+    y = std::max(0, std::min(y, screen.cy - h));
+    MoveWindow(window, {x, y, x + w, y + h}, false);
+}
+
 Dialog::Dialog() : Window("#32770") {}
 
 Dialog::~Dialog()
@@ -107,6 +130,13 @@ bool Dialog::CreateFromTemplate(std::int32_t id, Window* parent)
     Rect r = DialogUnitsToPixels(t->box, t->pointSize);
     bool child = (t->style & styles::WS_CHILD) != 0;
     if (!child) {
+        // A template gives the client area: a top-level window gets its
+        // frame and caption around it, as the system's dialogs do (the GUI
+        // library draws its own there).
+        if ((t->style & styles::WS_CAPTION) == styles::WS_CAPTION)
+            r = {r.left, r.top, r.right + 2 * kFrameBorder, r.bottom + 2 * kFrameBorder + kCaptionHeight};
+        else if (t->style & styles::DS_MODALFRAME)
+            r = {r.left, r.top, r.right + 2 * kFrameBorder, r.bottom + 2 * kFrameBorder};
         Point origin = parent ? ClientToScreen(*parent, {0, 0}) : Point{};
         r = r.Offset(origin.x, origin.y);
     }
@@ -127,9 +157,19 @@ bool Dialog::CreateFromTemplate(std::int32_t id, Window* parent)
         if (item.style & styles::WS_DISABLED)
             EnableWindow(w->Handle(), false);
         SendMessage(w->Handle(), msg::SetFont, reinterpret_cast<WParam>(font), 0);
-        items.push_back(std::move(w));
+        if (w->DeletesItself())
+            w.release();
+        else
+            items.push_back(std::move(w));
     }
+    const Rect designed = GetWindowRect(*this);
     SendMessage(Handle(), msg::InitDialog, 0, 0);
+    // A top-level dialog whose initialisation left its corner where the
+    // template put it (it may have sized it) is centred over its owner, or
+    // over the screen.
+    const Rect initialised = IsCreated() ? GetWindowRect(*this) : Rect{};
+    if (IsCreated() && !child && initialised.left == designed.left && initialised.top == designed.top)
+        CentreWindow(*this, parent);
     if (IsCreated() && (t->style & styles::WS_VISIBLE))
         ShowWindow(*this, ShowState::Shown);
     return IsCreated();

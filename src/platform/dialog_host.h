@@ -22,6 +22,9 @@ public:
     explicit DialogItemWindow(const std::string& className);
     std::vector<std::string> listStrings;
     LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
+    // A control that deletes itself once its window is gone: whoever made it
+    // lets go of it when its creation has succeeded.
+    virtual bool DeletesItself() const { return false; }
 };
 
 // The window class names as the system knows them: "STATIC" is "Static".
@@ -35,6 +38,10 @@ bool RegisterWindowClass(const std::string& className, WindowClassFactory factor
 bool IsWindowClassRegistered(const std::string& className);
 // A window of the class, not yet created: the registered class's, or a plain control.
 std::unique_ptr<DialogItemWindow> MakeClassWindow(const std::string& className);
+
+// Centres a top-level window over its owner's top-level window (the screen
+// when there is none, or it is minimised or hidden), within the screen.
+void CentreWindow(Window& window, const Window* owner);
 
 class Dialog : public Window {
 public:

@@ -17,7 +17,13 @@ std::vector<DisplayMode>& TestModes()
 DisplayMode g_applied;
 Size g_desktop{0, 0};
 
-// What a headless display offers: the common sizes at both depths.
+// The common screen sizes, largest first.
+constexpr int kCommonSizes[][2] = {{2560, 1600}, {2560, 1440}, {1920, 1200}, {1920, 1080}, {1680, 1050},
+                                   {1600, 1200}, {1600, 900},  {1440, 900},  {1366, 768},  {1280, 1024},
+                                   {1280, 960},  {1280, 800},  {1280, 768},  {1152, 864},  {1024, 768},
+                                   {800, 600}};
+
+// What a headless display offers: a fixed choice of the common sizes at both depths.
 std::vector<DisplayMode> HeadlessModes()
 {
     static const int kSizes[][2] = {{2560, 1440}, {1920, 1200}, {1920, 1080}, {1600, 1200}, {1600, 900},
@@ -28,6 +34,12 @@ std::vector<DisplayMode> HeadlessModes()
         for (int bits : {32, 16})
             modes.push_back({size[0], size[1], bits, 60});
     return modes;
+}
+
+void AddIfMissing(std::vector<DisplayMode>& modes, const DisplayMode& mode)
+{
+    if (std::find(modes.begin(), modes.end(), mode) == modes.end())
+        modes.push_back(mode);
 }
 
 } // namespace
@@ -47,10 +59,16 @@ std::vector<DisplayMode> ListDisplayModes()
             modes.push_back(listed);
             // The desktop is composed in software: every size the screen has
             // is offered at 16 bits per pixel as well.
-            const DisplayMode sixteen{mode.w, mode.h, 16, mode.refresh_rate};
-            if (std::find(modes.begin(), modes.end(), sixteen) == modes.end())
-                modes.push_back(sixteen);
+            AddIfMissing(modes, {mode.w, mode.h, 16, mode.refresh_rate});
         }
+        // A mode only sizes the program's desktop within the screen, so every
+        // common size that fits the screen can be had, whatever the monitor
+        // lists (a virtual X server lists its one size).
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+            for (const auto& size : kCommonSizes)
+                if (size[0] <= desktop.w && size[1] <= desktop.h)
+                    AddIfMissing(modes, {size[0], size[1], 16, 0});
         if (!modes.empty())
             return modes;
     }

@@ -3,7 +3,8 @@
 // 16 bits per pixel, and switching the screen to a mode and back to the
 // desktop's. On a real screen the modes are SDL's, each size also at 16 bits
 // per pixel; without one the headless display offers a fixed list at 16 and
-// 32 bits per pixel.
+// 32 bits per pixel. A real screen also offers, at 16 bits, every common size
+// that fits it.
 #include <cstdint>
 #include <functional>
 #include <vector>

@@ -33,6 +33,79 @@ void Image::SetPixelWord(std::int32_t x, std::int32_t y, std::uint32_t word)
     Row(y)[x] = word & 0x00FFFFFFu;
 }
 
+bool Image::SetDepth(std::uint16_t bitsPerPixel)
+{
+    if (bitsPerPixel != 1 && bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32)
+        return false;
+    depth = bitsPerPixel;
+    if (depth == 1)
+        for (std::uint32_t& p : pixels)
+            p = NearestMono(p);
+    return true;
+}
+
+std::uint32_t SectionBits::GetPixelWord(std::int32_t x, std::int32_t y) const
+{
+    if (IsEmpty() || x < 0 || y < 0 || x >= width || y >= height)
+        return 0;
+    const std::uint8_t* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
+    switch (bitsPerPixel) {
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1 ? 0x00FFFFFFu : 0u;
+    case 16: return Expand555(static_cast<std::uint16_t>(row[2 * x] | (row[2 * x + 1] << 8)));
+    case 24:
+        row += 3 * x;
+        return (static_cast<std::uint32_t>(row[2]) << 16) | (static_cast<std::uint32_t>(row[1]) << 8) | row[0];
+    case 32:
+        row += 4 * x;
+        return (static_cast<std::uint32_t>(row[2]) << 16) | (static_cast<std::uint32_t>(row[1]) << 8) | row[0];
+    default: return 0;
+    }
+}
+
+std::uint32_t SectionBits::Quantise(std::uint32_t word) const
+{
+    word &= 0x00FFFFFFu;
+    switch (bitsPerPixel) {
+    case 1: return NearestMono(word);
+    case 16: return Expand555(Pack555(word));
+    default: return word;
+    }
+}
+
+void SectionBits::SetPixelWord(std::int32_t x, std::int32_t y, std::uint32_t word)
+{
+    if (IsEmpty() || x < 0 || y < 0 || x >= width || y >= height)
+        return;
+    std::uint8_t* row = bits + static_cast<std::ptrdiff_t>(y) * stride;
+    switch (bitsPerPixel) {
+    case 1: {
+        const std::uint8_t bit = static_cast<std::uint8_t>(0x80u >> (x & 7));
+        if (NearestMono(word))
+            row[x >> 3] |= bit;
+        else
+            row[x >> 3] &= static_cast<std::uint8_t>(~bit);
+        break;
+    }
+    case 16: {
+        const std::uint16_t v = Pack555(word);
+        row[2 * x] = static_cast<std::uint8_t>(v);
+        row[2 * x + 1] = static_cast<std::uint8_t>(v >> 8);
+        break;
+    }
+    case 24:
+    case 32: {
+        std::uint8_t* p = row + (bitsPerPixel / 8) * x;
+        p[0] = static_cast<std::uint8_t>(word);
+        p[1] = static_cast<std::uint8_t>(word >> 8);
+        p[2] = static_cast<std::uint8_t>(word >> 16);
+        if (bitsPerPixel == 32)
+            p[3] = 0;
+        break;
+    }
+    default: break;
+    }
+}
+
 void Image::Fill(const Rect& r, Color c)
 {
     Rect clip = r.Intersect(Bounds());

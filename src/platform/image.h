@@ -28,6 +28,29 @@ constexpr Color PixelToColor(std::uint32_t p)
     return RGB(static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p));
 }
 
+// A 5-5-5 pixel's channels widened to 8 bits: c becomes (c << 3) | (c >> 2), so
+// that 31 gives 255 and 0 gives 0; and back, keeping the top five bits.
+constexpr std::uint32_t Expand555(std::uint16_t v)
+{
+    auto c = [](std::uint32_t five) { return (five << 3) | (five >> 2); };
+    return (c((v >> 10) & 31u) << 16) | (c((v >> 5) & 31u) << 8) | c(v & 31u);
+}
+constexpr std::uint16_t Pack555(std::uint32_t word)
+{
+    return static_cast<std::uint16_t>((((word >> 19) & 31u) << 10) | (((word >> 11) & 31u) << 5) | ((word >> 3) & 31u));
+}
+// A colour on a monochrome surface: white (1) when it lies nearer white than black.
+constexpr std::uint32_t NearestMono(std::uint32_t word)
+{
+    std::int32_t toBlack = 0, toWhite = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const std::int32_t c = static_cast<std::int32_t>((word >> shift) & 0xFFu);
+        toBlack += c * c;
+        toWhite += (255 - c) * (255 - c);
+    }
+    return toWhite < toBlack ? 0x00FFFFFFu : 0u;
+}
+
 // What a bitmap tells of itself: its size and depth.
 struct BitmapInfo {
     std::int32_t width = 0;
@@ -45,8 +68,16 @@ public:
     std::int32_t Height() const { return height; }
     bool IsEmpty() const { return width <= 0 || height <= 0; }
     Rect Bounds() const { return {0, 0, width, height}; }
-    // An image's own record: 32 bits per pixel, or all zeros when it is empty.
-    BitmapInfo Info() const { return IsEmpty() ? BitmapInfo{} : BitmapInfo{width, height, 32}; }
+    // An image's own record, all zeros when it is empty.
+    BitmapInfo Info() const { return IsEmpty() ? BitmapInfo{} : BitmapInfo{width, height, depth}; }
+    // The depth the image stands for: 32 at first; 16 and 24 say how it is
+    // written out, and 1 makes it monochrome (every pixel black or white), which
+    // device contexts keep and which turns blits to and from it into the
+    // monochrome conversions. The pixels stay 32-bit words.
+    std::uint16_t Depth() const { return depth; }
+    // 1, 16, 24 or 32; false, nothing changed, for another depth. A monochrome
+    // image's pixels become black or white.
+    bool SetDepth(std::uint16_t bitsPerPixel);
     std::int32_t Stride() const { return width * 4; }
 
     std::uint32_t* Data() { return pixels.data(); }
@@ -68,7 +99,35 @@ public:
 private:
     std::int32_t width = 0;
     std::int32_t height = 0;
+    std::uint16_t depth = 32;
     std::vector<std::uint32_t> pixels;
+};
+
+// The pixel rows of a device-independent section, not owned: the top row first,
+// each row `stride` bytes, at 1 (most significant bit leftmost, 1 white), 16
+// (5-5-5, little-endian), 24 (blue, green, red) or 32 bits (blue, green, red, 0)
+// a pixel. Device contexts draw into it and blit to and from it.
+struct SectionBits {
+    std::uint8_t* bits = nullptr;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t stride = 0;
+    std::uint16_t bitsPerPixel = 0;
+
+    bool IsEmpty() const { return !bits || width <= 0 || height <= 0; }
+    Rect Bounds() const { return {0, 0, width, height}; }
+    // Bytes a row of a depth takes: padded to 32 bits.
+    static std::int32_t StrideFor(std::int32_t width, std::uint16_t bitsPerPixel)
+    {
+        return static_cast<std::int32_t>(((static_cast<std::int64_t>(bitsPerPixel) * width + 31) / 32) * 4);
+    }
+    // As 0x00RRGGBB words, widened on the way up; out-of-range reads give 0.
+    std::uint32_t GetPixelWord(std::int32_t x, std::int32_t y) const;
+    // Narrowed to the section's depth (nearest of black and white at 1 bit);
+    // out-of-range writes are ignored.
+    void SetPixelWord(std::int32_t x, std::int32_t y, std::uint32_t word);
+    // A word as the section would hold it.
+    std::uint32_t Quantise(std::uint32_t word) const;
 };
 
 // BMP file bytes to an image. Accepts the core (12), info (40), V4 (108) and V5

@@ -133,14 +133,27 @@ public:
             Translate(e);
     }
 
+    // SDL's own blocking wait keeps the newest window as the one to wake it
+    // through and, in the SDL of Debian 12, keeps it after a timed wait runs
+    // out: a dialog's window destroyed after that is written to at the next
+    // event, and the X server's error ends the program. Polling never sets it.
     void Wait(std::uint32_t timeoutMs) override
     {
         PresentSdlDesktop();
-        SDL_Event e;
-        int got = timeoutMs == kWaitForever ? SDL_WaitEvent(&e)
-                                            : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::uint32_t>(timeoutMs, 0x7FFFFFFF)));
-        if (got)
-            Translate(e);
+        const std::uint32_t start = SDL_GetTicks();
+        for (;;) {
+            SDL_PumpEvents();
+            SDL_Event e;
+            if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+                Translate(e);
+                return;
+            }
+            const std::uint32_t waited = SDL_GetTicks() - start;
+            if (timeoutMs != kWaitForever && waited >= timeoutMs)
+                return;
+            const std::uint32_t left = timeoutMs == kWaitForever ? kPollMs : timeoutMs - waited;
+            SDL_Delay(std::min(kPollMs, left));
+        }
     }
 
     void Wake() override
@@ -151,6 +164,8 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t kPollMs = 4;
+
     // The desktop's window: its events are input at screen points.
     static bool ToDesktop(const SDL_Event& e)
     {

@@ -1,5 +1,6 @@
 #include "platform/wave.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -32,55 +33,82 @@ void PutTag(std::vector<std::uint8_t>& out, const char* tag)
 
 } // namespace
 
+WaveFormat ReadWaveFormat(const std::uint8_t* chunk, std::size_t size)
+{
+    std::uint8_t bytes[sizeof(WaveFormat)] = {};
+    std::memcpy(bytes, chunk, std::min(size, sizeof bytes));
+    WaveFormat format;
+    format.formatTag = U16(bytes);
+    format.channels = U16(bytes + 2);
+    format.samplesPerSec = U32(bytes + 4);
+    format.avgBytesPerSec = U32(bytes + 8);
+    format.blockAlign = U16(bytes + 12);
+    format.bitsPerSample = U16(bytes + 14);
+    format.extraSize = U16(bytes + 16);
+    format.reserved = U16(bytes + 18);
+    return format;
+}
+
+bool FindWaveChunks(const std::uint8_t* bytes, std::size_t size, WaveChunks& chunks)
+{
+    chunks = WaveChunks();
+    if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
+        return false;
+    const std::size_t end = std::min<std::size_t>(size, 8 + std::size_t(U32(bytes + 4)));
+    bool haveFormat = false;
+    bool haveData = false;
+    std::size_t at = 12;
+    while (at + 8 <= end) {
+        const std::uint8_t* header = bytes + at;
+        const std::size_t length = U32(header + 4);
+        const std::size_t body = at + 8;
+        const bool fits = length <= size - body;
+        if (!haveFormat && std::memcmp(header, "fmt ", 4) == 0) {
+            if (length < 14 || !fits)
+                return false;
+            chunks.formatOffset = body;
+            chunks.formatSize = length;
+            haveFormat = true;
+        } else if (!haveData && std::memcmp(header, "data", 4) == 0) {
+            if (!fits)
+                return false;
+            chunks.dataOffset = body;
+            chunks.dataSize = length;
+            haveData = true;
+        }
+        if (haveFormat && haveData)
+            return true;
+        if (!fits)
+            return false;
+        at = body + length + (length & 1);
+    }
+    return false;
+}
+
 WaveData ReadWave(const std::vector<std::uint8_t>& bytes)
 {
     if (bytes.size() > kMaxWaveBytes)
         throw WaveError("the sound file is too large");
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
-        throw WaveError("not a RIFF WAVE file");
-    const std::uint32_t riffSize = U32(bytes.data() + 4);
-    if (riffSize < 4 || riffSize > bytes.size() - 8)
-        throw WaveError("the RIFF chunk is longer than the file");
-    const std::size_t end = 8 + static_cast<std::size_t>(riffSize);
-    std::size_t at = 12;
-    bool haveFormat = false;
-    bool haveData = false;
+    WaveChunks chunks;
+    if (!FindWaveChunks(bytes.data(), bytes.size(), chunks))
+        throw WaveError("not a RIFF WAVE file with a format and samples inside its bytes");
+    if (chunks.formatSize < 16)
+        throw WaveError("the format chunk is too short");
+    const WaveFormat format = ReadWaveFormat(bytes.data() + chunks.formatOffset, chunks.formatSize);
+    if (format.formatTag != 1)
+        throw WaveError("the samples are not PCM");
     WaveData wave;
-    while (at + 8 <= end) {
-        const std::uint8_t* header = bytes.data() + at;
-        const std::uint32_t size = U32(header + 4);
-        if (size > end - at - 8)
-            throw WaveError("a chunk is longer than the file");
-        const std::uint8_t* body = header + 8;
-        if (std::memcmp(header, "fmt ", 4) == 0) {
-            if (size < 16)
-                throw WaveError("the format chunk is too short");
-            if (U16(body) != 1)
-                throw WaveError("the samples are not PCM");
-            wave.channels = U16(body + 2);
-            wave.sampleRate = U32(body + 4);
-            wave.bitsPerSample = U16(body + 14);
-            if (wave.channels < 1 || wave.channels > 2 || (wave.bitsPerSample != 8 && wave.bitsPerSample != 16) ||
-                wave.sampleRate < 1000 || wave.sampleRate > 192000)
-                throw WaveError("unsupported sample format");
-            haveFormat = true;
-        } else if (std::memcmp(header, "data", 4) == 0) {
-            if (!haveFormat)
-                throw WaveError("the samples come before their format");
-            const std::uint32_t frame = wave.channels * (wave.bitsPerSample / 8u);
-            if (size % frame != 0)
-                throw WaveError("the samples end inside a frame");
-            wave.samples.assign(body, body + size);
-            haveData = true;
-        }
-        // Chunks are padded to an even length.
-        const std::size_t next = at + 8 + size + (size & 1);
-        if (next > end)
-            break;
-        at = next;
-    }
-    if (!haveFormat || !haveData)
-        throw WaveError("the file has no format or no samples");
+    wave.channels = format.channels;
+    wave.sampleRate = format.samplesPerSec;
+    wave.bitsPerSample = format.bitsPerSample;
+    if (wave.channels < 1 || wave.channels > 2 || (wave.bitsPerSample != 8 && wave.bitsPerSample != 16) ||
+        wave.sampleRate < 1000 || wave.sampleRate > 192000)
+        throw WaveError("unsupported sample format");
+    const std::uint32_t frame = wave.channels * (wave.bitsPerSample / 8u);
+    if (chunks.dataSize % frame != 0)
+        throw WaveError("the samples end inside a frame");
+    const auto* data = bytes.data() + chunks.dataOffset;
+    wave.samples.assign(data, data + chunks.dataSize);
     return wave;
 }
 

@@ -286,13 +286,18 @@ bool CreateWindowEx(Window& w, std::uint32_t exStyle, const std::string& text, s
 
 bool DestroyWindow(Window& w)
 {
-    if (!w.IsCreated())
+    // A window that destroys itself when it loses the capture does so while
+    // this call releases it: the inner call finds it on the way out already.
+    thread_local std::vector<Window*> destroying;
+    if (!w.IsCreated() || std::find(destroying.begin(), destroying.end(), &w) != destroying.end())
         return false;
     Desktop& d = TheDesktop();
     if (Shows(w))
         InvalidateParentArea(w);
+    destroying.push_back(&w);
     if (IsInside(d.capture, &w))
         ReleaseCapture();
+    destroying.pop_back();
     Release(&w);
     Changed();
     SendDestroy(w);
@@ -532,6 +537,7 @@ DeviceContext BeginPaint(Window& w, PaintStruct& paint)
     if (paint.erase)
         SendMessage(w.Handle(), msg::EraseBkgnd);
     DeviceContext dc(*A::Buffer(w));
+    dc.SetWindow(&w);
     dc.IntersectClipRect(paint.paint);
     return dc;
 }
@@ -542,7 +548,9 @@ DeviceContext GetWindowDC(Window& w)
 {
     EnsureBuffer(w);
     Changed();
-    return DeviceContext(*A::Buffer(w));
+    DeviceContext dc(*A::Buffer(w));
+    dc.SetWindow(&w);
+    return dc;
 }
 
 const Image* GetWindowBuffer(const Window& w) { return A::Buffer(w).get(); }

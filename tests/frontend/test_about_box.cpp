@@ -1,6 +1,7 @@
 // The about box's credits: the items each line code gives, the separators,
 // the picture slots, the still start and the pixel-a-step scrolling that
 // starts again; and the box itself with its darkened panel and its timer.
+#include "app/shell/GameVersion.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -97,7 +98,7 @@ TEST_F(Credits, TheStandardLinesCarryTheTitleSubtitleAndVersionInTheirStyles)
     EXPECT_EQ(subtitle->GetText(), "Winter Salient");
     EXPECT_EQ(subtitle->GetColour(), platform::RGB(255, 128, 128));
     EXPECT_EQ(subtitle->GetFont()->height, -14);
-    EXPECT_EQ(version->GetText(), "Version 4.1.235");
+    EXPECT_EQ(version->GetText(), std::string("Version ") + GameVersion::kText);
     EXPECT_EQ(version->GetFont(), nullptr);
     EXPECT_EQ(version->GetColour(), SimpleText::kLineColour);
 }

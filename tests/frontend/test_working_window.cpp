@@ -4,11 +4,14 @@
 #include "frontend/FGProgramObjects.h"
 #include "frontend/FGWorkingWindow.h"
 #include "ksui/frame/KSSavedWindowParams.h"
+#include "ksui/frame/KSWindowHook.h"
 #include "platform/dialog_window.h"
 #include "platform/message.h"
 #include "platform/text.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace platform;
 
@@ -34,14 +37,6 @@ public:
 };
 const auto* recordStartup = ::testing::AddGlobalTestEnvironment(new RecordStartup);
 
-bool Ink(const Image& img, const Rect& r)
-{
-    for (std::int32_t y = r.top; y < r.bottom; ++y)
-        for (std::int32_t x = r.left; x < r.right; ++x)
-            if (img.GetColor(x, y) == RGB(0, 0, 0))
-                return true;
-    return false;
-}
 
 class GameWorkingWindow : public ::testing::Test {
 protected:
@@ -75,38 +70,34 @@ TEST_F(GameWorkingWindow, ShowsTheDisplaysTextsAndGoesWithTheLastOne)
 {
     {
         ZRWorkingWindowDisplay display("Loading", "Loading scenario...");
-        TemplateDialogWindow* dlg = FGWorkingWindow::GetDialog();
+        FGWorkingWindowDialog* dlg = FGWorkingWindow::GetDialog();
         ASSERT_NE(dlg, nullptr);
-        EXPECT_TRUE(dlg->IsVisible());
-        EXPECT_EQ(dlg->Dialog().GetCaption(), "Loading");
-        EXPECT_EQ(dlg->Text(), "Loading");
-        std::string text;
-        dlg->Dialog().GetItemText(FGWorkingWindow::kTextControl, text);
-        EXPECT_EQ(text, "Loading scenario...");
+        ASSERT_NE(dlg->GetHost(), nullptr);
+        EXPECT_EQ(dlg->GetHost()->GetShowState(), ShowState::Shown);
+        EXPECT_EQ(dlg->GetControlText(), "Loading");
+        EXPECT_EQ(dlg->GetLine(FGWorkingWindow::kTextControl), "Loading scenario...");
+        // the library's own look, drawn before the work goes on
+        EXPECT_EQ(dlg->GetWindowHook()->GetWindowImage().Width(), GetWindowRect(*dlg->GetHost()).Width());
 
         // the status line takes the text but stays hidden, as its template has it
         ZRWorkingWindowDisplay::SetStatusProgress("Loading", CPodFloat(0.25));
-        dlg->Dialog().GetItemText(FGWorkingWindow::kStatusControl, text);
-        EXPECT_EQ(text, "Loading (25%)");
-        const TemplateDialog::Control* status = dlg->Dialog().FindControl(FGWorkingWindow::kStatusControl);
-        EXPECT_FALSE(status->visible);
-        EXPECT_FALSE(Ink(dlg->Snapshot(), status->rect.Offset(kFrameBorder, kFrameBorder + kCaptionHeight)));
-        const TemplateDialog::Control* line = dlg->Dialog().FindControl(FGWorkingWindow::kTextControl);
-        EXPECT_TRUE(Ink(dlg->Snapshot(), line->rect.Offset(kFrameBorder, kFrameBorder + kCaptionHeight)));
+        EXPECT_EQ(dlg->GetLine(FGWorkingWindow::kStatusControl), "Loading (25%)");
+        EXPECT_FALSE(dlg->GetControl(FGWorkingWindow::kStatusControl)->IsVisible());
 
         {
             ZRWorkingWindowDisplay inner("Halberd", "Connecting to host.");
             EXPECT_EQ(FGWorkingWindow::GetDialog(), dlg);
-            EXPECT_EQ(dlg->Dialog().GetCaption(), "Halberd");
+            EXPECT_EQ(dlg->GetControlText(), "Halberd");
         }
-        EXPECT_EQ(dlg->Dialog().GetCaption(), "Loading");
+        EXPECT_EQ(dlg->GetControlText(), "Loading");
 
         // Enter and Escape leave it up
-        PostInput({dlg->Handle(), msg::KeyDown, vk::Escape, 0});
-        PostInput({dlg->Handle(), msg::KeyDown, vk::Return, 0});
+        PostInput({dlg->GetHost()->Handle(), msg::KeyDown, vk::Escape, 0});
+        PostInput({dlg->GetHost()->Handle(), msg::KeyDown, vk::Return, 0});
         ProcessPendingMessages();
         EXPECT_EQ(FGWorkingWindow::GetDialog(), dlg);
     }
+    ProcessPendingMessages();
     EXPECT_EQ(FGWorkingWindow::GetDialog(), nullptr);
 }
 
@@ -117,11 +108,10 @@ TEST_F(GameWorkingWindow, HideWithoutADialogDoesNothingAndTheNextCallMakesANewOn
     EXPECT_EQ(FGWorkingWindow::GetDialog(), nullptr);
     window.SetStatus("Saving");
     ASSERT_NE(FGWorkingWindow::GetDialog(), nullptr);
-    EXPECT_TRUE(FGWorkingWindow::GetDialog()->IsVisible());
-    std::string text;
-    FGWorkingWindow::GetDialog()->Dialog().GetItemText(FGWorkingWindow::kTextControl, text);
-    EXPECT_EQ(text, "Please wait");
+    EXPECT_EQ(FGWorkingWindow::GetDialog()->GetHost()->GetShowState(), ShowState::Shown);
+    EXPECT_EQ(FGWorkingWindow::GetDialog()->GetLine(FGWorkingWindow::kTextControl), "Please wait");
     window.Hide();
+    ProcessPendingMessages();
     EXPECT_EQ(FGWorkingWindow::GetDialog(), nullptr);
 }
 

@@ -30,6 +30,8 @@
 #include "estab/EstabFormationEffects.h"
 #include "estab/EstabSide.h"
 #include "estab/EstabVehicle.h"
+#include "display/media/BetterBitmap.h"
+#include "display/media/ByteBuffer.h"
 #include "foundation/base/ZRImage.h"
 #include "foundation/pod/PodDatabase.h"
 #include "foundation/pod/PodJournal.h"
@@ -39,6 +41,7 @@
 #include "ksui/frame/KSSavedWindowParams.h"
 #include "platform/Profile.h"
 #include "platform/image.h"
+#include "platform/wave.h"
 #include "platform/xml.h"
 #include "platform/zip.h"
 #include "ai/intel/ScenRoute.h"
@@ -51,6 +54,7 @@
 #include "scenario/model/ScenarioSummary.h"
 #include "scenario/model/ScenScenario.h"
 #include "editors/scenario/ScenarioSource.h"
+#include "ai/scheduling/ScenPasswordForm.h"
 #include "session/game/GNMemoryNetArchive.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
@@ -435,6 +439,87 @@ void BmpSeeds()
     Put("bmp", "info-32", Bmp(40, 32, 2, 2, 0, 0));
     Put("bmp", "v4-32-bitfields", Bmp(108, 32, 2, 2, 3, 0));
     Put("bmp", "v5-16-bitfields", Bmp(124, 16, 3, 1, 3, 0));
+}
+
+// BMP data as the program's bitmaps write it, one variant with a larger header
+// and a colour table before the pixels, one top-down, and byte-buffer texts.
+void BmpDataSeeds()
+{
+    auto written = [](int width, int height, uint16_t depth) {
+        BetterBitmap bitmap;
+        static_cast<platform::Image&>(bitmap) = platform::Image(width, height, platform::RGB(10, 20, 30));
+        bitmap.SetColor(width - 1, 0, platform::RGB(200, 100, 50));
+        bitmap.SetDepth(depth);
+        ByteBuffer buffer;
+        bitmap.WriteBMPData(buffer);
+        return Bytes(buffer.Data(), buffer.Data() + buffer.Size());
+    };
+    auto put32 = [](Bytes& b, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    Put("bmp-data", "writer-24", written(3, 2, 24));
+    Put("bmp-data", "writer-16", written(5, 3, 16));
+    Put("bmp-data", "writer-32", written(2, 2, 32));
+    Bytes table = written(3, 2, 24);
+    table.insert(table.begin() + 54, 16, 0x5A);
+    put32(table, 2, static_cast<uint32_t>(table.size()));
+    put32(table, 10, 54 + 16);
+    Put("bmp-data", "colour-table", table);
+    Bytes topDown = written(3, 2, 24);
+    put32(topDown, 22, static_cast<uint32_t>(-2));
+    Put("bmp-data", "top-down", topDown);
+    ByteBuffer texts;
+    texts.AppendString("Valmoro");
+    texts.AppendString("");
+    texts.AppendInt32(0xFFFFF);
+    Put("bmp-data", "texts", Bytes(texts.Data(), texts.Data() + texts.Size()));
+}
+
+// ---- WAVE: the reader's own output, and chunks as other writers leave them:
+// samples before their format, a padded odd chunk, and format chunks of 14 and
+// 16 bytes that end the file.
+Bytes WaveChunk(const char* id, const Bytes& contents)
+{
+    Bytes chunk(id, id + 4);
+    AppendWord(chunk, static_cast<uint32_t>(contents.size()));
+    chunk.insert(chunk.end(), contents.begin(), contents.end());
+    if (contents.size() & 1)
+        chunk.push_back(0);
+    return chunk;
+}
+
+Bytes WaveFile(const std::vector<Bytes>& chunks)
+{
+    Bytes body = {'W', 'A', 'V', 'E'};
+    for (const Bytes& c : chunks)
+        body.insert(body.end(), c.begin(), c.end());
+    Bytes file = {'R', 'I', 'F', 'F'};
+    AppendWord(file, static_cast<uint32_t>(body.size()));
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+void WaveSeeds()
+{
+    platform::WaveData wave;
+    wave.channels = 2;
+    wave.sampleRate = 22050;
+    wave.bitsPerSample = 8;
+    wave.samples = {128, 130, 126, 140, 120, 128};
+    Put("wave", "writer-stereo-8", platform::WriteWave(wave));
+    // Tag 1, one channel, 22050 Hz, 44100 bytes a second, block 2, 16 bits.
+    const Bytes format = {1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0, 2, 0, 16, 0};
+    const Bytes samples = {0x10, 0x00, 0xF0, 0xFF, 0x00, 0x40};
+    Put("wave", "data-before-fmt", WaveFile({WaveChunk("data", samples), WaveChunk("fmt ", format)}));
+    Put("wave", "odd-chunk-pad",
+        WaveFile({WaveChunk("note", Bytes{'a', 'b', 'c'}), WaveChunk("fmt ", format), WaveChunk("data", samples)}));
+    Put("wave", "fmt-14-at-end",
+        WaveFile({WaveChunk("data", samples), WaveChunk("fmt ", Bytes(format.begin(), format.begin() + 14))}));
+    Put("wave", "fmt-16-at-end", WaveFile({WaveChunk("data", samples), WaveChunk("fmt ", format)}));
+    Bytes noChannels = format;
+    noChannels[2] = 0;
+    Put("wave", "fmt-no-channels", WaveFile({WaveChunk("fmt ", noChannels), WaveChunk("data", samples)}));
 }
 
 // ---- XML
@@ -887,6 +972,30 @@ void GamePlanSeeds(scentest::OpenedGame& game)
 
 
 // Map sources: a small one of every element and the bundled map.
+// The pattern target: sheet pairs that are refused (another width, too few
+// rows, an alpha sheet of another size) and rasters of every kind of byte.
+void MapPatternSeeds()
+{
+    auto pair = [](const platform::Image& colour, const platform::Image& alpha) {
+        const Bytes c = platform::WriteBmp(colour), a = platform::WriteBmp(alpha);
+        Bytes b = {0};
+        AppendWord(b, static_cast<uint32_t>(c.size()));
+        b.insert(b.end(), c.begin(), c.end());
+        b.insert(b.end(), a.begin(), a.end());
+        return b;
+    };
+    const platform::Image shortSheet(199, 34, platform::RGB(90, 140, 60));
+    Put("map-patterns", "short-sheet", pair(shortSheet, shortSheet));
+    Put("map-patterns", "other-width", pair(platform::Image(200, 8, platform::RGB(1, 2, 3)),
+                                            platform::Image(200, 8, platform::RGB(255, 255, 255))));
+    Put("map-patterns", "odd-alpha", pair(shortSheet, platform::Image(201, 40, platform::RGB(128, 128, 128))));
+    Bytes raster = {1, 3, 2, 4};
+    for (int v = 0; v < 256; ++v)
+        raster.push_back(static_cast<uint8_t>(v));
+    Put("map-patterns", "every-byte", raster);
+    Put("map-patterns", "night-tile", Bytes{1, 1, 2, 8, 0, 96, 112, 117, 240, 241, 243, 249, 250, 252, 5, 48});
+}
+
 void MapSourceSeeds()
 {
     Put("map-source", "small", std::string(R"(<map name="Ford" width="3000" height="2000" height-step="10" base-height="100">
@@ -1114,6 +1223,12 @@ void TestingSeeds()
     Put("save-location", "folder", std::string("/home/player/Halberd/Saved Games/\n"));
     Put("save-location", "relative", std::string("Scenarios\\\n"));
     Put("preferences", "defaults", FormatGamePreferences(ZRMapViewOptions(), 3, 4));
+    {
+        const std::string form = MakeProtectedPassword("secret");
+        Put("password-setting", "stored-form", form);
+        Put("password-setting", "setting", GetPasswordSetting(form));
+        Put("password-setting", "plain", std::string("k3y!xyz"));
+    }
     Put("command-line", "client", std::string("/connect\0somehost\0/port\0" "2000", 28));
     Put("command-line", "server", std::string("/server\0/resolution\0" "1280x1024\0/profileeventid\0" "42", 48));
     Put("command-line", "default", std::string("/resolution\0default", 19));
@@ -1137,6 +1252,8 @@ int main(int argc, char** argv)
     FormationSeeds();
     PodSeeds();
     BmpSeeds();
+    BmpDataSeeds();
+    WaveSeeds();
     XmlSeeds();
     ZipSeeds();
     EstabImportSeeds();
@@ -1146,6 +1263,7 @@ int main(int argc, char** argv)
     ScenarioSummarySeeds();
     TaskSeeds();
     MapSourceSeeds();
+    MapPatternSeeds();
     ScenarioSourceSeeds();
     GameDateTimeSeeds();
     TestingSeeds();

@@ -411,6 +411,52 @@ TEST(ProgramBitmaps, TheSetStaysLoadedWhenTheButtonsAreReleased)
     });
 }
 
+// The sheet holds the start window's six buttons where the window cuts them:
+// 158 x 35 cells on a 37-pixel pitch, the highlighted one 160 pixels to the
+// right, magenta between them, each with its word on the face.
+TEST(StartWindowPictures, TheButtonSheetHoldsEveryButtonsWordInBothStates)
+{
+    const Image sheet = Picture(111);
+    const Color key = platform::RGB(255, 0, 255);
+    // the words' pixels are bright; faces and rims stay darker inside the rim
+    auto wordPixels = [&sheet](const Rect& cell) {
+        int count = 0;
+        for (std::int32_t y = cell.top + 4; y < cell.bottom - 4; ++y)
+            for (std::int32_t x = cell.left + 4; x < cell.right - 4; ++x)
+                count += platform::GetGValue(sheet.GetColor(x, y)) >= 220 ? 1 : 0;
+        return count;
+    };
+    int words[6] = {};
+    for (int row = 0; row < 6; ++row) {
+        SCOPED_TRACE(row);
+        const Rect normal{0, row * 37, 158, row * 37 + 35};
+        const Rect lit = normal.Offset(160, 0);
+        for (const Rect& cell : {normal, lit}) {
+            EXPECT_NE(sheet.GetColor(cell.left + cell.Width() / 2, cell.top + 1), key) << "the face fills the cell";
+            EXPECT_NE(sheet.GetColor(cell.left + 1, cell.top + cell.Height() / 2), key);
+            for (std::int32_t y = cell.top; y < cell.bottom + 2; ++y) {
+                EXPECT_EQ(sheet.GetColor(cell.right, y), key) << "a gap right of the cell";
+                EXPECT_EQ(sheet.GetColor(cell.right + 1, y), key);
+            }
+            for (std::int32_t x = cell.left; x < cell.right; ++x)
+                ASSERT_EQ(sheet.GetColor(x, cell.bottom), key) << "a gap below the cell";
+        }
+        words[row] = wordPixels(normal);
+        EXPECT_GT(words[row], 40);
+        EXPECT_GT(wordPixels(lit), words[row] / 2) << "the word in the highlighted state too";
+        EXPECT_NE(sheet.GetColor(10, normal.top + 17), sheet.GetColor(170, normal.top + 17)) << "the highlight shows";
+        for (int other = 0; other < row; ++other) {
+            bool same = true;
+            for (std::int32_t y = 0; y < 35 && same; ++y)
+                for (std::int32_t x = 0; x < 158 && same; ++x)
+                    same = (platform::GetGValue(sheet.GetColor(x, normal.top + y)) >= 220) ==
+                           (platform::GetGValue(sheet.GetColor(x, other * 37 + y)) >= 220);
+            EXPECT_FALSE(same) << "rows " << other << " and " << row << " hold different words";
+        }
+    }
+    EXPECT_GT(words[4], words[0]) << "ABOUT is a longer word than NEW";
+}
+
 TEST(StartWindowPictures, MainMenuButtonsAndKnobs)
 {
     KSGraphics::LoadGUIGraphics();

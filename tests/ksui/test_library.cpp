@@ -139,11 +139,31 @@ const std::set<std::string> kExportedClasses = {"KSControl",
                                                 "BetterBitmap",
                                                 "MaskedImage",
                                                 "MaskedImageDC",
-                                                "OffscreenDC"};
+                                                "OffscreenDC",
+                                                "DIBHeader",
+                                                "DIB",
+                                                "DIBSection",
+                                                "SelectedStockObject",
+                                                "SelectedPen",
+                                                "AlphaImage",
+                                                "CustomCtrl",
+                                                "AngleCtrl",
+                                                "AngleEditWnd",
+                                                "DirectDraw",
+                                                "VideoModeVisitor",
+                                                "OptimalRefreshRateSelector",
+                                                "SupportedRefreshRateTester"};
 const std::set<std::string> kExportedFunctions = {
     "KSAllocateNotificationCode()", "_GetKSControlWithID(unsigned int)", "kKSNotify_LeftClickTriggered",
     "kKSNotify_RightClickTriggered",
-    "CreateScreenCompatibleBitmap(platform::Image&, platform::DeviceContext&, int, int)"};
+    "CreateScreenCompatibleBitmap(platform::Image&, platform::DeviceContext&, int, int)",
+    "DrawBitmap(platform::DeviceContext&, platform::Image const&, int, int)",
+    "StretchBitmap(platform::DeviceContext&, platform::Image const&, platform::Rect const&)",
+    "GetBitmapBits24(platform::DeviceContext&, platform::Image const&, DIBHeader&, std::vector<unsigned char, "
+    "std::allocator<unsigned char> >&)",
+    "ShrinkBitmap(platform::Image const&, int, int, BetterBitmap&)",
+    "StraightOver(unsigned int, unsigned int)",
+    "PremultipliedOver(unsigned int, unsigned int)"};
 
 // The class an exported name belongs to, or empty.
 std::string OwnerClass(const std::string& name)
@@ -202,7 +222,9 @@ TEST(Library, ExportsExactlyItsInterface)
     EXPECT_EQ(functionsSeen, kExportedFunctions);
     // the classes built so far are there whole, their type information included
     for (const char* built : {"KSControl", "KSContainerControl", "KSGraphics", "KSSizableBitmap", "KSSavedWindowParams",
-                              "KSSavedWindowParamSet", "BetterBitmap", "MaskedImage", "MaskedImageDC", "OffscreenDC"})
+                              "KSSavedWindowParamSet", "BetterBitmap", "MaskedImage", "MaskedImageDC", "OffscreenDC",
+                              "DIB", "DIBSection", "SelectedPen", "AlphaImage", "CustomCtrl", "AngleCtrl",
+                              "AngleEditWnd", "DirectDraw", "OptimalRefreshRateSelector", "SupportedRefreshRateTester"})
         EXPECT_TRUE(classesSeen.count(built)) << built;
     for (const char* inside : {"KSBitmapResource", "KSSizableBorder", "KSDummyCommandControl", "KSGraphicsSet"})
         EXPECT_FALSE(classesSeen.count(inside)) << inside;

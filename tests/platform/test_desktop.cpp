@@ -330,3 +330,61 @@ TEST_F(Desktop, AMessageBoxOfTheHeadlessDisplayLiesAboveTheWindows)
     DestroyWindow(w);
     SetDialogDisplay(before);
 }
+
+// A top-level dialog is centred over its owner's window, within the screen, and
+// over the screen when it has no owner or the owner is minimised; one that its
+// initialisation moved stays where it was put.
+TEST_F(Desktop, ATopLevelDialogIsCentredOverItsOwnerOrTheScreen)
+{
+    ResourceModule module;
+    module.name = "centring tests";
+    DialogTemplate& t = module.dialogs[5102];
+    t.id = 5102;
+    t.style = st::WS_POPUP | st::WS_CAPTION;
+    t.box = {10, 10, 110, 60}; // 150 x 81 pixels at the template's place
+    RegisterResourceModule(&module);
+    const Size screen = GetScreenSize();
+    // the template's client area with the frame and caption around it
+    const Rect designed = DialogUnitsToPixels(t.box, t.pointSize);
+    const std::int32_t w = designed.Width() + 2 * kFrameBorder;
+    const std::int32_t h = designed.Height() + 2 * kFrameBorder + kCaptionHeight;
+    std::vector<std::string> log;
+    Logged owner(log, "owner");
+    ASSERT_TRUE(CreateWindowEx(owner, 0, "", st::WS_POPUP | st::WS_VISIBLE, {100, 50, 500, 350}, nullptr, 0));
+    auto centredOver = [w, h](const Rect& r) {
+        const std::int32_t x = (r.left + r.right - w) / 2, y = (r.top + r.bottom - h) / 2;
+        return Rect{x, y, x + w, y + h};
+    };
+    const Rect whole{0, 0, screen.cx, screen.cy};
+    struct Case {
+        const char* name;
+        Window* owner;
+        ShowState ownerState;
+        Rect expected;
+    } cases[] = {
+        {"owner", &owner, ShowState::Shown, centredOver({100, 50, 500, 350})},
+        {"no owner", nullptr, ShowState::Shown, centredOver(whole)},
+        {"minimised owner", &owner, ShowState::Minimized, centredOver(whole)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowWindow(owner, c.ownerState);
+        Dialog dialog;
+        ASSERT_TRUE(dialog.CreateFromTemplate(5102, c.owner));
+        EXPECT_EQ(GetWindowRect(dialog), c.expected);
+        DestroyWindow(dialog);
+    }
+    ShowWindow(owner, ShowState::Shown);
+    struct Placed : Dialog {
+        bool OnInitDialog() override
+        {
+            MoveWindow(*this, {5, 6, 105, 56}, false); // placed and sized
+            return true;
+        }
+    } placed;
+    ASSERT_TRUE(placed.CreateFromTemplate(5102, &owner));
+    EXPECT_EQ(GetWindowRect(placed), (Rect{5, 6, 105, 56}));
+    DestroyWindow(placed);
+    DestroyWindow(owner);
+    UnregisterResourceModule(&module);
+}

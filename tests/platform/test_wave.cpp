@@ -1,6 +1,5 @@
 // RIFF WAVE files: a hand-checked file read, what was read written back the
-// same, damaged chunk sizes refused, and a sound buffer played headless.
-#include "platform/sound.h"
+// same, damaged chunk sizes refused.
 #include "platform/wave.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +34,10 @@ TEST(Wave, AHandCheckedFileIsReadAndWrittenBack)
     EXPECT_EQ(wave.samples, (std::vector<std::uint8_t>{0x34, 0x12, 0xFF, 0xFF}));
     EXPECT_EQ(wave.FrameCount(), 2u);
     EXPECT_EQ(ReadWave(WriteWave(wave)), wave);
+
+    // A RIFF size past the file's end: the chunks are walked within its bytes.
+    bytes[4] = 200;
+    EXPECT_EQ(ReadWave(bytes), wave);
 }
 
 TEST(Wave, DamagedFilesAreRefused)
@@ -45,7 +48,7 @@ TEST(Wave, DamagedFilesAreRefused)
         std::uint8_t value;
     };
     const Case cases[] = {
-        {"RIFF longer than the file", 4, 200},     {"format chunk past the end", 16, 200},
+        {"format chunk past the end", 16, 200},
         {"data chunk past the end", 40, 200},      {"not PCM", 20, 3},
         {"three channels", 22, 3},                 {"twelve bits", 34, 12},
         {"a sample split across frames", 40, 3},   {"no WAVE tag", 8, 'X'},
@@ -61,22 +64,4 @@ TEST(Wave, DamagedFilesAreRefused)
     std::vector<std::uint8_t> noData(whole.begin(), whole.begin() + 36);
     noData[4] = 28;
     EXPECT_THROW(ReadWave(noData), WaveError);
-}
-
-TEST(Wave, ABufferFromAFilePlaysHeadlessAtItsVolume)
-{
-    SetSoundBackend(SoundBackend::Headless);
-    const std::string path = ::testing::TempDir() + "halberd-wave-test.wav";
-    WaveData wave;
-    wave.samples = {0, 0, 0x10, 0x00, 0xF0, 0xFF};
-    ASSERT_TRUE(WriteWaveFile(wave, path));
-    SoundBuffer buffer;
-    EXPECT_FALSE(buffer.Load(path + ".missing"));
-    ASSERT_TRUE(buffer.Load(path));
-    buffer.SetVolume(-20000);
-    EXPECT_EQ(buffer.GetVolume(), -10000);
-    EXPECT_EQ(buffer.GetFrequency(), 22050u);
-    EXPECT_TRUE(buffer.Play());
-    EXPECT_EQ(TakeSoundLog(), (std::vector<std::string>{"wave " + path}));
-    std::remove(path.c_str());
 }

@@ -11,6 +11,7 @@
 #include "scenario/model/ScenarioSummary.h"
 #include "scenario/units/ScenCommand.h"
 #include "support/ScenarioBuilder.h"
+#include "support/SilentAnimation.h"
 
 namespace scentest {
 
@@ -71,6 +72,7 @@ std::string FindInProgramFolder(const std::string& programFolder, const std::str
 OpenedGame::OpenedGame(const std::string& path, const OpeningOptions& options)
 {
     RegisterClasses();
+    testsupport::UseSilentAnimation();
     {
         ProgramFolderScope folder(options.programFolder);
         if (options.savedGame)

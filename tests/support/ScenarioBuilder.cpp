@@ -16,6 +16,7 @@
 #include "scenario/model/ScenWeatherRegion.h"
 #include "scenario/model/ScenarioSummary.h"
 #include "scenario/units/ScenCommand.h"
+#include "support/SilentAnimation.h"
 
 namespace scentest {
 
@@ -41,6 +42,7 @@ ZRDateTime At(int year, int month, int day, int hour, int minute)
 ScenarioBuilder::ScenarioBuilder(int32_t dataVersion, const std::string& fileName)
 {
     RegisterClasses();
+    testsupport::UseSilentAnimation();
     std::string pattern = (std::filesystem::temp_directory_path() / "halberd-scen-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("no temporary folder");

@@ -47,7 +47,7 @@ ScenScenario* Win32GameDocument::OpenSavedGame(const std::string& path) { return
 ScenScenario* Win32GameDocument::Open(const std::string& path)
 {
     if (!GetScenarioDatabase()->Open(path.c_str(), CPodDatabase::kReadOnly))
-        throw FPNoScenarioDBException(GetScenarioDatabase()->GetProblem());
+        throw FPNoScenarioDBException("\"" + path + "\": " + GetScenarioDatabase()->GetProblem());
     // Stored sizes drive allocations: one the memory can't give is damage like any other.
     try {
         CheckDatabases(false);

@@ -23,7 +23,7 @@
 #include "platform/debug_output.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
-#include "display/tools/DirectDraw.h"
+#include "display/media/DirectDraw.h"
 #include "platform/display.h"
 #include "platform/message.h"
 #include "platform/process_start.h"
@@ -101,6 +101,24 @@ public:
         return line.str();
     }
 
+    // "Result: Allied 120 points, Marginal Victory; Axis 45 points, Marginal Defeat"
+    static std::string ResultLine(ScenScenario& scenario)
+    {
+        std::ostringstream line;
+        line << "Result:";
+        const char* separator = " ";
+        for (const CPodIDPtr<ScenSide>& entry : scenario.GetSides()) {
+            ScenSide* side = entry.Get();
+            if (!side)
+                continue;
+            const int points = side->GetPointsAchieved();
+            line << separator << side->GetName() << " " << points << (points == 1 ? " point, " : " points, ")
+                 << ScenSide::GetVictoryResultLabel(side->GetVictoryResult());
+            separator = "; ";
+        }
+        return line.str();
+    }
+
 private:
     void PrintProgress()
     {
@@ -122,12 +140,7 @@ private:
             if (m_minutes % 60 != 0)
                 PrintProgress();
             harness.WriteRunSummary(*scenario, m_minutes);
-            // The result the end of the game shows, and the points that decided it.
-            for (const CPodIDPtr<ScenSide>& entry : scenario->GetSides())
-                if (ScenSide* side = entry.Get())
-                    std::cout << side->GetName() << ": " << ScenSide::GetVictoryResultLabel(side->GetVictoryResult())
-                              << ", " << side->GetPointsAchieved() << " of " << side->GetFullVictoryPoints()
-                              << " points" << std::endl;
+            std::cout << ResultLine(*scenario) << std::endl;
         } else {
             harness.SetFailed();
         }
@@ -381,7 +394,7 @@ bool CGameControl::SavePreferences()
                                                    animation ? animation->GetVolumeLevel() : 0);
     if (platform::ReplaceFileAtomically(kPreferencesFile, std::vector<std::uint8_t>(text.begin(), text.end())))
         return true;
-    std::remove(kPreferencesFile);
+    platform::RemoveRegularFile(kPreferencesFile);
     return false;
 }
 
@@ -483,7 +496,7 @@ void CGameControl::OnCommand(int command)
         StartGame();
         break;
     case kAbout:
-        ShowGameAboutBox("Halberd", "Winter Salient");
+        ShowGameAboutBox("Halberd", "");
         break;
     case kQuitCommand:
         RequestAction(kQuit);

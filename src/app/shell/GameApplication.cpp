@@ -1,15 +1,20 @@
 #include "app/shell/GameApplication.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
 
 #include "app/shell/CGameControl.h"
 #include "app/shell/GameAccelerators.h"
 #include "app/shell/GameCommandLineOptionProcessor.h"
 #include "app/testing/TestRunHarness.h"
+#include "app/views/Win32WindowFactory.h"
 #include "display/animation/FPAnimation.h"
-#include "display/map/CustomCtrl.h"
-#include "display/tools/DirectDraw.h"
-#include "display/sound/Win32DirectXSound.h"
+#include "display/map/MapLayerCtrl.h"
+#include "display/media/CustomCtrl.h"
+#include "display/media/DirectDraw.h"
+#include "display/media/sound/Win32DirectXSound.h"
 #include "foundation/base/NetEventQueue.h"
 #include "frontend/FGWorkingWindow.h"
 #include "frontend/PercentageLevelCtrl.h"
@@ -20,6 +25,7 @@
 #include "platform/dialogs.h"
 #include "platform/instance_marker.h"
 #include "platform/keyboard_hook.h"
+#include "platform/Profile.h"
 
 GameApplication::GameApplication() = default;
 
@@ -49,6 +55,7 @@ void RegisterCustomControlClasses()
 bool GameApplication::InitInstance()
 {
     InstallDirectXAnimationFactory();
+    Win32WindowFactory::GetProgramFactory();
     // Marks that the game runs; a second copy starts all the same.
     m_marker = platform::CreateInstanceMarker(kInstanceMarker).descriptor;
     if (!ZRApplication::InitInstance())
@@ -75,6 +82,9 @@ bool GameApplication::InitInstance()
         return false;
     }
 
+    // Without a sound device the game runs silent.
+    DirectSound::GetInstance().Create();
+
     RegisterCustomControlClasses();
 
     GameCommandLineOptionProcessor commandLine;
@@ -89,8 +99,23 @@ bool GameApplication::InitInstance()
         TestRunHarness::GetInstance().SetFailed();
         return false;
     }
+    if (commandLine.IsHelpRequested()) {
+        std::cout << GameCommandLineOptionProcessor::UsageText() << std::flush;
+        m_failedStartCode = 0;
+        return false;
+    }
 
     TestRunHarness& harness = TestRunHarness::GetInstance();
+    if (m_headless) {
+        if (const std::string option = commandLine.GetScreenOption(); !option.empty()) {
+            std::cerr << "Halberd: " << option << " needs a display, and there is none (neither DISPLAY nor "
+                      << "WAYLAND_DISPLAY is set)." << std::endl;
+            m_failedStartCode = 2;
+            return false;
+        }
+        if (!harness.IsTestRunActive() && !StartHeadlessDemo())
+            return false;
+    }
     harness.InstallExceptionDecision();
     // The start-up seeded the generator from the time; a test run's seed wins.
     if (harness.IsTestRunActive() && harness.GetSettings().hasSeed)
@@ -104,6 +129,43 @@ bool GameApplication::InitInstance()
                             commandLine.GetPort());
     RegisterGameAccelerators();
     LoadAcceleratorTable(kGameAcceleratorTable);
+    return true;
+}
+
+std::string GameApplication::DemoSettings(const char* given)
+{
+    std::string settings = given ? given : "";
+    const char* const defaults[][2] = {{"scenario", "Scenarios/Valmoro.hbs"}, {"minutes", "2880"}, {"speed", "4"}};
+    for (const auto& [key, value] : defaults) {
+        const std::string start = std::string(key) + "=";
+        bool present = false;
+        for (std::size_t at = 0; at <= settings.size();) {
+            std::size_t end = settings.find(';', at);
+            if (end == std::string::npos)
+                end = settings.size();
+            present = present || settings.compare(at, start.size(), start) == 0;
+            at = end + 1;
+        }
+        if (!present)
+            settings += (settings.empty() ? "" : ";") + start + value;
+    }
+    return settings;
+}
+
+bool GameApplication::StartHeadlessDemo()
+{
+    TestRunHarness& harness = TestRunHarness::GetInstance();
+    // Its error is printed; the failed run gives the exit code.
+    if (!harness.ConfigureTestRun(DemoSettings(std::getenv(kDemoVariable))))
+        return false;
+    // Computer against computer: nothing of the player's is kept.
+    platform::GetApplicationProfile().SetPath("");
+    const uint32_t minutes = harness.GetSettings().minutes;
+    std::cout << "No display: the demo plays itself headless, computer against computer, for ";
+    if (minutes % 60 == 0)
+        std::cout << minutes / 60 << (minutes == 60 ? " game hour." : " game hours.") << std::endl;
+    else
+        std::cout << minutes << (minutes == 1 ? " game minute." : " game minutes.") << std::endl;
     return true;
 }
 
@@ -130,10 +192,14 @@ int GameApplication::ExitInstance()
         m_keyboardHook = 0;
     }
     m_control.reset();
-    if (FPAnimation* animation = FPAnimation::GetInstance())
-        animation->StopSounds();
+    if (auto* sounds = dynamic_cast<Win32DirectXAnimation*>(FPAnimation::GetInstance()))
+        sounds->StopAllSounds();
     NetEventQueue::ProcessEvents();
     const int code = ZRApplication::ExitInstance();
-    m_exitCode = TestRunHarness::GetInstance().GetExitCode(code);
+    TestRunHarness& harness = TestRunHarness::GetInstance();
+    m_exitCode = harness.GetExitCode(code);
+    // The game is closed: the run's files are finished now, not by the
+    // process's end, which destroys its objects in an order of its own.
+    harness.CloseFiles();
     return m_exitCode;
 }

@@ -26,8 +26,19 @@ public:
     GameApplication();
     ~GameApplication() override;
 
+    static constexpr const char* kDemoVariable = "HALBERD_DEMO";
+
     // The arguments of the process (argv[1] on) for the command line.
     void SetCommandLine(std::vector<std::string> arguments) { m_arguments = std::move(arguments); }
+    // No screen: the start-up plays the headless demo (unless a test run is
+    // asked for) and refuses the options that need a screen.
+    void SetHeadless(bool headless) { m_headless = headless; }
+    // The exit code when InitInstance answered false: 0 after the usage, 2
+    // for an option that needs a screen, else 1.
+    int GetFailedStartCode() const { return m_failedStartCode; }
+    // The demo's test-run settings: those given (HALBERD_DEMO), and for each
+    // of scenario, minutes and speed not given the whole demo's, at top speed.
+    static std::string DemoSettings(const char* given);
 
     bool InitInstance() override;
     // The loop under the exception guard; the exit code.
@@ -41,7 +52,11 @@ public:
     bool HasSavedLayouts() const { return m_layoutsRegistered; }
 
 private:
+    bool StartHeadlessDemo();
+
     std::vector<std::string> m_arguments;
+    bool m_headless = false;
+    int m_failedStartCode = 1;
     std::unique_ptr<CGameControl> m_control;
     std::unique_ptr<KSSavedWindowParamSet> m_layouts;
     bool m_layoutsRegistered = false;

@@ -3,10 +3,11 @@
 #include <cctype>
 #include <climits>
 
+#include "app/shell/GameVersion.h"
 #include "app/shell/ProfileEventId.h"
 #include "platform/Profile.h"
 #include "platform/dialogs.h"
-#include "display/tools/DirectDraw.h"
+#include "display/media/DirectDraw.h"
 
 ScreenResolution& CommandLineResolution()
 {
@@ -57,8 +58,37 @@ void GameCommandLineOptionProcessor::ParseCommandLine(int argc, const char* cons
     }
 }
 
+bool GameCommandLineOptionProcessor::IsHelpOption(const std::string& argument)
+{
+    // "--help" arrives as the flag "-help".
+    return argument == "/-help" || argument == "/h" || argument == "/?";
+}
+
+std::string GameCommandLineOptionProcessor::UsageText()
+{
+    return std::string("Usage: Halberd [option]...\n"
+                       "The game of operational command. Options begin with \"/\" or \"-\":\n"
+                       "  /server               host a network game at once (needs a display)\n"
+                       "  /connect HOST         join the network game on HOST at once (needs a display)\n"
+                       "  /port N               the network game's TCP port, 1 to 65535 (1944 when not given)\n"
+                       "  /resolution MODE      the screen mode without asking (needs a display): debug keeps\n"
+                       "                        the desktop's, default takes the last choice, or WIDTHxHEIGHT\n"
+                       "  /profileeventid N     process the scenario event with object id N on its own, for a profiler\n"
+                       "  --help, -h, /?        this text\n"
+                       "Without a display the bundled demo plays itself headless, computer against computer;\n"
+                       "HALBERD_DEMO=\"minutes=N;seed=N\" shortens it or fixes its game, and\n"
+                       "HALBERD_TEST_RUN=\"scenario=FILE;minutes=N;...\" plays a test run of any scenario.\n"
+                       "Version ") +
+           GameVersion::kText + "\n";
+}
+
 bool GameCommandLineOptionProcessor::ValidateOptions()
 {
+    for (const std::string& argument : m_arguments)
+        if (IsHelpOption(argument)) {
+            m_helpRequested = true;
+            return true;
+        }
     for (size_t i = 0; i < m_arguments.size();) {
         const std::string& option = m_arguments[i];
         if (option == "/server") {
@@ -77,8 +107,14 @@ bool GameCommandLineOptionProcessor::ValidateOptions()
             m_server = false;
             m_host = value;
         } else if (option == "/port") {
+            // A port the network cannot have would only fail later, and silently.
             m_port = LeadingNumber(value);
+            if (m_port < 1 || m_port > 65535) {
+                ShowError("Port " + value + " is not a network port from 1 to 65535.");
+                return false;
+            }
         } else if (option == "/resolution") {
+            m_resolutionGiven = true;
             std::string error;
             if (!ParseScreenResolution(value, error)) {
                 ShowError(error);
@@ -93,6 +129,13 @@ bool GameCommandLineOptionProcessor::ValidateOptions()
         i += 2;
     }
     return true;
+}
+
+std::string GameCommandLineOptionProcessor::GetScreenOption() const
+{
+    if (m_networked)
+        return m_server ? "/server" : "/connect";
+    return m_resolutionGiven ? "/resolution" : "";
 }
 
 void GameCommandLineOptionProcessor::ShowError(const std::string& text)

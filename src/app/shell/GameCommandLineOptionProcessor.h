@@ -31,6 +31,17 @@ public:
     // The box with caption "Error", unless this processor has shown one.
     void ShowError(const std::string& text);
 
+    // "--help", "-h" or "/?" anywhere: the usage is asked for, and the other
+    // arguments are not read.
+    bool IsHelpRequested() const { return m_helpRequested; }
+    static bool IsHelpOption(const std::string& argument);
+    // Every option, one a line, and the program's version.
+    static std::string UsageText();
+    // The option that needs a screen: "/server" or "/connect" (the network
+    // game they start runs its lobby in dialogs), else "/resolution"; empty
+    // when none was given.
+    std::string GetScreenOption() const;
+
     bool IsNetworked() const { return m_networked; }
     bool IsServer() const { return m_server; }
     const std::string& GetHost() const { return m_host; }
@@ -41,6 +52,8 @@ public:
     const std::string& GetErrorText() const { return m_errorText; }
 
 private:
+    bool m_helpRequested = false;
+    bool m_resolutionGiven = false;
     bool m_networked = false;
     bool m_server = false;
     std::string m_host;

@@ -3,7 +3,7 @@
 // or one of thirteen display modes offered when the display has them at 16
 // bits per pixel. A resolution from the command line replaces the dialog; the
 // choice is kept in the profile's "Video" section.
-#include "display/tools/DirectDraw.h"
+#include "display/media/DirectDraw.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "app/testing/TestRunHarness.h"
 #include "display/animation/FPAnimation.h"
+#include "display/media/sound/WaveSound.h"
 #include "ksui/drawing/KSGraphics.h"
 #include "platform/crt_random.h"
 #include "platform/dc.h"
@@ -28,29 +29,50 @@ const platform::Rect StartupWindow::kDesignTargets[kButtonCount] = {
 
 bool StartupSound::Load(const std::string& path)
 {
-    if (platform::GetSoundBackend() == platform::SoundBackend::None)
+    m_buffer.Release();
+    DirectSound& sound = DirectSound::GetInstance();
+    if (!sound.HasDevice())
         return false;
-    return m_buffer.Load(platform::ToNativePath(path));
+    const std::string file = platform::ToNativePath(path);
+    WaveSound wave;
+    if (!wave.LoadFromFile(file) ||
+        !m_buffer.CreateSecondary(sound, kBufferFlags, wave.GetFrameCount(), *wave.GetFormat()))
+        return false;
+    void* first = nullptr;
+    void* second = nullptr;
+    std::uint32_t firstSize = 0;
+    std::uint32_t secondSize = 0;
+    if (m_buffer.Lock(0, wave.GetFrameCount() * WaveSound::GetBytesPerFrame(*wave.GetFormat()), first, firstSize,
+                      second, secondSize, 0)) {
+        wave.CopySamples(first, firstSize);
+        m_buffer.Unlock(first, firstSize, second, secondSize);
+    }
+    m_buffer.SetName(file);
+    return true;
 }
 
 void StartupSound::Play()
 {
-    if (!m_buffer.IsLoaded())
+    if (!m_buffer.IsCreated())
         return;
     m_buffer.Stop();
     if (FPAnimation* animation = FPAnimation::GetInstance())
         m_buffer.SetVolume(animation->GetVolume());
-    m_buffer.Rewind();
+    m_buffer.SetCurrentPosition(0);
     m_buffer.Play();
 }
 
 void StartupSound::Stop()
 {
-    if (m_buffer.IsLoaded())
+    if (m_buffer.IsCreated())
         m_buffer.Stop();
 }
 
-bool StartupSound::IsPlaying() const { return m_buffer.IsLoaded() && m_buffer.IsPlaying(); }
+bool StartupSound::IsPlaying()
+{
+    std::uint32_t status = 0;
+    return m_buffer.IsCreated() && m_buffer.GetStatus(status) && (status & DirectSoundBuffer::kStatusPlaying);
+}
 
 StartupWindow::StartupWindow() : platform::Window("Static", "sdghdsfgd")
 {
@@ -211,6 +233,8 @@ platform::LResult StartupWindow::WindowProc(std::uint32_t message, platform::WPa
     namespace msg = platform::msg;
     switch (message) {
     case msg::Create:
+        if (DirectSound::GetInstance().HasDevice())
+            DirectSound::GetInstance().SetCooperativeLevel(this, DirectSound::kNormal);
         m_timerCreated = platform::SetTimer(Handle(), kTimerId, kTimerPeriod) != 0;
         if (!m_timerCreated) {
             platform::MessageBoxRequest request;

@@ -10,26 +10,34 @@
 
 #include "foundation/base/ZRObserver.h"
 #include "platform/geom.h"
-#include "platform/sound.h"
+#include "display/media/sound/DirectSound.h"
 #include "platform/window.h"
 
 namespace platform {
 class DeviceContext;
 }
 
-// A start-window sound: empty when its file or the sound device is missing.
+// A start-window sound, a buffer of its own: empty when its file or the sound
+// device is missing.
 class StartupSound {
 public:
+    // Frequency, pan and volume controls.
+    static constexpr std::uint32_t kBufferFlags = 0xE0;
+
+    StartupSound() = default;
+    StartupSound(const StartupSound&) = delete;
+    StartupSound& operator=(const StartupSound&) = delete;
+    ~StartupSound() { m_buffer.Release(); }
+
     bool Load(const std::string& path);
-    bool IsLoaded() const { return m_buffer.IsLoaded(); }
+    bool IsLoaded() const { return m_buffer.IsCreated(); }
     // Stopped, given the battle sound volume, rewound and played once.
     void Play();
     void Stop();
-    bool IsPlaying() const;
-    const std::string& GetName() const { return m_buffer.GetName(); }
+    bool IsPlaying();
 
 private:
-    platform::SoundBuffer m_buffer;
+    DirectSoundBuffer m_buffer;
 };
 
 struct StartupButton {

@@ -31,17 +31,11 @@
 struct TestRunHarnessLink {
     static void Configure(TestRunHarness& harness, const char* text)
     {
-        if (harness.ConfigureTestRun(text))
-            return;
-        std::fprintf(stderr, "%s\n", harness.GetText().c_str());
-        TestRunHarness::Abort();
+        // The configuration has printed its error.
+        if (!harness.ConfigureTestRun(text))
+            TestRunHarness::Abort();
     }
-    static void AtExit(TestRunHarness& harness)
-    {
-        harness.FlushStatistics();
-        harness.CloseDataFile();
-        harness.CloseLog();
-    }
+    static void AtExit(TestRunHarness& harness) { harness.CloseFiles(); }
     TestRunHarnessLink() { TestRunHarness::s_configureFromEnvironment = &Configure; }
     static void Install(TestRunHarness& harness) { harness.m_atExit = &AtExit; }
 };
@@ -339,6 +333,13 @@ void TestRunHarness::CloseDataFile()
     m_dataFile.Close();
 }
 
+void TestRunHarness::CloseFiles()
+{
+    FlushStatistics();
+    CloseDataFile();
+    CloseLog();
+}
+
 // ---- log ----
 
 bool TestRunHarness::OpenLog(const std::string& path)
@@ -489,9 +490,7 @@ bool TestRunHarness::ConfigureTestRun(const std::string& text)
 
 void TestRunHarness::EndTestRun()
 {
-    FlushStatistics();
-    CloseDataFile();
-    CloseLog();
+    CloseFiles();
     m_testRunActive.store(false);
     m_failed.store(false);
     m_paced.store(false);

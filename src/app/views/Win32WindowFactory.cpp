@@ -7,7 +7,9 @@
 #include "app/views/Win32EndGameDialog.h"
 #include "app/views/Win32GameView.h"
 #include "app/views/Win32ToolPalette.h"
+#include "app/testing/TestRunHarness.h"
 #include "foundation/base/ZRApplication.h"
+#include "platform/dialog_window.h"
 #include "scenario/units/ScenBaseForce.h"
 #include "simulation/ScenReport.h"
 
@@ -18,6 +20,8 @@ Win32WindowFactory theFactory;
 
 } // namespace
 
+Win32WindowFactory& Win32WindowFactory::GetProgramFactory() { return theFactory; }
+
 ToolPalette* Win32WindowFactory::CreateToolPalette() { return new Win32ToolPalette(); }
 
 int Win32WindowFactory::ShowEndGameDialog(const std::string& gameName, const std::string& message,
@@ -25,6 +29,11 @@ int Win32WindowFactory::ShowEndGameDialog(const std::string& gameName, const std
                                           const std::string& picturePath, const std::string& fallbackPicturePath,
                                           int pictureIndex, int victoryLevel, const SideEndGameSummary results[2])
 {
+    // Without a screen nothing could close it, and a test run ends by itself:
+    // the game stays as after "Review Final Situation".
+    if (platform::GetDialogDisplay() == platform::DialogDisplay::Console ||
+        TestRunHarness::GetInstance().IsTestRunActive())
+        return 1;
     Win32EndGameDialog dialog(gameName, message, titleBlock, details, picturePath, fallbackPicturePath, pictureIndex,
                               victoryLevel, results[0], results[1], ZRApplication::GetMainWindow());
     return dialog.DoModal() ? 0 : 1;

@@ -22,6 +22,10 @@ public:
     void ShowReport(ScenReport* report) override;
 
     static uint32_t ColourOfReportKind(int kind);
+
+    // The program's one factory. A program calls it at start-up, so that the
+    // static object is linked in and constructed.
+    static Win32WindowFactory& GetProgramFactory();
 };
 
 // The current document as a game document, or null.

@@ -17,6 +17,9 @@
 
 class GameAnimManager : public ZRObserver {
 public:
+    // The game's notice after each sub-step.
+    static constexpr int kSubStepCompleted = 9004;
+
     static GameAnimManager& GetInstance()
     {
         if (!Instance())
@@ -69,8 +72,31 @@ public:
         return objects;
     }
 
-    // The game's relays reach the objects through the game loop.
-    void Update(int, void*) override {}
+    // Deletes every object that has died.
+    void PurgeDeadObjects()
+    {
+        ThreadResourceLock lock(m_lock, true);
+        m_objects.erase(std::remove_if(m_objects.begin(), m_objects.end(),
+                                       [](const std::unique_ptr<GameAnimObject>& o) { return o->IsDead(); }),
+                        m_objects.end());
+    }
+
+    // Each sub-step moves the objects on; what an object adds meanwhile first
+    // moves at the next one.
+    void StepObjects()
+    {
+        ThreadResourceLock lock(m_lock, true);
+        for (GameAnimObject* object : GetObjects())
+            if (!object->IsDead())
+                object->StepUpdate();
+        PurgeDeadObjects();
+    }
+
+    void Update(int code, void*) override
+    {
+        if (code == kSubStepCompleted)
+            StepObjects();
+    }
 
 private:
     GameAnimManager() = default;

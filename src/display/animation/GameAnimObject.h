@@ -1,6 +1,7 @@
 #pragma once
 // An object the battle animation draws; the model tells it whether the unit
-// it stands for is shown at all.
+// it stands for is shown at all. An effect moves on at every game sub-step and
+// kills itself when done; the manager deletes what is dead.
 #include <cstdint>
 
 class GameAnimObject {
@@ -18,7 +19,15 @@ public:
     void Hide() { m_shown = false; }
     bool IsShown() const { return m_shown; }
 
+    // After each game sub-step and each game minute.
+    virtual void StepUpdate() {}
+    virtual void MinuteUpdate() {}
+
+    void Kill() { m_dead = true; }
+    bool IsDead() const { return m_dead; }
+
 private:
     bool m_shown = false;
+    bool m_dead = false;
     int32_t m_layer = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The animation of a program without a display: it plays nothing and, when
-// asked to, records what the simulation showed, in order.
+// The tests' animation: it plays nothing, adds no effects to the animation
+// and, when asked to, records what the simulation showed, in order.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,36 +36,27 @@ public:
     std::int32_t GetVolume() override { return 0; }
     void ApplyVolume() override {}
 
-    void AddBombardment(const ZRPoint<std::int32_t>& location, std::int32_t size, std::int32_t soundClass) override
-    {
-        if (recording)
-            records.push_back(Record{kBombardment, nullptr, location, size, soundClass, false, {}});
-    }
-    // Records the firing alone: a headless program has no sound to start.
-    void AddFiring(ScenBaseForce* firer, const ZRPoint<std::int32_t>& target, std::int32_t size,
-                   std::int32_t soundClass, bool soundNow) override
-    {
-        if (recording)
-            records.push_back(Record{kFiring, firer, target, size, soundClass, soundNow, {}});
-    }
-
     const std::vector<Record>& GetRecords() const { return records; }
     void Clear() { records.clear(); }
     bool IsRecording() const { return recording; }
+
+protected:
+    bool RecordBombardment(const ZRPoint<std::int32_t>& location, std::int32_t size, std::int32_t soundClass) override
+    {
+        if (recording)
+            records.push_back(Record{kBombardment, nullptr, location, size, soundClass, false, {}});
+        return true;
+    }
+    // Records the firing alone: a headless program has no sound to start.
+    bool RecordFiring(ScenBaseForce* firer, const ZRPoint<std::int32_t>& target, std::int32_t size,
+                      std::int32_t soundClass, bool soundNow) override
+    {
+        if (recording)
+            records.push_back(Record{kFiring, firer, target, size, soundClass, soundNow, {}});
+        return true;
+    }
 
 private:
     bool recording;
     std::vector<Record> records;
 };
-
-inline FPAnimation* FPAnimation::GetInstance()
-{
-    std::unique_ptr<FPAnimation>& instance = Holder();
-    if (!instance) {
-        if (ZRFactory* factory = ZRFactory::GetInstance())
-            instance.reset(factory->CreateAnimation());
-        if (!instance)
-            instance = std::make_unique<HeadlessAnimation>(false);
-    }
-    return instance.get();
-}

@@ -1,7 +1,11 @@
 #include "display/media/MaskedImage.h"
 
-#include "platform/dc.h"
 #include "platform/resources.h"
+
+namespace {
+constexpr platform::Color kBlack = platform::RGB(0, 0, 0);
+constexpr platform::Color kWhite = platform::RGB(255, 255, 255);
+} // namespace
 
 MaskedImage::MaskedImage(std::uint32_t resourceId, platform::Color transparent) : transparentColour(transparent)
 {
@@ -21,49 +25,86 @@ MaskedImage::~MaskedImage() = default;
 
 void MaskedImage::BuildMask()
 {
-    static_cast<platform::Image&>(mask) = platform::MaskFromColorKey(image, transparentColour);
-    // the transparent pixels turn black, so that OR leaves the target there
-    for (std::int32_t y = 0; y < image.Height(); ++y) {
-        const std::uint32_t* m = mask.Row(y);
-        std::uint32_t* p = image.Row(y);
-        for (std::int32_t x = 0; x < image.Width(); ++x)
-            p[x] &= ~m[x] & 0x00FFFFFFu;
-    }
+    if (image.IsEmpty())
+        return;
+    static_cast<platform::Image&>(mask) = platform::Image(image.Width(), image.Height());
+    mask.SetDepth(1);
+    platform::DeviceContext maskDC;
+    platform::DeviceContext imageDC;
+    const platform::DrawSurface maskBefore = maskDC.Select(mask);
+    const platform::DrawSurface imageBefore = imageDC.Select(image);
+    // colour to monochrome: the background colour becomes white, all else black
+    imageDC.SetBkColor(transparentColour);
+    maskDC.BitBlt(0, 0, image.Width(), image.Height(), imageDC, 0, 0, platform::RasterOp::Copy);
+    // monochrome to colour: white turns black and black white, so AND blackens
+    // the transparent pixels and keeps the rest
+    imageDC.SetTextColor(kWhite);
+    imageDC.SetBkColor(kBlack);
+    imageDC.BitBlt(0, 0, image.Width(), image.Height(), maskDC, 0, 0, platform::RasterOp::And);
+    maskDC.Select(maskBefore);
+    imageDC.Select(imageBefore);
 }
 
-MaskedImageDC::MaskedImageDC(const MaskedImage& masked) : image(masked) {}
-
-MaskedImageDC::~MaskedImageDC() = default;
-
-void MaskedImageDC::PrepareTarget(platform::DeviceContext* target)
+MaskedImageDC& MaskedImage::AcquireDC()
 {
-    target->SetTextColor(platform::RGB(0, 0, 0));
-    target->SetBkColor(platform::RGB(255, 255, 255));
+    if (sharedDCCount == 0)
+        sharedDC = std::make_unique<MaskedImageDC>(*this);
+    ++sharedDCCount;
+    return *sharedDC;
 }
 
-namespace {
-
-bool CopyPart(const platform::Image& from, const platform::Rect& source, platform::DeviceContext* target,
-              std::int32_t x, std::int32_t y, platform::RasterOp op)
+void MaskedImage::ReleaseDC()
 {
-    if (from.IsEmpty())
-        return false;
-    target->BitBlt(x, y, source.Width(), source.Height(), from, source.left, source.top, op);
-    return true;
+    if (sharedDCCount == 0)
+        return;
+    if (--sharedDCCount == 0)
+        sharedDC.reset();
 }
 
-} // namespace
+MaskedImageDC::MaskedImageDC(const MaskedImage& masked) : image(masked), initialBitmap(dc.GetSurface()) {}
+
+MaskedImageDC::~MaskedImageDC() { dc.Select(initialBitmap); }
+
+void MaskedImageDC::Select(const platform::Image& bitmap)
+{
+    if (selected == &bitmap)
+        return;
+    // only ever read through this context
+    dc.Select(const_cast<platform::Image&>(bitmap));
+    selected = &bitmap;
+}
+
+bool MaskedImageDC::Copy(const platform::Image& bitmap, const platform::Rect& source, platform::DeviceContext* target,
+                         std::int32_t x, std::int32_t y, platform::RasterOp op)
+{
+    Select(bitmap);
+    return target->BitBlt(x, y, source.Width(), source.Height(), dc, source.left, source.top, op);
+}
+
+void MaskedImageDC::PrepareTarget(platform::DeviceContext* target) { SetTargetColours(target, kBlack, kWhite); }
+
+void MaskedImageDC::SetTargetColours(platform::DeviceContext* target, platform::Color text, platform::Color background)
+{
+    target->SetTextColor(text);
+    target->SetBkColor(background);
+}
 
 bool MaskedImageDC::MaskOut(const platform::Rect& source, platform::DeviceContext* target, std::int32_t x,
                             std::int32_t y)
 {
-    return CopyPart(image.GetMask(), source, target, x, y, platform::RasterOp::And);
+    return Copy(image.GetMask(), source, target, x, y, platform::RasterOp::And);
 }
 
 bool MaskedImageDC::PaintImage(const platform::Rect& source, platform::DeviceContext* target, std::int32_t x,
                                std::int32_t y)
 {
-    return CopyPart(image.GetImage(), source, target, x, y, platform::RasterOp::Or);
+    return Copy(image.GetImage(), source, target, x, y, platform::RasterOp::Or);
+}
+
+bool MaskedImageDC::MaskPaint(const platform::Rect& source, platform::DeviceContext* target, std::int32_t x,
+                              std::int32_t y)
+{
+    return Copy(image.GetMask(), source, target, x, y, platform::RasterOp::Or);
 }
 
 bool MaskedImageDC::DrawMasked(const platform::Rect& source, platform::DeviceContext* target, std::int32_t x,
@@ -72,4 +113,25 @@ bool MaskedImageDC::DrawMasked(const platform::Rect& source, platform::DeviceCon
     PrepareTarget(target);
     MaskOut(source, target, x, y);
     return PaintImage(source, target, x, y);
+}
+
+bool MaskedImageDC::DrawImage(const platform::Rect& source, platform::DeviceContext* target, std::int32_t x,
+                              std::int32_t y)
+{
+    return Copy(image.GetImage(), source, target, x, y, platform::RasterOp::Copy);
+}
+
+bool MaskedImageDC::DrawOnWhite(const platform::Rect& source, platform::DeviceContext* target, std::int32_t x,
+                                std::int32_t y)
+{
+    SetTargetColours(target, kBlack, kWhite);
+    if (!Copy(image.GetMask(), source, target, x, y, platform::RasterOp::Copy))
+        return false;
+    return Copy(image.GetImage(), source, target, x, y, platform::RasterOp::Or);
+}
+
+bool MaskedImageDC::DrawMask(const platform::Rect& source, platform::DeviceContext* target, std::int32_t x,
+                             std::int32_t y)
+{
+    return Copy(image.GetMask(), source, target, x, y, platform::RasterOp::Copy);
 }

@@ -1,20 +1,18 @@
 #pragma once
-// The double buffer of painting: a device context over a bitmap of the area
-// being painted, in the target's logical coordinates, copied to the target when
-// it ends.
+// The double buffer of painting: a memory device context over a bitmap of the
+// area being painted, in the target's logical coordinates, copied to the target
+// when it ends.
+#include "display/media/BetterBitmap.h"
+
 #include "platform/dc.h"
-#include "platform/image.h"
+#include "platform/desktop.h"
 
-namespace detail {
-// Constructed before the device context that draws into it.
-struct OffscreenBitmap {
-    platform::Image bitmap;
-};
-} // namespace detail
-
-class OffscreenDC : private detail::OffscreenBitmap, public platform::DeviceContext {
+class OffscreenDC : public platform::DeviceContext {
 public:
-    // An all-zero area stands for the whole of the target.
+    // Over the update rectangle of a paint.
+    OffscreenDC(platform::DeviceContext& paintDC, const platform::PaintStruct& paint);
+    // An all-zero area stands for the client rectangle of the window that owns
+    // the target (the whole target when no window does).
     OffscreenDC(platform::DeviceContext& target, const platform::Rect& area);
     OffscreenDC(const OffscreenDC&) = delete;
     OffscreenDC& operator=(const OffscreenDC&) = delete;
@@ -23,6 +21,10 @@ public:
     const platform::Rect& GetArea() const { return area; }
 
 private:
+    void SetUp();
+
     platform::DeviceContext& target;
+    BetterBitmap bitmap;
     platform::Rect area;
+    platform::DrawSurface previousBitmap;
 };

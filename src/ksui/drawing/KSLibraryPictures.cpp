@@ -1,12 +1,15 @@
 #include "ksui/drawing/KSLibraryPictures.h"
 
 #include "platform/MonoRaster.h"
+#include "platform/dc.h"
 #include "platform/image.h"
 #include "platform/resources.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The library's look: olive canvas and khaki bevels, drawn in integer
@@ -243,7 +246,7 @@ void Plate(Image& image, Color field, Color plate, std::uint32_t seed, int slots
             for (std::int32_t x = c.x - rivet; x <= c.x + rivet; ++x)
                 if ((x - c.x) * (x - c.x) + (y - c.y) * (y - c.y) <= rivet * rivet)
                     image.SetColor(x, y, (x - c.x) + (y - c.y) < 0 ? kLight : kShadow);
-    // recessed slots where the start window puts its buttons
+    // recessed slots across the plate
     for (int i = 0; i < slots; ++i) {
         const std::int32_t step = inner.Height() / (slots + 1);
         const Rect slot{inner.left + inner.Width() / 8, inner.top + step * (i + 1) - step / 3,
@@ -255,26 +258,77 @@ void Plate(Image& image, Color field, Color plate, std::uint32_t seed, int slots
 
 // ---- the start window's pieces ----
 
+// Text in a bold sans-serif face centred in r, over a one-pixel shadow.
+void EngravedText(Image& image, const std::string& text, Rect r, std::int32_t height, Color colour, Color shadow)
+{
+    platform::DeviceContext dc(image);
+    platform::LogFont font;
+    font.faceName = "Arial";
+    font.weight = 700;
+    font.height = -height;
+    dc.SelectFont(font);
+    dc.SetBkMode(platform::BkMode::Transparent);
+    const std::uint32_t format = platform::DT_CENTER | platform::DT_VCENTER | platform::DT_SINGLELINE | platform::DT_NOPREFIX;
+    Rect below = r.Offset(1, 1);
+    dc.SetTextColor(shadow);
+    dc.DrawText(text, below, format);
+    dc.SetTextColor(colour);
+    dc.DrawText(text, r, format);
+}
+
+// The main-menu picture: a textured field with the program's name on a plate
+// at the top and a recessed panel on the right where the start window's
+// column of buttons stands (807 to 965 across, 486 to 741 down).
+void MainMenu(Image& image)
+{
+    const std::int32_t w = image.Width(), h = image.Height();
+    Texture(image, image.Bounds(), kCanvas, 24, 18, 10, 4, 110);
+    const std::int64_t cx = w / 2, cy = h / 2, reach = cx * cx + cy * cy;
+    for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x) {
+            const std::int64_t dx = x - cx, dy = y - cy;
+            image.SetColor(x, y, Shade(image.GetColor(x, y), static_cast<int>(-(dx * dx + dy * dy) * 36 / reach)));
+        }
+    const Color plate = RGB(104, 106, 76);
+    const Rect title{w * 3 / 32, h / 8, w * 29 / 32, h / 8 + h / 5};
+    Texture(image, title, plate, 24, 18, 6, 3, 117);
+    Bevel(image, title, kLight, kDark, 3);
+    EngravedText(image, "HALBERD", title.Offset(0, -h / 40), h / 10, RGB(236, 232, 196), kDark);
+    EngravedText(image, "Operational command, 1944", {title.left, title.bottom - h / 14, title.right, title.bottom - 8},
+                 h / 36, RGB(210, 206, 170), kDark);
+    const Rect panel{w * 792 / 1024, h * 472 / 768, w * 980 / 1024, h * 756 / 768};
+    Texture(image, panel, Shade(plate, -34), 24, 18, 4, 2, 121);
+    Bevel(image, panel, kDark, kLight, 2);
+}
+
+const char* const kButtonLabels[] = {"NEW", "LOAD", "HOST", "JOIN", "ABOUT", "QUIT"};
+
+// The start window's buttons, one row each, in the order of the window's
+// table: 158 x 35 cells 37 pixels apart, the normal button in the left
+// column and the highlighted one 160 pixels to its right, on magenta.
 void ButtonSheet(Image& image)
 {
     image.Fill(kMagenta);
-    for (int row = 0; row < 4; ++row)
+    for (int row = 0; row < 6; ++row)
         for (int col = 0; col < 2; ++col) {
-            const Rect r{4 + col * 170, 4 + row * 64, 4 + col * 170 + 165, 4 + row * 64 + 60};
-            const Color face = col == 0 ? RGB(110, 112, 80) : RGB(150, 146, 100);
+            const Rect r{col * 160, row * 37, col * 160 + 158, row * 37 + 35};
+            const bool lit = col == 1;
+            const Color face = lit ? RGB(186, 156, 78) : RGB(110, 112, 80);
             for (std::int32_t y = r.top; y < r.bottom; ++y)
                 for (std::int32_t x = r.left; x < r.right; ++x) {
-                    if (!InsideRounded(x, y, r, 8))
+                    if (!InsideRounded(x, y, r, 6))
                         continue;
-                    Color c = Shade(Mix(Shade(face, 18), Shade(face, -18), y - r.top, r.Height()), Grain(x, y, 111, 3));
-                    // the rim: light above and left of the centre line, dark below and right
-                    if (!InsideRounded(x, y, r.Inflate(-2, -2), 6))
-                        c = (x - r.left) + (y - r.top) < (r.Width() + r.Height()) / 2 ? kLight : kDark;
+                    Color c = Shade(Mix(Shade(face, 22), Shade(face, -22), y - r.top, r.Height()), Grain(x, y, 111, 3));
+                    // the rim: light along the top and left edges, dark along the bottom and right
+                    if (!InsideRounded(x, y, r.Inflate(-2, -2), 4)) {
+                        const std::int32_t nearTopLeft = std::min(x - r.left, y - r.top);
+                        const std::int32_t nearBottomRight = std::min(r.right - 1 - x, r.bottom - 1 - y);
+                        c = nearTopLeft <= nearBottomRight ? (lit ? kGlyph : kLight) : kDark;
+                    }
                     image.SetColor(x, y, c);
                 }
-            const Rect label{r.left + 20, r.top + 22, r.right - 20, r.top + 38};
-            image.Fill(label, Shade(face, -40));
-            Bevel(image, label, kDark, kLight, 1);
+            EngravedText(image, kButtonLabels[row], r, 20, lit ? RGB(255, 255, 236) : RGB(232, 228, 190),
+                         lit ? RGB(90, 60, 10) : kDark);
         }
 }
 
@@ -493,7 +547,7 @@ platform::ResourceModule MakeLibraryResources()
     add(107, 799, 460, WindowTile);
     add(108, 1024, 768, [](Image& i) { Plate(i, RGB(90, 70, 50), RGB(120, 100, 74), 108, 0); });
     add(109, 342, 261, [](Image& i) { Plate(i, kCanvas, RGB(104, 106, 76), 109, 2); });
-    add(110, 1024, 768, [](Image& i) { Plate(i, kCanvas, RGB(104, 106, 76), 110, 5); });
+    add(110, 1024, 768, MainMenu);
     add(111, 342, 261, ButtonSheet);
     add(3002, 1053, 3, [](Image& i) { HorizontalEdge(i, kLook2.bottom, false); });
     add(3003, 3, 3, [](Image& i) { FrameCorner(i, kLook2, 2); });

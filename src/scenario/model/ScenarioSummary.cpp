@@ -9,67 +9,16 @@
 #include "map/Map.h"
 #include "scenario/model/ScenScenario.h"
 
+#include "display/media/ByteBuffer.h"
+
 const ProgramVersion kProgramVersion = {4, 1, 235};
 const ProgramVersion kOldestReadableVersion = {3, 0, 87};
 
 namespace {
 
-class Writer {
-public:
-    void Int(int32_t value)
-    {
-        const uint32_t v = static_cast<uint32_t>(value);
-        for (int i = 0; i < 4; ++i)
-            m_bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-    void Text(const std::string& text)
-    {
-        Int(static_cast<int32_t>(text.size()));
-        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
-    }
-    std::vector<uint8_t>& Bytes() { return m_bytes; }
-
-private:
-    std::vector<uint8_t> m_bytes;
-};
-
-// Every read checks what is left of the blob first.
-class Reader {
-public:
-    Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-    bool Int(int32_t& value)
-    {
-        if (m_size - m_position < 4)
-            return false;
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= uint32_t(m_data[m_position + i]) << (8 * i);
-        m_position += 4;
-        value = static_cast<int32_t>(v);
-        return true;
-    }
-    bool Text(std::string& text)
-    {
-        int32_t length = 0;
-        if (!Int(length))
-            return false;
-        if (length < 0 || length > ScenarioSummary::kMaxTextLength || size_t(length) > m_size - m_position)
-            return false;
-        text.assign(reinterpret_cast<const char*>(m_data + m_position), size_t(length));
-        m_position += size_t(length);
-        return true;
-    }
-    size_t Remaining() const { return m_size - m_position; }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_position = 0;
-};
-
-bool ReadVersion(Reader& reader, ProgramVersion& version)
+bool ReadVersion(ByteBuffer& reader, ProgramVersion& version)
 {
-    return reader.Int(version.major) && reader.Int(version.minor) && reader.Int(version.build);
+    return reader.ReadInt32(version.major) && reader.ReadInt32(version.minor) && reader.ReadInt32(version.build);
 }
 
 } // namespace
@@ -106,26 +55,26 @@ std::vector<uint8_t> ScenarioSummary::ToBytes() const
         filter->Filter(filteredName);
         filter->Filter(filteredBriefing);
     }
-    Writer writer;
-    writer.Int(kRecordVersion);
-    writer.Int(savedByVersion.major);
-    writer.Int(savedByVersion.minor);
-    writer.Int(savedByVersion.build);
-    writer.Int(requiredVersion.major);
-    writer.Int(requiredVersion.minor);
-    writer.Int(requiredVersion.build);
-    writer.Int(summaryKind);
-    writer.Text(filteredName);
-    writer.Text(filteredBriefing);
-    writer.Int(static_cast<int32_t>(duration.GetMinutes()));
-    writer.Text(mapName);
-    writer.Text(mapFileName);
-    writer.Text(estabFileName);
-    writer.Int(hiddenFromList);
-    writer.Int(static_cast<int32_t>(extraTexts.size()));
+    ByteBuffer writer;
+    writer.AppendInt32(kRecordVersion);
+    writer.AppendInt32(savedByVersion.major);
+    writer.AppendInt32(savedByVersion.minor);
+    writer.AppendInt32(savedByVersion.build);
+    writer.AppendInt32(requiredVersion.major);
+    writer.AppendInt32(requiredVersion.minor);
+    writer.AppendInt32(requiredVersion.build);
+    writer.AppendInt32(summaryKind);
+    writer.AppendString(filteredName);
+    writer.AppendString(filteredBriefing);
+    writer.AppendInt32(static_cast<int32_t>(duration.GetMinutes()));
+    writer.AppendString(mapName);
+    writer.AppendString(mapFileName);
+    writer.AppendString(estabFileName);
+    writer.AppendInt32(hiddenFromList);
+    writer.AppendInt32(static_cast<int32_t>(extraTexts.size()));
     for (const std::string& text : extraTexts)
-        writer.Text(text);
-    return std::move(writer.Bytes());
+        writer.AppendString(text);
+    return std::vector<uint8_t>(writer.Data(), writer.Data() + writer.Size());
 }
 
 void ScenarioSummary::Write(CPodDatabase& database) const
@@ -148,35 +97,39 @@ bool ScenarioSummary::ReadBytes(const uint8_t* data, size_t size)
 {
     if (!data)
         size = 0;
-    static const uint8_t kNothing = 0;
-    Reader reader(data ? data : &kNothing, size);
+    if (size > UINT32_MAX)
+        return false;
+    ByteBuffer reader;
+    reader.SetSize(static_cast<uint32_t>(size));
+    if (size)
+        std::memcpy(reader.Data(), data, size);
     ScenarioSummary read;
     int32_t recordVersion = 0;
     int32_t minutes = 0;
-    if (!reader.Int(recordVersion) || !ReadVersion(reader, read.savedByVersion) ||
-        !ReadVersion(reader, read.requiredVersion) || !reader.Int(read.summaryKind) || !reader.Text(read.name) ||
-        !reader.Text(read.briefing) || !reader.Int(minutes))
+    if (!reader.ReadInt32(recordVersion) || !ReadVersion(reader, read.savedByVersion) ||
+        !ReadVersion(reader, read.requiredVersion) || !reader.ReadInt32(read.summaryKind) ||
+        !reader.ReadString(read.name) || !reader.ReadString(read.briefing) || !reader.ReadInt32(minutes))
         return false;
     read.duration = ZRDuration(static_cast<uint32_t>(minutes));
-    if (recordVersion >= 3 && !reader.Text(read.mapName))
+    if (recordVersion >= 3 && !reader.ReadString(read.mapName))
         return false;
-    if (recordVersion >= 5 && !(reader.Text(read.mapFileName) && reader.Text(read.estabFileName)))
+    if (recordVersion >= 5 && !(reader.ReadString(read.mapFileName) && reader.ReadString(read.estabFileName)))
         return false;
     if (recordVersion < 4)
         read.hiddenFromList = 0;
-    else if (!reader.Int(read.hiddenFromList))
+    else if (!reader.ReadInt32(read.hiddenFromList))
         return false;
     if (recordVersion >= 2) {
         int32_t count = 0;
-        if (!reader.Int(count))
+        if (!reader.ReadInt32(count))
             return false;
         // Each text takes at least its 4-byte length: a count the rest cannot
         // hold is malformed before anything is allocated.
-        if (count < 0 || uint64_t(count) * 4 > reader.Remaining())
+        if (count < 0 || uint64_t(count) * 4 > (reader.Size() - reader.GetPosition()))
             return false;
         read.extraTexts.resize(size_t(count));
         for (std::string& text : read.extraTexts)
-            if (!reader.Text(text))
+            if (!reader.ReadString(text))
                 return false;
     }
     *this = std::move(read);

@@ -31,8 +31,6 @@ public:
     static constexpr int32_t kMetaDataKey = 1;
     static constexpr int32_t kRecordVersion = 5;
     static constexpr int32_t kSummaryKind = 2;
-    // A longer text makes the record malformed.
-    static constexpr int32_t kMaxTextLength = 0xFFFFF;
 
     void FillFrom(const ScenScenario& scenario);
     // Replaces the database's key 1 blob.

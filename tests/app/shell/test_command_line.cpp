@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/shell/GameCommandLineOptionProcessor.h"
+#include "app/shell/GameVersion.h"
 #include "app/shell/ProfileEventId.h"
 #include "platform/Profile.h"
 #include "platform/dialogs.h"
@@ -86,9 +87,9 @@ TEST_F(CommandLine, OptionsTakeTheirValuesInAnyOrderAndTheLastOneWins)
         {{"-server"}, true, true, "", 1944},
         {{"/connect", "somehost", "/port", "2000"}, true, false, "somehost", 2000},
         {{"/server", "/connect", "h"}, true, false, "h", 1944},
-        {{"/port", "abc"}, false, false, "", 0},
-        {{"/port", " -12x"}, false, false, "", -12},
-        {{"/port", "1", "/port", "99999"}, false, false, "", 99999},
+        {{"/port", " +12x"}, false, false, "", 12},
+        {{"/port", "2000", "/port", "65535"}, false, false, "", 65535},
+        {{"/port", "1"}, false, false, "", 1},
     };
     for (const Case& c : cases) {
         GameCommandLineOptionProcessor processor;
@@ -118,6 +119,11 @@ TEST_F(CommandLine, TheFirstErrorIsTheOnlyBoxShown)
         {{"/resolution", "1024x768"}, "Resolution 1024x768 is not supported on your computer."},
         {{"/resolution", "1280X1024"}, "Unable to recognise 1280X1024 as the name of a screen resolution."},
         {{"/port", "1", "/bogus", "2", "/other", "3"}, "bad command line parameter: /bogus"},
+        // a port is refused as soon as it is read, whatever follows
+        {{"/port", "0"}, "Port 0 is not a network port from 1 to 65535."},
+        {{"/port", "99999", "/port", "2000"}, "Port 99999 is not a network port from 1 to 65535."},
+        {{"/port", "abc"}, "Port abc is not a network port from 1 to 65535."},
+        {{"/port", "65536"}, "Port 65536 is not a network port from 1 to 65535."},
     };
     for (const auto& [arguments, text] : cases) {
         prompter.Clear();
@@ -128,6 +134,44 @@ TEST_F(CommandLine, TheFirstErrorIsTheOnlyBoxShown)
         EXPECT_EQ(prompter.Shown()[0].text, text);
         EXPECT_EQ(prompter.Shown()[0].caption, "Error");
         EXPECT_EQ(prompter.Shown()[0].flags, platform::MB_OK | platform::MB_ICONERROR);
+    }
+}
+
+// "--help" (the flag "-help"), "-h" and "/?" ask for the usage wherever they
+// stand, before anything else is read; it names every option and the version.
+TEST_F(CommandLine, HelpIsAskedForByAnyOfItsThreeNames)
+{
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--help"}, {"-h"}, {"/?"}, {"/port", "0", "/?"}, {"/bogus", "--help"}}) {
+        GameCommandLineOptionProcessor processor;
+        EXPECT_TRUE(Validate(processor, arguments)) << arguments[0];
+        EXPECT_TRUE(processor.IsHelpRequested()) << arguments[0];
+    }
+    GameCommandLineOptionProcessor plain;
+    EXPECT_TRUE(Validate(plain, {"/server"}));
+    EXPECT_FALSE(plain.IsHelpRequested());
+    EXPECT_TRUE(prompter.Shown().empty()) << "no error for what help stands beside";
+    const std::string usage = GameCommandLineOptionProcessor::UsageText();
+    for (const char* named : {"/server", "/connect HOST", "/port N", "/resolution MODE", "/profileeventid N",
+                              "--help, -h, /?", "HALBERD_DEMO", "HALBERD_TEST_RUN", GameVersion::kText})
+        EXPECT_NE(usage.find(named), std::string::npos) << named;
+}
+
+// Which option needs a screen, so that a start without one can say so.
+TEST_F(CommandLine, TheOptionsThatNeedAScreenAreNamed)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, ""},
+        {{"/port", "2000", "/profileeventid", "3"}, ""},
+        {{"/server"}, "/server"},
+        {{"/connect", "h"}, "/connect"},
+        {{"/resolution", "debug"}, "/resolution"},
+        {{"/resolution", "debug", "/server"}, "/server"},
+    };
+    for (const auto& [arguments, option] : cases) {
+        GameCommandLineOptionProcessor processor;
+        EXPECT_TRUE(Validate(processor, arguments));
+        EXPECT_EQ(processor.GetScreenOption(), option);
     }
 }
 

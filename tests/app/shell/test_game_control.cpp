@@ -12,7 +12,11 @@
 #include "app/shell/CGameControl.h"
 #include "app/shell/GameAccelerators.h"
 #include "app/shell/StartupWindow.h"
+#include "app/shell/WindowFactory.h"
+#include "scenario/model/SideEndGameSummary.h"
 #include "frontend/FGAboutBox.h"
+#include "frontend/FGGameDialogs.h"
+#include "ksui/frame/KSNotification.h"
 #include "frontend/FGGameWindow.h"
 #include "platform/desktop.h"
 #include "platform/dialog_host.h"
@@ -157,7 +161,7 @@ TEST_F(GameControl, AboutShowsTheAboutBoxWithTheProductAndEditionUntilOK)
     control->WindowProc(msg::Command, CGameControl::kAbout, 0);
     platform::SetModalIdleHook(nullptr);
     EXPECT_EQ(product, "Halberd");
-    EXPECT_EQ(edition, "Winter Salient");
+    EXPECT_EQ(edition, "") << "no edition; the bundled scenario is not one";
     EXPECT_EQ(FGAboutBox::GetShown(), nullptr);
     EXPECT_TRUE(prompter.Shown().empty()) << "no message box stands in";
 }
@@ -183,23 +187,30 @@ TEST_F(GameControl, TheSystemMenusCloseIsIgnoredAndItsRestoreWorksWhileDisabled)
 
 // A saved game chosen in the start window opens in a game window; one chosen
 // in the game window closes that window first and opens in a new one.
-TEST_F(GameControl, ASavedGameLoadsFromTheStartWindowAndAgainFromTheGameWindow)
+// A saved game of the demo with the player on the first side.
+std::string SaveDemo(const std::string& name)
 {
     const std::string saved =
-        (std::filesystem::temp_directory_path() / ("halberd-load-" + std::to_string(::getpid()) + ".hbg")).string();
-    {
-        scentest::OpeningOptions options;
-        options.programFolder = HALBERD_PROGRAM_DIR;
-        options.humanCommandHQ = scentest::HeadlessDemo::kPlayerCommandHQ;
-        scentest::OpenedGame game(scentest::FindInProgramFolder(HALBERD_PROGRAM_DIR, "Scenarios", "Valmoro.hbs"),
-                                  options);
-        ASSERT_TRUE(game.SaveAs(saved));
-    }
-    // The documents find the databases in the program's folder.
-    struct Folder {
-        Folder() { Win32ScenarioDocument::SetProgramFolder(HALBERD_PROGRAM_DIR); }
-        ~Folder() { Win32ScenarioDocument::SetProgramFolder(""); }
-    } folder;
+        (std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()) + ".hbg")).string();
+    scentest::OpeningOptions options;
+    options.programFolder = HALBERD_PROGRAM_DIR;
+    options.humanCommandHQ = scentest::HeadlessDemo::kPlayerCommandHQ;
+    scentest::OpenedGame game(scentest::FindInProgramFolder(HALBERD_PROGRAM_DIR, "Scenarios", "Valmoro.hbs"),
+                              options);
+    EXPECT_TRUE(game.SaveAs(saved));
+    return saved;
+}
+
+// The documents find the databases in the program's folder.
+struct InProgramFolder {
+    InProgramFolder() { Win32ScenarioDocument::SetProgramFolder(HALBERD_PROGRAM_DIR); }
+    ~InProgramFolder() { Win32ScenarioDocument::SetProgramFolder(""); }
+};
+
+TEST_F(GameControl, ASavedGameLoadsFromTheStartWindowAndAgainFromTheGameWindow)
+{
+    const std::string saved = SaveDemo("halberd-load-");
+    InProgramFolder folder;
     platform::SetSoundBackend(platform::SoundBackend::Headless);
     control->StartSession(false, false, "localhost", 1944);
     ASSERT_NE(control->GetStartupWindow(), nullptr);
@@ -216,6 +227,109 @@ TEST_F(GameControl, ASavedGameLoadsFromTheStartWindowAndAgainFromTheGameWindow)
     ASSERT_NE(control->GetGameWindow(), nullptr);
     EXPECT_TRUE(control->IsGameRunning());
     EXPECT_EQ(control->GetStartupWindow(), nullptr);
+    for (const auto& shown : prompter.Shown())
+        ADD_FAILURE() << shown.caption << ": " << shown.text;
+    control.reset();
+    Pump();
+    std::filesystem::remove(saved);
+}
+
+// The end of the scenario stops the game and shows the end-of-game dialog once;
+// "Review Final Situation" stays on the map, "End Game" leaves for the start window.
+TEST_F(GameControl, TheScenariosEndStopsTheGameAndShowsItsResult)
+{
+    struct Factory : WindowFactory {
+        ToolPalette* CreateToolPalette() override { return nullptr; }
+        int ShowEndGameDialog(const std::string& name, const std::string&, const std::string&, const std::string&,
+                              const std::string&, const std::string&, int, int,
+                              const SideEndGameSummary results[2]) override
+        {
+            shown.push_back(name + ": " + results[0].sideName + ", " + results[1].sideName);
+            return answer;
+        }
+        void ShowReport(ScenReport*) override {}
+        std::vector<std::string> shown;
+        int answer = 1;
+    } factory;
+    const std::string saved = SaveDemo("halberd-end-");
+    InProgramFolder folder;
+    platform::SetSoundBackend(platform::SoundBackend::Headless);
+    control->StartSession(false, false, "localhost", 1944);
+    std::string path = saved;
+    control->Update(FGGameWindow::kLoadSavedGame, &path);
+    Pump();
+    FGGameWindow* window = control->GetGameWindow();
+    ASSERT_NE(window, nullptr);
+    window->GetDocument().SetGameSpeed(4);
+
+    window->Update(FGGameWindow::kScenarioOver, nullptr);
+    Pump();
+    ASSERT_EQ(factory.shown.size(), 1u);
+    EXPECT_EQ(factory.shown[0], "Valmoro Crossing: Allied, Axis");
+    EXPECT_EQ(window->GetDocument().GetLocalSpeed(), 0);
+    EXPECT_EQ(window->GetSpeedControl()->GetLitSpeed(), 0) << "the pause is lit";
+    EXPECT_EQ(control->GetGameWindow(), window) << "the final situation stays on the map";
+    window->Update(FGGameWindow::kScenarioOver, nullptr);
+    EXPECT_EQ(factory.shown.size(), 1u) << "shown once";
+
+    factory.answer = 0;
+    window->OnGameOver();
+    Pump();
+    EXPECT_EQ(factory.shown.size(), 2u);
+    EXPECT_EQ(control->GetGameWindow(), nullptr);
+    EXPECT_NE(control->GetStartupWindow(), nullptr);
+    EXPECT_FALSE(control->IsGameRunning());
+    for (const auto& shown : prompter.Shown())
+        ADD_FAILURE() << shown.caption << ": " << shown.text;
+    control.reset();
+    Pump();
+    std::filesystem::remove(saved);
+}
+
+// Menu pauses the game and asks; "Return to Game" (or Escape) goes on at the
+// speed it had, "Leave Game" returns to the start window.
+TEST_F(GameControl, MenuAsksBeforeTheGameIsLeft)
+{
+    const std::string saved = SaveDemo("halberd-menu-");
+    InProgramFolder folder;
+    platform::SetSoundBackend(platform::SoundBackend::Headless);
+    control->StartSession(false, false, "localhost", 1944);
+    std::string path = saved;
+    control->Update(FGGameWindow::kLoadSavedGame, &path);
+    Pump();
+    FGGameWindow* window = control->GetGameWindow();
+    ASSERT_NE(window, nullptr);
+    window->GetDocument().SetGameSpeed(2);
+
+    static std::uint32_t press;
+    static int speedWhileAsked;
+    static GameDocument* document;
+    document = &window->GetDocument();
+    platform::SetModalIdleHook([] {
+        if (FGEndGameConfirmationDialog* dialog = FGEndGameConfirmationDialog::GetShown()) {
+            speedWhileAsked = document->GetLocalSpeed();
+            if (press == platform::IDCANCEL)
+                dialog->CloseCancel();
+            else
+                dialog->ReceiveNotification(kKSNotify_Command, dialog->GetControl(press));
+        }
+    });
+    press = platform::IDCANCEL;
+    speedWhileAsked = -1;
+    window->OnSpeedButton(FGGameSpeedControl::kMenu);
+    Pump();
+    EXPECT_EQ(speedWhileAsked, 0) << "paused while it asks";
+    EXPECT_EQ(control->GetGameWindow(), window);
+    EXPECT_EQ(window->GetDocument().GetLocalSpeed(), 2);
+
+    press = FGEndGameConfirmationDialog::kLeaveButton;
+    speedWhileAsked = -1;
+    window->OnSpeedButton(FGGameSpeedControl::kMenu);
+    platform::SetModalIdleHook(nullptr);
+    Pump();
+    EXPECT_EQ(speedWhileAsked, 0);
+    EXPECT_EQ(control->GetGameWindow(), nullptr);
+    EXPECT_NE(control->GetStartupWindow(), nullptr);
     for (const auto& shown : prompter.Shown())
         ADD_FAILURE() << shown.caption << ": " << shown.text;
     control.reset();

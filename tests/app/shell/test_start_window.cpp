@@ -10,6 +10,7 @@
 
 #include "app/shell/StartupWindow.h"
 #include "app/testing/TestRunHarness.h"
+#include "display/media/sound/DirectSound.h"
 #include "platform/desktop.h"
 #include "platform/dialog_host.h"
 #include "platform/message.h"
@@ -56,6 +57,15 @@ public:
     bool& deleted;
 };
 
+std::vector<std::string> Starts(const std::vector<std::string>& log)
+{
+    std::vector<std::string> starts;
+    for (const std::string& line : log)
+        if (line.rfind("play ", 0) == 0)
+            starts.push_back(line);
+    return starts;
+}
+
 void Pump()
 {
     while (platform::PumpOneMessage()) {
@@ -69,6 +79,7 @@ protected:
         folder = platform::GetCurrentDirectory();
         ASSERT_TRUE(platform::SetCurrentDirectory(HALBERD_PROGRAM_DIR));
         platform::SetSoundBackend(platform::SoundBackend::Headless);
+        ASSERT_TRUE(DirectSound::GetInstance().Create());
         platform::TakeSoundLog();
     }
     void TearDown() override
@@ -132,8 +143,10 @@ TEST_F(StartWindow, EnteringAButtonPlaysTheHoverSoundOnceAndAClickSendsItsComman
     move(850, 540); // straight onto LOAD
     move(850, 545); // still LOAD
     move(100, 100); // off every button: silent
-    EXPECT_EQ(platform::TakeSoundLog(), (std::vector<std::string>{"wave Sounds/Startup/Switch1.wav",
-                                                                  "wave Sounds/Startup/Switch1.wav"}));
+    // Each at the battle sounds' volume (the silent animation's) and the file's
+    // rate; a hover sound still playing is stopped for the next.
+    const std::string hover = "play Sounds/Startup/Switch1.wav volume 0 frequency 22050";
+    EXPECT_EQ(Starts(platform::TakeSoundLog()), (std::vector<std::string>{hover, hover}));
     EXPECT_EQ(start->GetHover(), -1);
     // A click outside every button does nothing.
     start->WindowProc(msg::LButtonDown, 0, platform::MakeLParam(100, 100));
@@ -147,7 +160,7 @@ TEST_F(StartWindow, EnteringAButtonPlaysTheHoverSoundOnceAndAClickSendsItsComman
     }
     EXPECT_EQ(parent.commands.size(), 3u);
     const std::vector<std::string> sounds = platform::TakeSoundLog();
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "wave Sounds/Startup/Switch2.wav"), 3);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "play Sounds/Startup/Switch2.wav volume 0 frequency 22050"), 3);
 }
 
 // HOST's handler closes the window; the object outlives its window until the
@@ -188,7 +201,7 @@ TEST_F(StartWindow, ATestRunsFirstTickChoosesNewOnce)
     start->OnTimer(12);
     EXPECT_EQ(parent.commands, std::vector<int>{1134});
     EXPECT_TRUE(start->HasPlayedRadio());
-    const std::vector<std::string> sounds = platform::TakeSoundLog();
+    const std::vector<std::string> sounds = Starts(platform::TakeSoundLog());
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_NE(sounds[0].find("Sounds/Startup/Radio"), std::string::npos);
     TestRunHarness::GetInstance().EndTestRun();

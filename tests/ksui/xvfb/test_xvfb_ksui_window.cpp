@@ -119,7 +119,9 @@ TEST(KsuiXvfb, ADialogIsDraggedByItsCaptionClickedAndShowsItsToolTip)
         ASSERT_TRUE(dialog.Create(7001, nullptr));
         PumpFor(300);
         Rect before = GetWindowRect(*dialog.GetHost());
-        EXPECT_EQ(before.left, 60);
+        // without an owner the dialog stands in the middle of the screen
+        EXPECT_EQ(before.left, (kWidth - before.Width()) / 2);
+        EXPECT_EQ(before.top, (kHeight - before.Height()) / 2);
 
         // drag by the caption bar
         MovePointer(x, {before.left + 60, before.top + 10});

@@ -1,11 +1,13 @@
 // The built game program, headless: a test run on the demo plays its minutes
-// at top speed and ends with the summary's signature in its log; the seed
-// decides the game; a bad setting or a bad command line ends it at once.
+// at top speed, its battle sounds logged, and ends with the summary's
+// signature in its log; the seed decides the game; a bad setting or a bad
+// command line ends it at once.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/testing/TestDataFile.h"
 
 namespace fs = std::filesystem;
 
@@ -48,15 +52,16 @@ protected:
 
     // The program without a display, its profile in the test's folder, with the
     // test-run settings (none when empty) and the arguments.
+    // A program that hangs is ended after a minute (exit status 124).
     ProgramRun Run(const std::string& settings, const std::vector<std::string>& arguments = {},
-                   const std::string& name = "run")
+                   const std::string& name = "run", const std::string& environment = "")
     {
         const fs::path log = folder / (name + ".log");
-        std::string command = "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" +
-                              (folder / "config").string() + "'";
+        std::string command = "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u HALBERD_TEST_RUN " +
+                              "-u HALBERD_DEMO XDG_CONFIG_HOME='" + (folder / "config").string() + "' " + environment;
         if (!settings.empty())
             command += " HALBERD_TEST_RUN='" + settings + ";log=" + log.string() + "'";
-        command += " '" + kProgram + "'";
+        command += " timeout 60 '" + kProgram + "'";
         for (const std::string& a : arguments)
             command += " '" + a + "'";
         command += " > " + name + ".out 2> " + name + ".err";
@@ -102,14 +107,9 @@ TEST_F(HalberdProgram, ATestRunPlaysTheDemoAndItsSeedDecidesTheGame)
     while (std::getline(lines, line))
         progress += std::regex_match(line, hourly) ? 1 : 0;
     EXPECT_EQ(progress, 4) << first.out;
-    // Then each side's result, with its points of a full victory's.
-    static const std::regex result(".+: (Decisive|Marginal) (Victory|Defeat), [0-9]+ of [1-9][0-9]* points|"
-                                   ".+: Draw, [0-9]+ of [1-9][0-9]* points");
-    int results = 0;
-    std::istringstream resultLines(first.out);
-    while (std::getline(resultLines, line))
-        results += std::regex_match(line, result) ? 1 : 0;
-    EXPECT_EQ(results, 2) << first.out;
+    // The battle is heard: its sounds start in the headless log.
+    EXPECT_NE(first.err.find("sound: play " + std::string(HALBERD_PROGRAM_DIR) + "/Sounds/InGame/"), std::string::npos)
+        << first.err.substr(0, 2000);
 
     const ProgramRun again = Run(settings + ";seed=11", {}, "again");
     ASSERT_EQ(again.status, 0) << again.out << again.err;
@@ -125,19 +125,45 @@ TEST_F(HalberdProgram, ATestRunPlaysTheDemoAndItsSeedDecidesTheGame)
 // a bad command line with one error and no game.
 TEST_F(HalberdProgram, ABadSettingOrCommandLineEndsTheProgramAtOnce)
 {
+    // each error once
+    auto count = [](const std::string& text, const std::string& part) {
+        int n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    };
     const ProgramRun bad = Run("scenario=Scenarios/Valmoro.hbs;speed=9");
     EXPECT_EQ(bad.status, 10);
-    EXPECT_NE(bad.err.find("HALBERD_TEST_RUN: "), std::string::npos) << bad.err;
-    EXPECT_NE(bad.err.find("speed"), std::string::npos) << bad.err;
+    EXPECT_EQ(count(bad.err, "HALBERD_TEST_RUN: speed: \"9\""), 1) << bad.err;
 
     const ProgramRun missing = Run("scenario=Scenarios/Missing.hbs;minutes=10");
     EXPECT_EQ(missing.status, 10) << missing.out << missing.err;
+    EXPECT_EQ(count(missing.out + missing.err, "Scenarios/Missing.hbs"), 1) << missing.out << missing.err;
 
     const ProgramRun commandLine = Run("scenario=Scenarios/Valmoro.hbs;minutes=10", {"/port"}, "commandline");
     EXPECT_EQ(commandLine.status, 10);
     EXPECT_NE(commandLine.err.find("Error: bad command line parameter: /port"), std::string::npos) << commandLine.err;
     EXPECT_EQ(commandLine.err.find("Command line error"), std::string::npos) << commandLine.err;
     EXPECT_EQ(commandLine.out.find("Test run"), std::string::npos) << commandLine.out;
+}
+
+// A run that keeps a data file ends with 0 after its summary, and the file's
+// header, flushed at the program's end, reads back whole with the minutes the
+// run sampled.
+TEST_F(HalberdProgram, ATestRunWithADataFileEndsCleanlyAndTheFileReadsBack)
+{
+    const fs::path data = folder / "run.dat";
+    const ProgramRun run = Run("scenario=Scenarios/Valmoro.hbs;minutes=10;speed=4;data=" + data.string());
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.log.find("Test run passed: 10 game minutes"), std::string::npos) << run.log;
+    TestDataFileReader reader;
+    ASSERT_EQ(reader.Load(data.string(), 0), kTestDataOk);
+    ASSERT_NE(reader.GetHeader(), nullptr);
+    EXPECT_TRUE(reader.GetHeader()->HasSignature());
+    int64_t counted = 0;
+    for (int32_t counter : reader.GetHeader()->statistics.counters)
+        counted += counter;
+    EXPECT_GT(counted, 0);
 }
 
 // A missing, damaged or empty "HD.wnd" leaves the windows at their own
@@ -169,5 +195,55 @@ TEST_F(HalberdProgram, ABadCommandLineOutsideATestRunExitsWithOne)
         const ProgramRun run = Run("", {argument}, "bad");
         EXPECT_EQ(run.status, 1) << run.out << run.err;
         EXPECT_NE(run.err.find("Error: "), std::string::npos) << run.err;
+    }
+}
+
+// Without a display and without a test run the program plays the demo, for as
+// long as HALBERD_DEMO says: a progress line each game hour, the result with
+// each side's points and level, and nothing kept in the player's settings.
+TEST_F(HalberdProgram, WithoutADisplayTheDemoPlaysItselfAndEnds)
+{
+    const ProgramRun demo = Run("", {}, "demo", "HALBERD_DEMO='minutes=60;seed=5'");
+    ASSERT_EQ(demo.status, 0) << demo.out << demo.err;
+    EXPECT_NE(demo.out.find("No display: the demo plays itself headless, computer against computer, for 1 game hour."),
+              std::string::npos)
+        << demo.out;
+    static const std::regex progress("D1, 07:00  Allied: [0-9]+ men, -?[0-9]+ points  Axis: [0-9]+ men, -?[0-9]+ points");
+    EXPECT_TRUE(std::regex_search(demo.out, progress)) << demo.out;
+    static const std::regex result("Result: Allied -?[0-9]+ points?, (Draw|(Decisive|Marginal) (Victory|Defeat)); "
+                                   "Axis -?[0-9]+ points?, (Draw|(Decisive|Marginal) (Victory|Defeat))\n");
+    EXPECT_TRUE(std::regex_search(demo.out, result)) << demo.out;
+    EXPECT_NE(demo.out.find("Test run passed: 60 game minutes"), std::string::npos) << demo.out;
+    EXPECT_TRUE(fs::is_empty(folder / "config")) << "no settings folder is made";
+}
+
+// The options that need a screen say so in one line and end the program; the
+// usage and a bad port end it at once too.
+TEST_F(HalberdProgram, WithoutADisplayTheScreenOptionsAreRefusedAndTheUsageShown)
+{
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"/server"}, {"/connect", "somehost"}, {"-server", "/port", "2000"}}) {
+        SCOPED_TRACE(arguments[0]);
+        const ProgramRun run = Run("", arguments, "screen");
+        EXPECT_EQ(run.status, 2) << run.out << run.err;
+        EXPECT_NE(run.err.find("needs a display"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.out.find("demo"), std::string::npos) << run.out;
+    }
+    for (const char* help : {"--help", "-h", "/?"}) {
+        SCOPED_TRACE(help);
+        const ProgramRun run = Run("", {help}, "help");
+        EXPECT_EQ(run.status, 0) << run.err;
+        for (const char* option : {"/server", "/connect", "/port", "/resolution", "/profileeventid", "--help"})
+            EXPECT_NE(run.out.find(option), std::string::npos) << option << "\n" << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+    for (const char* port : {"0", "99999"}) {
+        SCOPED_TRACE(port);
+        const ProgramRun run = Run("", {"/port", port}, "port");
+        EXPECT_EQ(run.status, 1) << run.out << run.err;
+        EXPECT_NE(run.err.find(std::string("Port ") + port + " is not a network port from 1 to 65535."),
+                  std::string::npos)
+            << run.err;
     }
 }

@@ -1,19 +1,30 @@
-// The game program on a real X server: its start-up options dialog, its start
-// window, and the game window on the demo with the clock moving at speed 2.
-// The screenshots are test-output/xvfb-halberd-options.png,
-// xvfb-halberd-start.png and xvfb-halberd-game-1.png, -2.png.
+// The game program on a real X server of 1600 x 1000, driven through XTest as a
+// player drives it: the start-up options with the sizes that fit the screen,
+// the start window's six buttons and their highlight, NEW with the scenario,
+// its options and Begin, Menu's question, a scenario of one hour played to its
+// end at top speed, the end-of-game dialog and End Game back to the start
+// window. The screenshots are test-output/xvfb-halberd-options.png, -start.png,
+// -hover.png, -chooser.png, -setup.png, -game.png, -menu.png and -end.png.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #ifdef HALBERD_XVFB
+#include "platform/dialogs.h"
 #include "platform/image.h"
+#include "platform/resources.h"
 #include "platform/xvfb/XServer.h"
+
+#include <X11/extensions/XTest.h>
 #endif
 
 #include <spawn.h>
@@ -23,112 +34,365 @@
 #ifdef HALBERD_XVFB
 namespace {
 
-const int kWidth = 1024;
-const int kHeight = 768;
+namespace fs = std::filesystem;
+using platform::Image;
+using platform::Rect;
 
-// The built program on the display with the environment's additions.
-pid_t StartProgram(const std::string& display, const std::vector<std::string>& extra,
-                   const std::vector<std::string>& arguments = {})
+const int kWidth = 1600;
+const int kHeight = 1000;
+
+std::string ReadText(const fs::path& path)
 {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-            entry.rfind("HALBERD_TEST_RUN=", 0) != 0 && entry.rfind("SDL_", 0) != 0)
-            environment.push_back(entry);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A program folder of the built program's files (hard links where the file
+// system allows) whose one scenario is the demo cut to its first hour.
+class HourProgram {
+public:
+    HourProgram()
+    {
+        path = fs::absolute("test-output/xvfb-halberd-program");
+        fs::remove_all(path);
+        fs::create_directories(path);
+        const fs::path built = HALBERD_PROGRAM_DIR;
+        for (const char* entry : {"Halberd", "libhalberd_platform.so", "libksui.so", "Estabs", "Maps", "Graphics",
+                                  "Sounds"}) {
+            std::error_code failed;
+            fs::copy(built / entry, path / entry,
+                     fs::copy_options::recursive | fs::copy_options::create_hard_links, failed);
+            if (failed)
+                fs::copy(built / entry, path / entry, fs::copy_options::recursive);
+        }
+        fs::create_directories(path / "Scenarios");
+        // Days after the first, and every time past its hour, come into the hour.
+        std::string source = ReadText(fs::path(HALBERD_SOURCE_DIR) / "data/scenarios/Valmoro.xml");
+        source = std::regex_replace(source, std::regex("name=\"Valmoro Crossing\""), "name=\"Valmoro Hour\"",
+                                    std::regex_constants::format_first_only);
+        source = std::regex_replace(source, std::regex("\\s*<(day number|air day)=\"[23]\"[^>]*/>"), "");
+        source = std::regex_replace(source, std::regex("(start|earliest)=\"1944-05-1[2-4] (0[7-9]|1[0-9]|2[0-3])[^\"]*\""),
+                                    "$1=\"1944-05-12 06:30\"");
+        source = std::regex_replace(source, std::regex("(start|earliest)=\"1944-05-1[34] [^\"]*\""),
+                                    "$1=\"1944-05-12 06:30\"");
+        source = std::regex_replace(source, std::regex("(end|latest|objective)=\"1944-05-1[2-4] [^\"]*\""),
+                                    "$1=\"1944-05-12 07:00\"");
+        const fs::path hour = path / "Hour.xml";
+        std::ofstream(hour) << source;
+        const std::string tool = (built.parent_path() / "tools/build-content").string();
+        const std::string command = "'" + tool + "' scenario '" + hour.string() + "' '" +
+                                    (path / "Scenarios/Hour.hbs").string() + "' '" + path.string() + "'";
+        built_ = std::system(command.c_str()) == 0 && fs::exists(path / "Scenarios/Hour.hbs");
     }
-    environment.push_back("DISPLAY=" + display);
-    environment.push_back("SDL_VIDEODRIVER=x11");
-    environment.push_back("SDL_AUDIODRIVER=dummy");
-    environment.insert(environment.end(), extra.begin(), extra.end());
-    std::vector<char*> envp;
-    for (std::string& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const std::string program = std::string(HALBERD_PROGRAM_DIR) + "/Halberd";
-    std::vector<std::string> args{program};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    ~HourProgram() { fs::remove_all(path); }
+    bool Built() const { return built_; }
+
+    fs::path path;
+
+private:
+    bool built_ = false;
+};
+
+class Player {
+public:
+    Player(Display* x, const std::string& display) : x(x), display(display) {}
+
+    bool Start(const fs::path& program, const std::string& config, const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> environment;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+                entry.rfind("HALBERD_", 0) != 0 && entry.rfind("SDL_", 0) != 0 &&
+                entry.rfind("XDG_CONFIG_HOME=", 0) != 0)
+                environment.push_back(entry);
+        }
+        for (const std::string& e : {"DISPLAY=" + display, std::string("SDL_VIDEODRIVER=x11"),
+                                     std::string("SDL_AUDIODRIVER=dummy"), "XDG_CONFIG_HOME=" + config})
+            environment.push_back(e);
+        std::vector<char*> envp;
+        for (std::string& e : environment)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> args{(program / "Halberd").string()};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        return posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0;
+    }
+    // True when the program ended by itself.
+    bool Stop()
+    {
+        if (pid <= 0)
+            return false;
+        int status = 0;
+        const bool ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) {
+            kill(pid, SIGTERM);
+            waitpid(pid, &status, 0);
+        }
+        pid = 0;
+        return ended;
+    }
+    bool Running() { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+
+    Image Shot() { return xvfbtest::Screenshot(x, kWidth, kHeight); }
+    void Move(int px, int py)
+    {
+        XTestFakeMotionEvent(x, 0, px, py, 0);
+        XFlush(x);
+        Pause(150);
+    }
+    void Click(int px, int py)
+    {
+        // the pointer comes from elsewhere, so that the window sees it arrive
+        Move(px - 3, py - 2);
+        Move(px, py);
+        XTestFakeButtonEvent(x, 1, True, 0);
+        XFlush(x);
+        Pause(80);
+        XTestFakeButtonEvent(x, 1, False, 0);
+        XFlush(x);
+        Pause(150);
+    }
+    static void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    // Screenshots every quarter second until the test holds (true) or the time is up.
+    bool WaitFor(const std::function<bool(const Image&)>& test, int seconds)
+    {
+        for (int i = 0; i < seconds * 4; ++i) {
+            if (test(Shot()))
+                return true;
+            Pause(250);
+        }
+        return false;
+    }
+
+    Display* x;
+    std::string display;
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return 0;
-    return pid;
-}
+};
 
-int Stop(pid_t pid)
-{
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
-}
-
-// The number of pixels that differ within the rectangle.
-int Differences(const platform::Image& a, const platform::Image& b, int left, int top, int right, int bottom)
+int Differences(const Image& a, const Image& b, const Rect& r)
 {
     int count = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
             count += a.GetPixelWord(x, y) != b.GetPixelWord(x, y) ? 1 : 0;
     return count;
+}
+
+// The smallest rectangle that holds every pixel that differs below the game's bar.
+Rect ChangedArea(const Image& before, const Image& after)
+{
+    Rect r{kWidth, kHeight, 0, 0};
+    for (int y = 30; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (before.GetPixelWord(x, y) != after.GetPixelWord(x, y)) {
+                r.left = std::min(r.left, x);
+                r.top = std::min(r.top, y);
+                r.right = std::max(r.right, x + 1);
+                r.bottom = std::max(r.bottom, y + 1);
+            }
+    return r;
+}
+
+// The smallest rectangle that holds every pixel away from the screen's edges
+// unlike the one at the middle of its left edge.
+Rect AreaOverBackground(const Image& shot)
+{
+    const std::uint32_t background = shot.GetPixelWord(110, kHeight / 2);
+    Rect r{kWidth, kHeight, 0, 0};
+    for (int y = 100; y < kHeight - 100; ++y)
+        for (int x = 100; x < kWidth - 100; ++x)
+            if (shot.GetPixelWord(x, y) != background) {
+                r.left = std::min(r.left, x);
+                r.top = std::min(r.top, y);
+                r.right = std::max(r.right, x + 1);
+                r.bottom = std::max(r.bottom, y + 1);
+            }
+    return r;
+}
+
+void ExpectCentred(const Rect& r, const char* what)
+{
+    EXPECT_NEAR((r.left + r.right) / 2, kWidth / 2, 4) << what << " " << r.left << "," << r.top << " " << r.right
+                                                        << "," << r.bottom;
+    EXPECT_NEAR((r.top + r.bottom) / 2, kHeight / 2, 4) << what;
+}
+
+// The bright pixels of the buttons' words.
+int WordPixels(const Image& image, const Rect& r)
+{
+    int count = 0;
+    for (int y = r.top + 4; y < r.bottom - 4; ++y)
+        for (int x = r.left + 4; x < r.right - 4; ++x) {
+            const std::uint32_t c = image.GetPixelWord(x, y);
+            count += ((c >> 16) & 0xFF) >= 215 && ((c >> 8) & 0xFF) >= 215 ? 1 : 0;
+        }
+    return count;
+}
+
+void Save(const Image& image, const std::string& name)
+{
+    EXPECT_TRUE(platform::WritePngFile(image, fs::absolute("test-output").string() + "/xvfb-halberd-" + name + ".png"));
 }
 
 } // namespace
 #endif
 
-TEST(HalberdXvfb, TheStartWindowAndTheGameWindowWithItsClockShowOnARealScreen)
+TEST(HalberdXvfb, APlayerStartsAGameAsksToLeaveItPlaysItToItsEndAndReturns)
 {
 #ifndef HALBERD_XVFB
-    GTEST_SKIP() << "Xvfb is not installed";
+    GTEST_SKIP() << "Xvfb or XTest is not installed";
 #else
+    std::filesystem::create_directories("test-output");
+    HourProgram program;
+    ASSERT_TRUE(program.Built());
     xvfbtest::XServer server(kWidth, kHeight);
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
     Display* x = XOpenDisplay(server.display.c_str());
     ASSERT_NE(x, nullptr);
-    std::filesystem::create_directories("test-output");
-    const std::string output = std::filesystem::absolute("test-output").string();
-    const std::string config = output + "/xvfb-halberd-config";
-    std::filesystem::create_directories(config);
-    const platform::Image bare = xvfbtest::Screenshot(x, kWidth, kHeight);
+    Player player(x, server.display);
+    const std::string config = (program.path / "config").string();
 
-    // Without "/resolution" the start-up options dialog asks first.
-    pid_t program = StartProgram(server.display, {"XDG_CONFIG_HOME=" + config});
-    ASSERT_NE(program, 0);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    const platform::Image options = xvfbtest::Screenshot(x, kWidth, kHeight);
-    EXPECT_TRUE(platform::WritePngFile(options, output + "/xvfb-halberd-options.png"));
-    EXPECT_GT(Differences(bare, options, kWidth / 2 - 100, kHeight / 2 - 50, kWidth / 2 + 100, kHeight / 2 + 50),
-              1000)
-        << "the dialog in the middle of the screen";
-    Stop(program);
+    // The start-up options offer the sizes that fit the screen; 1280 x 800 is
+    // chosen and kept in the settings.
+    ASSERT_TRUE(player.Start(program.path, config, {}));
+    ASSERT_TRUE(player.WaitFor([&](const Image& s) { return AreaOverBackground(s).Width() > 400; }, 30))
+        << "the start-up options show";
+    player.Pause(300);
+    const Image options = player.Shot();
+    Save(options, "options");
+    const Rect dialog = AreaOverBackground(options);
+    ExpectCentred(dialog, "the start-up options");
+    const platform::Point client{dialog.left + platform::kFrameBorder,
+                                 dialog.top + platform::kFrameBorder + platform::kCaptionHeight};
+    // a control of the template (dialog units), at its left edge plus a few pixels
+    auto at = [&client](const Rect& box, int dx) {
+        const Rect r = platform::DialogUnitsToPixels(box, 8);
+        return platform::Point{client.x + r.left + dx, client.y + (r.top + r.bottom) / 2};
+    };
+    const platform::Point wide = at({89, 72, 156, 82}, 6);   // the circle of "1280 x 800"
+    const platform::Point ok = at({288, 133, 338, 147}, 37); // OK's middle
+    player.Click(wide.x, wide.y);
+    player.Click(ok.x, ok.y);
+    const fs::path settings = fs::path(config) / "halberd/Kestrel Games/Halberd.ini";
+    EXPECT_TRUE(player.WaitFor([&](const Image&) { return ReadText(settings).find("ScreenWidth=i:1280") !=
+                                                          std::string::npos; },
+                               10))
+        << ReadText(settings);
+    EXPECT_NE(ReadText(settings).find("ScreenHeight=i:800"), std::string::npos);
+    // the start window fills the chosen size, and nothing beyond it
+    auto unlikeCorner = [](const Image& shot, const Rect& r) {
+        const std::uint32_t corner = shot.GetPixelWord(kWidth - 1, kHeight - 1);
+        int count = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                count += shot.GetPixelWord(x, y) != corner ? 1 : 0;
+        return count;
+    };
+    EXPECT_TRUE(player.WaitFor([&](const Image& s) { return unlikeCorner(s, {0, 0, 1280, 800}) > 1000000; }, 30));
+    EXPECT_EQ(unlikeCorner(player.Shot(), {1290, 810, kWidth, kHeight}), 0) << "nothing beyond 1280 x 800";
+    player.Stop();
 
-    // The start window waits for the player.
-    program = StartProgram(server.display, {"XDG_CONFIG_HOME=" + config}, {"/resolution", "debug"});
-    ASSERT_NE(program, 0);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    const platform::Image start = xvfbtest::Screenshot(x, kWidth, kHeight);
-    EXPECT_TRUE(platform::WritePngFile(start, output + "/xvfb-halberd-start.png"));
-    EXPECT_GT(Differences(bare, start, 0, 0, kWidth, kHeight), kWidth * kHeight / 2);
-    Stop(program);
+    // The start window over the whole screen: six buttons, each its word, none
+    // over another, the one under the pointer highlighted.
+    const Rect design[] = {{807, 486, 965, 521}, {807, 526, 965, 561}, {807, 566, 965, 601},
+                           {807, 606, 965, 641}, {807, 666, 965, 701}, {807, 706, 965, 741}};
+    std::vector<Rect> buttons;
+    for (const Rect& d : design)
+        buttons.push_back({d.left * kWidth / 1024, d.top * kHeight / 768, d.right * kWidth / 1024,
+                           d.bottom * kHeight / 768});
+    ASSERT_TRUE(player.Start(program.path, config, {"/resolution", "debug"}));
+    ASSERT_TRUE(player.WaitFor([&](const Image& s) { return WordPixels(s, buttons[5]) > 60; }, 30));
+    player.Move(100, 500);
+    player.Pause(500);
+    const Image start = player.Shot();
+    Save(start, "start");
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(WordPixels(start, buttons[i]), 60) << "the word shows";
+        for (std::size_t j = i + 1; j < buttons.size(); ++j)
+            EXPECT_TRUE(buttons[i].Intersect(buttons[j]).IsEmpty());
+        if (i + 1 < buttons.size()) {
+            const Rect gap{buttons[i].left, buttons[i].bottom, buttons[i].right, buttons[i + 1].top};
+            EXPECT_EQ(WordPixels(start, gap.Inflate(0, 4)), 0) << "nothing is drawn between two buttons";
+        }
+    }
+    const platform::Point newButton{(buttons[0].left + buttons[0].right) / 2, (buttons[0].top + buttons[0].bottom) / 2};
+    player.Move(newButton.x - 5, newButton.y);
+    player.Move(newButton.x, newButton.y);
+    player.Pause(400);
+    const Image hover = player.Shot();
+    Save(hover, "hover");
+    EXPECT_GT(Differences(start, hover, buttons[0]), buttons[0].Width() * buttons[0].Height() / 2) << "NEW lit";
+    for (std::size_t i = 1; i < buttons.size(); ++i)
+        EXPECT_EQ(Differences(start, hover, buttons[i]), 0) << i;
 
-    // A paced test run at speed 2: the clock moves between two screenshots.
-    program = StartProgram(server.display, {"XDG_CONFIG_HOME=" + config,
-                                            "HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;speed=2;"
-                                            "paced=1;seed=3"});
-    ASSERT_NE(program, 0);
-    std::this_thread::sleep_for(std::chrono::seconds(8));
-    const platform::Image first = xvfbtest::Screenshot(x, kWidth, kHeight);
-    std::this_thread::sleep_for(std::chrono::seconds(6));
-    const platform::Image second = xvfbtest::Screenshot(x, kWidth, kHeight);
-    EXPECT_TRUE(platform::WritePngFile(first, output + "/xvfb-halberd-game-1.png"));
-    EXPECT_TRUE(platform::WritePngFile(second, output + "/xvfb-halberd-game-2.png"));
-    EXPECT_GT(Differences(start, first, 0, 30, kWidth, kHeight), kWidth * kHeight / 4) << "the map shows";
-    EXPECT_GT(Differences(first, second, 0, 0, 200, 24), 0) << "the clock moved";
-    Stop(program);
+    // NEW: the chooser lists the scenario; its OK opens the options, whose
+    // Begin starts the game. Each dialog is centred.
+    player.Click(newButton.x, newButton.y);
+    ASSERT_TRUE(player.WaitFor([&](const Image& s) { return Differences(hover, s, {700, 400, 900, 600}) > 5000; }, 20));
+    player.Pause(500);
+    const Image chooser = player.Shot();
+    Save(chooser, "chooser");
+    Rect box = ChangedArea(hover, chooser);
+    ExpectCentred(box, "the chooser");
+    player.Click(box.left + 50, box.top + 65); // the one scenario
+    player.Click(box.left + 50, box.top + 303); // OK
+    ASSERT_TRUE(player.WaitFor([&](const Image& s) { return Differences(chooser, s, box) > 20000; }, 20));
+    player.Pause(500);
+    const Image setup = player.Shot();
+    Save(setup, "setup");
+    box = ChangedArea(hover, setup);
+    ExpectCentred(box, "the game's options");
+    player.Click(box.left + 353, box.top + 41); // Begin Scenario
+    const Rect clock{0, 0, 200, 24};
+    ASSERT_TRUE(player.WaitFor([&](const Image& s) { return Differences(start, s, {0, 30, kWidth, kHeight}) > 800000; },
+                               60))
+        << "the game window opens";
+    player.Pause(1000);
+    const Image game = player.Shot();
+    Save(game, "game");
+
+    // Menu pauses the game and asks; Return to Game keeps it running.
+    const int speedLeft = kWidth - (8 * 58 + 2) + 2;
+    auto speedButton = [speedLeft](int i) { return platform::Point{speedLeft + i * 58 + 28, 12}; };
+    player.Click(speedButton(6).x, speedButton(6).y);
+    ASSERT_TRUE(player.WaitFor([&](const Image& s) { return Differences(game, s, {760, 400, 840, 600}) > 2000; }, 20));
+    player.Pause(400);
+    const Image menu = player.Shot();
+    Save(menu, "menu");
+    box = ChangedArea(game, menu);
+    ExpectCentred(box, "the end-game question");
+    player.Click(box.left + 95, box.top + 79); // Return to Game
+    ASSERT_TRUE(player.WaitFor([&](const Image& s) { return Differences(menu, s, box) > 2000; }, 10));
+    EXPECT_TRUE(player.Running());
+
+    // At top speed the hour runs out and the end-of-game dialog shows the result.
+    player.Click(speedButton(4).x, speedButton(4).y);
+    const Image running = player.Shot();
+    EXPECT_TRUE(player.WaitFor([&](const Image& s) { return Differences(running, s, clock) > 0; }, 20))
+        << "the clock moves";
+    ASSERT_TRUE(player.WaitFor(
+        [&](const Image& s) { return Differences(running, s, {560, 300, 1040, 700}) > 100000; }, 240))
+        << "the end-of-game dialog shows";
+    player.Pause(1500);
+    const Image end = player.Shot();
+    Save(end, "end");
+    box = ChangedArea(running, end);
+    EXPECT_GT(box.Width(), 400);
+    EXPECT_NEAR((box.left + box.right) / 2, kWidth / 2, 4) << "the end-of-game dialog is centred";
+    // End Game returns to the start window.
+    player.Click(box.left + 174, box.top + 526);
+    EXPECT_TRUE(player.WaitFor([&](const Image& s) { return Differences(start, s, {100, 100, 1500, 300}) < 2000; }, 30))
+        << "back at the start window";
+    EXPECT_TRUE(player.Running());
+    player.Stop();
     XCloseDisplay(x);
-    std::filesystem::remove_all(config);
 #endif
 }
