@@ -264,7 +264,7 @@ TEST_F(DemoHeadlessRun, GamesResumedFromTheSaveAtMinute120AgreeEveryMinute)
 // approach march there, whose Move puts each company on the road to its place
 // in the regiment's formation; re-planned on the way and under fire, by the
 // twelfth hour each carries out a task of a mission plan of its own, and one
-// that stands at the place of its Defend has dug in there.
+// that stands at the place of its Defend or Hold has dug in there.
 TEST(DemoDefenders, EachHoldsInAPlanOfItsOwnAndDigsIn)
 {
     HeadlessDemo demo(HALBERD_PROGRAM_DIR, kSeed);
@@ -280,7 +280,8 @@ TEST(DemoDefenders, EachHoldsInAPlanOfItsOwnAndDigsIn)
         const ScenMissionPlan* plan = task->GetMissionPlan();
         ASSERT_NE(plan, nullptr);
         EXPECT_TRUE(unit->GetOpPlan()->HasMissionPlan(plan));
-        if (task->GetType() != kTaskDefend || !unit->GetLocation().IsWithin(task->GetLocation(), 100))
+        const bool standing = task->GetType() == kTaskDefend || task->GetType() == kTaskHold;
+        if (!standing || !unit->GetLocation().IsWithin(task->GetLocation(), 100))
             continue;
         EXPECT_GE(unit->GetDeployment(), kDugIn);
         ++holding;
