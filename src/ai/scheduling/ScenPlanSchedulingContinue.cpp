@@ -82,7 +82,11 @@ ScenTask* ScenPlanScheduling::CreateFillerHoldTask(ScenTask* ended, ScenTask* ne
     if (plan) {
         ScenForceGroup idle;
         plan->GetIdleForces(idle, start, end);
-        if (ScenForceGroup* group = hold->GetForceGroup(); group && idle.HasRootForce())
+        // Idle forces headed by another unit (this one still busy in another
+        // task of the plan) would leave the Hold without this unit in it: the
+        // unit would stand on a task that never steps it.
+        if (ScenForceGroup* group = hold->GetForceGroup();
+            group && idle.HasRootForce() && idle.GetRootForce() == m_owner)
             idle.CopyTo(*group);
     }
     if (mission)
