@@ -142,7 +142,7 @@ TEST(AttackOptions, TheFupHaltIsTheRealReorganisationAtTheAttacksRate)
     } cases[] = {{1, 0.67}, {0, 0.33}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.moveRate);
-        AttackWorld a;
+        OptionsWorld a;
         a.mission->SetMoveRate(c.moveRate);
         PlanDoctrine* reorg = PlanDoctrine::GetForUnitTaskType(kTaskReorg, a.mission->GetForce()->GetEstabForce());
         ASSERT_NE(reorg, nullptr);
