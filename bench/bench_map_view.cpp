@@ -6,6 +6,8 @@
 // file generated at both scales.
 #include <benchmark/benchmark.h>
 
+#include "BenchDemoMap.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,21 +30,7 @@ namespace {
 
 const std::string kProgramDir = HALBERD_PROGRAM_DIR;
 
-Map& DemoMap()
-{
-    static std::unique_ptr<CPodDatabase> db;
-    static Map* map = nullptr;
-    if (!map) {
-        maptest::RegisterClasses();
-        db = std::make_unique<CPodDatabase>();
-        if (!db->Open((kProgramDir + "/Maps/Valmoro.hbp").c_str(), CPodDatabase::kReadOnly))
-            std::abort();
-        map = dynamic_cast<Map*>(db->GetObject(PodClassNo::Map, 1));
-        if (!map)
-            std::abort();
-    }
-    return *map;
-}
+using benchmaps::DemoMap;
 
 // A view on the demo at zoom 3 near the map's middle, the cache reading the
 // file (smoothed) or rendering every tile.
