@@ -2,6 +2,7 @@
 // An owner-drawn push button that shows one of three pictures, up, pressed
 // ("down") and disabled, taken from named bitmap resources. A click (press and
 // release over it) sends its parent a command with the button's id.
+#include "platform/controls.h"
 #include "platform/dialog_host.h"
 #include "platform/image.h"
 
@@ -9,8 +10,6 @@
 #include <string>
 
 namespace platform {
-
-constexpr int BN_CLICKED = 0;
 
 class CBitmapButton : public DialogItemWindow {
 public:

@@ -81,6 +81,8 @@ std::unique_ptr<DialogItemWindow> MakeClassWindow(const std::string& className)
     const std::string canonical = CanonicalClassName(className);
     if (canonical == "Static")
         return std::make_unique<StaticControl>();
+    if (canonical == "Button")
+        return std::make_unique<ButtonControl>();
     if (canonical == "Edit")
         return std::make_unique<EditControl>();
     if (canonical == "ComboBox")
