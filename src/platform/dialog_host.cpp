@@ -309,6 +309,12 @@ LResult Dialog::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
     case msg::Close:
         OnCancel();
         return 0;
+    case msg::EraseBkgnd: {
+        // a dialog's face, under the labels and buttons that paint on it
+        DeviceContext dc = GetWindowDC(*this);
+        dc.FillRect(GetClientRect(*this), GetSysColor(COLOR_3DFACE));
+        return 1;
+    }
     case msg::NcDestroy:
         // the last thing that touches the object: a derived class may delete it here
         PostNcDestroy();
