@@ -19,7 +19,7 @@
 #include "foundation/base/ZRMapViewOptions.h"
 #include "foundation/base/ZRWorkingWindow.h"
 #include "frontend/FGAboutBox.h"
-#include "frontend/FGGameWindow.h"
+#include "frontend/game/FGGameWindow.h"
 #include "platform/debug_output.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
@@ -309,8 +309,8 @@ void CGameControl::CloseChildWindows()
         platform::ShowWindow(*m_startWindow, platform::ShowState::Hidden);
         platform::PostMessage(m_startWindow->Handle(), platform::msg::Close);
     }
-    if (m_gameWindow && m_gameWindow->GetHost()) {
-        platform::ShowWindow(*m_gameWindow->GetHost(), platform::ShowState::Hidden);
+    if (m_gameWindow && m_gameWindow->IsCreated()) {
+        platform::ShowWindow(*m_gameWindow, platform::ShowState::Hidden);
         platform::PostMessage(Handle(), kCloseGameWindow);
     }
 }
@@ -374,7 +374,7 @@ platform::Window* CGameControl::GetCurrentChild() const
 {
     if (m_startWindow)
         return m_startWindow;
-    return m_gameWindow ? m_gameWindow->GetHost() : nullptr;
+    return m_gameWindow && m_gameWindow->IsCreated() ? m_gameWindow : nullptr;
 }
 
 bool CGameControl::ConfirmQuit()
@@ -568,7 +568,7 @@ platform::LResult CGameControl::WindowProc(std::uint32_t message, platform::WPar
             if (m_appliedWidth != 0)
                 DirectDraw::GetInstance().SetDisplayMode(m_appliedWidth, m_appliedHeight, m_appliedBits);
         } else if (m_gameWindow) {
-            m_gameWindow->OnDeactivate();
+            m_gameWindow->OnAppDeactivated();
         }
         return result;
     }

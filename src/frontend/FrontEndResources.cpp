@@ -1,20 +1,103 @@
-#include "frontend/FGWorkingWindow.h"
+#include "frontend/FrontEndResources.h"
 
 #include "frontend/FGAboutBox.h"
-#include "frontend/FGGameDialogs.h"
-#include "foundation/base/ZRApplication.h"
-#include "ksui/frame/KSControl.h"
-#include "ksui/frame/KSWindowHook.h"
-#include "platform/desktop.h"
+#include "frontend/dialogs/FGGameDialogs.h"
+#include "frontend/dialogs/FGWorkingWindow.h"
+#include "frontend/game/FGGameWindow.h"
 #include "platform/dialogs.h"
 #include "platform/image.h"
 #include "platform/resources.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
-// Main thread only; null while no dialog exists. A plain pointer, so that it is
-// set before and still valid after the program-wide objects that use it.
-FGWorkingWindowDialog* dialog = nullptr;
+// The toggles' pictures: dark symbols on the bar's pale face.
+constexpr platform::Color kFeFace = platform::RGB(214, 210, 196);
+constexpr platform::Color kFeInk = platform::RGB(40, 44, 36);
+constexpr platform::Color kFeRed = platform::RGB(176, 32, 24);
+constexpr platform::Color kFeBlue = platform::RGB(40, 72, 168);
+constexpr platform::Color kFeGold = platform::RGB(200, 150, 30);
+constexpr platform::Color kFeGreen = platform::RGB(40, 120, 48);
+
+void FeFrame(platform::Image& image, const platform::Rect& r, platform::Color c)
+{
+    image.Fill({r.left, r.top, r.right, r.top + 1}, c);
+    image.Fill({r.left, r.bottom - 1, r.right, r.bottom}, c);
+    image.Fill({r.left, r.top, r.left + 1, r.bottom}, c);
+    image.Fill({r.right - 1, r.top, r.right, r.bottom}, c);
+}
+
+void FeDiagonal(platform::Image& image, int x0, int y0, int x1, int y1, platform::Color c)
+{
+    const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    for (int i = 0; i <= steps; ++i)
+        image.SetColor(x0 + (x1 - x0) * i / std::max(1, steps), y0 + (y1 - y0) * i / std::max(1, steps), c);
+}
+
+// The unit symbol: a framed box with the crossed lines of infantry.
+void FeUnitBox(platform::Image& image, const platform::Rect& r, platform::Color c)
+{
+    FeFrame(image, r, c);
+    FeDiagonal(image, r.left, r.top, r.right - 1, r.bottom - 1, c);
+    FeDiagonal(image, r.left, r.bottom - 1, r.right - 1, r.top, c);
+}
+
+void DrawGridToggle(platform::Image& image)
+{
+    image.Fill(kFeFace);
+    for (int v = 2; v < 18; v += 5) {
+        image.Fill({v, 1, v + 1, 17}, kFeInk);
+        image.Fill({1, v, 17, v + 1}, kFeInk);
+    }
+}
+
+void DrawUnitsToggle(platform::Image& image)
+{
+    image.Fill(kFeFace);
+    image.Fill({2, 4, 16, 14}, platform::RGB(150, 180, 220));
+    FeUnitBox(image, {2, 4, 16, 14}, kFeInk);
+}
+
+void DrawEliminatedToggle(platform::Image& image)
+{
+    image.Fill(kFeFace);
+    FeUnitBox(image, {2, 4, 16, 14}, platform::RGB(110, 110, 110));
+    for (int d = 0; d < 2; ++d)
+        FeDiagonal(image, 1 + d, 17, 16 + d, 1, kFeRed);
+}
+
+void DrawObjectivesToggle(platform::Image& image)
+{
+    image.Fill(kFeFace);
+    image.Fill({4, 2, 5, 17}, kFeInk);
+    image.Fill({5, 2, 15, 9}, kFeRed);
+    image.Fill({2, 16, 8, 17}, kFeInk);
+}
+
+void DrawTasksToggle(platform::Image& image)
+{
+    image.Fill(kFeFace);
+    image.Fill({2, 8, 12, 10}, kFeBlue);
+    for (int i = 0; i < 5; ++i)
+        image.Fill({12 + i, 4 + i, 13 + i, 14 - i}, kFeBlue);
+}
+
+// An order of battle: a headquarters over three units, the top in the colour of its kind.
+void DrawStructure(platform::Image& image, platform::Color top, platform::Color below)
+{
+    image.Fill(kFeFace);
+    image.Fill({6, 1, 12, 6}, top);
+    FeFrame(image, {6, 1, 12, 6}, kFeInk);
+    image.Fill({8, 6, 10, 9}, kFeInk);
+    image.Fill({2, 9, 16, 10}, kFeInk);
+    for (int x : {1, 7, 13}) {
+        image.Fill({x + 1, 10, x + 3, 12}, kFeInk);
+        image.Fill({x, 12, x + 4, 17}, below);
+        FeFrame(image, {x, 12, x + 4, 17}, kFeInk);
+    }
+}
 
 // A river valley in late spring: a blue sky over green hills and fields, a
 // river winding through them.
@@ -111,37 +194,32 @@ platform::ResourceModule MakeFrontEndResources()
                                   (b.id == platform::IDCANCEL ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
                               0, b.box});
     m.dialogs.emplace(menu.id, menu);
+    platform::DialogTemplate surrender;
+    surrender.id = FGSurrenderDialog::kTemplate;
+    surrender.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT;
+    surrender.caption = "Surrender";
+    surrender.box = {0, 0, 116, 81};
+    surrender.fontName = "MS Sans Serif";
+    surrender.pointSize = 8;
+    surrender.items.push_back({"BUTTON", "OK", platform::IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                               0, {7, 32, 7 + 102, 32 + 17}});
+    surrender.items.push_back({"BUTTON", "Cancel", platform::IDCANCEL, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                               0, {7, 56, 7 + 102, 56 + 17}});
+    surrender.items.push_back({"STATIC", "", static_cast<int>(FGSurrenderDialog::kTextControl),
+                               WS_CHILD | WS_VISIBLE | SS_CENTER, 0, {7, 6, 7 + 102, 6 + 24}});
+    m.dialogs.emplace(surrender.id, surrender);
+
+    m.bitmaps[kFGBitmap_Grid] = {18, 18, 24, DrawGridToggle};
+    m.bitmaps[kFGBitmap_Units] = {18, 18, 24, DrawUnitsToggle};
+    m.bitmaps[kFGBitmap_Tasks] = {18, 18, 24, DrawTasksToggle};
+    m.bitmaps[kFGBitmap_Objectives] = {18, 18, 24, DrawObjectivesToggle};
+    m.bitmaps[kFGBitmap_EliminatedUnits] = {18, 18, 24, DrawEliminatedToggle};
+    m.bitmaps[kFGBitmap_OrganicStructure] = {18, 18, 24, [](platform::Image& i) { DrawStructure(i, kFeInk, kFeFace); }};
+    m.bitmaps[kFGBitmap_PlayerStructure] = {18, 18, 24, [](platform::Image& i) { DrawStructure(i, kFeGold, kFeBlue); }};
+    m.bitmaps[kFGBitmap_PlanStructure] = {18, 18, 24, [](platform::Image& i) { DrawStructure(i, kFeGreen, kFeGreen); }};
     m.bitmaps[FGAboutBox::kBackgroundBitmap] = {1024, 768, 24, DrawAboutBackground};
     m.namedBitmaps["CREDITS_PORTRAIT"] = {48, 48, 24, DrawCreditsPortrait};
     return m;
-}
-
-// The template's style is visible: the window shows as soon as it is made.
-FGWorkingWindowDialog& Dialog()
-{
-    if (!dialog) {
-        auto* made = new FGWorkingWindowDialog();
-        dialog = made;
-        if (!made->Create(FGWorkingWindow::kDialogId, ZRApplication::GetMainWindow())) {
-            dialog = nullptr;
-            delete made;
-            static FGWorkingWindowDialog none;
-            return none;
-        }
-    }
-    return *dialog;
-}
-
-// The work it reports on holds the thread: the window is drawn and shown now.
-void ShowNow(FGWorkingWindowDialog& d)
-{
-    if (d.GetHost() && d.GetHost()->IsCreated()) {
-        // the caption too: the title may have changed
-        if (KSWindowHook* hook = d.GetWindowHook())
-            hook->InvalidateComplete();
-        platform::UpdateWindow(*d.GetHost());
-        platform::PresentSdlDesktop();
-    }
 }
 
 } // namespace
@@ -150,56 +228,4 @@ const platform::ResourceModule& FrontEndResources()
 {
     static const platform::ResourceModule module = MakeFrontEndResources();
     return module;
-}
-
-void FGWorkingWindowDialog::OnInitDialog()
-{
-    EnableZoomAppearance(false);
-    KSDialog::OnInitDialog();
-}
-
-void FGWorkingWindowDialog::AfterDestroyed()
-{
-    if (dialog == this)
-        dialog = nullptr;
-    delete this;
-}
-
-void FGWorkingWindowDialog::SetLine(std::uint32_t id, const std::string& text)
-{
-    if (KSControl* control = GetControl(id))
-        control->SetControlText(text.c_str());
-}
-
-std::string FGWorkingWindowDialog::GetLine(std::uint32_t id)
-{
-    KSControl* control = GetControl(id);
-    return control ? control->GetControlText() : std::string();
-}
-
-FGWorkingWindow::~FGWorkingWindow() { Hide(); }
-
-FGWorkingWindowDialog* FGWorkingWindow::GetDialog() { return dialog; }
-
-void FGWorkingWindow::Show() { ShowNow(Dialog()); }
-
-void FGWorkingWindow::Hide()
-{
-    if (dialog)
-        dialog->CloseOK();
-}
-
-void FGWorkingWindow::SetTitleAndText(const std::string& title, const std::string& text)
-{
-    FGWorkingWindowDialog& d = Dialog();
-    d.SetControlText(title.c_str());
-    d.SetLine(kTextControl, text);
-    ShowNow(d);
-}
-
-void FGWorkingWindow::SetStatus(const std::string& text)
-{
-    FGWorkingWindowDialog& d = Dialog();
-    d.SetLine(kStatusControl, text);
-    ShowNow(d);
 }
