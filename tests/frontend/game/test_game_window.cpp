@@ -11,7 +11,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -26,10 +28,14 @@
 #include "frontend/FGSaveInProgress.h"
 #include "frontend/dialogs/FGGameDialogs.h"
 #include "frontend/game/FGGameSpeedControl.h"
+#include "frontend/game/FGIconRadioButton.h"
 #include "frontend/game/FGGameWindow.h"
 #include "frontend/game/FGSideBar.h"
 #include "frontend/game/FGToolBars.h"
+#include "ksui/controls/KSButtonControl.h"
 #include "ksui/frame/KSNotification.h"
+#include "ksui/frame/KSWindow.h"
+#include "app/views/Win32ScenarioView.h"
 #include "platform/Profile.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -459,4 +465,264 @@ TEST_F(GameWindowTest, TheHiddenCloseLetsTheDocumentsViewsGoAndStoresTheAutoSave
     EXPECT_EQ(window->GetSideBar(), nullptr);
     EXPECT_EQ(platform::GetApplicationProfile().GetInt("View Options", "Auto Save", 0), 1);
     platform::GetApplicationProfile().WriteInt("View Options", "Auto Save", 0);
+}
+
+namespace {
+
+// A click at a point of a control, through the desktop's input, and the
+// messages it made handled.
+void ClickControl(KSControl* control, platform::MouseButton button, bool shift = false, platform::Point at = {5, 5})
+{
+    auto* root = control->GetParent();
+    while (root->GetParent())
+        root = root->GetParent();
+    const platform::Point inWindow = control->GetPositionInWindow();
+    const platform::Window* host = static_cast<KSWindow*>(root)->GetWindow();
+    const platform::Point screen = platform::ClientToScreen(*host, {inWindow.x + at.x, inWindow.y + at.y});
+    if (shift)
+        platform::InjectKey(platform::vk::Shift, true);
+    platform::InjectMouseMove(screen);
+    platform::InjectMouseButton(button, true, screen);
+    platform::InjectMouseButton(button, false, screen);
+    PumpGameWindow();
+    if (shift)
+        platform::InjectKey(platform::vk::Shift, false);
+    PumpGameWindow();
+}
+
+enum class Click { kLeft, kRight, kShiftLeft };
+
+} // namespace
+
+// Each display button steps its setting one way with a left click and the other
+// with a right click or Shift; the message filter steps the other way round.
+TEST_F(GameWindowTest, TheDisplayBarsButtonsStepTheirSettingsAndShowTheirNames)
+{
+    FGDisplayToolBar* bar = window->GetDisplayToolBar();
+    Win32ScenarioView* view = game->GetFrontView();
+    ASSERT_NE(view, nullptr);
+    const struct Case {
+        std::uint32_t id;
+        std::function<void()> start;
+        Click click;
+        std::function<int()> value;
+        int expected;
+        const char* label;
+    } cases[] = {
+        {FGDisplayToolBar::kUnitInfo, [&] { view->SetSymbolType(0); }, Click::kRight, [&] { return view->GetSymbolType(); }, 13, "F7 - Supply Line"},
+        {FGDisplayToolBar::kUnitInfo, [&] { view->SetSymbolType(13); }, Click::kLeft, [&] { return view->GetSymbolType(); }, 0, "F1 - Task"},
+        {FGDisplayToolBar::kUnitInfo, [&] { view->SetSymbolType(5); }, Click::kShiftLeft, [&] { return view->GetSymbolType(); }, 4, "F5 - Deployment"},
+        {FGDisplayToolBar::kUnitFilter, [&] { view->SetUnitFilter(0); }, Click::kRight, [&] { return view->GetUnitFilter(); }, 14, "\\ - Recent logs"},
+        {FGDisplayToolBar::kUnitFilter, [&] { view->SetUnitFilter(14); }, Click::kLeft, [&] { return view->GetUnitFilter(); }, 0, "1 - All units"},
+        {FGDisplayToolBar::kIntelFilter, [&] { while (view->GetEnemyDisplay() != 0) view->NextEnemyDisplay(); }, Click::kShiftLeft, [&] { return view->GetEnemyDisplay(); }, 3, "All"},
+        {FGDisplayToolBar::kIntelFilter, [&] { while (view->GetEnemyDisplay() != 3) view->NextEnemyDisplay(); }, Click::kLeft, [&] { return view->GetEnemyDisplay(); }, 0, "None"},
+        {FGDisplayToolBar::kDisplayLines, [&] { while (view->GetLinkDisplay() != 0) view->NextLinkDisplay(); }, Click::kRight, [&] { return view->GetLinkDisplay(); }, 2, "None"},
+        {FGDisplayToolBar::kDisplayLines, [&] { while (view->GetLinkDisplay() != 0) view->NextLinkDisplay(); }, Click::kLeft, [&] { return view->GetLinkDisplay(); }, 1, "Sup"},
+        {FGDisplayToolBar::kRangeRings, [&] { while (view->GetRangeDisplay() != 4) view->NextRangeDisplay(); }, Click::kLeft, [&] { return view->GetRangeDisplay(); }, 0, "All"},
+        {FGDisplayToolBar::kRangeRings, [&] { while (view->GetRangeDisplay() != 0) view->NextRangeDisplay(); }, Click::kRight, [&] { return view->GetRangeDisplay(); }, 4, "None"},
+        {FGDisplayToolBar::kMessageFilter, [] { Win32GameView::SetReportLevel(0); }, Click::kLeft, [] { return Win32GameView::GetReportLevel(); }, 3, "Routine"},
+        {FGDisplayToolBar::kMessageFilter, [] { Win32GameView::SetReportLevel(3); }, Click::kRight, [] { return Win32GameView::GetReportLevel(); }, 0, "None"},
+        {FGDisplayToolBar::kMessageFilter, [] { Win32GameView::SetReportLevel(1); }, Click::kShiftLeft, [] { return Win32GameView::GetReportLevel(); }, 2, "Urgent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " to " << c.expected);
+        c.start();
+        bar->RefreshLabels();
+        KSLeftRightClickButtonControl* button = bar->GetButton(c.id);
+        ASSERT_NE(button, nullptr);
+        ClickControl(button, c.click == Click::kRight ? platform::MouseButton::Right : platform::MouseButton::Left,
+                     c.click == Click::kShiftLeft);
+        EXPECT_EQ(c.value(), c.expected);
+        EXPECT_EQ(button->GetControlText(), c.label);
+    }
+    Win32GameView::SetReportLevel(3);
+}
+
+TEST_F(GameWindowTest, TheViewBarsTogglesSwitchTheLayersAndTheOrderOfBattleButtonCycles)
+{
+    FGViewToolBar* bar = window->GetViewToolBar();
+    Win32ScenarioView* view = game->GetFrontView();
+    ASSERT_NE(view, nullptr);
+    for (std::uint32_t id : {FGViewToolBar::kGrid, FGViewToolBar::kUnits, FGViewToolBar::kEliminated,
+                             FGViewToolBar::kObjectives, FGViewToolBar::kTasks}) {
+        const FGIconRadioButton* button = bar->GetButton(id);
+        EXPECT_EQ(button->GetControlSize(), (platform::Size{22, 22})) << "an 18 x 18 picture in a 22 x 22 button";
+    }
+    const struct {
+        std::uint32_t id;
+        std::function<bool()> shown;
+    } layers[] = {
+        {FGViewToolBar::kGrid, [&] { return view->IsGridShown(); }},
+        {FGViewToolBar::kUnits, [&] { return view->GetUnits(); }},
+        {FGViewToolBar::kEliminated, [&] { return view->GetEliminatedUnits(); }},
+        {FGViewToolBar::kObjectives, [&] { return view->GetObjectives(); }},
+        {FGViewToolBar::kTasks, [&] { return view->GetTasks(); }},
+    };
+    for (const auto& layer : layers) {
+        SCOPED_TRACE(layer.id);
+        FGIconRadioButton* button = bar->GetButton(layer.id);
+        const bool before = layer.shown();
+        EXPECT_EQ(button->IsSelected(), before) << "the toggle follows the options";
+        ClickControl(button, platform::MouseButton::Left);
+        EXPECT_EQ(layer.shown(), !before);
+        EXPECT_EQ(button->IsSelected(), !before);
+        ClickControl(button, platform::MouseButton::Left);
+        EXPECT_EQ(layer.shown(), before);
+    }
+
+    // The order-of-battle mode: 1, 3, 0, 1; a mode set elsewhere stays.
+    struct Told : ZRObserver {
+        void Update(int code, void*) override { codes.push_back(code); }
+        std::vector<int> codes;
+    } told;
+    game->GameDocument::Attach(&told);
+    FGIconRadioButton* ob = bar->GetButton(FGViewToolBar::kOrderOfBattle);
+    EXPECT_STREQ(ob->GetToolTipText(), "OB - Player Structure");
+    const struct {
+        int from;
+        int to;
+        std::int32_t bitmap;
+        const char* tip;
+    } modes[] = {{1, 3, kFGBitmap_PlanStructure, "OB - Current Op Plan Structure"},
+                 {3, 0, kFGBitmap_OrganicStructure, "OB - Organic Structure"},
+                 {0, 1, kFGBitmap_PlayerStructure, "OB - Player Structure"},
+                 {2, 2, kFGBitmap_OrganicStructure, "OB - Organic Structure"}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.from);
+        view->SetReservedValue(m.from);
+        ClickControl(ob, platform::MouseButton::Left);
+        EXPECT_EQ(view->GetReservedValue(), m.to);
+        EXPECT_EQ(ob->GetBitmapId(), m.bitmap);
+        EXPECT_STREQ(ob->GetToolTipText(), m.tip);
+        EXPECT_FALSE(ob->IsSelected());
+    }
+    EXPECT_EQ(std::count(told.codes.begin(), told.codes.end(), FGViewToolBar::kOrderOfBattleChanged), 4);
+    game->GameDocument::Detach(&told);
+    view->SetReservedValue(1);
+}
+
+TEST_F(GameWindowTest, TheGameBarsSurrenderButtonAsksAndCancelLeavesTheGameAsItWas)
+{
+    FGGameToolBar* bar = window->GetGameToolBar();
+    KSButtonControl* middle = bar->GetButton(FGGameToolBar::kSurrender);
+    ScenSide* opponent = game->GetPlayerSide()->GetOpposingSide();
+    ASSERT_NE(opponent, nullptr);
+    EXPECT_EQ(middle->GetControlText(), "Surrender");
+    EXPECT_TRUE(middle->IsEnabled());
+    // The surrender question, answered Cancel, leaves the game as it was.
+    static int accept;
+    accept = -1;
+    platform::SetModalIdleHook([] {
+        if (FGSurrenderDialog* dialog = FGSurrenderDialog::GetShown()) {
+            accept = dialog->GetAcceptFlag();
+            dialog->CloseCancel();
+        }
+    });
+    game->SetGameSpeed(2);
+    ClickControl(middle, platform::MouseButton::Left);
+    platform::SetModalIdleHook(nullptr);
+    EXPECT_EQ(accept, 0);
+    EXPECT_EQ(game->GetLocalSpeed(), 2);
+    EXPECT_EQ(opponent->GetSurrenderState(), 0);
+    EXPECT_EQ(game->GetPlayerSide()->GetSurrenderState(), 0);
+}
+
+TEST_F(GameWindowTest, TheSideBarPassesButtonsButNotOkOrCancelAndIgnoresARightClick)
+{
+    FGSideBar* bar = window->GetSideBar();
+    // The buttons' commands reach the game window's command handling.
+    for (std::uint32_t id : {std::uint32_t(FGGameWindow::kDumpWeatherCommand), std::uint32_t(platform::IDOK),
+                             std::uint32_t(platform::IDCANCEL)}) {
+        SCOPED_TRACE(id);
+        std::filesystem::remove_all(std::filesystem::path(temporary.path) / "Dump");
+        std::filesystem::create_directories(std::filesystem::path(temporary.path) / "Dump");
+        FPDataDump::SetBaseFolder(temporary.path);
+        KSButtonControl* button = KSButtonControl::New({4, 500, 60, 520}, bar, "x", id);
+        ClickControl(button, platform::MouseButton::Left);
+        FPDataDump::SetBaseFolder("");
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::path(temporary.path) / "Dump" / "Weather.htm"),
+                  id == std::uint32_t(FGGameWindow::kDumpWeatherCommand));
+        button->Destroy();
+    }
+    // A right click on the background changes nothing.
+    game->SetGameSpeed(1);
+    const platform::Point screen = platform::ClientToScreen(*bar->GetHost(), {100, 700});
+    platform::InjectMouseButton(platform::MouseButton::Right, true, screen);
+    platform::InjectMouseButton(platform::MouseButton::Right, false, screen);
+    PumpGameWindow();
+    EXPECT_EQ(game->GetLocalSpeed(), 1);
+    EXPECT_TRUE(observer.codes.empty());
+
+    // A speed button's request becomes the local speed; Shift asks for speed 4.
+    FGGameSpeedControl* speed = bar->GetSpeedControl();
+    ClickControl(speed->GetSpeedButton(3), platform::MouseButton::Left);
+    EXPECT_EQ(game->GetLocalSpeed(), 3);
+    ClickControl(speed->GetSpeedButton(0), platform::MouseButton::Left);
+    EXPECT_EQ(game->GetLocalSpeed(), 0);
+    ClickControl(speed->GetSpeedButton(1), platform::MouseButton::Left, true);
+    EXPECT_EQ(game->GetLocalSpeed(), 4);
+}
+
+TEST(ToolCells, TheFourRowsShareNinetyPixelsTwoApart)
+{
+    const platform::Rect expected[] = {{141, 0, 210, 22}, {141, 24, 210, 47}, {141, 49, 210, 71}, {141, 73, 210, 96}};
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(GetToolCellRect(row), expected[row]) << row;
+}
+
+namespace {
+
+// A picture of its own colour at every pixel: (x, y) gives red x * 8, green y * 8.
+void DrawIconTestPicture(platform::Image& image)
+{
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            image.SetColor(x, y, platform::RGB(x * 8, y * 8, 99));
+}
+
+platform::ResourceModule IconTestModule()
+{
+    platform::ResourceModule m;
+    m.name = "icon-radio-test";
+    m.bitmaps[9001] = {18, 18, 24, DrawIconTestPicture};
+    m.bitmaps[9002] = {30, 26, 24, DrawIconTestPicture};
+    return m;
+}
+
+} // namespace
+
+// The picture is copied from its top-left corner to (2, 2), or to (1, 1) while
+// selected; a larger picture set later is clipped to the button, which keeps its size.
+TEST(IconRadioButton, TheButtonFollowsItsFirstPictureAndClipsALargerOne)
+{
+    static const platform::ResourceModule module = IconTestModule();
+    platform::RegisterResourceModule(&module);
+    KSContainerControl parent;
+    parent.Create({0, 0, 100, 100}, nullptr, "", 1);
+    auto* button = new FGIconRadioButton();
+    platform::Rect rect{10, 1, 10, 1};
+    button->Create(rect, &parent, "", 7391, 9001);
+    EXPECT_EQ(rect, (platform::Rect{10, 1, 32, 23}));
+    EXPECT_EQ(button->GetControlRect(), rect);
+
+    const struct {
+        std::int32_t bitmap;
+        bool selected;
+        int at;
+    } cases[] = {{9001, false, 2}, {9001, true, 1}, {9002, false, 2}, {9002, true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bitmap << (c.selected ? " selected" : ""));
+        button->SetBitmap(c.bitmap);
+        button->Select(c.selected);
+        EXPECT_EQ(button->GetControlSize(), (platform::Size{22, 22}));
+        platform::Image image(22, 22, platform::RGB(1, 2, 3));
+        platform::DeviceContext dc(image);
+        button->DrawContent(dc);
+        EXPECT_EQ(image.GetColor(c.at, c.at), platform::RGB(0, 0, 99)) << "the picture's corner";
+        EXPECT_EQ(image.GetColor(c.at + 5, c.at + 3), platform::RGB(40, 24, 99));
+        EXPECT_EQ(image.GetColor(c.at - 1, c.at - 1), platform::RGB(1, 2, 3)) << "nothing before the corner";
+        // The larger picture reaches the button's edge and no further.
+        EXPECT_EQ(image.GetColor(21, 21) == platform::RGB(1, 2, 3), c.bitmap == 9001);
+    }
+    platform::UnregisterResourceModule(&module);
 }
