@@ -3,6 +3,7 @@
 #include "app/documents/Win32GameDocument.h"
 #include "frontend/FGNotificationCodes.h"
 #include "frontend/game/FGGameSpeedControl.h"
+#include "frontend/game/FGStratMapControl.h"
 #include "ksui/frame/KSNotification.h"
 #include "platform/dialogs.h"
 #include "platform/message.h"
@@ -41,7 +42,9 @@ void FGSideBar::OnInitChildWindow()
     // Each control's place follows from those before it; the zoom control, the
     // weather picture, the victory meter, the tool palette and the data summary
     // keep theirs empty until they are built.
-    const platform::Rect map{4, 4, 4 + 128, 4 + 129};
+    m_stratMap = new FGStratMapControl();
+    m_stratMap->Create(4, 4, this);
+    const platform::Rect map = m_stratMap->GetControlRect();
     const platform::Rect weather{map.right + 12, 4, map.right + 12 + 64, 4 + 64};
     const platform::Rect victory{weather.left, weather.bottom + 2, weather.left + 64, weather.bottom + 2 + 42};
     m_time = new FGGameTimeControl(m_document);

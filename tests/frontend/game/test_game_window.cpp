@@ -31,6 +31,7 @@
 #include "frontend/game/FGIconRadioButton.h"
 #include "frontend/game/FGGameWindow.h"
 #include "frontend/game/FGSideBar.h"
+#include "frontend/game/FGStratMapControl.h"
 #include "frontend/game/FGToolBars.h"
 #include "ksui/controls/KSButtonControl.h"
 #include "ksui/frame/KSNotification.h"
@@ -725,4 +726,32 @@ TEST(IconRadioButton, TheButtonFollowsItsFirstPictureAndClipsALargerOne)
         EXPECT_EQ(image.GetColor(21, 21) == platform::RGB(1, 2, 3), c.bitmap == 9001);
     }
     platform::UnregisterResourceModule(&module);
+}
+
+TEST_F(GameWindowTest, APressOnTheStrategicMapMovesTheViewAndWithoutAViewIsNotTaken)
+{
+    FGStratMapControl* map = window->GetSideBar()->GetStratMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetControlRect(), (platform::Rect{4, 4, 132, 133}));
+    platform::Image image(128, 129);
+    platform::DeviceContext dc(image);
+    map->Draw(dc);
+    EXPECT_EQ(image.GetColor(0, 0), platform::RGB(0, 0, 0)) << "the black frame";
+    EXPECT_EQ(image.GetColor(127, 128), platform::RGB(0, 0, 0));
+    const platform::Rect drawn = map->GetMapRect();
+    ASSERT_GT(drawn.Width(), 0);
+
+    Win32ScenarioView* view = window->GetView();
+    view->SetZoom(3);
+    const ZRPoint<int32_t> before = view->GetScrollPosition();
+    ClickControl(map, platform::MouseButton::Left, false, {drawn.right - 3, drawn.bottom - 3});
+    EXPECT_TRUE(map->WasPressTaken());
+    EXPECT_FALSE(view->GetScrollPosition() == before) << "the view went to the corner pressed";
+
+    game->RemoveView(view);
+    const ZRPoint<int32_t> after = view->GetScrollPosition();
+    ClickControl(map, platform::MouseButton::Left, false, {drawn.left + 3, drawn.top + 3});
+    EXPECT_FALSE(map->WasPressTaken());
+    EXPECT_TRUE(view->GetScrollPosition() == after);
+    game->AddView(view);
 }

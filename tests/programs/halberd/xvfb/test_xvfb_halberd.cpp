@@ -111,6 +111,31 @@ Rect ChangedArea(const Image& before, const Image& after)
     return r;
 }
 
+// The rows and columns in which at least the given number of pixels changed:
+// a dialog that opened, without the units that moved on the map meanwhile.
+Rect DenselyChangedArea(const Image& before, const Image& after, int least)
+{
+    std::vector<int> rows(kHeight), columns(kWidth);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (before.GetPixelWord(x, y) != after.GetPixelWord(x, y)) {
+                ++rows[y];
+                ++columns[x];
+            }
+    Rect r{kWidth, kHeight, 0, 0};
+    for (int y = 0; y < kHeight; ++y)
+        if (rows[y] >= least) {
+            r.top = std::min(r.top, y);
+            r.bottom = std::max(r.bottom, y + 1);
+        }
+    for (int x = 0; x < kWidth; ++x)
+        if (columns[x] >= least) {
+            r.left = std::min(r.left, x);
+            r.right = std::max(r.right, x + 1);
+        }
+    return r;
+}
+
 // The smallest rectangle that holds every pixel away from the screen's edges
 // unlike the one at the middle of its left edge.
 Rect AreaOverBackground(const Image& shot)
@@ -324,7 +349,7 @@ TEST(HalberdXvfb, APlayerStartsAGameAsksToLeaveItPlaysItToItsEndAndReturns)
     player.Pause(1500);
     const Image end = player.Shot();
     Save(end, "end");
-    box = ChangedArea(running, end);
+    box = DenselyChangedArea(running, end, 200);
     EXPECT_GT(box.Width(), 400);
     EXPECT_NEAR((box.left + box.right) / 2, kWidth / 2, 4) << "the end-of-game dialog is centred";
     // End Game returns to the start window.
