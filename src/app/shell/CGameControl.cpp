@@ -54,7 +54,8 @@ int MessageBox(const std::string& text, const std::string& caption, std::uint32_
 
 } // namespace
 
-// A test run in the program: the speed once the game window is up, a line of
+// A test run in the program: the speed once the game window is up (unless a
+// player drives it), a line of
 // progress every game hour, and at the end of its minutes (or of the
 // scenario) the summary, the snapshot and the quit.
 class TestRunProgress : public ZRObserver {
@@ -63,7 +64,8 @@ public:
     {
         m_document.Attach(this);
         const TestRunSettings& settings = TestRunHarness::GetInstance().GetSettings();
-        m_document.SetGameSpeed(settings.speed);
+        if (!settings.human)
+            m_document.SetGameSpeed(settings.speed);
     }
     ~TestRunProgress() override { m_document.Detach(this); }
 

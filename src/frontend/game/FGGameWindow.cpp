@@ -5,6 +5,7 @@
 #include "app/shell/WindowFactory.h"
 #include "app/testing/FPDataDump.h"
 #include "app/testing/FileTypes.h"
+#include "app/testing/TestRunHarness.h"
 #include "app/views/Win32GameView.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/media/text/LastSystemError.h"
@@ -85,6 +86,14 @@ void WriteDump(const std::string& name, Write write)
         return;
     write();
     FPDataDump::Close();
+}
+
+// A test run's log says what was saved.
+void LogSave(const std::string& line)
+{
+    TestRunHarness& harness = TestRunHarness::GetInstance();
+    if (harness.IsTestRunActive())
+        harness.LogLine() << line << std::endl;
 }
 
 std::string& AutoSaveFolder()
@@ -255,11 +264,13 @@ void FGGameWindow::SaveGameAs()
     if (!ChooseFileToSave(path, "Save game as", kSavedGameFiles, ""))
         return;
     errno = 0;
-    if (m_document.SaveGame(path))
+    if (m_document.SaveGame(path)) {
+        LogSave("The game was saved to " + path);
         Win32GameView::ShowMapReport("Game saved.", Win32GameView::kMessageReport, ZRPoint<int32_t>(0, 0), nullptr,
                                      Win32GameView::kReportColour, 1);
-    else
+    } else {
         ShowSaveFailure("Failed trying to save game: ", "Save Failed", errno);
+    }
 }
 
 void FGGameWindow::AutoSave()
@@ -278,11 +289,13 @@ void FGGameWindow::AutoSave()
     remembered.RestoreAtEnd();
     SendPendingOrders();
     errno = 0;
-    if (m_document.SaveGame(GetAutoSaveFile()))
+    if (m_document.SaveGame(GetAutoSaveFile())) {
+        LogSave("The game was saved automatically to " + GetAutoSaveFile());
         Win32GameView::ShowMapReport("Game auto saved.", Win32GameView::kMessageReport, ZRPoint<int32_t>(0, 0),
                                      nullptr, Win32GameView::kReportColour, 1);
-    else
+    } else {
         ShowSaveFailure("Failed trying to auto save game: ", "Auto Save Failed", errno);
+    }
 }
 
 void FGGameWindow::EnableAutoSave()

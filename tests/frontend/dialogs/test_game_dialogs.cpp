@@ -50,3 +50,23 @@ TEST(SurrenderDialog, TheTextsFollowTheAcceptFlagAndOkConfirms)
     const platform::DialogTemplate& t = FrontEndResources().dialogs.at(FGSurrenderDialog::kTemplate);
     EXPECT_EQ(t.box, (platform::Rect{0, 0, 116, 81}));
 }
+
+// Escape answers the end-game question as "Return to Game" does.
+TEST(EndGameConfirmationDialog, EscapeReturnsToTheGame)
+{
+    platform::SetScreenSize({1024, 768});
+    static bool pressed;
+    pressed = false;
+    platform::SetModalIdleHook([] {
+        if (FGEndGameConfirmationDialog::GetShown() && !pressed) {
+            pressed = true;
+            platform::InjectKey(platform::vk::Escape, true);
+            platform::InjectKey(platform::vk::Escape, false);
+        }
+    });
+    FGEndGameConfirmationDialog dialog(nullptr);
+    EXPECT_EQ(dialog.Run(), FGEndGameConfirmationDialog::kReturnToGame);
+    platform::SetModalIdleHook(nullptr);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(FGEndGameConfirmationDialog::GetShown(), nullptr);
+}
