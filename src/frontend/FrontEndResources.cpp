@@ -209,6 +209,21 @@ platform::ResourceModule MakeFrontEndResources()
                                WS_CHILD | WS_VISIBLE | SS_CENTER, 0, {7, 6, 7 + 102, 6 + 24}});
     m.dialogs.emplace(surrender.id, surrender);
 
+    platform::MenuResource developer;
+    developer.caption = "Developer Menu";
+    developer.items = {{FGGameWindow::kVerifyEventQueueCommand, "Verify &Event Queue"},
+                       {FGGameWindow::kDisplayAllPlansCommand, "Display All Your Plan"},
+                       {0, ""},
+                       {FGGameWindow::kLineOfSightCommand, "Line of Sight"},
+                       {FGGameWindow::kLineOfSightAreaCommand, "Line of Sight Area"},
+                       {FGGameWindow::kRunUntilCommand, "Run Fast &Until ..."},
+                       {0, ""},
+                       {FGGameWindow::kDumpForceCommand, "Dump Force"},
+                       {FGGameWindow::kDumpWeatherCommand, "Dump Weather"},
+                       {FGGameWindow::kDumpPlayerCommand, "Dump Player"},
+                       {FGGameWindow::kDumpReinforcementsCommand, "Dump Reinforcements"}};
+    m.menus[FGGameWindow::kDeveloperMenu] = developer;
+
     m.bitmaps[kFGBitmap_Grid] = {18, 18, 24, DrawGridToggle};
     m.bitmaps[kFGBitmap_Units] = {18, 18, 24, DrawUnitsToggle};
     m.bitmaps[kFGBitmap_Tasks] = {18, 18, 24, DrawTasksToggle};

@@ -755,3 +755,27 @@ TEST_F(GameWindowTest, APressOnTheStrategicMapMovesTheViewAndWithoutAViewIsNotTa
     EXPECT_TRUE(view->GetScrollPosition() == after);
     game->AddView(view);
 }
+
+// The developer menu's items reach the window's commands; two carry check marks.
+TEST_F(GameWindowTest, TheDeveloperMenusChecksFollowTheirFlags)
+{
+    const platform::MenuResource* menu = platform::FindMenuResource(FGGameWindow::kDeveloperMenu);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->caption, "Developer Menu");
+    std::vector<std::string> texts;
+    for (const auto& item : menu->items)
+        if (item.id != 0)
+            texts.push_back(item.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Verify &Event Queue", "Display All Your Plan", "Line of Sight",
+                                               "Line of Sight Area", "Run Fast &Until ...", "Dump Force",
+                                               "Dump Weather", "Dump Player", "Dump Reinforcements"}));
+    for (int id : {FGGameWindow::kVerifyEventQueueCommand, FGGameWindow::kDisplayAllPlansCommand}) {
+        SCOPED_TRACE(id);
+        const bool before = window->IsCommandChecked(id);
+        window->WindowProc(msg::Command, static_cast<platform::WParam>(id), 0);
+        EXPECT_EQ(window->IsCommandChecked(id), !before);
+        window->WindowProc(msg::Command, static_cast<platform::WParam>(id), 0);
+        EXPECT_EQ(window->IsCommandChecked(id), before);
+    }
+    EXPECT_FALSE(window->IsCommandChecked(FGGameWindow::kDumpForceCommand));
+}
