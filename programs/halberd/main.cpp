@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/shell/GameApplication.h"
+#include "frontend/FrontEndResources.h"
 #include "estab/EstabRegistration.h"
 #include "foundation/pod/PodRegistration.h"
 #include "map/MapRegistration.h"
@@ -15,7 +16,7 @@
 #include "scenario/model/ScenRegistration.h"
 #include "app/shell/GameResources.h"
 #include "display/icons/IconResources.h"
-#include "frontend/FGWorkingWindow.h"
+#include "frontend/dialogs/FGWorkingWindow.h"
 #include "platform/desktop.h"
 #include "platform/dialog_window.h"
 #include "platform/message_sdl.h"

@@ -1,7 +1,8 @@
 #include "frontend/FGAboutBox.h"
+#include "frontend/FrontEndResources.h"
 
 #include "foundation/base/ZRApplication.h"
-#include "frontend/FGWorkingWindow.h"
+#include "frontend/dialogs/FGWorkingWindow.h"
 #include "ksui/controls/KSButtonControl.h"
 #include "ksui/controls/KSStaticControls.h"
 #include "platform/dc.h"

@@ -1,6 +1,6 @@
 #include "frontend/FGProgramObjects.h"
 
-#include "frontend/FGWorkingWindow.h"
+#include "frontend/dialogs/FGWorkingWindow.h"
 #include "ksui/frame/KSSavedWindowParams.h"
 
 namespace {

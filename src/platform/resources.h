@@ -123,6 +123,17 @@ enum class ResourceModuleKind {
     Library, // an extension library, after every program module
 };
 
+// A menu resource: its title and its items, a command id with its text each
+// (id 0 is a separator).
+struct MenuResource {
+    struct Item {
+        std::int32_t id = 0;
+        std::string text;
+    };
+    std::string caption;
+    std::vector<Item> items;
+};
+
 struct ResourceModule {
     std::string name;
     ResourceModuleKind kind = ResourceModuleKind::Program;
@@ -133,6 +144,7 @@ struct ResourceModule {
     std::map<std::string, BitmapResource> namedBitmaps;
     std::map<std::int32_t, CursorResource> cursors;
     std::map<std::int32_t, IconResource> icons;
+    std::map<std::int32_t, MenuResource> menus;
 };
 
 // Adds a module to the search chain: program modules in their order of
@@ -189,6 +201,8 @@ IconHandle LoadIcon(std::int32_t id, std::int32_t size);
 const LoadedIcon* GetIconPicture(IconHandle icon);
 
 const DialogTemplate* FindDialogTemplate(std::int32_t id);
+// The menu of that id, found as the dialogs are; null when no module has it.
+const MenuResource* FindMenuResource(std::int32_t id);
 // The string of that id, or false.
 bool LoadResourceString(std::int32_t id, std::string& text);
 

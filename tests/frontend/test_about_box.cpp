@@ -2,6 +2,7 @@
 // the picture slots, the still start and the pixel-a-step scrolling that
 // starts again; and the box itself with its darkened panel and its timer.
 #include "app/shell/GameVersion.h"
+#include "frontend/FrontEndResources.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "frontend/FGAboutBox.h"
-#include "frontend/FGWorkingWindow.h"
+#include "frontend/dialogs/FGWorkingWindow.h"
 #include "frontend/SimpleText.h"
 #include "platform/clock.h"
 #include "platform/dc.h"

@@ -178,6 +178,11 @@ void Win32ScenarioDocument::InvalidateAllViews()
 
 void Win32ScenarioDocument::OnViewDestroyed(Win32ScenarioView* view) { StoreViewOptions(*view); }
 
+Win32ScenarioView* Win32ScenarioDocument::GetFrontView() const
+{
+    return m_views.empty() ? nullptr : m_views.front().view;
+}
+
 std::vector<Win32ScenarioView*> Win32ScenarioDocument::GetViews() const
 {
     std::vector<Win32ScenarioView*> views;

@@ -62,6 +62,8 @@ public:
     // The view's options are stored in the profile.
     void OnViewDestroyed(Win32ScenarioView* view);
     std::vector<Win32ScenarioView*> GetViews() const;
+    // The view that the windows beside the map act on: the first one; null without a view.
+    Win32ScenarioView* GetFrontView() const;
 
     // A new drawer factory for the cache, the map for the ground condition of
     // the present weather (its files reopened when reload is set), and the

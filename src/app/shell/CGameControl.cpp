@@ -19,7 +19,7 @@
 #include "foundation/base/ZRMapViewOptions.h"
 #include "foundation/base/ZRWorkingWindow.h"
 #include "frontend/FGAboutBox.h"
-#include "frontend/FGGameWindow.h"
+#include "frontend/game/FGGameWindow.h"
 #include "platform/debug_output.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
@@ -54,7 +54,8 @@ int MessageBox(const std::string& text, const std::string& caption, std::uint32_
 
 } // namespace
 
-// A test run in the program: the speed once the game window is up, a line of
+// A test run in the program: the speed once the game window is up (unless a
+// player drives it), a line of
 // progress every game hour, and at the end of its minutes (or of the
 // scenario) the summary, the snapshot and the quit.
 class TestRunProgress : public ZRObserver {
@@ -63,7 +64,8 @@ public:
     {
         m_document.Attach(this);
         const TestRunSettings& settings = TestRunHarness::GetInstance().GetSettings();
-        m_document.SetGameSpeed(settings.speed);
+        if (!settings.human)
+            m_document.SetGameSpeed(settings.speed);
     }
     ~TestRunProgress() override { m_document.Detach(this); }
 
@@ -309,8 +311,8 @@ void CGameControl::CloseChildWindows()
         platform::ShowWindow(*m_startWindow, platform::ShowState::Hidden);
         platform::PostMessage(m_startWindow->Handle(), platform::msg::Close);
     }
-    if (m_gameWindow && m_gameWindow->GetHost()) {
-        platform::ShowWindow(*m_gameWindow->GetHost(), platform::ShowState::Hidden);
+    if (m_gameWindow && m_gameWindow->IsCreated()) {
+        platform::ShowWindow(*m_gameWindow, platform::ShowState::Hidden);
         platform::PostMessage(Handle(), kCloseGameWindow);
     }
 }
@@ -374,7 +376,7 @@ platform::Window* CGameControl::GetCurrentChild() const
 {
     if (m_startWindow)
         return m_startWindow;
-    return m_gameWindow ? m_gameWindow->GetHost() : nullptr;
+    return m_gameWindow && m_gameWindow->IsCreated() ? m_gameWindow : nullptr;
 }
 
 bool CGameControl::ConfirmQuit()
@@ -568,7 +570,7 @@ platform::LResult CGameControl::WindowProc(std::uint32_t message, platform::WPar
             if (m_appliedWidth != 0)
                 DirectDraw::GetInstance().SetDisplayMode(m_appliedWidth, m_appliedHeight, m_appliedBits);
         } else if (m_gameWindow) {
-            m_gameWindow->OnDeactivate();
+            m_gameWindow->OnAppDeactivated();
         }
         return result;
     }

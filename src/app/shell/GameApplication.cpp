@@ -19,7 +19,7 @@
 #include "display/media/DirectDraw.h"
 #include "display/media/sound/Win32DirectXSound.h"
 #include "foundation/base/NetEventQueue.h"
-#include "frontend/FGWorkingWindow.h"
+#include "frontend/dialogs/FGWorkingWindow.h"
 #include "frontend/PercentageLevelCtrl.h"
 #include "ksui/frame/KSControlReplacement.h"
 #include "ksui/frame/KSSavedWindowParams.h"

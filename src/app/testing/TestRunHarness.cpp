@@ -104,9 +104,10 @@ bool IsAcceptablePath(const std::string& path, std::string& why)
 
 bool ParseTestRunSettings(const std::string& text, TestRunSettings& settings, std::string& error)
 {
-    static const char* const kKeys[] = {"scenario", "minutes", "speed", "seed", "paced", "log", "data", "snapshot"};
+    static const char* const kKeys[] = {"scenario", "minutes", "speed", "seed", "paced",
+                                        "log",      "data",    "snapshot", "human"};
     TestRunSettings parsed;
-    bool seen[8] = {};
+    bool seen[9] = {};
     auto fail = [&](const std::string& key, const std::string& value, const std::string& why) {
         error = std::string(TestRunHarness::kEnvironmentVariable) + ": " + key + ": \"" + value + "\" " + why;
         return false;
@@ -128,11 +129,11 @@ bool ParseTestRunSettings(const std::string& text, TestRunSettings& settings, st
         const std::string key = item.substr(0, equals);
         const std::string value = item.substr(equals + 1);
         int index = -1;
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 9; ++i)
             if (key == kKeys[i])
                 index = i;
         if (index < 0) {
-            error = std::string(TestRunHarness::kEnvironmentVariable) + ": \"" + key + "\" is no setting (scenario, minutes, speed, seed, paced, log, data, snapshot)";
+            error = std::string(TestRunHarness::kEnvironmentVariable) + ": \"" + key + "\" is no setting (scenario, minutes, speed, seed, paced, log, data, snapshot, human)";
             return false;
         }
         if (seen[index])
@@ -166,9 +167,10 @@ bool ParseTestRunSettings(const std::string& text, TestRunSettings& settings, st
             break;
         }
         case 4:
+        case 8:
             if (value != "0" && value != "1")
                 return fail(key, value, "is not 0 or 1");
-            parsed.paced = value == "1";
+            (index == 4 ? parsed.paced : parsed.human) = value == "1";
             break;
         default:
             if (!IsAcceptablePath(value, why))

@@ -33,6 +33,7 @@ struct TestRunSettings {
     std::string log;               // the test log
     std::string data;              // the test data file
     std::string snapshot;          // left to the program to write
+    bool human = false;            // the player drives the game: it waits, paused, for him
 };
 
 // The first bad setting answers false with an error that names its key.

@@ -45,6 +45,7 @@ public:
     // Zooms at once when the window has a size, else when it gets one.
     void ZoomToRect(const ZRRect<int32_t>& rect) override;
     void ApplyPendingZoom();
+    void CentreOn(const ZRPoint<int32_t>& point) override { ZoomAndCentre(GetZoom(), point); }
     // Set: rolling the wheel forward zooms in (the player's "Reveerse Zoom").
     bool IsReverseZoom() const override { return m_reverseZoom; }
     void SetReverseZoom(bool reverse) { m_reverseZoom = reverse; }

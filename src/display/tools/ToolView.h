@@ -42,6 +42,10 @@ public:
     void SetSightLine(std::vector<ToolSightElement> line) { m_sightLine = std::move(line); }
     void SetSightArea(std::vector<ToolSightElement> area) { m_sightArea = std::move(area); }
 
+    // Brings the map point to the middle of the window at the present zoom;
+    // a view without a window has nothing to move.
+    virtual void CentreOn(const ZRPoint<int32_t>& point) { (void)point; }
+
     // A zoom to a rectangle of map units; here it waits until the window has
     // a size, and a view with a window zooms at once when it has one.
     virtual void ZoomToRect(const ZRRect<int32_t>& rect)

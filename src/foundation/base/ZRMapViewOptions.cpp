@@ -161,6 +161,12 @@ void ZRMapViewOptions::SetSelectionFlag(bool on)
     OptionsChanged();
 }
 
+void ZRMapViewOptions::SetReservedValue(int32_t value)
+{
+    m_reservedValue = value;
+    OptionsChanged();
+}
+
 void ZRMapViewOptions::SetUnitFilter(int32_t filter)
 {
     m_unitFilter = filter;

@@ -65,6 +65,7 @@ public:
     bool GetReservedFlag(int index) const; // 0..6 in member order
     void SetReservedFlag(int index, bool on);
     int32_t GetReservedValue() const { return m_reservedValue; }
+    void SetReservedValue(int32_t value);
 
     void SetScaleStep(int16_t step);
     void SetGrid(bool shown);

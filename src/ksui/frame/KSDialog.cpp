@@ -2,6 +2,7 @@
 
 #include "ksui/frame/KSWindowHook.h"
 
+#include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/message.h"
 
@@ -36,6 +37,9 @@ bool KSDialogHost::OnInitDialog()
     hook->ReplaceWin32Controls();
     if (dialog)
         dialog->OnInitDialog();
+    // The keys go to a modal dialog while it runs, its Escape among them.
+    if (!modeless)
+        platform::SetFocus(this);
     return true;
 }
 
@@ -73,6 +77,11 @@ void KSDialogHost::PostNcDestroy()
 
 bool KSDialogHost::PreTranslateMessage(const platform::Message& message)
 {
+    // Escape cancels a modal dialog, as the close box does, wherever the focus is.
+    if (!modeless && message.message == platform::msg::KeyDown && message.wParam == platform::vk::Escape) {
+        OnCancel();
+        return true;
+    }
     if (message.message == platform::msg::KeyDown || message.message == platform::msg::Char) {
         platform::LResult result = 0;
         hook->HookWndMsg(message.message, message.wParam, message.lParam, &result);

@@ -15,9 +15,10 @@
 #include "app/shell/WindowFactory.h"
 #include "scenario/model/SideEndGameSummary.h"
 #include "frontend/FGAboutBox.h"
-#include "frontend/FGGameDialogs.h"
+#include "frontend/dialogs/FGGameDialogs.h"
 #include "ksui/frame/KSNotification.h"
-#include "frontend/FGGameWindow.h"
+#include "frontend/game/FGGameSpeedControl.h"
+#include "frontend/game/FGGameWindow.h"
 #include "platform/desktop.h"
 #include "platform/dialog_host.h"
 #include "platform/dialogs.h"
@@ -316,7 +317,7 @@ TEST_F(GameControl, MenuAsksBeforeTheGameIsLeft)
     });
     press = platform::IDCANCEL;
     speedWhileAsked = -1;
-    window->OnSpeedButton(FGGameSpeedControl::kMenu);
+    window->ShowGameMenu();
     Pump();
     EXPECT_EQ(speedWhileAsked, 0) << "paused while it asks";
     EXPECT_EQ(control->GetGameWindow(), window);
@@ -324,7 +325,7 @@ TEST_F(GameControl, MenuAsksBeforeTheGameIsLeft)
 
     press = FGEndGameConfirmationDialog::kLeaveButton;
     speedWhileAsked = -1;
-    window->OnSpeedButton(FGGameSpeedControl::kMenu);
+    window->ShowGameMenu();
     platform::SetModalIdleHook(nullptr);
     Pump();
     EXPECT_EQ(speedWhileAsked, 0);

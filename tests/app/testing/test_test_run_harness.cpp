@@ -234,7 +234,7 @@ TEST(TestRunSettingsText, EveryKeyIsChecked)
 {
     TestRunSettings settings;
     std::string error;
-    ASSERT_TRUE(ParseTestRunSettings("scenario=Scenarios/Valmoro.hbs;minutes=0;speed=1;seed=-5;paced=1;log=a.log;data=/tmp/d.dat;snapshot=s.hbg;",
+    ASSERT_TRUE(ParseTestRunSettings("scenario=Scenarios/Valmoro.hbs;minutes=0;speed=1;seed=-5;paced=1;log=a.log;data=/tmp/d.dat;snapshot=s.hbg;human=1;",
                                      settings, error))
         << error;
     EXPECT_EQ(settings.scenario, "Scenarios/Valmoro.hbs");
@@ -244,6 +244,7 @@ TEST(TestRunSettingsText, EveryKeyIsChecked)
     EXPECT_EQ(settings.seed, static_cast<uint32_t>(-5));
     EXPECT_TRUE(settings.paced);
     EXPECT_EQ(settings.data, "/tmp/d.dat");
+    EXPECT_TRUE(settings.human);
 
     struct Case {
         const char* text;
@@ -261,6 +262,7 @@ TEST(TestRunSettingsText, EveryKeyIsChecked)
         {"scenario=a.hbs;seed=4294967296", "seed: "},
         {"scenario=a.hbs;seed=x", "seed: "},
         {"scenario=a.hbs;paced=2", "paced: "},
+        {"scenario=a.hbs;human=yes", "human: "},
         {"scenario=a.hbs;log=logs/", "log: "},
         {"scenario=a.hbs;data=a\x01.dat", "data: "},
         {"scenario=a.hbs;snapshot=../../x.hbg", "snapshot: "},

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ControlTestSupport.h"
-#include "frontend/FGWorkingWindow.h"
+#include "frontend/FrontEndResources.h"
 #include "frontend/datawindows/DataWindowResources.h"
 #include "frontend/datawindows/FPPropertySheet.h"
 #include "platform/controls.h"

@@ -6,6 +6,7 @@
 #include "platform/xvfb/XServer.h"
 
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -107,6 +108,13 @@ public:
         Pause(150);
     }
     void Click(int px, int py) { Button(px, py, 1); }
+    // A key pressed or released, by its key symbol.
+    void Key(KeySym symbol, bool down)
+    {
+        XTestFakeKeyEvent(x, XKeysymToKeycode(x, symbol), down ? True : False, 0);
+        XFlush(x);
+        Pause(80);
+    }
     static void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
     // Screenshots every quarter second until the test holds (true) or the time
     // is up. The limits only end a hang: a busy machine may take three times as long.

@@ -111,6 +111,31 @@ Rect ChangedArea(const Image& before, const Image& after)
     return r;
 }
 
+// The rows and columns in which at least the given number of pixels changed:
+// a dialog that opened, without the units that moved on the map meanwhile.
+Rect DenselyChangedArea(const Image& before, const Image& after, int least)
+{
+    std::vector<int> rows(kHeight), columns(kWidth);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (before.GetPixelWord(x, y) != after.GetPixelWord(x, y)) {
+                ++rows[y];
+                ++columns[x];
+            }
+    Rect r{kWidth, kHeight, 0, 0};
+    for (int y = 0; y < kHeight; ++y)
+        if (rows[y] >= least) {
+            r.top = std::min(r.top, y);
+            r.bottom = std::max(r.bottom, y + 1);
+        }
+    for (int x = 0; x < kWidth; ++x)
+        if (columns[x] >= least) {
+            r.left = std::min(r.left, x);
+            r.right = std::max(r.right, x + 1);
+        }
+    return r;
+}
+
 // The smallest rectangle that holds every pixel away from the screen's edges
 // unlike the one at the middle of its left edge.
 Rect AreaOverBackground(const Image& shot)
@@ -278,24 +303,26 @@ TEST(HalberdXvfb, APlayerStartsAGameAsksToLeaveItPlaysItToItsEndAndReturns)
     box = ChangedArea(hover, setup);
     ExpectCentred(box, "the game's options");
     player.Click(box.left + 353, box.top + 41); // Begin Scenario
-    const Rect clock{0, 0, 200, 24};
+    // The clock in the side bar's right-hand column, inside the bar's 3-pixel frame.
+    const Rect clock{147, 119, 211, 135};
     ASSERT_TRUE(player.WaitFor([&](const Image& s) { return Differences(start, s, {0, 30, kWidth, kHeight}) > 800000; },
                                60))
         << "the game window opens";
     player.Pause(1000);
     const Image game = player.Shot();
     Save(game, "game");
-    // The whole map at the widest zoom lies in the middle of the view below the
-    // bar: its middle shows the ground's colours, not a black or empty frame.
-    const Rect mapMiddle{kWidth / 2 - 100, 430, kWidth / 2 + 60, 560};
+    // The whole map at the widest zoom lies in the middle of the view right of
+    // the side bar and above the tool bars: its middle shows the ground's
+    // colours, not a black or empty frame.
+    const int viewMiddle = 238 + (kWidth - 238) / 2;
+    const Rect mapMiddle{viewMiddle - 100, 420, viewMiddle + 60, 550};
     // the first painting may come a moment after the window
     EXPECT_TRUE(player.WaitFor([&](const Image& s) { return MapColourShare(s, mapMiddle) > 0.6; }, 20))
         << "the map is drawn in its colours";
 
-    // Menu pauses the game and asks; Return to Game keeps it running.
-    const int speedLeft = kWidth - (8 * 58 + 2) + 2;
-    auto speedButton = [speedLeft](int i) { return platform::Point{speedLeft + i * 58 + 28, 12}; };
-    player.Click(speedButton(6).x, speedButton(6).y);
+    // Menu, in the game tool bar at the bottom right, pauses the game and asks;
+    // Return to Game keeps it running.
+    player.Click(kWidth - 190 + 3 + 31, kHeight - 30 + 3 + 12);
     ASSERT_TRUE(player.WaitFor([&](const Image& s) { return Differences(game, s, {760, 400, 840, 600}) > 2000; }, 20));
     player.Pause(400);
     const Image menu = player.Shot();
@@ -308,8 +335,11 @@ TEST(HalberdXvfb, APlayerStartsAGameAsksToLeaveItPlaysItToItsEndAndReturns)
     player.Pause(400);
     EXPECT_GT(MapColourShare(player.Shot(), mapMiddle), 0.6) << "the map is drawn again where the question was";
 
-    // At top speed the hour runs out and the end-of-game dialog shows the result.
-    player.Click(speedButton(4).x, speedButton(4).y);
+    // At top speed (Shift with a speed button) the hour runs out and the
+    // end-of-game dialog shows the result.
+    player.Key(XK_Shift_L, true);
+    player.Click(139 + 55, 139 + 9);
+    player.Key(XK_Shift_L, false);
     const Image running = player.Shot();
     EXPECT_TRUE(player.WaitFor([&](const Image& s) { return Differences(running, s, clock) > 0; }, 20))
         << "the clock moves";
@@ -319,7 +349,7 @@ TEST(HalberdXvfb, APlayerStartsAGameAsksToLeaveItPlaysItToItsEndAndReturns)
     player.Pause(1500);
     const Image end = player.Shot();
     Save(end, "end");
-    box = ChangedArea(running, end);
+    box = DenselyChangedArea(running, end, 200);
     EXPECT_GT(box.Width(), 400);
     EXPECT_NEAR((box.left + box.right) / 2, kWidth / 2, 4) << "the end-of-game dialog is centred";
     // End Game returns to the start window.

@@ -1,11 +1,13 @@
 // The demo's map in the game window on a real X server of 1920 x 1080, in a
 // test run, driven through XTest: the map comes from its cache file, smoothed,
-// with the grid the profile asks for; each wheel step zooms in on the point
-// under the pointer (the map's middle) and brings it to the window's middle, and the back button zooms out
-// about the middle. After each step the background outside the map, a 1 km
-// line's grey and a wood's green lie where the view's arithmetic puts them.
-// The screenshots are test-output/xvfb-map-view-zoom6.png, -zoom5.png,
-// -zoom4.png, -zoom3.png and -back.png.
+// with the grid the profile asks for, right of the side bar and above the tool
+// bars, zoomed at first to the player's units; each wheel step zooms in on the
+// point under the pointer (the map's middle) and brings it to the view's
+// middle, and the back button zooms out about the middle. After each step the
+// background outside the map, a 1 km line's grey and a wood's green lie where
+// the view's arithmetic puts them. The screenshots are
+// test-output/xvfb-map-view-opening.png, -zoom3.png (and one for each zoom
+// between) and -back.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +43,9 @@ constexpr int kMapHeight = 16000;
 constexpr int kWoodX = 4032, kWoodY = 9832;
 constexpr std::uint32_t kBackground = 0x524D39; // red 82, green 77, blue 57
 constexpr std::uint32_t kGridGrey = 0xA0A0A0;
+// The map view lies right of the 238-pixel side bar, above the 30-pixel tool bars.
+constexpr int kViewLeft = 238;
+constexpr int kBarsHeight = 30;
 
 std::uint32_t Rgb(const Image& shot, int x, int y) { return shot.GetPixelWord(x, y) & 0xFFFFFF; }
 
@@ -130,26 +135,32 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
     ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {},
                              {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;speed=1"}));
 
-    // The game window: the bar, then the view down to the screen's bottom; at
+    // The game window: the view right of the side bar down to the tool bars; at
     // zoom 6 the whole map in the middle of the background, in its outline.
-    ASSERT_TRUE(player.WaitFor([](const Image& s) { return Rgb(s, 100, 500) == kBackground; }, 60))
+    ASSERT_TRUE(player.WaitFor([](const Image& s) { return Rgb(s, kViewLeft + 100, 500) == kBackground; }, 60))
         << "the game window shows the map view";
     player.Pause(1500);
     Image shot = player.Shot();
-    SaveShot(shot, "zoom6");
-    int top = 0;
-    while (top < 200 && Rgb(shot, 100, top) != kBackground)
-        ++top;
-    ASSERT_LT(top, 200);
+    SaveShot(shot, "opening");
+    const int top = 0;
+    EXPECT_EQ(Rgb(shot, kViewLeft + 100, 0), kBackground) << "the view reaches the screen's top";
     ViewModel view;
-    view.cw = kViewWidth;
-    view.ch = kViewHeight - top;
+    view.cw = kViewWidth - kViewLeft;
+    view.ch = kViewHeight - kBarsHeight;
     // The outline lies one pixel outside the map: its left and top give the origin.
     int left = 0;
-    while (left < kViewWidth && Rgb(shot, left, top + view.ch / 2) != 0)
+    while (left < view.cw && Rgb(shot, kViewLeft + left, top + view.ch / 2) != 0)
         ++left;
+    // The view opens zoomed to the player's units: the outline's width gives the zoom.
+    int right = view.cw - 1;
+    while (right > left && Rgb(shot, kViewLeft + right, top + view.ch / 2) != 0)
+        --right;
+    for (int shift = 1; shift <= 6; ++shift)
+        if (std::abs((kMapWidth >> shift) - (right - left - 1)) <= 1)
+            view.shift = shift;
+    ASSERT_EQ(std::abs((kMapWidth >> view.shift) - (right - left - 1)) <= 1, true) << left << " to " << right;
     int outlineTop = top;
-    while (outlineTop < kViewHeight && Rgb(shot, kViewWidth / 2, outlineTop) != 0)
+    while (outlineTop < view.ch && Rgb(shot, kViewLeft + view.cw / 2, outlineTop) != 0)
         ++outlineTop;
     view.sx = view.OffsetX() - (left + 1);
     view.sy = view.OffsetY() - (outlineTop + 1 - top);
@@ -159,32 +170,32 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
         // Outside the map, the background; a 1 km line at x 5000 in grey; the wood green.
         const int mapLeft = view.OriginX(), mapTop = view.OriginY();
         if (mapLeft > 4)
-            EXPECT_EQ(Rgb(s, 2, top + view.ch / 2), kBackground);
+            EXPECT_EQ(Rgb(s, kViewLeft + 2, top + view.ch / 2), kBackground);
         if (mapTop > 4)
-            EXPECT_EQ(Rgb(s, kViewWidth / 2, top + 2), kBackground);
+            EXPECT_EQ(Rgb(s, kViewLeft + view.cw / 2, top + 2), kBackground);
         const int gx = view.ToWindowX(5000), gy = view.ToWindowY(9500);
-        if (gx > 0 && gx < kViewWidth && gy > 0 && gy < view.ch - 20)
-            EXPECT_EQ(Rgb(s, gx, top + gy), kGridGrey) << gx << "," << gy;
+        if (gx > 0 && gx < view.cw && gy > 0 && gy < view.ch - 20)
+            EXPECT_EQ(Rgb(s, kViewLeft + gx, top + gy), kGridGrey) << gx << "," << gy;
         const int wx = view.ToWindowX(kWoodX), wy = view.ToWindowY(kWoodY);
-        ASSERT_TRUE(wx > 0 && wx < kViewWidth && wy > 0 && wy < view.ch);
+        ASSERT_TRUE(wx > 0 && wx < view.cw && wy > 0 && wy < view.ch);
         // The wood's pattern has light flecks: most pixels round the point are dark green.
         int green = 0;
         for (int dy = -3; dy <= 3; ++dy)
             for (int dx = -3; dx <= 3; ++dx) {
-                const std::uint32_t c = Rgb(s, wx + dx, top + wy + dy);
+                const std::uint32_t c = Rgb(s, kViewLeft + wx + dx, top + wy + dy);
                 const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
                 green += g > r + 20 && g > b && r < 140 ? 1 : 0;
             }
         EXPECT_GE(green, 25) << "the wood at " << wx << "," << wy;
     };
-    check(shot, "zoom 6");
+    check(shot, "the opening zoom");
 
     // Wheel steps forward over the map's middle: the view zooms in on it and
     // brings it to the middle of the window as far as the map allows.
-    for (int zoom = 5; zoom >= 3; --zoom) {
+    for (int zoom = view.shift - 1; zoom >= 3; --zoom) {
         const int wx = view.ToWindowX(kMapWidth / 2), wy = view.ToWindowY(kMapHeight / 2);
         const Image before = player.Shot();
-        player.Button(wx, top + wy, 4);
+        player.Button(kViewLeft + wx, top + wy, 4);
         view.WheelIn(wx, wy);
         ASSERT_EQ(view.shift, zoom);
         // The picture round the middle changes when the zoom is drawn.
@@ -192,7 +203,7 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
             [&](const Image& s) {
                 int changed = 0;
                 for (int y = top + view.ch / 2 - 100; y < top + view.ch / 2 + 100; ++y)
-                    for (int x = kViewWidth / 2 - 100; x < kViewWidth / 2 + 100; ++x)
+                    for (int x = kViewLeft + view.cw / 2 - 100; x < kViewLeft + view.cw / 2 + 100; ++x)
                         changed += Rgb(s, x, y) != Rgb(before, x, y) ? 1 : 0;
                 return changed > 1000;
             },
@@ -207,7 +218,7 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
     EXPECT_EQ(view.ToWindowY(kMapHeight / 2), view.ch / 2);
 
     // The back button zooms out about the middle.
-    player.Button(kViewWidth / 2, top + view.ch / 2, 8);
+    player.Button(kViewLeft + view.cw / 2, top + view.ch / 2, 8);
     view.OutAboutCentre();
     player.Pause(2000);
     shot = player.Shot();

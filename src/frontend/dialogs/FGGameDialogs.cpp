@@ -1,13 +1,16 @@
-#include "frontend/FGGameDialogs.h"
+#include "frontend/dialogs/FGGameDialogs.h"
+#include "frontend/FrontEndResources.h"
 
-#include "frontend/FGWorkingWindow.h"
+#include "frontend/dialogs/FGWorkingWindow.h"
 #include "ksui/frame/KSControl.h"
 #include "ksui/frame/KSNotification.h"
+#include "platform/dialogs.h"
 #include "platform/resources.h"
 
 namespace {
 // Main thread only.
 FGEndGameConfirmationDialog* shownConfirmation = nullptr;
+FGSurrenderDialog* shownSurrender = nullptr;
 } // namespace
 
 FGEndGameConfirmationDialog::FGEndGameConfirmationDialog(platform::Window* parent) : KSDialog(kTemplate, parent)
@@ -44,4 +47,31 @@ int FGEndGameConfirmationDialog::Run()
     const bool ok = DoModal();
     shownConfirmation = outer;
     return ok ? m_choice : kReturnToGame;
+}
+
+FGSurrenderDialog::FGSurrenderDialog(int acceptFlag, platform::Window* parent)
+    : KSDialog(kTemplate, parent), m_accept(acceptFlag)
+{
+    platform::RegisterResourceModule(&FrontEndResources());
+}
+
+void FGSurrenderDialog::OnInitDialog()
+{
+    KSDialog::OnInitDialog();
+    if (KSControl* text = GetControl(kTextControl))
+        text->SetControlText(m_accept ? "Are you sure you want to accept the enemy's offer to surrender?"
+                                      : "Are you sure you want to surrender to the enemy?");
+    if (KSControl* ok = GetControl(platform::IDOK))
+        ok->SetControlText(m_accept ? "Accept Surrender" : "Surrender");
+}
+
+FGSurrenderDialog* FGSurrenderDialog::GetShown() { return shownSurrender; }
+
+bool FGSurrenderDialog::Run()
+{
+    FGSurrenderDialog* const outer = shownSurrender;
+    shownSurrender = this;
+    const bool ok = DoModal();
+    shownSurrender = outer;
+    return ok;
 }

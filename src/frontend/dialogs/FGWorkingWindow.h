@@ -9,10 +9,6 @@
 #include "foundation/base/ZRWorkingWindow.h"
 #include "ksui/frame/KSDialog.h"
 
-namespace platform {
-struct ResourceModule;
-} // namespace platform
-
 // The working window's dialog, of the GUI library: no zoom when it appears,
 // and it deletes itself once its window is gone.
 class FGWorkingWindowDialog : public KSDialog {
@@ -41,6 +37,3 @@ public:
     // The program-wide dialog while it exists, else null.
     static FGWorkingWindowDialog* GetDialog();
 };
-
-// The game front end's resources: template 1991 of the game's working window.
-const platform::ResourceModule& FrontEndResources();

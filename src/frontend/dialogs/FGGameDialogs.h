@@ -1,6 +1,7 @@
 #pragma once
 // The game's small dialogs of the GUI library: the end-game confirmation
-// behind the game bar's Menu button.
+// behind the game tool bar's Menu button and the surrender question behind its
+// middle button.
 #include <cstdint>
 
 #include "ksui/frame/KSDialog.h"
@@ -28,4 +29,23 @@ public:
 
 private:
     int m_choice = kReturnToGame;
+};
+
+// Offers the player's surrender (accept flag 0) or accepts the opponent's offer
+// (1); DoModal is true when the player confirmed.
+class FGSurrenderDialog : public KSDialog {
+public:
+    static constexpr std::uint32_t kTemplate = 1933;
+    static constexpr std::uint32_t kTextControl = 1252;
+
+    FGSurrenderDialog(int acceptFlag, platform::Window* parent);
+    void OnInitDialog() override;
+    int GetAcceptFlag() const { return m_accept; }
+
+    // The dialog run over the window, while it runs; else null.
+    static FGSurrenderDialog* GetShown();
+    bool Run();
+
+private:
+    int m_accept;
 };

@@ -1,0 +1,133 @@
+// The game window over the demo at 1024 x 768: a click on the display tool
+// bar's "Unit Info" button through the desktop's input, to the bar with its
+// labels repainted (the map view is hidden, so its redraw is not counted), and
+// the window's layout at a resize.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/documents/Win32GameDocument.h"
+#include "app/views/Win32GameView.h"
+#include "frontend/FrontEndResources.h"
+#include "frontend/game/FGGameWindow.h"
+#include "frontend/game/FGToolBars.h"
+#include "ksui/controls/KSButtonControl.h"
+#include "platform/desktop.h"
+#include "platform/dialog_host.h"
+#include "platform/resources.h"
+#include "support/ScenarioBuilder.h"
+
+namespace {
+
+class BenchTop : public platform::Window {
+public:
+    BenchTop() : platform::Window("BenchFrontEndTop") {}
+};
+
+struct DemoWindow {
+    DemoWindow()
+    {
+        scentest::RegisterClasses();
+        platform::RegisterResourceModule(&FrontEndResources());
+        platform::SetScreenSize({1024, 768});
+        Win32ScenarioDocument::SetProgramFolder(HALBERD_PROGRAM_DIR);
+        document = std::make_unique<Win32GameDocument>();
+        try {
+            document->OpenScenario(std::string(HALBERD_PROGRAM_DIR) + "/Scenarios/Valmoro.hbs");
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "the demo did not open: %s\n", e.what());
+            return;
+        } catch (...) {
+            return;
+        }
+        document->InitialiseMapDrawing(false);
+        namespace st = platform::styles;
+        if (!platform::CreateWindowEx(top, 0, "Halberd", st::WS_POPUP | st::WS_VISIBLE, {0, 0, 1024, 768}, nullptr,
+                                      0))
+            return;
+        window = std::make_unique<FGGameWindow>(*document);
+        ready = window->Create(&top);
+        Pump();
+    }
+    // Before the program's end, while the thread's message queue still exists.
+    void Close()
+    {
+        window.reset();
+        if (top.IsCreated())
+            platform::DestroyWindow(top);
+        Pump();
+    }
+    static void Pump()
+    {
+        while (platform::PumpOneMessage()) {
+        }
+    }
+    std::unique_ptr<Win32GameDocument> document;
+    BenchTop top;
+    std::unique_ptr<FGGameWindow> window;
+    bool ready = false;
+};
+
+DemoWindow& Demo()
+{
+    static DemoWindow demo;
+    return demo;
+}
+
+void BM_DisplayBarClick(benchmark::State& state)
+{
+    DemoWindow& demo = Demo();
+    if (!demo.ready) {
+        state.SkipWithError("the demo window could not be made");
+        return;
+    }
+    platform::ShowWindow(*demo.window->GetView(), platform::ShowState::Hidden);
+    DemoWindow::Pump();
+    FGDisplayToolBar* bar = demo.window->GetDisplayToolBar();
+    KSControl* button = bar->GetButton(FGDisplayToolBar::kUnitInfo);
+    const platform::Point inWindow = button->GetPositionInWindow();
+    const platform::Point screen = platform::ClientToScreen(*bar->GetHost(), {inWindow.x + 20, inWindow.y + 10});
+    platform::InjectMouseMove(screen);
+    DemoWindow::Pump();
+    for (auto _ : state) {
+        platform::InjectMouseButton(platform::MouseButton::Left, true, screen);
+        platform::InjectMouseButton(platform::MouseButton::Left, false, screen);
+        DemoWindow::Pump();
+    }
+    benchmark::DoNotOptimize(button->GetControlText());
+    platform::ShowWindow(*demo.window->GetView(), platform::ShowState::Shown);
+    DemoWindow::Pump();
+}
+BENCHMARK(BM_DisplayBarClick)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutAtAResize(benchmark::State& state)
+{
+    DemoWindow& demo = Demo();
+    if (!demo.ready) {
+        state.SkipWithError("the demo window could not be made");
+        return;
+    }
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        demo.window->Resize(wide ? platform::Rect{0, 0, 1280, 800} : platform::Rect{0, 0, 1024, 768});
+    }
+    DemoWindow::Pump();
+}
+BENCHMARK(BM_LayoutAtAResize)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    Demo().Close();
+    benchmark::Shutdown();
+    return 0;
+}
