@@ -109,6 +109,26 @@ void AddToIntelBeingBuilt(ScenRealForce& unit)
             intel->AddEnemyForce(copy);
 }
 
+// The pictures are not saved. A resumed game draws the saved minute's again,
+// into the one being built (the next minute's step makes it the one everybody
+// reads, as in the game played on) and, for the screens, into the one read;
+// the units and contacts were aged in that minute and are not aged again.
+void RedrawSavedPictures(ScenRealForce& unit)
+{
+    ScenSide* side = unit.GetSide();
+    if (!side)
+        return;
+    for (ScenSideIntel* intel : {side->GetPendingIntel(), side->GetIntel()})
+        if (intel)
+            intel->AddFriendlyForce(&unit, false);
+    ScenSide* enemy = side->GetOpposingSide();
+    ScenIntelEnemyForce* copy = unit.GetIntelForce();
+    if (enemy && copy)
+        for (ScenSideIntel* intel : {enemy->GetPendingIntel(), enemy->GetIntel()})
+            if (intel)
+                intel->AddEnemyForce(copy, false);
+}
+
 void EnsurePlanScheduling(ScenRealForce& unit)
 {
     // The scheduling keeps no state beyond its owner: a unit has one from its
@@ -468,12 +488,12 @@ bool ScenScenario::ResumeSavedGame()
     for (const CPtr<ScenRealForce>& unit : units)
         if (unit->IsOnMap())
             EnsurePlanScheduling(*unit);
+    // The saved minute's side updates were done before the save: running them
+    // again would draw and age what the game played on does not.
     for (const CPtr<ScenRealForce>& unit : units)
-        AddToIntelBeingBuilt(*unit);
-    for (ScenSide* side : Sides(*this)) {
+        RedrawSavedPictures(*unit);
+    for (ScenSide* side : Sides(*this))
         if (IsLocalPlayerSide(*side))
             SeedGamePlan(*side, side->GetOpposingSide());
-        side->UpdateMinute();
-    }
     return true;
 }

@@ -429,16 +429,23 @@ TEST_F(ComputerGame, SavesHoldTheRunsStateAndGamesResumedFromOneSaveAgree)
     const RunRecord& r = *record;
     ASSERT_TRUE(r.saved);
     ASSERT_TRUE(r.savedAgain);
+    // Stored, and resumed before its next minute: a resume neither draws nor
+    // changes what was saved (the digest holds the seed).
     for (const auto& [path, hour, seed] : {std::tuple{r.savedGame, kSaveHour, r.savedSeed},
                                            std::tuple{r.secondSave, kSecondSaveHour, r.secondSeed}}) {
-        SCOPED_TRACE(hour);
-        scentest::OpeningOptions options;
-        options.programFolder = HALBERD_PROGRAM_DIR;
-        options.savedGame = true;
-        options.start = false;
-        options.seed = seed;
-        OpenedGame stored(path, options);
-        EXPECT_EQ(HashOf(Digest(stored)), HashOf(r.digests[hour * 60 - 1]));
+        for (const bool resume : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "hour " << hour << (resume ? " resumed" : " stored"));
+            scentest::OpeningOptions options;
+            options.programFolder = HALBERD_PROGRAM_DIR;
+            options.savedGame = true;
+            options.start = resume;
+            options.seed = seed;
+            OpenedGame stored(path, options);
+            const std::string digest = Digest(stored);
+            EXPECT_EQ(HashOf(digest), HashOf(r.digests[hour * 60 - 1]));
+            if (resume)
+                EXPECT_EQ(digest, r.digests[hour * 60 - 1]);
+        }
     }
     constexpr size_t kRest = kMinutes - kSaveHour * 60;
     std::vector<std::string> first(kSaveHour * 60);
