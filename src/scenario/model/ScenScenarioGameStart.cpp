@@ -5,6 +5,7 @@
 
 #include "ai/intel/LocationSearch.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/intel/ScenSavedSightings.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenOpPlan.h"
@@ -488,6 +489,7 @@ bool ScenScenario::ResumeSavedGame()
     for (const CPtr<ScenRealForce>& unit : units)
         if (unit->IsOnMap())
             EnsurePlanScheduling(*unit);
+    ScenSavedSightings::Restore(*database);
     // The saved minute's side updates were done before the save: running them
     // again would draw and age what the game played on does not.
     for (const CPtr<ScenRealForce>& unit : units)

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -420,10 +421,9 @@ TEST_F(ComputerGame, TheSameSeedGivesTheSameDigestsAndAnotherSeedDoesNot)
     EXPECT_TRUE(parted);
 }
 
-// The saves at hours 12 and 30, reopened without resuming, hold the state the
-// run had then; two games resumed from one save agree minute for minute to the
-// end. (A resumed game rebuilds its units' picture of the enemy, so it need not
-// follow the uninterrupted run.)
+// The saves at hours 12 and 30, reopened with and without resuming, hold the
+// state the run had then; a game resumed from the first plays on minute for
+// minute as the run did, and so does a second one resumed from it.
 TEST_F(ComputerGame, SavesHoldTheRunsStateAndGamesResumedFromOneSaveAgree)
 {
     const RunRecord& r = *record;
@@ -443,8 +443,9 @@ TEST_F(ComputerGame, SavesHoldTheRunsStateAndGamesResumedFromOneSaveAgree)
             OpenedGame stored(path, options);
             const std::string digest = Digest(stored);
             EXPECT_EQ(HashOf(digest), HashOf(r.digests[hour * 60 - 1]));
-            if (resume)
+            if (resume) {
                 EXPECT_EQ(digest, r.digests[hour * 60 - 1]);
+            }
         }
     }
     constexpr size_t kRest = kMinutes - kSaveHour * 60;
@@ -453,6 +454,10 @@ TEST_F(ComputerGame, SavesHoldTheRunsStateAndGamesResumedFromOneSaveAgree)
         std::unique_ptr<OpenedGame> resumed = OpenDemo(r.savedSeed, r.savedGame);
         const std::vector<std::string> played = Play(*resumed, kRest);
         ASSERT_EQ(played.size(), kRest);
+        const auto parted = std::mismatch(played.begin(), played.end(), r.digests.begin() + kSaveHour * 60);
+        EXPECT_TRUE(parted.first == played.end())
+            << "the resumed game parts from the run at minute " << kSaveHour * 60 + (parted.first - played.begin()) + 1
+            << " (" << *parted.first << " against " << *parted.second << ")";
         first.insert(first.end(), played.begin(), played.end());
     }
     PlayLike(OpenDemo(r.savedSeed, r.savedGame), first, kSaveHour * 60, kRest,
