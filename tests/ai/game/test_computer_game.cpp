@@ -22,6 +22,7 @@
 #include "app/documents/GameEventThread.h"
 #include "foundation/base/ZRObserver.h"
 #include "foundation/base/ZRRandom.h"
+#include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
@@ -155,6 +156,10 @@ struct RunRecord {
     std::string secondSave;
     int32_t secondSeed = 0;
     bool savedAgain = false;
+    // Right after the save at hour 12 and after the minute that follows it.
+    std::string digestAfterSave;
+    int heldAfterSave = 0;
+    int heldAMinuteLater = 0;
     std::vector<std::string> brokenLinks;
     // Units on the map without a current task or a pending task event after hour 1.
     std::vector<std::string> idleAfterHourOne;
@@ -308,6 +313,11 @@ protected:
                 r.savedSeed = ZRRandom::GetSeed();
                 r.sizeAt12 = SavedSize(*game, r.savedGame);
                 r.saved = r.sizeAt12 > 0;
+                r.digestAfterSave = Digest(*game);
+                r.heldAfterSave = game->Database().CountLiveObjects(PodClassNo::ScenSavedSightings);
+            }
+            if (minute == kSaveHour * 60 + 1) {
+                r.heldAMinuteLater = game->Database().CountLiveObjects(PodClassNo::ScenSavedSightings);
             }
             if (minute == 24 * 60) {
                 r.objectsAt24 = CountObjects(*game);
@@ -429,6 +439,11 @@ TEST_F(ComputerGame, SavesHoldTheRunsStateAndGamesResumedFromOneSaveAgree)
     const RunRecord& r = *record;
     ASSERT_TRUE(r.saved);
     ASSERT_TRUE(r.savedAgain);
+    // The sightings the save holds apart leave the running state, the minute
+    // signature among it, as it was, and the game played on lets them go.
+    EXPECT_EQ(r.digestAfterSave, r.digests[kSaveHour * 60 - 1]);
+    EXPECT_EQ(r.heldAfterSave, 1);
+    EXPECT_EQ(r.heldAMinuteLater, 0);
     // Stored, and resumed before its next minute: a resume neither draws nor
     // changes what was saved (the digest holds the seed).
     for (const auto& [path, hour, seed] : {std::tuple{r.savedGame, kSaveHour, r.savedSeed},
@@ -446,6 +461,8 @@ TEST_F(ComputerGame, SavesHoldTheRunsStateAndGamesResumedFromOneSaveAgree)
             if (resume) {
                 EXPECT_EQ(digest, r.digests[hour * 60 - 1]);
             }
+            // The file holds the sightings; the resume takes them back.
+            EXPECT_EQ(stored.Database().CountLiveObjects(PodClassNo::ScenSavedSightings), resume ? 0 : 1);
         }
     }
     constexpr size_t kRest = kMinutes - kSaveHour * 60;
