@@ -113,7 +113,7 @@ public:
                 continue;
             const int points = side->GetPointsAchieved();
             line << separator << side->GetName() << " " << points << (points == 1 ? " point, " : " points, ")
-                 << ScenSide::GetVictoryResultLabel(side->GetCurrentVictoryResult());
+                 << ScenSide::GetVictoryResultLabel(side->GetVictoryResult());
             separator = "; ";
         }
         return line.str();

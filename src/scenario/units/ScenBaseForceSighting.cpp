@@ -21,7 +21,7 @@
 
 namespace {
 
-ScenTask* CurrentTaskOf(const ScenBaseForce& unit)
+ScenTask* SightingCurrentTaskOf(const ScenBaseForce& unit)
 {
     const ScenRealForce* real = unit.AsReal();
     return real ? real->GetCurrentTask() : nullptr;
@@ -94,14 +94,14 @@ bool ScenBaseForce::IsInBridgingPosture() const
 
 bool ScenBaseForce::IsBridging() const
 {
-    const ScenTask* task = CurrentTaskOf(*this);
+    const ScenTask* task = SightingCurrentTaskOf(*this);
     return task && task->GetType() == kTaskConstructBridge && IsInBridgingPosture();
 }
 
 bool ScenBaseForce::IsReadyForOnCallSupport() const
 {
     const EstabForce* estab = GetEstabForce();
-    const ScenTask* task = CurrentTaskOf(*this);
+    const ScenTask* task = SightingCurrentTaskOf(*this);
     if (!estab || !task || task->GetType() != kTaskOnCallSupport || !estab->IsCapable(kTaskBombard) ||
         task->IsSupportCommitted() || m_deployment <= 1)
         return false;
@@ -163,7 +163,7 @@ int32_t ScenBaseForce::GetSignatureClass() const
 
 int32_t ScenBaseForce::GetActivityClass() const
 {
-    const ScenTask* task = CurrentTaskOf(*this);
+    const ScenTask* task = SightingCurrentTaskOf(*this);
     const ScenEvent* event = task ? task->GetTaskEvent() : nullptr;
     if (!event)
         return 0;

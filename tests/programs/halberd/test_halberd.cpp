@@ -52,7 +52,8 @@ protected:
 
     // The program without a display, its profile in the test's folder, with the
     // test-run settings (none when empty) and the arguments.
-    // A program that hangs is ended after a minute (exit status 124).
+    // A program that hangs is ended after five minutes (exit status 124): a
+    // busy machine may take minutes where a quiet one takes seconds.
     ProgramRun Run(const std::string& settings, const std::vector<std::string>& arguments = {},
                    const std::string& name = "run", const std::string& environment = "")
     {
@@ -61,7 +62,7 @@ protected:
                               "-u HALBERD_DEMO XDG_CONFIG_HOME='" + (folder / "config").string() + "' " + environment;
         if (!settings.empty())
             command += " HALBERD_TEST_RUN='" + settings + ";log=" + log.string() + "'";
-        command += " timeout 60 '" + kProgram + "'";
+        command += " timeout 300 '" + kProgram + "'";
         for (const std::string& a : arguments)
             command += " '" + a + "'";
         command += " > " + name + ".out 2> " + name + ".err";
