@@ -110,24 +110,22 @@ void AddToIntelBeingBuilt(ScenRealForce& unit)
             intel->AddEnemyForce(copy);
 }
 
-// The pictures are not saved. A resumed game draws the saved minute's again,
-// into the one being built (the next minute's step makes it the one everybody
-// reads, as in the game played on) and, for the screens, into the one read;
-// the units and contacts were aged in that minute and are not aged again.
+// A save without the pictures its units read (an older one) has them drawn
+// again from the saved minute's state, into the one read: the units build the
+// next one as they step, and they and their contacts were aged in that minute
+// and are not aged again.
 void RedrawSavedPictures(ScenRealForce& unit)
 {
     ScenSide* side = unit.GetSide();
     if (!side)
         return;
-    for (ScenSideIntel* intel : {side->GetPendingIntel(), side->GetIntel()})
-        if (intel)
-            intel->AddFriendlyForce(&unit, false);
+    if (ScenSideIntel* intel = side->GetIntel())
+        intel->AddFriendlyForce(&unit, false);
     ScenSide* enemy = side->GetOpposingSide();
     ScenIntelEnemyForce* copy = unit.GetIntelForce();
-    if (enemy && copy)
-        for (ScenSideIntel* intel : {enemy->GetPendingIntel(), enemy->GetIntel()})
-            if (intel)
-                intel->AddEnemyForce(copy, false);
+    ScenSideIntel* theirs = enemy ? enemy->GetIntel() : nullptr;
+    if (theirs && copy)
+        theirs->AddEnemyForce(copy, false);
 }
 
 void EnsurePlanScheduling(ScenRealForce& unit)
@@ -489,11 +487,15 @@ bool ScenScenario::ResumeSavedGame()
     for (const CPtr<ScenRealForce>& unit : units)
         if (unit->IsOnMap())
             EnsurePlanScheduling(*unit);
-    ScenSavedSightings::Restore(*database);
     // The saved minute's side updates were done before the save: running them
     // again would draw and age what the game played on does not.
-    for (const CPtr<ScenRealForce>& unit : units)
-        RedrawSavedPictures(*unit);
+    if (!ScenSavedSightings::Restore(*database)) {
+        for (ScenSide* side : Sides(*this))
+            if (ScenSideIntel* intel = side->GetIntel())
+                intel->Clear();
+        for (const CPtr<ScenRealForce>& unit : units)
+            RedrawSavedPictures(*unit);
+    }
     for (ScenSide* side : Sides(*this))
         if (IsLocalPlayerSide(*side))
             SeedGamePlan(*side, side->GetOpposingSide());

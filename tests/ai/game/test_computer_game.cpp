@@ -19,6 +19,8 @@
 #include <tuple>
 #include <vector>
 
+#include "ai/intel/ScenSavedSightings.h"
+#include "ai/intel/ScenSideIntel.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
 #include "app/documents/GameEventThread.h"
@@ -510,6 +512,85 @@ TEST_F(ComputerGame, SavesHoldTheRunsStateAndGamesResumedFromOneSaveAgree)
     }
     PlayLike(OpenDemo(r.savedSeed, r.savedGame), first, kSaveHour * 60, kRest,
              [&r] { return OpenDemo(r.savedSeed, r.savedGame); });
+}
+
+// Each side's picture its units read, then the one they build.
+using SidePictures = std::vector<std::vector<uint16_t>>;
+SidePictures SidePicturesOf(OpenedGame& game)
+{
+    SidePictures out;
+    for (const CPodIDPtr<ScenSide>& entry : game.Root().GetSides())
+        for (const ScenSideIntel* intel : {entry.Get()->GetIntel(), entry.Get()->GetPendingIntel()})
+            for (int layer = 0; layer < ScenSideIntel::kLayers; ++layer)
+                out.emplace_back(intel->GetLayer(layer), intel->GetLayer(layer) + intel->GetCellCount());
+    return out;
+}
+
+// The picture a minute reads was built while the units stepped through the
+// minute before, so the state they ended it in cannot draw it again: the save
+// holds it, and the resumed game's next minute is the saved game's. A save
+// without it (an older one) has it drawn again, once, and the next minute
+// builds its own picture alone.
+TEST(ResumedGame, ItsNextMinuteReadsTheSavedPicturesAndBuildsItsOwnOnce)
+{
+    TemporaryFolder folder("resumed");
+    const std::string path = folder.path + "/Hour1.hbg";
+    const std::string older = folder.path + "/Older.hbg";
+    int32_t seed = 0;
+    SidePictures saved, after;
+    std::string next;
+    {
+        std::unique_ptr<OpenedGame> game = OpenDemo(3);
+        Play(*game, 60);
+        seed = ZRRandom::GetSeed();
+        ASSERT_TRUE(game->SaveAs(path));
+        saved = SidePicturesOf(*game);
+        next = Play(*game, 1).at(0);
+        after = SidePicturesOf(*game);
+    }
+    {
+        std::unique_ptr<OpenedGame> game = OpenDemo(seed, path);
+        EXPECT_TRUE(SidePicturesOf(*game) == saved);
+        EXPECT_EQ(Play(*game, 1).at(0), next);
+        EXPECT_TRUE(SidePicturesOf(*game) == after);
+    }
+    {
+        scentest::OpeningOptions options;
+        options.programFolder = HALBERD_PROGRAM_DIR;
+        options.savedGame = true;
+        options.start = false;
+        OpenedGame stored(path, options);
+        ScenSavedSightings::Release(stored.Database());
+        // Saved as the documents save a scenario, holding nothing apart.
+        ASSERT_TRUE(stored.ScenarioDocument::SaveAs(older));
+    }
+    std::unique_ptr<OpenedGame> game = OpenDemo(seed, older);
+    ASSERT_EQ(game->Database().CountLiveObjects(PodClassNo::ScenSavedSightings), 0);
+    const SidePictures redrawn = SidePicturesOf(*game);
+    // Read, the personnel layer: as the units ended the saved minute, not as they
+    // stood while they stepped.
+    for (size_t side = 0; side < 2; ++side) {
+        const std::vector<uint16_t>& personnel = redrawn[side * 2 * ScenSideIntel::kLayers + ScenSideIntel::kFriendlyPersonnel];
+        EXPECT_GT(std::count_if(personnel.begin(), personnel.end(), [](uint16_t v) { return v != 0; }), 0);
+        for (int layer = 0; layer < ScenSideIntel::kLayers; ++layer) {
+            const std::vector<uint16_t>& building = redrawn[(side * 2 + 1) * ScenSideIntel::kLayers + size_t(layer)];
+            EXPECT_EQ(std::count(building.begin(), building.end(), 0), std::ptrdiff_t(building.size()));
+        }
+    }
+    // Without the saved sightings the minute plays a little otherwise, but each
+    // unit stands in the picture it builds once.
+    Play(*game, 1);
+    const SidePictures played = SidePicturesOf(*game);
+    for (size_t side = 0; side < 2; ++side) {
+        const size_t layer = side * 2 * ScenSideIntel::kLayers + ScenSideIntel::kFriendlyPersonnel;
+        const auto total = [](const std::vector<uint16_t>& cells) {
+            int64_t sum = 0;
+            for (uint16_t v : cells)
+                sum += v;
+            return sum;
+        };
+        EXPECT_NEAR(double(total(played[layer])), double(total(after[layer])), 0.02 * double(total(after[layer])));
+    }
 }
 
 // The same battle at two more seeds, each played once for all its checks.
