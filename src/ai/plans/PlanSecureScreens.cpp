@@ -65,13 +65,12 @@ CPodFloat Aggression(const ScenCommander* commander)
     return SecureScreensClamped(CPodFloat(), commander ? commander->GetAggression() : CPodFloat(0.5), CPodFloat(1));
 }
 
-// The enemy of a search block: the cell and its 3 x 3 neighbourhood, which
-// the block stands for. The picture adds into the profile, so it starts empty.
-IntelStrengthProfile BlockProfile(const ScenSideIntel* intel, const GridLoc& cell)
+// One cell's enemy: the picture adds into the profile, so it starts empty.
+IntelStrengthProfile CellProfile(const ScenSideIntel* intel, const GridLoc& cell)
 {
     IntelStrengthProfile profile;
     if (intel)
-        intel->AddEnemyProfileAround(cell, profile);
+        intel->AddEnemyProfileAt(cell, profile);
     return profile;
 }
 
@@ -242,7 +241,7 @@ void PlanSecure::ChooseScreenTargets(ScenMissionPlan* plan, int32_t budget, std:
     for (const GridLoc& cell : cells) {
         if (count >= budget)
             break;
-        const IntelStrengthProfile profile = BlockProfile(intel, cell);
+        const IntelStrengthProfile profile = CellProfile(intel, cell);
         if (!IsEmpty(profile)) {
             count += profile.antiPersonnel;
             if (CPodFloat(count) >= ceiling)
@@ -331,7 +330,7 @@ void PlanSecure::EvaluateScreenTarget(ScenMissionPlan* plan, const ScreenContext
     const ScenCommander* commander = unit->GetCommander();
     const Point objective = mission->GetLocation();
 
-    target.profile = BlockProfile(unit->GetSideIntel(), target.cell);
+    target.profile = CellProfile(unit->GetSideIntel(), target.cell);
     const int32_t m = target.profile.antiPersonnel;
     if (m == 0) {
         reject();

@@ -655,9 +655,8 @@ TEST(SecureMission, TheBrigadeScreensTheBattalionsApproachAndDefendsTheRest)
     // The draws of the assessment, the share, the targets, the orders delay
     // and the allocation, in their order.
     EXPECT_EQ(ZRRandom::GetSeed(), 1543787963);
-    // The battalion's block takes up the strength the brigade may screen, and
-    // the tank company's block (the company stands in a cell beside it) is
-    // left: only the battalion is screened, by one Delay back from 6.5 km east.
+    // The tank company's block shows no enemy in its own cell: only the
+    // battalion is screened, by one Delay back from 6.5 km east.
     EXPECT_EQ(plan->GetMissionTask(), mission);
     EXPECT_EQ(mission->GetType(), kTaskDefend);
     EXPECT_EQ(mission->GetPriority().GetRaw(), 19940);
@@ -763,14 +762,6 @@ TEST(SecureMission, AStrongFirstCellStopsTheChoiceOfTargets)
             EXPECT_EQ(chosen.front(), enemy);
             EXPECT_EQ(chosen.back(), empty);
         }
-    }
-    // A search block stands for its cell's neighbourhood: the cells beside the
-    // enemy's count its strength as their own, one farther off does not.
-    for (const auto& [column, taken] : {std::pair{1, 0u}, std::pair{-1, 0u}, std::pair{2, 1u}}) {
-        const GridLoc block(enemy.GetColumn() + column, enemy.GetRow());
-        std::vector<GridLoc> chosen;
-        PlanSecure::GetInstance()->ChooseScreenTargets(plan, strength * 2 / 3, {block}, chosen);
-        EXPECT_EQ(chosen.size(), taken) << column;
     }
 }
 
