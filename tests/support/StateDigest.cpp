@@ -7,6 +7,7 @@
 
 #include "ai/scheduling/ScenPasswordForm.h"
 #include "app/documents/GameEventThread.h"
+#include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenScenario.h"
 #include "session/game/GNMemoryNetArchive.h"
@@ -117,6 +118,9 @@ void ForEachStoredObject(ScenScenario& scenario, Visit visit)
         return;
     std::vector<uint8_t> bytes;
     for (CPodEntryIterator it(*database); !it.AtEnd(); it.Next()) {
+        // A save's held sightings are no part of the running state.
+        if (it.GetClassNumber() == PodClassNo::ScenSavedSightings)
+            continue;
         CPodPersistent* object = it.GetEntry().object.Get();
         if (!object)
             object = database->GetObject(it.GetClassNumber(), it.GetObjectID());

@@ -104,11 +104,14 @@ public:
 
     // ------------------------------------------------------------- filling
     // Own units go into the own side's picture being built; each adds its
-    // condition-weighted figures over its footprint and its fire cover.
-    void AddFriendlyForce(ScenRealForce* unit);
+    // condition-weighted figures over its footprint and its fire cover. A
+    // minute's step refreshes and ages the unit or contact as it adds it; a
+    // resumed game redraws the saved minute's picture from what was saved,
+    // changing nothing.
+    void AddFriendlyForce(ScenRealForce* unit, bool minuteStep = true);
     // The contact is aged first; only contacts on the map that are not routing
     // add anything.
-    void AddEnemyForce(ScenIntelEnemyForce* contact);
+    void AddEnemyForce(ScenIntelEnemyForce* contact, bool minuteStep = true);
 
     // ----------------------------------------------------------- area sums
     // Square windows of ceil(distance / cell size) cells: r cells towards lower

@@ -63,11 +63,12 @@ void ForEachFootprintCell(const ScenSideIntel& intel, const GridLoc& centre, int
 
 } // namespace
 
-void ScenSideIntel::AddFriendlyForce(ScenRealForce* unit)
+void ScenSideIntel::AddFriendlyForce(ScenRealForce* unit, bool minuteStep)
 {
     if (!unit || !unit->IsOnMap())
         return;
-    unit->RefreshDerivedValues();
+    if (minuteStep)
+        unit->RefreshDerivedValues();
     const int32_t rout = unit->GetRoutStatus();
     CPodFloat k = unit->GetAverageCondition();
     if (SideIntelFillIsRouting(rout))
@@ -90,19 +91,22 @@ void ScenSideIntel::AddFriendlyForce(ScenRealForce* unit)
             AddToCell(m_layers[kFriendlyStrength].data(), index, holdings);
         });
     }
+    if (!minuteStep)
+        return;
     unit->SetUnderFireFlag(false);
     unit->DecayThreat();
     unit->DecayRecentCasualties();
 }
 
-void ScenSideIntel::AddEnemyForce(ScenIntelEnemyForce* contact)
+void ScenSideIntel::AddEnemyForce(ScenIntelEnemyForce* contact, bool minuteStep)
 {
     if (!contact)
         return;
-    contact->Age();
+    if (minuteStep)
+        contact->Age();
     if (!contact->IsOnMap())
         return;
-    if (ScenRealForce* real = contact->GetRealForce())
+    if (ScenRealForce* real = contact->GetRealForce(); real && minuteStep)
         real->SetFiredFlags(false, false, false);
     const int32_t rout = contact->GetRoutStatus();
     if (SideIntelFillIsRouting(rout))

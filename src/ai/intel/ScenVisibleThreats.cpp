@@ -242,3 +242,18 @@ bool ScenVisibleThreats::HasMovedCell()
     m_lastPosition = location;
     return true;
 }
+
+bool ScenVisibleThreats::IsAsNew() const
+{
+    return m_threats.empty() && m_lastPosition == ZRPoint<int32_t>::Null() && !m_lightChanged &&
+           m_lastLightLevel == kInitialLightLevel;
+}
+
+void ScenVisibleThreats::Restore(std::vector<ScenUnitThreat> threats, const ZRPoint<int32_t>& lastPosition,
+                                 bool lightChanged, int32_t lastLightLevel)
+{
+    m_threats = std::move(threats);
+    m_lastPosition = lastPosition;
+    m_lightChanged = lightChanged;
+    m_lastLightLevel = lastLightLevel;
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The threats that a unit can see, kept for its plan scheduling: the enemy
 // contacts it has sighted close enough to matter, in the order they were added.
-// Not stored: after a load every list fills again through the sighting pass.
+// Not part of the unit's stored state: a save holds the lists apart (see
+// ScenSavedSightings) and a resume puts them back.
 #include <vector>
 
 #include "foundation/base/PodFloat.h"
@@ -51,6 +52,7 @@ private:
 class ScenVisibleThreats {
 public:
     static constexpr int32_t kNoThreatDistance = 99999;
+    static constexpr int32_t kInitialLightLevel = 6;
 
     explicit ScenVisibleThreats(ScenRealForce* owner) : m_owner(owner) {}
     ScenVisibleThreats(const ScenVisibleThreats&) = delete;
@@ -88,11 +90,17 @@ public:
     bool HasMovedCell();
     int32_t GetLastLightLevel() const { return m_lastLightLevel; }
     bool IsLightChanged() const { return m_lightChanged; }
+    const ZRPoint<int32_t>& GetLastPosition() const { return m_lastPosition; }
+    // Nothing seen, moved or changed since the unit was made.
+    bool IsAsNew() const;
+    // The list and watches as a save held them.
+    void Restore(std::vector<ScenUnitThreat> threats, const ZRPoint<int32_t>& lastPosition, bool lightChanged,
+                 int32_t lastLightLevel);
 
 private:
     ScenRealForce* m_owner;
     std::vector<ScenUnitThreat> m_threats;
     ZRPoint<int32_t> m_lastPosition = ZRPoint<int32_t>::Null();
     bool m_lightChanged = false;
-    int32_t m_lastLightLevel = 6;
+    int32_t m_lastLightLevel = kInitialLightLevel;
 };

@@ -71,7 +71,8 @@ int FirebaseReassessment::Reassess(ScenTask& task)
     if (objective->GetAttacks() || mission->GetAttacks())
         targets.push_back(reference);
     else
-        CollectFirebaseTargets(targets, plan, true);
+        // The five best rated of the subject's missions, not the planner's first few.
+        CollectFirebaseTargets(targets, plan, false);
 
     int outcome = 0;
     if (!(attackObjective && plan->IsAssaultUnderway())) {

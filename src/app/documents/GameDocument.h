@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/intel/ScenSavedSightings.h"
 #include "app/documents/ScenarioDocument.h"
 #include "foundation/base/ZRDateTime.h"
 #include "foundation/base/ZRGeometry.h"
@@ -122,6 +123,14 @@ public:
     // The game's database written as a new file at the path; false when the
     // write fails. The caller pauses the game first.
     bool SaveGame(const std::string& path) { return SaveAs(path); }
+    // The file holds the units' sightings besides the running state, until
+    // the next minute lets them go. (Inline: the class keeps no key function.)
+    bool SaveAs(const std::string& fileName) override
+    {
+        if (CPodDatabase* database = GetScenarioDatabase())
+            ScenSavedSightings::HoldForSave(*database);
+        return ScenarioDocument::SaveAs(fileName);
+    }
     bool CanGiveOrders() const;
     bool HasOpponentOfferedSurrender() const;
     // The plan tidied and the units' pictures refreshed as asked; then 9002.

@@ -100,6 +100,7 @@ inline constexpr int32_t ScenForceGroup = 171;
 inline constexpr int32_t ScenFormationSubGroup = 172;
 inline constexpr int32_t ScenChangeFormationEvent = 173;
 inline constexpr int32_t ScenAllocationResource = 174;
+inline constexpr int32_t ScenSavedSightings = 175;
 inline constexpr int32_t ZRImage = 190;
 
 // Parent number of CPodPersistent: it has no parent.
@@ -210,6 +211,7 @@ inline constexpr PodClassInfo kPodClassTable[] = {
     {PodClassNo::ScenFormationSubGroup, "ScenFormationSubGroup", PodClassNo::ScenForceGroup, false},
     {PodClassNo::ScenChangeFormationEvent, "ScenChangeFormationEvent", PodClassNo::ScenEvent, false},
     {PodClassNo::ScenAllocationResource, "ScenAllocationResource", PodClassNo::CPodPersistent, false},
+    {PodClassNo::ScenSavedSightings, "ScenSavedSightings", PodClassNo::CPodPersistent, false},
     {PodClassNo::ZRImage, "ZRImage", PodClassNo::CPodPersistent, false},
 };
 

@@ -1,6 +1,7 @@
 #include "scenario/model/ScenRegistration.h"
 
 #include "ai/intel/ScenAllocation.h"
+#include "ai/intel/ScenSavedSightings.h"
 #include "ai/intel/ScenFTTAllocationRequirement.h"
 #include "ai/intel/ScenForcesToTasksAllocation.h"
 #include "ai/scheduling/ScenMissionPlan.h"
@@ -116,6 +117,7 @@ void RegisterScenarioClasses()
     ScenAllocation::StaticClass();
     ScenAllocationRequirement::StaticClass();
     ScenAllocationResource::StaticClass();
+    ScenSavedSightings::StaticClass();
     ScenSuitability::StaticClass();
     ScenForcesToTasksAllocation::StaticClass();
     ScenFTTAllocationRequirement::StaticClass();

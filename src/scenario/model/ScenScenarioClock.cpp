@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ai/intel/ScenSavedSightings.h"
 #include "app/documents/GameDocument.h"
 #include "app/documents/ScenarioDocument.h"
+#include "foundation/pod/PodDatabase.h"
 #include "map/Map.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
@@ -39,6 +41,8 @@ bool ScenScenario::StepClock()
     if (IsGameOver())
         return true;
     SetCurrentTime(currentTime + ZRDuration(1));
+    if (CPodDatabase* database = GetDatabase())
+        ScenSavedSightings::Release(*database);
     for (const CPodIDPtr<ScenSide>& entry : sides)
         if (ScenSide* side = entry.Get())
             side->UpdateMinute();

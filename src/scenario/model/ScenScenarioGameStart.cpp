@@ -5,6 +5,7 @@
 
 #include "ai/intel/LocationSearch.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/intel/ScenSavedSightings.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenOpPlan.h"
@@ -107,6 +108,24 @@ void AddToIntelBeingBuilt(ScenRealForce& unit)
     if (enemy && copy)
         if (ScenSideIntel* intel = enemy->GetPendingIntel())
             intel->AddEnemyForce(copy);
+}
+
+// A save without the pictures its units read (an older one) has them drawn
+// again from the saved minute's state, into the one read: the units build the
+// next one as they step, and they and their contacts were aged in that minute
+// and are not aged again.
+void RedrawSavedPictures(ScenRealForce& unit)
+{
+    ScenSide* side = unit.GetSide();
+    if (!side)
+        return;
+    if (ScenSideIntel* intel = side->GetIntel())
+        intel->AddFriendlyForce(&unit, false);
+    ScenSide* enemy = side->GetOpposingSide();
+    ScenIntelEnemyForce* copy = unit.GetIntelForce();
+    ScenSideIntel* theirs = enemy ? enemy->GetIntel() : nullptr;
+    if (theirs && copy)
+        theirs->AddEnemyForce(copy, false);
 }
 
 void EnsurePlanScheduling(ScenRealForce& unit)
@@ -468,12 +487,17 @@ bool ScenScenario::ResumeSavedGame()
     for (const CPtr<ScenRealForce>& unit : units)
         if (unit->IsOnMap())
             EnsurePlanScheduling(*unit);
-    for (const CPtr<ScenRealForce>& unit : units)
-        AddToIntelBeingBuilt(*unit);
-    for (ScenSide* side : Sides(*this)) {
+    // The saved minute's side updates were done before the save: running them
+    // again would draw and age what the game played on does not.
+    if (!ScenSavedSightings::Restore(*database)) {
+        for (ScenSide* side : Sides(*this))
+            if (ScenSideIntel* intel = side->GetIntel())
+                intel->Clear();
+        for (const CPtr<ScenRealForce>& unit : units)
+            RedrawSavedPictures(*unit);
+    }
+    for (ScenSide* side : Sides(*this))
         if (IsLocalPlayerSide(*side))
             SeedGamePlan(*side, side->GetOpposingSide());
-        side->UpdateMinute();
-    }
     return true;
 }

@@ -475,7 +475,10 @@ public:
     // Per minute.
     CPodFloat GetBasicsConsumptionRate() const;
     CPodFloat GetFuelConsumptionRate(int eventType, int movementIndex, CPodFloat unused) const;
-    // 1.0 while supplies are adequate, larger as they run short.
+    // 1.0 while supplies are adequate; when they run short, a factor that
+    // grows with the shortage and the supply state and is scaled by the unit's
+    // quality, 0.8 for a trained, experienced and fit unit to 1.2 for one that
+    // is none of them, so a good unit a little short stands below 1.0.
     CPodFloat GetSupplyShortageFactor() const;
     // How hard the unit's condition presses on it: the supply shortage
     // factor when supplies run short, else 0.8 for a trained, experienced and

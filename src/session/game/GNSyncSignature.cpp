@@ -9,6 +9,9 @@ void GNSyncSignature::Compute(ScenScenario& scenario)
 {
     seed = ZRRandom::GetSeed();
     CPodDatabase* database = scenario.GetDatabase();
-    objectCount = database ? uint32_t(database->CountLiveObjects(PodClassNo::CPodPersistent)) : 0;
+    // A save's held sightings are one machine's until its next minute.
+    objectCount = database ? uint32_t(database->CountLiveObjects(PodClassNo::CPodPersistent) -
+                                      database->CountLiveObjects(PodClassNo::ScenSavedSightings))
+                           : 0;
     eventCount = database ? uint32_t(database->CountLiveObjects(PodClassNo::ScenEvent)) : 0;
 }

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -18,11 +19,14 @@
 #include <tuple>
 #include <vector>
 
+#include "ai/intel/ScenSavedSightings.h"
+#include "ai/intel/ScenSideIntel.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
 #include "app/documents/GameEventThread.h"
 #include "foundation/base/ZRObserver.h"
 #include "foundation/base/ZRRandom.h"
+#include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
@@ -174,6 +178,10 @@ struct RunRecord {
     std::string secondSave;
     int32_t secondSeed = 0;
     bool savedAgain = false;
+    // Right after the save at hour 12 and after the minute that follows it.
+    std::string digestAfterSave;
+    int heldAfterSave = 0;
+    int heldAMinuteLater = 0;
     std::vector<std::string> brokenLinks;
     // Units on the map without a current task or a pending task event after hour 1.
     std::vector<std::string> idleAfterHourOne;
@@ -329,6 +337,11 @@ protected:
                 r.savedSeed = ZRRandom::GetSeed();
                 r.sizeAt12 = SavedSize(*game, r.savedGame);
                 r.saved = r.sizeAt12 > 0;
+                r.digestAfterSave = Digest(*game);
+                r.heldAfterSave = game->Database().CountLiveObjects(PodClassNo::ScenSavedSightings);
+            }
+            if (minute == kSaveHour * 60 + 1) {
+                r.heldAMinuteLater = game->Database().CountLiveObjects(PodClassNo::ScenSavedSightings);
             }
             if (minute == 24 * 60) {
                 r.objectsAt24 = CountObjects(*game);
@@ -451,25 +464,39 @@ TEST_F(ComputerGame, TheSameSeedGivesTheSameDigestsAndAnotherSeedDoesNot)
     EXPECT_TRUE(parted);
 }
 
-// The saves at hours 12 and 30, reopened without resuming, hold the state the
-// run had then; two games resumed from one save agree minute for minute to the
-// end. (A resumed game rebuilds its units' picture of the enemy, so it need not
-// follow the uninterrupted run.)
+// The saves at hours 12 and 30, reopened with and without resuming, hold the
+// state the run had then; a game resumed from the first plays on minute for
+// minute as the run did, and so does a second one resumed from it.
 TEST_F(ComputerGame, SavesHoldTheRunsStateAndGamesResumedFromOneSaveAgree)
 {
     const RunRecord& r = *record;
     ASSERT_TRUE(r.saved);
     ASSERT_TRUE(r.savedAgain);
+    // The sightings the save holds apart leave the running state, the minute
+    // signature among it, as it was, and the game played on lets them go.
+    EXPECT_EQ(r.digestAfterSave, r.digests[kSaveHour * 60 - 1]);
+    EXPECT_EQ(r.heldAfterSave, 1);
+    EXPECT_EQ(r.heldAMinuteLater, 0);
+    // Stored, and resumed before its next minute: a resume neither draws nor
+    // changes what was saved (the digest holds the seed).
     for (const auto& [path, hour, seed] : {std::tuple{r.savedGame, kSaveHour, r.savedSeed},
                                            std::tuple{r.secondSave, kSecondSaveHour, r.secondSeed}}) {
-        SCOPED_TRACE(hour);
-        scentest::OpeningOptions options;
-        options.programFolder = HALBERD_PROGRAM_DIR;
-        options.savedGame = true;
-        options.start = false;
-        options.seed = seed;
-        OpenedGame stored(path, options);
-        EXPECT_EQ(HashOf(Digest(stored)), HashOf(r.digests[hour * 60 - 1]));
+        for (const bool resume : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "hour " << hour << (resume ? " resumed" : " stored"));
+            scentest::OpeningOptions options;
+            options.programFolder = HALBERD_PROGRAM_DIR;
+            options.savedGame = true;
+            options.start = resume;
+            options.seed = seed;
+            OpenedGame stored(path, options);
+            const std::string digest = Digest(stored);
+            EXPECT_EQ(HashOf(digest), HashOf(r.digests[hour * 60 - 1]));
+            if (resume) {
+                EXPECT_EQ(digest, r.digests[hour * 60 - 1]);
+            }
+            // The file holds the sightings; the resume takes them back.
+            EXPECT_EQ(stored.Database().CountLiveObjects(PodClassNo::ScenSavedSightings), resume ? 0 : 1);
+        }
     }
     constexpr size_t kRest = kMinutes - kSaveHour * 60;
     std::vector<std::string> first(kSaveHour * 60);
@@ -477,10 +504,93 @@ TEST_F(ComputerGame, SavesHoldTheRunsStateAndGamesResumedFromOneSaveAgree)
         std::unique_ptr<OpenedGame> resumed = OpenDemo(r.savedSeed, r.savedGame);
         const std::vector<std::string> played = Play(*resumed, kRest);
         ASSERT_EQ(played.size(), kRest);
+        const auto parted = std::mismatch(played.begin(), played.end(), r.digests.begin() + kSaveHour * 60);
+        EXPECT_TRUE(parted.first == played.end())
+            << "the resumed game parts from the run at minute " << kSaveHour * 60 + (parted.first - played.begin()) + 1
+            << " (" << *parted.first << " against " << *parted.second << ")";
         first.insert(first.end(), played.begin(), played.end());
     }
     PlayLike(OpenDemo(r.savedSeed, r.savedGame), first, kSaveHour * 60, kRest,
              [&r] { return OpenDemo(r.savedSeed, r.savedGame); });
+}
+
+// Each side's picture its units read, then the one they build.
+using SidePictures = std::vector<std::vector<uint16_t>>;
+SidePictures SidePicturesOf(OpenedGame& game)
+{
+    SidePictures out;
+    for (const CPodIDPtr<ScenSide>& entry : game.Root().GetSides())
+        for (const ScenSideIntel* intel : {entry.Get()->GetIntel(), entry.Get()->GetPendingIntel()})
+            for (int layer = 0; layer < ScenSideIntel::kLayers; ++layer)
+                out.emplace_back(intel->GetLayer(layer), intel->GetLayer(layer) + intel->GetCellCount());
+    return out;
+}
+
+// The picture a minute reads was built while the units stepped through the
+// minute before, so the state they ended it in cannot draw it again: the save
+// holds it, and the resumed game's next minute is the saved game's. A save
+// without it (an older one) has it drawn again, once, and the next minute
+// builds its own picture alone.
+TEST(ResumedGame, ItsNextMinuteReadsTheSavedPicturesAndBuildsItsOwnOnce)
+{
+    TemporaryFolder folder("resumed");
+    const std::string path = folder.path + "/Hour1.hbg";
+    const std::string older = folder.path + "/Older.hbg";
+    int32_t seed = 0;
+    SidePictures saved, after;
+    std::string next;
+    {
+        std::unique_ptr<OpenedGame> game = OpenDemo(3);
+        Play(*game, 60);
+        seed = ZRRandom::GetSeed();
+        ASSERT_TRUE(game->SaveAs(path));
+        saved = SidePicturesOf(*game);
+        next = Play(*game, 1).at(0);
+        after = SidePicturesOf(*game);
+    }
+    {
+        std::unique_ptr<OpenedGame> game = OpenDemo(seed, path);
+        EXPECT_TRUE(SidePicturesOf(*game) == saved);
+        EXPECT_EQ(Play(*game, 1).at(0), next);
+        EXPECT_TRUE(SidePicturesOf(*game) == after);
+    }
+    {
+        scentest::OpeningOptions options;
+        options.programFolder = HALBERD_PROGRAM_DIR;
+        options.savedGame = true;
+        options.start = false;
+        OpenedGame stored(path, options);
+        ScenSavedSightings::Release(stored.Database());
+        // Saved as the documents save a scenario, holding nothing apart.
+        ASSERT_TRUE(stored.ScenarioDocument::SaveAs(older));
+    }
+    std::unique_ptr<OpenedGame> game = OpenDemo(seed, older);
+    ASSERT_EQ(game->Database().CountLiveObjects(PodClassNo::ScenSavedSightings), 0);
+    const SidePictures redrawn = SidePicturesOf(*game);
+    // Read, the personnel layer: as the units ended the saved minute, not as they
+    // stood while they stepped.
+    for (size_t side = 0; side < 2; ++side) {
+        const std::vector<uint16_t>& personnel = redrawn[side * 2 * ScenSideIntel::kLayers + ScenSideIntel::kFriendlyPersonnel];
+        EXPECT_GT(std::count_if(personnel.begin(), personnel.end(), [](uint16_t v) { return v != 0; }), 0);
+        for (int layer = 0; layer < ScenSideIntel::kLayers; ++layer) {
+            const std::vector<uint16_t>& building = redrawn[(side * 2 + 1) * ScenSideIntel::kLayers + size_t(layer)];
+            EXPECT_EQ(std::count(building.begin(), building.end(), 0), std::ptrdiff_t(building.size()));
+        }
+    }
+    // Without the saved sightings the minute plays a little otherwise, but each
+    // unit stands in the picture it builds once.
+    Play(*game, 1);
+    const SidePictures played = SidePicturesOf(*game);
+    for (size_t side = 0; side < 2; ++side) {
+        const size_t layer = side * 2 * ScenSideIntel::kLayers + ScenSideIntel::kFriendlyPersonnel;
+        const auto total = [](const std::vector<uint16_t>& cells) {
+            int64_t sum = 0;
+            for (uint16_t v : cells)
+                sum += v;
+            return sum;
+        };
+        EXPECT_NEAR(double(total(played[layer])), double(total(after[layer])), 0.02 * double(total(after[layer])));
+    }
 }
 
 // The same battle at two more seeds, each played once for all its checks.

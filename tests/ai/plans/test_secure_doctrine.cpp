@@ -788,6 +788,41 @@ TEST(SecureMission, WithoutAnyBudgetTheWholeForceStaysOnTheObjective)
 }
 
 
+// The attack on enemy inside the objective takes a tenth of the force ratio
+// as its share, held to 0.3 to 0.7, which its priority carries (of the
+// mission's 5.0): one tank company inside leaves the brigade strong enough
+// for the most, two for less, four only for the least.
+TEST(SecureMission, TheAttacksShareIsATenthOfTheForceRatioHeldToItsBounds)
+{
+    struct Case {
+        int tankCompanies;
+        double low, high;
+    };
+    for (const Case& c : {Case{1, 3.499, 3.5}, Case{2, 1.6, 3.4}, Case{4, 1.5, 1.501}}) {
+        PlanningWorld w(PlanningWorld::Ground::kGenerated);
+        w.estab.axisInfantry->SetSpeed(0, CPodFloat(6));
+        w.estab.axisArmour->SetSpeed(0, CPodFloat(20));
+        std::vector<std::pair<ScenRealForce*, P>> inside{{w.enemyArmour, place::kBrigadeHQ + P{200, 0}}};
+        for (int i = 1; i < c.tankCompanies; ++i) {
+            const P at = place::kBrigadeHQ + P{-200 * (i - 1), 200};
+            inside.emplace_back(scentest::AddTopUnit(*w.axis, w.estab.axisArmour, at), at);
+        }
+        Picture(w, inside);
+        ScenMissionPlan* plan = SecureMission(w, w.brigade, kTaskSecure, place::kBrigadeHQ);
+        w.brigade->SetDeployment(kDeployDugIn);
+        Doctrines d;
+        ZRRandom::SetSeed(77);
+        ASSERT_EQ(PlanSecure::GetInstance()->MakePlan(plan, 2, 0, 0), 0) << c.tankCompanies;
+        std::vector<double> priorities;
+        for (const CPodIDPtr<ScenTask>& entry : plan->GetObsoleteTasks())
+            if (entry.Get() && entry.Get()->GetDatabase() && entry.Get()->GetType() == kTaskAttack)
+                priorities.push_back(entry.Get()->GetPriority().ToFloat());
+        ASSERT_EQ(priorities.size(), 1u) << c.tankCompanies;
+        EXPECT_GE(priorities.front(), c.low) << c.tankCompanies;
+        EXPECT_LE(priorities.front(), c.high) << c.tankCompanies;
+    }
+}
+
 TEST(SecureMission, EnemyInsideTheObjectiveAreaIsAttackedWhenStrongEnough)
 {
     // The tank company stands 200 inside the brigade's dug-in objective.

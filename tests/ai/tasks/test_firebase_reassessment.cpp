@@ -70,6 +70,30 @@ TEST_F(FirebaseTest, OnlyOtherUnitsFirebasesMove)
     EXPECT_EQ(firebase->GetLocation(), placed);
 }
 
+// The firebase serves the brigade's five best rated missions. Two of its
+// first three missions in plan order lie well within the battery's reach, but
+// they rate lowest: the battery, out of reach of the five best, moves.
+TEST_F(FirebaseTest, TheFirebaseServesTheFiveBestRatedMissions)
+{
+    mission->SetType(kTaskDefend);
+    plan->GetObjectiveTask()->SetPriority(CPodFloat(20));
+    const auto add = [this](const P& at, double priority) {
+        scentest::MissionSetup setup;
+        setup.taskType = kTaskHold;
+        setup.location = at;
+        setup.startMinute = w.Now().GetMinutes();
+        setup.endMinute = w.Now().GetMinutes() + 600;
+        setup.status = kTaskCurrent;
+        scentest::AddMissionPlan(*w.brigade->GetOpPlan(), setup)->GetObjectiveTask()->SetPriority(CPodFloat(priority));
+    };
+    add(placed + P(4000, 0), 0);
+    add(placed + P(4000, 300), 3);
+    for (int i = 0; i < 4; ++i)
+        add(kTarget + P(0, 300 * i), 30 + 3 * i);
+    EXPECT_EQ(FirebaseReassessment::Reassess(*mission), 4);
+    EXPECT_LT(firebase->GetLocation().DistanceTo(kTarget), placed.DistanceTo(kTarget));
+}
+
 TEST_F(FirebaseTest, InSituNoBossOrAGroupOfOneChangeNothing)
 {
     struct Case {

@@ -51,7 +51,7 @@ protected:
 
 TEST(ClassTable, NumbersAreUniqueInRangeAndParentsExist)
 {
-    EXPECT_EQ(kPodClassCount, 96);
+    EXPECT_EQ(kPodClassCount, 97);
     std::set<int32_t> numbers;
     int abstractCount = 0;
     for (const PodClassInfo& info : kPodClassTable) {
@@ -110,7 +110,7 @@ TEST_F(TableRegistry, DerivationFollowsParentNumbers)
 
 TEST_F(TableRegistry, LookUpsByNumber)
 {
-    EXPECT_EQ(registry.GetCount(), 96);
+    EXPECT_EQ(registry.GetCount(), 97);
     EXPECT_STREQ(registry.GetName(PodClassNo::MapAreaLayer), "MapAreaLayer");
     EXPECT_EQ(registry.GetName(44), nullptr);
     EXPECT_TRUE(registry.IsRegistered(PodClassNo::ZRImage));
@@ -147,7 +147,7 @@ TEST_F(TableRegistry, DerivedCursorVisitsASubtreeInAscendingOrder)
     EXPECT_EQ(visited.size(), 27u); // 126, 22 children, 4 through 139
     EXPECT_EQ(visited.front(), PodClassNo::ScenReceiveOrdersEvent);
 
-    EXPECT_EQ(Visit(PodClassNo::CPodPersistent).size(), 96u);
+    EXPECT_EQ(Visit(PodClassNo::CPodPersistent).size(), 97u);
     EXPECT_TRUE(Visit(44).empty());
 
     CPodClassCursor one(PodClassNo::ScenSide);
@@ -161,7 +161,7 @@ TEST_F(TableRegistry, RecordsLeaveTheirRegistryWhenDestroyed)
 {
     records.pop_back(); // ZRImage
     EXPECT_FALSE(registry.IsRegistered(PodClassNo::ZRImage));
-    EXPECT_EQ(registry.GetCount(), 95);
+    EXPECT_EQ(registry.GetCount(), 96);
     records.clear();
     EXPECT_EQ(registry.GetCount(), 0);
 }

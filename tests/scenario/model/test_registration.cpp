@@ -15,7 +15,7 @@ TEST(ScenRegistration, RegisteredClassesMatchTheClassTable)
     const CPodClassRegistry& registry = CPodClassRegistry::Get();
     int checked = 0;
     for (const PodClassInfo& info : kPodClassTable) {
-        if (info.number < PodClassNo::ScenScenario || info.number > PodClassNo::ScenAllocationResource)
+        if (info.number < PodClassNo::ScenScenario || info.number > PodClassNo::ScenSavedSightings)
             continue;
         const CPodClass* record = registry.GetClass(info.number);
         if (!record)
