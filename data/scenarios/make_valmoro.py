@@ -108,8 +108,7 @@ armour = corps.add(GB["bde"], "25th Tank Brigade HQ", 10000, 13000)
 for s in range(6):
     armour.add(GB["churchill"] if s < 3 else GB["sqn"], "%s Squadron, 25th Tk Bde" % "ABCDEF"[s],
                7000 + s * 1200, 11900 + (s % 2) * 300)
-for m in range(4):
-    corps.add(GB["medium"], "%s Medium Battery" % ordinal(m + 1), 4000 + m * 4000, 14200)
+mediums = [corps.add(GB["medium"], "%s Medium Battery" % ordinal(m + 1), 4000 + m * 4000, 14200) for m in range(4)]
 corps.add(GB["armcar"], "A Troop, Corps Armoured Cars", 3000, 10400)
 corps.add(GB["armcar"], "B Troop, Corps Armoured Cars", 17000, 10400)
 corps.add(GB["re"], "Corps Field Company RE", 9000, 11500)
@@ -117,7 +116,7 @@ corps.add(GB["re"], "Corps Bridging Company RE", 11000, 11500)
 corps.add(GB["rasc"], "Corps RASC Company", 10000, 15500)
 corps.add(GB["laa"], "1st Corps LAA Battery", 7500, 14000)
 corps.add(GB["laa"], "2nd Corps LAA Battery", 12500, 14000)
-corps.add(GB["medium"], "5th Medium Battery", 10000, 14400)
+mediums.append(corps.add(GB["medium"], "5th Medium Battery", 10000, 14400))
 # Arrives on the first evening through the southern roads.
 reserve = corps.add(GB["bde"], "38th (Irish) Brigade HQ", 6000, 15600, status="reinforcement")
 allied_reinforcements = [reserve]
@@ -200,8 +199,11 @@ el(1, "computer-player", id="allied-staff", name="XIII Corps staff")
 el(1, "computer-player", id="german-staff", name="44. ID staff")
 
 
-def side(sid, estab, opposing, commander, title, top, commands, tasks, objectives, entries, air, schedules):
-    out.append("  <side %s>" % attrs(id=sid, estab_side=estab, opposing=opposing, commander=commander, title=title))
+def side(sid, estab, opposing, commander, title, kills, top, commands, tasks, objectives, entries, air, schedules):
+    # kills: the points for killing the share (percent) of the enemy's men
+    points, share = kills
+    out.append("  <side %s>" % attrs(id=sid, estab_side=estab, opposing=opposing, commander=commander, title=title,
+                                     kill_points=points, kill_target=share))
     top.write(2)
     for c in commands:
         el(2, "command", **c)
@@ -225,20 +227,27 @@ def t(day, hhmm):
     return "%s %s" % (day, hhmm)
 
 
-side("allied", 346, "german", "Lt.-Gen. S. Carrow", "GOC XIII Corps", corps,
+# The attacker is paid for breaking the division, the defender for bleeding the corps.
+side("allied", 346, "german", "Lt.-Gen. S. Carrow", "GOC XIII Corps", (300, 25), corps,
      [dict(id="corps", hq=corps.id, player="allied-staff"),
       dict(id="west", hq=west.id, superior="corps"),
       dict(id="east", hq=east.id, superior="corps")],
-     [dict(id="bridge-west", type="Cross River Assault", x=6000, y=8900, start=t(DAY1, "06:00"),
+     [dict(id="bridge-west", type="Secure Crossing", x=6000, y=8900, start=t(DAY1, "06:00"),
            objective=t(DAY1, "14:00"), end=t(DAY3, "06:00"), unit=west.id, frontage=2000, depth=1000),
-      dict(id="ferry", type="Cross River Assault", x=10000, y=8000, start=t(DAY1, "06:00"),
+      dict(id="ferry", type="Secure Crossing", x=10000, y=8000, start=t(DAY1, "06:00"),
            objective=t(DAY1, "18:00"), end=t(DAY3, "06:00"), frontage=1500, depth=1000),
       dict(id="bridge-east", type="Secure Crossing", x=14000, y=8300, start=t(DAY1, "06:00"),
            objective=t(DAY1, "16:00"), end=t(DAY3, "06:00"), unit=east.id, frontage=2000, depth=1000),
       dict(id="castelmora", type="Attack", x=6000, y=4650, start=t(DAY1, "12:00"),
            objective=t(DAY2, "18:00"), end=t(DAY3, "06:00"), frontage=2500, depth=2000),
       dict(id="san-ruvo", type="Attack", x=14000, y=4800, start=t(DAY1, "12:00"),
-           objective=t(DAY2, "18:00"), end=t(DAY3, "06:00"), frontage=2500, depth=2000)],
+           objective=t(DAY2, "18:00"), end=t(DAY3, "06:00"), frontage=2500, depth=2000)] +
+     # The corps medium batteries' fire plan: the German line and the towns
+     # are shelled from the late morning of the first day into its evening.
+     [dict(id="fire-%d" % (m + 1), type="Bombard", x=x, y=y, start=t(DAY1, "10:00"), end=t(DAY1, "20:00"),
+           unit=battery.id)
+      for m, (battery, (x, y)) in enumerate(zip(mediums, ((6000, 6400), (10000, 6900), (14000, 6300),
+                                                          (6000, 4650), (14000, 4800))))],
      [dict(task="bridge-west", completion_points=150, occupation_points=50),
       dict(task="ferry", completion_points=50, occupation_points=25),
       dict(task="bridge-east", completion_points=150, occupation_points=50),
@@ -252,7 +261,7 @@ side("allied", 346, "german", "Lt.-Gen. S. Carrow", "GOC XIII Corps", corps,
        [dict(unit=u.id, x=6000 if u.x < 10000 else 14200, y=15800, earliest=t(DAY1, "18:00"),
              latest=t(DAY1, "20:00")) for u in allied_reinforcements])])
 
-side("german", 303, "allied", "Gen.Lt. H. Brenner", "Kommandeur 44. ID", div,
+side("german", 303, "allied", "Gen.Lt. H. Brenner", "Kommandeur 44. ID", (200, 15), div,
      [dict(id="division", hq=div.id, player="german-staff")],
      [dict(id="hold-west", type="Defend", x=6000, y=6000, start=t(DAY1, "06:00"), end=t(DAY3, "06:00"),
            frontage=3000, depth=2000),

@@ -96,6 +96,10 @@ OpenedGame::OpenedGame(const std::string& path, const OpeningOptions& options)
     LoadEveryObject(Database());
     LoadEveryObject(*GetEstabDatabase());
     LoadEveryObject(*GetMapDatabase());
+    // The game's loading ends with the game running, whoever then plays its
+    // minutes: the model asks (a held objective's call for new plans), so the
+    // minute driver plays the game the game loop plays.
+    SetGameRunning(options.start);
 }
 
 bool OpenedGame::SaveAs(const std::string& path)

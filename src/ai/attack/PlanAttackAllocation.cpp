@@ -15,10 +15,6 @@
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 
-namespace {
-
-} // namespace
-
 void PlanAttack::AllocatePhaseForces(ScenMissionPlan* plan, const TaskVector& tasks, ScenForceGroup& attack,
                                      bool preferLine, bool rootOutOfReach)
 {
@@ -102,8 +98,11 @@ void PlanAttack::AllocatePhaseForces(ScenMissionPlan* plan, const TaskVector& ta
         }
         requirement->SetRequiredAmount(Max(CPodFloat(1.0), combatPower * requirement->GetRequiredAmount()));
     }
-    // The last pass of the run applies the assignments to the tasks.
+    // The last pass of the run applies the assignments to the tasks; the units
+    // that no phase took defend on their own.
     allocation->Run(true);
+    if (allocation->GetUnassignedCount() > 0)
+        allocation->AssignLeftovers(mission->GetEndTime(), subject, mission);
     allocation->Delete();
     if (stand) {
         stand->CopyTo(attack);

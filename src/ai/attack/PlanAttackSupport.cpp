@@ -32,11 +32,12 @@ bool AttackSetting::Load(ScenMissionPlan* plan, CPodFloat factor)
         return false;
     forceLocation = force->GetLocation();
     objective = mission->GetLocation();
-    const bool normalRate = mission->GetMoveRate() != 0;
+    // The reorganisation level is the rate: level 1 at the normal rate, 0 at Max.
+    const int level = mission->GetMoveRate() != 0 ? 1 : 0;
     fupDuration = ZRDuration(0);
     if (PlanDoctrine* reorg = PlanDoctrine::GetForUnitTaskType(kTaskReorg, force->GetEstabForce())) {
-        bool flag = normalRate;
-        fupDuration = reorg->GetTaskDuration(flag, mission, 2, 2, kPlanTaskFUPReorg, values, nullptr);
+        bool flag = false;
+        fupDuration = reorg->GetTaskDuration(flag, mission, 2, level, kPlanTaskFUPReorg, values, nullptr);
     }
     preparation = GetPlanningTime(*values, CPodFloat(1.0));
     men = std::max(1, GetEffectivePersonnel(*values, factor));

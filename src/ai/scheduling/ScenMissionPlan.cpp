@@ -242,9 +242,38 @@ void ScenMissionPlan::LeaveCrossingLists()
         crossing->RemoveBridgingPlan(this);
 }
 
+namespace {
+
+ScenMissionPlanWatcher* s_watcher = nullptr;
+
+} // namespace
+
+const char* ScenMissionPlanEnd::GetWayName(int32_t way)
+{
+    static const char* const kNames[kWayCount] = {"ended",           "orders overlap", "boss task finished",
+                                                  "orders withdrawn", "boss task changed", "refresh dropped",
+                                                  "deleted"};
+    return way >= 0 && way < kWayCount ? kNames[way] : "";
+}
+
+void ScenMissionPlan::SetWatcher(ScenMissionPlanWatcher* watcher) { s_watcher = watcher; }
+
+void ScenMissionPlan::TellEnd(int32_t way, int32_t reason, int32_t level) const
+{
+    if (!s_watcher)
+        return;
+    ScenMissionPlanEnd end;
+    end.way = way;
+    end.reason = reason;
+    end.level = level;
+    s_watcher->PlanEnded(*this, end);
+}
+
 void ScenMissionPlan::Delete()
 {
     CPtr<ScenMissionPlan> keep(this);
+    if (m_status == kCurrent || m_status == kFuture || m_status == kSuspended)
+        TellEnd(ScenMissionPlanEnd::kDeleted);
     if (ScenTask* boss = GetBossTask())
         boss->RemoveDerivedPlan(this);
     CancelReports();

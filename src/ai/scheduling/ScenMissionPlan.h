@@ -22,6 +22,37 @@ class ScenBaseForce;
 class ScenOpPlan;
 class ScenRealForce;
 class ScenTask;
+class ScenMissionPlan;
+
+// How a mission plan ended, as a watcher that follows a battle is told it:
+// the way, the abandon reason (0 when it completed) and the boss task's change
+// level where new orders ended it.
+struct ScenMissionPlanEnd {
+    enum Way : int32_t {
+        kEnded = 0,          // the unit ended it, with the reason
+        kOrdersOverlap,      // a new order overlaps the plan's boss task
+        kBossTaskFinished,   // the boss task completed, was abandoned or changed type
+        kOrdersWithdrawn,    // the sender's new orders no longer hold the boss task
+        kBossTaskChanged,    // a change of the level replaced the plan
+        kRefreshDropped,     // the refreshed boss task no longer fits the plan
+        kDeleted,            // deleted while live by any other operation
+        kWayCount,
+    };
+    int32_t way = kEnded;
+    int32_t reason = 0;
+    int32_t level = 0;
+
+    static const char* GetWayName(int32_t way);
+};
+
+// Follows the ends of plans. It only reads: play is the same with or without one.
+class ScenMissionPlanWatcher {
+public:
+    virtual ~ScenMissionPlanWatcher() = default;
+    // Called before the plan's tasks go, once or more for one plan (the first
+    // call names the way it ended).
+    virtual void PlanEnded(const ScenMissionPlan& plan, const ScenMissionPlanEnd& end) = 0;
+};
 
 class ScenMissionPlan : public CPodPersistent {
     POD_DECLARE_CLASS(ScenMissionPlan)
@@ -44,6 +75,11 @@ public:
     // mission task classes of files before 104, and an objective task that
     // names another plan. Run after the whole database is read.
     static void RepairLoadedPlans(CPodDatabase& database, ScenScenario& scenario, int32_t dataVersion);
+
+    // The one watcher of every game's plans in the process (null: none).
+    static void SetWatcher(ScenMissionPlanWatcher* watcher);
+    // Tells the watcher, if any, how the plan ends.
+    void TellEnd(int32_t way, int32_t reason = 0, int32_t level = 0) const;
 
     // ------------------------------------------------------------ accessors
     const ZRDateTime& GetStartTime() const { return m_startTime; }

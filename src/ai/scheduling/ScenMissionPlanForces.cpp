@@ -113,16 +113,13 @@ void ScenMissionPlan::AddCurrentForces(ScenForceGroup& destination, ScenRealForc
         std::vector<CPodPtr<ScenRealForce>> units;
         CollectForceGroupUnits(lacking, units);
         std::set<int32_t> placed;
-        // A force without a task is in no task's group: hung alone, they all go
-        // below the subject in one graft after the others.
-        std::vector<CPodPtr<ScenRealForce>> alone;
         for (const CPodPtr<ScenRealForce>& unit : units) {
             if (!unit || placed.count(unit->GetObjectID()))
                 continue;
             const ScenTask* task = FindActiveTaskOfForce(unit.Get());
             const ScenForceGroup* taskGroup = task ? task->GetForceGroup() : nullptr;
             if (!taskGroup) {
-                alone.push_back(unit);
+                scheduling::AttachAloneBelow(employed, subject, {unit});
                 placed.insert(unit->GetObjectID());
                 continue;
             }
@@ -135,7 +132,6 @@ void ScenMissionPlan::AddCurrentForces(ScenForceGroup& destination, ScenRealForc
             for (const ScenForceNode* node : bring.GetNodeIndex())
                 placed.insert(node->GetForceID());
         }
-        scheduling::AttachAloneBelow(employed, subject, alone);
     }
     destination.GraftGroup(force, employed);
 }

@@ -57,6 +57,7 @@ ScenMissionPlan* ScenPlanScheduling::EndMissionPlan(ScenMissionPlan* plan, int r
     if (!plan)
         return nullptr;
     CPtr<ScenMissionPlan> keep(plan);
+    plan->TellEnd(ScenMissionPlanEnd::kEnded, reason);
     ScenTask* boss = plan->GetBossTask();
     ScenTask* objective = plan->GetObjectiveTask();
     ScenRealForce* subject = plan->GetPlanSubject();

@@ -363,6 +363,8 @@ int ScenPlanScheduling::CompareOrdersWithPlans(int, ScenRealForce* sender, const
         if (overlaps || (haveOrders && !boss) || bossStatus == kTaskCompleted || bossStatus == kTaskAbandoned ||
             (boss && boss->GetEndTime() > now && plan->GetStatus() == ScenMissionPlan::kCompleted) ||
             (boss && objective && boss->GetType() != objective->GetType())) {
+            plan->TellEnd(overlaps ? ScenMissionPlanEnd::kOrdersOverlap : ScenMissionPlanEnd::kBossTaskFinished, 0,
+                          level);
             removePlan(plan);
         } else if (haveOrders && HoldsTask(orders, boss.Get())) {
             if (!stamped) {
@@ -376,6 +378,7 @@ int ScenPlanScheduling::CompareOrdersWithPlans(int, ScenRealForce* sender, const
                        (subject && subject->GetReactionStatus() != 0) ||
                        (level == 7 && !(subject && subject->GetCurrentTask() &&
                                         subject->GetCurrentTask()->GetType() == kTaskMove))) {
+                plan->TellEnd(ScenMissionPlanEnd::kBossTaskChanged, 0, level);
                 deletePlan(plan);
             } else if (level == 1) {
                 bool drop = false;
@@ -385,8 +388,10 @@ int ScenPlanScheduling::CompareOrdersWithPlans(int, ScenRealForce* sender, const
                 deleteSelf = deleteSelf || self;
                 degreeTwo = degreeTwo || redo;
                 refreshed = refreshed || took;
-                if (drop)
+                if (drop) {
+                    plan->TellEnd(ScenMissionPlanEnd::kRefreshDropped, 0, level);
                     removePlan(plan);
+                }
             } else if (level == 0) {
                 plan->SetSeenVersion(version);
                 plan->SetSeenMajorVersion(version);
@@ -397,6 +402,7 @@ int ScenPlanScheduling::CompareOrdersWithPlans(int, ScenRealForce* sender, const
                 forcesChanged = forcesChanged || forces;
                 replaced = replaced || replace;
                 if (replace) {
+                    plan->TellEnd(ScenMissionPlanEnd::kBossTaskChanged, 0, level);
                     deletePlan(plan);
                 } else {
                     plan->SetSeenVersion(version);
@@ -404,12 +410,16 @@ int ScenPlanScheduling::CompareOrdersWithPlans(int, ScenRealForce* sender, const
                 }
             }
         } else if (haveOrders) {
-            if (reference && reference->GetAssigner() == sender && sender)
+            if (reference && reference->GetAssigner() == sender && sender) {
+                plan->TellEnd(ScenMissionPlanEnd::kOrdersWithdrawn, 0, level);
                 removePlan(plan);
-            else if (!reference || reference->GetAssigner() == m_owner || reference->GetForce() == m_owner) {
-            } else
+            } else if (!reference || reference->GetAssigner() == m_owner || reference->GetForce() == m_owner) {
+            } else {
+                plan->TellEnd(ScenMissionPlanEnd::kOrdersWithdrawn, 0, level);
                 removePlan(plan);
+            }
         } else if (reference && sender && reference->GetAssigner() == sender) {
+            plan->TellEnd(ScenMissionPlanEnd::kOrdersWithdrawn, 0, level);
             removePlan(plan);
         }
         if (deleteSelf)

@@ -88,14 +88,12 @@ int TaskDoctrine::ReassessStragglers(ScenTask& task)
     ScenRealForce* unit = task.GetForce();
     if (!unit || unit->IsResting() || unit->IsReorging())
         return 0;
-    // Without a guard element there is nothing to re-form: the rebuild, the
-    // dearest part of the check, is spared.
-    if (!HasGuardSubGroup(task))
-        return 0;
+    // Rebuilt even without a guard element: the rebuild draws from the game's
+    // generator, and every later draw depends on it.
     const ScenTaskAnalysis& analysis = task.GetAnalysis(true);
     const int32_t e = analysis.GetSubGroupCount();
-    const int32_t d = analysis.GetRefuelingCount() + analysis.GetLowFuelCount();
     const WornGuards worn = CountWornGuards(task);
+    const int32_t d = analysis.GetRefuelingCount() + worn.shortOfFuel;
     const int32_t c =
         analysis.GetRestingCount() + analysis.GetReorgingCount() + worn.tired + worn.disorganised + d;
     if (analysis.GetRecentFlag() || e == 0 || c == 0 || !(c < e || (d != 0 && d < e)))

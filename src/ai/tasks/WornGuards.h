@@ -14,20 +14,13 @@
 
 namespace taskprocedures {
 
+// Counted over the elements that are not resting, reorganising or refuelling:
+// those are counted as stopped already, and one element never counts twice.
 struct WornGuards {
-    int32_t tired = 0;        // not resting, mean fatigue above 0.7
-    int32_t disorganised = 0; // not reorganising, mean cohesion below 0.2
+    int32_t tired = 0;        // mean fatigue above 0.7
+    int32_t shortOfFuel = 0;  // vehicle fuel at or below 0.1
+    int32_t disorganised = 0; // mean cohesion below 0.2
 };
-
-inline bool HasGuardSubGroup(const ScenTask& task)
-{
-    const ScenForceFormation* formation = task.GetFormation();
-    if (formation)
-        for (const CPodIDPtr<ScenFormationSubGroup>& entry : formation->GetSubGroups())
-            if (const ScenFormationSubGroup* subGroup = entry.Get(); subGroup && subGroup->GetRole() < kRoleLineFiller)
-                return true;
-    return false;
-}
 
 inline WornGuards CountWornGuards(const ScenTask& task)
 {
@@ -41,11 +34,13 @@ inline WornGuards CountWornGuards(const ScenTask& task)
         const ScenRealForce* root = subGroup->GetRootForce();
         const int reaction = root ? root->GetReactionStatus() : 0;
         const ForceGroupValues* values = subGroup->GetValues();
-        if (!values)
+        if (!values || reaction == 2 || reaction == 3 || reaction == 5)
             continue;
-        if (reaction != 2 && values->fatigue > CPodFloat(0.7))
+        if (values->fatigue > CPodFloat(0.7))
             ++worn.tired;
-        if (reaction != 3 && values->cohesion < CPodFloat(0.2))
+        if (values->IsFuelAtOrBelow(CPodFloat(0.1)))
+            ++worn.shortOfFuel;
+        if (values->cohesion < CPodFloat(0.2))
             ++worn.disorganised;
     }
     return worn;

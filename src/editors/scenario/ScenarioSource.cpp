@@ -344,7 +344,8 @@ void Reader::ReadWeatherRegion(const XmlNode& node)
 
 void Reader::ReadSideHeader(const XmlNode& node)
 {
-    Source::CheckAttributes(node, {"id", "estab-side", "opposing", "supply-level", "commander", "title"});
+    Source::CheckAttributes(node, {"id", "estab-side", "opposing", "supply-level", "commander", "title",
+                                   "kill-points", "kill-target", "full-victory-points"});
     const std::string id = Id(node);
     if (sides.count(id))
         Source::Fail(node, "A second side \"" + id + "\"");
@@ -371,6 +372,10 @@ void Reader::ReadSideHeader(const XmlNode& node)
         side->SetCommanderName(*commander);
     if (std::optional<std::string> title = node.Attribute("title"))
         side->SetCommanderTitle(*title);
+    side->SetKillPoints(Source::OptionalInt(node, "kill-points", 0, 1000000, 0));
+    // The editor's "% of enemy to kill:".
+    side->SetKillTargetFraction(CPodFloat(Source::OptionalInt(node, "kill-target", 1, 100, 100)) / CPodFloat(100));
+    side->SetFullVictoryPoints(Source::OptionalInt(node, "full-victory-points", 0, 10000000, 0));
     side->SetAirAvailabilityDays(days);
     // Each side's air days open with this event, a minute before the start.
     CPtr<ScenDailyAirEvent> airDay(new ScenDailyAirEvent());
@@ -425,6 +430,8 @@ void Reader::ReadSideBody(SideEntry& entry)
         }
     }
     side.SyncDailySupplyPriorities(days);
+    // As the editor does when its victory conditions are confirmed: the game never sums them.
+    side.ComputeObjectivePointsMaximum();
 }
 
 ScenRealForce* Reader::ReadUnit(const XmlNode& node, ScenSide& side, ScenRealForce* superior, int depth)

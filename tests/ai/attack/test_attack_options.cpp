@@ -7,6 +7,7 @@
 #include "ai/attack/PlanAttack.h"
 #include "ai/attack/PlanAttackSupport.h"
 #include "ai/intel/ScenSideIntel.h"
+#include "ai/plans/PlanDoctrine.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
 #include "estab/EstabFormationEffects.h"
@@ -129,6 +130,31 @@ TEST(AttackOptions, SetPieceEvaluationAndScoringKeepTheirResultsAndDraws)
         EXPECT_EQ(e.options[size_t(i)].GetScore().GetRaw(), scores[i]) << i;
     PlanAttack::SortOptions(e.options);
     EXPECT_EQ(e.options[0].GetIndex(), 2);
+}
+
+TEST(AttackOptions, TheFupHaltIsTheRealReorganisationAtTheAttacksRate)
+{
+    // Two thirds of a full reorganisation at the normal rate, one third at Max.
+    const struct {
+        int moveRate;
+        double share;
+    } cases[] = {{1, 0.67}, {0, 0.33}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moveRate);
+        AttackWorld a;
+        a.mission->SetMoveRate(c.moveRate);
+        PlanDoctrine* reorg = PlanDoctrine::GetForUnitTaskType(kTaskReorg, a.mission->GetForce()->GetEstabForce());
+        ASSERT_NE(reorg, nullptr);
+        bool flag = true;
+        const ZRDuration full =
+            reorg->GetTaskDuration(flag, a.mission, 2, 2, kPlanTaskFUPReorg, a.mission->GetForceGroupValues(), nullptr);
+        ASSERT_GT(full, ZRDuration(20));
+        Evaluated e = Evaluate(a, 777);
+        AttackOption direct;
+        PlanAttack::EvaluateDirectOption(a.plan, direct, a.Start(), a.Deadline(), CPodFloat(0.67));
+        for (const AttackOption& o : {e.options[0], e.options[1], e.options[2], direct})
+            EXPECT_NEAR(double(o.GetFupDuration().GetMinutes()), full.GetMinutes() * c.share, 1.0);
+    }
 }
 
 TEST(AttackOptions, AFupOnTheRoutesFirstPointLeavesNoAdvance)

@@ -172,4 +172,31 @@ TEST(AttackReserve, AnAttackGroupIsSharedAmongThePhaseTasks)
     EXPECT_NE(attack->GetDatabase(), nullptr);
 }
 
+TEST(AttackReserve, UnitsThatNoPhaseTakesDefendOnTheirOwn)
+{
+    ReserveWorld r;
+    // A fire-support phase wants guns: the rifle companies are left over.
+    const uint32_t now = r.w.Now().GetMinutes();
+    ScenTask* bombard = scentest::AddPlanTask(*r.plan, kTaskBombard, kPlanTaskFirebase, now, now + 300,
+                                              scentest::AddForceGroupOf(r.w.Db(), {r.w.battalions[0]}));
+    bombard->SetLocation(place::kFirstBattalion);
+    bombard->SetPriority(CPodFloat(1.0));
+    ScenForceGroup* attack = r.w.GroupOf(r.w.battalions[0]);
+    PlanAttack::AllocatePhaseForces(r.plan, {bombard}, *attack, true, false);
+    int leftOver = 0;
+    for (ScenRealForce* company : r.Companies()) {
+        if (bombard->GetForceGroup()->Contains(company))
+            continue;
+        ++leftOver;
+        const ScenTask* own = nullptr;
+        for (const auto& entry : r.plan->GetPlanTasks())
+            if (const ScenTask* task = entry.Get(); task && task->GetForce() == company)
+                own = task;
+        ASSERT_NE(own, nullptr) << company->GetName();
+        EXPECT_EQ(own->GetType(), kTaskDefend);
+        EXPECT_EQ(own->GetPlanTaskType(), kPlanTaskIndependentDefend);
+    }
+    EXPECT_GT(leftOver, 0);
+}
+
 } // namespace

@@ -3,7 +3,11 @@
 // mission plan with its events.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "ai/plans/PositionChoice.h"
+#include "ai/tasks/AbandonReason.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "foundation/pod/PodContainers.h"
 #include "scenario/model/ScenCrossingPoint.h"
@@ -339,6 +343,35 @@ TEST_F(MissionSchedulingTest, EndingAPlanResetsThePlannedPositionReleasesItsCros
         EXPECT_EQ(boss->GetAbandonMissionEvents().size(), c.toldAbandon ? 1u : 0u);
         EXPECT_EQ(boss->GetCompleteMissionEvents().size(), c.toldComplete ? 1u : 0u);
     }
+}
+
+// A watcher hears the first way a plan ended, with its reason, before the
+// plan's tasks go; deleting an ended plan is no second end, deleting a live one is one.
+TEST_F(MissionSchedulingTest, AWatcherHearsHowEachPlanEnds)
+{
+    using End = std::tuple<int32_t, int32_t, int32_t, bool>;
+    struct Heard : ScenMissionPlanWatcher {
+        void PlanEnded(const ScenMissionPlan& plan, const ScenMissionPlanEnd& end) override
+        {
+            ends.emplace_back(plan.GetObjectID(), end.way, end.reason, !plan.GetPlanTasks().empty());
+        }
+        std::vector<End> ends;
+    } heard;
+    ScenMissionPlan::SetWatcher(&heard);
+    ScenTask* boss = Task(Mission(kTaskMove), kTaskDefend, kPlanTaskUnspecified, kNow, kEnd - 200, {coyA});
+    ScenMissionPlan* abandoned = scentest::AddSubordinatePlan(*boss, ScenMissionPlan::kCurrent);
+    CPtr<ScenMissionPlan> keepAbandoned(abandoned);
+    CPtr<ScenTask> planTask(scentest::AddPlanTask(*abandoned, kTaskDefend, kPlanTaskMainDefend, kNow, kEnd - 200));
+    coyA->GetPlanScheduling()->EndMissionPlan(abandoned, kReasonLackOfTime, nullptr);
+    ScenMissionPlan* live = Mission(kTaskDefend);
+    CPtr<ScenMissionPlan> keepLive(live);
+    for (ScenMissionPlan* plan : {abandoned, live}) {
+        plan->GetOpPlan()->RemoveMissionPlan(plan);
+        plan->Delete();
+    }
+    ScenMissionPlan::SetWatcher(nullptr);
+    EXPECT_EQ(heard.ends, (std::vector<End>{End{abandoned->GetObjectID(), ScenMissionPlanEnd::kEnded, kReasonLackOfTime, true},
+                                            End{live->GetObjectID(), ScenMissionPlanEnd::kDeleted, 0, false}}));
 }
 
 TEST_F(MissionSchedulingTest, TheAbandonEventWaitsByTheCommandersEfficiencyAndAggression)

@@ -97,10 +97,12 @@ TEST(FacingQuarterTest, ReorientationChanceByFormationTurnAndDeployment)
             const bool turned = TaskDoctrine::DecideReorientation(from, c.to, c.formation, c.deployment,
                                                                   CPodFloat(c.proximity));
             // Fixed-point products may round a step either way.
-            if (draw < chance - CPodFloat::FromRaw(4) || draw > chance + CPodFloat::FromRaw(4))
+            if (draw < chance - CPodFloat::FromRaw(4) || draw > chance + CPodFloat::FromRaw(4)) {
                 EXPECT_EQ(turned, draw <= chance) << c.formation << " " << c.deployment << " seed " << seed;
-            if (c.chance == 0.0)
+            }
+            if (c.chance == 0.0) {
                 EXPECT_FALSE(turned) << c.formation;
+            }
         }
     }
 }
@@ -173,19 +175,32 @@ TEST_F(FormationProcedureTest, TiredGuardsOnlyAreRotated)
 
 TEST_F(FormationProcedureTest, APartlyWornFormationReFormsAndOnTheMoveLeavesItsRestingGuardBehind)
 {
-    // Two guards (the Advance and In Situ Guards) and a filler.
+    // Two guards (the Advance and In Situ Guards) and a filler. An element that
+    // has stopped (resting 2, reorganising 3) counts once, however worn.
+    struct Guard {
+        int reaction;
+        double fatigue;
+        double cohesion;
+    };
+    constexpr Guard kFresh{0, 0.1, 1.0};
+    constexpr Guard kResting{2, 0.1, 1.0};
     struct Case {
         const char* what;
         int taskType;
-        int restingGuards;
+        Guard guards[2];
         bool stragglers;
         int result;
     };
     const Case cases[] = {
-        {"all fresh", kTaskMove, 0, true, 0},
-        {"all worn", kTaskMove, 2, true, 0},
-        {"never a Defend", kTaskDefend, 1, false, 0},
-        {"one of two on the move", kTaskMove, 1, true, kReassessTaskReplaced},
+        {"all fresh", kTaskMove, {kFresh, kFresh}, true, 0},
+        {"all worn", kTaskMove, {kResting, kResting}, true, 0},
+        {"never a Defend", kTaskDefend, {kResting, kFresh}, false, 0},
+        {"both tired", kTaskMove, {{0, 0.9, 1.0}, {0, 0.9, 1.0}}, false, 0},
+        {"reorganising and tired beside a fresh one", kTaskMove, {{3, 0.9, 1.0}, kFresh}, false,
+         kReassessTaskReplaced},
+        {"resting and disorganised beside a fresh one", kTaskMove, {{2, 0.1, 0.1}, kFresh}, false,
+         kReassessTaskReplaced},
+        {"one of two on the move", kTaskMove, {kResting, kFresh}, true, kReassessTaskReplaced},
     };
     ScenMissionPlan* plan = task->GetMissionPlan();
     ASSERT_NE(plan, nullptr);
@@ -195,8 +210,14 @@ TEST_F(FormationProcedureTest, APartlyWornFormationReFormsAndOnTheMoveLeavesItsR
         task->SetType(c.taskType);
         task->SetStragglers(c.stragglers);
         task->SetScheduleFlag(false);
-        for (int n = 0; n < 3; ++n)
-            w.companies[0][n]->SetReactionStatus(n == 0 && c.restingGuards >= 1 ? 2 : n == 1 && c.restingGuards >= 2 ? 2 : 0);
+        for (int n = 0; n < 3; ++n) {
+            const Guard g = n < 2 ? c.guards[n] : kFresh;
+            ScenRealForce* company = w.companies[0][n];
+            company->SetReactionStatus(g.reaction);
+            company->SetFatigue(CPodFloat(g.fatigue));
+            company->SetCohesion(CPodFloat(g.cohesion));
+        }
+        w.SetNow(w.Now() + ZRDuration(1));
         EXPECT_EQ(TaskDoctrine::ReassessStragglers(*task), c.result);
         EXPECT_EQ(task->GetScheduleFlag(), c.result != 0);
     }
@@ -207,6 +228,22 @@ TEST_F(FormationProcedureTest, APartlyWornFormationReFormsAndOnTheMoveLeavesItsR
     for (const CPodIDPtr<ScenTask>& entry : plan->GetLinkedTasks())
         linked = linked || (entry.Get() && entry->GetForce() == w.companies[0][0]);
     EXPECT_TRUE(linked);
+}
+
+TEST_F(FormationProcedureTest, TheStragglerCheckRebuildsTheAnalysisEvenWithoutAGuard)
+{
+    // The rebuild draws once; a formation of fillers only, or none, must not
+    // spare that draw, or every later draw of the game shifts.
+    for (const bool withFormation : {true, false}) {
+        SCOPED_TRACE(withFormation);
+        for (ScenFormationSubGroup* subGroup : formation->LoadSubGroups())
+            subGroup->SetRole(kRoleLineFiller);
+        task->SetFormation(withFormation ? formation : nullptr);
+        w.SetNow(w.Now() + ZRDuration(1));
+        const int seed = ZRRandom::GetSeed();
+        EXPECT_EQ(TaskDoctrine::ReassessStragglers(*task), 0);
+        EXPECT_EQ(DrawsBetween(seed, ZRRandom::GetSeed()), 1);
+    }
 }
 
 TEST_F(FormationProcedureTest, NoFormationChangeWhenTwoHoursLateForTheHHour)

@@ -95,7 +95,8 @@ TEST_F(ScenarioSourceTest, ASourceBuildsItsSidesUnitsTasksAndSchedules)
         "<scenario name=\"Ford\" map=\"Ford.hbp\" estab=\"Small.hbe\" start=\"1944-06-06 06:00\" "
         "end=\"1944-06-07 18:00\" weather-mode=\"Seasonal Weather\">\n"
         "<computer-player id=\"staff\" name=\"Staff\"/>\n"
-        "<side id=\"a\" estab-side=\"" + Id(estab.allies) + "\" opposing=\"x\" supply-level=\"more\">\n" + allied +
+        "<side id=\"a\" estab-side=\"" + Id(estab.allies) + "\" opposing=\"x\" supply-level=\"more\" "
+        "kill-points=\"300\" kill-target=\"25\">\n" + allied +
         "<unit id=\"top\" type=\"" + Id(estab.alliedDivisionHQ) + "\" name=\"HQ\" x=\"100\" y=\"100\">\n"
         "  <unit id=\"bn\" type=\"" + Id(estab.alliedInfantry) + "\" name=\"1st Bn\" x=\"200\" y=\"300\"/>\n"
         "  <unit id=\"late\" type=\"" + Id(estab.alliedArmour) + "\" name=\"A Sqn\" x=\"2500\" y=\"3900\" "
@@ -157,6 +158,14 @@ TEST_F(ScenarioSourceTest, ASourceBuildsItsSidesUnitsTasksAndSchedules)
     ASSERT_EQ(side->GetVictoryConditions().size(), 1u);
     EXPECT_EQ(side->GetVictoryConditions()[0]->GetTask(), tasks[0]);
     EXPECT_EQ(side->GetVictoryConditions()[0]->GetCompletionPoints(), 100);
+    // The points of a full victory are summed as the editor sums them; the
+    // game never does, so a source that left them out would score every game a draw.
+    EXPECT_EQ(side->GetObjectivePointsMaximum(), 120);
+    EXPECT_EQ(side->GetKillPoints(), 300);
+    EXPECT_EQ(side->GetKillTargetFraction(), CPodFloat(25) / CPodFloat(100));
+    EXPECT_EQ(side->GetFullVictoryPoints(), 420);
+    EXPECT_EQ(enemy->GetKillPoints(), 0);
+    EXPECT_EQ(enemy->GetKillTargetFraction(), CPodFloat(1.0));
 
     ASSERT_EQ(side->GetEntryPoints().size(), 1u);
     EXPECT_EQ(side->GetEntryPoints()[0]->GetLocation(), P(2500, 3990));

@@ -105,6 +105,14 @@ TEST_F(HalberdProgram, ATestRunPlaysTheDemoAndItsSeedDecidesTheGame)
     while (std::getline(lines, line))
         progress += std::regex_match(line, hourly) ? 1 : 0;
     EXPECT_EQ(progress, 4) << first.out;
+    // Then each side's result, with its points of a full victory's.
+    static const std::regex result(".+: (Decisive|Marginal) (Victory|Defeat), [0-9]+ of [1-9][0-9]* points|"
+                                   ".+: Draw, [0-9]+ of [1-9][0-9]* points");
+    int results = 0;
+    std::istringstream resultLines(first.out);
+    while (std::getline(resultLines, line))
+        results += std::regex_match(line, result) ? 1 : 0;
+    EXPECT_EQ(results, 2) << first.out;
     // The battle is heard: its sounds start in the headless log.
     EXPECT_NE(first.err.find("sound: play " + std::string(HALBERD_PROGRAM_DIR) + "/Sounds/InGame/"), std::string::npos)
         << first.err.substr(0, 2000);
