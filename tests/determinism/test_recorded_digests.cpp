@@ -1,6 +1,7 @@
-// The state digest of every minute of the demo's two days and of the dense
-// battle's first six hours, against the digests recorded in
-// tests/simulation/digests: speed work must leave every result as it was.
+// The state digest of every minute of the demo's two days, of the dense
+// battle's first six hours and of the demo scaled to a thousand units' first
+// two hours, against the digests recorded in tests/determinism/digests: speed
+// work must leave every result as it was.
 // Where a change of results is meant, `scripts/record-digests` records them
 // again (the test then writes the files instead of reading them).
 #include <gtest/gtest.h>
@@ -8,11 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/HeadlessBattle.h"
 #include "support/HeadlessDemo.h"
+#include "support/ScaledDemo.h"
+#include "support/StateDigest.h"
 
 namespace {
 
@@ -22,10 +26,13 @@ constexpr int kDemoMinutes = 48 * 60;
 // units, close to a thousand units in a narrow strip of the valley.
 constexpr int kDenseCopies = 111;
 constexpr int kDenseMinutes = 6 * 60;
+// The scaled demo as its benchmark opens it: the computer on both sides.
+constexpr int32_t kScaledSeed = 1944;
+constexpr int kScaledMinutes = 2 * 60;
 
 std::string RecordPath(const char* name)
 {
-    return std::string(HALBERD_SOURCE_DIR) + "/tests/simulation/digests/" + name;
+    return std::string(HALBERD_SOURCE_DIR) + "/tests/determinism/digests/" + name;
 }
 
 bool Recording()
@@ -84,6 +91,30 @@ TEST(RecordedDigests, TheDenseBattlesSixHoursGiveTheRecordedDigestEveryMinute)
                       "The dense battle's first six hours, " + std::to_string(kDenseCopies) + " copies, seed " +
                           std::to_string(setup.seed),
                       battle.Run(kDenseMinutes));
+}
+
+TEST(RecordedDigests, TheScaledDemosFirstTwoHoursGiveTheRecordedDigestEveryMinute)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "halberd-scaled-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string path = folder + "/Valmoro1000.hbs";
+    int copies = 0;
+    ASSERT_TRUE(scaleddemo::BuildScaledDemo(path, copies)) << "the demo's map and establishment are built by the content target";
+    std::vector<std::string> run;
+    {
+        scentest::OpeningOptions options;
+        options.programFolder = HALBERD_PROGRAM_DIR;
+        options.seed = kScaledSeed;
+        scentest::OpenedGame game(path, options);
+        for (const scentest::StateDigest& digest : scentest::RunMinutes(kScaledMinutes))
+            run.push_back(digest.ToString());
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    CompareWithRecord("scaled_demo_2h.txt",
+                      "The demo scaled to " + std::to_string(scaleddemo::kUnits) + " units, its first two hours, seed " +
+                          std::to_string(kScaledSeed),
+                      run);
 }
 
 } // namespace
