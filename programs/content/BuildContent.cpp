@@ -64,6 +64,12 @@ bool WriteDatabase(CPodDatabase& database, const fs::path& target, int version, 
         fs::remove(temporary, ignored);
         return false;
     }
+    // Only a file, or nothing, is renamed over.
+    if (!platform::MayRenameOver(target.string())) {
+        std::fprintf(stderr, "%s: is not a file, and is left as it is\n", target.string().c_str());
+        fs::remove(temporary, ignored);
+        return false;
+    }
     std::error_code error;
     fs::rename(temporary, target, error);
     if (error) {

@@ -278,8 +278,9 @@ int main(int argc, char** argv)
         }
         char name[64];
         std::snprintf(name, sizeof name, "/Estab_Image_%05d.bmp", number);
-        if (!platform::ReplaceFileAtomically(folder + name, platform::WriteBmp(image))) {
-            std::fprintf(stderr, "estab-pictures: cannot write %s%s\n", folder.c_str(), name);
+        std::string problem;
+        if (!platform::ReplaceFileAtomically(folder + name, platform::WriteBmp(image), &problem)) {
+            std::fprintf(stderr, "estab-pictures: %s\n", problem.c_str());
             return 1;
         }
         ++written;

@@ -1,6 +1,7 @@
 #include "map/Map.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "foundation/base/GridLoc.h"
 #include "foundation/pod/PodArchive.h"
@@ -74,6 +75,12 @@ void Map::Serialise(CPodArchive& archive)
 {
     MapContainer::Serialise(archive);
     archive.TransferObject(m_size);
+    // Every place and every cell walk is reckoned within the size: one that no
+    // map can have is damage.
+    if (archive.IsLoading() && (m_size.GetX() < 1 || m_size.GetX() > kMaxSide || m_size.GetY() < 1 ||
+                                m_size.GetY() > kMaxSide))
+        throw CPodBadDataException("the map's size of " + std::to_string(m_size.GetX()) + " x " +
+                                   std::to_string(m_size.GetY()) + " m is not a map's");
     for (CPodFloat& f : m_weatherFactor) {
         archive.Transfer(f);
     }

@@ -67,7 +67,8 @@ void MapLayerTester::DrawLine(std::span<const ZRPoint<int32_t>> points)
 bool MapLayerTester::TestCell(int column, int row)
 {
     if (!m_bitsRead) {
-        m_bits = m_raster.Bits();
+        const std::span<const uint8_t> bits = m_raster.Bits();
+        m_bits.assign(bits.begin(), bits.end());
         m_bytesPerRow = m_raster.BytesPerRow();
         m_bitsRead = true;
     }

@@ -153,35 +153,90 @@ Color DeviceContext::GetPixel(std::int32_t x, std::int32_t y) const
     return PixelToColor(ReadDevice(x + Shift().x, y + Shift().y));
 }
 
-void DeviceContext::PenDot(std::int32_t x, std::int32_t y)
+std::optional<Pen> CreateGeometricPen(std::int32_t width, Color color, std::span<const std::int32_t> style)
 {
-    std::int32_t w = std::max(1, state.pen.width);
-    if (w == 1) {
-        Plot(x, y, state.pen.color);
+    if (width < 1 || style.size() != 2 || style[0] <= 0 || style[1] <= 0)
+        return std::nullopt;
+    return Pen{PenStyle::UserStyle, width, color, style[0], style[1]};
+}
+
+bool DeviceContext::IsStroked() const
+{
+    return state.pen.style == PenStyle::UserStyle || (state.pen.style == PenStyle::Solid && state.pen.width >= 2);
+}
+
+void DeviceContext::FillRun(std::int32_t y, std::int32_t left, std::int32_t right, Color c)
+{
+    const Rect area = state.clip.Intersect(surface.Bounds());
+    if (y < area.top || y >= area.bottom)
         return;
+    left = std::max(left, area.left);
+    right = std::min(right, area.right);
+    if (left >= right)
+        return;
+    if (state.drawMode == DrawMode::CopyPen) {
+        if (surface.IsSection() && surface.section.bitsPerPixel == 1) {
+            MonoRaster(surface.section).FillRun(y, left, right, NearestMono(ColorToPixel(c)) != 0);
+            return;
+        }
+        if (Image* target = ColourImage()) {
+            std::uint32_t* row = target->Row(y);
+            std::fill(row + left, row + right, ColorToPixel(c));
+            return;
+        }
     }
-    std::int32_t from = -(w / 2);
-    for (std::int32_t dy = from; dy < from + w; ++dy)
-        for (std::int32_t dx = from; dx < from + w; ++dx)
-            Plot(x + dx, y + dy, state.pen.color);
+    for (std::int32_t x = left; x < right; ++x)
+        Plot(x, y, c);
+}
+
+void DeviceContext::Stroke(std::span<const Point> device)
+{
+    StrokeStyle style{state.pen.width, 0, 0};
+    if (state.pen.style == PenStyle::UserStyle) {
+        style.dashOn = state.pen.dashOn;
+        style.dashOff = state.pen.dashOff;
+    }
+    const Color colour = state.pen.color;
+    StrokePolyline(device, style, state.clip.Intersect(surface.Bounds()),
+                   [this, colour](std::int32_t y, std::int32_t left, std::int32_t right) {
+                       FillRun(y, left, right, colour);
+                   });
+}
+
+void DeviceContext::MoveTo(std::int32_t x, std::int32_t y)
+{
+    state.position = {x, y};
+    if (path.open)
+        path.figures.push_back({Point{x + Shift().x, y + Shift().y}});
 }
 
 void DeviceContext::LineTo(std::int32_t x, std::int32_t y)
 {
     Point from = state.position;
     state.position = {x, y};
+    Point shift = Shift();
+    if (path.open) {
+        if (path.figures.empty())
+            path.figures.push_back({Point{from.x + shift.x, from.y + shift.y}});
+        path.figures.back().push_back({x + shift.x, y + shift.y});
+        return;
+    }
     if (state.pen.style == PenStyle::Null)
         return;
-    Point shift = Shift();
     std::int32_t x0 = from.x + shift.x, y0 = from.y + shift.y;
     std::int32_t x1 = x + shift.x, y1 = y + shift.y;
+    if (IsStroked()) {
+        const Point ends[] = {{x0, y0}, {x1, y1}};
+        Stroke(ends);
+        return;
+    }
     std::int32_t dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     std::int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     std::int32_t err = dx + dy;
     int step = 0;
     while (x0 != x1 || y0 != y1) {
         if (state.pen.style != PenStyle::Dot || step % 2 == 0)
-            PenDot(x0, y0);
+            Plot(x0, y0, state.pen.color);
         ++step;
         std::int32_t e2 = 2 * err;
         if (e2 >= dy) {
@@ -193,6 +248,61 @@ void DeviceContext::LineTo(std::int32_t x, std::int32_t y)
             y0 += sy;
         }
     }
+}
+
+void DeviceContext::Polyline(std::span<const Point> points)
+{
+    if (points.empty())
+        return;
+    const Point shift = Shift();
+    if (path.open) {
+        std::vector<Point> figure;
+        figure.reserve(points.size());
+        for (const Point& p : points)
+            figure.push_back({p.x + shift.x, p.y + shift.y});
+        path.figures.push_back(std::move(figure));
+        return;
+    }
+    if (points.size() < 2 || state.pen.style == PenStyle::Null)
+        return;
+    if (IsStroked()) {
+        std::vector<Point> device;
+        device.reserve(points.size());
+        for (const Point& p : points)
+            device.push_back({p.x + shift.x, p.y + shift.y});
+        Stroke(device);
+        return;
+    }
+    const Point saved = state.position;
+    MoveTo(points[0].x, points[0].y);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        LineTo(points[i].x, points[i].y);
+    state.position = saved;
+}
+
+void DeviceContext::BeginPath() { path = Path{true, false, {}}; }
+
+void DeviceContext::EndPath()
+{
+    if (!path.open)
+        return;
+    path.open = false;
+    path.ended = true;
+}
+
+std::optional<Region> DeviceContext::PathToRegion()
+{
+    if (!path.ended)
+        return std::nullopt;
+    Region region = Region::FromPolygons(path.figures);
+    path = Path{};
+    return region;
+}
+
+void DeviceContext::FillRgn(const Region& region, Color c)
+{
+    region.ForEachRun(state.clip.Intersect(surface.Bounds()),
+                      [this, c](std::int32_t y, std::int32_t left, std::int32_t right) { FillRun(y, left, right, c); });
 }
 
 void DeviceContext::FillRect(const Rect& r, Color c) { FillDevice(ToDevice(r), c); }
@@ -467,14 +577,23 @@ std::int32_t DeviceContext::DrawText(const std::string& text, Rect& r, std::uint
     return height;
 }
 
+LogFont DeviceContext::DrawingFont() const
+{
+    LogFont font = state.font;
+    if (surface.Depth() == 1)
+        font.quality = kNonAntialiasedQuality;
+    return font;
+}
+
 std::int32_t DeviceContext::DrawTextOn(Image& image, Point at, const std::string& text, Rect& r, std::uint32_t format)
 {
     TextEngine& engine = GetTextEngine();
+    const LogFont font = DrawingFont();
     Rect d = ToDevice(r).Offset(-at.x, -at.y);
     const Rect clip = state.clip.Offset(-at.x, -at.y);
     if (state.bkMode == BkMode::Opaque && !(format & DT_CALCRECT)) {
         Rect extent = d;
-        platform::DrawText(image, engine, state.font, text, extent, format | DT_CALCRECT, state.textColor, clip);
+        platform::DrawText(image, engine, font, text, extent, format | DT_CALCRECT, state.textColor, clip);
         // the opaque background covers the text's own box where the layout puts it
         std::int32_t w = extent.Width(), h = extent.Height();
         std::int32_t x = d.left, y = d.top;
@@ -491,19 +610,55 @@ std::int32_t DeviceContext::DrawTextOn(Image& image, Point at, const std::string
             back = back.Intersect(d);
         image.Fill(back.Intersect(clip), state.bkColor);
     }
-    std::int32_t height = platform::DrawText(image, engine, state.font, text, d, format, state.textColor, clip);
+    std::int32_t height = platform::DrawText(image, engine, font, text, d, format, state.textColor, clip);
     if (format & DT_CALCRECT)
         r = d.Offset(at.x - Shift().x, at.y - Shift().y);
     return height;
 }
 
+std::uint32_t DeviceContext::SetTextAlign(std::uint32_t align) { return std::exchange(state.textAlign, align); }
+
+std::int32_t DeviceContext::SetTextCharacterExtra(std::int32_t extra) { return std::exchange(state.charExtra, extra); }
+
 void DeviceContext::TextOut(std::int32_t x, std::int32_t y, const std::string& text)
 {
-    Size s = GetTextExtent(text);
+    TextEngine& engine = GetTextEngine();
+    const Size s = GetTextExtent(text);
+    const std::uint32_t vertical = state.textAlign & TA_BASELINE;
+    if (vertical == TA_BASELINE)
+        y -= engine.GetMetrics(state.font).ascent;
+    else if (vertical == TA_BOTTOM)
+        y -= s.cy;
+    if ((state.textAlign & TA_CENTER) == TA_CENTER)
+        x -= s.cx / 2;
+    else if (state.textAlign & TA_RIGHT)
+        x -= s.cx;
     Rect r{x, y, x + s.cx, y + s.cy};
-    DrawText(text, r, DT_LEFT | DT_NOPREFIX | DT_SINGLELINE | DT_NOCLIP);
+    auto draw = [&](Image& image, Point at) {
+        if (state.charExtra == 0) {
+            DrawTextOn(image, at, text, r, DT_LEFT | DT_NOPREFIX | DT_SINGLELINE | DT_NOCLIP);
+            return;
+        }
+        const Rect d = ToDevice(r).Offset(-at.x, -at.y);
+        const Rect clip = state.clip.Offset(-at.x, -at.y);
+        if (state.bkMode == BkMode::Opaque)
+            image.Fill(d.Intersect(clip), state.bkColor);
+        engine.DrawLineSpaced(image, clip, d.left, d.top, DrawingFont(), text, state.textColor, state.charExtra);
+    };
+    if (Image* target = ColourImage()) {
+        draw(*target, {});
+        return;
+    }
+    // Only the text's own box goes through a copy: glyphs may reach a little
+    // beyond it (italics, accents).
+    ThroughImage(ToDevice(r).Inflate(s.cy, s.cy).Intersect(state.clip), draw);
 }
 
-Size DeviceContext::GetTextExtent(const std::string& text) { return GetTextEngine().MeasureLine(state.font, text); }
+Size DeviceContext::GetTextExtent(const std::string& text)
+{
+    Size s = GetTextEngine().MeasureLine(state.font, text);
+    s.cx += state.charExtra * static_cast<std::int32_t>(text.size());
+    return s;
+}
 
 } // namespace platform

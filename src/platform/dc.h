@@ -3,11 +3,14 @@
 // library draw with. A logical point p lands on the image at
 // p - window origin + viewport origin; every drawing call is clipped to the clip
 // rectangle and to the image. No anti-aliasing except in text.
+#include "platform/MonoRaster.h"
 #include "platform/geom.h"
 #include "platform/image.h"
 #include "platform/text.h"
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -29,12 +32,22 @@ enum SysColor {
 };
 Color GetSysColor(int index);
 
-enum class PenStyle { Solid, Dot, Null };
+// Solid pens of width 0 and 1 draw the one-pixel line; wider solid pens and
+// user-styled (dashed, geometric) pens of any width draw the round-ended
+// stroke of StrokePolyline.
+enum class PenStyle { Solid, Dot, Null, UserStyle };
 struct Pen {
     PenStyle style = PenStyle::Solid;
     std::int32_t width = 0; // 0 and 1 are one pixel
     Color color = 0;
+    // A user-styled pen's dash and gap, in pixels.
+    std::int32_t dashOn = 0;
+    std::int32_t dashOff = 0;
 };
+// A geometric pen of the width with round ends and a user style of dash and
+// gap lengths. Nothing when the style is not one dash and one gap, both above
+// 0, or the width is below 1.
+std::optional<Pen> CreateGeometricPen(std::int32_t width, Color color, std::span<const std::int32_t> style);
 
 enum class BrushStyle { Solid, Null };
 struct Brush {
@@ -44,6 +57,16 @@ struct Brush {
 
 enum class BkMode { Transparent, Opaque };
 enum class DrawMode { CopyPen, XorPen };
+
+// Where TextOut's point lies on the text: one horizontal and one vertical choice.
+enum TextAlign : std::uint32_t {
+    TA_LEFT = 0,
+    TA_RIGHT = 2,
+    TA_CENTER = 6,
+    TA_TOP = 0,
+    TA_BOTTOM = 8,
+    TA_BASELINE = 24,
+};
 
 // Edges of DrawEdge.
 enum EdgeFlags : std::uint32_t {
@@ -151,9 +174,27 @@ public:
     void SetPixel(std::int32_t x, std::int32_t y, Color c);
     Color GetPixel(std::int32_t x, std::int32_t y) const;
 
-    void MoveTo(std::int32_t x, std::int32_t y) { state.position = {x, y}; }
-    // Draws with the pen to the point, not drawing the end pixel, and moves there.
+    // While a path is open, MoveTo starts a figure of the path.
+    void MoveTo(std::int32_t x, std::int32_t y);
+    // Draws with the pen to the point, not drawing the end pixel, and moves
+    // there; a wide pen's stroke has round ends. In an open path the point is
+    // added to the figure instead.
     void LineTo(std::int32_t x, std::int32_t y);
+    // Lines through the points with the pen, the current position unchanged:
+    // one-pixel segments each without its end pixel, or one stroke with round
+    // joins and a dash pattern carried on across the vertices. In an open path
+    // the points become a new figure instead.
+    void Polyline(std::span<const Point> points);
+
+    // Paths: between BeginPath and EndPath the line operations above record
+    // figures instead of drawing. PathToRegion turns the ended path into the
+    // region of its closed figures (even-odd, device coordinates) and discards
+    // it; nothing when no path has been ended.
+    void BeginPath();
+    void EndPath();
+    std::optional<Region> PathToRegion();
+    // The region's pixels (device coordinates) in the colour, clipped.
+    void FillRgn(const Region& region, Color c);
 
     void FillRect(const Rect& r, Color c);
     // A one-pixel frame inside the rectangle.
@@ -184,10 +225,19 @@ public:
     // As StretchBlt, leaving the target as it was under source pixels of the key colour.
     void TransparentBlt(const Rect& to, const Image& source, const Rect& from, Color key);
 
-    // Text with the selected font and text colour, through the program's text engine.
+    // Text with the selected font and text colour, through the program's text
+    // engine; on a monochrome surface without anti-aliasing.
     std::int32_t DrawText(const std::string& text, Rect& r, std::uint32_t format);
+    // One line at the point as the text alignment places it, with the
+    // character extra added after each character (DrawText lays out without it).
     void TextOut(std::int32_t x, std::int32_t y, const std::string& text);
+    // The line's size, the character extra included.
     Size GetTextExtent(const std::string& text);
+    // Answer the previous values.
+    std::uint32_t SetTextAlign(std::uint32_t align);
+    std::uint32_t GetTextAlign() const { return state.textAlign; }
+    std::int32_t SetTextCharacterExtra(std::int32_t extra);
+    std::int32_t GetTextCharacterExtra() const { return state.charExtra; }
 
 private:
     struct State {
@@ -203,6 +253,13 @@ private:
         Pen pen;
         Brush brush;
         Point position;
+        std::uint32_t textAlign = TA_LEFT | TA_TOP;
+        std::int32_t charExtra = 0;
+    };
+    struct Path {
+        bool open = false;
+        bool ended = false;
+        std::vector<std::vector<Point>> figures; // device coordinates
     };
 
     bool Transfer(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const DrawSurface& source,
@@ -221,7 +278,14 @@ private:
     std::int32_t DrawTextOn(Image& image, Point at, const std::string& text, Rect& r, std::uint32_t format);
     void Plot(std::int32_t x, std::int32_t y, Color c);    // device coordinates, clipped
     void FillDevice(Rect r, Color c);                       // device coordinates, clipped
-    void PenDot(std::int32_t x, std::int32_t y);            // device coordinates
+    // The pixels [left, right) of device row y, clipped; straight into the
+    // bits of a monochrome section.
+    void FillRun(std::int32_t y, std::int32_t left, std::int32_t right, Color c);
+    // The stroke of a wide or user-styled pen through device points.
+    void Stroke(std::span<const Point> device);
+    bool IsStroked() const;
+    // The selected font as this surface draws it.
+    LogFont DrawingFont() const;
     // Logical to device coordinates: add the shift.
     Point Shift() const { return {state.origin.x - state.windowOrigin.x, state.origin.y - state.windowOrigin.y}; }
     Rect ToDevice(const Rect& r) const { return r.Offset(Shift().x, Shift().y); }
@@ -230,6 +294,7 @@ private:
     Window* window = nullptr;
     State state;
     std::vector<State> saved;
+    Path path;
 };
 
 } // namespace platform

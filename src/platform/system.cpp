@@ -220,14 +220,108 @@ void RemoveStaleTemporaries(const std::string& pattern)
     }
 }
 
-bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes)
+SaveTarget ResolveSaveTarget(const std::string& path)
 {
-    std::string target = ToNativePath(path);
+    SaveTarget target;
+    std::string at = path;
+    const auto refuse = [&](const std::string& why) {
+        target.kind = SaveTarget::Kind::kRefused;
+        target.path = at;
+        target.problem = "\"" + path + "\" " + why;
+        return target;
+    };
+    // As many links as the system itself follows before it gives up.
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat st;
+        if (::lstat(at.c_str(), &st) != 0) {
+            if (errno != ENOENT)
+                return refuse(std::string("cannot be looked at: ") + std::strerror(errno));
+            target.kind = SaveTarget::Kind::kFile;
+            target.path = at;
+            return target;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            std::string to(PATH_MAX, '\0');
+            const ssize_t n = ::readlink(at.c_str(), to.data(), to.size());
+            if (n <= 0 || static_cast<std::size_t>(n) >= to.size())
+                return refuse("is a symbolic link that cannot be read");
+            to.resize(static_cast<std::size_t>(n));
+            if (to.front() != '/') {
+                const std::size_t slash = at.find_last_of('/');
+                if (slash != std::string::npos)
+                    to = at.substr(0, slash + 1) + to;
+            }
+            at = to;
+            continue;
+        }
+        if (S_ISREG(st.st_mode)) {
+            target.kind = SaveTarget::Kind::kFile;
+            target.path = at;
+            return target;
+        }
+        if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) {
+            target.kind = SaveTarget::Kind::kStream;
+            target.path = at;
+            return target;
+        }
+        if (S_ISDIR(st.st_mode))
+            return refuse("is a folder, not a file");
+        return refuse("is a device or socket, not a file");
+    }
+    return refuse("is a symbolic link whose links never end");
+}
+
+bool MayRenameOver(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0)
+        return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
+bool WriteThrough(const std::string& path, const std::uint8_t* bytes, std::size_t size)
+{
+    // Never created and never truncated: it is there, and it is not a file.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode));
+    std::size_t done = 0;
+    while (ok && done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0 && ok;
+}
+
+bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string* problem,
+                           unsigned mode)
+{
+    const auto failed = [&](const std::string& why) {
+        if (problem)
+            *problem = why;
+        return false;
+    };
+    const SaveTarget resolved = ResolveSaveTarget(ToNativePath(path));
+    if (resolved.kind == SaveTarget::Kind::kRefused)
+        return failed(resolved.problem);
+    if (resolved.kind == SaveTarget::Kind::kStream) {
+        if (!WriteThrough(resolved.path, bytes.data(), bytes.size()))
+            return failed("\"" + path + "\" cannot be written: " + std::strerror(errno));
+        return true;
+    }
+    const std::string& target = resolved.path;
     std::string name = target + ".tmpXXXXXX";
     RemoveStaleTemporaries(name);
     int fd = CreateLockedTemporary(name);
     if (fd < 0)
-        return false;
+        return failed("\"" + path + "\" cannot be written: " + std::strerror(errno));
     bool ok = true;
     std::size_t done = 0;
     while (ok && done < bytes.size()) {
@@ -239,18 +333,41 @@ bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8
         else
             done += static_cast<std::size_t>(n);
     }
-    // mkstemp makes the file private; give it the usual permissions of a data file
+    // mkstemp makes the file private; give it the mode asked for
     if (ok)
-        ok = ::fchmod(fd, 0644) == 0;
+        ok = ::fchmod(fd, mode) == 0;
     if (ok)
         ok = ::fsync(fd) == 0;
-    // renamed while still locked, so that no cleaner takes it for a killed save's
+    // renamed while still locked, so that no cleaner takes it for a killed save's;
+    // a name that became something else meanwhile is not renamed over
+    if (ok && !MayRenameOver(target)) {
+        ok = false;
+        errno = EEXIST;
+    }
     if (ok)
         ok = ::rename(name.c_str(), target.c_str()) == 0;
+    const int error = errno;
     if (!ok)
         ::unlink(name.c_str());
     ::close(fd);
-    return ok;
+    if (!ok)
+        return failed("\"" + path + "\" cannot be written: " + std::strerror(error));
+    // the new name on the disk too
+    const std::size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    return true;
+}
+
+bool RemoveRegularFile(const std::string& path)
+{
+    const std::string native = ToNativePath(path);
+    struct stat st;
+    return ::lstat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(native.c_str()) == 0;
 }
 
 int OpenRegularFile(const std::string& path)

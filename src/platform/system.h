@@ -54,9 +54,36 @@ bool LockAsTemporary(int fd);
 // and that no process holds: what saves that were killed left behind.
 void RemoveStaleTemporaries(const std::string& pattern);
 
+// What a save finds at the name it writes. Only a regular file, or nothing, is
+// ever replaced by a rename; a symbolic link leads to the file it names, which is
+// replaced in its place; a character device or a FIFO is written through, as a
+// shell's redirection writes it; anything else (a folder, a block device, a
+// socket, links that never end) is refused.
+struct SaveTarget {
+    enum class Kind { kFile, kStream, kRefused };
+    Kind kind = Kind::kRefused;
+    // The file to replace or the device to write through (a link's end).
+    std::string path;
+    // Why it is refused: "\"<name>\" is a folder, not a file" and the like.
+    std::string problem;
+};
+SaveTarget ResolveSaveTarget(const std::string& path);
+// Whether a rename may put a file at the path now: nothing is there, or a regular file.
+bool MayRenameOver(const std::string& path);
+
+// Writes all the bytes to a character device or FIFO opened for writing only; a
+// FIFO waits for its reader.
+bool WriteThrough(const std::string& path, const std::uint8_t* bytes, std::size_t size);
+
 // Writes the bytes to a temporary file beside the target, flushes it to disk and
-// renames it over the target, so the target is either the old or the new file.
-bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// renames it over the target, so the target is either the old or the new file;
+// the new file gets the mode given. A target that is no file is dealt with as
+// ResolveSaveTarget says; on failure problem (when given) receives why.
+bool ReplaceFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                           std::string* problem = nullptr, unsigned mode = 0644);
+// Removes the name only when it is a regular file: what a failed save cleans up
+// is never a device, a FIFO, a folder or a link.
+bool RemoveRegularFile(const std::string& path);
 
 // Opens a file for reading when it is a regular file: a FIFO or a device named
 // like a data file would block a reader or never end. The descriptor (closed on

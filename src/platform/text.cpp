@@ -22,7 +22,9 @@ std::int32_t PointsToFontHeight(std::int32_t points)
     return -static_cast<std::int32_t>((static_cast<std::int64_t>(points) * 96 + 36) / 72);
 }
 
-std::string MapFontFamily(const std::string& faceName)
+std::string MapFontFamily(const std::string& faceName) { return MapFontFamily(faceName, 0); }
+
+std::string MapFontFamily(const std::string& faceName, std::uint8_t pitchAndFamily)
 {
     std::string lower;
     for (char c : faceName)
@@ -34,6 +36,10 @@ std::string MapFontFamily(const std::string& faceName)
         return "Liberation Mono";
     if (lower == "times new roman")
         return "Liberation Serif";
+    if ((pitchAndFamily & 0x03) == 1)
+        return "Liberation Mono";
+    if ((pitchAndFamily & 0xF0) == 0x10)
+        return "Liberation Serif";
     return "DejaVu Sans";
 }
 
@@ -42,6 +48,21 @@ std::atomic<std::uint64_t> nextEngineSerial{1};
 }
 
 TextEngine::TextEngine() : serial(nextEngineSerial.fetch_add(1)) {}
+
+void TextEngine::DrawLineSpaced(Image& image, const Rect& clip, std::int32_t x, std::int32_t y, const LogFont& font,
+                                const std::string& text, Color color, std::int32_t extra)
+{
+    if (extra == 0) {
+        DrawLine(image, clip, x, y, font, text, color);
+        return;
+    }
+    std::int32_t at = x;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::string one(1, text[i]);
+        DrawLine(image, clip, at, y, font, one, color);
+        at += MeasureLine(font, one).cx + extra;
+    }
+}
 
 LogFont GetStockFont(StockFont)
 {
@@ -65,11 +86,14 @@ public:
         cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
         cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+        sharpOptions = cairo_font_options_copy(options);
+        cairo_font_options_set_antialias(sharpOptions, CAIRO_ANTIALIAS_NONE);
     }
     ~CairoTextEngine() override
     {
         for (auto& [key, resolved] : cache)
             cairo_scaled_font_destroy(resolved.scaled);
+        cairo_font_options_destroy(sharpOptions);
         cairo_font_options_destroy(options);
         cairo_surface_destroy(scratch);
     }
@@ -87,6 +111,12 @@ public:
 
     void DrawLine(Image& image, const Rect& clip, std::int32_t x, std::int32_t y, const LogFont& font,
                   const std::string& text, Color color) override
+    {
+        DrawLineSpaced(image, clip, x, y, font, text, color, 0);
+    }
+
+    void DrawLineSpaced(Image& image, const Rect& clip, std::int32_t x, std::int32_t y, const LogFont& font,
+                        const std::string& text, Color color, std::int32_t extra) override
     {
         Rect c = clip.Intersect(image.Bounds());
         if (c.IsEmpty() || text.empty())
@@ -109,13 +139,16 @@ public:
         if (cairo_scaled_font_text_to_glyphs(r.scaled, x, baseline, utf8.c_str(), -1, &glyphs, &count, nullptr,
                                              nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
             count > 0) {
+            for (int i = 0; i < count; ++i)
+                glyphs[i].x += static_cast<double>(i) * extra;
             cairo_scaled_font_glyph_extents(r.scaled, glyphs, count, &ext);
             cairo_show_glyphs(cr, glyphs, count);
         }
         cairo_glyph_free(glyphs);
+        const double advance = std::ceil(ext.x_advance);
         if (font.underline) {
             cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-            cairo_rectangle(cr, x, baseline + 1, std::ceil(ext.x_advance), 1);
+            cairo_rectangle(cr, x, baseline + 1, advance, 1);
             cairo_fill(cr);
         }
         cairo_destroy(cr);
@@ -129,7 +162,7 @@ public:
                  baseline + static_cast<std::int32_t>(std::ceil(ext.y_bearing + ext.height)) + 2};
         if (font.underline) {
             ink.left = std::min(ink.left, x);
-            ink.right = std::max(ink.right, x + static_cast<std::int32_t>(std::ceil(ext.x_advance)));
+            ink.right = std::max(ink.right, x + static_cast<std::int32_t>(advance));
             ink.bottom = std::max(ink.bottom, baseline + 2);
         }
         ink = ink.Intersect(c);
@@ -150,11 +183,11 @@ private:
 
     void Select(cairo_t* cr, const LogFont& font, double size)
     {
-        std::string family = MapFontFamily(font.faceName);
+        std::string family = MapFontFamily(font.faceName, font.pitchAndFamily);
         cairo_select_font_face(cr, family.c_str(), font.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                                font.weight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(cr, size);
-        cairo_set_font_options(cr, options);
+        cairo_set_font_options(cr, font.quality == kNonAntialiasedQuality ? sharpOptions : options);
     }
 
     FontMetrics Measure(const LogFont& font, double size)
@@ -177,7 +210,9 @@ private:
     const Resolved& Resolve(const LogFont& font)
     {
         std::lock_guard<std::mutex> lock(mutex);
-        auto key = std::make_tuple(font.height, font.weight, font.italic, MapFontFamily(font.faceName));
+        auto key = std::make_tuple(font.height, font.weight, font.italic,
+                                   MapFontFamily(font.faceName, font.pitchAndFamily),
+                                   font.quality == kNonAntialiasedQuality);
         auto it = cache.find(key);
         if (it != cache.end())
             return it->second;
@@ -198,8 +233,9 @@ private:
 
     cairo_surface_t* scratch = nullptr;
     cairo_font_options_t* options = nullptr;
+    cairo_font_options_t* sharpOptions = nullptr;
     std::mutex mutex;
-    std::map<std::tuple<std::int32_t, std::int32_t, bool, std::string>, Resolved> cache;
+    std::map<std::tuple<std::int32_t, std::int32_t, bool, std::string, bool>, Resolved> cache;
 };
 
 // ---- fixed engine ----
@@ -261,7 +297,8 @@ struct Line {
 // The lines of each paragraph laid out before, by everything its breaking depends on.
 class LineCache {
 public:
-    using Key = std::tuple<std::uint64_t, std::int32_t, std::int32_t, bool, bool, std::string, std::int32_t, bool, bool>;
+    using Key = std::tuple<std::uint64_t, std::int32_t, std::int32_t, bool, bool, std::string, std::uint8_t, std::int32_t,
+                           bool, bool>;
     using Paragraphs = std::unordered_map<std::string, std::vector<Line>>;
 
     std::mutex mutex;
@@ -395,7 +432,7 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
         std::lock_guard<std::mutex> lock(lineCache.mutex);
         LineCache::Paragraphs& known =
             lineCache.For({engine.Serial(), font.height, font.weight, font.italic, font.underline, font.faceName,
-                           wrap ? width : 0, wrap, prefix});
+                           font.pitchAndFamily, wrap ? width : 0, wrap, prefix});
         for (const std::string& p : paragraphs) {
             const std::vector<Line>* cached = lineCache.Find(known, p);
             if (!cached) {

@@ -21,7 +21,15 @@ struct LogFont {
     bool italic = false;
     bool underline = false;
     std::string faceName = "MS Sans Serif";
+    // The family a face name that no family is known for falls back on: the
+    // family in the high four bits (0x10 roman, 0x20 swiss, 0x30 modern), the
+    // pitch in the low two (1 fixed); 0 for the default face.
+    std::uint8_t pitchAndFamily = 0;
+    // kNonAntialiasedQuality draws every glyph pixel fully or not at all, as
+    // text drawn into a monochrome surface always is.
+    std::uint8_t quality = 0;
 };
+constexpr std::uint8_t kNonAntialiasedQuality = 3;
 
 // Pixels of a point size on the 96-dots-per-inch screen, as a character height.
 std::int32_t PointsToFontHeight(std::int32_t points);
@@ -33,9 +41,12 @@ struct FontMetrics {
     std::int32_t averageCharWidth = 0;
 };
 
-// The family that draws a face name: Arial and MS Sans Serif to Liberation Sans,
-// Courier New to Liberation Mono, Times New Roman to Liberation Serif, others DejaVu.
+// The family that draws a face name: Arial, Tahoma and MS Sans Serif to
+// Liberation Sans, Courier New to Liberation Mono, Times New Roman to Liberation
+// Serif, others DejaVu Sans; with a pitch and family byte, another face takes
+// Liberation Mono when it is fixed pitch and Liberation Serif when it is roman.
 std::string MapFontFamily(const std::string& faceName);
+std::string MapFontFamily(const std::string& faceName, std::uint8_t pitchAndFamily);
 
 // The stock fonts that controls select by name.
 enum StockFont { ANSI_VAR_FONT = 12 };
@@ -55,6 +66,12 @@ public:
     // Draws one line with its cell's top-left corner at (x, y), clipped to clip.
     virtual void DrawLine(Image& image, const Rect& clip, std::int32_t x, std::int32_t y, const LogFont& font,
                           const std::string& text, Color color) = 0;
+    // As DrawLine with `extra` pixels added after every character (negative
+    // for less); the line is then MeasureLine + extra x characters wide. Here
+    // the characters are drawn one by one, each after the advance of those
+    // before it.
+    virtual void DrawLineSpaced(Image& image, const Rect& clip, std::int32_t x, std::int32_t y, const LogFont& font,
+                                const std::string& text, Color color, std::int32_t extra);
 
 private:
     std::uint64_t serial;

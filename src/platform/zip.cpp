@@ -77,9 +77,16 @@ ZipWriter::ZipWriter(std::string path) : m_path(std::move(path)), m_io(std::make
 {
     if (m_path.empty())
         throw ZipError("No path for the zip archive");
-    const std::size_t slash = m_path.find_last_of('/');
-    std::string name = FolderOf(m_path) + "/." + (slash == std::string::npos ? m_path : m_path.substr(slash + 1)) +
-                       ".XXXXXX";
+    m_target = ResolveSaveTarget(m_path);
+    if (m_target.kind == SaveTarget::Kind::kRefused)
+        throw ZipError("Cannot create the zip archive " + m_target.problem);
+    const std::string& to = m_target.path;
+    const std::size_t slash = to.find_last_of('/');
+    // An archive for a device is made among the temporary files, never beside it.
+    const char* scratch = std::getenv("TMPDIR");
+    const std::string folder =
+        m_target.kind == SaveTarget::Kind::kStream ? (scratch && *scratch ? scratch : "/tmp") : FolderOf(to);
+    std::string name = folder + "/." + (slash == std::string::npos ? to : to.substr(slash + 1)) + ".XXXXXX";
     RemoveStaleTemporaries(name);
     int fd = CreateLockedTemporary(name);
     if (fd < 0)
@@ -174,7 +181,22 @@ void ZipWriter::Commit()
         Abandon();
         throw ZipError("Cannot finish the zip archive \"" + m_path + "\"");
     }
-    if (::rename(m_tempPath.c_str(), m_path.c_str()) != 0) {
+    if (m_target.kind == SaveTarget::Kind::kStream) {
+        const auto bytes = ReadWholeFile(m_tempPath, std::size_t(1) << 40);
+        if (!bytes || !WriteThrough(m_target.path, bytes->data(), bytes->size())) {
+            const std::string why = std::strerror(errno);
+            Abandon();
+            throw ZipError("Cannot write \"" + m_path + "\": " + why);
+        }
+        Abandon();
+        return;
+    }
+    // a name that became something other than a file meanwhile is not renamed over
+    if (!MayRenameOver(m_target.path)) {
+        Abandon();
+        throw ZipError("Cannot replace \"" + m_path + "\": it is no longer a file");
+    }
+    if (::rename(m_tempPath.c_str(), m_target.path.c_str()) != 0) {
         const std::string why = std::strerror(errno);
         Abandon();
         throw ZipError("Cannot replace \"" + m_path + "\": " + why);
@@ -182,7 +204,7 @@ void ZipWriter::Commit()
     m_tempPath.clear();
     ReleaseLock();
     m_done = true;
-    SyncFolder(FolderOf(m_path));
+    SyncFolder(FolderOf(m_target.path));
 }
 
 // ---------------------------------------------------------------- reading

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system.h"
+
 namespace platform {
 
 class ZipError : public std::exception {
@@ -29,7 +31,8 @@ private:
 
 class ZipWriter {
 public:
-    // Starts a new archive that will replace the file at the path.
+    // Starts a new archive that will replace the file at the path (or that a
+    // device or FIFO there is given; what is no file at all is refused).
     explicit ZipWriter(std::string path);
     // Without Commit the temporary file is removed and the target left alone.
     ~ZipWriter();
@@ -49,6 +52,8 @@ private:
     void ReleaseLock() noexcept;
 
     std::string m_path;
+    // What the archive goes to: the file renamed over, or the device written through.
+    SaveTarget m_target;
     std::string m_tempPath;
     int m_lockFd = -1;
     void* m_zip = nullptr;

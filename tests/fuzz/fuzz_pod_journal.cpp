@@ -2,7 +2,6 @@
 // the journal is looked at by a read-only open, played back onto the file by an
 // open for writing when it is whole and names the file, and the database is then
 // read.
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -47,11 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!fuzz::WriteFile(path, data + 4, split))
         return 0;
     if ((word & 0x80000000u) != 0 && bytes.size() >= PodJournal::kHeaderSize + 8) {
-        struct stat st;
-        if (::stat(path.c_str(), &st) == 0) {
-            PutAt(bytes.data() + 24, static_cast<uint64_t>(st.st_dev), 8);
-            PutAt(bytes.data() + 32, static_cast<uint64_t>(st.st_ino), 8);
-        }
         uint8_t header[32] = {};
         std::memcpy(header, data + 4, std::min<size_t>(split, 32));
         if (split < 32 || (bytes[0] & 1) == 0)

@@ -54,6 +54,7 @@
 #include "scenario/model/ScenarioSummary.h"
 #include "scenario/model/ScenScenario.h"
 #include "editors/scenario/ScenarioSource.h"
+#include "ai/scheduling/ScenPasswordForm.h"
 #include "session/game/GNMemoryNetArchive.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
@@ -971,6 +972,30 @@ void GamePlanSeeds(scentest::OpenedGame& game)
 
 
 // Map sources: a small one of every element and the bundled map.
+// The pattern target: sheet pairs that are refused (another width, too few
+// rows, an alpha sheet of another size) and rasters of every kind of byte.
+void MapPatternSeeds()
+{
+    auto pair = [](const platform::Image& colour, const platform::Image& alpha) {
+        const Bytes c = platform::WriteBmp(colour), a = platform::WriteBmp(alpha);
+        Bytes b = {0};
+        AppendWord(b, static_cast<uint32_t>(c.size()));
+        b.insert(b.end(), c.begin(), c.end());
+        b.insert(b.end(), a.begin(), a.end());
+        return b;
+    };
+    const platform::Image shortSheet(199, 34, platform::RGB(90, 140, 60));
+    Put("map-patterns", "short-sheet", pair(shortSheet, shortSheet));
+    Put("map-patterns", "other-width", pair(platform::Image(200, 8, platform::RGB(1, 2, 3)),
+                                            platform::Image(200, 8, platform::RGB(255, 255, 255))));
+    Put("map-patterns", "odd-alpha", pair(shortSheet, platform::Image(201, 40, platform::RGB(128, 128, 128))));
+    Bytes raster = {1, 3, 2, 4};
+    for (int v = 0; v < 256; ++v)
+        raster.push_back(static_cast<uint8_t>(v));
+    Put("map-patterns", "every-byte", raster);
+    Put("map-patterns", "night-tile", Bytes{1, 1, 2, 8, 0, 96, 112, 117, 240, 241, 243, 249, 250, 252, 5, 48});
+}
+
 void MapSourceSeeds()
 {
     Put("map-source", "small", std::string(R"(<map name="Ford" width="3000" height="2000" height-step="10" base-height="100">
@@ -1198,6 +1223,12 @@ void TestingSeeds()
     Put("save-location", "folder", std::string("/home/player/Halberd/Saved Games/\n"));
     Put("save-location", "relative", std::string("Scenarios\\\n"));
     Put("preferences", "defaults", FormatGamePreferences(ZRMapViewOptions(), 3, 4));
+    {
+        const std::string form = MakeProtectedPassword("secret");
+        Put("password-setting", "stored-form", form);
+        Put("password-setting", "setting", GetPasswordSetting(form));
+        Put("password-setting", "plain", std::string("k3y!xyz"));
+    }
     Put("command-line", "client", std::string("/connect\0somehost\0/port\0" "2000", 28));
     Put("command-line", "server", std::string("/server\0/resolution\0" "1280x1024\0/profileeventid\0" "42", 48));
     Put("command-line", "default", std::string("/resolution\0default", 19));
@@ -1232,6 +1263,7 @@ int main(int argc, char** argv)
     ScenarioSummarySeeds();
     TaskSeeds();
     MapSourceSeeds();
+    MapPatternSeeds();
     ScenarioSourceSeeds();
     GameDateTimeSeeds();
     TestingSeeds();

@@ -206,3 +206,38 @@ TEST(MapLoading, TreeIsReadAsItIsFollowed)
     EXPECT_EQ(CountLoaded(db, PodClassNo::MapArea), 2);
     EXPECT_EQ(CountLoaded(db, PodClassNo::MapLine), 2);
 }
+
+// A stored size no map can have (none at all, or past the largest map the
+// sources make) is damage: every place and cell walk is reckoned within it.
+TEST(MapLoading, AStoredSizeNoMapCanHaveIsRefused)
+{
+    RegisterClasses();
+    TempFolder folder;
+    struct Case {
+        int32_t x, y;
+        bool loads;
+    };
+    const Case cases[] = {{2000, 1000, true},  {Map::kMaxSide, 1, true},     {0, 1000, false},
+                          {2000, -1, false},   {Map::kMaxSide + 1, 1000, false}, {INT32_MIN, INT32_MAX, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " x " + std::to_string(c.y));
+        const std::string path = folder.File("sized.pod");
+        {
+            CPodDatabase db;
+            AddMap(db, "Sized")->SetSize(ZRSize<int32_t>(c.x, c.y));
+            ASSERT_TRUE(db.Create(path.c_str(), 16, 128));
+        }
+        CPodDatabase db;
+        ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadOnly));
+        if (c.loads) {
+            EXPECT_NE(db.GetObject(PodClassNo::Map, 1), nullptr);
+            continue;
+        }
+        try {
+            db.GetObject(PodClassNo::Map, 1);
+            ADD_FAILURE() << "the map loaded";
+        } catch (const CPodBadDataException& e) {
+            EXPECT_NE(std::string(e.what()).find(" m is not a map's"), std::string::npos) << e.what();
+        }
+    }
+}

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -209,4 +212,173 @@ TEST(DeviceContext, SelectFontAnswersThePreviousFont)
     EXPECT_EQ(before.faceName, "MS Sans Serif");
     EXPECT_EQ(dc.SelectFont(before).weight, 700);
     EXPECT_EQ(dc.GetFont().faceName, "MS Sans Serif");
+}
+
+TEST(DeviceContext, PathsBecomeRegionsThatFillWithoutOutline)
+{
+    Image img(12, 12, kWhite);
+    DeviceContext dc(img);
+    EXPECT_FALSE(dc.PathToRegion()); // no path ended yet
+    dc.SetViewportOrigin({1, 1});
+    dc.SelectPen({PenStyle::Solid, 1, kBlue});
+    dc.BeginPath();
+    const Point square[] = {{0, 0}, {8, 0}, {8, 8}, {0, 8}, {0, 0}};
+    dc.Polyline(square);
+    dc.EndPath();
+    // nothing was drawn while the path was open
+    EXPECT_EQ(img.GetColor(1, 1), kWhite);
+    std::optional<Region> region = dc.PathToRegion();
+    ASSERT_TRUE(region);
+    EXPECT_FALSE(dc.PathToRegion()); // the path is gone
+    // device coordinates: the viewport origin applies once
+    EXPECT_EQ(region->GetBounds(), (Rect{1, 1, 9, 9}));
+    dc.FillRgn(*region, kRed);
+    EXPECT_EQ(img.GetColor(1, 1), kRed);
+    EXPECT_EQ(img.GetColor(8, 8), kRed);
+    EXPECT_EQ(img.GetColor(9, 8), kWhite);
+    // MoveTo and LineTo record figures too
+    dc.BeginPath();
+    dc.MoveTo(0, 0);
+    dc.LineTo(3, 0);
+    dc.LineTo(3, 3);
+    dc.EndPath();
+    region = dc.PathToRegion();
+    ASSERT_TRUE(region);
+    EXPECT_TRUE(region->IntersectsRect({3, 2, 4, 3}));
+    EXPECT_FALSE(region->IntersectsRect({1, 3, 3, 4}));
+}
+
+TEST(DeviceContext, PolylinesAndWidePensShareTheStroke)
+{
+    Image img(20, 20, kWhite);
+    DeviceContext dc(img);
+    dc.SelectPen({PenStyle::Solid, 1, kRed});
+    dc.MoveTo(15, 15);
+    const Point thin[] = {{0, 0}, {5, 0}, {5, 5}};
+    dc.Polyline(thin);
+    EXPECT_EQ(img.GetColor(5, 0), kRed);
+    EXPECT_EQ(img.GetColor(5, 5), kWhite); // the end pixel is left out
+    dc.LineTo(15, 10);                     // from the position before the polyline
+    EXPECT_EQ(img.GetColor(15, 14), kRed);
+
+    // a wide pen's line has round ends and ends on its end point, as a stroke
+    // of the monochrome raster does
+    Image wide(20, 20, kWhite);
+    DeviceContext w(wide);
+    w.SelectPen({PenStyle::Solid, 5, kBlue});
+    w.MoveTo(5, 10);
+    w.LineTo(14, 10);
+    MonoRaster same(20, 20);
+    same.DrawPolyline(std::vector<Point>{{5, 10}, {14, 10}}, StrokeStyle{5});
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(wide.GetColor(x, y) == kBlue, same.GetPixel(x, y)) << x << ", " << y;
+    EXPECT_EQ(wide.GetColor(16, 10), kBlue);
+    EXPECT_EQ(wide.GetColor(16, 8), kWhite); // a square end would have reached it
+
+    // a dashed geometric pen needs one positive dash and gap
+    const std::int32_t dashes[] = {4, 4};
+    const std::int32_t bad[] = {4, 0};
+    const std::int32_t three[] = {1, 2, 3};
+    ASSERT_TRUE(CreateGeometricPen(2, kRed, dashes));
+    EXPECT_FALSE(CreateGeometricPen(2, kRed, bad));
+    EXPECT_FALSE(CreateGeometricPen(2, kRed, three));
+    EXPECT_FALSE(CreateGeometricPen(0, kRed, dashes));
+    Image dashed(30, 5, kWhite);
+    DeviceContext d(dashed);
+    d.SelectPen(*CreateGeometricPen(1, kRed, dashes));
+    const Point run[] = {{0, 2}, {29, 2}};
+    d.Polyline(run);
+    EXPECT_EQ(dashed.GetColor(4, 2), kRed);
+    EXPECT_EQ(dashed.GetColor(6, 2), kWhite);
+    EXPECT_EQ(dashed.GetColor(8, 2), kRed);
+}
+
+TEST(DeviceContext, MonochromeSectionsTakeRunsStraightIntoTheirBits)
+{
+    std::vector<std::uint8_t> bytes(4 * 10, 0);
+    const SectionBits mask{bytes.data(), 10, 10, 4, 1};
+    DeviceContext dc(mask);
+    dc.IntersectClipRect({0, 0, 6, 10});
+    dc.SelectPen({PenStyle::Solid, 3, kWhite});
+    dc.MoveTo(0, 5);
+    dc.LineTo(9, 5);
+    // rows 4 to 6, columns 0 to 5 (the clip)
+    EXPECT_EQ(bytes[4 * 4], 0xFC);
+    EXPECT_EQ(bytes[4 * 5], 0xFC);
+    EXPECT_EQ(bytes[4 * 5 + 1], 0x00);
+    EXPECT_EQ(bytes[4 * 3], 0x00);
+    const Region all = Region::FromPolygon(std::vector<Point>{{0, 0}, {10, 0}, {10, 2}, {0, 2}});
+    dc.FillRgn(all, RGB(0, 0, 0));
+    dc.FillRgn(Region::FromPolygon(std::vector<Point>{{0, 0}, {10, 0}, {10, 1}, {0, 1}}), RGB(200, 200, 200));
+    EXPECT_EQ(bytes[0], 0xFC);
+    EXPECT_EQ(bytes[4], 0x00);
+}
+
+TEST(DeviceContext, TextOutAlignsOnTheBaselineAndSpacesItsCharacters)
+{
+    SetTextEngine(CreateFixedTextEngine());
+    Image img(60, 30, kWhite);
+    DeviceContext dc(img);
+    LogFont f;
+    f.height = -8; // glyphs 4 wide, ascent 8, descent 2
+    dc.SelectFont(f);
+    dc.SetTextColor(kRed);
+    dc.SetBkMode(BkMode::Transparent);
+    EXPECT_EQ(dc.SetTextAlign(TA_BASELINE), TA_LEFT | TA_TOP);
+    dc.TextOut(2, 20, "ab");
+    // a glyph's box runs from the baseline up: rows 13 to 20
+    EXPECT_EQ(img.GetColor(2, 20), kRed);
+    EXPECT_EQ(img.GetColor(2, 21), kWhite);
+    EXPECT_EQ(img.GetColor(2, 13), kRed);
+    EXPECT_EQ(img.GetColor(2, 12), kWhite);
+
+    EXPECT_EQ(dc.SetTextCharacterExtra(3), 0);
+    EXPECT_EQ(dc.GetTextExtent("abc"), (Size{12 + 9, 10}));
+    Image spaced(60, 30, kWhite);
+    DeviceContext s(spaced);
+    s.SelectFont(f);
+    s.SetTextColor(kRed);
+    s.SetBkMode(BkMode::Transparent);
+    s.SetTextCharacterExtra(3);
+    s.TextOut(0, 0, "ab");
+    // glyph 0 in columns 0 to 2, glyph 1 from 4 + 3
+    EXPECT_EQ(spaced.GetColor(2, 5), kRed);
+    EXPECT_EQ(spaced.GetColor(4, 5), kWhite);
+    EXPECT_EQ(spaced.GetColor(6, 5), kWhite);
+    EXPECT_EQ(spaced.GetColor(7, 5), kRed);
+    s.SetTextCharacterExtra(-1);
+    EXPECT_EQ(s.GetTextExtent("ab"), (Size{6, 10}));
+    SetTextEngine(nullptr);
+}
+
+TEST(DeviceContext, TextOnAMonochromeSurfaceHasNoGreys)
+{
+    // the real engine: sharp glyphs are wholly ink or wholly background
+    LogFont f;
+    f.height = -14;
+    f.faceName = "Arial";
+    f.quality = kNonAntialiasedQuality;
+    Image sharp(80, 24, RGB(0, 0, 0));
+    GetTextEngine().DrawLine(sharp, sharp.Bounds(), 2, 2, f, "Mill", kWhite);
+    int ink = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const Color c = sharp.GetColor(x, y);
+            ASSERT_TRUE(c == kWhite || c == RGB(0, 0, 0)) << x << ", " << y;
+            ink += c == kWhite;
+        }
+    EXPECT_GT(ink, 20);
+    // a 1-bit section draws them so: the same pixels as the sharp engine's
+    std::vector<std::uint8_t> bytes(12 * 24, 0);
+    const SectionBits mask{bytes.data(), 80, 24, 12, 1};
+    DeviceContext dc(mask);
+    f.quality = 0;
+    dc.SelectFont(f);
+    dc.SetTextColor(kWhite);
+    dc.SetBkMode(BkMode::Transparent);
+    dc.TextOut(2, 2, "Mill");
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 80; ++x)
+            ASSERT_EQ(mask.GetPixelWord(x, y) != 0, sharp.GetColor(x, y) == kWhite) << x << ", " << y;
 }

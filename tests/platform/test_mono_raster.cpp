@@ -1,4 +1,5 @@
 #include "platform/MonoRaster.h"
+#include "platform/image.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TEST(MonoRaster, LeftmostPixelIsTheHighBitOfItsRowsFirstByte)
     r.SetPixel(9, 1);
     r.SetPixel(16, 2);
     const std::vector<uint8_t> expected = {0x80, 0, 0, 0, 0, 0x40, 0, 0, 0, 0, 0x80, 0};
-    EXPECT_EQ(r.Bits(), expected);
+    EXPECT_EQ(std::vector<uint8_t>(r.Bits().begin(), r.Bits().end()), expected);
     r.SetPixel(9, 1, false);
     EXPECT_EQ(r.Bits()[5], 0);
 }
@@ -141,7 +142,7 @@ TEST(MonoRaster, LineRoundsHalfUpAndIsTheSameBothWays)
               "....##\n");
     MonoRaster b(6, 3);
     b.DrawLine({5, 2}, {0, 0}, true);
-    EXPECT_EQ(a.Bits(), b.Bits());
+    EXPECT_TRUE(std::equal(a.Bits().begin(), a.Bits().end(), b.Bits().begin(), b.Bits().end()));
 }
 
 TEST(MonoRaster, SteepLineSetsOnePixelPerRow)
@@ -264,4 +265,173 @@ TEST(MonoRaster, FillAgreesWithARayTestOnRandomPolygons)
             }
         }
     }
+}
+
+// ---------------------------------------------------------------- regions
+
+TEST(MonoRasterRegion, HoldsThePixelsWhoseCentresLieInsideAndNoOutline)
+{
+    MonoRaster r(14, 14);
+    r.FillRegion(platform::Region::FromPolygon(std::vector<P>{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+    EXPECT_EQ(r.CountSet(), 100);
+    EXPECT_EQ(r.CountSet(0, 0, 10, 10), 100);
+
+    // centres (x + 1/2, y + 1/2) with x + y + 1 < 4; those on the slanted right
+    // edge stay out, as the right side of every run does
+    MonoRaster t(5, 5);
+    t.FillRegion(platform::Region::FromPolygon(std::vector<P>{{0, 0}, {4, 0}, {0, 4}}));
+    EXPECT_EQ(Picture(t),
+              "###..\n"
+              "##...\n"
+              "#....\n"
+              ".....\n"
+              ".....\n")
+        << Picture(t);
+
+    // even-odd: the inner square of a figure that runs round twice stays open,
+    // and two figures of one path do the same
+    MonoRaster hole(10, 10);
+    hole.FillRegion(platform::Region::FromPolygons(
+        {{{0, 0}, {9, 0}, {9, 9}, {0, 9}}, {{3, 3}, {6, 3}, {6, 6}, {3, 6}}}));
+    EXPECT_EQ(hole.CountSet(), 81 - 9);
+    EXPECT_FALSE(hole.GetPixel(4, 4));
+}
+
+TEST(MonoRasterRegion, MovesTestsRectanglesAndCostsOnlyTheRowsUsed)
+{
+    platform::Region region = platform::Region::FromPolygon(std::vector<P>{{2, 2}, {6, 2}, {6, 6}, {2, 6}});
+    EXPECT_EQ(region.GetBounds(), (platform::Rect{2, 2, 6, 6}));
+    EXPECT_TRUE(region.IntersectsRect({5, 5, 9, 9}));
+    EXPECT_FALSE(region.IntersectsRect({6, 0, 9, 9}));  // only touches its right side
+    EXPECT_FALSE(region.IntersectsRect({0, 0, 2, 9}));
+    region.Offset(1, -1);
+    EXPECT_TRUE(region.IntersectsRect({6, 0, 7, 2}));
+    MonoRaster r(8, 8);
+    r.FillRegion(region, -1, 1);
+    EXPECT_EQ(r.CountSet(2, 2, 6, 6), 16);
+    EXPECT_EQ(r.CountSet(), 16);
+
+    // a shape of a damaged file: enormous, yet filling a small raster is quick
+    const platform::Region huge = platform::Region::FromPolygon(
+        std::vector<P>{{-2000000000, -2000000000}, {2000000000, -2000000000}, {0, 2000000000}});
+    MonoRaster small(16, 16);
+    small.FillRegion(huge);
+    EXPECT_EQ(small.CountSet(), 256);
+    EXPECT_TRUE(platform::Region().IsEmpty());
+    EXPECT_FALSE(platform::Region().IntersectsRect({0, 0, 100, 100}));
+}
+
+// ---------------------------------------------------------------- wide pens
+
+namespace {
+
+int CountColumn(const MonoRaster& r, int x)
+{
+    int n = 0;
+    for (int y = 0; y < r.Height(); ++y) {
+        n += r.GetPixel(x, y) ? 1 : 0;
+    }
+    return n;
+}
+
+}  // namespace
+
+TEST(MonoRasterStroke, AStrokeIsAsWideAsItsPenWithRoundEnds)
+{
+    // across a horizontal stroke, w rows; along it, round ends reaching w / 2
+    // beyond the end points
+    for (int w = 1; w <= 8; ++w) {
+        MonoRaster r(40, 20);
+        r.DrawPolyline(std::vector<P>{{10, 10}, {30, 10}}, platform::StrokeStyle{w});
+        EXPECT_EQ(CountColumn(r, 20), w) << "width " << w << "\n" << Picture(r);
+        if (w >= 2) {
+            EXPECT_TRUE(r.GetPixel(10 - w / 2, 10)) << w;
+            EXPECT_FALSE(r.GetPixel(10 - w / 2 - 1, 10)) << w;
+            EXPECT_TRUE(r.GetPixel(30 + (w - 1) / 2, 10)) << w;
+            EXPECT_FALSE(r.GetPixel(30 + (w - 1) / 2 + 1, 10)) << w;
+        }
+    }
+    // a width-5 dot is the disc of radius 2.5: 21 pixels
+    MonoRaster dot(9, 9);
+    dot.DrawPolyline(std::vector<P>{{4, 4}, {4, 4}}, platform::StrokeStyle{5});
+    EXPECT_EQ(dot.CountSet(), 21) << Picture(dot);
+    // a vertical stroke of even width takes its extra column on the left
+    MonoRaster v(10, 10);
+    v.DrawPolyline(std::vector<P>{{5, 2}, {5, 8}}, platform::StrokeStyle{4});
+    EXPECT_TRUE(v.GetPixel(3, 5));
+    EXPECT_TRUE(v.GetPixel(6, 5));
+    EXPECT_FALSE(v.GetPixel(7, 5));
+}
+
+TEST(MonoRasterStroke, JoinsAreRoundAndDiagonalsKeepTheirWidth)
+{
+    MonoRaster r(30, 30);
+    r.DrawPolyline(std::vector<P>{{5, 5}, {20, 5}, {20, 20}}, platform::StrokeStyle{5});
+    // the outside of the corner is a quarter disc round (20, 5): (22, 4) and
+    // (21, 3) lie sqrt(5) from it, (22, 3) sqrt(8), beyond 2.5, where a
+    // square join would have reached
+    EXPECT_TRUE(r.GetPixel(22, 4));
+    EXPECT_TRUE(r.GetPixel(21, 3));
+    EXPECT_FALSE(r.GetPixel(22, 3));
+    // a diagonal of width 3 covers the pixels within 1.5 of it: |y - x| up to
+    // 2.12, five pixels down every column
+    MonoRaster d(30, 30);
+    d.DrawPolyline(std::vector<P>{{2, 2}, {27, 27}}, platform::StrokeStyle{3});
+    for (int x = 6; x < 24; ++x) {
+        EXPECT_EQ(CountColumn(d, x), 5) << x << "\n" << Picture(d);
+    }
+}
+
+TEST(MonoRasterStroke, DashesRunOnAcrossVertices)
+{
+    // width 1, 2 on and 2 off: pixel centres of dashes [0, 2], [4, 6], ... with
+    // round ends of radius 1/2 reaching the pixels at both ends
+    MonoRaster r(20, 3);
+    r.DrawPolyline(std::vector<P>{{0, 1}, {16, 1}}, platform::StrokeStyle{1, 2, 2});
+    std::string row;
+    for (int x = 0; x < 20; ++x) {
+        row += r.GetPixel(x, 1) ? '#' : '.';
+    }
+    EXPECT_EQ(row, "###.###.###.###.....") << Picture(r);
+    // the same pattern bent at x = 5, in the middle of the second dash: that
+    // dash ends one pixel down the second leg, the gap takes the next two and
+    // the third dash starts at (5, 4)
+    MonoRaster bent(12, 12);
+    bent.DrawPolyline(std::vector<P>{{0, 1}, {5, 1}, {5, 11}}, platform::StrokeStyle{1, 2, 2});
+    EXPECT_TRUE(bent.GetPixel(5, 1));
+    EXPECT_TRUE(bent.GetPixel(5, 2));
+    EXPECT_FALSE(bent.GetPixel(5, 3));
+    EXPECT_TRUE(bent.GetPixel(5, 4));
+    EXPECT_TRUE(bent.GetPixel(5, 6));
+    EXPECT_FALSE(bent.GetPixel(5, 7));
+}
+
+TEST(MonoRasterStroke, ThinSolidPensDrawTheOnePixelLine)
+{
+    for (int w : {0, 1}) {
+        MonoRaster r(6, 3);
+        r.DrawPolyline(std::vector<P>{{0, 0}, {5, 2}, {5, 0}}, platform::StrokeStyle{w});
+        MonoRaster same(6, 3);
+        same.MoveTo({0, 0});
+        same.LineTo({5, 2});
+        same.LineTo({5, 0});
+        EXPECT_TRUE(std::equal(r.Bits().begin(), r.Bits().end(), same.Bits().begin())) << w;
+    }
+}
+
+TEST(MonoRaster, DrawsIntoTheRowsOfAOneBitSection)
+{
+    MonoRaster padded(33, 2, MonoRaster::RowPadding::Word32);
+    EXPECT_EQ(padded.BytesPerRow(), 8);
+    std::vector<uint8_t> bytes(2 * 8, 0);
+    const platform::SectionBits section{bytes.data(), 33, 2, 8, 1};
+    MonoRaster over(section);
+    over.FillRun(1, 6, 33);
+    EXPECT_EQ(bytes[8], 0x03);
+    EXPECT_EQ(bytes[9], 0xFF);
+    EXPECT_EQ(bytes[12], 0x80);
+    EXPECT_EQ(bytes[13], 0x00);
+    EXPECT_EQ(over.CountSet(), 27);
+    const platform::SectionBits colour{bytes.data(), 4, 2, 16, 32};
+    EXPECT_EQ(MonoRaster(colour).Width(), 0);
 }

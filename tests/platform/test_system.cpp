@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <thread>
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -67,6 +70,74 @@ TEST(System, ReplacesFilesAtomicallyAndListsFolders)
     EXPECT_EQ(entries[1].name, "link");
     EXPECT_FALSE(entries[1].isFolder);
     EXPECT_FALSE(ReplaceFileAtomically((t.path / "no-such-folder" / "x").string(), {1}));
+}
+
+// A save never renames over what is not a regular file: a FIFO and a character
+// device are written through and stay what they were, a symbolic link's file is
+// replaced in its place (the link stays a link), a folder is refused with a
+// message that says so. /dev/null is tried only where the test runs as root,
+// where a rename over it would succeed.
+TEST(System, ASaveReplacesOnlyFilesAndWritesThroughDevicesAndFifos)
+{
+    TempFolder t;
+    const std::string fifo = (t.path / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::uint8_t> heard;
+    std::thread reader([&] {
+        std::ifstream in(fifo, std::ios::binary);
+        heard.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    });
+    std::string problem;
+    EXPECT_TRUE(ReplaceFileAtomically(fifo, {'o', 'k'}, &problem)) << problem;
+    reader.join();
+    EXPECT_EQ(heard, (std::vector<std::uint8_t>{'o', 'k'}));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    const fs::path file = t.path / "real.cfg";
+    std::ofstream(file) << "old";
+    fs::create_symlink("real.cfg", t.path / "link.cfg");
+    ASSERT_TRUE(ReplaceFileAtomically((t.path / "link.cfg").string(), {'n', 'e', 'w'}));
+    EXPECT_TRUE(fs::is_symlink(t.path / "link.cfg"));
+    EXPECT_EQ(ReadWholeFile(file.string(), 100), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+    // A link to nothing yet makes the file it names.
+    fs::create_symlink(t.path / "made.cfg", t.path / "dangling.cfg");
+    ASSERT_TRUE(ReplaceFileAtomically((t.path / "dangling.cfg").string(), {'m'}));
+    EXPECT_TRUE(fs::is_symlink(t.path / "dangling.cfg"));
+    EXPECT_TRUE(fs::is_regular_file(t.path / "made.cfg"));
+
+    fs::create_directory(t.path / "folder");
+    EXPECT_FALSE(ReplaceFileAtomically((t.path / "folder").string(), {'x'}, &problem));
+    EXPECT_NE(problem.find("is a folder, not a file"), std::string::npos) << problem;
+    EXPECT_TRUE(fs::is_directory(t.path / "folder"));
+    fs::create_symlink("loop.b", t.path / "loop.a");
+    fs::create_symlink("loop.a", t.path / "loop.b");
+    EXPECT_FALSE(ReplaceFileAtomically((t.path / "loop.a").string(), {'x'}, &problem));
+    EXPECT_NE(problem.find("never end"), std::string::npos) << problem;
+    EXPECT_TRUE(fs::is_symlink(t.path / "loop.a"));
+
+    // No temporary is left beside any of them, and nothing cleans up what is not a file.
+    for (const auto& entry : fs::directory_iterator(t.path))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    EXPECT_FALSE(RemoveRegularFile(fifo));
+    EXPECT_FALSE(RemoveRegularFile((t.path / "folder").string()));
+    EXPECT_FALSE(RemoveRegularFile((t.path / "link.cfg").string()));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(RemoveRegularFile(file.string()));
+
+    // The null device, made in the folder where the test may make one (as root):
+    // a rename over it would succeed, and must not happen. The system's own is
+    // only looked at.
+    const std::string null = (t.path / "null").string();
+    if (::mknod(null.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+        EXPECT_TRUE(ReplaceFileAtomically(null, {'z'}, &problem)) << problem;
+        EXPECT_FALSE(RemoveRegularFile(null));
+        struct stat st;
+        ASSERT_EQ(::stat(null.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+    struct stat system;
+    ASSERT_EQ(::stat("/dev/null", &system), 0);
+    EXPECT_TRUE(S_ISCHR(system.st_mode));
 }
 
 TEST(System, ProgramFolderHoldsTheExecutable)

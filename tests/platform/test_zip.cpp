@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace platform;
@@ -286,6 +287,48 @@ TEST_F(ZipTest, AFifoIsNotOpenedAsAnArchive)
     const std::string fifo = Path("pipe.zip");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_THROW(ZipReader{fifo}, ZipError);
+}
+
+// An archive for a FIFO is written through it whole and the FIFO stays; one for
+// a folder is refused before anything is written; one through a link replaces
+// the file the link names.
+TEST_F(ZipTest, AnArchiveReplacesOnlyAFileAndWritesThroughAFifo)
+{
+    const std::string fifo = Path("pipe.zip");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::uint8_t> heard;
+    std::thread reader([&] { heard = Load(fifo); });
+    {
+        ZipWriter w(fifo);
+        w.AddMember("m.bin", "through");
+        w.Commit();
+    }
+    reader.join();
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    Save(Path("heard.zip"), heard);
+    ZipReader r(Path("heard.zip"));
+    ASSERT_TRUE(r.GoToFirst());
+    EXPECT_EQ(Text(r.ReadCurrent(100)), "through");
+
+    fs::create_directory(Path("folder.zip"));
+    try {
+        ZipWriter w(Path("folder.zip"));
+        ADD_FAILURE() << "a folder was taken for an archive";
+    } catch (const ZipError& e) {
+        EXPECT_NE(std::string(e.what()).find("is a folder, not a file"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(fs::is_directory(Path("folder.zip")));
+
+    fs::create_symlink("real.zip", Path("link.zip"));
+    WriteOne("old");
+    fs::rename(Path("one.zip"), Path("real.zip"));
+    ZipWriter w(Path("link.zip"));
+    w.AddMember("m.bin", "new");
+    w.Commit();
+    EXPECT_TRUE(fs::is_symlink(Path("link.zip")));
+    ZipReader linked(Path("real.zip"));
+    ASSERT_TRUE(linked.GoToFirst());
+    EXPECT_EQ(Text(linked.ReadCurrent(100)), "new");
 }
 
 TEST_F(ZipTest, AWriteRemovesTheTemporaryFilesOfKilledWritesOnly)

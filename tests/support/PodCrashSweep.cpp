@@ -1,5 +1,6 @@
 #include "support/PodCrashSweep.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -274,7 +275,10 @@ SweepReport RunSaveSweep(const SaveCase& saveCase, const std::string& folder)
             const std::string what = saveCase.name + ", call " + std::to_string(at) + ", " + FaultName(fault) + ": ";
             const std::string problem = ReadBack(path, registry);
             const Bytes after = ReadBytes(path);
-            const bool isOld = after == oldBytes;
+            // A roll-back gives the old file the stamp of the save it undid.
+            const bool isOld = after == oldBytes || (SameLeavingOutStamp(after, oldBytes) && after.size() >= 28 &&
+                                                     newBytes.size() >= 28 &&
+                                                     std::equal(after.begin() + 24, after.begin() + 28, newBytes.begin() + 24));
             const bool isNew = saveCase.newStampIsRandom ? SameLeavingOutStamp(after, newBytes) : after == newBytes;
             if (!problem.empty())
                 report.failures.push_back(what + "the file " + problem);

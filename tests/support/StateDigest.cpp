@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "ai/scheduling/ScenPasswordForm.h"
 #include "app/documents/GameEventThread.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenScenario.h"
@@ -31,6 +32,18 @@ void HashWord(uint64_t& hash, uint32_t word)
     const uint8_t bytes[4] = {uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)};
     HashBytes(hash, bytes, 4);
 }
+
+// An object's bytes without a player's password form: no result of play, and
+// each machine keeps only the forms it may know.
+class DigestArchive : public GNMemoryOutputNetWriteArchive {
+public:
+    explicit DigestArchive(std::vector<uint8_t>& buffer) : GNMemoryOutputNetWriteArchive(buffer) {}
+    void FilterText(std::string& text) override
+    {
+        if (IsProtectedPasswordForm(text))
+            text.clear();
+    }
+};
 
 // The scenario's bytes with the save stamps of its map and establishment left
 // out: every build of the content stamps its files anew, and the stamps are no
@@ -114,7 +127,7 @@ void ForEachStoredObject(ScenScenario& scenario, Visit visit)
             StampFreeArchive archive(bytes, scenario);
             object->Serialise(archive);
         } else {
-            GNMemoryOutputNetWriteArchive archive(bytes);
+            DigestArchive archive(bytes);
             object->Serialise(archive);
         }
         visit(it.GetClassNumber(), it.GetObjectID(), bytes);

@@ -2,7 +2,7 @@
 // A short print of a running scenario's whole state, so that "same input, same
 // result" is one comparison: the clock, the values the players of a network game
 // compare each minute (seed, object and event counts), and a hash of every
-// object's stored bytes.
+// object's stored bytes (the players' password forms left out).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -262,7 +262,8 @@ int32_t GetFormationRadius(int32_t personnel, const ZRPoint<int32_t>& point, int
     int32_t frontage = 0;
     int32_t depth = 0;
     ComputeFormationFrontageAndDepth(frontage, depth, formationType, personnel, point, frontageOption);
-    return (frontage + depth) / 4;
+    // Each extent may stand at the top of the range for the largest groups.
+    return static_cast<int32_t>((int64_t(frontage) + depth) / 4);
 }
 
 // ---------------------------------------------------------------- tasks and plans

@@ -297,7 +297,13 @@ void ScenContactIndex::CollectReal(const ZRPoint<int32_t>& here, int64_t own, st
         const int64_t dx = int64_t(spot.x) - x;
         const int64_t dy = int64_t(spot.y) - y;
         const int64_t bound = ReachBound(spot.reach + own);
-        if (dx * dx + dy * dy <= bound * bound)
+        // Beyond the bound along either axis is out of reach; within it the squares
+        // of the far ends of the coordinates' range still fit 64 unsigned bits.
+        if (dx < -bound || dx > bound || dy < -bound || dy > bound)
+            return;
+        const uint64_t ax = uint64_t(dx < 0 ? -dx : dx);
+        const uint64_t ay = uint64_t(dy < 0 ? -dy : dy);
+        if (ax * ax + ay * ay <= uint64_t(bound) * uint64_t(bound))
             Add(index, out);
     };
     // No entry's bound passes the square, so past about as many cells as

@@ -109,6 +109,16 @@ void ScenHumanPlayer::SetProtectedPassword(const std::string& form)
     SetChanged();
 }
 
+std::string ScenHumanPlayer::GetPasswordSetting() const { return ::GetPasswordSetting(m_password); }
+
+bool ScenHumanPlayer::CheckPasswordProof(const std::string& challenge, const std::string& proof) const
+{
+    std::string key;
+    const bool match = GetStoredPasswordKey(m_password, key) && ::CheckPasswordProof(key, challenge, GetObjectID(), proof);
+    WipeSecret(key);
+    return match;
+}
+
 bool ScenHumanPlayer::CheckPassword(const std::string& entry)
 {
     if (!CheckPasswordEntry(m_password, entry))

@@ -51,6 +51,10 @@ public:
     // from an old file is compared in constant time and, once matched, stored
     // protected in its place.
     bool CheckPassword(const std::string& entry);
+    // For a check by challenge (ScenPasswordForm.h): the stored form's setting,
+    // and whether the proof answers the challenge with this player's key.
+    std::string GetPasswordSetting() const;
+    bool CheckPasswordProof(const std::string& challenge, const std::string& proof) const;
     // Oldest first.
     const CPodIDPtrVector<ScenReport>& GetReports() const { return m_reports; }
     // Appends the report; beyond the newest 32 the oldest leave the list and the

@@ -7,6 +7,7 @@
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/SchedulingSupport.h"
 #include "estab/ZRFormationType.h"
+#include "foundation/base/Saturating.h"
 #include "scenario/formations/ScenForceFormation.h"
 #include "scenario/formations/ScenFormationSubGroup.h"
 #include "scenario/units/ScenRealForce.h"
@@ -81,7 +82,9 @@ ZRPoint<int32_t> ScenMissionPlan::GetSubjectObjectivePosition() const
         return subject->GetLocation();
     const ZRPoint<int32_t> offset =
         ZRPolarCoord<int32_t>(subGroup->GetOffsetAngle() + objective->GetFacing(), subGroup->GetOffsetDistance());
-    return ZRPoint<int32_t>(location.GetX() + offset.GetX(), location.GetY() + offset.GetY());
+    // A place of a damaged file at the end of the range stops there.
+    return ZRPoint<int32_t>(SaturateToInt32(int64_t(location.GetX()) + offset.GetX()),
+                            SaturateToInt32(int64_t(location.GetY()) + offset.GetY()));
 }
 
 ScenTask* ScenMissionPlan::FindPlanTask(int planTaskType, bool anyStatus) const

@@ -11,6 +11,7 @@
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "estab/ZRFormationType.h"
+#include "foundation/base/Saturating.h"
 #include "map/Map.h"
 #include "map/MapMovementTable.h"
 #include "map/MapTerrainTable.h"
@@ -32,10 +33,12 @@ using Point = ZRPoint<int32_t>;
 // the search for a start.
 constexpr int32_t kAnchorRadius = 500;
 
+// The offsets of the largest groups' formations reach the ends of the range:
+// the place stops there.
 Point Offset(const Point& from, CPodFloat angle, int32_t distance)
 {
     const Point d = ZRPolarCoord<int32_t>(angle, distance);
-    return Point(from.GetX() + d.GetX(), from.GetY() + d.GetY());
+    return Point(SaturateToInt32(int64_t(from.GetX()) + d.GetX()), SaturateToInt32(int64_t(from.GetY()) + d.GetY()));
 }
 
 int32_t PersonnelOf(ScenForceGroup* group)
@@ -97,18 +100,20 @@ Point ScenPlanScheduling::GetFormationPosition(ScenMissionPlan* plan, ScenTask* 
             const auto& points = route.GetRouteOutput().GetPoints();
             const int i0 = route.GetRouteOutput().FindNearestPointIndex(objectiveAt);
             const int n = static_cast<int>(points.size());
-            int k = d / s;
+            // The offset of the largest groups is most of the range: counted in 64 bits.
+            int64_t k = d / s;
             if (n - 1 < i0 + k) {
                 d = static_cast<int32_t>(int64_t(d) * (n - (i0 + 1)) / k);
                 k = d / s;
             }
-            point = points[size_t(std::min(n - 1, i0 + k))];
+            point = points[size_t(std::min<int64_t>(n - 1, i0 + k))];
         } else if (subGroup->GetOffsetAngle() == CPodFloat(0) || role == 0 || role == 1) {
             int32_t w = 0;
             int32_t h = 0;
             GetFormationFrontageAndDepth(w, h, kFormationVee,
                                          PersonnelOf(const_cast<ScenFormationSubGroup*>(subGroup)), true);
-            ZRSize<int32_t> size(w / 2, -h / 2);
+            // Halved before it is negated: a depth at the bottom of the range has no negative.
+            ZRSize<int32_t> size(w / 2, -(h / 2));
             const ScenForceFormation* formation = objective->GetFormation();
             const bool odd = formation && (formation->GetClassNumber() & 1) != 0;
             if ((odd && role == 1) || (!odd && role == 0))

@@ -413,6 +413,12 @@ void GameDocument::SendTargetOutOfRangeReport(CPodPersistent* force)
 
 void GameDocument::SubmitObjectiveAchievedReport(CPodPersistent* force, CPodPersistent* objective, bool achieved)
 {
+    // Every machine evaluates every objective; only the machine of the side's
+    // own player reports it, or each report would reach that player twice and
+    // the other machine's would name units it does not command.
+    const auto* unit = dynamic_cast<const ScenRealForce*>(force);
+    if (!m_humanPlayer || !unit || !IsUnitOfPlayer(*m_humanPlayer, *unit))
+        return;
     GNSendObjectiveAchievedReportAction action;
     action.SetActingPlayer();
     action.unitId = force ? force->GetObjectID() : 0;

@@ -74,6 +74,15 @@ void GameSpeedManager::SetPlayerSpeed(int32_t playerId, int32_t speed)
         WaitUntilApplied();
 }
 
+void GameSpeedManager::SetEverySpeed(int32_t speed)
+{
+    ThreadResourceLock lock(m_lock, true);
+    for (Entry& entry : m_entries) {
+        entry.speed = speed;
+        entry.runUntil = kNoTime;
+    }
+}
+
 int32_t GameSpeedManager::GetPlayerSpeed(int32_t playerId)
 {
     ThreadResourceLock lock(m_lock, true);

@@ -30,6 +30,8 @@ public:
     // running speed to 0 it returns only once the game thread has applied the
     // pause, or once that thread has ended.
     void SetPlayerSpeed(int32_t playerId, int32_t speed);
+    // Every player's entry at that running speed, run-until times cleared.
+    void SetEverySpeed(int32_t speed);
     // 0 without an entry; 4 within a run-until time.
     int32_t GetPlayerSpeed(int32_t playerId);
     void SetRunUntil(int32_t playerId, const ZRDateTime& time);

@@ -31,10 +31,12 @@ namespace {
 
 const char* const kNotAScenario = "This is not a valid Halberd scenario!";
 
+// Never destroyed, like the units' placement observers: a document closed while
+// the process ends still walks a list that is there.
 std::vector<ScenarioDocument::CloseCallback>& CloseCallbacks()
 {
-    static std::vector<ScenarioDocument::CloseCallback> callbacks;
-    return callbacks;
+    static auto* callbacks = new std::vector<ScenarioDocument::CloseCallback>;
+    return *callbacks;
 }
 
 // The map view options tell the current document of the symbol settings.

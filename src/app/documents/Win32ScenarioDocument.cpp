@@ -47,13 +47,22 @@ std::string FindDataFolder(const char* name)
 }
 
 // The names come from the scenario file: only one plain name is joined below
-// the folder, so that a file cannot reach a database elsewhere.
-bool OpenBelow(const std::string& folder, const std::string& name, CPodDatabase& database)
+// the folder, so that a file cannot reach a database elsewhere. Empty when it
+// opened, else why not, with the name the scenario gave.
+std::string OpenBelow(const std::string& folder, const char* folderName, const std::string& name,
+                      CPodDatabase& database)
 {
+    if (name.empty())
+        return std::string("the scenario names no file in the ") + folderName + " folder";
+    const std::string quoted = "\"" + name + "\"";
     if (!platform::IsSafePathComponent(name))
-        return false;
+        return "the scenario names " + quoted + ", which is no plain file name in the " + folderName + " folder";
     const std::optional<std::string> path = platform::FindCaseInsensitive(folder, name);
-    return path && database.Open(path->c_str(), CPodDatabase::kReadOnly);
+    if (!path)
+        return "the scenario's file " + quoted + " is not in the " + folderName + " folder";
+    if (database.Open(path->c_str(), CPodDatabase::kReadOnly))
+        return {};
+    return database.GetProblem().empty() ? quoted + " cannot be read" : quoted + ": " + database.GetProblem();
 }
 
 bool EndsWithHbsInAnyCase(const std::string& text)
@@ -216,7 +225,8 @@ bool Win32ScenarioDocument::SetMapDrawSettings(MapSettings* settings)
     auto* factory = dynamic_cast<Win32MapSettingsMapDrawFactory*>(m_drawFactory);
     if (!factory)
         return false;
-    factory->SetMapSettings(settings);
+    if (settings)
+        factory->UpdateSettings(*settings);
     InvalidateAllViews();
     return true;
 }
@@ -239,11 +249,12 @@ void Win32ScenarioDocument::OpenMapDatabase()
     const ScenScenario* scenario = document.GetScenario();
     if (!scenario)
         throw FPNoScenarioException();
-    if (!OpenBelow(folder, scenario->GetMapFileName(), *document.GetMapDatabase()))
-        throw FPNoMapDBException(document.GetMapDatabase()->GetProblem());
+    const std::string problem = OpenBelow(folder, "Maps", scenario->GetMapFileName(), *document.GetMapDatabase());
+    if (!problem.empty())
+        throw FPNoMapDBException(problem);
     // A database without its map would leave the scenario unbound.
     if (!document.GetMap())
-        throw FPNoMapDBException();
+        throw FPNoMapDBException("\"" + scenario->GetMapFileName() + "\" holds no map");
 }
 
 void Win32ScenarioDocument::OpenEstabDatabase()
@@ -259,8 +270,9 @@ void Win32ScenarioDocument::OpenEstabDatabase()
     if (name.empty())
         if (const ScenScenario* scenario = document.GetScenario())
             name = scenario->GetEstabFileName();
-    if (!OpenBelow(folder, name, *document.GetEstabDatabase()))
-        throw FPNoEstabDBException(document.GetEstabDatabase()->GetProblem());
+    const std::string problem = OpenBelow(folder, "Estabs", name, *document.GetEstabDatabase());
+    if (!problem.empty())
+        throw FPNoEstabDBException(problem);
 }
 
 void Win32ScenarioDocument::CloseViewsAndDrawing()

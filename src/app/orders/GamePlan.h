@@ -63,6 +63,8 @@ public:
 
     ScenForceGroup& GetGroup(int index) const { return *m_groups[index]; }
     ScenSide* GetSide() const;
+    // The stored id of the side, found or not; -1 for none.
+    int32_t GetSideID() const { return m_side.GetStoredObjectID(); }
     void SetSide(ScenSide* side);
     const TaskList& GetTasks() const { return m_tasks; }
     const std::vector<int32_t>& GetTaskIDs() const { return m_taskIds; }

@@ -400,7 +400,7 @@ bool CGameControl::SavePreferences()
                                                    animation ? animation->GetVolumeLevel() : 0);
     if (platform::ReplaceFileAtomically(kPreferencesFile, std::vector<std::uint8_t>(text.begin(), text.end())))
         return true;
-    std::remove(kPreferencesFile);
+    platform::RemoveRegularFile(kPreferencesFile);
     return false;
 }
 

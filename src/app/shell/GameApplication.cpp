@@ -196,6 +196,10 @@ int GameApplication::ExitInstance()
         sounds->StopAllSounds();
     NetEventQueue::ProcessEvents();
     const int code = ZRApplication::ExitInstance();
-    m_exitCode = TestRunHarness::GetInstance().GetExitCode(code);
+    TestRunHarness& harness = TestRunHarness::GetInstance();
+    m_exitCode = harness.GetExitCode(code);
+    // The game is closed: the run's files are finished now, not by the
+    // process's end, which destroys its objects in an order of its own.
+    harness.CloseFiles();
     return m_exitCode;
 }

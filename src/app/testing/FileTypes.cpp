@@ -65,7 +65,7 @@ bool ChooseFile(bool save, std::string& path, const std::string& title, int file
     const std::string folder = GetFileFolder(chosen) + "\n";
     // Replaced whole, so a crash leaves the old folder or the new one.
     if (!platform::ReplaceFileAtomically(kSaveFileLocationFile, std::vector<uint8_t>(folder.begin(), folder.end())))
-        std::remove(kSaveFileLocationFile);
+        platform::RemoveRegularFile(kSaveFileLocationFile);
     return true;
 }
 

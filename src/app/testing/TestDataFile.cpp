@@ -51,15 +51,6 @@ const Tables& GetTables()
     return tables;
 }
 
-// The working buffer of every pass; it grows and never shrinks.
-std::vector<uint8_t>& WorkingBuffer(std::size_t size)
-{
-    thread_local std::vector<uint8_t> buffer;
-    if (buffer.size() < size)
-        buffer.resize(size);
-    return buffer;
-}
-
 // Bytes left in the file after its position; a size asked of a damaged file is
 // checked against this before anything is allocated.
 long RemainingBytes(std::FILE* file)
@@ -112,14 +103,21 @@ const uint8_t* TestDataDecodingTable() { return GetTables().decoding; }
 
 bool WriteScrambled(std::FILE* file, const void* data, std::size_t size)
 {
-    if (size == 0)
-        return true;
-    std::vector<uint8_t>& buffer = WorkingBuffer(size);
+    // Scrambled a block at a time on the stack: the harness's last flush runs
+    // while the process ends, when no thread's or program's buffer may be left.
+    uint8_t block[4096];
     const uint8_t* in = static_cast<const uint8_t*>(data);
     const uint8_t* encoding = TestDataEncodingTable();
-    for (std::size_t i = 0; i < size; ++i)
-        buffer[i] = encoding[in[i]];
-    return std::fwrite(buffer.data(), 1, size, file) == size;
+    while (size > 0) {
+        const std::size_t n = size < sizeof block ? size : sizeof block;
+        for (std::size_t i = 0; i < n; ++i)
+            block[i] = encoding[in[i]];
+        if (std::fwrite(block, 1, n, file) != n)
+            return false;
+        in += n;
+        size -= n;
+    }
+    return true;
 }
 
 // ---- time stamp ----

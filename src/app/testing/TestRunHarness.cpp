@@ -35,12 +35,7 @@ struct TestRunHarnessLink {
         if (!harness.ConfigureTestRun(text))
             TestRunHarness::Abort();
     }
-    static void AtExit(TestRunHarness& harness)
-    {
-        harness.FlushStatistics();
-        harness.CloseDataFile();
-        harness.CloseLog();
-    }
+    static void AtExit(TestRunHarness& harness) { harness.CloseFiles(); }
     TestRunHarnessLink() { TestRunHarness::s_configureFromEnvironment = &Configure; }
     static void Install(TestRunHarness& harness) { harness.m_atExit = &AtExit; }
 };
@@ -338,6 +333,13 @@ void TestRunHarness::CloseDataFile()
     m_dataFile.Close();
 }
 
+void TestRunHarness::CloseFiles()
+{
+    FlushStatistics();
+    CloseDataFile();
+    CloseLog();
+}
+
 // ---- log ----
 
 bool TestRunHarness::OpenLog(const std::string& path)
@@ -488,9 +490,7 @@ bool TestRunHarness::ConfigureTestRun(const std::string& text)
 
 void TestRunHarness::EndTestRun()
 {
-    FlushStatistics();
-    CloseDataFile();
-    CloseLog();
+    CloseFiles();
     m_testRunActive.store(false);
     m_failed.store(false);
     m_paced.store(false);

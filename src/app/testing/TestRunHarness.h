@@ -118,6 +118,10 @@ public:
     bool OpenDataFile(const std::string& path, bool create);
     void CloseDataFile();
     bool IsDataFileOpen() const { return m_dataFile.IsOpen(); }
+    // The last statistics flushed, then the data file and the log closed: the
+    // program's end calls it before its own objects go, so that nothing is
+    // written while the process's objects are being destroyed.
+    void CloseFiles();
 
     // ---- test log ----
     bool OpenLog(const std::string& path);

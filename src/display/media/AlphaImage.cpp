@@ -111,7 +111,7 @@ void AlphaImage::Replace(std::unique_ptr<std::uint32_t[]> next, std::int32_t w, 
     count = w * h;
 }
 
-bool AlphaImage::LoadPair(const std::string& colourPath, const std::string& alphaPath)
+bool AlphaImage::LoadPair(const std::string& colourPath, const std::string& alphaPath, bool sameSize)
 {
     BetterBitmap colour, alpha;
     if (!colour.LoadFromFile(colourPath) || !alpha.LoadFromFile(alphaPath))
@@ -120,17 +120,16 @@ bool AlphaImage::LoadPair(const std::string& colourPath, const std::string& alph
     // the alpha is read at every pixel of the colour bitmap
     if (alpha.Width() < w || alpha.Height() < h)
         return false;
-    DIBSection colourRows, alphaRows;
-    if (!colourRows.CopyFromBitmap(24, colour) || !alphaRows.CopyFromBitmap(24, alpha))
+    if (sameSize && (alpha.Width() != w || alpha.Height() != h))
         return false;
+    // the bitmaps' pixel words hold the 24-bit colours a DIB of their rows would
     auto next = NewPixels(w, h);
     for (std::int32_t y = 0; y < h; ++y) {
-        const std::uint8_t* c = colourRows.GetRow(y);
-        const std::uint8_t* a = alphaRows.GetRow(y);
+        const std::uint32_t* c = colour.Row(y);
+        const std::uint32_t* a = alpha.Row(y);
         std::uint32_t* out = next.get() + static_cast<std::ptrdiff_t>(y) * w;
-        for (std::int32_t x = 0; x < w; ++x, c += 3, a += 3)
-            out[x] = (static_cast<std::uint32_t>(a[0]) << 24) | (static_cast<std::uint32_t>(c[2]) << 16) |
-                     (static_cast<std::uint32_t>(c[1]) << 8) | c[0];
+        for (std::int32_t x = 0; x < w; ++x)
+            out[x] = ((a[x] & 0xFFu) << 24) | (c[x] & 0x00FFFFFFu);
     }
     Replace(std::move(next), w, h);
     return true;
@@ -156,9 +155,16 @@ void AlphaImage::CopyRect(const AlphaImage& other, const platform::Rect& rect)
     if (w < 0 || h < 0 || !UsableSize(w, h))
         return;
     auto next = NewPixels(w, h);
-    for (std::int32_t y = 0; y < h; ++y)
+    const bool inside = rect.left >= 0 && rect.top >= 0 && rect.right <= other.width && rect.bottom <= other.height;
+    for (std::int32_t y = 0; y < h; ++y) {
+        std::uint32_t* to = next.get() + static_cast<std::size_t>(y) * w;
+        if (inside) {
+            std::copy_n(other.pixels.get() + static_cast<std::size_t>(rect.top + y) * other.width + rect.left, w, to);
+            continue;
+        }
         for (std::int32_t x = 0; x < w; ++x)
-            next[static_cast<std::size_t>(y) * w + x] = other.GetPixel(rect.left + x, rect.top + y);
+            to[x] = other.GetPixel(rect.left + x, rect.top + y);
+    }
     Replace(std::move(next), w, h);
 }
 

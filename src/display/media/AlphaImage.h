@@ -28,8 +28,8 @@ public:
 
     // The colour bitmap with the alpha bitmap's blue channel as its alpha. False,
     // the image unchanged, when a file cannot be read or the alpha bitmap is
-    // smaller than the colour bitmap.
-    bool LoadPair(const std::string& colourPath, const std::string& alphaPath);
+    // smaller than the colour bitmap, or, with sameSize, of another size.
+    bool LoadPair(const std::string& colourPath, const std::string& alphaPath, bool sameSize = false);
     // Every pixel transparent black.
     void Create(std::int32_t width, std::int32_t height);
     void CopyFrom(const AlphaImage& other);

@@ -1,4 +1,5 @@
 #include "foundation/pod/PodDatabase.h"
+
 #include "foundation/pod/PodCycleBreaker.h"
 
 #include <fcntl.h>
@@ -22,6 +23,7 @@
 #include "foundation/pod/PodDatabaseArchive.h"
 #include "foundation/pod/PodDiagnostics.h"
 #include "foundation/pod/PodJournal.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -328,6 +330,16 @@ bool CPodDatabase::OpenFile(const char* name, int mode)
     m_freeHead = -1;
     ReadMetaData();
     m_indexLoaded = false;
+    // A file to be written must hold together: saving into chains or a free list
+    // that cross would overwrite objects that are still there.
+    if (mode == kReadWrite && !(LoadIndex() && CheckIntegrity())) {
+        const std::string name = m_fileName;
+        Close();
+        m_fileName = name;
+        m_problem = "the file is damaged: its records do not hold together, so it is not opened for writing";
+        PodReport("%s\n", m_problem.c_str());
+        return false;
+    }
     if (m_file.GetHeader().format == PodFormat::kOldFormat)
         return LoadIndex();
     return true;
@@ -1367,6 +1379,31 @@ void CPodDatabase::RestoreSnapshot(SaveSnapshot& snap, const std::vector<Candida
         m_changed.push_back(c.key);
 }
 
+namespace {
+
+// The file a save of the name writes: the end of its symbolic links, its folders'
+// links resolved. Empty, with why, when the name leads to what no database can be
+// written to: a folder, a device or a FIFO is never renamed over.
+std::string SavePathFor(const std::string& name, std::string& problem)
+{
+    const platform::SaveTarget target = platform::ResolveSaveTarget(name);
+    if (target.kind != platform::SaveTarget::Kind::kFile) {
+        problem = target.kind == platform::SaveTarget::Kind::kStream
+                      ? "\"" + name + "\" is a device or FIFO, not a file that can hold a database"
+                      : target.problem;
+        PodReport("Couldn't save Pod file: %s\n", problem.c_str());
+        return "";
+    }
+    std::string path = target.path;
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
+    return path;
+}
+
+} // namespace
+
 void CPodDatabase::FinishSave(const std::vector<Candidate>& candidates)
 {
     for (const Candidate& c : candidates) {
@@ -1388,11 +1425,9 @@ bool CPodDatabase::Save()
     if (m_file.IsReadOnly() || !LoadIndex())
         return false;
     // Through a symbolic link the file it names is written, not the link.
-    std::string path = m_fileName;
-    if (char* real = ::realpath(m_fileName.c_str(), nullptr)) {
-        path = real;
-        std::free(real);
-    }
+    const std::string path = SavePathFor(m_fileName, m_problem);
+    if (path.empty())
+        return false;
     // No other save of the file runs meanwhile, in any process. A journal left beside
     // the file by a save that could not finish is dealt with first; a save never
     // starts over one.
@@ -1455,10 +1490,10 @@ bool CPodDatabase::WriteNewFile(const std::string& target)
                 candidates.push_back({{c, id}, &entry});
     SaveSnapshot snap = TakeSnapshot(candidates, true);
 
-    std::string path = target;
-    if (char* real = ::realpath(target.c_str(), nullptr)) {
-        path = real;
-        std::free(real);
+    const std::string path = SavePathFor(target, m_problem);
+    if (path.empty()) {
+        RestoreSnapshot(snap, candidates);
+        return false;
     }
     // A journal beside the name belongs to the file being replaced, or to none: it is
     // played back or set aside first, under the lock of the file being replaced.
@@ -1492,6 +1527,9 @@ bool CPodDatabase::Create(const char* name, int dataVersion, int nodeDataSize, s
         PodReport("Couldn't create Pod file \"%s\"\n", name);
         return false;
     }
+    // A name that leads to no file is refused while the open file is still there.
+    if (SavePathFor(name, m_problem).empty())
+        return false;
     if (m_file.IsOpen()) {
         if (!LoadIndex())
             return false;

@@ -515,8 +515,10 @@ bool CPodFile::CreateBeside(const std::string& target, int32_t nodeHeaderSize, i
 bool CPodFile::RenameTo(const std::string& target)
 {
     platform::FileCalls& fs = platform::Files();
+    // Only a file, or nothing, is renamed over: never what became a folder, a
+    // device, a FIFO or a link since the save began.
     if (m_fd < 0 || !platform::LockByte(m_fd, PodLocks::kReadByte, platform::ByteLock::kShared, 0) ||
-        !fs.Rename(m_name.c_str(), target.c_str()))
+        !platform::MayRenameOver(target) || !fs.Rename(m_name.c_str(), target.c_str()))
         return false;
     // The rename is done: whether its folder entry is on the disk yet changes which
     // whole file a crash leaves, not whether it is whole.
@@ -784,8 +786,7 @@ CPodFile::CommitResult CPodFile::CommitThroughJournal(const std::string& journal
     CPodJournalIdentity identity;
     identity.oldSize = st.diskSize;
     identity.newSize = std::max(m_size, st.diskSize);
-    if (!PodJournal::IdentifyFile(m_fd, identity) ||
-        fs.ReadAt(m_fd, identity.oldHeader, 32, 0) != static_cast<long>(std::min<int64_t>(32, st.diskSize)) ||
+    if (fs.ReadAt(m_fd, identity.oldHeader, 32, 0) != static_cast<long>(std::min<int64_t>(32, st.diskSize)) ||
         !ReadStaged(0, identity.newHeader, static_cast<size_t>(std::min<int64_t>(32, m_size)))) {
         DiscardStaging();
         return CommitResult::kFailed;
@@ -857,7 +858,7 @@ bool CPodFile::CommitThroughCopy(const std::string& target)
     // Openers of the new file find it held like the one it replaces.
     ok = ok && m_staged->WriteSpans(fd, m_staged->Changes(m_size)) && fs.Sync(fd) &&
          platform::LockByte(fd, PodLocks::kReadByte, platform::ByteLock::kShared, 0) &&
-         fs.Rename(name.c_str(), target.c_str());
+         platform::MayRenameOver(target) && fs.Rename(name.c_str(), target.c_str());
     if (!ok) {
         fs.Close(fd);
         fs.Unlink(name.c_str());

@@ -18,7 +18,9 @@
 namespace {
 
 constexpr uint8_t kMagic[4] = {'P', 'O', 'D', 'J'};
-constexpr uint32_t kVersion = 2;
+constexpr uint32_t kVersion = 3;
+// Named its file by device and inode, and wrote the save stamp with the rest.
+constexpr uint32_t kDeviceVersion = 2;
 constexpr size_t kHeaderCheckAt = 112;
 constexpr size_t kCountAt = 104;
 constexpr size_t kRangeHeaderSize = 12;
@@ -105,10 +107,9 @@ using Sink = std::function<bool(int64_t fileOffset, const uint8_t* bytes, size_t
 
 void ReadIdentity(const uint8_t* h, CPodJournalIdentity& id)
 {
+    id.version = static_cast<uint32_t>(Get(h + 4, 4));
     id.oldSize = static_cast<int64_t>(Get(h + 8, 8));
     id.newSize = static_cast<int64_t>(Get(h + 16, 8));
-    id.device = Get(h + 24, 8);
-    id.inode = Get(h + 32, 8);
     std::memcpy(id.oldHeader, h + 40, 32);
     std::memcpy(id.newHeader, h + 72, 32);
 }
@@ -127,7 +128,7 @@ Kind ReadHead(const Source& source, int64_t size, CPodJournalIdentity& id, uint3
     if (std::memcmp(h, kMagic, 4) != 0)
         return Kind::kForeign;
     // The first version named no file: nothing tells whose it is.
-    if (size >= 8 && Get(h + 4, 4) != kVersion)
+    if (size >= 8 && Get(h + 4, 4) != kVersion && Get(h + 4, 4) != kDeviceVersion)
         return Kind::kForeign;
     if (size < static_cast<int64_t>(PodJournal::kHeaderSize + kCheckSize))
         return Kind::kDamaged;
@@ -193,21 +194,10 @@ int64_t LargestJournalFor(int64_t fileSize)
 // Whether a journal names the file fd, as it is now.
 bool BelongsTo(const CPodJournalIdentity& id, int fd, int64_t size)
 {
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_dev) != id.device ||
-        static_cast<uint64_t>(st.st_ino) != id.inode)
-        return false;
-    // A save never makes its file shorter, and stops at its new size.
-    if (size < id.oldSize || size > id.newSize)
-        return false;
     uint8_t header[32] = {};
     const long got = platform::Files().ReadAt(fd, header, sizeof header, 0);
-    if (got != static_cast<long>(std::min<int64_t>(32, size)))
-        return false;
-    for (long i = 0; i < got; ++i)
-        if (header[i] != id.oldHeader[i] && header[i] != id.newHeader[i])
-            return false;
-    return true;
+    return got == static_cast<long>(std::min<int64_t>(32, std::max<int64_t>(size, 0))) &&
+           PodJournal::Matches(id, size, header);
 }
 
 // A free name beside the journal for setting it aside.
@@ -295,8 +285,8 @@ Writer::Writer(const CPodJournalIdentity& id)
     Put(m_bytes, kVersion, 4);
     Put(m_bytes, static_cast<uint64_t>(id.oldSize), 8);
     Put(m_bytes, static_cast<uint64_t>(id.newSize), 8);
-    Put(m_bytes, id.device, 8);
-    Put(m_bytes, id.inode, 8);
+    Put(m_bytes, 0, 8);
+    Put(m_bytes, 0, 8);
     m_bytes.insert(m_bytes.end(), id.oldHeader, id.oldHeader + 32);
     m_bytes.insert(m_bytes.end(), id.newHeader, id.newHeader + 32);
     Put(m_bytes, 0, 4);
@@ -326,14 +316,24 @@ uint64_t CheckOf(const uint8_t* bytes, size_t size)
     return Check(bytes, size);
 }
 
-bool IdentifyFile(int fd, CPodJournalIdentity& identity)
+bool Matches(const CPodJournalIdentity& id, int64_t size, const uint8_t* header)
 {
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
+    // A save never makes its file shorter, and stops at its new size.
+    if (size < id.oldSize || size > id.newSize)
         return false;
-    identity.device = static_cast<uint64_t>(st.st_dev);
-    identity.inode = static_cast<uint64_t>(st.st_ino);
-    return true;
+    const size_t got = static_cast<size_t>(std::min<int64_t>(32, size));
+    for (size_t i = 0; i < got; ++i)
+        if (header[i] != id.oldHeader[i] && header[i] != id.newHeader[i])
+            return false;
+    if (got < kStampAt + kStampSize)
+        return true;
+    // Byte by byte a later stamp could still pass: the stamp is the old one, the
+    // new one, or the new one's first bytes over the old one's rest.
+    const uint8_t* stamp = header + kStampAt;
+    size_t written = 0;
+    while (written < kStampSize && stamp[written] == id.newHeader[kStampAt + written])
+        ++written;
+    return std::memcmp(stamp + written, id.oldHeader + kStampAt + written, kStampSize - written) == 0;
 }
 
 bool Decode(const uint8_t* bytes, size_t size, CPodJournalContents& out)
@@ -460,7 +460,12 @@ RecoveryResult Recover(const std::string& podPath, bool mayWrite, int fileFd)
         if (!platform::LockByte(file, PodLocks::kReadByte, platform::ByteLock::kExclusive, PodLocks::WaitMs()))
             return fail(Recovery::kFailed, "a save of this file was interrupted, and the file is open elsewhere; "
                                            "close it there to recover it");
+        // The old bytes back, then the interrupted save's stamp: the next save counts
+        // on from it, so that no later save writes the stamp this journal names.
         bool ok = WalkBody(source, size, id, count, sink) && fs.Truncate(file, id.oldSize) && fs.Sync(file);
+        if (ok && id.oldSize >= static_cast<int64_t>(kStampAt + kStampSize) &&
+            std::memcmp(id.oldHeader + kStampAt, id.newHeader + kStampAt, kStampSize) != 0)
+            ok = fs.WriteAt(file, id.newHeader + kStampAt, kStampSize, kStampAt) && fs.Sync(file);
         // Removed only once the old bytes are on the disk: until then it can be replayed.
         ok = ok && Disarm(fs, journalPath);
         if (!ok)

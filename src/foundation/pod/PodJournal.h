@@ -5,17 +5,24 @@
 // beside its own file means a save was cut short, and writing it back gives the old
 // file whole.
 //
-// Bytes, all little-endian: "PODJ", version 2 (32-bit); the file's old and new size
-// (64-bit each), its device and inode (64-bit each), its 32-byte header before and
-// after the save, the range count (32-bit), a zero word and a 64-bit check of the
-// header so far. Then per range its offset (64-bit), length (32-bit) and the old
-// bytes; then a 64-bit check of everything before it.
+// Bytes, all little-endian: "PODJ", version 3 (32-bit); the file's old and new size
+// (64-bit each), 16 zero bytes, its 32-byte header before and after the save, the
+// range count (32-bit), a zero word and a 64-bit check of the header so far. Then
+// per range its offset (64-bit), length (32-bit) and the old bytes; then a 64-bit
+// check of everything before it. Version 2 held the file's device and inode where
+// version 3 has zeros; they are not read.
 //
 // The magic goes to the disk last, after the rest has been synced: a journal without
 // it was never finished and its file never touched. A journal with it that fails its
-// checks is damaged, and its file may be torn. A journal is played back only onto
-// the file it names (same inode, size between the old and new, header bytes each the
-// old or the new): anything else is set aside under a ".stale" name, never applied.
+// checks is damaged, and its file may be torn. Who the file is, is told by what it
+// holds, not by where it lives, so that a torn file copied with its journal (a
+// backup, another disk) or on a disk that comes back under another device number
+// is still mended: its size lies between the old and the new, its header bytes are
+// each the old or the new, and its save stamp is the old or the new one (or the
+// new one's write cut short). The stamp is a counter that every save raises; a
+// roll-back leaves the file the interrupted save's stamp, so that no later save
+// writes it again, and a journal of an older save, kept and put back, no longer
+// matches. Anything else is set aside under a ".stale" name, never applied.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,10 +41,10 @@ struct CPodJournalRange {
 struct CPodJournalIdentity {
     int64_t oldSize = 0;
     int64_t newSize = 0;
-    uint64_t device = 0;
-    uint64_t inode = 0;
     uint8_t oldHeader[32] = {};
     uint8_t newHeader[32] = {};
+    // The version of the journal it was read from (what a writer writes: 3).
+    uint32_t version = 3;
 };
 
 struct CPodJournalContents {
@@ -84,8 +91,12 @@ bool Decode(const uint8_t* bytes, size_t size, CPodJournalContents& out);
 // The check that ends a journal of these bytes; the header's own check is that of
 // its first 112 bytes.
 uint64_t CheckOf(const uint8_t* bytes, size_t size);
-// Fills in the device and inode of the open file fd; false when it can't be asked.
-bool IdentifyFile(int fd, CPodJournalIdentity& identity);
+// Where the save stamp lies in a Pod file's header.
+constexpr int64_t kStampAt = 24;
+constexpr size_t kStampSize = 4;
+// Whether a Pod file of this size and header (its first min(32, size) bytes) is
+// the one the journal names, as a save cut short could have left it.
+bool Matches(const CPodJournalIdentity& identity, int64_t size, const uint8_t* header);
 
 // Removes a journal, or when that fails empties it, so that it is never acted on.
 bool Disarm(platform::FileCalls& fs, const std::string& journalPath);

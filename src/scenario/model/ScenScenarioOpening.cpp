@@ -169,6 +169,81 @@ void ScenScenario::ApplyCrossingsToTerrainTable()
     table->DropMovementTables();
 }
 
+namespace {
+
+// Moves the stored places of units, tasks, reinforcements and supply entry
+// points onto passable ground of the map; with offMapOnly, only those that lie
+// off it.
+void SnapStoredPlaces(CPodDatabase& database, const Map& map, bool offMapOnly)
+{
+    const auto fit = [&](ZRPoint<int32_t>& point, int32_t movementClass) {
+        if (point.IsNull() || (offMapOnly && map.Contains(point)))
+            return false;
+        Snap(point, movementClass);
+        return true;
+    };
+    for (CPodClassIterator<ScenTask> it(database); !it.AtEnd(); it.Next()) {
+        ScenTask* task = it.Current();
+        if (!task)
+            continue;
+        int32_t movementClass = 1;
+        if (task->GetForce())
+            if (const ForceGroupValues* values = task->GetForceGroupValues())
+                movementClass = values->GetMovementClass();
+        for (int i = 0; i < task->GetWaypointCount(); ++i) {
+            ZRPoint<int32_t> point = task->GetWaypoint(i);
+            if (fit(point, movementClass))
+                task->SetWaypoint(point, i);
+        }
+    }
+    const auto snapUnit = [&](ScenBaseForce& unit) {
+        ZRPoint<int32_t> point = unit.GetLocation();
+        if (fit(point, unit.GetMovementClass()))
+            unit.SetLocation(point);
+    };
+    for (CPodClassIterator<ScenRealForce> it(database); !it.AtEnd(); it.Next())
+        if (ScenRealForce* unit = it.Current())
+            snapUnit(*unit);
+    for (CPodClassIterator<ScenIntelEnemyForce> it(database); !it.AtEnd(); it.Next()) {
+        ScenIntelEnemyForce* contact = it.Current();
+        if (!contact)
+            continue;
+        if (!offMapOnly) {
+            snapUnit(*contact);
+            continue;
+        }
+        // A contact has two places, where the side marks it and where it follows
+        // its unit to: either may be stored off the map.
+        ZRPoint<int32_t> known = contact->GetKnownLocation();
+        if (fit(known, contact->GetMovementClass()))
+            contact->SetKnownLocation(known);
+        ZRPoint<int32_t> next = contact->GetNextLocation();
+        if (fit(next, contact->GetMovementClass()))
+            contact->SetLocation(next);
+    }
+    for (CPodClassIterator<ScenReinforcement> it(database); !it.AtEnd(); it.Next()) {
+        ScenReinforcement* reinforcement = it.Current();
+        if (!reinforcement)
+            continue;
+        ZRPoint<int32_t> point = reinforcement->GetLocation();
+        const ScenRealForce* unit = reinforcement->GetForce();
+        if (fit(point, unit ? unit->GetMovementClass() : 1))
+            reinforcement->SetLocation(point);
+    }
+    for (CPodClassIterator<ScenSupplyEntryPoint> it(database); !it.AtEnd(); it.Next()) {
+        ScenSupplyEntryPoint* entryPoint = it.Current();
+        if (!entryPoint)
+            continue;
+        ZRPoint<int32_t> point = entryPoint->GetLocation();
+        const int32_t arrival = entryPoint->GetArrivalType();
+        const bool byAir = arrival == ScenSupplyEntryPoint::kAirDrop || arrival == ScenSupplyEntryPoint::kAirLanding;
+        if (fit(point, byAir ? 1 : 5))
+            entryPoint->SetLocation(point);
+    }
+}
+
+} // namespace
+
 void ScenScenario::SnapLocationsToMap(CPodDatabase& mapDatabase)
 {
     MapTerrainTable* table = terrainTable.get();
@@ -176,61 +251,19 @@ void ScenScenario::SnapLocationsToMap(CPodDatabase& mapDatabase)
         return;
     GridLoc::SetCellSize(table->GetCellSize() > 200 ? 600 : 300);
     GridOffsetTable::Get().Build(GridLoc::GetCellSize(), GridOffsetTable::kFireCoverRadius);
-    if (mapDatabase.GetSaveStamp() == mapSaveStamp && !cellFortification.empty())
+    CPodDatabase* database = GetDatabase();
+    if (mapDatabase.GetSaveStamp() == mapSaveStamp && !cellFortification.empty()) {
+        // A game saved on this map keeps its places; only those off the map (a
+        // damaged or hand-made file) are fitted back, as a scenario's are, so that
+        // nothing reckons with a place beyond it.
+        if (database && map.Get())
+            SnapStoredPlaces(*database, *map.Get(), true);
         return;
+    }
     cellFortification.assign(size_t(table->GetColumns()) * size_t(table->GetRows()), 0);
     RebuildCrossingPoints();
-    CPodDatabase* database = GetDatabase();
     if (database) {
-        for (CPodClassIterator<ScenTask> it(*database); !it.AtEnd(); it.Next()) {
-            ScenTask* task = it.Current();
-            if (!task)
-                continue;
-            int32_t movementClass = 1;
-            if (task->GetForce())
-                if (const ForceGroupValues* values = task->GetForceGroupValues())
-                    movementClass = values->GetMovementClass();
-            for (int i = 0; i < task->GetWaypointCount(); ++i) {
-                ZRPoint<int32_t> point = task->GetWaypoint(i);
-                if (point.IsNull())
-                    continue;
-                Snap(point, movementClass);
-                task->SetWaypoint(point, i);
-            }
-        }
-        auto snapUnit = [](ScenBaseForce& unit) {
-            ZRPoint<int32_t> point = unit.GetLocation();
-            if (point.IsNull())
-                return;
-            Snap(point, unit.GetMovementClass());
-            unit.SetLocation(point);
-        };
-        for (CPodClassIterator<ScenRealForce> it(*database); !it.AtEnd(); it.Next())
-            if (ScenRealForce* unit = it.Current())
-                snapUnit(*unit);
-        for (CPodClassIterator<ScenIntelEnemyForce> it(*database); !it.AtEnd(); it.Next())
-            if (ScenIntelEnemyForce* unit = it.Current())
-                snapUnit(*unit);
-        for (CPodClassIterator<ScenReinforcement> it(*database); !it.AtEnd(); it.Next()) {
-            ScenReinforcement* reinforcement = it.Current();
-            if (!reinforcement || reinforcement->GetLocation().IsNull())
-                continue;
-            ZRPoint<int32_t> point = reinforcement->GetLocation();
-            const ScenRealForce* unit = reinforcement->GetForce();
-            Snap(point, unit ? unit->GetMovementClass() : 1);
-            reinforcement->SetLocation(point);
-        }
-        for (CPodClassIterator<ScenSupplyEntryPoint> it(*database); !it.AtEnd(); it.Next()) {
-            ScenSupplyEntryPoint* entryPoint = it.Current();
-            if (!entryPoint || entryPoint->GetLocation().IsNull())
-                continue;
-            ZRPoint<int32_t> point = entryPoint->GetLocation();
-            const int32_t arrival = entryPoint->GetArrivalType();
-            const bool byAir =
-                arrival == ScenSupplyEntryPoint::kAirDrop || arrival == ScenSupplyEntryPoint::kAirLanding;
-            Snap(point, byAir ? 1 : 5);
-            entryPoint->SetLocation(point);
-        }
+        SnapStoredPlaces(*database, *map.Get(), false);
         const bool game = ScenarioDocument::CurrentIsGame();
         for (CPodClassIterator<ScenSide> it(*database); !it.AtEnd(); it.Next())
             if (ScenSide* side = it.Current()) {

@@ -1,5 +1,6 @@
 // The side's control grid: who holds which 1000-unit square of the map.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "ai/intel/ControlGridLoc.h"
@@ -124,7 +125,12 @@ ZRPoint<int32_t> ScenSide::SearchEnemyRings(const ZRPoint<int32_t>& point, int r
     bool foundOccupied = false;
 
     auto visit = [&](int32_t column, int32_t row) {
-        const ZRPoint<int32_t> corner(column * c, row * c);
+        // A cell whose corner lies beyond the coordinates' range is off the map.
+        const int64_t x = int64_t(column) * c;
+        const int64_t y = int64_t(row) * c;
+        if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX)
+            return;
+        const ZRPoint<int32_t> corner(static_cast<int32_t>(x), static_cast<int32_t>(y));
         if (!map || !map->Contains(corner))
             return;
         const int value = GetCellControl(corner);

@@ -339,15 +339,16 @@ int ScenTask::GetEffectiveDepth() const
 
 int ScenTask::GetFormationRadius() const
 {
+    // Each extent may stand at the top of the range for the largest groups.
     if (const ScenForceFormation* formation = GetFormation())
-        return (formation->GetFrontage() + formation->GetDepth()) / 4;
+        return static_cast<int>((int64_t(formation->GetFrontage()) + formation->GetDepth()) / 4);
     const ScenScenario* scenario = ScenScenario::Get();
     const EstabFormationEffects* effects = scenario ? scenario->GetFormationEffects(m_formationType) : nullptr;
     const int32_t men = GroupPersonnel(*this);
     const int width =
         m_formationType == kFormationRoadColumn ? kRoadColumnFrontage : effects ? effects->GetFrontage(men, m_autoExtent) : 0;
     const int depth = effects ? effects->GetDepth(men, m_autoExtent) : 0;
-    return (width + depth) / 4;
+    return static_cast<int>((int64_t(width) + depth) / 4);
 }
 
 void ScenTask::CollectAreaPoints(std::vector<ZRPoint<int32_t>>& points) const

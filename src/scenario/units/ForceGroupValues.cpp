@@ -72,7 +72,9 @@ int PeakFractionRange(const Table& table, CPodFloat fraction)
 // The mean of the values whose flag is set; 0 when none is.
 CPodFloat MeanOf(std::initializer_list<std::pair<CPodFloat, bool>> values)
 {
-    int32_t sum = 0;
+    // Levels of groups at the bound of holdings reach the top of the range:
+    // their sum is taken in 64 bits.
+    int64_t sum = 0;
     int count = 0;
     for (const auto& [value, counted] : values)
         if (counted) {

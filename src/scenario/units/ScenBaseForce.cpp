@@ -83,13 +83,22 @@ void ScenBaseForce::Serialise(CPodArchive& archive)
 // footprint would cover more than the map.
 void ScenBaseForce::CheckStoredExtent() const
 {
-    int32_t limit = Map::kMaxSide;
-    if (const Map* map = Map::GetCurrent())
-        limit = std::max(map->GetSize().GetX(), map->GetSize().GetY());
-    for (const int32_t extent : {m_frontage, m_depth})
-        if (extent < 0 || extent > limit)
+    const Map* map = Map::GetCurrent();
+    const int32_t limit = map ? std::max(map->GetSize().GetX(), map->GetSize().GetY()) : Map::kMaxSide;
+    for (const int32_t extent : {m_frontage, m_depth}) {
+        if (extent < 0 || extent > Map::kMaxSide)
             throw CPodBadDataException("a unit's frontage or depth of " + std::to_string(extent) +
                                        " m does not fit on the map");
+        // One that fits the largest map but not this one tells of a file opened
+        // on a map it was not made on.
+        if (extent > limit) {
+            const ScenScenario* scenario = ScenScenario::Get();
+            const std::string name = scenario ? "\"" + scenario->GetMapFileName() + "\" " : "";
+            throw ZRException("The map " + name + "of " + std::to_string(map->GetSize().GetX()) + " x " +
+                              std::to_string(map->GetSize().GetY()) + " m is too small for this game: a unit is " +
+                              std::to_string(extent) + " m wide or deep, so the game was made on another map");
+        }
+    }
 }
 
 void ScenBaseForce::Delete()
@@ -190,10 +199,12 @@ namespace {
 std::mutex g_placementMutex;
 std::atomic<int> g_placementObserverCount{0};
 
+// Never destroyed: a game closed while the process ends (held by another
+// program-wide object) still removes its observers from a list that is there.
 std::vector<ForcePlacementObserver*>& PlacementObservers()
 {
-    static std::vector<ForcePlacementObserver*> observers;
-    return observers;
+    static auto* observers = new std::vector<ForcePlacementObserver*>;
+    return *observers;
 }
 
 } // namespace

@@ -2,7 +2,13 @@
 
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "app/documents/GameDocument.h"
+#include "ai/scheduling/ScenPasswordForm.h"
+#include "foundation/base/ZRAlert.h"
+#include "foundation/pod/PodClassNumbers.h"
+#include "scenario/model/ScenScenario.h"
 #include "session/game/GNClient.h"
+#include "session/game/GNClientGameSetup.h"
+#include "session/game/PlayerConfigDialog.h"
 #include "session/game/GNServer.h"
 #include "session/game/GNSessionMessages.h"
 #include "session/net/NetConnection.h"
@@ -25,11 +31,10 @@ bool GNActionManager::HandleMessage(NetMessage& message)
 
 bool GNServerActionManager::OnAction(GNAction& action)
 {
-    // A joiner must not act for the host's player (orders, a surrender, ...).
+    // A joiner must not act for the host's player (orders, a surrender, ...),
+    // nor on the host's units, nor without end.
     auto* playerAction = dynamic_cast<GNPlayerAction*>(&action);
-    const int32_t sender = m_server.UserIdOf(action);
-    if (!playerAction ||
-        !m_server.IsPlayerOfUser(sender, playerAction->GetActingPlayerClass(), playerAction->GetActingPlayerId()))
+    if (!playerAction || !m_server.MayRelay(*playerAction))
         return false;
     m_server.Broadcast(&action);
     return true;
@@ -57,7 +62,12 @@ bool GNServerActionManager::RelayGameSpeed(GNChangeGameSpeedMessage& message)
 
 bool GNClientActionManager::OnAction(GNAction& action)
 {
+    const auto* playerAction = dynamic_cast<const GNPlayerAction*>(&action);
     ThreadResourceLock lock(m_lock, true);
+    ++m_minuteActions;
+    m_minuteBytes += playerAction ? playerAction->GetBodySize() : 0;
+    if (m_minuteActions > kMaxMinuteActions || m_minuteBytes > kMaxMinuteActionBytes)
+        return false;
     m_queue.push_back({kAction, CPtr<GNAction>(&action)});
     return true;
 }
@@ -74,6 +84,11 @@ bool GNClientActionManager::OnMessage(NetMessage& message)
     case GNNewPasswordMessage::kNetClassId:
         OnNewPassword(static_cast<GNNewPasswordMessage&>(message));
         return true;
+    case GNPasswordChallengeMessage::kNetClassId:
+        return OnPasswordChallenge(static_cast<GNPasswordChallengeMessage&>(message));
+    case GNPasswordResultMessage::kNetClassId:
+        OnPasswordResult(static_cast<GNPasswordResultMessage&>(message));
+        return true;
     default:
         return false;
     }
@@ -84,6 +99,8 @@ void GNClientActionManager::OnStepNextMinute()
     ThreadResourceLock lock(m_lock, true);
     m_queue.push_back({kStepMarker, CPtr<GNAction>()});
     ++m_markers;
+    m_minuteActions = 0;
+    m_minuteBytes = 0;
 }
 
 void GNClientActionManager::OnChangeGameSpeed(const GNChangeGameSpeedMessage& message)
@@ -101,6 +118,41 @@ void GNClientActionManager::OnNewPassword(const GNNewPasswordMessage& message)
 {
     if (ScenHumanPlayer* player = message.GetPlayer())
         player->SetProtectedPassword(message.password);
+}
+
+bool GNClientActionManager::OnPasswordChallenge(const GNPasswordChallengeMessage& message)
+{
+    GameDocument* document = m_client.GetGameDocument();
+    if (!document)
+        document = GameDocument::GetCurrent();
+    ScenHumanPlayer* player = document ? document->GetHumanPlayer() : nullptr;
+    if (!player || message.playerClass != PodClassNo::ScenHumanPlayer || message.playerId != player->GetObjectID() ||
+        !IsPasswordSetting(message.setting))
+        return false;
+    ScenScenario* scenario = document->GetScenario();
+    CheckPasswordDialog dialog(player->GetName(), scenario ? scenario->GetDisplayName() : std::string(), nullptr);
+    if (!dialog.DoModal()) {
+        ZRAlert alert(GNClientGameSetupManager::kGameAbortedText);
+        m_client.Shutdown();
+        return true;
+    }
+    const std::string proof = dialog.AnswerChallenge(message.setting, message.challenge, message.playerId);
+    if (proof.empty())
+        return false;
+    CPtr<GNPasswordAnswerMessage> answer(new GNPasswordAnswerMessage);
+    answer->playerClass = message.playerClass;
+    answer->playerId = message.playerId;
+    answer->proof = proof;
+    m_client.Send(answer.Get());
+    return true;
+}
+
+void GNClientActionManager::OnPasswordResult(const GNPasswordResultMessage& message)
+{
+    if (message.result == GNPasswordResultMessage::kWrong)
+        ZRAlert alert(GNClientGameSetupManager::kInvalidPasswordText);
+    else if (message.result == GNPasswordResultMessage::kRefused)
+        ZRAlert alert(GNClientGameSetupManager::kGameAbortedText);
 }
 
 bool GNClientActionManager::HasStepMarker()
@@ -128,6 +180,8 @@ void GNClientActionManager::Clear()
     ThreadResourceLock lock(m_lock, true);
     m_queue.clear();
     m_markers = 0;
+    m_minuteActions = 0;
+    m_minuteBytes = 0;
 }
 
 size_t GNClientActionManager::GetQueuedCount()

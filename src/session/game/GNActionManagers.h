@@ -17,6 +17,8 @@ class GNClient;
 class GNServer;
 class GNChangeGameSpeedMessage;
 class GNNewPasswordMessage;
+class GNPasswordChallengeMessage;
+class GNPasswordResultMessage;
 
 class GNActionManager : public NetMessageHook {
 public:
@@ -28,10 +30,17 @@ public:
 
 class GNServerActionManager : public GNActionManager {
 public:
+    // A player's actions, and their bytes, in one game minute at most: far
+    // above what the busiest minute of honest play sends, so that only a
+    // flood reaches them.
+    static constexpr size_t kMaxPlayerActionsPerMinute = 2000;
+    static constexpr size_t kMaxPlayerActionBytesPerMinute = 2u << 20;
+
     explicit GNServerActionManager(GNServer& server) : m_server(server) {}
 
-    // Relayed to every logged-in user when it acts for the sender's own
-    // player; any other action is not handled, so its sender is dropped.
+    // Relayed to every logged-in user when it acts for the sender's own player
+    // on what that player commands, within the limits of one minute; any
+    // other action is not handled, so its sender is dropped.
     bool OnAction(GNAction& action) override;
     bool OnMessage(NetMessage& message) override;
     // To every other connection, when the sender sets its own speed to 0..4.
@@ -45,14 +54,25 @@ class GNClientActionManager : public GNActionManager {
 public:
     static constexpr int32_t kStepMarker = 0;
     static constexpr int32_t kAction = 1;
+    // The actions of both players that one minute may hold, and their bytes;
+    // past them the host floods, and its connection is closed.
+    static constexpr size_t kMaxMinuteActions = 2 * GNServerActionManager::kMaxPlayerActionsPerMinute;
+    static constexpr size_t kMaxMinuteActionBytes = 2 * GNServerActionManager::kMaxPlayerActionBytesPerMinute;
 
     explicit GNClientActionManager(GNClient& client) : m_client(client) {}
 
+    // Queued, unless the minute being received is full.
     bool OnAction(GNAction& action) override;
     bool OnMessage(NetMessage& message) override;
     void OnStepNextMinute();
     void OnChangeGameSpeed(const GNChangeGameSpeedMessage& message);
     void OnNewPassword(const GNNewPasswordMessage& message);
+    // The host asks for the local player's password: the player is asked
+    // (cancelling aborts the game here) and the proof goes back. False, so
+    // that the connection closes, for another player or a setting this
+    // program does not make.
+    bool OnPasswordChallenge(const GNPasswordChallengeMessage& message);
+    void OnPasswordResult(const GNPasswordResultMessage& message);
 
     bool HasStepMarker();
     // The entries up to and including the first marker leave the queue; their
@@ -71,4 +91,7 @@ private:
     ThreadResource m_lock;
     std::deque<Entry> m_queue;
     size_t m_markers = 0;
+    // Received since the last marker.
+    size_t m_minuteActions = 0;
+    size_t m_minuteBytes = 0;
 };

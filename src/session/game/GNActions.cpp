@@ -5,6 +5,7 @@
 #include "foundation/pod/PodArchive.h"
 #include "foundation/pod/PodClass.h"
 #include "foundation/pod/PodClassNumbers.h"
+#include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "platform/debug_output.h"
 #include "platform/sound.h"
@@ -78,7 +79,68 @@ ScenHumanPlayer* FindHumanPlayer(CPodDatabase* database, int32_t classNumber, in
     return player && player->GetClass().GetNumber() == PodClassNo::ScenHumanPlayer ? player : nullptr;
 }
 
+const ScenSide* SideOfPlayer(const ScenHumanPlayer& player)
+{
+    const ScenCommand* command = player.GetCommand();
+    return command ? command->GetSide() : nullptr;
+}
+
+// A chain of superiors from a damaged file may loop; no real one is this deep.
+constexpr int kMaxCommandDepth = 1024;
+
 } // namespace
+
+bool IsUnitOfPlayer(const ScenHumanPlayer& player, const ScenRealForce& unit)
+{
+    int depth = 0;
+    for (const ScenCommand* command = unit.GetCommand(); command && depth < kMaxCommandDepth;
+         command = command->GetSuperiorCommand(), ++depth) {
+        if (command->HasPlayer(&player))
+            return true;
+        // Below another human's command the unit is his.
+        if (dynamic_cast<const ScenHumanPlayer*>(command->GetPlayer()))
+            return false;
+    }
+    return false;
+}
+
+bool IsObjectiveOfPlayer(const ScenHumanPlayer& player, const ScenVictoryCondition& objective)
+{
+    const ScenSide* side = SideOfPlayer(player);
+    return side && objective.GetSide() == side;
+}
+
+void GNPlayerHoldings::Read(const ScenHumanPlayer& player)
+{
+    m_units.clear();
+    m_objectives.clear();
+    const ScenSide* side = SideOfPlayer(player);
+    m_side = side ? side->GetObjectID() : -1;
+    CPodDatabase* database = player.GetDatabase();
+    if (!database)
+        return;
+    for (CPodClassIterator<ScenRealForce> it(*database); !it.AtEnd(); it.Next())
+        if (ScenRealForce* unit = it.Current();
+            unit && unit->GetClass().GetNumber() == PodClassNo::ScenRealForce && IsUnitOfPlayer(player, *unit))
+            m_units.insert(unit->GetObjectID());
+    for (CPodClassIterator<ScenVictoryCondition> it(*database); !it.AtEnd(); it.Next())
+        if (ScenVictoryCondition* objective = it.Current(); objective && IsObjectiveOfPlayer(player, *objective))
+            m_objectives.insert(objective->GetObjectID());
+}
+
+bool GNPlayerHoldings::Holds(const GNNamedObjects& named) const
+{
+    for (int32_t id : named.units)
+        if (!m_units.count(id))
+            return false;
+    for (int32_t id : named.objectives)
+        if (!m_objectives.count(id))
+            return false;
+    for (int32_t id : named.sides)
+        if (id != m_side)
+            return false;
+    return true;
+}
 
 GNPlayerAction::GNPlayerAction() = default;
 
@@ -90,7 +152,8 @@ GNPlayerAction::GNPlayerAction(const GNPlayerAction& other)
       m_hasBody(other.m_hasBody),
       m_decodedForReading(false),
       m_bodyVersion(other.m_bodyVersion),
-      m_body(other.m_body)
+      m_body(other.m_body),
+      m_named(other.m_named)
 {
 }
 
@@ -144,14 +207,68 @@ void GNPlayerAction::Serialise(CPodArchive& archive)
     // Read through only: no reference is looked up in the live game here.
     std::vector<uint8_t> body;
     GNRecordingArchive recording(archive, body);
-    // What the fields refer to until they are decoded lives here, not in the game.
-    m_scratch = std::make_unique<CPodDatabase>();
-    SerialiseBody(recording, *m_scratch);
+    {
+        // What the fields refer to while they are read lives here, not in the
+        // game; only the bytes and the ids they name are kept, so that a
+        // queued action holds no more than it came with.
+        CPodDatabase scratch;
+        struct Forget {
+            GNPlayerAction& action;
+            ~Forget() { action.ForgetReadFields(); }
+        } forget{*this};
+        SerialiseBody(recording, scratch);
+        m_named = GNNamedObjects();
+        CollectNamedObjects(m_named);
+    }
     m_body = std::move(body);
+    m_body.shrink_to_fit();
     m_bodyVersion = archive.GetVersion();
     m_hasBody = true;
     m_decodedForReading = false;
     m_actingPlayer = nullptr;
+}
+
+GNNamedObjects GNPlayerAction::GetNamedObjects()
+{
+    if (m_hasBody)
+        return m_named;
+    GNNamedObjects named;
+    CollectNamedObjects(named);
+    return named;
+}
+
+bool GNPlayerAction::NamesOnlyOwn(ScenHumanPlayer& player)
+{
+    const GNNamedObjects named = GetNamedObjects();
+    for (int32_t id : named.units) {
+        auto* unit = dynamic_cast<ScenRealForce*>(Resolve(player, PodClassNo::ScenRealForce, id, "unit"));
+        if (!unit)
+            return false;
+        if (!IsUnitOfPlayer(player, *unit)) {
+            platform::DebugOutput(GetNetClass().GetName() + ": unit " + std::to_string(id) +
+                                  " is not of the acting player's command.");
+            return false;
+        }
+    }
+    for (int32_t id : named.objectives) {
+        auto* objective =
+            dynamic_cast<ScenVictoryCondition*>(Resolve(player, PodClassNo::ScenVictoryCondition, id, "objective"));
+        if (!objective)
+            return false;
+        if (!IsObjectiveOfPlayer(player, *objective)) {
+            platform::DebugOutput(GetNetClass().GetName() + ": objective " + std::to_string(id) +
+                                  " is not of the acting player's side.");
+            return false;
+        }
+    }
+    const ScenSide* side = SideOfPlayer(player);
+    for (int32_t id : named.sides)
+        if (!side || side->GetObjectID() != id) {
+            platform::DebugOutput(GetNetClass().GetName() + ": side " + std::to_string(id) +
+                                  " is not the acting player's.");
+            return false;
+        }
+    return true;
 }
 
 void GNPlayerAction::DecodeInRunningGame()
@@ -195,6 +312,10 @@ void GNPlayerAction::Execute()
         platform::DebugOutput(GetNetClass().GetName() + ": the acting player is not in this game.");
         return;
     }
+    // Both machines refuse alike: the host relays only what it has checked the
+    // same way, but a hostile host could send anything.
+    if (!NamesOnlyOwn(*player))
+        return;
     Perform(*player);
 }
 
@@ -275,6 +396,8 @@ void GNSendLocationAdjustedReportAction::SerialiseFields(CPodArchive& archive, C
     TransferFlag(archive, ownOrders);
 }
 
+void GNSendLocationAdjustedReportAction::CollectNamedObjects(GNNamedObjects& named) { named.units.push_back(unitId); }
+
 void GNSendLocationAdjustedReportAction::Perform(ScenHumanPlayer& player)
 {
     auto* unit = dynamic_cast<ScenRealForce*>(Resolve(player, PodClassNo::ScenRealForce, unitId, "unit"));
@@ -288,6 +411,8 @@ void GNSendTargetOutOfRangeReportAction::SerialiseFields(CPodArchive& archive, C
 {
     archive.Transfer(unitId);
 }
+
+void GNSendTargetOutOfRangeReportAction::CollectNamedObjects(GNNamedObjects& named) { named.units.push_back(unitId); }
 
 void GNSendTargetOutOfRangeReportAction::Perform(ScenHumanPlayer& player)
 {
@@ -303,6 +428,12 @@ void GNSendObjectiveAchievedReportAction::SerialiseFields(CPodArchive& archive, 
     archive.Transfer(unitId);
     archive.Transfer(objectiveId);
     TransferFlag(archive, achieved);
+}
+
+void GNSendObjectiveAchievedReportAction::CollectNamedObjects(GNNamedObjects& named)
+{
+    named.units.push_back(unitId);
+    named.objectives.push_back(objectiveId);
 }
 
 void GNSendObjectiveAchievedReportAction::Perform(ScenHumanPlayer& player)

@@ -4,6 +4,7 @@
 // loop executes it between two sub-steps, on every player's machine alike.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "foundation/base/ZRGeometry.h"
@@ -12,6 +13,35 @@
 class CPodDatabase;
 class ScenBaseForce;
 class ScenHumanPlayer;
+class ScenRealForce;
+class ScenVictoryCondition;
+
+// What an action's fields name of the model, by object id.
+struct GNNamedObjects {
+    std::vector<int32_t> units;
+    std::vector<int32_t> objectives;
+    std::vector<int32_t> sides;
+};
+
+// A player acts only on what the session gave him: the units of his command
+// and of the commands below it that no other human plays, and his side with
+// its objectives.
+bool IsUnitOfPlayer(const ScenHumanPlayer& player, const ScenRealForce& unit);
+bool IsObjectiveOfPlayer(const ScenHumanPlayer& player, const ScenVictoryCondition& objective);
+
+// The same as ids, read from the game at a point where the game thread does
+// not change it, so that the host can check what a peer names on its own
+// thread without looking into the running game.
+class GNPlayerHoldings {
+public:
+    void Read(const ScenHumanPlayer& player);
+    bool Holds(const GNNamedObjects& named) const;
+
+private:
+    std::set<int32_t> m_units;
+    std::set<int32_t> m_objectives;
+    int32_t m_side = -1;
+};
 
 class GNAction : public GNMessage {
 public:
@@ -60,12 +90,21 @@ public:
     // The acting player as it travels, without any lookup.
     int32_t GetActingPlayerClass() const { return m_playerClass; }
     int32_t GetActingPlayerId() const { return m_playerId; }
+    // What the fields name: as read, for an action from bytes; else from the fields.
+    GNNamedObjects GetNamedObjects();
+    // The bytes after the envelope that the action keeps.
+    size_t GetBodySize() const { return m_body.size(); }
 
 protected:
     // The fields after the acting player, in both directions. References to
     // model objects resolve in the database given (a scratch one while the
     // bytes are only read through).
     virtual void SerialiseFields(CPodArchive& archive, CPodDatabase& database) { (void)archive, (void)database; }
+    // Appends the ids of every unit, objective and side the fields name.
+    virtual void CollectNamedObjects(GNNamedObjects& named) { (void)named; }
+    // Lets go of what a read through made of the fields (they refer into its
+    // scratch database, which goes with the read).
+    virtual void ForgetReadFields() {}
     // What the action does, with the acting player resolved.
     virtual void Perform(ScenHumanPlayer& player) = 0;
 
@@ -81,6 +120,8 @@ protected:
 private:
     void SerialiseBody(CPodArchive& archive, CPodDatabase& database);
     bool Decode(CPodDatabase& database);
+    // Whether every object the fields name is the player's own.
+    bool NamesOnlyOwn(ScenHumanPlayer& player);
 
     ScenHumanPlayer* m_actingPlayer = nullptr;
     int32_t m_playerClass = -255;
@@ -89,7 +130,7 @@ private:
     bool m_decodedForReading = false;
     int32_t m_bodyVersion = 0;
     std::vector<uint8_t> m_body;
-    std::unique_ptr<CPodDatabase> m_scratch;
+    GNNamedObjects m_named;
 };
 
 class GNChangeStaffSupportAction : public GNPlayerAction {
@@ -166,6 +207,7 @@ public:
 
 protected:
     void SerialiseFields(CPodArchive& archive, CPodDatabase& database) override;
+    void CollectNamedObjects(GNNamedObjects& named) override;
     void Perform(ScenHumanPlayer& player) override;
 
 public:
@@ -185,6 +227,7 @@ public:
 
 protected:
     void SerialiseFields(CPodArchive& archive, CPodDatabase& database) override;
+    void CollectNamedObjects(GNNamedObjects& named) override;
     void Perform(ScenHumanPlayer& player) override;
 
 public:
@@ -203,6 +246,7 @@ public:
 
 protected:
     void SerialiseFields(CPodArchive& archive, CPodDatabase& database) override;
+    void CollectNamedObjects(GNNamedObjects& named) override;
     void Perform(ScenHumanPlayer& player) override;
 
 public:

@@ -1,5 +1,9 @@
 #include "session/game/GNClient.h"
 
+#include <algorithm>
+
+#include "platform/clock.h"
+
 #include "app/documents/GameDocument.h"
 #include "scenario/model/ScenScenario.h"
 #include "session/game/GNActionManagers.h"
@@ -22,13 +26,54 @@ std::string SanitisePlayerName(const std::string& name)
     return safe;
 }
 
+namespace {
+
+// The five bytes Windows-1252 leaves undefined, shown as control characters.
+bool IsUndefinedWindows1252(unsigned char c) { return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D; }
+
+// The length of the UTF-8 form of a control or direction mark starting at the
+// index (a C1 control, U+061C, U+200E and U+200F, U+202A to U+202E, U+2066 to
+// U+2069), or 0. Seen as Windows-1252 they are harmless letters, but a line
+// may reach something that reads UTF-8.
+size_t DirectionMarkLength(const std::string& text, size_t i)
+{
+    const auto at = [&](size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u; };
+    if (at(0) == 0xC2 && at(1) >= 0x80 && at(1) <= 0x9F)
+        return 2;
+    if (at(0) == 0xD8 && at(1) == 0x9C)
+        return 2;
+    if (at(0) == 0xE2 && at(1) == 0x80 && (at(2) == 0x8E || at(2) == 0x8F || (at(2) >= 0xAA && at(2) <= 0xAE)))
+        return 3;
+    if (at(0) == 0xE2 && at(1) == 0x81 && at(2) >= 0xA6 && at(2) <= 0xA9)
+        return 3;
+    return 0;
+}
+
+} // namespace
+
 std::string SanitiseChatText(const std::string& text)
 {
-    std::string safe = text;
-    for (char& c : safe)
-        if (c == '\r' || c == '\n')
-            c = ' ';
+    std::string safe;
+    safe.reserve(std::min(text.size(), kMaxChatLine));
+    for (size_t i = 0; i < text.size() && safe.size() < kMaxChatLine; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\r' || c == '\n' || c == '\t') {
+            safe += ' ';
+        } else if (const size_t mark = DirectionMarkLength(text, i)) {
+            i += mark - 1;
+        } else if (c >= 0x20 && c != 0x7F && !IsUndefinedWindows1252(c)) {
+            safe += static_cast<char>(c);
+        }
+    }
     return safe;
+}
+
+bool GNChatPace::Take(uint32_t now)
+{
+    while (!m_times.empty() && platform::TicksSince(now, m_times.front()) >= 1000)
+        m_times.pop_front();
+    m_times.push_back(now);
+    return m_times.size() <= m_limit;
 }
 
 void GNUserList::SetUser(int32_t id, const std::string& name)
@@ -82,8 +127,7 @@ bool GNClient::OnMessage(NetMessage& message)
         OnUserUpdate(static_cast<GNUserUpdateMessage&>(message));
         return true;
     case GNChatMessage::kNetClassId:
-        OnChat(static_cast<GNChatMessage&>(message));
-        return true;
+        return OnChat(static_cast<GNChatMessage&>(message));
     default:
         return NetClient::OnMessage(message);
     }
@@ -120,7 +164,7 @@ bool GNClient::SendChat(int32_t recipient, const std::string& text)
     CPtr<GNChatMessage> chat(new GNChatMessage);
     chat->senderId = static_cast<uint32_t>(m_localUserId);
     chat->recipient = recipient;
-    chat->text = text;
+    chat->text = text.substr(0, kMaxChatLine);
     Send(chat.Get());
     return true;
 }
@@ -160,20 +204,23 @@ void GNClient::OnUserUpdate(const GNUserUpdateMessage& message)
     Notify(kUserUpdated, &notice);
 }
 
-void GNClient::OnChat(const GNChatMessage& message)
+bool GNClient::OnChat(const GNChatMessage& message)
 {
+    if (!m_chatPace.Take(platform::TickCount()))
+        return false;
     std::string line;
     const auto sender = static_cast<int32_t>(message.senderId);
     if (sender != -1) {
         if (!m_users.Contains(sender))
-            return;
+            return true;
         const GNUser& user = m_users.FindUser(sender);
         if (user.state == GNUser::kLoggingIn)
-            return;
+            return true;
         line = user.settings.name + " : ";
     }
     line += SanitiseChatText(message.text);
     Notify(kChatLine, &line);
+    return true;
 }
 
 uint32_t GNClient::GetSelectionNumber() const { return m_setupManager ? m_setupManager->GetSelectionNumber() : 0; }
@@ -215,8 +262,14 @@ bool GNClient::MayStartNextMinute() const { return m_actionManager && m_actionMa
 
 bool GNClient::StartNextMinute(std::vector<CPtr<GNAction>>& actions)
 {
-    if (!IsConnected())
-        return false;
+    // After a lost connection the granted minutes are still played, with
+    // their actions, as on the other machine; only the report has nowhere to go.
+    if (!IsConnected()) {
+        if (!m_actionManager)
+            return false;
+        m_actionManager->TakeMinuteActions(actions);
+        return true;
+    }
     ScenScenario* scenario = m_document ? m_document->GetScenario() : nullptr;
     if (!scenario)
         scenario = ScenScenario::Get();

@@ -4,6 +4,7 @@
 // the server announces, relays chat, holds the game document once a game is
 // chosen and tells the lobby what happens through its notifications.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,11 +25,26 @@ class GNChatMessage;
 
 // What a peer sends as a player's name or a chat line is shown in the lobby and
 // the name is stored in the saved game: a name keeps the name rule's characters
-// (others become "?") and at most kMaxPlayerName of them; a chat line's line
-// breaks become blanks, so a line cannot pose as the log's own.
+// (others become "?") and at most kMaxPlayerName of them. A chat line keeps at
+// most kMaxChatLine bytes; its line breaks and tabs become blanks, so a line
+// cannot pose as the log's own, and control characters and the marks that
+// turn the direction of text are dropped, so the line shows as what it says.
 constexpr size_t kMaxPlayerName = 256;
+constexpr size_t kMaxChatLine = 256;
 std::string SanitisePlayerName(const std::string& name);
 std::string SanitiseChatText(const std::string& text);
+
+// At most that many lines in any second; what comes past is a flood.
+class GNChatPace {
+public:
+    explicit GNChatPace(size_t linesPerSecond) : m_limit(linesPerSecond) {}
+    // Notes a line at the tick; false when the last second holds too many.
+    bool Take(uint32_t now);
+
+private:
+    size_t m_limit;
+    std::deque<uint32_t> m_times;
+};
 
 class GNUser : public NetUser {
 public:
@@ -97,6 +113,8 @@ public:
     static constexpr const char* kUnknownUserText = "Received information about an unknown user!";
     // A hostile host could announce users without end.
     static constexpr size_t kMaxUsers = 64;
+    // A user's chat lines in one second at most; a client takes both users'.
+    static constexpr size_t kMaxChatLinesPerSecond = 5;
 
     // The lobby and the game view observe the client.
     using ZRSubject::Attach;
@@ -120,7 +138,8 @@ public:
     virtual void ReportError(const std::string& text) { (void)text; }
 
     void OnUserUpdate(const GNUserUpdateMessage& message);
-    void OnChat(const GNChatMessage& message);
+    // False, so that the connection closes, for a host past the chat pace.
+    bool OnChat(const GNChatMessage& message);
 
     GNUser& FindUser(int32_t id) { return m_users.FindUser(id); }
     GNUserList& GetUserList() { return m_users; }
@@ -141,8 +160,8 @@ public:
     // A minute may start while a grant is queued; never before the game starts.
     bool MayStartNextMinute() const;
     // On the game thread after a finished minute: the report with this
-    // machine's signature, then that minute's actions into the list. False,
-    // and nothing done, when not connected.
+    // machine's signature, then that minute's actions into the list (without
+    // the report once the connection is lost).
     bool StartNextMinute(std::vector<CPtr<GNAction>>& actions);
 
     int32_t GetLocalUserId() const { return m_localUserId; }
@@ -172,4 +191,5 @@ private:
     GNClientActionManager* m_actionManager = nullptr;
     GNGameSettings m_settings;
     std::string m_hostChosenPath;
+    GNChatPace m_chatPace{2 * kMaxChatLinesPerSecond};
 };

@@ -1,5 +1,7 @@
 #include "session/game/GNClientGameSetup.h"
 
+#include <algorithm>
+
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "app/documents/GameDocument.h"
 #include "app/documents/Win32GameDocument.h"
@@ -65,8 +67,7 @@ bool GNClientGameSetupManager::OnMessage(NetMessage& message)
         return true;
     }
     case GNFileHeaderMessage::kNetClassId:
-        OnFileHeader(static_cast<GNFileHeaderMessage&>(message));
-        return true;
+        return OnFileHeader(static_cast<GNFileHeaderMessage&>(message));
     default:
         return false;
     }
@@ -114,17 +115,54 @@ void GNClientGameSetupManager::OnUpdatePlayer(const GNUpdatePlayerMessage& messa
     m_client.Notify(GNClient::kPlayerUpdated, const_cast<GNUpdatePlayerMessage*>(&message));
 }
 
-void GNClientGameSetupManager::OnFileHeader(const GNFileHeaderMessage& message)
+void GNClientGameSetupManager::RequestFile(const std::string& name)
 {
+    const std::string safe = GNFileReceive::SafeFileName(name);
+    if (safe.empty())
+        return;
+    m_requestedFiles.push_back(safe);
+    CPtr<GNFileRequestMessage> request(new GNFileRequestMessage);
+    request->kind = GNFileHeaderMessage::kKindFile;
+    request->fileName = safe;
+    m_client.Send(request.Get());
+}
+
+bool GNClientGameSetupManager::OnFileHeader(const GNFileHeaderMessage& message)
+{
+    if (message.state != GNFileHeaderMessage::kBegin)
+        return false;
+    const auto asked =
+        std::find(m_requestedFiles.begin(), m_requestedFiles.end(), GNFileReceive::SafeFileName(message.fileName));
+    if (asked == m_requestedFiles.end())
+        return false;
+    m_requestedFiles.erase(asked);
     // The receive stores only a plain name in the current folder, never over a
     // file that is there, and one file per connection.
-    if (message.state == GNFileHeaderMessage::kBegin)
-        AddHook(std::make_unique<GNFileReceive>(message));
+    AddHook(std::make_unique<GNFileReceive>(message));
+    return true;
+}
+
+bool GNClientGameSetupManager::HasOwnSide() const
+{
+    const auto& users = m_client.GetUserList().GetUsers();
+    const auto local = users.find(m_client.GetLocalUserId());
+    if (local == users.end() || local->second.settings.commandId == -1)
+        return false;
+    for (const auto& [id, user] : users)
+        if (id != local->first && user.settings.commandId == local->second.settings.commandId)
+            return false;
+    return true;
 }
 
 void GNClientGameSetupManager::OnStartGame(const GNStartGameMessage& message)
 {
     m_client.Notify(GNClient::kGameStarting, nullptr);
+    if (!HasOwnSide()) {
+        ZRAlert alert(kNoSideText);
+        Finish();
+        m_client.CloseConnection(kNetCloseInvalidData);
+        return;
+    }
     GNGameSettings& settings = m_client.GetGameSettings();
     if (!m_client.HasGameDocument()) {
         try {
@@ -152,13 +190,8 @@ void GNClientGameSetupManager::OnStartGame(const GNStartGameMessage& message)
             settings.players.push_back(user.settings);
     }
 
-    if (settings.multiplayer && settings.savedGame && !CheckLocalPassword()) {
-        ZRAlert alert(kGameAbortedText);
-        m_client.CloseGameDocument();
-        Finish();
-        return;
-    }
-
+    // A saved game's password is the host's to check: it challenges this
+    // machine once the game has started here.
     try {
         m_client.StartLocalGame();
     } catch (const ZRException& e) {
@@ -168,25 +201,6 @@ void GNClientGameSetupManager::OnStartGame(const GNStartGameMessage& message)
         m_client.CloseGameDocument();
     }
     Finish();
-}
-
-bool GNClientGameSetupManager::CheckLocalPassword()
-{
-    const GNUserList& users = m_client.GetUserList();
-    auto local = users.GetUsers().find(m_client.GetLocalUserId());
-    if (local == users.GetUsers().end())
-        return true;
-    ScenHumanPlayer* player = FindHumanPlayer(local->second.settings.commandId);
-    if (!player || !player->HasPassword())
-        return true;
-    for (;;) {
-        CheckPasswordDialog dialog(player->GetName(), m_details.title, nullptr);
-        if (!dialog.DoModal())
-            return false;
-        if (dialog.CheckEntry(*player))
-            return true;
-        ZRAlert alert(kInvalidPasswordText);
-    }
 }
 
 ScenHumanPlayer* GNClientGameSetupManager::FindHumanPlayer(int32_t commandId) const

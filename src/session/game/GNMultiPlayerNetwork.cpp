@@ -56,6 +56,14 @@ void GNMultiPlayerNetwork::SetGameSpeed(int32_t speed)
     Send(message.Get());
 }
 
+bool GNMultiPlayerNetwork::MayStartNextMinute()
+{
+    if (GNClient::MayStartNextMinute())
+        return true;
+    OnGrantsUsed();
+    return false;
+}
+
 void GNMultiPlayerNetwork::OnMinuteCompleted()
 {
     // The two locks are never held together: the minute's actions are taken

@@ -37,7 +37,8 @@ public:
     void SetGameSpeed(int32_t speed) override;
     GameDocument* GetGameDocument() const override { return GNClient::GetGameDocument(); }
     bool HasGameDocument() const override { return GNClient::HasGameDocument(); }
-    bool MayStartNextMinute() override { return GNClient::MayStartNextMinute(); }
+    bool MayStartNextMinute() override;
+    bool HasGrantedMinutes() override { return GNClient::MayStartNextMinute(); }
     // The report, then the next minute's actions into the action list.
     void OnMinuteCompleted() override;
     virtual bool IsRemoteClient() const = 0;

@@ -5,13 +5,16 @@
 #include <filesystem>
 
 #include "app/documents/GameDocument.h"
+#include "app/documents/GameSpeedManager.h"
 #include "app/documents/Win32GameDocument.h"
 #include "app/testing/FileTypes.h"
 #include "app/testing/TestRunHarness.h"
 #include "foundation/base/ZRAlert.h"
+#include "foundation/base/NetEventQueue.h"
 #include "foundation/base/ZRException.h"
 #include "foundation/base/ZRWorkingWindow.h"
 #include "frontend/FGSaveInProgress.h"
+#include "scenario/model/ScenScenario.h"
 #include "session/game/GNMemoryNetArchive.h"
 #include "session/game/GNNewSelectionDialog.h"
 #include "session/game/GNSendOrdersAction.h"
@@ -33,6 +36,7 @@ GNNetwork::GNNetwork() { TheNetwork() = this; }
 
 GNNetwork::~GNNetwork()
 {
+    NetEventQueue::RemoveEvents(this);
     if (TheNetwork() == this)
         TheNetwork() = nullptr;
 }
@@ -45,7 +49,47 @@ std::string GNNetwork::GetLostConnectionSavePath() const
         .string();
 }
 
+class GNNetwork::HaltEvent : public NetEvent {
+public:
+    explicit HaltEvent(GNNetwork& network) : m_network(network) {}
+    void Dispatch() override
+    {
+        GameDocument* document = m_network.m_haltDocument;
+        m_network.m_haltDocument = nullptr;
+        // Nothing when the document has gone meanwhile (the player left).
+        if (document && m_network.HasGameDocument() && m_network.GetGameDocument() == document)
+            m_network.HaltAndSave(*document, m_network.m_haltText);
+    }
+    bool Concerns(void* argument) const override { return argument == &m_network; }
+
+private:
+    GNNetwork& m_network;
+};
+
 bool GNNetwork::EndGameAfterLostConnection(GameDocument& document, const char* text)
+{
+    if (document.IsGameEnded() || document.IsClosing() || m_haltDocument)
+        return true;
+    const ScenScenario* scenario = document.GetScenario();
+    if (document.IsGameRunning() && scenario && !scenario->IsGameOver() && HasGrantedMinutes()) {
+        m_haltDocument = &document;
+        m_haltText = text;
+        m_halting = true;
+        // The lost machine's last speed, or a pause, would hold the game.
+        if (GameSpeedManager* speeds = document.GetSpeedManager())
+            speeds->SetEverySpeed(GameSpeedManager::kMaxSpeed);
+        return true;
+    }
+    return HaltAndSave(document, text);
+}
+
+void GNNetwork::OnGrantsUsed()
+{
+    if (m_halting.exchange(false))
+        NetEventQueue::Post(std::make_unique<HaltEvent>(*this));
+}
+
+bool GNNetwork::HaltAndSave(GameDocument& document, const char* text)
 {
     if (document.IsGameEnded() || document.IsClosing())
         return true;

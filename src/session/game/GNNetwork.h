@@ -49,6 +49,8 @@ public:
     virtual bool MayStartNextMinute() = 0;
     virtual void OnStepCompleted() {}
     virtual void OnMinuteCompleted() {}
+    // Whether the game holds a granted minute it has not begun.
+    virtual bool HasGrantedMinutes() { return false; }
 
     void QueueAction(const CPtr<GNAction>& action);
     // The oldest queued action, or null. It never blocks: an empty list is seen
@@ -73,15 +75,30 @@ public:
     std::string GetLostConnectionSavePath() const;
     // Ends the game with the lost-connection text, then saves it so that it
     // can be played on as a two-player saved game. Nothing when the game had
-    // ended already. False when the save failed.
+    // ended already. False when the save failed. Both machines save the same
+    // state: a game still holding minutes it was granted plays them first (at
+    // the top speed, paused or not), as the other machine does with the same
+    // grants and actions, and only then ends and saves.
     bool EndGameAfterLostConnection(GameDocument& document, const char* text);
+    bool IsHaltPending() const { return m_haltDocument != nullptr; }
 
     void SetGameActive(bool active) { m_gameActive = active; }
     bool IsGameActive() const { return m_gameActive; }
     bool IsMultiplayerGame() const { return IsMultiplayer() == 1; }
 
+protected:
+    // On the game thread, at a minute's start without a grant: a pending halt
+    // is finished on the main thread.
+    void OnGrantsUsed();
+
 private:
+    class HaltEvent;
+    bool HaltAndSave(GameDocument& document, const char* text);
+
     std::deque<CPtr<GNAction>> m_actions;
+    GameDocument* m_haltDocument = nullptr;
+    const char* m_haltText = nullptr;
+    std::atomic<bool> m_halting{false};
     std::atomic<size_t> m_actionCount{0};
     ThreadResource m_actionLock;
     bool m_gameActive = false;

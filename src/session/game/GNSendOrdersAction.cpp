@@ -2,6 +2,7 @@
 
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "ai/scheduling/ScenPlayerPlan.h"
+#include "app/orders/GameTask.h"
 
 const NetClassImp<GNSendOrdersAction> GNSendOrdersAction::s_netClass;
 
@@ -23,6 +24,27 @@ void GNSendOrdersAction::CaptureOrders(const GamePlan& plan) { plan.MakeSendCopy
 void GNSendOrdersAction::SerialiseFields(CPodArchive& archive, CPodDatabase& database)
 {
     PlanObject().Serialize(archive, &database);
+}
+
+namespace {
+
+void CollectTree(const ScenForceNode& node, std::vector<int32_t>& units)
+{
+    if (node.HasForce())
+        units.push_back(node.GetForceID());
+    for (const ScenForceNode* child : node.GetChildren())
+        CollectTree(*child, units);
+}
+
+} // namespace
+
+void GNSendOrdersAction::CollectNamedObjects(GNNamedObjects& named)
+{
+    GNPlan& plan = PlanObject();
+    for (const GameTask* task : plan.GetTasks())
+        CollectTree(task->GetForceGroup(), named.units);
+    if (plan.GetSideID() != -1)
+        named.sides.push_back(plan.GetSideID());
 }
 
 void GNSendOrdersAction::Perform(ScenHumanPlayer& player)

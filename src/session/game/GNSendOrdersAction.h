@@ -30,6 +30,9 @@ public:
 protected:
     // The plan's tasks, ids and, from version 161, its side; no force groups.
     void SerialiseFields(CPodArchive& archive, CPodDatabase& database) override;
+    // Every unit of every task's force group, and the plan's side.
+    void CollectNamedObjects(GNNamedObjects& named) override;
+    void ForgetReadFields() override { m_plan.reset(); }
     // The player's plan takes the orders' tasks, then issues them.
     void Perform(ScenHumanPlayer& player) override;
 

@@ -1,6 +1,9 @@
 #include "session/game/GNServer.h"
 
+#include <algorithm>
+
 #include "ai/scheduling/ScenHumanPlayer.h"
+#include "ai/scheduling/ScenPasswordForm.h"
 #include "app/documents/GameDocument.h"
 #include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodContainers.h"
@@ -8,6 +11,7 @@
 #include "scenario/model/ScenScenario.h"
 #include "session/game/GNActionManagers.h"
 #include "foundation/base/NetEventQueue.h"
+#include "foundation/base/ZRWorkingWindow.h"
 #include "platform/clock.h"
 #include "platform/message.h"
 #include "platform/window.h"
@@ -16,7 +20,7 @@
 #include "session/game/GNSessionMessages.h"
 #include "session/net/NetConnection.h"
 
-// Looks for silent log-ins once a second on the main thread.
+// Looks for silent log-ins and a waiting game once a second on the main thread.
 class GNServer::LogInTimer : public platform::Window {
 public:
     static constexpr std::uint32_t kTimerId = 1;
@@ -30,8 +34,11 @@ public:
 
     platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam) override
     {
-        if (message == platform::msg::Timer && wParam == kTimerId)
+        if (message == platform::msg::Timer && wParam == kTimerId) {
             m_server.DropSilentLogIns();
+            m_server.SendDueChallenges();
+            m_server.WatchWaitingGame();
+        }
         return 0;
     }
 
@@ -45,7 +52,7 @@ namespace {
 bool IsGameMessage(int32_t id)
 {
     return id == GNStartingNextMinuteMessage::kNetClassId || id == GNChangeGameSpeedMessage::kNetClassId ||
-           id == GNNewPasswordMessage::kNetClassId || id >= 100;
+           id == GNNewPasswordMessage::kNetClassId || id == GNPasswordAnswerMessage::kNetClassId || id >= 100;
 }
 
 // A user the server is already disconnecting, so that the log-in limit and timer
@@ -64,6 +71,7 @@ GNServer::GNServer()
 GNServer::~GNServer()
 {
     m_timer.reset();
+    m_waitNotice.reset();
     // The set-up manager points back at the server: it goes while the server is whole.
     DestroyHooks();
 }
@@ -82,7 +90,7 @@ bool GNServer::HandleMessage(NetMessage& message)
     GNServerUser* user = UserOf(connection);
     if (!user)
         return false;
-    if (user->state == GNUser::kGone)
+    if (user->state == GNUser::kGone || user->dropped)
         return true;
     // Not handled: the sender is dropped.
     if (user->state == GNUser::kLoggingIn) {
@@ -100,12 +108,13 @@ bool GNServer::OnMessage(NetMessage& message)
 {
     switch (message.GetClassId()) {
     case GNChatMessage::kNetClassId:
-        RelayChat(message);
-        return true;
+        return RelayChat(message);
     case GNNewPasswordMessage::kNetClassId:
         return OnNewPassword(static_cast<GNNewPasswordMessage&>(message));
     case GNStartingNextMinuteMessage::kNetClassId:
         return OnStartingNextMinute(static_cast<GNStartingNextMinuteMessage&>(message));
+    case GNPasswordAnswerMessage::kNetClassId:
+        return OnPasswordAnswer(static_cast<GNPasswordAnswerMessage&>(message));
     default:
         return NetServer::OnMessage(message);
     }
@@ -125,12 +134,23 @@ bool GNServer::AddConnection(NetServerConnection* connection)
 {
     DropSilentLogIns();
     size_t loggingIn = 0;
+    NetServerConnection* silent = nullptr;
     for (NetServerConnection* c : GetConnections())
-        if (GNServerUser* user = UserOf(c); user && user->state == GNUser::kLoggingIn && user->addedAt != kClosingMark)
+        if (GNServerUser* user = UserOf(c); user && user->state == GNUser::kLoggingIn && user->addedAt != kClosingMark) {
             ++loggingIn;
+            // In the order added: the first that has sent nothing is the oldest.
+            if (!silent && !c->HasReader())
+                silent = c;
+        }
     if (loggingIn >= kMaxLoggingIn) {
-        connection->CloseTransport();
-        return false;
+        // Connections that say nothing must not keep a joiner out: the oldest
+        // of them makes way. One that has begun to speak keeps its place.
+        if (!silent) {
+            connection->CloseTransport();
+            return false;
+        }
+        UserOf(silent)->addedAt = kClosingMark;
+        DisconnectConnection(silent);
     }
     if (!NetServer::AddConnection(connection))
         return false;
@@ -144,6 +164,8 @@ void GNServer::RemoveConnection(NetServerConnection* connection)
     if (std::find(connections.begin(), connections.end(), connection) == connections.end())
         return;
     if (GNServerUser* user = UserOf(connection)) {
+        if (m_gameStarted && user->state == GNUser::kLoggedIn)
+            m_grantsStopped = true;
         user->state = GNUser::kGone;
         BroadcastUserUpdate(connection);
     }
@@ -151,6 +173,18 @@ void GNServer::RemoveConnection(NetServerConnection* connection)
     if (GNNetwork* network = GetGameNetwork(); network && network->HasGameDocument())
         if (GameDocument* document = network->GetGameDocument(); document && document->IsGameRunning())
             network->EndGameAfterLostConnection(*document, kLostOpponentText);
+}
+
+void GNServer::DropConnection(int32_t code, NetServerConnection* connection)
+{
+    if (GNServerUser* user = UserOf(connection)) {
+        user->dropped = true;
+        // A minute the dropped machine would never hear of must not be
+        // played here either: the two halt saves hold the same minutes.
+        if (m_gameStarted && user->state == GNUser::kLoggedIn)
+            m_grantsStopped = true;
+    }
+    NetServer::DropConnection(code, connection);
 }
 
 void GNServer::DropSilentLogIns()
@@ -168,13 +202,57 @@ void GNServer::DropSilentLogIns()
     }
 }
 
-void GNServer::RelayChat(NetMessage& received)
+void GNServer::WatchWaitingGame()
 {
+    const uint32_t now = platform::TickCount();
+    GameDocument* document = m_gameStarted && !m_syncLost ? GameDocumentOfHost() : nullptr;
+    std::vector<NetServerConnection*> stalled;
+    if (document && document->IsGameRunning() && !document->IsGameEnded() && !document->IsPaused())
+        for (int32_t id : m_stepControl.GetUsersWaitedFor())
+            for (NetServerConnection* connection : GetConnections())
+                // The host's own machine being slow is no one's fault.
+                if (GNServerUser* user = UserOf(connection); user && user->userId == id &&
+                    !dynamic_cast<NetServerLocalConnection*>(connection))
+                    stalled.push_back(connection);
+    if (stalled.empty()) {
+        m_waiting = false;
+        m_waitNotice.reset();
+        return;
+    }
+    // A wait begins anew with every minute confirmed.
+    const uint32_t minute = m_stepControl.GetFirstUnconfirmed().GetMinutes();
+    if (!m_waiting || m_waitingMinute != minute) {
+        m_waiting = true;
+        m_waitingSince = now;
+        m_waitingMinute = minute;
+    }
+    const uint32_t waited = platform::TicksSince(now, m_waitingSince);
+    if (waited >= kWaitNoticeMs && !m_waitNotice)
+        m_waitNotice = std::make_unique<ZRWorkingWindowDisplay>(kWaitingTitle, kWaitingText);
+    if (waited < m_stalledOpponentMs)
+        return;
+    m_waiting = false;
+    m_waitNotice.reset();
+    // Halted and saved first, so that the disconnection that follows finds
+    // the game ended and says nothing more.
+    if (GNNetwork* network = GetGameNetwork(); network && network->HasGameDocument())
+        network->EndGameAfterLostConnection(*document, kStalledOpponentText);
+    else
+        document->EndGame(kStalledOpponentText);
+    for (NetServerConnection* connection : stalled)
+        DisconnectConnection(connection);
+}
+
+bool GNServer::RelayChat(NetMessage& received)
+{
+    if (GNServerUser* user = UserOf(received); user && !user->chatPace.Take(platform::TickCount()))
+        return false;
     CPtr<GNChatMessage> chat(new GNChatMessage);
     chat->senderId = static_cast<uint32_t>(UserIdOf(received));
     chat->recipient = GNChatMessage::kEverybody;
     chat->text = SanitiseChatText(static_cast<GNChatMessage&>(received).text);
     Broadcast(chat.Get());
+    return true;
 }
 
 void GNServer::Broadcast(NetMessage* message)
@@ -251,6 +329,8 @@ void GNServer::StartGame()
     // first grant, so its database may be read here.
     ScenScenario* scenario = GameScenario();
     ResolveUserPlayers(scenario ? scenario->GetDatabase() : nullptr);
+    if (m_setupManager && m_setupManager->IsSavedGame())
+        ChallengeSavedGamePasswords(scenario ? scenario->GetDatabase() : nullptr);
     std::vector<int32_t> users;
     for (NetServerConnection* connection : GetConnections())
         if (GNServerUser* user = UserOf(connection); user && user->state == GNUser::kLoggedIn)
@@ -279,11 +359,17 @@ ScenScenario* GNServer::GameScenario() const
 
 void GNServer::GrantSteps()
 {
-    if (m_syncLost)
+    if (m_syncLost || m_grantsStopped || !AreClaimsVerified())
         return;
     while (m_stepControl.Grant()) {
         CPtr<GNStepNextMinuteMessage> step(new GNStepNextMinuteMessage);
         Broadcast(step.Get());
+        // The actions relayed from here on are those of the next minute.
+        for (NetServerConnection* connection : GetConnections())
+            if (GNServerUser* user = UserOf(connection)) {
+                user->actionsThisMinute = 0;
+                user->actionBytesThisMinute = 0;
+            }
     }
 }
 
@@ -312,7 +398,102 @@ bool GNServer::OnNewPassword(GNNewPasswordMessage& message)
     if (m_stepControl.AnyMinuteConfirmed() ||
         !IsPlayerOfUser(UserIdOf(message), message.playerClass, message.playerId))
         return false;
-    Broadcast(&message);
+    // The host's game keeps it to check a claim later; the sender keeps its own.
+    // The other player never sees it, or he could guess it at leisure.
+    CPtr<NetMessage> hold(&message);
+    for (NetServerConnection* connection : GetConnections())
+        if (connection == message.GetConnection() || dynamic_cast<NetServerLocalConnection*>(connection))
+            connection->Send(&message);
+    return true;
+}
+
+ScenHumanPlayer* GNServer::HostPlayer(int32_t playerId) const
+{
+    ScenScenario* scenario = GameScenario();
+    CPodDatabase* database = scenario ? scenario->GetDatabase() : nullptr;
+    auto* player = database ? dynamic_cast<ScenHumanPlayer*>(database->GetObject(PodClassNo::ScenHumanPlayer, playerId))
+                            : nullptr;
+    return player && player->GetClass().GetNumber() == PodClassNo::ScenHumanPlayer ? player : nullptr;
+}
+
+void GNServer::ChallengeSavedGamePasswords(CPodDatabase* database)
+{
+    m_claims.clear();
+    if (!database)
+        return;
+    for (const auto& [userId, playerId] : m_userPlayers)
+        if (ScenHumanPlayer* player = HostPlayer(playerId); player && player->HasPassword()) {
+            PasswordClaim& claim = m_claims[userId];
+            claim.playerId = playerId;
+            SendChallenge(userId, claim);
+        }
+}
+
+void GNServer::SendChallenge(int32_t userId, PasswordClaim& claim)
+{
+    ScenHumanPlayer* player = HostPlayer(claim.playerId);
+    NetServerConnection* connection = nullptr;
+    for (NetServerConnection* c : GetConnections())
+        if (GNServerUser* user = UserOf(c); user && user->userId == userId)
+            connection = c;
+    if (!player || !connection)
+        return;
+    claim.challenge = MakePasswordChallenge();
+    claim.awaiting = true;
+    CPtr<GNPasswordChallengeMessage> challenge(new GNPasswordChallengeMessage);
+    challenge->playerClass = PodClassNo::ScenHumanPlayer;
+    challenge->playerId = claim.playerId;
+    challenge->setting = player->GetPasswordSetting();
+    challenge->challenge = claim.challenge;
+    connection->Send(challenge.Get());
+}
+
+void GNServer::SendDueChallenges()
+{
+    const uint32_t now = platform::TickCount();
+    for (auto& [userId, claim] : m_claims)
+        if (!claim.verified && !claim.awaiting && claim.tries > 0 &&
+            static_cast<int32_t>(now - claim.dueAt) >= 0)
+            SendChallenge(userId, claim);
+}
+
+bool GNServer::AreClaimsVerified() const
+{
+    return std::all_of(m_claims.begin(), m_claims.end(), [](const auto& entry) { return entry.second.verified; });
+}
+
+bool GNServer::OnPasswordAnswer(GNPasswordAnswerMessage& answer)
+{
+    GNServerUser* user = UserOf(answer);
+    auto claim = user ? m_claims.find(user->userId) : m_claims.end();
+    if (claim == m_claims.end() || !claim->second.awaiting || answer.playerId != claim->second.playerId ||
+        answer.playerClass != PodClassNo::ScenHumanPlayer)
+        return false;
+    PasswordClaim& entry = claim->second;
+    entry.awaiting = false;
+    ScenHumanPlayer* player = HostPlayer(entry.playerId);
+    const bool right = player && player->CheckPasswordProof(entry.challenge, answer.proof);
+    entry.challenge.clear();
+    CPtr<GNPasswordResultMessage> result(new GNPasswordResultMessage);
+    result->playerClass = PodClassNo::ScenHumanPlayer;
+    result->playerId = entry.playerId;
+    if (right) {
+        entry.verified = true;
+        result->result = GNPasswordResultMessage::kAccepted;
+        SendTo(answer, result.Get());
+        GrantSteps();
+        return true;
+    }
+    ++entry.tries;
+    if (entry.tries >= kMaxPasswordTries) {
+        result->result = GNPasswordResultMessage::kRefused;
+        SendTo(answer, result.Get());
+        return false;
+    }
+    // Each wrong answer doubles the wait for the next challenge.
+    entry.dueAt = platform::TickCount() + (kPasswordDelayMs << (entry.tries - 1));
+    result->result = GNPasswordResultMessage::kWrong;
+    SendTo(answer, result.Get());
     return true;
 }
 
@@ -330,20 +511,38 @@ bool GNServer::IsPlayerOfUser(int32_t userId, int32_t playerClass, int32_t playe
     return it != m_userPlayers.end() && it->second == playerId;
 }
 
+bool GNServer::MayRelay(GNPlayerAction& action)
+{
+    GNServerUser* user = UserOf(action);
+    const int32_t userId = user ? user->userId : -1;
+    if (!user || !IsPlayerOfUser(userId, action.GetActingPlayerClass(), action.GetActingPlayerId()))
+        return false;
+    auto holdings = m_userHoldings.find(userId);
+    if (holdings == m_userHoldings.end() || !holdings->second.Holds(action.GetNamedObjects()))
+        return false;
+    ++user->actionsThisMinute;
+    user->actionBytesThisMinute += action.GetBodySize();
+    m_busiestMinute = std::max(m_busiestMinute, user->actionsThisMinute);
+    return user->actionsThisMinute <= GNServerActionManager::kMaxPlayerActionsPerMinute &&
+           user->actionBytesThisMinute <= GNServerActionManager::kMaxPlayerActionBytesPerMinute;
+}
+
 void GNServer::ResolveUserPlayers(CPodDatabase* database)
 {
     if (!database)
         return;
-    std::map<int32_t, int32_t> commandPlayers;
+    std::map<int32_t, ScenHumanPlayer*> commandPlayers;
     for (CPodClassIterator<ScenHumanPlayer> it(*database); !it.AtEnd(); it.Next())
         if (ScenHumanPlayer* player = it.Current(); player && player->GetClass().GetNumber() == PodClassNo::ScenHumanPlayer)
-            commandPlayers[player->GetCommandRef().GetStoredObjectID()] = player->GetObjectID();
+            commandPlayers[player->GetCommandRef().GetStoredObjectID()] = player;
     for (NetServerConnection* connection : GetConnections()) {
         GNServerUser* user = UserOf(connection);
         if (!user || user->state != GNUser::kLoggedIn || user->settings.commandId == -1)
             continue;
-        if (auto found = commandPlayers.find(user->settings.commandId); found != commandPlayers.end())
-            m_userPlayers[user->userId] = found->second;
+        if (auto found = commandPlayers.find(user->settings.commandId); found != commandPlayers.end()) {
+            m_userPlayers[user->userId] = found->second->GetObjectID();
+            m_userHoldings[user->userId].Read(*found->second);
+        }
     }
 }
 

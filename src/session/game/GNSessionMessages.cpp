@@ -23,6 +23,9 @@ const NetClassImp<GNStepNextMinuteMessage> GNStepNextMinuteMessage::s_netClass;
 const NetClassImp<GNStartingNextMinuteMessage> GNStartingNextMinuteMessage::s_netClass;
 const NetClassImp<GNChangeGameSpeedMessage> GNChangeGameSpeedMessage::s_netClass;
 const NetClassImp<GNNewPasswordMessage> GNNewPasswordMessage::s_netClass;
+const NetClassImp<GNPasswordChallengeMessage> GNPasswordChallengeMessage::s_netClass;
+const NetClassImp<GNPasswordAnswerMessage> GNPasswordAnswerMessage::s_netClass;
+const NetClassImp<GNPasswordResultMessage> GNPasswordResultMessage::s_netClass;
 
 namespace {
 
@@ -176,6 +179,31 @@ ScenHumanPlayer* GNNewPasswordMessage::GetPlayer() const
     return dynamic_cast<ScenHumanPlayer*>(database->GetObject(playerClass, playerId));
 }
 
+void GNPasswordChallengeMessage::Serialise(CPodArchive& archive)
+{
+    GNMessage::Serialise(archive);
+    archive.Transfer(playerClass);
+    archive.Transfer(playerId);
+    archive.Transfer(setting);
+    archive.Transfer(challenge);
+}
+
+void GNPasswordAnswerMessage::Serialise(CPodArchive& archive)
+{
+    GNMessage::Serialise(archive);
+    archive.Transfer(playerClass);
+    archive.Transfer(playerId);
+    archive.Transfer(proof);
+}
+
+void GNPasswordResultMessage::Serialise(CPodArchive& archive)
+{
+    GNMessage::Serialise(archive);
+    archive.Transfer(playerClass);
+    archive.Transfer(playerId);
+    archive.TransferAsByte(result);
+}
+
 void RegisterGNSessionMessageClasses()
 {
     static const NetClass* const classes[] = {
@@ -187,7 +215,8 @@ void RegisterGNSessionMessageClasses()
         &GNStartGameMessage::s_netClass,          &GNTweakScenarioMessage::s_netClass,
         &GNChangeCommandMessage::s_netClass,      &GNStepNextMinuteMessage::s_netClass,
         &GNStartingNextMinuteMessage::s_netClass, &GNChangeGameSpeedMessage::s_netClass,
-        &GNNewPasswordMessage::s_netClass,
+        &GNNewPasswordMessage::s_netClass,       &GNPasswordChallengeMessage::s_netClass,
+        &GNPasswordAnswerMessage::s_netClass,    &GNPasswordResultMessage::s_netClass,
     };
     (void)classes;
 }

@@ -160,7 +160,9 @@ class GNChangeGameSpeedMessage : public GNMessage {
 };
 
 // The player travels as class number and object id and is looked up only when
-// asked for, in the current game's scenario, on the thread that uses it.
+// asked for, in the current game's scenario, on the thread that uses it. The
+// host keeps every player's stored form and hands each back only to its own
+// player's machine.
 class GNNewPasswordMessage : public GNMessage {
     GN_SESSION_MESSAGE(GNNewPasswordMessage, 53)
     void Serialise(CPodArchive& archive) override;
@@ -173,6 +175,44 @@ class GNNewPasswordMessage : public GNMessage {
     int32_t playerId = -1;
     // The protected form, never the entry.
     std::string password;
+};
+
+// The host's check of a saved game's password: it asks the machine of the
+// player to prove the password (ScenPasswordForm.h) with the stored form's
+// setting, never its hash, and a fresh challenge; the answer is the proof; the
+// result says whether the host took it.
+class GNPasswordChallengeMessage : public GNMessage {
+    GN_SESSION_MESSAGE(GNPasswordChallengeMessage, 54)
+    void Serialise(CPodArchive& archive) override;
+
+    int32_t playerClass = -255;
+    int32_t playerId = -1;
+    std::string setting;
+    std::string challenge;
+};
+
+class GNPasswordAnswerMessage : public GNMessage {
+    GN_SESSION_MESSAGE(GNPasswordAnswerMessage, 55)
+    void Serialise(CPodArchive& archive) override;
+
+    int32_t playerClass = -255;
+    int32_t playerId = -1;
+    std::string proof;
+};
+
+class GNPasswordResultMessage : public GNMessage {
+    GN_SESSION_MESSAGE(GNPasswordResultMessage, 56)
+    static constexpr int32_t kAccepted = 0;
+    // Another challenge follows, after a delay.
+    static constexpr int32_t kWrong = 1;
+    // Too many wrong answers: the host closes the connection.
+    static constexpr int32_t kRefused = 2;
+
+    void Serialise(CPodArchive& archive) override;
+
+    int32_t playerClass = -255;
+    int32_t playerId = -1;
+    int32_t result = kWrong;
 };
 
 #undef GN_SESSION_MESSAGE

@@ -54,3 +54,20 @@ GNStepControl::Result GNStepControl::Report(int32_t userId, const GNSyncSignatur
     }
     return Result::Accepted;
 }
+
+std::vector<int32_t> GNStepControl::GetUsersWaitedFor() const
+{
+    std::vector<int32_t> behind;
+    if (!m_initialised || m_granted < m_firstUnconfirmed + kLead)
+        return behind;
+    bool anyDone = false;
+    for (const auto& [user, next] : m_nextReport) {
+        if (next == m_granted + 1)
+            anyDone = true;
+        else if (next == m_firstUnconfirmed)
+            behind.push_back(user);
+    }
+    if (!anyDone)
+        behind.clear();
+    return behind;
+}

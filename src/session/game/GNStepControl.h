@@ -46,6 +46,10 @@ public:
     // True once every user has reported the game's first minute.
     bool AnyMinuteConfirmed() const { return m_firstUnconfirmed != m_firstMinute; }
     const std::deque<Pending>& GetPending() const { return m_pending; }
+    // The users that have not reported the first unconfirmed minute while
+    // every minute that may be granted is granted and another user has
+    // reported them all: the game waits for them alone.
+    std::vector<int32_t> GetUsersWaitedFor() const;
     int32_t GetUserCount() const { return static_cast<int32_t>(m_nextReport.size()); }
     bool IsInitialised() const { return m_initialised; }
 

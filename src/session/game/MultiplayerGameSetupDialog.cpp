@@ -188,8 +188,19 @@ void MultiplayerGameSetupDialog::FillAddresses()
 
 void MultiplayerGameSetupDialog::AppendToLog(const std::string& line)
 {
-    if (auto* log = dynamic_cast<KSTextFieldControl*>(GetControl(kLog)))
-        log->AppendTextAndScroll((line + "\r\n").c_str());
+    auto* log = dynamic_cast<KSTextFieldControl*>(GetControl(kLog));
+    if (!log)
+        return;
+    if (m_logLines >= kMaxLogLines) {
+        // The oldest line goes, so that the log's text, and each line's cost,
+        // stay bounded.
+        const std::string text = log->GetControlText();
+        const size_t end = text.find("\r\n");
+        log->SetControlText(end == std::string::npos ? "" : text.substr(end + 2).c_str());
+        --m_logLines;
+    }
+    log->AppendTextAndScroll((line + "\r\n").c_str());
+    ++m_logLines;
 }
 
 void MultiplayerGameSetupDialog::RefreshReadiness()

@@ -67,6 +67,8 @@ public:
     static constexpr std::uint32_t kOpponentName = 1550;
     static constexpr std::uint32_t kOpponentSide = 1522;
     static constexpr std::uint32_t kLog = 1524;
+    // The latest lines the log keeps.
+    static constexpr size_t kMaxLogLines = 200;
     static constexpr std::uint32_t kChat = 1526;
     static constexpr std::uint32_t kReadiness = 1590;
     static constexpr std::uint32_t kAddressHeading = 1511;
@@ -116,6 +118,7 @@ private:
     std::unique_ptr<NetEventWindow> m_eventWindow;
     GNPlayerSettings m_ownPlayer;
     int32_t m_opponentUserId = -1;
+    size_t m_logLines = 0;
     bool m_observing = false;
     bool m_closing = false;
 };

@@ -281,3 +281,16 @@ bool CheckPasswordDialog::CheckEntry(ScenHumanPlayer& player)
     WipeField(kPasswordField);
     return match;
 }
+
+std::string CheckPasswordDialog::AnswerChallenge(const std::string& setting, const std::string& challenge,
+                                                 int32_t playerId)
+{
+    std::string key;
+    std::string proof;
+    if (DerivePasswordKey(setting, m_entry, key))
+        proof = MakePasswordProof(key, challenge, playerId);
+    WipeSecret(key);
+    WipeSecret(m_entry);
+    WipeField(kPasswordField);
+    return proof;
+}

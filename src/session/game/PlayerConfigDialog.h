@@ -122,6 +122,9 @@ public:
     // After OK: whether the entry is the player's password. The entry is wiped
     // either way, so a second check answers false.
     bool CheckEntry(ScenHumanPlayer& player);
+    // After OK: the proof of the entry for the host's challenge, or empty when
+    // the setting is none this program makes; the entry is wiped either way.
+    std::string AnswerChallenge(const std::string& setting, const std::string& challenge, int32_t playerId);
 
     void OnInitDialog() override;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -303,6 +304,28 @@ TEST_F(VisibleThreats, AHugeUnitWalksOnlyTheFiledCells)
             if (PassMayTouch(*own, contacts[i]))
                 EXPECT_TRUE(std::binary_search(offered.begin(), offered.end(), int32_t(i))) << i;
     }
+}
+
+// A unit at the far end of the coordinates' range from the asking one is beyond
+// reach: its squared distance, past 64 bits, no longer wraps round to a small one.
+TEST_F(VisibleThreats, AUnitAtTheFarEndOfTheRangeIsNotInReach)
+{
+    ScenIntelEnemyForce* near = Enemy(P(INT32_MIN + 2000, INT32_MIN + 2000));
+    ScenIntelEnemyForce* far = Enemy(P(INT32_MAX, INT32_MAX));
+    for (ScenIntelEnemyForce* contact : {near, far})
+        contact->GetRealForce()->SetVisibilityRange(3000);
+    own->SetLocation(P(INT32_MIN + 1000, INT32_MIN + 1000));
+    std::vector<int32_t> offered;
+    side->GetContactIndex().Collect(own->GetLocation(), own->GetEffectiveRadius(), nullptr, offered);
+    const ScenSide::IntelForceList& list = side->GetIntelForces();
+    const auto offers = [&](const ScenIntelEnemyForce* contact) {
+        for (int32_t i : offered)
+            if (list[size_t(i)].Get() == contact)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(offers(near));
+    EXPECT_FALSE(offers(far));
 }
 
 // The nearest known enemy as the plain walk of the side's list finds it.

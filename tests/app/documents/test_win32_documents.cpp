@@ -124,13 +124,15 @@ TEST(Win32DocumentFolders, TheSummarysEstablishmentNameComesBeforeTheRoots)
 {
     ProgramFolder folder;
     Edit(folder.Demo(), [](CPodDatabase& database, ScenScenario&) { SetSummaryEstab(database, "Missing.hbe"); });
-    EXPECT_EQ(OpeningFailure(folder.Demo()), "Estab database could not be opened");
+    EXPECT_EQ(OpeningFailure(folder.Demo()),
+              "Estab database could not be opened: the scenario's file \"Missing.hbe\" is not in the Estabs folder");
     Edit(folder.Demo(), [](CPodDatabase& database, ScenScenario&) { SetSummaryEstab(database, ""); });
     EXPECT_EQ(OpeningFailure(folder.Demo()), "");
 }
 
 // The names are the scenario file's: a file that climbs out of its folder or
-// names a path opens nothing, even where a database lies there.
+// names a path opens nothing, even where a database lies there, and the message
+// names the file the scenario asked for.
 TEST(Win32DocumentFolders, ADatabaseNameIsOnePlainNameBelowItsFolder)
 {
     ProgramFolder folder;
@@ -138,22 +140,27 @@ TEST(Win32DocumentFolders, ADatabaseNameIsOnePlainNameBelowItsFolder)
     fs::create_directories(folder.path + "/Maps/Sub");
     fs::copy_file(folder.path + "/Maps/Valmoro.hbp", folder.path + "/Maps/Sub/Valmoro.hbp");
     fs::copy_file(folder.path + "/Estabs/Corps1944.hbe", folder.path + "/Corps1944.hbe");
-    for (const char* name : {"..\\Valmoro.hbp", "../Valmoro.hbp", "Sub\\Valmoro.hbp", "..\\..\\x", "..", ""}) {
-        Edit(folder.Demo(), [name](CPodDatabase&, ScenScenario& root) { root.SetMapFileName(name); });
-        EXPECT_EQ(OpeningFailure(folder.Demo()), "Map database could not be opened") << name;
+    const std::string absolute = folder.path + "/Valmoro.hbp";
+    for (const std::string name : {"..\\Valmoro.hbp", "../Valmoro.hbp", "Sub\\Valmoro.hbp", "..\\..\\x", "..", absolute.c_str()}) {
+        Edit(folder.Demo(), [&name](CPodDatabase&, ScenScenario& root) { root.SetMapFileName(name); });
+        EXPECT_EQ(OpeningFailure(folder.Demo()), "Map database could not be opened: the scenario names \"" + name +
+                                                     "\", which is no plain file name in the Maps folder");
     }
+    Edit(folder.Demo(), [](CPodDatabase&, ScenScenario& root) { root.SetMapFileName(""); });
+    EXPECT_EQ(OpeningFailure(folder.Demo()), "Map database could not be opened: the scenario names no file in the Maps folder");
     Edit(folder.Demo(), [](CPodDatabase& database, ScenScenario& root) {
         root.SetMapFileName("Valmoro.hbp");
         SetSummaryEstab(database, "..\\Corps1944.hbe");
     });
-    EXPECT_EQ(OpeningFailure(folder.Demo()), "Estab database could not be opened");
+    EXPECT_EQ(OpeningFailure(folder.Demo()), "Estab database could not be opened: the scenario names "
+                                             "\"..\\Corps1944.hbe\", which is no plain file name in the Estabs folder");
     // A map database that holds no map is no map database.
     Edit(folder.Demo(), [](CPodDatabase& database, ScenScenario& root) {
         SetSummaryEstab(database, "Corps1944.hbe");
         root.SetMapFileName("Corps1944.hbe");
     });
     fs::copy_file(folder.path + "/Estabs/Corps1944.hbe", folder.path + "/Maps/Corps1944.hbe");
-    EXPECT_EQ(OpeningFailure(folder.Demo()), "Map database could not be opened");
+    EXPECT_EQ(OpeningFailure(folder.Demo()), "Map database could not be opened: \"Corps1944.hbe\" holds no map");
 }
 
 TEST(Win32GameDocumentCreation, TheBundledDemoOpensFromTheProgramFolder)

@@ -235,4 +235,50 @@ TEST_F(OrdersOnTheDemo, AClickedOrderIsAdjustedReportedAndSent)
     EXPECT_EQ(order->GetForceGroup()->GetRootForce(), hq);
 }
 
+// Orders the player sends for what his command does not hold, forged on the
+// way: another side's unit leading the task or below the player's own, or the
+// plan named as the other side's. The game gives no such order and the
+// other unit stays out of every player's plan; the honest order goes out.
+TEST_F(OrdersOnTheDemo, OrdersNamingAnotherCommandsUnitsOrSideAreRefused)
+{
+    document->LoadGame(human, true);
+    GamePlan& plan = *document->GetGamePlan();
+    ScenRealForce* hq = command->GetHQUnit();
+    ScenSide* otherSide = command->GetSide()->GetOpposingSide();
+    ASSERT_NE(otherSide, nullptr);
+    ScenRealForce* foreign = nullptr;
+    for (CPodClassIterator<ScenCommand> it(*document->GetScenarioDatabase()); !it.AtEnd(); it.Next())
+        if (it.Current()->GetSide() == otherSide && it.Current()->GetHQUnit())
+            foreign = it.Current()->GetHQUnit();
+    ASSERT_NE(foreign, nullptr);
+    enum Forgery { kNone, kForeignLead, kForeignBelow, kForeignSide };
+    std::vector<std::pair<Forgery, int32_t>> sent;
+    for (const Forgery forgery : {kForeignLead, kForeignBelow, kForeignSide, kNone}) {
+        auto* move = new GameTask(&plan);
+        move->GetForceGroup().SetRootForce(forgery == kForeignLead ? foreign : hq);
+        if (forgery == kForeignBelow)
+            move->GetForceGroup().AddChild(foreign);
+        move->SetType(kTaskMove);
+        move->SetStartTime(document->GetScenario()->GetCurrentTime());
+        move->SetEndTime(document->GetScenario()->GetEndTime());
+        move->SetWaypoints({hq->GetLocation() + ZRPoint<int32_t>(150, -250)});
+        move->MarkChanged(8);
+        plan.AppendTask(move);
+        GNSendOrdersAction action;
+        action.SetActingPlayer();
+        action.CaptureOrders(plan);
+        if (forgery == kForeignSide)
+            action.GetPlan().SetSide(otherSide);
+        network.SubmitAction(action);
+        // Each action carries its own task alone.
+        move->SetModified(false);
+        sent.emplace_back(forgery, move->GetTaskID());
+    }
+    ASSERT_TRUE(PumpUntil([&] { return network.GetQueuedActionCount() == 0; }));
+    document->StopGame();
+    for (const auto& [forgery, id] : sent)
+        EXPECT_EQ(OrderWithId(*human->GetPlayerPlan(), id) != nullptr, forgery == kNone) << forgery;
+    EXPECT_FALSE(foreign->IsInPlayerPlan());
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "display/map/MapOffscreenCache.h"
 #include "display/map/Win32MapDrawFactory.h"
 #include "map/Map.h"
+#include "map/MapSettings.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ TEST(MapOffscreenCacheTest, TheCacheOwnsItsFactoryAndNewSettingsClearItsTiles)
     cache.SetDrawFactory(std::move(factory));
     EXPECT_EQ(settingsFactory->GetCache(), &cache);
     const int32_t clears = cache.GetTileClearCount();
-    settingsFactory->SetMapSettings(nullptr);
+    MapSettings edited("Edited");
+    settingsFactory->UpdateSettings(edited);
     EXPECT_EQ(cache.GetTileClearCount(), clears + 1);
     cache.SetDrawFactory(std::make_unique<Win32MapDrawFactory>());
     EXPECT_NE(cache.GetDrawFactory(), settingsFactory);

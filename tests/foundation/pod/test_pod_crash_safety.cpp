@@ -207,20 +207,23 @@ bool ReportedAny(const std::string& part)
     return false;
 }
 
-// The identity a save of the file at path from oldBytes to newBytes writes.
-CPodJournalIdentity IdentityOf(const std::string& path, const Bytes& oldBytes, const Bytes& newBytes)
+// The identity a save of a file from oldBytes to newBytes writes.
+CPodJournalIdentity IdentityOf(const Bytes& oldBytes, const Bytes& newBytes)
 {
     CPodJournalIdentity id;
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
-        id.device = static_cast<uint64_t>(st.st_dev);
-        id.inode = static_cast<uint64_t>(st.st_ino);
-    }
     id.oldSize = static_cast<int64_t>(oldBytes.size());
     id.newSize = static_cast<int64_t>(std::max(oldBytes.size(), newBytes.size()));
     std::memcpy(id.oldHeader, oldBytes.data(), 32);
     std::memcpy(id.newHeader, newBytes.data(), 32);
     return id;
+}
+
+// The old file as a roll-back leaves it: its bytes, with the stamp of the save
+// that was undone, so that no later save writes that stamp again.
+Bytes RolledBack(Bytes old)
+{
+    PutWordAt(old, 24, WordAt(old, 24) + 1);
+    return old;
 }
 
 } // namespace
@@ -243,7 +246,7 @@ TEST_F(PodCrashSafetyTest, InterruptedSaveIsRolledBackOnlyByAnOpenForWriting)
     }
     CPodDatabase db(TestRegistry());
     ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
-    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(ReadAll(path), RolledBack(old));
     EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
     EXPECT_TRUE(db.CheckIntegrity());
     EXPECT_EQ(GetThing(db, 10)->bytes, Pattern(333, 9));
@@ -254,7 +257,7 @@ TEST_F(PodCrashSafetyTest, UnfinishedJournalIsRemovedUnused)
     const std::string path = Path("unfinished.pod");
     MakeGenericDatabase(path);
     const Bytes old = ReadAll(path);
-    PodJournal::Writer writer(IdentityOf(path, old, old));
+    PodJournal::Writer writer(IdentityOf(old, old));
     const Bytes junk(100, 0xEE);
     writer.Add(32, junk.data(), junk.size());
     Bytes unarmed = writer.Finish();
@@ -302,7 +305,7 @@ TEST_F(PodCrashSafetyTest, JournalsOfOtherFilesAreSetAsideNeverApplied)
         oldFormat.push_back(static_cast<uint8_t>(check >> (8 * i)));
     ASSERT_EQ(oldFormat.size(), 32u);
     // one that names this file but holds more than any save of it could
-    PodJournal::Writer bigWriter(IdentityOf(path, saved, saved));
+    PodJournal::Writer bigWriter(IdentityOf(saved, saved));
     Bytes big = bigWriter.Finish();
 
     struct Case {
@@ -389,12 +392,99 @@ TEST_F(PodCrashSafetyTest, JournalWhoseFileIsGoneIsSetAsideAndTheSaveAsGoesOn)
     EXPECT_EQ(GetThing(check, 1)->bytes, (Bytes{1, 2, 3}));
 }
 
+// Who the file is, is what it holds: a torn file copied with its journal to
+// another folder (another inode, as a backup or another disk gives; a device
+// number that changes with a reboot or a remount is never read) is restored
+// there. So is one beside a journal of the earlier version, which named the file
+// by its device and inode.
+TEST_F(PodCrashSafetyTest, ATornFileCopiedWithItsJournalIsStillRestored)
+{
+    const std::string path = Path("torn.pod");
+    MakeGenericDatabase(path);
+    const Bytes old = ReadAll(path);
+    ASSERT_TRUE(InterruptSave(path));
+    const Bytes torn = ReadAll(path);
+    const Bytes journal = ReadAll(path + "-journal");
+    // the earlier version's journal: version 2, and a device and inode of elsewhere
+    Bytes earlier = journal;
+    PutWordAt(earlier, 4, 2);
+    for (size_t i = 24; i < 40; ++i)
+        earlier[i] = static_cast<uint8_t>(0xC0 + i);
+    const uint64_t headerCheck = PodJournal::CheckOf(earlier.data(), 112);
+    for (int i = 0; i < 8; ++i)
+        earlier[112 + static_cast<size_t>(i)] = static_cast<uint8_t>(headerCheck >> (8 * i));
+    const uint64_t check = PodJournal::CheckOf(earlier.data(), earlier.size() - 8);
+    for (int i = 0; i < 8; ++i)
+        earlier[earlier.size() - 8 + static_cast<size_t>(i)] = static_cast<uint8_t>(check >> (8 * i));
+    CPodJournalContents contents;
+    ASSERT_TRUE(PodJournal::Decode(earlier.data(), earlier.size(), contents));
+    EXPECT_EQ(contents.identity.version, 2u);
+
+    std::filesystem::create_directory(Path("copy"));
+    for (const auto& [name, bytes] : {std::pair<const char*, const Bytes*>{"current", &journal}, {"earlier", &earlier}}) {
+        SCOPED_TRACE(name);
+        const std::string copy = Path("copy") + "/torn.pod";
+        WriteAll(copy, torn);
+        WriteAll(copy + "-journal", *bytes);
+        CPodDatabase db(TestRegistry());
+        ASSERT_TRUE(db.Open(copy.c_str(), CPodDatabase::kReadWrite)) << db.GetProblem();
+        EXPECT_EQ(ReadAll(copy), RolledBack(old));
+        EXPECT_FALSE(std::filesystem::exists(copy + "-journal"));
+        EXPECT_FALSE(std::filesystem::exists(copy + "-journal.stale"));
+        EXPECT_TRUE(db.CheckIntegrity());
+    }
+}
+
+// A journal kept aside from a save that was rolled back, put back after a later
+// save finished, is set aside: the roll-back left the file the undone save's
+// stamp, so the later save wrote another one. Put back at once, before any save,
+// it restores what the file holds already.
+TEST_F(PodCrashSafetyTest, AJournalOfARolledBackSavePutBackLaterIsNeverApplied)
+{
+    const std::string path = Path("kept.pod");
+    MakeGenericDatabase(path);
+    ASSERT_TRUE(InterruptSave(path));
+    const Bytes kept = ReadAll(path + "-journal");
+    {
+        CPodDatabase db(TestRegistry());
+        ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+    }
+    const Bytes rolledBack = ReadAll(path);
+    WriteAll(path + "-journal", kept);
+    {
+        CPodDatabase db(TestRegistry());
+        ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+    }
+    EXPECT_EQ(ReadAll(path), rolledBack);
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+
+    // the same changes saved again, whole: the file the journal's save meant to
+    // write, whose header differs from the one that journal names only in its stamp
+    {
+        CPodDatabase db(TestRegistry());
+        ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+        ChangeGenericDatabase(db);
+        ASSERT_TRUE(db.Save());
+    }
+    const Bytes saved = ReadAll(path);
+    CPodJournalContents contents;
+    ASSERT_TRUE(PodJournal::Decode(kept.data(), kept.size(), contents));
+    EXPECT_TRUE(std::equal(saved.begin(), saved.begin() + 24, contents.identity.newHeader));
+    EXPECT_TRUE(std::equal(saved.begin() + 28, saved.begin() + 32, contents.identity.newHeader + 28));
+    EXPECT_EQ(WordAt(saved, 24), WordAt(Bytes(contents.identity.newHeader, contents.identity.newHeader + 32), 24) + 1);
+    WriteAll(path + "-journal", kept);
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+    EXPECT_EQ(ReadAll(path), saved);
+    EXPECT_EQ(ReadAll(path + "-journal.stale"), kept);
+    EXPECT_TRUE(db.CheckIntegrity());
+}
+
 TEST_F(PodCrashSafetyTest, JournalReadsBackWholeAndNothingElse)
 {
     CPodJournalIdentity id;
     id.oldSize = 1000;
     id.newSize = 1200;
-    id.inode = 77;
     id.oldHeader[3] = 5;
     id.newHeader[7] = 9;
     PodJournal::Writer writer(id);
@@ -408,7 +498,7 @@ TEST_F(PodCrashSafetyTest, JournalReadsBackWholeAndNothingElse)
     ASSERT_TRUE(PodJournal::Decode(journal.data(), journal.size(), contents));
     EXPECT_EQ(contents.fileSize, 1000);
     EXPECT_EQ(contents.identity.newSize, 1200);
-    EXPECT_EQ(contents.identity.inode, 77u);
+    EXPECT_EQ(contents.identity.version, 3u);
     EXPECT_EQ(contents.identity.oldHeader[3], 5);
     EXPECT_EQ(contents.identity.newHeader[7], 9);
     ASSERT_EQ(contents.ranges.size(), 3u);
@@ -445,7 +535,7 @@ Bytes OlderSaveJournalFor(const std::string& path)
     Bytes newer = now;
     PutWordAt(older, 24, WordAt(now, 24) - 2);
     PutWordAt(newer, 24, WordAt(now, 24) - 1);
-    CPodJournalIdentity id = IdentityOf(path, older, newer);
+    CPodJournalIdentity id = IdentityOf(older, newer);
     id.oldSize = id.newSize = static_cast<int64_t>(now.size());
     PodJournal::Writer writer(id);
     const Bytes junk(200, 0xAB);
@@ -471,7 +561,7 @@ TEST_F(PodCrashSafetyTest, SaveBesideJournalsOfOtherSavesCutShortLeavesTheOldOrT
         {"huge",
          [](const std::string& path) {
              const Bytes now = ReadAll(path);
-             PodJournal::Writer writer(IdentityOf(path, now, now));
+             PodJournal::Writer writer(IdentityOf(now, now));
              WriteAll(path + "-journal", writer.Finish());
              std::filesystem::resize_file(path + "-journal", uintmax_t{3} << 30);
          }},
@@ -534,12 +624,13 @@ TEST_F(PodCrashSafetyTest, RecoveryCutShortAtAnyCallLosesNoOldByte)
                     EXPECT_TRUE(kept || setAside);
                     continue;
                 }
-                // until the old bytes are back the journal stays, and then goes
-                if (ReadAll(path) != old)
+                // until the old bytes and the undone save's stamp are back the journal
+                // stays, and then goes
+                if (ReadAll(path) != RolledBack(old))
                     EXPECT_TRUE(kept);
                 CPodDatabase again(TestRegistry());
                 ASSERT_TRUE(again.Open(path.c_str(), CPodDatabase::kReadWrite)) << again.GetProblem();
-                EXPECT_EQ(ReadAll(path), old);
+                EXPECT_EQ(ReadAll(path), RolledBack(old));
                 EXPECT_TRUE(again.CheckIntegrity());
             }
         }

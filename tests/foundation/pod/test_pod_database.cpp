@@ -8,6 +8,9 @@
 #include "pod_test_classes.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -636,7 +639,7 @@ TEST_F(PodDatabaseTest, CutOffFilesAndDamagedChainsFailWithoutHarm)
     file.resize(32 + 144 + 20);
     WriteAll(path, file);
     CPodDatabase db(TestRegistry());
-    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadOnly));
     EXPECT_EQ(GetThing(db, 1), nullptr);
     EXPECT_FALSE(db.IsOpen());
     EXPECT_FALSE(db.Save());
@@ -646,9 +649,16 @@ TEST_F(PodDatabaseTest, CutOffFilesAndDamagedChainsFailWithoutHarm)
     PutWordAt(huge, 28, 0x7FFFFFF0);
     WriteAll(Path("huge.pod"), huge);
     CPodDatabase big(TestRegistry());
-    ASSERT_TRUE(big.Open(Path("huge.pod").c_str(), CPodDatabase::kReadWrite));
+    ASSERT_TRUE(big.Open(Path("huge.pod").c_str(), CPodDatabase::kReadOnly));
     EXPECT_EQ(GetThing(big, 1), nullptr);
     EXPECT_FALSE(big.IsOpen());
+    // neither is opened for writing, and both stay as they were
+    for (const auto& [name, bytes] : {std::pair<std::string, Bytes>{path, file}, {Path("huge.pod"), huge}}) {
+        CPodDatabase writer(TestRegistry());
+        EXPECT_FALSE(writer.Open(name.c_str(), CPodDatabase::kReadWrite));
+        EXPECT_NE(writer.GetProblem().find("damaged"), std::string::npos) << writer.GetProblem();
+        EXPECT_EQ(ReadAll(name), bytes);
+    }
 
     // a looping chain and a link past the end, with an index that names them
     struct Case {
@@ -661,11 +671,13 @@ TEST_F(PodDatabaseTest, CutOffFilesAndDamagedChainsFailWithoutHarm)
         SCOPED_TRACE(c.what);
         WriteAll(Path("chain.pod"), HandFile(c.slots, Words({0, -1, -1, 171, 1, 0})));
         CPodDatabase chain(TestRegistry());
-        ASSERT_TRUE(chain.Open(Path("chain.pod").c_str(), CPodDatabase::kReadWrite));
+        ASSERT_TRUE(chain.Open(Path("chain.pod").c_str(), CPodDatabase::kReadOnly));
         EXPECT_EQ(GetThing(chain, 1), nullptr);
         EXPECT_EQ(GetThing(chain, 1), nullptr); // tried again, fails again
         EXPECT_TRUE(chain.Find(171, 1).IsResolved());
         EXPECT_FALSE(chain.CheckIntegrity());
+        CPodDatabase writer(TestRegistry());
+        EXPECT_FALSE(writer.Open(Path("chain.pod").c_str(), CPodDatabase::kReadWrite));
     }
 }
 
@@ -754,31 +766,30 @@ TEST_F(PodDatabaseTest, HandlesAndReferencesMayOutliveTheirDatabase)
     reference.SetNull();
 }
 
-TEST_F(PodDatabaseTest, ChainThatCantBeFreedIsDroppedAndNeverFreedTwice)
+// A file whose chains do not hold together is never saved into: freeing a chain
+// whose nodes belong to another would hand out live nodes. It is refused for
+// writing, left as it is, and still read.
+TEST_F(PodDatabaseTest, AFileThatFailsItsIntegrityCheckIsNotOpenedForWriting)
 {
     // the index says thing 1 starts at node 0, but node 0 belongs to nobody we know
     const Bytes form = ThingForm({5});
     std::vector<Bytes> slots = {Slot(171, 9, -1, 0, form), Slot(171, 2, -1, 0, form)};
-    WriteAll(Path("free.pod"), HandFile(slots, Words({0, -1, -1, 171, 1, 0, 171, 2, 1})));
+    const Bytes file = HandFile(slots, Words({0, -1, -1, 171, 1, 0, 171, 2, 1}));
+    WriteAll(Path("free.pod"), file);
     CPodDatabase db(TestRegistry());
-    ASSERT_TRUE(db.Open(Path("free.pod").c_str(), CPodDatabase::kReadWrite));
-    CPodObjectHandle one = db.Find(171, 1);
-    ASSERT_TRUE(one.IsResolved());
-    db.RemoveEntry(one);
-    one.SetNull();
-    GetThing(db, 2)->SetBytes({6});
     g_texts.clear();
-    ASSERT_TRUE(db.Save());
-    EXPECT_TRUE(Reported("Header of a deleted node is not a valid deleted-node header\n"));
-    EXPECT_FALSE(db.IsModified());
-    // thing 2 was rewritten into its own freed node; a second save must not free it again
-    GetThing(db, 2)->SetBytes({7});
-    ASSERT_TRUE(db.Save());
-    ASSERT_TRUE(db.Save());
+    EXPECT_FALSE(db.Open(Path("free.pod").c_str(), CPodDatabase::kReadWrite));
+    EXPECT_EQ(db.GetProblem(), "the file is damaged: its records do not hold together, so it is not opened for writing");
+    EXPECT_TRUE(Reported("FAILED INTEGRITY CHECK:\n   Object 1 of class 171 (Thing) has an incorrect header in chunk 0 "
+                         "(node 0):\n      Class ID 171,  Object ID 9\n"))
+        << (g_texts.empty() ? "" : g_texts.front());
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_FALSE(db.Save());
+    EXPECT_EQ(ReadAll(Path("free.pod")), file);
     CPodDatabase check(TestRegistry());
     ASSERT_TRUE(check.Open(Path("free.pod").c_str(), CPodDatabase::kReadOnly));
     ASSERT_NE(GetThing(check, 2), nullptr);
-    EXPECT_EQ(GetThing(check, 2)->bytes, Bytes{7});
+    EXPECT_EQ(GetThing(check, 2)->bytes, Bytes{5});
 }
 
 TEST_F(PodDatabaseTest, FileCutInsideItsMetaDataKeepsTheRecordsBeforeTheCut)
@@ -827,6 +838,55 @@ TEST_F(PodDatabaseTest, SaveCopiesTheFileItHasOpenNotWhateverNowHasItsName)
     EXPECT_TRUE(check.CheckIntegrity());
     EXPECT_EQ(GetThing(check, 1)->bytes, Bytes{8});
     EXPECT_EQ(GetThing(check, 2)->bytes, Pattern(300, 2));
+}
+
+// A save-as onto a FIFO, a folder or a device, and a save in place after the
+// name became a FIFO, is refused with why; each stays what it was and the
+// objects stay. A save-as through a link to nothing makes the file it names.
+TEST_F(PodDatabaseTest, SavesNeverReplaceWhatIsNotAFile)
+{
+    namespace fs = std::filesystem;
+    const std::string fifo = Path("pipe.pod");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(Path("folder.pod"));
+    std::vector<std::string> targets = {fifo, Path("folder.pod")};
+    // A null device of the test's own where it may make one (as root), never the system's.
+    const std::string null = Path("null.pod");
+    if (::mknod(null.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0)
+        targets.push_back(null);
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        CPodDatabase db(TestRegistry());
+        db.Add(MakeThing({1}));
+        EXPECT_FALSE(db.Create(target.c_str(), 163, 128));
+        EXPECT_FALSE(db.GetProblem().empty());
+        EXPECT_EQ(db.CountObjects(171), 1);
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_directory(Path("folder.pod")));
+    for (const std::string& device : {null, std::string("/dev/null")}) {
+        struct stat st;
+        if (::stat(device.c_str(), &st) == 0) {
+            EXPECT_TRUE(S_ISCHR(st.st_mode)) << device;
+        }
+    }
+
+    const std::string path = WriteThings("mine.pod", {10});
+    CPodDatabase db(TestRegistry());
+    ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
+    fs::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    GetThing(db, 1)->SetBytes({8});
+    EXPECT_FALSE(db.Save());
+    EXPECT_TRUE(fs::is_fifo(path));
+    EXPECT_NE(db.GetProblem().find("device or FIFO"), std::string::npos) << db.GetProblem();
+
+    fs::create_symlink(Path("named.pod"), Path("dangling.pod"));
+    ASSERT_TRUE(db.Create(Path("dangling.pod").c_str(), 163, 128));
+    EXPECT_TRUE(fs::is_symlink(Path("dangling.pod")));
+    CPodDatabase check(TestRegistry());
+    ASSERT_TRUE(check.Open(Path("named.pod").c_str(), CPodDatabase::kReadOnly));
+    EXPECT_EQ(GetThing(check, 1)->bytes, Bytes{8});
 }
 
 TEST_F(PodDatabaseTest, DamagedBytesAnywhereNeverCrashOrHang)
@@ -901,6 +961,8 @@ TEST_F(PodDatabaseTest, IntegrityCheckReportsABrokenFreeList)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteAll(Path("freelist.pod"), HandFile(c.slots, Words({0, -1, c.freeHead, 171, 1, 0})));
+        CPodDatabase writer(TestRegistry());
+        EXPECT_FALSE(writer.Open(Path("freelist.pod").c_str(), CPodDatabase::kReadWrite));
         CPodDatabase db(TestRegistry());
         ASSERT_TRUE(db.Open(Path("freelist.pod").c_str(), CPodDatabase::kReadOnly));
         g_texts.clear();
@@ -914,7 +976,7 @@ TEST_F(PodDatabaseTest, IntegrityCheckReportsABrokenFreeList)
     // A sound file reports nothing.
     WriteAll(Path("sound.pod"), HandFile({Slot(171, 1, -1, 0, thing), Slot(0, -1, -1, -1)}, Words({0, -1, 1, 171, 1, 0})));
     CPodDatabase sound(TestRegistry());
-    ASSERT_TRUE(sound.Open(Path("sound.pod").c_str(), CPodDatabase::kReadOnly));
+    ASSERT_TRUE(sound.Open(Path("sound.pod").c_str(), CPodDatabase::kReadWrite));
     g_texts.clear();
     EXPECT_TRUE(sound.CheckIntegrity());
     EXPECT_TRUE(g_texts.empty());

@@ -114,3 +114,24 @@ TEST(ReproducibleContent, SourceDateEpochGivesTheStampsTime)
     EXPECT_EQ(static_cast<unsigned char>(stamp[2]), 0x45);
     EXPECT_EQ(static_cast<unsigned char>(stamp[3]), 0x23);
 }
+
+TEST(ReproducibleContent, TwoDrawingsOfTheMapSheetsGiveTheSameBytes)
+{
+    TemporaryFolder first;
+    TemporaryFolder second;
+    ASSERT_FALSE(first.path.empty());
+    ASSERT_FALSE(second.path.empty());
+    for (const fs::path& folder : {first.path, second.path})
+        ASSERT_TRUE(::Run(Quoted(kToolsDir + "/map-pictures") + " " + Quoted(folder)));
+    for (const char* condition : {"Normal", "Mud", "Quagmire", "Snow", "Ice"}) {
+        for (const char* file : {"MapPat.bmp", "MapPatA.bmp", "MapKey.bmp"}) {
+            const fs::path relative = fs::path("Graphics/Map/Default") / condition / file;
+            const std::string a = ReadBytes(first.path / relative);
+            ASSERT_GT(a.size(), 54u) << relative;
+            EXPECT_TRUE(a == ReadBytes(second.path / relative)) << relative << " differs between the two drawings";
+        }
+    }
+    // the conditions are other palettes of one drawing, not copies
+    EXPECT_NE(ReadBytes(first.path / "Graphics/Map/Default/Normal/MapPat.bmp"),
+              ReadBytes(first.path / "Graphics/Map/Default/Snow/MapPat.bmp"));
+}

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "app/testing/TestDataFile.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -151,6 +153,25 @@ TEST_F(HalberdProgram, ABadSettingOrCommandLineEndsTheProgramAtOnce)
     EXPECT_NE(commandLine.err.find("Error: bad command line parameter: /port"), std::string::npos) << commandLine.err;
     EXPECT_EQ(commandLine.err.find("Command line error"), std::string::npos) << commandLine.err;
     EXPECT_EQ(commandLine.out.find("Test run"), std::string::npos) << commandLine.out;
+}
+
+// A run that keeps a data file ends with 0 after its summary, and the file's
+// header, flushed at the program's end, reads back whole with the minutes the
+// run sampled.
+TEST_F(HalberdProgram, ATestRunWithADataFileEndsCleanlyAndTheFileReadsBack)
+{
+    const fs::path data = folder / "run.dat";
+    const ProgramRun run = Run("scenario=Scenarios/Valmoro.hbs;minutes=10;speed=4;data=" + data.string());
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.log.find("Test run passed: 10 game minutes"), std::string::npos) << run.log;
+    TestDataFileReader reader;
+    ASSERT_EQ(reader.Load(data.string(), 0), kTestDataOk);
+    ASSERT_NE(reader.GetHeader(), nullptr);
+    EXPECT_TRUE(reader.GetHeader()->HasSignature());
+    int64_t counted = 0;
+    for (int32_t counter : reader.GetHeader()->statistics.counters)
+        counted += counter;
+    EXPECT_GT(counted, 0);
 }
 
 // A missing, damaged or empty "HD.wnd" leaves the windows at their own

@@ -198,10 +198,13 @@ TEST(ClientActionQueue, AMinuteTakesTheActionsUpToTheFirstMarkerAndLeavesTheRest
     CPtr<NetMessage> chat(new GNChatMessage);
     EXPECT_FALSE(queue.HandleMessage(*chat));
 
-    // no report and nothing taken while not connected
+    // not connected: no report, but the granted minute is taken all the same,
+    // as the other machine takes it
+    queue.HandleMessage(*a);
     queue.OnStepNextMinute();
-    EXPECT_FALSE(client.StartNextMinute(taken));
-    EXPECT_TRUE(queue.HasStepMarker());
+    EXPECT_TRUE(client.StartNextMinute(taken));
+    EXPECT_EQ(Stamps(taken), std::vector<int>{1});
+    EXPECT_FALSE(queue.HasStepMarker());
 }
 
 } // namespace

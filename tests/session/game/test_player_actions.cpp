@@ -5,6 +5,8 @@
 // in this game does nothing and says so on the debug output.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@
 #include "session/game/GNActions.h"
 #include "session/game/GNMemoryNetArchive.h"
 #include "session/game/GNNetwork.h"
+#include "session/game/GNSendOrdersAction.h"
 #include "simulation/ScenReport.h"
 #include "support/StateDigest.h"
 
@@ -167,17 +170,29 @@ TEST_F(PlayerActions, ExecutingAppliesTheActionToTheModel)
                  "Sir, your orders have been adjusted to the nearest reachable location.");
     EXPECT_EQ(platform::TakeSoundLog().size(), 2u);
 
-    // Another player's report files the same, without the beep.
+    // Another player's report on his own unit files to him, without the beep;
+    // one on this player's unit files nothing at all.
     CPtr<ScenHumanPlayer> other(new ScenHumanPlayer());
     document->GetScenarioDatabase()->Add(other.Get());
-    GNSendTargetOutOfRangeReportAction remote;
-    remote.SetActingPlayer(other.Get());
-    remote.unitId = hq->GetObjectID();
-    network.SubmitAction(remote);
+    ScenCommand* opposing = nullptr;
+    for (CPodClassIterator<ScenCommand> it(*document->GetScenarioDatabase()); !it.AtEnd(); it.Next())
+        if (it.Current()->GetSide() != command->GetSide() && it.Current()->GetHQUnit())
+            opposing = it.Current();
+    ASSERT_NE(opposing, nullptr);
+    other->SetCommand(opposing);
+    for (ScenRealForce* unit : {opposing->GetHQUnit(), hq}) {
+        GNSendTargetOutOfRangeReportAction remote;
+        remote.SetActingPlayer(other.Get());
+        remote.unitId = unit->GetObjectID();
+        network.SubmitAction(remote);
+    }
     ExecuteQueued();
-    EXPECT_EQ(human->GetReports().size(), reportsBefore + 3);
+    EXPECT_EQ(other->GetReports().size(), 1u);
+    EXPECT_EQ(human->GetReports().size(), reportsBefore + 2);
     EXPECT_TRUE(platform::TakeSoundLog().empty());
-    EXPECT_TRUE(debug.empty());
+    EXPECT_EQ(debug, std::vector<std::string>{"GNSendTargetOutOfRangeReportAction: unit " +
+                                              std::to_string(hq->GetObjectID()) +
+                                              " is not of the acting player's command."});
 }
 
 // A damaged or hostile peer's action: no acting player, or a unit or
@@ -250,6 +265,30 @@ TEST_F(PlayerActions, AReceivedActionKeepsItsBytesAndResolvesWhenItExecutes)
         dynamic_cast<GNAction&>(*read).Execute();
         EXPECT_EQ(human->GetStaffSupport(), 1 - support);
         human->SetStaffSupport(support);
+    }
+}
+
+// A received action keeps its bytes and the ids they name, not what reading
+// them made: ten thousand queued reports and orders take a few megabytes.
+TEST_F(PlayerActions, AReceivedActionHoldsLittleMoreThanItsBytes)
+{
+    GNSendTargetOutOfRangeReportAction report;
+    report.SetActingPlayer();
+    report.unitId = hq->GetObjectID();
+    GNSendOrdersAction orders;
+    orders.SetActingPlayer();
+    for (GNPlayerAction* action : std::initializer_list<GNPlayerAction*>{&report, &orders}) {
+        const std::vector<uint8_t> bytes = Bytes(*action);
+        std::vector<CPtr<NetMessage>> held;
+        held.reserve(10000);
+        const size_t before = mallinfo2().uordblks;
+        for (int i = 0; i < 10000; ++i) {
+            GNMemoryInputNetReadArchive in(bytes);
+            held.emplace_back();
+            in.TransferMessage(held.back());
+        }
+        const size_t each = (mallinfo2().uordblks - before) / held.size();
+        EXPECT_LT(each, 512u + bytes.size()) << action->GetNetClass().GetName();
     }
 }
 

@@ -5,11 +5,14 @@
 
 #include "LobbySupport.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
+#include "ai/scheduling/ScenPasswordForm.h"
 #include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/units/ScenCommand.h"
 #include <algorithm>
 
+#include "session/game/GNActionManagers.h"
+#include "session/game/GNActions.h"
 #include "session/game/GNClientGameSetup.h"
 #include "session/game/PlayerConfigDialog.h"
 #include "session/net/GNFileTransfer.h"
@@ -176,6 +179,25 @@ protected:
         scripted->Say(start);
     }
     std::vector<GNScenarioAckMessage*> Acks() { return scripted->Of<GNScenarioAckMessage>(); }
+    // Each user the side of the demo's sides as the host gives them, or both
+    // the same one.
+    void GiveSides(bool same = false)
+    {
+        std::unique_ptr<GameDocument> copy = CreateGameDocumentForScenario(programFolder.Demo());
+        GNScenarioDetails details;
+        details.ReadFromScenario(*copy->GetScenario());
+        const size_t updates = std::count(joinerLog.codes.begin(), joinerLog.codes.end(), GNClient::kPlayerUpdated);
+        for (uint32_t id : {0u, 1u}) {
+            auto* update = new GNUpdatePlayerMessage;
+            update->userId = id;
+            update->commandId = details.sides[same ? 0 : id].commands.front().commandId;
+            scripted->Say(update);
+        }
+        ASSERT_TRUE(PumpUntil([&] {
+            return size_t(std::count(joinerLog.codes.begin(), joinerLog.codes.end(), GNClient::kPlayerUpdated)) ==
+                   updates + 2;
+        }));
+    }
 
     std::unique_ptr<ScriptedHost> scripted;
     std::unique_ptr<GNClient> joiner;
@@ -243,8 +265,7 @@ TEST_F(JoiningClient, FindsTheAnnouncedFileBySearchAndStartsWithItsOwnPlayerFirs
     EXPECT_FALSE(joiner->MayStartNextMinute());
 }
 
-// A hostile host: a path out of the current folder, a start without a file, a
-// file header that names a file above it.
+// A hostile host: a path out of the current folder, then a start without a file.
 TEST_F(JoiningClient, AHostileHostGetsNoFileOutsideTheFolderAndNoGameWithoutAFile)
 {
     testsupport::RecordingAlerts alerts;
@@ -255,28 +276,7 @@ TEST_F(JoiningClient, AHostileHostGetsNoFileOutsideTheFolderAndNoGameWithoutAFil
     ASSERT_TRUE(PumpUntil([&] { return Acks().size() == 1; }));
     EXPECT_FALSE(Acks()[0]->hasFile);
     EXPECT_EQ(joiner->GetSetupManager()->GetFilePath(), "");
-
-    std::ofstream(folder + "/HD.wnd") << "layout";
-    auto* header = new GNFileHeaderMessage;
-    header->transferId = 1;
-    header->fileName = "../HD.wnd";
-    scripted->Say(header);
-    auto* chunk = new GNFileChunkMessage;
-    chunk->transferId = 1;
-    const uint8_t bytes[] = {'b', 'a', 'd'};
-    chunk->data.Set(bytes, sizeof bytes);
-    scripted->Say(chunk);
-    auto* end = new GNFileHeaderMessage;
-    end->transferId = 1;
-    end->state = GNFileHeaderMessage::kEnd;
-    end->fileName = "../HD.wnd";
-    scripted->Say(end);
-    PumpFor(100);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder).parent_path() / "HD.wnd"));
-    std::ifstream layout(folder + "/HD.wnd");
-    std::string text;
-    std::getline(layout, text);
-    EXPECT_EQ(text, "layout");
+    GiveSides();
 
     Start();
     ASSERT_TRUE(PumpUntil([&] { return joiner->GetSetupManager() == nullptr; }));
@@ -288,10 +288,121 @@ TEST_F(JoiningClient, AHostileHostGetsNoFileOutsideTheFolderAndNoGameWithoutAFil
     EXPECT_FALSE(joiner->IsQuitting());
 }
 
-TEST_F(JoiningClient, ASavedGamesPasswordIsAskedAgainWhenWrongAndCancellingAbortsTheGame)
+// A file comes only when asked for, and then only that one, and only inside
+// the folder: a file the host sends unasked, or one of another name, ends the
+// connection with nothing written.
+TEST_F(JoiningClient, TheJoinerTakesOnlyAFileItAskedFor)
+{
+    std::ofstream(folder + "/HD.wnd") << "layout";
+    const auto send = [&](const std::string& name, int32_t transfer) {
+        auto* header = new GNFileHeaderMessage;
+        header->transferId = transfer;
+        header->fileName = name;
+        scripted->Say(header);
+        auto* chunk = new GNFileChunkMessage;
+        chunk->transferId = transfer;
+        const uint8_t bytes[] = {'b', 'a', 'd'};
+        chunk->data.Set(bytes, sizeof bytes);
+        scripted->Say(chunk);
+        auto* end = new GNFileHeaderMessage;
+        end->transferId = transfer;
+        end->state = GNFileHeaderMessage::kEnd;
+        end->fileName = name;
+        scripted->Say(end);
+    };
+    joiner->GetSetupManager()->RequestFile("asked.hbg");
+    ASSERT_TRUE(PumpUntil([&] { return !scripted->Of<GNFileRequestMessage>().empty(); }));
+    EXPECT_EQ(scripted->Of<GNFileRequestMessage>()[0]->fileName, "asked.hbg");
+    send("../asked.hbg", 1);
+    ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(folder + "/asked.hbg"); }));
+    EXPECT_TRUE(joiner->IsConnected());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder).parent_path() / "asked.hbg"));
+
+    // asked once, taken once: the same name again, unasked
+    send("asked.hbg", 2);
+    ASSERT_TRUE(PumpUntil([&] { return !joiner->IsConnected(); }));
+    std::ifstream layout(folder + "/HD.wnd");
+    std::string text;
+    std::getline(layout, text);
+    EXPECT_EQ(text, "layout");
+}
+
+// A start whose user list leaves this player out, or gives his side to the
+// other user too, would have him play the other's side: he plays nothing.
+TEST_F(JoiningClient, AStartWithoutASideOfItsOwnIsRefused)
 {
     testsupport::RecordingAlerts alerts;
-    // the joiner holds the saved game already: its player of the second side has a password
+    scripted->Say(Announcement(1));
+    ASSERT_TRUE(PumpUntil([&] { return Acks().size() == 1; }));
+    for (const bool leftOut : {true, false}) {
+        SCOPED_TRACE(leftOut ? "left out" : "the other's side");
+        if (leftOut) {
+            GiveSides();
+            scripted->Say(UserUpdate(1, 2, "Joiner").Get());
+            ASSERT_TRUE(PumpUntil([&] { return !joiner->GetUserList().Contains(1); }));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(TearDown());
+            ASSERT_NO_FATAL_FAILURE(SetUp());
+            scripted->Say(Announcement(1));
+            ASSERT_TRUE(PumpUntil([&] { return Acks().size() == 1; }));
+            GiveSides(true);
+        }
+        alerts.texts.clear();
+        Start();
+        ASSERT_TRUE(PumpUntil([&] { return !joiner->IsConnected(); }));
+        EXPECT_EQ(alerts.texts, std::vector<std::string>{GNClientGameSetupManager::kNoSideText});
+        EXPECT_FALSE(joiner->HasGameDocument());
+    }
+}
+
+// A host past what a minute or a second may hold: more actions than both
+// players may send in one minute, or more chat lines than both may send in
+// one second. The joiner ends the connection.
+TEST_F(JoiningClient, AFloodingHostIsLeft)
+{
+    for (const bool chat : {true, false}) {
+        SCOPED_TRACE(chat ? "chat" : "actions");
+        if (!chat) {
+            ASSERT_NO_FATAL_FAILURE(TearDown());
+            ASSERT_NO_FATAL_FAILURE(SetUp());
+            joiner->InstallActionManager();
+        }
+        const size_t limit = chat ? 2 * GNClient::kMaxChatLinesPerSecond : GNClientActionManager::kMaxMinuteActions;
+        for (size_t i = 0; i < limit; ++i) {
+            if (chat) {
+                auto* line = new GNChatMessage;
+                line->senderId = 0;
+                line->text = "x";
+                scripted->Say(line);
+            } else {
+                scripted->Say(new GNOfferSurrenderAction);
+            }
+        }
+        if (chat) {
+            ASSERT_TRUE(PumpUntil([&] { return joinerLog.lines.size() == limit; }));
+        } else {
+            // a new minute may hold as many again
+            scripted->Say(new GNStepNextMinuteMessage);
+            ASSERT_TRUE(PumpUntil([&] { return joiner->MayStartNextMinute(); }));
+            EXPECT_EQ(joiner->GetActionManager()->GetQueuedCount(), limit + 1);
+            for (size_t i = 0; i < limit; ++i)
+                scripted->Say(new GNOfferSurrenderAction);
+        }
+        EXPECT_TRUE(joiner->IsConnected());
+        scripted->Say(chat ? static_cast<NetMessage*>(new GNChatMessage) : new GNOfferSurrenderAction);
+        ASSERT_TRUE(PumpUntil([&] { return !joiner->IsConnected(); }));
+    }
+}
+
+// A saved game's password is the host's to check: the joiner asks its player
+// only when challenged, answers with a proof the host can check against its
+// stored form (and that the joiner could make only from the right entry), is
+// told of a wrong one and asked again at the next challenge; cancelling aborts
+// its game. A challenge for another player, or with a setting this program
+// would not make, ends the connection unanswered.
+TEST_F(JoiningClient, ASavedGamesPasswordIsProvedToTheHostsChallenge)
+{
+    testsupport::RecordingAlerts alerts;
     std::unique_ptr<GameDocument> document = CreateGameDocumentForScenario(folder + "/Scenarios/Valmoro.hbs");
     GNScenarioDetails details;
     details.ReadFromScenario(*document->GetScenario());
@@ -304,36 +415,122 @@ TEST_F(JoiningClient, ASavedGamesPasswordIsAskedAgainWhenWrongAndCancellingAbort
     player->Initialise("Joiner");
     player->SetCommand(command);
     command->SetPlayer(player.Get());
-    player->SetPassword("secret");
+    // what the host's copy holds; the joiner's need not
+    const std::string stored = MakeProtectedPassword("secret");
+    player->SetProtectedPassword(stored);
+    const int32_t playerId = player->GetObjectID();
     joiner->SetGameDocument(std::move(document));
 
     auto* announcement = Announcement(1);
     announcement->savedGame = true;
     scripted->Say(announcement);
+    GiveSides();
     auto* update = new GNUpdatePlayerMessage;
     update->userId = 1;
     update->commandId = side;
     scripted->Say(update);
     ASSERT_TRUE(PumpUntil([&] { return joiner->FindUser(1).settings.commandId == side; }));
 
+    std::vector<std::string> entries{"wrong", "secret", ""};
     int shown = 0;
     SetSessionDialogObserver([&](KSDialog& dialog) {
         EXPECT_NE(dynamic_cast<CheckPasswordDialog*>(&dialog), nullptr);
-        helper.action = [&dialog, n = ++shown] {
-            if (n == 1) {
-                Type(dialog, CheckPasswordDialog::kPasswordField, "wrong");
-                dialog.CloseOK();
-            } else {
+        const std::string entry = entries[size_t(shown++)];
+        helper.action = [&dialog, entry] {
+            if (entry.empty()) {
                 dialog.CloseCancel();
+            } else {
+                Type(dialog, CheckPasswordDialog::kPasswordField, entry);
+                dialog.CloseOK();
             }
         };
         platform::PostMessage(helper.Handle(), platform::msg::User);
     });
     Start();
     ASSERT_TRUE(PumpUntil([&] { return joiner->GetSetupManager() == nullptr; }));
-    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(shown, 0);
+    ASSERT_TRUE(joiner->HasGameDocument());
+    std::string key;
+    ASSERT_TRUE(GetStoredPasswordKey(stored, key));
+    const auto challenge = [&](const std::string& text) {
+        auto* m = new GNPasswordChallengeMessage;
+        m->playerClass = PodClassNo::ScenHumanPlayer;
+        m->playerId = playerId;
+        m->setting = GetPasswordSetting(stored);
+        m->challenge = text;
+        scripted->Say(m);
+    };
+    const auto result = [&](int32_t value) {
+        auto* m = new GNPasswordResultMessage;
+        m->playerClass = PodClassNo::ScenHumanPlayer;
+        m->playerId = playerId;
+        m->result = value;
+        scripted->Say(m);
+    };
+    for (const bool right : {false, true}) {
+        const std::string text = right ? "second" : "first";
+        challenge(text);
+        ASSERT_TRUE(PumpUntil([&] { return scripted->Of<GNPasswordAnswerMessage>().size() == size_t(right) + 1; }));
+        const GNPasswordAnswerMessage& answer = *scripted->Of<GNPasswordAnswerMessage>().back();
+        EXPECT_EQ(answer.playerId, playerId);
+        EXPECT_EQ(CheckPasswordProof(key, text, playerId, answer.proof), right);
+        result(right ? GNPasswordResultMessage::kAccepted : GNPasswordResultMessage::kWrong);
+    }
+    // a third challenge, cancelled
+    challenge("third");
+    ASSERT_TRUE(PumpUntil([&] { return !joiner->HasGameDocument(); }));
+    EXPECT_EQ(shown, 3);
     EXPECT_EQ(alerts.texts, (std::vector<std::string>{"Invalid Password entered!", "Game aborted!"}));
-    EXPECT_FALSE(joiner->HasGameDocument());
+    EXPECT_FALSE(joiner->IsConnected());
+    EXPECT_EQ(scripted->Of<GNPasswordAnswerMessage>().size(), 2u);
+}
+
+TEST_F(JoiningClient, AChallengeForAnotherPlayerOrWithAForeignSettingIsNotAnswered)
+{
+    testsupport::RecordingAlerts warnings{ZRAlertKind::Warning};
+    int shown = 0;
+    // A new game started: its password dialog closed without one.
+    const auto started = [&]() -> ScenHumanPlayer* {
+        SetSessionDialogObserver([&](KSDialog& dialog) {
+            shown += dynamic_cast<CheckPasswordDialog*>(&dialog) != nullptr;
+            helper.action = [&dialog] { dialog.CloseCancel(); };
+            platform::PostMessage(helper.Handle(), platform::msg::User);
+        });
+        scripted->Say(Announcement(1));
+        GiveSides();
+        Start();
+        EXPECT_TRUE(PumpUntil([&] { return joiner->GetSetupManager() == nullptr; }));
+        return joiner->HasGameDocument() ? joiner->GetGameDocument()->GetHumanPlayer() : nullptr;
+    };
+    const std::string setting = GetPasswordSetting(MakeProtectedPassword("x"));
+    ASSERT_TRUE(IsPasswordSetting(setting));
+    std::string costly = setting;
+    costly.replace(costly.find("m="), costly.find(',') - costly.find("m="), "m=4194304");
+    struct Case {
+        const char* what;
+        bool otherPlayer;
+        std::string setting;
+    };
+    for (const Case& c : {Case{"another player", true, setting}, Case{"a setting too costly", false, costly},
+                          Case{"a setting of another kind", false, "$scrypt$ln=4,r=8,p=1$c2FsdA"}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(IsPasswordSetting(c.setting), c.otherPlayer);
+        if (!joiner->IsConnected()) {
+            ASSERT_NO_FATAL_FAILURE(TearDown());
+            ASSERT_NO_FATAL_FAILURE(SetUp());
+        }
+        ScenHumanPlayer* own = started();
+        ASSERT_NE(own, nullptr);
+        auto* m = new GNPasswordChallengeMessage;
+        m->playerClass = PodClassNo::ScenHumanPlayer;
+        m->playerId = own->GetObjectID() + (c.otherPlayer ? 1 : 0);
+        m->setting = c.setting;
+        m->challenge = "c";
+        scripted->Say(m);
+        ASSERT_TRUE(PumpUntil([&] { return !joiner->IsConnected(); }));
+        EXPECT_EQ(shown, 0);
+        EXPECT_TRUE(scripted->Of<GNPasswordAnswerMessage>().empty());
+    }
 }
 
 TEST_F(JoiningClient, TheHostsOwnClientHasTheFileWithoutSearching)

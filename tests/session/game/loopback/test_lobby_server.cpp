@@ -45,6 +45,65 @@ TEST_F(Lobby, UsersAreNumberedFromZeroAndChatReachesEveryoneAsFromItsSender)
     EXPECT_EQ(AcceptedIds(second), std::vector<int32_t>{2});
 }
 
+// A peer's line shows as what it says: control characters and the marks that
+// turn text around go, line breaks become blanks and the line is cut at its
+// bound, while the letters of the code page stay.
+TEST_F(Lobby, AChatLineShowsNoControlCharactersAndHasABound)
+{
+    TestEnd& end = Join("Joiner");
+    struct Case {
+        std::string sent, shown;
+    };
+    const std::vector<Case> cases = {
+        {"\x1b[2J\x1b]0;owned\x07 red", "[2J]0;owned red"},
+        {"back\x08\x08\x7f\x01space", "backspace"},
+        {"tab\there\r\nnext", "tab here  next"},
+        {"abc\xe2\x80\xae" "def\xe2\x81\xa6g\xc2\x9bh", "abcdefgh"},
+        {"und\x81\x8d\x8f\x90\x9d" "efined", "undefined"},
+        {"caf\xe9 \x80 5 \xab\xbb \xe2\x82\xac", "caf\xe9 \x80 5 \xab\xbb \xe2\x82\xac"},
+        {std::string(300, 'x'), std::string(kMaxChatLine, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        hostLog.lines.clear();
+        const size_t relayed = end.Of<GNChatMessage>().size();
+        auto* chat = new GNChatMessage;
+        chat->text = c.sent;
+        end.SendNew(chat);
+        ASSERT_TRUE(PumpUntil([&] { return end.Of<GNChatMessage>().size() > relayed && !hostLog.lines.empty(); }));
+        EXPECT_EQ(end.Of<GNChatMessage>().back()->text, c.shown);
+        EXPECT_EQ(hostLog.lines, std::vector<std::string>{"Joiner : " + c.shown});
+        // a second apart: the pace is not what this case is about
+        clock.Advance(1000);
+    }
+}
+
+// Five lines a second are relayed; a peer past that is dropped, and what it
+// sent after goes nowhere: 60,000 one-letter lines cost the host six.
+TEST_F(Lobby, APeerPastFiveChatLinesASecondIsDropped)
+{
+    TestEnd& end = Join("Joiner");
+    for (int second = 0; second < 2; ++second) {
+        for (int i = 0; i < 5; ++i) {
+            auto* chat = new GNChatMessage;
+            chat->text = "line";
+            end.SendNew(chat);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return hostLog.lines.size() == 5u * (second + 1); }));
+        clock.Advance(1000);
+    }
+    EXPECT_FALSE(end.closed);
+    for (int i = 0; i < 60000; ++i) {
+        auto* chat = new GNChatMessage;
+        chat->text = "x";
+        end.SendNew(chat);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return end.closed; }));
+    EXPECT_TRUE(PumpUntil([&] { return server->GetUserCount() == 1; }));
+    EXPECT_EQ(hostLog.lines.size(), 15u);
+    EXPECT_FALSE(host->GetUserList().Contains(1));
+}
+
 TEST_F(Lobby, ABroadcastStillReachesAUserThatIsLeaving)
 {
     TestEnd& end = Join("Joiner");
@@ -344,26 +403,61 @@ TEST_F(Lobby, AHelloWithANameLongerThanATextMayBeIsInvalidDataAndClosesTheConnec
     EXPECT_FALSE(host->GetUserList().Contains(1));
 }
 
-TEST_F(Lobby, AtMostFourSilentConnectionsWaitAndNoneLongerThanFifteenSeconds)
+// Four connections that say nothing wait at most five seconds; a fifth takes
+// the place of the oldest of them.
+TEST_F(Lobby, SilentConnectionsWaitAtMostFiveSecondsAndTheOldestMakesWay)
 {
     std::vector<TestEnd*> silent;
     for (int i = 0; i < 5; ++i)
         silent.push_back(&Connect());
-    ASSERT_TRUE(PumpUntil([&] { return silent[4]->closed; }));
+    ASSERT_TRUE(PumpUntil([&] { return silent[0]->closed; }));
+    PumpFor(50);
     EXPECT_EQ(server->GetUserCount(), 5u);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 1; i < 5; ++i)
         EXPECT_FALSE(silent[i]->closed);
     clock.Advance(GNServer::kLogInTimeoutMs - 10);
     server->DropSilentLogIns();
     PumpFor(50);
-    EXPECT_FALSE(silent[0]->closed);
+    EXPECT_FALSE(silent[1]->closed);
     clock.Advance(10);
     ASSERT_TRUE(PumpUntil([&] {
         server->DropSilentLogIns();
-        return silent[0]->closed && silent[3]->closed && server->GetUserCount() == 1;
+        return silent[1]->closed && silent[4]->closed && server->GetUserCount() == 1;
     }));
     EXPECT_TRUE(host->IsConnected());
     EXPECT_EQ(UsersOf(*server).size(), 1u);
+}
+
+// Four silent connections, each opened again the moment it closes, keep no
+// honest joiner out: each of five is answered at once, one after another.
+TEST_F(Lobby, FourSilentConnectionsOpenedAgainWhenClosedKeepNoJoinerOut)
+{
+    std::vector<TestEnd*> silent;
+    for (int i = 0; i < 4; ++i)
+        silent.push_back(&Connect());
+    const auto reopen = [&] {
+        for (TestEnd*& end : silent)
+            if (end->closed)
+                end = &Connect();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return server->GetUserCount() == 5; }));
+    for (int joiner = 0; joiner < 5; ++joiner) {
+        SCOPED_TRACE(joiner);
+        TestEnd& end = Connect();
+        end.Hello("Joiner");
+        ASSERT_TRUE(PumpUntil([&] {
+            reopen();
+            return !end.Of<GNClientAcceptedMessage>().empty();
+        }));
+        const int32_t id = static_cast<int32_t>(end.Of<GNClientAcceptedMessage>().front()->userId);
+        end.Close();
+        // gone before the next one comes, so that there is room for a player
+        ASSERT_TRUE(PumpUntil([&] {
+            reopen();
+            const std::vector<UserState> users = UsersOf(*server);
+            return std::none_of(users.begin(), users.end(), [id](const UserState& u) { return u.id == id; });
+        }));
+    }
 }
 
 TEST_F(Lobby, AnOpponentLostWhileTheHostsGameIsLoadedHaltsIt)

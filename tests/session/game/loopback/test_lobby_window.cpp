@@ -198,6 +198,16 @@ TEST_F(LobbyWindow, TheHostSeesTheJoinerChatsSwapsSidesAndBeginsTheGame)
         lobby.ReceiveNotification(kKSNotify_RadioButtonClicked, worse);
         EXPECT_TRUE(PumpUntil([&] { return joiner.GNClient::GetGameSettings().options.weather == 1; }));
 
+        // the log keeps its latest lines only
+        for (int i = 0; i < 250; ++i) {
+            std::string line = "line " + std::to_string(i);
+            lobby.Update(GNClient::kChatLine, &line);
+        }
+        const std::string log = Text(lobby, Lobby::kLog);
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), static_cast<long>(Lobby::kMaxLogLines));
+        EXPECT_EQ(log.rfind("line 50\r\n", 0), 0u);
+        EXPECT_EQ(log.substr(log.size() - 10), "line 249\r\n");
+
         Click(lobby, Lobby::kBeginGame);
     });
     ASSERT_TRUE(host.Start());

@@ -71,6 +71,7 @@
 #include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodContainers.h"
 #include "session/game/GNActions.h"
+#include "session/game/GNClientGameSetup.h"
 #include "session/game/GNMultiPlayerNetwork.h"
 #include "session/game/GNNewSelectionDialog.h"
 #include "session/game/GNSessionMessages.h"
@@ -400,7 +401,8 @@ int main(int argc, char** argv)
         if (ok || hosting || solo || Clock::now() - started > std::chrono::seconds(60))
             break;
     }
-    SetSessionDialogObserver(nullptr);
+    // The observer stays: a saved game's password is asked once the game waits
+    // for its first minute.
     if (!ok || !session->GetGameDocument()) {
         for (const std::string& text : alerts.texts)
             std::cerr << "alert: " << text << '\n';
@@ -423,9 +425,21 @@ int main(int argc, char** argv)
 
     const size_t alertsAtStart = alerts.texts.size();
     const size_t warningsAtStart = warnings.texts.size();
+    // The host's check of a saved game's password is answered while the game
+    // waits for its first minute: what it tells is no halt.
+    const auto haltAlert = [&] {
+        for (size_t i = alertsAtStart; i < alerts.texts.size(); ++i)
+            if (alerts.texts[i] != GNClientGameSetupManager::kInvalidPasswordText)
+                return true;
+        return false;
+    };
     const auto halted = [&] {
-        return alerts.texts.size() > alertsAtStart || warnings.texts.size() > warningsAtStart ||
-               !document->IsGameRunning();
+        return haltAlert() || warnings.texts.size() > warningsAtStart || !document->IsGameRunning();
+    };
+    const auto writePasswordAlerts = [&] {
+        for (size_t i = alertsAtStart; i < alerts.texts.size(); ++i)
+            if (alerts.texts[i] == GNClientGameSetupManager::kInvalidPasswordText)
+                writer.Line("alert: " + alerts.texts[i]);
     };
     // The player's orders at set minutes, each a change of its staff support:
     // they travel through the host and are executed at the same minute's end
@@ -492,10 +506,11 @@ int main(int argc, char** argv)
             return writer.minutes.load() >= minutes || halted();
         },
         600);
+    writePasswordAlerts();
     if (writer.minutes.load() < minutes && halted()) {
         // What the halt said, or that the game just ended.
         std::string text = "the game ended";
-        if (alerts.texts.size() > alertsAtStart)
+        if (haltAlert())
             text = alerts.texts.back();
         else if (warnings.texts.size() > warningsAtStart)
             text = warnings.texts.back();
@@ -534,6 +549,9 @@ int main(int argc, char** argv)
         if (auto* client = dynamic_cast<GNClient*>(session.get()))
             PumpUntil([&] { return !client->IsConnected(); }, 60);
     }
+    if (played && hosting)
+        if (auto* server = dynamic_cast<GNServer*>(session.get()))
+            writer.Line("busiest minute: " + std::to_string(server->GetBusiestMinute()));
     if (played)
         writer.Line("play: " +
                     std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(writer.last - writer.first).count()));

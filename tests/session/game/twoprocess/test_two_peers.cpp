@@ -28,6 +28,7 @@
 
 #include "platform/net.h"
 #include "platform/process_start.h"
+#include "session/game/GNActionManagers.h"
 #include "session/game/GNClient.h"
 #include "session/game/GNClientGameSetup.h"
 #include "session/game/GNServer.h"
@@ -304,6 +305,13 @@ TEST_F(TwoPeers, PlayTheDemoThroughTheLobbyWithEqualDigestsEveryMinuteAndPlayOnF
     const uint32_t savedClock = std::stoul(atSave[0]);
     EXPECT_GE(savedClock, std::stoul(hosts[119]));
     EXPECT_LE(savedClock, std::stoul(hosts[123]));
+    // the busiest minute of this honest game, its orders and the model's
+    // reports included, lies far below what the host lets a player send
+    const std::vector<std::string> busiest = Tagged(HostDigests(), "busiest minute");
+    ASSERT_EQ(busiest.size(), 1u);
+    EXPECT_GE(std::stoul(busiest[0]), 1u);
+    EXPECT_LT(std::stoul(busiest[0]) * 100, GNServerActionManager::kMaxPlayerActionsPerMinute);
+    RecordProperty("busiest minute", busiest[0]);
 
     // The joiner has its own copy of the save, in the folder it plays in.
     const std::string joinerFolder = JoinerDigests() + ".d";
@@ -325,6 +333,7 @@ TEST_F(TwoPeers, PlayTheDemoThroughTheLobbyWithEqualDigestsEveryMinuteAndPlayOnF
     EXPECT_EQ(told(Tagged(JoinerDigests(), "alert")), 1);
     EXPECT_EQ(told(Tagged(HostDigests(), "alert")), 0);
 }
+
 
 TEST_F(TwoPeers, AKilledPeerHaltsTheOtherWithItsText)
 {
@@ -382,9 +391,9 @@ TEST_F(TwoPeers, AStoppedJoinerMakesTheHostWaitAtMostThreeMinutesPastTheLastConf
 }
 
 // A joiner that sends, after ten minutes, one message no honest peer sends is
-// dropped: both halt with the lost-connection texts, the host saves, and what
-// the host played up to its halt is the game the two play without that
-// message, which never reaches the host's own client.
+// dropped: both halt with the lost-connection texts, both save the same state,
+// and what the host played up to its halt is the game the two play without
+// that message, which never reaches the host's own client.
 TEST_F(TwoPeers, AHostileJoinerIsDroppedAndTheHostPlayedTheGameWithoutItsMessage)
 {
     const std::vector<std::string> fixed{"seed=4242", "noorders"};
@@ -419,10 +428,14 @@ TEST_F(TwoPeers, AHostileJoinerIsDroppedAndTheHostPlayedTheGameWithoutItsMessage
         const size_t sentAfter = std::stoul(sent[0].substr(sent[0].rfind(' ') + 1));
         EXPECT_EQ(Tagged(HostDigests(), "halted"), std::vector<std::string>{GNServer::kLostOpponentText});
         EXPECT_EQ(Tagged(JoinerDigests(), "halted"), std::vector<std::string>{GNClient::kLostHostText});
-        // the host saved its halted game, which reopens in that state
+        // the host saved its halted game, which reopens in that state; the
+        // joiner's halt save holds the same state, both having played the
+        // minutes the host had granted
         const std::vector<std::string> atHalt = Tagged(HostDigests(), "at halt");
         ASSERT_EQ(atHalt.size(), 1u);
         EXPECT_EQ(Tagged(HostDigests(), "reopened"), atHalt);
+        EXPECT_EQ(Tagged(JoinerDigests(), "at halt"), atHalt);
+        EXPECT_EQ(Tagged(JoinerDigests(), "reopened"), atHalt);
         // both played the honest game up to the drop, the host within the
         // grants of the joiner's minute when it sent the message
         const std::vector<std::string> hosts = Digests(HostDigests());

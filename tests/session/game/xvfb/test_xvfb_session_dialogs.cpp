@@ -185,6 +185,8 @@ TEST(SessionXvfb, TheHostsLobbyShowsTheJoinerTheSidesAndThatTheGameIsReady)
                SDL_GetTicks() - start < 20000)
             PumpFor(50);
         joiner.SendChat(ChatEditControl::kAllUsers, "Good luck!");
+        // control characters and a turn of direction show as nothing
+        joiner.SendChat(ChatEditControl::kAllUsers, "Ready\x1b[2J\x07\x08\xe2\x80\xae" "to go");
         PumpFor(400);
         EXPECT_EQ(lobby.GetHost()->Text(), "Network Game Setup");
         EXPECT_EQ(text(MultiplayerGameSetupDialog::kReadiness), MultiplayerGameSetupDialog::kReadyText);
@@ -196,6 +198,7 @@ TEST(SessionXvfb, TheHostsLobbyShowsTheJoinerTheSidesAndThatTheGameIsReady)
         EXPECT_EQ(text(MultiplayerGameSetupDialog::kLocalSide), sides[0]);
         EXPECT_EQ(text(MultiplayerGameSetupDialog::kOpponentSide), sides[1]);
         EXPECT_NE(text(MultiplayerGameSetupDialog::kLog).find("Bruno : Good luck!"), std::string::npos);
+        EXPECT_NE(text(MultiplayerGameSetupDialog::kLog).find("Bruno : Ready[2Jto go\r\n"), std::string::npos);
         EXPECT_TRUE(lobby.GetControl(MultiplayerGameSetupDialog::kBeginGame)->IsEnabled());
         Image screen = xvfbtest::Screenshot(x, kWidth, kHeight);
         EXPECT_TRUE(WritePngFile(screen, output + "/xvfb-lobby.png"));
