@@ -272,7 +272,10 @@ side("german", 303, "allied", "Gen.Lt. H. Brenner", "Kommandeur 44. ID", (200, 1
       dict(id="castelmora", type="Hold", x=6000, y=4650, start=t(DAY1, "06:00"), end=t(DAY3, "06:00"),
            frontage=2000, depth=2000),
       dict(id="san-ruvo", type="Hold", x=14000, y=4800, start=t(DAY1, "06:00"), end=t(DAY3, "06:00"),
-           frontage=2000, depth=2000)],
+           frontage=2000, depth=2000),
+      # The panzer reserve's counter-attack on the western bridgehead at dawn.
+      dict(id="counter-attack", type="Attack", x=6000, y=7900, start=t(DAY2, "04:00"),
+           objective=t(DAY2, "09:00"), end=t(DAY3, "06:00"), unit=kg.id, frontage=1500, depth=1000)],
      [dict(task="hold-west", occupation_points=100), dict(task="hold-ferry", occupation_points=50),
       dict(task="hold-east", occupation_points=100), dict(task="castelmora", occupation_points=200),
       dict(task="san-ruvo", occupation_points=200)],

@@ -69,7 +69,6 @@ void ApplyBombardmentEffect(std::vector<BombardTarget>& targets, const BombardWe
             continue;
         if (isDemolition != 1) {
             unit->SetLastBombardedTime(ScenarioNow());
-            unit->RecordFireContact(ScenarioNow());
         }
         if (squareArea <= 0)
             continue;

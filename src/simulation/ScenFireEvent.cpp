@@ -316,8 +316,6 @@ void ScenFireEvent::ExecuteStep()
             x = x * (CPodFloat::Interpolate(performance, CPodFloat(0.75), CPodFloat(1.25), 1) * TerrainFactor(*enemy));
             CPodFloat suppression = Max(CPodFloat(), enemy->GetSuppression() + x);
             enemy->SetSuppression(Min(CPodFloat(1), suppression));
-            if (const ScenScenario* scenario = ScenScenario::Get())
-                enemy->RecordFireContact(scenario->GetCurrentTime());
         }
     }
 

@@ -107,12 +107,16 @@ protected:
             r.columnAtObjective.push_back(unit.GetLocation().IsWithin(demo.destinations[i], 100));
             // A unit whose march the exposure check ended holds where it stood,
             // and so does one that its reassessment halted to rest, reorganise,
-            // refuel or bunker down.
+            // refuel or bunker down; one that fell back under pressure holds
+            // the place its new task gives.
             const bool tooRisky = i < demo.columnMoveTooRisky.size() && demo.columnMoveTooRisky[i];
             const bool halted = unit.GetReactionStatus() != ScenRealForce::kReactionNone;
+            const ScenTask* task = unit.GetCurrentTask();
+            const int type = task ? task->GetType() : -1;
+            const bool holdingTask = type == kTaskDefend || type == kTaskHold || type == kTaskRest || type == kTaskReorg;
             r.columnMoveTooRisky.push_back(tooRisky);
             r.columnHolding.push_back(
-                r.columnAtObjective.back() ||
+                r.columnAtObjective.back() || (holdingTask && unit.GetLocation().IsWithin(task->GetLocation(), 100)) ||
                 (unit.GetLocation().IsWithin(unit.GetStoredPoint(), 100) &&
                  (tooRisky || halted || unit.GetLocation().IsWithin(demo.destinations[i], 500))));
         }
@@ -156,7 +160,8 @@ TEST_F(DemoHeadlessRun, TwoDaysArePlayedWithEveryPartOfTheBattle)
     // The column reaches its objectives. Engaged there for two days, a unit whose
     // steadiness fails falls back to a point close behind and holds it once it
     // has recovered; none is left wandering. A unit whose march was abandoned
-    // as too risky holds the Defend it was given where it stood.
+    // as too risky holds the Defend it was given where it stood, or the place
+    // of the task it took on falling back later.
     ASSERT_EQ(r.columnReached.size(), r.columnHolding.size());
     ASSERT_EQ(r.columnReached.size(), r.columnMoveTooRisky.size());
     int atObjective = 0;

@@ -212,8 +212,9 @@ bool AssaultForceAtObjective(const ScenMissionPlan& plan, int depth)
     if (!force || !mission)
         return false;
     const ForceGroupValues* values = chosen->GetForceGroupValues();
-    // The reach is taken for the group's unit count, as the attack planner does.
-    return IsWithinReach(force->GetLocation(), mission->GetLocation(), values ? values->unitCount : 0, true);
+    // The reach is a group's of the assault force's men: a count of units
+    // would hold every force to the smallest reach.
+    return IsWithinReach(force->GetLocation(), mission->GetLocation(), values ? values->personnel : 0, true);
 }
 
 // The approach of an attack or probe: the FUP point and every waypoint but the last.

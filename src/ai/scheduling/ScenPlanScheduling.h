@@ -276,15 +276,10 @@ public:
     void ShareFormationWithLinkedTasks(ScenTask* task);
 
     // Kept in memory only: the sub-group of its task's formation the unit
-    // last started in, the unit's attack supply factor (1.0), the side's
-    // (1.0, shared by the side's units) and each task's share of the unit's
-    // cohesion that its start costs (1.0 when none).
+    // last started in and each task's share of the unit's cohesion that its
+    // start costs (1.0 when none).
     ScenFormationSubGroup* GetFormationSubGroup() const;
     void SetFormationSubGroup(ScenFormationSubGroup* subGroup);
-    CPodFloat GetAttackSupplyFactor() const { return m_attackSupplyFactor; }
-    void SetAttackSupplyFactor(CPodFloat factor) { m_attackSupplyFactor = factor; }
-    static CPodFloat GetSideAttackSupplyFactor(const ScenSide* side);
-    static void SetSideAttackSupplyFactor(const ScenSide* side, CPodFloat factor);
     CPodFloat GetCohesionFactor(const ScenTask* task) const;
     void SetCohesionFactor(const ScenTask* task, CPodFloat factor);
     // A mission whose subject is another unit handed to that unit.
@@ -349,8 +344,7 @@ private:
     // objective for ground to hold.
     void PlaceWorkTask(ScenMissionPlan& plan, ScenTask& task, ScenTask& objective);
     // A support task for the group's root, timed from the work task.
-    ScenTask* CreateSupportTask(ScenMissionPlan* plan, ScenTask* workTask, ScenForceGroup* group, int taskType,
-                                int planTaskType);
+    ScenTask* CreateSupportTask(ScenMissionPlan* plan, ScenTask* workTask, ScenForceGroup* group, int taskType);
     // The builder's division of the op plan's forces among two or more
     // current plans.
     void BuildAllocation(const std::vector<CPodPtr<ScenMissionPlan>>& plans, std::vector<MissionCandidate>& candidates,
@@ -363,7 +357,6 @@ private:
 
     ScenRealForce* m_owner;
     CPodIDPtr<ScenFormationSubGroup> m_formationSubGroup;
-    CPodFloat m_attackSupplyFactor = CPodFloat(1.0);
     std::map<int32_t, CPodFloat> m_cohesionFactors;
     // Steps of this unit under way: a task started by a re-plan inside a step
     // waits for its own event rather than stepping again in the same minute.

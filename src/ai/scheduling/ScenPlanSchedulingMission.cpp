@@ -369,7 +369,7 @@ bool ScenPlanScheduling::ScheduleSupportTasks(ScenMissionPlan* plan, ScenTask* w
 }
 
 ScenTask* ScenPlanScheduling::CreateSupportTask(ScenMissionPlan* plan, ScenTask* workTask, ScenForceGroup* group,
-                                                int taskType, int planTaskType)
+                                                int taskType)
 {
     ScenRealForce* root = group ? group->GetRootForce() : nullptr;
     if (!plan || !workTask || !root)
@@ -402,7 +402,7 @@ static void TimeSupportTask(ScenTask& task, ScenTask& workTask, int planTaskType
 void ScenPlanScheduling::CreateSupportDefendTask(ScenMissionPlan* plan, ScenTask* workTask, ScenForceGroup* group,
                                                  const Point& point, int planTaskType)
 {
-    ScenTask* task = CreateSupportTask(plan, workTask, group, kTaskDefend, planTaskType);
+    ScenTask* task = CreateSupportTask(plan, workTask, group, kTaskDefend);
     if (!task)
         return;
     task->SetLocation(point.IsNull() ? group->GetRootForce()->GetLocation() : point);
@@ -413,7 +413,7 @@ void ScenPlanScheduling::CreateSupportDefendTask(ScenMissionPlan* plan, ScenTask
 void ScenPlanScheduling::CreateSupportBridgeTask(ScenMissionPlan* plan, ScenTask* workTask, ScenForceGroup* group,
                                                  const Point& point, ScenCrossingPoint* crossing, int planTaskType)
 {
-    ScenTask* task = CreateSupportTask(plan, workTask, group, kTaskConstructBridge, planTaskType);
+    ScenTask* task = CreateSupportTask(plan, workTask, group, kTaskConstructBridge);
     if (!task)
         return;
     task->SetLocation(point);

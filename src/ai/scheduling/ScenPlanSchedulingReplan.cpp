@@ -63,9 +63,12 @@ int ScenPlanScheduling::Replan(int refresh, int delayFlag, bool changedOnly)
     IssueSubordinateOrders(events, plans, refresh, delayFlag, changedOnly);
     CPodPtr<ScenTask> next(GetNextTask(plans));
     int code = 0;
-    // A unit left without a current task takes the next one up, not only steps it.
-    if (next && ((refresh == 0 && next->GetVersionTime() == now) || unit->GetCurrentTask() == next.Get() ||
-                 !unit->GetCurrentTask())) {
+    // A unit left without a current task, or with one already ended (an attack
+    // brought forward ends the phases it no longer needs), takes the next one
+    // up, not only steps it: stepping would leave it standing on the ended task.
+    const ScenTask* current = unit->GetCurrentTask();
+    const bool idle = !current || current->GetStatus() == kTaskCompleted || current->GetStatus() == kTaskAbandoned;
+    if (next && ((refresh == 0 && next->GetVersionTime() == now) || current == next.Get() || idle)) {
         code = StartNextTask(next.Get(), events, refresh, delayFlag);
         if (code != 0)
             return code;

@@ -229,6 +229,10 @@ public:
     CPodVector<ScenAirAvailability>& GetAirAvailability() { return m_airAvailability; }
     AirStrikeList& GetPlayerAirStrikes() { return m_playerAirStrikes; }
     AirStrikeList& GetStaffAirStrikes() { return m_staffAirStrikes; }
+    // The weight the side gives an attack's supply; no record of the side
+    // stores one, so it stays 1.0 unless set, and goes with the side.
+    CPodFloat GetAttackSupplyFactor() const { return m_attackSupplyFactor; }
+    void SetAttackSupplyFactor(CPodFloat factor) { m_attackSupplyFactor = factor; }
     // Close air support has arrived for the side's staff: its count is what
     // a call for fire can spread.
     bool HasAirSupport() const { return !m_staffAirStrikes.empty(); }
@@ -763,6 +767,7 @@ private:
     CPodVector<ScenAirAvailability> m_airAvailability;
     AirStrikeList m_playerAirStrikes;
     AirStrikeList m_staffAirStrikes;
+    CPodFloat m_attackSupplyFactor{1.0};
     ZRDuration m_airStrikeDelay{5};
     VictoryConditionList m_victoryConditions;
     CPodFloat m_killTargetFraction{1.0};

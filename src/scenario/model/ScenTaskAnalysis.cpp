@@ -109,12 +109,22 @@ void ScenTaskAnalysis::Reset()
     forceRatio = nearbyForceRatio = secondRatio = CPodFloat(1.0);
     objectiveValue = CPodFloat(0.5);
     performanceRating = CPodFloat(0.5);
+    performanceRated = false;
     movingFlag = false;
     pressureFraction = CPodFloat();
     scheduleStatus = 0;
     attackingForces.clear();
     latestAttackEnd = ScenarioNow() - ZRDuration(1);
     timeStamp = ZRDateTime(0);
+}
+
+CPodFloat ScenTaskAnalysis::GetPerformanceRating() const
+{
+    if (!performanceRated) {
+        performanceRating = GetTaskPerformanceRating(task);
+        performanceRated = true;
+    }
+    return performanceRating;
 }
 
 bool ScenTaskAnalysis::IsUnderPressure(const ScenRealForce& unit, const ZRDateTime& now)

@@ -68,8 +68,10 @@ public:
     CPodFloat GetNearbyForceRatio() const { return nearbyForceRatio; }
     CPodFloat GetSecondRatio() const { return secondRatio; }
     CPodFloat GetObjectiveValue() const { return objectiveValue; }
-    // How well the task's group may be expected to perform, 0 to 1.
-    CPodFloat GetPerformanceRating() const { return performanceRating; }
+    // How well the task's force may be expected to carry the task out, 0 to 1:
+    // the task's performance rating, rated at the first question after each
+    // rebuild (the rating draws once) and held until the next.
+    CPodFloat GetPerformanceRating() const;
     // The unit moved within the last five minutes.
     bool IsMoving() const { return movingFlag; }
     // The share of the group's pressure on the task; 0 until it is computed.
@@ -131,7 +133,8 @@ private:
     CPodFloat nearbyForceRatio;
     CPodFloat secondRatio;
     CPodFloat objectiveValue;
-    CPodFloat performanceRating;
+    mutable CPodFloat performanceRating;
+    mutable bool performanceRated;
     bool movingFlag;
     CPodFloat pressureFraction;
     int scheduleStatus;

@@ -461,6 +461,10 @@ void ScenTask::Delete()
                 plan->RemoveObsoleteTask(this);
             if (plan->HasTask(this))
                 plan->RemoveLinkedTask(this);
+            // A task deleted while its plan still lists it would leave the
+            // plan a dangling entry.
+            if (plan->ContainsTask(this))
+                plan->RemovePlanTask(this);
         }
     }
 

@@ -1,5 +1,6 @@
 #include "scenario/units/ScenRealForce.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -849,6 +850,16 @@ void ScenRealForce::SetRecentCasualties(CPodFloat casualties)
 }
 
 // --- Derived answers ---
+
+ZRDateTime ScenRealForce::GetFireContactTime() const
+{
+    return std::max({m_dates[kLastBombarded], m_dates[kLastAArmFireReceived], m_dates[kLastAPerFireReceived]});
+}
+
+CPodFloat ScenRealForce::GetContactValue() const
+{
+    return HasRecentFireContact(ScenarioNow(), 60) ? CPodFloat(1.0) : CPodFloat();
+}
 
 bool ScenRealForce::IsMounted() const
 {

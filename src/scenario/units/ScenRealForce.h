@@ -249,25 +249,28 @@ public:
     int32_t GetFireStatus() const { return m_fireStatus; }
     void SetFireStatus(int32_t status) { m_fireStatus = status; }
     const ZRDateTime& GetDate(int index) const { return m_dates[index]; }
-    // How closely the unit is in contact with the enemy; kept for the
-    // current game only, and nothing raises it yet.
-    CPodFloat GetContactValue() const { return m_contactValue; }
-    void SetContactValue(CPodFloat value) { m_contactValue = value; }
-    // Whether enemy fire or bombardment has reached the unit, and when last;
-    // kept for the current game only.
-    bool HasFireContact() const { return m_fireContact; }
-    const ZRDateTime& GetFireContactTime() const { return m_fireContactTime; }
+    // The weight the unit gives an attack's supply when short of ammunition;
+    // no record of the unit stores one, so it stays 1.0 unless set.
+    CPodFloat GetAttackSupplyFactor() const { return m_attackSupplyFactor; }
+    void SetAttackSupplyFactor(CPodFloat factor) { m_attackSupplyFactor = factor; }
+    // How closely the unit is in contact with the enemy: 1.0 while enemy fire
+    // or bombardment has reached it within the last hour, else 0.
+    CPodFloat GetContactValue() const;
+    // When enemy fire or bombardment last reached the unit: the latest of the
+    // dates it stores for them, so that a resumed game keeps it (minute 0 when
+    // never).
+    ZRDateTime GetFireContactTime() const;
+    // A fire contact since the flag was last cleared.
+    bool HasFireContact() const { return GetFireContactTime() > m_fireContactCleared; }
     // Set, and at most the minutes old at the time.
     bool HasRecentFireContact(const ZRDateTime& now, uint32_t minutes) const
     {
-        return m_fireContact && (m_fireContactTime >= now || (now - m_fireContactTime).GetMinutes() <= minutes);
+        const ZRDateTime time = GetFireContactTime();
+        return HasFireContact() && (time >= now || (now - time).GetMinutes() <= minutes);
     }
-    void RecordFireContact(const ZRDateTime& time)
-    {
-        m_fireContact = true;
-        m_fireContactTime = time;
-    }
-    void ClearFireContact() { m_fireContact = false; }
+    // Cleared only once the contact is over an hour old, which every reader
+    // of the flag asks too: that this is not stored changes no result.
+    void ClearFireContact() { m_fireContactCleared = GetFireContactTime(); }
     void SetDate(int index, const ZRDateTime& time);
     bool GetFireEventFlag() const { return m_fireEventFlag; }
     void SetFireEventFlag(bool flag);
@@ -363,9 +366,8 @@ private:
     CPodFloat m_revealLevel{1.0};
     int32_t m_fireStatus = 0;
     ZRDateTime m_dates[kDateCount];
-    CPodFloat m_contactValue;
-    bool m_fireContact = false;
-    ZRDateTime m_fireContactTime{0};
+    ZRDateTime m_fireContactCleared{0};
+    CPodFloat m_attackSupplyFactor{1.0};
     bool m_fireEventFlag = false;
     int32_t m_doctrineCode = 0;
     uint16_t m_softThreat[8] = {};

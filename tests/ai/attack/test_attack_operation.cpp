@@ -103,8 +103,9 @@ TEST(AttackPlanMaker, ALackOfTimeInTheLastDayBecomesAnImmediateAttack)
         // The reorganisation lasts to the objective's end: no Assault follows.
         EXPECT_EQ(a.Count(kPlanTaskFUPReorg), 1);
         EXPECT_EQ(a.Count(kPlanTaskAssault), 0);
-        if (ScenTask* fup = a.plan->FindPlanTask(kPlanTaskFUPReorg, true))
+        if (ScenTask* fup = a.plan->FindPlanTask(kPlanTaskFUPReorg, true)) {
             EXPECT_EQ(fup->GetLocation(), a.subject->GetLocation());
+        }
     }
     {
         // The objective ends before the scenario does: the refusal stands.

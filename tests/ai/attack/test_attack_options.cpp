@@ -87,7 +87,8 @@ TEST(AttackOptions, SetPieceEvaluationAndScoringKeepTheirResultsAndDraws)
     AttackWorld a;
     Evaluated e = Evaluate(a, 777);
     ASSERT_EQ(e.result, 0);
-    EXPECT_EQ(e.draws, 1);
+    // The mission's performance rating draws once, one threatened FUP point once.
+    EXPECT_EQ(e.draws, 2);
     const uint32_t deadline = a.Deadline().GetMinutes();
     struct Golden {
         int routeType;

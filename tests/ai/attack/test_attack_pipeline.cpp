@@ -177,8 +177,9 @@ TEST(AttackPipeline, ASingleAttackPlansItsPhasesInOrder)
     EXPECT_TRUE(fup->GetForceGroup()->HasRootForce());
     EXPECT_LE(fup->GetEndTime(), assault->GetStartTime());
     EXPECT_LE(assault->GetEndTime(), a.mission->GetEndTime());
-    if (follow)
+    if (follow) {
         EXPECT_EQ(follow->GetFrontage(), assault->GetFrontage());
+    }
 }
 
 } // namespace

@@ -165,8 +165,9 @@ TEST(SoakOff, AWeakEnemyIsCalledOffByASecondDraw)
         const Found f = Find(s, seed);
         EXPECT_EQ(f.draws, 2) << seed;
         (f.point == P::Null() ? calledOff : kept) += 1;
-        if (f.point != P::Null())
+        if (f.point != P::Null()) {
             EXPECT_EQ(f.point, s.w.enemyBattalion->GetLocation());
+        }
     }
     EXPECT_GT(kept, 0);
     EXPECT_GT(calledOff, kept);

@@ -152,8 +152,9 @@ TEST(SubAttacks, TheExpectedEndIsFittedWithinTheScenarioAndTheObjective)
                           Case{601, 500, 4, 600}, Case{900, 500, 4, 600}, Case{901, 500, 4, 500}}) {
         ZRDateTime end = now + ZRDuration(c.end);
         EXPECT_EQ(PlanAttack::FitSubAttackEnd(a.plan, now + ZRDuration(c.e), end), c.result) << c.e;
-        if (c.result == 0 || c.e <= scenarioEnd.GetMinutes() - now.GetMinutes())
+        if (c.result == 0 || c.e <= scenarioEnd.GetMinutes() - now.GetMinutes()) {
             EXPECT_EQ(end, now + ZRDuration(c.after)) << c.e;
+        }
     }
     // Exactly the scenario's end is accepted once the objective reaches it.
     a.objective->SetEndTime(scenarioEnd);

@@ -1,7 +1,9 @@
 // The bundled demo with the computer commanding both sides: opened as the game
 // opens it, prepared, and its two days played by the minute driver with no
-// test giving any unit a task. One run, saved at hour 12 on its way, serves
-// most checks; the determinism checks replay parts of it.
+// test giving any unit a task. One run, saved at hour 12 on its way and read
+// by the battle tally every minute, serves most checks; the determinism checks
+// replay parts of it. Two more seeds are each played once, for the tally's
+// judgement of the battle alone.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -29,6 +31,7 @@
 #include "scenario/model/SideEndGameSummary.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenResupplyRequest.h"
+#include "support/BattleTally.h"
 #include "support/GameOpening.h"
 #include "support/ScenarioBuilderPlans.h"
 #include "support/StateDigest.h"
@@ -131,6 +134,23 @@ bool TaskCameDownTheChain(const ScenRealForce& unit)
     return boss->GetTaskClass() == kTaskClassSide || (assigner && assigner != &unit);
 }
 
+using Battle = scentest::BattleTally;
+
+// Each property of the kinds is met; the tally's table shows the battle when one is not.
+void ExpectMet(const std::vector<Battle::Property>& verdict, std::initializer_list<int> kinds,
+               const std::string& table)
+{
+    bool all = true;
+    for (int kind : kinds) {
+        ASSERT_LT(size_t(kind), verdict.size());
+        const Battle::Property& property = verdict[size_t(kind)];
+        EXPECT_TRUE(property.met) << property.name << ": " << property.value;
+        all = all && property.met;
+    }
+    if (!all)
+        std::printf("%s", table.c_str());
+}
+
 struct SideTally {
     int below = 0;
     int fromChain = 0;
@@ -165,7 +185,6 @@ struct RunRecord {
     std::map<std::string, int> sideTasksPlanned;
     // The sides whose bases have delivered supplies.
     std::set<std::string> delivering;
-    bool alliedAttackWithHHour = false;
     bool alliedAssault = false;
     bool germanDefend = false;
     std::map<std::string, int> pointsAtStart;
@@ -180,6 +199,9 @@ struct RunRecord {
     bool endedAfterTheLastMinute = false;
     int gameOverNotices = 0;
     SideEndGameSummary summaries[2];
+    // The battle tally's judgement of the two days, and its table.
+    std::vector<scentest::BattleTally::Property> verdict;
+    std::string battleTable;
     std::map<int32_t, std::pair<int, uint64_t>> classesAt12;
     std::map<int32_t, std::pair<int, uint64_t>> classesAt48;
 };
@@ -212,8 +234,6 @@ protected:
                     continue;
                 const bool allied = force->GetSide() == game.Root().GetSides()[0].Get();
                 const int type = task->GetType();
-                if (allied && (type == kTaskAttack || type == kTaskCrossRiverAssault) && task->IsHHourSet())
-                    r.alliedAttackWithHHour = true;
                 if (allied && type == kTaskAssault && task->GetStatus() != kTaskFuture)
                     r.alliedAssault = true;
             }
@@ -293,12 +313,14 @@ protected:
         GameOverWatcher watcher;
         game->Attach(&watcher);
         Points(*game, r.pointsAtStart);
+        scentest::BattleTally tally(game->Root());
         std::map<int32_t, int> withoutTask;
         GameEventThread driver;
         driver.Start();
         for (int minute = 1; minute <= kMinutes; ++minute) {
             const bool running = driver.RunMinute();
             r.digests.push_back(Digest(*game));
+            tally.ObserveMinute();
             Observe(*game, minute, r, withoutTask);
             if (minute == kSaveHour * 60) {
                 TallyChain(*game, r);
@@ -329,6 +351,8 @@ protected:
         game->GetGameSummaryText(first, second, summary, r.summaries);
         r.gameOverNotices = watcher.notices;
         Points(*game, r.pointsAtEnd);
+        r.verdict = tally.Judge();
+        r.battleTable = tally.Table();
         game->Detach(&watcher);
     }
 
@@ -366,7 +390,8 @@ TEST_F(ComputerGame, BothSidesPlanFromTheirSideTasksDownTheChainOfCommand)
     for (const auto& [side, tally] : r.chainAtHour12)
         EXPECT_GT(r.sideTasksPlanned.count(side) ? r.sideTasksPlanned.at(side) : 0, 0) << side;
     EXPECT_EQ(r.delivering.size(), 2u);
-    std::printf("Allied Attack or Cross River Assault with an H hour: %s\n", r.alliedAttackWithHHour ? "yes" : "no");
+    // The Allies carry their plan to its H hour on the first day and assault.
+    ExpectMet(r.verdict, {Battle::kAlliedHHour, Battle::kAlliedAssault}, r.battleTable);
     EXPECT_TRUE(r.alliedAssault);
     EXPECT_TRUE(r.germanDefend);
 }
@@ -374,6 +399,12 @@ TEST_F(ComputerGame, BothSidesPlanFromTheirSideTasksDownTheChainOfCommand)
 TEST_F(ComputerGame, TheBattleEndsWithAResultAndNothingPilesUp)
 {
     const RunRecord& r = *record;
+    // Fought out: both sides fire and bleed, the Allies stand across the river
+    // and still move on the second day, and the points decide the result.
+    ExpectMet(r.verdict,
+              {Battle::kAlliedFire, Battle::kAxisFire, Battle::kAlliedLosses, Battle::kAxisLosses,
+               Battle::kAlliedAcross, Battle::kAlliedSecondDayMovement, Battle::kResult},
+              r.battleTable);
     EXPECT_TRUE(r.endedAfterTheLastMinute);
     EXPECT_EQ(r.gameOverNotices, 1);
     for (const SideEndGameSummary& side : r.summaries) {
@@ -451,5 +482,34 @@ TEST_F(ComputerGame, SavesHoldTheRunsStateAndGamesResumedFromOneSaveAgree)
     PlayLike(OpenDemo(r.savedSeed, r.savedGame), first, kSaveHour * 60, kRest,
              [&r] { return OpenDemo(r.savedSeed, r.savedGame); });
 }
+
+// The same battle at two more seeds, each played once for all its checks.
+class FoughtBattle : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(FoughtBattle, TheAlliesAttackAcrossTheRiverAndBothSidesFightItOut)
+{
+    std::unique_ptr<OpenedGame> game = OpenDemo(GetParam());
+    Battle tally(game->Root());
+    GameEventThread driver;
+    driver.Start();
+    for (int minute = 0; minute < kMinutes; ++minute) {
+        const bool running = driver.RunMinute();
+        tally.ObserveMinute();
+        if (!running)
+            break;
+    }
+    // The step beyond the last minute ends the game and settles its result.
+    if (!game->Root().IsGameOver())
+        driver.RunMinute();
+    EXPECT_TRUE(game->Root().IsGameOver());
+    const std::vector<Battle::Property> verdict = tally.Judge();
+    ExpectMet(verdict,
+              {Battle::kAlliedHHour, Battle::kAlliedAssault, Battle::kAlliedFire, Battle::kAxisFire,
+               Battle::kAlliedLosses, Battle::kAxisLosses, Battle::kAlliedAcross, Battle::kAlliedSecondDayMovement,
+               Battle::kResult},
+              tally.Table());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FoughtBattle, ::testing::Values(7, 1));
 
 } // namespace

@@ -259,8 +259,9 @@ void OffersEveryContactThePassCanTouch(VisibleThreats& t, int32_t field, int32_t
             EXPECT_TRUE(std::binary_search(offered.begin(), offered.end(), int32_t(i))) << i;
         }
         // The index is worth having: far fewer offered than listed.
-        if (sparse)
+        if (sparse) {
             EXPECT_LT(offered.size(), list.size() / 2 + size_t(needed));
+        }
     }
 }
 
@@ -301,8 +302,9 @@ TEST_F(VisibleThreats, AHugeUnitWalksOnlyTheFiledCells)
             EXPECT_LT(offered.size(), contacts.size());
         }
         for (size_t i = 0; i < contacts.size(); ++i)
-            if (PassMayTouch(*own, contacts[i]))
+            if (PassMayTouch(*own, contacts[i])) {
                 EXPECT_TRUE(std::binary_search(offered.begin(), offered.end(), int32_t(i))) << i;
+            }
     }
 }
 

@@ -216,4 +216,47 @@ TEST_F(FireEstimatesTest, RatesOfFireByAmmunition)
                   deployment == 0 ? CPodFloat(0.5) : deployment == 1 ? CPodFloat(0.75) : kOne);
 }
 
+// Rapid fire: at an enemy close enough to touch, by direct fire only, whatever
+// the task says; at a Normal task's ammunition level of 2 or more; or when the
+// task asks for it.
+TEST_F(FireEstimatesTest, RapidFireAtCloseQuartersAtAHighAmmunitionLevelOrWhenAsked)
+{
+    ScenRealForce* unit = Top(s.estab.alliedInfantry);
+    ScenRealForce* enemy = Top(s.estab.axisInfantry, P(5000, 5000));
+    ScenTask* task = CurrentTask(unit, kTaskFire);
+    for (ScenRealForce* u : {unit, enemy}) {
+        u->SetUnitFrontage(400);
+        u->SetUnitDepth(200);
+    }
+    // Each stands 150 out from its centre.
+    const int32_t touch = unit->GetEffectiveRadius() + enemy->GetEffectiveRadius();
+    ASSERT_EQ(touch, 300);
+    const P close = unit->GetLocation() + P(touch - 1, 0);
+    const P beyond = unit->GetLocation() + P(touch + 1, 0);
+    struct Case {
+        const char* what;
+        int fireKind;
+        P at;
+        int taskRate;
+        double ammoLevel;
+        int expected;
+    };
+    const Case cases[] = {
+        {"anti-armour at touching distance", 1, close, 0, 1.0, 2},
+        {"anti-personnel at touching distance", 2, close, 0, 1.0, 2},
+        {"bombardment at touching distance", 3, close, 0, 1.0, 0},
+        {"a step beyond", 2, beyond, 0, 1.0, 0},
+        {"Normal at level 2", 2, beyond, 1, 2.0, 2},
+        {"Normal just under level 2", 2, beyond, 1, 1.99, 1},
+        {"asked for", 2, beyond, 2, 0.5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enemy->SetLocation(c.at);
+        task->SetRateOfFire(c.taskRate);
+        task->SetAmmoLevel(CPodFloat(c.ammoLevel));
+        EXPECT_EQ(ChooseRateOfFire(task, c.fireKind, nullptr, 0, enemy, c.at), c.expected);
+    }
+}
+
 } // namespace

@@ -130,8 +130,9 @@ TEST_F(BridgingEngineers, InTheFirstSweepOnlyAGroupWithoutBridgesTakesAnEngineer
         Units leftOver;
         AssignBridgingEngineers(engineers, leftOver, bridgeReachable, w.mission);
         EXPECT_EQ(bridged->GetNodeCount() - 1, c.toBridged) << c.name;
-        if (other)
+        if (other) {
             EXPECT_EQ(other->GetNodeCount() - 1, c.toOther) << c.name;
+        }
         EXPECT_EQ(int(leftOver.size()), c.left) << c.name;
     }
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "SchedulingFixture.h"
+#include "ai/plans/PositionChoice.h"
+#include "scenario/units/ForceGroupValues.h"
 #include "simulation/ScenDepot.h"
 
 namespace {
@@ -141,6 +143,17 @@ TEST_F(AttackPhases, AssaultForceAtObjectiveIsTheAssaultPhasesForce)
     EXPECT_TRUE(plan->IsAssaultForceAtObjective());
     EXPECT_EQ(plan->GetAssaultForce(true), coyA);
     EXPECT_EQ(plan->GetAssaultForce(false), nullptr);
+    // The reach is the one of the assault group's men, halved, not of its count
+    // of units: a large group is at the objective farther out.
+    ForceGroupValues* values = assault->GetForceGroupValues();
+    values->personnel = 3000;
+    const int32_t men = values->personnel;
+    const int32_t reach = GetReachDistance(men) / 2;
+    ASSERT_GT(reach, GetReachDistance(values->unitCount) / 2);
+    coyA->SetLocation(Point(objective.GetX() + reach, objective.GetY()));
+    EXPECT_TRUE(plan->IsAssaultForceAtObjective()) << men << " men, reach " << reach;
+    coyA->SetLocation(Point(objective.GetX() + reach + 1, objective.GetY()));
+    EXPECT_FALSE(plan->IsAssaultForceAtObjective());
     assault->SetStatus(kTaskFuture);
     hq->SetCurrentTask(nullptr);
     EXPECT_FALSE(plan->IsAssaultForceAtObjective()) << "not on an attack";

@@ -65,8 +65,9 @@ TEST_F(IndependentTaskTest, WithoutATimeTheHoldEndsBeforeTheWaitingFuturePlan)
         EXPECT_EQ(plan->GetMissionTask()->GetEndTime(), ZRDateTime(c.expectedEnd));
         EXPECT_EQ(plan->GetObjectiveTask()->GetEndTime(), ZRDateTime(c.expectedEnd));
         EXPECT_EQ(plan->GetPrevPlan(), future);
-        if (future)
+        if (future) {
             EXPECT_EQ(future->GetNextPlan(), plan);
+        }
         // Clear the way for the next case.
         for (ScenMissionPlan* gone : {plan, future})
             if (gone) {

@@ -114,6 +114,21 @@ TEST_F(MissionPlanDelete, ItsLinkedTasksGoWithItUnlessAPlanWasDerivedFromThem)
     EXPECT_TRUE(handedOn->GetMissionPlanRef().IsNull());
 }
 
+// A task deleted on its own leaves no entry behind in its plan's lists (the
+// fixture's link check runs at the end).
+TEST_F(MissionPlanDelete, ADeletedTaskLeavesItsPlansLists)
+{
+    ScenMissionPlan* plan = Mission(kTaskDefend);
+    ScenTask* kept = Task(plan, kTaskDefend, kPlanTaskMainDefend, kNow, kNow + 100, {coyA});
+    ScenTask* task = Task(plan, kTaskDefend, kPlanTaskFirebase, kNow, kNow + 100, {coyB});
+    plan->AddObsoleteTask(task);
+    task->Delete();
+    EXPECT_FALSE(plan->ContainsTask(task));
+    EXPECT_FALSE(plan->IsObsoleteTask(task));
+    ASSERT_EQ(plan->GetPlanTasks().size(), 1u);
+    EXPECT_EQ(plan->GetPlanTasks()[0].Get(), kept);
+}
+
 // The reports stand in their assigner's list, the op plan's unit: that list is
 // walked again from its start after each deletion, and one that is being
 // processed stays.

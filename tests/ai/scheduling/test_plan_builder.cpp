@@ -686,9 +686,10 @@ TEST_F(PlanBuilderTest, AHoldingUnitTellsItsPlayerOrHastensTheReassessmentOfWhoe
         request.pullingBack = true;
         coyA->GetPlanScheduling()->CreateHoldingTask(request);
         EXPECT_EQ(player->GetReports().size(), reports + (c.inPlayerPlan ? 1 : 0));
-        if (c.inPlayerPlan)
+        if (c.inPlayerPlan) {
             EXPECT_NE(std::string(player->GetReports().back().Get()->GetText()).find("pulling back"),
                       std::string::npos);
+        }
         if (c.told)
             told.push_back(c.told);
         for (ScenRealForce* unit : {hq, coyB})

@@ -185,6 +185,26 @@ TEST_F(ReplanningTest, ATaskStampedThisMinuteIsStartedEvenBeforeItIsCurrent)
     EXPECT_EQ(hq->GetCurrentTask(), own);
 }
 
+// A phase ended under the unit, as an attack brought forward ends the advance
+// it no longer needs, leaves it on a finished task: a refreshing re-plan
+// starts its next task rather than stepping it, whatever the refresh.
+TEST_F(ReplanningTest, AUnitOnAnEndedTaskTakesUpItsNextOne)
+{
+    for (const int status : {kTaskCompleted, kTaskAbandoned}) {
+        SCOPED_TRACE(status);
+        ScenMissionPlan* plan = Keep(Mission(kTaskAttack));
+        ScenTask* advance = Keep(Task(plan, kTaskMove, kPlanTaskAdvanceToFUP, kNow - 60, kNow - 1, {hq}, kTaskCurrent));
+        hq->SetCurrentTask(advance);
+        ScenTask* reorg = Keep(Task(plan, kTaskReorg, kPlanTaskFUPReorg, kNow, kNow + 60, {hq}));
+        reorg->SetLocation(hq->GetLocation());
+        advance->SetStatus(status);
+        Hq().Replan(1, 0, false);
+        EXPECT_EQ(hq->GetCurrentTask(), reorg);
+        EXPECT_EQ(reorg->GetStatus(), kTaskCurrent);
+        Hq().FinishTask(reorg, 1, 0, 0);
+    }
+}
+
 // An order taking over ends the unit's own Hold, so once the order is
 // abandoned the unit takes up its new Defend, not the Hold it left long ago.
 TEST_F(ReplanningTest, AnOrderEndsTheOwnHoldAndAfterItsAbandonTheNewDefendIsTakenUp)

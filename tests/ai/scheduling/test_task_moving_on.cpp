@@ -7,6 +7,7 @@
 #include "SchedulingFixture.h"
 #include "SlippageFixture.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
+#include "scenario/model/ScenSide.h"
 #include "scenario/units/ScenCommand.h"
 #include "simulation/ScenReceiveOrdersEvent.h"
 #include "simulation/ScenReport.h"
@@ -35,9 +36,11 @@ protected:
 
 TEST_F(TaskMovingOnTest, TheAttackSupplyWeightTakesTheUnitsFactorOnlyBelowAFullLevel)
 {
-    Hq().SetAttackSupplyFactor(CPodFloat(0.5));
-    const ScenSide* side = hq->GetSide();
-    ScenPlanScheduling::SetSideAttackSupplyFactor(side, CPodFloat(0.75));
+    hq->SetAttackSupplyFactor(CPodFloat(0.5));
+    auto* side = new ScenSide();
+    db.Add(side);
+    hq->SetSide(side);
+    side->SetAttackSupplyFactor(CPodFloat(0.75));
     const CPodFloat sideFactor(0.75);
     const CPodFloat setting(0.8);
     struct Case {
@@ -56,7 +59,6 @@ TEST_F(TaskMovingOnTest, TheAttackSupplyWeightTakesTheUnitsFactorOnlyBelowAFullL
         values.ammoLevel = CPodFloat(c.level);
         EXPECT_EQ(Hq().GetAttackSupplyWeight(values, setting), c.expected) << c.level;
     }
-    ScenPlanScheduling::SetSideAttackSupplyFactor(side, CPodFloat(1.0));
 }
 
 TEST_F(TaskMovingOnTest, ATaskCompletedEarlyEndsNowAndLosesItsFormationAndEvent)

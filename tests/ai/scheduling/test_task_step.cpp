@@ -508,16 +508,19 @@ TEST_F(TaskStepTest, AUnitOnAnExitMissionIsNeverFinishedByTheCompletionTest)
 TEST_F(TaskStepTest, AFireTaskWhoseRouteFailedIsNotEndedByTheRouteRule)
 {
     ScenMissionPlan* plan = Mission(kTaskDefend, ScenMissionPlan::kCurrent, nullptr, kNow - 10, kNow + 300);
+    // Unreachable (4) and no valid route (5) end any manoeuvre, a Hold as
+    // well; another failure (2) ends none.
     struct Case {
         int type;
+        int status;
         bool expected;
     };
-    const Case cases[] = {{kTaskFire, false}, {kTaskDefend, true}};
+    const Case cases[] = {{kTaskFire, 5, false}, {kTaskDefend, 5, true}, {kTaskHold, 4, true}, {kTaskDefend, 2, false}};
     for (const Case& c : cases) {
         ScenTask* task = Task(plan, c.type, kPlanTaskUnspecified, kNow - 10, kNow + 60, {}, kTaskCurrent);
-        task->GetRoute().SetStatus(5);
+        task->GetRoute().SetStatus(c.status);
         int check = 1;
-        EXPECT_EQ(Hq().IsTaskFinished(task, true, check), c.expected) << c.type;
+        EXPECT_EQ(Hq().IsTaskFinished(task, true, check), c.expected) << c.type << " " << c.status;
     }
 }
 
@@ -610,8 +613,9 @@ TEST_F(TaskStepTest, TheRoutOverAHoldMovesToWhereTheUnitStands)
         EXPECT_EQ(task->GetLocation(), c.moved ? hq->GetLocation() : place) << c.name;
         // Only the end of a rout chooses a formation again; a retreat's
         // recovery keeps the one it stood in.
-        if (c.routStatus == 4)
+        if (c.routStatus == 4) {
             EXPECT_EQ(hq->GetFormationType(), kFormationAllRoundDefense) << c.name;
+        }
     }
 }
 

@@ -353,8 +353,9 @@ TEST_F(DelayTest, RouteAheadIsThreatenedByEnemyTheFriendsCannotHold)
         const bool threatened = doctrine->IsRouteAheadThreatened(*d->blocking[0], route, out);
         EXPECT_EQ(threatened, friends == 10);
         EXPECT_EQ(out.IsNull(), !threatened);
-        if (threatened)
+        if (threatened) {
             EXPECT_LE(out.DistanceTo(beside + P(0, 1200)), 3 * GridLoc::GetCellSize());
+        }
     }
     // Enemy on the route beyond the unit cuts it off whatever the friends.
     d->intel->Clear();

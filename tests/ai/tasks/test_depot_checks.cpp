@@ -112,8 +112,9 @@ TEST_F(DepotCheckTest, TheDepotPhaseIsDroppedOnlyAtAFreeExitOfTheObjectiveItself
         int reason = -1;
         EXPECT_EQ(TaskDoctrine::ReassessExitDepot(*mission, reason), c.expected);
         EXPECT_EQ(HasDepotPhase(), c.expected == 0);
-        if (c.expected == 0)
+        if (c.expected == 0) {
             EXPECT_EQ(reason, 0);
+        }
     }
 }
 

@@ -3,6 +3,10 @@
 #include <vector>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "ai/intel/ScenVisibleThreats.h"
+#include "ai/scheduling/ScenPlanScheduling.h"
+#include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "estab/EstabForce.h"
@@ -210,6 +214,44 @@ TEST(UnitDistanceOrder, SquaresInSixtyFourBits)
     b.SetLocation(P(0, 60000));
     EXPECT_FALSE(less(&a, &b));
     EXPECT_FALSE(less(&b, &a));
+}
+
+// The headquarters calls the fire of its mission's forces on the threats it
+// sees within its reach; an Assault looks around its objective, at least as
+// far out as the objective lies, and so finds a threat there that is beyond
+// the headquarters' own reach.
+TEST_F(FireSupport, ACallForFireLooksAroundAnAssaultsObjectiveAndOnlyWithinReachOtherwise)
+{
+    auto* plan = AddNew<ScenMissionPlan>();
+    ScenForceGroup* total = AddNew<ScenForceGroup>();
+    total->SetRootForce(hq);
+    ScenForceGroup battery1;
+    battery1.SetRootForce(battery);
+    total->AddGroup(battery1);
+    plan->SetTotalForceGroup(total);
+    hqTask->SetMissionPlan(plan);
+    plan->SetMissionTask(hqTask);
+    const P objective(20000, 20000 + 12000);
+    battery->SetLocation(P(20000, 20000 + 12000 - maxRange / 2));
+    batteryTask->SetLocation(battery->GetLocation());
+    // Beside the objective, not on it: fire is not called onto an attack.
+    ScenIntelEnemyForce* threat = ThreatAt(objective + P(300, 0), kTaskAssault);
+    hq->GetVisibleThreats()->AddThreat(ScenUnitThreat(hq, threat));
+    for (const int type : {kTaskDefend, kTaskAssault}) {
+        SCOPED_TRACE(type);
+        hqTask->SetType(type);
+        hqTask->SetLocation(objective);
+        bool committed = false;
+        for (int seed = 1; seed < 50 && !committed; ++seed) {
+            ZRRandom::SetSeed(seed);
+            hq->GetPlanScheduling()->CallFireSupport(hqTask);
+            committed = batteryTask->IsSupportCommitted();
+        }
+        EXPECT_EQ(committed, type == kTaskAssault);
+        if (committed) {
+            EXPECT_EQ(batteryTask->GetSupportedObject(), threat);
+        }
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "estab/EstabForce.h"
 #include "simulation/ScenDepot.h"
 #include "simulation/ScenDump.h"
+#include "simulation/ScenResupplyRequest.h"
 #include "simulation/ScenResupplyRequestEvent.h"
 #include "simulation/SimFixture.h"
 
@@ -178,9 +179,9 @@ TEST_F(HaltTest, ReorganisingTakesTheMinutesTheRateNeeds)
     EXPECT_EQ(TaskDoctrine::GetReorgTargetCohesion(*mission), CPodFloat(0.5));
     // A fire contact within the hour halves the rate; an older one is
     // cleared, even when no halt follows.
-    unit->RecordFireContact(now - ZRDuration(30));
+    unit->SetLastAntiPersonnelFireTime(now - ZRDuration(30));
     EXPECT_EQ(TaskDoctrine::GetReorgRate(*mission), rate * CPodFloat(0.5));
-    unit->RecordFireContact(now - ZRDuration(61));
+    unit->SetLastAntiPersonnelFireTime(now - ZRDuration(61));
     EXPECT_EQ(TaskDoctrine::GetReorgRate(*mission), rate);
     values->cohesion = CPodFloat(0.5);
     int reason = -1;
@@ -212,7 +213,7 @@ TEST_F(HaltTest, ReorganisingFromThreeTenthsToHalfTakesThirteenMinutesOrTwentySe
         values->cohesion = CPodFloat(0.3);
         values->training = CPodFloat(0.5);
         if (expected == 27)
-            unit->RecordFireContact(now - ZRDuration(10));
+            unit->SetLastAntiPersonnelFireTime(now - ZRDuration(10));
         EXPECT_EQ(TaskDoctrine::GetReorgRate(*task), expected == 13 ? CPodFloat(0.015) : CPodFloat(0.015) * CPodFloat(0.5));
         int reason = -1;
         ASSERT_EQ(TaskDoctrine::PlanReorgHalt(*task, reason), 5);
@@ -427,7 +428,8 @@ TEST_F(HaltTest, ADeployedBaseOnItsPostAsksForEmergencyResupplyAfterOneToThreeHo
         int32_t deployment;
         int32_t rout;
         bool ownBase;
-        int32_t minutes; // 0: no request
+        int32_t minutes;   // 0: no request
+        int32_t earlier = -1; // the status of a request it made before, if any
     };
     const Case cases[] = {
         {"perfect staff", CPodFloat(1.0), 500, 2, 0, false, 60},
@@ -436,6 +438,8 @@ TEST_F(HaltTest, ADeployedBaseOnItsPostAsksForEmergencyResupplyAfterOneToThreeHo
         {"not deployed", CPodFloat(1.0), 0, 1, 0, false, 0},
         {"halted", CPodFloat(1.0), 0, 2, 1, false, 0},
         {"its own base", CPodFloat(1.0), 0, 2, 0, true, 0},
+        {"a convoy on its way", CPodFloat(1.0), 0, 2, 0, false, 0, ScenResupplyRequest::kDespatched},
+        {"the last convoy arrived", CPodFloat(1.0), 0, 2, 0, false, 60, ScenResupplyRequest::kArrivedReturning},
     };
     int32_t x = 5000;
     for (const Case& c : cases) {
@@ -450,12 +454,14 @@ TEST_F(HaltTest, ADeployedBaseOnItsPostAsksForEmergencyResupplyAfterOneToThreeHo
         base->SetRoutStatus(c.rout);
         ScenTask* task = MakeTask(base, kTaskDefend);
         task->SetLocation({x + c.away, 5000});
+        if (c.earlier >= 0)
+            rear->GetDepot()->CreateRequest(base)->SetStatus(c.earlier);
         const size_t before = Queue().size();
         EXPECT_EQ(TaskDoctrine::GetForTaskType(kTaskDefend)->ReassessEmergencyResupply(*task), 0);
         int asked = 0;
         for (ScenEvent* event : Queue())
             if (auto* request = dynamic_cast<ScenResupplyRequestEvent*>(event);
-                request && request->GetTime() == now + ZRDuration(uint32_t(c.minutes)))
+                request && request->GetUnit() == base && request->GetTime() == now + ZRDuration(uint32_t(c.minutes)))
                 ++asked;
         if (c.minutes == 0)
             EXPECT_EQ(Queue().size(), before);

@@ -88,15 +88,50 @@ TEST_F(PressureTest, TestsNotDueOrWithoutContactCarryOn)
     EXPECT_EQ(PressureReassessment::ContactTest(*mission, out, reason), 0);
     EXPECT_EQ(reason, 0);
     EXPECT_EQ(out, nullptr);
-    // A group's contact of 2.0 or less never runs the group test; nothing
-    // raises a unit's contact value yet, so it never fires in play.
+    // A group's contact of 2.0 or less never runs the group test.
     ForceGroupValues* values = mission->GetForceGroupValues();
     ASSERT_NE(values, nullptr);
     EXPECT_EQ(values->contactValue, CPodFloat());
-    EXPECT_EQ(unit->GetContactValue(), CPodFloat());
     values->contactValue = CPodFloat(2.0);
     EXPECT_EQ(PressureReassessment::GroupTest(*mission, out), 0);
     EXPECT_EQ(out, nullptr);
+}
+
+// A unit is in contact while enemy fire or bombardment has reached it within
+// the hour; a group sums its units' contact.
+TEST_F(PressureTest, ContactIsFireOrBombardmentWithinTheHourAndAGroupSumsIt)
+{
+    const ZRDateTime now = scenario->GetCurrentTime();
+    struct Case {
+        const char* what;
+        int date;
+        uint32_t minutesAgo;
+        double value;
+    };
+    const Case cases[] = {
+        {"never reached", -1, 0, 0.0},
+        {"fired at half an hour ago", ScenRealForce::kLastAPerFireReceived, 30, 1.0},
+        {"anti-armour fire an hour ago", ScenRealForce::kLastAArmFireReceived, 60, 1.0},
+        {"bombarded just over an hour ago", ScenRealForce::kLastBombarded, 61, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScenRealForce* company = MakeUnder(unit, estab.alliedInfantry, c.what);
+        if (c.date >= 0)
+            company->SetDate(c.date, now - ZRDuration(c.minutesAgo));
+        EXPECT_EQ(company->GetContactValue(), CPodFloat(c.value));
+    }
+    ScenForceGroup* group = AddNew<ScenForceGroup>();
+    group->SetRootForce(unit);
+    for (int n = 0; n < 3; ++n) {
+        ScenRealForce* company = MakeUnder(unit, estab.alliedInfantry, "under fire");
+        company->SetDate(ScenRealForce::kLastAPerFireReceived, now - ZRDuration(5));
+        ScenForceGroup single;
+        single.SetRootForce(company);
+        group->AddGroup(single);
+    }
+    ASSERT_NE(group->GetValues(true), nullptr);
+    EXPECT_EQ(group->GetValues(true)->contactValue, CPodFloat(3.0));
 }
 
 } // namespace

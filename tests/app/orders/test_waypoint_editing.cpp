@@ -144,8 +144,9 @@ TEST(WaypointEditing, EachEditRaisesTheLevelOfWhatItChanges)
                            : c.op == kInsertFirst ? 0
                            : c.op == kAppend ? expected - 1
                                              : c.index;
-        if (c.level != 0 && c.op != kRemove)
+        if (c.level != 0 && c.op != kRemove) {
             EXPECT_EQ(task.GetWaypoint(placed), point);
+        }
     }
 
     // A way-point moved onto its own place changes nothing.

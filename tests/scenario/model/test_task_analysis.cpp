@@ -18,6 +18,7 @@
 #include "scenario/model/ScenTaskAnalysis.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ForceGroupValues.h"
+#include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/ScenarioBuilderForces.h"
 #include "support/ScenarioBuilderSides.h"
@@ -86,6 +87,35 @@ TEST_F(TaskAnalysis, RebuiltAtMostOnceAMinute)
     ScenTaskTargetAnalysis& target = task->GetTargetAnalysis();
     EXPECT_EQ(target.GetTimeStamp(), now + ZRDuration(1));
     EXPECT_EQ(&task->GetTargetedSuperGrids(), &target.GetCells());
+}
+
+// The rating is the task's: a keen, fresh force under a keen commander rates
+// high, a spent one low. It is rated once per rebuild, at the first question.
+TEST_F(TaskAnalysis, ThePerformanceRatingIsTheTasksRatedOncePerRebuild)
+{
+    auto* commander = new ScenCommander();
+    builder.Database().Add(commander);
+    top->SetCommander(commander);
+    for (const double level : {1.0, 0.0}) {
+        SCOPED_TRACE(level);
+        top->SetMorale(CPodFloat(level));
+        top->SetAggression(CPodFloat(level));
+        top->SetCohesion(CPodFloat(level));
+        commander->SetDetermination(CPodFloat(level));
+        commander->SetAggression(CPodFloat(level));
+        commander->SetLeadership(CPodFloat(level));
+        task->SetAggression(CPodFloat(level));
+        task->SetLossesSetting(CPodFloat(level));
+        const ScenTaskAnalysis& a = task->GetAnalysis(true);
+        const int seed = ZRRandom::GetSeed();
+        const CPodFloat rating = a.GetPerformanceRating();
+        EXPECT_NE(ZRRandom::GetSeed(), seed) << "rated with a draw of its own";
+        // Eight ratings at the level and a draw, over nine.
+        EXPECT_NEAR(rating.ToFloat(), level * 8 / 9, 1.0 / 9 + 0.001);
+        const int rated = ZRRandom::GetSeed();
+        EXPECT_EQ(a.GetPerformanceRating(), rating);
+        EXPECT_EQ(ZRRandom::GetSeed(), rated);
+    }
 }
 
 TEST_F(TaskAnalysis, WithoutFormationEveryCounterIsZero)
