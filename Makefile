@@ -18,14 +18,28 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# the sanitizer and fuzz runs first, so that the main suite's summary closes the output
+# The sanitizer and fuzz runs come first, so that the main suite's summary closes
+# the output. On a large machine (OVERLAP_JOBS jobs or more) the main suite runs
+# beside them, each on half the jobs, its output held back until both end: its
+# longest tests, which run alone for minutes, then add no time of their own.
+OVERLAP_JOBS ?= 8
+HALF_JOBS = $(shell echo $$(( ($(JOBS) + 1) / 2 )))
+MAIN_SUITE = ctest --test-dir $(BUILD) --output-on-failure --timeout 600
+
 test: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
-	@scripts/extra-tests $(BUILD)
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
+	@if [ $(JOBS) -ge $(OVERLAP_JOBS) ]; then \
+	  $(MAIN_SUITE) -j $(HALF_JOBS) > $(BUILD)/main-suite.log 2>&1 & suite=$$!; \
+	  JOBS=$(HALF_JOBS) scripts/extra-tests $(BUILD); extra=$$?; \
+	  wait $$suite; main=$$?; cat $(BUILD)/main-suite.log; \
+	  [ $$extra -eq 0 ] && [ $$main -eq 0 ]; \
+	else \
+	  scripts/extra-tests $(BUILD) && $(MAIN_SUITE) -j $(JOBS); \
+	fi
 
+# PROGRAM=rosterwright runs the establishment tool instead of the game
 run: build
-	@scripts/run-main $(BUILD)
+	@scripts/run-main $(BUILD) $(PROGRAM)
 
 # the benchmarks are built by `make test` too, so that they never rot
 bench: configure

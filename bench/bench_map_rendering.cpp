@@ -3,6 +3,8 @@
 // generated pattern sheets loaded, and the exact test of a road of 200 points.
 #include <benchmark/benchmark.h>
 
+#include "BenchDemoMap.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,22 +22,7 @@ namespace {
 const std::string kProgramDir = HALBERD_PROGRAM_DIR;
 const std::string kSheets = kProgramDir + "/Graphics/Map/Default/Normal/";
 
-// The demo map, opened once.
-Map& DemoMap()
-{
-    static std::unique_ptr<CPodDatabase> db;
-    static Map* map = nullptr;
-    if (!map) {
-        maptest::RegisterClasses();
-        db = std::make_unique<CPodDatabase>();
-        if (!db->Open((kProgramDir + "/Maps/Valmoro.hbp").c_str(), CPodDatabase::kReadOnly))
-            std::abort();
-        map = dynamic_cast<Map*>(db->GetObject(PodClassNo::Map, 1));
-        if (!map)
-            std::abort();
-    }
-    return *map;
-}
+using benchmaps::DemoMap;
 
 const MapPatternSet& Patterns()
 {

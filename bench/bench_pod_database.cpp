@@ -47,7 +47,7 @@ const std::string& FileOf(int count)
     auto found = made.find(count);
     if (found != made.end())
         return found->second;
-    RegisterTestClasses();
+    RegisterStoreTestClasses();
     SetPodDiagnosticsSink(nullptr);
     const std::string path = Folder().File("objects-" + std::to_string(count) + ".pod");
     CPodDatabase db(TestRegistry());
@@ -68,7 +68,7 @@ long FileSize(const std::string& path)
 void BM_CreateAndSave(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    RegisterTestClasses();
+    RegisterStoreTestClasses();
     SetPodDiagnosticsSink(nullptr);
     const std::string path = Folder().File("create.pod");
     for (auto _ : state) {

@@ -97,14 +97,16 @@ function(halberd_test_support)
     set(vis PUBLIC)
   endif()
   target_include_directories(halberd_test_support ${vis} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(halberd_test_support ${vis} halberd_test_support_base ${HALBERD_LIBRARIES}
+  # the game's libraries, the model's among them, but no editor: a tree that
+  # builds the thread tests alone builds no editor for them
+  halberd_links(game halberd_game)
+  target_link_libraries(halberd_test_support ${vis} halberd_test_support_base ${game}
                         GTest::gtest GTest::gmock)
 endfunction()
 
 # Every folder below tests/ (but support and fuzz) holding .cpp files becomes one
 # GoogleTest executable, labelled after the folder with "/" turned into "-".
 function(halberd_add_tests)
-  include(GoogleTest)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
   set(dirs "")
   foreach(f ${all})
@@ -135,9 +137,11 @@ function(halberd_add_tests)
       HALBERD_PROGRAM_DIR="${HALBERD_PROGRAM_DIR}")
     # a folder's own CTest settings (extra labels, environment) live in tests.cmake
     # beside it; there HALBERD_TEST_LINKS may name the only libraries its tests need
-    # (they get the foundation's support files), otherwise they link every library
+    # (they get the foundation's support files; halberd_test_support is the rest),
+    # otherwise they link every library
     set(HALBERD_TEST_LABELS ${label})
     set(HALBERD_TEST_LINKS "")
+    set(HALBERD_SHARED_SUITES "")
     if(EXISTS ${CMAKE_SOURCE_DIR}/tests/${r}/tests.cmake)
       include(${CMAKE_SOURCE_DIR}/tests/${r}/tests.cmake)
     endif()
@@ -145,24 +149,87 @@ function(halberd_add_tests)
       halberd_links(links ${HALBERD_TEST_LINKS})
       target_link_libraries(${exe} PRIVATE halberd_test_support_base ${links} GTest::gtest_main GTest::gmock)
     else()
-      target_link_libraries(${exe} PRIVATE halberd_test_support GTest::gtest_main GTest::gmock)
+      target_link_libraries(${exe} PRIVATE halberd_test_support ${HALBERD_LIBRARIES} GTest::gtest_main GTest::gmock)
     endif()
     if(HALBERD_TESTS_LABEL AND NOT "${HALBERD_TEST_LABELS}" MATCHES "${HALBERD_TESTS_LABEL}")
       set_target_properties(${exe} PROPERTIES EXCLUDE_FROM_ALL TRUE)
       continue()
     endif()
     list(APPEND chosen ${exe})
-    gtest_discover_tests(${exe}
-      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-      TEST_LIST ${label}_TESTS
-      DISCOVERY_TIMEOUT 60)
-    # Labels are set after discovery: passed through the discovery's PROPERTIES a
-    # list of labels is split up and only its first entry kept.
-    set(labels_file ${CMAKE_BINARY_DIR}/${exe}_labels.cmake)
-    file(WRITE ${labels_file}
-      "if(${label}_TESTS)\n  set_tests_properties(\${${label}_TESTS} PROPERTIES LABELS \"${HALBERD_TEST_LABELS}\")\nendif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+    halberd_discover_tests(${exe} "${HALBERD_TEST_LABELS}" "${srcs}")
   endforeach()
   # the test programs of this tree alone: sanitizer trees build just these
   add_custom_target(labelled-tests DEPENDS ${chosen})
+endfunction()
+
+# The fixture classes of a program's sources that set up once for their suite
+# (SetUpTestSuite): their suites run as one test each, so that the expensive
+# fixture is built once and not once a test. A tests.cmake may name more in
+# HALBERD_SHARED_SUITES.
+function(halberd_shared_suites out)
+  set(suites ${HALBERD_SHARED_SUITES})
+  foreach(f ${ARGN})
+    file(STRINGS ${f} lines REGEX "^(class|struct) [A-Za-z0-9_]+|SetUpTestSuite\\(")
+    set(last "")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^(class|struct) ([A-Za-z0-9_]+)")
+        set(last ${CMAKE_MATCH_2})
+      elseif(last)
+        list(APPEND suites ${last})
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES suites)
+  set(${out} "${suites}" PARENT_SCOPE)
+endfunction()
+
+# A test's time limit (the Makefile gives CTest the same): a suite run as one
+# test has it once for each of its cases.
+set(HALBERD_TEST_TIMEOUT 600)
+
+# Registers a test program's tests with CTest when it is built (its tests are
+# listed then, as with GoogleTest's own discovery), with the program's labels
+# and the recorded costs of tests/costs.txt, so that the longest start first.
+function(halberd_discover_tests exe labels srcs)
+  halberd_shared_suites(shared ${srcs})
+  string(REPLACE ";" "," labels_arg "${labels}")
+  string(REPLACE ";" "," shared_arg "${shared}")
+  set(tests_file ${CMAKE_BINARY_DIR}/${exe}_tests.cmake)
+  add_custom_command(TARGET ${exe} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${exe}> -D OUT=${tests_file}
+            -D WORKDIR=${CMAKE_BINARY_DIR} -D LABELS=${labels_arg} -D SHARED=${shared_arg} -D TIMEOUT=60
+            -D CASE_TIMEOUT=${HALBERD_TEST_TIMEOUT}
+            -P ${CMAKE_SOURCE_DIR}/cmake/HalberdDiscoverTests.cmake
+    BYPRODUCTS ${tests_file}
+    VERBATIM)
+  set(include_file ${CMAKE_BINARY_DIR}/${exe}_include.cmake)
+  file(WRITE ${include_file} "if(EXISTS \"${tests_file}\")
+  include(\"${tests_file}\")
+  file(STRINGS \"${CMAKE_SOURCE_DIR}/tests/costs.txt\" _costs REGEX \"^[^#]\")
+  foreach(_cost IN LISTS _costs)
+    if(_cost MATCHES \"^([^ ]+) +([0-9.]+)$\")
+      list(FIND ${exe}_TESTS \"\${CMAKE_MATCH_1}\" _found)
+      if(NOT _found EQUAL -1)
+        set_tests_properties(\"\${CMAKE_MATCH_1}\" PROPERTIES COST \${CMAKE_MATCH_2})
+      endif()
+    endif()
+  endforeach()
+else()
+  add_test(${exe}_NOT_BUILT ${exe}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
+# The recorded costs of the tests that a tests.cmake adds itself (the
+# discovered ones take theirs when CTest reads them).
+function(halberd_test_costs)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/costs.txt)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/tests/costs.txt costs REGEX "^[^#]")
+  foreach(cost IN LISTS costs)
+    if(cost MATCHES "^([^ ]+) +([0-9.]+)$" AND CMAKE_MATCH_1 IN_LIST tests)
+      set_tests_properties(${CMAKE_MATCH_1} PROPERTIES COST ${CMAKE_MATCH_2})
+    endif()
+  endforeach()
 endfunction()

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "display/map/MapLayerTesters.h"
+#include "display/map/MapOffscreenCache.h"
 #include "editors/map/MapSource.h"
 #include "editors/scenario/ScenarioSource.h"
 #include "estab/EstabRegistration.h"
@@ -79,6 +80,32 @@ bool WriteDatabase(CPodDatabase& database, const fs::path& target, int version, 
     return true;
 }
 
+// The map's image cache file beside it, at both scales, from the map as the
+// game reads it. The file records nothing of its map, so it is made whenever
+// the map is.
+bool BuildMapCache(const fs::path& mapFile)
+{
+    CPodDatabase database;
+    if (!database.Open(mapFile.string().c_str(), CPodDatabase::kReadOnly)) {
+        std::fprintf(stderr, "%s: cannot be opened for its image cache\n", mapFile.string().c_str());
+        return false;
+    }
+    CPodClassIterator<Map> maps(database);
+    Map* map = maps.AtEnd() ? nullptr : maps.Current();
+    if (!map) {
+        std::fprintf(stderr, "%s: holds no map\n", mapFile.string().c_str());
+        return false;
+    }
+    MapOffscreenCache cache;
+    cache.SetMap(map, false, "Normal", true);
+    const std::string cacheFile = MapOffscreenCache::CacheFileName(mapFile.string());
+    if (!cache.GenerateCacheFile(cacheFile, true, nullptr)) {
+        std::fprintf(stderr, "%s: cannot be written\n", cacheFile.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool BuildMap(const fs::path& source, const fs::path& target)
 {
     std::string text;
@@ -96,7 +123,9 @@ bool BuildMap(const fs::path& source, const fs::path& target)
     }
     CPodSourceStamp stamp;
     stamp.Add(text);
-    return WriteDatabase(database, target, kMapVersion, kMapNodeSize, nullptr, stamp);
+    if (!WriteDatabase(database, target, kMapVersion, kMapNodeSize, nullptr, stamp))
+        return false;
+    return BuildMapCache(target);
 }
 
 // Finds a file of the program folder's subfolder without regard to case, as

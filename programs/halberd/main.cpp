@@ -14,6 +14,7 @@
 #include "platform/sound.h"
 #include "scenario/model/ScenRegistration.h"
 #include "app/shell/GameResources.h"
+#include "display/icons/IconResources.h"
 #include "frontend/FGWorkingWindow.h"
 #include "platform/desktop.h"
 #include "platform/dialog_window.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     RegisterMapClasses();
     RegisterScenarioClasses();
     RegisterGameResources();
+    RegisterIconResources();
     platform::RegisterResourceModule(&FrontEndResources());
     RegisterSessionResources();
     const bool onScreen = ShowOnScreen();

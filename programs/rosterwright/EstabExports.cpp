@@ -1,6 +1,8 @@
 // The functions that other programs call: contexts as opaque handles, every
 // failure turned into false so that nothing is thrown into the caller.
 #include "Rosterwright.h"
+#include "RosterwrightDlg.h"
+#include "RosterwrightResources.h"
 
 #include "editors/estab/EstabArchive.h"
 #include "editors/estab/EstabContext.h"
@@ -109,7 +111,13 @@ ROSTERWRIGHT_EXPORT bool ImportEstabXML(EstabContext* handle, const char* xmlTex
 
 ROSTERWRIGHT_EXPORT void LaunchRosterwright()
 {
-    std::fprintf(stderr, "Rosterwright: the main dialog is not available yet\n");
+    try {
+        RegisterClasses();
+        // inside another program our own templates come first, and its order comes back
+        platform::ResourceModuleFirst own(&rosterwright::RosterwrightResources(platform::ResourceModuleKind::Library));
+        RunRosterwrightDialog(false);
+    } catch (...) {
+    }
 }
 
 } // extern "C"

@@ -1,5 +1,7 @@
 #include "RosterwrightApp.h"
 #include "Rosterwright.h"
+#include "RosterwrightDlg.h"
+#include "RosterwrightResources.h"
 
 #include "editors/estab/EstabArchive.h"
 #include "editors/estab/EstabContext.h"
@@ -7,6 +9,7 @@
 #include "estab/EstabRegistration.h"
 #include "foundation/pod/PodRegistration.h"
 #include "foundation/pod/PodSourceStamp.h"
+#include "platform/dialog_window.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
 
@@ -16,9 +19,6 @@
 namespace {
 
 constexpr int kExitFailure = 1;
-// Until the dialog exists, running without arguments has nothing to show.
-constexpr int kExitNoDialog = 2;
-constexpr std::size_t kMaxXMLFileBytes = 64u << 20;
 
 bool EndsWithXML(const std::string& name)
 {
@@ -89,6 +89,9 @@ bool CRosterwrightApp::InitInstance()
         return false;
     }
     if (info.error) {
+        // a box on the display where there is one, else its text on standard error
+        if (platform::GetDialogDisplay() == platform::DialogDisplay::Console)
+            platform::ChooseDialogDisplay();
         platform::MessageBoxRequest box;
         box.text = "Command line error:\n" + info.errorText.str();
         box.caption = "Rosterwright";
@@ -101,8 +104,7 @@ bool CRosterwrightApp::InitInstance()
         m_exitCode = CompileEstabXML(info.fileName, userFolder);
         return false;
     }
-    std::fprintf(stderr, "Rosterwright: the main dialog is not available yet; use -compile file.xml\n");
-    m_exitCode = kExitNoDialog;
+    m_exitCode = RunRosterwrightDialog(true) ? 0 : kExitFailure;
     return false;
 }
 
@@ -117,10 +119,7 @@ int CompileEstabXML(const std::string& fileName, const std::string& baseFolder)
         const std::string folder = ImageFolderFor(fileName);
         const std::string output = fileName.substr(0, fileName.size() - 4) + ".hbe";
         std::printf("Loading XML from %s\n", fileName.c_str());
-        const auto bytes = platform::ReadWholeFile(Resolve(fileName, baseFolder), kMaxXMLFileBytes);
-        if (!bytes)
-            throw ZRException("Cannot read the file " + fileName);
-        const std::string text(bytes->begin(), bytes->end());
+        const std::string text = ReadEstabXMLFile(Resolve(fileName, baseFolder), fileName);
         std::printf("Loading images from %s\n", folder.c_str());
         EstabImageMap images;
         LoadImageFolder(Resolve(folder, baseFolder), images);
@@ -162,6 +161,7 @@ int RosterwrightMain(int argc, char** argv)
 {
     RegisterFoundationClasses();
     RegisterEstabClasses();
+    platform::RegisterResourceModule(&rosterwright::RosterwrightResources(platform::ResourceModuleKind::Program));
     CRosterwrightApp app;
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)

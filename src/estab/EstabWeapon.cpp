@@ -21,7 +21,7 @@ constexpr CPodFloat kTen(10.0);
 constexpr CPodFloat kDefaultEffectiveFraction(0.33);
 static_assert(kDefaultEffectiveFraction.GetRaw() == 1352);
 
-const char* TextOf(const char* const* texts, int count, int value)
+const char* WeaponTextOf(const char* const* texts, int count, int value)
 {
     return value >= 0 && value < count ? texts[value] : "";
 }
@@ -347,23 +347,23 @@ void EstabWeapon::SetPerformances(const EstabWeaponPerformance in[kFireTypes])
 const char* GetWeaponTypeText(int type)
 {
     static const char* const kTexts[] = {"Small Arm", "RPG", "Mortar", "Gun", "Rocket Launcher", "Other"};
-    return TextOf(kTexts, 6, type);
+    return WeaponTextOf(kTexts, 6, type);
 }
 
 const char* GetWeaponRoleText(int role)
 {
     static const char* const kTexts[] = {"Anti Personnel", "Anti Armour", "Anti Aircraft"};
-    return TextOf(kTexts, 3, role);
+    return WeaponTextOf(kTexts, 3, role);
 }
 
 const char* GetWeaponFireTypeText(int fireType)
 {
     static const char* const kTexts[] = {"Anti Aircraft", "Anti Armour", "Anti Personnel", "Bombard", "Smoke"};
-    return TextOf(kTexts, 5, fireType);
+    return WeaponTextOf(kTexts, 5, fireType);
 }
 
 const char* GetROFTypeText(int rate)
 {
     static const char* const kTexts[] = {"Slow", "Normal", "Rapid"};
-    return TextOf(kTexts, 3, rate);
+    return WeaponTextOf(kTexts, 3, rate);
 }

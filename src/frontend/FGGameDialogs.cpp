@@ -7,7 +7,7 @@
 
 namespace {
 // Main thread only.
-FGEndGameConfirmationDialog* shown = nullptr;
+FGEndGameConfirmationDialog* shownConfirmation = nullptr;
 } // namespace
 
 FGEndGameConfirmationDialog::FGEndGameConfirmationDialog(platform::Window* parent) : KSDialog(kTemplate, parent)
@@ -15,7 +15,7 @@ FGEndGameConfirmationDialog::FGEndGameConfirmationDialog(platform::Window* paren
     platform::RegisterResourceModule(&FrontEndResources());
 }
 
-FGEndGameConfirmationDialog* FGEndGameConfirmationDialog::GetShown() { return shown; }
+FGEndGameConfirmationDialog* FGEndGameConfirmationDialog::GetShown() { return shownConfirmation; }
 
 void FGEndGameConfirmationDialog::ReceiveNotification(int code, KSControl* sender)
 {
@@ -39,9 +39,9 @@ void FGEndGameConfirmationDialog::OnCancel(bool&) { m_choice = kReturnToGame; }
 
 int FGEndGameConfirmationDialog::Run()
 {
-    FGEndGameConfirmationDialog* const outer = shown;
-    shown = this;
+    FGEndGameConfirmationDialog* const outer = shownConfirmation;
+    shownConfirmation = this;
     const bool ok = DoModal();
-    shown = outer;
+    shownConfirmation = outer;
     return ok ? m_choice : kReturnToGame;
 }

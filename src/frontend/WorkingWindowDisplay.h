@@ -1,20 +1,12 @@
 #pragma once
-// A working window for the length of a scope: its title and text, and a status
-// line below them, on top of the program's stack of working windows.
+// A working window for the length of a scope, on top of the program's stack of
+// working windows: its title and text, and the status line that SetStatus and
+// SetStatusProgress change.
 #include <string>
 
 #include "foundation/base/ZRWorkingWindow.h"
 
-class WorkingWindowDisplay {
+class WorkingWindowDisplay : public ZRWorkingWindowDisplay {
 public:
-    WorkingWindowDisplay(const std::string& title, const std::string& text, const std::string& status)
-        : m_display(title, text)
-    {
-        ZRWorkingWindowDisplay::SetStatus(status);
-    }
-    WorkingWindowDisplay(const WorkingWindowDisplay&) = delete;
-    WorkingWindowDisplay& operator=(const WorkingWindowDisplay&) = delete;
-
-private:
-    ZRWorkingWindowDisplay m_display;
+    WorkingWindowDisplay(const std::string& title, const std::string& text) : ZRWorkingWindowDisplay(title, text) {}
 };

@@ -40,7 +40,7 @@ MapObj* FirstBadShape(MapContainer& layer, int minPoints, const char* tooFew, co
     return nullptr;
 }
 
-bool InRange(int index, int count) { return index >= 0 && index < count; }
+bool LayersInRange(int index, int count) { return index >= 0 && index < count; }
 
 }  // namespace
 
@@ -126,22 +126,22 @@ void MapRegionLayer::SetHeight(int height)
 
 CPodFloat MapRegionLayer::GetHitEffect(int index) const
 {
-    return InRange(index, kHitEffects) ? m_hitEffect[index] : CPodFloat();
+    return LayersInRange(index, kHitEffects) ? m_hitEffect[index] : CPodFloat();
 }
 
 CPodFloat MapRegionLayer::GetMovementFactor(int index) const
 {
-    return InRange(index, kMovementFactors) ? m_movementFactor[index] : CPodFloat();
+    return LayersInRange(index, kMovementFactors) ? m_movementFactor[index] : CPodFloat();
 }
 
 CPodFloat MapRegionLayer::GetVisibilityReduction(int index) const
 {
-    return InRange(index, kVisibilityReductions) ? m_visibilityReduction[index] : CPodFloat();
+    return LayersInRange(index, kVisibilityReductions) ? m_visibilityReduction[index] : CPodFloat();
 }
 
 void MapRegionLayer::SetHitEffect(int index, CPodFloat value)
 {
-    if (InRange(index, kHitEffects)) {
+    if (LayersInRange(index, kHitEffects)) {
         m_hitEffect[index] = value;
         SetChanged();
     }
@@ -149,7 +149,7 @@ void MapRegionLayer::SetHitEffect(int index, CPodFloat value)
 
 void MapRegionLayer::SetMovementFactor(int index, CPodFloat value)
 {
-    if (InRange(index, kMovementFactors)) {
+    if (LayersInRange(index, kMovementFactors)) {
         m_movementFactor[index] = value;
         SetChanged();
     }
@@ -162,7 +162,7 @@ uint64_t MapRegionLayer::GetCoefficientStamp()
 
 void MapRegionLayer::SetVisibilityReduction(int index, CPodFloat value)
 {
-    if (InRange(index, kVisibilityReductions)) {
+    if (LayersInRange(index, kVisibilityReductions)) {
         m_visibilityReduction[index] = value;
         ++g_coefficientStamp;
         SetChanged();

@@ -16,7 +16,7 @@ namespace {
 // Above this a saturated sum could stand in for a time.
 constexpr int32_t kLargestTime = INT32_MAX / 4;
 
-int32_t SaturatedAdd(int32_t a, int32_t b)
+int32_t RouteFieldsSaturatedAdd(int32_t a, int32_t b)
 {
     const int64_t sum = int64_t(a) + b;
     return sum > INT32_MAX ? INT32_MAX : int32_t(sum);
@@ -195,7 +195,7 @@ void MapRouteFields::Sweep(MapTerrainTable& table, Field& field, int goalIndex)
             const std::pair<int32_t, int32_t>& step = stepTimes[next];
             if (step.first == MapStepCostTable::kImpassable)
                 continue;
-            const int32_t reached = SaturatedAdd(time, n.weight == 10 ? step.first : step.second);
+            const int32_t reached = RouteFieldsSaturatedAdd(time, n.weight == 10 ? step.first : step.second);
             int32_t& known = times[next];
             if (known == MapPathCostGrid::kUnreached || reached < known) {
                 known = reached;
@@ -240,7 +240,7 @@ public:
 private:
     int32_t GetEstimate(int column, int row, int32_t time) const
     {
-        return SaturatedAdd(MapCellDistance(column, row, m_goalColumn, m_goalRow) * 10, time);
+        return RouteFieldsSaturatedAdd(MapCellDistance(column, row, m_goalColumn, m_goalRow) * 10, time);
     }
 
     const std::vector<int32_t>& m_times;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/image.h"
@@ -584,11 +586,90 @@ void StrokeCapsule(const Capsule& capsule, const Rect& clip,
     }
 }
 
+// A capsule between whole-pixel end points covers the same pixels wherever it
+// lies, moved with it: the coverage test sees only differences. So the runs of
+// the short segments that curves are made of are worked out once per thread,
+// at the origin, and moved into place. A segment after the first leaves out
+// its start's disc, which the segment before it covered with its end.
+struct StrokeRun {
+    int32_t dy, left, right;
+};
+struct CapsuleTemplate {
+    std::vector<StrokeRun> whole;
+    std::vector<StrokeRun> tail; // less the start's disc
+};
+constexpr int32_t kTemplateReach = 16;
+constexpr int32_t kTemplateWidths = 8;
+
+using StrokeTemplates = std::vector<std::unique_ptr<CapsuleTemplate>>;
+
+StrokeTemplates& ThreadStrokeTemplates()
+{
+    constexpr int32_t side = 2 * kTemplateReach + 1;
+    thread_local StrokeTemplates templates(static_cast<size_t>(side * side * kTemplateWidths));
+    return templates;
+}
+
+const CapsuleTemplate& CapsuleRuns(StrokeTemplates& templates, int32_t dx, int32_t dy, int32_t width)
+{
+    constexpr int32_t side = 2 * kTemplateReach + 1;
+    auto& slot = templates[static_cast<size_t>(((width - 1) * side + (dy + kTemplateReach)) * side +
+                                               (dx + kTemplateReach))];
+    if (!slot) {
+        slot = std::make_unique<CapsuleTemplate>();
+        const Capsule capsule({0, 0}, {dx * kOne, dy * kOne}, int64_t(width) * kOne);
+        const Capsule start({0, 0}, {0, 0}, int64_t(width) * kOne);
+        const int32_t margin = kTemplateReach + kTemplateWidths + 4;
+        StrokeCapsule(capsule, {-margin, -margin, margin, margin}, [&](int32_t y, int32_t left, int32_t right) {
+            slot->whole.push_back({y, left, right});
+            int32_t from = left;
+            for (int32_t x = left; x <= right; ++x) {
+                if (x < right && !start.Covers(x, y))
+                    continue;
+                if (from < x)
+                    slot->tail.push_back({y, from, x});
+                from = x + 1;
+            }
+        });
+    }
+    return *slot;
+}
+
 }  // namespace
 
 void StrokePolyline(std::span<const Point> points, const StrokeStyle& style, const Rect& clip,
                     const std::function<void(std::int32_t, std::int32_t, std::int32_t)>& run)
 {
+    if (points.size() >= 2 && !clip.IsEmpty() && (style.dashOn <= 0 || style.dashOff <= 0) &&
+        std::max(style.width, 1) <= kTemplateWidths) {
+        const int32_t width = std::max(style.width, 1);
+        auto small = [](const Point& a, const Point& b) {
+            return std::abs(int64_t(b.x) - a.x) <= kTemplateReach && std::abs(int64_t(b.y) - a.y) <= kTemplateReach &&
+                   ClampCoordinate(a.x) == a.x && ClampCoordinate(a.y) == a.y && ClampCoordinate(b.x) == b.x &&
+                   ClampCoordinate(b.y) == b.y;
+        };
+        bool allSmall = true;
+        for (size_t i = 1; i < points.size() && allSmall; ++i)
+            allSmall = small(points[i - 1], points[i]);
+        if (allSmall) {
+            StrokeTemplates& templates = ThreadStrokeTemplates();
+            for (size_t i = 1; i < points.size(); ++i) {
+                const Point a = points[i - 1], b = points[i];
+                const CapsuleTemplate& shape = CapsuleRuns(templates, b.x - a.x, b.y - a.y, width);
+                for (const StrokeRun& r : i == 1 ? shape.whole : shape.tail) {
+                    const int64_t y = int64_t(a.y) + r.dy;
+                    if (y < clip.top || y >= clip.bottom)
+                        continue;
+                    const int64_t left = std::max<int64_t>(int64_t(a.x) + r.left, clip.left);
+                    const int64_t right = std::min<int64_t>(int64_t(a.x) + r.right, clip.right);
+                    if (left < right)
+                        run(int32_t(y), int32_t(left), int32_t(right));
+                }
+            }
+            return;
+        }
+    }
+
     if (points.size() < 2 || clip.IsEmpty()) {
         return;
     }

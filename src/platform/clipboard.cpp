@@ -17,19 +17,18 @@ bool OnDisplay() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 } // namespace
 
-void SetClipboardText(const std::string& text)
+void SetClipboardUtf8Text(const std::string& utf8)
 {
     if (OnDisplay()) {
-        // the program's text is Windows-1252; the display's clipboard holds UTF-8
-        SDL_SetClipboardText(Windows1252ToUtf8(text).c_str());
+        SDL_SetClipboardText(utf8.c_str());
         return;
     }
     std::lock_guard<std::mutex> hold(memoryLock);
-    memoryText = text;
+    memoryText = utf8;
     memoryHasText = true;
 }
 
-bool GetClipboardText(std::string& text)
+bool GetClipboardUtf8Text(std::string& utf8)
 {
     if (OnDisplay()) {
         if (!SDL_HasClipboardText())
@@ -37,14 +36,25 @@ bool GetClipboardText(std::string& text)
         char* got = SDL_GetClipboardText();
         if (!got)
             return false;
-        text = Utf8ToWindows1252(got);
+        utf8 = got;
         SDL_free(got);
         return true;
     }
     std::lock_guard<std::mutex> hold(memoryLock);
     if (!memoryHasText)
         return false;
-    text = memoryText;
+    utf8 = memoryText;
+    return true;
+}
+
+void SetClipboardText(const std::string& text) { SetClipboardUtf8Text(Windows1252ToUtf8(text)); }
+
+bool GetClipboardText(std::string& text)
+{
+    std::string utf8;
+    if (!GetClipboardUtf8Text(utf8))
+        return false;
+    text = Utf8ToWindows1252(utf8);
     return true;
 }
 

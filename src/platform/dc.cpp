@@ -3,7 +3,9 @@
 #include "platform/image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -16,7 +18,9 @@ Color GetSysColor(int index)
     case COLOR_BTNTEXT:
     case COLOR_3DDKSHADOW: return RGB(0, 0, 0);
     case COLOR_CAPTIONTEXT: return RGB(255, 255, 255);
-    case COLOR_ACTIVECAPTION: return RGB(0, 0, 128);
+    case COLOR_ACTIVECAPTION:
+    case COLOR_HIGHLIGHT: return RGB(0, 0, 128);
+    case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
     case COLOR_3DFACE: return RGB(192, 192, 192);
     case COLOR_3DSHADOW:
     case COLOR_GRAYTEXT: return RGB(128, 128, 128);
@@ -197,9 +201,15 @@ void DeviceContext::Stroke(std::span<const Point> device)
         style.dashOff = state.pen.dashOff;
     }
     const Color colour = state.pen.color;
+    // The runs come clipped; a copying pen on a colour image fills its words itself.
+    Image* direct = state.drawMode == DrawMode::CopyPen ? ColourImage() : nullptr;
+    const std::uint32_t word = ColorToPixel(colour);
     StrokePolyline(device, style, state.clip.Intersect(surface.Bounds()),
-                   [this, colour](std::int32_t y, std::int32_t left, std::int32_t right) {
-                       FillRun(y, left, right, colour);
+                   [this, colour, direct, word](std::int32_t y, std::int32_t left, std::int32_t right) {
+                       if (direct)
+                           std::fill(direct->Row(y) + left, direct->Row(y) + right, word);
+                       else
+                           FillRun(y, left, right, colour);
                    });
 }
 
@@ -234,9 +244,21 @@ void DeviceContext::LineTo(std::int32_t x, std::int32_t y)
     std::int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     std::int32_t err = dx + dy;
     int step = 0;
+    // The common case, a solid copying pen on a colour image, writes the words itself.
+    Image* direct = state.pen.style == PenStyle::Solid && state.drawMode == DrawMode::CopyPen ? ColourImage() : nullptr;
+    const Rect area = direct ? state.clip.Intersect(direct->Bounds()) : Rect{};
+    const std::uint32_t word = ColorToPixel(state.pen.color);
+    // with both ends inside, every pixel between is
+    const bool inside = direct && area.Contains({x0, y0}) && area.Contains({x1, y1});
     while (x0 != x1 || y0 != y1) {
-        if (state.pen.style != PenStyle::Dot || step % 2 == 0)
+        if (inside) {
+            direct->Data()[static_cast<std::size_t>(y0) * direct->Width() + x0] = word;
+        } else if (direct) {
+            if (area.Contains({x0, y0}))
+                direct->Row(y0)[x0] = word;
+        } else if (state.pen.style != PenStyle::Dot || step % 2 == 0) {
             Plot(x0, y0, state.pen.color);
+        }
         ++step;
         std::int32_t e2 = 2 * err;
         if (e2 >= dy) {
@@ -522,12 +544,98 @@ bool DeviceContext::Transfer(std::int32_t x, std::int32_t y, std::int32_t w, std
         for (std::int32_t yy = c.top; yy < c.bottom; ++yy) {
             const std::uint32_t* s = from.image->Row(yy + fy) + c.left + fx;
             std::uint32_t* d = surface.image->Row(yy) + c.left;
-            if (fromMono == toMono)
+            if (fromMono == toMono && op == RasterOp::Copy)
+                std::copy_n(s, c.Width(), d);
+            else if (fromMono == toMono)
                 CombineRow(d, s, c.Width(), op, [](std::uint32_t p) { return p; });
             else
                 CombineRow(d, s, c.Width(), op, map);
         }
         return true;
+    }
+    // Plain copies between colour images and 24- or 32-bit sections (the
+    // sprites' blend buffers) go row by row.
+    auto bytesPerPixel = [](const DrawSurface& d) {
+        return d.IsSection() && (d.section.bitsPerPixel == 24 || d.section.bitsPerPixel == 32) ? d.section.bitsPerPixel / 8
+                                                                                                 : 0;
+    };
+    // 5-5-5 sections (the map's tiles) widen straight onto colour images and
+    // 32-bit sections, as GetPixelWord widens them one by one.
+    if (from.IsSection() && from.section.bitsPerPixel == 16 && !toMono &&
+        (!surface.IsSection() || (surface.section.bitsPerPixel == 32 && op == RasterOp::Copy))) {
+        const std::int32_t n = c.Width();
+        for (std::int32_t yy = c.top; yy < c.bottom; ++yy) {
+            const std::uint8_t* s = from.section.bits + static_cast<std::ptrdiff_t>(yy + fy) * from.section.stride +
+                                    2 * static_cast<std::ptrdiff_t>(c.left + fx);
+            if (surface.IsSection()) {
+                std::uint8_t* d = surface.section.bits + static_cast<std::ptrdiff_t>(yy) * surface.section.stride +
+                                  4 * static_cast<std::ptrdiff_t>(c.left);
+                for (std::int32_t i = 0; i < n; ++i) {
+                    const std::uint32_t p = Expand555(static_cast<std::uint16_t>(s[2 * i] | (s[2 * i + 1] << 8)));
+                    d[4 * i] = static_cast<std::uint8_t>(p);
+                    d[4 * i + 1] = static_cast<std::uint8_t>(p >> 8);
+                    d[4 * i + 2] = static_cast<std::uint8_t>(p >> 16);
+                    d[4 * i + 3] = 0;
+                }
+                continue;
+            }
+            std::uint32_t* d = surface.image->Row(yy) + c.left;
+            auto wide = [&](std::int32_t i) {
+                std::uint16_t v;
+                if constexpr (std::endian::native == std::endian::little)
+                    std::memcpy(&v, s + 2 * i, 2); // lets the loops run over whole words
+                else
+                    v = static_cast<std::uint16_t>(s[2 * i] | (s[2 * i + 1] << 8));
+                return Expand555(v);
+            };
+            switch (op) {
+            case RasterOp::Copy:
+                for (std::int32_t i = 0; i < n; ++i)
+                    d[i] = wide(i);
+                break;
+            case RasterOp::And:
+                for (std::int32_t i = 0; i < n; ++i)
+                    d[i] &= wide(i); // no top byte in a widened word
+                break;
+            // as a pixel written one by one, the result keeps no top byte
+            case RasterOp::Or:
+                for (std::int32_t i = 0; i < n; ++i)
+                    d[i] = (d[i] | wide(i)) & 0x00FFFFFFu;
+                break;
+            case RasterOp::Xor:
+                for (std::int32_t i = 0; i < n; ++i)
+                    d[i] = (d[i] ^ wide(i)) & 0x00FFFFFFu;
+                break;
+            }
+        }
+        return true;
+    }
+    if (op == RasterOp::Copy && !fromMono && !toMono) {
+        if (!from.IsSection() && bytesPerPixel(surface) != 0) {
+            const std::int32_t step = bytesPerPixel(surface);
+            for (std::int32_t yy = c.top; yy < c.bottom; ++yy) {
+                const std::uint32_t* s = from.image->Row(yy + fy) + c.left + fx;
+                std::uint8_t* d = surface.section.bits + static_cast<std::ptrdiff_t>(yy) * surface.section.stride +
+                                  static_cast<std::ptrdiff_t>(step) * c.left;
+                for (std::int32_t i = 0; i < c.Width(); ++i, d += step) {
+                    d[0] = static_cast<std::uint8_t>(s[i]);
+                    d[1] = static_cast<std::uint8_t>(s[i] >> 8);
+                    d[2] = static_cast<std::uint8_t>(s[i] >> 16);
+                }
+            }
+            return true;
+        }
+        if (bytesPerPixel(from) != 0 && !surface.IsSection()) {
+            const std::int32_t step = bytesPerPixel(from);
+            for (std::int32_t yy = c.top; yy < c.bottom; ++yy) {
+                const std::uint8_t* s = from.section.bits + static_cast<std::ptrdiff_t>(yy + fy) * from.section.stride +
+                                        static_cast<std::ptrdiff_t>(step) * (c.left + fx);
+                std::uint32_t* d = surface.image->Row(yy) + c.left;
+                for (std::int32_t i = 0; i < c.Width(); ++i, s += step)
+                    d[i] = (static_cast<std::uint32_t>(s[2]) << 16) | (static_cast<std::uint32_t>(s[1]) << 8) | s[0];
+            }
+            return true;
+        }
     }
     for (std::int32_t yy = c.top; yy < c.bottom; ++yy)
         for (std::int32_t xx = c.left; xx < c.right; ++xx)

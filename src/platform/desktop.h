@@ -157,7 +157,8 @@ CursorHandle GetCurrentCursor();
 const LoadedCursor* GetCursorPicture(CursorHandle cursor);
 
 // ---- input at screen points, as a back end delivers it ----
-enum class MouseButton { Left, Right };
+// X1 is the back button and X2 the forward button.
+enum class MouseButton { Left, Right, X1, X2 };
 // The deepest visible window at the point, topmost first; null over the bare desktop.
 Window* WindowFromPoint(Point screen);
 // Each posts the messages that Win32 would: hit test and cursor first, then the

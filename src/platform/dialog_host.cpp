@@ -1,5 +1,6 @@
 #include "platform/dialog_host.h"
 
+#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 
@@ -39,8 +40,9 @@ std::string Upper(std::string s)
 
 std::string CanonicalClassName(const std::string& templateClass)
 {
-    static const char* const known[] = {"Static", "Button", "Edit", "ListBox", "ComboBox", "ScrollBar",
-                                        "SysTabControl32", "msctls_trackbar32"};
+    static const char* const known[] = {"Static",    "Button",          "Edit",
+                                        "ListBox",   "ComboBox",        "ScrollBar",
+                                        "SysTabControl32", "msctls_trackbar32", "SysListView32"};
     std::string upper = Upper(templateClass);
     for (const char* name : known)
         if (Upper(name) == upper)
@@ -75,7 +77,34 @@ std::unique_ptr<DialogItemWindow> MakeClassWindow(const std::string& className)
     if (auto found = WindowClasses().find(Upper(className)); found != WindowClasses().end())
         if (std::unique_ptr<DialogItemWindow> window = found->second())
             return window;
+    // the standard controls that draw themselves
+    const std::string canonical = CanonicalClassName(className);
+    if (canonical == "Static")
+        return std::make_unique<StaticControl>();
+    if (canonical == "Edit")
+        return std::make_unique<EditControl>();
+    if (canonical == "ComboBox")
+        return std::make_unique<ComboBoxControl>();
+    if (canonical == "SysListView32")
+        return std::make_unique<ListViewControl>();
     return std::make_unique<DialogItemWindow>(className);
+}
+
+bool CreateControlWindow(DialogItemWindow& control, std::uint32_t exStyle, const std::string& text,
+                         std::uint32_t style, const Rect& rect, Window* parent, int id)
+{
+    if (!CreateWindowEx(control, exStyle, text, style, rect, parent, id))
+        return false;
+    control.PreSubclassWindow();
+    return true;
+}
+
+Window* DataExchange::GetControl(int id) const
+{
+    for (Window* child : dialog.Children())
+        if (child->Id() == id)
+            return child;
+    return nullptr;
 }
 
 LResult DialogItemWindow::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
@@ -147,7 +176,14 @@ bool Dialog::CreateFromTemplate(std::int32_t id, Window* parent)
     SendMessage(Handle(), msg::SetFont, reinterpret_cast<WParam>(font), 0);
     items.clear();
     for (const DialogItemTemplate& item : t->items) {
-        auto w = MakeClassWindow(item.className);
+        std::unique_ptr<DialogItemWindow> made;
+        DialogItemWindow* w = nullptr;
+        if (auto a = attached.find(item.id); a != attached.end() && !a->second->IsCreated()) {
+            w = a->second;
+        } else {
+            made = MakeClassWindow(item.className);
+            w = made.get();
+        }
         if (auto list = t->listStrings.find(item.id); list != t->listStrings.end())
             w->listStrings = list->second;
         Rect box = DialogUnitsToPixels(item.box, t->pointSize);
@@ -157,10 +193,15 @@ bool Dialog::CreateFromTemplate(std::int32_t id, Window* parent)
         if (item.style & styles::WS_DISABLED)
             EnableWindow(w->Handle(), false);
         SendMessage(w->Handle(), msg::SetFont, reinterpret_cast<WParam>(font), 0);
-        if (w->DeletesItself())
-            w.release();
+        // asked before the control can go with its window
+        const bool ownsItself = w->DeletesItself();
+        w->PreSubclassWindow();
+        if (!made)
+            continue;
+        if (ownsItself)
+            made.release();
         else
-            items.push_back(std::move(w));
+            items.push_back(std::move(made));
     }
     const Rect designed = GetWindowRect(*this);
     SendMessage(Handle(), msg::InitDialog, 0, 0);
@@ -212,6 +253,17 @@ int Dialog::DoModal(std::int32_t id, Window* parent)
 }
 
 void Dialog::EndDialog(int value) { result = value; }
+
+void Dialog::AttachItem(std::int32_t id, DialogItemWindow& control) { attached[id] = &control; }
+
+bool Dialog::UpdateData(bool saveAndValidate)
+{
+    DataExchange exchange{*this, saveAndValidate};
+    DoDataExchange(exchange);
+    return true;
+}
+
+void Dialog::DoDataExchange(DataExchange&) {}
 
 bool Dialog::OnInitDialog() { return true; }
 

@@ -1,12 +1,13 @@
 #pragma once
 // Dialogs built from templates whose controls are real child windows of the
 // classes the templates name ("Static", "Button", "Edit", "ListBox",
-// "ComboBox", "ScrollBar", "SysTabControl32", "msctls_trackbar32"), run
-// modally (with the modal idle hook) or modelessly.
+// "ComboBox", "ScrollBar", "SysTabControl32", "msctls_trackbar32",
+// "SysListView32"), run modally (with the modal idle hook) or modelessly.
 #include "platform/desktop.h"
 #include "platform/message.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,25 @@ public:
     // A control that deletes itself once its window is gone: whoever made it
     // lets go of it when its creation has succeeded.
     virtual bool DeletesItself() const { return false; }
+    // The control object takes up its window: after the window is made (and,
+    // in a dialog, given its font) and before the dialog's initialisation.
+    virtual void PreSubclassWindow() {}
+};
+
+// Makes a control's window outside a template as a dialog makes its items:
+// the window, then PreSubclassWindow. False when the window was refused.
+bool CreateControlWindow(DialogItemWindow& control, std::uint32_t exStyle, const std::string& text,
+                         std::uint32_t style, const Rect& rect, Window* parent, int id);
+
+class Dialog;
+
+// One pass of a dialog's data exchange: loading the controls from the
+// dialog's values, or saving the controls into them.
+struct DataExchange {
+    Dialog& dialog;
+    bool saveAndValidate = false;
+    // The control of that id, or null.
+    Window* GetControl(int id) const;
 };
 
 // The window class names as the system knows them: "STATIC" is "Static".
@@ -61,6 +81,16 @@ public:
     bool IsModal() const { return modal; }
     std::int32_t TemplateId() const { return templateId; }
 
+    // The object that stands for the template's control of that id: the dialog
+    // makes that window instead of one of the control's class, and does not
+    // own it. Before the dialog is created.
+    void AttachItem(std::int32_t id, DialogItemWindow& control);
+
+    // The controls loaded from the dialog's values or saved into them, through
+    // DoDataExchange.
+    bool UpdateData(bool saveAndValidate);
+    virtual void DoDataExchange(DataExchange& exchange);
+
     // The template's controls and the dialog's own commands.
     virtual bool OnInitDialog();
     // End a modal run with IDOK or IDCANCEL; destroy a modeless dialog.
@@ -75,6 +105,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<DialogItemWindow>> items;
+    std::map<std::int32_t, DialogItemWindow*> attached;
     std::int32_t templateId = 0;
     bool modal = false;
     std::optional<int> result;

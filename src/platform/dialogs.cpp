@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <utility>
 
@@ -16,6 +17,7 @@ std::mutex dialogMutex;
 Prompter* currentPrompter = nullptr;
 MessageBoxRunner currentRunner;
 FileDialogRunner currentFileRunner;
+ColourDialogRunner currentColourRunner;
 
 const std::int32_t kMargin = 12;
 const std::int32_t kIconSize = 32;
@@ -118,6 +120,50 @@ bool ScriptedPrompter::FileDialog(const FileDialogRequest& request, std::string&
     return !path.empty();
 }
 
+bool ScriptedPrompter::ColourDialog(ColourDialogRequest& request)
+{
+    ColourDialogShown record{request.colour, std::nullopt, request.hasOwner};
+    if (request.customColours) {
+        record.custom.emplace();
+        std::copy(request.customColours, request.customColours + kCustomColourCount, record.custom->begin());
+    }
+    colourDialogs.push_back(record);
+    if (colourAnswers.empty())
+        return false;
+    const std::optional<ColourAnswer> answer = colourAnswers.front();
+    colourAnswers.pop_front();
+    if (!answer)
+        return false;
+    if (request.customColours && answer->customSlot >= 0 && answer->customSlot < kCustomColourCount)
+        request.customColours[answer->customSlot] = answer->colour;
+    request.colour = answer->colour;
+    return true;
+}
+
+void SetColourDialogRunner(ColourDialogRunner runner)
+{
+    std::lock_guard<std::mutex> lock(dialogMutex);
+    currentColourRunner = std::move(runner);
+}
+
+bool ShowColourDialog(ColourDialogRequest& request)
+{
+    Prompter* prompter;
+    ColourDialogRunner runner;
+    {
+        std::lock_guard<std::mutex> lock(dialogMutex);
+        prompter = currentPrompter;
+        runner = currentColourRunner;
+    }
+    if (prompter)
+        return prompter->ColourDialog(request);
+    if (runner)
+        return runner(request);
+    std::fprintf(stderr, "Colour: no display to choose a colour on\n");
+    std::fflush(stderr);
+    return false;
+}
+
 void SetFileDialogRunner(FileDialogRunner runner)
 {
     std::lock_guard<std::mutex> lock(dialogMutex);
@@ -175,7 +221,13 @@ Size FrameSizeForClient(Size client)
     return {client.cx + 2 * kFrameBorder, client.cy + 2 * kFrameBorder + kCaptionHeight};
 }
 
-Rect DrawPopupFrame(DeviceContext& dc, Size windowSize, const std::string& caption)
+Rect CaptionIconRect()
+{
+    const std::int32_t top = kFrameBorder;
+    return {kFrameBorder + 1, top, kFrameBorder + 1 + 16, top + 16};
+}
+
+Rect DrawPopupFrame(DeviceContext& dc, Size windowSize, const std::string& caption, IconHandle smallIcon)
 {
     Rect outer{0, 0, windowSize.cx, windowSize.cy};
     dc.FillRect(outer, GetSysColor(COLOR_3DFACE));
@@ -184,20 +236,37 @@ Rect DrawPopupFrame(DeviceContext& dc, Size windowSize, const std::string& capti
     inner = inner.Inflate(-1, -1);
     Rect bar{inner.left, inner.top, inner.right, inner.top + kCaptionHeight - 1};
     dc.FillRect(bar, GetSysColor(COLOR_ACTIVECAPTION));
+    std::int32_t textLeft = bar.left + 4;
+    if (smallIcon) {
+        const Rect icon = CaptionIconRect();
+        DrawIcon(dc, {icon.left, icon.top}, smallIcon);
+        textLeft = icon.right + 3;
+    }
     LogFont captionFont = DialogFont("MS Sans Serif", 8);
     captionFont.weight = 700;
     int level = dc.SaveDC();
     dc.SelectFont(captionFont);
     dc.SetBkMode(BkMode::Transparent);
     dc.SetTextColor(GetSysColor(COLOR_CAPTIONTEXT));
-    Rect textRect{bar.left + 4, bar.top, bar.right - 4, bar.bottom};
+    Rect textRect{textLeft, bar.top, bar.right - 4, bar.bottom};
     dc.DrawText(caption, textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     dc.RestoreDC(level);
     return {kFrameBorder, kFrameBorder + kCaptionHeight, windowSize.cx - kFrameBorder, windowSize.cy - kFrameBorder};
 }
 
+void DrawIcon(DeviceContext& dc, Point p, IconHandle icon)
+{
+    const LoadedIcon* picture = GetIconPicture(icon);
+    if (!picture)
+        return;
+    for (std::int32_t y = 0; y < picture->picture.Height(); ++y)
+        for (std::int32_t x = 0; x < picture->picture.Width(); ++x)
+            if ((picture->mask.GetPixelWord(x, y) & 0xFFFFFF) == 0)
+                dc.SetPixel(p.x + x, p.y + y, picture->picture.GetColor(x, y));
+}
+
 void DrawPushButton(DeviceContext& dc, const Rect& r, const std::string& label, bool isDefault, bool pressed,
-                    const LogFont& font)
+                    const LogFont& font, bool disabled)
 {
     Rect box = r;
     dc.FillRect(box, GetSysColor(COLOR_3DFACE));
@@ -210,8 +279,16 @@ void DrawPushButton(DeviceContext& dc, const Rect& r, const std::string& label, 
     int level = dc.SaveDC();
     dc.SelectFont(font);
     dc.SetBkMode(BkMode::Transparent);
-    dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
     Rect textRect = pressed ? edge.Offset(1, 1) : edge;
+    if (disabled) {
+        // greyed as the system draws it: a light copy below and right of the grey one
+        Rect light = textRect.Offset(1, 1);
+        dc.SetTextColor(GetSysColor(COLOR_3DHIGHLIGHT));
+        dc.DrawText(label, light, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
+    } else {
+        dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+    }
     dc.DrawText(label, textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc.RestoreDC(level);
 }
@@ -332,6 +409,90 @@ Image RenderMessageBox(const MessageBoxRequest& request)
     return image;
 }
 
+namespace {
+
+void SplitLines(DialogControl& c, std::size_t from)
+{
+    if (c.lineStarts.empty())
+        c.lineStarts.push_back(0);
+    for (std::size_t at = c.text.find('\n', from); at != std::string::npos; at = c.text.find('\n', at + 1))
+        c.lineStarts.push_back(at + 1);
+}
+
+std::int32_t LineHeight(const LogFont& font) { return std::max(1, GetTextEngine().GetMetrics(font).height); }
+
+// The inside of an edit's sunken edge; its scroll bar; where its lines go.
+Rect EditInside(const DialogControl& c) { return c.rect.Inflate(-2, -2); }
+
+Rect EditScrollBar(const DialogControl& c)
+{
+    const Rect inside = EditInside(c);
+    if (!(c.item.style & styles::WS_VSCROLL))
+        return {inside.right, inside.top, inside.right, inside.bottom};
+    return {std::max(inside.left, inside.right - kScrollBarWidth), inside.top, inside.right, inside.bottom};
+}
+
+Rect EditLines(const DialogControl& c)
+{
+    const Rect inside = EditInside(c);
+    return {inside.left + 1, inside.top, EditScrollBar(c).left, inside.bottom};
+}
+
+std::size_t VisibleLines(const DialogControl& c, const LogFont& font)
+{
+    return static_cast<std::size_t>(std::max(1, EditLines(c).Height() / LineHeight(font)));
+}
+
+std::size_t LastFirstLine(const DialogControl& c, const LogFont& font)
+{
+    const std::size_t lines = c.lineStarts.size();
+    const std::size_t visible = VisibleLines(c, font);
+    return lines > visible ? lines - visible : 0;
+}
+
+std::string LineText(const DialogControl& c, std::size_t line)
+{
+    const std::size_t from = c.lineStarts[line];
+    std::size_t to = line + 1 < c.lineStarts.size() ? c.lineStarts[line + 1] : c.text.size();
+    while (to > from && (c.text[to - 1] == '\n' || c.text[to - 1] == '\r'))
+        --to;
+    return c.text.substr(from, to - from);
+}
+
+struct ScrollGeometry {
+    Rect up, down, track, thumb; // thumb empty when everything is in view
+};
+
+ScrollGeometry ScrollBarGeometry(const DialogControl& c, const LogFont& font)
+{
+    const Rect bar = EditScrollBar(c);
+    ScrollGeometry g;
+    const std::int32_t arrow = std::min<std::int32_t>(kScrollBarWidth, bar.Height() / 2);
+    g.up = {bar.left, bar.top, bar.right, bar.top + arrow};
+    g.down = {bar.left, bar.bottom - arrow, bar.right, bar.bottom};
+    g.track = {bar.left, g.up.bottom, bar.right, g.down.top};
+    const std::size_t lines = c.lineStarts.size();
+    const std::size_t visible = VisibleLines(c, font);
+    const std::int64_t length = g.track.Height();
+    if (lines > visible && length > 0) {
+        const std::int64_t thumb =
+            std::min<std::int64_t>(length, std::max<std::int64_t>(8, length * static_cast<std::int64_t>(visible) /
+                                                                      static_cast<std::int64_t>(lines)));
+        const std::int64_t range = static_cast<std::int64_t>(lines - visible);
+        const std::int64_t top =
+            g.track.top + (length - thumb) * static_cast<std::int64_t>(std::min<std::size_t>(c.firstLine, range)) / range;
+        g.thumb = {bar.left, static_cast<std::int32_t>(top), bar.right, static_cast<std::int32_t>(top + thumb)};
+    }
+    return g;
+}
+
+} // namespace
+
+bool IsMultiLineEdit(const DialogControl& c)
+{
+    return c.item.className == "EDIT" && (c.item.style & styles::ES_MULTILINE);
+}
+
 TemplateDialog::TemplateDialog(const DialogTemplate& t)
     : caption(t.caption), font(DialogFont(t.fontName, t.pointSize))
 {
@@ -344,6 +505,8 @@ TemplateDialog::TemplateDialog(const DialogTemplate& t)
         c.text = item.text;
         c.visible = (item.style & styles::WS_VISIBLE) != 0;
         c.enabled = (item.style & styles::WS_DISABLED) == 0;
+        if (IsMultiLineEdit(c))
+            SplitLines(c, 0);
         controls.push_back(c);
     }
 }
@@ -353,9 +516,115 @@ bool TemplateDialog::SetItemText(std::int32_t id, const std::string& text)
     for (Control& c : controls)
         if (c.item.id == id) {
             c.text = text;
+            if (IsMultiLineEdit(c)) {
+                c.lineStarts.clear();
+                c.firstLine = 0;
+                SplitLines(c, 0);
+            }
             return true;
         }
     return false;
+}
+
+bool TemplateDialog::AppendItemText(std::int32_t id, const std::string& text)
+{
+    for (Control& c : controls)
+        if (c.item.id == id) {
+            const std::size_t from = c.text.size();
+            c.text += text;
+            if (IsMultiLineEdit(c)) {
+                SplitLines(c, from);
+                c.firstLine = LastFirstLine(c, font);
+            }
+            return true;
+        }
+    return false;
+}
+
+std::size_t TemplateDialog::GetItemLineCount(std::int32_t id) const
+{
+    const Control* c = FindControl(id);
+    return c && IsMultiLineEdit(*c) ? c->lineStarts.size() : 0;
+}
+
+std::size_t TemplateDialog::GetItemFirstLine(std::int32_t id) const
+{
+    const Control* c = FindControl(id);
+    return c ? c->firstLine : 0;
+}
+
+std::size_t TemplateDialog::GetItemVisibleLines(std::int32_t id) const
+{
+    const Control* c = FindControl(id);
+    return c && IsMultiLineEdit(*c) ? VisibleLines(*c, font) : 0;
+}
+
+bool TemplateDialog::ScrollItem(std::int32_t id, std::int64_t lines)
+{
+    for (Control& c : controls)
+        if (c.item.id == id && IsMultiLineEdit(c)) {
+            const std::int64_t last = static_cast<std::int64_t>(LastFirstLine(c, font));
+            const std::int64_t wanted =
+                std::clamp<std::int64_t>(static_cast<std::int64_t>(c.firstLine) + lines, 0, last);
+            const bool moved = static_cast<std::size_t>(wanted) != c.firstLine;
+            c.firstLine = static_cast<std::size_t>(wanted);
+            return moved;
+        }
+    return false;
+}
+
+bool TemplateDialog::DragItemThumb(std::int32_t id, std::int32_t thumbTop)
+{
+    for (Control& c : controls)
+        if (c.item.id == id && IsMultiLineEdit(c)) {
+            const ScrollGeometry g = ScrollBarGeometry(c, font);
+            if (g.thumb.IsEmpty())
+                return false;
+            const std::int64_t free = g.track.Height() - g.thumb.Height();
+            const std::int64_t last = static_cast<std::int64_t>(LastFirstLine(c, font));
+            const std::int64_t offset = std::clamp<std::int64_t>(thumbTop - g.track.top, 0, free);
+            const std::size_t line = free > 0 ? static_cast<std::size_t>((offset * last + free / 2) / free) : 0;
+            const bool moved = line != c.firstLine;
+            c.firstLine = line;
+            return moved;
+        }
+    return false;
+}
+
+std::int32_t TemplateDialog::GetItemThumbTop(std::int32_t id) const
+{
+    const Control* c = FindControl(id);
+    if (!c || !IsMultiLineEdit(*c))
+        return -1;
+    const ScrollGeometry g = ScrollBarGeometry(*c, font);
+    return g.thumb.IsEmpty() ? -1 : g.thumb.top;
+}
+
+ScrollPart TemplateDialog::ScrollBarPartAt(std::int32_t id, Point p) const
+{
+    const Control* c = FindControl(id);
+    if (!c || !IsMultiLineEdit(*c) || !(c->item.style & styles::WS_VSCROLL) || !EditScrollBar(*c).Contains(p))
+        return ScrollPart::None;
+    const ScrollGeometry g = ScrollBarGeometry(*c, font);
+    if (g.up.Contains(p))
+        return ScrollPart::LineUp;
+    if (g.down.Contains(p))
+        return ScrollPart::LineDown;
+    if (g.thumb.IsEmpty())
+        return ScrollPart::None;
+    if (p.y < g.thumb.top)
+        return ScrollPart::PageUp;
+    if (p.y >= g.thumb.bottom)
+        return ScrollPart::PageDown;
+    return ScrollPart::Thumb;
+}
+
+std::int32_t TemplateDialog::EditAt(Point p) const
+{
+    for (const Control& c : controls)
+        if (c.visible && IsMultiLineEdit(c) && c.rect.Contains(p))
+            return c.item.id;
+    return 0;
 }
 
 bool TemplateDialog::GetItemText(std::int32_t id, std::string& text) const
@@ -455,13 +724,71 @@ const TemplateDialog::Control* TemplateDialog::FindControl(std::int32_t id) cons
     return nullptr;
 }
 
-void TemplateDialog::Paint(DeviceContext& dc, int pressed) const
+void TemplateDialog::Paint(DeviceContext& dc, int pressed, IconHandle captionIcon) const
 {
     int level = dc.SaveDC();
     Point origin = dc.GetViewportOrigin();
-    Rect clientRect = DrawPopupFrame(dc, WindowSize(), caption);
+    Rect clientRect = DrawPopupFrame(dc, WindowSize(), caption, captionIcon);
     dc.SetViewportOrigin({origin.x + clientRect.left, origin.y + clientRect.top});
     dc.IntersectClipRect({0, 0, client.cx, client.cy});
+    PaintControls(dc, pressed);
+    dc.RestoreDC(level);
+}
+
+namespace {
+
+void DrawArrow(DeviceContext& dc, const Rect& box, bool up, bool enabled)
+{
+    Rect edge = box;
+    dc.FillRect(edge, GetSysColor(COLOR_3DFACE));
+    dc.DrawEdge(edge, EDGE_RAISED, BF_RECT | BF_ADJUST);
+    const Color ink = enabled ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT);
+    const std::int32_t cx = (box.left + box.right) / 2;
+    const std::int32_t cy = (box.top + box.bottom) / 2;
+    for (std::int32_t row = 0; row < 4; ++row) {
+        const std::int32_t y = up ? cy - 2 + row : cy + 1 - row;
+        dc.FillRect({cx - row, y, cx + row + 1, y + 1}, ink);
+    }
+}
+
+void PaintEdit(DeviceContext& dc, const DialogControl& c, const LogFont& font)
+{
+    Rect edge = c.rect;
+    dc.DrawEdge(edge, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    const bool readOnly = (c.item.style & styles::ES_READONLY) || !c.enabled;
+    dc.FillRect(edge, readOnly ? GetSysColor(COLOR_3DFACE) : GetSysColor(COLOR_WINDOW));
+    const Rect area = EditLines(c);
+    const std::int32_t height = LineHeight(font);
+    int inner = dc.SaveDC();
+    dc.IntersectClipRect(area);
+    dc.SetBkMode(BkMode::Transparent);
+    dc.SetTextColor(c.enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
+    // only what is in view: one line past the last whole one
+    std::int32_t y = area.top;
+    for (std::size_t line = c.firstLine; line < c.lineStarts.size() && y < area.bottom; ++line, y += height) {
+        Rect r{area.left, y, area.right, y + height};
+        dc.DrawText(LineText(c, line), r, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT);
+    }
+    dc.RestoreDC(inner);
+    if (!(c.item.style & styles::WS_VSCROLL))
+        return;
+    const ScrollGeometry g = ScrollBarGeometry(c, font);
+    const bool scrolls = !g.thumb.IsEmpty();
+    dc.FillRect(g.track, scrolls ? GetSysColor(COLOR_3DLIGHT) : GetSysColor(COLOR_3DFACE));
+    DrawArrow(dc, g.up, true, scrolls);
+    DrawArrow(dc, g.down, false, scrolls);
+    if (scrolls) {
+        Rect thumb = g.thumb;
+        dc.FillRect(thumb, GetSysColor(COLOR_3DFACE));
+        dc.DrawEdge(thumb, EDGE_RAISED, BF_RECT | BF_ADJUST);
+    }
+}
+
+} // namespace
+
+void TemplateDialog::PaintControls(DeviceContext& dc, int pressed) const
+{
+    int level = dc.SaveDC();
     dc.SelectFont(font);
     for (const Control& c : controls) {
         if (!c.visible)
@@ -513,7 +840,16 @@ void TemplateDialog::Paint(DeviceContext& dc, int pressed) const
         }
         if (c.item.className == "BUTTON") {
             bool isDefault = (c.item.style & 0xF) == styles::BS_DEFPUSHBUTTON;
-            DrawPushButton(dc, c.rect, c.text, isDefault, c.item.id == pressed, font);
+            DrawPushButton(dc, c.rect, c.text, isDefault, c.item.id == pressed, font, !c.enabled);
+            continue;
+        }
+        if (c.item.className == "EDIT") {
+            PaintEdit(dc, c, font);
+            continue;
+        }
+        if (c.item.className == "STATIC" && (c.item.style & styles::SS_TYPEMASK) == styles::SS_ICON) {
+            if (c.text.size() > 1 && c.text[0] == '#')
+                DrawIcon(dc, {c.rect.left, c.rect.top}, LoadIcon(std::atoi(c.text.c_str() + 1), 32));
             continue;
         }
         Rect r = c.rect;

@@ -8,9 +8,11 @@
 #include "platform/resources.h"
 #include "platform/text.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,13 +94,25 @@ struct FileDialogRequest {
     friend bool operator==(const FileDialogRequest&, const FileDialogRequest&) = default;
 };
 
-// Answers message boxes and file dialogs instead of the user.
+// A colour asked of the user: the colour the dialog starts on (the chosen one
+// when it is confirmed) and the table of custom colours it offers, which the
+// user may change in the dialog.
+constexpr int kCustomColourCount = 16;
+struct ColourDialogRequest {
+    Color colour = 0;
+    Color* customColours = nullptr; // kCustomColourCount of them, or none
+    bool hasOwner = false;
+};
+
+// Answers message boxes, file and colour dialogs instead of the user.
 class Prompter {
 public:
     virtual ~Prompter() = default;
     virtual int MessageBox(const MessageBoxRequest& request) = 0;
     // True with the chosen path; false for a cancelled dialog.
     virtual bool FileDialog(const FileDialogRequest&, std::string&) { return false; }
+    // True with the request's colour set to the one chosen; false for a cancelled dialog.
+    virtual bool ColourDialog(ColourDialogRequest&) { return false; }
 };
 
 // Records every box and answers from a script; with the script used up it takes
@@ -112,6 +126,7 @@ public:
     {
         shown.clear();
         fileDialogs.clear();
+        colourDialogs.clear();
     }
 
     // The next file dialog is answered with the path (empty: cancelled); with
@@ -122,7 +137,27 @@ public:
     // The current directory while each file dialog was shown.
     const std::vector<std::string>& FileDialogFolders() const { return fileDialogFolders; }
 
+    // The next colour dialog chooses the colour, first putting it into a slot
+    // of the custom colours when one is given, as the user would; with no answer
+    // left it is cancelled.
+    void AnswerColour(Color colour, int customSlot = -1) { colourAnswers.push_back(ColourAnswer{colour, customSlot}); }
+    void CancelColour() { colourAnswers.push_back(std::nullopt); }
+    bool ColourDialog(ColourDialogRequest& request) override;
+    // What each colour dialog started on: its colour and its custom colours.
+    struct ColourDialogShown {
+        Color start = 0;
+        std::optional<std::array<Color, kCustomColourCount>> custom;
+        bool hasOwner = false;
+    };
+    const std::vector<ColourDialogShown>& ColourDialogsShown() const { return colourDialogs; }
+
 private:
+    struct ColourAnswer {
+        Color colour;
+        int customSlot;
+    };
+    std::deque<std::optional<ColourAnswer>> colourAnswers;
+    std::vector<ColourDialogShown> colourDialogs;
     std::deque<int> answers;
     std::vector<MessageBoxRequest> shown;
     std::deque<std::string> fileAnswers;
@@ -150,6 +185,15 @@ void SetFileDialogRunner(FileDialogRunner runner);
 // dialog is cancelled, with a line on standard error.
 bool ShowFileDialog(const FileDialogRequest& request, std::string& path);
 
+// The interactive colour dialog of a display back end.
+using ColourDialogRunner = std::function<bool(ColourDialogRequest&)>;
+void SetColourDialogRunner(ColourDialogRunner runner);
+
+// Shows a colour dialog: true with the request's colour set to the chosen one,
+// its custom colours as the user left them. With no prompter and no display the
+// dialog is cancelled, with a line on standard error.
+bool ShowColourDialog(ColourDialogRequest& request);
+
 // ---- drawing ----
 
 // The look of a popup window with a caption: border, caption bar and client area.
@@ -157,9 +201,15 @@ constexpr std::int32_t kFrameBorder = 3;
 constexpr std::int32_t kCaptionHeight = 18;
 Size FrameSizeForClient(Size client);
 // Draws frame and caption over the whole image and answers the client rectangle.
-Rect DrawPopupFrame(DeviceContext& dc, Size windowSize, const std::string& caption);
+// With a small icon, the icon opens the caption bar and the caption follows it.
+Rect DrawPopupFrame(DeviceContext& dc, Size windowSize, const std::string& caption, IconHandle smallIcon = 0);
+// Where DrawPopupFrame draws the caption's icon, in window coordinates.
+Rect CaptionIconRect();
+// A disabled button's label is drawn greyed.
 void DrawPushButton(DeviceContext& dc, const Rect& r, const std::string& label, bool isDefault, bool pressed,
-                    const LogFont& font);
+                    const LogFont& font, bool disabled = false);
+// The icon's picture where its mask lets it show, with its top-left corner at the point.
+void DrawIcon(DeviceContext& dc, Point topLeft, IconHandle icon);
 void DrawMessageBoxIcon(DeviceContext& dc, Point topLeft, std::uint32_t iconFlags);
 
 LogFont DialogFont(const std::string& faceName, std::int32_t pointSize);
@@ -186,7 +236,18 @@ struct DialogControl {
     bool enabled = true; // WS_DISABLED clears it
     bool checked = false; // radio buttons and check boxes
     std::vector<std::string> listStrings; // a combo box's list, in order
+    // A multi-line edit's text by lines: where each line starts in `text`, and
+    // the first line shown.
+    std::vector<std::size_t> lineStarts;
+    std::size_t firstLine = 0;
 };
+
+// An "EDIT" control with ES_MULTILINE.
+bool IsMultiLineEdit(const DialogControl& control);
+// The width of a vertical scroll bar.
+constexpr std::int32_t kScrollBarWidth = 16;
+// The parts of a vertical scroll bar.
+enum class ScrollPart { None, LineUp, LineDown, PageUp, PageDown, Thumb };
 
 // A dialog built from a template: its controls in pixels, their texts and
 // visibility. Windows of a display back end paint it with Paint.
@@ -203,6 +264,25 @@ public:
 
     bool SetItemText(std::int32_t id, const std::string& text);
     bool GetItemText(std::int32_t id, std::string& text) const;
+    // Adds to a control's text. A multi-line edit then shows its end; only the
+    // new text is split into lines and only the lines in view are drawn, so a
+    // log of any length grows at the cost of what is added.
+    bool AppendItemText(std::int32_t id, const std::string& text);
+    // Multi-line edits: lines ("a\r\nb" is two, "a\r\n" too, the second empty),
+    // the first line shown, how many lines the control shows, and scrolling by
+    // lines (within the text; false when the view did not move).
+    std::size_t GetItemLineCount(std::int32_t id) const;
+    std::size_t GetItemFirstLine(std::int32_t id) const;
+    std::size_t GetItemVisibleLines(std::int32_t id) const;
+    bool ScrollItem(std::int32_t id, std::int64_t lines);
+    // Moves the view so that the scroll bar's thumb starts at the client y.
+    bool DragItemThumb(std::int32_t id, std::int32_t thumbTop);
+    // Where the thumb of the edit's scroll bar starts (client y; -1 when it has none).
+    std::int32_t GetItemThumbTop(std::int32_t id) const;
+    // The part of a multi-line edit's vertical scroll bar at a client point.
+    ScrollPart ScrollBarPartAt(std::int32_t id, Point client) const;
+    // The multi-line edit at a client point, or 0.
+    std::int32_t EditAt(Point client) const;
     bool ShowItem(std::int32_t id, bool show);
     // A disabled control is drawn greyed and takes no clicks.
     bool EnableItem(std::int32_t id, bool enable);
@@ -220,7 +300,10 @@ public:
 
     // Paints frame, caption and controls with the window's top-left corner at
     // the dc origin; `pressed` is the id of a push button held down (0: none).
-    void Paint(DeviceContext& dc, int pressed = 0) const;
+    // A static with SS_ICON draws the icon its text names ("#128").
+    void Paint(DeviceContext& dc, int pressed = 0, IconHandle captionIcon = 0) const;
+    // The controls alone, in client coordinates.
+    void PaintControls(DeviceContext& dc, int pressed = 0) const;
     Image Render() const;
 
 private:

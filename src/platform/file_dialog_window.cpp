@@ -232,7 +232,7 @@ LResult FileDialogWindow::WindowProc(std::uint32_t message, WParam wParam, LPara
         result = std::string();
         return 0;
     default:
-        return Window::WindowProc(message, wParam, lParam);
+        return DialogWindow::WindowProc(message, wParam, lParam);
     }
 }
 

@@ -36,6 +36,15 @@ struct Rect {
             return {};
         return r;
     }
+    // The smallest rectangle holding both; an empty one adds nothing.
+    Rect Union(const Rect& o) const
+    {
+        if (o.IsEmpty())
+            return *this;
+        if (IsEmpty())
+            return o;
+        return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
+    }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 

@@ -20,13 +20,20 @@ constexpr std::uint32_t Activate = 0x0006;
 constexpr std::uint32_t SetFocus = 0x0007;
 constexpr std::uint32_t KillFocus = 0x0008;
 constexpr std::uint32_t Paint = 0x000F;
+constexpr std::uint32_t SetText = 0x000C;       // lParam a const std::string*
+constexpr std::uint32_t GetText = 0x000D;       // lParam a std::string* to fill
 constexpr std::uint32_t Close = 0x0010;
 constexpr std::uint32_t Quit = 0x0012;
 constexpr std::uint32_t EraseBkgnd = 0x0014;
 constexpr std::uint32_t ShowWindow = 0x0018;
 constexpr std::uint32_t SetCursor = 0x0020;   // wParam the window under the pointer, lParam hit code | message << 16
+constexpr std::uint32_t DrawItem = 0x002B;      // wParam the control id, lParam a DrawItemStruct*
+constexpr std::uint32_t MeasureItem = 0x002C;   // wParam the control id, lParam a MeasureItemStruct*
 constexpr std::uint32_t SetFont = 0x0030;     // wParam a FontHandle, lParam redraw
 constexpr std::uint32_t GetFont = 0x0031;
+constexpr std::uint32_t QueryDragIcon = 0x0037; // answers the IconHandle shown while a minimised window is dragged
+constexpr std::uint32_t GetIcon = 0x007F;     // wParam 1 big, 0 small; answers the IconHandle
+constexpr std::uint32_t SetIcon = 0x0080;     // wParam 1 big, 0 small, lParam the IconHandle; answers the one before
 constexpr std::uint32_t NcCreate = 0x0081;    // lParam a CreateStruct*
 constexpr std::uint32_t NcDestroy = 0x0082;
 constexpr std::uint32_t NcCalcSize = 0x0083;
@@ -52,21 +59,48 @@ constexpr std::uint32_t RButtonDown = 0x0204;
 constexpr std::uint32_t RButtonUp = 0x0205;
 constexpr std::uint32_t RButtonDblClk = 0x0206;
 constexpr std::uint32_t MouseWheel = 0x020A;   // lParam the screen point, high word of wParam the signed delta
+constexpr std::uint32_t XButtonDown = 0x020B;  // high word of wParam XBUTTON1 (back) or XBUTTON2 (forward)
+constexpr std::uint32_t XButtonUp = 0x020C;
 constexpr std::uint32_t Sizing = 0x0214;       // wParam the WMSZ_ edge, lParam a Rect* (parent coordinates) to adjust
 constexpr std::uint32_t CaptureChanged = 0x0215; // lParam the window taking the capture
 constexpr std::uint32_t MouseLeave = 0x02A3;
+constexpr std::uint32_t EmGetSel = 0x00B0;      // wParam and lParam int* for the start and the end
+constexpr std::uint32_t EmSetSel = 0x00B1;      // wParam the start, lParam the end (-1: the end of the text)
+constexpr std::uint32_t EmReplaceSel = 0x00C2;  // lParam a const std::string*
+constexpr std::uint32_t CbAddString = 0x0143;   // lParam a const std::string*; answers the index
+constexpr std::uint32_t CbDeleteString = 0x0144;
 constexpr std::uint32_t CbGetCount = 0x0146;
+constexpr std::uint32_t CbGetCurSel = 0x0147;
 constexpr std::uint32_t CbGetLbText = 0x0148;  // lParam a std::string* to fill
+constexpr std::uint32_t CbInsertString = 0x014A;
+constexpr std::uint32_t CbResetContent = 0x014B;
+constexpr std::uint32_t CbSetCurSel = 0x014E;
+constexpr std::uint32_t CbShowDropDown = 0x014F;
+constexpr std::uint32_t CbSetItemHeight = 0x0153; // wParam the row (-1: the selection field), lParam the height
+constexpr std::uint32_t CbGetItemHeight = 0x0154;
+constexpr std::uint32_t CbGetDroppedState = 0x0157;
+constexpr std::uint32_t StmSetImage = 0x0172;   // wParam IMAGE_BITMAP, lParam an Image*; answers the one before
+constexpr std::uint32_t StmGetImage = 0x0173;
+constexpr std::uint32_t Cut = 0x0300;
+constexpr std::uint32_t Copy = 0x0301;
+constexpr std::uint32_t Paste = 0x0302;
 constexpr std::uint32_t User = 0x0400;          // first private message of a window class
+// A message that a control sends its parent, offered to the control itself
+// first as Reflect + the message.
+constexpr std::uint32_t Reflect = 0x2000;
 constexpr std::uint32_t App = 0x8000;           // first private message of the program
 } // namespace msg
 
 // The system menu's commands, as msg::SysCommand carries them.
 namespace sc {
-constexpr std::uint32_t Minimize = 0xF020, Maximize = 0xF030, Close = 0xF060, Restore = 0xF120;
+constexpr std::uint32_t Move = 0xF010, Minimize = 0xF020, Maximize = 0xF030, Close = 0xF060, Restore = 0xF120;
 // The command without the low four bits, which the system uses for itself.
 inline std::uint32_t Of(WParam wParam) { return static_cast<std::uint32_t>(wParam) & 0xFFF0; }
 } // namespace sc
+
+// The extra mouse buttons, in the high word of wParam of XButtonDown and XButtonUp.
+constexpr int XBUTTON1 = 1;
+constexpr int XBUTTON2 = 2;
 
 // Modifier keys held when an input message was made.
 enum KeyStateBits : std::uint32_t { KeyShift = 1, KeyControl = 2, KeyAlt = 4 };
@@ -76,7 +110,7 @@ namespace vk {
 constexpr std::uint16_t Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Control = 0x11,
                         Menu = 0x12, Pause = 0x13, Escape = 0x1B, Space = 0x20, Prior = 0x21,
                         Next = 0x22, End = 0x23, Home = 0x24, Left = 0x25, Up = 0x26, Right = 0x27,
-                        Down = 0x28, Insert = 0x2D, Delete = 0x2E, F1 = 0x70, Add = 0x6B,
+                        Down = 0x28, Insert = 0x2D, Delete = 0x2E, F1 = 0x70, F4 = 0x73, Add = 0x6B,
                         Subtract = 0x6D;
 } // namespace vk
 
@@ -87,6 +121,12 @@ inline LParam MakeLParam(int low, int high)
 }
 inline int LowWord(std::uintptr_t v) { return static_cast<int>(v & 0xFFFF); }
 inline int HighWord(std::uintptr_t v) { return static_cast<int>((v >> 16) & 0xFFFF); }
+// The client point a mouse message carries, its words signed.
+inline Point MousePoint(LParam lParam)
+{
+    const auto v = static_cast<std::uintptr_t>(lParam);
+    return {static_cast<std::int16_t>(LowWord(v)), static_cast<std::int16_t>(HighWord(v))};
+}
 
 struct Message {
     WindowHandle window = 0; // 0 for a thread message

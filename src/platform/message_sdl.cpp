@@ -10,6 +10,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace platform {
 
@@ -70,10 +71,30 @@ WindowHandle TargetOf(std::uint32_t sdlWindowId)
     return it != g_bound.end() ? it->second : g_inputWindow;
 }
 
+// The window bound to the SDL window, or 0: window events of other windows are no one's.
+WindowHandle BoundTo(std::uint32_t sdlWindowId)
+{
+    std::lock_guard<std::mutex> lock(g_bindMutex);
+    auto it = g_bound.find(sdlWindowId);
+    return it != g_bound.end() ? it->second : 0;
+}
+
 void PostTo(WindowHandle target, std::uint32_t message, WParam wParam, LParam lParam, std::uint32_t keyState)
 {
     if (target)
         PostInput(Message{target, message, wParam, lParam, 0, keyState});
+}
+
+// The desktop's button of an SDL button; nothing for the middle one.
+std::optional<MouseButton> ButtonOf(std::uint8_t button)
+{
+    switch (button) {
+    case SDL_BUTTON_LEFT: return MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    case SDL_BUTTON_X1: return MouseButton::X1;
+    case SDL_BUTTON_X2: return MouseButton::X2;
+    default: return std::nullopt;
+    }
 }
 
 WParam MouseFlags(std::uint32_t buttons)
@@ -81,6 +102,8 @@ WParam MouseFlags(std::uint32_t buttons)
     WParam w = 0;
     if (buttons & SDL_BUTTON_LMASK) w |= 0x0001;
     if (buttons & SDL_BUTTON_RMASK) w |= 0x0002;
+    if (buttons & SDL_BUTTON_X1MASK) w |= 0x0020;
+    if (buttons & SDL_BUTTON_X2MASK) w |= 0x0040;
     const std::uint32_t keys = KeyStateOf(static_cast<std::uint16_t>(SDL_GetModState()));
     if (keys & KeyShift) w |= 0x0004;
     if (keys & KeyControl) w |= 0x0008;
@@ -197,9 +220,8 @@ private:
         case SDL_MOUSEBUTTONUP:
             if (e.button.windowID != desktop)
                 return false;
-            if (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT)
-                InjectMouseButton(e.button.button == SDL_BUTTON_LEFT ? MouseButton::Left : MouseButton::Right,
-                                  e.type == SDL_MOUSEBUTTONDOWN, {e.button.x, e.button.y});
+            if (const std::optional<MouseButton> button = ButtonOf(e.button.button))
+                InjectMouseButton(*button, e.type == SDL_MOUSEBUTTONDOWN, {e.button.x, e.button.y});
             return true;
         case SDL_MOUSEWHEEL:
             if (e.wheel.windowID != desktop)
@@ -249,10 +271,14 @@ private:
                 m = down ? (e.button.clicks == 2 ? msg::LButtonDblClk : msg::LButtonDown) : msg::LButtonUp;
             else if (e.button.button == SDL_BUTTON_RIGHT)
                 m = down ? msg::RButtonDown : msg::RButtonUp;
+            else if (e.button.button == SDL_BUTTON_X1 || e.button.button == SDL_BUTTON_X2)
+                m = down ? msg::XButtonDown : msg::XButtonUp;
             else
                 return;
-            PostTo(TargetOf(e.button.windowID), m, MouseFlags(SDL_GetMouseState(nullptr, nullptr)),
-                   MakeLParam(e.button.x, e.button.y), 0);
+            WParam flags = MouseFlags(SDL_GetMouseState(nullptr, nullptr));
+            if (m == msg::XButtonDown || m == msg::XButtonUp)
+                flags |= static_cast<WParam>(e.button.button == SDL_BUTTON_X1 ? XBUTTON1 : XBUTTON2) << 16;
+            PostTo(TargetOf(e.button.windowID), m, flags, MakeLParam(e.button.x, e.button.y), 0);
             break;
         }
         case SDL_MOUSEWHEEL:
@@ -262,6 +288,12 @@ private:
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                 PostTo(TargetOf(e.window.windowID), msg::Close, 0, 0, 0);
+            // a window of its own shows its picture again where the screen lost it,
+            // and comes back from the display's minimising as from its own menu's
+            else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                PostTo(BoundTo(e.window.windowID), msg::Paint, 0, 0, 0);
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                PostTo(BoundTo(e.window.windowID), msg::SysCommand, sc::Restore, 0, 0);
             break;
         case SDL_QUIT: {
             WindowHandle target = TargetOf(0);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
+#include <memory>
 #include <mutex>
+#include <tuple>
 
 namespace platform {
 
@@ -69,6 +72,38 @@ void UnregisterResourceModule(const ResourceModule* module)
 {
     std::lock_guard<std::mutex> lock(moduleMutex);
     modules.erase(std::remove(modules.begin(), modules.end(), module), modules.end());
+}
+
+std::vector<const ResourceModule*> ResourceModuleOrder()
+{
+    std::lock_guard<std::mutex> lock(moduleMutex);
+    return modules;
+}
+
+ResourceModuleFirst::ResourceModuleFirst(const ResourceModule* m) : module(m)
+{
+    std::lock_guard<std::mutex> lock(moduleMutex);
+    before = modules;
+    wasRegistered = std::find(modules.begin(), modules.end(), module) != modules.end();
+    modules.erase(std::remove(modules.begin(), modules.end(), module), modules.end());
+    if (module)
+        modules.insert(modules.begin(), module);
+}
+
+ResourceModuleFirst::~ResourceModuleFirst()
+{
+    std::lock_guard<std::mutex> lock(moduleMutex);
+    auto has = [](const std::vector<const ResourceModule*>& list, const ResourceModule* m) {
+        return std::find(list.begin(), list.end(), m) != list.end();
+    };
+    std::vector<const ResourceModule*> restored;
+    for (const ResourceModule* m : before)
+        if (has(modules, m))
+            restored.push_back(m);
+    for (const ResourceModule* m : modules)
+        if (!has(before, m) && !(m == module && !wasRegistered))
+            restored.push_back(m);
+    modules = std::move(restored);
 }
 
 const DialogTemplate* FindDialogTemplate(std::int32_t id)
@@ -177,6 +212,67 @@ bool LoadCursorResource(std::int32_t id, LoadedCursor& out)
         resource.draw(cursor.picture, cursor.mask);
     out = std::move(cursor);
     return true;
+}
+
+namespace {
+
+struct IconCache {
+    std::mutex mutex;
+    std::map<std::tuple<const ResourceModule*, std::int32_t, std::int32_t>, IconHandle> handles;
+    std::deque<LoadedIcon> icons; // handle n is icons[n - 1]; never moved once made
+};
+
+IconCache& Icons()
+{
+    static IconCache* cache = new IconCache;
+    return *cache;
+}
+
+} // namespace
+
+IconHandle LoadIcon(std::int32_t id, std::int32_t size)
+{
+    if (size <= 0 || size > 256)
+        return 0;
+    const ResourceModule* owner = nullptr;
+    IconResource resource;
+    {
+        std::lock_guard<std::mutex> lock(moduleMutex);
+        for (const ResourceModule* m : modules)
+            if (auto it = m->icons.find(id); it != m->icons.end()) {
+                owner = m;
+                resource = it->second;
+                break;
+            }
+    }
+    if (!owner)
+        return 0;
+    IconCache& cache = Icons();
+    const auto key = std::make_tuple(owner, id, size);
+    {
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        if (auto it = cache.handles.find(key); it != cache.handles.end())
+            return it->second;
+    }
+    LoadedIcon icon{Image(size, size), Image(size, size)};
+    if (resource.draw)
+        resource.draw(icon.picture, icon.mask);
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (auto it = cache.handles.find(key); it != cache.handles.end())
+        return it->second;
+    cache.icons.push_back(std::move(icon));
+    const IconHandle handle = static_cast<IconHandle>(cache.icons.size());
+    cache.handles.emplace(key, handle);
+    return handle;
+}
+
+const LoadedIcon* GetIconPicture(IconHandle icon)
+{
+    IconCache& cache = Icons();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (icon <= 0 || static_cast<std::size_t>(icon) > cache.icons.size())
+        return nullptr;
+    return &cache.icons[static_cast<std::size_t>(icon - 1)];
 }
 
 const ResourceModule& FoundationResources()

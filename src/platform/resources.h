@@ -25,6 +25,8 @@ constexpr std::uint32_t WS_SYSMENU = 0x00080000u;
 constexpr std::uint32_t WS_THICKFRAME = 0x00040000u;
 constexpr std::uint32_t WS_TABSTOP = 0x00010000u;
 constexpr std::uint32_t WS_GROUP = 0x00020000u;
+constexpr std::uint32_t WS_MINIMIZEBOX = 0x00020000u; // on a top-level window: the same bit as WS_GROUP
+constexpr std::uint32_t WS_VSCROLL = 0x00200000u;
 constexpr std::uint32_t WS_EX_TOOLWINDOW = 0x00000080u;
 constexpr std::uint32_t DS_3DLOOK = 0x0004u;
 constexpr std::uint32_t DS_SETFONT = 0x0040u;
@@ -47,12 +49,22 @@ constexpr std::uint32_t BS_OWNERDRAW = 0x000Bu;
 constexpr std::uint32_t BS_GROUPBOX = 0x0007u;
 constexpr std::uint32_t BS_AUTORADIOBUTTON = 0x0009u;
 constexpr std::uint32_t BS_TYPEMASK = 0x000Fu;
+constexpr std::uint32_t CBS_DROPDOWNLIST = 0x0003u;
+constexpr std::uint32_t CBS_OWNERDRAWFIXED = 0x0010u;
+constexpr std::uint32_t CBS_OWNERDRAWVARIABLE = 0x0020u;
+constexpr std::uint32_t CBS_HASSTRINGS = 0x0200u;
+constexpr std::uint32_t LVS_REPORT = 0x0001u;
+constexpr std::uint32_t LVS_SINGLESEL = 0x0004u;
+constexpr std::uint32_t LVS_SHOWSELALWAYS = 0x0008u;
 constexpr std::uint32_t ES_MULTILINE = 0x0004u;
 constexpr std::uint32_t ES_RIGHT = 0x0002u;
+constexpr std::uint32_t ES_AUTOVSCROLL = 0x0040u;
 constexpr std::uint32_t ES_READONLY = 0x0800u;
 constexpr std::uint32_t WS_EX_DLGMODALFRAME = 0x00000001u;
 constexpr std::uint32_t WS_EX_TOPMOST = 0x00000008u;
 constexpr std::uint32_t WS_EX_CLIENTEDGE = 0x00000200u;
+// A top-level window that a click does not give the focus.
+constexpr std::uint32_t WS_EX_NOACTIVATE = 0x08000000u;
 } // namespace styles
 
 struct DialogItemTemplate {
@@ -99,6 +111,13 @@ struct CursorResource {
     std::function<void(Image& picture, Image& mask)> draw;
 };
 
+// An icon resource: the code that draws its picture and mask at a size (32 x 32
+// for the big icon, 16 x 16 for the small one), both black at first; the mask is
+// white where the screen shows through.
+struct IconResource {
+    std::function<void(Image& picture, Image& mask)> draw;
+};
+
 enum class ResourceModuleKind {
     Program, // searched first, whatever the order of registration
     Library, // an extension library, after every program module
@@ -113,6 +132,7 @@ struct ResourceModule {
     // Named bitmaps; names are matched without regard to ASCII letter case.
     std::map<std::string, BitmapResource> namedBitmaps;
     std::map<std::int32_t, CursorResource> cursors;
+    std::map<std::int32_t, IconResource> icons;
 };
 
 // Adds a module to the search chain: program modules in their order of
@@ -121,6 +141,27 @@ struct ResourceModule {
 // The module must outlive its registration.
 void RegisterResourceModule(const ResourceModule* module);
 void UnregisterResourceModule(const ResourceModule* module);
+
+// The chain as it is searched, first module first (without the foundation's
+// own module, which ends every chain).
+std::vector<const ResourceModule*> ResourceModuleOrder();
+
+// Puts a module at the head of the chain for the guard's life, as a library
+// that runs its own dialogs inside another program needs; a module that was not
+// registered is registered for that time. The order before comes back when the
+// guard ends (modules registered or unregistered meanwhile stay so).
+class ResourceModuleFirst {
+public:
+    explicit ResourceModuleFirst(const ResourceModule* module);
+    ~ResourceModuleFirst();
+    ResourceModuleFirst(const ResourceModuleFirst&) = delete;
+    ResourceModuleFirst& operator=(const ResourceModuleFirst&) = delete;
+
+private:
+    const ResourceModule* module;
+    std::vector<const ResourceModule*> before;
+    bool wasRegistered = false;
+};
 
 // Draws the first bitmap of that id or name in the chain into `out` (an image of
 // its size) and fills `info` when given; false, leaving both, when none has it.
@@ -135,6 +176,17 @@ struct LoadedCursor {
 };
 // The first cursor of that id in the chain; false when none has it.
 bool LoadCursorResource(std::int32_t id, LoadedCursor& out);
+
+struct LoadedIcon {
+    Image picture;
+    Image mask; // white where the screen shows through
+};
+// An icon as windows hold it (0: none): the first module in the chain with the
+// id draws it at that size once; the same module, id and size give the same handle.
+using IconHandle = std::intptr_t;
+IconHandle LoadIcon(std::int32_t id, std::int32_t size);
+// The picture of a loaded icon; null for 0 and unknown handles.
+const LoadedIcon* GetIconPicture(IconHandle icon);
 
 const DialogTemplate* FindDialogTemplate(std::int32_t id);
 // The string of that id, or false.

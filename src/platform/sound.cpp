@@ -235,6 +235,18 @@ bool PlaySystemSound(const std::string& alias, std::uint32_t flags) { return Pla
 
 void Beep() { PlayTone("SystemDefault", SND_ASYNC); }
 
+void Beep(std::uint32_t frequency, std::uint32_t duration)
+{
+    {
+        std::lock_guard<std::mutex> lock(soundMutex);
+        if (CurrentBackend() == SoundBackend::Headless) {
+            Log("beep " + std::to_string(frequency) + " " + std::to_string(duration));
+            return;
+        }
+    }
+    PlayTone("SystemDefault", SND_ASYNC);
+}
+
 std::vector<std::string> TakeSoundLog()
 {
     std::lock_guard<std::mutex> lock(soundMutex);

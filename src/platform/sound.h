@@ -32,6 +32,9 @@ bool HasSoundDevice();
 bool PlaySystemSound(const std::string& alias, std::uint32_t flags);
 // The system's default beep.
 void Beep();
+// The speaker's beep of a frequency (Hz) and length (ms); 0 and 0 is the plain
+// beep, which sounds as the default one. The headless log says "beep <f> <ms>".
+void Beep(std::uint32_t frequency, std::uint32_t duration);
 
 // Why a sound call failed.
 enum class SoundError {

@@ -38,7 +38,7 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::string Join(const std::string& folder, const std::string& name)
+std::string SystemJoin(const std::string& folder, const std::string& name)
 {
     if (folder.empty())
         return name;
@@ -121,7 +121,7 @@ std::optional<std::string> FindCaseInsensitive(const std::string& folder, const 
             continue;
         if (!IsSafePathComponent(part))
             return std::nullopt;
-        std::string exact = Join(current, part);
+        std::string exact = SystemJoin(current, part);
         if (Exists(exact)) {
             current = exact;
             continue;
@@ -129,7 +129,7 @@ std::optional<std::string> FindCaseInsensitive(const std::string& folder, const 
         std::optional<std::string> found;
         for (const FolderEntry& e : ListFolder(current))
             if (SameIgnoringCase(e.name, part)) {
-                found = Join(current, e.name);
+                found = SystemJoin(current, e.name);
                 break;
             }
         if (!found)
@@ -152,7 +152,7 @@ std::vector<FolderEntry> ListFolder(const std::string& folder)
         if (name == "." || name == "..")
             continue;
         struct stat st;
-        bool isFolder = ::lstat(Join(folder, name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        bool isFolder = ::lstat(SystemJoin(folder, name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
         out.push_back({name, isFolder});
     }
     ::closedir(dir);
@@ -206,7 +206,7 @@ void RemoveStaleTemporaries(const std::string& pattern)
             !std::all_of(entry.name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.name.end(),
                          IsTemporaryLetter))
             continue;
-        const std::string path = Join(folder, entry.name);
+        const std::string path = SystemJoin(folder, entry.name);
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd < 0)
             continue;

@@ -288,7 +288,7 @@ public:
 std::mutex engineMutex;
 std::unique_ptr<TextEngine> currentEngine;
 
-struct Line {
+struct TextLine {
     std::string text;
     std::int32_t underline = -1; // index of the mnemonic character
     std::int32_t width = 0;
@@ -298,13 +298,13 @@ struct Line {
 class LineCache {
 public:
     using Key = std::tuple<std::uint64_t, std::int32_t, std::int32_t, bool, bool, std::string, std::uint8_t, std::int32_t,
-                           bool, bool>;
-    using Paragraphs = std::unordered_map<std::string, std::vector<Line>>;
+                           bool, bool, std::int32_t>;
+    using Paragraphs = std::unordered_map<std::string, std::vector<TextLine>>;
 
     std::mutex mutex;
 
     // Null when the paragraph is not known; the caller holds the mutex.
-    const std::vector<Line>* Find(Paragraphs& paragraphs, const std::string& p)
+    const std::vector<TextLine>* Find(Paragraphs& paragraphs, const std::string& p)
     {
         auto it = paragraphs.find(p);
         return it == paragraphs.end() ? nullptr : &it->second;
@@ -318,7 +318,7 @@ public:
         }
         return sets[key];
     }
-    void Add(Paragraphs& paragraphs, const std::string& p, std::vector<Line> lines)
+    void Add(Paragraphs& paragraphs, const std::string& p, std::vector<TextLine> lines)
     {
         characters += 2 * p.size() + 16;
         paragraphs.emplace(p, std::move(lines));
@@ -332,9 +332,9 @@ private:
 
 LineCache lineCache;
 
-Line StripPrefix(const std::string& s, bool prefix)
+TextLine StripPrefix(const std::string& s, bool prefix)
 {
-    Line line;
+    TextLine line;
     if (!prefix) {
         line.text = s;
         return line;
@@ -350,6 +350,47 @@ Line StripPrefix(const std::string& s, bool prefix)
         line.text.push_back(s[i]);
     }
     return line;
+}
+
+// The width of a line whose tabs advance to the next multiple of `tab` pixels
+// from its start; a tab of 0 measures the line as it is.
+std::int32_t MeasureExpanded(TextEngine& engine, const LogFont& font, const std::string& text, std::int32_t tab)
+{
+    if (tab <= 0 || text.find('\t') == std::string::npos)
+        return engine.MeasureLine(font, text).cx;
+    std::int32_t x = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t stop = text.find('\t', start);
+        x += engine.MeasureLine(font, text.substr(start, stop == std::string::npos ? std::string::npos : stop - start)).cx;
+        if (stop == std::string::npos)
+            return x;
+        x = (x / tab + 1) * tab;
+        start = stop + 1;
+    }
+}
+
+// Draws the line's pieces between its tabs at their stops.
+void DrawExpanded(TextEngine& engine, Image& image, const Rect& clip, std::int32_t x, std::int32_t y,
+                  const LogFont& font, const std::string& text, Color color, std::int32_t tab)
+{
+    if (tab <= 0 || text.find('\t') == std::string::npos) {
+        engine.DrawLine(image, clip, x, y, font, text, color);
+        return;
+    }
+    std::int32_t at = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t stop = text.find('\t', start);
+        const std::string piece = text.substr(start, stop == std::string::npos ? std::string::npos : stop - start);
+        if (!piece.empty())
+            engine.DrawLine(image, clip, x + at, y, font, piece, color);
+        at += engine.MeasureLine(font, piece).cx;
+        if (stop == std::string::npos)
+            return;
+        at = (at / tab + 1) * tab;
+        start = stop + 1;
+    }
 }
 
 } // namespace
@@ -375,12 +416,15 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
                       std::uint32_t format, Color color, const Rect& clip)
 {
     bool prefix = !(format & DT_NOPREFIX);
+    // Tab stops every eight average character widths; without DT_EXPANDTABS a
+    // tab stands for eight blanks.
+    const std::int32_t tab = (format & DT_EXPANDTABS) ? 8 * engine.GetMetrics(font).averageCharWidth : 0;
     std::vector<std::string> paragraphs;
     std::string current;
     for (char c : text) {
         if (c == '\r')
             continue;
-        if (c == '\t') {
+        if (c == '\t' && tab <= 0) {
             current += "        ";
             continue;
         }
@@ -395,11 +439,11 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
     }
     paragraphs.push_back(current);
 
-    std::vector<Line> lines;
+    std::vector<TextLine> lines;
     std::int32_t width = rect.Width();
     const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
     auto breakParagraph = [&](const std::string& p) {
-        std::vector<Line> out;
+        std::vector<TextLine> out;
         if (!wrap) {
             out.push_back(StripPrefix(p, prefix));
         } else {
@@ -413,7 +457,7 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
                     if (wordEnd == std::string::npos)
                         wordEnd = p.size();
                     std::string candidate = StripPrefix(p.substr(pos, wordEnd - pos), prefix).text;
-                    if (lineEnd > pos && engine.MeasureLine(font, candidate).cx > width)
+                    if (lineEnd > pos && MeasureExpanded(engine, font, candidate, tab) > width)
                         break;
                     lineEnd = wordEnd;
                     scan = wordEnd + 1;
@@ -424,19 +468,19 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
                     ++pos;
             } while (pos < p.size());
         }
-        for (Line& l : out)
-            l.width = engine.MeasureLine(font, l.text).cx;
+        for (TextLine& l : out)
+            l.width = MeasureExpanded(engine, font, l.text, tab);
         return out;
     };
     {
         std::lock_guard<std::mutex> lock(lineCache.mutex);
         LineCache::Paragraphs& known =
             lineCache.For({engine.Serial(), font.height, font.weight, font.italic, font.underline, font.faceName,
-                           font.pitchAndFamily, wrap ? width : 0, wrap, prefix});
+                           font.pitchAndFamily, wrap ? width : 0, wrap, prefix, tab});
         for (const std::string& p : paragraphs) {
-            const std::vector<Line>* cached = lineCache.Find(known, p);
+            const std::vector<TextLine>* cached = lineCache.Find(known, p);
             if (!cached) {
-                std::vector<Line> broken = breakParagraph(p);
+                std::vector<TextLine> broken = breakParagraph(p);
                 lines.insert(lines.end(), broken.begin(), broken.end());
                 lineCache.Add(known, p, std::move(broken));
                 continue;
@@ -450,7 +494,7 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
     std::int32_t total = lineHeight * static_cast<std::int32_t>(lines.size());
     if (format & DT_CALCRECT) {
         std::int32_t widest = 0;
-        for (const Line& l : lines)
+        for (const TextLine& l : lines)
             widest = std::max(widest, l.width);
         rect.right = rect.left + widest;
         rect.bottom = rect.top + total;
@@ -466,7 +510,7 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
     }
     Rect area = (format & DT_NOCLIP) ? clip : clip.Intersect(rect);
     const Rect visible = area.Intersect(image.Bounds());
-    for (const Line& l : lines) {
+    for (const TextLine& l : lines) {
         // a line more than a line's height outside what can show draws nothing
         if (y + 2 * lineHeight <= visible.top || y - lineHeight >= visible.bottom) {
             y += lineHeight;
@@ -478,9 +522,10 @@ std::int32_t DrawText(Image& image, TextEngine& engine, const LogFont& font, con
             x = rect.left + (rect.Width() - w) / 2;
         else if (format & DT_RIGHT)
             x = rect.right - w;
-        engine.DrawLine(image, area, x, y, font, l.text, color);
+        DrawExpanded(engine, image, area, x, y, font, l.text, color, tab);
         if (l.underline >= 0) {
-            std::int32_t ux = x + engine.MeasureLine(font, l.text.substr(0, static_cast<std::size_t>(l.underline))).cx;
+            std::int32_t ux =
+                x + MeasureExpanded(engine, font, l.text.substr(0, static_cast<std::size_t>(l.underline)), tab);
             std::int32_t uw = engine.MeasureLine(font, l.text.substr(static_cast<std::size_t>(l.underline), 1)).cx;
             image.Fill(Rect{ux, y + m.ascent + 1, ux + uw, y + m.ascent + 2}.Intersect(area), color);
         }

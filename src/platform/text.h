@@ -97,7 +97,7 @@ enum TextFormat : std::uint32_t {
     DT_BOTTOM = 0x8,
     DT_WORDBREAK = 0x10,
     DT_SINGLELINE = 0x20,
-    DT_EXPANDTABS = 0x40,
+    DT_EXPANDTABS = 0x40, // tab stops every 8 average character widths (else a tab is 8 blanks)
     DT_NOCLIP = 0x100,
     DT_CALCRECT = 0x400,
     DT_NOPREFIX = 0x800,

@@ -15,12 +15,12 @@ constexpr std::size_t kMaxWaveBytes = 64u << 20;
 std::uint32_t U32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v)
+void WavePut32(std::vector<std::uint8_t>& out, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
-void Put16(std::vector<std::uint8_t>& out, std::uint16_t v)
+void WavePut16(std::vector<std::uint8_t>& out, std::uint16_t v)
 {
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
@@ -118,19 +118,19 @@ std::vector<std::uint8_t> WriteWave(const WaveData& wave)
     const auto dataSize = static_cast<std::uint32_t>(wave.samples.size());
     out.reserve(44 + wave.samples.size() + 1);
     PutTag(out, "RIFF");
-    Put32(out, 4 + 24 + 8 + dataSize + (dataSize & 1));
+    WavePut32(out, 4 + 24 + 8 + dataSize + (dataSize & 1));
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, wave.channels);
-    Put32(out, wave.sampleRate);
+    WavePut32(out, 16);
+    WavePut16(out, 1);
+    WavePut16(out, wave.channels);
+    WavePut32(out, wave.sampleRate);
     const std::uint16_t frame = static_cast<std::uint16_t>(wave.channels * (wave.bitsPerSample / 8));
-    Put32(out, wave.sampleRate * frame);
-    Put16(out, frame);
-    Put16(out, wave.bitsPerSample);
+    WavePut32(out, wave.sampleRate * frame);
+    WavePut16(out, frame);
+    WavePut16(out, wave.bitsPerSample);
     PutTag(out, "data");
-    Put32(out, dataSize);
+    WavePut32(out, dataSize);
     out.insert(out.end(), wave.samples.begin(), wave.samples.end());
     if (dataSize & 1)
         out.push_back(0);

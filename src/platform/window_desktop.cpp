@@ -297,6 +297,16 @@ bool DestroyWindow(Window& w)
     destroying.push_back(&w);
     if (IsInside(d.capture, &w))
         ReleaseCapture();
+    // The focus goes back to a child's parent, and the window that had it
+    // hears that it lost it (an edit box commits what it holds).
+    if (Window* focus = d.focus; IsInside(focus, &w)) {
+        if (w.Parent() && w.Parent()->IsCreated()) {
+            SetFocus(w.Parent());
+        } else {
+            d.focus = nullptr;
+            SendMessage(focus->Handle(), msg::KillFocus, 0, 0);
+        }
+    }
     destroying.pop_back();
     Release(&w);
     Changed();
@@ -720,10 +730,14 @@ WParam ButtonFlags()
         w |= 0x0004;
     if (IsKeyDown(vk::Control))
         w |= 0x0008;
+    if (IsKeyDown(0x05))
+        w |= 0x0020;
+    if (IsKeyDown(0x06))
+        w |= 0x0040;
     return w;
 }
 
-LParam ClientPoint(Window* w, Point screen)
+LParam WindowDesktopClientPoint(Window* w, Point screen)
 {
     Point p = ScreenToClient(*w, screen);
     return MakeLParam(p.x, p.y);
@@ -767,13 +781,17 @@ void InjectMouseMove(Point screen)
     LResult hit;
     Window* target = MouseTarget(screen, msg::MouseMove, hit);
     if (target && hit == HTCLIENT)
-        Post(target, msg::MouseMove, ButtonFlags(), ClientPoint(target, screen));
+        Post(target, msg::MouseMove, ButtonFlags(), WindowDesktopClientPoint(target, screen));
 }
 
 void InjectMouseButton(MouseButton button, bool down, Point screen)
 {
     Desktop& d = TheDesktop();
-    std::uint16_t key = button == MouseButton::Left ? 0x01 : 0x02;
+    // The virtual keys of the buttons: 1 and 2, 5 and 6 for the extra ones.
+    const std::uint16_t key = button == MouseButton::Left    ? 0x01
+                              : button == MouseButton::Right ? 0x02
+                              : button == MouseButton::X1    ? 0x05
+                                                             : 0x06;
     if (down)
         d.keysDown.insert(key);
     else
@@ -785,15 +803,17 @@ void InjectMouseButton(MouseButton button, bool down, Point screen)
         }
         return;
     }
-    std::uint32_t message = button == MouseButton::Left ? (down ? msg::LButtonDown : msg::LButtonUp)
-                                                        : (down ? msg::RButtonDown : msg::RButtonUp);
+    const bool extra = button == MouseButton::X1 || button == MouseButton::X2;
+    std::uint32_t message = button == MouseButton::Left    ? (down ? msg::LButtonDown : msg::LButtonUp)
+                            : button == MouseButton::Right ? (down ? msg::RButtonDown : msg::RButtonUp)
+                                                           : (down ? msg::XButtonDown : msg::XButtonUp);
     LResult hit;
     Window* target = MouseTarget(screen, message, hit);
     if (!target)
         return;
     if (down) {
         Window* top = TopLevelOf(target);
-        if (top && !IsInside(d.focus, top))
+        if (top && !IsInside(d.focus, top) && !(top->ExStyle() & styles::WS_EX_NOACTIVATE))
             SetFocus(top);
         if (top && !(top->ExStyle() & styles::WS_EX_TOPMOST))
             BringWindowToTop(*top);
@@ -810,8 +830,12 @@ void InjectMouseButton(MouseButton button, bool down, Point screen)
         d.sizingRect = target->Placement();
         return;
     }
-    if (hit == HTCLIENT)
-        Post(target, message, ButtonFlags(), ClientPoint(target, screen));
+    if (hit == HTCLIENT) {
+        WParam flags = ButtonFlags();
+        if (extra)
+            flags |= static_cast<WParam>(button == MouseButton::X1 ? XBUTTON1 : XBUTTON2) << 16;
+        Post(target, message, flags, WindowDesktopClientPoint(target, screen));
+    }
 }
 
 void InjectMouseWheel(Point screen, int delta)

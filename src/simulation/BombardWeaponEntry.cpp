@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kBombardFire = 3;
-constexpr CPodFloat kPi = CPodFloat::FromRaw(12868);
+constexpr CPodFloat kBombardWeaponEntryPi = CPodFloat::FromRaw(12868);
 // The strike's bombs go through any top armour below 453 / 0.3.
 constexpr CPodFloat kStrikeArmourLimit = CPodFloat::FromRaw(6183953);
 
@@ -134,9 +134,9 @@ void ApplyBombardmentVehicleLosses(BombardTarget& target, const BombardWeaponEnt
     if (!unit || afvs <= 0)
         return;
     const CPodFloat meanProfile = target.profileArea / afvs;
-    const CPodFloat vehicleRadius = DoubleRoot(meanProfile / kPi);
+    const CPodFloat vehicleRadius = DoubleRoot(meanProfile / kBombardWeaponEntryPi);
     const CPodFloat lethalRadius = vehicleRadius + entry.burstRadius * CPodFloat(0.15);
-    const CPodFloat lethalArea = (lethalRadius * lethalRadius) * kPi;
+    const CPodFloat lethalArea = (lethalRadius * lethalRadius) * kBombardWeaponEntryPi;
     const CPodFloat exposedArea = Min(entry.effectArea, (lethalArea * afvs) * target.coverage);
     CPodFloat hitChance = Min(CPodFloat(0.8), (exposedArea / entry.effectArea) * target.zoneShare);
     const CPodFloat cover = Min(CPodFloat(1), TerrainCover(*unit) * CPodFloat(1.25));
@@ -203,7 +203,7 @@ void ApplyBombardmentCasualties(BombardTarget& target, const BombardWeaponEntry&
     ScenRealForce* unit = target.unit.Get();
     if (!unit)
         return;
-    const CPodFloat lethalArea = (entry.burstRadius * entry.burstRadius) * kPi;
+    const CPodFloat lethalArea = (entry.burstRadius * entry.burstRadius) * kBombardWeaponEntryPi;
     CPodFloat shellFactor(1);
     if (const EstabWeapon* weapon = entry.weapon.Get())
         shellFactor = Min(CPodFloat(1), weapon->GetShellWeight(kBombardFire) / entry.burstRadius);
@@ -296,7 +296,7 @@ void ApplyStrikeVehicleLosses(BombardTarget& target, const BombardWeaponEntry& e
         return;
     const CPodFloat meanProfile = target.profileArea / afvs;
     const CPodFloat lethalRadius = meanProfile + entry.burstRadius * CPodFloat(0.15);
-    const CPodFloat lethalArea = (lethalRadius * lethalRadius) * kPi;
+    const CPodFloat lethalArea = (lethalRadius * lethalRadius) * kBombardWeaponEntryPi;
     const CPodFloat hitChance = (((lethalArea * afvs) * target.coverage) / entry.effectArea) * target.zoneShare;
     // The salvo counts at least one shell, but a weapon that fired none hits nothing.
     const CPodFloat salvo =
@@ -333,7 +333,7 @@ void ApplyStrikeCasualties(BombardTarget& target, const BombardWeaponEntry& entr
     ScenRealForce* unit = target.unit.Get();
     if (!unit)
         return;
-    const CPodFloat lethalArea = (entry.burstRadius * entry.burstRadius) * kPi;
+    const CPodFloat lethalArea = (entry.burstRadius * entry.burstRadius) * kBombardWeaponEntryPi;
     const CPodFloat hitChance = lethalArea / entry.effectArea;
     // The salvo counts at least one shell, but a weapon that fired none hits nothing.
     const CPodFloat salvo =

@@ -28,7 +28,7 @@ void SnapForClass(ZRPoint<int32_t>& point, int32_t movementClass)
 }
 
 // A point moved by an offset; a damaged place at the edge of the range stays there.
-ZRPoint<int32_t> Offset(const ZRPoint<int32_t>& point, int dx, int dy)
+ZRPoint<int32_t> PlaceReinforcementsOnMapFunctionOffset(const ZRPoint<int32_t>& point, int dx, int dy)
 {
     return ZRPoint<int32_t>(SaturateToInt32(int64_t(point.GetX()) + dx), SaturateToInt32(int64_t(point.GetY()) + dy));
 }
@@ -58,7 +58,7 @@ PlaceReinforcementsOnMapFunction::PlaceReinforcementsOnMapFunction(const ZRPoint
 {
     const int dx = ZRRandom::DrawInt(100) - 50;
     const int dy = ZRRandom::DrawInt(100) - 50;
-    m_dropCentre = Offset(location, dx, dy);
+    m_dropCentre = PlaceReinforcementsOnMapFunctionOffset(location, dx, dy);
     SnapForClass(m_dropCentre, values.GetMovementClass());
     switch (arrivalType) {
     case ScenReinforcement::kGround: m_spreadRadius = 100; break;
@@ -133,7 +133,7 @@ ZRPoint<int32_t> PlaceReinforcementsOnMapFunction::GetLandingPoint(ScenForceNode
     };
     const int dx = offset();
     const int dy = offset();
-    return Offset(base, dx, dy);
+    return PlaceReinforcementsOnMapFunctionOffset(base, dx, dy);
 }
 
 CPodFloat PlaceReinforcementsOnMapFunction::ApplyLandingCohesion(ScenRealForce& unit,

@@ -45,7 +45,7 @@ constexpr int kEchelonBattalion = 5;
 // beyond it only attacking ones.
 constexpr int32_t kHandOnReach = 3000;
 
-bool IsRunning(const ScenTask* task)
+bool AbandonMissionEventIsRunning(const ScenTask* task)
 {
     return task && (task->GetStatus() == kTaskCurrent || task->GetStatus() == kTaskFuture);
 }
@@ -55,12 +55,12 @@ bool IsMoveOrAssault(const ScenTask& task)
     return task.GetType() == kTaskMove || task.GetType() == kTaskAssault;
 }
 
-bool IsAttackOrProbe(int type)
+bool AbandonMissionEventIsAttackOrProbe(int type)
 {
     return type == kTaskAttack || type == kTaskProbe;
 }
 
-void Stamp(ScenRealForce& unit, int procedure, const ZRDateTime& now)
+void AbandonMissionStamp(ScenRealForce& unit, int procedure, const ZRDateTime& now)
 {
     if (SOPLastActionedTimes* times = unit.GetSOPTimes())
         times->SetActioned(procedure, now, ZRDuration(0));
@@ -205,7 +205,7 @@ void ScenAbandonMissionEvent::Process()
     if (!plan || !scheduling || plan->GetStatus() != ScenMissionPlan::kCurrent || !opPlan ||
         !opPlan->HasMissionPlan(plan))
         return;
-    if (!task || !(plan->ContainsTask(task) || plan->HasTask(task)) || !IsRunning(task))
+    if (!task || !(plan->ContainsTask(task) || plan->HasTask(task)) || !AbandonMissionEventIsRunning(task))
         return;
     CPtr<ScenAbandonMissionEvent> self(this);
     const ScenTask* deadline = plan->GetObjectiveTask() ? plan->GetObjectiveTask() : plan->GetMissionTask();
@@ -324,12 +324,12 @@ void ScenAbandonMissionEvent::RepairAssignerTask()
                 doctrine->CreateIndependentMoveTask(plan, &split, target);
         }
         task->SetScheduleFlag(true);
-        Stamp(*assigner, code, now);
+        AbandonMissionStamp(*assigner, code, now);
         if (UnitActionHistory* history = assigner->GetActionHistory())
             history->RecordActivity(now, code);
         const ForceGroupValues* values = group && group->HasRootForce() ? group->GetValues() : nullptr;
         const bool battalion = values && GetEchelonForPersonnel(values->personnel) <= kEchelonBattalion;
-        Stamp(*assigner, battalion ? kProcedureBattalionReview : kProcedureCompanyReview, now);
+        AbandonMissionStamp(*assigner, battalion ? kProcedureBattalionReview : kProcedureCompanyReview, now);
         task->RaiseChangeKind(kChangeMajor);
         task->SetVersionStamp(now, false);
     } else if (assigner->GetOpPlan()->CountCurrent() > 1) {
@@ -338,8 +338,8 @@ void ScenAbandonMissionEvent::RepairAssignerTask()
     } else {
         ScenMissionPlan* after = scheduling->EndMissionPlan(plan, reason, nullptr);
         scheduling->CreateHoldingTask(BunkerDownRequest(after));
-        Stamp(*assigner, kProcedureBunkerDown, now);
-        Stamp(*assigner, kProcedureCompanyReview, now);
+        AbandonMissionStamp(*assigner, kProcedureBunkerDown, now);
+        AbandonMissionStamp(*assigner, kProcedureCompanyReview, now);
     }
     scheduling->Replan(0, 1, false);
 }
@@ -369,17 +369,17 @@ void ScenAbandonMissionEvent::RepairUnitTask()
             if (ScenForceGroup* totalGroup = plan->GetTotalForceGroup())
                 core->CopyTo(*totalGroup);
         scheduling->ScheduleMission(plan, 2, 1, 0, nullptr);
-        Stamp(*assigner, kProcedureReschedule, now);
+        AbandonMissionStamp(*assigner, kProcedureReschedule, now);
         replan = true;
     };
 
     const int missionType = mission ? mission->GetType() : kTaskBlank;
-    if (IsAttackOrProbe(missionType)) {
+    if (AbandonMissionEventIsAttackOrProbe(missionType)) {
         // The other live attacks of the mission that nobody is abandoning.
         std::vector<ScenTask*> attacks;
         for (const CPodIDPtr<ScenTask>& entry : plan->GetPlanTasks()) {
             ScenTask* other = entry.Get();
-            if (other && other != task && IsRunning(other) && IsAttackOrProbe(other->GetType()) && other->GetForce() &&
+            if (other && other != task && AbandonMissionEventIsRunning(other) && AbandonMissionEventIsAttackOrProbe(other->GetType()) && other->GetForce() &&
                 !other->GetForce()->HasAbandonMissionEventFor(other))
                 attacks.push_back(other);
         }
@@ -467,8 +467,8 @@ void ScenAbandonMissionEvent::RepairUnitTask()
         ScenMissionPlan* after = scheduling->EndMissionPlan(plan, reason, nullptr);
         if (assigner->GetOpPlan()->CountCurrent() < 2) {
             scheduling->CreateHoldingTask(BunkerDownRequest(after));
-            Stamp(*assigner, kProcedureBunkerDown, now);
-            Stamp(*assigner, kProcedureCompanyReview, now);
+            AbandonMissionStamp(*assigner, kProcedureBunkerDown, now);
+            AbandonMissionStamp(*assigner, kProcedureCompanyReview, now);
         } else {
             scheduling->RebuildPlan(2, nullptr);
         }
@@ -482,7 +482,7 @@ void ScenAbandonMissionEvent::CommitReserve(ScenTask* reserve, ScenTask* committ
 {
     ScenRealForce* assigner = GetAssigner();
     ScenForceGroup* reserveGroup = reserve->GetForceGroup();
-    if (!committed || !IsRunning(committed) || !reserveGroup || !reserveGroup->HasRootForce())
+    if (!committed || !AbandonMissionEventIsRunning(committed) || !reserveGroup || !reserveGroup->HasRootForce())
         return;
     const ForceGroupValues& values = *reserveGroup->GetValues();
     if (values.lineCount == 0 && values.lineSupportCount == 0)

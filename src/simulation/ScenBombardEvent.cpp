@@ -21,10 +21,10 @@ POD_IMPLEMENT_CLASS(ScenBombardEvent, ScenTaskEvent)
 
 namespace {
 
-constexpr int kBombardFire = 3;
-constexpr CPodFloat kPi = CPodFloat::FromRaw(12868);
+constexpr int kScenBombardEventBombardFire = 3;
+constexpr CPodFloat kBombardEventPi = CPodFloat::FromRaw(12868);
 // Half the side of a square with the area of a circle of radius 1.
-constexpr CPodFloat kHalfSquare = CPodFloat::FromRaw(3629);
+constexpr CPodFloat kBombardEventHalfSquare = CPodFloat::FromRaw(3629);
 
 ZRRect<int32_t> SquareAround(const ZRPoint<int32_t>& centre, int32_t half)
 {
@@ -117,14 +117,14 @@ void ScenBombardEvent::ExecuteStep()
         if (crewNeeded > 0)
             crewFactor = Min(CPodFloat(1), CPodFloat::Ratio(menAvailable, crewNeeded));
         menAvailable -= std::min(menAvailable, std::max(0, crewNeeded));
-        EstabAmmo* ammo = weapon->GetAmmo(kBombardFire);
+        EstabAmmo* ammo = weapon->GetAmmo(kScenBombardEventBombardFire);
         const int32_t available = ammo ? unit->GetAmmoQuantity(ammo) : 0;
-        const int code = ChooseRateOfFire(task, kBombardFire, weapon, entry.number, nullptr, ZRPoint<int32_t>::Null());
+        const int code = ChooseRateOfFire(task, kScenBombardEventBombardFire, weapon, entry.number, nullptr, ZRPoint<int32_t>::Null());
         const CPodFloat cohesion = CPodFloat::Interpolate(unit->GetCohesion(), CPodFloat(0.9), CPodFloat(1), 0);
         const CPodFloat training = CPodFloat::Interpolate(unit->GetTraining(), CPodFloat(0.9), CPodFloat(1), 0);
         const CPodFloat fatigue = CPodFloat::Interpolate(unit->GetFatigue(), CPodFloat(0.9), CPodFloat(1), 1);
         const CPodFloat arrival = ArrivalFactor(*unit, now);
-        CPodFloat wanted = weapon->GetRateOfFire(kBombardFire, code) * cohesion;
+        CPodFloat wanted = weapon->GetRateOfFire(kScenBombardEventBombardFire, code) * cohesion;
         wanted = wanted * training;
         wanted = wanted * fatigue;
         wanted = wanted * arrival;
@@ -135,10 +135,10 @@ void ScenBombardEvent::ExecuteStep()
         totalRounds += fired;
         if (ammo)
             unit->SetAmmoQuantity(ammo, available - fired);
-        entry.burstRadius = CPodFloat(weapon->GetBurstRadius(kBombardFire));
+        entry.burstRadius = CPodFloat(weapon->GetBurstRadius(kScenBombardEventBombardFire));
         const CPodFloat across = CPodFloat(2) * entry.burstRadius;
-        entry.effectArea = ((across * across) * kPi) * entry.number;
-        const CPodFloat circle = entry.effectArea / kPi;
+        entry.effectArea = ((across * across) * kBombardEventPi) * entry.number;
+        const CPodFloat circle = entry.effectArea / kBombardEventPi;
         entry.effectRadius = circle > CPodFloat() ? CPodFloat(std::sqrt(CPodFloatToDouble(circle))) : CPodFloat();
         largestRadius = Max(largestRadius, entry.effectRadius);
         UpdateExplosionClass(weapon, fired, explosionClass, classRounds);
@@ -147,7 +147,7 @@ void ScenBombardEvent::ExecuteStep()
         return;
 
     std::vector<BombardTarget> targets;
-    scenario->FindUnitsInRectangle(SquareAround(aim, CPodFloatToInt(largestRadius * kHalfSquare)), targets);
+    scenario->FindUnitsInRectangle(SquareAround(aim, CPodFloatToInt(largestRadius * kBombardEventHalfSquare)), targets);
     for (const BombardWeaponEntry& entry : entries) {
         // A weapon that fired nothing still marks the units under it and
         // takes its draws; its vehicle salvo is nothing.
@@ -155,8 +155,8 @@ void ScenBombardEvent::ExecuteStep()
         // the weight as often as there are weapon types.
         CPodFloat weight;
         if (const EstabWeapon* weapon = entry.weapon.Get())
-            weight = weapon->GetShellWeight(kBombardFire) * CPodFloatToInt(entry.rounds);
-        ApplyBombardmentEffect(targets, entry, SquareAround(aim, CPodFloatToInt(entry.effectRadius * kHalfSquare)),
+            weight = weapon->GetShellWeight(kScenBombardEventBombardFire) * CPodFloatToInt(entry.rounds);
+        ApplyBombardmentEffect(targets, entry, SquareAround(aim, CPodFloatToInt(entry.effectRadius * kBombardEventHalfSquare)),
                                weight, 0);
     }
     for (BombardTarget& target : targets)

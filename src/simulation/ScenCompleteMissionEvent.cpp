@@ -24,7 +24,7 @@ constexpr int32_t kVersionTaskVersion = 155;
 constexpr int32_t kVersionUnknown = -1;
 
 // The superior's plan holds the boss task among its plan tasks or linked tasks.
-bool HoldsTask(const ScenMissionPlan& plan, const ScenTask* task)
+bool CompleteMissionEventHoldsTask(const ScenMissionPlan& plan, const ScenTask* task)
 {
     return plan.ContainsTask(task) || plan.HasTask(task);
 }
@@ -120,7 +120,7 @@ void ScenCompleteMissionEvent::Process()
     ScenTask* task = GetTask();
     ScenOpPlan* opPlan = assigner ? assigner->GetOpPlan() : nullptr;
     ScenPlanScheduling* scheduling = assigner ? assigner->GetPlanScheduling() : nullptr;
-    if (!opPlan || !scheduling || !plan || !task || !opPlan->HasMissionPlan(plan) || !HoldsTask(*plan, task))
+    if (!opPlan || !scheduling || !plan || !task || !opPlan->HasMissionPlan(plan) || !CompleteMissionEventHoldsTask(*plan, task))
         return;
     CPtr<ScenCompleteMissionEvent> self(this);
     const ZRDateTime now = ScenarioNow();

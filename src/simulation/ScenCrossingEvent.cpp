@@ -28,11 +28,11 @@ namespace {
 
 constexpr int32_t kSiteRange = 500;
 
-using PlanList = std::vector<ScenMissionPlan*>;
+using CrossingPlanList = std::vector<ScenMissionPlan*>;
 
-PlanList Copy(const ScenCrossingPoint::PlanList& list)
+CrossingPlanList Copy(const ScenCrossingPoint::PlanList& list)
 {
-    PlanList plans;
+    CrossingPlanList plans;
     for (const CPodIDPtr<ScenMissionPlan>& entry : list)
         plans.push_back(entry.Get());
     return plans;
@@ -269,7 +269,7 @@ void ScenCrossingEvent::UpdateConstruction()
     // before its respond event must not complete again.
     if (!(progress < required) || crossing->IsBridgingListEmpty())
         return;
-    const PlanList plans = Copy(crossing->GetBridgingPlans());
+    const CrossingPlanList plans = Copy(crossing->GetBridgingPlans());
     bool bridged = false;
     for (ScenMissionPlan* plan : plans) {
         if (!(q < rate))

@@ -21,7 +21,7 @@ POD_IMPLEMENT_CLASS(ScenDefendEvent, ScenTaskEvent)
 
 namespace {
 
-constexpr int kArtillery = 2;
+constexpr int kDefendEventArtillery = 2;
 
 bool IsNightFor(ScenRealForce& unit, const ZRDateTime& now)
 {
@@ -30,7 +30,7 @@ bool IsNightFor(ScenRealForce& unit, const ZRDateTime& now)
 }
 
 // Weather slows the work, much more so below the first scrape of cover.
-CPodFloat WeatherFactor(int groundType, bool takingCover)
+CPodFloat DefendEventWeatherFactor(int groundType, bool takingCover)
 {
     static const CPodFloat kCover[] = {CPodFloat(1), CPodFloat(1.5), CPodFloat(2), CPodFloat(2), CPodFloat(1.25)};
     static const CPodFloat kDeeper[] = {CPodFloat(1), CPodFloat(3), CPodFloat(6), CPodFloat(3), CPodFloat(10)};
@@ -111,7 +111,7 @@ void ScenDefendEvent::ExecuteStep()
             const CPodFloat worksFactor = cellLevel >= deployment + 1 ? CPodFloat(0.25) : CPodFloat(1);
             ScenWeatherRegion* weather = unit->GetWeatherRegion();
             const int ground = weather ? weather->GetCurrentGroundType() : 0;
-            const CPodFloat weatherFactor = WeatherFactor(ground, deployment == 1);
+            const CPodFloat weatherFactor = DefendEventWeatherFactor(ground, deployment == 1);
             MapTerrainTable* table = scenario->GetTerrainTable();
             const TerrainCell terrain = table ? table->GetCell(location) : TerrainCell();
             CPodFloat terrainFactor = MapTerrainTable::GetPreparationTimeFactor(terrain);
@@ -120,7 +120,7 @@ void ScenDefendEvent::ExecuteStep()
             switch (deployment + 1) {
             case 2:
                 base = type ? type->GetDeploymentDuration(2) : ZRDuration();
-                if (type && type->GetCombatClass() == kArtillery) {
+                if (type && type->GetCombatClass() == kDefendEventArtillery) {
                     if (terrain.Has(TerrainCode::kWoods) || terrain.Has(TerrainCode::kOrchard))
                         terrainFactor = terrainFactor * CPodFloat(2);
                     else if (terrain.Has(TerrainCode::kLightWoods))

@@ -31,13 +31,13 @@ namespace {
 
 using Point = ZRPoint<int32_t>;
 
-constexpr int kEveningHour = 18;
+constexpr int kDepotDespatchEveningHour = 18;
 constexpr int32_t kSupplyStateSuspended = 2;
 constexpr int32_t kActionResupplyOnWay = 22;
 constexpr int32_t kNearDistance = 100;
 constexpr int32_t kUnitEndTrim = 500;
 
-int CurrentHour(const ZRDateTime& now)
+int DepotDespatchCurrentHour(const ZRDateTime& now)
 {
     ZRCalendar calendar;
     now.GetCalendar(calendar);
@@ -81,7 +81,7 @@ ZRDuration Held(const ZRDuration& value, uint32_t low, uint32_t high)
     return ZRDuration(std::clamp<uint32_t>(value.GetMinutes(), low, high));
 }
 
-int32_t Clamp32(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+int32_t DepotDespatchClamp32(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 } // namespace
 
@@ -164,7 +164,7 @@ void ScenDepot::DetermineRequests()
     if (!scenario || !side)
         return;
     const CPodLongFloat factor(side->GetSupplyRunFactor());
-    const int hour = CurrentHour(scenario->GetCurrentTime());
+    const int hour = DepotDespatchCurrentHour(scenario->GetCurrentTime());
     // A request may open a unit's need; a copy keeps the walk off the list it changes.
     const std::vector<CPodIDPtr<ScenRealForce>> units(m_drawingUnits.begin(), m_drawingUnits.end());
     ScenDump need;
@@ -173,7 +173,7 @@ void ScenDepot::DetermineRequests()
         if (!unit)
             continue;
         ScenResupplyRequest* request = FindOpenRequestFrom(unit);
-        if (hour == kEveningHour)
+        if (hour == kDepotDespatchEveningHour)
             unit->ResetEmergencyReceipts();
         const CPodFloat days = unit->IsBase() ? unit->GetDepot()->GetStandardStockLevel() : CPodFloat(0);
         ComputeNeed(*unit, need, factor, days);
@@ -293,7 +293,7 @@ void ScenDepot::DespatchSupplies(bool refillOwn)
                 ScaleKinds(cargo, factor);
             }
             const int64_t whole = int64_t(stock.GetTotalStock()) + cargo.GetTotalStock();
-            supplyRatio = whole > 0 ? CPodLongFloat(stock.GetTotalStock()) / CPodLongFloat(Clamp32(whole))
+            supplyRatio = whole > 0 ? CPodLongFloat(stock.GetTotalStock()) / CPodLongFloat(DepotDespatchClamp32(whole))
                                     : CPodLongFloat(0);
         } else {
             const CPodFloat f = factor.ToPodFloat();
@@ -326,9 +326,9 @@ void ScenDepot::DespatchSupplies(bool refillOwn)
     const int64_t fuelSend = std::min<int64_t>({fuelNeed, fuelOnHand, bulkCapacity, handlingLimit});
     const CPodLongFloat one(1);
     const CPodLongFloat k =
-        CPodLongFloat(Clamp32(send)) / CPodLongFloat(Clamp32(totalNeed));
+        CPodLongFloat(DepotDespatchClamp32(send)) / CPodLongFloat(DepotDespatchClamp32(totalNeed));
     const CPodLongFloat l = fuelNeed != 0 && bulkCapacity != 0
-                                ? CPodLongFloat(Clamp32(fuelSend)) / CPodLongFloat(Clamp32(fuelNeed))
+                                ? CPodLongFloat(DepotDespatchClamp32(fuelSend)) / CPodLongFloat(DepotDespatchClamp32(fuelNeed))
                                 : one;
     SortRequests();
     const EstabForce* estab = base->GetEstabForce();

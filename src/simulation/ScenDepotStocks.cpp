@@ -21,7 +21,7 @@ CPodFloat StockDaysAt(int echelon)
 }
 
 // Whole part of amount x factor in 48.16 fixed point.
-int32_t WholeTimes(int32_t amount, CPodLongFloat factor)
+int32_t StocksWholeTimes(int32_t amount, CPodLongFloat factor)
 {
     const int64_t whole = (CPodLongFloat(amount) * factor).GetRaw() >> 16;
     return static_cast<int32_t>(std::clamp<int64_t>(whole, 0, INT32_MAX));
@@ -125,9 +125,9 @@ void ScenDepot::ReduceStocks(CPodFloat fraction)
     const int32_t tank = GetAvailableBulkFuelCapacity();
     ScenDump& stock = *m_stock;
     const CPodLongFloat share(fraction);
-    int32_t ammo = WholeTimes(stock.GetAmmo(), share);
-    int32_t basics = WholeTimes(stock.GetBasics(), share);
-    int32_t fuel = WholeTimes(stock.GetFuel(), share);
+    int32_t ammo = StocksWholeTimes(stock.GetAmmo(), share);
+    int32_t basics = StocksWholeTimes(stock.GetBasics(), share);
+    int32_t fuel = StocksWholeTimes(stock.GetFuel(), share);
     const int64_t total = int64_t(ammo) + basics + fuel;
     if (total != 0) {
         const int32_t bulk = std::min(fuel, tank);
@@ -138,9 +138,9 @@ void ScenDepot::ReduceStocks(CPodFloat fraction)
             CPodLongFloat r = CPodLongFloat::FromRaw(int64_t(payload) * 65536 / excess);
             if (r > CPodLongFloat(1))
                 r = CPodLongFloat(1);
-            fuel = bulk + WholeTimes(fuel - bulk, r);
-            ammo = WholeTimes(ammo, r);
-            basics = WholeTimes(basics, r);
+            fuel = bulk + StocksWholeTimes(fuel - bulk, r);
+            ammo = StocksWholeTimes(ammo, r);
+            basics = StocksWholeTimes(basics, r);
         }
     }
     stock.SetAmmo(ammo);

@@ -25,7 +25,7 @@ int32_t Saturate(int64_t value)
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-VehicleHolding* FindEntry(ScenDepot::TransportList& list, const EstabVehicle* vehicle)
+VehicleHolding* DepotTransportFindEntry(ScenDepot::TransportList& list, const EstabVehicle* vehicle)
 {
     for (VehicleHolding& entry : list)
         if (entry.vehicle == vehicle)
@@ -91,7 +91,7 @@ void ScenDepot::SubtractColumnVehicles(const TransportList& source, TransportLis
             const EstabVehicle* type = dynamic_cast<const EstabVehicle*>(vehicle.GetEquipment());
             if (!type || vehicle.GetQuantity() == 0)
                 continue;
-            if (VehicleHolding* held = FindEntry(result, type))
+            if (VehicleHolding* held = DepotTransportFindEntry(result, type))
                 held->quantity = std::max(0, held->quantity - vehicle.GetQuantity());
         }
     }

@@ -27,7 +27,7 @@ constexpr int kGun = 3;
 constexpr int kRocket = 4;
 constexpr int kOther = 5;
 
-CPodFloat TerrainFactor(const ScenBaseForce& unit)
+CPodFloat FireDamageTerrainFactor(const ScenBaseForce& unit)
 {
     ScenScenario* scenario = ScenScenario::Get();
     MapTerrainTable* terrain = scenario ? scenario->GetTerrainTable() : nullptr;
@@ -218,7 +218,7 @@ void ScenFireEvent::FireAntiArmour(ScenRealForce* unit, FireResult& result, std:
             const EstabVehicle& vehicle = *exposed[size_t(std::clamp(k, 0, int(exposed.size()) - 1))].vehicle;
             const CPodFloat accuracy =
                 weapon->GetAccuracy(kAntiArmourFire, r) * (CPodFloat(0.5) * AntiArmourRangeFactor(r));
-            const CPodFloat terrain = TerrainFactor(*enemy);
+            const CPodFloat terrain = FireDamageTerrainFactor(*enemy);
             const int aspect = ChooseHitAspect(targetSector, r);
             const CPodFloat silhouette = SilhouetteFactor(vehicle, aspect);
             CPodFloat movement(1);
@@ -355,7 +355,7 @@ void ScenFireEvent::FireAntiPersonnel(ScenRealForce* unit, FireResult& result, s
         result.antiPersonnelFired = true;
         if (!enemy)
             continue;
-        const CPodFloat terrain = TerrainFactor(*enemy);
+        const CPodFloat terrain = FireDamageTerrainFactor(*enemy);
         const int32_t area =
             std::max<int64_t>(1, int64_t(enemy->GetUnitDepth()) * enemy->GetUnitFrontage() / std::max(1, result.menOnFoot));
         CPodFloat density(1);

@@ -30,7 +30,7 @@ namespace {
 constexpr int kAntiArmourKind = 2;
 constexpr int kAntiPersonnelKind = 1;
 
-EstabFormationEffects* EffectsOf(const ScenBaseForce& unit)
+EstabFormationEffects* FireEventEffectsOf(const ScenBaseForce& unit)
 {
     ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetFormationEffects(unit.GetFormationType()) : nullptr;
@@ -43,7 +43,7 @@ MapTerrainTable* Terrain()
     return scenario ? scenario->GetTerrainTable() : nullptr;
 }
 
-CPodFloat TerrainFactor(const ScenBaseForce& unit)
+CPodFloat EventTerrainFactor(const ScenBaseForce& unit)
 {
     MapTerrainTable* terrain = Terrain();
     if (!terrain)
@@ -192,7 +192,7 @@ void ScenFireEvent::ExecuteStep()
     const CPodFloat height = GetHeightFactor(ownHeight, targetHeight, enemy ? enemy->GetRoutStatus() : -1);
     unit->SetLastFiredTime(now);
     const int firingSector = enemy ? unit->GetRelativeSector(*enemy) : 0;
-    const EstabFormationEffects* ownEffects = EffectsOf(*unit);
+    const EstabFormationEffects* ownEffects = FireEventEffectsOf(*unit);
     CPodFloat share = ownEffects ? ownEffects->GetFiringPercentage(firingSector) : CPodFloat(1);
     const int rout = unit->GetRoutStatus();
     if (share < CPodFloat(0.5) && rout != 2 && rout != 3 && rout != 5 && task->GetType() != kTaskAssault)
@@ -229,7 +229,7 @@ void ScenFireEvent::ExecuteStep()
     FireDistances ranges;
     if (enemy) {
         targetSector = enemy->GetRelativeSector(*unit);
-        const EstabFormationEffects* theirs = EffectsOf(*enemy);
+        const EstabFormationEffects* theirs = FireEventEffectsOf(*enemy);
         vulnerability = (theirs ? theirs->GetTargetPercentage(targetSector) : CPodFloat(1)) *
                         ScenFireEvent::GetSizeFactor(enemy->GetPersonnel());
         unit->FillFireDistances(firingSector, targetSector, enemy->GetLocation(), enemy->GetUnitFrontage(),
@@ -313,7 +313,7 @@ void ScenFireEvent::ExecuteStep()
         if (weight > 0) {
             CPodFloat x = ((CPodFloat(result.suppressionPoints) * rangeFactor) * CPodFloat(1)) / weight;
             const CPodFloat performance = GetTaskPerformanceRating(enemy->GetCurrentTask());
-            x = x * (CPodFloat::Interpolate(performance, CPodFloat(0.75), CPodFloat(1.25), 1) * TerrainFactor(*enemy));
+            x = x * (CPodFloat::Interpolate(performance, CPodFloat(0.75), CPodFloat(1.25), 1) * EventTerrainFactor(*enemy));
             CPodFloat suppression = Max(CPodFloat(), enemy->GetSuppression() + x);
             enemy->SetSuppression(Min(CPodFloat(1), suppression));
         }

@@ -21,7 +21,7 @@ namespace {
 constexpr int32_t kFirstUnitAheadVersion = 151;
 constexpr int32_t kLastUnitAheadVersion = 156;
 // Pi as the sum is formed: not reduced to one turn.
-constexpr CPodFloat kPi = CPodFloat::FromRaw(12868);
+constexpr CPodFloat kMoveEventPi = CPodFloat::FromRaw(12868);
 } // namespace
 
 ScenMoveEvent::ScenMoveEvent() = default;
@@ -74,7 +74,7 @@ void ScenMoveEvent::ExecuteStep()
     unit->SetLocation(destination);
     // A retreating unit keeps its front to the enemy it falls back from.
     const CPodFloat heading = task->GetRouteFacing();
-    unit->SetFacing(unit->GetRoutStatus() == 2 ? heading + kPi : heading);
+    unit->SetFacing(unit->GetRoutStatus() == 2 ? heading + kMoveEventPi : heading);
     unit->SetSpeed(task->GetRouteSpeed());
     unit->SetLastMoveTime(scenario->GetCurrentTime());
     task->CommitRouteStep();

@@ -14,7 +14,7 @@ POD_IMPLEMENT_CLASS(ScenReceiveOrdersEvent, ScenEvent)
 
 namespace {
 
-bool Names(const BossTaskVersion& entry, const ScenTask* task)
+bool ReceiveOrdersEventNames(const BossTaskVersion& entry, const ScenTask* task)
 {
     return task && !entry.task.IsNull() && entry.task.GetStoredObjectID() == task->GetObjectID() &&
            entry.task.GetHandle().GetDatabase() == task->GetDatabase();
@@ -183,7 +183,7 @@ void ScenReceiveOrdersEvent::AddBossTask(ScenTask* task)
 void ScenReceiveOrdersEvent::RemoveBossTask(ScenTask* task)
 {
     for (auto it = bossTaskVersions.begin(); it != bossTaskVersions.end(); ++it) {
-        if (Names(*it, task)) {
+        if (ReceiveOrdersEventNames(*it, task)) {
             bossTaskVersions.erase(it);
             break;
         }
@@ -202,7 +202,7 @@ int32_t ScenReceiveOrdersEvent::GetBossTaskVersion(const ScenTask* task) const
 const BossTaskVersion* ScenReceiveOrdersEvent::FindBossTaskVersion(const ScenTask* task) const
 {
     for (const BossTaskVersion& entry : bossTaskVersions)
-        if (Names(entry, task))
+        if (ReceiveOrdersEventNames(entry, task))
             return &entry;
     return nullptr;
 }
@@ -210,7 +210,7 @@ const BossTaskVersion* ScenReceiveOrdersEvent::FindBossTaskVersion(const ScenTas
 void ScenReceiveOrdersEvent::SetBossTaskVersion(const ScenTask* task, int32_t version)
 {
     for (BossTaskVersion& entry : bossTaskVersions)
-        if (Names(entry, task))
+        if (ReceiveOrdersEventNames(entry, task))
             entry.version = version;
     SetChanged();
 }

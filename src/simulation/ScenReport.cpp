@@ -71,7 +71,7 @@ bool IsPlanned(const ScenBaseForce* unit)
     return real && real->IsInPlayerPlan();
 }
 
-std::string NameOf(const ScenBaseForce* unit)
+std::string ReportNameOf(const ScenBaseForce* unit)
 {
     const char* name = unit ? unit->GetName() : nullptr;
     return name ? name : "";
@@ -99,7 +99,7 @@ ZRPoint<int32_t> CrossingLocation(const ScenCrossingPoint* crossing)
     return crossing ? crossing->GetLocation() : ZRPoint<int32_t>::Null();
 }
 
-ZRDateTime Now()
+ZRDateTime ReportNow()
 {
     const ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetCurrentTime() : ZRDateTime();
@@ -126,7 +126,7 @@ std::string OffererOf(const ScenBaseForce* unit)
 {
     if (const ScenHumanPlayer* player = PlayerOf(unit))
         return player->GetName();
-    return NameOf(unit);
+    return ReportNameOf(unit);
 }
 
 void FileTaskTiming(ScenBaseForce* unit, ScenTask* task, const ZRDuration& duration, const char* verb)
@@ -135,7 +135,7 @@ void FileTaskTiming(ScenBaseForce* unit, ScenTask* task, const ZRDuration& durat
     duration.GetShortText(shortText);
     const int kind = task && task->IsHHourPendingWithinTask() ? ScenReport::kFlash : ScenReport::kUrgent;
     ScenReport::FileReport(PlayerOf(unit), unit, kind, LocationOf(task),
-                           "Sir, '" + NameOf(unit) + "' has " + verb + " its " + TaskTypeName(task) + " task by " +
+                           "Sir, '" + ReportNameOf(unit) + "' has " + verb + " its " + TaskTypeName(task) + " task by " +
                                shortText + ".");
 }
 
@@ -221,7 +221,7 @@ void ScenReport::FileReport(ScenHumanPlayer* recipient, ScenBaseForce* unit, int
     CPodDatabase* database = recipient->GetDatabase();
     if (!database)
         return;
-    const ZRDateTime now = Now();
+    const ZRDateTime now = ReportNow();
     CPtr<ScenReport> report(static_cast<ScenReport*>(StaticClass().Create()));
     database->Add(report);
     report->SetRecipient(recipient);
@@ -243,7 +243,7 @@ const char* ScenReport::GetAbandonReasonText(int reason)
 void ScenReport::ReportExitedMap(ScenBaseForce* unit)
 {
     FileReport(PlayerOf(unit), unit, kUrgent, LocationOf(unit),
-               "Sir, Unit '" + NameOf(unit) + "' has just exited the map!");
+               "Sir, Unit '" + ReportNameOf(unit) + "' has just exited the map!");
 }
 
 void ScenReport::ReportAirstrikeAvailable(ScenSide* side)
@@ -267,7 +267,7 @@ void ScenReport::ReportAirstrikeForcedOff(ScenSide* side, const ZRPoint<int32_t>
 void ScenReport::ReportReinforcementArrived(ScenBaseForce* unit)
 {
     FileReport(PlayerOf(unit), unit, kUrgent, LocationOf(unit),
-               "Sir, Reinforcement '" + NameOf(unit) + "' has arrived.");
+               "Sir, Reinforcement '" + ReportNameOf(unit) + "' has arrived.");
 }
 
 void ScenReport::ReportTaskSlipped(ScenBaseForce* unit, ScenTask* task, const ZRDuration& duration)
@@ -286,12 +286,12 @@ void ScenReport::ReportTaskCompleted(ScenBaseForce* unit, ScenTask* task, bool f
         return;
     const ScenMissionPlan* plan = task->GetMissionPlan();
     const ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr;
-    if (objective && objective->GetEndTime() == Now())
+    if (objective && objective->GetEndTime() == ReportNow())
         return;
     const bool readsFailed = ReadsAsFailed(task, failed);
-    const std::string text = readsFailed ? "Sir, '" + NameOf(unit) + "' has failed to complete its " +
+    const std::string text = readsFailed ? "Sir, '" + ReportNameOf(unit) + "' has failed to complete its " +
                                                TaskTypeName(task) + " task."
-                                         : "Sir, '" + NameOf(unit) + "' has completed its " + TaskTypeName(task) +
+                                         : "Sir, '" + ReportNameOf(unit) + "' has completed its " + TaskTypeName(task) +
                                                " task.";
     FileReport(PlayerOf(unit), unit, readsFailed ? kUrgent : kRoutine, LocationOf(task), text);
 }
@@ -301,7 +301,7 @@ void ScenReport::ReportTaskAbandoned(ScenBaseForce* unit, ScenTask* task, int re
     if (!task || IsHold(task) || !IsPlanned(unit))
         return;
     FileReport(PlayerOf(unit), unit, kUrgent, LocationOf(task),
-               "Sir, '" + NameOf(unit) + "' has abandoned its " + TaskTypeName(task) + " task - " +
+               "Sir, '" + ReportNameOf(unit) + "' has abandoned its " + TaskTypeName(task) + " task - " +
                    GetAbandonReasonText(reason) + "!");
 }
 
@@ -311,9 +311,9 @@ void ScenReport::ReportMissionCompleted(ScenBaseForce* unit, ScenMissionPlan* pl
     if (!objective || IsHold(objective) || !IsPlanned(unit))
         return;
     const std::string text = ReadsAsFailed(objective, failed)
-                                 ? "Sir, '" + NameOf(unit) + "' has failed to complete its " +
+                                 ? "Sir, '" + ReportNameOf(unit) + "' has failed to complete its " +
                                        TaskTypeName(objective) + " mission."
-                                 : "Sir, '" + NameOf(unit) + "' has completed its " + TaskTypeName(objective) +
+                                 : "Sir, '" + ReportNameOf(unit) + "' has completed its " + TaskTypeName(objective) +
                                        " mission.";
     FileReport(PlayerOf(unit), unit, kRoutine, LocationOf(unit), text);
 }
@@ -324,7 +324,7 @@ void ScenReport::ReportMissionAbandoned(ScenBaseForce* unit, ScenMissionPlan* pl
     if (!objective || IsHold(objective) || !IsPlanned(unit))
         return;
     FileReport(PlayerOf(unit), unit, kUrgent, LocationOf(objective),
-               "Sir, '" + NameOf(unit) + "' has abandoned its " + TaskTypeName(objective) + " mission - " +
+               "Sir, '" + ReportNameOf(unit) + "' has abandoned its " + TaskTypeName(objective) + " mission - " +
                    GetAbandonReasonText(reason) + "!");
 }
 
@@ -333,8 +333,8 @@ void ScenReport::ReportBunkeredDown(ScenBaseForce* unit, bool pullingBack)
     if (!IsPlanned(unit))
         return;
     FileReport(PlayerOf(unit), unit, kFlash, LocationOf(unit),
-               pullingBack ? "Sir, '" + NameOf(unit) + "' is pulling back and will bunker down."
-                           : "Sir, '" + NameOf(unit) + "' has temporarily bunkered down.");
+               pullingBack ? "Sir, '" + ReportNameOf(unit) + "' is pulling back and will bunker down."
+                           : "Sir, '" + ReportNameOf(unit) + "' has temporarily bunkered down.");
 }
 
 void ScenReport::ReportFallingBack(ScenBaseForce* unit)
@@ -342,67 +342,67 @@ void ScenReport::ReportFallingBack(ScenBaseForce* unit)
     if (!IsPlanned(unit))
         return;
     FileReport(PlayerOf(unit), unit, kUrgent, LocationOf(unit),
-               "Sir, '" + NameOf(unit) + "' is falling back to its next blocking position.");
+               "Sir, '" + ReportNameOf(unit) + "' is falling back to its next blocking position.");
 }
 
 void ScenReport::ReportSurrendered(ScenBaseForce* unit)
 {
     FileReport(PlayerOf(unit), nullptr, kFlash, LocationOf(unit),
-               "Sir, I regret to inform you that '" + NameOf(unit) + "' has surrendered!");
+               "Sir, I regret to inform you that '" + ReportNameOf(unit) + "' has surrendered!");
 }
 
 void ScenReport::ReportEnemySurrendered(ScenBaseForce* unit)
 {
     FileReport(PlayerOfOpponent(unit), nullptr, kUrgent, LocationOf(unit),
-               "Sir, The enemy unit '" + NameOf(unit) + "' has surrendered!");
+               "Sir, The enemy unit '" + ReportNameOf(unit) + "' has surrendered!");
 }
 
 void ScenReport::ReportDestroyed(ScenBaseForce* unit)
 {
     FileReport(PlayerOf(unit), nullptr, kFlash, LocationOf(unit),
-               "Sir, I regret to inform you that '" + NameOf(unit) + "' has been destroyed.");
+               "Sir, I regret to inform you that '" + ReportNameOf(unit) + "' has been destroyed.");
 }
 
 void ScenReport::ReportDisbanded(ScenBaseForce* unit, ScenBaseForce* mergedInto)
 {
     FileReport(PlayerOf(unit), nullptr, kFlash, LocationOf(unit),
-               "Sir, '" + NameOf(unit) + "' has been disbanded. Merged with '" + NameOf(mergedInto) + "'.");
+               "Sir, '" + ReportNameOf(unit) + "' has been disbanded. Merged with '" + ReportNameOf(mergedInto) + "'.");
 }
 
 void ScenReport::ReportEnemyDestroyed(ScenBaseForce* unit, ScenBaseForce* enemy)
 {
     // A contact may have neither a name nor a unit type: its name is then empty.
-    std::string enemyName = NameOf(enemy);
+    std::string enemyName = ReportNameOf(enemy);
     if (enemyName.empty() && enemy) {
         if (const EstabForce* estab = enemy->GetEstabForce())
             enemyName = estab->GetName();
     }
     FileReport(PlayerOf(unit), nullptr, kUrgent, LocationOf(enemy),
-               "Sir,  '" + NameOf(unit) + "' has destroyed the enemy '" + enemyName + "' unit.");
+               "Sir,  '" + ReportNameOf(unit) + "' has destroyed the enemy '" + enemyName + "' unit.");
 }
 
 void ScenReport::ReportDestroyedByAirStrike(ScenBaseForce* unit)
 {
     FileReport(PlayerOf(unit), nullptr, kFlash, LocationOf(unit),
-               "Sir, I regret to inform you that '" + NameOf(unit) + "' has been destroyed by an air strike");
+               "Sir, I regret to inform you that '" + ReportNameOf(unit) + "' has been destroyed by an air strike");
 }
 
 void ScenReport::ReportDestroyedByBombardment(ScenBaseForce* unit)
 {
     FileReport(PlayerOf(unit), nullptr, kFlash, LocationOf(unit),
-               "Sir, I regret to inform you that '" + NameOf(unit) + "' has been destroyed during a bombardment.");
+               "Sir, I regret to inform you that '" + ReportNameOf(unit) + "' has been destroyed during a bombardment.");
 }
 
 void ScenReport::ReportDestroyedByDemolition(ScenBaseForce* unit)
 {
     FileReport(PlayerOf(unit), nullptr, kFlash, LocationOf(unit),
-               "Sir, I regret to inform you that '" + NameOf(unit) + "' has been destroyed during a demolition.");
+               "Sir, I regret to inform you that '" + ReportNameOf(unit) + "' has been destroyed during a demolition.");
 }
 
 void ScenReport::ReportReformed(ScenBaseForce* unit)
 {
     FileReport(PlayerOf(unit), nullptr, kFlash, LocationOf(unit),
-               "Sir, '" + NameOf(unit) + "' was destroyed but has been reformed.");
+               "Sir, '" + ReportNameOf(unit) + "' was destroyed but has been reformed.");
 }
 
 void ScenReport::ReportCrossingConstructed(ScenBaseForce* unit, ScenCrossingPoint* crossing)
@@ -420,7 +420,7 @@ void ScenReport::ReportCrossingBlown(ScenBaseForce* unit, ScenCrossingPoint* cro
 void ScenReport::ReportCrossingBlowFailed(ScenBaseForce* unit, ScenCrossingPoint* crossing)
 {
     FileReport(PlayerOf(unit), nullptr, kFlash, CrossingLocation(crossing),
-               "Sir, " + NameOf(unit) + " has failed to blow the " + CrossingName(crossing) + ".");
+               "Sir, " + ReportNameOf(unit) + " has failed to blow the " + CrossingName(crossing) + ".");
 }
 
 void ScenReport::ReportSurrenderOffered(ScenBaseForce* unit)
@@ -451,67 +451,67 @@ void ScenReport::ReportObjective(ScenBaseForce* unit, ScenVictoryCondition* cond
 
 void ScenReport::ReportStrengthBelowRecommended(ScenBaseForce* unit, ScenTask* task)
 {
-    if (!task || IsHold(task) || !IsPlanned(unit) || !(task->GetEndTime() > Now()))
+    if (!task || IsHold(task) || !IsPlanned(unit) || !(task->GetEndTime() > ReportNow()))
         return;
     FileReport(PlayerOf(unit), unit, kUrgent, LocationOf(unit),
-               "Sir, '" + NameOf(unit) + "'s strength is below the recommended level for its " + TaskTypeName(task) +
+               "Sir, '" + ReportNameOf(unit) + "'s strength is below the recommended level for its " + TaskTypeName(task) +
                    " task.");
 }
 
 void ScenReport::ReportSlowProgress(ScenBaseForce* unit)
 {
     FileReport(PlayerOf(unit), unit, kRoutine, LocationOf(unit),
-               "Sir, " + NameOf(unit) + " is making very slow progress! ");
+               "Sir, " + ReportNameOf(unit) + " is making very slow progress! ");
 }
 
 void ScenReport::ReportSecuringObjective(ScenBaseForce* unit)
 {
     FileReport(PlayerOf(unit), nullptr, kRoutine, LocationOf(unit),
-               "Sir, " + NameOf(unit) + " is now securing the objective. ");
+               "Sir, " + ReportNameOf(unit) + " is now securing the objective. ");
 }
 
 void ScenReport::ReportReserveCommitted(ScenBaseForce* unit, ScenBaseForce* reserve)
 {
     FileReport(PlayerOf(unit), reserve, kUrgent, LocationOf(unit),
-               "Sir, " + NameOf(unit) + " has committed its reserve to the attack. ");
+               "Sir, " + ReportNameOf(unit) + " has committed its reserve to the attack. ");
 }
 
 void ScenReport::ReportOrdersAdjusted(ScenBaseForce* unit, bool own)
 {
     FileReport(PlayerOf(unit), nullptr, kRoutine, LocationOf(unit),
                own ? std::string("Sir, your orders have been adjusted to the nearest reachable location.")
-                   : "Sir, " + NameOf(unit) + "'s orders have been adjusted to the nearest reachable location.");
+                   : "Sir, " + ReportNameOf(unit) + "'s orders have been adjusted to the nearest reachable location.");
 }
 
 void ScenReport::ReportTargetOutOfRange(ScenBaseForce* unit)
 {
-    FileReport(PlayerOf(unit), nullptr, kUrgent, LocationOf(unit), "Sir, " + NameOf(unit) + "'s target is out of range.");
+    FileReport(PlayerOf(unit), nullptr, kUrgent, LocationOf(unit), "Sir, " + ReportNameOf(unit) + "'s target is out of range.");
 }
 
 void ScenReport::ReportSupplyRouteBlocked(ScenBaseForce* unit)
 {
     FileReport(PlayerOf(unit), nullptr, kUrgent, LocationOf(unit),
-               "Sir, " + NameOf(unit) + "'s supply route is blocked.");
+               "Sir, " + ReportNameOf(unit) + "'s supply route is blocked.");
 }
 
 void ScenReport::ReportSuppliesArrived(ScenBaseForce* unit)
 {
-    FileReport(PlayerOf(unit), nullptr, kRoutine, LocationOf(unit), "Sir, " + NameOf(unit) + "'s supplies have arrived.");
+    FileReport(PlayerOf(unit), nullptr, kRoutine, LocationOf(unit), "Sir, " + ReportNameOf(unit) + "'s supplies have arrived.");
 }
 
 void ScenReport::ReportEmergencyResupply(ScenBaseForce* unit)
 {
     FileReport(PlayerOf(unit), nullptr, kRoutine, LocationOf(unit),
-               "Sir, " + NameOf(unit) + " has requested emergency resupply.");
+               "Sir, " + ReportNameOf(unit) + " has requested emergency resupply.");
 }
 
 void ScenReport::ReportTransportLosses(ScenBaseForce* from, ScenBaseForce* to, int percent)
 {
     std::string text = "Sir, the transport column";
     if (from)
-        text += " from " + NameOf(from);
+        text += " from " + ReportNameOf(from);
     if (to)
-        text += " to " + NameOf(to);
+        text += " to " + ReportNameOf(to);
     text += " has suffered " + std::to_string(percent) + " percent losses.";
     ScenBaseForce* addressee = from ? from : to;
     FileReport(PlayerOf(addressee), nullptr, kUrgent, LocationOf(addressee), text);
@@ -520,5 +520,5 @@ void ScenReport::ReportTransportLosses(ScenBaseForce* from, ScenBaseForce* to, i
 void ScenReport::ReportCannotDespatch(ScenBaseForce* base)
 {
     FileReport(PlayerOf(base), base, kUrgent, LocationOf(base),
-               "Sir, " + NameOf(base) + " is under threat and cannot despatch supply columns.");
+               "Sir, " + ReportNameOf(base) + " is under threat and cannot despatch supply columns.");
 }

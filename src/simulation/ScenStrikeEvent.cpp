@@ -22,8 +22,8 @@ POD_IMPLEMENT_CLASS(ScenStrikeEvent, ScenEvent)
 
 namespace {
 
-constexpr CPodFloat kPi = CPodFloat::FromRaw(12868);
-constexpr CPodFloat kHalfSquare = CPodFloat::FromRaw(3629);
+constexpr CPodFloat kStrikeEventPi = CPodFloat::FromRaw(12868);
+constexpr CPodFloat kStrikeEventHalfSquare = CPodFloat::FromRaw(3629);
 constexpr int kAntiAirFire = 0;
 
 struct StrikeRow {
@@ -43,7 +43,7 @@ StrikeRow RowOf(int32_t strikeType)
     return kStrikeRows[strikeType];
 }
 
-CPodFloat TerrainCover(const ScenRealForce& unit)
+CPodFloat ScenStrikeEventTerrainCover(const ScenRealForce& unit)
 {
     ScenScenario* scenario = ScenScenario::Get();
     MapTerrainTable* terrain = scenario ? scenario->GetTerrainTable() : nullptr;
@@ -87,8 +87,8 @@ void ScenStrikeEvent::MakeBombEntry(int32_t type, int32_t aircraft, BombardWeapo
     entry.rounds = CPodFloat(rounds);
     entry.burstRadius = CPodFloat(46.11);
     entry.effectArea =
-        ((entry.burstRadius * entry.burstRadius) * kPi) * Max(CPodFloat(1), CPodFloat(rounds) / CPodFloat(2));
-    entry.effectRadius = CPodFloat::Sqrt(entry.effectArea / kPi);
+        ((entry.burstRadius * entry.burstRadius) * kStrikeEventPi) * Max(CPodFloat(1), CPodFloat(rounds) / CPodFloat(2));
+    entry.effectRadius = CPodFloat::Sqrt(entry.effectArea / kStrikeEventPi);
     totalWeight = CPodFloat(454) * rounds;
 }
 
@@ -155,7 +155,7 @@ void ScenStrikeEvent::Process()
     // duration below divides by it.
     if (allocationKind == 3)
         aircraft = std::max(1, std::min(8, flights * row.aircraftFactor));
-    const CPodFloat direction = (CPodFloat(2) * kPi) * ZRRandom::Draw();
+    const CPodFloat direction = (CPodFloat(2) * kStrikeEventPi) * ZRRandom::Draw();
     int32_t displacement = 0;
     if (duration.GetMinutes() == 0)
         SetDuration(ZRDuration(uint32_t(std::max(0, flights * row.aircraftFactor / aircraft))));
@@ -228,7 +228,7 @@ void ScenStrikeEvent::Process()
         BombardWeaponEntry bombs;
         CPodFloat totalWeight;
         MakeBombEntry(strikeType, aircraft, bombs, totalWeight);
-        const int32_t half = CPodFloatToInt(bombs.effectRadius * kHalfSquare);
+        const int32_t half = CPodFloatToInt(bombs.effectRadius * kStrikeEventHalfSquare);
         const ZRRect<int32_t> square(strikePoint.GetX() - half, strikePoint.GetY() - half, strikePoint.GetX() + half,
                                      strikePoint.GetY() + half);
         const int64_t squareArea = square.GetArea();
@@ -281,7 +281,7 @@ void ScenStrikeEvent::Process()
                 CPodFloat performance = GetTaskPerformanceRating(unit->GetCurrentTask());
                 Clamp(CPodFloat(), performance, CPodFloat(1));
                 suppression = suppression * (CPodFloat::Interpolate(performance, CPodFloat(0.75), CPodFloat(1.25), 1) *
-                                             TerrainCover(*unit));
+                                             ScenStrikeEventTerrainCover(*unit));
                 suppression = suppression + unit->GetSuppression();
                 Clamp(CPodFloat(), suppression, CPodFloat(1));
                 unit->SetSuppression(suppression);

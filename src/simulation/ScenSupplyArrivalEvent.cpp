@@ -53,7 +53,7 @@ constexpr int32_t kActionResupplyArrived = 23;
 constexpr int32_t kNearBase = 100;
 constexpr uint32_t kRetryMinutes = 60;
 
-ZRDateTime Now()
+ZRDateTime SupplyArrivalEventNow()
 {
     const ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetCurrentTime() : ZRDateTime();
@@ -105,7 +105,7 @@ void ScenSupplyArrivalEvent::Process()
         SetRerouted(false);
     receiver->ReceiveSupplies(*cargo, 1, loss > CPodFloat(0) ? 1 : 0);
     receiver->CancelResupplyRequestEvents();
-    const ZRDateTime now = Now();
+    const ZRDateTime now = SupplyArrivalEventNow();
     if (UnitActionHistory* history = receiver->GetActionHistory())
         history->AddAction(now, kActionResupplyArrived);
     ScenReport::ReportSuppliesArrived(receiver);
@@ -186,7 +186,7 @@ bool ScenSupplyArrivalEvent::ArrivalLosses(CPodFloat* appliedLoss)
 void ScenSupplyArrivalEvent::RetryArrival()
 {
     ScenRealForce* receiver = base.Get();
-    const ZRDateTime next = Now() + ZRDuration(kRetryMinutes);
+    const ZRDateTime next = SupplyArrivalEventNow() + ZRDuration(kRetryMinutes);
     ScenScenario* scenario = ScenScenario::Get();
     CPodDatabase* database = GetDatabase();
     if (scenario && database && !(scenario->GetEndTime() < next)) {

@@ -31,23 +31,23 @@ namespace {
 using Point = ZRPoint<int32_t>;
 using Request = ScenResupplyRequest;
 
-constexpr int32_t kActionResupplyArrived = 23;
+constexpr int32_t kTransportLegsActionResupplyArrived = 23;
 constexpr int32_t kNearHome = 100;
 constexpr int32_t kTrimAtStart = 500;
-constexpr uint32_t kRetryMinutes = 60;
+constexpr uint32_t kTransportLegsRetryMinutes = 60;
 constexpr int32_t kMinimumHandlingMinutes = 15;
 // The time left to fetch the rest of an entry point's consignment, from the
 // request, less the hour the last column needs.
 constexpr uint32_t kRerequestWindow = 720;
 constexpr uint32_t kRestrictedRerequestWindow = 1440;
 
-ZRDateTime Now()
+ZRDateTime SupplyTransportLegsNow()
 {
     const ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetCurrentTime() : ZRDateTime();
 }
 
-bool IsOnMap(const ScenRealForce* unit)
+bool SupplyTransportLegsIsOnMap(const ScenRealForce* unit)
 {
     return unit && unit->IsOnMap();
 }
@@ -185,8 +185,8 @@ void ScenSupplyTransportEvent::Process()
     const int32_t status = request->GetStatus();
     ScenSupplyEntryPoint* entryPoint = EntryPointOf(request);
     ScenRealForce* destination = GetDestinationUnit();
-    const bool destOnMap = IsOnMap(destination);
-    const ZRDateTime now = Now();
+    const bool destOnMap = SupplyTransportLegsIsOnMap(destination);
+    const ZRDateTime now = SupplyTransportLegsNow();
 
     bool blocked = false;
     const CPodFloat loss = AssessLosses(status, blocked);
@@ -246,7 +246,7 @@ void ScenSupplyTransportEvent::Process()
             destination->ReceiveSupplies(*m_cargo, destination->IsBase() ? 1 : 0, state);
             request->SetTimeDelivered(now);
             if (UnitActionHistory* history = destination->GetActionHistory())
-                history->AddAction(now, kActionResupplyArrived);
+                history->AddAction(now, kTransportLegsActionResupplyArrived);
             SetChanged();
         }
         ScenReport::ReportSuppliesArrived(destination);
@@ -273,7 +273,7 @@ void ScenSupplyTransportEvent::Process()
                     side && scenario ? side->FindDailySupplyPriority(scenario->GetAirDay()) : nullptr;
                 if (priority && priority->IsRestricted())
                     window = kRestrictedRerequestWindow;
-                rerequest = now < request->GetTimeRequested() + ZRDuration(window - kRetryMinutes);
+                rerequest = now < request->GetTimeRequested() + ZRDuration(window - kTransportLegsRetryMinutes);
             }
         }
         if (destOnMap)
@@ -298,12 +298,12 @@ int32_t ScenSupplyTransportEvent::GetEntryPointLoadingMinutes(int32_t cargoTotal
 bool ScenSupplyTransportEvent::ContinueTo(ScenRealForce* at)
 {
     ScenRealForce* owner = GetOwner();
-    if (!IsOnMap(owner))
+    if (!SupplyTransportLegsIsOnMap(owner))
         return false;
     ScenDepot* depot = owner->GetDepot();
     Request* request = GetRequest();
     ScenSupplyEntryPoint* entryPoint = EntryPointOf(request);
-    const bool atOnMap = IsOnMap(at);
+    const bool atOnMap = SupplyTransportLegsIsOnMap(at);
     const Point home = owner->GetLocation();
     Point here = entryPoint ? entryPoint->GetLocation() : atOnMap ? at->GetLocation() : m_destinationPoint;
 
@@ -336,7 +336,7 @@ bool ScenSupplyTransportEvent::ContinueTo(ScenRealForce* at)
         duration += std::max(ZRDuration(uint32_t(kMinimumHandlingMinutes)), unloading);
     }
     ScenSupplyTransportEvent* next =
-        depot->CreateSupplyRun(Now() + duration, home, owner, at, owner, route, request);
+        depot->CreateSupplyRun(SupplyTransportLegsNow() + duration, home, owner, at, owner, route, request);
     if (!next)
         return false;
     next->SetColumn(*m_column);
@@ -349,9 +349,9 @@ void ScenSupplyTransportEvent::WaitAndRetry(ScenRealForce* at, ScenRealForce* to
     ScenRealForce* owner = GetOwner();
     if (!owner)
         return;
-    const Point point = IsOnMap(at) ? at->GetLocation() : m_destinationPoint;
+    const Point point = SupplyTransportLegsIsOnMap(at) ? at->GetLocation() : m_destinationPoint;
     ScenSupplyTransportEvent* next = owner->GetDepot()->CreateSupplyRun(
-        Now() + ZRDuration(kRetryMinutes), point, owner, at, to, FPRouteOutput(), GetRequest());
+        SupplyTransportLegsNow() + ZRDuration(kTransportLegsRetryMinutes), point, owner, at, to, FPRouteOutput(), GetRequest());
     if (!next)
         return;
     next->SetColumn(*m_column);
@@ -361,7 +361,7 @@ void ScenSupplyTransportEvent::WaitAndRetry(ScenRealForce* at, ScenRealForce* to
 void ScenSupplyTransportEvent::UnloadColumn()
 {
     ScenRealForce* owner = GetOwner();
-    if (!IsOnMap(owner))
+    if (!SupplyTransportLegsIsOnMap(owner))
         return;
     ScenTransportColumn& column = *m_column;
     owner->SetPersonnel(int32_t(std::min<int64_t>(INT32_MAX, int64_t(owner->GetPersonnel()) + column.GetPersonnel())));

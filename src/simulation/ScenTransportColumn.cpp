@@ -14,7 +14,7 @@ const EstabVehicle* VehicleOf(const ScenUnitEquipment& entry)
     return dynamic_cast<const EstabVehicle*>(entry.GetEquipment());
 }
 
-int32_t SaturatedSum(int64_t total)
+int32_t TransportColumnSaturatedSum(int64_t total)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
 }
@@ -61,7 +61,7 @@ int32_t ScenTransportColumn::GetVehicleCount() const
     for (const ScenUnitEquipment& entry : m_vehicles)
         if (VehicleOf(entry))
             total += entry.GetQuantity();
-    return SaturatedSum(total);
+    return TransportColumnSaturatedSum(total);
 }
 
 bool ScenTransportColumn::HasVehicles() const
@@ -78,7 +78,7 @@ int32_t ScenTransportColumn::GetPayloadCapacity() const
     for (const ScenUnitEquipment& entry : m_vehicles)
         if (const EstabVehicle* vehicle = VehicleOf(entry))
             total += int64_t(entry.GetQuantity()) * CPodFloatToInt(vehicle->GetPayloadCapacity());
-    return SaturatedSum(total);
+    return TransportColumnSaturatedSum(total);
 }
 
 int32_t ScenTransportColumn::GetBulkFuelCapacity() const
@@ -87,7 +87,7 @@ int32_t ScenTransportColumn::GetBulkFuelCapacity() const
     for (const ScenUnitEquipment& entry : m_vehicles)
         if (const EstabVehicle* vehicle = VehicleOf(entry))
             total += int64_t(entry.GetQuantity()) * CPodFloatToInt(vehicle->GetBulkFuelCapacity());
-    return SaturatedSum(total);
+    return TransportColumnSaturatedSum(total);
 }
 
 void ScenTransportColumn::ApplyLosses(CPodFloat loss, int32_t vehiclesHit)

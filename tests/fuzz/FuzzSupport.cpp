@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 
+#include "display/icons/Win32ForceIcons.h"
+#include "display/media/BetterBitmap.h"
 #include "estab/EstabRegistration.h"
 #include "foundation/base/ZRImage.h"
 #include "foundation/pod/PodRegistration.h"
@@ -162,7 +164,15 @@ void UseObject(CPodPersistent& object)
     if (auto* image = dynamic_cast<ZRImage*>(&object)) {
         image->GetPixels();
         image->ReleasePixels();
+        int rows = 0;
+        image->GetPixels(rows);
+        image->ReleasePixels();
         const int w = image->GetWidth(), h = image->GetHeight();
+        // the establishment pane's bitmap, for pictures of a size a pane shows
+        if (w > 0 && h > 0 && w <= 1024 && h <= 1024) {
+            BetterBitmap bitmap;
+            Win32ForceIcons::ConvertImageToBitmap(*image, bitmap);
+        }
         image->GetPixel(0, 0);
         image->GetPixel(w - 1, h - 1);
         image->GetPixel(w, h);

@@ -30,6 +30,7 @@
 #include "estab/EstabFormationEffects.h"
 #include "estab/EstabSide.h"
 #include "estab/EstabVehicle.h"
+#include "display/map/MapDiskCache.h"
 #include "display/media/BetterBitmap.h"
 #include "display/media/ByteBuffer.h"
 #include "foundation/base/ZRImage.h"
@@ -996,6 +997,40 @@ void MapPatternSeeds()
     Put("map-patterns", "night-tile", Bytes{1, 1, 2, 8, 0, 96, 112, 117, 240, 241, 243, 249, 250, 252, 5, 48});
 }
 
+// The cache file target: a small file written here, its cut copies, and cut
+// copies of the demo's file as the build writes it.
+void MapCacheFileSeeds()
+{
+    const std::string path = fuzz::ScratchPath("seed.cache");
+    MapDiskCache writer;
+    if (writer.Create(path, 65536)) {
+        Bytes tile(4 * 65536);
+        for (size_t i = 0; i < tile.size(); ++i)
+            tile[i] = static_cast<uint8_t>((i / 300) % 253);
+        MapDiskCacheKey key;
+        key.zoom = 6;
+        key.scale = 1;
+        writer.AddTile(key, tile.data());
+        key.column = 1;
+        writer.AddTile(key, tile.data() + 1000);
+        key.scale = 2;
+        writer.AddTile(key, tile.data());
+        writer.Close();
+    }
+    const Bytes small = ReadAll(path);
+    std::remove(path.c_str());
+    Put("map-cache-file", "small", small);
+    if (small.size() > 40) {
+        Put("map-cache-file", "small-cut-index", Bytes(small.begin(), small.end() - 30));
+        Put("map-cache-file", "small-cut-data", Bytes(small.begin(), small.begin() + 40));
+    }
+    const Bytes demo = ReadAll(std::string(HALBERD_PROGRAM_DIR) + "/Maps/Valmoro.hbp.cache");
+    // Cuts of its start only: the whole file is megabytes.
+    for (const size_t cut : {size_t(16), size_t(4096), size_t(32768)})
+        if (demo.size() > cut)
+            Put("map-cache-file", "demo-cut-" + std::to_string(cut), Bytes(demo.begin(), demo.begin() + cut));
+}
+
 void MapSourceSeeds()
 {
     Put("map-source", "small", std::string(R"(<map name="Ford" width="3000" height="2000" height-step="10" base-height="100">
@@ -1264,6 +1299,7 @@ int main(int argc, char** argv)
     TaskSeeds();
     MapSourceSeeds();
     MapPatternSeeds();
+    MapCacheFileSeeds();
     ScenarioSourceSeeds();
     GameDateTimeSeeds();
     TestingSeeds();

@@ -19,9 +19,9 @@ using platform::Rect;
 namespace {
 
 // A control that records what reaches it and fills its rect in one colour.
-class Probe : public KSControl {
+class ControlsProbe : public KSControl {
 public:
-    explicit Probe(platform::Color c = platform::RGB(200, 0, 0)) : colour(c) {}
+    explicit ControlsProbe(platform::Color c = platform::RGB(200, 0, 0)) : colour(c) {}
     void Draw(DeviceContext& dc) override
     {
         ++draws;
@@ -94,8 +94,8 @@ void Paint(Root& root, Image& image)
 TEST(Control, TextsStateAndTheirNotifications)
 {
     Root root;
-    Probe* p = Add<Probe>(root, {0, 0, 10, 10}, 1);
-    Probe loose;
+    ControlsProbe* p = Add<ControlsProbe>(root, {0, 0, 10, 10}, 1);
+    ControlsProbe loose;
     EXPECT_EQ(loose.GetControlText(), "@@");
     EXPECT_EQ(loose.GetControlID(), 0u);
     EXPECT_TRUE(loose.IsVisible());
@@ -157,7 +157,7 @@ TEST(Control, ReplacingADialogControlTakesItsState)
     control.visible = true;
 
     Root root;
-    Probe* fresh = new Probe;
+    ControlsProbe* fresh = new ControlsProbe;
     fresh->ReplaceControl(&root, control);
     EXPECT_EQ(fresh->GetControlText(), "Caption");
     EXPECT_EQ(fresh->GetControlID(), 1042u);
@@ -169,7 +169,7 @@ TEST(Control, ReplacingADialogControlTakesItsState)
     EXPECT_EQ(root.GetControl(1042), fresh);
 
     // a control class that set its own text keeps it
-    Probe* named = new Probe;
+    ControlsProbe* named = new ControlsProbe;
     named->SetControlText("Own");
     control.item.style = WS_CHILD;
     control.visible = false;
@@ -183,8 +183,8 @@ TEST(Control, ReplacingADialogControlTakesItsState)
 TEST(Control, MovesRepaintTheParentOnlyWhenTheyCanBeSeen)
 {
     Root root;
-    Probe* shown = Add<Probe>(root, {0, 0, 10, 10}, 1);
-    Probe* hidden = Add<Probe>(root, {20, 0, 30, 10}, 2);
+    ControlsProbe* shown = Add<ControlsProbe>(root, {0, 0, 10, 10}, 1);
+    ControlsProbe* hidden = Add<ControlsProbe>(root, {20, 0, 30, 10}, 2);
     hidden->Show(false);
     Image image(40, 20);
     Paint(root, image);
@@ -194,7 +194,7 @@ TEST(Control, MovesRepaintTheParentOnlyWhenTheyCanBeSeen)
     hidden->SetControlSize({8, 9});
     EXPECT_EQ(hidden->GetControlRect(), (Rect{1, 2, 9, 11}));
     EXPECT_FALSE(root.NeedsUpdating());
-    Probe loose;
+    ControlsProbe loose;
     loose.SetControlPosition({5, 5});
     EXPECT_EQ(loose.GetControlPosition(), (Point{5, 5}));
 
@@ -209,11 +209,11 @@ TEST(Control, HitTestsAnswerInsideTheirRectAndLaterChildrenWin)
 {
     Root root;
     root.SetControlRect({0, 0, 200, 100});
-    Probe* a = Add<Probe>(root, {10, 10, 110, 30}, 1);
-    Probe* b = Add<Probe>(root, {50, 20, 80, 40}, 2);
+    ControlsProbe* a = Add<ControlsProbe>(root, {10, 10, 110, 30}, 1);
+    ControlsProbe* b = Add<ControlsProbe>(root, {50, 20, 80, 40}, 2);
     Pane* pane = Add<Pane>(root, {120, 10, 190, 90}, 3);
-    Probe* inner = Add<Probe>(*pane, {5, 5, 15, 15}, 4);
-    Probe* hiddenOnTop = Add<Probe>(root, {0, 0, 200, 5}, 5);
+    ControlsProbe* inner = Add<ControlsProbe>(*pane, {5, 5, 15, 15}, 4);
+    ControlsProbe* hiddenOnTop = Add<ControlsProbe>(root, {0, 0, 200, 5}, 5);
     hiddenOnTop->Show(false);
     b->Enable(false);
 
@@ -246,10 +246,10 @@ TEST(Control, HitTestsAnswerInsideTheirRectAndLaterChildrenWin)
 TEST(Container, InvalidationClimbsOncePerPassAndRedrawsOnlyWhatAsked)
 {
     Root root;
-    Probe* first = Add<Probe>(root, {0, 0, 10, 10}, 1, platform::RGB(200, 0, 0));
+    ControlsProbe* first = Add<ControlsProbe>(root, {0, 0, 10, 10}, 1, platform::RGB(200, 0, 0));
     Pane* pane = Add<Pane>(root, {20, 0, 60, 40}, 2);
-    Probe* inner = Add<Probe>(*pane, {5, 5, 15, 15}, 3, platform::RGB(0, 200, 0));
-    Probe* hidden = Add<Probe>(*pane, {20, 5, 30, 15}, 4);
+    ControlsProbe* inner = Add<ControlsProbe>(*pane, {5, 5, 15, 15}, 3, platform::RGB(0, 200, 0));
+    ControlsProbe* hidden = Add<ControlsProbe>(*pane, {20, 5, 30, 15}, 4);
     hidden->Show(false);
     Image image(80, 50, kSentinel);
     Paint(root, image);
@@ -288,8 +288,8 @@ TEST(Container, DestroyingAChildTellsTheContainersAndForgetsTheRequest)
 {
     Root root;
     Pane* pane = Add<Pane>(root, {0, 0, 50, 50}, 1);
-    Probe* doomed = Add<Probe>(*pane, {0, 0, 10, 10}, 2);
-    Probe* kept = Add<Probe>(*pane, {10, 0, 20, 10}, 3);
+    ControlsProbe* doomed = Add<ControlsProbe>(*pane, {0, 0, 10, 10}, 2);
+    ControlsProbe* kept = Add<ControlsProbe>(*pane, {10, 0, 20, 10}, 3);
     Image image(60, 60);
     Paint(root, image);
     doomed->Invalidate();
@@ -307,7 +307,7 @@ TEST(Container, DrawingMovesTheOriginThroughFramesAndChildren)
     root.SetControlRect({0, 0, 300, 200});
     Pane* framed = Add<Pane>(root, {20, 30, 120, 90}, 1);
     framed->ModifyNonClientFlags(3, 0);
-    Probe* child = Add<Probe>(*framed, {10, 5, 20, 15}, 2);
+    ControlsProbe* child = Add<ControlsProbe>(*framed, {10, 5, 20, 15}, 2);
     EXPECT_EQ(framed->GetClientRect(), (Rect{3, 19, 97, 57}));
     const struct {
         Point p;
@@ -333,9 +333,9 @@ TEST(Container, SearchesResizesAndWalksItsChildren)
 {
     Root root;
     Pane* pane = Add<Pane>(root, {0, 0, 5, 5}, 1);
-    Probe* deep = Add<Probe>(*pane, {10, 10, 50, 30}, 7);
-    Probe* second = Add<Probe>(*pane, {60, 5, 90, 20}, 8);
-    Probe* twin = Add<Probe>(root, {0, 0, 1, 1}, 7);
+    ControlsProbe* deep = Add<ControlsProbe>(*pane, {10, 10, 50, 30}, 7);
+    ControlsProbe* second = Add<ControlsProbe>(*pane, {60, 5, 90, 20}, 8);
+    ControlsProbe* twin = Add<ControlsProbe>(root, {0, 0, 1, 1}, 7);
     second->Show(false);
     EXPECT_EQ(root.GetControl(7), deep); // depth first, in child order
     EXPECT_EQ(root.GetControl(8), second);
@@ -359,7 +359,7 @@ TEST(Container, NotificationsGoUpAndTabMovesTheFocus)
 {
     Root root;
     Pane* pane = Add<Pane>(root, {0, 0, 100, 100}, 1);
-    Probe* field = Add<Probe>(*pane, {0, 0, 50, 15}, 10);
+    ControlsProbe* field = Add<ControlsProbe>(*pane, {0, 0, 50, 15}, 10);
     pane->ReceiveNotification(kKSNotify_ButtonTriggered, field);
     ASSERT_EQ(root.received.size(), 1u);
     EXPECT_EQ(root.received[0], std::make_pair(kKSNotify_ButtonTriggered, static_cast<KSControl*>(field)));
@@ -377,10 +377,10 @@ TEST(Container, NotificationsGoUpAndTabMovesTheFocus)
     };
     for (const Case& c : cases) {
         Root tree;
-        Probe* f[3];
+        ControlsProbe* f[3];
         for (std::size_t i = 0; i < 3; ++i) {
             f[i] =
-                Add<Probe>(tree, {0, 20 * static_cast<std::int32_t>(i), 50, 15}, 20u + static_cast<std::uint32_t>(i));
+                Add<ControlsProbe>(tree, {0, 20 * static_cast<std::int32_t>(i), 50, 15}, 20u + static_cast<std::uint32_t>(i));
             f[i]->MakeTabStop(c.tabStops[i]);
             f[i]->Show(!c.hidden[i]);
         }

@@ -18,7 +18,7 @@ using platform::Point;
 
 namespace {
 
-class Recorder : public KSContainerControl {
+class GraphRecorder : public KSContainerControl {
 public:
     void ReceiveNotification(int code, KSControl*) override { codes.push_back(code); }
     std::vector<int> codes;
@@ -46,7 +46,7 @@ protected:
         DeviceContext dc(image);
         graph->Draw(dc);
     }
-    Recorder root;
+    GraphRecorder root;
     KSGraphControl* graph = nullptr;
     Image image{400, 400, kstest::kSentinel};
 };

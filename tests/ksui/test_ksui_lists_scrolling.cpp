@@ -19,7 +19,7 @@ using platform::Rect;
 
 namespace {
 
-class Recorder : public KSContainerControl {
+class ListsScrollingRecorder : public KSContainerControl {
 public:
     void ReceiveNotification(int code, KSControl* sender) override
     {
@@ -32,7 +32,7 @@ public:
     std::vector<int> selectionSeen;
 };
 
-void Paint(KSControl& c, int w, int h)
+void KsuiListsScrollingPaint(KSControl& c, int w, int h)
 {
     Image image(w, h);
     DeviceContext dc(image);
@@ -88,7 +88,7 @@ TEST(ScrollBar, ThumbAndPartsOfA114PixelBar)
 
 TEST(ScrollBar, PressesStepAndNotifyAndDragsStayInRange)
 {
-    Recorder root;
+    ListsScrollingRecorder root;
     auto* bar = new KSScrollBarControl;
     bar->Create({0, 0, 14, 114}, &root);
     bar->SetScrollParams(0, 1000, 250, 15, 0);
@@ -148,7 +148,7 @@ protected:
         for (int i = 0; i < n; ++i)
             list->AddItem(("item " + std::to_string(i)).c_str());
     }
-    Recorder root;
+    ListsScrollingRecorder root;
     KSListBoxControl* list = nullptr;
 };
 
@@ -193,7 +193,7 @@ TEST_F(ListBox, HiddenItemsTakeNoRowAndScrollingStopsAtTheLastPage)
     const int row = Row();
     list->ShowItem(0, false);
     list->ShowItem(1, false);
-    Paint(*list, 100, 62);
+    KsuiListsScrollingPaint(*list, 100, 62);
     EXPECT_EQ(list->GetItemFromPoint({5, 1}), 2);
     list->ScrollToItem(2);
     EXPECT_EQ(list->GetScrollPosition(), 0);
@@ -204,7 +204,7 @@ TEST_F(ListBox, HiddenItemsTakeNoRowAndScrollingStopsAtTheLastPage)
     EXPECT_EQ(list->GetItemFromPoint({5, 59}), 9);
     EXPECT_EQ(list->GetItemFromPoint({95, 59}), -1); // on the scroll bar's column
 
-    Recorder other;
+    ListsScrollingRecorder other;
     auto* shortList = new KSListBoxControl;
     shortList->Create({0, 0, 100, 200}, &other, "", 6);
     shortList->AddItem("only");
@@ -215,7 +215,7 @@ TEST_F(ListBox, HiddenItemsTakeNoRowAndScrollingStopsAtTheLastPage)
 TEST_F(ListBox, ClicksSelectAndADoubleClickOnTheSelectedOneIsTold)
 {
     Fill(3);
-    Paint(*list, 100, 62);
+    KsuiListsScrollingPaint(*list, 100, 62);
     const int row = Row();
     list->OnLButtonDblClick({5, row + 1});
     EXPECT_EQ(root.codes, (std::vector<int>{kKSNotify_ListItemSelected}));
@@ -250,14 +250,14 @@ TEST_F(ListBox, TheLineHeightIsMeasuredOnceAndTheWheelScrollsByFifteen)
 TEST_F(ListBox, AnEmptyListHasARangeOfOnePage)
 {
     Fill(0);
-    Paint(*list, 100, 62);
+    KsuiListsScrollingPaint(*list, 100, 62);
     EXPECT_EQ(list->GetScrollBar()->GetMaxScrollValue(), 0);
     EXPECT_EQ(list->GetScrollBar()->GetControlRect(), (Rect{85, 1, 99, 61}));
 }
 
 TEST(Slider, DraggingFiveNotchesTellsEachNewNotchOnce)
 {
-    Recorder root;
+    ListsScrollingRecorder root;
     auto* slider = new KSSliderControl;
     slider->Create({0, 0, 114, 11}, &root, "", 1);
     slider->SetNotchCount(5);
@@ -273,7 +273,7 @@ class Tabs : public kstest::FixedText {};
 
 TEST_F(Tabs, HeadersSwitchPagesAndTheRowBelowReachesThePage)
 {
-    Recorder root;
+    ListsScrollingRecorder root;
     root.Create({0, 0, 300, 300}, nullptr, "", 0);
     auto* tabs = new KSTabControl;
     tabs->Create({0, 0, 224, 200}, &root, "", 1);
@@ -290,7 +290,7 @@ TEST_F(Tabs, HeadersSwitchPagesAndTheRowBelowReachesThePage)
     tabs->OnLButtonDown({5, 5}); // before the first drawing no header is hit
     EXPECT_EQ(tabs->GetActiveTab(), -1);
     tabs->SetActiveTab(0);
-    Paint(*tabs, 224, 200);
+    KsuiListsScrollingPaint(*tabs, 224, 200);
     Image image(1, 1);
     DeviceContext dc(image);
     const int second = 1 + KSGraphics::GetTabWidth(&dc, "Units") + 2;

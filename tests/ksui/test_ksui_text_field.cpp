@@ -25,7 +25,7 @@ namespace {
 constexpr std::uint16_t kControl = 0x11;
 
 // Records the codes its children send.
-class Recorder : public KSContainerControl {
+class TextFieldRecorder : public KSContainerControl {
 public:
     void ReceiveNotification(int code, KSControl*) override { codes.push_back(code); }
     std::vector<int> codes;
@@ -73,7 +73,7 @@ protected:
         DeviceContext dc(image);
         return dc.GetTextExtent(s).cx;
     }
-    Recorder root;
+    TextFieldRecorder root;
     Image image{400, 300, 0};
 };
 

@@ -39,7 +39,7 @@ std::vector<std::string> Rows(KSTreeCtrl& tree)
     return rows;
 }
 
-void Paint(KSTreeCtrl& tree)
+void KsuiTreePaint(KSTreeCtrl& tree)
 {
     Image image(tree.GetControlRect().Width(), tree.GetControlRect().Height());
     DeviceContext dc(image);
@@ -96,13 +96,13 @@ TEST_F(TreeCtrl, ItemsWalkInPreOrderAndCollapsedBranchesLeaveTheRows)
     EXPECT_EQ(a2->NextItem()->Text(), "B");
     EXPECT_EQ(*a->PositionInParent(), a);
 
-    Paint(*tree);
+    KsuiTreePaint(*tree);
     EXPECT_EQ(tree->GetVerticalScrollBar()->GetMaxScrollValue(), 5 * 19 - 64);
     tree->CollapseItem(a);
     EXPECT_EQ(Rows(*tree), (std::vector<std::string>{"A", "B", "C"}));
     // the whole walk still enters the collapsed branch
     EXPECT_EQ(a->NextItem()->Text(), "A1");
-    Paint(*tree);
+    KsuiTreePaint(*tree);
     EXPECT_EQ(tree->GetVerticalScrollBar()->GetMaxScrollValue(), 0);
 
     // expanding wants children; collapsing does not
@@ -140,7 +140,7 @@ TEST_F(TreeCtrl, CollapsingAnAncestorOfTheFirstItemMakesItTheFirstItem)
 TEST_F(TreeCtrl, ClicksSelectCallTheHookAndToggleInTheExpanderStrip)
 {
     Tree* tree = Abc(120);
-    Paint(*tree);
+    KsuiTreePaint(*tree);
     KSTreeCtrlItem* a = tree->GetFirstItem();
 
     tree->OnLButtonDown({60, 25});
@@ -215,7 +215,7 @@ TEST_F(TreeCtrl, AnItemMadeVisibleIsOpenedAndShownOneRowBelowTheTop)
         tree->CollapseItem(child);
         tree->CollapseItem(top);
     }
-    Paint(*tree);
+    KsuiTreePaint(*tree);
     KSTreeCtrlItem* deep = Find(*tree, "T7.0.0");
     tree->EnsureItemIsVisible(deep);
     EXPECT_TRUE(Find(*tree, "T7")->IsExpanded());
@@ -275,7 +275,7 @@ TEST_F(TreeCtrl, RemovingABranchLeavesNoPointerIntoIt)
     EXPECT_EQ(Tree::Name(tree->GetFirstItem()), "B");
     EXPECT_EQ(tree->GetSelectedItem(), nullptr);
     EXPECT_EQ(Rows(*tree), (std::vector<std::string>{"B", "C"}));
-    Paint(*tree);
+    KsuiTreePaint(*tree);
 
     // a later item leaves the first item alone; the selection itself goes
     tree->SetSelectedItem(Find(*tree, "C"));
@@ -285,7 +285,7 @@ TEST_F(TreeCtrl, RemovingABranchLeavesNoPointerIntoIt)
 
     tree->RemoveItem(tree->GetFirstItem());
     EXPECT_EQ(tree->GetFirstItem(), nullptr);
-    Paint(*tree);
+    KsuiTreePaint(*tree);
     tree->OnLButtonDown({20, 5});
     EXPECT_EQ(tree->GetSelectedItem(), nullptr);
     // an empty tree has nothing to select by text

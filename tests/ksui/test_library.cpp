@@ -41,7 +41,7 @@ struct DynamicSection {
     std::vector<std::string> needed;
 };
 
-std::string At(const std::vector<char>& bytes, std::size_t offset)
+std::string LibraryAt(const std::vector<char>& bytes, std::size_t offset)
 {
     return offset < bytes.size() ? std::string(bytes.data() + offset) : std::string();
 }
@@ -77,7 +77,7 @@ DynamicSection ReadDynamicSection(const std::string& path)
             for (std::size_t off = 0; off + sizeof(Elf64_Dyn) <= s.sh_size; off += sizeof(Elf64_Dyn)) {
                 const auto d = Read<Elf64_Dyn>(bytes, s.sh_offset + off);
                 if (d.d_tag == DT_NEEDED)
-                    result.needed.push_back(At(names, d.d_un.d_val));
+                    result.needed.push_back(LibraryAt(names, d.d_un.d_val));
             }
             continue;
         }
@@ -87,7 +87,7 @@ DynamicSection ReadDynamicSection(const std::string& path)
             if (sym.st_shndx == SHN_UNDEF || (binding != STB_GLOBAL && binding != STB_WEAK) ||
                 ELF64_ST_VISIBILITY(sym.st_other) != STV_DEFAULT)
                 continue;
-            result.exported.push_back(At(names, sym.st_name));
+            result.exported.push_back(LibraryAt(names, sym.st_name));
         }
     }
     return result;

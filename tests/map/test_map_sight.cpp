@@ -14,7 +14,7 @@ using sightfixture::SightMap;
 
 namespace {
 
-LineOfSightRequest Request(P from, P to, int column = 0, int state = 0)
+LineOfSightRequest MapSightRequest(P from, P to, int column = 0, int state = 0)
 {
     LineOfSightRequest r;
     r.observer = from;
@@ -32,13 +32,13 @@ TEST(MapSight, OpenGroundAtAThousandMetres)
     SightMap m(3000, 1000);
     m.Build();
     MapTerrainTable& t = m.Table();
-    EXPECT_EQ(t.GetVisibility(Request(P(250, 550), P(1250, 550)), 0, 0).GetRaw(), 4096 - 11 * 40);
-    EXPECT_EQ(t.GetVisibility(Request(P(250, 550), P(250, 550)), 0, 0), CPodFloat(1));
-    EXPECT_EQ(t.GetBaseVisualRange(Request(P(250, 550), P(1250, 550))), 9999);
+    EXPECT_EQ(t.GetVisibility(MapSightRequest(P(250, 550), P(1250, 550)), 0, 0).GetRaw(), 4096 - 11 * 40);
+    EXPECT_EQ(t.GetVisibility(MapSightRequest(P(250, 550), P(250, 550)), 0, 0), CPodFloat(1));
+    EXPECT_EQ(t.GetBaseVisualRange(MapSightRequest(P(250, 550), P(1250, 550))), 9999);
     ZRRandom::SetSeed(77);
-    EXPECT_TRUE(t.IsVisible(Request(P(250, 550), P(250, 550)), 0, 0));
+    EXPECT_TRUE(t.IsVisible(MapSightRequest(P(250, 550), P(250, 550)), 0, 0));
     EXPECT_NE(ZRRandom::GetSeed(), 77);  // one draw taken
-    EXPECT_FALSE(t.IsVisible(Request(P(250, 550), P(2950, 550), 0, 5), 0, 0));  // state 5: range 0
+    EXPECT_FALSE(t.IsVisible(MapSightRequest(P(250, 550), P(2950, 550), 0, 5), 0, 0));  // state 5: range 0
     ZRRandom::SetSeed(0);
 }
 
@@ -52,16 +52,16 @@ TEST(MapSight, WoodsAndTownsMask)
     ASSERT_TRUE(t.GetCell(P(650, 550)).Has(TC::kWoods));
     ASSERT_FALSE(t.GetCell(P(550, 550)).Has(TC::kWoods));
     // One woods cell on the line: 0.5 once.
-    EXPECT_EQ(t.GetVisibility(Request(P(50, 550), P(1050, 550)), 0, 0).GetRaw(), 4096 - 11 * 40 - 2048);
+    EXPECT_EQ(t.GetVisibility(MapSightRequest(P(50, 550), P(1050, 550)), 0, 0).GetRaw(), 4096 - 11 * 40 - 2048);
     // The town's urban group, column 9 (no reduction): the fourth cell blocks.
-    EXPECT_EQ(t.GetVisibility(Request(P(1550, 550), P(2550, 550), 9), 0, 0), CPodFloat());
-    EXPECT_EQ(t.GetVisibility(Request(P(1550, 550), P(2050, 550), 9), 0, 0).GetRaw(), 4096 - 6 * 409);
+    EXPECT_EQ(t.GetVisibility(MapSightRequest(P(1550, 550), P(2550, 550), 9), 0, 0), CPodFloat());
+    EXPECT_EQ(t.GetVisibility(MapSightRequest(P(1550, 550), P(2050, 550), 9), 0, 0).GetRaw(), 4096 - 6 * 409);
     // A target in the town: base range 1000 for deployed personnel.
-    EXPECT_EQ(t.GetBaseVisualRange(Request(P(1550, 550), P(2050, 550))), 1000);
-    EXPECT_EQ(t.GetVisibility(Request(P(550, 550), P(2050, 550), 9), 0, 0), CPodFloat());  // 1500 > 1000
+    EXPECT_EQ(t.GetBaseVisualRange(MapSightRequest(P(1550, 550), P(2050, 550))), 1000);
+    EXPECT_EQ(t.GetVisibility(MapSightRequest(P(550, 550), P(2050, 550), 9), 0, 0), CPodFloat());  // 1500 > 1000
     // Profile: woods count, the tool's samples carry the light factor too.
     std::vector<VisibilityProfilePoint> profile;
-    t.GetVisibilityProfile(Request(P(50, 550), P(1050, 550)), profile, 0, 0);
+    t.GetVisibilityProfile(MapSightRequest(P(50, 550), P(1050, 550)), profile, 0, 0);
     ASSERT_EQ(profile.size(), 11u);
     EXPECT_EQ(profile[6].visibility.GetRaw(), 4096 - 7 * 40 - 2048);
 }
@@ -79,13 +79,13 @@ TEST(MapSight, HillsHideWhatLiesBehind)
     ASSERT_EQ(t.GetHeight(9, 5), 9);
     ASSERT_EQ(t.GetHeight(32, 5), 10);
     // Across the plain and up the slope: clear.
-    EXPECT_EQ(t.GetVisibility(Request(P(550, 550), P(950, 550)), 0, 0).GetRaw(), 4096 - 5 * 40);
-    EXPECT_EQ(t.GetVisibility(Request(P(950, 550), P(1650, 550)), 0, 0).GetRaw(), 4096 - 8 * 40);
+    EXPECT_EQ(t.GetVisibility(MapSightRequest(P(550, 550), P(950, 550)), 0, 0).GetRaw(), 4096 - 5 * 40);
+    EXPECT_EQ(t.GetVisibility(MapSightRequest(P(950, 550), P(1650, 550)), 0, 0).GetRaw(), 4096 - 8 * 40);
     // From the edge of the crest down the far side: clear.
-    EXPECT_EQ(t.GetVisibility(Request(P(2250, 550), P(3250, 550)), 0, 0).GetRaw(), 4096 - 11 * 40);
+    EXPECT_EQ(t.GetVisibility(MapSightRequest(P(2250, 550), P(3250, 550)), 0, 0).GetRaw(), 4096 - 11 * 40);
     // Over the crest from the plain: masked from the crest on.
-    EXPECT_EQ(t.GetVisibility(Request(P(950, 550), P(3250, 550)), 0, 0), CPodFloat());
-    EXPECT_EQ(t.GetVisibility(Request(P(3250, 550), P(950, 550)), 0, 0), CPodFloat());
+    EXPECT_EQ(t.GetVisibility(MapSightRequest(P(950, 550), P(3250, 550)), 0, 0), CPodFloat());
+    EXPECT_EQ(t.GetVisibility(MapSightRequest(P(3250, 550), P(950, 550)), 0, 0), CPodFloat());
     EXPECT_EQ(t.GetCellSlope(17, 5), CPodFloat::Ratio(8, 100));
     EXPECT_EQ(t.GetSlope(P(1750, 550)), CPodFloat::Ratio(8, 100));
     EXPECT_EQ(t.GetCellSlope(20, 5), CPodFloat());
@@ -98,9 +98,9 @@ TEST(MapSight, VisibilityTableFromTheTable)
     MapTerrainTable& t = m.Table();
     const int32_t params[5] = {2, 7, 9, 1000, 1};  // 2 x 1 coarse cells, one byte each
     t.SetVisibilityTable({0x01, 0x03}, params);
-    EXPECT_EQ(t.GetVisibility(Request(P(50, 50), P(150, 50)), 0, 0).GetRaw(), 4096 - 2 * 40);
-    EXPECT_EQ(t.GetVisibility(Request(P(950, 50), P(1050, 50)), 0, 0), CPodFloat());  // bit clear
-    EXPECT_NE(t.GetVisibility(Request(P(1050, 50), P(950, 50)), 0, 0), CPodFloat());
+    EXPECT_EQ(t.GetVisibility(MapSightRequest(P(50, 50), P(150, 50)), 0, 0).GetRaw(), 4096 - 2 * 40);
+    EXPECT_EQ(t.GetVisibility(MapSightRequest(P(950, 50), P(1050, 50)), 0, 0), CPodFloat());  // bit clear
+    EXPECT_NE(t.GetVisibility(MapSightRequest(P(1050, 50), P(950, 50)), 0, 0), CPodFloat());
 }
 
 TEST(MapQueries, TerrainFactorsOnAFixtureMap)

@@ -13,7 +13,7 @@ using namespace maptest;
 
 namespace {
 
-std::vector<uint8_t> Words(std::initializer_list<uint32_t> words)
+std::vector<uint8_t> TerrainTableWords(std::initializer_list<uint32_t> words)
 {
     std::vector<uint8_t> bytes;
     for (uint32_t w : words) {
@@ -46,9 +46,9 @@ TEST(MapTerrainTable, StoredFormRoundTrips)
     Map map("t");
     MapTerrainTable& table = map.GetTerrainTable();
     // cell size, 2 cells, columns 2, rows 1, grid 1 x 1, 3 visibility bytes, 5 parameters
-    std::vector<uint8_t> bytes = Words({100, 2, 0x80000001, 0x05000000, 0x10000000, 0xFF000000, 2, 1, 1, 1, 3});
+    std::vector<uint8_t> bytes = TerrainTableWords({100, 2, 0x80000001, 0x05000000, 0x10000000, 0xFF000000, 2, 1, 1, 1, 3});
     bytes.insert(bytes.end(), {9, 8, 7});
-    const std::vector<uint8_t> tail = Words({4, 11, 12, 600, 9});
+    const std::vector<uint8_t> tail = TerrainTableWords({4, 11, 12, 600, 9});
     bytes.insert(bytes.end(), tail.begin(), tail.end());
     Load(table, bytes);
     EXPECT_EQ(table.GetCellSize(), 100);
@@ -72,13 +72,13 @@ TEST(MapTerrainTable, CountsThatDoNotDescribeTheCellsAreCorrupt)
     MapTerrainTable& table = map.GetTerrainTable();
     const std::vector<uint8_t> cases[] = {
         // 2 cells, but 3 x 1
-        Words({100, 2, 0, 0, 0, 0, 3, 1, 1, 1, 0, 0, 0, 0, 0, 0}),
+        TerrainTableWords({100, 2, 0, 0, 0, 0, 3, 1, 1, 1, 0, 0, 0, 0, 0, 0}),
         // cells at cell size 0
-        Words({0, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0}),
+        TerrainTableWords({0, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0}),
         // negative counts
-        Words({100, 0, uint32_t(-1), 0, 1, 1, 0, 0, 0, 0, 0, 0}),
+        TerrainTableWords({100, 0, uint32_t(-1), 0, 1, 1, 0, 0, 0, 0, 0, 0}),
         // more cells than the input holds
-        Words({100, 0x10000000, 0, 0}),
+        TerrainTableWords({100, 0x10000000, 0, 0}),
     };
     for (const auto& bytes : cases) {
         EXPECT_THROW(Load(table, bytes), CPodBadDataException);
@@ -86,7 +86,7 @@ TEST(MapTerrainTable, CountsThatDoNotDescribeTheCellsAreCorrupt)
         EXPECT_TRUE(table.GetCells().empty());
     }
     // a reset table keeps its counts without cells
-    Load(table, Words({100, 0, 10, 9, 3, 3, 0, 0, 0, 0, 0, 0}));
+    Load(table, TerrainTableWords({100, 0, 10, 9, 3, 3, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(table.GetColumns(), 10);
     EXPECT_TRUE(table.GetCells().empty());
 }

@@ -44,6 +44,8 @@ struct Logged : Window {
         case msg::MouseMove: log.push_back(name + " move " + std::to_string(LowWord(l)) + "," + std::to_string(HighWord(l))); break;
         case msg::MouseWheel: log.push_back(name + " wheel " + std::to_string(static_cast<std::int16_t>(HighWord(w)))); break;
         case msg::MouseLeave: log.push_back(name + " leave"); break;
+        case msg::XButtonDown: log.push_back(name + " xdown " + std::to_string(HighWord(w)) + " " + std::to_string(LowWord(l)) + "," + std::to_string(HighWord(l))); break;
+        case msg::XButtonUp: log.push_back(name + " xup " + std::to_string(HighWord(w))); break;
         case msg::CaptureChanged: log.push_back(name + " capturechanged"); break;
         case msg::Close: log.push_back(name + " close"); break;
         case msg::KeyDown: log.push_back(name + " key " + std::to_string(w) + (IsKeyDown(vk::Control) ? " ctrl" : "")); break;
@@ -213,6 +215,23 @@ TEST_F(Desktop, InputGoesToTheWindowUnderThePointerOrHoldingTheCapture)
     EXPECT_EQ(GetCapture(), nullptr);
     DestroyWindow(a);
     DestroyWindow(b);
+}
+
+TEST_F(Desktop, TheExtraButtonsArriveWithTheirNumberInTheHighWord)
+{
+    Logged a(log, "a");
+    ASSERT_TRUE(CreateWindowEx(a, 0, "", st::WS_POPUP | st::WS_VISIBLE, {0, 0, 100, 100}, nullptr, 0));
+    Pump();
+    log.clear();
+    InjectMouseButton(MouseButton::X1, true, {10, 20});
+    InjectMouseButton(MouseButton::X1, false, {10, 20});
+    InjectMouseButton(MouseButton::X2, true, {30, 40});
+    Pump();
+    EXPECT_TRUE(IsKeyDown(0x06));
+    InjectMouseButton(MouseButton::X2, false, {30, 40});
+    Pump();
+    EXPECT_EQ(log, (std::vector<std::string>{"a xdown 1 10,20", "a xup 1", "a xdown 2 30,40", "a xup 2"}));
+    DestroyWindow(a);
 }
 
 TEST_F(Desktop, ACaptionDragsItsWindowAndABorderDoesNothing)

@@ -258,3 +258,141 @@ TEST(DialogDisplayChoice, NoDisplayMeansTheConsole)
     if (!driver.empty())
         setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
 }
+
+namespace {
+
+DialogTemplate LogTemplate()
+{
+    using namespace styles;
+    DialogTemplate t = QuestionTemplate();
+    t.style |= WS_SYSMENU;
+    t.box = {0, 0, 160, 120};
+    t.items.push_back({"EDIT", "", 20, WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 0,
+                       {8, 56, 150, 110}});
+    return t;
+}
+
+struct MenuDialog : TemplateDialogWindow {
+    using TemplateDialogWindow::TemplateDialogWindow;
+    std::vector<std::uint32_t> commands;
+    LResult WindowProc(std::uint32_t message, WParam w, LParam l) override
+    {
+        if (message == msg::SysCommand && sc::Of(w) == 0x10) {
+            commands.push_back(static_cast<std::uint32_t>(w));
+            return 0;
+        }
+        return TemplateDialogWindow::WindowProc(message, w, l);
+    }
+};
+
+} // namespace
+
+TEST_F(HeadlessBoxes, TheSystemMenuOpensByKeyOrIconAndSendsItsChoice)
+{
+    MenuDialog dlg(LogTemplate());
+    dlg.SystemMenu().push_back({"", 0, true});
+    dlg.SystemMenu().push_back({"&About...", 0x10, true});
+    dlg.Show();
+    EXPECT_EQ(SendMessage(dlg.Handle(), msg::SetIcon, 0, 0), 0);
+    EXPECT_FALSE(dlg.IsSystemMenuOpen());
+
+    dlg.WindowProc(msg::SysKeyDown, vk::Space, 0);
+    ASSERT_TRUE(dlg.IsSystemMenuOpen());
+    const Image open = dlg.Snapshot();
+    dlg.WindowProc(msg::KeyDown, vk::Escape, 0);
+    EXPECT_FALSE(dlg.IsSystemMenuOpen()) << "Escape closes the menu, not the dialog";
+    EXPECT_TRUE(dlg.IsVisible());
+
+    dlg.WindowProc(msg::SysKeyDown, vk::Space, 0);
+    dlg.WindowProc(msg::Char, 'a', 0);
+    EXPECT_EQ(dlg.commands, std::vector<std::uint32_t>{0x10}) << "the mnemonic chooses the item";
+    EXPECT_FALSE(dlg.IsSystemMenuOpen());
+
+    // the items as drawn: a click on the about item sends its command
+    dlg.WindowProc(msg::SysKeyDown, vk::Space, 0);
+    const auto layout = dlg.SystemMenuLayout();
+    ASSERT_EQ(layout.size(), 3u);
+    EXPECT_EQ(layout[0].first.text, "&Close\tAlt+F4");
+    const Rect about = layout[2].second;
+    EXPECT_NE(open.GetColor(about.left + 2, about.top + 2), dlg.Snapshot().GetColor(about.left + 2, about.top - 40))
+        << "the menu is drawn over the dialog";
+    const LParam at = MakeLParam((about.left + about.right) / 2, (about.top + about.bottom) / 2);
+    dlg.WindowProc(msg::MouseMove, 0, at);
+    dlg.WindowProc(msg::LButtonDown, 0, at);
+    dlg.WindowProc(msg::LButtonUp, 0, at);
+    EXPECT_EQ(dlg.commands.size(), 2u);
+
+    // without an icon a click on the caption's corner opens nothing; with one it opens the menu
+    const Rect icon = CaptionIconRect();
+    const LParam corner = MakeLParam((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+    dlg.WindowProc(msg::LButtonDown, 0, corner);
+    EXPECT_FALSE(dlg.IsSystemMenuOpen());
+    ResourceModule module;
+    module.icons.emplace(77, IconResource{[](Image& picture, Image&) { picture.Fill(RGB(0, 128, 0)); }});
+    RegisterResourceModule(&module);
+    const IconHandle small = LoadIcon(77, 16);
+    EXPECT_EQ(SendMessage(dlg.Handle(), msg::SetIcon, 0, small), 0);
+    EXPECT_EQ(SendMessage(dlg.Handle(), msg::GetIcon, 0, 0), small);
+    EXPECT_EQ(dlg.Snapshot().GetColor(icon.left + 2, icon.top + 2), RGB(0, 128, 0)) << "the icon opens the caption";
+    dlg.WindowProc(msg::LButtonDown, 0, corner);
+    EXPECT_TRUE(dlg.IsSystemMenuOpen());
+    dlg.WindowProc(msg::KeyDown, vk::Escape, 0);
+    UnregisterResourceModule(&module);
+}
+
+TEST_F(HeadlessBoxes, AltF4EndsAModalDialogAsCancel)
+{
+    TemplateDialogWindow dlg(LogTemplate());
+    helper.action = [&] { PostInput({dlg.Handle(), msg::SysKeyDown, vk::F4, 0}); };
+    PostMessage(helper.Handle(), msg::User);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(HeadlessBoxes, AMultiLineEditGrowsByAppendingAndShowsItsEnd)
+{
+    TemplateDialogWindow dlg(LogTemplate());
+    TemplateDialog& d = dlg.Dialog();
+    dlg.Show();
+    struct Case {
+        const char* text;
+        std::size_t lines;
+    };
+    // a line ended by "\r\n" is followed by an empty one; a break split over two appends is one
+    for (const Case& c : {Case{"", 1}, Case{"a", 1}, Case{"a\r\n", 2}, Case{"a\r\nb", 2}, Case{"a\r", 1}}) {
+        d.SetItemText(20, "");
+        d.AppendItemText(20, c.text);
+        EXPECT_EQ(d.GetItemLineCount(20), c.lines) << c.text;
+    }
+    d.AppendItemText(20, "\nb");
+    EXPECT_EQ(d.GetItemLineCount(20), 2u);
+    std::string text;
+    d.GetItemText(20, text);
+    EXPECT_EQ(text, "a\r\nb");
+
+    d.SetItemText(20, "");
+    const std::size_t shown = d.GetItemVisibleLines(20);
+    ASSERT_GT(shown, 1u);
+    for (int i = 0; i < 1000; ++i)
+        d.AppendItemText(20, "line " + std::to_string(i) + "\r\n");
+    EXPECT_EQ(d.GetItemLineCount(20), 1001u);
+    EXPECT_EQ(d.GetItemFirstLine(20) + shown, 1001u) << "the end is in view";
+    EXPECT_FALSE(d.ScrollItem(20, 5)) << "nothing below the end";
+    EXPECT_TRUE(d.ScrollItem(20, -2000));
+    EXPECT_EQ(d.GetItemFirstLine(20), 0u);
+    EXPECT_GE(d.GetItemThumbTop(20), 0);
+
+    // the wheel over the edit scrolls it; the scroll bar's lower arrow too
+    const Rect r = d.FindControl(20)->rect;
+    const LParam inside = MakeLParam(r.left + 5 + kFrameBorder, r.top + 5 + kFrameBorder + kCaptionHeight);
+    dlg.WindowProc(msg::MouseMove, 0, inside);
+    dlg.WindowProc(msg::MouseWheel, static_cast<WParam>(static_cast<std::uint32_t>(-120) << 16), inside);
+    EXPECT_GT(d.GetItemFirstLine(20), 0u);
+    const std::size_t afterWheel = d.GetItemFirstLine(20);
+    const LParam down = MakeLParam(r.right - kScrollBarWidth / 2 + kFrameBorder - 1, r.bottom - 4 + kFrameBorder + kCaptionHeight);
+    EXPECT_EQ(d.ScrollBarPartAt(20, {r.right - kScrollBarWidth / 2 - 1, r.bottom - 4}), ScrollPart::LineDown);
+    dlg.WindowProc(msg::LButtonDown, 0, down);
+    dlg.WindowProc(msg::LButtonUp, 0, down);
+    EXPECT_EQ(d.GetItemFirstLine(20), afterWheel + 1);
+    std::filesystem::create_directories("test-output");
+    EXPECT_TRUE(WritePngFile(dlg.Snapshot(), "test-output/template-dialog-log.png"));
+}

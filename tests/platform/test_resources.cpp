@@ -96,3 +96,93 @@ TEST(Resources, BitmapsAndCursorsComeFromTheProgramBeforeAnyLibrary)
     UnregisterResourceModule(&library);
     EXPECT_FALSE(LoadBitmapResource(5, image));
 }
+
+namespace {
+
+ResourceModule Module(const char* name, ResourceModuleKind kind, const char* caption)
+{
+    ResourceModule m;
+    m.name = name;
+    m.kind = kind;
+    DialogTemplate t;
+    t.id = 4711;
+    t.caption = caption;
+    m.dialogs.emplace(t.id, t);
+    return m;
+}
+
+std::vector<std::string> Names(const std::vector<const ResourceModule*>& order)
+{
+    std::vector<std::string> names;
+    for (const ResourceModule* m : order)
+        names.push_back(m->name);
+    return names;
+}
+
+} // namespace
+
+TEST(Resources, AModulePutFirstForAWhileGivesTheOrderBack)
+{
+    const ResourceModule program = Module("program", ResourceModuleKind::Program, "Program");
+    const ResourceModule library = Module("library", ResourceModuleKind::Library, "Library");
+    const ResourceModule guest = Module("guest", ResourceModuleKind::Library, "Guest");
+    const ResourceModule late = Module("late", ResourceModuleKind::Library, "Late");
+    RegisterResourceModule(&program);
+    RegisterResourceModule(&library);
+    const std::vector<const ResourceModule*> before = ResourceModuleOrder();
+    {
+        ResourceModuleFirst first(&library);
+        EXPECT_EQ(ResourceModuleOrder().front(), &library);
+        EXPECT_EQ(FindDialogTemplate(4711)->caption, "Library");
+    }
+    EXPECT_EQ(ResourceModuleOrder(), before);
+    EXPECT_EQ(FindDialogTemplate(4711)->caption, "Program");
+    {
+        // not registered before: registered for the guard's time only; a module
+        // registered meanwhile stays, one unregistered meanwhile stays away
+        ResourceModuleFirst first(&guest);
+        EXPECT_EQ(FindDialogTemplate(4711)->caption, "Guest");
+        RegisterResourceModule(&late);
+        UnregisterResourceModule(&library);
+    }
+    std::vector<const ResourceModule*> expected = before;
+    std::erase(expected, &library);
+    expected.push_back(&late);
+    EXPECT_EQ(Names(ResourceModuleOrder()), Names(expected));
+    UnregisterResourceModule(&late);
+    UnregisterResourceModule(&program);
+    EXPECT_EQ(FindDialogTemplate(4711), nullptr);
+}
+
+TEST(Resources, IconsAreDrawnOncePerModuleAndSize)
+{
+    int drawn = 0;
+    ResourceModule program;
+    program.name = "icons";
+    program.icons.emplace(300, IconResource{[&drawn](Image& picture, Image& mask) {
+        ++drawn;
+        mask.Fill(RGB(255, 255, 255));
+        picture.Fill({1, 1, picture.Width() - 1, picture.Height() - 1}, RGB(200, 0, 0));
+        mask.Fill({1, 1, mask.Width() - 1, mask.Height() - 1}, RGB(0, 0, 0));
+    }});
+    RegisterResourceModule(&program);
+    const IconHandle big = LoadIcon(300, 32);
+    const IconHandle small = LoadIcon(300, 16);
+    ASSERT_NE(big, 0);
+    ASSERT_NE(small, 0);
+    EXPECT_NE(big, small);
+    EXPECT_EQ(LoadIcon(300, 32), big);
+    EXPECT_EQ(drawn, 2);
+    const LoadedIcon* picture = GetIconPicture(small);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->picture.Width(), 16);
+    EXPECT_EQ(picture->picture.GetColor(8, 8), RGB(200, 0, 0));
+    EXPECT_EQ(picture->mask.GetColor(0, 0), RGB(255, 255, 255));
+    for (std::int32_t size : {0, -4, 257})
+        EXPECT_EQ(LoadIcon(300, size), 0) << size;
+    EXPECT_EQ(LoadIcon(301, 32), 0);
+    EXPECT_EQ(GetIconPicture(0), nullptr);
+    EXPECT_EQ(GetIconPicture(1 << 20), nullptr);
+    UnregisterResourceModule(&program);
+    EXPECT_EQ(LoadIcon(300, 32), 0) << "only modules in the chain are searched";
+}

@@ -15,7 +15,7 @@ namespace {
 
 using scentest::HeadlessBattle;
 
-constexpr int kMinutes = 48 * 60;
+constexpr int kHeadlessRunMinutes = 48 * 60;
 constexpr int kSaveMinute = 120;
 
 scentest::HeadlessBattleSetup BattleSetup(uint32_t seed)
@@ -23,7 +23,7 @@ scentest::HeadlessBattleSetup BattleSetup(uint32_t seed)
     scentest::HeadlessBattleSetup setup;
     setup.mapPath = std::string(HALBERD_PROGRAM_DIR) + "/Maps/Valmoro.hbp";
     setup.seed = seed;
-    setup.minutes = kMinutes;
+    setup.minutes = kHeadlessRunMinutes;
     return setup;
 }
 
@@ -42,8 +42,8 @@ TEST_F(HeadlessRun, TwoDaysOfPlayAreTheSameForTheSameSeed)
     {
         HeadlessBattle battle(BattleSetup(19440917));
         ASSERT_TRUE(battle.IsReady());
-        first = battle.Run(kMinutes);
-        ASSERT_EQ(first.size(), size_t(kMinutes));
+        first = battle.Run(kHeadlessRunMinutes);
+        ASSERT_EQ(first.size(), size_t(kHeadlessRunMinutes));
         for (size_t i = 0; i < battle.column.size(); ++i) {
             SCOPED_TRACE(i);
             const ZRPoint<int32_t> at = battle.column[i]->GetLocation();
@@ -58,7 +58,7 @@ TEST_F(HeadlessRun, TwoDaysOfPlayAreTheSameForTheSameSeed)
         EXPECT_TRUE(battle.strikeScheduled);
     }
     HeadlessBattle again(BattleSetup(19440917));
-    EXPECT_EQ(again.Run(kMinutes), first);
+    EXPECT_EQ(again.Run(kHeadlessRunMinutes), first);
     HeadlessBattle other(BattleSetup(7));
     const std::vector<std::string> otherStart = other.Run(240);
     EXPECT_NE(otherStart, std::vector<std::string>(first.begin(), first.begin() + 240));

@@ -1,7 +1,7 @@
 // The bundled demo opened as the game opens it, the player's orders given
 // through the scenario builder, then its two days played by the minute driver
 // with nobody at the controls. One run, saved at minute 120 on its way, serves
-// every check of the suite.
+// every check of the suite, the recorded digests of every minute among them.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -25,14 +25,15 @@
 #include "support/StateDigest.h"
 #include "support/HeadlessDemo.h"
 #include "support/TemporaryFolder.h"
+#include "RecordedDigests.h"
 
 namespace {
 
 using scentest::HeadlessDemo;
 
 constexpr int32_t kSeed = 19440512;
-constexpr int kMinutes = 48 * 60;
-constexpr int kSaveMinute = 120;
+constexpr int kHeadlessRunDemoMinutes = 48 * 60;
+constexpr int kDemoSaveMinute = 120;
 constexpr int kDugIn = 3;
 
 using TemporaryFolder = testsupport::TemporaryFolder;
@@ -69,11 +70,43 @@ struct RunRecord {
     std::vector<int> openRequestsAfterRounds;
     std::vector<HeadlessDemo::RequestTally> requestsAfterRounds;
     int units = 0;
+    // The enemy companies facing the bridge at the twelfth hour.
+    struct Defender {
+        std::string name;
+        bool hasTask = false;
+        bool hasPlan = false;
+        bool planInOwnOpPlan = false;
+        bool atTaskLocation = false;
+        bool onMap = false;
+        bool standing = false; // a Defend or a Hold
+        int32_t deployment = -1;
+    };
+    std::vector<Defender> defendersAtHour12;
 };
+
+constexpr int kDefendersMinute = 12 * 60;
 
 class DemoHeadlessRun : public ::testing::Test {
 protected:
     // Plays the minutes as Run does, noting which column units reach their objectives.
+    static void NoteDefenders(HeadlessDemo& demo, RunRecord& r)
+    {
+        for (const CPtr<ScenRealForce>& unit : demo.defenders) {
+            RunRecord::Defender d;
+            d.name = unit->GetName();
+            const ScenTask* task = unit->GetCurrentTask();
+            const ScenMissionPlan* plan = task ? task->GetMissionPlan() : nullptr;
+            d.hasTask = task != nullptr;
+            d.hasPlan = plan != nullptr;
+            d.planInOwnOpPlan = plan && unit->GetOpPlan()->HasMissionPlan(plan);
+            d.atTaskLocation = task && unit->GetLocation().IsWithin(task->GetLocation(), 100);
+            d.onMap = unit->IsOnMap();
+            d.standing = task && (task->GetType() == kTaskDefend || task->GetType() == kTaskHold);
+            d.deployment = unit->GetDeployment();
+            r.defendersAtHour12.push_back(d);
+        }
+    }
+
     static void Play(HeadlessDemo& demo, int minutes, RunRecord& r)
     {
         GameEventThread driver;
@@ -82,6 +115,8 @@ protected:
             demo.BeforeMinute();
             const bool running = driver.RunMinute();
             r.digests.push_back(demo.AfterMinute());
+            if (r.digests.size() == size_t(kDefendersMinute))
+                NoteDefenders(demo, r);
             for (size_t i = 0; i < demo.column.size(); ++i)
                 if (demo.column[i]->GetLocation().IsWithin(demo.destinations[i], 100))
                     r.columnReached[i] = true;
@@ -98,10 +133,10 @@ protected:
         r.savedGame = folder->path + "/Valmoro.hbg";
         HeadlessDemo demo(HALBERD_PROGRAM_DIR, kSeed);
         r.columnReached.assign(demo.column.size(), false);
-        Play(demo, kSaveMinute, r);
+        Play(demo, kDemoSaveMinute, r);
         r.savedSeed = HeadlessDemo::CurrentSeed();
         r.saved = demo.SaveAs(r.savedGame);
-        Play(demo, kMinutes - kSaveMinute, r);
+        Play(demo, kHeadlessRunDemoMinutes - kDemoSaveMinute, r);
         for (size_t i = 0; i < demo.column.size(); ++i) {
             const ScenRealForce& unit = *demo.column[i];
             r.columnAtObjective.push_back(unit.GetLocation().IsWithin(demo.destinations[i], 100));
@@ -156,7 +191,7 @@ std::unique_ptr<RunRecord> DemoHeadlessRun::record;
 TEST_F(DemoHeadlessRun, TwoDaysArePlayedWithEveryPartOfTheBattle)
 {
     const RunRecord& r = *record;
-    ASSERT_EQ(r.digests.size(), size_t(kMinutes));
+    ASSERT_EQ(r.digests.size(), size_t(kHeadlessRunDemoMinutes));
     // The column reaches its objectives. Engaged there for two days, a unit whose
     // steadiness fails falls back to a point close behind and holds it once it
     // has recovered; none is left wandering. A unit whose march was abandoned
@@ -211,19 +246,27 @@ TEST_F(DemoHeadlessRun, NoSupplyRoundLeavesMoreOpenRequestsThanUnits)
     }
 }
 
+// The run gives the digest recorded for each minute (tests/simulation/digests);
+// the replay below shows that the save on the way leaves the run as an
+// uninterrupted one.
+TEST_F(DemoHeadlessRun, TheTwoDaysGiveTheRecordedDigestEveryMinute)
+{
+    simtest::CompareWithRecord("demo_48h.txt", "The demo's two days, seed " + std::to_string(kSeed), record->digests);
+}
+
 TEST_F(DemoHeadlessRun, TheSameSeedGivesTheSameDigestEveryMinuteAndAnotherSeedDoesNot)
 {
     const RunRecord& r = *record;
     {
         HeadlessDemo again(HALBERD_PROGRAM_DIR, kSeed);
-        EXPECT_EQ(again.Run(kMinutes), r.digests);
+        EXPECT_EQ(again.Run(kHeadlessRunDemoMinutes), r.digests);
     }
     // The digest's text holds the seed itself: only the state's hash shows
     // that the other seed played another game.
     HeadlessDemo other(HALBERD_PROGRAM_DIR, kSeed + 1);
-    const std::vector<std::string> otherStart = other.Run(kSaveMinute);
-    ASSERT_EQ(otherStart.size(), size_t(kSaveMinute));
-    EXPECT_NE(HashOf(otherStart.back()), HashOf(r.digests[kSaveMinute - 1]));
+    const std::vector<std::string> otherStart = other.Run(kDemoSaveMinute);
+    ASSERT_EQ(otherStart.size(), size_t(kDemoSaveMinute));
+    EXPECT_NE(HashOf(otherStart.back()), HashOf(r.digests[kDemoSaveMinute - 1]));
 }
 
 // The save holds the state of its minute whole, but a resumed game cannot give
@@ -243,20 +286,18 @@ TEST_F(DemoHeadlessRun, GamesResumedFromTheSaveAtMinute120AgreeEveryMinute)
         options.seed = r.savedSeed;
         options.start = false;
         scentest::OpenedGame stored(r.savedGame, options);
-        EXPECT_EQ(scentest::ComputeStateDigest(stored.Root()).ToString(), r.digests[kSaveMinute - 1]);
+        EXPECT_EQ(scentest::ComputeStateDigest(stored.Root()).ToString(), r.digests[kDemoSaveMinute - 1]);
     }
     std::vector<std::string> runs[2];
     for (std::vector<std::string>& run : runs) {
         HeadlessDemo resumed(HALBERD_PROGRAM_DIR, r.savedGame, r.savedSeed);
-        EXPECT_EQ(resumed.Game().Root().GetCurrentTime(), resumed.start + ZRDuration(kSaveMinute));
-        run = resumed.Run(kMinutes - kSaveMinute);
+        EXPECT_EQ(resumed.Game().Root().GetCurrentTime(), resumed.start + ZRDuration(kDemoSaveMinute));
+        run = resumed.Run(kHeadlessRunDemoMinutes - kDemoSaveMinute);
     }
-    ASSERT_EQ(runs[0].size(), size_t(kMinutes - kSaveMinute));
+    ASSERT_EQ(runs[0].size(), size_t(kHeadlessRunDemoMinutes - kDemoSaveMinute));
     EXPECT_EQ(runs[1], runs[0]);
     EXPECT_NE(runs[0].front(), runs[0].back());
 }
-
-} // namespace
 
 // The enemy companies facing the bridge are given nothing by the run: each
 // plans for itself until its side's orders come down the chain of command.
@@ -264,26 +305,25 @@ TEST_F(DemoHeadlessRun, GamesResumedFromTheSaveAtMinute120AgreeEveryMinute)
 // approach march there, whose Move puts each company on the road to its place
 // in the regiment's formation; re-planned on the way and under fire, by the
 // twelfth hour each carries out a task of a mission plan of its own, and one
-// that stands at the place of its Defend has dug in there.
-TEST(DemoDefenders, EachHoldsInAPlanOfItsOwnAndDigsIn)
+// that stands at the place of its Defend or Hold has dug in there.
+TEST_F(DemoHeadlessRun, TheDefendersEachHoldInAPlanOfTheirOwnAndDigIn)
 {
-    HeadlessDemo demo(HALBERD_PROGRAM_DIR, kSeed);
-    ASSERT_EQ(demo.defenders.size(), 4u);
-    demo.Run(720);
+    const RunRecord& r = *record;
+    ASSERT_EQ(r.defendersAtHour12.size(), 4u);
     int holding = 0;
-    for (const CPtr<ScenRealForce>& unit : demo.defenders) {
-        SCOPED_TRACE(unit->GetName());
-        if (!unit->IsOnMap())
+    for (const RunRecord::Defender& d : r.defendersAtHour12) {
+        SCOPED_TRACE(d.name);
+        if (!d.onMap)
             continue;
-        const ScenTask* task = unit->GetCurrentTask();
-        ASSERT_NE(task, nullptr);
-        const ScenMissionPlan* plan = task->GetMissionPlan();
-        ASSERT_NE(plan, nullptr);
-        EXPECT_TRUE(unit->GetOpPlan()->HasMissionPlan(plan));
-        if (task->GetType() != kTaskDefend || !unit->GetLocation().IsWithin(task->GetLocation(), 100))
+        ASSERT_TRUE(d.hasTask);
+        ASSERT_TRUE(d.hasPlan);
+        EXPECT_TRUE(d.planInOwnOpPlan);
+        if (!d.standing || !d.atTaskLocation)
             continue;
-        EXPECT_GE(unit->GetDeployment(), kDugIn);
+        EXPECT_GE(d.deployment, kDugIn);
         ++holding;
     }
     EXPECT_GT(holding, 0);
 }
+
+} // namespace

@@ -62,7 +62,7 @@ ScenDump MakeDump(int32_t ammo, int32_t basics, int32_t fuel)
     return dump;
 }
 
-void ExpectStocks(const ScenDump& dump, int32_t ammo, int32_t basics, int32_t fuel)
+void SupplyRecordsExpectStocks(const ScenDump& dump, int32_t ammo, int32_t basics, int32_t fuel)
 {
     EXPECT_EQ(dump.GetAmmo(), ammo);
     EXPECT_EQ(dump.GetBasics(), basics);
@@ -78,14 +78,14 @@ protected:
 TEST_F(SupplyRecords, DumpStocksNeverGoBelowZero)
 {
     ScenDump dump = MakeDump(-5, 10, 40);
-    ExpectStocks(dump, 0, 10, 40);
+    SupplyRecordsExpectStocks(dump, 0, 10, 40);
     EXPECT_EQ(dump.GetLocation(), P::Null());
 
     // Only the other's non-zero stocks are taken off, each down to 0.
     dump.Subtract(MakeDump(0, 30, 0));
-    ExpectStocks(dump, 0, 0, 40);
+    SupplyRecordsExpectStocks(dump, 0, 0, 40);
     dump.Add(MakeDump(7, 0, 0));
-    ExpectStocks(dump, 7, 0, 40);
+    SupplyRecordsExpectStocks(dump, 7, 0, 40);
 
     dump.SetLocation(P(10, 20));
     dump.Clear();
@@ -101,7 +101,7 @@ TEST_F(SupplyRecords, DumpStocksNeverGoBelowZero)
 
     ScenDump target;
     load.CopyStocksTo(target, false);
-    ExpectStocks(target, 5, 6, 100);
+    SupplyRecordsExpectStocks(target, 5, 6, 100);
     EXPECT_EQ(target.GetLocation(), P::Null());
 }
 
@@ -109,12 +109,12 @@ TEST_F(SupplyRecords, ScalingKeepsTheTankerFuelWhole)
 {
     ScenDump dump = MakeDump(7, 10, 300);
     dump.Scale(CPodFloat(0.5), 100);
-    ExpectStocks(dump, 3, 5, 200);
+    SupplyRecordsExpectStocks(dump, 3, 5, 200);
 
     // All fuel kept: only the rest is cut.
     dump = MakeDump(7, 10, 80);
     dump.Scale(CPodFloat(0.5), 100);
-    ExpectStocks(dump, 3, 5, 80);
+    SupplyRecordsExpectStocks(dump, 3, 5, 80);
 }
 
 // Above 524,287 units the 32-bit product wrapped (to a negative number, stored
@@ -123,7 +123,7 @@ TEST_F(SupplyRecords, LargeStocksScaleWithoutOverflow)
 {
     ScenDump dump = MakeDump(600000, 1000000, 2000000);
     dump.Scale(CPodFloat(0.5), 0);
-    ExpectStocks(dump, 300000, 500000, 1000000);
+    SupplyRecordsExpectStocks(dump, 300000, 500000, 1000000);
     EXPECT_EQ(ScenDump::ScaleAmount(524287, CPodFloat(0.75)), CPodFloatToInt(CPodFloat(0.75) * 524287));
     EXPECT_EQ(ScenDump::ScaleAmount(3, CPodFloat(0.5)), 1);
     EXPECT_EQ(ScenDump::ScaleAmount(100, CPodFloat(-1.0)), 0);
@@ -135,7 +135,7 @@ TEST_F(SupplyRecords, LargeStocksScaleWithoutOverflow)
     EXPECT_EQ(huge.GetRawPayload(), INT32_MAX);
     EXPECT_EQ(huge.GetEffectivePayload(0), INT32_MAX);
     huge.Add(MakeDump(big, 1, 0));
-    ExpectStocks(huge, INT32_MAX, big + 1, big);
+    SupplyRecordsExpectStocks(huge, INT32_MAX, big + 1, big);
 }
 
 TEST_F(SupplyRecords, DumpsRoundTripAndDropOldAmmunitionLists)
@@ -145,7 +145,7 @@ TEST_F(SupplyRecords, DumpsRoundTripAndDropOldAmmunitionLists)
     const std::vector<uint8_t> bytes = podtest::StoreBytes(dump, 163, &db);
     ScenDump back;
     EXPECT_EQ(podtest::LoadBytes(back, bytes, 163, &db), 0u);
-    ExpectStocks(back, 11, 22, 33);
+    SupplyRecordsExpectStocks(back, 11, 22, 33);
     EXPECT_EQ(back.GetLocation(), P(400, 500));
     EXPECT_EQ(podtest::StoreBytes(back, 84, &db), podtest::StoreBytes(dump, 84, &db));
 
@@ -156,7 +156,7 @@ TEST_F(SupplyRecords, DumpsRoundTripAndDropOldAmmunitionLists)
     v83.I32(8).I32(9).I32(1).I32(2);
     ScenDump old;
     EXPECT_EQ(podtest::LoadBytes(old, v83.data, 83, &db), 0u);
-    ExpectStocks(old, 0, 8, 9);
+    SupplyRecordsExpectStocks(old, 0, 8, 9);
     EXPECT_EQ(old.GetLocation(), P(1, 2));
 
     // Negative stocks of a damaged file read as 0.
@@ -164,7 +164,7 @@ TEST_F(SupplyRecords, DumpsRoundTripAndDropOldAmmunitionLists)
     damaged.I32(-4).I32(5).I32(-6).I32(0).I32(0);
     ScenDump mended;
     EXPECT_EQ(podtest::LoadBytes(mended, damaged.data, 163, &db), 0u);
-    ExpectStocks(mended, 0, 5, 0);
+    SupplyRecordsExpectStocks(mended, 0, 5, 0);
 }
 
 // The side's and the entry point's records, their upkeep over the scenario's
@@ -469,7 +469,7 @@ TEST_F(Requests, RequestsRoundTripAtEachLayout)
     EXPECT_EQ(back->GetSupplyingUnit(), base);
     EXPECT_EQ(back->GetPriority(), CPodFloat(1.5));
     EXPECT_EQ(back->GetTimeDelivered(), ZRDateTime(300));
-    ExpectStocks(back->GetDump(), 1, 2, 3);
+    SupplyRecordsExpectStocks(back->GetDump(), 1, 2, 3);
     EXPECT_EQ(back->GetStatus(), ScenResupplyRequest::kSuspendedHostileRoute);
     EXPECT_EQ(back->GetKind(), ScenResupplyRequest::kEmergency);
     EXPECT_EQ(back->GetRoute().GetPointCount(), 2);
@@ -599,7 +599,7 @@ TEST_F(SupplyRecords, RunsRoundTripWithTheirColumnAndCargo)
     EXPECT_EQ(back->GetColumn().GetBasics(), 5);
     EXPECT_EQ(back->GetColumn().GetFuel(), 60);
     EXPECT_EQ(back->GetColumn().GetVehicleCount(), 4);
-    ExpectStocks(back->GetCargo(), 10, 20, 30);
+    SupplyRecordsExpectStocks(back->GetCargo(), 10, 20, 30);
     EXPECT_EQ(back->GetRoute().GetPointCount(), 2);
     EXPECT_EQ(podtest::StoreBytes(*back, 163, &db), bytes);
 
@@ -611,7 +611,7 @@ TEST_F(SupplyRecords, RunsRoundTripWithTheirColumnAndCargo)
     EXPECT_EQ(podtest::LoadBytes(*loaded, old, 87, &db), 0u);
     EXPECT_EQ(loaded->GetDestinationPoint(), P::Null());
     EXPECT_EQ(loaded->GetColumn().GetPersonnel(), 12);
-    ExpectStocks(loaded->GetCargo(), 10, 20, 30);
+    SupplyRecordsExpectStocks(loaded->GetCargo(), 10, 20, 30);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ using Points = std::vector<Point>;
 
 Point Polar(CPodFloat angle, int32_t distance) { return Point(ZRPolarCoord<int32_t>(angle, distance)); }
 
-int32_t Scaled(int32_t value, CPodFloat factor) { return int32_t((int64_t(value) * factor.GetRaw()) >> 12); }
+int32_t AttackDeploymentScaled(int32_t value, CPodFloat factor) { return int32_t((int64_t(value) * factor.GetRaw()) >> 12); }
 
 const EstabFormationEffects* Formation(int type)
 {
@@ -68,7 +68,7 @@ Point Move(Point point, int movementClass, const Point& from, int variant, const
 
 int32_t Separation(const Point& fup, const Point& objective)
 {
-    return std::min(500, Scaled(fup.DistanceTo(objective), CPodFloat(0.9)));
+    return std::min(500, AttackDeploymentScaled(fup.DistanceTo(objective), CPodFloat(0.9)));
 }
 
 bool OnCrossing(const Point& point)
@@ -102,7 +102,7 @@ void PlanAttack::SpreadImmediateAttacks(ScenMissionPlan* plan, const TaskVector&
     const CPodFloat bonus = CPodFloat(0.1) * (g - 1);
     const int32_t width = mission->GetFrontage() != 0
                               ? mission->GetFrontage()
-                              : Frontage(2, Scaled(MenOf(mission), CPodFloat(0.67)), false);
+                              : Frontage(2, AttackDeploymentScaled(MenOf(mission), CPodFloat(0.67)), false);
     const int32_t spacing = std::max(300, width / std::max(2, g - 1));
     const Point objective = mission->GetLocation();
     Point main = objective;
@@ -236,7 +236,7 @@ void PlanAttack::DeployAbreast(ScenMissionPlan* plan, const ZRPoint<int32_t>& fu
     const CPodFloat j = fup.AngleTo(objective);
     const int32_t separation = Separation(fup, objective);
     const int32_t u = mission->GetFrontage();
-    const int32_t natural = Frontage(2, Scaled(MenOf(mission), CPodFloat(0.67)), true);
+    const int32_t natural = Frontage(2, AttackDeploymentScaled(MenOf(mission), CPodFloat(0.67)), true);
     const bool full = !(u != 0 && u < natural);
     const bool onCrossing = OnCrossing(fup);
     const CPodFloat left = j + DegreesToRadians(90);
@@ -254,9 +254,9 @@ void PlanAttack::DeployAbreast(ScenMissionPlan* plan, const ZRPoint<int32_t>& fu
         }
         if (u != 0 && (w[1] != 0 || w[2] != 0)) {
             const CPodFloat s = CPodFloat(u) / CPodFloat(w[0] + w[1] + w[2]);
-            w[0] = Scaled(w[0], s);
+            w[0] = AttackDeploymentScaled(w[0], s);
             if (w[2] != 0) {
-                w[1] = Scaled(w[1], s);
+                w[1] = AttackDeploymentScaled(w[1], s);
                 w[2] = u - w[0] - w[1];
             } else {
                 w[1] = u - w[0];

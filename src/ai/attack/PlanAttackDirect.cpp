@@ -29,7 +29,7 @@ using namespace attackplan;
 
 namespace {
 
-ZRDateTime Now(const ScenScenario* scenario) { return scenario ? scenario->GetCurrentTime() : ZRDateTime(0); }
+ZRDateTime AttackDirectNow(const ScenScenario* scenario) { return scenario ? scenario->GetCurrentTime() : ZRDateTime(0); }
 
 } // namespace
 
@@ -100,7 +100,7 @@ int PlanAttack::EvaluateDirectOption(ScenMissionPlan* plan, AttackOption& option
     FPRouteOutput& route = option.GetAssaultRoute();
     if (!ComputeTaskRouteFrom(*set.mission, assaultStart, route))
         return 5;
-    const ZRDateTime now = Now(set.scenario);
+    const ZRDateTime now = AttackDirectNow(set.scenario);
     const bool pending = set.mission->IsHHourPendingWithinTask();
     const ZRDuration a = GetRouteTravelTime(*set.values, 1, route);
     const ZRDateTime h =
@@ -161,7 +161,7 @@ bool PlanAttack::ComputeAdvanceToFixedFup(ScenMissionPlan* plan, AttackOption& o
     }
     const FPRouteOutput& route = option.GetAdvanceRoute();
     const int rate = SpeedKindOf(set.mission->GetMoveRate());
-    const ZRDateTime now = Now(set.scenario);
+    const ZRDateTime now = AttackDirectNow(set.scenario);
     const ZRDuration t = GetRouteTravelTime(*set.values, rate, route);
     const ZRDateTime s0 = std::max(now, set.mission->GetStartAtTime());
     const ZRDateTime s1 = std::min(set.scenario->GetEndTime(), s0 + t);
@@ -220,7 +220,7 @@ int PlanAttack::EvaluateFixedFupOption(ScenMissionPlan* plan, AttackOption& opti
     const int32_t near = std::min(set.forceLocation.DistanceTo(fup), GetReachDistance(personnel));
     ZRDuration extra(0);
     const int rate = SpeedKindOf(set.mission->GetMoveRate());
-    const ZRDateTime now = Now(set.scenario);
+    const ZRDateTime now = AttackDirectNow(set.scenario);
     if (IsWithinReach(set.forceLocation, fup, personnel, false)) {
         option.SetAdvanceDuration(ZRDuration(0));
         option.SetAdvanceExposure(0);

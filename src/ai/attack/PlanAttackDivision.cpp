@@ -26,17 +26,17 @@ using UnitList = std::vector<CPodPtr<ScenRealForce>>;
 using Point = ZRPoint<int32_t>;
 
 constexpr int kRouting = 3;
-constexpr int kRoutRecovery = 5;
+constexpr int kAttackDivisionRoutRecovery = 5;
 const CPodFloat kBeyondCosine(-0.33);
 const CPodFloat kTired(0.8);
 
 bool IsRouting(const ScenBaseForce& unit)
 {
     const int rout = unit.GetRoutStatus();
-    return rout == kRouting || rout == kRoutRecovery;
+    return rout == kRouting || rout == kAttackDivisionRoutRecovery;
 }
 
-int CategoryOf(const ScenBaseForce& unit)
+int AttackDivisionCategoryOf(const ScenBaseForce& unit)
 {
     const EstabForce* type = unit.GetEstabForce();
     return type ? type->GetCombatClass() : -1;
@@ -186,7 +186,7 @@ int PlanAttack::ScreenAttackGroup(ScenMissionPlan* plan, ScenForceGroup& attack,
         const Point at = unit->GetLocation();
         const bool out = at.DistanceTo(objective) > (mot ? motorisedFromObjective : footFromObjective) ||
                          at.DistanceTo(centre) > (mot ? motorisedFromCentre : footFromCentre);
-        if (!out || !(CategoryOf(*unit) != 0 || lineCount > 1 || IsRouting(*unit)))
+        if (!out || !(AttackDivisionCategoryOf(*unit) != 0 || lineCount > 1 || IsRouting(*unit)))
             continue;
         if (unit == root)
             rootOutOfReach = true;
@@ -337,7 +337,7 @@ void PlanAttack::DisposeLeftOutUnits(ScenMissionPlan* plan, ScenForceGroup& left
                 continue;
             }
         }
-        if (CategoryOf(*unit) != 0 || at.DistanceTo(objective) > attackDistance) {
+        if (AttackDivisionCategoryOf(*unit) != 0 || at.DistanceTo(objective) > attackDistance) {
             CreateUnitDefendTask(plan, one, exclude);
             continue;
         }

@@ -23,9 +23,9 @@
 
 namespace {
 
-const ZRDuration kMinute(1);
+const ZRDuration kAttackOperationMinute(1);
 
-ZRDateTime ScenarioEnd()
+ZRDateTime AttackOperationScenarioEnd()
 {
     const ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetEndTime() : ZRDateTime(0);
@@ -102,7 +102,7 @@ int PlanAttack::MakePlan(ScenMissionPlan* plan, int mode, int flag, int value)
         else
             result = PlanOperation(plan, mode, flag, value);
     }
-    const ZRDateTime end = ScenarioEnd();
+    const ZRDateTime end = AttackOperationScenarioEnd();
     if (result == 4 && IsAttackType(mission->GetType()) && objectiveTask->GetEndTime() == end &&
         IsInLastDay(now, end))
         result = PlanLastDayAttack(plan);
@@ -311,7 +311,7 @@ int PlanAttack::PlanPlayerAttack(ScenMissionPlan* plan, int mode, int flag, int 
     const int delayMode = hSet ? 3 : 2;
     const ZRDateTime hTime = hSet ? hHour : ZRDateTime(0);
     const ZRDuration delay = mission->EstimateLeadTime(mission->GetStartAtTime(), delayMode, ZRDateTime(0), mission);
-    const ZRDateTime start = now + kMinute + delay;
+    const ZRDateTime start = now + kAttackOperationMinute + delay;
     const ZRDuration reorganisation =
         values ? EstimateOperationDuration(*values, CPodFloat(1.0), start, nullptr, hSet, s, f, mission->GetLocation(),
                                            hTime)
@@ -359,7 +359,7 @@ int PlanAttack::PlanLastDayAttack(ScenMissionPlan* plan)
     ScenTask* reserve = CreateReserveTask(plan, IsSecureFollowUp(plan));
     std::vector<CPodPtr<ScenRealForce>> subHQs;
     CollectNonArtilleryHQs(attack, subHQs);
-    const ZRDateTime soon = now + kMinute;
+    const ZRDateTime soon = now + kAttackOperationMinute;
 
     if (!subHQs.empty()) {
         for (const CPodPtr<ScenRealForce>& unit : subHQs) {

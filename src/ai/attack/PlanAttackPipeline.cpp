@@ -20,7 +20,7 @@
 
 namespace {
 
-const ZRDuration kMinute(1);
+const ZRDuration kAttackPipelineMinute(1);
 // A year of minutes: a shortfall beyond it is no real shortfall.
 const ZRDuration kNoShortfall(365 * 1440);
 
@@ -140,9 +140,9 @@ int PlanAttack::EvaluateAttack(ScenMissionPlan* plan, ScenTask*& assault, ScenTa
     }
 
     // Without a final reorganisation the assault runs to the mission's end.
-    const ZRDateTime followStart = followTask ? followTask->GetStartTime() : mission->GetEndTime() + kMinute;
-    const ZRDateTime beforeFollow = followStart.GetMinutes() > 0 ? followStart - kMinute : ZRDateTime(0);
-    const ZRDateTime earliest = std::min(beforeFollow, std::max(now + kMinute, mission->GetStartAtTime()));
+    const ZRDateTime followStart = followTask ? followTask->GetStartTime() : mission->GetEndTime() + kAttackPipelineMinute;
+    const ZRDateTime beforeFollow = followStart.GetMinutes() > 0 ? followStart - kAttackPipelineMinute : ZRDateTime(0);
+    const ZRDateTime earliest = std::min(beforeFollow, std::max(now + kAttackPipelineMinute, mission->GetStartAtTime()));
     ZRDateTime start = earliest;
     ZRDateTime end = beforeFollow;
     ZRDateTime hHour;

@@ -29,16 +29,16 @@
 namespace {
 
 using Point = ZRPoint<int32_t>;
-const ZRDuration kMinute(1);
+const ZRDuration kAttackReserveMinute(1);
 
-int32_t Scaled(int32_t value, CPodFloat factor) { return int32_t((int64_t(value) * factor.GetRaw()) >> 12); }
+int32_t AttackReserveScaled(int32_t value, CPodFloat factor) { return int32_t((int64_t(value) * factor.GetRaw()) >> 12); }
 
 // The point 1.2 times as far from the objective as the given one, on its line.
 Point Beyond(const Point& objective, const Point& point)
 {
     const CPodFloat f(1.2);
-    return Point(objective.GetX() + Scaled(point.GetX() - objective.GetX(), f),
-                 objective.GetY() + Scaled(point.GetY() - objective.GetY(), f));
+    return Point(objective.GetX() + AttackReserveScaled(point.GetX() - objective.GetX(), f),
+                 objective.GetY() + AttackReserveScaled(point.GetY() - objective.GetY(), f));
 }
 
 int32_t VeeDepth(int32_t men, bool full)
@@ -110,7 +110,7 @@ ScenTask* PlanAttack::CreateReserveTask(ScenMissionPlan* plan, bool secureFollow
     task->CopySettingsFrom(*mission);
     task->SetAutoExtent(true);
     const ZRDateTime end = mission->GetEndTime();
-    const ZRDateTime start = std::min(end, ScenarioNow() + kMinute);
+    const ZRDateTime start = std::min(end, ScenarioNow() + kAttackReserveMinute);
     task->SetStartTimeClamped(start);
     task->SetEndTimeClamped(end);
     task->SetHHourTimeClamped(start);
@@ -152,19 +152,19 @@ ZRPoint<int32_t> PlanAttack::ChooseReserveLocation(ScenMissionPlan* plan, ScenFo
         depthB = column->GetDepth(std::max(1, men), true);
     }
     const ForceGroupValues* fireValues = fireSupport ? fireSupport->GetValues() : nullptr;
-    const int32_t artillery = fireValues ? Scaled(fireValues->minBombardRange, CPodFloat(0.7)) : 0;
+    const int32_t artillery = fireValues ? AttackReserveScaled(fireValues->minBombardRange, CPodFloat(0.7)) : 0;
     // Direct fire, deployed, in a Vee.
     const CPodFloat scale =
         CPodFloat::Interpolate(terrain->GetTerrainFactor(0, o, 2, 8), CPodFloat(0.4), CPodFloat(1.0), 0);
     const int32_t distance = s.DistanceTo(o);
-    int32_t minimum = Scaled(std::max(1000, GetDeploymentDistance(*values, CPodFloat(1.0))), scale);
-    const int32_t planning = Scaled(GetAttackDistance(*subject), CPodFloat(0.67));
+    int32_t minimum = AttackReserveScaled(std::max(1000, GetDeploymentDistance(*values, CPodFloat(1.0))), scale);
+    const int32_t planning = AttackReserveScaled(GetAttackDistance(*subject), CPodFloat(0.67));
     const int32_t maximum = artillery != 0 && artillery > minimum
                                 ? std::min(planning, artillery)
                                 : std::max(planning, std::max(2 * minimum, depthB / 2 + depthA / 2));
     if (maximum - minimum < 600)
         minimum = std::max(0, maximum - 600);
-    int32_t radius = std::clamp(Scaled(depthA / 2, scale), 300, 1000);
+    int32_t radius = std::clamp(AttackReserveScaled(depthA / 2, scale), 300, 1000);
     int32_t inner = 0;
     bool tooClose = false;
 
@@ -218,11 +218,11 @@ void PlanAttack::PlaceAndTimeReserve(ScenMissionPlan* plan, ScenTask* reserve, S
     ZRDateTime start = mission->GetStartTime();
     ZRDateTime startAt = mission->GetStartAtTime();
     if (now > scenario->GetStartTime()) {
-        start = std::min(end, std::max(mission->GetStartTime(), now + kMinute));
-        startAt = std::min(end, std::max(mission->GetStartAtTime(), now + kMinute));
+        start = std::min(end, std::max(mission->GetStartTime(), now + kAttackReserveMinute));
+        startAt = std::min(end, std::max(mission->GetStartAtTime(), now + kAttackReserveMinute));
     }
     reserve->SetStartTimeClamped(start);
-    reserve->SetEndTimeClamped(finalReorg ? finalReorg->GetStartTime() - kMinute : end);
+    reserve->SetEndTimeClamped(finalReorg ? finalReorg->GetStartTime() - kAttackReserveMinute : end);
     reserve->SetHHourTimeClamped(start);
     reserve->SetStartAtTimeClamped(startAt);
 
@@ -275,13 +275,13 @@ void PlanAttack::PlaceAndTimeReserve(ScenMissionPlan* plan, ScenTask* reserve, S
     const ZRDateTime to = std::min(scenario->GetEndTime(), from + travel);
     const CPodFloat speed = GetForceMoveSpeed(*values, CPodFloat(1.0), 1, 1, from, to);
     const ZRDuration e = advance->GetRouteTravelTime(speed);
-    const ZRDateTime advanceEnd = std::min(reserve->GetEndTime() - kMinute, startAt + e - kMinute);
+    const ZRDateTime advanceEnd = std::min(reserve->GetEndTime() - kAttackReserveMinute, startAt + e - kAttackReserveMinute);
     advance->SetEndTimeClamped(advanceEnd);
     advance->SetHHourTimeClamped(advance->GetStartTime());
     advance->SetStartAtTimeClamped(startAt);
-    reserve->SetStartTimeClamped(advance->GetEndTime() + kMinute);
+    reserve->SetStartTimeClamped(advance->GetEndTime() + kAttackReserveMinute);
     reserve->SetHHourTimeClamped(reserve->GetStartTime());
-    reserve->SetStartAtTimeClamped(advance->GetEndTime() + kMinute);
+    reserve->SetStartAtTimeClamped(advance->GetEndTime() + kAttackReserveMinute);
 }
 
 ScenTask* PlanAttack::CreateAdvanceToReserveTask(ScenMissionPlan* plan, ScenTask* reserve)
@@ -330,7 +330,7 @@ ScenTask* PlanAttack::CreateFinalReorgTask(ScenMissionPlan* plan)
     if (PlanDoctrine* reorg = PlanDoctrine::GetForUnitTaskType(kTaskReorg, subject->GetEstabForce())) {
         bool flag = false;
         const int level = mission->GetMoveRate() == 0 ? 1 : 2;
-        duration = reorg->GetTaskDuration(flag, task, 2, level, 16, mission->GetForceGroupValues(), nullptr) + kMinute;
+        duration = reorg->GetTaskDuration(flag, task, 2, level, 16, mission->GetForceGroupValues(), nullptr) + kAttackReserveMinute;
     }
     const ZRDateTime end = mission->GetEndTime();
     const ZRDateTime latest = end.GetMinutes() > duration.GetMinutes() ? end - duration : ZRDateTime(0);

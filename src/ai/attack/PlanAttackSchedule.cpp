@@ -16,7 +16,7 @@
 
 namespace {
 
-const ZRDuration kMinute(1);
+const ZRDuration kAttackScheduleMinute(1);
 
 ZRDuration Positive(const ZRDuration& a, const ZRDuration& b) { return a > b ? a - b : ZRDuration(0); }
 
@@ -47,13 +47,13 @@ void LayOutBeforeAssault(AttackPhaseSchedule& s)
     if (s.hasAdvance) {
         s.advance.start = s.earliest;
         s.advance.startAt = s.startAt;
-        s.advance.end = s.startAt + s.advance.duration - kMinute;
-        s.fup.start = s.fup.startAt = s.advance.end + kMinute;
+        s.advance.end = s.startAt + s.advance.duration - kAttackScheduleMinute;
+        s.fup.start = s.fup.startAt = s.advance.end + kAttackScheduleMinute;
     } else {
         s.fup.start = s.earliest;
         s.fup.startAt = s.startAt;
     }
-    s.fup.end = s.fup.startAt + s.fup.duration - kMinute;
+    s.fup.end = s.fup.startAt + s.fup.duration - kAttackScheduleMinute;
 }
 
 void ApplyTimes(ScenTask* task, const AttackPhaseTimes& phase)
@@ -83,7 +83,7 @@ int PlanAttack::ScheduleAttackPhases(ScenMissionPlan* plan, ScenTask* fupTask, S
     s.end = mission->GetEndTime();
     s.hHour = mission->GetHHourTime();
     s.hHourSet = mission->IsHHourPendingWithinTask();
-    s.earliest = ScenarioNow() + kMinute;
+    s.earliest = ScenarioNow() + kAttackScheduleMinute;
     s.startAt = std::max(s.earliest, mission->GetStartAtTime());
     s.wait = s.startAt - s.earliest;
 
@@ -170,16 +170,16 @@ int PlanAttack::ScheduleAroundHHour(AttackPhaseSchedule& s, ScenTask* advanceTas
 {
     noFollowOn = false;
     s.assault.start = s.assault.startAt = s.hHour;
-    s.assault.end = s.hHour + s.assault.duration - kMinute;
+    s.assault.end = s.hHour + s.assault.duration - kAttackScheduleMinute;
     if (!followTask || s.assault.end >= s.end) {
         noFollowOn = true;
         s.hasFollowOn = false;
         s.assault.end = s.end;
-        s.assault.duration = (s.end + kMinute) - s.assault.start;
+        s.assault.duration = (s.end + kAttackScheduleMinute) - s.assault.start;
     } else {
-        s.followOn.start = s.followOn.startAt = s.assault.end + kMinute;
+        s.followOn.start = s.followOn.startAt = s.assault.end + kAttackScheduleMinute;
         s.followOn.end = s.end;
-        s.followOn.duration = (s.end + kMinute) - s.followOn.start;
+        s.followOn.duration = (s.end + kAttackScheduleMinute) - s.followOn.start;
     }
     const ZRDuration available = s.GetTimeToHHour();
     const ZRDuration needed = s.advance.duration + s.fup.duration + s.wait;
@@ -218,14 +218,14 @@ int PlanAttack::ScheduleFromStart(AttackPhaseSchedule& s, ScenTask* advanceTask,
     if (total > window && CompressToWindow(s, advanceTask, followTask, total - window, noFollowOn) != 0)
         return 4;
     LayOutBeforeAssault(s);
-    s.assault.start = s.assault.startAt = s.fup.end + kMinute;
-    s.assault.end = s.assault.startAt + s.assault.duration - kMinute;
+    s.assault.start = s.assault.startAt = s.fup.end + kAttackScheduleMinute;
+    s.assault.end = s.assault.startAt + s.assault.duration - kAttackScheduleMinute;
     if (noFollowOn) {
         s.hasFollowOn = false;
         s.end = s.assault.end;
     } else {
-        s.followOn.start = s.followOn.startAt = s.assault.end + kMinute;
-        s.followOn.end = s.followOn.startAt + s.followOn.duration - kMinute;
+        s.followOn.start = s.followOn.startAt = s.assault.end + kAttackScheduleMinute;
+        s.followOn.end = s.followOn.startAt + s.followOn.duration - kAttackScheduleMinute;
         s.end = s.followOn.end;
     }
     return 0;

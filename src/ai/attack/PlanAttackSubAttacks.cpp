@@ -24,7 +24,7 @@ namespace {
 
 const CPodFloat kTopPriority(5.0);
 
-ZRDateTime ScenarioEnd()
+ZRDateTime AttackSubAttacksScenarioEnd()
 {
     const ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetEndTime() : ZRDateTime(0);
@@ -160,7 +160,7 @@ int PlanAttack::ChooseSubAttackFups(ScenMissionPlan* plan, CPodFloat share, cons
         return 5;
     const ZRPoint<int32_t> objective = mission->GetLocation();
     const ZRDateTime start = ScenarioNow() + ZRDuration(1);
-    const ZRDateTime deadline = ScenarioEnd();
+    const ZRDateTime deadline = AttackSubAttacksScenarioEnd();
     OptionVector options(3);
     const int32_t reach = GetDirectAttackReach(hq, *values, objective);
     const int32_t d = hq->GetLocation().DistanceTo(objective);
@@ -262,7 +262,7 @@ int PlanAttack::FitSubAttackEnd(ScenMissionPlan* plan, const ZRDateTime& e, ZRDa
 {
     ScenTask* objectiveTask = plan ? plan->GetObjectiveTask() : nullptr;
     ScenRealForce* hq = plan ? plan->GetPlanSubject() : nullptr;
-    if (!objectiveTask || e > ScenarioEnd())
+    if (!objectiveTask || e > AttackSubAttacksScenarioEnd())
         return 4;
     if (e <= end)
         return 0;

@@ -2,7 +2,7 @@
 
 namespace {
 
-int16_t SaturatedAdd(int16_t a, int16_t b)
+int16_t IntelStrengthProfileSaturatedAdd(int16_t a, int16_t b)
 {
     const int sum = int(a) + int(b);
     return int16_t(sum > INT16_MAX ? INT16_MAX : (sum < INT16_MIN ? INT16_MIN : sum));
@@ -20,16 +20,16 @@ void IntelStrengthProfile::Set(int16_t antiPersonnelValue, int16_t antiArmourVal
 
 IntelStrengthProfile& IntelStrengthProfile::operator+=(const IntelStrengthProfile& o)
 {
-    antiPersonnel = SaturatedAdd(antiPersonnel, o.antiPersonnel);
-    antiArmour = SaturatedAdd(antiArmour, o.antiArmour);
-    antiArmourFar = SaturatedAdd(antiArmourFar, o.antiArmourFar);
-    armour = SaturatedAdd(armour, o.armour);
-    infantry = SaturatedAdd(infantry, o.infantry);
-    afvs = SaturatedAdd(afvs, o.afvs);
-    vehicles = SaturatedAdd(vehicles, o.vehicles);
-    guns = SaturatedAdd(guns, o.guns);
-    personnel = SaturatedAdd(personnel, o.personnel);
-    holdings = SaturatedAdd(holdings, o.holdings);
+    antiPersonnel = IntelStrengthProfileSaturatedAdd(antiPersonnel, o.antiPersonnel);
+    antiArmour = IntelStrengthProfileSaturatedAdd(antiArmour, o.antiArmour);
+    antiArmourFar = IntelStrengthProfileSaturatedAdd(antiArmourFar, o.antiArmourFar);
+    armour = IntelStrengthProfileSaturatedAdd(armour, o.armour);
+    infantry = IntelStrengthProfileSaturatedAdd(infantry, o.infantry);
+    afvs = IntelStrengthProfileSaturatedAdd(afvs, o.afvs);
+    vehicles = IntelStrengthProfileSaturatedAdd(vehicles, o.vehicles);
+    guns = IntelStrengthProfileSaturatedAdd(guns, o.guns);
+    personnel = IntelStrengthProfileSaturatedAdd(personnel, o.personnel);
+    holdings = IntelStrengthProfileSaturatedAdd(holdings, o.holdings);
     return *this;
 }
 

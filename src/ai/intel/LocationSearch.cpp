@@ -12,7 +12,7 @@ namespace {
 
 using Point = ZRPoint<int32_t>;
 
-constexpr int32_t kFarAway = 99999;
+constexpr int32_t kLocationSearchFarAway = 99999;
 
 // The cells and geometry of one search.
 struct Search {
@@ -100,7 +100,7 @@ struct Search {
 // order from a best distance of 99999; -1 when none is that near.
 int Nearest(const std::vector<Point>& candidates, const Point& reference)
 {
-    int32_t best = kFarAway;
+    int32_t best = kLocationSearchFarAway;
     int found = -1;
     for (size_t i = 0; i < candidates.size(); ++i) {
         const int32_t d = candidates[i].DistanceTo(reference);
@@ -121,7 +121,7 @@ void MoveToNearest(Point& point, const std::vector<Point>& candidates, const Poi
     }
 }
 
-bool IsConnected(MapMovementTable* grid, const Point& a, const Point& b) { return grid && grid->AreConnected(a, b); }
+bool LocationSearchIsConnected(MapMovementTable* grid, const Point& a, const Point& b) { return grid && grid->AreConnected(a, b); }
 
 }  // namespace
 
@@ -161,7 +161,7 @@ void SnapToPassableLocationOffCrossing(MapTerrainTable& table, Point& point, con
                 return false;
             }
             all.push_back(candidate);
-            if (preferConnected && IsConnected(connection, candidate, target)) {
+            if (preferConnected && LocationSearchIsConnected(connection, candidate, target)) {
                 connected.push_back(candidate);
             }
             return false;
@@ -187,7 +187,7 @@ bool FindNearestConnectedLocation(MapTerrainTable& table, Point& point, const Po
     const Search search(table, movementClass, gridVariant);
     point = search.Clamped(point);
     auto nearEnough = [&](const Point& p) { return keepNear.IsNull() || !p.IsFartherThan(keepNear, maxDistance); };
-    if (search.IsPassable(point) && IsConnected(search.grid, point, target) &&
+    if (search.IsPassable(point) && LocationSearchIsConnected(search.grid, point, target) &&
         !(leaveCrossing && search.IsCrossing(point)) && nearEnough(point)) {
         return true;
     }
@@ -197,7 +197,7 @@ bool FindNearestConnectedLocation(MapTerrainTable& table, Point& point, const Po
         [&](int column, int row) {
             const Point candidate = search.Centre(column, row);
             if ((leaveCrossing && search.IsCrossing(candidate)) || !nearEnough(candidate) ||
-                !IsConnected(search.grid, candidate, target)) {
+                !LocationSearchIsConnected(search.grid, candidate, target)) {
                 return false;
             }
             candidates.push_back(candidate);
@@ -237,10 +237,10 @@ bool FindNearestReachableLocation(MapTerrainTable& table, Point& point, int32_t 
         if (excludeAnchor && p == anchor) {
             return false;
         }
-        if (!IsConnected(search.grid, p, anchor)) {
+        if (!LocationSearchIsConnected(search.grid, p, anchor)) {
             return false;
         }
-        if (!second.IsNull() && !IsConnected(secondGrid, p, secondPoint)) {
+        if (!second.IsNull() && !LocationSearchIsConnected(secondGrid, p, secondPoint)) {
             return false;
         }
         if (maxDistance != 0 && p.IsFartherThan(keepNear, maxDistance)) {
@@ -376,7 +376,7 @@ bool IsReachableLocation(MapTerrainTable& table, const Point& point, int32_t mov
                          int32_t gridVariant, bool offCrossing)
 {
     const Search search(table, movementClass, gridVariant);
-    return search.IsPassable(point) && IsConnected(search.grid, point, reference) &&
+    return search.IsPassable(point) && LocationSearchIsConnected(search.grid, point, reference) &&
            !(offCrossing && search.IsCrossing(point));
 }
 

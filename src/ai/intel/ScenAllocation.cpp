@@ -30,7 +30,7 @@ void LeaveDatabase(CPodPersistent* object)
 }
 
 template <class T>
-void EraseFirst(std::vector<CPtr<T>>& list, const T* item)
+void AllocationEraseFirst(std::vector<CPtr<T>>& list, const T* item)
 {
     auto it = std::find_if(list.begin(), list.end(), [item](const CPtr<T>& p) { return p.Get() == item; });
     if (it != list.end())
@@ -164,7 +164,7 @@ void ScenAllocationRequirement::AddAssigned(ScenAllocationResource* resource)
 
 void ScenAllocationRequirement::RemoveAssigned(ScenAllocationResource* resource)
 {
-    EraseFirst(m_assigned, resource);
+    AllocationEraseFirst(m_assigned, resource);
 }
 
 ScenAllocationResource* ScenAllocationRequirement::FindAssignedResource(const ScenRealForce* force) const
@@ -378,7 +378,7 @@ void ScenAllocation::AddUnassigned(ScenAllocationResource* resource)
 
 void ScenAllocation::RemoveUnassigned(ScenAllocationResource* resource)
 {
-    EraseFirst(m_unassigned, resource);
+    AllocationEraseFirst(m_unassigned, resource);
 }
 
 ScenAllocationResource* ScenAllocation::FindUnassignedResource(const ScenRealForce* force) const

@@ -44,7 +44,7 @@ int allocation::ArmOf(const ScenBaseForce* force)
 namespace {
 
 // Routing and Rout Recovery.
-bool IsRouted(int32_t routStatus)
+bool ForcesToTasksAllocationIsRouted(int32_t routStatus)
 {
     return routStatus == 3 || routStatus == 5;
 }
@@ -276,7 +276,7 @@ void ScenForcesToTasksAllocation::CreateSuitabilities(ScenAllocationResource* re
             s->MarkUnsuitable(1);
             continue;
         }
-        if (attacking && task->GetPlanTaskType() != 5 && IsRouted(routStatus)) {
+        if (attacking && task->GetPlanTaskType() != 5 && ForcesToTasksAllocationIsRouted(routStatus)) {
             s->MarkUnsuitable(2);
             continue;
         }

@@ -20,7 +20,7 @@
 
 namespace {
 
-CPodFloat Clamp01(CPodFloat v)
+CPodFloat IntelEnemyForceSightingClamp01(CPodFloat v)
 {
     return std::clamp(v, CPodFloat(), CPodFloat(1));
 }
@@ -399,21 +399,21 @@ void ScenIntelEnemyForce::UpdateFromRealForce(CPodFloat quality, bool forced)
         const int32_t estimate = CPodFloatToInt(CPodFloat(full) * real->GetStrength() * f);
         SetPersonnel(full >= 1 ? std::clamp(estimate, 1, full) : 0);
     }
-    SetCohesion(Clamp01(real->GetCohesion() * f));
-    SetFatigue(Clamp01(real->GetFatigue() * f));
-    SetMorale(Clamp01(real->GetMorale() * f));
-    SetExperience(Clamp01(real->GetExperience() * f));
-    SetTraining(Clamp01(real->GetTraining() * f));
-    SetFitness(Clamp01(real->GetFitness() * f));
-    SetAggression(Clamp01(real->GetAggression() * f));
-    SetStubbornness(Clamp01(real->GetStubbornness() * f));
-    SetAFVLevel(Clamp01(real->GetAFVLevel() * f));
-    SetNonAFVLevel(Clamp01(real->GetNonAFVLevel() * f));
-    SetGunLevel(Clamp01(real->GetGunLevel() * f));
-    SetSmallArmLevel(Clamp01(real->GetSmallArmLevel() * f));
-    SetAmmoLevel(Clamp01(real->GetAmmoLevel() * f));
-    SetFuelLevel(Clamp01(real->GetFuelLevel() * f));
-    SetBasicsLevel(Clamp01(real->GetBasicsLevel() * f));
+    SetCohesion(IntelEnemyForceSightingClamp01(real->GetCohesion() * f));
+    SetFatigue(IntelEnemyForceSightingClamp01(real->GetFatigue() * f));
+    SetMorale(IntelEnemyForceSightingClamp01(real->GetMorale() * f));
+    SetExperience(IntelEnemyForceSightingClamp01(real->GetExperience() * f));
+    SetTraining(IntelEnemyForceSightingClamp01(real->GetTraining() * f));
+    SetFitness(IntelEnemyForceSightingClamp01(real->GetFitness() * f));
+    SetAggression(IntelEnemyForceSightingClamp01(real->GetAggression() * f));
+    SetStubbornness(IntelEnemyForceSightingClamp01(real->GetStubbornness() * f));
+    SetAFVLevel(IntelEnemyForceSightingClamp01(real->GetAFVLevel() * f));
+    SetNonAFVLevel(IntelEnemyForceSightingClamp01(real->GetNonAFVLevel() * f));
+    SetGunLevel(IntelEnemyForceSightingClamp01(real->GetGunLevel() * f));
+    SetSmallArmLevel(IntelEnemyForceSightingClamp01(real->GetSmallArmLevel() * f));
+    SetAmmoLevel(IntelEnemyForceSightingClamp01(real->GetAmmoLevel() * f));
+    SetFuelLevel(IntelEnemyForceSightingClamp01(real->GetFuelLevel() * f));
+    SetBasicsLevel(IntelEnemyForceSightingClamp01(real->GetBasicsLevel() * f));
 
     SetFootprintForFormation(8, false);
 

@@ -26,19 +26,19 @@ constexpr int32_t kVersionJoinLeg = 153;
 
 using Point = ZRPoint<int32_t>;
 
-MapTerrainTable* Terrain()
+MapTerrainTable* RouteTerrain()
 {
     ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetTerrainTable() : nullptr;
 }
 
-int32_t MeanStep()
+int32_t RouteMeanStep()
 {
-    MapTerrainTable* table = Terrain();
+    MapTerrainTable* table = RouteTerrain();
     return table ? table->GetMeanStepLength() : 0;
 }
 
-ZRDateTime Now()
+ZRDateTime RouteNow()
 {
     ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetCurrentTime() : ZRDateTime();
@@ -121,14 +121,14 @@ void ScenRoute::SetRoute(const FPRouteOutput& route)
 {
     Reset();
     m_route = route;
-    m_stamp = Now();
+    m_stamp = RouteNow();
     if (m_owner)
         m_owner->SetChanged();
 }
 
 const FPRouteOutput& ScenRoute::GetRouteOutput(bool keep)
 {
-    if (m_route.HasPoints() && !keep && Now() - m_stamp > ZRDuration(5) && m_owner) {
+    if (m_route.HasPoints() && !keep && RouteNow() - m_stamp > ZRDuration(5) && m_owner) {
         ScenForceGroup* group = m_owner->GetForceGroup();
         ScenRealForce* force = m_owner->GetForce();
         // A routed unit is evaluated alone, as it moves alone.
@@ -144,7 +144,7 @@ const FPRouteOutput& ScenRoute::GetRouteOutput(bool keep)
                                     nullptr, nullptr, false, 0);
             m_route.Evaluate(calculation);
         }
-        m_stamp = Now();
+        m_stamp = RouteNow();
     }
     return m_route;
 }
@@ -163,7 +163,7 @@ bool ScenRoute::IsAtDestination() const
 bool ScenRoute::IsOnRoute() const
 {
     ScenRealForce* force = m_owner ? m_owner->GetForce() : nullptr;
-    MapTerrainTable* table = Terrain();
+    MapTerrainTable* table = RouteTerrain();
     if (!force || !m_route.HasPoints() || !table)
         return false;
     const int index = std::min<int>(m_currentIndex, m_route.GetPointCount() - 1);
@@ -235,7 +235,7 @@ bool ScenRoute::CheckApproach(int& result, int lookAhead) const
 
 int32_t ScenRoute::GetRouteLength() const
 {
-    return m_route.GetPointCount() * MeanStep();
+    return m_route.GetPointCount() * RouteMeanStep();
 }
 
 void ScenRoute::GetRemainingPoints(std::vector<Point>& points) const
@@ -253,7 +253,7 @@ void ScenRoute::GetRemainingPoints(std::vector<Point>& points) const
 bool ScenRoute::ExtendsBeyond(int32_t distance) const
 {
     const int n = m_route.GetPointCount();
-    const int32_t step = MeanStep();
+    const int32_t step = RouteMeanStep();
     if (n == 0 || step <= 0)
         return false;
     const int e = std::min(n - 1, m_currentIndex + distance / step);
@@ -263,7 +263,7 @@ bool ScenRoute::ExtendsBeyond(int32_t distance) const
 void ScenRoute::GetRouteBeyond(FPRouteOutput& target, int32_t distance) const
 {
     const int n = m_route.GetPointCount();
-    const int32_t step = MeanStep();
+    const int32_t step = RouteMeanStep();
     if (n == 0 || step <= 0)
         return;
     const int from = std::min(n - 1, m_currentIndex + distance / step);
@@ -288,7 +288,7 @@ int ScenRoute::CountSharedPoints(const FPRouteOutput& other, int32_t distance, i
     const int n = m_route.GetPointCount();
     if (!other.HasPoints() || n == 0)
         return 0;
-    const int32_t step = MeanStep();
+    const int32_t step = RouteMeanStep();
     const int s = step > 0 ? distance / step : 0;
     span = s;
     if (s == 0)
@@ -444,7 +444,7 @@ bool RoleLeadsMarch(int role)
 int GetOffsetAlongMarch(const ScenTask& task)
 {
     const ScenFormationSubGroup* subGroup = task.GetFormationSubGroup();
-    const int32_t step = MeanStep();
+    const int32_t step = RouteMeanStep();
     if (!subGroup || step <= 0)
         return 0;
     const auto steps = [step](int32_t d) { return (d + step / 2) / step; };

@@ -27,7 +27,7 @@ constexpr int kShortestMode = 2;
 
 ScenScenario* Scenario() { return ScenScenario::Get(); }
 
-MapTerrainTable* Terrain()
+MapTerrainTable* RouteBuildingTerrain()
 {
     ScenScenario* scenario = Scenario();
     return scenario ? scenario->GetTerrainTable() : nullptr;
@@ -66,7 +66,7 @@ int32_t GroupClassOf(ScenForceGroup* group)
 Point Snapped(const Point& p, int32_t movementClass)
 {
     Point q = p;
-    if (MapTerrainTable* table = Terrain())
+    if (MapTerrainTable* table = RouteBuildingTerrain())
         SnapToPassableLocation(*table, q, movementClass, 0);
     return q;
 }
@@ -74,7 +74,7 @@ Point Snapped(const Point& p, int32_t movementClass)
 Point NearestReachable(const Point& p, int32_t movementClass, const Point& anchor, const Point& second)
 {
     Point q = p;
-    if (MapTerrainTable* table = Terrain())
+    if (MapTerrainTable* table = RouteBuildingTerrain())
         FindNearestReachableLocation(*table, q, movementClass, anchor, 0, second, 0, Point::Null(), false, nullptr,
                                      0);
     return q;
@@ -88,7 +88,7 @@ bool ComputeRouteThroughWaypoints(RouteThroughWaypoints request)
 {
     FPRouteOutput& output = *request.output;
     output.Reset();
-    MapTerrainTable* table = Terrain();
+    MapTerrainTable* table = RouteBuildingTerrain();
     if (!request.group || request.waypoints.empty() || !table) {
         output.SetStatus(FPRouteOutput::kNotConnected);
         return false;
@@ -327,7 +327,7 @@ int ScenRoute::BuildOffsetPoints(Points& q, bool& offsetApplied)
     ScenTask* boss = BossTaskOf(*m_owner);
     ScenRealForce* force = m_owner->GetForce();
     ScenForceGroup* group = m_owner->GetForceGroup();
-    MapTerrainTable* table = Terrain();
+    MapTerrainTable* table = RouteBuildingTerrain();
     if (!boss || !force || !group || !table)
         return 2;
     const auto& leader = boss->GetRoute().GetRouteOutput().GetPoints();
@@ -458,7 +458,7 @@ int ScenRoute::FindJoinIndex(const Points& points)
         return -1;
     const int32_t groupClass = GroupClassOf(m_owner->GetForceGroup());
     Point origin = force->GetLocation();
-    if (MapTerrainTable* table = Terrain())
+    if (MapTerrainTable* table = RouteBuildingTerrain())
         FindNearestReachableLocation(*table, origin, groupClass, Point::Null(), 0, Point::Null(), 0, Point::Null(),
                                      false, nullptr, 0);
     const int leave = FindLeaveIndex(points);
@@ -616,7 +616,7 @@ void StraightenRoute(Points& q, ScenForceGroup& group, std::vector<int16_t>* ind
                      int& joinIndex, int& leaveIndex, bool assault)
 {
     constexpr int kWindow = 4;
-    MapTerrainTable* table = Terrain();
+    MapTerrainTable* table = RouteBuildingTerrain();
     Map* map = Scenario() ? Scenario()->GetMap() : nullptr;
     if (int(q.size()) <= kWindow || !table)
         return;

@@ -28,21 +28,21 @@ using Point = ZRPoint<int32_t>;
 
 constexpr int32_t kNoLimit = 99999;
 
-MapTerrainTable* Terrain()
+MapTerrainTable* RouteSteppingTerrain()
 {
     ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetTerrainTable() : nullptr;
 }
 
-int32_t MeanStep()
+int32_t RouteSteppingMeanStep()
 {
-    MapTerrainTable* table = Terrain();
+    MapTerrainTable* table = RouteSteppingTerrain();
     return table ? table->GetMeanStepLength() : 100;
 }
 
 int32_t DiagonalStep()
 {
-    MapTerrainTable* table = Terrain();
+    MapTerrainTable* table = RouteSteppingTerrain();
     return table ? table->GetDiagonalStepLength() : 141;
 }
 
@@ -231,8 +231,8 @@ int ScenRoute::Advance(CPodFloat factor, int32_t limit)
         intel->AddFriendlyProfileAt(cell, profile);
         const int32_t others = std::max(0, int32_t(profile.personnel) - force->GetPersonnel());
         int32_t crowdLimit = 150;
-        MapTerrainTable* table = Terrain();
-        if (table && table->IsMostlyCover(here, MeanStep()) && !table->IsMostlyUrban(here, MeanStep()))
+        MapTerrainTable* table = RouteSteppingTerrain();
+        if (table && table->IsMostlyCover(here, RouteSteppingMeanStep()) && !table->IsMostlyUrban(here, RouteSteppingMeanStep()))
             crowdLimit /= 2;
         if (others > crowdLimit) {
             const CPodFloat congestion = CPodFloat(crowdLimit) / CPodFloat(others);
@@ -373,7 +373,7 @@ int32_t ScenRoute::GetEnemyFireAhead(int32_t distance, bool soft) const
     const int n = m_route.GetPointCount();
     if (!side || n == 0)
         return 0;
-    const int32_t step = MeanStep();
+    const int32_t step = RouteSteppingMeanStep();
     const int32_t reach = std::max(distance, soft ? 1000 : 2000);
     const int steps = (step / 2 + reach) / step;
     const int last = std::min(n - 1, m_currentIndex + steps);
@@ -386,9 +386,9 @@ int32_t ScenRoute::GetEnemyFireAhead(int32_t distance, bool soft) const
 CPodFloat ScenRoute::GetTerrainFactorAhead(int32_t distance, int32_t movementClass, int32_t formationType) const
 {
     ScenScenario* scenario = ScenScenario::Get();
-    MapTerrainTable* table = Terrain();
+    MapTerrainTable* table = RouteSteppingTerrain();
     const int n = m_route.GetPointCount();
-    const int32_t step = MeanStep();
+    const int32_t step = RouteSteppingMeanStep();
     const int steps = std::max(1, (step / 2 + distance) / step);
     const int first = std::max(0, m_currentIndex);
     const int last = std::min(n - 1, m_currentIndex + steps - 1);
@@ -418,7 +418,7 @@ bool ScenRoute::IsThreatAhead(int32_t distance, bool ignoreControl) const
     const int n = m_route.GetPointCount();
     if (!force || n == 0)
         return false;
-    const int32_t step = MeanStep();
+    const int32_t step = RouteSteppingMeanStep();
     const int steps = (step / 2 + distance) / step;
     const int last = std::min(n - 1, m_currentIndex + steps);
     const Point here = force->GetLocation();
@@ -466,7 +466,7 @@ bool ScenRoute::IsRoadColumnHold(CPodFloat& factor, int32_t& limit)
     if (ahead->GetLocation().DistanceTo(reference) <= DiagonalStep() && ahead->GetReactionStatus() == 0 &&
         ahead->GetRoutStatus() == 0) {
         const int32_t gap = ahead->GetUnitDepth() / 2 + force->GetUnitDepth() / 2;
-        const int gapSteps = gap / MeanStep();
+        const int gapSteps = gap / RouteSteppingMeanStep();
         const bool tooClose = (gapSteps > 0 && e >= own && gapSteps >= e - own) ||
                               (gapSteps == 0 && e == own && gap >= ahead->GetLocation().DistanceTo(force->GetLocation()));
         if (e >= own && !tooClose)
@@ -484,7 +484,7 @@ int ScenRoute::AdvanceInFormation(CPodFloat factor)
     ScenTask* boss = BossOf(*m_owner);
     const int type = m_owner->GetType();
     const bool assault = type == kTaskAssault;
-    const int32_t step = MeanStep();
+    const int32_t step = RouteSteppingMeanStep();
 
     Point exitPoint = Point::Null();
     int32_t exitRadius = 0;

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool IsRouting(int32_t rout)
+bool SideIntelFillIsRouting(int32_t rout)
 {
     return rout == 3 || rout == 5;
 }
@@ -70,9 +70,9 @@ void ScenSideIntel::AddFriendlyForce(ScenRealForce* unit)
     unit->RefreshDerivedValues();
     const int32_t rout = unit->GetRoutStatus();
     CPodFloat k = unit->GetAverageCondition();
-    if (IsRouting(rout))
+    if (SideIntelFillIsRouting(rout))
         k = k / CPodFloat(2.0);
-    if (!IsRouting(rout)) {
+    if (!SideIntelFillIsRouting(rout)) {
         if (const Map* map = ScenarioMap())
             GridOffsetTable::Get().AddFriendlyFireCover(*map, *this, *unit);
     }
@@ -105,7 +105,7 @@ void ScenSideIntel::AddEnemyForce(ScenIntelEnemyForce* contact)
     if (ScenRealForce* real = contact->GetRealForce())
         real->SetFiredFlags(false, false, false);
     const int32_t rout = contact->GetRoutStatus();
-    if (IsRouting(rout))
+    if (SideIntelFillIsRouting(rout))
         return;
     if (const Map* map = ScenarioMap())
         GridOffsetTable::Get().AddEnemyFireCover(*map, *this, *contact);

@@ -10,13 +10,13 @@
 
 namespace {
 
-int16_t ProfileFigure(uint16_t value)
+int16_t SideIntelQueriesProfileFigure(uint16_t value)
 {
     // The profile's figures are signed: a cell beyond their range adds their limit.
     return int16_t(std::min<int>(value, INT16_MAX));
 }
 
-MapTerrainTable* TerrainTable()
+MapTerrainTable* SideIntelQueriesTerrainTable()
 {
     ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetTerrainTable() : nullptr;
@@ -54,7 +54,7 @@ int32_t ScenSideIntel::SumCoverSquare(int layer, const GridLoc& centre, int32_t 
 {
     const uint16_t* values = GetLayer(layer);
     const int cell = GridLoc::GetCellSize();
-    MapTerrainTable* table = TerrainTable();
+    MapTerrainTable* table = SideIntelQueriesTerrainTable();
     if (!values || distance <= 0 || cell <= 0)
         return 0;
     const int32_t r = int32_t((int64_t(distance) + cell - 1) / cell);
@@ -183,16 +183,16 @@ void ScenSideIntel::AddEnemyProfileAt(const GridLoc& cell, IntelStrengthProfile&
         return;
     const size_t i = size_t(GetCellIndex(cell));
     IntelStrengthProfile add;
-    add.antiPersonnel = ProfileFigure(m_layers[kEnemyAPer][i]);
-    add.antiArmour = ProfileFigure(m_layers[kEnemyAArm][i]);
-    add.antiArmourFar = ProfileFigure(m_layers[kEnemyAArmFar][i]);
-    add.armour = ProfileFigure(m_layers[kEnemyArmour][i]);
-    add.infantry = ProfileFigure(m_layers[kEnemyInfantry][i]);
-    add.afvs = ProfileFigure(m_layers[kEnemyAFVs][i]);
-    add.vehicles = ProfileFigure(m_layers[kEnemyVehicles][i]);
-    add.guns = ProfileFigure(m_layers[kEnemyGuns][i]);
-    add.personnel = ProfileFigure(m_layers[kEnemyPersonnel][i]);
-    add.holdings = ProfileFigure(m_layers[kEnemyStrength][i]);
+    add.antiPersonnel = SideIntelQueriesProfileFigure(m_layers[kEnemyAPer][i]);
+    add.antiArmour = SideIntelQueriesProfileFigure(m_layers[kEnemyAArm][i]);
+    add.antiArmourFar = SideIntelQueriesProfileFigure(m_layers[kEnemyAArmFar][i]);
+    add.armour = SideIntelQueriesProfileFigure(m_layers[kEnemyArmour][i]);
+    add.infantry = SideIntelQueriesProfileFigure(m_layers[kEnemyInfantry][i]);
+    add.afvs = SideIntelQueriesProfileFigure(m_layers[kEnemyAFVs][i]);
+    add.vehicles = SideIntelQueriesProfileFigure(m_layers[kEnemyVehicles][i]);
+    add.guns = SideIntelQueriesProfileFigure(m_layers[kEnemyGuns][i]);
+    add.personnel = SideIntelQueriesProfileFigure(m_layers[kEnemyPersonnel][i]);
+    add.holdings = SideIntelQueriesProfileFigure(m_layers[kEnemyStrength][i]);
     profile += add;
 }
 
@@ -202,13 +202,13 @@ void ScenSideIntel::AddFriendlyProfileAt(const GridLoc& cell, IntelStrengthProfi
         return;
     const size_t i = size_t(GetCellIndex(cell));
     IntelStrengthProfile add;
-    add.antiPersonnel = ProfileFigure(m_layers[kFriendlyAPer][i]);
-    add.antiArmour = ProfileFigure(m_layers[kFriendlyAArm][i]);
-    add.antiArmourFar = ProfileFigure(m_layers[kFriendlyAArmFar][i]);
-    add.armour = ProfileFigure(m_layers[kFriendlyArmour][i]);
-    add.infantry = ProfileFigure(m_layers[kFriendlyInfantry][i]);
-    add.personnel = ProfileFigure(m_layers[kFriendlyPersonnel][i]);
-    add.holdings = ProfileFigure(m_layers[kFriendlyStrength][i]);
+    add.antiPersonnel = SideIntelQueriesProfileFigure(m_layers[kFriendlyAPer][i]);
+    add.antiArmour = SideIntelQueriesProfileFigure(m_layers[kFriendlyAArm][i]);
+    add.antiArmourFar = SideIntelQueriesProfileFigure(m_layers[kFriendlyAArmFar][i]);
+    add.armour = SideIntelQueriesProfileFigure(m_layers[kFriendlyArmour][i]);
+    add.infantry = SideIntelQueriesProfileFigure(m_layers[kFriendlyInfantry][i]);
+    add.personnel = SideIntelQueriesProfileFigure(m_layers[kFriendlyPersonnel][i]);
+    add.holdings = SideIntelQueriesProfileFigure(m_layers[kFriendlyStrength][i]);
     profile += add;
 }
 
@@ -436,7 +436,7 @@ void SortWithoutRepeats(std::vector<GridLoc>& found, std::vector<GridLoc>& list)
 template <typename Visit>
 void SampleRoute(const std::vector<ZRPoint<int32_t>>& points, int32_t startDistance, int32_t length, Visit&& visit)
 {
-    MapTerrainTable* table = TerrainTable();
+    MapTerrainTable* table = SideIntelQueriesTerrainTable();
     const int32_t n = int32_t(points.size());
     if (n == 0)
         return;
@@ -480,7 +480,7 @@ void ScenSideIntel::CollectEnemyBlocksAlongRouteSection(const std::vector<ZRPoin
     if (n > 0) {
         const int32_t first = firstIndex >= 0 && firstIndex < n ? firstIndex : 0;
         const int32_t last = lastIndex > first && lastIndex < n - 1 ? lastIndex : n - 1;
-        const int32_t step = RouteSampleStep(TerrainTable());
+        const int32_t step = RouteSampleStep(SideIntelQueriesTerrainTable());
         for (int32_t index = first; index <= last; index += step)
             CollectEnemyBlocksNear(GridLoc(points[size_t(index)]), distance, found, avoidOwnTasks, true, point,
                                    reach);

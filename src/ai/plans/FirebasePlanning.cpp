@@ -30,11 +30,11 @@
 
 namespace {
 
-constexpr int kTypeArtillery = 2;
+constexpr int kFirebasePlanningTypeArtillery = 2;
 // Only the best few sites are worth a route search.
 constexpr size_t kCandidatesTried = 11;
 
-int32_t MeanStep()
+int32_t FirebasePlanningMeanStep()
 {
     const ScenScenario* scenario = ScenScenario::Get();
     const MapTerrainTable* terrain = scenario ? scenario->GetTerrainTable() : nullptr;
@@ -111,7 +111,7 @@ ZRPoint<int32_t> ChooseFirebaseLocation(ScenMissionPlan* plan, ScenRealForce& un
     const ForceGroupValues* values = group->GetValues(true);
     const CPodFloat speed = values->slowestSpeed[1];
     const int32_t range = values->maxBombardRange;
-    const int32_t step = MeanStep();
+    const int32_t step = FirebasePlanningMeanStep();
     const bool timed = allowed.GetMinutes() > 0;
     ZRPoint<int32_t> chosen = ZRPoint<int32_t>::Null();
     ZRPoint<int32_t> fastest = ZRPoint<int32_t>::Null();
@@ -345,7 +345,7 @@ void PlanFirebases(ScenMissionPlan* plan, ScenForceGroup* group, ScenTask* task,
         group->CopySubTreeTo(unit, *subTree);
         const ForceGroupValues* values = subTree->GetValues(true);
         const EstabForce* estab = unit->GetEstabForce();
-        const bool artillery = estab && estab->GetType() == kTypeArtillery;
+        const bool artillery = estab && estab->GetType() == kFirebasePlanningTypeArtillery;
         if (!(unit->CanBombard() || (artillery && values->canBombard)) || values->maxBombardRange <= 5000)
             continue;
         int32_t standOff = 0;

@@ -25,7 +25,7 @@ int16_t ProfileFigure(int64_t count)
     return int16_t(uint16_t(std::clamp<int64_t>(count, 0, 0xFFFF)));
 }
 
-int WholePart(CPodFloat value)
+int ForceRatioWholePart(CPodFloat value)
 {
     return CPodFloatToInt(value);
 }
@@ -115,7 +115,7 @@ CPodFloat GetForceRatio(const ForceGroupValues& own, const IntelStrengthProfile&
                         CPodFloat enemyFraction)
 {
     const CPodFloat enemyHoldings = ScaleFigure(Figure(enemy.holdings), enemyFraction);
-    if (WholePart(enemyHoldings) <= 0)
+    if (ForceRatioWholePart(enemyHoldings) <= 0)
         return CPodFloat(20);
     const CPodFloat firepower = GetFirepowerRatio(own, enemy, ownFraction, enemyFraction);
     return CombineWithManpower(firepower, own, ownFraction, enemyHoldings);
@@ -125,13 +125,13 @@ CPodFloat GetForceRatioAgainstAssumedEnemy(const ForceGroupValues& own, const In
                                            CPodFloat ownFraction, CPodFloat enemyFraction)
 {
     IntelStrengthProfile taken = enemy;
-    if (WholePart(ScaleFigure(Figure(enemy.holdings), enemyFraction)) < 1) {
+    if (ForceRatioWholePart(ScaleFigure(Figure(enemy.holdings), enemyFraction)) < 1) {
         const int32_t ownHoldings = Holdings(own);
         if (ScaleFigure(ownHoldings, CPodFloat(0.3)) > ScaleFigure(Figure(DefaultEnemyProfile.holdings), enemyFraction)) {
             taken = DefaultEnemyProfile;
         } else {
             auto share = [&](int32_t figure) {
-                return ProfileFigure(WholePart(ScaleValue(ScaleFigure(figure, ownFraction), CPodFloat(0.3))));
+                return ProfileFigure(ForceRatioWholePart(ScaleValue(ScaleFigure(figure, ownFraction), CPodFloat(0.3))));
             };
             taken.Set(share(own.GetAntiPersonnelValue(1, 100)), share(own.GetAntiArmourValue(1, 100)),
                       share(own.GetAntiArmourValue(1, 500)), share(own.armourValue), share(own.infantryValue),

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kFootClass = 1;
+constexpr int kContactFunctionsFootClass = 1;
 
 } // namespace
 
@@ -63,7 +63,7 @@ ZRPoint<int32_t> GetContactsCentroid(const ContactList& contacts, const ZRPoint<
     int64_t plainX = 0;
     int64_t plainY = 0;
     int64_t count = 0;
-    int movementClass = kFootClass;
+    int movementClass = kContactFunctionsFootClass;
     for (const ScenIntelEnemyForce* contact : contacts) {
         if (!contact)
             continue;
@@ -75,7 +75,7 @@ ZRPoint<int32_t> GetContactsCentroid(const ContactList& contacts, const ZRPoint<
         plainX += at.GetX();
         plainY += at.GetY();
         ++count;
-        if (contact->GetMovementClass() != kFootClass)
+        if (contact->GetMovementClass() != kContactFunctionsFootClass)
             movementClass = contact->GetMovementClass();
     }
     if (count == 0)

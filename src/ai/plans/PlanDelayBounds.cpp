@@ -28,7 +28,7 @@ using Point = ZRPoint<int32_t>;
 
 constexpr int kVeeFormation = 8;
 
-MapTerrainTable* Terrain()
+MapTerrainTable* DelayBoundsTerrain()
 {
     const ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetTerrainTable() : nullptr;
@@ -37,7 +37,7 @@ MapTerrainTable* Terrain()
 // The bound in route points and the index the search starts from.
 int BoundStartIndex(int32_t bound, int& steps)
 {
-    const MapTerrainTable* table = Terrain();
+    const MapTerrainTable* table = DelayBoundsTerrain();
     const int step = table ? std::max(1, table->GetMeanStepLength()) : 1;
     steps = CPodFloat::RoundRandomly(CPodFloat(bound) / CPodFloat(step)) - 1;
     return std::max(8, steps);
@@ -62,7 +62,7 @@ int32_t PlanDelay::GetDelayDistance(const Point& from, const Point& to, int32_t 
     const EstabFormationEffects* vee = scenario ? scenario->GetFormationEffects(kVeeFormation) : nullptr;
     const int32_t depth = vee ? vee->GetDepth(personnel, true) : 0;
     const int32_t radius = depth / 2 + bound;
-    MapTerrainTable* table = Terrain();
+    MapTerrainTable* table = DelayBoundsTerrain();
     const CPodFloat terrain =
         table ? table->GetMeanTerrainFactorInRadius(0, from, 2, 9, radius) : CPodFloat(1.0);
     return CPodFloatToInt(CPodFloat(radius) * terrain * CPodFloat(2));

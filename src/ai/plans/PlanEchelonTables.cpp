@@ -16,35 +16,35 @@
 
 namespace {
 
-constexpr int kEchelons = 9;
-constexpr uint32_t kPlanningMinutes[kEchelons] = {180, 120, 90, 60, 45, 30, 20, 20, 20};
-constexpr uint32_t kReorganisationMinutes[kEchelons] = {60, 50, 45, 40, 35, 30, 20, 20, 20};
-constexpr uint32_t kAttackMinutes[kEchelons] = {240, 240, 180, 120, 60, 60, 60, 60, 60};
-constexpr uint32_t kOrdersMinutes[kEchelons] = {150, 120, 80, 60, 40, 30, 20, 20, 20};
-constexpr uint32_t kProcedureMinutes[kEchelons] = {1440, 1440, 1440, 720, 360, 240, 120, 120, 120};
-constexpr int32_t kEnemySearchRadii[kEchelons] = {20000, 15000, 10000, 8000, 5000, 3000, 2000, 2000, 2000};
-constexpr int32_t kCloseEnemySearchRadii[kEchelons] = {2000, 2000, 2000, 1000, 1000, 1000, 500, 500, 500};
-constexpr int32_t kAttackDistances[kEchelons] = {80000, 50000, 25000, 16000, 8000, 4000, 2000, 1000, 500};
-constexpr CPodFloat kApproachMultipliers[kEchelons] = {
+constexpr int kEchelonTablesEchelons = 9;
+constexpr uint32_t kPlanningMinutes[kEchelonTablesEchelons] = {180, 120, 90, 60, 45, 30, 20, 20, 20};
+constexpr uint32_t kReorganisationMinutes[kEchelonTablesEchelons] = {60, 50, 45, 40, 35, 30, 20, 20, 20};
+constexpr uint32_t kAttackMinutes[kEchelonTablesEchelons] = {240, 240, 180, 120, 60, 60, 60, 60, 60};
+constexpr uint32_t kOrdersMinutes[kEchelonTablesEchelons] = {150, 120, 80, 60, 40, 30, 20, 20, 20};
+constexpr uint32_t kProcedureMinutes[kEchelonTablesEchelons] = {1440, 1440, 1440, 720, 360, 240, 120, 120, 120};
+constexpr int32_t kEnemySearchRadii[kEchelonTablesEchelons] = {20000, 15000, 10000, 8000, 5000, 3000, 2000, 2000, 2000};
+constexpr int32_t kCloseEnemySearchRadii[kEchelonTablesEchelons] = {2000, 2000, 2000, 1000, 1000, 1000, 500, 500, 500};
+constexpr int32_t kAttackDistances[kEchelonTablesEchelons] = {80000, 50000, 25000, 16000, 8000, 4000, 2000, 1000, 500};
+constexpr CPodFloat kApproachMultipliers[kEchelonTablesEchelons] = {
     CPodFloat(4.0), CPodFloat(3.0), CPodFloat(2.5), CPodFloat(2.0), CPodFloat(1.5),
     CPodFloat(1.0), CPodFloat(0.5), CPodFloat(0.5), CPodFloat(0.5)};
-constexpr CPodFloat kDeploymentMultipliers[kEchelons] = {
+constexpr CPodFloat kDeploymentMultipliers[kEchelonTablesEchelons] = {
     CPodFloat(2.0), CPodFloat(1.75), CPodFloat(1.5), CPodFloat(1.25), CPodFloat(1.15),
     CPodFloat(1.0), CPodFloat(0.5), CPodFloat(0.5), CPodFloat(0.5)};
-constexpr CPodFloat kSizeMoveFactors[kEchelons] = {
+constexpr CPodFloat kSizeMoveFactors[kEchelonTablesEchelons] = {
     CPodFloat(0.5), CPodFloat(0.6), CPodFloat(0.67), CPodFloat(0.75), CPodFloat(0.8),
     CPodFloat(0.85), CPodFloat(1.0), CPodFloat(1.0), CPodFloat(1.0)};
 
 int Index(int echelon)
 {
-    return std::clamp(echelon, 0, kEchelons - 1);
+    return std::clamp(echelon, 0, kEchelonTablesEchelons - 1);
 }
 
 // A unit without establishment is sized as the smallest.
 int TypeEchelon(const ScenBaseForce& unit)
 {
     const EstabForce* type = unit.GetEstabForce();
-    return Index(type ? type->GetSize() : kEchelons - 1);
+    return Index(type ? type->GetSize() : kEchelonTablesEchelons - 1);
 }
 
 int EffectiveEchelon(const ForceGroupValues& values, CPodFloat fraction)
@@ -52,12 +52,12 @@ int EffectiveEchelon(const ForceGroupValues& values, CPodFloat fraction)
     return GetEchelonForPersonnel(GetEffectivePersonnel(values, fraction));
 }
 
-ZRDuration Minutes(const uint32_t (&table)[kEchelons], int echelon)
+ZRDuration Minutes(const uint32_t (&table)[kEchelonTablesEchelons], int echelon)
 {
     return ZRDuration(table[Index(echelon)]);
 }
 
-int32_t SearchRadius(const int32_t (&table)[kEchelons], const ScenBaseForce& unit, const ForceGroupValues* values)
+int32_t SearchRadius(const int32_t (&table)[kEchelonTablesEchelons], const ScenBaseForce& unit, const ForceGroupValues* values)
 {
     const int echelon = values ? GetEchelonForPersonnel(values->personnel) : TypeEchelon(unit);
     int32_t radius = table[Index(echelon)];

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kDeploymentDugIn = 3;
 
-int CategoryOf(const ScenBaseForce& force)
+int ForceGroupQueriesCategoryOf(const ScenBaseForce& force)
 {
     const EstabForce* estab = force.GetEstabForce();
     return estab ? estab->GetCombatClass() : -1;
@@ -137,7 +137,7 @@ bool MustRebuildBridge(ScenForceGroup& group, const ZRPoint<int32_t>& destinatio
 
 bool CollectCategoryUnitsFunction::Process(ScenForceNode*, ScenRealForce* force, int32_t)
 {
-    if (force->IsOnMap() && CategoryOf(*force) == m_category)
+    if (force->IsOnMap() && ForceGroupQueriesCategoryOf(*force) == m_category)
         m_units.emplace_back(force);
     return false;
 }
@@ -301,7 +301,7 @@ bool CompareBaseSubForces::operator()(const ScenRealForce* a, const ScenRealForc
 
 namespace {
 
-int EchelonOf(const ScenForceGroup& group)
+int ForceGroupQueriesEchelonOf(const ScenForceGroup& group)
 {
     const ScenRealForce* root = group.GetRootForce();
     const EstabForce* estab = root ? root->GetEstabForce() : nullptr;
@@ -312,7 +312,7 @@ int EchelonOf(const ScenForceGroup& group)
 
 bool CompareGroupsByEchelon::operator()(const CPodPtr<ScenForceGroup>& a, const CPodPtr<ScenForceGroup>& b) const
 {
-    return EchelonOf(*a) > EchelonOf(*b);
+    return ForceGroupQueriesEchelonOf(*a) > ForceGroupQueriesEchelonOf(*b);
 }
 
 ZRPoint<int32_t> GetGroupReferenceLocation(const ScenForceGroup& group, const ScenMissionPlan* plan)

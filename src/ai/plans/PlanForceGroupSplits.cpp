@@ -26,7 +26,7 @@ CPodPtr<ScenForceGroup> NewGroupOf(ScenRealForce* force)
     return group;
 }
 
-int EchelonOf(const ScenRealForce* unit)
+int ForceGroupSplitsEchelonOf(const ScenRealForce* unit)
 {
     const EstabForce* estab = unit ? unit->GetEstabForce() : nullptr;
     return estab ? estab->GetSize() : -1;
@@ -56,7 +56,7 @@ SplitForceByReachabilityAndReasonableRangeFunction::SplitForceByReachabilityAndR
         // Groups already listed are judged like the ones this walk makes.
         for (const CPodPtr<ScenForceGroup>& group : *vectors[i])
             target.entries.push_back(
-                {GetGroupReferenceLocation(*group, plan), EchelonOf(group->GetRootForce())});
+                {GetGroupReferenceLocation(*group, plan), ForceGroupSplitsEchelonOf(group->GetRootForce())});
     }
 }
 
@@ -116,11 +116,11 @@ void SplitForceByReachabilityAndReasonableRangeFunction::Place(Target& target, S
         // A more senior unit from another branch becomes the group's root.
         Entry& entry = target.entries[best];
         entry.reference = GetGroupReferenceLocation(group, m_plan);
-        entry.echelon = EchelonOf(group.GetRootForce());
+        entry.echelon = ForceGroupSplitsEchelonOf(group.GetRootForce());
         return;
     }
     groups.push_back(NewGroupOf(force));
-    target.entries.push_back({reference, EchelonOf(force)});
+    target.entries.push_back({reference, ForceGroupSplitsEchelonOf(force)});
 }
 
 void SplitForceByReachabilityAndReasonableRangeFunction::Order(Target& target)

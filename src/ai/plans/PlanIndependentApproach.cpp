@@ -29,11 +29,11 @@ namespace {
 using Point = ZRPoint<int32_t>;
 
 constexpr int kCategoryLine = 0;
-constexpr int kCategoryHQ = 3;
-constexpr int kRoadColumn = 1;
+constexpr int kIndependentApproachCategoryHQ = 3;
+constexpr int kIndependentApproachRoadColumn = 1;
 constexpr int kSideRear = 3;
 
-int CategoryOf(const ScenRealForce& unit)
+int IndependentApproachCategoryOf(const ScenRealForce& unit)
 {
     const EstabForce* type = unit.GetEstabForce();
     return type ? type->GetCombatClass() : -1;
@@ -41,8 +41,8 @@ int CategoryOf(const ScenRealForce& unit)
 
 bool MovesOnItsOwn(const ScenRealForce& unit)
 {
-    const int category = CategoryOf(unit);
-    return category == kCategoryLine || category == kCategoryHQ;
+    const int category = IndependentApproachCategoryOf(unit);
+    return category == kCategoryLine || category == kIndependentApproachCategoryHQ;
 }
 
 // The frontage and depth of the formation for the men.
@@ -52,7 +52,7 @@ void FormationExtent(int formationType, int men, bool open, int32_t& frontage, i
     const EstabFormationEffects* effects = scenario ? scenario->GetFormationEffects(formationType) : nullptr;
     frontage = effects ? effects->GetFrontage(men, open) : 0;
     depth = effects ? effects->GetDepth(men, open) : 0;
-    if (formationType == kRoadColumn)
+    if (formationType == kIndependentApproachRoadColumn)
         frontage = 20;
 }
 
@@ -126,7 +126,7 @@ bool PlanDoctrine::SplitIndependentApproachGroups(ScenMissionPlan* plan, const s
             subordinates.push_back(force);
     // 5. Of a headquarters, the nearest unit away from the objective leads the column.
     const ScenRealForce* lead = nullptr;
-    if (CategoryOf(*unit) == kCategoryHQ) {
+    if (IndependentApproachCategoryOf(*unit) == kIndependentApproachCategoryHQ) {
         int32_t nearest = 999999;
         for (const ScenRealForce* force : subordinates) {
             if (!MovesOnItsOwn(*force) || !force->GetLocation().IsFartherThan(objective, 500))

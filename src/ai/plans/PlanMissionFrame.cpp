@@ -21,11 +21,11 @@
 
 namespace {
 
-const ZRDuration kMinute(1);
+const ZRDuration kMissionFrameMinute(1);
 // The night allowance of preparation level 1.
 constexpr uint32_t kNightPreparationMinutes = 360;
 
-ZRDateTime ScenarioEnd()
+ZRDateTime MissionFrameScenarioEnd()
 {
     const ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetEndTime() : ZRDateTime(UINT32_MAX - 1);
@@ -43,7 +43,7 @@ bool RetimesAtNight(ScenRealForce& unit, ScenMissionPlan& plan, const ScenWeathe
         return false;
     if (unit.GetStaffSupportSetting() != 1)
         return false;
-    const bool dark = now >= region.GetDuskTime(now) - kMinute || now < region.GetDawnTime(now);
+    const bool dark = now >= region.GetDuskTime(now) - kMissionFrameMinute || now < region.GetDawnTime(now);
     return dark && now > plan.GetStartTime() + ZRDuration(kNightPreparationMinutes);
 }
 
@@ -56,7 +56,7 @@ int PlanDoctrine::PlanMission(ScenMissionPlan* plan, int mode, int flag, int val
     if (!unit || !mission)
         return MakePlan(plan, mode, flag, value);
     const ZRDateTime now = ScenarioNow();
-    const ZRDateTime end = ScenarioEnd();
+    const ZRDateTime end = MissionFrameScenarioEnd();
     const bool resting = unit->IsResting();
 
     if (const ScenWeatherRegion* region = unit->GetWeatherRegion()) {
@@ -71,7 +71,7 @@ int PlanDoctrine::PlanMission(ScenMissionPlan* plan, int mode, int flag, int val
             bool pending = false;
             const bool attackAbove = unit->FindAttackObjective(point, pending, plan, mission, false, false);
             if (!attackAbove && !resting && mission->GetType() != kTaskRest && region->IsNight(now) &&
-                (start + kMinute) - now > ZRDuration(60) &&
+                (start + kMissionFrameMinute) - now > ZRDuration(60) &&
                 TaskDoctrine::PlanNightHalt(*mission, plan, mode, flag) == 5)
                 return 0;
         }
@@ -108,7 +108,7 @@ ScenTask* PlanDoctrine::CreateDirectTask(ScenMissionPlan* plan, int taskType, in
     const bool firesFromHome = type == kTaskBombard || type == kTaskFire;
     task->SetLocation(unit->IsStatic() && !firesFromHome ? unit->GetLocation() : mission->GetLocation());
 
-    const ZRDateTime start = std::min(ScenarioNow() + kMinute, mission->GetEndTime());
+    const ZRDateTime start = std::min(ScenarioNow() + kMissionFrameMinute, mission->GetEndTime());
     task->SetStartTimeClamped(start);
     task->SetEndTimeClamped(mission->GetEndTime());
     if (type == kTaskProbe || type == kTaskAttack)
@@ -138,13 +138,13 @@ ZRDuration PlanDoctrine::ScheduleInDaylight(ZRDuration work, const ZRDateTime& s
     const ScenScenario* scenario = ScenScenario::Get();
     const ScenWeatherRegion* region = scenario ? scenario->GetDefaultWeatherRegion() : nullptr;
     const ZRDateTime now = ScenarioNow();
-    const ZRDateTime last = ScenarioEnd();
+    const ZRDateTime last = MissionFrameScenarioEnd();
 
     ZRDuration preparation(0);
     if (preparationOption != 0)
         preparation = group ? AdjustPreparationTime(preparationOption, *group) : GetPreparationTime(preparationOption);
     ZRDuration remaining = preparation;
-    end = start + kMinute;
+    end = start + kMissionFrameMinute;
     ZRDateTime cursor = start;
     int64_t left = work.GetMinutes();
     // A time of the weather that may bound a stretch of work.
@@ -163,11 +163,11 @@ ZRDuration PlanDoctrine::ScheduleInDaylight(ZRDuration work, const ZRDateTime& s
                 }
                 remaining = ZRDuration(0);
             } else {
-                const int64_t counted = (((limit + kMinute) - cursor) * nightRate).GetMinutes();
+                const int64_t counted = (((limit + kMissionFrameMinute) - cursor) * nightRate).GetMinutes();
                 if (counted >= left) {
                     // The night minutes the work takes at the rate.
                     const int64_t minutes = left * 4096 / nightRate.GetRaw();
-                    end = (cursor - kMinute) + ZRDuration(static_cast<uint32_t>(minutes));
+                    end = (cursor - kMissionFrameMinute) + ZRDuration(static_cast<uint32_t>(minutes));
                     left = 0;
                 } else if (limit == last) {
                     end = last;
@@ -186,9 +186,9 @@ ZRDuration PlanDoctrine::ScheduleInDaylight(ZRDuration work, const ZRDateTime& s
                     remaining = preparation;
                 }
             }
-            const int64_t day = ((limit + kMinute) - cursor).GetMinutes();
+            const int64_t day = ((limit + kMissionFrameMinute) - cursor).GetMinutes();
             if (day >= left) {
-                end = (cursor - kMinute) + ZRDuration(static_cast<uint32_t>(left));
+                end = (cursor - kMissionFrameMinute) + ZRDuration(static_cast<uint32_t>(left));
                 left = 0;
             } else if (limit == last) {
                 end = last;
@@ -199,5 +199,5 @@ ZRDuration PlanDoctrine::ScheduleInDaylight(ZRDuration work, const ZRDateTime& s
             }
         }
     }
-    return (end + kMinute) - start;
+    return (end + kMissionFrameMinute) - start;
 }

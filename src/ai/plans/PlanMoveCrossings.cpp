@@ -35,14 +35,14 @@ namespace {
 using Point = ZRPoint<int32_t>;
 using Tasks = std::vector<CPodPtr<ScenTask>>;
 
-constexpr int32_t kBridgeExtent = 1000;
+constexpr int32_t kMoveCrossingsBridgeExtent = 1000;
 // A group this near the waypoint after its last crossing needs no final move.
 constexpr int32_t kFinalMoveRange = 100;
 constexpr int kCrossingMode = 2;
 // A later task this many places after the bridge still follows the joiner.
 constexpr size_t kJoinReach = 2;
 
-ZRDateTime ScenarioEnd()
+ZRDateTime MoveCrossingsScenarioEnd()
 {
     const ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetEndTime() : ZRDateTime(0);
@@ -83,7 +83,7 @@ ZRDateTime TimedEnd(ScenTask& task, const FPRouteOutput& leg, const ZRDateTime& 
     if (!values || !leg.HasPoints())
         return task.GetStartAtTime();
     const ZRDuration base = GetRouteTravelTime(*values, kMoveRateNormal, leg);
-    const ZRDateTime windowEnd = std::min(ScenarioEnd(), windowStart + base);
+    const ZRDateTime windowEnd = std::min(MoveCrossingsScenarioEnd(), windowStart + base);
     const CPodFloat speed = GetForceMoveSpeed(*values, CPodFloat(1), kMoveRateNormal, kFormationRoadColumn,
                                               windowStart, windowEnd);
     return task.GetStartAtTime() + leg.GetWeightedTravelTime(speed);
@@ -235,8 +235,8 @@ int BridgingWalk::Run(ZRDateTime& start)
             if (interim)
                 FaceFrom(*interim, wait, crossingLocation);
         }
-        bridge->SetFrontage(kBridgeExtent);
-        bridge->SetDepth(kBridgeExtent);
+        bridge->SetFrontage(kMoveCrossingsBridgeExtent);
+        bridge->SetDepth(kMoveCrossingsBridgeExtent);
 
         ScenTask* defend = nullptr;
         if (HasUnits(others)) {
@@ -472,7 +472,7 @@ int CheckCrossingPlanTime(ScenMissionPlan* plan, const std::vector<CPodPtr<ScenT
     const ScenTask* last = ends.empty() || !ends.front().Get() ? first : ends.front().Get();
     const ZRDateTime end = last->GetEndTime();
 
-    if (end > ScenarioEnd())
+    if (end > MoveCrossingsScenarioEnd())
         return 4;
     if (!(end > mission->GetEndTime()))
         return 0;
@@ -516,7 +516,7 @@ int PlanCrossingGroups(ForceGroupVector& groups, ScenForceGroup* headquarters, S
         StableMergeSort(groups, CompareGroupsByBridgesFirst{headquarters});
     const ScenRealForce* headquartersRoot = headquarters ? headquarters->GetRootForce() : nullptr;
     const ScenTask* boss = plan->GetBossTask();
-    const ZRDateTime deadline = boss && boss->IsSideTask() ? boss->GetEndTime() : ScenarioEnd();
+    const ZRDateTime deadline = boss && boss->IsSideTask() ? boss->GetEndTime() : MoveCrossingsScenarioEnd();
 
     CrossingPlanRecords records;
     ZRDateTime start(0);

@@ -22,7 +22,7 @@ namespace {
 
 // Route points examined beyond those the formation's depth covers.
 constexpr int kRoutePointsExamined = 20;
-constexpr int kEchelonBrigade = 4;
+constexpr int kPlanMoveFormationEchelonBrigade = 4;
 
 // The danger of the side's control of a cell, by control code.
 CPodFloat ControlWeight(int control)
@@ -73,7 +73,7 @@ int PlanMove::ChooseFormation(ScenTask* task, ScenTaskAnalysis* analysis, int re
     const ScenWeatherRegion* region = unit->GetWeatherRegion();
     if (values && values->motorisedCount > 0 && region && scenario && region->IsNight(scenario->GetCurrentTime()))
         return kFormationRoadColumn;
-    if (GetEchelonForPersonnel(values ? values->personnel : 0) <= kEchelonBrigade)
+    if (GetEchelonForPersonnel(values ? values->personnel : 0) <= kPlanMoveFormationEchelonBrigade)
         return kFormationRoadColumn;
 
     CPodFloat danger = RouteDanger(*task, *unit);

@@ -40,7 +40,7 @@ MapMovementTable* GridOf(const ScenRealForce& unit, int kind)
     return scenario ? scenario->GetMovementTable(type && type->UsesMotorisedMovement() ? 5 : 1, kind) : nullptr;
 }
 
-bool Connected(MapMovementTable* grid, const Point& a, const Point& b)
+bool MoveGroupsConnected(MapMovementTable* grid, const Point& a, const Point& b)
 {
     return grid && !a.IsNull() && !b.IsNull() && grid->AreConnected(a, b);
 }
@@ -55,7 +55,7 @@ Point StartPointOf(const ScenRealForce& unit, const ScenMissionPlan* plan)
     return unit.GetLocation();
 }
 
-CPodPtr<ScenForceGroup> NewGroupOf(ScenRealForce* unit)
+CPodPtr<ScenForceGroup> MoveGroupsNewGroupOf(ScenRealForce* unit)
 {
     CPodPtr<ScenForceGroup> group;
     group.New();
@@ -135,7 +135,7 @@ void AssignBridgingEngineers(const Units& engineers, Units& leftOver, ForceGroup
                 const Point position = StartPointOf(*engineer, plan);
                 SortByConnection(bridgeReachable, position, grid, plan);
                 for (const CPodPtr<ScenForceGroup>& group : bridgeReachable) {
-                    if (!Connected(grid, GetGroupReferenceLocation(*group, plan), position))
+                    if (!MoveGroupsConnected(grid, GetGroupReferenceLocation(*group, plan), position))
                         break;
                     if (sweep >= (HasBridges(*group) ? 1u : 0u)) {
                         Join(*group, engineer);
@@ -166,12 +166,12 @@ void DistributeBridgingEngineers(Units& leftOver, ForceGroupVector& reachable, F
         ScenRealForce* engineer = waiting[i];
         MapMovementTable* grid = GridOf(*engineer, 0);
         const Point position = StartPointOf(*engineer, plan);
-        if (!Connected(grid, position, waypoint)) {
+        if (!MoveGroupsConnected(grid, position, waypoint)) {
             ++i;
             continue;
         }
         if (reachable.empty()) {
-            reachable.push_back(NewGroupOf(engineer));
+            reachable.push_back(MoveGroupsNewGroupOf(engineer));
         } else {
             SortByConnection(reachable, position, grid, plan);
             Join(*reachable.front(), engineer);
@@ -181,8 +181,8 @@ void DistributeBridgingEngineers(Units& leftOver, ForceGroupVector& reachable, F
     // One who reaches it across bridged water goes as a group of its own.
     for (size_t i = 0; i < waiting.size(); ++i) {
         ScenRealForce* engineer = waiting[i];
-        if (Connected(GridOf(*engineer, 2), StartPointOf(*engineer, plan), waypoint)) {
-            bridgeReachable.push_back(NewGroupOf(engineer));
+        if (MoveGroupsConnected(GridOf(*engineer, 2), StartPointOf(*engineer, plan), waypoint)) {
+            bridgeReachable.push_back(MoveGroupsNewGroupOf(engineer));
             place(i);
             break;
         }
@@ -195,7 +195,7 @@ void DistributeBridgingEngineers(Units& leftOver, ForceGroupVector& reachable, F
             const Point position = StartPointOf(*engineer, plan);
             SortByConnection(unreachable, position, grid, plan);
             const ScenRealForce* root = unreachable.front()->GetRootForce();
-            if (root && Connected(grid, position, root->GetLocation())) {
+            if (root && MoveGroupsConnected(grid, position, root->GetLocation())) {
                 Join(*unreachable.front(), engineer);
                 place(i);
                 break;
@@ -203,7 +203,7 @@ void DistributeBridgingEngineers(Units& leftOver, ForceGroupVector& reachable, F
         }
     }
     for (ScenRealForce* engineer : waiting)
-        unreachable.push_back(NewGroupOf(engineer));
+        unreachable.push_back(MoveGroupsNewGroupOf(engineer));
     leftOver.clear();
 }
 

@@ -22,7 +22,7 @@ using Point = ZRPoint<int32_t>;
 
 constexpr int32_t kBridgeTaskExtent = 1000;
 
-bool IsActive(const ScenTask& task)
+bool MovePhasesIsActive(const ScenTask& task)
 {
     return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture;
 }
@@ -34,7 +34,7 @@ bool LatestCountedPredecessorEnd(const ScenTask& task, ZRDateTime& latest)
     bool any = false;
     for (const CPodIDPtr<ScenTask>& entry : task.GetPrecedingTasks()) {
         const ScenTask* before = entry.Get();
-        if (!before || !IsActive(*before) || before->GetPlanTaskType() == kPlanTaskUnreachableDefend)
+        if (!before || !MovePhasesIsActive(*before) || before->GetPlanTaskType() == kPlanTaskUnreachableDefend)
             continue;
         latest = any ? std::max(latest, before->GetEndTime()) : before->GetEndTime();
         any = true;
@@ -42,7 +42,7 @@ bool LatestCountedPredecessorEnd(const ScenTask& task, ZRDateTime& latest)
     return any;
 }
 
-int32_t PersonnelOf(ScenForceGroup& group)
+int32_t MovePhasesPersonnelOf(ScenForceGroup& group)
 {
     const ForceGroupValues* values = group.GetValues();
     return values ? values->personnel : 0;
@@ -159,7 +159,7 @@ ScenTask* PlanFormationMove(ScenMissionPlan* plan, const FPRouteOutput& missionR
     int type = kTaskMove;
     int planType = subject ? kPlanTaskMove : kPlanTaskIndependentMove;
     if (root->GetLocation() == destination &&
-        IsWithinReach(root->GetLocation(), destination, PersonnelOf(*group), false)) {
+        IsWithinReach(root->GetLocation(), destination, MovePhasesPersonnelOf(*group), false)) {
         type = kTaskDefend;
         planType = subject ? kPlanTaskReachableDefend : kPlanTaskIndependentDefend;
     }

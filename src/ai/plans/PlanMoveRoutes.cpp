@@ -31,7 +31,7 @@ using Point = ZRPoint<int32_t>;
 
 // A chain of formation moves from a damaged file may loop: no more plans are
 // asked than a chain of missions may hold.
-constexpr int kMaxBossChain = 99;
+constexpr int kRoutesMaxBossChain = 99;
 
 // The minutes from now to the time, none when it has passed.
 ZRDuration TimeLeftUntil(const ZRDateTime& time)
@@ -44,7 +44,7 @@ ZRDuration Crossings(int count) { return ZRDuration(kMoveCrossingAllowance.GetMi
 
 // The search of every move route: the route type's mode, cover and exposure
 // weight, through the waypoints on the grid kind.
-bool SearchRoute(const ScenTask& task, int routeType, ScenForceGroup* group, FPRouteOutput& route,
+bool MoveRoutesSearchRoute(const ScenTask& task, int routeType, ScenForceGroup* group, FPRouteOutput& route,
                  const Point& start, std::vector<Point> waypoints, int gridKind)
 {
     route.Reset();
@@ -71,7 +71,7 @@ bool SearchTaskRoute(ScenTask& task, int routeType, ScenForceGroup* group, FPRou
 {
     std::vector<Point> waypoints;
     task.CopyWaypointsTo(waypoints);
-    return SearchRoute(task, routeType, group, route, task.GetRouteStart(), std::move(waypoints), gridKind);
+    return MoveRoutesSearchRoute(task, routeType, group, route, task.GetRouteStart(), std::move(waypoints), gridKind);
 }
 
 // The window of a move starts at the given time, or at the later of now and
@@ -97,7 +97,7 @@ ZRDuration TravelTime(const ForceGroupValues& values, int moveRate, int formatio
 
 // Where the unit will be when its next task in the plan (but skip) starts:
 // the place of its latest-starting active task, else where it stands.
-Point StartPointOf(const ScenRealForce& unit, const ScenMissionPlan* plan, const ScenTask* skip)
+Point MoveRoutesStartPointOf(const ScenRealForce& unit, const ScenMissionPlan* plan, const ScenTask* skip)
 {
     if (plan)
         if (const ScenTask* latest = plan->FindLatestTaskOfForce(&unit, skip))
@@ -203,7 +203,7 @@ ZRDuration EstimateCrossingRoute(ScenMissionPlan* plan, FPRouteOutput& route, Sc
     ScenRealForce* root = group.GetRootForce();
     if (!task || !root)
         return ZRDuration(0);
-    Point from = StartPointOf(*root, plan, nullptr);
+    Point from = MoveRoutesStartPointOf(*root, plan, nullptr);
     const EstabForce* type = root->GetEstabForce();
     const ScenScenario* scenario = ScenScenario::Get();
     MapMovementTable* grid =
@@ -212,7 +212,7 @@ ZRDuration EstimateCrossingRoute(ScenMissionPlan* plan, FPRouteOutput& route, Sc
         if (ScenRealForce* stranded = GetFirstUnreachableUnit(group, waypoint))
             from = stranded->GetLocation();
     const ForceGroupValues& values = *group.GetValues(true);
-    if (!SearchRoute(*task, task->GetRouteType(), &group, route, from, {waypoint}, 2))
+    if (!MoveRoutesSearchRoute(*task, task->GetRouteType(), &group, route, from, {waypoint}, 2))
         return ZRDuration(0);
     return TravelTime(values, task->GetMoveRate(), task->GetFormationType(), route, WindowStart(*task, start)) +
            Crossings(int(route.GetCrossingPoints().size()));
@@ -227,8 +227,8 @@ ZRDuration EstimateGroupRoute(ScenMissionPlan* plan, FPRouteOutput& route, ScenT
     ScenRealForce* root = group.GetRootForce();
     if (!task || !root)
         return ZRDuration(0);
-    const Point from = StartPointOf(*root, plan, skip);
-    if (!SearchRoute(*task, task->GetRouteType(), &group, route, from, {waypoint}, 0))
+    const Point from = MoveRoutesStartPointOf(*root, plan, skip);
+    if (!MoveRoutesSearchRoute(*task, task->GetRouteType(), &group, route, from, {waypoint}, 0))
         return ZRDuration(0);
     return EstimateRouteTravelTime(*group.GetValues(), task->GetMoveRate(), route, task->GetFormationType(),
                                    WindowStart(*task, start));
@@ -265,7 +265,7 @@ ZRDuration PlanMove::GetMoveDuration(bool& flag, ScenTask* task, int routeType, 
 
     if (formationMove) {
         const ZRDuration none(0);
-        if (!boss || depth >= kMaxBossChain)
+        if (!boss || depth >= kRoutesMaxBossChain)
             return mission ? TimeLeftUntil(mission->GetEndTime()) : none;
         if (boss->GetMissionPlan()) {
             bool unused = false;

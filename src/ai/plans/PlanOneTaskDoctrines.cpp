@@ -115,7 +115,7 @@ int PlanInPlaceOrApproach(PlanDoctrine& doctrine, ScenMissionPlan* plan, int mod
 
 namespace {
 
-constexpr int32_t kDefaultAreaRadius = 500;
+constexpr int32_t kOneTaskDoctrinesDefaultAreaRadius = 500;
 
 } // namespace
 
@@ -137,7 +137,7 @@ int PlanDefend::MakePlan(ScenMissionPlan* plan, int mode, int flag, int value)
     const bool inSitu = mission->GetFormationType() == kFormationInSitu;
     int32_t areaRadius = mission->GetAreaRadius();
     if (areaRadius == 0)
-        areaRadius = kDefaultAreaRadius;
+        areaRadius = kOneTaskDoctrinesDefaultAreaRadius;
     const int32_t men = main->HasRootForce() ? main->GetValues()->personnel : 0;
     const bool lowFuel = unit->IsFuelBelow(CPodFloat(0.1));
 

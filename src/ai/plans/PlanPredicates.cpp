@@ -56,13 +56,13 @@ int32_t LongestBombardRange(const ForceGroupPlacement& slot)
     return values ? values->maxBombardRange : 0;
 }
 
-int CategoryOf(const ScenBaseForce& unit)
+int PredicatesCategoryOf(const ScenBaseForce& unit)
 {
     const EstabForce* type = unit.GetEstabForce();
     return type ? type->GetCombatClass() : ScenBaseForce::kCategoryLine;
 }
 
-int64_t SquaredDistance(const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b)
+int64_t PredicatesSquaredDistance(const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b)
 {
     const int64_t dx = int64_t(a.GetX()) - b.GetX();
     const int64_t dy = int64_t(a.GetY()) - b.GetY();
@@ -103,12 +103,12 @@ bool CompareSubForcesBySubGroupValue::operator()(const ScenSubForceGroup* a, con
 
 bool CompareUnitsByCategory::operator()(const ScenBaseForce* a, const ScenBaseForce* b) const
 {
-    return CategoryOf(*a) < CategoryOf(*b);
+    return PredicatesCategoryOf(*a) < PredicatesCategoryOf(*b);
 }
 
 bool CompareUnitsByDistance::operator()(const ScenBaseForce* a, const ScenBaseForce* b) const
 {
-    return SquaredDistance(a->GetLocation(), point) < SquaredDistance(b->GetLocation(), point);
+    return PredicatesSquaredDistance(a->GetLocation(), point) < PredicatesSquaredDistance(b->GetLocation(), point);
 }
 
 bool CompareTasksByForceDistance::operator()(const ScenTask* a, const ScenTask* b) const

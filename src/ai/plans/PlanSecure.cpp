@@ -37,7 +37,7 @@ using Point = ZRPoint<int32_t>;
 constexpr int32_t kDefaultObjectiveRadius = 500;
 constexpr int kMaxSpan = 8;
 
-CPodFloat Clamped(CPodFloat low, CPodFloat value, CPodFloat high)
+CPodFloat SecureClamped(CPodFloat low, CPodFloat value, CPodFloat high)
 {
     Clamp(low, value, high);
     return value;
@@ -196,12 +196,12 @@ int PlanSecure::MakePlan(ScenMissionPlan* plan, int mode, int flag, int value)
     if (!(outstanding && span > 0) && intel) {
         intel->CollectEnemyCellsNear(objectiveCell, 0, radius, insideCells, false);
         intel->AddEnemyProfileForCells(insideCells, objectiveEnemy);
-        const CPodFloat t1 = Clamped(CPodFloat(), GetTaskGroupPerformanceRating(*mission), CPodFloat(1));
-        const CPodFloat t2 = Clamped(CPodFloat(), ZRRandom::Draw(), CPodFloat(1));
+        const CPodFloat t1 = SecureClamped(CPodFloat(), GetTaskGroupPerformanceRating(*mission), CPodFloat(1));
+        const CPodFloat t2 = SecureClamped(CPodFloat(), ZRRandom::Draw(), CPodFloat(1));
         forceRatio = GetForceRatio(values, objectiveEnemy, CPodFloat(1), CPodFloat(1)) *
                      (CPodFloat(0.7) + CPodFloat(0.6) * t1) * (CPodFloat(0.9) + CPodFloat(0.2) * t2);
-        const CPodFloat a = Clamped(CPodFloat(), commander ? commander->GetAggression() : CPodFloat(0.5), CPodFloat(1));
-        const CPodFloat p = Clamped(CPodFloat(), Min(mission->GetPriority(), CPodFloat(5)) / CPodFloat(5), CPodFloat(1));
+        const CPodFloat a = SecureClamped(CPodFloat(), commander ? commander->GetAggression() : CPodFloat(0.5), CPodFloat(1));
+        const CPodFloat p = SecureClamped(CPodFloat(), Min(mission->GetPriority(), CPodFloat(5)) / CPodFloat(5), CPodFloat(1));
         const int32_t searchRadius =
             CPodFloatToInt(CPodFloat(4 * GetEnemySearchRadius(*unit, &values)) * (CPodFloat(0.75) + CPodFloat(0.5) * a) *
                            (CPodFloat(0.5) + CPodFloat(0.5) * p));
@@ -220,7 +220,7 @@ int PlanSecure::MakePlan(ScenMissionPlan* plan, int mode, int flag, int value)
     // 6. Attack the enemy inside the objective area.
     if (objectiveEnemy != IntelStrengthProfile() && forceRatio >= CPodFloat(1) && values.lineFuelledCount > 1 &&
         values.lineNotRoutingCount > 1) {
-        const CPodFloat share = Clamped(CPodFloat(0.3), forceRatio / CPodFloat(10), CPodFloat(0.7));
+        const CPodFloat share = SecureClamped(CPodFloat(0.3), forceRatio / CPodFloat(10), CPodFloat(0.7));
         ScenTaskTargetAnalysis cache(mission);
         cache.SetRadius(radius);
         cache.SetCells(insideCells);

@@ -47,7 +47,7 @@ int32_t MeanStepLength()
     return table ? std::max(1, table->GetMeanStepLength()) : 1;
 }
 
-CPodFloat Clamped(CPodFloat low, CPodFloat value, CPodFloat high)
+CPodFloat SecureScreensClamped(CPodFloat low, CPodFloat value, CPodFloat high)
 {
     Clamp(low, value, high);
     return value;
@@ -62,7 +62,7 @@ CPodFloat JudgementSpread(const ScenCommander* commander)
 
 CPodFloat Aggression(const ScenCommander* commander)
 {
-    return Clamped(CPodFloat(), commander ? commander->GetAggression() : CPodFloat(0.5), CPodFloat(1));
+    return SecureScreensClamped(CPodFloat(), commander ? commander->GetAggression() : CPodFloat(0.5), CPodFloat(1));
 }
 
 // One cell's enemy: the picture adds into the profile, so it starts empty.
@@ -207,7 +207,7 @@ void PlanSecure::PlanScreens(ScenMissionPlan* plan, const ForceGroupValues& core
     CPodFloat d = JudgementSpread(commander);
     if (ZRRandom::Draw() < CPodFloat(0.5))
         d = -d;
-    share = Clamped(CPodFloat(0.025), CPodFloat(0.1) + d, CPodFloat(0.25));
+    share = SecureScreensClamped(CPodFloat(0.025), CPodFloat(0.1) + d, CPodFloat(0.25));
     if (objectiveEnemy.antiPersonnel != 0 && forceRatio > CPodFloat())
         share = Max(share, (CPodFloat(1) + CPodFloat(2) * d) / forceRatio);
     const CPodFloat a = Aggression(commander);
@@ -338,7 +338,7 @@ void PlanSecure::EvaluateScreenTarget(ScenMissionPlan* plan, const ScreenContext
     }
     const int32_t total = std::max<int32_t>(1, context.totalAntiPersonnel);
     target.share = Max(CPodFloat(0.01), CPodFloat(m) / CPodFloat(total));
-    target.weight = Clamped(CPodFloat(0.001), context.perTarget * target.share * CPodFloat(10), CPodFloat(5));
+    target.weight = SecureScreensClamped(CPodFloat(0.001), context.perTarget * target.share * CPodFloat(10), CPodFloat(5));
 
     target.forceRatio = GetForceRatio(*context.core, target.profile, Max(CPodFloat(0.01), context.available * target.share),
                                       CPodFloat(1));
@@ -403,7 +403,7 @@ void PlanSecure::EvaluateScreenTarget(ScenMissionPlan* plan, const ScreenContext
     if (length > 2 * context.reach) {
         const int32_t radius = std::max<int32_t>(1, 4 * GetEnemySearchRadius(*unit, context.core));
         const CPodFloat t =
-            Clamped(CPodFloat(), CPodFloat(length - 2 * context.reach) / CPodFloat(radius), CPodFloat(1));
+            SecureScreensClamped(CPodFloat(), CPodFloat(length - 2 * context.reach) / CPodFloat(radius), CPodFloat(1));
         f = CPodFloat(0.3) + CPodFloat(0.7) * (CPodFloat(1) - t);
     }
     target.threat = CPodFloatToInt(f * m);
@@ -521,7 +521,7 @@ CPodFloat PlanSecure::GetArrivalGapFactor(const ZRDuration& first, const ZRDurat
     if (gap > 720)
         return CPodFloat(0.1);
     const int hours = int(gap / 60);
-    const CPodFloat fraction = Clamped(CPodFloat(), CPodFloat(1) - CPodFloat(hours - 2) / CPodFloat(10), CPodFloat(1));
+    const CPodFloat fraction = SecureScreensClamped(CPodFloat(), CPodFloat(1) - CPodFloat(hours - 2) / CPodFloat(10), CPodFloat(1));
     return CPodFloat(0.2) + CPodFloat(0.8) * fraction;
 }
 

@@ -37,14 +37,14 @@ constexpr int32_t kEnemySpeeds[6] = {3000, 2000, 10000, 3000, 10000, 10000};
 const CPodFloat kLowestPriority(0.25);
 const CPodFloat kHighestPriority(5.0);
 
-CPodFloat Clamped(CPodFloat low, CPodFloat value, CPodFloat high)
+CPodFloat SecureTasksClamped(CPodFloat low, CPodFloat value, CPodFloat high)
 {
     Clamp(low, value, high);
     return value;
 }
 
 // Depots and static defences keep their places whatever the screens do.
-bool IsCounted(const ScenTask& task)
+bool SecureTasksIsCounted(const ScenTask& task)
 {
     return task.GetPlanTaskType() != kPlanTaskDepot && task.GetPlanTaskType() != kPlanTaskStaticDefend;
 }
@@ -58,7 +58,7 @@ std::vector<ScenTask*> ListedTasks(const ScenMissionPlan& plan)
     return tasks;
 }
 
-int32_t ObjectiveReach(const ScenMissionPlan& plan)
+int32_t TasksObjectiveReach(const ScenMissionPlan& plan)
 {
     const ScenTask* objective = plan.GetObjectiveTask();
     if (!objective)
@@ -68,7 +68,7 @@ int32_t ObjectiveReach(const ScenMissionPlan& plan)
 
 // The point moved to ground of the class from which the objective can be
 // reached; false when there is none.
-bool MoveToReachable(Point& point, int32_t movementClass, const Point& objective)
+bool SecureTasksMoveToReachable(Point& point, int32_t movementClass, const Point& objective)
 {
     return FindNearestReachableLocation(point, movementClass, objective, 0, Point::Null(), 0, Point::Null(), false,
                                         nullptr, 0);
@@ -87,7 +87,7 @@ void PlanSecure::SetScreenPriorities(ScenMissionPlan* plan, CPodFloat share)
     int64_t sum = 0;
     int n = 0;
     for (const ScenTask* task : tasks)
-        if (IsCounted(*task)) {
+        if (SecureTasksIsCounted(*task)) {
             sum += task->GetLocation().DistanceTo(objective);
             ++n;
         }
@@ -95,14 +95,14 @@ void PlanSecure::SetScreenPriorities(ScenMissionPlan* plan, CPodFloat share)
         return;
     const int32_t mean = int32_t(sum / n);
     for (ScenTask* task : tasks) {
-        if (!IsCounted(*task)) {
+        if (!SecureTasksIsCounted(*task)) {
             task->SetPriority(kLowestPriority);
             continue;
         }
         const int32_t d = task->GetLocation().DistanceTo(objective);
         const CPodFloat f =
-            d < 1 ? CPodFloat(3) : Clamped(CPodFloat(0.33), CPodFloat(mean) / CPodFloat(d), CPodFloat(3));
-        task->SetPriority(Clamped(kLowestPriority, task->GetPriority() * f, kHighestPriority));
+            d < 1 ? CPodFloat(3) : SecureTasksClamped(CPodFloat(0.33), CPodFloat(mean) / CPodFloat(d), CPodFloat(3));
+        task->SetPriority(SecureTasksClamped(kLowestPriority, task->GetPriority() * f, kHighestPriority));
     }
 }
 
@@ -117,7 +117,7 @@ void PlanSecure::AllocateScreens(ScenMissionPlan* plan, const SecureGroupList& g
         return;
     std::vector<ScenTask*> screens;
     for (ScenTask* task : ListedTasks(*plan))
-        if (IsCounted(*task))
+        if (SecureTasksIsCounted(*task))
             screens.push_back(task);
 
     CPtr<ScenForcesToTasksAllocation> allocation(new ScenForcesToTasksAllocation());
@@ -188,7 +188,7 @@ void PlanSecure::PositionScreens(ScenMissionPlan* plan)
     if (!unit || !mission || !side || !table)
         return;
     const Point objective = mission->GetLocation();
-    const int32_t reach = ObjectiveReach(*plan);
+    const int32_t reach = TasksObjectiveReach(*plan);
     const int32_t step = std::max(1, table->GetMeanStepLength());
 
     for (ScenTask* task : ListedTasks(*plan)) {
@@ -227,7 +227,7 @@ void PlanSecure::PositionScreens(ScenMissionPlan* plan)
         }
 
         Point p = points[size_t(j)];
-        if (!MoveToReachable(p, movementClass, objective))
+        if (!SecureTasksMoveToReachable(p, movementClass, objective))
             p = objective;
         const ZRDuration ownTime = GetDistanceTravelTime(*values, 1, force->GetLocation().DistanceTo(p));
         FPRouteOutput approach;
@@ -248,7 +248,7 @@ void PlanSecure::PositionScreens(ScenMissionPlan* plan)
                     const int n = std::max(1, (step / 2 + metres) / step);
                     const int index = std::max(taskIndex, j - n);
                     Point moved = points[size_t(std::clamp(index, 0, count - 1))];
-                    if (MoveToReachable(moved, movementClass, objective))
+                    if (SecureTasksMoveToReachable(moved, movementClass, objective))
                         p = moved;
                 }
             }

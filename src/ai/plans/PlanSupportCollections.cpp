@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kMaxSuperiors = 99;
-constexpr int kTypeArtillery = 2;
+constexpr int kPlanSupportCollectionsTypeArtillery = 2;
 
 // How far the commander's judgement may lead him astray: 0.2 x j or
 // 0.2 x (1 - j), by one draw.
@@ -109,7 +109,7 @@ void CollectBombardSubTrees(ScenForceGroup& group, ScenForceGroup& output)
         ScenForceGroup subTree;
         group.CopySubTreeTo(unit, subTree);
         const EstabForce* estab = unit->GetEstabForce();
-        const bool artillery = estab && estab->GetType() == kTypeArtillery;
+        const bool artillery = estab && estab->GetType() == kPlanSupportCollectionsTypeArtillery;
         if (unit->CanBombard() || (artillery && subTree.GetValues()->canBombard))
             output.AddGroup(subTree);
     }
@@ -121,7 +121,7 @@ void CollectNonArtilleryHQs(ScenForceGroup& group, std::vector<CPodPtr<ScenRealF
         ScenRealForce* unit = child->GetObject();
         const EstabForce* estab = unit ? unit->GetEstabForce() : nullptr;
         if (!estab || !unit->IsOnMap() || estab->GetCombatClass() != ScenBaseForce::kCategoryHQ ||
-            estab->GetType() == kTypeArtillery)
+            estab->GetType() == kPlanSupportCollectionsTypeArtillery)
             continue;
         const int rout = unit->GetRoutStatus();
         if (rout != 3 && rout != 5)

@@ -26,7 +26,7 @@ using Point = ZRPoint<int32_t>;
 
 constexpr double kRearguardPriority = 2.5;
 constexpr double kMissionPriority = 5.0;
-constexpr int32_t kEnemyProfileRadius = 3000;
+constexpr int32_t kWithdrawDoctrineEnemyProfileRadius = 3000;
 
 bool KeepsOwnForces(const ScenTask& task)
 {
@@ -127,7 +127,7 @@ void PlanWithdraw::AllocateWithdrawalForces(ScenMissionPlan* plan)
         ScenTask* task = requirement ? requirement->GetTask() : nullptr;
         if (!task)
             continue;
-        requirement->ComputeEnemyProfile(kEnemyProfileRadius);
+        requirement->ComputeEnemyProfile(kWithdrawDoctrineEnemyProfileRadius);
         if (PlanDoctrine* doctrine = PlanDoctrine::GetForTask(*task))
             doctrine->SetAllocationCriteria(*requirement);
         if (task->GetType() == kTaskDelay) {

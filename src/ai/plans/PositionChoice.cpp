@@ -28,7 +28,7 @@ namespace {
 using Point = ZRPoint<int32_t>;
 
 constexpr int kTypeArmour = 1;
-constexpr int kTypeArtillery = 2;
+constexpr int kPositionChoiceTypeArtillery = 2;
 constexpr int kVee = 8;
 
 // What both searches know of the group before they look at a cell.
@@ -182,7 +182,7 @@ Point ChooseDefensivePosition(const Point& target, ScenForceGroup& group, int ta
     const bool strongAntiArmour = m.values && m.values->GetAntiArmourValue(1, 500) > 9;
     int32_t reach = 0;
     if (m.values) {
-        if (!armourAware || ((unitType == kTypeArmour || unitType == kTypeArtillery) && strongAntiArmour))
+        if (!armourAware || ((unitType == kTypeArmour || unitType == kPositionChoiceTypeArtillery) && strongAntiArmour))
             reach = m.values->GetAntiArmourPeakFractionRange(CPodFloat(1));
         else
             reach = m.values->GetAntiPersonnelPeakFractionRange(CPodFloat(1));
@@ -232,7 +232,7 @@ Point ChooseDefensivePosition(const Point& target, ScenForceGroup& group, int ta
         }
         if (candidate == target)
             score = score * CPodFloat(0.8);
-        if (unitType == kTypeArtillery && category == ScenBaseForce::kCategorySupport) {
+        if (unitType == kPositionChoiceTypeArtillery && category == ScenBaseForce::kCategorySupport) {
             int roads = 0;
             score = score * SitePenalty(table->GetCloseTerrainScore(candidate, 0, roads));
             score = score * CrowdingFactor(m, candidate, footprint, ownPerCell);

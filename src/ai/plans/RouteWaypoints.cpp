@@ -22,7 +22,7 @@ using Point = ZRPoint<int32_t>;
 constexpr int kControlKnownEnemy = 2;
 constexpr int kControlContested = 4;
 
-MapTerrainTable* Terrain()
+MapTerrainTable* RouteWaypointsTerrain()
 {
     ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetTerrainTable() : nullptr;
@@ -35,7 +35,7 @@ int32_t CeilDiv(int32_t n, int32_t d) { return n <= 0 ? 0 : (n + d - 1) / d; }
 std::unique_ptr<ProximityGrid> CreateProximityGrid()
 {
     ScenScenario* scenario = ScenScenario::Get();
-    MapTerrainTable* table = Terrain();
+    MapTerrainTable* table = RouteWaypointsTerrain();
     Map* map = scenario ? scenario->GetMap() : nullptr;
     if (!table || !map || table->GetCellSize() <= 0)
         return nullptr;
@@ -67,7 +67,7 @@ int FindFirstReachableWaypoint(Point& found, const std::vector<Point>& waypoints
 {
     const int count = static_cast<int>(waypoints.size());
     found = Point::Null();
-    MapTerrainTable* table = Terrain();
+    MapTerrainTable* table = RouteWaypointsTerrain();
     if (waypoints.empty() || !table)
         return count + 1;
     const MapMovementTable* grid = table->GetMovementGrid(movementClass, 0);

@@ -15,15 +15,15 @@
 
 namespace {
 
-constexpr int kRoadColumn = 1;
+constexpr int kSubForceDistributionRoadColumn = 1;
 
-int CategoryOf(const ScenRealForce* unit)
+int SubForceDistributionCategoryOf(const ScenRealForce* unit)
 {
     const EstabForce* estab = unit ? unit->GetEstabForce() : nullptr;
     return estab ? estab->GetCombatClass() : -1;
 }
 
-int32_t WholeTimes(int32_t figure, CPodFloat factor) { return CPodFloatToInt(CPodFloat(figure) * factor); }
+int32_t SubForceDistributionWholeTimes(int32_t figure, CPodFloat factor) { return CPodFloatToInt(CPodFloat(figure) * factor); }
 
 // The group's cached values describe it as it was before the join: the next
 // read counts it again.
@@ -71,12 +71,12 @@ void InitialiseSubGroupSlot(ForceGroupPlacement& slot, ScenForceGroup& group)
     const ForceGroupValues& v = *group.GetValues(false);
     const CPodFloat c = v.condition;
     slot.counts[0].count = v.personnel;
-    slot.counts[1].count = WholeTimes(v.GetAntiPersonnelValue(1, 0), c);
-    slot.counts[2].count = WholeTimes(v.GetAntiArmourValue(1, 0), c);
-    slot.counts[3].count = WholeTimes(v.bombardment, c);
-    slot.counts[4].count = WholeTimes(v.armourValue, c);
-    slot.counts[5].count = WholeTimes(v.reconValue, c);
-    slot.counts[6].count = WholeTimes(v.infantryValue, c);
+    slot.counts[1].count = SubForceDistributionWholeTimes(v.GetAntiPersonnelValue(1, 0), c);
+    slot.counts[2].count = SubForceDistributionWholeTimes(v.GetAntiArmourValue(1, 0), c);
+    slot.counts[3].count = SubForceDistributionWholeTimes(v.bombardment, c);
+    slot.counts[4].count = SubForceDistributionWholeTimes(v.armourValue, c);
+    slot.counts[5].count = SubForceDistributionWholeTimes(v.reconValue, c);
+    slot.counts[6].count = SubForceDistributionWholeTimes(v.infantryValue, c);
 }
 
 bool CanJoinSubGroup(const ForceGroupPlacement& slot, const ScenSubForceGroup& subForce, int routMode)
@@ -103,7 +103,7 @@ bool CanJoinSubGroup(const ForceGroupPlacement& slot, const ScenSubForceGroup& s
         const ScenRealForce* parentHead =
             slot.parent && slot.parent->group ? slot.parent->group->GetRootForce() : nullptr;
         const bool lineSupportAdmitted = category == ScenBaseForce::kCategoryLineSupport && routMode != 0 &&
-                                         CategoryOf(parentHead) != ScenBaseForce::kCategoryLine;
+                                         SubForceDistributionCategoryOf(parentHead) != ScenBaseForce::kCategoryLine;
         if (!holdsLineOrHQ && !lineSupportAdmitted)
             return false;
     }
@@ -128,7 +128,7 @@ int GetSubGroupRoutMode(const SubForceList& subForces)
     bool retreating = false;
     for (const CPodPtr<ScenSubForceGroup>& s : subForces) {
         const ScenRealForce* u = s->GetRootForce();
-        const int category = CategoryOf(u);
+        const int category = SubForceDistributionCategoryOf(u);
         if (category != ScenBaseForce::kCategoryLine && category != ScenBaseForce::kCategoryHQ)
             continue;
         const int rout = u->GetRoutStatus();
@@ -142,7 +142,7 @@ int GetSubGroupRoutMode(const SubForceList& subForces)
 
 int32_t GetAssignmentExtent(const ScenTask& task, ScenForceGroup& forceGroup, int formationType)
 {
-    const bool byDepth = formationType == kRoadColumn;
+    const bool byDepth = formationType == kSubForceDistributionRoadColumn;
     int32_t extent = byDepth ? task.GetDepth() : task.GetFrontage();
     if (extent > 0)
         return extent;
@@ -234,7 +234,7 @@ void AssignGroupsToSubGroups(std::vector<ForceGroupPlacement>& slots, SubForceLi
                           !u->GetLocation().IsFartherThan(forcePlace, s->GetFootprintRadius() / 2 + extent / 2);
         if (s->HoldsPosition() && near)
             formation.AddInSituFiller(task, slots, *s, core);
-        else if (IsCombatCategory(CategoryOf(u)))
+        else if (IsCombatCategory(SubForceDistributionCategoryOf(u)))
             formation.AddLineFiller(task, slots, *s, core);
         else
             formation.AddSupportFiller(task, slots, *s, core);

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr int kTypeArtillery = 2;
+constexpr int kSubForceTasksTypeArtillery = 2;
 constexpr int kRoutHalted = 1;
 
-int CategoryOf(const ScenRealForce* unit)
+int SubForceTasksCategoryOf(const ScenRealForce* unit)
 {
     const EstabForce* estab = unit ? unit->GetEstabForce() : nullptr;
     return estab ? estab->GetCombatClass() : -1;
@@ -62,14 +62,14 @@ bool CanTakeSubForce(const SubForceObjective& slot, const ScenSubForceGroup& sub
     auto& sub = const_cast<ScenSubForceGroup&>(subForce);
     const ForceGroupValues& v = *sub.GetValues(false);
     const ScenRealForce* slotRoot = slot.group ? slot.group->GetRootForce() : nullptr;
-    const int category = CategoryOf(u);
+    const int category = SubForceTasksCategoryOf(u);
     if (subForce.IsAssigned() == 2)
         return false;
     if (subForce.IsAssigned() == 1) {
         if (strict || subForce.GetChildCount() == 0 ||
             subForce.GetGroupsHeaded() >= v.lineCount + v.lineSupportCount + v.hqCount)
             return false;
-        if (slotRoot && CategoryOf(slotRoot) == ScenBaseForce::kCategoryHQ && category == ScenBaseForce::kCategoryHQ)
+        if (slotRoot && SubForceTasksCategoryOf(slotRoot) == ScenBaseForce::kCategoryHQ && category == ScenBaseForce::kCategoryHQ)
             return false;
         if (slotRoot && !u->IsSeniorTo(slotRoot))
             return false;
@@ -85,7 +85,7 @@ bool CanTakeSubForce(const SubForceObjective& slot, const ScenSubForceGroup& sub
         return false;
     const int taskType = TaskTypeOf(slot);
     const EstabForce* type = u->GetEstabForce();
-    if (IsEmpty(slot) && type && type->GetType() == kTypeArtillery && category == ScenBaseForce::kCategorySupport &&
+    if (IsEmpty(slot) && type && type->GetType() == kSubForceTasksTypeArtillery && category == ScenBaseForce::kCategorySupport &&
         taskType != kTaskBombard && taskType != kTaskOnCallSupport)
         return false;
     if (taskType == kTaskAssault && u->GetBridgeCount() > 0)
@@ -113,7 +113,7 @@ void DistributeSubForces(std::vector<SubForceObjective>& slots, SubForceList& su
     if (core.group)
         holding->SetRootForce(core.group->GetRootForce());
     for (CPodPtr<ScenSubForceGroup>& sub : subForces)
-        if (CategoryOf(sub->GetRootForce()) == ScenBaseForce::kCategoryBase) {
+        if (SubForceTasksCategoryOf(sub->GetRootForce()) == ScenBaseForce::kCategoryBase) {
             holding->AddGroup(*sub);
             sub->SetAssigned(2);
         }

@@ -13,22 +13,22 @@ constexpr int32_t kThreatDistance = 3000;
 constexpr int32_t kInTouchDistance = 50;
 constexpr int32_t kPlacedCheckDistance = 500;
 
-int64_t FloorDiv(int64_t value, int64_t divisor)
+int64_t ContactIndexFloorDiv(int64_t value, int64_t divisor)
 {
     const int64_t q = value / divisor;
     return (value % divisor != 0 && value < 0) ? q - 1 : q;
 }
 
-int64_t CellKey(int64_t column, int64_t row)
+int64_t ContactIndexCellKey(int64_t column, int64_t row)
 {
     return (column << 32) ^ (row & 0xffffffff);
 }
 
-int64_t ColumnOf(int32_t x) { return FloorDiv(x, ScenContactIndex::kCellSize); }
+int64_t ColumnOf(int32_t x) { return ContactIndexFloorDiv(x, ScenContactIndex::kCellSize); }
 
-int64_t CellOf(const ZRPoint<int32_t>& point) { return CellKey(ColumnOf(point.GetX()), ColumnOf(point.GetY())); }
+int64_t CellOf(const ZRPoint<int32_t>& point) { return ContactIndexCellKey(ColumnOf(point.GetX()), ColumnOf(point.GetY())); }
 
-void EraseValue(std::vector<int32_t>& list, int32_t value)
+void ContactIndexEraseValue(std::vector<int32_t>& list, int32_t value)
 {
     const auto it = std::find(list.begin(), list.end(), value);
     if (it != list.end()) {
@@ -59,7 +59,7 @@ void ScenContactIndex::Cells::Erase(int64_t key, int32_t index)
 {
     const auto it = lists.find(key);
     if (it != lists.end()) {
-        EraseValue(it->second, index);
+        ContactIndexEraseValue(it->second, index);
         if (it->second.empty())
             lists.erase(it);
     }
@@ -125,7 +125,7 @@ void ScenContactIndex::Unlink(const ScenBaseForce* force, int32_t index)
     const auto it = m_byForce.find(force);
     if (it == m_byForce.end())
         return;
-    EraseValue(it->second, index);
+    ContactIndexEraseValue(it->second, index);
     if (it->second.empty())
         m_byForce.erase(it);
 }
@@ -141,7 +141,7 @@ void ScenContactIndex::Unfile(int32_t index)
         m_realCells.Erase(entry.realCell, index);
         m_placedCells.Erase(entry.placedCell, index);
     } else {
-        EraseValue(m_unfiled, index);
+        ContactIndexEraseValue(m_unfiled, index);
     }
     Unlink(entry.real.Get(), index);
 }
@@ -263,13 +263,13 @@ void ScenContactIndex::ForCellsAround(const Cells& cells, const ZRPoint<int32_t>
 {
     const int64_t x = here.GetX();
     const int64_t y = here.GetY();
-    const int64_t c0 = std::max(FloorDiv(x - half, kCellSize), cells.firstColumn);
-    const int64_t c1 = std::min(FloorDiv(x + half, kCellSize), cells.lastColumn);
-    const int64_t r0 = std::max(FloorDiv(y - half, kCellSize), cells.firstRow);
-    const int64_t r1 = std::min(FloorDiv(y + half, kCellSize), cells.lastRow);
+    const int64_t c0 = std::max(ContactIndexFloorDiv(x - half, kCellSize), cells.firstColumn);
+    const int64_t c1 = std::min(ContactIndexFloorDiv(x + half, kCellSize), cells.lastColumn);
+    const int64_t r0 = std::max(ContactIndexFloorDiv(y - half, kCellSize), cells.firstRow);
+    const int64_t r1 = std::min(ContactIndexFloorDiv(y + half, kCellSize), cells.lastRow);
     for (int64_t c = c0; c <= c1; ++c) {
         for (int64_t r = r0; r <= r1; ++r) {
-            const auto it = cells.lists.find(CellKey(c, r));
+            const auto it = cells.lists.find(ContactIndexCellKey(c, r));
             if (it != cells.lists.end())
                 for (int32_t index : it->second)
                     visit(index);

@@ -11,17 +11,17 @@
 
 namespace {
 
-using Minutes = int64_t;
+using BossChangeMinutes = int64_t;
 
-Minutes Diff(const ZRDateTime& a, const ZRDateTime& b)
+BossChangeMinutes Diff(const ZRDateTime& a, const ZRDateTime& b)
 {
-    return Minutes(a.GetMinutes()) - Minutes(b.GetMinutes());
+    return BossChangeMinutes(a.GetMinutes()) - BossChangeMinutes(b.GetMinutes());
 }
 
-ZRDateTime Plus(const ZRDateTime& t, Minutes d)
+ZRDateTime Plus(const ZRDateTime& t, BossChangeMinutes d)
 {
-    const Minutes m = Minutes(t.GetMinutes()) + d;
-    return ZRDateTime(uint32_t(std::clamp<Minutes>(m, 0, Minutes(UINT32_MAX))));
+    const BossChangeMinutes m = BossChangeMinutes(t.GetMinutes()) + d;
+    return ZRDateTime(uint32_t(std::clamp<BossChangeMinutes>(m, 0, BossChangeMinutes(UINT32_MAX))));
 }
 
 ZRDateTime Later(const ZRDateTime& a, const ZRDateTime& b) { return a > b ? a : b; }
@@ -33,12 +33,12 @@ ZRDateTime Hold(const ZRDateTime& t, const ZRDateTime& low, const ZRDateTime& hi
     return Later(low, Earlier(t, high));
 }
 
-bool IsActive(const ScenTask& task)
+bool MissionPlanBossChangeIsActive(const ScenTask& task)
 {
     return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture;
 }
 
-bool IsAttackOrProbe(const ScenTask& task)
+bool MissionPlanBossChangeIsAttackOrProbe(const ScenTask& task)
 {
     return task.GetType() == kTaskAttack || task.GetType() == kTaskProbe;
 }
@@ -52,7 +52,7 @@ bool HasStarted(const ZRDateTime& time, const ScenTask& task, const ZRDateTime& 
 
 // The H hour at its offset from the start, kept 15 minutes clear of the end;
 // too close to the end it falls back to the start and set is cleared.
-ZRDateTime HHourFromOffset(const ZRDateTime& start, const ZRDateTime& end, Minutes offset, bool& set,
+ZRDateTime HHourFromOffset(const ZRDateTime& start, const ZRDateTime& end, BossChangeMinutes offset, bool& set,
                            bool closeCounts)
 {
     const ZRDateTime margin = Plus(end, -15);
@@ -86,11 +86,11 @@ int ScenMissionPlan::ClassifyBossTaskChange()
         objective->GetStartAtTime() == ba && objective->GetMoveRate() == boss->GetMoveRate())
         return 0;
 
-    Minutes dE = Diff(be, objective->GetEndTime());
+    BossChangeMinutes dE = Diff(be, objective->GetEndTime());
     const bool otherType = mission->GetType() != boss->GetType();
     const bool guardRest = otherType && (mission->GetType() == kTaskReorg || mission->GetType() == kTaskRest) &&
                            mission->GetAssigner() == mission->GetForce();
-    const bool guardAttack = otherType && IsAttackOrProbe(*mission);
+    const bool guardAttack = otherType && MissionPlanBossChangeIsAttackOrProbe(*mission);
     int result = 1;
 
     // The objective takes the order's times where they still lie ahead.
@@ -131,8 +131,8 @@ int ScenMissionPlan::ClassifyBossTaskChange()
                      ma = mission->GetStartAtTime();
     const bool missionCurrent = mission->GetStatus() == kTaskCurrent;
     ZRDateTime s = ms, e = me, h = mh, a = ma;
-    const Minutes kH = Diff(mh, ms), kA = Diff(ma, ms);
-    Minutes dMs = 0, dMe = 0, dMh = 0, dMa = 0;
+    const BossChangeMinutes kH = Diff(mh, ms), kA = Diff(ma, ms);
+    BossChangeMinutes dMs = 0, dMe = 0, dMh = 0, dMa = 0;
     bool missionHHourSet = mission->IsHHourSet();
     bool missionChanged = false;
     const bool missionStarted = HasStarted(ms, *mission, now);
@@ -185,7 +185,7 @@ int ScenMissionPlan::ClassifyBossTaskChange()
                 handled = true;
                 next = HHourFromOffset(s, e, kH, missionHHourSet, true);
             }
-        } else if (missionHHourSet || (boss->IsHHourSet() && IsAttackOrProbe(*mission))) {
+        } else if (missionHHourSet || (boss->IsHHourSet() && MissionPlanBossChangeIsAttackOrProbe(*mission))) {
             handled = true;
             if (missionHHourSet && !boss->IsHHourSet()) {
                 next = Hold(Plus(s, kH), s, e);
@@ -245,12 +245,12 @@ int ScenMissionPlan::ClassifyBossTaskChange()
     };
     for (const CPodPtr<ScenTask>& entry : tasks) {
         ScenTask& task = *entry;
-        if (!IsActive(task) || !ContainsTask(&task))
+        if (!MissionPlanBossChangeIsActive(task) || !ContainsTask(&task))
             continue;
         const ZRDateTime ts = task.GetStartTime(), te = task.GetEndTime(), th = task.GetHHourTime(),
                          ta = task.GetStartAtTime();
-        const Minutes kTa = ta == ZRDateTime(0) ? 0 : Diff(ta, ts);
-        const Minutes kTh = Diff(th, ts);
+        const BossChangeMinutes kTa = ta == ZRDateTime(0) ? 0 : Diff(ta, ts);
+        const BossChangeMinutes kTh = Diff(th, ts);
         ZRDateTime s2 = ts, e2 = te, h2 = th, a2 = ta;
         const bool leadsToAttack = task.HasFollowingAttack(true);
         const bool linkedAssault = task.GetAssociatedAssault() != nullptr;
@@ -261,7 +261,7 @@ int ScenMissionPlan::ClassifyBossTaskChange()
                                 (missionCurrent && dMs == 0 && ts == ms);
         const bool hCondition = missionHHourAhead && (leadsToAttack || task.IsHHourSet());
         if (!startFixed) {
-            const Minutes d = hCondition ? dMh : dMe;
+            const BossChangeMinutes d = hCondition ? dMh : dMe;
             if (missionHHourAhead && isAssault) {
                 s2 = h;
             } else if (ts == ms || (ts == Plus(ms, 1) && task.HasNoPrecedingTasks())) {
@@ -277,7 +277,7 @@ int ScenMissionPlan::ClassifyBossTaskChange()
                 }
                 const ZRDateTime bound = task.GetLatestPrecedingEnd(false);
                 if (bound != ZRDateTime(0) && bound >= s2) {
-                    const Minutes used = shifted ? d : dMe;
+                    const BossChangeMinutes used = shifted ? d : dMe;
                     if (bound == now && dMe < 0 && Plus(te, used) <= now)
                         s2 = now;
                     else
@@ -297,7 +297,7 @@ int ScenMissionPlan::ClassifyBossTaskChange()
 
         bool endSet = false;
         if (te > now && (dMe != 0 || (leadsToAttack && dMh != 0))) {
-            const Minutes d =
+            const BossChangeMinutes d =
                 missionHHourAhead && (leadsToAttack || linkedAssault || isAssault) ? dMh : dMe;
             e2 = Later(Later(now, s2), Earlier(e, Plus(te, d)));
             if (e2 != te) {
@@ -316,9 +316,9 @@ int ScenMissionPlan::ClassifyBossTaskChange()
 
         bool taskHHourSet = task.IsHHourSet();
         if (missionHHourSet) {
-            if (IsAttackOrProbe(task) && task.GetPlanTaskType() == kPlanTaskIndependentAttack)
+            if (MissionPlanBossChangeIsAttackOrProbe(task) && task.GetPlanTaskType() == kPlanTaskIndependentAttack)
                 h2 = taskHHourSet ? HHourFromOffset(s2, e2, kTh, taskHHourSet, false) : s2;
-            else if (IsAttackOrProbe(task))
+            else if (MissionPlanBossChangeIsAttackOrProbe(task))
                 h2 = h;
             else
                 h2 = s2;
@@ -356,7 +356,7 @@ int ScenMissionPlan::ClassifyBossTaskChange()
         mission->SetVersionStamp(now, true);
         for (const CPodIDPtr<ScenTask>& entry : m_planTasks) {
             ScenTask* task = entry.Get();
-            if (task && IsActive(*task) && task->GetMoveRate() != rate) {
+            if (task && MissionPlanBossChangeIsActive(*task) && task->GetMoveRate() != rate) {
                 task->SetMoveRate(rate);
                 task->SetVersionStamp(now, true);
             }

@@ -30,14 +30,14 @@ constexpr int kMaxChain = 99;
 constexpr uint32_t kOneDay = 1440;
 const CPodFloat kNightRate(0.4);
 
-bool IsActive(const ScenTask& task)
+bool MissionPlanDaylightIsActive(const ScenTask& task)
 {
     return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture;
 }
 
 // The reach within which a group stands at its objective: 0.8 of the mean of
 // the Vee's whole frontage and depth for its men.
-int32_t ObjectiveReach(const ForceGroupValues* values)
+int32_t MissionPlanDaylightObjectiveReach(const ForceGroupValues* values)
 {
     const ScenScenario* scenario = ScenScenario::Get();
     const EstabFormationEffects* vee = scenario ? scenario->GetFormationEffects(kFormationVee) : nullptr;
@@ -145,7 +145,7 @@ int ScenMissionPlan::AssessDaylightLevelFrom(bool& changed, const ZRDateTime& ti
         // Where the unit stands against its objective.
         const ZRPoint<int32_t> target = GetSubjectObjectivePosition();
         const ZRPoint<int32_t> missionPoint = mission ? mission->GetLocation() : ZRPoint<int32_t>::Null();
-        const int32_t reach = ObjectiveReach(values);
+        const int32_t reach = MissionPlanDaylightObjectiveReach(values);
         const ZRPoint<int32_t> at = unit->GetLocation();
         bool atObjective;
         if (objective->GetForce() == unit)
@@ -256,7 +256,7 @@ int ScenMissionPlan::AssessDaylightLevelFrom(bool& changed, const ZRDateTime& ti
         write(mission);
         for (const CPodIDPtr<ScenTask>& entry : m_planTasks) {
             ScenTask* task = entry.Get();
-            if (!task || !IsActive(*task))
+            if (!task || !MissionPlanDaylightIsActive(*task))
                 continue;
             // A restricted supply day keeps the depot's work, and what follows
             // it, off the full daylight allowance.

@@ -16,7 +16,7 @@
 
 namespace {
 
-bool IsActive(const ScenTask& task)
+bool MissionPlanForcesIsActive(const ScenTask& task)
 {
     return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture;
 }
@@ -142,7 +142,7 @@ void ScenMissionPlan::GetIdleForces(ScenForceGroup& destination, const ZRDateTim
     for (const CPodIDPtr<ScenTask>& entry : m_planTasks) {
         const ScenTask* task = entry.Get();
         const ScenForceGroup* group = task ? task->GetForceGroup() : nullptr;
-        if (group && IsActive(*task) && task->GetStartTime() <= to && task->GetEndTime() >= from)
+        if (group && MissionPlanForcesIsActive(*task) && task->GetStartTime() <= to && task->GetEndTime() >= from)
             busy.AddGroup(*group);
     }
     if (const ScenForceGroup* total = GetTotalForceGroup())

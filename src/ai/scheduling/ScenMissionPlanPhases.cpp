@@ -21,9 +21,9 @@ namespace {
 // file that links them in a cycle ends there.
 constexpr int kMaxPlanDepth = 99;
 
-bool IsActive(const ScenTask& task) { return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture; }
+bool MissionPlanPhasesIsActive(const ScenTask& task) { return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture; }
 
-bool IsAttackOrProbe(const ScenTask& task) { return task.GetType() == kTaskAttack || task.GetType() == kTaskProbe; }
+bool PhasesIsAttackOrProbe(const ScenTask& task) { return task.GetType() == kTaskAttack || task.GetType() == kTaskProbe; }
 
 bool IsOnAttack(const ScenMissionPlan& plan)
 {
@@ -40,7 +40,7 @@ bool IsAttacking(const ScenMissionPlan& plan)
 bool IsAttackOrProbeMission(const ScenMissionPlan& plan)
 {
     const ScenTask* mission = plan.GetMissionTask();
-    return mission && IsAttackOrProbe(*mission);
+    return mission && PhasesIsAttackOrProbe(*mission);
 }
 
 bool AttacksWithoutAssault(const ScenMissionPlan& plan)
@@ -70,7 +70,7 @@ bool AnyCurrentTask(const ScenMissionPlan& plan, Direct direct, Ask ask)
         if (!withoutAssault) {
             if (direct(*task))
                 return true;
-        } else if (IsAttackOrProbe(*task)) {
+        } else if (PhasesIsAttackOrProbe(*task)) {
             const ScenMissionPlan* sub = SubordinatePlan(*task);
             if (sub && ask(*sub))
                 return true;
@@ -115,10 +115,10 @@ bool ReachedFupReorg(const ScenMissionPlan& plan, bool all, bool countWaiting, i
     int reached = 0;
     for (const CPodIDPtr<ScenTask>& entry : plan.GetPlanTasks()) {
         const ScenTask* task = entry.Get();
-        if (!task || !IsActive(*task))
+        if (!task || !MissionPlanPhasesIsActive(*task))
             continue;
         if (withoutAssault) {
-            if (!IsAttackOrProbe(*task))
+            if (!PhasesIsAttackOrProbe(*task))
                 continue;
             const ScenMissionPlan* sub = SubordinatePlan(*task);
             if (!sub)
@@ -157,7 +157,7 @@ ZRDateTime PlanHHour(const ScenMissionPlan& plan, bool useHHours, bool skipIndep
                 earliest = task->GetStartAtTime();
             continue;
         }
-        if (!IsAttackOrProbe(*task) || (skipIndependent && task->GetPlanTaskType() == kPlanTaskIndependentAttack))
+        if (!PhasesIsAttackOrProbe(*task) || (skipIndependent && task->GetPlanTaskType() == kPlanTaskIndependentAttack))
             continue;
         ZRDateTime found = none;
         if (useHHours) {
@@ -196,7 +196,7 @@ bool AssaultForceAtObjective(const ScenMissionPlan& plan, int depth)
     if (AttacksWithoutAssault(plan)) {
         for (const CPodIDPtr<ScenTask>& entry : plan.GetPlanTasks()) {
             const ScenTask* task = entry.Get();
-            if (!task || !IsActive(*task) || !IsAttackOrProbe(*task))
+            if (!task || !MissionPlanPhasesIsActive(*task) || !PhasesIsAttackOrProbe(*task))
                 continue;
             const ScenMissionPlan* sub = SubordinatePlan(*task);
             if (sub && AssaultForceAtObjective(*sub, depth + 1))
@@ -220,7 +220,7 @@ bool AssaultForceAtObjective(const ScenMissionPlan& plan, int depth)
 // The approach of an attack or probe: the FUP point and every waypoint but the last.
 void ClearApproach(ScenTask* task)
 {
-    if (!task || !IsAttackOrProbe(*task))
+    if (!task || !PhasesIsAttackOrProbe(*task))
         return;
     task->SetFUPPoint(ZRPoint<int32_t>::Null());
     for (int index = task->GetWaypointCount() - 2; index >= 0; --index)
@@ -250,7 +250,7 @@ ScenTask* ScenMissionPlan::FindLastPhaseTask(int planTaskType) const
         return nullptr;
     ScenTask* last = nullptr;
     for (const CPodIDPtr<ScenTask>& entry : m_planTasks)
-        if (ScenTask* task = entry.Get(); task && IsActive(*task) && task->GetPlanTaskType() == planTaskType)
+        if (ScenTask* task = entry.Get(); task && MissionPlanPhasesIsActive(*task) && task->GetPlanTaskType() == planTaskType)
             last = task;
     return last;
 }
@@ -281,7 +281,7 @@ void ScenMissionPlan::CollectAttackTasks(TaskVector& tasks, bool anyStatus, bool
 {
     for (const CPodIDPtr<ScenTask>& entry : m_planTasks) {
         ScenTask* task = entry.Get();
-        if (task && IsAttackOrProbe(*task) && (anyStatus || IsActive(*task)) &&
+        if (task && PhasesIsAttackOrProbe(*task) && (anyStatus || MissionPlanPhasesIsActive(*task)) &&
             !(skipIndependent && task->GetPlanTaskType() == kPlanTaskIndependentAttack))
             tasks.emplace_back(task);
     }
@@ -315,7 +315,7 @@ void ScenMissionPlan::ClearAttackApproach()
         ClearApproach(plan->GetMissionTask());
         ClearApproach(plan->GetObjectiveTask());
         ScenTask* boss = plan->GetBossTask();
-        if (!boss || !IsAttackOrProbe(*boss))
+        if (!boss || !PhasesIsAttackOrProbe(*boss))
             return;
         ClearApproach(boss);
         plan = boss->GetMissionPlan();
@@ -369,7 +369,7 @@ void ScenMissionPlan::CollectArtilleryDefendTasks(TaskVector& tasks) const
     constexpr int kMinimumRange = 5000;
     for (const CPodIDPtr<ScenTask>& entry : m_planTasks) {
         ScenTask* task = entry.Get();
-        if (!task || !IsActive(*task) || task->GetType() != kTaskDefend ||
+        if (!task || !MissionPlanPhasesIsActive(*task) || task->GetType() != kTaskDefend ||
             task->GetPlanTaskType() != kPlanTaskUnspecified)
             continue;
         const ScenForceGroup* group = task->GetForceGroup();

@@ -17,7 +17,7 @@
 
 namespace {
 
-bool IsActive(const ScenTask& task)
+bool MissionPlanQueriesIsActive(const ScenTask& task)
 {
     return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture;
 }
@@ -25,7 +25,7 @@ bool IsActive(const ScenTask& task)
 // An active task (but the one to skip) whose force group holds the force.
 bool EmploysForce(const ScenTask& task, const ScenBaseForce* force, const ScenTask* skip)
 {
-    if (&task == skip || !IsActive(task))
+    if (&task == skip || !MissionPlanQueriesIsActive(task))
         return false;
     const ScenForceGroup* group = task.GetForceGroup();
     return group && group->Contains(force);
@@ -90,7 +90,7 @@ ZRPoint<int32_t> ScenMissionPlan::GetSubjectObjectivePosition() const
 ScenTask* ScenMissionPlan::FindPlanTask(int planTaskType, bool anyStatus) const
 {
     for (const CPodIDPtr<ScenTask>& entry : m_planTasks)
-        if (ScenTask* task = entry.Get(); task && task->GetPlanTaskType() == planTaskType && (anyStatus || IsActive(*task)))
+        if (ScenTask* task = entry.Get(); task && task->GetPlanTaskType() == planTaskType && (anyStatus || MissionPlanQueriesIsActive(*task)))
             return task;
     return nullptr;
 }
@@ -98,7 +98,7 @@ ScenTask* ScenMissionPlan::FindPlanTask(int planTaskType, bool anyStatus) const
 ScenTask* ScenMissionPlan::FindTaskOfType(int taskType, bool anyStatus) const
 {
     for (const CPodIDPtr<ScenTask>& entry : m_planTasks)
-        if (ScenTask* task = entry.Get(); task && task->GetType() == taskType && (anyStatus || IsActive(*task)))
+        if (ScenTask* task = entry.Get(); task && task->GetType() == taskType && (anyStatus || MissionPlanQueriesIsActive(*task)))
             return task;
     return nullptr;
 }
@@ -117,7 +117,7 @@ ScenTask* ScenMissionPlan::FindFirstTaskOfForce(const ScenBaseForce* force) cons
     ZRDateTime bound = scheduling::ScenarioEnd() + ZRDuration(1);
     for (const CPodIDPtr<ScenTask>& entry : m_planTasks) {
         ScenTask* task = entry.Get();
-        if (task && force && IsActive(*task) && task->GetForce() == force && task->GetStartTime() < bound) {
+        if (task && force && MissionPlanQueriesIsActive(*task) && task->GetForce() == force && task->GetStartTime() < bound) {
             bound = task->GetStartTime();
             first = task;
         }
@@ -184,7 +184,7 @@ ZRDateTime ScenMissionPlan::GetLatestTaskEnd(bool skipDiscarded, bool skipLinked
     ZRDateTime latest(0);
     for (const CPodIDPtr<ScenTask>& entry : m_planTasks) {
         const ScenTask* task = entry.Get();
-        if (!task || !IsActive(*task) || (skipDiscarded && IsObsoleteTask(task)) || (skipLinked && HasTask(task)) ||
+        if (!task || !MissionPlanQueriesIsActive(*task) || (skipDiscarded && IsObsoleteTask(task)) || (skipLinked && HasTask(task)) ||
             (skipUnreachable && task->GetPlanTaskType() == kPlanTaskUnreachableDefend))
             continue;
         if (task->GetEndTime() > latest)
@@ -197,7 +197,7 @@ bool ScenMissionPlan::HasUnfinishedTasks() const
 {
     const ZRDateTime now = scheduling::GameNow();
     for (const CPodIDPtr<ScenTask>& entry : m_planTasks)
-        if (const ScenTask* task = entry.Get(); task && IsActive(*task) && !IsObsoleteTask(task) && task->GetEndTime() > now)
+        if (const ScenTask* task = entry.Get(); task && MissionPlanQueriesIsActive(*task) && !IsObsoleteTask(task) && task->GetEndTime() > now)
             return true;
     return false;
 }

@@ -9,14 +9,14 @@
 
 namespace {
 
-bool IsActive(const ScenTask& task)
+bool MissionPlanShiftIsActive(const ScenTask& task)
 {
     return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture;
 }
 
-ZRDateTime Later(const ZRDateTime& a, const ZRDateTime& b) { return a > b ? a : b; }
+ZRDateTime ShiftLater(const ZRDateTime& a, const ZRDateTime& b) { return a > b ? a : b; }
 
-ZRDateTime Earlier(const ZRDateTime& a, const ZRDateTime& b) { return a < b ? a : b; }
+ZRDateTime ShiftEarlier(const ZRDateTime& a, const ZRDateTime& b) { return a < b ? a : b; }
 
 // The time moved back by h minutes, never below the zero date-time.
 ZRDateTime Back(const ZRDateTime& time, uint32_t h)
@@ -37,7 +37,7 @@ int ScenMissionPlan::ShiftPlanTasks(int32_t shift, bool endMayReachNow, bool maj
         if (ScenTask* task = entry.Get())
             tasks.push_back(CPodPtr<ScenTask>(task));
     for (const CPodPtr<ScenTask>& task : tasks) {
-        if (!IsActive(*task))
+        if (!MissionPlanShiftIsActive(*task))
             continue;
         const int type = task->GetPlanTaskType();
         if (skipReserve && (type == kPlanTaskAdvanceToReserve || type == kPlanTaskIndependentAdvanceToReserve ||
@@ -64,7 +64,7 @@ int ScenMissionPlan::ShiftTaskTime(ScenTask& task, int32_t shift, int moveRate, 
             task.SetStartTime(task.GetStartTime() + ZRDuration(g));
             rise();
         } else if (h > 0) {
-            task.SetStartTime(Later(one, Back(task.GetStartTime(), h)));
+            task.SetStartTime(ShiftLater(one, Back(task.GetStartTime(), h)));
             rise();
         }
     }
@@ -75,7 +75,7 @@ int ScenMissionPlan::ShiftTaskTime(ScenTask& task, int32_t shift, int moveRate, 
             task.SetEndTime(task.GetEndTime() + ZRDuration(g));
             rise();
         } else if (h > 0) {
-            earliestEnd = Later(floor, Back(task.GetEndTime(), h));
+            earliestEnd = ShiftLater(floor, Back(task.GetEndTime(), h));
             task.SetEndTime(earliestEnd);
             if (earliestEnd == now) {
                 task.SetStatus(kTaskCompleted);
@@ -90,7 +90,7 @@ int ScenMissionPlan::ShiftTaskTime(ScenTask& task, int32_t shift, int moveRate, 
         const bool set = task.IsHHourSet();
         if (g > 0 || h > 0) {
             if (set) {
-                task.SetHHourTime(g > 0 ? task.GetHHourTime() + ZRDuration(g) : Later(one, Back(task.GetHHourTime(), h)));
+                task.SetHHourTime(g > 0 ? task.GetHHourTime() + ZRDuration(g) : ShiftLater(one, Back(task.GetHHourTime(), h)));
                 rise();
             } else if (task.GetHHourTime() != task.GetStartTime()) {
                 task.SetHHourTime(task.GetStartTime());
@@ -106,7 +106,7 @@ int ScenMissionPlan::ShiftTaskTime(ScenTask& task, int32_t shift, int moveRate, 
         } else if (h > 0) {
             if (earliestEnd == ZRDateTime(0))
                 earliestEnd = task.GetEndTime();
-            task.SetStartAtTime(Earlier(earliestEnd, Later(one, Back(task.GetStartAtTime(), h))));
+            task.SetStartAtTime(ShiftEarlier(earliestEnd, ShiftLater(one, Back(task.GetStartAtTime(), h))));
             rise();
         }
     }

@@ -17,21 +17,21 @@
 namespace {
 
 // Walks along chains read from a file stop here, in case they loop.
-constexpr int kMaxChain = 99;
+constexpr int kTimingMaxChain = 99;
 
-bool IsActive(const ScenTask& task)
+bool MissionPlanTimingIsActive(const ScenTask& task)
 {
     return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture;
 }
 
-bool IsAttackOrProbe(const ScenTask& task)
+bool TimingIsAttackOrProbe(const ScenTask& task)
 {
     return task.GetType() == kTaskAttack || task.GetType() == kTaskProbe;
 }
 
-ZRDateTime Later(const ZRDateTime& a, const ZRDateTime& b) { return a > b ? a : b; }
+ZRDateTime TimingLater(const ZRDateTime& a, const ZRDateTime& b) { return a > b ? a : b; }
 
-ZRDateTime Back(const ZRDateTime& time, const ZRDuration& d)
+ZRDateTime MissionPlanTimingBack(const ZRDateTime& time, const ZRDuration& d)
 {
     return ZRDateTime(time.GetMinutes() > d.GetMinutes() ? time.GetMinutes() - d.GetMinutes() : 0);
 }
@@ -54,7 +54,7 @@ void ScenMissionPlan::FinishActiveTasksNow()
     const ZRDateTime now = scheduling::GameNow();
     for (const CPodIDPtr<ScenTask>& entry : m_planTasks) {
         ScenTask* task = entry.Get();
-        if (!task || !IsActive(*task) || IsObsoleteTask(task))
+        if (!task || !MissionPlanTimingIsActive(*task) || IsObsoleteTask(task))
             continue;
         bool changed = false;
         if (task->GetEndTime() > now) {
@@ -93,7 +93,7 @@ ZRDuration ScenMissionPlan::GetRemainingWorkDuration(bool movesByRoute) const
     const bool byRoute = movesByRoute && first->GetType() == kTaskMove;
     uint32_t sum = 0;
     std::vector<const ScenTask*> seen;
-    for (const ScenTask* task = first; task && int(seen.size()) < kMaxChain;
+    for (const ScenTask* task = first; task && int(seen.size()) < kTimingMaxChain;
          task = task->FindFollowingTaskOfForce(subject)) {
         if (std::find(seen.begin(), seen.end(), task) != seen.end())
             break;
@@ -120,7 +120,7 @@ bool ScenMissionPlan::CanBringForwardFrom(ZRDuration& gain, ScenRealForce* super
                                           std::vector<const ScenMissionPlan*>& seen)
 {
     gain = ZRDuration(0);
-    if (int(seen.size()) >= kMaxChain || std::find(seen.begin(), seen.end(), this) != seen.end())
+    if (int(seen.size()) >= kTimingMaxChain || std::find(seen.begin(), seen.end(), this) != seen.end())
         return false;
     seen.push_back(this);
     ScenRealForce* subject = GetPlanSubject();
@@ -137,12 +137,12 @@ bool ScenMissionPlan::CanBringForwardFrom(ZRDuration& gain, ScenRealForce* super
         if (IsFormationMove(mission))
             return false;
         const ScenTask* boss = GetBossTask();
-        if (boss && boss->IsHHourSet() && IsAttackOrProbe(*boss))
+        if (boss && boss->IsHHourSet() && TimingIsAttackOrProbe(*boss))
             return false;
     }
     const ZRDateTime now = scheduling::GameNow();
     const ScenScenario* scenario = ScenScenario::Get();
-    if (!scenario || now > Back(scenario->GetEndTime(), ZRDuration(1)))
+    if (!scenario || now > MissionPlanTimingBack(scenario->GetEndTime(), ZRDuration(1)))
         return false;
     const ZRDateTime one = now + ZRDuration(1);
 
@@ -159,7 +159,7 @@ bool ScenMissionPlan::CanBringForwardFrom(ZRDuration& gain, ScenRealForce* super
         if (!task)
             continue;
         if (withoutAssault) {
-            if (!IsAttackOrProbe(*task) || task->GetPlanTaskType() == kPlanTaskIndependentAttack ||
+            if (!TimingIsAttackOrProbe(*task) || task->GetPlanTaskType() == kPlanTaskIndependentAttack ||
                 IsObsoleteTask(task) || task->GetStatus() != kTaskCurrent)
                 continue;
             ScenRealForce* force = task->GetForce();
@@ -197,9 +197,9 @@ int BringMissionForward(ScenMissionPlan& plan, const ZRDuration& gain)
     const ZRDateTime one = now + ZRDuration(1);
 
     const ZRDateTime oldHHour = mission->GetHHourTime();
-    mission->SetEndTimeClamped(Later(Back(mission->GetEndTime(), gain), one));
+    mission->SetEndTimeClamped(TimingLater(MissionPlanTimingBack(mission->GetEndTime(), gain), one));
     if (oldHHour > now) {
-        const ZRDateTime hHour = mission->IsHHourSet() ? Later(Back(oldHHour, gain), one) : mission->GetStartTime();
+        const ZRDateTime hHour = mission->IsHHourSet() ? TimingLater(MissionPlanTimingBack(oldHHour, gain), one) : mission->GetStartTime();
         if (hHour != oldHHour)
             mission->SetHHourTimeClamped(hHour);
     }
@@ -223,8 +223,8 @@ int BringMissionForward(ScenMissionPlan& plan, const ZRDuration& gain)
             found = true;
         } else {
             for (const CPodIDPtr<ScenTask>& entry : reserve->GetAssociatedTasks())
-                if (const ScenTask* task = entry.Get(); task && IsActive(*task)) {
-                    d = found ? Later(d, task->GetEndTime()) : task->GetEndTime();
+                if (const ScenTask* task = entry.Get(); task && MissionPlanTimingIsActive(*task)) {
+                    d = found ? TimingLater(d, task->GetEndTime()) : task->GetEndTime();
                     found = true;
                 }
         }
@@ -238,10 +238,10 @@ int BringMissionForward(ScenMissionPlan& plan, const ZRDuration& gain)
             if (reserveStart > d) {
                 reserve->SetStartTime(d);
                 reserve->SetHHourTime(d);
-                const ZRDateTime t = Later(now, Back(d, ZRDuration(1)));
+                const ZRDateTime t = TimingLater(now, MissionPlanTimingBack(d, ZRDuration(1)));
                 for (const CPodIDPtr<ScenTask>& entry : reserve->GetPrecedingTasks()) {
                     ScenTask* task = entry.Get();
-                    if (!task || !IsActive(*task))
+                    if (!task || !MissionPlanTimingIsActive(*task))
                         continue;
                     task->SetEndTime(t);
                     if (task->GetStartAtTime() > t)

@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t kVersionPostponed = 141;
 constexpr int32_t kVersionCurrentGroup = 143;
 
-std::vector<CPtr<ScenMissionPlan>> Loaded(const ScenOpPlan::MissionPlanList& list)
+std::vector<CPtr<ScenMissionPlan>> OpPlanLoaded(const ScenOpPlan::MissionPlanList& list)
 {
     std::vector<CPtr<ScenMissionPlan>> plans;
     plans.reserve(list.size());
@@ -74,7 +74,7 @@ void ScenOpPlan::Delete()
 {
     CPtr<ScenOpPlan> keep(this);
     ClearPostponedMissionPlans();
-    for (const CPtr<ScenMissionPlan>& plan : Loaded(m_missionPlans))
+    for (const CPtr<ScenMissionPlan>& plan : OpPlanLoaded(m_missionPlans))
         plan->Delete();
     m_missionPlans.clear();
     if (ScenForceGroup* group = GetForceGroup())
@@ -274,7 +274,7 @@ void ScenOpPlan::RebuildCurrentForceGroup()
         return;
     current->Clear();
     current->SetRootForce(unit);
-    const std::vector<CPtr<ScenMissionPlan>> plans = Loaded(m_missionPlans);
+    const std::vector<CPtr<ScenMissionPlan>> plans = OpPlanLoaded(m_missionPlans);
     for (const CPtr<ScenMissionPlan>& plan : plans) {
         if (plan->GetStatus() != ScenMissionPlan::kCurrent)
             continue;
@@ -315,7 +315,7 @@ void ScenOpPlan::RebuildCurrentForceGroup()
 
 void ScenOpPlan::ClearPlanLinks()
 {
-    for (const CPtr<ScenMissionPlan>& plan : Loaded(m_missionPlans)) {
+    for (const CPtr<ScenMissionPlan>& plan : OpPlanLoaded(m_missionPlans)) {
         if (plan->GetNextPlan())
             plan->SetNextPlan(nullptr);
         if (plan->GetPrevPlan())

@@ -15,7 +15,7 @@
 namespace {
 
 // Current, Future, Suspended, Abandoned, Completed; damaged codes last.
-int StatusRank(int status)
+int OpPlanSuccessionStatusRank(int status)
 {
     switch (status) {
     case ScenMissionPlan::kCurrent:
@@ -43,7 +43,7 @@ bool HasRunningBossTask(const ScenMissionPlan& plan)
 
 bool CompareMissionPlanStatus(const ScenMissionPlan* a, const ScenMissionPlan* b)
 {
-    return scheduling::IsRankedBefore(a, b, StatusRank);
+    return scheduling::IsRankedBefore(a, b, OpPlanSuccessionStatusRank);
 }
 
 bool CompareMissionPlanStart(const ScenMissionPlan* a, const ScenMissionPlan* b)

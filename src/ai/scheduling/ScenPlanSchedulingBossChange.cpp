@@ -25,17 +25,17 @@ namespace {
 
 constexpr int kRouteTypeUnspecified = 5;
 
-bool IsActive(const ScenTask& task)
+bool PlanSchedulingBossChangeIsActive(const ScenTask& task)
 {
     return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture;
 }
 
-bool IsAttackOrProbe(const ScenTask& task)
+bool PlanSchedulingBossChangeIsAttackOrProbe(const ScenTask& task)
 {
     return task.GetType() == kTaskAttack || task.GetType() == kTaskProbe;
 }
 
-void Stamp(ScenTask& task, const ZRDateTime& now) { task.SetVersionStamp(now, false); }
+void BossChangeStamp(ScenTask& task, const ZRDateTime& now) { task.SetVersionStamp(now, false); }
 
 CPtr<ScenForceGroup> CopyOf(const ScenForceGroup* group)
 {
@@ -47,7 +47,7 @@ CPtr<ScenForceGroup> CopyOf(const ScenForceGroup* group)
 
 // The task moves to the nearest point its group can reach, anchored on the
 // given point; false when it stays where it is.
-bool MoveToReachable(ScenTask& task, const ZRPoint<int32_t>& anchor)
+bool PlanSchedulingBossChangeMoveToReachable(ScenTask& task, const ZRPoint<int32_t>& anchor)
 {
     ScenScenario* scenario = ScenScenario::Get();
     ScenForceGroup* group = task.GetForceGroup();
@@ -97,7 +97,7 @@ void AlignSubGroup(ScenFormationSubGroup& sub, const ScenTask& task, const ScenM
     for (const CPodIDPtr<ScenTask>& entry : plan.GetPlanTasks()) {
         const ScenTask* other = entry.Get();
         const ScenForceGroup* group = other ? other->GetForceGroup() : nullptr;
-        if (other && other != &task && IsActive(*other) && other->GetForce() != force && group &&
+        if (other && other != &task && PlanSchedulingBossChangeIsActive(*other) && other->GetForce() != force && group &&
             group->HasRootForce())
             aligned.RemoveGroup(*group);
     }
@@ -197,7 +197,7 @@ int ScenPlanScheduling::ApplyBossTaskChange(ScenMissionPlan* plan, int level, bo
         return withJoined(0);
 
     int locationCase = 0;
-    if (IsAttackOrProbe(*boss)) {
+    if (PlanSchedulingBossChangeIsAttackOrProbe(*boss)) {
         if (mission->GetType() == boss->GetType() && mission->GetLocation() == oldLocation)
             locationCase = plan->FindPlanTask(kPlanTaskAttack, false) ? 2 : 1;
         else if (boss->GetWaypointCount() > 1 && mission->GetLocation() == oldSecondLast)
@@ -207,7 +207,7 @@ int ScenPlanScheduling::ApplyBossTaskChange(ScenMissionPlan* plan, int level, bo
     mission->SetChangeKind(level);
     if (mission->GetEndTime() > boss->GetEndTime())
         mission->SetEndTimeClamped(boss->GetEndTime());
-    Stamp(*mission, now);
+    BossChangeStamp(*mission, now);
 
     if (level == 2)
         return withJoined(1);
@@ -220,7 +220,7 @@ int ScenPlanScheduling::ApplyBossTaskChange(ScenMissionPlan* plan, int level, bo
     const ScenMissionPlan::TaskList walk = plan->GetPlanTasks();
     for (const CPodIDPtr<ScenTask>& entry : walk) {
         CPodPtr<ScenTask> task(entry.Get());
-        if (!task || !IsActive(*task) || !plan->ContainsTask(task.Get()))
+        if (!task || !PlanSchedulingBossChangeIsActive(*task) || !plan->ContainsTask(task.Get()))
             continue;
         if (boss->GetEndTime() < task->GetStartTime()) {
             if (task.Get() == current)
@@ -236,7 +236,7 @@ int ScenPlanScheduling::ApplyBossTaskChange(ScenMissionPlan* plan, int level, bo
         task->SetAutoFacing(boss->IsAutoFacing());
         task->CopySettingsFrom(*boss);
         task->SetChangeKind(3);
-        Stamp(*task, now);
+        BossChangeStamp(*task, now);
     }
 
     if (level >= 4)
@@ -255,7 +255,7 @@ int ScenPlanScheduling::ApplyBossTaskChange(ScenMissionPlan* plan, int level, bo
             if (rebuild)
                 RebuildRoute(task);
             task.SetChangeKind(level);
-            Stamp(task, now);
+            BossChangeStamp(task, now);
         };
         switch (locationCase) {
         case 0:
@@ -271,9 +271,9 @@ int ScenPlanScheduling::ApplyBossTaskChange(ScenMissionPlan* plan, int level, bo
         default:
             for (const CPodIDPtr<ScenTask>& entry : plan->GetPlanTasks()) {
                 ScenTask* task = entry.Get();
-                if (!task || !IsActive(*task))
+                if (!task || !PlanSchedulingBossChangeIsActive(*task))
                     continue;
-                if (locationCase == 2 && IsAttackOrProbe(*task))
+                if (locationCase == 2 && PlanSchedulingBossChangeIsAttackOrProbe(*task))
                     take(*task, false);
                 else if (locationCase == 3 && task->GetType() == kTaskMove)
                     take(*task, task->HasRoute());
@@ -292,10 +292,10 @@ int ScenPlanScheduling::ApplyBossTaskChange(ScenMissionPlan* plan, int level, bo
             if (sub && task.GetForceGroup() && !task.GetForceGroup()->IsSameTree(*sub)) {
                 if (alignSubGroup)
                     AlignSubGroup(*sub, task, *plan);
-                MoveToReachable(task, task.GetLocation());
+                PlanSchedulingBossChangeMoveToReachable(task, task.GetLocation());
             }
             task.SetChangeKind(8);
-            Stamp(task, now);
+            BossChangeStamp(task, now);
         };
         if (locationCase == 1) {
             for (int type : {kPlanTaskFUPReorg, kPlanTaskAssault, kPlanTaskFinalReorg})
@@ -303,7 +303,7 @@ int ScenPlanScheduling::ApplyBossTaskChange(ScenMissionPlan* plan, int level, bo
                     refresh(*task, false);
         } else if (locationCase == 2) {
             for (const CPodIDPtr<ScenTask>& entry : plan->GetPlanTasks())
-                if (ScenTask* task = entry.Get(); task && IsActive(*task) && IsAttackOrProbe(*task))
+                if (ScenTask* task = entry.Get(); task && PlanSchedulingBossChangeIsActive(*task) && PlanSchedulingBossChangeIsAttackOrProbe(*task))
                     refresh(*task, false);
         } else if (locationCase == 0 && current && current->GetType() == boss->GetType()) {
             refresh(*current, true);
@@ -320,7 +320,7 @@ int ScenPlanScheduling::ApplyBossTaskChange(ScenMissionPlan* plan, int level, bo
                 current->RemoveWaypoint(current->GetWaypointCount() - 1);
             RebuildRoute(*current);
             current->SetChangeKind(level);
-            Stamp(*current, now);
+            BossChangeStamp(*current, now);
         }
     }
 
@@ -384,21 +384,21 @@ void ScenPlanScheduling::UpdatePlanForces(ScenMissionPlan* plan, bool& forcesCha
                     return;
                 }
             }
-            MoveToReachable(*task, anchor);
+            PlanSchedulingBossChangeMoveToReachable(*task, anchor);
             if (task->GetForce() == subject) {
                 if (task->GetStatus() == kTaskCurrent && task->GetFormation())
                     task->SetScheduleFlag(true);
             } else if (task->GetStatus() == kTaskCurrent) {
                 task->SetChangeKind(8);
             }
-            Stamp(*task, now);
+            BossChangeStamp(*task, now);
         }
         auto removeGroupsOf = [&](const ScenMissionPlan::TaskList& list, ScenForceGroup* from) {
             if (!from)
                 return;
             for (const CPodIDPtr<ScenTask>& entry : list) {
                 const ScenTask* task = entry.Get();
-                if (task && IsActive(*task) && task->GetForceGroup() && task->GetForceGroup()->HasRootForce())
+                if (task && PlanSchedulingBossChangeIsActive(*task) && task->GetForceGroup() && task->GetForceGroup()->HasRootForce())
                     from->RemoveGroup(*task->GetForceGroup());
             }
         };
@@ -412,7 +412,7 @@ void ScenPlanScheduling::UpdatePlanForces(ScenMissionPlan* plan, bool& forcesCha
         forcesChanged = true;
         if (mission) {
             const bool formationMove = plan->IsFormationMove(mission);
-            if (MoveToReachable(*mission, anchor) && formationMove && boss) {
+            if (PlanSchedulingBossChangeMoveToReachable(*mission, anchor) && formationMove && boss) {
                 if (ScenFormationSubGroup* sub = boss->FindSubGroupOfForce(subject)) {
                     mission->SetFormationSubGroup(sub);
                     const ZRPoint<int32_t> to = mission->GetLocation();
@@ -457,7 +457,7 @@ void ScenPlanScheduling::UpdateSupportTasks(ScenMissionPlan* plan)
         ScenRealForce* base = total ? total->ChooseBase() : nullptr;
         ScenDepot* depot = base ? base->GetDepot() : nullptr;
         ScenTask* depotTask = depot ? plan->FindDepotTask(depot) : nullptr;
-        if (depot && !(depotTask && IsActive(*depotTask))) {
+        if (depot && !(depotTask && PlanSchedulingBossChangeIsActive(*depotTask))) {
             ScenTask* first = plan->FindFirstTaskOfForce(base);
             ScenTask* active = first ? nullptr : plan->FindActiveTaskOfForce(base);
             if (first) {
@@ -470,7 +470,7 @@ void ScenPlanScheduling::UpdateSupportTasks(ScenMissionPlan* plan)
                         leaveCoreAndMain(*first);
                     }
                     first->SetChangeKind(8);
-                    Stamp(*first, now);
+                    BossChangeStamp(*first, now);
                     if (depot->ShouldRedeploy(plan, mission, first))
                         depot->ChooseDeployLocation(plan, mission, first);
                     if (first->GetEndTime() > plan->GetObjectiveTask()->GetEndTime())
@@ -485,7 +485,7 @@ void ScenPlanScheduling::UpdateSupportTasks(ScenMissionPlan* plan)
                 if (ScenTask* made = depot->CreateBaseTask(plan, mission)) {
                     leaveCoreAndMain(*made);
                     made->SetChangeKind(8);
-                    Stamp(*made, now);
+                    BossChangeStamp(*made, now);
                 }
             } else if (depotTask) {
                 if (plan->IsObsoleteTask(depotTask)) {
@@ -498,7 +498,7 @@ void ScenPlanScheduling::UpdateSupportTasks(ScenMissionPlan* plan)
                         if (from && made->GetForceGroup())
                             CullUnitsAssignedTo(*made->GetForceGroup(), *from);
                     made->SetChangeKind(8);
-                    Stamp(*made, now);
+                    BossChangeStamp(*made, now);
                 }
             }
         }
@@ -516,7 +516,7 @@ void ScenPlanScheduling::UpdateSupportTasks(ScenMissionPlan* plan)
             task.SetPlanTaskType(kPlanTaskFirebase);
             task.SetType(kTaskDefend);
             task.SetChangeKind(8);
-            Stamp(task, now);
+            BossChangeStamp(task, now);
             endWithMission(task);
         }
 
@@ -555,7 +555,7 @@ void ScenPlanScheduling::UpdateSupportTasks(ScenMissionPlan* plan)
             depotTask->SetType(kTaskDefend);
             depotTask->SetPlanTaskType(kPlanTaskUnspecified);
             depotTask->SetChangeKind(8);
-            Stamp(*depotTask, now);
+            BossChangeStamp(*depotTask, now);
             depotTask->SetLocation(placeOf(*depotTask, true));
             endWithMission(*depotTask);
         }
@@ -570,7 +570,7 @@ void ScenPlanScheduling::UpdateSupportTasks(ScenMissionPlan* plan)
             task.SetType(kTaskDefend);
             task.SetPlanTaskType(kPlanTaskUnspecified);
             task.SetChangeKind(8);
-            Stamp(task, now);
+            BossChangeStamp(task, now);
             task.SetLocation(placeOf(task, false));
         }
     }

@@ -18,7 +18,7 @@
 
 namespace {
 
-bool IsRunning(const ScenTask* task)
+bool PlanSchedulingContinueIsRunning(const ScenTask* task)
 {
     return task && (task->GetStatus() == kTaskCurrent || task->GetStatus() == kTaskFuture);
 }
@@ -29,7 +29,7 @@ ScenTask* FindPlanTaskOfType(const ScenMissionPlan& plan, int planTaskType, bool
     ScenTask* found = nullptr;
     for (const CPodIDPtr<ScenTask>& entry : plan.GetPlanTasks()) {
         ScenTask* task = entry.Get();
-        if (task && task->GetPlanTaskType() == planTaskType && (!runningOnly || IsRunning(task)))
+        if (task && task->GetPlanTaskType() == planTaskType && (!runningOnly || PlanSchedulingContinueIsRunning(task)))
             found = task;
     }
     return found;
@@ -53,7 +53,7 @@ ScenTask* ScenPlanScheduling::FindNextPlanTask(ScenMissionPlan* plan) const
     ScenTask* held = nullptr;
     for (const CPodIDPtr<ScenTask>& entry : plan->GetPlanTasks()) {
         ScenTask* task = entry.Get();
-        if (!IsRunning(task) || task->GetForce() != m_owner || task->GetEndTime() < now)
+        if (!PlanSchedulingContinueIsRunning(task) || task->GetForce() != m_owner || task->GetEndTime() < now)
             continue;
         if (!held || task->GetStartTime() < held->GetStartTime())
             held = task;
@@ -82,7 +82,11 @@ ScenTask* ScenPlanScheduling::CreateFillerHoldTask(ScenTask* ended, ScenTask* ne
     if (plan) {
         ScenForceGroup idle;
         plan->GetIdleForces(idle, start, end);
-        if (ScenForceGroup* group = hold->GetForceGroup(); group && idle.HasRootForce())
+        // Idle forces headed by another unit (this one still busy in another
+        // task of the plan) would leave the Hold without this unit in it: the
+        // unit would stand on a task that never steps it.
+        if (ScenForceGroup* group = hold->GetForceGroup();
+            group && idle.HasRootForce() && idle.GetRootForce() == m_owner)
             idle.CopyTo(*group);
     }
     if (mission)
@@ -142,7 +146,7 @@ int ScenPlanScheduling::ContinueAfterTask(ScenTask* ended, ScenTask** started, i
                 ScenTask* task = entry.Get();
                 if (task && task != ended && task->GetType() == kTaskMove &&
                     task->GetPlanTaskType() != kPlanTaskAdvanceToFUP &&
-                    task->GetPlanTaskType() != kPlanTaskAdvanceToReserve && IsRunning(task) &&
+                    task->GetPlanTaskType() != kPlanTaskAdvanceToReserve && PlanSchedulingContinueIsRunning(task) &&
                     task->GetLocation().IsWithin(point, 500))
                     finish.emplace_back(task);
             }

@@ -29,7 +29,7 @@
 
 namespace {
 
-MapTerrainTable* Terrain()
+MapTerrainTable* PlanSchedulingHoldingTerrain()
 {
     ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetTerrainTable() : nullptr;
@@ -60,10 +60,10 @@ constexpr int kHoldingMinutes[9] = {180, 120, 90, 60, 45, 30, 20, 20, 20};
 
 // The point moved to the nearest one reachable from the start; the fallback
 // when none is. Without a map there is nothing to move it by.
-ZRPoint<int32_t> Reachable(const ZRPoint<int32_t>& point, int32_t moveClass, const ZRPoint<int32_t>& start,
+ZRPoint<int32_t> PlanSchedulingHoldingReachable(const ZRPoint<int32_t>& point, int32_t moveClass, const ZRPoint<int32_t>& start,
                            const ZRPoint<int32_t>& fallback)
 {
-    if (!Terrain())
+    if (!PlanSchedulingHoldingTerrain())
         return point;
     ZRPoint<int32_t> moved = point;
     if (FindNearestReachableLocation(moved, moveClass, start, 0, ZRPoint<int32_t>::Null(), 0,
@@ -93,7 +93,7 @@ void ScenPlanScheduling::CreateHoldingTask(const HoldingRequest& request)
     if (request.location.IsNull())
         location = ChooseHoldingLocation(request.plan, request.distance);
     else
-        location = Reachable(request.location, moveClass, start, root->GetLocation());
+        location = PlanSchedulingHoldingReachable(request.location, moveClass, start, root->GetLocation());
 
     const ZRDateTime now = ScenarioNow();
     ZRDateTime end = now + ZRDuration(GetHoldingMinutes(values ? values->personnel : 0));
@@ -130,7 +130,7 @@ ZRPoint<int32_t> ScenPlanScheduling::ChooseHoldingLocation(ScenMissionPlan* plan
     const int32_t personnel = groupValues ? groupValues->personnel : 0;
     const ZRPoint<int32_t> here = m_owner->GetLocation();
     const int32_t radius0 = GetFormationRadius(personnel, ZRPoint<int32_t>::Null(), kFormationVee, true);
-    MapTerrainTable* terrain = Terrain();
+    MapTerrainTable* terrain = PlanSchedulingHoldingTerrain();
     ScenSide* side = m_owner->GetSide();
 
     ZRPoint<int32_t> point = ZRPoint<int32_t>::Null();
@@ -200,7 +200,7 @@ ZRPoint<int32_t> ScenPlanScheduling::ChooseHoldingLocation(ScenMissionPlan* plan
         ZRPoint<int32_t> start = here;
         if (m_owner->GetMovementClass() != moveClass)
             SnapToPassableLocation(start, moveClass, 0);
-        point = Reachable(point, moveClass, start, here);
+        point = PlanSchedulingHoldingReachable(point, moveClass, start, here);
     }
     return point;
 }
@@ -222,7 +222,7 @@ void ScenPlanScheduling::CreateRejoinTask(ScenMissionPlan* plan, ScenForceGroup*
     // Near the map's edge no sample point may lie within reach: then no draw,
     // and the subject's own location.
     ZRPoint<int32_t> target = subject->GetLocation();
-    if (MapTerrainTable* terrain = Terrain()) {
+    if (MapTerrainTable* terrain = PlanSchedulingHoldingTerrain()) {
         std::vector<ZRPoint<int32_t>> points;
         terrain->GetCellsInRadius(subject->GetLocation(), 300, points);
         if (!points.empty())
@@ -230,7 +230,7 @@ void ScenPlanScheduling::CreateRejoinTask(ScenMissionPlan* plan, ScenForceGroup*
         ZRPoint<int32_t> from = root->GetLocation();
         if (!IsReachableLocation(*terrain, from, moveClass, from, 0, false))
             SnapToPassableLocationOffCrossing(from, target, moveClass, 0, false, true);
-        target = Reachable(target, moveClass, from, target);
+        target = PlanSchedulingHoldingReachable(target, moveClass, from, target);
     }
 
     const ZRDateTime soon = ScenarioNow() + ZRDuration(1);

@@ -32,9 +32,9 @@ using Point = ZRPoint<int32_t>;
 using TaskVector = ScenMissionPlan::TaskVector;
 
 // The standing procedure that records the unit's last mission scheduling.
-constexpr int kScheduleProcedure = 15;
+constexpr int kMissionScheduleProcedure = 15;
 
-bool IsActive(const ScenTask& task) { return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture; }
+bool PlanSchedulingMissionIsActive(const ScenTask& task) { return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture; }
 bool IsLivePlan(const ScenMissionPlan& plan)
 {
     return plan.GetStatus() == ScenMissionPlan::kCurrent || plan.GetStatus() == ScenMissionPlan::kFuture;
@@ -68,7 +68,7 @@ void RemoveSupportGroups(ScenMissionPlan& plan, ScenForceGroup& group)
 {
     for (const CPodIDPtr<ScenTask>& entry : plan.GetObsoleteTasks()) {
         const ScenTask* support = entry.Get();
-        if (support && IsActive(*support) && support->GetForceGroup() && support->GetForceGroup()->HasRootForce())
+        if (support && PlanSchedulingMissionIsActive(*support) && support->GetForceGroup() && support->GetForceGroup()->HasRootForce())
             group.RemoveGroup(*support->GetForceGroup());
     }
 }
@@ -226,7 +226,7 @@ int ScenPlanScheduling::ScheduleMission(ScenMissionPlan* plan, int timingMode, i
             saved->Delete();
         if (reason == 0)
             if (SOPLastActionedTimes* times = m_owner->GetSOPTimes())
-                times->SetActioned(kScheduleProcedure, scheduling::GameNow(), ZRDuration(0));
+                times->SetActioned(kMissionScheduleProcedure, scheduling::GameNow(), ZRDuration(0));
         return reason;
     }
     if (reason != 0)
@@ -246,7 +246,7 @@ int ScenPlanScheduling::ScheduleMission(ScenMissionPlan* plan, int timingMode, i
             plan->SetScheduleCount(state.countBefore);
     }
     if (SOPLastActionedTimes* times = m_owner->GetSOPTimes())
-        times->SetActioned(kScheduleProcedure, scheduling::GameNow(), ZRDuration(0));
+        times->SetActioned(kMissionScheduleProcedure, scheduling::GameNow(), ZRDuration(0));
     return 0;
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int32_t kEnemyReach = 10000;
 
-CPodFloat Clamped(CPodFloat value, CPodFloat low, CPodFloat high)
+CPodFloat PlanSchedulingMissionRatingClamped(CPodFloat value, CPodFloat low, CPodFloat high)
 {
     Clamp(low, value, high);
     return value;
@@ -42,10 +42,10 @@ void ScenPlanScheduling::RateCurrentMissions(std::vector<MissionThreatRecord>& r
         ratio = CPodFloat(20);
     ratio = Max(ratio, CPodFloat(0.05));
     const CPodFloat rating =
-        values ? Clamped(GetForceGroupPerformanceRating(*m_owner, *values), CPodFloat(), CPodFloat(1)) : CPodFloat();
+        values ? PlanSchedulingMissionRatingClamped(GetForceGroupPerformanceRating(*m_owner, *values), CPodFloat(), CPodFloat(1)) : CPodFloat();
     ratio = ratio * (CPodFloat(0.7) + CPodFloat(0.6) * rating);
-    const CPodFloat up = Clamped(CPodFloat::Sqrt(ratio), CPodFloat(0.5), CPodFloat(2));
-    const CPodFloat down = Clamped(CPodFloat::Sqrt(CPodFloat(1) / ratio), CPodFloat(0.5), CPodFloat(2));
+    const CPodFloat up = PlanSchedulingMissionRatingClamped(CPodFloat::Sqrt(ratio), CPodFloat(0.5), CPodFloat(2));
+    const CPodFloat down = PlanSchedulingMissionRatingClamped(CPodFloat::Sqrt(CPodFloat(1) / ratio), CPodFloat(0.5), CPodFloat(2));
 
     ScenSide* side = m_owner->GetSide();
     const ScenScenario* scenario = ScenScenario::Get();
@@ -82,7 +82,7 @@ void ScenPlanScheduling::RateCurrentMissions(std::vector<MissionThreatRecord>& r
         if ((distance < kEnemyReach || pastFirstHour) && (v == 0 || v == 1 || v == 4))
             weighed = weighed * (CPodFloat(0.5) +
                                  CPodFloat(2) * (CPodFloat(1) - CPodFloat(distance) / CPodFloat(kEnemyReach)));
-        weighed = Clamped(weighed, priority - CPodFloat(1), priority + CPodFloat(1));
+        weighed = PlanSchedulingMissionRatingClamped(weighed, priority - CPodFloat(1), priority + CPodFloat(1));
         record.rating = Max(weighed, CPodFloat(0.1));
         records.push_back(record);
     }

@@ -17,7 +17,7 @@
 namespace {
 
 // Chains longer than the chain of command can be are damaged.
-constexpr int kMaxChain = 99;
+constexpr int kPlanSchedulingOrdersMaxChain = 99;
 
 // A Hold task that the unit gave itself.
 bool IsOwnHold(const ScenTask* task, const ScenRealForce* unit)
@@ -153,7 +153,7 @@ bool ScenPlanScheduling::FindOverlappingOrder(ScenTask*& order, const ScenTask* 
 
 bool IsBossChainBroken(const ScenTask* task)
 {
-    for (int step = 0; task && step < kMaxChain; ++step) {
+    for (int step = 0; task && step < kPlanSchedulingOrdersMaxChain; ++step) {
         if (task->IsFormationMove() && !task->GetFormationSubGroup())
             return true;
         const ScenMissionPlan* plan = task->GetMissionPlan();

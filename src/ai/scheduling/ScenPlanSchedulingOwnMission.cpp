@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kPlanCurrent = 1;
 
-ScenForceGroup* NewGroupIn(CPodDatabase& database)
+ScenForceGroup* PlanSchedulingOwnMissionNewGroupIn(CPodDatabase& database)
 {
     auto* group = new ScenForceGroup();
     database.Add(group);
@@ -38,9 +38,9 @@ ScenMissionPlan* ScenPlanScheduling::NewMissionPlan()
         return nullptr;
     auto* plan = new ScenMissionPlan();
     database->Add(plan);
-    plan->SetTotalForceGroup(NewGroupIn(*database));
-    plan->SetCoreForceGroup(NewGroupIn(*database));
-    plan->SetMainForceGroup(NewGroupIn(*database));
+    plan->SetTotalForceGroup(PlanSchedulingOwnMissionNewGroupIn(*database));
+    plan->SetCoreForceGroup(PlanSchedulingOwnMissionNewGroupIn(*database));
+    plan->SetMainForceGroup(PlanSchedulingOwnMissionNewGroupIn(*database));
     return plan;
 }
 
@@ -95,7 +95,7 @@ ScenTask* ScenPlanScheduling::CreateTask(ScenRealForce* unit, int taskType, Scen
     if (!database)
         return nullptr;
     ScenTask* task = ScenTask::Create(*database);
-    ScenForceGroup* group = NewGroupIn(*database);
+    ScenForceGroup* group = PlanSchedulingOwnMissionNewGroupIn(*database);
     task->SetForceGroup(group);
     task->SetMissionPlan(plan);
     task->SetTaskClass(taskClass);

@@ -35,7 +35,7 @@ constexpr int32_t kAnchorRadius = 500;
 
 // The offsets of the largest groups' formations reach the ends of the range:
 // the place stops there.
-Point Offset(const Point& from, CPodFloat angle, int32_t distance)
+Point PlanSchedulingPositionsOffset(const Point& from, CPodFloat angle, int32_t distance)
 {
     const Point d = ZRPolarCoord<int32_t>(angle, distance);
     return Point(SaturateToInt32(int64_t(from.GetX()) + d.GetX()), SaturateToInt32(int64_t(from.GetY()) + d.GetY()));
@@ -47,8 +47,8 @@ int32_t PersonnelOf(ScenForceGroup* group)
     return values ? values->personnel : 0;
 }
 
-bool Passable(MapMovementTable* grid, const Point& p) { return grid && grid->IsPassableAt(p); }
-bool Connected(MapMovementTable* grid, const Point& a, const Point& b) { return grid && grid->AreConnected(a, b); }
+bool PlanSchedulingPositionsPassable(MapMovementTable* grid, const Point& p) { return grid && grid->IsPassableAt(p); }
+bool PlanSchedulingPositionsConnected(MapMovementTable* grid, const Point& a, const Point& b) { return grid && grid->AreConnected(a, b); }
 
 } // namespace
 
@@ -95,7 +95,7 @@ Point ScenPlanScheduling::GetFormationPosition(ScenMissionPlan* plan, ScenTask* 
         if (formationType == kFormationInSitu || formationType == kFormationUnspecified || role == 6 || role == 9) {
             point = forceAt;
         } else if (formationType != kFormationRoadColumn) {
-            point = Offset(objectiveAt, subGroup->GetOffsetAngle() + facing, d);
+            point = PlanSchedulingPositionsOffset(objectiveAt, subGroup->GetOffsetAngle() + facing, d);
         } else if (routed && route.GetRouteOutput().HasPoints()) {
             const auto& points = route.GetRouteOutput().GetPoints();
             const int i0 = route.GetRouteOutput().FindNearestPointIndex(objectiveAt);
@@ -119,13 +119,13 @@ Point ScenPlanScheduling::GetFormationPosition(ScenMissionPlan* plan, ScenTask* 
             if ((odd && role == 1) || (!odd && role == 0))
                 size = ZRSize<int32_t>(-size.GetX(), size.GetY());
             const ZRPolarCoord<int32_t> polar(size);
-            point = Offset(objectiveAt, polar.GetAngle() + facing, polar.GetDistance());
+            point = PlanSchedulingPositionsOffset(objectiveAt, polar.GetAngle() + facing, polar.GetDistance());
         } else if (objective->HasRoute()) {
             const auto& points = objective->GetRoutePoints();
             const int n = static_cast<int>(points.size());
             point = points[size_t(std::clamp(n - (d / 2) / s - 1, 0, n - 1))];
         } else {
-            point = Offset(objectiveAt, subGroup->GetOffsetAngle() + facing, d / 2);
+            point = PlanSchedulingPositionsOffset(objectiveAt, subGroup->GetOffsetAngle() + facing, d / 2);
         }
     }
     if (!placed && formationType == kFormationInSitu) {
@@ -142,7 +142,7 @@ Point ScenPlanScheduling::GetFormationPosition(ScenMissionPlan* plan, ScenTask* 
         const ScenRealForce* objectiveForce = objective->GetForce();
         const int32_t numerator = GetScatterAngleNumerator(subject ? subject->GetObjectID() : 0,
                                                            objectiveForce ? objectiveForce->GetObjectID() : 0);
-        point = Offset(objectiveAt, CPodFloat::Ratio(numerator, 100), r);
+        point = PlanSchedulingPositionsOffset(objectiveAt, CPodFloat::Ratio(numerator, 100), r);
     }
     if (scenario && scenario->GetMap())
         scenario->GetMap()->ClampToExtent(point);
@@ -193,7 +193,7 @@ bool ScenPlanScheduling::AdjustTaskLocation(ScenMissionPlan* plan, ScenTask* tas
                          reaction == 1 || reaction == 2 || reaction == 3 || reaction == 5 ||
                          m_owner->IsBunkeringDownInChain(plan);
     // 4. The unit's own class reaches Q, the group's does not.
-    const bool split = Passable(h0, q) && Connected(h0, u, q) && !Connected(g0, u, q) && !Connected(g2, u, q);
+    const bool split = PlanSchedulingPositionsPassable(h0, q) && PlanSchedulingPositionsConnected(h0, u, q) && !PlanSchedulingPositionsConnected(g0, u, q) && !PlanSchedulingPositionsConnected(g2, u, q);
     // 5. The target.
     bool tookP = false;
     Point e = q;
@@ -201,15 +201,15 @@ bool ScenPlanScheduling::AdjustTaskLocation(ScenMissionPlan* plan, ScenTask* tas
         e = p;
         tookP = true;
     }
-    const bool cutOff = Passable(h0, e) && !Connected(g2, u, e) && !Connected(h0, u, e) && !Connected(g0, u, e);
+    const bool cutOff = PlanSchedulingPositionsPassable(h0, e) && !PlanSchedulingPositionsConnected(g2, u, e) && !PlanSchedulingPositionsConnected(h0, u, e) && !PlanSchedulingPositionsConnected(g0, u, e);
     // 6. The start.
     Point start = u;
     int32_t radius = kAnchorRadius;
-    if (uCrossing || !Passable(g0, u) || split) {
-        if (!Passable(g0, e) || table->IsBridgeOrFerry(e))
+    if (uCrossing || !PlanSchedulingPositionsPassable(g0, u) || split) {
+        if (!PlanSchedulingPositionsPassable(g0, e) || table->IsBridgeOrFerry(e))
             SnapToPassableLocationOffCrossing(*table, e, u, c, 0, false, true);
         bool found = FindNearestConnectedLocation(*table, start, e, c, 0, true, radius, u);
-        while (!found && split && radius < 10000 && !Connected(g0, q, start) && !Connected(g2, q, start)) {
+        while (!found && split && radius < 10000 && !PlanSchedulingPositionsConnected(g0, q, start) && !PlanSchedulingPositionsConnected(g2, q, start)) {
             radius += 500;
             start = u;
             found = FindNearestConnectedLocation(*table, start, e, c, 0, true, radius, u);
@@ -218,8 +218,8 @@ bool ScenPlanScheduling::AdjustTaskLocation(ScenMissionPlan* plan, ScenTask* tas
             start = u;
             SnapToPassableLocationOffCrossing(*table, start, e, c, 0, false, true);
         }
-    } else if (!Passable(g0, e) || table->IsBridgeOrFerry(e) || cutOff) {
-        if (cutOff && Passable(g0, e)) {
+    } else if (!PlanSchedulingPositionsPassable(g0, e) || table->IsBridgeOrFerry(e) || cutOff) {
+        if (cutOff && PlanSchedulingPositionsPassable(g0, e)) {
             Point near = e;
             if (!FindNearestConnectedLocation(*table, near, u, c, 0, false, 0, Point::Null())) {
                 e = tookP ? p : q;
@@ -240,7 +240,7 @@ bool ScenPlanScheduling::AdjustTaskLocation(ScenMissionPlan* plan, ScenTask* tas
         anchorTooFar = q.IsFartherThan(anchor, kAnchorRadius);
     }
     // 8. Q itself on a crossing, impassable, or too far from the anchor.
-    if (qCrossing || !Passable(g0, q) || anchorTooFar) {
+    if (qCrossing || !PlanSchedulingPositionsPassable(g0, q) || anchorTooFar) {
         Point moved = anchor;
         if (FindNearestReachableLocation(*table, moved, c, start, 0, Point::Null(), kAnchorRadius, anchor, false,
                                          nullptr, 0))
@@ -255,13 +255,13 @@ bool ScenPlanScheduling::AdjustTaskLocation(ScenMissionPlan* plan, ScenTask* tas
     Point goal = Point::Null();
     int mode = 0;
     if (mayStay) {
-        if (bridging && !Connected(g0, q, start) && !onSpecialMission)
+        if (bridging && !PlanSchedulingPositionsConnected(g0, q, start) && !onSpecialMission)
             mode = 2;
     } else {
         goal = tookP ? p : q;
         if (table->IsBridgeOrFerry(goal))
             goal = Point::Null();
-        if (!goal.IsNull() && !Connected(g0, goal, start)) {
+        if (!goal.IsNull() && !PlanSchedulingPositionsConnected(g0, goal, start)) {
             if (!bridging || onSpecialMission) {
                 if (!FindNearestConnectedLocation(*table, goal, start, c, 0, true, radius, goal))
                     goal = Point::Null();
@@ -283,5 +283,5 @@ bool ScenPlanScheduling::AdjustTaskLocation(ScenMissionPlan* plan, ScenTask* tas
     }
     if (result != location)
         location = result;
-    return Connected(g2, result, start) && !Connected(g0, result, start);
+    return PlanSchedulingPositionsConnected(g2, result, start) && !PlanSchedulingPositionsConnected(g0, result, start);
 }

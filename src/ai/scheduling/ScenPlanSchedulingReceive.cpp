@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kNoBossTask = 29;
 constexpr int kActionNewOrders = 12;
-constexpr int kFormationNone = 12;
+constexpr int kReceiveFormationNone = 12;
 
 using PlanList = std::vector<CPodPtr<ScenMissionPlan>>;
 using Versions = CPodVector<BossTaskVersion>;
@@ -486,7 +486,7 @@ void ScenPlanScheduling::BuildPlanForceGroup(ScenMissionPlan* plan, ScenForceGro
         return;
     }
     if (objective && (plan->IsSelfAssigned() || plan->GetBossTask())) {
-        if (objective->GetFormationType() == kFormationNone) {
+        if (objective->GetFormationType() == kReceiveFormationNone) {
             if (const ScenForceGroup* from = objective->GetForceGroup(); from && from->Contains(m_owner)) {
                 from->CopySubTreeTo(m_owner, group);
                 if (group.HasRootForce())

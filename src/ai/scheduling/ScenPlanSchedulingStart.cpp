@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr int kPlanTaskIndependentMove = 33;
-constexpr int kPlanTaskIndependentDefend = 17;
-constexpr int kPlanTaskIndependentAttack = 9;
+constexpr int kPlanSchedulingStartPlanTaskIndependentMove = 33;
+constexpr int kPlanSchedulingStartPlanTaskIndependentDefend = 17;
+constexpr int kSchedulingStartPlanTaskIndependentAttack = 9;
 
 void MakeCurrent(ScenTask* task)
 {
@@ -83,8 +83,8 @@ void RecomputeExtent(ScenTask& task, const ScenTask* mission)
     const int planTaskType = task.GetPlanTaskType();
     if (mission && (mission->GetFrontage() != 0 || mission->GetDepth() != 0) &&
         mission->GetType() == task.GetType() && !task.IsPlanTaskOfPlanList() &&
-        planTaskType != kPlanTaskIndependentMove && planTaskType != kPlanTaskIndependentDefend &&
-        planTaskType != kPlanTaskIndependentAttack) {
+        planTaskType != kPlanSchedulingStartPlanTaskIndependentMove && planTaskType != kPlanSchedulingStartPlanTaskIndependentDefend &&
+        planTaskType != kSchedulingStartPlanTaskIndependentAttack) {
         const ForceGroupValues* own = task.GetForceGroupValues(true);
         const ForceGroupValues* whole = mission->GetForceGroupValues(true);
         const int32_t men = own ? own->personnel : 0;

@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int kUnitDestroyed = 8;
+constexpr int kStepUnitDestroyed = 8;
 // The unit's procedure and activity of bringing its attack forward.
 constexpr int kBringForwardProcedure = 26;
 // What bringing forward answers when the shift ended a task of the subject now.
@@ -64,12 +64,12 @@ bool IsHoldingType(int type)
 
 // A time is due against a start when the clock has reached it and the step
 // comes from the task event or the clock has passed the start.
-bool IsDue(const ZRDateTime& time, const ZRDateTime& start, const ZRDateTime& now, bool fromTaskEvent)
+bool SchedulingStepIsDue(const ZRDateTime& time, const ZRDateTime& start, const ZRDateTime& now, bool fromTaskEvent)
 {
     return now >= time && (fromTaskEvent || now > start);
 }
 
-bool IsLivePlan(const ScenRealForce* unit, const ScenMissionPlan* plan)
+bool PlanSchedulingStepIsLivePlan(const ScenRealForce* unit, const ScenMissionPlan* plan)
 {
     const ScenOpPlan* opPlan = unit ? unit->GetOpPlan() : nullptr;
     return plan && plan->GetDatabase() && opPlan && opPlan->HasMissionPlan(plan);
@@ -239,7 +239,7 @@ int ScenPlanScheduling::StepTask(ScenTask* task, bool fromTaskEvent)
     if (!unit || !task || !scenario)
         return 0;
     if (!unit->IsOnMap())
-        return kUnitDestroyed;
+        return kStepUnitDestroyed;
     CPtr<ScenTask> keepTask(task);
     const ZRDateTime now = scenario->GetCurrentTime();
     const ZRDateTime end = scenario->GetEndTime();
@@ -351,9 +351,9 @@ int ScenPlanScheduling::StepTask(ScenTask* task, bool fromTaskEvent)
     }
 
     // Times running out: the task, then the mission's objective.
-    if (IsDue(task->GetEndTime(), task->GetStartTime(), now, fromTaskEvent))
+    if (SchedulingStepIsDue(task->GetEndTime(), task->GetStartTime(), now, fromTaskEvent))
         FinishTask(task, 1, 0, 0);
-    if (objective && IsDue(objective->GetEndTime(), objective->GetStartTime(), now, fromTaskEvent)) {
+    if (objective && SchedulingStepIsDue(objective->GetEndTime(), objective->GetStartTime(), now, fromTaskEvent)) {
         plan = CPodPtr<ScenMissionPlan>(EndMissionPlan(plan.Get(), 0, nullptr));
         missionEnded = true;
     }
@@ -386,7 +386,7 @@ int ScenPlanScheduling::StepTask(ScenTask* task, bool fromTaskEvent)
             for (const auto& p : starting)
                 opPlan->AddPostponedMissionPlan(p.Get());
         } else {
-            if (IsLivePlan(unit, plan.Get()) &&
+            if (PlanSchedulingStepIsLivePlan(unit, plan.Get()) &&
                 (plan->GetStatus() == ScenMissionPlan::kCurrent || plan->GetStatus() == ScenMissionPlan::kFuture))
                 EndMissionPlan(plan.Get(), 0, nullptr);
             RebuildPlan(2, nullptr);
@@ -395,16 +395,16 @@ int ScenPlanScheduling::StepTask(ScenTask* task, bool fromTaskEvent)
     }
 
     // The task's time is over: move on.
-    if (!missionEnded && IsDue(task->GetEndTime(), task->GetStartTime(), now, fromTaskEvent)) {
+    if (!missionEnded && SchedulingStepIsDue(task->GetEndTime(), task->GetStartTime(), now, fromTaskEvent)) {
         int r = 0;
         MoveOn(*this, task, 1, false, r);
-        if (r == 0 || r == kUnitDestroyed)
+        if (r == 0 || r == kStepUnitDestroyed)
             return r;
         // Moving on may have deleted a self-assigned plan: then only re-plan.
-        if (!IsLivePlan(unit, plan.Get()))
+        if (!PlanSchedulingStepIsLivePlan(unit, plan.Get()))
             return Replan(0, 1, false);
         const int s = ScheduleMission(plan.Get(), 2, 1, 0, nullptr);
-        if (s == kUnitDestroyed)
+        if (s == kStepUnitDestroyed)
             return s;
         if (s != 0)
             DropMission(plan.Get(), s, 1);
@@ -416,7 +416,7 @@ int ScenPlanScheduling::StepTask(ScenTask* task, bool fromTaskEvent)
     bool finished = IsTaskFinished(task, fromTaskEvent, check);
     // The attack's next phase can go in early.
     ZRDuration gain(0);
-    if (IsLivePlan(unit, plan.Get()) && plan->CanBringForward(gain, nullptr)) {
+    if (PlanSchedulingStepIsLivePlan(unit, plan.Get()) && plan->CanBringForward(gain, nullptr)) {
         const int b = BringMissionForward(*plan, gain);
         broughtForward = true;
         if (SOPLastActionedTimes* procedures = unit->GetSOPTimes())
@@ -434,7 +434,7 @@ int ScenPlanScheduling::StepTask(ScenTask* task, bool fromTaskEvent)
         MoveOn(*this, task, check, broughtForward, r);
         if (r == 0)
             return 0;
-        if (IsLivePlan(unit, plan.Get()))
+        if (PlanSchedulingStepIsLivePlan(unit, plan.Get()))
             ScheduleMission(plan.Get(), 2, 1, 0, nullptr);
         return Replan(0, 1, false);
     }
@@ -545,7 +545,7 @@ int ScenPlanScheduling::StepTask(ScenTask* task, bool fromTaskEvent)
                                                                              CPodFloat(0.75), 1) *
                                                       unit->GetStressFactor());
             if (ZRRandom::Draw() <= chance && TaskDoctrine::TestSurrender(*task, threat) != 2)
-                return kUnitDestroyed;
+                return kStepUnitDestroyed;
         }
         if (!pressed && rout == 3 && unit->GetLocation() == unit->GetStoredPoint()) {
             StartRoutRecovery(task, 5);
@@ -623,7 +623,7 @@ int ScenPlanScheduling::StepTask(ScenTask* task, bool fromTaskEvent)
         if (next)
             next->StartAction(*task);
     }
-    return unit->IsOnMap() ? 0 : kUnitDestroyed;
+    return unit->IsOnMap() ? 0 : kStepUnitDestroyed;
 }
 
 void ScenPlanScheduling::ChooseUnitFormation()

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int32_t kInTouchDistance = 50;
-constexpr int32_t kThreatDistance = 3000;
+constexpr int32_t kPlanSchedulingThreatsInTouchDistance = 50;
+constexpr int32_t kPlanSchedulingThreatsThreatDistance = 3000;
 constexpr int kRestEvent = 19;
 
 CPodFloat ParticipationFactor(const ScenRealForce& unit)
@@ -136,8 +136,8 @@ void ScenPlanScheduling::UpdateVisibleThreats()
         const int32_t radii = ownRadius + contactRadius;
         if (!real->IsOnMap()) {
             RemoveThreatAt(*threats, threatIndexOf, threatIndex);
-        } else if (threatIndex < 0 && CertainlyBeyond(offset, kInTouchDistance + radii) &&
-                   CertainlyBeyond(offset, std::max(kThreatDistance, real->GetVisibilityRange()) + radii)) {
+        } else if (threatIndex < 0 && CertainlyBeyond(offset, kPlanSchedulingThreatsInTouchDistance + radii) &&
+                   CertainlyBeyond(offset, std::max(kPlanSchedulingThreatsThreatDistance, real->GetVisibilityRange()) + radii)) {
             // Out of touch, beyond the threat distance and out of sight: no
             // test below can pass and none draws.
         } else {
@@ -151,14 +151,14 @@ void ScenPlanScheduling::UpdateVisibleThreats()
             bool sighted = false;
             bool candidate = false;
             CPodFloat strength;
-            if (d <= kInTouchDistance) {
+            if (d <= kPlanSchedulingThreatsInTouchDistance) {
                 sighted = true;
                 strength = CPodFloat(0.9);
                 if (real->GetRevealLevel() > CPodFloat(0.25))
                     contact->SetIdentified(true);
             } else {
                 const int32_t range = real->GetVisibilityRange();
-                if (d <= kThreatDistance && (threatIndex < 0 || moveTrigger || threatMoved || lightTrigger)) {
+                if (d <= kPlanSchedulingThreatsThreatDistance && (threatIndex < 0 || moveTrigger || threatMoved || lightTrigger)) {
                     candidate = true;
                 } else if (range > 0 && d <= range) {
                     const CPodFloat clear = CPodFloat(1) - CPodFloat(d) / CPodFloat(range);
@@ -182,7 +182,7 @@ void ScenPlanScheduling::UpdateVisibleThreats()
             }
             if (sighted) {
                 const CPodFloat quality = Min(strength * sightingFactor, CPodFloat(0.9));
-                if (d > kThreatDistance) {
+                if (d > kPlanSchedulingThreatsThreatDistance) {
                     contact->UpdateFromRealForce(quality, false);
                     RemoveThreatAt(*threats, threatIndexOf, threatIndexOf.Find(contact));
                 } else if (threatIndex >= 0) {

@@ -24,7 +24,7 @@ namespace {
 
 using Point = ZRPoint<int32_t>;
 
-bool IsActive(const ScenTask& task) { return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture; }
+bool PlanSchedulingWorkTasksIsActive(const ScenTask& task) { return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture; }
 
 // Objectives whose Defend work tasks stand in the objective's formation.
 bool HoldsGroundInFormation(int objectiveType)
@@ -64,7 +64,7 @@ static void FillWorkTaskGroup(ScenTask& task, ScenMissionPlan& plan, bool wholeG
             total->CopyTo(*group);
         for (const CPodIDPtr<ScenTask>& entry : plan.GetObsoleteTasks()) {
             const ScenTask* support = entry.Get();
-            if (support && IsActive(*support) && support->GetForceGroup() &&
+            if (support && PlanSchedulingWorkTasksIsActive(*support) && support->GetForceGroup() &&
                 support->GetForceGroup()->HasRootForce())
                 group->RemoveGroup(*support->GetForceGroup());
         }

@@ -15,9 +15,9 @@
 
 namespace {
 
-const ZRDuration kMinute(1);
+const ZRDuration kEstimateMinute(1);
 
-bool IsActive(const ScenTask* task)
+bool EstimateIsActive(const ScenTask* task)
 {
     return task && (task->GetStatus() == kTaskCurrent || task->GetStatus() == kTaskFuture);
 }
@@ -58,7 +58,7 @@ ZRDateTime FollowStartAt(const ZRDateTime& oldStart, const ZRDateTime& oldStartA
 // record's direction; the linked variant never starts before the next minute.
 void Follow(ScenTask& t, const Times& target, int direction, bool linked, const ZRDateTime& now)
 {
-    const ZRDateTime i = now + kMinute;
+    const ZRDateTime i = now + kEstimateMinute;
     const bool slipped = direction == PlanRecord::kSlipped;
     const bool cribbed = direction == PlanRecord::kCribbed;
     const auto followDiscarded = [&](const ZRDateTime& own, const ZRDateTime& to) {
@@ -120,7 +120,7 @@ void TakePlanHHour(ScenTask& task, const ScenMissionPlan& plan, bool bossHHourSe
 void ScenPlanSlippage::EstimateTimes(SlippageRecords& records, ScenRealForce* caller)
 {
     const ZRDateTime now = scheduling::GameNow();
-    const ZRDateTime i = now + kMinute;
+    const ZRDateTime i = now + kEstimateMinute;
 
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         if (it->phases.empty())
@@ -206,7 +206,7 @@ void ScenPlanSlippage::EstimateTimes(SlippageRecords& records, ScenRealForce* ca
         const ScenMissionPlan::TaskList discarded = plan->GetObsoleteTasks();
         for (const CPodIDPtr<ScenTask>& entry : discarded) {
             ScenTask* t = entry.Get();
-            if (!IsActive(t) || !mission)
+            if (!EstimateIsActive(t) || !mission)
                 continue;
             Follow(*t, t->GetPlanTaskType() == kPlanTaskDepot ? objectiveTimes : missionTimes, direction, false, now);
         }
@@ -215,7 +215,7 @@ void ScenPlanSlippage::EstimateTimes(SlippageRecords& records, ScenRealForce* ca
         const ScenMissionPlan::TaskList linked = plan->GetLinkedTasks();
         for (const CPodIDPtr<ScenTask>& entry : linked) {
             ScenTask* t = entry.Get();
-            if (!IsActive(t))
+            if (!EstimateIsActive(t))
                 continue;
             if (t->HasLinks() && (phase.HasTask(t) || direction == PlanRecord::kSlipped))
                 continue;
@@ -224,7 +224,7 @@ void ScenPlanSlippage::EstimateTimes(SlippageRecords& records, ScenRealForce* ca
         const ScenMissionPlan::TaskList tasks = plan->GetPlanTasks();
         for (const CPodIDPtr<ScenTask>& entry : tasks) {
             ScenTask* t = entry.Get();
-            if (IsActive(t) && t->GetPlanTaskType() == kPlanTaskUnreachableDefend)
+            if (EstimateIsActive(t) && t->GetPlanTaskType() == kPlanTaskUnreachableDefend)
                 Follow(*t, missionTimes, direction, true, now);
         }
     }

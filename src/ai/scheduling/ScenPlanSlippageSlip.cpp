@@ -17,9 +17,9 @@
 
 namespace {
 
-const ZRDuration kMinute(1);
+const ZRDuration kSlipMinute(1);
 
-bool IsActive(const ScenTask* task)
+bool SlipIsActive(const ScenTask* task)
 {
     return task && (task->GetStatus() == kTaskCurrent || task->GetStatus() == kTaskFuture);
 }
@@ -151,7 +151,7 @@ void ScenPlanSlippage::BuildPhase(ScenTask* task, PhaseRecord& phase)
         task->CollectPrecedingTasks(preceding);
         for (const CPodPtr<ScenTask>& entry : preceding) {
             ScenTask* linked = entry.Get();
-            if (IsActive(linked) && linked->GetEndTime() >= now &&
+            if (SlipIsActive(linked) && linked->GetEndTime() >= now &&
                 std::find(tracked.begin(), tracked.end(), linked) == tracked.end())
                 tracked.push_back(linked);
         }
@@ -295,20 +295,20 @@ ZRDuration ScenPlanSlippage::SlipTask(ScenTask* task, const ZRDuration& delay, S
             absorbed = std::min(delay, absorbed + passed);
         }
     }
-    if (absorbed < kMinute)
+    if (absorbed < kSlipMinute)
         return none;
 
     // The recursion may have grown the list: fetch the phase again.
     PhaseRecord& phase = records[index].phases.back();
     const ZRDuration shift = absorbed;
-    if (phase.earliestStart > now + kMinute)
+    if (phase.earliestStart > now + kSlipMinute)
         phase.earliestStart += shift;
     phase.latestPlanEnd = std::max(phase.latestPlanEnd, phase.latestEnd + shift);
     phase.latestEnd += shift;
     phase.slip = shift;
     for (TaskRecord& record : phase.taskRecords) {
         const ScenTask* t = record.task.Get();
-        const ZRDateTime from = t && t->GetStatus() == kTaskFuture ? now : now + kMinute;
+        const ZRDateTime from = t && t->GetStatus() == kTaskFuture ? now : now + kSlipMinute;
         const bool hHourAfterStart = record.hHour > record.start;
         if (record.start > from) {
             record.start += shift;

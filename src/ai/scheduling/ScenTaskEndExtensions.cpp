@@ -25,7 +25,7 @@
 
 namespace {
 
-const ZRDuration kNone(0);
+const ZRDuration kTaskEndExtensionsNone(0);
 // Move schedule status written by the move's reassessment.
 constexpr int kBehindSchedule = 2;
 // A Light Road Bridge: the crossing kind a bridge task works towards.
@@ -63,7 +63,7 @@ ZRDuration GetRemainingRouteTime(ScenTask& task, bool assault, CPodFloat& speed)
     const ForceGroupValues* values = task.GetForceGroupValues();
     if (!values) {
         speed = CPodFloat();
-        return kNone;
+        return kTaskEndExtensionsNone;
     }
     const ZRDuration travel = GetRouteTravelTime(*values, 1, route);
     const ZRDateTime from = std::max(now, task.GetStartAtTime());
@@ -81,7 +81,7 @@ bool ExtendBy(ScenRealForce* unit, ScenTask* task, const ZRDuration& request, in
         return false;
     SlippageRecords records;
     const ZRDuration delay = slippage->SlipTask(task, request, records);
-    if (delay == kNone)
+    if (delay == kTaskEndExtensionsNone)
         return false;
     task->SetEndTime(task->GetEndTime() + delay);
     slippage->EstimateTimes(records, unit);

@@ -20,7 +20,7 @@ using Point = ZRPoint<int32_t>;
 using namespace taskprocedures;
 
 constexpr int kFirebaseProcedure = 10;
-constexpr int kChangeLevel = 7;
+constexpr int kFirebaseReassessmentChangeLevel = 7;
 
 void MarkFirebaseActioned(const ScenRealForce& unit, const ZRDateTime& now)
 {
@@ -95,7 +95,7 @@ int FirebaseReassessment::Reassess(ScenTask& task)
             if (site.IsNull())
                 continue;
             firebase->SetLocation(site);
-            MarkChanged(*firebase, kChangeLevel, now);
+            MarkChanged(*firebase, kFirebaseReassessmentChangeLevel, now);
             MarkFirebaseActioned(*unit, now);
             outcome = 4;
         }

@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int kContactProcedure = 3;
-constexpr int kGroupProcedure = 4;
+constexpr int kPressureReassessmentContactProcedure = 3;
+constexpr int kPressureReassessmentGroupProcedure = 4;
 constexpr int kReviewProcedure = 15;
 constexpr int32_t kFallBackDistance = 3000;
 
@@ -114,7 +114,7 @@ int PressureReassessment::ContactTest(ScenTask& task, ScenMissionPlan*& planOut,
     if (!unit)
         return 0;
     const SOPLastActionedTimes* procedures = unit->GetSOPTimes();
-    if (!procedures || !procedures->IsDue(kContactProcedure, ScenarioNow(), false) || unit->IsUnderDirectHumanControl())
+    if (!procedures || !procedures->IsDue(kPressureReassessmentContactProcedure, ScenarioNow(), false) || unit->IsUnderDirectHumanControl())
         return 0;
     const ScenTaskAnalysis& analysis = task.GetAnalysis();
     const Pressure p = ReadPressure(task, *unit);
@@ -151,7 +151,7 @@ int PressureReassessment::ContactTest(ScenTask& task, ScenMissionPlan*& planOut,
     const ZRDuration interval = UntilMissionEnd(task, ScenarioNow());
     const int outcome = FallBackToDefend(task, planOut, reasonOut);
     if (outcome != 0)
-        MarkActioned(*unit, kContactProcedure, interval);
+        MarkActioned(*unit, kPressureReassessmentContactProcedure, interval);
     return outcome;
 }
 
@@ -162,7 +162,7 @@ int PressureReassessment::GroupTest(ScenTask& task, ScenMissionPlan*& planOut)
     if (!unit || !values || values->contactValue <= CPodFloat(2.0))
         return 0;
     const SOPLastActionedTimes* procedures = unit->GetSOPTimes();
-    if (!procedures || !procedures->IsDue(kGroupProcedure, ScenarioNow(), false))
+    if (!procedures || !procedures->IsDue(kPressureReassessmentGroupProcedure, ScenarioNow(), false))
         return 0;
     const ScenTaskAnalysis& analysis = task.GetAnalysis();
     const Pressure p = ReadPressure(task, *unit);
@@ -180,7 +180,7 @@ int PressureReassessment::GroupTest(ScenTask& task, ScenMissionPlan*& planOut)
     const ZRDuration interval = UntilMissionEnd(task, ScenarioNow());
     const int outcome = RestartAsDefend(task, planOut, ZRPoint<int32_t>::Null(), 0, false, missionType == kTaskProbe);
     if (outcome != 0)
-        MarkActioned(*unit, kGroupProcedure, interval);
+        MarkActioned(*unit, kPressureReassessmentGroupProcedure, interval);
     return outcome;
 }
 

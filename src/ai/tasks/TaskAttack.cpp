@@ -50,17 +50,17 @@ constexpr int kMaxPlans = 99;
 constexpr int32_t kFormedUpDistance = 100;
 constexpr int kPullBackPoints = 5;
 
-bool IsActive(const ScenTask& task)
+bool AttackIsActive(const ScenTask& task)
 {
     return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture;
 }
 
-bool IsAttackOrProbe(const ScenTask* task)
+bool AttackIsAttackOrProbe(const ScenTask* task)
 {
     return task && (task->GetType() == kTaskAttack || task->GetType() == kTaskProbe);
 }
 
-bool IsSet(const ZRDateTime& time)
+bool AttackIsSet(const ZRDateTime& time)
 {
     return time != ZRDateTime(0) && time != ZRDateTime(ZRDateTime::kUnset);
 }
@@ -76,7 +76,7 @@ ScenTask* LastPhase(const ScenMissionPlan& plan, int planTaskType)
 {
     ScenTask* last = nullptr;
     for (const CPodIDPtr<ScenTask>& entry : plan.GetPlanTasks())
-        if (ScenTask* task = entry.Get(); task && IsActive(*task) && task->GetPlanTaskType() == planTaskType)
+        if (ScenTask* task = entry.Get(); task && AttackIsActive(*task) && task->GetPlanTaskType() == planTaskType)
             last = task;
     return last;
 }
@@ -130,7 +130,7 @@ std::vector<ScenTask*> RemainingAssaults(const ScenMissionPlan& plan, bool subAt
     }
     for (const CPodIDPtr<ScenTask>& entry : plan.GetPlanTasks()) {
         ScenTask* task = entry.Get();
-        if (!task || !IsActive(*task) || !IsAttackOrProbe(task))
+        if (!task || !AttackIsActive(*task) || !AttackIsAttackOrProbe(task))
             continue;
         if (const ScenMissionPlan* sub = BossPlanOf(*task))
             if (ScenTask* assault = sub->FindPlanTask(kPlanTaskAssault, false))
@@ -239,7 +239,7 @@ bool TaskAttack::IsReadyToAssaultWithin(ScenTask& task, int& plansLeft) const
         bool tested = false;
         for (const CPodIDPtr<ScenTask>& entry : plan->GetPlanTasks()) {
             const ScenTask* phase = entry.Get();
-            if (!phase || !IsActive(*phase) ||
+            if (!phase || !AttackIsActive(*phase) ||
                 (phase->GetPlanTaskType() != kPlanTaskAttack && phase->GetPlanTaskType() != kPlanTaskSoakOff))
                 continue;
             const ScenRealForce* unit = phase->GetForce();
@@ -276,7 +276,7 @@ void TaskAttack::EarliestAssaultTimeWithin(const ScenMissionPlan& plan, const ZR
     }
     const ScenRealForce* subject = plan.GetPlanSubject();
     const ScenTask* mission = plan.GetMissionTask();
-    if ((subject && subject->HasPendingOrders(ZRDateTime(0), nullptr)) || !IsAttackOrProbe(mission)) {
+    if ((subject && subject->HasPendingOrders(ZRDateTime(0), nullptr)) || !AttackIsAttackOrProbe(mission)) {
         earliest = unset;
         return;
     }
@@ -285,7 +285,7 @@ void TaskAttack::EarliestAssaultTimeWithin(const ScenMissionPlan& plan, const ZR
     if (mission->IsAttackWithoutAssault()) {
         for (const CPodIDPtr<ScenTask>& entry : plan.GetPlanTasks()) {
             const ScenTask* phase = entry.Get();
-            if (!phase || !IsActive(*phase) || !IsAttackOrProbe(phase) ||
+            if (!phase || !AttackIsActive(*phase) || !AttackIsAttackOrProbe(phase) ||
                 phase->GetPlanTaskType() == kPlanTaskIndependentAttack)
                 continue;
             const ScenMissionPlan* sub = BossPlanOf(*phase);
@@ -336,7 +336,7 @@ int TaskAttack::ReassessAttack(ScenTask& task, int& reason) const
     if (reaction == ScenRealForce::kReactionWithdrawing || reaction == ScenRealForce::kReactionBunkeringDown)
         return kReassessCarryOn;
     const ScenTask* boss = plan->GetBossTask();
-    const bool bossCoordinates = boss && boss->IsHHourSet() && IsAttackOrProbe(boss);
+    const bool bossCoordinates = boss && boss->IsHHourSet() && AttackIsAttackOrProbe(boss);
 
     if (const int r = PullBackReservePosition(*mission); r != kReassessCarryOn)
         return r;
@@ -358,7 +358,7 @@ int TaskAttack::ReassessAttack(ScenTask& task, int& reason) const
             } else {
                 const ZRDateTime attackTime = plan->GetPlanHHour(false, true);
                 const ZRDateTime next = now + ZRDuration(1);
-                if (IsSet(attackTime) && next < attackTime) {
+                if (AttackIsSet(attackTime) && next < attackTime) {
                     const int32_t d = MinutesBetween(next, attackTime);
                     mission->SetEndTime(Max(now, mission->GetEndTime() - ZRDuration(uint32_t(d))));
                     if (mission->IsHHourSet())
@@ -395,7 +395,7 @@ int TaskAttack::ReassessAttack(ScenTask& task, int& reason) const
             if (const int r = DetachFireSupport(*assault); r != kReassessCarryOn)
                 return r;
     }
-    if ((!underControl || attacksOption) && objective && !IsAttackOrProbe(objective))
+    if ((!underControl || attacksOption) && objective && !AttackIsAttackOrProbe(objective))
         if (const int r = ReassessClearedObjective(task, reason); r != kReassessCarryOn)
             return r;
     return kReassessCarryOn;
@@ -423,7 +423,7 @@ int TaskAttack::CheckInactiveSubAttacks(ScenTask& mission, int& reason) const
             ++k;
         else if (phase->GetStatus() == kTaskCurrent &&
                  (!sub || sub->GetReactionStatus() != ScenRealForce::kReactionNone || sub->GetRoutStatus() >= 2 ||
-                  !IsAttackOrProbe(phase)))
+                  !AttackIsAttackOrProbe(phase)))
             ++k;
     }
     if (k == 0)
@@ -453,7 +453,7 @@ int TaskAttack::CheckAttackAchieved(ScenTask& mission, int& reason) const
         return kReassessCarryOn;
     const ScenTask* objective = plan->GetObjectiveTask();
     const bool unassigned = !objective || !objective->GetAssigner();
-    if ((unassigned || !IsAttackOrProbe(boss)) && mission.IsAchieved()) {
+    if ((unassigned || !AttackIsAttackOrProbe(boss)) && mission.IsAchieved()) {
         reason = kReasonCompletedAttack;
         return kReassessAbandon;
     }
@@ -467,17 +467,17 @@ int TaskAttack::AdvanceAttackTimetable(ScenTask& mission) const
     if (!unit)
         return kReassessCarryOn;
     const ScenTask* boss = plan->GetBossTask();
-    if (boss && boss->IsHHourSet() && IsAttackOrProbe(boss))
+    if (boss && boss->IsHHourSet() && AttackIsAttackOrProbe(boss))
         return kReassessCarryOn;
     const ZRDateTime now = Now();
     if (!plan->HasReachedFupReorg(true, true) || !IsDue(*unit, kTimetableProcedure, now))
         return kReassessCarryOn;
     const ZRDateTime attackTime = plan->GetPlanHHour(false, true);
-    if (!IsSet(attackTime))
+    if (!AttackIsSet(attackTime))
         return kReassessCarryOn;
     ZRDateTime earliest = now + ZRDuration(1);
     GetEarliestAssaultTime(*plan, attackTime, earliest);
-    if (!IsSet(earliest) || !(earliest < attackTime))
+    if (!AttackIsSet(earliest) || !(earliest < attackTime))
         return kReassessCarryOn;
 
     const ZRDuration d = attackTime - earliest;
@@ -496,7 +496,7 @@ int TaskAttack::AdvanceAttackTimetable(ScenTask& mission) const
     ScenPlanScheduling* scheduling = unit->GetPlanScheduling();
     for (const CPtr<ScenTask>& entry : phases) {
         ScenTask* q = entry.Get();
-        if (!q || !IsActive(*q) || plan->IsObsoleteTask(q))
+        if (!q || !AttackIsActive(*q) || plan->IsObsoleteTask(q))
             continue;
         const ZRDateTime s = q->GetStartTime();
         const ZRDateTime e = q->GetEndTime();
@@ -683,7 +683,7 @@ int TaskAttack::ReassessClearedObjective(ScenTask& task, int& reason) const
         for (const CPodIDPtr<ScenTask>& entry : plan->GetPlanTasks()) {
             const ScenTask* phase = entry.Get();
             const ScenRealForce* sub = phase ? phase->GetForce() : nullptr;
-            if (!sub || !IsActive(*phase) || !IsAttackOrProbe(phase) || !sub->IsInAssaultPhase())
+            if (!sub || !AttackIsActive(*phase) || !AttackIsAttackOrProbe(phase) || !sub->IsInAssaultPhase())
                 continue;
             if (IsWorn(phase->GetForceGroupValues(), *sub, q)) {
                 worn = true;
@@ -753,7 +753,7 @@ int TaskAttack::PullBackReservePosition(ScenTask& mission) const
 int TaskAttack::PullBackPosition(ScenTask& mission, int positionType, int approachType, int independentType) const
 {
     ScenMissionPlan* plan = mission.GetMissionPlan();
-    if (!plan || !IsAttackOrProbe(plan->GetMissionTask()))
+    if (!plan || !AttackIsAttackOrProbe(plan->GetMissionTask()))
         return kReassessCarryOn;
     ScenTask* position = LastPhase(*plan, positionType);
     if (!position || position->GetStatus() != kTaskFuture)

@@ -31,7 +31,7 @@ T* Singleton()
 }
 
 // The echelon that a group of this many men amounts to.
-int EchelonOfPersonnel(int32_t personnel)
+int DoctrineEchelonOfPersonnel(int32_t personnel)
 {
     if (personnel > 79999)
         return 0;
@@ -138,7 +138,7 @@ ZRDuration TaskDoctrine::GetReassessmentInterval(ScenRealForce* unit, int cause)
     ScenForceGroup* group = plan ? plan->GetTotalForceGroup() : nullptr;
     const ForceGroupValues* values = group ? group->GetValues() : nullptr;
     const int32_t personnel = values ? values->personnel : (unit ? unit->GetPersonnel() : 0);
-    ZRDuration base(kEchelonReassessMinutes[EchelonOfPersonnel(personnel)]);
+    ZRDuration base(kEchelonReassessMinutes[DoctrineEchelonOfPersonnel(personnel)]);
 
     const ScenCommander* commander = unit ? unit->GetCommander() : nullptr;
     const CPodFloat efficiency = commander ? commander->GetEfficiency() : CPodFloat(0);

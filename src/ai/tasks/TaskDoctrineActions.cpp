@@ -38,10 +38,10 @@
 
 namespace {
 
-constexpr int kDefendEventType = 5;
+constexpr int kDoctrineActionsDefendEventType = 5;
 constexpr int kMoveEventType = 9;
 constexpr int kRetreating = 2;
-constexpr int kRouting = 3;
+constexpr int kDoctrineActionsRouting = 3;
 
 // A change into a formation costs a tenth of the cohesion, except when reorganising.
 void PayFormationChange(ScenRealForce& unit, const ScenTask& task)
@@ -123,7 +123,7 @@ void TaskDoctrine::ScheduleRoutRecovery(ScenTask& task, const ZRDuration& delay)
 
 void TaskDoctrine::BurnStandingFuel(ScenRealForce& unit)
 {
-    const CPodFloat use = unit.GetFuelConsumptionRate(kDefendEventType, 1, CPodFloat());
+    const CPodFloat use = unit.GetFuelConsumptionRate(kDoctrineActionsDefendEventType, 1, CPodFloat());
     if (use > CPodFloat())
         unit.SetFuelQuantity(unit.GetFuelQuantity() - use);
 }
@@ -177,7 +177,7 @@ int TaskDoctrine::HandleBlockedMove(ScenTask& task, int code)
         return kReasonOutOfFuel;
     case 5: {
         const int rout = unit ? unit->GetRoutStatus() : 0;
-        if (rout == kRetreating || rout == kRouting) {
+        if (rout == kRetreating || rout == kDoctrineActionsRouting) {
             if (const TaskDoctrine* doctrine = GetForTask(task))
                 doctrine->StartRetreat(task, rout, 0);
             return 0;
@@ -254,10 +254,10 @@ void TaskDoctrine::StartRetreat(ScenTask& task, int status, int32_t distance) co
 {
     ScenRealForce* unit = task.GetForce();
     ScenScenario* scenario = ScenScenario::Get();
-    if (!unit || !scenario || (status != kRetreating && status != kRouting))
+    if (!unit || !scenario || (status != kRetreating && status != kDoctrineActionsRouting))
         return;
     const ZRDateTime now = scenario->GetCurrentTime();
-    const bool rout = status == kRouting;
+    const bool rout = status == kDoctrineActionsRouting;
     const int initialStatus = unit->GetRoutStatus();
     const int deployment = unit->GetDeployment();
     const EstabForce* type = unit->GetEstabForce();
@@ -265,7 +265,7 @@ void TaskDoctrine::StartRetreat(ScenTask& task, int status, int32_t distance) co
     const bool base = category == ScenBaseForce::kCategoryBase;
     const CPodFloat factor =
         rout ? CPodFloat(3) - Min(CPodFloat(1), CPodFloat(2) * unit->GetMorale()) : CPodFloat(1);
-    if (rout && initialStatus != kRouting)
+    if (rout && initialStatus != kDoctrineActionsRouting)
         unit->MarkRoutPosition();
     unit->SetRoutStatus(status);
     // A new retreat or rout replaces any recovery still to come.
@@ -381,7 +381,7 @@ void TaskDoctrine::StartRetreat(ScenTask& task, int status, int32_t distance) co
     if (unit->IsOnMap())
         HastenSuperiorReassessment(unit, nullptr, CPodFloat(0.5));
     if (UnitActionHistory* history = unit->GetActionHistory()) {
-        if (rout && initialStatus != kRouting && initialStatus != 5)
+        if (rout && initialStatus != kDoctrineActionsRouting && initialStatus != 5)
             history->AddAction(now, 11);
         if (!rout && initialStatus != kRetreating && initialStatus != 4)
             history->AddAction(now, 10);

@@ -15,13 +15,13 @@
 namespace {
 
 constexpr int kHalted = 1;
-constexpr int kRetreating = 2;
-constexpr int kRouting = 3;
+constexpr int kCombatRetreating = 2;
+constexpr int kDoctrineCombatRouting = 3;
 constexpr int kRetreatRecovery = 4;
-constexpr int kRoutRecovery = 5;
+constexpr int kDoctrineCombatRoutRecovery = 5;
 constexpr int kWimpBand = 4;
 
-int CategoryOf(const ScenBaseForce& unit)
+int DoctrineCombatCategoryOf(const ScenBaseForce& unit)
 {
     const EstabForce* type = unit.GetEstabForce();
     return type ? type->GetCombatClass() : 0;
@@ -48,17 +48,17 @@ void TaskDoctrine::ReactToCombat(ScenTask& task, int32_t threatDistance, bool ne
         return;
     const ZRDateTime now = scenario->GetCurrentTime();
     const int rout = unit->GetRoutStatus();
-    const int category = CategoryOf(*unit);
+    const int category = DoctrineCombatCategoryOf(*unit);
     const bool isStatic = category == ScenBaseForce::kCategoryStatic;
 
-    const bool broken = rout == kRouting || rout == kRoutRecovery;
-    const bool fallingBack = rout == kRetreating || rout == kRetreatRecovery;
+    const bool broken = rout == kDoctrineCombatRouting || rout == kDoctrineCombatRoutRecovery;
+    const bool fallingBack = rout == kCombatRetreating || rout == kRetreatRecovery;
     if ((newMinute && broken) || (fallingBack && (category == ScenBaseForce::kCategoryBase || isStatic))) {
         if (TestSurrender(task, threatDistance) != 2)
             return;
     }
     if (AggressionBands.FindBand(task.GetAggression()) == kWimpBand && rout <= kHalted && !isStatic) {
-        StartRetreat(task, kRetreating, 0);
+        StartRetreat(task, kCombatRetreating, 0);
         return;
     }
 
@@ -92,9 +92,9 @@ void TaskDoctrine::ReactToCombat(ScenTask& task, int32_t threatDistance, bool ne
         if (noFuel) {
             CreateDefendEvent(task);
             HastenSuperiorReassessment(unit, nullptr, CPodFloat(0.5));
-        } else if (rout == kRouting) {
+        } else if (rout == kDoctrineCombatRouting) {
             carryOnRout();
-        } else if (rout == kRetreating) {
+        } else if (rout == kCombatRetreating) {
             StartMoveAction(task);
         } else {
             stand();
@@ -112,10 +112,10 @@ void TaskDoctrine::ReactToCombat(ScenTask& task, int32_t threatDistance, bool ne
                     history->AddAction(now, 10);
                 unit->SetRoutStatus(kRetreatRecovery);
             }
-        } else if (rout < kRoutRecovery) {
+        } else if (rout < kDoctrineCombatRoutRecovery) {
             if (history)
                 history->AddAction(now, 11);
-            unit->SetRoutStatus(kRoutRecovery);
+            unit->SetRoutStatus(kDoctrineCombatRoutRecovery);
         }
         unit->SetSuppression(Min(CPodFloat(1), unit->GetSuppression() + CPodFloat(0.3)));
         // A unit with no men left counts as having lost the most.
@@ -131,25 +131,25 @@ void TaskDoctrine::ReactToCombat(ScenTask& task, int32_t threatDistance, bool ne
     }
 
     if (w > CPodFloat(0.3)) {
-        if (rout == kRouting)
+        if (rout == kDoctrineCombatRouting)
             carryOnRout();
-        else if (rout == kRetreating)
+        else if (rout == kCombatRetreating)
             StartMoveAction(task);
-        else if ((rout == kRetreatRecovery || rout == kRoutRecovery) && !underFire)
+        else if ((rout == kRetreatRecovery || rout == kDoctrineCombatRoutRecovery) && !underFire)
             stand();
         else
-            StartRetreat(task, kRetreating, 0);
+            StartRetreat(task, kCombatRetreating, 0);
     } else if (w > CPodFloat(0.1)) {
-        if (rout == kRouting)
+        if (rout == kDoctrineCombatRouting)
             carryOnRout();
-        else if (rout == kRoutRecovery && !underFire)
+        else if (rout == kDoctrineCombatRoutRecovery && !underFire)
             stand();
         else
-            StartRetreat(task, kRouting, 0);
-    } else if (rout == kRouting) {
+            StartRetreat(task, kDoctrineCombatRouting, 0);
+    } else if (rout == kDoctrineCombatRouting) {
         carryOnRout();
     } else {
-        StartRetreat(task, kRouting, 0);
+        StartRetreat(task, kDoctrineCombatRouting, 0);
     }
 }
 
@@ -173,13 +173,13 @@ CPodFloat TaskDoctrine::GetSurrenderFraction(const ScenBaseForce& unit, int32_t 
     CPodFloat fraction = threatDistance < 100   ? RandomBetween(CPodFloat(0.02), CPodFloat(0.04))
                          : threatDistance < 250 ? RandomBetween(CPodFloat(0.01), CPodFloat(0.03))
                                                 : RandomBetween(CPodFloat(0.0), CPodFloat(0.02));
-    const int category = CategoryOf(unit);
+    const int category = DoctrineCombatCategoryOf(unit);
     const int rout = unit.GetRoutStatus();
     if (category == ScenBaseForce::kCategoryBase)
         fraction = fraction * CPodFloat(2);
     else if (category == ScenBaseForce::kCategorySupport)
         fraction = fraction * CPodFloat(1.5);
-    else if (category == ScenBaseForce::kCategoryStatic && (rout == kRouting || rout == kRoutRecovery))
+    else if (category == ScenBaseForce::kCategoryStatic && (rout == kDoctrineCombatRouting || rout == kDoctrineCombatRoutRecovery))
         fraction = fraction * CPodFloat(1.5);
     fraction = fraction * unit.GetConditionFactor();
     return std::clamp(fraction, CPodFloat(0), CPodFloat(1));
@@ -202,6 +202,6 @@ bool TaskDoctrine::TryRerouteRout(ScenTask& task)
     const TaskDoctrine* doctrine = GetForTask(task);
     if (!doctrine)
         return false;
-    doctrine->StartRetreat(task, kRouting, here.DistanceTo(destination));
+    doctrine->StartRetreat(task, kDoctrineCombatRouting, here.DistanceTo(destination));
     return true;
 }

@@ -22,10 +22,10 @@
 namespace {
 
 constexpr int kExposureProcedure = 4;
-constexpr int kReviewProcedure = 15;
+constexpr int kTaskDoctrineExposureReviewProcedure = 15;
 constexpr int kPulledBack = 5;
 
-bool IsAttackOrProbe(const ScenTask* task)
+bool DoctrineExposureIsAttackOrProbe(const ScenTask* task)
 {
     return task && (task->GetType() == kTaskAttack || task->GetType() == kTaskProbe);
 }
@@ -61,9 +61,9 @@ int TaskDoctrine::ReassessExposure(ScenTask& task, int32_t limit, bool skip)
     ScenMissionPlan* plan = task.GetMissionPlan();
     const ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr;
     const ScenTask* mission = plan ? plan->GetMissionTask() : nullptr;
-    if (objective && objective->GetType() == kTaskExit && !IsAttackOrProbe(mission))
+    if (objective && objective->GetType() == kTaskExit && !DoctrineExposureIsAttackOrProbe(mission))
         resolve = resolve * (held ? CPodFloat(0.75) : CPodFloat(2.0));
-    else if (objective && objective->GetType() == kTaskSecure && !IsAttackOrProbe(mission))
+    else if (objective && objective->GetType() == kTaskSecure && !DoctrineExposureIsAttackOrProbe(mission))
         resolve = resolve * (held ? CPodFloat(0.75) : CPodFloat(1.5));
     else if (task.GetType() == kTaskMove)
         resolve = resolve * (held ? CPodFloat(0.75) : CPodFloat(1.25));
@@ -83,7 +83,7 @@ int TaskDoctrine::ReassessExposure(ScenTask& task, int32_t limit, bool skip)
         const ScenTask* nextMission = next ? next->GetMissionTask() : nullptr;
         const ZRDateTime end = nextMission ? nextMission->GetEndTime() : now;
         procedures->SetActioned(kExposureProcedure, now, end > now ? end - now : ZRDuration(0));
-        procedures->SetActioned(kReviewProcedure, now, ZRDuration(0));
+        procedures->SetActioned(kTaskDoctrineExposureReviewProcedure, now, ZRDuration(0));
     }
     if (UnitActionHistory* history = unit->GetActionHistory())
         history->RecordActivity(now, kExposureProcedure);

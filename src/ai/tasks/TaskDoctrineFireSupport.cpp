@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr int kHard = 0;
-constexpr int kMixed = 1;
+constexpr int kDoctrineFireSupportHard = 0;
+constexpr int kDoctrineFireSupportMixed = 1;
 
 CPodFloat TaskWeight(int taskType)
 {
@@ -115,9 +115,9 @@ bool TaskDoctrine::AllocateFireSupport(ScenTask& task, std::vector<ScenIntelEnem
         need = need * ByCode(kDeploymentFactor, p->GetDeployment());
         const EstabForce* threatType = p->GetEstabForce();
         const int targetClass = threatType ? threatType->GetTargetClass() : 2;
-        if (targetClass == kHard)
+        if (targetClass == kDoctrineFireSupportHard)
             need = need * CPodFloat(0.67);
-        else if (targetClass == kMixed)
+        else if (targetClass == kDoctrineFireSupportMixed)
             need = need * CPodFloat(0.75);
         const GridLoc cell(there);
         const int32_t strength = intel ? intel->GetEnemyStrengthAt(cell) : 0;

@@ -23,10 +23,10 @@
 namespace {
 
 constexpr int kTempMissionTask = 2;
-constexpr int kMoveRateMax = 0;
+constexpr int kDoctrineHaltsMoveRateMax = 0;
 constexpr int kReactionResting = 2;
 constexpr int kReactionReorging = 3;
-constexpr int kReactionRefueling = 5;
+constexpr int kDoctrineHaltsReactionRefueling = 5;
 constexpr int kHaltScheduled = 5;
 constexpr int kHaltFailed = 6;
 constexpr int32_t kRefuelHaltMinutes = 360;
@@ -52,7 +52,7 @@ ScenTask* CreateHaltTask(ScenMissionPlan* plan, const ZRDateTime& end, int taskT
         task->SetPriority(objective->GetPriority());
     }
     if (taskType == kTaskReorg)
-        task->SetMoveRate(kMoveRateMax);
+        task->SetMoveRate(kDoctrineHaltsMoveRateMax);
     const ZRDateTime next = ScenarioNow() + ZRDuration(1);
     const ZRDateTime start = end < next ? end : next;
     task->SetStartTimeClamped(start);
@@ -160,10 +160,10 @@ int TaskDoctrine::PlanRefuelHalt(ScenTask& task, int& reason, int a, int b)
     if (!haltTask)
         return FailedHalt(reason, kReasonNotFeasible);
     CPodPtr<ScenTask> keepHalt(haltTask);
-    if (const int scheduled = ScheduleHalt(*scheduling, *plan, haltTask, std::min(a, 1), b, kReactionRefueling))
+    if (const int scheduled = ScheduleHalt(*scheduling, *plan, haltTask, std::min(a, 1), b, kDoctrineHaltsReactionRefueling))
         return FailedHalt(reason, scheduled);
     AbandonOverlappingMissions(unit, plan, haltTask->GetEndTime() + ZRDuration(1), kReasonOutOfFuel);
-    unit->SetReactionStatus(kReactionRefueling);
+    unit->SetReactionStatus(kDoctrineHaltsReactionRefueling);
     unit->RequestEmergencyResupply();
     HastenSuperiorReassessment(unit, nullptr, CPodFloat(0.25));
     reason = kReasonOutOfFuel;

@@ -31,7 +31,7 @@ constexpr int kActivityRecovering = 21;
 constexpr int kActivityRecalling = 23;
 constexpr int kReactionBunkeringDown = 1;
 
-bool IsOwnCycleDue(const ScenRealForce& unit, int procedure, const ZRDateTime& now)
+bool RecoveryIsOwnCycleDue(const ScenRealForce& unit, int procedure, const ZRDateTime& now)
 {
     const SOPLastActionedTimes* procedures = unit.GetSOPTimes();
     return procedures && procedures->IsDue(procedure, now, true);
@@ -86,7 +86,7 @@ int TaskDoctrine::ReassessRecovery(ScenMissionPlan* plan)
     if (!unit || !mission || !scheduling)
         return 0;
     const ZRDateTime now = Now();
-    if (!IsOwnCycleDue(*unit, kRecoveryProcedure, now))
+    if (!RecoveryIsOwnCycleDue(*unit, kRecoveryProcedure, now))
         return 0;
     const ScenTaskAnalysis& analysis = mission->GetAnalysis();
     const ScenCommander* commander = unit->GetCommander();
@@ -116,7 +116,7 @@ int TaskDoctrine::RecallIndependents(ScenTask& task, int& reason)
     if (!unit || !plan || !objective || !scheduling)
         return 0;
     const ZRDateTime now = Now();
-    if (!IsOwnCycleDue(*unit, kRecallProcedure, now))
+    if (!RecoveryIsOwnCycleDue(*unit, kRecallProcedure, now))
         return 0;
     const ZRPoint<int32_t> location = task.GetLocation();
     ScenForceGroup* core = plan->GetCoreForceGroup();

@@ -25,9 +25,9 @@ using namespace taskprocedures;
 
 namespace {
 
-constexpr int kCategoryLine = 0;
+constexpr int kDoctrineRemnantsCategoryLine = 0;
 constexpr int kCategoryLineSupport = 1;
-constexpr int kCategoryStatic = 5;
+constexpr int kDoctrineRemnantsCategoryStatic = 5;
 constexpr int32_t kAbsorbRange = 3000;
 constexpr int32_t kBridgeExtentLimit = 1000;
 
@@ -60,7 +60,7 @@ ScenRealForce* FindAbsorber(const ScenRealForce& unit)
     if (estab->GetCombatClass() != kCategoryLineSupport)
         return nullptr;
     return find([&](const EstabForce& e) {
-        return e.GetCombatClass() == kCategoryLine && e.GetService() == estab->GetService();
+        return e.GetCombatClass() == kDoctrineRemnantsCategoryLine && e.GetService() == estab->GetService();
     });
 }
 
@@ -90,7 +90,7 @@ bool TaskDoctrine::DisposeOfRemnant(ScenTask& task)
     const bool unarmed = unit->GetSmallArmCount() == 0 && unit->GetGunCount() == 0 && unit->GetAFVCount() == 0;
     const int category = estab->GetCombatClass();
     const int forceType = estab->GetType();
-    if (!unarmed && (category == kCategoryStatic || men >= unit->GetRemnantThreshold()))
+    if (!unarmed && (category == kDoctrineRemnantsCategoryStatic || men >= unit->GetRemnantThreshold()))
         return false;
     if (forceType == kForceArmour && unit->GetAFVCount() > 1 && men > 1)
         return false;
@@ -114,7 +114,7 @@ bool TaskDoctrine::DisposeOfRemnant(ScenTask& task)
     if (power > CPodFloat(0) && search && ZRRandom::Draw() < p && men > 10)
         return false;
 
-    if (search && category != kCategoryStatic) {
+    if (search && category != kDoctrineRemnantsCategoryStatic) {
         if (ScenRealForce* absorber = FindAbsorber(*unit)) {
             unit->AbsorbInto(absorber);
             return true;

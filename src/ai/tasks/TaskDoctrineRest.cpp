@@ -43,27 +43,27 @@ constexpr int kActivityResting = 0;
 constexpr int kActivityRestingTired = 1;
 constexpr int kActivityWaking = 12;
 constexpr int kReactionNone = 0;
-constexpr int kReactionResting = 2;
-constexpr int kHalted = 5;
+constexpr int kRestReactionResting = 2;
+constexpr int kRestHalted = 5;
 constexpr int32_t kAssaultMargin = 1500;
 constexpr int32_t kArrivalDistance = 1000;
 constexpr int kRoleAdvanceGuard = 0;
 constexpr int kRoleCentreGuard = 4;
 
 // The procedure's own cycle has run out (one draw with a current task).
-bool IsOwnCycleDue(const ScenRealForce& unit, int procedure, const ZRDateTime& now)
+bool RestIsOwnCycleDue(const ScenRealForce& unit, int procedure, const ZRDateTime& now)
 {
     const SOPLastActionedTimes* procedures = unit.GetSOPTimes();
     return procedures && procedures->IsDue(procedure, now, true);
 }
 
-void StampFor(const ScenRealForce& unit, int procedure, const ZRDateTime& now, const ZRDuration& interval)
+void RestStampFor(const ScenRealForce& unit, int procedure, const ZRDateTime& now, const ZRDuration& interval)
 {
     if (SOPLastActionedTimes* procedures = unit.GetSOPTimes())
         procedures->SetActioned(procedure, now, interval);
 }
 
-bool IsAttackOrProbe(const ScenTask* task)
+bool DoctrineRestIsAttackOrProbe(const ScenTask* task)
 {
     return task && (task->GetType() == kTaskAttack || task->GetType() == kTaskProbe);
 }
@@ -74,14 +74,14 @@ int32_t GroupFormationRadius(const ScenTask& task)
     return GetFormationRadius(values ? values->personnel : 0, task.GetLocation(), task.GetFormationType(), false);
 }
 
-CPodFloat Clamp01(CPodFloat value) { return std::clamp(value, CPodFloat(0), CPodFloat(1)); }
+CPodFloat DoctrineRestClamp01(CPodFloat value) { return std::clamp(value, CPodFloat(0), CPodFloat(1)); }
 
-int32_t Minutes(const ZRDuration& duration) { return static_cast<int32_t>(duration.GetMinutes()); }
+int32_t DoctrineRestMinutes(const ZRDuration& duration) { return static_cast<int32_t>(duration.GetMinutes()); }
 
 // Minutes from a to b, negative when b is earlier.
 int32_t SignedMinutes(const ZRDateTime& a, const ZRDateTime& b)
 {
-    return b >= a ? Minutes(b - a) : -Minutes(a - b);
+    return b >= a ? DoctrineRestMinutes(b - a) : -DoctrineRestMinutes(a - b);
 }
 
 // Where the head of the formation stands: its first advance or centre guard,
@@ -126,7 +126,7 @@ int TaskDoctrine::ReassessRest(ScenTask& task, int& reason)
     ScenTask* objective = plan->GetObjectiveTask();
     ScenTask* mission = plan->GetMissionTask();
 
-    if (task.GetType() == kTaskRest && IsOwnCycleDue(*unit, kWakeProcedure, now) &&
+    if (task.GetType() == kTaskRest && RestIsOwnCycleDue(*unit, kWakeProcedure, now) &&
         (enemyNear() || (!night && fatigue < CPodFloat(0.2) && worn.tired == 0))) {
         int r = 5;
         if (objective && objective->GetType() == kTaskRest) {
@@ -144,8 +144,8 @@ int TaskDoctrine::ReassessRest(ScenTask& task, int& reason)
     }
     if (unit->IsResting() || unit->IsReorging() || unit->IsRefueling())
         return 0;
-    if (IsOwnCycleDue(*unit, kRestProcedure, now)) {
-        const CPodFloat determination = Clamp01(analysis.GetObjectiveValue());
+    if (RestIsOwnCycleDue(*unit, kRestProcedure, now)) {
+        const CPodFloat determination = DoctrineRestClamp01(analysis.GetObjectiveValue());
         CPodFloat s = fatigue * (CPodFloat(1.25) - CPodFloat(0.5) * determination);
         const CPodFloat x = ZRRandom::Draw();
         ZRPoint<int32_t> point;
@@ -174,7 +174,7 @@ int TaskDoctrine::ReassessRest(ScenTask& task, int& reason)
                 if (const int c = PlanRestHalt(task, reason)) {
                     const ScenTask* next = plan->GetMissionTask();
                     const ZRDateTime end = next ? next->GetEndTime() : now;
-                    StampFor(*unit, kRestProcedure, now, MinutesUntil(now, end));
+                    RestStampFor(*unit, kRestProcedure, now, MinutesUntil(now, end));
                     Stamp(*unit, kReviewStamp, now);
                     RecordActivity(*unit, kActivityRestingTired, now);
                     return c;
@@ -204,7 +204,7 @@ int TaskDoctrine::PlanNightHalt(ScenTask& task, ScenMissionPlan* given, int a, i
     // 1. Who may halt, and when.
     if (now >= scenarioEnd || unit->IsResting() || unit->IsReorging() || task.GetRestLevel() == 0 ||
         task.GetType() == kTaskAssault || task.GetPlanTaskType() == kPlanTaskSupport ||
-        unit->IsInAssaultPhaseChain(given) || !IsOwnCycleDue(*unit, kNightProcedure, now))
+        unit->IsInAssaultPhaseChain(given) || !RestIsOwnCycleDue(*unit, kNightProcedure, now))
         return 0;
     const bool night = region->IsNight(now);
     if (!night && !region->IsSunsetOrDusk(now))
@@ -233,7 +233,7 @@ int TaskDoctrine::PlanNightHalt(ScenTask& task, ScenMissionPlan* given, int a, i
     // 4. Missions that do not stop.
     if (mission->GetType() == kTaskHold && mission->GetAssigner() == unit)
         return 0;
-    if (IsAttackOrProbe(mission) &&
+    if (DoctrineRestIsAttackOrProbe(mission) &&
         (plan->IsAssaultUnderway() || plan->HasReachedFupReorg(true, true) || objective->IsHHourPendingWithinTask()))
         return 0;
     // 5. About to arrive.
@@ -250,12 +250,12 @@ int TaskDoctrine::PlanNightHalt(ScenTask& task, ScenMissionPlan* given, int a, i
         return 0;
     const CPodFloat need = GetForceTimeFactor(*unit, *values);
     if (need <= CPodFloat(1.0)) {
-        const CPodFloat cut = CPodFloat(60) * (CPodFloat(1) - Clamp01((need - CPodFloat(0.75)) * CPodFloat(4)));
-        allowance = ZRDuration(uint32_t(std::max(0, Minutes(allowance) - CPodFloatToInt(cut))));
+        const CPodFloat cut = CPodFloat(60) * (CPodFloat(1) - DoctrineRestClamp01((need - CPodFloat(0.75)) * CPodFloat(4)));
+        allowance = ZRDuration(uint32_t(std::max(0, DoctrineRestMinutes(allowance) - CPodFloatToInt(cut))));
     } else {
-        allowance += ZRDuration(uint32_t(CPodFloatToInt(CPodFloat(60) * Clamp01(need - CPodFloat(1.0)))));
+        allowance += ZRDuration(uint32_t(CPodFloatToInt(CPodFloat(60) * DoctrineRestClamp01(need - CPodFloat(1.0)))));
     }
-    const ZRDuration lead(IsAttackOrProbe(mission) ? 120 : 30);
+    const ZRDuration lead(DoctrineRestIsAttackOrProbe(mission) ? 120 : 30);
     const ZRDateTime start = now + ZRDuration(1);
     const ZRDateTime h = start + allowance;
     const ZRDateTime wakeBy = morning - lead;
@@ -314,8 +314,8 @@ int TaskDoctrine::PlanNightHalt(ScenTask& task, ScenMissionPlan* given, int a, i
         if (e > wakeBy && e != scenarioEnd && (task.GetRestLevel() >= 2 || groupFatigue <= CPodFloat(0.5))) {
             ZRDuration over = e - wakeBy;
             if (groupFatigue > CPodFloat(0.5)) {
-                over = ZRDuration(uint32_t(std::max(0, Minutes(allowance) - 360)));
-                over.Scale(CPodFloat(1) - Clamp01((groupFatigue - CPodFloat(0.5)) * CPodFloat(2)));
+                over = ZRDuration(uint32_t(std::max(0, DoctrineRestMinutes(allowance) - 360)));
+                over.Scale(CPodFloat(1) - DoctrineRestClamp01((groupFatigue - CPodFloat(0.5)) * CPodFloat(2)));
             }
             e = Max(wakeBy, e - over);
         }
@@ -350,13 +350,13 @@ int TaskDoctrine::PlanNightHalt(ScenTask& task, ScenMissionPlan* given, int a, i
     CPodPtr<ScenMissionPlan> keepPlan(plan);
     // The answer is not looked at; a halt the plan did not take is dropped,
     // for nothing would hold it.
-    scheduling->ScheduleMission(plan, std::min(a, 1), b, kReactionResting, halt);
+    scheduling->ScheduleMission(plan, std::min(a, 1), b, kRestReactionResting, halt);
     DropUnheldHalt(*plan, halt);
     mission = plan->GetMissionTask();
     AbandonOverlappingMissions(unit, plan, halt->GetEndTime() + ZRDuration(1), kReasonResting);
-    unit->SetReactionStatus(kReactionResting);
-    StampFor(*unit, kNightProcedure, now, MinutesUntil(now, mission ? mission->GetEndTime() : now));
+    unit->SetReactionStatus(kRestReactionResting);
+    RestStampFor(*unit, kNightProcedure, now, MinutesUntil(now, mission ? mission->GetEndTime() : now));
     Stamp(*unit, kReviewStamp, now);
     RecordActivity(*unit, kActivityResting, now);
-    return kHalted;
+    return kRestHalted;
 }

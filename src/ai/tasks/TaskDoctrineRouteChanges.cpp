@@ -31,8 +31,8 @@ using namespace taskprocedures;
 
 namespace {
 
-constexpr int kCategoryLine = 0;
-constexpr int kCategoryHQ = 3;
+constexpr int kDoctrineRouteChangesCategoryLine = 0;
+constexpr int kDoctrineRouteChangesCategoryHQ = 3;
 constexpr int kLastMinutesWithoutAttack = 15;
 constexpr uint32_t kBridgeRebuildMinutes = 1440;
 
@@ -97,7 +97,7 @@ bool MakeRoute(ScenTask& task, ScenMissionPlan* plan, const RouteTarget& target,
 }
 
 // The route's travel time at the speed the group makes over the move's window.
-ZRDuration TravelTime(const ScenTask& task, const FPRouteOutput& route, const ZRDateTime& now)
+ZRDuration DoctrineRouteChangesTravelTime(const ScenTask& task, const FPRouteOutput& route, const ZRDateTime& now)
 {
     const ForceGroupValues* values = task.GetForceGroupValues();
     if (!values)
@@ -153,8 +153,8 @@ int TaskDoctrine::TryAttackFromMove(ScenMissionPlan* plan, int a, int b, int c, 
     // The draw's value plays no part; the generator moves on all the same.
     ZRRandom::Draw();
     const EstabForce* type = unit->GetEstabForce();
-    const int category = type ? type->GetCombatClass() : kCategoryLine;
-    if (category != kCategoryLine && category != kCategoryHQ) {
+    const int category = type ? type->GetCombatClass() : kDoctrineRouteChangesCategoryLine;
+    if (category != kDoctrineRouteChangesCategoryLine && category != kDoctrineRouteChangesCategoryHQ) {
         reason = mission->GetTargetedSuperGrids().empty() ? kReasonNoEnemy : kReasonNoCapability;
         return 0;
     }
@@ -231,7 +231,7 @@ int TaskDoctrine::ReconsiderRoute(ScenMissionPlan* plan, ScenTask& task, CPodFlo
     task.GetRouteOutputFrom(current, false);
     // A move already behind its end has nothing left, never a wrapped
     // difference that reads as days ahead.
-    const ZRDuration h = current.HasPoints() ? TravelTime(task, current, now)
+    const ZRDuration h = current.HasPoints() ? DoctrineRouteChangesTravelTime(task, current, now)
                                              : MinutesUntil(now, task.GetEndTime() + ZRDuration(1));
     const ZRDuration delay = unit->GetForceOrdersDelay(task.GetForceGroup(), CPodFloat(1.0), true);
     CPodFloat score = analysis.GetDistressScore();
@@ -242,7 +242,7 @@ int TaskDoctrine::ReconsiderRoute(ScenMissionPlan* plan, ScenTask& task, CPodFlo
     FPRouteOutput route;
     if (!MakeRoute(task, plan, target, routeType, unit->GetLocation(), CPodFloat(2.0) + score, nullptr, route))
         return 0;
-    ZRDuration d = TravelTime(task, route, now) + delay;
+    ZRDuration d = DoctrineRouteChangesTravelTime(task, route, now) + delay;
     if (target.rebuildBridge)
         d += ZRDuration(kBridgeRebuildMinutes);
     // h x k in 64 bits: a long move times the allowance overflows 32.

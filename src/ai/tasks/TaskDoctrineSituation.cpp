@@ -20,7 +20,7 @@ using namespace taskprocedures;
 constexpr int kBunkerDownProcedure = 15;
 constexpr int kActionFallingBack = 19;
 
-bool IsAttackOrProbe(const ScenTask* task)
+bool DoctrineSituationIsAttackOrProbe(const ScenTask* task)
 {
     return task && (task->GetType() == kTaskAttack || task->GetType() == kTaskProbe);
 }
@@ -62,7 +62,7 @@ int TaskDoctrine::ReassessSituation(ScenTask& task, int& reason) const
     if (unit->IsStatic() || unit->IsResting(false) || unit->IsRefueling() || unit->IsReorging(true))
         return kReassessCarryOn;
 
-    if (objective && objective->GetType() == kTaskDelay && !IsAttackOrProbe(mission)) {
+    if (objective && objective->GetType() == kTaskDelay && !DoctrineSituationIsAttackOrProbe(mission)) {
         const int r = DelayReassessment::Reassess(task, reason);
         if (r != kReassessCarryOn && r != kReassessAbandon) {
             AddAction(*unit, kActionFallingBack, now);
@@ -83,7 +83,7 @@ int TaskDoctrine::ReassessSituation(ScenTask& task, int& reason) const
         return r;
     if (const int r = ReassessRest(task, reason); r != kReassessCarryOn)
         return r;
-    if (!IsAttackOrProbe(mission))
+    if (!DoctrineSituationIsAttackOrProbe(mission))
         if (const int r = ReassessCohesion(task, reason); r != kReassessCarryOn)
             return r;
     if (BunkersDownOnEmptyDefend(task, mission, now))

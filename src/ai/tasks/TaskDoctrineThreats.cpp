@@ -24,25 +24,25 @@
 
 namespace {
 
-constexpr int kHalted = 1;
-constexpr int kRetreating = 2;
-constexpr int kRouting = 3;
-constexpr int kRetreatRecovery = 4;
-constexpr int kRoutRecovery = 5;
-constexpr int kHard = 0;
-constexpr int kSoft = 2;
-constexpr int kArtillery = 2;
-constexpr int32_t kNoLimit = 99999;
+constexpr int kThreatsHalted = 1;
+constexpr int kThreatsRetreating = 2;
+constexpr int kDoctrineThreatsRouting = 3;
+constexpr int kThreatsRetreatRecovery = 4;
+constexpr int kDoctrineThreatsRoutRecovery = 5;
+constexpr int kDoctrineThreatsHard = 0;
+constexpr int kDoctrineThreatsSoft = 2;
+constexpr int kDoctrineThreatsArtillery = 2;
+constexpr int32_t kDoctrineThreatsNoLimit = 99999;
 
 bool IsWithin(const ZRDateTime& time, const ZRDateTime& now, uint32_t minutes)
 {
     return !(time < now - ZRDuration(minutes));
 }
 
-int TargetClassOf(const ScenBaseForce& force)
+int DoctrineThreatsTargetClassOf(const ScenBaseForce& force)
 {
     const EstabForce* type = force.GetEstabForce();
-    return type ? type->GetTargetClass() : kSoft;
+    return type ? type->GetTargetClass() : kDoctrineThreatsSoft;
 }
 
 // How far the unit's fire of the kind (1 anti-armour, 2 anti-personnel) reaches.
@@ -105,18 +105,18 @@ bool TaskDoctrine::RespondToThreats(ScenTask& task) const
     bool surprised = false;
     if (taskType == kTaskMove || assault) {
         CPodFloat heading = task.GetRouteFacing();
-        if (rout == kRetreating || rout == kRouting) {
+        if (rout == kThreatsRetreating || rout == kDoctrineThreatsRouting) {
             const ZRPoint<int32_t> destination = unit->GetStoredPoint();
             heading = destination.IsNull() || destination == here ? unit->GetFacing() : here.AngleTo(destination);
-        } else if (rout == kRetreatRecovery || rout == kRoutRecovery) {
+        } else if (rout == kThreatsRetreatRecovery || rout == kDoctrineThreatsRoutRecovery) {
             heading = unit->GetFacing();
         }
         static constexpr double kRoutSurprise[] = {1.0, 1.5, 2.0, 3.0, 2.0, 3.0};
         for (const ScenIntelEnemyForce* threat : threats) {
             const ZRPoint<int32_t> there = threat->GetLocation();
-            const int targetClass = TargetClassOf(*threat);
-            const int32_t range = targetClass == kHard   ? antiArmourRange
-                                  : targetClass == kSoft ? antiPersonnelRange
+            const int targetClass = DoctrineThreatsTargetClassOf(*threat);
+            const int32_t range = targetClass == kDoctrineThreatsHard   ? antiArmourRange
+                                  : targetClass == kDoctrineThreatsSoft ? antiPersonnelRange
                                                          : std::max(antiArmourRange, antiPersonnelRange);
             const int32_t reach = std::max<int32_t>(100, range);
             if (!(here.DistanceTo(there) < ownRadius + threat->GetEffectiveRadius() + reach) ||
@@ -147,7 +147,7 @@ bool TaskDoctrine::RespondToThreats(ScenTask& task) const
             HaltUnit(task, false, CPodFloat());
         if (mayEngage && EngageThreats(task, threats))
             return true;
-        if (!surprised && rout != kHalted && rout != kRetreatRecovery && rout != kRoutRecovery)
+        if (!surprised && rout != kThreatsHalted && rout != kThreatsRetreatRecovery && rout != kDoctrineThreatsRoutRecovery)
             return false;
         standAndDefend();
         return true;
@@ -162,7 +162,7 @@ bool TaskDoctrine::RespondToThreats(ScenTask& task) const
             const bool antiPersonnelFire = IsWithin(unit->GetDate(ScenRealForce::kLastAPerFireReceived), now, 1);
             const auto fallBackOrHold = [&](bool retreat, CPodFloat retreatFactor, CPodFloat holdFactor) {
                 if (retreat) {
-                    StartRetreat(task, kRetreating, 0);
+                    StartRetreat(task, kThreatsRetreating, 0);
                     return retreatFactor;
                 }
                 standAndDefend();
@@ -219,7 +219,7 @@ bool TaskDoctrine::RespondToThreats(ScenTask& task) const
     MapTerrainTable* table = scenario->GetTerrainTable();
     if (unit->MayFallBack() && table && table->IsMostlyCover(here, std::max<int32_t>(100, ownRadius)) &&
         nearest->GetDeployment() > 1 && !assault) {
-        StartRetreat(task, kRetreating, 0);
+        StartRetreat(task, kThreatsRetreating, 0);
         factor = CPodFloat(0.75);
     } else {
         standAndDefend();
@@ -250,7 +250,7 @@ bool TaskDoctrine::EngageThreats(ScenTask& task, const std::vector<ScenIntelEnem
 
     ScenRealForce* headquarters = nullptr;
     if (assault && (category == ScenBaseForce::kCategoryLineSupport ||
-                    (category == ScenBaseForce::kCategorySupport && type && type->GetType() == kArtillery))) {
+                    (category == ScenBaseForce::kCategorySupport && type && type->GetType() == kDoctrineThreatsArtillery))) {
         for (ScenRealForce* up = unit->GetSuperForce(); up; up = up->GetSuperForce())
             if (up->HasMissionTaskOfType(kTaskAttack) || up->HasMissionTaskOfType(kTaskProbe)) {
                 headquarters = up;
@@ -259,7 +259,7 @@ bool TaskDoctrine::EngageThreats(ScenTask& task, const std::vector<ScenIntelEnem
     }
 
     GroupRanges ranges;
-    GroupRanges limits{kNoLimit, kNoLimit};
+    GroupRanges limits{kDoctrineThreatsNoLimit, kDoctrineThreatsNoLimit};
     ScenForceGroup* group = task.GetForceGroup();
     if (const ForceGroupValues* values = group ? group->GetValues() : nullptr) {
         ranges.antiPersonnel = values->GetAntiPersonnelPeakFractionRange(CPodFloat(1));
@@ -316,7 +316,7 @@ bool TaskDoctrine::EngageThreats(ScenTask& task, const std::vector<ScenIntelEnem
     const bool underFireLately = IsWithin(unit->GetDate(ScenRealForce::kLastAArmFireReceived), now, 1) ||
                                  IsWithin(unit->GetDate(ScenRealForce::kLastAPerFireReceived), now, 1);
     CPodFloat g(1);
-    if (rout == kHalted)
+    if (rout == kThreatsHalted)
         g = g * CPodFloat(2);
     if (firedLately)
         g = g * CPodFloat(1.25);
@@ -351,7 +351,7 @@ bool TaskDoctrine::EngageThreats(ScenTask& task, const std::vector<ScenIntelEnem
     std::vector<Candidate> candidates;
     ScenIntelEnemyForce* target = nullptr;
     bool hastenDue = false;
-    int32_t firstGap = kNoLimit;
+    int32_t firstGap = kDoctrineThreatsNoLimit;
     CPodFloat firstEffect;
     for (size_t index = 0; index < threats.size() && candidates.size() < 3; ++index) {
         ScenIntelEnemyForce* p = threats[index];
@@ -451,7 +451,7 @@ bool TaskDoctrine::EngageThreats(ScenTask& task, const std::vector<ScenIntelEnem
         return false;
     CPodFloat chance = taskType == kTaskAssault ? CPodFloat(0.7) : taskType == kTaskMove ? CPodFloat(0.8)
                                                                                           : CPodFloat(0.9);
-    if ((type && type->GetTargetClass() == kHard) || (type && type->GetType() == kArtillery))
+    if ((type && type->GetTargetClass() == kDoctrineThreatsHard) || (type && type->GetType() == kDoctrineThreatsArtillery))
         chance = chance + (firstGap <= 300 ? CPodFloat(0.2) : firstGap <= 500 ? CPodFloat(0.15) : CPodFloat(0.1));
     if (engagedLately)
         chance = chance + CPodFloat(0.2);

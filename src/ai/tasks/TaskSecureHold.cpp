@@ -39,7 +39,7 @@ constexpr int kSecureReplanProcedure = 17;
 constexpr int kCounterAttackProcedure = 18;
 constexpr int32_t kApproachRing = 1000;
 constexpr int32_t kApproachNear = 5000;
-constexpr int32_t kFar = 99999;
+constexpr int32_t kSecureHoldFar = 99999;
 
 const ScenSideIntel* IntelOf(const ScenRealForce& unit)
 {
@@ -56,7 +56,7 @@ CPodFloat RatedOdds(const IntelStrengthProfile& friendly, const IntelStrengthPro
            CPodFloat::Interpolate(r, CPodFloat(0.9), CPodFloat(1.1), 0);
 }
 
-void MarkActioned(const ScenRealForce& unit, int procedure, const ZRDateTime& now)
+void SecureHoldMarkActioned(const ScenRealForce& unit, int procedure, const ZRDateTime& now)
 {
     Stamp(unit, procedure, now);
     Stamp(unit, kReviewStamp, now);
@@ -175,7 +175,7 @@ int TaskSecure::ReplanUnderPressure(ScenTask& task, CPodFloat ratio, int& reason
     if (total && core)
         total->CopyTo(*core);
     reasonOut = scheduling->ScheduleMission(plan, 2, 1, 0, nullptr);
-    MarkActioned(*unit, kSecureReplanProcedure, now);
+    SecureHoldMarkActioned(*unit, kSecureReplanProcedure, now);
     return 5;
 }
 
@@ -199,7 +199,7 @@ int TaskSecure::TryCounterAttack(ScenTask& task, CPodFloat ratio, const std::vec
     FPRouteOutput route;
     if (doctrine->PlanAttackOnTargetedEnemy(plan, 2, 1, 0, task, route, false, false, &area, weight) != 0)
         return 0;
-    MarkActioned(*unit, kCounterAttackProcedure, now);
+    SecureHoldMarkActioned(*unit, kCounterAttackProcedure, now);
     return 5;
 }
 
@@ -226,7 +226,7 @@ int TaskSecure::CheckApproachingEnemy(ScenTask& task, const IntelStrengthProfile
     std::vector<GridLoc> blocks;
     intel->CollectEnemyBlocksAround(GridLoc(target), r1, r3, blocks, false, false);
 
-    int32_t nearest = kFar;
+    int32_t nearest = kSecureHoldFar;
     if (m > 0) {
         std::vector<GridLoc> kept;
         std::vector<ScenIntelEnemyForce*> contacts;
@@ -264,6 +264,6 @@ int TaskSecure::CheckApproachingEnemy(ScenTask& task, const IntelStrengthProfile
                           CPodFloat::Interpolate(r, CPodFloat(0.9), CPodFloat(1.1), 0);
     if (!GivesUpBeforeApproach(out, ratio, r))
         return 0;
-    MarkActioned(*unit, kSecureReplanProcedure, now);
+    SecureHoldMarkActioned(*unit, kSecureReplanProcedure, now);
     return 6;
 }

@@ -9,15 +9,15 @@
 
 namespace {
 
-const ZRDateTime kNoTime{0};
+const ZRDateTime kSpeedManagerNoTime{0};
 
 ZRDateTime CurrentGameTime()
 {
     const ScenScenario* scenario = ScenScenario::Get();
-    return scenario ? scenario->GetCurrentTime() : kNoTime;
+    return scenario ? scenario->GetCurrentTime() : kSpeedManagerNoTime;
 }
 
-int32_t LocalUserId()
+int32_t SpeedManagerLocalUserId()
 {
     const GNNetwork* network = GetGameNetwork();
     return network ? network->GetLocalUserId() : 0;
@@ -51,7 +51,7 @@ void GameSpeedManager::AddPlayer(int32_t playerId)
 {
     ThreadResourceLock lock(m_lock, true);
     if (!Find(playerId))
-        m_entries.push_back(Entry{playerId, 0, kNoTime});
+        m_entries.push_back(Entry{playerId, 0, kSpeedManagerNoTime});
 }
 
 void GameSpeedManager::SetPlayerSpeed(int32_t playerId, int32_t speed)
@@ -64,8 +64,8 @@ void GameSpeedManager::SetPlayerSpeed(int32_t playerId, int32_t speed)
             return;
         const int32_t old = entry->speed;
         entry->speed = speed;
-        entry->runUntil = kNoTime;
-        if (playerId == LocalUserId() && speed == 0 && old != 0) {
+        entry->runUntil = kSpeedManagerNoTime;
+        if (playerId == SpeedManagerLocalUserId() && speed == 0 && old != 0) {
             m_applied = false;
             wait = true;
         }
@@ -105,7 +105,7 @@ ZRDateTime GameSpeedManager::GetRunUntil(int32_t playerId)
 {
     ThreadResourceLock lock(m_lock, true);
     const Entry* entry = Find(playerId);
-    return entry ? entry->runUntil : kNoTime;
+    return entry ? entry->runUntil : kSpeedManagerNoTime;
 }
 
 int32_t GameSpeedManager::ComputeEffectiveSpeed(int& reached)
@@ -117,9 +117,9 @@ int32_t GameSpeedManager::ComputeEffectiveSpeed(int& reached)
     for (Entry& entry : m_entries) {
         if (now < entry.runUntil)
             continue; // counts as full speed
-        if (entry.runUntil != kNoTime) {
+        if (entry.runUntil != kSpeedManagerNoTime) {
             entry.speed = 0;
-            entry.runUntil = kNoTime;
+            entry.runUntil = kSpeedManagerNoTime;
             ++reached;
             minimum = 0;
             continue;

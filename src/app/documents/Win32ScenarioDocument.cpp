@@ -162,7 +162,7 @@ void Win32ScenarioDocument::CloseAllViews()
 {
     while (!m_views.empty()) {
         Win32ScenarioView* first = m_views.front().view;
-        first->DestroyParentWindow();
+        first->DestroyFrame();
         // A window that outlives its destruction must not hold the loop.
         if (!m_views.empty() && m_views.front().view == first)
             m_views.erase(m_views.begin());
@@ -172,7 +172,6 @@ void Win32ScenarioDocument::CloseAllViews()
 void Win32ScenarioDocument::InvalidateAllViews()
 {
     for (const ViewEntry& entry : m_views) {
-        entry.view->SetNeedsFullRedraw(true);
         entry.view->Invalidate(true);
     }
 }
@@ -203,6 +202,7 @@ void Win32ScenarioDocument::InitialiseMapDrawing(bool reload)
     ScenScenario* scenario = document ? document->GetScenario() : nullptr;
     ScenWeatherRegion* region = scenario ? scenario->GetDefaultWeatherRegion() : nullptr;
     const int ground = region ? region->GetCurrentGroundType() : 0;
+    cache.SetProgramFolder(GetProgramFolder());
     cache.SetMap(document ? document->GetMap() : nullptr, true, GetGroundConditionName(ground), reload);
     cache.SetSmoothing(platform::GetApplicationProfile().GetInt(kViewOptionsSection, kAntialiasKey, 1) != 0);
 }

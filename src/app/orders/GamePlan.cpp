@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int32_t kVersionPlanSide = 161;
-constexpr int32_t kFormationInSitu = 10;
+constexpr int32_t kGamePlanFormationInSitu = 10;
 // The least stored task: an empty group's kind, then the fixed fields.
 constexpr size_t kMinTaskBytes = 60;
 
@@ -29,7 +29,7 @@ bool GroupIsEmpty(const GameTask& task) { return task.GetForce() == nullptr; }
 
 bool IsFireType(int32_t type) { return type == kTaskBombard || type == kTaskFire; }
 
-constexpr int32_t kFormationUnspecified = 11;
+constexpr int32_t kGamePlanFormationUnspecified = 11;
 constexpr int32_t kFireStartMinutes = 3;
 constexpr int32_t kFireLastMinute = 3 + 10 - 1;
 constexpr int32_t kLeastOrdersDelay = 5;
@@ -42,7 +42,7 @@ ZRDuration ScaledDelay(int32_t minutes)
     return ZRDuration(unitmath::WholeTimes(minutes, factor));
 }
 
-ZRDateTime ScenarioEnd()
+ZRDateTime GamePlanScenarioEnd()
 {
     const ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetEndTime() : ZRDateTime(0);
@@ -216,7 +216,7 @@ void GamePlan::CancelTask(GameTask& task)
 {
     task.SetType(kTaskHold);
     task.SetEndTime(ScenarioNow());
-    task.SetFormationType(kFormationInSitu);
+    task.SetFormationType(kGamePlanFormationInSitu);
 }
 
 void GamePlan::RemoveWaypointOrTask(GameTask& task, int index)
@@ -342,11 +342,11 @@ bool GamePlan::ExpireFireTasks()
         const bool wasClean = !task->IsModified();
         if (scenario)
             task->SetEndTime(scenario->GetEndTime());
-        task->SetFormationType(kFormationInSitu);
+        task->SetFormationType(kGamePlanFormationInSitu);
         task->SetLocation(task->GetForce()->GetLocation());
         const bool rest = type == kTaskBombard && Services().restAfterBombard && Services().restAfterBombard();
         task->SetType(rest ? kTaskRest : kTaskDefend);
-        task->SetFormationType(kFormationInSitu);
+        task->SetFormationType(kGamePlanFormationInSitu);
         if (wasClean)
             task->MarkCommitted();
         if (GameAnimTask* marker = task->GetAnimTask()) {
@@ -621,7 +621,7 @@ GameTask* GamePlan::CreateTask(int32_t type, const ZRPoint<int32_t>& point)
         task->SetRouteType(kRouteShortest);
         task->SetFullFrontage(false);
     }
-    task->SetFormationType(type == kTaskRest || type == kTaskReorg ? kFormationInSitu : kFormationUnspecified);
+    task->SetFormationType(type == kTaskRest || type == kTaskReorg ? kGamePlanFormationInSitu : kGamePlanFormationUnspecified);
     if (type == kTaskProbe) {
         task->SetAggression(CPodFloat(0.5));
         // The middle of the lowest losses band, as stored.
@@ -640,7 +640,7 @@ GameTask* GamePlan::CreateTask(int32_t type, const ZRPoint<int32_t>& point)
     task->SetRateOfFire(1);
     const ZRDateTime now = ScenarioNow();
     task->SetStartTime(now);
-    task->SetEndTime(ScenarioEnd());
+    task->SetEndTime(GamePlanScenarioEnd());
     task->SetHHourTime(task->GetStartTime());
     task->SetStartAtTime(now + ScaledDelay(kLeastOrdersDelay));
     AppendTask(task);
@@ -657,7 +657,7 @@ void GamePlan::SetDefaultTimes(GameTask& task)
         task.SetEndTime(now + ZRDuration(kFireLastMinute));
         task.SetStartAtTime(now + ZRDuration(kFireStartMinutes));
     } else {
-        task.SetEndTime(ScenarioEnd());
+        task.SetEndTime(GamePlanScenarioEnd());
     }
 }
 
@@ -674,7 +674,7 @@ void GamePlan::SetOrdersDelayStart(GameTask& task)
         minutes = std::max<int32_t>(kLeastOrdersDelay, static_cast<int32_t>(delay.GetMinutes()));
     }
     const ZRDateTime startAt = ScenarioNow() + ScaledDelay(minutes);
-    const ZRDateTime end = ScenarioEnd();
+    const ZRDateTime end = GamePlanScenarioEnd();
     task.SetStartAtTime(end < startAt ? end : startAt);
 }
 

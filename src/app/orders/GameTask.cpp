@@ -22,19 +22,19 @@ namespace {
 
 std::atomic<int32_t> g_nextTaskId{1};
 
-constexpr int32_t kFormationInSitu = 10;
-constexpr int32_t kFormationUnspecified = 11;
+constexpr int32_t kTaskFormationInSitu = 10;
+constexpr int32_t kTaskFormationUnspecified = 11;
 // The weapon class whose reach a Fire task's target is checked against.
 constexpr int kDirectFireIndex = 1;
 
-constexpr int32_t kVersionStartAt = 124;
+constexpr int32_t kGameTaskVersionStartAt = 124;
 constexpr int32_t kVersionActivation = 130;
 constexpr int32_t kVersionHHourSet = 163;
-constexpr int32_t kVersionSupplyLevels = 120;
+constexpr int32_t kGameTaskVersionSupplyLevels = 120;
 constexpr int32_t kVersionRetakeBasing = 113;
-constexpr int32_t kVersionAvoidFriendlies = 134;
+constexpr int32_t kGameTaskVersionAvoidFriendlies = 134;
 constexpr int32_t kVersionOptionFlags = 114;
-constexpr int32_t kVersionRestLevel = 139;
+constexpr int32_t kGameTaskVersionRestLevel = 139;
 constexpr int32_t kVersionChangeLevel = 146;
 constexpr int32_t kVersionChangeLevelPlusOne = 143;
 constexpr int32_t kVersionCrossing = 129;
@@ -237,7 +237,7 @@ void GameTask::SetRouteType(int32_t type) { SetValue(m_routeType, type, 5); }
 
 void GameTask::SetFormationType(int32_t type)
 {
-    const int32_t level = (m_formationType == kFormationInSitu || type == kFormationInSitu) ? 8 : 6;
+    const int32_t level = (m_formationType == kTaskFormationInSitu || type == kTaskFormationInSitu) ? 8 : 6;
     SetValue(m_formationType, type, level);
 }
 
@@ -315,8 +315,8 @@ ZRPoint<int32_t> GameTask::GetLocation() const
 
 void GameTask::DropInSitu()
 {
-    if (m_formationType == kFormationInSitu)
-        m_formationType = kFormationUnspecified;
+    if (m_formationType == kTaskFormationInSitu)
+        m_formationType = kTaskFormationUnspecified;
 }
 
 int32_t GameTask::WaypointLevel(int index, int count) const
@@ -725,7 +725,7 @@ void GameTask::Serialise(CPodArchive& archive, CPodDatabase* database)
     TransferTime(archive, m_startTime);
     TransferTime(archive, m_endTime);
     TransferTime(archive, m_hHourTime);
-    if (version >= kVersionStartAt)
+    if (version >= kGameTaskVersionStartAt)
         TransferTime(archive, m_startAtTime);
     if (version >= kVersionActivation)
         TransferTime(archive, m_activationTime);
@@ -754,7 +754,7 @@ void GameTask::Serialise(CPodArchive& archive, CPodDatabase* database)
     archive.Transfer(m_facing);
     archive.Transfer(m_aggression);
     archive.Transfer(m_losses);
-    if (version >= kVersionSupplyLevels) {
+    if (version >= kGameTaskVersionSupplyLevels) {
         archive.Transfer(m_ammoLevel);
         archive.Transfer(m_basicsLevel);
         archive.Transfer(m_fuelLevel);
@@ -768,7 +768,7 @@ void GameTask::Serialise(CPodArchive& archive, CPodDatabase* database)
     TransferFlag(archive, m_secureCrossing);
     if (version >= kVersionRetakeBasing)
         TransferFlag(archive, m_retakePosition);
-    if (version >= kVersionAvoidFriendlies)
+    if (version >= kGameTaskVersionAvoidFriendlies)
         TransferFlag(archive, m_avoidFriendlies);
     if (version >= kVersionRetakeBasing)
         TransferFlag(archive, m_basing);
@@ -778,7 +778,7 @@ void GameTask::Serialise(CPodArchive& archive, CPodDatabase* database)
         TransferFlag(archive, m_stragglers);
         TransferFlag(archive, m_ambush);
     }
-    if (version >= kVersionRestLevel)
+    if (version >= kGameTaskVersionRestLevel)
         TransferCode(archive, m_restLevel, 4, "rest level");
     if (version >= kVersionChangeLevel) {
         archive.TransferAsByte(m_changeLevel);

@@ -113,7 +113,7 @@ public:
                 continue;
             const int points = side->GetPointsAchieved();
             line << separator << side->GetName() << " " << points << (points == 1 ? " point, " : " points, ")
-                 << ScenSide::GetVictoryResultLabel(side->GetCurrentVictoryResult());
+                 << ScenSide::GetVictoryResultLabel(side->GetVictoryResult());
             separator = "; ";
         }
         return line.str();
@@ -140,12 +140,6 @@ private:
             if (m_minutes % 60 != 0)
                 PrintProgress();
             harness.WriteRunSummary(*scenario, m_minutes);
-            // The result the end of the game shows, and the points that decided it.
-            for (const CPodIDPtr<ScenSide>& entry : scenario->GetSides())
-                if (ScenSide* side = entry.Get())
-                    std::cout << side->GetName() << ": " << ScenSide::GetVictoryResultLabel(side->GetVictoryResult())
-                              << ", " << side->GetPointsAchieved() << " of " << side->GetFullVictoryPoints()
-                              << " points" << std::endl;
             std::cout << ResultLine(*scenario) << std::endl;
         } else {
             harness.SetFailed();

@@ -11,8 +11,11 @@
 #include "app/testing/TestRunHarness.h"
 #include "app/views/Win32WindowFactory.h"
 #include "display/animation/FPAnimation.h"
+#include "display/animation/GameAnimSequenceFactory.h"
+#include "display/animation/win32/Win32GameAnimSequenceFactory.h"
 #include "display/map/MapLayerCtrl.h"
 #include "display/media/CustomCtrl.h"
+#include "frontend/datawindows/ColourPickCtrl.h"
 #include "display/media/DirectDraw.h"
 #include "display/media/sound/Win32DirectXSound.h"
 #include "foundation/base/NetEventQueue.h"
@@ -50,11 +53,14 @@ void RegisterCustomControlClasses()
     MapLayerCtrl::RegisterWindowClass();
     AngleCtrl::RegisterWindowClass();
     PercentageLevelCtrl::RegisterWindowClass();
+    ColourPickCtrl::RegisterWindowClass();
 }
 
 bool GameApplication::InitInstance()
 {
     InstallDirectXAnimationFactory();
+    InstallWin32GameAnimSequenceFactory();
+    PreloadExplosionSequences();
     Win32WindowFactory::GetProgramFactory();
     // Marks that the game runs; a second copy starts all the same.
     m_marker = platform::CreateInstanceMarker(kInstanceMarker).descriptor;

@@ -10,7 +10,7 @@ namespace {
 
 // As the command line reads "/port": blanks, one sign, digits up to the first
 // other character; 0 without a digit.
-int32_t LeadingNumber(const std::string& text)
+int32_t PreferencesLeadingNumber(const std::string& text)
 {
     size_t i = 0;
     bool negative = false;
@@ -46,7 +46,7 @@ GamePreferenceValues ParseGamePreferences(const std::string& text)
         if (i - start > GamePreferenceValues::kMaxTokenLength)
             result.values.emplace_back();
         else
-            result.values.emplace_back(LeadingNumber(text.substr(start, i - start)));
+            result.values.emplace_back(PreferencesLeadingNumber(text.substr(start, i - start)));
     }
     return result;
 }

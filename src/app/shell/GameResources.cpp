@@ -57,14 +57,6 @@ void DrawTaskIcons(Image& image)
         }
 }
 
-void DrawSupplyEntryIcon(Image& image)
-{
-    image.Fill(0xFFFFFF);
-    // The 11 x 8 icon at (2, 37): a flag on a staff.
-    image.Fill({2, 37, 3, 45}, 0x202020);
-    image.Fill({3, 37, 13, 42}, 0x0000C0);
-}
-
 void DrawCancel(Image& image, int state)
 {
     image.Fill(0xC0C0C0);
@@ -115,7 +107,6 @@ void AddToolPalette(platform::ResourceModule& m)
     m.dialogs.emplace(palette.id, palette);
     m.bitmaps[kButtonFaceBitmap] = {64, 24, 24, DrawButtonFace};
     m.bitmaps[kTaskIconsBitmap] = {96, 96, 24, DrawTaskIcons};
-    m.bitmaps[kSupplyEntryIconBitmap] = {15, 50, 24, DrawSupplyEntryIcon};
     m.namedBitmaps["TOOL_CANCEL_U"] = {32, 24, 24, [](Image& i) { DrawCancel(i, 0); }};
     m.namedBitmaps["TOOL_CANCEL_D"] = {32, 24, 24, [](Image& i) { DrawCancel(i, 1); }};
     m.namedBitmaps["TOOL_CANCEL_X"] = {32, 24, 24, [](Image& i) { DrawCancel(i, 2); }};

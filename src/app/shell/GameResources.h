@@ -20,7 +20,6 @@ constexpr int kPlusOneHour = 1146;
 constexpr int kToolPaletteDialog = 1969;
 constexpr int kButtonFaceBitmap = 1065;
 constexpr int kTaskIconsBitmap = 1066;
-constexpr int kSupplyEntryIconBitmap = 2406;
 // The end-of-game dialog, its background and the stamps of the five victory levels.
 constexpr int kEndGameDialog = 1970;
 constexpr int kEndGameBackgroundBitmap = 1057;

@@ -20,7 +20,7 @@ const platform::DialogTemplate& RunUntilTemplate()
     return *platform::FindDialogTemplate(game_resources::kRunUntilDialog);
 }
 
-ZRDateTime CurrentGameTime()
+ZRDateTime RunUntilDialogCurrentGameTime()
 {
     const ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
@@ -28,7 +28,7 @@ ZRDateTime CurrentGameTime()
 
 } // namespace
 
-RunUntilDialog::RunUntilDialog() : platform::TemplateDialogWindow(RunUntilTemplate()), m_time(CurrentGameTime())
+RunUntilDialog::RunUntilDialog() : platform::TemplateDialogWindow(RunUntilTemplate()), m_time(RunUntilDialogCurrentGameTime())
 {
     TheDialog() = this;
     ShowTime();
@@ -66,7 +66,7 @@ void RunUntilDialog::StepTime(int32_t minutes)
 
 void RunUntilDialog::OnMinuteAdvanced()
 {
-    const ZRDateTime now = CurrentGameTime();
+    const ZRDateTime now = RunUntilDialogCurrentGameTime();
     if (now > m_time) {
         m_time = now;
         m_timeValid = true;

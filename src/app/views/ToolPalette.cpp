@@ -15,7 +15,7 @@
 
 namespace {
 
-ToolPalette*& Current()
+ToolPalette*& ToolPaletteCurrent()
 {
     static ToolPalette* palette = nullptr;
     return palette;
@@ -27,18 +27,18 @@ bool IsOwnUnitKind(int32_t kind) { return kind == 4 || kind == 17; }
 
 ToolPalette::ToolPalette()
 {
-    Current() = this;
+    ToolPaletteCurrent() = this;
     ToolSelections::GetInstance().Attach(this);
     maptools::ToolNotices().Attach(this);
 }
 
 ToolPalette::~ToolPalette()
 {
-    if (Current() == this)
-        Current() = nullptr;
+    if (ToolPaletteCurrent() == this)
+        ToolPaletteCurrent() = nullptr;
 }
 
-ToolPalette* ToolPalette::GetCurrent() { return Current(); }
+ToolPalette* ToolPalette::GetCurrent() { return ToolPaletteCurrent(); }
 
 void ToolPalette::AttachToDocument()
 {

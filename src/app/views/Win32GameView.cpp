@@ -221,15 +221,12 @@ int32_t Win32GameView::LightModeForSunState(int32_t sunState)
 void Win32GameView::Draw(platform::DeviceContext& dc)
 {
     ThreadResourceLock lock(GameAnimManager::GetInstance().GetLock(), true);
-    if (MapOffscreenCache* cache = GetMapImageCache()) {
+    if (GetOffscreenCache()) {
         const ScenScenario* scenario = ScenScenario::Get();
         ScenWeatherRegion* region = scenario ? scenario->GetDefaultWeatherRegion() : nullptr;
-        if (region) {
-            // Setting another mode empties the cache, so the map is drawn again shaded.
-            const int32_t mode = LightModeForSunState(region->GetCurrentConditions().sunState);
-            if (mode != cache->GetShadingMode())
-                cache->SetShadingMode(mode);
-        }
+        // Another mode empties the cache, so the map is drawn again shaded.
+        if (region)
+            SetShadingMode(LightModeForSunState(region->GetCurrentConditions().sunState));
     }
     Win32ScenarioView::Draw(dc);
     DrawReports(dc);

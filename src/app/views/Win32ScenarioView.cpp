@@ -8,10 +8,11 @@
 
 #include "app/documents/ScenarioDocument.h"
 #include "app/documents/Win32ScenarioDocument.h"
-#include "app/views/Win32MapTerrainPopup.h"
 #include "app/views/Win32MapViewFrame.h"
 #include "display/animation/GameAnimManager.h"
+#include "display/animation/win32/Win32GameAnimRefreshContext.h"
 #include "display/map/MapOffscreenCache.h"
+#include "display/map/Win32MapTerrainPopup.h"
 #include "display/map/MapViewNotifier.h"
 #include "display/tools/MapTools.h"
 #include "display/tools/ToolSelections.h"
@@ -20,6 +21,7 @@
 #include "map/MapTerrainTable.h"
 #include "platform/dc.h"
 #include "platform/desktop.h"
+#include "platform/system.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenWeatherRegion.h"
 
@@ -29,7 +31,8 @@ constexpr int16_t kInitialZoom = 6;
 
 } // namespace
 
-Win32ScenarioView::Win32ScenarioView(platform::Window* parent) : platform::Window("Win32ScenarioView", "", parent)
+Win32ScenarioView::Win32ScenarioView(platform::Window* parent)
+    : Win32MapView(*static_cast<ToolView*>(this), "Win32ScenarioView", parent)
 {
 }
 
@@ -42,12 +45,11 @@ Win32ScenarioView::~Win32ScenarioView()
 void Win32ScenarioView::SetDocument(Win32ScenarioDocument* document)
 {
     m_document = document;
-    m_mapImageCache = document ? &document->GetMapImageCache() : nullptr;
-    SetScaleStep(kInitialZoom);
-    m_scrollPosition = ZRPoint<int32_t>(0, 0);
+    SetOffscreenCache(document ? &document->GetMapImageCache() : nullptr);
+    SetZoomAndScroll(kInitialZoom, 0, 0);
 }
 
-void Win32ScenarioView::DestroyParentWindow()
+void Win32ScenarioView::DestroyFrame()
 {
     // A frame deletes its view with itself; a view on its own goes alone.
     if (m_frame)
@@ -58,84 +60,14 @@ void Win32ScenarioView::DestroyParentWindow()
 
 void Win32ScenarioView::Invalidate(bool erase)
 {
-    ++m_invalidations;
     m_erasePending = m_erasePending || erase;
-}
-
-ZRSize<int32_t> Win32ScenarioView::GetMapPixelSize() { return GetMapPixelSize(GetScaleStep()); }
-
-ZRSize<int32_t> Win32ScenarioView::GetMapPixelSize(int shift)
-{
-    ScenarioDocument* document = m_document ? m_document->GetScenarioDocument() : nullptr;
-    const Map* map = document ? document->GetMap() : nullptr;
-    if (!map)
-        return ZRSize<int32_t>(0, 0);
-    return ZRSize<int32_t>(map->GetSize().GetX() >> shift, map->GetSize().GetY() >> shift);
+    MarkForRedraw();
 }
 
 bool Win32ScenarioView::HasClientArea() const
 {
-    if (!IsCreated())
-        return false;
-    const platform::Rect client = platform::GetClientRect(*this);
-    return client.Width() > 0 && client.Height() > 0;
-}
-
-ZRPoint<int32_t> Win32ScenarioView::ClampScroll(const ZRPoint<int32_t>& position, int16_t shift)
-{
-    const ZRSize<int32_t> map = GetMapPixelSize(shift);
-    const platform::Rect client = IsCreated() ? platform::GetClientRect(*this) : platform::Rect{};
-    const auto clamp = [](int32_t value, int32_t mapSize, int32_t clientSize) {
-        return std::clamp(value, 0, std::max(0, mapSize - clientSize));
-    };
-    return ZRPoint<int32_t>(clamp(position.GetX(), map.GetX(), client.Width()),
-                            clamp(position.GetY(), map.GetY(), client.Height()));
-}
-
-void Win32ScenarioView::SetZoom(int16_t shift)
-{
-    SetScaleStep(shift);
-    Notify(kScrolled, this);
-    Notify(kZoomed, this);
-    MapViewNotifier::GetInstance().Notify(MapViewNotifier::kZoomChanged, this);
-    MapViewNotifier::GetInstance().Notify(MapViewNotifier::kExtentChanged, this);
-}
-
-void Win32ScenarioView::SetZoomAndScroll(int16_t shift, int32_t x, int32_t y)
-{
-    SetScaleStep(shift);
-    m_scrollPosition = ZRPoint<int32_t>(x, y);
-    Invalidate(false);
-    Notify(kScrolled, this);
-    Notify(kZoomed, this);
-    MapViewNotifier::GetInstance().Notify(MapViewNotifier::kZoomChanged, this);
-    MapViewNotifier::GetInstance().Notify(MapViewNotifier::kExtentChanged, this);
-}
-
-void Win32ScenarioView::SetZoomAboutPoint(int16_t shift, const ZRPoint<int32_t>& point)
-{
-    if (shift == GetZoom())
-        return;
-    const platform::Point before = MapToWindow(point);
-    SetZoom(shift);
-    const platform::Point after = MapToWindow(point);
-    ScrollBy(after.x - before.x, after.y - before.y);
-    Invalidate(false);
-}
-
-void Win32ScenarioView::SetZoomAboutCentre(int16_t shift)
-{
-    const platform::Rect client = platform::GetClientRect(*this);
-    SetZoomAboutPoint(shift, WindowToMap({client.Width() / 2, client.Height() / 2}));
-}
-
-void Win32ScenarioView::ZoomAndCentre(int16_t shift, const ZRPoint<int32_t>& point)
-{
-    const platform::Rect client = IsCreated() ? platform::GetClientRect(*this) : platform::Rect{};
-    const ZRPoint<int32_t> target((point.GetX() >> shift) - client.Width() / 2,
-                                  (point.GetY() >> shift) - client.Height() / 2);
-    const ZRPoint<int32_t> held = ClampScroll(target, shift);
-    SetZoomAndScroll(shift, held.GetX(), held.GetY());
+    const platform::Size client = GetClientSize();
+    return client.cx > 0 && client.cy > 0;
 }
 
 void Win32ScenarioView::ZoomToRect(const ZRRect<int32_t>& rect)
@@ -144,10 +76,10 @@ void Win32ScenarioView::ZoomToRect(const ZRRect<int32_t>& rect)
         ToolView::ZoomToRect(rect);
         return;
     }
-    const platform::Rect client = platform::GetClientRect(*this);
+    const platform::Size client = GetClientSize();
     const ZRPoint<int32_t> centre(static_cast<int32_t>((int64_t(rect.GetLeft()) + rect.GetRight()) / 2),
                                   static_cast<int32_t>((int64_t(rect.GetTop()) + rect.GetBottom()) / 2));
-    ZoomAndCentre(ZoomShiftForRect(client.Width(), client.Height(), rect), centre);
+    ZoomAndCentre(ZoomShiftForRect(client.cx, client.cy, rect), centre);
 }
 
 void Win32ScenarioView::ApplyPendingZoom()
@@ -155,71 +87,6 @@ void Win32ScenarioView::ApplyPendingZoom()
     ZRRect<int32_t> rect;
     if (HasClientArea() && TakePendingZoom(rect))
         ZoomToRect(rect);
-}
-
-ZRPoint<int32_t> Win32ScenarioView::WindowToMap(platform::Point client)
-{
-    const platform::Point origin = GetMapOrigin();
-    const int shift = GetScaleStep();
-    return ZRPoint<int32_t>(static_cast<int32_t>(uint32_t(client.x - origin.x) << shift),
-                            static_cast<int32_t>(uint32_t(client.y - origin.y) << shift));
-}
-
-ZRPoint<int32_t> Win32ScenarioView::ScreenToMap(platform::Point screen)
-{
-    return WindowToMap(platform::ScreenToClient(*this, screen));
-}
-
-void Win32ScenarioView::OnMouseWheel(platform::WParam wParam, platform::LParam lParam)
-{
-    const platform::Point screen{static_cast<int16_t>(platform::LowWord(static_cast<std::uintptr_t>(lParam))),
-                                 static_cast<int16_t>(platform::HighWord(static_cast<std::uintptr_t>(lParam)))};
-    if (!platform::GetWindowRect(*this).Contains(screen)) {
-        if (Parent())
-            platform::SendMessage(Parent()->Handle(), platform::msg::MouseWheel, wParam, lParam);
-        return;
-    }
-    const ZRPoint<int32_t> point = ScreenToMap(screen);
-    int delta = static_cast<int16_t>(platform::HighWord(static_cast<std::uintptr_t>(wParam)));
-    if (m_reverseZoom)
-        delta = -delta;
-    const int shift = GetZoom() + (delta > 0 ? 1 : delta < 0 ? -1 : 0);
-    if (shift >= kSmallestZoom && shift <= kLargestZoom)
-        ZoomAndCentre(static_cast<int16_t>(shift), point);
-}
-
-void Win32ScenarioView::ScrollBy(int32_t dx, int32_t dy)
-{
-    const ZRPoint<int32_t> moved =
-        ClampScroll(ZRPoint<int32_t>(m_scrollPosition.GetX() + dx, m_scrollPosition.GetY() + dy), GetScaleStep());
-    if (moved == m_scrollPosition)
-        return;
-    m_scrollPosition = moved;
-    Invalidate(false);
-    Notify(kScrolled, this);
-    MapViewNotifier::GetInstance().Notify(MapViewNotifier::kExtentChanged, this);
-}
-
-// ------------------------------------------------------------ map placement
-
-platform::Point Win32ScenarioView::GetCentringOffset()
-{
-    const ZRSize<int32_t> map = GetMapPixelSize();
-    const platform::Rect client = platform::GetClientRect(*this);
-    return {std::max(0, (client.Width() - map.GetX()) / 2), std::max(0, (client.Height() - map.GetY()) / 2)};
-}
-
-platform::Point Win32ScenarioView::GetMapOrigin()
-{
-    const platform::Point centre = GetCentringOffset();
-    return {centre.x - m_scrollPosition.GetX(), centre.y - m_scrollPosition.GetY()};
-}
-
-platform::Point Win32ScenarioView::MapToWindow(const ZRPoint<int32_t>& point)
-{
-    const platform::Point origin = GetMapOrigin();
-    const int shift = GetScaleStep();
-    return {(point.GetX() >> shift) + origin.x, (point.GetY() >> shift) + origin.y};
 }
 
 // ---------------------------------------------------------- drag rectangle
@@ -317,7 +184,7 @@ void Win32ScenarioView::DrawLineOfSight(platform::DeviceContext& dc)
         dx = dx * 100 / length;
         dy = dy * 100 / length;
         const platform::Point p{dy, -dx};
-        const int32_t s = 4 << GetScaleStep();
+        const int32_t s = 4 << GetZoom();
         dc.SelectPen(platform::Pen{platform::PenStyle::Solid, 0, 0x000000});
         for (const ToolSightElement& element : line) {
             const platform::Point at = MapToWindow(element.point);
@@ -334,7 +201,7 @@ void Win32ScenarioView::DrawLineOfSightArea(platform::DeviceContext& dc)
 {
     // The dither follows the map, not the window, while it scrolls.
     const platform::Point centre = GetCentringOffset();
-    const int32_t parity = ((centre.x + m_scrollPosition.GetX()) ^ (centre.y + m_scrollPosition.GetY())) & 1;
+    const int32_t parity = ((centre.x + GetScrollPosition().GetX()) ^ (centre.y + GetScrollPosition().GetY())) & 1;
     const platform::Rect clip = dc.GetClipBox();
     for (const ToolSightElement& element : GetSightArea()) {
         platform::Color colour = platform::RGB(255, 0, 0);
@@ -361,7 +228,7 @@ void Win32ScenarioView::DrawOverlays(platform::DeviceContext& dc)
         DrawLineOfSight(dc);
     if (!GetSightArea().empty())
         DrawLineOfSightArea(dc);
-    if (m_terrainPopup && m_terrainPopup->IsShowing())
+    if (m_terrainPopup && m_terrainPopup->IsShown())
         DrawTerrainPopup(dc);
 }
 
@@ -369,16 +236,9 @@ void Win32ScenarioView::DrawOverlays(platform::DeviceContext& dc)
 
 namespace {
 
-const char* const kGroundTypes[] = {"Normal", "Mud", "Quagmire", "Snow", "Ice"};
+const char* const kScenarioViewGroundTypes[] = {"Normal", "Mud", "Quagmire", "Snow", "Ice"};
 
 } // namespace
-
-void Win32MapTerrainPopup::ShowCell(const ZRPoint<int32_t>& point, const TerrainCellInfo& cell)
-{
-    std::vector<std::string> lines;
-    lines.push_back("Height: " + std::to_string(cell.height) + " m");
-    Show(point, std::move(lines));
-}
 
 bool Win32ScenarioView::ShowTerrainPopup(const ZRPoint<int32_t>& point)
 {
@@ -386,19 +246,26 @@ bool Win32ScenarioView::ShowTerrainPopup(const ZRPoint<int32_t>& point)
     Map* map = document ? document->GetMap() : nullptr;
     if (!map || !map->Contains(point))
         return false;
+    ScenScenario* scenario = document->GetScenario();
     if (!m_terrainPopup) {
         int ground = 0;
-        if (ScenScenario* scenario = document->GetScenario())
+        if (scenario)
             if (ScenWeatherRegion* region = scenario->GetDefaultWeatherRegion())
                 ground = std::clamp(region->GetCurrentConditions().groundType, 0, 4);
-        // The folder comes from the map file: it is used only when it is a safe
-        // path below the program folder.
+        // The folder comes from the map file: it is used only when it lies
+        // below the program folder.
         std::string key;
-        if (Map::IsSafeGraphicsFolder(map->GetGraphicsFolder()))
-            key = map->GetGraphicsFolder() + "\\" + kGroundTypes[ground] + "\\MapKey.bmp";
+        if (const std::optional<std::string> graphics =
+                map->FindGraphicsFolder(Win32ScenarioDocument::GetProgramFolder()))
+            if (const std::optional<std::string> found = platform::FindCaseInsensitive(
+                    *graphics, std::string(kScenarioViewGroundTypes[ground]) + "/MapKey.bmp"))
+                key = *found;
         m_terrainPopup = std::make_unique<Win32MapTerrainPopup>(key);
+        m_terrainPopup->CreateFont();
     }
-    m_terrainPopup->ShowCell(point, map->GetTerrainTable().GetCellInfo(point));
+    MapTerrainTable* table = scenario && scenario->GetTerrainTable() ? scenario->GetTerrainTable()
+                                                                     : &map->GetTerrainTable();
+    m_terrainPopup->SetLocation(point, table->GetCellInfo(point), scenario);
     Redraw();
     return true;
 }
@@ -423,26 +290,25 @@ void Win32ScenarioView::DrawTerrainPopup(platform::DeviceContext& dc)
 {
     const platform::Size size = m_terrainPopup->GetSize(dc);
     const platform::Point anchor = MapToWindow(m_terrainPopup->GetPoint());
-    const platform::Rect client = platform::GetClientRect(*this);
-    const std::optional<platform::Rect> at =
-        PlacePopup(anchor, size, {client.left + 4, client.top + 4, client.right - 4, client.bottom - 4});
+    const platform::Size client = GetClientSize();
+    const std::optional<platform::Rect> at = PlacePopup(anchor, size, {4, 4, client.cx - 4, client.cy - 4});
     if (!at) {
         m_terrainPopup->Hide();
         return;
     }
     m_popupRect = *at;
-    m_terrainPopup->Draw(dc, *at, anchor);
+    m_terrainPopup->Draw(dc, at->left, at->top, anchor.x, anchor.y);
 }
 
 bool Win32ScenarioView::IsInTerrainPopup(platform::Point client) const
 {
-    return m_terrainPopup && m_terrainPopup->IsShowing() && client.x >= m_popupRect.left &&
+    return m_terrainPopup && m_terrainPopup->IsShown() && client.x >= m_popupRect.left &&
            client.x < m_popupRect.right && client.y >= m_popupRect.top && client.y < m_popupRect.bottom;
 }
 
 void Win32ScenarioView::HideTerrainPopup()
 {
-    if (m_terrainPopup && m_terrainPopup->IsShowing()) {
+    if (m_terrainPopup && m_terrainPopup->IsShown()) {
         m_terrainPopup->Hide();
         Redraw();
     }
@@ -472,10 +338,8 @@ bool Win32ScenarioView::OnViewCommand(int command)
             maptools::SelectPathTool(routeKind, movementClass);
         return true;
     }
-    if (command >= kFirstZoomCommand && command < kFirstZoomCommand + kLargestZoom) {
-        SetZoomAboutCentre(static_cast<int16_t>(command - kFirstZoomCommand + 1));
-        return true;
-    }
+    if (IsMapViewCommand(command))
+        return OnMapViewCommand(command);
     switch (command) {
     case kUnitsCommand:
         SetUnits(!GetUnits());
@@ -512,8 +376,8 @@ bool Win32ScenarioView::IsCommandEnabled(int command) const
 
 bool Win32ScenarioView::IsCommandChecked(int command) const
 {
-    if (command >= kFirstZoomCommand && command < kFirstZoomCommand + kLargestZoom)
-        return GetScaleStep() == command - kFirstZoomCommand + 1;
+    if (IsMapViewCommand(command))
+        return IsMapViewCommandChecked(command);
     switch (command) {
     case kUnitsCommand:
         return GetUnits();
@@ -533,44 +397,23 @@ bool Win32ScenarioView::IsCommandChecked(int command) const
 
 // ------------------------------------------------------------------- paint
 
-void Win32ScenarioView::DrawMap(platform::DeviceContext& dc)
-{
-    const platform::Rect client = platform::GetClientRect(*this);
-    dc.FillRect(client, 0x404040);
-    if (!m_mapImageCache)
-        return;
-    const platform::Image& image = m_mapImageCache->GetImage(GetScaleStep());
-    if (image.Width() == 0)
-        return;
-    const platform::Point origin = GetMapOrigin();
-    dc.BitBlt(origin.x, origin.y, image.Width(), image.Height(), image, 0, 0, platform::RasterOp::Copy);
-    dc.FrameRect({origin.x - 1, origin.y - 1, origin.x + image.Width() + 1, origin.y + image.Height() + 1}, 0x000000);
-}
-
 void Win32ScenarioView::Draw(platform::DeviceContext& dc)
 {
-    ThreadResourceLock lock(GameAnimManager::GetInstance().GetLock(), true);
-    DrawMap(dc);
+    GameAnimManager& animation = GameAnimManager::GetInstance();
+    ThreadResourceLock lock(animation.GetLock(), true);
+    Win32MapView::Draw(dc);
+    {
+        // The scroll origin is the map pixel shown at the client's top-left corner.
+        const platform::Point origin = GetMapOrigin();
+        Win32GameAnimRefreshContext context(dc, -origin.x, -origin.y, *this);
+        animation.Refresh(context);
+    }
     DrawOverlays(dc);
 }
 
 platform::LResult Win32ScenarioView::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
 {
-    if (message == platform::msg::Paint) {
-        platform::PaintStruct paint;
-        platform::DeviceContext dc = platform::BeginPaint(*this, paint);
-        Draw(dc);
-        platform::EndPaint(*this, paint);
-        return 0;
-    }
-    if (message == platform::msg::Size) {
+    if (message == platform::msg::Size)
         ApplyPendingZoom();
-        MapViewNotifier::GetInstance().Notify(MapViewNotifier::kExtentChanged, this);
-        return 0;
-    }
-    if (message == platform::msg::MouseWheel) {
-        OnMouseWheel(wParam, lParam);
-        return 0;
-    }
-    return platform::Window::WindowProc(message, wParam, lParam);
+    return Win32MapView::WindowProc(message, wParam, lParam);
 }

@@ -1,13 +1,16 @@
 #pragma once
-// The map window of a loaded scenario: a window with its display options (its
-// tool side) and its own subject, which tells the document when the view goes.
-// The document registers it and hands itself to it.
+// The map window of a loaded scenario: the map view joined with its tool side
+// (the display options and what the tools ask of the window). Over the map it
+// draws the animated objects, the tools' overlays and the terrain pop-up. Its
+// subject tells the document when the view goes; the document registers it
+// and hands itself to it.
 //
 // A view is made with new and deletes itself with its window.
 #include <cstdint>
 #include <memory>
 #include <optional>
 
+#include "display/map/Win32MapView.h"
 #include "display/tools/ToolView.h"
 #include "foundation/base/ZRObserver.h"
 #include "platform/geom.h"
@@ -21,7 +24,8 @@ class DeviceContext;
 class Win32ScenarioDocument;
 class Win32MapViewFrame;
 
-class Win32ScenarioView : public platform::Window, public ZRSubject, public ToolView {
+// The tool side comes first: the map view part takes it as its options.
+class Win32ScenarioView : public ToolView, public Win32MapView {
 public:
     explicit Win32ScenarioView(platform::Window* parent = nullptr);
     // The document stores the view's options before the view leaves its list.
@@ -31,71 +35,34 @@ public:
     // zoom level 6 from the top-left corner.
     void SetDocument(Win32ScenarioDocument* document);
     Win32ScenarioDocument* GetDocument() const { return m_document; }
-    MapOffscreenCache* GetMapImageCache() const { return m_mapImageCache; }
     // The document goes first: the view no longer tells it anything.
     void ForgetDocument()
     {
         m_document = nullptr;
-        m_mapImageCache = nullptr;
+        SetOffscreenCache(nullptr);
     }
-    ZRPoint<int32_t> GetScrollPosition() const { return m_scrollPosition; }
-    static constexpr int kScrolled = 13201;
-    static constexpr int kZoomed = 13202;
-    static constexpr int16_t kSmallestZoom = 1;
-    static constexpr int16_t kLargestZoom = 6;
 
-    // Zoom shifts run 1 to 6: one pixel covers 2^shift map units.
-    int16_t GetZoom() const { return GetScaleStep(); }
-    // Stores the shift and tells the view's and the map views' observers; the
-    // scroll position stays as it is.
-    void SetZoom(int16_t shift);
-    // The shift and the scroll position as given, unclamped; then redraws.
-    void SetZoomAndScroll(int16_t shift, int32_t x, int32_t y);
-    // The map point stays where it is in the window, as far as scrolling allows.
-    void SetZoomAboutPoint(int16_t shift, const ZRPoint<int32_t>& point);
-    void SetZoomAboutCentre(int16_t shift);
-    // The map point comes to the middle of the window at the new shift.
-    void ZoomAndCentre(int16_t shift, const ZRPoint<int32_t>& point);
     // Zooms at once when the window has a size, else when it gets one.
     void ZoomToRect(const ZRRect<int32_t>& rect) override;
     void ApplyPendingZoom();
-    // The scroll position held to what the map allows at a shift.
-    ZRPoint<int32_t> ClampScroll(const ZRPoint<int32_t>& position, int16_t shift);
-    ZRPoint<int32_t> WindowToMap(platform::Point client);
-    ZRPoint<int32_t> ScreenToMap(platform::Point screen);
     // Set: rolling the wheel forward zooms in (the player's "Reveerse Zoom").
-    bool IsReverseZoom() const { return m_reverseZoom; }
+    bool IsReverseZoom() const override { return m_reverseZoom; }
     void SetReverseZoom(bool reverse) { m_reverseZoom = reverse; }
-    // The wheel zooms one step on the map point under the pointer and centres
-    // it; a wheel outside the view goes to its parent.
-    void OnMouseWheel(platform::WParam wParam, platform::LParam lParam);
-    // Moves the scroll position by pixels, held so that the map does not leave
-    // more of the window empty than it must; a move invalidates the window and
-    // tells the view's and the map views' observers.
-    void ScrollBy(int32_t dx, int32_t dy);
-    // The map's size in pixels at the current zoom.
-    ZRSize<int32_t> GetMapPixelSize();
-    ZRSize<int32_t> GetMapPixelSize(int shift);
+    // The options changed: the grid of the map follows them.
+    void OptionsChanged() override { SyncGridFromOptions(); }
 
-    // Destroys the window that holds the view; the view goes with it.
-    virtual void DestroyParentWindow();
+    // Destroys the frame that holds the view, or the view alone.
+    void DestroyFrame() override;
     // The frame that holds and owns the view, or null.
     void SetFrame(Win32MapViewFrame* frame) { m_frame = frame; }
     Win32MapViewFrame* GetFrame() const { return m_frame; }
 
-    void Redraw() override { Invalidate(false); }
+    // The overlays changed: the map and all over it is drawn again.
+    void Redraw() override { MarkForRedraw(); }
     bool HasClientArea() const override;
+    // Marks for redraw; erase asks for the background too.
     void Invalidate(bool erase);
-    int32_t GetInvalidateCount() const { return m_invalidations; }
     bool IsErasePending() const { return m_erasePending; }
-    void SetNeedsFullRedraw(bool needed) { m_needsFullRedraw = needed; }
-    bool NeedsFullRedraw() const { return m_needsFullRedraw; }
-
-    // The client position of the map's top-left corner: the centring offset of
-    // a map smaller than the window, less the scroll position.
-    platform::Point GetMapOrigin();
-    platform::Point GetCentringOffset();
-    platform::Point MapToWindow(const ZRPoint<int32_t>& point);
 
     // The rectangle a selection tool drags out, in map units; drawn at once by
     // inverting its dotted outline, so that drawing it again removes it.
@@ -107,9 +74,7 @@ public:
 
     // The paint of the map window: under the animation's lock the map, the
     // animated objects and the tools' overlays.
-    virtual void Draw(platform::DeviceContext& dc);
-    // The map image at the map origin, the area outside it and its frame.
-    void DrawMap(platform::DeviceContext& dc);
+    void Draw(platform::DeviceContext& dc) override;
     platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
 
     // The overlays of the tools over the map image, in drawing order.
@@ -126,6 +91,8 @@ public:
     void HideTerrainPopup();
     void DrawTerrainPopup(platform::DeviceContext& dc);
     Win32MapTerrainPopup* GetTerrainPopup() const { return m_terrainPopup.get(); }
+    // Where the pop-up was last drawn, in client pixels.
+    const platform::Rect& GetTerrainPopupRect() const { return m_popupRect; }
     // The first of the four corners beside the anchor (above right, below
     // right, above left, below left) at which the box lies inside the area.
     static std::optional<platform::Rect> PlacePopup(platform::Point anchor, platform::Size size,
@@ -139,8 +106,6 @@ public:
     static constexpr int kMilitarySymbolsCommand = 32863;
     static constexpr int kFirstIconLabelCommand = 32849;
     static constexpr int kLastIconLabelCommand = 32862;
-    // 2386 to 2391: shifts 1 to 6 about the middle of the window.
-    static constexpr int kFirstZoomCommand = 2386;
     // 2323 and 2324: the line-of-sight tools. 2325 to 2333: the best-route
     // tool, quickest, covered and shortest, on foot, motorised and for the
     // selected unit; only once the map's terrain is built.
@@ -161,11 +126,7 @@ private:
     std::unique_ptr<Win32MapTerrainPopup> m_terrainPopup;
     platform::Rect m_popupRect;
     Win32ScenarioDocument* m_document = nullptr;
-    MapOffscreenCache* m_mapImageCache = nullptr;
-    ZRPoint<int32_t> m_scrollPosition;
-    int32_t m_invalidations = 0;
     bool m_erasePending = false;
-    bool m_needsFullRedraw = false;
     bool m_reverseZoom = false;
     Win32MapViewFrame* m_frame = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include "app/documents/ScenarioDocument.h"
 #include "app/shell/GameResources.h"
+#include "display/icons/IconSheets.h"
 #include "display/tools/MapTools.h"
 #include "platform/desktop.h"
 #include "platform/message.h"
@@ -23,7 +24,7 @@ constexpr TaskButton kTaskButtons[] = {{13, 1412}, {4, 1414}, {5, 1415}, {25, 14
 
 int32_t CeilDiv(int32_t a, int32_t b) { return (a + b - 1) / b; }
 
-constexpr platform::Color kWhite = platform::RGB(255, 255, 255);
+constexpr platform::Color kToolPaletteWhite = platform::RGB(255, 255, 255);
 // How far in from its edges the palette may be dragged to a new size.
 constexpr int32_t kSizingBand = 3;
 
@@ -143,13 +144,13 @@ void Win32TaskToolButton::DrawIcon(platform::DeviceContext& dc, const platform::
 {
     const int32_t y = state == 1 ? 7 : 6;
     dc.TransparentBlt({10, y, 21, y + 11}, Picture(game_resources::kTaskIconsBitmap), IconCell(m_taskType, state),
-                      kWhite);
+                      kToolPaletteWhite);
 }
 
 void Win32SEPButton::DrawIcon(platform::DeviceContext& dc, const platform::Rect&, int state)
 {
     const int32_t y = state == 1 ? 9 : 8;
-    dc.TransparentBlt({10, y, 21, y + 8}, Picture(game_resources::kSupplyEntryIconBitmap), {2, 37, 13, 45}, kWhite);
+    dc.TransparentBlt({10, y, 21, y + 8}, Picture(icon_sheets::kSupplyEntryPointsBitmap), {2, 37, 13, 45}, kToolPaletteWhite);
 }
 
 void Win32CancelButton::DrawItem(platform::DeviceContext& dc)

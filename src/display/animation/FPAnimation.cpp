@@ -5,6 +5,7 @@
 #include "display/animation/GameAnimEffects.h"
 #include "display/animation/GameAnimManager.h"
 #include "foundation/base/Win32Services.h"
+#include "platform/Profile.h"
 #include "scenario/units/ScenBaseForce.h"
 
 namespace {
@@ -13,9 +14,11 @@ namespace {
 FPAnimation* instance = nullptr;
 
 // Deletes the object when the program ends. It is made after the first
-// object, so it ends before what that object's constructor first used (the
-// profile that its destructor writes).
+// object and after the profile, so it ends before what the objects use (the
+// profile that a later object's destructor writes, though the first one never
+// touched it).
 struct InstanceOwner {
+    InstanceOwner() { platform::GetApplicationProfile(); }
     ~InstanceOwner() { delete std::exchange(instance, nullptr); }
 };
 

@@ -5,7 +5,8 @@
 //
 // No explosion sequences are drawn yet: every sequence has no frames, so an
 // explosion plays its sound at its first step and dies, and a bombardment sets
-// off one explosion and dies at its first step.
+// off one explosion and dies at its first step. None of them draws yet, and
+// none acts at the end of a minute.
 #include <cstdint>
 
 #include "display/animation/GameAnimObject.h"
@@ -27,8 +28,10 @@ public:
     // The frames of the explosion's sequence at size index 0.
     static std::int32_t GetFrameCount(std::int32_t weaponClass, std::int32_t intensity);
 
+    bool Refresh(GameAnimRefreshContext&) override { return false; }
     // Plays the sound before the first frame when it carries one.
     void StepUpdate() override;
+    void MinuteUpdate() override {}
 
     std::int32_t GetFrame() const { return m_frame; }
     const ZRPoint<std::int32_t>& GetPoint() const { return m_point; }
@@ -49,6 +52,8 @@ public:
     // Sets off an explosion at its first step and whenever the remaining count
     // is a multiple of the period; only the first carries the sound.
     void StepUpdate() override;
+    bool Refresh(GameAnimRefreshContext&) override { return false; }
+    void MinuteUpdate() override {}
     // The centre moved by rand() % 100 - 50, % 150 - 75 or % 200 - 100 by
     // intensity, y first, then x.
     ZRPoint<std::int32_t> PickImpactPoint() const;
@@ -76,6 +81,8 @@ public:
 
     // t runs from -0.4 by 0.2 a step; past 1.1 the tracer ends.
     void StepUpdate() override;
+    bool Refresh(GameAnimRefreshContext&) override { return false; }
+    void MinuteUpdate() override {}
 
     GameAnimForce* GetFirer() const { return m_firer; }
     const ZRPoint<std::int32_t>& GetTarget() const { return m_target; }

@@ -6,13 +6,12 @@
 
 #include "display/animation/GameAnimForceData.h"
 #include "display/animation/GameAnimObject.h"
-#include "display/tools/ToolSelectable.h"
 #include "foundation/base/ZRGeometry.h"
 
 class ScenBaseForce;
 
 // A unit's symbol is what the player selects on the map.
-class GameAnimForce : public GameAnimObject, public ToolSelectable {
+class GameAnimForce : public GameAnimObject {
     GameAnimForceData m_data;
     int32_t m_motionState = -1;
     ScenBaseForce* m_force = nullptr;
@@ -54,4 +53,10 @@ public:
     virtual void BeginMove() = 0;
     // What the unit's last fire step showed (2: it could not fire).
     virtual void SetFireDisplayValue(int value) { (void)value; }
+
+    // The symbol's drawing and its glide between positions are the animated
+    // unit's; until it has them a unit draws and steps nothing.
+    bool Refresh(GameAnimRefreshContext&) override { return false; }
+    void StepUpdate() override {}
+    void MinuteUpdate() override {}
 };

@@ -9,8 +9,8 @@ namespace {
 
 constexpr int32_t kStatusDestroyed = 1;
 constexpr int32_t kStatusInactive = 4;
-constexpr int kRoutRouting = 3;
-constexpr int kRoutRecovery = 5;
+constexpr int kGameAnimForceDataRoutRouting = 3;
+constexpr int kGameAnimForceDataRoutRecovery = 5;
 // The range at which the snapshot reads the unit's direct fire values.
 constexpr int kFireValueRange = 100;
 
@@ -124,7 +124,7 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
             return;
     }
 
-    const int divisor = unit.GetRoutStatus() == kRoutRouting || unit.GetRoutStatus() == kRoutRecovery ? 2 : 1;
+    const int divisor = unit.GetRoutStatus() == kGameAnimForceDataRoutRouting || unit.GetRoutStatus() == kGameAnimForceDataRoutRecovery ? 2 : 1;
     m_reactionStatus = real ? real->GetReactionStatus() : 0;
     m_fuelLevel = unit.GetFuelLevel();
     m_afvCount = unit.GetAFVCount();

@@ -21,7 +21,10 @@ public:
     void RemoveGameTask(GameTask* task);
     void RefreshGameTasks();
     // Once a game minute.
-    void MinuteUpdate();
+    void MinuteUpdate() override;
+    // Drawing the markers is theirs, which draw nothing yet.
+    bool Refresh(GameAnimRefreshContext&) override { return false; }
+    void StepUpdate() override {}
 
     const std::vector<CPtr<GameAnimTask>>& GetOrderMarkers() const { return m_orders; }
 

@@ -1,13 +1,13 @@
 #pragma once
-// The one owner of everything the battle animation draws over the map; made
-// on first use, destroyed when a document closes. Its lock guards the animated
-// objects while a map view draws them and while the game changes them.
-//
-// Header-only: the documents release it and the model reaches it, and the
-// model library cannot link the game library.
-#include <algorithm>
+// The one owner of everything the battle animation draws over the map: made
+// on first use, destroyed when a document closes. It keeps the objects by
+// draw layer (equal layers in the order of adding), steps them after every
+// game sub-step and minute, draws them through a refresh context and lets
+// visitors search them. Its recursive lock guards the objects while a map
+// view draws them and while the game thread adds effects.
 #include <cstdint>
-#include <memory>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "display/animation/GameAnimObject.h"
@@ -15,98 +15,70 @@
 #include "foundation/base/Thread.h"
 #include "foundation/base/ZRObserver.h"
 
+class GameAnimObjectVisitor;
+class GameAnimRefreshContext;
+
 class GameAnimManager : public ZRObserver {
 public:
-    // The game's notice after each sub-step.
-    static constexpr int kSubStepCompleted = 9004;
+    // The game document relays these from the game event thread.
+    static constexpr int kNotifyMinuteDone = 9003;
+    static constexpr int kNotifySubStepDone = 9004;
 
-    static GameAnimManager& GetInstance()
-    {
-        if (!Instance())
-            Instance() = new GameAnimManager();
-        return *Instance();
-    }
-    static bool HasInstance() { return Instance() != nullptr; }
-    static void DestroyInstance()
-    {
-        delete Instance();
-        Instance() = nullptr;
-    }
+    using ObjectMap = std::multimap<int32_t, GameAnimObject*>;
+    using Entry = ObjectMap::iterator;
+
+    static GameAnimManager& GetInstance();
+    static bool HasInstance();
+    // Deletes the manager with all its objects; the next GetInstance makes a fresh one.
+    static void DestroyInstance();
 
     GameAnimManager(const GameAnimManager&) = delete;
     GameAnimManager& operator=(const GameAnimManager&) = delete;
+    // Deletes every object, dead or not.
+    ~GameAnimManager() override;
 
     ThreadResource& GetLock() { return m_lock; }
 
-    // The part of a game minute that one sub-step of the game loop covers.
-    void SetSubStepLength(CPodFloat length)
-    {
-        ThreadResourceLock lock(m_lock, true);
-        m_subStepLength = length;
-    }
-    CPodFloat GetSubStepLength()
-    {
-        ThreadResourceLock lock(m_lock, true);
-        return m_subStepLength;
-    }
+    // The part of a game minute that one sub-step covers, and the part of the
+    // current minute that has passed.
+    void SetSubStepLength(CPodFloat length);
+    CPodFloat GetSubStepLength();
+    CPodFloat GetSubStepFraction();
+    int32_t NextSerial();
 
-    // Takes the object, never null, and keeps it after every object already
-    // at its layer.
-    void AddObject(GameAnimObject* object, int32_t layer)
-    {
-        ThreadResourceLock lock(m_lock, true);
-        object->SetLayerValue(layer);
-        const auto after = std::upper_bound(m_objects.begin(), m_objects.end(), layer,
-                                            [](int32_t l, const std::unique_ptr<GameAnimObject>& o) {
-                                                return l < o->GetLayer();
-                                            });
-        m_objects.emplace(after, object);
-    }
-    // In drawing order.
-    std::vector<GameAnimObject*> GetObjects()
-    {
-        ThreadResourceLock lock(m_lock, true);
-        std::vector<GameAnimObject*> objects;
-        for (const std::unique_ptr<GameAnimObject>& object : m_objects)
-            objects.push_back(object.get());
-        return objects;
-    }
+    // Takes the object, never null: gives it this manager and the next serial
+    // and keeps it after every object already at its layer.
+    void AddObject(GameAnimObject* object, int32_t layer);
+    // From the lowest layer up: a dead object is deleted and its entry erased,
+    // every other object accepts the visitor.
+    void VisitObjects(GameAnimObjectVisitor& visitor);
+    void Refresh(GameAnimRefreshContext& context);
+    void PurgeDeadObjects();
+    // The live and dead objects in drawing order.
+    std::vector<GameAnimObject*> GetObjects();
 
-    // Deletes every object that has died.
-    void PurgeDeadObjects()
-    {
-        ThreadResourceLock lock(m_lock, true);
-        m_objects.erase(std::remove_if(m_objects.begin(), m_objects.end(),
-                                       [](const std::unique_ptr<GameAnimObject>& o) { return o->IsDead(); }),
-                        m_objects.end());
-    }
+    // The object's entry among those of its stored layer. The caller holds the lock.
+    std::optional<Entry> FindObject(const GameAnimObject* object);
+    // To the end of the new layer, which the object stores. The caller holds the lock.
+    void MoveObject(Entry entry, int32_t layer);
 
-    // Each sub-step moves the objects on; what an object adds meanwhile first
-    // moves at the next one.
-    void StepObjects()
-    {
-        ThreadResourceLock lock(m_lock, true);
-        for (GameAnimObject* object : GetObjects())
-            if (!object->IsDead())
-                object->StepUpdate();
-        PurgeDeadObjects();
-    }
-
-    void Update(int code, void*) override
-    {
-        if (code == kSubStepCompleted)
-            StepObjects();
-    }
+    // 9003 runs the minute, 9004 the sub-step; every code then goes to the base.
+    void Update(int code, void* argument) override;
 
 private:
     GameAnimManager() = default;
-    static GameAnimManager*& Instance()
-    {
-        static GameAnimManager* instance = nullptr;
-        return instance;
-    }
+    static GameAnimManager*& Instance();
+
+    void OnSubStep();
+    void OnMinute();
+    // The walk of every update: dead objects go, the others get step(object).
+    template <typename Step>
+    void Walk(Step step);
 
     ThreadResource m_lock;
-    CPodFloat m_subStepLength{1.0};
-    std::vector<std::unique_ptr<GameAnimObject>> m_objects;
+    ObjectMap m_objects;
+    CPodFloat m_subStepFraction{0.0};
+    CPodFloat m_subStepLength{0.1};
+    int32_t m_serial = 0;
+    int m_walkDepth = 0;
 };

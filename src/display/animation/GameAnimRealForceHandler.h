@@ -33,6 +33,11 @@ public:
     // re-read it.
     void RefreshAllUnits(bool force);
 
+    // Its units are not yet its children: they draw and step nothing of their own.
+    bool Refresh(GameAnimRefreshContext&) override { return false; }
+    void StepUpdate() override {}
+    void MinuteUpdate() override {}
+
 private:
     ScenSide* m_side;
     int32_t m_viewValue;

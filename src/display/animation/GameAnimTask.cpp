@@ -106,18 +106,22 @@ void GameAnimTaskData::ComputeDefaultExtent(const GameTask& task)
     }
 }
 
-GameAnimWayPoint::GameAnimWayPoint(GameAnimTask* marker, const GameTask& task, int index) : m_marker(marker)
+GameAnimWayPoint::GameAnimWayPoint(GameAnimTask* marker, const GameTask& task, int index)
+    : m_marker(marker), m_data(this)
 {
-    ReadFromGameTask(task, index);
+    m_data.ReadFromGameTask(task, index);
 }
 
-void GameAnimWayPoint::ReadFromGameTask(const GameTask& task, int index)
+int32_t GameAnimWayPointData::GetTaskKind() const { return m_wayPoint->GetTask()->GetKind(); }
+
+void GameAnimWayPointData::ReadFromGameTask(const GameTask& task, int index)
 {
+    GameAnimTask* marker = m_wayPoint->GetTask();
     const int count = task.GetWaypointCount();
     if (index == count - 2 && IsAssault(task.GetTaskType()))
-        m_iconCode = kFormingUpIcon;
+        m_iconCode = GameAnimWayPoint::kFormingUpIcon;
     else if (index < count - 2)
-        m_iconCode = kPlainIcon;
+        m_iconCode = GameAnimWayPoint::kPlainIcon;
     else
         m_iconCode = task.GetTaskType();
     m_index = index;
@@ -127,11 +131,11 @@ void GameAnimWayPoint::ReadFromGameTask(const GameTask& task, int index)
         return;
     m_legs.clear();
     if (index > 0) {
-        if (!m_marker->IsRouteFollowed())
+        if (!marker->IsRouteFollowed())
             m_legs.push_back({task.GetWaypoint(index - 1), m_location});
         return;
     }
-    m_marker->SetRouteFollowed(false);
+    marker->SetRouteFollowed(false);
     ScenRealForce* force = task.GetForce();
     if (!force)
         return;
@@ -140,7 +144,7 @@ void GameAnimWayPoint::ReadFromGameTask(const GameTask& task, int index)
         current->GetRoutePoints().back() == task.GetLocation()) {
         const auto& route = current->GetRoutePoints();
         m_legs.emplace_back(route.begin(), route.end());
-        m_marker->SetRouteFollowed(true);
+        marker->SetRouteFollowed(true);
         return;
     }
     m_legs.push_back({force->GetLocation(), m_location});
@@ -197,7 +201,7 @@ void GameAnimTask::RefreshWayPoints()
         if (m_wayPoints.size() > count)
             m_wayPoints.resize(count);
         for (size_t i = 0; i < m_wayPoints.size(); ++i)
-            m_wayPoints[i]->ReadFromGameTask(*m_gameTask, static_cast<int>(i));
+            m_wayPoints[i]->GetData().ReadFromGameTask(*m_gameTask, static_cast<int>(i));
         for (size_t i = m_wayPoints.size(); i < count; ++i)
             m_wayPoints.emplace_back(new GameAnimWayPoint(this, *m_gameTask, static_cast<int>(i)));
     }

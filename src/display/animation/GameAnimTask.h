@@ -4,9 +4,11 @@
 // each with the route legs that end at it. The marker watches its game task
 // and leaves the task handler when the task is destroyed.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "display/animation/GameAnimObject.h"
+#include "display/animation/GameAnimObjectiveData.h"
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRDateTime.h"
 #include "foundation/base/ZRGeometry.h"
@@ -14,6 +16,7 @@
 #include "foundation/pod/PodPersistent.h"
 
 class GameAnimTask;
+class GameAnimWayPoint;
 class GameTask;
 
 // The order's settings as the marker shows them.
@@ -33,6 +36,10 @@ public:
     int32_t GetShownFrontage() const { return m_shownFrontage; }
     int32_t GetShownDepth() const { return m_shownDepth; }
     CPodFloat GetShownFacing() const { return m_shownFacing; }
+    // The objective record of a scoring side task, or null.
+    const GameAnimObjectiveData* GetObjective() const { return m_objective.get(); }
+    GameAnimObjectiveData* GetObjective() { return m_objective.get(); }
+    void SetObjective(std::unique_ptr<GameAnimObjectiveData> objective) { m_objective = std::move(objective); }
 
 private:
     // A frontage or depth left to the system: the formation's for the
@@ -52,6 +59,36 @@ private:
     int32_t m_shownFrontage = 0;
     int32_t m_shownDepth = 0;
     CPodFloat m_shownFacing{0.0};
+    std::unique_ptr<GameAnimObjectiveData> m_objective;
+};
+
+// What one way-point shows: its icon, index, location and the route legs
+// that end at it.
+class GameAnimWayPointData {
+public:
+    using Leg = std::vector<ZRPoint<int32_t>>;
+
+    explicit GameAnimWayPointData(GameAnimWayPoint* wayPoint) : m_wayPoint(wayPoint) {}
+    GameAnimWayPointData(const GameAnimWayPointData&) = delete;
+    GameAnimWayPointData& operator=(const GameAnimWayPointData&) = delete;
+    virtual ~GameAnimWayPointData() = default;
+
+    void ReadFromGameTask(const GameTask& task, int index);
+
+    GameAnimWayPoint* GetWayPoint() const { return m_wayPoint; }
+    int32_t GetIconCode() const { return m_iconCode; }
+    int32_t GetIndex() const { return m_index; }
+    const ZRPoint<int32_t>& GetLocation() const { return m_location; }
+    const std::vector<Leg>& GetLegs() const { return m_legs; }
+    // The kind of the marker that holds the way-point.
+    int32_t GetTaskKind() const;
+
+private:
+    GameAnimWayPoint* m_wayPoint;
+    int32_t m_iconCode = 27; // the plain way-point icon
+    int32_t m_index = 0;
+    ZRPoint<int32_t> m_location = ZRPoint<int32_t>::Null();
+    std::vector<Leg> m_legs;
 };
 
 class GameAnimWayPoint : public GameAnimObject, public CReferenceCounter {
@@ -60,23 +97,22 @@ public:
     static constexpr int32_t kPlainIcon = 27;
     static constexpr int32_t kFormingUpIcon = 19;
 
-    using Leg = std::vector<ZRPoint<int32_t>>;
+    using Leg = GameAnimWayPointData::Leg;
 
     GameAnimWayPoint(GameAnimTask* marker, const GameTask& task, int index);
 
     GameAnimTask* GetTask() const { return m_marker; }
-    void ReadFromGameTask(const GameTask& task, int index);
-    int32_t GetIconCode() const { return m_iconCode; }
-    int32_t GetIndex() const { return m_index; }
-    const ZRPoint<int32_t>& GetLocation() const { return m_location; }
-    const std::vector<Leg>& GetLegs() const { return m_legs; }
+    const GameAnimWayPointData& GetData() const { return m_data; }
+    GameAnimWayPointData& GetData() { return m_data; }
+
+    // Its marker draws it.
+    bool Refresh(GameAnimRefreshContext&) override { return true; }
+    void StepUpdate() override {}
+    void MinuteUpdate() override {}
 
 private:
     GameAnimTask* m_marker;
-    int32_t m_iconCode = kPlainIcon;
-    int32_t m_index = 0;
-    ZRPoint<int32_t> m_location = ZRPoint<int32_t>::Null();
-    std::vector<Leg> m_legs;
+    GameAnimWayPointData m_data;
 };
 
 class GameAnimTask : public GameAnimObject, public CReferenceCounter, public ZRSubject, public ZRObserver {
@@ -94,6 +130,7 @@ public:
     GameTask* GetGameTask() const { return m_gameTask; }
     int32_t GetKind() const { return m_kind; }
     const GameAnimTaskData& GetData() const { return m_data; }
+    GameAnimTaskData& GetData() { return m_data; }
     const std::vector<CPtr<GameAnimWayPoint>>& GetWayPoints() const { return m_wayPoints; }
     bool IsRouteFollowed() const { return m_routeFollowed; }
     void SetRouteFollowed(bool followed) { m_routeFollowed = followed; }
@@ -106,6 +143,11 @@ public:
     static bool StartsBefore(const GameAnimTask* a, const GameAnimTask* b);
 
     void Update(int code, void* argument) override;
+
+    // The game-task handler draws the markers (or, in a game, the map view).
+    bool Refresh(GameAnimRefreshContext&) override { return true; }
+    void StepUpdate() override {}
+    void MinuteUpdate() override {}
 
 private:
     void DropPassedWayPoints();

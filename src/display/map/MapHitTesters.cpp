@@ -7,7 +7,7 @@
 namespace {
 
 // The exact testers work at one eighth of a map unit.
-constexpr int kShift = 3;
+constexpr int kHitTestersShift = 3;
 constexpr int kChunk = 16;
 
 ZRRect<int32_t> Normalised(const ZRPoint<int32_t>& p, const ZRPoint<int32_t>& q)
@@ -47,7 +47,7 @@ bool SegmentCrossesRect(const ZRPoint<int32_t>& p, const ZRPoint<int32_t>& q, co
 
 MapLineTester::MapLineTester(const MapLine& line) : m_line(line), m_bounds(BoundsOf(line))
 {
-    SetLine(line, kShift, 1, 0, 0);
+    SetLine(line, kHitTestersShift, 1, 0, 0);
 }
 
 MapLineTester::~MapLineTester() = default;
@@ -75,8 +75,8 @@ bool MapLineTester::Intersects(const ZRRect<int32_t>& rect)
             m_chunks.push_back({bounds, first, last});
         }
     }
-    const ZRRect<int32_t> r(rect.GetLeft() >> kShift, rect.GetTop() >> kShift, rect.GetRight() >> kShift,
-                            rect.GetBottom() >> kShift);
+    const ZRRect<int32_t> r(rect.GetLeft() >> kHitTestersShift, rect.GetTop() >> kHitTestersShift, rect.GetRight() >> kHitTestersShift,
+                            rect.GetBottom() >> kHitTestersShift);
     const std::vector<ZRPoint<int32_t>>& points = GetPoints();
     for (const Chunk& chunk : m_chunks) {
         // no segment of the run can overlap strictly what its bounds do not
@@ -99,13 +99,13 @@ bool MapAreaTester::Intersects(const ZRRect<int32_t>& rect)
     if (m_area.GetPointCount() == 0 || !m_bounds.Overlaps(rect)) {
         return false;
     }
-    const platform::Rect device{rect.GetLeft() >> kShift, rect.GetTop() >> kShift, (rect.GetRight() >> kShift) + 1,
-                                (rect.GetBottom() >> kShift) + 1};
+    const platform::Rect device{rect.GetLeft() >> kHitTestersShift, rect.GetTop() >> kHitTestersShift, (rect.GetRight() >> kHitTestersShift) + 1,
+                                (rect.GetBottom() >> kHitTestersShift) + 1};
     if (!m_regionMade) {
         m_regionMade = true;
         platform::DeviceContext screen;
         Win32MapVectorDraw outline;
-        outline.SetArea(m_area, kShift, 1, 0, 0);
+        outline.SetArea(m_area, kHitTestersShift, 1, 0, 0);
         screen.BeginPath();
         outline.Draw(screen);
         screen.EndPath();

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr platform::Color kWhite = platform::RGB(255, 255, 255);
+constexpr platform::Color kDrawLayersWhite = platform::RGB(255, 255, 255);
 
 struct LayerValues {
     uint8_t mask[3];
@@ -278,7 +278,7 @@ void Win32MapDrawLayers::VisitArea(MapArea& area)
         return;
     }
     SelectMask(1);
-    m_dc->FillRgn(*region, kWhite);
+    m_dc->FillRgn(*region, kDrawLayersWhite);
     // lakes, major rivers and forts: a one-pixel edge grown round the inside
     if (m_code == 9 || m_code == 10 || m_code == 23) {
         SelectMask(0);
@@ -286,7 +286,7 @@ void Win32MapDrawLayers::VisitArea(MapArea& area)
         for (const platform::Point& step : steps) {
             platform::Region moved = *region;
             moved.Offset(step.x, step.y);
-            m_dc->FillRgn(moved, kWhite);
+            m_dc->FillRgn(moved, kDrawLayersWhite);
         }
     }
 }
@@ -313,7 +313,7 @@ void Win32MapDrawLayers::VisitLine(MapLine& line)
         m_dc->SelectPen(pen);
         path.Draw(*m_dc);
     };
-    auto solid = [](int32_t width) { return platform::Pen{platform::PenStyle::Solid, width, kWhite}; };
+    auto solid = [](int32_t width) { return platform::Pen{platform::PenStyle::Solid, width, kDrawLayersWhite}; };
     if (m_code == kDike) {
         int32_t widths[3];
         int count = 0;
@@ -334,7 +334,7 @@ void Win32MapDrawLayers::VisitLine(MapLine& line)
     }
     if (m_code == kTrack) {
         const int32_t style[] = {2 * w, 2 * w};
-        const std::optional<platform::Pen> dashed = platform::CreateGeometricPen(w, kWhite, style);
+        const std::optional<platform::Pen> dashed = platform::CreateGeometricPen(w, kDrawLayersWhite, style);
         draw(1, dashed ? *dashed : solid(w / 2));
         return;
     }
@@ -357,7 +357,7 @@ void Win32MapDrawLayers::VisitText(MapText& text)
     if (!m_dc || text.GetPointSize(short(m_zoom - 1)) == 0) {
         return;
     }
-    MapTextFont font(*m_dc, text, m_zoom, m_scale, kWhite);
+    MapTextFont font(*m_dc, text, m_zoom, m_scale, kDrawLayersWhite);
     const int64_t x = int64_t(text.GetPosition().GetX() >> m_zoom) * m_scale;
     const int64_t y = int64_t(text.GetPosition().GetY() >> m_zoom) * m_scale;
     const platform::Size extent = m_dc->GetTextExtent(text.GetText());

@@ -2,7 +2,7 @@
 
 namespace {
 
-std::uint32_t U32(const std::uint8_t* p)
+std::uint32_t DibU32(const std::uint8_t* p)
 {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -24,17 +24,17 @@ void Put16(std::uint8_t* p, std::uint16_t v)
 DIBHeader DIBHeader::Read(const std::uint8_t* b)
 {
     DIBHeader h;
-    h.size = U32(b);
-    h.width = static_cast<std::int32_t>(U32(b + 4));
-    h.height = static_cast<std::int32_t>(U32(b + 8));
+    h.size = DibU32(b);
+    h.width = static_cast<std::int32_t>(DibU32(b + 4));
+    h.height = static_cast<std::int32_t>(DibU32(b + 8));
     h.planes = U16(b + 12);
     h.bitCount = U16(b + 14);
-    h.compression = U32(b + 16);
-    h.sizeImage = U32(b + 20);
-    h.xPelsPerMeter = static_cast<std::int32_t>(U32(b + 24));
-    h.yPelsPerMeter = static_cast<std::int32_t>(U32(b + 28));
-    h.clrUsed = U32(b + 32);
-    h.clrImportant = U32(b + 36);
+    h.compression = DibU32(b + 16);
+    h.sizeImage = DibU32(b + 20);
+    h.xPelsPerMeter = static_cast<std::int32_t>(DibU32(b + 24));
+    h.yPelsPerMeter = static_cast<std::int32_t>(DibU32(b + 28));
+    h.clrUsed = DibU32(b + 32);
+    h.clrImportant = DibU32(b + 36);
     return h;
 }
 

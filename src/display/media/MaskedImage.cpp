@@ -4,7 +4,7 @@
 
 namespace {
 constexpr platform::Color kBlack = platform::RGB(0, 0, 0);
-constexpr platform::Color kWhite = platform::RGB(255, 255, 255);
+constexpr platform::Color kMaskedWhite = platform::RGB(255, 255, 255);
 } // namespace
 
 MaskedImage::MaskedImage(std::uint32_t resourceId, platform::Color transparent) : transparentColour(transparent)
@@ -38,7 +38,7 @@ void MaskedImage::BuildMask()
     maskDC.BitBlt(0, 0, image.Width(), image.Height(), imageDC, 0, 0, platform::RasterOp::Copy);
     // monochrome to colour: white turns black and black white, so AND blackens
     // the transparent pixels and keeps the rest
-    imageDC.SetTextColor(kWhite);
+    imageDC.SetTextColor(kMaskedWhite);
     imageDC.SetBkColor(kBlack);
     imageDC.BitBlt(0, 0, image.Width(), image.Height(), maskDC, 0, 0, platform::RasterOp::And);
     maskDC.Select(maskBefore);
@@ -81,7 +81,7 @@ bool MaskedImageDC::Copy(const platform::Image& bitmap, const platform::Rect& so
     return target->BitBlt(x, y, source.Width(), source.Height(), dc, source.left, source.top, op);
 }
 
-void MaskedImageDC::PrepareTarget(platform::DeviceContext* target) { SetTargetColours(target, kBlack, kWhite); }
+void MaskedImageDC::PrepareTarget(platform::DeviceContext* target) { SetTargetColours(target, kBlack, kMaskedWhite); }
 
 void MaskedImageDC::SetTargetColours(platform::DeviceContext* target, platform::Color text, platform::Color background)
 {
@@ -124,7 +124,7 @@ bool MaskedImageDC::DrawImage(const platform::Rect& source, platform::DeviceCont
 bool MaskedImageDC::DrawOnWhite(const platform::Rect& source, platform::DeviceContext* target, std::int32_t x,
                                 std::int32_t y)
 {
-    SetTargetColours(target, kBlack, kWhite);
+    SetTargetColours(target, kBlack, kMaskedWhite);
     if (!Copy(image.GetMask(), source, target, x, y, platform::RasterOp::Copy))
         return false;
     return Copy(image.GetImage(), source, target, x, y, platform::RasterOp::Or);

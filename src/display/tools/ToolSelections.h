@@ -7,6 +7,7 @@
 // link the display library.
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "display/tools/ToolSelectable.h"
@@ -44,8 +45,11 @@ public:
 
     static ToolSelections& GetInstance()
     {
-        if (!Instance())
+        if (!Instance()) {
             Instance() = new ToolSelections();
+            ToolSelectable::SetDeselectFunction(
+                [](ToolSelectable* object) { return Instance() && Instance()->DeselectSelectable(object); });
+        }
         return *Instance();
     }
     static bool HasInstance() { return Instance() != nullptr; }
@@ -54,6 +58,7 @@ public:
     {
         delete Instance();
         Instance() = nullptr;
+        ToolSelectable::SetDeselectFunction(nullptr);
     }
 
     ToolSelections(const ToolSelections&) = delete;
@@ -95,6 +100,25 @@ public:
         }
         object->SetSelected(true);
         m_pendingChange = true;
+    }
+
+    // The first unit record of the object, else its first task-object record,
+    // is unflagged and removed (a selected object calls it as it goes); true
+    // when one was.
+    bool DeselectSelectable(ToolSelectable* object)
+    {
+        for (std::vector<ToolSelectedObject>* records : {&m_units, &m_taskObjects}) {
+            const auto found = std::find_if(records->begin(), records->end(), [object](const ToolSelectedObject& r) {
+                return r.GetObject() == object;
+            });
+            if (found != records->end()) {
+                object->SetSelected(false);
+                records->erase(found);
+                m_pendingChange = true;
+                return true;
+            }
+        }
+        return false;
     }
 
     ScenSide* GetSelectedSide() const { return m_side; }

@@ -277,20 +277,48 @@ RWException_CantWriteXMLFile::RWException_CantWriteXMLFile(const std::string& pa
 {
 }
 
-namespace {
+RWException_CantReadXMLFile::RWException_CantReadXMLFile(const std::string& path)
+    : ZRException("Cannot read the file " + path)
+{
+}
 
-void RefuseBadImageNumbers(EstabContext& context)
+RWException_XMLFileTooLarge::RWException_XMLFileTooLarge(const std::string& path)
+    : ZRException("The file " + path + " is larger than " + std::to_string(EstabArchive::kMaxXMLBytes >> 20) +
+                  " MiB, more than an estab XML file may hold")
+{
+}
+
+std::string ReadEstabXMLFile(const std::string& path, const std::string& shownAs)
+{
+    const std::string native = platform::ToNativePath(path);
+    const std::string& name = shownAs.empty() ? path : shownAs;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(native, error);
+    if (!error && size > EstabArchive::kMaxXMLBytes)
+        throw RWException_XMLFileTooLarge(name);
+    const auto bytes = platform::ReadWholeFile(native, EstabArchive::kMaxXMLBytes);
+    if (!bytes)
+        throw RWException_CantReadXMLFile(name);
+    return std::string(bytes->begin(), bytes->end());
+}
+
+void RefuseUnwritablePictures(EstabContext& context)
 {
     const std::vector<std::string> problems = context.CheckImageNumbers();
     if (!problems.empty())
         throw RWArchiveException_ImageNumbers(problems);
 }
 
-} // namespace
+void WriteEstabXMLFile(const std::string& path, const std::string& text, const EstabImageMap& images)
+{
+    SaveImageFolder(ImageFolderFor(path), images);
+    if (!platform::ReplaceFileAtomically(platform::ToNativePath(path), std::vector<std::uint8_t>(text.begin(), text.end())))
+        throw RWException_CantWriteXMLFile(path);
+}
 
 void ExportEstabArchive(EstabContext& context, const ExportOptions& options, const std::string& path)
 {
-    RefuseBadImageNumbers(context);
+    RefuseUnwritablePictures(context);
     EstabArchive archive;
     context.ExportXML(options, archive.xmlText, &archive.images);
     archive.Write(path);
@@ -298,13 +326,11 @@ void ExportEstabArchive(EstabContext& context, const ExportOptions& options, con
 
 void ExportEstabXMLFile(EstabContext& context, const ExportOptions& options, const std::string& path)
 {
-    RefuseBadImageNumbers(context);
+    RefuseUnwritablePictures(context);
     std::string text;
     EstabImageMap images;
     context.ExportXML(options, text, &images);
-    SaveImageFolder(ImageFolderFor(path), images);
-    if (!platform::ReplaceFileAtomically(platform::ToNativePath(path), std::vector<std::uint8_t>(text.begin(), text.end())))
-        throw RWException_CantWriteXMLFile(path);
+    WriteEstabXMLFile(path, text, images);
 }
 
 void ImportEstabArchive(EstabContext& context, const std::string& path)

@@ -120,6 +120,30 @@ bool LoadImageFolder(const std::string& folder, EstabImageMap& images);
 // naming the files that could not be written.
 void SaveImageFolder(const std::string& folder, const EstabImageMap& images);
 
+// An establishment XML file read whole, at most EstabArchive::kMaxXMLBytes:
+// RWException_CantReadXMLFile when it cannot be read, RWException_XMLFileTooLarge
+// (before anything is read) when it is larger. The messages name the file as
+// shownAs does, when given (the name the user typed, not the path resolved).
+std::string ReadEstabXMLFile(const std::string& path, const std::string& shownAs = {});
+
+class RWException_CantReadXMLFile : public ZRException {
+public:
+    explicit RWException_CantReadXMLFile(const std::string& path);
+};
+
+class RWException_XMLFileTooLarge : public ZRException {
+public:
+    explicit RWException_XMLFileTooLarge(const std::string& path);
+};
+
+// RWArchiveException_ImageNumbers when the database holds pictures that an
+// export could not write back under their numbers.
+void RefuseUnwritablePictures(EstabContext& context);
+// An export's text and pictures as an XML file and its image folder
+// (ImageFolderFor the path), each file replaced atomically: the pictures first,
+// so that a folder that cannot be written leaves the XML file as it was.
+void WriteEstabXMLFile(const std::string& path, const std::string& text, const EstabImageMap& images);
+
 // Exports with their pictures. Both refuse, before writing anything, a database
 // whose pictures cannot all be written back (RWArchiveException_ImageNumbers),
 // and replace the files they write atomically.

@@ -16,7 +16,7 @@ using platform::XmlNode;
 
 namespace {
 
-const char* const kRates[EstabWeaponPerformance::kRates] = {"slow", "normal", "rapid"};
+const char* const kWeaponsRates[EstabWeaponPerformance::kRates] = {"slow", "normal", "rapid"};
 
 } // namespace
 
@@ -104,7 +104,7 @@ void EstabContext::WriteWeapon(XmlNode element, EstabWeapon& weapon)
         XmlNode rof = node.AppendChild(CreateElement("rof"));
         // the stored rates: the getter would double those of small arms
         for (int r = 0; r < EstabWeaponPerformance::kRates; ++r)
-            rof.SetAttribute(kRates[r], EstabXMLRealText(performance.rof[r]));
+            rof.SetAttribute(kWeaponsRates[r], EstabXMLRealText(performance.rof[r]));
         node.AppendChild(CreateIntElement("burst-radius", performance.burstRadius));
         node.AppendChild(CreateRealElement("shell-weight", performance.shellWeight));
         XmlNode table = node.AppendChild(CreateElement("range-table"));
@@ -131,7 +131,7 @@ void ReadPerformance(EstabContext& context, XmlNode node, const EstabWeapon& wea
     performance.load = ReadIntElement(node, "ammo/@load");
     performance.minRange = ReadIntElement(node, "min-range");
     for (int r = 0; r < EstabWeaponPerformance::kRates; ++r)
-        performance.rof[r] = ReadRealElement(node, std::string("rof/@") + kRates[r]);
+        performance.rof[r] = ReadRealElement(node, std::string("rof/@") + kWeaponsRates[r]);
     performance.burstRadius = ReadIntElement(node, "burst-radius");
     performance.shellWeight = ReadRealElement(node, "shell-weight");
     auto fail = [&](const char* detail) {

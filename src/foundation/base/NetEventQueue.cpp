@@ -30,6 +30,8 @@ State& TheState()
 // Set during static initialisation, which runs on the thread that starts the program.
 std::atomic<std::thread::id> g_userInterfaceThread{std::this_thread::get_id()};
 
+thread_local int t_deliveries = 0;
+
 } // namespace
 
 void NetEventQueue::Post(std::unique_ptr<NetEvent> event)
@@ -48,9 +50,12 @@ void NetEventQueue::Post(std::unique_ptr<NetEvent> event)
     // A network thread never dispatches: the handlers belong to the user-interface thread.
     if (target.active)
         platform::PostMessage(target.window, target.message, 0, 0);
-    else if (IsUserInterfaceThread())
+    else if (IsUserInterfaceThread() && t_deliveries == 0)
         ProcessEvents();
 }
+
+NetEventQueue::DeliveryScope::DeliveryScope() { ++t_deliveries; }
+NetEventQueue::DeliveryScope::~DeliveryScope() { --t_deliveries; }
 
 void NetEventQueue::ProcessEvents()
 {

@@ -36,8 +36,9 @@ public:
     static constexpr std::uint32_t kDialogWakeMessage = 515;
 
     // Takes the event; from any thread. With no active target the user-interface
-    // thread processes the queue at once; any other thread only queues, and the
-    // user-interface thread drains the queue after its next message.
+    // thread processes the queue at once (unless inside a DeliveryScope); any
+    // other thread only queues, and the user-interface thread drains the queue
+    // after its next message.
     static void Post(std::unique_ptr<NetEvent> event);
     // Dispatches every queued event in order; a call from inside a dispatch, or
     // while another thread processes, returns at once.
@@ -52,6 +53,17 @@ public:
     static void RemoveEvents(void* argument);
 
     static std::size_t Count();
+
+    // While one lives on the user-interface thread, posts only queue: an end
+    // handing a message to its in-process peer must not have the peer's
+    // handlers run, and perhaps destroy it, under its own frame.
+    class DeliveryScope {
+    public:
+        DeliveryScope();
+        ~DeliveryScope();
+        DeliveryScope(const DeliveryScope&) = delete;
+        DeliveryScope& operator=(const DeliveryScope&) = delete;
+    };
 
     // The thread that dispatches: the one that started the program unless set.
     static void SetUserInterfaceThread(std::thread::id thread);

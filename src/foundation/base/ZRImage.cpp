@@ -4,6 +4,7 @@
 #include "foundation/pod/PodClass.h"
 #include "platform/image.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -65,6 +66,19 @@ const uint16_t* ZRImage::GetPixels()
     if (size == 0 || pixels.GetSize() < static_cast<uint32_t>(size))
         return nullptr;
     // the blob's block comes from the C heap, aligned for any word
+    return reinterpret_cast<const uint16_t*>(pixels.LockForReading());
+}
+
+const uint16_t* ZRImage::GetPixels(int& heldRows)
+{
+    heldRows = 0;
+    const int rowBytes = GetRowBytes();
+    if (rowBytes == 0 || height <= 0 || GetDataSize() == 0)
+        return nullptr;
+    const int64_t rows = std::min<int64_t>(height, pixels.GetSize() / static_cast<uint32_t>(rowBytes));
+    if (rows == 0)
+        return nullptr;
+    heldRows = static_cast<int>(rows);
     return reinterpret_cast<const uint16_t*>(pixels.LockForReading());
 }
 

@@ -34,6 +34,10 @@ public:
     // The pixel words as stored (null when the image has none, or fewer than its
     // size needs); give them back with ReleasePixels.
     const uint16_t* GetPixels();
+    // The same for a damaged picture too: the pixel words of the whole rows
+    // that the block holds, their number in heldRows (at most the height); null,
+    // heldRows 0, when it holds none.
+    const uint16_t* GetPixels(int& heldRows);
     void ReleasePixels();
     // Copies GetDataSize bytes of pixel words, in their stored byte order.
     void SetPixels(const uint16_t* words);

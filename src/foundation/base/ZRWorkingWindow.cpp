@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Entry {
+struct WorkingWindowEntry {
     std::string title = "Working";
     std::string text = "Please wait ...";
     std::string status = "Working...";
@@ -17,7 +17,7 @@ struct Entry {
 };
 
 // Main thread only.
-std::vector<Entry> displayStack;
+std::vector<WorkingWindowEntry> displayStack;
 
 ZRWorkingWindow* Window() { return programwide::workingWindow; }
 
@@ -61,7 +61,7 @@ void ZRWorkingWindowDisplay::PushEntry()
 
 void ZRWorkingWindowDisplay::SetTitleAndText(const std::string& title, const std::string& text)
 {
-    Entry& top = displayStack.back();
+    WorkingWindowEntry& top = displayStack.back();
     top.title = title;
     top.text = text;
     if (Window())
@@ -74,7 +74,7 @@ void ZRWorkingWindowDisplay::SetStatus(const std::string& text)
     // a status without a display has nowhere to go
     if (displayStack.empty())
         return;
-    Entry& top = displayStack.back();
+    WorkingWindowEntry& top = displayStack.back();
     top.hasProgress = false;
     top.status = text;
     if (Window())
@@ -86,7 +86,7 @@ void ZRWorkingWindowDisplay::SetStatusProgress(const std::string& text, CPodFloa
 {
     if (displayStack.empty())
         return;
-    Entry& top = displayStack.back();
+    WorkingWindowEntry& top = displayStack.back();
     top.hasProgress = true;
     top.status = text;
     top.progress = fraction;
@@ -104,7 +104,7 @@ void ZRWorkingWindowDisplay::PopEntry()
         if (displayStack.empty()) {
             window->Hide();
         } else {
-            const Entry& top = displayStack.back();
+            const WorkingWindowEntry& top = displayStack.back();
             window->SetTitleAndText(top.title, top.text);
             if (top.hasProgress)
                 window->SetStatusProgress(top.status, top.progress);

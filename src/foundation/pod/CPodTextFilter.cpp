@@ -3,11 +3,11 @@
 #include <atomic>
 
 namespace {
-std::atomic<CPodTextFilter*> g_filter{nullptr};
+std::atomic<CPodTextFilter*> g_cPodTextFilterFilter{nullptr};
 }
 
 void CPodTextFilter::Filter(std::string&) {}
 
-void SetArchiveTextFilter(CPodTextFilter* filter) { g_filter.store(filter); }
+void SetArchiveTextFilter(CPodTextFilter* filter) { g_cPodTextFilterFilter.store(filter); }
 
-CPodTextFilter* GetArchiveTextFilter() { return g_filter.load(); }
+CPodTextFilter* GetArchiveTextFilter() { return g_cPodTextFilterFilter.load(); }

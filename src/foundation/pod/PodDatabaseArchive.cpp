@@ -6,7 +6,7 @@
 #include "foundation/pod/PodObjectStore.h"
 
 namespace {
-constexpr int32_t kNullObjectId = -1;
+constexpr int32_t kDatabaseArchiveNullObjectId = -1;
 constexpr int32_t kDatabaseNullClassNumber = 0;
 } // namespace
 
@@ -46,11 +46,11 @@ void CPodDatabaseReadArchive::TransferPointer(CPodPersistent*& object)
         return;
     }
     int32_t classNumber = 0;
-    int32_t objectId = kNullObjectId;
+    int32_t objectId = kDatabaseArchiveNullObjectId;
     Transfer(classNumber);
     Transfer(objectId);
     object = nullptr;
-    if (objectId == kNullObjectId)
+    if (objectId == kDatabaseArchiveNullObjectId)
         return;
     CPodPersistent* inMemory = nullptr;
     if (!m_database.FindEntry(classNumber, objectId, inMemory))
@@ -105,7 +105,7 @@ void CPodDatabaseWriteArchive::TransferBytes(void* buffer, int length)
 void CPodDatabaseWriteArchive::TransferPointer(CPodPersistent*& object)
 {
     int32_t classNumber = kDatabaseNullClassNumber;
-    int32_t objectId = kNullObjectId;
+    int32_t objectId = kDatabaseArchiveNullObjectId;
     if (object) {
         classNumber = object->GetClassNumber();
         objectId = object->GetObjectID();

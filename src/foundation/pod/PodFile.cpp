@@ -23,7 +23,7 @@
 
 namespace {
 
-void PutWord(uint8_t* p, int32_t value)
+void FilePutWord(uint8_t* p, int32_t value)
 {
     uint32_t v = static_cast<uint32_t>(value);
     p[0] = static_cast<uint8_t>(v);
@@ -42,16 +42,16 @@ int32_t GetWord(const uint8_t* p)
 void AppendWordTo(std::vector<uint8_t>& out, int32_t value)
 {
     uint8_t b[4];
-    PutWord(b, value);
+    FilePutWord(b, value);
     out.insert(out.end(), b, b + 4);
 }
 
 void PutNodeHeader(uint8_t* p, const CPodNodeHeader& h)
 {
-    PutWord(p, h.classNumber);
-    PutWord(p + 4, h.objectId);
-    PutWord(p + 8, h.next);
-    PutWord(p + 12, h.chunk);
+    FilePutWord(p, h.classNumber);
+    FilePutWord(p + 4, h.objectId);
+    FilePutWord(p + 8, h.next);
+    FilePutWord(p + 12, h.chunk);
 }
 
 } // namespace
@@ -415,13 +415,13 @@ bool CPodFile::WriteHeader()
     m_header.format = PodFormat::kCurrentFormat;
     uint8_t bytes[PodFormat::kHeaderSize];
     std::memcpy(bytes, m_header.magic, 4);
-    PutWord(bytes + 4, m_header.headerSize);
-    PutWord(bytes + 8, m_header.nodeHeaderSize);
-    PutWord(bytes + 12, m_header.nodeDataSize);
-    PutWord(bytes + 16, m_header.format);
-    PutWord(bytes + 20, m_header.dataVersion);
-    PutWord(bytes + 24, m_header.saveStamp);
-    PutWord(bytes + 28, m_header.nodeCount);
+    FilePutWord(bytes + 4, m_header.headerSize);
+    FilePutWord(bytes + 8, m_header.nodeHeaderSize);
+    FilePutWord(bytes + 12, m_header.nodeDataSize);
+    FilePutWord(bytes + 16, m_header.format);
+    FilePutWord(bytes + 20, m_header.dataVersion);
+    FilePutWord(bytes + 24, m_header.saveStamp);
+    FilePutWord(bytes + 28, m_header.nodeCount);
     if (!SeekTo(0) || !WriteBytes(bytes, sizeof bytes)) {
         PodReport("Couldn't write the Pod file-header\n");
         return false;
@@ -576,7 +576,7 @@ bool CPodFile::ReadWord(int32_t& value)
 bool CPodFile::WriteWord(int32_t value)
 {
     uint8_t b[4];
-    PutWord(b, value);
+    FilePutWord(b, value);
     return WriteBytes(b, 4);
 }
 
@@ -1148,14 +1148,14 @@ bool CPodDataFile::WriteMetaData(const std::vector<CPodMetaRecord>& records)
     };
     uint8_t word[8];
     for (const CPodMetaRecord& r : records) {
-        PutWord(word, r.key);
-        PutWord(word + 4, static_cast<int32_t>(r.size));
+        FilePutWord(word, r.key);
+        FilePutWord(word + 4, static_cast<int32_t>(r.size));
         put(word, 8);
         places.push_back({r.key, at, r.size});
         if (r.size && !(r.changedWords && putChangedWords(r)))
             put(r.bytes, r.size);
     }
-    PutWord(word, PodFormat::kEndOfMetaData);
+    FilePutWord(word, PodFormat::kEndOfMetaData);
     put(word, 4);
     if (!ok) {
         ForgetMetaImage();

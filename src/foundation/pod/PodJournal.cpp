@@ -27,7 +27,7 @@ constexpr size_t kRangeHeaderSize = 12;
 constexpr size_t kCheckSize = 8;
 constexpr size_t kPiece = 1 << 20;
 // The saves journal at most one range per page of the old file.
-constexpr int64_t kPageSize = 4096;
+constexpr int64_t kJournalPageSize = 4096;
 
 void Put(std::vector<uint8_t>& out, uint64_t value, int bytes)
 {
@@ -188,7 +188,7 @@ bool WalkBody(const Source& source, int64_t size, const CPodJournalIdentity& id,
 int64_t LargestJournalFor(int64_t fileSize)
 {
     return static_cast<int64_t>(PodJournal::kHeaderSize + kCheckSize) + fileSize +
-           static_cast<int64_t>(kRangeHeaderSize) * (fileSize / kPageSize + 2);
+           static_cast<int64_t>(kRangeHeaderSize) * (fileSize / kJournalPageSize + 2);
 }
 
 // Whether a journal names the file fd, as it is now.

@@ -21,6 +21,9 @@ public:
         bool control = false;
     };
 
+    // Samples of one quadratic segment: t = k / 8 for k = 0 to 8.
+    static constexpr int kSamplesPerSegment = 9;
+
     Bezier() = default;
     virtual ~Bezier() = default;
 
@@ -35,6 +38,7 @@ public:
     // the input; nothing without input.
     void Finish();
 
+    // The output polyline, which the drawing classes read (an area fills it).
     const std::vector<ZRPoint<int32_t>>& GetPoints() const { return m_output; }
     int GetPointCount() const { return int(m_output.size()); }
     const std::vector<InputPoint>& GetInput() const { return m_input; }
@@ -45,6 +49,9 @@ public:
     static ZRPoint<int32_t> Sample(std::span<const ZRPoint<int32_t>> points, CPodFloat t);
 
 protected:
+    // The nine samples from start through the control point to end.
+    void AppendSegment(const ZRPoint<int32_t>& start, const ZRPoint<int32_t>& control, const ZRPoint<int32_t>& end);
+
     std::vector<ZRPoint<int32_t>> m_output;
     std::vector<InputPoint> m_input;
 };

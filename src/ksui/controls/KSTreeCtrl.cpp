@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr int kRowExtra = 4;
+constexpr int kTreeCtrlRowExtra = 4;
 constexpr int kIndent = 13;
 constexpr int kExpanderWidth = 8;
 constexpr int kExpandedWidth = 26;
 constexpr int kHitStep = 24 + 7;
 
 // What measures when no drawing is under way.
-struct ScreenDC {
+struct TreeCtrlScreenDC {
     platform::Image image{1, 1};
     platform::DeviceContext dc{image};
 };
@@ -104,7 +104,7 @@ KSTreeCtrl::KSTreeCtrl()
     font.height = 14;
     font.weight = 400;
     font.faceName = "Microsoft Sans Serif";
-    ScreenDC screen;
+    TreeCtrlScreenDC screen;
     screen.dc.SelectFont(font);
     platform::Rect r{0, 0, 0, 0};
     screen.dc.DrawText("Dummy Text", r,
@@ -275,7 +275,7 @@ int KSTreeCtrl::OffsetOfText(const std::string& text)
 {
     int y = 0;
     for (KSTreeCtrlItem* i = firstItem; i && i->Text() != text; i = i->NextVisibleItem())
-        y += MeasureItem(i) + kRowExtra;
+        y += MeasureItem(i) + kTreeCtrlRowExtra;
     return y;
 }
 
@@ -323,7 +323,7 @@ void KSTreeCtrl::EnsureItemIsVisible(KSTreeCtrlItem* item)
         return;
     for (KSTreeCtrlItem* a = item->ParentItem(); a; a = a->ParentItem())
         ExpandItem(a);
-    const int pitch = MeasureItem(firstItem) + kRowExtra;
+    const int pitch = MeasureItem(firstItem) + kTreeCtrlRowExtra;
     const int y = OffsetOfText(item->Text());
     const int pos = std::max(y - pitch, 0);
     const int view = GetClientRect().Height() - 2 - KSScrollBarHorizontalControl::GetDefaultHeight();
@@ -343,7 +343,7 @@ KSTreeCtrlItem* KSTreeCtrl::GetItemFromPoint(platform::Point p)
             d = 0;
         if (p.x >= kIndent * d && p.x < kIndent * d + kExpanderWidth)
             expanderHit = true;
-        row.bottom += MeasureItem(i) + kRowExtra;
+        row.bottom += MeasureItem(i) + kTreeCtrlRowExtra;
         if (row.Contains(p))
             return i;
         row.top = row.bottom;
@@ -411,7 +411,7 @@ void KSTreeCtrl::UpdateLayout()
         return;
     const int v = vertical->GetScrollValue();
     const int hv = horizontal->GetScrollValue();
-    const int pitch = MeasureItem(firstItem) + kRowExtra;
+    const int pitch = MeasureItem(firstItem) + kTreeCtrlRowExtra;
     const platform::Rect a = ListArea();
     int width = a.Width();
     int height = 0;
@@ -443,7 +443,7 @@ void KSTreeCtrl::Draw(platform::DeviceContext& dc)
     const int hv = horizontal ? horizontal->GetScrollValue() : 0;
     platform::Rect row{-hv, -GetScrollPosition(), -hv + a.Width(), -GetScrollPosition()};
     for (KSTreeCtrlItem* i = firstItem; i; i = i->NextVisibleItem()) {
-        const int pitch = MeasureItem(i) + kRowExtra;
+        const int pitch = MeasureItem(i) + kTreeCtrlRowExtra;
         row.bottom += pitch;
         // the connectors reach about a row above and below; beyond that all is clipped away
         if (row.bottom + pitch > a.top && row.top - pitch < a.bottom)

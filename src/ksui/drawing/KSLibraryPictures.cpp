@@ -29,8 +29,8 @@ constexpr Color kMid = RGB(120, 120, 90);
 constexpr Color kLight = RGB(200, 200, 175);
 constexpr Color kGlyph = RGB(255, 255, 224);
 constexpr Color kCanvas = RGB(76, 80, 58);
-constexpr Color kMagenta = RGB(255, 0, 255);
-constexpr Color kWhite = RGB(255, 255, 255);
+constexpr Color kLibraryPicturesMagenta = RGB(255, 0, 255);
+constexpr Color kLibraryPicturesWhite = RGB(255, 255, 255);
 
 std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed)
 {
@@ -308,7 +308,7 @@ const char* const kButtonLabels[] = {"NEW", "LOAD", "HOST", "JOIN", "ABOUT", "QU
 // column and the highlighted one 160 pixels to its right, on magenta.
 void ButtonSheet(Image& image)
 {
-    image.Fill(kMagenta);
+    image.Fill(kLibraryPicturesMagenta);
     for (int row = 0; row < 6; ++row)
         for (int col = 0; col < 2; ++col) {
             const Rect r{col * 160, row * 37, col * 160 + 158, row * 37 + 35};
@@ -336,7 +336,7 @@ void ButtonSheet(Image& image)
 void KnobStrip(Image& image, Point frameSize, std::int32_t stride, std::int32_t radius,
                const std::vector<Point>& pointers)
 {
-    image.Fill(kMagenta);
+    image.Fill(kLibraryPicturesMagenta);
     const std::int32_t frameWidth = frameSize.x;
     for (std::size_t i = 0; i < pointers.size(); ++i) {
         const std::int32_t left = static_cast<std::int32_t>(i) * stride;
@@ -469,7 +469,7 @@ void Arrow(Image& image, int direction, bool pressed)
 // Tab headers: a slanted shape on white, which is transparent.
 void TabHeader(Image& image, bool active)
 {
-    image.Fill(kWhite);
+    image.Fill(kLibraryPicturesWhite);
     const std::int32_t w = image.Width();
     const std::int32_t rows = active ? image.Height() : 14;
     const Color fill = active ? RGB(150, 140, 96) : RGB(80, 82, 58);
@@ -522,13 +522,13 @@ void Cursor(Image& picture, Image& mask, const std::vector<Point>& outline)
     for (std::int32_t y = 0; y < platform::kCursorSize; ++y)
         for (std::int32_t x = 0; x < platform::kCursorSize; ++x) {
             if (!shape.GetPixel(x, y)) {
-                mask.SetColor(x, y, kWhite);
+                mask.SetColor(x, y, kLibraryPicturesWhite);
                 continue;
             }
             const bool rim = x == 0 || y == 0 || x == platform::kCursorSize - 1 || y == platform::kCursorSize - 1 ||
                              !shape.GetPixel(x - 1, y) || !shape.GetPixel(x + 1, y) || !shape.GetPixel(x, y - 1) ||
                              !shape.GetPixel(x, y + 1);
-            picture.SetColor(x, y, rim ? RGB(0, 0, 0) : kWhite);
+            picture.SetColor(x, y, rim ? RGB(0, 0, 0) : kLibraryPicturesWhite);
         }
 }
 

@@ -35,7 +35,7 @@ ZRPolarCoord<int32_t> OffsetTo(const ZRPoint<int32_t>& from, const ZRPoint<int32
 
 const ZRPolarCoord<int32_t> kOnTheSpot(CPodFloat(), 1);
 
-int32_t SearchRadius(const ScenRealForce* force, int32_t step, int32_t distance)
+int32_t FormationAdjustSearchRadius(const ScenRealForce* force, int32_t step, int32_t distance)
 {
     if (force && force->IsInPlayerPlan())
         return step;
@@ -77,7 +77,7 @@ void ScenForceFormation::AdjustForHolding(const ScenTask& task)
         // The mission task's location is not an exclusion: a holding task
         // usually stands on or near it.
         const ZRPoint<int32_t> position =
-            ChooseDefensivePosition(place, *subGroup, task.GetType(), plan, SearchRadius(force, step, distance),
+            ChooseDefensivePosition(place, *subGroup, task.GetType(), plan, FormationAdjustSearchRadius(force, step, distance),
                                     notHard, location, subGroup, ZRPoint<int32_t>::Null(), 0, &task);
         if (position == location) {
             subGroup->SetOffset(kOnTheSpot);

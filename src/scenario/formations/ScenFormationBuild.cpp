@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kRoadColumn = 1;
+constexpr int kBuildRoadColumn = 1;
 constexpr int kInSitu = 10;
 
 int CategoryOfRoot(const ScenForceGroup& group)
@@ -31,7 +31,7 @@ int CategoryOfRoot(const ScenForceGroup& group)
     return estab ? estab->GetCombatClass() : -1;
 }
 
-int PersonnelOf(ScenForceGroup& group)
+int FormationBuildPersonnelOf(ScenForceGroup& group)
 {
     const ForceGroupValues* values = group.GetValues(false);
     return values ? values->personnel : 0;
@@ -153,14 +153,14 @@ void ScenForceFormation::SetSubForceRadii(SubForceList& subForces, const ScenTas
     const EstabFormationEffects* effects = scenario ? scenario->GetFormationEffects(m_formationType) : nullptr;
     const bool openOrder = task.IsAutoExtent();
     for (CPodPtr<ScenSubForceGroup>& subForce : subForces) {
-        const int men = PersonnelOf(*subForce);
+        const int men = FormationBuildPersonnelOf(*subForce);
         int32_t frontage = 0;
         int32_t depth = 0;
         if (effects) {
             frontage = effects->GetFrontage(men, openOrder);
             depth = effects->GetDepth(men, openOrder);
         }
-        if (m_formationType == kRoadColumn)
+        if (m_formationType == kBuildRoadColumn)
             subForce->SetFootprintRadius(depth / 3);
         else
             subForce->SetFootprintRadius((frontage + depth) / 4);

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kRoadColumn = 1;
+constexpr int kLayoutsRoadColumn = 1;
 constexpr int kLine = 2;
 
 int32_t EffectsExtent(const ScenTask& task, bool depth)
@@ -53,7 +53,7 @@ int32_t ScaleWhole(CPodFloat k, int32_t x) { return CPodFloatToInt(k * x); }
 
 int32_t GetTaskFormationFrontage(const ScenTask& task)
 {
-    if (task.GetFormationType() == kRoadColumn)
+    if (task.GetFormationType() == kLayoutsRoadColumn)
         return 20;
     if (task.GetFrontage() > 0)
         return task.GetFrontage();

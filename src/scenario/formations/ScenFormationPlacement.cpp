@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kRoadColumn = 1;
+constexpr int kPlacementRoadColumn = 1;
 constexpr int kSuccessiveLines = 3;
 constexpr int kAllRoundDefense = 9;
 
@@ -28,7 +28,7 @@ const EstabFormationEffects* EffectsOf(int formationType)
     return scenario ? scenario->GetFormationEffects(formationType) : nullptr;
 }
 
-ScenFormationSubGroup* SubGroupOf(const ForceGroupPlacement& record)
+ScenFormationSubGroup* PlacementSubGroupOf(const ForceGroupPlacement& record)
 {
     return dynamic_cast<ScenFormationSubGroup*>(record.group.Get());
 }
@@ -44,7 +44,7 @@ int32_t ScaleWhole64(CPodFloat k, int32_t x)
 
 int32_t GetFormationFrontageOf(int formationType, const ScenTask& task, const ScenBaseForce* unit)
 {
-    if (formationType == kRoadColumn)
+    if (formationType == kPlacementRoadColumn)
         return 20;
     const EstabFormationEffects* effects = EffectsOf(formationType);
     return effects && unit ? effects->GetFrontage(unit->GetPersonnel(), task.IsAutoExtent()) : 0;
@@ -81,14 +81,14 @@ void ScenForceFormation::SizeSubGroups(std::vector<ForceGroupPlacement>& records
 {
     const bool openOrder = task.IsAutoExtent();
     for (ForceGroupPlacement& record : records) {
-        ScenFormationSubGroup* subGroup = SubGroupOf(record);
+        ScenFormationSubGroup* subGroup = PlacementSubGroupOf(record);
         if (!subGroup)
             continue;
         const int type = subGroup->GetEffectiveFormationType();
         const EstabFormationEffects* effects = EffectsOf(type);
         const ForceGroupValues* values = subGroup->GetValues(false);
         const int men = values ? values->personnel : 0;
-        const int32_t frontage = type == kRoadColumn ? 20 : effects ? effects->GetFrontage(men, openOrder) : 0;
+        const int32_t frontage = type == kPlacementRoadColumn ? 20 : effects ? effects->GetFrontage(men, openOrder) : 0;
         const int32_t depth = effects ? effects->GetDepth(men, openOrder) : 0;
         subGroup->SetFrontage(frontage);
         subGroup->SetDepth(depth);
@@ -122,7 +122,7 @@ void ScenForceFormation::PlaceInSituSubGroups(std::vector<ForceGroupPlacement>& 
     for (ForceGroupPlacement& record : records) {
         if (record.role != kRoleInSituGuard && record.role != kRoleInSituFiller)
             continue;
-        ScenFormationSubGroup* subGroup = SubGroupOf(record);
+        ScenFormationSubGroup* subGroup = PlacementSubGroupOf(record);
         const ScenRealForce* root = subGroup ? subGroup->GetRootForce() : nullptr;
         if (root)
             subGroup->SetOffset(ZRPolarCoord<int32_t>(root->GetLocation() - location));
@@ -153,7 +153,7 @@ void ScenForceFormation::MeasureExtent(const std::vector<ForceGroupPlacement>& r
         rear = std::max(rear, y + h / 2);
     };
     for (const ForceGroupPlacement& record : records) {
-        const ScenFormationSubGroup* subGroup = SubGroupOf(record);
+        const ScenFormationSubGroup* subGroup = PlacementSubGroupOf(record);
         if (!subGroup)
             continue;
         const ZRPolarCoord<int32_t>& offset = subGroup->GetOffset();
@@ -185,7 +185,7 @@ void ScenForceFormation::FitToTask(ScenTask& task, int32_t& frontage, int32_t& d
     // A rebuild asked for the extent this formation last gave the task keeps
     // it: scaling by the truncated ratio again would lose a metre each time.
     const bool rebuilt = GetTask() == &task;
-    const bool keepsFrontage = rebuilt && m_formationType != kRoadColumn && task.GetFrontage() > 0 &&
+    const bool keepsFrontage = rebuilt && m_formationType != kPlacementRoadColumn && task.GetFrontage() > 0 &&
                                task.GetFrontage() == m_frontage && requestedFrontage == m_frontage;
     const bool keepsDepth =
         rebuilt && task.GetDepth() > 0 && task.GetDepth() == m_depth && requestedDepth == m_depth;
@@ -194,7 +194,7 @@ void ScenForceFormation::FitToTask(ScenTask& task, int32_t& frontage, int32_t& d
     SetFrontageMod(frontageScale);
     SetDepthMod(depthScale);
 
-    const bool alongAxis = m_formationType == kRoadColumn || m_formationType == kSuccessiveLines;
+    const bool alongAxis = m_formationType == kPlacementRoadColumn || m_formationType == kSuccessiveLines;
     for (ScenFormationSubGroup* subGroup : LoadSubGroups()) {
         ZRPolarCoord<int32_t> offset = subGroup->GetOffset();
         if (alongAxis) {

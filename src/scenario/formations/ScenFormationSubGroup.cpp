@@ -75,21 +75,21 @@ ScenForceFormation* ScenFormationSubGroup::GetOwnerFormation() const
 
 namespace {
 template <class T, class V>
-void Assign(ScenFormationSubGroup& group, T& member, const V& value)
+void FormationSubGroupAssign(ScenFormationSubGroup& group, T& member, const V& value)
 {
     member = value;
     group.SetChanged();
 }
 } // namespace
 
-void ScenFormationSubGroup::SetFormation(ScenForceFormation* formation) { Assign(*this, m_owner, formation); }
-void ScenFormationSubGroup::SetRole(int role) { Assign(*this, m_role, role); }
-void ScenFormationSubGroup::SetOffset(const ZRPolarCoord<int32_t>& offset) { Assign(*this, m_offset, offset); }
-void ScenFormationSubGroup::SetFrontage(int frontage) { Assign(*this, m_frontage, frontage); }
-void ScenFormationSubGroup::SetDepth(int depth) { Assign(*this, m_depth, depth); }
-void ScenFormationSubGroup::SetFacing(CPodFloat facing) { Assign(*this, m_facing, facing); }
-void ScenFormationSubGroup::SetOpenOrder(bool openOrder) { Assign(*this, m_openOrder, openOrder); }
-void ScenFormationSubGroup::SetFormationType(int formationType) { Assign(*this, m_formationType, formationType); }
+void ScenFormationSubGroup::SetFormation(ScenForceFormation* formation) { FormationSubGroupAssign(*this, m_owner, formation); }
+void ScenFormationSubGroup::SetRole(int role) { FormationSubGroupAssign(*this, m_role, role); }
+void ScenFormationSubGroup::SetOffset(const ZRPolarCoord<int32_t>& offset) { FormationSubGroupAssign(*this, m_offset, offset); }
+void ScenFormationSubGroup::SetFrontage(int frontage) { FormationSubGroupAssign(*this, m_frontage, frontage); }
+void ScenFormationSubGroup::SetDepth(int depth) { FormationSubGroupAssign(*this, m_depth, depth); }
+void ScenFormationSubGroup::SetFacing(CPodFloat facing) { FormationSubGroupAssign(*this, m_facing, facing); }
+void ScenFormationSubGroup::SetOpenOrder(bool openOrder) { FormationSubGroupAssign(*this, m_openOrder, openOrder); }
+void ScenFormationSubGroup::SetFormationType(int formationType) { FormationSubGroupAssign(*this, m_formationType, formationType); }
 
 void ScenFormationSubGroup::SetOffsetDistance(int distance)
 {

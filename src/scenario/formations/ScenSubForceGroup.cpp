@@ -16,7 +16,7 @@
 
 namespace {
 
-int CategoryOf(const ScenRealForce* unit)
+int SubForceGroupCategoryOf(const ScenRealForce* unit)
 {
     const EstabForce* estab = unit ? unit->GetEstabForce() : nullptr;
     return estab ? estab->GetCombatClass() : -1;
@@ -110,7 +110,7 @@ void ScenSubForceGroup::SetCount(int code, int count)
         }
 }
 
-int ScenSubForceGroup::GetRootCategory() const { return CategoryOf(GetRootForce()); }
+int ScenSubForceGroup::GetRootCategory() const { return SubForceGroupCategoryOf(GetRootForce()); }
 
 bool IsSeniorHeadquarters(const ScenRealForce* root)
 {
@@ -172,7 +172,7 @@ void ScenSubForceGroup::AddObjectiveEvaluation(const ObjectiveEvaluation& evalua
 void ScenSubForceGroup::EvaluateObjectives(std::vector<SubForceObjective>& objectives)
 {
     const ScenRealForce* root = GetRootForce();
-    const int category = CategoryOf(root);
+    const int category = SubForceGroupCategoryOf(root);
     const bool isBase = category == ScenBaseForce::kCategoryBase;
     const bool hqOnly = IsSeniorHeadquarters(root);
     for (SubForceObjective& o : objectives) {

@@ -20,7 +20,7 @@ bool IsBaseUnit(const ScenRealForce* unit)
 }
 
 // A count scaled by the Base factor, whole part of the 32-bit raw product.
-int32_t Scaled(int32_t count, CPodFloat factor) { return CPodFloatToInt(factor * count); }
+int32_t SubForcePlacementsScaled(int32_t count, CPodFloat factor) { return CPodFloatToInt(factor * count); }
 
 // The relative miss of a category: against what is still needed, else (with
 // nothing needed nor targeted) against the sub-force's share of the force.
@@ -31,7 +31,7 @@ CPodFloat CategoryFit(int32_t miss, int32_t need, int32_t target, const ForceGro
         return CPodFloat::Ratio(miss, std::abs(need));
     if (target != 0)
         return CPodFloat();
-    const int32_t whole = record.parent ? Scaled(record.parent->GetCount(code), step) : 0;
+    const int32_t whole = record.parent ? SubForcePlacementsScaled(record.parent->GetCount(code), step) : 0;
     return whole != 0 ? CPodFloat::Ratio(miss, whole) : CPodFloat();
 }
 
@@ -70,7 +70,7 @@ void ScenSubForceGroup::EvaluatePlacement(CPodFloat step, int32_t extent, ForceG
         const int code = record.shares[i].code;
         const int32_t target = record.GetTargetCount(code);
         const int32_t need = target - record.GetCount(code);
-        const int32_t mine = Scaled(GetCount(code), base);
+        const int32_t mine = SubForcePlacementsScaled(GetCount(code), base);
         const int32_t miss = std::abs(mine - need);
         const CPodFloat fit = CategoryFit(miss, need, target, record, code, step);
         e.fits[i].code = code;
@@ -145,9 +145,9 @@ bool ScenSubForceGroup::WouldWorsenPlacement(const std::vector<ForceGroupPlaceme
     for (int i = 0; i < kShareCategoryCount; ++i) {
         const int code = record.shares[i].code;
         const int32_t target = record.GetTargetCount(code);
-        const int32_t have = Scaled(record.GetCount(code), groupBase);
+        const int32_t have = SubForcePlacementsScaled(record.GetCount(code), groupBase);
         alone += CategoryFit(std::abs(have - target), target, target, record, code, step);
-        const int32_t with = record.GetCount(code) + Scaled(GetCount(code), base);
+        const int32_t with = record.GetCount(code) + SubForcePlacementsScaled(GetCount(code), base);
         joined += CategoryFit(std::abs(with - target), target, target, record, code, step);
     }
     return alone / 8 < joined / 8;

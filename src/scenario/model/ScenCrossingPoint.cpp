@@ -46,7 +46,7 @@ constexpr KindValues kOtherKind = {"", 0, 48, 0, 0, 0};
 
 const KindValues& ValuesOf(int kind) { return kind >= 0 && kind < 6 ? kKinds[kind] : kOtherKind; }
 
-bool Lists(const ScenCrossingPoint::PlanList& list, const ScenMissionPlan* plan)
+bool CrossingPointLists(const ScenCrossingPoint::PlanList& list, const ScenMissionPlan* plan)
 {
     for (const CPodIDPtr<ScenMissionPlan>& entry : list)
         if (entry.Get() == plan)
@@ -286,9 +286,9 @@ void ScenCrossingPoint::AdvanceKind(bool cycle)
     SetChanged();
 }
 
-bool ScenCrossingPoint::HasDenyingPlan(const ScenMissionPlan* plan) const { return Lists(denyingPlans, plan); }
-bool ScenCrossingPoint::HasSecuringPlan(const ScenMissionPlan* plan) const { return Lists(securingPlans, plan); }
-bool ScenCrossingPoint::HasBridgingPlan(const ScenMissionPlan* plan) const { return Lists(bridgingPlans, plan); }
+bool ScenCrossingPoint::HasDenyingPlan(const ScenMissionPlan* plan) const { return CrossingPointLists(denyingPlans, plan); }
+bool ScenCrossingPoint::HasSecuringPlan(const ScenMissionPlan* plan) const { return CrossingPointLists(securingPlans, plan); }
+bool ScenCrossingPoint::HasBridgingPlan(const ScenMissionPlan* plan) const { return CrossingPointLists(bridgingPlans, plan); }
 
 void ScenCrossingPoint::AddDenyingPlan(ScenMissionPlan* plan)
 {

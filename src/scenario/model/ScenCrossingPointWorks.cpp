@@ -42,7 +42,7 @@ constexpr int32_t kNearCrossing = 500;
 // Half the side of a square with the area of a circle of radius 1.
 constexpr CPodFloat kHalfSquare = CPodFloat::FromRaw(3629);
 
-bool IsActive(const ScenTask& task)
+bool CrossingPointWorksIsActive(const ScenTask& task)
 {
     return task.GetStatus() == kTaskCurrent || task.GetStatus() == kTaskFuture;
 }
@@ -265,7 +265,7 @@ void ScenCrossingPoint::AdjustSideTasksAfterUpgrade(ScenSide* side)
                 RecordChange(task);
             break;
         case kTaskConstructBridge:
-            if (IsActive(task) && task.GetCrossingPoint() == this) {
+            if (CrossingPointWorksIsActive(task) && task.GetCrossingPoint() == this) {
                 if (scenarioType == kTaskSecureCrossing)
                     task.SetType(kTaskSecureCrossing);
                 else
@@ -407,7 +407,7 @@ void ScenCrossingPoint::AdjustSideTasksAfterDemolition(ScenSide* side)
         ScenTask& task = *entry;
         switch (task.GetType()) {
         case kTaskSecureCrossing:
-            if (IsActive(task) && task.GetCrossingPoint() == this) {
+            if (CrossingPointWorksIsActive(task) && task.GetCrossingPoint() == this) {
                 if (task.GetDataWindowFlag()) {
                     task.SetType(kTaskConstructBridge);
                     task.SetPlanTaskType(kPlanTaskConstructBridge);
@@ -418,7 +418,7 @@ void ScenCrossingPoint::AdjustSideTasksAfterDemolition(ScenSide* side)
             }
             break;
         case kTaskDefend:
-            if (IsActive(task) && task.GetScenarioType() == kTaskConstructBridge && IsNearestCrossing(task, this)) {
+            if (CrossingPointWorksIsActive(task) && task.GetScenarioType() == kTaskConstructBridge && IsNearestCrossing(task, this)) {
                 task.SetType(kTaskConstructBridge);
                 RecordChange(task);
             }
@@ -428,13 +428,13 @@ void ScenCrossingPoint::AdjustSideTasksAfterDemolition(ScenSide* side)
                 RecordChange(task);
             break;
         case kTaskDenyCrossing:
-            if (IsActive(task) && task.GetCrossingPoint() == this) {
+            if (CrossingPointWorksIsActive(task) && task.GetCrossingPoint() == this) {
                 task.SetStatus(kTaskAbandoned);
                 RecordChange(task);
             }
             break;
         default:
-            if (IsActive(task) && SnapTaskLocation(task))
+            if (CrossingPointWorksIsActive(task) && SnapTaskLocation(task))
                 RecordChange(task);
             break;
         }

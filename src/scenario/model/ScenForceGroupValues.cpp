@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kFootClass = 1;
 constexpr int kMotorisedClass = 5;
-constexpr int kCategoryBase = 4;
+constexpr int kForceGroupValuesCategoryBase = 4;
 
 ZRDateTime CurrentTime()
 {
@@ -23,7 +23,7 @@ ZRDateTime CurrentTime()
     return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
 }
 
-bool AreConnected(int movementClass, const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b)
+bool ForceGroupValuesAreConnected(int movementClass, const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b)
 {
     ScenScenario* scenario = ScenScenario::Get();
     MapMovementTable* table = scenario ? scenario->GetMovementTable(movementClass, 0) : nullptr;
@@ -67,7 +67,7 @@ bool ScenForceGroup::TestReachable(const ZRPoint<int32_t>& point, bool& reachabl
     groupClass = GetValues(false)->GetMovementClass();
     const ZRPoint<int32_t> location = root->GetLocation();
     if (root->GetMovementClass() == groupClass) {
-        reachable = AreConnected(groupClass, location, point);
+        reachable = ForceGroupValuesAreConnected(groupClass, location, point);
     } else {
         ZRPoint<int32_t> target = point;
         reachable = FindNearestReachableLocation(target, groupClass, location, 0, ZRPoint<int32_t>::Null(), 0,
@@ -80,7 +80,7 @@ bool ScenForceGroup::FootGridConnects(const ZRPoint<int32_t>& point) const
 {
     const ForceGroupValues* values = m_valuesCache.get();
     ScenRealForce* root = GetRootForce();
-    return values && root && values->footCount > 0 && AreConnected(kFootClass, root->GetLocation(), point);
+    return values && root && values->footCount > 0 && ForceGroupValuesAreConnected(kFootClass, root->GetLocation(), point);
 }
 
 // An empty group reaches nothing.
@@ -126,7 +126,7 @@ ScenRealForce* ScenForceGroup::ChooseBase() const
     for (const ScenForceNode* child : GetChildren()) {
         ScenRealForce* unit = child->GetObject();
         const EstabForce* estab = unit ? unit->GetEstabForce() : nullptr;
-        if (estab && estab->GetCombatClass() == kCategoryBase)
+        if (estab && estab->GetCombatClass() == kForceGroupValuesCategoryBase)
             bases.push_back(unit);
     }
     ScenRealForce* preferred = root->GetOnMapBaseSubordinate(false);

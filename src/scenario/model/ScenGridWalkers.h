@@ -36,6 +36,8 @@ private:
 
 // The eight neighbours of a cell that lie in the grid, in the order north, north-
 // east, east, south-east, south, south-west, west, north-west (north is row - 1).
+// The state is -1 before the first step, 0 to 7 for the neighbour reached, 8
+// once every neighbour has been passed.
 class NeighbourWalker {
 public:
     NeighbourWalker(int32_t column, int32_t row, int32_t width, int32_t height)
@@ -44,6 +46,9 @@ public:
         Next();
     }
     bool IsDone() const { return m_step >= 8; }
+    int32_t GetState() const { return m_step; }
+    // North-east, south-east, south-west and north-west.
+    bool IsDiagonal() const { return m_step >= 0 && m_step < 8 && (m_step & 1) != 0; }
     void Next()
     {
         static constexpr int8_t kColumnStep[8] = {0, 1, 1, 1, 0, -1, -1, -1};

@@ -39,7 +39,7 @@ bool Names(const CPodIDPtr<T>& reference, const CPodPersistent* object)
 }
 
 template <class T>
-void EraseFirst(CPodVector<CPodIDPtr<T>>& vector, const CPodPersistent* object)
+void ScenarioEraseFirst(CPodVector<CPodIDPtr<T>>& vector, const CPodPersistent* object)
 {
     for (auto it = vector.begin(); it != vector.end(); ++it) {
         if (Names(*it, object)) {
@@ -410,7 +410,7 @@ void ScenScenario::AddCommand(ScenCommand* command)
 
 void ScenScenario::RemoveCommand(ScenCommand* command)
 {
-    EraseFirst(commands, command);
+    ScenarioEraseFirst(commands, command);
     SetChanged();
 }
 
@@ -422,7 +422,7 @@ void ScenScenario::AddSide(ScenSide* side)
 
 void ScenScenario::RemoveSide(ScenSide* side)
 {
-    EraseFirst(sides, side);
+    ScenarioEraseFirst(sides, side);
     SetChanged();
 }
 
@@ -445,7 +445,7 @@ void ScenScenario::AddWeatherRegion(ScenWeatherRegion* region)
 
 void ScenScenario::RemoveWeatherRegion(ScenWeatherRegion* region)
 {
-    EraseFirst(weatherRegions, region);
+    ScenarioEraseFirst(weatherRegions, region);
     SetChanged();
 }
 

@@ -13,8 +13,8 @@
 namespace {
 
 constexpr uint32_t kMinutesPerDay = 1440;
-constexpr int kHighSun = 3;
-constexpr int kDusk = 4;
+constexpr int kScenarioClockHighSun = 3;
+constexpr int kScenarioClockDusk = 4;
 
 ZRDateTime MidnightOf(const ZRDateTime& date)
 {
@@ -129,7 +129,7 @@ ZRDateTime ScenScenario::GetFirstHighSunTime() const
         return startTime;
     ZRDateTime t = MidnightOf(currentTime);
     for (int h = 0; h < 24; ++h, t += ZRDuration(60))
-        if (region->GetConditionsAt(t).sunState == kHighSun)
+        if (region->GetConditionsAt(t).sunState == kScenarioClockHighSun)
             return t;
     return startTime;
 }
@@ -141,7 +141,7 @@ ZRDateTime ScenScenario::GetFirstDuskTime() const
         return endTime;
     ZRDateTime t = MidnightOf(currentTime);
     for (int h = 0; h < 24; ++h, t += ZRDuration(60))
-        if (region->GetConditionsAt(t).sunState == kDusk)
+        if (region->GetConditionsAt(t).sunState == kScenarioClockDusk)
             return t;
     return endTime;
 }

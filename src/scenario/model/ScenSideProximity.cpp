@@ -30,7 +30,7 @@ constexpr size_t kGridFromForces = 48;
 // Well beyond the rounding of a distance to whole map units.
 constexpr int64_t kGridMargin = 16;
 
-bool IsOnMap(const ScenBaseForce* force)
+bool SideProximityIsOnMap(const ScenBaseForce* force)
 {
     return force && force->GetStatus() == 0;
 }
@@ -48,11 +48,11 @@ bool IsFreshContact(const ScenIntelEnemyForce& contact, const ZRDateTime& now)
     if (contact.GetSightingAge() != 0)
         return false;
     ScenRealForce* real = contact.GetRealForce();
-    return IsOnMap(real) && contact.GetConfidence() > CPodFloat(0.5) &&
+    return SideProximityIsOnMap(real) && contact.GetConfidence() > CPodFloat(0.5) &&
            contact.GetLastSeenTime() > now - ZRDuration(10);
 }
 
-ZRDateTime CurrentTime()
+ZRDateTime SideProximityCurrentTime()
 {
     ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
@@ -85,7 +85,7 @@ ScenRealForce* ScenSide::FindNearestOnMapForce(const ZRPoint<int32_t>& point, bo
 {
     ScenRealForce* nearest = nullptr;
     const auto visit = [&](ScenRealForce* force, int32_t& limit) {
-        if (!IsOnMap(force) || (basesOnly && !force->IsBase()))
+        if (!SideProximityIsOnMap(force) || (basesOnly && !force->IsBase()))
             return;
         const ZRPoint<int32_t> location = force->GetLocation();
         if (point.IsWithin(location, limit)) {
@@ -221,7 +221,7 @@ bool ScenSide::IsEnemyContactWithin(const ZRPoint<int32_t>& point, int32_t dista
 {
     bool found = false;
     ForContactsWithin(point, distance, [&](ScenIntelEnemyForce* contact) {
-        found = IsOnMap(contact) && !IsRoutedOrRecovering(contact) &&
+        found = SideProximityIsOnMap(contact) && !IsRoutedOrRecovering(contact) &&
                 !point.IsFartherThan(contact->GetLocation(), distance);
         return !found;
     });
@@ -233,7 +233,7 @@ bool ScenSide::CollectEnemyContactsWithin(std::vector<ScenIntelEnemyForce*>& out
 {
     out.clear();
     ForContactsWithin(point, distance, [&](ScenIntelEnemyForce* contact) {
-        if (IsOnMap(contact) && !point.IsFartherThan(contact->GetLocation(), distance))
+        if (SideProximityIsOnMap(contact) && !point.IsFartherThan(contact->GetLocation(), distance))
             out.push_back(contact);
         return true;
     });
@@ -248,7 +248,7 @@ int32_t ScenSide::GetNearestKnownEnemyDistance(const ZRPoint<int32_t>& point, in
     int32_t result = range;
     const auto visit = [&](const CPodIDPtr<ScenIntelEnemyForce>& reference) {
         ScenIntelEnemyForce* contact = reference.Get();
-        if (!IsOnMap(contact))
+        if (!SideProximityIsOnMap(contact))
             return;
         const ZRPoint<int32_t> location = contact->GetLocation();
         if (!point.IsFartherThan(location, result))
@@ -274,7 +274,7 @@ ScenIntelEnemyForce* ScenSide::FindLargestEnemyContactNear(const ZRPoint<int32_t
     ScenIntelEnemyForce* largest = nullptr;
     int32_t most = 0;
     ForContactsWithin(point, radius, [&](ScenIntelEnemyForce* contact) {
-        if (IsOnMap(contact) && !point.IsFartherThan(contact->GetLocation(), radius) &&
+        if (SideProximityIsOnMap(contact) && !point.IsFartherThan(contact->GetLocation(), radius) &&
             contact->GetPersonnel() > most) {
             most = contact->GetPersonnel();
             largest = contact;
@@ -290,7 +290,7 @@ void ScenSide::GetIntelForcesInCell(std::vector<ScenIntelEnemyForce*>& out, cons
     out.clear();
     for (const CPodIDPtr<ScenIntelEnemyForce>& reference : m_intelForces) {
         ScenIntelEnemyForce* contact = reference.Get();
-        if (IsOnMap(contact) && contact->GetRecency() <= largestAgeClass &&
+        if (SideProximityIsOnMap(contact) && contact->GetRecency() <= largestAgeClass &&
             m_currentIntel->IsInNeighbourhood(GridLoc(contact->GetLocation()), cell))
             out.push_back(contact);
     }
@@ -298,7 +298,7 @@ void ScenSide::GetIntelForcesInCell(std::vector<ScenIntelEnemyForce*>& out, cons
 
 ScenIntelEnemyForce* ScenSide::FindNearestFreshContact(const ZRPoint<int32_t>& point, int32_t range) const
 {
-    const ZRDateTime now = CurrentTime();
+    const ZRDateTime now = SideProximityCurrentTime();
     ScenIntelEnemyForce* nearest = nullptr;
     int32_t best = range + 1;
     ForContactsWithin(point, range, [&](ScenIntelEnemyForce* contact) {
@@ -324,7 +324,7 @@ bool ScenSide::IsRouteThreatened(const FPRouteOutput& route, int32_t firstIndex,
     // Indices outside the route's points are not read.
     const int32_t first = std::max(0, firstIndex);
     const int32_t last = std::min(lastIndex, int32_t(points.size()) - 1);
-    const ZRDateTime now = CurrentTime();
+    const ZRDateTime now = SideProximityCurrentTime();
     // Only a contact within the radius of a point other than the origin can
     // threaten: the square about the box of those points holds them all.
     int64_t left = INT64_MAX;
@@ -386,7 +386,7 @@ void ScenSide::SumEnemyStrengthProfile(IntelStrengthProfile& profile) const
 {
     for (const CPodIDPtr<ScenIntelEnemyForce>& reference : m_intelForces) {
         ScenIntelEnemyForce* contact = reference.Get();
-        if (!IsOnMap(contact))
+        if (!SideProximityIsOnMap(contact))
             continue;
         AddWrapping(profile.antiPersonnel, contact->GetAntiPersonnelValue(1, 100));
         AddWrapping(profile.antiArmour, contact->GetAntiArmourValue(1, 100));

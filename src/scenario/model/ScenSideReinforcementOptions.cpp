@@ -20,7 +20,7 @@
 namespace {
 
 template <class T>
-bool ListHolds(const CPodVector<CPodIDPtr<T>>& list, const T* object)
+bool SideReinforcementOptionsListHolds(const CPodVector<CPodIDPtr<T>>& list, const T* object)
 {
     for (const CPodIDPtr<T>& entry : list)
         if (entry == const_cast<T*>(object))
@@ -29,7 +29,7 @@ bool ListHolds(const CPodVector<CPodIDPtr<T>>& list, const T* object)
 }
 
 template <class T>
-void EraseFirst(CPodVector<CPodIDPtr<T>>& list, T* object)
+void SideReinforcementOptionsEraseFirst(CPodVector<CPodIDPtr<T>>& list, T* object)
 {
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (*it == object) {
@@ -40,7 +40,7 @@ void EraseFirst(CPodVector<CPodIDPtr<T>>& list, T* object)
 }
 
 template <class T>
-void Append(CPodVector<CPodIDPtr<T>>& list, T* object)
+void SideReinforcementOptionsAppend(CPodVector<CPodIDPtr<T>>& list, T* object)
 {
     CPodIDPtr<T> entry;
     entry.Set(object);
@@ -51,13 +51,13 @@ void Append(CPodVector<CPodIDPtr<T>>& list, T* object)
 
 void ScenSide::AddReinforcementSchedule(ScenReinforcementSchedule* schedule)
 {
-    Append(m_reinforcementSchedules, schedule);
+    SideReinforcementOptionsAppend(m_reinforcementSchedules, schedule);
     SetChanged();
 }
 
 void ScenSide::RemoveReinforcementSchedule(ScenReinforcementSchedule* schedule)
 {
-    EraseFirst(m_reinforcementSchedules, schedule);
+    SideReinforcementOptionsEraseFirst(m_reinforcementSchedules, schedule);
     SetChanged();
 }
 
@@ -106,7 +106,7 @@ bool ScenSide::ChooseReinforcementOption(int code)
 
 void ScenSide::AddEntryPoint(ScenSupplyEntryPoint* entryPoint)
 {
-    Append(m_entryPoints, entryPoint);
+    SideReinforcementOptionsAppend(m_entryPoints, entryPoint);
     SetChanged();
     EntryPointNotice notice{this, entryPoint};
     Notify(kEntryPointAdded, &notice);
@@ -114,7 +114,7 @@ void ScenSide::AddEntryPoint(ScenSupplyEntryPoint* entryPoint)
 
 void ScenSide::RemoveFromEntryPoints(ScenSupplyEntryPoint* entryPoint)
 {
-    EraseFirst(m_entryPoints, entryPoint);
+    SideReinforcementOptionsEraseFirst(m_entryPoints, entryPoint);
     SetChanged();
     EntryPointNotice notice{this, entryPoint};
     Notify(kEntryPointRemoved, &notice);
@@ -122,24 +122,24 @@ void ScenSide::RemoveFromEntryPoints(ScenSupplyEntryPoint* entryPoint)
 
 void ScenSide::AddSupplyEntryPoint(ScenSupplyEntryPoint* entryPoint)
 {
-    Append(m_supplyEntryPoints, entryPoint);
+    SideReinforcementOptionsAppend(m_supplyEntryPoints, entryPoint);
     SetChanged();
 }
 
 void ScenSide::RemoveSupplyEntryPoint(ScenSupplyEntryPoint* entryPoint)
 {
-    EraseFirst(m_supplyEntryPoints, entryPoint);
+    SideReinforcementOptionsEraseFirst(m_supplyEntryPoints, entryPoint);
     SetChanged();
 }
 
 bool ScenSide::HasEntryPoint(const ScenSupplyEntryPoint* entryPoint) const
 {
-    return ListHolds(m_entryPoints, entryPoint);
+    return SideReinforcementOptionsListHolds(m_entryPoints, entryPoint);
 }
 
 bool ScenSide::HasSupplyEntryPoint(const ScenSupplyEntryPoint* entryPoint) const
 {
-    return ListHolds(m_supplyEntryPoints, entryPoint);
+    return SideReinforcementOptionsListHolds(m_supplyEntryPoints, entryPoint);
 }
 
 void ScenSide::AddEntryPointToSchedules(ScenSupplyEntryPoint* entryPoint)
@@ -174,7 +174,7 @@ const ScenSide::EntryPointList& ScenSide::GetEntryPointList() const
 
 void ScenSide::AddDailySupplyPriority(ScenDailySupplyPriority* priority)
 {
-    Append(m_dailySupplyPriorities, priority);
+    SideReinforcementOptionsAppend(m_dailySupplyPriorities, priority);
     SetChanged();
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int32_t kProximityRange = 10000;
+constexpr int32_t kSiteSearchProximityRange = 10000;
 constexpr int32_t kClosestEnemy = 3000;
 constexpr int32_t kCoverRadius = 500;
 
@@ -167,16 +167,16 @@ static void SearchSites(const ScenSide& side, SiteKind kind, ScenForceGroup& gro
             candidate.searchPointDistance = point.DistanceTo(searchPoint);
             candidate.referenceDistance = point.DistanceTo(candidate.nearestReference);
             candidate.sourceDistance = s.source.IsNull() ? 99999 : point.DistanceTo(s.source);
-            candidate.enemyDistance = side.GetNearestKnownEnemyDistance(point, kProximityRange);
-            candidate.enemyCellDistance = side.GetNearestEnemyCellDistance(point, kProximityRange);
-            candidate.ownUnitDistance = side.GetNearestOwnUnitDistance(point, kProximityRange);
+            candidate.enemyDistance = side.GetNearestKnownEnemyDistance(point, kSiteSearchProximityRange);
+            candidate.enemyCellDistance = side.GetNearestEnemyCellDistance(point, kSiteSearchProximityRange);
+            candidate.ownUnitDistance = side.GetNearestOwnUnitDistance(point, kSiteSearchProximityRange);
             candidate.ownCellDistance = side.GetCellControl(point) == ScenSide::kOwnUnitPresent
                                             ? 0
-                                            : side.GetNearestOwnCellDistance(point, kProximityRange);
+                                            : side.GetNearestOwnCellDistance(point, kSiteSearchProximityRange);
             const bool safe = candidate.enemyDistance >= kClosestEnemy &&
-                              (candidate.enemyDistance >= kProximityRange ||
+                              (candidate.enemyDistance >= kSiteSearchProximityRange ||
                                candidate.enemyDistance >= candidate.ownUnitDistance) &&
-                              (candidate.enemyCellDistance >= kProximityRange ||
+                              (candidate.enemyCellDistance >= kSiteSearchProximityRange ||
                                candidate.enemyCellDistance >= candidate.ownCellDistance);
             if (!safe)
                 continue;

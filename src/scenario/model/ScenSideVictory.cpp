@@ -24,7 +24,7 @@ constexpr CPodFloat kMarginalVictoryAbove = CPodFloat::FromRaw(614);
 constexpr CPodFloat kDecisiveDefeatBelow = CPodFloat::FromRaw(-2047);
 constexpr CPodFloat kMarginalDefeatBelow = CPodFloat::FromRaw(-613);
 
-int32_t Clamp32(int64_t value)
+int32_t VictoryClamp32(int64_t value)
 {
     return static_cast<int32_t>(
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -130,7 +130,7 @@ void ScenSide::UpdateEnemyMenTotal()
                 men += force->GetPersonnel();
         }
     }
-    const int32_t total = Clamp32(men);
+    const int32_t total = VictoryClamp32(men);
     if (m_legacyPointsPerKill >= 0) {
         if (m_legacyPointsPerKill == 0 || m_enemyMenTotal == 0) {
             m_killTargetFraction = CPodFloat();
@@ -139,7 +139,7 @@ void ScenSide::UpdateEnemyMenTotal()
             // An enemy with no men leaves the whole of it to kill.
             m_killTargetFraction =
                 total <= 0 ? CPodFloat(1.0) : std::min(CPodFloat(1.0), CPodFloat::Ratio(m_enemyMenTotal, total));
-            m_killPoints = Clamp32(int64_t(m_enemyMenTotal) * m_legacyPointsPerKill);
+            m_killPoints = VictoryClamp32(int64_t(m_enemyMenTotal) * m_legacyPointsPerKill);
         }
         m_legacyPointsPerKill = -1;
         SetChanged();
@@ -156,22 +156,22 @@ int ScenSide::GetKillPointsAchieved()
         return 0;
     const CPodFloat share = CPodFloat::Ratio(m_enemyMenKilled, m_enemyMenTotal);
     const CPodFloat reached = std::min(share / target, CPodFloat(1.0));
-    return Clamp32((int64_t(reached.GetRaw()) * points) >> 12);
+    return VictoryClamp32((int64_t(reached.GetRaw()) * points) >> 12);
 }
 
 int ScenSide::GetPointsAchieved()
 {
-    return Clamp32(int64_t(GetKillPointsAchieved()) + m_objectivePointsAchieved);
+    return VictoryClamp32(int64_t(GetKillPointsAchieved()) + m_objectivePointsAchieved);
 }
 
 int ScenSide::GetPointsCurrent()
 {
-    return Clamp32(int64_t(GetKillPointsAchieved()) + m_objectivePointsCurrent);
+    return VictoryClamp32(int64_t(GetKillPointsAchieved()) + m_objectivePointsCurrent);
 }
 
 int ScenSide::GetPointsMaximum()
 {
-    return Clamp32(int64_t(m_objectivePointsMaximum) + GetKillPoints());
+    return VictoryClamp32(int64_t(m_objectivePointsMaximum) + GetKillPoints());
 }
 
 int ScenSide::GetFullVictoryPoints()
@@ -190,7 +190,7 @@ void ScenSide::ComputeObjectivePointsMaximum()
         if (condition->GetOccupationPoints() > 0)
             sum += condition->GetOccupationPoints();
     }
-    SetObjectivePointsMaximum(Clamp32(sum));
+    SetObjectivePointsMaximum(VictoryClamp32(sum));
 }
 
 // -------------------------------------------------------- evaluation, status
@@ -217,8 +217,8 @@ void ScenSide::EvaluateVictoryConditions()
             condition->SetCountedThisPass(true);
     }
     ClearLinkCounts();
-    m_objectivePointsAchieved = Clamp32(achieved);
-    m_objectivePointsCurrent = Clamp32(current);
+    m_objectivePointsAchieved = VictoryClamp32(achieved);
+    m_objectivePointsCurrent = VictoryClamp32(current);
     SetChanged();
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int32_t kRange = 10000;
 
-CPodFloat Clamp01(CPodFloat value)
+CPodFloat SiteKernelsClamp01(CPodFloat value)
 {
     if (value < CPodFloat())
         return CPodFloat();
@@ -136,7 +136,7 @@ void ScoreDepotSiteCandidate(DepotSiteCandidate& c, CPodFloat roughGroundScore, 
         sum += CPodFloat(0.5);
     sum += CPodFloat(0.33) * roughGroundScore;
     sum += EnemyFireTerm(c);
-    c.score = Clamp01(sum / GetDepotKernelWeight(c.airSupply != 0));
+    c.score = SiteKernelsClamp01(sum / GetDepotKernelWeight(c.airSupply != 0));
 }
 
 CPodFloat ScoreRearSiteCandidate(const RearSiteCandidate& c, CPodFloat builtUpScore)
@@ -148,7 +148,7 @@ CPodFloat ScoreRearSiteCandidate(const RearSiteCandidate& c, CPodFloat builtUpSc
     sum += BearingTerm(CPodFloat(0.25), CPodFloat(0.7), CPodFloat(0.5), c.bearingCosine);
     sum += CPodFloat(0.33) * builtUpScore;
     sum += EnemyFireTerm(c);
-    return Clamp01(sum / GetRearKernelWeight());
+    return SiteKernelsClamp01(sum / GetRearKernelWeight());
 }
 
 CPodFloat ScoreMoveLocationCandidate(const MoveLocationCandidate& c, int32_t largestEnemyDistance,
@@ -158,9 +158,9 @@ CPodFloat ScoreMoveLocationCandidate(const MoveLocationCandidate& c, int32_t lar
     if (c.enemyDistance >= kRange)
         distance = CPodFloat(1);
     else if (c.enemyDistance >= 3000)
-        distance = CPodFloat(0.5) + CPodFloat(0.5) * Clamp01(CPodFloat::Ratio(c.enemyDistance, largestEnemyDistance));
+        distance = CPodFloat(0.5) + CPodFloat(0.5) * SiteKernelsClamp01(CPodFloat::Ratio(c.enemyDistance, largestEnemyDistance));
     else if (largestEnemyDistance > 0)
-        distance = CPodFloat(0.5) * Clamp01(CPodFloat::Ratio(c.enemyDistance, largestEnemyDistance));
+        distance = CPodFloat(0.5) * SiteKernelsClamp01(CPodFloat::Ratio(c.enemyDistance, largestEnemyDistance));
     else
         distance = CPodFloat(0.5);
     const CPodFloat cell = c.enemyCellDistance >= kRange ? CPodFloat(1) : OfRange(c.enemyCellDistance);
@@ -179,5 +179,5 @@ CPodFloat ScoreMoveLocationCandidate(const MoveLocationCandidate& c, int32_t lar
     sum += CPodFloat(0.35) * c.roleFactor;
     sum += CPodFloat(0.2) * c.speedFactor;
     sum += CPodFloat(0.4) * FireFactor(c.enemyFireCover);
-    return Clamp01(sum / GetMoveKernelWeight());
+    return SiteKernelsClamp01(sum / GetMoveKernelWeight());
 }

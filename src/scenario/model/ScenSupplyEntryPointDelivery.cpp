@@ -28,7 +28,7 @@ struct Consignment {
 
 // The whole part of a quantity times a fixed-point fraction, in 64 bits so that
 // large quantities do not wrap.
-int32_t WholePart(int32_t quantity, CPodLongFloat fraction)
+int32_t SupplyEntryPointDeliveryWholePart(int32_t quantity, CPodLongFloat fraction)
 {
     const int64_t product = (int64_t(quantity) * fraction.GetRaw()) >> 16;
     return int32_t(std::clamp<int64_t>(product, INT32_MIN, INT32_MAX));
@@ -68,7 +68,7 @@ void ScenSupplyEntryPoint::SplitConsignment(const std::vector<ScenDump>& needs, 
                 share = rest;
     }
     for (size_t i = 0; i < needs.size(); ++i) {
-        const int32_t allot = WholePart(available, CPodLongFloat(shares[i]));
+        const int32_t allot = SupplyEntryPointDeliveryWholePart(available, CPodLongFloat(shares[i]));
         if (allots)
             (*allots)[i] = allot;
         if (allot == 0)
@@ -82,9 +82,9 @@ void ScenSupplyEntryPoint::SplitConsignment(const std::vector<ScenDump>& needs, 
             basics = CPodLongFloat(needs[i].GetBasics()) / CPodLongFloat(s);
             fuel = CPodLongFloat(needs[i].GetFuel()) / CPodLongFloat(s);
         }
-        deliveries[i].SetAmmo(WholePart(allot, ammo));
-        deliveries[i].SetBasics(WholePart(allot, basics));
-        deliveries[i].SetFuel(WholePart(allot, fuel));
+        deliveries[i].SetAmmo(SupplyEntryPointDeliveryWholePart(allot, ammo));
+        deliveries[i].SetBasics(SupplyEntryPointDeliveryWholePart(allot, basics));
+        deliveries[i].SetFuel(SupplyEntryPointDeliveryWholePart(allot, fuel));
     }
 }
 

@@ -345,57 +345,57 @@ ZRDuration ScenTask::GetDuration() const
 
 namespace {
 template <class T, class V>
-void Assign(ScenTask& task, T& member, const V& value)
+void TaskAssign(ScenTask& task, T& member, const V& value)
 {
     member = value;
     task.SetChanged();
 }
 } // namespace
 
-void ScenTask::SetTaskClass(int taskClass) { Assign(*this, m_taskClass, taskClass); }
-void ScenTask::SetDataWindowFlag(bool flag) { Assign(*this, m_dataWindowFlag, flag); }
-void ScenTask::SetFUPPoint(const ZRPoint<int32_t>& point) { Assign(*this, m_fupPoint, point); }
-void ScenTask::SetPlanningPointOne(const ZRPoint<int32_t>& point) { Assign(*this, m_planningPointOne, point); }
-void ScenTask::SetPlanningPointTwo(const ZRPoint<int32_t>& point) { Assign(*this, m_planningPointTwo, point); }
-void ScenTask::SetWaypointIndex(int index) { Assign(*this, m_waypointIndex, index); }
-void ScenTask::SetFormationType(int formationType) { Assign(*this, m_formationType, formationType); }
-void ScenTask::SetFormationMove(bool formationMove) { Assign(*this, m_formationMove, formationMove); }
-void ScenTask::SetFrontage(int frontage) { Assign(*this, m_frontage, frontage); }
-void ScenTask::SetDepth(int depth) { Assign(*this, m_depth, depth); }
-void ScenTask::SetFacing(CPodFloat facing) { Assign(*this, m_facing, facing); }
-void ScenTask::SetAutoFacing(bool autoFacing) { Assign(*this, m_autoFacing, autoFacing); }
-void ScenTask::SetAutoExtent(bool autoExtent) { Assign(*this, m_autoExtent, autoExtent); }
-void ScenTask::SetAggression(CPodFloat aggression) { Assign(*this, m_aggression, aggression); }
-void ScenTask::SetLossesSetting(CPodFloat losses) { Assign(*this, m_lossesSetting, losses); }
-void ScenTask::SetStartReported(bool reported) { Assign(*this, m_startReported, reported); }
-void ScenTask::SetMoveRate(int moveRate) { Assign(*this, m_moveRate, moveRate); }
-void ScenTask::SetRouteType(int routeType) { Assign(*this, m_routeType, routeType); }
-void ScenTask::SetRateOfFire(int rateOfFire) { Assign(*this, m_rateOfFire, rateOfFire); }
-void ScenTask::SetArtyDirectSupportOnly(bool flag) { Assign(*this, m_artyDirectSupportOnly, flag); }
-void ScenTask::SetSecureCrossing(bool flag) { Assign(*this, m_secureCrossing, flag); }
-void ScenTask::SetPriority(CPodFloat priority) { Assign(*this, m_priority, priority); }
-void ScenTask::SetSupportCommitted(bool flag) { Assign(*this, m_supportCommitted, flag); }
-void ScenTask::SetSupportDuration(const ZRDuration& duration) { Assign(*this, m_supportDuration, duration); }
-void ScenTask::SetScheduleFlag(bool flag) { Assign(*this, m_scheduleFlag, flag); }
-void ScenTask::SetAttacks(bool flag) { Assign(*this, m_attacks, flag); }
-void ScenTask::SetBypass(bool flag) { Assign(*this, m_bypass, flag); }
-void ScenTask::SetStragglers(bool flag) { Assign(*this, m_stragglers, flag); }
-void ScenTask::SetBasing(bool flag) { Assign(*this, m_basing, flag); }
-void ScenTask::SetAmbush(bool flag) { Assign(*this, m_ambush, flag); }
-void ScenTask::SetRetakePosition(bool flag) { Assign(*this, m_retakePosition, flag); }
-void ScenTask::SetAvoidFriendlies(bool flag) { Assign(*this, m_avoidFriendlies, flag); }
-void ScenTask::SetRestLevel(int level) { Assign(*this, m_restLevel, level); }
-void ScenTask::SetSpareFlagOne(bool flag) { Assign(*this, m_spareFlagOne, flag); }
-void ScenTask::SetSpareFlagTwo(bool flag) { Assign(*this, m_spareFlagTwo, flag); }
-void ScenTask::SetSpareCode(int code) { Assign(*this, m_spareCode, code); }
-void ScenTask::SetSpareLimit(int limit) { Assign(*this, m_spareLimit, limit); }
-void ScenTask::SetSpareValue(CPodFloat value) { Assign(*this, m_spareValue, value); }
-void ScenTask::SetAmmoLevel(CPodFloat level) { Assign(*this, m_ammoLevel, level); }
-void ScenTask::SetBasicsLevel(CPodFloat level) { Assign(*this, m_basicsLevel, level); }
-void ScenTask::SetFuelLevel(CPodFloat level) { Assign(*this, m_fuelLevel, level); }
-void ScenTask::SetCrossingMode(int mode) { Assign(*this, m_crossingMode, mode); }
-void ScenTask::SetTimingFactor(CPodFloat factor) { Assign(*this, m_timingFactor, factor); }
-void ScenTask::SetFinalFlag(bool flag) { Assign(*this, m_finalFlag, flag); }
+void ScenTask::SetTaskClass(int taskClass) { TaskAssign(*this, m_taskClass, taskClass); }
+void ScenTask::SetDataWindowFlag(bool flag) { TaskAssign(*this, m_dataWindowFlag, flag); }
+void ScenTask::SetFUPPoint(const ZRPoint<int32_t>& point) { TaskAssign(*this, m_fupPoint, point); }
+void ScenTask::SetPlanningPointOne(const ZRPoint<int32_t>& point) { TaskAssign(*this, m_planningPointOne, point); }
+void ScenTask::SetPlanningPointTwo(const ZRPoint<int32_t>& point) { TaskAssign(*this, m_planningPointTwo, point); }
+void ScenTask::SetWaypointIndex(int index) { TaskAssign(*this, m_waypointIndex, index); }
+void ScenTask::SetFormationType(int formationType) { TaskAssign(*this, m_formationType, formationType); }
+void ScenTask::SetFormationMove(bool formationMove) { TaskAssign(*this, m_formationMove, formationMove); }
+void ScenTask::SetFrontage(int frontage) { TaskAssign(*this, m_frontage, frontage); }
+void ScenTask::SetDepth(int depth) { TaskAssign(*this, m_depth, depth); }
+void ScenTask::SetFacing(CPodFloat facing) { TaskAssign(*this, m_facing, facing); }
+void ScenTask::SetAutoFacing(bool autoFacing) { TaskAssign(*this, m_autoFacing, autoFacing); }
+void ScenTask::SetAutoExtent(bool autoExtent) { TaskAssign(*this, m_autoExtent, autoExtent); }
+void ScenTask::SetAggression(CPodFloat aggression) { TaskAssign(*this, m_aggression, aggression); }
+void ScenTask::SetLossesSetting(CPodFloat losses) { TaskAssign(*this, m_lossesSetting, losses); }
+void ScenTask::SetStartReported(bool reported) { TaskAssign(*this, m_startReported, reported); }
+void ScenTask::SetMoveRate(int moveRate) { TaskAssign(*this, m_moveRate, moveRate); }
+void ScenTask::SetRouteType(int routeType) { TaskAssign(*this, m_routeType, routeType); }
+void ScenTask::SetRateOfFire(int rateOfFire) { TaskAssign(*this, m_rateOfFire, rateOfFire); }
+void ScenTask::SetArtyDirectSupportOnly(bool flag) { TaskAssign(*this, m_artyDirectSupportOnly, flag); }
+void ScenTask::SetSecureCrossing(bool flag) { TaskAssign(*this, m_secureCrossing, flag); }
+void ScenTask::SetPriority(CPodFloat priority) { TaskAssign(*this, m_priority, priority); }
+void ScenTask::SetSupportCommitted(bool flag) { TaskAssign(*this, m_supportCommitted, flag); }
+void ScenTask::SetSupportDuration(const ZRDuration& duration) { TaskAssign(*this, m_supportDuration, duration); }
+void ScenTask::SetScheduleFlag(bool flag) { TaskAssign(*this, m_scheduleFlag, flag); }
+void ScenTask::SetAttacks(bool flag) { TaskAssign(*this, m_attacks, flag); }
+void ScenTask::SetBypass(bool flag) { TaskAssign(*this, m_bypass, flag); }
+void ScenTask::SetStragglers(bool flag) { TaskAssign(*this, m_stragglers, flag); }
+void ScenTask::SetBasing(bool flag) { TaskAssign(*this, m_basing, flag); }
+void ScenTask::SetAmbush(bool flag) { TaskAssign(*this, m_ambush, flag); }
+void ScenTask::SetRetakePosition(bool flag) { TaskAssign(*this, m_retakePosition, flag); }
+void ScenTask::SetAvoidFriendlies(bool flag) { TaskAssign(*this, m_avoidFriendlies, flag); }
+void ScenTask::SetRestLevel(int level) { TaskAssign(*this, m_restLevel, level); }
+void ScenTask::SetSpareFlagOne(bool flag) { TaskAssign(*this, m_spareFlagOne, flag); }
+void ScenTask::SetSpareFlagTwo(bool flag) { TaskAssign(*this, m_spareFlagTwo, flag); }
+void ScenTask::SetSpareCode(int code) { TaskAssign(*this, m_spareCode, code); }
+void ScenTask::SetSpareLimit(int limit) { TaskAssign(*this, m_spareLimit, limit); }
+void ScenTask::SetSpareValue(CPodFloat value) { TaskAssign(*this, m_spareValue, value); }
+void ScenTask::SetAmmoLevel(CPodFloat level) { TaskAssign(*this, m_ammoLevel, level); }
+void ScenTask::SetBasicsLevel(CPodFloat level) { TaskAssign(*this, m_basicsLevel, level); }
+void ScenTask::SetFuelLevel(CPodFloat level) { TaskAssign(*this, m_fuelLevel, level); }
+void ScenTask::SetCrossingMode(int mode) { TaskAssign(*this, m_crossingMode, mode); }
+void ScenTask::SetTimingFactor(CPodFloat factor) { TaskAssign(*this, m_timingFactor, factor); }
+void ScenTask::SetFinalFlag(bool flag) { TaskAssign(*this, m_finalFlag, flag); }
 
 
 

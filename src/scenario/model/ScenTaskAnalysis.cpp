@@ -33,9 +33,9 @@
 
 namespace {
 
-constexpr int32_t kNoDistance = 99999;
+constexpr int32_t kTaskAnalysisNoDistance = 99999;
 
-bool HasStarted(const ZRDateTime& now)
+bool TaskAnalysisHasStarted(const ZRDateTime& now)
 {
     const ScenScenario* scenario = ScenScenario::Get();
     return scenario && !(now < scenario->GetStartTime());
@@ -53,7 +53,7 @@ CPodFloat PerMan(CPodFloat figure, int32_t men)
     return men > 0 ? figure / CPodFloat(men) : CPodFloat();
 }
 
-ScenTask* MissionTaskOf(const ScenRealForce& unit)
+ScenTask* TaskAnalysisMissionTaskOf(const ScenRealForce& unit)
 {
     const ScenTask* current = unit.GetCurrentTask();
     const ScenMissionPlan* plan = current ? current->GetMissionPlan() : nullptr;
@@ -129,7 +129,7 @@ CPodFloat ScenTaskAnalysis::GetPerformanceRating() const
 
 bool ScenTaskAnalysis::IsUnderPressure(const ScenRealForce& unit, const ZRDateTime& now)
 {
-    if (!HasStarted(now) || !unit.GetCurrentTask())
+    if (!TaskAnalysisHasStarted(now) || !unit.GetCurrentTask())
         return false;
     const int reaction = unit.GetReactionStatus();
     return unit.GetRoutStatus() != 0 || reaction == 1 || reaction == 4;
@@ -199,7 +199,7 @@ void ScenTaskAnalysis::Rebuild()
 void ScenTaskAnalysis::FindAttackingSubordinates(const ZRDateTime& now)
 {
     ScenForceGroup* group = task->GetForceGroup();
-    if (!group || !HasStarted(now))
+    if (!group || !TaskAnalysisHasStarted(now))
         return;
     const ScenRealForce* root = group->GetRootForce();
     auto take = [&](ScenRealForce* unit, ScenTask* mission) {
@@ -209,7 +209,7 @@ void ScenTaskAnalysis::FindAttackingSubordinates(const ZRDateTime& now)
     };
     for (ScenForceNode* node : group->GetChildren()) {
         ScenRealForce* unit = node->GetObject();
-        ScenTask* mission = unit && unit->GetCurrentTask() ? MissionTaskOf(*unit) : nullptr;
+        ScenTask* mission = unit && unit->GetCurrentTask() ? TaskAnalysisMissionTaskOf(*unit) : nullptr;
         if (!mission)
             continue;
         if (IsAttackingMission(*unit)) {
@@ -224,7 +224,7 @@ void ScenTaskAnalysis::FindAttackingSubordinates(const ZRDateTime& now)
             ScenRealForce* below = lower->GetObject();
             if (!below || below == root || !group->Contains(below) || !below->GetCurrentTask())
                 continue;
-            ScenTask* belowMission = MissionTaskOf(*below);
+            ScenTask* belowMission = TaskAnalysisMissionTaskOf(*below);
             if (belowMission && IsAttackingMission(*below))
                 take(below, belowMission);
         }
@@ -235,7 +235,7 @@ void ScenTaskAnalysis::FindAttackingSubordinates(const ZRDateTime& now)
 void ScenTaskAnalysis::FindGroupPressure(const ZRDateTime& now)
 {
     ScenForceGroup* group = task->GetForceGroup();
-    if (!group || !HasStarted(now))
+    if (!group || !TaskAnalysisHasStarted(now))
         return;
     const ScenRealForce* root = group->GetRootForce();
     for (ScenForceNode* node : group->GetChildren()) {
@@ -372,8 +372,8 @@ void ScenTaskTargetAnalysis::Rebuild()
     const ZRDateTime now = ScenarioNow();
     const ZRPoint<int32_t> location = task->GetLocation();
 
-    int32_t d1 = kNoDistance;
-    int32_t d2 = kNoDistance;
+    int32_t d1 = kTaskAnalysisNoDistance;
+    int32_t d2 = kTaskAnalysisNoDistance;
     for (const CPodIDPtr<ScenTask>& ref : side->GetTaskList()) {
         const ScenTask* other = ref.Get();
         if (!other || other->GetEndTime() < now || other->GetStartTime() > now + ZRDuration(1))
@@ -394,7 +394,7 @@ void ScenTaskTargetAnalysis::Rebuild()
                               ? GetCloseEnemySearchRadius(*force, values)
                               : far;
     auto nearTasks = [&](int32_t r) {
-        if (d2 != kNoDistance && d2 <= 4000 && d2 / 2 < r)
+        if (d2 != kTaskAnalysisNoDistance && d2 <= 4000 && d2 / 2 < r)
             return std::max<int32_t>(2000, d2 / 2);
         return r;
     };
@@ -440,7 +440,7 @@ void ScenTaskTargetAnalysis::Rebuild()
         }
     }
 
-    if (HasStarted(now))
+    if (TaskAnalysisHasStarted(now))
         if (ScenForceGroup* group = task->GetForceGroup()) {
             GetTargetedEnemySuperGridsFunction function(cells, missionTask);
             group->Apply(function);

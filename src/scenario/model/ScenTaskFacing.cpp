@@ -28,7 +28,7 @@ struct SectorWeight {
 
 // The whole part of a whole number times a fixed-point factor, in 64 bits so
 // that large threat sums do not wrap.
-int32_t WholeTimes(int64_t value, CPodFloat factor)
+int32_t TaskFacingWholeTimes(int64_t value, CPodFloat factor)
 {
     return int32_t((value * factor.GetRaw()) >> 12);
 }
@@ -164,10 +164,10 @@ ScenTask::FacingChoice ScenTask::ChooseFacing(ScenTask* linkedTask)
         else if (cell.GetCentre().IsFartherThan(origin.GetCentre(), 1000))
             w = CPodFloat(0.75);
         const int32_t threat = !intel ? 0 : armoured ? intel->SumEnemyAArmNear(cell) : intel->SumEnemyAPerNear(cell);
-        const int32_t t = WholeTimes(threat, w);
-        sectors[size_t(s)].weight += WholeTimes(t, CPodFloat(0.8));
-        sectors[size_t((s + 7) % 8)].weight += WholeTimes(t, CPodFloat(0.1));
-        sectors[size_t((s + 1) % 8)].weight += WholeTimes(t, CPodFloat(0.1));
+        const int32_t t = TaskFacingWholeTimes(threat, w);
+        sectors[size_t(s)].weight += TaskFacingWholeTimes(t, CPodFloat(0.8));
+        sectors[size_t((s + 7) % 8)].weight += TaskFacingWholeTimes(t, CPodFloat(0.1));
+        sectors[size_t((s + 1) % 8)].weight += TaskFacingWholeTimes(t, CPodFloat(0.1));
     }
     std::stable_sort(sectors.begin(), sectors.end(),
                      [](const SectorWeight& a, const SectorWeight& b) { return a.weight > b.weight; });

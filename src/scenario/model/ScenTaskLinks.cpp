@@ -8,7 +8,7 @@
 
 namespace {
 
-bool ListHolds(const ScenTask::TaskList& list, const ScenTask* task)
+bool TaskLinksListHolds(const ScenTask::TaskList& list, const ScenTask* task)
 {
     for (const CPodIDPtr<ScenTask>& entry : list)
         if (entry == const_cast<ScenTask*>(task))
@@ -16,7 +16,7 @@ bool ListHolds(const ScenTask::TaskList& list, const ScenTask* task)
     return false;
 }
 
-void RemoveFirst(ScenTask::TaskList& list, const ScenTask* task)
+void TaskLinksRemoveFirst(ScenTask::TaskList& list, const ScenTask* task)
 {
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (*it == const_cast<ScenTask*>(task)) {
@@ -57,9 +57,9 @@ ZRDateTime ScenarioEnd()
 
 } // namespace
 
-bool ScenTask::IsPrecedingTask(const ScenTask* task) const { return ListHolds(m_precedingTasks, task); }
-bool ScenTask::IsFollowingTask(const ScenTask* task) const { return ListHolds(m_followingTasks, task); }
-bool ScenTask::IsAssociatedTask(const ScenTask* task) const { return ListHolds(m_associatedTasks, task); }
+bool ScenTask::IsPrecedingTask(const ScenTask* task) const { return TaskLinksListHolds(m_precedingTasks, task); }
+bool ScenTask::IsFollowingTask(const ScenTask* task) const { return TaskLinksListHolds(m_followingTasks, task); }
+bool ScenTask::IsAssociatedTask(const ScenTask* task) const { return TaskLinksListHolds(m_associatedTasks, task); }
 
 void ScenTask::AddPrecedingTask(ScenTask* task)
 {
@@ -81,19 +81,19 @@ void ScenTask::AddAssociatedTask(ScenTask* task)
 
 void ScenTask::RemovePrecedingTask(const ScenTask* task)
 {
-    RemoveFirst(m_precedingTasks, task);
+    TaskLinksRemoveFirst(m_precedingTasks, task);
     SetChanged();
 }
 
 void ScenTask::RemoveFollowingTask(const ScenTask* task)
 {
-    RemoveFirst(m_followingTasks, task);
+    TaskLinksRemoveFirst(m_followingTasks, task);
     SetChanged();
 }
 
 void ScenTask::RemoveAssociatedTask(const ScenTask* task)
 {
-    RemoveFirst(m_associatedTasks, task);
+    TaskLinksRemoveFirst(m_associatedTasks, task);
     SetChanged();
 }
 

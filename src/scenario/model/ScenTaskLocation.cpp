@@ -25,7 +25,7 @@ namespace {
 constexpr int kFootMovementClass = 1;
 constexpr int kRoadColumnFrontage = 20;
 
-bool IsCrossingTaskType(int type)
+bool LocationIsCrossingTaskType(int type)
 {
     return type == kTaskConstructBridge || type == kTaskSecureCrossing || type == kTaskDenyCrossing;
 }
@@ -80,7 +80,7 @@ void ScenTask::SetSupportedObject(CPodPersistent* object)
 
 void ScenTask::UpdateCrossingPoint()
 {
-    if (IsCrossingTaskType(m_type)) {
+    if (LocationIsCrossingTaskType(m_type)) {
         ScenScenario* scenario = ScenScenario::Get();
         m_crossingPoint.Set(scenario ? scenario->FindNearestCrossingPoint(GetLocation()) : nullptr);
         m_crossingMode = 2;

@@ -16,17 +16,17 @@
 
 namespace {
 
-constexpr int32_t kVersionLinkLists = 129;
+constexpr int32_t kReferencesVersionLinkLists = 129;
 constexpr int32_t kVersionFormationLaidOut = 149;
-constexpr int32_t kVersionMissionEventLists = 162;
+constexpr int32_t kReferencesVersionMissionEventLists = 162;
 
-bool IsCrossingTaskType(int type)
+bool ReferencesIsCrossingTaskType(int type)
 {
     return type == kTaskConstructBridge || type == kTaskSecureCrossing || type == kTaskDenyCrossing;
 }
 
 template <class T, class V>
-void Assign(ScenTask& task, T& member, const V& value)
+void ReferencesAssign(ScenTask& task, T& member, const V& value)
 {
     member = value;
     task.SetChanged();
@@ -79,12 +79,12 @@ ScenCrossingPoint* ScenTask::GetCrossingPoint() const
     return m_crossingPoint.Get();
 }
 
-void ScenTask::SetMissionPlan(ScenMissionPlan* plan) { Assign(*this, m_missionPlan, plan); }
-void ScenTask::SetAssigner(ScenRealForce* assigner) { Assign(*this, m_assigner, assigner); }
-void ScenTask::SetForceGroup(ScenForceGroup* group) { Assign(*this, m_forceGroup, group); }
+void ScenTask::SetMissionPlan(ScenMissionPlan* plan) { ReferencesAssign(*this, m_missionPlan, plan); }
+void ScenTask::SetAssigner(ScenRealForce* assigner) { ReferencesAssign(*this, m_assigner, assigner); }
+void ScenTask::SetForceGroup(ScenForceGroup* group) { ReferencesAssign(*this, m_forceGroup, group); }
 void ScenTask::SetTaskEvent(ScenEvent* event)
 {
-    Assign(*this, m_taskEvent, event);
+    ReferencesAssign(*this, m_taskEvent, event);
     // The pending step of the current task is the unit's current event.
     ScenRealForce* force = GetForce();
     if (force && force->GetCurrentTask() == this)
@@ -93,9 +93,9 @@ void ScenTask::SetTaskEvent(ScenEvent* event)
 void ScenTask::DropTaskEvent(const ScenEvent* event)
 {
     if (event && m_taskEvent.Get() == event)
-        Assign(*this, m_taskEvent, nullptr);
+        ReferencesAssign(*this, m_taskEvent, nullptr);
 }
-void ScenTask::SetCrossingPoint(ScenCrossingPoint* crossing) { Assign(*this, m_crossingPoint, crossing); }
+void ScenTask::SetCrossingPoint(ScenCrossingPoint* crossing) { ReferencesAssign(*this, m_crossingPoint, crossing); }
 
 
 void ScenTask::AddDerivedPlan(ScenMissionPlan* plan)
@@ -169,7 +169,7 @@ void ScenTask::RepairAfterLoad(ScenScenario& scenario, const EventsByTask& aband
         for (ScenEvent* event : completed->second)
             m_completeMissionEvents.push_back(CPodIDPtr<ScenCompleteMissionEvent>(static_cast<ScenCompleteMissionEvent*>(event)));
 
-    m_crossingRepairPending = version < kVersionLinkLists && IsCrossingTaskType(m_type);
+    m_crossingRepairPending = version < kReferencesVersionLinkLists && ReferencesIsCrossingTaskType(m_type);
     RepairCrossingPoint(scenario);
     SetChanged();
 }
@@ -186,7 +186,7 @@ void ScenTask::RepairCrossingPoint(ScenScenario& scenario)
 
 void ScenTask::RepairLoadedTasks(CPodDatabase& database, ScenScenario& scenario, int32_t dataVersion)
 {
-    if (dataVersion >= kVersionMissionEventLists)
+    if (dataVersion >= kReferencesVersionMissionEventLists)
         return;
     // The mission events of the task's own database, by the task they name, in
     // ascending object id.

@@ -25,7 +25,7 @@ bool IsRunning(int status)
     return status == kTaskCurrent || status == kTaskFuture;
 }
 
-bool SetHolds(const ScenTask::TaskSet& set, const ScenTask* task)
+bool StatusSetHolds(const ScenTask::TaskSet& set, const ScenTask* task)
 {
     for (const CPodPtr<ScenTask>& entry : set)
         if (entry.Get() == task)
@@ -33,7 +33,7 @@ bool SetHolds(const ScenTask::TaskSet& set, const ScenTask* task)
     return false;
 }
 
-ScenTask::TaskSet Snapshot(const ScenTask::TaskList& list)
+ScenTask::TaskSet TaskStatusSnapshot(const ScenTask::TaskList& list)
 {
     ScenTask::TaskSet set;
     for (const CPodIDPtr<ScenTask>& entry : list)
@@ -295,7 +295,7 @@ void ScenTask::CollectLinkedTasks(TaskSet& tasks) const
     for (const TaskList* list : {&m_precedingTasks, &m_followingTasks, &m_associatedTasks}) {
         for (const CPodIDPtr<ScenTask>& entry : *list) {
             ScenTask* task = entry.Get();
-            if (!task || !IsRunning(task->GetStatus()) || SetHolds(tasks, task))
+            if (!task || !IsRunning(task->GetStatus()) || StatusSetHolds(tasks, task))
                 continue;
             tasks.emplace_back(task);
             task->CollectLinkedTasks(tasks);
@@ -305,9 +305,9 @@ void ScenTask::CollectLinkedTasks(TaskSet& tasks) const
 
 void ScenTask::UnlinkAll()
 {
-    const TaskSet preceding = Snapshot(m_precedingTasks);
-    const TaskSet following = Snapshot(m_followingTasks);
-    const TaskSet associated = Snapshot(m_associatedTasks);
+    const TaskSet preceding = TaskStatusSnapshot(m_precedingTasks);
+    const TaskSet following = TaskStatusSnapshot(m_followingTasks);
+    const TaskSet associated = TaskStatusSnapshot(m_associatedTasks);
 
     if (preceding.empty() && !following.empty()) {
         RemoveFromPrecedingOf(following);

@@ -8,12 +8,12 @@
 namespace {
 
 const ZRDateTime kZeroTime(0);
-const ZRDuration kOneMinute(1);
+const ZRDuration kTaskTimesOneMinute(1);
 
 // Bounds a boss-task walk over damaged plan chains.
 constexpr int kMaxSuperiorPlans = 99;
 
-ZRDateTime CurrentTime()
+ZRDateTime TaskTimesCurrentTime()
 {
     ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetCurrentTime() : kZeroTime;
@@ -142,7 +142,7 @@ void ScenTask::SetObjectiveTimeClamped(ZRDateTime time)
 
 void ScenTask::SetStartAtTimeClamped(ZRDateTime time)
 {
-    time = Max(time, CurrentTime());
+    time = Max(time, TaskTimesCurrentTime());
     SetStartAtTime(ClampToTask(*this, time));
 }
 
@@ -153,7 +153,7 @@ bool ScenTask::IsHHourSet() const
 
 bool ScenTask::IsHHourPending() const
 {
-    return IsHHourSet() && m_hHourTime > CurrentTime() + kOneMinute;
+    return IsHHourSet() && m_hHourTime > TaskTimesCurrentTime() + kTaskTimesOneMinute;
 }
 
 bool ScenTask::IsHHourPendingWithinTask() const
@@ -166,7 +166,7 @@ void ScenTask::SetHHourFrom(const ScenTask& other)
     ZRDateTime hHour = m_startTime;
     if (other.IsHHourSet() && (m_type == kTaskAttack || m_type == kTaskProbe) &&
         other.IsHHourPendingWithinTask() && m_startTime != m_endTime) {
-        const ZRDateTime low = m_startTime + kOneMinute;
+        const ZRDateTime low = m_startTime + kTaskTimesOneMinute;
         hHour = other.m_hHourTime;
         if (hHour < low)
             hHour = low;
@@ -267,8 +267,8 @@ void ScenTask::EstimateTimings(const ScenTask* linkedTask, int mode, ScenTask* m
 
 ZRDuration ScenTask::GetRemainingDuration() const
 {
-    const ZRDateTime now = CurrentTime();
+    const ZRDateTime now = TaskTimesCurrentTime();
     if (m_endTime < now)
         return ZRDuration(0);
-    return (m_endTime + kOneMinute) - Max(m_startTime, now);
+    return (m_endTime + kTaskTimesOneMinute) - Max(m_startTime, now);
 }

@@ -21,7 +21,7 @@ namespace {
 constexpr int32_t kVersionOccupationTotals = 68;
 
 template <class T, class V>
-void Assign(ScenVictoryCondition& condition, T& member, const V& value)
+void VictoryConditionAssign(ScenVictoryCondition& condition, T& member, const V& value)
 {
     member = value;
     condition.SetChanged();
@@ -150,13 +150,13 @@ void ScenVictoryCondition::SetDescription(const std::string& description)
     SetChanged();
 }
 
-void ScenVictoryCondition::SetExitPersonnelTarget(int32_t value) { Assign(*this, m_exitPersonnelTarget, value); }
-void ScenVictoryCondition::SetExitArmourTarget(int32_t value) { Assign(*this, m_exitArmourTarget, value); }
-void ScenVictoryCondition::SetExitBombardTarget(int32_t value) { Assign(*this, m_exitBombardTarget, value); }
-void ScenVictoryCondition::SetExitedPersonnel(int32_t value) { Assign(*this, m_exitedPersonnel, value); }
-void ScenVictoryCondition::SetExitedArmour(int32_t value) { Assign(*this, m_exitedArmour, value); }
-void ScenVictoryCondition::SetExitedBombard(int32_t value) { Assign(*this, m_exitedBombard, value); }
-void ScenVictoryCondition::SetCompletionEarned(CPodFloat value) { Assign(*this, m_completionEarned, value); }
-void ScenVictoryCondition::SetOccupationEarned(CPodFloat value) { Assign(*this, m_occupationEarned, value); }
-void ScenVictoryCondition::SetAutoEnd(bool autoEnd) { Assign(*this, m_autoEnd, autoEnd); }
-void ScenVictoryCondition::SetAchievedTime(const ZRDateTime& time) { Assign(*this, m_achievedTime, time); }
+void ScenVictoryCondition::SetExitPersonnelTarget(int32_t value) { VictoryConditionAssign(*this, m_exitPersonnelTarget, value); }
+void ScenVictoryCondition::SetExitArmourTarget(int32_t value) { VictoryConditionAssign(*this, m_exitArmourTarget, value); }
+void ScenVictoryCondition::SetExitBombardTarget(int32_t value) { VictoryConditionAssign(*this, m_exitBombardTarget, value); }
+void ScenVictoryCondition::SetExitedPersonnel(int32_t value) { VictoryConditionAssign(*this, m_exitedPersonnel, value); }
+void ScenVictoryCondition::SetExitedArmour(int32_t value) { VictoryConditionAssign(*this, m_exitedArmour, value); }
+void ScenVictoryCondition::SetExitedBombard(int32_t value) { VictoryConditionAssign(*this, m_exitedBombard, value); }
+void ScenVictoryCondition::SetCompletionEarned(CPodFloat value) { VictoryConditionAssign(*this, m_completionEarned, value); }
+void ScenVictoryCondition::SetOccupationEarned(CPodFloat value) { VictoryConditionAssign(*this, m_occupationEarned, value); }
+void ScenVictoryCondition::SetAutoEnd(bool autoEnd) { VictoryConditionAssign(*this, m_autoEnd, autoEnd); }
+void ScenVictoryCondition::SetAchievedTime(const ZRDateTime& time) { VictoryConditionAssign(*this, m_achievedTime, time); }

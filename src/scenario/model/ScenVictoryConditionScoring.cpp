@@ -26,12 +26,12 @@ namespace {
 constexpr int32_t kPlayerTaskReach = 500;
 constexpr uint32_t kReplanMarginMinutes = 60;
 
-int64_t Minutes(const ZRDateTime& time)
+int64_t VictoryConditionScoringMinutes(const ZRDateTime& time)
 {
     return time.GetMinutes();
 }
 
-int Clamp32(int64_t value)
+int VictoryConditionScoringClamp32(int64_t value)
 {
     return static_cast<int>(
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -78,8 +78,8 @@ int64_t ScenVictoryCondition::GetWindowMinutes() const
     const ScenTask* task = GetTask();
     if (!task)
         return 0;
-    const int64_t opens = std::max(Minutes(task->GetStartTime()), Minutes(task->GetObjectiveTime()));
-    return Minutes(task->GetEndTime()) + 1 - opens;
+    const int64_t opens = std::max(VictoryConditionScoringMinutes(task->GetStartTime()), VictoryConditionScoringMinutes(task->GetObjectiveTime()));
+    return VictoryConditionScoringMinutes(task->GetEndTime()) + 1 - opens;
 }
 
 // --------------------------------------------------------------- evaluation
@@ -267,9 +267,9 @@ void ScenVictoryCondition::EvaluateExit()
             const int64_t armour = std::min<int64_t>(restArmour, force->GetArmourValue());
             const int64_t bombard = std::min<int64_t>(restBombard, force->GetBombardmentValue(1));
             ++m_exitedCount;
-            m_exitedPersonnel = Clamp32(m_exitedPersonnel + personnel);
-            m_exitedArmour = Clamp32(m_exitedArmour + armour);
-            m_exitedBombard = Clamp32(m_exitedBombard + bombard);
+            m_exitedPersonnel = VictoryConditionScoringClamp32(m_exitedPersonnel + personnel);
+            m_exitedArmour = VictoryConditionScoringClamp32(m_exitedArmour + armour);
+            m_exitedBombard = VictoryConditionScoringClamp32(m_exitedBombard + bombard);
             const CPodFloat share = CPodFloat::FromRaw((personnel + armour + bombard) * 4096 / targets);
             if (m_completionEarned < CPodFloat(m_completionPoints)) {
                 const int64_t exited = int64_t(m_exitedPersonnel) + m_exitedArmour + m_exitedBombard;
@@ -277,8 +277,8 @@ void ScenVictoryCondition::EvaluateExit()
                 m_completionEarned = std::min(total * m_completionPoints, CPodFloat(m_completionPoints));
             }
             if (m_occupationEarned < CPodFloat(m_occupationPoints) && (!m_linked || side->MayCountLinked(this))) {
-                const int64_t opens = std::max({Minutes(start), Minutes(objective), Minutes(now)});
-                const int64_t rest = now > scenarioEnd ? 0 : Minutes(end) + 1 - opens;
+                const int64_t opens = std::max({VictoryConditionScoringMinutes(start), VictoryConditionScoringMinutes(objective), VictoryConditionScoringMinutes(now)});
+                const int64_t rest = now > scenarioEnd ? 0 : VictoryConditionScoringMinutes(end) + 1 - opens;
                 const CPodFloat restShare = std::min(CPodFloat(1.0), WindowShare(rest, window));
                 m_occupationEarned =
                     std::min(m_occupationEarned + (share * m_occupationPoints) * restShare, CPodFloat(m_occupationPoints));
@@ -312,7 +312,7 @@ int ScenVictoryCondition::GetOccupationPointsAchieved() const
 
 int ScenVictoryCondition::GetPointsAchieved() const
 {
-    return Clamp32(int64_t(GetOccupationPointsAchieved()) + GetCompletionPointsAchieved());
+    return VictoryConditionScoringClamp32(int64_t(GetOccupationPointsAchieved()) + GetCompletionPointsAchieved());
 }
 
 int ScenVictoryCondition::GetPointsCurrent() const
@@ -321,18 +321,18 @@ int ScenVictoryCondition::GetPointsCurrent() const
     if (!task)
         return 0;
     if (!IsExit())
-        return m_achieved ? Clamp32(int64_t(m_completionPoints) + GetOccupationPointsAchieved()) : 0;
-    const int64_t now = Minutes(ScenarioNow());
-    const int64_t start = Minutes(task->GetStartTime());
+        return m_achieved ? VictoryConditionScoringClamp32(int64_t(m_completionPoints) + GetOccupationPointsAchieved()) : 0;
+    const int64_t now = VictoryConditionScoringMinutes(ScenarioNow());
+    const int64_t start = VictoryConditionScoringMinutes(task->GetStartTime());
     const int64_t elapsed = now > start ? now - start + 2 : 0;
-    const int64_t total = Minutes(task->GetEndTime()) - start + 1;
+    const int64_t total = VictoryConditionScoringMinutes(task->GetEndTime()) - start + 1;
     if (elapsed == 0)
-        return Clamp32(int64_t(m_completionPoints) + m_occupationPoints);
+        return VictoryConditionScoringClamp32(int64_t(m_completionPoints) + m_occupationPoints);
     const int64_t completion =
         std::min<int64_t>(m_completionPoints, int64_t(CPodFloatToInt(m_completionEarned)) * total / elapsed);
     const int64_t occupation =
         std::min<int64_t>(m_occupationPoints, int64_t(CPodFloatToInt(m_occupationEarned)) * total / elapsed);
-    return Clamp32(completion + occupation);
+    return VictoryConditionScoringClamp32(completion + occupation);
 }
 
 int ScenVictoryCondition::GetOccupationPointsRemaining() const
@@ -342,11 +342,11 @@ int ScenVictoryCondition::GetOccupationPointsRemaining() const
         return 0;
     if (IsExit())
         return CPodFloatToInt(CPodFloat(m_occupationPoints) - m_occupationEarned);
-    const int64_t now = Minutes(ScenarioNow());
-    if (m_occupationPoints == 0 || now > Minutes(task->GetEndTime()))
+    const int64_t now = VictoryConditionScoringMinutes(ScenarioNow());
+    if (m_occupationPoints == 0 || now > VictoryConditionScoringMinutes(task->GetEndTime()))
         return 0;
-    const int64_t opens = std::max({Minutes(task->GetStartTime()), Minutes(task->GetObjectiveTime()), now});
-    const int64_t rest = Minutes(task->GetEndTime()) + 1 - opens;
+    const int64_t opens = std::max({VictoryConditionScoringMinutes(task->GetStartTime()), VictoryConditionScoringMinutes(task->GetObjectiveTime()), now});
+    const int64_t rest = VictoryConditionScoringMinutes(task->GetEndTime()) + 1 - opens;
     return CPodFloatToInt(WindowShare(rest, GetWindowMinutes()) * m_occupationPoints);
 }
 
@@ -358,9 +358,9 @@ int ScenVictoryCondition::GetPointsRemaining() const
     if (IsExit())
         return CPodFloatToInt((CPodFloat(m_completionPoints) - m_completionEarned) +
                               (CPodFloat(m_occupationPoints) - m_occupationEarned));
-    if (Minutes(ScenarioNow()) > Minutes(task->GetEndTime()))
+    if (VictoryConditionScoringMinutes(ScenarioNow()) > VictoryConditionScoringMinutes(task->GetEndTime()))
         return 0;
-    return Clamp32(int64_t(m_completionPoints) + GetOccupationPointsRemaining());
+    return VictoryConditionScoringClamp32(int64_t(m_completionPoints) + GetOccupationPointsRemaining());
 }
 
 void ScenVictoryCondition::CollectObjectivePlans(std::vector<ScenMissionPlan*>& plans) const

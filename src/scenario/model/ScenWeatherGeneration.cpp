@@ -14,7 +14,7 @@ using namespace WeatherCodes;
 
 namespace {
 
-constexpr CPodFloat F(double d) { return CPodFloat(d); }
+constexpr CPodFloat WeatherGenerationF(double d) { return CPodFloat(d); }
 
 // A mode outside the four (a damaged file, a peer's set-up) counts as Historical.
 int KnownMode(int mode) { return mode >= 0 && mode <= kHistoricalWeather ? mode : kHistoricalWeather; }
@@ -40,15 +40,15 @@ PatternChange ChangeChances(int pattern)
 {
     switch (pattern) {
     case kRainPattern:
-        return {F(0.5), F(0.5)};
+        return {WeatherGenerationF(0.5), WeatherGenerationF(0.5)};
     case kLateRainPattern:
-        return {F(0.6), F(0.5)};
+        return {WeatherGenerationF(0.6), WeatherGenerationF(0.5)};
     case kFogPattern:
-        return {F(0.7), F(0.6)};
+        return {WeatherGenerationF(0.7), WeatherGenerationF(0.6)};
     case kSnowPattern:
-        return {F(0.8), F(0.8)};
+        return {WeatherGenerationF(0.8), WeatherGenerationF(0.8)};
     default:
-        return {F(0.2), F(0.5)};
+        return {WeatherGenerationF(0.2), WeatherGenerationF(0.5)};
     }
 }
 
@@ -69,19 +69,19 @@ void ScenDailyWeather::ApplyPattern(int newPattern)
     int to = -1;
     if (newPattern == kFogPattern) {
         const CPodFloat q = ZRRandom::Draw();
-        if (q <= F(0.1)) {
+        if (q <= WeatherGenerationF(0.1)) {
             from = 999;
             to = -1;
-        } else if (q <= F(0.2)) {
+        } else if (q <= WeatherGenerationF(0.2)) {
             from = 12;
             to = 12;
-        } else if (q <= F(0.4)) {
+        } else if (q <= WeatherGenerationF(0.4)) {
             from = 12;
             to = 13;
-        } else if (q <= F(0.75)) {
+        } else if (q <= WeatherGenerationF(0.75)) {
             from = 11;
             to = 13;
-        } else if (q <= F(0.9)) {
+        } else if (q <= WeatherGenerationF(0.9)) {
             from = 11;
             to = 14;
         } else {
@@ -158,7 +158,7 @@ void ScenWeatherRegion::GenerateWeather(int mode)
                     }
                 }
             }
-            clear -= F(0.05);
+            clear -= WeatherGenerationF(0.05);
             if (clear < CPodFloat())
                 clear = CPodFloat();
         }
@@ -187,11 +187,11 @@ int ScenWeatherRegion::DrawStrength(int type, int previousType, int previousStre
     const int u = KnownBaseType(previousType);
     const auto onset = []() {
         const CPodFloat d = ZRRandom::Draw();
-        if (d < F(0.33))
+        if (d < WeatherGenerationF(0.33))
             return 0;
-        if (d < F(0.66))
+        if (d < WeatherGenerationF(0.66))
             return 3;
-        if (d < F(0.83))
+        if (d < WeatherGenerationF(0.83))
             return 2;
         return 1;
     };
@@ -217,10 +217,10 @@ int ScenWeatherRegion::StepStrength(int type, int previousType, int previousStre
     const int u = KnownBaseType(previousType);
     static const int kRange[4][2] = {{0, 1}, {1, 3}, {0, 3}, {1, 3}};
     static const CPodFloat kChance[4][4] = {
-        {F(0.1), F(0.2), F(0.15), F(0.25)},
-        {F(0.2), F(0.25), F(0.3), F(0.4)},
-        {F(0.1), F(0.2), F(0.2), F(0.25)},
-        {F(0.2), F(0.4), F(0.3), F(0.3)},
+        {WeatherGenerationF(0.1), WeatherGenerationF(0.2), WeatherGenerationF(0.15), WeatherGenerationF(0.25)},
+        {WeatherGenerationF(0.2), WeatherGenerationF(0.25), WeatherGenerationF(0.3), WeatherGenerationF(0.4)},
+        {WeatherGenerationF(0.1), WeatherGenerationF(0.2), WeatherGenerationF(0.2), WeatherGenerationF(0.25)},
+        {WeatherGenerationF(0.2), WeatherGenerationF(0.4), WeatherGenerationF(0.3), WeatherGenerationF(0.3)},
     };
     int lo = kRange[t][0];
     int hi = kRange[t][1];
@@ -232,17 +232,17 @@ int ScenWeatherRegion::StepStrength(int type, int previousType, int previousStre
             hi = 0;
             break;
         case kFog:
-            chance = F(0.1);
+            chance = WeatherGenerationF(0.1);
             lo = 1;
             break;
         default:
-            chance = F(0.1);
+            chance = WeatherGenerationF(0.1);
             break;
         }
     }
     int strength = previousStrength;
     if (!(ZRRandom::Draw() > chance))
-        strength = StepBy(previousStrength, ZRRandom::Draw() < F(0.5) ? 1 : -1);
+        strength = StepBy(previousStrength, ZRRandom::Draw() < WeatherGenerationF(0.5) ? 1 : -1);
     Clamp(lo, strength, hi);
     return strength;
 }
@@ -290,19 +290,19 @@ int ScenWeatherRegion::DrawTemperature(const ScenDailyWeather& day, const ScenHo
     const CPodFloat e = ZRRandom::Draw();
     switch (hour.baseType) {
     case kRain:
-        if (temperature > 10 && temperature > lo && e < F(0.75))
+        if (temperature > 10 && temperature > lo && e < WeatherGenerationF(0.75))
             --temperature;
-        else if (temperature < 5 && temperature < hi && e < F(0.75))
+        else if (temperature < 5 && temperature < hi && e < WeatherGenerationF(0.75))
             ++temperature;
         break;
     case kFog:
-        if (temperature > 5 && temperature > lo && e < F(0.5))
+        if (temperature > 5 && temperature > lo && e < WeatherGenerationF(0.5))
             --temperature;
-        else if (temperature < 1 && temperature < hi && e < F(0.5))
+        else if (temperature < 1 && temperature < hi && e < WeatherGenerationF(0.5))
             ++temperature;
         break;
     case kSnow:
-        if (temperature > 0 && temperature > lo && e < F(0.9))
+        if (temperature > 0 && temperature > lo && e < WeatherGenerationF(0.9))
             --temperature;
         break;
     default:
@@ -316,13 +316,13 @@ int ScenWeatherRegion::DrawWindDirection(int previousDirection)
 {
     const CPodFloat d = ZRRandom::Draw();
     int direction;
-    if (d < F(0.5))
+    if (d < WeatherGenerationF(0.5))
         direction = previousDirection;
-    else if (d < F(0.7))
+    else if (d < WeatherGenerationF(0.7))
         direction = 2;
-    else if (d < F(0.8))
+    else if (d < WeatherGenerationF(0.8))
         direction = 3;
-    else if (d < F(0.9))
+    else if (d < WeatherGenerationF(0.9))
         direction = 1;
     else
         direction = ZRRandom::DrawInt(8);

@@ -10,7 +10,7 @@ using namespace WeatherCodes;
 
 namespace {
 
-constexpr uint32_t kMinutesPerDay = 1440;
+constexpr uint32_t kWeatherQueriesMinutesPerDay = 1440;
 
 ZRDateTime AddHours(const ZRDateTime& time, int hours)
 {
@@ -49,7 +49,7 @@ const CPodFloat kTutorialSnowFactors[6] = {CPodFloat(0.7),   CPodFloat(0.7),  CP
 
 void ScenWeatherRegion::LocateHour(const ZRDateTime& time, int& dayIndex, int& hour) const
 {
-    hour = static_cast<int>((time.GetMinutes() % kMinutesPerDay) / 60);
+    hour = static_cast<int>((time.GetMinutes() % kWeatherQueriesMinutesPerDay) / 60);
     dayIndex = 0;
     const ScenScenario* scenario = ScenScenario::Get();
     if (!scenario)
@@ -57,8 +57,8 @@ void ScenWeatherRegion::LocateHour(const ZRDateTime& time, int& dayIndex, int& h
     const ZRDateTime start = scenario->GetStartTime();
     if (!(time > start))
         return;
-    const uint32_t midnight = start.GetMinutes() - start.GetMinutes() % kMinutesPerDay;
-    dayIndex = static_cast<int>((time.GetMinutes() - midnight) / kMinutesPerDay);
+    const uint32_t midnight = start.GetMinutes() - start.GetMinutes() % kWeatherQueriesMinutesPerDay;
+    dayIndex = static_cast<int>((time.GetMinutes() - midnight) / kWeatherQueriesMinutesPerDay);
 }
 
 ZRDateTime ScenWeatherRegion::ClampTime(const ZRDateTime& time) const
@@ -69,7 +69,7 @@ ZRDateTime ScenWeatherRegion::ClampTime(const ZRDateTime& time) const
     const ZRDateTime end = scenario->GetEndTime();
     ZRDateTime clamped = time > end ? end : time;
     // An end at midnight reads the last hour of the day before.
-    if (clamped == end && end.GetMinutes() % kMinutesPerDay == 0 && end.GetMinutes() > 0)
+    if (clamped == end && end.GetMinutes() % kWeatherQueriesMinutesPerDay == 0 && end.GetMinutes() > 0)
         clamped = end - ZRDuration(1);
     return clamped;
 }

@@ -19,7 +19,7 @@ namespace {
 constexpr int kDefendEventType = 5;
 constexpr int kRestTaskType = 17;
 
-CPodFloat Interp(CPodFloat t, double a, double b, int reverse)
+CPodFloat BaseForceConditionInterp(CPodFloat t, double a, double b, int reverse)
 {
     return CPodFloat::Interpolate(t, CPodFloat(a), CPodFloat(b), reverse);
 }
@@ -32,7 +32,7 @@ CPodFloat Leadership(const ScenBaseForce& unit)
 
 // Heat and cold tire a unit that exerts itself and slow its rest; a town
 // shelters resting men from the cold.
-CPodFloat TemperatureFactor(int t, bool exerting, bool urban)
+CPodFloat BaseForceConditionTemperatureFactor(int t, bool exerting, bool urban)
 {
     if (t >= 40)
         return exerting ? CPodFloat(1.5) : CPodFloat(0.75);
@@ -64,20 +64,20 @@ void ScenBaseForce::UpdateFatigue(CPodFloat exertion)
         const CPodFloat f = GetFatigue();
         CPodFloat ff, sf(1), nf(1), lf(1);
         if (exerting) {
-            ff = Interp(GetFitness(), 0.75, 1.25, 1);
+            ff = BaseForceConditionInterp(GetFitness(), 0.75, 1.25, 1);
             if (basics <= CPodFloat(0.2))
-                sf = Interp(basics * 5, 2.5, 5.0, 1);
+                sf = BaseForceConditionInterp(basics * 5, 2.5, 5.0, 1);
             if (night)
                 nf = CPodFloat(1.5);
         } else {
-            ff = Interp(GetFitness(), 0.75, 1.25, 0);
+            ff = BaseForceConditionInterp(GetFitness(), 0.75, 1.25, 0);
             if (basics <= CPodFloat(0.2))
-                sf = Interp(basics * 5, 0.1, 0.25, 0);
+                sf = BaseForceConditionInterp(basics * 5, 0.1, 0.25, 0);
             // Tired units recover faster.
-            lf = f <= CPodFloat(0.5) ? Interp(f / CPodFloat(0.5), 0.5, 1.0, 0)
-                                     : Interp((f - CPodFloat(0.5)) / CPodFloat(0.5), 1.0, 1.5, 0);
+            lf = f <= CPodFloat(0.5) ? BaseForceConditionInterp(f / CPodFloat(0.5), 0.5, 1.0, 0)
+                                     : BaseForceConditionInterp((f - CPodFloat(0.5)) / CPodFloat(0.5), 1.0, 1.5, 0);
         }
-        const CPodFloat change = exertion * ff * sf * nf * TemperatureFactor(temperature, exerting, urban) * lf;
+        const CPodFloat change = exertion * ff * sf * nf * BaseForceConditionTemperatureFactor(temperature, exerting, urban) * lf;
         SetFatiguePoints(GetFatiguePoints() + change);
     }
     // The clock's difference wraps: a last-engaged time ahead of the clock is
@@ -103,12 +103,12 @@ void ScenBaseForce::StepMorale()
     const CPodFloat basics = GetBasicsLevel();
     const CPodFloat step = CPodFloat(0.001);
     if (morale > CPodFloat(0.2) && (basics < CPodFloat(0.2) || supply < CPodFloat(0.2))) {
-        const CPodFloat p = CPodFloat(0.1) * Interp(fatigue, 0.75, 1.25, 0) * Interp(leadership, 0.75, 1.25, 1);
+        const CPodFloat p = CPodFloat(0.1) * BaseForceConditionInterp(fatigue, 0.75, 1.25, 0) * BaseForceConditionInterp(leadership, 0.75, 1.25, 1);
         if (ZRRandom::Draw() <= p)
             change -= step;
     }
     if (morale < Max(GetExperience(), GetTraining()) && event->GetTypeCode() == kDefendEventType) {
-        CPodFloat p = CPodFloat(0.1) * Interp(fatigue, 0.75, 1.25, 1) * Interp(leadership, 0.75, 1.25, 0);
+        CPodFloat p = CPodFloat(0.1) * BaseForceConditionInterp(fatigue, 0.75, 1.25, 1) * BaseForceConditionInterp(leadership, 0.75, 1.25, 0);
         if (task->GetType() == kRestTaskType)
             p = p * 2;
         if (ZRRandom::Draw() <= p)
@@ -122,7 +122,7 @@ bool ScenBaseForce::PassesSuppressionCheck(CPodFloat rating) const
 {
     const ScenRealForce* real = AsReal();
     const CPodFloat suppression = real ? real->GetSuppression() : CPodFloat();
-    const CPodFloat threshold = suppression * Interp(rating, 0.75, 1.25, 1);
+    const CPodFloat threshold = suppression * BaseForceConditionInterp(rating, 0.75, 1.25, 1);
     return ZRRandom::Draw() > threshold;
 }
 
@@ -131,7 +131,7 @@ bool ScenBaseForce::PassesFatigueCheck(CPodFloat rating) const
     const CPodFloat fatigue = GetFatigue();
     if (fatigue <= CPodFloat(0.75))
         return true;
-    const CPodFloat threshold = fatigue * Interp(rating, 0.75, 1.25, 1);
+    const CPodFloat threshold = fatigue * BaseForceConditionInterp(rating, 0.75, 1.25, 1);
     return !(ZRRandom::Draw() < threshold);
 }
 
@@ -151,7 +151,7 @@ ZRDuration ScenBaseForce::GetRecoveryDuration(int32_t routStatus, CPodFloat fact
         if (routing) {
             CPodFloat twice = GetMorale() * 2;
             Clamp(CPodFloat(), twice, CPodFloat(1));
-            q = Interp(twice, 2.0, 3.0, 1);
+            q = BaseForceConditionInterp(twice, 2.0, 3.0, 1);
         } else {
             q = CPodFloat(1);
         }

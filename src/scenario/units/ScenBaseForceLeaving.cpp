@@ -62,12 +62,12 @@ bool HasFuelledLineUnits(ScenForceGroup* group)
     return values && values->HasFuelledLineUnits();
 }
 
-bool IsRunning(const ScenTask* task)
+bool BaseForceLeavingIsRunning(const ScenTask* task)
 {
     return task->GetStatus() == kTaskCurrent || task->GetStatus() == kTaskFuture;
 }
 
-void AddOnce(std::vector<ScenTask*>& list, ScenTask* task)
+void BaseForceLeavingAddOnce(std::vector<ScenTask*>& list, ScenTask* task)
 {
     if (std::find(list.begin(), list.end(), task) == list.end())
         list.push_back(task);
@@ -329,11 +329,11 @@ void ScenBaseForce::DetachFromForces(int32_t, bool exiting, ScenBaseForce*)
                 return;
             record.highestCode = std::max(record.highestCode, code);
             if (code == AffectedPlanRecord::kLedSubGroup)
-                AddOnce(record.reform, task);
+                BaseForceLeavingAddOnce(record.reform, task);
             else if (code == AffectedPlanRecord::kLedGroup)
-                AddOnce(record.mark, task);
+                BaseForceLeavingAddOnce(record.mark, task);
             else if (code != AffectedPlanRecord::kAbandonMission)
-                AddOnce(record.drop, task);
+                BaseForceLeavingAddOnce(record.drop, task);
         };
         classify(plan->GetObjectiveTask(), -1);
         classify(plan->GetMissionTask(), -1);
@@ -376,7 +376,7 @@ int ScenBaseForce::ClassifyTaskForLeavingUnit(ScenMissionPlan* plan, ScenTask* t
         group->RemoveGroup(*unitGroup);
         const ScenRealForce* newRoot = group->HasRootForce() ? group->GetRootForce() : nullptr;
         const bool fuelled = newRoot && HasFuelledLineUnits(group);
-        if (planTask && plan->GetStatus() == ScenMissionPlan::kCurrent && IsRunning(task)) {
+        if (planTask && plan->GetStatus() == ScenMissionPlan::kCurrent && BaseForceLeavingIsRunning(task)) {
             const ScenOpPlan* opPlan = plan->GetOpPlan();
             const ScenRealForce* head = opPlan ? opPlan->GetForce() : nullptr;
             if (planForce == head) {

@@ -49,7 +49,7 @@ void CreditLoss(const ScenBaseForce& unit, EstabEquipment* equipment, int32_t co
         opposing->RecordEnemyEquipmentLoss(equipment, count);
 }
 
-int32_t Clamp32(int64_t value)
+int32_t BaseForceLossesClamp32(int64_t value)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
@@ -316,7 +316,7 @@ void ScenBaseForce::FitHoldingsToStrength()
         const int64_t cap =
             ((ratio * CPodLongFloat(ammoLevel)) * CPodLongFloat(estab->GetUnitAmmoQuantity(ammo))).GetRaw() >> 16;
         if (held > cap)
-            SetAmmoQuantity(ammo, Clamp32(cap));
+            SetAmmoQuantity(ammo, BaseForceLossesClamp32(cap));
     }
 
     for (const ScenUnitEquipment& holding : real->GetEquipmentList()) {
@@ -359,10 +359,10 @@ void ScenBaseForce::SumCrewRequirements(int32_t& afvCrews, int32_t& gunCrews, in
     if (!real)
         return;
     const CrewSums sums = SumCrews(*real);
-    afvCrews = Clamp32(afvCrews + sums.afv);
-    gunCrews = Clamp32(gunCrews + sums.gun);
-    otherVehicleCrews = Clamp32(otherVehicleCrews + sums.otherVehicle);
-    personalWeapons = Clamp32(personalWeapons + sums.personal);
+    afvCrews = BaseForceLossesClamp32(afvCrews + sums.afv);
+    gunCrews = BaseForceLossesClamp32(gunCrews + sums.gun);
+    otherVehicleCrews = BaseForceLossesClamp32(otherVehicleCrews + sums.otherVehicle);
+    personalWeapons = BaseForceLossesClamp32(personalWeapons + sums.personal);
 }
 
 void ScenBaseForce::ListCrewSlots(std::vector<CrewSlot>& list) const

@@ -25,7 +25,7 @@
 namespace {
 
 // Walks up the chain examine at most this many superior plans.
-constexpr int kMaxSuperiorPlans = 99;
+constexpr int kBaseForceMissionMaxSuperiorPlans = 99;
 
 ScenTask* CurrentTaskOf(const ScenBaseForce& unit)
 {
@@ -57,7 +57,7 @@ template <class Visit>
 bool WalkSuperiorPlans(const ScenMissionPlan& plan, Visit visit)
 {
     ScenMissionPlan* superior = SuperiorPlan(plan);
-    for (int count = 1; superior && count <= kMaxSuperiorPlans; ++count) {
+    for (int count = 1; superior && count <= kBaseForceMissionMaxSuperiorPlans; ++count) {
         if (visit(*superior))
             return true;
         superior = SuperiorPlan(*superior);
@@ -186,7 +186,7 @@ bool ScenBaseForce::FindMoveRoute(ScenRoute& route, ScenTask* task, ScenMissionP
     // Up the chain while the orders are moves that their plans keep; the highest
     // qualifying route wins.
     ScenTask* boss = plan->GetBossTask();
-    for (int count = 1; boss && count <= kMaxSuperiorPlans; ++count) {
+    for (int count = 1; boss && count <= kBaseForceMissionMaxSuperiorPlans; ++count) {
         ScenMissionPlan* superior = boss->GetMissionPlan();
         if (!superior || boss->GetType() != kTaskMove || superior->IsObsoleteTask(boss))
             break;
@@ -290,7 +290,7 @@ bool ScenBaseForce::IsInAssaultPhaseChain(ScenMissionPlan* plan) const
     const ScenTask* objective = plan ? plan->GetObjectiveTask() : nullptr;
     ScenRealForce* assigner = objective ? objective->GetAssigner() : nullptr;
     ScenRealForce* x = assigner && assigner != real && assigner != superior ? assigner : superior;
-    for (int steps = 0; x && steps < kMaxSuperiorPlans; ++steps) {
+    for (int steps = 0; x && steps < kBaseForceMissionMaxSuperiorPlans; ++steps) {
         const ScenMissionPlan* xPlan = CurrentPlanOf(*x);
         const ScenForceGroup* core = xPlan ? xPlan->GetCoreForceGroup() : nullptr;
         if (!core || !core->Contains(this))

@@ -20,7 +20,7 @@ namespace {
 enum TargetClass : int { kHard = 0, kMixed = 1, kSoft = 2 };
 enum ForceType : int { kInfantry = 0, kArmour = 1, kArtillery = 2, kLogistics = 3 };
 
-CPodFloat Interp(CPodFloat t, double a, double b, int reverse)
+CPodFloat MoraleInterp(CPodFloat t, double a, double b, int reverse)
 {
     return CPodFloat::Interpolate(t, CPodFloat(a), CPodFloat(b), reverse);
 }
@@ -67,14 +67,14 @@ bool ScenBaseForce::PassesMoraleCheck() const
     const ScenCommander* commander = GetCommander();
     CPodFloat t;
     if (task)
-        t += Interp(task->GetAggression(), -0.05, 0.05, 0);
+        t += MoraleInterp(task->GetAggression(), -0.05, 0.05, 0);
     const int32_t taskType = GetCurrentTaskType();
-    t += Interp(taskType == 0 || taskType == 7 ? GetAggression() : GetStubbornness(), -0.05, 0.05, 0);
-    t += Interp(GetCohesion(), -0.05, 0.01, 0);
+    t += MoraleInterp(taskType == 0 || taskType == 7 ? GetAggression() : GetStubbornness(), -0.05, 0.05, 0);
+    t += MoraleInterp(GetCohesion(), -0.05, 0.01, 0);
     if (commander) {
-        t += Interp(commander->GetAggression(), -0.05, 0.05, 0);
-        t += Interp(commander->GetLeadership(), -0.05, 0.05, 0);
-        t += Interp(commander->GetDetermination(), -0.05, 0.05, 0);
+        t += MoraleInterp(commander->GetAggression(), -0.05, 0.05, 0);
+        t += MoraleInterp(commander->GetLeadership(), -0.05, 0.05, 0);
+        t += MoraleInterp(commander->GetDetermination(), -0.05, 0.05, 0);
     }
     Clamp(CPodFloat(-0.1), t, CPodFloat(0.1));
     v += t;
@@ -87,7 +87,7 @@ bool ScenBaseForce::PassesMoraleCheck() const
         MapTerrainTable* terrain = scenario ? scenario->GetTerrainTable() : nullptr;
         const CPodFloat g = terrain ? terrain->GetTerrainFactor(0, GetLocation(), deployment, GetFormationType())
                                     : CPodFloat(1);
-        d += Interp(g, 0, 0.2, 1);
+        d += MoraleInterp(g, 0, 0.2, 1);
         Clamp(CPodFloat(), d, CPodFloat(0.33));
         v += d;
     }
@@ -107,12 +107,12 @@ bool ScenBaseForce::PassesMoraleCheck() const
                                                 : personnelFire;
     if (shaken) {
         CPodFloat e(0.1);
-        e *= Interp(training, 0.8, 1.2, 1);
-        e *= Interp(experience, 0.8, 1.2, 1);
+        e *= MoraleInterp(training, 0.8, 1.2, 1);
+        e *= MoraleInterp(experience, 0.8, 1.2, 1);
         v -= e;
     }
     if (GetLastBombardedTime() >= now - ZRDuration(5))
-        v -= CPodFloat(0.1) * Interp(training, 0.75, 1.25, 1) * Interp(experience, 0.75, 1.25, 1);
+        v -= CPodFloat(0.1) * MoraleInterp(training, 0.75, 1.25, 1) * MoraleInterp(experience, 0.75, 1.25, 1);
     const ZRDateTime airStrike = GetLastAirStrikeTime();
     if (airStrike >= now - ZRDuration(15)) {
         CPodFloat a(0.05);
@@ -121,8 +121,8 @@ bool ScenBaseForce::PassesMoraleCheck() const
             if (airStrike >= now - ZRDuration(5))
                 a += CPodFloat(0.1);
         }
-        a *= Interp(training, 0.75, 1.25, 1);
-        a *= Interp(experience, 0.75, 1.25, 1);
+        a *= MoraleInterp(training, 0.75, 1.25, 1);
+        a *= MoraleInterp(experience, 0.75, 1.25, 1);
         v -= a;
     }
     v -= GetThreatExposure(GetLocation());
@@ -130,7 +130,7 @@ bool ScenBaseForce::PassesMoraleCheck() const
     const ScenSide* side = GetSide();
     const int32_t radius = GetEffectiveRadius();
     if (side && side->IsEnemyContactWithin(GetLocation(), radius + 500))
-        v -= CPodFloat(0.25) * Interp(training, 0.85, 1.15, 1) * Interp(experience, 0.75, 1.25, 1);
+        v -= CPodFloat(0.25) * MoraleInterp(training, 0.85, 1.15, 1) * MoraleInterp(experience, 0.75, 1.25, 1);
     if (side && estab && estab->GetCombatClass() == kCategoryBase) {
         // Bases fear the enemy from farther away.
         const int64_t nearest = side->GetNearestKnownEnemyDistance(GetLocation(), radius + 3000);
@@ -160,7 +160,7 @@ bool ScenBaseForce::PassesMoraleCheck() const
         if (estabMen < 100)
             l *= CPodFloat::Ratio(static_cast<int>(estabMen), 100);
         if (l > CPodFloat())
-            p += l * CPodFloat(5.0) * Interp(training, 0.8, 1.2, 1) * Interp(experience, 0.8, 1.2, 1);
+            p += l * CPodFloat(5.0) * MoraleInterp(training, 0.8, 1.2, 1) * MoraleInterp(experience, 0.8, 1.2, 1);
     }
     Clamp(CPodFloat(0.01), p, CPodFloat(0.999));
     return !(ZRRandom::Draw() <= p);
@@ -173,7 +173,7 @@ void ScenBaseForce::AddSuperiorLeadership(CPodFloat& value) const
     if (!superior || superior->GetLocation().IsFartherThan(GetLocation(), 300))
         return;
     if (const ScenCommander* commander = superior->GetCommander())
-        value += Interp(commander->GetLeadership(), -0.05, 0.05, 0);
+        value += MoraleInterp(commander->GetLeadership(), -0.05, 0.05, 0);
 }
 
 CPodFloat ScenBaseForce::GetRoutContagion() const
@@ -237,8 +237,8 @@ CPodFloat ScenBaseForce::GetThreatExposure(const ZRPoint<int32_t>& location) con
     if (x > CPodFloat()) {
         static constexpr double kDeploymentFactor[6] = {1.0, 1.0, 0.85, 0.5, 0.4, 0.3};
         const int deployment = GetDeployment();
-        x *= Interp(GetTraining(), 0.9, 1.1, 1);
-        x *= Interp(GetExperience(), 0.75, 1.25, 1);
+        x *= MoraleInterp(GetTraining(), 0.9, 1.1, 1);
+        x *= MoraleInterp(GetExperience(), 0.75, 1.25, 1);
         x *= CPodFloat(deployment >= 0 && deployment <= 5 ? kDeploymentFactor[deployment] : 1.0);
     }
     return x;

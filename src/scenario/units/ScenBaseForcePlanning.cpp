@@ -23,7 +23,7 @@ namespace {
 
 constexpr int32_t kFootprintStep = 133;
 
-ScenTask* CurrentTaskOf(const ScenBaseForce& unit)
+ScenTask* PlanningCurrentTaskOf(const ScenBaseForce& unit)
 {
     const auto* real = dynamic_cast<const ScenRealForce*>(&unit);
     return real ? real->GetCurrentTask() : nullptr;
@@ -49,7 +49,7 @@ int32_t Scaled(int32_t metres, CPodFloat factor)
 void ScenBaseForce::UpdateFootprintForTask()
 {
     int32_t f = m_formationType;
-    ScenTask* task = CurrentTaskOf(*this);
+    ScenTask* task = PlanningCurrentTaskOf(*this);
     bool open = task ? task->IsAutoExtent() : true;
     const auto* real = dynamic_cast<const ScenRealForce*>(this);
     const bool reacting = real && real->GetReactionStatus() != ScenRealForce::kReactionNone;
@@ -109,21 +109,21 @@ ScenForceFormation* MarchFormationOf(const ScenTask* task)
 ScenRealForce* ScenBaseForce::FindUnitAhead() const
 {
     const ScenRealForce* real = AsReal();
-    ScenForceFormation* formation = MarchFormationOf(CurrentTaskOf(*this));
+    ScenForceFormation* formation = MarchFormationOf(PlanningCurrentTaskOf(*this));
     return formation && real ? formation->GetUnitAhead(real) : nullptr;
 }
 
 bool ScenBaseForce::HasUnitAhead() const
 {
     const ScenRealForce* real = AsReal();
-    ScenForceFormation* formation = MarchFormationOf(CurrentTaskOf(*this));
+    ScenForceFormation* formation = MarchFormationOf(PlanningCurrentTaskOf(*this));
     return formation && real && formation->HasUnitAhead(real);
 }
 
 bool ScenBaseForce::IsFormationMember() const
 {
     const ScenRealForce* real = AsReal();
-    const ScenTask* task = CurrentTaskOf(*this);
+    const ScenTask* task = PlanningCurrentTaskOf(*this);
     if (!real || !task)
         return false;
     if (ScenForceFormation* formation = task->GetFormation())

@@ -22,7 +22,7 @@
 
 namespace {
 
-int32_t Clamp32(int64_t value)
+int32_t BaseForceResupplyClamp32(int64_t value)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
@@ -39,7 +39,7 @@ int64_t BatchesFor(int64_t rounds, int32_t batchRounds)
 // Whole part of batches x batch weight.
 int64_t BatchWeight(int64_t batches, CPodFloat batchWeight)
 {
-    return (CPodLongFloat(Clamp32(batches)) * CPodLongFloat(batchWeight)).GetRaw() >> 16;
+    return (CPodLongFloat(BaseForceResupplyClamp32(batches)) * CPodLongFloat(batchWeight)).GetRaw() >> 16;
 }
 
 // The level that scales an ammunition entry to the unit's present equipment.
@@ -94,9 +94,9 @@ int32_t ScenBaseForce::ListAmmoNeeds(std::vector<AmmoCount>& list, CPodFloat lev
         if (batches == 0)
             continue;
         weight += BatchWeight(batches, ammo->GetMinOrderWeight());
-        list.push_back(AmmoCount{ammo, Clamp32(need)});
+        list.push_back(AmmoCount{ammo, BaseForceResupplyClamp32(need)});
     }
-    return Clamp32(weight);
+    return BaseForceResupplyClamp32(weight);
 }
 
 void ScenBaseForce::ComputeResupplyNeed(ScenDump& dump, CPodFloat ammoLevel, CPodFloat basicsLevel,
@@ -142,9 +142,9 @@ int32_t ScenBaseForce::AddSupplyAllowance(ScenDump& dump, CPodFloat ammoFactor, 
         VehicleLevels(*this, *estab, afv, nonAfv);
         const CPodLongFloat mean((CPodFloatToDouble(afv) + CPodFloatToDouble(nonAfv)) / 2.0);
         const CPodLongFloat fuel = CPodLongFloat(estabFuel) * mean * CPodLongFloat(fuelFactor);
-        dump.SetFuel(Clamp32(int64_t(dump.GetFuel()) + (fuel.GetRaw() >> 16)));
+        dump.SetFuel(BaseForceResupplyClamp32(int64_t(dump.GetFuel()) + (fuel.GetRaw() >> 16)));
     }
-    dump.SetAmmo(Clamp32(int64_t(dump.GetAmmo()) + GetAmmoAllowanceWeight(ammoFactor)));
+    dump.SetAmmo(BaseForceResupplyClamp32(int64_t(dump.GetAmmo()) + GetAmmoAllowanceWeight(ammoFactor)));
     return dump.GetAmmo();
 }
 
@@ -164,7 +164,7 @@ int32_t ScenBaseForce::GetAmmoAllowanceWeight(CPodFloat factor) const
             continue;
         total += BatchWeight(BatchesFor(rounds, ammo->GetMinOrderQty()), ammo->GetMinOrderWeight());
     }
-    return Clamp32(total);
+    return BaseForceResupplyClamp32(total);
 }
 
 void ScenBaseForce::ComputeRoutineResupply(ScenDump& dump) const
@@ -174,9 +174,9 @@ void ScenBaseForce::ComputeRoutineResupply(ScenDump& dump) const
         return;
     AddSupplyAllowance(dump, SupplyLevelToAllowance(GetObjectiveAmmoLevel()),
                        SupplyLevelToAllowance(GetObjectiveBasicsLevel()), SupplyLevelToAllowance(GetObjectiveFuelLevel()));
-    dump.SetAmmo(Clamp32(int64_t(dump.GetAmmo()) - real->GetPendingAmmo()));
-    dump.SetBasics(Clamp32(int64_t(dump.GetBasics()) - real->GetPendingBasics()));
-    dump.SetFuel(Clamp32(int64_t(dump.GetFuel()) - real->GetPendingFuel()));
+    dump.SetAmmo(BaseForceResupplyClamp32(int64_t(dump.GetAmmo()) - real->GetPendingAmmo()));
+    dump.SetBasics(BaseForceResupplyClamp32(int64_t(dump.GetBasics()) - real->GetPendingBasics()));
+    dump.SetFuel(BaseForceResupplyClamp32(int64_t(dump.GetFuel()) - real->GetPendingFuel()));
 }
 
 bool ScenBaseForce::NeedsResupply(CPodFloat ammoThreshold, CPodFloat basicsThreshold, CPodFloat fuelThreshold) const
@@ -296,13 +296,13 @@ void ScenBaseForce::DistributeAmmunition(int32_t weight)
         const CPodFloat ratio = CPodFloat::Ratio(weight, needed);
         for (const AmmoCount& need : needs) {
             const int32_t add = std::max(1, unitmath::WholeTimes(need.quantity, ratio));
-            SetAmmoQuantity(need.ammo, Clamp32(int64_t(GetAmmoQuantity(need.ammo)) + add));
+            SetAmmoQuantity(need.ammo, BaseForceResupplyClamp32(int64_t(GetAmmoQuantity(need.ammo)) + add));
         }
         EqualiseSingleShotWeapons();
         return;
     }
     for (const AmmoCount& need : needs)
-        SetAmmoQuantity(need.ammo, Clamp32(int64_t(GetAmmoQuantity(need.ammo)) + need.quantity));
+        SetAmmoQuantity(need.ammo, BaseForceResupplyClamp32(int64_t(GetAmmoQuantity(need.ammo)) + need.quantity));
     const int32_t excess = weight - needed;
     if (excess != 0) {
         const int32_t full = GetAmmoAllowanceWeight(CPodFloat(1));
@@ -311,7 +311,7 @@ void ScenBaseForce::DistributeAmmunition(int32_t weight)
         const CPodLongFloat ratio = CPodLongFloat(excess) / CPodLongFloat(full);
         for (ScenUnitAmmo& holding : real->GetAmmoList()) {
             const int64_t quantity = holding.GetQuantity();
-            holding.SetQuantity(Clamp32(quantity + ((CPodLongFloat(holding.GetQuantity()) * ratio).GetRaw() >> 16)));
+            holding.SetQuantity(BaseForceResupplyClamp32(quantity + ((CPodLongFloat(holding.GetQuantity()) * ratio).GetRaw() >> 16)));
         }
         SetChanged();
     }
@@ -329,9 +329,9 @@ void ScenBaseForce::ResetEmergencyReceipts()
 
 void ScenBaseForce::AddEmergencyReceipts(const ScenDump& dump)
 {
-    m_emergencyAmmoReceived = Clamp32(int64_t(m_emergencyAmmoReceived) + dump.GetAmmo());
-    m_emergencyBasicsReceived = Clamp32(int64_t(m_emergencyBasicsReceived) + dump.GetBasics());
-    m_emergencyFuelReceived = Clamp32(int64_t(m_emergencyFuelReceived) + dump.GetFuel());
+    m_emergencyAmmoReceived = BaseForceResupplyClamp32(int64_t(m_emergencyAmmoReceived) + dump.GetAmmo());
+    m_emergencyBasicsReceived = BaseForceResupplyClamp32(int64_t(m_emergencyBasicsReceived) + dump.GetBasics());
+    m_emergencyFuelReceived = BaseForceResupplyClamp32(int64_t(m_emergencyFuelReceived) + dump.GetFuel());
 }
 
 void ScenBaseForce::GetEmergencyAllowance(ScenDump& dump) const
@@ -339,9 +339,9 @@ void ScenBaseForce::GetEmergencyAllowance(ScenDump& dump) const
     dump.Clear();
     const CPodFloat days(kEmergencyAllowanceDays);
     AddSupplyAllowance(dump, days, days, days);
-    dump.SetAmmo(Clamp32(int64_t(dump.GetAmmo()) - m_emergencyAmmoReceived));
-    dump.SetBasics(Clamp32(int64_t(dump.GetBasics()) - m_emergencyBasicsReceived));
-    dump.SetFuel(Clamp32(int64_t(dump.GetFuel()) - m_emergencyFuelReceived));
+    dump.SetAmmo(BaseForceResupplyClamp32(int64_t(dump.GetAmmo()) - m_emergencyAmmoReceived));
+    dump.SetBasics(BaseForceResupplyClamp32(int64_t(dump.GetBasics()) - m_emergencyBasicsReceived));
+    dump.SetFuel(BaseForceResupplyClamp32(int64_t(dump.GetFuel()) - m_emergencyFuelReceived));
 }
 
 // --- Transport ---
@@ -369,14 +369,14 @@ void ScenBaseForce::GetLoadingTime(ZRDuration& out, const ScenDump& dump, int32_
 {
     const int64_t total = int64_t(dump.GetAmmo()) + dump.GetBasics() + dump.GetFuel();
     if (loads == 0)
-        loads = Clamp32(std::max<int64_t>(1, total / 3000) + GetTransportLoads());
+        loads = BaseForceResupplyClamp32(std::max<int64_t>(1, total / 3000) + GetTransportLoads());
     const int64_t capacity = int64_t(loads) * 20;
     if (capacity == 0) {
         out = ZRDuration(0);
         return;
     }
     const CPodLongFloat minutes =
-        (CPodLongFloat(Clamp32(total)) + CPodLongFloat::FromRaw(capacity * 65536 / 2)) / CPodLongFloat::FromRaw(capacity * 65536);
+        (CPodLongFloat(BaseForceResupplyClamp32(total)) + CPodLongFloat::FromRaw(capacity * 65536 / 2)) / CPodLongFloat::FromRaw(capacity * 65536);
     out = ZRDuration(std::max<int64_t>(0, minutes.GetRaw() >> 16));
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-ScenTask* CurrentTaskOf(const ScenBaseForce& unit)
+ScenTask* SightingCurrentTaskOf(const ScenBaseForce& unit)
 {
     const ScenRealForce* real = unit.AsReal();
     return real ? real->GetCurrentTask() : nullptr;
@@ -94,7 +94,7 @@ bool ScenBaseForce::IsInBridgingPosture() const
 
 bool ScenBaseForce::IsBridging() const
 {
-    const ScenTask* task = CurrentTaskOf(*this);
+    const ScenTask* task = SightingCurrentTaskOf(*this);
     return task && task->GetType() == kTaskConstructBridge && IsInBridgingPosture();
 }
 
@@ -105,7 +105,7 @@ bool ScenBaseForce::IsReadyForOnCallSupport() const
     const EstabForce* estab = GetEstabForce();
     if (!estab || !estab->IsCapable(kTaskBombard) || m_deployment <= 1)
         return false;
-    const ScenTask* task = CurrentTaskOf(*this);
+    const ScenTask* task = SightingCurrentTaskOf(*this);
     if (!task || task->GetType() != kTaskOnCallSupport || task->IsSupportCommitted())
         return false;
     const ZRDuration ready = estab->GetReadyToBombardDuration();
@@ -166,7 +166,7 @@ int32_t ScenBaseForce::GetSignatureClass() const
 
 int32_t ScenBaseForce::GetActivityClass() const
 {
-    const ScenTask* task = CurrentTaskOf(*this);
+    const ScenTask* task = SightingCurrentTaskOf(*this);
     const ScenEvent* event = task ? task->GetTaskEvent() : nullptr;
     if (!event)
         return 0;

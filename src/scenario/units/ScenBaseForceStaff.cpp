@@ -40,7 +40,7 @@ CPodFloat CommanderEfficiency(const ScenBaseForce& unit)
     return commander ? commander->GetEfficiency() : CPodFloat(0.5);
 }
 
-int EchelonOf(const ScenBaseForce& unit)
+int BaseForceStaffEchelonOf(const ScenBaseForce& unit)
 {
     const EstabForce* estab = unit.GetEstabForce();
     return estab ? estab->GetSize() : kLastEchelon;
@@ -94,7 +94,7 @@ ZRDuration WholeMinutes(CPodFloat product)
     return ZRDuration(static_cast<uint32_t>(std::max(0, CPodFloatToInt(product))));
 }
 
-CPodFloat Minutes(const ZRDuration& duration)
+CPodFloat BaseForceStaffMinutes(const ZRDuration& duration)
 {
     return CPodFloat(static_cast<int>(duration.GetMinutes()));
 }
@@ -209,7 +209,7 @@ CPodFloat ScenBaseForce::GetStaffEfficiency() const
     const CPodFloat capacity = GetStaffCapacity(nullptr);
     if (load <= capacity)
         return s;
-    const int e = EchelonOf(*this);
+    const int e = BaseForceStaffEchelonOf(*this);
     const CPodFloat limit = capacity * GetStaffOverloadLimit(e);
     if (load >= limit)
         return s * GetMinimumStaffEfficiency(e);
@@ -223,11 +223,11 @@ ZRDuration ScenBaseForce::GetUnitOrdersDelay(bool noRandom) const
     if (!GetDelayFactors(*this, factors) || ArrivedWithinTheHour(*this))
         return ZRDuration(0);
     const EstabForce* estab = GetEstabForce();
-    const int e = EchelonOf(*this);
+    const int e = BaseForceStaffEchelonOf(*this);
     const CPodFloat movement = estab->UsesMotorisedMovement() ? CPodFloat(1.0) : CPodFloat(1.33);
     const CPodFloat multiplier =
         DelayMultiplier(CommanderEfficiency(*this), GetStaffEfficiency(), GetAverageCondition(), e, noRandom);
-    return WholeMinutes(Minutes(GetOrdersDelayTimeForEchelon(e)) * factors.scenario * factors.side * movement *
+    return WholeMinutes(BaseForceStaffMinutes(GetOrdersDelayTimeForEchelon(e)) * factors.scenario * factors.side * movement *
                         multiplier);
 }
 
@@ -242,11 +242,11 @@ ZRDuration ScenBaseForce::GetInheritedOrdersDelay(bool noRandom) const
     if (!top)
         return ZRDuration(0);
     CPodFloat f(1.0);
-    const int d = EchelonOf(*this) - EchelonOf(*top);
+    const int d = BaseForceStaffEchelonOf(*this) - BaseForceStaffEchelonOf(*top);
     if (IsLineOrHQ(*this) == IsLineOrHQ(*top) && d >= 2)
         f = CPodFloat(1) - Min(CPodFloat(0.5), CPodFloat(0.1) * (d - 1));
     // The top's delay already holds both factors; they are applied again.
-    return WholeMinutes(Minutes(top->GetUnitOrdersDelay(noRandom)) * factors.scenario * factors.side * f);
+    return WholeMinutes(BaseForceStaffMinutes(top->GetUnitOrdersDelay(noRandom)) * factors.scenario * factors.side * f);
 }
 
 ZRDuration ScenBaseForce::GetForceOrdersDelay(ScenForceGroup* group, CPodFloat levelFactor, bool noRandom) const
@@ -266,7 +266,7 @@ ZRDuration ScenBaseForce::GetForceOrdersDelay(ScenForceGroup* group, CPodFloat l
     ScenForceGroup* g = group ? group : (real ? real->GetOpPlanForceGroup() : nullptr);
     const ScenRealForce* head = g ? g->GetRootForce() : nullptr;
     const ScenBaseForce& h = head ? static_cast<const ScenBaseForce&>(*head) : *this;
-    const int e = EchelonOf(h);
+    const int e = BaseForceStaffEchelonOf(h);
     ZRDuration delay = h.GetUnitOrdersDelay(noRandom);
     if (!head || !ScenarioDocument::CurrentIsGame())
         return delay;
@@ -281,8 +281,8 @@ ZRDuration ScenBaseForce::GetForceOrdersDelay(ScenForceGroup* group, CPodFloat l
     const CPodFloat motorised = values->GetMotorisedProportion();
     if (motorised < CPodFloat(1.0))
         movement = CPodFloat::Interpolate(motorised, CPodFloat(1.0), CPodFloat(1.33), 1);
-    for (int i = EchelonOf(*this) + 1; n > 0 && i <= kLastEchelon; ++i, --n)
-        delay += WholeMinutes(Minutes(GetOrdersDelayTimeForEchelon(i)) * factors.scenario * factors.side * recency *
+    for (int i = BaseForceStaffEchelonOf(*this) + 1; n > 0 && i <= kLastEchelon; ++i, --n)
+        delay += WholeMinutes(BaseForceStaffMinutes(GetOrdersDelayTimeForEchelon(i)) * factors.scenario * factors.side * recency *
                               movement * multiplier);
     return delay;
 }

@@ -25,13 +25,13 @@ const ScenBaseForce::SubordinateList& EmptyList()
 // again is not asked about its relatives a second time.
 thread_local std::set<const ScenBaseForce*> t_baseSeniorityInProgress;
 
-int32_t CategoryOf(const ScenBaseForce* unit)
+int32_t BaseForceTreeCategoryOf(const ScenBaseForce* unit)
 {
     EstabForce* estab = unit->GetEstabForce();
     return estab ? estab->GetCombatClass() : -1;
 }
 
-int32_t EchelonOf(const ScenBaseForce* unit)
+int32_t BaseForceTreeEchelonOf(const ScenBaseForce* unit)
 {
     EstabForce* estab = unit->GetEstabForce();
     return estab ? estab->GetSize() : 5;
@@ -98,15 +98,15 @@ bool ScenBaseForce::IsHQAtOrBelowEchelon(int32_t echelon) const
 
 bool ScenBaseForce::IsBase() const
 {
-    return CategoryOf(this) == kCategoryBase;
+    return BaseForceTreeCategoryOf(this) == kCategoryBase;
 }
 
 bool ScenBaseForce::IsSeniorTo(const ScenBaseForce* other) const
 {
     if (!other)
         return true;
-    const int32_t mine = CategoryOf(this);
-    const int32_t theirs = CategoryOf(other);
+    const int32_t mine = BaseForceTreeCategoryOf(this);
+    const int32_t theirs = BaseForceTreeCategoryOf(other);
     if (mine == kCategoryHQ && theirs != kCategoryHQ)
         return true;
     if (theirs == kCategoryHQ && mine != kCategoryHQ)
@@ -117,8 +117,8 @@ bool ScenBaseForce::IsSeniorTo(const ScenBaseForce* other) const
         return false;
     if (mine == kCategoryBase && theirs == kCategoryBase)
         return IsBaseSeniorTo(other);
-    const int32_t myEchelon = EchelonOf(this);
-    const int32_t theirEchelon = EchelonOf(other);
+    const int32_t myEchelon = BaseForceTreeEchelonOf(this);
+    const int32_t theirEchelon = BaseForceTreeEchelonOf(other);
     if (myEchelon != theirEchelon)
         return myEchelon < theirEchelon;
     const int64_t myRank = RankOf(this);
@@ -277,7 +277,7 @@ ScenRealForce* ScenBaseForce::GetOnMapBaseSubordinate(bool requireHoldMission) c
 {
     for (auto it = GetSubordinateIterator(); it != GetSubordinateEnd(); ++it) {
         ScenRealForce* unit = it->Get();
-        if (unit && CategoryOf(unit) == kCategoryBase && unit->IsOnMap() &&
+        if (unit && BaseForceTreeCategoryOf(unit) == kCategoryBase && unit->IsOnMap() &&
             (!requireHoldMission || unit->IsOnHoldMission()))
             return unit;
     }
@@ -288,7 +288,7 @@ bool ScenBaseForce::HasOnMapHQSubordinate() const
 {
     for (auto it = GetSubordinateIterator(); it != GetSubordinateEnd(); ++it) {
         ScenRealForce* unit = it->Get();
-        if (unit && CategoryOf(unit) == kCategoryHQ && unit->IsOnMap())
+        if (unit && BaseForceTreeCategoryOf(unit) == kCategoryHQ && unit->IsOnMap())
             return true;
     }
     return false;
@@ -300,7 +300,7 @@ bool ScenBaseForce::HasOnMapHQSubordinateInGroup(ScenForceGroup* group) const
         return false;
     for (auto it = GetSubordinateIterator(); it != GetSubordinateEnd(); ++it) {
         ScenRealForce* unit = it->Get();
-        if (unit && CategoryOf(unit) == kCategoryHQ && unit->IsOnMap() && group->Contains(unit))
+        if (unit && BaseForceTreeCategoryOf(unit) == kCategoryHQ && unit->IsOnMap() && group->Contains(unit))
             return true;
     }
     return false;

@@ -26,7 +26,7 @@ const EstabWeapon* AsWeapon(const EstabEquipment* equipment)
                                                                       : nullptr;
 }
 
-int32_t Clamp32(int64_t n)
+int32_t BaseForceWeaponsClamp32(int64_t n)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
 }
@@ -106,7 +106,7 @@ struct FireCollector {
                 f = CPodFloat(0.25);
         }
         auto* mutableWeapon = const_cast<EstabWeapon*>(weapon);
-        const int64_t k = unit.GetDeployLimitedCount(mutableWeapon, Clamp32(own));
+        const int64_t k = unit.GetDeployLimitedCount(mutableWeapon, BaseForceWeaponsClamp32(own));
         const int64_t n = std::min<int64_t>(carriers * k, INT32_MAX);
         const CPodFloat p = Min(CPodFloat(1), f * factors.caller * factors.cohesion * factors.training *
                                                   factors.experience * factors.suppression);
@@ -114,7 +114,7 @@ struct FireCollector {
         if (count > 0) {
             FireWeaponEntry entry;
             entry.weapon = mutableWeapon;
-            entry.count = Clamp32(count);
+            entry.count = BaseForceWeaponsClamp32(count);
             entry.maxAntiArmourRange = antiArmourRange;
             entry.maxAntiPersonnelRange = antiPersonnelRange;
             list.push_back(entry);
@@ -134,7 +134,7 @@ struct BombardCollector {
         const int64_t n = std::min<int64_t>(carriers * own, INT32_MAX);
         WeaponCount entry;
         entry.weapon = const_cast<EstabWeapon*>(weapon);
-        entry.count = Clamp32(std::min(n, RoundedShare(n, share)));
+        entry.count = BaseForceWeaponsClamp32(std::min(n, RoundedShare(n, share)));
         list.push_back(entry);
     }
 };
@@ -150,7 +150,7 @@ struct RangeCollector {
             return;
         WeaponCount entry;
         entry.weapon = const_cast<EstabWeapon*>(weapon);
-        entry.count = Clamp32(carriers * own);
+        entry.count = BaseForceWeaponsClamp32(carriers * own);
         list.push_back(entry);
     }
 };
@@ -216,7 +216,7 @@ int32_t ScenBaseForce::GetDeployLimitedCount(EstabWeapon* weapon, int32_t count)
     default:
         return count;
     }
-    return Clamp32(RoundedShare(std::max(0, count), factor));
+    return BaseForceWeaponsClamp32(RoundedShare(std::max(0, count), factor));
 }
 
 void ScenBaseForce::CollectBombardWeapons(std::vector<WeaponCount>& list) const

@@ -76,6 +76,16 @@ bool GNChatPace::Take(uint32_t now)
     return m_times.size() <= m_limit;
 }
 
+bool GNChatPace::Admit(uint32_t now)
+{
+    while (!m_times.empty() && platform::TicksSince(now, m_times.front()) >= 1000)
+        m_times.pop_front();
+    if (m_times.size() >= m_limit)
+        return false;
+    m_times.push_back(now);
+    return true;
+}
+
 void GNUserList::SetUser(int32_t id, const std::string& name)
 {
     GNUser user;

@@ -40,6 +40,8 @@ public:
     explicit GNChatPace(size_t linesPerSecond) : m_limit(linesPerSecond) {}
     // Notes a line at the tick; false when the last second holds too many.
     bool Take(uint32_t now);
+    // Notes the line only when the last second has room for it.
+    bool Admit(uint32_t now);
 
 private:
     size_t m_limit;

@@ -27,7 +27,7 @@
 
 namespace {
 
-void TransferFlag(CPodArchive& archive, bool& flag)
+void GameSettingsTransferFlag(CPodArchive& archive, bool& flag)
 {
     int32_t value = flag ? 1 : 0;
     archive.TransferAsByte(value);
@@ -209,7 +209,7 @@ void GNCommandDescription::Serialise(CPodArchive& archive)
     archive.Transfer(commandId);
     textColour.Serialise(archive);
     backgroundColour.Serialise(archive);
-    TransferFlag(archive, selectable);
+    GameSettingsTransferFlag(archive, selectable);
     archive.Transfer(depth);
 }
 
@@ -267,8 +267,8 @@ void GNScenarioDetails::ReadFromScenario(ScenScenario& scenario)
 void GNGameSettings::Serialise(CPodArchive& archive)
 {
     CPodStorable::Serialise(archive);
-    TransferFlag(archive, multiplayer);
-    TransferFlag(archive, savedGame);
+    GameSettingsTransferFlag(archive, multiplayer);
+    GameSettingsTransferFlag(archive, savedGame);
     options.Serialise(archive);
     archive.Transfer(randomSeed);
     TransferRecords(archive, players, 10);

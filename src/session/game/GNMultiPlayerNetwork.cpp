@@ -90,7 +90,8 @@ bool GNSlaveNetwork::Start()
             return false;
         SetPlayerName(name);
         try {
-            WorkingWindowDisplay working(kProgramTitle, kConnectingText, kConnectingStatus);
+            WorkingWindowDisplay working(kProgramTitle, kConnectingText);
+            WorkingWindowDisplay::SetStatus(kConnectingStatus);
             Connect(std::move(connection));
         } catch (const NetException&) {
             ZRAlert alert(kUnableToConnectText);

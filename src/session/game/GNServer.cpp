@@ -245,8 +245,14 @@ void GNServer::WatchWaitingGame()
 
 bool GNServer::RelayChat(NetMessage& received)
 {
-    if (GNServerUser* user = UserOf(received); user && !user->chatPace.Take(platform::TickCount()))
+    const uint32_t now = platform::TickCount();
+    if (GNServerUser* user = UserOf(received); user && !user->chatPace.Take(now))
         return false;
+    // Each sender keeps to its own pace, but senders come and go: what all of
+    // them send together must stay within what every client takes, or one
+    // joiner reconnecting could make the other players' clients leave.
+    if (!m_relayPace.Admit(now))
+        return true;
     CPtr<GNChatMessage> chat(new GNChatMessage);
     chat->senderId = static_cast<uint32_t>(UserIdOf(received));
     chat->recipient = GNChatMessage::kEverybody;

@@ -202,4 +202,5 @@ private:
     uint32_t m_waitingMinute = 0;
     uint32_t m_stalledOpponentMs = kStalledOpponentMs;
     std::unique_ptr<ZRWorkingWindowDisplay> m_waitNotice;
+    GNChatPace m_relayPace{GNClient::kMaxChatLinesPerSecond};
 };

@@ -20,8 +20,8 @@ constexpr const char* kWaitingText = "Waiting for an opponent.";
 
 // The values a player may give himself: the two staff supports, and an option
 // that the player settings can hold (they carry it as one byte).
-bool IsValidStaffSupport(uint32_t value) { return value <= 1; }
-bool IsValidPlayerOption(uint32_t value) { return value <= 255; }
+bool ServerGameSetupIsValidStaffSupport(uint32_t value) { return value <= 1; }
+bool ServerGameSetupIsValidPlayerOption(uint32_t value) { return value <= 255; }
 
 } // namespace
 
@@ -181,7 +181,7 @@ void GNServerGameSetupManager::OnUpdatePlayer(const GNUpdatePlayerMessage& messa
     } else {
         reply->commandId = user->settings.commandId;
     }
-    const bool valuesValid = IsValidStaffSupport(message.staffSupport) && IsValidPlayerOption(message.playerOption);
+    const bool valuesValid = ServerGameSetupIsValidStaffSupport(message.staffSupport) && ServerGameSetupIsValidPlayerOption(message.playerOption);
     if (m_locked || !valuesValid) {
         reply->staffSupport = static_cast<uint32_t>(user->settings.staffSupport);
         reply->playerOption = static_cast<uint32_t>(user->settings.playerOption);

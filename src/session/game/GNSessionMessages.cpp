@@ -29,7 +29,7 @@ const NetClassImp<GNPasswordResultMessage> GNPasswordResultMessage::s_netClass;
 
 namespace {
 
-void TransferFlag(CPodArchive& archive, bool& flag)
+void SessionMessagesTransferFlag(CPodArchive& archive, bool& flag)
 {
     int32_t value = flag ? 1 : 0;
     archive.TransferAsByte(value);
@@ -79,7 +79,7 @@ void GNScenarioDetailsMessage::Serialise(CPodArchive& archive)
 {
     GNMessage::Serialise(archive);
     fileSpec.Serialise(archive);
-    TransferFlag(archive, savedGame);
+    SessionMessagesTransferFlag(archive, savedGame);
     archive.Transfer(selectionNumber);
     details.Serialise(archive);
     options.Serialise(archive);
@@ -89,7 +89,7 @@ void GNScenarioAckMessage::Serialise(CPodArchive& archive)
 {
     GNMessage::Serialise(archive);
     archive.Transfer(selectionNumber);
-    TransferFlag(archive, hasFile);
+    SessionMessagesTransferFlag(archive, hasFile);
 }
 
 GNUpdatePlayerMessage::GNUpdatePlayerMessage(const GNUpdatePlayerMessage& other)
@@ -118,7 +118,7 @@ void GNUpdatePlayerMessage::Serialise(CPodArchive& archive)
 void GNGameSetupLockMessage::Serialise(CPodArchive& archive)
 {
     GNMessage::Serialise(archive);
-    TransferFlag(archive, locked);
+    SessionMessagesTransferFlag(archive, locked);
 }
 
 void GNStartGameMessage::Serialise(CPodArchive& archive)

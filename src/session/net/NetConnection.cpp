@@ -282,8 +282,10 @@ namespace {
 template <class Self, class Peer>
 void SendToPeer(Self& self, Peer* peer, NetMessage* message)
 {
-    if (peer && !self.IsDead())
+    if (peer && !self.IsDead()) {
+        NetEventQueue::DeliveryScope delivering;
         peer->OnMessageReceived(message);
+    }
 }
 
 } // namespace

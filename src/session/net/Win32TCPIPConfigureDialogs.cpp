@@ -15,7 +15,7 @@ constexpr std::uint32_t kComboBoxDropDown = 0x0002u;
 constexpr std::uint32_t kComboBoxAutoScroll = 0x0040u;
 constexpr std::uint32_t kVerticalScroll = 0x00200000u;
 
-platform::DialogItemTemplate Item(std::string className, std::string text, int id, std::uint32_t style,
+platform::DialogItemTemplate TCPIPConfigureDialogsItem(std::string className, std::string text, int id, std::uint32_t style,
                                   platform::Rect box)
 {
     platform::DialogItemTemplate item;
@@ -29,7 +29,7 @@ platform::DialogItemTemplate Item(std::string className, std::string text, int i
 
 platform::DialogItemTemplate Combo(int id, platform::Rect box)
 {
-    return Item("COMBOBOX", "", id, kComboBoxDropDown | kComboBoxAutoScroll | kVerticalScroll | WS_TABSTOP, box);
+    return TCPIPConfigureDialogsItem("COMBOBOX", "", id, kComboBoxDropDown | kComboBoxAutoScroll | kVerticalScroll | WS_TABSTOP, box);
 }
 
 platform::DialogTemplate MakeTemplate(int id, std::string caption, platform::Rect box)
@@ -121,13 +121,6 @@ bool ParseDialogInteger(const std::string& text, int& value)
     return true;
 }
 
-int Win32TCPIPConfigureDialog::DoModal()
-{
-    if (!m_initialised)
-        OnInitDialog();
-    return TemplateDialogWindow::DoModal();
-}
-
 void Win32TCPIPConfigureDialog::OnCommand(int id)
 {
     if (id == platform::IDOK && !OnOK())
@@ -154,10 +147,10 @@ bool Win32TCPIPConfigureDialog::ExchangePort(int& port)
 platform::DialogTemplate Win32TCPIPServerConfigureDialog::Template()
 {
     platform::DialogTemplate t = MakeTemplate(kTemplateId, "Configure TCP/IP Server", {0, 0, 186, 62});
-    t.items.push_back(Item("STATIC", "Select the port to use:", -1, SS_LEFT, {7, 7, 120, 15}));
+    t.items.push_back(TCPIPConfigureDialogsItem("STATIC", "Select the port to use:", -1, SS_LEFT, {7, 7, 120, 15}));
     t.items.push_back(Combo(kPortControl, {7, 18, 120, 78}));
-    t.items.push_back(Item("BUTTON", "OK", platform::IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, {129, 7, 179, 21}));
-    t.items.push_back(Item("BUTTON", "Cancel", platform::IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, {129, 24, 179, 38}));
+    t.items.push_back(TCPIPConfigureDialogsItem("BUTTON", "OK", platform::IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, {129, 7, 179, 21}));
+    t.items.push_back(TCPIPConfigureDialogsItem("BUTTON", "Cancel", platform::IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, {129, 24, 179, 38}));
     return t;
 }
 
@@ -166,11 +159,14 @@ Win32TCPIPServerConfigureDialog::Win32TCPIPServerConfigureDialog()
 {
 }
 
-void Win32TCPIPServerConfigureDialog::OnInitDialog()
+bool Win32TCPIPServerConfigureDialog::OnInitDialog()
 {
+    if (m_initialised)
+        return true;
     m_initialised = true;
     m_portHistory.PreSubclassWindow();
     m_portHistory.SetWindowText(std::to_string(m_port));
+    return true;
 }
 
 bool Win32TCPIPServerConfigureDialog::OnOK()
@@ -182,12 +178,12 @@ bool Win32TCPIPServerConfigureDialog::OnOK()
 platform::DialogTemplate Win32TCPIPClientConfigureDialog::Template()
 {
     platform::DialogTemplate t = MakeTemplate(kTemplateId, "Configure TCP/IP Client", {0, 0, 236, 62});
-    t.items.push_back(Item("STATIC", "Address of server:", -1, SS_LEFT, {7, 7, 120, 15}));
+    t.items.push_back(TCPIPConfigureDialogsItem("STATIC", "Address of server:", -1, SS_LEFT, {7, 7, 120, 15}));
     t.items.push_back(Combo(kAddressControl, {7, 18, 120, 78}));
-    t.items.push_back(Item("STATIC", "Port", -1, SS_LEFT, {127, 7, 170, 15}));
+    t.items.push_back(TCPIPConfigureDialogsItem("STATIC", "Port", -1, SS_LEFT, {127, 7, 170, 15}));
     t.items.push_back(Combo(kPortControl, {127, 18, 170, 78}));
-    t.items.push_back(Item("BUTTON", "OK", platform::IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, {179, 7, 229, 21}));
-    t.items.push_back(Item("BUTTON", "Cancel", platform::IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, {179, 24, 229, 38}));
+    t.items.push_back(TCPIPConfigureDialogsItem("BUTTON", "OK", platform::IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, {179, 7, 229, 21}));
+    t.items.push_back(TCPIPConfigureDialogsItem("BUTTON", "Cancel", platform::IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, {179, 24, 229, 38}));
     return t;
 }
 
@@ -198,13 +194,16 @@ Win32TCPIPClientConfigureDialog::Win32TCPIPClientConfigureDialog()
 {
 }
 
-void Win32TCPIPClientConfigureDialog::OnInitDialog()
+bool Win32TCPIPClientConfigureDialog::OnInitDialog()
 {
+    if (m_initialised)
+        return true;
     m_initialised = true;
     m_addressHistory.PreSubclassWindow();
     m_portHistory.PreSubclassWindow();
     m_addressHistory.SetWindowText(m_address);
     m_portHistory.SetWindowText(std::to_string(m_port));
+    return true;
 }
 
 bool Win32TCPIPClientConfigureDialog::OnOK()

@@ -50,10 +50,9 @@ public:
 
     using platform::TemplateDialogWindow::TemplateDialogWindow;
 
-    // Attaches the controls and puts the field values into them; DoModal does it
-    // unless it has been done.
-    virtual void OnInitDialog() = 0;
-    int DoModal();
+    // Attaches the controls and puts the field values into them, once; DoModal
+    // does it unless it has been done.
+    bool OnInitDialog() override = 0;
 
 protected:
     void OnCommand(int id) override;
@@ -70,7 +69,7 @@ public:
     static platform::DialogTemplate Template();
 
     Win32TCPIPServerConfigureDialog();
-    void OnInitDialog() override;
+    bool OnInitDialog() override;
 
     int GetPort() const { return m_port; }
     HistoryComboBox& GetPortHistory() { return m_portHistory; }
@@ -89,7 +88,7 @@ public:
     static platform::DialogTemplate Template();
 
     Win32TCPIPClientConfigureDialog();
-    void OnInitDialog() override;
+    bool OnInitDialog() override;
 
     const std::string& GetAddress() const { return m_address; }
     int GetPort() const { return m_port; }

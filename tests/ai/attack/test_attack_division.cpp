@@ -161,7 +161,7 @@ TEST(AttackDivision, ArtilleryThatCannotReachFromTheReferenceJoinsTheAttack)
     EXPECT_TRUE(same->Contains(d.w.mediumBattery));
 }
 
-int DrawsSince(int seed)
+int DivisionDrawsSince(int seed)
 {
     const CPodFloat next = ZRRandom::Draw();
     ZRRandom::SetSeed(seed);
@@ -197,7 +197,7 @@ TEST(AttackDivision, ALeftOutLineUnitBeyondTheObjectiveAttacksAloneAndANeighbour
     ZRRandom::SetSeed(seed);
     PlanAttack::DisposeLeftOutUnits(d.plan, both, *attack, nullptr, nullptr, 1000);
     // The rating's draw and the first unit's; the joiner draws nothing.
-    EXPECT_EQ(DrawsSince(seed), 2);
+    EXPECT_EQ(DivisionDrawsSince(seed), 2);
     ScenTask* independent = d.plan->FindPlanTask(kPlanTaskIndependentAttack, false);
     ASSERT_NE(independent, nullptr);
     EXPECT_EQ(independent->GetType(), kTaskProbe);

@@ -30,8 +30,8 @@ using planworld::PlanningWorld;
 namespace place = planworld::place;
 
 // The first battalion's attack on the objective, its own order.
-struct AttackWorld {
-    explicit AttackWorld(PlanningWorld::Ground ground = PlanningWorld::Ground::kSample) : w(ground)
+struct OptionsWorld {
+    explicit OptionsWorld(PlanningWorld::Ground ground = PlanningWorld::Ground::kSample) : w(ground)
     {
         ScenRealForce* battalion = w.battalions[0];
         ScenOpPlan* opPlan = battalion->GetOpPlan() ? battalion->GetOpPlan() : scentest::AddOpPlan(w.Db(), battalion);
@@ -53,7 +53,7 @@ struct AttackWorld {
     ScenTask* mission = nullptr;
 };
 
-int DrawsSince(int seed)
+int OptionsDrawsSince(int seed)
 {
     const CPodFloat next = ZRRandom::Draw();
     ZRRandom::SetSeed(seed);
@@ -69,14 +69,14 @@ struct Evaluated {
     std::vector<AttackOption> options = std::vector<AttackOption>(3);
 };
 
-Evaluated Evaluate(AttackWorld& a, int seed)
+Evaluated Evaluate(OptionsWorld& a, int seed)
 {
     Evaluated e;
     const ForceGroupValues& values = *a.mission->GetForceGroupValues();
     const int32_t reach = PlanAttack::GetDirectAttackReach(a.mission->GetForce(), values, a.mission->GetLocation());
     ZRRandom::SetSeed(seed);
     e.result = PlanAttack::EvaluateSetPieceOptions(a.plan, e.options, reach, a.Start(), a.Deadline(), CPodFloat(0.67));
-    e.draws = DrawsSince(seed);
+    e.draws = OptionsDrawsSince(seed);
     return e;
 }
 
@@ -84,7 +84,7 @@ TEST(AttackOptions, SetPieceEvaluationAndScoringKeepTheirResultsAndDraws)
 {
     // The figures were taken with the base's one-minute reorganisation.
     scentest::ScriptedPlanDoctrine reorg(kTaskReorg);
-    AttackWorld a;
+    OptionsWorld a;
     Evaluated e = Evaluate(a, 777);
     ASSERT_EQ(e.result, 0);
     // The mission's performance rating draws once, one threatened FUP point once.
@@ -118,14 +118,14 @@ TEST(AttackOptions, SetPieceEvaluationAndScoringKeepTheirResultsAndDraws)
                   o.GetFullRoute().GetPointCount() + 1);
     }
     // The same seed gives the same options.
-    AttackWorld b;
+    OptionsWorld b;
     Evaluated again = Evaluate(b, 777);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(again.options[size_t(i)].GetFupLocation(), e.options[size_t(i)].GetFupLocation());
 
     ZRRandom::SetSeed(778);
     PlanAttack::ScoreOptions(a.plan, e.options, *a.mission->GetForceGroupValues());
-    EXPECT_EQ(DrawsSince(778), 15);
+    EXPECT_EQ(OptionsDrawsSince(778), 15);
     const int32_t scores[3] = {2014, 3228, 3816};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(e.options[size_t(i)].GetScore().GetRaw(), scores[i]) << i;
@@ -142,7 +142,7 @@ TEST(AttackOptions, TheFupHaltIsTheRealReorganisationAtTheAttacksRate)
     } cases[] = {{1, 0.67}, {0, 0.33}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.moveRate);
-        AttackWorld a;
+        OptionsWorld a;
         a.mission->SetMoveRate(c.moveRate);
         PlanDoctrine* reorg = PlanDoctrine::GetForUnitTaskType(kTaskReorg, a.mission->GetForce()->GetEstabForce());
         ASSERT_NE(reorg, nullptr);
@@ -160,7 +160,7 @@ TEST(AttackOptions, TheFupHaltIsTheRealReorganisationAtTheAttacksRate)
 
 TEST(AttackOptions, AFupOnTheRoutesFirstPointLeavesNoAdvance)
 {
-    AttackWorld a;
+    OptionsWorld a;
     Evaluated e = Evaluate(a, 777);
     AttackOption option = e.options[0];
     option.SetFupLocation(option.GetFullRoute().GetPoints().front());
@@ -182,7 +182,7 @@ TEST(AttackOptions, AFupOnTheRoutesFirstPointLeavesNoAdvance)
 
 TEST(AttackOptions, OnlyThreatenedFupCandidatesDrawAndAHugeThreatDoesNotWrap)
 {
-    AttackWorld a;
+    OptionsWorld a;
     Evaluated e = Evaluate(a, 777);
     AttackOption option = e.options[0];
     ScenRealForce* force = a.mission->GetForce();
@@ -192,7 +192,7 @@ TEST(AttackOptions, OnlyThreatenedFupCandidatesDrawAndAHugeThreatDoesNotWrap)
     // No threat anywhere: the first candidate walked is taken, with no draw.
     ZRRandom::SetSeed(5);
     PlanAttack::ChooseFormingUpPoint(force, option, values, 100, CPodFloat(0.01), 300, ZRDuration(60), 0, 1);
-    EXPECT_EQ(DrawsSince(5), 0);
+    EXPECT_EQ(OptionsDrawsSince(5), 0);
     EXPECT_EQ(option.GetFupLocation(), option.GetFullRoute().GetPoints()[size_t(n - 2)]);
 
     // Heavy fire cover everywhere: every passable candidate draws once and
@@ -206,7 +206,7 @@ TEST(AttackOptions, OnlyThreatenedFupCandidatesDrawAndAHugeThreatDoesNotWrap)
     const int candidates = n - 2 - lowest + 1;
     ZRRandom::SetSeed(5);
     PlanAttack::ChooseFormingUpPoint(force, option, values, 100, CPodFloat(0.01), 3000, ZRDuration(60), 0, 1);
-    EXPECT_EQ(DrawsSince(5), candidates);
+    EXPECT_EQ(OptionsDrawsSince(5), candidates);
     const P chosen = option.GetFullRoute().GetPoints()[size_t(lowest)];
     EXPECT_EQ(option.GetFupLocation(), chosen);
     const int64_t threat = PlanAttack::GetFupThreat(force, values, chosen, 3000, ZRDuration(60));
@@ -257,7 +257,7 @@ TEST(AttackOptions, TheFanGoesBackAlongTheApproachThenToAlternateSides)
 
 TEST(AttackOptions, DirectAndFixedFupAssaultsHaveTheirMinimums)
 {
-    AttackWorld a;
+    OptionsWorld a;
     AttackOption direct;
     ASSERT_EQ(PlanAttack::EvaluateDirectOption(a.plan, direct, a.Start(), a.Deadline(), CPodFloat(0.67)), 0);
     EXPECT_GE(direct.GetAssaultDuration(), ZRDuration(30));
@@ -285,7 +285,7 @@ TEST(AttackOptions, DirectAndFixedFupAssaultsHaveTheirMinimums)
 
 TEST(AttackOptions, WithAPendingHHourTheFixedFupReorganisationLastsUntilIt)
 {
-    AttackWorld a;
+    OptionsWorld a;
     // A FUP across the river, out of the battalion's reach.
     const P fup(2000, 1550);
     a.mission->SetFUPPoint(fup);
@@ -306,7 +306,7 @@ TEST(AttackOptions, WithAPendingHHourTheFixedFupReorganisationLastsUntilIt)
 TEST(AttackOptions, TheFirstOptionTakesTheShortestRouteUpTo2999)
 {
     for (const int32_t dy : {2399, 2400}) {
-        AttackWorld a;
+        OptionsWorld a;
         const P from(300, 300);
         const P objective(300 + 1800, 300 + dy);
         a.mission->GetForce()->SetLocation(from);
@@ -321,7 +321,7 @@ TEST(AttackOptions, TheFirstOptionTakesTheShortestRouteUpTo2999)
 
 TEST(AttackOptions, OnlyTheFirstOptionIsRefusedForAnotherAttackInTheWay)
 {
-    AttackWorld a;
+    OptionsWorld a;
     // The second battalion's attack stands on the first option's route, away
     // from the objective.
     Evaluated clear = Evaluate(a, 777);

@@ -60,7 +60,7 @@ struct SoakOffWorld {
     ScenTask* mission = nullptr;
 };
 
-int DrawsSince(int seed)
+int SoakoffDrawsSince(int seed)
 {
     const CPodFloat next = ZRRandom::Draw();
     ZRRandom::SetSeed(seed);
@@ -80,7 +80,7 @@ Found Find(SoakOffWorld& s, int seed)
     ZRRandom::SetSeed(seed);
     Found f;
     f.point = PlanAttack::FindSoakOffPoint(s.plan);
-    f.draws = DrawsSince(seed);
+    f.draws = SoakoffDrawsSince(seed);
     return f;
 }
 

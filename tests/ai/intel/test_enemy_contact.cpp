@@ -178,6 +178,7 @@ public:
 TEST_F(EnemyContact, AgeingReadsAndMarksTheDisplayRecord)
 {
     ShownAnim anim;
+    anim.Hide();
     contact->SetAnimForce(&anim);
     contact->SetStatus(ScenBaseForce::kStatusInactive);
     contact->SetConfidence(CPodFloat(0.7));

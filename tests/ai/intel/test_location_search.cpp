@@ -146,6 +146,20 @@ TEST(LocationSearchTest, NearestReachable)
     EXPECT_EQ(p, CellCentre(0, 0));
 }
 
+TEST(LocationSearchTest, ReachableOnlyOnOpenGroundJoinedToTheReference)
+{
+    // The lake cuts the right-hand column off from the rest.
+    DrawnMap d({
+        "....#..",
+        "....#..",
+        "....#..",
+    });
+    EXPECT_TRUE(IsReachableLocation(d.Table(), CellCentre(0, 0), 1, CellCentre(3, 2), 0, false));
+    EXPECT_FALSE(IsReachableLocation(d.Table(), CellCentre(4, 1), 1, CellCentre(3, 2), 0, false)); // in the lake
+    EXPECT_FALSE(IsReachableLocation(d.Table(), CellCentre(6, 0), 1, CellCentre(3, 2), 0, false)); // across it
+    EXPECT_TRUE(IsReachableLocation(d.Table(), CellCentre(6, 0), 1, CellCentre(5, 2), 0, false));
+}
+
 TEST(LocationSearchTest, TrimAlongALine)
 {
     DrawnMap d({"....#...."});
@@ -192,4 +206,24 @@ TEST(LocationSearchTest, OffTheBridgeOfTheSampleTerrain)
     p = sample::kWestBank;
     EXPECT_TRUE(FindNearestConnectedLocation(table, p, sample::kEastBank, 5, 0, false, 0, P::Null()));
     EXPECT_EQ(p, sample::kWestBank);
+
+    // Reachable: passable, joined to the reference on the table's variant
+    // and, when asked, off the bridge.
+    struct Case {
+        P point;
+        P reference;
+        int variant;
+        bool offCrossing;
+        bool expected;
+    };
+    const Case cases[] = {
+        {sample::kWestBank, sample::kEastBank, 0, false, true},
+        {sample::kWestBank, sample::kEastBank, 1, false, false}, // bridges closed
+        {sample::kBridge, sample::kEastBank, 0, false, true},
+        {sample::kBridge, sample::kEastBank, 0, true, false},
+        {CellCentre(16, 14), sample::kEastBank, 0, true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsReachableLocation(table, c.point, 5, c.reference, c.variant, c.offCrossing), c.expected)
+            << c.point.GetX() << "," << c.point.GetY() << " variant " << c.variant << " off " << c.offCrossing;
 }

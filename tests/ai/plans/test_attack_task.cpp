@@ -22,7 +22,7 @@ struct Handed {
     bool sideAttackListed = false;
 };
 
-void Watch(ScriptedPlanDoctrine& doctrine, Handed& seen)
+void AttackTaskWatch(ScriptedPlanDoctrine& doctrine, Handed& seen)
 {
     doctrine.whilePlanning = [&seen](ScenMissionPlan& plan) {
         const ScenTask* task = plan.GetMissionTask();
@@ -55,8 +55,8 @@ TEST(AttackTask, OnlyAWeightOfExactlyOneMakesTheAttackTheWorkTask)
         a.Patrol();
         ScriptedPlanDoctrine probe(kTaskProbe), move(kTaskMove);
         Handed toProbe, toMove;
-        Watch(probe, toProbe);
-        Watch(move, toMove);
+        AttackTaskWatch(probe, toProbe);
+        AttackTaskWatch(move, toMove);
         EXPECT_EQ(Attack(a, CPodFloat(weight)), 0) << weight;
         if (weight == 1.0) {
             // The probe of the whole group is planned as the plan's work task.

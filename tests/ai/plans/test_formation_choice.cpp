@@ -37,7 +37,7 @@ int DrawsSince(int seed)
 }
 
 // The general choice, as the task's doctrine makes it when it lets it run.
-int Choose(ScenTask* task, int reference, bool exclude, int& draws)
+int FormationChoiceChoose(ScenTask* task, int reference, bool exclude, int& draws)
 {
     const int seed = ZRRandom::GetSeed();
     const int formation = PlanDoctrine::GetForTask(*task)->PlanDoctrine::ChooseFormation(
@@ -71,7 +71,7 @@ TEST(FormationChoice, ASingleOrNoCandidateIsTakenWithoutADraw)
         task->SetFormationType(kFormationArrowhead);
         ZRRandom::SetSeed(777);
         int draws = -1;
-        EXPECT_EQ(Choose(task, c.reference, c.exclude, draws), c.expected) << c.name;
+        EXPECT_EQ(FormationChoiceChoose(task, c.reference, c.exclude, draws), c.expected) << c.name;
         EXPECT_EQ(draws, 0) << c.name;
     }
 }
@@ -90,7 +90,7 @@ TEST(FormationChoice, JudgementSetsHowOftenTheBestIsTakenAndEachWalkedCandidateD
     for (int seed : {11, 12345, 999}) {
         ZRRandom::SetSeed(seed);
         int draws = -1;
-        const int formation = Choose(task, kFormationUnspecified, false, draws);
+        const int formation = FormationChoiceChoose(task, kFormationUnspecified, false, draws);
         if (best < 0)
             best = formation;
         EXPECT_EQ(formation, best) << seed;
@@ -106,7 +106,7 @@ TEST(FormationChoice, JudgementSetsHowOftenTheBestIsTakenAndEachWalkedCandidateD
     for (int seed = 1; seed <= tries; ++seed) {
         ZRRandom::SetSeed(seed * 7919);
         int draws = -1;
-        const int formation = Choose(task, kFormationUnspecified, false, draws);
+        const int formation = FormationChoiceChoose(task, kFormationUnspecified, false, draws);
         EXPECT_GE(draws, 2) << seed;
         EXPECT_LE(draws, 5) << seed; // at most four allowed for a Defend
         if (formation == best) {

@@ -200,4 +200,19 @@ TEST_F(MoveEstimatesTest, RouteTravelTimes)
                                                             later + ZRDuration(10))));
 }
 
+// At the first point of significant exposure the group stops as long as
+// its slowest unit takes to deploy; with no such point it loses nothing.
+TEST_F(MoveEstimatesTest, AStopTakesTheGroupsDeploymentTime)
+{
+    s.estab.alliedPlatoon->SetDeploymentDuration(2, ZRDuration(20));
+    s.estab.alliedSPArtillery->SetDeploymentDuration(2, ZRDuration(45));
+    for (EstabForce* type : {s.estab.alliedPlatoon, s.estab.alliedSPArtillery}) {
+        ScenRealForce* unit = Top(type);
+        ForceGroupValues* v = s.Group(unit)->GetValues(true);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(EstimateStopTime(*v, P(4000, 3000)), type->GetDeploymentDuration(2));
+        EXPECT_EQ(EstimateStopTime(*v, P::Null()).GetMinutes(), 0u);
+    }
+}
+
 } // namespace

@@ -31,9 +31,9 @@ namespace {
 using planworld::P;
 using planworld::PlanningWorld;
 
-const CPodFloat kNoOverrides[5] = {};
+const CPodFloat kMoveFormationNoOverrides[5] = {};
 
-int DrawsSince(int seed)
+int MoveFormationDrawsSince(int seed)
 {
     const int now = ZRRandom::GetSeed();
     ZRRandom::SetSeed(seed);
@@ -100,8 +100,8 @@ protected:
     {
         ZRRandom::SetSeed(seed);
         const int formation = PlanMove::GetInstance()->ChooseFormation(task, analysis.get(), reference, false,
-                                                                       kNoOverrides, true, CPodFloat());
-        draws = DrawsSince(seed);
+                                                                       kMoveFormationNoOverrides, true, CPodFloat());
+        draws = MoveFormationDrawsSince(seed);
         return formation;
     }
 

@@ -45,7 +45,7 @@ ScenTask* BattalionMove(PlanningWorld& w, std::vector<P> waypoints)
     return task;
 }
 
-ZRDuration Duration(ScenTask* task, bool& flag, int routeType = kRouteQuickest)
+ZRDuration MoveRoutesDuration(ScenTask* task, bool& flag, int routeType = kRouteQuickest)
 {
     return Move().GetTaskDuration(flag, task, routeType, 2, kPlanTaskMove, task->GetForceGroupValues(), nullptr);
 }
@@ -79,7 +79,7 @@ TEST(MoveDuration, AMoveThatStartsWhereItEndsTakesNoTimeWhateverItsRouteType)
     for (int routeType : {kRouteQuickest, kRouteCovered, kRouteAvoidance, kRouteSafest, kRouteShortest,
                           kRouteUnspecified}) {
         bool flag = true;
-        EXPECT_EQ(Duration(task, flag, routeType).GetMinutes(), 0u) << routeType;
+        EXPECT_EQ(MoveRoutesDuration(task, flag, routeType).GetMinutes(), 0u) << routeType;
         EXPECT_FALSE(flag) << routeType;
         EXPECT_FALSE(task->HasRoute()) << routeType;
     }
@@ -94,14 +94,14 @@ TEST(MoveDuration, ASearchedRouteIsStoredAndTimedWithPlanningTimeAndADayForABrid
         ScenTask* task = BattalionMove(w, {place::kObjective});
         const ForceGroupValues& v = *task->GetForceGroupValues();
         bool flag = !blown;
-        const ZRDuration searched = Duration(task, flag);
+        const ZRDuration searched = MoveRoutesDuration(task, flag);
         ASSERT_TRUE(task->HasRoute()) << blown;
         EXPECT_EQ(flag, blown);
         const ZRDuration planning = GetPlanningTime(v, CPodFloat(1));
         ASSERT_GT(planning.GetMinutes(), 0u);
 
         // The held route is timed as it stands: no planning, no allowance.
-        const ZRDuration held = Duration(task, flag);
+        const ZRDuration held = MoveRoutesDuration(task, flag);
         EXPECT_FALSE(flag) << blown;
         FPRouteOutput route;
         task->CopyRouteOutputBeyond(route, 0);
@@ -119,8 +119,8 @@ TEST(MoveDuration, ARetreatingUnitFirstRecoversARoutingOneForLonger)
     ScenTask* task = BattalionMove(w, {place::kWestBank});
     ScenRealForce* unit = task->GetForce();
     bool flag = false;
-    Duration(task, flag); // the route is held from here on
-    const ZRDuration calm = Duration(task, flag);
+    MoveRoutesDuration(task, flag); // the route is held from here on
+    const ZRDuration calm = MoveRoutesDuration(task, flag);
     ASSERT_GT(calm.GetMinutes(), 0u);
     struct Case {
         int rout;
@@ -128,7 +128,7 @@ TEST(MoveDuration, ARetreatingUnitFirstRecoversARoutingOneForLonger)
     };
     for (const Case& c : {Case{2, 2}, Case{4, 2}, Case{3, 3}, Case{5, 3}}) {
         unit->SetRoutStatus(c.rout);
-        EXPECT_EQ(Duration(task, flag).GetMinutes(),
+        EXPECT_EQ(MoveRoutesDuration(task, flag).GetMinutes(),
                   calm.GetMinutes() + unit->GetRecoveryDuration(c.mode, CPodFloat()).GetMinutes())
             << c.rout;
     }
@@ -146,14 +146,14 @@ TEST(MoveDuration, AFormationMoveTakesItsBossTasksTimeOrTheTimeLeftAndAChainOfPl
     mission->SetEndTime(w.Now() + ZRDuration(300));
     ASSERT_TRUE(plan->IsFormationMove(mission));
     bool flag = false;
-    Duration(boss, flag); // its route is held from here on
-    const ZRDuration bossTime = Duration(boss, flag);
+    MoveRoutesDuration(boss, flag); // its route is held from here on
+    const ZRDuration bossTime = MoveRoutesDuration(boss, flag);
     ASSERT_GT(bossTime.GetMinutes(), 0u);
-    EXPECT_EQ(Duration(mission, flag), bossTime);
+    EXPECT_EQ(MoveRoutesDuration(mission, flag), bossTime);
 
     // A boss task that takes no time: the objective's time left.
     boss->SetWaypoints({boss->GetForce()->GetLocation()});
-    EXPECT_EQ(Duration(mission, flag), plan->GetObjectiveTask()->GetEndTime() - w.Now());
+    EXPECT_EQ(MoveRoutesDuration(mission, flag), plan->GetObjectiveTask()->GetEndTime() - w.Now());
 
     // A damaged file whose chain of formation moves comes back on itself:
     // after 99 plans, the time left.
@@ -162,10 +162,10 @@ TEST(MoveDuration, AFormationMoveTakesItsBossTasksTimeOrTheTimeLeftAndAChainOfPl
     upper->GetMissionTask()->SetFormationMove(true);
     upper->GetMissionTask()->SetEndTime(mission->GetEndTime());
     upper->SetBossTask(mission);
-    EXPECT_EQ(Duration(mission, flag), mission->GetEndTime() - w.Now());
+    EXPECT_EQ(MoveRoutesDuration(mission, flag), mission->GetEndTime() - w.Now());
     // Without a boss task, the mission's time left.
     upper->SetBossTask(nullptr);
-    EXPECT_EQ(Duration(boss, flag), upper->GetMissionTask()->GetEndTime() - w.Now());
+    EXPECT_EQ(MoveRoutesDuration(boss, flag), upper->GetMissionTask()->GetEndTime() - w.Now());
 }
 
 TEST(MoveDuration, TheTaskTimesAddTheOrdersDelayUnlessSkipped)
@@ -174,8 +174,8 @@ TEST(MoveDuration, TheTaskTimesAddTheOrdersDelayUnlessSkipped)
     w.Root().SetDelayFactor(CPodFloat(1));
     ScenTask* task = BattalionMove(w, {place::kWestBank});
     bool flag = false;
-    Duration(task, flag);
-    const ZRDuration bare = Duration(task, flag);
+    MoveRoutesDuration(task, flag);
+    const ZRDuration bare = MoveRoutesDuration(task, flag);
     // The orders delay may draw: each is taken from the same seed.
     ZRRandom::SetSeed(41);
     const ZRDuration delay = task->EstimateLeadTime(w.Now(), 2, ZRDateTime(0), nullptr);
@@ -311,7 +311,7 @@ TEST(MoveRouteStepping, EveryFormationMovesAtTheScenariosFactorAndMembersKeepSta
     PlanningWorld w;
     ScenTask* task = BattalionMove(w, {place::kObjective});
     bool flag = false;
-    Duration(task, flag);
+    MoveRoutesDuration(task, flag);
     ASSERT_TRUE(task->HasRoute());
     const MapTerrainTable& table = *w.Root().GetTerrainTable();
     const P first = task->GetRoutePoints().front();

@@ -23,7 +23,7 @@ namespace {
 
 using planworld::PlanningWorld;
 
-ScenMissionPlan* MissionOf(PlanningWorld& w, ScenRealForce* unit, int type)
+ScenMissionPlan* OneTaskDoctrinesMissionOf(PlanningWorld& w, ScenRealForce* unit, int type)
 {
     ScenOpPlan* opPlan = scentest::AddOpPlan(w.Db(), unit);
     scentest::MissionSetup setup;
@@ -39,7 +39,7 @@ TEST(OneTaskDoctrines, ArtilleryFiresAsOneTaskOfTheMissionsTypeAtItsPlace)
     for (int type : {kTaskFire, kTaskBombard, kTaskOnCallSupport}) {
         PlanningWorld w;
         ASSERT_TRUE(w.battery->CanBombard());
-        ScenMissionPlan* plan = MissionOf(w, w.battery, type);
+        ScenMissionPlan* plan = OneTaskDoctrinesMissionOf(w, w.battery, type);
         ScenTask* mission = plan->GetMissionTask();
         plan->SetWorkTask(mission);
         const size_t before = plan->GetPlanTasks().size();
@@ -125,7 +125,7 @@ TEST(OneTaskDoctrines, AHoldOnTheSpotIsOneTaskAndElsewhereAnApproachFirst)
     for (const Case& c : {Case{"on the objective", {0, 0}, true}, Case{"within a cell", {60, 0}, true},
                           Case{"far off", {-2100, 0}, false}}) {
         PlanningWorld w;
-        ScenMissionPlan* plan = MissionOf(w, w.engineers, kTaskHold);
+        ScenMissionPlan* plan = OneTaskDoctrinesMissionOf(w, w.engineers, kTaskHold);
         ScenTask* mission = plan->GetMissionTask();
         ASSERT_EQ(mission->GetWaypointCount(), 1) << c.name;
         w.engineers->SetLocation(mission->GetLocation() + c.offset);
@@ -152,7 +152,7 @@ std::vector<const ScenTask*> PlanTasksOfType(const ScenMissionPlan& plan, int pl
 // The battalion and its companies stand on the Defend mission's place.
 ScenMissionPlan* BattalionDefendingInPlace(PlanningWorld& w)
 {
-    ScenMissionPlan* plan = MissionOf(w, w.battalions[0], kTaskDefend);
+    ScenMissionPlan* plan = OneTaskDoctrinesMissionOf(w, w.battalions[0], kTaskDefend);
     const ZRPoint<int32_t> there = plan->GetMissionTask()->GetLocation();
     w.battalions[0]->SetLocation(there);
     for (ScenRealForce* company : w.companies[0])
@@ -163,7 +163,7 @@ ScenMissionPlan* BattalionDefendingInPlace(PlanningWorld& w)
 TEST(OneTaskDoctrines, AnOnCallSupportUnitThatCannotBombardHoldsWhereItStands)
 {
     PlanningWorld w;
-    ScenMissionPlan* plan = MissionOf(w, w.engineers, kTaskOnCallSupport);
+    ScenMissionPlan* plan = OneTaskDoctrinesMissionOf(w, w.engineers, kTaskOnCallSupport);
     ASSERT_FALSE(w.engineers->CanBombard());
     scentest::ScriptedPlanDoctrine defend(kTaskDefend);
     const ScenTask* held = nullptr;
@@ -192,7 +192,7 @@ TEST(OneTaskDoctrines, ADefendInPlaceIsOneMainDefendAndAnArtilleryDefendIsOnCall
     }
     {
         PlanningWorld w;
-        ScenMissionPlan* plan = MissionOf(w, w.battery, kTaskDefend);
+        ScenMissionPlan* plan = OneTaskDoctrinesMissionOf(w, w.battery, kTaskDefend);
         w.battery->SetLocation(plan->GetMissionTask()->GetLocation());
         EXPECT_EQ(PlanDefend::GetInstance()->MakePlan(plan, 2, 0, 0), 0);
         const auto main = PlanTasksOfType(*plan, kPlanTaskMainDefend);
@@ -202,7 +202,7 @@ TEST(OneTaskDoctrines, ADefendInPlaceIsOneMainDefendAndAnArtilleryDefendIsOnCall
     {
         // Far from the place, the battalion first moves there.
         PlanningWorld w;
-        ScenMissionPlan* plan = MissionOf(w, w.battalions[0], kTaskDefend);
+        ScenMissionPlan* plan = OneTaskDoctrinesMissionOf(w, w.battalions[0], kTaskDefend);
         scentest::ScriptedPlanDoctrine move(kTaskMove);
         EXPECT_EQ(PlanDefend::GetInstance()->MakePlan(plan, 2, 0, 0), 0);
         EXPECT_EQ(move.calls, 1);
@@ -229,7 +229,7 @@ TEST(OneTaskDoctrines, DugInAndLowFuelForcesDefendInSitu)
         // The battery nearly out of fuel holds where it stands; the rest of
         // the brigade defends the place.
         PlanningWorld w;
-        ScenMissionPlan* plan = MissionOf(w, w.brigade, kTaskDefend);
+        ScenMissionPlan* plan = OneTaskDoctrinesMissionOf(w, w.brigade, kTaskDefend);
         w.brigade->SetLocation(plan->GetMissionTask()->GetLocation());
         ScenRealForce* dry = w.battery;
         dry->SetFuelQuantity(CPodFloat(0));

@@ -15,7 +15,7 @@ using plantest::P;
 using plantest::PlanUtilityWorld;
 
 template <class T>
-std::vector<T*> Raw(const std::vector<CPodPtr<T>>& list)
+std::vector<T*> PredicatesRaw(const std::vector<CPodPtr<T>>& list)
 {
     std::vector<T*> raw;
     for (const CPodPtr<T>& element : list)
@@ -157,10 +157,10 @@ TEST_F(PlanPredicatesTest, SortsKeepTheListOrderOfEqualKeys)
     EXPECT_FALSE(CompareUnitsByDistance{point}(east, north));
     EXPECT_FALSE(CompareUnitsByDistance{point}(north, east));
     SortUnitsByDistance(units, point);
-    EXPECT_EQ(Raw(units), (std::vector<ScenRealForce*>{near, east, north, far}));
+    EXPECT_EQ(PredicatesRaw(units), (std::vector<ScenRealForce*>{near, east, north, far}));
     // Line (0) before HQ (3) before Base (4), equal categories as listed.
     SortUnitsByCategory(units);
-    EXPECT_EQ(Raw(units), (std::vector<ScenRealForce*>{east, north, near, far}));
+    EXPECT_EQ(PredicatesRaw(units), (std::vector<ScenRealForce*>{east, north, near, far}));
 
     ScenTask* toFar = s.Task(s.Group(far), kTaskMove, point);
     ScenTask* toEast = s.Task(s.Group(east), kTaskMove, point);
@@ -169,7 +169,7 @@ TEST_F(PlanPredicatesTest, SortsKeepTheListOrderOfEqualKeys)
     std::vector<CPodPtr<ScenTask>> tasks = {CPodPtr<ScenTask>(unmanned), CPodPtr<ScenTask>(toFar),
                                             CPodPtr<ScenTask>(toNorth), CPodPtr<ScenTask>(toEast)};
     SortTasksByForceDistance(tasks, point);
-    EXPECT_EQ(Raw(tasks), (std::vector<ScenTask*>{toNorth, toEast, toFar, unmanned}));
+    EXPECT_EQ(PredicatesRaw(tasks), (std::vector<ScenTask*>{toNorth, toEast, toFar, unmanned}));
 }
 
 TEST_F(PlanPredicatesTest, NearestConnectedGroup)

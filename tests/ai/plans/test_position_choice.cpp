@@ -11,7 +11,7 @@ using namespace subforcetest;
 
 namespace {
 
-const P kTarget(3050, 3050);
+const P kPositionChoiceTarget(3050, 3050);
 
 struct World {
     SubForceWorld s;
@@ -38,17 +38,17 @@ TEST(PositionChoiceTest, EqualBestCellsAreDrawnBetween)
     // others tie and one is drawn.
     World w;
     ZRRandom::SetSeed(5);
-    const P held = ChooseDefensivePosition(kTarget, *w.group, kTaskDefend, nullptr, 0, true, P::Null(), nullptr,
+    const P held = ChooseDefensivePosition(kPositionChoiceTarget, *w.group, kTaskDefend, nullptr, 0, true, P::Null(), nullptr,
                                            P::Null(), 0, nullptr);
-    EXPECT_EQ(held, kTarget);
+    EXPECT_EQ(held, kPositionChoiceTarget);
 
     std::vector<P> picks;
     for (int seed : {1, 2, 3, 4, 5, 6}) {
         ZRRandom::SetSeed(seed);
-        const P p = ChooseDefensivePosition(kTarget, *w.group, kTaskDefend, nullptr, 0, true, P::Null(), nullptr,
-                                            kTarget, 10, nullptr);
-        EXPECT_NE(p, kTarget);
-        EXPECT_LE(p.DistanceTo(kTarget), 3 * w.s.w.Table().GetDiagonalStepLength());
+        const P p = ChooseDefensivePosition(kPositionChoiceTarget, *w.group, kTaskDefend, nullptr, 0, true, P::Null(), nullptr,
+                                            kPositionChoiceTarget, 10, nullptr);
+        EXPECT_NE(p, kPositionChoiceTarget);
+        EXPECT_LE(p.DistanceTo(kPositionChoiceTarget), 3 * w.s.w.Table().GetDiagonalStepLength());
         picks.push_back(p);
     }
     std::sort(picks.begin(), picks.end(),
@@ -64,9 +64,9 @@ TEST(PositionChoiceTest, DestinationTakesTheBestGoing)
         for (int r = 28; r <= 33; ++r)
             w.s.w.Put(c, r, TerrainCode::kMarsh);
     // Mode 1 scores each cell by the scenario's movement factor at it.
-    const P chosen = ChooseDestinationNear(kTarget, *w.group, 1, kTaskMove, nullptr, 0, P::Null(), 0, nullptr);
+    const P chosen = ChooseDestinationNear(kPositionChoiceTarget, *w.group, 1, kTaskMove, nullptr, 0, P::Null(), 0, nullptr);
     EXPECT_GT(ScenScenario::Get()->GetMovementFactor(chosen, 1), CPodFloat(0.1));
-    EXPECT_LE(chosen.DistanceTo(kTarget), 500);
+    EXPECT_LE(chosen.DistanceTo(kPositionChoiceTarget), 500);
 }
 
 TEST(PositionChoiceTest, ASingleCandidateIsNotScored)
@@ -90,7 +90,7 @@ TEST(PositionChoiceTest, ABaseTakesTheRoad)
     w.unit->SetEstab(w.s.estab.axisSupply);
     w.s.w.Put(31, 30, TerrainCode::kRoad);
     ZRRandom::SetSeed(3);
-    const P chosen = ChooseDefensivePosition(kTarget, *w.group, kTaskDefend, nullptr, 0, true, P::Null(), nullptr,
+    const P chosen = ChooseDefensivePosition(kPositionChoiceTarget, *w.group, kTaskDefend, nullptr, 0, true, P::Null(), nullptr,
                                              P::Null(), 0, nullptr);
     EXPECT_EQ(chosen, P(3150, 3050));
 }

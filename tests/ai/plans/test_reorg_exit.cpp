@@ -25,7 +25,7 @@ namespace {
 
 using planworld::PlanningWorld;
 
-ScenMissionPlan* MissionOf(PlanningWorld& w, ScenRealForce* unit, int type, int waypoints = 1)
+ScenMissionPlan* ReorgExitMissionOf(PlanningWorld& w, ScenRealForce* unit, int type, int waypoints = 1)
 {
     ScenOpPlan* opPlan = scentest::AddOpPlan(w.Db(), unit);
     scentest::MissionSetup setup;
@@ -55,7 +55,7 @@ TEST(ReorgDoctrine, InPlaceOneTaskOtherwiseAMoveFirst)
                           Case{"far off", {-2100, 0}, 1, false, false},
                           Case{"far off, In-Situ", {-2100, 0}, 1, true, true}}) {
         PlanningWorld w;
-        ScenMissionPlan* plan = MissionOf(w, w.engineers, kTaskReorg, c.waypoints);
+        ScenMissionPlan* plan = ReorgExitMissionOf(w, w.engineers, kTaskReorg, c.waypoints);
         ScenTask* mission = plan->GetMissionTask();
         ASSERT_EQ(mission->GetWaypointCount(), c.waypoints) << c.name;
         if (c.inSitu)
@@ -82,7 +82,7 @@ TEST(ReorgDoctrine, TheAlternatePlaceAndAStaticUnitCountAsInPlace)
         ScenRealForce* unit = isStatic ? w.Unit(w.types.fortressBattery, w.brigade, planworld::place::kWestBank)
                                        : w.engineers;
         ASSERT_EQ(unit->IsStatic(), isStatic) << name;
-        ScenMissionPlan* plan = MissionOf(w, unit, kTaskReorg, 2);
+        ScenMissionPlan* plan = ReorgExitMissionOf(w, unit, kTaskReorg, 2);
         ScenTask* mission = plan->GetMissionTask();
         if (!isStatic) {
             mission->SetPlanningPointOne(planworld::place::kWestBank);
@@ -201,7 +201,7 @@ constexpr planworld::P kFarCorner{2900, 2900};
 
 ScenMissionPlan* ExitMission(PlanningWorld& w, const planworld::P& at)
 {
-    ScenMissionPlan* plan = MissionOf(w, w.engineers, kTaskExit);
+    ScenMissionPlan* plan = ReorgExitMissionOf(w, w.engineers, kTaskExit);
     plan->GetMissionTask()->LoadWaypoints(std::vector<planworld::P>{kExit});
     if (ScenTask* objective = plan->GetObjectiveTask(); objective && objective != plan->GetMissionTask())
         objective->LoadWaypoints(std::vector<planworld::P>{kExit});

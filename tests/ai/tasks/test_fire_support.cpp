@@ -20,7 +20,7 @@ namespace {
 using namespace simtest;
 using P = ZRPoint<int32_t>;
 
-int DrawsTaken(int seed, int after)
+int FireSupportDrawsTaken(int seed, int after)
 {
     ZRRandom::SetSeed(seed);
     for (int n = 0; n < 1000; ++n) {
@@ -110,7 +110,7 @@ TEST_F(FireSupport, AFortifiedHardThreatAtTheEdgeIsAlmostNeverBombarded)
         ZRRandom::SetSeed(seed);
         TaskDoctrine::AllocateFireSupport(*hqTask, {threat}, units, 0, 2000);
         // One draw for the one battery looked at.
-        EXPECT_EQ(DrawsTaken(seed, ZRRandom::GetSeed()), 1);
+        EXPECT_EQ(FireSupportDrawsTaken(seed, ZRRandom::GetSeed()), 1);
         assigned += units[0].assigned;
     }
     EXPECT_LE(assigned, 1);
@@ -126,12 +126,12 @@ TEST_F(FireSupport, AStrikeNearAFriendIsKeptForTheNextThreat)
     allies->SetAirStrikeDelay(ZRDuration(20));
     ZRRandom::SetSeed(11);
     TaskDoctrine::AllocateFireSupport(*hqTask, {nearFriend, alone}, none, 1, 100000);
-    EXPECT_EQ(DrawsTaken(11, ZRRandom::GetSeed()), 1) << "the first threat's strike is requested";
+    EXPECT_EQ(FireSupportDrawsTaken(11, ZRRandom::GetSeed()), 1) << "the first threat's strike is requested";
 
     Place(MakeUnder(alliedTop, estab.alliedInfantry, "3rd Bn"), P(20100, 20500));
     ZRRandom::SetSeed(11);
     TaskDoctrine::AllocateFireSupport(*hqTask, {nearFriend, alone}, none, 1, 100000);
-    EXPECT_EQ(DrawsTaken(11, ZRRandom::GetSeed()), 2) << "kept, then requested for the second";
+    EXPECT_EQ(FireSupportDrawsTaken(11, ZRRandom::GetSeed()), 2) << "kept, then requested for the second";
 }
 
 TEST_F(FireSupport, AUnitOutOfRangeStaysFreeForTheNextThreat)
@@ -171,7 +171,7 @@ TEST_F(FireSupport, AnAllocationDrawsInItsOrder)
     EXPECT_FALSE(TaskDoctrine::AllocateFireSupport(*hqTask, {east, west}, units, 1, 100000));
     // East first, as listed: a draw for each battery, both assigned, and the
     // strike's try; then the west threat's strike try.
-    EXPECT_EQ(DrawsTaken(4, ZRRandom::GetSeed()), 4);
+    EXPECT_EQ(FireSupportDrawsTaken(4, ZRRandom::GetSeed()), 4);
     EXPECT_EQ(batteryTask->GetSupportedObject(), east);
     EXPECT_EQ(secondTask->GetSupportedObject(), east);
 }

@@ -9,6 +9,7 @@
 #include "foundation/base/GridLoc.h"
 #include "scenario/model/ScenSide.h"
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenOpPlan.h"
 #include "ai/tasks/AbandonReason.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "estab/ZRFormationType.h"
@@ -23,6 +24,7 @@
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/UnitActionHistory.h"
 #include "support/PlanningWorld.h"
+#include "support/ScenarioBuilderPlans.h"
 
 namespace {
 
@@ -377,3 +379,43 @@ TEST_F(ReorientTest, NoTurnTowardsAnEnemyTooClose)
 }
 
 } // namespace
+
+TEST_F(FormationProcedureTest, SubGroupsAreInPlaceOnlyWhenEveryCountedOneStandsOnItsOwnMission)
+{
+    // Each company's part of the march is a mission of its own under the
+    // battalion's task; the third company is the rear guard.
+    formation->LoadSubGroups()[2]->SetRole(kRoleRearGuard);
+    std::vector<P> places;
+    for (int n = 0; n < 3; ++n) {
+        ScenRealForce* company = w.companies[0][size_t(n)];
+        ScenOpPlan* opPlan = company->GetOpPlan() ? company->GetOpPlan() : scentest::AddOpPlan(w.Db(), company);
+        scentest::MissionSetup setup;
+        setup.boss = task;
+        ScenTask* own = scentest::AddMissionPlan(*opPlan, setup)->GetMissionTask();
+        own->SetLocation(P(300 + 400 * n, 2700));
+        places.push_back(own->GetLocation());
+        ASSERT_NE(company->GetLocation(), places.back());
+    }
+    const auto inPlace = [&](bool skipRearGuard) { return formation->AreSubGroupsInPlace(*task, skipRearGuard); };
+    EXPECT_FALSE(inPlace(false));
+    EXPECT_FALSE(inPlace(true));
+    // The guards there: only a test that leaves the rear guard out passes.
+    w.companies[0][0]->SetLocation(places[0]);
+    w.companies[0][1]->SetLocation(places[1]);
+    EXPECT_FALSE(inPlace(false));
+    EXPECT_TRUE(inPlace(true));
+    // Off its place is not in place.
+    w.companies[0][1]->SetLocation(P(places[1].GetX() + 100, places[1].GetY()));
+    ASSERT_NE(w.companies[0][1]->GetLocation(), places[1]);
+    EXPECT_FALSE(inPlace(true));
+    w.companies[0][1]->SetLocation(places[1]);
+    w.companies[0][2]->SetLocation(places[2]);
+    EXPECT_TRUE(inPlace(false));
+    // A company with no mission under this task is nowhere in its part of it.
+    EXPECT_FALSE(formation->AreSubGroupsInPlace(*w.battalionTasks[1], true));
+    // A formation of a rear guard alone counts nothing, so it is not in place.
+    formation->RemoveSubGroup(formation->LoadSubGroups()[0]);
+    formation->RemoveSubGroup(formation->LoadSubGroups()[0]);
+    EXPECT_TRUE(inPlace(false));
+    EXPECT_FALSE(inPlace(true));
+}

@@ -29,7 +29,7 @@ using planworld::PlanningWorld;
 namespace place = planworld::place;
 
 // How many draws took the generator from one seed to the other (-1 beyond 50).
-int DrawsBetween(int from, int to)
+int MoveReassessmentDrawsBetween(int from, int to)
 {
     ZRRandom::SetSeed(from);
     for (int n = 0; n <= 50; ++n) {
@@ -165,7 +165,7 @@ TEST_F(MoveReassessmentTest, ASupportUnitNeverAttacksFromTheMove)
         int reason = -1;
         const int seed = ZRRandom::GetSeed();
         EXPECT_EQ(TaskDoctrine::TryAttackFromMove(plan, 2, 1, 0, *move, reason, FPRouteOutput(), true, false), 0);
-        draws[far] = DrawsBetween(seed, ZRRandom::GetSeed());
+        draws[far] = MoveReassessmentDrawsBetween(seed, ZRRandom::GetSeed());
         // The mission's group sees no enemy in its targeted cells.
         EXPECT_EQ(reason, far ? int(kReasonNoEnemy) : -1);
     }
@@ -266,7 +266,7 @@ TEST_F(MoveReassessmentTest, NoAttackFromTheMoveTowardsAnAttackObjective)
         move->GetAnalysis(true).SetForceRatio(CPodFloat(5.0));
         const int seed = ZRRandom::GetSeed();
         EXPECT_EQ(TaskMove::ReassessUnderThreat(*move, TaskMove::kTightThresholds), 0);
-        draws[towardsAttack] = DrawsBetween(seed, ZRRandom::GetSeed());
+        draws[towardsAttack] = MoveReassessmentDrawsBetween(seed, ZRRandom::GetSeed());
     }
     objective->SetType(objectiveType);
     // At least the attack's unused draw is missing.
@@ -295,7 +295,7 @@ TEST_F(MoveReassessmentTest, WithOneSubUnitAttackingTheMoveWaits)
         ZRRandom::SetSeed(seed);
         // The guards are not in trouble, so every draw is at least the score.
         EXPECT_EQ(TaskMove::ReassessUnderThreat(*task, TaskMove::kTightThresholds), 0);
-        EXPECT_EQ(DrawsBetween(seed, ZRRandom::GetSeed()), 1) << seed;
+        EXPECT_EQ(MoveReassessmentDrawsBetween(seed, ZRRandom::GetSeed()), 1) << seed;
     }
     EXPECT_EQ(superior->GetTime(), w.Now() + ZRDuration(600)) << "the superior is left alone";
 }

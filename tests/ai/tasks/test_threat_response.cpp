@@ -16,7 +16,7 @@ namespace {
 using namespace simtest;
 using P = ZRPoint<int32_t>;
 
-int DrawsTaken(int seed, int after)
+int ThreatResponseDrawsTaken(int seed, int after)
 {
     ZRRandom::SetSeed(seed);
     for (int n = 0; n < 1000; ++n) {
@@ -72,7 +72,7 @@ TEST_F(ThreatResponse, NoThreatsAnswerAtOnceWithoutADraw)
 {
     ZRRandom::SetSeed(3);
     EXPECT_FALSE(TaskDoctrine::GetForTask(*task)->RespondToThreats(*task));
-    EXPECT_EQ(DrawsTaken(3, ZRRandom::GetSeed()), 0);
+    EXPECT_EQ(ThreatResponseDrawsTaken(3, ZRRandom::GetSeed()), 0);
     EXPECT_EQ(EventCode(), -1);
 }
 
@@ -126,7 +126,7 @@ TEST_F(ThreatResponse, AnAssaultFeelsThreeQuartersOfThePressure)
     task->SetType(kTaskMove);
     ZRRandom::SetSeed(seed);
     EXPECT_TRUE(TaskDoctrine::TestPinnedByFire(*task, &values));
-    EXPECT_EQ(DrawsTaken(seed, ZRRandom::GetSeed()), 1);
+    EXPECT_EQ(ThreatResponseDrawsTaken(seed, ZRRandom::GetSeed()), 1);
     task->SetType(kTaskAssault);
     ZRRandom::SetSeed(seed);
     EXPECT_FALSE(TaskDoctrine::TestPinnedByFire(*task, &values));
@@ -171,12 +171,12 @@ TEST_F(ThreatResponse, ASingleThreatTakenIsTheTargetWithoutAChoiceDraw)
         if (!TaskDoctrine::EngageThreats(*fire, {contact}) || fire->GetTaskEvent()->GetTypeCode() != kEventFire)
             continue;
         ++fired;
-        const int taken = DrawsTaken(seed, ZRRandom::GetSeed());
+        const int taken = ThreatResponseDrawsTaken(seed, ZRRandom::GetSeed());
         // The score's draw, then what the readiness test itself draws.
         int status = 0;
         ZRRandom::SetSeed(seed);
         TaskDoctrine::CanDirectFire(*fire, status, target, target->GetLocation());
-        EXPECT_EQ(taken, 1 + DrawsTaken(seed, ZRRandom::GetSeed())) << seed;
+        EXPECT_EQ(taken, 1 + ThreatResponseDrawsTaken(seed, ZRRandom::GetSeed())) << seed;
     }
     EXPECT_GT(fired, 0);
 }

@@ -293,7 +293,7 @@ TEST_F(Win32DocumentViews, AViewWithoutStoredOptionsKeepsItsOwnAndStoresThemWhen
     EXPECT_EQ(view->GetSymbolType(), 5);
     EXPECT_TRUE(view->GetMilitarySymbols());
     EXPECT_EQ(view->GetDocument(), document.get());
-    EXPECT_EQ(view->GetMapImageCache(), &document->GetMapImageCache());
+    EXPECT_EQ(view->GetOffscreenCache(), &document->GetMapImageCache());
     EXPECT_EQ(view->GetScaleStep(), 6);
     // The zoom to the player's units waits for the window to have a size.
     EXPECT_TRUE(view->HasPendingZoom());
@@ -335,7 +335,7 @@ TEST_F(Win32DocumentViews, ClosingTakesEveryViewAndTheDrawing)
     document->InitialiseMapDrawing(false);
     document->InvalidateAllViews();
     for (Win32ScenarioView* view : document->GetViews()) {
-        EXPECT_TRUE(view->NeedsFullRedraw());
+        EXPECT_TRUE(view->IsRedrawNeeded());
         EXPECT_TRUE(view->IsErasePending());
     }
     GameAnimManager::GetInstance();

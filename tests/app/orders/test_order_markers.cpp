@@ -118,11 +118,11 @@ TEST_F(OrderMarkersTest, WayPointIconsAndLegs)
         ASSERT_EQ(points.size(), 3u);
         std::vector<int32_t> icons;
         for (const CPtr<GameAnimWayPoint>& point : points)
-            icons.push_back(point->GetIconCode());
+            icons.push_back(point->GetData().GetIconCode());
         EXPECT_EQ(icons, c.icons);
         using Leg = GameAnimWayPoint::Leg;
-        EXPECT_EQ(points[0]->GetLegs(), (std::vector<Leg>{{{0, 0}, {100, 0}}}));
-        EXPECT_EQ(points[2]->GetLegs(), (std::vector<Leg>{{{200, 0}, {300, 0}}}));
+        EXPECT_EQ(points[0]->GetData().GetLegs(), (std::vector<Leg>{{{0, 0}, {100, 0}}}));
+        EXPECT_EQ(points[2]->GetData().GetLegs(), (std::vector<Leg>{{{200, 0}, {300, 0}}}));
     }
 
     // Fewer way-points trim the marker's records.
@@ -130,7 +130,7 @@ TEST_F(OrderMarkersTest, WayPointIconsAndLegs)
     task->SetWaypoints({{100, 0}});
     handler->GameTaskChanged(task);
     ASSERT_EQ(task->GetAnimTask()->GetWayPoints().size(), 1u);
-    EXPECT_EQ(task->GetAnimTask()->GetWayPoints()[0]->GetIconCode(), kTaskAttack);
+    EXPECT_EQ(task->GetAnimTask()->GetWayPoints()[0]->GetData().GetIconCode(), kTaskAttack);
 
     document = std::make_unique<scentest::TestDocument>(nullptr, true);
     auto* editorHandler = new GameAnimGameTaskHandler();
@@ -138,7 +138,7 @@ TEST_F(OrderMarkersTest, WayPointIconsAndLegs)
     handler = editorHandler;
     GameTask* edited = AddTask(world.units[1], id++, kTaskMove, 0, {{100, 0}, {200, 0}});
     for (const CPtr<GameAnimWayPoint>& point : edited->GetAnimTask()->GetWayPoints())
-        EXPECT_TRUE(point->GetLegs().empty());
+        EXPECT_TRUE(point->GetData().GetLegs().empty());
 }
 
 // An attack with automatic facing faces from its unit to a single way-point,
@@ -230,7 +230,7 @@ TEST_F(OrderMarkersTest, AnExpiredFireTasksMarkerShowsItsNewTask)
     EXPECT_EQ(marker.GetData().GetTaskType(), kTaskDefend);
     EXPECT_EQ(marker.GetData().GetEndTime(), kEnd);
     ASSERT_EQ(marker.GetWayPoints().size(), 1u);
-    EXPECT_EQ(marker.GetWayPoints()[0]->GetLocation(), ZRPoint<int32_t>(0, 0));
+    EXPECT_EQ(marker.GetWayPoints()[0]->GetData().GetLocation(), ZRPoint<int32_t>(0, 0));
 }
 
 // In a game the order forgets the way-points its unit has passed: those

@@ -66,7 +66,7 @@ std::vector<std::string> Starts(const std::vector<std::string>& log)
     return starts;
 }
 
-void Pump()
+void StartWindowPump()
 {
     while (platform::PumpOneMessage()) {
     }
@@ -86,7 +86,7 @@ protected:
     {
         if (parent.IsCreated())
             platform::DestroyWindow(parent);
-        Pump();
+        StartWindowPump();
         platform::SetCurrentDirectory(folder);
     }
     StartupWindow* Open(int width, int height, StartupWindow* window = nullptr)
@@ -125,7 +125,7 @@ TEST_F(StartWindow, TheButtonsScaleWithTheWindow)
         EXPECT_EQ(r.right, c.newButton.right) << c.width;
         EXPECT_EQ(r.bottom, c.newButton.bottom) << c.width;
         platform::DestroyWindow(parent);
-        Pump();
+        StartWindowPump();
         EXPECT_EQ(watcher.destroyed.size(), 1u);
         watcher.destroyed.clear();
     }
@@ -174,7 +174,7 @@ TEST_F(StartWindow, DestroyedWhileItsCommandRunsItIsDeletedWhenTheCommandReturns
         if (command != 1577)
             return;
         platform::PostMessage(start->Handle(), msg::Close);
-        Pump(); // the modal lobby would pump like this
+        StartWindowPump(); // the modal lobby would pump like this
         EXPECT_EQ(start->GetBusy(), 1);
         deletedDuringCommand = deleted;
     };

@@ -3,12 +3,13 @@
 // marks of the view commands.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "../documents/DocumentTestSupport.h"
 #include "app/documents/Win32GameDocument.h"
-#include "app/views/Win32MapTerrainPopup.h"
+#include "display/map/Win32MapTerrainPopup.h"
 #include "app/views/Win32ScenarioView.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/tools/MapTools.h"
@@ -31,8 +32,8 @@ std::vector<uint32_t> Pixels(const platform::Image& image)
     return std::vector<uint32_t>(image.Data(), image.Data() + image.Width() * image.Height());
 }
 
-// A view in a window of its own, without a document: the map origin is the
-// middle of the window.
+// A view in a window of its own, without a document: no map, so the empty
+// margin round it is centred and the map origin is (82, 64).
 class ScenarioViewTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -52,14 +53,14 @@ TEST_F(ScenarioViewTest, ADragRectangleSetAndRemovedLeavesTheWindowAsItWas)
 {
     const std::vector<uint32_t> before = Pixels(Buffer());
     EXPECT_FALSE(view->HasDragRectangle());
-    // At zoom 6 a map unit of 64 is one pixel; the origin is (100, 80).
+    // At zoom 6 a map unit of 64 is one pixel; the origin is (82, 64).
     view->SetDragRectangle({-640, -640, 1280, 640});
     EXPECT_TRUE(view->HasDragRectangle());
     EXPECT_NE(Pixels(Buffer()), before);
-    EXPECT_NE(Buffer().GetColor(90, 70), 0x808080u);  // the top-left corner, inverted
-    EXPECT_EQ(Buffer().GetColor(95, 75), 0x808080u);  // inside: untouched
+    EXPECT_NE(Buffer().GetColor(72, 54), 0x808080u);  // the top-left corner, inverted
+    EXPECT_EQ(Buffer().GetColor(77, 59), 0x808080u);  // inside: untouched
     view->MoveDragRectangle({0, 0, 1920, 1280});
-    EXPECT_EQ(Buffer().GetColor(90, 70), 0x808080u);
+    EXPECT_EQ(Buffer().GetColor(72, 54), 0x808080u);
     view->RemoveDragRectangle();
     EXPECT_FALSE(view->HasDragRectangle());
     EXPECT_EQ(Pixels(Buffer()), before);
@@ -155,8 +156,13 @@ class ScenarioViewOnTheDemo : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The map key of the demo's graphics, for the terrain pop-up's icons.
+        const std::string key = "/Graphics/Map/Default/Normal/MapKey.bmp";
+        std::filesystem::create_directories(folder.path + "/Graphics/Map/Default/Normal");
+        std::filesystem::copy_file(documenttest::BundledFolder() + key, folder.path + key);
         document = std::make_unique<Win32GameDocument>();
         document->OpenScenario(folder.Demo());
+        document->InitialiseMapDrawing(false);
         view = new Win32ScenarioView();
         document->AddView(view);
         view->SetScaleStep(4);
@@ -212,8 +218,8 @@ TEST_F(ScenarioViewOnTheDemo, APopUpThatFitsNowhereIsHidden)
     ASSERT_TRUE(view->ShowTerrainPopup(P(3200, 3200)));
     Win32MapTerrainPopup* popup = view->GetTerrainPopup();
     ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(popup->IsShowing());
-    EXPECT_NE(popup->GetKeyPicturePath().find("MapKey.bmp"), std::string::npos);
+    EXPECT_TRUE(popup->IsShown());
+    EXPECT_NE(popup->GetMapKeyPath().find("MapKey.bmp"), std::string::npos);
     platform::Image image(400, 300);
     platform::DeviceContext dc(image);
     view->DrawOverlays(dc);
@@ -224,7 +230,7 @@ TEST_F(ScenarioViewOnTheDemo, APopUpThatFitsNowhereIsHidden)
     platform::MoveWindow(*view, {0, 0, 60, 60}, false);
     view->ShowTerrainPopup(P(3200, 3200));
     view->DrawOverlays(dc);
-    EXPECT_FALSE(popup->IsShowing());
+    EXPECT_FALSE(popup->IsShown());
     EXPECT_FALSE(view->IsInTerrainPopup({anchor.x + 33, anchor.y - 33}));
 }
 
@@ -267,10 +273,10 @@ TEST_F(ScenarioViewOnTheDemo, ZoomingAboutAPointKeepsItInPlaceAndCentringBringsI
     view->ZoomAndCentre(2, middle);
     EXPECT_EQ(view->GetZoom(), 2);
     EXPECT_EQ(At(*view, middle), (platform::Point{200, 150}));
-    // Near the map's corner the scroll stops at the map's edge.
+    // Near the map's corner the scroll stops at the margin round the map.
     view->ZoomAndCentre(3, P(400, 400));
-    EXPECT_EQ(view->GetScrollPosition(), P(0, 0));
-    EXPECT_EQ(At(*view, P(400, 400)), (platform::Point{50, 50}));
+    EXPECT_EQ(view->GetScrollPosition(), P(-18, -16));
+    EXPECT_EQ(At(*view, P(400, 400)), (platform::Point{68, 66}));
 
     // The zoom commands zoom about the middle and mark the current shift.
     view->ScrollBy(400, 400);
@@ -331,7 +337,7 @@ TEST_F(ScenarioViewOnTheDemo, AZoomAskedForBeforeTheWindowHadASizeIsDoneWhenItIs
     EXPECT_EQ(At(*view, P(9600, 8800)), (platform::Point{200, 150}));
 }
 
-class Symbol : public GameAnimForce {
+class ScenarioViewSymbol : public GameAnimForce {
 public:
     void BeginMove() override {}
 };
@@ -364,8 +370,8 @@ TEST_F(ScenarioViewOnTheDemo, TheToolCommandsChooseTheSightAndRouteTools)
     EXPECT_FALSE(view->IsCommandEnabled(2331));
     EXPECT_FALSE(view->IsCommandEnabled(2333));
     EXPECT_TRUE(view->IsCommandEnabled(2330));
-    Symbol first;
-    Symbol second;
+    ScenarioViewSymbol first;
+    ScenarioViewSymbol second;
     ToolSelections::GetInstance().Select(&first, 4);
     EXPECT_TRUE(view->IsCommandEnabled(2331));
     ToolSelections::GetInstance().Select(&second, 4);

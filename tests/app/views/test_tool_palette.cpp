@@ -10,6 +10,7 @@
 #include "app/shell/GameResources.h"
 #include "app/shell/WindowFactory.h"
 #include "app/views/Win32ToolPalette.h"
+#include "display/icons/IconResources.h"
 #include "display/tools/MapTools.h"
 #include "platform/desktop.h"
 #include "platform/image.h"
@@ -160,6 +161,7 @@ protected:
     void SetUp() override
     {
         RegisterGameResources();
+        RegisterIconResources();
         ToolPaletteTest::SetUp();
         platform::MoveWindow(palette, {200, 100, 328, 148}, true);
         Pump();
@@ -257,7 +259,7 @@ TEST_F(ToolPaletteOnDesktop, AButtonPaintsTheHalfOfItsFaceAndTheIconOfItsState)
     for (const platform::Point p : {platform::Point{0, 0}, platform::Point{16, 12}, platform::Point{31, 23}})
         EXPECT_EQ(cancel.GetColor(p.x, p.y), disabled.GetColor(p.x, p.y));
     // The supply-entry point's icon is drawn from its own picture.
-    const platform::Image sep = Bitmap(game_resources::kSupplyEntryIconBitmap);
+    const platform::Image sep = Bitmap(icon_sheets::kSupplyEntryPointsBitmap);
     const platform::Image& sepPainted = Painted(*palette.GetSupplyEntryButton());
     bool inked = false;
     for (int32_t y = 0; y < 8; ++y)

@@ -101,7 +101,7 @@ TEST_F(ViewFrameTest, TheDocumentMayKeepAFrameOpenAndTheViewTakesItsFrameWithIt)
     // A second frame, gone at its view's request.
     auto second = std::make_unique<Win32GameViewFrame>();
     ASSERT_TRUE(second->Create(&mainWindow));
-    second->GetView()->DestroyParentWindow();
+    second->GetView()->DestroyFrame();
     EXPECT_FALSE(second->IsCreated());
     EXPECT_EQ(second->GetView(), nullptr);
 }

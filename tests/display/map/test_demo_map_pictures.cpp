@@ -11,11 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "display/map/MapDiskCache.h"
+#include "display/map/MapOffscreenCache.h"
 #include "display/map/MapPatternSet.h"
+#include "display/map/Win32MapDrawFactory.h"
 #include "display/map/Win32MapDrawLayers.h"
 #include "display/media/AlphaImage.h"
 #include "foundation/pod/PodDatabase.h"
 #include "map/Map.h"
+#include "platform/dc.h"
 #include "platform/image.h"
 #include "support/MapSupport.h"
 
@@ -176,4 +180,36 @@ TEST_F(DemoMapPictures, EachZoomShowsTheWoodTheRoadAndTheRiverInTheSheetsColours
         }
         EXPECT_TRUE(platform::WritePngFile(picture, "test-output/demo-map-zoom" + std::to_string(zoom) + ".png"));
     }
+}
+
+// The build writes the demo's image cache file with every tile at both
+// scales; its tiles are the map as rendered from the vectors.
+TEST_F(DemoMapPictures, TheBuiltCacheFileHoldsEveryTileOfTheMapAsItRenders)
+{
+    MapDiskCache file;
+    ASSERT_TRUE(file.Open(s_db->GetFileName() + ".cache", MapOffscreenCache::kTileArea));
+    const ZRSize<int32_t> size = s_map->GetSize();
+    EXPECT_EQ(int64_t(file.GetIndex().size()) * 5,
+              MapOffscreenCache::CountGenerationWork(size.GetX(), size.GetY(), true) * 2);
+    file.Close();
+
+    const auto draw = [&](bool useFile, bool smoothing, int16_t zoom) {
+        MapOffscreenCache cache;
+        cache.SetProgramFolder(kProgramDir);
+        cache.SetDrawFactory(std::make_unique<Win32MapDrawFactory>());
+        cache.SetMap(s_map, useFile, "Normal", true);
+        cache.SetSmoothing(smoothing);
+        platform::Image image(700, 500);
+        platform::DeviceContext dc(image);
+        cache.Draw(dc, 0, 0, {300, 200, 1000, 700}, zoom);
+        EXPECT_EQ(cache.GetTilesRendered(), useFile ? 0 : 9);  // columns 1 to 3, rows 0 to 2
+        EXPECT_EQ(cache.GetLastLoadScale(), useFile ? (smoothing ? 2 : 1) : 0);
+        return image;
+    };
+    const platform::Image rendered = draw(false, false, 2);
+    const platform::Image loaded = draw(true, false, 2);
+    EXPECT_TRUE(std::equal(loaded.Data(), loaded.Data() + 700 * 500, rendered.Data()));
+    // Smoothed tiles differ only where kinds meet.
+    const platform::Image smoothed = draw(true, true, 2);
+    EXPECT_FALSE(std::equal(smoothed.Data(), smoothed.Data() + 700 * 500, rendered.Data()));
 }

@@ -52,7 +52,7 @@ uint32_t Cell(const AlphaImage& sheet, int c, int r, int x, int y)
     return sheet.GetPixel((kSize + 1) * c + 1 + (x & (kSize - 1)), (kSize + 1) * r + 1 + (y & (kSize - 1)));
 }
 
-uint16_t Fifteen(uint32_t argb)
+uint16_t PatternFifteen(uint32_t argb)
 {
     return uint16_t((MapPatternSet::ToFive((argb >> 16) & 0xFF) << 10) |
                     (MapPatternSet::ToFive((argb >> 8) & 0xFF) << 5) | MapPatternSet::ToFive(argb & 0xFF));
@@ -65,7 +65,7 @@ uint16_t Composed(uint32_t base, std::initializer_list<uint32_t> over)
     for (uint32_t o : over) {
         p = PremultipliedOver(p, o);
     }
-    return Fifteen(p);
+    return PatternFifteen(p);
 }
 
 class PatternSetTest : public ::testing::Test {
@@ -144,7 +144,7 @@ TEST_F(PatternSetTest, EachRasterValueComposesItsCells)
     EXPECT_EQ(MapPatternSet::ToFive(255), 31);
     EXPECT_EQ(MapPatternSet::ToFive(4), 0);
     EXPECT_EQ(MapPatternSet::ToFive(5), 1);
-    EXPECT_EQ(Fifteen(0xFFFFFF), 0x7FFF);
+    EXPECT_EQ(PatternFifteen(0xFFFFFF), 0x7FFF);
 }
 
 TEST_F(PatternSetTest, ConversionFollowsTheMapPositionAcrossTiles)

@@ -86,14 +86,14 @@ public:
     int32_t rasterWidth = 0;
 };
 
-struct Probe {
+struct RenderingProbe {
     int x, y, value;
 };
 
 struct OrderCase {
     const char* name;
     std::function<void(RasterMap&)> build;
-    std::vector<Probe> probes;
+    std::vector<RenderingProbe> probes;
 };
 
 // Zoom 1, scale 1: a pixel is 2 map units.
@@ -170,7 +170,7 @@ TEST_P(LayerOrder, GivesTheRasterValues)
     RasterMap m;
     GetParam().build(m);
     m.Render(1, 0, 0, 100, 100);
-    for (const Probe& p : GetParam().probes) {
+    for (const RenderingProbe& p : GetParam().probes) {
         EXPECT_EQ(m.At(p.x, p.y), p.value) << "at " << p.x << ", " << p.y;
     }
 }

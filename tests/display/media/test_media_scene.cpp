@@ -25,7 +25,7 @@ using platform::RGB;
 
 namespace {
 
-constexpr Color kMagenta = RGB(255, 0, 255);
+constexpr Color kSceneMagenta = RGB(255, 0, 255);
 constexpr Color kHull = RGB(70, 80, 40);
 constexpr Color kTurret = RGB(110, 120, 60);
 constexpr Color kGroundA = RGB(100, 140, 60);
@@ -37,7 +37,7 @@ constexpr std::uint32_t kRedEdge = 0x80C81E1Eu;
 // A 36 x 33 tank seen from above on magenta.
 void DrawSprite(Image& image)
 {
-    image = Image(36, 33, kMagenta);
+    image = Image(36, 33, kSceneMagenta);
     DeviceContext dc(image);
     dc.FillRect({4, 14, 32, 28}, kHull);
     dc.SelectPen({platform::PenStyle::Solid, 0, kTurret});
@@ -89,7 +89,7 @@ TEST(MediaScene, SpritesNeedleAndDialOverTheGround)
     const Image before = scene;
 
     // three sprites and one silhouette
-    MaskedImage tank(4950u, kMagenta);
+    MaskedImage tank(4950u, kSceneMagenta);
     MaskedImageDC& sprites = tank.AcquireDC();
     for (std::int32_t i = 0; i < 3; ++i)
         EXPECT_TRUE(sprites.DrawMasked({0, 0, 36, 33}, &dc, 10 + 44 * i, 12));

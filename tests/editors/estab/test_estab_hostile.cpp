@@ -130,7 +130,7 @@ TEST_F(EstabHostileTest, AUnitTypeWhoseCrewsCannotBeAddedUpFailsByName)
 
 // ---------------------------------------------------------------- archives
 
-void WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& members)
+void HostileWriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& members)
 {
     platform::ZipWriter zip(path);
     for (const auto& [name, bytes] : members)
@@ -149,7 +149,7 @@ TEST_F(EstabHostileTest, ADamagedMemberFailsTheArchiveThoughNothingUsesIt)
     std::string notes;
     for (int i = 0; i < 4000; ++i)
         notes += std::to_string(i * 7919 % 1000);
-    WriteZip(Path("a.exa"), {{"Estab.xml", "<a/>"}, {"notes.txt", notes}});
+    HostileWriteZip(Path("a.exa"), {{"Estab.xml", "<a/>"}, {"notes.txt", notes}});
     std::vector<uint8_t> bytes = ReadBytes(Path("a.exa"));
     const std::string signature("PK\3\4notes", 4);
     const auto header = std::search(bytes.begin() + 4, bytes.end(), signature.begin(), signature.end());
@@ -197,7 +197,7 @@ TEST_F(EstabHostileTest, MembersNothingUsesAreReadInLittleMemory)
 {
     if (!memorylimit::kAvailable)
         GTEST_SKIP() << "sanitizers reserve more address space than a cap leaves";
-    WriteZip(Path("pad.exa"), {{"Estab.xml", "<a/>"}, {"padding.bin", std::string(40u << 20, 'p')}});
+    HostileWriteZip(Path("pad.exa"), {{"Estab.xml", "<a/>"}, {"padding.bin", std::string(40u << 20, 'p')}});
     const std::string path = Path("pad.exa");
     const int result = memorylimit::RunWithHeadroom(16u << 20, [&] {
         EstabArchive archive;

@@ -5,7 +5,7 @@
 
 namespace {
 
-CPodFloat Raw(int32_t raw) { return CPodFloat::FromRaw(raw); }
+CPodFloat FormationRaw(int32_t raw) { return CPodFloat::FromRaw(raw); }
 
 EstabFormationEffects* FormationOf(EstabContext& context, int32_t id)
 {
@@ -36,9 +36,9 @@ TEST_F(EstabXMLFormationTest, ExportText)
     CPtr<EstabFormationEffects> record = new EstabFormationEffects();
     record->SetObjectID(4);
     record->SetFormationType(kFormationRoadColumn);
-    record->SetFrontagePerMan(Raw(6144));
-    record->SetFiringPercentage(kDirectionFront, Raw(4096));
-    record->SetTargetPercentage(kDirectionRear, Raw(1024));
+    record->SetFrontagePerMan(FormationRaw(6144));
+    record->SetFiringPercentage(kDirectionFront, FormationRaw(4096));
+    record->SetTargetPercentage(kDirectionRear, FormationRaw(1024));
     record->SetSecurity(kDirectionLeft, kSecurityMin);
     context.Add(record.Get());
     ExportOptions options;
@@ -79,12 +79,12 @@ TEST_F(EstabXMLFormationTest, RoundTripKeepsEveryRecord)
         CPtr<EstabFormationEffects> record = new EstabFormationEffects();
         record->SetObjectID(20 + i * 3);
         record->SetFormationType(i);
-        record->SetMovingCohesionLevel(Raw(-6144 + i));
-        record->SetFrontagePerMan(Raw(1 + i * 977));
-        record->SetDepthPerMan(Raw(INT32_MAX - i));
+        record->SetMovingCohesionLevel(FormationRaw(-6144 + i));
+        record->SetFrontagePerMan(FormationRaw(1 + i * 977));
+        record->SetDepthPerMan(FormationRaw(INT32_MAX - i));
         for (int f = 0; f < 4; ++f) {
-            record->SetFiringPercentage(f, Raw(i * 100 + f));
-            record->SetTargetPercentage(f, Raw(-i * 100 - f));
+            record->SetFiringPercentage(f, FormationRaw(i * 100 + f));
+            record->SetTargetPercentage(f, FormationRaw(-i * 100 - f));
             record->SetSecurity(f, (i + f) % 3);
         }
         source.Add(record.Get());
@@ -135,7 +135,7 @@ TEST_F(EstabXMLFormationTest, MissingRearSecurityFailsAfterTheFieldsBeforeIt)
     EstabFormationEffects* record = FormationOf(context, 3);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->GetFormationType(), kFormationVee);
-    EXPECT_EQ(record->GetMovingCohesionLevel(), Raw(1024));
+    EXPECT_EQ(record->GetMovingCohesionLevel(), FormationRaw(1024));
     for (int f = 0; f < 4; ++f) {
         EXPECT_EQ(record->GetFiringPercentage(f), CPodFloat(f + 1));
         EXPECT_EQ(record->GetTargetPercentage(f), CPodFloat(f + 5));

@@ -25,7 +25,7 @@ std::string Formation(const std::string& idAttribute, const std::string& type = 
            "</formation-effects>";
 }
 
-EstabFormationEffects* FormationOf(EstabContext& context, int32_t id)
+EstabFormationEffects* RunsFormationOf(EstabContext& context, int32_t id)
 {
     return dynamic_cast<EstabFormationEffects*>(context.GetObject(PodClassNo::EstabFormationEffects, id));
 }
@@ -126,9 +126,9 @@ TEST_F(EstabXMLRunsTest, RecordWithoutIdTakesOnePastTheLargestIdInTheDocument)
     EstabImageMap images;
     context.ImportXML(Document(Formation("id=\"5\"") + Formation("") + Formation("id=\"12\"")), images);
     EXPECT_EQ(context.GetCounts(kXMLKindFormationEffects).imported, 3);
-    EXPECT_NE(FormationOf(context, 5), nullptr);
-    EXPECT_NE(FormationOf(context, 12), nullptr);
-    EXPECT_NE(FormationOf(context, 13), nullptr);
+    EXPECT_NE(RunsFormationOf(context, 5), nullptr);
+    EXPECT_NE(RunsFormationOf(context, 12), nullptr);
+    EXPECT_NE(RunsFormationOf(context, 13), nullptr);
     EXPECT_EQ(context.CountObjects(PodClassNo::EstabFormationEffects), 3);
     EXPECT_EQ(context.GetNextNewID(), 14);
 }
@@ -138,10 +138,10 @@ TEST_F(EstabXMLRunsTest, ImportingTwiceUpdatesInPlace)
     EstabContext context;
     EstabImageMap images;
     context.ImportXML(Document(Formation("id=\"5\"") + Formation("id=\"6\"", "vee")), images);
-    FormationOf(context, 5)->SetDepthPerMan(CPodFloat(9));
+    RunsFormationOf(context, 5)->SetDepthPerMan(CPodFloat(9));
     context.ImportXML(Document(Formation("id=\"5\"") + Formation("id=\"6\"", "vee")), images);
     EXPECT_EQ(context.CountObjects(PodClassNo::EstabFormationEffects), 2);
-    EXPECT_EQ(FormationOf(context, 5)->GetDepthPerMan(), CPodFloat(3));
+    EXPECT_EQ(RunsFormationOf(context, 5)->GetDepthPerMan(), CPodFloat(3));
     // the counters add up over runs; the caller clears them
     EXPECT_EQ(context.GetCounts(kXMLKindFormationEffects).imported, 4);
     context.ClearCounts();
@@ -161,7 +161,7 @@ TEST_F(EstabXMLRunsTest, IdOfAnotherClassFailsOnlyThatRecord)
     EXPECT_EQ(context.GetCounts(kXMLKindFormationEffects).imported, 1);
     EXPECT_EQ(context.GetCounts(kXMLKindFormationEffects).failed, 1);
     EXPECT_TRUE(context.HasImportFailures());
-    EXPECT_NE(FormationOf(context, 8), nullptr);
+    EXPECT_NE(RunsFormationOf(context, 8), nullptr);
     EXPECT_TRUE(LogHas(context, "  1 formation effect imported"));
     EXPECT_TRUE(LogHas(context, "  1 formation effect FAILED to import"));
 }
@@ -179,13 +179,13 @@ TEST_F(EstabXMLRunsTest, IdsTheDatabaseCannotHoldAreRefusedNotWrapped)
     EXPECT_EQ(context.GetCounts(kXMLKindFormationEffects).failed, 3);
     EXPECT_EQ(context.GetCounts(kXMLKindFormationEffects).imported, 2);
     // the record without an id follows the largest id that could be kept
-    EXPECT_NE(FormationOf(context, 4), nullptr);
+    EXPECT_NE(RunsFormationOf(context, 4), nullptr);
     EXPECT_EQ(context.CountObjects(PodClassNo::EstabFormationEffects), 2);
 
     // At the very top a record without an id finds no id left.
     EstabContext top;
     top.ImportXML(Document(Formation("id=\"2147483646\"") + Formation("")), images);
-    EXPECT_NE(FormationOf(top, 2147483646), nullptr);
+    EXPECT_NE(RunsFormationOf(top, 2147483646), nullptr);
     EXPECT_TRUE(LogHas(top, "ERROR: object ? (formation effects): No free object ID is left"));
     EXPECT_EQ(top.GetCounts(kXMLKindFormationEffects).failed, 1);
     EXPECT_EQ(top.CountObjects(PodClassNo::EstabFormationEffects), 1);

@@ -17,7 +17,7 @@
 
 namespace {
 
-ExportOptions Everything()
+ExportOptions XmlSidesEverything()
 {
     ExportOptions options;
     options.weapons = options.vehicles = options.radios = options.ammunition = options.forces =
@@ -34,7 +34,7 @@ protected:
         // the fixture's pictures all carry number 0; an export needs one number each
         for (EstabClassWalk walk(source, PodClassNo::ZRImage); !walk.AtEnd(); walk.Next())
             static_cast<ZRImage*>(walk.Current())->SetFileId(100 + walk.Current()->GetObjectID());
-        source.ExportXML(Everything(), text, &images);
+        source.ExportXML(XmlSidesEverything(), text, &images);
         for (EstabClassWalk walk(source, PodClassNo::EstabForce); !walk.AtEnd(); walk.Next())
             ++forces;
         allies = e.allies->GetObjectID();
@@ -111,7 +111,7 @@ TEST_F(EstabXMLSidesTest, ExportImportExportGivesTheSameText)
     EXPECT_FALSE(copy.HasImportFailures()) << ::testing::PrintToString(logger.lines);
     std::string again;
     EstabImageMap imagesAgain;
-    copy.ExportXML(Everything(), again, &imagesAgain);
+    copy.ExportXML(XmlSidesEverything(), again, &imagesAgain);
     EXPECT_TRUE(again == text);
     if (again != text) {
         std::ofstream("/tmp/estab-a.xml") << text;
@@ -160,7 +160,7 @@ TEST_F(EstabXMLSidesTest, ImportingTwiceUpdatesInPlace)
     // picture references are written only with a map to collect the pictures
     std::string again;
     EstabImageMap collected;
-    copy.ExportXML(Everything(), again, &collected);
+    copy.ExportXML(XmlSidesEverything(), again, &collected);
     EXPECT_TRUE(again == text);
 }
 
@@ -350,7 +350,7 @@ TEST_F(EstabXMLSidesTest, UnitTypeValuesReadBackOrFailCleanly)
         // the export gives back the recomputed holdings and the 16-bit value as read
         std::string again;
         EstabImageMap collected;
-        context.ExportXML(Everything(), again, &collected);
+        context.ExportXML(XmlSidesEverything(), again, &collected);
         const std::string expected = c.from == engineering ? EditIn(text, "force", infantry, c.from, c.to) : text;
         EXPECT_TRUE(again == expected) << c.to;
     }

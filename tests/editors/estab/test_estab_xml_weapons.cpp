@@ -9,10 +9,10 @@
 
 namespace {
 
-CPodFloat Raw(int32_t raw) { return CPodFloat::FromRaw(raw); }
+CPodFloat WeaponsRaw(int32_t raw) { return CPodFloat::FromRaw(raw); }
 
 template <class T>
-T* ObjectOf(EstabContext& context, int32_t id)
+T* WeaponsObjectOf(EstabContext& context, int32_t id)
 {
     return dynamic_cast<T*>(context.GetObject(T::StaticClassNumber(), id));
 }
@@ -25,7 +25,7 @@ CPtr<EstabAmmo> AddAmmo(EstabContext& context, int32_t id, const char* name, int
     ammo->SetName(name);
     ammo->SetDescription("Rounds of it");
     ammo->SetMinOrderQty(qty);
-    ammo->SetMinOrderWeight(Raw(weightRaw));
+    ammo->SetMinOrderWeight(WeaponsRaw(weightRaw));
     return ammo;
 }
 
@@ -53,13 +53,13 @@ void FillPerformance(EstabWeapon& weapon, int f, EstabAmmo* ammo, int seed, int 
     weapon.SetLoad(f, 10 * seed);
     weapon.SetMinRange(f, seed);
     for (int r = 0; r < 3; ++r)
-        weapon.SetRateOfFire(f, r, Raw(4096 * (r + 1) + seed));
+        weapon.SetRateOfFire(f, r, WeaponsRaw(4096 * (r + 1) + seed));
     weapon.SetBurstRadius(f, 5 + seed);
-    weapon.SetShellWeight(f, Raw(3 * 4096 + seed));
+    weapon.SetShellWeight(f, WeaponsRaw(3 * 4096 + seed));
     for (int i = 0; i < items; ++i) {
         weapon.SetRange(f, i, 100 * (i + 1) + seed);
-        weapon.SetAccuracy(f, i, Raw(4096 - 300 * i));
-        weapon.SetArmourPenetration(f, i, Raw(seed * 7 + i));
+        weapon.SetAccuracy(f, i, WeaponsRaw(4096 - 300 * i));
+        weapon.SetArmourPenetration(f, i, WeaponsRaw(seed * 7 + i));
     }
 }
 
@@ -166,13 +166,13 @@ TEST_F(EstabXMLWeaponsTest, AmmoRoundTrip)
     target.ImportXML(text, images);
     EXPECT_TRUE(LogHas(target, "Importing ammo"));
     EXPECT_TRUE(LogHas(target, "  2 ammo items imported"));
-    EstabAmmo* a = ObjectOf<EstabAmmo>(target, 5);
+    EstabAmmo* a = WeaponsObjectOf<EstabAmmo>(target, 5);
     ASSERT_NE(a, nullptr);
     EXPECT_STREQ(a->GetName(), "75mm HE");
     EXPECT_STREQ(a->GetDescription(), "");
     EXPECT_EQ(a->GetMinOrderQty(), 20);
-    EXPECT_EQ(a->GetMinOrderWeight(), Raw(-1));
-    EXPECT_EQ(ObjectOf<EstabAmmo>(target, 3)->GetMinOrderWeight(), Raw(6144));
+    EXPECT_EQ(a->GetMinOrderWeight(), WeaponsRaw(-1));
+    EXPECT_EQ(WeaponsObjectOf<EstabAmmo>(target, 3)->GetMinOrderWeight(), WeaponsRaw(6144));
 }
 
 TEST_F(EstabXMLWeaponsTest, AmmoRecordsSharingAnIdAndBadValues)
@@ -188,8 +188,8 @@ TEST_F(EstabXMLWeaponsTest, AmmoRecordsSharingAnIdAndBadValues)
     const std::string noId = "<ammo><name>D</name><description/><min-order-qty>1</min-order-qty>"
                              "<min-order-weight>1.0</min-order-weight></ammo>";
     context.ImportXML(Document(one + two + bad + noId), images);
-    EXPECT_STREQ(ObjectOf<EstabAmmo>(context, 7)->GetName(), "B");
-    EXPECT_EQ(ObjectOf<EstabAmmo>(context, 8)->GetMinOrderQty(), 9);
+    EXPECT_STREQ(WeaponsObjectOf<EstabAmmo>(context, 7)->GetName(), "B");
+    EXPECT_EQ(WeaponsObjectOf<EstabAmmo>(context, 8)->GetMinOrderQty(), 9);
     EXPECT_TRUE(LogHas(context, "ERROR: object 8 (ammo): Node 'min-order-weight' is not a valid float"));
     EXPECT_TRUE(LogHas(context, "  3 ammo items imported"));
     EXPECT_TRUE(LogHas(context, "  1 ammo item FAILED to import"));
@@ -214,12 +214,12 @@ TEST_F(EstabXMLWeaponsTest, WeaponsRoundTripWithPicturesArmamentsAndPerformances
     gun->SetDescription("Anti-tank gun");
     gun->SetPicture(picture.Get());
     gun->SetPictureFilename("pak40.bmp");
-    gun->SetSize(EstabEquipmentSize(Raw(6144), Raw(4096), Raw(2048), Raw(1500 * 4096)));
+    gun->SetSize(EstabEquipmentSize(WeaponsRaw(6144), WeaponsRaw(4096), WeaponsRaw(2048), WeaponsRaw(1500 * 4096)));
     gun->SetCrew(6);
-    gun->SetReliability(Raw(3900));
+    gun->SetReliability(WeaponsRaw(3900));
     gun->SetSingleShot(true);
     gun->SetMustDeployToFire(true);
-    gun->SetCalibre(Raw(75 * 4096));
+    gun->SetCalibre(WeaponsRaw(75 * 4096));
     gun->SetMuzzleVelocity(790);
     gun->SetSubEquipment(mg.Get(), 2);
     FillPerformance(*gun, kFireAntiArmour, he.Get(), 3, 4);
@@ -247,16 +247,16 @@ TEST_F(EstabXMLWeaponsTest, WeaponsRoundTripWithPicturesArmamentsAndPerformances
     EXPECT_TRUE(LogHas(target, "  2 weapons imported"));
     EXPECT_TRUE(LogHas(target, "  1 image imported"));
     for (int id : {10, 11}) {
-        EstabWeapon* b = ObjectOf<EstabWeapon>(target, id);
+        EstabWeapon* b = WeaponsObjectOf<EstabWeapon>(target, id);
         ASSERT_NE(b, nullptr);
-        ExpectSameWeapon(*ObjectOf<EstabWeapon>(source, id), *b);
+        ExpectSameWeapon(*WeaponsObjectOf<EstabWeapon>(source, id), *b);
     }
-    EXPECT_EQ(ObjectOf<EstabWeapon>(target, 11)->GetPicture()->GetObjectID(), 4);
+    EXPECT_EQ(WeaponsObjectOf<EstabWeapon>(target, 11)->GetPicture()->GetObjectID(), 4);
 
     // a second import changes nothing and makes nothing new
     target.ImportXML(text, images);
     EXPECT_EQ(target.CountObjects(PodClassNo::CPodPersistent), 5);
-    ExpectSameWeapon(*ObjectOf<EstabWeapon>(source, 11), *ObjectOf<EstabWeapon>(target, 11));
+    ExpectSameWeapon(*WeaponsObjectOf<EstabWeapon>(source, 11), *WeaponsObjectOf<EstabWeapon>(target, 11));
 }
 
 TEST_F(EstabXMLWeaponsTest, MissingPerformancesAreEmptied)
@@ -366,7 +366,7 @@ TEST_F(EstabXMLWeaponsTest, ArmamentsAndReferences)
     fresh.ClearCounts();
     fresh.ImportXML(Document(forward), images);
     EXPECT_FALSE(fresh.HasImportFailures());
-    EXPECT_EQ(ObjectOf<EstabWeapon>(fresh, 20)->GetSubEquipmentQuantity(ObjectOf<EstabWeapon>(fresh, 21)), 3);
+    EXPECT_EQ(WeaponsObjectOf<EstabWeapon>(fresh, 20)->GetSubEquipmentQuantity(WeaponsObjectOf<EstabWeapon>(fresh, 21)), 3);
 
     // performance ammunition of the wrong kind leaves the performances alone
     fresh.ClearCounts();
@@ -415,14 +415,14 @@ TEST_F(EstabXMLWeaponsTest, PicturesFollowTheImagesThatArrived)
                       images);
     // the element whose file is missing is gone, so its number is unknown
     EXPECT_TRUE(LogHas(context, "ERROR: object 12 (weapon): Image 6 was referenced but doesn't exist"));
-    EXPECT_EQ(ObjectOf<ZRImage>(context, 11), nullptr);
+    EXPECT_EQ(WeaponsObjectOf<ZRImage>(context, 11), nullptr);
     // the bitmap without an element became a new image, one past every "id" of
     // the document, the picture numbers included
-    ZRImage* picture = ObjectOf<EstabWeapon>(context, 13)->GetPicture();
+    ZRImage* picture = WeaponsObjectOf<EstabWeapon>(context, 13)->GetPicture();
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->GetObjectID(), 41);
     EXPECT_EQ(picture->GetFileId(), 40);
-    EXPECT_EQ(ObjectOf<EstabWeapon>(context, 14)->GetPicture()->GetObjectID(), 10);
+    EXPECT_EQ(WeaponsObjectOf<EstabWeapon>(context, 14)->GetPicture()->GetObjectID(), 10);
     EXPECT_TRUE(LogHas(context, "  2 images imported"));
     EXPECT_FALSE(LogHas(context, "Removed 0 images that have either been replaced or are no longer used"));
 }
@@ -441,7 +441,7 @@ TEST_F(EstabXMLWeaponsTest, WeaponFieldErrors)
     EXPECT_TRUE(LogHas(context, "  0 weapons imported"));
     EXPECT_TRUE(LogHas(context, "  2 weapons FAILED to import"));
     // the block before the failure is set
-    EXPECT_EQ(ObjectOf<EstabWeapon>(context, 5)->GetCrew(), 3);
+    EXPECT_EQ(WeaponsObjectOf<EstabWeapon>(context, 5)->GetCrew(), 3);
 }
 
 TEST_F(EstabXMLWeaponsTest, WeaponExportText)
@@ -455,14 +455,14 @@ TEST_F(EstabXMLWeaponsTest, WeaponExportText)
     weapon->SetCrew(1);
     weapon->SetType(kWeaponSmallArm);
     weapon->SetMuzzleVelocity(760);
-    weapon->SetCalibre(Raw(7 * 4096 + 3768));
+    weapon->SetCalibre(WeaponsRaw(7 * 4096 + 3768));
     weapon->SetSubEquipment(pistol.Get(), 1);
     weapon->SetAmmo(kFireAntiPersonnel, ball.Get());
     weapon->SetLoad(kFireAntiPersonnel, 60);
     weapon->SetRateOfFire(kFireAntiPersonnel, kROFNormal, CPodFloat(10));
     weapon->SetRange(kFireAntiPersonnel, 0, 100);
     weapon->SetRange(kFireAntiPersonnel, 1, 400);
-    weapon->SetAccuracy(kFireAntiPersonnel, 1, Raw(2048));
+    weapon->SetAccuracy(kFireAntiPersonnel, 1, WeaponsRaw(2048));
     context.CreateDocument();
     platform::XmlNode element = context.CreateElement("weapon");
     context.WriteWeapon(element, *weapon);

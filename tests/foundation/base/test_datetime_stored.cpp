@@ -23,7 +23,7 @@ Bytes Store(CPodStorable& value)
 }
 
 template <class T>
-T Load(const Bytes& bytes, T value = T())
+T DatetimeStoredLoad(const Bytes& bytes, T value = T())
 {
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     CPodStreamReadArchive archive(in);
@@ -37,30 +37,30 @@ TEST(DateTimeStored, DateTimeIsOneLittleEndianWord)
 {
     ZRDateTime t(21038880u); // 0x01410720
     EXPECT_EQ(Store(t), (Bytes{0x20, 0x07, 0x41, 0x01}));
-    EXPECT_EQ(Load<ZRDateTime>({0x20, 0x07, 0x41, 0x01}, ZRDateTime(5u)).GetMinutes(), 21038880u);
+    EXPECT_EQ(DatetimeStoredLoad<ZRDateTime>({0x20, 0x07, 0x41, 0x01}, ZRDateTime(5u)).GetMinutes(), 21038880u);
     ZRDateTime unset;
     EXPECT_EQ(Store(unset), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(Load<ZRDateTime>(Store(unset), ZRDateTime(0u)), unset);
+    EXPECT_EQ(DatetimeStoredLoad<ZRDateTime>(Store(unset), ZRDateTime(0u)), unset);
 }
 
 TEST(DateTimeStored, DurationIsOneLittleEndianWord)
 {
     ZRDuration d(1565); // 0x061D
     EXPECT_EQ(Store(d), (Bytes{0x1D, 0x06, 0x00, 0x00}));
-    EXPECT_EQ(Load<ZRDuration>({0x00, 0x00, 0x00, 0x80}).GetMinutes(), 0x80000000u);
-    EXPECT_EQ(Load<ZRDuration>(Store(d)), d);
+    EXPECT_EQ(DatetimeStoredLoad<ZRDuration>({0x00, 0x00, 0x00, 0x80}).GetMinutes(), 0x80000000u);
+    EXPECT_EQ(DatetimeStoredLoad<ZRDuration>(Store(d)), d);
 }
 
 TEST(ColorStored, ChannelsAreWidenedToSixteenBits)
 {
     ZRColor c(0x000080FFu); // red 255, green 128, blue 0
     EXPECT_EQ(Store(c), (Bytes{0xFF, 0xFF, 0x80, 0x80, 0x00, 0x00}));
-    EXPECT_EQ(Load<ZRColor>(Store(c)), c);
+    EXPECT_EQ(DatetimeStoredLoad<ZRColor>(Store(c)), c);
     // Loading keeps the high byte of each channel.
-    EXPECT_EQ(Load<ZRColor>({0x34, 0x12, 0xFF, 0xAB, 0x99, 0x01}).GetColor(), 0x01AB12u);
+    EXPECT_EQ(DatetimeStoredLoad<ZRColor>({0x34, 0x12, 0xFF, 0xAB, 0x99, 0x01}).GetColor(), 0x01AB12u);
     for (uint32_t v = 0; v < 256; v += 17) {
         ZRColor x(v | (255 - v) << 8 | (v / 2) << 16);
-        EXPECT_EQ(Load<ZRColor>(Store(x)), x) << v;
+        EXPECT_EQ(DatetimeStoredLoad<ZRColor>(Store(x)), x) << v;
     }
 }
 

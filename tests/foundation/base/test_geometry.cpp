@@ -9,7 +9,7 @@ namespace {
 
 using Point = ZRPoint<int32_t>;
 using Size = ZRSize<int32_t>;
-using Rect = ZRRect<int32_t>;
+using IntRect = ZRRect<int32_t>;
 using Polar = ZRPolarCoord<int32_t>;
 using FPoint = ZRPoint<CPodFloat>;
 using FSize = ZRSize<CPodFloat>;
@@ -167,24 +167,24 @@ TEST(Geometry, OctantsAndDirectionCodes) {
 }
 
 TEST(Geometry, Rectangles) {
-    const Rect r(0, 0, 10, 10);
+    const IntRect r(0, 0, 10, 10);
     for (const Point& p : {Point(0, 5), Point(10, 5), Point(5, 0), Point(5, 10), Point(0, 0), Point(10, 10)})
         EXPECT_TRUE(r.Contains(p)) << p.GetX() << "," << p.GetY();
     EXPECT_FALSE(r.Contains(Point(11, 5)));
     EXPECT_FALSE(r.Contains(Point(5, -1)));
 
-    EXPECT_FALSE(r.Overlaps(Rect(10, 0, 20, 10)));  // a shared edge
-    EXPECT_FALSE(r.Overlaps(Rect(10, 10, 20, 20))); // a shared corner
-    EXPECT_TRUE(r.Overlaps(Rect(9, 9, 20, 20)));
-    EXPECT_TRUE(r.Overlaps(Rect(2, 2, 3, 3)));      // inside
+    EXPECT_FALSE(r.Overlaps(IntRect(10, 0, 20, 10)));  // a shared edge
+    EXPECT_FALSE(r.Overlaps(IntRect(10, 10, 20, 20))); // a shared corner
+    EXPECT_TRUE(r.Overlaps(IntRect(9, 9, 20, 20)));
+    EXPECT_TRUE(r.Overlaps(IntRect(2, 2, 3, 3)));      // inside
 
-    Rect g = r;
+    IntRect g = r;
     g.Inflate(2, 3);
-    EXPECT_EQ(g, Rect(-2, -3, 12, 13));
+    EXPECT_EQ(g, IntRect(-2, -3, 12, 13));
     g.Inflate(Size(-2, -3));
     EXPECT_EQ(g, r);
     g.Offset(Size(5, -5));
-    EXPECT_EQ(g, Rect(Point(5, -5), Point(15, 5)));
+    EXPECT_EQ(g, IntRect(Point(5, -5), Point(15, 5)));
     EXPECT_EQ(g.GetLeft(), 5);
     EXPECT_EQ(g.GetTop(), -5);
     EXPECT_EQ(g.GetRight(), 15);
@@ -192,14 +192,14 @@ TEST(Geometry, Rectangles) {
 }
 
 TEST(Geometry, RectangleIntersectionAndArea) {
-    const Rect r(0, 0, 10, 10);
+    const IntRect r(0, 0, 10, 10);
     EXPECT_EQ(r.GetArea(), 100);
-    EXPECT_EQ(r.Intersection(Rect(5, -5, 20, 4)), Rect(5, 0, 10, 4));
-    EXPECT_EQ(r.Intersection(Rect(5, -5, 20, 4)).GetArea(), 20);
-    EXPECT_TRUE(r.Intersection(Rect(10, 0, 20, 10)).IsEmpty());  // a shared edge
-    EXPECT_EQ(r.Intersection(Rect(10, 0, 20, 10)).GetArea(), 0);
-    EXPECT_EQ(r.Intersection(Rect(30, 30, 40, 40)).GetArea(), 0);
-    EXPECT_EQ(Rect(-100000, -100000, 100000, 100000).GetArea(), int64_t{40000000000});
+    EXPECT_EQ(r.Intersection(IntRect(5, -5, 20, 4)), IntRect(5, 0, 10, 4));
+    EXPECT_EQ(r.Intersection(IntRect(5, -5, 20, 4)).GetArea(), 20);
+    EXPECT_TRUE(r.Intersection(IntRect(10, 0, 20, 10)).IsEmpty());  // a shared edge
+    EXPECT_EQ(r.Intersection(IntRect(10, 0, 20, 10)).GetArea(), 0);
+    EXPECT_EQ(r.Intersection(IntRect(30, 30, 40, 40)).GetArea(), 0);
+    EXPECT_EQ(IntRect(-100000, -100000, 100000, 100000).GetArea(), int64_t{40000000000});
 }
 
 TEST(Geometry, NullPoint) {

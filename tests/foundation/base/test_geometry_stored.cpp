@@ -12,7 +12,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Store(CPodStorable& value) {
+Bytes GeometryStoredStore(CPodStorable& value) {
     std::ostringstream out;
     CPodStreamWriteArchive archive(out);
     archive.TransferObject(value);
@@ -33,11 +33,11 @@ T Load(const Bytes& bytes) {
 
 template <class T>
 void ExpectStoredForm(T value, const Bytes& expected) {
-    EXPECT_EQ(Store(value), expected);
+    EXPECT_EQ(GeometryStoredStore(value), expected);
     EXPECT_EQ(Load<T>(expected), value);
 }
 
-CPodFloat Raw(int32_t r) { return CPodFloat::FromRaw(r); }
+CPodFloat GeometryStoredRaw(int32_t r) { return CPodFloat::FromRaw(r); }
 
 TEST(GeometryStored, WholeUnitValues) {
     ExpectStoredForm(ZRPoint<int32_t>(1, -2), {0x01, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF});
@@ -46,14 +46,14 @@ TEST(GeometryStored, WholeUnitValues) {
     ExpectStoredForm(ZRRect<int32_t>(1, 2, 3, -4),
                      {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 0xFC, 0xFF, 0xFF, 0xFF});
     // Angle (raw 6434 = 0x1922) first, then the distance.
-    ExpectStoredForm(ZRPolarCoord<int32_t>(Raw(6434), 100), {0x22, 0x19, 0, 0, 100, 0, 0, 0});
+    ExpectStoredForm(ZRPolarCoord<int32_t>(GeometryStoredRaw(6434), 100), {0x22, 0x19, 0, 0, 100, 0, 0, 0});
 }
 
 TEST(GeometryStored, FixedPointValuesStoreTheirRawWords) {
     ExpectStoredForm(ZRPoint<CPodFloat>(CPodFloat(1.5), -CPodFloat(0.5)),
                      {0x00, 0x18, 0, 0, 0x00, 0xF8, 0xFF, 0xFF});
-    ExpectStoredForm(ZRSize<CPodFloat>(Raw(1), Raw(-1)), {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
-    ExpectStoredForm(ZRPolarCoord<CPodFloat>(Raw(-12867), CPodFloat(2)),
+    ExpectStoredForm(ZRSize<CPodFloat>(GeometryStoredRaw(1), GeometryStoredRaw(-1)), {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+    ExpectStoredForm(ZRPolarCoord<CPodFloat>(GeometryStoredRaw(-12867), CPodFloat(2)),
                      {0xBD, 0xCD, 0xFF, 0xFF, 0x00, 0x20, 0, 0});
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-CPodFloat Raw(int32_t r) { return CPodFloat::FromRaw(r); }
+CPodFloat PodFloatRaw(int32_t r) { return CPodFloat::FromRaw(r); }
 
 // Mixed floating-point arithmetic must not compile.
 template <typename A, typename B>
@@ -60,8 +60,8 @@ TEST(PodFloat, ConversionsFromAndToWholeNumbers) {
     EXPECT_EQ(CPodFloatToInt(CPodFloat(-0.25)), -1);
     EXPECT_EQ(CPodFloatToInt(CPodFloat(1.999)), 1);
     EXPECT_EQ(CPodFloatToInt(CPodFloat(-60.0)), -60);  // raw -245759 is just above -60
-    EXPECT_DOUBLE_EQ(CPodFloatToDouble(Raw(6144)), 1.5);
-    EXPECT_FLOAT_EQ(Raw(-2048).ToFloat(), -0.5f);
+    EXPECT_DOUBLE_EQ(CPodFloatToDouble(PodFloatRaw(6144)), 1.5);
+    EXPECT_FLOAT_EQ(PodFloatRaw(-2048).ToFloat(), -0.5f);
     EXPECT_EQ(CPodFloat::Ratio(1, 3).GetRaw(), 1365);
     EXPECT_EQ(CPodFloat::Ratio(-1, 3).GetRaw(), -1365);
     EXPECT_EQ(CPodFloat::Ratio(1, 0).GetRaw(), 0);
@@ -82,17 +82,17 @@ TEST(PodFloat, ArithmeticKeepsTheLow32Bits) {
               static_cast<int32_t>(static_cast<uint32_t>(800000u * 4096u)));
     EXPECT_EQ((CPodFloat(200000) * 4).GetRaw(),
               static_cast<int32_t>(static_cast<uint32_t>(800000u * 4096u)));
-    EXPECT_EQ((Raw(INT_MAX) + Raw(1)).GetRaw(), INT_MIN);
-    EXPECT_EQ((Raw(INT_MIN) - Raw(1)).GetRaw(), INT_MAX);
-    EXPECT_EQ((-Raw(INT_MIN)).GetRaw(), INT_MIN);
+    EXPECT_EQ((PodFloatRaw(INT_MAX) + PodFloatRaw(1)).GetRaw(), INT_MIN);
+    EXPECT_EQ((PodFloatRaw(INT_MIN) - PodFloatRaw(1)).GetRaw(), INT_MAX);
+    EXPECT_EQ((-PodFloatRaw(INT_MIN)).GetRaw(), INT_MIN);
 }
 
 TEST(PodFloat, ProductsRoundTowardMinusInfinity) {
-    EXPECT_EQ((Raw(1) * Raw(2048)).GetRaw(), 0);     // 0.5 raw units
-    EXPECT_EQ((Raw(-1) * Raw(2048)).GetRaw(), -1);   // -0.5 raw units
+    EXPECT_EQ((PodFloatRaw(1) * PodFloatRaw(2048)).GetRaw(), 0);     // 0.5 raw units
+    EXPECT_EQ((PodFloatRaw(-1) * PodFloatRaw(2048)).GetRaw(), -1);   // -0.5 raw units
     EXPECT_EQ((CPodFloat(1.5) * CPodFloat(2)).GetRaw(), 12288);
-    EXPECT_EQ((Raw(3) * 5).GetRaw(), 15);            // int product of the raw
-    EXPECT_EQ((5 * Raw(3)).GetRaw(), 15);
+    EXPECT_EQ((PodFloatRaw(3) * 5).GetRaw(), 15);            // int product of the raw
+    EXPECT_EQ((5 * PodFloatRaw(3)).GetRaw(), 15);
     CPodFloat x(2);
     x *= CPodFloat(0.5);
     EXPECT_EQ(x, CPodFloat(1));
@@ -104,7 +104,7 @@ TEST(PodFloat, QuotientsTruncateTowardZero) {
     EXPECT_EQ((CPodFloat(7) / 2).GetRaw(), 14336);
     EXPECT_EQ((3 / CPodFloat(2)).GetRaw(), 6144);
     EXPECT_EQ((CPodFloat(1) / 1000).GetRaw(), 4);
-    CPodFloat d = Raw(-7);
+    CPodFloat d = PodFloatRaw(-7);
     d.DivideBy(2);
     EXPECT_EQ(d.GetRaw(), -3);
 }
@@ -115,11 +115,11 @@ TEST(PodFloat, ZeroDivisorsAndMinOverMinusOneDoNotTrap) {
     CPodFloat d = CPodFloat(5);
     d.DivideBy(0);
     EXPECT_EQ(d.GetRaw(), 0);
-    CPodFloat m = Raw(INT_MIN);
+    CPodFloat m = PodFloatRaw(INT_MIN);
     m.DivideBy(-1);
     EXPECT_EQ(m.GetRaw(), INT_MIN);
     // The 64-bit quotient of INT_MIN / -1.0 is 2^31, whose low bits wrap.
-    EXPECT_EQ((Raw(INT_MIN) / CPodFloat(-1)).GetRaw(), INT_MIN);
+    EXPECT_EQ((PodFloatRaw(INT_MIN) / CPodFloat(-1)).GetRaw(), INT_MIN);
 }
 
 TEST(PodFloat, MixedIntSumsShiftTheInt) {
@@ -163,8 +163,8 @@ TEST(PodFloat, CycleSteps) {
 TEST(PodFloat, Ceiling) {
     EXPECT_EQ(CPodFloat::Ceiling(CPodFloat(2.0)), 2);
     EXPECT_EQ(CPodFloat::Ceiling(CPodFloat(-1.5)), -1);
-    EXPECT_EQ(CPodFloat::Ceiling(Raw(4097)), 2);
-    EXPECT_EQ(CPodFloat::Ceiling(Raw(-1)), 0);
+    EXPECT_EQ(CPodFloat::Ceiling(PodFloatRaw(4097)), 2);
+    EXPECT_EQ(CPodFloat::Ceiling(PodFloatRaw(-1)), 0);
 }
 
 TEST(PodFloat, RoundRandomlyTakesOneDrawEveryCall) {
@@ -178,7 +178,7 @@ TEST(PodFloat, RoundRandomlyTakesOneDrawEveryCall) {
     // The fifth draw is 3015, above 0.5: stays at the whole part.
     EXPECT_EQ(CPodFloat::RoundRandomly(CPodFloat(2.5)), 2);
     // The sixth is 4004, below 0.9999 (4095).
-    EXPECT_EQ(CPodFloat::RoundRandomly(Raw(4095)), 1);
+    EXPECT_EQ(CPodFloat::RoundRandomly(PodFloatRaw(4095)), 1);
 
     // The expected value is x, also for negative x.
     ZRRandom::SetSeed(4242);
@@ -227,8 +227,8 @@ TEST(PodFloat, SineAndCosine) {
         {19300, -4096, -7},    {51468, 0, 4096},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CPodFloat::Sine(Raw(c.angle)).GetRaw(), c.sine) << c.angle;
-        EXPECT_EQ(CPodFloat::Cosine(Raw(c.angle)).GetRaw(), c.cosine) << c.angle;
+        EXPECT_EQ(CPodFloat::Sine(PodFloatRaw(c.angle)).GetRaw(), c.sine) << c.angle;
+        EXPECT_EQ(CPodFloat::Cosine(PodFloatRaw(c.angle)).GetRaw(), c.cosine) << c.angle;
     }
 }
 
@@ -240,7 +240,7 @@ TEST(PodFloat, Atan2) {
         {INT_MIN, INT_MIN, -9650}, {1, 0, 6433},  {0, 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CPodFloat::Atan2(Raw(c.y), Raw(c.x)).GetRaw(), c.angle) << c.y << "," << c.x;
+        EXPECT_EQ(CPodFloat::Atan2(PodFloatRaw(c.y), PodFloatRaw(c.x)).GetRaw(), c.angle) << c.y << "," << c.x;
 }
 
 TEST(PodFloat, IntegerSquareRoot) {
@@ -273,7 +273,7 @@ TEST(PodFloat, SquareRootAndHypot) {
     EXPECT_NEAR(h.GetRaw(), 500 * 4096, 256);
     EXPECT_TRUE(CPodFloat::HypotLess(CPodFloat(3), CPodFloat(4), CPodFloat(6)));
     EXPECT_FALSE(CPodFloat::HypotLess(CPodFloat(3), CPodFloat(4), CPodFloat(5)));
-    EXPECT_TRUE(CPodFloat::HypotGreater(CPodFloat(3), CPodFloat(4), Raw(5 * 4096 - 1)));
+    EXPECT_TRUE(CPodFloat::HypotGreater(CPodFloat(3), CPodFloat(4), PodFloatRaw(5 * 4096 - 1)));
     EXPECT_FALSE(CPodFloat::HypotGreater(CPodFloat(3), CPodFloat(4), CPodFloat(5)));
 }
 
@@ -289,7 +289,7 @@ TEST(PodLongFloat, Conversions) {
     EXPECT_EQ(CPodLongFloat(3).GetRaw(), 3 * 65536);
     EXPECT_EQ(CPodLongFloat(-0.5).GetRaw(), -32767);  // the half moves toward zero
     EXPECT_EQ(CPodLongFloat(CPodFloat(40000.0)), CPodLongFloat(40000));
-    EXPECT_EQ(CPodLongFloat(Raw(-1024)).GetRaw(), -16384);
+    EXPECT_EQ(CPodLongFloat(PodFloatRaw(-1024)).GetRaw(), -16384);
     EXPECT_EQ(CPodLongFloat::FromRaw(-1).ToPodFloat().GetRaw(), -1);  // arithmetic shift
     EXPECT_EQ(CPodLongFloat::FromRaw(-1).ToInt(), -1);
     EXPECT_EQ(CPodLongFloat(7.75).ToInt(), 7);

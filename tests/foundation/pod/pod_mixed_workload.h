@@ -29,7 +29,7 @@ inline uint64_t StampFreeDigest(Bytes bytes)
 
 inline std::vector<uint64_t> RunMixedWorkload(const TempFolder& folder)
 {
-    RegisterTestClasses();
+    RegisterStoreTestClasses();
     std::vector<uint64_t> digests;
     uint32_t seed = 2024;
     auto next = [&seed] {

@@ -165,7 +165,7 @@ public:
     static inline CPodDatabase* s_other = nullptr;
 };
 
-inline void RegisterTestClasses()
+inline void RegisterStoreTestClasses()
 {
     Node::StaticClass();
     Holder::StaticClass();

@@ -147,7 +147,7 @@ class PodConcurrencyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterTestClasses();
+        RegisterStoreTestClasses();
         m_oldSink = SetPodDiagnosticsSink(nullptr);
     }
     void TearDown() override

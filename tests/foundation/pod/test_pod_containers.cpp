@@ -51,7 +51,7 @@ std::string Stored(CPodStorable& value)
     return out.str();
 }
 
-void Load(CPodStorable& value, const std::string& bytes)
+void ContainersLoad(CPodStorable& value, const std::string& bytes)
 {
     std::istringstream in(bytes);
     CPodStreamReadArchive reader(in);
@@ -64,7 +64,7 @@ class PodContainerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterTestClasses();
+        RegisterStoreTestClasses();
         m_oldSink = SetPodDiagnosticsSink(nullptr);
     }
     void TearDown() override { SetPodDiagnosticsSink(m_oldSink); }
@@ -111,16 +111,16 @@ TEST_F(PodContainerTest, LoadingReplacesWhatTheContainerHeld)
     v.PushBack(9);
     v.PushBack(9);
     v.PushBack(9);
-    Load(v, Text(Words({2, 4, 5})));
+    ContainersLoad(v, Text(Words({2, 4, 5})));
     EXPECT_EQ(std::vector<int32_t>(v.begin(), v.end()), (std::vector<int32_t>{4, 5}));
     CPodList<int32_t> l;
     l.push_back(1);
-    Load(l, Text(Words({3, 7, 8, 9})));
+    ContainersLoad(l, Text(Words({3, 7, 8, 9})));
     EXPECT_EQ(std::vector<int32_t>(l.begin(), l.end()), (std::vector<int32_t>{7, 8, 9}));
     EXPECT_EQ(Stored(l), Text(Words({3, 7, 8, 9})));
 
     CPodVector<Item> items;
-    Load(items, Text(Words({2, 1, 10, 2, 20})));
+    ContainersLoad(items, Text(Words({2, 1, 10, 2, 20})));
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1], Item(2, 20));
 
@@ -144,15 +144,15 @@ TEST_F(PodContainerTest, CountsLargerThanTheInputAreRefusedBeforeResizing)
         SCOPED_TRACE(c.what);
         CPodVector<int32_t> v;
         v.PushBack(42);
-        EXPECT_THROW(Load(v, Text(c.bytes)), CPodBadDataException);
+        EXPECT_THROW(ContainersLoad(v, Text(c.bytes)), CPodBadDataException);
         EXPECT_EQ(v.size(), 1u);
         CPodList<Item> l;
-        EXPECT_THROW(Load(l, Text(c.bytes)), CPodBadDataException);
+        EXPECT_THROW(ContainersLoad(l, Text(c.bytes)), CPodBadDataException);
         EXPECT_TRUE(l.empty());
         CPodVector<std::string> s;
-        EXPECT_THROW(Load(s, Text(c.bytes)), CPodBadDataException);
+        EXPECT_THROW(ContainersLoad(s, Text(c.bytes)), CPodBadDataException);
         CPodPriorityQueue<Item, ByKey> q;
-        EXPECT_THROW(Load(q, Text(c.bytes)), CPodBadDataException);
+        EXPECT_THROW(ContainersLoad(q, Text(c.bytes)), CPodBadDataException);
         EXPECT_TRUE(q.Empty());
     }
 }
@@ -174,7 +174,7 @@ TEST_F(PodContainerTest, PriorityQueueKeepsEqualKeysInInsertionAndStoredOrder)
     // stored out of order with equal keys: each goes after its equals
     CPodPriorityQueue<Item, ByKey> back;
     back.Push(Item(0, 99));
-    Load(back, Text(Words({4, 7, 1, 2, 2, 7, 3, 2, 4})));
+    ContainersLoad(back, Text(Words({4, 7, 1, 2, 2, 7, 3, 2, 4})));
     tags.clear();
     for (const Item& i : back)
         tags.push_back(i.tag);
@@ -194,7 +194,7 @@ TEST_F(PodContainerTest, KeyVectorBindsItsElementsInItsOwnDatabase)
 
     CPodIDPtrVector<Node> picks;
     picks.SetDatabase(&estab);
-    Load(picks, Text(Words({3, 80, 6, 0, 80, 4})));
+    ContainersLoad(picks, Text(Words({3, 80, 6, 0, 80, 4})));
     ASSERT_EQ(picks.size(), 3u);
     EXPECT_EQ(picks[0].Get(), y.Get());
     EXPECT_TRUE(picks[1].IsNull());
@@ -204,7 +204,7 @@ TEST_F(PodContainerTest, KeyVectorBindsItsElementsInItsOwnDatabase)
 
     // without a source of its own the archive's database (none here) is used
     CPodIDPtrVector<Node> loose;
-    Load(loose, Text(Words({1, 80, 6})));
+    ContainersLoad(loose, Text(Words({1, 80, 6})));
     EXPECT_TRUE(loose[0].IsUnresolved());
 }
 
@@ -223,7 +223,7 @@ TEST_F(PodContainerTest, ClassIteratorVisitsLiveObjectsOfExactlyItsClass)
     ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
     CPodIDPtr<Node> stillHeld;
     stillHeld.SetDatabase(&db);
-    Load(stillHeld, Text(Words({80, 7})));
+    ContainersLoad(stillHeld, Text(Words({80, 7})));
     db.Remove(static_cast<Node*>(db.GetObject(80, 7)));
     EXPECT_TRUE(db.Find(80, 7, true).IsResolved());
 
@@ -253,8 +253,8 @@ TEST_F(PodContainerTest, FixedPointElementsAreRawWords)
     v.PushBack(CPodFloat(-1));
     EXPECT_EQ(Stored(v), Text(Words({2, 4096, -4096})));
     CPodVector<CPodFloat> back;
-    Load(back, Stored(v));
+    ContainersLoad(back, Stored(v));
     ASSERT_EQ(back.size(), 2u);
     EXPECT_TRUE(back[1] == CPodFloat(-1));
-    EXPECT_THROW(Load(back, Text(Words({3, 1, 2}))), CPodBadDataException);
+    EXPECT_THROW(ContainersLoad(back, Text(Words({3, 1, 2}))), CPodBadDataException);
 }

@@ -27,7 +27,7 @@ class PodCrashSafetyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterTestClasses();
+        RegisterStoreTestClasses();
         m_oldSink = SetPodDiagnosticsSink(nullptr);
     }
     void TearDown() override { SetPodDiagnosticsSink(m_oldSink); }
@@ -37,7 +37,7 @@ protected:
     PodDiagnosticsSink m_oldSink = nullptr;
 };
 
-Thing* GetThing(CPodDatabase& db, int32_t id)
+Thing* CrashSafetyGetThing(CPodDatabase& db, int32_t id)
 {
     return static_cast<Thing*>(db.GetObject(171, id));
 }
@@ -81,10 +81,10 @@ void MakeGenericDatabase(const std::string& path)
 void ChangeGenericDatabase(CPodDatabase& db)
 {
     for (int32_t id : {3, 50, 51, 120, 199})
-        if (Thing* t = GetThing(db, id))
+        if (Thing* t = CrashSafetyGetThing(db, id))
             t->SetBytes(Pattern(static_cast<size_t>(id * 3 % 700), 77));
     for (int32_t id : {10, 11, 190})
-        if (Thing* t = GetThing(db, id))
+        if (Thing* t = CrashSafetyGetThing(db, id))
             db.Remove(t);
     if (CPodPersistent* node = db.GetObject(80, 225))
         db.Remove(node);
@@ -249,7 +249,7 @@ TEST_F(PodCrashSafetyTest, InterruptedSaveIsRolledBackOnlyByAnOpenForWriting)
     EXPECT_EQ(ReadAll(path), RolledBack(old));
     EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
     EXPECT_TRUE(db.CheckIntegrity());
-    EXPECT_EQ(GetThing(db, 10)->bytes, Pattern(333, 9));
+    EXPECT_EQ(CrashSafetyGetThing(db, 10)->bytes, Pattern(333, 9));
 }
 
 TEST_F(PodCrashSafetyTest, UnfinishedJournalIsRemovedUnused)
@@ -389,7 +389,7 @@ TEST_F(PodCrashSafetyTest, JournalWhoseFileIsGoneIsSetAsideAndTheSaveAsGoesOn)
     EXPECT_EQ(ReadAll(path + "-journal.stale"), journal);
     CPodDatabase check(TestRegistry());
     ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadWrite));
-    EXPECT_EQ(GetThing(check, 1)->bytes, (Bytes{1, 2, 3}));
+    EXPECT_EQ(CrashSafetyGetThing(check, 1)->bytes, (Bytes{1, 2, 3}));
 }
 
 // Who the file is, is what it holds: a torn file copied with its journal to
@@ -670,13 +670,13 @@ TEST_F(PodCrashSafetyTest, WithoutRoomForAJournalTheSaveCopiesAndRenames)
     EXPECT_EQ(ReadAll(link), old);
     EXPECT_NE(ReadAll(path), old);
     // and the database goes on with the new file
-    GetThing(db, 3)->SetBytes({1, 2, 3});
+    CrashSafetyGetThing(db, 3)->SetBytes({1, 2, 3});
     ASSERT_TRUE(db.Save());
     CPodDatabase check(TestRegistry());
     ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadOnly));
     EXPECT_TRUE(check.CheckIntegrity());
-    EXPECT_EQ(GetThing(check, 3)->bytes, (Bytes{1, 2, 3}));
-    EXPECT_EQ(GetThing(check, 10), nullptr);
+    EXPECT_EQ(CrashSafetyGetThing(check, 3)->bytes, (Bytes{1, 2, 3}));
+    EXPECT_EQ(CrashSafetyGetThing(check, 10), nullptr);
 }
 
 namespace {
@@ -715,8 +715,8 @@ TEST_F(PodCrashSafetyTest, SavingOneChangedObjectWritesLittleWhateverTheFileSize
         CPodDatabase db(TestRegistry());
         ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
         for (int i = 1; i <= count; ++i)
-            ASSERT_NE(GetThing(db, i), nullptr);
-        GetThing(db, count / 2)->SetBytes(Pattern(16, 99));
+            ASSERT_NE(CrashSafetyGetThing(db, i), nullptr);
+        CrashSafetyGetThing(db, count / 2)->SetBytes(Pattern(16, 99));
         CountingFiles files;
         {
             podcrash::ScopedFileCalls scope(files);
@@ -728,7 +728,7 @@ TEST_F(PodCrashSafetyTest, SavingOneChangedObjectWritesLittleWhateverTheFileSize
         EXPECT_LE(files.calls, 7);
         CPodDatabase check(TestRegistry());
         ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadOnly));
-        EXPECT_EQ(GetThing(check, count / 2)->bytes, Pattern(16, 99));
+        EXPECT_EQ(CrashSafetyGetThing(check, count / 2)->bytes, Pattern(16, 99));
         EXPECT_TRUE(check.CheckIntegrity());
     }
 }
@@ -744,7 +744,7 @@ TEST_F(PodCrashSafetyTest, ChangesAreFoundWhateverHappenedToTheObjectBefore)
     }
     CPodDatabase db(TestRegistry());
     ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
-    CPtr<Thing> one = GetThing(db, 1);
+    CPtr<Thing> one = CrashSafetyGetThing(db, 1);
     one->SetBytes({1});
     ASSERT_TRUE(db.Save());
     EXPECT_FALSE(db.IsModified());
@@ -771,7 +771,7 @@ TEST_F(PodCrashSafetyTest, ChangesAreFoundWhateverHappenedToTheObjectBefore)
     {
         CPodDatabase check(TestRegistry());
         ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadOnly));
-        EXPECT_EQ(GetThing(check, 1)->bytes, Bytes{4});
+        EXPECT_EQ(CrashSafetyGetThing(check, 1)->bytes, Bytes{4});
         EXPECT_TRUE(check.CheckIntegrity());
     }
     // an object that outlives the close, or the database, tells it nothing more

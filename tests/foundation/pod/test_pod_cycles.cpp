@@ -7,7 +7,7 @@
 
 namespace {
 
-TestNode* Node(CPodDatabase* db)
+TestNode* CyclesNode(CPodDatabase* db)
 {
     auto* node = new TestNode;
     if (db)
@@ -27,21 +27,21 @@ TEST(PodCycles, ClosingFreesCyclesAndKeepsWhatIsHeldFromOutside)
     {
         CPodDatabase db;
         // a ring of three in the database
-        TestNode* a = Node(&db);
-        TestNode* b = Node(&db);
-        TestNode* c = Node(&db);
+        TestNode* a = CyclesNode(&db);
+        TestNode* b = CyclesNode(&db);
+        TestNode* c = CyclesNode(&db);
         Link(a, b);
         Link(b, c);
         Link(c, a);
         // a node of the database and one of no database, holding each other
-        TestNode* d = Node(&db);
-        TestNode* loose = Node(nullptr);
+        TestNode* d = CyclesNode(&db);
+        TestNode* loose = CyclesNode(nullptr);
         Link(d, loose);
         Link(loose, d);
         // held from outside, with a child that points back at it and a sibling in the database
-        TestNode* held = Node(&db);
-        TestNode* child = Node(nullptr);
-        TestNode* sibling = Node(&db);
+        TestNode* held = CyclesNode(&db);
+        TestNode* child = CyclesNode(nullptr);
+        TestNode* sibling = CyclesNode(&db);
         Link(held, child);
         Link(child, held);
         Link(child, sibling);

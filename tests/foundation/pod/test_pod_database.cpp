@@ -22,15 +22,15 @@ using namespace podtest;
 namespace {
 
 std::vector<std::string> g_texts;
-void Collect(const char* text) { g_texts.emplace_back(text); }
+void DatabaseCollect(const char* text) { g_texts.emplace_back(text); }
 
 class PodDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterTestClasses();
+        RegisterStoreTestClasses();
         g_texts.clear();
-        m_oldSink = SetPodDiagnosticsSink(&Collect);
+        m_oldSink = SetPodDiagnosticsSink(&DatabaseCollect);
     }
     void TearDown() override { SetPodDiagnosticsSink(m_oldSink); }
     static bool Reported(const std::string& text)
@@ -56,7 +56,7 @@ protected:
     PodDiagnosticsSink m_oldSink = nullptr;
 };
 
-Thing* GetThing(CPodDatabase& db, int32_t id)
+Thing* DatabaseGetThing(CPodDatabase& db, int32_t id)
 {
     return static_cast<Thing*>(db.GetObject(171, id));
 }
@@ -131,7 +131,7 @@ TEST_F(PodDatabaseTest, SaveStampIsNewOnCreateAndCountsSaves)
     ASSERT_TRUE(db.Create(Path("s.pod").c_str(), 139, 128));
     const uint32_t first = static_cast<uint32_t>(db.GetSaveStamp());
     EXPECT_EQ(first & 0x8000FFFFu & 0x80000000u, 0u);
-    GetThing(db, 1)->SetBytes({2});
+    DatabaseGetThing(db, 1)->SetBytes({2});
     ASSERT_TRUE(db.Save());
     EXPECT_EQ(static_cast<uint32_t>(db.GetSaveStamp()), first + 1);
     EXPECT_EQ(db.GetDataVersion(), 139);
@@ -172,15 +172,15 @@ TEST_F(PodDatabaseTest, ObjectsLoadOnDemandOnceAndReadBack)
     CPodObjectHandle h = db.Find(171, 2);
     ASSERT_TRUE(h.IsResolved());
     EXPECT_EQ(h.GetObject(), nullptr);
-    Thing* two = GetThing(db, 2);
+    Thing* two = DatabaseGetThing(db, 2);
     ASSERT_NE(two, nullptr);
     EXPECT_EQ(two->bytes, Pattern(300, 2));
     EXPECT_EQ(two->GetObjectID(), 2);
     EXPECT_EQ(two->GetDatabase(), &db);
-    EXPECT_EQ(GetThing(db, 2), two);
+    EXPECT_EQ(DatabaseGetThing(db, 2), two);
     EXPECT_EQ(h.GetObject(), two);
-    EXPECT_TRUE(GetThing(db, 3)->bytes.empty());
-    EXPECT_EQ(GetThing(db, 9), nullptr);
+    EXPECT_TRUE(DatabaseGetThing(db, 3)->bytes.empty());
+    EXPECT_EQ(DatabaseGetThing(db, 9), nullptr);
     EXPECT_EQ(db.GetObject(12, 1), nullptr);
     EXPECT_EQ(db.GetObject(5000, 1), nullptr);
     EXPECT_FALSE(db.IsModified());
@@ -194,7 +194,7 @@ TEST_F(PodDatabaseTest, SavingRewritesOnlyTheChangedChainAndReusesItsNodes)
     CPodDatabase db(TestRegistry());
     ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
     EXPECT_FALSE(db.IsModified());
-    Thing* one = GetThing(db, 1); // nodes 0, 1
+    Thing* one = DatabaseGetThing(db, 1); // nodes 0, 1
     ASSERT_NE(one, nullptr);
     one->SetBytes(Pattern(20, 77)); // now one node
     EXPECT_TRUE(db.IsModified());
@@ -219,8 +219,8 @@ TEST_F(PodDatabaseTest, SavingRewritesOnlyTheChangedChainAndReusesItsNodes)
     CPodDatabase check(TestRegistry());
     ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadOnly));
     EXPECT_TRUE(check.CheckIntegrity());
-    EXPECT_EQ(GetThing(check, 1)->bytes, Pattern(20, 77));
-    EXPECT_EQ(GetThing(check, 2)->bytes, Pattern(100, 2));
+    EXPECT_EQ(DatabaseGetThing(check, 1)->bytes, Pattern(20, 77));
+    EXPECT_EQ(DatabaseGetThing(check, 2)->bytes, Pattern(100, 2));
 }
 
 // Saves in place that mend the index record write only its changed words; a
@@ -242,7 +242,7 @@ TEST_F(PodDatabaseTest, SavesInPlaceMendTheIndexRecordWhereverItLies)
             before->Set(text, step.recordSize);
             db.SetMetaData(-5, *before);
         }
-        GetThing(db, step.thing)->SetBytes(Pattern(20, uint8_t(step.pattern)));
+        DatabaseGetThing(db, step.thing)->SetBytes(Pattern(20, uint8_t(step.pattern)));
         ASSERT_TRUE(db.Save());
         // The file holds the records as the database has them.
         CPodDatabase check(TestRegistry());
@@ -258,7 +258,7 @@ TEST_F(PodDatabaseTest, SavesInPlaceMendTheIndexRecordWhereverItLies)
                           Bytes(mine->GetData(), mine->GetData() + mine->GetSize()));
             }
         }
-        EXPECT_EQ(GetThing(check, step.thing)->bytes, Pattern(20, uint8_t(step.pattern)));
+        EXPECT_EQ(DatabaseGetThing(check, step.thing)->bytes, Pattern(20, uint8_t(step.pattern)));
     }
 }
 
@@ -274,7 +274,7 @@ TEST_F(PodDatabaseTest, AddRemoveAndModifiedState)
     ASSERT_TRUE(db.Save());
     EXPECT_FALSE(db.IsModified());
 
-    CPtr<Thing> first = GetThing(db, 1);
+    CPtr<Thing> first = DatabaseGetThing(db, 1);
     db.Remove(first);
     EXPECT_EQ(first->GetDatabase(), nullptr);
     EXPECT_EQ(first->GetObjectID(), 1);
@@ -285,8 +285,8 @@ TEST_F(PodDatabaseTest, AddRemoveAndModifiedState)
 
     CPodDatabase check(TestRegistry());
     ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadOnly));
-    EXPECT_EQ(GetThing(check, 1), nullptr);
-    EXPECT_EQ(GetThing(check, 3)->bytes, Bytes{5});
+    EXPECT_EQ(DatabaseGetThing(check, 1), nullptr);
+    EXPECT_EQ(DatabaseGetThing(check, 3)->bytes, Bytes{5});
     EXPECT_TRUE(check.CheckIntegrity());
     EXPECT_EQ(check.GetFreeListHead(), 0);
 }
@@ -301,10 +301,10 @@ TEST_F(PodDatabaseTest, RemovedEntryStaysEmptyWhileAHandleHoldsIt)
         ASSERT_TRUE(held.IsResolved());
         CPodObjectHandle copy = held;
         EXPECT_EQ(held.GetEntry()->handleCount.load(), 2);
-        db.Remove(GetThing(db, 1));
+        db.Remove(DatabaseGetThing(db, 1));
         EXPECT_TRUE(db.Find(171, 1).IsUnresolved());
         EXPECT_TRUE(db.Find(171, 1, true).IsResolved());
-        EXPECT_EQ(GetThing(db, 1), nullptr);
+        EXPECT_EQ(DatabaseGetThing(db, 1), nullptr);
         g_texts.clear();
         EXPECT_TRUE(db.ReportDanglingReferences());
         EXPECT_TRUE(Reported("POD WARNING: Thing with id:1 has been removed from the database but is still referenced.\n"));
@@ -328,7 +328,7 @@ TEST_F(PodDatabaseTest, LiveCountsLeaveOutRemovedEntriesThatAHandleStillHolds)
         CPodObjectHandle held = db.Find(172, 2);
         ASSERT_TRUE(held.IsResolved());
         db.Remove(sub);
-        db.Remove(GetThing(db, 3));
+        db.Remove(DatabaseGetThing(db, 3));
         EXPECT_EQ(db.CountObjects(171), 2);
         EXPECT_EQ(db.CountLiveObjects(171), 1);
         EXPECT_EQ(db.CountLiveObjects(172), 0);
@@ -368,8 +368,8 @@ TEST_F(PodDatabaseTest, FailedObjectWriteFailsTheSaveAndKeepsTheFile)
     CPodDatabase db(TestRegistry());
     ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
     const int32_t stamp = db.GetSaveStamp();
-    Thing* one = GetThing(db, 1);
-    Thing* two = GetThing(db, 2);
+    Thing* one = DatabaseGetThing(db, 1);
+    Thing* two = DatabaseGetThing(db, 2);
     one->SetBytes({1, 1});
     two->SetBytes({2, 2});
     two->failOnStore = true;
@@ -387,8 +387,8 @@ TEST_F(PodDatabaseTest, FailedObjectWriteFailsTheSaveAndKeepsTheFile)
     ASSERT_TRUE(db.Save());
     CPodDatabase check(TestRegistry());
     ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadOnly));
-    EXPECT_EQ(GetThing(check, 1)->bytes, (Bytes{1, 1}));
-    EXPECT_EQ(GetThing(check, 2)->bytes, (Bytes{2, 2}));
+    EXPECT_EQ(DatabaseGetThing(check, 1)->bytes, (Bytes{1, 1}));
+    EXPECT_EQ(DatabaseGetThing(check, 2)->bytes, (Bytes{2, 2}));
     EXPECT_TRUE(check.CheckIntegrity());
 }
 
@@ -399,7 +399,7 @@ TEST_F(PodDatabaseTest, CreateFromAnOpenFileWritesEverythingAnewAndLeavesTheOldF
         // leave a free node in the original
         CPodDatabase db(TestRegistry());
         ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
-        GetThing(db, 1)->SetBytes({7});
+        DatabaseGetThing(db, 1)->SetBytes({7});
         ASSERT_TRUE(db.Save());
     }
     const Bytes original = ReadAll(path);
@@ -428,8 +428,8 @@ TEST_F(PodDatabaseTest, CreateOntoTheOpenFilesOwnPathKeepsItsObjects)
     ASSERT_TRUE(db.Create(path.c_str(), 163, 128));
     CPodDatabase check(TestRegistry());
     ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadOnly));
-    EXPECT_EQ(GetThing(check, 1)->bytes, Pattern(300, 1));
-    EXPECT_EQ(GetThing(check, 2)->bytes, Pattern(10, 2));
+    EXPECT_EQ(DatabaseGetThing(check, 1)->bytes, Pattern(300, 1));
+    EXPECT_EQ(DatabaseGetThing(check, 2)->bytes, Pattern(10, 2));
     EXPECT_TRUE(check.CheckIntegrity());
 }
 
@@ -445,7 +445,7 @@ TEST_F(PodDatabaseTest, CreateInAMissingFolderFailsButKeepsTheObjects)
     ASSERT_TRUE(db.Create(Path("later.pod").c_str(), 163, 128));
     CPodDatabase check(TestRegistry());
     ASSERT_TRUE(check.Open(Path("later.pod").c_str(), CPodDatabase::kReadOnly));
-    EXPECT_EQ(GetThing(check, 1)->bytes, Pattern(10, 1));
+    EXPECT_EQ(DatabaseGetThing(check, 1)->bytes, Pattern(10, 1));
 }
 
 TEST_F(PodDatabaseTest, MetaDataIsCopiedKeptAndWrittenInKeyOrder)
@@ -493,9 +493,9 @@ TEST_F(PodDatabaseTest, OldFormatOpensReadsAndRefusesInPlaceSave)
 
     CPodDatabase db(TestRegistry());
     ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
-    EXPECT_EQ(GetThing(db, 8)->bytes, (Bytes{4, 5, 6}));
+    EXPECT_EQ(DatabaseGetThing(db, 8)->bytes, (Bytes{4, 5, 6}));
     EXPECT_EQ(db.GetNextObjectID(), 9);
-    GetThing(db, 8)->SetBytes({1});
+    DatabaseGetThing(db, 8)->SetBytes({1});
     g_texts.clear();
     EXPECT_FALSE(db.Save());
     EXPECT_TRUE(Reported("POD ERROR: Can't save Pod files in anything other than the current format.\n"));
@@ -503,7 +503,7 @@ TEST_F(PodDatabaseTest, OldFormatOpensReadsAndRefusesInPlaceSave)
     ASSERT_TRUE(db.Create(Path("new.pod").c_str(), 163, 128));
     CPodDatabase check(TestRegistry());
     ASSERT_TRUE(check.Open(Path("new.pod").c_str(), CPodDatabase::kReadOnly));
-    EXPECT_EQ(GetThing(check, 8)->bytes, Bytes{1});
+    EXPECT_EQ(DatabaseGetThing(check, 8)->bytes, Bytes{1});
 
     // an index file of another save fails; the data file is rebuilt instead
     PutWordAt(index, 24, 78);
@@ -514,7 +514,7 @@ TEST_F(PodDatabaseTest, OldFormatOpensReadsAndRefusesInPlaceSave)
     EXPECT_TRUE(Reported("Header of Pod index-file " + path + ".index does not belong to " + path +
                          " Pod data-file\n"));
     EXPECT_TRUE(Reported("Couldn't load index - attempting to rebuild it...\n"));
-    EXPECT_EQ(GetThing(other, 8)->bytes, (Bytes{4, 5, 6}));
+    EXPECT_EQ(DatabaseGetThing(other, 8)->bytes, (Bytes{4, 5, 6}));
 }
 
 TEST_F(PodDatabaseTest, DamagedIndexRecordsAreRebuiltFromTheNodes)
@@ -545,9 +545,9 @@ TEST_F(PodDatabaseTest, DamagedIndexRecordsAreRebuiltFromTheNodes)
         g_texts.clear();
         CPodDatabase db(TestRegistry());
         ASSERT_TRUE(db.Open(Path("dmg.pod").c_str(), CPodDatabase::kReadOnly));
-        ASSERT_NE(GetThing(db, 3), nullptr);
-        EXPECT_EQ(GetThing(db, 3)->bytes, Pattern(200));
-        EXPECT_EQ(GetThing(db, 5)->bytes, Bytes{9});
+        ASSERT_NE(DatabaseGetThing(db, 3), nullptr);
+        EXPECT_EQ(DatabaseGetThing(db, 3)->bytes, Pattern(200));
+        EXPECT_EQ(DatabaseGetThing(db, 5)->bytes, Bytes{9});
         EXPECT_EQ(db.GetFreeListHead(), 2);
         EXPECT_EQ(db.GetNextObjectID(), 6);
         EXPECT_TRUE(Reported("Couldn't load index - attempting to rebuild it...\n"));
@@ -570,14 +570,14 @@ TEST_F(PodDatabaseTest, LostIndexRecordIsRebuiltIncludingTheFreeListOrder)
     CPodDatabase db(TestRegistry());
     ASSERT_TRUE(db.Open(Path("lost.pod").c_str(), CPodDatabase::kReadWrite));
     EXPECT_EQ(db.GetFreeListHead(), 4);
-    EXPECT_EQ(GetThing(db, 2)->bytes, Bytes{2});
+    EXPECT_EQ(DatabaseGetThing(db, 2)->bytes, Bytes{2});
     // the next save takes the free nodes in list order
     db.Add(MakeThing(Pattern(300)));
     ASSERT_TRUE(db.Save());
     CPodDatabase check(TestRegistry());
     ASSERT_TRUE(check.Open(Path("lost.pod").c_str(), CPodDatabase::kReadOnly));
     EXPECT_EQ(check.Find(171, 3).GetEntry()->firstNode, 4);
-    EXPECT_EQ(GetThing(check, 3)->bytes, Pattern(300));
+    EXPECT_EQ(DatabaseGetThing(check, 3)->bytes, Pattern(300));
     EXPECT_TRUE(check.CheckIntegrity());
     EXPECT_EQ(check.GetFreeListHead(), -1);
     EXPECT_EQ(WordAt(ReadAll(Path("lost.pod")), 28), 5);
@@ -624,7 +624,7 @@ TEST_F(PodDatabaseTest, RebuildAndIntegrityFailuresReportTheirTexts)
         g_texts.clear();
         CPodDatabase db(TestRegistry());
         ASSERT_TRUE(db.Open(Path("bad.pod").c_str(), CPodDatabase::kReadOnly));
-        EXPECT_EQ(GetThing(db, 1), nullptr);
+        EXPECT_EQ(DatabaseGetThing(db, 1), nullptr);
         EXPECT_FALSE(db.IsOpen());
         EXPECT_EQ(db.Count(171), 0);
         EXPECT_TRUE(Reported(c.text)) << (g_texts.empty() ? "" : g_texts.back());
@@ -640,7 +640,7 @@ TEST_F(PodDatabaseTest, CutOffFilesAndDamagedChainsFailWithoutHarm)
     WriteAll(path, file);
     CPodDatabase db(TestRegistry());
     ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadOnly));
-    EXPECT_EQ(GetThing(db, 1), nullptr);
+    EXPECT_EQ(DatabaseGetThing(db, 1), nullptr);
     EXPECT_FALSE(db.IsOpen());
     EXPECT_FALSE(db.Save());
 
@@ -650,7 +650,7 @@ TEST_F(PodDatabaseTest, CutOffFilesAndDamagedChainsFailWithoutHarm)
     WriteAll(Path("huge.pod"), huge);
     CPodDatabase big(TestRegistry());
     ASSERT_TRUE(big.Open(Path("huge.pod").c_str(), CPodDatabase::kReadOnly));
-    EXPECT_EQ(GetThing(big, 1), nullptr);
+    EXPECT_EQ(DatabaseGetThing(big, 1), nullptr);
     EXPECT_FALSE(big.IsOpen());
     // neither is opened for writing, and both stay as they were
     for (const auto& [name, bytes] : {std::pair<std::string, Bytes>{path, file}, {Path("huge.pod"), huge}}) {
@@ -672,8 +672,8 @@ TEST_F(PodDatabaseTest, CutOffFilesAndDamagedChainsFailWithoutHarm)
         WriteAll(Path("chain.pod"), HandFile(c.slots, Words({0, -1, -1, 171, 1, 0})));
         CPodDatabase chain(TestRegistry());
         ASSERT_TRUE(chain.Open(Path("chain.pod").c_str(), CPodDatabase::kReadOnly));
-        EXPECT_EQ(GetThing(chain, 1), nullptr);
-        EXPECT_EQ(GetThing(chain, 1), nullptr); // tried again, fails again
+        EXPECT_EQ(DatabaseGetThing(chain, 1), nullptr);
+        EXPECT_EQ(DatabaseGetThing(chain, 1), nullptr); // tried again, fails again
         EXPECT_TRUE(chain.Find(171, 1).IsResolved());
         EXPECT_FALSE(chain.CheckIntegrity());
         CPodDatabase writer(TestRegistry());
@@ -700,7 +700,7 @@ TEST_F(PodDatabaseTest, CloseKeepsHeldEntriesEmptyAndObjectsAlive)
     const std::string path = WriteThings("close.pod", {10, 10});
     CPodDatabase db(TestRegistry());
     ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadOnly));
-    CPtr<Thing> kept = GetThing(db, 1);
+    CPtr<Thing> kept = DatabaseGetThing(db, 1);
     CPodObjectHandle held = db.Find(171, 2);
     EXPECT_TRUE(db.Close());
     EXPECT_FALSE(db.IsOpen());
@@ -788,8 +788,8 @@ TEST_F(PodDatabaseTest, AFileThatFailsItsIntegrityCheckIsNotOpenedForWriting)
     EXPECT_EQ(ReadAll(Path("free.pod")), file);
     CPodDatabase check(TestRegistry());
     ASSERT_TRUE(check.Open(Path("free.pod").c_str(), CPodDatabase::kReadOnly));
-    ASSERT_NE(GetThing(check, 2), nullptr);
-    EXPECT_EQ(GetThing(check, 2)->bytes, Bytes{5});
+    ASSERT_NE(DatabaseGetThing(check, 2), nullptr);
+    EXPECT_EQ(DatabaseGetThing(check, 2)->bytes, Bytes{5});
 }
 
 TEST_F(PodDatabaseTest, FileCutInsideItsMetaDataKeepsTheRecordsBeforeTheCut)
@@ -805,7 +805,7 @@ TEST_F(PodDatabaseTest, FileCutInsideItsMetaDataKeepsTheRecordsBeforeTheCut)
     ASSERT_TRUE(db.Open(Path("cutmeta.pod").c_str(), CPodDatabase::kReadOnly));
     ASSERT_NE(db.GetMetaData(-5), nullptr);
     EXPECT_EQ(db.GetMetaData(-5)->GetSize(), 2u);
-    EXPECT_EQ(GetThing(db, 4)->bytes, Bytes{3});
+    EXPECT_EQ(DatabaseGetThing(db, 4)->bytes, Bytes{3});
     EXPECT_TRUE(Reported("Couldn't load index - attempting to rebuild it...\n"));
 }
 
@@ -816,12 +816,12 @@ TEST_F(PodDatabaseTest, SavingThroughALinkReplacesTheLinkedFile)
     std::filesystem::create_symlink(path, link);
     CPodDatabase db(TestRegistry());
     ASSERT_TRUE(db.Open(link.c_str(), CPodDatabase::kReadWrite));
-    GetThing(db, 1)->SetBytes({4, 4});
+    DatabaseGetThing(db, 1)->SetBytes({4, 4});
     ASSERT_TRUE(db.Save());
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     CPodDatabase check(TestRegistry());
     ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadOnly));
-    EXPECT_EQ(GetThing(check, 1)->bytes, (Bytes{4, 4}));
+    EXPECT_EQ(DatabaseGetThing(check, 1)->bytes, (Bytes{4, 4}));
 }
 
 TEST_F(PodDatabaseTest, SaveCopiesTheFileItHasOpenNotWhateverNowHasItsName)
@@ -831,13 +831,13 @@ TEST_F(PodDatabaseTest, SaveCopiesTheFileItHasOpenNotWhateverNowHasItsName)
     ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
     WriteThings("other.pod", {5});
     std::filesystem::rename(Path("other.pod"), path);
-    GetThing(db, 1)->SetBytes({8});
+    DatabaseGetThing(db, 1)->SetBytes({8});
     ASSERT_TRUE(db.Save());
     CPodDatabase check(TestRegistry());
     ASSERT_TRUE(check.Open(path.c_str(), CPodDatabase::kReadOnly));
     EXPECT_TRUE(check.CheckIntegrity());
-    EXPECT_EQ(GetThing(check, 1)->bytes, Bytes{8});
-    EXPECT_EQ(GetThing(check, 2)->bytes, Pattern(300, 2));
+    EXPECT_EQ(DatabaseGetThing(check, 1)->bytes, Bytes{8});
+    EXPECT_EQ(DatabaseGetThing(check, 2)->bytes, Pattern(300, 2));
 }
 
 // A save-as onto a FIFO, a folder or a device, and a save in place after the
@@ -876,7 +876,7 @@ TEST_F(PodDatabaseTest, SavesNeverReplaceWhatIsNotAFile)
     ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
     fs::remove(path);
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    GetThing(db, 1)->SetBytes({8});
+    DatabaseGetThing(db, 1)->SetBytes({8});
     EXPECT_FALSE(db.Save());
     EXPECT_TRUE(fs::is_fifo(path));
     EXPECT_NE(db.GetProblem().find("device or FIFO"), std::string::npos) << db.GetProblem();
@@ -886,7 +886,7 @@ TEST_F(PodDatabaseTest, SavesNeverReplaceWhatIsNotAFile)
     EXPECT_TRUE(fs::is_symlink(Path("dangling.pod")));
     CPodDatabase check(TestRegistry());
     ASSERT_TRUE(check.Open(Path("named.pod").c_str(), CPodDatabase::kReadOnly));
-    EXPECT_EQ(GetThing(check, 1)->bytes, Bytes{8});
+    EXPECT_EQ(DatabaseGetThing(check, 1)->bytes, Bytes{8});
 }
 
 TEST_F(PodDatabaseTest, DamagedBytesAnywhereNeverCrashOrHang)
@@ -897,7 +897,7 @@ TEST_F(PodDatabaseTest, DamagedBytesAnywhereNeverCrashOrHang)
     {
         CPodDatabase db(TestRegistry());
         ASSERT_TRUE(db.Open(path.c_str(), CPodDatabase::kReadWrite));
-        db.Remove(GetThing(db, 2));
+        db.Remove(DatabaseGetThing(db, 2));
         CPtr<CPodBlob> meta = new CPodBlob;
         meta->Set("meta", 4);
         db.SetMetaData(1, *meta);
@@ -926,7 +926,7 @@ TEST_F(PodDatabaseTest, DamagedBytesAnywhereNeverCrashOrHang)
             continue;
         for (int32_t id = 1; id <= 5; ++id) {
             try {
-                GetThing(db, id);
+                DatabaseGetThing(db, id);
             } catch (const CPodBadDataException&) {
                 // a stored form that lies about its sizes ends here, as it should
             }
@@ -969,8 +969,8 @@ TEST_F(PodDatabaseTest, IntegrityCheckReportsABrokenFreeList)
         EXPECT_FALSE(db.CheckIntegrity());
         EXPECT_TRUE(Reported(c.text)) << (g_texts.empty() ? "" : g_texts.back());
         // The index itself was fine: the object still loads.
-        ASSERT_NE(GetThing(db, 1), nullptr);
-        EXPECT_EQ(GetThing(db, 1)->bytes, Bytes{1});
+        ASSERT_NE(DatabaseGetThing(db, 1), nullptr);
+        EXPECT_EQ(DatabaseGetThing(db, 1)->bytes, Bytes{1});
     }
 
     // A sound file reports nothing.
@@ -1065,9 +1065,9 @@ TEST_F(PodDatabaseTest, RemovingTheCurrentObjectDuringAnIndexWalkKeepsTheWalk)
         for (CPodEntryIterator it(db); !it.AtEnd(); it.Next()) {
             visited.push_back(it.GetObjectID());
             if (it.GetObjectID() == 1) {
-                db.Remove(GetThing(db, 1));
+                db.Remove(DatabaseGetThing(db, 1));
                 // an index access that would otherwise erase the entry under the walk
-                ASSERT_NE(GetThing(db, 3), nullptr);
+                ASSERT_NE(DatabaseGetThing(db, 3), nullptr);
                 EXPECT_EQ(db.Count(171), 3);
             }
         }

@@ -12,20 +12,20 @@ using namespace podtest;
 
 namespace {
 
-std::vector<std::string> g_texts;
-void Collect(const char* text) { g_texts.emplace_back(text); }
+std::vector<std::string> g_fileTexts;
+void FileCollect(const char* text) { g_fileTexts.emplace_back(text); }
 
 class PodFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_texts.clear();
-        m_oldSink = SetPodDiagnosticsSink(&Collect);
+        g_fileTexts.clear();
+        m_oldSink = SetPodDiagnosticsSink(&FileCollect);
     }
     void TearDown() override { SetPodDiagnosticsSink(m_oldSink); }
     bool Reported(const std::string& text) const
     {
-        for (const auto& t : g_texts)
+        for (const auto& t : g_fileTexts)
             if (t == text)
                 return true;
         return false;
@@ -156,7 +156,7 @@ TEST_F(PodFileTest, DamagedHeadersFailTheOpenAndCloseTheFile)
         SCOPED_TRACE(c.what);
         const std::string path = m_folder.File("bad.pod");
         WriteAll(path, c.bytes);
-        g_texts.clear();
+        g_fileTexts.clear();
         CPodDataFile ro;
         EXPECT_FALSE(ro.OpenReadOnly(path.c_str()));
         EXPECT_FALSE(ro.IsOpen());
@@ -253,7 +253,7 @@ TEST_F(PodFileTest, TakingFromAFreeListThatIsNotFreeAppends)
         SCOPED_TRACE(c.what);
         CPodDataFile file;
         ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
-        g_texts.clear();
+        g_fileTexts.clear();
         int32_t freeHead = c.head, lastNode = 1;
         EXPECT_EQ(file.TakeNode(freeHead, lastNode), 2);
         EXPECT_EQ(lastNode, 2);
@@ -321,7 +321,7 @@ TEST_F(PodFileTest, DamagedChainsFailCleanly)
         {
             CPodDataFile file;
             ASSERT_TRUE(file.OpenReadWrite(path.c_str()));
-            g_texts.clear();
+            g_fileTexts.clear();
             std::vector<uint8_t> out;
             EXPECT_FALSE(file.ReadChain(7, 1, c.first, out));
             EXPECT_TRUE(Reported(c.text));

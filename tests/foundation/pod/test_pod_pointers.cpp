@@ -21,7 +21,7 @@ class PodPointerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterTestClasses();
+        RegisterStoreTestClasses();
         Node::ReadOrder().clear();
         m_oldSink = SetPodDiagnosticsSink(nullptr);
     }
@@ -41,7 +41,7 @@ Node* GetNode(CPodDatabase& db, int32_t id)
     return static_cast<Node*>(db.GetObject(80, id));
 }
 
-std::string Stored(CPodStorable& value)
+std::string PointersStored(CPodStorable& value)
 {
     std::ostringstream out;
     CPodStreamWriteArchive writer(out);
@@ -94,9 +94,9 @@ TEST_F(PodPointerTest, KeyReferenceStoredFormsAndSharedEntries)
     db.Add(target);
     CPodIDPtr<Node> none;
     EXPECT_TRUE(none.IsNull());
-    EXPECT_EQ(Stored(none), std::string(4, '\0'));
+    EXPECT_EQ(PointersStored(none), std::string(4, '\0'));
     CPodIDPtr<Node> one(target.Get());
-    const std::string form = Stored(one);
+    const std::string form = PointersStored(one);
     EXPECT_EQ(Bytes(form.begin(), form.end()), Words({80, 1}));
     CPodIDPtr<Node> two = one;
     EXPECT_EQ(one.GetHandle().GetEntry(), two.GetHandle().GetEntry());
@@ -109,7 +109,7 @@ TEST_F(PodPointerTest, KeyReferenceStoredFormsAndSharedEntries)
 
     // a direct null pointer in a stream archive is -255, -1
     CPodPtr<Node> null;
-    const std::string nullForm = Stored(null);
+    const std::string nullForm = PointersStored(null);
     EXPECT_EQ(Bytes(nullForm.begin(), nullForm.end()), Words({-255, -1}));
 }
 
@@ -309,10 +309,10 @@ TEST_F(PodPointerTest, DirectPointerToAnObjectOfAnotherClassIsCorruptData)
     EXPECT_TRUE(ref.IsUnresolved());
     EXPECT_EQ(ref.Get(), nullptr);
     // stored again it keeps its key rather than becoming null
-    const std::string kept = Stored(ref);
+    const std::string kept = PointersStored(ref);
     EXPECT_EQ(Bytes(kept.begin(), kept.end()), Words({80, 99}));
     ref.SetNull();
-    EXPECT_EQ(Stored(ref), std::string(4, '\0'));
+    EXPECT_EQ(PointersStored(ref), std::string(4, '\0'));
 }
 
 TEST_F(PodPointerTest, DirectPointerKeepsItsTargetAlive)

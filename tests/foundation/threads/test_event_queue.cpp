@@ -81,6 +81,26 @@ TEST(NetEventQueue, NoTargetDispatchesAtOnceOnlyOnTheUserInterfaceThread)
     EXPECT_EQ(log.deleted, 2); // the queue deletes each event after its dispatch
 }
 
+// An end handing a message to its in-process peer: the peer's handlers wait for
+// the next processing, nested scopes too, so they cannot destroy the sender
+// under its own frame.
+TEST(NetEventQueue, PostsDuringADeliveryOnlyQueue)
+{
+    Log log;
+    {
+        NetEventQueue::DeliveryScope outer;
+        {
+            NetEventQueue::DeliveryScope inner;
+            NetEventQueue::Post(std::make_unique<TestEvent>(log, 1));
+        }
+        NetEventQueue::Post(std::make_unique<TestEvent>(log, 2));
+        EXPECT_TRUE(log.dispatched.empty());
+    }
+    EXPECT_EQ(NetEventQueue::Count(), 2u);
+    NetEventQueue::Post(std::make_unique<TestEvent>(log, 3));
+    EXPECT_EQ(log.dispatched, (std::vector<int>{1, 2, 3}));
+}
+
 TEST(NetEventQueue, ActiveTargetIsWokenOncePerPostAndEventsKeepTheirOrder)
 {
     PumpAll();

@@ -110,7 +110,7 @@ void Button(Display* x, unsigned button, bool down)
     PumpFor(60);
 }
 
-void Click(Display* x, Point p, unsigned button = 1)
+void ControlsClick(Display* x, Point p, unsigned button = 1)
 {
     MovePointer(x, p);
     Button(x, button, true);
@@ -160,23 +160,23 @@ TEST(KsuiXvfb, EveryControlKindIsWorkedThroughRealInput)
             return ClientToScreen(*dialog.GetHost(), {p.x + offset.x, p.y + offset.y});
         };
 
-        Click(x, at(dialog.button, {20, 10}));
+        ControlsClick(x, at(dialog.button, {20, 10}));
         // the window passes the click on as a command too
         EXPECT_EQ(dialog.codes, (std::vector<int>{kKSNotify_ButtonTriggered, kKSNotify_Command}));
 
-        Click(x, at(dialog.axis, {20, 10}));
+        ControlsClick(x, at(dialog.axis, {20, 10}));
         EXPECT_TRUE(dialog.axis->IsSelected());
         EXPECT_FALSE(dialog.allied->IsSelected());
 
-        Click(x, at(dialog.combo, {20, 10}));
+        ControlsClick(x, at(dialog.combo, {20, 10}));
         EXPECT_EQ(dialog.combo->GetControlText(), "Normal");
-        Click(x, at(dialog.combo, {20, 10}), 3);
-        Click(x, at(dialog.combo, {20, 10}), 3);
+        ControlsClick(x, at(dialog.combo, {20, 10}), 3);
+        ControlsClick(x, at(dialog.combo, {20, 10}), 3);
         EXPECT_EQ(dialog.combo->GetControlText(), "Fast");
 
         // the bar's down arrow, then two wheel notches towards the user
         const int before = dialog.list->GetScrollPosition();
-        Click(x, at(dialog.list, {120 - 8, 110 - 6}));
+        ControlsClick(x, at(dialog.list, {120 - 8, 110 - 6}));
         EXPECT_EQ(dialog.list->GetScrollPosition(), before + 15);
         MovePointer(x, at(dialog.list, {40, 40}));
         Button(x, 5, true);
@@ -195,7 +195,7 @@ TEST(KsuiXvfb, EveryControlKindIsWorkedThroughRealInput)
         Image unused(1, 1);
         DeviceContext measure(unused);
         const int secondTab = 1 + KSGraphics::GetTabWidth(&measure, "Units") + 3;
-        Click(x, at(dialog.tabs, {secondTab, 6}));
+        ControlsClick(x, at(dialog.tabs, {secondTab, 6}));
         EXPECT_EQ(dialog.tabs->GetActiveTab(), 1);
         PumpFor(200);
 

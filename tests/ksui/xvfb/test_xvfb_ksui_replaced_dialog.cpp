@@ -42,8 +42,8 @@ using namespace platform;
 #ifdef HALBERD_XVFB
 namespace {
 
-const int kWidth = 800;
-const int kHeight = 600;
+const int kReplacedDialogWidth = 800;
+const int kReplacedDialogHeight = 600;
 const std::int32_t kTemplate = 7003;
 
 namespace s = styles;
@@ -150,7 +150,7 @@ public:
     std::vector<std::pair<int, std::uint32_t>> notifications;
 };
 
-void PumpFor(std::uint32_t ms)
+void ReplacedDialogPumpFor(std::uint32_t ms)
 {
     std::uint32_t start = SDL_GetTicks();
     do {
@@ -164,14 +164,14 @@ void Click(Display* x, Point p)
 {
     XTestFakeMotionEvent(x, -1, p.x, p.y, CurrentTime);
     XFlush(x);
-    PumpFor(60);
+    ReplacedDialogPumpFor(60);
     XTestFakeButtonEvent(x, 1, True, CurrentTime);
     XFlush(x);
-    PumpFor(60);
+    ReplacedDialogPumpFor(60);
     XTestFakeButtonEvent(x, 1, False, CurrentTime);
     XFlush(x);
     // past the double-click time, so the next click is a click again
-    PumpFor(550);
+    ReplacedDialogPumpFor(550);
 }
 
 // The program's virtual key for the keys the test presses.
@@ -196,7 +196,7 @@ void Key(Display* x, KeySym sym, bool control = false)
         XFlush(x);
         const std::uint32_t start = SDL_GetTicks();
         do
-            PumpFor(10);
+            ReplacedDialogPumpFor(10);
         while (IsKeyDown(VirtualKeyOf(s)) != down && SDL_GetTicks() - start < 3000);
     };
     if (control)
@@ -205,7 +205,7 @@ void Key(Display* x, KeySym sym, bool control = false)
     send(sym, false);
     if (control)
         send(XK_Control_L, false);
-    PumpFor(20);
+    ReplacedDialogPumpFor(20);
 }
 
 void Type(Display* x, const std::string& letters)
@@ -227,7 +227,7 @@ std::string ReadXClipboard(Display* x)
     XFlush(x);
     std::string text = "<no answer>";
     for (int tries = 0; tries < 100; ++tries) {
-        PumpFor(20);
+        ReplacedDialogPumpFor(20);
         XEvent e;
         if (!XCheckTypedWindowEvent(x, w, SelectionNotify, &e))
             continue;
@@ -277,7 +277,7 @@ TEST(KsuiXvfb, AReplacedTemplateIsTypedIntoClickedAndCopiedThroughTheXClipboard)
 #ifndef HALBERD_XVFB
     GTEST_SKIP() << "Xvfb or XTest is not installed";
 #else
-    xvfbtest::XServer server(kWidth, kHeight);
+    xvfbtest::XServer server(kReplacedDialogWidth, kReplacedDialogHeight);
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
     setenv("DISPLAY", server.display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -287,7 +287,7 @@ TEST(KsuiXvfb, AReplacedTemplateIsTypedIntoClickedAndCopiedThroughTheXClipboard)
     ASSERT_NE(x, nullptr);
     int event, error, major, minor;
     ASSERT_TRUE(XTestQueryExtension(x, &event, &error, &major, &minor));
-    SetScreenSize({kWidth, kHeight});
+    SetScreenSize({kReplacedDialogWidth, kReplacedDialogHeight});
     ASSERT_TRUE(ShowDesktopOnSdl());
     // no window manager gives the keyboard to the window
     SDL_Window* desktop = SDL_GetWindowFromID(SdlDesktopWindowId());
@@ -307,7 +307,7 @@ TEST(KsuiXvfb, AReplacedTemplateIsTypedIntoClickedAndCopiedThroughTheXClipboard)
         Replaced dialog;
         ASSERT_TRUE(dialog.Create(kTemplate, nullptr));
         ASSERT_NE(dialog.typed, nullptr);
-        PumpFor(300);
+        ReplacedDialogPumpFor(300);
         auto at = [&](KSControl* c, Point offset) {
             Point p = c->GetPositionInWindow();
             return ClientToScreen(*dialog.GetHost(), {p.x + offset.x, p.y + offset.y});
@@ -381,14 +381,14 @@ TEST(KsuiXvfb, AReplacedTemplateIsTypedIntoClickedAndCopiedThroughTheXClipboard)
 
         // the program's Windows-1252 text is UTF-8 on the display's clipboard, and back
         SetClipboardText("caf\xE9");
-        PumpFor(50);
+        ReplacedDialogPumpFor(50);
         EXPECT_EQ(ReadXClipboard(x), "caf\xC3\xA9");
         std::string back;
         EXPECT_TRUE(GetClipboardText(back));
         EXPECT_EQ(back, "caf\xE9");
-        PumpFor(300);
+        ReplacedDialogPumpFor(300);
 
-        Image screen = xvfbtest::Screenshot(x, kWidth, kHeight);
+        Image screen = xvfbtest::Screenshot(x, kReplacedDialogWidth, kReplacedDialogHeight);
         std::filesystem::create_directories(outputs);
         EXPECT_TRUE(WritePngFile(screen, (outputs / "xvfb-ksui-replaced-dialog.png").string()));
     }

@@ -33,8 +33,8 @@ using namespace platform;
 #ifdef HALBERD_XVFB
 namespace {
 
-const int kWidth = 800;
-const int kHeight = 600;
+const int kWindowWidth = 800;
+const int kWindowHeight = 600;
 
 class Clicked : public KSControl {
 public:
@@ -60,7 +60,7 @@ public:
 };
 
 // Pumps the loop for the time given, on the wall clock.
-void PumpFor(std::uint32_t ms)
+void WindowPumpFor(std::uint32_t ms)
 {
     std::uint32_t start = SDL_GetTicks();
     do {
@@ -70,18 +70,18 @@ void PumpFor(std::uint32_t ms)
     } while (SDL_GetTicks() - start < ms);
 }
 
-void MovePointer(Display* x, Point p)
+void WindowMovePointer(Display* x, Point p)
 {
     XTestFakeMotionEvent(x, -1, p.x, p.y, CurrentTime);
     XFlush(x);
-    PumpFor(60);
+    WindowPumpFor(60);
 }
 
 void LeftButton(Display* x, bool down)
 {
     XTestFakeButtonEvent(x, 1, down ? True : False, CurrentTime);
     XFlush(x);
-    PumpFor(60);
+    WindowPumpFor(60);
 }
 
 } // namespace
@@ -92,7 +92,7 @@ TEST(KsuiXvfb, ADialogIsDraggedByItsCaptionClickedAndShowsItsToolTip)
 #ifndef HALBERD_XVFB
     GTEST_SKIP() << "Xvfb or XTest is not installed";
 #else
-    xvfbtest::XServer server(kWidth, kHeight);
+    xvfbtest::XServer server(kWindowWidth, kWindowHeight);
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
     setenv("DISPLAY", server.display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -102,8 +102,8 @@ TEST(KsuiXvfb, ADialogIsDraggedByItsCaptionClickedAndShowsItsToolTip)
     ASSERT_NE(x, nullptr);
     int event, error, major, minor;
     ASSERT_TRUE(XTestQueryExtension(x, &event, &error, &major, &minor));
-    SetScreenSize({kWidth, kHeight});
-    KSGraphics::StoreGameResolution(kWidth, kHeight);
+    SetScreenSize({kWindowWidth, kWindowHeight});
+    KSGraphics::StoreGameResolution(kWindowWidth, kWindowHeight);
     ASSERT_TRUE(ShowDesktopOnSdl());
 
     ResourceModule module;
@@ -117,38 +117,38 @@ TEST(KsuiXvfb, ADialogIsDraggedByItsCaptionClickedAndShowsItsToolTip)
     {
         WithChild dialog;
         ASSERT_TRUE(dialog.Create(7001, nullptr));
-        PumpFor(300);
+        WindowPumpFor(300);
         Rect before = GetWindowRect(*dialog.GetHost());
         // without an owner the dialog stands in the middle of the screen
         EXPECT_EQ(before.left, (kWidth - before.Width()) / 2);
         EXPECT_EQ(before.top, (kHeight - before.Height()) / 2);
 
         // drag by the caption bar
-        MovePointer(x, {before.left + 60, before.top + 10});
+        WindowMovePointer(x, {before.left + 60, before.top + 10});
         LeftButton(x, true);
-        MovePointer(x, {before.left + 80, before.top + 20});
-        MovePointer(x, {before.left + 100, before.top + 40});
+        WindowMovePointer(x, {before.left + 80, before.top + 20});
+        WindowMovePointer(x, {before.left + 100, before.top + 40});
         LeftButton(x, false);
         Rect after = GetWindowRect(*dialog.GetHost());
         EXPECT_EQ(after, before.Offset(40, 30));
 
         // click the child window's control, then rest on it
         Point control = ClientToScreen(*dialog.child.GetHost(), {40, 30});
-        MovePointer(x, control);
+        WindowMovePointer(x, control);
         LeftButton(x, true);
         LeftButton(x, false);
         EXPECT_EQ(dialog.log, (std::vector<std::string>{"down", "up"}));
         // the library's own arrow, from its resources, is the screen's cursor
         EXPECT_EQ(GetCurrentCursor(), LoadCursor(3040));
         EXPECT_NE(SDL_GetCursor(), SDL_GetDefaultCursor());
-        MovePointer(x, {control.x + 2, control.y + 1});
-        PumpFor(800);
+        WindowMovePointer(x, {control.x + 2, control.y + 1});
+        WindowPumpFor(800);
         KSToolTip& tip = dialog.child.GetWindowHook()->GetToolTip();
         EXPECT_TRUE(tip.IsShown());
         EXPECT_EQ(tip.Text(), "Hold & watch");
-        PumpFor(200);
+        WindowPumpFor(200);
 
-        Image screen = xvfbtest::Screenshot(x, kWidth, kHeight);
+        Image screen = xvfbtest::Screenshot(x, kWindowWidth, kWindowHeight);
         std::filesystem::create_directories("test-output");
         EXPECT_TRUE(WritePngFile(screen, "test-output/xvfb-ksui-dialog.png"));
         Rect tipRect = GetWindowRect(tip);

@@ -6,6 +6,9 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+// Xlib's function-like macro would rewrite the text field's member of that name
+// in a header included after this one.
+#undef DisplayString
 #include <csignal>
 #include <spawn.h>
 #include <string>

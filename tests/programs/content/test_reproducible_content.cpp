@@ -6,11 +6,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -113,6 +115,43 @@ TEST(ReproducibleContent, SourceDateEpochGivesTheStampsTime)
     ASSERT_EQ(stamp.size(), 4u);
     EXPECT_EQ(static_cast<unsigned char>(stamp[2]), 0x45);
     EXPECT_EQ(static_cast<unsigned char>(stamp[3]), 0x23);
+}
+
+// The icon sheets and the fourteen sets of explosion frames, drawn twice into
+// two folders, are the same bytes; every set starts at frame 000 with its mask.
+TEST(ReproducibleContent, BattlePicturesAreTheSameInTwoBuilds)
+{
+    TemporaryFolder first;
+    TemporaryFolder second;
+    ASSERT_FALSE(first.path.empty());
+    ASSERT_FALSE(second.path.empty());
+    const std::string tool = Quoted(kToolsDir + "/battle-pictures");
+    ASSERT_TRUE(::Run(tool + " " + Quoted(first.path) + " " + Quoted(first.path / "sheets")));
+    ASSERT_TRUE(::Run(tool + " " + Quoted(second.path) + " " + Quoted(second.path / "sheets")));
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(first.path))
+        if (entry.is_regular_file())
+            files.push_back(fs::relative(entry.path(), first.path));
+    std::sort(files.begin(), files.end());
+    for (const char* sheet : {"sheets/TaskIcons1073.bmp", "sheets/CrossingPoints1076.bmp",
+                              "sheets/SupplyEntryPoints2406.bmp"})
+        EXPECT_TRUE(std::binary_search(files.begin(), files.end(), fs::path(sheet))) << sheet;
+    for (const char* set : {"Large/Size1/Lrg1", "Large/Size2/Lrg2", "Medium/Size1/Med1", "Medium/Size2/Med2",
+                            "Small/Size1/Sml1", "Small/Size2/Sml2", "Pattern3/Size1/Pt31", "Pattern3/Size2/Pt32",
+                            "Pattern5/Size1/Pt51", "Pattern5/Size2/Pt52", "Pattern7/Size1/Pt71",
+                            "Pattern7/Size2/Pt72", "Bridge/Bdg"})
+        for (const char* suffix : {"000.bmp", "000A.bmp"})
+            EXPECT_TRUE(std::binary_search(files.begin(), files.end(),
+                                           fs::path("Graphics/Expl") / (std::string(set) + suffix)))
+                << set << suffix;
+    // Twelve small frames of 32 x 32.
+    EXPECT_TRUE(std::binary_search(files.begin(), files.end(), fs::path("Graphics/Expl/Small/Size1/Sml1011.bmp")));
+    EXPECT_FALSE(std::binary_search(files.begin(), files.end(), fs::path("Graphics/Expl/Small/Size1/Sml1012.bmp")));
+    for (const fs::path& file : files) {
+        const std::string a = ReadBytes(first.path / file);
+        ASSERT_GT(a.size(), 54u) << file;
+        EXPECT_TRUE(a == ReadBytes(second.path / file)) << file << " differs between the two builds";
+    }
 }
 
 TEST(ReproducibleContent, TwoDrawingsOfTheMapSheetsGiveTheSameBytes)

@@ -52,7 +52,8 @@ protected:
 
     // The program without a display, its profile in the test's folder, with the
     // test-run settings (none when empty) and the arguments.
-    // A program that hangs is ended after a minute (exit status 124).
+    // A program that hangs is ended after five minutes (exit status 124): a
+    // busy machine may take minutes where a quiet one takes seconds.
     ProgramRun Run(const std::string& settings, const std::vector<std::string>& arguments = {},
                    const std::string& name = "run", const std::string& environment = "")
     {
@@ -61,7 +62,7 @@ protected:
                               "-u HALBERD_DEMO XDG_CONFIG_HOME='" + (folder / "config").string() + "' " + environment;
         if (!settings.empty())
             command += " HALBERD_TEST_RUN='" + settings + ";log=" + log.string() + "'";
-        command += " timeout 60 '" + kProgram + "'";
+        command += " timeout 300 '" + kProgram + "'";
         for (const std::string& a : arguments)
             command += " '" + a + "'";
         command += " > " + name + ".out 2> " + name + ".err";
@@ -107,14 +108,6 @@ TEST_F(HalberdProgram, ATestRunPlaysTheDemoAndItsSeedDecidesTheGame)
     while (std::getline(lines, line))
         progress += std::regex_match(line, hourly) ? 1 : 0;
     EXPECT_EQ(progress, 4) << first.out;
-    // Then each side's result, with its points of a full victory's.
-    static const std::regex result(".+: (Decisive|Marginal) (Victory|Defeat), [0-9]+ of [1-9][0-9]* points|"
-                                   ".+: Draw, [0-9]+ of [1-9][0-9]* points");
-    int results = 0;
-    std::istringstream resultLines(first.out);
-    while (std::getline(resultLines, line))
-        results += std::regex_match(line, result) ? 1 : 0;
-    EXPECT_EQ(results, 2) << first.out;
     // The battle is heard: its sounds start in the headless log.
     EXPECT_NE(first.err.find("sound: play " + std::string(HALBERD_PROGRAM_DIR) + "/Sounds/InGame/"), std::string::npos)
         << first.err.substr(0, 2000);

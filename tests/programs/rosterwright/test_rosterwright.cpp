@@ -145,10 +145,15 @@ TEST_F(RosterwrightTest, CommandLineErrorsAndCompileFailures)
          "Loading XML from /halberd-no-such-case.xml\nERROR: Cannot read the file /halberd-no-such-case.xml\n",
          ""},
         {{"/case.xml"}, 1, "", "Rosterwright: Command line error:\nERROR: Don't know what to do with \"/case.xml\"\n\n"},
-        {{}, 2, "", "Rosterwright: the main dialog is not available yet; use -compile file.xml\n"},
+        // the dialog needs a display
+        {{},
+         1,
+         "",
+         "Rosterwright: the dialog needs a display (DISPLAY or WAYLAND_DISPLAY); without one, compile with -compile "
+         "file.xml\n"},
     };
     for (const Case& c : cases) {
-        const ProgramRun run = Rosterwright(c.arguments);
+        const ProgramRun run = Rosterwright(c.arguments, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
         EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.arguments);
         EXPECT_EQ(run.out, c.out) << ::testing::PrintToString(c.arguments);
         EXPECT_EQ(run.err, c.err) << ::testing::PrintToString(c.arguments);

@@ -13,7 +13,7 @@ namespace {
 
 using formtest::FormationsTest;
 
-constexpr int kTaskMove = 3;
+constexpr int kColumnOrderTaskMove = 3;
 
 // A division with six battalions; the last has two platoons.
 class ColumnOrderTest : public FormationsTest {
@@ -28,7 +28,7 @@ protected:
                  {estab.alliedInfantry, 0, "F"},           {estab.alliedPlatoon, 6, "F1"},
                  {estab.alliedPlatoon, 6, "F2"}});
         hq = units[0];
-        task = scentest::AddTask(db, kTaskMove, scentest::AddForceGroup(db, hq), {{2000, 2000}}, 0, 60);
+        task = scentest::AddTask(db, kColumnOrderTaskMove, scentest::AddForceGroup(db, hq), {{2000, 2000}}, 0, 60);
     }
 
     ScenForceFormation* MakeTaskFormation(int type, ScenTask* owner)
@@ -49,7 +49,7 @@ protected:
 
     // Gives the unit a current task of the type under a plan whose boss task is
     // boss, filling the sub-group.
-    ScenTask* GiveTask(ScenRealForce* unit, ScenTask* boss, ScenFormationSubGroup* group, int type = kTaskMove)
+    ScenTask* GiveTask(ScenRealForce* unit, ScenTask* boss, ScenFormationSubGroup* group, int type = kColumnOrderTaskMove)
     {
         ScenTask* own = scentest::AddTask(db, type, scentest::AddForceGroup(db, unit), {{3000, 3000}}, 0, 60);
         ScenMissionPlan* plan = AddNew<ScenMissionPlan>();
@@ -183,9 +183,9 @@ TEST_F(ColumnOrderTest, IncompleteOrderAnswersColumnTails)
     EXPECT_EQ(line->GetUnitAhead(units[7]), nullptr);
     EXPECT_EQ(line->GetLastColumnUnit(), nullptr);
     // Once it does, every unit follows it; a task of another type does not count.
-    ScenTask* guardTask = GiveTask(units[1], task, guard, kTaskMove + 1);
+    ScenTask* guardTask = GiveTask(units[1], task, guard, kColumnOrderTaskMove + 1);
     EXPECT_EQ(line->GetUnitAhead(units[7]), nullptr);
-    guardTask->SetType(kTaskMove);
+    guardTask->SetType(kColumnOrderTaskMove);
     for (ScenRealForce* unit : {units[1], hq, units[6], units[7]})
         EXPECT_EQ(line->GetUnitAhead(unit), units[1]);
 
@@ -240,7 +240,7 @@ TEST_F(ColumnOrderTest, GuardsInPositionStandAtTheirMissionTaskLocations)
 TEST_F(ColumnOrderTest, CyclicChainsOfFormationsEnd)
 {
     // Two formations, each of whose tasks fills a sub-group of the other.
-    ScenTask* otherTask = scentest::AddTask(db, kTaskMove, scentest::AddForceGroup(db, units[6]), {{1, 1}}, 0, 60);
+    ScenTask* otherTask = scentest::AddTask(db, kColumnOrderTaskMove, scentest::AddForceGroup(db, units[6]), {{1, 1}}, 0, 60);
     ScenForceFormation* x = MakeTaskFormation(kFormationRoadColumn, task);
     ScenForceFormation* y = MakeTaskFormation(kFormationRoadColumn, otherTask);
     ScenFormationSubGroup* inX = AddTreeSubGroup(x, kRoleLineFiller, units[6]);
@@ -277,7 +277,7 @@ TEST(ColumnOrderLoad, OldFilesRebuildTheOrderOfTheirTasksFormations)
         CPodDatabase& db = builder.Database();
         const std::vector<ScenRealForce*> units = scentest::AddCommandTree(
             db, {{nullptr, -1, "HQ"}, {nullptr, 0, "A"}, {nullptr, 0, "B"}});
-        ScenTask* task = scentest::AddTask(db, kTaskMove, scentest::AddForceGroup(db, units[0]), {{9, 9}}, 0, 60);
+        ScenTask* task = scentest::AddTask(db, kColumnOrderTaskMove, scentest::AddForceGroup(db, units[0]), {{9, 9}}, 0, 60);
         ScenForceFormation* formation = builder.Add(new ScenForceFormation());
         formation->SetType(kFormationRoadColumn);
         formation->SetTask(task);

@@ -13,7 +13,7 @@ namespace {
 
 using formtest::FormationsTest;
 
-constexpr int kTaskMove = 3;
+constexpr int kFormationOperationsTaskMove = 3;
 
 // A division with four battalions; the last has two platoons. The division's
 // task has a Line formation of a Left Guard, a Right Guard and a filler.
@@ -33,7 +33,7 @@ protected:
             db, {{estab.alliedDivisionHQ, -1, "HQ"}, {estab.alliedInfantry, 0, "A"}, {estab.alliedInfantry, 0, "B"},
                  {estab.alliedInfantry, 0, "C"},     {estab.alliedInfantry, 0, "D"}, {estab.alliedPlatoon, 4, "D1"},
                  {estab.alliedPlatoon, 4, "D2"}});
-        task = scentest::AddTask(db, kTaskMove, scentest::AddForceGroup(db, units[0]), {{2000, 2000}}, 0, 60);
+        task = scentest::AddTask(db, kFormationOperationsTaskMove, scentest::AddForceGroup(db, units[0]), {{2000, 2000}}, 0, 60);
         formation = MakeFormation(kFormationLine);
         formation->SetTask(task);
         task->SetFormation(formation);
@@ -49,7 +49,7 @@ protected:
 
     ScenTask* AddTaskNaming(ScenFormationSubGroup* group, ScenRealForce* unit)
     {
-        ScenTask* named = scentest::AddTask(db, kTaskMove, scentest::AddForceGroup(db, unit), {{1, 1}}, 0, 60);
+        ScenTask* named = scentest::AddTask(db, kFormationOperationsTaskMove, scentest::AddForceGroup(db, unit), {{1, 1}}, 0, 60);
         named->SetFormationSubGroup(group);
         FPRouteOutput route;
         route.GetPoints().push_back(ZRPoint<int32_t>(5, 5));
@@ -96,7 +96,7 @@ TEST_F(FormationOperationsTest, CopyToALinkedTaskGivesItAnEquivalentLayout)
 {
     formation->SetFrontageMod(CPodFloat(0.8));
     formation->SetColumnOrderComplete(true);
-    ScenTask* linked = scentest::AddTask(db, kTaskMove, task->GetForceGroup(), {{2500, 2500}}, 60, 120);
+    ScenTask* linked = scentest::AddTask(db, kFormationOperationsTaskMove, task->GetForceGroup(), {{2500, 2500}}, 60, 120);
     ScenForceFormation* copy = AddNew<ScenForceFormation>();
     formation->CopyTo(*copy, linked);
 

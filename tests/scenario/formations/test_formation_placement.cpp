@@ -15,7 +15,7 @@ using namespace subforcetest;
 
 namespace {
 
-const P kLocation(3000, 3000);
+const P kPlacementLocation(3000, 3000);
 
 // How many draws took the generator from the seed it had to the one it has.
 int DrawsSince(int seed)
@@ -37,11 +37,11 @@ class Placement {
 public:
     explicit Placement(int formationType, bool hqHead = true, int taskType = kTaskDefend)
     {
-        head = s.Unit(hqHead ? s.estab.alliedDivisionHQ : s.estab.alliedInfantry, nullptr, kLocation);
+        head = s.Unit(hqHead ? s.estab.alliedDivisionHQ : s.estab.alliedInfantry, nullptr, kPlacementLocation);
         member = s.Unit(s.estab.alliedInfantry, head, P(3000, 3500));
         group = s.Group(head);
         SubForceWorld::Freeze(*group).personnel = 1000;
-        task = s.Task(group, taskType, kLocation, formationType);
+        task = s.Task(group, taskType, kPlacementLocation, formationType);
         task->SetFrontage(1000);
         task->SetDepth(600);
         formation = s.Formation(formationType);
@@ -266,7 +266,7 @@ TEST(FormationPlacementTest, FitClearsAPlanTaskExtentThatTheMissionDoesNotGive)
     Placement p(2);
     auto* plan = new ScenMissionPlan();
     p.s.db().Add(plan);
-    ScenTask* mission = p.s.Task(p.group, kTaskDefend, kLocation, 2);
+    ScenTask* mission = p.s.Task(p.group, kTaskDefend, kPlacementLocation, 2);
     mission->SetFrontage(800);
     mission->SetDepth(0);
     plan->SetMissionTask(mission);

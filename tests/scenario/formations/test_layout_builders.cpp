@@ -15,7 +15,7 @@ using namespace subforcetest;
 
 namespace {
 
-const P kLocation(3000, 3000);
+const P kLayoutBuildersLocation(3000, 3000);
 
 struct Shares {
     double v[kShareCategoryCount];
@@ -32,7 +32,7 @@ public:
             s.Unit(s.estab.alliedInfantry, head, P(1100 + 100 * i, 1000));
         group = s.Group(head);
         SubForceWorld::Freeze(*group).subordinateHQCount = n;
-        task = s.Task(group, taskType, kLocation, formationType);
+        task = s.Task(group, taskType, kLayoutBuildersLocation, formationType);
         task->SetFrontage(frontage);
         task->SetDepth(depth);
         formation = s.Formation(formationType);
@@ -348,11 +348,11 @@ TEST(LayoutBuilderTest, TheRouteCaseTurnsTheLayoutFromTheRoutesFirstPointTowardT
         SCOPED_TRACE(type);
         Layout l(true, 0, type, 600, 400, 5);
         l.task->SetFacing(CPodFloat(1.5));
-        SubForceWorld::SetRoute(*l.task, {start, P(2050, 3050), kLocation});
+        SubForceWorld::SetRoute(*l.task, {start, P(2050, 3050), kLayoutBuildersLocation});
         const auto& records = l.Build();
         const bool routeCase = type != kTaskDefend;
-        const P origin = routeCase ? start : kLocation;
-        const CPodFloat turn = routeCase ? start.AngleTo(kLocation) : CPodFloat(1.5);
+        const P origin = routeCase ? start : kLayoutBuildersLocation;
+        const CPodFloat turn = routeCase ? start.AngleTo(kLayoutBuildersLocation) : CPodFloat(1.5);
         for (const ForceGroupPlacement& r : records) {
             ZRPolarCoord<int32_t> offset = SubGroupOf(r)->GetOffset();
             offset.AddAngle(turn);

@@ -215,10 +215,15 @@ TEST_F(SideAir, HeldStrikesStopAtTwenty)
 TEST_F(SideAir, StaffStrikesAndRequestsOfHeldStrikes)
 {
     ScenCASArrivalEvent event;
+    EXPECT_FALSE(side->HasAirSupport());
+    EXPECT_EQ(side->GetAvailableAirStrikeCount(), 0);
     side->OnAirStrikeArrival(event);
     side->OnAirStrikeArrival(event);
     EXPECT_EQ(side->GetStaffAirStrikes().size(), 2u);
     EXPECT_TRUE(side->GetPlayerAirStrikes().empty());
+    // What the staff's calls for fire can spread.
+    EXPECT_TRUE(side->HasAirSupport());
+    EXPECT_EQ(side->GetAvailableAirStrikeCount(), 2);
 
     ScenStrikeRequest* request = Request(2, 3, true);
     request->SetTime(Root().GetCurrentTime() + ZRDuration(12));
@@ -233,6 +238,8 @@ TEST_F(SideAir, StaffStrikesAndRequestsOfHeldStrikes)
     EXPECT_EQ(strikes[0]->GetTime(), Root().GetCurrentTime() + ZRDuration(12));
     EXPECT_EQ(strikes[0]->GetDuration().GetMinutes(), 0u);
     EXPECT_TRUE(side->GetStaffAirStrikes().empty());
+    EXPECT_FALSE(side->HasAirSupport());
+    EXPECT_EQ(side->GetAvailableAirStrikeCount(), 0);
     // With nothing left to spend a request is refused and deleted.
     CPtr<ScenStrikeRequest> refused(Request(2, 1, true));
     side->HandleStrikeRequest(*refused);
@@ -243,6 +250,9 @@ TEST_F(SideAir, StaffStrikesAndRequestsOfHeldStrikes)
     // The human player's strikes, counted as used.
     GiveHumanPlayer();
     side->OnAirStrikeArrival(event);
+    // The player's own strikes are not the staff's to spread.
+    EXPECT_EQ(side->GetPlayerAirStrikes().size(), 1u);
+    EXPECT_FALSE(side->HasAirSupport());
     const uint32_t used = TestRunHarness::GetInstance().GetEventCount(TestRunHarness::kAirStrikeUsed);
     ScenStrikeRequest* human = Request(2, 1, false);
     // A request earlier than the side's delay waits for it.

@@ -225,6 +225,7 @@ TEST_F(SideLists, LapsedPlayerStrikesPassToTheStaffForFiveMinutes)
     EXPECT_EQ(side->GetPlayerAirStrikes().size(), 1u);
     EXPECT_EQ(std::vector<ZRDateTime>(side->GetStaffAirStrikes().begin(), side->GetStaffAirStrikes().end()),
               (std::vector<ZRDateTime>{t + ZRDuration(3), t + ZRDuration(6)}));
+    EXPECT_EQ(side->GetAvailableAirStrikeCount(), 2);
     EXPECT_EQ(TestRunHarness::GetInstance().GetEventCount(TestRunHarness::kAirStrikeTimeout), lapsedBefore + 1);
 
     root.SetCurrentTime(t + ZRDuration(6));
@@ -234,6 +235,8 @@ TEST_F(SideLists, LapsedPlayerStrikesPassToTheStaffForFiveMinutes)
     root.SetCurrentTime(t + ZRDuration(7));
     side->AgeAirSorties();
     EXPECT_TRUE(side->GetStaffAirStrikes().empty());
+    // The handed-over strike has lapsed too: the staff has no air support.
+    EXPECT_FALSE(side->HasAirSupport());
     side->Detach(&recorder);
 }
 

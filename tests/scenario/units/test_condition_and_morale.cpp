@@ -13,7 +13,7 @@ namespace {
 using unitstest::DrawCounter;
 using unitstest::PlanTest;
 
-const ZRDateTime kNow(300000);
+const ZRDateTime kConditionAndMoraleNow(300000);
 
 class ConditionTest : public PlanTest {
 protected:
@@ -21,7 +21,7 @@ protected:
     {
         PlanTest::SetUp();
         scenario->SetStartTime(ZRDateTime(200000));
-        scenario->SetCurrentTime(kNow);
+        scenario->SetCurrentTime(kConditionAndMoraleNow);
     }
 
     // Every rating at 0.5, morale 0.5, undeployed, with a neutral commander.
@@ -107,7 +107,7 @@ TEST_F(ConditionTest, FatigueGrowsWithExertionAndFallsWithRest)
 TEST_F(ConditionTest, RecentCombatTiresOnDrawsAboveTheFatigue)
 {
     ScenRealForce* unit = Neutral(MakeBare(estab.alliedInfantry));
-    unit->SetLastAntiPersonnelFireTime(kNow - ZRDuration(1));
+    unit->SetLastAntiPersonnelFireTime(kConditionAndMoraleNow - ZRDuration(1));
     const CPodFloat term = CPodFloat(1000) * CPodFloat(0.1) / 120;
     EXPECT_EQ(term.GetRaw(), 3416); // 0.834
     DrawCounter draws;
@@ -129,15 +129,15 @@ TEST_F(ConditionTest, RecentCombatTiresOnDrawsAboveTheFatigue)
         uint32_t lastEngaged;
         int draws;
     } cases[] = {
-        {kNow.GetMinutes() - 2, 0}, {kNow.GetMinutes() - 1, 1}, {kNow.GetMinutes(), 1},
-        {kNow.GetMinutes() + 1, 0}, {kNow.GetMinutes() + 600, 0}, {0, 0},
+        {kConditionAndMoraleNow.GetMinutes() - 2, 0}, {kConditionAndMoraleNow.GetMinutes() - 1, 1}, {kConditionAndMoraleNow.GetMinutes(), 1},
+        {kConditionAndMoraleNow.GetMinutes() + 1, 0}, {kConditionAndMoraleNow.GetMinutes() + 600, 0}, {0, 0},
     };
     for (const auto& c : cases) {
         ScenRealForce* fresh = Neutral(MakeBare(estab.alliedInfantry));
         fresh->SetLastAntiPersonnelFireTime(ZRDateTime(c.lastEngaged));
         DrawCounter counted;
         fresh->UpdateFatigue(CPodFloat());
-        EXPECT_EQ(counted.Count(), c.draws) << "last engaged " << int64_t(c.lastEngaged) - kNow.GetMinutes();
+        EXPECT_EQ(counted.Count(), c.draws) << "last engaged " << int64_t(c.lastEngaged) - kConditionAndMoraleNow.GetMinutes();
     }
 }
 
@@ -210,7 +210,7 @@ TEST_F(ConditionTest, RecoveryDurationsAndHalts)
     EXPECT_EQ(unit->GetRecoveryDuration(2, CPodFloat()).GetMinutes(), 10u + 250u);
 
     unit->SetRoutStatus(1);
-    unit->SetHaltTime(kNow);
+    unit->SetHaltTime(kConditionAndMoraleNow);
     unit->ClearHalt();
     EXPECT_EQ(unit->GetRoutStatus(), 0);
     EXPECT_EQ(unit->GetHaltTime(), ZRDateTime(0));
@@ -224,17 +224,17 @@ TEST_F(ConditionTest, BreakChanceOfANeutralUnitAndRecentShocks)
     ScenRealForce* unit = Neutral(MakeBare(estab.alliedInfantry));
     ExpectBreakChance(unit, 0.052); // (1 - (0.5 - 0.02)) / 10
 
-    unit->SetLastAirStrikeTime(kNow - ZRDuration(4));
+    unit->SetLastAirStrikeTime(kConditionAndMoraleNow - ZRDuration(4));
     ExpectBreakChance(unit, 0.077); // air shock 0.25
-    unit->SetLastAirStrikeTime(kNow - ZRDuration(12));
+    unit->SetLastAirStrikeTime(kConditionAndMoraleNow - ZRDuration(12));
     ExpectBreakChance(unit, 0.057); // 0.05
-    unit->SetLastAirStrikeTime(kNow - ZRDuration(16));
+    unit->SetLastAirStrikeTime(kConditionAndMoraleNow - ZRDuration(16));
     ExpectBreakChance(unit, 0.052);
 
     // A unit in Rout Recovery marked within the hour holds without a draw.
     unit->SetRoutStatus(5);
     unit->MarkRoutPosition();
-    scenario->SetCurrentTime(kNow + ZRDuration(59));
+    scenario->SetCurrentTime(kConditionAndMoraleNow + ZRDuration(59));
     DrawCounter none;
     EXPECT_TRUE(unit->PassesMoraleCheck());
     EXPECT_EQ(none.Count(), 0);

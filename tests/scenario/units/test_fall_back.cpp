@@ -11,7 +11,7 @@ namespace {
 
 using unitstest::UnitsTest;
 
-const ZRDateTime kNow(200000);
+const ZRDateTime kFallBackNow(200000);
 
 class FallBackTest : public UnitsTest {
 protected:
@@ -19,7 +19,7 @@ protected:
     {
         UnitsTest::SetUp();
         scenario->SetStartTime(ZRDateTime(100000));
-        scenario->SetCurrentTime(kNow);
+        scenario->SetCurrentTime(kFallBackNow);
     }
 
     // A unit with its establishment's men and equipment.
@@ -56,11 +56,11 @@ TEST_F(FallBackTest, OnlyAMotorisedUnitFallsBackAndASoftOneOnlyOutOfTheFight)
         ScenRealForce* unit = Equipped(c.type);
         if (c.taskType >= 0) {
             ScenTask* task = scentest::AddTask(db, c.taskType, scentest::AddForceGroupOf(db, {unit}), {},
-                                               kNow.GetMinutes(), kNow.GetMinutes() + 60);
+                                               kFallBackNow.GetMinutes(), kFallBackNow.GetMinutes() + 60);
             unit->SetCurrentTaskRef(task);
         }
         if (c.engagedAgo > 0)
-            unit->SetDate(ScenRealForce::kLastAPerFireReceived, kNow - ZRDuration(c.engagedAgo));
+            unit->SetDate(ScenRealForce::kLastAPerFireReceived, kFallBackNow - ZRDuration(c.engagedAgo));
         EXPECT_EQ(unit->MayFallBack(), c.expected);
     }
 }

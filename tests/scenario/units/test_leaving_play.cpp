@@ -15,7 +15,7 @@ namespace {
 
 using unitstest::PlanTest;
 
-const ZRDateTime kNow(400000);
+const ZRDateTime kLeavingPlayNow(400000);
 
 // The planner's entry points as leaving play calls them, in order.
 class RecordingScheduling : public ScenPlanScheduling {
@@ -63,7 +63,7 @@ protected:
     {
         PlanTest::SetUp();
         scenario->SetStartTime(ZRDateTime(300000));
-        scenario->SetCurrentTime(kNow);
+        scenario->SetCurrentTime(kLeavingPlayNow);
     }
 
     ScenRealForce* OnMap(ScenRealForce* unit, const char* name, int men = 100)
@@ -115,7 +115,7 @@ TEST_F(LeavingTest, SurrenderTakesAtLeastOneManAndAtMostAll)
     EXPECT_EQ(unit->GetPersonnel(), 0);
     EXPECT_EQ(unit->GetStatus(), ScenBaseForce::kStatusDestroyed);
     EXPECT_EQ(unit->GetFate(), ScenBaseForce::kFateSurrendered);
-    EXPECT_EQ(unit->GetFateTime(), kNow);
+    EXPECT_EQ(unit->GetFateTime(), kLeavingPlayNow);
     EXPECT_EQ(unit->GetSuperForce(), nullptr);
     EXPECT_FALSE(allies->GetOnMapForceGroup()->Contains(unit));
 }
@@ -326,7 +326,7 @@ TEST_F(AssaultTest, ALeaderWhoseGroupKeepsOthersIsReplaced)
     assaulter->RemoveFromPlay(ScenBaseForce::kFateDestroyed, 0, nullptr);
     EXPECT_TRUE(IsLive(assault));
     EXPECT_EQ(assault->GetForceGroup()->GetRootForce(), reserve);
-    EXPECT_EQ(assault->GetVersionTime(), kNow);
+    EXPECT_EQ(assault->GetVersionTime(), kLeavingPlayNow);
     const std::vector<std::string> expected = {"HQ Replan 0 1 1"};
     EXPECT_EQ(log, expected);
 }

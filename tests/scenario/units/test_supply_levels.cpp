@@ -174,6 +174,40 @@ TEST_F(SupplyTest, ShortageFactor)
     EXPECT_NEAR(CPodFloatToDouble(unit->GetSupplyShortageFactor()), 2.0 * 1.1 * 1.2 * 2.0, 0.01);
 }
 
+// The stress that presses a routing unit into being overrun: the shortage
+// factor once supplies run short, else its quality, 0.8 for a trained,
+// experienced and fit unit up to 1.2 for one that is none of them.
+TEST_F(SupplyTest, StressFactorFromSuppliesElseFromQuality)
+{
+    ScenRealForce* unit = MakeBare(PlainType(100, 100, 0));
+    unit->SetPersonnel(100);
+    struct Case {
+        double basics; // held out of 100
+        double quality; // training, experience and fitness alike
+        double expected;
+    };
+    const Case cases[] = {
+        {50, 1.0, 0.8},
+        {50, 0.0, 1.2},
+        {50, 0.5, 1.0},
+        {34, 1.0, 0.8}, // a supply share of 0.34 is not short
+        // Short: the shortage factor, its supply share 0.3 giving 1.04.
+        {30, 1.0, 1.04 * 0.8},
+        // Nothing held: 2.0 for the share, 2.0 for the basics.
+        {0, 0.0, 2.0 * 1.2 * 2.0},
+    };
+    for (const Case& c : cases) {
+        unit->SetBasicsQuantity(CPodFloat(c.basics));
+        unit->SetTraining(CPodFloat(c.quality));
+        unit->SetExperience(CPodFloat(c.quality));
+        unit->SetFitness(CPodFloat(c.quality));
+        EXPECT_NEAR(CPodFloatToDouble(unit->GetStressFactor()), c.expected, 0.005) << c.basics << " " << c.quality;
+        if (c.basics < 33) {
+            EXPECT_EQ(unit->GetStressFactor(), unit->GetSupplyShortageFactor()) << c.basics;
+        }
+    }
+}
+
 TEST_F(SupplyTest, PendingSuppliesAddUpUntilCleared)
 {
     ScenRealForce* unit = MakeBare(estab.alliedPlatoon);

@@ -44,7 +44,15 @@ protected:
         SoundFixture::TearDown();
     }
     // The manager's objects as (layer, object).
-    static std::vector<GameAnimObject*> Objects() { return GameAnimManager::GetInstance().GetObjects(); }
+    // The live objects: the manager deletes the killed ones at its next walk.
+    static std::vector<GameAnimObject*> Objects()
+    {
+        std::vector<GameAnimObject*> live;
+        for (GameAnimObject* object : GameAnimManager::GetInstance().GetObjects())
+            if (!object->IsDead())
+                live.push_back(object);
+        return live;
+    }
 };
 
 TEST_F(AnimationInterface, WithoutAnInstalledFactoryTheAnimationIsSilentAndHarmless)
@@ -105,7 +113,7 @@ TEST_F(AnimationInterface, AFiringAddsItsTracerAndSoundsOnlyWhenAskedTo)
     // Eight sub-steps, whatever the distance: then both are gone.
     for (int step = 1; step <= 8; ++step) {
         EXPECT_EQ(Objects().size(), 2u) << step;
-        GameAnimManager::GetInstance().Update(GameAnimManager::kSubStepCompleted, nullptr);
+        GameAnimManager::GetInstance().Update(GameAnimManager::kNotifySubStepDone, nullptr);
     }
     EXPECT_TRUE(Objects().empty());
     // Other notices leave the effects alone.
@@ -128,7 +136,7 @@ TEST_F(AnimationInterface, ABombardmentSetsOffOneExplosionWhoseFirstStepPlaysIts
     EXPECT_TRUE(animation.played.empty());
 
     GameAnimManager& manager = GameAnimManager::GetInstance();
-    manager.Update(GameAnimManager::kSubStepCompleted, nullptr);
+    manager.Update(GameAnimManager::kNotifySubStepDone, nullptr);
     // The bombardment is done; its explosion waits for the next sub-step.
     ASSERT_EQ(Objects().size(), 1u);
     auto* explosion = dynamic_cast<GameAnimExplosion*>(Objects()[0]);
@@ -138,7 +146,7 @@ TEST_F(AnimationInterface, ABombardmentSetsOffOneExplosionWhoseFirstStepPlaysIts
     EXPECT_LE(std::abs(explosion->GetPoint().GetX() - centre.GetX()), 100);
     EXPECT_LE(std::abs(explosion->GetPoint().GetY() - centre.GetY()), 100);
     EXPECT_TRUE(animation.played.empty());
-    manager.Update(GameAnimManager::kSubStepCompleted, nullptr);
+    manager.Update(GameAnimManager::kNotifySubStepDone, nullptr);
     EXPECT_EQ(animation.played, (std::vector<std::pair<int, int>>{{11, 2}}));
     EXPECT_TRUE(Objects().empty());
 

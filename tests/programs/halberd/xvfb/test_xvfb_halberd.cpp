@@ -22,9 +22,7 @@
 #include "platform/dialogs.h"
 #include "platform/image.h"
 #include "platform/resources.h"
-#include "platform/xvfb/XServer.h"
-
-#include <X11/extensions/XTest.h>
+#include "programs/halberd/xvfb/ProgramPlayer.h"
 #endif
 
 #include <spawn.h>
@@ -59,14 +57,8 @@ public:
         fs::remove_all(path);
         fs::create_directories(path);
         const fs::path built = HALBERD_PROGRAM_DIR;
-        for (const char* entry : {"Halberd", "libhalberd_platform.so", "libksui.so", "Estabs", "Maps", "Graphics",
-                                  "Sounds"}) {
-            std::error_code failed;
-            fs::copy(built / entry, path / entry,
-                     fs::copy_options::recursive | fs::copy_options::create_hard_links, failed);
-            if (failed)
-                fs::copy(built / entry, path / entry, fs::copy_options::recursive);
-        }
+        xvfbtest::CopyProgramFiles(path, {"Halberd", "libhalberd_platform.so", "libksui.so", "Estabs", "Maps", "Graphics",
+                                          "Sounds"});
         fs::create_directories(path / "Scenarios");
         // Days after the first, and every time past its hour, come into the hour.
         std::string source = ReadText(fs::path(HALBERD_SOURCE_DIR) / "data/scenarios/Valmoro.xml");
@@ -93,87 +85,6 @@ public:
 
 private:
     bool built_ = false;
-};
-
-class Player {
-public:
-    Player(Display* x, const std::string& display) : x(x), display(display) {}
-
-    bool Start(const fs::path& program, const std::string& config, const std::vector<std::string>& arguments)
-    {
-        std::vector<std::string> environment;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-                entry.rfind("HALBERD_", 0) != 0 && entry.rfind("SDL_", 0) != 0 &&
-                entry.rfind("XDG_CONFIG_HOME=", 0) != 0)
-                environment.push_back(entry);
-        }
-        for (const std::string& e : {"DISPLAY=" + display, std::string("SDL_VIDEODRIVER=x11"),
-                                     std::string("SDL_AUDIODRIVER=dummy"), "XDG_CONFIG_HOME=" + config})
-            environment.push_back(e);
-        std::vector<char*> envp;
-        for (std::string& e : environment)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> args{(program / "Halberd").string()};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        return posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0;
-    }
-    // True when the program ended by itself.
-    bool Stop()
-    {
-        if (pid <= 0)
-            return false;
-        int status = 0;
-        const bool ended = waitpid(pid, &status, WNOHANG) == pid;
-        if (!ended) {
-            kill(pid, SIGTERM);
-            waitpid(pid, &status, 0);
-        }
-        pid = 0;
-        return ended;
-    }
-    bool Running() { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
-
-    Image Shot() { return xvfbtest::Screenshot(x, kWidth, kHeight); }
-    void Move(int px, int py)
-    {
-        XTestFakeMotionEvent(x, 0, px, py, 0);
-        XFlush(x);
-        Pause(150);
-    }
-    void Click(int px, int py)
-    {
-        // the pointer comes from elsewhere, so that the window sees it arrive
-        Move(px - 3, py - 2);
-        Move(px, py);
-        XTestFakeButtonEvent(x, 1, True, 0);
-        XFlush(x);
-        Pause(80);
-        XTestFakeButtonEvent(x, 1, False, 0);
-        XFlush(x);
-        Pause(150);
-    }
-    static void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-    // Screenshots every quarter second until the test holds (true) or the time is up.
-    bool WaitFor(const std::function<bool(const Image&)>& test, int seconds)
-    {
-        for (int i = 0; i < seconds * 4; ++i) {
-            if (test(Shot()))
-                return true;
-            Pause(250);
-        }
-        return false;
-    }
-
-    Display* x;
-    std::string display;
-    pid_t pid = 0;
 };
 
 int Differences(const Image& a, const Image& b, const Rect& r)
@@ -236,6 +147,22 @@ int WordPixels(const Image& image, const Rect& r)
     return count;
 }
 
+// The share of a rectangle's pixels in the map's colours: neither near black
+// nor the background around the map, and green at least as bright as red and
+// blue (the open ground's pale green holds most of the demo's map).
+double MapColourShare(const Image& image, const Rect& r)
+{
+    const std::uint32_t background = 0x524D39;
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const std::uint32_t c = image.GetPixelWord(x, y) & 0xFFFFFF;
+            const int red = (c >> 16) & 0xFF, green = (c >> 8) & 0xFF, blue = c & 0xFF;
+            count += c != background && green >= 64 && green >= red && green >= blue ? 1 : 0;
+        }
+    return double(count) / double(r.Width() * r.Height());
+}
+
 void Save(const Image& image, const std::string& name)
 {
     EXPECT_TRUE(platform::WritePngFile(image, fs::absolute("test-output").string() + "/xvfb-halberd-" + name + ".png"));
@@ -256,7 +183,7 @@ TEST(HalberdXvfb, APlayerStartsAGameAsksToLeaveItPlaysItToItsEndAndReturns)
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
     Display* x = XOpenDisplay(server.display.c_str());
     ASSERT_NE(x, nullptr);
-    Player player(x, server.display);
+    xvfbtest::ProgramPlayer player(x, server.display, kWidth, kHeight);
     const std::string config = (program.path / "config").string();
 
     // The start-up options offer the sizes that fit the screen; 1280 x 800 is
@@ -358,6 +285,12 @@ TEST(HalberdXvfb, APlayerStartsAGameAsksToLeaveItPlaysItToItsEndAndReturns)
     player.Pause(1000);
     const Image game = player.Shot();
     Save(game, "game");
+    // The whole map at the widest zoom lies in the middle of the view below the
+    // bar: its middle shows the ground's colours, not a black or empty frame.
+    const Rect mapMiddle{kWidth / 2 - 100, 430, kWidth / 2 + 60, 560};
+    // the first painting may come a moment after the window
+    EXPECT_TRUE(player.WaitFor([&](const Image& s) { return MapColourShare(s, mapMiddle) > 0.6; }, 20))
+        << "the map is drawn in its colours";
 
     // Menu pauses the game and asks; Return to Game keeps it running.
     const int speedLeft = kWidth - (8 * 58 + 2) + 2;
@@ -372,6 +305,8 @@ TEST(HalberdXvfb, APlayerStartsAGameAsksToLeaveItPlaysItToItsEndAndReturns)
     player.Click(box.left + 95, box.top + 79); // Return to Game
     ASSERT_TRUE(player.WaitFor([&](const Image& s) { return Differences(menu, s, box) > 2000; }, 10));
     EXPECT_TRUE(player.Running());
+    player.Pause(400);
+    EXPECT_GT(MapColourShare(player.Shot(), mapMiddle), 0.6) << "the map is drawn again where the question was";
 
     // At top speed the hour runs out and the end-of-game dialog shows the result.
     player.Click(speedButton(4).x, speedButton(4).y);

@@ -45,6 +45,29 @@ TEST_F(Lobby, UsersAreNumberedFromZeroAndChatReachesEveryoneAsFromItsSender)
     EXPECT_EQ(AcceptedIds(second), std::vector<int32_t>{2});
 }
 
+// Every sender keeps to its own pace, but a joiner that leaves and comes back
+// is a new sender: together they must not send the host's own client past what
+// it takes in a second, or it would leave its own game.
+TEST_F(Lobby, JoinersThatComeAndGoCannotFloodTheHostOffItsGame)
+{
+    for (int round = 0; round < 4; ++round) {
+        TestEnd& end = Join("Joiner");
+        for (size_t i = 0; i < GNClient::kMaxChatLinesPerSecond; ++i) {
+            auto* chat = new GNChatMessage;
+            chat->text = "x";
+            end.SendNew(chat);
+        }
+        // the lines on their way before the connection goes
+        PumpFor(100);
+        end.Close();
+        ASSERT_TRUE(PumpUntil([&] { return server->GetUserCount() == 1; }));
+    }
+    PumpFor(50);
+    EXPECT_GE(hostLog.lines.size(), GNClient::kMaxChatLinesPerSecond);
+    EXPECT_TRUE(host->IsConnected());
+    EXPECT_EQ(host->GetLocalUserId(), 0);
+}
+
 // A peer's line shows as what it says: control characters and the marks that
 // turn text around go, line breaks become blanks and the line is cut at its
 // bound, while the letters of the code page stay.

@@ -378,10 +378,17 @@ TEST_F(TwoPeers, AStoppedJoinerMakesTheHostWaitAtMostThreeMinutesPastTheLastConf
     ASSERT_TRUE(joiner.Stop());
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const size_t stoppedAt = Minutes(JoinerDigests());
-    const size_t hostAhead = Minutes(HostDigests());
-    std::this_thread::sleep_for(std::chrono::seconds(9));
-    // the host has played the minutes granted and waits
-    EXPECT_EQ(Minutes(HostDigests()), hostAhead);
+    // the host plays the minutes granted and then waits: on a busy machine it
+    // may take seconds to reach them, so it is watched until it stands still
+    size_t hostAhead = Minutes(HostDigests());
+    bool standing = false;
+    for (int look = 0; look < 30 && !standing; ++look) {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const size_t now = Minutes(HostDigests());
+        standing = now == hostAhead;
+        hostAhead = now;
+    }
+    EXPECT_TRUE(standing);
     EXPECT_LE(hostAhead, stoppedAt + 4);
     EXPECT_EQ(Minutes(JoinerDigests()), stoppedAt);
     ASSERT_TRUE(joiner.Continue());

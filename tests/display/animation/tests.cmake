@@ -1,0 +1,3 @@
+# The game thread adds effects while the interface walks: also run under
+# ThreadSanitizer (scripts/extra-tests).
+list(APPEND HALBERD_TEST_LABELS tsan)

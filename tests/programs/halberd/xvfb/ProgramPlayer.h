@@ -1,0 +1,131 @@
+#pragma once
+// The built game program run on a test's X server and driven through XTest as
+// a player drives it. Only where the build found Xvfb (HALBERD_XVFB).
+#ifdef HALBERD_XVFB
+#include "platform/image.h"
+#include "platform/xvfb/XServer.h"
+
+#include <X11/extensions/XTest.h>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+namespace xvfbtest {
+
+// Copies the built program's entries into a folder, as hard links where the
+// file system allows.
+inline void CopyProgramFiles(const std::filesystem::path& to, std::initializer_list<const char*> entries)
+{
+    const std::filesystem::path built = HALBERD_PROGRAM_DIR;
+    for (const char* entry : entries) {
+        std::error_code failed;
+        std::filesystem::copy(built / entry, to / entry,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::create_hard_links,
+                              failed);
+        if (failed)
+            std::filesystem::copy(built / entry, to / entry, std::filesystem::copy_options::recursive);
+    }
+}
+
+class ProgramPlayer {
+public:
+    ProgramPlayer(Display* x, const std::string& display, int width, int height)
+        : x(x), display(display), width(width), height(height)
+    {
+    }
+    ~ProgramPlayer() { Stop(); }
+
+    // Starts the folder's program with its profile below config, the test's
+    // own display and no sound, and the extra environment entries.
+    bool Start(const std::filesystem::path& program, const std::string& config,
+               const std::vector<std::string>& arguments, const std::vector<std::string>& extra = {})
+    {
+        std::vector<std::string> environment;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+                entry.rfind("HALBERD_", 0) != 0 && entry.rfind("SDL_", 0) != 0 &&
+                entry.rfind("XDG_CONFIG_HOME=", 0) != 0)
+                environment.push_back(entry);
+        }
+        for (const std::string& e : {"DISPLAY=" + display, std::string("SDL_VIDEODRIVER=x11"),
+                                     std::string("SDL_AUDIODRIVER=dummy"), "XDG_CONFIG_HOME=" + config})
+            environment.push_back(e);
+        environment.insert(environment.end(), extra.begin(), extra.end());
+        std::vector<char*> envp;
+        for (std::string& e : environment)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> args{(program / "Halberd").string()};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        return posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0;
+    }
+    // True when the program ended by itself.
+    bool Stop()
+    {
+        if (pid <= 0)
+            return false;
+        int status = 0;
+        const bool ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) {
+            kill(pid, SIGTERM);
+            waitpid(pid, &status, 0);
+        }
+        pid = 0;
+        return ended;
+    }
+    bool Running() { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+
+    platform::Image Shot() { return Screenshot(x, width, height); }
+    void Move(int px, int py)
+    {
+        XTestFakeMotionEvent(x, 0, px, py, 0);
+        XFlush(x);
+        Pause(150);
+    }
+    void Button(int px, int py, unsigned button)
+    {
+        // the pointer comes from elsewhere, so that the window sees it arrive
+        Move(px - 3, py - 2);
+        Move(px, py);
+        XTestFakeButtonEvent(x, button, True, 0);
+        XFlush(x);
+        Pause(80);
+        XTestFakeButtonEvent(x, button, False, 0);
+        XFlush(x);
+        Pause(150);
+    }
+    void Click(int px, int py) { Button(px, py, 1); }
+    static void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    // Screenshots every quarter second until the test holds (true) or the time
+    // is up. The limits only end a hang: a busy machine may take three times as long.
+    bool WaitFor(const std::function<bool(const platform::Image&)>& test, int seconds)
+    {
+        for (int i = 0; i < seconds * 12; ++i) {
+            if (test(Shot()))
+                return true;
+            Pause(250);
+        }
+        return false;
+    }
+
+    Display* x;
+    std::string display;
+    int width;
+    int height;
+    pid_t pid = 0;
+};
+
+} // namespace xvfbtest
+#endif

@@ -1,0 +1,219 @@
+// The demo's map in the game window on a real X server of 1920 x 1080, in a
+// test run, driven through XTest: the map comes from its cache file, smoothed,
+// with the grid the profile asks for; each wheel step zooms in on the point
+// under the pointer (the map's middle) and brings it to the window's middle, and the back button zooms out
+// about the middle. After each step the background outside the map, a 1 km
+// line's grey and a wood's green lie where the view's arithmetic puts them.
+// The screenshots are test-output/xvfb-map-view-zoom6.png, -zoom5.png,
+// -zoom4.png, -zoom3.png and -back.png.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifdef HALBERD_XVFB
+#include "platform/image.h"
+#include "programs/halberd/xvfb/ProgramPlayer.h"
+#endif
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifdef HALBERD_XVFB
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Image;
+
+constexpr int kViewWidth = 1920;
+constexpr int kViewHeight = 1080;
+// The demo map's size in map units, and a point inside one of its woods.
+constexpr int kMapWidth = 20000;
+constexpr int kMapHeight = 16000;
+constexpr int kWoodX = 4032, kWoodY = 9832;
+constexpr std::uint32_t kBackground = 0x524D39; // red 82, green 77, blue 57
+constexpr std::uint32_t kGridGrey = 0xA0A0A0;
+
+std::uint32_t Rgb(const Image& shot, int x, int y) { return shot.GetPixelWord(x, y) & 0xFFFFFF; }
+
+// The view's arithmetic: a zoom shift, a client size, a scroll position.
+struct ViewModel {
+    int shift = 6;
+    int cw = 0, ch = 0;
+    int sx = 0, sy = 0;
+
+    int MapW(int s) const { return kMapWidth >> s; }
+    int MapH(int s) const { return kMapHeight >> s; }
+    int OffsetX() const { return std::max(0, MapW(shift) + 36 < cw ? (cw - (MapW(shift) + 36)) / 2 : 0); }
+    int OffsetY() const { return std::max(0, MapH(shift) + 32 < ch ? (ch - (MapH(shift) + 32)) / 2 : 0); }
+    int OriginX() const { return OffsetX() - sx; }
+    int OriginY() const { return OffsetY() - sy; }
+    int ToWindowX(int x) const { return (x >> shift) + OriginX(); }
+    int ToWindowY(int y) const { return (y >> shift) + OriginY(); }
+    int ToMapX(int wx) const { return (wx - OriginX()) << shift; }
+    int ToMapY(int wy) const { return (wy - OriginY()) << shift; }
+    void Clamp(int s, int& x, int& y) const
+    {
+        x = std::clamp(x, -18, std::max(-18, MapW(s) + 18 - cw));
+        y = std::clamp(y, -16, std::max(-16, MapH(s) + 16 - ch));
+    }
+    // A wheel step toward zooming in at a window point.
+    void WheelIn(int wx, int wy)
+    {
+        const int px = ToMapX(wx), py = ToMapY(wy);
+        shift -= 1;
+        sx = (px >> shift) - cw / 2;
+        sy = (py >> shift) - ch / 2;
+        Clamp(shift, sx, sy);
+    }
+    // One step out about the middle.
+    void OutAboutCentre()
+    {
+        const int px = ToMapX(cw / 2), py = ToMapY(ch / 2);
+        const int x0 = ToWindowX(px), y0 = ToWindowY(py);
+        shift += 1;
+        int x = sx + ToWindowX(px) - x0, y = sy + ToWindowY(py) - y0;
+        Clamp(shift, x, y);
+        sx = x;
+        sy = y;
+    }
+};
+
+// The built program's files (hard links where the file system allows), its
+// profile asking for the grid.
+class MapProgram {
+public:
+    MapProgram()
+    {
+        path = fs::absolute("test-output/xvfb-map-view-program");
+        fs::remove_all(path);
+        fs::create_directories(path);
+        xvfbtest::CopyProgramFiles(path, {"Halberd", "libhalberd_platform.so", "libksui.so", "Estabs", "Maps",
+                                          "Graphics", "Sounds", "Scenarios"});
+        const fs::path profile = path / "config/halberd/Kestrel Games";
+        fs::create_directories(profile);
+        std::ofstream(profile / "Halberd.ini") << "[View Options]\nGrid=i:1\n";
+    }
+    ~MapProgram() { fs::remove_all(path); }
+
+    fs::path path;
+};
+
+void SaveShot(const Image& image, const std::string& name)
+{
+    EXPECT_TRUE(platform::WritePngFile(image, fs::absolute("test-output").string() + "/xvfb-map-view-" + name + ".png"));
+}
+
+} // namespace
+#endif
+
+TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
+{
+#ifndef HALBERD_XVFB
+    GTEST_SKIP() << "Xvfb or XTest is not installed";
+#else
+    fs::create_directories("test-output");
+    MapProgram program;
+    xvfbtest::XServer server(kViewWidth, kViewHeight);
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+    Display* x = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(x, nullptr);
+    xvfbtest::ProgramPlayer player(x, server.display, kViewWidth, kViewHeight);
+    ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {},
+                             {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;speed=1"}));
+
+    // The game window: the bar, then the view down to the screen's bottom; at
+    // zoom 6 the whole map in the middle of the background, in its outline.
+    ASSERT_TRUE(player.WaitFor([](const Image& s) { return Rgb(s, 100, 500) == kBackground; }, 60))
+        << "the game window shows the map view";
+    player.Pause(1500);
+    Image shot = player.Shot();
+    SaveShot(shot, "zoom6");
+    int top = 0;
+    while (top < 200 && Rgb(shot, 100, top) != kBackground)
+        ++top;
+    ASSERT_LT(top, 200);
+    ViewModel view;
+    view.cw = kViewWidth;
+    view.ch = kViewHeight - top;
+    // The outline lies one pixel outside the map: its left and top give the origin.
+    int left = 0;
+    while (left < kViewWidth && Rgb(shot, left, top + view.ch / 2) != 0)
+        ++left;
+    int outlineTop = top;
+    while (outlineTop < kViewHeight && Rgb(shot, kViewWidth / 2, outlineTop) != 0)
+        ++outlineTop;
+    view.sx = view.OffsetX() - (left + 1);
+    view.sy = view.OffsetY() - (outlineTop + 1 - top);
+
+    const auto check = [&](const Image& s, const char* step) {
+        SCOPED_TRACE(step);
+        // Outside the map, the background; a 1 km line at x 5000 in grey; the wood green.
+        const int mapLeft = view.OriginX(), mapTop = view.OriginY();
+        if (mapLeft > 4)
+            EXPECT_EQ(Rgb(s, 2, top + view.ch / 2), kBackground);
+        if (mapTop > 4)
+            EXPECT_EQ(Rgb(s, kViewWidth / 2, top + 2), kBackground);
+        const int gx = view.ToWindowX(5000), gy = view.ToWindowY(9500);
+        if (gx > 0 && gx < kViewWidth && gy > 0 && gy < view.ch - 20)
+            EXPECT_EQ(Rgb(s, gx, top + gy), kGridGrey) << gx << "," << gy;
+        const int wx = view.ToWindowX(kWoodX), wy = view.ToWindowY(kWoodY);
+        ASSERT_TRUE(wx > 0 && wx < kViewWidth && wy > 0 && wy < view.ch);
+        // The wood's pattern has light flecks: most pixels round the point are dark green.
+        int green = 0;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const std::uint32_t c = Rgb(s, wx + dx, top + wy + dy);
+                const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+                green += g > r + 20 && g > b && r < 140 ? 1 : 0;
+            }
+        EXPECT_GE(green, 25) << "the wood at " << wx << "," << wy;
+    };
+    check(shot, "zoom 6");
+
+    // Wheel steps forward over the map's middle: the view zooms in on it and
+    // brings it to the middle of the window as far as the map allows.
+    for (int zoom = 5; zoom >= 3; --zoom) {
+        const int wx = view.ToWindowX(kMapWidth / 2), wy = view.ToWindowY(kMapHeight / 2);
+        const Image before = player.Shot();
+        player.Button(wx, top + wy, 4);
+        view.WheelIn(wx, wy);
+        ASSERT_EQ(view.shift, zoom);
+        // The picture round the middle changes when the zoom is drawn.
+        EXPECT_TRUE(player.WaitFor(
+            [&](const Image& s) {
+                int changed = 0;
+                for (int y = top + view.ch / 2 - 100; y < top + view.ch / 2 + 100; ++y)
+                    for (int x = kViewWidth / 2 - 100; x < kViewWidth / 2 + 100; ++x)
+                        changed += Rgb(s, x, y) != Rgb(before, x, y) ? 1 : 0;
+                return changed > 1000;
+            },
+            10));
+        player.Pause(1500);
+        shot = player.Shot();
+        SaveShot(shot, "zoom" + std::to_string(zoom));
+        check(shot, ("zoom " + std::to_string(zoom)).c_str());
+    }
+    // At zoom 3 the map is larger than the window: its middle came to the window's.
+    EXPECT_EQ(view.ToWindowX(kMapWidth / 2), view.cw / 2);
+    EXPECT_EQ(view.ToWindowY(kMapHeight / 2), view.ch / 2);
+
+    // The back button zooms out about the middle.
+    player.Button(kViewWidth / 2, top + view.ch / 2, 8);
+    view.OutAboutCentre();
+    player.Pause(2000);
+    shot = player.Shot();
+    SaveShot(shot, "back");
+    check(shot, "back to zoom 4");
+    player.Stop();
+    XCloseDisplay(x);
+#endif
+}
