@@ -2,6 +2,7 @@
 
 #include "frontend/FGAboutBox.h"
 #include "frontend/FGGameDialogs.h"
+#include "frontend/datawindows/DataWindowResources.h"
 #include "foundation/base/ZRApplication.h"
 #include "ksui/frame/KSControl.h"
 #include "ksui/frame/KSWindowHook.h"
@@ -113,6 +114,7 @@ platform::ResourceModule MakeFrontEndResources()
     m.dialogs.emplace(menu.id, menu);
     m.bitmaps[FGAboutBox::kBackgroundBitmap] = {1024, 768, 24, DrawAboutBackground};
     m.namedBitmaps["CREDITS_PORTRAIT"] = {48, 48, 24, DrawCreditsPortrait};
+    datawindows::AddDataWindowResources(m);
     return m;
 }
 

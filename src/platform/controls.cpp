@@ -1,10 +1,12 @@
 #include "platform/controls.h"
 
 #include "platform/desktop.h"
+#include "platform/dialogs.h"
 #include "platform/message.h"
 #include "platform/resources.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform {
@@ -37,6 +39,119 @@ LogFont WindowFont(const Window& window)
     LogFont font;
     font.height = PointsToFontHeight(8);
     return font;
+}
+
+// ---- button ----
+
+ButtonControl::ButtonControl() : DialogItemWindow("Button") {}
+
+std::uint32_t ButtonControl::Kind() const { return Style() & styles::BS_TYPEMASK; }
+
+void ButtonControl::SetCheck(int state)
+{
+    const bool now = state == BST_CHECKED;
+    if (now == checked)
+        return;
+    checked = now;
+    if (IsCreated())
+        InvalidateRect(*this, nullptr, true);
+}
+
+void ButtonControl::Click()
+{
+    const std::uint32_t kind = Kind();
+    if (kind == styles::BS_AUTOCHECKBOX) {
+        SetCheck(checked ? BST_UNCHECKED : BST_CHECKED);
+    } else if (kind == styles::BS_AUTORADIOBUTTON && Parent()) {
+        // The group runs from the control with WS_GROUP at or before this one to
+        // the next one, in creation order (the children list is top first).
+        const std::vector<Window*> siblings(Parent()->Children().rbegin(), Parent()->Children().rend());
+        const auto self = std::find(siblings.begin(), siblings.end(), this);
+        auto first = self;
+        while (first != siblings.begin() && !((*first)->Style() & styles::WS_GROUP))
+            --first;
+        for (auto it = first; it != siblings.end(); ++it) {
+            if (it != first && ((*it)->Style() & styles::WS_GROUP))
+                break;
+            if (auto* radio = dynamic_cast<ButtonControl*>(*it);
+                radio && radio != this && radio->Kind() == styles::BS_AUTORADIOBUTTON)
+                radio->SetCheck(BST_UNCHECKED);
+        }
+        SetCheck(BST_CHECKED);
+    }
+    NotifyParent(*this, BN_CLICKED);
+}
+
+void ButtonControl::Paint()
+{
+    PaintStruct ps;
+    DeviceContext dc = BeginPaint(*this, ps);
+    DialogControl c;
+    c.item.className = "BUTTON";
+    c.item.style = Style();
+    c.item.id = Id();
+    c.rect = GetClientRect(*this);
+    c.text = Text();
+    c.enabled = IsWindowEnabled(Handle());
+    c.checked = checked;
+    dc.FillRect(c.rect, GetSysColor(COLOR_3DFACE));
+    const LogFont font = WindowFont(*this);
+    dc.SelectFont(font);
+    PaintDialogControl(dc, c, font, pressed && over);
+    EndPaint(*this, ps);
+}
+
+LResult ButtonControl::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
+{
+    switch (message) {
+    case msg::EraseBkgnd:
+        return 1;
+    case msg::Paint:
+        Paint();
+        return 0;
+    case msg::BmGetCheck:
+        return GetCheck();
+    case msg::BmSetCheck:
+        SetCheck(static_cast<int>(wParam));
+        return 0;
+    case msg::LButtonDown:
+    case msg::LButtonDblClk:
+        if (!IsWindowEnabled(Handle()) || Kind() == styles::BS_GROUPBOX)
+            return 0;
+        pressed = over = true;
+        SetCapture(*this);
+        InvalidateRect(*this, nullptr, false);
+        return 0;
+    case msg::MouseMove:
+        if (pressed) {
+            const bool inside = GetClientRect(*this).Contains(MousePoint(lParam));
+            if (inside != over) {
+                over = inside;
+                InvalidateRect(*this, nullptr, false);
+            }
+        }
+        return 0;
+    case msg::LButtonUp: {
+        if (!pressed)
+            return 0;
+        const bool click = GetClientRect(*this).Contains(MousePoint(lParam));
+        pressed = over = false;
+        if (GetCapture() == this)
+            ReleaseCapture();
+        InvalidateRect(*this, nullptr, false);
+        if (click)
+            Click();
+        return 0;
+    }
+    case msg::CaptureChanged:
+        if (pressed) {
+            pressed = over = false;
+            InvalidateRect(*this, nullptr, false);
+        }
+        return 0;
+    default:
+        return DialogItemWindow::WindowProc(message, wParam, lParam);
+    }
 }
 
 // ---- static ----
@@ -100,12 +215,24 @@ LResult StaticControl::WindowProc(std::uint32_t message, WParam wParam, LParam l
     case msg::StmGetImage:
         return wParam == IMAGE_BITMAP ? reinterpret_cast<LResult>(shown) : 0;
     case msg::EraseBkgnd:
-        if (!IsPicture())
-            break;
         return 1;
     case msg::Paint: {
-        if (!IsPicture())
-            break;
+        if (!IsPicture()) {
+            PaintStruct ps;
+            DeviceContext dc = BeginPaint(*this, ps);
+            DialogControl c;
+            c.item.className = "STATIC";
+            c.item.style = Style();
+            c.rect = GetClientRect(*this);
+            c.text = Text();
+            c.enabled = IsWindowEnabled(Handle());
+            dc.FillRect(c.rect, GetSysColor(COLOR_3DFACE));
+            const LogFont font = WindowFont(*this);
+            dc.SelectFont(font);
+            PaintDialogControl(dc, c, font, false);
+            EndPaint(*this, ps);
+            return 0;
+        }
         PaintStruct ps;
         DeviceContext dc = BeginPaint(*this, ps);
         const Rect client = GetClientRect(*this);

@@ -20,6 +20,7 @@
 namespace platform {
 
 // Notification codes in the high word of a command's wParam.
+constexpr int BN_CLICKED = 0;
 constexpr int CBN_SELCHANGE = 1;
 constexpr int CBN_DROPDOWN = 7;
 constexpr int CBN_CLOSEUP = 8;
@@ -99,6 +100,34 @@ private:
 
     std::unique_ptr<Image> templatePicture;
     Image* shown = nullptr;
+};
+
+// ---- button ----
+
+constexpr int BST_UNCHECKED = 0;
+constexpr int BST_CHECKED = 1;
+
+// "Button" of the standard kinds: push buttons, check boxes, radio buttons and
+// group boxes, drawn as template dialogs draw them. A click (press and release
+// over it) tells the parent with BN_CLICKED; the automatic kinds check
+// themselves first, an automatic radio button clearing the others of its group.
+class ButtonControl : public DialogItemWindow {
+public:
+    ButtonControl();
+
+    int GetCheck() const { return checked ? BST_CHECKED : BST_UNCHECKED; }
+    void SetCheck(int state);
+
+    LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
+
+private:
+    std::uint32_t Kind() const;
+    void Click();
+    void Paint();
+
+    bool checked = false;
+    bool pressed = false; // held down
+    bool over = false;    // and the pointer on it
 };
 
 // ---- edit box ----

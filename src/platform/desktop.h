@@ -68,6 +68,8 @@ bool DestroyWindow(Window& window);
 
 // The primary screen (1024 x 768 unless set).
 Size GetScreenSize();
+// How far the pointer moves with a button held before it counts as a drag (4 x 4).
+Size GetDragSize();
 void SetScreenSize(Size size);
 
 Rect GetWindowRect(const Window& window); // screen coordinates

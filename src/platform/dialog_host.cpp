@@ -81,6 +81,8 @@ std::unique_ptr<DialogItemWindow> MakeClassWindow(const std::string& className)
     const std::string canonical = CanonicalClassName(className);
     if (canonical == "Static")
         return std::make_unique<StaticControl>();
+    if (canonical == "Button")
+        return std::make_unique<ButtonControl>();
     if (canonical == "Edit")
         return std::make_unique<EditControl>();
     if (canonical == "ComboBox")
@@ -307,6 +309,12 @@ LResult Dialog::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
     case msg::Close:
         OnCancel();
         return 0;
+    case msg::EraseBkgnd: {
+        // a dialog's face, under the labels and buttons that paint on it
+        DeviceContext dc = GetWindowDC(*this);
+        dc.FillRect(GetClientRect(*this), GetSysColor(COLOR_3DFACE));
+        return 1;
+    }
     case msg::NcDestroy:
         // the last thing that touches the object: a derived class may delete it here
         PostNcDestroy();

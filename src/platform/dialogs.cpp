@@ -786,92 +786,95 @@ void PaintEdit(DeviceContext& dc, const DialogControl& c, const LogFont& font)
 
 } // namespace
 
+void PaintDialogControl(DeviceContext& dc, const DialogControl& c, const LogFont& font, bool pressed)
+{
+    const std::uint32_t kind = c.item.style & styles::BS_TYPEMASK;
+    if (c.item.className == "BUTTON" && kind == styles::BS_GROUPBOX) {
+        // The frame runs through the middle of the text's line.
+        const int middle = c.rect.top + 6;
+        Rect frame{c.rect.left, middle, c.rect.right, c.rect.bottom};
+        dc.Draw3dRect(frame, GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHIGHLIGHT));
+        int inner = dc.SaveDC();
+        dc.SetBkMode(BkMode::Opaque);
+        dc.SetBkColor(GetSysColor(COLOR_3DFACE));
+        dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+        dc.TextOut(c.rect.left + 8, c.rect.top, c.text);
+        dc.RestoreDC(inner);
+        return;
+    }
+    if (c.item.className == "BUTTON" &&
+        (kind == styles::BS_AUTORADIOBUTTON || kind == styles::BS_RADIOBUTTON || kind == styles::BS_CHECKBOX ||
+         kind == styles::BS_AUTOCHECKBOX)) {
+        const bool radio = kind == styles::BS_AUTORADIOBUTTON || kind == styles::BS_RADIOBUTTON;
+        const int size = 11;
+        const int top = c.rect.top + (c.rect.Height() - size) / 2;
+        const Rect mark{c.rect.left, top, c.rect.left + size, top + size};
+        int inner = dc.SaveDC();
+        const Color ink = c.enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
+        dc.SelectPen(Pen{PenStyle::Solid, 1, GetSysColor(COLOR_3DSHADOW)});
+        dc.SelectBrush(Brush{BrushStyle::Solid, c.enabled ? GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_3DFACE)});
+        if (radio)
+            dc.Ellipse(mark);
+        else
+            dc.Rectangle(mark);
+        if (c.checked) {
+            const Rect dot{mark.left + 3, mark.top + 3, mark.right - 3, mark.bottom - 3};
+            dc.SelectPen(Pen{PenStyle::Solid, 1, ink});
+            dc.SelectBrush(Brush{BrushStyle::Solid, ink});
+            if (radio)
+                dc.Ellipse(dot);
+            else
+                dc.FillRect(dot, ink);
+        }
+        Rect text{c.rect.left + size + 5, c.rect.top, c.rect.right, c.rect.bottom};
+        dc.SetBkMode(BkMode::Transparent);
+        dc.SetTextColor(ink);
+        dc.DrawText(c.text, text, DT_VCENTER | DT_SINGLELINE);
+        dc.RestoreDC(inner);
+        return;
+    }
+    if (c.item.className == "BUTTON") {
+        bool isDefault = (c.item.style & 0xF) == styles::BS_DEFPUSHBUTTON;
+        DrawPushButton(dc, c.rect, c.text, isDefault, pressed, font, !c.enabled);
+        return;
+    }
+    if (c.item.className == "EDIT") {
+        PaintEdit(dc, c, font);
+        return;
+    }
+    if (c.item.className == "STATIC" && (c.item.style & styles::SS_TYPEMASK) == styles::SS_ICON) {
+        if (c.text.size() > 1 && c.text[0] == '#')
+            DrawIcon(dc, {c.rect.left, c.rect.top}, LoadIcon(std::atoi(c.text.c_str() + 1), 32));
+        return;
+    }
+    Rect r = c.rect;
+    if (c.item.style & styles::SS_SUNKEN) {
+        Rect edge = r;
+        dc.DrawEdge(edge, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+        r = edge;
+    }
+    std::uint32_t format = DT_WORDBREAK;
+    switch (c.item.style & styles::SS_TYPEMASK) {
+    case styles::SS_CENTER: format |= DT_CENTER; break;
+    case styles::SS_RIGHT: format |= DT_RIGHT; break;
+    default: break;
+    }
+    if (c.item.style & styles::SS_NOPREFIX)
+        format |= DT_NOPREFIX;
+    int inner = dc.SaveDC();
+    dc.SetBkMode(BkMode::Transparent);
+    dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+    dc.DrawText(c.text, r, format);
+    dc.RestoreDC(inner);
+}
+
 void TemplateDialog::PaintControls(DeviceContext& dc, int pressed) const
 {
     int level = dc.SaveDC();
     dc.SelectFont(font);
-    for (const Control& c : controls) {
-        if (!c.visible)
-            continue;
-        const std::uint32_t kind = c.item.style & styles::BS_TYPEMASK;
-        if (c.item.className == "BUTTON" && kind == styles::BS_GROUPBOX) {
-            // The frame runs through the middle of the text's line.
-            const int middle = c.rect.top + 6;
-            Rect frame{c.rect.left, middle, c.rect.right, c.rect.bottom};
-            dc.Draw3dRect(frame, GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHIGHLIGHT));
-            int inner = dc.SaveDC();
-            dc.SetBkMode(BkMode::Opaque);
-            dc.SetBkColor(GetSysColor(COLOR_3DFACE));
-            dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
-            dc.TextOut(c.rect.left + 8, c.rect.top, c.text);
-            dc.RestoreDC(inner);
-            continue;
-        }
-        if (c.item.className == "BUTTON" &&
-            (kind == styles::BS_AUTORADIOBUTTON || kind == styles::BS_RADIOBUTTON || kind == styles::BS_CHECKBOX ||
-             kind == styles::BS_AUTOCHECKBOX)) {
-            const bool radio = kind == styles::BS_AUTORADIOBUTTON || kind == styles::BS_RADIOBUTTON;
-            const int size = 11;
-            const int top = c.rect.top + (c.rect.Height() - size) / 2;
-            const Rect mark{c.rect.left, top, c.rect.left + size, top + size};
-            int inner = dc.SaveDC();
-            const Color ink = c.enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
-            dc.SelectPen(Pen{PenStyle::Solid, 1, GetSysColor(COLOR_3DSHADOW)});
-            dc.SelectBrush(Brush{BrushStyle::Solid, c.enabled ? GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_3DFACE)});
-            if (radio)
-                dc.Ellipse(mark);
-            else
-                dc.Rectangle(mark);
-            if (c.checked) {
-                const Rect dot{mark.left + 3, mark.top + 3, mark.right - 3, mark.bottom - 3};
-                dc.SelectPen(Pen{PenStyle::Solid, 1, ink});
-                dc.SelectBrush(Brush{BrushStyle::Solid, ink});
-                if (radio)
-                    dc.Ellipse(dot);
-                else
-                    dc.FillRect(dot, ink);
-            }
-            Rect text{c.rect.left + size + 5, c.rect.top, c.rect.right, c.rect.bottom};
-            dc.SetBkMode(BkMode::Transparent);
-            dc.SetTextColor(ink);
-            dc.DrawText(c.text, text, DT_VCENTER | DT_SINGLELINE);
-            dc.RestoreDC(inner);
-            continue;
-        }
-        if (c.item.className == "BUTTON") {
-            bool isDefault = (c.item.style & 0xF) == styles::BS_DEFPUSHBUTTON;
-            DrawPushButton(dc, c.rect, c.text, isDefault, c.item.id == pressed, font, !c.enabled);
-            continue;
-        }
-        if (c.item.className == "EDIT") {
-            PaintEdit(dc, c, font);
-            continue;
-        }
-        if (c.item.className == "STATIC" && (c.item.style & styles::SS_TYPEMASK) == styles::SS_ICON) {
-            if (c.text.size() > 1 && c.text[0] == '#')
-                DrawIcon(dc, {c.rect.left, c.rect.top}, LoadIcon(std::atoi(c.text.c_str() + 1), 32));
-            continue;
-        }
-        Rect r = c.rect;
-        if (c.item.style & styles::SS_SUNKEN) {
-            Rect edge = r;
-            dc.DrawEdge(edge, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-            r = edge;
-        }
-        std::uint32_t format = DT_WORDBREAK;
-        switch (c.item.style & styles::SS_TYPEMASK) {
-        case styles::SS_CENTER: format |= DT_CENTER; break;
-        case styles::SS_RIGHT: format |= DT_RIGHT; break;
-        default: break;
-        }
-        if (c.item.style & styles::SS_NOPREFIX)
-            format |= DT_NOPREFIX;
-        int inner = dc.SaveDC();
-        dc.SetBkMode(BkMode::Transparent);
-        dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
-        dc.DrawText(c.text, r, format);
-        dc.RestoreDC(inner);
-    }
+    for (const Control& c : controls)
+        if (c.visible)
+            PaintDialogControl(dc, c, font, c.item.id == pressed);
     dc.RestoreDC(level);
 }
 

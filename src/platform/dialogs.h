@@ -249,6 +249,10 @@ constexpr std::int32_t kScrollBarWidth = 16;
 // The parts of a vertical scroll bar.
 enum class ScrollPart { None, LineUp, LineDown, PageUp, PageDown, Thumb };
 
+// Draws one control as a template dialog shows it, in the dc's coordinates
+// of c.rect, with the dc's font set to `font`; `pressed` for a push button held down.
+void PaintDialogControl(DeviceContext& dc, const DialogControl& c, const LogFont& font, bool pressed);
+
 // A dialog built from a template: its controls in pixels, their texts and
 // visibility. Windows of a display back end paint it with Paint.
 class TemplateDialog {

@@ -30,7 +30,7 @@ std::string MapFontFamily(const std::string& faceName, std::uint8_t pitchAndFami
     for (char c : faceName)
         lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     if (lower == "arial" || lower == "ms sans serif" || lower == "microsoft sans serif" || lower == "ms shell dlg" ||
-        lower == "ms shell dlg 2" || lower == "tahoma")
+        lower == "ms shell dlg 2" || lower == "tahoma" || lower == "small fonts")
         return "Liberation Sans";
     if (lower == "courier new" || lower == "courier")
         return "Liberation Mono";

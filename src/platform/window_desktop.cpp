@@ -373,6 +373,8 @@ LResult DefWindowProc(Window& w, std::uint32_t message, WParam wParam, LParam lP
 
 Size GetScreenSize() { return TheDesktop().screen; }
 
+Size GetDragSize() { return {4, 4}; }
+
 void SetScreenSize(Size size) { TheDesktop().screen = size; }
 
 Rect GetWindowRect(const Window& w)

@@ -43,6 +43,7 @@ TEST(Text, MapsFaceNamesToInstalledFamilies)
     EXPECT_EQ(MapFontFamily("Arial"), "Liberation Sans");
     EXPECT_EQ(MapFontFamily("MS Sans Serif"), "Liberation Sans");
     EXPECT_EQ(MapFontFamily("Microsoft Sans Serif"), "Liberation Sans");
+    EXPECT_EQ(MapFontFamily("Small Fonts"), "Liberation Sans");
     EXPECT_EQ(MapFontFamily("Courier New"), "Liberation Mono");
     EXPECT_EQ(MapFontFamily("Wingdings"), "DejaVu Sans");
 }

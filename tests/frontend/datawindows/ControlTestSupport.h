@@ -2,6 +2,8 @@
 // A parent window for the data windows' controls that records what they tell
 // it, and the pixel probes the control tests share.
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -82,6 +84,21 @@ inline int CountDark(const platform::Image& image, const platform::Rect& area)
                 ++count;
         }
     return count;
+}
+
+// The screen's pixels under a top-level window (its children and the pop-ups
+// over it included), written to test-output/ as a PNG.
+inline bool SaveScreenOf(const platform::Window& window, const std::string& name)
+{
+    const platform::Image screen = platform::ComposeDesktop();
+    const platform::Rect r = platform::GetWindowRect(window);
+    platform::Image picture(r.Width(), r.Height());
+    for (std::int32_t y = 0; y < r.Height(); ++y)
+        for (std::int32_t x = 0; x < r.Width(); ++x)
+            if (r.left + x >= 0 && r.top + y >= 0 && r.left + x < screen.Width() && r.top + y < screen.Height())
+                picture.SetColor(x, y, screen.GetColor(r.left + x, r.top + y));
+    std::filesystem::create_directories("test-output");
+    return platform::WritePngFile(picture, "test-output/" + name);
 }
 
 inline platform::Point Centre(const platform::Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }

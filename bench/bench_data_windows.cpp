@@ -1,0 +1,90 @@
+// The unit data record on a unit of 40 equipment lines and 12 kinds of
+// ammunition: a commit after a strength change (the window does one at every
+// page switch), and a load, which the game's viewer runs after every minute.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "estab/EstabAmmo.h"
+#include "estab/EstabForce.h"
+#include "estab/EstabService.h"
+#include "estab/EstabWeapon.h"
+#include "frontend/datawindows/UnitDataRecord.h"
+#include "scenario/units/ScenRealForce.h"
+#include "support/ScenarioBuilderSides.h"
+#include "support/UnitRecordFixture.h"
+
+namespace {
+
+struct LargeUnit {
+    scentest::UnitRecordFixture fixture;
+    ScenRealForce* unit = nullptr;
+
+    LargeUnit()
+    {
+        CPodDatabase& db = fixture.builder.Database();
+        std::vector<EstabAmmo*> kinds;
+        for (int i = 0; i < 12; ++i) {
+            CPtr<EstabAmmo> ammo(new EstabAmmo());
+            ammo->SetName(("Round " + std::to_string(i)).c_str());
+            db.Add(ammo.Get());
+            kinds.push_back(ammo.Get());
+        }
+        CPtr<EstabForce> type(new EstabForce());
+        type->SetName("Heavy company");
+        type->SetSize(6);
+        type->SetPersonnel(180);
+        type->SetFuelQuantity(CPodFloat(300));
+        type->SetBasicsQuantity(CPodFloat(120));
+        db.Add(type.Get());
+        fixture.estab.alliedArmy->AddForce(type.Get());
+        for (int i = 0; i < 40; ++i) {
+            CPtr<EstabWeapon> weapon(new EstabWeapon());
+            weapon->SetName(("Weapon " + std::to_string(i)).c_str());
+            // every fourth fires single shots of two kinds
+            weapon->SetSingleShot(i % 4 == 0);
+            weapon->SetAmmo(kFireAntiPersonnel, kinds[size_t(i % 12)]);
+            weapon->SetAmmo(kFireAntiArmour, kinds[size_t((i + 5) % 12)]);
+            db.Add(weapon.Get());
+            type->SetUnitEquipment(weapon.Get(), 3 + i);
+        }
+        for (int i = 0; i < 12; ++i)
+            type->SetUnitAmmo(kinds[size_t(i)], 200 + 50 * i);
+        unit = scentest::AddUnitUnder(*fixture.unit, type.Get(), {1500, 1500});
+        scentest::ArmFromEstab(*unit);
+    }
+};
+
+void BM_ApplyChangesAfterStrengthChange(benchmark::State& state)
+{
+    LargeUnit large;
+    UnitDataRecord record;
+    record.Load(large.unit);
+    bool half = false;
+    for (auto _ : state) {
+        record.TakeSnapshot();
+        half = !half;
+        record.strength = CPodFloat(half ? 0.5 : 0.9);
+        benchmark::DoNotOptimize(record.ApplyChanges());
+    }
+    state.counters["equipment"] = double(record.equipment.size());
+    state.counters["ammunition"] = double(record.ammo.size());
+}
+BENCHMARK(BM_ApplyChangesAfterStrengthChange)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadLargeUnit(benchmark::State& state)
+{
+    LargeUnit large;
+    UnitDataRecord record;
+    for (auto _ : state) {
+        record.Load(large.unit);
+        benchmark::DoNotOptimize(record.equipment.data());
+    }
+    state.counters["equipment"] = double(record.equipment.size());
+}
+BENCHMARK(BM_LoadLargeUnit)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

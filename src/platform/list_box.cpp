@@ -1,0 +1,101 @@
+#include "platform/list_box.h"
+
+#include "platform/controls.h"
+#include "platform/dc.h"
+#include "platform/desktop.h"
+#include "platform/text.h"
+
+#include <algorithm>
+
+namespace platform {
+
+ListBoxControl::ListBoxControl() : DialogItemWindow("ListBox") {}
+
+int ListBoxControl::AddString(const std::string& text)
+{
+    listStrings.push_back(text);
+    if (IsCreated())
+        InvalidateRect(*this, nullptr, true);
+    return GetCount() - 1;
+}
+
+std::string ListBoxControl::GetText(int index) const
+{
+    return index >= 0 && index < GetCount() ? listStrings[static_cast<std::size_t>(index)] : std::string();
+}
+
+int ListBoxControl::SetCurSel(int index)
+{
+    if (index < -1 || index >= GetCount())
+        return LB_ERR;
+    if (index != selection && IsCreated())
+        InvalidateRect(*this, nullptr, true);
+    selection = index;
+    return index;
+}
+
+std::int32_t ListBoxControl::GetItemHeight() const { return GetTextEngine().GetMetrics(WindowFont(*this)).height; }
+
+namespace {
+// The rows start inside the border.
+std::int32_t ListBoxInset(const Window& list) { return (list.Style() & styles::WS_BORDER) ? 1 : 0; }
+} // namespace
+
+Rect ListBoxControl::GetItemRect(int index) const
+{
+    const Rect client = GetClientRect(*this);
+    const std::int32_t inset = ListBoxInset(*this);
+    const std::int32_t top = inset + index * GetItemHeight();
+    return {client.left + inset, top, client.right - inset, top + GetItemHeight()};
+}
+
+int ListBoxControl::ItemFromPoint(Point p, bool& outside) const
+{
+    const Rect client = GetClientRect(*this);
+    outside = !client.Contains(p);
+    if (GetCount() == 0)
+        return LB_ERR;
+    const std::int32_t row = (p.y - ListBoxInset(*this)) / std::max(1, GetItemHeight());
+    if (p.y < ListBoxInset(*this) || row >= GetCount())
+        outside = true;
+    return std::clamp(static_cast<int>(p.y < ListBoxInset(*this) ? 0 : row), 0, GetCount() - 1);
+}
+
+void ListBoxControl::Paint(DeviceContext& dc)
+{
+    const Rect client = GetClientRect(*this);
+    dc.FillRect(client, GetSysColor(COLOR_WINDOW));
+    if (Style() & styles::WS_BORDER)
+        dc.FrameRect(client, GetSysColor(COLOR_WINDOWTEXT));
+    dc.SelectFont(WindowFont(*this));
+    dc.SetBkMode(BkMode::Transparent);
+    for (int i = 0; i < GetCount(); ++i) {
+        const Rect r = GetItemRect(i);
+        if (r.top >= client.bottom)
+            break;
+        const bool selected = i == selection;
+        if (selected)
+            dc.FillRect(r, GetSysColor(COLOR_HIGHLIGHT));
+        dc.SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        dc.TextOut(r.left + 2, r.top, listStrings[static_cast<std::size_t>(i)]);
+    }
+}
+
+LResult ListBoxControl::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
+{
+    switch (message) {
+    case msg::EraseBkgnd:
+        return 1;
+    case msg::Paint: {
+        PaintStruct ps;
+        DeviceContext dc = BeginPaint(*this, ps);
+        Paint(dc);
+        EndPaint(*this, ps);
+        return 0;
+    }
+    default:
+        return DialogItemWindow::WindowProc(message, wParam, lParam);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,136 @@
+// The standard "Static" text and "Button" controls that plain dialogs place:
+// they draw their texts and marks, and clicks check, group and notify.
+#include "platform/controls.h"
+#include "platform/dc.h"
+#include "platform/desktop.h"
+#include "platform/message.h"
+#include "platform/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+using namespace platform;
+namespace st = platform::styles;
+
+namespace {
+
+class Parent : public Window {
+public:
+    Parent() : Window("ControlsParent") {}
+    ~Parent() override
+    {
+        if (IsCreated())
+            DestroyWindow(*this);
+    }
+    LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override
+    {
+        if (message == msg::Command)
+            clicks.push_back({static_cast<int>(LowWord(wParam)), static_cast<int>(HighWord(wParam))});
+        return Window::WindowProc(message, wParam, lParam);
+    }
+    std::vector<std::pair<int, int>> clicks; // id, code
+};
+
+int CountDark(const Image& image, const Rect& area)
+{
+    int count = 0;
+    for (std::int32_t y = area.top; y < area.bottom; ++y)
+        for (std::int32_t x = area.left; x < area.right; ++x) {
+            const Color c = image.GetColor(x, y);
+            if (GetRValue(c) < 96 && GetGValue(c) < 96 && GetBValue(c) < 96)
+                ++count;
+        }
+    return count;
+}
+
+const Image& Painted(Window& window)
+{
+    InvalidateRect(window, nullptr, true);
+    UpdateWindow(window);
+    return *GetWindowBuffer(window);
+}
+
+void Click(Window& w)
+{
+    const Rect r = GetClientRect(w);
+    const LParam at = MakeLParam(r.Width() / 2, r.Height() / 2);
+    SendMessage(w.Handle(), msg::LButtonDown, 0, at);
+    SendMessage(w.Handle(), msg::LButtonUp, 0, at);
+}
+
+struct Controls : ::testing::Test {
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateWindowEx(parent, 0, "", st::WS_POPUP | st::WS_VISIBLE, {20, 20, 320, 220}, nullptr, 0));
+    }
+    template <class C>
+    C& Add(const char* text, std::uint32_t style, Rect r, int id)
+    {
+        auto made = std::make_unique<C>();
+        EXPECT_TRUE(CreateControlWindow(*made, 0, text, style | st::WS_CHILD | st::WS_VISIBLE, r, &parent, id));
+        C& c = *made;
+        owned.push_back(std::move(made));
+        return c;
+    }
+    Parent parent;
+    std::vector<std::unique_ptr<DialogItemWindow>> owned;
+};
+
+TEST_F(Controls, TextAndButtonsDrawWhatTheySay)
+{
+    StaticControl& label = Add<StaticControl>("Strength", st::SS_LEFT, {0, 0, 120, 16}, 10);
+    StaticControl& empty = Add<StaticControl>("", st::SS_LEFT, {0, 20, 120, 36}, 11);
+    ButtonControl& push = Add<ButtonControl>("OK", st::BS_DEFPUSHBUTTON, {0, 40, 80, 64}, 12);
+    ButtonControl& box = Add<ButtonControl>("Reserve", st::BS_AUTOCHECKBOX, {0, 70, 120, 86}, 13);
+    EXPECT_GT(CountDark(Painted(label), GetClientRect(label)), 10);
+    EXPECT_EQ(CountDark(Painted(empty), GetClientRect(empty)), 0);
+    // the push button's label, inside its frame
+    EXPECT_GT(CountDark(Painted(push), GetClientRect(push).Inflate(-4, -4)), 5);
+    // the check box's mark gains ink once checked
+    const int unchecked = CountDark(Painted(box), {0, 0, 12, 16});
+    box.SetCheck(BST_CHECKED);
+    EXPECT_GT(CountDark(Painted(box), {0, 0, 12, 16}), unchecked);
+}
+
+TEST_F(Controls, ClicksCheckGroupAndNotifyTheParent)
+{
+    ButtonControl& push = Add<ButtonControl>("Go", st::BS_PUSHBUTTON, {0, 0, 60, 20}, 21);
+    ButtonControl& box = Add<ButtonControl>("Box", st::BS_AUTOCHECKBOX, {0, 30, 60, 46}, 22);
+    ButtonControl& a = Add<ButtonControl>("A", st::BS_AUTORADIOBUTTON | st::WS_GROUP, {0, 50, 60, 66}, 23);
+    ButtonControl& b = Add<ButtonControl>("B", st::BS_AUTORADIOBUTTON, {0, 70, 60, 86}, 24);
+    ButtonControl& c = Add<ButtonControl>("C", st::BS_AUTORADIOBUTTON | st::WS_GROUP, {0, 90, 60, 106}, 25);
+    ButtonControl& frame = Add<ButtonControl>("Frame", st::BS_GROUPBOX, {70, 0, 200, 100}, 26);
+    c.SetCheck(BST_CHECKED);
+
+    Click(push);
+    Click(box);
+    EXPECT_EQ(box.GetCheck(), BST_CHECKED);
+    Click(box);
+    EXPECT_EQ(SendMessage(box.Handle(), msg::BmGetCheck, 0, 0), BST_UNCHECKED);
+    Click(a);
+    Click(b);
+    EXPECT_EQ(a.GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(b.GetCheck(), BST_CHECKED);
+    EXPECT_EQ(c.GetCheck(), BST_CHECKED) << "another group keeps its choice";
+    Click(frame);
+
+    const std::vector<std::pair<int, int>> expected{{21, BN_CLICKED}, {22, BN_CLICKED}, {22, BN_CLICKED},
+                                                    {23, BN_CLICKED}, {24, BN_CLICKED}};
+    EXPECT_EQ(parent.clicks, expected);
+}
+
+TEST_F(Controls, AReleaseOffTheButtonOrADisabledButtonIsNoClick)
+{
+    ButtonControl& push = Add<ButtonControl>("Go", st::BS_PUSHBUTTON, {0, 0, 60, 20}, 31);
+    SendMessage(push.Handle(), msg::LButtonDown, 0, MakeLParam(5, 5));
+    SendMessage(push.Handle(), msg::MouseMove, 0, MakeLParam(100, 5));
+    SendMessage(push.Handle(), msg::LButtonUp, 0, MakeLParam(100, 5));
+    EnableWindow(push.Handle(), false);
+    Click(push);
+    EXPECT_TRUE(parent.clicks.empty());
+}
+
+} // namespace
