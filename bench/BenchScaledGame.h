@@ -15,9 +15,9 @@
 #include "scenario/model/ScenSide.h"
 #include "session/game/GNNetwork.h"
 
-#include "BenchScaledDemo.h"
+#include "support/ScaledDemo.h"
 
-namespace benchdemo {
+namespace scaleddemo {
 
 class ScaledDemoGame {
 public:
@@ -72,4 +72,4 @@ private:
     std::string m_folder;
 };
 
-} // namespace benchdemo
+} // namespace scaleddemo

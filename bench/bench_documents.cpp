@@ -13,13 +13,13 @@
 
 #include "app/documents/Win32GameDocument.h"
 
-#include "BenchScaledDemo.h"
+#include "support/ScaledDemo.h"
 
 namespace {
 
-const benchdemo::ScaledDemoFile& Demo()
+const scaleddemo::ScaledDemoFile& Demo()
 {
-    static const benchdemo::ScaledDemoFile demo;
+    static const scaleddemo::ScaledDemoFile demo;
     return demo;
 }
 

@@ -32,13 +32,13 @@
 #include "support/ScenarioBuilderForces.h"
 #include "support/StateDigest.h"
 
-#include "BenchScaledDemo.h"
+#include "support/ScaledDemo.h"
 
 namespace {
 
-using benchdemo::BuildScaledDemo;
-using benchdemo::GiveOrders;
-using benchdemo::kUnits;
+using scaleddemo::BuildScaledDemo;
+using scaleddemo::GiveOrders;
+using scaleddemo::kUnits;
 
 constexpr int32_t kSeed = 1944;
 constexpr int kSixHours = 6 * 60;

@@ -4,6 +4,9 @@
 // (crossing points, terrain codes, locations fitted), the strongest unit type,
 // the intelligence grids and PrepareNewGame, whose placement builds the
 // movement tables. The scenario is built afresh, untimed, for each iteration.
+// Then the start of games of many units in one flat tree below each side's top
+// unit: 5,000 spread over the map and 20,000 in one row, where every unit's
+// first Hold sums the units around it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -86,6 +89,54 @@ std::unique_ptr<scentest::ScenarioBuilder> BuildScenario()
     return builder;
 }
 
+// Every unit below the side's top unit; spread over the side's half of the
+// map, or in rows 50 m apart.
+void BuildFlatSide(ScenSide& side, const estabfixture::SmallEstab& estab, bool allied, int32_t x0, int units,
+                   bool spread, FixedDraw& draw)
+{
+    int placed = 0;
+    auto place = [&] {
+        const int i = placed++;
+        return spread ? P(x0 + draw.Below(kMapSize / 2), draw.Below(kMapSize))
+                      : P(x0 + 1000 + 50 * (i % 800), 20000 + 50 * (i / 800));
+    };
+    ScenRealForce* top = scentest::AddTopUnit(side, allied ? estab.alliedDivisionHQ : estab.axisDivisionHQ, place());
+    for (int i = 1; i < units; ++i)
+        scentest::AddUnitUnder(*top, allied ? estab.alliedArmour : estab.axisArmour, place());
+    scentest::AddEntryPoint(side, "Road", P(x0 + 100, 100));
+    scentest::SizeToScenarioDays(side);
+    side.BuildWholeSideForceGroup(false);
+    side.BuildOnMapForceGroup();
+}
+
+std::unique_ptr<scentest::ScenarioBuilder> BuildFlatScenario(int units, bool spread)
+{
+    Estab& estab = TheEstab();
+    auto builder = std::make_unique<scentest::ScenarioBuilder>();
+    const ZRDateTime start = scentest::At(1944, 5, 12, 6, 0);
+    builder->Settings("Flat", start, start + ZRDuration(2 * 1440));
+    builder->AddWeatherRegion("Everywhere");
+    CPodDatabase& db = builder->Database();
+    ScenSide* west = scentest::AddSide(db, estab.estab.allies);
+    ScenSide* east = scentest::AddSide(db, estab.estab.axis);
+    scentest::SetOpponents(*west, *east);
+    FixedDraw draw(1944);
+    BuildFlatSide(*west, estab.estab, true, 0, units / 2, spread, draw);
+    BuildFlatSide(*east, estab.estab, false, kMapSize / 2, units - units / 2, spread, draw);
+    return builder;
+}
+
+void StartGame(ScenScenario& root, Estab& estab, sightfixture::SightMap& map)
+{
+    root.ValidateForPlay(estab.db);
+    root.AttachMap(&map.GetMap());
+    root.ComputeMaxCombatPower();
+    for (const CPodIDPtr<ScenSide>& side : root.GetSides())
+        side.Get()->InitialiseIntelGrids();
+    root.PrepareNewGame();
+    benchmark::DoNotOptimize(root.GetEventList().size());
+}
+
 void BM_GameStart(benchmark::State& state)
 {
     Estab& estab = TheEstab();
@@ -97,14 +148,7 @@ void BM_GameStart(benchmark::State& state)
         ZRRandom::SetSeed(1944);
         ZRRandom::SetFlag(true);
         state.ResumeTiming();
-
-        root.ValidateForPlay(estab.db);
-        root.AttachMap(&map.GetMap());
-        root.ComputeMaxCombatPower();
-        for (const CPodIDPtr<ScenSide>& side : root.GetSides())
-            side.Get()->InitialiseIntelGrids();
-        root.PrepareNewGame();
-        benchmark::DoNotOptimize(root.GetEventList().size());
+        StartGame(root, estab, map);
 
         state.PauseTiming();
         builder.reset();
@@ -112,6 +156,26 @@ void BM_GameStart(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GameStart)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Arguments: the units of both sides, and 1 when they are spread over the map.
+void BM_FlatGameStart(benchmark::State& state)
+{
+    Estab& estab = TheEstab();
+    sightfixture::SightMap& map = scentest::GeneratedMap(kMapSize);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<scentest::ScenarioBuilder> builder = BuildFlatScenario(int(state.range(0)), state.range(1) != 0);
+        ZRRandom::SetSeed(1944);
+        ZRRandom::SetFlag(true);
+        state.ResumeTiming();
+        StartGame(builder->Root(), estab, map);
+        state.PauseTiming();
+        builder.reset();
+        state.ResumeTiming();
+    }
+    state.counters["units"] = double(state.range(0));
+}
+BENCHMARK(BM_FlatGameStart)->Args({5000, 1})->Args({20000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

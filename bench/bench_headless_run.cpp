@@ -44,12 +44,12 @@
 #include "support/ScenarioBuilderForces.h"
 #include "support/StateDigest.h"
 
-#include "BenchScaledDemo.h"
+#include "support/ScaledDemo.h"
 
 namespace {
 
-using benchdemo::BuildScaledDemo;
-using benchdemo::kUnits;
+using scaleddemo::BuildScaledDemo;
+using scaleddemo::kUnits;
 
 constexpr int32_t kSeed = 1944;
 

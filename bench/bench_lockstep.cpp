@@ -29,7 +29,7 @@ namespace {
 
 void BM_SignatureOnly(benchmark::State& state)
 {
-    benchdemo::ScaledDemoGame game(false);
+    scaleddemo::ScaledDemoGame game(false);
     if (!game.IsOpen()) {
         state.SkipWithError("the scaled demo could not be opened");
         return;
@@ -45,7 +45,7 @@ BENCHMARK(BM_SignatureOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_SessionWorkPerMinute(benchmark::State& state)
 {
-    benchdemo::ScaledDemoGame game(false);
+    scaleddemo::ScaledDemoGame game(false);
     if (!game.IsOpen()) {
         state.SkipWithError("the scaled demo could not be opened");
         return;
@@ -116,7 +116,7 @@ void BM_GameMinutesPerSecond(benchmark::State& state)
     // within a minute or so of wall time.
     constexpr int kMinutes = 120;
     const bool two = state.range(0) == 2;
-    static const benchdemo::ScaledDemoFile demo;
+    static const scaleddemo::ScaledDemoFile demo;
     if (!demo.IsReady()) {
         state.SkipWithError("the scaled demo could not be built");
         return;

@@ -25,7 +25,7 @@
 #include "support/ScenarioBuilderPlans.h"
 #include "support/ScenarioBuilderSides.h"
 
-#include "BenchScaledDemo.h"
+#include "support/ScaledDemo.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ void BM_NightfallCheckOfEveryHeadquartersOfAThousandUnits(benchmark::State& stat
     }
     const std::string path = pattern + "/Valmoro1000.hbs";
     int copies = 1;
-    if (!benchdemo::BuildScaledDemo(path, copies)) {
+    if (!scaleddemo::BuildScaledDemo(path, copies)) {
         state.SkipWithError("the demo's source, map and establishment are built by the content target");
         std::filesystem::remove_all(pattern);
         return;
@@ -90,7 +90,7 @@ void BM_NightfallCheckOfEveryHeadquartersOfAThousandUnits(benchmark::State& stat
         options.programFolder = HALBERD_PROGRAM_DIR;
         options.seed = 1944;
         scentest::OpenedGame game(path, options);
-        benchdemo::GiveOrders(game, copies);
+        scaleddemo::GiveOrders(game, copies);
         GameEventThread driver;
         driver.Start();
         for (int minute = 0; minute < 60 && driver.RunMinute(); ++minute) {

@@ -25,7 +25,7 @@
 
 namespace {
 
-class CreationDemo : public benchdemo::ScaledDemoGame {
+class CreationDemo : public scaleddemo::ScaledDemoGame {
 public:
     CreationDemo() : ScaledDemoGame(true)
     {

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kTasks = 200;
 
-class OrdersDemo : public benchdemo::ScaledDemoGame {
+class OrdersDemo : public scaleddemo::ScaledDemoGame {
 public:
     OrdersDemo() : ScaledDemoGame(false)
     {

@@ -24,7 +24,7 @@ std::string ScratchFile(const char* name)
     return std::string(P_tmpdir) + "/halberd-bench-" + std::to_string(getpid()) + "-" + name;
 }
 
-class SampledDemo : public benchdemo::ScaledDemoGame {
+class SampledDemo : public scaleddemo::ScaledDemoGame {
 public:
     SampledDemo() : ScaledDemoGame(false)
     {

@@ -188,8 +188,9 @@ endfunction()
 set(HALBERD_TEST_TIMEOUT 600)
 
 # Registers a test program's tests with CTest when it is built (its tests are
-# listed then, as with GoogleTest's own discovery), with the program's labels
-# and the recorded costs of tests/costs.txt, so that the longest start first.
+# listed then, as with GoogleTest's own discovery), with the program's labels,
+# the labels tests/labels.txt adds to single tests, and the recorded costs of
+# tests/costs.txt, so that the longest start first.
 function(halberd_discover_tests exe labels srcs)
   halberd_shared_suites(shared ${srcs})
   string(REPLACE ";" "," labels_arg "${labels}")
@@ -211,6 +212,15 @@ function(halberd_discover_tests exe labels srcs)
       list(FIND ${exe}_TESTS \"\${CMAKE_MATCH_1}\" _found)
       if(NOT _found EQUAL -1)
         set_tests_properties(\"\${CMAKE_MATCH_1}\" PROPERTIES COST \${CMAKE_MATCH_2})
+      endif()
+    endif()
+  endforeach()
+  file(STRINGS \"${CMAKE_SOURCE_DIR}/tests/labels.txt\" _labels REGEX \"^[^#]\")
+  foreach(_label IN LISTS _labels)
+    if(_label MATCHES \"^([^ ]+) +([^ ]+)$\")
+      list(FIND ${exe}_TESTS \"\${CMAKE_MATCH_1}\" _found)
+      if(NOT _found EQUAL -1)
+        set_tests_properties(\"\${CMAKE_MATCH_1}\" PROPERTIES LABELS \"${labels};\${CMAKE_MATCH_2}\")
       endif()
     endif()
   endforeach()

@@ -1,6 +1,7 @@
 #include "ai/plans/DetermineForceGroupValues.h"
 
 #include <algorithm>
+#include <set>
 
 #include "ai/plans/PlanFireExposure.h"
 #include "estab/EstabForce.h"
@@ -218,4 +219,72 @@ void DetermineForceGroupValues(ScenForceGroup& group, ForceGroupValues& values)
 {
     DetermineForceGroupValuesFunction function(group, values);
     group.Apply(function);
+}
+
+namespace {
+
+// The force ratios' figures of one unit, as Process adds them.
+void AddForceRatioFigures(ForceGroupValues& v, const ScenRealForce& force)
+{
+    const int32_t men = force.GetPersonnel();
+    const int rout = force.GetRoutStatus();
+    const int divisor = rout == kRoutRouting || rout == kRoutRecovery ? 2 : 1;
+    if (force.GetEstabForce()) {
+        constexpr int kIndex = 1;
+        int16_t antiPersonnel[ForceGroupValues::kBandCount];
+        int16_t antiArmour[ForceGroupValues::kBandCount];
+        force.GetAntiPersonnelValues(kIndex, antiPersonnel);
+        force.GetAntiArmourValues(kIndex, antiArmour);
+        for (int b = 0; b < ForceGroupValues::kBandCount; ++b) {
+            Add(v.antiPersonnel[kIndex][b], antiPersonnel[b] / divisor);
+            Add(v.antiArmour[kIndex][b], antiArmour[b] / divisor);
+        }
+    }
+    Add(v.personnel, men);
+    Add(v.afvCount, force.GetAFVCount());
+    Add(v.nonAFVCount, force.GetNonAFVCount());
+    Add(v.gunCount, force.GetGunCount());
+    const CPodFloat ratings[8] = {force.GetCohesion(), force.GetFatigue(),  force.GetMorale(),
+                                  force.GetExperience(), force.GetTraining(), force.GetFitness(),
+                                  force.GetAggression(), force.GetStubbornness()};
+    CPodFloat* const fields[8] = {&v.cohesion, &v.fatigue, &v.morale,     &v.experience,
+                                  &v.training, &v.fitness, &v.aggression, &v.stubbornness};
+    for (int r = 0; r < 8; ++r) {
+        int64_t& weighted = v.weightedRatings[r];
+        if (__builtin_add_overflow(weighted, int64_t(ratings[r].GetRaw()) * men, &weighted))
+            weighted = (ratings[r].GetRaw() < 0) == (men < 0) ? INT64_MAX : INT64_MIN;
+        Add(*fields[r], Times(ratings[r], men));
+    }
+    Add(v.bombardment, force.GetBombardmentValue(1) / divisor);
+    Add(v.combatPower, force.GetCombatPower() / divisor);
+    Add(v.armourValue, force.GetArmourValue() / divisor);
+    Add(v.infantryValue, force.GetInfantryValue() / divisor);
+    Add(v.reconValue, CPodFloatToInt(force.GetReconValue() / divisor));
+    ++v.unitCount;
+}
+
+} // namespace
+
+void DetermineForceRatioValues(const std::vector<ScenRealForce*>& units, ForceGroupValues& values)
+{
+    values.Reset();
+    // Lists come from the side's index, which names a unit once; a damaged
+    // list that repeats one is taken as a group would take it.
+    std::set<int32_t> seen;
+    bool repeats = false;
+    for (size_t i = 1; i < units.size() && !repeats; ++i)
+        repeats = units[i] == units[i - 1];
+    if (!repeats && units.size() > 2) {
+        std::vector<const ScenRealForce*> sorted(units.begin(), units.end());
+        std::sort(sorted.begin(), sorted.end());
+        repeats = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+    }
+    for (ScenRealForce* force : units) {
+        if (!force || force->GetStatus() == ScenBaseForce::kStatusDestroyed)
+            continue;
+        if (repeats && !seen.insert(force->GetObjectID()).second)
+            continue;
+        AddForceRatioFigures(values, *force);
+    }
+    values.ComputeAverages();
 }

@@ -127,6 +127,7 @@ void ScenSide::DetermineBasesForOnMapUnits()
     if (!onMap)
         return;
     DetermineBasesForOnMapUnitsFunction function;
+    ScenBaseForce::SupplyBaseSearchScope remembered;
     onMap->Apply(function);
 }
 

@@ -10,6 +10,7 @@
 #include "ai/intel/IntelStrengthProfile.h"
 #include "ai/intel/ScenRoute.h"
 #include "ai/intel/ScenSideIntel.h"
+#include "ai/plans/DetermineForceGroupValues.h"
 #include "ai/plans/ForceRatio.h"
 #include "ai/plans/PlanEchelonTables.h"
 #include "ai/plans/PlanFireExposure.h"
@@ -318,24 +319,17 @@ void ScenTaskAnalysis::ComputeForceRatios(ScenRealForce& force, ForceGroupValues
     }
 
     ScenSide* side = force.GetSide();
-    std::vector<ScenRealForce*> near;
+    // The side's units around the unit, summed as one group would sum them in
+    // what the ratios read.
+    static thread_local std::vector<ScenRealForce*> near;
     if (side)
         side->CollectForcesNear(near, force.GetLocation(), 3000);
+    else
+        near.clear();
     ForceGroupValues merged;
-    bool haveMerged = false;
-    if (!near.empty()) {
-        CPtr<ScenForceGroup> group(new ScenForceGroup());
-        group->SetRootForce(near.front());
-        for (size_t i = 1; i < near.size(); ++i) {
-            CPtr<ScenForceGroup> single(new ScenForceGroup());
-            single->SetRootForce(near[i]);
-            group->AddGroup(*single);
-        }
-        if (const ForceGroupValues* v = group->GetValues()) {
-            v->CopyTo(merged);
-            haveMerged = true;
-        }
-    }
+    const bool haveMerged = !near.empty();
+    if (haveMerged)
+        DetermineForceRatioValues(near, merged);
     const ForceGroupValues& own =
         defensive && haveMerged && merged.combatPower > values.combatPower ? merged : values;
 

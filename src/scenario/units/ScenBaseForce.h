@@ -3,6 +3,7 @@
 // copies answer one virtual interface, so that planners, events and displays can
 // treat both alike.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -668,6 +669,24 @@ public:
     // --- Supply base search ---
     ScenRealForce* FindSupplyBase() const;
     ScenRealForce* FindSupplyBase(bool requireInRange, bool requireConnected) const;
+    // While one lives, the searches remember each unit's on-map base
+    // subordinate and each group's bases. Those depend on the units'
+    // subordinate lists, categories and on-map states and on the groups'
+    // trees, which handing units their bases leaves alone: nothing else may
+    // change them while it lives. Which base is senior is asked each time,
+    // as it depends on the units the bases supply.
+    class SupplyBaseSearchScope {
+    public:
+        SupplyBaseSearchScope();
+        ~SupplyBaseSearchScope();
+        SupplyBaseSearchScope(const SupplyBaseSearchScope&) = delete;
+        SupplyBaseSearchScope& operator=(const SupplyBaseSearchScope&) = delete;
+        struct Memo;
+
+    private:
+        std::unique_ptr<Memo> m_memo;
+        Memo* m_outer = nullptr;
+    };
 
 protected:
     void CheckStoredExtent() const;

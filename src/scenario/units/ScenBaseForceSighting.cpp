@@ -100,10 +100,13 @@ bool ScenBaseForce::IsBridging() const
 
 bool ScenBaseForce::IsReadyForOnCallSupport() const
 {
+    // The unit's own figures first: the calls for fire ask this of every unit
+    // around, and few of them are batteries.
     const EstabForce* estab = GetEstabForce();
+    if (!estab || !estab->IsCapable(kTaskBombard) || m_deployment <= 1)
+        return false;
     const ScenTask* task = SightingCurrentTaskOf(*this);
-    if (!estab || !task || task->GetType() != kTaskOnCallSupport || !estab->IsCapable(kTaskBombard) ||
-        task->IsSupportCommitted() || m_deployment <= 1)
+    if (!task || task->GetType() != kTaskOnCallSupport || task->IsSupportCommitted())
         return false;
     const ZRDuration ready = estab->GetReadyToBombardDuration();
     if (ready.GetMinutes() == 0)

@@ -201,8 +201,12 @@ CPodFloat ScenBaseForce::GetStaffLoad() const
 CPodFloat ScenBaseForce::GetStaffEfficiency() const
 {
     const CPodFloat s = GetStaffQuality(false);
-    const CPodFloat capacity = GetStaffCapacity(nullptr);
     const CPodFloat load = GetStaffLoad();
+    // No capacity is below one: most units, which staff nobody, need none
+    // worked out.
+    if (load <= CPodFloat(1))
+        return s;
+    const CPodFloat capacity = GetStaffCapacity(nullptr);
     if (load <= capacity)
         return s;
     const int e = BaseForceStaffEchelonOf(*this);

@@ -1,5 +1,7 @@
 // Which base should supply a unit: up the organisation, up the chain of command,
 // then the side as a whole, with range and reachability relaxed in two steps.
+#include <unordered_map>
+
 #include "ai/plans/PlanForceGroupFunctions.h"
 #include "estab/EstabForce.h"
 #include "map/MapMovementTable.h"
@@ -51,6 +53,53 @@ struct SupplyBaseSearch {
 
 } // namespace
 
+struct ScenBaseForce::SupplyBaseSearchScope::Memo {
+    std::unordered_map<const ScenBaseForce*, ScenRealForce*> baseSubordinates;
+    // Each group's bases in walk order; which of them is the most senior is
+    // asked afresh, as it turns on whom each base supplies so far.
+    std::unordered_map<const ScenForceGroup*, GetSeniorBaseSubForceFunction> groupBases;
+};
+
+namespace {
+
+thread_local ScenBaseForce::SupplyBaseSearchScope::Memo* t_supplyBaseMemo = nullptr;
+
+ScenRealForce* BaseSubordinateOf(const ScenBaseForce& unit)
+{
+    if (!t_supplyBaseMemo)
+        return unit.GetOnMapBaseSubordinate(false);
+    auto [it, made] = t_supplyBaseMemo->baseSubordinates.try_emplace(&unit, nullptr);
+    if (made)
+        it->second = unit.GetOnMapBaseSubordinate(false);
+    return it->second;
+}
+
+ScenRealForce* SeniorBaseOf(ScenForceGroup& group)
+{
+    if (!t_supplyBaseMemo)
+        return GetSeniorBaseSubForce(group);
+    auto it = t_supplyBaseMemo->groupBases.find(&group);
+    if (it == t_supplyBaseMemo->groupBases.end()) {
+        GetSeniorBaseSubForceFunction bases(group.GetRootForce());
+        group.Apply(bases);
+        it = t_supplyBaseMemo->groupBases.emplace(&group, bases).first;
+    }
+    return it->second.GetSeniorBase();
+}
+
+} // namespace
+
+ScenBaseForce::SupplyBaseSearchScope::SupplyBaseSearchScope()
+    : m_memo(std::make_unique<Memo>()), m_outer(t_supplyBaseMemo)
+{
+    t_supplyBaseMemo = m_memo.get();
+}
+
+ScenBaseForce::SupplyBaseSearchScope::~SupplyBaseSearchScope()
+{
+    t_supplyBaseMemo = m_outer;
+}
+
 ScenRealForce* ScenBaseForce::FindSupplyBase() const
 {
     const ScenRealForce* real = AsReal();
@@ -80,7 +129,7 @@ ScenRealForce* ScenBaseForce::FindSupplyBase(bool requireInRange, bool requireCo
     ScenRealForce* root = side ? side->GetOnMapRootForce() : nullptr;
 
     if (!isBase)
-        if (ScenRealForce* own = GetOnMapBaseSubordinate(false); own && search.InReach(*own))
+        if (ScenRealForce* own = BaseSubordinateOf(*this); own && search.InReach(*own))
             return own;
 
     int steps = 0;
@@ -89,7 +138,7 @@ ScenRealForce* ScenBaseForce::FindSupplyBase(bool requireInRange, bool requireCo
             continue;
         if (p->IsBase())
             return p;
-        ScenRealForce* candidate = p->GetOnMapBaseSubordinate(false);
+        ScenRealForce* candidate = BaseSubordinateOf(*p);
         if (search.Passes(candidate)) {
             if (candidate != real)
                 return candidate;
@@ -110,7 +159,7 @@ ScenRealForce* ScenBaseForce::FindSupplyBase(bool requireInRange, bool requireCo
         if (p->IsBase())
             return p;
         ScenForceGroup* group = p->GetOpPlanForceGroup();
-        ScenRealForce* candidate = group ? GetSeniorBaseSubForce(*group) : nullptr;
+        ScenRealForce* candidate = group ? SeniorBaseOf(*group) : nullptr;
         if (search.Passes(candidate)) {
             if (candidate != real)
                 return candidate;
@@ -122,7 +171,7 @@ ScenRealForce* ScenBaseForce::FindSupplyBase(bool requireInRange, bool requireCo
     if (root && root->IsBase())
         return root;
     ScenForceGroup* group = side ? side->GetOnMapForceGroup() : nullptr;
-    ScenRealForce* candidate = group ? GetSeniorBaseSubForce(*group) : nullptr;
+    ScenRealForce* candidate = group ? SeniorBaseOf(*group) : nullptr;
     if (search.Passes(candidate) && candidate != real)
         return candidate;
     return nullptr;

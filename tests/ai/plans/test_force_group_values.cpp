@@ -2,9 +2,14 @@
 // accumulator, over the planning world's brigade.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <random>
+#include <vector>
 
+#include "ai/intel/IntelStrengthProfile.h"
 #include "ai/plans/DetermineForceGroupValues.h"
+#include "ai/plans/ForceRatio.h"
 #include "estab/EstabForce.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/units/ForceGroupValues.h"
@@ -169,6 +174,75 @@ TEST_F(ForceGroupValuesTest, SumsOfADamagedFilesFiguresStopAtTheEndsOfTheirRange
     ForceGroupValues* cached = w.GroupOf({w.battalions[0], first, second})->GetValues(true);
     EXPECT_GT(cached->strengthProportion, CPodFloat());
     EXPECT_GT(cached->cohesion, CPodFloat());
+}
+
+// The force ratios' figures of a list of units equal those of the group the
+// list makes, whatever the units' order, states and chain of command, and so
+// do the ratios against an enemy and an assumed one.
+TEST_F(ForceGroupValuesTest, TheForceRatioFiguresOfAListAreThoseOfItsGroup)
+{
+    std::vector<ScenRealForce*> pool = {w.brigade, w.battery, w.mediumBattery, w.engineers, w.base};
+    for (ScenRealForce* battalion : w.battalions)
+        pool.push_back(battalion);
+    for (const std::vector<ScenRealForce*>& row : w.companies)
+        pool.insert(pool.end(), row.begin(), row.end());
+    pool.push_back(w.Unit(w.estab.alliedArmour, w.battalions[0], P(600, 600)));
+    std::mt19937 random(20240);
+    auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+    IntelStrengthProfile enemy;
+    enemy.Set(300, 40, 20, 30, 200, 4, 10, 6, 500, 520);
+    IntelStrengthProfile none;
+    for (int round = 0; round < 60; ++round) {
+        // A change to a few units' figures, then a list in a new order.
+        for (int change = 0; change < 3; ++change) {
+            ScenRealForce* unit = pool[size_t(pick(int(pool.size())))];
+            unit->SetRoutStatus(pick(6));
+            unit->SetPersonnel(pick(400));
+            unit->SetCohesion(CPodFloat::FromRaw(pick(4097)));
+            unit->SetMorale(CPodFloat::FromRaw(pick(4097)));
+            unit->SetFatigue(CPodFloat::FromRaw(pick(4097)));
+            unit->SetAFVLevel(CPodFloat::FromRaw(pick(4097)));
+            unit->SetStatus(pick(8) == 0 ? ScenBaseForce::kStatusDestroyed : 0);
+        }
+        std::shuffle(pool.begin(), pool.end(), random);
+        std::vector<ScenRealForce*> units(pool.begin(), pool.begin() + 1 + pick(int(pool.size())));
+        if (pick(5) == 0)
+            units.push_back(units.front());
+
+        ScenForceGroup group;
+        group.SetRootForce(units.front());
+        for (size_t i = 1; i < units.size(); ++i) {
+            ScenForceGroup single;
+            single.SetRootForce(units[i]);
+            group.AddGroup(single);
+        }
+        const ForceGroupValues& full = *group.GetValues(true);
+        ForceGroupValues listed;
+        DetermineForceRatioValues(units, listed);
+
+        SCOPED_TRACE(round);
+        EXPECT_EQ(listed.unitCount, full.unitCount);
+        EXPECT_EQ(listed.personnel, full.personnel);
+        EXPECT_EQ(listed.afvCount, full.afvCount);
+        EXPECT_EQ(listed.nonAFVCount, full.nonAFVCount);
+        EXPECT_EQ(listed.gunCount, full.gunCount);
+        EXPECT_EQ(listed.reconValue, full.reconValue);
+        EXPECT_EQ(listed.infantryValue, full.infantryValue);
+        EXPECT_EQ(listed.armourValue, full.armourValue);
+        EXPECT_EQ(listed.combatPower, full.combatPower);
+        EXPECT_EQ(listed.bombardment, full.bombardment);
+        EXPECT_EQ(listed.condition, full.condition);
+        for (int band = 0; band < ForceGroupValues::kBandCount; ++band) {
+            EXPECT_EQ(listed.antiPersonnel[1][band], full.antiPersonnel[1][band]) << band;
+            EXPECT_EQ(listed.antiArmour[1][band], full.antiArmour[1][band]) << band;
+        }
+        for (const IntelStrengthProfile* profile : {&enemy, &none}) {
+            EXPECT_EQ(GetForceRatio(listed, *profile, CPodFloat(1), CPodFloat(1)),
+                      GetForceRatio(full, *profile, CPodFloat(1), CPodFloat(1)));
+            EXPECT_EQ(GetForceRatioAgainstAssumedEnemy(listed, *profile, CPodFloat(1), CPodFloat(1)),
+                      GetForceRatioAgainstAssumedEnemy(full, *profile, CPodFloat(1), CPodFloat(1)));
+        }
+    }
 }
 
 } // namespace

@@ -170,6 +170,16 @@ TEST_F(StaffTest, EfficiencyFallsFromCapacityToTheOverloadLimit)
     }
     hq->SetStatus(ScenBaseForce::kStatusReinforcement);
     EXPECT_EQ(hq->GetStaffLoad(), CPodFloat());
+
+    // No capacity falls below one: a headquarters without staff carries one
+    // direct subordinate at its full quality, and is overloaded by a second.
+    ScenRealForce* bare = Top(HQType(5, 0));
+    ASSERT_EQ(bare->GetStaffCapacity(nullptr), CPodFloat(1));
+    bare->SetStaffQuality(CPodFloat(0.8));
+    Assign(bare, {Under(bare, company)});
+    EXPECT_EQ(bare->GetStaffEfficiency(), CPodFloat(0.8));
+    Assign(bare, {Under(bare, company)});
+    EXPECT_LT(bare->GetStaffEfficiency(), CPodFloat(0.8));
 }
 
 TEST_F(StaffTest, APlayersTopHQAlsoStaffsThePlayersOrders)

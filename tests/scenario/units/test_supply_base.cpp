@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "estab/EstabForce.h"
 #include "estab/EstabService.h"
+#include "ai/plans/PlanForceGroupFunctions.h"
 #include "foundation/pod/PodDatabase.h"
 #include "map/MapMovementTable.h"
 #include "map/MapTerrainTable.h"
@@ -173,6 +175,60 @@ TEST_F(SupplyBaseTest, ALoopingTreeEndsTheSearch)
     c->AddSubordinate(a, false);
     a->SetSuperForce(c);
     EXPECT_EQ(c->FindSupplyBase(), nullptr);
+}
+
+// A search scope's remembered bases give every unit the base that the search
+// finds without it, over a random tree, through random moves and cuts of the
+// ground, while the walk gives each unit its base as the game's does.
+TEST_F(SupplyBaseTest, RememberedSearchesFindTheBasesOfFreshOnes)
+{
+    std::mt19937 random(1944);
+    auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+    // Formations below the top, some bases beside them: sibling bases whose
+    // seniority turns on the units they supply so far.
+    std::vector<ScenRealForce*> units = {Top(3, 100)};
+    for (int i = 1; i < 60; ++i) {
+        ScenRealForce* superior = units[size_t(pick(int(units.size())))];
+        if (superior->IsBase())
+            superior = units.front();
+        const int echelon = std::min(8, superior->GetEstabForce()->GetSize() + 1 + pick(2));
+        const int category = pick(3) == 0 ? ScenBaseForce::kCategoryBase : 0;
+        units.push_back(Under(superior, echelon, 100 * (1 + pick(kColumns - 2)), category));
+    }
+    side->BuildWholeSideForceGroup(false);
+    side->BuildOnMapForceGroup();
+    // The walk of the game: each unit in the on-map group's order gets its base
+    // and is listed with it.
+    auto walk = [&](bool remembered) {
+        std::vector<CPodPtr<ScenRealForce>> order;
+        CollectForceGroupUnits(*side->GetOnMapForceGroup(), order);
+        for (ScenRealForce* unit : units)
+            if (ScenDepot* depot = unit->GetDepot())
+                depot->ClearDrawingUnits();
+        std::unique_ptr<ScenBaseForce::SupplyBaseSearchScope> scope;
+        if (remembered)
+            scope = std::make_unique<ScenBaseForce::SupplyBaseSearchScope>();
+        std::vector<ScenRealForce*> bases;
+        for (const CPodPtr<ScenRealForce>& unit : order) {
+            ScenRealForce* base = unit->FindSupplyBase();
+            bases.push_back(base);
+            if (base && base != unit.Get())
+                if (ScenDepot* depot = base->GetDepot())
+                    depot->AddDrawingUnit(unit.Get());
+        }
+        return bases;
+    };
+    int found = 0;
+    for (int round = 0; round < 20; ++round) {
+        for (int move = 0; move < 8; ++move)
+            units[size_t(pick(int(units.size())))]->SetLocation(P(100 * (1 + pick(kColumns - 2)), 50));
+        Cut(pick(3) == 0 ? pick(kColumns) : -1);
+        const std::vector<ScenRealForce*> fresh = walk(false);
+        EXPECT_EQ(walk(true), fresh) << round;
+        for (ScenRealForce* base : fresh)
+            found += base ? 1 : 0;
+    }
+    EXPECT_GT(found, 0);
 }
 
 } // namespace

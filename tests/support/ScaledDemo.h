@@ -1,9 +1,11 @@
 #pragma once
 // The bundled demo scaled to a thousand units, for the benchmarks that open or
-// play it: the demo's source is read, every formation below each side's top
-// unit is repeated a little to the side of the original until the sides hold
-// a thousand units between them (the last repeat only in part), and the result
-// is built against the program folder's map and establishment.
+// play it and the test that holds its results: the demo's source is read,
+// every formation below each side's top unit is repeated a little to the side
+// of the original until the sides hold a thousand units between them (the
+// last repeat only in part), and the result is built against the program
+// folder's map and establishment. Its includer defines HALBERD_PROGRAM_DIR
+// and HALBERD_DEMO_SOURCE.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -36,7 +38,7 @@
 #include "support/ScenarioBuilderForces.h"
 #include "support/ScenarioBuilderPlans.h"
 
-namespace benchdemo {
+namespace scaleddemo {
 
 using platform::XmlNode;
 
@@ -284,4 +286,4 @@ private:
     bool m_ready = false;
 };
 
-} // namespace benchdemo
+} // namespace scaleddemo
