@@ -10,6 +10,7 @@
 #include "app/testing/FPDataDump.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
+#include "display/animation/win32/Win32GameAnimForce.h"
 #include "display/tools/ToolSelections.h"
 #include "display/tools/ToolView.h"
 #include "foundation/base/ZRAlert.h"
@@ -95,6 +96,7 @@ ScenarioDocument::ScenarioDocument()
 {
     ZRMapViewOptions::SetDocumentHooks(&ApplyMilitarySymbolsToCurrent, &ApplySymbolTypeToCurrent);
     GamePlan::Services().updateToolViews = [] { ToolView::UpdateAllViews(); };
+    Win32GameAnimForce::Install();
     Current() = this;
 }
 

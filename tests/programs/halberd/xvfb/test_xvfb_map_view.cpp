@@ -4,8 +4,9 @@
 // under the pointer (the map's middle) and brings it to the window's middle, and the back button zooms out
 // about the middle. After each step the background outside the map, a 1 km
 // line's grey and a wood's green lie where the view's arithmetic puts them.
-// The screenshots are test-output/xvfb-map-view-zoom6.png, -zoom5.png,
-// -zoom4.png, -zoom3.png and -back.png.
+// The player's units stand on the map in their boxes and move as the game
+// runs. The screenshots are test-output/xvfb-map-view-zoom6.png, -zoom5.png,
+// -zoom4.png, -zoom3.png, -zoom3-later.png and -back.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,10 +36,13 @@ using platform::Image;
 
 constexpr int kViewWidth = 1920;
 constexpr int kViewHeight = 1080;
-// The demo map's size in map units, and a point inside one of its woods.
+// The demo map's size in map units, and a point inside one of its woods north
+// of the river, where no unit of the player's side stands at the start.
 constexpr int kMapWidth = 20000;
 constexpr int kMapHeight = 16000;
-constexpr int kWoodX = 4032, kWoodY = 9832;
+constexpr int kWoodX = 2700, kWoodY = 5900;
+// The player's (allied) units are drawn in their commands' colour.
+constexpr std::uint32_t kAlliedUnit = 0xFFBE00; // red 255, green 190, blue 0
 constexpr std::uint32_t kBackground = 0x524D39; // red 82, green 77, blue 57
 constexpr std::uint32_t kGridGrey = 0xA0A0A0;
 
@@ -144,25 +148,28 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
     ViewModel view;
     view.cw = kViewWidth;
     view.ch = kViewHeight - top;
-    // The outline lies one pixel outside the map: its left and top give the origin.
-    int left = 0;
-    while (left < kViewWidth && Rgb(shot, left, top + view.ch / 2) != 0)
-        ++left;
+    // The outline lies one pixel outside the map: its left and top give the
+    // origin. Its left side is found near the map's top, away from the units'
+    // boxes, whose frames are black too.
     int outlineTop = top;
     while (outlineTop < kViewHeight && Rgb(shot, kViewWidth / 2, outlineTop) != 0)
         ++outlineTop;
+    int left = 0;
+    while (left < kViewWidth && Rgb(shot, left, outlineTop + 20) != 0)
+        ++left;
     view.sx = view.OffsetX() - (left + 1);
     view.sy = view.OffsetY() - (outlineTop + 1 - top);
 
     const auto check = [&](const Image& s, const char* step) {
         SCOPED_TRACE(step);
-        // Outside the map, the background; a 1 km line at x 5000 in grey; the wood green.
+        // Outside the map, the background; a 1 km line at x 5000 in grey, clear of the
+        // town names; the wood green.
         const int mapLeft = view.OriginX(), mapTop = view.OriginY();
         if (mapLeft > 4)
             EXPECT_EQ(Rgb(s, 2, top + view.ch / 2), kBackground);
         if (mapTop > 4)
             EXPECT_EQ(Rgb(s, kViewWidth / 2, top + 2), kBackground);
-        const int gx = view.ToWindowX(5000), gy = view.ToWindowY(9500);
+        const int gx = view.ToWindowX(5000), gy = view.ToWindowY(6800);
         if (gx > 0 && gx < kViewWidth && gy > 0 && gy < view.ch - 20)
             EXPECT_EQ(Rgb(s, gx, top + gy), kGridGrey) << gx << "," << gy;
         const int wx = view.ToWindowX(kWoodX), wy = view.ToWindowY(kWoodY);
@@ -205,6 +212,29 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
     // At zoom 3 the map is larger than the window: its middle came to the window's.
     EXPECT_EQ(view.ToWindowX(kMapWidth / 2), view.cw / 2);
     EXPECT_EQ(view.ToWindowY(kMapHeight / 2), view.ch / 2);
+
+    // The player's units stand south of the river in their boxes, and the
+    // running game's ticks redraw the map as they move.
+    const auto unitPixels = [&](const Image& s) {
+        int n = 0;
+        for (int y = top; y < kViewHeight; ++y)
+            for (int x = 0; x < kViewWidth; ++x)
+                n += Rgb(s, x, y) == kAlliedUnit ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(unitPixels(shot), 20 * 30 * 10) << "at least ten unit boxes";
+    const Image still = player.Shot();
+    EXPECT_TRUE(player.WaitFor(
+        [&](const Image& s) {
+            int moved = 0;
+            for (int y = top; y < kViewHeight; ++y)
+                for (int x = 0; x < kViewWidth; ++x)
+                    moved += (Rgb(s, x, y) == kAlliedUnit) != (Rgb(still, x, y) == kAlliedUnit) ? 1 : 0;
+            return moved > 100;
+        },
+        30))
+        << "the units move on the map";
+    SaveShot(player.Shot(), "zoom3-later");
 
     // The back button zooms out about the middle.
     player.Button(kViewWidth / 2, top + view.ch / 2, 8);
