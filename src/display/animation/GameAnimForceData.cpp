@@ -1,6 +1,10 @@
 #include "display/animation/GameAnimForceData.h"
 
+#include <cstring>
+
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "estab/EstabSide.h"
+#include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
@@ -53,6 +57,11 @@ void GameAnimForceData::CopyFrom(const GameAnimForceData& other)
     m_engineerValue = other.m_engineerValue;
     m_deployment = other.m_deployment;
     m_movementClass = other.m_movementClass;
+    m_icon = other.m_icon;
+    m_designation = other.m_designation;
+    m_commandBackground = other.m_commandBackground;
+    m_commandText = other.m_commandText;
+    m_axis = other.m_axis;
     // Each snapshot owns its group: a later refresh of one must not change the other.
     m_opPlanGroup.Reset();
     if (other.m_opPlanGroup) {
@@ -79,6 +88,11 @@ void GameAnimForceData::Reset()
     m_bridgeCount = m_infantryValue = m_engineerValue = 0;
     m_deployment = 0;
     m_movementClass = 1;
+    m_icon = EstabForceIcon();
+    m_designation.clear();
+    m_commandBackground = ZRColor(0x00FFFFFFu);
+    m_commandText = ZRColor();
+    m_axis = false;
     if (m_opPlanGroup)
         m_opPlanGroup->Clear();
 }
@@ -111,6 +125,15 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
     m_side = unit.GetSide();
     if (!m_estabForce)
         return;
+    m_icon = unit.GetIcon();
+    const char* designation = unit.GetDesignation();
+    m_designation = designation ? designation : "";
+    m_commandBackground = unit.GetCommandBackgroundColour();
+    m_commandText = unit.GetCommandTextColour();
+    // the side's establishment name, as the commands' default colours read it
+    const EstabSide* estabSide = m_side ? m_side->GetEstabSide() : nullptr;
+    const char* sideName = estabSide ? estabSide->GetName() : nullptr;
+    m_axis = sideName && std::strcmp(sideName, "Axis") == 0;
     const auto* real = m_real ? static_cast<const ScenRealForce*>(&unit) : nullptr;
     if (real)
         RefreshOpPlanGroup(unit);

@@ -5,11 +5,13 @@
 // movement class), and the new-task tool tests the selected units' snapshots
 // against a task's criteria.
 #include <cstdint>
+#include <string>
 
+#include "estab/EstabForce.h"
 #include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRColor.h"
 #include "foundation/pod/PodPersistent.h"
 
-class EstabForce;
 class GameAnimForce;
 class ScenBaseForce;
 class ScenForceGroup;
@@ -51,6 +53,15 @@ public:
     // when the unit has no op plan.
     ScenForceGroup* GetOpPlanGroup() const { return m_opPlanGroup.Get(); }
 
+    // What the unit's symbol shows: its type's icon, its designation, its
+    // command's colours (white with black text without a command) and
+    // whether its side is the one named "Axis".
+    const EstabForceIcon& GetIcon() const { return m_icon; }
+    const std::string& GetDesignation() const { return m_designation; }
+    const ZRColor& GetCommandBackgroundColour() const { return m_commandBackground; }
+    const ZRColor& GetCommandTextColour() const { return m_commandText; }
+    bool IsAxis() const { return m_axis; }
+
     // 0 Undeployed .. 5 Fortified.
     int32_t GetDeployment() const { return m_deployment; }
     void SetDeployment(int32_t deployment) { m_deployment = deployment; }
@@ -80,4 +91,9 @@ private:
     int32_t m_deployment = 0;
     int32_t m_movementClass = 1;
     CPtr<ScenForceGroup> m_opPlanGroup;
+    EstabForceIcon m_icon;
+    std::string m_designation;
+    ZRColor m_commandBackground{0x00FFFFFFu};
+    ZRColor m_commandText;
+    bool m_axis = false;
 };

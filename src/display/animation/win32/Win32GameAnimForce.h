@@ -1,7 +1,6 @@
 #pragma once
-// The animated unit of the map views: draws through the view's device context.
-// The unit's symbol is a box in its command's colours with the unit's name,
-// until the symbol drawer draws the unit's own symbol.
+// The animated unit of the map views: draws the unit's symbol through the
+// view's device context with the one symbol drawer.
 #include "display/animation/GameAnimForce.h"
 
 class Win32GameAnimForce : public GameAnimForce {

@@ -1,7 +1,7 @@
 // The units over the map: the game's build gives every unit of both sides an
-// animated unit, held by its side's handler, and a redraw puts each unit that
-// the view's perspective and filter admit in a box of its command's colours,
-// centred on where the unit is shown, with its name.
+// animated unit, held by its side's handler, and a redraw draws the symbol of
+// each unit that the view's perspective and filter admit, centred on where the
+// unit is shown, its strip in its command's colours.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,18 +64,20 @@ protected:
         return image;
     }
 
-    // Whether the picture holds a box with its frame on (left, top) to
-    // (right, bottom) inclusive and the ground just outside.
-    static void ExpectBox(const platform::Image& image, int left, int top, int right, int bottom, Color fill)
+    // The symbol of width w and height h from (left, top): its four corners
+    // untouched, the black outline beside them, the ground just outside, and
+    // the strip below the separator in the command's colour.
+    static void ExpectSymbol(const platform::Image& image, int left, int top, int w, int h, Color strip)
     {
+        const int right = left + w - 1, bottom = top + h - 1;
         for (const auto& [x, y] : std::vector<std::pair<int, int>>{{left, top}, {right, top}, {left, bottom}, {right, bottom}})
-            EXPECT_EQ(image.GetColor(x, y), RGB(0, 0, 0)) << x << "," << y;
-        EXPECT_EQ(image.GetColor(left + 1, top + 1), fill);
-        EXPECT_EQ(image.GetColor(right - 1, bottom - 1), fill);
-        EXPECT_EQ(image.GetColor(left - 1, top), kBoxGround);
-        EXPECT_EQ(image.GetColor(right + 1, bottom), kBoxGround);
-        EXPECT_EQ(image.GetColor(left, top - 1), kBoxGround);
-        EXPECT_EQ(image.GetColor(right, bottom + 1), kBoxGround);
+            EXPECT_EQ(image.GetColor(x, y), kBoxGround) << "corner " << x << "," << y;
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{left + 1, top}, {left, top + 1}, {right - 1, bottom}, {right, bottom - 1}})
+            EXPECT_EQ(image.GetColor(x, y), RGB(0, 0, 0)) << "outline " << x << "," << y;
+        EXPECT_EQ(image.GetColor(left - 1, top + 5), kBoxGround);
+        EXPECT_EQ(image.GetColor(right + 1, top + 5), kBoxGround);
+        const bool small = w == 24;
+        EXPECT_EQ(image.GetColor(small ? left + 2 : left + 31, small ? top + 20 : top + 27), strip);
     }
     static int Count(const platform::Image& image, Color colour)
     {
@@ -118,22 +120,23 @@ TEST_F(UnitBoxes, TheGameBuildGivesEveryUnitOfBothSidesAnAnimatedUnit)
     EXPECT_EQ(enemy->GetAnimForce(), nullptr);
 }
 
-TEST_F(UnitBoxes, AUnitIsABoxInItsCommandsColoursWithItsNameCentredWhereItIsShown)
+TEST_F(UnitBoxes, AUnitsSymbolIsCentredWhereItIsShownWithItsCommandsColours)
 {
     options.SetPerspective(1);
     const platform::Image picture = Draw();
     EXPECT_TRUE(platform::WritePngFile(picture, std::string(HALBERD_PROGRAM_DIR) + "/../tests/unit-boxes.png"));
     // 36 x 33 from (100 - 18, 100 - 16)
-    ExpectBox(picture, 82, 84, 117, 116, kBoxFill);
-    EXPECT_GT(Count(picture, kBoxText), 10);
-    // A unit without a command: white with black text.
-    ExpectBox(picture, 32, 134, 67, 166, RGB(255, 255, 255));
+    ExpectSymbol(picture, 82, 84, 36, 33, kBoxFill);
+    // the size glyph in the command's text colour
+    EXPECT_GT(Count(picture, kBoxText), 3);
+    // A unit without a command: a white strip.
+    ExpectSymbol(picture, 32, 134, 36, 33, RGB(255, 255, 255));
     // The opposing side's unit in its command's grey: the actual view shows both sides.
-    ExpectBox(picture, 132, 34, 167, 66, RGB(192, 192, 192));
+    ExpectSymbol(picture, 132, 34, 36, 33, RGB(192, 192, 192));
 
     options.SetIconSizeChoice(1);
     const platform::Image small = Draw();
-    ExpectBox(small, 88, 88, 111, 111, kBoxFill);
+    ExpectSymbol(small, 88, 88, 24, 24, kBoxFill);
 }
 
 TEST_F(UnitBoxes, ThePerspectiveFilterAndStatusChooseTheUnitsDrawn)
@@ -185,8 +188,8 @@ TEST_F(UnitBoxes, TheBoxGlidesAlongTheUnitsStepOverTheSubSteps)
     anim.SetMovementFraction(CPodFloat(0.0));
     GameAnimManager::GetInstance().Update(GameAnimManager::kNotifySubStepDone, nullptr);
     EXPECT_EQ(anim.GetDisplayPosition(), P(2000, 1600));
-    // half way: the box's left edge at 125 - 18
-    EXPECT_EQ(Draw().GetColor(107, 84), RGB(0, 0, 0));
+    // half way: the symbol's left edge at 125 - 18
+    EXPECT_EQ(Draw().GetColor(107, 85), RGB(0, 0, 0));
     for (int i = 0; i < 3; ++i)
         GameAnimManager::GetInstance().Update(GameAnimManager::kNotifySubStepDone, nullptr);
     EXPECT_EQ(anim.GetMovementFraction().GetRaw(), 4096);

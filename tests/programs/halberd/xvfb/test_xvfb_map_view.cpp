@@ -4,7 +4,7 @@
 // under the pointer (the map's middle) and brings it to the window's middle, and the back button zooms out
 // about the middle. After each step the background outside the map, a 1 km
 // line's grey and a wood's green lie where the view's arithmetic puts them.
-// The player's units stand on the map in their boxes and move as the game
+// The player's units stand on the map in their symbols and move as the game
 // runs. The screenshots are test-output/xvfb-map-view-zoom6.png, -zoom5.png,
 // -zoom4.png, -zoom3.png, -zoom3-later.png and -back.png.
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #ifdef HALBERD_XVFB
@@ -36,13 +37,15 @@ using platform::Image;
 
 constexpr int kViewWidth = 1920;
 constexpr int kViewHeight = 1080;
-// The demo map's size in map units, and a point inside one of its woods north
-// of the river, where no unit of the player's side stands at the start.
+// The demo map's size in map units, and points inside four of its woods.
 constexpr int kMapWidth = 20000;
 constexpr int kMapHeight = 16000;
-constexpr int kWoodX = 2700, kWoodY = 5900;
-// The player's (allied) units are drawn in their commands' colour.
+constexpr std::pair<int, int> kWoods[] = {{2700, 5900}, {4032, 9832}, {16500, 6200}, {13200, 14200}};
+// The strips of the units' symbols take their commands' colours: the allied
+// and the Axis commands' own.
 constexpr std::uint32_t kAlliedUnit = 0xFFBE00; // red 255, green 190, blue 0
+constexpr std::uint32_t kAxisUnit = 0xC0C0C0;
+bool IsUnitStrip(std::uint32_t c) { return c == kAlliedUnit || c == kAxisUnit; }
 constexpr std::uint32_t kBackground = 0x524D39; // red 82, green 77, blue 57
 constexpr std::uint32_t kGridGrey = 0xA0A0A0;
 
@@ -162,27 +165,39 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
 
     const auto check = [&](const Image& s, const char* step) {
         SCOPED_TRACE(step);
-        // Outside the map, the background; a 1 km line at x 5000 in grey, clear of the
-        // town names; the wood green.
+        // Outside the map, the background.
         const int mapLeft = view.OriginX(), mapTop = view.OriginY();
         if (mapLeft > 4)
             EXPECT_EQ(Rgb(s, 2, top + view.ch / 2), kBackground);
         if (mapTop > 4)
             EXPECT_EQ(Rgb(s, kViewWidth / 2, top + 2), kBackground);
-        const int gx = view.ToWindowX(5000), gy = view.ToWindowY(6800);
-        if (gx > 0 && gx < kViewWidth && gy > 0 && gy < view.ch - 20)
-            EXPECT_EQ(Rgb(s, gx, top + gy), kGridGrey) << gx << "," << gy;
-        const int wx = view.ToWindowX(kWoodX), wy = view.ToWindowY(kWoodY);
-        ASSERT_TRUE(wx > 0 && wx < kViewWidth && wy > 0 && wy < view.ch);
-        // The wood's pattern has light flecks: most pixels round the point are dark green.
-        int green = 0;
-        for (int dy = -3; dy <= 3; ++dy)
-            for (int dx = -3; dx <= 3; ++dx) {
-                const std::uint32_t c = Rgb(s, wx + dx, top + wy + dy);
-                const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
-                green += g > r + 20 && g > b && r < 140 ? 1 : 0;
-            }
-        EXPECT_GE(green, 25) << "the wood at " << wx << "," << wy;
+        // The units' symbols cover parts of the map, and which side is played
+        // is the test run's choice: a quarter of the line's visible pixels are
+        // its grey, and one of the woods shows its green.
+        const int gx = view.ToWindowX(5000);
+        ASSERT_TRUE(gx > 0 && gx < kViewWidth);
+        int rows = 0, grey = 0;
+        for (int y = std::max(0, view.ToWindowY(0)); y < std::min(view.ch, view.ToWindowY(kMapHeight)); ++y) {
+            ++rows;
+            grey += Rgb(s, gx, top + y) == kGridGrey ? 1 : 0;
+        }
+        EXPECT_GE(grey * 4, rows) << "the 1 km line at " << gx;
+        int greenest = 0;
+        for (const auto& [mx, my] : kWoods) {
+            const int wx = view.ToWindowX(mx), wy = view.ToWindowY(my);
+            if (wx < 3 || wx >= kViewWidth - 3 || wy < 3 || wy >= view.ch - 3)
+                continue;
+            // The wood's pattern has light flecks: most pixels round the point are dark green.
+            int green = 0;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) {
+                    const std::uint32_t c = Rgb(s, wx + dx, top + wy + dy);
+                    const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+                    green += g > r + 20 && g > b && r < 140 ? 1 : 0;
+                }
+            greenest = std::max(greenest, green);
+        }
+        EXPECT_GE(greenest, 25) << "a wood";
     };
     check(shot, "zoom 6");
 
@@ -213,23 +228,23 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
     EXPECT_EQ(view.ToWindowX(kMapWidth / 2), view.cw / 2);
     EXPECT_EQ(view.ToWindowY(kMapHeight / 2), view.ch / 2);
 
-    // The player's units stand south of the river in their boxes, and the
-    // running game's ticks redraw the map as they move.
+    // The player's units stand on the map in their symbols, and the running
+    // game's ticks redraw the map as they move.
     const auto unitPixels = [&](const Image& s) {
         int n = 0;
         for (int y = top; y < kViewHeight; ++y)
             for (int x = 0; x < kViewWidth; ++x)
-                n += Rgb(s, x, y) == kAlliedUnit ? 1 : 0;
+                n += IsUnitStrip(Rgb(s, x, y)) ? 1 : 0;
         return n;
     };
-    EXPECT_GT(unitPixels(shot), 20 * 30 * 10) << "at least ten unit boxes";
+    EXPECT_GT(unitPixels(shot), 10 * 150) << "at least ten units' strips";
     const Image still = player.Shot();
     EXPECT_TRUE(player.WaitFor(
         [&](const Image& s) {
             int moved = 0;
             for (int y = top; y < kViewHeight; ++y)
                 for (int x = 0; x < kViewWidth; ++x)
-                    moved += (Rgb(s, x, y) == kAlliedUnit) != (Rgb(still, x, y) == kAlliedUnit) ? 1 : 0;
+                    moved += IsUnitStrip(Rgb(s, x, y)) != IsUnitStrip(Rgb(still, x, y)) ? 1 : 0;
             return moved > 100;
         },
         30))
