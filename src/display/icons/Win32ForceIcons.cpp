@@ -1,6 +1,7 @@
 #include "display/icons/Win32ForceIcons.h"
 
 #include <cctype>
+#include <optional>
 
 #include "display/animation/GameAnimForceData.h"
 #include "display/icons/IconResources.h"
@@ -38,6 +39,22 @@ void SymbolSolid(platform::DeviceContext& dc, int32_t x0, int32_t y0, int32_t x1
     if (x1 >= x0 && y1 >= y0)
         dc.FillRect({x0, y0, x1 + 1, y1 + 1}, c);
 }
+
+// A symbol's colours, tinted by the snapshot's filter when the caller asks for it.
+class SymbolColours {
+public:
+    SymbolColours(const GameAnimForceData& data, const ForceIconOptions& options)
+        : m_filter(options.IsColourFilter() ? data.GetColourFilter() : std::nullopt)
+    {
+    }
+    platform::Color operator()(const ZRColor& colour) const
+    {
+        return (m_filter ? m_filter->Apply(colour) : colour).GetColor();
+    }
+
+private:
+    std::optional<GameAnimColourFilter> m_filter;
+};
 
 bool SymbolVisible(platform::DeviceContext& dc, const platform::Rect& r) { return !r.Intersect(dc.GetClipBox()).IsEmpty(); }
 
@@ -220,13 +237,14 @@ void Win32ForceIcons::DrawForceIcon(platform::DeviceContext& dc, platform::Point
     if (!SymbolVisible(dc, {x, y, x + kLargeWidth, y + kLargeHeight}))
         return;
     const EstabForceIcon& icon = data.GetIcon();
-    const platform::Color face = SymbolColourOf(icon.GetBackgroundColor());
-    const platform::Color designation = SymbolColourOf(icon.GetDesignationColor());
-    const platform::Color strip = SymbolColourOf(data.GetCommandBackgroundColour());
-    const platform::Color stripText = SymbolColourOf(data.GetCommandTextColour());
+    const SymbolColours colours(data, options);
+    const platform::Color face = colours(icon.GetBackgroundColor());
+    const platform::Color designation = colours(icon.GetDesignationColor());
+    const platform::Color strip = colours(data.GetCommandBackgroundColour());
+    const platform::Color stripText = colours(data.GetCommandTextColour());
     GameIconsDC sheet(*this);
-    DrawBevelFrame(dc, at, kLargeWidth, kLargeHeight, 23, false, face, SymbolColourOf(icon.GetBackgroundLightColor()),
-                   SymbolColourOf(icon.GetBackgroundDarkColor()), strip);
+    DrawBevelFrame(dc, at, kLargeWidth, kLargeHeight, 23, false, face, colours(icon.GetBackgroundLightColor()),
+                   colours(icon.GetBackgroundDarkColor()), strip);
     if (!data.GetDesignation().empty())
         DrawCentredTextOnColour(dc, {x + 18, y + 15}, data.GetDesignation(), designation, face);
     DrawSizeGlyph(dc, {x + 9, y + 24}, icon.GetForceSizeIcon(), stripText, strip);
@@ -248,11 +266,12 @@ void Win32ForceIcons::DrawSmallForceIcon(platform::DeviceContext& dc, platform::
     if (!SymbolVisible(dc, {x, y, x + kSmallSize, y + kSmallSize}))
         return;
     const EstabForceIcon& icon = data.GetIcon();
-    const platform::Color strip = SymbolColourOf(data.GetCommandBackgroundColour());
-    const platform::Color stripText = SymbolColourOf(data.GetCommandTextColour());
+    const SymbolColours colours(data, options);
+    const platform::Color strip = colours(data.GetCommandBackgroundColour());
+    const platform::Color stripText = colours(data.GetCommandTextColour());
     GameIconsDC sheet(*this);
-    DrawBevelFrame(dc, at, kSmallSize, kSmallSize, 14, true, SymbolColourOf(icon.GetBackgroundColor()),
-                   SymbolColourOf(icon.GetBackgroundLightColor()), SymbolColourOf(icon.GetBackgroundDarkColor()), strip);
+    DrawBevelFrame(dc, at, kSmallSize, kSmallSize, 14, true, colours(icon.GetBackgroundColor()),
+                   colours(icon.GetBackgroundLightColor()), colours(icon.GetBackgroundDarkColor()), strip);
     DrawSizeGlyph(dc, {x + 4, y + 15}, icon.GetForceSizeIcon(), stripText, strip);
     if (icon.IsHQ())
         DrawHQFlag(dc, {x + 3, y + 16}, stripText, strip);

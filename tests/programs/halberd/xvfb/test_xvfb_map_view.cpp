@@ -135,7 +135,7 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
     ASSERT_NE(x, nullptr);
     xvfbtest::ProgramPlayer player(x, server.display, kViewWidth, kViewHeight);
     ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {},
-                             {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;speed=1"}));
+                             {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;speed=1;seed=1"}));
 
     // The game window: the bar, then the view down to the screen's bottom; at
     // zoom 6 the whole map in the middle of the background, in its outline.
