@@ -324,3 +324,40 @@ void Win32ForceIcons::DrawEliminatedMarker(platform::DeviceContext& dc, platform
     dc.LineTo(px + 4, py - 8);
     dc.SelectPen(previous);
 }
+
+void Win32ForceIcons::DrawEstabIcon(platform::DeviceContext& dc, platform::Point at, const EstabForceIcon& icon,
+                                    const char* designation)
+{
+    const platform::Color silver = platform::RGB(192, 192, 192), black = platform::RGB(0, 0, 0);
+    const platform::Color face = SymbolColourOf(icon.GetBackgroundColor());
+    GameIconsDC sheet(*this);
+    DrawBevelFrame(dc, at, kLargeWidth, kLargeHeight, 23, false, face, SymbolColourOf(icon.GetBackgroundLightColor()),
+                   SymbolColourOf(icon.GetBackgroundDarkColor()), silver);
+    if (designation && *designation)
+        DrawCentredTextOnColour(dc, {at.x + 17, at.y + 14}, designation, SymbolColourOf(icon.GetDesignationColor()),
+                                face);
+    DrawSizeGlyph(dc, {at.x + 9, at.y + 24}, icon.GetForceSizeIcon(), black, silver);
+    if (icon.IsHQ())
+        DrawHQFlag(dc, {at.x + 3, at.y + 25}, black, silver);
+}
+
+void Win32ForceIcons::DrawEstabIconWithSymbol(platform::DeviceContext& dc, platform::Point at,
+                                              const EstabForceIcon& icon, const char* designation)
+{
+    DrawEstabIcon(dc, at, icon, designation);
+    DrawMilitarySymbol(dc, {at.x + 2, at.y + 2}, icon.GetMilitarySymbol(), icon.GetSymbolColor());
+}
+
+std::unique_ptr<BetterBitmap> Win32ForceIcons::CreateEstabIconBitmap(const EstabForceIcon& icon,
+                                                                      const char* designation)
+{
+    auto bitmap = std::make_unique<BetterBitmap>();
+    platform::DeviceContext screen;
+    if (!CreateScreenCompatibleBitmap(*bitmap, screen, kLargeWidth, kLargeHeight))
+        return nullptr;
+    platform::DeviceContext memory;
+    const platform::DrawSurface before = memory.Select(*bitmap);
+    DrawEstabIconWithSymbol(memory, {0, 0}, icon, designation);
+    memory.Select(before);
+    return bitmap;
+}

@@ -3,6 +3,7 @@
 // conversion of an establishment record's 16-bit picture into a bitmap for the
 // establishment pane.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "display/icons/GameIcons.h"
@@ -95,6 +96,17 @@ public:
                            platform::Color background);
     // Channel by channel, rounded down.
     static platform::Color BlendColours(platform::Color a, platform::Color b);
+    // The establishment's preview: the large frame in the icon's colours over
+    // a silver strip, the designation when given, the size glyph and HQ flag
+    // in black; with its symbol also the military symbol at (x + 2, y + 2).
+    void DrawEstabIcon(platform::DeviceContext& dc, platform::Point at, const EstabForceIcon& icon,
+                       const char* designation);
+    void DrawEstabIconWithSymbol(platform::DeviceContext& dc, platform::Point at, const EstabForceIcon& icon,
+                                 const char* designation);
+    // A new 36 x 33 bitmap of the screen's depth holding the preview with its
+    // symbol; null when none could be made.
+    std::unique_ptr<BetterBitmap> CreateEstabIconBitmap(const EstabForceIcon& icon, const char* designation);
+
     // Solid rectangles: the black outline without its corners, the light and
     // dark bevels, the face above the separator row s and the strip below it.
     static void DrawBevelFrame(platform::DeviceContext& dc, platform::Point at, int32_t width, int32_t height,

@@ -4,6 +4,8 @@
 // symbols are written to test-output for a look.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "../../scenario/model/VictoryTestSupport.h"
 #include "display/animation/GameAnimForceData.h"
 #include "display/icons/IconSheets.h"
+#include "display/media/BetterBitmap.h"
 #include "display/icons/Win32ForceIcons.h"
 #include "foundation/base/ZRMapViewOptions.h"
 #include "platform/dc.h"
@@ -251,6 +254,39 @@ TEST_F(UnitSymbols, ASheetOfSymbolsForALook)
                                  ForceIconOptions(pictures, true));
     }
     EXPECT_TRUE(platform::WritePngFile(image, std::string(HALBERD_PROGRAM_DIR) + "/../tests/unit-symbols.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(EstabIconPreview, TheBitmapHoldsThePreviewWithItsSymbol)
+{
+    const EstabForceIcon icon(ZRColor(kFace), ZRColor(kLight), ZRColor(kDark), ZRColor(kDesignation), 6, 0, 0, 14,
+                              true);
+    const std::unique_ptr<BetterBitmap> bitmap = Win32ForceIcons::GetInstance().CreateEstabIconBitmap(icon, "1/A");
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_EQ(bitmap->Width(), 36);
+    ASSERT_EQ(bitmap->Height(), 33);
+    const Color silver = RGB(192, 192, 192), black = RGB(0, 0, 0);
+    ExpectProbes(*bitmap, {
+        {"outline", 1, 0, black},
+        {"light row", 1, 1, kLight},
+        {"face", 20, 20, kFace},
+        {"silver strip", 2, 24, silver},
+        {"flag in black", 3, 25, black},
+        {"blended into silver", 4, 28, RGB(96, 96, 96)},
+        {"military symbol 0's frame at (2, 2)", 2, 2, black},
+        {"its cross", 4, 4, black},
+    });
+    // without a designation the face stays plain where the text would be
+    const std::unique_ptr<BetterBitmap> plain = Win32ForceIcons::GetInstance().CreateEstabIconBitmap(icon, nullptr);
+    ASSERT_NE(plain, nullptr);
+    int differing = 0;
+    for (int y = 14; y < 22; ++y)
+        for (int x = 2; x < 34; ++x)
+            differing += bitmap->GetColor(x, y) != plain->GetColor(x, y) ? 1 : 0;
+    EXPECT_GT(differing, 5);
 }
 
 } // namespace
