@@ -109,6 +109,9 @@ void ScenarioDocument::SetGameTaskHandler(GameAnimGameTaskHandler* handler)
 
 void ScenarioDocument::Release()
 {
+    // The current document's animated objects read its units: they go before the databases.
+    if (Current() == this && GameAnimManager::HasInstance())
+        GameAnimManager::DestroyInstance();
     if (Current() == this)
         Current() = nullptr;
     m_scenario = nullptr;
