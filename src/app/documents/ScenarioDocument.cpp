@@ -10,6 +10,7 @@
 #include "app/testing/FPDataDump.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
+#include "display/animation/win32/Win32GameAnimForce.h"
 #include "display/tools/ToolSelections.h"
 #include "display/tools/ToolView.h"
 #include "foundation/base/ZRAlert.h"
@@ -95,6 +96,7 @@ ScenarioDocument::ScenarioDocument()
 {
     ZRMapViewOptions::SetDocumentHooks(&ApplyMilitarySymbolsToCurrent, &ApplySymbolTypeToCurrent);
     GamePlan::Services().updateToolViews = [] { ToolView::UpdateAllViews(); };
+    Win32GameAnimForce::Install();
     Current() = this;
 }
 
@@ -107,6 +109,9 @@ void ScenarioDocument::SetGameTaskHandler(GameAnimGameTaskHandler* handler)
 
 void ScenarioDocument::Release()
 {
+    // The current document's animated objects read its units: they go before the databases.
+    if (Current() == this && GameAnimManager::HasInstance())
+        GameAnimManager::DestroyInstance();
     if (Current() == this)
         Current() = nullptr;
     m_scenario = nullptr;

@@ -165,6 +165,8 @@ bool FGGameWindow::Create(platform::Window* parent)
     platform::SetFocus(m_view);
     maptools::SelectTool(ToolArrow::kCode);
     m_document.GameDocument::Attach(this);
+    // the view redraws at every tick of the running game
+    m_document.GameDocument::Attach(m_view);
     m_observing = true;
     platform::ShowWindow(*this, platform::ShowState::Maximized);
     if (parent)
@@ -353,6 +355,7 @@ void FGGameWindow::TearDownParts()
     if (m_view) {
         // The document's list lets go of the view before it goes.
         m_document.RemoveView(m_view);
+        m_document.GameDocument::Detach(m_view);
         if (m_view->IsCreated())
             platform::DestroyWindow(*m_view);
         delete m_view;

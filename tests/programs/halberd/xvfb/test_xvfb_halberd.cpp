@@ -311,11 +311,11 @@ TEST(HalberdXvfb, APlayerStartsAGameAsksToLeaveItPlaysItToItsEndAndReturns)
     player.Pause(1000);
     const Image game = player.Shot();
     Save(game, "game");
-    // The whole map at the widest zoom lies in the middle of the view right of
-    // the side bar and above the tool bars: its middle shows the ground's
+    // The whole map lies in the view right of the side bar and above the tool
+    // bars: its middle, clear of the player's units, shows the ground's
     // colours, not a black or empty frame.
     const int viewMiddle = 238 + (kWidth - 238) / 2;
-    const Rect mapMiddle{viewMiddle - 100, 420, viewMiddle + 60, 550};
+    const Rect mapMiddle{viewMiddle - 100, 385, viewMiddle + 60, 480};
     // the first painting may come a moment after the window
     EXPECT_TRUE(player.WaitFor([&](const Image& s) { return MapColourShare(s, mapMiddle) > 0.6; }, 20))
         << "the map is drawn in its colours";

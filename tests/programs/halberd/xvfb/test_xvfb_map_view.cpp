@@ -5,9 +5,10 @@
 // point under the pointer (the map's middle) and brings it to the view's
 // middle, and the back button zooms out about the middle. After each step the
 // background outside the map, a 1 km line's grey and a wood's green lie where
-// the view's arithmetic puts them. The screenshots are
+// the view's arithmetic puts them. The player's units stand on the map in their
+// symbols and move as the game runs. The screenshots are
 // test-output/xvfb-map-view-opening.png, -zoom3.png (and one for each zoom
-// between) and -back.png.
+// between), -zoom3-later.png and -back.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #ifdef HALBERD_XVFB
@@ -37,10 +39,15 @@ using platform::Image;
 
 constexpr int kViewWidth = 1920;
 constexpr int kViewHeight = 1080;
-// The demo map's size in map units, and a point inside one of its woods.
+// The demo map's size in map units, and points inside four of its woods.
 constexpr int kMapWidth = 20000;
 constexpr int kMapHeight = 16000;
-constexpr int kWoodX = 4032, kWoodY = 9832;
+constexpr std::pair<int, int> kWoods[] = {{2700, 5900}, {4032, 9832}, {16500, 6200}, {13200, 14200}};
+// The strips of the units' symbols take their commands' colours: the allied
+// and the Axis commands' own.
+constexpr std::uint32_t kAlliedUnit = 0xFFBE00; // red 255, green 190, blue 0
+constexpr std::uint32_t kAxisUnit = 0xC0C0C0;
+bool IsUnitStrip(std::uint32_t c) { return c == kAlliedUnit || c == kAxisUnit; }
 constexpr std::uint32_t kBackground = 0x524D39; // red 82, green 77, blue 57
 constexpr std::uint32_t kGridGrey = 0xA0A0A0;
 // The map view lies right of the 238-pixel side bar, above the 30-pixel tool bars.
@@ -133,7 +140,7 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
     ASSERT_NE(x, nullptr);
     xvfbtest::ProgramPlayer player(x, server.display, kViewWidth, kViewHeight);
     ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {},
-                             {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;speed=1"}));
+                             {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;speed=1;seed=1"}));
 
     // The game window: the view right of the side bar down to the tool bars; at
     // zoom 6 the whole map in the middle of the background, in its outline.
@@ -147,46 +154,60 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
     ViewModel view;
     view.cw = kViewWidth - kViewLeft;
     view.ch = kViewHeight - kBarsHeight;
-    // The outline lies one pixel outside the map: its left and top give the origin.
+    // The outline lies one pixel outside the map: its left and top give the
+    // origin. Its sides are found near the map's top, away from the units'
+    // symbols, whose frames are black too.
+    int outlineTop = top;
+    while (outlineTop < view.ch && Rgb(shot, kViewLeft + view.cw / 2, outlineTop) != 0)
+        ++outlineTop;
     int left = 0;
-    while (left < view.cw && Rgb(shot, kViewLeft + left, top + view.ch / 2) != 0)
+    while (left < view.cw && Rgb(shot, kViewLeft + left, outlineTop + 20) != 0)
         ++left;
     // The view opens zoomed to the player's units: the outline's width gives the zoom.
     int right = view.cw - 1;
-    while (right > left && Rgb(shot, kViewLeft + right, top + view.ch / 2) != 0)
+    while (right > left && Rgb(shot, kViewLeft + right, outlineTop + 20) != 0)
         --right;
     for (int shift = 1; shift <= 6; ++shift)
         if (std::abs((kMapWidth >> shift) - (right - left - 1)) <= 1)
             view.shift = shift;
     ASSERT_EQ(std::abs((kMapWidth >> view.shift) - (right - left - 1)) <= 1, true) << left << " to " << right;
-    int outlineTop = top;
-    while (outlineTop < view.ch && Rgb(shot, kViewLeft + view.cw / 2, outlineTop) != 0)
-        ++outlineTop;
     view.sx = view.OffsetX() - (left + 1);
     view.sy = view.OffsetY() - (outlineTop + 1 - top);
 
     const auto check = [&](const Image& s, const char* step) {
         SCOPED_TRACE(step);
-        // Outside the map, the background; a 1 km line at x 5000 in grey; the wood green.
+        // Outside the map, the background.
         const int mapLeft = view.OriginX(), mapTop = view.OriginY();
         if (mapLeft > 4)
             EXPECT_EQ(Rgb(s, kViewLeft + 2, top + view.ch / 2), kBackground);
         if (mapTop > 4)
             EXPECT_EQ(Rgb(s, kViewLeft + view.cw / 2, top + 2), kBackground);
-        const int gx = view.ToWindowX(5000), gy = view.ToWindowY(9500);
-        if (gx > 0 && gx < view.cw && gy > 0 && gy < view.ch - 20)
-            EXPECT_EQ(Rgb(s, kViewLeft + gx, top + gy), kGridGrey) << gx << "," << gy;
-        const int wx = view.ToWindowX(kWoodX), wy = view.ToWindowY(kWoodY);
-        ASSERT_TRUE(wx > 0 && wx < view.cw && wy > 0 && wy < view.ch);
-        // The wood's pattern has light flecks: most pixels round the point are dark green.
-        int green = 0;
-        for (int dy = -3; dy <= 3; ++dy)
-            for (int dx = -3; dx <= 3; ++dx) {
-                const std::uint32_t c = Rgb(s, kViewLeft + wx + dx, top + wy + dy);
-                const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
-                green += g > r + 20 && g > b && r < 140 ? 1 : 0;
-            }
-        EXPECT_GE(green, 25) << "the wood at " << wx << "," << wy;
+        // The units' symbols cover parts of the map: a quarter of the line's
+        // visible pixels are its grey, and one of the woods shows its green.
+        const int gx = view.ToWindowX(5000);
+        ASSERT_TRUE(gx > 0 && gx < view.cw);
+        int rows = 0, grey = 0;
+        for (int y = std::max(0, view.ToWindowY(0)); y < std::min(view.ch, view.ToWindowY(kMapHeight)); ++y) {
+            ++rows;
+            grey += Rgb(s, kViewLeft + gx, top + y) == kGridGrey ? 1 : 0;
+        }
+        EXPECT_GE(grey * 4, rows) << "the 1 km line at " << gx;
+        int greenest = 0;
+        for (const auto& [mx, my] : kWoods) {
+            const int wx = view.ToWindowX(mx), wy = view.ToWindowY(my);
+            if (wx < 3 || wx >= view.cw - 3 || wy < 3 || wy >= view.ch - 3)
+                continue;
+            // The wood's pattern has light flecks: most pixels round the point are dark green.
+            int green = 0;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) {
+                    const std::uint32_t c = Rgb(s, kViewLeft + wx + dx, top + wy + dy);
+                    const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+                    green += g > r + 20 && g > b && r < 140 ? 1 : 0;
+                }
+            greenest = std::max(greenest, green);
+        }
+        EXPECT_GE(greenest, 25) << "a wood";
     };
     check(shot, "the opening zoom");
 
@@ -216,6 +237,29 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
     // At zoom 3 the map is larger than the window: its middle came to the window's.
     EXPECT_EQ(view.ToWindowX(kMapWidth / 2), view.cw / 2);
     EXPECT_EQ(view.ToWindowY(kMapHeight / 2), view.ch / 2);
+
+    // The player's units stand on the map in their symbols, and the running
+    // game's ticks redraw the map as they move.
+    const auto unitPixels = [&](const Image& s) {
+        int n = 0;
+        for (int y = top; y < top + view.ch; ++y)
+            for (int x = kViewLeft; x < kViewWidth; ++x)
+                n += IsUnitStrip(Rgb(s, x, y)) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(unitPixels(shot), 10 * 150) << "at least ten units' strips";
+    const Image still = player.Shot();
+    EXPECT_TRUE(player.WaitFor(
+        [&](const Image& s) {
+            int moved = 0;
+            for (int y = top; y < top + view.ch; ++y)
+                for (int x = kViewLeft; x < kViewWidth; ++x)
+                    moved += IsUnitStrip(Rgb(s, x, y)) != IsUnitStrip(Rgb(still, x, y)) ? 1 : 0;
+            return moved > 100;
+        },
+        30))
+        << "the units move on the map";
+    SaveShot(player.Shot(), "zoom3-later");
 
     // The back button zooms out about the middle.
     player.Button(kViewLeft + view.cw / 2, top + view.ch / 2, 8);
