@@ -106,6 +106,17 @@ ResourceModuleFirst::~ResourceModuleFirst()
     modules = std::move(restored);
 }
 
+const MenuTemplate* FindMenuTemplate(std::int32_t id)
+{
+    std::lock_guard<std::mutex> lock(moduleMutex);
+    for (const ResourceModule* m : modules) {
+        auto it = m->menus.find(id);
+        if (it != m->menus.end())
+            return &it->second;
+    }
+    return nullptr;
+}
+
 const DialogTemplate* FindDialogTemplate(std::int32_t id)
 {
     {
