@@ -124,7 +124,7 @@ bool PWApplication::IsCommandEnabled(int id) const
     case kSaveAs:
         return m_document != nullptr;
     default:
-        return false;
+        return id >= kRecentFile && id < kRecentFile + static_cast<int>(m_recentFiles.size());
     }
 }
 
@@ -158,8 +158,9 @@ bool PWApplication::OnCommand(int id)
     }
     if (id >= kRecentFile && id < kRecentFile + kRecentFileCount) {
         const std::size_t index = static_cast<std::size_t>(id - kRecentFile);
+        // A copy: opening moves the name to the front of the list.
         if (index < m_recentFiles.size())
-            OpenDocumentFile(m_recentFiles[index]);
+            OpenDocumentFile(std::string(m_recentFiles[index]));
         return true;
     }
     return false;
@@ -334,8 +335,9 @@ void PWApplication::OnFrameClose()
     platform::PostQuitMessage(0);
 }
 
-void PWApplication::AddRecentFile(const std::string& path)
+void PWApplication::AddRecentFile(const std::string& added)
 {
+    const std::string path = added;
     std::erase(m_recentFiles, path);
     m_recentFiles.insert(m_recentFiles.begin(), path);
     if (m_recentFiles.size() > static_cast<std::size_t>(plotwright::kRecentFileCount))

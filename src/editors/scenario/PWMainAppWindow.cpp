@@ -1,5 +1,6 @@
 #include "editors/scenario/PWMainAppWindow.h"
 
+#include "app/testing/FileTypes.h"
 #include "app/views/Win32ScenarioView.h"
 #include "display/tools/ToolSelections.h"
 #include "editors/scenario/PWApplication.h"
@@ -193,8 +194,6 @@ platform::MenuItemState PWMainAppWindow::GetCommandState(std::int32_t id) const
     case kWeather:
     case kExportForces:
     case kImportForces:
-    case kRecentFile:
-        return {false, false};
     case kShowEventList:
         return {false, false};
     case kOpenMapView:
@@ -257,7 +256,20 @@ void PWMainAppWindow::OpenMenu(int index)
     m_openMenu = index;
     platform::InvalidateRect(*this, nullptr, false);
     const platform::Point at = platform::ClientToScreen(*this, {rects[index].left, platform::kMenuBarHeight});
-    m_popup.Open(*this, menu->items[index].items, at, [this](std::int32_t id) { return GetCommandState(id); });
+    // The recent files stand in the place of their item; without any it shows disabled.
+    std::vector<platform::MenuItemTemplate> items;
+    const PWApplication* application = PWApplication::GetInstance();
+    for (const platform::MenuItemTemplate& item : menu->items[index].items) {
+        if (item.id != plotwright::kRecentFile || !application || application->GetRecentFiles().empty()) {
+            items.push_back(item);
+            continue;
+        }
+        const std::vector<std::string>& files = application->GetRecentFiles();
+        for (std::size_t i = 0; i < files.size(); ++i)
+            items.push_back({"&" + std::to_string(i + 1) + " " + GetFileTitle(files[i]),
+                             plotwright::kRecentFile + static_cast<std::int32_t>(i), {}});
+    }
+    m_popup.Open(*this, items, at, [this](std::int32_t id) { return GetCommandState(id); });
 }
 
 void PWMainAppWindow::Paint()

@@ -189,3 +189,103 @@ TEST(PlotwrightApplication, ARelativeNameOnTheCommandLineIsTakenFromTheStartingF
 }
 
 } // namespace
+
+namespace {
+
+platform::Point Middle(const platform::Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+void Click(PlotwrightSession& session, platform::Point screen)
+{
+    platform::InjectMouseMove(screen);
+    platform::InjectMouseButton(platform::MouseButton::Left, true, screen);
+    platform::InjectMouseButton(platform::MouseButton::Left, false, screen);
+    session.Pump();
+}
+
+int IndexOf(const std::vector<platform::MenuItemTemplate>& items, const std::string& label)
+{
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (platform::MenuLabel(items[i].text) == label)
+            return static_cast<int>(i);
+    return -1;
+}
+
+TEST(PlotwrightApplication, TheMenuBarOpensItsPopUpsAndAChosenItemRunsItsCommandWhileADisabledOneDoesNothing)
+{
+    PlotwrightSession session;
+    ASSERT_TRUE(session.Start({session.Demo()}));
+    PWMainAppWindow& frame = *session.Frame();
+    const platform::MenuTemplate& menu = *frame.GetShownMenu();
+    const std::vector<platform::Rect> bar = frame.GetMenuBar().Layout();
+    ASSERT_EQ(bar.size(), menu.items.size());
+    const int scenario = IndexOf(menu.items, "Scenario");
+    ASSERT_GE(scenario, 0);
+
+    // Scenario > Default Options is always disabled: choosing it leaves nothing open and does nothing.
+    Click(session, platform::ClientToScreen(frame, Middle(bar[scenario])));
+    platform::MenuPopup& popup = frame.GetMenuPopup();
+    ASSERT_TRUE(popup.IsCreated());
+    ASSERT_TRUE(session.SaveDesktop("plotwright-menu-scenario.png"));
+    const int options = IndexOf(popup.Items(), "Default Options");
+    ASSERT_GE(options, 0);
+    EXPECT_FALSE(popup.States()[options].enabled);
+    EXPECT_TRUE(popup.States()[IndexOf(popup.Items(), "Weather")].enabled == false);
+    Click(session, platform::ClientToScreen(popup, Middle(popup.Layout()[options])));
+    EXPECT_FALSE(popup.IsCreated());
+
+    // A click beside an open pop-up closes it and chooses nothing.
+    Click(session, platform::ClientToScreen(frame, Middle(bar[0])));
+    ASSERT_TRUE(popup.IsCreated());
+    Click(session, {900, 900});
+    EXPECT_FALSE(popup.IsCreated());
+    EXPECT_TRUE(session.prompter.FileDialogsShown().empty());
+
+    // File > Save As... opens the scenario file dialog.
+    Click(session, platform::ClientToScreen(frame, Middle(bar[0])));
+    ASSERT_TRUE(popup.IsCreated());
+    const int saveAs = IndexOf(popup.Items(), "Save As...");
+    ASSERT_GE(saveAs, 0);
+    EXPECT_EQ(platform::MenuShortcut(popup.Items()[IndexOf(popup.Items(), "Save")].text), "Ctrl+S");
+    ASSERT_TRUE(session.SaveDesktop("plotwright-menu-file.png"));
+    Click(session, platform::ClientToScreen(popup, Middle(popup.Layout()[saveAs])));
+    EXPECT_FALSE(popup.IsCreated());
+    ASSERT_EQ(session.prompter.FileDialogsShown().size(), 1u);
+    EXPECT_TRUE(session.prompter.FileDialogsShown()[0].save);
+    EXPECT_NE(session.Document(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlotwrightApplication, RecentFilesOutliveARestartAndOpenFromTheFileMenu)
+{
+    PlotwrightSession session;
+    const std::string copy = session.Path("Scenarios/Copy.hbs");
+    fs::copy_file(session.Demo(), copy);
+    ASSERT_TRUE(session.Start({copy}));
+    session.prompter.Answer(platform::IDNO);
+    session.Command(plotwright::kClose);
+    session.prompter.AnswerFile(session.Demo());
+    session.Command(plotwright::kOpen);
+    ASSERT_NE(session.Document(), nullptr);
+    session.prompter.Answer(platform::IDNO);
+    session.Stop();
+
+    ASSERT_TRUE(session.Start());
+    EXPECT_EQ(session.App()->GetRecentFiles(), (std::vector<std::string>{session.Demo(), copy}));
+    // The menu lists them by name; the second is Copy.
+    session.Frame()->OpenMenu(0);
+    const platform::MenuPopup& popup = session.Frame()->GetMenuPopup();
+    ASSERT_TRUE(popup.IsCreated());
+    EXPECT_EQ(IndexOf(popup.Items(), "1 Valmoro.hbs"), 3);
+    EXPECT_EQ(IndexOf(popup.Items(), "2 Copy.hbs"), 4);
+    EXPECT_TRUE(popup.States()[4].enabled);
+    session.Frame()->GetMenuPopup().Close();
+    session.Command(plotwright::kRecentFile + 1);
+    ASSERT_NE(session.Document(), nullptr);
+    EXPECT_EQ(session.Document()->GetScenarioDatabase()->GetFileName(), copy);
+    EXPECT_EQ(session.App()->GetRecentFiles().front(), copy);
+}
+
+} // namespace
