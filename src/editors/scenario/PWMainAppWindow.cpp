@@ -78,6 +78,20 @@ platform::LResult PWSideBar::WindowProc(std::uint32_t message, platform::WParam 
     return platform::Window::WindowProc(message, wParam, lParam);
 }
 
+platform::LResult PWClientArea::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
+{
+    if (message == platform::msg::Paint) {
+        platform::PaintStruct paint;
+        platform::DeviceContext dc = platform::BeginPaint(*this, paint);
+        dc.FillRect(platform::GetClientRect(*this), platform::RGB(128, 128, 128));
+        platform::EndPaint(*this, paint);
+        return 0;
+    }
+    if (message == platform::msg::EraseBkgnd)
+        return 1;
+    return platform::Window::WindowProc(message, wParam, lParam);
+}
+
 ScenarioMainAppWindow::ScenarioMainAppWindow() : platform::Window("PWMainAppWindow") { MainFrame() = this; }
 
 ScenarioMainAppWindow::~ScenarioMainAppWindow()

@@ -38,6 +38,13 @@ public:
     platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
 };
 
+// The frame's area for its child frames, grey where none covers it.
+class PWClientArea : public platform::Window {
+public:
+    PWClientArea() : platform::Window("MDIClient") {}
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+};
+
 class ScenarioMainAppWindow : public platform::Window {
 public:
     ScenarioMainAppWindow();
@@ -58,7 +65,7 @@ public:
 protected:
     Win32ScenarioDocument* m_document = nullptr;
     std::unique_ptr<PWSideBar> m_sideBar;
-    platform::Window m_client{"MDIClient"};
+    PWClientArea m_client;
 };
 
 class PWMainAppWindow : public ScenarioMainAppWindow {
