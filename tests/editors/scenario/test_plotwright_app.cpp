@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/documents/Win32GameDocument.h"
 #include "editors/scenario/PlotwrightResources.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenScenario.h"
@@ -107,6 +108,13 @@ TEST(PlotwrightApplication, SavesAsAnotherFileThatReopensToTheSameStateAndASecon
     session.Command(plotwright::kOpen);
     ASSERT_NE(session.Document(), nullptr);
     EXPECT_EQ(scentest::ComputeStateDigest(*session.Document()->GetScenario()).ToString(), afterSave.ToString());
+
+    // The game takes what the editor saved: its kind and validation checks pass.
+    session.prompter.Answer(platform::IDNO);
+    session.Stop();
+    std::unique_ptr<Win32GameDocument> game;
+    EXPECT_NO_THROW(game = CreateGameDocumentForScenario(edited));
+    EXPECT_NE(game, nullptr);
 }
 
 TEST(PlotwrightApplication, AModifiedScenarioAsksBeforeClosingAndCancelKeepsIt)
