@@ -16,6 +16,9 @@
 #include "map/MapRegistration.h"
 #include "scenario/model/ScenRegistration.h"
 #include "app/testing/TestRunHarness.h"
+#include "display/tools/ToolSelections.h"
+#include "scenario/model/ScenScenario.h"
+#include "editors/scenario/PWFileChoiceDialogs.h"
 #include "editors/scenario/PWMainAppWindow.h"
 #include "editors/scenario/PlotwrightResources.h"
 #include "editors/scenario/Win32PlotwrightDocument.h"
@@ -119,6 +122,8 @@ bool PWApplication::IsCommandEnabled(int id) const
     case kAbout:
     case kExit:
         return true;
+    case kChangeMap:
+        return m_document != nullptr;
     case kClose:
     case kSave:
     case kSaveAs:
@@ -153,6 +158,9 @@ bool PWApplication::OnCommand(int id)
     case kExit:
         OnFrameClose();
         return true;
+    case kChangeMap:
+        ChangeMap();
+        return true;
     default:
         break;
     }
@@ -170,22 +178,21 @@ bool PWApplication::NewScenario()
 {
     if (m_document && !CloseScenario())
         return false;
-    namespace fs = std::filesystem;
-    auto titles = [](const char* folder, const char* extension) {
-        std::vector<std::string> found;
-        std::error_code error;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-            if (entry.path().extension() == extension)
-                found.push_back(entry.path().stem().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    };
-    const std::vector<std::string> estabs = titles("Estabs", ".hbe");
-    const std::vector<std::string> maps = titles("Maps", ".hbp");
-    if (estabs.empty() || maps.empty())
+    std::string estab;
+    std::string map;
+    try {
+        NewScenarioDialog dialog;
+        const int result = dialog.DoModal(NewScenarioDialog::kTemplate, m_frame.get());
+        if (result == platform::IDCANCEL)
+            return false;
+        if (result != platform::IDOK)
+            throw FPNewScenarioFailure();
+        estab = dialog.estabFileName;
+        map = dialog.mapFileName;
+    } catch (const ZRException& failure) {
+        ShowBox(failure.what(), "New Scenario", platform::MB_OK | platform::MB_ICONERROR);
         return false;
-    const std::string estab = estabs.front() + ".hbe";
-    const std::string map = maps.front() + ".hbp";
+    }
     try {
         ZRWorkingWindowDisplay working("New Scenario", "The new scenario is being created...");
         m_document = std::make_unique<Win32PlotwrightDocument>();
@@ -231,6 +238,52 @@ bool PWApplication::OpenDocumentFile(const std::string& path)
     if (m_document && !CloseScenario())
         return false;
     return OpenScenarioFile(path);
+}
+
+bool PWApplication::ChangeMap()
+{
+    if (!m_document || !m_document->GetScenario())
+        return false;
+    std::string map;
+    try {
+        NewMapDialog dialog;
+        const int result = dialog.DoModal(NewMapDialog::kTemplate, m_frame.get());
+        if (result == platform::IDCANCEL)
+            return false;
+        if (result != platform::IDOK)
+            throw FPNewScenarioFailure();
+        map = dialog.mapFileName;
+        if (map == m_document->GetScenario()->GetMapFileName())
+            return false;
+        Win32ScenarioDocument::CheckMapFile(map);
+    } catch (const ZRException& failure) {
+        ShowBox(failure.what(), "Change Map", platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
+    if (ToolSelections::HasInstance())
+        ToolSelections::GetInstance().Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    m_document->CloseViewFrame();
+    m_document->CloseViewsAndDrawing();
+    m_frame->DetachDocument();
+    bool changed = false;
+    try {
+        changed = m_document->ChangeMap(map);
+        if (!changed)
+            ShowBox("The map \"" + map + "\" could not be opened.", "Change Map", platform::MB_OK | platform::MB_ICONERROR);
+    } catch (const ZRException& failure) {
+        ShowBox(failure.what(), "Change Map", platform::MB_OK | platform::MB_ICONERROR);
+    }
+    // Whatever happened, the document stays open and can be saved.
+    try {
+        m_frame->AttachDocument(m_document.get());
+        m_document->InitialiseMapDrawing(false);
+        if (!m_document->OpenViewFrame(m_frame->GetClientArea()))
+            throw ZRException("Could not create the map view");
+    } catch (const ZRException& failure) {
+        ShowBox(failure.what(), "Change Map", platform::MB_OK | platform::MB_ICONERROR);
+    }
+    m_frame->RefreshCaption();
+    return changed;
 }
 
 void PWApplication::Attach()

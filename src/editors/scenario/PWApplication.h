@@ -49,6 +49,9 @@ public:
     bool CloseScenario();
     bool Save();
     bool SaveAs();
+    // The scenario's map, chosen in dialog 1961, replaced when it differs; the
+    // chosen map is checked before anything changes.
+    bool ChangeMap();
     // The recent file as under Open, after closing the open one.
     bool OpenDocumentFile(const std::string& path);
     // The frame's closing: Close first; the program ends when nothing stays open.

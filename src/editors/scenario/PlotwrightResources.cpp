@@ -1,5 +1,7 @@
 #include "editors/scenario/PlotwrightResources.h"
 
+#include "editors/scenario/PWFileChoiceDialogs.h"
+
 #include <string>
 #include <vector>
 
@@ -154,6 +156,7 @@ platform::ResourceModule MakeModule()
     module.menus[plotwright::kNoScenarioMenu] = platform::MenuTemplate{{FileMenu(false), HelpMenu()}};
     module.menus[plotwright::kScenarioMenu] = ScenarioMenu();
     module.icons[plotwright::kIcon] = platform::IconResource{&DrawEditorIcon};
+    AddFileChoiceTemplates(module);
     return module;
 }
 

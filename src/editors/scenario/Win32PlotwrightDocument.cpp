@@ -1,6 +1,10 @@
 #include "editors/scenario/Win32PlotwrightDocument.h"
 
+#include <filesystem>
 #include <new>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "app/views/Win32ScenarioView.h"
 #include "foundation/base/ZRWorkingWindow.h"
@@ -16,11 +20,33 @@ Win32PlotwrightDocument::~Win32PlotwrightDocument()
 {
     CloseViewFrame();
     CloseAll();
+    RemoveScratchFile();
+}
+
+void Win32PlotwrightDocument::RemoveScratchFile()
+{
+    if (m_scratchFile.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove(m_scratchFile, ignored);
+    std::filesystem::remove(m_scratchFile + ".journal", ignored);
+    m_scratchFile.clear();
 }
 
 bool Win32PlotwrightDocument::SetNewScenarioFiles(const std::string& estabFileName, const std::string& mapFileName)
 {
-    GetScenarioDatabase()->Close();
+    CPodDatabase& database = *GetScenarioDatabase();
+    database.Close();
+    RemoveScratchFile();
+    // The objects need a store behind them: a file of this process, never offered for saving in place.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    m_scratchFile = (folder / ("plotwright-untitled-" + std::to_string(::getpid()) + ".hbs")).string();
+    std::filesystem::remove(m_scratchFile, error);
+    if (!database.Create(m_scratchFile.c_str(), kScenarioDataVersion, kNodeDataSize)) {
+        m_scratchFile.clear();
+        return false;
+    }
     m_estabFileName = estabFileName;
     m_mapFileName = mapFileName;
     return CreateNewScenario();
@@ -72,7 +98,15 @@ void Win32PlotwrightDocument::FinishInitialisation()
 bool Win32PlotwrightDocument::IsWritable() const
 {
     const CPodDatabase* database = GetScenarioDatabase();
-    return database->IsOpen() && !database->IsReadOnly();
+    return m_scratchFile.empty() && database->IsOpen() && !database->IsReadOnly();
+}
+
+bool Win32PlotwrightDocument::SaveAs(const std::string& fileName)
+{
+    if (!PlotwrightDocument::SaveAs(fileName))
+        return false;
+    RemoveScratchFile();
+    return true;
 }
 
 bool Win32PlotwrightDocument::IsOpenReadOnly() const { return GetScenarioDatabase()->IsReadOnly(); }
@@ -121,6 +155,8 @@ void Win32PlotwrightDocument::Update(int code, void* argument)
 void Win32PlotwrightDocument::GetTitle(std::string& title)
 {
     Win32ScenarioDocument::GetTitle(title);
+    if (!m_scratchFile.empty())
+        title = "Untitled";
     if (IsOpenReadOnly())
         title += " (Read Only)";
     if (IsModified())

@@ -58,6 +58,8 @@ public:
     bool IsModified() const;
 
     void Close() override;
+    // Under a new name; a new scenario leaves its scratch file for it.
+    bool SaveAs(const std::string& fileName) override;
     bool OpenMapDatabase() override;
     bool OpenEstabDatabase() override;
     void ApplyMapSettings() override;
@@ -76,6 +78,10 @@ public:
     void CloseViewFrame();
 
 private:
+    void RemoveScratchFile();
+
+    // A new scenario lives in a scratch file of this process until it is saved under a name.
+    std::string m_scratchFile;
     std::string m_estabFileName;
     std::string m_mapFileName;
     Win32PlotwrightViewFrame* m_viewFrame = nullptr;

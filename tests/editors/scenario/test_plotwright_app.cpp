@@ -297,3 +297,74 @@ TEST(PlotwrightApplication, RecentFilesOutliveARestartAndOpenFromTheFileMenu)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlotwrightApplication, ChangeMapKeepsTheSameMapReplacesItByAnotherAndRefusesADamagedOneChangingNothing)
+{
+    PlotwrightSession session;
+    ASSERT_TRUE(session.Start({session.Demo()}));
+    ASSERT_NE(session.Document(), nullptr);
+    const auto* viewFrame = session.Document()->GetViewFrame();
+
+    // The one map is the scenario's own: the dialog accepts it unseen and nothing is rebuilt.
+    session.Command(plotwright::kChangeMap);
+    EXPECT_EQ(session.Document()->GetViewFrame(), viewFrame);
+    EXPECT_TRUE(session.prompter.Shown().empty());
+
+    // A damaged map as the only other one: its box, and the scenario keeps its map and view.
+    const std::string bytes = FileBytes(session.Path("Maps/Valmoro.hbp"));
+    fs::rename(session.Path("Maps/Valmoro.hbp"), session.Path("Valmoro.hbp"));
+    std::ofstream(session.Path("Maps/Broken.hbp"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    session.Command(plotwright::kChangeMap);
+    ASSERT_EQ(session.prompter.Shown().size(), 1u);
+    EXPECT_EQ(session.prompter.Shown()[0].caption, "Change Map");
+    EXPECT_EQ(session.Document()->GetScenario()->GetMapFileName(), "Valmoro.hbp");
+    EXPECT_EQ(session.Document()->GetViewFrame(), viewFrame);
+    EXPECT_NE(session.Document()->GetMap(), nullptr);
+
+    // A sound copy as the only other map: the scenario moves to it, with a new view.
+    fs::remove(session.Path("Maps/Broken.hbp"));
+    fs::copy_file(session.Path("Valmoro.hbp"), session.Path("Maps/Valmoro2.hbp"));
+    session.prompter.Clear();
+    session.Command(plotwright::kChangeMap);
+    EXPECT_TRUE(session.prompter.Shown().empty());
+    EXPECT_EQ(session.Document()->GetScenario()->GetMapFileName(), "Valmoro2.hbp");
+    EXPECT_NE(session.Document()->GetMap(), nullptr);
+    ASSERT_NE(session.Document()->GetViewFrame(), nullptr);
+    EXPECT_NE(session.Frame()->GetSideBar(), nullptr);
+
+    // Saved and reopened, it keeps the new map.
+    const std::string edited = session.Path("Scenarios/Edited.hbs");
+    session.prompter.AnswerFile(edited);
+    session.Command(plotwright::kSaveAs);
+    session.Command(plotwright::kClose);
+    session.prompter.AnswerFile(edited);
+    session.Command(plotwright::kOpen);
+    ASSERT_NE(session.Document(), nullptr);
+    EXPECT_EQ(session.Document()->GetScenario()->GetMapFileName(), "Valmoro2.hbp");
+}
+
+TEST(PlotwrightApplication, NewMakesAScenarioWithoutAChoiceFromOneOfEachAndNothingFromAnEmptyFolder)
+{
+    {
+        PlotwrightSession session({"Estabs", "Scenarios", "Graphics"});
+        ASSERT_TRUE(session.Start());
+        session.Command(plotwright::kNew);
+        EXPECT_EQ(session.Document(), nullptr);
+        EXPECT_TRUE(session.prompter.Shown().empty());
+    }
+    PlotwrightSession session;
+    ASSERT_TRUE(session.Start());
+    session.Command(plotwright::kNew);
+    EXPECT_TRUE(session.prompter.Shown().empty());
+    ASSERT_NE(session.Document(), nullptr);
+    EXPECT_EQ(session.Document()->GetScenario()->GetMapFileName(), "Valmoro.hbp");
+    EXPECT_EQ(session.Frame()->Text(), "Untitled (Modified) - Plotwright for Halberd");
+    EXPECT_NE(session.Document()->GetViewFrame(), nullptr);
+    // Never saved: Save goes through Save As.
+    session.Command(plotwright::kSave);
+    EXPECT_EQ(session.prompter.FileDialogsShown().size(), 1u);
+}
+
+} // namespace
