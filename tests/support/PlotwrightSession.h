@@ -112,8 +112,13 @@ public:
             platform::InvalidateRect(view, nullptr, false);
             platform::UpdateWindow(view);
         }
-        std::filesystem::create_directories(HALBERD_SOURCE_DIR "/test-output");
-        return platform::SaveDesktopPng(std::string(HALBERD_SOURCE_DIR "/test-output/") + name);
+#ifdef HALBERD_SOURCE_DIR
+        const std::string output = HALBERD_SOURCE_DIR "/test-output";
+#else
+        const std::string output = "test-output";
+#endif
+        std::filesystem::create_directories(output);
+        return platform::SaveDesktopPng(output + "/" + name);
     }
 
     PWApplication* App() const { return application.get(); }
