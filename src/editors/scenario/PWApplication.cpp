@@ -384,7 +384,9 @@ void PWApplication::OnFrameClose()
 {
     if (m_document && !CloseScenario())
         return;
-    m_frame.reset();
+    // The frame may be running this very message: it goes with the application, after the loop.
+    if (m_frame && m_frame->IsCreated())
+        platform::ShowWindow(*m_frame, platform::ShowState::Hidden);
     platform::PostQuitMessage(0);
 }
 

@@ -368,3 +368,27 @@ TEST(PlotwrightApplication, NewMakesAScenarioWithoutAChoiceFromOneOfEachAndNothi
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlotwrightApplication, AFailedSaveAsShowsSavesBoxAndLeavesTheOldFileAndTheDocumentAsTheyWere)
+{
+    PlotwrightSession session;
+    ASSERT_TRUE(session.Start({session.Demo()}));
+    ASSERT_NE(session.Document(), nullptr);
+    const std::string before = FileBytes(session.Demo());
+    session.prompter.AnswerFile(session.Path("No Such Folder/Edited.hbs"));
+    session.Command(plotwright::kSaveAs);
+    ASSERT_EQ(session.prompter.Shown().size(), 1u);
+    EXPECT_EQ(session.prompter.Shown()[0].caption, "Save");
+    EXPECT_EQ(session.prompter.Shown()[0].text, "Sorry, failed to save scenario");
+    EXPECT_TRUE(FileBytes(session.Demo()) == before);
+    ASSERT_NE(session.Document(), nullptr);
+    ASSERT_NE(session.Document()->GetScenario(), nullptr);
+    // Still savable: a good name works.
+    session.prompter.AnswerFile(session.Path("Scenarios/Edited.hbs"));
+    session.Command(plotwright::kSaveAs);
+    EXPECT_TRUE(fs::exists(session.Path("Scenarios/Edited.hbs")));
+}
+
+} // namespace
