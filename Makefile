@@ -37,7 +37,7 @@ test: build
 	  scripts/extra-tests $(BUILD) && $(MAIN_SUITE) -j $(JOBS); \
 	fi
 
-# PROGRAM=rosterwright runs the establishment tool instead of the game
+# PROGRAM=rosterwright runs the establishment tool instead of the game, PROGRAM=Plotwright the scenario editor
 run: build
 	@scripts/run-main $(BUILD) $(PROGRAM)
 

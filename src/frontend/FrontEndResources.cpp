@@ -210,20 +210,20 @@ platform::ResourceModule MakeFrontEndResources()
                                WS_CHILD | WS_VISIBLE | SS_CENTER, 0, {7, 6, 7 + 102, 6 + 24}});
     m.dialogs.emplace(surrender.id, surrender);
 
-    platform::MenuResource developer;
-    developer.caption = "Developer Menu";
-    developer.items = {{FGGameWindow::kVerifyEventQueueCommand, "Verify &Event Queue"},
-                       {FGGameWindow::kDisplayAllPlansCommand, "Display All Your Plan"},
-                       {0, ""},
-                       {FGGameWindow::kLineOfSightCommand, "Line of Sight"},
-                       {FGGameWindow::kLineOfSightAreaCommand, "Line of Sight Area"},
-                       {FGGameWindow::kRunUntilCommand, "Run Fast &Until ..."},
-                       {0, ""},
-                       {FGGameWindow::kDumpForceCommand, "Dump Force"},
-                       {FGGameWindow::kDumpWeatherCommand, "Dump Weather"},
-                       {FGGameWindow::kDumpPlayerCommand, "Dump Player"},
-                       {FGGameWindow::kDumpReinforcementsCommand, "Dump Reinforcements"}};
-    m.menus[FGGameWindow::kDeveloperMenu] = developer;
+    // one pop-up, the developer's, with its commands (an empty text is a separator)
+    platform::MenuItemTemplate developer{"Developer Menu", 0, {}};
+    developer.items = {{"Verify &Event Queue", FGGameWindow::kVerifyEventQueueCommand, {}},
+                       {"Display All Your Plan", FGGameWindow::kDisplayAllPlansCommand, {}},
+                       {"", 0, {}},
+                       {"Line of Sight", FGGameWindow::kLineOfSightCommand, {}},
+                       {"Line of Sight Area", FGGameWindow::kLineOfSightAreaCommand, {}},
+                       {"Run Fast &Until ...", FGGameWindow::kRunUntilCommand, {}},
+                       {"", 0, {}},
+                       {"Dump Force", FGGameWindow::kDumpForceCommand, {}},
+                       {"Dump Weather", FGGameWindow::kDumpWeatherCommand, {}},
+                       {"Dump Player", FGGameWindow::kDumpPlayerCommand, {}},
+                       {"Dump Reinforcements", FGGameWindow::kDumpReinforcementsCommand, {}}};
+    m.menus[FGGameWindow::kDeveloperMenu] = platform::MenuTemplate{{developer}};
 
     m.bitmaps[kFGBitmap_Grid] = {18, 18, 24, DrawGridToggle};
     m.bitmaps[kFGBitmap_Units] = {18, 18, 24, DrawUnitsToggle};

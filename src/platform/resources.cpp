@@ -106,7 +106,7 @@ ResourceModuleFirst::~ResourceModuleFirst()
     modules = std::move(restored);
 }
 
-const MenuResource* FindMenuResource(std::int32_t id)
+const MenuTemplate* FindMenuTemplate(std::int32_t id)
 {
     std::lock_guard<std::mutex> lock(moduleMutex);
     for (const ResourceModule* m : modules) {

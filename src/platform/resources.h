@@ -118,20 +118,22 @@ struct IconResource {
     std::function<void(Image& picture, Image& mask)> draw;
 };
 
+// A menu from a resource: its top items, each a command or a pop-up of items.
+// A text's "&" marks the mnemonic, and after a tab comes the shortcut shown on
+// the right; an item with an empty text is a separator.
+struct MenuItemTemplate {
+    std::string text;
+    std::int32_t id = 0;
+    std::vector<MenuItemTemplate> items; // a pop-up's items; empty for a command
+};
+
+struct MenuTemplate {
+    std::vector<MenuItemTemplate> items;
+};
+
 enum class ResourceModuleKind {
     Program, // searched first, whatever the order of registration
     Library, // an extension library, after every program module
-};
-
-// A menu resource: its title and its items, a command id with its text each
-// (id 0 is a separator).
-struct MenuResource {
-    struct Item {
-        std::int32_t id = 0;
-        std::string text;
-    };
-    std::string caption;
-    std::vector<Item> items;
 };
 
 struct ResourceModule {
@@ -144,7 +146,7 @@ struct ResourceModule {
     std::map<std::string, BitmapResource> namedBitmaps;
     std::map<std::int32_t, CursorResource> cursors;
     std::map<std::int32_t, IconResource> icons;
-    std::map<std::int32_t, MenuResource> menus;
+    std::map<std::int32_t, MenuTemplate> menus;
 };
 
 // Adds a module to the search chain: program modules in their order of
@@ -201,8 +203,8 @@ IconHandle LoadIcon(std::int32_t id, std::int32_t size);
 const LoadedIcon* GetIconPicture(IconHandle icon);
 
 const DialogTemplate* FindDialogTemplate(std::int32_t id);
-// The menu of that id, found as the dialogs are; null when no module has it.
-const MenuResource* FindMenuResource(std::int32_t id);
+// The first menu of that id in the chain, or null.
+const MenuTemplate* FindMenuTemplate(std::int32_t id);
 // The string of that id, or false.
 bool LoadResourceString(std::int32_t id, std::string& text);
 

@@ -1133,6 +1133,7 @@ bool GameSeeds(const std::string& name, const std::string& scenario)
 {
     const Bytes file = ReadAll(scenario);
     Put("scenario-open", name, file);
+    Put("plotwright-open", name, file);
     Bytes seed;
     AppendWord(seed, static_cast<uint32_t>(file.size()));
     seed.insert(seed.end(), file.begin(), file.end());

@@ -187,13 +187,9 @@ void ScenarioDocument::CheckDocumentKind(int expectedHumanPlayers)
         throw GameStartupException("This is not a Halberd multiplayer saved game!");
     }
 
-    std::vector<std::string> errors;
-    if (!ValidateScenario(errors))
+    const std::vector<std::string> errors = ValidateAndReport();
+    if (errors.empty())
         return;
-    const ScenScenario* scenario = GetScenario();
-    // The player reads the report beside the message.
-    FPDataDump::WriteErrorReport(scenario ? scenario->GetName() : std::string(), errors);
-    platform::Beep();
     if (!CurrentIsEditor()) {
         std::string text = std::string("This scenario cannot be played for the following ") +
                            (errors.size() == 1 ? "reason:\n" : "reasons:\n");
@@ -201,8 +197,25 @@ void ScenarioDocument::CheckDocumentKind(int expectedHumanPlayers)
             text += "\n" + error;
         throw GameStartupException(text);
     }
+    WarnOfValidationErrors(errors.size());
+}
+
+std::vector<std::string> ScenarioDocument::ValidateAndReport()
+{
+    std::vector<std::string> errors;
+    if (!ValidateScenario(errors))
+        return {};
+    const ScenScenario* scenario = GetScenario();
+    // The player reads the report beside the message.
+    FPDataDump::WriteErrorReport(scenario ? scenario->GetName() : std::string(), errors);
+    platform::Beep();
+    return errors;
+}
+
+void ScenarioDocument::WarnOfValidationErrors(std::size_t count)
+{
     char text[80];
-    std::snprintf(text, sizeof text, "%d Errors Found and Report Dumped", int(errors.size()));
+    std::snprintf(text, sizeof text, "%d Errors Found and Report Dumped", int(count));
     ZRWarning warning(text);
 }
 

@@ -110,6 +110,11 @@ public:
     // The file holds the expected human players and passes validation; the
     // report of a failed validation is dumped first. Throws GameStartupException.
     void CheckDocumentKind(int expectedHumanPlayers);
+    // Validation on a new list: with errors, their report is written (and the
+    // beep sounds) before they are answered; none: empty.
+    std::vector<std::string> ValidateAndReport();
+    // The editor's warning of errors found and reported.
+    static void WarnOfValidationErrors(std::size_t count);
     bool AreDatabasesUsable() const { return m_databasesUsable; }
 
     GamePlan* GetGamePlan() const { return m_gamePlan.get(); }

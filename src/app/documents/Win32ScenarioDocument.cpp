@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <new>
 
 #include "app/documents/DocumentExceptions.h"
 #include "app/documents/ScenarioDocument.h"
@@ -243,6 +244,30 @@ void Win32ScenarioDocument::SetMapAntialiased(bool antialiased)
     platform::GetApplicationProfile().WriteInt(kViewOptionsSection, kAntialiasKey, antialiased ? 1 : 0);
     GetMapImageCache().SetSmoothing(antialiased);
     InvalidateAllViews();
+}
+
+void Win32ScenarioDocument::CheckMapFile(const std::string& mapFileName)
+{
+    const std::string folder = FindDataFolder("Maps");
+    if (folder.empty())
+        throw FPNoMapDirException();
+    CPodDatabase candidate;
+    std::string problem = OpenBelow(folder, "Maps", mapFileName, candidate);
+    if (problem.empty()) {
+        bool sound = false;
+        try {
+            sound = static_cast<uint32_t>(candidate.GetDataVersion()) <= ScenarioDocument::kMapDataVersion &&
+                    candidate.CheckIntegrity() &&
+                    candidate.GetObject(ScenarioDocument::kMapClass, 1) != nullptr;
+        } catch (const std::bad_alloc&) {
+        } catch (const ZRException&) {
+        }
+        if (!sound)
+            problem = "\"" + mapFileName + "\" is not a map this program can use";
+        candidate.Close();
+    }
+    if (!problem.empty())
+        throw FPNoMapDBException(problem);
 }
 
 void Win32ScenarioDocument::OpenMapDatabase()

@@ -83,6 +83,10 @@ public:
     // "Estabs" folders; every failure throws its own exception.
     void OpenMapDatabase();
     void OpenEstabDatabase();
+    // The map file below the "Maps" folder opens, is of a version this program
+    // reads, is whole and holds its map: else the reason is thrown. Nothing of
+    // the document changes.
+    static void CheckMapFile(const std::string& mapFileName);
 
     void CloseViewsAndDrawing();
 

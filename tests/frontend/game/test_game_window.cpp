@@ -759,9 +759,11 @@ TEST_F(GameWindowTest, APressOnTheStrategicMapMovesTheViewAndWithoutAViewIsNotTa
 // The developer menu's items reach the window's commands; two carry check marks.
 TEST_F(GameWindowTest, TheDeveloperMenusChecksFollowTheirFlags)
 {
-    const platform::MenuResource* menu = platform::FindMenuResource(FGGameWindow::kDeveloperMenu);
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->caption, "Developer Menu");
+    const platform::MenuTemplate* bar = platform::FindMenuTemplate(FGGameWindow::kDeveloperMenu);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->items.size(), 1u);
+    const platform::MenuItemTemplate* menu = &bar->items.front();
+    EXPECT_EQ(menu->text, "Developer Menu");
     std::vector<std::string> texts;
     for (const auto& item : menu->items)
         if (item.id != 0)

@@ -64,7 +64,7 @@ public:
         for (std::string& e : environment)
             envp.push_back(e.data());
         envp.push_back(nullptr);
-        std::vector<std::string> args{(program / "Halberd").string()};
+        std::vector<std::string> args{(program / name).string()};
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& a : args)
@@ -130,6 +130,7 @@ public:
 
     Display* x;
     std::string display;
+    std::string name = "Halberd"; // the program file started
     int width;
     int height;
     pid_t pid = 0;

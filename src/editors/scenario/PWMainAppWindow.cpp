@@ -1,0 +1,330 @@
+#include "editors/scenario/PWMainAppWindow.h"
+
+#include "app/testing/FileTypes.h"
+#include "app/views/Win32ScenarioView.h"
+#include "display/tools/ToolSelections.h"
+#include "editors/scenario/PWApplication.h"
+#include "editors/scenario/PlotwrightResources.h"
+#include "editors/scenario/Win32PlotwrightDocument.h"
+#include "foundation/base/ZRApplication.h"
+#include "platform/dc.h"
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
+#include "platform/message.h"
+
+namespace {
+
+namespace st = platform::styles;
+
+ScenarioMainAppWindow*& MainFrame()
+{
+    static ScenarioMainAppWindow* frame = nullptr;
+    return frame;
+}
+
+bool IsMapViewCommand(int id)
+{
+    return (id >= Win32ScenarioView::kLineOfSightCommand && id <= Win32ScenarioView::kLastPathCommand) ||
+           id == Win32ScenarioView::kUnitsCommand || id == Win32ScenarioView::kObjectivesCommand ||
+           (id >= Win32ScenarioView::kFirstIconLabelCommand && id <= 32865);
+}
+
+Win32ScenarioView* ActiveMapView(Win32ScenarioDocument* document)
+{
+    auto* editor = dynamic_cast<Win32PlotwrightDocument*>(document);
+    return editor && editor->GetViewFrame() ? editor->GetViewFrame()->GetView() : nullptr;
+}
+
+bool IsSideCommand(int id)
+{
+    using namespace plotwright;
+    return id == kAirAvailability || id == kReinforcements || id == kVictoryConditions || id == kSupplySchedule ||
+           id == kBriefing || id == kInitialOrdersDelay || id == kSideMinute;
+}
+
+} // namespace
+
+PWSideBar::PWSideBar() : platform::Window("PWSideBar") {}
+
+PWSideBar::~PWSideBar()
+{
+    if (IsCreated())
+        platform::DestroyWindow(*this);
+}
+
+void PWSideBar::Create(ScenScenario*, CPodDatabase*, platform::Window& frame)
+{
+    const platform::Rect area = platform::GetClientRect(frame);
+    if (!platform::CreateWindowEx(*this, 0, "", st::WS_CHILD | st::WS_VISIBLE,
+                                  {0, platform::kMenuBarHeight, kWidth, area.bottom}, &frame, 1968))
+        throw FPErr_NoSideBar();
+}
+
+bool PWSideBar::OnCommand(int) { return false; }
+
+platform::LResult PWSideBar::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
+{
+    if (message == platform::msg::Paint) {
+        platform::PaintStruct paint;
+        platform::DeviceContext dc = platform::BeginPaint(*this, paint);
+        const platform::Rect client = platform::GetClientRect(*this);
+        dc.FillRect(client, platform::GetSysColor(platform::COLOR_3DFACE));
+        dc.FillRect({client.right - 1, 0, client.right, client.bottom}, platform::GetSysColor(platform::COLOR_3DSHADOW));
+        platform::EndPaint(*this, paint);
+        return 0;
+    }
+    if (message == platform::msg::EraseBkgnd)
+        return 1;
+    return platform::Window::WindowProc(message, wParam, lParam);
+}
+
+platform::LResult PWClientArea::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
+{
+    if (message == platform::msg::Paint) {
+        platform::PaintStruct paint;
+        platform::DeviceContext dc = platform::BeginPaint(*this, paint);
+        dc.FillRect(platform::GetClientRect(*this), platform::RGB(128, 128, 128));
+        platform::EndPaint(*this, paint);
+        return 0;
+    }
+    if (message == platform::msg::EraseBkgnd)
+        return 1;
+    return platform::Window::WindowProc(message, wParam, lParam);
+}
+
+ScenarioMainAppWindow::ScenarioMainAppWindow() : platform::Window("PWMainAppWindow") { MainFrame() = this; }
+
+ScenarioMainAppWindow::~ScenarioMainAppWindow()
+{
+    if (MainFrame() == this)
+        MainFrame() = nullptr;
+}
+
+ScenarioMainAppWindow* ScenarioMainAppWindow::GetMainFrame() { return MainFrame(); }
+
+void ScenarioMainAppWindow::AttachDocument(Win32ScenarioDocument* document)
+{
+    m_document = document;
+    m_sideBar.reset(CreateSideBar());
+    ScenarioDocument* scenario = document ? document->GetScenarioDocument() : nullptr;
+    m_sideBar->Create(scenario ? scenario->GetScenario() : nullptr, scenario ? scenario->GetEstabDatabase() : nullptr,
+                      *this);
+    RecalcLayout();
+}
+
+void ScenarioMainAppWindow::DetachDocument()
+{
+    m_sideBar.reset();
+    m_document = nullptr;
+    RecalcLayout();
+}
+
+void ScenarioMainAppWindow::RecalcLayout()
+{
+    if (!IsCreated())
+        return;
+    const platform::Rect area = platform::GetClientRect(*this);
+    const std::int32_t left = m_sideBar ? PWSideBar::kWidth : 0;
+    if (m_sideBar && m_sideBar->IsCreated())
+        platform::MoveWindow(*m_sideBar, {0, platform::kMenuBarHeight, PWSideBar::kWidth, area.bottom}, true);
+    if (m_client.IsCreated()) {
+        platform::MoveWindow(m_client, {left, platform::kMenuBarHeight, area.right, area.bottom}, true);
+        for (platform::Window* child : m_client.Children())
+            platform::MoveWindow(*child, platform::GetClientRect(m_client), true);
+    }
+}
+
+PWMainAppWindow::PWMainAppWindow() = default;
+
+PWMainAppWindow::~PWMainAppWindow()
+{
+    m_popup.Close();
+    m_sideBar.reset();
+    if (m_client.IsCreated())
+        platform::DestroyWindow(m_client);
+    if (IsCreated())
+        platform::DestroyWindow(*this);
+    if (ZRApplication::GetMainWindow() == this)
+        ZRApplication::SetMainWindow(nullptr);
+}
+
+void PWMainAppWindow::Create(const std::string& caption)
+{
+    const platform::Size screen = platform::GetScreenSize();
+    if (!platform::CreateWindowEx(*this, 0, caption, st::WS_POPUP | st::WS_VISIBLE, {0, 0, screen.cx, screen.cy},
+                                  nullptr, 0))
+        throw FPErr_NoMainAppWindow();
+    platform::ShowWindow(*this, platform::ShowState::Maximized);
+    if (!platform::CreateWindowEx(m_client, st::WS_EX_CLIENTEDGE, "", st::WS_CHILD | st::WS_VISIBLE,
+                                  {0, platform::kMenuBarHeight, screen.cx, screen.cy}, this, 0xE900)) {
+        platform::DestroyWindow(*this);
+        throw FPErr_NoMainAppWindow();
+    }
+    ZRApplication::SetMainWindow(this);
+    m_noScenarioMenu = platform::FindMenuTemplate(plotwright::kNoScenarioMenu);
+    m_scenarioMenu = platform::FindMenuTemplate(plotwright::kScenarioMenu);
+    m_menuBar.SetMenu(m_noScenarioMenu);
+    RecalcLayout();
+}
+
+void PWMainAppWindow::AttachDocument(Win32ScenarioDocument* document)
+{
+    ScenarioMainAppWindow::AttachDocument(document);
+    m_menuBar.SetMenu(m_scenarioMenu);
+    RefreshCaption();
+}
+
+void PWMainAppWindow::DetachDocument()
+{
+    m_popup.Close();
+    ScenarioMainAppWindow::DetachDocument();
+    m_menuBar.SetMenu(m_noScenarioMenu);
+    RefreshCaption();
+}
+
+void PWMainAppWindow::RefreshCaption()
+{
+    std::string caption = PWApplication::kTitle;
+    if (m_document) {
+        std::string title;
+        m_document->GetTitle(title);
+        caption = title + " - " + caption;
+    }
+    SetText(caption);
+    if (IsCreated())
+        platform::InvalidateRect(*this, nullptr, false);
+}
+
+platform::MenuItemState PWMainAppWindow::GetCommandState(std::int32_t id) const
+{
+    using namespace plotwright;
+    if (Win32ScenarioView* view = ActiveMapView(m_document); view && IsMapViewCommand(id))
+        return {view->IsCommandEnabled(id), view->IsCommandChecked(id)};
+    if (IsSideCommand(id))
+        return {false, false}; // the side windows are not built yet
+    switch (id) {
+    case kDefaultOptions:
+    case kHelpTopics:
+    case kWeather:
+    case kExportForces:
+    case kImportForces:
+    case kShowEventList:
+        return {false, false};
+    case kOpenMapView:
+        return {m_document != nullptr, false};
+    default:
+        break;
+    }
+    if ((id >= 2256 && id <= 2265))
+        return {false, (id - (id >= 2261 ? 2261 : 2256)) * 5 == m_variation};
+    if (id >= 2129 && id <= 2472)
+        return {false, false}; // the set-value commands come with the unit editing
+    if (PWApplication* application = PWApplication::GetInstance())
+        return {application->IsCommandEnabled(id), false};
+    return {false, false};
+}
+
+bool PWMainAppWindow::ExecuteCommand(int id)
+{
+    try {
+        if (m_sideBar && m_sideBar->OnCommand(id))
+            return true;
+        if (Win32ScenarioView* view = ActiveMapView(m_document); view && IsMapViewCommand(id))
+            return view->OnViewCommand(id);
+        if (OnFrameCommand(id))
+            return true;
+        if (PWApplication* application = PWApplication::GetInstance())
+            return application->OnCommand(id);
+    } catch (const ZRException& failure) {
+        platform::MessageBoxRequest box;
+        box.text = failure.what();
+        box.caption = PWApplication::kTitle;
+        box.flags = platform::MB_OK | platform::MB_ICONERROR;
+        box.hasOwner = true;
+        platform::ShowMessageBox(box);
+        RefreshCaption();
+        return true;
+    }
+    return false;
+}
+
+bool PWMainAppWindow::OnFrameCommand(int id)
+{
+    auto* editor = dynamic_cast<Win32PlotwrightDocument*>(m_document);
+    if (id == plotwright::kOpenMapView && editor) {
+        if (!editor->GetViewFrame())
+            editor->OpenViewFrame(m_client);
+        return true;
+    }
+    if (id == plotwright::kDefaultOptions)
+        return true;
+    return false;
+}
+
+void PWMainAppWindow::OpenMenu(int index)
+{
+    const platform::MenuTemplate* menu = m_menuBar.GetMenu();
+    if (!menu || index < 0 || index >= static_cast<int>(menu->items.size()))
+        return;
+    const std::vector<platform::Rect> rects = m_menuBar.Layout();
+    m_openMenu = index;
+    platform::InvalidateRect(*this, nullptr, false);
+    const platform::Point at = platform::ClientToScreen(*this, {rects[index].left, platform::kMenuBarHeight});
+    // The recent files stand in the place of their item; without any it shows disabled.
+    std::vector<platform::MenuItemTemplate> items;
+    const PWApplication* application = PWApplication::GetInstance();
+    for (const platform::MenuItemTemplate& item : menu->items[index].items) {
+        if (item.id != plotwright::kRecentFile || !application || application->GetRecentFiles().empty()) {
+            items.push_back(item);
+            continue;
+        }
+        const std::vector<std::string>& files = application->GetRecentFiles();
+        for (std::size_t i = 0; i < files.size(); ++i)
+            items.push_back({"&" + std::to_string(i + 1) + " " + GetFileTitle(files[i]),
+                             plotwright::kRecentFile + static_cast<std::int32_t>(i), {}});
+    }
+    m_popup.Open(*this, items, at, [this](std::int32_t id) { return GetCommandState(id); });
+}
+
+void PWMainAppWindow::Paint()
+{
+    platform::PaintStruct paint;
+    platform::DeviceContext dc = platform::BeginPaint(*this, paint);
+    const platform::Rect client = platform::GetClientRect(*this);
+    m_menuBar.Paint(dc, client.Width(), m_popup.IsCreated() ? m_openMenu : -1);
+    dc.FillRect({0, platform::kMenuBarHeight, client.right, client.bottom}, platform::RGB(128, 128, 128));
+    platform::EndPaint(*this, paint);
+}
+
+platform::LResult PWMainAppWindow::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
+{
+    namespace msg = platform::msg;
+    switch (message) {
+    case msg::Paint:
+        Paint();
+        return 0;
+    case msg::EraseBkgnd:
+        return 1;
+    case msg::Size:
+        RecalcLayout();
+        return 0;
+    case msg::LButtonDown: {
+        const int item = m_menuBar.ItemAt(platform::MousePoint(lParam));
+        if (item >= 0)
+            OpenMenu(item);
+        return 0;
+    }
+    case msg::Command: {
+        const int id = static_cast<int>(wParam & 0xFFFF);
+        if (GetCommandState(id).enabled)
+            ExecuteCommand(id);
+        return 0;
+    }
+    case msg::Close:
+        if (PWApplication* application = PWApplication::GetInstance())
+            application->OnFrameClose();
+        return 0;
+    default:
+        return platform::Window::WindowProc(message, wParam, lParam);
+    }
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The editor's main frame: a menu bar along its top, the side bar docked at
+// its left and the map view frame in the rest. Commands go to the side bar,
+// then the map view, then the frame and the application; a failure of any
+// command is shown under the application's title and loses nothing.
+#include <cstdint>
+#include <memory>
+
+#include "foundation/base/ZRException.h"
+#include "platform/menu.h"
+#include "platform/window.h"
+
+class Win32ScenarioDocument;
+class Win32PlotwrightDocument;
+class ScenScenario;
+class CPodDatabase;
+
+class FPErr_NoMainAppWindow : public ZRException {
+public:
+    FPErr_NoMainAppWindow() : ZRException("Could not create the main window") {}
+};
+
+class FPErr_NoSideBar : public ZRException {
+public:
+    FPErr_NoSideBar() : ZRException("Could not create the side bar") {}
+};
+
+// The side bar docked at the frame's left: an empty bar of 260 pixels.
+class PWSideBar : public platform::Window {
+public:
+    static constexpr std::int32_t kWidth = 260;
+    PWSideBar();
+    ~PWSideBar() override;
+    // Throws FPErr_NoSideBar when the window cannot be made.
+    void Create(ScenScenario* scenario, CPodDatabase* estabDatabase, platform::Window& frame);
+    // True when the bar took the command.
+    virtual bool OnCommand(int id);
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+};
+
+// The frame's area for its child frames, grey where none covers it.
+class PWClientArea : public platform::Window {
+public:
+    PWClientArea() : platform::Window("MDIClient") {}
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+};
+
+class ScenarioMainAppWindow : public platform::Window {
+public:
+    ScenarioMainAppWindow();
+    ~ScenarioMainAppWindow() override;
+
+    static ScenarioMainAppWindow* GetMainFrame();
+
+    virtual void AttachDocument(Win32ScenarioDocument* document);
+    virtual void DetachDocument();
+    virtual PWSideBar* CreateSideBar() = 0;
+
+    Win32ScenarioDocument* GetAttachedDocument() const { return m_document; }
+    PWSideBar* GetSideBar() const { return m_sideBar.get(); }
+    // Where the map view frame goes: right of the side bar, below the menu bar.
+    platform::Window& GetClientArea() { return m_client; }
+    void RecalcLayout();
+
+protected:
+    Win32ScenarioDocument* m_document = nullptr;
+    std::unique_ptr<PWSideBar> m_sideBar;
+    PWClientArea m_client;
+};
+
+class PWMainAppWindow : public ScenarioMainAppWindow {
+public:
+    PWMainAppWindow();
+    ~PWMainAppWindow() override;
+
+    // The frame over the whole screen with menu 1011; throws FPErr_NoMainAppWindow.
+    void Create(const std::string& caption);
+
+    void AttachDocument(Win32ScenarioDocument* document) override;
+    void DetachDocument() override;
+    PWSideBar* CreateSideBar() override { return new PWSideBar(); }
+
+    // The document's title, " - " and the application's, or the application's alone.
+    void RefreshCaption();
+    const platform::MenuTemplate* GetShownMenu() const { return m_menuBar.GetMenu(); }
+    const platform::MenuBar& GetMenuBar() const { return m_menuBar; }
+    platform::MenuPopup& GetMenuPopup() { return m_popup; }
+    // The update pass: the menu state of a command.
+    platform::MenuItemState GetCommandState(std::int32_t id) const;
+    // Routes a command; true when something took it. A ZRException it throws
+    // is shown and ends only that command.
+    bool ExecuteCommand(int id);
+    // Opens the pop-up of a top item of the menu bar.
+    void OpenMenu(int index);
+
+    int GetVariation() const { return m_variation; }
+
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+
+private:
+    bool OnFrameCommand(int id);
+    void Paint();
+
+    const platform::MenuTemplate* m_noScenarioMenu = nullptr;
+    const platform::MenuTemplate* m_scenarioMenu = nullptr;
+    platform::MenuBar m_menuBar;
+    platform::MenuPopup m_popup;
+    int m_openMenu = -1;
+    int m_variation = 0;
+};
