@@ -1,7 +1,8 @@
 // The map display's windows beside the map view, headless, on the built demo:
 // a strategic-map redraw (the overview copy, 1,000 unit dots and the outline's
 // two frames), the overview made once, a paint of the layer control with 60
-// rows, and sizing a frame that holds a 1920 x 1080 view (its paint excluded).
+// rows, sizing a frame that holds a 1920 x 1080 view (its paint excluded), and
+// the print drawer on the demo at zoom 4 into one tile.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,7 +13,9 @@
 #include "app/documents/Win32GameDocument.h"
 #include "app/views/Win32GameView.h"
 #include "app/views/Win32ScenarioViewFrame.h"
+#include "BenchDemoMap.h"
 #include "display/map/MapLayerCtrl.h"
+#include "display/map/Win32MapDraw.h"
 #include "display/map/Win32StratMapBase.h"
 #include "platform/dc.h"
 #include "platform/desktop.h"
@@ -182,6 +185,42 @@ void BM_FrameSizing1920x1080(benchmark::State& state)
     platform::DestroyWindow(main);
 }
 BENCHMARK(BM_FrameSizing1920x1080)->Unit(benchmark::kMicrosecond);
+
+void BM_PrintDrawerDemoZoom4(benchmark::State& state)
+{
+    Map& map = benchmaps::DemoMap();
+    // Striped patterns and their masks, drawn here.
+    std::vector<std::unique_ptr<platform::Image>> images;
+    Win32MapDraw::PatternSet set;
+    for (int i = 0; i < Win32MapDraw::kPatterns; ++i) {
+        images.push_back(std::make_unique<platform::Image>(128, 128));
+        platform::Image& pattern = *images.back();
+        images.push_back(std::make_unique<platform::Image>(128, 128));
+        platform::Image& mask = *images.back();
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const bool ink = ((x + y) & 15) < 6;
+                pattern.SetColor(x, y, ink ? platform::RGB(20 + 8 * i, 180, 40) : platform::RGB(0, 0, 0));
+                mask.SetColor(x, y, ink ? platform::RGB(0, 0, 0) : platform::RGB(255, 255, 255));
+            }
+        set.patterns[i] = &pattern;
+        set.masks[i] = &mask;
+    }
+    const int32_t width = map.GetSize().GetX() >> 4, height = map.GetSize().GetY() >> 4;
+    platform::Image tile(width, height);
+    platform::DeviceContext dc(tile);
+    int32_t areas = 0;
+    for (auto _ : state) {
+        Win32MapDraw drawer;
+        drawer.SetTiles({{&dc, {0, 0, width, height}}});
+        drawer.SetZoom(4);
+        drawer.SetPatterns(&set);
+        map.Accept(drawer);
+        areas = drawer.GetAreasDrawn();
+    }
+    state.counters["areas"] = areas;
+}
+BENCHMARK(BM_PrintDrawerDemoZoom4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
