@@ -5,6 +5,7 @@
 #include "app/views/Win32ScenarioView.h"
 #include "display/map/MapViewNotifier.h"
 #include "display/map/Win32MapView.h"
+#include "ksui/drawing/KSGraphics.h"
 #include "platform/desktop.h"
 #include "platform/message.h"
 #include "platform/resources.h"
@@ -29,6 +30,8 @@ bool MapScaleComboBox::Create(const platform::Rect& rect, int32_t listHeight, pl
     m_font.height = -platform::PointsToFontHeight(7);
     m_fieldHeight = KSScrollBarHorizontalControl::GetDefaultHeight() - 4;
     KSControl::Create({rect.left, rect.top, rect.right, rect.bottom + listHeight}, nullptr, "", id);
+    SetDropDownList(m_fieldHeight);
+    SetFont(&m_font);
     for (int i = 0; i < kItems; ++i)
         AddItem(GetItemText(i));
     m_created = true;
@@ -50,24 +53,14 @@ void MapScaleComboBox::Move(const platform::Rect& rect)
     SetControlRect({rect.left, rect.top, rect.right, rect.bottom + m_listHeight});
 }
 
-void MapScaleComboBox::OnButtonTriggeredLeftClick()
-{
-    KSComboBoxControl::OnButtonTriggeredLeftClick();
-    TellWindow();
-}
+void MapScaleComboBox::ChooseItem(int index) { OnListItemChosen(index); }
 
-void MapScaleComboBox::OnButtonTriggeredRightClick()
+void MapScaleComboBox::OnListItemChosen(int index)
 {
-    KSComboBoxControl::OnButtonTriggeredRightClick();
-    TellWindow();
-}
-
-void MapScaleComboBox::ChooseItem(int index)
-{
-    if (index < 0 || index >= GetItemCount() || index == GetCurrentOption())
-        return;
-    SetCurrentOption(index);
-    TellWindow();
+    const int before = GetCurrentOption();
+    KSComboBoxControl::OnListItemChosen(index);
+    if (GetCurrentOption() != before)
+        TellWindow();
 }
 
 void MapScaleComboBox::TellWindow()
@@ -76,6 +69,57 @@ void MapScaleComboBox::TellWindow()
         platform::SendMessage(m_window->Handle(), platform::msg::Command,
                               platform::WParam(GetControlID() | (uint32_t(kSelectionChanged) << 16)), 0);
 }
+
+// ---------------------------------------------------------------- the frame's bars
+
+template <typename Bar, std::uint32_t Message>
+void MapFrameScrollBar<Bar, Message>::Send(int request, int thumb)
+{
+    if (m_window && m_window->IsCreated())
+        platform::SendMessage(m_window->Handle(), Message,
+                              platform::WParam(uint32_t(request & 0xFFFF) | (uint32_t(thumb & 0xFFFF) << 16)),
+                              reinterpret_cast<platform::LParam>(static_cast<KSControl*>(this)));
+}
+
+template <typename Bar, std::uint32_t Message>
+void MapFrameScrollBar<Bar, Message>::OnLButtonDown(platform::Point p)
+{
+    if (!this->IsEnabled())
+        return;
+    constexpr bool vertical = Message == Win32MapViewFrame::kVScrollMessage;
+    const KSScrollBarValues& s = this->GetValues();
+    const platform::Rect r = this->GetClientRect();
+    using F = Win32MapViewFrame;
+    switch (KSGraphics::ScrollBar_HitTest(vertical ? r.Height() : r.Width(), s.value - s.minimum,
+                                          s.maximum - s.minimum, s.page, vertical ? p.y : p.x)) {
+    case kKSScrollBar_Thumb: Bar::OnLButtonDown(p); break;
+    case kKSScrollBar_ArrowBack: Send(F::kLineUp, 0); break;
+    case kKSScrollBar_ArrowForward: Send(F::kLineDown, 0); break;
+    case kKSScrollBar_PageBack: Send(F::kPageUp, 0); break;
+    case kKSScrollBar_PageForward: Send(F::kPageDown, 0); break;
+    case kKSScrollBar_None: break;
+    }
+}
+
+template <typename Bar, std::uint32_t Message>
+void MapFrameScrollBar<Bar, Message>::OnLButtonMove(platform::Point p)
+{
+    Bar::OnLButtonMove(p);
+    if (this->IsScrolling())
+        Send(Win32MapViewFrame::kThumbTrack, this->GetScrollValue());
+}
+
+template <typename Bar, std::uint32_t Message>
+void MapFrameScrollBar<Bar, Message>::OnLButtonUp(platform::Point p)
+{
+    const bool dragged = this->IsScrolling();
+    Bar::OnLButtonUp(p);
+    if (dragged)
+        Send(Win32MapViewFrame::kThumbPosition, this->GetScrollValue());
+}
+
+template class MapFrameScrollBar<KSScrollBarHorizontalControl, Win32MapViewFrame::kHScrollMessage>;
+template class MapFrameScrollBar<KSScrollBarControl, Win32MapViewFrame::kVScrollMessage>;
 
 // ---------------------------------------------------------------- the frame
 
@@ -144,6 +188,8 @@ bool Win32MapViewFrame::CreateControls()
     m_sizeBox.Create(layout.sizeBox, nullptr, "", 0xFFFFFFFF);
     m_horzBar.Create(layout.horzBar, nullptr);
     m_vertBar.Create(layout.vertBar, nullptr);
+    m_horzBar.SetWindow(this);
+    m_vertBar.SetWindow(this);
     m_scaleBox = std::make_unique<MapScaleComboBox>();
     return m_scaleBox->Create(layout.scaleBox, kScaleBoxListHeight, this, kScaleBoxId);
 }
@@ -259,6 +305,62 @@ bool Win32MapViewFrame::RequestClose()
     return true;
 }
 
+void Win32MapViewFrame::PaintControls(platform::DeviceContext& dc)
+{
+    KSControl* const children[] = {&m_sizeBox, &m_horzBar, &m_vertBar, m_scaleBox.get()};
+    for (KSControl* child : children) {
+        if (!child || !child->IsVisible())
+            continue;
+        const platform::Rect r = child->GetControlRect();
+        const int saved = dc.SaveDC();
+        dc.OffsetViewportOrigin(r.left, r.top);
+        dc.IntersectClipRect(child->GetClientRect());
+        child->Draw(dc);
+        dc.RestoreDC(saved);
+    }
+}
+
+KSControl* Win32MapViewFrame::BarAt(platform::Point p)
+{
+    for (KSControl* bar : {static_cast<KSControl*>(&m_horzBar), static_cast<KSControl*>(&m_vertBar)})
+        if (bar->IsVisible() && bar->GetControlRect().Contains(p))
+            return bar;
+    return nullptr;
+}
+
+// The bars are no windows of their own: the frame hands them the mouse where
+// the view leaves them showing, and keeps it for a bar while its button is down.
+platform::LResult Win32MapViewFrame::OnMouse(std::uint32_t message, platform::LParam lParam)
+{
+    namespace msg = platform::msg;
+    const platform::Point p = platform::MousePoint(lParam);
+    auto local = [&p](KSControl* bar) {
+        const platform::Rect r = bar->GetControlRect();
+        return platform::Point{p.x - r.left, p.y - r.top};
+    };
+    switch (message) {
+    case msg::LButtonDown:
+        m_pressedBar = BarAt(p);
+        if (m_pressedBar) {
+            platform::SetCapture(*this);
+            m_pressedBar->OnLButtonDown(local(m_pressedBar));
+        }
+        return 0;
+    case msg::MouseMove:
+        if (m_pressedBar)
+            m_pressedBar->OnLButtonMove(local(m_pressedBar));
+        return 0;
+    case msg::LButtonUp:
+        if (KSControl* bar = m_pressedBar) {
+            m_pressedBar = nullptr;
+            platform::ReleaseCapture();
+            bar->OnLButtonUp(local(bar));
+        }
+        return 0;
+    default: return 0;
+    }
+}
+
 void Win32MapViewFrame::OnSize()
 {
     const platform::Rect client = platform::GetClientRect(*this);
@@ -328,6 +430,17 @@ platform::LResult Win32MapViewFrame::WindowProc(std::uint32_t message, platform:
         return 0;
     case msg::EraseBkgnd:
         return 1; // the view covers the frame
+    case msg::LButtonDown:
+    case msg::MouseMove:
+    case msg::LButtonUp:
+        return OnMouse(message, lParam);
+    case msg::Paint: {
+        platform::PaintStruct ps;
+        platform::DeviceContext dc = platform::BeginPaint(*this, ps);
+        PaintControls(dc);
+        platform::EndPaint(*this, ps);
+        return 0;
+    }
     case msg::Close:
         RequestClose();
         return 0;

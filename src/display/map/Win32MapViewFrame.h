@@ -44,10 +44,11 @@ public:
     int32_t GetListHeight() const { return m_listHeight; }
     int32_t GetFieldHeight() const { return m_fieldHeight; }
 
-    void OnButtonTriggeredLeftClick() override;
-    void OnButtonTriggeredRightClick() override;
     // As the list's choice of an item.
     void ChooseItem(int index);
+
+protected:
+    void OnListItemChosen(int index) override;
 
 private:
     void TellWindow();
@@ -57,6 +58,23 @@ private:
     int16_t m_zoom = 4;
     bool m_created = false;
     int32_t m_fieldHeight = 0;
+    platform::Window* m_window = nullptr;
+};
+
+// The frame's own bars. A press on an arrow or the track asks the window for
+// a line or page step and a drag of the thumb for its position, as the
+// window's scroll messages with the bar itself; the step comes back to the bar
+// when the view has scrolled.
+template <typename Bar, std::uint32_t Message>
+class MapFrameScrollBar : public Bar {
+public:
+    void SetWindow(platform::Window* window) { m_window = window; }
+    void OnLButtonDown(platform::Point p) override;
+    void OnLButtonMove(platform::Point p) override;
+    void OnLButtonUp(platform::Point p) override;
+
+private:
+    void Send(int request, int thumb);
     platform::Window* m_window = nullptr;
 };
 
@@ -105,6 +123,9 @@ public:
     // A scroll request from one of the frame's own bars.
     void OnScroll(bool horizontal, int request, int thumb);
 
+    // The children that are shown, where the view leaves room for them.
+    void PaintControls(platform::DeviceContext& dc);
+
     // Asks the observers whether the frame may close, then closes it.
     bool RequestClose();
 
@@ -112,8 +133,10 @@ public:
     void Update(int code, void* argument) override;
 
     KSControl& GetSizeBox() { return m_sizeBox; }
-    KSScrollBarHorizontalControl& GetHorzScrollBar() { return m_horzBar; }
-    KSScrollBarControl& GetVertScrollBar() { return m_vertBar; }
+    using HorzScrollBar = MapFrameScrollBar<KSScrollBarHorizontalControl, kHScrollMessage>;
+    using VertScrollBar = MapFrameScrollBar<KSScrollBarControl, kVScrollMessage>;
+    HorzScrollBar& GetHorzScrollBar() { return m_horzBar; }
+    VertScrollBar& GetVertScrollBar() { return m_vertBar; }
     // Made with the window.
     MapScaleComboBox* GetScaleBox() const { return m_scaleBox.get(); }
 
@@ -122,6 +145,9 @@ public:
 private:
     void OnSize();
     bool CreateControls();
+    // The shown bar under a client point, or null.
+    KSControl* BarAt(platform::Point p);
+    platform::LResult OnMouse(std::uint32_t message, platform::LParam lParam);
     void* AsMapView() const;
     struct Layout {
         platform::Rect sizeBox, horzBar, vertBar, view, scaleBox;
@@ -130,9 +156,10 @@ private:
 
     std::unique_ptr<Win32ScenarioView> m_view;
     KSStaticTextControl m_sizeBox;
-    KSScrollBarHorizontalControl m_horzBar;
-    KSScrollBarControl m_vertBar;
+    HorzScrollBar m_horzBar;
+    VertScrollBar m_vertBar;
     std::unique_ptr<MapScaleComboBox> m_scaleBox;
+    KSControl* m_pressedBar = nullptr;
     int m_sizingEdge = 0;
     int32_t m_sizingWidth = 0;
     int32_t m_sizingHeight = 0;
