@@ -283,6 +283,17 @@ void MapLayerCtrl::UpdateScrollBar()
         const int last = std::max(0, m_scrollMax - std::max(m_scrollPage, 1) + 1);
         m_topRow = std::clamp(m_topRow, 0, last);
     }
+    // The bar lies over the right edge of the rows, as wide as the library's bars.
+    const platform::Rect client = IsCreated() ? platform::GetClientRect(*this) : platform::Rect{};
+    m_bar.SetWindow(this);
+    m_bar.SetControlRect({client.right - KSScrollBarControl::GetDefaultWidth(), 0, client.right, client.bottom});
+    const bool shown = m_scrollMax > 0;
+    if (shown)
+        m_bar.SetScrollParams(0, m_scrollMax + 1, m_scrollPage, 1, m_topRow);
+    if (shown != m_bar.IsVisible()) {
+        m_bar.Show(shown);
+        RepaintAll();
+    }
 }
 
 void MapLayerCtrl::OnVScroll(int code, int thumb)
@@ -307,6 +318,7 @@ void MapLayerCtrl::OnVScroll(int code, int thumb)
     if (position == m_topRow)
         return;
     m_topRow = position;
+    m_bar.SetScrollValue(position);
     RepaintAll();
 }
 
@@ -477,16 +489,46 @@ void MapLayerCtrl::RepaintRow(int row)
     platform::InvalidateRect(*this, &band, true);
 }
 
+namespace {
+// A client point in the bar's own coordinates.
+platform::Point LayerBarPoint(const KSControl& bar, platform::Point p)
+{
+    const platform::Rect& r = bar.GetControlRect();
+    return {p.x - r.left, p.y - r.top};
+}
+} // namespace
+
 platform::LResult MapLayerCtrl::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
 {
     switch (message) {
     case platform::msg::LButtonDown: {
         const platform::Point p = platform::MousePoint(lParam);
+        if (m_bar.IsVisible() && m_bar.GetControlRect().Contains(p)) {
+            m_barPressed = true;
+            platform::SetCapture(*this);
+            m_bar.OnLButtonDown(LayerBarPoint(m_bar, p));
+            return 0;
+        }
         OnLButtonDown(p.x, p.y);
         return 0;
     }
+    case platform::msg::MouseMove:
+        if (m_barPressed)
+            m_bar.OnLButtonMove(LayerBarPoint(m_bar, platform::MousePoint(lParam)));
+        return 0;
+    case platform::msg::LButtonUp:
+        if (m_barPressed) {
+            m_barPressed = false;
+            platform::ReleaseCapture();
+            m_bar.OnLButtonUp(LayerBarPoint(m_bar, platform::MousePoint(lParam)));
+        }
+        return 0;
     case platform::msg::LButtonDblClk: {
         const platform::Point p = platform::MousePoint(lParam);
+        if (m_bar.IsVisible() && m_bar.GetControlRect().Contains(p)) {
+            m_bar.OnLButtonDown(LayerBarPoint(m_bar, p));
+            return 0;
+        }
         OnLButtonDblClk(p.x, p.y);
         return 0;
     }
@@ -531,6 +573,7 @@ void MapLayerCtrl::Paint(platform::DeviceContext& dc, const platform::Rect& clie
             y += kRowHeight;
         }
     }
+    m_bar.PaintAt(dc);
 }
 
 void MapLayerCtrl::DrawChecks(platform::DeviceContext& dc, const LayerItem& item, int32_t y, int32_t singleLeft)

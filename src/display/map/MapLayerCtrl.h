@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "display/map/MapScrollBar.h"
 #include "display/media/CustomCtrl.h"
 #include "map/MapCode.h"
 #include "platform/image.h"
@@ -94,7 +95,7 @@ public:
     // The map keys are looked up below this folder (the program folder unless set).
     static void SetProgramFolder(const std::string& folder);
 
-    MapLayerCtrl() : CustomCtrl(kClassName) {}
+    MapLayerCtrl() : CustomCtrl(kClassName) { m_bar.Show(false); }
     ~MapLayerCtrl() override = default;
 
     // Takes the rows (the caller's); fills an empty list from the map.
@@ -124,6 +125,8 @@ public:
     int GetScrollPage() const { return m_scrollPage; }
     int GetTopRow() const { return m_topRow; }
     void UpdateScrollBar();
+    // Shown along the right edge while the rows do not fit.
+    MapVertScrollBar& GetScrollBar() { return m_bar; }
     // A vertical scroll request and its thumb position.
     void OnVScroll(int code, int thumb);
 
@@ -174,4 +177,6 @@ private:
     platform::WindowHandle m_notifyWindow = 0;
     int m_scrollMax = 0;
     int m_scrollPage = 0;
+    MapVertScrollBar m_bar;
+    bool m_barPressed = false;
 };

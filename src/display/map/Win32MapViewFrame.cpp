@@ -5,7 +5,6 @@
 #include "app/views/Win32ScenarioView.h"
 #include "display/map/MapViewNotifier.h"
 #include "display/map/Win32MapView.h"
-#include "ksui/drawing/KSGraphics.h"
 #include "platform/desktop.h"
 #include "platform/message.h"
 #include "platform/resources.h"
@@ -69,57 +68,6 @@ void MapScaleComboBox::TellWindow()
         platform::SendMessage(m_window->Handle(), platform::msg::Command,
                               platform::WParam(GetControlID() | (uint32_t(kSelectionChanged) << 16)), 0);
 }
-
-// ---------------------------------------------------------------- the frame's bars
-
-template <typename Bar, std::uint32_t Message>
-void MapFrameScrollBar<Bar, Message>::Send(int request, int thumb)
-{
-    if (m_window && m_window->IsCreated())
-        platform::SendMessage(m_window->Handle(), Message,
-                              platform::WParam(uint32_t(request & 0xFFFF) | (uint32_t(thumb & 0xFFFF) << 16)),
-                              reinterpret_cast<platform::LParam>(static_cast<KSControl*>(this)));
-}
-
-template <typename Bar, std::uint32_t Message>
-void MapFrameScrollBar<Bar, Message>::OnLButtonDown(platform::Point p)
-{
-    if (!this->IsEnabled())
-        return;
-    constexpr bool vertical = Message == Win32MapViewFrame::kVScrollMessage;
-    const KSScrollBarValues& s = this->GetValues();
-    const platform::Rect r = this->GetClientRect();
-    using F = Win32MapViewFrame;
-    switch (KSGraphics::ScrollBar_HitTest(vertical ? r.Height() : r.Width(), s.value - s.minimum,
-                                          s.maximum - s.minimum, s.page, vertical ? p.y : p.x)) {
-    case kKSScrollBar_Thumb: Bar::OnLButtonDown(p); break;
-    case kKSScrollBar_ArrowBack: Send(F::kLineUp, 0); break;
-    case kKSScrollBar_ArrowForward: Send(F::kLineDown, 0); break;
-    case kKSScrollBar_PageBack: Send(F::kPageUp, 0); break;
-    case kKSScrollBar_PageForward: Send(F::kPageDown, 0); break;
-    case kKSScrollBar_None: break;
-    }
-}
-
-template <typename Bar, std::uint32_t Message>
-void MapFrameScrollBar<Bar, Message>::OnLButtonMove(platform::Point p)
-{
-    Bar::OnLButtonMove(p);
-    if (this->IsScrolling())
-        Send(Win32MapViewFrame::kThumbTrack, this->GetScrollValue());
-}
-
-template <typename Bar, std::uint32_t Message>
-void MapFrameScrollBar<Bar, Message>::OnLButtonUp(platform::Point p)
-{
-    const bool dragged = this->IsScrolling();
-    Bar::OnLButtonUp(p);
-    if (dragged)
-        Send(Win32MapViewFrame::kThumbPosition, this->GetScrollValue());
-}
-
-template class MapFrameScrollBar<KSScrollBarHorizontalControl, Win32MapViewFrame::kHScrollMessage>;
-template class MapFrameScrollBar<KSScrollBarControl, Win32MapViewFrame::kVScrollMessage>;
 
 // ---------------------------------------------------------------- the frame
 

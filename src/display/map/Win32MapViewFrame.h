@@ -15,7 +15,7 @@
 #include "foundation/base/ZRObserver.h"
 #include "ksui/controls/KSComboBoxControl.h"
 #include "ksui/controls/KSStaticControls.h"
-#include "ksui/drawing/KSScrollBarControl.h"
+#include "display/map/MapScrollBar.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
@@ -58,23 +58,6 @@ private:
     int16_t m_zoom = 4;
     bool m_created = false;
     int32_t m_fieldHeight = 0;
-    platform::Window* m_window = nullptr;
-};
-
-// The frame's own bars. A press on an arrow or the track asks the window for
-// a line or page step and a drag of the thumb for its position, as the
-// window's scroll messages with the bar itself; the step comes back to the bar
-// when the view has scrolled.
-template <typename Bar, std::uint32_t Message>
-class MapFrameScrollBar : public Bar {
-public:
-    void SetWindow(platform::Window* window) { m_window = window; }
-    void OnLButtonDown(platform::Point p) override;
-    void OnLButtonMove(platform::Point p) override;
-    void OnLButtonUp(platform::Point p) override;
-
-private:
-    void Send(int request, int thumb);
     platform::Window* m_window = nullptr;
 };
 
@@ -133,8 +116,8 @@ public:
     void Update(int code, void* argument) override;
 
     KSControl& GetSizeBox() { return m_sizeBox; }
-    using HorzScrollBar = MapFrameScrollBar<KSScrollBarHorizontalControl, kHScrollMessage>;
-    using VertScrollBar = MapFrameScrollBar<KSScrollBarControl, kVScrollMessage>;
+    using HorzScrollBar = MapHorzScrollBar;
+    using VertScrollBar = MapVertScrollBar;
     HorzScrollBar& GetHorzScrollBar() { return m_horzBar; }
     VertScrollBar& GetVertScrollBar() { return m_vertBar; }
     // Made with the window.

@@ -10,6 +10,7 @@
 
 #include "display/map/MapLayerCtrl.h"
 #include "foundation/pod/PodDatabase.h"
+#include "ksui/drawing/KSGraphics.h"
 #include "map/Map.h"
 #include "map/MapLayers.h"
 #include "platform/dc.h"
@@ -263,10 +264,40 @@ TEST_F(LayerCtrlTest, ScrollingStopsAtTheLastWholePageAndNotBelowTheFirstRow)
     EXPECT_EQ(ctrl.HitTest(40, RowY(0)).row, 2);
     EXPECT_EQ(ctrl.HitTest(40, RowY(0)).item->name, "Road Names");
 
+    // The control's own bar along its right edge: its arrows step a row, a
+    // drag of its thumb to the end stops at the last whole page, and it is painted.
+    const MapVertScrollBar& bar = ctrl.GetScrollBar();
+    ASSERT_TRUE(bar.IsVisible());
+    EXPECT_EQ(bar.GetControlRect(), (platform::Rect{380 - KSScrollBarControl::GetDefaultWidth(), 0, 380, 112}));
+    EXPECT_EQ(bar.GetScrollValue(), 2);
+    auto press = [&](uint32_t message, int32_t y) {
+        platform::SendMessage(ctrl.Handle(), message, 0, platform::MakeLParam(373, y));
+    };
+    press(platform::msg::LButtonDown, 110);
+    press(platform::msg::LButtonUp, 110);
+    EXPECT_EQ(ctrl.GetTopRow(), 3);
+    EXPECT_EQ(bar.GetScrollValue(), 3);
+    press(platform::msg::LButtonDown, 2);
+    press(platform::msg::LButtonUp, 2);
+    EXPECT_EQ(ctrl.GetTopRow(), 2);
+    int offset = 0, length = 0;
+    const KSScrollBarValues& v = bar.GetValues();
+    KSGraphics::ScrollBar_GetThumb(112, v.value - v.minimum, v.maximum - v.minimum, v.page, offset, length);
+    press(platform::msg::LButtonDown, offset + length / 2);
+    press(platform::msg::MouseMove, 111);
+    press(platform::msg::LButtonUp, 111);
+    EXPECT_EQ(ctrl.GetTopRow(), 5);
+    EXPECT_FALSE(ctrl.GetScrollBar().IsScrolling());
+    const platform::Image& face = Paint();
+    EXPECT_NE(face.GetColor(373, 50), platform::RGB(255, 255, 255));
+    EXPECT_EQ(face.GetColor(360, 50), platform::RGB(255, 255, 255));
+    EXPECT_TRUE(platform::WritePngFile(face, std::string(HALBERD_PROGRAM_DIR) + "/../tests/map-layer-ctrl-scrolled.png"));
+
     // Every row fits: no scroll bar, and the top row stays 0 whatever is asked.
     platform::MoveWindow(ctrl, {0, 0, 380, 300}, true);
     EXPECT_EQ(ctrl.GetScrollMax(), 0);
     EXPECT_EQ(ctrl.GetTopRow(), 0);
+    EXPECT_FALSE(ctrl.GetScrollBar().IsVisible());
     for (int request : {MapLayerCtrl::kBottom, MapLayerCtrl::kLineDown, MapLayerCtrl::kPageDown})
         platform::SendMessage(ctrl.Handle(), MapLayerCtrl::kVScrollMessage, platform::WParam(request), 0);
     EXPECT_EQ(ctrl.GetTopRow(), 0);
@@ -279,6 +310,7 @@ TEST_F(LayerCtrlTest, ADisabledControlIsWhiteHasNoScrollBarAndIgnoresClicks)
     EXPECT_GT(ctrl.GetScrollMax(), 0);
     ctrl.Disable();
     EXPECT_EQ(ctrl.GetScrollMax(), 0);
+    EXPECT_FALSE(ctrl.GetScrollBar().IsVisible());
     const platform::Image& face = Paint();
     for (const platform::Point p : {platform::Point{4 + 4, 10 + 2}, platform::Point{8, 3}, platform::Point{25, 36}})
         EXPECT_EQ(face.GetColor(p.x, p.y), platform::RGB(255, 255, 255));
