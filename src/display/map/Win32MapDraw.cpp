@@ -18,40 +18,23 @@ platform::Point PrintShift(const platform::DeviceContext& dc)
     return {view.x - window.x, view.y - window.y};
 }
 
-// One block of a pattern (and its mask) at a logical place, the region's pixels only.
+// One block of a pattern (and its mask) at a logical place.
 void PrintBlock(platform::DeviceContext& dc, int32_t x, int32_t y, int32_t sourceX, int32_t sourceY,
-                const platform::Image& pattern, const platform::Image* mask, const platform::Region* region)
+                const platform::Image& pattern, const platform::Image* mask)
 {
     const int32_t block = Win32MapDraw::kBlock;
-    if (!region) {
-        if (mask) {
-            dc.BitBlt(x, y, block, block, *mask, sourceX, sourceY, platform::RasterOp::And);
-            dc.BitBlt(x, y, block, block, pattern, sourceX, sourceY, platform::RasterOp::Or);
-        } else {
-            dc.BitBlt(x, y, block, block, pattern, sourceX, sourceY, platform::RasterOp::Copy);
-        }
-        return;
+    if (mask) {
+        dc.BitBlt(x, y, block, block, *mask, sourceX, sourceY, platform::RasterOp::And);
+        dc.BitBlt(x, y, block, block, pattern, sourceX, sourceY, platform::RasterOp::Or);
+    } else {
+        dc.BitBlt(x, y, block, block, pattern, sourceX, sourceY, platform::RasterOp::Copy);
     }
-    const platform::Point shift = PrintShift(dc);
-    const platform::Rect device =
-        platform::Rect{x, y, x + block, y + block}.Offset(shift.x, shift.y).Intersect(dc.GetSurface().Bounds());
-    region->ForEachRun(device, [&](int32_t row, int32_t left, int32_t right) {
-        const int32_t lx = left - shift.x, ly = row - shift.y;
-        const int32_t sx = sourceX + lx - x, sy = sourceY + ly - y;
-        if (mask) {
-            dc.BitBlt(lx, ly, right - left, 1, *mask, sx, sy, platform::RasterOp::And);
-            dc.BitBlt(lx, ly, right - left, 1, pattern, sx, sy, platform::RasterOp::Or);
-        } else {
-            dc.BitBlt(lx, ly, right - left, 1, pattern, sx, sy, platform::RasterOp::Copy);
-        }
-    });
 }
 
 } // namespace
 
 void FillPattern(platform::DeviceContext& dc, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                 int32_t sourceX, int32_t sourceY, const platform::Image& pattern, const platform::Image* mask,
-                 const platform::Region* region)
+                 int32_t sourceX, int32_t sourceY, const platform::Image& pattern, const platform::Image* mask)
 {
     // Aligned down to a multiple of 128 (negative values too), so that the
     // blocks of every tile lie on one grid.
@@ -59,7 +42,7 @@ void FillPattern(platform::DeviceContext& dc, int32_t left, int32_t top, int32_t
     top &= ~(Win32MapDraw::kBlock - 1);
     for (int32_t x = left; x < right; x += Win32MapDraw::kBlock)
         for (int32_t y = top; y < bottom; y += Win32MapDraw::kBlock)
-            PrintBlock(dc, x, y, sourceX, sourceY, pattern, mask, region);
+            PrintBlock(dc, x, y, sourceX, sourceY, pattern, mask);
 }
 
 // ---------------------------------------------------------------- tables
@@ -187,7 +170,9 @@ void Win32MapDraw::VisitArea(MapArea& area)
             }
             previous = shift;
             const platform::Rect fill = region->GetBounds().Offset(-shift.x, -shift.y);
-            FillPattern(dc, fill.left, fill.top, fill.right, fill.bottom, 0, 0, *pattern, mask, &*region);
+            dc.SelectClipRgn(&*region);
+            FillPattern(dc, fill.left, fill.top, fill.right, fill.bottom, 0, 0, *pattern, mask);
+            dc.SelectClipRgn(nullptr);
         }
         if (pen) {
             SelectedPen selected(dc, platform::PenStyle::Solid, 1, *pen);

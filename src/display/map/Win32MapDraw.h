@@ -18,11 +18,10 @@ class MapText;
 // coordinates), the blocks aligned to multiples of 128 so that patterns meet
 // across tiles: with a mask, the mask's block with AND, then the pattern's
 // with OR; without, the pattern's block as it is. Both blocks start at
-// (source x, source y). With a region (device coordinates) only its pixels
-// are written.
+// (source x, source y). The context's clip region, if any, keeps the blocks
+// to an area.
 void FillPattern(platform::DeviceContext& dc, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                 int32_t sourceX, int32_t sourceY, const platform::Image& pattern, const platform::Image* mask,
-                 const platform::Region* region = nullptr);
+                 int32_t sourceX, int32_t sourceY, const platform::Image& pattern, const platform::Image* mask);
 
 class Win32MapDraw : public MapCode {
 public:
