@@ -82,7 +82,9 @@ void DeviceContext::ThroughImage(const Rect& area, Draw draw)
         draw(*target, Point{});
         return;
     }
-    const Rect a = area.Intersect(surface.Bounds());
+    Rect a = area.Intersect(surface.Bounds());
+    if (state.clipRegion)
+        a = a.Intersect(state.clipRegion->bounds);
     if (a.IsEmpty())
         return;
     Image copy(a.Width(), a.Height());
@@ -93,7 +95,8 @@ void DeviceContext::ThroughImage(const Rect& area, Draw draw)
     // pixels left alone come back as they were: widening and narrowing again is exact
     for (std::int32_t y = a.top; y < a.bottom; ++y)
         for (std::int32_t x = a.left; x < a.right; ++x)
-            WriteDevice(x, y, copy.Row(y - a.top)[x - a.left]);
+            if (InClipRegion(x, y))
+                WriteDevice(x, y, copy.Row(y - a.top)[x - a.left]);
 }
 
 void DeviceContext::IntersectClipRect(const Rect& r)
@@ -102,7 +105,41 @@ void DeviceContext::IntersectClipRect(const Rect& r)
     state.clipNarrowed = true;
 }
 
-Rect DeviceContext::GetClipBox() const { return state.clip.Offset(-Shift().x, -Shift().y); }
+Rect DeviceContext::GetClipBox() const
+{
+    const Rect box = state.clipRegion ? state.clip.Intersect(state.clipRegion->bounds) : state.clip;
+    return box.Offset(-Shift().x, -Shift().y);
+}
+
+bool DeviceContext::ClipRuns::Contains(std::int32_t x, std::int32_t y) const
+{
+    if (!bounds.Contains({x, y}))
+        return false;
+    const auto& runs = rows[static_cast<std::size_t>(y - bounds.top)];
+    // the first run that ends past x
+    const auto it = std::upper_bound(runs.begin(), runs.end(), x,
+                                     [](std::int32_t v, const std::pair<std::int32_t, std::int32_t>& run) { return v < run.second; });
+    return it != runs.end() && it->first <= x;
+}
+
+void DeviceContext::SelectClipRgn(const Region* region)
+{
+    if (!region) {
+        state.clipRegion.reset();
+        return;
+    }
+    auto runs = std::make_shared<ClipRuns>();
+    runs->bounds = region->GetBounds().Intersect(surface.Bounds());
+    if (!runs->bounds.IsEmpty()) {
+        runs->rows.resize(static_cast<std::size_t>(runs->bounds.Height()));
+        region->ForEachRun(runs->bounds, [&runs](std::int32_t y, std::int32_t left, std::int32_t right) {
+            runs->rows[static_cast<std::size_t>(y - runs->bounds.top)].emplace_back(left, right);
+        });
+    } else {
+        runs->bounds = {};
+    }
+    state.clipRegion = std::move(runs);
+}
 
 int DeviceContext::SaveDC()
 {
@@ -130,7 +167,7 @@ DrawMode DeviceContext::SetDrawMode(DrawMode m) { return std::exchange(state.dra
 
 void DeviceContext::Plot(std::int32_t x, std::int32_t y, Color c)
 {
-    if (!state.clip.Contains({x, y}))
+    if (!state.clip.Contains({x, y}) || !InClipRegion(x, y))
         return;
     if (state.drawMode == DrawMode::XorPen)
         WriteDevice(x, y, ReadDevice(x, y) ^ ColorToPixel(c));
@@ -147,7 +184,8 @@ void DeviceContext::FillDevice(Rect r, Color c)
     const Rect a = r.Intersect(state.clip).Intersect(surface.Bounds());
     for (std::int32_t y = a.top; y < a.bottom; ++y)
         for (std::int32_t x = a.left; x < a.right; ++x)
-            WriteDevice(x, y, ColorToPixel(c));
+            if (InClipRegion(x, y))
+                WriteDevice(x, y, ColorToPixel(c));
 }
 
 void DeviceContext::SetPixel(std::int32_t x, std::int32_t y, Color c) { Plot(x + Shift().x, y + Shift().y, c); }
@@ -179,7 +217,7 @@ void DeviceContext::FillRun(std::int32_t y, std::int32_t left, std::int32_t righ
     if (left >= right)
         return;
     if (state.drawMode == DrawMode::CopyPen) {
-        if (surface.IsSection() && surface.section.bitsPerPixel == 1) {
+        if (!state.clipRegion && surface.IsSection() && surface.section.bitsPerPixel == 1) {
             MonoRaster(surface.section).FillRun(y, left, right, NearestMono(ColorToPixel(c)) != 0);
             return;
         }
@@ -513,6 +551,34 @@ bool DeviceContext::Transfer(std::int32_t x, std::int32_t y, std::int32_t w, std
     if (c.IsEmpty())
         return true;
     const std::int32_t ox = sx - to.left, oy = sy - to.top; // target to source
+    if (state.clipRegion) {
+        // Run by run of the region, each as a transfer of its own, from a copy
+        // when the source is the target.
+        const std::shared_ptr<const ClipRuns> runs = std::move(state.clipRegion);
+        Image snapshot;
+        DrawSurface from = source;
+        std::int32_t fx = ox, fy = oy;
+        if (source.SameAs(surface)) {
+            snapshot = Image(c.Width(), c.Height());
+            snapshot.SetDepth(source.Depth() == 1 ? 1 : 32);
+            for (std::int32_t yy = c.top; yy < c.bottom; ++yy)
+                for (std::int32_t xx = c.left; xx < c.right; ++xx)
+                    snapshot.Row(yy - c.top)[xx - c.left] = ReadSurface(source, xx + ox, yy + oy);
+            from = DrawSurface(snapshot);
+            fx = -c.left;
+            fy = -c.top;
+        }
+        const Rect within = c.Intersect(runs->bounds);
+        const Point shift = Shift();
+        for (std::int32_t yy = within.top; yy < within.bottom; ++yy)
+            for (const auto& [left, right] : runs->rows[static_cast<std::size_t>(yy - runs->bounds.top)]) {
+                const std::int32_t l = std::max(left, within.left), r = std::min(right, within.right);
+                if (l < r)
+                    Transfer(l - shift.x, yy - shift.y, r - l, 1, from, l + fx, yy + fy, sourceBk, op);
+            }
+        state.clipRegion = runs;
+        return true;
+    }
 
     // A copy within one surface must not read what it has already written.
     Image copy;

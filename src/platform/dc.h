@@ -9,6 +9,7 @@
 #include "platform/text.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -152,8 +153,14 @@ public:
     Point GetWindowOrigin() const { return state.windowOrigin; }
     // Narrows the clip rectangle (logical coordinates).
     void IntersectClipRect(const Rect& r);
-    // The clip rectangle in logical coordinates.
+    // The clip rectangle in logical coordinates (within the clip region's
+    // bounds while one is selected).
     Rect GetClipBox() const;
+    // Besides the clip rectangle, drawing keeps to the region's pixels (device
+    // coordinates, as the region holds them when selected); null takes it away.
+    // Saved and restored with the rest of the state.
+    void SelectClipRgn(const Region* region);
+    bool HasClipRegion() const { return state.clipRegion != nullptr; }
 
     // Saves the state and answers its level; RestoreDC(-1) restores the last saved.
     int SaveDC();
@@ -242,7 +249,14 @@ public:
     std::int32_t GetTextCharacterExtra() const { return state.charExtra; }
 
 private:
+    // A clip region as its runs, row by row within the surface.
+    struct ClipRuns {
+        Rect bounds;
+        std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> rows; // from bounds.top
+        bool Contains(std::int32_t x, std::int32_t y) const;
+    };
     struct State {
+        std::shared_ptr<const ClipRuns> clipRegion;
         Point origin;
         Point windowOrigin;
         Rect clip;
@@ -267,7 +281,16 @@ private:
     bool Transfer(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const DrawSurface& source,
                   std::int32_t sx, std::int32_t sy, Color sourceBk, RasterOp op);
     // The target when it is a colour image, which takes words as they are.
-    Image* ColourImage() const { return surface.image && surface.image->Depth() != 1 ? surface.image : nullptr; }
+    // None while a clip region is selected: then every write goes pixel by pixel.
+    Image* ColourImage() const
+    {
+        return !state.clipRegion && surface.image && surface.image->Depth() != 1 ? surface.image : nullptr;
+    }
+    // Inside the clip region, or no region.
+    bool InClipRegion(std::int32_t x, std::int32_t y) const
+    {
+        return !state.clipRegion || state.clipRegion->Contains(x, y);
+    }
     // Device coordinates, unclipped; writes are narrowed to the target's depth.
     std::uint32_t ReadDevice(std::int32_t x, std::int32_t y) const;
     void WriteDevice(std::int32_t x, std::int32_t y, std::uint32_t word);

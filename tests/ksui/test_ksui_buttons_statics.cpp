@@ -466,3 +466,76 @@ TEST_F(Buttons, ComboIndicesOutsideTheListReadAsNone)
     EXPECT_EQ(combo->GetCurrentOption(), -1);
     EXPECT_EQ(combo->GetControlText(), "A");
 }
+
+// The drop-down form: the field opens the list, a row chooses and closes it,
+// a click elsewhere only closes it, and the room below a closed list is no
+// mouse target.
+TEST_F(Buttons, ADropDownComboOpensItsListAndARowChooses)
+{
+    Recorder root;
+    auto* combo = Make<KSComboBoxControl>(root, {10, 20, 90, 20 + 12 + 100});
+    for (const char* item : {"A", "B", "C"})
+        combo->AddItem(item);
+    combo->SetCurrentOption(0);
+    combo->SetDropDownList(12);
+    EXPECT_EQ(combo->GetFieldRect(), (Rect{0, 0, 80, 12}));
+    EXPECT_EQ(combo->GetListItemRect(2), (Rect{0, 36, 80, 48}));
+    EXPECT_EQ(combo->GetControlFromPoint({5, 5}), combo);
+    EXPECT_EQ(combo->GetControlFromPoint({5, 30}), nullptr);
+
+    // Drawn closed: the field only; below it the background stays.
+    Image closed(80, 112, kstest::kSentinel);
+    DeviceContext dcClosed(closed);
+    combo->Draw(dcClosed);
+    EXPECT_NE(closed.GetColor(40, 6), kstest::kSentinel);
+    EXPECT_EQ(closed.GetColor(40, 30), kstest::kSentinel);
+
+    struct Case {
+        Point press;
+        bool open;
+        int chosen;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {{40, 30}, false, 0, {}},                               // below a closed list: nothing opens
+        {{40, 30}, true, 1, {kKSNotify_ComboOptionChanged}},    // row B
+        {{40, 16}, true, 0, {}},                                // row A, already current
+        {{40, 60}, true, 0, {}},                                // below the rows: closes only
+        {{40, 6}, true, 0, {}},                                 // the field again: closes
+    };
+    for (const Case& c : cases) {
+        root.codes.clear();
+        combo->CloseList();
+        if (c.open) {
+            combo->OnLButtonDown({40, 6});
+            combo->OnLButtonUp({40, 6});
+            ASSERT_TRUE(combo->IsListOpen());
+        }
+        combo->OnLButtonDown(c.press);
+        combo->OnLButtonUp(c.press);
+        EXPECT_FALSE(combo->IsListOpen()) << c.press.y;
+        EXPECT_EQ(combo->GetCurrentOption(), c.chosen) << c.press.y;
+        EXPECT_EQ(root.codes, c.codes) << c.press.y;
+        combo->SetCurrentOption(0);
+    }
+
+    // Drawn open: the three rows below the field, the current one highlighted,
+    // nothing past the last row; losing the focus closes the list.
+    combo->OpenList();
+    EXPECT_EQ(combo->GetControlFromPoint({5, 30}), combo);
+    Image open(80, 112, kstest::kSentinel);
+    DeviceContext dcOpen(open);
+    combo->Draw(dcOpen);
+    EXPECT_EQ(open.GetColor(78, 14), KSComboBoxControl::kListHighlight);
+    EXPECT_NE(open.GetColor(78, 30), KSComboBoxControl::kListHighlight);
+    EXPECT_NE(open.GetColor(78, 30), kstest::kSentinel);
+    EXPECT_EQ(open.GetColor(40, 60), kstest::kSentinel);
+    combo->OnLoseFocus();
+    EXPECT_FALSE(combo->IsListOpen());
+
+    // Back to the stepping button: a left click steps on.
+    combo->SetDropDownList(0);
+    combo->OnLButtonDown({40, 6});
+    combo->OnLButtonUp({40, 6});
+    EXPECT_EQ(combo->GetCurrentOption(), 1);
+}

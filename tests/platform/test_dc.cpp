@@ -382,3 +382,106 @@ TEST(DeviceContext, TextOnAMonochromeSurfaceHasNoGreys)
         for (int x = 0; x < 80; ++x)
             ASSERT_EQ(mask.GetPixelWord(x, y) != 0, sharp.GetColor(x, y) == kWhite) << x << ", " << y;
 }
+
+// With a clip region selected every kind of drawing keeps to its pixels: each
+// operation, drawn once with the region and once without, must leave the
+// region's pixels as the plain drawing did and every other pixel untouched,
+// on a colour image and on a monochrome one.
+TEST(DeviceContext, AClipRegionKeepsEveryOperationToItsPixels)
+{
+    const std::vector<Point> diamond{{20, 2}, {38, 20}, {20, 38}, {2, 20}};
+    Image pattern(40, 40);
+    for (std::int32_t y = 0; y < 40; ++y)
+        for (std::int32_t x = 0; x < 40; ++x)
+            pattern.SetColor(x, y, RGB(x * 6, y * 6, (x ^ y) * 4));
+    struct Case {
+        const char* name;
+        void (*draw)(DeviceContext&, const Image&);
+    };
+    const Case cases[] = {
+        {"fill", [](DeviceContext& dc, const Image&) { dc.FillRect({0, 0, 40, 40}, kRed); }},
+        {"pixels", [](DeviceContext& dc, const Image&) {
+             for (int i = 0; i < 40; ++i)
+                 dc.SetPixel(i, 20, kBlue);
+         }},
+        {"line", [](DeviceContext& dc, const Image&) {
+             dc.SelectPen(Pen{PenStyle::Solid, 1, kBlue});
+             dc.MoveTo(0, 0);
+             dc.LineTo(40, 40);
+         }},
+        {"wide pen", [](DeviceContext& dc, const Image&) {
+             dc.SelectPen(Pen{PenStyle::Solid, 5, kRed});
+             dc.MoveTo(0, 30);
+             dc.LineTo(40, 10);
+         }},
+        {"copy", [](DeviceContext& dc, const Image& p) { dc.BitBlt(0, 0, 40, 40, p, 0, 0, RasterOp::Copy); }},
+        {"and", [](DeviceContext& dc, const Image& p) { dc.BitBlt(0, 0, 40, 40, p, 0, 0, RasterOp::And); }},
+        {"or", [](DeviceContext& dc, const Image& p) { dc.BitBlt(3, 5, 30, 30, p, 1, 2, RasterOp::Or); }},
+        {"stretch", [](DeviceContext& dc, const Image& p) { dc.StretchBlt({0, 0, 40, 40}, p, {0, 0, 20, 20}); }},
+        {"text", [](DeviceContext& dc, const Image&) {
+             dc.SetBkMode(BkMode::Opaque);
+             dc.SetBkColor(kBlue);
+             dc.TextOut(0, 14, "WWWWWWWW");
+         }},
+        {"region", [](DeviceContext& dc, const Image&) {
+             dc.FillRgn(Region::FromPolygon(std::vector<Point>{{0, 0}, {40, 0}, {40, 24}, {0, 24}}), kRed);
+         }},
+    };
+    for (const std::uint16_t depth : {std::uint16_t(32), std::uint16_t(1)}) {
+        for (const Case& c : cases) {
+            const Color back = depth == 1 ? kWhite : RGB(64, 64, 64);
+            Image plain(40, 40, back), clipped(40, 40, back);
+            plain.SetDepth(depth);
+            clipped.SetDepth(depth);
+            DeviceContext plainDc(plain), clippedDc(clipped);
+            // Logical coordinates shifted by the origin; the region stays in device ones.
+            plainDc.SetViewportOrigin({1, 1});
+            clippedDc.SetViewportOrigin({1, 1});
+            const Region region = Region::FromPolygon(diamond);
+            clippedDc.SelectClipRgn(&region);
+            c.draw(plainDc, pattern);
+            c.draw(clippedDc, pattern);
+            int inside = 0;
+            for (std::int32_t y = 0; y < 40; ++y)
+                for (std::int32_t x = 0; x < 40; ++x) {
+                    const bool in = region.IntersectsRect({x, y, x + 1, y + 1});
+                    inside += in && plain.GetColor(x, y) != back;
+                    ASSERT_EQ(clipped.GetColor(x, y), in ? plain.GetColor(x, y) : back)
+                        << c.name << " depth " << depth << " at " << x << "," << y;
+                }
+            if (depth != 1)
+                EXPECT_GT(inside, 0) << c.name;
+        }
+    }
+}
+
+TEST(DeviceContext, AClipRegionIsSavedRestoredMovedAndTakenAway)
+{
+    Image img(20, 10, kWhite);
+    DeviceContext dc(img);
+    Region square = Region::FromPolygon(std::vector<Point>{{2, 2}, {6, 2}, {6, 6}, {2, 6}});
+    EXPECT_FALSE(dc.HasClipRegion());
+    dc.SelectClipRgn(&square);
+    EXPECT_EQ(dc.GetClipBox(), (Rect{2, 2, 6, 6}));
+    const int level = dc.SaveDC();
+    dc.SelectClipRgn(nullptr);
+    EXPECT_EQ(dc.GetClipBox(), (Rect{0, 0, 20, 10}));
+    dc.RestoreDC(level);
+    ASSERT_TRUE(dc.HasClipRegion());
+    // Moved on to the next tile: the same region offset and selected again.
+    square.Offset(10, 0);
+    dc.SelectClipRgn(&square);
+    dc.FillRect({0, 0, 20, 10}, kRed);
+    EXPECT_EQ(img.GetColor(4, 4), kWhite);
+    EXPECT_EQ(img.GetColor(12, 2), kRed);
+    EXPECT_EQ(img.GetColor(15, 5), kRed);
+    EXPECT_EQ(img.GetColor(16, 5), kWhite);
+    // A region wholly off the surface lets nothing through.
+    const Region away = Region::FromPolygon(std::vector<Point>{{30, 30}, {40, 30}, {40, 40}});
+    dc.SelectClipRgn(&away);
+    dc.FillRect({0, 0, 20, 10}, kBlue);
+    EXPECT_EQ(img.GetColor(0, 0), kWhite);
+    dc.SelectClipRgn(nullptr);
+    dc.FillRect({0, 0, 1, 1}, kBlue);
+    EXPECT_EQ(img.GetColor(0, 0), kBlue);
+}

@@ -8,7 +8,7 @@
 
 #include "app/documents/ScenarioDocument.h"
 #include "app/documents/Win32ScenarioDocument.h"
-#include "app/views/Win32MapViewFrame.h"
+#include "display/map/Win32MapViewFrame.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/win32/Win32GameAnimRefreshContext.h"
 #include "display/map/MapOffscreenCache.h"

@@ -38,6 +38,7 @@ public:
     int GetMaxScrollValue() const;
     void ScrollToEnd();
     static int GetDefaultWidth() { return m_kDefaultWid; }
+    const KSScrollBarValues& GetValues() const { return bar; }
 
     static constexpr int m_kDefaultWid = 14;
 
@@ -64,6 +65,7 @@ public:
     int GetMaxScrollValue() const;
     bool IsScrolling() const { return bar.scrolling; }
     static int GetDefaultHeight() { return m_kDefaultHgt; }
+    const KSScrollBarValues& GetValues() const { return bar; }
 
     static constexpr int m_kDefaultHgt = 14;
 

@@ -10,11 +10,16 @@
 #include "../documents/DocumentTestSupport.h"
 #include "app/documents/Win32GameDocument.h"
 #include "app/views/Win32GameView.h"
-#include "app/views/Win32MapViewFrame.h"
+#include "app/views/Win32ScenarioViewFrame.h"
 #include "app/views/Win32ScenarioView.h"
+#include "display/map/MapViewNotifier.h"
+#include "support/ScenarioTestDoubles.h"
 #include "foundation/base/ZRObserver.h"
 #include "platform/desktop.h"
 #include "platform/message.h"
+#include "ksui/drawing/KSGraphics.h"
+#include "platform/dc.h"
+#include "platform/image.h"
 #include "platform/resources.h"
 
 namespace {
@@ -138,6 +143,192 @@ TEST_F(ViewFrameTest, DraggingTheLeftEdgeKeepsTheMapStillOnTheScreen)
     EXPECT_EQ(view.GetScrollPosition(), ZRPoint<int32_t>(240, 70));
     EXPECT_EQ(view.Placement(), (platform::Rect{0, 0, 520, 330}));
     frame.reset();
+}
+
+// The frame's children along its bottom and right edges: laid out, hidden,
+// and kept in step with the view; its bars scroll the view and its scale box
+// zooms it.
+TEST_F(ViewFrameTest, TheBarsAndTheScaleBoxFollowAndMoveTheView)
+{
+    documenttest::ProgramFolder folder;
+    auto document = std::make_unique<Win32GameDocument>();
+    document->OpenScenario(folder.Demo());
+    document->InitialiseMapDrawing(false);
+    ASSERT_TRUE(frame->Create(&mainWindow));
+    Win32ScenarioView& view = *frame->GetView();
+    document->AddView(&view);
+    view.SetZoomAndScroll(3, 400, 300);
+
+    // Layout in the 640 x 480 client area: the scale box left of the bar, 110 wide.
+    const int32_t cx = KSScrollBarControl::GetDefaultWidth(), cy = KSScrollBarHorizontalControl::GetDefaultHeight();
+    EXPECT_EQ(frame->GetSizeBox().GetControlRect(), (platform::Rect{640 - cx, 480 - cy, 640, 480}));
+    EXPECT_EQ(frame->GetHorzScrollBar().GetControlRect(), (platform::Rect{110, 480 - cy, 640 - cx, 480}));
+    EXPECT_EQ(frame->GetVertScrollBar().GetControlRect(), (platform::Rect{640 - cx, 0, 640, 480 - cy}));
+    MapScaleComboBox& box = *frame->GetScaleBox();
+    EXPECT_EQ(box.GetControlRect(), (platform::Rect{0, 480 - cy, 110, 480 + 500}));
+    EXPECT_EQ(box.GetControlID(), 1873u);
+    EXPECT_EQ(view.Placement(), (platform::Rect{0, 0, 640, 480}));
+    for (const KSControl* child : {static_cast<const KSControl*>(&frame->GetSizeBox()),
+                                   static_cast<const KSControl*>(&frame->GetHorzScrollBar()),
+                                   static_cast<const KSControl*>(&frame->GetVertScrollBar()),
+                                   static_cast<const KSControl*>(&box)})
+        EXPECT_FALSE(child->IsVisible());
+
+    // The bars take the view's extent, page and position as it scrolls.
+    EXPECT_EQ(frame->GetHorzScrollBar().GetScrollValue(), 400);
+    EXPECT_EQ(frame->GetVertScrollBar().GetScrollValue(), 300);
+
+    // Line and page steps of a tenth and nine tenths of the 640 pixels; the
+    // thumb sets the position; another bar's messages do nothing.
+    auto scroll = [&](uint32_t message, int request, int thumb, const void* bar) {
+        platform::SendMessage(frame->Handle(), message, platform::WParam(request | (thumb << 16)),
+                              reinterpret_cast<platform::LParam>(bar));
+        return view.GetScrollPosition();
+    };
+    const void* horz = &frame->GetHorzScrollBar();
+    const void* vert = &frame->GetVertScrollBar();
+    using F = Win32MapViewFrame;
+    EXPECT_EQ(scroll(F::kHScrollMessage, F::kLineDown, 0, horz), ZRPoint<int32_t>(464, 300));
+    EXPECT_EQ(scroll(F::kHScrollMessage, F::kPageDown, 0, horz), ZRPoint<int32_t>(1040, 300));
+    EXPECT_EQ(scroll(F::kHScrollMessage, F::kPageUp, 0, horz), ZRPoint<int32_t>(464, 300));
+    EXPECT_EQ(scroll(F::kVScrollMessage, F::kLineUp, 0, vert), ZRPoint<int32_t>(464, 252));
+    EXPECT_EQ(scroll(F::kHScrollMessage, F::kThumbTrack, 700, horz), ZRPoint<int32_t>(700, 252));
+    EXPECT_EQ(scroll(F::kHScrollMessage, F::kThumbPosition, 100, horz), ZRPoint<int32_t>(700, 252));
+    EXPECT_EQ(scroll(F::kHScrollMessage, F::kLineDown, 0, vert), ZRPoint<int32_t>(700, 252));
+    EXPECT_EQ(scroll(F::kHScrollMessage, F::kLineDown, 0, nullptr), ZRPoint<int32_t>(700, 252));
+    EXPECT_EQ(frame->GetHorzScrollBar().GetScrollValue(), 700);
+    EXPECT_EQ(frame->GetVertScrollBar().GetScrollValue(), 252);
+
+    // The scale box: its six texts, the view's zoom selected, and a choice zooms the view.
+    EXPECT_EQ(box.GetItemCount(), 6);
+    EXPECT_STREQ(box.GetItem(0), "2 Metres Per Pixel");
+    EXPECT_STREQ(box.GetItem(5), "64 Metres Per Pixel");
+    EXPECT_EQ(box.GetFont().faceName, "Small Fonts");
+    EXPECT_EQ(box.GetFont().height, -platform::PointsToFontHeight(7));
+    view.SetZoomAboutCentre(4);
+    EXPECT_STREQ(box.GetItem(box.GetCurrentOption()), "16 Metres Per Pixel");
+    EXPECT_EQ(box.GetZoom(), 4);
+    box.ChooseItem(0);
+    EXPECT_EQ(view.GetZoom(), 1);
+    EXPECT_EQ(box.GetZoom(), 1);
+    // Through its list: the field opens it, the row of "8 Metres Per Pixel" zooms to 3.
+    const int32_t row = box.GetFieldHeight();
+    box.OnLButtonDown({50, row / 2});
+    ASSERT_TRUE(box.IsListOpen());
+    box.OnLButtonDown({50, row + 2 * row + row / 2});
+    EXPECT_FALSE(box.IsListOpen());
+    EXPECT_EQ(view.GetZoom(), 3);
+    EXPECT_STREQ(box.GetItem(box.GetCurrentOption()), "8 Metres Per Pixel");
+
+    // Activation tells the map views' subject, with the view.
+    scentest::Recorder recorder;
+    MapViewNotifier::GetInstance().Attach(&recorder);
+    platform::SendMessage(frame->Handle(), platform::msg::Activate, 0, 0);
+    platform::SendMessage(frame->Handle(), platform::msg::Activate, 1, 0);
+    MapViewNotifier::GetInstance().Detach(&recorder);
+    EXPECT_EQ(recorder.codes, (std::vector<int>{MapViewNotifier::kViewDeactivated, MapViewNotifier::kViewActivated}));
+    EXPECT_EQ(recorder.arguments.back(), static_cast<void*>(static_cast<Win32MapView*>(&view)));
+    frame.reset();
+}
+
+// A frame that shows its bars beside a view made narrower for them.
+class BarsFrame : public Win32GameViewFrame {
+public:
+    void AdjustViewRect(platform::Rect& rect) override
+    {
+        rect.right -= KSScrollBarControl::GetDefaultWidth();
+        rect.bottom -= KSScrollBarHorizontalControl::GetDefaultHeight();
+    }
+    void RecalcLayout() override
+    {
+        Win32MapViewFrame::RecalcLayout();
+        GetHorzScrollBar().Show(true);
+        GetVertScrollBar().Show(true);
+        GetScaleBox()->Show(true);
+    }
+};
+
+// Clicks on the arrows step the view by a tenth of its size, a drag of the
+// thumb moves it with the thumb, and the frame paints what it shows.
+TEST_F(ViewFrameTest, ShownBarsScrollTheViewWhenClickedAndDragged)
+{
+    documenttest::ProgramFolder folder;
+    auto document = std::make_unique<Win32GameDocument>();
+    document->OpenScenario(folder.Demo());
+    document->InitialiseMapDrawing(false);
+    BarsFrame bars;
+    ASSERT_TRUE(bars.Create(&mainWindow));
+    Win32ScenarioView& view = *bars.GetView();
+    document->AddView(&view);
+    view.SetZoomAndScroll(3, 400, 300);
+    const int32_t cx = KSScrollBarControl::GetDefaultWidth(), cy = KSScrollBarHorizontalControl::GetDefaultHeight();
+    ASSERT_EQ(view.GetClientSize(), (platform::Size{640 - cx, 480 - cy}));
+    const platform::Rect horz = bars.GetHorzScrollBar().GetControlRect();
+    const platform::Rect vert = bars.GetVertScrollBar().GetControlRect();
+
+    auto click = [&](int x, int y) {
+        platform::SendMessage(bars.Handle(), platform::msg::LButtonDown, 0, platform::MakeLParam(x, y));
+        platform::SendMessage(bars.Handle(), platform::msg::LButtonUp, 0, platform::MakeLParam(x, y));
+        return view.GetScrollPosition();
+    };
+    const int32_t lineX = (640 - cx) / 10, lineY = (480 - cy) / 10;
+    EXPECT_EQ(click(horz.right - 3, horz.top + 5), ZRPoint<int32_t>(400 + lineX, 300));
+    EXPECT_EQ(click(horz.left + 3, horz.top + 5), ZRPoint<int32_t>(400, 300));
+    EXPECT_EQ(click(vert.left + 5, vert.top + 3), ZRPoint<int32_t>(400, 300 - lineY));
+    EXPECT_EQ(click(vert.left + 5, vert.bottom - 3), ZRPoint<int32_t>(400, 300));
+    // Where the view lies, the frame takes no click.
+    EXPECT_EQ(click(300, 200), ZRPoint<int32_t>(400, 300));
+
+    // The thumb dragged 60 pixels right: the view follows, the bar with it.
+    const KSScrollBarValues& values = bars.GetHorzScrollBar().GetValues();
+    int offset = 0, length = 0;
+    KSGraphics::ScrollBar_GetThumb(horz.Width(), values.value - values.minimum, values.maximum - values.minimum,
+                                   values.page, offset, length);
+    const int grab = horz.left + offset + length / 2;
+    platform::SendMessage(bars.Handle(), platform::msg::LButtonDown, 0, platform::MakeLParam(grab, horz.top + 5));
+    platform::SendMessage(bars.Handle(), platform::msg::MouseMove, 0, platform::MakeLParam(grab + 60, horz.top + 5));
+    const int32_t dragged = view.GetScrollPosition().GetX();
+    EXPECT_GT(dragged, 400 + 60);
+    EXPECT_EQ(bars.GetHorzScrollBar().GetScrollValue(), dragged);
+    platform::SendMessage(bars.Handle(), platform::msg::LButtonUp, 0, platform::MakeLParam(grab + 60, horz.top + 5));
+    EXPECT_EQ(view.GetScrollPosition(), ZRPoint<int32_t>(dragged, 300));
+    EXPECT_FALSE(bars.GetHorzScrollBar().IsScrolling());
+
+    // Painted: both bars and the scale box's field; the view's corner is left alone.
+    platform::Image picture(640, 480, 0x010203);
+    platform::DeviceContext dc(picture);
+    bars.PaintControls(dc);
+    EXPECT_NE(picture.GetColor(horz.left + 20, horz.top + 7), 0x010203u);
+    EXPECT_NE(picture.GetColor(vert.left + 7, vert.top + 40), 0x010203u);
+    EXPECT_NE(picture.GetColor(50, horz.top + 4), 0x010203u);
+    EXPECT_EQ(picture.GetColor(300, 200), 0x010203u);
+    EXPECT_TRUE(platform::WritePngFile(picture, std::string(HALBERD_PROGRAM_DIR) + "/../tests/map-frame-bars.png"));
+
+    // The open list: six rows under the field, the current zoom's highlighted.
+    MapScaleComboBox& box = *bars.GetScaleBox();
+    box.OpenList();
+    const int32_t row = box.GetFieldHeight();
+    platform::Image list(110, row * 7 + 4, 0x010203);
+    platform::DeviceContext listDc(list);
+    box.Draw(listDc);
+    EXPECT_EQ(list.GetColor(100, row * 3 + row / 2), KSComboBoxControl::kListHighlight);
+    EXPECT_NE(list.GetColor(100, row * 6 + row / 2), 0x010203u);
+    EXPECT_EQ(list.GetColor(100, row * 7 + 2), 0x010203u);
+    EXPECT_TRUE(platform::WritePngFile(list, std::string(HALBERD_PROGRAM_DIR) + "/../tests/map-scale-box-list.png"));
+}
+
+TEST(MapScaleBox, BeforeItsWindowTheBoxAnswersTheStoredLevel)
+{
+    MapScaleComboBox box;
+    EXPECT_FALSE(box.IsCreated());
+    EXPECT_EQ(box.GetZoom(), 4);
+    box.SetZoom(2);
+    EXPECT_EQ(box.GetZoom(), 2);
+    ASSERT_TRUE(box.Create({0, 0, 110, 16}, 500, nullptr, 1873));
+    EXPECT_EQ(box.GetCurrentOption(), 1);
+    EXPECT_EQ(box.GetControlRect(), (platform::Rect{0, 0, 110, 516}));
+    box.Move({10, 20, 120, 36});
+    EXPECT_EQ(box.GetControlRect(), (platform::Rect{10, 20, 120, 536}));
 }
 
 }  // namespace

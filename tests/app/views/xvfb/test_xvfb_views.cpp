@@ -1,11 +1,14 @@
 // The game view over the demo's map and the end-of-game dialog in a real X
 // server through SDL; the dialog is closed by a click on "End Game" through
 // XTest. The screenshots are test-output/xvfb-game-view.png and
-// xvfb-end-game.png.
+// xvfb-end-game.png. Beside a game view, a strategic map control as the side
+// bar's will be: a click and a drag on it through XTest move the view, shown
+// in test-output/xvfb-strat-map-click.png and xvfb-strat-map-drag.png.
 #include "../../documents/DocumentTestSupport.h"
 #include "app/documents/Win32GameDocument.h"
 #include "app/views/Win32EndGameDialog.h"
 #include "app/views/Win32GameView.h"
+#include "display/map/Win32StratMapBase.h"
 #include "ksui/drawing/KSGraphics.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -46,8 +49,154 @@ void PumpFor(std::uint32_t ms)
     } while (SDL_GetTicks() - start < ms);
 }
 
+// The strategic map in a window of its own: it paints the map into its client
+// area, passes the left button's presses and drags, and redraws by invalidating.
+class StratMapWindow : public platform::Window, public Win32StratMapBase {
+public:
+    StratMapWindow() : platform::Window("XvfbStratMap") {}
+    void Redraw() override
+    {
+        if (IsCreated())
+            InvalidateRect(*this, nullptr, false);
+    }
+    LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override
+    {
+        switch (message) {
+        case msg::Paint: {
+            PaintStruct paint;
+            DeviceContext dc = BeginPaint(*this, paint);
+            Draw(dc, GetClientRect(*this));
+            EndPaint(*this, paint);
+            return 0;
+        }
+        case msg::LButtonDown: {
+            const Point p = MousePoint(lParam);
+            pressed = OnButtonDown(p.x, p.y);
+            if (pressed)
+                SetCapture(*this);
+            return 0;
+        }
+        case msg::MouseMove:
+            if (pressed) {
+                const Point p = MousePoint(lParam);
+                OnDrag(p.x, p.y);
+            }
+            return 0;
+        case msg::LButtonUp:
+            if (pressed)
+                ReleaseCapture();
+            pressed = false;
+            return 0;
+        default:
+            return platform::Window::WindowProc(message, wParam, lParam);
+        }
+    }
+    bool pressed = false;
+};
+
 } // namespace
 #endif
+
+TEST(ViewsXvfb, AClickAndADragOnTheStrategicMapMoveTheGameView)
+{
+#ifndef HALBERD_XVFB
+    GTEST_SKIP() << "Xvfb or XTest is not installed";
+#else
+    xvfbtest::XServer server(kWidth, kHeight);
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_TRUE(UseSdlEvents());
+    Display* x = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(x, nullptr);
+    SetScreenSize({kWidth, kHeight});
+    ASSERT_TRUE(ShowDesktopOnSdl());
+    PumpFor(200);
+    std::filesystem::create_directories("test-output");
+    const std::string output = std::filesystem::absolute("test-output").string();
+    {
+        documenttest::ProgramFolder folder;
+        namespace fs = std::filesystem;
+        fs::create_directories(folder.path + "/Graphics/Map");
+        fs::copy(documenttest::BundledFolder() + "/Graphics/Map/Default", folder.path + "/Graphics/Map/Default",
+                 fs::copy_options::recursive);
+        auto document = std::make_unique<Win32GameDocument>();
+        document->OpenScenario(folder.Demo());
+        document->InitialiseMapDrawing(false);
+        auto* view = new Win32GameView();
+        document->AddView(view);
+        namespace st = styles;
+        ASSERT_TRUE(CreateWindowEx(*view, 0, "", st::WS_POPUP | st::WS_VISIBLE, {0, 0, 880, kHeight}, nullptr, 0));
+        view->SetEdgeScrolling(false);
+        view->SetZoomAndScroll(2, 200, 300);
+        StratMapWindow strat;
+        strat.Attach();
+        const Rect place{890, 10, 890 + 126, 10 + 127};
+        ASSERT_TRUE(CreateWindowEx(strat, 0, "", st::WS_POPUP | st::WS_VISIBLE, place, nullptr, 0));
+        PumpFor(400);
+        const int zoom = view->GetZoom();
+        auto centre = [&] { return view->WindowToMap({440, kHeight / 2}); };
+        auto near = [&](const ZRPoint<int32_t>& a, const ZRPoint<int32_t>& b) {
+            return std::abs(a.GetX() - b.GetX()) <= (1 << zoom) && std::abs(a.GetY() - b.GetY()) <= (1 << zoom);
+        };
+        // The outline's corners and the view's middle as the screen shows them.
+        auto check = [&](const char* name) {
+            InvalidateRect(*view, nullptr, false);
+            PumpFor(400);
+            const Image screen = xvfbtest::Screenshot(x, kWidth, kHeight);
+            EXPECT_TRUE(WritePngFile(screen, output + "/" + name));
+            const Rect outline = strat.GetViewOutline(*view);
+            EXPECT_EQ(screen.GetColor(place.left + outline.left, place.top + outline.top),
+                      Win32StratMapBase::kOutlineColour) << name;
+            EXPECT_EQ(screen.GetColor(place.left + outline.right - 1, place.top + outline.bottom - 1),
+                      Win32StratMapBase::kOutlineColour) << name;
+            EXPECT_EQ(screen.GetColor(place.left + outline.left - 1, place.top + outline.top - 1),
+                      Win32StratMapBase::kOutlineFrameColour) << name;
+            EXPECT_EQ(screen.GetPixelWord(440, kHeight / 2), GetWindowBuffer(*view)->GetPixelWord(440, kHeight / 2))
+                << name;
+            return outline;
+        };
+        const Rect before = check("xvfb-strat-map-before.png");
+
+        // A click in the middle of the map, outside the outline, centres the view there.
+        const Rect rect = strat.GetMapRect();
+        const Point click{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        ASSERT_FALSE(before.Contains(click));
+        XTestFakeMotionEvent(x, -1, place.left + click.x, place.top + click.y, CurrentTime);
+        XTestFakeButtonEvent(x, 1, True, CurrentTime);
+        XTestFakeButtonEvent(x, 1, False, CurrentTime);
+        XFlush(x);
+        PumpFor(300);
+        EXPECT_TRUE(near(centre(), strat.AreaToMap(ZRPoint<int32_t>(click.x, click.y))));
+        const Rect clicked = check("xvfb-strat-map-click.png");
+        EXPECT_LE(std::abs((clicked.left + clicked.right) / 2 - click.x), 1);
+
+        // The outline grabbed at its middle and dragged 10 pixels right and 5 down follows the pointer.
+        const Point grab{(clicked.left + clicked.right) / 2, (clicked.top + clicked.bottom) / 2};
+        XTestFakeMotionEvent(x, -1, place.left + grab.x, place.top + grab.y, CurrentTime);
+        XTestFakeButtonEvent(x, 1, True, CurrentTime);
+        XFlush(x);
+        PumpFor(100);
+        XTestFakeMotionEvent(x, -1, place.left + grab.x + 5, place.top + grab.y + 2, CurrentTime);
+        XFlush(x);
+        PumpFor(100);
+        XTestFakeMotionEvent(x, -1, place.left + grab.x + 10, place.top + grab.y + 5, CurrentTime);
+        XTestFakeButtonEvent(x, 1, False, CurrentTime);
+        XFlush(x);
+        PumpFor(300);
+        const Rect dragged = check("xvfb-strat-map-drag.png");
+        EXPECT_LE(std::abs(dragged.left - (clicked.left + 10)), 1);
+        EXPECT_LE(std::abs(dragged.top - (clicked.top + 5)), 1);
+        DestroyWindow(strat);
+        DestroyWindow(*view);
+        delete view;
+    }
+    HideDesktopOnSdl();
+    XCloseDisplay(x);
+    StopSdlEvents();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+#endif
+}
 
 TEST(ViewsXvfb, TheGameViewAndTheEndOfGameDialogShowInRealWindows)
 {
