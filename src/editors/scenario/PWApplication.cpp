@@ -12,7 +12,7 @@
 #include "display/icons/IconResources.h"
 #include "estab/EstabRegistration.h"
 #include "foundation/pod/PodRegistration.h"
-#include "frontend/FGWorkingWindow.h"
+#include "frontend/FrontEndResources.h"
 #include "map/MapRegistration.h"
 #include "scenario/model/ScenRegistration.h"
 #include "app/testing/TestRunHarness.h"

@@ -5,7 +5,7 @@
 
 #include "app/documents/PlotwrightDocument.h"
 #include "app/documents/Win32ScenarioDocument.h"
-#include "app/views/Win32MapViewFrame.h"
+#include "app/views/Win32ScenarioViewFrame.h"
 #include "foundation/base/ZRException.h"
 
 namespace platform {
