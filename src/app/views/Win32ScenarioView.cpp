@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/GameDocument.h"
 #include "app/documents/ScenarioDocument.h"
 #include "app/documents/Win32ScenarioDocument.h"
 #include "app/views/Win32MapViewFrame.h"
@@ -15,7 +16,7 @@
 #include "display/map/Win32MapTerrainPopup.h"
 #include "display/map/MapViewNotifier.h"
 #include "display/tools/MapTools.h"
-#include "display/tools/ToolSelections.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "platform/message.h"
 #include "map/Map.h"
 #include "map/MapTerrainTable.h"
@@ -68,6 +69,12 @@ bool Win32ScenarioView::HasClientArea() const
 {
     const platform::Size client = GetClientSize();
     return client.cx > 0 && client.cy > 0;
+}
+
+bool Win32ScenarioView::IsGameRunning() const
+{
+    const GameDocument* game = GameDocument::GetCurrent();
+    return game && game->GetEffectiveSpeed() > 0;
 }
 
 void Win32ScenarioView::ZoomToRect(const ZRRect<int32_t>& rect)

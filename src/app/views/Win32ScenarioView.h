@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "display/map/Win32MapView.h"
-#include "display/tools/ToolView.h"
+#include "display/tools/selection/ToolView.h"
 #include "foundation/base/ZRObserver.h"
 #include "platform/geom.h"
 #include "platform/window.h"
@@ -60,6 +60,7 @@ public:
     // The overlays changed: the map and all over it is drawn again.
     void Redraw() override { MarkForRedraw(); }
     bool HasClientArea() const override;
+    bool IsGameRunning() const override;
     // Marks for redraw; erase asks for the background too.
     void Invalidate(bool erase);
     bool IsErasePending() const { return m_erasePending; }

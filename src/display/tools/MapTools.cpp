@@ -1,6 +1,6 @@
 #include "display/tools/MapTools.h"
 
-#include "display/tools/ToolView.h"
+#include "display/tools/selection/ToolView.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/documents/Win32GameDocument.h"
 #include "app/views/Win32GameView.h"
 #include "display/animation/GameAnimForce.h"
-#include "display/tools/ToolSelections.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "scenario/units/ScenRealForce.h"
 #include "display/map/MapDiskCache.h"
 #include "display/map/MapOffscreenCache.h"

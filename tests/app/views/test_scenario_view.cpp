@@ -13,7 +13,7 @@
 #include "app/views/Win32ScenarioView.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/tools/MapTools.h"
-#include "display/tools/ToolSelections.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "map/Map.h"
 #include "map/MapTerrainTable.h"
 #include "platform/dc.h"

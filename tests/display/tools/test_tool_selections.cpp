@@ -2,8 +2,8 @@
 // beside them, the clearing codes, and every flag let go when it is released.
 #include <gtest/gtest.h>
 
-#include "display/tools/ToolSelections.h"
-#include "display/tools/ToolView.h"
+#include "display/tools/selection/ToolSelections.h"
+#include "display/tools/selection/ToolView.h"
 #include "display/tools/Win32ToolApplication.h"
 
 #include <functional>

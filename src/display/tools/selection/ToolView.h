@@ -3,12 +3,12 @@
 // of the window. Every tool view is in one program-wide list, in order of
 // construction, so that a change that every map must show can redraw them all.
 //
-// Header-only: the orders in the model library refresh the views.
+// Header-only: the orders in the model library refresh the views. Windows and
+// documents are reached only through the virtual operations.
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "app/documents/GameDocument.h"
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/base/ZRMapViewOptions.h"
@@ -72,15 +72,19 @@ public:
     bool HasPendingZoom() const { return m_pendingZoom; }
     const ZRRect<int32_t>& GetPendingZoomRect() const { return m_pendingZoomRect; }
 
+    // The view's document is a game running at an effective speed above 0.
+    virtual bool IsGameRunning() const { return false; }
+    void RedrawUnlessRunning()
+    {
+        if (!IsGameRunning())
+            Redraw();
+    }
     // Every tool view redraws, unless a game runs at a speed above 0: its tick
     // redraws them then.
     static void UpdateAllViews()
     {
-        const GameDocument* game = GameDocument::GetCurrent();
-        if (game && game->GetEffectiveSpeed() > 0)
-            return;
         for (ToolView* view : Views())
-            view->Redraw();
+            view->RedrawUnlessRunning();
     }
     static const std::vector<ToolView*>& GetAllViews() { return Views(); }
 

@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "display/tools/ToolSelectable.h"
+#include "display/tools/selection/ToolSelectable.h"
 #include "foundation/base/ZRObserver.h"
 #include "scenario/model/ScenSide.h"
 
