@@ -1,5 +1,7 @@
 #include "display/tools/MapTools.h"
 
+#include <algorithm>
+
 #include "display/tools/selection/ToolView.h"
 
 namespace {
@@ -10,13 +12,89 @@ std::unique_ptr<ToolState>& ActiveTool()
     return tool;
 }
 
+std::unique_ptr<ToolState>& SavedTool()
+{
+    static std::unique_ptr<ToolState> tool;
+    return tool;
+}
+
 void AnnounceSwitch()
 {
     ToolView::UpdateAllViews();
+    ToolView::NotifyToolChanged();
     maptools::ToolNotices().Notify(maptools::kToolChanged, nullptr);
 }
 
+// A tool of a code that switching makes without further data; null for others.
+std::unique_ptr<ToolState> MakeTool(int32_t code)
+{
+    switch (code) {
+    case ToolArrow::kCode:
+        return std::make_unique<ToolArrow>();
+    case 2:
+    case 3:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 13:
+    case 14:
+        return std::make_unique<ToolState>(code);
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
+
+ZRPoint<int32_t> ToolEvent::GetMapPoint() const
+{
+    const int16_t zoom = view ? view->GetScaleStep() : 0;
+    return ZRPoint<int32_t>(int32_t(x) << zoom, int32_t(y) << zoom);
+}
+
+void ToolState::OnRightDragBegin(const ToolEvent& event)
+{
+    m_panning = true;
+    m_panStartX = event.x;
+    m_panStartY = event.y;
+}
+
+void ToolState::OnRightDrag(const ToolEvent& event)
+{
+    if (!event.view)
+        return;
+    const int32_t dx = event.x - m_panStartX;
+    const int32_t dy = event.y - m_panStartY;
+    const ZRPoint<int32_t> scroll = event.view->GetScrollPosition();
+    const platform::Rect limits = event.view->GetScrollLimits();
+    const auto clamp = [](int32_t v, int32_t low, int32_t high) { return v < low ? low : (v > high ? high : v); };
+    const int32_t nx = clamp(scroll.GetX() - dx, limits.left, limits.right);
+    const int32_t ny = clamp(scroll.GetY() - dy, limits.top, limits.bottom);
+    event.view->ScrollBy(nx - scroll.GetX(), ny - scroll.GetY());
+}
+
+void ToolState::OnRightClick(const ToolEvent& event)
+{
+    ToolView* view = event.view;
+    if (!view)
+        return;
+    // The event is in map pixels; the pop-up lies in the client area.
+    const platform::Point origin = view->GetOriginOffset();
+    if (view->IsTerrainPopupAt({event.x + origin.x, event.y + origin.y}))
+        view->HideTerrainPopup();
+    else
+        view->ShowTerrainPopup(event.GetMapPoint());
+}
+
+bool ToolState::OnKeyUp(const ToolEvent& event)
+{
+    if (event.keyCode != kEscapeKey)
+        maptools::PopTemporaryTool();
+    return false;
+}
+
+bool ToolState::IsTemporaryTool() const { return SavedTool() && ActiveTool().get() == this; }
 
 namespace maptools {
 
@@ -32,39 +110,66 @@ int32_t GetActiveToolCode() { return ActiveTool() ? ActiveTool()->GetToolCode() 
 
 void SelectTool(int32_t code)
 {
-    switch (code) {
-    case ToolArrow::kCode:
-        ActiveTool() = std::make_unique<ToolArrow>();
-        break;
-    case 2:
-    case 3:
-    case 8:
-    case 9:
-    case 10:
-    case 12:
-    case 13:
-    case 14:
-        ActiveTool() = std::make_unique<ToolState>(code);
-        break;
-    default:
-        break;
-    }
+    ToolView::ResetAllInteractions();
+    SavedTool().reset();
+    if (std::unique_ptr<ToolState> tool = MakeTool(code))
+        ActiveTool() = std::move(tool);
     AnnounceSwitch();
 }
 
 void SelectNewTaskTool(int32_t taskType)
 {
+    ToolView::ResetAllInteractions();
+    SavedTool().reset();
     ActiveTool() = std::make_unique<ToolNewTask>(taskType);
     AnnounceSwitch();
 }
 
 void SelectPathTool(int32_t routeKind, int32_t movementClass)
 {
+    ToolView::ResetAllInteractions();
+    SavedTool().reset();
     if (routeKind >= 0 && routeKind <= 7)
         ActiveTool() = std::make_unique<ToolPath>(routeKind, movementClass);
     AnnounceSwitch();
 }
 
-void ResetTools() { ActiveTool().reset(); }
+void PushTemporaryTool(int32_t code)
+{
+    if (GetActiveToolCode() == code)
+        return;
+    ToolView::ResetAllInteractions();
+    if (!SavedTool())
+        SavedTool() = std::move(ActiveTool());
+    if (code != 13)
+        if (std::unique_ptr<ToolState> tool = MakeTool(code))
+            ActiveTool() = std::move(tool);
+    AnnounceSwitch();
+}
+
+void PopTemporaryTool()
+{
+    if (!SavedTool())
+        return;
+    ToolView::ResetAllInteractions();
+    // The temporary tool goes at once, also when its own handler asked.
+    ActiveTool() = std::move(SavedTool());
+    AnnounceSwitch();
+}
+
+ToolState* GetSavedTool() { return SavedTool().get(); }
+
+int32_t GetChosenToolCode()
+{
+    if (SavedTool())
+        return SavedTool()->GetToolCode();
+    return GetActiveToolCode();
+}
+
+void ResetTools()
+{
+    SavedTool().reset();
+    ActiveTool().reset();
+}
 
 } // namespace maptools
