@@ -9,6 +9,7 @@
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenWeatherRegion.h"
 #include "display/tools/selection/ToolView.h"
+#include "display/tools/MapTools.h"
 #include "display/tools/ToolViewReports.h"
 #include "display/animation/GameAnimForce.h"
 #include "scenario/units/ScenBaseForce.h"
@@ -436,6 +437,9 @@ platform::LResult Win32GameView::WindowProc(std::uint32_t message, platform::WPa
     case msg::Create: {
         if (Win32ScenarioView::WindowProc(message, wParam, lParam) == -1)
             return -1;
+        // The game starts with the selection tool.
+        if (!maptools::GetActiveTool())
+            maptools::SelectTool(ToolArrow::kCode);
         platform::Profile& profile = platform::GetApplicationProfile();
         if (profile.GetInt(kViewOptions, kEdgeScrollingKey, 1) != 0)
             SetEdgeScrolling(true);

@@ -4,8 +4,10 @@
 // under the pointer (the map's middle) and brings it to the window's middle, and the back button zooms out
 // about the middle. After each step the background outside the map, a 1 km
 // line's grey and a wood's green lie where the view's arithmetic puts them.
-// The screenshots are test-output/xvfb-map-view-zoom6.png, -zoom5.png,
-// -zoom4.png, -zoom3.png and -back.png.
+// At zoom 3 a right drag pans the map and a right click opens the terrain
+// pop-up, a second one on it closes it. The screenshots are
+// test-output/xvfb-map-view-zoom6.png, -zoom5.png, -zoom4.png, -zoom3.png,
+// -pan.png, -popup.png, -popup-closed.png and -back.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -205,6 +207,48 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
     // At zoom 3 the map is larger than the window: its middle came to the window's.
     EXPECT_EQ(view.ToWindowX(kMapWidth / 2), view.cw / 2);
     EXPECT_EQ(view.ToWindowY(kMapHeight / 2), view.ch / 2);
+
+    // A right drag of 200 pixels to the left pans the map with the pointer:
+    // the wood lies 200 pixels further left.
+    {
+        const int cx = view.cw / 2, cy = top + view.ch / 2;
+        player.Drag(cx, cy, cx - 200, cy, 3);
+        view.sx += 200;
+        player.Pause(1500);
+        shot = player.Shot();
+        SaveShot(shot, "pan");
+        check(shot, "panned");
+    }
+
+    // A right click opens the terrain pop-up above and right of the point:
+    // its black frame, its light fill; a right click on it closes it, and
+    // the map under it is back.
+    {
+        const int px = view.cw / 2, py = top + view.ch / 2;
+        const Image before = player.Shot();
+        player.Button(px, py, 3);
+        const int boxLeft = px + 32, boxBottom = py - 32;
+        EXPECT_TRUE(player.WaitFor(
+            [&](const Image& s) { return Rgb(s, boxLeft, boxBottom - 1) == 0 && Rgb(s, boxLeft + 3, boxBottom - 4) == 0xFFFFE0; },
+            10))
+            << "the pop-up's corner at " << boxLeft << "," << boxBottom;
+        player.Pause(700);
+        shot = player.Shot();
+        SaveShot(shot, "popup");
+        player.Button(boxLeft + 6, boxBottom - 6, 3);
+        EXPECT_TRUE(player.WaitFor(
+            [&](const Image& s) {
+                for (int y = boxBottom - 20; y < boxBottom; ++y)
+                    for (int x = boxLeft; x < boxLeft + 40; ++x)
+                        if (Rgb(s, x, y) != Rgb(before, x, y))
+                            return false;
+                return true;
+            },
+            10))
+            << "the map's pixels back where the pop-up was";
+        player.Pause(700);
+        SaveShot(player.Shot(), "popup-closed");
+    }
 
     // The back button zooms out about the middle.
     player.Button(kViewWidth / 2, top + view.ch / 2, 8);
