@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "app/documents/GameDocument.h"
 #include "app/documents/GameStartupException.h"
 #include "app/documents/Win32ScenarioDocument.h"
 #include "app/orders/GamePlan.h"
@@ -95,6 +96,17 @@ ScenarioDocument::ScenarioDocument()
 {
     ZRMapViewOptions::SetDocumentHooks(&ApplyMilitarySymbolsToCurrent, &ApplySymbolTypeToCurrent);
     GamePlan::Services().updateToolViews = [] { ToolView::UpdateAllViews(); };
+    ToolSelections::DocumentHooks& selection = ToolSelections::Hooks();
+    selection.isPausedGame = [] {
+        const GameDocument* game = GameDocument::GetCurrent();
+        return game && game->IsPaused();
+    };
+    selection.isEditor = [] { return ScenarioDocument::CurrentIsEditor(); };
+    selection.refreshPlanFromSide = [](ScenSide* side) {
+        if (ScenarioDocument* document = ScenarioDocument::GetCurrent())
+            if (GamePlan* plan = document->GetGamePlan(); plan && side)
+                plan->RefreshFromSide(*side);
+    };
     Current() = this;
 }
 

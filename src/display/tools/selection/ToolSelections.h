@@ -1,37 +1,89 @@
 #pragma once
-// The one selection of the user interface: the side, the units and the task
-// objects (way-points and task marks) that the player has picked. A selected
-// object's flag is set while it is held, and only here.
+// The one selection of the user interface: the side, the units, the task
+// objects (way-points and task marks), a crossing point and a supply entry
+// point that the player has picked. A selected object's flag is set while it
+// is held, and only here. A change is told to the observers once after the
+// message that made it (1001, the selection as argument).
 //
-// Header-only: the orders in the model library clear it, and the model cannot
-// link the display library.
-#include <algorithm>
+// Built with the model library: the model's objects and the animation reach
+// it, and it reaches windows and documents only through the hooks below.
 #include <cstdint>
-#include <initializer_list>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "display/tools/selection/ToolSelectable.h"
+#include "foundation/base/ZRGeometry.h"
 #include "foundation/base/ZRObserver.h"
-#include "scenario/model/ScenSide.h"
 
-// One selected thing and what it was selected as.
+class GameAnimForce;
+class ScenCrossingPoint;
+class ScenSide;
+class ScenSupplyEntryPoint;
+
+// One selected thing and what it was selected as. A copy takes the object
+// and the kind.
 class ToolSelectedObject {
 public:
     static constexpr int32_t kSide = 2;
+    static constexpr int32_t kCrossingPoint = 15;
+    static constexpr int32_t kSupplyEntryPoint = 16;
 
+    ToolSelectedObject() = default;
     ToolSelectedObject(ToolSelectable* object, int32_t kind) : m_object(object), m_kind(kind) {}
     virtual ~ToolSelectedObject() = default;
+    ToolSelectedObject(const ToolSelectedObject&) = default;
+    ToolSelectedObject& operator=(const ToolSelectedObject&) = default;
 
     ToolSelectable* GetObject() const { return m_object; }
     int32_t GetKind() const { return m_kind; }
     bool IsSelected() const { return m_object && m_object->IsSelected(); }
+    bool IsEmpty() const { return m_object == nullptr; }
 
     static bool IsUnitKind(int32_t kind) { return (kind >= 4 && kind <= 7) || kind == 17; }
     static bool IsTaskObjectKind(int32_t kind) { return (kind >= 10 && kind <= 12) || kind == 14; }
 
 private:
-    ToolSelectable* m_object;
-    int32_t m_kind;
+    ToolSelectable* m_object = nullptr;
+    int32_t m_kind = 0;
+};
+
+class ToolSelectedSide : public ToolSelectedObject {
+public:
+    explicit ToolSelectedSide(ScenSide* side = nullptr);
+    ScenSide* GetSide() const;
+};
+
+// Kind 4, 5, 6, 7 or 17.
+class ToolSelectedForce : public ToolSelectedObject {
+public:
+    ToolSelectedForce(GameAnimForce* force, int32_t kind);
+    GameAnimForce* GetForce() const;
+    static GameAnimForce* ForceOf(const ToolSelectedObject& record);
+};
+
+// Kind 10, 11, 12 or 14: the animated way-point's selectable part.
+class ToolSelectedWayPoint : public ToolSelectedObject {
+public:
+    ToolSelectedWayPoint(ToolSelectable* wayPoint, int32_t kind) : ToolSelectedObject(wayPoint, kind) {}
+};
+
+class ToolSelectedCrossingPoint : public ToolSelectedObject {
+public:
+    explicit ToolSelectedCrossingPoint(ScenCrossingPoint* point = nullptr);
+    ScenCrossingPoint* GetCrossingPoint() const;
+};
+
+class ToolSelectedSupplyEntryPoint : public ToolSelectedObject {
+public:
+    explicit ToolSelectedSupplyEntryPoint(ScenSupplyEntryPoint* point = nullptr);
+    ScenSupplyEntryPoint* GetSupplyEntryPoint() const;
+};
+
+// A computed route that the map view draws while it is held.
+class ToolPathDisplay {
+public:
+    virtual ~ToolPathDisplay() = default;
 };
 
 class ToolSelections : public ZRSubject {
@@ -42,142 +94,99 @@ public:
     static constexpr int32_t kClearTaskObjects = 8;
     // A mark of one of the own side's tasks, held alone.
     static constexpr int32_t kTaskMark = 12;
+    static constexpr int kChangeNotice = 1001;
+    static constexpr int32_t kExitTask = 16;
 
-    static ToolSelections& GetInstance()
-    {
-        if (!Instance()) {
-            Instance() = new ToolSelections();
-            ToolSelectable::SetDeselectFunction(
-                [](ToolSelectable* object) { return Instance() && Instance()->DeselectSelectable(object); });
-        }
-        return *Instance();
-    }
+    // What a selection asks of the document it serves; the documents set them.
+    struct DocumentHooks {
+        // A game whose effective speed is 0.
+        std::function<bool()> isPausedGame;
+        // The scenario editor's document.
+        std::function<bool()> isEditor;
+        // The editor's plan is rebuilt from the side's tasks.
+        std::function<void(ScenSide*)> refreshPlanFromSide;
+    };
+    static DocumentHooks& Hooks();
+
+    static ToolSelections& GetInstance();
     static bool HasInstance() { return Instance() != nullptr; }
     // The document's close: every selected object is let go.
-    static void ReleaseInstance()
-    {
-        delete Instance();
-        Instance() = nullptr;
-        ToolSelectable::SetDeselectFunction(nullptr);
-    }
+    static void ReleaseInstance();
 
     ToolSelections(const ToolSelections&) = delete;
     ToolSelections& operator=(const ToolSelections&) = delete;
-    ~ToolSelections() override
-    {
-        if (m_side)
-            m_side->SetSelected(false);
-        Clear(kClearUnitsOrTaskObjects);
-    }
+    ~ToolSelections() override;
 
-    // Adds the object unless it is selected already. A unit or task object of
-    // another kind than those held first clears them; a side clears nothing.
-    void Select(ToolSelectable* object, int32_t kind)
-    {
-        if (!object || object->IsSelected())
-            return;
-        if (ToolSelectedObject::IsUnitKind(kind)) {
-            Clear(kTaskMark);
-            if (!m_units.empty() && m_units.front().GetKind() != kind) {
-                Clear(kClearUnits);
-                Clear(kClearTaskObjects);
-            }
-            m_units.emplace_back(object, kind);
-        } else if (kind == kTaskMark) {
-            Clear(kClearUnitsOrTaskObjects);
-            m_taskObjects.emplace_back(object, kind);
-        } else if (ToolSelectedObject::IsTaskObjectKind(kind)) {
-            Clear(kTaskMark);
-            if (!m_taskObjects.empty() && m_taskObjects.front().GetKind() != kind)
-                Clear(kClearTaskObjects);
-            m_taskObjects.emplace_back(object, kind);
-        } else if (kind == ToolSelectedObject::kSide) {
-            if (m_side)
-                m_side->SetSelected(false);
-            m_side = static_cast<ScenSide*>(object);
-        } else {
-            return;
-        }
-        object->SetSelected(true);
-        m_pendingChange = true;
-    }
-
+    // Stores a copy of the record unless its object is selected already,
+    // clearing first the groups that the new kind replaces.
+    void Select(const ToolSelectedObject& record);
+    void Select(ToolSelectable* object, int32_t kind) { Select(ToolSelectedObject(object, kind)); }
+    // The record's object leaves its group; true when it was held.
+    bool Deselect(const ToolSelectedObject& record);
     // The first unit record of the object, else its first task-object record,
-    // is unflagged and removed (a selected object calls it as it goes); true
-    // when one was.
-    bool DeselectSelectable(ToolSelectable* object)
-    {
-        for (std::vector<ToolSelectedObject>* records : {&m_units, &m_taskObjects}) {
-            const auto found = std::find_if(records->begin(), records->end(), [object](const ToolSelectedObject& r) {
-                return r.GetObject() == object;
-            });
-            if (found != records->end()) {
-                object->SetSelected(false);
-                records->erase(found);
-                m_pendingChange = true;
-                return true;
-            }
-        }
-        return false;
-    }
+    // is unflagged and removed (a selected object calls it as it goes).
+    bool DeselectSelectable(ToolSelectable* object);
+    // Clears one group by code; true when anything was cleared.
+    bool Clear(int32_t code);
+    // One of the 17 questions about what is held.
+    bool HasSelection(int32_t question) const;
 
-    ScenSide* GetSelectedSide() const { return m_side; }
+    ScenSide* GetSelectedSide() const { return m_side.GetSide(); }
     const std::vector<ToolSelectedObject>& GetSelectedForces() const { return m_units; }
     const std::vector<ToolSelectedObject>& GetSelectedTaskObjects() const { return m_taskObjects; }
+    ScenCrossingPoint* GetSelectedCrossingPoint() const { return m_crossingPoint.GetCrossingPoint(); }
+    ScenSupplyEntryPoint* GetSelectedSupplyEntryPoint() const { return m_supplyEntryPoint.GetSupplyEntryPoint(); }
 
-    // Clears one group by code (1 units and task objects, 3 units, 8 task
-    // objects, a unit or task-object kind: that list when its first record has
-    // the kind); the side is never cleared. True when anything was cleared.
-    bool Clear(int32_t code)
-    {
-        bool cleared = false;
-        if (code == kClearUnitsOrTaskObjects || code == kClearUnits ||
-            (ToolSelectedObject::IsUnitKind(code) && !m_units.empty() && m_units.front().GetKind() == code))
-            cleared = Drop(m_units) || cleared;
-        if (code == kClearUnitsOrTaskObjects || code == kClearTaskObjects ||
-            (ToolSelectedObject::IsTaskObjectKind(code) && !m_taskObjects.empty() &&
-             m_taskObjects.front().GetKind() == code))
-            cleared = Drop(m_taskObjects) || cleared;
-        if (cleared)
-            m_pendingChange = true;
-        return cleared;
-    }
+    // Every selected unit meets the task type's allocation criteria, singly
+    // and together; Exit only while the side has an Exit task in force.
+    bool CanAssignTask(int32_t taskType) const;
+    // The most senior of the selected real units; null unless the front unit
+    // is a real unit picked on its own or one picked again on the map.
+    GameAnimForce* GetPrimarySelectedUnit() const;
+
+    void SetRouteDisplay(std::unique_ptr<ToolPathDisplay> display) { m_routeDisplay = std::move(display); }
+    ToolPathDisplay* GetRouteDisplay() const { return m_routeDisplay.get(); }
+    void DropRouteDisplay() { m_routeDisplay.reset(); }
+
+    // What the selection tool drags; the animation draws it displaced.
+    bool IsDraggingTaskObjects() const { return m_draggingTaskObjects; }
+    bool IsDraggingUnits() const { return m_draggingUnits; }
+    bool IsDraggingSupplyEntryPoint() const { return m_draggingSupplyEntryPoint; }
+    void SetDraggingTaskObjects(bool dragging) { m_draggingTaskObjects = dragging; }
+    void SetDraggingUnits(bool dragging) { m_draggingUnits = dragging; }
+    void SetDraggingSupplyEntryPoint(bool dragging) { m_draggingSupplyEntryPoint = dragging; }
+    bool IsDragging() const { return m_draggingTaskObjects || m_draggingUnits || m_draggingSupplyEntryPoint; }
+    const ZRSize<int32_t>& GetDragOffset() const { return m_dragOffset; }
+    void SetDragOffset(const ZRSize<int32_t>& offset) { m_dragOffset = offset; }
+
+    // Set by a double click on a real unit: the side bar chooses its pane
+    // anew. Every change clears it.
+    void SetPaneRequest(bool request) { m_paneRequest = request; }
+    bool IsPaneRequested() const { return m_paneRequest; }
 
     bool IsChangePending() const { return m_pendingChange; }
 
     // After each message: while a change is pending, clears it and tells the
-    // observers (1001, the selection as argument), so that a change an observer
-    // makes is told in the same turn. Nothing while there is no selection.
-    static void DeliverChangeNotice()
-    {
-        ToolSelections* selection = Instance();
-        while (selection && selection->m_pendingChange) {
-            selection->m_pendingChange = false;
-            selection->Notify(kChangeNotice, selection);
-            selection = Instance();
-        }
-    }
-    static constexpr int kChangeNotice = 1001;
+    // observers, so that a change an observer makes is told in the same turn.
+    static void DeliverChangeNotice();
 
 private:
     ToolSelections() = default;
-    static ToolSelections*& Instance()
-    {
-        static ToolSelections* instance = nullptr;
-        return instance;
-    }
-    static bool Drop(std::vector<ToolSelectedObject>& records)
-    {
-        if (records.empty())
-            return false;
-        for (const ToolSelectedObject& record : records)
-            record.GetObject()->SetSelected(false);
-        records.clear();
-        return true;
-    }
+    static ToolSelections*& Instance();
+    static bool Drop(std::vector<ToolSelectedObject>& records);
+    void Changed();
+    void SelectForce(const ToolSelectedObject& record);
 
-    ScenSide* m_side = nullptr;
+    ToolSelectedSide m_side;
     std::vector<ToolSelectedObject> m_units;
     std::vector<ToolSelectedObject> m_taskObjects;
+    ToolSelectedCrossingPoint m_crossingPoint;
+    ToolSelectedSupplyEntryPoint m_supplyEntryPoint;
+    std::unique_ptr<ToolPathDisplay> m_routeDisplay;
+    ZRSize<int32_t> m_dragOffset;
+    bool m_draggingTaskObjects = false;
+    bool m_draggingUnits = false;
+    bool m_draggingSupplyEntryPoint = false;
     bool m_pendingChange = false;
+    bool m_paneRequest = false;
 };
