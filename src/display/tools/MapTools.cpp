@@ -1,8 +1,21 @@
 #include "display/tools/MapTools.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "app/documents/GameDocument.h"
+#include "app/documents/ScenarioDocument.h"
+#include "app/orders/GamePlan.h"
+#include "display/animation/GameAnimForce.h"
+#include "display/animation/GameAnimManager.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "display/tools/selection/ToolView.h"
+#include "frontend/datawindows/DataWindowFlag.h"
+#include "platform/sound.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenSupplyEntryPoint.h"
+#include "scenario/units/ScenRealForce.h"
 
 namespace {
 
@@ -92,6 +105,90 @@ bool ToolState::OnKeyUp(const ToolEvent& event)
     if (event.keyCode != kEscapeKey)
         maptools::PopTemporaryTool();
     return false;
+}
+
+void ToolState::DeleteSelection(const ToolEvent& event)
+{
+    if (!datawindows::IsNoDataWindowOpen()) {
+        platform::PlaySystemSound("SystemExclamation", platform::SND_ALIAS | platform::SND_ASYNC);
+        return;
+    }
+    ToolSelections& selection = ToolSelections::GetInstance();
+    ScenarioDocument* document = ScenarioDocument::GetCurrent();
+    GameDocument* game = GameDocument::GetCurrent();
+    const bool editor = ScenarioDocument::CurrentIsEditor();
+    GamePlan* plan = document ? document->GetGamePlan() : nullptr;
+
+    // The orders of the selected units, in a game.
+    if (game && plan && selection.HasSelection(4) && !selection.HasSelection(14)) {
+        for (const ToolSelectedObject& record : selection.GetSelectedForces()) {
+            const GameAnimForce* unit = ToolSelectedForce::ForceOf(record);
+            ScenBaseForce* force = unit ? unit->GetForce() : nullptr;
+            if (!force)
+                continue;
+            if (event.shift)
+                if (const auto* real = dynamic_cast<const ScenRealForce*>(force)) {
+                    plan->RemoveTasksOfForceTree(real);
+                    continue;
+                }
+            plan->RemoveTaskOfForce(force);
+        }
+        game->OnPlanChanged(true, true, true);
+        ToolView::UpdateAllViews();
+    }
+
+    // The selected way-points of the player's orders wait for the animated
+    // way-points that know their order and number.
+
+    // The selected units become inactive, in the editor.
+    if (editor && !selection.HasSelection(14) && selection.HasSelection(4)) {
+        for (const ToolSelectedObject& record : selection.GetSelectedForces())
+            if (const GameAnimForce* unit = ToolSelectedForce::ForceOf(record))
+                if (ScenBaseForce* force = unit->GetForce()) {
+                    force->SetDisplayChanged(true);
+                    force->SetStatus(ScenBaseForce::kStatusInactive);
+                }
+        ToolView::UpdateAllViews();
+    }
+
+    // The supply entry points round the key's point, in the editor. Those of
+    // a side are found first and then removed, so that no removal changes the
+    // list being walked.
+    ScenScenario* scenario = document ? document->GetScenario() : nullptr;
+    if (editor && scenario && selection.HasSelection(16)) {
+        const ZRPoint<int32_t> at = event.GetMapPoint();
+        const int32_t reach = 8 << (event.view ? event.view->GetScaleStep() : 0);
+        for (const CPodIDPtr<ScenSide>& entry : scenario->GetSides()) {
+            ScenSide* side = entry.Get();
+            if (!side)
+                continue;
+            std::vector<ScenSupplyEntryPoint*> found;
+            for (const CPodIDPtr<ScenSupplyEntryPoint>& pointEntry : side->GetEntryPoints()) {
+                ScenSupplyEntryPoint* point = pointEntry.Get();
+                if (!point)
+                    continue;
+                const ZRPoint<int32_t> p = point->GetLocation();
+                if (p.GetX() >= at.GetX() - reach && p.GetX() <= at.GetX() + reach && p.GetY() >= at.GetY() - reach &&
+                    p.GetY() <= at.GetY() + reach)
+                    found.push_back(point);
+            }
+            for (ScenSupplyEntryPoint* point : found) {
+                selection.Clear(ToolSelectedObject::kSupplyEntryPoint);
+                side->RemoveEntryPoint(point);
+                point->Delete();
+                GameAnimManager::GetInstance().PurgeDeadObjects();
+            }
+            ToolView::UpdateAllViews();
+        }
+    }
+}
+
+bool DeleteSelectionKey(ToolState& tool, const ToolEvent& event)
+{
+    if (event.keyCode != 8 && event.keyCode != 270)
+        return tool.ToolState::OnKeyDown(event);
+    tool.DeleteSelection(event);
+    return true;
 }
 
 bool ToolState::IsTemporaryTool() const { return SavedTool() && ActiveTool().get() == this; }

@@ -64,6 +64,11 @@ public:
 
     // A tool is saved and this one is active.
     bool IsTemporaryTool() const;
+    // Backspace or Delete: the selected units' orders, or the selected
+    // way-points of the player's orders, go; in the editor the selected units
+    // become inactive and the supply entry points at the key's point go. Only
+    // the warning beep while a task data window is open.
+    void DeleteSelection(const ToolEvent& event);
     bool IsPanning() const { return m_panning; }
 
 private:
@@ -73,16 +78,21 @@ private:
     int32_t m_panStartY = 0;
 };
 
+// Backspace and Delete delete the selection; the other keys are the base's.
+bool DeleteSelectionKey(ToolState& tool, const ToolEvent& event);
+
 class ToolArrow : public ToolState {
 public:
     static constexpr int32_t kCode = 1;
     ToolArrow() : ToolState(kCode) {}
+    bool OnKeyDown(const ToolEvent& event) override { return DeleteSelectionKey(*this, event); }
 };
 
 class ToolNewTask : public ToolState {
 public:
     static constexpr int32_t kCode = 4;
     explicit ToolNewTask(int32_t taskType) : ToolState(kCode), m_taskType(taskType) {}
+    bool OnKeyDown(const ToolEvent& event) override { return DeleteSelectionKey(*this, event); }
     int32_t GetTaskType() const { return m_taskType; }
 
 private:
