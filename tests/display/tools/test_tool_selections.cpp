@@ -318,6 +318,14 @@ TEST(ToolViewTest, EveryViewRedrawsWhileNoGameRunsAndLeavesTheListWhenItGoes)
     ToolView::UpdateAllViews();
     EXPECT_EQ(first.redraws, 2);
     EXPECT_EQ(ToolView::GetAllViews().size(), 1u);
+    // A selection change redraws every view once after the message.
+    Mark unit;
+    ToolSelections::GetInstance().Select(&unit, 4);
+    ToolSelections::DeliverChangeNotice();
+    EXPECT_EQ(first.redraws, 3);
+    ToolSelections::GetInstance().Notify(ToolView::kGameTick, nullptr);
+    EXPECT_EQ(first.redraws, 4);
+    ToolSelections::ReleaseInstance();
     first.ZoomToRect(ZRRect<int32_t>(1, 2, 3, 4));
     EXPECT_TRUE(first.HasPendingZoom());
     EXPECT_EQ(first.GetPendingZoomRect(), ZRRect<int32_t>(1, 2, 3, 4));

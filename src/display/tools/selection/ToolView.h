@@ -11,7 +11,9 @@
 
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRGeometry.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "foundation/base/ZRMapViewOptions.h"
+#include "foundation/base/ZRObserver.h"
 #include "platform/geom.h"
 
 class ToolSelectedObject;
@@ -26,13 +28,29 @@ struct ToolSightElement {
 
 class ToolView : public ZRMapViewOptions {
 public:
-    ToolView() { Views().push_back(this); }
+    // A change of the selection (1001 to 1003) redraws unless a game runs;
+    // the game's tick (9005) redraws at once.
+    static constexpr int kGameTick = 9005;
+
+    ToolView() : m_notices(*this)
+    {
+        Views().push_back(this);
+        ToolSelections::GetInstance().Attach(&m_notices);
+    }
     ToolView(const ToolView&) = delete;
     ToolView& operator=(const ToolView&) = delete;
     virtual ~ToolView()
     {
         std::vector<ToolView*>& views = Views();
         views.erase(std::remove(views.begin(), views.end(), this), views.end());
+    }
+
+    virtual void OnNotify(int code, void*)
+    {
+        if (code >= ToolSelections::kChangeNotice && code <= ToolSelections::kChangeNotice + 2)
+            RedrawUnlessRunning();
+        else if (code == kGameTick)
+            Redraw();
     }
 
     // ---- the window, as the map views give it ----
@@ -170,12 +188,23 @@ public:
     static const std::vector<ToolView*>& GetAllViews() { return Views(); }
 
 private:
+    // The view's ear on the selection; it detaches itself with the view.
+    class Notices : public ZRObserver {
+    public:
+        explicit Notices(ToolView& view) : m_view(view) {}
+        void Update(int code, void* argument) override { m_view.OnNotify(code, argument); }
+
+    private:
+        ToolView& m_view;
+    };
+
     static std::vector<ToolView*>& Views()
     {
         static std::vector<ToolView*> views;
         return views;
     }
 
+    Notices m_notices;
     std::vector<ToolSightElement> m_sightLine;
     std::vector<ToolSightElement> m_sightArea;
     bool m_pendingZoom = false;
