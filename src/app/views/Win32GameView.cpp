@@ -290,6 +290,8 @@ void Win32GameView::OnNotify(int code, void* argument)
                       kReportColour, 3);
         break;
     default:
+        // The selection's changes and the game's tick, as every tool view.
+        Win32ScenarioView::OnNotify(code, argument);
         break;
     }
 }

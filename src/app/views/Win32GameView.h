@@ -69,7 +69,7 @@ public:
     // The reports over the map image, then the chat line when it is open.
     void DrawReports(platform::DeviceContext& dc);
 
-    void OnNotify(int code, void* argument);
+    void OnNotify(int code, void* argument) override;
     void Update(int code, void* argument) override { OnNotify(code, argument); }
 
     // Answers whether the character was taken.
