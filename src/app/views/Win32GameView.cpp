@@ -132,18 +132,16 @@ int32_t Win32GameView::GetReportLevel() { return State().reportLevel; }
 
 ToolViewReports& Win32GameView::GetReports() { return State().reports; }
 
-int Win32GameView::SelectReportObject()
+void Win32GameView::ShowCurrentReport()
 {
     GameViewState& state = State();
     ToolViewReport* chosen = nullptr;
     {
         ThreadResourceLock lock(state.reportsLock, true);
         const std::vector<ToolViewReport*> visible = state.reports.GetVisible(3);
-        if (visible.empty())
-            return 0;
         ToolViewReport* highlighted = state.reports.GetHighlighted();
         if (!highlighted || std::find(visible.begin(), visible.end(), highlighted) == visible.end())
-            return -1;
+            return;
         chosen = highlighted;
     }
     if (GameAnimForce* unit = chosen->unit) {
@@ -153,8 +151,7 @@ int Win32GameView::SelectReportObject()
         selections.Select(unit, force && force->IsIntelCopy() ? 5 : 4);
     }
     if (chosen->point != ZRPoint<int32_t>(0, 0))
-        ZoomAndCentre(GetZoom(), chosen->point);
-    return 1;
+        CentreOn(chosen->point);
 }
 
 void Win32GameView::ShowLatestReport()
@@ -166,7 +163,7 @@ void Win32GameView::ShowLatestReport()
     }
     if (!highlighted)
         return;
-    SelectReportObject();
+    ShowCurrentReport();
     ToolView::UpdateAllViews();
 }
 

@@ -52,11 +52,11 @@ public:
     static ToolViewReports& GetReports();
     // Of the reports shown at level 3, the highlighted one's unit becomes the
     // selection (an enemy unit when it is an intelligence copy) and the view
-    // centres on its point unless that is (0, 0). 0 with no report shown, -1
-    // with none highlighted, else 1.
-    int SelectReportObject();
+    // centres on its point unless that is (0, 0); nothing while none of them
+    // is highlighted.
+    void ShowCurrentReport() override;
     // Highlights the newest report and selects what it names.
-    void ShowLatestReport();
+    void ShowLatestReport() override;
 
     // The light mode of the map image for a sun state: 2 at night, 1 at dawn
     // and dusk, else 0.
