@@ -297,6 +297,21 @@ TEST_F(ToolViewGestureTest, ARightDragPansWithinTheLimitsAndBackExactly)
     EXPECT_EQ(view.unfiltered, 0);
 }
 
+TEST_F(ToolViewGestureTest, ASwitchOfToolEndsAPanInProgressWithoutAWord)
+{
+    maptools::SelectTool(ToolArrow::kCode);
+    Send(msg::RButtonDown, 300, 200);
+    Send(msg::MouseMove, 200, 200);
+    ASSERT_EQ(view.scroll, ZRPoint<int32_t>(600, 400));
+    maptools::SelectTool(3);
+    EXPECT_EQ(view.GetButton(), 0);
+    EXPECT_EQ(platform::GetCapture(), nullptr);
+    Send(msg::MouseMove, 100, 200);
+    Send(msg::RButtonUp, 100, 200);
+    EXPECT_EQ(view.scroll, ZRPoint<int32_t>(600, 400)) << "the new tool was never panning";
+    EXPECT_FALSE(maptools::GetActiveTool()->IsPanning());
+}
+
 TEST_F(ToolViewGestureTest, ARightClickOpensThePopupAtItsMapPointMovesItAndClosesItOverIt)
 {
     maptools::SelectTool(ToolArrow::kCode);
