@@ -235,6 +235,8 @@ bool FGGameWindow::Create(platform::Window* parent)
         m_time->SetTimeText(FormatGameDateTime(scenario->GetCurrentTime()));
     m_speed->SetLitSpeed(m_document.GetLocalSpeed());
     m_document.GameDocument::Attach(this);
+    // the view redraws at every tick of the running game
+    m_document.GameDocument::Attach(m_view);
     platform::SetFocus(m_view);
     return true;
 }
@@ -258,6 +260,7 @@ void FGGameWindow::DestroyGameWindow()
         return;
     m_document.GameDocument::Detach(this);
     if (m_view) {
+        m_document.GameDocument::Detach(m_view);
         if (m_view->IsCreated())
             platform::DestroyWindow(*m_view);
         delete m_view;

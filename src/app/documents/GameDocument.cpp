@@ -15,6 +15,7 @@
 #include "display/animation/FPAnimation.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
+#include "display/animation/GameAnimObjectBuilder.h"
 #include "foundation/base/ZRAlert.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/base/ZRWorkingWindow.h"
@@ -220,8 +221,8 @@ void GameDocument::LoadGame(ScenHumanPlayer* humanPlayer, bool savedGame)
 
 void GameDocument::BuildGameAnimation()
 {
-    if (!GetGameTaskHandler())
-        SetGameTaskHandler(new GameAnimGameTaskHandler());
+    GameAnimObjectBuilder builder(GetPlayerSide());
+    builder.BuildForSide();
 }
 
 void GameDocument::StartGameLoop()

@@ -11,6 +11,7 @@
 #include "app/testing/FPDataDump.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
+#include "display/animation/win32/Win32GameAnimForce.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "display/tools/selection/ToolView.h"
 #include "foundation/base/ZRAlert.h"
@@ -107,6 +108,7 @@ ScenarioDocument::ScenarioDocument()
             if (GamePlan* plan = document->GetGamePlan(); plan && side)
                 plan->RefreshFromSide(*side);
     };
+    Win32GameAnimForce::Install();
     Current() = this;
 }
 

@@ -286,6 +286,10 @@ void Win32GameView::OnNotify(int code, void* argument)
         ShowMapReport(static_cast<const char*>(argument), kChatReport, ZRPoint<int32_t>(0, 0), nullptr,
                       kReportColour, 3);
         break;
+    case GameDocument::kTickEnded:
+        // the units moved: the running game's tick redraws the map
+        Redraw();
+        break;
     default:
         // The selection's changes and the game's tick, as every tool view.
         Win32ScenarioView::OnNotify(code, argument);

@@ -8,6 +8,8 @@
 #include "display/animation/GameAnimObject.h"
 #include "foundation/base/ZRGeometry.h"
 
+class GameAnimManager;
+class ZRMapViewOptions;
 class ScenBaseForce;
 
 // A unit's symbol is what the player selects on the map.
@@ -18,12 +20,30 @@ class GameAnimForce : public GameAnimObject {
     // (-1, -1) until the symbol is first placed.
     ZRPoint<int32_t> m_movementStart{-1, -1};
     ZRPoint<int32_t> m_movementEnd{-1, -1};
+    CPodFloat m_movementFraction{0.0};
 
 public:
+    // The symbol sizes of the view's two size options, in pixels.
+    static constexpr int32_t kSymbolWidth = 36;
+    static constexpr int32_t kSymbolHeight = 33;
+    static constexpr int32_t kSmallSymbolSize = 24;
+
     GameAnimForce() : m_data(this) {}
+    // Stores itself in the unit, takes the manager's next serial and reads the unit.
+    GameAnimForce(ScenBaseForce* unit, GameAnimManager* manager);
     GameAnimForce(const GameAnimForce&) = delete;
     GameAnimForce& operator=(const GameAnimForce&) = delete;
-    ~GameAnimForce() override = default;
+    // Clears the unit's pointer to this record when it still points here.
+    ~GameAnimForce() override;
+
+    // The platform's form of the record, which draws; the game library installs
+    // it. Without one Create makes nothing and answers null.
+    using Factory = GameAnimForce* (*)(ScenBaseForce* unit, GameAnimManager* manager);
+    static void SetFactory(Factory factory);
+    static GameAnimForce* Create(ScenBaseForce* unit, GameAnimManager* manager);
+
+    // a + floor((b - a) * t + 0.5) in 32-bit integers, t in 4096ths.
+    static int32_t InterpolateCoordinate(int32_t a, int32_t b, CPodFloat t);
 
     // The unit the record stands for; the display sets it when it makes the record.
     ScenBaseForce* GetForce() const { return m_force; }
@@ -42,21 +62,42 @@ public:
     }
     const ZRPoint<int32_t>& GetMovementStart() const { return m_movementStart; }
     const ZRPoint<int32_t>& GetMovementEnd() const { return m_movementEnd; }
+    // The part of the step done, at most 1.
+    CPodFloat GetMovementFraction() const;
+    void SetMovementFraction(CPodFloat fraction) { m_movementFraction = fraction; }
+    // Where the symbol is drawn now, in map units: along the step by the fraction.
+    ZRPoint<int32_t> GetDisplayPosition() const;
 
     // Re-reads the snapshot when the unit says something shown of it changed,
     // then clears that flag. Without force, a running game leaves the snapshot
     // of a unit off the map as it was.
     virtual void UpdateFromUnit(ScenBaseForce& unit, bool force);
+    // Re-reads the unit and puts the symbol at the unit's location, at rest.
+    void ResetFromUnit();
 
     // Clears the step's progress and, unless the record is ending or has no
     // unit, re-reads the unit's activity, location and next location.
-    virtual void BeginMove() = 0;
+    virtual void BeginMove();
     // What the unit's last fire step showed (2: it could not fire).
     virtual void SetFireDisplayValue(int value) { (void)value; }
 
-    // The symbol's drawing and its glide between positions are the animated
-    // unit's; until it has them a unit draws and steps nothing.
-    bool Refresh(GameAnimRefreshContext&) override { return false; }
-    void StepUpdate() override {}
+    // Whether the view's unit filter lets the unit be drawn.
+    bool MatchesFilter(const ZRMapViewOptions& options) const;
+    // The symbol centred on the display position, when the unit is on the map
+    // and passes the filter.
+    void DrawUnit(GameAnimRefreshContext& context);
+
+    // Draws the unit unless the view hides units or the unit is selected.
+    bool Refresh(GameAnimRefreshContext& context) override;
+    // Advances the glide and follows the unit onto and off the map.
+    void StepUpdate() override;
     void MinuteUpdate() override {}
+
+    // The drawing operations of the platform's form; here they draw nothing.
+    // DrawSymbol draws with the context's draw offset at the symbol's top-left corner.
+    virtual void DrawSymbol(GameAnimRefreshContext& context, bool colourFilter)
+    {
+        (void)context;
+        (void)colourFilter;
+    }
 };

@@ -5,15 +5,32 @@
 // movement class), and the new-task tool tests the selected units' snapshots
 // against a task's criteria.
 #include <cstdint>
+#include <optional>
+#include <string>
 
+#include "estab/EstabForce.h"
 #include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRColor.h"
 #include "foundation/pod/PodPersistent.h"
 
-class EstabForce;
 class GameAnimForce;
 class ScenBaseForce;
 class ScenForceGroup;
 class ScenSide;
+
+// The tint of a symbol's colours: a selected unit toward yellow, a contact
+// seen a while ago toward grey, a stale one toward black.
+class GameAnimColourFilter {
+public:
+    enum class Kind { Selected, Recent, Stale };
+    explicit GameAnimColourFilter(Kind kind) : m_kind(kind) {}
+    Kind GetKind() const { return m_kind; }
+    // On 16-bit channels, truncated; the result keeps each channel's high byte.
+    ZRColor Apply(const ZRColor& colour) const;
+
+private:
+    Kind m_kind;
+};
 
 class GameAnimForceData {
 public:
@@ -51,6 +68,27 @@ public:
     // when the unit has no op plan.
     ScenForceGroup* GetOpPlanGroup() const { return m_opPlanGroup.Get(); }
 
+    // The snapshot's fuel level in days, scaled by the share of its type's
+    // fuelled vehicles that the unit holds; the level itself when either count is 0.
+    CPodFloat GetFuelEndurance() const;
+    static CPodFloat FuelEndurance(CPodFloat level, int32_t fuelled, int32_t typeFuelled);
+    // The unit holds fuelled vehicles and lasts at most the share.
+    bool IsLowOnFuel(CPodFloat share) const;
+    int32_t GetFuelledVehicleCount() const { return m_fuelledVehicles; }
+    // 0 current, 1 recent, 2 stale; 0 for a real unit.
+    int32_t GetSightingAge() const { return m_sightingAge; }
+    // The tint of the symbol, or none.
+    std::optional<GameAnimColourFilter> GetColourFilter() const;
+
+    // What the unit's symbol shows: its type's icon, its designation, its
+    // command's colours (white with black text without a command) and
+    // whether its side is the one named "Axis".
+    const EstabForceIcon& GetIcon() const { return m_icon; }
+    const std::string& GetDesignation() const { return m_designation; }
+    const ZRColor& GetCommandBackgroundColour() const { return m_commandBackground; }
+    const ZRColor& GetCommandTextColour() const { return m_commandText; }
+    bool IsAxis() const { return m_axis; }
+
     // 0 Undeployed .. 5 Fortified.
     int32_t GetDeployment() const { return m_deployment; }
     void SetDeployment(int32_t deployment) { m_deployment = deployment; }
@@ -80,4 +118,12 @@ private:
     int32_t m_deployment = 0;
     int32_t m_movementClass = 1;
     CPtr<ScenForceGroup> m_opPlanGroup;
+    EstabForceIcon m_icon;
+    std::string m_designation;
+    ZRColor m_commandBackground{0x00FFFFFFu};
+    ZRColor m_commandText;
+    bool m_axis = false;
+    int32_t m_fuelledVehicles = 0;
+    int32_t m_typeFuelledVehicles = 0;
+    int32_t m_sightingAge = 0;
 };

@@ -9,6 +9,18 @@
 
 GameAnimObjectBuilder::GameAnimObjectBuilder(ScenScenario* scenario) : m_scenario(scenario) {}
 
+GameAnimObjectBuilder::GameAnimObjectBuilder(ScenSide* side) : m_side(side) {}
+
+void GameAnimObjectBuilder::BuildForSide()
+{
+    AddCommonObjects();
+    if (!m_side)
+        return;
+    AddRealForceHandler(m_side, 0, 0);
+    if (ScenSide* opposing = m_side->GetOpposingSide())
+        AddRealForceHandler(opposing, -255, 2);
+}
+
 void GameAnimObjectBuilder::BuildForScenario()
 {
     AddCommonObjects();

@@ -10,7 +10,10 @@ class ScenSide;
 
 class GameAnimObjectBuilder {
 public:
+    // The editor's form.
     explicit GameAnimObjectBuilder(ScenScenario* scenario);
+    // The game's form, for the player's side.
+    explicit GameAnimObjectBuilder(ScenSide* side);
     virtual ~GameAnimObjectBuilder() = default;
     GameAnimObjectBuilder(const GameAnimObjectBuilder&) = delete;
     GameAnimObjectBuilder& operator=(const GameAnimObjectBuilder&) = delete;
@@ -18,6 +21,10 @@ public:
     // The common objects, then for every side of the scenario in its order its
     // unit handler at layer 0.
     void BuildForScenario();
+    // The common objects, the player's side's unit handler at layer 0 and the
+    // opposing side's at layer -255, which only the opposing and the actual
+    // views show.
+    void BuildForSide();
 
     // The order markers' handler, kept by the current document.
     void AddCommonObjects();
@@ -25,5 +32,6 @@ public:
     void AddRealForceHandler(ScenSide* side, int32_t layer, int32_t viewValue);
 
 private:
-    ScenScenario* m_scenario;
+    ScenScenario* m_scenario = nullptr;
+    ScenSide* m_side = nullptr;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "app/documents/ScenarioDocument.h"
 #include "display/animation/GameAnimForce.h"
+#include "display/animation/GameAnimObjectVisitor.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/units/ScenRealForce.h"
 
@@ -11,7 +13,16 @@ GameAnimRealForceHandler::GameAnimRealForceHandler(ScenSide* side, int32_t viewV
 {
 }
 
-GameAnimRealForceHandler::~GameAnimRealForceHandler() = default;
+GameAnimRealForceHandler::~GameAnimRealForceHandler()
+{
+    for (GameAnimForce* anim : m_owned)
+        delete anim;
+}
+
+bool GameAnimRealForceHandler::Owns(const GameAnimForce* anim) const
+{
+    return std::find(m_owned.begin(), m_owned.end(), anim) != m_owned.end();
+}
 
 void GameAnimRealForceHandler::AddAllUnits()
 {
@@ -23,9 +34,22 @@ void GameAnimRealForceHandler::AddAllUnits()
 
 void GameAnimRealForceHandler::AddUnit(ScenRealForce* unit)
 {
-    GameAnimForce* anim = unit ? unit->GetAnimForce() : nullptr;
-    if (anim && std::find(m_units.begin(), m_units.end(), anim) == m_units.end())
-        m_units.push_back(anim);
+    if (!unit)
+        return;
+    GameAnimForce* anim = unit->GetAnimForce();
+    if (!anim) {
+        anim = GameAnimForce::Create(unit, GetManager());
+        if (!anim)
+            return;
+        m_owned.push_back(anim);
+    }
+    if (std::find(m_units.begin(), m_units.end(), anim) != m_units.end())
+        return;
+    m_units.push_back(anim);
+    if (unit->GetStatus() == ScenBaseForce::kStatusReinforcement && !ScenarioDocument::CurrentIsEditor()) {
+        unit->SetDisplayChanged(true);
+        anim->UpdateFromUnit(*unit, true);
+    }
 }
 
 void GameAnimRealForceHandler::RefreshAllUnits(bool force)
@@ -35,4 +59,29 @@ void GameAnimRealForceHandler::RefreshAllUnits(bool force)
             unit->SetDisplayChanged(true);
             anim->UpdateFromUnit(*unit, force);
         }
+}
+
+void GameAnimRealForceHandler::StepUpdate()
+{
+    for (GameAnimForce* anim : m_units)
+        anim->StepUpdate();
+}
+
+void GameAnimRealForceHandler::Accept(GameAnimObjectVisitor& visitor, bool order)
+{
+    if (!visitor.EnterContainer(*this))
+        return;
+    for (auto it = m_units.begin(); it != m_units.end();) {
+        GameAnimForce* anim = *it;
+        if (anim->IsDead()) {
+            it = m_units.erase(it);
+            if (Owns(anim)) {
+                m_owned.erase(std::find(m_owned.begin(), m_owned.end(), anim));
+                delete anim;
+            }
+            continue;
+        }
+        anim->Accept(visitor, order);
+        ++it;
+    }
 }

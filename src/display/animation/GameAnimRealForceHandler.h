@@ -3,8 +3,8 @@
 // stores it in the side, and a paused game asks it to refresh what the units'
 // symbols show after the player changed orders.
 //
-// Until the display makes animated units of its own, the handler takes the
-// one a unit already has and does not own it.
+// The handler makes and owns an animated unit for each unit that has none; a
+// unit that already has one (made by someone else) keeps it, unowned.
 #include <cstdint>
 #include <vector>
 
@@ -27,19 +27,28 @@ public:
 
     // Every unit of the side in the side's order, then a forced refresh.
     void AddAllUnits();
-    // A unit without an animated unit adds nothing.
+    // Makes the unit's animated unit when it has none (nothing without a
+    // factory) and holds it; a reinforcement's snapshot reads the unit at once
+    // outside the editor.
     void AddUnit(ScenRealForce* unit);
     // Marks every held unit's display as changed and lets its animated unit
     // re-read it.
     void RefreshAllUnits(bool force);
 
-    // Its units are not yet its children: they draw and step nothing of their own.
+    // The handler itself draws nothing; its units draw when visited.
     bool Refresh(GameAnimRefreshContext&) override { return false; }
-    void StepUpdate() override {}
+    // Every unit's sub-step, first to last.
+    void StepUpdate() override;
     void MinuteUpdate() override {}
+    // When the visitor enters: dead units are deleted and dropped, every other
+    // unit accepts the visitor.
+    void Accept(GameAnimObjectVisitor& visitor, bool order) override;
 
 private:
+    bool Owns(const GameAnimForce* anim) const;
+
     ScenSide* m_side;
     int32_t m_viewValue;
     std::vector<GameAnimForce*> m_units;
+    std::vector<GameAnimForce*> m_owned;
 };

@@ -281,6 +281,7 @@ platform::Rect icon_sheets::UnitSheetGlyphRect(char c)
 void icon_sheets::DrawUnitSheet(Image& image)
 {
     image.Fill(kWhite);
+    DrawUnitSymbolCells(image);
     for (const SheetGlyph& g : kSheetFont) {
         const platform::Rect cell = UnitSheetGlyphRect(g.character);
         for (int y = 0; y < kUnitGlyphHeight && g.rows[y]; ++y)

@@ -14,10 +14,24 @@ constexpr int kTaskIconsBitmap = 1073;
 constexpr int kCrossingPointsBitmap = 1076;
 constexpr int kSupplyEntryPointsBitmap = 2406;
 
-// 128 x 830: so far only its small font, glyphs 8 pixels high from (0, 472).
+// 128 x 830: the military symbols (black and grey sets), the picture symbols
+// in three colour bands (and mirrored for the Axis), the force-size glyphs, the
+// small font and the bridge glyph. Cells of codes outside their sets are empty.
 constexpr int kUnitSheetWidth = 128;
 constexpr int kUnitSheetHeight = 830;
 void DrawUnitSheet(platform::Image& image);
+constexpr int kMilitarySymbolCount = 50;
+constexpr int kPictureSymbolCount = 27;
+constexpr int kForceSizeCount = 10;
+// 16 x 10 cells.
+platform::Rect MilitarySymbolRect(int code, bool grey);
+// colour 0 black, 1 white, 2 yellow.
+platform::Rect PictureSymbolRect(int code, int colour, bool axis);
+// 18 x 7 cells.
+platform::Rect ForceSizeRect(int code);
+constexpr platform::Rect kBridgeGlyphRect{88, 313, 93, 318};
+// Every cell of the unit sheet but the font's.
+void DrawUnitSymbolCells(platform::Image& image);
 // The sheet's small font from (0, 472), every glyph 8 pixels high: the glyph of a
 // character from "," to "Z", empty for those without one and any other.
 constexpr int kUnitFontTop = 472;

@@ -3,13 +3,35 @@
 // conversion of an establishment record's 16-bit picture into a bitmap for the
 // establishment pane.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "display/icons/GameIcons.h"
 #include "display/icons/IconSheets.h"
 
 class BetterBitmap;
+class EstabForceIcon;
+class GameAnimForceData;
 class ZRImage;
+class ZRMapViewOptions;
+
+// What one symbol drawing asks of the view: military symbols or pictures, the
+// info box, and whether the snapshot's colour filter applies.
+class ForceIconOptions {
+public:
+    ForceIconOptions(const ZRMapViewOptions& options, bool colourFilter)
+        : m_options(options), m_colourFilter(colourFilter)
+    {
+    }
+    // 0 military symbols, 1 picture symbols.
+    int GetSymbolMode() const;
+    int32_t GetUnitInfoBox() const;
+    bool IsColourFilter() const { return m_colourFilter; }
+
+private:
+    const ZRMapViewOptions& m_options;
+    bool m_colourFilter;
+};
 
 class Win32ForceIcons : public GameIcons {
 public:
@@ -31,10 +53,63 @@ public:
     static platform::Rect GetGlyphRect(char c);
     static bool IsGlyphChar(char c);
 
-    // Pixels: 2 for a space, each other character (folded to upper case) its
-    // glyph's width plus 1.
+    // Pixels: 2 for a space and for any character without a glyph, each other
+    // character (folded to upper case) its glyph's width plus 1.
     static int32_t GetTextWidth(const std::string& text);
+    // Every character, unfolded, has a glyph, and the text is narrower than 36.
+    static bool IsValidLabel(const std::string& text);
     // The text from its top-left point, glyphs in the colour and everything
     // else left as it was: every glyph's mask cut in black, then painted in.
     void DrawText(platform::DeviceContext& dc, platform::Point at, const std::string& text, platform::Color colour);
+    // Left edge at x less half the text's width.
+    void DrawCentredText(platform::DeviceContext& dc, platform::Point at, const std::string& text,
+                         platform::Color colour);
+    // Each glyph's cell filled: glyph pixels in the colour, the rest in the background.
+    void DrawTextOnColour(platform::DeviceContext& dc, platform::Point at, const std::string& text,
+                          platform::Color colour, platform::Color background);
+    void DrawCentredTextOnColour(platform::DeviceContext& dc, platform::Point at, const std::string& text,
+                                 platform::Color colour, platform::Color background);
+
+    // The symbols, top-left at the point: 36 x 33 and 24 x 24.
+    static constexpr int32_t kLargeWidth = 36;
+    static constexpr int32_t kLargeHeight = 33;
+    static constexpr int32_t kSmallSize = 24;
+    void DrawForceIcon(platform::DeviceContext& dc, platform::Point at, const GameAnimForceData& data,
+                       const ForceIconOptions& options);
+    void DrawSmallForceIcon(platform::DeviceContext& dc, platform::Point at, const GameAnimForceData& data,
+                            const ForceIconOptions& options);
+    // A closed outline of the symbol's size around the centre, in the current pen.
+    static void DrawOutlineMarker(platform::DeviceContext& dc, platform::Point centre);
+    static void DrawSmallOutlineMarker(platform::DeviceContext& dc, platform::Point centre);
+    // A small cross in the command's colour, edged in yellow when selected, else black.
+    static void DrawEliminatedMarker(platform::DeviceContext& dc, platform::Point at, const GameAnimForceData& data,
+                                     bool selected);
+
+    // The sheet's cells; a code outside its cells draws nothing.
+    void DrawMilitarySymbol(platform::DeviceContext& dc, platform::Point at, int code, int symbolColour);
+    void DrawPictureSymbol(platform::DeviceContext& dc, platform::Point at, int code, int symbolColour, bool axis);
+    void DrawSizeGlyph(platform::DeviceContext& dc, platform::Point at, int code, platform::Color glyph,
+                       platform::Color background);
+    void DrawBridgeGlyph(platform::DeviceContext& dc, platform::Point at, platform::Color glyph,
+                         platform::Color background);
+    static void DrawHQFlag(platform::DeviceContext& dc, platform::Point at, platform::Color flag,
+                           platform::Color background);
+    // Channel by channel, rounded down.
+    static platform::Color BlendColours(platform::Color a, platform::Color b);
+    // The establishment's preview: the large frame in the icon's colours over
+    // a silver strip, the designation when given, the size glyph and HQ flag
+    // in black; with its symbol also the military symbol at (x + 2, y + 2).
+    void DrawEstabIcon(platform::DeviceContext& dc, platform::Point at, const EstabForceIcon& icon,
+                       const char* designation);
+    void DrawEstabIconWithSymbol(platform::DeviceContext& dc, platform::Point at, const EstabForceIcon& icon,
+                                 const char* designation);
+    // A new 36 x 33 bitmap of the screen's depth holding the preview with its
+    // symbol; null when none could be made.
+    std::unique_ptr<BetterBitmap> CreateEstabIconBitmap(const EstabForceIcon& icon, const char* designation);
+
+    // Solid rectangles: the black outline without its corners, the light and
+    // dark bevels, the face above the separator row s and the strip below it.
+    static void DrawBevelFrame(platform::DeviceContext& dc, platform::Point at, int32_t width, int32_t height,
+                               int32_t separator, bool small, platform::Color face, platform::Color light,
+                               platform::Color dark, platform::Color strip);
 };

@@ -4,10 +4,11 @@
 // under the pointer (the map's middle) and brings it to the window's middle, and the back button zooms out
 // about the middle. After each step the background outside the map, a 1 km
 // line's grey and a wood's green lie where the view's arithmetic puts them.
-// At zoom 3 a right drag pans the map and a right click opens the terrain
-// pop-up, a second one on it closes it. The screenshots are
+// The player's units stand on the map in their symbols and move as the game
+// runs. At zoom 3 a right drag pans the map and a right click opens the
+// terrain pop-up, a second one on it closes it. The screenshots are
 // test-output/xvfb-map-view-zoom6.png, -zoom5.png, -zoom4.png, -zoom3.png,
-// -pan.png, -popup.png, -popup-closed.png and -back.png.
+// -zoom3-later.png, -pan.png, -popup.png, -popup-closed.png and -back.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #ifdef HALBERD_XVFB
@@ -37,10 +39,15 @@ using platform::Image;
 
 constexpr int kViewWidth = 1920;
 constexpr int kViewHeight = 1080;
-// The demo map's size in map units, and a point inside one of its woods.
+// The demo map's size in map units, and points inside four of its woods.
 constexpr int kMapWidth = 20000;
 constexpr int kMapHeight = 16000;
-constexpr int kWoodX = 4032, kWoodY = 9832;
+constexpr std::pair<int, int> kWoods[] = {{2700, 5900}, {4032, 9832}, {16500, 6200}, {13200, 14200}};
+// The strips of the units' symbols take their commands' colours: the allied
+// and the Axis commands' own.
+constexpr std::uint32_t kAlliedUnit = 0xFFBE00; // red 255, green 190, blue 0
+constexpr std::uint32_t kAxisUnit = 0xC0C0C0;
+bool IsUnitStrip(std::uint32_t c) { return c == kAlliedUnit || c == kAxisUnit; }
 constexpr std::uint32_t kBackground = 0x524D39; // red 82, green 77, blue 57
 constexpr std::uint32_t kGridGrey = 0xA0A0A0;
 
@@ -130,7 +137,7 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
     ASSERT_NE(x, nullptr);
     xvfbtest::ProgramPlayer player(x, server.display, kViewWidth, kViewHeight);
     ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {},
-                             {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;speed=1"}));
+                             {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;speed=1;seed=1"}));
 
     // The game window: the bar, then the view down to the screen's bottom; at
     // zoom 6 the whole map in the middle of the background, in its outline.
@@ -146,38 +153,53 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
     ViewModel view;
     view.cw = kViewWidth;
     view.ch = kViewHeight - top;
-    // The outline lies one pixel outside the map: its left and top give the origin.
-    int left = 0;
-    while (left < kViewWidth && Rgb(shot, left, top + view.ch / 2) != 0)
-        ++left;
+    // The outline lies one pixel outside the map: its left and top give the
+    // origin. Its left side is found near the map's top, away from the units'
+    // boxes, whose frames are black too.
     int outlineTop = top;
     while (outlineTop < kViewHeight && Rgb(shot, kViewWidth / 2, outlineTop) != 0)
         ++outlineTop;
+    int left = 0;
+    while (left < kViewWidth && Rgb(shot, left, outlineTop + 20) != 0)
+        ++left;
     view.sx = view.OffsetX() - (left + 1);
     view.sy = view.OffsetY() - (outlineTop + 1 - top);
 
     const auto check = [&](const Image& s, const char* step) {
         SCOPED_TRACE(step);
-        // Outside the map, the background; a 1 km line at x 5000 in grey; the wood green.
+        // Outside the map, the background.
         const int mapLeft = view.OriginX(), mapTop = view.OriginY();
         if (mapLeft > 4)
             EXPECT_EQ(Rgb(s, 2, top + view.ch / 2), kBackground);
         if (mapTop > 4)
             EXPECT_EQ(Rgb(s, kViewWidth / 2, top + 2), kBackground);
-        const int gx = view.ToWindowX(5000), gy = view.ToWindowY(9500);
-        if (gx > 0 && gx < kViewWidth && gy > 0 && gy < view.ch - 20)
-            EXPECT_EQ(Rgb(s, gx, top + gy), kGridGrey) << gx << "," << gy;
-        const int wx = view.ToWindowX(kWoodX), wy = view.ToWindowY(kWoodY);
-        ASSERT_TRUE(wx > 0 && wx < kViewWidth && wy > 0 && wy < view.ch);
-        // The wood's pattern has light flecks: most pixels round the point are dark green.
-        int green = 0;
-        for (int dy = -3; dy <= 3; ++dy)
-            for (int dx = -3; dx <= 3; ++dx) {
-                const std::uint32_t c = Rgb(s, wx + dx, top + wy + dy);
-                const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
-                green += g > r + 20 && g > b && r < 140 ? 1 : 0;
-            }
-        EXPECT_GE(green, 25) << "the wood at " << wx << "," << wy;
+        // The units' symbols cover parts of the map, and which side is played
+        // is the test run's choice: a quarter of the line's visible pixels are
+        // its grey, and one of the woods shows its green.
+        const int gx = view.ToWindowX(5000);
+        ASSERT_TRUE(gx > 0 && gx < kViewWidth);
+        int rows = 0, grey = 0;
+        for (int y = std::max(0, view.ToWindowY(0)); y < std::min(view.ch, view.ToWindowY(kMapHeight)); ++y) {
+            ++rows;
+            grey += Rgb(s, gx, top + y) == kGridGrey ? 1 : 0;
+        }
+        EXPECT_GE(grey * 4, rows) << "the 1 km line at " << gx;
+        int greenest = 0;
+        for (const auto& [mx, my] : kWoods) {
+            const int wx = view.ToWindowX(mx), wy = view.ToWindowY(my);
+            if (wx < 3 || wx >= kViewWidth - 3 || wy < 3 || wy >= view.ch - 3)
+                continue;
+            // The wood's pattern has light flecks: most pixels round the point are dark green.
+            int green = 0;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) {
+                    const std::uint32_t c = Rgb(s, wx + dx, top + wy + dy);
+                    const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+                    green += g > r + 20 && g > b && r < 140 ? 1 : 0;
+                }
+            greenest = std::max(greenest, green);
+        }
+        EXPECT_GE(greenest, 25) << "a wood";
     };
     check(shot, "zoom 6");
 
@@ -208,6 +230,29 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
     EXPECT_EQ(view.ToWindowX(kMapWidth / 2), view.cw / 2);
     EXPECT_EQ(view.ToWindowY(kMapHeight / 2), view.ch / 2);
 
+    // The player's units stand on the map in their symbols, and the running
+    // game's ticks redraw the map as they move.
+    const auto unitPixels = [&](const Image& s) {
+        int n = 0;
+        for (int y = top; y < kViewHeight; ++y)
+            for (int x = 0; x < kViewWidth; ++x)
+                n += IsUnitStrip(Rgb(s, x, y)) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(unitPixels(shot), 10 * 150) << "at least ten units' strips";
+    const Image still = player.Shot();
+    EXPECT_TRUE(player.WaitFor(
+        [&](const Image& s) {
+            int moved = 0;
+            for (int y = top; y < kViewHeight; ++y)
+                for (int x = 0; x < kViewWidth; ++x)
+                    moved += IsUnitStrip(Rgb(s, x, y)) != IsUnitStrip(Rgb(still, x, y)) ? 1 : 0;
+            return moved > 100;
+        },
+        30))
+        << "the units move on the map";
+    SaveShot(player.Shot(), "zoom3-later");
+
     // A right drag of 200 pixels to the left pans the map with the pointer:
     // the wood lies 200 pixels further left.
     {
@@ -236,16 +281,20 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
         shot = player.Shot();
         SaveShot(shot, "popup");
         player.Button(boxLeft + 6, boxBottom - 6, 3);
+        // The units move on meanwhile, so a pixel counts as the pop-up's
+        // only while it shows the pop-up's fill or frame where the map did not.
         EXPECT_TRUE(player.WaitFor(
             [&](const Image& s) {
+                if (Rgb(s, boxLeft, boxBottom - 1) == 0 && Rgb(before, boxLeft, boxBottom - 1) != 0)
+                    return false;
                 for (int y = boxBottom - 20; y < boxBottom; ++y)
                     for (int x = boxLeft; x < boxLeft + 40; ++x)
-                        if (Rgb(s, x, y) != Rgb(before, x, y))
+                        if (Rgb(s, x, y) == 0xFFFFE0 && Rgb(before, x, y) != 0xFFFFE0)
                             return false;
                 return true;
             },
             10))
-            << "the map's pixels back where the pop-up was";
+            << "the pop-up gone where it was";
         player.Pause(700);
         SaveShot(player.Shot(), "popup-closed");
     }

@@ -1,0 +1,25 @@
+#include "display/animation/win32/Win32GameAnimForce.h"
+
+#include "display/animation/win32/Win32GameAnimRefreshContext.h"
+#include "display/icons/Win32ForceIcons.h"
+
+GameAnimForce* Win32GameAnimForce::Create(ScenBaseForce* unit, GameAnimManager* manager)
+{
+    return new Win32GameAnimForce(unit, manager);
+}
+
+void Win32GameAnimForce::Install() { GameAnimForce::SetFactory(&Win32GameAnimForce::Create); }
+
+void Win32GameAnimForce::DrawSymbol(GameAnimRefreshContext& context, bool colourFilter)
+{
+    auto* win32 = dynamic_cast<Win32GameAnimRefreshContext*>(&context);
+    if (!win32)
+        return;
+    const ForceIconOptions options(context.GetViewOptions(), colourFilter);
+    const platform::Point at = win32->MapToScreen(GetDisplayPosition());
+    Win32ForceIcons& icons = Win32ForceIcons::GetInstance();
+    if (context.GetViewOptions().GetIconSizeChoice() == 0)
+        icons.DrawForceIcon(win32->GetDC(), at, GetData(), options);
+    else
+        icons.DrawSmallForceIcon(win32->GetDC(), at, GetData(), options);
+}

@@ -1,0 +1,213 @@
+// The units over the map: the game's build gives every unit of both sides an
+// animated unit, held by its side's handler, and a redraw draws the symbol of
+// each unit that the view's perspective and filter admit, centred on where the
+// unit is shown, its strip in its command's colours.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../../scenario/model/VictoryTestSupport.h"
+#include "display/animation/GameAnimForce.h"
+#include "display/animation/GameAnimManager.h"
+#include "display/animation/GameAnimObjectBuilder.h"
+#include "display/animation/GameAnimRealForceHandler.h"
+#include "display/animation/win32/Win32GameAnimRefreshContext.h"
+#include "platform/dc.h"
+#include "platform/image.h"
+#include "scenario/units/ScenCommand.h"
+
+using platform::Color;
+using platform::RGB;
+
+namespace {
+
+constexpr Color kBoxGround = RGB(40, 90, 40);
+constexpr Color kBoxFill = RGB(20, 60, 200);
+constexpr Color kBoxText = RGB(250, 250, 0);
+
+ZRColor Packed(Color c) { return ZRColor(c); }
+
+class UnitBoxes : public victorytest::VictoryFixture {
+protected:
+    void SetUp() override
+    {
+        victorytest::VictoryFixture::SetUp();
+        // At zoom 4 the allied battalion is shown at pixel (100, 100), the
+        // axis one at (150, 50), the division HQ at (50, 150).
+        hq->SetLocation(P(1600, 1600));
+        hq->SetName("Inf");
+        enemy->SetLocation(P(2400, 800));
+        divisionHQ = scentest::AddTopUnit(*allies, estab.alliedDivisionHQ, P(800, 2400));
+        command = new ScenCommand();
+        db->Add(command.Get());
+        command->SetHQUnit(hq);
+        command->SetBackgroundColour(Packed(kBoxFill));
+        command->SetTextColour(Packed(kBoxText));
+        // the axis side's command keeps its side's colours
+        axisCommand = new ScenCommand();
+        db->Add(axisCommand.Get());
+        axisCommand->SetHQUnit(enemy);
+        GameAnimManager::DestroyInstance();
+        GameAnimObjectBuilder(allies).BuildForSide();
+        options.SetScaleStep(4);
+    }
+    void TearDown() override { GameAnimManager::DestroyInstance(); }
+
+    // A redraw of the manager's objects over plain ground.
+    platform::Image Draw()
+    {
+        platform::Image image(200, 200, kBoxGround);
+        platform::DeviceContext dc(image);
+        Win32GameAnimRefreshContext context(dc, 0, 0, options);
+        GameAnimManager::GetInstance().Refresh(context);
+        return image;
+    }
+
+    // The symbol of width w and height h from (left, top): its four corners
+    // untouched, the black outline beside them, the ground just outside, and
+    // the strip below the separator in the command's colour.
+    static void ExpectSymbol(const platform::Image& image, int left, int top, int w, int h, Color strip)
+    {
+        const int right = left + w - 1, bottom = top + h - 1;
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{left, top}, {right, top}, {left, bottom}, {right, bottom}})
+            EXPECT_EQ(image.GetColor(x, y), kBoxGround) << "corner " << x << "," << y;
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{left + 1, top}, {left, top + 1}, {right - 1, bottom}, {right, bottom - 1}})
+            EXPECT_EQ(image.GetColor(x, y), RGB(0, 0, 0)) << "outline " << x << "," << y;
+        EXPECT_EQ(image.GetColor(left - 1, top + 5), kBoxGround);
+        EXPECT_EQ(image.GetColor(right + 1, top + 5), kBoxGround);
+        const bool small = w == 24;
+        EXPECT_EQ(image.GetColor(small ? left + 2 : left + 31, small ? top + 20 : top + 27), strip);
+    }
+    static int Count(const platform::Image& image, Color colour)
+    {
+        int n = 0;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x)
+                n += image.GetColor(x, y) == colour;
+        return n;
+    }
+
+    ScenRealForce* divisionHQ = nullptr;
+    CPtr<ScenCommand> command;
+    CPtr<ScenCommand> axisCommand;
+    ZRMapViewOptions options;
+};
+
+TEST_F(UnitBoxes, TheGameBuildGivesEveryUnitOfBothSidesAnAnimatedUnit)
+{
+    const std::vector<GameAnimObject*> objects = GameAnimManager::GetInstance().GetObjects();
+    GameAnimRealForceHandler* own = allies->GetRealForceAnimHandler();
+    GameAnimRealForceHandler* opposing = axis->GetRealForceAnimHandler();
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(opposing, nullptr);
+    // drawing order: the opposing side first
+    EXPECT_EQ(objects, (std::vector<GameAnimObject*>{opposing, own}));
+    EXPECT_EQ(own->GetLayer(), 0);
+    EXPECT_EQ(own->GetViewValue(), 0);
+    EXPECT_EQ(opposing->GetLayer(), -255);
+    EXPECT_EQ(opposing->GetViewValue(), 2);
+    ASSERT_NE(hq->GetAnimForce(), nullptr);
+    EXPECT_EQ(hq->GetAnimForce()->GetForce(), hq);
+    EXPECT_EQ(own->GetUnits(), (std::vector<GameAnimForce*>{hq->GetAnimForce(), divisionHQ->GetAnimForce()}));
+    EXPECT_EQ(opposing->GetUnits(), (std::vector<GameAnimForce*>{enemy->GetAnimForce()}));
+    EXPECT_EQ(hq->GetAnimForce()->GetDisplayPosition(), P(1600, 1600));
+    EXPECT_NE(hq->GetAnimForce()->GetSerial(), 0);
+
+    // The animated units go with the manager and leave their units.
+    GameAnimManager::DestroyInstance();
+    EXPECT_EQ(hq->GetAnimForce(), nullptr);
+    EXPECT_EQ(enemy->GetAnimForce(), nullptr);
+}
+
+TEST_F(UnitBoxes, AUnitsSymbolIsCentredWhereItIsShownWithItsCommandsColours)
+{
+    options.SetPerspective(1);
+    const platform::Image picture = Draw();
+    EXPECT_TRUE(platform::WritePngFile(picture, std::string(HALBERD_PROGRAM_DIR) + "/../tests/unit-boxes.png"));
+    // 36 x 33 from (100 - 18, 100 - 16)
+    ExpectSymbol(picture, 82, 84, 36, 33, kBoxFill);
+    // the size glyph in the command's text colour
+    EXPECT_GT(Count(picture, kBoxText), 3);
+    // A unit without a command: a white strip.
+    ExpectSymbol(picture, 32, 134, 36, 33, RGB(255, 255, 255));
+    // The opposing side's unit in its command's grey: the actual view shows both sides.
+    ExpectSymbol(picture, 132, 34, 36, 33, RGB(192, 192, 192));
+
+    options.SetIconSizeChoice(1);
+    const platform::Image small = Draw();
+    ExpectSymbol(small, 88, 88, 24, 24, kBoxFill);
+}
+
+TEST_F(UnitBoxes, ThePerspectiveFilterAndStatusChooseTheUnitsDrawn)
+{
+    struct Case {
+        const char* what;
+        int32_t perspective;
+        int32_t filter;
+        bool units;
+        bool battalion, division, enemyUnit;
+    };
+    const Case cases[] = {
+        {"own side", 0, 0, true, true, true, false},
+        {"actual", 1, 0, true, true, true, true},
+        {"enemy's picture", 2, 0, true, false, false, true},
+        {"headquarters only", 1, 1, true, false, true, false},
+        {"line only", 1, 2, true, true, false, true},
+        {"units hidden", 1, 0, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        options.SetPerspective(c.perspective);
+        options.SetUnitFilter(c.filter);
+        options.SetUnits(c.units);
+        const platform::Image picture = Draw();
+        EXPECT_EQ(picture.GetColor(100, 100) != kBoxGround, c.battalion) << c.what;
+        EXPECT_EQ(picture.GetColor(50, 150) != kBoxGround, c.division) << c.what;
+        EXPECT_EQ(picture.GetColor(150, 50) != kBoxGround, c.enemyUnit) << c.what;
+    }
+
+    // A unit taken off the map leaves it at its next sub-step; a selected unit
+    // is left to the selection marks.
+    options = ZRMapViewOptions();
+    options.SetScaleStep(4);
+    hq->SetStatus(ScenBaseForce::kStatusInactive);
+    GameAnimManager::GetInstance().Update(GameAnimManager::kNotifySubStepDone, nullptr);
+    EXPECT_FALSE(hq->GetAnimForce()->IsShown());
+    EXPECT_EQ(Draw().GetColor(100, 100), kBoxGround);
+    hq->SetStatus(ScenBaseForce::kStatusOnMap);
+    GameAnimManager::GetInstance().Update(GameAnimManager::kNotifySubStepDone, nullptr);
+    EXPECT_TRUE(hq->GetAnimForce()->IsShown());
+    EXPECT_NE(Draw().GetColor(100, 100), kBoxGround);
+}
+
+TEST_F(UnitBoxes, TheBoxGlidesAlongTheUnitsStepOverTheSubSteps)
+{
+    GameAnimForce& anim = *hq->GetAnimForce();
+    GameAnimManager::GetInstance().SetSubStepLength(CPodFloat(0.5));
+    anim.SetMovement(P(1600, 1600), P(2400, 1600));
+    anim.SetMovementFraction(CPodFloat(0.0));
+    GameAnimManager::GetInstance().Update(GameAnimManager::kNotifySubStepDone, nullptr);
+    EXPECT_EQ(anim.GetDisplayPosition(), P(2000, 1600));
+    // half way: the symbol's left edge at 125 - 18
+    EXPECT_EQ(Draw().GetColor(107, 85), RGB(0, 0, 0));
+    for (int i = 0; i < 3; ++i)
+        GameAnimManager::GetInstance().Update(GameAnimManager::kNotifySubStepDone, nullptr);
+    EXPECT_EQ(anim.GetMovementFraction().GetRaw(), 4096);
+    EXPECT_EQ(anim.GetDisplayPosition(), P(2400, 1600));
+}
+
+TEST(GameAnimForceGlide, CoordinatesAreInterpolatedToTheNearestWithHalvesUp)
+{
+    struct Case {
+        int32_t a, b, raw, expected;
+    };
+    const Case cases[] = {
+        {0, 10, 2048, 5}, {0, -10, 2048, -5}, {0, 10, 1024, 3},
+        {0, -10, 1024, -2}, {7, 7, 3000, 7}, {100, 0, 4096, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GameAnimForce::InterpolateCoordinate(c.a, c.b, CPodFloat::FromRaw(c.raw)), c.expected)
+            << c.a << " " << c.b << " " << c.raw;
+}
+
+} // namespace
