@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 
 #include "ai/intel/ScenFTTAllocationRequirement.h"
 #include "ai/plans/PlanDoctrine.h"
 #include "display/animation/GameAnimForce.h"
+#include "display/animation/GameAnimManager.h"
+#include "display/animation/GameAnimTask.h"
+#include "display/tools/selection/ToolForceFinder.h"
+#include "display/tools/selection/ToolView.h"
+#include "foundation/base/Thread.h"
 #include "scenario/model/ScenCrossingPoint.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenSupplyEntryPoint.h"
@@ -21,6 +27,13 @@ GameAnimForce* ToolSelectedForce::GetForce() const { return ForceOf(*this); }
 GameAnimForce* ToolSelectedForce::ForceOf(const ToolSelectedObject& record)
 {
     return IsUnitKind(record.GetKind()) ? static_cast<GameAnimForce*>(record.GetObject()) : nullptr;
+}
+
+GameAnimWayPoint* ToolSelectedWayPoint::WayPointOf(const ToolSelectedObject& record)
+{
+    const int32_t kind = record.GetKind();
+    const bool wayPoint = kind == 10 || kind == 11 || kind == 14;
+    return wayPoint ? static_cast<GameAnimWayPoint*>(static_cast<GameAnimObject*>(record.GetObject())) : nullptr;
 }
 
 ToolSelectedCrossingPoint::ToolSelectedCrossingPoint(ScenCrossingPoint* point)
@@ -349,4 +362,96 @@ void ToolSelections::DeliverChangeNotice()
         selection->Notify(kChangeNotice, selection);
         selection = Instance();
     }
+}
+
+namespace {
+
+ZRRect<int32_t> FinderPointRect(const ZRPoint<int32_t>& point) { return ZRRect<int32_t>(point, point); }
+
+bool FinderUsesSmallSymbols(const ToolView* view) { return view && view->GetIconSizeChoice() != 0; }
+
+// Where a selected task object is tested: its way-point's location.
+const ZRPoint<int32_t>* FinderTaskObjectLocation(const ToolSelectedObject& record)
+{
+    const GameAnimWayPoint* wayPoint = ToolSelectedWayPoint::WayPointOf(record);
+    return wayPoint ? &wayPoint->GetData().GetLocation() : nullptr;
+}
+
+} // namespace
+
+bool ToolSelections::FindSelectedAt(const ToolView* view, int32_t question, const ZRPoint<int32_t>& point,
+                                    int32_t zoom, std::vector<ToolSelectedObject>& output) const
+{
+    return FindSelectedIn(view, question, FinderPointRect(point), zoom, output);
+}
+
+bool ToolSelections::FindSelectedIn(const ToolView* view, int32_t question, const ZRRect<int32_t>& rect,
+                                    int32_t zoom, std::vector<ToolSelectedObject>& output) const
+{
+    output.clear();
+    if (!HasSelection(question))
+        return false;
+    const bool units = question == 1 || (question >= 3 && question <= 7) || question == 17;
+    const bool taskObjects = question == 1 || (question >= 8 && question <= 14);
+    if (taskObjects) {
+        ZRRect<int32_t> box = rect;
+        box.Inflate(ToolForceFinder::TaskObjectMargin(zoom));
+        for (const ToolSelectedObject& record : m_taskObjects)
+            if (const ZRPoint<int32_t>* location = FinderTaskObjectLocation(record); location && box.Contains(*location))
+                output.push_back(record);
+        if (!output.empty())
+            return true;
+    }
+    if (units) {
+        ZRRect<int32_t> box = rect;
+        box.Inflate(ToolForceFinder::SymbolMargin(zoom, FinderUsesSmallSymbols(view)));
+        GameAnimManager* manager = GameAnimManager::HasInstance() ? &GameAnimManager::GetInstance() : nullptr;
+        std::optional<ThreadResourceLock> lock;
+        if (manager)
+            lock.emplace(manager->GetLock(), true);
+        for (const ToolSelectedObject& record : m_units)
+            if (const GameAnimForce* force = ToolSelectedForce::ForceOf(record);
+                force && box.Contains(force->GetDisplayPosition()))
+                output.push_back(record);
+    }
+    return !output.empty();
+}
+
+namespace {
+
+bool FinderFindUnits(int32_t mode, const ToolView* view, const ZRRect<int32_t>& box,
+               std::vector<ToolSelectedObject>& output)
+{
+    ToolForceFinder finder(mode, box, output, view);
+    if (GameAnimManager::HasInstance())
+        GameAnimManager::GetInstance().VisitObjects(finder);
+    return !output.empty();
+}
+
+} // namespace
+
+bool ToolSelections::FindForcesAt(const ToolView* view, const ZRPoint<int32_t>& point, int32_t zoom,
+                                  std::vector<ToolSelectedObject>& output) const
+{
+    return FindForcesIn(view, FinderPointRect(point), zoom, output);
+}
+
+bool ToolSelections::FindForcesIn(const ToolView* view, const ZRRect<int32_t>& rect, int32_t zoom,
+                                  std::vector<ToolSelectedObject>& output) const
+{
+    ZRRect<int32_t> box = rect;
+    box.Inflate(ToolForceFinder::SymbolMargin(zoom, FinderUsesSmallSymbols(view)));
+    return FinderFindUnits(ToolForceFinder::kLiveUnits, view, box, output);
+}
+
+bool ToolSelections::FindDestroyedForcesAt(const ToolView* view, const ZRPoint<int32_t>& point, int32_t zoom,
+                                           std::vector<ToolSelectedObject>& output) const
+{
+    return FindDestroyedForcesIn(view, FinderPointRect(point), zoom, output);
+}
+
+bool ToolSelections::FindDestroyedForcesIn(const ToolView* view, const ZRRect<int32_t>& rect, int32_t zoom,
+                                           std::vector<ToolSelectedObject>& output) const
+{
+    return FinderFindUnits(ToolForceFinder::kDestroyedUnits, view, ToolForceFinder::DestroyedMarkRect(rect, zoom), output);
 }

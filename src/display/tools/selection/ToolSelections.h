@@ -17,9 +17,11 @@
 #include "foundation/base/ZRObserver.h"
 
 class GameAnimForce;
+class GameAnimWayPoint;
 class ScenCrossingPoint;
 class ScenSide;
 class ScenSupplyEntryPoint;
+class ToolView;
 
 // One selected thing and what it was selected as. A copy takes the object
 // and the kind.
@@ -66,6 +68,9 @@ public:
 class ToolSelectedWayPoint : public ToolSelectedObject {
 public:
     ToolSelectedWayPoint(ToolSelectable* wayPoint, int32_t kind) : ToolSelectedObject(wayPoint, kind) {}
+    GameAnimWayPoint* GetWayPoint() const { return WayPointOf(*this); }
+    // The animated way-point of a way-point record (10, 11 or 14), else null.
+    static GameAnimWayPoint* WayPointOf(const ToolSelectedObject& record);
 };
 
 class ToolSelectedCrossingPoint : public ToolSelectedObject {
@@ -143,6 +148,28 @@ public:
     // The most senior of the selected real units; null unless the front unit
     // is a real unit picked on its own or one picked again on the map.
     GameAnimForce* GetPrimarySelectedUnit() const;
+
+    // The hit tests of the map tools. Each clears the output, fills it with
+    // what lies at the point or in the rectangle (map units, grown by the
+    // zoom level's margins) and answers whether it found anything; the view's
+    // display options govern the unit searches, which visit the animation in
+    // drawing order under its lock, so the top-most unit comes last.
+    // Among the selected objects: question 1 the task objects, else the
+    // units; 3 to 7 and 17 the units; 8 to 14 the task objects.
+    bool FindSelectedAt(const ToolView* view, int32_t question, const ZRPoint<int32_t>& point, int32_t zoom,
+                        std::vector<ToolSelectedObject>& output) const;
+    bool FindSelectedIn(const ToolView* view, int32_t question, const ZRRect<int32_t>& rect, int32_t zoom,
+                        std::vector<ToolSelectedObject>& output) const;
+    // The shown units on the map.
+    bool FindForcesAt(const ToolView* view, const ZRPoint<int32_t>& point, int32_t zoom,
+                      std::vector<ToolSelectedObject>& output) const;
+    bool FindForcesIn(const ToolView* view, const ZRRect<int32_t>& rect, int32_t zoom,
+                      std::vector<ToolSelectedObject>& output) const;
+    // The destroyed units, by their marks below their points.
+    bool FindDestroyedForcesAt(const ToolView* view, const ZRPoint<int32_t>& point, int32_t zoom,
+                               std::vector<ToolSelectedObject>& output) const;
+    bool FindDestroyedForcesIn(const ToolView* view, const ZRRect<int32_t>& rect, int32_t zoom,
+                               std::vector<ToolSelectedObject>& output) const;
 
     void SetRouteDisplay(std::unique_ptr<ToolPathDisplay> display) { m_routeDisplay = std::move(display); }
     ToolPathDisplay* GetRouteDisplay() const { return m_routeDisplay.get(); }
