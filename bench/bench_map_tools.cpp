@@ -1,15 +1,18 @@
 // The map tools' hot paths: a mouse move through the gesture filter to the
 // active tool's drag handler, and a burst of selections with a clear and the
-// notice after the message (no observers).
+// notice after the message (no observers), and the searches for the units
+// under the cursor and in a band.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "display/animation/GameAnimForce.h"
+#include "display/animation/GameAnimManager.h"
 #include "display/tools/MapTools.h"
 #include "display/tools/Win32ToolView.h"
 #include "display/tools/selection/ToolSelections.h"
+#include "display/tools/selection/ToolView.h"
 #include "platform/message.h"
 
 namespace {
@@ -61,6 +64,60 @@ void BM_SelectTwoHundredClearAndNotify(benchmark::State& state)
     ToolSelections::ReleaseInstance();
 }
 BENCHMARK(BM_SelectTwoHundredClearAndNotify)->Unit(benchmark::kMicrosecond);
+
+// 1,000 shown units on a 40 x 25 grid 400 map units apart, top-level in the
+// animation, seen from the actual perspective.
+class FinderBenchView : public ToolView {
+public:
+    FinderBenchView() { SetPerspective(1); }
+    void Redraw() override {}
+    bool HasClientArea() const override { return false; }
+};
+
+void AddThousandUnits()
+{
+    GameAnimManager::DestroyInstance();
+    for (int i = 0; i < 1000; ++i) {
+        auto* unit = new BenchUnit();
+        const ZRPoint<int32_t> at((i % 40) * 400, (i / 40) * 400);
+        unit->SetMovement(at, at);
+        unit->GetData().SetReal(true);
+        unit->GetData().SetStatus(0);
+        GameAnimManager::GetInstance().AddObject(unit, i % 8);
+    }
+}
+
+void BM_FindForcesAtAmongThousandUnits(benchmark::State& state)
+{
+    AddThousandUnits();
+    FinderBenchView view;
+    std::vector<ToolSelectedObject> found;
+    ToolSelections& selection = ToolSelections::GetInstance();
+    for (auto _ : state) {
+        selection.FindForcesAt(&view, ZRPoint<int32_t>(4000, 4000), 3, found);
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["found"] = double(found.size());
+    ToolSelections::ReleaseInstance();
+    GameAnimManager::DestroyInstance();
+}
+BENCHMARK(BM_FindForcesAtAmongThousandUnits)->Unit(benchmark::kMicrosecond);
+
+void BM_FindForcesInBandOverThousandUnits(benchmark::State& state)
+{
+    AddThousandUnits();
+    FinderBenchView view;
+    std::vector<ToolSelectedObject> found;
+    ToolSelections& selection = ToolSelections::GetInstance();
+    for (auto _ : state) {
+        selection.FindForcesIn(&view, ZRRect<int32_t>(0, 0, 16000, 10000), 3, found);
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["found"] = double(found.size());
+    ToolSelections::ReleaseInstance();
+    GameAnimManager::DestroyInstance();
+}
+BENCHMARK(BM_FindForcesInBandOverThousandUnits)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
