@@ -50,6 +50,18 @@ public:
     void OnLeftDragEnd(const InteractionMouse& m) override { seen.push_back(Gesture("end", m)); }
     void OnRightClick(const InteractionMouse& m) override { seen.push_back(Gesture("right click", m)); }
     void OnRightSingleClick(const InteractionMouse& m) override { seen.push_back(Gesture("right single", m)); }
+    void OnHover(const InteractionMouse& m) override { seen.push_back(Gesture("hover", m)); }
+    bool OnFilterKeyDown(const InteractionKey& k) override
+    {
+        seen.push_back("key " + std::to_string(k.virtualKey) + (k.wasDown ? " held" : "") + " x" +
+                       std::to_string(k.repeat));
+        return true;
+    }
+    bool OnFilterKeyUp(const InteractionKey& k) override
+    {
+        seen.push_back("key up " + std::to_string(k.virtualKey) + (k.down ? " down?" : ""));
+        return true;
+    }
     std::vector<std::string> seen;
 };
 
@@ -147,6 +159,16 @@ TEST_F(InteractionFilterTest, GesturesOfTheLeftAndRightButtons)
           {msg::LButtonUp, 80, 80},
           {kWait, 0, 0, 0, 500}},
          {"begin 10,10", "drag 40,10", "end 40,10", "click 80,80", "single 80,80"}},
+        // The key's data word: the repeat count, bit 30 when it was down before, bit 31 on release.
+        {"a held key: its first press, the repeats as held, one release; a click meanwhile is whole",
+         {{msg::LButtonDown, 10, 10},
+          {msg::KeyDown, 1, 0, 'A'},
+          {msg::KeyDown, 1, 1 << 14, 'A'},
+          {msg::KeyDown, 3, 1 << 14, 'A'},
+          {msg::LButtonUp, 10, 10},
+          {msg::KeyUp, 1, (1 << 14) | (1 << 15), 'A'},
+          {kWait, 0, 0, 0, 500}},
+         {"key 65 x1", "key 65 held x1", "key 65 held x3", "click 10,10", "key up 65", "single 10,10"}},
     };
     for (const GestureCase& c : cases) {
         window.seen.clear();
@@ -155,6 +177,40 @@ TEST_F(InteractionFilterTest, GesturesOfTheLeftAndRightButtons)
         EXPECT_EQ(window.seen, c.expected) << c.name;
         EXPECT_EQ(window.GetButton(), 0) << c.name;
     }
+}
+
+TEST_F(InteractionFilterTest, TheCursorHoversWhenItRestsForATimerPeriodWithinTheTolerance)
+{
+    ASSERT_TRUE(platform::CreateWindowEx(window, 0, "gestures", 0, {0, 0, 200, 200}, nullptr, 0));
+    const auto restAt = [&](int x, int y) {
+        // The cursor moves on the desktop, and the window hears of it.
+        platform::InjectMouseMove(platform::ClientToScreen(window, {x, y}));
+        platform::SendMessage(window.Handle(), msg::MouseMove, 0, platform::MakeLParam(x, y));
+        DrainFilterMessages();
+    };
+    const auto tick = [&] {
+        clock.Advance(500);
+        DrainFilterMessages();
+    };
+    window.seen.clear();
+    restAt(50, 50);
+    tick(); // arms at 50,50
+    EXPECT_TRUE(window.IsHoverArmed());
+    restAt(53, 52);
+    tick(); // still within 4 pixels: a hover, armed again there
+    EXPECT_EQ(window.seen, std::vector<std::string>{"hover 53,52"});
+    restAt(60, 52);
+    EXPECT_FALSE(window.IsHoverArmed()) << "a move out of the rectangle disarms";
+    tick(); // re-armed at 60,52, no hover
+    EXPECT_EQ(window.seen.size(), 1u);
+    window.HandleMessage(msg::LButtonDown, 0x0001, platform::MakeLParam(60, 52));
+    EXPECT_FALSE(window.IsHoverArmed()) << "a button press disarms";
+    window.HandleMessage(msg::LButtonUp, 0, platform::MakeLParam(60, 52));
+    restAt(500, 500);
+    tick();
+    tick();
+    EXPECT_FALSE(window.IsHoverArmed()) << "outside the client area";
+    EXPECT_EQ(window.seen, (std::vector<std::string>{"hover 53,52", "click 60,52", "single 60,52"}));
 }
 
 TEST_F(InteractionFilterTest, ASecondButtonIsRefusedAndACaptureLostDuringADragEndsItWithoutFlags)
