@@ -286,8 +286,9 @@ TEST(HalberdXvfb, APlayerStartsAGameAsksToLeaveItPlaysItToItsEndAndReturns)
     const Image game = player.Shot();
     Save(game, "game");
     // The whole map at the widest zoom lies in the middle of the view below the
-    // bar: its middle shows the ground's colours, not a black or empty frame.
-    const Rect mapMiddle{kWidth / 2 - 100, 430, kWidth / 2 + 60, 560};
+    // bar: its northern middle, clear of the player's units, shows the
+    // ground's colours, not a black or empty frame.
+    const Rect mapMiddle{kWidth / 2 - 100, 385, kWidth / 2 + 60, 480};
     // the first painting may come a moment after the window
     EXPECT_TRUE(player.WaitFor([&](const Image& s) { return MapColourShare(s, mapMiddle) > 0.6; }, 20))
         << "the map is drawn in its colours";
