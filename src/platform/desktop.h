@@ -147,6 +147,10 @@ Window* GetFocus();
 Point GetCursorPos();
 // Held keys as the injected input left them; Ctrl is vk::Control.
 bool IsKeyDown(std::uint16_t virtualKey);
+// The system metrics' double-click rectangle: how far a pointer may move
+// between two clicks of one double click (4 x 4 unless set).
+Size GetDoubleClickSize();
+void SetDoubleClickSize(Size size);
 
 // Cursors: the system arrow, and those of the resource search by id.
 CursorHandle StandardArrowCursor();

@@ -636,6 +636,17 @@ Point GetCursorPos() { return TheDesktop().cursorPos; }
 
 bool IsKeyDown(std::uint16_t virtualKey) { return TheDesktop().keysDown.count(virtualKey) != 0; }
 
+namespace {
+Size& DoubleClickSize()
+{
+    static Size size{4, 4};
+    return size;
+}
+} // namespace
+
+Size GetDoubleClickSize() { return DoubleClickSize(); }
+void SetDoubleClickSize(Size size) { DoubleClickSize() = size; }
+
 CursorHandle StandardArrowCursor() { return kArrowCursor; }
 
 CursorHandle LoadCursor(std::int32_t id)

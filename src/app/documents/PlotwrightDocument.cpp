@@ -9,7 +9,7 @@
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimObjectBuilder.h"
-#include "display/tools/ToolSelections.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "estab/EstabSide.h"
 #include "foundation/base/ZRDateTimeImp.h"
 #include "foundation/base/ZRException.h"

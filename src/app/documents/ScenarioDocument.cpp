@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "app/documents/GameDocument.h"
 #include "app/documents/GameStartupException.h"
 #include "app/documents/Win32ScenarioDocument.h"
 #include "app/orders/GamePlan.h"
@@ -11,8 +12,8 @@
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/win32/Win32GameAnimForce.h"
-#include "display/tools/ToolSelections.h"
-#include "display/tools/ToolView.h"
+#include "display/tools/selection/ToolSelections.h"
+#include "display/tools/selection/ToolView.h"
 #include "foundation/base/ZRAlert.h"
 #include "foundation/base/ZRApplication.h"
 #include "foundation/base/ZRMapViewOptions.h"
@@ -96,6 +97,17 @@ ScenarioDocument::ScenarioDocument()
 {
     ZRMapViewOptions::SetDocumentHooks(&ApplyMilitarySymbolsToCurrent, &ApplySymbolTypeToCurrent);
     GamePlan::Services().updateToolViews = [] { ToolView::UpdateAllViews(); };
+    ToolSelections::DocumentHooks& selection = ToolSelections::Hooks();
+    selection.isPausedGame = [] {
+        const GameDocument* game = GameDocument::GetCurrent();
+        return game && game->IsPaused();
+    };
+    selection.isEditor = [] { return ScenarioDocument::CurrentIsEditor(); };
+    selection.refreshPlanFromSide = [](ScenSide* side) {
+        if (ScenarioDocument* document = ScenarioDocument::GetCurrent())
+            if (GamePlan* plan = document->GetGamePlan(); plan && side)
+                plan->RefreshFromSide(*side);
+    };
     Win32GameAnimForce::Install();
     Current() = this;
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/tools/ToolSelectable.h"
+#include "display/tools/selection/ToolSelectable.h"
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRDateTime.h"
 #include "foundation/base/ZRGeometry.h"

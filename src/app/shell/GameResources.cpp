@@ -189,6 +189,89 @@ void AddEndGameDialog(platform::ResourceModule& m)
 
 // The start-up options: the current resolution, or one of thirteen modes in
 // three groups, each enabled when the display offers it.
+// The map tools' cursors: the pointer, the pan cross, and for the other
+// tools the pointer with a badge whose pattern tells them apart.
+struct ToolCursorPen {
+    platform::Image& picture;
+    platform::Image& mask;
+    void Plot(int x, int y, platform::Color c)
+    {
+        if (x < 0 || y < 0 || x >= platform::kCursorSize || y >= platform::kCursorSize)
+            return;
+        picture.SetColor(x, y, c);
+        mask.SetColor(x, y, platform::RGB(0, 0, 0));
+    }
+};
+
+void DrawToolCursorPointer(ToolCursorPen& pen)
+{
+    // A pointer from the hot spot (0, 0): white inside a black edge.
+    for (int y = 0; y <= 15; ++y) {
+        const int right = y < 11 ? y * 2 / 3 : 7 - (y - 11);
+        for (int x = 0; x <= right; ++x) {
+            const bool edge = x == 0 || x == right || y == 15;
+            pen.Plot(x, y, edge ? platform::RGB(0, 0, 0) : platform::RGB(255, 255, 255));
+        }
+    }
+}
+
+void DrawToolCursorCross(ToolCursorPen& pen)
+{
+    // Four arrows out from the middle (15, 15).
+    for (int i = 3; i <= 27; ++i)
+        for (int w = -1; w <= 1; ++w) {
+            const platform::Color c = w == 0 ? platform::RGB(255, 255, 255) : platform::RGB(0, 0, 0);
+            pen.Plot(i, 15 + w, c);
+            pen.Plot(15 + w, i, c);
+        }
+    for (int d = 0; d <= 4; ++d)
+        for (int w = -d; w <= d; ++w) {
+            const platform::Color c = (w == -d || w == d) ? platform::RGB(0, 0, 0) : platform::RGB(255, 255, 255);
+            pen.Plot(1 + d, 15 + w, c);
+            pen.Plot(29 - d, 15 + w, c);
+            pen.Plot(15 + w, 1 + d, c);
+            pen.Plot(15 + w, 29 - d, c);
+        }
+}
+
+void DrawToolCursorBadge(ToolCursorPen& pen, int pattern)
+{
+    // A 13 x 13 box at the lower right, its 3 x 3 cells dark by the pattern's bits.
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 13; ++x) {
+            const bool edge = x == 0 || y == 0 || x == 12 || y == 12;
+            const int cell = ((y - 1) / 4) * 3 + (x - 1) / 4;
+            const bool dark = !edge && ((pattern >> cell) & 1) != 0;
+            pen.Plot(17 + x, 17 + y,
+                     edge ? platform::RGB(0, 0, 0) : dark ? platform::RGB(140, 20, 20) : platform::RGB(255, 255, 220));
+        }
+}
+
+void AddToolCursors(platform::ResourceModule& m)
+{
+    const int ids[] = {1876, 1877, 1878, 1879, 1881, 1882, 1884, 1885, 1886, 1888, 1890, 1892, 1893, 1894, 1895,
+                       1896, 1897, 1898, 1899, 1900, 1901, 1902, 1903, 1904, 1905, 1906, 2410, 18880};
+    int pattern = 1;
+    for (const int id : ids) {
+        if (id == 1878) {
+            m.cursors[id] = {{15, 15}, [](platform::Image& picture, platform::Image& mask) {
+                                 mask.Fill(platform::RGB(255, 255, 255));
+                                 ToolCursorPen pen{picture, mask};
+                                 DrawToolCursorCross(pen);
+                             }};
+            continue;
+        }
+        const int badge = id == 1879 ? 0 : pattern++;
+        m.cursors[id] = {{0, 0}, [badge](platform::Image& picture, platform::Image& mask) {
+                             mask.Fill(platform::RGB(255, 255, 255));
+                             ToolCursorPen pen{picture, mask};
+                             DrawToolCursorPointer(pen);
+                             if (badge != 0)
+                                 DrawToolCursorBadge(pen, badge);
+                         }};
+    }
+}
+
 void AddStartupOptionsDialog(platform::ResourceModule& m)
 {
     using namespace platform::styles;
@@ -261,6 +344,7 @@ platform::ResourceModule MakeGameResources()
     AddToolPalette(m);
     AddEndGameDialog(m);
     AddStartupOptionsDialog(m);
+    AddToolCursors(m);
     return m;
 }
 

@@ -6,7 +6,7 @@
 #include "app/shell/WindowFactory.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/tools/MapTools.h"
-#include "display/tools/ToolSelections.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/units/ScenCommand.h"

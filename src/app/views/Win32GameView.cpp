@@ -8,11 +8,12 @@
 #include "display/map/MapOffscreenCache.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenWeatherRegion.h"
-#include "display/tools/ToolView.h"
+#include "display/tools/selection/ToolView.h"
+#include "display/tools/MapTools.h"
 #include "display/tools/ToolViewReports.h"
 #include "display/animation/GameAnimForce.h"
 #include "scenario/units/ScenBaseForce.h"
-#include "display/tools/ToolSelections.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "foundation/base/Thread.h"
 #include "foundation/base/ZRApplication.h"
 #include "platform/Profile.h"
@@ -131,18 +132,16 @@ int32_t Win32GameView::GetReportLevel() { return State().reportLevel; }
 
 ToolViewReports& Win32GameView::GetReports() { return State().reports; }
 
-int Win32GameView::SelectReportObject()
+void Win32GameView::ShowCurrentReport()
 {
     GameViewState& state = State();
     ToolViewReport* chosen = nullptr;
     {
         ThreadResourceLock lock(state.reportsLock, true);
         const std::vector<ToolViewReport*> visible = state.reports.GetVisible(3);
-        if (visible.empty())
-            return 0;
         ToolViewReport* highlighted = state.reports.GetHighlighted();
         if (!highlighted || std::find(visible.begin(), visible.end(), highlighted) == visible.end())
-            return -1;
+            return;
         chosen = highlighted;
     }
     if (GameAnimForce* unit = chosen->unit) {
@@ -152,8 +151,7 @@ int Win32GameView::SelectReportObject()
         selections.Select(unit, force && force->IsIntelCopy() ? 5 : 4);
     }
     if (chosen->point != ZRPoint<int32_t>(0, 0))
-        ZoomAndCentre(GetZoom(), chosen->point);
-    return 1;
+        CentreOn(chosen->point);
 }
 
 void Win32GameView::ShowLatestReport()
@@ -165,7 +163,7 @@ void Win32GameView::ShowLatestReport()
     }
     if (!highlighted)
         return;
-    SelectReportObject();
+    ShowCurrentReport();
     ToolView::UpdateAllViews();
 }
 
@@ -293,6 +291,8 @@ void Win32GameView::OnNotify(int code, void* argument)
         Redraw();
         break;
     default:
+        // The selection's changes and the game's tick, as every tool view.
+        Win32ScenarioView::OnNotify(code, argument);
         break;
     }
 }
@@ -440,6 +440,9 @@ platform::LResult Win32GameView::WindowProc(std::uint32_t message, platform::WPa
     case msg::Create: {
         if (Win32ScenarioView::WindowProc(message, wParam, lParam) == -1)
             return -1;
+        // The game starts with the selection tool.
+        if (!maptools::GetActiveTool())
+            maptools::SelectTool(ToolArrow::kCode);
         platform::Profile& profile = platform::GetApplicationProfile();
         if (profile.GetInt(kViewOptions, kEdgeScrollingKey, 1) != 0)
             SetEdgeScrolling(true);

@@ -52,11 +52,11 @@ public:
     static ToolViewReports& GetReports();
     // Of the reports shown at level 3, the highlighted one's unit becomes the
     // selection (an enemy unit when it is an intelligence copy) and the view
-    // centres on its point unless that is (0, 0). 0 with no report shown, -1
-    // with none highlighted, else 1.
-    int SelectReportObject();
+    // centres on its point unless that is (0, 0); nothing while none of them
+    // is highlighted.
+    void ShowCurrentReport() override;
     // Highlights the newest report and selects what it names.
-    void ShowLatestReport();
+    void ShowLatestReport() override;
 
     // The light mode of the map image for a sun state: 2 at night, 1 at dawn
     // and dusk, else 0.
@@ -69,7 +69,7 @@ public:
     // The reports over the map image, then the chat line when it is open.
     void DrawReports(platform::DeviceContext& dc);
 
-    void OnNotify(int code, void* argument);
+    void OnNotify(int code, void* argument) override;
     void Update(int code, void* argument) override { OnNotify(code, argument); }
 
     // Answers whether the character was taken.

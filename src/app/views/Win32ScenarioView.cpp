@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/GameDocument.h"
 #include "app/documents/ScenarioDocument.h"
 #include "app/documents/Win32ScenarioDocument.h"
 #include "display/map/Win32MapViewFrame.h"
@@ -15,7 +16,7 @@
 #include "display/map/Win32MapTerrainPopup.h"
 #include "display/map/MapViewNotifier.h"
 #include "display/tools/MapTools.h"
-#include "display/tools/ToolSelections.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "platform/message.h"
 #include "map/Map.h"
 #include "map/MapTerrainTable.h"
@@ -32,8 +33,9 @@ constexpr int16_t kInitialZoom = 6;
 } // namespace
 
 Win32ScenarioView::Win32ScenarioView(platform::Window* parent)
-    : Win32MapView(*static_cast<ToolView*>(this), "Win32ScenarioView", parent)
+    : Win32ToolView(nullptr), Win32MapView(*static_cast<ToolView*>(this), "Win32ScenarioView", parent)
 {
+    SetFilterWindow(this);
 }
 
 Win32ScenarioView::~Win32ScenarioView()
@@ -70,23 +72,10 @@ bool Win32ScenarioView::HasClientArea() const
     return client.cx > 0 && client.cy > 0;
 }
 
-void Win32ScenarioView::ZoomToRect(const ZRRect<int32_t>& rect)
+bool Win32ScenarioView::IsGameRunning() const
 {
-    if (!HasClientArea()) {
-        ToolView::ZoomToRect(rect);
-        return;
-    }
-    const platform::Size client = GetClientSize();
-    const ZRPoint<int32_t> centre(static_cast<int32_t>((int64_t(rect.GetLeft()) + rect.GetRight()) / 2),
-                                  static_cast<int32_t>((int64_t(rect.GetTop()) + rect.GetBottom()) / 2));
-    ZoomAndCentre(ZoomShiftForRect(client.cx, client.cy, rect), centre);
-}
-
-void Win32ScenarioView::ApplyPendingZoom()
-{
-    ZRRect<int32_t> rect;
-    if (HasClientArea() && TakePendingZoom(rect))
-        ZoomToRect(rect);
+    const GameDocument* game = GameDocument::GetCurrent();
+    return game && game->GetEffectiveSpeed() > 0;
 }
 
 // ---------------------------------------------------------- drag rectangle
@@ -99,20 +88,20 @@ void Win32ScenarioView::DrawDragRectangleNow()
     DrawDragRectangle(dc);
 }
 
-void Win32ScenarioView::SetDragRectangle(const platform::Rect& rect)
+void Win32ScenarioView::BeginRubberBand(const platform::Rect& rect)
 {
     m_dragRect = rect;
     DrawDragRectangleNow();
 }
 
-void Win32ScenarioView::MoveDragRectangle(const platform::Rect& rect)
+void Win32ScenarioView::MoveRubberBand(const platform::Rect& rect, const platform::Rect&)
 {
     DrawDragRectangleNow();
     m_dragRect = rect;
     DrawDragRectangleNow();
 }
 
-void Win32ScenarioView::RemoveDragRectangle()
+void Win32ScenarioView::EndRubberBand(const platform::Rect&)
 {
     DrawDragRectangleNow();
     m_dragRect = platform::Rect{-1, -1, -1, -1};
@@ -300,7 +289,7 @@ void Win32ScenarioView::DrawTerrainPopup(platform::DeviceContext& dc)
     m_terrainPopup->Draw(dc, at->left, at->top, anchor.x, anchor.y);
 }
 
-bool Win32ScenarioView::IsInTerrainPopup(platform::Point client) const
+bool Win32ScenarioView::IsTerrainPopupAt(platform::Point client) const
 {
     return m_terrainPopup && m_terrainPopup->IsShown() && client.x >= m_popupRect.left &&
            client.x < m_popupRect.right && client.y >= m_popupRect.top && client.y < m_popupRect.bottom;
@@ -415,5 +404,7 @@ platform::LResult Win32ScenarioView::WindowProc(std::uint32_t message, platform:
 {
     if (message == platform::msg::Size)
         ApplyPendingZoom();
+    if (FilterMessage(message, wParam, lParam))
+        return message == platform::msg::SetCursor ? 1 : 0;
     return Win32MapView::WindowProc(message, wParam, lParam);
 }

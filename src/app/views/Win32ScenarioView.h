@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "display/map/Win32MapView.h"
-#include "display/tools/ToolView.h"
+#include "display/tools/Win32ToolView.h"
 #include "foundation/base/ZRObserver.h"
 #include "platform/geom.h"
 #include "platform/window.h"
@@ -24,8 +24,9 @@ class DeviceContext;
 class Win32ScenarioDocument;
 class Win32MapViewFrame;
 
-// The tool side comes first: the map view part takes it as its options.
-class Win32ScenarioView : public ToolView, public Win32MapView {
+// The tool side comes first: the map view part takes it as its options. The
+// gestures go through the tool side's filter to the active tool.
+class Win32ScenarioView : public Win32ToolView, public Win32MapView {
 public:
     explicit Win32ScenarioView(platform::Window* parent = nullptr);
     // The document stores the view's options before the view leaves its list.
@@ -42,10 +43,18 @@ public:
         SetOffscreenCache(nullptr);
     }
 
-    // Zooms at once when the window has a size, else when it gets one.
-    void ZoomToRect(const ZRRect<int32_t>& rect) override;
-    void ApplyPendingZoom();
-    void CentreOn(const ZRPoint<int32_t>& point) override { ZoomAndCentre(GetZoom(), point); }
+    // The tool view's window operations, through the map view.
+    platform::Size GetMapExtent() const override { return GetMapPixelSize(GetZoom()); }
+    ZRPoint<int32_t> GetScrollPosition() const override { return Win32MapView::GetScrollPosition(); }
+    platform::Rect GetScrollLimits() const override { return GetScrollRange(); }
+    void ScrollBy(int32_t dx, int32_t dy) override { Win32MapView::ScrollBy(dx, dy); }
+    void ZoomTo(int16_t shift, const ZRPoint<int32_t>& point) override { SetZoomAboutPoint(shift, point); }
+    void ZoomAndCentre(int16_t shift, const ZRPoint<int32_t>& point) override
+    {
+        Win32MapView::ZoomAndCentre(shift, point);
+    }
+    platform::Size GetClientSize() const override { return Win32MapView::GetClientSize(); }
+    platform::Point GetOriginOffset() const override { return GetMapOrigin(); }
     // Set: rolling the wheel forward zooms in (the player's "Reveerse Zoom").
     bool IsReverseZoom() const override { return m_reverseZoom; }
     void SetReverseZoom(bool reverse) { m_reverseZoom = reverse; }
@@ -61,15 +70,17 @@ public:
     // The overlays changed: the map and all over it is drawn again.
     void Redraw() override { MarkForRedraw(); }
     bool HasClientArea() const override;
+    bool IsGameRunning() const override;
     // Marks for redraw; erase asks for the background too.
     void Invalidate(bool erase);
     bool IsErasePending() const { return m_erasePending; }
 
     // The rectangle a selection tool drags out, in map units; drawn at once by
     // inverting its dotted outline, so that drawing it again removes it.
-    void SetDragRectangle(const platform::Rect& rect);
-    void MoveDragRectangle(const platform::Rect& rect);
-    void RemoveDragRectangle();
+    void BeginRubberBand(const platform::Rect& rect) override;
+    // The stored rectangle is the old one.
+    void MoveRubberBand(const platform::Rect& rect, const platform::Rect& old) override;
+    void EndRubberBand(const platform::Rect& old) override;
     bool HasDragRectangle() const { return m_dragRect.left != -1 || m_dragRect.top != -1 || m_dragRect.right != -1 || m_dragRect.bottom != -1; }
     const platform::Rect& GetDragRectangle() const { return m_dragRect; }
 
@@ -87,9 +98,9 @@ public:
     static platform::Color LineOfSightColour(CPodFloat value);
 
     // The terrain of a map point beside it; false off the map.
-    bool ShowTerrainPopup(const ZRPoint<int32_t>& point);
-    bool IsInTerrainPopup(platform::Point client) const;
-    void HideTerrainPopup();
+    bool ShowTerrainPopup(const ZRPoint<int32_t>& point) override;
+    bool IsTerrainPopupAt(platform::Point client) const override;
+    void HideTerrainPopup() override;
     void DrawTerrainPopup(platform::DeviceContext& dc);
     Win32MapTerrainPopup* GetTerrainPopup() const { return m_terrainPopup.get(); }
     // Where the pop-up was last drawn, in client pixels.

@@ -48,6 +48,7 @@ public:
     GameAnimForce* GetOwner() const { return m_owner; }
     void SetOwner(GameAnimForce* owner) { m_owner = owner; }
     bool IsReal() const { return m_real; }
+    void SetReal(bool real) { m_real = real; }
     int32_t GetStatus() const { return m_status; }
     void SetStatus(int32_t status) { m_status = status; }
     bool IsOnMap() const { return m_status == 0; }
@@ -77,6 +78,7 @@ public:
     int32_t GetFuelledVehicleCount() const { return m_fuelledVehicles; }
     // 0 current, 1 recent, 2 stale; 0 for a real unit.
     int32_t GetSightingAge() const { return m_sightingAge; }
+    void SetSightingAge(int32_t age) { m_sightingAge = age; }
     // The tint of the symbol, or none.
     std::optional<GameAnimColourFilter> GetColourFilter() const;
 

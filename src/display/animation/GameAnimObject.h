@@ -7,7 +7,7 @@
 // own operations.
 #include <cstdint>
 
-#include "display/tools/ToolSelectable.h"
+#include "display/tools/selection/ToolSelectable.h"
 
 class GameAnimManager;
 class GameAnimObjectVisitor;

@@ -1,6 +1,6 @@
 #include "display/tools/Win32ToolApplication.h"
 
-#include "display/tools/ToolSelections.h"
+#include "display/tools/selection/ToolSelections.h"
 
 void Win32ToolApplication::OnEachMessage()
 {

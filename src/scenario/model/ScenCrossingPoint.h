@@ -5,7 +5,7 @@
 // crossing's own event serves the mission plans listed here.
 #include <cstdint>
 
-#include "display/tools/ToolSelectable.h"
+#include "display/tools/selection/ToolSelectable.h"
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRDuration.h"
 #include "foundation/base/ZRGeometry.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "display/tools/ToolSelectable.h"
+#include "display/tools/selection/ToolSelectable.h"
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRDateTime.h"
 #include "foundation/base/ZRDuration.h"

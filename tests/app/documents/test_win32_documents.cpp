@@ -17,7 +17,7 @@
 #include "display/animation/GameAnimManager.h"
 #include "display/map/MapOffscreenCache.h"
 #include "display/map/MapViewNotifier.h"
-#include "display/tools/ToolSelections.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "foundation/pod/PodContainers.h"
 #include "map/Map.h"
 #include "scenario/model/ScenScenario.h"

@@ -11,7 +11,7 @@
 #include "scenario/units/ScenCommand.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimTask.h"
-#include "display/tools/ToolView.h"
+#include "display/tools/selection/ToolView.h"
 #include "estab/EstabFormationEffects.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "support/ScenarioTestDoubles.h"

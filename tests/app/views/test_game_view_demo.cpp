@@ -10,7 +10,7 @@
 #include "app/documents/Win32GameDocument.h"
 #include "app/views/Win32GameView.h"
 #include "display/animation/GameAnimForce.h"
-#include "display/tools/ToolSelections.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "scenario/units/ScenRealForce.h"
 #include "display/map/MapDiskCache.h"
 #include "display/map/MapOffscreenCache.h"
@@ -178,14 +178,16 @@ TEST(GameViewDemoReports, TheLatestReportSelectsItsUnitAndCentresOnItsPoint)
     view->SetEdgeScrolling(false);
     view->SetZoomAndScroll(4, 0, 0);
     Win32GameView::ResetReports();
-    EXPECT_EQ(view->SelectReportObject(), 0);  // nothing shown
+    view->ShowCurrentReport();  // nothing shown: nothing selected
+    EXPECT_FALSE(ToolSelections::GetInstance().HasSelection(1));
 
     Symbol own;
     Symbol enemy;
     IntelCopy copy;
     enemy.SetForce(&copy);
     Win32GameView::ShowMapReport("Own report", 1, ZRPoint<int32_t>(9600, 8000), &own, 0x80FF00, 3);
-    EXPECT_EQ(view->SelectReportObject(), -1);  // none highlighted yet
+    view->ShowCurrentReport();  // none highlighted yet
+    EXPECT_FALSE(ToolSelections::GetInstance().HasSelection(3));
     view->ShowLatestReport();
     ToolSelections& selections = ToolSelections::GetInstance();
     ASSERT_EQ(selections.GetSelectedForces().size(), 1u);

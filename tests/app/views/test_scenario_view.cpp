@@ -13,7 +13,7 @@
 #include "app/views/Win32ScenarioView.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/tools/MapTools.h"
-#include "display/tools/ToolSelections.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "map/Map.h"
 #include "map/MapTerrainTable.h"
 #include "platform/dc.h"
@@ -54,14 +54,14 @@ TEST_F(ScenarioViewTest, ADragRectangleSetAndRemovedLeavesTheWindowAsItWas)
     const std::vector<uint32_t> before = Pixels(Buffer());
     EXPECT_FALSE(view->HasDragRectangle());
     // At zoom 6 a map unit of 64 is one pixel; the origin is (82, 64).
-    view->SetDragRectangle({-640, -640, 1280, 640});
+    view->BeginRubberBand({-640, -640, 1280, 640});
     EXPECT_TRUE(view->HasDragRectangle());
     EXPECT_NE(Pixels(Buffer()), before);
     EXPECT_NE(Buffer().GetColor(72, 54), 0x808080u);  // the top-left corner, inverted
     EXPECT_EQ(Buffer().GetColor(77, 59), 0x808080u);  // inside: untouched
-    view->MoveDragRectangle({0, 0, 1920, 1280});
+    view->MoveRubberBand({0, 0, 1920, 1280}, view->GetDragRectangle());
     EXPECT_EQ(Buffer().GetColor(72, 54), 0x808080u);
-    view->RemoveDragRectangle();
+    view->EndRubberBand(view->GetDragRectangle());
     EXPECT_FALSE(view->HasDragRectangle());
     EXPECT_EQ(Pixels(Buffer()), before);
 }
@@ -224,14 +224,14 @@ TEST_F(ScenarioViewOnTheDemo, APopUpThatFitsNowhereIsHidden)
     platform::DeviceContext dc(image);
     view->DrawOverlays(dc);
     const platform::Point anchor = view->MapToWindow(P(3200, 3200));
-    EXPECT_TRUE(view->IsInTerrainPopup({anchor.x + 33, anchor.y - 33}));
+    EXPECT_TRUE(view->IsTerrainPopupAt({anchor.x + 33, anchor.y - 33}));
 
     // A window too small for the box on any side.
     platform::MoveWindow(*view, {0, 0, 60, 60}, false);
     view->ShowTerrainPopup(P(3200, 3200));
     view->DrawOverlays(dc);
     EXPECT_FALSE(popup->IsShown());
-    EXPECT_FALSE(view->IsInTerrainPopup({anchor.x + 33, anchor.y - 33}));
+    EXPECT_FALSE(view->IsTerrainPopupAt({anchor.x + 33, anchor.y - 33}));
 }
 
 TEST(ScenarioViewZoom, TheShiftForARectangleIsTheSmallestThatShowsItAll)

@@ -16,7 +16,7 @@
 #include "display/animation/GameAnimObjectVisitor.h"
 #include "display/animation/GameAnimRealForceHandler.h"
 #include "display/animation/GameAnimRefreshContext.h"
-#include "display/tools/ToolSelections.h"
+#include "display/tools/selection/ToolSelections.h"
 
 namespace {
 

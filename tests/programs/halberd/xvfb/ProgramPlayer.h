@@ -7,7 +7,9 @@
 
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -114,6 +116,25 @@ public:
         XTestFakeKeyEvent(x, XKeysymToKeycode(x, symbol), down ? True : False, 0);
         XFlush(x);
         Pause(80);
+    }
+    // Presses the button at one point, moves in steps of 20 pixels to the
+    // other and releases it there.
+    void Drag(int fromX, int fromY, int toX, int toY, unsigned button)
+    {
+        Move(fromX, fromY);
+        XTestFakeButtonEvent(x, button, True, 0);
+        XFlush(x);
+        Pause(80);
+        const int steps = std::max(1, std::max(std::abs(toX - fromX), std::abs(toY - fromY)) / 20);
+        for (int i = 1; i <= steps; ++i) {
+            XTestFakeMotionEvent(x, 0, fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps, 0);
+            XFlush(x);
+            Pause(40);
+        }
+        Pause(150);
+        XTestFakeButtonEvent(x, button, False, 0);
+        XFlush(x);
+        Pause(150);
     }
     static void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
     // Screenshots every quarter second until the test holds (true) or the time

@@ -6,9 +6,11 @@
 // middle, and the back button zooms out about the middle. After each step the
 // background outside the map, a 1 km line's grey and a wood's green lie where
 // the view's arithmetic puts them. The player's units stand on the map in their
-// symbols and move as the game runs. The screenshots are
-// test-output/xvfb-map-view-opening.png, -zoom3.png (and one for each zoom
-// between), -zoom3-later.png and -back.png.
+// symbols and move as the game runs. At zoom 3 a right drag pans the map and a
+// right click opens the terrain pop-up, a second one on it closes it. The
+// screenshots are test-output/xvfb-map-view-opening.png, -zoom3.png (and one
+// for each zoom between), -zoom3-later.png, -pan.png, -popup.png,
+// -popup-closed.png and -back.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -260,6 +262,52 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
         30))
         << "the units move on the map";
     SaveShot(player.Shot(), "zoom3-later");
+
+    // A right drag of 200 pixels to the left pans the map with the pointer:
+    // the wood lies 200 pixels further left.
+    {
+        const int cx = kViewLeft + view.cw / 2, cy = top + view.ch / 2;
+        player.Drag(cx, cy, cx - 200, cy, 3);
+        view.sx += 200;
+        player.Pause(1500);
+        shot = player.Shot();
+        SaveShot(shot, "pan");
+        check(shot, "panned");
+    }
+
+    // A right click opens the terrain pop-up above and right of the point:
+    // its black frame, its light fill; a right click on it closes it, and
+    // the map under it is back.
+    {
+        const int px = kViewLeft + view.cw / 2, py = top + view.ch / 2;
+        const Image before = player.Shot();
+        player.Button(px, py, 3);
+        const int boxLeft = px + 32, boxBottom = py - 32;
+        EXPECT_TRUE(player.WaitFor(
+            [&](const Image& s) { return Rgb(s, boxLeft, boxBottom - 1) == 0 && Rgb(s, boxLeft + 3, boxBottom - 4) == 0xFFFFE0; },
+            10))
+            << "the pop-up's corner at " << boxLeft << "," << boxBottom;
+        player.Pause(700);
+        shot = player.Shot();
+        SaveShot(shot, "popup");
+        player.Button(boxLeft + 6, boxBottom - 6, 3);
+        // The units move on meanwhile, so a pixel counts as the pop-up's
+        // only while it shows the pop-up's fill or frame where the map did not.
+        EXPECT_TRUE(player.WaitFor(
+            [&](const Image& s) {
+                if (Rgb(s, boxLeft, boxBottom - 1) == 0 && Rgb(before, boxLeft, boxBottom - 1) != 0)
+                    return false;
+                for (int y = boxBottom - 20; y < boxBottom; ++y)
+                    for (int x = boxLeft; x < boxLeft + 40; ++x)
+                        if (Rgb(s, x, y) == 0xFFFFE0 && Rgb(before, x, y) != 0xFFFFE0)
+                            return false;
+                return true;
+            },
+            10))
+            << "the pop-up gone where it was";
+        player.Pause(700);
+        SaveShot(player.Shot(), "popup-closed");
+    }
 
     // The back button zooms out about the middle.
     player.Button(kViewLeft + view.cw / 2, top + view.ch / 2, 8);
