@@ -55,39 +55,17 @@ LResult CBitmapButton::WindowProc(std::uint32_t message, WParam wParam, LParam l
         return 0;
     }
     case msg::LButtonDown:
-        if (!IsWindowEnabled(Handle()))
-            return 0;
-        pressed = over = true;
-        SetCapture(*this);
-        InvalidateRect(*this, nullptr, false);
-        return 0;
+    case msg::LButtonDblClk:
     case msg::MouseMove:
-        if (pressed) {
-            const bool inside = GetClientRect(*this).Contains(MousePoint(lParam));
-            if (inside != over) {
-                over = inside;
-                InvalidateRect(*this, nullptr, false);
-            }
-        }
-        return 0;
-    case msg::LButtonUp: {
-        if (!pressed)
-            return 0;
-        const bool click = GetClientRect(*this).Contains(MousePoint(lParam));
-        pressed = over = false;
-        if (GetCapture() == this)
-            ReleaseCapture();
-        InvalidateRect(*this, nullptr, false);
-        if (click)
+    case msg::LButtonUp:
+    case msg::CaptureChanged: {
+        bool clicked = false;
+        if (!click.Track(*this, message, lParam, IsWindowEnabled(Handle()), clicked))
+            break;
+        if (clicked)
             NotifyParent(*this, BN_CLICKED);
         return 0;
     }
-    case msg::CaptureChanged:
-        if (pressed) {
-            pressed = over = false;
-            InvalidateRect(*this, nullptr, false);
-        }
-        return 0;
     default:
         return DialogItemWindow::WindowProc(message, wParam, lParam);
     }

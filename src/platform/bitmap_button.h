@@ -21,7 +21,7 @@ public:
                      const std::string& disabled);
     // A child of the parent at the rectangle (parent's client coordinates).
     bool Create(const std::string& caption, std::uint32_t style, const Rect& rect, Window* parent, int id);
-    bool IsPressed() const { return pressed && over; }
+    bool IsPressed() const { return click.IsPressed(); }
 
     LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
 
@@ -29,8 +29,7 @@ private:
     const Image& Shown() const;
 
     Image up, down, focus, disabled;
-    bool pressed = false; // the button went down on it and the capture is held
-    bool over = false;
+    ClickTracker click;
 };
 
 } // namespace platform

@@ -43,6 +43,47 @@ LogFont WindowFont(const Window& window)
 
 // ---- button ----
 
+bool ClickTracker::Track(Window& window, std::uint32_t message, LParam lParam, bool canPress, bool& clicked)
+{
+    clicked = false;
+    switch (message) {
+    case msg::LButtonDown:
+    case msg::LButtonDblClk:
+        if (canPress) {
+            pressed = over = true;
+            SetCapture(window);
+            InvalidateRect(window, nullptr, false);
+        }
+        return true;
+    case msg::MouseMove:
+        if (pressed) {
+            const bool inside = GetClientRect(window).Contains(MousePoint(lParam));
+            if (inside != over) {
+                over = inside;
+                InvalidateRect(window, nullptr, false);
+            }
+        }
+        return true;
+    case msg::LButtonUp:
+        if (!pressed)
+            return true;
+        clicked = GetClientRect(window).Contains(MousePoint(lParam));
+        pressed = over = false;
+        if (GetCapture() == &window)
+            ReleaseCapture();
+        InvalidateRect(window, nullptr, false);
+        return true;
+    case msg::CaptureChanged:
+        if (pressed) {
+            pressed = over = false;
+            InvalidateRect(window, nullptr, false);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
 ButtonControl::ButtonControl() : DialogItemWindow("Button") {}
 
 std::uint32_t ButtonControl::Kind() const { return Style() & styles::BS_TYPEMASK; }
@@ -97,7 +138,7 @@ void ButtonControl::Paint()
     dc.FillRect(c.rect, GetSysColor(COLOR_3DFACE));
     const LogFont font = WindowFont(*this);
     dc.SelectFont(font);
-    PaintDialogControl(dc, c, font, pressed && over);
+    PaintDialogControl(dc, c, font, click.IsPressed());
     EndPaint(*this, ps);
 }
 
@@ -116,39 +157,17 @@ LResult ButtonControl::WindowProc(std::uint32_t message, WParam wParam, LParam l
         return 0;
     case msg::LButtonDown:
     case msg::LButtonDblClk:
-        if (!IsWindowEnabled(Handle()) || Kind() == styles::BS_GROUPBOX)
-            return 0;
-        pressed = over = true;
-        SetCapture(*this);
-        InvalidateRect(*this, nullptr, false);
-        return 0;
     case msg::MouseMove:
-        if (pressed) {
-            const bool inside = GetClientRect(*this).Contains(MousePoint(lParam));
-            if (inside != over) {
-                over = inside;
-                InvalidateRect(*this, nullptr, false);
-            }
-        }
-        return 0;
-    case msg::LButtonUp: {
-        if (!pressed)
-            return 0;
-        const bool click = GetClientRect(*this).Contains(MousePoint(lParam));
-        pressed = over = false;
-        if (GetCapture() == this)
-            ReleaseCapture();
-        InvalidateRect(*this, nullptr, false);
-        if (click)
+    case msg::LButtonUp:
+    case msg::CaptureChanged: {
+        bool clicked = false;
+        if (!click.Track(*this, message, lParam,
+                         IsWindowEnabled(Handle()) && Kind() != styles::BS_GROUPBOX, clicked))
+            break;
+        if (clicked)
             Click();
         return 0;
     }
-    case msg::CaptureChanged:
-        if (pressed) {
-            pressed = over = false;
-            InvalidateRect(*this, nullptr, false);
-        }
-        return 0;
     default:
         return DialogItemWindow::WindowProc(message, wParam, lParam);
     }

@@ -104,6 +104,21 @@ private:
 
 // ---- button ----
 
+// What makes a button's click: the press on it (taking the capture), the
+// pointer leaving and coming back, and the release over it. Track takes the
+// mouse messages and answers true for those it handled, with clicked set on a
+// release over the window; a window that ignores presses passes canPress false.
+class ClickTracker {
+public:
+    bool Track(Window& window, std::uint32_t message, LParam lParam, bool canPress, bool& clicked);
+    // Held down with the pointer on it: the pressed look.
+    bool IsPressed() const { return pressed && over; }
+
+private:
+    bool pressed = false; // the button went down on it and the capture is held
+    bool over = false;
+};
+
 constexpr int BST_UNCHECKED = 0;
 constexpr int BST_CHECKED = 1;
 
@@ -126,8 +141,7 @@ private:
     void Paint();
 
     bool checked = false;
-    bool pressed = false; // held down
-    bool over = false;    // and the pointer on it
+    ClickTracker click;
 };
 
 // ---- edit box ----

@@ -12,7 +12,7 @@
 #include "display/map/MapViewNotifier.h"
 #include "display/media/DIB.h"
 #include "display/tools/MapTools.h"
-#include "display/tools/ToolSelections.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "map/Map.h"
 #include "platform/dc.h"
 #include "platform/image.h"

@@ -16,7 +16,7 @@
 #include "map/MapRegistration.h"
 #include "scenario/model/ScenRegistration.h"
 #include "app/testing/TestRunHarness.h"
-#include "display/tools/ToolSelections.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "scenario/model/ScenScenario.h"
 #include "editors/scenario/PWFileChoiceDialogs.h"
 #include "editors/scenario/PWMainAppWindow.h"

@@ -2,7 +2,7 @@
 
 #include "app/testing/FileTypes.h"
 #include "app/views/Win32ScenarioView.h"
-#include "display/tools/ToolSelections.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "editors/scenario/PWApplication.h"
 #include "editors/scenario/PlotwrightResources.h"
 #include "editors/scenario/Win32PlotwrightDocument.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
-#include "display/tools/ToolView.h"
+#include "display/tools/selection/ToolView.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabWeapon.h"
 #include "scenario/model/ScenSide.h"

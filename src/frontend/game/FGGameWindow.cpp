@@ -10,7 +10,7 @@
 #include "display/animation/GameAnimForce.h"
 #include "display/media/text/LastSystemError.h"
 #include "display/tools/MapTools.h"
-#include "display/tools/ToolSelections.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "foundation/base/ZRApplication.h"
 #include "frontend/dialogs/FGGameDialogs.h"
 #include "frontend/FGSaveInProgress.h"

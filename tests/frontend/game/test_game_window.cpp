@@ -22,7 +22,7 @@
 #include "app/testing/FPDataDump.h"
 #include "app/views/Win32GameView.h"
 #include "display/animation/GameAnimForce.h"
-#include "display/tools/ToolSelections.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "display/tools/ToolViewReports.h"
 #include "frontend/FrontEndResources.h"
 #include "frontend/FGSaveInProgress.h"
