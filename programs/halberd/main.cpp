@@ -2,7 +2,6 @@
 // windows show on an SDL window of the screen; without one they run on the
 // headless desktop, where the program plays the demo or the test run that
 // HALBERD_TEST_RUN asks for.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,31 +22,6 @@
 #include "platform/resources.h"
 #include "session/game/GNSessionResources.h"
 
-#include <SDL.h>
-
-namespace {
-
-bool HasDisplay()
-{
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
-
-// The desktop on an SDL window of the whole screen; false leaves it headless.
-bool ShowOnScreen()
-{
-    if (!HasDisplay() || platform::ChooseDialogDisplay() != platform::DialogDisplay::Sdl)
-        return false;
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
-        platform::SetScreenSize({bounds.w, bounds.h});
-    if (!platform::UseSdlEvents())
-        return false;
-    return platform::ShowDesktopOnSdl();
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -59,7 +33,7 @@ int main(int argc, char** argv)
     RegisterIconResources();
     platform::RegisterResourceModule(&FrontEndResources());
     RegisterSessionResources();
-    const bool onScreen = ShowOnScreen();
+    const bool onScreen = platform::ShowDesktopOnScreen();
     if (!onScreen) {
         // No screen, no sound device to look for: the sounds are only logged,
         // in the debug output.

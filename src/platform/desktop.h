@@ -129,6 +129,10 @@ bool TakeDesktopChanged();
 // desktop, and its mouse, keyboard and text events become the injected input
 // below (text converted to Windows-1252). False when SDL video cannot start.
 bool ShowDesktopOnSdl();
+// A program's desktop on the whole screen: when a display is set and dialogs
+// go to SDL, the screen's size, SDL's events and the SDL window. False leaves
+// the program headless.
+bool ShowDesktopOnScreen();
 void HideDesktopOnSdl();
 // The SDL window's id while the desktop is on SDL, else 0.
 std::uint32_t SdlDesktopWindowId();

@@ -1,8 +1,12 @@
 // The desktop on a real screen: one SDL window shows the composed desktop; its
 // events become injected input (message_sdl.cpp hands them over).
 #include "platform/desktop.h"
+#include "platform/dialog_window.h"
+#include "platform/message_sdl.h"
 
 #include <SDL.h>
+
+#include <cstdlib>
 
 namespace platform {
 
@@ -57,6 +61,20 @@ bool ShowDesktopOnSdl()
     g_windowId = SDL_GetWindowID(g_window);
     PresentSdlDesktop();
     return true;
+}
+
+bool ShowDesktopOnScreen()
+{
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!((x && *x) || (wayland && *wayland)) || ChooseDialogDisplay() != DialogDisplay::Sdl)
+        return false;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0)
+        SetScreenSize({bounds.w, bounds.h});
+    if (!UseSdlEvents())
+        return false;
+    return ShowDesktopOnSdl();
 }
 
 void HideDesktopOnSdl()

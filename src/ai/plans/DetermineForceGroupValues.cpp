@@ -32,6 +32,22 @@ void KeepLarger(CPodFloat& largest, CPodFloat& sum, CPodFloat value)
     largest = Max(largest, value);
 }
 
+// The eight ratings, each summed as weighted by the men and as its own total.
+void AddRatings(ForceGroupValues& v, const ScenRealForce& force, int32_t men)
+{
+    const CPodFloat ratings[8] = {force.GetCohesion(), force.GetFatigue(),  force.GetMorale(),
+                                  force.GetExperience(), force.GetTraining(), force.GetFitness(),
+                                  force.GetAggression(), force.GetStubbornness()};
+    CPodFloat* const fields[8] = {&v.cohesion, &v.fatigue, &v.morale,     &v.experience,
+                                  &v.training, &v.fitness, &v.aggression, &v.stubbornness};
+    for (int r = 0; r < 8; ++r) {
+        int64_t& weighted = v.weightedRatings[r];
+        if (__builtin_add_overflow(weighted, int64_t(ratings[r].GetRaw()) * men, &weighted))
+            weighted = (ratings[r].GetRaw() < 0) == (men < 0) ? INT64_MAX : INT64_MIN;
+        Add(*fields[r], Times(ratings[r], men));
+    }
+}
+
 } // namespace
 
 DetermineForceGroupValuesFunction::DetermineForceGroupValuesFunction(ScenForceGroup& group, ForceGroupValues& values)
@@ -185,17 +201,7 @@ bool DetermineForceGroupValuesFunction::Process(ScenForceNode*, ScenRealForce* f
     Add(v.fuelQuantity, CPodFloatToInt(force->GetFuelQuantity()));
     Add(v.basicsQuantity, CPodFloatToInt(force->GetBasicsQuantity()));
 
-    const CPodFloat ratings[8] = {force->GetCohesion(), force->GetFatigue(),  force->GetMorale(),
-                                  force->GetExperience(), force->GetTraining(), force->GetFitness(),
-                                  force->GetAggression(), force->GetStubbornness()};
-    CPodFloat* const fields[8] = {&v.cohesion, &v.fatigue, &v.morale,     &v.experience,
-                                  &v.training, &v.fitness, &v.aggression, &v.stubbornness};
-    for (int r = 0; r < 8; ++r) {
-        int64_t& weighted = v.weightedRatings[r];
-        if (__builtin_add_overflow(weighted, int64_t(ratings[r].GetRaw()) * men, &weighted))
-            weighted = (ratings[r].GetRaw() < 0) == (men < 0) ? INT64_MAX : INT64_MIN;
-        Add(*fields[r], Times(ratings[r], men));
-    }
+    AddRatings(v, *force, men);
 
     Add(v.staffEfficiency, force->GetStaffEfficiency());
     if (const ScenCommander* commander = force->GetCommander())
@@ -244,17 +250,7 @@ void AddForceRatioFigures(ForceGroupValues& v, const ScenRealForce& force)
     Add(v.afvCount, force.GetAFVCount());
     Add(v.nonAFVCount, force.GetNonAFVCount());
     Add(v.gunCount, force.GetGunCount());
-    const CPodFloat ratings[8] = {force.GetCohesion(), force.GetFatigue(),  force.GetMorale(),
-                                  force.GetExperience(), force.GetTraining(), force.GetFitness(),
-                                  force.GetAggression(), force.GetStubbornness()};
-    CPodFloat* const fields[8] = {&v.cohesion, &v.fatigue, &v.morale,     &v.experience,
-                                  &v.training, &v.fitness, &v.aggression, &v.stubbornness};
-    for (int r = 0; r < 8; ++r) {
-        int64_t& weighted = v.weightedRatings[r];
-        if (__builtin_add_overflow(weighted, int64_t(ratings[r].GetRaw()) * men, &weighted))
-            weighted = (ratings[r].GetRaw() < 0) == (men < 0) ? INT64_MAX : INT64_MIN;
-        Add(*fields[r], Times(ratings[r], men));
-    }
+    AddRatings(v, force, men);
     Add(v.bombardment, force.GetBombardmentValue(1) / divisor);
     Add(v.combatPower, force.GetCombatPower() / divisor);
     Add(v.armourValue, force.GetArmourValue() / divisor);
