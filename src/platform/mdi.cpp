@@ -232,6 +232,22 @@ void MdiChildFrame::DrawFrame(DeviceContext& dc) const
     dc.RestoreDC(saved);
 }
 
+void MdiChildFrame::LimitSizingRect(int edge, Rect& r)
+{
+    if (r.Width() < kMinWidth) {
+        if (edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT)
+            r.left = r.right - kMinWidth;
+        else
+            r.right = r.left + kMinWidth;
+    }
+    if (r.Height() < kMinHeight) {
+        if (edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT)
+            r.top = r.bottom - kMinHeight;
+        else
+            r.bottom = r.top + kMinHeight;
+    }
+}
+
 void MdiChildFrame::ActivateFrame()
 {
     if (!IsCreated())
@@ -319,6 +335,10 @@ LResult MdiChildFrame::WindowProc(std::uint32_t message, WParam wParam, LParam l
             PressCaptionButton(pressed);
         return 0;
     }
+    case msg::Sizing:
+        if (lParam && (HasCaption() || HasSizingEdges()))
+            LimitSizingRect(static_cast<int>(wParam), *reinterpret_cast<Rect*>(lParam));
+        return 1;
     case msg::SysCommand:
         if (!IsWindowEnabled(Handle()))
             return 0;

@@ -48,6 +48,9 @@ public:
     static constexpr std::int32_t kButtonHeight = 14;
     // How far a corner's sizing reaches along each of its two edges.
     static constexpr std::int32_t kCornerLength = 16;
+    // The least a drag of an edge leaves: the edges, the caption with its boxes and a little room.
+    static constexpr std::int32_t kMinWidth = 2 * kBorder + 2 * (kButtonWidth + 2) + 48;
+    static constexpr std::int32_t kMinHeight = 2 * kBorder + kCaptionHeight;
 
     explicit MdiChildFrame(std::string className);
     ~MdiChildFrame() override;
@@ -74,6 +77,8 @@ public:
     Rect GetCaptionButtonRect(LResult hit) const;
     // The caption and the edges, in the window's own coordinates.
     void DrawFrame(DeviceContext& dc) const;
+    // Keeps a rectangle being sized by an edge (a WMSZ_ code) at least the least size, the far edges fixed.
+    static void LimitSizingRect(int edge, Rect& rect);
 
     LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
 

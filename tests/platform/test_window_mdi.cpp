@@ -196,6 +196,8 @@ TEST_F(Mdi, TheCaptionMovesTheFrameAndTheEdgesSizeIt)
         {{100, 199}, {0, -30}, {80, 130, 445, 300}},   // bottom edge
         {{0, 0}, {10, 20}, {90, 150, 445, 300}},       // top-left corner
         {{354, 149}, {-5, 5}, {90, 150, 440, 305}},    // bottom-right corner
+        {{1, 80}, {300, 0}, {348, 150, 440, 305}},     // the left edge stops at the least width
+        {{50, 154}, {0, -200}, {348, 150, 440, 176}},  // the bottom edge at the least height
     };
     for (const auto& k : cases) {
         const Point from = ClientToScreen(a, k.grab);

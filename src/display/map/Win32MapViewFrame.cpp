@@ -332,6 +332,7 @@ platform::LResult Win32MapViewFrame::WindowProc(std::uint32_t message, platform:
     namespace msg = platform::msg;
     switch (message) {
     case msg::Sizing:
+        platform::MdiChildFrame::WindowProc(message, wParam, lParam);
         if (!m_sizingEdge) {
             const platform::Rect client = GetFrameClientRect();
             m_sizingEdge = static_cast<int>(wParam);
