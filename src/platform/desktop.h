@@ -34,6 +34,7 @@ constexpr LResult HTTRANSPARENT = -1;
 constexpr LResult HTNOWHERE = 0;
 constexpr LResult HTCLIENT = 1;
 constexpr LResult HTCAPTION = 2;
+constexpr LResult HTMINBUTTON = 8;
 constexpr LResult HTMAXBUTTON = 9;
 constexpr LResult HTLEFT = 10;
 constexpr LResult HTRIGHT = 11;

@@ -59,9 +59,15 @@ LResult MdiClient::WindowProc(std::uint32_t message, WParam wParam, LParam lPara
 {
     if (message == msg::Size) {
         const Rect area = GetClientRect(*this);
-        for (Window* w : Children())
-            if (auto* child = dynamic_cast<MdiChildFrame*>(w); child && child->IsCreated() && child->IsMaximized())
+        for (Window* w : Children()) {
+            auto* child = dynamic_cast<MdiChildFrame*>(w);
+            if (!child || !child->IsCreated())
+                continue;
+            if (child->IsMaximized())
                 MoveWindow(*child, area, true);
+            else if (child->IsIconic())
+                MoveWindow(*child, child->Placement().Offset(0, area.bottom - child->Placement().bottom), true);
+        }
     }
     return Window::WindowProc(message, wParam, lParam);
 }
@@ -83,6 +89,8 @@ Rect MdiChildFrame::GetFrameClientRect() const
     const Rect whole = GetClientRect(*this);
     if (IsMaximized() || (!HasCaption() && !HasSizingEdges()))
         return whole;
+    if (m_iconic)
+        return {kBorder, kBorder + kCaptionHeight, std::max(kBorder, whole.right - kBorder), kBorder + kCaptionHeight};
     Rect inner = whole.Inflate(-kBorder, -kBorder);
     if (HasCaption())
         inner.top += kCaptionHeight;
@@ -100,8 +108,15 @@ Rect MdiChildFrame::GetCaptionButtonRect(LResult hit) const
     const std::int32_t closeLeft = whole.right - kBorder - 2 - kButtonWidth;
     if (hit == HTCLOSE && (Style() & styles::WS_SYSMENU))
         return {closeLeft, top, closeLeft + kButtonWidth, top + kButtonHeight};
-    if (hit == HTMAXBUTTON && (Style() & styles::WS_SYSMENU) && (Style() & styles::WS_MAXIMIZEBOX)) {
-        const std::int32_t left = closeLeft - 2 - kButtonWidth;
+    if (!(Style() & styles::WS_SYSMENU))
+        return {};
+    const bool maxBox = (Style() & styles::WS_MAXIMIZEBOX) != 0, minBox = (Style() & styles::WS_MINIMIZEBOX) != 0;
+    // The minimise and maximise boxes side by side, two pixels left of the close box.
+    const std::int32_t maxLeft = closeLeft - 2 - kButtonWidth;
+    if (hit == HTMAXBUTTON && maxBox)
+        return {maxLeft, top, maxLeft + kButtonWidth, top + kButtonHeight};
+    if (hit == HTMINBUTTON && minBox) {
+        const std::int32_t left = maxBox ? maxLeft - kButtonWidth : maxLeft;
         return {left, top, left + kButtonWidth, top + kButtonHeight};
     }
     return {};
@@ -114,7 +129,7 @@ LResult MdiChildFrame::HitTestFrame(Point p) const
         return HTNOWHERE;
     if (GetFrameClientRect().Contains(p))
         return HTCLIENT;
-    if (HasSizingEdges()) {
+    if (HasSizingEdges() && !m_iconic) {
         const bool left = p.x < kBorder, right = p.x >= whole.right - kBorder;
         const bool top = p.y < kBorder, bottom = p.y >= whole.bottom - kBorder;
         const bool nearLeft = p.x < kCornerLength, nearRight = p.x >= whole.right - kCornerLength;
@@ -137,7 +152,7 @@ LResult MdiChildFrame::HitTestFrame(Point p) const
             return HTBOTTOM;
     }
     if (HasCaption()) {
-        for (LResult button : {HTCLOSE, HTMAXBUTTON})
+        for (LResult button : {HTCLOSE, HTMAXBUTTON, HTMINBUTTON})
             if (GetCaptionButtonRect(button).Contains(p))
                 return button;
         const Rect caption{kBorder, kBorder, whole.right - kBorder, kBorder + kCaptionHeight};
@@ -157,8 +172,10 @@ bool LiesWithin(const Window* w, const Window* outer)
     return false;
 }
 
+enum class CaptionGlyph { Close, Maximise, Restore, Minimise };
+
 // A caption box: raised, sunk while pressed, with its glyph drawn in black.
-void DrawCaptionButton(DeviceContext& dc, Rect r, LResult hit, bool maximised, bool pressed)
+void DrawCaptionButton(DeviceContext& dc, Rect r, CaptionGlyph glyph, bool pressed)
 {
     if (r.IsEmpty())
         return;
@@ -167,7 +184,7 @@ void DrawCaptionButton(DeviceContext& dc, Rect r, LResult hit, bool maximised, b
     const Color ink = GetSysColor(COLOR_BTNTEXT);
     const std::int32_t shift = pressed ? 1 : 0;
     const std::int32_t cx = (r.left + r.right) / 2 + shift, cy = (r.top + r.bottom) / 2 + shift;
-    if (hit == HTCLOSE) {
+    if (glyph == CaptionGlyph::Close) {
         // A cross of two pixels' width, 8 wide.
         for (std::int32_t i = 0; i < 7; ++i) {
             for (std::int32_t w = 0; w < 2; ++w) {
@@ -175,15 +192,17 @@ void DrawCaptionButton(DeviceContext& dc, Rect r, LResult hit, bool maximised, b
                 dc.SetPixel(cx + 2 - i + w, cy - 4 + i, ink);
             }
         }
-    } else if (!maximised) {
+    } else if (glyph == CaptionGlyph::Minimise) {
+        dc.FillRect({cx - 4, cy + 1, cx + 2, cy + 3}, ink);
+    } else if (glyph == CaptionGlyph::Maximise) {
         // One window, its top edge thick.
         const Rect box{cx - 5, cy - 5, cx + 4, cy + 3};
         dc.FrameRect(box, ink);
         dc.FillRect({box.left, box.top, box.right, box.top + 2}, ink);
     } else {
         // Two windows, one behind the other: restore.
-        const Rect back{cx - 3, cy - 6, cx + 4, cy};
-        const Rect front{cx - 6, cy - 3, cx + 1, cy + 3};
+        const Rect back{cx - 3, cy - 5, cx + 4, cy + 1};
+        const Rect front{cx - 6, cy - 2, cx + 1, cy + 4};
         dc.FrameRect(back, ink);
         dc.FillRect({back.left, back.top, back.right, back.top + 2}, ink);
         dc.FillRect(front, GetSysColor(COLOR_3DFACE));
@@ -213,12 +232,17 @@ void MdiChildFrame::DrawFrame(DeviceContext& dc) const
         const Rect bar{kBorder, kBorder, whole.right - kBorder, kBorder + kCaptionHeight - 1};
         dc.FillRect(bar, GetSysColor(m_active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
         std::int32_t textRight = bar.right - 4;
-        for (LResult button : {HTMAXBUTTON, HTCLOSE}) {
+        for (LResult button : {HTMINBUTTON, HTMAXBUTTON, HTCLOSE}) {
             const Rect r = GetCaptionButtonRect(button);
-            if (!r.IsEmpty()) {
-                textRight = std::min(textRight, r.left - 2);
-                DrawCaptionButton(dc, r, button, IsMaximized(), m_pressed == button);
-            }
+            if (r.IsEmpty())
+                continue;
+            textRight = std::min(textRight, r.left - 2);
+            // A minimised frame's minimise box restores it.
+            const CaptionGlyph glyph = button == HTCLOSE       ? CaptionGlyph::Close
+                                       : button == HTMAXBUTTON ? CaptionGlyph::Maximise
+                                       : m_iconic              ? CaptionGlyph::Restore
+                                                               : CaptionGlyph::Minimise;
+            DrawCaptionButton(dc, r, glyph, m_pressed == button);
         }
         LogFont font = DialogFont("MS Sans Serif", 8);
         font.weight = 700;
@@ -260,19 +284,69 @@ void MdiChildFrame::ActivateFrame()
         SendMessage(Handle(), msg::MdiActivate, 0, static_cast<LParam>(Handle()));
 }
 
+void MdiChildFrame::LeaveIconic()
+{
+    m_iconic = false;
+    MoveWindow(*this, m_restoreRect, true);
+}
+
 void MdiChildFrame::MaximizeFrame()
 {
     if (!IsCreated() || IsMaximized())
         return;
+    if (m_iconic)
+        LeaveIconic();
     ShowWindow(*this, ShowState::Maximized);
     ShowStateChanged();
 }
 
 void MdiChildFrame::RestoreFrame()
 {
-    if (!IsCreated() || GetShowState() == ShowState::Shown)
+    if (!IsCreated())
         return;
-    ShowWindow(*this, ShowState::Shown);
+    if (m_iconic) {
+        LeaveIconic();
+        if (m_restoreMaximized) {
+            MaximizeFrame();
+            return;
+        }
+    } else if (GetShowState() == ShowState::Shown) {
+        return;
+    } else {
+        ShowWindow(*this, ShowState::Shown);
+    }
+    ShowStateChanged();
+}
+
+Rect MdiChildFrame::IconicPlace() const
+{
+    const Rect area = Parent() ? GetClientRect(*Parent()) : Rect{0, 0, GetScreenSize().cx, GetScreenSize().cy};
+    std::int32_t left = 0;
+    // Left to right, in the first gap the other minimised frames leave.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (Window* w : Parent() ? Parent()->Children() : std::vector<Window*>{}) {
+            auto* other = dynamic_cast<MdiChildFrame*>(w);
+            if (other && other != this && other->IsCreated() && other->m_iconic && other->Placement().left < left + kIconicWidth &&
+                other->Placement().right > left) {
+                left = other->Placement().right;
+                moved = true;
+            }
+        }
+    }
+    return {left, area.bottom - kMinHeight, left + kIconicWidth, area.bottom};
+}
+
+void MdiChildFrame::MinimizeFrame()
+{
+    if (!IsCreated() || m_iconic)
+        return;
+    m_restoreMaximized = IsMaximized();
+    if (m_restoreMaximized)
+        ShowWindow(*this, ShowState::Shown);
+    m_restoreRect = Placement();
+    m_iconic = true;
+    MoveWindow(*this, IconicPlace(), true);
     ShowStateChanged();
 }
 
@@ -292,6 +366,8 @@ void MdiChildFrame::PressCaptionButton(LResult hit)
         SendMessage(Handle(), msg::SysCommand, sc::Close, 0);
     else if (hit == HTMAXBUTTON)
         SendMessage(Handle(), msg::SysCommand, IsMaximized() ? sc::Restore : sc::Maximize, 0);
+    else if (hit == HTMINBUTTON)
+        SendMessage(Handle(), msg::SysCommand, m_iconic ? sc::Restore : sc::Minimize, 0);
 }
 
 LResult MdiChildFrame::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
@@ -318,7 +394,8 @@ LResult MdiChildFrame::WindowProc(std::uint32_t message, WParam wParam, LParam l
         return 0;
     }
     case msg::NcLButtonDown:
-        m_pressed = static_cast<LResult>(wParam) == HTCLOSE || static_cast<LResult>(wParam) == HTMAXBUTTON
+        m_pressed = static_cast<LResult>(wParam) == HTCLOSE || static_cast<LResult>(wParam) == HTMAXBUTTON ||
+                            static_cast<LResult>(wParam) == HTMINBUTTON
                         ? static_cast<LResult>(wParam)
                         : HTNOWHERE;
         if (m_pressed != HTNOWHERE)
@@ -336,7 +413,7 @@ LResult MdiChildFrame::WindowProc(std::uint32_t message, WParam wParam, LParam l
         return 0;
     }
     case msg::Sizing:
-        if (lParam && (HasCaption() || HasSizingEdges()))
+        if (lParam && !m_iconic && (HasCaption() || HasSizingEdges()))
             LimitSizingRect(static_cast<int>(wParam), *reinterpret_cast<Rect*>(lParam));
         return 1;
     case msg::SysCommand:
@@ -348,6 +425,10 @@ LResult MdiChildFrame::WindowProc(std::uint32_t message, WParam wParam, LParam l
         }
         if (sc::Of(wParam) == sc::Restore) {
             RestoreFrame();
+            return 0;
+        }
+        if (sc::Of(wParam) == sc::Minimize) {
+            MinimizeFrame();
             return 0;
         }
         return Window::WindowProc(message, wParam, lParam);

@@ -1,9 +1,10 @@
 #pragma once
 // Windows of several documents inside one main window: the client area that
 // holds the documents' child frames and knows which of them is active, and the
-// child frame with its own caption (title, maximise or restore box and close
-// box) and sizing edges. A child frame's client area lies inside them; while it
-// is maximised it fills its client and shows neither, as such frames do.
+// child frame with its own caption (title, minimise, maximise and close boxes)
+// and sizing edges. A child frame's client area lies inside them; while it is
+// maximised it fills its client and shows neither, as such frames do, and
+// minimised it is its caption alone in a row along the client's bottom edge.
 //
 // Activation moves between the children of one client: the child that loses it
 // and then the child that gains it each receive msg::MdiActivate, and a click
@@ -51,6 +52,8 @@ public:
     // The least a drag of an edge leaves: the edges, the caption with its boxes and a little room.
     static constexpr std::int32_t kMinWidth = 2 * kBorder + 2 * (kButtonWidth + 2) + 48;
     static constexpr std::int32_t kMinHeight = 2 * kBorder + kCaptionHeight;
+    // A minimised frame: its caption, this wide.
+    static constexpr std::int32_t kIconicWidth = 160;
 
     explicit MdiChildFrame(std::string className);
     ~MdiChildFrame() override;
@@ -62,6 +65,7 @@ public:
     bool HasSizingEdges() const;
     bool IsActiveChild() const { return m_active; }
     bool IsMaximized() const { return GetShowState() == ShowState::Maximized; }
+    bool IsIconic() const { return m_iconic; }
     // The parent when it is a client of several documents.
     MdiClient* GetMdiClient() const;
 
@@ -69,11 +73,14 @@ public:
     // frame alone hears of its activation.
     void ActivateFrame();
     void MaximizeFrame();
+    // Back to the place and size before a maximise or a minimise (a frame
+    // minimised from maximised comes back maximised).
     void RestoreFrame();
+    void MinimizeFrame();
 
     // The hit code of a point in the window's own coordinates.
     LResult HitTestFrame(Point p) const;
-    // HTCLOSE or HTMAXBUTTON: where the caption shows that box; empty where it shows none.
+    // HTCLOSE, HTMAXBUTTON or HTMINBUTTON: where the caption shows that box; empty where it shows none.
     Rect GetCaptionButtonRect(LResult hit) const;
     // The caption and the edges, in the window's own coordinates.
     void DrawFrame(DeviceContext& dc) const;
@@ -85,8 +92,14 @@ public:
 private:
     void ShowStateChanged();
     void PressCaptionButton(LResult hit);
+    // The next free place in the row of minimised frames.
+    Rect IconicPlace() const;
+    void LeaveIconic();
 
     bool m_active = false;
+    bool m_iconic = false;
+    bool m_restoreMaximized = false;
+    Rect m_restoreRect;
     LResult m_pressed = HTNOWHERE;
 };
 

@@ -53,7 +53,7 @@ struct Child : MdiChildFrame {
 };
 
 constexpr std::uint32_t kFrameStyle =
-    st::WS_CHILD | st::WS_VISIBLE | st::WS_CAPTION | st::WS_SYSMENU | st::WS_THICKFRAME | st::WS_MAXIMIZEBOX;
+    st::WS_CHILD | st::WS_VISIBLE | st::WS_CAPTION | st::WS_SYSMENU | st::WS_THICKFRAME | st::WS_MAXIMIZEBOX | st::WS_MINIMIZEBOX;
 
 class Mdi : public ::testing::Test {
 protected:
@@ -114,6 +114,7 @@ TEST_F(Mdi, TheFrameAnswersHitTestsForItsCaptionBoxesAndEdges)
     EXPECT_EQ(c.GetFrameClientRect(), (Rect{4, 22, 296, 196}));
     EXPECT_EQ(c.GetCaptionButtonRect(HTCLOSE), (Rect{278, 5, 294, 19}));
     EXPECT_EQ(c.GetCaptionButtonRect(HTMAXBUTTON), (Rect{260, 5, 276, 19}));
+    EXPECT_EQ(c.GetCaptionButtonRect(HTMINBUTTON), (Rect{244, 5, 260, 19}));
     const struct {
         Point p;
         LResult hit;
@@ -121,7 +122,7 @@ TEST_F(Mdi, TheFrameAnswersHitTestsForItsCaptionBoxesAndEdges)
         {{150, 100}, HTCLIENT},     {{2, 100}, HTLEFT},        {{297, 100}, HTRIGHT},       {{150, 1}, HTTOP},
         {{150, 198}, HTBOTTOM},     {{1, 1}, HTTOPLEFT},       {{2, 15}, HTTOPLEFT},        {{15, 2}, HTTOPLEFT},
         {{299, 0}, HTTOPRIGHT},     {{0, 199}, HTBOTTOMLEFT},  {{299, 199}, HTBOTTOMRIGHT}, {{285, 197}, HTBOTTOMRIGHT},
-        {{150, 10}, HTCAPTION},     {{20, 5}, HTCAPTION},      {{285, 12}, HTCLOSE},        {{265, 12}, HTMAXBUTTON},
+        {{150, 10}, HTCAPTION},     {{20, 5}, HTCAPTION},      {{285, 12}, HTCLOSE},        {{265, 12}, HTMAXBUTTON},   {{250, 12}, HTMINBUTTON},
         {{277, 12}, HTCAPTION},     {{300, 100}, HTNOWHERE},   {{150, 21}, HTCAPTION},
     };
     for (const auto& k : cases) {
@@ -238,4 +239,42 @@ TEST_F(Mdi, TheBoxesMaximiseRestoreAndCloseAndAMaximisedFrameShowsNoCaption)
     EXPECT_TRUE(log.empty());
     Click(close);
     EXPECT_EQ(log, (std::vector<std::string>{"B close"}));
+}
+
+TEST_F(Mdi, MinimisedFramesAreTheirCaptionsInARowAlongTheBottom)
+{
+    Child& a = Make("A", {100, 100, 400, 300});
+    Child& b = Make("B", {300, 200, 600, 400});
+    Click(ClientToScreen(a, {250, 12}));
+    EXPECT_TRUE(a.IsIconic());
+    EXPECT_EQ(a.Placement(), (Rect{0, 554, 160, 580}));
+    EXPECT_EQ(a.lastSize, (Size{152, 0}));
+    EXPECT_EQ(a.HitTestFrame({1, 10}), HTBORDER); // no sizing while minimised
+    EXPECT_EQ(a.HitTestFrame({60, 10}), HTCAPTION);
+    // Its minimise box now restores: two windows drawn in it.
+    const Rect box = a.GetCaptionButtonRect(HTMINBUTTON);
+    EXPECT_EQ(box, (Rect{104, 5, 120, 19}));
+    EXPECT_EQ(At(ClientToScreen(a, {112, 7})), RGB(0, 0, 0));
+    EXPECT_EQ(At(ClientToScreen(a, {108, 12})), GetSysColor(COLOR_3DFACE));
+    EXPECT_EQ(At(ClientToScreen(a, {106, 12})), RGB(0, 0, 0));
+    // The next one goes beside it, from maximised; it comes back maximised.
+    SendMessage(b.Handle(), msg::SysCommand, sc::Maximize, 0);
+    SendMessage(b.Handle(), msg::SysCommand, sc::Minimize, 0);
+    EXPECT_EQ(b.Placement(), (Rect{160, 554, 320, 580}));
+    EXPECT_FALSE(b.IsMaximized());
+    // The row follows the client's bottom edge.
+    MoveWindow(client, {0, 20, 800, 500}, true);
+    EXPECT_EQ(a.Placement(), (Rect{0, 454, 160, 480}));
+    Click(ClientToScreen(b, {112, 12}));
+    EXPECT_FALSE(b.IsIconic());
+    EXPECT_TRUE(b.IsMaximized());
+    EXPECT_EQ(b.Placement(), (Rect{0, 0, 800, 480}));
+    SendMessage(b.Handle(), msg::SysCommand, sc::Restore, 0);
+    EXPECT_EQ(b.Placement(), (Rect{300, 200, 600, 400}));
+    // The maximise box of a minimised frame maximises it; restored, it is where it was.
+    Click(ClientToScreen(a, {128, 12}));
+    EXPECT_TRUE(a.IsMaximized());
+    SendMessage(a.Handle(), msg::SysCommand, sc::Restore, 0);
+    EXPECT_EQ(a.Placement(), (Rect{100, 100, 400, 300}));
+    EXPECT_EQ(a.lastSize, (Size{292, 174}));
 }

@@ -84,7 +84,7 @@ Win32MapViewFrame::~Win32MapViewFrame()
 bool Win32MapViewFrame::PreCreateWindow(std::uint32_t& style, std::uint32_t& exStyle)
 {
     namespace st = platform::styles;
-    style = st::WS_CHILD | st::WS_VISIBLE | st::WS_CAPTION | st::WS_SYSMENU | st::WS_THICKFRAME | st::WS_MAXIMIZEBOX;
+    style = st::WS_CHILD | st::WS_VISIBLE | st::WS_CAPTION | st::WS_SYSMENU | st::WS_THICKFRAME | st::WS_MINIMIZEBOX | st::WS_MAXIMIZEBOX;
     exStyle = 0;
     return true;
 }

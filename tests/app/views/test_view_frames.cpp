@@ -440,12 +440,28 @@ TEST_F(ViewFrameTest, CaptionedFramesInAMainWindowTakeTurnsBeingActive)
     // On the screen: Alpha's caption in the active colour, Bravo's in the inactive one, the views inside.
     platform::MoveWindow(a, {20, 20, 380, 300}, true);
     PumpFrames();
-    const platform::Image screen = platform::ComposeDesktop();
+    platform::Image screen = platform::ComposeDesktop();
     EXPECT_EQ(screen.GetColor(200, 32), platform::GetSysColor(platform::COLOR_ACTIVECAPTION));
     EXPECT_EQ(screen.GetColor(500, 172), platform::GetSysColor(platform::COLOR_INACTIVECAPTION));
     EXPECT_EQ(screen.GetColor(22, 200), platform::GetSysColor(platform::COLOR_3DFACE));
     EXPECT_NE(screen.GetColor(100, 200), platform::GetSysColor(platform::COLOR_3DFACE));
     EXPECT_TRUE(platform::WritePngFile(screen, std::string(HALBERD_PROGRAM_DIR) + "/../tests/map-frames-mdi.png"));
+
+    // Bravo minimised is its caption at the bottom, its view without height; its box brings both back.
+    platform::SendMessage(b.Handle(), platform::msg::SysCommand, platform::sc::Minimize, 0);
+    EXPECT_EQ(b.Placement(), (platform::Rect{0, 454, 160, 480}));
+    EXPECT_EQ(b.GetView()->GetClientSize(), (platform::Size{152, 0}));
+    PumpFrames();
+    screen = platform::ComposeDesktop();
+    EXPECT_EQ(screen.GetColor(60, 466), platform::GetSysColor(platform::COLOR_INACTIVECAPTION));
+    EXPECT_TRUE(platform::WritePngFile(screen, std::string(HALBERD_PROGRAM_DIR) + "/../tests/map-frames-mdi-minimised.png"));
+    const platform::Point restore = platform::ClientToScreen(b, {112, 12});
+    platform::InjectMouseButton(platform::MouseButton::Left, true, restore);
+    platform::InjectMouseButton(platform::MouseButton::Left, false, restore);
+    PumpFrames();
+    EXPECT_EQ(b.Placement(), (platform::Rect{260, 160, 620, 440}));
+    EXPECT_EQ(b.GetView()->GetClientSize(), (platform::Size{352, 254}));
+    EXPECT_EQ(client.GetActiveChild(), &b);
 
     platform::DestroyWindow(b);
     EXPECT_EQ(client.GetActiveChild(), &a);
