@@ -1,0 +1,111 @@
+// The unit data pages' deployment and rank controls: read-only when made, the
+// six deployment levels, the ranks of the unit type's service, and the data
+// exchange of both, which keeps a stored rank that the list cannot show.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ControlTestSupport.h"
+#include "estab/EstabForce.h"
+#include "foundation/pod/PodDatabase.h"
+#include "frontend/datawindows/UnitDataControls.h"
+#include "platform/dialog_host.h"
+#include "support/EstabFixture.h"
+
+using namespace dwtest;
+
+namespace {
+
+constexpr int kDeploymentId = 1575;
+constexpr int kRankId = 1580;
+
+class UnitControlsDialog : public platform::Dialog {
+public:
+    void DoDataExchange(platform::DataExchange& exchange) override
+    {
+        DDX_Deployment(exchange, kDeploymentId, deployment);
+        DDX_Rank(exchange, kRankId, estab, rank);
+    }
+    int32_t deployment = 0;
+    EstabForce* estab = nullptr;
+    int32_t rank = 0;
+};
+
+class UnitDataControls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(platform::CreateWindowEx(dialog, 0, "", st::WS_POPUP | st::WS_VISIBLE, {0, 0, 300, 200}, nullptr, 0));
+        ASSERT_TRUE(platform::CreateControlWindow(
+            deployment, 0, "", st::WS_CHILD | st::WS_VISIBLE | st::CBS_DROPDOWNLIST | st::CBS_OWNERDRAWVARIABLE,
+            {4, 4, 150, 80}, &dialog, kDeploymentId));
+        ASSERT_TRUE(platform::CreateControlWindow(rankBox, 0, "", st::WS_CHILD | st::WS_VISIBLE | st::CBS_DROPDOWNLIST,
+                                                  {4, 40, 150, 120}, &dialog, kRankId));
+    }
+    void TearDown() override { platform::DestroyWindow(dialog); }
+
+    CPodDatabase database;
+    estabfixture::SmallEstab estab = estabfixture::BuildSmallEstab(database);
+    UnitControlsDialog dialog;
+    DeploymentCtrl deployment;
+    RankComboBox rankBox;
+};
+
+} // namespace
+
+TEST_F(UnitDataControls, TheDeploymentLevelsGoInAndOut)
+{
+    EXPECT_TRUE(deployment.IsReadOnly());
+    ASSERT_EQ(deployment.GetCount(), 6);
+    const char* names[] = {"Undeployed", "Taking Cover", "Deployed", "Dug In", "Entrenched", "Fortified"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(deployment.GetValueAt(i), i);
+        EXPECT_STREQ(DeploymentCtrl::kItems[i].name, names[i]);
+    }
+    dialog.deployment = 3;
+    dialog.UpdateData(false);
+    EXPECT_EQ(deployment.GetValue(), 3);
+    EXPECT_EQ(deployment.GetCurSel(), 3);
+    deployment.SetValue(5);
+    dialog.UpdateData(true);
+    EXPECT_EQ(dialog.deployment, 5);
+}
+
+TEST_F(UnitDataControls, TheRankListIsTheServicesAndKeepsARankItCannotShow)
+{
+    EXPECT_FALSE(platform::IsWindowEnabled(rankBox.Handle()));
+    EstabService& army = *estab.alliedInfantry->GetService();
+    ASSERT_GT(army.GetRankCount(), 2u);
+    const struct {
+        EstabForce* estab;
+        int32_t stored;
+        int count;     // rows listed
+        int32_t shown; // selected row, -1 none
+        int32_t chosen; // row chosen before saving, -1 none
+        int32_t saved;
+    } cases[] = {
+        {nullptr, 3, 0, -1, -1, 3},                              // no establishment: empty, nothing selected
+        {estab.alliedInfantry, 2, int(army.GetRankCount()), 2, -1, 2},
+        {estab.alliedInfantry, 2, int(army.GetRankCount()), 2, 1, 1},
+        {estab.alliedInfantry, 40, int(army.GetRankCount()), -1, -1, 40}, // outside the list: kept
+        {estab.alliedInfantry, -1, int(army.GetRankCount()), -1, 0, 0},
+        {estab.axisInfantry, 0, int(estab.axisInfantry->GetService()->GetRankCount()), 0, -1, 0},
+    };
+    for (const auto& k : cases) {
+        dialog.estab = k.estab;
+        dialog.rank = k.stored;
+        dialog.UpdateData(false);
+        EXPECT_EQ(rankBox.GetCount(), k.count) << k.stored;
+        EXPECT_EQ(rankBox.GetRank(), k.shown) << k.stored;
+        if (k.chosen >= 0)
+            rankBox.SetCurSel(k.chosen);
+        dialog.UpdateData(true);
+        EXPECT_EQ(dialog.rank, k.saved) << k.stored;
+    }
+    // The rows are the service's full rank names, in its order.
+    EXPECT_EQ(rankBox.GetService(), estab.axisInfantry->GetService());
+    for (unsigned i = 0; i < rankBox.GetService()->GetRankCount(); ++i)
+        EXPECT_EQ(rankBox.GetLBText(int(i)), rankBox.GetService()->GetRankFullName(i));
+    rankBox.SetReadOnly(false);
+    EXPECT_TRUE(platform::IsWindowEnabled(rankBox.Handle()));
+}
