@@ -1,12 +1,15 @@
-// The unit data pages' deployment and rank controls: read-only when made, the
-// six deployment levels, the ranks of the unit type's service, and the data
-// exchange of both, which keeps a stored rank that the list cannot show.
+// The unit data pages' controls: the deployment and rank boxes, read-only when
+// made, with the six deployment levels and the ranks of the unit type's
+// service, and a data exchange that keeps a stored rank the list cannot show;
+// the establishment box, which takes a force type of its side dropped on it.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "ControlTestSupport.h"
 #include "estab/EstabForce.h"
+#include "estab/EstabService.h"
+#include "frontend/datawindows/EstabForceBox.h"
 #include "foundation/pod/PodDatabase.h"
 #include "frontend/datawindows/UnitDataControls.h"
 #include "platform/dialog_host.h"
@@ -108,4 +111,59 @@ TEST_F(UnitDataControls, TheRankListIsTheServicesAndKeepsARankItCannotShow)
         EXPECT_EQ(rankBox.GetLBText(int(i)), rankBox.GetService()->GetRankFullName(i));
     rankBox.SetReadOnly(false);
     EXPECT_TRUE(platform::IsWindowEnabled(rankBox.Handle()));
+}
+
+TEST_F(UnitDataControls, TheEstablishmentBoxTakesAForceTypeOfItsSideDroppedOnIt)
+{
+    Parent parent;
+    ASSERT_TRUE(parent.Open());
+    EstabForceBox box;
+    constexpr int kBoxId = 1570;
+    ASSERT_TRUE(platform::CreateControlWindow(box, 0, "", st::WS_CHILD | st::WS_VISIBLE | st::SS_LEFT,
+                                              {10, 10, 210, 30}, &parent, kBoxId));
+    EXPECT_EQ(box.Text(), "<NONE>");
+    box.SetSide(estab.allies);
+    auto yellow = [&] { return CountColour(Painted(box), platform::GetClientRect(box), EstabForceBox::kHighlight); };
+
+    // Force types that cannot be followed to a side.
+    CPtr<EstabForce> loose(new EstabForce());
+    loose->SetName("Loose");
+    database.Add(loose.Get());
+    CPtr<EstabService> stateless(new EstabService());
+    database.Add(stateless.Get());
+    CPtr<EstabForce> orphan(new EstabForce());
+    orphan->SetName("Orphan");
+    database.Add(orphan.Get());
+    orphan->SetService(stateless.Get());
+
+    const struct {
+        Estab* record;
+        bool editable;
+        bool taken;
+    } cases[] = {
+        {estab.alliedInfantry, false, false}, // read-only
+        {estab.axisInfantry, true, false},    // another side
+        {estab.alliedArmy, true, false},      // not a force type
+        {loose.Get(), true, false},           // no service
+        {orphan.Get(), true, false},          // a service without a nation
+        {estab.alliedArmour, true, true},
+    };
+    for (const auto& k : cases) {
+        box.SetReadOnly(!k.editable);
+        EstabDragObject dragged(k.record);
+        DragDrop::DropRecord record{&dragged, 100, 100, 1};
+        EXPECT_EQ(box.DragOver(record), k.taken) << k.record->GetName();
+        EXPECT_EQ(yellow() > 0, k.taken) << k.record->GetName();
+        box.DragLeave(record);
+        EXPECT_EQ(yellow(), 0);
+        if (!k.taken)
+            continue;
+        box.DragOver(record);
+        box.Drop(record);
+        EXPECT_EQ(box.Text(), "Tank company");
+        EXPECT_EQ(box.GetEstab(), estab.alliedArmour);
+        EXPECT_EQ(parent.CodesFrom(kBoxId), (std::vector<int>{EstabForceBox::kDropped}));
+        EXPECT_EQ(parent.commands.back().second, static_cast<platform::LParam>(box.Handle()));
+        EXPECT_EQ(yellow(), 0);
+    }
 }
