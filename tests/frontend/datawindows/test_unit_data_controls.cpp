@@ -1,18 +1,23 @@
 // The unit data pages' controls: the deployment and rank boxes, read-only when
 // made, with the six deployment levels and the ranks of the unit type's
 // service, and a data exchange that keeps a stored rank the list cannot show;
-// the establishment box, which takes a force type of its side dropped on it.
+// the establishment box, which takes a force type of its side dropped on it;
+// the equipment and ammunition lists, whose quantity cells take digits that fit.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "ControlTestSupport.h"
 #include "estab/EstabForce.h"
+#include "estab/EstabAmmo.h"
 #include "estab/EstabService.h"
+#include "estab/EstabVehicle.h"
+#include "estab/EstabWeapon.h"
 #include "frontend/datawindows/EstabForceBox.h"
 #include "foundation/pod/PodDatabase.h"
 #include "frontend/datawindows/UnitDataControls.h"
 #include "platform/dialog_host.h"
+#include "platform/sound.h"
 #include "support/EstabFixture.h"
 
 using namespace dwtest;
@@ -166,4 +171,79 @@ TEST_F(UnitDataControls, TheEstablishmentBoxTakesAForceTypeOfItsSideDroppedOnIt)
         EXPECT_EQ(parent.commands.back().second, static_cast<platform::LParam>(box.Handle()));
         EXPECT_EQ(yellow(), 0);
     }
+}
+
+TEST_F(UnitDataControls, TheQuantityCellsOfTheListsTakeDigitsThatFit)
+{
+    platform::SetSoundBackend(platform::SoundBackend::Headless);
+    Parent parent;
+    ASSERT_TRUE(parent.Open({40, 40, 600, 400}));
+    UnitEquipmentListCtrl equipment;
+    UnitAmmoListCtrl ammo;
+    const std::uint32_t style = st::WS_CHILD | st::WS_VISIBLE | st::WS_BORDER | st::LVS_REPORT | st::LVS_SINGLESEL;
+    ASSERT_TRUE(platform::CreateControlWindow(equipment, 0, "", style, {10, 10, 400, 150}, &parent, 1));
+    ASSERT_TRUE(platform::CreateControlWindow(ammo, 0, "", style, {10, 160, 260, 300}, &parent, 2));
+    ASSERT_EQ(equipment.GetColumnCount(), 3);
+    EXPECT_EQ(equipment.GetColumnWidth(0), 100);
+    EXPECT_EQ(equipment.GetColumnWidth(1), 200);
+    EXPECT_EQ(equipment.GetColumnWidth(2), 50);
+    ASSERT_EQ(ammo.GetColumnCount(), 2);
+    EXPECT_EQ(ammo.GetColumnWidth(0), 150);
+
+    UnitDataRecord::EquipmentList held = {{estab.rifle, 450}, {estab.truck, 10}};
+    equipment.Fill(held);
+    ammo.Fill({{estab.smallArmsAmmo, 9000}});
+    ASSERT_EQ(equipment.GetItemCount(), 2);
+    EXPECT_EQ(equipment.GetItemText(0, 0), "Weapon");
+    EXPECT_EQ(equipment.GetItemText(1, 1), "Truck");
+    EXPECT_EQ(equipment.GetItemText(0, 2), "450");
+    EXPECT_EQ(ammo.GetItemText(0, 1), "9000");
+
+    auto edit = [](EditListCtrl& list, int row, int column, const std::string& text) {
+        ClickAt(platform::ClientToScreen(list, Centre(list.GetCellRect(row, column))));
+        if (!list.GetEditor() || !list.GetEditor()->IsCreated())
+            return false;
+        list.GetEditor()->SetWindowText(text);
+        for (const char c : std::string("\r")) {
+            platform::InjectChar(static_cast<std::uint8_t>(c));
+            Pump();
+        }
+        return true;
+    };
+    // Read-only, as made: no box opens.
+    EXPECT_FALSE(edit(equipment, 0, 2, "7"));
+    equipment.SetReadOnly(false);
+    ammo.SetReadOnly(false);
+    EXPECT_FALSE(edit(equipment, 0, 1, "7")); // only the quantity
+    platform::TakeSoundLog();
+    const struct {
+        const char* typed;
+        const char* shown;
+        int32_t quantity;
+        bool beeps;
+    } cases[] = {
+        {"12345678901", "450", 450, true}, // 11 digits: refused, the cell as it was
+        {"2147483648", "450", 450, true},
+        {"", "0", 0, false},
+        {"2147483647", "2147483647", 2147483647, false},
+        {"0025", "25", 25, false},
+    };
+    for (const auto& k : cases) {
+        ASSERT_TRUE(edit(equipment, 0, 2, k.typed)) << k.typed;
+        EXPECT_EQ(equipment.GetItemText(0, 2), k.shown) << k.typed;
+        EXPECT_EQ(equipment.GetItems()[0].quantity, k.quantity) << k.typed;
+        EXPECT_EQ(!platform::TakeSoundLog().empty(), k.beeps) << k.typed;
+    }
+    // Letters typed into the box go nowhere.
+    ClickAt(platform::ClientToScreen(ammo, Centre(ammo.GetCellRect(0, 1))));
+    ASSERT_TRUE(ammo.GetEditor() && ammo.GetEditor()->IsCreated());
+    ammo.GetEditor()->SetWindowText("");
+    for (const char c : std::string("4x2\r")) {
+        platform::InjectChar(static_cast<std::uint8_t>(c));
+        Pump();
+    }
+    EXPECT_EQ(ammo.GetItemText(0, 1), "42");
+    EXPECT_EQ(ammo.GetItems()[0].quantity, 42);
+    EXPECT_EQ(equipment.GetItems()[1].quantity, 10);
+    platform::SetSoundBackend(platform::SoundBackend::None);
 }
