@@ -2,7 +2,8 @@
 // made, with the six deployment levels and the ranks of the unit type's
 // service, and a data exchange that keeps a stored rank the list cannot show;
 // the establishment box, which takes a force type of its side dropped on it;
-// the equipment and ammunition lists, whose quantity cells take digits that fit.
+// the equipment and ammunition lists, whose quantity cells take digits that
+// fit; the unit's symbol with its designation.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "estab/EstabVehicle.h"
 #include "estab/EstabWeapon.h"
 #include "frontend/datawindows/EstabForceBox.h"
+#include "frontend/datawindows/ForceIconCtrl.h"
 #include "foundation/pod/PodDatabase.h"
 #include "frontend/datawindows/UnitDataControls.h"
 #include "platform/dialog_host.h"
@@ -246,4 +248,31 @@ TEST_F(UnitDataControls, TheQuantityCellsOfTheListsTakeDigitsThatFit)
     EXPECT_EQ(ammo.GetItems()[0].quantity, 42);
     EXPECT_EQ(equipment.GetItems()[1].quantity, 10);
     platform::SetSoundBackend(platform::SoundBackend::None);
+}
+
+TEST_F(UnitDataControls, TheIconShowsTheSymbolWithItsDesignation)
+{
+    Parent parent;
+    ASSERT_TRUE(parent.Open());
+    ForceIconCtrl icon;
+    ASSERT_TRUE(platform::CreateControlWindow(icon, 0, "", st::WS_CHILD | st::WS_VISIBLE | st::SS_BITMAP,
+                                              {10, 10, 60, 60}, &parent, 1600));
+    EXPECT_TRUE(icon.IsReadOnly());
+    icon.SetIcon(estab.alliedInfantry->GetIcon(), "2/5");
+    ASSERT_NE(icon.GetBitmap(), nullptr);
+    EXPECT_EQ(icon.GetBitmap()->Width(), 36);
+    EXPECT_EQ(icon.GetBitmap()->Height(), 33);
+    EXPECT_EQ(icon.GetDesignation(), "2/5");
+    ASSERT_NE(icon.GetIconRecord(), nullptr);
+    EXPECT_GT(CountDark(Painted(icon), {0, 0, 36, 33}), 0);
+    // Clicks reach it.
+    const platform::Point p = platform::ClientToScreen(icon, {5, 5});
+    EXPECT_EQ(platform::SendMessage(icon.Handle(), platform::msg::NcHitTest, 0, platform::MakeLParam(p.x, p.y)),
+              platform::HTCLIENT);
+    // Without a unit the record and the designation go, the picture stays.
+    const platform::Image* shown = icon.GetBitmap();
+    icon.SetUnit(nullptr);
+    EXPECT_EQ(icon.GetIconRecord(), nullptr);
+    EXPECT_EQ(icon.GetDesignation(), "");
+    EXPECT_EQ(icon.GetBitmap(), shown);
 }
