@@ -23,7 +23,8 @@ void MdiClient::ActivateChild(MdiChildFrame* child)
     MdiChildFrame* old = GetActiveChild();
     if (child && (child->Parent() != this || !child->IsCreated()))
         return;
-    if (child)
+    // Only a move in the z-order repaints the client.
+    if (child && Children().front() != child)
         BringWindowToTop(*child);
     if (child == old)
         return;
