@@ -18,6 +18,8 @@ Color GetSysColor(int index)
     case COLOR_BTNTEXT:
     case COLOR_3DDKSHADOW: return RGB(0, 0, 0);
     case COLOR_CAPTIONTEXT: return RGB(255, 255, 255);
+    case COLOR_INACTIVECAPTION: return RGB(128, 128, 128);
+    case COLOR_INACTIVECAPTIONTEXT: return RGB(192, 192, 192);
     case COLOR_ACTIVECAPTION:
     case COLOR_HIGHLIGHT: return RGB(0, 0, 128);
     case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);

@@ -34,6 +34,8 @@ constexpr LResult HTTRANSPARENT = -1;
 constexpr LResult HTNOWHERE = 0;
 constexpr LResult HTCLIENT = 1;
 constexpr LResult HTCAPTION = 2;
+constexpr LResult HTMINBUTTON = 8;
+constexpr LResult HTMAXBUTTON = 9;
 constexpr LResult HTLEFT = 10;
 constexpr LResult HTRIGHT = 11;
 constexpr LResult HTTOP = 12;
@@ -43,6 +45,7 @@ constexpr LResult HTBOTTOM = 15;
 constexpr LResult HTBOTTOMLEFT = 16;
 constexpr LResult HTBOTTOMRIGHT = 17;
 constexpr LResult HTBORDER = 18;
+constexpr LResult HTCLOSE = 20;
 
 // The edge of a WM_SIZING drag (wParam); a window hit at an edge or corner
 // (HTLEFT to HTBOTTOMRIGHT) is sized by dragging there.

@@ -26,6 +26,7 @@ constexpr std::uint32_t WS_THICKFRAME = 0x00040000u;
 constexpr std::uint32_t WS_TABSTOP = 0x00010000u;
 constexpr std::uint32_t WS_GROUP = 0x00020000u;
 constexpr std::uint32_t WS_MINIMIZEBOX = 0x00020000u; // on a top-level window: the same bit as WS_GROUP
+constexpr std::uint32_t WS_MAXIMIZEBOX = 0x00010000u; // on a top-level window: the same bit as WS_TABSTOP
 constexpr std::uint32_t WS_VSCROLL = 0x00200000u;
 constexpr std::uint32_t WS_EX_TOOLWINDOW = 0x00000080u;
 constexpr std::uint32_t DS_3DLOOK = 0x0004u;

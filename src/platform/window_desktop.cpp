@@ -830,6 +830,10 @@ void InjectMouseButton(MouseButton button, bool down, Point screen)
             SetFocus(top);
         if (top && !(top->ExStyle() & styles::WS_EX_TOPMOST))
             BringWindowToTop(*top);
+        // A child frame of a main window is activated by a click anywhere inside it.
+        const LParam how = static_cast<LParam>((hit & 0xFFFF) | (static_cast<LParam>(message) << 16));
+        for (Window* w = target; w && w->IsCreated(); w = w->Parent())
+            SendMessage(w->Handle(), msg::MouseActivate, top ? top->Handle() : 0, how);
     }
     if (hit == HTCAPTION && down && button == MouseButton::Left) {
         d.dragging = target;
@@ -841,6 +845,11 @@ void InjectMouseButton(MouseButton button, bool down, Point screen)
         d.dragFrom = screen;
         d.sizingEdge = static_cast<int>(hit - HTLEFT) + WMSZ_LEFT;
         d.sizingRect = target->Placement();
+        return;
+    }
+    if (hit != HTCLIENT && hit != HTNOWHERE && button == MouseButton::Left) {
+        Post(target, down ? msg::NcLButtonDown : msg::NcLButtonUp, static_cast<WParam>(hit),
+             MakeLParam(screen.x, screen.y));
         return;
     }
     if (hit == HTCLIENT) {

@@ -71,7 +71,7 @@ void MapScaleComboBox::TellWindow()
 
 // ---------------------------------------------------------------- the frame
 
-Win32MapViewFrame::Win32MapViewFrame() : platform::Window("Win32MapViewFrame") {}
+Win32MapViewFrame::Win32MapViewFrame() : platform::MdiChildFrame("Win32MapViewFrame") {}
 
 Win32MapViewFrame::~Win32MapViewFrame()
 {
@@ -84,7 +84,7 @@ Win32MapViewFrame::~Win32MapViewFrame()
 bool Win32MapViewFrame::PreCreateWindow(std::uint32_t& style, std::uint32_t& exStyle)
 {
     namespace st = platform::styles;
-    style = st::WS_CHILD | st::WS_VISIBLE | st::WS_CAPTION | st::WS_SYSMENU | st::WS_THICKFRAME;
+    style = st::WS_CHILD | st::WS_VISIBLE | st::WS_CAPTION | st::WS_SYSMENU | st::WS_THICKFRAME | st::WS_MINIMIZEBOX | st::WS_MAXIMIZEBOX;
     exStyle = 0;
     return true;
 }
@@ -97,7 +97,7 @@ bool Win32MapViewFrame::Create(platform::Window* parent)
         return false;
     std::string title;
     GetTitle(title);
-    // Shown maximised: the whole of the parent's client area.
+    // Made over the parent's client area, then shown maximised there.
     const platform::Rect area = parent ? platform::GetClientRect(*parent) : platform::Rect{0, 0, platform::GetScreenSize().cx, platform::GetScreenSize().cy};
     // A frame inside a main window is always its child.
     if (parent)
@@ -116,7 +116,7 @@ bool Win32MapViewFrame::Create(platform::Window* parent)
     m_view->SetFrame(this);
     m_view->ZRSubject::Attach(this);
     namespace st = platform::styles;
-    platform::Rect viewRect = platform::GetClientRect(*this);
+    platform::Rect viewRect = GetFrameClientRect();
     AdjustViewRect(viewRect);
     if (!platform::CreateWindowEx(*m_view, 0, "", st::WS_CHILD | st::WS_VISIBLE, viewRect, this, -1)) {
         m_view->SetFrame(nullptr);
@@ -126,7 +126,8 @@ bool Win32MapViewFrame::Create(platform::Window* parent)
     }
     m_scaleBox->SetZoom(m_view->GetZoom());
     RecalcLayout();
-    MapViewNotifier::GetInstance().Notify(MapViewNotifier::kViewActivated, AsMapView());
+    MaximizeFrame();
+    ActivateFrame();
     return true;
 }
 
@@ -144,7 +145,7 @@ bool Win32MapViewFrame::CreateControls()
 
 Win32MapViewFrame::Layout Win32MapViewFrame::ComputeLayout()
 {
-    const platform::Rect c = IsCreated() ? platform::GetClientRect(*this) : platform::Rect{};
+    const platform::Rect c = IsCreated() ? GetFrameClientRect() : platform::Rect{};
     const int32_t cx = KSScrollBarControl::GetDefaultWidth();
     const int32_t cy = KSScrollBarHorizontalControl::GetDefaultHeight();
     Layout layout;
@@ -311,7 +312,7 @@ platform::LResult Win32MapViewFrame::OnMouse(std::uint32_t message, platform::LP
 
 void Win32MapViewFrame::OnSize()
 {
-    const platform::Rect client = platform::GetClientRect(*this);
+    const platform::Rect client = GetFrameClientRect();
     if (m_sizingEdge && m_view && platform::IsWindowVisible(*this)) {
         const int edge = m_sizingEdge;
         const bool left = edge == platform::WMSZ_LEFT || edge == platform::WMSZ_TOPLEFT || edge == platform::WMSZ_BOTTOMLEFT;
@@ -331,8 +332,9 @@ platform::LResult Win32MapViewFrame::WindowProc(std::uint32_t message, platform:
     namespace msg = platform::msg;
     switch (message) {
     case msg::Sizing:
+        platform::MdiChildFrame::WindowProc(message, wParam, lParam);
         if (!m_sizingEdge) {
-            const platform::Rect client = platform::GetClientRect(*this);
+            const platform::Rect client = GetFrameClientRect();
             m_sizingEdge = static_cast<int>(wParam);
             m_sizingWidth = client.Width();
             m_sizingHeight = client.Height();
@@ -352,7 +354,7 @@ platform::LResult Win32MapViewFrame::WindowProc(std::uint32_t message, platform:
     }
     case msg::KeyDown:
     case msg::KeyUp:
-        platform::Window::WindowProc(message, wParam, lParam);
+        platform::MdiChildFrame::WindowProc(message, wParam, lParam);
         if (m_view && m_view->IsCreated())
             return platform::SendMessage(m_view->Handle(), message, wParam, lParam);
         return 0;
@@ -365,10 +367,11 @@ platform::LResult Win32MapViewFrame::WindowProc(std::uint32_t message, platform:
         }
         if (m_view && m_view->OnViewCommand(platform::LowWord(wParam)))
             return 0;
-        return platform::Window::WindowProc(message, wParam, lParam);
-    case msg::Activate:
+        return platform::MdiChildFrame::WindowProc(message, wParam, lParam);
+    case msg::MdiActivate:
+        platform::MdiChildFrame::WindowProc(message, wParam, lParam);
         if (m_view) {
-            if (wParam) {
+            if (static_cast<platform::WindowHandle>(lParam) == Handle()) {
                 platform::SetFocus(m_view.get());
                 MapViewNotifier::GetInstance().Notify(MapViewNotifier::kViewActivated, AsMapView());
             } else {
@@ -393,6 +396,6 @@ platform::LResult Win32MapViewFrame::WindowProc(std::uint32_t message, platform:
         RequestClose();
         return 0;
     default:
-        return platform::Window::WindowProc(message, wParam, lParam);
+        return platform::MdiChildFrame::WindowProc(message, wParam, lParam);
     }
 }

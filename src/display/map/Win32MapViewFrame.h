@@ -17,6 +17,7 @@
 #include "ksui/controls/KSStaticControls.h"
 #include "display/map/MapScrollBar.h"
 #include "platform/text.h"
+#include "platform/mdi.h"
 #include "platform/window.h"
 
 class Win32ScenarioView;
@@ -61,7 +62,7 @@ private:
     platform::Window* m_window = nullptr;
 };
 
-class Win32MapViewFrame : public platform::Window, public ZRSubject, public ZRObserver {
+class Win32MapViewFrame : public platform::MdiChildFrame, public ZRSubject, public ZRObserver {
 public:
     // Sent on the frame's own subject before it closes, with a CloseRequest.
     static constexpr int kClosing = 13001;
@@ -81,8 +82,8 @@ public:
     Win32MapViewFrame();
     ~Win32MapViewFrame() override;
 
-    // A frame with its title filling the parent's client area, and its view
-    // over the whole of it; false, and no frame, when a window fails.
+    // A frame with its title, shown maximised in the parent and active, and
+    // its view over its client area; false, and no frame, when a window fails.
     bool Create(platform::Window* parent);
     Win32ScenarioView* GetView() const { return m_view.get(); }
     // The view's request to go: the frame goes, and the view with it.

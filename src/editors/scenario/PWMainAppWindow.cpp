@@ -89,7 +89,7 @@ platform::LResult PWClientArea::WindowProc(std::uint32_t message, platform::WPar
     }
     if (message == platform::msg::EraseBkgnd)
         return 1;
-    return platform::Window::WindowProc(message, wParam, lParam);
+    return platform::MdiClient::WindowProc(message, wParam, lParam);
 }
 
 ScenarioMainAppWindow::ScenarioMainAppWindow() : platform::Window("PWMainAppWindow") { MainFrame() = this; }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "foundation/base/ZRException.h"
+#include "platform/mdi.h"
 #include "platform/menu.h"
 #include "platform/window.h"
 
@@ -39,9 +40,9 @@ public:
 };
 
 // The frame's area for its child frames, grey where none covers it.
-class PWClientArea : public platform::Window {
+class PWClientArea : public platform::MdiClient {
 public:
-    PWClientArea() : platform::Window("MDIClient") {}
+    PWClientArea() = default;
     platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
 };
 

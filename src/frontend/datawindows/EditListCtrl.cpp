@@ -192,8 +192,10 @@ bool EditListCtrl::CommitEdit()
     const std::string text = m_editor->GetWindowText();
     if (!ValidateEdit(text))
         return false;
-    return SetItemText(m_editRow, m_editColumn, text);
+    return CommitCell(m_editRow, m_editColumn, text);
 }
+
+bool EditListCtrl::CommitCell(int row, int column, const std::string& text) { return SetItemText(row, column, text); }
 
 platform::LResult EditListCtrl::WindowProc(uint32_t message, platform::WParam wParam, platform::LParam lParam)
 {

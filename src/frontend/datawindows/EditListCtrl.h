@@ -66,6 +66,8 @@ public:
     virtual bool HandleEditKey(uint32_t character);
     // Every text here.
     virtual bool ValidateEdit(const std::string& text);
+    // Writes an accepted text into its cell; true when written.
+    virtual bool CommitCell(int row, int column, const std::string& text);
 
     // Opens the edit box over the cell, committing one that is open.
     void BeginEdit(int row, int column);

@@ -20,6 +20,8 @@
 #include "ksui/drawing/KSGraphics.h"
 #include "platform/dc.h"
 #include "platform/image.h"
+#include "platform/dialog_host.h"
+#include "platform/mdi.h"
 #include "platform/resources.h"
 
 namespace {
@@ -223,8 +225,9 @@ TEST_F(ViewFrameTest, TheBarsAndTheScaleBoxFollowAndMoveTheView)
     // Activation tells the map views' subject, with the view.
     scentest::Recorder recorder;
     MapViewNotifier::GetInstance().Attach(&recorder);
-    platform::SendMessage(frame->Handle(), platform::msg::Activate, 0, 0);
-    platform::SendMessage(frame->Handle(), platform::msg::Activate, 1, 0);
+    const auto handle = static_cast<platform::LParam>(frame->Handle());
+    platform::SendMessage(frame->Handle(), platform::msg::MdiActivate, frame->Handle(), 0);
+    platform::SendMessage(frame->Handle(), platform::msg::MdiActivate, 0, handle);
     MapViewNotifier::GetInstance().Detach(&recorder);
     EXPECT_EQ(recorder.codes, (std::vector<int>{MapViewNotifier::kViewDeactivated, MapViewNotifier::kViewActivated}));
     EXPECT_EQ(recorder.arguments.back(), static_cast<void*>(static_cast<Win32MapView*>(&view)));
@@ -332,3 +335,134 @@ TEST(MapScaleBox, BeforeItsWindowTheBoxAnswersTheStoredLevel)
 }
 
 }  // namespace
+
+namespace {
+
+class TitledFrame : public Win32MapViewFrame {
+public:
+    explicit TitledFrame(std::string title) : m_title(std::move(title)) {}
+    Win32ScenarioView* CreateView() override { return new Win32ScenarioView(); }
+    void GetTitle(std::string& title) override { title = m_title; }
+
+private:
+    std::string m_title;
+};
+
+// Keeps the activation notices of the map views' subject only.
+class ActivationRecorder : public ZRObserver {
+public:
+    void Update(int code, void* argument) override
+    {
+        if (code == MapViewNotifier::kViewActivated || code == MapViewNotifier::kViewDeactivated) {
+            codes.push_back(code);
+            arguments.push_back(argument);
+        }
+    }
+    std::vector<int> codes;
+    std::vector<void*> arguments;
+};
+
+void PumpFrames()
+{
+    for (int i = 0; i < 10000 && platform::PumpOneMessage(); ++i) {
+    }
+}
+
+} // namespace
+
+// Two captioned frames in a main window of several documents: each is made
+// maximised and active, restored they show their captions round their views,
+// a click moves activation (told to the map views' subject, painted in the
+// captions) and a drag of a left edge keeps the map still.
+TEST_F(ViewFrameTest, CaptionedFramesInAMainWindowTakeTurnsBeingActive)
+{
+    documenttest::ProgramFolder folder;
+    auto document = std::make_unique<Win32GameDocument>();
+    document->OpenScenario(folder.Demo());
+    document->InitialiseMapDrawing(false);
+    platform::MdiClient client;
+    ASSERT_TRUE(platform::CreateWindowEx(client, 0, "", st::WS_CHILD | st::WS_VISIBLE, {0, 0, 640, 480}, &mainWindow, 0));
+    ActivationRecorder recorder;
+    MapViewNotifier::GetInstance().Attach(&recorder);
+    auto viewOf = [](Win32MapViewFrame& f) { return static_cast<void*>(static_cast<Win32MapView*>(f.GetView())); };
+
+    TitledFrame a("Alpha");
+    ASSERT_TRUE(a.Create(&client));
+    document->AddView(a.GetView());
+    EXPECT_TRUE(a.IsMaximized());
+    EXPECT_EQ(a.GetView()->Placement(), (platform::Rect{0, 0, 640, 480}));
+    EXPECT_EQ(client.GetActiveChild(), &a);
+    EXPECT_EQ(platform::GetFocus(), a.GetView());
+    EXPECT_EQ(recorder.codes, (std::vector<int>{MapViewNotifier::kViewActivated}));
+
+    // The second is made maximised in the first one's place.
+    TitledFrame b("Bravo");
+    recorder.codes.clear();
+    recorder.arguments.clear();
+    ASSERT_TRUE(b.Create(&client));
+    document->AddView(b.GetView());
+    EXPECT_TRUE(b.IsMaximized());
+    EXPECT_FALSE(a.IsMaximized());
+    EXPECT_EQ(recorder.codes, (std::vector<int>{MapViewNotifier::kViewDeactivated, MapViewNotifier::kViewActivated}));
+    EXPECT_EQ(recorder.arguments, (std::vector<void*>{viewOf(a), viewOf(b)}));
+
+    // Restored, each view lies inside its caption and edges.
+    platform::SendMessage(b.Handle(), platform::msg::SysCommand, platform::sc::Restore, 0);
+    platform::MoveWindow(a, {20, 20, 380, 300}, true);
+    platform::MoveWindow(b, {260, 160, 620, 440}, true);
+    EXPECT_EQ(a.GetView()->Placement(), (platform::Rect{4, 22, 356, 276}));
+    EXPECT_EQ(b.GetView()->GetClientSize(), (platform::Size{352, 254}));
+    a.GetView()->SetZoomAndScroll(4, 300, 100);
+    b.GetView()->SetZoomAndScroll(3, 400, 300);
+
+    // A click on Alpha's map: Bravo goes out, Alpha comes in with the focus.
+    recorder.codes.clear();
+    recorder.arguments.clear();
+    const platform::Point inA = platform::ClientToScreen(a, {100, 100});
+    platform::InjectMouseButton(platform::MouseButton::Left, true, inA);
+    platform::InjectMouseButton(platform::MouseButton::Left, false, inA);
+    PumpFrames();
+    EXPECT_EQ(recorder.codes, (std::vector<int>{MapViewNotifier::kViewDeactivated, MapViewNotifier::kViewActivated}));
+    EXPECT_EQ(recorder.arguments, (std::vector<void*>{viewOf(b), viewOf(a)}));
+    EXPECT_EQ(client.GetActiveChild(), &a);
+    EXPECT_EQ(platform::GetFocus(), a.GetView());
+
+    // Alpha's left edge dragged 40 pixels out: its map stays where it was.
+    const platform::Point edge = platform::ClientToScreen(a, {1, 150});
+    platform::InjectMouseButton(platform::MouseButton::Left, true, edge);
+    platform::InjectMouseMove({edge.x - 40, edge.y});
+    platform::InjectMouseButton(platform::MouseButton::Left, false, {edge.x - 40, edge.y});
+    PumpFrames();
+    EXPECT_EQ(a.Placement(), (platform::Rect{-20, 20, 380, 300}));
+    EXPECT_EQ(a.GetView()->GetScrollPosition(), ZRPoint<int32_t>(260, 100));
+    MapViewNotifier::GetInstance().Detach(&recorder);
+
+    // On the screen: Alpha's caption in the active colour, Bravo's in the inactive one, the views inside.
+    platform::MoveWindow(a, {20, 20, 380, 300}, true);
+    PumpFrames();
+    platform::Image screen = platform::ComposeDesktop();
+    EXPECT_EQ(screen.GetColor(200, 32), platform::GetSysColor(platform::COLOR_ACTIVECAPTION));
+    EXPECT_EQ(screen.GetColor(500, 172), platform::GetSysColor(platform::COLOR_INACTIVECAPTION));
+    EXPECT_EQ(screen.GetColor(22, 200), platform::GetSysColor(platform::COLOR_3DFACE));
+    EXPECT_NE(screen.GetColor(100, 200), platform::GetSysColor(platform::COLOR_3DFACE));
+    EXPECT_TRUE(platform::WritePngFile(screen, std::string(HALBERD_PROGRAM_DIR) + "/../tests/map-frames-mdi.png"));
+
+    // Bravo minimised is its caption at the bottom, its view without height; its box brings both back.
+    platform::SendMessage(b.Handle(), platform::msg::SysCommand, platform::sc::Minimize, 0);
+    EXPECT_EQ(b.Placement(), (platform::Rect{0, 454, 160, 480}));
+    EXPECT_EQ(b.GetView()->GetClientSize(), (platform::Size{152, 0}));
+    PumpFrames();
+    screen = platform::ComposeDesktop();
+    EXPECT_EQ(screen.GetColor(60, 466), platform::GetSysColor(platform::COLOR_INACTIVECAPTION));
+    EXPECT_TRUE(platform::WritePngFile(screen, std::string(HALBERD_PROGRAM_DIR) + "/../tests/map-frames-mdi-minimised.png"));
+    const platform::Point restore = platform::ClientToScreen(b, {112, 12});
+    platform::InjectMouseButton(platform::MouseButton::Left, true, restore);
+    platform::InjectMouseButton(platform::MouseButton::Left, false, restore);
+    PumpFrames();
+    EXPECT_EQ(b.Placement(), (platform::Rect{260, 160, 620, 440}));
+    EXPECT_EQ(b.GetView()->GetClientSize(), (platform::Size{352, 254}));
+    EXPECT_EQ(client.GetActiveChild(), &b);
+
+    platform::DestroyWindow(b);
+    EXPECT_EQ(client.GetActiveChild(), &a);
+}
