@@ -112,11 +112,8 @@ public:
             platform::InvalidateRect(view, nullptr, false);
             platform::UpdateWindow(view);
         }
-#ifdef HALBERD_SOURCE_DIR
-        const std::string output = HALBERD_SOURCE_DIR "/test-output";
-#else
-        const std::string output = "test-output";
-#endif
+        // Beside the other tests' pictures, in the build tree the tests run in.
+        const std::string output = std::filesystem::absolute(startFolder + "/test-output").string();
         std::filesystem::create_directories(output);
         return platform::SaveDesktopPng(output + "/" + name);
     }

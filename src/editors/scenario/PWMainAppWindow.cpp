@@ -3,6 +3,7 @@
 #include "app/testing/FileTypes.h"
 #include "app/views/Win32ScenarioView.h"
 #include "display/tools/selection/ToolSelections.h"
+#include "editors/scenario/EventListWindow.h"
 #include "editors/scenario/PWApplication.h"
 #include "editors/scenario/PlotwrightResources.h"
 #include "editors/scenario/Win32PlotwrightDocument.h"
@@ -102,11 +103,18 @@ ScenarioMainAppWindow::~ScenarioMainAppWindow()
 
 ScenarioMainAppWindow* ScenarioMainAppWindow::GetMainFrame() { return MainFrame(); }
 
+EventListWindow* ScenarioMainAppWindow::CreateEventList() { return new EventListWindow(); }
+
 void ScenarioMainAppWindow::AttachDocument(Win32ScenarioDocument* document)
 {
     m_document = document;
-    m_sideBar.reset(CreateSideBar());
     ScenarioDocument* scenario = document ? document->GetScenarioDocument() : nullptr;
+    m_eventList.reset(CreateEventList());
+    if (!m_eventList->Create(m_client, scenario ? scenario->GetScenario() : nullptr)) {
+        m_eventList.reset();
+        throw FPErr_NoEventListWindow();
+    }
+    m_sideBar.reset(CreateSideBar());
     m_sideBar->Create(scenario ? scenario->GetScenario() : nullptr, scenario ? scenario->GetEstabDatabase() : nullptr,
                       *this);
     RecalcLayout();
@@ -114,6 +122,7 @@ void ScenarioMainAppWindow::AttachDocument(Win32ScenarioDocument* document)
 
 void ScenarioMainAppWindow::DetachDocument()
 {
+    m_eventList.reset();
     m_sideBar.reset();
     m_document = nullptr;
     RecalcLayout();
@@ -129,9 +138,21 @@ void ScenarioMainAppWindow::RecalcLayout()
         platform::MoveWindow(*m_sideBar, {0, platform::kMenuBarHeight, PWSideBar::kWidth, area.bottom}, true);
     if (m_client.IsCreated()) {
         platform::MoveWindow(m_client, {left, platform::kMenuBarHeight, area.right, area.bottom}, true);
+        // The map view frame fills the area; the event list keeps its own place.
         for (platform::Window* child : m_client.Children())
-            platform::MoveWindow(*child, platform::GetClientRect(m_client), true);
+            if (child != m_eventList.get())
+                platform::MoveWindow(*child, platform::GetClientRect(m_client), true);
     }
+}
+
+void ScenarioMainAppWindow::ToggleEventList()
+{
+    if (!m_eventList)
+        return;
+    if (m_eventList->IsListVisible())
+        m_eventList->HideList();
+    else
+        m_eventList->ShowList();
 }
 
 PWMainAppWindow::PWMainAppWindow() = default;
@@ -139,6 +160,7 @@ PWMainAppWindow::PWMainAppWindow() = default;
 PWMainAppWindow::~PWMainAppWindow()
 {
     m_popup.Close();
+    m_eventList.reset();
     m_sideBar.reset();
     if (m_client.IsCreated())
         platform::DestroyWindow(m_client);
@@ -208,8 +230,9 @@ platform::MenuItemState PWMainAppWindow::GetCommandState(std::int32_t id) const
     case kWeather:
     case kExportForces:
     case kImportForces:
-    case kShowEventList:
         return {false, false};
+    case kShowEventList:
+        return {m_eventList != nullptr, m_eventList && m_eventList->IsListVisible()};
     case kOpenMapView:
         return {m_document != nullptr, false};
     default:
@@ -254,6 +277,10 @@ bool PWMainAppWindow::OnFrameCommand(int id)
     if (id == plotwright::kOpenMapView && editor) {
         if (!editor->GetViewFrame())
             editor->OpenViewFrame(m_client);
+        return true;
+    }
+    if (id == plotwright::kShowEventList) {
+        ToggleEventList();
         return true;
     }
     if (id == plotwright::kDefaultOptions)
