@@ -8,6 +8,8 @@
 #include "editors/scenario/PlotwrightResources.h"
 #include "editors/scenario/Win32PlotwrightDocument.h"
 #include "foundation/base/ZRApplication.h"
+#include "foundation/base/ZRPlatformServices.h"
+#include "frontend/FGClipboard.h"
 #include "platform/dc.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
@@ -228,9 +230,10 @@ platform::MenuItemState PWMainAppWindow::GetCommandState(std::int32_t id) const
     case kDefaultOptions:
     case kHelpTopics:
     case kWeather:
+        return {false, false};
     case kExportForces:
     case kImportForces:
-        return {false, false};
+        return {m_document != nullptr, false};
     case kShowEventList:
         return {m_eventList != nullptr, m_eventList && m_eventList->IsListVisible()};
     case kOpenMapView:
@@ -279,6 +282,16 @@ bool PWMainAppWindow::OnFrameCommand(int id)
             editor->OpenViewFrame(m_client);
         return true;
     }
+    if (id == plotwright::kExportForces && editor) {
+        std::string text;
+        editor->ExportForcesToText(text);
+        CopyTextToClipboard(text);
+        return true;
+    }
+    if (id == plotwright::kImportForces && editor) {
+        ImportForcesFromClipboard(*editor);
+        return true;
+    }
     if (id == plotwright::kShowEventList) {
         ToggleEventList();
         return true;
@@ -286,6 +299,31 @@ bool PWMainAppWindow::OnFrameCommand(int id)
     if (id == plotwright::kDefaultOptions)
         return true;
     return false;
+}
+
+void PWMainAppWindow::ImportForcesFromClipboard(Win32PlotwrightDocument& editor)
+{
+    platform::MessageBoxRequest question;
+    question.text = "This will replace all forces with the values found on the clipboard.\n\nAre you sure you want to "
+                    "do this?";
+    question.caption = "Import Force Data";
+    question.flags = platform::MB_YESNO | platform::MB_ICONQUESTION;
+    question.hasOwner = true;
+    if (platform::ShowMessageBox(question) != platform::IDYES)
+        return;
+    std::string text;
+    if (!GetClipboardText(text) || text.empty()) {
+        platform::MessageBoxRequest box;
+        box.text = "There is no force data on the clipboard";
+        box.caption = "Import Force Data";
+        box.flags = platform::MB_OK | platform::MB_ICONERROR;
+        box.hasOwner = true;
+        platform::ShowMessageBox(box);
+        return;
+    }
+    ZRWaitCursor waiting;
+    editor.ImportForcesFromText(text);
+    RefreshCaption();
 }
 
 void PWMainAppWindow::OpenMenu(int index)

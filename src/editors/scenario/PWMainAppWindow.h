@@ -111,6 +111,8 @@ public:
 
 private:
     bool OnFrameCommand(int id);
+    // The question, the clipboard's text (a box when it holds none), then the import.
+    void ImportForcesFromClipboard(Win32PlotwrightDocument& editor);
     void Paint();
 
     const platform::MenuTemplate* m_noScenarioMenu = nullptr;
