@@ -1,9 +1,12 @@
 // The scenario editor on a copy of the demo, headless at 1280 x 1024: opening
 // until the document is attached and the map view painted once, a save in
-// place after one unit moved, and a save under another name (the validation
-// after each save included).
+// place after one unit moved, a save under another name (the validation
+// after each save included), the event list filled, and the whole demo's
+// forces exported as clipboard text and imported back.
 #include <benchmark/benchmark.h>
 
+#include "editors/scenario/EventListWindow.h"
+#include "editors/scenario/ForceDataText.h"
 #include "editors/scenario/PlotwrightResources.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
@@ -80,6 +83,37 @@ void BM_PlotwrightSaveAs(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PlotwrightSaveAs)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_PlotwrightEventListFilled(benchmark::State& state)
+{
+    PlotwrightSession session;
+    session.Start({session.Demo()});
+    EventListWindow* events = session.Frame() ? session.Frame()->GetEventList() : nullptr;
+    if (!events) {
+        state.SkipWithError("no event list");
+        return;
+    }
+    for (auto _ : state)
+        events->FillList();
+    state.counters["events"] = events->GetList().GetItemCount();
+}
+BENCHMARK(BM_PlotwrightEventListFilled)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_PlotwrightForceDataRoundTrip(benchmark::State& state)
+{
+    PlotwrightSession session;
+    session.Start({session.Demo()});
+    ScenScenario* scenario = session.Document() ? session.Document()->GetScenario() : nullptr;
+    if (!scenario) {
+        state.SkipWithError("the demo did not open");
+        return;
+    }
+    for (auto _ : state) {
+        const std::string text = ForceDataText(*scenario);
+        benchmark::DoNotOptimize(ApplyForceDataText(*scenario, text));
+    }
+}
+BENCHMARK(BM_PlotwrightForceDataRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 
