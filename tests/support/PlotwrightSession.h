@@ -38,7 +38,7 @@ public:
         namespace fs = std::filesystem;
         PreparePlotwrightProcess();
         const fs::path built = HALBERD_PROGRAM_DIR;
-        for (const char* name : {"Estabs", "Maps", "Scenarios", "Graphics", "Dump"}) {
+        for (const char* name : {"Estabs", "Maps", "Scenarios", "Graphics", "Dump", "Force Lists"}) {
             fs::create_directories(fs::path(folder.path) / name);
             if (std::find(copied.begin(), copied.end(), name) != copied.end())
                 fs::copy(built / name, fs::path(folder.path) / name, fs::copy_options::recursive);
