@@ -57,6 +57,8 @@
 #include "scenario/model/ScenScenario.h"
 #include "editors/scenario/ScenarioSource.h"
 #include "editors/scenario/ForceDataText.h"
+#include "editors/scenario/ForceListXml.h"
+#include "scenario/units/ScenRealForce.h"
 #include "editors/scenario/Win32PlotwrightDocument.h"
 #include "app/documents/Win32ScenarioDocument.h"
 #include "ai/scheduling/ScenPasswordForm.h"
@@ -1177,7 +1179,8 @@ bool GameSeeds(const std::string& name, const std::string& scenario)
 }
 
 // The force data text the editor exports from the demo, and the same with a
-// title line alone and with a name holding a tab.
+// title line alone and with a name holding a tab; and the force lists of a
+// brigade alone and with its subordinates.
 bool ForceDataTextSeeds(const std::string& demo)
 {
     const std::string copy = fuzz::ScratchPath("force-data.hbs");
@@ -1192,6 +1195,10 @@ bool ForceDataTextSeeds(const std::string& demo)
         document.Open(copy);
         document.PrepareForEditing();
         text = ForceDataText(*document.GetScenario());
+        const ScenRealForce* top = document.GetScenario()->GetSides()[0].Get()->GetTopForce();
+        const ScenRealForce* brigade = top->GetSubordinateIterator()->Get()->GetSubordinateIterator()->Get();
+        Put("force-list", "unit", ForceListFileText(*BuildForceList(*brigade, false)));
+        Put("force-list", "brigade", ForceListFileText(*BuildForceList(*brigade, true)));
     } catch (const ZRException& e) {
         std::fprintf(stderr, "the demo for the force data: %s\n", e.what());
     }
