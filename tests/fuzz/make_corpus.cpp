@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -55,6 +56,11 @@
 #include "scenario/model/ScenarioSummary.h"
 #include "scenario/model/ScenScenario.h"
 #include "editors/scenario/ScenarioSource.h"
+#include "editors/scenario/ForceDataText.h"
+#include "editors/scenario/ForceListXml.h"
+#include "scenario/units/ScenRealForce.h"
+#include "editors/scenario/Win32PlotwrightDocument.h"
+#include "app/documents/Win32ScenarioDocument.h"
 #include "ai/scheduling/ScenPasswordForm.h"
 #include "session/game/GNMemoryNetArchive.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
@@ -1172,6 +1178,43 @@ bool GameSeeds(const std::string& name, const std::string& scenario)
     return true;
 }
 
+// The force data text the editor exports from the demo, and the same with a
+// title line alone and with a name holding a tab; and the force lists of a
+// brigade alone and with its subordinates.
+bool ForceDataTextSeeds(const std::string& demo)
+{
+    const std::string copy = fuzz::ScratchPath("force-data.hbs");
+    std::error_code error;
+    std::filesystem::copy_file(demo, copy, std::filesystem::copy_options::overwrite_existing, error);
+    if (error)
+        return false;
+    Win32ScenarioDocument::SetProgramFolder(fuzz::DemoProgramFolder());
+    std::string text;
+    try {
+        Win32PlotwrightDocument document;
+        document.Open(copy);
+        document.PrepareForEditing();
+        text = ForceDataText(*document.GetScenario());
+        const ScenRealForce* top = document.GetScenario()->GetSides()[0].Get()->GetTopForce();
+        const ScenRealForce* brigade = top->GetSubordinateIterator()->Get()->GetSubordinateIterator()->Get();
+        Put("force-list", "unit", ForceListFileText(*BuildForceList(*brigade, false)));
+        Put("force-list", "brigade", ForceListFileText(*BuildForceList(*brigade, true)));
+    } catch (const ZRException& e) {
+        std::fprintf(stderr, "the demo for the force data: %s\n", e.what());
+    }
+    Win32ScenarioDocument::SetProgramFolder("");
+    std::remove(copy.c_str());
+    if (text.empty())
+        return false;
+    Put("force-data-text", "demo", text);
+    const std::size_t title = text.find("\r\n") + 2;
+    Put("force-data-text", "title", text.substr(0, title));
+    std::string tabbed = text;
+    tabbed.insert(tabbed.find('\t', title) + 1, "A\t");
+    Put("force-data-text", "tab-in-name", tabbed.substr(0, tabbed.find("\r\n", title) + 2));
+    return true;
+}
+
 // The demo scenario as the build writes it, and the small scenarios (the tiny
 // one first: where two games give a class's archive seed, the larger wins).
 bool DemoSeeds()
@@ -1187,7 +1230,8 @@ bool DemoSeeds()
         std::fprintf(stderr, "the small scenarios could not be written\n");
         return false;
     }
-    const bool done = GameSeeds("tiny", tiny) && GameSeeds("small", small) && GameSeeds("demo", demo);
+    const bool done = GameSeeds("tiny", tiny) && GameSeeds("small", small) && GameSeeds("demo", demo) &&
+                      ForceDataTextSeeds(demo);
     std::remove(small.c_str());
     std::remove(tiny.c_str());
     return done;

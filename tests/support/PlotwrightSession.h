@@ -38,7 +38,7 @@ public:
         namespace fs = std::filesystem;
         PreparePlotwrightProcess();
         const fs::path built = HALBERD_PROGRAM_DIR;
-        for (const char* name : {"Estabs", "Maps", "Scenarios", "Graphics", "Dump"}) {
+        for (const char* name : {"Estabs", "Maps", "Scenarios", "Graphics", "Dump", "Force Lists"}) {
             fs::create_directories(fs::path(folder.path) / name);
             if (std::find(copied.begin(), copied.end(), name) != copied.end())
                 fs::copy(built / name, fs::path(folder.path) / name, fs::copy_options::recursive);
@@ -112,11 +112,8 @@ public:
             platform::InvalidateRect(view, nullptr, false);
             platform::UpdateWindow(view);
         }
-#ifdef HALBERD_SOURCE_DIR
-        const std::string output = HALBERD_SOURCE_DIR "/test-output";
-#else
-        const std::string output = "test-output";
-#endif
+        // Beside the other tests' pictures, in the build tree the tests run in.
+        const std::string output = std::filesystem::absolute(startFolder + "/test-output").string();
         std::filesystem::create_directories(output);
         return platform::SaveDesktopPng(output + "/" + name);
     }

@@ -18,6 +18,8 @@
 #include "app/testing/TestRunHarness.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "scenario/model/ScenScenario.h"
+#include "editors/scenario/DataEditWindow.h"
+#include "editors/scenario/EventListWindow.h"
 #include "editors/scenario/PWFileChoiceDialogs.h"
 #include "editors/scenario/PWMainAppWindow.h"
 #include "editors/scenario/PlotwrightResources.h"
@@ -293,6 +295,9 @@ void PWApplication::Attach()
     m_document->FinishInitialisation();
     if (!m_document->OpenViewFrame(m_frame->GetClientArea()))
         throw ZRException("Could not create the map view");
+    // The list was made before the map view, which would cover it.
+    if (EventListWindow* events = m_frame->GetEventList())
+        platform::BringWindowToTop(*events);
     m_frame->RefreshCaption();
 }
 
@@ -331,6 +336,9 @@ bool PWApplication::Save()
         return false;
     if (!m_document->IsWritable())
         return SaveAs();
+    // An open edit window whose edits cannot be written holds the save up.
+    if (!CommitAllDataEditWindows())
+        return false;
     const bool saved = m_document->Save();
     if (!saved)
         ShowBox("Sorry, failed to save scenario", "Save", platform::MB_OK | platform::MB_ICONERROR);
@@ -342,7 +350,7 @@ bool PWApplication::Save()
 
 bool PWApplication::SaveAs()
 {
-    if (!m_document)
+    if (!m_document || !CommitAllDataEditWindows())
         return false;
     std::string path;
     {

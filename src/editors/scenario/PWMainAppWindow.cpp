@@ -3,10 +3,13 @@
 #include "app/testing/FileTypes.h"
 #include "app/views/Win32ScenarioView.h"
 #include "display/tools/selection/ToolSelections.h"
+#include "editors/scenario/EventListWindow.h"
 #include "editors/scenario/PWApplication.h"
 #include "editors/scenario/PlotwrightResources.h"
 #include "editors/scenario/Win32PlotwrightDocument.h"
 #include "foundation/base/ZRApplication.h"
+#include "foundation/base/ZRPlatformServices.h"
+#include "frontend/FGClipboard.h"
 #include "platform/dc.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
@@ -102,11 +105,18 @@ ScenarioMainAppWindow::~ScenarioMainAppWindow()
 
 ScenarioMainAppWindow* ScenarioMainAppWindow::GetMainFrame() { return MainFrame(); }
 
+EventListWindow* ScenarioMainAppWindow::CreateEventList() { return new EventListWindow(); }
+
 void ScenarioMainAppWindow::AttachDocument(Win32ScenarioDocument* document)
 {
     m_document = document;
-    m_sideBar.reset(CreateSideBar());
     ScenarioDocument* scenario = document ? document->GetScenarioDocument() : nullptr;
+    m_eventList.reset(CreateEventList());
+    if (!m_eventList->Create(m_client, scenario ? scenario->GetScenario() : nullptr)) {
+        m_eventList.reset();
+        throw FPErr_NoEventListWindow();
+    }
+    m_sideBar.reset(CreateSideBar());
     m_sideBar->Create(scenario ? scenario->GetScenario() : nullptr, scenario ? scenario->GetEstabDatabase() : nullptr,
                       *this);
     RecalcLayout();
@@ -114,6 +124,7 @@ void ScenarioMainAppWindow::AttachDocument(Win32ScenarioDocument* document)
 
 void ScenarioMainAppWindow::DetachDocument()
 {
+    m_eventList.reset();
     m_sideBar.reset();
     m_document = nullptr;
     RecalcLayout();
@@ -129,9 +140,21 @@ void ScenarioMainAppWindow::RecalcLayout()
         platform::MoveWindow(*m_sideBar, {0, platform::kMenuBarHeight, PWSideBar::kWidth, area.bottom}, true);
     if (m_client.IsCreated()) {
         platform::MoveWindow(m_client, {left, platform::kMenuBarHeight, area.right, area.bottom}, true);
+        // The map view frame fills the area; the event list keeps its own place.
         for (platform::Window* child : m_client.Children())
-            platform::MoveWindow(*child, platform::GetClientRect(m_client), true);
+            if (child != m_eventList.get())
+                platform::MoveWindow(*child, platform::GetClientRect(m_client), true);
     }
+}
+
+void ScenarioMainAppWindow::ToggleEventList()
+{
+    if (!m_eventList)
+        return;
+    if (m_eventList->IsListVisible())
+        m_eventList->HideList();
+    else
+        m_eventList->ShowList();
 }
 
 PWMainAppWindow::PWMainAppWindow() = default;
@@ -139,6 +162,7 @@ PWMainAppWindow::PWMainAppWindow() = default;
 PWMainAppWindow::~PWMainAppWindow()
 {
     m_popup.Close();
+    m_eventList.reset();
     m_sideBar.reset();
     if (m_client.IsCreated())
         platform::DestroyWindow(m_client);
@@ -206,10 +230,12 @@ platform::MenuItemState PWMainAppWindow::GetCommandState(std::int32_t id) const
     case kDefaultOptions:
     case kHelpTopics:
     case kWeather:
+        return {false, false};
     case kExportForces:
     case kImportForces:
+        return {m_document != nullptr, false};
     case kShowEventList:
-        return {false, false};
+        return {m_eventList != nullptr, m_eventList && m_eventList->IsListVisible()};
     case kOpenMapView:
         return {m_document != nullptr, false};
     default:
@@ -256,9 +282,48 @@ bool PWMainAppWindow::OnFrameCommand(int id)
             editor->OpenViewFrame(m_client);
         return true;
     }
+    if (id == plotwright::kExportForces && editor) {
+        std::string text;
+        editor->ExportForcesToText(text);
+        CopyTextToClipboard(text);
+        return true;
+    }
+    if (id == plotwright::kImportForces && editor) {
+        ImportForcesFromClipboard(*editor);
+        return true;
+    }
+    if (id == plotwright::kShowEventList) {
+        ToggleEventList();
+        return true;
+    }
     if (id == plotwright::kDefaultOptions)
         return true;
     return false;
+}
+
+void PWMainAppWindow::ImportForcesFromClipboard(Win32PlotwrightDocument& editor)
+{
+    platform::MessageBoxRequest question;
+    question.text = "This will replace all forces with the values found on the clipboard.\n\nAre you sure you want to "
+                    "do this?";
+    question.caption = "Import Force Data";
+    question.flags = platform::MB_YESNO | platform::MB_ICONQUESTION;
+    question.hasOwner = true;
+    if (platform::ShowMessageBox(question) != platform::IDYES)
+        return;
+    std::string text;
+    if (!GetClipboardText(text) || text.empty()) {
+        platform::MessageBoxRequest box;
+        box.text = "There is no force data on the clipboard";
+        box.caption = "Import Force Data";
+        box.flags = platform::MB_OK | platform::MB_ICONERROR;
+        box.hasOwner = true;
+        platform::ShowMessageBox(box);
+        return;
+    }
+    ZRWaitCursor waiting;
+    editor.ImportForcesFromText(text);
+    RefreshCaption();
 }
 
 void PWMainAppWindow::OpenMenu(int index)

@@ -11,6 +11,7 @@
 #include "platform/menu.h"
 #include "platform/window.h"
 
+class EventListWindow;
 class Win32ScenarioDocument;
 class Win32PlotwrightDocument;
 class ScenScenario;
@@ -19,6 +20,11 @@ class CPodDatabase;
 class FPErr_NoMainAppWindow : public ZRException {
 public:
     FPErr_NoMainAppWindow() : ZRException("Could not create the main window") {}
+};
+
+class FPErr_NoEventListWindow : public ZRException {
+public:
+    FPErr_NoEventListWindow() : ZRException("Could not create the event-list window") {}
 };
 
 class FPErr_NoSideBar : public ZRException {
@@ -56,9 +62,14 @@ public:
     virtual void AttachDocument(Win32ScenarioDocument* document);
     virtual void DetachDocument();
     virtual PWSideBar* CreateSideBar() = 0;
+    // The event list's window, not yet created (a test may give another).
+    virtual EventListWindow* CreateEventList();
 
     Win32ScenarioDocument* GetAttachedDocument() const { return m_document; }
     PWSideBar* GetSideBar() const { return m_sideBar.get(); }
+    EventListWindow* GetEventList() const { return m_eventList.get(); }
+    // Command 2382: hides the event list when it shows, shows it otherwise.
+    void ToggleEventList();
     // Where the map view frame goes: right of the side bar, below the menu bar.
     platform::Window& GetClientArea() { return m_client; }
     void RecalcLayout();
@@ -66,6 +77,7 @@ public:
 protected:
     Win32ScenarioDocument* m_document = nullptr;
     std::unique_ptr<PWSideBar> m_sideBar;
+    std::unique_ptr<EventListWindow> m_eventList;
     PWClientArea m_client;
 };
 
@@ -100,6 +112,8 @@ public:
 
 private:
     bool OnFrameCommand(int id);
+    // The question, the clipboard's text (a box when it holds none), then the import.
+    void ImportForcesFromClipboard(Win32PlotwrightDocument& editor);
     void Paint();
 
     const platform::MenuTemplate* m_noScenarioMenu = nullptr;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/views/Win32ScenarioView.h"
+#include "editors/scenario/ForceDataText.h"
 #include "foundation/base/ZRWorkingWindow.h"
 #include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodDatabase.h"
@@ -181,4 +182,16 @@ void Win32PlotwrightDocument::CloseViewFrame()
     Win32PlotwrightViewFrame* frame = m_viewFrame;
     m_viewFrame = nullptr;
     delete frame;
+}
+
+void Win32PlotwrightDocument::ExportForcesToText(std::string& text)
+{
+    if (ScenScenario* scenario = GetScenario())
+        ExportForceData(*scenario, text);
+}
+
+void Win32PlotwrightDocument::ImportForcesFromText(const std::string& text)
+{
+    if (ScenScenario* scenario = GetScenario())
+        ImportForceData(*scenario, text);
 }

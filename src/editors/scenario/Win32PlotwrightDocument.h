@@ -77,6 +77,10 @@ public:
     Win32PlotwrightViewFrame* GetViewFrame() const { return m_viewFrame; }
     void CloseViewFrame();
 
+    // The scenario's forces to and from the clipboard's tab-separated text.
+    void ExportForcesToText(std::string& text);
+    void ImportForcesFromText(const std::string& text);
+
 private:
     void RemoveScratchFile();
 

@@ -179,8 +179,9 @@ TEST(PlotwrightApplication, AFileThatCannotBeOpenedShowsTheOpenBoxAndLeavesTheEd
         EXPECT_EQ(session.Document(), nullptr);
         ASSERT_EQ(session.prompter.Shown().size(), 1u);
         EXPECT_EQ(session.prompter.Shown()[0].caption, "Open");
-        if (fs::is_regular_file(path))
+        if (fs::is_regular_file(path)) {
             EXPECT_TRUE(FileBytes(path) == before);
+        }
     }
     EXPECT_EQ(session.Frame()->GetShownMenu(), platform::FindMenuTemplate(plotwright::kNoScenarioMenu));
 }

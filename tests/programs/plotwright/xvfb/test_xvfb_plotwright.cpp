@@ -2,10 +2,17 @@
 // XTest as a designer drives it: it opens the demo copy named on its command
 // line with the menu bar, the side bar and the map; File > Exit ends it with
 // code 0; a missing file on the command line shows the "Open" box and the
-// editor starts empty. The screenshots are test-output/xvfb-plotwright-*.png.
+// editor starts empty. Started empty, it opens the demo through File > Open and
+// the file dialog, saves it as another scenario, closes and reopens that, and
+// the game then plays what the editor saved. The screenshots are
+// test-output/xvfb-plotwright-*.png.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 
 #ifdef HALBERD_XVFB
@@ -14,6 +21,7 @@
 #include "platform/menu.h"
 #include "programs/halberd/xvfb/ProgramPlayer.h"
 
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 #include <sys/wait.h>
 #endif
@@ -38,8 +46,8 @@ public:
         path = fs::absolute("test-output/xvfb-plotwright-program");
         fs::remove_all(path);
         fs::create_directories(path);
-        xvfbtest::CopyProgramFiles(path, {"Plotwright", "libhalberd_platform.so", "libksui.so", "Estabs", "Maps",
-                                          "Graphics", "Scenarios"});
+        xvfbtest::CopyProgramFiles(path, {"Plotwright", "Halberd", "libhalberd_platform.so", "libksui.so", "Estabs",
+                                          "Maps", "Graphics", "Scenarios", "Sounds"});
         fs::copy_file(path / "Maps/Valmoro.hbp", path / "Maps/Valmoro2.hbp");
     }
     ~EditorFolder() { fs::remove_all(path); }
@@ -56,6 +64,54 @@ int WaitForExit(pid_t pid, int seconds)
         xvfbtest::ProgramPlayer::Pause(100);
     }
     return -1;
+}
+
+// A key with the shift it needs, as typing it does.
+void TypeKey(Display* x, KeySym symbol)
+{
+    const KeyCode code = XKeysymToKeycode(x, symbol);
+    const bool shift = XkbKeycodeToKeysym(x, code, 0, 0) != symbol && XkbKeycodeToKeysym(x, code, 0, 1) == symbol;
+    if (shift)
+        XTestFakeKeyEvent(x, XKeysymToKeycode(x, XK_Shift_L), True, 0);
+    XTestFakeKeyEvent(x, code, True, 0);
+    XFlush(x);
+    xvfbtest::ProgramPlayer::Pause(40);
+    XTestFakeKeyEvent(x, code, False, 0);
+    if (shift)
+        XTestFakeKeyEvent(x, XKeysymToKeycode(x, XK_Shift_L), False, 0);
+    XFlush(x);
+    xvfbtest::ProgramPlayer::Pause(60);
+}
+
+void TypeText(Display* x, const std::string& text)
+{
+    for (char c : text)
+        TypeKey(x, static_cast<KeySym>(static_cast<unsigned char>(c)));
+}
+
+// Dark pixels of the menu bar's band between two columns: the items' labels,
+// smoothed at their edges.
+int MenuLabelPixels(const Image& shot, int from, int to)
+{
+    int dark = 0;
+    for (int py = 3; py < platform::kMenuBarHeight - 3; ++py)
+        for (int px = from; px < to; ++px) {
+            const std::uint32_t c = Rgb(shot, px, py);
+            dark += ((c >> 16) & 0xFF) < 0x70 && ((c >> 8) & 0xFF) < 0x70 && (c & 0xFF) < 0x70 ? 1 : 0;
+        }
+    return dark;
+}
+
+// The centre of a File pop-up item: items of 18 pixels, separators of 8.
+int MenuRow(int items, int separators)
+{
+    return platform::kMenuBarHeight + 3 + items * 18 + separators * 8 + 9;
+}
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 } // namespace
@@ -118,5 +174,115 @@ TEST(XvfbPlotwright, OpensTheDemoWithItsMenusSideBarAndMapAndExitsFromTheFileMen
     EXPECT_TRUE(boxed);
     player.Stop();
     XCloseDisplay(x);
+#endif
+}
+
+TEST(XvfbPlotwright, OpensTheDemoThroughTheFileDialogSavesItAsAnotherThatReopensAndTheGamePlaysIt)
+{
+#ifndef HALBERD_XVFB
+    GTEST_SKIP() << "Xvfb or XTest is not installed";
+#else
+    EditorFolder folder;
+    xvfbtest::XServer server(kEditorWidth, kEditorHeight);
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+    Display* x = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(x, nullptr);
+    xvfbtest::ProgramPlayer player(x, server.display, kEditorWidth, kEditorHeight);
+    player.name = "Plotwright";
+    const std::string config = (folder.path / "config").string();
+    auto save = [](const Image& shot, const std::string& name) {
+        platform::WritePngFile(shot, "test-output/xvfb-plotwright-" + name + ".png");
+    };
+    // Menu 1012 has labels where menu 1011 has none (Import/Export, Side).
+    auto emptyFrame = [](const Image& s) {
+        return Rgb(s, kEditorWidth - 10, 3) == kFace && MenuLabelPixels(s, 100, 200) == 0 &&
+               Rgb(s, 130, 600) != kFace;
+    };
+    // The menu bar, the side bar's column, map colours in the view and the
+    // "Events" list's caption at the top left of the client area.
+    auto framed = [](const Image& s) {
+        int map = 0;
+        for (int px = 300; px < kEditorWidth - 20; px += 20)
+            map += Rgb(s, px, 520) != kFace && Rgb(s, px, 520) != 0x808080 ? 1 : 0;
+        return MenuLabelPixels(s, 100, 200) > 20 && Rgb(s, 130, 600) == kFace && Rgb(s, 262, 600) != kFace &&
+               map > 20 && Rgb(s, 260 + 200, platform::kMenuBarHeight + 10) == 0x000080;
+    };
+    // A File item: the pop-up opens under "File", then the item is clicked.
+    auto fileItem = [&](int row, const char* shot) {
+        player.Click(16, 9);
+        EXPECT_TRUE(player.WaitFor([](const Image& s) { return Rgb(s, 60, 60) == kFace; }, 10)) << shot;
+        player.Pause(500);
+        if (shot)
+            save(player.Shot(), shot);
+        player.Click(30, row);
+        player.Pause(800);
+    };
+    // The file dialog takes the whole name typed under the pointer.
+    auto typeName = [&](const fs::path& path) {
+        player.Move(kEditorWidth / 2, kEditorHeight / 2 - 40);
+        TypeText(x, path.string());
+        TypeKey(x, XK_Return);
+    };
+
+    ASSERT_TRUE(player.Start(folder.path, config, {}));
+    ASSERT_TRUE(player.WaitFor(emptyFrame, 40)) << "the empty frame with menu 1011";
+    save(player.Shot(), "empty");
+
+    // File > Open and the real file dialog: the demo.
+    fileItem(MenuRow(1, 0), nullptr);
+    save(player.Shot(), "open-dialog");
+    typeName(folder.path / "Scenarios/Valmoro.hbs");
+    const bool opened = player.WaitFor(framed, 40);
+    save(player.Shot(), "opened");
+    ASSERT_TRUE(opened) << "the frame with menu 1012, the side bar, the map and the event list";
+
+    // File > Save As: "Edited.hbs" beside the demo, which stays as it was.
+    const std::string demoBytes = FileText(folder.path / "Scenarios/Valmoro.hbs");
+    const fs::path edited = folder.path / "Scenarios/Edited.hbs";
+    fileItem(MenuRow(4, 0), "file-menu-scenario");
+    typeName(edited);
+    for (int i = 0; i < 100 && !fs::exists(edited); ++i)
+        player.Pause(100);
+    ASSERT_TRUE(fs::exists(edited));
+    player.Pause(1000);
+    save(player.Shot(), "saved-as");
+    EXPECT_TRUE(FileText(folder.path / "Scenarios/Valmoro.hbs") == demoBytes);
+
+    // File > Close: just saved, it closes without a question; File > Open reopens it.
+    fileItem(MenuRow(2, 0), nullptr);
+    ASSERT_TRUE(player.WaitFor(emptyFrame, 20)) << "closed, menu 1011 again";
+    fileItem(MenuRow(1, 0), nullptr);
+    typeName(edited);
+    const bool reopened = player.WaitFor(framed, 40);
+    save(player.Shot(), "reopened");
+    ASSERT_TRUE(reopened);
+
+    // File > Exit below the two recent files; the prepared scenario asks, and No ends the program.
+    fileItem(MenuRow(5, 1) + 2 * 18 + 8, "file-menu-recent");
+    player.Pause(500);
+    save(player.Shot(), "exit-question");
+    TypeKey(x, XK_n);
+    EXPECT_EQ(WaitForExit(player.pid, 20), 0);
+    player.pid = 0;
+    XCloseDisplay(x);
+
+    // The game plays what the editor saved, twice alike.
+    auto play = [&](const std::string& name) {
+        const fs::path log = folder.path / (name + ".log");
+        const std::string command = "cd '" + folder.path.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                    "XDG_CONFIG_HOME='" + config + "' HALBERD_TEST_RUN='scenario=Scenarios/Edited.hbs;" +
+                                    "minutes=240;speed=4;seed=11;log=" + log.string() + "' timeout 300 ./Halberd > " + name +
+                                    ".out 2> " + name + ".err";
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << FileText(folder.path / (name + ".err")).substr(0, 2000);
+        std::smatch match;
+        const std::string text = FileText(log);
+        static const std::regex pattern("signature seed -?[0-9]+, objects [0-9]+, events [0-9]+");
+        EXPECT_NE(text.find("Test run passed: 240 game minutes in "), std::string::npos) << text;
+        return std::regex_search(text, match, pattern) ? match.str() : std::string();
+    };
+    const std::string first = play("first");
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(play("second"), first);
 #endif
 }
