@@ -2,7 +2,10 @@
 // the slider's "Graphics/UI/Slider.bmp", 235 x 11 on white (its transparent
 // colour): the track in columns 0 to 214 (the last 4 its right end), a notch
 // in 215 to 220, the knob of an enabled slider in 222 to 227 and that of a
-// disabled one in 229 to 234.
+// disabled one in 229 to 234; and the speed buttons' "Graphics/UI/Speed.bmp",
+// 64 x 100: five rows of 20 pixels (normal, lit, selected, selected and lit,
+// disabled), in each the cells of the pause and the speeds 1 to 3, 15, 15, 16
+// and 18 pixels wide and 19 high.
 #include "platform/image.h"
 
 #include <cstdio>
@@ -51,6 +54,47 @@ Image DrawSlider()
     return image;
 }
 
+// A raised or pressed face with the button's sign: two bars for the pause, one
+// to three arrowheads for the speeds.
+void DrawSpeedCell(Image& image, int left, int width, int top, int button, int row)
+{
+    const bool pressed = row == 2 || row == 3;
+    const bool lit = row == 1 || row == 3;
+    const bool disabled = row == 4;
+    const int right = left + width;
+    const int bottom = top + 19;
+    Fill(image, left, top, right, bottom, pressed ? RGB(96, 98, 72) : RGB(150, 148, 112));
+    Fill(image, left, top, right, top + 1, pressed ? kDark : kLight);
+    Fill(image, left, top, left + 1, bottom, pressed ? kDark : kLight);
+    Fill(image, right - 1, top, right, bottom, pressed ? kLight : kDark);
+    Fill(image, left, bottom - 1, right, bottom, pressed ? kLight : kDark);
+    const Color sign = disabled ? RGB(118, 116, 96) : lit ? RGB(255, 190, 40) : RGB(28, 28, 20);
+    const int shift = pressed ? 1 : 0;
+    const int middle = top + 9 + shift;
+    if (button == 0) {
+        const int x = left + width / 2 - 3 + shift;
+        Fill(image, x, middle - 4, x + 2, middle + 5, sign);
+        Fill(image, x + 4, middle - 4, x + 6, middle + 5, sign);
+        return;
+    }
+    const int arrows = button;
+    const int span = arrows * 4 + 1;
+    int x = left + (width - span) / 2 + shift;
+    for (int a = 0; a < arrows; ++a, x += 4)
+        for (int d = 0; d < 5; ++d)
+            Fill(image, x + d, middle - 4 + d, x + d + 1, middle + 5 - d, sign);
+}
+
+Image DrawSpeedButtons()
+{
+    constexpr int kLefts[] = {0, 15, 30, 46, 64};
+    Image image(64, 100, RGB(0, 0, 0));
+    for (int row = 0; row < 5; ++row)
+        for (int button = 0; button < 4; ++button)
+            DrawSpeedCell(image, kLefts[button], kLefts[button + 1] - kLefts[button], row * 20, button, row);
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -62,10 +106,16 @@ int main(int argc, char** argv)
     const std::filesystem::path folder = std::filesystem::path(argv[1]) / "Graphics" / "UI";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    const std::string path = (folder / "Slider.bmp").string();
-    if (!platform::WriteBmpFile(DrawSlider(), path)) {
-        std::fprintf(stderr, "ui-pictures: cannot write %s\n", path.c_str());
-        return 1;
+    const struct {
+        const char* name;
+        Image image;
+    } pictures[] = {{"Slider.bmp", DrawSlider()}, {"Speed.bmp", DrawSpeedButtons()}};
+    for (const auto& picture : pictures) {
+        const std::string path = (folder / picture.name).string();
+        if (!platform::WriteBmpFile(picture.image, path)) {
+            std::fprintf(stderr, "ui-pictures: cannot write %s\n", path.c_str());
+            return 1;
+        }
     }
     return 0;
 }

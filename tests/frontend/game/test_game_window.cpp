@@ -20,9 +20,12 @@
 #include <vector>
 
 #include "app/testing/FPDataDump.h"
+#include "app/documents/GameDateTimeText.h"
+#include "app/documents/GameSpeedManager.h"
 #include "app/views/Win32GameView.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/tools/selection/ToolSelections.h"
+#include "display/tools/MapTools.h"
 #include "display/tools/ToolViewReports.h"
 #include "frontend/FrontEndResources.h"
 #include "frontend/FGSaveInProgress.h"
@@ -30,6 +33,7 @@
 #include "frontend/game/FGGameSpeedControl.h"
 #include "frontend/game/FGIconRadioButton.h"
 #include "frontend/game/FGGameWindow.h"
+#include "frontend/game/FGRunUntilDialog.h"
 #include "frontend/game/FGSideBar.h"
 #include "frontend/game/FGStratMapControl.h"
 #include "frontend/game/FGToolBars.h"
@@ -48,7 +52,10 @@
 #include "platform/system.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenRealForce.h"
+#include "session/game/GNNetwork.h"
 #include "support/GameOpening.h"
 #include "support/HeadlessDemo.h"
 #include "support/TemporaryFolder.h"
@@ -628,6 +635,105 @@ TEST_F(GameWindowTest, TheGameBarsSurrenderButtonAsksAndCancelLeavesTheGameAsItW
     EXPECT_EQ(game->GetPlayerSide()->GetSurrenderState(), 0);
 }
 
+// The opponent's offer turns the button into the acceptance until the offer
+// lapses; the question then asks to accept.
+TEST_F(GameWindowTest, AnOpponentsOfferShowsAcceptSurrenderUntilItLapses)
+{
+    FGGameToolBar* bar = window->GetGameToolBar();
+    KSButtonControl* middle = bar->GetButton(FGGameToolBar::kSurrender);
+    ScenSide* opponent = game->GetPlayerSide()->GetOpposingSide();
+    ASSERT_NE(opponent, nullptr);
+    // An offer stands only before a side whose top command the player leads.
+    ScenCommand* top = game->GetPlayerSide()->GetTopForce()->GetCommand();
+    ASSERT_NE(top, nullptr);
+    ScenPlayer* leader = top->GetPlayer();
+    ScenHumanPlayer* human = game->GetHumanPlayer();
+    const int32_t support = human->GetStaffSupport();
+    human->SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
+    top->SetPlayer(human);
+    opponent->OfferSurrender();
+    ASSERT_EQ(opponent->GetSurrenderState(), ScenSide::kSurrenderOffered);
+    PumpGameWindow();
+    EXPECT_EQ(middle->GetControlText(), "Accept\n\rSurrender");
+    EXPECT_TRUE(middle->IsEnabled());
+
+    static int accept;
+    accept = -1;
+    platform::SetModalIdleHook([] {
+        if (FGSurrenderDialog* dialog = FGSurrenderDialog::GetShown()) {
+            accept = dialog->GetAcceptFlag();
+            dialog->CloseCancel();
+        }
+    });
+    ClickControl(middle, platform::MouseButton::Left);
+    platform::SetModalIdleHook(nullptr);
+    EXPECT_EQ(accept, 1);
+    EXPECT_EQ(opponent->GetSurrenderState(), ScenSide::kSurrenderOffered) << "Cancel accepts nothing";
+
+    // The offer stands for an hour of game time.
+    for (int minute = 0; minute < 60 && opponent->GetSurrenderState() == ScenSide::kSurrenderOffered; ++minute)
+        opponent->UpdateSurrenderOffer();
+    PumpGameWindow();
+    EXPECT_EQ(opponent->GetSurrenderState(), 0);
+    EXPECT_EQ(middle->GetControlText(), "Surrender");
+    top->SetPlayer(leader);
+    human->SetStaffSupport(support);
+}
+
+// Alt held over the map gives a tool for the moment; leaving the program
+// gives back the one chosen before, as releasing Alt would.
+TEST_F(GameWindowTest, LosingTheActivationDropsTheToolHeldForTheMoment)
+{
+    maptools::SelectTool(1);
+    maptools::PushTemporaryTool(3);
+    ASSERT_EQ(maptools::GetActiveToolCode(), 3);
+    window->OnAppDeactivated();
+    EXPECT_EQ(maptools::GetActiveToolCode(), 1);
+    EXPECT_EQ(maptools::GetSavedTool(), nullptr);
+    window->OnAppDeactivated();
+    EXPECT_EQ(maptools::GetActiveToolCode(), 1) << "nothing held: the chosen tool stays";
+}
+
+// A game of its own, since a stopped game never runs again.
+class StoppedGameWindowTest : public GameWindowTest {};
+
+// Once the game has stopped the button keeps its text and takes no click.
+TEST_F(StoppedGameWindowTest, TheSurrenderButtonIsDisabledAfterTheGameStops)
+{
+    KSButtonControl* middle = window->GetGameToolBar()->GetButton(FGGameToolBar::kSurrender);
+    game->SetGameSpeed(2);
+    game->EndGame(nullptr);
+    PumpGameWindow();
+    EXPECT_EQ(game->GetLocalSpeed(), 0);
+    EXPECT_EQ(middle->GetControlText(), "Surrender");
+    EXPECT_FALSE(middle->IsEnabled());
+    static bool asked;
+    asked = false;
+    platform::SetModalIdleHook([] {
+        if (FGSurrenderDialog* dialog = FGSurrenderDialog::GetShown()) {
+            asked = true;
+            dialog->CloseCancel();
+        }
+    });
+    ClickControl(middle, platform::MouseButton::Left);
+    platform::SetModalIdleHook(nullptr);
+    EXPECT_FALSE(asked);
+
+    // The speed buttons show the pause, lit, and take no click; "R" stays.
+    FGGameSpeedControl* speed = window->GetSideBar()->GetSpeedControl();
+    EXPECT_EQ(speed->GetRequestedSpeed(), 0);
+    EXPECT_EQ(speed->GetLitSpeed(), 0);
+    EXPECT_TRUE(speed->GetSpeedButton(0)->IsSelected());
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(speed->GetSpeedButton(i)->IsEnabled());
+        EXPECT_EQ(speed->GetSpeedButton(i)->GetPictureRow(), i == 0 ? 3 : 4);
+    }
+    EXPECT_TRUE(speed->GetRunUntilButton()->IsEnabled());
+    ClickControl(speed->GetSpeedButton(2), platform::MouseButton::Left);
+    EXPECT_EQ(game->GetLocalSpeed(), 0);
+}
+
 TEST_F(GameWindowTest, TheSideBarPassesButtonsButNotOkOrCancelAndIgnoresARightClick)
 {
     FGSideBar* bar = window->GetSideBar();
@@ -780,4 +886,288 @@ TEST_F(GameWindowTest, TheDeveloperMenusChecksFollowTheirFlags)
         EXPECT_EQ(window->IsCommandChecked(id), before);
     }
     EXPECT_FALSE(window->IsCommandChecked(FGGameWindow::kDumpForceCommand));
+
+    // Ctrl with a right click on the side bar opens the menu at the cursor, its
+    // checks as the flags stand; a plain right click opens nothing.
+    const platform::MenuPopup& popup = window->GetDeveloperMenu();
+    const platform::Point at = platform::ClientToScreen(*window->GetSideBar()->GetHost(), {100, 700});
+    auto rightClick = [&](bool ctrl) {
+        if (ctrl)
+            platform::InjectKey(platform::vk::Control, true);
+        platform::InjectMouseMove(at);
+        platform::InjectMouseButton(platform::MouseButton::Right, true, at);
+        platform::InjectMouseButton(platform::MouseButton::Right, false, at);
+        PumpGameWindow();
+        if (ctrl)
+            platform::InjectKey(platform::vk::Control, false);
+        PumpGameWindow();
+    };
+    rightClick(false);
+    EXPECT_FALSE(popup.IsCreated());
+    const bool plans = game->IsDisplayAllPlan();
+    rightClick(true);
+    ASSERT_TRUE(popup.IsCreated());
+    EXPECT_EQ(popup.Placement().left, at.x);
+    EXPECT_EQ(popup.Placement().top, at.y);
+    ASSERT_EQ(popup.Items().size(), menu->items.size());
+    int index = -1;
+    for (std::size_t i = 0; i < popup.Items().size(); ++i)
+        if (popup.Items()[i].id == FGGameWindow::kDisplayAllPlansCommand)
+            index = static_cast<int>(i);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(popup.States()[index].checked, plans);
+    EXPECT_TRUE(popup.States()[index].enabled);
+    // Choosing an item runs its command in the game window.
+    const platform::Rect item = popup.Layout()[index];
+    const platform::Point choice =
+        platform::ClientToScreen(popup, {(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+    platform::InjectMouseMove(choice);
+    platform::InjectMouseButton(platform::MouseButton::Left, true, choice);
+    platform::InjectMouseButton(platform::MouseButton::Left, false, choice);
+    PumpGameWindow();
+    EXPECT_FALSE(popup.IsCreated());
+    EXPECT_EQ(game->IsDisplayAllPlan(), !plans);
+    game->SetDisplayAllPlan(plans);
+}
+
+namespace {
+
+// The game thread's notices delivered until the condition holds (at most five seconds).
+bool WaitForGame(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 5000; ++i) {
+        ZRDeferredNotifications::Deliver();
+        PumpGameWindow();
+        if (condition())
+            return true;
+        platform::SleepReal(1);
+    }
+    return false;
+}
+
+int LitButton(const FGGameSpeedControl* speed)
+{
+    int lit = -1;
+    for (int i = 0; i < 4; ++i)
+        if (speed->GetSpeedButton(i)->IsLit())
+            lit = lit < 0 ? i : 99;
+    return lit;
+}
+
+int SelectedButton(const FGGameSpeedControl* speed)
+{
+    int selected = -1;
+    for (int i = 0; i < 4; ++i)
+        if (speed->GetSpeedButton(i)->IsSelected())
+            selected = selected < 0 ? i : 99;
+    return selected;
+}
+
+int Beeps()
+{
+    const std::vector<std::string> log = platform::TakeSoundLog();
+    return static_cast<int>(std::count_if(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("SystemDefault") != std::string::npos;
+    }));
+}
+
+} // namespace
+
+// Shift asks for the fastest speed, which the fourth button shows lit once the
+// game runs at it; the pause lights the first again. Each state draws its own
+// row of the speed picture.
+TEST_F(GameWindowTest, TheSpeedButtonsLightTheSpeedTheGameRunsAt)
+{
+    FGGameSpeedControl* speed = window->GetSpeedControl();
+    ASSERT_TRUE(WaitForGame([&] { return speed->GetLitSpeed() == 0; }));
+    EXPECT_EQ(LitButton(speed), 0);
+    ClickControl(speed->GetSpeedButton(2), platform::MouseButton::Left, true);
+    EXPECT_EQ(game->GetLocalSpeed(), 4);
+    ASSERT_TRUE(WaitForGame([&] { return speed->GetLitSpeed() == 4; }));
+    EXPECT_EQ(LitButton(speed), 3);
+    EXPECT_EQ(SelectedButton(speed), 3);
+    EXPECT_EQ(speed->GetSpeedButton(3)->GetPictureRow(), 3) << "selected and lit";
+    EXPECT_EQ(speed->GetSpeedButton(0)->GetPictureRow(), 0);
+
+    // The fourth button's cell, copied from the picture: a lit button's sign
+    // is amber, the others' dark.
+    platform::Image lit(18, 19);
+    platform::DeviceContext litDc(lit);
+    speed->GetSpeedButton(3)->Draw(litDc);
+    platform::Image plain(18, 19);
+    platform::DeviceContext plainDc(plain);
+    speed->GetSpeedButton(0)->Draw(plainDc);
+    EXPECT_NE(lit.GetColor(9, 9), plain.GetColor(9, 9));
+    EXPECT_EQ(lit.GetColor(0, 0), lit.GetColor(0, 5)) << "the pressed face's dark edge";
+
+    ClickControl(speed->GetSpeedButton(0), platform::MouseButton::Left);
+    ASSERT_TRUE(WaitForGame([&] { return speed->GetLitSpeed() == 0; }));
+    EXPECT_EQ(LitButton(speed), 0);
+    EXPECT_EQ(speed->GetRunUntilButton()->IsEnabled(), true) << "a game of one player offers run until";
+}
+
+// With a second player who holds the game paused, the player's own choice stays
+// selected while the pause stays lit; the lit button follows the lower speed.
+TEST_F(GameWindowTest, WithTwoPlayersTheLitButtonIsTheLowerSpeed)
+{
+    GameSpeedManager* manager = game->GetSpeedManager();
+    ASSERT_NE(manager, nullptr);
+    constexpr int32_t kOther = 77;
+    manager->AddPlayer(kOther);
+    FGGameSpeedControl* speed = window->GetSpeedControl();
+    ClickControl(speed->GetSpeedButton(3), platform::MouseButton::Left);
+    EXPECT_EQ(game->GetLocalSpeed(), 3);
+    EXPECT_EQ(game->GetEffectiveSpeed(), 0);
+    WaitForGame([] { return false; }); // nothing more arrives to change them
+    EXPECT_EQ(SelectedButton(speed), 3);
+    EXPECT_EQ(LitButton(speed), 0);
+    EXPECT_EQ(speed->GetSpeedButton(3)->GetPictureRow(), 2) << "selected, not lit";
+    EXPECT_EQ(speed->GetSpeedButton(0)->GetPictureRow(), 1) << "lit, not selected";
+
+    manager->SetPlayerSpeed(kOther, 2);
+    ASSERT_TRUE(WaitForGame([&] { return speed->GetLitSpeed() == 2; }));
+    EXPECT_EQ(LitButton(speed), 2);
+    // The other player never holds the game back again.
+    manager->SetPlayerSpeed(kOther, GameSpeedManager::kMaxSpeed);
+}
+
+// The dialog's steps stop at the clock and at the scenario's end with a beep,
+// its time follows the clock past it, Cancel changes nothing, and OK hands the
+// time over and presses "R" in until the game reaches it and pauses.
+TEST_F(GameWindowTest, TheRunUntilDialogKeepsItsTimeBetweenTheClockAndTheEnd)
+{
+    FGGameSpeedControl* speed = window->GetSpeedControl();
+    KSButtonControl* button = speed->GetRunUntilButton();
+    ScenScenario& root = game->Root();
+    const ZRDateTime start = root.GetCurrentTime();
+    const ZRDateTime end = root.GetEndTime();
+    ASSERT_GT(end.GetMinutes(), start.GetMinutes() + 120);
+    platform::TakeSoundLog();
+
+    struct Seen {
+        bool shown = false;
+        std::vector<std::pair<ZRDateTime, int>> steps; // the time and the beeps after each step
+        std::string text;
+    };
+    static Seen seen;
+    static std::function<void(FGRunUntilDialog&)> script;
+    seen = Seen();
+    platform::SetModalIdleHook([] {
+        if (FGRunUntilDialog* dialog = FGRunUntilDialog::GetShown(); dialog && !seen.shown) {
+            seen.shown = true;
+            script(*dialog);
+        }
+    });
+    auto step = [](FGRunUntilDialog& dialog, int minutes) {
+        dialog.AdjustTime(minutes);
+        seen.steps.emplace_back(dialog.GetChosenTime(), Beeps());
+    };
+
+    // Steps within the bounds, then past them.
+    script = [&](FGRunUntilDialog& dialog) {
+        step(dialog, -1);
+        step(dialog, 60);
+        step(dialog, -10);
+        root.SetCurrentTime(end - ZRDuration(30));
+        step(dialog, -1);
+        step(dialog, 10);
+        step(dialog, 60);
+        step(dialog, 1);
+        root.SetCurrentTime(start);
+        dialog.Close();
+    };
+    ClickControl(button, platform::MouseButton::Left);
+    ASSERT_TRUE(seen.shown);
+    const std::vector<std::pair<ZRDateTime, int>> expected = {
+        {start, 1}, {start + ZRDuration(60), 0}, {start + ZRDuration(50), 0},
+        {end - ZRDuration(30), 1}, {end - ZRDuration(20), 0}, {end, 1}, {end, 1}};
+    EXPECT_EQ(seen.steps, expected);
+    EXPECT_FALSE(button->IsButtonDown()) << "Cancel";
+    EXPECT_EQ(game->GetRunUntil(0).GetMinutes(), 0u);
+
+    // The clock passing the chosen time takes it along at the next minute.
+    seen = Seen();
+    script = [&](FGRunUntilDialog& dialog) {
+        step(dialog, 5);
+        root.SetCurrentTime(start + ZRDuration(3));
+        game->GameDocument::Notify(GameDocument::kMinuteCompletedAfter, nullptr);
+        seen.steps.emplace_back(dialog.GetChosenTime(), 0);
+        root.SetCurrentTime(start + ZRDuration(8));
+        game->GameDocument::Notify(GameDocument::kMinuteCompletedAfter, nullptr);
+        seen.steps.emplace_back(dialog.GetChosenTime(), 0);
+        seen.text = dialog.GetControl(FGRunUntilDialog::kTimeText)->GetControlText();
+        root.SetCurrentTime(start);
+        dialog.Close();
+    };
+    ClickControl(button, platform::MouseButton::Left);
+    const std::vector<std::pair<ZRDateTime, int>> followed = {
+        {start + ZRDuration(5), 0}, {start + ZRDuration(5), 0}, {start + ZRDuration(8), 0}};
+    EXPECT_EQ(seen.steps, followed);
+    EXPECT_EQ(seen.text, FormatGameDateTime(start + ZRDuration(8)));
+
+    // OK: the game runs at full speed to the time, then the pause is lit and
+    // "R" comes up again, learnt from the applied speed alone.
+    seen = Seen();
+    script = [&](FGRunUntilDialog& dialog) {
+        step(dialog, 1);
+        dialog.CloseOK();
+    };
+    ClickControl(button, platform::MouseButton::Left);
+    EXPECT_EQ(game->GetRunUntil(0), start + ZRDuration(1));
+    EXPECT_TRUE(button->IsButtonDown());
+    const bool reached =
+        WaitForGame([&] { return root.GetCurrentTime() >= start + ZRDuration(1) && speed->GetLitSpeed() == 0; });
+    ASSERT_TRUE(reached) << root.GetCurrentTime().GetMinutes() - start.GetMinutes() << " minutes on, lit "
+                         << speed->GetLitSpeed() << ", speed " << game->GetEffectiveSpeed();
+    EXPECT_FALSE(button->IsButtonDown());
+    EXPECT_STREQ(button->GetToolTipText(), "Run Until");
+    EXPECT_EQ(LitButton(speed), 0);
+    platform::SetModalIdleHook(nullptr);
+}
+
+namespace {
+
+class TwoPlayerNetwork : public GNSinglePlayerNetwork {
+public:
+    TwoPlayerNetwork() : GNSinglePlayerNetwork(false) {}
+    int IsMultiplayer() const override { return 1; }
+};
+
+} // namespace
+
+// A game of two players offers no run until.
+TEST_F(GameWindowTest, TheRunUntilButtonIsDisabledInAGameOfTwoPlayers)
+{
+    ASSERT_EQ(GetGameNetwork(), nullptr);
+    KSContainerControl parent;
+    parent.Create({0, 0, 100, 30}, nullptr, "", 1);
+    for (bool network : {false, true}) {
+        SCOPED_TRACE(network);
+        std::unique_ptr<TwoPlayerNetwork> session = network ? std::make_unique<TwoPlayerNetwork>() : nullptr;
+        auto* speed = new FGGameSpeedControl(*game);
+        speed->Create(0, 0, &parent);
+        EXPECT_EQ(speed->GetRunUntilButton()->IsEnabled(), !network);
+        EXPECT_EQ(speed->GetControlRect(), (platform::Rect{0, 0, 83, 18}));
+        EXPECT_EQ(speed->GetSpeedButton(3)->GetControlRect(), (platform::Rect{46, 0, 64, 19}));
+        speed->Destroy();
+    }
+}
+
+// The clock follows the game minute by minute; its tip is the whole date.
+TEST_F(GameWindowTest, TheClockShowsTheGameTimeEachMinuteAndTheDateAsItsTip)
+{
+    FGGameTimeControl* clock = window->GetTimeControl();
+    ScenScenario& root = game->Root();
+    const ZRDateTime start = root.GetCurrentTime();
+    EXPECT_EQ(clock->GetControlText(), FormatGameDateTime(start));
+    const ZRDateTime later = start + ZRDuration(24 * 60 + 75);
+    root.SetCurrentTime(later);
+    game->GameDocument::Notify(GameDocument::kMinuteCompletedAfter, nullptr);
+    EXPECT_EQ(clock->GetControlText(), FormatGameDateTime(later));
+    EXPECT_NE(clock->GetControlText(), FormatGameDateTime(start));
+    std::string tip;
+    later.GetLongText(tip);
+    EXPECT_STREQ(clock->GetToolTipText(), tip.c_str());
+    root.SetCurrentTime(start);
+    game->GameDocument::Notify(GameDocument::kMinuteCompletedAfter, nullptr);
 }
