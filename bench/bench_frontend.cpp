@@ -1,7 +1,8 @@
 // The game window over the demo at 1024 x 768: a click on the display tool
 // bar's "Unit Info" button through the desktop's input, to the bar with its
 // labels repainted (the map view is hidden, so its redraw is not counted), and
-// the window's layout at a resize.
+// the window's layout at a resize, and a click on a speed button to the speed
+// handed to the document (no game runs, so no game thread's pause is waited for).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,7 +13,9 @@
 #include "app/documents/Win32GameDocument.h"
 #include "app/views/Win32GameView.h"
 #include "frontend/FrontEndResources.h"
+#include "frontend/game/FGGameSpeedControl.h"
 #include "frontend/game/FGGameWindow.h"
+#include "frontend/game/FGSideBar.h"
 #include "frontend/game/FGToolBars.h"
 #include "ksui/controls/KSButtonControl.h"
 #include "platform/desktop.h"
@@ -118,6 +121,35 @@ void BM_LayoutAtAResize(benchmark::State& state)
     DemoWindow::Pump();
 }
 BENCHMARK(BM_LayoutAtAResize)->Unit(benchmark::kMicrosecond);
+
+void BM_SpeedButtonClick(benchmark::State& state)
+{
+    DemoWindow& demo = Demo();
+    if (!demo.ready) {
+        state.SkipWithError("the demo window could not be made");
+        return;
+    }
+    FGSideBar* bar = demo.window->GetSideBar();
+    FGGameSpeedControl* speed = bar->GetSpeedControl();
+    platform::Point screens[2];
+    for (int i = 0; i < 2; ++i) {
+        const platform::Point inWindow = speed->GetSpeedButton(i + 1)->GetPositionInWindow();
+        screens[i] = platform::ClientToScreen(*bar->GetHost(), {inWindow.x + 7, inWindow.y + 9});
+    }
+    int next = 0;
+    for (auto _ : state) {
+        platform::InjectMouseMove(screens[next]);
+        platform::InjectMouseButton(platform::MouseButton::Left, true, screens[next]);
+        platform::InjectMouseButton(platform::MouseButton::Left, false, screens[next]);
+        DemoWindow::Pump();
+        if (speed->GetRequestedSpeed() != next + 1) {
+            state.SkipWithError("the click did not reach the speed");
+            return;
+        }
+        next = 1 - next;
+    }
+}
+BENCHMARK(BM_SpeedButtonClick)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
