@@ -5,9 +5,12 @@
 // disabled one in 229 to 234; and the speed buttons' "Graphics/UI/Speed.bmp",
 // 64 x 100: five rows of 20 pixels (normal, lit, selected, selected and lit,
 // disabled), in each the cells of the pause and the speeds 1 to 3, 15, 15, 16
-// and 18 pixels wide and 19 high.
+// and 18 pixels wide and 19 high; the victory meter's dial "Vic.bmp", 64 x 38
+// on magenta (its transparent colour), and its two lamps' signs
+// "VicLose.bmp" (26 x 13) and "VicWin.bmp" (23 x 13), dark shapes on white.
 #include "platform/image.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -95,6 +98,72 @@ Image DrawSpeedButtons()
     return image;
 }
 
+// A half dial of brass with a dark rim and tick marks, open at the bottom
+// middle where the needle turns.
+Image DrawVictoryDial()
+{
+    constexpr Color kMagentaKey = RGB(255, 0, 255);
+    Image image(64, 38, kMagentaKey);
+    const double cx = 31.5, cy = 42.0;
+    for (int y = 0; y < 38; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const double dx = x - cx, dy = y - cy;
+            const double r = std::sqrt(dx * dx + dy * dy);
+            if (r > 40.5 || y >= 27)
+                continue;
+            if (r > 38.5)
+                image.SetColor(x, y, kDark);
+            else if (r < 12.0)
+                continue;
+            else
+                image.SetColor(x, y, r > 36.5 ? RGB(150, 130, 70) : RGB(222, 208, 160));
+        }
+    // ticks every 11.25 degrees from 45 left to 45 right
+    for (int t = -4; t <= 4; ++t) {
+        const double a = t * 3.14159265359 / 16.0;
+        const double inner = t % 2 == 0 ? 30.0 : 33.0;
+        for (double r = inner; r < 36.0; r += 0.25) {
+            const int x = static_cast<int>(cx + r * std::sin(a));
+            const int y = static_cast<int>(cy - r * std::cos(a));
+            if (x >= 0 && x < 64 && y >= 0 && y < 38)
+                image.SetColor(x, y, kShadow);
+        }
+    }
+    // a red sector on the losing side, a green one on the winning side
+    for (int y = 0; y < 27; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const double dx = x - cx, dy = y - cy;
+            const double r = std::sqrt(dx * dx + dy * dy);
+            if (r < 22.0 || r > 25.0)
+                continue;
+            const double a = std::atan2(dx, -dy);
+            if (a < -0.45 && a > -0.8)
+                image.SetColor(x, y, RGB(170, 40, 30));
+            else if (a > 0.45 && a < 0.8)
+                image.SetColor(x, y, RGB(40, 130, 40));
+        }
+    return image;
+}
+
+// The losing lamp's sign: a downward arrow; the winning one's: a flag.
+Image DrawLoseSign()
+{
+    Image image(26, 13, RGB(255, 255, 255));
+    Fill(image, 11, 1, 15, 7, kDark);
+    for (int row = 0; row < 5; ++row)
+        Fill(image, 7 + row, 7 + row, 19 - row, 8 + row, kDark);
+    return image;
+}
+
+Image DrawWinSign()
+{
+    Image image(23, 13, RGB(255, 255, 255));
+    Fill(image, 7, 1, 9, 12, kDark);
+    Fill(image, 9, 1, 17, 6, kDark);
+    Fill(image, 5, 11, 12, 12, kDark);
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -109,7 +178,9 @@ int main(int argc, char** argv)
     const struct {
         const char* name;
         Image image;
-    } pictures[] = {{"Slider.bmp", DrawSlider()}, {"Speed.bmp", DrawSpeedButtons()}};
+    } pictures[] = {{"Slider.bmp", DrawSlider()}, {"Speed.bmp", DrawSpeedButtons()},
+                    {"Vic.bmp", DrawVictoryDial()},   {"VicLose.bmp", DrawLoseSign()},
+                    {"VicWin.bmp", DrawWinSign()}};
     for (const auto& picture : pictures) {
         const std::string path = (folder / picture.name).string();
         if (!platform::WriteBmpFile(picture.image, path)) {

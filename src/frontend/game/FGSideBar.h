@@ -10,6 +10,7 @@
 #include "platform/text.h"
 
 class FGGameSpeedControl;
+class FGVictoryMeterControl;
 class FGGameTimeControl;
 class FGStratMapControl;
 class Win32GameDocument;
@@ -34,6 +35,7 @@ public:
     FGStratMapControl* GetStratMap() const { return m_stratMap; }
     FGGameTimeControl* GetTimeControl() const { return m_time; }
     FGGameSpeedControl* GetSpeedControl() const { return m_speed; }
+    FGVictoryMeterControl* GetVictoryMeter() const { return m_victory; }
     const platform::LogFont& GetFont() const { return m_font; }
 
 private:
@@ -44,4 +46,5 @@ private:
     FGStratMapControl* m_stratMap = nullptr;
     FGGameTimeControl* m_time = nullptr;
     FGGameSpeedControl* m_speed = nullptr;
+    FGVictoryMeterControl* m_victory = nullptr;
 };

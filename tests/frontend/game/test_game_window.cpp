@@ -37,6 +37,7 @@
 #include "frontend/game/FGSideBar.h"
 #include "frontend/game/FGStratMapControl.h"
 #include "frontend/game/FGToolBars.h"
+#include "frontend/game/FGVictoryMeterControl.h"
 #include "ksui/controls/KSButtonControl.h"
 #include "ksui/frame/KSNotification.h"
 #include "ksui/frame/KSWindow.h"
@@ -1170,4 +1171,59 @@ TEST_F(GameWindowTest, TheClockShowsTheGameTimeEachMinuteAndTheDateAsItsTip)
     EXPECT_STREQ(clock->GetToolTipText(), tip.c_str());
     root.SetCurrentTime(start);
     game->GameDocument::Notify(GameDocument::kMinuteCompletedAfter, nullptr);
+}
+
+// The balance as the meter's share, limited to the dial.
+TEST(VictoryMeter, TheBalanceBecomesAShareOfTheDial)
+{
+    const struct {
+        std::int32_t raw; // the balance in 4096ths
+        float share;
+    } cases[] = {{0, 0.5f}, {-4096, 0.0f}, {-10240, 0.0f}, {4096, 1.0f}, {12288, 1.0f}, {2048, 0.75f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(FGVictoryMeterControl::ShareOf(CPodFloat::FromRaw(c.raw)), c.share) << c.raw;
+    // Each channel on its own: the middle of two colours, and the ends.
+    EXPECT_EQ(FGVictoryMeterControl::BlendColours(0x293836, 0x394D4A, 0.5f), 0x314240u);
+    EXPECT_EQ(FGVictoryMeterControl::BlendColours(0x4B6365, 0xD0FFFE, 0.0f), 0x4B6365u);
+    EXPECT_EQ(FGVictoryMeterControl::BlendColours(0x4B6365, 0xD0FFFE, 1.0f), 0xD0FFFEu);
+}
+
+// At an even balance the needle stands straight up from (31, 28) to the pixel
+// before (31, 7), and both lamps show the middle of their range; a lost
+// balance lays it 45 degrees to the left and lights the losing lamp fully.
+TEST_F(GameWindowTest, TheVictoryNeedleTurnsWithTheBalance)
+{
+    FGVictoryMeterControl* meter = window->GetSideBar()->GetVictoryMeter();
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(meter->GetControlRect(), (platform::Rect{144, 70, 208, 112}));
+    constexpr platform::Color kRed = platform::RGB(192, 0, 0);
+    // the lamps' transparent parts, where the signs leave them
+    const platform::Point loseLamp{1 + 1, 28 + 1};
+    const platform::Point winLamp{40 + 21, 28 + 11};
+
+    platform::Image even(64, 42, platform::RGB(10, 20, 30));
+    platform::DeviceContext evenDc(even);
+    meter->DrawMeter(evenDc, 0.5f);
+    for (int y = 8; y <= 28; ++y)
+        EXPECT_EQ(even.GetColor(31, y), kRed) << y;
+    EXPECT_NE(even.GetColor(31, 7), kRed);
+    EXPECT_NE(even.GetColor(30, 18), kRed);
+    EXPECT_NE(even.GetColor(32, 18), kRed);
+    const platform::Color middle = FGVictoryMeterControl::BlendColours(0x4B6365, 0xD0FFFE, 0.5f);
+    EXPECT_EQ(even.GetColor(loseLamp.x, loseLamp.y), middle);
+    EXPECT_EQ(even.GetColor(winLamp.x, winLamp.y), middle);
+    EXPECT_EQ(even.GetColor(0, 27), platform::RGB(0, 0, 0)) << "the lamp's frame";
+
+    platform::Point from;
+    platform::Point to;
+    FGVictoryMeterControl::GetNeedle(0.0f, from, to);
+    EXPECT_EQ(from, (platform::Point{17, 28}));
+    EXPECT_EQ(to, (platform::Point{7, 18}));
+    platform::Image lost(64, 42, platform::RGB(10, 20, 30));
+    platform::DeviceContext lostDc(lost);
+    meter->DrawMeter(lostDc, 0.0f);
+    EXPECT_EQ(lost.GetColor(12, 23), kRed);
+    EXPECT_NE(lost.GetColor(31, 18), kRed);
+    EXPECT_EQ(lost.GetColor(loseLamp.x, loseLamp.y), platform::Color{0xD0FFFE});
+    EXPECT_EQ(lost.GetColor(winLamp.x, winLamp.y), platform::Color{0x4B6365});
 }

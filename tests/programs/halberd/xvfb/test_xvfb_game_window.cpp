@@ -188,6 +188,16 @@ bool HasAmber(const Image& shot, const Rect& r)
     return false;
 }
 
+// Pixels of the victory needle's red within the meter's dial.
+int NeedlePixels(const Image& shot, const Rect& meter)
+{
+    int n = 0;
+    for (int y = meter.top + 7; y <= meter.top + 28; ++y)
+        for (int xx = meter.left; xx < meter.right; ++xx)
+            n += PixelAt(shot, xx, y) == 0xC00000 ? 1 : 0;
+    return n;
+}
+
 } // namespace
 #endif
 
@@ -217,6 +227,12 @@ TEST(HalberdXvfbGameWindow, TheClockRunsWithTheGameAndShiftLightsTheFastestSpeed
     const Image first = player.Shot();
     SaveGameWindowShot(first, "clock-first");
     EXPECT_TRUE(HasAmber(first, third)) << "speed 2 is lit";
+    // The victory meter at (144, 70), 64 x 42: its needle's 14 to 35 pixels
+    // from the pivot, and the lamps' black frames at its bottom.
+    const Rect meter{3 + 144, 3 + 70, 3 + 208, 3 + 112};
+    EXPECT_GE(NeedlePixels(first, meter), 15);
+    EXPECT_EQ(PixelAt(first, meter.left, meter.top + 30), 0x000000u) << "the losing lamp's frame";
+    EXPECT_EQ(PixelAt(first, meter.left + 63, meter.top + 30), 0x000000u) << "the winning lamp's frame";
     EXPECT_FALSE(HasAmber(first, fourth));
     ASSERT_TRUE(player.WaitFor([&](const Image& s) { return CountDifferences(first, s, clock) > 4; }, 20))
         << "the clock's text moves on";
