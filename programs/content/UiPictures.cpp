@@ -7,7 +7,11 @@
 // disabled), in each the cells of the pause and the speeds 1 to 3, 15, 15, 16
 // and 18 pixels wide and 19 high; the victory meter's dial "Vic.bmp", 64 x 38
 // on magenta (its transparent colour), and its two lamps' signs
-// "VicLose.bmp" (26 x 13) and "VicWin.bmp" (23 x 13), dark shapes on white.
+// "VicLose.bmp" (26 x 13) and "VicWin.bmp" (23 x 13), dark shapes on white;
+// and the step buttons of the zoom and sound level sliders, "Zoom.bmp" and
+// "SndLvl.bmp", 19 x 79 on white: the step-down button raised at the top and
+// pressed from row 20, the step-up button raised from row 40 and pressed from
+// row 60, each 19 x 19.
 #include "platform/image.h"
 
 #include <cmath>
@@ -164,6 +168,41 @@ Image DrawWinSign()
     return image;
 }
 
+// A round button with a minus or a plus; the sound buttons carry a small
+// loudspeaker beside the sign.
+Image DrawStepButtons(bool sound)
+{
+    Image image(19, 79, RGB(255, 255, 255));
+    for (int cell = 0; cell < 4; ++cell) {
+        const bool up = cell >= 2;
+        const bool pressed = cell % 2 == 1;
+        const int top = cell * 20;
+        const double c = 9.0;
+        for (int y = 0; y < 19; ++y)
+            for (int x = 0; x < 19; ++x) {
+                const double dx = x - c, dy = y - c;
+                const double r = std::sqrt(dx * dx + dy * dy);
+                if (r > 9.2)
+                    continue;
+                Color colour = pressed ? RGB(130, 125, 90) : RGB(190, 180, 130);
+                if (r > 7.8)
+                    colour = (dx + dy < 0) != pressed ? kLight : kDark;
+                image.SetColor(x, top + y, colour);
+            }
+        const int shift = pressed ? 1 : 0;
+        const int sx = sound ? 11 : 9;
+        Fill(image, sx - 3 + shift, top + 8 + shift, sx + 4 + shift, top + 10 + shift, kDark);
+        if (up)
+            Fill(image, sx - 0 + shift, top + 5 + shift, sx + 1 + shift + 1, top + 13 + shift, kDark);
+        if (sound) {
+            Fill(image, 3 + shift, top + 7 + shift, 5 + shift, top + 11 + shift, kDark);
+            for (int d = 0; d < 3; ++d)
+                Fill(image, 5 + d + shift, top + 7 - d + shift, 6 + d + shift, top + 11 + d + shift, kDark);
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -180,7 +219,8 @@ int main(int argc, char** argv)
         Image image;
     } pictures[] = {{"Slider.bmp", DrawSlider()}, {"Speed.bmp", DrawSpeedButtons()},
                     {"Vic.bmp", DrawVictoryDial()},   {"VicLose.bmp", DrawLoseSign()},
-                    {"VicWin.bmp", DrawWinSign()}};
+                    {"VicWin.bmp", DrawWinSign()},    {"Zoom.bmp", DrawStepButtons(false)},
+                    {"SndLvl.bmp", DrawStepButtons(true)}};
     for (const auto& picture : pictures) {
         const std::string path = (folder / picture.name).string();
         if (!platform::WriteBmpFile(picture.image, path)) {

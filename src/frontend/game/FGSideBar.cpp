@@ -3,6 +3,7 @@
 #include "app/documents/Win32GameDocument.h"
 #include "frontend/FGNotificationCodes.h"
 #include "frontend/game/FGGameSpeedControl.h"
+#include "frontend/game/FGLevelControls.h"
 #include "frontend/game/FGStratMapControl.h"
 #include "frontend/game/FGVictoryMeterControl.h"
 #include "ksui/frame/KSNotification.h"
@@ -40,12 +41,14 @@ void FGSideBar::OnInitChildWindow()
                               1);
     ModifyNonClientFlags(kKSNonClient_Frame, 0);
 
-    // Each control's place follows from those before it; the zoom control, the
-    // weather picture, the tool palette and the data summary keep theirs empty
-    // until they are built.
+    // Each control's place follows from those before it; the weather picture,
+    // the tool palette and the data summary keep theirs empty until they are
+    // built.
     m_stratMap = new FGStratMapControl();
     m_stratMap->Create(4, 4, this);
     const platform::Rect map = m_stratMap->GetControlRect();
+    m_zoom = new FGZoomLevelControl(m_document);
+    m_zoom->Create(4, map.bottom, this);
     const platform::Rect weather{map.right + 12, 4, map.right + 12 + 64, 4 + 64};
     const platform::Rect victory{weather.left, weather.bottom + 2, weather.left + 64, weather.bottom + 2 + 42};
     m_victory = new FGVictoryMeterControl(m_document);

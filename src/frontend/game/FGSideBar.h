@@ -11,6 +11,7 @@
 
 class FGGameSpeedControl;
 class FGVictoryMeterControl;
+class FGZoomLevelControl;
 class FGGameTimeControl;
 class FGStratMapControl;
 class Win32GameDocument;
@@ -36,6 +37,7 @@ public:
     FGGameTimeControl* GetTimeControl() const { return m_time; }
     FGGameSpeedControl* GetSpeedControl() const { return m_speed; }
     FGVictoryMeterControl* GetVictoryMeter() const { return m_victory; }
+    FGZoomLevelControl* GetZoomControl() const { return m_zoom; }
     const platform::LogFont& GetFont() const { return m_font; }
 
 private:
@@ -47,4 +49,5 @@ private:
     FGGameTimeControl* m_time = nullptr;
     FGGameSpeedControl* m_speed = nullptr;
     FGVictoryMeterControl* m_victory = nullptr;
+    FGZoomLevelControl* m_zoom = nullptr;
 };

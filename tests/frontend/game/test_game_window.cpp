@@ -23,7 +23,9 @@
 #include "app/documents/GameDateTimeText.h"
 #include "app/documents/GameSpeedManager.h"
 #include "app/views/Win32GameView.h"
+#include "display/animation/FPAnimation.h"
 #include "display/animation/GameAnimForce.h"
+#include "display/media/MaskedImage.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "display/tools/MapTools.h"
 #include "display/tools/ToolViewReports.h"
@@ -32,6 +34,7 @@
 #include "frontend/dialogs/FGGameDialogs.h"
 #include "frontend/game/FGGameSpeedControl.h"
 #include "frontend/game/FGIconRadioButton.h"
+#include "frontend/game/FGLevelControls.h"
 #include "frontend/game/FGGameWindow.h"
 #include "frontend/game/FGRunUntilDialog.h"
 #include "frontend/game/FGSideBar.h"
@@ -39,6 +42,7 @@
 #include "frontend/game/FGToolBars.h"
 #include "frontend/game/FGVictoryMeterControl.h"
 #include "ksui/controls/KSButtonControl.h"
+#include "ksui/controls/KSSliderControl.h"
 #include "ksui/frame/KSNotification.h"
 #include "ksui/frame/KSWindow.h"
 #include "app/views/Win32ScenarioView.h"
@@ -1226,4 +1230,94 @@ TEST_F(GameWindowTest, TheVictoryNeedleTurnsWithTheBalance)
     EXPECT_NE(lost.GetColor(31, 18), kRed);
     EXPECT_EQ(lost.GetColor(loseLamp.x, loseLamp.y), platform::Color{0xD0FFFE});
     EXPECT_EQ(lost.GetColor(winLamp.x, winLamp.y), platform::Color{0x4B6365});
+}
+
+// The zoom control's notch is 6 less the view's zoom: it follows the view, and
+// its step buttons stop at either end.
+TEST_F(GameWindowTest, TheZoomControlFollowsTheViewAndStepsWithinItsNotches)
+{
+    FGZoomLevelControl* zoom = window->GetSideBar()->GetZoomControl();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->GetControlRect(), (platform::Rect{4, 133, 132, 153}));
+    Win32ScenarioView* view = window->GetView();
+    const int16_t before = view->GetZoom();
+    EXPECT_EQ(zoom->GetNotch(), 6 - before) << "the view's zoom at the start";
+    view->SetZoomAboutCentre(3);
+    EXPECT_EQ(zoom->GetNotch(), 3);
+
+    KSControl* up = zoom->GetControl(FGLevelControl::kStepUp);
+    KSControl* down = zoom->GetControl(FGLevelControl::kStepDown);
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(down, nullptr);
+    const struct {
+        int16_t from;
+        KSControl* button;
+        int16_t to;
+    } steps[] = {{3, up, 2}, {2, down, 3}, {1, up, 1}, {6, down, 6}, {6, up, 5}, {1, down, 2}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.from << (s.button == up ? " up" : " down"));
+        view->SetZoomAboutCentre(s.from);
+        ClickControl(s.button, platform::MouseButton::Left);
+        EXPECT_EQ(view->GetZoom(), s.to);
+        EXPECT_EQ(zoom->GetNotch(), 6 - s.to);
+    }
+    // A press on the slider's last notch zooms all the way in.
+    ClickControl(zoom->GetSlider(), platform::MouseButton::Left, false, {88, 5});
+    EXPECT_EQ(zoom->GetNotch(), 5);
+    EXPECT_EQ(view->GetZoom(), 1);
+    view->SetZoomAboutCentre(before);
+}
+
+// The step buttons' picture is shared by the controls of a kind: it stays
+// while any of them lives, goes with the last, and comes back with the next.
+TEST(LevelControls, TheSharedPictureGoesWithItsLastUserAndComesBack)
+{
+    Win32ScenarioDocument::SetProgramFolder(HALBERD_PROGRAM_DIR);
+    FGSharedPicture& picture = FGSoundButtonControl::Picture();
+    KSContainerControl parent;
+    parent.Create({0, 0, 300, 100}, nullptr, "", 1);
+    auto* first = new FGSoundLevelControl();
+    first->Create(0, 0, &parent);
+    auto* second = new FGSoundLevelControl();
+    second->Create(0, 30, &parent);
+    EXPECT_EQ(picture.GetUsers(), 4) << "two buttons each";
+    ASSERT_NE(picture.Get(), nullptr);
+    EXPECT_EQ(picture.Get()->GetImage().Width(), 19) << "the file was read";
+    first->Destroy();
+    EXPECT_NE(picture.Get(), nullptr) << "the second control still draws with it";
+    platform::Image image(19, 19, platform::RGB(1, 2, 3));
+    platform::DeviceContext dc(image);
+    second->GetControl(FGLevelControl::kStepUp)->Draw(dc);
+    EXPECT_NE(image.GetColor(9, 9), platform::RGB(1, 2, 3));
+    EXPECT_EQ(image.GetColor(0, 0), platform::RGB(1, 2, 3)) << "the corner is transparent";
+    second->Destroy();
+    EXPECT_EQ(picture.GetUsers(), 0);
+    EXPECT_EQ(picture.Get(), nullptr);
+    auto* third = new FGSoundLevelControl();
+    third->Create(0, 60, &parent);
+    EXPECT_NE(picture.Get(), nullptr) << "loaded again";
+    third->Destroy();
+    Win32ScenarioDocument::SetProgramFolder("");
+}
+
+// The sound control starts at the animation's level and sets it.
+TEST(LevelControls, TheSoundControlSetsTheVolumeLevel)
+{
+    FPAnimation* animation = FPAnimation::GetInstance();
+    ASSERT_NE(animation, nullptr);
+    const int32_t level = animation->GetVolumeLevel();
+    animation->SetVolumeLevel(2);
+    KSContainerControl parent;
+    parent.Create({0, 0, 300, 100}, nullptr, "", 1);
+    auto* sound = new FGSoundLevelControl();
+    sound->Create(0, 0, &parent);
+    EXPECT_EQ(sound->GetControlRect(), (platform::Rect{0, 0, 130, 20}));
+    EXPECT_EQ(sound->GetNotch(), 2);
+    sound->ReceiveNotification(kKSNotify_Command, sound->GetControl(FGLevelControl::kStepUp));
+    EXPECT_EQ(animation->GetVolumeLevel(), 3);
+    sound->SetNotch(0);
+    sound->ReceiveNotification(kKSNotify_Command, sound->GetControl(FGLevelControl::kStepDown));
+    EXPECT_EQ(animation->GetVolumeLevel(), 3) << "nothing below the lowest notch";
+    sound->Destroy();
+    animation->SetVolumeLevel(level);
 }
