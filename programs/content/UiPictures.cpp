@@ -11,7 +11,10 @@
 // and the step buttons of the zoom and sound level sliders, "Zoom.bmp" and
 // "SndLvl.bmp", 19 x 79 on white: the step-down button raised at the top and
 // pressed from row 20, the step-up button raised from row 40 and pressed from
-// row 60, each 19 x 19.
+// row 60, each 19 x 19. Below "Graphics/Weather" the weather picture's 22
+// layers, 64 x 64, each with its alpha picture (the same name with "A", grey
+// levels): day and night skies by cloud level, five grounds, and rain, fog and
+// snow of three strengths.
 #include "platform/image.h"
 
 #include <cmath>
@@ -203,6 +206,128 @@ Image DrawStepButtons(bool sound)
     return image;
 }
 
+struct Layer {
+    Image colour;
+    Image alpha;
+};
+
+Layer NewLayer(Color colour, std::uint8_t alpha)
+{
+    return {Image(64, 64, colour), Image(64, 64, RGB(alpha, alpha, alpha))};
+}
+
+void Put(Layer& layer, int x, int y, Color colour, std::uint8_t alpha)
+{
+    if (x < 0 || x >= 64 || y < 0 || y >= 64)
+        return;
+    layer.colour.SetColor(x, y, colour);
+    layer.alpha.SetColor(x, y, RGB(alpha, alpha, alpha));
+}
+
+// A small fixed scatter, the same on every build.
+int Scatter(int i, int salt) { return ((i * 73 + salt * 151) * 2654435761u >> 16) % 64; }
+
+// The sky, lighter towards the horizon, with clouds that thicken with the level.
+Layer DrawSky(bool day, int cloud)
+{
+    Layer layer = NewLayer(0, 255);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int t = y * 3;
+            Color c = day ? RGB(70 + t / 3, 120 + t / 3, 200 + t / 8) : RGB(10 + t / 12, 14 + t / 12, 40 + t / 6);
+            if (cloud > 0) {
+                // soft bands of cloud across the upper sky
+                const double band = std::sin((x + y * 2.3) * 0.21) + std::sin(x * 0.13 - y * 0.4);
+                if (band > 1.6 - cloud * 0.9 && y < 44) {
+                    const int grey = day ? 235 - cloud * 30 : 70 - cloud * 10;
+                    c = RGB(grey, grey, grey + (day ? 5 : 10));
+                }
+            }
+            layer.colour.SetColor(x, y, c);
+        }
+    if (!day && cloud < 2)
+        for (int i = 0; i < 14; ++i)
+            layer.colour.SetColor(Scatter(i, 1), Scatter(i, 2) % 36, RGB(230, 230, 200));
+    if (day && cloud == 0) // the sun
+        for (int y = 6; y < 18; ++y)
+            for (int x = 44; x < 56; ++x)
+                if ((x - 50) * (x - 50) + (y - 12) * (y - 12) < 30)
+                    layer.colour.SetColor(x, y, RGB(255, 230, 120));
+    return layer;
+}
+
+// The ground across the lowest 18 rows; the rest lets the sky through.
+Layer DrawGround(int type)
+{
+    static const Color colours[] = {RGB(92, 128, 60), RGB(110, 84, 52), RGB(92, 78, 56), RGB(236, 240, 246),
+                                    RGB(190, 214, 232)};
+    Layer layer = NewLayer(RGB(0, 0, 0), 0);
+    for (int y = 46; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            Color c = colours[type];
+            if (type == 2 && ((x / 7 + y / 3) % 4 == 0))
+                c = RGB(90, 110, 130); // standing water
+            if (type == 0 && (x * 7 + y * 3) % 11 == 0)
+                c = RGB(70, 104, 46);
+            Put(layer, x, y, c, y == 46 ? 160 : 255);
+        }
+    return layer;
+}
+
+// Falling weather: rain as slanted streaks, snow as flakes, fog as a veil,
+// denser and more opaque with the strength.
+Layer DrawFall(int kind, int strength)
+{
+    Layer layer = NewLayer(RGB(0, 0, 0), 0);
+    if (kind == 2) {
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                Put(layer, x, y, RGB(205, 208, 210), static_cast<std::uint8_t>(50 + strength * 55 - y / 4));
+        return layer;
+    }
+    const int count = strength * 26;
+    for (int i = 0; i < count; ++i) {
+        const int x = Scatter(i, 3 + kind), y = Scatter(i, 7 + kind);
+        if (kind == 1)
+            for (int d = 0; d < 4; ++d)
+                Put(layer, x - d / 2, y + d, RGB(170, 190, 215), 200);
+        else
+            for (int d = 0; d < 2; ++d)
+                Put(layer, x + d, y, RGB(250, 250, 255), 230);
+    }
+    return layer;
+}
+
+bool WriteLayer(const std::filesystem::path& folder, const char* name, const Layer& layer)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return platform::WriteBmpFile(layer.colour, (folder / (std::string(name) + ".bmp")).string()) &&
+           platform::WriteBmpFile(layer.alpha, (folder / (std::string(name) + "A.bmp")).string());
+}
+
+bool WriteWeatherPictures(const std::filesystem::path& weather)
+{
+    char name[32];
+    bool ok = true;
+    for (int cloud = 0; cloud < 4; ++cloud) {
+        std::snprintf(name, sizeof name, "Day%03d", cloud);
+        ok = ok && WriteLayer(weather / "Base", name, DrawSky(true, cloud));
+        std::snprintf(name, sizeof name, "nght%03d", cloud);
+        ok = ok && WriteLayer(weather / "Base", name, DrawSky(false, cloud));
+    }
+    const char* const grounds[] = {"GndFine", "GndMud", "GndFld", "GndSnow", "GndIce"};
+    for (int type = 0; type < 5; ++type)
+        ok = ok && WriteLayer(weather / "Ground", grounds[type], DrawGround(type));
+    const char* const falls[] = {"Rain", "Fog", "Snow"};
+    for (int kind = 1; kind <= 3; ++kind)
+        for (int strength = 1; strength <= 3; ++strength) {
+            std::snprintf(name, sizeof name, "%s%03d", falls[kind - 1], strength);
+            ok = ok && WriteLayer(weather / "Sky", name, DrawFall(kind, strength));
+        }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -227,6 +352,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "ui-pictures: cannot write %s\n", path.c_str());
             return 1;
         }
+    }
+    if (!WriteWeatherPictures(std::filesystem::path(argv[1]) / "Graphics" / "Weather")) {
+        std::fprintf(stderr, "ui-pictures: cannot write the weather pictures\n");
+        return 1;
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 class FGGameSpeedControl;
 class FGVictoryMeterControl;
 class FGZoomLevelControl;
+class FGWeatherControl;
 class FGGameTimeControl;
 class FGStratMapControl;
 class Win32GameDocument;
@@ -38,6 +39,7 @@ public:
     FGGameSpeedControl* GetSpeedControl() const { return m_speed; }
     FGVictoryMeterControl* GetVictoryMeter() const { return m_victory; }
     FGZoomLevelControl* GetZoomControl() const { return m_zoom; }
+    FGWeatherControl* GetWeatherControl() const { return m_weather; }
     const platform::LogFont& GetFont() const { return m_font; }
 
 private:
@@ -50,4 +52,5 @@ private:
     FGGameSpeedControl* m_speed = nullptr;
     FGVictoryMeterControl* m_victory = nullptr;
     FGZoomLevelControl* m_zoom = nullptr;
+    FGWeatherControl* m_weather = nullptr;
 };

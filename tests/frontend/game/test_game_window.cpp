@@ -25,6 +25,7 @@
 #include "app/views/Win32GameView.h"
 #include "display/animation/FPAnimation.h"
 #include "display/animation/GameAnimForce.h"
+#include "display/map/MapOffscreenCache.h"
 #include "display/media/MaskedImage.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "display/tools/MapTools.h"
@@ -41,6 +42,7 @@
 #include "frontend/game/FGStratMapControl.h"
 #include "frontend/game/FGToolBars.h"
 #include "frontend/game/FGVictoryMeterControl.h"
+#include "frontend/game/FGWeatherControl.h"
 #include "ksui/controls/KSButtonControl.h"
 #include "ksui/controls/KSSliderControl.h"
 #include "ksui/frame/KSNotification.h"
@@ -57,6 +59,7 @@
 #include "platform/system.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenWeatherRegion.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenRealForce.h"
@@ -1320,4 +1323,90 @@ TEST(LevelControls, TheSoundControlSetsTheVolumeLevel)
     EXPECT_EQ(animation->GetVolumeLevel(), 3) << "nothing below the lowest notch";
     sound->Destroy();
     animation->SetVolumeLevel(level);
+}
+
+TEST(WeatherControl, VisibilityIsRoundedToAHundredMetresAHalfDown)
+{
+    const struct {
+        int metres;
+        int rounded;
+    } cases[] = {{1250, 1200}, {1251, 1300}, {49, 0}, {50, 0}, {51, 100}, {9999, 10000}, {0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FGWeatherControl::RoundVisibility(c.metres), c.rounded) << c.metres;
+}
+
+// The hour is compared with the one held, the default record at first; a new
+// sky redraws the picture only, a new ground also the map's drawing; values
+// out of their ranges leave their words and layers out.
+TEST_F(GameWindowTest, TheWeatherPictureFollowsTheHourAndANewGroundRedrawsTheMap)
+{
+    ScenScenario& root = game->Root();
+    ScenWeatherRegion* region = root.GetDefaultWeatherRegion();
+    ASSERT_NE(region, nullptr);
+    const ZRDateTime now = root.GetCurrentTime();
+    ScenDailyWeather* day = region->GetDayAt(now);
+    ASSERT_NE(day, nullptr);
+    ScenHourlyWeather& hour = day->GetHour(now.GetHour());
+    const ScenHourlyWeather original = hour;
+    hour = ScenHourlyWeather();
+    region->SetCurrentTime(now);
+
+    KSContainerControl parent;
+    parent.Create({0, 0, 100, 100}, nullptr, "", 1);
+    auto* weather = new FGWeatherControl(*game);
+    weather->Create(0, 0, &parent);
+    EXPECT_EQ(weather->GetControlRect(), (platform::Rect{0, 0, 64, 64}));
+    EXPECT_STREQ(weather->GetToolTipText(), "") << "the hour is the default record";
+    EXPECT_EQ(weather->GetVisibility(), 0);
+
+    auto drawing = [&] { return game->GetMapImageCache().GetDrawFactory(); };
+    const auto* before = drawing();
+    hour.strength = 2;
+    hour.baseType = 1;
+    hour.sunState = 4;
+    game->GameDocument::Notify(GameDocument::kMinuteCompletedAfter, nullptr);
+    EXPECT_EQ(drawing(), before) << "a new sky leaves the map's drawing";
+    EXPECT_EQ(weather->GetHour().strength, 2);
+    const std::string tip = weather->GetToolTipText();
+    EXPECT_EQ(tip.substr(0, tip.find("Visibility")), "Dusk\nModerate rain\nTemp: 15c\nGround: Normal\n");
+    EXPECT_NE(tip.find("\n--------------------\nSunrise: "), std::string::npos);
+    EXPECT_EQ(weather->GetVisibility() % 100, 0);
+    EXPECT_GT(weather->GetVisibility(), 0);
+    platform::Image rain(64, 64);
+    platform::DeviceContext rainDc(rain);
+    weather->Draw(rainDc);
+    EXPECT_EQ(rain.GetColor(0, 0), platform::RGB(0, 0, 0)) << "the frame";
+    EXPECT_EQ(rain.GetColor(63, 63), platform::RGB(0, 0, 0));
+
+    hour.groundType = 3;
+    game->GameDocument::Notify(GameDocument::kMinuteCompletedAfter, nullptr);
+    EXPECT_NE(drawing(), before) << "a new ground rebuilds the map's drawing";
+    EXPECT_NE(std::string(weather->GetToolTipText()).find("Ground: Snow\n"), std::string::npos);
+    platform::Image snow(64, 64);
+    platform::DeviceContext snowDc(snow);
+    weather->Draw(snowDc);
+    EXPECT_NE(snow.GetColor(30, 60), rain.GetColor(30, 60)) << "the ground's layer";
+
+    // Out of range: no word and no layer, and nothing else goes wrong.
+    hour.groundType = 9;
+    hour.sunState = -2;
+    hour.baseType = 7;
+    hour.strength = 5;
+    game->GameDocument::Notify(GameDocument::kMinuteCompletedAfter, nullptr);
+    const std::string odd = weather->GetToolTipText();
+    EXPECT_EQ(odd.substr(0, odd.find("Visibility")), "Temp: 15c\n");
+    platform::Image bare(64, 64);
+    platform::DeviceContext bareDc(bare);
+    weather->Draw(bareDc);
+    EXPECT_NE(bare.GetColor(30, 60), rain.GetColor(30, 60)) << "no ground drawn over the sky";
+    EXPECT_NE(bare.GetColor(30, 60), snow.GetColor(30, 60));
+    const auto* odds = drawing();
+    hour.groundType = 1;
+    game->GameDocument::Notify(GameDocument::kMinuteCompletedAfter, nullptr);
+    EXPECT_EQ(drawing(), odds) << "a ground of no kind was not compared";
+
+    weather->Destroy();
+    hour = original;
+    region->SetCurrentTime(now);
+    game->InitialiseMapDrawing(false);
 }

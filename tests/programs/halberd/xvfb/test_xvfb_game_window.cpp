@@ -227,6 +227,12 @@ TEST(HalberdXvfbGameWindow, TheClockRunsWithTheGameAndShiftLightsTheFastestSpeed
     const Image first = player.Shot();
     SaveGameWindowShot(first, "clock-first");
     EXPECT_TRUE(HasAmber(first, third)) << "speed 2 is lit";
+    // The weather picture at (144, 4), 64 x 64, in a black frame round the
+    // composed layers.
+    const Rect weather{3 + 144, 3 + 4, 3 + 208, 3 + 68};
+    EXPECT_EQ(PixelAt(first, weather.left, weather.top), 0x000000u);
+    EXPECT_EQ(PixelAt(first, weather.right - 1, weather.bottom - 1), 0x000000u);
+    EXPECT_NE(PixelAt(first, weather.left + 30, weather.top + 30), PixelAt(first, 3 + 220, 3 + 30)) << "a picture inside";
     // The victory meter at (144, 70), 64 x 42: its needle's 14 to 35 pixels
     // from the pivot, and the lamps' black frames at its bottom.
     const Rect meter{3 + 144, 3 + 70, 3 + 208, 3 + 112};
