@@ -2,7 +2,8 @@
 // bar's "Unit Info" button through the desktop's input, to the bar with its
 // labels repainted (the map view is hidden, so its redraw is not counted), and
 // the window's layout at a resize, and a click on a speed button to the speed
-// handed to the document (no game runs, so no game thread's pause is waited for).
+// handed to the document (no game runs, so no game thread's pause is waited for),
+// and the weather picture taking a new hour, composed and drawn.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +17,9 @@
 #include "frontend/game/FGGameSpeedControl.h"
 #include "frontend/game/FGGameWindow.h"
 #include "frontend/game/FGSideBar.h"
+#include "frontend/game/FGWeatherControl.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenWeatherRegion.h"
 #include "frontend/game/FGToolBars.h"
 #include "ksui/controls/KSButtonControl.h"
 #include "platform/desktop.h"
@@ -150,6 +154,36 @@ void BM_SpeedButtonClick(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SpeedButtonClick)->Unit(benchmark::kMicrosecond);
+
+void BM_WeatherNewHour(benchmark::State& state)
+{
+    DemoWindow& demo = Demo();
+    ScenScenario* root = demo.ready ? demo.document->GetScenario() : nullptr;
+    ScenWeatherRegion* region = root ? root->GetDefaultWeatherRegion() : nullptr;
+    ScenDailyWeather* day = region ? region->GetDayAt(root->GetCurrentTime()) : nullptr;
+    if (!day) {
+        state.SkipWithError("the demo's weather could not be read");
+        return;
+    }
+    ScenHourlyWeather& hour = day->GetHour(root->GetCurrentTime().GetHour());
+    region->SetCurrentTime(root->GetCurrentTime());
+    const ScenHourlyWeather original = hour;
+    FGWeatherControl* weather = demo.window->GetSideBar()->GetWeatherControl();
+    platform::Image image(64, 64);
+    platform::DeviceContext dc(image);
+    weather->Draw(dc); // the pictures loaded
+    int strength = 0;
+    for (auto _ : state) {
+        strength = strength == 2 ? 1 : 2;
+        hour.strength = strength;
+        hour.baseType = 1;
+        weather->Refresh();
+        weather->Draw(dc);
+    }
+    benchmark::DoNotOptimize(image.GetColor(30, 30));
+    hour = original;
+}
+BENCHMARK(BM_WeatherNewHour)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
