@@ -1,6 +1,7 @@
-#include "frontend/SimpleText.h"
+#include "frontend/dialogs/SimpleText.h"
 
-#include "app/shell/GameVersion.h"
+#include "scenario/model/ScenarioSummary.h"
+
 
 #include <cstdio>
 
@@ -107,8 +108,8 @@ void SimpleText::Build(const std::string& title, const std::string& subtitle, co
     m_subHeadingFont = ArialBold(14);
     m_headingFont = ArialBold(16);
     char version[64];
-    std::snprintf(version, sizeof version, "%sVersion %d.%d.%d", "", GameVersion::kMajor, GameVersion::kMinor,
-                  GameVersion::kPatch);
+    std::snprintf(version, sizeof version, "%sVersion %d.%d.%d", "", kProgramVersion.major, kProgramVersion.minor,
+                  kProgramVersion.build);
     for (int i = 0; i < 10; ++i)
         AddLine(' ', " ");
     AddLine('H', title);
