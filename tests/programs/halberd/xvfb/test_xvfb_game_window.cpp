@@ -255,6 +255,29 @@ TEST(HalberdXvfbGameWindow, TheClockRunsWithTheGameAndShiftLightsTheFastestSpeed
     SaveGameWindowShot(player.Shot(), "fastest");
     EXPECT_TRUE(player.Running());
     player.Stop();
+
+    // Without a test run the start window shows; its ABOUT button opens the
+    // about box, whose credits rise between two shots a second apart.
+    ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {"/resolution", "debug"}));
+    const Image blank = player.Shot();
+    ASSERT_TRUE(player.WaitFor([&](const Image& s) { return CountDifferences(blank, s, {0, 0, 1024, 768}) > 300000; }, 30))
+        << "the start window shows";
+    player.Pause(1000);
+    const Image start = player.Shot();
+    SaveGameWindowShot(start, "start");
+    player.Click((807 + 965) / 2, (666 + 701) / 2); // ABOUT
+    player.Move(1000, 20);
+    ASSERT_TRUE(player.WaitFor([&](const Image& s) { return CountDifferences(start, s, {0, 0, 1024, 768}) > 50000; }, 20))
+        << "the about box opens";
+    player.Pause(1500);
+    const Image credits = player.Shot();
+    SaveGameWindowShot(credits, "about");
+    player.Pause(1000);
+    const Image risen = player.Shot();
+    SaveGameWindowShot(risen, "about-later");
+    EXPECT_GT(CountDifferences(credits, risen, {0, 0, 1024, 768}), 100) << "the credits moved";
+    EXPECT_TRUE(player.Running());
+    player.Stop();
     XCloseDisplay(x);
 #endif
 }
