@@ -3,7 +3,8 @@
 // labels repainted (the map view is hidden, so its redraw is not counted), and
 // the window's layout at a resize, and a click on a speed button to the speed
 // handed to the document (no game runs, so no game thread's pause is waited for),
-// and the weather picture taking a new hour, composed and drawn.
+// the weather picture taking a new hour, composed and drawn, and one step of
+// the about box's credits with their panel redrawn.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "app/documents/Win32GameDocument.h"
 #include "app/views/Win32GameView.h"
 #include "frontend/FrontEndResources.h"
+#include "frontend/dialogs/FGAboutBox.h"
 #include "frontend/game/FGGameSpeedControl.h"
 #include "frontend/game/FGGameWindow.h"
 #include "frontend/game/FGSideBar.h"
@@ -184,6 +186,34 @@ void BM_WeatherNewHour(benchmark::State& state)
     hour = original;
 }
 BENCHMARK(BM_WeatherNewHour)->Unit(benchmark::kMicrosecond);
+
+void BM_CreditsStep(benchmark::State& state)
+{
+    platform::RegisterResourceModule(&FrontEndResources());
+    platform::Image background;
+    if (!FGAboutBox::LoadBackground(background)) {
+        state.SkipWithError("the about box's picture is missing");
+        return;
+    }
+    const platform::Rect panel = FGAboutBox::kPanel;
+    KSContainerControl parent;
+    parent.Create({0, 0, 1024, 768}, nullptr, "", 1);
+    auto* credits = new FGScrollingCreditsControl("Halberd", "");
+    credits->Create(panel, &parent, "", static_cast<std::uint32_t>(-1));
+    platform::Image image(panel.Width(), panel.Height());
+    platform::DeviceContext dc(image);
+    credits->Draw(dc);
+    for (int i = 0; i < 60; ++i) // past the still steps, so that each step moves them
+        credits->Step();
+    for (auto _ : state) {
+        credits->Step();
+        dc.BitBlt(0, 0, panel.Width(), panel.Height(), background, panel.left, panel.top, platform::RasterOp::Copy);
+        credits->Draw(dc);
+    }
+    benchmark::DoNotOptimize(image.GetColor(10, 10));
+    credits->Destroy();
+}
+BENCHMARK(BM_CreditsStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
