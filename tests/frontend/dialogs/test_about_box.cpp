@@ -166,13 +166,13 @@ TEST_F(Credits, TheyHoldStillThenRiseAPixelAStepAndStartAgain)
     EXPECT_TRUE(draw() == first);
 }
 
-class AboutBox : public Credits {
+class GameAboutBox : public Credits {
 protected:
     platform::ManualClock clock{1000};
     platform::ScopedClock useClock{clock};
 };
 
-TEST_F(AboutBox, ItsPanelIsDarkenedAndItsTimerScrollsTheCreditsUntilOK)
+TEST_F(GameAboutBox, ItsPanelIsDarkenedAndItsTimerScrollsTheCreditsUntilOK)
 {
     Image raw(1024, 768);
     ASSERT_TRUE(platform::LoadBitmapResource(FGAboutBox::kBackgroundBitmap, raw));
