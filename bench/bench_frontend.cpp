@@ -1,7 +1,10 @@
 // The game window over the demo at 1024 x 768: a click on the display tool
 // bar's "Unit Info" button through the desktop's input, to the bar with its
 // labels repainted (the map view is hidden, so its redraw is not counted), and
-// the window's layout at a resize.
+// the window's layout at a resize, and a click on a speed button to the speed
+// handed to the document (no game runs, so no game thread's pause is waited for),
+// the weather picture taking a new hour, composed and drawn, and one step of
+// the about box's credits with their panel redrawn.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,7 +15,13 @@
 #include "app/documents/Win32GameDocument.h"
 #include "app/views/Win32GameView.h"
 #include "frontend/FrontEndResources.h"
+#include "frontend/dialogs/FGAboutBox.h"
+#include "frontend/game/FGGameSpeedControl.h"
 #include "frontend/game/FGGameWindow.h"
+#include "frontend/game/FGSideBar.h"
+#include "frontend/game/FGWeatherControl.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenWeatherRegion.h"
 #include "frontend/game/FGToolBars.h"
 #include "ksui/controls/KSButtonControl.h"
 #include "platform/desktop.h"
@@ -118,6 +127,93 @@ void BM_LayoutAtAResize(benchmark::State& state)
     DemoWindow::Pump();
 }
 BENCHMARK(BM_LayoutAtAResize)->Unit(benchmark::kMicrosecond);
+
+void BM_SpeedButtonClick(benchmark::State& state)
+{
+    DemoWindow& demo = Demo();
+    if (!demo.ready) {
+        state.SkipWithError("the demo window could not be made");
+        return;
+    }
+    FGSideBar* bar = demo.window->GetSideBar();
+    FGGameSpeedControl* speed = bar->GetSpeedControl();
+    platform::Point screens[2];
+    for (int i = 0; i < 2; ++i) {
+        const platform::Point inWindow = speed->GetSpeedButton(i + 1)->GetPositionInWindow();
+        screens[i] = platform::ClientToScreen(*bar->GetHost(), {inWindow.x + 7, inWindow.y + 9});
+    }
+    int next = 0;
+    for (auto _ : state) {
+        platform::InjectMouseMove(screens[next]);
+        platform::InjectMouseButton(platform::MouseButton::Left, true, screens[next]);
+        platform::InjectMouseButton(platform::MouseButton::Left, false, screens[next]);
+        DemoWindow::Pump();
+        if (speed->GetRequestedSpeed() != next + 1) {
+            state.SkipWithError("the click did not reach the speed");
+            return;
+        }
+        next = 1 - next;
+    }
+}
+BENCHMARK(BM_SpeedButtonClick)->Unit(benchmark::kMicrosecond);
+
+void BM_WeatherNewHour(benchmark::State& state)
+{
+    DemoWindow& demo = Demo();
+    ScenScenario* root = demo.ready ? demo.document->GetScenario() : nullptr;
+    ScenWeatherRegion* region = root ? root->GetDefaultWeatherRegion() : nullptr;
+    ScenDailyWeather* day = region ? region->GetDayAt(root->GetCurrentTime()) : nullptr;
+    if (!day) {
+        state.SkipWithError("the demo's weather could not be read");
+        return;
+    }
+    ScenHourlyWeather& hour = day->GetHour(root->GetCurrentTime().GetHour());
+    region->SetCurrentTime(root->GetCurrentTime());
+    const ScenHourlyWeather original = hour;
+    FGWeatherControl* weather = demo.window->GetSideBar()->GetWeatherControl();
+    platform::Image image(64, 64);
+    platform::DeviceContext dc(image);
+    weather->Draw(dc); // the pictures loaded
+    int strength = 0;
+    for (auto _ : state) {
+        strength = strength == 2 ? 1 : 2;
+        hour.strength = strength;
+        hour.baseType = 1;
+        weather->Refresh();
+        weather->Draw(dc);
+    }
+    benchmark::DoNotOptimize(image.GetColor(30, 30));
+    hour = original;
+}
+BENCHMARK(BM_WeatherNewHour)->Unit(benchmark::kMicrosecond);
+
+void BM_CreditsStep(benchmark::State& state)
+{
+    platform::RegisterResourceModule(&FrontEndResources());
+    platform::Image background;
+    if (!FGAboutBox::LoadBackground(background)) {
+        state.SkipWithError("the about box's picture is missing");
+        return;
+    }
+    const platform::Rect panel = FGAboutBox::kPanel;
+    KSContainerControl parent;
+    parent.Create({0, 0, 1024, 768}, nullptr, "", 1);
+    auto* credits = new FGScrollingCreditsControl("Halberd", "");
+    credits->Create(panel, &parent, "", static_cast<std::uint32_t>(-1));
+    platform::Image image(panel.Width(), panel.Height());
+    platform::DeviceContext dc(image);
+    credits->Draw(dc);
+    for (int i = 0; i < 60; ++i) // past the still steps, so that each step moves them
+        credits->Step();
+    for (auto _ : state) {
+        credits->Step();
+        dc.BitBlt(0, 0, panel.Width(), panel.Height(), background, panel.left, panel.top, platform::RasterOp::Copy);
+        credits->Draw(dc);
+    }
+    benchmark::DoNotOptimize(image.GetColor(10, 10));
+    credits->Destroy();
+}
+BENCHMARK(BM_CreditsStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

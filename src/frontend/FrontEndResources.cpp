@@ -1,6 +1,6 @@
 #include "frontend/FrontEndResources.h"
 
-#include "frontend/FGAboutBox.h"
+#include "frontend/dialogs/FGAboutBox.h"
 #include "frontend/datawindows/DataWindowResources.h"
 #include "frontend/dialogs/FGGameDialogs.h"
 #include "frontend/dialogs/FGWorkingWindow.h"

@@ -18,7 +18,7 @@
 #include "foundation/base/ZRException.h"
 #include "foundation/base/ZRMapViewOptions.h"
 #include "foundation/base/ZRWorkingWindow.h"
-#include "frontend/FGAboutBox.h"
+#include "frontend/dialogs/FGAboutBox.h"
 #include "frontend/game/FGGameWindow.h"
 #include "platform/debug_output.h"
 #include "platform/desktop.h"

@@ -27,7 +27,7 @@
 #include "foundation/base/ZRPlatformServices.h"
 #include "foundation/base/ZRWorkingWindow.h"
 #include "foundation/pod/PodDatabase.h"
-#include "frontend/FGAboutBox.h"
+#include "frontend/dialogs/FGAboutBox.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/message.h"

@@ -5,46 +5,66 @@
 
 #include "app/documents/GameDateTimeText.h"
 #include "app/documents/Win32GameDocument.h"
-#include "app/shell/RunUntilDialog.h"
+#include "foundation/base/ZRApplication.h"
+#include "frontend/game/FGRunUntilDialog.h"
+#include "display/media/BetterBitmap.h"
 #include "frontend/FGNotificationCodes.h"
 #include "ksui/controls/KSButtonControl.h"
 #include "ksui/frame/KSNotification.h"
 #include "platform/desktop.h"
 #include "platform/message.h"
+#include "platform/system.h"
 #include "scenario/model/ScenScenario.h"
 #include "session/game/GNNetwork.h"
 
 namespace {
 
-// The buttons' widths from the left: 15, 15, 16 and 18 pixels, 19 high.
+// The buttons' cells from the left: 15, 15, 16 and 18 pixels, 19 high.
 constexpr int kSpeedButtonLefts[] = {0, 15, 30, 46, 64};
-const char* const kSpeedButtonTexts[] = {"||", "1", "2", "3"};
 
-// The lit button stands out in the game's amber; the others are plain faces.
-class FGLitRadioButton : public KSRadioButtonControl {
-public:
-    void SetLit(bool lit)
-    {
-        if (lit != m_lit) {
-            m_lit = lit;
-            Invalidate();
-        }
-    }
-    bool IsLit() const { return m_lit; }
-    void DrawContent(platform::DeviceContext& dc) override
-    {
-        if (m_lit) {
-            platform::Rect r = GetClientRect().Inflate(-2, -2);
-            dc.FillRect(r, platform::RGB(200, 160, 64));
-        }
-        KSRadioButtonControl::DrawContent(dc);
-    }
+int32_t SpeedControlLocalUser()
+{
+    const GNNetwork* network = GetGameNetwork();
+    return network ? network->GetLocalUserId() : 0;
+}
 
-private:
-    bool m_lit = false;
-};
+// One picture for every speed button, loaded at first use from the program
+// folder, whatever the current folder is, and kept for the program's life.
+const BetterBitmap& SpeedPicture()
+{
+    static const BetterBitmap picture = [] {
+        BetterBitmap file;
+        file.LoadFromFile(Win32ScenarioDocument::GetProgramFolder() + "/" +
+                          platform::ToNativePath(FGGameSpeedRadioButton::kPictureFile));
+        return file;
+    }();
+    return picture;
+}
 
 } // namespace
+
+void FGGameSpeedRadioButton::SetLit(bool lit)
+{
+    m_lit = lit;
+    Invalidate();
+}
+
+int FGGameSpeedRadioButton::GetPictureRow() const
+{
+    const bool selected = GetRadioButtonState() == kKSRadioButtonState_Selected;
+    if (!IsEnabled() && !selected)
+        return 4;
+    return (selected ? 2 : 0) + (m_lit ? 1 : 0);
+}
+
+void FGGameSpeedRadioButton::Draw(platform::DeviceContext& dc)
+{
+    const int index = std::clamp(static_cast<int>(GetControlID() - FGGameSpeedControl::kFirstSpeedButton), 0, 3);
+    const int left = kSpeedButtonLefts[index];
+    const int width = kSpeedButtonLefts[index + 1] - left;
+    const int top = GetPictureRow() * kRowHeight;
+    dc.BitBlt(0, 0, width, 19, SpeedPicture(), left, top, platform::RasterOp::Copy);
+}
 
 FGGameTimeControl::FGGameTimeControl(Win32GameDocument& document) : m_document(document) {}
 
@@ -61,17 +81,21 @@ void FGGameTimeControl::Create(int x, int y, KSContainerControl* parent)
 void FGGameTimeControl::UpdateTime()
 {
     if (const ScenScenario* scenario = m_document.GetScenario()) {
-        const std::string text = FormatGameDateTime(scenario->GetCurrentTime());
+        const ZRDateTime now = scenario->GetCurrentTime();
+        const std::string text = FormatGameDateTime(now);
         if (text != GetControlText()) {
             SetControlText(text.c_str());
             Invalidate();
         }
+        std::string tip;
+        now.GetLongText(tip);
+        SetToolTipText(tip.c_str());
     }
 }
 
 void FGGameTimeControl::Update(int code, void*)
 {
-    if (code == GameDocument::kMinuteCompleted || code == GameDocument::kMinuteCompletedAfter)
+    if (code == GameDocument::kMinuteCompletedAfter)
         UpdateTime();
 }
 
@@ -85,14 +109,13 @@ void FGGameSpeedControl::Create(int x, int y, KSContainerControl* parent)
     m_shown = m_document.GetEffectiveSpeed();
     KSContainerControl::Create({x, y, x + 83, y + 18}, parent, "", static_cast<std::uint32_t>(-1));
     for (int i = 0; i < 4; ++i) {
-        auto* button = new FGLitRadioButton();
-        button->Create({kSpeedButtonLefts[i], 0, kSpeedButtonLefts[i + 1], 19}, this, "GAMESPEED",
-                       kSpeedButtonTexts[i], kFirstSpeedButton + i);
-        button->SetType(kKSRadioButton_ButtonFace);
+        auto* button = new FGGameSpeedRadioButton();
+        button->Create({kSpeedButtonLefts[i], 0, kSpeedButtonLefts[i + 1], 19}, this, "GAMESPEED", "",
+                       kFirstSpeedButton + i);
         m_buttons[i] = button;
     }
     m_runUntil = KSButtonControl::New({64, 0, 82, 19}, this, "R", kRunUntilButton);
-    m_runUntil->SetToolTipText("Run Until");
+    m_runUntil->SetToolTipText(kRunUntilTip);
     if (const GNNetwork* network = GetGameNetwork(); network && network->IsMultiplayerGame())
         m_runUntil->Enable(false);
     m_document.GameDocument::Attach(this);
@@ -103,15 +126,15 @@ void FGGameSpeedControl::Create(int x, int y, KSContainerControl* parent)
 void FGGameSpeedControl::SelectSpeedButton(int speed)
 {
     m_requested = speed;
-    if (KSRadioButtonControl* button = m_buttons[std::clamp(speed, 0, 3)])
+    if (FGGameSpeedRadioButton* button = m_buttons[std::clamp(speed, 0, 3)])
         button->Select(true);
 }
 
 void FGGameSpeedControl::ShowEffectiveSpeed(int speed)
 {
-    for (KSRadioButtonControl* button : m_buttons)
-        static_cast<FGLitRadioButton*>(button)->SetLit(false);
-    auto* lit = static_cast<FGLitRadioButton*>(m_buttons[std::clamp(speed, 0, 3)]);
+    for (FGGameSpeedRadioButton* button : m_buttons)
+        button->SetLit(false);
+    FGGameSpeedRadioButton* lit = m_buttons[std::clamp(speed, 0, 3)];
     lit->SetLit(true);
     lit->Select(true);
     m_shown = m_requested = speed;
@@ -132,21 +155,66 @@ void FGGameSpeedControl::ReceiveNotification(int code, KSControl* sender)
         return;
     }
     if (code == kKSNotify_Command && id == kRunUntilButton) {
-        RunUntilDialog::Open();
+        ShowRunUntilDialog();
         return;
     }
     KSContainerControl::ReceiveNotification(code, sender);
 }
 
-void FGGameSpeedControl::Update(int code, void* argument)
+void FGGameSpeedControl::ShowRunUntilPressed(bool pressed, const std::string& tip)
 {
-    if (code == GameDocument::kAppliedSpeedChanged) {
-        const int speed = static_cast<int>(reinterpret_cast<std::intptr_t>(argument));
-        if (speed != m_shown)
-            ShowEffectiveSpeed(speed);
-    } else if (code == GameDocument::kLocalSpeedChanged) {
-        const int local = m_document.GetLocalSpeed();
-        if (local != m_requested)
-            SelectSpeedButton(local);
+    m_runUntil->SetDepressed(pressed);
+    m_runUntil->SetToolTipText(tip.c_str());
+    m_runUntil->Invalidate();
+}
+
+void FGGameSpeedControl::ShowRunUntilDialog()
+{
+    FGRunUntilDialog dialog(ZRApplication::GetMainWindow(), m_document);
+    if (!dialog.DoModal())
+        return;
+    std::string tip;
+    m_document.GetRunUntil(SpeedControlLocalUser()).GetDateTimeText(tip);
+    ShowRunUntilPressed(true, tip);
+}
+
+void FGGameSpeedControl::OnLocalSpeedChanged()
+{
+    ShowRunUntilPressed(false, kRunUntilTip);
+    const int local = m_document.GetLocalSpeed();
+    if (local != m_requested)
+        SelectSpeedButton(local);
+    OnEffectiveSpeedApplied();
+}
+
+void FGGameSpeedControl::OnEffectiveSpeedApplied()
+{
+    const int effective = m_document.GetEffectiveSpeed();
+    if (effective == 4) {
+        const ZRDateTime until = m_document.GetRunUntil(SpeedControlLocalUser());
+        if (until.GetMinutes() != 0 && until.GetMinutes() != ZRDateTime::kUnset)
+            ShowRunUntilPressed(true, FormatGameDateTime(until));
+    } else {
+        ShowRunUntilPressed(false, kRunUntilTip);
     }
+    if (effective != m_shown)
+        ShowEffectiveSpeed(effective);
+}
+
+void FGGameSpeedControl::OnGameStopped()
+{
+    SelectSpeedButton(0);
+    ShowEffectiveSpeed(0);
+    for (FGGameSpeedRadioButton* button : m_buttons)
+        button->Enable(false);
+}
+
+void FGGameSpeedControl::Update(int code, void*)
+{
+    if (code == GameDocument::kLocalSpeedChanged)
+        OnLocalSpeedChanged();
+    else if (code == GameDocument::kAppliedSpeedChanged)
+        OnEffectiveSpeedApplied();
+    else if (code == GameDocument::kGameEnded)
+        OnGameStopped();
 }

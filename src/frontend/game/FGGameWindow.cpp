@@ -352,6 +352,7 @@ void FGGameWindow::OnClose()
 
 void FGGameWindow::TearDownParts()
 {
+    m_developerMenu.Close();
     if (m_view) {
         // The document's list lets go of the view before it goes.
         m_document.RemoveView(m_view);
@@ -385,7 +386,21 @@ void FGGameWindow::DestroyGameWindow()
 
 void FGGameWindow::OnAppDeactivated()
 {
-    // No map tool is held for a moment yet: the active one stays.
+    // Alt's release never arrives once another program has the keyboard, so a
+    // tool held while Alt was down would stay.
+    maptools::PopTemporaryTool();
+}
+
+void FGGameWindow::ShowDeveloperMenu(platform::Point screen)
+{
+    const platform::MenuTemplate* menu = platform::FindMenuTemplate(kDeveloperMenu);
+    if (!menu || menu->items.empty())
+        return;
+    m_developerMenu.Open(*this, menu->items.front().items, screen, [this](std::int32_t id) {
+        platform::MenuItemState state;
+        state.checked = IsCommandChecked(id);
+        return state;
+    });
 }
 
 void FGGameWindow::ShowGameMenu()
@@ -502,6 +517,9 @@ bool FGGameWindow::OnCommand(int id)
         return true;
     switch (id) {
     case kSideBarRightClick:
+        // A plain right click does nothing; with Ctrl it is the developer's way in.
+        if (platform::IsKeyDown(platform::vk::Control))
+            ShowDeveloperMenu(platform::GetCursorPos());
         return true;
     case kLoadCommand:
     case kLoadMenuCommand:

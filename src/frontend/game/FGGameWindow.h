@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/base/ZRObserver.h"
+#include "platform/menu.h"
 #include "platform/window.h"
 
 class FGDisplayToolBar;
@@ -89,8 +90,13 @@ public:
     // The shell's close: the window is hidden, then closed, which tears its
     // parts down; 13002 follows. The caller deletes the object afterwards.
     void DestroyGameWindow();
-    // The program lost the activation.
+    // The program lost the activation: a map tool held for a moment gives way
+    // to the one chosen before it.
     void OnAppDeactivated();
+    // The developer menu's pop-up at a screen point; its choice comes back as
+    // a command.
+    void ShowDeveloperMenu(platform::Point screen);
+    const platform::MenuPopup& GetDeveloperMenu() const { return m_developerMenu; }
     // The window takes the rect of the parent's client area.
     void Resize(const platform::Rect& rect);
     void OnSize(int cx, int cy);
@@ -161,4 +167,5 @@ private:
     bool m_pausedAutoSave = false;
     bool m_endShown = false;
     bool m_observing = false;
+    platform::MenuPopup m_developerMenu;
 };

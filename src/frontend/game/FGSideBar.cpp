@@ -3,7 +3,10 @@
 #include "app/documents/Win32GameDocument.h"
 #include "frontend/FGNotificationCodes.h"
 #include "frontend/game/FGGameSpeedControl.h"
+#include "frontend/game/FGLevelControls.h"
 #include "frontend/game/FGStratMapControl.h"
+#include "frontend/game/FGVictoryMeterControl.h"
+#include "frontend/game/FGWeatherControl.h"
 #include "ksui/frame/KSNotification.h"
 #include "platform/dialogs.h"
 #include "platform/message.h"
@@ -39,14 +42,19 @@ void FGSideBar::OnInitChildWindow()
                               1);
     ModifyNonClientFlags(kKSNonClient_Frame, 0);
 
-    // Each control's place follows from those before it; the zoom control, the
-    // weather picture, the victory meter, the tool palette and the data summary
-    // keep theirs empty until they are built.
+    // Each control's place follows from those before it; the tool palette and
+    // the data summary keep theirs empty until they are built.
     m_stratMap = new FGStratMapControl();
     m_stratMap->Create(4, 4, this);
     const platform::Rect map = m_stratMap->GetControlRect();
+    m_zoom = new FGZoomLevelControl(m_document);
+    m_zoom->Create(4, map.bottom, this);
     const platform::Rect weather{map.right + 12, 4, map.right + 12 + 64, 4 + 64};
     const platform::Rect victory{weather.left, weather.bottom + 2, weather.left + 64, weather.bottom + 2 + 42};
+    m_weather = new FGWeatherControl(m_document);
+    m_weather->Create(weather.left, weather.top, this);
+    m_victory = new FGVictoryMeterControl(m_document);
+    m_victory->Create(victory.left, victory.top, this);
     m_time = new FGGameTimeControl(m_document);
     m_time->Create(weather.left, victory.bottom + 4, this);
     const platform::Rect clock = m_time->GetControlRect();

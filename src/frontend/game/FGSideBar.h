@@ -10,6 +10,9 @@
 #include "platform/text.h"
 
 class FGGameSpeedControl;
+class FGVictoryMeterControl;
+class FGZoomLevelControl;
+class FGWeatherControl;
 class FGGameTimeControl;
 class FGStratMapControl;
 class Win32GameDocument;
@@ -34,6 +37,9 @@ public:
     FGStratMapControl* GetStratMap() const { return m_stratMap; }
     FGGameTimeControl* GetTimeControl() const { return m_time; }
     FGGameSpeedControl* GetSpeedControl() const { return m_speed; }
+    FGVictoryMeterControl* GetVictoryMeter() const { return m_victory; }
+    FGZoomLevelControl* GetZoomControl() const { return m_zoom; }
+    FGWeatherControl* GetWeatherControl() const { return m_weather; }
     const platform::LogFont& GetFont() const { return m_font; }
 
 private:
@@ -44,4 +50,7 @@ private:
     FGStratMapControl* m_stratMap = nullptr;
     FGGameTimeControl* m_time = nullptr;
     FGGameSpeedControl* m_speed = nullptr;
+    FGVictoryMeterControl* m_victory = nullptr;
+    FGZoomLevelControl* m_zoom = nullptr;
+    FGWeatherControl* m_weather = nullptr;
 };

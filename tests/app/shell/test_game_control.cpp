@@ -14,7 +14,7 @@
 #include "app/shell/StartupWindow.h"
 #include "app/shell/WindowFactory.h"
 #include "scenario/model/SideEndGameSummary.h"
-#include "frontend/FGAboutBox.h"
+#include "frontend/dialogs/FGAboutBox.h"
 #include "frontend/dialogs/FGGameDialogs.h"
 #include "ksui/frame/KSNotification.h"
 #include "frontend/game/FGGameSpeedControl.h"

@@ -20,20 +20,31 @@
 #include <vector>
 
 #include "app/testing/FPDataDump.h"
+#include "app/documents/GameDateTimeText.h"
+#include "app/documents/GameSpeedManager.h"
 #include "app/views/Win32GameView.h"
+#include "display/animation/FPAnimation.h"
 #include "display/animation/GameAnimForce.h"
+#include "display/map/MapOffscreenCache.h"
+#include "display/media/MaskedImage.h"
 #include "display/tools/selection/ToolSelections.h"
+#include "display/tools/MapTools.h"
 #include "display/tools/ToolViewReports.h"
 #include "frontend/FrontEndResources.h"
 #include "frontend/FGSaveInProgress.h"
 #include "frontend/dialogs/FGGameDialogs.h"
 #include "frontend/game/FGGameSpeedControl.h"
 #include "frontend/game/FGIconRadioButton.h"
+#include "frontend/game/FGLevelControls.h"
 #include "frontend/game/FGGameWindow.h"
+#include "frontend/game/FGRunUntilDialog.h"
 #include "frontend/game/FGSideBar.h"
 #include "frontend/game/FGStratMapControl.h"
 #include "frontend/game/FGToolBars.h"
+#include "frontend/game/FGVictoryMeterControl.h"
+#include "frontend/game/FGWeatherControl.h"
 #include "ksui/controls/KSButtonControl.h"
+#include "ksui/controls/KSSliderControl.h"
 #include "ksui/frame/KSNotification.h"
 #include "ksui/frame/KSWindow.h"
 #include "app/views/Win32ScenarioView.h"
@@ -48,7 +59,11 @@
 #include "platform/system.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenWeatherRegion.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenRealForce.h"
+#include "session/game/GNNetwork.h"
 #include "support/GameOpening.h"
 #include "support/HeadlessDemo.h"
 #include "support/TemporaryFolder.h"
@@ -628,6 +643,105 @@ TEST_F(GameWindowTest, TheGameBarsSurrenderButtonAsksAndCancelLeavesTheGameAsItW
     EXPECT_EQ(game->GetPlayerSide()->GetSurrenderState(), 0);
 }
 
+// The opponent's offer turns the button into the acceptance until the offer
+// lapses; the question then asks to accept.
+TEST_F(GameWindowTest, AnOpponentsOfferShowsAcceptSurrenderUntilItLapses)
+{
+    FGGameToolBar* bar = window->GetGameToolBar();
+    KSButtonControl* middle = bar->GetButton(FGGameToolBar::kSurrender);
+    ScenSide* opponent = game->GetPlayerSide()->GetOpposingSide();
+    ASSERT_NE(opponent, nullptr);
+    // An offer stands only before a side whose top command the player leads.
+    ScenCommand* top = game->GetPlayerSide()->GetTopForce()->GetCommand();
+    ASSERT_NE(top, nullptr);
+    ScenPlayer* leader = top->GetPlayer();
+    ScenHumanPlayer* human = game->GetHumanPlayer();
+    const int32_t support = human->GetStaffSupport();
+    human->SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
+    top->SetPlayer(human);
+    opponent->OfferSurrender();
+    ASSERT_EQ(opponent->GetSurrenderState(), ScenSide::kSurrenderOffered);
+    PumpGameWindow();
+    EXPECT_EQ(middle->GetControlText(), "Accept\n\rSurrender");
+    EXPECT_TRUE(middle->IsEnabled());
+
+    static int accept;
+    accept = -1;
+    platform::SetModalIdleHook([] {
+        if (FGSurrenderDialog* dialog = FGSurrenderDialog::GetShown()) {
+            accept = dialog->GetAcceptFlag();
+            dialog->CloseCancel();
+        }
+    });
+    ClickControl(middle, platform::MouseButton::Left);
+    platform::SetModalIdleHook(nullptr);
+    EXPECT_EQ(accept, 1);
+    EXPECT_EQ(opponent->GetSurrenderState(), ScenSide::kSurrenderOffered) << "Cancel accepts nothing";
+
+    // The offer stands for an hour of game time.
+    for (int minute = 0; minute < 60 && opponent->GetSurrenderState() == ScenSide::kSurrenderOffered; ++minute)
+        opponent->UpdateSurrenderOffer();
+    PumpGameWindow();
+    EXPECT_EQ(opponent->GetSurrenderState(), 0);
+    EXPECT_EQ(middle->GetControlText(), "Surrender");
+    top->SetPlayer(leader);
+    human->SetStaffSupport(support);
+}
+
+// Alt held over the map gives a tool for the moment; leaving the program
+// gives back the one chosen before, as releasing Alt would.
+TEST_F(GameWindowTest, LosingTheActivationDropsTheToolHeldForTheMoment)
+{
+    maptools::SelectTool(1);
+    maptools::PushTemporaryTool(3);
+    ASSERT_EQ(maptools::GetActiveToolCode(), 3);
+    window->OnAppDeactivated();
+    EXPECT_EQ(maptools::GetActiveToolCode(), 1);
+    EXPECT_EQ(maptools::GetSavedTool(), nullptr);
+    window->OnAppDeactivated();
+    EXPECT_EQ(maptools::GetActiveToolCode(), 1) << "nothing held: the chosen tool stays";
+}
+
+// A game of its own, since a stopped game never runs again.
+class StoppedGameWindowTest : public GameWindowTest {};
+
+// Once the game has stopped the button keeps its text and takes no click.
+TEST_F(StoppedGameWindowTest, TheSurrenderButtonIsDisabledAfterTheGameStops)
+{
+    KSButtonControl* middle = window->GetGameToolBar()->GetButton(FGGameToolBar::kSurrender);
+    game->SetGameSpeed(2);
+    game->EndGame(nullptr);
+    PumpGameWindow();
+    EXPECT_EQ(game->GetLocalSpeed(), 0);
+    EXPECT_EQ(middle->GetControlText(), "Surrender");
+    EXPECT_FALSE(middle->IsEnabled());
+    static bool asked;
+    asked = false;
+    platform::SetModalIdleHook([] {
+        if (FGSurrenderDialog* dialog = FGSurrenderDialog::GetShown()) {
+            asked = true;
+            dialog->CloseCancel();
+        }
+    });
+    ClickControl(middle, platform::MouseButton::Left);
+    platform::SetModalIdleHook(nullptr);
+    EXPECT_FALSE(asked);
+
+    // The speed buttons show the pause, lit, and take no click; "R" stays.
+    FGGameSpeedControl* speed = window->GetSideBar()->GetSpeedControl();
+    EXPECT_EQ(speed->GetRequestedSpeed(), 0);
+    EXPECT_EQ(speed->GetLitSpeed(), 0);
+    EXPECT_TRUE(speed->GetSpeedButton(0)->IsSelected());
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(speed->GetSpeedButton(i)->IsEnabled());
+        EXPECT_EQ(speed->GetSpeedButton(i)->GetPictureRow(), i == 0 ? 3 : 4);
+    }
+    EXPECT_TRUE(speed->GetRunUntilButton()->IsEnabled());
+    ClickControl(speed->GetSpeedButton(2), platform::MouseButton::Left);
+    EXPECT_EQ(game->GetLocalSpeed(), 0);
+}
+
 TEST_F(GameWindowTest, TheSideBarPassesButtonsButNotOkOrCancelAndIgnoresARightClick)
 {
     FGSideBar* bar = window->GetSideBar();
@@ -780,4 +894,519 @@ TEST_F(GameWindowTest, TheDeveloperMenusChecksFollowTheirFlags)
         EXPECT_EQ(window->IsCommandChecked(id), before);
     }
     EXPECT_FALSE(window->IsCommandChecked(FGGameWindow::kDumpForceCommand));
+
+    // Ctrl with a right click on the side bar opens the menu at the cursor, its
+    // checks as the flags stand; a plain right click opens nothing.
+    const platform::MenuPopup& popup = window->GetDeveloperMenu();
+    const platform::Point at = platform::ClientToScreen(*window->GetSideBar()->GetHost(), {100, 700});
+    auto rightClick = [&](bool ctrl) {
+        if (ctrl)
+            platform::InjectKey(platform::vk::Control, true);
+        platform::InjectMouseMove(at);
+        platform::InjectMouseButton(platform::MouseButton::Right, true, at);
+        platform::InjectMouseButton(platform::MouseButton::Right, false, at);
+        PumpGameWindow();
+        if (ctrl)
+            platform::InjectKey(platform::vk::Control, false);
+        PumpGameWindow();
+    };
+    rightClick(false);
+    EXPECT_FALSE(popup.IsCreated());
+    const bool plans = game->IsDisplayAllPlan();
+    rightClick(true);
+    ASSERT_TRUE(popup.IsCreated());
+    EXPECT_EQ(popup.Placement().left, at.x);
+    EXPECT_EQ(popup.Placement().top, at.y);
+    ASSERT_EQ(popup.Items().size(), menu->items.size());
+    int index = -1;
+    for (std::size_t i = 0; i < popup.Items().size(); ++i)
+        if (popup.Items()[i].id == FGGameWindow::kDisplayAllPlansCommand)
+            index = static_cast<int>(i);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(popup.States()[index].checked, plans);
+    EXPECT_TRUE(popup.States()[index].enabled);
+    // Choosing an item runs its command in the game window.
+    const platform::Rect item = popup.Layout()[index];
+    const platform::Point choice =
+        platform::ClientToScreen(popup, {(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+    platform::InjectMouseMove(choice);
+    platform::InjectMouseButton(platform::MouseButton::Left, true, choice);
+    platform::InjectMouseButton(platform::MouseButton::Left, false, choice);
+    PumpGameWindow();
+    EXPECT_FALSE(popup.IsCreated());
+    EXPECT_EQ(game->IsDisplayAllPlan(), !plans);
+    game->SetDisplayAllPlan(plans);
+}
+
+namespace {
+
+// The game thread's notices delivered until the condition holds (at most five seconds).
+bool WaitForGame(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 5000; ++i) {
+        ZRDeferredNotifications::Deliver();
+        PumpGameWindow();
+        if (condition())
+            return true;
+        platform::SleepReal(1);
+    }
+    return false;
+}
+
+int LitButton(const FGGameSpeedControl* speed)
+{
+    int lit = -1;
+    for (int i = 0; i < 4; ++i)
+        if (speed->GetSpeedButton(i)->IsLit())
+            lit = lit < 0 ? i : 99;
+    return lit;
+}
+
+int SelectedButton(const FGGameSpeedControl* speed)
+{
+    int selected = -1;
+    for (int i = 0; i < 4; ++i)
+        if (speed->GetSpeedButton(i)->IsSelected())
+            selected = selected < 0 ? i : 99;
+    return selected;
+}
+
+int Beeps()
+{
+    const std::vector<std::string> log = platform::TakeSoundLog();
+    return static_cast<int>(std::count_if(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("SystemDefault") != std::string::npos;
+    }));
+}
+
+} // namespace
+
+// Shift asks for the fastest speed, which the fourth button shows lit once the
+// game runs at it; the pause lights the first again. Each state draws its own
+// row of the speed picture.
+TEST_F(GameWindowTest, TheSpeedButtonsLightTheSpeedTheGameRunsAt)
+{
+    FGGameSpeedControl* speed = window->GetSpeedControl();
+    ASSERT_TRUE(WaitForGame([&] { return speed->GetLitSpeed() == 0; }));
+    EXPECT_EQ(LitButton(speed), 0);
+    ClickControl(speed->GetSpeedButton(2), platform::MouseButton::Left, true);
+    EXPECT_EQ(game->GetLocalSpeed(), 4);
+    ASSERT_TRUE(WaitForGame([&] { return speed->GetLitSpeed() == 4; }));
+    EXPECT_EQ(LitButton(speed), 3);
+    EXPECT_EQ(SelectedButton(speed), 3);
+    EXPECT_EQ(speed->GetSpeedButton(3)->GetPictureRow(), 3) << "selected and lit";
+    EXPECT_EQ(speed->GetSpeedButton(0)->GetPictureRow(), 0);
+
+    // The fourth button's cell, copied from the picture: a lit button's sign
+    // is amber, the others' dark.
+    platform::Image lit(18, 19);
+    platform::DeviceContext litDc(lit);
+    speed->GetSpeedButton(3)->Draw(litDc);
+    platform::Image plain(18, 19);
+    platform::DeviceContext plainDc(plain);
+    speed->GetSpeedButton(0)->Draw(plainDc);
+    EXPECT_NE(lit.GetColor(9, 9), plain.GetColor(9, 9));
+    EXPECT_EQ(lit.GetColor(0, 0), lit.GetColor(0, 5)) << "the pressed face's dark edge";
+
+    ClickControl(speed->GetSpeedButton(0), platform::MouseButton::Left);
+    ASSERT_TRUE(WaitForGame([&] { return speed->GetLitSpeed() == 0; }));
+    EXPECT_EQ(LitButton(speed), 0);
+    EXPECT_EQ(speed->GetRunUntilButton()->IsEnabled(), true) << "a game of one player offers run until";
+}
+
+// With a second player who holds the game paused, the player's own choice stays
+// selected while the pause stays lit; the lit button follows the lower speed.
+TEST_F(GameWindowTest, WithTwoPlayersTheLitButtonIsTheLowerSpeed)
+{
+    GameSpeedManager* manager = game->GetSpeedManager();
+    ASSERT_NE(manager, nullptr);
+    constexpr int32_t kOther = 77;
+    manager->AddPlayer(kOther);
+    FGGameSpeedControl* speed = window->GetSpeedControl();
+    ClickControl(speed->GetSpeedButton(3), platform::MouseButton::Left);
+    EXPECT_EQ(game->GetLocalSpeed(), 3);
+    EXPECT_EQ(game->GetEffectiveSpeed(), 0);
+    WaitForGame([] { return false; }); // nothing more arrives to change them
+    EXPECT_EQ(SelectedButton(speed), 3);
+    EXPECT_EQ(LitButton(speed), 0);
+    EXPECT_EQ(speed->GetSpeedButton(3)->GetPictureRow(), 2) << "selected, not lit";
+    EXPECT_EQ(speed->GetSpeedButton(0)->GetPictureRow(), 1) << "lit, not selected";
+
+    manager->SetPlayerSpeed(kOther, 2);
+    ASSERT_TRUE(WaitForGame([&] { return speed->GetLitSpeed() == 2; }));
+    EXPECT_EQ(LitButton(speed), 2);
+    // The other player never holds the game back again.
+    manager->SetPlayerSpeed(kOther, GameSpeedManager::kMaxSpeed);
+}
+
+// The dialog's steps stop at the clock and at the scenario's end with a beep,
+// its time follows the clock past it, Cancel changes nothing, and OK hands the
+// time over and presses "R" in until the game reaches it and pauses.
+TEST_F(GameWindowTest, TheRunUntilDialogKeepsItsTimeBetweenTheClockAndTheEnd)
+{
+    FGGameSpeedControl* speed = window->GetSpeedControl();
+    KSButtonControl* button = speed->GetRunUntilButton();
+    ScenScenario& root = game->Root();
+    const ZRDateTime start = root.GetCurrentTime();
+    const ZRDateTime end = root.GetEndTime();
+    ASSERT_GT(end.GetMinutes(), start.GetMinutes() + 120);
+    platform::TakeSoundLog();
+
+    struct Seen {
+        bool shown = false;
+        std::vector<std::pair<ZRDateTime, int>> steps; // the time and the beeps after each step
+        std::string text;
+    };
+    static Seen seen;
+    static std::function<void(FGRunUntilDialog&)> script;
+    seen = Seen();
+    platform::SetModalIdleHook([] {
+        if (FGRunUntilDialog* dialog = FGRunUntilDialog::GetShown(); dialog && !seen.shown) {
+            seen.shown = true;
+            script(*dialog);
+        }
+    });
+    auto step = [](FGRunUntilDialog& dialog, int minutes) {
+        dialog.AdjustTime(minutes);
+        seen.steps.emplace_back(dialog.GetChosenTime(), Beeps());
+    };
+
+    // Steps within the bounds, then past them.
+    script = [&](FGRunUntilDialog& dialog) {
+        step(dialog, -1);
+        step(dialog, 60);
+        step(dialog, -10);
+        root.SetCurrentTime(end - ZRDuration(30));
+        step(dialog, -1);
+        step(dialog, 10);
+        step(dialog, 60);
+        step(dialog, 1);
+        root.SetCurrentTime(start);
+        dialog.Close();
+    };
+    ClickControl(button, platform::MouseButton::Left);
+    ASSERT_TRUE(seen.shown);
+    const std::vector<std::pair<ZRDateTime, int>> expected = {
+        {start, 1}, {start + ZRDuration(60), 0}, {start + ZRDuration(50), 0},
+        {end - ZRDuration(30), 1}, {end - ZRDuration(20), 0}, {end, 1}, {end, 1}};
+    EXPECT_EQ(seen.steps, expected);
+    EXPECT_FALSE(button->IsButtonDown()) << "Cancel";
+    EXPECT_EQ(game->GetRunUntil(0).GetMinutes(), 0u);
+
+    // The clock passing the chosen time takes it along at the next minute.
+    seen = Seen();
+    script = [&](FGRunUntilDialog& dialog) {
+        step(dialog, 5);
+        root.SetCurrentTime(start + ZRDuration(3));
+        game->GameDocument::Notify(GameDocument::kMinuteCompletedAfter, nullptr);
+        seen.steps.emplace_back(dialog.GetChosenTime(), 0);
+        root.SetCurrentTime(start + ZRDuration(8));
+        game->GameDocument::Notify(GameDocument::kMinuteCompletedAfter, nullptr);
+        seen.steps.emplace_back(dialog.GetChosenTime(), 0);
+        seen.text = dialog.GetControl(FGRunUntilDialog::kTimeText)->GetControlText();
+        root.SetCurrentTime(start);
+        dialog.Close();
+    };
+    ClickControl(button, platform::MouseButton::Left);
+    const std::vector<std::pair<ZRDateTime, int>> followed = {
+        {start + ZRDuration(5), 0}, {start + ZRDuration(5), 0}, {start + ZRDuration(8), 0}};
+    EXPECT_EQ(seen.steps, followed);
+    EXPECT_EQ(seen.text, FormatGameDateTime(start + ZRDuration(8)));
+
+    // OK: the game runs at full speed to the time, then the pause is lit and
+    // "R" comes up again, learnt from the applied speed alone.
+    seen = Seen();
+    script = [&](FGRunUntilDialog& dialog) {
+        step(dialog, 1);
+        dialog.CloseOK();
+    };
+    ClickControl(button, platform::MouseButton::Left);
+    EXPECT_EQ(game->GetRunUntil(0), start + ZRDuration(1));
+    EXPECT_TRUE(button->IsButtonDown());
+    const bool reached =
+        WaitForGame([&] { return root.GetCurrentTime() >= start + ZRDuration(1) && speed->GetLitSpeed() == 0; });
+    ASSERT_TRUE(reached) << root.GetCurrentTime().GetMinutes() - start.GetMinutes() << " minutes on, lit "
+                         << speed->GetLitSpeed() << ", speed " << game->GetEffectiveSpeed();
+    EXPECT_FALSE(button->IsButtonDown());
+    EXPECT_STREQ(button->GetToolTipText(), "Run Until");
+    EXPECT_EQ(LitButton(speed), 0);
+    platform::SetModalIdleHook(nullptr);
+}
+
+namespace {
+
+class TwoPlayerNetwork : public GNSinglePlayerNetwork {
+public:
+    TwoPlayerNetwork() : GNSinglePlayerNetwork(false) {}
+    int IsMultiplayer() const override { return 1; }
+};
+
+} // namespace
+
+// A game of two players offers no run until.
+TEST_F(GameWindowTest, TheRunUntilButtonIsDisabledInAGameOfTwoPlayers)
+{
+    ASSERT_EQ(GetGameNetwork(), nullptr);
+    KSContainerControl parent;
+    parent.Create({0, 0, 100, 30}, nullptr, "", 1);
+    for (bool network : {false, true}) {
+        SCOPED_TRACE(network);
+        std::unique_ptr<TwoPlayerNetwork> session = network ? std::make_unique<TwoPlayerNetwork>() : nullptr;
+        auto* speed = new FGGameSpeedControl(*game);
+        speed->Create(0, 0, &parent);
+        EXPECT_EQ(speed->GetRunUntilButton()->IsEnabled(), !network);
+        EXPECT_EQ(speed->GetControlRect(), (platform::Rect{0, 0, 83, 18}));
+        EXPECT_EQ(speed->GetSpeedButton(3)->GetControlRect(), (platform::Rect{46, 0, 64, 19}));
+        speed->Destroy();
+    }
+}
+
+// The clock follows the game minute by minute; its tip is the whole date.
+TEST_F(GameWindowTest, TheClockShowsTheGameTimeEachMinuteAndTheDateAsItsTip)
+{
+    FGGameTimeControl* clock = window->GetTimeControl();
+    ScenScenario& root = game->Root();
+    const ZRDateTime start = root.GetCurrentTime();
+    EXPECT_EQ(clock->GetControlText(), FormatGameDateTime(start));
+    const ZRDateTime later = start + ZRDuration(24 * 60 + 75);
+    root.SetCurrentTime(later);
+    game->GameDocument::Notify(GameDocument::kMinuteCompletedAfter, nullptr);
+    EXPECT_EQ(clock->GetControlText(), FormatGameDateTime(later));
+    EXPECT_NE(clock->GetControlText(), FormatGameDateTime(start));
+    std::string tip;
+    later.GetLongText(tip);
+    EXPECT_STREQ(clock->GetToolTipText(), tip.c_str());
+    root.SetCurrentTime(start);
+    game->GameDocument::Notify(GameDocument::kMinuteCompletedAfter, nullptr);
+}
+
+// The balance as the meter's share, limited to the dial.
+TEST(VictoryMeter, TheBalanceBecomesAShareOfTheDial)
+{
+    const struct {
+        std::int32_t raw; // the balance in 4096ths
+        float share;
+    } cases[] = {{0, 0.5f}, {-4096, 0.0f}, {-10240, 0.0f}, {4096, 1.0f}, {12288, 1.0f}, {2048, 0.75f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(FGVictoryMeterControl::ShareOf(CPodFloat::FromRaw(c.raw)), c.share) << c.raw;
+    // Each channel on its own: the middle of two colours, and the ends.
+    EXPECT_EQ(FGVictoryMeterControl::BlendColours(0x293836, 0x394D4A, 0.5f), 0x314240u);
+    EXPECT_EQ(FGVictoryMeterControl::BlendColours(0x4B6365, 0xD0FFFE, 0.0f), 0x4B6365u);
+    EXPECT_EQ(FGVictoryMeterControl::BlendColours(0x4B6365, 0xD0FFFE, 1.0f), 0xD0FFFEu);
+}
+
+// At an even balance the needle stands straight up from (31, 28) to the pixel
+// before (31, 7), and both lamps show the middle of their range; a lost
+// balance lays it 45 degrees to the left and lights the losing lamp fully.
+TEST_F(GameWindowTest, TheVictoryNeedleTurnsWithTheBalance)
+{
+    FGVictoryMeterControl* meter = window->GetSideBar()->GetVictoryMeter();
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(meter->GetControlRect(), (platform::Rect{144, 70, 208, 112}));
+    constexpr platform::Color kRed = platform::RGB(192, 0, 0);
+    // the lamps' transparent parts, where the signs leave them
+    const platform::Point loseLamp{1 + 1, 28 + 1};
+    const platform::Point winLamp{40 + 21, 28 + 11};
+
+    platform::Image even(64, 42, platform::RGB(10, 20, 30));
+    platform::DeviceContext evenDc(even);
+    meter->DrawMeter(evenDc, 0.5f);
+    for (int y = 8; y <= 28; ++y)
+        EXPECT_EQ(even.GetColor(31, y), kRed) << y;
+    EXPECT_NE(even.GetColor(31, 7), kRed);
+    EXPECT_NE(even.GetColor(30, 18), kRed);
+    EXPECT_NE(even.GetColor(32, 18), kRed);
+    const platform::Color middle = FGVictoryMeterControl::BlendColours(0x4B6365, 0xD0FFFE, 0.5f);
+    EXPECT_EQ(even.GetColor(loseLamp.x, loseLamp.y), middle);
+    EXPECT_EQ(even.GetColor(winLamp.x, winLamp.y), middle);
+    EXPECT_EQ(even.GetColor(0, 27), platform::RGB(0, 0, 0)) << "the lamp's frame";
+
+    platform::Point from;
+    platform::Point to;
+    FGVictoryMeterControl::GetNeedle(0.0f, from, to);
+    EXPECT_EQ(from, (platform::Point{17, 28}));
+    EXPECT_EQ(to, (platform::Point{7, 18}));
+    platform::Image lost(64, 42, platform::RGB(10, 20, 30));
+    platform::DeviceContext lostDc(lost);
+    meter->DrawMeter(lostDc, 0.0f);
+    EXPECT_EQ(lost.GetColor(12, 23), kRed);
+    EXPECT_NE(lost.GetColor(31, 18), kRed);
+    EXPECT_EQ(lost.GetColor(loseLamp.x, loseLamp.y), platform::Color{0xD0FFFE});
+    EXPECT_EQ(lost.GetColor(winLamp.x, winLamp.y), platform::Color{0x4B6365});
+}
+
+// The zoom control's notch is 6 less the view's zoom: it follows the view, and
+// its step buttons stop at either end.
+TEST_F(GameWindowTest, TheZoomControlFollowsTheViewAndStepsWithinItsNotches)
+{
+    FGZoomLevelControl* zoom = window->GetSideBar()->GetZoomControl();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->GetControlRect(), (platform::Rect{4, 133, 132, 153}));
+    Win32ScenarioView* view = window->GetView();
+    const int16_t before = view->GetZoom();
+    EXPECT_EQ(zoom->GetNotch(), 6 - before) << "the view's zoom at the start";
+    view->SetZoomAboutCentre(3);
+    EXPECT_EQ(zoom->GetNotch(), 3);
+
+    KSControl* up = zoom->GetControl(FGLevelControl::kStepUp);
+    KSControl* down = zoom->GetControl(FGLevelControl::kStepDown);
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(down, nullptr);
+    const struct {
+        int16_t from;
+        KSControl* button;
+        int16_t to;
+    } steps[] = {{3, up, 2}, {2, down, 3}, {1, up, 1}, {6, down, 6}, {6, up, 5}, {1, down, 2}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.from << (s.button == up ? " up" : " down"));
+        view->SetZoomAboutCentre(s.from);
+        ClickControl(s.button, platform::MouseButton::Left);
+        EXPECT_EQ(view->GetZoom(), s.to);
+        EXPECT_EQ(zoom->GetNotch(), 6 - s.to);
+    }
+    // A press on the slider's last notch zooms all the way in.
+    ClickControl(zoom->GetSlider(), platform::MouseButton::Left, false, {88, 5});
+    EXPECT_EQ(zoom->GetNotch(), 5);
+    EXPECT_EQ(view->GetZoom(), 1);
+    view->SetZoomAboutCentre(before);
+}
+
+// The step buttons' picture is shared by the controls of a kind: it stays
+// while any of them lives, goes with the last, and comes back with the next.
+TEST(LevelControls, TheSharedPictureGoesWithItsLastUserAndComesBack)
+{
+    Win32ScenarioDocument::SetProgramFolder(HALBERD_PROGRAM_DIR);
+    FGSharedPicture& picture = FGSoundButtonControl::Picture();
+    KSContainerControl parent;
+    parent.Create({0, 0, 300, 100}, nullptr, "", 1);
+    auto* first = new FGSoundLevelControl();
+    first->Create(0, 0, &parent);
+    auto* second = new FGSoundLevelControl();
+    second->Create(0, 30, &parent);
+    EXPECT_EQ(picture.GetUsers(), 4) << "two buttons each";
+    ASSERT_NE(picture.Get(), nullptr);
+    EXPECT_EQ(picture.Get()->GetImage().Width(), 19) << "the file was read";
+    first->Destroy();
+    EXPECT_NE(picture.Get(), nullptr) << "the second control still draws with it";
+    platform::Image image(19, 19, platform::RGB(1, 2, 3));
+    platform::DeviceContext dc(image);
+    second->GetControl(FGLevelControl::kStepUp)->Draw(dc);
+    EXPECT_NE(image.GetColor(9, 9), platform::RGB(1, 2, 3));
+    EXPECT_EQ(image.GetColor(0, 0), platform::RGB(1, 2, 3)) << "the corner is transparent";
+    second->Destroy();
+    EXPECT_EQ(picture.GetUsers(), 0);
+    EXPECT_EQ(picture.Get(), nullptr);
+    auto* third = new FGSoundLevelControl();
+    third->Create(0, 60, &parent);
+    EXPECT_NE(picture.Get(), nullptr) << "loaded again";
+    third->Destroy();
+    Win32ScenarioDocument::SetProgramFolder("");
+}
+
+// The sound control starts at the animation's level and sets it.
+TEST(LevelControls, TheSoundControlSetsTheVolumeLevel)
+{
+    FPAnimation* animation = FPAnimation::GetInstance();
+    ASSERT_NE(animation, nullptr);
+    const int32_t level = animation->GetVolumeLevel();
+    animation->SetVolumeLevel(2);
+    KSContainerControl parent;
+    parent.Create({0, 0, 300, 100}, nullptr, "", 1);
+    auto* sound = new FGSoundLevelControl();
+    sound->Create(0, 0, &parent);
+    EXPECT_EQ(sound->GetControlRect(), (platform::Rect{0, 0, 130, 20}));
+    EXPECT_EQ(sound->GetNotch(), 2);
+    sound->ReceiveNotification(kKSNotify_Command, sound->GetControl(FGLevelControl::kStepUp));
+    EXPECT_EQ(animation->GetVolumeLevel(), 3);
+    sound->SetNotch(0);
+    sound->ReceiveNotification(kKSNotify_Command, sound->GetControl(FGLevelControl::kStepDown));
+    EXPECT_EQ(animation->GetVolumeLevel(), 3) << "nothing below the lowest notch";
+    sound->Destroy();
+    animation->SetVolumeLevel(level);
+}
+
+TEST(WeatherControl, VisibilityIsRoundedToAHundredMetresAHalfDown)
+{
+    const struct {
+        int metres;
+        int rounded;
+    } cases[] = {{1250, 1200}, {1251, 1300}, {49, 0}, {50, 0}, {51, 100}, {9999, 10000}, {0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FGWeatherControl::RoundVisibility(c.metres), c.rounded) << c.metres;
+}
+
+// The hour is compared with the one held, the default record at first; a new
+// sky redraws the picture only, a new ground also the map's drawing; values
+// out of their ranges leave their words and layers out.
+TEST_F(GameWindowTest, TheWeatherPictureFollowsTheHourAndANewGroundRedrawsTheMap)
+{
+    ScenScenario& root = game->Root();
+    ScenWeatherRegion* region = root.GetDefaultWeatherRegion();
+    ASSERT_NE(region, nullptr);
+    const ZRDateTime now = root.GetCurrentTime();
+    ScenDailyWeather* day = region->GetDayAt(now);
+    ASSERT_NE(day, nullptr);
+    ScenHourlyWeather& hour = day->GetHour(now.GetHour());
+    const ScenHourlyWeather original = hour;
+    hour = ScenHourlyWeather();
+    region->SetCurrentTime(now);
+
+    KSContainerControl parent;
+    parent.Create({0, 0, 100, 100}, nullptr, "", 1);
+    auto* weather = new FGWeatherControl(*game);
+    weather->Create(0, 0, &parent);
+    EXPECT_EQ(weather->GetControlRect(), (platform::Rect{0, 0, 64, 64}));
+    EXPECT_STREQ(weather->GetToolTipText(), "") << "the hour is the default record";
+    EXPECT_EQ(weather->GetVisibility(), 0);
+
+    auto drawing = [&] { return game->GetMapImageCache().GetDrawFactory(); };
+    const auto* before = drawing();
+    hour.strength = 2;
+    hour.baseType = 1;
+    hour.sunState = 4;
+    game->GameDocument::Notify(GameDocument::kMinuteCompletedAfter, nullptr);
+    EXPECT_EQ(drawing(), before) << "a new sky leaves the map's drawing";
+    EXPECT_EQ(weather->GetHour().strength, 2);
+    const std::string tip = weather->GetToolTipText();
+    EXPECT_EQ(tip.substr(0, tip.find("Visibility")), "Dusk\nModerate rain\nTemp: 15c\nGround: Normal\n");
+    EXPECT_NE(tip.find("\n--------------------\nSunrise: "), std::string::npos);
+    EXPECT_EQ(weather->GetVisibility() % 100, 0);
+    EXPECT_GT(weather->GetVisibility(), 0);
+    platform::Image rain(64, 64);
+    platform::DeviceContext rainDc(rain);
+    weather->Draw(rainDc);
+    EXPECT_EQ(rain.GetColor(0, 0), platform::RGB(0, 0, 0)) << "the frame";
+    EXPECT_EQ(rain.GetColor(63, 63), platform::RGB(0, 0, 0));
+
+    hour.groundType = 3;
+    game->GameDocument::Notify(GameDocument::kMinuteCompletedAfter, nullptr);
+    EXPECT_NE(drawing(), before) << "a new ground rebuilds the map's drawing";
+    EXPECT_NE(std::string(weather->GetToolTipText()).find("Ground: Snow\n"), std::string::npos);
+    platform::Image snow(64, 64);
+    platform::DeviceContext snowDc(snow);
+    weather->Draw(snowDc);
+    EXPECT_NE(snow.GetColor(30, 60), rain.GetColor(30, 60)) << "the ground's layer";
+
+    // Out of range: no word and no layer, and nothing else goes wrong.
+    hour.groundType = 9;
+    hour.sunState = -2;
+    hour.baseType = 7;
+    hour.strength = 5;
+    game->GameDocument::Notify(GameDocument::kMinuteCompletedAfter, nullptr);
+    const std::string odd = weather->GetToolTipText();
+    EXPECT_EQ(odd.substr(0, odd.find("Visibility")), "Temp: 15c\n");
+    platform::Image bare(64, 64);
+    platform::DeviceContext bareDc(bare);
+    weather->Draw(bareDc);
+    EXPECT_NE(bare.GetColor(30, 60), rain.GetColor(30, 60)) << "no ground drawn over the sky";
+    EXPECT_NE(bare.GetColor(30, 60), snow.GetColor(30, 60));
+    const auto* odds = drawing();
+    hour.groundType = 1;
+    game->GameDocument::Notify(GameDocument::kMinuteCompletedAfter, nullptr);
+    EXPECT_EQ(drawing(), odds) << "a ground of no kind was not compared";
+
+    weather->Destroy();
+    hour = original;
+    region->SetCurrentTime(now);
+    game->InitialiseMapDrawing(false);
 }

@@ -3,7 +3,8 @@
 // side bar, the map and the bottom row of tool bars where the layout puts them;
 // "Unit Info" stepped forwards by a left click and back by a right click; a
 // click on the strategic map moving its outline; Menu's question and Escape
-// back to the game; and no save made. The screenshots are
+// back to the game; and no save made. A game left running shows its clock
+// moving, and Shift with a click lights the fastest speed. The screenshots are
 // test-output/xvfb-game-window-*.png.
 #include <gtest/gtest.h>
 
@@ -58,9 +59,9 @@ void SaveGameWindowShot(const Image& image, const std::string& name)
 
 class GameWindowProgram {
 public:
-    GameWindowProgram()
+    explicit GameWindowProgram(const std::string& name = "xvfb-game-window-program")
     {
-        path = fs::absolute("test-output/xvfb-game-window-program");
+        path = fs::absolute("test-output/" + name);
         fs::remove_all(path);
         fs::create_directories(path);
         xvfbtest::CopyProgramFiles(path, {"Halberd", "libhalberd_platform.so", "libksui.so", "Estabs", "Maps",
@@ -168,5 +169,115 @@ TEST(HalberdXvfbGameWindow, TheWindowsPartsAnswerThePlayerAndNothingIsSaved)
     text << log.rdbuf();
     EXPECT_EQ(text.str().find("saved"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("The game window shows"), std::string::npos) << text.str();
+#endif
+}
+
+#ifdef HALBERD_XVFB
+namespace {
+
+// A pixel of the lit sign's amber.
+bool HasAmber(const Image& shot, const Rect& r)
+{
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int xx = r.left; xx < r.right; ++xx) {
+            const std::uint32_t p = PixelAt(shot, xx, y);
+            const int red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
+            if (red > 220 && green > 150 && green < 230 && blue < 90)
+                return true;
+        }
+    return false;
+}
+
+// Pixels of the victory needle's red within the meter's dial.
+int NeedlePixels(const Image& shot, const Rect& meter)
+{
+    int n = 0;
+    for (int y = meter.top + 7; y <= meter.top + 28; ++y)
+        for (int xx = meter.left; xx < meter.right; ++xx)
+            n += PixelAt(shot, xx, y) == 0xC00000 ? 1 : 0;
+    return n;
+}
+
+} // namespace
+#endif
+
+TEST(HalberdXvfbGameWindow, TheClockRunsWithTheGameAndShiftLightsTheFastestSpeed)
+{
+#ifndef HALBERD_XVFB
+    GTEST_SKIP() << "Xvfb or XTest is not installed";
+#else
+    fs::create_directories("test-output");
+    GameWindowProgram program("xvfb-game-window-clock-program");
+    xvfbtest::XServer server(kScreenWidth, kScreenHeight);
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+    Display* x = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(x, nullptr);
+    xvfbtest::ProgramPlayer player(x, server.display, kScreenWidth, kScreenHeight);
+    ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {},
+                             {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;speed=2"}));
+    ASSERT_TRUE(player.WaitFor([](const Image& s) { return EdgeStrength(s, false, 738, 250, 1000) > 600; }, 60))
+        << "the game window shows";
+
+    // The side bar's client area starts 3 pixels in: the clock at (144, 116),
+    // 64 x 16; the speed buttons from (136, 136), the fourth 18 wide from 46.
+    const Rect clock{3 + 144, 3 + 116, 3 + 208, 3 + 132};
+    const Rect fourth{3 + 136 + 46, 3 + 136, 3 + 136 + 64, 3 + 136 + 19};
+    const Rect third{3 + 136 + 30, 3 + 136, 3 + 136 + 46, 3 + 136 + 19};
+    player.Pause(1500);
+    const Image first = player.Shot();
+    SaveGameWindowShot(first, "clock-first");
+    EXPECT_TRUE(HasAmber(first, third)) << "speed 2 is lit";
+    // The weather picture at (144, 4), 64 x 64, in a black frame round the
+    // composed layers.
+    const Rect weather{3 + 144, 3 + 4, 3 + 208, 3 + 68};
+    EXPECT_EQ(PixelAt(first, weather.left, weather.top), 0x000000u);
+    EXPECT_EQ(PixelAt(first, weather.right - 1, weather.bottom - 1), 0x000000u);
+    EXPECT_NE(PixelAt(first, weather.left + 30, weather.top + 30), PixelAt(first, 3 + 220, 3 + 30)) << "a picture inside";
+    // The victory meter at (144, 70), 64 x 42: its needle's 14 to 35 pixels
+    // from the pivot, and the lamps' black frames at its bottom.
+    const Rect meter{3 + 144, 3 + 70, 3 + 208, 3 + 112};
+    EXPECT_GE(NeedlePixels(first, meter), 15);
+    EXPECT_EQ(PixelAt(first, meter.left, meter.top + 30), 0x000000u) << "the losing lamp's frame";
+    EXPECT_EQ(PixelAt(first, meter.left + 63, meter.top + 30), 0x000000u) << "the winning lamp's frame";
+    EXPECT_FALSE(HasAmber(first, fourth));
+    ASSERT_TRUE(player.WaitFor([&](const Image& s) { return CountDifferences(first, s, clock) > 4; }, 20))
+        << "the clock's text moves on";
+    player.Pause(2000);
+    SaveGameWindowShot(player.Shot(), "clock-later");
+
+    player.Move((fourth.left + fourth.right) / 2, (fourth.top + fourth.bottom) / 2);
+    player.Key(XK_Shift_L, true);
+    player.Click((fourth.left + fourth.right) / 2, (fourth.top + fourth.bottom) / 2);
+    player.Key(XK_Shift_L, false);
+    player.Move(600, 300);
+    EXPECT_TRUE(player.WaitFor([&](const Image& s) { return HasAmber(s, fourth) && !HasAmber(s, third); }, 20))
+        << "the fourth button is lit";
+    SaveGameWindowShot(player.Shot(), "fastest");
+    EXPECT_TRUE(player.Running());
+    player.Stop();
+
+    // Without a test run the start window shows; its ABOUT button opens the
+    // about box, whose credits rise between two shots a second apart.
+    ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {"/resolution", "debug"}));
+    const Image blank = player.Shot();
+    ASSERT_TRUE(player.WaitFor([&](const Image& s) { return CountDifferences(blank, s, {0, 0, 1024, 768}) > 300000; }, 30))
+        << "the start window shows";
+    player.Pause(1000);
+    const Image start = player.Shot();
+    SaveGameWindowShot(start, "start");
+    player.Click((807 + 965) / 2, (666 + 701) / 2); // ABOUT
+    player.Move(1000, 20);
+    ASSERT_TRUE(player.WaitFor([&](const Image& s) { return CountDifferences(start, s, {0, 0, 1024, 768}) > 50000; }, 20))
+        << "the about box opens";
+    player.Pause(1500);
+    const Image credits = player.Shot();
+    SaveGameWindowShot(credits, "about");
+    player.Pause(1000);
+    const Image risen = player.Shot();
+    SaveGameWindowShot(risen, "about-later");
+    EXPECT_GT(CountDifferences(credits, risen, {0, 0, 1024, 768}), 100) << "the credits moved";
+    EXPECT_TRUE(player.Running());
+    player.Stop();
+    XCloseDisplay(x);
 #endif
 }

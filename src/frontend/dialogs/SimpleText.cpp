@@ -1,6 +1,7 @@
-#include "frontend/SimpleText.h"
+#include "frontend/dialogs/SimpleText.h"
 
-#include "app/shell/GameVersion.h"
+#include "scenario/model/ScenarioSummary.h"
+
 
 #include <cstdio>
 
@@ -21,15 +22,18 @@ platform::LogFont ArialBold(std::int32_t pixels)
 
 // The program's own credits.
 const char* const kGameCredits[] = {
-    "hDesign and Programming",
-    " The Halberd development team",
+    "hThe Game",
+    " The simulation, its commanders and their plans",
+    "hThe Front End",
+    " The map, the side bar, the tool bars and the dialogs",
+    "hThe Tools",
+    " Plotwright, Chartwright and Rosterwright",
+    "hBuilt On",
+    " SDL2, cairo, libxml2 and libxslt",
+    "-",
+    " zlib, minizip and libsodium",
     "hScenario",
     " Valmoro Crossing, May 1944",
-    "rCREDITS_PORTRAIT",
-    "hMaps",
-    " Drawn from the period's survey sheets",
-    "hTesting",
-    " Everyone who played it first",
     "-",
     " Thank you for playing.",
     nullptr,
@@ -107,8 +111,8 @@ void SimpleText::Build(const std::string& title, const std::string& subtitle, co
     m_subHeadingFont = ArialBold(14);
     m_headingFont = ArialBold(16);
     char version[64];
-    std::snprintf(version, sizeof version, "%sVersion %d.%d.%d", "", GameVersion::kMajor, GameVersion::kMinor,
-                  GameVersion::kPatch);
+    std::snprintf(version, sizeof version, "%sVersion %d.%d.%d", "", kProgramVersion.major, kProgramVersion.minor,
+                  kProgramVersion.build);
     for (int i = 0; i < 10; ++i)
         AddLine(' ', " ");
     AddLine('H', title);

@@ -1,4 +1,4 @@
-#include "frontend/FGAboutBox.h"
+#include "frontend/dialogs/FGAboutBox.h"
 #include "frontend/FrontEndResources.h"
 
 #include "foundation/base/ZRApplication.h"

@@ -1,7 +1,6 @@
 // The about box's credits: the items each line code gives, the separators,
 // the picture slots, the still start and the pixel-a-step scrolling that
 // starts again; and the box itself with its darkened panel and its timer.
-#include "app/shell/GameVersion.h"
 #include "frontend/FrontEndResources.h"
 #include <gtest/gtest.h>
 
@@ -9,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "frontend/FGAboutBox.h"
+#include "frontend/dialogs/FGAboutBox.h"
 #include "frontend/dialogs/FGWorkingWindow.h"
-#include "frontend/SimpleText.h"
+#include "frontend/dialogs/SimpleText.h"
+#include "frontend/datawindows/VersionText.h"
 #include "platform/clock.h"
 #include "platform/dc.h"
 #include "platform/dialog_host.h"
@@ -99,7 +99,9 @@ TEST_F(Credits, TheStandardLinesCarryTheTitleSubtitleAndVersionInTheirStyles)
     EXPECT_EQ(subtitle->GetText(), "Winter Salient");
     EXPECT_EQ(subtitle->GetColour(), platform::RGB(255, 128, 128));
     EXPECT_EQ(subtitle->GetFont()->height, -14);
-    EXPECT_EQ(version->GetText(), std::string("Version ") + GameVersion::kText);
+    // the one version of the program, as the map view's corner shows it
+    EXPECT_EQ(version->GetText(), "Version 4.1.235");
+    EXPECT_EQ(version->GetText(), "Version " + GetVersionText());
     EXPECT_EQ(version->GetFont(), nullptr);
     EXPECT_EQ(version->GetColour(), SimpleText::kLineColour);
 }
@@ -164,13 +166,13 @@ TEST_F(Credits, TheyHoldStillThenRiseAPixelAStepAndStartAgain)
     EXPECT_TRUE(draw() == first);
 }
 
-class AboutBox : public Credits {
+class GameAboutBox : public Credits {
 protected:
     platform::ManualClock clock{1000};
     platform::ScopedClock useClock{clock};
 };
 
-TEST_F(AboutBox, ItsPanelIsDarkenedAndItsTimerScrollsTheCreditsUntilOK)
+TEST_F(GameAboutBox, ItsPanelIsDarkenedAndItsTimerScrollsTheCreditsUntilOK)
 {
     Image raw(1024, 768);
     ASSERT_TRUE(platform::LoadBitmapResource(FGAboutBox::kBackgroundBitmap, raw));

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "frontend/SimpleText.h"
+#include "frontend/dialogs/SimpleText.h"
 #include "ksui/frame/KSControl.h"
 #include "ksui/frame/KSDialog.h"
 #include "platform/image.h"
