@@ -340,6 +340,51 @@ TEST_F(CrossingPlan, AFeederThatWouldArriveLateIsCutAMinuteBeforeTheMoveOnStarts
     EXPECT_TRUE(final->GetForceGroup()->Contains(bridger));
 }
 
+// The headquarters' own group following a bridge takes the bridge and the
+// moves on off the plan's linked tasks; any other group leaves them there.
+TEST_F(CrossingPlan, AHeadquartersFeedingABridgeTakesItAndTheMovesOnOffTheLinkedTasks)
+{
+    const auto linked = [&](const ScenTask* task) {
+        for (const auto& entry : w.mission->GetLinkedTasks())
+            if (entry.Get() == task)
+                return true;
+        return false;
+    };
+    for (bool headquarters : {true, false}) {
+        ScenRealForce* bridger = Bridger(w.brigade, P(800, 1250));
+        ScenForceGroup* builders = w.GroupOf({bridger});
+        CrossingPlanRecord record(*builders);
+        const uint32_t now = w.Now().GetMinutes();
+        const auto add = [&](int type, int planType, uint32_t from, uint32_t to) {
+            ScenTask* task = scentest::AddPlanTask(*w.mission, type, planType, from, to, w.GroupOf({bridger}));
+            record.AddTask(task);
+            return task;
+        };
+        ScenTask* up = add(kTaskMove, kPlanTaskInitialInterimMove, now + 1, now + 20);
+        ScenTask* bridge = add(kTaskConstructBridge, kPlanTaskInterimConstructBridge, now + 20, now + 40);
+        ScenTask* on = add(kTaskMove, kPlanTaskInterimMove, now + 40, now + 60);
+        ScenTask* last = add(kTaskMove, kPlanTaskFinalInterimMove, now + 60, now + 80);
+        for (ScenTask* task : {bridge, on, last})
+            w.mission->AddLinkedTask(task);
+        ScenRealForce* joiner = headquarters ? w.brigade : w.battalions[1];
+        ScenForceGroup* joining = w.GroupOf({joiner});
+        ScenTask* feeder = scentest::AddPlanTask(*w.mission, kTaskMove, kPlanTaskFeederMove, now + 1, now + 90,
+                                                 w.GroupOf({joiner}));
+
+        record.JoinAsFeeder(*joining, feeder, bridge, w.brigade, w.mission);
+        EXPECT_FALSE(linked(up)) << headquarters;
+        for (ScenTask* task : {bridge, on, last})
+            EXPECT_EQ(linked(task), !headquarters) << headquarters << " " << task->GetPlanTaskType();
+        // Either way the group follows on both moves, led by its feeder into the first.
+        EXPECT_EQ(feeder->GetEndTime(), on->GetStartTime() - ZRDuration(1)) << headquarters;
+        EXPECT_TRUE(Precedes(feeder, on)) << headquarters;
+        EXPECT_FALSE(Precedes(feeder, last)) << headquarters;
+        EXPECT_TRUE(on->GetForceGroup()->Contains(joiner)) << headquarters;
+        EXPECT_TRUE(last->GetForceGroup()->Contains(joiner)) << headquarters;
+        EXPECT_FALSE(bridge->GetForceGroup()->Contains(joiner)) << headquarters;
+    }
+}
+
 TEST_F(CrossingPlan, NoMoveOnIsPlannedWhenTheLastCrossingLiesWithinAHundredOfTheWaypoint)
 {
     ScenRealForce* bridger = Bridger(w.brigade, P(1250, 1450));
