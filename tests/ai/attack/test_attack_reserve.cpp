@@ -112,7 +112,12 @@ TEST(AttackReserve, TheReserveStandsByTheSubjectUnlessItIsTooCloseOrTooFar)
             guns = r.w.GroupOf(r.w.battery);
             guns->GetValues()->minBombardRange = c.gunRange;
         }
+        // The location search draws: from a seed of its own, and the
+        // generator left as it was found.
+        const int seed = ZRRandom::GetSeed();
+        ZRRandom::SetSeed(4242);
         const P p = PlanAttack::ChooseReserveLocation(r.plan, guns);
+        ZRRandom::SetSeed(seed);
         ASSERT_NE(p, P::Null()) << c.name;
         switch (c.kind) {
         case kStays: EXPECT_EQ(p, s) << c.name; break;

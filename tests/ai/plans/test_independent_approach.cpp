@@ -177,6 +177,7 @@ TEST(IndependentApproach, ASubordinateBehindTheColumnAtTwiceTheSpacingGoesToTheD
         companies[1]->SetLocation(here);
         ScenRealForce* behind = companies[2];
         behind->SetLocation(P(1150, c.row * 100 + 50));
+        const int seed = ZRRandom::GetSeed();
         ZRRandom::SetSeed(4242);
         std::vector<ScenForceGroup*> groups;
         a.Split(groups);
@@ -184,6 +185,7 @@ TEST(IndependentApproach, ASubordinateBehindTheColumnAtTwiceTheSpacingGoesToTheD
         int draws = 0;
         for (ZRRandom::SetSeed(4242); ZRRandom::GetSeed() != after && draws < 10; ++draws)
             ZRRandom::Draw();
+        ZRRandom::SetSeed(seed);
         EXPECT_EQ(draws, c.draws) << c.row;
         if (c.draws == 0)
             EXPECT_EQ(Holds(groups, behind), c.alone) << c.row;
