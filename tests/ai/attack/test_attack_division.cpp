@@ -145,6 +145,35 @@ TEST(AttackDivision, AUnitExactlyAtTheReachStaysAndTheRootOutOfReachOnlyRaisesTh
     EXPECT_FALSE(leftOut.HasRootForce());
 }
 
+// The group's only line unit stays in the attack however far it stands;
+// beside a second line unit it is left out when out of reach.
+TEST(AttackDivision, TheLastLineUnitStaysOutOfReachButNotBesideAnother)
+{
+    const P objective(20000, 20000);
+    for (bool second : {false, true}) {
+        DivisionWorld d(PlanningWorld::Ground::kGenerated, objective);
+        ScenRealForce* hq = d.w.battalions[0];
+        ScenRealForce* far = d.Companies()[2];
+        ScenRealForce* near = d.Companies()[1];
+        // The headquarters and two units that are not line units stand by
+        // the objective; the far company 6 km off, twice the least reach.
+        hq->SetLocation(objective + P(500, 0));
+        d.w.battery->SetLocation(objective + P(600, 0));
+        d.w.engineers->SetLocation(objective + P(700, 0));
+        near->SetLocation(objective + P(400, 0));
+        far->SetLocation(objective + P(6000, 0));
+        ScenForceGroup* attack = second ? d.w.GroupOf({hq, near, far, d.w.battery, d.w.engineers})
+                                        : d.w.GroupOf({hq, far, d.w.battery, d.w.engineers});
+        ASSERT_EQ(attack->Contains(near), second);
+        ScenForceGroup leftOut;
+        const Screened s = Screen(d, *attack, leftOut);
+        EXPECT_EQ(s.result, 0) << second;
+        EXPECT_EQ(attack->Contains(far), !second) << second;
+        EXPECT_EQ(leftOut.Contains(far), second) << second;
+        EXPECT_TRUE(attack->Contains(d.w.battery)) << second;
+    }
+}
+
 TEST(AttackDivision, ArtilleryThatCannotReachFromTheReferenceJoinsTheAttack)
 {
     // Two thirds of 12000 reach 6000 m away; two thirds of 8000 do not.

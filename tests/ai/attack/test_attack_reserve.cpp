@@ -21,13 +21,15 @@ using planworld::PlanningWorld;
 namespace place = planworld::place;
 
 struct ReserveWorld {
-    ReserveWorld()
+    explicit ReserveWorld(PlanningWorld::Ground ground = PlanningWorld::Ground::kSample,
+                          const P& objective = place::kObjective)
+        : w(ground)
     {
         ScenRealForce* battalion = w.battalions[0];
         ScenOpPlan* opPlan = battalion->GetOpPlan() ? battalion->GetOpPlan() : scentest::AddOpPlan(w.Db(), battalion);
         scentest::MissionSetup setup;
         setup.taskType = kTaskAttack;
-        setup.location = place::kObjective;
+        setup.location = objective;
         setup.startMinute = w.Now().GetMinutes();
         setup.endMinute = w.Now().GetMinutes() + 600;
         plan = scentest::AddMissionPlan(*opPlan, setup);
@@ -63,6 +65,70 @@ TEST(AttackReserve, AGivenFormingUpPointPutsTheReserveAFifthFartherOut)
     const P p = PlanAttack::ChooseReserveLocation(r.plan, nullptr);
     // 1.2 is raw 4915, a shade under: 200 and 100 become 239 and 119.
     EXPECT_EQ(p, place::kObjective + P(239, 119));
+}
+
+// The battalion's reserve by its distance from the objective, on open
+// generated ground: the ground there scales the nearest reserve distance to
+// 473 m, the farthest is 2310 m (the planning distance) or 0.7 of the guns'
+// shortest range when that is larger than the nearest, and the location
+// search looks 300 m around the point chosen.
+TEST(AttackReserve, TheReserveStandsByTheSubjectUnlessItIsTooCloseOrTooFar)
+{
+    enum Kind { kStays, kCloser, kFarther };
+    struct Case {
+        const char* name;
+        int gunRange;  // the fire-support group's shortest range, 0 for none
+        int deployment;
+        int distance;
+        Kind kind;
+        int bound;  // kCloser: at most this far from the objective; kFarther: at least
+    };
+    const Case cases[] = {
+        // A deployed subject of the group's own movement class keeps its
+        // place unless the reserve must go nearer.
+        {"deployed too close", 0, 2, 200, kStays, 0},
+        {"deployed between", 0, 2, 1400, kStays, 0},
+        {"beyond the farthest", 0, 2, 6000, kCloser, 2310 + 300},
+        {"beyond the guns' reach", 2000, 2, 2000, kCloser, 1399 + 300},
+        {"far beyond the guns' reach", 1430, 2, 6000, kCloser, 1000 + 300},
+        // Undeployed, the search runs: too close it keeps the nearest
+        // distance and half the reserve's depth (97 m) from the objective.
+        {"undeployed too close", 0, 0, 200, kFarther, 473 + 48},
+        {"undeployed at 400", 0, 0, 400, kFarther, 473 + 48},
+        // Guns reaching 1000 m leave less than 600 m between the nearest and
+        // the farthest distance: the nearest drops to 400 and 400 m is no
+        // longer too close.
+        {"nearest lowered to 400", 1430, 0, 400, kStays, 0},
+    };
+    const P objective(12000, 9000);
+    for (const Case& c : cases) {
+        ReserveWorld r(PlanningWorld::Ground::kGenerated, objective);
+        ScenRealForce* subject = r.w.battalions[0];
+        const P s = objective + P(c.distance, 0);
+        subject->SetLocation(s);
+        subject->SetDeployment(c.deployment);
+        ScenForceGroup* guns = nullptr;
+        if (c.gunRange != 0) {
+            guns = r.w.GroupOf(r.w.battery);
+            guns->GetValues()->minBombardRange = c.gunRange;
+        }
+        // The location search draws: from a seed of its own, and the
+        // generator left as it was found.
+        const int seed = ZRRandom::GetSeed();
+        ZRRandom::SetSeed(4242);
+        const P p = PlanAttack::ChooseReserveLocation(r.plan, guns);
+        ZRRandom::SetSeed(seed);
+        ASSERT_NE(p, P::Null()) << c.name;
+        switch (c.kind) {
+        case kStays: EXPECT_EQ(p, s) << c.name; break;
+        case kCloser:
+            EXPECT_LE(p.DistanceTo(objective), c.bound) << c.name;
+            break;
+        case kFarther:
+            EXPECT_GE(p.DistanceTo(objective), c.bound) << c.name;
+            break;
+        }
+    }
 }
 
 TEST(AttackReserve, TheReserveEndsAtTheMissionsEndOrAMinuteBeforeTheFinalReorganisation)
@@ -200,3 +266,4 @@ TEST(AttackReserve, UnitsThatNoPhaseTakesDefendOnTheirOwn)
 }
 
 } // namespace
+

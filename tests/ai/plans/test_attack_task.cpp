@@ -6,6 +6,8 @@
 #include "AttackOnTargetWorld.h"
 #include "simulation/ScenAbandonMissionEvent.h"
 #include "support/ScriptedPlanDoctrine.h"
+#include "ai/scheduling/ScenPlanSlippage.h"
+#include "scenario/units/ScenCommander.h"
 
 namespace {
 
@@ -101,6 +103,41 @@ TEST(AttackTask, TimeBeyondTheObjectiveIsAskedOfAnAssignerOnlyWhenNeeded)
     }
 }
 
+// The brigade ordered the battalion's mission and can give it only what is
+// left of the scenario after its own order ends. The attack takes 123
+// minutes of which the objective leaves 29: it goes ahead when those and
+// the time borrowed make up 0.95 of it for a commander of no determination
+// and 0.75 of it for one of full determination, in whole minutes rounded
+// down: 116 and 92.
+TEST(AttackTask, TheTimeBorrowedFromTheAssignerMustCoverAShareThatFallsWithDetermination)
+{
+    struct Case {
+        int room;  // minutes of the scenario after the brigade's order ends
+        double determination;
+        int result;
+    };
+    const Case cases[] = {
+        {62, 1.0, 4}, {63, 1.0, 0}, {75, 1.0, 0}, {75, 0.0, 4}, {86, 0.0, 4}, {87, 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        AttackWorld a(true);
+        a.Patrol();
+        ASSERT_EQ(a.plan->GetObjectiveTask()->GetAssigner(), a.w.brigade);
+        const ZRDateTime objectiveEnd = a.w.Now() + ZRDuration(30);
+        a.plan->GetObjectiveTask()->SetEndTime(objectiveEnd);
+        a.w.Root().SetEndTime(a.plan->GetBossTask()->GetEndTime() + ZRDuration(uint32_t(c.room)));
+        a.battalion->GetCommander()->SetDetermination(CPodFloat(c.determination));
+        ScriptedPlanDoctrine probe(kTaskProbe);
+        ZRDateTime planned;
+        probe.whilePlanning = [&planned](ScenMissionPlan& plan) { planned = plan.GetMissionTask()->GetEndTime(); };
+        EXPECT_EQ(Attack(a, CPodFloat(1.0)), c.result) << c.room << " " << c.determination;
+        EXPECT_EQ(probe.calls, c.result == 0 ? 1 : 0) << c.room << " " << c.determination;
+        // The attack ends when the time it was given runs out.
+        if (c.result == 0)
+            EXPECT_EQ(planned, objectiveEnd + ZRDuration(uint32_t(c.room))) << c.room;
+    }
+}
+
 TEST(AttackTask, ASideAttackThatGetsNoForcesIsTakenOutAgain)
 {
     AttackWorld a;
@@ -178,3 +215,5 @@ TEST(AttackTask, ASideAttackWhoseMissionFailsAbandonsThePlanOnceFromInside)
 }
 
 } // namespace
+
+

@@ -13,6 +13,8 @@
 #include "scenario/units/ScenRealForce.h"
 #include "support/PlanningWorld.h"
 #include "support/ScenarioBuilderPlans.h"
+#include "foundation/base/ZRRandom.h"
+#include "ai/intel/FPRouteOutput.h"
 
 namespace {
 
@@ -142,3 +144,53 @@ TEST(IndependentApproach, TheirTasksTakeTheSourcesPlaceOrDefendUnderAMove)
 }
 
 } // namespace
+
+
+
+namespace {
+
+// A subordinate straight behind the column, its join route 2300, 2400 and
+// 2500 long against a spacing of 1200 (ten steps of 120): shorter than twice
+// the spacing it stays without a draw, longer it goes alone without one, and
+// at exactly twice the spacing the detour decides by a draw.
+TEST(IndependentApproach, ASubordinateBehindTheColumnAtTwiceTheSpacingGoesToTheDraw)
+{
+    struct Case {
+        int row;  // of the subordinate, 100 m a row; the headquarters stands in row 27
+        int draws;
+        bool alone;  // when no draw decides
+    };
+    const Case cases[] = {{4, 0, false}, {3, 1, false}, {2, 0, true}};
+    for (const Case& c : cases) {
+        Approach a;
+        const P here(1150, 2750);
+        const P fup(1150, 2950);
+        a.w.battalions[0]->SetLocation(here);
+        a.task->SetLocation(fup);
+        a.task->SetWaypoints({fup});
+        // The column heads south.
+        FPRouteOutput route;
+        route.GetPoints().assign({here, P(1150, 2850), fup});
+        a.task->SetRoute(route);
+        std::vector<ScenRealForce*>& companies = a.w.companies[0];
+        companies[0]->SetLocation(P(1150, 2150));  // leads the column
+        companies[1]->SetLocation(here);
+        ScenRealForce* behind = companies[2];
+        behind->SetLocation(P(1150, c.row * 100 + 50));
+        const int seed = ZRRandom::GetSeed();
+        ZRRandom::SetSeed(4242);
+        std::vector<ScenForceGroup*> groups;
+        a.Split(groups);
+        const int after = ZRRandom::GetSeed();
+        int draws = 0;
+        for (ZRRandom::SetSeed(4242); ZRRandom::GetSeed() != after && draws < 10; ++draws)
+            ZRRandom::Draw();
+        ZRRandom::SetSeed(seed);
+        EXPECT_EQ(draws, c.draws) << c.row;
+        if (c.draws == 0)
+            EXPECT_EQ(Holds(groups, behind), c.alone) << c.row;
+        EXPECT_FALSE(Holds(groups, companies[0])) << c.row;
+    }
+}
+
+}  // namespace

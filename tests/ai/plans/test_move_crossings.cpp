@@ -12,6 +12,7 @@
 #include "ai/plans/PlanMoveCrossings.h"
 #include "ai/plans/PlanMoveSteps.h"
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenOpPlan.h"
 #include "estab/EstabFormationEffects.h"
 #include "estab/ZRFormationType.h"
 #include "map/MapTerrainTable.h"
@@ -340,6 +341,51 @@ TEST_F(CrossingPlan, AFeederThatWouldArriveLateIsCutAMinuteBeforeTheMoveOnStarts
     EXPECT_TRUE(final->GetForceGroup()->Contains(bridger));
 }
 
+// The headquarters' own group following a bridge takes the bridge and the
+// moves on off the plan's linked tasks; any other group leaves them there.
+TEST_F(CrossingPlan, AHeadquartersFeedingABridgeTakesItAndTheMovesOnOffTheLinkedTasks)
+{
+    const auto linked = [&](const ScenTask* task) {
+        for (const auto& entry : w.mission->GetLinkedTasks())
+            if (entry.Get() == task)
+                return true;
+        return false;
+    };
+    for (bool headquarters : {true, false}) {
+        ScenRealForce* bridger = Bridger(w.brigade, P(800, 1250));
+        ScenForceGroup* builders = w.GroupOf({bridger});
+        CrossingPlanRecord record(*builders);
+        const uint32_t now = w.Now().GetMinutes();
+        const auto add = [&](int type, int planType, uint32_t from, uint32_t to) {
+            ScenTask* task = scentest::AddPlanTask(*w.mission, type, planType, from, to, w.GroupOf({bridger}));
+            record.AddTask(task);
+            return task;
+        };
+        ScenTask* up = add(kTaskMove, kPlanTaskInitialInterimMove, now + 1, now + 20);
+        ScenTask* bridge = add(kTaskConstructBridge, kPlanTaskInterimConstructBridge, now + 20, now + 40);
+        ScenTask* on = add(kTaskMove, kPlanTaskInterimMove, now + 40, now + 60);
+        ScenTask* last = add(kTaskMove, kPlanTaskFinalInterimMove, now + 60, now + 80);
+        for (ScenTask* task : {bridge, on, last})
+            w.mission->AddLinkedTask(task);
+        ScenRealForce* joiner = headquarters ? w.brigade : w.battalions[1];
+        ScenForceGroup* joining = w.GroupOf({joiner});
+        ScenTask* feeder = scentest::AddPlanTask(*w.mission, kTaskMove, kPlanTaskFeederMove, now + 1, now + 90,
+                                                 w.GroupOf({joiner}));
+
+        record.JoinAsFeeder(*joining, feeder, bridge, w.brigade, w.mission);
+        EXPECT_FALSE(linked(up)) << headquarters;
+        for (ScenTask* task : {bridge, on, last})
+            EXPECT_EQ(linked(task), !headquarters) << headquarters << " " << task->GetPlanTaskType();
+        // Either way the group follows on both moves, led by its feeder into the first.
+        EXPECT_EQ(feeder->GetEndTime(), on->GetStartTime() - ZRDuration(1)) << headquarters;
+        EXPECT_TRUE(Precedes(feeder, on)) << headquarters;
+        EXPECT_FALSE(Precedes(feeder, last)) << headquarters;
+        EXPECT_TRUE(on->GetForceGroup()->Contains(joiner)) << headquarters;
+        EXPECT_TRUE(last->GetForceGroup()->Contains(joiner)) << headquarters;
+        EXPECT_FALSE(bridge->GetForceGroup()->Contains(joiner)) << headquarters;
+    }
+}
+
 TEST_F(CrossingPlan, NoMoveOnIsPlannedWhenTheLastCrossingLiesWithinAHundredOfTheWaypoint)
 {
     ScenRealForce* bridger = Bridger(w.brigade, P(1250, 1450));
@@ -455,6 +501,56 @@ TEST_F(CrossingPlan, TheChainIsFittedIntoTheMissionAndTheObjective)
     w.mission->SetBossTask(side);
     check({"beyond both, within the side task", beyond, 0, beyond, beyond});
     check({"beyond the side task", beyond + ZRDuration(11), 4, missionEnd, objectiveEnd});
+}
+
+// The battalion's mission comes from the brigade's order: a chain that runs
+// past the objective borrows the overrun from the brigade, which has only
+// the scenario's time after its order to give.
+TEST(CrossingPlanTime, AChainPastAnOrderedObjectiveBorrowsTheOverrunFromTheAssigner)
+{
+    for (uint32_t room : {30u, 31u}) {
+        PlanningWorld w;
+        ScenRealForce* battalion = w.battalions[0];
+        ScenOpPlan* opPlan = battalion->GetOpPlan() ? battalion->GetOpPlan() : scentest::AddOpPlan(w.Db(), battalion);
+        scentest::MissionSetup setup;
+        setup.taskType = kTaskMove;
+        setup.location = place::kObjective;
+        setup.startMinute = w.Now().GetMinutes();
+        setup.endMinute = w.Now().GetMinutes() + 1200;
+        setup.boss = w.battalionTasks[0];
+        ScenMissionPlan* plan = scentest::AddMissionPlan(*opPlan, setup);
+        ScenTask* mission = plan->GetMissionTask();
+        ScenTask* objective = plan->GetObjectiveTask();
+        ScenTask* boss = plan->GetBossTask();
+        ASSERT_EQ(objective->GetAssigner(), w.brigade);
+        const ZRDateTime bossEnd = boss->GetEndTime();
+        const ZRDateTime objectiveEnd = objective->GetEndTime();
+        ASSERT_EQ(objectiveEnd, bossEnd);
+        mission->SetEndTimeClamped(objectiveEnd - ZRDuration(10));
+        w.Root().SetEndTime(bossEnd + ZRDuration(room));
+
+        // The chain ends 30 minutes after the objective: 31 to borrow.
+        const uint32_t now = w.Now().GetMinutes();
+        ScenTask* first = scentest::AddPlanTask(*plan, kTaskMove, kPlanTaskInterimMove, now + 1, now + 10,
+                                                w.GroupOf(w.engineers));
+        ScenTask* last = scentest::AddPlanTask(*plan, kTaskMove, kPlanTaskFinalInterimMove, now + 11, now + 20,
+                                               w.GroupOf(w.engineers));
+        first->AddFollowingTask(last);
+        last->AddPrecedingTask(first);
+        last->SetEndTime(objectiveEnd + ZRDuration(30));
+        const std::vector<CPodPtr<ScenTask>> created{CPodPtr<ScenTask>(first), CPodPtr<ScenTask>(last)};
+
+        const int result = CheckCrossingPlanTime(plan, created);
+        EXPECT_EQ(result, room >= 31 ? 0 : 4) << room;
+        if (result == 0) {
+            // The brigade's order and the objective after it end that much later.
+            EXPECT_EQ(boss->GetEndTime(), bossEnd + ZRDuration(31)) << room;
+            EXPECT_EQ(objective->GetEndTime(), bossEnd + ZRDuration(31)) << room;
+        } else {
+            EXPECT_EQ(boss->GetEndTime(), bossEnd) << room;
+            EXPECT_EQ(mission->GetEndTime(), objectiveEnd) << room;
+        }
+    }
 }
 
 TEST_F(CrossingPlan, UnderASideTaskTheMovesAndBridgesMustEndByItsEnd)

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "ai/intel/FPRouteOutput.h"
 #include "ai/intel/ScenFTTAllocationRequirement.h"
 #include "ai/plans/PlanDoctrines.h"
 #include "ai/plans/PlanForceGroupFunctions.h"
@@ -145,6 +146,45 @@ TEST_F(MoveDoctrineTest, BeyondABlownBridgeABridgeIsPlannedOnlyWithABridgeCarrie
         const std::vector<ScenTask*> made = TasksFrom(*other.mission, first);
         EXPECT_EQ(Count(made, kTaskConstructBridge), c.constructions) << c.name;
         EXPECT_EQ(Count(made, kTaskDefend, kPlanTaskUnreachableDefend) > 0, c.stranded > 0) << c.name;
+    }
+}
+
+// The battalion already stands where the brigade's order sends it: it holds
+// there, In-Situ when the brigade's own Move has a route the order follows.
+TEST(MoveDoctrineInSitu, AHeadquartersOnItsDestinationHoldsInSituUnderItsSuperiorsMoveRoute)
+{
+    for (bool superiorRoute : {false, true}) {
+        PlanningWorld w;
+        ScenTask* brigadeMove = w.mission->GetMissionTask();
+        ASSERT_EQ(brigadeMove->GetType(), kTaskMove);
+        ScenTask* order = w.battalionTasks[0];
+        order->SetType(kTaskMove);
+        const P destination(900, 1200);
+        order->LoadWaypoints(std::vector<P>{destination});
+        const uint32_t now = w.Now().GetMinutes();
+        ScenTask* onward = scentest::AddPlanTask(*w.mission, kTaskMove, kPlanTaskMove, now + 60, now + 120,
+                                                 w.GroupOf(w.battalions[0]));
+        order->AddFollowingTask(onward);
+        onward->AddPrecedingTask(order);
+        if (superiorRoute) {
+            FPRouteOutput route;
+            route.GetPoints().assign({w.brigade->GetLocation(), brigadeMove->GetLocation()});
+            brigadeMove->SetRoute(route);
+        }
+        ScenMissionPlan* plan = scentest::AddSubordinatePlan(*order);
+        ASSERT_NE(plan, nullptr);
+        ScenTask* mission = plan->GetMissionTask();
+        ASSERT_EQ(mission->GetType(), kTaskMove);
+        ASSERT_EQ(mission->GetLocation(), destination);
+        plan->SetWorkTask(mission);
+        w.battalions[0]->SetLocation(destination);
+        const size_t before = plan->GetPlanTasks().size();
+        EXPECT_EQ(PlanMove::GetInstance()->MakePlan(plan, 2, 0, 0), 0) << superiorRoute;
+        const std::vector<ScenTask*> made = TasksFrom(*plan, before);
+        EXPECT_EQ(Count(made, kTaskMove), 0) << superiorRoute;
+        ASSERT_EQ(Count(made, kTaskDefend), 1) << superiorRoute;
+        EXPECT_EQ(made.front()->GetLocation(), destination) << superiorRoute;
+        EXPECT_EQ(made.front()->GetFormationType() == kFormationInSitu, superiorRoute) << superiorRoute;
     }
 }
 

@@ -254,4 +254,41 @@ TEST_F(FireSupport, ACallForFireLooksAroundAnAssaultsObjectiveAndOnlyWithinReach
     }
 }
 
+// An Assault's search reaches 300 beyond its objective's distance, measured
+// around the objective: a threat 12 km from the headquarters' objective and
+// 17 km from the headquarters is found, one 12.7 km from it is not.
+TEST_F(FireSupport, AnAssaultSearchesAroundItsObjectiveOutToItsDistancePlus300)
+{
+    auto* plan = AddNew<ScenMissionPlan>();
+    ScenForceGroup* total = AddNew<ScenForceGroup>();
+    total->SetRootForce(hq);
+    ScenForceGroup battery1;
+    battery1.SetRootForce(battery);
+    total->AddGroup(battery1);
+    plan->SetTotalForceGroup(total);
+    hqTask->SetMissionPlan(plan);
+    plan->SetMissionTask(hqTask);
+    hqTask->SetType(kTaskAssault);
+    const P objective(20000, 20000 + 12000);
+    hqTask->SetLocation(objective);
+    for (const int32_t off : {12200, 12400}) {
+        SCOPED_TRACE(off);
+        const P at = objective + P(off, 0);
+        // The battery stands within its range of the threat.
+        battery->SetLocation(P(at.GetX(), at.GetY() - maxRange / 2));
+        batteryTask->SetLocation(battery->GetLocation());
+        batteryTask->SetSupportCommitted(false);
+        hq->GetVisibleThreats()->Clear();
+        ScenIntelEnemyForce* threat = ThreatAt(at, kTaskAssault);
+        hq->GetVisibleThreats()->AddThreat(ScenUnitThreat(hq, threat));
+        bool committed = false;
+        for (int seed = 1; seed < 50 && !committed; ++seed) {
+            ZRRandom::SetSeed(seed);
+            hq->GetPlanScheduling()->CallFireSupport(hqTask);
+            committed = batteryTask->IsSupportCommitted();
+        }
+        EXPECT_EQ(committed, off == 12200);
+    }
+}
+
 } // namespace
