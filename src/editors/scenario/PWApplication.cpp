@@ -27,7 +27,7 @@
 #include "foundation/base/ZRPlatformServices.h"
 #include "foundation/base/ZRWorkingWindow.h"
 #include "foundation/pod/PodDatabase.h"
-#include "frontend/dialogs/FGAboutBox.h"
+#include "frontend/dialogs/AboutBox.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/message.h"
@@ -154,9 +154,11 @@ bool PWApplication::OnCommand(int id)
     case kSaveAs:
         SaveAs();
         return true;
-    case kAbout:
-        ShowGameAboutBox("Plotwright", "Halberd Scenario Development Tool");
+    case kAbout: {
+        AboutBox box("Plotwright", "Halberd Scenario Development Tool");
+        box.DoModal();
         return true;
+    }
     case kExit:
         OnFrameClose();
         return true;
