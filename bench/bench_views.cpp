@@ -74,8 +74,8 @@ void BM_GameViewPaint(benchmark::State& state)
     for (auto _ : state) {
         demo.view->Draw(dc);
         // Keep the reports from counting down.
-        for (ToolViewReport* report : Win32GameView::GetReports().GetVisible(3))
-            report->timeLeft = ToolViewReports::kShowTime;
+        for (const int index : Win32GameView::GetReports().ListVisible(3).indices)
+            Win32GameView::GetReports().At(index).life = ToolViewReports::kShowTime;
     }
 }
 BENCHMARK(BM_GameViewPaint)->Unit(benchmark::kMillisecond);
