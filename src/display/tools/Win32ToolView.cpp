@@ -58,17 +58,17 @@ int32_t Win32ToolView::ToolKeyCode(uint16_t virtualKey)
         return 280;
     case 0x10:
         return 281;
-    case 0xBB:
+    case platform::vk::OemPlus:
         return '=';
-    case 0xBC:
+    case platform::vk::OemComma:
         return ',';
-    case 0xBD:
+    case platform::vk::OemMinus:
         return '-';
-    case 0xBE:
+    case platform::vk::OemPeriod:
         return '.';
-    case 0xC0:
+    case platform::vk::OemTilde:
         return '`';
-    case 0xDC:
+    case platform::vk::OemBackslash:
         return '\\';
     default:
         if (virtualKey >= 0x70 && virtualKey <= 0x7B)
