@@ -8,6 +8,8 @@
 #include "app/orders/GamePlan.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimManager.h"
+#include "display/animation/GameAnimTask.h"
+#include "app/orders/GameTask.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "display/tools/selection/ToolView.h"
 #include "frontend/datawindows/DataWindowFlag.h"
@@ -230,8 +232,56 @@ void ToolState::DeleteSelection(const ToolEvent& event)
         ToolView::UpdateAllViews();
     }
 
-    // The selected way-points of the player's orders wait for the animated
-    // way-points that know their order and number.
+    // The selected way-points of the player's orders. A task's only way-point
+    // may leave the task (and so the way-point) standing, cancelled: each
+    // record is let go as it is handled, so the walk ends with the records.
+    if (plan && selection.HasSelection(14)) {
+        const std::vector<ToolSelectedObject> records = selection.GetSelectedTaskObjects();  // for its count
+        const auto removeWayPoint = [plan](const ToolSelectedObject& record) -> GameAnimTask* {
+            GameAnimWayPoint* point = ToolSelectedWayPoint::WayPointOf(record);
+            GameAnimTask* marker = point ? point->GetTask() : nullptr;
+            GameTask* task = marker ? marker->GetGameTask() : nullptr;
+            if (!task || point->GetData().GetIndex() < 0 || point->GetData().GetIndex() >= task->GetWaypointCount())
+                return nullptr;
+            plan->RemoveWaypointOrTask(*task, point->GetData().GetIndex());
+            return marker;
+        };
+        if (records.size() == 1) {
+            GameAnimWayPoint* point = ToolSelectedWayPoint::WayPointOf(records.front());
+            const int32_t number = point ? point->GetData().GetIndex() : 0;
+            GameAnimTask* markerOfPoint = point ? point->GetTask() : nullptr;
+            const GameTask* taskOfPoint = markerOfPoint ? markerOfPoint->GetGameTask() : nullptr;
+            const bool several = taskOfPoint && taskOfPoint->GetWaypointCount() > 1;
+            // The marker outlives the removal that refreshes it.
+            const CPtr<GameAnimTask> keep(markerOfPoint);
+            selection.Deselect(records.front());
+            GameAnimTask* marker = removeWayPoint(records.front());
+            selection.Clear(ToolSelections::kClearTaskObjects);
+            if (several && marker) {
+                const std::vector<CPtr<GameAnimWayPoint>>& left = marker->GetWayPoints();
+                const size_t at = static_cast<size_t>(std::max<int32_t>(0, number - 1));
+                if (at < left.size())
+                    selection.Select(ToolSelectedWayPoint(left[at].Get(), 14));
+            }
+        } else {
+            // Always the front record: a removal may drop other selected
+            // way-points or renumber them.
+            for (size_t round = 0; round < records.size() && selection.HasSelection(8); ++round) {
+                const ToolSelectedObject front = selection.GetSelectedTaskObjects().front();
+                const CPtr<GameAnimWayPoint> keep(ToolSelectedWayPoint::WayPointOf(front));
+                selection.Deselect(front);
+                removeWayPoint(front);
+            }
+            selection.Clear(ToolSelections::kClearTaskObjects);
+        }
+        if (editor) {
+            if (ScenSide* side = selection.GetSelectedSide())
+                plan->ApplyToSide(*side);
+        } else if (game) {
+            game->OnPlanChanged(true, true, true);
+        }
+        ToolView::UpdateAllViews();
+    }
 
     // The selected units become inactive, in the editor.
     if (editor && !selection.HasSelection(14) && selection.HasSelection(4)) {

@@ -12,7 +12,9 @@
 #include "app/documents/Win32GameDocument.h"
 #include "app/orders/GamePlan.h"
 #include "app/orders/GameTask.h"
+#include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
+#include "frontend/datawindows/DataWindowFlag.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "map/Map.h"
@@ -671,8 +673,46 @@ TEST_F(MapToolsTest, InTheDemoGameTheSpeedTabAndAirStrikeCommandsWork)
     EXPECT_EQ(network.GetQueuedActionCount(), queued + 3);
     EXPECT_EQ(maptools::GetActiveToolCode(), ToolArrow::kCode) << "back to the selection tool";
     EXPECT_TRUE(platform::TakeSoundLog().empty());
-    platform::SetSoundBackend(platform::SoundBackend::None);
 
+    // Delete on the way-points of the player's orders.
+    GameAnimGameTaskHandler* handler = GameAnimGameTaskHandler::Current();
+    ASSERT_NE(handler, nullptr);
+    const auto order = [&](std::vector<ZRPoint<int32_t>> points) {
+        GameTask* task = plan->CreateTask(0, points.back());
+        task->SetWaypoints(points);
+        handler->AddGameTask(task);
+        return task;
+    };
+    GameTask* three = order({ZRPoint<int32_t>(1000, 1000), ZRPoint<int32_t>(2000, 1000), ZRPoint<int32_t>(3000, 1000)});
+    GameAnimTask* marker = three->GetAnimTask();
+    ASSERT_NE(marker, nullptr);
+    ASSERT_EQ(marker->GetWayPoints().size(), 3u);
+    const GameAnimWayPoint* first = marker->GetWayPoints()[0].Get();
+    Selection().Select(ToolSelectedWayPoint(marker->GetWayPoints()[1].Get(), 14));
+    datawindows::SetNoDataWindowOpen(false);
+    EXPECT_TRUE(Press(ToolState::kDeleteKey));
+    EXPECT_EQ(platform::TakeSoundLog(), (std::vector<std::string>{"SystemExclamation"})) << "a task data window is open";
+    EXPECT_EQ(three->GetWaypointCount(), 3);
+    datawindows::SetNoDataWindowOpen(true);
+    EXPECT_TRUE(Press(ToolState::kDeleteKey));
+    EXPECT_EQ(three->GetWaypoints(), (std::vector<ZRPoint<int32_t>>{ZRPoint<int32_t>(1000, 1000), ZRPoint<int32_t>(3000, 1000)}));
+    ASSERT_EQ(Selection().GetSelectedTaskObjects().size(), 1u);
+    EXPECT_EQ(ToolSelectedWayPoint::WayPointOf(Selection().GetSelectedTaskObjects()[0]), first)
+        << "the way-point before the one removed";
+
+    // Two orders of one way-point each, both selected: a game cancels such an
+    // order and its way-point stays, yet the deletion ends with the records.
+    GameTask* lone = order({ZRPoint<int32_t>(5000, 5000)});
+    GameTask* other = order({ZRPoint<int32_t>(6000, 5000)});
+    Selection().Clear(ToolSelections::kClearTaskObjects);
+    Selection().Select(ToolSelectedWayPoint(lone->GetAnimTask()->GetWayPoints()[0].Get(), 14));
+    Selection().Select(ToolSelectedWayPoint(other->GetAnimTask()->GetWayPoints()[0].Get(), 14));
+    ASSERT_EQ(Selection().GetSelectedTaskObjects().size(), 2u);
+    EXPECT_TRUE(Press(ToolState::kDeleteKey));
+    EXPECT_TRUE(Selection().GetSelectedTaskObjects().empty());
+    EXPECT_EQ(lone->GetWaypointCount(), 1) << "cancelled, as the plan does in a game";
+
+    platform::SetSoundBackend(platform::SoundBackend::None);
     Selection().Clear(ToolSelections::kClearUnitsOrTaskObjects);
     for (const std::unique_ptr<GameAnimForce>& unit : made)
         if (ScenBaseForce* force = unit->GetForce())
