@@ -13,7 +13,7 @@
 #include "app/orders/GamePlan.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/tools/MapTools.h"
-#include "display/tools/ToolViewReports.h"
+#include "display/tools/selection/ToolViewReports.h"
 #include "display/tools/Win32ToolView.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "foundation/base/ZRObserver.h"

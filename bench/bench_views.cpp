@@ -12,7 +12,7 @@
 #include "app/documents/Win32GameDocument.h"
 #include "app/views/Win32GameView.h"
 #include "app/views/Win32ToolPalette.h"
-#include "display/tools/ToolViewReports.h"
+#include "display/tools/selection/ToolViewReports.h"
 #include "platform/dc.h"
 #include "platform/desktop.h"
 #include "platform/resources.h"

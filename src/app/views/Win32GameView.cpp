@@ -10,7 +10,7 @@
 #include "scenario/model/ScenWeatherRegion.h"
 #include "display/tools/selection/ToolView.h"
 #include "display/tools/MapTools.h"
-#include "display/tools/ToolViewReports.h"
+#include "display/tools/selection/ToolViewReports.h"
 #include "display/animation/GameAnimForce.h"
 #include "scenario/units/ScenBaseForce.h"
 #include "display/tools/selection/ToolSelections.h"

@@ -9,7 +9,7 @@
 
 #include "app/views/Win32GameView.h"
 #include "display/animation/HeadlessAnimation.h"
-#include "display/tools/ToolViewReports.h"
+#include "display/tools/selection/ToolViewReports.h"
 #include "platform/Profile.h"
 #include "platform/clock.h"
 #include "platform/dc.h"

@@ -8,7 +8,7 @@
 #include "app/views/Win32GameView.h"
 #include "app/views/Win32ToolPalette.h"
 #include "app/views/Win32WindowFactory.h"
-#include "display/tools/ToolViewReports.h"
+#include "display/tools/selection/ToolViewReports.h"
 #include "simulation/ScenReport.h"
 
 namespace {

@@ -674,6 +674,29 @@ TEST_F(MapToolsTest, InTheDemoGameTheSpeedTabAndAirStrikeCommandsWork)
     EXPECT_EQ(maptools::GetActiveToolCode(), ToolArrow::kCode) << "back to the selection tool";
     EXPECT_TRUE(platform::TakeSoundLog().empty());
 
+    // Shift+Delete on the headquarters takes the orders of its whole tree,
+    // Delete alone only its own.
+    ScenRealForce* hq = tree.units[0];
+    ScenRealForce* sub = tree.units[1];
+    ASSERT_EQ(sub->GetParentForce(), hq);
+    const auto give = [&](ScenRealForce* unit) {
+        GameTask* task = plan->CreateTask(0, ZRPoint<int32_t>(2000, 2000));
+        ASSERT_TRUE(plan->AssignSingleForce(*task, unit));
+    };
+    give(sub);
+    give(hq);
+    ASSERT_NE(plan->FindTaskForForce(sub), nullptr);
+    Selection().Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    Selection().Select(hq->GetAnimForce(), 4);
+    EXPECT_TRUE(Press(ToolState::kDeleteKey));
+    EXPECT_EQ(plan->FindTaskForForce(hq), nullptr);
+    EXPECT_NE(plan->FindTaskForForce(sub), nullptr);
+    give(hq);
+    EXPECT_TRUE(Press(ToolState::kDeleteKey, true));
+    EXPECT_EQ(plan->FindTaskForForce(hq), nullptr);
+    EXPECT_EQ(plan->FindTaskForForce(sub), nullptr);
+    Selection().Clear(ToolSelections::kClearUnitsOrTaskObjects);
+
     // Delete on the way-points of the player's orders.
     GameAnimGameTaskHandler* handler = GameAnimGameTaskHandler::Current();
     ASSERT_NE(handler, nullptr);

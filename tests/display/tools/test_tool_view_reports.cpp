@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "display/tools/ToolViewReports.h"
+#include "display/tools/selection/ToolViewReports.h"
 
 namespace {
 

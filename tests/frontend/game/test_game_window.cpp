@@ -23,7 +23,7 @@
 #include "app/views/Win32GameView.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/tools/selection/ToolSelections.h"
-#include "display/tools/ToolViewReports.h"
+#include "display/tools/selection/ToolViewReports.h"
 #include "frontend/FrontEndResources.h"
 #include "frontend/FGSaveInProgress.h"
 #include "frontend/dialogs/FGGameDialogs.h"

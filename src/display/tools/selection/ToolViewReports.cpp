@@ -1,4 +1,4 @@
-#include "display/tools/ToolViewReports.h"
+#include "display/tools/selection/ToolViewReports.h"
 
 bool ToolViewReport::Age(int32_t milliseconds)
 {
