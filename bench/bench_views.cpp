@@ -12,7 +12,7 @@
 #include "app/documents/Win32GameDocument.h"
 #include "app/views/Win32GameView.h"
 #include "app/views/Win32ToolPalette.h"
-#include "display/tools/ToolViewReports.h"
+#include "display/tools/selection/ToolViewReports.h"
 #include "platform/dc.h"
 #include "platform/desktop.h"
 #include "platform/resources.h"
@@ -74,8 +74,8 @@ void BM_GameViewPaint(benchmark::State& state)
     for (auto _ : state) {
         demo.view->Draw(dc);
         // Keep the reports from counting down.
-        for (ToolViewReport* report : Win32GameView::GetReports().GetVisible(3))
-            report->timeLeft = ToolViewReports::kShowTime;
+        for (const int index : Win32GameView::GetReports().ListVisible(3).indices)
+            Win32GameView::GetReports().At(index).life = ToolViewReports::kShowTime;
     }
 }
 BENCHMARK(BM_GameViewPaint)->Unit(benchmark::kMillisecond);

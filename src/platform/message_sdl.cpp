@@ -51,6 +51,12 @@ std::uint16_t VirtualKey(SDL_Keycode key)
     case SDLK_LSHIFT: case SDLK_RSHIFT: return vk::Shift;
     case SDLK_LCTRL: case SDLK_RCTRL: return vk::Control;
     case SDLK_LALT: case SDLK_RALT: return vk::Menu;
+    case SDLK_EQUALS: return vk::OemPlus;
+    case SDLK_COMMA: return vk::OemComma;
+    case SDLK_MINUS: return vk::OemMinus;
+    case SDLK_PERIOD: return vk::OemPeriod;
+    case SDLK_BACKQUOTE: return vk::OemTilde;
+    case SDLK_BACKSLASH: return vk::OemBackslash;
     default: return 0;
     }
 }

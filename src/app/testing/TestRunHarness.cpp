@@ -183,6 +183,9 @@ bool ParseTestRunSettings(const std::string& text, TestRunSettings& settings, st
         error = std::string(TestRunHarness::kEnvironmentVariable) + ": scenario: no scenario is given";
         return false;
     }
+    // The player sets the speed of a game he drives.
+    if (parsed.human && seen[2])
+        return fail("speed", std::to_string(parsed.speed), "is the player's to set while human=1");
     settings = parsed;
     return true;
 }

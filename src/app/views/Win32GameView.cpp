@@ -10,7 +10,7 @@
 #include "scenario/model/ScenWeatherRegion.h"
 #include "display/tools/selection/ToolView.h"
 #include "display/tools/MapTools.h"
-#include "display/tools/ToolViewReports.h"
+#include "display/tools/selection/ToolViewReports.h"
 #include "display/animation/GameAnimForce.h"
 #include "scenario/units/ScenBaseForce.h"
 #include "display/tools/selection/ToolSelections.h"
@@ -113,7 +113,7 @@ void Win32GameView::ShowMapReport(const char* text, int kind, const ZRPoint<int3
 {
     GameViewState& state = State();
     ThreadResourceLock lock(state.reportsLock, true);
-    state.reports.Add(text ? text : "", colour, point, unit, level);
+    state.reports.Add(text ? text : "", point, unit, colour, ToolViewReports::kShowTime, level);
     if (state.reportLevel >= level)
         if (const char* sound = SoundOfKind(kind))
             FPAnimation::GetInstance()->PlayWave(sound);
@@ -125,7 +125,7 @@ void Win32GameView::SetReportLevel(int32_t level)
     GameViewState& state = State();
     ThreadResourceLock lock(state.reportsLock, true);
     state.reportLevel = level;
-    state.reports.SetFilter(level);
+    state.reports.SetFilterLevel(level);
 }
 
 int32_t Win32GameView::GetReportLevel() { return State().reportLevel; }
@@ -135,36 +135,49 @@ ToolViewReports& Win32GameView::GetReports() { return State().reports; }
 void Win32GameView::ShowCurrentReport()
 {
     GameViewState& state = State();
-    ToolViewReport* chosen = nullptr;
+    GameAnimForce* unit = nullptr;
+    ZRPoint<int32_t> location;
     {
         ThreadResourceLock lock(state.reportsLock, true);
-        const std::vector<ToolViewReport*> visible = state.reports.GetVisible(3);
-        ToolViewReport* highlighted = state.reports.GetHighlighted();
-        if (!highlighted || std::find(visible.begin(), visible.end(), highlighted) == visible.end())
+        const ToolViewReports::List list = state.reports.ListVisible(3);
+        if (list.current < 0 || list.current >= static_cast<int>(list.indices.size()) ||
+            list.indices[list.current] != state.reports.GetCurrent())
             return;
-        chosen = highlighted;
+        const ToolViewReport& chosen = state.reports.At(state.reports.GetCurrent());
+        unit = chosen.unit;
+        location = chosen.location;
     }
-    if (GameAnimForce* unit = chosen->unit) {
+    if (unit) {
         ToolSelections& selections = ToolSelections::GetInstance();
         selections.Clear(ToolSelections::kClearUnitsOrTaskObjects);
         const ScenBaseForce* force = unit->GetForce();
         selections.Select(unit, force && force->IsIntelCopy() ? 5 : 4);
     }
-    if (chosen->point != ZRPoint<int32_t>(0, 0))
-        CentreOn(chosen->point);
+    if (location != ZRPoint<int32_t>(0, 0))
+        CentreOn(location);
 }
 
 void Win32GameView::ShowLatestReport()
 {
-    bool highlighted = false;
+    bool stepped = false;
     {
         ThreadResourceLock lock(State().reportsLock, true);
-        highlighted = State().reports.HighlightNewest();
+        stepped = State().reports.ShowCurrent();
     }
-    if (!highlighted)
+    if (!stepped)
         return;
     ShowCurrentReport();
     ToolView::UpdateAllViews();
+}
+
+bool Win32GameView::StepReport(bool previous)
+{
+    bool stepped = false;
+    {
+        ThreadResourceLock lock(State().reportsLock, true);
+        stepped = previous ? State().reports.Previous() : State().reports.Next();
+    }
+    return stepped;
 }
 
 void Win32GameView::AgeReports()
@@ -182,11 +195,11 @@ void Win32GameView::AgeReports()
     if (elapsed > kLongPause)
         return;
     bool gone = false;
-    for (ToolViewReport* report : state.reports.GetVisible(3)) {
-        if (report->timeLeft == ToolViewReports::kShowTime)
+    const ToolViewReports::List list = state.reports.ListVisible(3);
+    for (int position = 0; position < static_cast<int>(list.indices.size()); ++position) {
+        if (state.reports.At(list.indices[position]).life == ToolViewReports::kShowTime)
             continue;
-        report->timeLeft = std::max<int32_t>(0, report->timeLeft - static_cast<int32_t>(elapsed));
-        gone = gone || report->timeLeft == 0;
+        gone = state.reports.AgeListed(list, position, static_cast<int32_t>(elapsed)) || gone;
     }
     if (gone)
         ToolView::UpdateAllViews();
@@ -198,7 +211,7 @@ void Win32GameView::ResetReports()
     {
         ThreadResourceLock lock(state.reportsLock, true);
         state.lastReportTick = 0;
-        state.reports.Clear();
+        state.reports.ExpireAll();
     }
     ToolView::UpdateAllViews();
 }
@@ -239,11 +252,12 @@ void Win32GameView::DrawReports(platform::DeviceContext& dc)
     const platform::Color oldColour = dc.SetTextColor(0);
     int32_t x = 15;
     int32_t y = 5;
-    for (ToolViewReport* report : state.reports.GetVisible(state.reportLevel)) {
+    for (const int index : state.reports.ListVisible(state.reportLevel).indices) {
+        ToolViewReport* report = &state.reports.At(index);
         platform::Rect rect{x, y, width - 15, y};
         dc.DrawText(report->text, rect, platform::DT_CALCRECT | platform::DT_WORDBREAK);
         DrawShadedBacking(dc, platform::Rect{3, rect.top, rect.right, rect.bottom});
-        const bool highlighted = state.reports.IsHighlighted(report);
+        const bool highlighted = index == state.reports.GetCurrent();
         dc.SetTextColor(0x000000);
         DrawOutlinedText(dc, rect, report->text, highlighted ? 2 : 1);
         dc.SetTextColor(report->colour);
@@ -253,8 +267,8 @@ void Win32GameView::DrawReports(platform::DeviceContext& dc)
             dc.TextOut(x - 10, y, ">");
         y += rect.Height();
         // The count-down starts at the first display.
-        if (report->timeLeft == ToolViewReports::kShowTime)
-            report->timeLeft -= 1;
+        if (report->life == ToolViewReports::kShowTime)
+            report->life -= 1;
     }
     if (state.chatOpen) {
         const std::string line = "Chat Message: " + state.chatText + "_";

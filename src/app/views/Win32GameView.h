@@ -55,8 +55,10 @@ public:
     // centres on its point unless that is (0, 0); nothing while none of them
     // is highlighted.
     void ShowCurrentReport() override;
-    // Highlights the newest report and selects what it names.
+    // Steps to the newest report and selects what it names.
     void ShowLatestReport() override;
+    // Page Up (previous) and Page Down: the ring steps under the reports lock.
+    bool StepReport(bool previous) override;
 
     // The light mode of the map image for a sun state: 2 at night, 1 at dawn
     // and dusk, else 0.

@@ -321,10 +321,7 @@ bool Win32ScenarioView::OnViewCommand(int command)
             routeKind = (command - kFirstPathCommand) / 2;
             movementClass = (command - kFirstPathCommand) % 2 == 0 ? 1 : 5;
         }
-        ScenarioDocument* document = m_document ? m_document->GetScenarioDocument() : nullptr;
-        Map* map = document ? document->GetMap() : nullptr;
-        if (map && map->GetTerrainTable().GetCellSize() > 0)
-            maptools::SelectPathTool(routeKind, movementClass);
+        maptools::SelectPathTool(routeKind, movementClass);
         return true;
     }
     if (IsMapViewCommand(command))

@@ -1,5 +1,7 @@
 #include "display/animation/GameAnimForce.h"
 
+#include <algorithm>
+
 #include "app/documents/ScenarioDocument.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimRefreshContext.h"
@@ -193,4 +195,24 @@ bool GameAnimForce::Refresh(GameAnimRefreshContext& context)
         return false;
     DrawUnit(context);
     return true;
+}
+
+void GameAnimForce::SortTasks()
+{
+    std::stable_sort(m_tasks.begin(), m_tasks.end(), [](const CPtr<GameAnimTask>& a, const CPtr<GameAnimTask>& b) {
+        return GameAnimTask::StartsBefore(a.Get(), b.Get());
+    });
+}
+
+std::vector<std::vector<GameAnimWayPoint*>> GameAnimForce::GetCurrentTaskWayPoints() const
+{
+    std::vector<std::vector<GameAnimWayPoint*>> tasks;
+    for (const CPtr<GameAnimTask>& marker : m_tasks) {
+        std::vector<GameAnimWayPoint*> points;
+        if (marker)
+            for (const CPtr<GameAnimWayPoint>& point : marker->GetWayPoints())
+                points.push_back(point.Get());
+        tasks.push_back(std::move(points));
+    }
+    return tasks;
 }

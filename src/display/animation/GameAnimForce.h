@@ -3,9 +3,11 @@
 // step tells it that the unit starts its next move, a contact's ageing reads
 // back what its snapshot showed and sets what the unit is doing.
 #include <cstdint>
+#include <vector>
 
 #include "display/animation/GameAnimForceData.h"
 #include "display/animation/GameAnimObject.h"
+#include "display/animation/GameAnimTask.h"
 #include "foundation/base/ZRGeometry.h"
 
 class GameAnimManager;
@@ -21,6 +23,8 @@ class GameAnimForce : public GameAnimObject {
     ZRPoint<int32_t> m_movementStart{-1, -1};
     ZRPoint<int32_t> m_movementEnd{-1, -1};
     CPodFloat m_movementFraction{0.0};
+    // The markers of the unit's current mission, held only while it is selected.
+    std::vector<CPtr<GameAnimTask>> m_tasks;
 
 public:
     // The symbol sizes of the view's two size options, in pixels.
@@ -80,6 +84,14 @@ public:
     virtual void BeginMove();
     // What the unit's last fire step showed (2: it could not fire).
     virtual void SetFireDisplayValue(int value) { (void)value; }
+
+    // The held markers of the unit's current tasks.
+    const std::vector<CPtr<GameAnimTask>>& GetTasks() const { return m_tasks; }
+    void SetTasks(std::vector<CPtr<GameAnimTask>> tasks) { m_tasks = std::move(tasks); }
+    // The held markers put in order of their starts.
+    void SortTasks();
+    // The way-points of each held marker, the markers in their held order.
+    std::vector<std::vector<GameAnimWayPoint*>> GetCurrentTaskWayPoints() const;
 
     // Whether the view's unit filter lets the unit be drawn.
     bool MatchesFilter(const ZRMapViewOptions& options) const;

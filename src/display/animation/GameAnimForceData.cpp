@@ -227,3 +227,20 @@ ZRColor GameAnimColourFilter::Apply(const ZRColor& colour) const
     }
     return ZRColor(out);
 }
+
+GameAnimForce* GameAnimForceData::GetFirstSibling() const
+{
+    GameAnimForce* reached = m_owner;
+    // A ring of links ends where it began.
+    for (GameAnimForce* at = m_previousSibling; at && at != m_owner; at = at->GetData().GetPreviousSibling())
+        reached = at;
+    return reached;
+}
+
+GameAnimForce* GameAnimForceData::GetLastSibling() const
+{
+    GameAnimForce* reached = m_owner;
+    for (GameAnimForce* at = m_nextSibling; at && at != m_owner; at = at->GetData().GetNextSibling())
+        reached = at;
+    return reached;
+}

@@ -82,6 +82,29 @@ public:
     // The tint of the symbol, or none.
     std::optional<GameAnimColourFilter> GetColourFilter() const;
 
+    // Where the unit stands in the order of battle that the view shows: its
+    // displayed superior, its neighbours among that superior's subordinates
+    // and its first subordinate; none until the links are found.
+    GameAnimForce* GetDisplayedSuperior() const { return m_displayedSuperior; }
+    GameAnimForce* GetPreviousSibling() const { return m_previousSibling; }
+    GameAnimForce* GetNextSibling() const { return m_nextSibling; }
+    GameAnimForce* GetFirstSubordinate() const { return m_firstSubordinate; }
+    void SetOrganisationLinks(GameAnimForce* superior, GameAnimForce* previous, GameAnimForce* next,
+                              GameAnimForce* firstSubordinate)
+    {
+        m_displayedSuperior = superior;
+        m_previousSibling = previous;
+        m_nextSibling = next;
+        m_firstSubordinate = firstSubordinate;
+    }
+    // As far as the previous (next) links go from the owner; the owner when
+    // it has no such sibling.
+    GameAnimForce* GetFirstSibling() const;
+    GameAnimForce* GetLastSibling() const;
+    // 2 when the unit's entry in the force tree is hidden.
+    int32_t GetHiddenCode() const { return m_hiddenCode; }
+    void SetHiddenCode(int32_t code) { m_hiddenCode = code; }
+
     // What the unit's symbol shows: its type's icon, its designation, its
     // command's colours (white with black text without a command) and
     // whether its side is the one named "Axis".
@@ -120,6 +143,11 @@ private:
     int32_t m_deployment = 0;
     int32_t m_movementClass = 1;
     CPtr<ScenForceGroup> m_opPlanGroup;
+    GameAnimForce* m_displayedSuperior = nullptr;
+    GameAnimForce* m_previousSibling = nullptr;
+    GameAnimForce* m_nextSibling = nullptr;
+    GameAnimForce* m_firstSubordinate = nullptr;
+    int32_t m_hiddenCode = 0;
     EstabForceIcon m_icon;
     std::string m_designation;
     ZRColor m_commandBackground{0x00FFFFFFu};

@@ -6,10 +6,13 @@
 // every tool the right button's pan and terrain pop-up.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/base/ZRObserver.h"
 
+class ToolPathDisplay;
+class ToolSelectedObject;
 class ToolView;
 
 // One gesture or key as a tool's handler gets it.
@@ -30,7 +33,20 @@ struct ToolEvent {
 
 class ToolState {
 public:
+    // Tool key codes beyond the printable keys' virtual keys.
     static constexpr int32_t kEscapeKey = 256;
+    static constexpr int32_t kF1Key = 257;
+    static constexpr int32_t kEnterKey = 269;
+    static constexpr int32_t kDeleteKey = 270;
+    static constexpr int32_t kHomeKey = 271;
+    static constexpr int32_t kEndKey = 272;
+    static constexpr int32_t kPageUpKey = 273;
+    static constexpr int32_t kPageDownKey = 274;
+    static constexpr int32_t kLeftKey = 275;
+    static constexpr int32_t kRightKey = 276;
+    static constexpr int32_t kUpKey = 277;
+    static constexpr int32_t kDownKey = 278;
+    static constexpr int32_t kAltKey = 279;
     static constexpr int32_t kPanCursor = 3;
 
     explicit ToolState(int32_t code) : m_code(code) {}
@@ -55,8 +71,9 @@ public:
     virtual void OnRightClick(const ToolEvent& event);
     virtual void OnRightSingleClick(const ToolEvent&) {}
     virtual void OnRightDoubleClick(const ToolEvent& event) { OnRightClick(event); }
-    // True when the key was used; the key commands come with the key table.
-    virtual bool OnKeyDown(const ToolEvent&) { return false; }
+    // True when the key was used: the map's key commands, whatever tool is
+    // active; a tool that takes some keys itself passes the others on here.
+    virtual bool OnKeyDown(const ToolEvent& event);
     // Any key but Escape ends a temporary tool.
     virtual bool OnKeyUp(const ToolEvent& event);
     // 3 while panning, else 0.
@@ -70,6 +87,18 @@ public:
     // the warning beep while a task data window is open.
     void DeleteSelection(const ToolEvent& event);
     bool IsPanning() const { return m_panning; }
+
+    // The arrow keys: step the selection through the units of the force tree,
+    // or with Control through the selected unit's way-points.
+    void StepSelection(const ToolEvent& event);
+    // The units an arrow key steps to from the front unit, with their kinds.
+    void FindNeighbourUnits(const ToolEvent& event, std::vector<ToolSelectedObject>& candidates);
+    // Tab in a game: the player's next unit in seniority order.
+    void StepToSeniorUnit(const ToolEvent& event);
+
+    // The two counters of Ctrl+Down, kept for the whole program.
+    static int32_t& TaskCounter();
+    static int32_t& WayPointCounter();
 
 private:
     int32_t m_code;
@@ -118,9 +147,87 @@ private:
     int32_t m_movementClass;
 };
 
+// The zoom tool: a left click zooms in a level, a right click out, about the
+// clicked point; levels 1 to 6.
+class ToolMag : public ToolState {
+public:
+    static constexpr int32_t kCode = 2;
+    ToolMag() : ToolState(kCode) {}
+    void OnLeftClick(const ToolEvent& event) override;
+    // In place of the terrain pop-up.
+    void OnRightClick(const ToolEvent& event) override;
+    int32_t GetCursorCode() const override { return IsPanning() ? kPanCursor : 1; }
+};
+
+// The scroll tool: the left button drags the map as the right one does.
+class ToolDrag : public ToolState {
+public:
+    static constexpr int32_t kCode = 3;
+    ToolDrag() : ToolState(kCode) {}
+    void OnLeftDragBegin(const ToolEvent& event) override { OnRightDragBegin(event); }
+    void OnLeftDrag(const ToolEvent& event) override { OnRightDrag(event); }
+    void OnLeftDragEnd(const ToolEvent& event) override { OnRightDragEnd(event); }
+    int32_t GetCursorCode() const override { return kPanCursor; }
+};
+
+// The air strike tool: a click inside the map asks for a strike there, then
+// the selection tool returns unless Shift is held; outside the map it beeps.
+class ToolAirStrike : public ToolState {
+public:
+    static constexpr int32_t kCode = 8;
+    ToolAirStrike() : ToolState(kCode) {}
+    void OnLeftClick(const ToolEvent& event) override;
+    int32_t GetCursorCode() const override { return IsPanning() ? kPanCursor : 5; }
+};
+
+// Makes every map tool. The program's factory is the last one constructed
+// (the application makes one at start-up); each operation returns a new tool
+// that the caller owns.
+class ToolFactory {
+public:
+    ToolFactory();
+    virtual ~ToolFactory();
+    ToolFactory(const ToolFactory&) = delete;
+    ToolFactory& operator=(const ToolFactory&) = delete;
+
+    virtual std::unique_ptr<ToolPathDisplay> CreatePathDisplay(const std::vector<ZRPoint<int32_t>>& route) = 0;
+    virtual std::unique_ptr<ToolState> CreatePathTool(int32_t routeKind, int32_t movementClass);
+    virtual std::unique_ptr<ToolState> CreateArrowTool();
+    virtual std::unique_ptr<ToolState> CreateAirStrikeTool();
+    virtual std::unique_ptr<ToolState> CreateDragTool();
+    virtual std::unique_ptr<ToolState> CreateLOSTool();
+    virtual std::unique_ptr<ToolState> CreateLOSAreaTool();
+    virtual std::unique_ptr<ToolState> CreateMagTool();
+    virtual std::unique_ptr<ToolState> CreateNewTaskTool(int32_t taskType);
+    virtual std::unique_ptr<ToolState> CreateUnitLOSTool();
+    virtual std::unique_ptr<ToolState> CreateUnitToUnitLOSTool();
+    std::unique_ptr<ToolState> CreateSepTool();
+
+    // The registered factory; without one (a program or test that made no
+    // application) a factory of the platform's tools is made on first use.
+    static ToolFactory& Get();
+
+private:
+    ToolFactory* m_previous;
+};
+
+// The factory of the program's platform: its route display keeps a copy of
+// the route's points.
+class Win32ToolFactory : public ToolFactory {
+public:
+    std::unique_ptr<ToolPathDisplay> CreatePathDisplay(const std::vector<ZRPoint<int32_t>>& route) override;
+};
+
 namespace maptools {
 
 constexpr int kToolChanged = 819901;
+// The key commands' notices for the front end.
+constexpr int kEnemyDisplayKey = 819902;
+constexpr int kOrdersKey = 819903;
+constexpr int kForceTreeKey = 819904;
+constexpr int kSummaryKey = 819906;
+constexpr int kRouteFound = 819907;
+constexpr int kForceSummaryKey = 819908;
 
 // The program-wide subject of tool switches.
 ZRSubject& ToolNotices();
@@ -128,11 +235,13 @@ ToolState* GetActiveTool();
 // 0 without an active tool.
 int32_t GetActiveToolCode();
 // Codes 1, 2, 3, 8, 9, 10, 12, 13 and 14 make a tool of that code; any other
-// code keeps the active tool. Every call redraws the tool views and notifies.
+// code keeps the active tool. Every call ends the views' gestures, drops the
+// route display, redraws the tool views, tells them and then notifies.
 void SelectTool(int32_t code);
 void SelectNewTaskTool(int32_t taskType);
-// A route kind 0 to 7 makes a route tool; any other keeps the active tool. The
-// caller asks only once the map's terrain table is built.
+// A route kind 0 to 7 makes a route tool; any other keeps the active tool.
+// While the map's terrain table has no cell size only the gestures end and
+// the route display goes: no tool, no notice.
 void SelectPathTool(int32_t routeKind, int32_t movementClass);
 // While Alt is held: the active tool is saved (unless one is already) and a
 // new one of the code is active; codes 1, 2, 3, 8, 9, 10, 12 and 14.
@@ -144,5 +253,24 @@ ToolState* GetSavedTool();
 int32_t GetChosenToolCode();
 // Drops the active and the saved tool (a document closes).
 void ResetTools();
+
+// A tool switched away from inside its own handler must outlive the handler:
+// switched-away tools wait in a retired holder while a dispatch runs, and go
+// when the outermost dispatch ends (or at a switch made outside any).
+class DispatchScope {
+public:
+    DispatchScope();
+    ~DispatchScope();
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+};
+// How many switched-away tools wait.
+size_t RetiredToolCount();
+
+// The hot-key letters: of the tools (S 8, L 9, K 10, T 13) and of the task
+// types for the current document (the game's or the editor's); 0 for none.
+int32_t GetToolHotKey(int32_t toolCode);
+int32_t GetTaskHotKey(int32_t taskType);
+int32_t GetTaskHotKey(int32_t taskType, bool editor);
 
 } // namespace maptools

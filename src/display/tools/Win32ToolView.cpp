@@ -58,17 +58,17 @@ int32_t Win32ToolView::ToolKeyCode(uint16_t virtualKey)
         return 280;
     case 0x10:
         return 281;
-    case 0xBB:
+    case platform::vk::OemPlus:
         return '=';
-    case 0xBC:
+    case platform::vk::OemComma:
         return ',';
-    case 0xBD:
+    case platform::vk::OemMinus:
         return '-';
-    case 0xBE:
+    case platform::vk::OemPeriod:
         return '.';
-    case 0xC0:
+    case platform::vk::OemTilde:
         return '`';
-    case 0xDC:
+    case platform::vk::OemBackslash:
         return '\\';
     default:
         if (virtualKey >= 0x70 && virtualKey <= 0x7B)
@@ -135,11 +135,13 @@ ToolEvent Win32ToolView::KeyEvent(const InteractionKey& k)
     return event;
 }
 
-// A tool may switch tools from its handler, which deletes it: each call reads
-// the active tool afresh and touches nothing of it afterwards.
+// A tool may switch tools from its handler: the dispatch scope keeps it alive
+// until the handler has returned.
 #define WIN32_TOOL_VIEW_PASS(handler)                          \
-    if (ToolState* tool = maptools::GetActiveTool())           \
-        tool->handler(MouseEvent(m));
+    if (ToolState* tool = maptools::GetActiveTool()) {         \
+        const maptools::DispatchScope dispatch;                \
+        tool->handler(MouseEvent(m));                          \
+    }
 
 void Win32ToolView::OnLeftClick(const InteractionMouse& m) { WIN32_TOOL_VIEW_PASS(OnLeftClick) }
 void Win32ToolView::OnLeftSingleClick(const InteractionMouse& m) { WIN32_TOOL_VIEW_PASS(OnLeftSingleClick) }
@@ -170,7 +172,11 @@ bool Win32ToolView::OnFilterKeyDown(const InteractionKey& k)
     if (!tool)
         return false;
     const int32_t before = tool->GetCursorCode();
-    const bool used = tool->OnKeyDown(KeyEvent(k));
+    bool used = false;
+    {
+        const maptools::DispatchScope dispatch;
+        used = tool->OnKeyDown(KeyEvent(k));
+    }
     ToolState* after = maptools::GetActiveTool();
     if (!after || after->GetCursorCode() != before)
         SetToolCursor();
@@ -182,7 +188,11 @@ bool Win32ToolView::OnFilterKeyUp(const InteractionKey& k)
     ToolState* tool = maptools::GetActiveTool();
     if (!tool)
         return false;
-    const bool used = tool->OnKeyUp(KeyEvent(k));
+    bool used = false;
+    {
+        const maptools::DispatchScope dispatch;
+        used = tool->OnKeyUp(KeyEvent(k));
+    }
     SetToolCursor();
     return used;
 }

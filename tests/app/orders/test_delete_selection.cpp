@@ -108,8 +108,9 @@ TEST_F(DeleteOnTheDemo, DeleteTakesTheUnitsOrderShiftTheTreesAndAnOpenTaskWindow
     EXPECT_EQ(OrderedUnits(), std::vector<ScenBaseForce*>{stranger}) << "every order under the headquarters";
     EXPECT_TRUE(platform::TakeSoundLog().empty());
 
+    // Other keys are the base's: F9 is no command.
     ToolEvent other;
-    other.keyCode = 'Q';
+    other.keyCode = ToolState::kF1Key + 8;
     EXPECT_FALSE(maptools::GetActiveTool()->OnKeyDown(other));
 }
 

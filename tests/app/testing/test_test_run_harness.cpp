@@ -234,9 +234,10 @@ TEST(TestRunSettingsText, EveryKeyIsChecked)
 {
     TestRunSettings settings;
     std::string error;
-    ASSERT_TRUE(ParseTestRunSettings("scenario=Scenarios/Valmoro.hbs;minutes=0;speed=1;seed=-5;paced=1;log=a.log;data=/tmp/d.dat;snapshot=s.hbg;human=1;",
+    ASSERT_TRUE(ParseTestRunSettings("scenario=Scenarios/Valmoro.hbs;minutes=0;speed=1;seed=-5;paced=1;log=a.log;data=/tmp/d.dat;snapshot=s.hbg;human=0;",
                                      settings, error))
         << error;
+    EXPECT_FALSE(settings.human);
     EXPECT_EQ(settings.scenario, "Scenarios/Valmoro.hbs");
     EXPECT_EQ(settings.minutes, 0u);
     EXPECT_EQ(settings.speed, 1);
@@ -244,7 +245,9 @@ TEST(TestRunSettingsText, EveryKeyIsChecked)
     EXPECT_EQ(settings.seed, static_cast<uint32_t>(-5));
     EXPECT_TRUE(settings.paced);
     EXPECT_EQ(settings.data, "/tmp/d.dat");
+    ASSERT_TRUE(ParseTestRunSettings("scenario=Scenarios/Valmoro.hbs;minutes=600;human=1", settings, error)) << error;
     EXPECT_TRUE(settings.human);
+    EXPECT_EQ(settings.minutes, 600u);
 
     struct Case {
         const char* text;
@@ -263,6 +266,7 @@ TEST(TestRunSettingsText, EveryKeyIsChecked)
         {"scenario=a.hbs;seed=x", "seed: "},
         {"scenario=a.hbs;paced=2", "paced: "},
         {"scenario=a.hbs;human=yes", "human: "},
+        {"scenario=a.hbs;human=1;speed=2", "speed: \"2\" is the player's"},
         {"scenario=a.hbs;log=logs/", "log: "},
         {"scenario=a.hbs;data=a\x01.dat", "data: "},
         {"scenario=a.hbs;snapshot=../../x.hbg", "snapshot: "},

@@ -9,7 +9,7 @@
 
 #include "app/views/Win32GameView.h"
 #include "display/animation/HeadlessAnimation.h"
-#include "display/tools/ToolViewReports.h"
+#include "display/tools/selection/ToolViewReports.h"
 #include "platform/Profile.h"
 #include "platform/clock.h"
 #include "platform/dc.h"
@@ -81,7 +81,11 @@ protected:
     }
     static std::vector<ToolViewReport*> Shown()
     {
-        return Win32GameView::GetReports().GetVisible(Win32GameView::GetReportLevel());
+        ToolViewReports& reports = Win32GameView::GetReports();
+        std::vector<ToolViewReport*> shown;
+        for (const int index : reports.ListVisible(Win32GameView::GetReportLevel()).indices)
+            shown.push_back(&reports.At(index));
+        return shown;
     }
     static void Report(const char* text, int kind = Win32GameView::kMessageReport, int32_t level = 3,
                        uint32_t colour = 0x80FF00)
@@ -121,7 +125,7 @@ TEST_F(GameViewTest, AReportBelowTheLevelIsKeptSilentAndShownWhenTheLevelRises)
     Win32GameView::SetReportLevel(2);
     ASSERT_EQ(Shown().size(), 4u);
     EXPECT_EQ(Shown()[0]->text, "Strike on the bridge");
-    EXPECT_EQ(Win32GameView::GetReports().GetFilter(), 2);
+    EXPECT_EQ(Win32GameView::GetReports().GetFilterLevel(), 2);
 }
 
 TEST_F(GameViewTest, TheFifteenSecondsStartAtTheFirstDrawAndALongPauseAgesNothing)
@@ -132,22 +136,22 @@ TEST_F(GameViewTest, TheFifteenSecondsStartAtTheFirstDrawAndALongPauseAgesNothin
     clock.Advance(3000);
     Win32GameView::AgeReports();
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0]->timeLeft, 15000);
+    EXPECT_EQ(Shown()[0]->life, 15000);
 
     ToolViewReport* report = Shown()[0];
     Draw(view);
-    EXPECT_EQ(report->timeLeft, 14999);
+    EXPECT_EQ(report->life, 14999);
     clock.Advance(5000);  // more than four seconds: not taken off
     Win32GameView::AgeReports();
-    EXPECT_EQ(report->timeLeft, 14999);
+    EXPECT_EQ(report->life, 14999);
     for (int i = 0; i < 3; ++i) {
         clock.Advance(3750);
         Win32GameView::AgeReports();
     }
-    EXPECT_EQ(report->timeLeft, 14999 - 3 * 3750);
+    EXPECT_EQ(report->life, 14999 - 3 * 3750);
     clock.Advance(3750);
     Win32GameView::AgeReports();
-    EXPECT_EQ(report->timeLeft, 0);
+    EXPECT_FALSE(report->IsLive());
     EXPECT_TRUE(Shown().empty());
 }
 
@@ -161,7 +165,7 @@ TEST_F(GameViewTest, ATickCountThatWrapsKeepsAgeing)
     clock.Advance(0x800 + 1000);  // past zero
     Win32GameView::AgeReports();
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Shown()[0]->timeLeft, 14999 - (0x800 + 1000));
+    EXPECT_EQ(Shown()[0]->life, 14999 - (0x800 + 1000));
 }
 
 TEST_F(GameViewTest, ReportsAreDrawnOverADarkenedBackingOldestFirst)

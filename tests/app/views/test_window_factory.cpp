@@ -8,7 +8,7 @@
 #include "app/views/Win32GameView.h"
 #include "app/views/Win32ToolPalette.h"
 #include "app/views/Win32WindowFactory.h"
-#include "display/tools/ToolViewReports.h"
+#include "display/tools/selection/ToolViewReports.h"
 #include "simulation/ScenReport.h"
 
 namespace {
@@ -27,7 +27,11 @@ protected:
     }
     static std::vector<ToolViewReport*> Shown()
     {
-        return Win32GameView::GetReports().GetVisible(Win32GameView::GetReportLevel());
+        ToolViewReports& reports = Win32GameView::GetReports();
+        std::vector<ToolViewReport*> shown;
+        for (const int index : reports.ListVisible(Win32GameView::GetReportLevel()).indices)
+            shown.push_back(&reports.At(index));
+        return shown;
     }
 
     Win32WindowFactory factory;
@@ -57,7 +61,7 @@ TEST_F(WindowFactoryTest, AnUrgentReportWaitsForLevelTwoAndMayNameNoUnit)
     EXPECT_EQ(shown.colour, 0x80FFFFu);
     EXPECT_EQ(shown.level, 2);
     EXPECT_EQ(shown.unit, nullptr);
-    EXPECT_EQ(shown.point, ZRPoint<int32_t>(3000, 4000));
+    EXPECT_EQ(shown.location, ZRPoint<int32_t>(3000, 4000));
     const std::string tail = " - Enemy armour sighted";
     ASSERT_GE(shown.text.size(), tail.size());
     EXPECT_EQ(shown.text.substr(shown.text.size() - tail.size()), tail);

@@ -29,7 +29,7 @@
 #include "display/media/MaskedImage.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "display/tools/MapTools.h"
-#include "display/tools/ToolViewReports.h"
+#include "display/tools/selection/ToolViewReports.h"
 #include "frontend/FrontEndResources.h"
 #include "frontend/FGSaveInProgress.h"
 #include "frontend/dialogs/FGGameDialogs.h"
@@ -302,7 +302,7 @@ TEST_F(GameWindowTest, SavingSendsPendingOrdersFirstPausesAndGivesBackSpeedAndRu
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(game->GetLocalSpeed(), speed);
     EXPECT_TRUE(game->GetRunUntil(0) == until);
-    EXPECT_EQ(Win32GameView::GetReports().GetVisible(3).back()->text, "Game saved.");
+    EXPECT_EQ(Win32GameView::GetReports().At(Win32GameView::GetReports().GetNewest()).text, "Game saved.");
     Advance(1000);
     EXPECT_EQ(game->sent, 1) << "no second sending from the timer";
 
@@ -331,7 +331,7 @@ TEST_F(GameWindowTest, AutoSavesWhilePausedOnlyOnceUntilTheOrdersChange)
     EXPECT_EQ(game->saves, 1);
     EXPECT_EQ(game->speedWhileSaving, 0);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(temporary.path) / "Saved Games" / "AutoSave.hbg"));
-    EXPECT_EQ(Win32GameView::GetReports().GetVisible(3).back()->text, "Game auto saved.");
+    EXPECT_EQ(Win32GameView::GetReports().At(Win32GameView::GetReports().GetNewest()).text, "Game auto saved.");
     Advance(period);
     Advance(period);
     EXPECT_EQ(game->saves, 1) << "a paused game is saved once";

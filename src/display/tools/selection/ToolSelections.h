@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "display/tools/selection/ToolSelectable.h"
@@ -88,7 +89,13 @@ public:
 // A computed route that the map view draws while it is held.
 class ToolPathDisplay {
 public:
+    ToolPathDisplay() = default;
+    explicit ToolPathDisplay(std::vector<ZRPoint<int32_t>> points) : m_points(std::move(points)) {}
     virtual ~ToolPathDisplay() = default;
+    const std::vector<ZRPoint<int32_t>>& GetPoints() const { return m_points; }
+
+private:
+    std::vector<ZRPoint<int32_t>> m_points;
 };
 
 class ToolSelections : public ZRSubject {

@@ -80,6 +80,9 @@ public:
     virtual void OpenSupplyEntryPointData(ScenSupplyEntryPoint*) {}
     virtual void ShowCurrentReport() {}
     virtual void ShowLatestReport() {}
+    // Page Up (previous) and Page Down through the map's reports; true when
+    // the current report changed.
+    virtual bool StepReport(bool) { return false; }
     // The terrain pop-up of a map point: opened or moved.
     virtual bool ShowTerrainPopup(const ZRPoint<int32_t>&) { return false; }
     // The client point lies over the open pop-up.
