@@ -400,6 +400,17 @@ int32_t ScenBaseForce::GetMovementClass() const
     return moveType;
 }
 
+ZRColor ScenBaseForce::GetSupplyLineColour(int32_t status)
+{
+    switch (status) {
+    // 0x00BBGGRR
+    case 0: return ZRColor(0x0000FF00u);
+    case 1: return ZRColor(0x0000BEFFu);
+    case 2: return ZRColor(0x000000FFu);
+    default: return ZRColor(0x00000000u);
+    }
+}
+
 bool ScenBaseForce::IsStatic() const
 {
     EstabForce* estab = GetEstabForce();

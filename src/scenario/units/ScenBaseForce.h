@@ -517,6 +517,8 @@ public:
     void ResetForEditing();
     int GetMainThreatDirection() const;
     static int GetFacingSector(CPodFloat angle);
+    // The map's colour of a supply line status: 0 green, 1 amber, 2 red, any other black.
+    static ZRColor GetSupplyLineColour(int32_t status);
     CPodFloat GetDirectFirePressure() const;
     CPodFloat GetBombardmentPressure() const;
     CPodFloat GetAirPressure() const;
