@@ -38,6 +38,7 @@ GameAnimForce::GameAnimForce(ScenBaseForce* unit, GameAnimManager* manager) : m_
 
 GameAnimForce::~GameAnimForce()
 {
+    m_link->store(nullptr);
     if (m_force && m_force->GetAnimForce() == this)
         m_force->SetAnimForce(nullptr);
 }

@@ -2,7 +2,9 @@
 // The display's record of one unit's animation, as the model sees it: a task
 // step tells it that the unit starts its next move, a contact's ageing reads
 // back what its snapshot showed and sets what the unit is doing.
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "display/animation/GameAnimForceData.h"
 #include "display/animation/GameAnimObject.h"
@@ -21,8 +23,15 @@ class GameAnimForce : public GameAnimObject {
     ZRPoint<int32_t> m_movementStart{-1, -1};
     ZRPoint<int32_t> m_movementEnd{-1, -1};
     CPodFloat m_movementFraction{0.0};
+    std::shared_ptr<std::atomic<GameAnimForce*>> m_link = std::make_shared<std::atomic<GameAnimForce*>>(this);
 
 public:
+    // A link to this record that may outlive it: it reads null once the record
+    // is gone. What holds a record without owning it (the tracers of its
+    // fire) holds the link.
+    using Link = std::shared_ptr<const std::atomic<GameAnimForce*>>;
+    Link GetLink() const { return m_link; }
+
     // The symbol sizes of the view's two size options, in pixels.
     static constexpr int32_t kSymbolWidth = 36;
     static constexpr int32_t kSymbolHeight = 33;
