@@ -61,7 +61,11 @@ public:
     const GameAnimForceData& GetData() const { return m_data; }
     // -1 until set; the activity kind (0 moving, 1 firing, 2 other), 4 off the map.
     int32_t GetMotionState() const { return m_motionState; }
-    void SetMotionState(int32_t state) { m_motionState = state; }
+    // Under the manager's lock: the game event thread sets it while the
+    // interface may be drawing the unit.
+    void SetMotionState(int32_t state);
+    // Shows or hides the symbol under the manager's lock, for the same reason.
+    void SetShown(bool shown);
 
     // The step the symbol glides along, in map units.
     void SetMovement(const ZRPoint<int32_t>& start, const ZRPoint<int32_t>& end)
@@ -87,8 +91,6 @@ public:
     // Clears the step's progress and, unless the record is ending or has no
     // unit, re-reads the unit's activity, location and next location.
     virtual void BeginMove();
-    // What the unit's last fire step showed (2: it could not fire).
-    virtual void SetFireDisplayValue(int value) { (void)value; }
 
     // Whether the view's unit filter lets the unit be drawn.
     bool MatchesFilter(const ZRMapViewOptions& options) const;
