@@ -96,6 +96,11 @@ void GameAnimForceData::CopyFrom(const GameAnimForceData& other)
     m_posture = other.m_posture;
     m_location = other.m_location;
     m_name = other.m_name;
+    m_mobilityState = other.m_mobilityState;
+    m_engagementState = other.m_engagementState;
+    m_stateCode = other.m_stateCode;
+    m_fireSupportUnit = other.m_fireSupportUnit;
+    m_intelAgeClass = other.m_intelAgeClass;
     // Each snapshot owns its group: a later refresh of one must not change the other.
     m_opPlanGroup.Reset();
     if (other.m_opPlanGroup) {
@@ -142,6 +147,10 @@ void GameAnimForceData::Reset()
     m_posture = 3;
     m_location = ZRPoint<int32_t>(-1, -1);
     m_name.clear();
+    m_mobilityState = 0;
+    m_engagementState = m_stateCode = 1;
+    m_fireSupportUnit = false;
+    m_intelAgeClass = 0;
     if (m_opPlanGroup)
         m_opPlanGroup->Clear();
 }
@@ -181,6 +190,7 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
         m_fireStatus = real->GetFireStatus();
         m_unitsUnableToFire = m_fireStatus != 0 ? 1 : 0;
         m_inPlayerPlan = real->IsInPlayerPlan();
+        m_fireSupportUnit = unit.IsFireSupportUnit(2);
         m_recentCombat = RecentCombatCode(real->GetDate(ScenRealForce::kLastFired), real->GetLastEngagedTime(),
                                           real->GetLastBombardedTime(), real->GetLastAirStrikeTime(), ScenarioNow());
         m_location = unit.GetLocation();
@@ -203,12 +213,16 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
         m_confidence = CPodFloat(1.0);
         if (m_status == kStatusDestroyed || m_status == kStatusInactive)
             return;
+        m_mobilityState = unit.GetMobilityState();
+        m_engagementState = unit.GetEngagementState();
+        m_stateCode = unit.GetStateCode();
         m_suppression = real->GetSuppression();
         m_artilleryAmmoLevel = unit.GetBombardAmmoLevel();
     } else {
         const auto* contact = dynamic_cast<const ScenIntelEnemyForce*>(&unit);
         m_sightingAge = contact ? contact->GetSightingAge() : 0;
         m_confidence = contact ? contact->GetConfidence() : CPodFloat();
+        m_intelAgeClass = contact ? contact->GetAgeClass() : 0;
         if (m_sightingAge == 2)
             return;
     }

@@ -148,6 +148,14 @@ public:
     int32_t GetUnitCount() const { return m_unitCount; }
     CPodFloat GetSuppression() const { return m_suppression; }
     const ZRPoint<int32_t>& GetLocation() const { return m_location; }
+    // The unit's mobility (0 standing, 1 moving, 2 unable) and engagement (0
+    // engaged, 1 not, 2 breaking off) and 3 x the one + the other.
+    int32_t GetMobilityState() const { return m_mobilityState; }
+    int32_t GetEngagementState() const { return m_engagementState; }
+    int32_t GetStateCode() const { return m_stateCode; }
+    bool IsFireSupportUnit() const { return m_fireSupportUnit; }
+    // A contact's age by the clock: 0 seen within 5 minutes, 1 within the hour, 2 older.
+    int32_t GetIntelAgeClass() const { return m_intelAgeClass; }
     const std::string& GetName() const { return m_name; }
 
     // The activity (0 to 21) and posture (0 to 8) codes and their texts; a code
@@ -224,4 +232,9 @@ private:
     int32_t m_posture = 3;
     ZRPoint<int32_t> m_location{-1, -1};
     std::string m_name;
+    int32_t m_mobilityState = 0;
+    int32_t m_engagementState = 1;
+    int32_t m_stateCode = 1;
+    bool m_fireSupportUnit = false;
+    int32_t m_intelAgeClass = 0;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../../scenario/model/VictoryTestSupport.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
 #include "display/animation/GameAnimForceData.h"
 
 namespace {
@@ -95,6 +96,48 @@ TEST_F(ForceDataFromUnits, TheActivityMarkerFollowsTheUnitsCombatTimes)
     EXPECT_EQ(Fresh().GetRecentCombat(), 4);
     SetClock(66);
     EXPECT_EQ(Fresh().GetRecentCombat(), 0);
+}
+
+TEST_F(ForceDataFromUnits, TheMobilityAndEngagementStatesMakeTheStateCode)
+{
+    SetClock(120);
+    struct Case {
+        const char* what;
+        int rout;
+        int firedMinute;
+        int mobility, engagement;
+    };
+    const Case cases[] = {
+        {"quiet", 0, -1, 0, 1},
+        {"fired 5 minutes ago", 0, 115, 0, 0},
+        {"fired 6 minutes ago", 0, 114, 0, 1},
+        {"halted: unable to move", 1, -1, 2, 1},
+        {"routing: breaking off", 3, 119, 0, 2},
+    };
+    for (const Case& c : cases) {
+        hq->SetRoutStatus(c.rout);
+        if (c.firedMinute >= 0)
+            hq->SetLastFiredTime(At(c.firedMinute));
+        const GameAnimForceData data = Fresh();
+        EXPECT_EQ(data.GetMobilityState(), c.mobility) << c.what;
+        EXPECT_EQ(data.GetEngagementState(), c.engagement) << c.what;
+        EXPECT_EQ(data.GetStateCode(), 3 * c.mobility + c.engagement) << c.what;
+    }
+    // an infantry battalion brings no bombardment
+    EXPECT_FALSE(Fresh().IsFireSupportUnit());
+}
+
+TEST(IntelAgeClass, ByTheMinutesSinceTheLastSighting)
+{
+    struct Case {
+        uint32_t lastSeen, now;
+        int ageClass;
+    };
+    const Case cases[] = {{1000, 1000, 0}, {995, 1000, 0}, {994, 1000, 1}, {940, 1000, 1},
+                          {939, 1000, 2}, {0, 1000, 2},    {1005, 1000, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ScenIntelEnemyForce::AgeClassOf(ZRDateTime(c.lastSeen), ZRDateTime(c.now)), c.ageClass)
+            << c.lastSeen << " " << c.now;
 }
 
 } // namespace
