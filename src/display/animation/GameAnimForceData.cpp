@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "app/documents/ScenarioDocument.h"
+#include "app/orders/GamePlan.h"
 #include "estab/EstabSide.h"
 #include "display/animation/GameAnimForce.h"
 #include "scenario/model/ScenScenario.h"
@@ -202,8 +204,14 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
     m_designation = designation ? designation : "";
     const char* name = unit.GetName();
     m_name = name ? name : "";
-    m_commandBackground = unit.GetCommandBackgroundColour();
-    m_commandText = unit.GetCommandTextColour();
+    // While the player's plan holds an order for a unit of a running game,
+    // its symbol is white with black text until the order has left the plan.
+    bool ordered = false;
+    if (real && m_status != kStatusDestroyed && ScenarioDocument::CurrentIsGame())
+        if (const GamePlan* plan = ScenarioDocument::GetCurrent()->GetGamePlan())
+            ordered = plan->FindTaskForForce(&unit) != nullptr;
+    m_commandBackground = ordered ? ZRColor(0x00FFFFFFu) : unit.GetCommandBackgroundColour();
+    m_commandText = ordered ? ZRColor(0x00000000u) : unit.GetCommandTextColour();
     // the side's establishment name, as the commands' default colours read it
     const EstabSide* estabSide = m_side ? m_side->GetEstabSide() : nullptr;
     const char* sideName = estabSide ? estabSide->GetName() : nullptr;
