@@ -237,6 +237,18 @@ int ScenIntelEnemyForce::GetSightingAge() const
     return SightingAgeOf(m_lastSeen, m_holdTime, HasLongHold(real ? real->GetWeatherRegion() : nullptr));
 }
 
+int ScenIntelEnemyForce::AgeClassOf(const ZRDateTime& lastSeen, const ZRDateTime& now)
+{
+    if (lastSeen.GetMinutes() == 0)
+        return 2;
+    if (lastSeen >= now)
+        return 0;
+    const uint32_t minutes = now.GetMinutes() - lastSeen.GetMinutes();
+    return minutes <= 5 ? 0 : minutes <= 60 ? 1 : 2;
+}
+
+int ScenIntelEnemyForce::GetAgeClass() const { return AgeClassOf(m_lastSeen, ScenarioNow()); }
+
 int ScenIntelEnemyForce::GetSightingAge(SunMemo& memo) const
 {
     ScenRealForce* real = GetRealForce();

@@ -94,6 +94,10 @@ public:
     // 0 while the last sighting is within the hold time (twice as long unless
     // the sun is high), 1 within twice that, 2 beyond.
     int GetSightingAge() const;
+    // How long ago the contact was last seen, by the clock alone: 0 within 5
+    // minutes, 1 within the hour, 2 longer (or never).
+    int GetAgeClass() const;
+    static int AgeClassOf(const ZRDateTime& lastSeen, const ZRDateTime& now);
     // The same for a pass over many contacts in one minute: the sun of each
     // weather region is read once into the memo.
     struct SunMemo {

@@ -481,7 +481,7 @@ void ScenIntelEnemyForce::Age()
         if (!IsOnMap())
             SetStatus(kStatusOnMap);
         if (anim)
-            anim->Show();
+            anim->SetShown(true);
     }
     SetChanged();
 }
@@ -496,7 +496,7 @@ void ScenIntelEnemyForce::Forget()
         SetStatus(kStatusInactive);
     SetDisplayChanged(true);
     if (GameAnimForce* anim = GetAnimForce())
-        anim->Hide();
+        anim->SetShown(false);
     SetChanged();
 }
 

@@ -3,11 +3,13 @@
 // sets off explosions around its centre, and the tracer of a unit firing at a
 // point. Each moves on by one step a game sub-step and kills itself when done.
 //
-// No explosion sequences are drawn yet: every sequence has no frames, so an
-// explosion plays its sound at its first step and dies, and a bombardment sets
-// off one explosion and dies at its first step. None of them draws yet, and
-// none acts at the end of a minute.
+// An explosion draws the frames of its kind's sprite sequence; where the
+// sequences have no frames (no factory, no pictures), an explosion plays its
+// sound at its first step and dies, and a bombardment sets off one explosion
+// and dies at its first step. None acts at the end of a minute.
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "display/animation/GameAnimObject.h"
 #include "foundation/base/PodFloat.h"
@@ -25,21 +27,26 @@ public:
     GameAnimExplosion(std::int32_t weaponClass, std::int32_t intensity, const ZRPoint<std::int32_t>& point,
                       bool sound);
 
+    // The explosion kind of the weapon class and intensity.
+    static std::int32_t GetExplosionKind(std::int32_t weaponClass, std::int32_t intensity);
     // The frames of the explosion's sequence at size index 0.
     static std::int32_t GetFrameCount(std::int32_t weaponClass, std::int32_t intensity);
 
-    bool Refresh(GameAnimRefreshContext&) override { return false; }
+    // The current frame at the point, from the smaller set from zoom level 5 on.
+    bool Refresh(GameAnimRefreshContext& context) override;
     // Plays the sound before the first frame when it carries one.
     void StepUpdate() override;
     void MinuteUpdate() override {}
 
     std::int32_t GetFrame() const { return m_frame; }
     const ZRPoint<std::int32_t>& GetPoint() const { return m_point; }
+    std::int32_t GetKind() const { return m_kind; }
     bool HasSound() const { return m_sound; }
 
 private:
     std::int32_t m_frame = -1;
     ZRPoint<std::int32_t> m_point;
+    std::int32_t m_kind;
     std::int32_t m_weaponClass;
     std::int32_t m_intensity;
     bool m_sound;
@@ -72,8 +79,9 @@ private:
     bool m_started = false;
 };
 
-// Holds the firer's animated object without a reference and reads nothing of
-// it yet: it is not drawn.
+// The tracer from the firer's symbol toward the target: a segment of 0.4 of
+// the way that runs out from the firer and shrinks into the target. It holds
+// the firer's link, so that it stops drawing once the firer's record is gone.
 class GameAnimFiring : public GameAnimObject {
 public:
     GameAnimFiring(GameAnimForce* firer, const ZRPoint<std::int32_t>& target, std::int32_t intensity,
@@ -81,10 +89,13 @@ public:
 
     // t runs from -0.4 by 0.2 a step; past 1.1 the tracer ends.
     void StepUpdate() override;
-    bool Refresh(GameAnimRefreshContext&) override { return false; }
+    // The segment from max(0, t) to min(1, t + 0.4) of the way from the
+    // firer's display position to the target.
+    bool Refresh(GameAnimRefreshContext& context) override;
     void MinuteUpdate() override {}
 
-    GameAnimForce* GetFirer() const { return m_firer; }
+    // Null once the firer's record is gone.
+    GameAnimForce* GetFirer() const;
     const ZRPoint<std::int32_t>& GetTarget() const { return m_target; }
     std::int32_t GetPenWidth() const { return m_penWidth; }
     // 0x00BBGGRR.
@@ -92,7 +103,7 @@ public:
     CPodFloat GetProgress() const { return m_t; }
 
 private:
-    GameAnimForce* m_firer;
+    std::shared_ptr<const std::atomic<GameAnimForce*>> m_firer;
     ZRPoint<std::int32_t> m_target;
     std::int32_t m_penWidth;
     std::uint32_t m_colour;

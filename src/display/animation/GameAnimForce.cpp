@@ -1,6 +1,7 @@
 #include "display/animation/GameAnimForce.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/documents/ScenarioDocument.h"
 #include "display/animation/GameAnimManager.h"
@@ -40,6 +41,7 @@ GameAnimForce::GameAnimForce(ScenBaseForce* unit, GameAnimManager* manager) : m_
 
 GameAnimForce::~GameAnimForce()
 {
+    m_link->store(nullptr);
     if (m_force && m_force->GetAnimForce() == this)
         m_force->SetAnimForce(nullptr);
 }
@@ -86,8 +88,43 @@ void GameAnimForce::ResetFromUnit()
     m_movementFraction = CPodFloat(0.0);
 }
 
+namespace {
+
+// The manager's recursive lock when the record has joined a manager.
+class AnimForceLock {
+public:
+    explicit AnimForceLock(GameAnimManager* manager)
+    {
+        if (manager)
+            m_lock.emplace(manager->GetLock(), true);
+    }
+
+private:
+    std::optional<ThreadResourceLock> m_lock;
+};
+
+} // namespace
+
+void GameAnimForce::SetMotionState(int32_t state)
+{
+    AnimForceLock lock(GetManager());
+    m_motionState = state;
+}
+
+void GameAnimForce::SetShown(bool shown)
+{
+    AnimForceLock lock(GetManager());
+    if (shown)
+        Show();
+    else
+        Hide();
+}
+
+// Runs on the game event thread while the interface may draw the unit: the
+// movement points and flags change together under the manager's lock.
 void GameAnimForce::BeginMove()
 {
+    AnimForceLock lock(GetManager());
     m_movementFraction = CPodFloat(0.0);
     if (!m_force || m_motionState == 3 || m_motionState == 4 || !m_force->IsOnMap())
         return;

@@ -2,7 +2,9 @@
 // The display's record of one unit's animation, as the model sees it: a task
 // step tells it that the unit starts its next move, a contact's ageing reads
 // back what its snapshot showed and sets what the unit is doing.
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "display/animation/GameAnimForceData.h"
@@ -25,8 +27,15 @@ class GameAnimForce : public GameAnimObject {
     CPodFloat m_movementFraction{0.0};
     // The markers of the unit's current mission, held only while it is selected.
     std::vector<CPtr<GameAnimTask>> m_tasks;
+    std::shared_ptr<std::atomic<GameAnimForce*>> m_link = std::make_shared<std::atomic<GameAnimForce*>>(this);
 
 public:
+    // A link to this record that may outlive it: it reads null once the record
+    // is gone. What holds a record without owning it (the tracers of its
+    // fire) holds the link.
+    using Link = std::shared_ptr<const std::atomic<GameAnimForce*>>;
+    Link GetLink() const { return m_link; }
+
     // The symbol sizes of the view's two size options, in pixels.
     static constexpr int32_t kSymbolWidth = 36;
     static constexpr int32_t kSymbolHeight = 33;
@@ -56,7 +65,11 @@ public:
     const GameAnimForceData& GetData() const { return m_data; }
     // -1 until set; the activity kind (0 moving, 1 firing, 2 other), 4 off the map.
     int32_t GetMotionState() const { return m_motionState; }
-    void SetMotionState(int32_t state) { m_motionState = state; }
+    // Under the manager's lock: the game event thread sets it while the
+    // interface may be drawing the unit.
+    void SetMotionState(int32_t state);
+    // Shows or hides the symbol under the manager's lock, for the same reason.
+    void SetShown(bool shown);
 
     // The step the symbol glides along, in map units.
     void SetMovement(const ZRPoint<int32_t>& start, const ZRPoint<int32_t>& end)
@@ -82,8 +95,6 @@ public:
     // Clears the step's progress and, unless the record is ending or has no
     // unit, re-reads the unit's activity, location and next location.
     virtual void BeginMove();
-    // What the unit's last fire step showed (2: it could not fire).
-    virtual void SetFireDisplayValue(int value) { (void)value; }
 
     // The held markers of the unit's current tasks.
     const std::vector<CPtr<GameAnimTask>>& GetTasks() const { return m_tasks; }

@@ -1,11 +1,16 @@
 #include "display/animation/GameAnimForceData.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "app/documents/ScenarioDocument.h"
+#include "app/orders/GamePlan.h"
 #include "estab/EstabSide.h"
 #include "display/animation/GameAnimForce.h"
+#include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
@@ -18,6 +23,8 @@ constexpr int kGameAnimForceDataRoutRouting = 3;
 constexpr int kGameAnimForceDataRoutRecovery = 5;
 // The range at which the snapshot reads the unit's direct fire values.
 constexpr int kFireValueRange = 100;
+// A Defend task held back in reserve.
+constexpr int kPlanTaskTypeReserve = 5;
 
 } // namespace
 
@@ -66,6 +73,36 @@ void GameAnimForceData::CopyFrom(const GameAnimForceData& other)
     m_fuelledVehicles = other.m_fuelledVehicles;
     m_typeFuelledVehicles = other.m_typeFuelledVehicles;
     m_sightingAge = other.m_sightingAge;
+    m_recentCombat = other.m_recentCombat;
+    m_routStatus = other.m_routStatus;
+    m_combatPowerRating = other.m_combatPowerRating;
+    m_strength = other.m_strength;
+    m_cohesion = other.m_cohesion;
+    m_fatigue = other.m_fatigue;
+    m_morale = other.m_morale;
+    m_facing = other.m_facing;
+    m_supplyLevel = other.m_supplyLevel;
+    m_ammoLevel = other.m_ammoLevel;
+    m_artilleryAmmoLevel = other.m_artilleryAmmoLevel;
+    m_basicsLevel = other.m_basicsLevel;
+    m_confidence = other.m_confidence;
+    m_suppression = other.m_suppression;
+    m_missionTaskType = other.m_missionTaskType;
+    m_activityTaskType = other.m_activityTaskType;
+    m_inPlayerPlan = other.m_inPlayerPlan;
+    m_supplyRouteState = other.m_supplyRouteState;
+    m_fireStatus = other.m_fireStatus;
+    m_unitsUnableToFire = other.m_unitsUnableToFire;
+    m_unitCount = other.m_unitCount;
+    m_activity = other.m_activity;
+    m_posture = other.m_posture;
+    m_location = other.m_location;
+    m_name = other.m_name;
+    m_mobilityState = other.m_mobilityState;
+    m_engagementState = other.m_engagementState;
+    m_stateCode = other.m_stateCode;
+    m_fireSupportUnit = other.m_fireSupportUnit;
+    m_intelAgeClass = other.m_intelAgeClass;
     // Each snapshot owns its group: a later refresh of one must not change the other.
     m_opPlanGroup.Reset();
     if (other.m_opPlanGroup) {
@@ -97,7 +134,25 @@ void GameAnimForceData::Reset()
     m_commandBackground = ZRColor(0x00FFFFFFu);
     m_commandText = ZRColor();
     m_axis = false;
-    m_fuelledVehicles = m_typeFuelledVehicles = m_sightingAge = 0;
+    m_fuelledVehicles = m_typeFuelledVehicles = 0;
+    m_sightingAge = 2;
+    m_recentCombat = m_routStatus = 0;
+    m_combatPowerRating = 0;
+    m_strength = m_cohesion = m_fatigue = m_morale = m_facing = CPodFloat();
+    m_supplyLevel = m_ammoLevel = m_basicsLevel = m_confidence = m_suppression = CPodFloat();
+    m_artilleryAmmoLevel = CPodFloat(-1);
+    m_missionTaskType = m_activityTaskType = 26;
+    m_inPlayerPlan = false;
+    m_supplyRouteState = 3;
+    m_fireStatus = m_unitsUnableToFire = m_unitCount = 0;
+    m_activity = 14;
+    m_posture = 3;
+    m_location = ZRPoint<int32_t>(-1, -1);
+    m_name.clear();
+    m_mobilityState = 0;
+    m_engagementState = m_stateCode = 1;
+    m_fireSupportUnit = false;
+    m_intelAgeClass = 0;
     if (m_opPlanGroup)
         m_opPlanGroup->Clear();
 }
@@ -130,25 +185,52 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
     m_side = unit.GetSide();
     if (!m_estabForce)
         return;
+    const auto* real = m_real ? static_cast<const ScenRealForce*>(&unit) : nullptr;
+    if (real) {
+        RefreshOpPlanGroup(unit);
+        m_unitCount = 1;
+        m_fireStatus = real->GetFireStatus();
+        m_unitsUnableToFire = m_fireStatus != 0 ? 1 : 0;
+        m_inPlayerPlan = real->IsInPlayerPlan();
+        m_fireSupportUnit = unit.IsFireSupportUnit(2);
+        m_recentCombat = RecentCombatCode(real->GetDate(ScenRealForce::kLastFired), real->GetLastEngagedTime(),
+                                          real->GetLastBombardedTime(), real->GetLastAirStrikeTime(), ScenarioNow());
+        m_location = unit.GetLocation();
+    } else {
+        m_location = ZRPoint<int32_t>(-1, -1);
+    }
     m_icon = unit.GetIcon();
     const char* designation = unit.GetDesignation();
     m_designation = designation ? designation : "";
-    m_commandBackground = unit.GetCommandBackgroundColour();
-    m_commandText = unit.GetCommandTextColour();
+    const char* name = unit.GetName();
+    m_name = name ? name : "";
+    // While the player's plan holds an order for a unit of a running game,
+    // its symbol is white with black text until the order has left the plan.
+    bool ordered = false;
+    if (real && m_status != kStatusDestroyed && ScenarioDocument::CurrentIsGame())
+        if (const GamePlan* plan = ScenarioDocument::GetCurrent()->GetGamePlan())
+            ordered = plan->FindTaskForForce(&unit) != nullptr;
+    m_commandBackground = ordered ? ZRColor(0x00FFFFFFu) : unit.GetCommandBackgroundColour();
+    m_commandText = ordered ? ZRColor(0x00000000u) : unit.GetCommandTextColour();
     // the side's establishment name, as the commands' default colours read it
     const EstabSide* estabSide = m_side ? m_side->GetEstabSide() : nullptr;
     const char* sideName = estabSide ? estabSide->GetName() : nullptr;
     m_axis = sideName && std::strcmp(sideName, "Axis") == 0;
-    const auto* real = m_real ? static_cast<const ScenRealForce*>(&unit) : nullptr;
-    if (real)
-        RefreshOpPlanGroup(unit);
-
     if (real) {
+        m_sightingAge = 0;
+        m_confidence = CPodFloat(1.0);
         if (m_status == kStatusDestroyed || m_status == kStatusInactive)
             return;
+        m_mobilityState = unit.GetMobilityState();
+        m_engagementState = unit.GetEngagementState();
+        m_stateCode = unit.GetStateCode();
+        m_suppression = real->GetSuppression();
+        m_artilleryAmmoLevel = unit.GetBombardAmmoLevel();
     } else {
         const auto* contact = dynamic_cast<const ScenIntelEnemyForce*>(&unit);
         m_sightingAge = contact ? contact->GetSightingAge() : 0;
+        m_confidence = contact ? contact->GetConfidence() : CPodFloat();
+        m_intelAgeClass = contact ? contact->GetAgeClass() : 0;
         if (m_sightingAge == 2)
             return;
     }
@@ -167,8 +249,128 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
     m_infantryValue = unit.GetInfantryValue() / divisor;
     m_engineerValue = unit.GetEngineerValue() / divisor;
     m_deployment = unit.GetDeployment();
+    m_combatPowerRating = static_cast<uint8_t>(m_status == kStatusDestroyed ? 0 : unit.GetCombatPowerRating() / divisor);
+    m_strength = unit.GetStrength();
+    m_cohesion = unit.GetCohesion();
+    m_fatigue = unit.GetFatigue();
+    m_morale = unit.GetMorale();
+    m_routStatus = unit.GetRoutStatus();
+    m_facing = unit.GetFacing();
+    m_missionTaskType = unit.GetMissionTaskType();
+    m_activityTaskType = unit.GetActivityTaskType();
+    m_supplyLevel = unit.GetSupplyProportion();
+    m_ammoLevel = unit.GetAmmoLevel();
+    m_basicsLevel = unit.GetBasicsLevel();
     if (real)
         m_movementClass = unit.GetMovementClass();
+    const ScenTask* task = real ? real->GetCurrentTask() : nullptr;
+    m_activity = ActivityCode(m_routStatus, m_reactionStatus, unit.GetCurrentTaskType(), unit.IsStatic(),
+                              task && task->GetPlanTaskType() == kPlanTaskTypeReserve);
+    m_posture = PostureCode(m_activityTaskType, m_deployment);
+}
+
+void GameAnimForceData::SetLevel(int32_t infoBoxCode, CPodFloat level)
+{
+    switch (infoBoxCode) {
+    case 2: m_strength = level; break;
+    case 6: m_morale = level; break;
+    case 7: m_cohesion = level; break;
+    case 8: m_fatigue = level; break;
+    case 9: m_ammoLevel = level; break;
+    case 10: m_artilleryAmmoLevel = level; break;
+    case 11: m_basicsLevel = level; break;
+    case 12: m_fuelLevel = level; break;
+    case 15: m_confidence = level; break;
+    default: break;
+    }
+}
+
+const char* GameAnimForceData::ActivityText(int32_t code)
+{
+    static const char* const texts[] = {"Routing", "Rout Recovery", "Retreating", "Retreat Recovery", "Halted",
+                                        "Bunkering Down", "Resting", "Reorging", "Withdrawing", "Moving",
+                                        "Assaulting", "Bombarding", "On Call", "Firing", "Waiting", "Defending",
+                                        "Resting", "Reorging", "In Reserve", "In Garrison", "Constructing Bridge",
+                                        "Refueling"};
+    return code >= 0 && code < int32_t(std::size(texts)) ? texts[code] : "";
+}
+
+const char* GameAnimForceData::PostureText(int32_t code)
+{
+    static const char* const texts[] = {"Firing",       "Bombarding", "Moving",     "Stopped",  "Taking Cover",
+                                        "Deployed",     "Dug In",     "Entrenched", "Fortified"};
+    return code >= 0 && code < int32_t(std::size(texts)) ? texts[code] : "";
+}
+
+int32_t GameAnimForceData::ActivityCode(int32_t routStatus, int32_t reactionStatus, int32_t currentTaskType,
+                                        bool isStatic, bool inReserve)
+{
+    switch (routStatus) {
+    case 1: return 4;
+    case 2: return 2;
+    case 3: return 0;
+    case 4: return 3;
+    case 5: return 1;
+    case 0: break;
+    default: return 15;
+    }
+    switch (reactionStatus) {
+    case 1: return 5;
+    case 2: return 6;
+    case 3: return 7;
+    case 4: return 8;
+    case 5: return 21;
+    case 0: break;
+    default: return 15;
+    }
+    switch (currentTaskType) {
+    case 0: return 9;
+    case 7: return 10;
+    case 9: return 11;
+    case 10: return 12;
+    case 11: return 13;
+    case 12: return isStatic ? 19 : 14;
+    case 13: return inReserve ? 18 : 15;
+    case 17: return 16;
+    case 19: return 17;
+    case 22: return 20;
+    default: return 15;
+    }
+}
+
+int32_t GameAnimForceData::PostureCode(int32_t activityTaskType, int32_t deployment)
+{
+    if (activityTaskType == 0)
+        return 2;
+    if (activityTaskType == 9)
+        return 1;
+    if (activityTaskType == 11)
+        return 0;
+    return deployment >= 0 && deployment <= 5 ? deployment + 3 : 3;
+}
+
+int32_t GameAnimForceData::RecentCombatCode(const ZRDateTime& fired, const ZRDateTime& engaged,
+                                            const ZRDateTime& bombarded, const ZRDateTime& airStrike,
+                                            const ZRDateTime& now)
+{
+    ZRDateTime latest = bombarded;
+    for (const ZRDateTime* t : {&airStrike, &engaged, &fired})
+        if (*t > latest)
+            latest = *t;
+    // time 0 is a date never set
+    const uint32_t window = 5;
+    if (latest.GetMinutes() == 0 || latest.GetMinutes() + window < now.GetMinutes())
+        return 0;
+    int32_t code = 0;
+    if (fired >= latest)
+        code = 1;
+    if (engaged >= latest)
+        code = 2;
+    if (bombarded >= latest)
+        code = 3;
+    if (airStrike >= latest)
+        code = 4;
+    return code;
 }
 
 CPodFloat GameAnimForceData::FuelEndurance(CPodFloat level, int32_t fuelled, int32_t typeFuelled)

@@ -11,6 +11,8 @@
 #include "estab/EstabForce.h"
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRColor.h"
+#include "foundation/base/ZRDateTime.h"
+#include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodPersistent.h"
 
 class GameAnimForce;
@@ -109,6 +111,7 @@ public:
     // command's colours (white with black text without a command) and
     // whether its side is the one named "Axis".
     const EstabForceIcon& GetIcon() const { return m_icon; }
+    void SetIcon(const EstabForceIcon& icon) { m_icon = icon; }
     const std::string& GetDesignation() const { return m_designation; }
     const ZRColor& GetCommandBackgroundColour() const { return m_commandBackground; }
     const ZRColor& GetCommandTextColour() const { return m_commandText; }
@@ -120,6 +123,82 @@ public:
     // 1 (foot) until the unit's own class is copied.
     int32_t GetMovementClass() const { return m_movementClass; }
     void SetMovementClass(int32_t movementClass) { m_movementClass = movementClass; }
+
+    // What the info box and the activity marker show. The levels are
+    // fractions, 0 to 1 in normal use; the artillery ammunition and fuel levels
+    // are -1 for a unit that has none.
+    // 0 none, 1 fired, 2 engaged, 3 bombarded, 4 struck from the air: the latest
+    // within the last 5 minutes.
+    int32_t GetRecentCombat() const { return m_recentCombat; }
+    void SetRecentCombat(int32_t code) { m_recentCombat = code; }
+    // 0 Normal, 1 Halted, 2 Retreating, 3 Routing, 4 Retreat Recovery, 5 Rout Recovery.
+    int32_t GetRoutStatus() const { return m_routStatus; }
+    void SetRoutStatus(int32_t status) { m_routStatus = status; }
+    // The unit's rating divided as its combat values are; 0 when destroyed.
+    int32_t GetCombatPowerRating() const { return m_combatPowerRating; }
+    void SetCombatPowerRating(int32_t rating) { m_combatPowerRating = static_cast<uint8_t>(rating); }
+    CPodFloat GetStrength() const { return m_strength; }
+    CPodFloat GetCohesion() const { return m_cohesion; }
+    CPodFloat GetFatigue() const { return m_fatigue; }
+    CPodFloat GetMorale() const { return m_morale; }
+    // Radians, 0 north, growing counter-clockwise.
+    CPodFloat GetFacing() const { return m_facing; }
+    CPodFloat GetSupplyLevel() const { return m_supplyLevel; }
+    CPodFloat GetAmmoLevel() const { return m_ammoLevel; }
+    CPodFloat GetArtilleryAmmoLevel() const { return m_artilleryAmmoLevel; }
+    CPodFloat GetBasicsLevel() const { return m_basicsLevel; }
+    CPodFloat GetConfidence() const { return m_confidence; }
+    // One setter for the levels the info box reads, by its code (the gauge
+    // codes 2 and 6 to 12, and 15 the intelligence level).
+    void SetLevel(int32_t infoBoxCode, CPodFloat level);
+    void SetFacing(CPodFloat facing) { m_facing = facing; }
+    // Task-type codes; 26 (Blank) after a reset.
+    int32_t GetMissionTaskType() const { return m_missionTaskType; }
+    int32_t GetActivityTaskType() const { return m_activityTaskType; }
+    void SetTaskTypes(int32_t mission, int32_t activity)
+    {
+        m_missionTaskType = mission;
+        m_activityTaskType = activity;
+    }
+    // The unit has an order of the player's plan: the info box's task flag.
+    bool IsInPlayerPlan() const { return m_inPlayerPlan; }
+    void SetInPlayerPlan(bool inPlan) { m_inPlayerPlan = inPlan; }
+    // 0 to 3; 3 while the unit has no supply base.
+    int32_t GetSupplyRouteState() const { return m_supplyRouteState; }
+    void SetSupplyRouteState(int32_t state) { m_supplyRouteState = state; }
+    int32_t GetFireStatus() const { return m_fireStatus; }
+    int32_t GetUnitsUnableToFire() const { return m_unitsUnableToFire; }
+    int32_t GetUnitCount() const { return m_unitCount; }
+    CPodFloat GetSuppression() const { return m_suppression; }
+    const ZRPoint<int32_t>& GetLocation() const { return m_location; }
+    // The unit's mobility (0 standing, 1 moving, 2 unable) and engagement (0
+    // engaged, 1 not, 2 breaking off) and 3 x the one + the other.
+    int32_t GetMobilityState() const { return m_mobilityState; }
+    int32_t GetEngagementState() const { return m_engagementState; }
+    int32_t GetStateCode() const { return m_stateCode; }
+    bool IsFireSupportUnit() const { return m_fireSupportUnit; }
+    // A contact's age by the clock: 0 seen within 5 minutes, 1 within the hour, 2 older.
+    int32_t GetIntelAgeClass() const { return m_intelAgeClass; }
+    const std::string& GetName() const { return m_name; }
+
+    // The activity (0 to 21) and posture (0 to 8) codes and their texts; a code
+    // outside its table has the empty text.
+    int32_t GetActivity() const { return m_activity; }
+    int32_t GetPosture() const { return m_posture; }
+    const char* GetActivityText() const { return ActivityText(m_activity); }
+    const char* GetPostureText() const { return PostureText(m_posture); }
+    static const char* ActivityText(int32_t code);
+    static const char* PostureText(int32_t code);
+    // By the rout status, then the reaction status, then the current task type;
+    // a Defend task held in reserve (plan task type 5) is "In Reserve".
+    static int32_t ActivityCode(int32_t routStatus, int32_t reactionStatus, int32_t currentTaskType, bool isStatic,
+                                bool inReserve);
+    // By the activity task type, then the deployment.
+    static int32_t PostureCode(int32_t activityTaskType, int32_t deployment);
+    // The recent-combat code of the four times at now (see GetRecentCombat):
+    // the latest within 5 minutes, the fired time first when equal.
+    static int32_t RecentCombatCode(const ZRDateTime& fired, const ZRDateTime& engaged, const ZRDateTime& bombarded,
+                                    const ZRDateTime& airStrike, const ZRDateTime& now);
 
 private:
     void CopyFrom(const GameAnimForceData& other);
@@ -156,4 +235,34 @@ private:
     int32_t m_fuelledVehicles = 0;
     int32_t m_typeFuelledVehicles = 0;
     int32_t m_sightingAge = 0;
+    int32_t m_recentCombat = 0;
+    int32_t m_routStatus = 0;
+    uint8_t m_combatPowerRating = 0;
+    CPodFloat m_strength;
+    CPodFloat m_cohesion;
+    CPodFloat m_fatigue;
+    CPodFloat m_morale;
+    CPodFloat m_facing;
+    CPodFloat m_supplyLevel;
+    CPodFloat m_ammoLevel;
+    CPodFloat m_artilleryAmmoLevel = CPodFloat(-1);
+    CPodFloat m_basicsLevel;
+    CPodFloat m_confidence;
+    CPodFloat m_suppression;
+    int32_t m_missionTaskType = 26;
+    int32_t m_activityTaskType = 26;
+    bool m_inPlayerPlan = false;
+    int32_t m_supplyRouteState = 3;
+    int32_t m_fireStatus = 0;
+    int32_t m_unitsUnableToFire = 0;
+    int32_t m_unitCount = 1;
+    int32_t m_activity = 14;
+    int32_t m_posture = 3;
+    ZRPoint<int32_t> m_location{-1, -1};
+    std::string m_name;
+    int32_t m_mobilityState = 0;
+    int32_t m_engagementState = 1;
+    int32_t m_stateCode = 1;
+    bool m_fireSupportUnit = false;
+    int32_t m_intelAgeClass = 0;
 };

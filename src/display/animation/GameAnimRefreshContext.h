@@ -10,6 +10,7 @@
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/base/ZRMapViewOptions.h"
 
+class GameAnimSequence;
 class GameAnimTaskData;
 class GameAnimWayPointData;
 
@@ -69,6 +70,14 @@ public:
 
     virtual void DrawLine(const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to, const ZRColor& colour,
                           int16_t width) = 0;
+    // One frame of a sprite sequence with its hot spot on the point; a context
+    // that cannot draw sprites draws nothing.
+    virtual void DrawSequenceFrame(GameAnimSequence& sequence, int frame, const ZRPoint<int32_t>& point)
+    {
+        (void)sequence;
+        (void)frame;
+        (void)point;
+    }
     // A hollow circle whose radius is in map units, so that it scales with the zoom.
     virtual void DrawCircle(const ZRPoint<int32_t>& centre, int32_t radius, const ZRColor& colour, int16_t width) = 0;
     virtual void DrawCurve(const std::vector<GameAnimCurvePoint>& points, const ZRColor& colour, int16_t width) = 0;

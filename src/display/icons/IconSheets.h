@@ -30,6 +30,21 @@ platform::Rect PictureSymbolRect(int code, int colour, bool axis);
 // 18 x 7 cells.
 platform::Rect ForceSizeRect(int code);
 constexpr platform::Rect kBridgeGlyphRect{88, 313, 93, 318};
+// The info box's 11 x 11 glyphs at column 88: facings 0 to 7 (north, then
+// clockwise), deployments, rout statuses and combat power boxes 0 to 5.
+constexpr int kFacingCount = 8;
+constexpr int kInfoGlyphCount = 6;
+platform::Rect FacingRect(int code);
+platform::Rect DeploymentRect(int code);
+platform::Rect RoutStatusRect(int code);
+platform::Rect CombatPowerRect(int code);
+// Seven gauge gradients in columns 101 to 109, 48 rows each, the first colour
+// at the top; the 9 x 9 window at an offset of 0 to 34 rows.
+constexpr int kGaugeKindCount = 7;
+platform::Rect GaugeWindowRect(int kind, int offset);
+// Six equipment pictures from (2, 536).
+constexpr int kEquipmentPictureCount = 6;
+platform::Rect EquipmentPictureRect(int index);
 // Every cell of the unit sheet but the font's.
 void DrawUnitSymbolCells(platform::Image& image);
 // The sheet's small font from (0, 472), every glyph 8 pixels high: the glyph of a

@@ -398,7 +398,196 @@ void DrawForceSize(Image& image, int code)
     }
 }
 
+constexpr Color kInfoGreen = RGB(0, 160, 0);
+constexpr Color kInfoAmber = RGB(240, 168, 0);
+constexpr Color kInfoRed = RGB(208, 0, 0);
+// Rout statuses and combat power boxes 0 to 5 share their colours.
+constexpr Color kInfoColours[icon_sheets::kInfoGlyphCount] = {kInfoGreen, kInfoGreen, kInfoAmber,
+                                                              kInfoRed,   kInfoAmber, kInfoRed};
+
+platform::Rect InfoGlyphCell(int code, int count, int top)
+{
+    if (code < 0 || code >= count)
+        return {};
+    return {88, 12 * code + top, 99, 12 * code + top + 11};
+}
+
+void DrawFacingGlyph(Image& image, int code)
+{
+    CellPen pen(image, icon_sheets::FacingRect(code), kSheetBlack);
+    pen.Box(4, 4, 6, 6);
+    switch (code) {
+    case 0: pen.Box(1, 0, 9, 1); break;
+    case 2: pen.Box(9, 1, 10, 9); break;
+    case 4: pen.Box(1, 9, 9, 10); break;
+    case 6: pen.Box(0, 1, 1, 9); break;
+    // the four between: a stroke across the corner the unit faces
+    case 1: pen.Line(4, 0, 10, 6); pen.Line(5, 0, 10, 5); break;
+    case 3: pen.Line(10, 4, 4, 10); pen.Line(10, 5, 5, 10); break;
+    case 5: pen.Line(0, 4, 6, 10); pen.Line(0, 5, 5, 10); break;
+    case 7: pen.Line(0, 6, 6, 0); pen.Line(0, 5, 5, 0); break;
+    default: break;
+    }
+}
+
+void DrawDeploymentGlyph(Image& image, int code)
+{
+    CellPen pen(image, icon_sheets::DeploymentRect(code), kSheetBlack);
+    switch (code) {
+    case 0: // on the move: an arrow
+        pen.Box(1, 5, 7, 5);
+        pen.Line(5, 2, 8, 5);
+        pen.Line(5, 8, 8, 5);
+        break;
+    case 1: // taking cover: a low mound
+        pen.Box(0, 9, 10, 9);
+        pen.Line(2, 8, 4, 6);
+        pen.Box(4, 5, 6, 5);
+        pen.Line(6, 6, 8, 8);
+        break;
+    case 2: // deployed: a line with three posts
+        pen.Box(0, 8, 10, 9);
+        for (int x : {1, 5, 9})
+            pen.Box(x, 4, x, 7);
+        break;
+    case 3: // dug in: a trench
+        pen.Box(1, 3, 1, 9);
+        pen.Box(9, 3, 9, 9);
+        pen.Box(1, 9, 9, 9);
+        break;
+    case 4: // entrenched: two trenches one inside the other
+        pen.Box(0, 2, 0, 10);
+        pen.Box(10, 2, 10, 10);
+        pen.Box(0, 10, 10, 10);
+        pen.Box(3, 4, 3, 7);
+        pen.Box(7, 4, 7, 7);
+        pen.Box(3, 7, 7, 7);
+        break;
+    case 5: // fortified: a blockhouse with battlements
+        pen.Box(1, 5, 9, 10);
+        for (int x : {1, 4, 7})
+            pen.Box(x, 2, x + 2, 4);
+        break;
+    default: break;
+    }
+}
+
+void DrawRoutGlyph(Image& image, int code)
+{
+    CellPen pen(image, icon_sheets::RoutStatusRect(code), kInfoColours[code]);
+    if (code == 1 || code == 4 || code == 5) {
+        pen.Box(2, 2, 8, 8);
+        return;
+    }
+    const bool up = code == 0;
+    for (int i = 0; i < 5; ++i) {
+        const int row = up ? 1 + i : 9 - i;
+        pen.Box(5 - i, row, 5 + i, row);
+    }
+    pen.Box(4, up ? 6 : 1, 6, up ? 9 : 4);
+}
+
+// Channel by channel from a at row 0 to b at row 47.
+Color GaugeShade(Color a, Color b, int row, int rows)
+{
+    const auto mix = [&](int shift) {
+        const int ca = int(a >> shift) & 0xFF, cb = int(b >> shift) & 0xFF;
+        return (ca + (cb - ca) * row / (rows - 1)) & 0xFF;
+    };
+    return RGB(uint8_t(mix(0)), uint8_t(mix(8)), uint8_t(mix(16)));
+}
+
+void DrawGaugeGradient(Image& image, int kind)
+{
+    static const Color ends[icon_sheets::kGaugeKindCount][2] = {
+        {RGB(0, 0, 96), RGB(176, 200, 250)},   {RGB(112, 0, 0), RGB(250, 190, 190)},
+        {RGB(0, 80, 0), RGB(190, 250, 190)},   {RGB(96, 56, 16), RGB(240, 220, 180)},
+        {RGB(48, 48, 48), RGB(224, 224, 224)}, {RGB(0, 32, 160), RGB(150, 210, 250)},
+        {RGB(208, 0, 0), RGB(0, 176, 0)},
+    };
+    const int top = 48 * kind + 1;
+    for (int row = 0; row < 48; ++row) {
+        Color c;
+        if (kind == 6) // red through yellow to green
+            c = row < 24 ? GaugeShade(RGB(208, 0, 0), RGB(240, 224, 0), row, 24)
+                         : GaugeShade(RGB(240, 224, 0), RGB(0, 176, 0), row - 24, 24);
+        else
+            c = GaugeShade(ends[kind][0], ends[kind][1], row, 48);
+        for (int x = 101; x <= 109; ++x)
+            image.SetColor(x, top + row, c);
+    }
+}
+
+void DrawEquipmentPicture(Image& image, int index)
+{
+    CellPen pen(image, icon_sheets::EquipmentPictureRect(index), kSheetBlack);
+    switch (index) {
+    case 0: // a tank: hull, turret and gun, tracks
+        pen.Box(14, 1, 24, 4);
+        pen.Box(25, 2, 37, 2);
+        pen.Box(4, 5, 33, 8);
+        pen.Oval(2, 8, 35, 12);
+        break;
+    case 1: // a lorry: cab and covered load
+        pen.Box(0, 1, 17, 7);
+        pen.Box(19, 3, 27, 7);
+        pen.Disc(5, 9, 1);
+        pen.Disc(13, 9, 1);
+        pen.Disc(23, 9, 1);
+        break;
+    case 2: // a field gun: barrel, shield, wheel and trail
+        pen.Line(8, 6, 21, 1);
+        pen.Box(7, 4, 9, 9);
+        pen.Oval(5, 7, 12, 12);
+        pen.Line(9, 10, 0, 12);
+        break;
+    case 3: // a rifleman
+        pen.Disc(6, 1, 1);
+        pen.Box(5, 3, 7, 7);
+        pen.Line(5, 8, 3, 12);
+        pen.Line(7, 8, 9, 12);
+        pen.Line(2, 7, 12, 1);
+        break;
+    case 4: // a mortar on its base plate
+        pen.Line(3, 10, 10, 1);
+        pen.Line(4, 10, 11, 1);
+        pen.Box(0, 11, 13, 12);
+        pen.Line(9, 5, 12, 10);
+        break;
+    case 5: // a motorcycle with its rider
+        pen.Oval(0, 7, 6, 12);
+        pen.Oval(15, 7, 21, 12);
+        pen.Box(5, 6, 16, 7);
+        pen.Disc(10, 1, 1);
+        pen.Box(9, 3, 11, 5);
+        break;
+    default: break;
+    }
+}
+
 } // namespace
+
+platform::Rect icon_sheets::FacingRect(int code) { return InfoGlyphCell(code, kFacingCount, 1); }
+platform::Rect icon_sheets::DeploymentRect(int code) { return InfoGlyphCell(code, kInfoGlyphCount, 97); }
+platform::Rect icon_sheets::RoutStatusRect(int code) { return InfoGlyphCell(code, kInfoGlyphCount, 169); }
+platform::Rect icon_sheets::CombatPowerRect(int code) { return InfoGlyphCell(code, kInfoGlyphCount, 241); }
+
+platform::Rect icon_sheets::GaugeWindowRect(int kind, int offset)
+{
+    if (kind < 0 || kind >= kGaugeKindCount || offset < 0 || offset > 34)
+        return {};
+    return {101, 48 * kind + 1 + offset, 110, 48 * kind + 10 + offset};
+}
+
+platform::Rect icon_sheets::EquipmentPictureRect(int index)
+{
+    static const platform::Rect rects[kEquipmentPictureCount] = {
+        {0, 0, 38, 13}, {39, 0, 68, 11}, {69, 0, 91, 13}, {92, 0, 106, 13}, {107, 0, 121, 13}, {0, 14, 22, 27}};
+    if (index < 0 || index >= kEquipmentPictureCount)
+        return {};
+    const platform::Rect& r = rects[index];
+    return {r.left + 2, r.top + 536, r.right + 2, r.bottom + 536};
+}
 
 platform::Rect icon_sheets::MilitarySymbolRect(int code, bool grey)
 {
@@ -442,4 +631,16 @@ void icon_sheets::DrawUnitSymbolCells(Image& image)
     bridge.Box(0, 1, 4, 1);
     bridge.Box(0, 2, 0, 4);
     bridge.Box(4, 2, 4, 4);
+    for (int code = 0; code < kFacingCount; ++code)
+        DrawFacingGlyph(image, code);
+    for (int code = 0; code < kInfoGlyphCount; ++code) {
+        DrawDeploymentGlyph(image, code);
+        DrawRoutGlyph(image, code);
+        CellPen box(image, CombatPowerRect(code), kInfoColours[code]);
+        box.Box(1, 1, 9, 9);
+    }
+    for (int kind = 0; kind < kGaugeKindCount; ++kind)
+        DrawGaugeGradient(image, kind);
+    for (int index = 0; index < kEquipmentPictureCount; ++index)
+        DrawEquipmentPicture(image, index);
 }

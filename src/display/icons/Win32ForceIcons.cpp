@@ -6,6 +6,8 @@
 #include "display/animation/GameAnimForceData.h"
 #include "display/icons/IconResources.h"
 #include "display/icons/IconSheets.h"
+#include "display/icons/Win32TaskIcons.h"
+#include "scenario/units/ScenBaseForce.h"
 #include "display/media/BetterBitmap.h"
 #include "foundation/base/ZRImage.h"
 #include "foundation/base/ZRMapViewOptions.h"
@@ -257,6 +259,9 @@ void Win32ForceIcons::DrawForceIcon(platform::DeviceContext& dc, platform::Point
         DrawMilitarySymbol(dc, {x + 3, y + 3}, icon.GetMilitarySymbol(), icon.GetSymbolColor());
     else if (mode == 1)
         DrawPictureSymbol(dc, {x + 3, y + 3}, icon.GetPictureSymbol(), icon.GetSymbolColor(), data.IsAxis());
+    DrawInfoBox(dc, {x + kInfoBoxOffset.x, y + kInfoBoxOffset.y}, data, options.GetUnitInfoBox());
+    if (data.GetRecentCombat() != 0)
+        DrawActivityMarker(dc, {x + kActivityMarkerOffset.x, y + kActivityMarkerOffset.y}, data.GetRecentCombat());
 }
 
 void Win32ForceIcons::DrawSmallForceIcon(platform::DeviceContext& dc, platform::Point at,
@@ -360,4 +365,174 @@ std::unique_ptr<BetterBitmap> Win32ForceIcons::CreateEstabIconBitmap(const Estab
     DrawEstabIconWithSymbol(memory, {0, 0}, icon, designation);
     memory.Select(before);
     return bitmap;
+}
+
+void Win32ForceIcons::DrawForcePicture(platform::DeviceContext& dc, platform::Point at, int index)
+{
+    const platform::Rect cell = icon_sheets::EquipmentPictureRect(index);
+    if (cell.IsEmpty())
+        return;
+    GameIconsDC sheet(*this);
+    sheet.DrawTransparent(dc, at, cell);
+}
+
+namespace {
+
+constexpr platform::Color kInfoBlack = platform::RGB(0, 0, 0);
+
+void InfoFrame(platform::DeviceContext& dc, platform::Point box)
+{
+    dc.FrameRect({box.x, box.y, box.x + 11, box.y + 11}, kInfoBlack);
+}
+
+void InfoGlyph(Win32ForceIcons& icons, platform::DeviceContext& dc, platform::Point box, const platform::Rect& cell)
+{
+    if (cell.IsEmpty())
+        return;
+    GameIconsDC sheet(icons);
+    sheet.DrawTransparent(dc, box, cell);
+}
+
+} // namespace
+
+void Win32ForceIcons::DrawInfoBox(platform::DeviceContext& dc, platform::Point box, const GameAnimForceData& data,
+                                  int32_t code)
+{
+    switch (code) {
+    case 0: DrawTaskInfo(dc, box, data.GetMissionTaskType(), data.IsInPlayerPlan()); break;
+    case 1: DrawRoutInfo(dc, box, data.GetRoutStatus()); break;
+    case 2: DrawGauge(dc, box, data.GetStrength(), 6); break;
+    case 3: DrawCombatPowerInfo(dc, box, data.GetCombatPowerRating(), data.GetRoutStatus()); break;
+    case 4: DrawDeploymentInfo(dc, box, data.GetDeployment()); break;
+    case 5: DrawFacingInfo(dc, box, data.GetFacing()); break;
+    case 6: DrawGauge(dc, box, data.GetMorale(), 2); break;
+    case 7: DrawGauge(dc, box, data.GetCohesion(), 0); break;
+    case 8: DrawGauge(dc, box, data.GetFatigue(), 1); break;
+    case 9: DrawGauge(dc, box, data.GetAmmoLevel(), 4); break;
+    case 10:
+        if (data.GetArtilleryAmmoLevel().GetRaw() >= 0)
+            DrawGauge(dc, box, data.GetArtilleryAmmoLevel(), 5);
+        break;
+    case 11: DrawGauge(dc, box, data.GetBasicsLevel(), 3); break;
+    case 12:
+        if (data.GetFuelLevel().GetRaw() >= 0)
+            DrawGauge(dc, box, data.GetFuelLevel(), 5);
+        break;
+    case 13:
+        DrawSupplyLineInfo(dc, box, ScenBaseForce::GetSupplyLineColour(data.GetSupplyRouteState()).GetColor());
+        break;
+    case 15: DrawIntelligenceInfo(dc, box, data.GetConfidence()); break;
+    case 16: DrawActivityTaskInfo(dc, box, data.GetActivityTaskType()); break;
+    default: break;
+    }
+}
+
+void Win32ForceIcons::DrawTaskInfo(platform::DeviceContext& dc, platform::Point box, int32_t taskType, bool taskFlag)
+{
+    Win32TaskIcons::GetInstance().DrawTaskIconInner(dc, box, taskType, taskFlag ? 4 : 0);
+}
+
+void Win32ForceIcons::DrawActivityTaskInfo(platform::DeviceContext& dc, platform::Point box, int32_t taskType)
+{
+    Win32TaskIcons::GetInstance().DrawTaskIconInner(dc, box, taskType, 1);
+}
+
+void Win32ForceIcons::DrawRoutInfo(platform::DeviceContext& dc, platform::Point box, int32_t routStatus)
+{
+    InfoGlyph(*this, dc, box, icon_sheets::RoutStatusRect(routStatus));
+}
+
+void Win32ForceIcons::DrawDeploymentInfo(platform::DeviceContext& dc, platform::Point box, int32_t deployment)
+{
+    InfoGlyph(*this, dc, box, icon_sheets::DeploymentRect(deployment));
+}
+
+int32_t Win32ForceIcons::GetFacingCell(CPodFloat facing)
+{
+    const CPodFloat a = facing - CPodFloat::FromRaw(1608);
+    const int32_t x = (-CPodFloat::Sine(a)).GetRaw(), y = (-CPodFloat::Cosine(a)).GetRaw();
+    int32_t cls;
+    if (x > 0 && y > 0)
+        cls = x > y ? 3 : 4;
+    else if (x > 0)
+        cls = x > -y ? 2 : 1;
+    else if (y > 0)
+        cls = -x > y ? 6 : 5;
+    else
+        cls = -x > -y ? 7 : 0;
+    return (cls + 7) % 8;
+}
+
+void Win32ForceIcons::DrawFacingInfo(platform::DeviceContext& dc, platform::Point box, CPodFloat facing)
+{
+    InfoGlyph(*this, dc, box, icon_sheets::FacingRect(GetFacingCell(facing)));
+}
+
+platform::Rect Win32ForceIcons::GetGaugeCell(CPodFloat level, int32_t kind)
+{
+    int64_t v = level.GetRaw();
+    if (kind == 1)
+        v = 4096 - v;
+    v = v < 0 ? 0 : (v > 4096 ? 4096 : v);
+    const int offset = static_cast<int>((34 * v + 2048) >> 12);
+    return icon_sheets::GaugeWindowRect(kind, offset);
+}
+
+void Win32ForceIcons::DrawGauge(platform::DeviceContext& dc, platform::Point box, CPodFloat level, int32_t kind)
+{
+    const platform::Rect window = GetGaugeCell(level, kind);
+    if (window.IsEmpty())
+        return;
+    InfoFrame(dc, box);
+    GameIconsDC sheet(*this);
+    sheet.DrawCopy(dc, {box.x + 1, box.y + 1}, window);
+}
+
+void Win32ForceIcons::DrawCombatPowerInfo(platform::DeviceContext& dc, platform::Point box, int32_t digit,
+                                          int32_t routStatus)
+{
+    InfoFrame(dc, box);
+    InfoGlyph(*this, dc, box, icon_sheets::CombatPowerRect(routStatus));
+    if (digit < 0 || digit > 9)
+        return;
+    DrawText(dc, {box.x + (digit == 1 ? 4 : 3), box.y + 2}, std::string(1, char('0' + digit)),
+             platform::RGB(255, 255, 255));
+}
+
+void Win32ForceIcons::DrawSupplyLineInfo(platform::DeviceContext& dc, platform::Point box, platform::Color colour)
+{
+    InfoFrame(dc, box);
+    dc.FillRect({box.x + 1, box.y + 1, box.x + 10, box.y + 10}, colour);
+}
+
+int32_t Win32ForceIcons::GetIntelligenceBarHeight(CPodFloat level)
+{
+    const int32_t v = level.GetRaw();
+    return v >= 3277 ? 7 : v >= 2048 ? 4 : v >= 410 ? 2 : 0;
+}
+
+void Win32ForceIcons::DrawIntelligenceInfo(platform::DeviceContext& dc, platform::Point box, CPodFloat level)
+{
+    InfoFrame(dc, box);
+    dc.FillRect({box.x + 1, box.y + 1, box.x + 10, box.y + 10}, platform::RGB(255, 255, 255));
+    const int32_t h = GetIntelligenceBarHeight(level);
+    dc.FillRect({box.x + 2, box.y + 2, box.x + 9, box.y + 9 - h}, platform::RGB(192, 192, 192));
+    if (h > 0)
+        dc.FillRect({box.x + 2, box.y + 9 - h, box.x + 9, box.y + 9}, platform::RGB(168, 0, 0));
+}
+
+void Win32ForceIcons::DrawActivityMarker(platform::DeviceContext& dc, platform::Point at, int32_t activityCode)
+{
+    static const platform::Color colours[4][2] = {
+        {platform::RGB(0, 0, 128), platform::RGB(0, 188, 242)},
+        {platform::RGB(145, 112, 0), platform::RGB(255, 198, 0)},
+        {platform::RGB(244, 0, 0), platform::RGB(255, 74, 74)},
+        {platform::RGB(51, 51, 51), platform::RGB(255, 255, 255)},
+    };
+    if (activityCode < 1 || activityCode > 4)
+        return;
+    const platform::Color* c = colours[activityCode - 1];
+    dc.FrameRect({at.x, at.y, at.x + 5, at.y + 5}, c[0]);
+    dc.FillRect({at.x + 1, at.y + 1, at.x + 4, at.y + 4}, c[1]);
+    dc.SetPixel(at.x + 1, at.y + 1, platform::RGB(255, 255, 255));
 }

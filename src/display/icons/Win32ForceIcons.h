@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "foundation/base/PodFloat.h"
+
 #include "display/icons/GameIcons.h"
 #include "display/icons/IconSheets.h"
 
@@ -106,6 +108,41 @@ public:
     // A new 36 x 33 bitmap of the screen's depth holding the preview with its
     // symbol; null when none could be made.
     std::unique_ptr<BetterBitmap> CreateEstabIconBitmap(const EstabForceIcon& icon, const char* designation);
+
+    // The equipment picture 0 to 5, transparent; other indexes draw nothing.
+    void DrawForcePicture(platform::DeviceContext& dc, platform::Point at, int index);
+
+    // The 11 x 11 info box at the box point (the symbol's top-left plus (22, 3))
+    // by the view's code; a code outside 0 to 16, code 14, and a negative
+    // artillery ammunition or fuel level draw no box.
+    static constexpr platform::Point kInfoBoxOffset{22, 3};
+    static constexpr platform::Point kActivityMarkerOffset{28, 25};
+    void DrawInfoBox(platform::DeviceContext& dc, platform::Point box, const GameAnimForceData& data, int32_t code);
+    // The task icon's inside, state flags 4 with the task flag, else 0.
+    void DrawTaskInfo(platform::DeviceContext& dc, platform::Point box, int32_t taskType, bool taskFlag);
+    void DrawActivityTaskInfo(platform::DeviceContext& dc, platform::Point box, int32_t taskType);
+    // The sheet's glyphs, transparent; a code outside the cells draws nothing.
+    void DrawRoutInfo(platform::DeviceContext& dc, platform::Point box, int32_t routStatus);
+    void DrawDeploymentInfo(platform::DeviceContext& dc, platform::Point box, int32_t deployment);
+    void DrawFacingInfo(platform::DeviceContext& dc, platform::Point box, CPodFloat facing);
+    // The nearest of the eight compass glyphs (0 north, clockwise); half-way
+    // goes to the counter-clockwise one.
+    static int32_t GetFacingCell(CPodFloat facing);
+    // The 9 x 9 window of the kind's gradient for the level: fatigue (kind 1)
+    // runs the other way, the level is clamped to 0..1, the offset is 34 x v
+    // rounded half up.
+    static platform::Rect GetGaugeCell(CPodFloat level, int32_t kind);
+    void DrawGauge(platform::DeviceContext& dc, platform::Point box, CPodFloat level, int32_t kind);
+    // The box of the rout status's colour with the digit in white, "1" a pixel
+    // further right; a digit outside 0 to 9 draws only the box.
+    void DrawCombatPowerInfo(platform::DeviceContext& dc, platform::Point box, int32_t digit, int32_t routStatus);
+    static void DrawSupplyLineInfo(platform::DeviceContext& dc, platform::Point box, platform::Color colour);
+    // A 7-row column of h dark red rows under silver: 7 from 0.8, 4 from 0.5,
+    // 2 from 0.1, else none.
+    static void DrawIntelligenceInfo(platform::DeviceContext& dc, platform::Point box, CPodFloat level);
+    static int32_t GetIntelligenceBarHeight(CPodFloat level);
+    // A 5 x 5 frame in the code's colours with a white highlight; codes 1 to 4.
+    static void DrawActivityMarker(platform::DeviceContext& dc, platform::Point at, int32_t activityCode);
 
     // Solid rectangles: the black outline without its corners, the light and
     // dark bevels, the face above the separator row s and the strip below it.

@@ -400,6 +400,41 @@ int32_t ScenBaseForce::GetMovementClass() const
     return moveType;
 }
 
+int32_t ScenBaseForce::GetMobilityState() const
+{
+    if (IsStatic() || GetRoutStatus() == 1)
+        return 2;
+    return GetCurrentTaskType() == 0 || GetActivityKind() == 0 ? 1 : 0;
+}
+
+int32_t ScenBaseForce::GetEngagementState() const
+{
+    const int32_t rout = GetRoutStatus();
+    if (rout == 2 || rout == 3)
+        return 2;
+    const ScenRealForce* real = AsReal();
+    if (!real)
+        return 1;
+    const ZRDateTime now = ScenarioNow();
+    for (const ZRDateTime& t : {real->GetDate(ScenRealForce::kLastFired), real->GetLastEngagedTime()})
+        if (t.GetMinutes() != 0 && t.GetMinutes() + 5 >= now.GetMinutes())
+            return 0;
+    return 1;
+}
+
+bool ScenBaseForce::IsFireSupportUnit(int index) const { return CanBombard() && GetBombardmentValue(index) > 0; }
+
+ZRColor ScenBaseForce::GetSupplyLineColour(int32_t status)
+{
+    switch (status) {
+    // 0x00BBGGRR
+    case 0: return ZRColor(0x0000FF00u);
+    case 1: return ZRColor(0x0000BEFFu);
+    case 2: return ZRColor(0x000000FFu);
+    default: return ZRColor(0x00000000u);
+    }
+}
+
 bool ScenBaseForce::IsStatic() const
 {
     EstabForce* estab = GetEstabForce();

@@ -517,6 +517,8 @@ public:
     void ResetForEditing();
     int GetMainThreatDirection() const;
     static int GetFacingSector(CPodFloat angle);
+    // The map's colour of a supply line status: 0 green, 1 amber, 2 red, any other black.
+    static ZRColor GetSupplyLineColour(int32_t status);
     CPodFloat GetDirectFirePressure() const;
     CPodFloat GetBombardmentPressure() const;
     CPodFloat GetAirPressure() const;
@@ -577,6 +579,16 @@ public:
     CPodFloat GetCommandFactor() const;
     bool IsCapableOf(int32_t taskType) const;
     bool CanBombard() const;
+    // 0 standing, 1 moving, 2 unable to move (a static unit, or one halted).
+    int32_t GetMobilityState() const;
+    // 0 engaged (fired, fired on, shelled or struck within the last 5
+    // minutes), 1 not engaged, 2 breaking off (retreating or routing). A
+    // contact is taken as not engaged unless it is seen breaking off.
+    int32_t GetEngagementState() const;
+    // 3 x the mobility state + the engagement state, 0 to 8.
+    int32_t GetStateCode() const { return 3 * GetMobilityState() + GetEngagementState(); }
+    // The unit can bombard and its type has bombardment firepower at the index.
+    bool IsFireSupportUnit(int index) const;
     bool HasUnitAhead() const;
     // The current task's formation, or the formation owning its sub-group,
     // lists the unit.

@@ -819,10 +819,10 @@ void ScenRealForce::SetUnderFireFlag(bool underFire)
 void ScenRealForce::SetFireDisplayValue(int32_t value)
 {
     if (GameAnimForce* anim = GetAnimForce())
-        anim->SetFireDisplayValue(value);
+        anim->SetMotionState(value);
     if (ScenIntelEnemyForce* intel = GetIntelForce())
         if (GameAnimForce* anim = intel->GetAnimForce())
-            anim->SetFireDisplayValue(value);
+            anim->SetMotionState(value);
 }
 
 void ScenRealForce::SetDate(int index, const ZRDateTime& time)

@@ -1,12 +1,17 @@
 // The game event thread adds short-lived effects under the manager's lock
 // while the interface thread steps and draws the objects: every effect is
-// stepped, dies and is deleted once.
+// stepped, dies and is deleted once. A unit's moves begin on the game thread
+// while the map draws it, and a tracer's firer goes in mid-flight.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
+#include "../../scenario/model/VictoryTestSupport.h"
+#include "display/animation/GameAnimEffects.h"
+#include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimManager.h"
+#include "foundation/base/Thread.h"
 #include "display/animation/GameAnimRefreshContext.h"
 
 namespace {
@@ -82,5 +87,65 @@ TEST(AnimManagerThreads, TheGameThreadAddsEffectsWhileTheInterfaceWalks)
     game.join();
     EXPECT_EQ(gone.load(), kEffects);
     EXPECT_EQ(manager.NextSerial(), kEffects + 1);
+    GameAnimManager::DestroyInstance();
+}
+
+namespace {
+
+class MoveWhileDrawn : public victorytest::VictoryFixture {
+protected:
+    void TearDown() override { GameAnimManager::DestroyInstance(); }
+};
+
+} // namespace
+
+TEST_F(MoveWhileDrawn, TheGameThreadBeginsMovesWhileTheMapDrawsTheUnit)
+{
+    GameAnimManager::DestroyInstance();
+    GameAnimManager& manager = GameAnimManager::GetInstance();
+    auto* unit = new GameAnimForce(hq, &manager);
+    manager.AddObject(unit, 0);
+    std::atomic<bool> done{false};
+    std::thread game([&] {
+        for (int i = 0; i < 2000; ++i) {
+            unit->SetMotionState(i % 3);
+            unit->BeginMove();
+            unit->SetShown(i % 2 == 0);
+        }
+        done = true;
+    });
+    NoDrawing context;
+    while (!done) {
+        manager.Update(GameAnimManager::kNotifySubStepDone, nullptr);
+        manager.Refresh(context);
+        ThreadResourceLock lock(manager.GetLock(), true);
+        (void)unit->GetDisplayPosition();
+    }
+    game.join();
+    EXPECT_EQ(unit->GetMotionState(), hq->GetActivityKind()) << "the move reads the unit's activity";
+}
+
+TEST(TracerThreads, AFirerDeletedInMidFlightLeavesTheTracerDrawingNothing)
+{
+    GameAnimManager::DestroyInstance();
+    GameAnimManager& manager = GameAnimManager::GetInstance();
+    auto* firer = new GameAnimForce();
+    firer->SetMovement(ZRPoint<int32_t>(10, 10), ZRPoint<int32_t>(10, 10));
+    auto* tracer = new GameAnimFiring(firer, ZRPoint<int32_t>(500, 500), 1, 1);
+    manager.AddObject(tracer, 500);
+    std::thread game([&] {
+        std::this_thread::yield();
+        ThreadResourceLock lock(manager.GetLock(), true);
+        delete firer;
+    });
+    NoDrawing context;
+    for (int i = 0; i < 200; ++i)
+        manager.Refresh(context);
+    game.join();
+    EXPECT_EQ(tracer->GetFirer(), nullptr);
+    for (int step = 0; step < 8; ++step)
+        manager.Update(GameAnimManager::kNotifySubStepDone, nullptr);
+    manager.Refresh(context);
+    EXPECT_TRUE(manager.GetObjects().empty());
     GameAnimManager::DestroyInstance();
 }

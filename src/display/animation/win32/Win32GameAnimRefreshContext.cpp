@@ -1,5 +1,7 @@
 #include "display/animation/win32/Win32GameAnimRefreshContext.h"
 
+#include "display/animation/GameAnimSequence.h"
+
 #include "display/animation/GameAnimTask.h"
 #include "display/icons/Win32TaskIcons.h"
 #include "platform/dc.h"
@@ -228,6 +230,12 @@ void Win32GameAnimRefreshContext::DrawLine(const ZRPoint<int32_t>& from, const Z
     const platform::Point a = MapToScreen(from), b = MapToScreen(to);
     m_dc.MoveTo(a.x, a.y);
     m_dc.LineTo(b.x, b.y);
+}
+
+void Win32GameAnimRefreshContext::DrawSequenceFrame(GameAnimSequence& sequence, int frame,
+                                                    const ZRPoint<int32_t>& point)
+{
+    sequence.Draw(frame, point, *this);
 }
 
 void Win32GameAnimRefreshContext::DrawCircle(const ZRPoint<int32_t>& centre, int32_t radius, const ZRColor& colour,

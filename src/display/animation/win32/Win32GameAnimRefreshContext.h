@@ -50,6 +50,7 @@ public:
 
     void DrawLine(const ZRPoint<int32_t>& from, const ZRPoint<int32_t>& to, const ZRColor& colour,
                   int16_t width) override;
+    void DrawSequenceFrame(GameAnimSequence& sequence, int frame, const ZRPoint<int32_t>& point) override;
     void DrawCircle(const ZRPoint<int32_t>& centre, int32_t radius, const ZRColor& colour, int16_t width) override;
     void DrawCurve(const std::vector<GameAnimCurvePoint>& points, const ZRColor& colour, int16_t width) override;
     void DrawDisc(const ZRPoint<int32_t>& centre, const ZRColor& fill, const ZRColor& pen, int16_t radius,

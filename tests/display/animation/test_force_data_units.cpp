@@ -1,0 +1,143 @@
+// The snapshot read from real units of a built scenario: what a routing, a
+// destroyed and a typeless unit leave in it, and what the info box reads.
+#include <gtest/gtest.h>
+
+#include "../../scenario/model/VictoryTestSupport.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "display/animation/GameAnimForceData.h"
+
+namespace {
+
+class ForceDataFromUnits : public victorytest::VictoryFixture {
+protected:
+    GameAnimForceData Fresh()
+    {
+        GameAnimForceData data;
+        data.Refresh(*hq);
+        return data;
+    }
+};
+
+TEST_F(ForceDataFromUnits, ARefreshCopiesWhatTheInfoBoxShows)
+{
+    hq->SetCohesion(CPodFloat(0.75));
+    hq->SetMorale(CPodFloat(0.5));
+    hq->SetFacing(CPodFloat::FromRaw(6434));
+    hq->SetDeployment(3);
+    hq->SetName("Third");
+    const GameAnimForceData data = Fresh();
+    EXPECT_EQ(data.GetStatus(), 0);
+    EXPECT_EQ(data.GetCohesion().GetRaw(), CPodFloat(0.75).GetRaw());
+    EXPECT_EQ(data.GetMorale().GetRaw(), CPodFloat(0.5).GetRaw());
+    EXPECT_EQ(data.GetFacing().GetRaw(), 6434);
+    EXPECT_EQ(data.GetDeployment(), 3);
+    EXPECT_EQ(data.GetPosture(), 6); // dug in
+    EXPECT_EQ(data.GetLocation(), hq->GetLocation());
+    EXPECT_EQ(data.GetName(), "Third");
+    EXPECT_EQ(data.GetUnitCount(), 1);
+    EXPECT_EQ(data.GetSightingAge(), 0);
+    EXPECT_EQ(data.GetConfidence().GetRaw(), 4096);
+    // an infantry type carries no artillery ammunition
+    EXPECT_LT(data.GetArtilleryAmmoLevel().GetRaw(), 0);
+}
+
+TEST_F(ForceDataFromUnits, ARoutingUnitShowsItsCombatValuesHalved)
+{
+    const GameAnimForceData steady = Fresh();
+    ASSERT_GT(steady.GetAntiPersonnelValue(), 1);
+    for (int rout : {3, 5}) {
+        hq->SetRoutStatus(rout);
+        const GameAnimForceData routing = Fresh();
+        EXPECT_EQ(routing.GetAntiPersonnelValue(), steady.GetAntiPersonnelValue() / 2) << rout;
+        EXPECT_EQ(routing.GetInfantryValue(), steady.GetInfantryValue() / 2) << rout;
+        EXPECT_EQ(routing.GetCombatPowerRating(), steady.GetCombatPowerRating() / 2) << rout;
+        EXPECT_EQ(routing.GetRoutStatus(), rout);
+    }
+    hq->SetRoutStatus(2); // retreating is not halved
+    EXPECT_EQ(Fresh().GetAntiPersonnelValue(), steady.GetAntiPersonnelValue());
+}
+
+TEST_F(ForceDataFromUnits, ADestroyedUnitKeepsItsLastFiguresAndATypelessOneItsAll)
+{
+    hq->SetCohesion(CPodFloat(0.75));
+    GameAnimForceData data = Fresh();
+    const int16_t value = data.GetAntiPersonnelValue();
+    hq->SetCohesion(CPodFloat(0.25));
+    hq->SetStatus(1);
+    data.Refresh(*hq);
+    EXPECT_EQ(data.GetStatus(), 1);
+    EXPECT_EQ(data.GetCohesion().GetRaw(), CPodFloat(0.75).GetRaw());
+    EXPECT_EQ(data.GetAntiPersonnelValue(), value);
+
+    hq->SetStatus(0);
+    data.Refresh(*hq);
+    EXPECT_EQ(data.GetCohesion().GetRaw(), CPodFloat(0.25).GetRaw());
+    EstabForce* type = hq->GetEstabForce();
+    hq->SetCohesion(CPodFloat(0.5));
+    hq->SetEstab(nullptr);
+    hq->SetStatus(2);
+    data.Refresh(*hq);
+    EXPECT_EQ(data.GetStatus(), 2);
+    EXPECT_EQ(data.GetEstabForce(), nullptr);
+    EXPECT_EQ(data.GetCohesion().GetRaw(), CPodFloat(0.25).GetRaw());
+    EXPECT_EQ(data.GetAntiPersonnelValue(), value);
+    hq->SetEstab(type);
+}
+
+TEST_F(ForceDataFromUnits, TheActivityMarkerFollowsTheUnitsCombatTimes)
+{
+    SetClock(60);
+    EXPECT_EQ(Fresh().GetRecentCombat(), 0);
+    hq->SetLastFiredTime(At(58));
+    EXPECT_EQ(Fresh().GetRecentCombat(), 1);
+    hq->SetLastBombardedTime(At(59));
+    EXPECT_EQ(Fresh().GetRecentCombat(), 3);
+    hq->SetLastAirStrikeTime(At(60));
+    EXPECT_EQ(Fresh().GetRecentCombat(), 4);
+    SetClock(66);
+    EXPECT_EQ(Fresh().GetRecentCombat(), 0);
+}
+
+TEST_F(ForceDataFromUnits, TheMobilityAndEngagementStatesMakeTheStateCode)
+{
+    SetClock(120);
+    struct Case {
+        const char* what;
+        int rout;
+        int firedMinute;
+        int mobility, engagement;
+    };
+    const Case cases[] = {
+        {"quiet", 0, -1, 0, 1},
+        {"fired 5 minutes ago", 0, 115, 0, 0},
+        {"fired 6 minutes ago", 0, 114, 0, 1},
+        {"halted: unable to move", 1, -1, 2, 1},
+        {"routing: breaking off", 3, 119, 0, 2},
+    };
+    for (const Case& c : cases) {
+        hq->SetRoutStatus(c.rout);
+        if (c.firedMinute >= 0)
+            hq->SetLastFiredTime(At(c.firedMinute));
+        const GameAnimForceData data = Fresh();
+        EXPECT_EQ(data.GetMobilityState(), c.mobility) << c.what;
+        EXPECT_EQ(data.GetEngagementState(), c.engagement) << c.what;
+        EXPECT_EQ(data.GetStateCode(), 3 * c.mobility + c.engagement) << c.what;
+    }
+    // an infantry battalion brings no bombardment
+    EXPECT_FALSE(Fresh().IsFireSupportUnit());
+}
+
+TEST(IntelAgeClass, ByTheMinutesSinceTheLastSighting)
+{
+    struct Case {
+        uint32_t lastSeen, now;
+        int ageClass;
+    };
+    const Case cases[] = {{1000, 1000, 0}, {995, 1000, 0}, {994, 1000, 1}, {940, 1000, 1},
+                          {939, 1000, 2}, {0, 1000, 2},    {1005, 1000, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ScenIntelEnemyForce::AgeClassOf(ZRDateTime(c.lastSeen), ZRDateTime(c.now)), c.ageClass)
+            << c.lastSeen << " " << c.now;
+}
+
+} // namespace
