@@ -448,6 +448,10 @@ bool ScenRoute::IsRoadColumnHold(CPodFloat& factor, int32_t& limit)
     ScenTask* aheadTask = ahead->GetCurrentTask();
     if (!aheadTask)
         return true;
+    // A headquarters' own sub-groups ahead already keep pace with it; were it to keep its
+    // distance from them as well, each would wait on the other and the column stop for good.
+    if (m_owner->GetFormation() && BossOf(*aheadTask) == m_owner)
+        return false;
     if (aheadTask->GetLocation() == ahead->GetLocation())
         return false;
     const int last = m_route.GetPointCount() - 1;

@@ -24,6 +24,16 @@ bool SlipIsActive(const ScenTask* task)
     return task && (task->GetStatus() == kTaskCurrent || task->GetStatus() == kTaskFuture);
 }
 
+// A side attack is kept apart from its plan's main work, on the discard list,
+// for as long as it is fought. The headquarters planning under it must be able
+// to borrow time like any other, or every side attack is abandoned the moment
+// its sub-attacks outrun the estimate it was given.
+bool SlipIsSideAttackSetApart(const ScenMissionPlan& plan, const ScenTask& task)
+{
+    return (task.GetType() == kTaskAttack || task.GetType() == kTaskProbe) &&
+           task.GetTaskClass() == kTaskClassPlan && plan.ContainsTask(&task);
+}
+
 // A player's boss task slips at once by up to the amount, within the scenario.
 ZRDuration SlipPlayerBossTask(ScenRealForce* unit, ScenTask* boss, const ZRDuration& amount, const ZRDateTime& now,
                               const ZRDateTime& scenarioEnd)
@@ -243,7 +253,7 @@ ZRDuration ScenPlanSlippage::SlipTask(ScenTask* task, const ZRDuration& delay, S
         task->GetTaskClass() == kTaskClassSide)
         return none;
     ScenMissionPlan* plan = task->GetMissionPlan();
-    if (!plan || plan->IsObsoleteTask(task) || plan->HasTask(task))
+    if (!plan || (plan->IsObsoleteTask(task) && !SlipIsSideAttackSetApart(*plan, *task)) || plan->HasTask(task))
         return none;
     ScenTask* boss = plan->GetBossTask();
     const bool selfAssigned = plan->IsSelfAssigned();

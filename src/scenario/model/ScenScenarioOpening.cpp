@@ -10,6 +10,7 @@
 #include "ai/intel/GridOffsetTable.h"
 #include "ai/intel/LocationSearch.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/plans/DetermineForceGroupValues.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "app/testing/FPDataDump.h"
 #include "app/documents/GameStartupException.h"
@@ -27,6 +28,7 @@
 #include "map/MapTerrainTable.h"
 #include "platform/sound.h"
 #include "scenario/model/ScenCrossingPoint.h"
+#include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenSupplyEntryPoint.h"
@@ -187,9 +189,14 @@ void SnapStoredPlaces(CPodDatabase& database, const Map& map, bool offMapOnly)
         if (!task)
             continue;
         int32_t movementClass = 1;
-        if (task->GetForce())
-            if (const ForceGroupValues* values = task->GetForceGroupValues())
-                movementClass = values->GetMovementClass();
+        // Worked out apart from the group's values cache: dated the opening's
+        // minute, the cache would pass for that minute's own, and a game resumed
+        // from a save would play its first minute on figures from before it.
+        if (ScenForceGroup* group = task->GetForce() ? task->GetForceGroup() : nullptr) {
+            ForceGroupValues values;
+            DetermineForceGroupValues(*group, values);
+            movementClass = values.GetMovementClass();
+        }
         for (int i = 0; i < task->GetWaypointCount(); ++i) {
             ZRPoint<int32_t> point = task->GetWaypoint(i);
             if (fit(point, movementClass))

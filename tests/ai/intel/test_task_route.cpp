@@ -580,3 +580,41 @@ TEST(TaskRouteBuildingTest, ARoadColumnMemberFollowsItsLeaderOverTheBridge)
     EXPECT_EQ(route.GetFormationIndexList()[size_t(on)], leaderIndex);
     EXPECT_GT(out.GetFirstBridgeIndex(), 0);
 }
+
+TEST(TaskRouteBuildingTest, AHeadquartersInRoadColumnKeepsNoDistanceFromItsOwnGuardAhead)
+{
+    TaskRouteWorld w = OpenWorld();
+    ScenRealForce* hq = w.Unit(CellCentre(1, 2));
+    hq->SetUnitDepth(450);
+    ScenTask* march = w.Task(w.Group(hq), kTaskMove, {CellCentre(18, 2)});
+    march->SetFormationType(kFormationRoadColumn);
+    march->SetFormation(w.Add(new ScenForceFormation()));
+    march->GetRoute().Rebuild(CPodFloat(), 0);
+    ASSERT_EQ(march->GetRoute().GetStatus(), 0);
+    hq->SetCurrentTask(march);
+
+    // The guard stands three cells up the road, nearer than half their depths (580).
+    ScenRealForce* guard = w.Unit(CellCentre(4, 2));
+    guard->SetUnitDepth(710);
+    ScenTask* guardTask = w.Task(w.Group(guard), kTaskMove, {CellCentre(18, 2)});
+    auto* plan = w.Add(new ScenMissionPlan());
+    guardTask->SetMissionPlan(plan);
+    guard->SetCurrentTask(guardTask);
+    hq->SetUnitAhead(guard);
+
+    // The guard paces with the headquarters' own march, so the headquarters
+    // does not wait on it as well: each would wait for the other.
+    plan->SetBossTask(march);
+    CPodFloat factor;
+    int32_t limit = 0;
+    EXPECT_FALSE(march->GetRoute().IsRoadColumnHold(factor, limit));
+    EXPECT_EQ(limit, 99999);
+
+    // The same unit under another headquarters' march is kept at its distance
+    // until it is far enough ahead.
+    ScenTask* other = w.Task(w.Group(w.Unit(CellCentre(1, 5))), kTaskMove, {CellCentre(18, 5)});
+    plan->SetBossTask(other);
+    EXPECT_TRUE(march->GetRoute().IsRoadColumnHold(factor, limit));
+    guard->SetLocation(CellCentre(12, 2));
+    EXPECT_FALSE(march->GetRoute().IsRoadColumnHold(factor, limit));
+}

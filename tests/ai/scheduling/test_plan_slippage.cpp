@@ -110,6 +110,30 @@ TEST_F(SlippageTest, AnAssignerThatTakesNothingLeavesTheTasksWhereTheyAre)
     tc->SetTaskClass(kTaskClassPlan);
 }
 
+TEST_F(SlippageTest, ASideAttackSetApartInItsPlanBorrowsTimeButOtherTasksSetApartDoNot)
+{
+    // The battalion's plan keeps the company's task apart from its main plan,
+    // as it does a side attack or a support task, while the company fights it.
+    // Its own slack before the deadline takes 100 minutes of the delay; only
+    // the battalion can give the rest.
+    struct Case {
+        int type;
+        bool borrows;
+    };
+    const Case cases[] = {{kTaskAttack, true}, {kTaskProbe, true}, {kTaskDefend, false}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.type);
+        tc->SetType(test.type);
+        tc->SetStatus(kTaskCurrent);
+        b->AddObsoleteTask(tc);
+        SlippageRecords records;
+        EXPECT_EQ(coy->GetPlanSlippage()->SlipTask(tx, Minutes(150), records), Minutes(test.borrows ? 150 : 100));
+        EXPECT_EQ(records.size(), test.borrows ? 2u : 1u);
+        b->RemoveObsoleteTask(tc);
+    }
+    tc->SetType(kTaskMove);
+}
+
 TEST_F(SlippageTest, ASelfAssignedPlanTakesItsSlackThenTheRestOfTheScenario)
 {
     ScenTask* own = Task(d, top, 10, 590);

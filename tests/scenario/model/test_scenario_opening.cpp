@@ -17,11 +17,15 @@
 #include "foundation/pod/PodClassNumbers.h"
 #include "map/MapTerrainTable.h"
 #include "map/TerrainCodes.h"
+#include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenSupplyEntryPoint.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/RecordingAlerts.h"
 #include "support/ScenarioBuilderCrossings.h"
+#include "support/ScenarioBuilderForces.h"
 #include "support/ScenarioBuilderSupply.h"
 
 namespace {
@@ -268,6 +272,23 @@ TEST_F(ScenarioOpening, LocationsAreFittedOncePerMapSave)
 
     Root().AttachMap(nullptr);
     EXPECT_EQ(Root().GetTerrainTable(), nullptr);
+}
+
+// A saved game opened again on its map leaves the groups' values to be worked
+// out by its first minute, as the game that saved it would: dated the opening's
+// minute, they would stand in for that minute's own, and the resumed game would
+// play it on figures from before it.
+TEST_F(ScenarioOpening, ReopeningOnTheSameMapLeavesTheGroupsValuesToTheFirstMinute)
+{
+    ScenRealForce* unit = scentest::AddTopUnit(*side, estab.alliedInfantry, P(3000, 3000));
+    ScenTask* task = scentest::AddTask(Db(), kTaskMove, scentest::AddForceGroup(Db(), unit), {P(2500, 2500)},
+                                       kStart, kStart + 60);
+    world.Attach();
+    Root().SetCurrentTime(ZRDateTime(kStart + 1));
+    ASSERT_TRUE(task->GetForceGroup()->IsValuesStale());
+    Root().AttachMap(&world.map->GetMap());
+    EXPECT_EQ(task->GetWaypoint(0), P(2500, 2500));
+    EXPECT_TRUE(task->GetForceGroup()->IsValuesStale());
 }
 
 } // namespace
