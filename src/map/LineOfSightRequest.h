@@ -28,6 +28,8 @@ constexpr int kEyeHeight = 2;
 constexpr int kClearance = 2;
 constexpr int kMaxUrbanCells = 3;  // the fourth blocks
 constexpr int kRoadColumn = 1;
+// Firing: no state has a longer base range under any hiding code.
+constexpr int kMostExposedState = 2;
 inline constexpr CPodFloat kMaskingPenalty = CPodFloat(0.2);
 inline constexpr CPodFloat kCutOff = CPodFloat(0.01);
 

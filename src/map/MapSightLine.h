@@ -53,6 +53,23 @@ int GetRange(const T& terrain, const LineOfSightRequest& request, CPodFloat ligh
                              terrain.GetWeatherVisibilityFactor(request.weather));
 }
 
+// Whether the target lies beyond the reach of the sight line whatever its
+// own state: the base ranges are greatest for a target in the last state, so
+// GetVisibility then gives none. Reads the points, light and weather of the
+// request only, so that a caller may ask before working out the target's
+// classes.
+template <class T>
+bool IsBeyondEveryRange(const T& terrain, const LineOfSightRequest& request, int observerRadius, int targetRadius)
+{
+    const int32_t dx = request.target.GetX() - request.observer.GetX();
+    const int32_t dy = request.target.GetY() - request.observer.GetY();
+    if (dx == 0 && dy == 0) return false;
+    LineOfSightRequest widest = request;
+    widest.targetState = kMostExposedState;
+    const int range = GetRange(terrain, widest, terrain.GetLightVisibilityFactor(request.light));
+    return CPodFloat::Hypot(CPodFloat(dx), CPodFloat(dy)) > CPodFloat(observerRadius + range + targetRadius);
+}
+
 template <class T>
 CPodFloat GetVisibility(const T& terrain, const LineOfSightRequest& request, int observerRadius,
                         int targetRadius)
