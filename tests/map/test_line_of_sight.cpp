@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 namespace TC = TerrainCode;
@@ -230,8 +231,9 @@ TEST(LineOfSight, VisibilityTableBitClearBlocksEvenNeighbours)
 
 // The early answer a sighting pass asks before the target's classes: a pair
 // it calls out of reach must see nothing in any state, column or formation,
-// over random ground, light, weather, places and radii; and it must call
-// some pairs out of reach and leave some that see.
+// over random ground, light, weather, places and radii; it must answer as the
+// distance against the widest state's range does, right at the edge too; and
+// it must call some pairs out of reach and leave some that see.
 TEST(LineOfSight, BeyondEveryRangeSeesNothingInAnyState)
 {
     FakeTerrain t(60, 60);
@@ -257,7 +259,22 @@ TEST(LineOfSight, BeyondEveryRangeSeesNothingInAnyState)
         r.weather = int(rng() % 5);
         const int a = int(rng() % 400);
         const int b = int(rng() % 400);
+        LineOfSightRequest widest = r;
+        widest.targetState = SightLine::kMostExposedState;
+        const int range = SightLine::GetRange(t, widest, t.GetLightVisibilityFactor(r.light));
+        if (i % 5 == 1) {
+            // Right at the edge of the reach, where the shortcuts must not guess.
+            const int32_t reach = a + b + range + int32_t(rng() % 41) - 20;
+            const double angle = double(rng() % 6283) / 1000;
+            r.target = P(std::clamp(r.observer.GetX() + int32_t(reach * std::cos(angle)), 0, 5999),
+                         std::clamp(r.observer.GetY() + int32_t(reach * std::sin(angle)), 0, 5999));
+        }
         const bool out = SightLine::IsBeyondEveryRange(t, r, a, b);
+        const CPodFloat distance = CPodFloat::Hypot(CPodFloat(r.target.GetX() - r.observer.GetX()),
+                                                    CPodFloat(r.target.GetY() - r.observer.GetY()));
+        widest.target = r.target;
+        const int widestRange = SightLine::GetRange(t, widest, t.GetLightVisibilityFactor(r.light));
+        ASSERT_EQ(out, r.target != r.observer && distance > CPodFloat(a + widestRange + b)) << i;
         beyond += out;
         for (int state = -1; state <= 3; ++state) {
             for (int formation : {0, SightLine::kRoadColumn}) {
