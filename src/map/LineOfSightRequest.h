@@ -28,6 +28,8 @@ constexpr int kEyeHeight = 2;
 constexpr int kClearance = 2;
 constexpr int kMaxUrbanCells = 3;  // the fourth blocks
 constexpr int kRoadColumn = 1;
+// Firing: no state has a longer base range under any hiding code.
+constexpr int kMostExposedState = 2;
 inline constexpr CPodFloat kMaskingPenalty = CPodFloat(0.2);
 inline constexpr CPodFloat kCutOff = CPodFloat(0.01);
 
@@ -35,6 +37,8 @@ inline constexpr CPodFloat kCutOff = CPodFloat(0.01);
 // target cell's area group, or its vegetation unless the group is Urban) and
 // the target's state: 9999 where nothing hides it, 0 for an unknown state.
 int GetBaseRangeFor(int hidingCode, int targetState);
+// The least base range of the state under any hiding code.
+int GetShortestBaseRange(int targetState);
 // min(base, whole part of 9999 x light x weather): the light product first,
 // as a whole number times the fixed-point factor.
 int GetEffectiveRange(int baseRange, CPodFloat light, CPodFloat weather);

@@ -53,6 +53,42 @@ int GetRange(const T& terrain, const LineOfSightRequest& request, CPodFloat ligh
                              terrain.GetWeatherVisibilityFactor(request.weather));
 }
 
+// Whether the target lies beyond the reach of the sight line whatever its
+// own state: the base ranges are greatest for a target in the last state, so
+// GetVisibility then gives none. Reads the points, light and weather of the
+// request only, so that a caller may ask before working out the target's
+// classes.
+template <class T>
+bool IsBeyondEveryRange(const T& terrain, const LineOfSightRequest& request, int observerRadius, int targetRadius)
+{
+    const int32_t dx = request.target.GetX() - request.observer.GetX();
+    const int32_t dy = request.target.GetY() - request.observer.GetY();
+    if (dx == 0 && dy == 0) return false;
+    const CPodFloat light = terrain.GetLightVisibilityFactor(request.light);
+    // The range lies between the shortest base range and the light's and
+    // weather's cap: a distance certainly outside that band, with room for the
+    // rounding of the fixed-point distance, needs neither the target's cell
+    // nor the distance itself. Far beyond any map the fixed-point distance
+    // wraps, so such lines take the exact test.
+    const int cap = GetEffectiveRange(kRangeCap, light, terrain.GetWeatherVisibilityFactor(request.weather));
+    const int least = GetShortestBaseRange(kMostExposedState);
+    const int shortest = least < cap ? least : cap;
+    constexpr int32_t kExactFar = 1 << 18;
+    if (dx > -kExactFar && dx < kExactFar && dy > -kExactFar && dy < kExactFar) {
+        const int64_t square = int64_t(dx) * dx + int64_t(dy) * dy;
+        const int64_t near = int64_t(observerRadius) + targetRadius + shortest;
+        const int64_t inside = near - near / 1000 - 8;
+        if (inside > 0 && square < inside * inside) return false;
+        const int64_t far = int64_t(observerRadius) + targetRadius + cap;
+        const int64_t outside = far + far / 1000 + 8;
+        if (far >= 0 && square > outside * outside) return true;
+    }
+    LineOfSightRequest widest = request;
+    widest.targetState = kMostExposedState;
+    const int range = GetRange(terrain, widest, light);
+    return CPodFloat::Hypot(CPodFloat(dx), CPodFloat(dy)) > CPodFloat(observerRadius + range + targetRadius);
+}
+
 template <class T>
 CPodFloat GetVisibility(const T& terrain, const LineOfSightRequest& request, int observerRadius,
                         int targetRadius)

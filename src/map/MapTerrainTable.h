@@ -217,6 +217,8 @@ public:
 
     // Sight lines (MapTerrainTableSight.cpp).
     CPodFloat GetVisibility(const LineOfSightRequest& request, int observerRadius, int targetRadius);
+    // True only where GetVisibility gives none whatever the target's classes.
+    bool IsBeyondEveryRange(const LineOfSightRequest& request, int observerRadius, int targetRadius);
     // One random draw per call.
     bool IsVisible(const LineOfSightRequest& request, int observerRadius, int targetRadius);
     void GetVisibilityProfile(const LineOfSightRequest& request, std::vector<VisibilityProfilePoint>& profile,

@@ -9,6 +9,11 @@ CPodFloat MapTerrainTable::GetVisibility(const LineOfSightRequest& request, int 
     return SightLine::GetVisibility(MapTerrainView(*this), request, observerRadius, targetRadius);
 }
 
+bool MapTerrainTable::IsBeyondEveryRange(const LineOfSightRequest& request, int observerRadius, int targetRadius)
+{
+    return SightLine::IsBeyondEveryRange(MapTerrainView(*this), request, observerRadius, targetRadius);
+}
+
 bool MapTerrainTable::IsVisible(const LineOfSightRequest& request, int observerRadius, int targetRadius)
 {
     return SightLine::IsVisible(MapTerrainView(*this), request, observerRadius, targetRadius);

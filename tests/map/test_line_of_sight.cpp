@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 namespace TC = TerrainCode;
 using P = ZRPoint<int32_t>;
 
@@ -224,6 +227,71 @@ TEST(LineOfSight, VisibilityTableBitClearBlocksEvenNeighbours)
     // A damaged table shorter than its parameters claim holds nothing beyond.
     const uint8_t shortTable[1] = {0xFF};
     EXPECT_FALSE(SightLine::IsPairInVisibilityTable(shortTable, 1, 6, 500, 1, P(600, 0), P(0, 0)));
+}
+
+// The early answer a sighting pass asks before the target's classes: a pair
+// it calls out of reach must see nothing in any state, column or formation,
+// over random ground, light, weather, places and radii; it must answer as the
+// distance against the widest state's range does, right at the edge too; and
+// it must call some pairs out of reach and leave some that see.
+TEST(LineOfSight, BeyondEveryRangeSeesNothingInAnyState)
+{
+    FakeTerrain t(60, 60);
+    std::mt19937 rng(2024);
+    const int codes[] = {TC::kWoods, TC::kLightWoods, TC::kTown, TC::kOrchard, TC::kPolder, TC::kHeide};
+    for (int r = 0; r < 60; ++r)
+        for (int c = 0; c < 60; ++c)
+            if (rng() % 3 == 0) t.Put(c, r, codes[rng() % 6]);
+    t.SetLight(2, CPodFloat(0.3));
+    t.SetWeather(3, CPodFloat(0.4));
+    const auto coordinate = [&] { return int32_t(rng() % 6000); };
+    int beyond = 0;
+    int seen = 0;
+    for (int i = 0; i < 3000; ++i) {
+        LineOfSightRequest r;
+        r.observer = P(coordinate(), coordinate());
+        // Near pairs as often as far ones, and sometimes the same point.
+        r.target = i % 2 ? P(coordinate(), coordinate())
+                         : P(std::clamp(r.observer.GetX() + int32_t(rng() % 4001) - 2000, 0, 5999),
+                             std::clamp(r.observer.GetY() + int32_t(rng() % 4001) - 2000, 0, 5999));
+        if (i % 97 == 0) r.target = r.observer;
+        r.light = int(rng() % 7);
+        r.weather = int(rng() % 5);
+        const int a = int(rng() % 400);
+        const int b = int(rng() % 400);
+        LineOfSightRequest widest = r;
+        widest.targetState = SightLine::kMostExposedState;
+        const int range = SightLine::GetRange(t, widest, t.GetLightVisibilityFactor(r.light));
+        if (i % 5 == 1) {
+            // Right at the edge of the reach, where the shortcuts must not guess.
+            const int32_t reach = a + b + range + int32_t(rng() % 41) - 20;
+            const double angle = double(rng() % 6283) / 1000;
+            r.target = P(std::clamp(r.observer.GetX() + int32_t(reach * std::cos(angle)), 0, 5999),
+                         std::clamp(r.observer.GetY() + int32_t(reach * std::sin(angle)), 0, 5999));
+        }
+        const bool out = SightLine::IsBeyondEveryRange(t, r, a, b);
+        const CPodFloat distance = CPodFloat::Hypot(CPodFloat(r.target.GetX() - r.observer.GetX()),
+                                                    CPodFloat(r.target.GetY() - r.observer.GetY()));
+        widest.target = r.target;
+        const int widestRange = SightLine::GetRange(t, widest, t.GetLightVisibilityFactor(r.light));
+        ASSERT_EQ(out, r.target != r.observer && distance > CPodFloat(a + widestRange + b)) << i;
+        beyond += out;
+        for (int state = -1; state <= 3; ++state) {
+            for (int formation : {0, SightLine::kRoadColumn}) {
+                LineOfSightRequest asked = r;
+                asked.targetState = state;
+                asked.targetKind = int(rng() % 3);
+                asked.column = state < 0 || state > 2 ? 9 : 3 * asked.targetKind + state;
+                asked.targetFormation = formation;
+                const CPodFloat v = SightLine::GetVisibility(t, asked, a, b);
+                if (out)
+                    ASSERT_EQ(v.GetRaw(), 0) << i << " state " << state;
+                seen += v > CPodFloat();
+            }
+        }
+    }
+    EXPECT_GT(beyond, 300);
+    EXPECT_GT(seen, 300);
 }
 
 TEST(LineOfSight, IsVisibleDrawsOncePerCall)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <typeinfo>
 
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
@@ -200,9 +201,22 @@ void ScenForceFormation::DeleteSubGroupList(const std::vector<ScenFormationSubGr
     std::map<const ScenFormationSubGroup*, std::vector<ScenTask*>> namedBy;
     for (ScenFormationSubGroup* group : groups)
         namedBy[group];
-    if (CPodDatabase* database = groups.front()->GetDatabase()) {
-        for (CPodClassIterator<ScenTask> it(*database); !it.AtEnd(); it.Next()) {
-            ScenTask* task = it.Current();
+    CPodDatabase* database = groups.front()->GetDatabase();
+    const int32_t taskClass = ScenTask::StaticClassNumber();
+    // The index's task entries in key order, as a class cursor gives them but
+    // without its search for the next key at every step: loading an object
+    // only adds entries, and a live entry is never erased.
+    CPodEntryMap* entries = database && database->LoadIndex() ? database->GetClassMap(taskClass) : nullptr;
+    if (entries) {
+        for (auto it = entries->begin(); it != entries->end(); ++it) {
+            if (it->second.IsEmpty())
+                continue;
+            CPodPersistent* object = it->second.object ? it->second.object.Get() : database->GetObject(taskClass, it->first);
+            if (!object)
+                continue;
+            // No class derives from a task: the exact type needs no search.
+            ScenTask* task =
+                typeid(*object) == typeid(ScenTask) ? static_cast<ScenTask*>(object) : dynamic_cast<ScenTask*>(object);
             if (!task)
                 continue;
             auto found = namedBy.find(task->GetFormationSubGroup());

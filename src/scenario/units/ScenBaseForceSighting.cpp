@@ -186,10 +186,10 @@ int32_t ScenBaseForce::GetExposureClass() const
 
 namespace {
 
-// The request and radii of this unit looking at the target unit; the weather
-// as it was last read for the target's region when the memo holds it.
-void PrepareSight(const ScenBaseForce& observer, const ScenBaseForce& target, LineOfSightRequest& request,
-                  int& observerRadius, int& targetRadius, ScenBaseForce::SightWeather* memo = nullptr)
+// The places, weather and radii of this unit looking at the target unit; the
+// weather as it was last read for the target's region when the memo holds it.
+void PrepareSightPlaces(const ScenBaseForce& observer, const ScenBaseForce& target, LineOfSightRequest& request,
+                        int& observerRadius, int& targetRadius, ScenBaseForce::SightWeather* memo)
 {
     ScenWeatherRegion* region = target.GetWeatherRegion();
     if (memo && memo->known && memo->region == region) {
@@ -202,6 +202,13 @@ void PrepareSight(const ScenBaseForce& observer, const ScenBaseForce& target, Li
     }
     request.observer = observer.GetLocation();
     request.target = target.GetLocation();
+    observerRadius = observer.GetEffectiveRadius() + (observer.GetDeployment() >= 3 ? kDugInSightBonus : 0);
+    targetRadius = target.GetEffectiveRadius();
+}
+
+// The target's classes as the sight line reads them.
+void PrepareSightClasses(const ScenBaseForce& target, LineOfSightRequest& request)
+{
     // The exposure class from the same two classes, each read once: both walk
     // the target's task and event.
     const int32_t signature = target.GetSignatureClass();
@@ -210,8 +217,14 @@ void PrepareSight(const ScenBaseForce& observer, const ScenBaseForce& target, Li
     request.targetState = activity;
     request.column = signature < 0 || signature > 2 || activity < 0 || activity > 2 ? 9 : 3 * signature + activity;
     request.targetFormation = target.GetFormationType();
-    observerRadius = observer.GetEffectiveRadius() + (observer.GetDeployment() >= 3 ? kDugInSightBonus : 0);
-    targetRadius = target.GetEffectiveRadius();
+}
+
+// The request and radii of this unit looking at the target unit.
+void PrepareSight(const ScenBaseForce& observer, const ScenBaseForce& target, LineOfSightRequest& request,
+                  int& observerRadius, int& targetRadius)
+{
+    PrepareSightPlaces(observer, target, request, observerRadius, targetRadius, nullptr);
+    PrepareSightClasses(target, request);
 }
 
 } // namespace
@@ -236,7 +249,12 @@ CPodFloat ScenBaseForce::GetSightingProbability(const ScenBaseForce* target, Sig
     LineOfSightRequest request;
     int observerRadius = 0;
     int targetRadius = 0;
-    PrepareSight(*this, *target, request, observerRadius, targetRadius, &weather);
+    PrepareSightPlaces(*this, *target, request, observerRadius, targetRadius, &weather);
+    // Most targets a pass asks about are out of reach: their classes, which
+    // walk the target's task and event, are not needed then.
+    if (table->IsBeyondEveryRange(request, observerRadius, targetRadius))
+        return CPodFloat();
+    PrepareSightClasses(*target, request);
     return table->GetVisibility(request, observerRadius, targetRadius);
 }
 

@@ -346,4 +346,40 @@ TEST_F(SightingTest, OneDrawPerTestAndADrawEqualToTheProbabilitySights)
     EXPECT_EQ(ZRRandom::Draw(), next);
 }
 
+// The sighting pass's form, which leaves out the target's classes when the
+// target is out of every reach, answers as the plain form over random places,
+// steps, deployments, formations and sizes.
+TEST_F(SightingTest, ThePassFormAnswersAsThePlainForm)
+{
+    ScenTask* move = GiveTask(target, NewTask(kTaskMove), NewPlan(NewTask(kTaskMove), NewTask(kTaskMove)));
+    CPtr<TestUnitEvent> step(AddNew<TestUnitEvent>());
+    move->SetTaskEvent(step);
+    uint32_t seed = 99;
+    const auto next = [&seed](uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    const int stepCodes[] = {9, 7, 3, 5};
+    int zero = 0;
+    int seen = 0;
+    ScenBaseForce::SightWeather weather;
+    for (int i = 0; i < 400; ++i) {
+        const int32_t reach = i % 4 == 0 ? 14000 : 3000;
+        target->SetLocation(ZRPoint<int32_t>(int32_t(next(uint32_t(reach))), int32_t(next(uint32_t(reach)))));
+        observer->SetLocation(ZRPoint<int32_t>(int32_t(next(1000)), int32_t(next(1000))));
+        target->SetDeployment(int32_t(next(4)));
+        observer->SetDeployment(int32_t(next(4)));
+        target->SetFormationType(int32_t(next(3)));
+        target->SetUnitFrontage(int32_t(next(900)));
+        target->SetUnitDepth(int32_t(next(900)));
+        step->typeCode = stepCodes[next(4)];
+        const CPodFloat plain = observer->GetSightingProbability(target);
+        ASSERT_EQ(observer->GetSightingProbability(target, weather), plain) << i;
+        zero += plain == CPodFloat();
+        seen += plain > CPodFloat();
+    }
+    EXPECT_GT(zero, 40);
+    EXPECT_GT(seen, 40);
+}
+
 } // namespace
