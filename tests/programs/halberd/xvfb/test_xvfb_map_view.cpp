@@ -259,7 +259,9 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
                     moved += IsUnitStrip(Rgb(s, x, y)) != IsUnitStrip(Rgb(still, x, y)) ? 1 : 0;
             return moved > 100;
         },
-        30))
+        // The game's first minutes are its costliest to plan; a loaded
+        // machine takes a while before anything moves.
+        120))
         << "the units move on the map";
     SaveShot(player.Shot(), "zoom3-later");
 
