@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 
 #include "ai/attack/PlanAttack.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
+#include "estab/EstabFormationEffects.h"
 #include "foundation/base/ZRRandom.h"
 #include "map/MapTerrainTable.h"
 #include "scenario/formations/ScenFormationSubGroup.h"
@@ -17,6 +20,7 @@
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskAnalysis.h"
 #include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/PlanningWorld.h"
 #include "support/ScenarioBuilder.h"
@@ -208,6 +212,55 @@ TEST(SubAttackDeployment, FourAbreastMakeAWaveOfThreeAndOneCentredBehind)
     EXPECT_NEAR(tasks[0]->GetLocation().GetX(), kObjective.GetX(), 1);
     EXPECT_NE(tasks[1]->GetLocation().GetY(), kObjective.GetY());
     EXPECT_NE(tasks[2]->GetLocation().GetY(), kObjective.GetY());
+}
+
+// Natural widths that already fill the ordered frontage are kept as they are,
+// and the wave is laid out from one edge: the second task, the first in the
+// middle, the third. With about 400, 300 and 300 in 1000 m the first stands on
+// the axis and the others about 350 m to either side of it.
+TEST(SubAttackDeployment, WidthsThatFillTheFrontageAreKeptAndTheFirstTaskStandsInTheMiddle)
+{
+    DeployWorld d;
+    d.mission->SetFormationType(2);
+    d.mission->SetFrontage(1000);
+    const EstabFormationEffects* line = ScenScenario::Get()->GetFormationEffects(2);
+    ASSERT_NE(line, nullptr);
+    // The widths are at full spacing unless the mission's own line would be
+    // wider than its frontage.
+    const ForceGroupValues* missionValues = d.mission->GetForceGroupValues();
+    ASSERT_NE(missionValues, nullptr);
+    const bool full = line->GetFrontage(CPodFloatToInt(CPodFloat(0.67) * missionValues->personnel), true) <= 1000;
+    // Not every width is some number of men's: the nearest to 400, 300 and
+    // 300 that fill 1000 m.
+    std::map<int32_t, int> menFor;
+    for (int men = 5000; men >= 1; --men)
+        menFor[line->GetFrontage(men, full)] = men;
+    int32_t narrow = 0;
+    for (int32_t step = 0; step <= 50 && narrow == 0; ++step)
+        for (const int32_t n : {300 - step, 300 + step})
+            if (narrow == 0 && menFor.count(n) && menFor.count(1000 - 2 * n))
+                narrow = n;
+    ASSERT_GT(narrow, 0);
+    const int32_t wide = 1000 - 2 * narrow;
+    d.w.companies[0][0]->SetPersonnel(menFor[wide]);
+    d.w.companies[0][1]->SetPersonnel(menFor[narrow]);
+    d.w.companies[0][2]->SetPersonnel(menFor[narrow]);
+    std::vector<ScenTask*> tasks = d.Attacks(3);
+    const P fup = kObjective + P(-3000, 0);
+    ZRRandom::SetSeed(2);
+    PlanAttack::DeployAbreast(d.plan, fup, tasks);
+    EXPECT_EQ(tasks[0]->GetFrontage(), wide);
+    EXPECT_EQ(tasks[1]->GetFrontage(), narrow);
+    EXPECT_EQ(tasks[2]->GetFrontage(), narrow);
+    // From the west the axis runs east: the sides are north and south of it.
+    EXPECT_NEAR(tasks[0]->GetLocation().GetX(), kObjective.GetX(), 1);
+    EXPECT_NEAR(tasks[0]->GetLocation().GetY(), kObjective.GetY(), 1);
+    for (ScenTask* side : {tasks[1], tasks[2]}) {
+        EXPECT_NEAR(side->GetLocation().GetX(), kObjective.GetX(), 1);
+        EXPECT_NEAR(std::abs(side->GetLocation().GetY() - kObjective.GetY()), 500 - narrow / 2, 1);
+    }
+    EXPECT_LT((tasks[1]->GetLocation().GetY() - kObjective.GetY()) * (tasks[2]->GetLocation().GetY() - kObjective.GetY()),
+              0);
 }
 
 TEST(SubAttackDeployment, AFormingUpPointOnABridgeIsLeftForTrackedAndFootWaves)

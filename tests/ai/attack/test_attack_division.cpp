@@ -190,6 +190,33 @@ TEST(AttackDivision, ArtilleryThatCannotReachFromTheReferenceJoinsTheAttack)
     EXPECT_TRUE(same->Contains(d.w.mediumBattery));
 }
 
+// A gun with no bombard range at all reaches nowhere from afar: it joins the
+// attack whenever the reference point is not the objective itself, however
+// near.
+TEST(AttackDivision, ArtilleryWithNoBombardRangeJoinsTheAttackFromAnyOtherPoint)
+{
+    DivisionWorld d(PlanningWorld::Ground::kGenerated, P(20000, 20000));
+    d.w.estab.alliedAntiTank->SetCombatClass(2);
+    ScenRealForce* guns = d.w.Unit(d.w.estab.alliedAntiTank, d.w.brigade, P(18000, 20000));
+    ScenForceGroup one;
+    one.SetRootForce(guns);
+    ASSERT_EQ(one.GetValues(true)->averageBombardRange, 0);
+    const struct {
+        P reference;
+        bool joins;
+    } cases[] = {{P(20001, 20000), true}, {P(14000, 20000), true}, {P(20000, 20000), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.reference.GetX());
+        ScenForceGroup* fire = d.w.GroupOf({d.w.brigade, d.w.battery, guns});
+        ScenForceGroup* attack = d.w.GroupOf(d.w.battalions[0]);
+        PlanAttack::MoveShortRangeArtillery(*fire, *attack, c.reference, P(20000, 20000));
+        EXPECT_EQ(attack->Contains(guns), c.joins);
+        EXPECT_EQ(fire->Contains(guns), !c.joins);
+        // Two thirds of 12000 reach the objective from every one of them.
+        EXPECT_TRUE(fire->Contains(d.w.battery));
+    }
+}
+
 int DivisionDrawsSince(int seed)
 {
     const CPodFloat next = ZRRandom::Draw();

@@ -2,16 +2,21 @@
 // near its objective, where, and the priorities it leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ai/attack/PlanAttack.h"
 #include "ai/intel/ScenSideIntel.h"
 #include "ai/plans/SuccessChance.h"
 #include "ai/scheduling/ScenMissionPlan.h"
 #include "ai/scheduling/ScenOpPlan.h"
+#include "estab/EstabFormationEffects.h"
 #include "foundation/base/ZRRandom.h"
+#include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskAnalysis.h"
 #include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/PlanningWorld.h"
 #include "support/ScenarioBuilder.h"
@@ -204,6 +209,77 @@ TEST(SoakOff, TheSuccessChanceBands)
                  {1.0, 0.2},  {0.3, 0.05}, {0.25, 0.005}};
     for (const auto& c : cases)
         EXPECT_EQ(GetSuccessChance(CPodFloat(c.ratio)), CPodFloat(c.chance)) << c.ratio;
+}
+
+// The group's fire at 100 m, either kind, lets the search go on; a group with
+// neither is refused before it.
+TEST(SoakOff, EitherKindOfFireOpensTheCombatValueGate)
+{
+    SoakOffWorld s(kNearEnemy);
+    s.Mark(s.w.enemyBattalion, 400, 2000);
+    s.SetRatio(6.0);
+    ForceGroupValues* values = s.mission->GetForceGroupValues();
+    ASSERT_NE(values, nullptr);
+    const int band = ForceGroupValues::GetRangeBand(100);
+    const struct {
+        int32_t antiPersonnel;
+        int32_t antiArmour;
+        bool searches;
+    } cases[] = {{0, 0, false}, {0, 40, true}, {40, 0, true}, {1, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.antiPersonnel << " " << c.antiArmour);
+        values->antiPersonnel[1][band] = c.antiPersonnel;
+        values->antiArmour[1][band] = c.antiArmour;
+        const Found f = Find(s, 5);
+        EXPECT_EQ(f.draws > 0, c.searches);
+        if (!c.searches) {
+            EXPECT_EQ(f.point, P::Null());
+        }
+    }
+}
+
+// The ring the enemy is looked for in starts at half the Line frontage, at
+// full spacing, of half the group's men. The enemy's cell stands d from the
+// objective's: a group whose half-strength line is a little narrower than 2d
+// finds it, one whose line is a little wider does not.
+TEST(SoakOff, TheRingStartsAtHalfTheLineFrontageOfHalfTheMen)
+{
+    SoakOffWorld s(kNearEnemy);
+    s.Mark(s.w.enemyBattalion, 400, 2000);
+    s.SetRatio(6.0);
+    const int32_t d = GridLoc(kNearEnemy).GetCentre().DistanceTo(GridLoc(s.w.enemyBattalion->GetLocation()).GetCentre());
+    const EstabFormationEffects* line = ScenScenario::Get()->GetFormationEffects(2);
+    ASSERT_NE(line, nullptr);
+    const auto halfLine = [&](int32_t men, bool full) { return line->GetFrontage(men, full) / 2; };
+    // Even strengths, so that half the men is exact.
+    int32_t inside = 0, outside = 0;
+    for (int32_t men = 2; men < 40000 && outside == 0; men += 2) {
+        if (halfLine(men / 2, true) < d - 20)
+            inside = men;
+        else if (halfLine(men / 2, true) > d + 20)
+            outside = men;
+    }
+    ASSERT_GT(inside, 0);
+    ASSERT_GT(outside, 0);
+    ASSERT_GT(d, 500);
+    // Either would fall the other way with all the men, the whole frontage or
+    // the closed-up spacing.
+    ASSERT_GT(halfLine(inside, true), d);
+    ASSERT_GT(2 * halfLine(inside / 2, true), d);
+    ASSERT_LT(std::max(500, halfLine(outside / 2, false)), d);
+
+    ForceGroupValues* values = s.mission->GetForceGroupValues();
+    ASSERT_NE(values, nullptr);
+    const struct {
+        int32_t personnel;
+        bool found;
+    } cases[] = {{inside, true}, {outside, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.personnel);
+        values->personnel = c.personnel;
+        const Found f = Find(s, 5);
+        EXPECT_EQ(f.draws > 0, c.found);
+    }
 }
 
 } // namespace

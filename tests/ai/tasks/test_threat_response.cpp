@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/intel/ScenSideIntel.h"
 #include "ai/intel/ScenVisibleThreats.h"
+#include "ai/plans/PlanFireExposure.h"
 #include "ai/tasks/TaskDoctrine.h"
 #include "estab/EstabForce.h"
 #include "foundation/base/ZRRandom.h"
@@ -179,6 +181,71 @@ TEST_F(ThreatResponse, ASingleThreatTakenIsTheTargetWithoutAChoiceDraw)
         EXPECT_EQ(taken, 1 + ThreatResponseDrawsTaken(seed, ZRRandom::GetSeed())) << seed;
     }
     EXPECT_GT(fired, 0);
+}
+
+// The danger on the way: the expected loss rate where the route heads must be
+// four times as high to stop an Assault as to stop a Move, and an Assault's
+// chance of stopping rises to its top only at four times the rate.
+TEST_F(ThreatResponse, AnAssaultStopsForDangerAheadOnlyAtFourTimesTheLossRate)
+{
+    const P ahead(5000, 3000);
+    ScenSideIntel* intel = shooter->GetSide()->GetIntel();
+    intel->SetSize(60, 60);
+    // A thousand men: a cover of n men at the point is a loss rate of n / 1000.
+    shooter->SetPersonnel(1000);
+    const auto cover = [&](uint16_t men) {
+        intel->Clear();
+        intel->AddValueAt(ScenSideIntel::kEnemyAPerCover, GridLoc(ahead), men);
+    };
+    const int seed = 12;
+    // The rating draws first; the threshold for a Move is 0.005 x (0.5 + 1.5 x rating).
+    const auto moveThreshold = [&](int type) {
+        task->SetType(type);
+        ZRRandom::SetSeed(seed);
+        return 0.005 * (0.5 + 1.5 * GetTaskPerformanceRating(task).GetRaw() / 4096.0);
+    };
+    const double move = moveThreshold(kTaskMove);
+    const double assault = moveThreshold(kTaskAssault);
+    ASSERT_EQ(move, assault) << "the rating does not depend on the task type";
+    // Below the Move threshold, between it and four times it, and beyond.
+    const struct {
+        double timesThreshold;
+        int moveDraws;
+        int assaultDraws;
+    } cases[] = {{0.5, 1, 1}, {2.0, 2, 1}, {3.5, 2, 1}, {5.0, 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timesThreshold);
+        cover(uint16_t(c.timesThreshold * move * 1000 + 0.5));
+        for (const int type : {kTaskMove, kTaskAssault}) {
+            task->SetType(type);
+            ZRRandom::SetSeed(seed);
+            const bool stops = TaskDoctrine::TestThreatAhead(*task, ahead);
+            const int draws = ThreatResponseDrawsTaken(seed, ZRRandom::GetSeed());
+            EXPECT_EQ(draws, type == kTaskMove ? c.moveDraws : c.assaultDraws) << type;
+            if (draws == 1) {
+                EXPECT_FALSE(stops) << type;
+            }
+        }
+    }
+
+    // At a rate of 0.05 a Move stops with chance 0.99 and an Assault with
+    // 0.5 + 0.49 x 0.05 / 0.1 = 0.745: a second draw between them parts them.
+    cover(50);
+    int parting = 1;
+    for (; parting < 2000; ++parting) {
+        ZRRandom::SetSeed(parting);
+        ZRRandom::Draw();
+        const double u = ZRRandom::Draw().GetRaw() / 4096.0;
+        if (u > 0.76 && u < 0.98)
+            break;
+    }
+    ASSERT_LT(parting, 2000);
+    task->SetType(kTaskMove);
+    ZRRandom::SetSeed(parting);
+    EXPECT_TRUE(TaskDoctrine::TestThreatAhead(*task, ahead));
+    task->SetType(kTaskAssault);
+    ZRRandom::SetSeed(parting);
+    EXPECT_FALSE(TaskDoctrine::TestThreatAhead(*task, ahead));
 }
 
 } // namespace
