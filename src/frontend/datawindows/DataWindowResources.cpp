@@ -86,9 +86,9 @@ struct PageBuilder {
     }
     void Level(int id, const char* label, int x, int y)
     {
-        Label(label, x, y, 44);
+        Label(label, x, y, 50);
         Item(PercentageLevelCtrl::kClassName, "", id, PercentageLevelCtrl::kReadOnly | platform::styles::WS_TABSTOP,
-             x + 46, y, 88, 11);
+             x + 52, y, 88, 11);
     }
     void Icon(int id, int x, int y)
     {
@@ -99,8 +99,8 @@ struct PageBuilder {
     void Common()
     {
         using namespace platform::styles;
-        Label("Name", 4, 4, 30);
-        Edit(forcedata::kName, 36, 4, 150, 0);
+        Label("Name", 4, 4, 36);
+        Edit(forcedata::kName, 42, 4, 150, 0);
         Icon(forcedata::kIcon, 262, 2);
     }
     static constexpr std::uint32_t SS_LEFT_ = platform::styles::SS_LEFT | platform::styles::SS_NOPREFIX;
@@ -115,10 +115,10 @@ void AddForceDataPages(platform::ResourceModule& m)
     {
         PageBuilder p(kSummaryTemplate, 352, 212);
         p.Common();
-        p.Label("Command", 4, 18, 30);
-        p.Edit(kCommand, 36, 18, 150, 0);
-        p.Label("Estab", 4, 32, 30);
-        p.Item("STATIC", "<NONE>", kEstab, SS_LEFT | SS_NOPREFIX | SS_SUNKEN, 36, 32, 150, 11);
+        p.Label("Command", 4, 18, 36);
+        p.Edit(kCommand, 42, 18, 150, 0);
+        p.Label("Estab", 4, 32, 36);
+        p.Item("STATIC", "<NONE>", kEstab, SS_LEFT | SS_NOPREFIX | SS_SUNKEN, 42, 32, 150, 11);
         p.Label("Super Force", 210, 32, 48);
         p.Icon(kSuperForce, 262, 28);
         p.Label("APer", 4, 46, 20);
@@ -140,7 +140,7 @@ void AddForceDataPages(platform::ResourceModule& m)
                       {kExperience, "Experience"}, {kTraining, "Training"}, {kFitness, "Fitness"},
                       {kAggro, "Aggro"},           {kStubbornness, "Stubbornness"}};
         for (int i = 0; i < 8; ++i)
-            p.Level(levels[i].id, levels[i].label, i < 4 ? 4 : 150, 90 + (i % 4) * 12);
+            p.Level(levels[i].id, levels[i].label, i < 4 ? 4 : 148, 90 + (i % 4) * 12);
         p.Label("Deployment", 4, 140, 40);
         p.Item("COMBOBOX", "", kDeployment, CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | WS_VSCROLL | WS_DISABLED, 46,
                140, 80, 60);
@@ -193,10 +193,10 @@ void AddForceDataPages(platform::ResourceModule& m)
     {
         PageBuilder p(kCommanderTemplate, 295, 178);
         p.Common();
-        p.Label("Cmdr Name", 4, 18, 40);
-        p.Edit(kCommanderName, 46, 18, 140, 0);
-        p.Label("Rank", 4, 32, 40);
-        p.Item("COMBOBOX", "", kRank, CBS_DROPDOWNLIST | WS_VSCROLL | WS_DISABLED, 46, 32, 140, 80);
+        p.Label("Cmdr Name", 4, 18, 50);
+        p.Edit(kCommanderName, 56, 18, 136, 0);
+        p.Label("Rank", 4, 32, 50);
+        p.Item("COMBOBOX", "", kRank, CBS_DROPDOWNLIST | WS_VSCROLL | WS_DISABLED, 56, 32, 136, 80);
         const struct {
             int id;
             const char* label;

@@ -252,6 +252,7 @@ TEST_F(UnitDataWindow, ThePagesShowTheUnit)
 
     auto* supply = static_cast<ForceDataPageSupply*>(Page(window, 2));
     EXPECT_EQ(supply->GetAmmo().GetItems().size(), window->GetRecord().ammo.size());
+    EXPECT_EQ(supply->GetAmmo().GetItemCount(), static_cast<int>(window->GetRecord().ammo.size()));
     EXPECT_FALSE(platform::IsWindowVisible(*supply->GetItem(forcedata::kDepotAmmo)));
     EXPECT_FALSE(platform::IsWindowVisible(*supply->GetItem(forcedata::kDepotLabel)));
 
