@@ -22,6 +22,7 @@
 #include "scenario/model/ScenSide.h"
 #include "support/GameOpening.h"
 #include "support/HeadlessDemo.h"
+#include "support/ScenarioBuilderSides.h"
 #include "support/UnitRecordFixture.h"
 
 using namespace dwtest;
@@ -214,6 +215,7 @@ TEST_F(UnitDataWindow, AMinuteRefreshesTheViewerAndAStatusNoticeTheStatus)
 
 TEST_F(UnitDataWindow, ThePagesShowTheUnit)
 {
+    scentest::ArmFromEstab(*f.unit);
     ForceDataWindow* window = Open(f.unit);
     ASSERT_NE(window, nullptr);
     // shown from the record, rounded down
@@ -251,6 +253,7 @@ TEST_F(UnitDataWindow, ThePagesShowTheUnit)
     EXPECT_FALSE(platform::IsWindowVisible(*strength->GetItem(forcedata::kBridgeLabel)));
 
     auto* supply = static_cast<ForceDataPageSupply*>(Page(window, 2));
+    EXPECT_FALSE(window->GetRecord().ammo.empty());
     EXPECT_EQ(supply->GetAmmo().GetItems().size(), window->GetRecord().ammo.size());
     EXPECT_EQ(supply->GetAmmo().GetItemCount(), static_cast<int>(window->GetRecord().ammo.size()));
     EXPECT_FALSE(platform::IsWindowVisible(*supply->GetItem(forcedata::kDepotAmmo)));
