@@ -22,7 +22,7 @@
 #include "scenario/model/ScenSide.h"
 #include "support/GameOpening.h"
 #include "support/HeadlessDemo.h"
-#include "support/ScenarioBuilderSides.h"
+#include "scenario/units/ScenUnitHoldings.h"
 #include "support/UnitRecordFixture.h"
 
 using namespace dwtest;
@@ -215,7 +215,8 @@ TEST_F(UnitDataWindow, AMinuteRefreshesTheViewerAndAStatusNoticeTheStatus)
 
 TEST_F(UnitDataWindow, ThePagesShowTheUnit)
 {
-    scentest::ArmFromEstab(*f.unit);
+    f.unit->AddAmmoHolding(ScenUnitAmmo(f.estab.smallArmsAmmo, 900));
+    f.unit->AddAmmoHolding(ScenUnitAmmo(f.estab.apShot, 6));
     ForceDataWindow* window = Open(f.unit);
     ASSERT_NE(window, nullptr);
     // shown from the record, rounded down
