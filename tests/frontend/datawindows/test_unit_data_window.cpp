@@ -412,3 +412,27 @@ TEST(UnitDataWindowInAGame, FollowsTheMinutesAndClosesWithTheDocument)
     SetForceDataWindowFactory(nullptr);
     Win32ScenarioDocument::SetProgramFolder("");
 }
+
+TEST_F(UnitDataWindow, TheGamesFieldsTakeNoTypingAndDigitFieldsNoLetters)
+{
+    platform::SetSoundBackend(platform::SoundBackend::Headless);
+    f.unit->GetEstabForce()->SetEngineeringValue(5);
+    ForceDataWindow* window = Open(f.unit);
+    ASSERT_NE(window, nullptr);
+    auto typeInto = [](platform::Window* field, const std::string& keys) {
+        for (char c : keys)
+            field->WindowProc(platform::msg::Char, static_cast<platform::WParam>(static_cast<unsigned char>(c)), 0);
+        return field->Text();
+    };
+    platform::Window* personnel = Page(window, 0)->GetItem(forcedata::kPersonnel);
+    EXPECT_EQ(typeInto(personnel, "7\b\b"), "10");
+
+    ForceDataPage* strength = Page(window, 1);
+    ASSERT_TRUE(platform::IsWindowVisible(*strength->GetItem(forcedata::kBridgeCount)));
+    platform::Window* bridges = strength->GetItem(forcedata::kBridgeCount);
+    platform::TakeSoundLog();
+    ASSERT_EQ(bridges->Text(), "0");
+    // the letter is refused with the beep
+    EXPECT_EQ(typeInto(bridges, "1x2"), "012");
+    EXPECT_FALSE(platform::TakeSoundLog().empty());
+}
