@@ -1,6 +1,8 @@
 // The unit data record on a unit of 40 equipment lines and 12 kinds of
 // ammunition: a commit after a strength change (the window does one at every
-// page switch), and a load, which the game's viewer runs after every minute.
+// page switch), and a load, which the game's viewer runs after every minute;
+// the unit data window opened until its Summary page is painted, and the
+// viewer's refresh after a game minute (the record and the active page).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,7 +12,13 @@
 #include "estab/EstabForce.h"
 #include "estab/EstabService.h"
 #include "estab/EstabWeapon.h"
+#include "app/documents/GameDocument.h"
+#include "frontend/FrontEndResources.h"
+#include "frontend/datawindows/ForceDataWindow.h"
 #include "frontend/datawindows/UnitDataRecord.h"
+#include "platform/desktop.h"
+#include "platform/dialog_host.h"
+#include "platform/resources.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/ScenarioBuilderSides.h"
 #include "support/UnitRecordFixture.h"
@@ -84,6 +92,49 @@ void BM_LoadLargeUnit(benchmark::State& state)
     state.counters["equipment"] = double(record.equipment.size());
 }
 BENCHMARK(BM_LoadLargeUnit)->Unit(benchmark::kMicrosecond);
+
+class BenchMainWindow : public platform::Window {
+public:
+    BenchMainWindow() : platform::Window("BenchMain")
+    {
+        platform::CreateWindowEx(*this, 0, "", platform::styles::WS_POPUP | platform::styles::WS_VISIBLE,
+                                 {0, 0, 800, 600}, nullptr, 0);
+    }
+    ~BenchMainWindow() override { platform::DestroyWindow(*this); }
+};
+
+void BM_OpenUnitDataWindow(benchmark::State& state)
+{
+    platform::RegisterResourceModule(&FrontEndResources());
+    LargeUnit large;
+    BenchMainWindow main;
+    for (auto _ : state) {
+        OpenForceDataWindow(large.unit, &main);
+        ForceDataWindow* window = FindForceDataWindow(large.unit);
+        platform::UpdateWindow(*window);
+        if (platform::Window* page = window->GetActivePage())
+            platform::UpdateWindow(*page);
+        state.PauseTiming();
+        window->Close();
+        while (platform::PumpOneMessage()) {
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenUnitDataWindow)->Unit(benchmark::kMillisecond);
+
+void BM_ViewerMinuteRefresh(benchmark::State& state)
+{
+    platform::RegisterResourceModule(&FrontEndResources());
+    LargeUnit large;
+    BenchMainWindow main;
+    OpenForceDataWindow(large.unit, &main);
+    ForceDataWindow* window = FindForceDataWindow(large.unit);
+    for (auto _ : state)
+        window->Update(GameDocument::kMinuteCompletedAfter, nullptr);
+    window->Close();
+}
+BENCHMARK(BM_ViewerMinuteRefresh)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -262,7 +262,7 @@ bool Dialog::UpdateData(bool saveAndValidate)
 {
     DataExchange exchange{*this, saveAndValidate};
     DoDataExchange(exchange);
-    return true;
+    return !exchange.failed;
 }
 
 void Dialog::DoDataExchange(DataExchange&) {}

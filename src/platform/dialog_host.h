@@ -43,6 +43,8 @@ class Dialog;
 struct DataExchange {
     Dialog& dialog;
     bool saveAndValidate = false;
+    // Set by an exchange that could not read its control (it told the user).
+    bool failed = false;
     // The control of that id, or null.
     Window* GetControl(int id) const;
 };
@@ -87,7 +89,7 @@ public:
     void AttachItem(std::int32_t id, DialogItemWindow& control);
 
     // The controls loaded from the dialog's values or saved into them, through
-    // DoDataExchange.
+    // DoDataExchange; false when an exchange failed.
     bool UpdateData(bool saveAndValidate);
     virtual void DoDataExchange(DataExchange& exchange);
 

@@ -2,6 +2,8 @@
 #include "platform/controls.h"
 #include "platform/desktop.h"
 #include "platform/message.h"
+#include "platform/resources.h"
+#include "platform/sound.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -104,6 +106,12 @@ void EditControl::OnChar(std::uint8_t c)
     case kCtrlC:
         Copy();
         return;
+    default:
+        break;
+    }
+    if (Style() & styles::ES_READONLY)
+        return;
+    switch (c) {
     case kCtrlV:
         Paste();
         return;
@@ -126,6 +134,10 @@ void EditControl::OnChar(std::uint8_t c)
     }
     if (c < 0x20 || c == 0x7F)
         return; // Enter, Escape, Tab and the other control characters
+    if ((Style() & styles::ES_NUMBER) && (c < '0' || c > '9')) {
+        Beep();
+        return;
+    }
     ReplaceSel(std::string(1, static_cast<char>(c)));
 }
 
@@ -148,6 +160,8 @@ void EditControl::KeyDown(std::uint16_t key)
         to = size;
         break;
     case vk::Delete: {
+        if (Style() & styles::ES_READONLY)
+            return;
         auto [from, end] = GetSel();
         if (from == end) {
             if (end == size)

@@ -61,6 +61,8 @@ constexpr std::uint32_t ES_MULTILINE = 0x0004u;
 constexpr std::uint32_t ES_RIGHT = 0x0002u;
 constexpr std::uint32_t ES_AUTOVSCROLL = 0x0040u;
 constexpr std::uint32_t ES_READONLY = 0x0800u;
+// Typed characters other than digits are refused with the beep.
+constexpr std::uint32_t ES_NUMBER = 0x2000u;
 constexpr std::uint32_t WS_EX_DLGMODALFRAME = 0x00000001u;
 constexpr std::uint32_t WS_EX_TOPMOST = 0x00000008u;
 constexpr std::uint32_t WS_EX_CLIENTEDGE = 0x00000200u;

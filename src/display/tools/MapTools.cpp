@@ -326,6 +326,18 @@ void ToolState::DeleteSelection(const ToolEvent& event)
     }
 }
 
+void ToolArrow::OnLeftDoubleClick(const ToolEvent& event)
+{
+    ToolState::OnLeftDoubleClick(event);
+    if (!event.view)
+        return;
+    std::vector<ToolSelectedObject> found;
+    // the searches visit the units in drawing order: the top-most comes last
+    if (ToolSelections::GetInstance().FindForcesAt(event.view, event.GetMapPoint(), event.view->GetScaleStep(), found) &&
+        !found.empty())
+        event.view->OpenDataWindow(found.back());
+}
+
 bool DeleteSelectionKey(ToolState& tool, const ToolEvent& event)
 {
     if (event.keyCode != 8 && event.keyCode != 270)

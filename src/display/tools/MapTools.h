@@ -115,6 +115,8 @@ public:
     static constexpr int32_t kCode = 1;
     ToolArrow() : ToolState(kCode) {}
     bool OnKeyDown(const ToolEvent& event) override { return DeleteSelectionKey(*this, event); }
+    // Also opens the data window of the top-most unit shown at the point.
+    void OnLeftDoubleClick(const ToolEvent& event) override;
 };
 
 class ToolNewTask : public ToolState {

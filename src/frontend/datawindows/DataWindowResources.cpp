@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "frontend/PercentageLevelCtrl.h"
+#include "frontend/datawindows/ForceDataPages.h"
+
 namespace datawindows {
 
 namespace {
@@ -54,6 +57,162 @@ platform::BitmapResource ButtonPicture(void (*draw)(platform::Image&, ButtonStat
     return {kToolButtonWidth, kToolButtonHeight, 24, [draw, state](platform::Image& image) { draw(image, state); }};
 }
 
+// The unit data pages: child dialogs in the sheet's small font, read-only as
+// the game has them (the editor lifts that at run time).
+struct PageBuilder {
+    platform::DialogTemplate t;
+
+    PageBuilder(int id, int width, int height)
+    {
+        using namespace platform::styles;
+        t.id = id;
+        t.style = WS_CHILD | DS_SETFONT | DS_3DLOOK;
+        t.box = {0, 0, width, height};
+        t.fontName = "Small Fonts";
+        t.pointSize = 7;
+    }
+    void Item(const char* cls, const char* text, int id, std::uint32_t style, int x, int y, int w, int h,
+              std::uint32_t exStyle = 0)
+    {
+        using namespace platform::styles;
+        t.items.push_back({cls, text, id, WS_CHILD | WS_VISIBLE | style, exStyle, {x, y, x + w, y + h}});
+    }
+    void Label(const char* text, int x, int y, int w, int id = -1) { Item("STATIC", text, id, SS_LEFT_, x, y + 2, w, 8); }
+    // extra: ES_NUMBER, ES_RIGHT, ES_MULTILINE; read-only unless asked otherwise
+    void Edit(int id, int x, int y, int w, std::uint32_t extra, bool readOnly = true, int h = 11)
+    {
+        using namespace platform::styles;
+        Item("EDIT", "", id, WS_BORDER | WS_TABSTOP | extra | (readOnly ? ES_READONLY : 0u), x, y, w, h);
+    }
+    void Level(int id, const char* label, int x, int y)
+    {
+        Label(label, x, y, 50);
+        Item(PercentageLevelCtrl::kClassName, "", id, PercentageLevelCtrl::kReadOnly | platform::styles::WS_TABSTOP,
+             x + 52, y, 88, 11);
+    }
+    void Icon(int id, int x, int y)
+    {
+        using namespace platform::styles;
+        Item("STATIC", "", id, SS_BITMAP | SS_SUNKEN_, x, y, 26, 24);
+    }
+    // Name and icon, on every page.
+    void Common()
+    {
+        using namespace platform::styles;
+        Label("Name", 4, 4, 36);
+        Edit(forcedata::kName, 42, 4, 150, 0);
+        Icon(forcedata::kIcon, 262, 2);
+    }
+    static constexpr std::uint32_t SS_LEFT_ = platform::styles::SS_LEFT | platform::styles::SS_NOPREFIX;
+    static constexpr std::uint32_t SS_SUNKEN_ = platform::styles::SS_SUNKEN;
+};
+
+void AddForceDataPages(platform::ResourceModule& m)
+{
+    using namespace platform::styles;
+    using namespace forcedata;
+    constexpr std::uint32_t num = ES_NUMBER | ES_RIGHT;
+    {
+        PageBuilder p(kSummaryTemplate, 352, 212);
+        p.Common();
+        p.Label("Command", 4, 18, 36);
+        p.Edit(kCommand, 42, 18, 150, 0);
+        p.Label("Estab", 4, 32, 36);
+        p.Item("STATIC", "<NONE>", kEstab, SS_LEFT | SS_NOPREFIX | SS_SUNKEN, 42, 32, 150, 11);
+        p.Label("Super Force", 210, 32, 48);
+        p.Icon(kSuperForce, 262, 28);
+        p.Label("APer", 4, 46, 20);
+        p.Edit(kAntiPersonnel, 26, 46, 30, ES_NUMBER);
+        p.Label("AArm", 62, 46, 20);
+        p.Edit(kAntiArmour, 84, 46, 30, ES_NUMBER);
+        p.Label("Arm", 120, 46, 16);
+        p.Edit(kArmour, 138, 46, 30, ES_NUMBER);
+        p.Item("STATIC", "", kStatusText, SS_LEFT | SS_NOPREFIX | SS_SUNKEN, 4, 60, 100, 11);
+        p.Item("BUTTON", "Remove From Map", kRemoveFromMap, BS_PUSHBUTTON | WS_TABSTOP, 110, 59, 76, 13);
+        p.Label("Personnel", 4, 74, 36);
+        p.Edit(kPersonnel, 42, 74, 40, ES_RIGHT);
+        p.Label("% of Estab", 90, 74, 40);
+        p.Edit(kPercentOfEstab, 132, 74, 30, ES_RIGHT);
+        const struct {
+            int id;
+            const char* label;
+        } levels[] = {{kCohesion, "Cohesion"},     {kFatigue, "Fatigue"}, {kMorale, "Morale"},
+                      {kExperience, "Experience"}, {kTraining, "Training"}, {kFitness, "Fitness"},
+                      {kAggro, "Aggro"},           {kStubbornness, "Stubbornness"}};
+        for (int i = 0; i < 8; ++i)
+            p.Level(levels[i].id, levels[i].label, i < 4 ? 4 : 148, 90 + (i % 4) * 12);
+        p.Label("Deployment", 4, 140, 40);
+        p.Item("COMBOBOX", "", kDeployment, CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | WS_VSCROLL | WS_DISABLED, 46,
+               140, 80, 60);
+        p.Label("Staff Cap", 134, 140, 34);
+        p.Edit(kStaffCapacity, 170, 140, 30, ES_RIGHT);
+        p.Label("Staff Qual %", 206, 140, 44);
+        p.Edit(kStaffQuality, 252, 140, 30, ES_RIGHT);
+        p.Label("Unit History", 4, 154, 44);
+        p.Edit(kHistory, 50, 154, 240, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, true, 22);
+        m.dialogs.emplace(p.t.id, p.t);
+    }
+    {
+        PageBuilder p(kStrengthTemplate, 295, 178);
+        p.Common();
+        p.Label("Personnel", 4, 18, 36);
+        p.Edit(kPagePersonnel, 42, 18, 40, num);
+        p.Label("% of Estab", 90, 18, 40);
+        p.Edit(kPagePercent, 132, 18, 30, num);
+        p.Item("SysListView32", "", kEquipmentList, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER, 4, 34,
+               286, 120);
+        p.Label("Bridge Count", 4, 160, 46, kBridgeLabel);
+        p.Edit(kBridgeCount, 52, 160, 30, num, false);
+        m.dialogs.emplace(p.t.id, p.t);
+    }
+    {
+        PageBuilder p(kSupplyTemplate, 295, 178);
+        p.Common();
+        p.Label("Personnel", 4, 18, 36);
+        p.Edit(kPagePersonnel, 42, 18, 40, num);
+        p.Label("% of Estab", 90, 18, 40);
+        p.Edit(kPagePercent, 132, 18, 30, num);
+        p.Label("Ammo", 90, 32, 40);
+        p.Label("Basics", 134, 32, 40);
+        p.Label("Fuel", 178, 32, 40);
+        p.Label("Initial Unit Level", 4, 44, 80);
+        p.Edit(kInitialAmmo, 90, 44, 40, num, false);
+        p.Edit(kInitialBasics, 134, 44, 40, num, false);
+        p.Edit(kInitialFuel, 178, 44, 40, num, false);
+        p.Label("Qty", 4, 58, 80);
+        p.Edit(kBasicsQuantity, 134, 58, 40, num);
+        p.Edit(kFuelQuantity, 178, 58, 40, num);
+        p.Label("Initial Depot Level", 4, 72, 80, kDepotLabel);
+        p.Edit(kDepotAmmo, 90, 72, 40, num, false);
+        p.Edit(kDepotBasics, 134, 72, 40, num, false);
+        p.Edit(kDepotFuel, 178, 72, 40, num, false);
+        p.Item("SysListView32", "", kAmmoList, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER, 4, 88, 286,
+               86);
+        m.dialogs.emplace(p.t.id, p.t);
+    }
+    {
+        PageBuilder p(kCommanderTemplate, 295, 178);
+        p.Common();
+        p.Label("Cmdr Name", 4, 18, 50);
+        p.Edit(kCommanderName, 56, 18, 136, 0);
+        p.Label("Rank", 4, 32, 50);
+        p.Item("COMBOBOX", "", kRank, CBS_DROPDOWNLIST | WS_VSCROLL | WS_DISABLED, 56, 32, 136, 80);
+        const struct {
+            int id;
+            const char* label;
+        } levels[] = {{kLeadership, "Leadership"},
+                      {kCommanderAggression, "Aggression"},
+                      {kDetermination, "Determination"},
+                      {kEfficiency, "Efficiency"},
+                      {kJudgement, "Judgement"}};
+        for (int i = 0; i < 5; ++i)
+            p.Level(levels[i].id, levels[i].label, 4, 48 + i * 12);
+        p.Label("Biography", 4, 112, 40);
+        p.Edit(kBiography, 4, 122, 286, ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, true, 52);
+        m.dialogs.emplace(p.t.id, p.t);
+    }
+}
+
 } // namespace
 
 void AddDataWindowResources(platform::ResourceModule& m)
@@ -82,6 +241,7 @@ void AddDataWindowResources(platform::ResourceModule& m)
         m.namedBitmaps[std::string(b.base) + "D"] = ButtonPicture(b.draw, ButtonState::Down);
         m.namedBitmaps[std::string(b.base) + "X"] = ButtonPicture(b.draw, ButtonState::Disabled);
     }
+    AddForceDataPages(m);
 }
 
 } // namespace datawindows

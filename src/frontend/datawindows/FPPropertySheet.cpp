@@ -69,9 +69,10 @@ bool FPPropertySheet::SelectPage(int index)
     if (!page || index == m_activePage)
         return true;
     FPPropertyPage* previous = nullptr;
-    if (m_activePage == -1) {
+    // a page chosen by code shows its title too
+    if (m_selector.IsCreated() && m_selector.GetCurSel() != index)
         m_selector.SetCurSel(index);
-    } else {
+    if (m_activePage != -1) {
         previous = GetActivePage();
         if (previous && previous->IsCreated())
             platform::ShowWindow(*previous, platform::ShowState::Hidden);

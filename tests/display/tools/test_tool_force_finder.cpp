@@ -12,6 +12,7 @@
 #include "display/animation/GameAnimRealForceHandler.h"
 #include "display/animation/GameAnimTask.h"
 #include "display/animation/win32/Win32GameAnimForce.h"
+#include "display/tools/MapTools.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "display/tools/selection/ToolView.h"
 #include "app/orders/GameTask.h"
@@ -24,6 +25,8 @@ class FinderView : public ToolView {
 public:
     void Redraw() override {}
     bool HasClientArea() const override { return false; }
+    void OpenDataWindow(const ToolSelectedObject& object) override { opened.push_back(object); }
+    std::vector<ToolSelectedObject> opened;
 };
 
 class ForceFinder : public victorytest::VictoryFixture {
@@ -215,3 +218,27 @@ TEST_F(ForceFinder, TheSelectedSearchTakesAWayPointBeforeAUnitUnderQuestionOne)
 }
 
 } // namespace
+
+TEST_F(ForceFinder, TheSelectionToolsDoubleClickOpensTheUnitUnderIt)
+{
+    GameAnimForce* own = hq->GetAnimForce();
+    ASSERT_NE(own, nullptr);
+    const int16_t zoom = view.GetScaleStep();
+    ToolArrow arrow;
+    for (const ZRPoint<int32_t>& point : {own->GetDisplayPosition(), P(1, 1)}) {
+        view.opened.clear();
+        ToolEvent event;
+        event.view = &view;
+        event.x = int16_t(point.GetX() >> zoom);
+        event.y = int16_t(point.GetY() >> zoom);
+        arrow.OnLeftDoubleClick(event);
+        if (point == own->GetDisplayPosition()) {
+            ASSERT_EQ(view.opened.size(), 1u);
+            EXPECT_EQ(view.opened[0].GetKind(), 4);
+            // the top-most of the units found there
+            EXPECT_EQ(ToolSelectedForce::ForceOf(view.opened[0]), Units(At(point)).back());
+        } else {
+            EXPECT_TRUE(view.opened.empty());
+        }
+    }
+}
