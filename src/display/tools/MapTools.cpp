@@ -431,6 +431,25 @@ size_t RetiredToolCount() { return RetiredTools().size(); }
 
 } // namespace maptools
 
+bool ToolArrow::PickUnit(const ToolEvent& event, bool requestPane)
+{
+    if (!event.view)
+        return false;
+    ToolSelections& selection = ToolSelections::GetInstance();
+    std::vector<ToolSelectedObject> found;
+    if (!selection.FindForcesAt(event.view, event.GetMapPoint(), event.view->GetScaleStep(), found))
+        return false;
+    // The finder visits in drawing order: the last unit is drawn on top.
+    const ToolSelectedObject picked = found.back();
+    if (picked.GetKind() != 4 && picked.GetKind() != 5)
+        return false;
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    selection.Select(picked);
+    if (requestPane)
+        selection.SetPaneRequest(true);
+    return true;
+}
+
 void ToolMag::OnLeftClick(const ToolEvent& event)
 {
     if (!event.view)
