@@ -475,6 +475,8 @@ TEST_F(GameWindowTest, TheDataSummaryBelowThePalettesPlaceShowsTheUnitPickedOnTh
     ToolSelections::GetInstance().Clear(ToolSelections::kClearUnits);
     ToolSelections::DeliverChangeNotice();
     EXPECT_EQ(summary->GetCurrentPane()->GetPaneId(), FGDataSummaryPane::kSummaryPaneId);
+    PumpGameWindow();
+    EXPECT_TRUE(platform::SaveDesktopPng(folder + "/test-output/side-bar-summary-pane.png"));
 }
 
 TEST_F(GameWindowTest, DumpsStayInsideTheDumpFolderWhateverTheUnitIsCalled)
