@@ -329,7 +329,7 @@ void ToolState::DeleteSelection(const ToolEvent& event)
 void ToolArrow::OnLeftDoubleClick(const ToolEvent& event)
 {
     ToolState::OnLeftDoubleClick(event);
-    if (!event.view)
+    if (!PickUnit(event, true))
         return;
     std::vector<ToolSelectedObject> found;
     // the searches visit the units in drawing order: the top-most comes last
@@ -442,6 +442,25 @@ DispatchScope::~DispatchScope()
 size_t RetiredToolCount() { return RetiredTools().size(); }
 
 } // namespace maptools
+
+bool ToolArrow::PickUnit(const ToolEvent& event, bool requestPane)
+{
+    if (!event.view)
+        return false;
+    ToolSelections& selection = ToolSelections::GetInstance();
+    std::vector<ToolSelectedObject> found;
+    if (!selection.FindForcesAt(event.view, event.GetMapPoint(), event.view->GetScaleStep(), found))
+        return false;
+    // The finder visits in drawing order: the last unit is drawn on top.
+    const ToolSelectedObject picked = found.back();
+    if (picked.GetKind() != 4 && picked.GetKind() != 5)
+        return false;
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    selection.Select(picked);
+    if (requestPane)
+        selection.SetPaneRequest(true);
+    return true;
+}
 
 void ToolMag::OnLeftClick(const ToolEvent& event)
 {

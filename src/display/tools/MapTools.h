@@ -110,13 +110,21 @@ private:
 // Backspace and Delete delete the selection; the other keys are the base's.
 bool DeleteSelectionKey(ToolState& tool, const ToolEvent& event);
 
+// The selection tool. So far a click picks the top-most unit under it, own
+// (kind 4) or enemy (kind 5), in place of the units and task objects held; a
+// double click picks it too and asks the side bar for its pane.
 class ToolArrow : public ToolState {
 public:
     static constexpr int32_t kCode = 1;
     ToolArrow() : ToolState(kCode) {}
     bool OnKeyDown(const ToolEvent& event) override { return DeleteSelectionKey(*this, event); }
+    void OnLeftClick(const ToolEvent& event) override { PickUnit(event, false); }
     // Also opens the data window of the top-most unit shown at the point.
     void OnLeftDoubleClick(const ToolEvent& event) override;
+
+private:
+    // True when a unit was under the point.
+    bool PickUnit(const ToolEvent& event, bool requestPane);
 };
 
 class ToolNewTask : public ToolState {

@@ -1,7 +1,7 @@
 #pragma once
 // The 238-pixel column at the left of the game window: the strategic map at
 // the top left, the game clock and the speed buttons in the column to its
-// right, and below them the places of the tool palette and the data summary.
+// right, and below them the place of the tool palette and the data summary.
 // It turns the speed buttons' requests into game speeds and passes the
 // commands of its buttons on to the game window.
 #include <cstdint>
@@ -15,6 +15,7 @@ class FGZoomLevelControl;
 class FGWeatherControl;
 class FGGameTimeControl;
 class FGStratMapControl;
+class FGDataSummaryControl;
 class Win32GameDocument;
 
 // A cell of the right-hand column of the tool palette's tabs, rows 0 to 3.
@@ -40,6 +41,7 @@ public:
     FGVictoryMeterControl* GetVictoryMeter() const { return m_victory; }
     FGZoomLevelControl* GetZoomControl() const { return m_zoom; }
     FGWeatherControl* GetWeatherControl() const { return m_weather; }
+    FGDataSummaryControl* GetDataSummary() const { return m_dataSummary; }
     const platform::LogFont& GetFont() const { return m_font; }
 
 private:
@@ -53,4 +55,5 @@ private:
     FGVictoryMeterControl* m_victory = nullptr;
     FGZoomLevelControl* m_zoom = nullptr;
     FGWeatherControl* m_weather = nullptr;
+    FGDataSummaryControl* m_dataSummary = nullptr;
 };

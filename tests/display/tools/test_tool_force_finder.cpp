@@ -16,6 +16,7 @@
 #include "display/tools/selection/ToolSelections.h"
 #include "display/tools/selection/ToolView.h"
 #include "app/orders/GameTask.h"
+#include "display/tools/MapTools.h"
 
 namespace {
 
@@ -242,3 +243,39 @@ TEST_F(ForceFinder, TheSelectionToolsDoubleClickOpensTheUnitUnderIt)
         }
     }
 }
+
+namespace {
+
+// The selection tool's click takes the unit under it; its double
+// click asks for the unit's pane as well, which the next change clears.
+TEST_F(ForceFinder, TheSelectionToolsClickPicksTheUnitOnTopAndItsDoubleClickAsksForThePane)
+{
+    GameAnimForce* own = hq->GetAnimForce();
+    ToolArrow arrow;
+    auto eventAt = [&](const ZRPoint<int32_t>& point) {
+        ToolEvent event;
+        event.view = &view;
+        event.x = static_cast<int16_t>(point.GetX() >> view.GetScaleStep());
+        event.y = static_cast<int16_t>(point.GetY() >> view.GetScaleStep());
+        return event;
+    };
+    auto picked = [&] {
+        const auto& units = selection().GetSelectedForces();
+        return units.size() == 1 ? std::make_pair(ToolSelectedForce::ForceOf(units[0]), units[0].GetKind())
+                                 : std::make_pair(static_cast<GameAnimForce*>(nullptr), 0);
+    };
+    arrow.OnLeftClick(eventAt(own->GetDisplayPosition()));
+    EXPECT_EQ(picked(), std::make_pair(own, 4));
+    EXPECT_FALSE(selection().IsPaneRequested());
+    selection().Clear(ToolSelections::kClearUnits);
+    arrow.OnLeftDoubleClick(eventAt(own->GetDisplayPosition()));
+    EXPECT_EQ(picked(), std::make_pair(own, 4));
+    EXPECT_TRUE(selection().IsPaneRequested());
+    // Nothing under the click leaves the selection as it was.
+    arrow.OnLeftClick(eventAt(P(9000, 9000)));
+    EXPECT_EQ(picked(), std::make_pair(own, 4));
+    selection().Clear(ToolSelections::kClearUnits);
+    EXPECT_FALSE(selection().IsPaneRequested());
+}
+
+} // namespace

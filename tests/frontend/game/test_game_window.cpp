@@ -43,6 +43,8 @@
 #include "frontend/game/FGToolBars.h"
 #include "frontend/game/FGVictoryMeterControl.h"
 #include "frontend/game/FGWeatherControl.h"
+#include "frontend/panes/FGDataSummaryControl.h"
+#include "frontend/panes/FGForceSummaryPane.h"
 #include "ksui/controls/KSButtonControl.h"
 #include "ksui/controls/KSSliderControl.h"
 #include "ksui/frame/KSNotification.h"
@@ -442,6 +444,39 @@ TEST_F(GameWindowTest, TheWheelGoesToTheSideBarUnchanged)
     EXPECT_EQ(recorder->points[0], (platform::Point{50 - at.x, 650 - at.y}));
     EXPECT_EQ(recorder->points[1], recorder->points[0]);
     EXPECT_NE(recorder->directions[0], recorder->directions[1]);
+}
+
+TEST_F(GameWindowTest, TheDataSummaryBelowThePalettesPlaceShowsTheUnitPickedOnTheMap)
+{
+    FGDataSummaryControl* summary = window->GetSideBar()->GetDataSummary();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->GetControlPosition(), (platform::Point{4, 287}));
+    EXPECT_EQ(summary->GetControlSize().cx, 224);
+    ASSERT_NE(summary->GetCurrentPane(), nullptr);
+    EXPECT_EQ(summary->GetCurrentPane()->GetPaneId(), FGDataSummaryPane::kSummaryPaneId);
+
+    ScenRealForce* unit = game->GetPlayerSide()->GetForces().front().Get();
+    ASSERT_NE(unit, nullptr);
+    UnitPicture picture;
+    picture.SetForce(unit);
+    picture.UpdateFromUnit(*unit, true);
+    ToolSelections::GetInstance().Select(&picture, 4);
+    PumpGameWindow();
+    ToolSelections::DeliverChangeNotice();
+    ASSERT_EQ(summary->GetCurrentPane()->GetPaneId(), FGDataSummaryPane::kForcePaneId);
+    auto* pane = static_cast<FGForceSummaryPane*>(summary->GetCurrentPane());
+    EXPECT_EQ(pane->GetHeaderText(FGForceSummaryPane::kNameId), unit->GetName());
+    EXPECT_FALSE(pane->GetHeaderText(FGForceSummaryPane::kActivityId).empty());
+    platform::InvalidateRect(*window->GetSideBar()->GetHost(), nullptr, true);
+    PumpGameWindow();
+    std::filesystem::create_directories(folder + "/test-output");
+    EXPECT_TRUE(platform::SaveDesktopPng(folder + "/test-output/side-bar-unit-pane.png"));
+
+    ToolSelections::GetInstance().Clear(ToolSelections::kClearUnits);
+    ToolSelections::DeliverChangeNotice();
+    EXPECT_EQ(summary->GetCurrentPane()->GetPaneId(), FGDataSummaryPane::kSummaryPaneId);
+    PumpGameWindow();
+    EXPECT_TRUE(platform::SaveDesktopPng(folder + "/test-output/side-bar-summary-pane.png"));
 }
 
 TEST_F(GameWindowTest, DumpsStayInsideTheDumpFolderWhateverTheUnitIsCalled)

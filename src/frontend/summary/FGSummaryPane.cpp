@@ -1,0 +1,7 @@
+#include "frontend/summary/FGSummaryPane.h"
+
+void FGSummaryPane::Create(FGDataSummaryControl* parent, int32_t paneId)
+{
+    FGDataSummaryPane::Create(parent, paneId);
+    ResizeToFit();
+}
