@@ -3,6 +3,7 @@
 // on OK only, with hours and temperatures brought within their bounds.
 #include <gtest/gtest.h>
 
+#include "app/documents/Win32GameDocument.h"
 #include "editors/scenario/PWWeatherDialog.h"
 #include "editors/scenario/PlotwrightResources.h"
 #include "editors/scenario/ScenarioGridCells.h"
@@ -11,7 +12,10 @@
 #include "platform/resources.h"
 #include "platform/sound.h"
 #include "scenario/model/ScenWeatherRegion.h"
+#include "scenario/model/ScenScenario.h"
+#include "support/PlotwrightSession.h"
 #include "support/ScenarioBuilder.h"
+#include "support/StateDigest.h"
 
 namespace {
 
@@ -216,6 +220,57 @@ TEST_F(WeatherDialogTest, IsDrawnWithItsGridHeaderAndTheSelectedRowInverted)
     }
     dwtest::Pump();
     ASSERT_TRUE(dwtest::SaveScreenOf(dialog(), "plotwright-weather-dialog.png"));
+}
+
+TEST(WeatherDialogSession, ARainyDayTwoIsSavedReopenedAndPlayed)
+{
+    testsupport::PlotwrightSession session;
+    ASSERT_TRUE(session.Start({session.Demo()}));
+    ASSERT_NE(session.Document(), nullptr);
+    ScenScenario* scenario = session.Document()->GetScenario();
+    ScenWeatherRegion* region = scenario->GetDefaultWeatherRegion();
+    ASSERT_NE(region, nullptr);
+    ASSERT_GE(region->GetDayCount(), 2);
+    {
+        PWWeatherDialog dialog(*region);
+        ASSERT_TRUE(dialog.CreateFromTemplate(PWWeatherDialog::kTemplate, session.Frame()));
+        PWWeatherPatternGridCtrl& grid = *dialog.GetGrid();
+        dynamic_cast<GridComboCell&>(*grid.GetCell(grid.GetCellIndex(1, 1))).SetCurrentIndex(1);
+        dynamic_cast<GridTextCell&>(*grid.GetCell(grid.GetCellIndex(3, 1))).SetText("06:00");
+        EditControl& stable = dialog.ProbabilityEdit(0);
+        stable.SetWindowText("0.5");
+        SendMessage(dialog.Handle(), msg::Command, CommandWParam(stable.Id(), EN_KILLFOCUS),
+                    static_cast<LParam>(stable.Handle()));
+        dialog.OnOK();
+    }
+    EXPECT_EQ(region->GetDays()[1].GetPattern(), 1);
+    EXPECT_EQ(region->GetDays()[1].GetSunriseHour(), 6);
+    EXPECT_EQ(region->GetPatternWeights(0).persistWeight, CPodFloat(0.5));
+
+    const std::string path = session.Path("Scenarios/Rain.hbs");
+    session.prompter.AnswerFile(path);
+    session.Command(plotwright::kSaveAs);
+    const std::string saved = scentest::ComputeStateDigest(*scenario).ToString();
+    session.Command(plotwright::kClose);
+    session.prompter.AnswerFile(path);
+    session.Command(plotwright::kOpen);
+    ASSERT_NE(session.Document(), nullptr);
+    EXPECT_EQ(scentest::ComputeStateDigest(*session.Document()->GetScenario()).ToString(), saved);
+    const ScenWeatherRegion* reopened = session.Document()->GetScenario()->GetDefaultWeatherRegion();
+    EXPECT_EQ(reopened->GetDays()[1].GetPattern(), 1);
+    EXPECT_EQ(reopened->GetPatternWeights(0).persistWeight, CPodFloat(0.5));
+    session.prompter.Answer(IDNO);
+    session.Stop();
+
+    std::unique_ptr<Win32GameDocument> game;
+    ASSERT_NO_THROW(game = CreateGameDocumentForScenario(path));
+    ASSERT_NE(game, nullptr);
+    const std::vector<scentest::StateDigest> minutes = scentest::RunMinutes(24 * 60);
+    EXPECT_EQ(minutes.size(), 24u * 60u);
+    const ScenWeatherRegion* played = game->GetScenario()->GetDefaultWeatherRegion();
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played->GetDays()[1].GetPattern(), 1);
+    EXPECT_EQ(played->GetDays()[1].GetSunriseHour(), 6);
 }
 
 } // namespace
