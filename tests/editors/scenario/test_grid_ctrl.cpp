@@ -329,6 +329,14 @@ TEST_F(GridTest, AnEditCellCommitsOnEnterAndOnAClickElsewhereAndNotOnEscape)
         EXPECT_EQ(text->Placement().left, grid.ColumnLeft(0) - 1 + 4) << c.name;
         EXPECT_EQ(SendMessage(text->Handle(), msg::GetDlgCode) & DLGC_WANTALLKEYS, DLGC_WANTALLKEYS);
         EXPECT_EQ(text->GetWindowText(), "old");
+        if (c.endEdits == 0) {
+            // right-aligned as its cell: the text lies in the right half of the edit
+            const Image& shown = dwtest::Painted(*text);
+            const Rect inside = GetClientRect(*text).Inflate(-2, -2);
+            const std::int32_t middle = (inside.left + inside.right) / 2;
+            EXPECT_EQ(dwtest::CountDark(shown, {inside.left, inside.top, middle, inside.bottom}), 0);
+            EXPECT_GT(dwtest::CountDark(shown, {middle, inside.top, inside.right, inside.bottom}), 0);
+        }
         SendMessage(text->Handle(), msg::Char, 'n'); // replaces the selected text
         for (char ch : std::string("ewer"))
             SendMessage(text->Handle(), msg::Char, static_cast<WParam>(ch));
