@@ -21,6 +21,20 @@ std::int32_t TextWidth(const LogFont& font, const std::string& text)
     return text.empty() ? 0 : GetTextEngine().MeasureLine(font, text).cx;
 }
 
+// A right-aligned or centred text that fits starts that far right of the area's left.
+constexpr std::uint32_t kCentredEdit = 0x0001u;
+std::int32_t AlignmentShift(std::uint32_t style, std::int32_t areaWidth, std::int32_t textWidth)
+{
+    const std::int32_t spare = areaWidth - 1 - textWidth;
+    if (spare <= 0)
+        return 0;
+    if (style & styles::ES_RIGHT)
+        return spare;
+    if (style & kCentredEdit)
+        return spare / 2;
+    return 0;
+}
+
 } // namespace
 
 EditControl::EditControl() : DialogItemWindow("Edit") {}
@@ -197,7 +211,8 @@ int EditControl::CaretFromX(std::int32_t x) const
 {
     const LogFont font = WindowFont(*this);
     const std::string& text = Text();
-    const std::int32_t want = x - TextArea().left + scroll;
+    const Rect area = TextArea();
+    const std::int32_t want = x - area.left - AlignmentShift(Style(), area.Width(), TextWidth(font, text)) + scroll;
     int best = 0;
     std::int32_t bestDistance = std::abs(want);
     for (int i = 1; i <= static_cast<int>(text.size()); ++i) {
@@ -231,7 +246,7 @@ void EditControl::Paint(DeviceContext& dc)
     const std::string& text = Text();
     const std::int32_t lineHeight = GetTextEngine().GetMetrics(font).height;
     const std::int32_t top = area.top + std::max(0, (area.Height() - lineHeight) / 2);
-    const std::int32_t left = area.left - scroll;
+    const std::int32_t left = area.left - scroll + AlignmentShift(Style(), area.Width(), TextWidth(font, text));
     const bool focused = GetFocus() == this;
     dc.SetTextColor(GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
     dc.TextOut(left, top, text);

@@ -1,10 +1,12 @@
 #include "editors/scenario/PWMainAppWindow.h"
 
+#include "app/documents/ScenarioDocument.h"
 #include "app/testing/FileTypes.h"
 #include "app/views/Win32ScenarioView.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "editors/scenario/EventListWindow.h"
 #include "editors/scenario/PWApplication.h"
+#include "editors/scenario/PWWeatherDialog.h"
 #include "editors/scenario/PlotwrightResources.h"
 #include "editors/scenario/Win32PlotwrightDocument.h"
 #include "foundation/base/ZRApplication.h"
@@ -14,6 +16,7 @@
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/message.h"
+#include "scenario/model/ScenScenario.h"
 
 namespace {
 
@@ -219,6 +222,17 @@ void PWMainAppWindow::RefreshCaption()
         platform::InvalidateRect(*this, nullptr, false);
 }
 
+namespace {
+
+ScenWeatherRegion* WeatherRegionOf(Win32ScenarioDocument* document)
+{
+    ScenarioDocument* scenario = document ? document->GetScenarioDocument() : nullptr;
+    ScenScenario* root = scenario ? scenario->GetScenario() : nullptr;
+    return root ? root->GetDefaultWeatherRegion() : nullptr;
+}
+
+} // namespace
+
 platform::MenuItemState PWMainAppWindow::GetCommandState(std::int32_t id) const
 {
     using namespace plotwright;
@@ -229,8 +243,9 @@ platform::MenuItemState PWMainAppWindow::GetCommandState(std::int32_t id) const
     switch (id) {
     case kDefaultOptions:
     case kHelpTopics:
-    case kWeather:
         return {false, false};
+    case kWeather:
+        return {WeatherRegionOf(m_document) != nullptr, false};
     case kExportForces:
     case kImportForces:
         return {m_document != nullptr, false};
@@ -294,6 +309,13 @@ bool PWMainAppWindow::OnFrameCommand(int id)
     }
     if (id == plotwright::kShowEventList) {
         ToggleEventList();
+        return true;
+    }
+    if (id == plotwright::kWeather) {
+        if (ScenWeatherRegion* region = WeatherRegionOf(m_document)) {
+            PWWeatherDialog dialog(*region);
+            dialog.DoModal(this);
+        }
         return true;
     }
     if (id == plotwright::kDefaultOptions)

@@ -1,6 +1,7 @@
 #include "editors/scenario/PlotwrightResources.h"
 
 #include "editors/scenario/PWFileChoiceDialogs.h"
+#include "editors/scenario/PWWeatherDialog.h"
 
 #include <string>
 #include <vector>
@@ -157,6 +158,7 @@ platform::ResourceModule MakeModule()
     module.menus[plotwright::kScenarioMenu] = ScenarioMenu();
     module.icons[plotwright::kIcon] = platform::IconResource{&DrawEditorIcon};
     AddFileChoiceTemplates(module);
+    AddWeatherDialogTemplate(module);
     return module;
 }
 

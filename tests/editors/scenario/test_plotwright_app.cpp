@@ -238,7 +238,7 @@ TEST(PlotwrightApplication, TheMenuBarOpensItsPopUpsAndAChosenItemRunsItsCommand
     const int options = IndexOf(popup.Items(), "Default Options");
     ASSERT_GE(options, 0);
     EXPECT_FALSE(popup.States()[options].enabled);
-    EXPECT_TRUE(popup.States()[IndexOf(popup.Items(), "Weather")].enabled == false);
+    EXPECT_TRUE(popup.States()[IndexOf(popup.Items(), "Weather")].enabled); // the demo has a weather region
     Click(session, platform::ClientToScreen(popup, Middle(popup.Layout()[options])));
     EXPECT_FALSE(popup.IsCreated());
 

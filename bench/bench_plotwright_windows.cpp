@@ -1,0 +1,97 @@
+// The scenario editor's grid and weather dialog, headless: a grid of 500 rows
+// and 7 columns painted, a page scroll of it repainted, and the weather dialog
+// opened on a region of 62 days.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "editors/scenario/GridCtrl.h"
+#include "editors/scenario/PWWeatherDialog.h"
+#include "editors/scenario/PlotwrightResources.h"
+#include "editors/scenario/ScenarioGridCells.h"
+#include "frontend/datawindows/ControlTestSupport.h"
+#include "platform/resources.h"
+#include "support/ScenarioBuilder.h"
+
+namespace {
+
+using namespace platform;
+
+struct FilledGrid {
+    dwtest::Parent parent;
+    GridCtrl grid;
+    FilledGrid()
+    {
+        parent.Open({0, 0, 700, 600});
+        grid.Create({10, 10, 690, 590}, &parent, 1);
+        const char* titles[] = {"Day", "Pattern", "Ground", "Sunrise", "Sunset", "MinTemp", "MaxTemp"};
+        for (const char* title : titles)
+            grid.AddHeaderColumn(title, 90, -1);
+        grid.InsertColumns(7, -1);
+        grid.InsertRows(500, -1);
+        for (int r = 0; r < 500; ++r) {
+            grid.SetCell(grid.GetCellIndex(0, r), new GridTextCell(std::to_string(r + 1)));
+            grid.SetCell(grid.GetCellIndex(1, r), new FPWeatherPatternGridCell(r % 5));
+            grid.SetCell(grid.GetCellIndex(2, r), new FPGroundConditionGridCell(r % 5));
+            for (int c = 3; c < 7; ++c)
+                grid.SetCell(grid.GetCellIndex(c, r), MakeIntegerEditCell(r * c));
+        }
+    }
+    void Paint()
+    {
+        InvalidateRect(grid, nullptr, false);
+        UpdateWindow(grid);
+    }
+};
+
+void BM_GridPaint(benchmark::State& state)
+{
+    FilledGrid filled;
+    for (auto _ : state)
+        filled.Paint();
+}
+BENCHMARK(BM_GridPaint)->Unit(benchmark::kMillisecond);
+
+void BM_GridPageScroll(benchmark::State& state)
+{
+    FilledGrid filled;
+    const WParam down = CommandWParam(SB_PAGEDOWN, 0);
+    const WParam up = CommandWParam(SB_PAGEUP, 0);
+    const LParam bar = static_cast<LParam>(filled.grid.ScrollBar().Handle());
+    bool goingDown = true;
+    for (auto _ : state) {
+        if (filled.grid.GetScrollY() > 8000)
+            goingDown = false;
+        else if (filled.grid.GetScrollY() == 0)
+            goingDown = true;
+        SendMessage(filled.grid.Handle(), msg::VScroll, goingDown ? down : up, bar);
+        UpdateWindow(filled.grid);
+    }
+}
+BENCHMARK(BM_GridPageScroll)->Unit(benchmark::kMillisecond);
+
+void BM_WeatherDialogOpen(benchmark::State& state)
+{
+    RegisterResourceModule(&PlotwrightResources());
+    scentest::RegisterClasses();
+    scentest::ScenarioBuilder builder;
+    builder.Settings("Weather", scentest::At(1944, 6, 6, 6, 0), scentest::At(1944, 8, 6, 6, 0));
+    ScenWeatherRegion* region = builder.AddWeatherRegion("Region", 62);
+    dwtest::Parent parent;
+    parent.Open({0, 0, 800, 700});
+    for (auto _ : state) {
+        PWWeatherDialog dialog(*region);
+        dialog.CreateFromTemplate(PWWeatherDialog::kTemplate, &parent);
+        ShowWindow(dialog, ShowState::Shown);
+        dwtest::Pump();
+        state.PauseTiming();
+        DestroyWindow(dialog);
+        state.ResumeTiming();
+    }
+    UnregisterResourceModule(&PlotwrightResources());
+}
+BENCHMARK(BM_WeatherDialogOpen)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,316 @@
+#include "platform/header_control.h"
+
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
+#include "platform/message.h"
+#include "platform/text.h"
+
+#include <algorithm>
+
+namespace platform {
+
+void InvertRect(DeviceContext& dc, const Rect& r)
+{
+    const Rect clip = dc.GetClipBox();
+    const Rect area{std::max(r.left, clip.left), std::max(r.top, clip.top), std::min(r.right, clip.right),
+                    std::min(r.bottom, clip.bottom)};
+    for (std::int32_t y = area.top; y < area.bottom; ++y)
+        for (std::int32_t x = area.left; x < area.right; ++x)
+            dc.SetPixel(x, y, dc.GetPixel(x, y) ^ 0x00FFFFFFu);
+}
+
+void DrawComboArrowFrame(DeviceContext& dc, const Rect& r)
+{
+    Rect face = r;
+    dc.FillRect(face, GetSysColor(COLOR_3DFACE));
+    dc.DrawEdge(face, EDGE_RAISED, BF_RECT);
+    const std::int32_t cx = (r.left + r.right) / 2;
+    const std::int32_t cy = (r.top + r.bottom) / 2 - 1;
+    for (std::int32_t i = 0; i < 4; ++i)
+        dc.FillRect({cx - 3 + i, cy + i, cx + 4 - i, cy + i + 1}, RGB(0, 0, 0));
+}
+
+std::int32_t HorizontalThumbWidth() { return kScrollBarWidth; }
+
+// ---- header ----
+
+namespace {
+constexpr std::int32_t kDividerReach = 3;
+}
+
+HeaderControl::HeaderControl() : DialogItemWindow("SysHeader32") {}
+
+int HeaderControl::InsertItem(int position, const std::string& text, std::int32_t width, std::uint32_t format)
+{
+    if (position < 0 || position > GetItemCount())
+        position = GetItemCount();
+    items.insert(items.begin() + position, Item{text, std::max<std::int32_t>(0, width), format});
+    if (IsCreated())
+        InvalidateRect(*this, nullptr, true);
+    return position;
+}
+
+std::int32_t HeaderControl::GetItemWidth(int item) const
+{
+    return item >= 0 && item < GetItemCount() ? items[static_cast<std::size_t>(item)].width : 0;
+}
+
+void HeaderControl::SetItemWidth(int item, std::int32_t width)
+{
+    if (item < 0 || item >= GetItemCount())
+        return;
+    items[static_cast<std::size_t>(item)].width = std::max<std::int32_t>(0, width);
+    if (IsCreated())
+        InvalidateRect(*this, nullptr, true);
+}
+
+std::uint32_t HeaderControl::GetItemFormat(int item) const
+{
+    return item >= 0 && item < GetItemCount() ? items[static_cast<std::size_t>(item)].format : 0;
+}
+
+void HeaderControl::SetItemFormat(int item, std::uint32_t format)
+{
+    if (item >= 0 && item < GetItemCount())
+        items[static_cast<std::size_t>(item)].format = format;
+}
+
+std::string HeaderControl::GetItemText(int item) const
+{
+    return item >= 0 && item < GetItemCount() ? items[static_cast<std::size_t>(item)].text : std::string{};
+}
+
+std::int32_t HeaderControl::ItemLeft(int item) const
+{
+    std::int32_t x = 0;
+    for (int i = 0; i < item && i < GetItemCount(); ++i)
+        x += items[static_cast<std::size_t>(i)].width;
+    return x;
+}
+
+int HeaderControl::DividerAt(std::int32_t x) const
+{
+    // the last divider within reach wins, so that a zero-width item can be widened again
+    int found = -1;
+    for (int i = 0; i < GetItemCount(); ++i) {
+        const std::int32_t edge = ItemLeft(i + 1);
+        if (x >= edge - kDividerReach && x <= edge + kDividerReach)
+            found = i;
+    }
+    return found;
+}
+
+void HeaderControl::Tell(int code, int item, std::int32_t width)
+{
+    HeaderNotify note{code, item, width};
+    if (Parent())
+        SendMessage(Parent()->Handle(), msg::Notify, static_cast<WParam>(Id()), reinterpret_cast<LParam>(&note));
+}
+
+void HeaderControl::Paint(DeviceContext& dc)
+{
+    const Rect client = GetClientRect(*this);
+    dc.FillRect(client, GetSysColor(COLOR_3DFACE));
+    const LogFont font = WindowFont(*this);
+    dc.SelectFont(font);
+    dc.SetBkMode(BkMode::Transparent);
+    dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+    std::int32_t x = 0;
+    for (const Item& item : items) {
+        const Rect r{x, 0, x + item.width, client.bottom};
+        if (item.width > 0) {
+            Rect edge = r;
+            dc.DrawEdge(edge, EDGE_RAISED, BF_RECT);
+            Rect text{r.left + 4, r.top, r.right - 4, r.bottom};
+            std::uint32_t format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+            if ((item.format & 3) == HDF_RIGHT)
+                format |= DT_RIGHT;
+            else if ((item.format & 3) == HDF_CENTER)
+                format |= DT_CENTER;
+            dc.DrawText(item.text, text, format);
+        }
+        x += item.width;
+    }
+}
+
+LResult HeaderControl::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
+{
+    switch (message) {
+    case msg::LButtonDown: {
+        const int divider = DividerAt(MousePoint(lParam).x);
+        if (divider >= 0) {
+            tracking = divider;
+            trackWidth = GetItemWidth(divider);
+            SetCapture(*this);
+            Tell(HDN_BEGINTRACK, divider, trackWidth);
+        }
+        return 0;
+    }
+    case msg::MouseMove:
+        if (tracking >= 0) {
+            trackWidth = std::max<std::int32_t>(0, MousePoint(lParam).x - ItemLeft(tracking));
+            Tell(HDN_TRACK, tracking, trackWidth);
+        }
+        return 0;
+    case msg::LButtonUp:
+        if (tracking >= 0) {
+            const int item = tracking;
+            tracking = -1;
+            if (GetCapture() == this)
+                ReleaseCapture();
+            SetItemWidth(item, trackWidth);
+            Tell(HDN_ENDTRACK, item, trackWidth);
+        }
+        return 0;
+    case msg::LButtonDblClk: {
+        const int divider = DividerAt(MousePoint(lParam).x);
+        if (divider >= 0)
+            Tell(HDN_DIVIDERDBLCLICK, divider, GetItemWidth(divider));
+        return 0;
+    }
+    case msg::EraseBkgnd:
+        return 1;
+    case msg::Paint: {
+        PaintStruct ps;
+        DeviceContext dc = BeginPaint(*this, ps);
+        Paint(dc);
+        EndPaint(*this, ps);
+        return 0;
+    }
+    default:
+        return DialogItemWindow::WindowProc(message, wParam, lParam);
+    }
+}
+
+// ---- scroll bar ----
+
+ScrollBarControl::ScrollBarControl() : DialogItemWindow("ScrollBar") {}
+
+void ScrollBarControl::SetScrollInfo(const ScrollInfo& newInfo)
+{
+    info = newInfo;
+    if (IsCreated())
+        InvalidateRect(*this, nullptr, true);
+}
+
+void ScrollBarControl::EnableArrows(bool enable)
+{
+    arrows = enable;
+    if (IsCreated())
+        InvalidateRect(*this, nullptr, true);
+}
+
+std::int32_t ScrollBarControl::Arrow() const
+{
+    return std::min<std::int32_t>(kScrollBarWidth, GetClientRect(*this).Height() / 2);
+}
+
+Rect ScrollBarControl::ThumbRect() const
+{
+    const Rect client = GetClientRect(*this);
+    const std::int32_t track = client.Height() - 2 * Arrow();
+    const std::int64_t range = static_cast<std::int64_t>(info.max) - info.min + 1;
+    if (!arrows || track <= 0 || range <= 0 || info.page <= 0 || info.page >= range)
+        return {};
+    const std::int32_t length =
+        std::max<std::int32_t>(8, static_cast<std::int32_t>(static_cast<std::int64_t>(track) * info.page / range));
+    const std::int64_t travel = range - info.page;
+    const std::int64_t offset = std::clamp<std::int64_t>(info.pos - info.min, 0, travel);
+    const std::int32_t top = Arrow() + static_cast<std::int32_t>((track - length) * offset / travel);
+    return {0, top, client.Width(), top + length};
+}
+
+std::int32_t ScrollBarControl::PositionAt(std::int32_t thumbTop) const
+{
+    const Rect thumb = ThumbRect();
+    const std::int32_t free = GetClientRect(*this).Height() - 2 * Arrow() - thumb.Height();
+    const std::int64_t travel = static_cast<std::int64_t>(info.max) - info.min + 1 - info.page;
+    if (free <= 0 || travel <= 0)
+        return info.min;
+    const std::int64_t at = std::clamp<std::int64_t>(thumbTop - Arrow(), 0, free);
+    return info.min + static_cast<std::int32_t>((at * travel + free / 2) / free);
+}
+
+void ScrollBarControl::Tell(int code, std::int32_t pos)
+{
+    if (Parent())
+        SendMessage(Parent()->Handle(), msg::VScroll, CommandWParam(code, pos), static_cast<LParam>(Handle()));
+}
+
+void ScrollBarControl::Paint(DeviceContext& dc)
+{
+    const Rect client = GetClientRect(*this);
+    dc.FillRect(client, GetSysColor(COLOR_3DLIGHT));
+    const Color arrowColour = arrows ? RGB(0, 0, 0) : GetSysColor(COLOR_GRAYTEXT);
+    for (int end = 0; end < 2; ++end) {
+        Rect r = end == 0 ? Rect{0, 0, client.right, Arrow()} : Rect{0, client.bottom - Arrow(), client.right, client.bottom};
+        dc.FillRect(r, GetSysColor(COLOR_3DFACE));
+        Rect edge = r;
+        dc.DrawEdge(edge, EDGE_RAISED, BF_RECT);
+        const std::int32_t cx = (r.left + r.right) / 2;
+        const std::int32_t cy = (r.top + r.bottom) / 2;
+        for (std::int32_t i = 0; i < 4; ++i) {
+            const std::int32_t y = end == 0 ? cy - 2 + i : cy + 1 - i;
+            dc.FillRect({cx - i, y, cx + i + 1, y + 1}, arrowColour);
+        }
+    }
+    const Rect thumb = ThumbRect();
+    if (!thumb.IsEmpty()) {
+        Rect edge = thumb;
+        dc.FillRect(thumb, GetSysColor(COLOR_3DFACE));
+        dc.DrawEdge(edge, EDGE_RAISED, BF_RECT);
+    }
+}
+
+LResult ScrollBarControl::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
+{
+    switch (message) {
+    case msg::LButtonDown: {
+        if (!arrows)
+            return 0;
+        const Point p = MousePoint(lParam);
+        const Rect client = GetClientRect(*this);
+        const Rect thumb = ThumbRect();
+        if (p.y < Arrow())
+            Tell(SB_LINEUP, 0);
+        else if (p.y >= client.bottom - Arrow())
+            Tell(SB_LINEDOWN, 0);
+        else if (!thumb.IsEmpty() && p.y < thumb.top)
+            Tell(SB_PAGEUP, 0);
+        else if (!thumb.IsEmpty() && p.y >= thumb.bottom)
+            Tell(SB_PAGEDOWN, 0);
+        else if (!thumb.IsEmpty()) {
+            dragging = true;
+            grab = p.y - thumb.top;
+            SetCapture(*this);
+        }
+        return 0;
+    }
+    case msg::MouseMove:
+        if (dragging)
+            Tell(SB_THUMBTRACK, PositionAt(MousePoint(lParam).y - grab));
+        return 0;
+    case msg::LButtonUp:
+        if (dragging) {
+            dragging = false;
+            if (GetCapture() == this)
+                ReleaseCapture();
+            Tell(SB_THUMBPOSITION, PositionAt(MousePoint(lParam).y - grab));
+        }
+        Tell(SB_ENDSCROLL, 0);
+        return 0;
+    case msg::EraseBkgnd:
+        return 1;
+    case msg::Paint: {
+        PaintStruct ps;
+        DeviceContext dc = BeginPaint(*this, ps);
+        Paint(dc);
+        EndPaint(*this, ps);
+        return 0;
+    }
+    default:
+        return DialogItemWindow::WindowProc(message, wParam, lParam);
+    }
+}
+
+} // namespace platform
