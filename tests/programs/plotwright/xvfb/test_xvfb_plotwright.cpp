@@ -43,7 +43,9 @@ class EditorFolder {
 public:
     EditorFolder()
     {
-        path = fs::absolute("test-output/xvfb-plotwright-program");
+        // A folder of each test's own: ctest runs the tests of this file side by side.
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        path = fs::absolute("test-output/xvfb-plotwright-program-" + std::string(test ? test->name() : "run"));
         fs::remove_all(path);
         fs::create_directories(path);
         xvfbtest::CopyProgramFiles(path, {"Plotwright", "Halberd", "libhalberd_platform.so", "libksui.so", "Estabs",
