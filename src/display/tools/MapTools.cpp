@@ -1009,11 +1009,15 @@ GameTask* ToolNewTask::PlaceTask(const ZRPoint<int32_t>& point)
     if (GameAnimGameTaskHandler* handler = GameAnimGameTaskHandler::Current())
         handler->AddGameTask(task);
     if (GameAnimTask* marker = task->GetAnimTask(); marker && !marker->GetWayPoints().empty()) {
+        // The marker drops the way-points already passed: its list is
+        // searched by the way-points' own indices.
         const std::vector<CPtr<GameAnimWayPoint>>& points = marker->GetWayPoints();
-        const bool inserted = index < task->GetWaypointCount() - 1;
-        const size_t at = inserted ? static_cast<size_t>(index + 1) : points.size() - 1;
-        if (at < points.size())
-            selection.Select(ToolSelectedWayPoint(points[at].Get(), 14));
+        GameAnimWayPoint* chosen = points.back().Get();
+        if (index < task->GetWaypointCount() - 1)
+            for (const CPtr<GameAnimWayPoint>& point : points)
+                if (point.Get() && point->GetData().GetIndex() == index + 1)
+                    chosen = point.Get();
+        selection.Select(ToolSelectedWayPoint(chosen, 14));
     }
     game->OnPlanChanged(true, true, true);
     return task;

@@ -39,6 +39,10 @@ public:
     bool HasClientArea() const override { return false; }
 };
 
+struct OrdersDemoPicture : GameAnimForce {
+    void BeginMove() override {}
+};
+
 class MapOrdersOnTheDemo : public ::testing::Test {
 protected:
     void SetUp() override
@@ -80,6 +84,23 @@ protected:
         return event;
     }
     ToolState& Tool() { return *maptools::GetActiveTool(); }
+    // A battalion of the player's division free of orders, on top of its stack.
+    ScenRealForce* FindBattalion()
+    {
+        GamePlan& plan = *document->GetGamePlan();
+        for (CPodClassIterator<ScenRealForce> it(*document->GetScenarioDatabase()); !it.AtEnd(); it.Next()) {
+            ScenRealForce* unit = it.Current();
+            GameAnimForce* shown = unit ? unit->GetAnimForce() : nullptr;
+            if (!shown || unit->GetSide() != command->GetSide() || !unit->GetSubordinates().empty() ||
+                plan.FindTaskForForce(unit))
+                continue;
+            std::vector<ToolSelectedObject> found;
+            ToolSelections::GetInstance().FindForcesAt(&view, shown->GetDisplayPosition(), 2, found);
+            if (!found.empty() && ToolSelectedForce::ForceOf(found.back()) == shown)
+                return unit;
+        }
+        return nullptr;
+    }
 
     documenttest::ProgramFolder folder;
     GNSinglePlayerNetwork network{false};
@@ -90,25 +111,9 @@ protected:
 
 TEST_F(MapOrdersOnTheDemo, AClickedBattalionGetsAMoveOrderWhoseWayPointADragReroutes)
 {
-    // A battalion of the player's division free of orders, on top of its stack.
     GamePlan& plan = *document->GetGamePlan();
-    ScenRealForce* battalion = nullptr;
-    int candidates = 0, alone = 0;
-    for (CPodClassIterator<ScenRealForce> it(*document->GetScenarioDatabase()); !it.AtEnd() && !battalion; it.Next()) {
-        ScenRealForce* unit = it.Current();
-        GameAnimForce* shown = unit ? unit->GetAnimForce() : nullptr;
-        if (!shown || unit->GetSide() != command->GetSide() || !unit->GetSubordinates().empty() ||
-            plan.FindTaskForForce(unit))
-            continue;
-        ++candidates;
-        std::vector<ToolSelectedObject> found;
-        ToolSelections::GetInstance().FindForcesAt(&view, shown->GetDisplayPosition(), 2, found);
-        const bool onTop = !found.empty() && ToolSelectedForce::ForceOf(found.back()) == shown;
-        alone += onTop ? 1 : 0;
-        if (onTop)
-            battalion = unit;
-    }
-    ASSERT_NE(battalion, nullptr) << candidates << " of the player's units shown, " << alone << " on top";
+    ScenRealForce* battalion = FindBattalion();
+    ASSERT_NE(battalion, nullptr);
     const ZRPoint<int32_t> start = battalion->GetAnimForce()->GetDisplayPosition();
 
     Tool().OnLeftClick(At(start));
@@ -162,6 +167,63 @@ TEST_F(MapOrdersOnTheDemo, AClickedBattalionGetsAMoveOrderWhoseWayPointADragRero
     Tool().OnLeftDrag(At(ZRPoint<int32_t>(to.GetX() + 30000, to.GetY())));
     Tool().OnLeftDragEnd(At(ZRPoint<int32_t>(to.GetX() + 30000, to.GetY())));
     EXPECT_EQ(order->GetWaypoint(last), ZRPoint<int32_t>(edge.GetX(), to.GetY()));
+}
+
+TEST_F(MapOrdersOnTheDemo, TheNewTaskToolStaysWithShiftRefusesAnEnemyAndSelectsTheInsertedWayPoint)
+{
+    GamePlan& plan = *document->GetGamePlan();
+    ScenRealForce* battalion = FindBattalion();
+    ASSERT_NE(battalion, nullptr);
+    ToolSelections& selection = ToolSelections::GetInstance();
+    const ZRPoint<int32_t> start = battalion->GetAnimForce()->GetDisplayPosition();
+    selection.Select(ToolSelectedForce(battalion->GetAnimForce(), 4));
+
+    // With Shift the tool stays; a drag's release places the order where it ends.
+    maptools::SelectNewTaskTool(kTaskMove);
+    const ZRPoint<int32_t> first(start.GetX() + 1200, start.GetY());
+    const ZRPoint<int32_t> second(start.GetX() + 2400, start.GetY());
+    Tool().OnLeftClick(At(first, true));
+    EXPECT_EQ(maptools::GetActiveToolCode(), ToolNewTask::kCode) << "Shift keeps the tool";
+    GameTask* order = plan.FindTaskForForce(battalion);
+    ASSERT_NE(order, nullptr);
+    const int before = order->GetWaypointCount();
+    Tool().OnLeftDragBegin(At(start, true));
+    Tool().OnLeftDragEnd(At(second, true));
+    ASSERT_EQ(plan.FindTaskForForce(battalion), order) << "the unit's order is extended";
+    ASSERT_EQ(order->GetWaypointCount(), before + 1);
+    EXPECT_LE(order->GetWaypoint(before).DistanceTo(second), 200);
+
+    // One of its way-points selected: the next click's point goes in after it
+    // and is the one selected.
+    const std::vector<CPtr<GameAnimWayPoint>>& points = order->GetAnimTask()->GetWayPoints();
+    ASSERT_GE(points.size(), 2u);
+    const int index = points[points.size() - 2]->GetData().GetIndex();
+    selection.Clear(ToolSelections::kClearTaskObjects);
+    selection.Select(ToolSelectedWayPoint(points[points.size() - 2].Get(), 14));
+    const ZRPoint<int32_t> between(start.GetX() + 1800, start.GetY());
+    Tool().OnLeftClick(At(between));
+    EXPECT_EQ(maptools::GetActiveToolCode(), ToolArrow::kCode);
+    ASSERT_EQ(order->GetWaypointCount(), before + 2);
+    EXPECT_LE(order->GetWaypoint(index + 1).DistanceTo(between), 200);
+    ASSERT_EQ(selection.GetSelectedTaskObjects().size(), 1u);
+    EXPECT_EQ(ToolSelectedWayPoint::WayPointOf(selection.GetSelectedTaskObjects()[0])->GetData().GetIndex(), index + 1);
+
+    // An enemy unit alone selected: nothing is placed, and the tool still returns.
+    ScenRealForce* stranger = nullptr;
+    for (CPodClassIterator<ScenRealForce> it(*document->GetScenarioDatabase()); !it.AtEnd() && !stranger; it.Next())
+        if (it.Current() && it.Current()->GetSide() != command->GetSide())
+            stranger = it.Current();
+    ASSERT_NE(stranger, nullptr);
+    OrdersDemoPicture picture;
+    picture.SetForce(stranger);
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    selection.Select(ToolSelectedForce(&picture, 5));
+    const size_t orders = plan.GetTasks().size();
+    maptools::SelectNewTaskTool(kTaskMove);
+    Tool().OnLeftClick(At(first));
+    EXPECT_EQ(plan.GetTasks().size(), orders);
+    EXPECT_EQ(maptools::GetActiveToolCode(), ToolArrow::kCode);
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
 }
 
 } // namespace
