@@ -362,6 +362,9 @@ void GameDocument::SendPlanOrders()
     action.SetActingPlayer();
     action.CaptureOrders(*plan);
     Submit(action);
+    TestRunHarness& harness = TestRunHarness::GetInstance();
+    if (harness.IsTestRunActive())
+        harness.LogLine() << "Plan sent with " << plan->GetTasks().size() << " orders" << std::endl;
     plan->ClearChanges();
 }
 

@@ -7,6 +7,8 @@
 
 #include "app/documents/GameDateTimeText.h"
 #include "app/documents/Win32GameDocument.h"
+#include "app/orders/GamePlan.h"
+#include "app/orders/GameTask.h"
 #include "app/shell/GameCommandLineOptionProcessor.h"
 #include "app/shell/GamePreferences.h"
 #include "app/shell/GameStartupOptionsDialog.h"
@@ -142,6 +144,12 @@ private:
             if (m_minutes % 60 != 0)
                 PrintProgress();
             harness.WriteRunSummary(*scenario, m_minutes);
+            // Where each unit that had one of the player's orders stands now.
+            if (const GamePlan* plan = m_document.GetGamePlan())
+                for (const GameTask* task : plan->GetTasks())
+                    if (const ScenRealForce* unit = task ? task->GetForce() : nullptr)
+                        harness.LogLine() << "Ordered unit " << unit->GetName() << " at " << unit->GetLocation().GetX()
+                                          << "," << unit->GetLocation().GetY() << std::endl;
             std::cout << ResultLine(*scenario) << std::endl;
         } else {
             harness.SetFailed();

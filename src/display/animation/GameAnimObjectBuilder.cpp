@@ -4,6 +4,7 @@
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimRealForceHandler.h"
+#include "display/animation/GameAnimSelections.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 
@@ -38,6 +39,7 @@ void GameAnimObjectBuilder::AddCommonObjects()
     if (ScenarioDocument* document = ScenarioDocument::GetCurrent())
         if (!document->GetGameTaskHandler())
             document->SetGameTaskHandler(new GameAnimGameTaskHandler());
+    GameAnimManager::GetInstance().AddObject(new GameAnimSelections(), GameAnimSelections::kLayer);
 }
 
 void GameAnimObjectBuilder::AddRealForceHandler(ScenSide* side, int32_t layer, int32_t viewValue)

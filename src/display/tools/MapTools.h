@@ -11,6 +11,8 @@
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/base/ZRObserver.h"
 
+class GameTask;
+class ScenSupplyEntryPoint;
 class ToolPathDisplay;
 class ToolSelectedObject;
 class ToolView;
@@ -110,21 +112,44 @@ private:
 // Backspace and Delete delete the selection; the other keys are the base's.
 bool DeleteSelectionKey(ToolState& tool, const ToolEvent& event);
 
-// The selection tool. So far a click picks the top-most unit under it, own
-// (kind 4) or enemy (kind 5), in place of the units and task objects held; a
-// double click picks it too and asks the side bar for its pane.
+// The default tool: selects units, way-points, crossing points and entry
+// points, drags the selected way-points (in the editor units and entry points
+// too) and draws a rubber band round the units to select.
 class ToolArrow : public ToolState {
 public:
     static constexpr int32_t kCode = 1;
+    static constexpr int kDragNotice = 1002;
+    static constexpr int kDropNotice = 1003;
     ToolArrow() : ToolState(kCode) {}
     bool OnKeyDown(const ToolEvent& event) override { return DeleteSelectionKey(*this, event); }
-    void OnLeftClick(const ToolEvent& event) override { PickUnit(event, false); }
-    // Also opens the data window of the top-most unit shown at the point.
+    void OnLeftDragBegin(const ToolEvent& event) override;
+    void OnLeftDrag(const ToolEvent& event) override;
+    void OnLeftDragEnd(const ToolEvent& event) override;
+    // The selection waits for the single click, so a double click selects once.
+    void OnLeftClick(const ToolEvent&) override {}
+    void OnLeftSingleClick(const ToolEvent& event) override;
     void OnLeftDoubleClick(const ToolEvent& event) override;
 
+    // The band in map units; (-1, -1, -1, -1) while none is shown.
+    const ZRRect<int32_t>& GetRubberBand() const { return m_band; }
+    bool IsRubberBandShown() const { return m_band.GetLeft() != -1 || m_band.GetRight() != -1; }
+    // Several objects under the cursor, the top-most last: the one below the
+    // first selected, the top-most when none is or the bottom one is.
+    static size_t ChooseByCycling(const std::vector<ToolSelectedObject>& found);
+
 private:
-    // True when a unit was under the point.
-    bool PickUnit(const ToolEvent& event, bool requestPane);
+    // The click selection; true when the click fell on the terrain pop-up.
+    bool ClosePopup(const ToolEvent& event) const;
+    void SelectAt(const ToolEvent& event);
+    // The way-point click rule; false when no way-point lies under the click.
+    bool SelectWayPointAt(const ToolEvent& event);
+    void SelectUnitsInBand(const ToolEvent& event);
+    void DropWayPoints(const ZRSize<int32_t>& offset);
+    void DropUnits(const ZRSize<int32_t>& offset);
+    void DropEntryPoint(const ZRSize<int32_t>& offset);
+
+    ZRPoint<int32_t> m_dragStart;
+    ZRRect<int32_t> m_band{-1, -1, -1, -1};
 };
 
 class ToolNewTask : public ToolState {
@@ -133,9 +158,33 @@ public:
     explicit ToolNewTask(int32_t taskType) : ToolState(kCode), m_taskType(taskType) {}
     bool OnKeyDown(const ToolEvent& event) override { return DeleteSelectionKey(*this, event); }
     int32_t GetTaskType() const { return m_taskType; }
+    // Places the task at the click; then back to the selection tool unless
+    // Shift is held or the tool is temporary. A drag's release and a double
+    // click come here too.
+    void OnLeftClick(const ToolEvent& event) override;
+    int32_t GetCursorCode() const override;
+    // The task type's cursor.
+    static int32_t CursorCodeOf(int32_t taskType);
+    // The game task that now carries the point, or null when none was placed.
+    GameTask* PlaceTask(const ZRPoint<int32_t>& point);
 
 private:
     int32_t m_taskType;
+};
+
+// The editor's supply entry point tool: a click makes a new entry point of
+// the selected side on passable ground and selects it.
+class ToolSep : public ToolState {
+public:
+    static constexpr int32_t kCode = 14;
+    static constexpr int32_t kCursor = 30;
+    ToolSep() : ToolState(kCode) {}
+    bool OnKeyDown(const ToolEvent& event) override { return DeleteSelectionKey(*this, event); }
+    // Then back to the selection tool unless Shift is held or the tool is temporary.
+    void OnLeftClick(const ToolEvent& event) override;
+    int32_t GetCursorCode() const override { return IsPanning() ? kPanCursor : kCursor; }
+    // Null without a selected side.
+    static ScenSupplyEntryPoint* CreateEntryPoint(const ZRPoint<int32_t>& point);
 };
 
 // The best-route tool: a route kind 0 to 7 (0 quickest, 1 covered, 2 shortest;

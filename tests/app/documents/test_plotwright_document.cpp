@@ -13,6 +13,7 @@
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimRealForceHandler.h"
+#include "display/animation/GameAnimSelections.h"
 #include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
@@ -207,9 +208,12 @@ TEST_F(PlotwrightDocumentTest, ASavedNewScenarioReopensAndListsItsErrors)
         EXPECT_NE(std::find(errors.begin(), errors.end(), "- Side '" + name + "' has no orders!"), errors.end())
             << name;
 
-    // Every side has the handler of its units, at the units' layer.
+    // Every side has the handler of its units, at the units' layer, and the
+    // selection is drawn over them.
     const std::vector<GameAnimObject*> objects = GameAnimManager::GetInstance().GetObjects();
-    ASSERT_EQ(objects.size(), 2u);
+    ASSERT_EQ(objects.size(), 3u);
+    ASSERT_NE(dynamic_cast<GameAnimSelections*>(objects.back()), nullptr);
+    EXPECT_EQ(objects.back()->GetLayer(), GameAnimSelections::kLayer);
     for (const auto& side : editor.GetScenario()->GetSides()) {
         GameAnimRealForceHandler* handler = side.Get()->GetRealForceAnimHandler();
         ASSERT_NE(handler, nullptr);

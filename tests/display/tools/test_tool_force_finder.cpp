@@ -220,30 +220,6 @@ TEST_F(ForceFinder, TheSelectedSearchTakesAWayPointBeforeAUnitUnderQuestionOne)
 
 } // namespace
 
-TEST_F(ForceFinder, TheSelectionToolsDoubleClickOpensTheUnitUnderIt)
-{
-    GameAnimForce* own = hq->GetAnimForce();
-    ASSERT_NE(own, nullptr);
-    const int16_t zoom = view.GetScaleStep();
-    ToolArrow arrow;
-    for (const ZRPoint<int32_t>& point : {own->GetDisplayPosition(), P(1, 1)}) {
-        view.opened.clear();
-        ToolEvent event;
-        event.view = &view;
-        event.x = int16_t(point.GetX() >> zoom);
-        event.y = int16_t(point.GetY() >> zoom);
-        arrow.OnLeftDoubleClick(event);
-        if (point == own->GetDisplayPosition()) {
-            ASSERT_EQ(view.opened.size(), 1u);
-            EXPECT_EQ(view.opened[0].GetKind(), 4);
-            // the top-most of the units found there
-            EXPECT_EQ(ToolSelectedForce::ForceOf(view.opened[0]), Units(At(point)).back());
-        } else {
-            EXPECT_TRUE(view.opened.empty());
-        }
-    }
-}
-
 namespace {
 
 // The selection tool's click takes the unit under it; its double
@@ -264,17 +240,16 @@ TEST_F(ForceFinder, TheSelectionToolsClickPicksTheUnitOnTopAndItsDoubleClickAsks
         return units.size() == 1 ? std::make_pair(ToolSelectedForce::ForceOf(units[0]), units[0].GetKind())
                                  : std::make_pair(static_cast<GameAnimForce*>(nullptr), 0);
     };
-    arrow.OnLeftClick(eventAt(own->GetDisplayPosition()));
+    arrow.OnLeftSingleClick(eventAt(own->GetDisplayPosition()));
     EXPECT_EQ(picked(), std::make_pair(own, 4));
     EXPECT_FALSE(selection().IsPaneRequested());
     selection().Clear(ToolSelections::kClearUnits);
     arrow.OnLeftDoubleClick(eventAt(own->GetDisplayPosition()));
     EXPECT_EQ(picked(), std::make_pair(own, 4));
     EXPECT_TRUE(selection().IsPaneRequested());
-    // Nothing under the click leaves the selection as it was.
-    arrow.OnLeftClick(eventAt(P(9000, 9000)));
-    EXPECT_EQ(picked(), std::make_pair(own, 4));
-    selection().Clear(ToolSelections::kClearUnits);
+    // A click on empty map clears the selection, and the pane request with it.
+    arrow.OnLeftSingleClick(eventAt(P(9000, 9000)));
+    EXPECT_EQ(picked(), std::make_pair(static_cast<GameAnimForce*>(nullptr), 0));
     EXPECT_FALSE(selection().IsPaneRequested());
 }
 

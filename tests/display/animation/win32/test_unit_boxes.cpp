@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../../../scenario/model/VictoryTestSupport.h"
+#include "display/animation/GameAnimSelections.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimObjectBuilder.h"
@@ -101,8 +102,10 @@ TEST_F(UnitBoxes, TheGameBuildGivesEveryUnitOfBothSidesAnAnimatedUnit)
     GameAnimRealForceHandler* opposing = axis->GetRealForceAnimHandler();
     ASSERT_NE(own, nullptr);
     ASSERT_NE(opposing, nullptr);
-    // drawing order: the opposing side first
-    EXPECT_EQ(objects, (std::vector<GameAnimObject*>{opposing, own}));
+    // drawing order: the opposing side first, the selection over both
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ((std::vector<GameAnimObject*>{objects[0], objects[1]}), (std::vector<GameAnimObject*>{opposing, own}));
+    EXPECT_NE(dynamic_cast<GameAnimSelections*>(objects[2]), nullptr);
     EXPECT_EQ(own->GetLayer(), 0);
     EXPECT_EQ(own->GetViewValue(), 0);
     EXPECT_EQ(opposing->GetLayer(), -255);

@@ -1,0 +1,229 @@
+// A player's order given on the demo's map: a click selects a battalion of
+// the player's side, M takes the Move tool, a click further on lays the Move
+// order there and selects its new way-point, and a drag of that way-point
+// onto other ground re-routes the order. A click beyond the map's edge lays
+// the way-point on the edge.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../app/documents/DocumentTestSupport.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "app/documents/Win32GameDocument.h"
+#include "app/orders/GamePlan.h"
+#include "app/orders/GameTask.h"
+#include "display/animation/GameAnimForce.h"
+#include "display/animation/GameAnimManager.h"
+#include "display/animation/GameAnimObjectBuilder.h"
+#include "display/animation/GameAnimTask.h"
+#include "display/animation/win32/Win32GameAnimForce.h"
+#include "display/tools/MapTools.h"
+#include "display/tools/selection/ToolSelections.h"
+#include "display/tools/selection/ToolView.h"
+#include "foundation/pod/PodContainers.h"
+#include "foundation/pod/PodDatabase.h"
+#include "map/Map.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ScenCommand.h"
+#include "scenario/units/ScenRealForce.h"
+#include "session/game/GNNetwork.h"
+
+namespace {
+
+class OrdersDemoView : public ToolView {
+public:
+    void Redraw() override {}
+    bool HasClientArea() const override { return false; }
+};
+
+struct OrdersDemoPicture : GameAnimForce {
+    void BeginMove() override {}
+};
+
+class MapOrdersOnTheDemo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        document = CreateGameDocumentForScenario(folder.Demo());
+        ASSERT_NE(document, nullptr);
+        CPodDatabase& database = *document->GetScenarioDatabase();
+        for (CPodClassIterator<ScenCommand> it(database); !it.AtEnd(); it.Next())
+            if (it.Current() && std::string(it.Current()->GetHQName()) == "78th Infantry Division HQ")
+                command = it.Current();
+        ASSERT_NE(command, nullptr);
+        CPtr<ScenHumanPlayer> player(new ScenHumanPlayer());
+        database.Add(player.Get());
+        player->SetName("78th Infantry Division HQ");
+        player->SetCommand(command);
+        // The player gives his own orders.
+        player->SetStaffSupport(0);
+        document->LoadGame(player.Get(), false);
+        Win32GameAnimForce::Install();
+        GameAnimObjectBuilder(command->GetSide()).BuildForSide();
+        view.SetPerspective(0);
+        view.SetScaleStep(2);
+        maptools::SelectTool(ToolArrow::kCode);
+    }
+    void TearDown() override
+    {
+        maptools::ResetTools();
+        ToolSelections::ReleaseInstance();
+        document.reset();
+        GameAnimManager::DestroyInstance();
+    }
+    ToolEvent At(const ZRPoint<int32_t>& point, bool shift = false)
+    {
+        ToolEvent event;
+        event.x = static_cast<int16_t>(point.GetX() >> 2);
+        event.y = static_cast<int16_t>(point.GetY() >> 2);
+        event.shift = shift;
+        event.view = &view;
+        return event;
+    }
+    ToolState& Tool() { return *maptools::GetActiveTool(); }
+    // A battalion of the player's division free of orders, on top of its stack.
+    ScenRealForce* FindBattalion()
+    {
+        GamePlan& plan = *document->GetGamePlan();
+        for (CPodClassIterator<ScenRealForce> it(*document->GetScenarioDatabase()); !it.AtEnd(); it.Next()) {
+            ScenRealForce* unit = it.Current();
+            GameAnimForce* shown = unit ? unit->GetAnimForce() : nullptr;
+            if (!shown || unit->GetSide() != command->GetSide() || !unit->GetSubordinates().empty() ||
+                plan.FindTaskForForce(unit))
+                continue;
+            std::vector<ToolSelectedObject> found;
+            ToolSelections::GetInstance().FindForcesAt(&view, shown->GetDisplayPosition(), 2, found);
+            if (!found.empty() && ToolSelectedForce::ForceOf(found.back()) == shown)
+                return unit;
+        }
+        return nullptr;
+    }
+
+    documenttest::ProgramFolder folder;
+    GNSinglePlayerNetwork network{false};
+    std::unique_ptr<Win32GameDocument> document;
+    ScenCommand* command = nullptr;
+    OrdersDemoView view;
+};
+
+TEST_F(MapOrdersOnTheDemo, AClickedBattalionGetsAMoveOrderWhoseWayPointADragReroutes)
+{
+    GamePlan& plan = *document->GetGamePlan();
+    ScenRealForce* battalion = FindBattalion();
+    ASSERT_NE(battalion, nullptr);
+    const ZRPoint<int32_t> start = battalion->GetAnimForce()->GetDisplayPosition();
+
+    Tool().OnLeftClick(At(start));
+    EXPECT_TRUE(ToolSelections::GetInstance().GetSelectedForces().empty()) << "the single click selects";
+    Tool().OnLeftSingleClick(At(start));
+    ASSERT_EQ(ToolSelections::GetInstance().GetSelectedForces().size(), 1u);
+    EXPECT_EQ(ToolSelectedForce::ForceOf(ToolSelections::GetInstance().GetSelectedForces()[0]),
+              battalion->GetAnimForce());
+
+    ToolEvent key;
+    key.keyCode = 'M';
+    key.view = &view;
+    ASSERT_TRUE(ToolSelections::GetInstance().CanAssignTask(kTaskMove));
+    ASSERT_TRUE(document->CanGiveOrders());
+    ASSERT_TRUE(Tool().OnKeyDown(key));
+    ASSERT_EQ(maptools::GetActiveToolCode(), ToolNewTask::kCode);
+    EXPECT_EQ(Tool().GetCursorCode(), 7);
+
+    const ZRPoint<int32_t> target(start.GetX() + 2000, start.GetY());
+    Tool().OnLeftClick(At(target));
+    EXPECT_EQ(maptools::GetActiveToolCode(), ToolArrow::kCode) << "back to the selection tool";
+    GameTask* order = plan.FindTaskForForce(battalion);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->GetTaskType(), kTaskMove);
+    ASSERT_GE(order->GetWaypointCount(), 1);
+    const int last = order->GetWaypointCount() - 1;
+    EXPECT_LE(order->GetWaypoint(last).DistanceTo(target), 200) << "at the click, on passable ground";
+    const std::vector<ToolSelectedObject>& picked = ToolSelections::GetInstance().GetSelectedTaskObjects();
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_EQ(picked[0].GetKind(), 14);
+    GameAnimWayPoint* newest = ToolSelectedWayPoint::WayPointOf(picked[0]);
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(newest->GetData().GetIndex(), last);
+
+    // The way-point dragged 1,000 units south: the order takes it.
+    const ZRPoint<int32_t> from = order->GetWaypoint(last);
+    const ZRPoint<int32_t> to(from.GetX(), from.GetY() + 1000);
+    Tool().OnLeftDragBegin(At(from));
+    ASSERT_TRUE(ToolSelections::GetInstance().IsDraggingTaskObjects());
+    Tool().OnLeftDrag(At(to));
+    Tool().OnLeftDragEnd(At(to));
+    EXPECT_FALSE(ToolSelections::GetInstance().IsDraggingTaskObjects());
+    EXPECT_EQ(order->GetWaypoint(last), to);
+
+    // Dragged far beyond the map's right edge: the way-point stays on the map.
+    Map* map = document->GetScenario()->GetMap();
+    ASSERT_NE(map, nullptr);
+    ZRPoint<int32_t> edge(1 << 30, to.GetY());
+    map->ClampToExtent(edge);
+    Tool().OnLeftDragBegin(At(to));
+    Tool().OnLeftDrag(At(ZRPoint<int32_t>(to.GetX() + 30000, to.GetY())));
+    Tool().OnLeftDragEnd(At(ZRPoint<int32_t>(to.GetX() + 30000, to.GetY())));
+    EXPECT_EQ(order->GetWaypoint(last), ZRPoint<int32_t>(edge.GetX(), to.GetY()));
+}
+
+TEST_F(MapOrdersOnTheDemo, TheNewTaskToolStaysWithShiftRefusesAnEnemyAndSelectsTheInsertedWayPoint)
+{
+    GamePlan& plan = *document->GetGamePlan();
+    ScenRealForce* battalion = FindBattalion();
+    ASSERT_NE(battalion, nullptr);
+    ToolSelections& selection = ToolSelections::GetInstance();
+    const ZRPoint<int32_t> start = battalion->GetAnimForce()->GetDisplayPosition();
+    selection.Select(ToolSelectedForce(battalion->GetAnimForce(), 4));
+
+    // With Shift the tool stays; a drag's release places the order where it ends.
+    maptools::SelectNewTaskTool(kTaskMove);
+    const ZRPoint<int32_t> first(start.GetX() + 1200, start.GetY());
+    const ZRPoint<int32_t> second(start.GetX() + 2400, start.GetY());
+    Tool().OnLeftClick(At(first, true));
+    EXPECT_EQ(maptools::GetActiveToolCode(), ToolNewTask::kCode) << "Shift keeps the tool";
+    GameTask* order = plan.FindTaskForForce(battalion);
+    ASSERT_NE(order, nullptr);
+    const int before = order->GetWaypointCount();
+    Tool().OnLeftDragBegin(At(start, true));
+    Tool().OnLeftDragEnd(At(second, true));
+    ASSERT_EQ(plan.FindTaskForForce(battalion), order) << "the unit's order is extended";
+    ASSERT_EQ(order->GetWaypointCount(), before + 1);
+    EXPECT_LE(order->GetWaypoint(before).DistanceTo(second), 200);
+
+    // One of its way-points selected: the next click's point goes in after it
+    // and is the one selected.
+    const std::vector<CPtr<GameAnimWayPoint>>& points = order->GetAnimTask()->GetWayPoints();
+    ASSERT_GE(points.size(), 2u);
+    const int index = points[points.size() - 2]->GetData().GetIndex();
+    selection.Clear(ToolSelections::kClearTaskObjects);
+    selection.Select(ToolSelectedWayPoint(points[points.size() - 2].Get(), 14));
+    const ZRPoint<int32_t> between(start.GetX() + 1800, start.GetY());
+    Tool().OnLeftClick(At(between));
+    EXPECT_EQ(maptools::GetActiveToolCode(), ToolArrow::kCode);
+    ASSERT_EQ(order->GetWaypointCount(), before + 2);
+    EXPECT_LE(order->GetWaypoint(index + 1).DistanceTo(between), 200);
+    ASSERT_EQ(selection.GetSelectedTaskObjects().size(), 1u);
+    EXPECT_EQ(ToolSelectedWayPoint::WayPointOf(selection.GetSelectedTaskObjects()[0])->GetData().GetIndex(), index + 1);
+
+    // An enemy unit alone selected: nothing is placed, and the tool still returns.
+    ScenRealForce* stranger = nullptr;
+    for (CPodClassIterator<ScenRealForce> it(*document->GetScenarioDatabase()); !it.AtEnd() && !stranger; it.Next())
+        if (it.Current() && it.Current()->GetSide() != command->GetSide())
+            stranger = it.Current();
+    ASSERT_NE(stranger, nullptr);
+    OrdersDemoPicture picture;
+    picture.SetForce(stranger);
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    selection.Select(ToolSelectedForce(&picture, 5));
+    const size_t orders = plan.GetTasks().size();
+    maptools::SelectNewTaskTool(kTaskMove);
+    Tool().OnLeftClick(At(first));
+    EXPECT_EQ(plan.GetTasks().size(), orders);
+    EXPECT_EQ(maptools::GetActiveToolCode(), ToolArrow::kCode);
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+}
+
+} // namespace
