@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../../../scenario/model/VictoryTestSupport.h"
+#include "display/animation/GameAnimEnemyForceHandler.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimObjectBuilder.h"
@@ -101,8 +102,15 @@ TEST_F(UnitBoxes, TheGameBuildGivesEveryUnitOfBothSidesAnAnimatedUnit)
     GameAnimRealForceHandler* opposing = axis->GetRealForceAnimHandler();
     ASSERT_NE(own, nullptr);
     ASSERT_NE(opposing, nullptr);
-    // drawing order: the opposing side first
-    EXPECT_EQ(objects, (std::vector<GameAnimObject*>{opposing, own}));
+    GameAnimEnemyForceHandler* ownContacts = allies->GetEnemyForceAnimHandler();
+    GameAnimEnemyForceHandler* opposingContacts = axis->GetEnemyForceAnimHandler();
+    ASSERT_NE(ownContacts, nullptr);
+    ASSERT_NE(opposingContacts, nullptr);
+    // drawing order: the opposing side first, then both sides' contacts
+    EXPECT_EQ(objects, (std::vector<GameAnimObject*>{opposing, ownContacts, opposingContacts, own}));
+    EXPECT_EQ(ownContacts->GetViewValue(), 0);
+    EXPECT_EQ(opposingContacts->GetViewValue(), 2);
+    EXPECT_EQ(opposingContacts->GetLayer(), -128);
     EXPECT_EQ(own->GetLayer(), 0);
     EXPECT_EQ(own->GetViewValue(), 0);
     EXPECT_EQ(opposing->GetLayer(), -255);
