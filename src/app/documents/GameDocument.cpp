@@ -13,6 +13,7 @@
 #include "ai/scheduling/ScenPlayerPlan.h"
 #include "app/orders/GameTask.h"
 #include "display/animation/FPAnimation.h"
+#include "display/animation/GameAnimEnemyForceHandler.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimObjectBuilder.h"
@@ -480,6 +481,12 @@ int GameDocument::ShowEndGame()
     std::string summary;
     SideEndGameSummary records[2];
     GetGameSummaryText(first, second, summary, records);
+    // The player sees where the enemy really stood.
+    if (ScenSide* side = GetPlayerSide())
+        if (GameAnimEnemyForceHandler* contacts = side->GetEnemyForceAnimHandler()) {
+            ThreadResourceLock lock(GameAnimManager::GetInstance().GetLock(), true);
+            contacts->RevealAll();
+        }
     Notify(kEndGameOpening, nullptr);
     WindowFactory* factory = WindowFactory::GetInstance();
     ScenScenario* scenario = GetScenario();

@@ -134,7 +134,7 @@ public:
     bool CanGiveOrders() const;
     bool HasOpponentOfferedSurrender() const;
     // The plan tidied and the units' pictures refreshed as asked; then 9002.
-    void OnPlanChanged(bool tidyPlan, bool refreshFlag, bool refreshUnits);
+    void OnPlanChanged(bool tidyPlan, bool refreshFlag, bool refreshUnits) override;
 
     // Player actions, submitted through the game session.
     void RequestStrike(const ZRPoint<int32_t>& target);

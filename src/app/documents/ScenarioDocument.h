@@ -77,6 +77,14 @@ public:
     virtual bool OpenEstabDatabase() = 0;
     virtual void BuildAnimationObjects() = 0;
     virtual bool IsGame() const = 0;
+    // A game's plan changed: the game document tells its observers; other
+    // documents have no plan to tell of.
+    virtual void OnPlanChanged(bool tidyPlan, bool refreshFlag, bool refreshUnits)
+    {
+        (void)tidyPlan;
+        (void)refreshFlag;
+        (void)refreshUnits;
+    }
     virtual bool IsEditor() const = 0;
     virtual void ApplyMapSettings() = 0;
     // The establishment database the model resolves unit types in: the

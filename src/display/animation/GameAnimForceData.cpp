@@ -1,13 +1,17 @@
 #include "display/animation/GameAnimForceData.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <iterator>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "app/documents/ScenarioDocument.h"
+#include "app/orders/GameTask.h"
 #include "app/orders/GamePlan.h"
 #include "estab/EstabSide.h"
 #include "display/animation/GameAnimForce.h"
+#include "display/tools/selection/ToolView.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
@@ -25,6 +29,13 @@ constexpr int kGameAnimForceDataRoutRecovery = 5;
 constexpr int kFireValueRange = 100;
 // A Defend task held back in reserve.
 constexpr int kPlanTaskTypeReserve = 5;
+
+// The order-of-battle structure of the first map view's options; 0 without a view.
+int32_t GameAnimForceDataOBStructure()
+{
+    const std::vector<ToolView*>& views = ToolView::GetAllViews();
+    return views.empty() ? 0 : views.front()->GetReservedValue();
+}
 
 } // namespace
 
@@ -430,19 +441,296 @@ ZRColor GameAnimColourFilter::Apply(const ZRColor& colour) const
     return ZRColor(out);
 }
 
+namespace {
+
+// The sibling walks follow one link kind from snapshot to snapshot; a ring
+// closed by links found at different times ends at the first unit passed twice.
+GameAnimForce* GameAnimForceDataWalkSiblings(GameAnimForce* owner, GameAnimForce* first, bool previous)
+{
+    GameAnimForce* reached = owner;
+    std::vector<const GameAnimForce*> passed{owner};
+    for (GameAnimForce* at = first; at; at = previous ? at->GetData().GetPreviousSibling() : at->GetData().GetNextSibling()) {
+        if (std::find(passed.begin(), passed.end(), at) != passed.end())
+            break;
+        passed.push_back(at);
+        reached = at;
+    }
+    return reached;
+}
+
+GameAnimForce* GameAnimForceDataAnimOf(const ScenForceNode* node)
+{
+    const ScenRealForce* force = node ? node->GetObject() : nullptr;
+    return force ? force->GetAnimForce() : nullptr;
+}
+
+GameAnimForce* GameAnimForceDataParentAnim(const ScenForceGroup* group, const ScenBaseForce* unit)
+{
+    const ScenForceNode* node = group && unit ? group->FindNode(unit) : nullptr;
+    return node ? GameAnimForceDataAnimOf(node->GetParent()) : nullptr;
+}
+
+bool GameAnimForceDataHasRootUnit(const ScenForceGroup* group)
+{
+    return group && group->GetRootForce() != nullptr;
+}
+
+ScenSide* GameAnimForceDataPlayerSide()
+{
+    const ScenarioDocument* document = ScenarioDocument::GetCurrent();
+    return document ? document->GetPlayerSide() : nullptr;
+}
+
+// The game plan's on-map group of the side: the own one for the player's side.
+ScenForceGroup* GameAnimForceDataPlanOnMapGroup(const ScenSide* side)
+{
+    const ScenarioDocument* document = ScenarioDocument::GetCurrent();
+    const GamePlan* plan = document ? document->GetGamePlan() : nullptr;
+    if (!plan)
+        return nullptr;
+    return &plan->GetGroup(side == GameAnimForceDataPlayerSide() ? GamePlan::kOwnOnMapGroup
+                                                                 : GamePlan::kOpposingOnMapGroup);
+}
+
+// The plan groups the superiors are read from: the game plan's in a game, the
+// side's on-map group in the editor.
+ScenForceGroup* GameAnimForceDataSuperiorGroup(const ScenSide* side, int gameGroup)
+{
+    if (ScenarioDocument::CurrentIsEditor())
+        return side ? side->GetOnMapForceGroup() : nullptr;
+    const ScenarioDocument* document = ScenarioDocument::GetCurrent();
+    const GamePlan* plan = document ? document->GetGamePlan() : nullptr;
+    return plan ? &plan->GetGroup(gameGroup) : nullptr;
+}
+
+} // namespace
+
 GameAnimForce* GameAnimForceData::GetFirstSibling() const
 {
-    GameAnimForce* reached = m_owner;
-    // A ring of links ends where it began.
-    for (GameAnimForce* at = m_previousSibling; at && at != m_owner; at = at->GetData().GetPreviousSibling())
-        reached = at;
-    return reached;
+    return GameAnimForceDataWalkSiblings(m_owner, m_previousSibling, true);
 }
 
 GameAnimForce* GameAnimForceData::GetLastSibling() const
 {
-    GameAnimForce* reached = m_owner;
-    for (GameAnimForce* at = m_nextSibling; at && at != m_owner; at = at->GetData().GetNextSibling())
-        reached = at;
-    return reached;
+    return GameAnimForceDataWalkSiblings(m_owner, m_nextSibling, false);
+}
+
+GameAnimForce* GameAnimForceData::GetSuperior() const
+{
+    const ScenBaseForce* unit = m_owner ? m_owner->GetForce() : nullptr;
+    const ScenRealForce* parent = unit ? unit->GetParentForce() : nullptr;
+    return parent ? parent->GetAnimForce() : nullptr;
+}
+
+ScenForceGroup* GameAnimForceData::GetForceGroupForView(int32_t code, bool onMap) const
+{
+    const ScenarioDocument* document = ScenarioDocument::GetCurrent();
+    const GamePlan* plan = document ? document->GetGamePlan() : nullptr;
+    const bool own = m_side && m_side == GameAnimForceDataPlayerSide();
+    switch (code) {
+    case 0:
+        if (!plan)
+            return nullptr;
+        if (onMap)
+            return &plan->GetGroup(own ? GamePlan::kOwnOnMapGroup : GamePlan::kOpposingOnMapGroup);
+        return &plan->GetGroup(own ? GamePlan::kOwnWholeSideGroup : GamePlan::kOpposingWholeSideGroup);
+    case 1:
+        if (own)
+            return plan ? &plan->GetGroup(GamePlan::kCommandTreeGroup) : nullptr;
+        return m_opPlanGroup.Get();
+    case 2:
+        return m_playerPlanGroup.Get();
+    default:
+        // The op plan's second group, the mission plan, task and formation
+        // groups are not held by the snapshot.
+        return nullptr;
+    }
+}
+
+ScenForceGroup* GameAnimForceData::GetForceGroupForViewWithFallbacks(int32_t code, bool onMap) const
+{
+    ScenForceGroup* group = GetForceGroupForView(code, onMap);
+    if (!group || (code == 6 && !GameAnimForceDataHasRootUnit(group)))
+        group = GetForceGroupForView(5, onMap);
+    if (!GameAnimForceDataHasRootUnit(group))
+        group = GetForceGroupForView(0, onMap);
+    return group;
+}
+
+GameAnimForce* GameAnimForceData::GetReportingSuperiorFromPlan() const
+{
+    const ScenBaseForce* unit = m_owner ? m_owner->GetForce() : nullptr;
+    if (!unit || !unit->IsReal())
+        return nullptr;
+    const bool own = m_side && m_side == GameAnimForceDataPlayerSide();
+    const ScenForceGroup* group =
+        GameAnimForceDataSuperiorGroup(m_side, own ? GamePlan::kOwnOnMapGroup : GamePlan::kOpposingOnMapGroup);
+    if (!group || group->GetRootForce() == unit)
+        return nullptr;
+    return GameAnimForceDataParentAnim(group, unit);
+}
+
+GameAnimForce* GameAnimForceData::GetPlayerPlanSuperior() const
+{
+    const ScenBaseForce* unit = m_owner ? m_owner->GetForce() : nullptr;
+    if (!unit || !unit->IsReal())
+        return nullptr;
+    if (ScenarioDocument::CurrentIsGame() && m_side != GameAnimForceDataPlayerSide())
+        return GetSuperior();
+    const ScenForceGroup* group = GameAnimForceDataSuperiorGroup(m_side, GamePlan::kCommandTreeGroup);
+    if (!group || group->GetRootForce() == unit)
+        return nullptr;
+    return GameAnimForceDataParentAnim(group, unit);
+}
+
+GameAnimForce* GameAnimForceData::GetOrganisationSuperior(int32_t code) const
+{
+    if (m_status != 0)
+        return nullptr;
+    if (code == 0)
+        return GetReportingSuperiorFromPlan();
+    if (code == 1 || code == 2)
+        return GetPlayerPlanSuperior();
+    const ScenBaseForce* unit = m_owner ? m_owner->GetForce() : nullptr;
+    const ScenForceGroup* group = GetForceGroupForViewWithFallbacks(code, false);
+    GameAnimForce* parent = GameAnimForceDataParentAnim(group, unit);
+    return parent ? parent : GetSuperior();
+}
+
+void GameAnimForceData::FindOrganisationLinks(GameAnimForce* anim, bool rebuild)
+{
+    m_displayedSuperior = m_previousSibling = m_nextSibling = m_firstSubordinate = nullptr;
+    const ScenBaseForce* unit = anim ? anim->GetForce() : nullptr;
+    if (!unit)
+        return;
+    const ScenSide* player = GameAnimForceDataPlayerSide();
+    const ScenForceGroup* sideGroup = GameAnimForceDataPlanOnMapGroup(m_side);
+    if ((!sideGroup || !sideGroup->GetRootForce()) && m_side == player)
+        return;
+    if (!unit->IsReal())
+        return;
+    if (rebuild && ScenarioDocument::CurrentIsGame() && m_side == player)
+        BuildPlayerPlanGroup(static_cast<const ScenRealForce*>(unit));
+
+    const int32_t code = GameAnimForceDataOBStructure();
+    bool onMap = unit->IsOnMap();
+    const ScenForceGroup* group = GetForceGroupForViewWithFallbacks(code, onMap);
+    if (const ScenForceNode* node = group ? group->FindNode(unit) : nullptr) {
+        m_displayedSuperior = GameAnimForceDataAnimOf(node->GetParent());
+        if (!node->GetChildren().empty())
+            m_firstSubordinate = GameAnimForceDataAnimOf(*node->GetChildren().begin());
+        if (!node->GetParent() && code >= 1 && code <= 6)
+            m_displayedSuperior = code <= 2 ? GetPlayerPlanSuperior() : GetSuperior();
+    }
+    if (!m_displayedSuperior)
+        return;
+    const ScenBaseForce* superior = m_displayedSuperior->GetForce();
+    if (!superior)
+        return;
+    onMap = onMap && superior->IsOnMap();
+    const ScenForceNode* superiorNode = nullptr;
+    if (code >= 0 && code <= 2) {
+        superiorNode = group ? group->FindNode(superior) : nullptr;
+        if (!superiorNode)
+            if (const ScenForceGroup* fallback = m_displayedSuperior->GetData().GetForceGroupForView(0, onMap))
+                superiorNode = fallback->FindNode(superior);
+    } else if (const ScenForceGroup* own = m_displayedSuperior->GetData().GetForceGroupForViewWithFallbacks(code, onMap)) {
+        superiorNode = own->FindNode(superior);
+    }
+    if (!superiorNode)
+        return;
+    const ScenForceNode* before = nullptr;
+    bool found = false;
+    for (const ScenForceNode* child : superiorNode->GetChildren()) {
+        if (found) {
+            m_nextSibling = GameAnimForceDataAnimOf(child);
+            return;
+        }
+        if (child->GetObject() == unit) {
+            found = true;
+            m_previousSibling = GameAnimForceDataAnimOf(before);
+            continue;
+        }
+        before = child;
+    }
+    // Not among the superior's children: after the last of them.
+    if (!found)
+        m_previousSibling = GameAnimForceDataAnimOf(before);
+}
+
+void GameAnimForceData::UpdateOrganisationLinks(bool rebuild)
+{
+    FindOrganisationLinks(m_owner, rebuild);
+    const ScenBaseForce* unit = m_owner ? m_owner->GetForce() : nullptr;
+    if (!unit || !unit->IsReal() || !ScenarioDocument::CurrentIsGame())
+        return;
+    const ScenForceGroup* sideGroup = GameAnimForceDataPlanOnMapGroup(m_side);
+    if (sideGroup && sideGroup->GetRootForce() == unit) {
+        m_reportingSuperior = nullptr;
+        return;
+    }
+    m_reportingSuperior = GetReportingSuperiorFromPlan();
+    if (m_reportingSuperior == m_displayedSuperior && !m_inPlayerPlan)
+        m_reportingSuperior = nullptr;
+}
+
+std::pair<int32_t, int32_t> GameAnimForceData::CountSuperiors()
+{
+    const int32_t old = m_superiorDepth;
+    int32_t depth = 0;
+    std::vector<const GameAnimForce*> passed{m_owner};
+    for (GameAnimForce* at = m_displayedSuperior; at; at = at->GetData().GetDisplayedSuperior()) {
+        if (std::find(passed.begin(), passed.end(), at) != passed.end())
+            break;
+        passed.push_back(at);
+        ++depth;
+    }
+    m_superiorDepth = depth;
+    return {old, depth};
+}
+
+void GameAnimForceData::BuildPlayerPlanGroup(const ScenRealForce* unit)
+{
+    const ScenarioDocument* document = ScenarioDocument::GetCurrent();
+    const GamePlan* plan = document ? document->GetGamePlan() : nullptr;
+    if (!plan || !unit)
+        return;
+    ScenForceGroup part;
+    ScenForceGroup* chosen = nullptr;
+    for (const GameTask* task : plan->GetTasks()) {
+        if (task->GetForce() == unit) {
+            chosen = &task->GetForceGroup();
+            break;
+        }
+        if (task->GetForceGroup().Contains(unit)) {
+            task->GetForceGroup().CopySubTreeTo(unit, part);
+            chosen = &part;
+            break;
+        }
+    }
+    if (!chosen) {
+        ScenForceGroup& remainder = plan->GetGroup(GamePlan::kUnassignedGroup);
+        if (remainder.GetRootForce() == unit) {
+            chosen = &remainder;
+        } else if (remainder.GetRootForce() && remainder.Contains(unit)) {
+            remainder.CopySubTreeTo(unit, part);
+            chosen = &part;
+        } else {
+            part.SetRootForce(const_cast<ScenRealForce*>(unit));
+            chosen = &part;
+        }
+    }
+    if (!m_playerPlanGroup)
+        m_playerPlanGroup = new ScenForceGroup();
+    chosen->CopyTo(*m_playerPlanGroup);
+    // As for the op plan group: current values are taken, stale ones worked out afresh.
+    if (chosen->HasValuesCache() && !chosen->IsValuesStale()) {
+        ForceGroupValues* copy = m_playerPlanGroup->GetValuesCache();
+        if (!copy)
+            copy = m_playerPlanGroup->CreateValuesCache();
+        chosen->GetValuesCache()->CopyTo(*copy);
+        copy->date = chosen->GetValuesCache()->date;
+    } else {
+        m_playerPlanGroup->GetValues(true);
+    }
 }

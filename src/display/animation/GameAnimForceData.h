@@ -6,6 +6,7 @@
 // against a task's criteria.
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "estab/EstabForce.h"
@@ -18,6 +19,7 @@
 class GameAnimForce;
 class ScenBaseForce;
 class ScenForceGroup;
+class ScenRealForce;
 class ScenSide;
 
 // The tint of a symbol's colours: a selected unit toward yellow, a contact
@@ -100,9 +102,42 @@ public:
         m_firstSubordinate = firstSubordinate;
     }
     // As far as the previous (next) links go from the owner; the owner when
-    // it has no such sibling.
+    // it has no such sibling. Links found at different times can close into
+    // a ring after a regroup, so the walk stops at a unit already passed.
     GameAnimForce* GetFirstSibling() const;
     GameAnimForce* GetLastSibling() const;
+    // The superior the unit reports to in the player's plan (a real unit in a
+    // game only); none when it is its side's top unit on the map, or when it
+    // is the displayed superior and the unit has no order in the plan.
+    GameAnimForce* GetReportingSuperior() const { return m_reportingSuperior; }
+    // The animated unit of the unit's own superior.
+    GameAnimForce* GetSuperior() const;
+    // The number of displayed superiors above the unit, as last counted.
+    int32_t GetSuperiorDepth() const { return m_superiorDepth; }
+    // The private copy of the part of the player's plan that the unit heads
+    // or belongs to.
+    ScenForceGroup* GetPlayerPlanGroup() const { return m_playerPlanGroup.Get(); }
+
+    // The force group that the view code's order of battle is read from: 0
+    // the game plan's side groups (the on-map one when onMap is set), 1 the
+    // player's plan, 2 the private player plan group, 3 to 6 the private
+    // groups; null when there is none.
+    ScenForceGroup* GetForceGroupForView(int32_t code, bool onMap) const;
+    // The same, falling back on code 5 and then on code 0 while there is no
+    // group (or, for 6, one without a root unit).
+    ScenForceGroup* GetForceGroupForViewWithFallbacks(int32_t code, bool onMap) const;
+    GameAnimForce* GetReportingSuperiorFromPlan() const;
+    GameAnimForce* GetPlayerPlanSuperior() const;
+    // Null unless the unit is on the map.
+    GameAnimForce* GetOrganisationSuperior(int32_t code) const;
+    // The displayed superior, the siblings and the first subordinate in the
+    // view's order of battle; with rebuild set, a game's own unit first
+    // rebuilds its player plan group.
+    void FindOrganisationLinks(GameAnimForce* anim, bool rebuild);
+    void UpdateOrganisationLinks(bool rebuild);
+    // The stored depth and the newly counted one, which is then stored.
+    std::pair<int32_t, int32_t> CountSuperiors();
+    void BuildPlayerPlanGroup(const ScenRealForce* unit);
     // 2 when the unit's entry in the force tree is hidden.
     int32_t GetHiddenCode() const { return m_hiddenCode; }
     void SetHiddenCode(int32_t code) { m_hiddenCode = code; }
@@ -226,6 +261,9 @@ private:
     GameAnimForce* m_previousSibling = nullptr;
     GameAnimForce* m_nextSibling = nullptr;
     GameAnimForce* m_firstSubordinate = nullptr;
+    GameAnimForce* m_reportingSuperior = nullptr;
+    int32_t m_superiorDepth = 0;
+    CPtr<ScenForceGroup> m_playerPlanGroup;
     int32_t m_hiddenCode = 0;
     EstabForceIcon m_icon;
     std::string m_designation;

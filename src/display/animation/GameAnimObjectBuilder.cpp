@@ -1,6 +1,7 @@
 #include "display/animation/GameAnimObjectBuilder.h"
 
 #include "app/documents/ScenarioDocument.h"
+#include "display/animation/GameAnimEnemyForceHandler.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimRealForceHandler.h"
@@ -18,8 +19,11 @@ void GameAnimObjectBuilder::BuildForSide()
     if (!m_side)
         return;
     AddRealForceHandler(m_side, 0, 0);
-    if (ScenSide* opposing = m_side->GetOpposingSide())
+    AddEnemyForceHandler(m_side, -128, 0);
+    if (ScenSide* opposing = m_side->GetOpposingSide()) {
         AddRealForceHandler(opposing, -255, 2);
+        AddEnemyForceHandler(opposing, -128, 2);
+    }
 }
 
 void GameAnimObjectBuilder::BuildForScenario()
@@ -28,8 +32,10 @@ void GameAnimObjectBuilder::BuildForScenario()
     if (!m_scenario)
         return;
     for (const auto& side : m_scenario->GetSides())
-        if (side.Get())
+        if (side.Get()) {
             AddRealForceHandler(side.Get(), 0, 0);
+            AddEnemyForceHandler(side.Get(), -128, 2);
+        }
 }
 
 void GameAnimObjectBuilder::AddCommonObjects()
@@ -47,5 +53,13 @@ void GameAnimObjectBuilder::AddRealForceHandler(ScenSide* side, int32_t layer, i
     auto* handler = new GameAnimRealForceHandler(side, viewValue);
     GameAnimManager::GetInstance().AddObject(handler, layer);
     side->SetRealForceAnimHandler(handler);
+    handler->AddAllUnits();
+}
+
+void GameAnimObjectBuilder::AddEnemyForceHandler(ScenSide* side, int32_t layer, int32_t viewValue)
+{
+    auto* handler = new GameAnimEnemyForceHandler(side, viewValue);
+    GameAnimManager::GetInstance().AddObject(handler, layer);
+    side->SetEnemyForceAnimHandler(handler);
     handler->AddAllUnits();
 }

@@ -30,6 +30,9 @@ public:
     void AddCommonObjects();
     // Made, handed to the manager at the layer, stored in the side, filled.
     void AddRealForceHandler(ScenSide* side, int32_t layer, int32_t viewValue);
+    // The side's contacts' handler at the layer, stored in the side, with an
+    // animated unit for each contact.
+    void AddEnemyForceHandler(ScenSide* side, int32_t layer, int32_t viewValue);
 
 private:
     ScenScenario* m_scenario = nullptr;

@@ -10,6 +10,7 @@
 #include "DocumentTestSupport.h"
 #include "app/documents/PlotwrightDocument.h"
 #include "app/documents/Win32ScenarioDocument.h"
+#include "display/animation/GameAnimEnemyForceHandler.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimRealForceHandler.h"
@@ -208,10 +209,10 @@ TEST_F(PlotwrightDocumentTest, ASavedNewScenarioReopensAndListsItsErrors)
         EXPECT_NE(std::find(errors.begin(), errors.end(), "- Side '" + name + "' has no orders!"), errors.end())
             << name;
 
-    // Every side has the handler of its units, at the units' layer, and the
-    // selection is drawn over them.
+    // Every side has the handler of its units, at the units' layer, and that
+    // of its contacts below them; the selection is drawn over all.
     const std::vector<GameAnimObject*> objects = GameAnimManager::GetInstance().GetObjects();
-    ASSERT_EQ(objects.size(), 3u);
+    ASSERT_EQ(objects.size(), 5u);
     ASSERT_NE(dynamic_cast<GameAnimSelections*>(objects.back()), nullptr);
     EXPECT_EQ(objects.back()->GetLayer(), GameAnimSelections::kLayer);
     for (const auto& side : editor.GetScenario()->GetSides()) {
@@ -221,6 +222,10 @@ TEST_F(PlotwrightDocumentTest, ASavedNewScenarioReopensAndListsItsErrors)
         EXPECT_EQ(handler->GetViewValue(), 0);
         EXPECT_EQ(handler->GetLayer(), 0);
         EXPECT_NE(std::find(objects.begin(), objects.end(), handler), objects.end());
+        GameAnimEnemyForceHandler* contacts = side.Get()->GetEnemyForceAnimHandler();
+        ASSERT_NE(contacts, nullptr);
+        EXPECT_EQ(contacts->GetViewValue(), 2);
+        EXPECT_EQ(contacts->GetLayer(), -128);
     }
     EXPECT_NE(editor.GetGameTaskHandler(), nullptr);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../../../scenario/model/VictoryTestSupport.h"
+#include "display/animation/GameAnimEnemyForceHandler.h"
 #include "display/animation/GameAnimSelections.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimManager.h"
@@ -102,10 +103,19 @@ TEST_F(UnitBoxes, TheGameBuildGivesEveryUnitOfBothSidesAnAnimatedUnit)
     GameAnimRealForceHandler* opposing = axis->GetRealForceAnimHandler();
     ASSERT_NE(own, nullptr);
     ASSERT_NE(opposing, nullptr);
-    // drawing order: the opposing side first, the selection over both
-    ASSERT_EQ(objects.size(), 3u);
-    EXPECT_EQ((std::vector<GameAnimObject*>{objects[0], objects[1]}), (std::vector<GameAnimObject*>{opposing, own}));
-    EXPECT_NE(dynamic_cast<GameAnimSelections*>(objects[2]), nullptr);
+    GameAnimEnemyForceHandler* ownContacts = allies->GetEnemyForceAnimHandler();
+    GameAnimEnemyForceHandler* opposingContacts = axis->GetEnemyForceAnimHandler();
+    ASSERT_NE(ownContacts, nullptr);
+    ASSERT_NE(opposingContacts, nullptr);
+    // drawing order: the opposing side first, then both sides' contacts, the
+    // player's units, and the selection over all
+    ASSERT_EQ(objects.size(), 5u);
+    EXPECT_EQ((std::vector<GameAnimObject*>(objects.begin(), objects.begin() + 4)),
+              (std::vector<GameAnimObject*>{opposing, ownContacts, opposingContacts, own}));
+    EXPECT_NE(dynamic_cast<GameAnimSelections*>(objects[4]), nullptr);
+    EXPECT_EQ(ownContacts->GetViewValue(), 0);
+    EXPECT_EQ(opposingContacts->GetViewValue(), 2);
+    EXPECT_EQ(opposingContacts->GetLayer(), -128);
     EXPECT_EQ(own->GetLayer(), 0);
     EXPECT_EQ(own->GetViewValue(), 0);
     EXPECT_EQ(opposing->GetLayer(), -255);
