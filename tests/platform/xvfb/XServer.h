@@ -10,8 +10,10 @@
 // in a header included after this one.
 #undef DisplayString
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,10 +21,32 @@ extern char** environ;
 
 namespace xvfbtest {
 
+// Tests run side by side: servers that start or stop at the same moment can
+// take the same display number, so starts and stops take turns.
+class XServerTurn {
+public:
+    XServerTurn() : fd(open("/tmp/halberd-xvfb-turn.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666))
+    {
+        if (fd >= 0)
+            flock(fd, LOCK_EX);
+    }
+    ~XServerTurn()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+    XServerTurn(const XServerTurn&) = delete;
+    XServerTurn& operator=(const XServerTurn&) = delete;
+
+private:
+    int fd;
+};
+
 class XServer {
 public:
     XServer(int width, int height)
     {
+        const XServerTurn turn;
         int fds[2];
         if (pipe(fds) != 0)
             return;
@@ -43,6 +67,7 @@ public:
     }
     ~XServer()
     {
+        const XServerTurn turn;
         if (pid > 0) {
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);

@@ -37,6 +37,25 @@ inline void CopyProgramFiles(const std::filesystem::path& to, std::initializer_l
     }
 }
 
+// The built game program copied into a test's own folder under test-output,
+// with an empty configuration folder; the folder goes with the object.
+class GameProgramFolder {
+public:
+    explicit GameProgramFolder(const std::string& name)
+    {
+        path = std::filesystem::absolute("test-output/" + name);
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path / "config");
+        CopyProgramFiles(path, {"Halberd", "libhalberd_platform.so", "libksui.so", "Estabs", "Maps", "Graphics",
+                                "Sounds", "Scenarios"});
+    }
+    ~GameProgramFolder() { std::filesystem::remove_all(path); }
+    GameProgramFolder(const GameProgramFolder&) = delete;
+    GameProgramFolder& operator=(const GameProgramFolder&) = delete;
+
+    std::filesystem::path path;
+};
+
 class ProgramPlayer {
 public:
     ProgramPlayer(Display* x, const std::string& display, int width, int height)

@@ -68,11 +68,8 @@ TEST(HalberdXvfbDataSummary, AClickOnAnAlliedUnitShowsItsPaneInTheSideBar)
     GTEST_SKIP() << "Xvfb or XTest is not installed";
 #else
     fs::create_directories("test-output");
-    const fs::path program = fs::absolute("test-output/xvfb-data-summary-program");
-    fs::remove_all(program);
-    fs::create_directories(program / "config");
-    xvfbtest::CopyProgramFiles(program, {"Halberd", "libhalberd_platform.so", "libksui.so", "Estabs", "Maps",
-                                         "Graphics", "Sounds", "Scenarios"});
+    const xvfbtest::GameProgramFolder folder("xvfb-data-summary-program");
+    const fs::path& program = folder.path;
     xvfbtest::XServer server(kSummaryScreenWidth, kSummaryScreenHeight);
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
     Display* x = XOpenDisplay(server.display.c_str());
@@ -100,6 +97,5 @@ TEST(HalberdXvfbDataSummary, AClickOnAnAlliedUnitShowsItsPaneInTheSideBar)
 
     player.Stop();
     XCloseDisplay(x);
-    fs::remove_all(program);
 #endif
 }

@@ -57,20 +57,9 @@ void SaveGameWindowShot(const Image& image, const std::string& name)
     EXPECT_TRUE(platform::WritePngFile(image, fs::absolute("test-output").string() + "/xvfb-game-window-" + name + ".png"));
 }
 
-class GameWindowProgram {
+class GameWindowProgram : public xvfbtest::GameProgramFolder {
 public:
-    explicit GameWindowProgram(const std::string& name = "xvfb-game-window-program")
-    {
-        path = fs::absolute("test-output/" + name);
-        fs::remove_all(path);
-        fs::create_directories(path);
-        xvfbtest::CopyProgramFiles(path, {"Halberd", "libhalberd_platform.so", "libksui.so", "Estabs", "Maps",
-                                          "Graphics", "Sounds", "Scenarios"});
-        fs::create_directories(path / "config");
-    }
-    ~GameWindowProgram() { fs::remove_all(path); }
-
-    fs::path path;
+    explicit GameWindowProgram(const std::string& name = "xvfb-game-window-program") : GameProgramFolder(name) {}
 };
 
 } // namespace

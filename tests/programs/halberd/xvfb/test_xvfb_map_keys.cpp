@@ -81,20 +81,9 @@ void SaveKeysShot(const Image& image, const std::string& name)
     EXPECT_TRUE(platform::WritePngFile(image, fs::absolute("test-output").string() + "/xvfb-map-keys-" + name + ".png"));
 }
 
-class KeysProgram {
+class KeysProgram : public xvfbtest::GameProgramFolder {
 public:
-    KeysProgram()
-    {
-        path = fs::absolute("test-output/xvfb-map-keys-program");
-        fs::remove_all(path);
-        fs::create_directories(path);
-        xvfbtest::CopyProgramFiles(path, {"Halberd", "libhalberd_platform.so", "libksui.so", "Estabs", "Maps",
-                                          "Graphics", "Sounds", "Scenarios"});
-        fs::create_directories(path / "config");
-    }
-    ~KeysProgram() { fs::remove_all(path); }
-
-    fs::path path;
+    KeysProgram() : GameProgramFolder("xvfb-map-keys-program") {}
 };
 
 } // namespace

@@ -46,20 +46,9 @@ void SaveSelectShot(const Image& image, const std::string& name)
         platform::WritePngFile(image, fs::absolute("test-output").string() + "/xvfb-select-unit-" + name + ".png"));
 }
 
-class SelectProgram {
+class SelectProgram : public xvfbtest::GameProgramFolder {
 public:
-    SelectProgram()
-    {
-        path = fs::absolute("test-output/xvfb-select-unit-program");
-        fs::remove_all(path);
-        fs::create_directories(path);
-        xvfbtest::CopyProgramFiles(path, {"Halberd", "libhalberd_platform.so", "libksui.so", "Estabs", "Maps",
-                                          "Graphics", "Sounds", "Scenarios"});
-        fs::create_directories(path / "config");
-    }
-    ~SelectProgram() { fs::remove_all(path); }
-
-    fs::path path;
+    SelectProgram() : GameProgramFolder("xvfb-select-unit-program") {}
 };
 
 } // namespace
