@@ -422,7 +422,14 @@ int32_t ScenBaseForce::GetEngagementState() const
     return 1;
 }
 
-bool ScenBaseForce::IsFireSupportUnit(int index) const { return CanBombard() && GetBombardmentValue(index) > 0; }
+bool ScenBaseForce::IsFireSupportUnit(int index) const
+{
+    // The bombardment values are kept for two indices; any other index (the
+    // display asks 2) means either of them.
+    if (index < 0 || index > 1)
+        return IsFireSupportUnit(0) || IsFireSupportUnit(1);
+    return CanBombard() && GetBombardmentValue(index) > 0;
+}
 
 ZRColor ScenBaseForce::GetSupplyLineColour(int32_t status)
 {

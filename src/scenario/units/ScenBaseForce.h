@@ -587,7 +587,8 @@ public:
     int32_t GetEngagementState() const;
     // 3 x the mobility state + the engagement state, 0 to 8.
     int32_t GetStateCode() const { return 3 * GetMobilityState() + GetEngagementState(); }
-    // The unit can bombard and its type has bombardment firepower at the index.
+    // The unit can bombard and its type has bombardment firepower at the index
+    // (0 or 1; any other index: at either).
     bool IsFireSupportUnit(int index) const;
     bool HasUnitAhead() const;
     // The current task's formation, or the formation owning its sub-group,

@@ -123,8 +123,15 @@ TEST_F(ForceDataFromUnits, TheMobilityAndEngagementStatesMakeTheStateCode)
         EXPECT_EQ(data.GetEngagementState(), c.engagement) << c.what;
         EXPECT_EQ(data.GetStateCode(), 3 * c.mobility + c.engagement) << c.what;
     }
-    // an infantry battalion brings no bombardment
+    // an infantry battalion brings no bombardment; the snapshot's question of a
+    // battery (index 2, beyond the two kept) reads either index
     EXPECT_FALSE(Fresh().IsFireSupportUnit());
+    ScenRealForce* battery = scentest::AddTopUnit(*axis, estab.axisArtillery, P(3000, 3000));
+    const bool either = battery->IsFireSupportUnit(0) || battery->IsFireSupportUnit(1);
+    EXPECT_EQ(battery->IsFireSupportUnit(2), either);
+    GameAnimForceData data;
+    data.Refresh(*battery);
+    EXPECT_EQ(data.IsFireSupportUnit(), either);
 }
 
 TEST(IntelAgeClass, ByTheMinutesSinceTheLastSighting)
