@@ -763,6 +763,15 @@ TEST(SecureMission, AStrongFirstCellStopsTheChoiceOfTargets)
             EXPECT_EQ(chosen.back(), empty);
         }
     }
+    // A block counts the enemy of its own cell only: the cells beside the
+    // enemy's are as empty as one farther off, and a budget below the enemy's
+    // strength still takes them.
+    for (const int column : {1, -1, 2}) {
+        const GridLoc block(enemy.GetColumn() + column, enemy.GetRow());
+        std::vector<GridLoc> chosen;
+        PlanSecure::GetInstance()->ChooseScreenTargets(plan, strength * 2 / 3, {block}, chosen);
+        EXPECT_EQ(chosen.size(), 1u) << column;
+    }
 }
 
 TEST(SecureMission, WithoutAnyBudgetTheWholeForceStaysOnTheObjective)
