@@ -220,6 +220,10 @@ TEST(AttackReserve, ASingleUnitGoesWholeToTheAssaultWithoutAnAllocation)
 
 TEST(AttackReserve, AnAttackGroupIsSharedAmongThePhaseTasks)
 {
+    // The allocation draws: from the seed a fresh process starts with, so the
+    // answer does not hang on the tests run before it.
+    const int seed = ZRRandom::GetSeed();
+    ZRRandom::SetSeed(0);
     ReserveWorld r;
     Phases p = PhaseTasks(r);
     ScenForceGroup* attack = r.w.GroupOf(r.w.battalions[0]);
@@ -236,6 +240,7 @@ TEST(AttackReserve, AnAttackGroupIsSharedAmongThePhaseTasks)
     }
     EXPECT_GE(inAssault, 1);
     EXPECT_NE(attack->GetDatabase(), nullptr);
+    ZRRandom::SetSeed(seed);
 }
 
 TEST(AttackReserve, UnitsThatNoPhaseTakesDefendOnTheirOwn)
