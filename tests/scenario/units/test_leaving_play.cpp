@@ -282,6 +282,7 @@ protected:
 TEST_F(AssaultTest, AnAssaultWithoutItsForceIsRescheduledWhileTheCoreCanCarryIt)
 {
     Build(estab.alliedInfantry);
+    const CPtr<ScenTask> heldAssault(assault); // deleted, but held to be asked
     assaulter->RemoveFromPlay(ScenBaseForce::kFateDestroyed, 0, nullptr);
     EXPECT_FALSE(IsLive(assault));
     EXPECT_FALSE(plan->ContainsTask(assault));
@@ -296,6 +297,9 @@ TEST_F(AssaultTest, AnAssaultWithoutItsForceIsRescheduledWhileTheCoreCanCarryIt)
 TEST_F(AssaultTest, AnAssaultThatNoLineUnitCanCarryAbandonsTheMission)
 {
     Build(nullptr);
+    // Dropping the mission lets go of the plan and its tasks: held here to be read.
+    const CPtr<ScenMissionPlan> heldPlan(plan);
+    const CPtr<ScenTask> heldAssault(assault);
     assaulter->RemoveFromPlay(ScenBaseForce::kFateDestroyed, 0, nullptr);
     // The dropped mission leaves the headquarters no current plan: it holds
     // on its own (the independent Hold's scheduling) before it re-plans.
