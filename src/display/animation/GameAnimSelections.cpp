@@ -106,21 +106,20 @@ void DrawHighlightedLegs(GameAnimRefreshContext& context, const GameAnimWayPoint
 
 bool GameAnimSelections::Refresh(GameAnimRefreshContext& context)
 {
-    if (!ToolSelections::HasInstance())
-        return false;
-    const ToolSelections& selection = ToolSelections::GetInstance();
     const ZRMapViewOptions& options = context.GetViewOptions();
-    const int16_t zoom = options.GetScaleStep();
-    const ZRSize<int32_t>& drag = selection.GetDragOffset();
-    const bool lineOfSightTool = maptools::GetChosenToolCode() == kLineOfSightTool;
-    const bool game = ScenarioDocument::CurrentIsGame();
     GameAnimGameTaskHandler* handler = GameAnimGameTaskHandler::Current();
-
     if (options.GetObjectives() && handler) {
         const std::vector<CPtr<GameAnimTask>> objectives = handler->GetTasks();
         for (const CPtr<GameAnimTask>& objective : objectives)
             objective->Refresh(context);
     }
+    if (!ToolSelections::HasInstance())
+        return true;
+    const ToolSelections& selection = ToolSelections::GetInstance();
+    const int16_t zoom = options.GetScaleStep();
+    const ZRSize<int32_t>& drag = selection.GetDragOffset();
+    const bool lineOfSightTool = maptools::GetChosenToolCode() == kLineOfSightTool;
+    const bool game = ScenarioDocument::CurrentIsGame();
 
     std::vector<GameAnimForce*> units;
     if (options.GetUnits()) {

@@ -19,6 +19,8 @@
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/model/ScenVictoryCondition.h"
 #include "scenario/units/ScenCommand.h"
+#include "scenario/units/ForceGroupValues.h"
+#include "support/ScenarioBuilderSides.h"
 #include "support/ScenarioTestDoubles.h"
 
 using namespace orderstest;
@@ -268,6 +270,119 @@ TEST_F(OrderDrawingTest, MarkersWithEqualStartsKeepTheirOrderOfMaking)
     for (const CPtr<GameAnimTask>& marker : handler->GetOrderMarkers())
         ids.push_back(marker->GetGameTask()->GetTaskID());
     EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+}
+
+// A bombardment shows a square twice the group's longest bombardment range,
+// facing north, whatever its own extent and facing.
+TEST_F(OrderDrawingTest, ABombardmentShowsASquareOfTwiceItsRange)
+{
+    GameTask* task = AddTask(1, kTaskBombard, {{500, 500}});
+    task->SetFrontage(300);
+    task->SetFacing(CPodFloat(1.0));
+    ForceGroupValues* values = task->GetForceGroup().GetValues();
+    ASSERT_NE(values, nullptr);
+    values->maxBombardRange = 1500;
+    handler->GameTaskChanged(task);
+    const GameAnimTaskData& data = task->GetAnimTask()->GetData();
+    EXPECT_EQ(data.GetShownFrontage(), 3000);
+    EXPECT_EQ(data.GetShownDepth(), 3000);
+    EXPECT_EQ(data.GetShownFacing(), CPodFloat(0.0));
+}
+
+// The pane's edits go into the order field by field; the shown extent
+// follows at once only in a paused game, otherwise at the next refresh.
+TEST_F(OrderDrawingTest, AnEditShowsItsExtentAtOnceOnlyWhilePaused)
+{
+    GameTask* task = AddTask(1, kTaskMove, {{100, 0}});
+    GameAnimTaskData& data = task->GetAnimTask()->GetData();
+    data.SetFrontage(700);
+    data.SetAmbush(true);
+    data.SetRest(2);
+    data.SetMoveRate(1);
+    scentest::Recorder notices;
+    task->Attach(&notices);
+    data.ApplyToGameTask(*task);
+    EXPECT_EQ(task->GetFrontage(), 700);
+    EXPECT_TRUE(task->GetAmbush());
+    EXPECT_EQ(task->GetRestLevel(), 2);
+    EXPECT_EQ(task->GetMoveRate(), 1);
+    EXPECT_EQ(notices.codes, (std::vector<int>{GameTask::kNotifyEdited}));
+    // Not a paused game: the shown frontage waits for the refresh.
+    EXPECT_EQ(data.GetShownFrontage(), 0);
+    handler->RefreshGameTasks();
+    EXPECT_EQ(data.GetShownFrontage(), 700);
+    task->Detach(&notices);
+
+    document.reset();
+    auto paused = std::make_unique<scentest::TestGameDocument>();
+    handler = new GameAnimGameTaskHandler();
+    paused->SetGameTaskHandler(handler);
+    ASSERT_TRUE(paused->IsPaused());
+    GameTask* other = AddTask(2, kTaskMove, {{100, 0}});
+    GameAnimTaskData& shown = other->GetAnimTask()->GetData();
+    shown.SetFrontage(900);
+    shown.ApplyToGameTask(*other);
+    EXPECT_EQ(shown.GetShownFrontage(), 900);
+    plan.RemoveAllTasks(false);
+}
+
+// An objective marker is made for each scoring side task the player has
+// received; one that stops scoring keeps its marker while it stays in the
+// list, and loses it when it leaves the list. Its way-points have no legs,
+// and it draws only its icons.
+TEST_F(OrderDrawingTest, ObjectivesFollowThePlayersReceivedOrders)
+{
+    struct PlayerDocument : scentest::TestDocument {
+        ScenCommand* GetPlayerCommand() const override { return command; }
+        ScenSide* GetPlayerSide() const override { return side; }
+        ScenCommand* command = nullptr;
+        ScenSide* side = nullptr;
+    };
+    auto* playerDocument = new PlayerDocument();
+    document.reset(playerDocument);
+    handler = new GameAnimGameTaskHandler();
+    document->SetGameTaskHandler(handler);
+    CPodDatabase& db = world.Db();
+    playerDocument->side = world.side;
+    playerDocument->command = AddNew<ScenCommand>(db);
+    playerDocument->command->SetSide(world.side);
+    auto* human = AddNew<ScenHumanPlayer>(db);
+    human->SetCommand(playerDocument->command);
+    auto* orders = AddNew<ScenPlayerPlan>(db);
+    orders->Initialise(human);
+    human->SetPlayerPlan(orders);
+
+    ScenTask* hill = scentest::AddSideTask(*world.side, kTaskDefend, world.units[0], {400, 400},
+                                           kStart.GetMinutes(), kStart.GetMinutes(), kEnd.GetMinutes());
+    hill->SetWaypoints({{300, 400}, {400, 400}});
+    ScenTask* road = scentest::AddSideTask(*world.side, kTaskDefend, world.units[0], {800, 800},
+                                           kStart.GetMinutes(), kStart.GetMinutes(), kEnd.GetMinutes());
+    scentest::ObjectiveSetup points;
+    points.completionPoints = 50;
+    ScenVictoryCondition* hillScore = scentest::AddObjective(*world.side, *hill, points);
+    scentest::AddObjective(*world.side, *road, {});
+    orders->ReceiveOrders(0, nullptr, 0, 0, nullptr);
+    ASSERT_EQ(orders->GetReceivedOrders().size(), world.side->GetTaskList().size());
+
+    handler->MinuteUpdate();
+    ASSERT_EQ(handler->GetTasks().size(), 1u);
+    GameAnimTask& objective = *handler->GetTasks().front();
+    EXPECT_EQ(objective.GetScenTask(), hill);
+    EXPECT_EQ(objective.GetKind(), GameAnimTask::kObjective);
+    ASSERT_EQ(objective.GetWayPoints().size(), 2u);
+    EXPECT_TRUE(objective.GetWayPoints()[0]->GetData().GetLegs().empty());
+    EXPECT_EQ(objective.GetWayPoints()[0]->GetData().GetIconCode(), 27);
+    EXPECT_EQ(objective.GetWayPoints()[1]->GetData().GetIconCode(), kTaskDefend);
+    EXPECT_NE(objective.GetData().GetObjectiveData(), nullptr);
+    EXPECT_EQ(DrawSelection(), (Calls{"icon 0 at -7,-8", "icon 1 at -7,-8"}));
+
+    hillScore->SetCompletionPoints(0);
+    handler->MinuteUpdate();
+    EXPECT_EQ(handler->GetTasks().size(), 1u);
+    world.side->RemoveSideTask(hill);
+    orders->ReceiveOrders(0, nullptr, 0, 0, nullptr);
+    handler->MinuteUpdate();
+    EXPECT_TRUE(handler->GetTasks().empty());
 }
 
 } // namespace
