@@ -10,8 +10,20 @@
 #include "display/tools/MapTools.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "scenario/model/ScenForceGroup.h"
+#include "scenario/model/ScenSupplyEntryPoint.h"
+#include "simulation/ScenDepot.h"
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/ScenBaseForce.h"
+
+GameAnimSelections::GameAnimSelections() { ToolSelections::GetInstance().Attach(this); }
+
+void GameAnimSelections::Update(int code, void* argument)
+{
+    if (code == ToolArrow::kDropNotice && ToolSelections::HasInstance() && ToolSelections::GetInstance().IsDraggingUnits())
+        for (GameAnimForce* unit : CollectSelectedUnits())
+            unit->ResetFromUnit();
+    ZRObserver::Update(code, argument);
+}
 
 std::vector<GameAnimForce*> GameAnimSelections::CollectSelectedUnits()
 {
@@ -90,6 +102,36 @@ void DrawCommandLines(GameAnimRefreshContext& context, GameAnimForce& unit)
         DrawPairedLine(context, reporting->GetDisplayPosition(), at, 0x705656u, 0x947070u);
 }
 
+// The one selected unit with the lines from its base, or from the entry
+// point a base draws on, and from the units a base supplies. The lines are
+// read from the unit and its depot as they stand.
+void DrawSupplyLines(GameAnimRefreshContext& context, GameAnimForce& unit)
+{
+    const ZRMapViewOptions& options = context.GetViewOptions();
+    unit.DrawUnit(context);
+    const auto* force = dynamic_cast<const ScenRealForce*>(unit.GetForce());
+    if (!force)
+        return;
+    const ZRPoint<int32_t> at = unit.GetDisplayPosition();
+    const uint32_t own = ScenBaseForce::GetSupplyLineColour(unit.GetData().GetSupplyRouteState(), true).GetColor();
+    const ScenRealForce* base = force->GetSupplyBase();
+    GameAnimForce* baseShown = base ? base->GetAnimForce() : nullptr;
+    if (ShownAndFiltered(baseShown, options)) {
+        DrawPairedLine(context, baseShown->GetDisplayPosition(), at, 0x000000u, own);
+    } else if (force->IsBase()) {
+        if (const ScenSupplyEntryPoint* entryPoint = force->GetSupplyEntryPoint())
+            DrawPairedLine(context, entryPoint->GetLocation(), at, 0x000000u, own);
+    }
+    const ScenDepot* depot = force->IsBase() ? force->GetDepot() : nullptr;
+    if (!depot)
+        return;
+    for (const CPodIDPtr<ScenRealForce>& entry : depot->GetDrawingUnits())
+        if (const ScenRealForce* supplied = entry.Get())
+            if (ShownAndFiltered(supplied->GetAnimForce(), options))
+                DrawPairedLine(context, supplied->GetLocation(), at, 0x000000u,
+                               ScenBaseForce::GetSupplyLineColour(supplied->GetSupplyState(), false).GetColor());
+}
+
 void DrawHighlightedLegs(GameAnimRefreshContext& context, const GameAnimWayPoint& point, int32_t kind)
 {
     for (const GameAnimWayPoint::Leg& leg : point.GetData().GetLegs()) {
@@ -132,6 +174,8 @@ bool GameAnimSelections::Refresh(GameAnimRefreshContext& context)
                             (selection.HasSelection(4) || selection.HasSelection(17));
         if (single && !lineOfSightTool && options.GetLinkDisplay() == 0)
             DrawCommandLines(context, *units.front());
+        else if (single && !lineOfSightTool && options.GetLinkDisplay() == 1)
+            DrawSupplyLines(context, *units.front());
         else
             for (GameAnimForce* unit : units)
                 unit->DrawUnit(context);
