@@ -3,8 +3,11 @@
 // XTest. The screenshots are test-output/xvfb-game-view.png and
 // xvfb-end-game.png. Beside a game view, a strategic map control as the side
 // bar's will be: a click and a drag on it through XTest move the view, shown
-// in test-output/xvfb-strat-map-click.png and xvfb-strat-map-drag.png.
+// in test-output/xvfb-strat-map-click.png and xvfb-strat-map-drag.png. The
+// demo's battle map with orders given shows in a real window as headless,
+// test-output/xvfb-battle-map.png.
 #include "../../documents/DocumentTestSupport.h"
+#include "../BattleMapScene.h"
 #include "app/documents/Win32GameDocument.h"
 #include "app/views/Win32EndGameDialog.h"
 #include "app/views/Win32GameView.h"
@@ -279,6 +282,42 @@ TEST(ViewsXvfb, TheGameViewAndTheEndOfGameDialogShowInRealWindows)
     HideDesktopOnSdl();
     XCloseDisplay(x);
     SetDialogDisplay(DialogDisplay::Console);
+    StopSdlEvents();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+#endif
+}
+
+TEST(ViewsXvfb, TheBattleMapWithOrdersShowsInARealWindowAsHeadless)
+{
+#ifndef HALBERD_XVFB
+    GTEST_SKIP() << "Xvfb or XTest is not installed";
+#else
+    xvfbtest::XServer server(kWidth, kHeight);
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_TRUE(UseSdlEvents());
+    Display* x = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(x, nullptr);
+    SetScreenSize({kWidth, kHeight});
+    KSGraphics::StoreGameResolution(kWidth, kHeight);
+    ASSERT_TRUE(ShowDesktopOnSdl());
+    PumpFor(200);
+    std::filesystem::create_directories("test-output");
+    const std::string output = std::filesystem::absolute("test-output").string();
+    {
+        battlemap::BattleMapScene scene;
+        namespace st = styles;
+        scene.Build(st::WS_POPUP | st::WS_VISIBLE);
+        if (!HasFatalFailure()) {
+            InvalidateRect(*scene.view, nullptr, true);
+            PumpFor(400);
+            const Image screen = xvfbtest::Screenshot(x, kWidth, kHeight);
+            EXPECT_TRUE(WritePngFile(screen, output + "/xvfb-battle-map.png"));
+            scene.CheckPixels(screen);
+        }
+    }
+    XCloseDisplay(x);
     StopSdlEvents();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 #endif
