@@ -157,6 +157,14 @@ public:
         return s.x > 120 && s.x < 900 && s.y > 120 && s.y < 650;
     }
 
+    // The move's first leg in the colour given, in a black edge.
+    void CheckFirstLeg(const platform::Image& picture, platform::Color core) const
+    {
+        const platform::Point white = Screen(P(a.GetX() + 1200, a.GetY()));
+        EXPECT_EQ(picture.GetColor(white.x, white.y), core) << white.x << "," << white.y;
+        EXPECT_EQ(picture.GetColor(white.x, white.y - 1), platform::RGB(0, 0, 0)) << white.x << "," << white.y;
+    }
+
     // The legs, the frontage box and the primed crossing where they are drawn.
     void CheckPixels(const platform::Image& picture) const
     {
@@ -168,9 +176,7 @@ public:
         EXPECT_EQ(picture.GetColor(leg.x, leg.y + 1), RGB(0, 0, 0));
         // The move's first leg, not selected: white in black. The attack's
         // unit is not selected, so only its selected way-point's leg shows.
-        const platform::Point white = Screen(P(a.GetX() + 1200, a.GetY()));
-        EXPECT_EQ(picture.GetColor(white.x, white.y), RGB(255, 255, 255));
-        EXPECT_EQ(picture.GetColor(white.x, white.y - 1), RGB(0, 0, 0));
+        CheckFirstLeg(picture, RGB(255, 255, 255));
         // The front edge of the move's frontage box (800 deep, 1600 wide,
         // facing north), yellow, a few pixels in from its corner.
         const platform::Point corner = Screen(P(moveOn.GetX() - 800, moveOn.GetY() - 400));

@@ -5,12 +5,14 @@
 // bar's will be: a click and a drag on it through XTest move the view, shown
 // in test-output/xvfb-strat-map-click.png and xvfb-strat-map-drag.png. The
 // demo's battle map with orders given shows in a real window as headless,
-// test-output/xvfb-battle-map.png.
+// test-output/xvfb-battle-map.png, and a click on a way-point through XTest
+// selects it (xvfb-battle-map-clicked.png).
 #include "../../documents/DocumentTestSupport.h"
 #include "../BattleMapScene.h"
 #include "app/documents/Win32GameDocument.h"
 #include "app/views/Win32EndGameDialog.h"
 #include "app/views/Win32GameView.h"
+#include "display/tools/MapTools.h"
 #include "display/map/Win32StratMapBase.h"
 #include "ksui/drawing/KSGraphics.h"
 #include "platform/clock.h"
@@ -310,11 +312,36 @@ TEST(ViewsXvfb, TheBattleMapWithOrdersShowsInARealWindowAsHeadless)
         namespace st = styles;
         scene.Build(st::WS_POPUP | st::WS_VISIBLE);
         if (!HasFatalFailure()) {
+            maptools::SelectTool(ToolArrow::kCode);
             InvalidateRect(*scene.view, nullptr, true);
             PumpFor(400);
             const Image screen = xvfbtest::Screenshot(x, kWidth, kHeight);
             EXPECT_TRUE(WritePngFile(screen, output + "/xvfb-battle-map.png"));
             scene.CheckPixels(screen);
+            // A click on the move's first way-point selects it in place of
+            // the others, after the single-click delay: its leg is highlighted.
+            const GameAnimWayPoint* first = scene.move->GetAnimTask()->GetWayPoints()[0].Get();
+            const Point at = scene.Screen(first->GetData().GetLocation());
+            // The pointer comes from elsewhere, so that the window sees it arrive.
+            for (const Point& p : {Point{at.x - 3, at.y - 2}, at}) {
+                XTestFakeMotionEvent(x, 0, p.x, p.y, 0);
+                XFlush(x);
+                PumpFor(150);
+            }
+            XTestFakeButtonEvent(x, 1, True, 0);
+            XFlush(x);
+            PumpFor(80);
+            XTestFakeButtonEvent(x, 1, False, 0);
+            XFlush(x);
+            PumpFor(900);
+            EXPECT_TRUE(first->IsSelected());
+            EXPECT_FALSE(scene.move->GetAnimTask()->GetWayPoints()[1]->IsSelected());
+            InvalidateRect(*scene.view, nullptr, true);
+            PumpFor(300);
+            const Image clicked = xvfbtest::Screenshot(x, kWidth, kHeight);
+            EXPECT_TRUE(WritePngFile(clicked, output + "/xvfb-battle-map-clicked.png"));
+            scene.CheckFirstLeg(clicked, RGB(255, 255, 0));
+            maptools::ResetTools();
         }
     }
     XCloseDisplay(x);
