@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/intel/ScenVisibleThreats.h"
 #include "app/documents/ScenarioDocument.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
@@ -9,6 +11,7 @@
 #include "display/animation/GameAnimTask.h"
 #include "display/tools/MapTools.h"
 #include "display/tools/selection/ToolSelections.h"
+#include "scenario/model/ColorBlends.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenSupplyEntryPoint.h"
 #include "simulation/ScenDepot.h"
@@ -132,6 +135,26 @@ void DrawSupplyLines(GameAnimRefreshContext& context, GameAnimForce& unit)
                                ScenBaseForce::GetSupplyLineColour(supplied->GetSupplyState(), false).GetColor());
 }
 
+// The one selected unit with the lines from the contacts that threaten it,
+// redder as the threat weighs more; read from the unit as it stands.
+void DrawLinesOfSight(GameAnimRefreshContext& context, GameAnimForce& unit)
+{
+    unit.DrawUnit(context);
+    const auto* force = dynamic_cast<const ScenRealForce*>(unit.GetForce());
+    const ScenVisibleThreats* threats = force ? force->GetVisibleThreats() : nullptr;
+    if (!threats)
+        return;
+    const ZRPoint<int32_t> at = unit.GetDisplayPosition();
+    for (const ScenUnitThreat& threat : threats->GetThreats()) {
+        const ScenIntelEnemyForce* contact = threat.GetContact();
+        GameAnimForce* shown = contact ? contact->GetAnimForce() : nullptr;
+        if (!shown || !shown->GetData().IsOnMap())
+            continue;
+        context.DrawLine(shown->GetDisplayPosition(), at, ZRColor(0x000000u), 5);
+        context.DrawLine(shown->GetDisplayPosition(), at, BlackToRedColor(threat.GetValue()), 3);
+    }
+}
+
 void DrawHighlightedLegs(GameAnimRefreshContext& context, const GameAnimWayPoint& point, int32_t kind)
 {
     for (const GameAnimWayPoint::Leg& leg : point.GetData().GetLegs()) {
@@ -172,9 +195,11 @@ bool GameAnimSelections::Refresh(GameAnimRefreshContext& context)
         const bool single = game && units.size() == 1 &&
                             (options.GetLinkDisplay() != 2 || lineOfSightTool) &&
                             (selection.HasSelection(4) || selection.HasSelection(17));
-        if (single && !lineOfSightTool && options.GetLinkDisplay() == 0)
+        if (single && lineOfSightTool)
+            DrawLinesOfSight(context, *units.front());
+        else if (single && options.GetLinkDisplay() == 0)
             DrawCommandLines(context, *units.front());
-        else if (single && !lineOfSightTool && options.GetLinkDisplay() == 1)
+        else if (single && options.GetLinkDisplay() == 1)
             DrawSupplyLines(context, *units.front());
         else
             for (GameAnimForce* unit : units)

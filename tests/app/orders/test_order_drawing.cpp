@@ -15,6 +15,7 @@
 #include "display/animation/GameAnimRefreshContext.h"
 #include "display/animation/GameAnimSelections.h"
 #include "display/animation/GameAnimTask.h"
+#include "display/tools/MapTools.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/model/ScenVictoryCondition.h"
@@ -203,6 +204,12 @@ TEST_F(OrderDrawingTest, TheSelectionHighlightsTheLegsIntoTheSelectedWayPoints)
     EXPECT_EQ(dragged[2], "selected 0 at -7,-8");
     EXPECT_EQ(dragged[3], "frame 0 at 3,-13");
     selection.SetDraggingTaskObjects(false);
+
+    // The line-of-sight tool shows no way-points of the selection.
+    maptools::SelectTool(13);
+    ASSERT_EQ(maptools::GetChosenToolCode(), 13);
+    EXPECT_EQ(DrawSelection(), Calls{});
+    maptools::ResetTools();
 }
 
 // Dragging the middle way-point of a straight order bends the leg into it and

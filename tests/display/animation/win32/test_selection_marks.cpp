@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "../../../scenario/model/VictoryTestSupport.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/intel/ScenVisibleThreats.h"
+#include "display/animation/GameAnimEnemyForceHandler.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimObjectBuilder.h"
@@ -118,6 +121,34 @@ TEST_F(SelectionMarks, OneSelectedUnitShowsTheLinesOfTheViewsSetting)
     options.NextLinkDisplay();
     ASSERT_EQ(options.GetLinkDisplay(), 2);
     EXPECT_EQ(Draw(), Calls{"corners"});
+}
+
+// While the unit-to-unit line-of-sight tool is active the one selected unit
+// shows the lines from the contacts that threaten it, even with the lines
+// set to None: black under a red as strong as the threat.
+TEST_F(SelectionMarks, TheLineOfSightToolShowsTheThreatsLines)
+{
+    options.NextLinkDisplay();
+    options.NextLinkDisplay();
+    ASSERT_EQ(options.GetLinkDisplay(), 2);
+    Select(hq);
+    maptools::SelectTool(13);
+    ASSERT_EQ(maptools::GetChosenToolCode(), 13);
+    ScenIntelEnemyForce* contact = allies->GetEnemyForceAnimHandler()->GetUnits().empty()
+                                       ? nullptr
+                                       : dynamic_cast<ScenIntelEnemyForce*>(
+                                             allies->GetEnemyForceAnimHandler()->GetUnits().front()->GetForce());
+    ASSERT_NE(contact, nullptr) << "the allies see the axis unit";
+    contact->SetStatus(ScenBaseForce::kStatusOnMap);
+    contact->SetLocation(P(2400, 800));
+    contact->SetDisplayChanged(true);
+    contact->GetAnimForce()->ResetFromUnit();
+    ScenUnitThreat threat(hq, contact);
+    threat.SetValue(CPodFloat(1.0));
+    hq->GetVisibleThreats()->AddThreat(threat);
+    const ZRPoint<int32_t> from = contact->GetAnimForce()->GetDisplayPosition();
+    const std::string line = "line " + std::to_string(from.GetX()) + "," + std::to_string(from.GetY()) + " 1600,1600 ";
+    EXPECT_EQ(Draw(), (Calls{line + "0 5", line + "255 3", "corners"}));
 }
 
 // A destroyed unit is no longer drawn by the selection that still holds it.
