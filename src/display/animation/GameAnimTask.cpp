@@ -255,6 +255,12 @@ void GameAnimWayPointData::ReadFromScenTask(const ScenTask& task, int index, boo
         return;
     }
     marker->SetRouteFollowed(false);
+    if (!marker->GetPrecedingTasks().empty()) {
+        for (const CPtr<GameAnimTask>& before : marker->GetPrecedingTasks())
+            if (const ScenTask* previous = before->GetScenTask())
+                m_legs.push_back({previous->GetLocation(), m_location});
+        return;
+    }
     const ScenRealForce* force = task.GetForce();
     const ScenTask* current = force ? force->GetCurrentTask() : nullptr;
     if (followRoute && !start && current && current->HasRoute() && !current->GetRoutePoints().empty() &&
@@ -357,6 +363,12 @@ void GameAnimWayPointData::ReadFromGameTask(const GameTask& task, int index)
         return;
     }
     marker->SetRouteFollowed(false);
+    if (!marker->GetPrecedingTasks().empty()) {
+        for (const CPtr<GameAnimTask>& before : marker->GetPrecedingTasks())
+            if (const GameTask* previous = before->GetGameTask())
+                m_legs.push_back({previous->GetLocation(), m_location});
+        return;
+    }
     ScenRealForce* force = task.GetForce();
     if (!force)
         return;

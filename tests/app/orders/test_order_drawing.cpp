@@ -279,6 +279,56 @@ TEST_F(OrderDrawingTest, MarkersWithEqualStartsKeepTheirOrderOfMaking)
     EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
 }
 
+// Of the unit's later-listed tasks, those that end the minute before a task
+// starts precede it; without any, those that end last before it. The first
+// leg of a task with preceding tasks starts at each of their ends.
+TEST_F(OrderDrawingTest, ATasksFirstLegsStartWhereItsPrecedingTasksEnd)
+{
+    CPodDatabase& db = world.Db();
+    const auto marker = [&](ScenRealForce* unit, int startMinute, int endMinute, const P& at) {
+        ScenTask* task = ScenTask::Create(db);
+        auto* group = AddNew<ScenForceGroup>(db);
+        group->SetRootForce(unit);
+        task->SetForceGroup(group);
+        task->SetStartTime(Minutes(kStart, startMinute));
+        task->SetEndTime(Minutes(kStart, endMinute));
+        task->LoadWaypoints({at});
+        CPtr<GameAnimTask> shown(new GameAnimTask(task, GameAnimTask::kUnitTask));
+        shown->RefreshData();
+        return shown;
+    };
+    ScenRealForce* unit = world.units[1];
+    const CPtr<GameAnimTask> task = marker(unit, 60, 120, {900, 900});
+    const CPtr<GameAnimTask> adjoining = marker(unit, 0, 59, {100, 100});
+    const CPtr<GameAnimTask> earlier = marker(unit, 0, 40, {200, 200});
+    const CPtr<GameAnimTask> otherUnit = marker(world.units[3], 0, 59, {300, 300});
+    const CPtr<GameAnimTask> alsoAdjoining = marker(unit, 10, 59, {400, 400});
+    const CPtr<GameAnimTask> lateEnding = marker(unit, 0, 50, {500, 500});
+    const CPtr<GameAnimTask> sameEnd = marker(unit, 5, 50, {600, 600});
+    using List = std::vector<CPtr<GameAnimTask>>;
+    struct Case {
+        List list;
+        List expected;
+    };
+    const Case cases[] = {
+        {{task, earlier, adjoining, otherUnit, alsoAdjoining}, {adjoining, alsoAdjoining}},
+        {{task, earlier, lateEnding, otherUnit, sameEnd}, {lateEnding, sameEnd}},
+        // Only the tasks listed after it count.
+        {{adjoining, task, earlier}, {earlier}},
+    };
+    for (const Case& c : cases) {
+        const size_t index = std::find(c.list.begin(), c.list.end(), task) - c.list.begin();
+        List found;
+        GameAnimTask::FindPrecedingTasks(c.list, index, found);
+        EXPECT_EQ(found, c.expected) << index;
+    }
+    task->SetPrecedingTasks({adjoining, alsoAdjoining});
+    task->RefreshWayPoints(true, nullptr);
+    ASSERT_EQ(task->GetWayPoints().size(), 1u);
+    EXPECT_EQ(task->GetWayPoints()[0]->GetData().GetLegs(),
+              (std::vector<Leg>{{{100, 100}, {900, 900}}, {{400, 400}, {900, 900}}}));
+}
+
 // A bombardment shows a square twice the group's longest bombardment range,
 // facing north, whatever its own extent and facing.
 TEST_F(OrderDrawingTest, ABombardmentShowsASquareOfTwiceItsRange)
