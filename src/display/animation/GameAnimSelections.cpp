@@ -14,9 +14,9 @@
 #include "scenario/model/ColorBlends.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenSupplyEntryPoint.h"
-#include "simulation/ScenDepot.h"
-#include "scenario/units/ScenRealForce.h"
 #include "scenario/units/ScenBaseForce.h"
+#include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenDepot.h"
 
 GameAnimSelections::GameAnimSelections() { ToolSelections::GetInstance().Attach(this); }
 

@@ -40,7 +40,7 @@ const ScenTask* PlayersScenTask(const GameTask& task)
 
 void GameAnimTaskData::ReadFromGameTask(const GameTask& task)
 {
-    // An order has no status of its own to show.
+    // The status shown is a scenario task's only.
     m_type = task.GetTaskType();
     m_force = task.GetForce();
     m_formationType = task.GetFormationType();
