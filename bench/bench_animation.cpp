@@ -1,7 +1,10 @@
 // The battle animation at the sizes a game gives it: a walk over 2,000
 // top-level objects with a visitor that does nothing, a route leg of 50 points
-// drawn through the map view's context, and an explosion frame of 32 x 32
-// blended onto the map.
+// drawn through the map view's context, an explosion frame of 32 x 32
+// blended onto the map; and on the demo scaled to a thousand units, all on a
+// 1024 x 768 view, with 200 orders and a selected HQ showing its command
+// lines: the animation's part of a frame, the minute update of the objects
+// (the orders' refresh included) and one more order added.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,12 +14,21 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchScaledGame.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "app/orders/GameTask.h"
+#include "display/animation/GameAnimForce.h"
+#include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimObjectVisitor.h"
 #include "display/animation/win32/Win32GameAnimAlphaSequence.h"
 #include "display/animation/win32/Win32GameAnimRefreshContext.h"
 #include "platform/dc.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "platform/image.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ScenCommand.h"
+#include "scenario/units/ScenRealForce.h"
 
 namespace {
 
@@ -88,6 +100,133 @@ void BM_ExplosionFrame32Blended(benchmark::State& state)
     std::filesystem::remove_all(pattern);
 }
 BENCHMARK(BM_ExplosionFrame32Blended)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The scaled demo loaded for a player of its first side, 200 of the side's
+// units with a Move order each, and an HQ selected.
+class OrdersOnTheMap {
+public:
+    OrdersOnTheMap() : game(false)
+    {
+        if (!game.IsOpen())
+            return;
+        CPodDatabase& database = *game.document->GetScenarioDatabase();
+        ScenCommand* command = nullptr;
+        for (CPodClassIterator<ScenCommand> it(database); !it.AtEnd() && !command; it.Next())
+            if (it.Current() && it.Current()->GetSide() == game.side)
+                command = it.Current();
+        if (!command)
+            return;
+        player = new ScenHumanPlayer();
+        database.Add(player.Get());
+        player->SetName("Bench");
+        player->SetCommand(command);
+        player->SetStaffSupport(0);
+        game.document->LoadGame(player.Get(), false);
+        handler = game.document->GetGameTaskHandler();
+        GamePlan* plan = game.document->GetGamePlan();
+        if (!handler || !plan)
+            return;
+        ScenSide* side = game.document->GetPlayerSide();
+        for (CPodClassIterator<ScenRealForce> it(database); !it.AtEnd(); it.Next()) {
+            ScenRealForce* unit = it.Current();
+            if (!unit || unit->GetSide() != side || !unit->GetAnimForce())
+                continue;
+            if (!hq && !unit->GetSubordinates().empty())
+                hq = unit;
+            else if (unit->GetSubordinates().empty())
+                units.push_back(unit);
+        }
+        for (size_t i = 0; i < units.size() && orders < 200; ++i) {
+            const ZRPoint<int32_t> at = units[i]->GetLocation();
+            GameTask* task = plan->CreateTaskForSelection(kTaskMove, ZRPoint<int32_t>(at.GetX() + 1600, at.GetY()),
+                                                          {units[i]}, {}, false);
+            if (!task)
+                continue;
+            task->SetWaypoints({ZRPoint<int32_t>(at.GetX() + 800, at.GetY() + 400),
+                                ZRPoint<int32_t>(at.GetX() + 1600, at.GetY())});
+            handler->AddGameTask(task);
+            ++orders;
+        }
+        if (hq)
+            ToolSelections::GetInstance().Select(ToolSelectedForce(hq->GetAnimForce(), 4));
+    }
+    bool IsReady() const { return hq && orders == 200; }
+
+    scaleddemo::ScaledDemoGame game;
+    CPtr<ScenHumanPlayer> player;
+    GameAnimGameTaskHandler* handler = nullptr;
+    ScenRealForce* hq = nullptr;
+    std::vector<ScenRealForce*> units;
+    int orders = 0;
+};
+
+OrdersOnTheMap& MapWithOrders()
+{
+    static OrdersOnTheMap map;
+    return map;
+}
+
+void BM_FrameWith200OrdersAndASelectedHQ(benchmark::State& state)
+{
+    OrdersOnTheMap& map = MapWithOrders();
+    if (!map.IsReady()) {
+        state.SkipWithError("the scaled demo did not open with its orders");
+        return;
+    }
+    platform::Image screen(1024, 768, platform::RGB(92, 120, 70));
+    platform::DeviceContext dc(screen);
+    ZRMapViewOptions options;
+    // The whole map on the screen.
+    options.SetScaleStep(5);
+    options.SetTasks(true);
+    options.SetObjectives(true);
+    for (auto _ : state) {
+        Win32GameAnimRefreshContext context(dc, 0, 0, options);
+        GameAnimManager::GetInstance().Refresh(context);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FrameWith200OrdersAndASelectedHQ)->Unit(benchmark::kMillisecond);
+
+void BM_MinuteUpdateWith200Orders(benchmark::State& state)
+{
+    OrdersOnTheMap& map = MapWithOrders();
+    if (!map.IsReady()) {
+        state.SkipWithError("the scaled demo did not open with its orders");
+        return;
+    }
+    for (auto _ : state)
+        for (GameAnimObject* object : GameAnimManager::GetInstance().GetObjects())
+            object->MinuteUpdate();
+}
+BENCHMARK(BM_MinuteUpdateWith200Orders)->Unit(benchmark::kMillisecond);
+
+void BM_AddOneMoreOrder(benchmark::State& state)
+{
+    OrdersOnTheMap& map = MapWithOrders();
+    if (!map.IsReady() || map.units.size() <= 200) {
+        state.SkipWithError("the scaled demo did not open with its orders");
+        return;
+    }
+    GamePlan& plan = *map.game.document->GetGamePlan();
+    ScenRealForce* unit = map.units.back();
+    const ZRPoint<int32_t> at = unit->GetLocation();
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameTask* task = plan.CreateTaskForSelection(kTaskMove, ZRPoint<int32_t>(at.GetX() + 1600, at.GetY()),
+                                                     {unit}, {}, false);
+        state.ResumeTiming();
+        map.handler->AddGameTask(task);
+        state.PauseTiming();
+        plan.RemoveTask(task, true, false);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddOneMoreOrder)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

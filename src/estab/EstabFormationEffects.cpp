@@ -143,3 +143,13 @@ int32_t EstabFormationEffects::GetDepth(int men, bool fullSpacing) const
 {
     return WholeExtent(men, ComputeDepthPerMan(men, fullSpacing));
 }
+
+CPodFloat FormationExtentForMen(const EstabFormationEffects& effects, int men, bool fullSpacing)
+{
+    return effects.ComputeFrontagePerMan(men, fullSpacing) * men;
+}
+
+CPodFloat FormationDepthForMen(const EstabFormationEffects& effects, int men, bool fullSpacing)
+{
+    return effects.ComputeDepthPerMan(men, fullSpacing) * men;
+}

@@ -68,3 +68,9 @@ private:
     CPodFloat m_targetPercentage[kDirectionCount];
     int32_t m_security[kDirectionCount];
 };
+
+// The frontage and the depth of a body of `men` in the formation, in metres:
+// men x the per-man value, in fixed point as the order displays use it.
+CPodFloat FormationExtentForMen(const EstabFormationEffects& effects, int men, bool fullSpacing);
+CPodFloat FormationDepthForMen(const EstabFormationEffects& effects, int men, bool fullSpacing);
+

@@ -283,9 +283,10 @@ void GameDocument::ForwardNotification(int code, void* argument)
 {
     if (code == kMinuteCompletedAfter)
         TestRunHarness::GetInstance().OnMinuteAdvanced();
-    // The order markers follow the units once a game minute.
+    // The order markers follow the units once a game minute: the manager's
+    // minute walk updates a handler it holds.
     if (code == kMinuteCompleted)
-        if (GameAnimGameTaskHandler* handler = GetGameTaskHandler())
+        if (GameAnimGameTaskHandler* handler = GetGameTaskHandler(); handler && !handler->GetManager())
             handler->MinuteUpdate();
     switch (code) {
     case kMinuteCompleted:

@@ -11,7 +11,9 @@
 #include "app/testing/FPDataDump.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
+#include "display/animation/win32/Win32GameAnimCrossingPoints.h"
 #include "display/animation/win32/Win32GameAnimForce.h"
+#include "display/animation/win32/Win32GameAnimSEPoints.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "display/tools/selection/ToolView.h"
 #include "foundation/base/ZRAlert.h"
@@ -109,12 +111,16 @@ ScenarioDocument::ScenarioDocument()
                 plan->RefreshFromSide(*side);
     };
     Win32GameAnimForce::Install();
+    Win32GameAnimSEPoints::Install();
+    Win32GameAnimCrossingPoints::Install();
     Current() = this;
 }
 
 void ScenarioDocument::SetGameTaskHandler(GameAnimGameTaskHandler* handler)
 {
-    if (handler != m_gameTaskHandler)
+    // A handler the manager holds is the manager's to delete; it forgets
+    // itself here as it goes.
+    if (handler != m_gameTaskHandler && m_gameTaskHandler && !m_gameTaskHandler->GetManager())
         delete m_gameTaskHandler;
     m_gameTaskHandler = handler;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/documents/ScenarioDocument.h"
+#include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimRefreshContext.h"
 #include "estab/EstabForce.h"
@@ -224,6 +225,19 @@ void GameAnimForce::DrawUnit(GameAnimRefreshContext& context)
     const int32_t height = small ? kSmallSymbolSize : kSymbolHeight;
     GameAnimSetDrawOffset offset(context, -(width / 2), -(height / 2));
     DrawSymbol(context, true);
+}
+
+void GameAnimForce::DrawTasks(GameAnimRefreshContext& context)
+{
+    const std::vector<CPtr<GameAnimTask>> tasks = m_tasks;
+    for (const CPtr<GameAnimTask>& task : tasks)
+        task->Refresh(context);
+}
+
+void GameAnimForce::DrawGameTasks(GameAnimRefreshContext& context)
+{
+    if (GameAnimGameTaskHandler* handler = GameAnimGameTaskHandler::Current())
+        handler->DrawTasksOfUnit(*this, context);
 }
 
 bool GameAnimForce::Refresh(GameAnimRefreshContext& context)

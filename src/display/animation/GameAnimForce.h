@@ -109,6 +109,9 @@ public:
     // The symbol centred on the display position, when the unit is on the map
     // and passes the filter.
     void DrawUnit(GameAnimRefreshContext& context);
+    // The held markers of the unit's own tasks, and the player's orders for it.
+    void DrawTasks(GameAnimRefreshContext& context);
+    void DrawGameTasks(GameAnimRefreshContext& context);
 
     // Draws the unit unless the view hides units or the unit is selected.
     bool Refresh(GameAnimRefreshContext& context) override;

@@ -1,11 +1,13 @@
 #include "display/animation/GameAnimObjectBuilder.h"
 
 #include "app/documents/ScenarioDocument.h"
+#include "display/animation/GameAnimCrossingPoints.h"
 #include "display/animation/GameAnimEnemyForceHandler.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimRealForceHandler.h"
 #include "display/animation/GameAnimSelections.h"
+#include "display/animation/GameAnimSupplyEntryPoint.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 
@@ -38,14 +40,33 @@ void GameAnimObjectBuilder::BuildForScenario()
         }
 }
 
+CPodDatabase* GameAnimObjectBuilder::GetDatabase() const
+{
+    if (m_scenario)
+        return m_scenario->GetDatabase();
+    return m_side ? m_side->GetDatabase() : nullptr;
+}
+
 void GameAnimObjectBuilder::AddCommonObjects()
 {
-    // The document owns the markers' handler: its tasks' markers leave it as
-    // the plan goes, before the manager does.
-    if (ScenarioDocument* document = ScenarioDocument::GetCurrent())
-        if (!document->GetGameTaskHandler())
-            document->SetGameTaskHandler(new GameAnimGameTaskHandler());
-    GameAnimManager::GetInstance().AddObject(new GameAnimSelections(), GameAnimSelections::kLayer);
+    GameAnimManager& manager = GameAnimManager::GetInstance();
+    // Without the platform's forms (a model-only program) there is nothing to draw them.
+    if (GameAnimCrossingPoints* crossings = GameAnimCrossingPoints::Create(GetDatabase()))
+        manager.AddObject(crossings, GameAnimCrossingPoints::kLayer);
+    if (GameAnimSupplyEntryPoint* entryPoints = GameAnimSupplyEntryPoint::Create(GetDatabase()))
+        manager.AddObject(entryPoints, GameAnimSupplyEntryPoint::kLayer);
+    // A handler the document already has keeps the markers of the plan's
+    // tasks; the manager holds it from now on.
+    ScenarioDocument* document = ScenarioDocument::GetCurrent();
+    GameAnimGameTaskHandler* handler = document ? document->GetGameTaskHandler() : nullptr;
+    if (!handler) {
+        handler = new GameAnimGameTaskHandler();
+        if (document)
+            document->SetGameTaskHandler(handler);
+    }
+    if (!handler->GetManager())
+        manager.AddObject(handler, GameAnimGameTaskHandler::kLayer);
+    manager.AddObject(new GameAnimSelections(), GameAnimSelections::kLayer);
 }
 
 void GameAnimObjectBuilder::AddRealForceHandler(ScenSide* side, int32_t layer, int32_t viewValue)

@@ -5,6 +5,7 @@
 // manager and the document.
 #include <cstdint>
 
+class CPodDatabase;
 class ScenScenario;
 class ScenSide;
 
@@ -26,8 +27,11 @@ public:
     // views show.
     void BuildForSide();
 
-    // The order markers' handler, kept by the current document.
+    // The crossing points, the supply entry points, the order markers'
+    // handler (kept by the current document) and the selection marks.
     void AddCommonObjects();
+    // The database of the scenario, or else of the side.
+    CPodDatabase* GetDatabase() const;
     // Made, handed to the manager at the layer, stored in the side, filled.
     void AddRealForceHandler(ScenSide* side, int32_t layer, int32_t viewValue);
     // The side's contacts' handler at the layer, stored in the side, with an

@@ -7,14 +7,21 @@
 #include <vector>
 
 #include "display/animation/GameAnimObject.h"
+#include "foundation/base/ZRObserver.h"
 
 class GameAnimForce;
 class GameAnimWayPoint;
 
-class GameAnimSelections : public GameAnimObject {
+class GameAnimSelections : public GameAnimObject, public ZRObserver {
 public:
     // Above units, orders and entry points.
     static constexpr int32_t kLayer = 383;
+
+    // Watches the tool selections from now on.
+    GameAnimSelections();
+
+    // A drop of dragged units puts their symbols where the units now stand.
+    void Update(int code, void* argument) override;
 
     bool Refresh(GameAnimRefreshContext& context) override;
     void StepUpdate() override {}

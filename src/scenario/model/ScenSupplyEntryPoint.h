@@ -74,6 +74,9 @@ public:
     void SetSupplyShare(CPodFloat share);
     // Not a stored change.
     void SetToolFlag(bool flag) { m_toolFlag = flag; }
+    // Whether a game's map shows it to the player; set by the map, not stored.
+    bool IsPlayersEntryPoint() const { return m_playersEntryPoint; }
+    void SetPlayersEntryPoint(bool flag) { m_playersEntryPoint = flag; }
 
     int GetForceCount() const { return static_cast<int>(m_forces.size()); }
     const ForceList& GetForceList() const { return m_forces; }
@@ -134,4 +137,5 @@ private:
     std::unique_ptr<ScenDump> m_dump;
     ForceList m_forces;
     bool m_toolFlag = false;
+    bool m_playersEntryPoint = false;
 };

@@ -384,6 +384,8 @@ public:
     ZRPoint<int32_t> GetDelayStartPoint() const;
     bool HasRoute() const;
     const CPodVector<ZRPoint<int32_t>>& GetRoutePoints() const;
+    // The route's points appended to the list.
+    void CopyRoutePoints(std::vector<ZRPoint<int32_t>>& points) const;
     // Replaces the route output, stamped now; marks the task changed.
     void SetRoute(const FPRouteOutput& route);
     void ReplaceRouteOutput(const FPRouteOutput& route);

@@ -106,6 +106,12 @@ const CPodVector<ZRPoint<int32_t>>& ScenTask::GetRoutePoints() const
     return m_route->GetRouteOutput().GetPoints();
 }
 
+void ScenTask::CopyRoutePoints(std::vector<ZRPoint<int32_t>>& points) const
+{
+    const CPodVector<ZRPoint<int32_t>>& route = GetRoutePoints();
+    points.insert(points.end(), route.begin(), route.end());
+}
+
 void ScenTask::SetRoute(const FPRouteOutput& route)
 {
     m_route->SetRoute(route);

@@ -431,13 +431,13 @@ bool ScenBaseForce::IsFireSupportUnit(int index) const
     return CanBombard() && GetBombardmentValue(index) > 0;
 }
 
-ZRColor ScenBaseForce::GetSupplyLineColour(int32_t status)
+ZRColor ScenBaseForce::GetSupplyLineColour(int32_t status, bool dark)
 {
     switch (status) {
     // 0x00BBGGRR
-    case 0: return ZRColor(0x0000FF00u);
-    case 1: return ZRColor(0x0000BEFFu);
-    case 2: return ZRColor(0x000000FFu);
+    case 0: return ZRColor(dark ? 0x00008000u : 0x0000FF00u);
+    case 1: return ZRColor(dark ? 0x000080FFu : 0x0000BEFFu);
+    case 2: return ZRColor(dark ? 0x00000080u : 0x000000FFu);
     default: return ZRColor(0x00000000u);
     }
 }

@@ -517,8 +517,9 @@ public:
     void ResetForEditing();
     int GetMainThreatDirection() const;
     static int GetFacingSector(CPodFloat angle);
-    // The map's colour of a supply line status: 0 green, 1 amber, 2 red, any other black.
-    static ZRColor GetSupplyLineColour(int32_t status);
+    // The map's colour of a supply line status: 0 green, 1 amber, 2 red, any
+    // other black; the dark shade for the line to the unit's own base.
+    static ZRColor GetSupplyLineColour(int32_t status, bool dark = false);
     CPodFloat GetDirectFirePressure() const;
     CPodFloat GetBombardmentPressure() const;
     CPodFloat GetAirPressure() const;

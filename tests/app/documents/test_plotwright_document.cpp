@@ -210,9 +210,10 @@ TEST_F(PlotwrightDocumentTest, ASavedNewScenarioReopensAndListsItsErrors)
             << name;
 
     // Every side has the handler of its units, at the units' layer, and that
-    // of its contacts below them; the selection is drawn over all.
+    // of its contacts below them; with the crossings, the orders and the
+    // entry points, the selection is drawn over all.
     const std::vector<GameAnimObject*> objects = GameAnimManager::GetInstance().GetObjects();
-    ASSERT_EQ(objects.size(), 5u);
+    ASSERT_EQ(objects.size(), 8u);
     ASSERT_NE(dynamic_cast<GameAnimSelections*>(objects.back()), nullptr);
     EXPECT_EQ(objects.back()->GetLayer(), GameAnimSelections::kLayer);
     for (const auto& side : editor.GetScenario()->GetSides()) {

@@ -194,7 +194,7 @@ TEST_F(ForceFinder, TheSelectedSearchTakesAWayPointBeforeAUnitUnderQuestionOne)
     GameAnimForce* own = hq->GetAnimForce();
     GameTask task;
     task.AppendWaypoint(P(1520, 1500));
-    CPtr<GameAnimTask> marker(new GameAnimTask(nullptr, 0));
+    CPtr<GameAnimTask> marker(new GameAnimTask(static_cast<GameTask*>(nullptr), 0));
     CPtr<GameAnimWayPoint> wayPoint(new GameAnimWayPoint(marker.Get(), task, 0));
     ASSERT_EQ(wayPoint->GetData().GetLocation(), P(1520, 1500));
 

@@ -48,7 +48,7 @@ const GameAnimObjectiveData* ObjectiveOf(const GameAnimWayPointData& wayPoint)
 {
     const GameAnimWayPoint* point = wayPoint.GetWayPoint();
     const GameAnimTask* task = point ? point->GetTask() : nullptr;
-    return task ? task->GetData().GetObjective() : nullptr;
+    return task ? task->GetData().GetObjectiveData() : nullptr;
 }
 
 } // namespace

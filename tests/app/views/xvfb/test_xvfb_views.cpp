@@ -3,11 +3,16 @@
 // XTest. The screenshots are test-output/xvfb-game-view.png and
 // xvfb-end-game.png. Beside a game view, a strategic map control as the side
 // bar's will be: a click and a drag on it through XTest move the view, shown
-// in test-output/xvfb-strat-map-click.png and xvfb-strat-map-drag.png.
+// in test-output/xvfb-strat-map-click.png and xvfb-strat-map-drag.png. The
+// demo's battle map with orders given shows in a real window as headless,
+// test-output/xvfb-battle-map.png, and a click on a way-point through XTest
+// selects it (xvfb-battle-map-clicked.png).
 #include "../../documents/DocumentTestSupport.h"
+#include "../BattleMapScene.h"
 #include "app/documents/Win32GameDocument.h"
 #include "app/views/Win32EndGameDialog.h"
 #include "app/views/Win32GameView.h"
+#include "display/tools/MapTools.h"
 #include "display/map/Win32StratMapBase.h"
 #include "ksui/drawing/KSGraphics.h"
 #include "platform/clock.h"
@@ -279,6 +284,67 @@ TEST(ViewsXvfb, TheGameViewAndTheEndOfGameDialogShowInRealWindows)
     HideDesktopOnSdl();
     XCloseDisplay(x);
     SetDialogDisplay(DialogDisplay::Console);
+    StopSdlEvents();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+#endif
+}
+
+TEST(ViewsXvfb, TheBattleMapWithOrdersShowsInARealWindowAsHeadless)
+{
+#ifndef HALBERD_XVFB
+    GTEST_SKIP() << "Xvfb or XTest is not installed";
+#else
+    xvfbtest::XServer server(kWidth, kHeight);
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_TRUE(UseSdlEvents());
+    Display* x = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(x, nullptr);
+    SetScreenSize({kWidth, kHeight});
+    KSGraphics::StoreGameResolution(kWidth, kHeight);
+    ASSERT_TRUE(ShowDesktopOnSdl());
+    PumpFor(200);
+    std::filesystem::create_directories("test-output");
+    const std::string output = std::filesystem::absolute("test-output").string();
+    {
+        battlemap::BattleMapScene scene;
+        namespace st = styles;
+        scene.Build(st::WS_POPUP | st::WS_VISIBLE);
+        if (!HasFatalFailure()) {
+            maptools::SelectTool(ToolArrow::kCode);
+            InvalidateRect(*scene.view, nullptr, true);
+            PumpFor(400);
+            const Image screen = xvfbtest::Screenshot(x, kWidth, kHeight);
+            EXPECT_TRUE(WritePngFile(screen, output + "/xvfb-battle-map.png"));
+            scene.CheckPixels(screen);
+            // A click on the move's first way-point selects it in place of
+            // the others, after the single-click delay: its leg is highlighted.
+            const GameAnimWayPoint* first = scene.move->GetAnimTask()->GetWayPoints()[0].Get();
+            const Point at = scene.Screen(first->GetData().GetLocation());
+            // The pointer comes from elsewhere, so that the window sees it arrive.
+            for (const Point& p : {Point{at.x - 3, at.y - 2}, at}) {
+                XTestFakeMotionEvent(x, 0, p.x, p.y, 0);
+                XFlush(x);
+                PumpFor(150);
+            }
+            XTestFakeButtonEvent(x, 1, True, 0);
+            XFlush(x);
+            PumpFor(80);
+            XTestFakeButtonEvent(x, 1, False, 0);
+            XFlush(x);
+            PumpFor(900);
+            EXPECT_TRUE(first->IsSelected());
+            EXPECT_FALSE(scene.move->GetAnimTask()->GetWayPoints()[1]->IsSelected());
+            InvalidateRect(*scene.view, nullptr, true);
+            PumpFor(300);
+            const Image clicked = xvfbtest::Screenshot(x, kWidth, kHeight);
+            EXPECT_TRUE(WritePngFile(clicked, output + "/xvfb-battle-map-clicked.png"));
+            scene.CheckFirstLeg(clicked, RGB(255, 255, 0));
+            maptools::ResetTools();
+        }
+    }
+    XCloseDisplay(x);
     StopSdlEvents();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 #endif

@@ -72,7 +72,7 @@ protected:
         task.SetType(kTaskDefend);
         task.SetFrontage(1280);
         task.AppendWaypoint(Px(150, 60));
-        marker = new GameAnimTask(nullptr, 2);
+        marker = new GameAnimTask(static_cast<ScenTask*>(nullptr), 2);
         wayPoint = new GameAnimWayPoint(marker.Get(), task, 0);
         marker->GetData().ReadFromGameTask(task);
         // An objective held from the first minute: achieved.
@@ -86,7 +86,7 @@ protected:
         objective->Fill(*held);
         ASSERT_TRUE(objective->IsAchieved());
         ASSERT_EQ(objective->GetAreaRadius(), 640);
-        marker->GetData().SetObjective(std::move(objective));
+        marker->GetData().SetObjectiveData(std::move(objective));
     }
 
     GameTask task;
@@ -217,10 +217,10 @@ TEST_F(RefreshContext, AWayPointIconsStateFollowsItsTaskKind)
     Win32GameAnimRefreshContext context(dc, 0, 0, ZRMapViewOptions());
     EXPECT_EQ(context.GetWayPointIconState(wayPoint->GetData()), 18);
     // Without an objective, or one not achieved: 2.
-    marker->GetData().SetObjective(nullptr);
+    marker->GetData().SetObjectiveData(nullptr);
     EXPECT_EQ(context.GetWayPointIconState(wayPoint->GetData()), 2);
     for (int32_t kind : {0, 1}) {
-        CPtr<GameAnimTask> other(new GameAnimTask(nullptr, kind));
+        CPtr<GameAnimTask> other(new GameAnimTask(static_cast<ScenTask*>(nullptr), kind));
         CPtr<GameAnimWayPoint> wp(new GameAnimWayPoint(other.Get(), task, 0));
         EXPECT_EQ(context.GetWayPointIconState(wp->GetData()), kind);
     }

@@ -107,12 +107,13 @@ TEST_F(UnitBoxes, TheGameBuildGivesEveryUnitOfBothSidesAnAnimatedUnit)
     GameAnimEnemyForceHandler* opposingContacts = axis->GetEnemyForceAnimHandler();
     ASSERT_NE(ownContacts, nullptr);
     ASSERT_NE(opposingContacts, nullptr);
-    // drawing order: the opposing side first, then both sides' contacts, the
-    // player's units, and the selection over all
-    ASSERT_EQ(objects.size(), 5u);
-    EXPECT_EQ((std::vector<GameAnimObject*>(objects.begin(), objects.begin() + 4)),
+    // drawing order: the crossings, the opposing side, then both sides'
+    // contacts, the player's units, the orders, the entry points and the
+    // selection over all
+    ASSERT_EQ(objects.size(), 8u);
+    EXPECT_EQ((std::vector<GameAnimObject*>(objects.begin() + 1, objects.begin() + 5)),
               (std::vector<GameAnimObject*>{opposing, ownContacts, opposingContacts, own}));
-    EXPECT_NE(dynamic_cast<GameAnimSelections*>(objects[4]), nullptr);
+    EXPECT_NE(dynamic_cast<GameAnimSelections*>(objects.back()), nullptr);
     EXPECT_EQ(ownContacts->GetViewValue(), 0);
     EXPECT_EQ(opposingContacts->GetViewValue(), 2);
     EXPECT_EQ(opposingContacts->GetLayer(), -128);
