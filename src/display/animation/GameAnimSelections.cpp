@@ -1,8 +1,11 @@
 #include "display/animation/GameAnimSelections.h"
 
+#include <algorithm>
+
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimRefreshContext.h"
 #include "display/animation/GameAnimTask.h"
+#include "display/tools/MapTools.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "scenario/units/ScenBaseForce.h"
 
@@ -31,6 +34,32 @@ std::vector<GameAnimWayPoint*> GameAnimSelections::CollectSelectedWayPoints()
     return points;
 }
 
+ZRColor GameAnimSelections::ThreatColour(CPodFloat intensity)
+{
+    const int32_t g = std::clamp<int32_t>(CPodFloatToInt((CPodFloat(1) - intensity) * CPodFloat(255)), 0, 255);
+    return ZRColor(uint32_t(0x0000FF) | (uint32_t(g) << 8));
+}
+
+void GameAnimSelections::DrawThreatLines(GameAnimRefreshContext& context)
+{
+    if (maptools::GetActiveToolCode() != ToolUnitToUnitLOS::kCode)
+        return;
+    const std::vector<ToolSelectedObject>& records = ToolSelections::GetInstance().GetSelectedForces();
+    GameAnimForce* unit = records.size() == 1 ? ToolSelectedForce::ForceOf(records.front()) : nullptr;
+    if (!unit || !unit->GetData().IsReal() || unit->GetData().GetVisibleThreats().empty())
+        return;
+    const ZRPoint<int32_t> to = unit->GetDisplayPosition();
+    for (const GameAnimThreat& threat : unit->GetData().GetVisibleThreats()) {
+        // A picture of the last refresh may have gone since.
+        const GameAnimForce* enemy = threat.enemy ? threat.enemy->load() : nullptr;
+        if (!enemy || enemy->IsDead())
+            continue;
+        const ZRPoint<int32_t> from = enemy->GetDisplayPosition();
+        context.DrawLine(from, to, ZRColor(0x000000u), 5);
+        context.DrawLine(from, to, ThreatColour(threat.intensity), 3);
+    }
+}
+
 bool GameAnimSelections::Refresh(GameAnimRefreshContext& context)
 {
     if (!ToolSelections::HasInstance())
@@ -40,6 +69,8 @@ bool GameAnimSelections::Refresh(GameAnimRefreshContext& context)
     const int16_t zoom = options.GetScaleStep();
     const ZRSize<int32_t>& drag = selection.GetDragOffset();
 
+    if (options.GetUnits())
+        DrawThreatLines(context);
     if (options.GetUnits()) {
         const bool draggingUnits = selection.IsDraggingUnits();
         const GameAnimSetDrawOffset shift(context, draggingUnits ? drag.GetX() >> zoom : 0,

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "display/animation/GameAnimObject.h"
+#include "foundation/base/PodFloat.h"
+#include "foundation/base/ZRColor.h"
 
 class GameAnimForce;
 class GameAnimWayPoint;
@@ -24,4 +26,9 @@ public:
     // map or arriving.
     static std::vector<GameAnimForce*> CollectSelectedUnits();
     static std::vector<GameAnimWayPoint*> CollectSelectedWayPoints();
+    // While the threat tool is active and one real unit is selected: a line
+    // from each enemy that threatens it, black under the threat's colour.
+    static void DrawThreatLines(GameAnimRefreshContext& context);
+    // Yellow for the least threat to red for the greatest.
+    static ZRColor ThreatColour(CPodFloat intensity);
 };

@@ -12,6 +12,8 @@
 
 #include "../../app/documents/DocumentTestSupport.h"
 #include "ai/intel/RouteCalculation.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/intel/ScenVisibleThreats.h"
 #include "ai/plans/RouteSetup.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "app/documents/Win32GameDocument.h"
@@ -20,6 +22,7 @@
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimObjectBuilder.h"
+#include "display/animation/GameAnimSelections.h"
 #include "display/animation/win32/Win32GameAnimForce.h"
 #include "display/tools/MapTools.h"
 #include "display/tools/selection/ToolSelections.h"
@@ -325,6 +328,46 @@ TEST_F(SightRouteDemo, TheUnitToolsReadTheSelectionAtEveryStep)
     Tool().OnLeftDragBegin(At(from));
     Tool().OnLeftDrag(At(from + P(1600, 0)));
     EXPECT_TRUE(view->GetSightLine().empty());
+}
+
+TEST_F(SightRouteDemo, LocateThreatsDrawsALineFromEachThreatInItsColour)
+{
+    std::vector<ScenRealForce*> units = Battalions();
+    ASSERT_FALSE(units.empty());
+    ScenRealForce* unit = units.front();
+    ASSERT_NE(unit->GetVisibleThreats(), nullptr);
+    // An enemy contact with a picture on the map, 2 km away, threatening the unit.
+    ScenIntelEnemyForce* contact = nullptr;
+    for (CPodClassIterator<ScenIntelEnemyForce> it(*document->GetScenarioDatabase()); !it.AtEnd() && !contact;
+         it.Next())
+        if (it.Current() && it.Current()->GetAnimForce() && it.Current()->GetSightingAge() == 0 &&
+            it.Current()->GetSide() != command->GetSide())
+            contact = it.Current();
+    ASSERT_NE(contact, nullptr) << "the demo's first hour shows the enemy";
+    ScenUnitThreat threat(unit, contact);
+    threat.SetValue(CPodFloat(0.5));
+    unit->GetVisibleThreats()->AddThreat(threat);
+    unit->GetAnimForce()->GetData().Refresh(*unit);
+    ASSERT_FALSE(unit->GetAnimForce()->GetData().GetVisibleThreats().empty());
+    const GameAnimThreat& shown = unit->GetAnimForce()->GetData().GetVisibleThreats().back();
+    EXPECT_EQ(shown.intensity, CPodFloat(0.5) * CPodFloat(1.3));
+
+    const P from = contact->GetAnimForce()->GetDisplayPosition(), to = unit->GetAnimForce()->GetDisplayPosition();
+    const P middle((from.GetX() + to.GetX()) / 2, (from.GetY() + to.GetY()) / 2);
+    view->ZoomAndCentre(from.DistanceTo(to) > 3000 ? 4 : 2, middle);
+    SelectUnit(unit);
+    maptools::SelectTool(ToolUnitToUnitLOS::kCode);
+    ASSERT_EQ(Selection().GetSelectedForces().size(), 1u);
+    const platform::Image& picture = Draw("threats");
+    const ZRColor colour = GameAnimSelections::ThreatColour(shown.intensity);
+    const platform::Color expected =
+        platform::RGB(colour.GetRed(), colour.GetGreen(), colour.GetBlue());
+    EXPECT_TRUE(HasColourNear(picture, view->MapToWindow(middle), expected, 1));
+
+    // Another tool draws no threats.
+    maptools::SelectTool(ToolArrow::kCode);
+    SelectUnit(unit);
+    EXPECT_FALSE(HasColourNear(Draw("no-threats"), view->MapToWindow(middle), expected, 1));
 }
 
 } // namespace
