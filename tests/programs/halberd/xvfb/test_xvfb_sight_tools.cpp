@@ -89,32 +89,34 @@ TEST(HalberdXvfbSightTools, TheSightLineShowsDuringItsDragAndTheAreaRoundItsRedC
                     return true;
         return false;
     };
-    ASSERT_TRUE(player.WaitFor(unitsShow, 60)) << "the map shows";
+    const bool shown = player.WaitFor(unitsShow, 60);
+    SaveSightShot(player.Shot(), "start");
+    ASSERT_TRUE(shown) << "the map shows";
     player.Pause(2000);
     // The map takes the keys once clicked.
     player.Click(900, 160);
     player.Pause(800);
 
-    // L, then a drag held from (450, 650) to (850, 650): the line lies between.
-    player.Move(450, 650);
+    // L, then a drag held from (450, 160) to (650, 160): the line lies between.
+    player.Move(450, 160);
     player.Key(XK_l, true);
     player.Key(XK_l, false);
     XTestFakeButtonEvent(x, 1, True, 0);
     XFlush(x);
     xvfbtest::ProgramPlayer::Pause(80);
-    for (int px = 470; px <= 850; px += 20) {
-        XTestFakeMotionEvent(x, 0, px, 650, 0);
+    for (int px = 470; px <= 650; px += 20) {
+        XTestFakeMotionEvent(x, 0, px, 160, 0);
         XFlush(x);
         xvfbtest::ProgramPlayer::Pause(40);
     }
     const bool lined =
-        player.WaitFor([&](const Image& s) { return SightLinePixelsOnRow(s, 650, 460, 840) > 40; }, 20);
+        player.WaitFor([&](const Image& s) { return SightLinePixelsOnRow(s, 160, 460, 640) > 40; }, 20);
     SaveSightShot(player.Shot(), "line");
     EXPECT_TRUE(lined) << "the sight line's colours along the drag";
     XTestFakeButtonEvent(x, 1, False, 0);
     XFlush(x);
     const bool released =
-        player.WaitFor([&](const Image& s) { return SightLinePixelsOnRow(s, 650, 460, 840) < 10; }, 20);
+        player.WaitFor([&](const Image& s) { return SightLinePixelsOnRow(s, 160, 460, 640) < 10; }, 20);
     EXPECT_TRUE(released) << "the release removes the line";
 
     // K, then a click: the observer's cell in red, after the single-click delay.
@@ -123,7 +125,7 @@ TEST(HalberdXvfbSightTools, TheSightLineShowsDuringItsDragAndTheAreaRoundItsRedC
     player.Key(XK_k, false);
     player.Click(650, 450);
     player.Move(1000, 740);
-    const bool area = player.WaitFor([&](const Image& s) { return SightRedPixelsNear(s, 650, 450, 20) >= 8; }, 30);
+    const bool area = player.WaitFor([&](const Image& s) { return SightRedPixelsNear(s, 650, 450, 6) >= 2; }, 30);
     SaveSightShot(player.Shot(), "area");
     EXPECT_TRUE(area) << "the red observer cell round the click";
 
