@@ -212,10 +212,11 @@ private:
         ToolView& m_view;
     };
 
+    // Never destroyed: a tool destroyed at the program's exit still reaches it.
     static std::vector<ToolView*>& Views()
     {
-        static std::vector<ToolView*> views;
-        return views;
+        static std::vector<ToolView*>* views = new std::vector<ToolView*>();
+        return *views;
     }
 
     Notices m_notices;
