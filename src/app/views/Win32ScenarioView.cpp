@@ -16,6 +16,7 @@
 #include "display/map/Win32MapTerrainPopup.h"
 #include "display/map/MapViewNotifier.h"
 #include "display/tools/MapTools.h"
+#include "display/tools/Win32ToolPathDisplay.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "platform/message.h"
 #include "map/Map.h"
@@ -210,6 +211,19 @@ void Win32ScenarioView::DrawLineOfSightArea(platform::DeviceContext& dc)
     }
 }
 
+void Win32ScenarioView::DrawRouteDisplay(Win32GameAnimRefreshContext& context)
+{
+    if (!ToolSelections::HasInstance())
+        return;
+    const auto* route = dynamic_cast<const Win32ToolPathDisplay*>(ToolSelections::GetInstance().GetRouteDisplay());
+    if (!route)
+        return;
+    ScenarioDocument* document = m_document ? m_document->GetScenarioDocument() : nullptr;
+    ScenScenario* scenario = document ? document->GetScenario() : nullptr;
+    MapTerrainTable* table = scenario ? scenario->GetTerrainTable() : nullptr;
+    route->Draw(context, table ? &table->GetPathCostGrid() : nullptr);
+}
+
 void Win32ScenarioView::DrawOverlays(platform::DeviceContext& dc)
 {
     DrawDragRectangle(dc);
@@ -393,6 +407,7 @@ void Win32ScenarioView::Draw(platform::DeviceContext& dc)
         const platform::Point origin = GetMapOrigin();
         Win32GameAnimRefreshContext context(dc, -origin.x, -origin.y, *this);
         animation.Refresh(context);
+        DrawRouteDisplay(context);
     }
     DrawOverlays(dc);
 }

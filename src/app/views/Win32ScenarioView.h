@@ -18,6 +18,7 @@
 
 class MapOffscreenCache;
 class Win32MapTerrainPopup;
+class Win32GameAnimRefreshContext;
 namespace platform {
 class DeviceContext;
 }
@@ -94,6 +95,8 @@ public:
     void DrawDragRectangle(platform::DeviceContext& dc);
     void DrawLineOfSight(platform::DeviceContext& dc);
     void DrawLineOfSightArea(platform::DeviceContext& dc);
+    // The route tool's route, over the animated objects.
+    void DrawRouteDisplay(Win32GameAnimRefreshContext& context);
     // The colour of a sight line's value: red when nothing is seen, through to green.
     static platform::Color LineOfSightColour(CPodFloat value);
 

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "ai/intel/ScenVisibleThreats.h"
 #include "app/documents/ScenarioDocument.h"
 #include "app/orders/GameTask.h"
 #include "app/orders/GamePlan.h"
@@ -84,6 +85,7 @@ void GameAnimForceData::CopyFrom(const GameAnimForceData& other)
     m_fuelledVehicles = other.m_fuelledVehicles;
     m_typeFuelledVehicles = other.m_typeFuelledVehicles;
     m_sightingAge = other.m_sightingAge;
+    m_visibleThreats = other.m_visibleThreats;
     m_recentCombat = other.m_recentCombat;
     m_routStatus = other.m_routStatus;
     m_combatPowerRating = other.m_combatPowerRating;
@@ -129,6 +131,7 @@ void GameAnimForceData::CopyFrom(const GameAnimForceData& other)
 
 void GameAnimForceData::Reset()
 {
+    m_visibleThreats.clear();
     m_real = true;
     m_status = kStatusInactive;
     m_estabForce = nullptr;
@@ -227,9 +230,18 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
     const EstabSide* estabSide = m_side ? m_side->GetEstabSide() : nullptr;
     const char* sideName = estabSide ? estabSide->GetName() : nullptr;
     m_axis = sideName && std::strcmp(sideName, "Axis") == 0;
+    m_visibleThreats.clear();
     if (real) {
         m_sightingAge = 0;
         m_confidence = CPodFloat(1.0);
+        if (const ScenVisibleThreats* threats = real->GetVisibleThreats())
+            for (const ScenUnitThreat& threat : threats->GetThreats()) {
+                const ScenIntelEnemyForce* contact = threat.GetContact();
+                GameAnimForce* picture = contact ? contact->GetAnimForce() : nullptr;
+                if (picture && contact->GetSightingAge() == 0 && threat.GetValue() > CPodFloat())
+                    m_visibleThreats.push_back(
+                        {picture->GetLink(), std::min(CPodFloat(1.0), threat.GetValue() * CPodFloat(1.3))});
+            }
         if (m_status == kStatusDestroyed || m_status == kStatusInactive)
             return;
         m_mobilityState = unit.GetMobilityState();

@@ -4,8 +4,11 @@
 // unit. The model reads back what a contact showed (its deployment and
 // movement class), and the new-task tool tests the selected units' snapshots
 // against a task's criteria.
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 #include <utility>
 #include <string>
 
@@ -34,6 +37,14 @@ public:
 
 private:
     Kind m_kind;
+};
+
+// An enemy that threatens the unit, as the snapshot last saw it.
+struct GameAnimThreat {
+    // The enemy's picture, null once it is gone.
+    std::shared_ptr<const std::atomic<GameAnimForce*>> enemy;
+    // 0 to 1.
+    CPodFloat intensity;
 };
 
 class GameAnimForceData {
@@ -83,6 +94,10 @@ public:
     // 0 current, 1 recent, 2 stale; 0 for a real unit.
     int32_t GetSightingAge() const { return m_sightingAge; }
     void SetSightingAge(int32_t age) { m_sightingAge = age; }
+    // A real unit's threats of the last refresh: the enemies seen now whose
+    // threat is above 0, at 1.3 times the threat, at most 1. The pictures
+    // may have gone since: their links then read null.
+    const std::vector<GameAnimThreat>& GetVisibleThreats() const { return m_visibleThreats; }
     // The tint of the symbol, or none.
     std::optional<GameAnimColourFilter> GetColourFilter() const;
 
@@ -273,6 +288,7 @@ private:
     int32_t m_fuelledVehicles = 0;
     int32_t m_typeFuelledVehicles = 0;
     int32_t m_sightingAge = 0;
+    std::vector<GameAnimThreat> m_visibleThreats;
     int32_t m_recentCombat = 0;
     int32_t m_routStatus = 0;
     uint8_t m_combatPowerRating = 0;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "ai/intel/ScenIntelEnemyForce.h"
-#include "ai/intel/ScenVisibleThreats.h"
 #include "app/documents/ScenarioDocument.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
@@ -135,23 +133,21 @@ void DrawSupplyLines(GameAnimRefreshContext& context, GameAnimForce& unit)
                                ScenBaseForce::GetSupplyLineColour(supplied->GetSupplyState(), false).GetColor());
 }
 
-// The one selected unit with the lines from the contacts that threaten it,
-// redder as the threat weighs more; read from the unit as it stands.
+// The one selected unit with the lines from the enemies that threaten it, as
+// its snapshot holds them, redder as the threat weighs more.
 void DrawLinesOfSight(GameAnimRefreshContext& context, GameAnimForce& unit)
 {
     unit.DrawUnit(context);
-    const auto* force = dynamic_cast<const ScenRealForce*>(unit.GetForce());
-    const ScenVisibleThreats* threats = force ? force->GetVisibleThreats() : nullptr;
-    if (!threats)
+    if (!unit.GetData().IsReal())
         return;
     const ZRPoint<int32_t> at = unit.GetDisplayPosition();
-    for (const ScenUnitThreat& threat : threats->GetThreats()) {
-        const ScenIntelEnemyForce* contact = threat.GetContact();
-        GameAnimForce* shown = contact ? contact->GetAnimForce() : nullptr;
-        if (!shown || !shown->GetData().IsOnMap())
+    for (const GameAnimThreat& threat : unit.GetData().GetVisibleThreats()) {
+        // A picture of the last refresh may have gone since.
+        const GameAnimForce* shown = threat.enemy ? threat.enemy->load() : nullptr;
+        if (!shown || shown->IsDead() || !shown->GetData().IsOnMap())
             continue;
         context.DrawLine(shown->GetDisplayPosition(), at, ZRColor(0x000000u), 5);
-        context.DrawLine(shown->GetDisplayPosition(), at, BlackToRedColor(threat.GetValue()), 3);
+        context.DrawLine(shown->GetDisplayPosition(), at, BlackToRedColor(threat.intensity), 3);
     }
 }
 

@@ -1,6 +1,7 @@
 // The map's key commands, in the base tool so that they work whatever tool is
 // active, and the hot-key letters of the tools and task types.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "app/documents/GameDocument.h"
@@ -614,5 +615,30 @@ int32_t GetTaskHotKey(int32_t taskType, bool editor)
 }
 
 int32_t GetTaskHotKey(int32_t taskType) { return GetTaskHotKey(taskType, ScenarioDocument::CurrentIsEditor()); }
+
+const std::string& GetKeyName(int32_t keyCode)
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> table(282);
+        for (char c = 'a'; c <= 'z'; ++c)
+            table[size_t(c)] = std::string(1, c);
+        for (char c = 'A'; c <= 'Z'; ++c)
+            table[size_t(c)] = std::string(1, c);
+        for (char c = '0'; c <= '9'; ++c)
+            table[size_t(c)] = std::string(1, c);
+        table[8] = "Backspace";
+        table[9] = "Tab";
+        table[size_t(ToolState::kEscapeKey)] = "Escape";
+        for (int f = 0; f < 12; ++f)
+            table[size_t(ToolState::kF1Key + f)] = "F" + std::to_string(f + 1);
+        const char* const named[] = {"Enter", "Delete", "Home", "End", "Page Up", "Page Down",
+                                     "Left", "Right", "Up", "Down"};
+        for (size_t i = 0; i < std::size(named); ++i)
+            table[size_t(ToolState::kEnterKey) + i] = named[i];
+        return table;
+    }();
+    static const std::string none;
+    return keyCode >= 0 && size_t(keyCode) < names.size() ? names[size_t(keyCode)] : none;
+}
 
 } // namespace maptools

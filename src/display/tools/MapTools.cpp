@@ -14,6 +14,7 @@
 #include "display/animation/GameAnimTask.h"
 #include "app/orders/GameTask.h"
 #include "display/tools/WayPointFinder.h"
+#include "display/tools/Win32ToolPathDisplay.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "display/tools/selection/ToolView.h"
 #include "foundation/pod/PodContainers.h"
@@ -106,15 +107,15 @@ std::unique_ptr<ToolState> MakeTool(int32_t code)
         return factory.CreateDragTool();
     case ToolAirStrike::kCode:
         return factory.CreateAirStrikeTool();
-    case 9:
+    case ToolLOS::kCode:
         return factory.CreateLOSTool();
-    case 10:
+    case ToolLOSArea::kCode:
         return factory.CreateLOSAreaTool();
-    case 12:
+    case ToolUnitLOS::kCode:
         return factory.CreateUnitLOSTool();
-    case 13:
+    case ToolUnitToUnitLOS::kCode:
         return factory.CreateUnitToUnitLOSTool();
-    case 14:
+    case ToolSep::kCode:
         return factory.CreateSepTool();
     default:
         return nullptr;
@@ -151,16 +152,15 @@ std::unique_ptr<ToolState> ToolFactory::CreateNewTaskTool(int32_t taskType)
 {
     return std::make_unique<ToolNewTask>(taskType);
 }
-// The sight tools and the supply entry point tool record their code only.
-std::unique_ptr<ToolState> ToolFactory::CreateLOSTool() { return std::make_unique<ToolState>(9); }
-std::unique_ptr<ToolState> ToolFactory::CreateLOSAreaTool() { return std::make_unique<ToolState>(10); }
-std::unique_ptr<ToolState> ToolFactory::CreateUnitLOSTool() { return std::make_unique<ToolState>(12); }
-std::unique_ptr<ToolState> ToolFactory::CreateUnitToUnitLOSTool() { return std::make_unique<ToolState>(13); }
+std::unique_ptr<ToolState> ToolFactory::CreateLOSTool() { return std::make_unique<ToolLOS>(); }
+std::unique_ptr<ToolState> ToolFactory::CreateLOSAreaTool() { return std::make_unique<ToolLOSArea>(); }
+std::unique_ptr<ToolState> ToolFactory::CreateUnitLOSTool() { return std::make_unique<ToolUnitLOS>(); }
+std::unique_ptr<ToolState> ToolFactory::CreateUnitToUnitLOSTool() { return std::make_unique<ToolUnitToUnitLOS>(); }
 std::unique_ptr<ToolState> ToolFactory::CreateSepTool() { return std::make_unique<ToolSep>(); }
 
 std::unique_ptr<ToolPathDisplay> Win32ToolFactory::CreatePathDisplay(const std::vector<ZRPoint<int32_t>>& route)
 {
-    return std::make_unique<ToolPathDisplay>(route);
+    return std::make_unique<Win32ToolPathDisplay>(route);
 }
 
 ZRPoint<int32_t> ToolEvent::GetMapPoint() const

@@ -6,16 +6,25 @@
 // every tool the right button's pan and terrain pop-up.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "display/tools/selection/ToolView.h"
+#include "foundation/base/ZRDuration.h"
 #include "foundation/base/ZRGeometry.h"
+#include "foundation/pod/PodPersistent.h"
 #include "foundation/base/ZRObserver.h"
 
+class GameAnimForce;
 class GameTask;
+class RouteCalculation;
+class ScenForceGroup;
 class ScenSupplyEntryPoint;
 class ToolPathDisplay;
 class ToolSelectedObject;
 class ToolView;
+class ToolSelectable;
+struct LineOfSightRequest;
 
 // One gesture or key as a tool's handler gets it.
 struct ToolEvent {
@@ -189,21 +198,127 @@ public:
 
 // The best-route tool: a route kind 0 to 7 (0 quickest, 1 covered, 2 shortest;
 // 3 to 5 the same for the selected unit; 6 and 7 its covered formation route)
-// and the movement class whose tables the first three use.
+// and the movement class whose tables the first three use. The first click
+// places the start (the unit kinds start at the unit), the next computes the
+// route to it, which the selection then holds for the map to draw.
 class ToolPath : public ToolState {
 public:
     static constexpr int32_t kCode = 11;
-    ToolPath(int32_t routeKind, int32_t movementClass)
-        : ToolState(kCode), m_routeKind(routeKind), m_movementClass(movementClass)
-    {
-    }
+    static constexpr int32_t kCursor = 6;
+    ToolPath(int32_t routeKind, int32_t movementClass);
+    ~ToolPath() override;
     int32_t GetRouteKind() const { return m_routeKind; }
     int32_t GetMovementClass() const { return m_movementClass; }
     bool IsForSelectedUnit() const { return m_routeKind >= 3; }
+    bool IsStartPlaced() const { return m_startPlaced; }
+    const RouteCalculation& GetRequest() const { return *m_request; }
+
+    void OnLeftClick(const ToolEvent& event) override;
+    void OnLeftDoubleClick(const ToolEvent& event) override;
+    int32_t GetCursorCode() const override { return IsPanning() ? kPanCursor : kCursor; }
+
+    // Km/h: 6 on foot, 18 for the motorised classes 2, 4 and 5.
+    static int32_t GetTravelSpeed(int32_t movementClass);
+    // The travel time of the last route found since a route tool was made.
+    static ZRDuration& LastTravelTime();
 
 private:
+    // The scenario's tables of the class, looked up again at each click: a
+    // crossing change drops and rebuilds them.
+    void FillTables(int32_t movementClass);
+    void SetUpForUnit(GameAnimForce* unit);
+    // Control: the unit under the click is selected; false when none is.
+    bool PickUnit(const ToolEvent& event);
+
     int32_t m_routeKind;
     int32_t m_movementClass;
+    bool m_startPlaced = false;
+    std::unique_ptr<RouteCalculation> m_request;
+    // Types 6 and 7: the unit alone, whose values the threat avoidance weighs.
+    CPtr<ScenForceGroup> m_formation;
+};
+
+// The line-of-sight tools. The point tools see as the ground does for a man
+// on the move; the editor sees in daylight and good visibility, a game in its
+// current hour.
+class ToolLOS : public ToolState {
+public:
+    static constexpr int32_t kCode = 9;
+    static constexpr int32_t kCursor = 6;
+    static constexpr size_t kMaxSamples = 100;
+    // The stretch next to either end that a point sight line skips.
+    static constexpr int kEndRadius = 150;
+    ToolLOS() : ToolState(kCode) {}
+    void OnLeftDragBegin(const ToolEvent& event) override;
+    void OnLeftDrag(const ToolEvent& event) override;
+    void OnLeftDragEnd(const ToolEvent& event) override;
+    void OnLeftDoubleClick(const ToolEvent& event) override;
+    int32_t GetCursorCode() const override { return IsPanning() ? kPanCursor : kCursor; }
+    const ZRPoint<int32_t>& GetObserver() const { return m_observer; }
+
+    // The samples from the observer towards the target, the first 100 of the
+    // line, each with its visibility; none when the two are one point.
+    static std::vector<ToolSightElement> ComputeLine(const ZRPoint<int32_t>& observer,
+                                                     const ZRPoint<int32_t>& target);
+    // The weather and light of a point tool's request.
+    static void SetConditions(LineOfSightRequest& request, bool editorDaylight);
+
+private:
+    ZRPoint<int32_t> m_observer;
+};
+
+// A click shows every cell within 10 km that the point sees, the point's own
+// cell at -1; the area stays until the next one or until the tool goes.
+class ToolLOSArea : public ToolState {
+public:
+    static constexpr int32_t kCode = 10;
+    static constexpr int kRadius = 10000;
+    ToolLOSArea() : ToolState(kCode) {}
+    ~ToolLOSArea() override;
+    // Waits for the single click, so that a double click computes nothing.
+    void OnLeftClick(const ToolEvent&) override {}
+    void OnLeftSingleClick(const ToolEvent& event) override;
+    void OnLeftDoubleClick(const ToolEvent& event) override;
+    int32_t GetCursorCode() const override { return IsPanning() ? kPanCursor : ToolLOS::kCursor; }
+
+    static std::vector<ToolSightElement> ComputeArea(const ZRPoint<int32_t>& point);
+};
+
+// A drag from the first selected unit: what the unit sees towards the cursor.
+class ToolUnitLOS : public ToolState {
+public:
+    static constexpr int32_t kCode = 12;
+    ToolUnitLOS() : ToolState(kCode) {}
+    void OnLeftDragBegin(const ToolEvent& event) override;
+    void OnLeftDrag(const ToolEvent& event) override;
+    void OnLeftDragEnd(const ToolEvent& event) override;
+    void OnLeftDoubleClick(const ToolEvent& event) override;
+    int32_t GetCursorCode() const override { return ToolLOS::kCursor; }
+
+    // The unit's profile to the target as the unit sees a point; none
+    // without a unit or a terrain table.
+    static std::vector<ToolSightElement> ComputeUnitLine(const GameAnimForce& observer,
+                                                         const ZRPoint<int32_t>& target);
+
+private:
+    // The observer is taken from the selection at each step: the unit may
+    // have died and gone since the drag began.
+    GameAnimForce* FindObserver() const;
+    void ShowLine(const ToolEvent& event);
+
+    ToolSelectable* m_observer = nullptr;
+};
+
+// "Locate Threats": a click picks an own unit; while it is the one real unit
+// selected, the animation draws the lines from the enemies that threaten it.
+class ToolUnitToUnitLOS : public ToolState {
+public:
+    static constexpr int32_t kCode = 13;
+    static constexpr int32_t kCursor = 28;
+    ToolUnitToUnitLOS();
+    void OnLeftClick(const ToolEvent& event) override;
+    void OnLeftDoubleClick(const ToolEvent& event) override;
+    int32_t GetCursorCode() const override { return IsPanning() ? kPanCursor : kCursor; }
 };
 
 // The zoom tool: a left click zooms in a level, a right click out, about the
@@ -270,8 +385,8 @@ private:
     ToolFactory* m_previous;
 };
 
-// The factory of the program's platform: its route display keeps a copy of
-// the route's points.
+// The factory of the program's platform: its route display draws the route
+// in green on the map with the cells its search reached.
 class Win32ToolFactory : public ToolFactory {
 public:
     std::unique_ptr<ToolPathDisplay> CreatePathDisplay(const std::vector<ZRPoint<int32_t>>& route) override;
@@ -331,5 +446,8 @@ size_t RetiredToolCount();
 int32_t GetToolHotKey(int32_t toolCode);
 int32_t GetTaskHotKey(int32_t taskType);
 int32_t GetTaskHotKey(int32_t taskType, bool editor);
+// The text of a tool key code (0 to 281) in tool tips: letters and digits
+// themselves, the named keys by name, "" for every other code.
+const std::string& GetKeyName(int32_t keyCode);
 
 } // namespace maptools

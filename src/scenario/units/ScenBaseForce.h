@@ -354,6 +354,9 @@ public:
     // --- Sighting (this unit observes) ---
     // depth / 3 in a Road Column, else (frontage + depth) / 4.
     int32_t GetEffectiveRadius() const;
+    // The stretch of its own sight lines next to the unit that is not
+    // examined: the effective radius, more when dug in.
+    int32_t GetObserverRadius() const;
     // The target classes of this unit as others see it.
     int32_t GetSignatureClass() const;
     int32_t GetActivityClass() const;

@@ -202,7 +202,7 @@ void PrepareSightPlaces(const ScenBaseForce& observer, const ScenBaseForce& targ
     }
     request.observer = observer.GetLocation();
     request.target = target.GetLocation();
-    observerRadius = observer.GetEffectiveRadius() + (observer.GetDeployment() >= 3 ? kDugInSightBonus : 0);
+    observerRadius = observer.GetObserverRadius();
     targetRadius = target.GetEffectiveRadius();
 }
 
@@ -288,10 +288,15 @@ void PreparePointSight(const ScenBaseForce& observer, const ZRPoint<int32_t>& po
     request.targetState = 1;
     request.column = 1;
     request.targetFormation = 11;
-    observerRadius = observer.GetEffectiveRadius() + (observer.GetDeployment() >= 3 ? kDugInSightBonus : 0);
+    observerRadius = observer.GetObserverRadius();
 }
 
 } // namespace
+
+int32_t ScenBaseForce::GetObserverRadius() const
+{
+    return GetEffectiveRadius() + (GetDeployment() >= 3 ? kDugInSightBonus : 0);
+}
 
 bool ScenBaseForce::CanSeePoint(const ZRPoint<int32_t>& point) const
 {

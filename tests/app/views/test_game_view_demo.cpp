@@ -56,7 +56,7 @@ TEST(GameViewDemo, TheDemosMapWithReportsIsDrawnToAPicture)
     for (int i = 0; i < 400; ++i)
         area.push_back({ZRPoint<int32_t>(8000 + (i % 20) * 100, 6000 + (i / 20) * 100),
                         CPodFloat(i % 5 == 0 ? -1.0 : (i % 20) / 20.0)});
-    view->SetSightArea(area);
+    view->SetLineOfSightArea(area);
 
     platform::DeviceContext dc = platform::GetWindowDC(*view);
     view->Draw(dc);
@@ -72,7 +72,7 @@ TEST(GameViewDemo, TheDemosMapWithReportsIsDrawnToAPicture)
     EXPECT_NE(picture.GetColor(600, 300), 0x404040u);
     // The reports' backing darkens every other pixel from x 3.
     EXPECT_TRUE(picture.GetColor(3, 8) == 0u || picture.GetColor(4, 8) == 0u);
-    view->SetSightArea({});
+    view->ClearLineOfSightArea();
     platform::DestroyWindow(*view);
     delete view;
     Win32GameView::ResetReports();

@@ -71,7 +71,7 @@ TEST_F(ScenarioViewTest, AOnePointSightLineDrawsNothing)
     platform::Image image(200, 160);
     image.Fill(0x808080);
     const std::vector<uint32_t> before = Pixels(image);
-    view->SetSightLine({{P(640, 640), CPodFloat(1.0)}});
+    view->SetLineOfSight({{P(640, 640), CPodFloat(1.0)}});
     platform::DeviceContext dc(image);
     view->DrawOverlays(dc);
     EXPECT_EQ(Pixels(image), before);
@@ -83,7 +83,7 @@ TEST_F(ScenarioViewTest, TheSightAreaDithersBlackRedAndWhite)
     image.Fill(0x808080);
     // Squares of 100 map units: 50 pixels at zoom 1.
     view->SetScaleStep(1);
-    view->SetSightArea({{P(-120, 0), CPodFloat(0.0)}, {P(0, 0), CPodFloat(-1.0)}, {P(120, 0), CPodFloat(1.0)}});
+    view->SetLineOfSightArea({{P(-120, 0), CPodFloat(0.0)}, {P(0, 0), CPodFloat(-1.0)}, {P(120, 0), CPodFloat(1.0)}});
     platform::DeviceContext dc(image);
     view->DrawLineOfSightArea(dc);
     const platform::Point origin = view->GetMapOrigin();
@@ -188,7 +188,7 @@ TEST_F(ScenarioViewOnTheDemo, ProfileTicksAreMeasuredFromTheLowestPointOrFromOne
     const MapTerrainTable& table = document->GetMap()->GetTerrainTable();
     // A line across the map's first screen, in two points.
     const std::vector<ToolSightElement> line = {{P(800, 800), CPodFloat(1.0)}, {P(800, 4000), CPodFloat(1.0)}};
-    view->SetSightLine(line);
+    view->SetLineOfSight(line);
     platform::Image image(400, 300);
     image.Fill(0xFFFFFF);
     platform::DeviceContext dc(image);

@@ -99,6 +99,8 @@ void ToolSelections::Changed()
 {
     m_pendingChange = true;
     m_paneRequest = false;
+    // A computed route belongs to the selection it was made for.
+    m_routeDisplay.reset();
 }
 
 bool ToolSelections::Drop(std::vector<ToolSelectedObject>& records)

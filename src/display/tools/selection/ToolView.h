@@ -127,8 +127,19 @@ public:
     // What the line-of-sight tools leave for the view to draw.
     const std::vector<ToolSightElement>& GetSightLine() const { return m_sightLine; }
     const std::vector<ToolSightElement>& GetSightArea() const { return m_sightArea; }
-    void SetSightLine(std::vector<ToolSightElement> line) { m_sightLine = std::move(line); }
-    void SetSightArea(std::vector<ToolSightElement> area) { m_sightArea = std::move(area); }
+    // Each replaces what the view holds and invalidates the window.
+    void SetLineOfSight(std::vector<ToolSightElement> line)
+    {
+        m_sightLine = std::move(line);
+        Redraw();
+    }
+    void ClearLineOfSight() { SetLineOfSight({}); }
+    void SetLineOfSightArea(std::vector<ToolSightElement> area)
+    {
+        m_sightArea = std::move(area);
+        Redraw();
+    }
+    void ClearLineOfSightArea() { SetLineOfSightArea({}); }
 
     // A zoom to a rectangle of map units, centred on it; it waits while the
     // window has no size yet.
@@ -201,10 +212,11 @@ private:
         ToolView& m_view;
     };
 
+    // Never destroyed: a tool destroyed at the program's exit still reaches it.
     static std::vector<ToolView*>& Views()
     {
-        static std::vector<ToolView*> views;
-        return views;
+        static std::vector<ToolView*>* views = new std::vector<ToolView*>();
+        return *views;
     }
 
     Notices m_notices;
