@@ -9,6 +9,7 @@
 #include "frontend/game/FGWeatherControl.h"
 #include "frontend/panes/FGDataSummaryControl.h"
 #include "ksui/frame/KSNotification.h"
+#include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/message.h"
 

@@ -34,6 +34,7 @@
 #include "platform/desktop.h"
 #include "platform/image.h"
 #include "platform/message.h"
+#include "scenario/model/ColorBlends.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenRealForce.h"
