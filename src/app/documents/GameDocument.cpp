@@ -364,8 +364,19 @@ void GameDocument::SendPlanOrders()
     action.CaptureOrders(*plan);
     Submit(action);
     TestRunHarness& harness = TestRunHarness::GetInstance();
-    if (harness.IsTestRunActive())
+    if (harness.IsTestRunActive()) {
         harness.LogLine() << "Plan sent with " << plan->GetTasks().size() << " orders" << std::endl;
+        // Each changed order: where its unit stands and where it is sent, so
+        // that a play test can tell at the end whether the unit went there.
+        for (const GameTask* task : plan->GetTasks()) {
+            const ScenRealForce* unit = task ? task->GetForce() : nullptr;
+            if (!unit || task->GetChangeLevel() == 0 || task->GetWaypointCount() == 0)
+                continue;
+            const ZRPoint<int32_t> to = task->GetWaypoint(task->GetWaypointCount() - 1);
+            harness.LogLine() << "Order for " << unit->GetName() << " at " << unit->GetLocation().GetX() << ","
+                              << unit->GetLocation().GetY() << " to " << to.GetX() << "," << to.GetY() << std::endl;
+        }
+    }
     plan->ClearChanges();
 }
 
