@@ -136,6 +136,11 @@ GameDocument::GameDocument()
         if (auto* game = dynamic_cast<GameDocument*>(ScenarioDocument::GetCurrent()))
             game->SendOrders();
     };
+    services.commandsUnit = [](const ScenRealForce& unit) {
+        const GameDocument* game = GameDocument::GetCurrent();
+        const ScenHumanPlayer* player = game ? game->GetHumanPlayer() : nullptr;
+        return !player || IsUnitOfPlayer(*player, unit);
+    };
     services.restAfterBombard = [] {
         const GameDocument* game = GameDocument::GetCurrent();
         return game && game->IsRestAfterBombard();

@@ -13,6 +13,7 @@
 
 #include "../../app/documents/DocumentTestSupport.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
+#include "app/documents/GameEventThread.h"
 #include "app/documents/Win32GameDocument.h"
 #include "app/orders/GamePlan.h"
 #include "app/orders/GameTask.h"
@@ -233,6 +234,43 @@ TEST_F(MapOrdersOnTheDemo, TheNewTaskToolStaysWithShiftRefusesAnEnemyAndSelectsT
     selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
 }
 
+TEST_F(MapOrdersOnTheDemo, AUnitOfAnotherCommandOfTheSideGetsNoOrder)
+{
+    // The player commands the 78th Division; the corps holds other divisions,
+    // whose units the session would refuse in the player's plan.
+    ScenRealForce* other = nullptr;
+    for (CPodClassIterator<ScenRealForce> it(*document->GetScenarioDatabase()); !it.AtEnd() && !other; it.Next()) {
+        ScenRealForce* unit = it.Current();
+        if (!unit || unit->GetSide() != command->GetSide() || !unit->GetAnimForce() || !unit->GetSubordinates().empty())
+            continue;
+        bool ours = false;
+        for (const ScenCommand* c = unit->GetCommand(); c && !ours; c = c->GetSuperiorCommand())
+            ours = c == command;
+        if (!ours)
+            other = unit;
+    }
+    ASSERT_NE(other, nullptr);
+    ScenRealForce* battalion = FindBattalion();
+    ASSERT_NE(battalion, nullptr);
+    GamePlan& plan = *document->GetGamePlan();
+    ToolSelections& selection = ToolSelections::GetInstance();
+    const ZRPoint<int32_t> point(other->GetAnimForce()->GetDisplayPosition().GetX() + 800,
+                                 other->GetAnimForce()->GetDisplayPosition().GetY());
+    selection.Select(ToolSelectedForce(other->GetAnimForce(), 4));
+    maptools::SelectNewTaskTool(kTaskMove);
+    Tool().OnLeftClick(At(point));
+    EXPECT_EQ(plan.FindTaskForForce(other), nullptr);
+    EXPECT_EQ(maptools::GetActiveToolCode(), ToolArrow::kCode);
+
+    // With one of the player's own units beside it, that one takes the order.
+    selection.Select(ToolSelectedForce(battalion->GetAnimForce(), 4));
+    maptools::SelectNewTaskTool(kTaskMove);
+    Tool().OnLeftClick(At(point));
+    EXPECT_EQ(plan.FindTaskForForce(other), nullptr);
+    EXPECT_NE(plan.FindTaskForForce(battalion), nullptr);
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+}
+
 // A map window as the program has it: raw messages through the gesture
 // filter to the active tool, its client scrolled over the map's pixels.
 class OrdersDemoWindow : public platform::Window, public Win32ToolView {
@@ -262,6 +300,10 @@ protected:
     void SetUp() override
     {
         MapOrdersOnTheDemo::SetUp();
+        // The game loop sleeps on the clock, which would move it under the
+        // gestures; the document's own end joins the stopped thread.
+        if (GameEventThread* loop = document->GetEventThread())
+            loop->Stop();
         window.SetPerspective(0);
         window.SetScaleStep(2);
         Drain();
