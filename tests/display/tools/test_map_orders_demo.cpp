@@ -3,7 +3,9 @@
 // order there and selects its new way-point, and a drag of that way-point
 // onto other ground re-routes the order. A click beyond the map's edge lays
 // the way-point on the edge. The same order given through a map window's raw
-// messages on the manual clock reaches the plan and its observers.
+// messages on the manual clock reaches the plan and its observers. A unit of
+// another command takes no order; an entry point laid on the river stands
+// beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "../../app/documents/DocumentTestSupport.h"
+#include "ai/intel/LocationSearch.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "app/documents/GameEventThread.h"
 #include "app/documents/Win32GameDocument.h"
@@ -26,14 +29,15 @@
 #include "display/tools/Win32ToolView.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "display/tools/selection/ToolView.h"
-#include "foundation/pod/PodContainers.h"
 #include "foundation/base/ZRObserver.h"
+#include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "map/Map.h"
 #include "platform/clock.h"
 #include "platform/message.h"
 #include "platform/window.h"
 #include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSupplyEntryPoint.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenRealForce.h"
@@ -269,6 +273,26 @@ TEST_F(MapOrdersOnTheDemo, AUnitOfAnotherCommandOfTheSideGetsNoOrder)
     EXPECT_EQ(plan.FindTaskForForce(other), nullptr);
     EXPECT_NE(plan.FindTaskForForce(battalion), nullptr);
     selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+}
+
+TEST_F(MapOrdersOnTheDemo, ANewSupplyEntryPointOnImpassableGroundStandsOnTheNearestPassableCell)
+{
+    // A point on ground that a class-5 transport cannot stand on: one that
+    // the search moves, along the demo's river north of the player's units.
+    const ZRPoint<int32_t> from = FindBattalion()->GetAnimForce()->GetDisplayPosition();
+    ZRPoint<int32_t> water, dry;
+    for (int32_t dy = 0; dy < 12000 && dry == water; dy += 50) {
+        water = ZRPoint<int32_t>(from.GetX(), from.GetY() - dy);
+        dry = water;
+        SnapToPassableLocation(dry, 5, 0);
+    }
+    ASSERT_NE(dry, water) << "the river lies north of the division";
+    ToolSelections::GetInstance().Select(ToolSelectedSide(command->GetSide()));
+    maptools::SelectTool(ToolSep::kCode);
+    Tool().OnLeftClick(At(water));
+    const ScenSupplyEntryPoint* made = ToolSelections::GetInstance().GetSelectedSupplyEntryPoint();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetLocation(), dry);
 }
 
 // A map window as the program has it: raw messages through the gesture
