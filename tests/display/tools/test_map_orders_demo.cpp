@@ -5,7 +5,8 @@
 // the way-point on the edge. The same order given through a map window's raw
 // messages on the manual clock reaches the plan and its observers. A unit of
 // another command takes no order; an entry point laid on the river stands
-// beside it.
+// beside it. A sent order reaches the player's plan and the battalion
+// marches toward it in the next game minutes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,6 +69,7 @@ protected:
         ASSERT_NE(command, nullptr);
         CPtr<ScenHumanPlayer> player(new ScenHumanPlayer());
         database.Add(player.Get());
+        player->Initialise("78th Infantry Division HQ");
         player->SetName("78th Infantry Division HQ");
         player->SetCommand(command);
         // The player gives his own orders.
@@ -460,6 +462,41 @@ TEST_F(MapOrdersThroughMessages, AShiftDoubleClickWithTheMoveToolLaysTwoPointsAn
     GameTask* order = plan.FindTaskForForce(battalion);
     ASSERT_NE(order, nullptr);
     EXPECT_LE(order->GetWaypoint(order->GetWaypointCount() - 1).DistanceTo(ZRPoint<int32_t>(start.GetX() + 1200, start.GetY())), 200);
+}
+
+TEST_F(MapOrdersThroughMessages, TheSentOrderReachesTheModelAndTheBattalionMarchesTowardIt)
+{
+    ScenRealForce* battalion = FindBattalion();
+    ASSERT_NE(battalion, nullptr);
+    const ZRPoint<int32_t> start = battalion->GetAnimForce()->GetDisplayPosition();
+    window.scroll = {(start.GetX() >> 2) - 200, (start.GetY() >> 2) - 150};
+    Click({200, 150}, 600);
+    Press('M');
+    Click({200, 50}, 600);
+    GameTask* order = document->GetGamePlan()->FindTaskForForce(battalion);
+    ASSERT_NE(order, nullptr);
+    const ZRPoint<int32_t> goal = order->GetWaypoint(order->GetWaypointCount() - 1);
+    const ZRPoint<int32_t> from = battalion->GetLocation();
+
+    // The game window's timer sends the plan as one player action, which the
+    // game loop executes at its next cycle.
+    document->SendOrders();
+    GNNetwork* session = GetGameNetwork();
+    ASSERT_NE(session, nullptr);
+    int executed = 0;
+    while (CPtr<GNAction> action = session->PopNextAction()) {
+        action->Execute();
+        ++executed;
+    }
+    EXPECT_GE(executed, 1);
+    EXPECT_TRUE(battalion->IsInPlayerPlan()) << "the order is the battalion's";
+
+    GameEventThread* loop = document->GetEventThread();
+    ASSERT_NE(loop, nullptr);
+    document->SetGameRunning(true);
+    for (int minute = 0; minute < 30; ++minute)
+        ASSERT_TRUE(loop->RunMinute());
+    EXPECT_LT(battalion->GetLocation().DistanceTo(goal), from.DistanceTo(goal)) << "it marched";
 }
 
 } // namespace
