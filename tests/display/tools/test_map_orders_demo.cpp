@@ -181,6 +181,12 @@ TEST_F(MapOrdersOnTheDemo, AClickedBattalionGetsAMoveOrderWhoseWayPointADragRero
     Tool().OnLeftDrag(At(ZRPoint<int32_t>(to.GetX() + 30000, to.GetY())));
     Tool().OnLeftDragEnd(At(ZRPoint<int32_t>(to.GetX() + 30000, to.GetY())));
     EXPECT_EQ(order->GetWaypoint(last), ZRPoint<int32_t>(edge.GetX(), to.GetY()));
+
+    // Under total staff management the staff gives the orders: M is refused.
+    document->GetHumanPlayer()->SetStaffSupport(ScenHumanPlayer::kTotalStaffManagement);
+    EXPECT_FALSE(document->CanGiveOrders());
+    EXPECT_FALSE(Tool().OnKeyDown(key));
+    EXPECT_EQ(maptools::GetActiveToolCode(), ToolArrow::kCode);
 }
 
 TEST_F(MapOrdersOnTheDemo, TheNewTaskToolStaysWithShiftRefusesAnEnemyAndSelectsTheInsertedWayPoint)
