@@ -136,6 +136,11 @@ GameDocument::GameDocument()
         if (auto* game = dynamic_cast<GameDocument*>(ScenarioDocument::GetCurrent()))
             game->SendOrders();
     };
+    services.commandsUnit = [](const ScenRealForce& unit) {
+        const GameDocument* game = GameDocument::GetCurrent();
+        const ScenHumanPlayer* player = game ? game->GetHumanPlayer() : nullptr;
+        return !player || IsUnitOfPlayer(*player, unit);
+    };
     services.restAfterBombard = [] {
         const GameDocument* game = GameDocument::GetCurrent();
         return game && game->IsRestAfterBombard();
@@ -365,8 +370,19 @@ void GameDocument::SendPlanOrders()
     action.CaptureOrders(*plan);
     Submit(action);
     TestRunHarness& harness = TestRunHarness::GetInstance();
-    if (harness.IsTestRunActive())
+    if (harness.IsTestRunActive()) {
         harness.LogLine() << "Plan sent with " << plan->GetTasks().size() << " orders" << std::endl;
+        // Each changed order: where its unit stands and where it is sent, so
+        // that a play test can tell at the end whether the unit went there.
+        for (const GameTask* task : plan->GetTasks()) {
+            const ScenRealForce* unit = task ? task->GetForce() : nullptr;
+            if (!unit || task->GetChangeLevel() == 0 || task->GetWaypointCount() == 0)
+                continue;
+            const ZRPoint<int32_t> to = task->GetWaypoint(task->GetWaypointCount() - 1);
+            harness.LogLine() << "Order for " << unit->GetName() << " at " << unit->GetLocation().GetX() << ","
+                              << unit->GetLocation().GetY() << " to " << to.GetX() << "," << to.GetY() << std::endl;
+        }
+    }
     plan->ClearChanges();
 }
 

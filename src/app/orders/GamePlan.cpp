@@ -510,7 +510,8 @@ std::vector<ScenRealForce*> GamePlan::CollectSelectedForces(const std::vector<Sc
     std::vector<ScenRealForce*> forces;
     const ScenForceGroup& tree = GetGroup(kCommandTreeGroup);
     for (ScenBaseForce* unit : selectedUnits)
-        if (auto* force = dynamic_cast<ScenRealForce*>(unit); force && tree.Contains(force))
+        if (auto* force = dynamic_cast<ScenRealForce*>(unit);
+            force && tree.Contains(force) && (!Services().commandsUnit || Services().commandsUnit(*force)))
             forces.push_back(force);
     return forces;
 }

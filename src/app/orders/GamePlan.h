@@ -31,6 +31,9 @@ struct GamePlanServices {
     bool (*restAfterBombard)() = nullptr;
     void (*sendOrders)() = nullptr;
     ScenSide* (*playerSide)() = nullptr;
+    // Whether the player may order the unit: the session refuses a plan that
+    // names a unit of another command.
+    bool (*commandsUnit)(const ScenRealForce& unit) = nullptr;
     // The player's reports of a moved point (the flag set when the report
     // names the command's root for a task without units) and of a target
     // beyond the force's reach.

@@ -418,7 +418,9 @@ void TestRunHarness::PrepareRandomGame(ScenScenario& scenario, GNGameSettings& s
     GNPlayerSettings player;
     player.name = "Auto player";
     player.playerOption = 2;
-    player.staffSupport = 1;
+    // A player who drives the run gives his own orders; under total staff
+    // management the map would refuse every one.
+    player.staffSupport = m_settings.human ? 0 : 1;
     std::string playing;
     if (CPodDatabase* database = scenario.GetDatabase()) {
         int k = 0;

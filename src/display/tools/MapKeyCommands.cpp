@@ -456,8 +456,10 @@ void ToolState::StepSelection(const ToolEvent& event)
         }
         GameAnimWayPoint* last = marker->GetWayPoints().back().Get();
         const ToolSelectedWayPoint record(last, 14);
+        // Asked before the clearing, which deselects it.
+        const bool wasSelected = last->IsSelected();
         selection.Clear(ToolSelections::kClearTaskObjects);
-        if (last->IsSelected()) {
+        if (wasSelected) {
             KeyKeepVisible(view, unit->GetDisplayPosition());
         } else {
             selection.Select(record);

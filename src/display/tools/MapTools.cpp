@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/documents/GameDocument.h"
+#include "app/documents/PlotwrightDocument.h"
 #include "app/documents/ScenarioDocument.h"
 #include "app/orders/GamePlan.h"
 #include "ai/intel/LocationSearch.h"
@@ -599,8 +600,11 @@ void ToolArrow::OnLeftDragBegin(const ToolEvent& event)
         return;
     }
     if (editor && selection.FindSelectedAt(event.view, 4, m_dragStart, zoom, found)) {
-        // The editor has no intel display mode yet, which would hold the units still.
-        selection.SetDraggingUnits(true);
+        // The intel display shows what the side knows of the units, not where
+        // they stand, so they are not moved there.
+        const PlotwrightDocument* scenario = PlotwrightDocument::GetCurrent();
+        if (!scenario || !scenario->GetDisplayMode())
+            selection.SetDraggingUnits(true);
         return;
     }
     WayPointFinder wayPoints(m_dragStart, static_cast<int16_t>(zoom), WayPointFinder::kPlayerOrders);

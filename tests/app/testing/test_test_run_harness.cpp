@@ -183,6 +183,8 @@ TEST_F(DemoHarness, ATestRunLogsItsChoicesAndItsSummary)
     EXPECT_EQ(ReadText(data).size(), 10000u);
     GNGameSettings settings;
     Harness().PrepareRandomGame(*document->GetScenario(), settings);
+    ASSERT_EQ(settings.players.size(), 1u);
+    EXPECT_EQ(settings.players[0].staffSupport, 1) << "the automatic player's staff runs the command";
     Harness().WriteRunSummary(*document->GetScenario(), 12);
     EXPECT_TRUE(Harness().HasFailed());
     EXPECT_EQ(Harness().GetExitCode(0), 10);
@@ -322,6 +324,18 @@ TEST(HarnessThreads, AnExceptionEndingTheGameLoopFailsOnlyATestRun)
     EXPECT_TRUE(Harness().HasFailed());
     EXPECT_EQ(Harness().GetExitCode(0), 10);
     Harness().EndTestRun();
+}
+
+TEST_F(DemoHarness, APlayerDrivingTheRunGivesHisOwnOrders)
+{
+    ScratchFolder scratch;
+    ASSERT_TRUE(Harness().ConfigureTestRun("scenario=Scenarios/Valmoro.hbs;minutes=30;human=1;log=" +
+                                           scratch.File("run.log") + ";data=" + scratch.File("run.dat")));
+    GNGameSettings settings;
+    Harness().PrepareRandomGame(*document->GetScenario(), settings);
+    ASSERT_EQ(settings.players.size(), 1u);
+    EXPECT_EQ(settings.players[0].staffSupport, 0);
+    Harness().CloseLog();
 }
 
 TEST_F(DemoHarness, ASideOfferingOnlyNoReinforcementsGetsThemAlsoWhenRefused)

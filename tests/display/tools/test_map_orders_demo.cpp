@@ -2,15 +2,22 @@
 // the player's side, M takes the Move tool, a click further on lays the Move
 // order there and selects its new way-point, and a drag of that way-point
 // onto other ground re-routes the order. A click beyond the map's edge lays
-// the way-point on the edge.
+// the way-point on the edge. The same order given through a map window's raw
+// messages on the manual clock reaches the plan and its observers. A unit of
+// another command takes no order; an entry point laid on the river stands
+// beside it. A sent order reaches the player's plan and the battalion
+// marches toward it in the next game minutes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../../app/documents/DocumentTestSupport.h"
+#include "ai/intel/LocationSearch.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
+#include "app/documents/GameEventThread.h"
 #include "app/documents/Win32GameDocument.h"
 #include "app/orders/GamePlan.h"
 #include "app/orders/GameTask.h"
@@ -20,12 +27,18 @@
 #include "display/animation/GameAnimTask.h"
 #include "display/animation/win32/Win32GameAnimForce.h"
 #include "display/tools/MapTools.h"
+#include "display/tools/Win32ToolView.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "display/tools/selection/ToolView.h"
+#include "foundation/base/ZRObserver.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "map/Map.h"
+#include "platform/clock.h"
+#include "platform/message.h"
+#include "platform/window.h"
 #include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSupplyEntryPoint.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenRealForce.h"
@@ -56,6 +69,7 @@ protected:
         ASSERT_NE(command, nullptr);
         CPtr<ScenHumanPlayer> player(new ScenHumanPlayer());
         database.Add(player.Get());
+        player->Initialise("78th Infantry Division HQ");
         player->SetName("78th Infantry Division HQ");
         player->SetCommand(command);
         // The player gives his own orders.
@@ -167,6 +181,12 @@ TEST_F(MapOrdersOnTheDemo, AClickedBattalionGetsAMoveOrderWhoseWayPointADragRero
     Tool().OnLeftDrag(At(ZRPoint<int32_t>(to.GetX() + 30000, to.GetY())));
     Tool().OnLeftDragEnd(At(ZRPoint<int32_t>(to.GetX() + 30000, to.GetY())));
     EXPECT_EQ(order->GetWaypoint(last), ZRPoint<int32_t>(edge.GetX(), to.GetY()));
+
+    // Under total staff management the staff gives the orders: M is refused.
+    document->GetHumanPlayer()->SetStaffSupport(ScenHumanPlayer::kTotalStaffManagement);
+    EXPECT_FALSE(document->CanGiveOrders());
+    EXPECT_FALSE(Tool().OnKeyDown(key));
+    EXPECT_EQ(maptools::GetActiveToolCode(), ToolArrow::kCode);
 }
 
 TEST_F(MapOrdersOnTheDemo, TheNewTaskToolStaysWithShiftRefusesAnEnemyAndSelectsTheInsertedWayPoint)
@@ -224,6 +244,265 @@ TEST_F(MapOrdersOnTheDemo, TheNewTaskToolStaysWithShiftRefusesAnEnemyAndSelectsT
     EXPECT_EQ(plan.GetTasks().size(), orders);
     EXPECT_EQ(maptools::GetActiveToolCode(), ToolArrow::kCode);
     selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+}
+
+TEST_F(MapOrdersOnTheDemo, AUnitOfAnotherCommandOfTheSideGetsNoOrder)
+{
+    // The player commands the 78th Division; the corps holds other divisions,
+    // whose units the session would refuse in the player's plan.
+    ScenRealForce* other = nullptr;
+    for (CPodClassIterator<ScenRealForce> it(*document->GetScenarioDatabase()); !it.AtEnd() && !other; it.Next()) {
+        ScenRealForce* unit = it.Current();
+        if (!unit || unit->GetSide() != command->GetSide() || !unit->GetAnimForce() || !unit->GetSubordinates().empty())
+            continue;
+        bool ours = false;
+        for (const ScenCommand* c = unit->GetCommand(); c && !ours; c = c->GetSuperiorCommand())
+            ours = c == command;
+        if (!ours)
+            other = unit;
+    }
+    ASSERT_NE(other, nullptr);
+    ScenRealForce* battalion = FindBattalion();
+    ASSERT_NE(battalion, nullptr);
+    GamePlan& plan = *document->GetGamePlan();
+    ToolSelections& selection = ToolSelections::GetInstance();
+    const ZRPoint<int32_t> point(other->GetAnimForce()->GetDisplayPosition().GetX() + 800,
+                                 other->GetAnimForce()->GetDisplayPosition().GetY());
+    selection.Select(ToolSelectedForce(other->GetAnimForce(), 4));
+    maptools::SelectNewTaskTool(kTaskMove);
+    Tool().OnLeftClick(At(point));
+    EXPECT_EQ(plan.FindTaskForForce(other), nullptr);
+    EXPECT_EQ(maptools::GetActiveToolCode(), ToolArrow::kCode);
+
+    // With one of the player's own units beside it, that one takes the order.
+    selection.Select(ToolSelectedForce(battalion->GetAnimForce(), 4));
+    maptools::SelectNewTaskTool(kTaskMove);
+    Tool().OnLeftClick(At(point));
+    EXPECT_EQ(plan.FindTaskForForce(other), nullptr);
+    EXPECT_NE(plan.FindTaskForForce(battalion), nullptr);
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+}
+
+TEST_F(MapOrdersOnTheDemo, ANewSupplyEntryPointOnImpassableGroundStandsOnTheNearestPassableCell)
+{
+    // A point on ground that a class-5 transport cannot stand on: one that
+    // the search moves, along the demo's river north of the player's units.
+    const ZRPoint<int32_t> from = FindBattalion()->GetAnimForce()->GetDisplayPosition();
+    ZRPoint<int32_t> water, dry;
+    for (int32_t dy = 0; dy < 12000 && dry == water; dy += 50) {
+        water = ZRPoint<int32_t>(from.GetX(), from.GetY() - dy);
+        dry = water;
+        SnapToPassableLocation(dry, 5, 0);
+    }
+    ASSERT_NE(dry, water) << "the river lies north of the division";
+    ToolSelections::GetInstance().Select(ToolSelectedSide(command->GetSide()));
+    maptools::SelectTool(ToolSep::kCode);
+    Tool().OnLeftClick(At(water));
+    const ScenSupplyEntryPoint* made = ToolSelections::GetInstance().GetSelectedSupplyEntryPoint();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetLocation(), dry);
+}
+
+// A map window as the program has it: raw messages through the gesture
+// filter to the active tool, its client scrolled over the map's pixels.
+class OrdersDemoWindow : public platform::Window, public Win32ToolView {
+public:
+    OrdersDemoWindow() : platform::Window("orders-demo"), Win32ToolView(this) {}
+    platform::LResult WindowProc(uint32_t message, platform::WParam wParam, platform::LParam lParam) override
+    {
+        if (FilterMessage(message, wParam, lParam))
+            return message == platform::msg::SetCursor ? 1 : 0;
+        return platform::Window::WindowProc(message, wParam, lParam);
+    }
+    platform::Point GetOriginOffset() const override { return {-scroll.x, -scroll.y}; }
+    bool HasClientArea() const override { return true; }
+    platform::Size GetClientSize() const override { return {640, 480}; }
+    void Redraw() override {}
+    platform::Point scroll{};
+};
+
+class OrdersDemoNotices : public ZRObserver {
+public:
+    void Update(int code, void*) override { codes.push_back(code); }
+    std::vector<int> codes;
+};
+
+class MapOrdersThroughMessages : public MapOrdersOnTheDemo {
+protected:
+    void SetUp() override
+    {
+        MapOrdersOnTheDemo::SetUp();
+        // The game loop sleeps on the clock, which would move it under the
+        // gestures; the document's own end joins the stopped thread.
+        if (GameEventThread* loop = document->GetEventThread())
+            loop->Stop();
+        window.SetPerspective(0);
+        window.SetScaleStep(2);
+        Drain();
+    }
+    void TearDown() override
+    {
+        MapOrdersOnTheDemo::TearDown();
+        Drain();
+    }
+    static void Drain()
+    {
+        platform::Message m;
+        while (platform::PeekMessage(m, true))
+            platform::DispatchMessage(m);
+    }
+    // A press and release at a client point, then the time until the next
+    // message (the single click comes 500 ms after the press).
+    void Click(platform::Point at, uint32_t wait, platform::WParam flags = 0)
+    {
+        platform::SendMessage(window.Handle(), platform::msg::LButtonDown, flags | 0x0001,
+                              platform::MakeLParam(at.x, at.y));
+        Drain();
+        platform::SendMessage(window.Handle(), platform::msg::LButtonUp, flags, platform::MakeLParam(at.x, at.y));
+        Drain();
+        clock.Advance(wait);
+        Drain();
+    }
+    void Press(uint16_t key)
+    {
+        platform::SendMessage(window.Handle(), platform::msg::KeyDown, key, 1);
+        Drain();
+        platform::SendMessage(window.Handle(), platform::msg::KeyUp, key, static_cast<platform::LParam>(0xC0000001u));
+        Drain();
+    }
+
+    platform::ManualClock clock{5000};
+    platform::ScopedClock useClock{clock};
+    OrdersDemoWindow window;
+};
+
+TEST_F(MapOrdersThroughMessages, AClickTheMoveKeyAndAClickGiveTheSelectedBattalionItsOrder)
+{
+    GamePlan& plan = *document->GetGamePlan();
+    ToolSelections& selection = ToolSelections::GetInstance();
+    ScenRealForce* battalion = FindBattalion();
+    ASSERT_NE(battalion, nullptr);
+    const ZRPoint<int32_t> start = battalion->GetAnimForce()->GetDisplayPosition();
+    // The battalion at client (200, 150).
+    window.scroll = {(start.GetX() >> 2) - 200, (start.GetY() >> 2) - 150};
+    OrdersDemoNotices notices;
+    document->GameDocument::Attach(&notices);
+
+    Click({200, 150}, 400);
+    EXPECT_TRUE(selection.GetSelectedForces().empty()) << "not before the single-click delay";
+    clock.Advance(100);
+    Drain();
+    ASSERT_EQ(selection.GetSelectedForces().size(), 1u);
+    EXPECT_EQ(ToolSelectedForce::ForceOf(selection.GetSelectedForces()[0]), battalion->GetAnimForce());
+
+    Press('M');
+    ASSERT_EQ(maptools::GetActiveToolCode(), ToolNewTask::kCode);
+    // 300 pixels east; the click's own single click, 500 ms on, must not
+    // undo the order's selection in the selection tool it returned to.
+    Click({500, 150}, 600);
+    EXPECT_EQ(maptools::GetActiveToolCode(), ToolArrow::kCode);
+    GameTask* order = plan.FindTaskForForce(battalion);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->GetTaskType(), kTaskMove);
+    const ZRPoint<int32_t> target(start.GetX() + 1200, start.GetY());
+    EXPECT_LE(order->GetWaypoint(order->GetWaypointCount() - 1).DistanceTo(target), 200);
+    EXPECT_NE(std::find(notices.codes.begin(), notices.codes.end(), GameDocument::kPlanChanged), notices.codes.end())
+        << "the plan's observers hear of the order, and the game window sends it";
+    ASSERT_EQ(selection.GetSelectedTaskObjects().size(), 1u);
+    EXPECT_EQ(selection.GetSelectedTaskObjects()[0].GetKind(), 14);
+    ASSERT_EQ(selection.GetSelectedForces().size(), 1u) << "the battalion stays selected";
+
+    // Shift on the selected way-point changes nothing; Control takes it out.
+    Click({500, 150}, 600, 0x0004);
+    ASSERT_EQ(selection.GetSelectedTaskObjects().size(), 1u);
+    EXPECT_EQ(ToolSelectedWayPoint::WayPointOf(selection.GetSelectedTaskObjects()[0])->GetData().GetIndex(),
+              order->GetWaypointCount() - 1);
+    EXPECT_EQ(selection.GetSelectedForces().size(), 1u);
+    Click({500, 150}, 600, 0x0008);
+    EXPECT_TRUE(selection.GetSelectedTaskObjects().empty());
+    EXPECT_EQ(selection.GetSelectedForces().size(), 1u);
+
+    // Control+Up goes to the last way-point of the unit's order, and again
+    // back to the unit alone.
+    ToolEvent up = At(start);
+    up.keyCode = ToolState::kUpKey;
+    up.control = 1;
+    up.view = &window;
+    EXPECT_TRUE(Tool().OnKeyDown(up));
+    ASSERT_EQ(selection.GetSelectedTaskObjects().size(), 1u);
+    EXPECT_EQ(selection.GetSelectedTaskObjects()[0].GetKind(), 14);
+    EXPECT_EQ(ToolSelectedWayPoint::WayPointOf(selection.GetSelectedTaskObjects()[0])->GetData().GetIndex(),
+              order->GetWaypointCount() - 1);
+    EXPECT_TRUE(Tool().OnKeyDown(up));
+    EXPECT_TRUE(selection.GetSelectedTaskObjects().empty());
+    EXPECT_EQ(selection.GetSelectedForces().size(), 1u);
+    document->GameDocument::Detach(&notices);
+}
+
+TEST_F(MapOrdersThroughMessages, AShiftDoubleClickWithTheMoveToolLaysTwoPointsAndTheToolStays)
+{
+    GamePlan& plan = *document->GetGamePlan();
+    ScenRealForce* battalion = FindBattalion();
+    ASSERT_NE(battalion, nullptr);
+    const ZRPoint<int32_t> start = battalion->GetAnimForce()->GetDisplayPosition();
+    window.scroll = {(start.GetX() >> 2) - 200, (start.GetY() >> 2) - 150};
+    ToolSelections::GetInstance().Select(ToolSelectedForce(battalion->GetAnimForce(), 4));
+    maptools::SelectNewTaskTool(kTaskMove);
+    OrdersDemoNotices notices;
+    document->GameDocument::Attach(&notices);
+
+    const platform::LParam at = platform::MakeLParam(500, 150);
+    constexpr platform::WParam kShift = 0x0004;
+    for (uint32_t message : {platform::msg::LButtonDown, platform::msg::LButtonUp, platform::msg::LButtonDblClk,
+                             platform::msg::LButtonUp}) {
+        platform::SendMessage(window.Handle(), message,
+                              kShift | (message == platform::msg::LButtonUp ? 0 : 0x0001), at);
+        Drain();
+    }
+    clock.Advance(600);
+    Drain();
+    document->GameDocument::Detach(&notices);
+    EXPECT_EQ(std::count(notices.codes.begin(), notices.codes.end(), GameDocument::kPlanChanged), 2)
+        << "one for the click and one for the double click";
+    EXPECT_EQ(maptools::GetActiveToolCode(), ToolNewTask::kCode) << "Shift keeps the tool";
+    GameTask* order = plan.FindTaskForForce(battalion);
+    ASSERT_NE(order, nullptr);
+    EXPECT_LE(order->GetWaypoint(order->GetWaypointCount() - 1).DistanceTo(ZRPoint<int32_t>(start.GetX() + 1200, start.GetY())), 200);
+}
+
+TEST_F(MapOrdersThroughMessages, TheSentOrderReachesTheModelAndTheBattalionMarchesTowardIt)
+{
+    ScenRealForce* battalion = FindBattalion();
+    ASSERT_NE(battalion, nullptr);
+    const ZRPoint<int32_t> start = battalion->GetAnimForce()->GetDisplayPosition();
+    window.scroll = {(start.GetX() >> 2) - 200, (start.GetY() >> 2) - 150};
+    Click({200, 150}, 600);
+    Press('M');
+    Click({200, 50}, 600);
+    GameTask* order = document->GetGamePlan()->FindTaskForForce(battalion);
+    ASSERT_NE(order, nullptr);
+    const ZRPoint<int32_t> goal = order->GetWaypoint(order->GetWaypointCount() - 1);
+    const ZRPoint<int32_t> from = battalion->GetLocation();
+
+    // The game window's timer sends the plan as one player action, which the
+    // game loop executes at its next cycle.
+    document->SendOrders();
+    GNNetwork* session = GetGameNetwork();
+    ASSERT_NE(session, nullptr);
+    int executed = 0;
+    while (CPtr<GNAction> action = session->PopNextAction()) {
+        action->Execute();
+        ++executed;
+    }
+    EXPECT_GE(executed, 1);
+    EXPECT_TRUE(battalion->IsInPlayerPlan()) << "the order is the battalion's";
+
+    GameEventThread* loop = document->GetEventThread();
+    ASSERT_NE(loop, nullptr);
+    document->SetGameRunning(true);
+    for (int minute = 0; minute < 30; ++minute)
+        ASSERT_TRUE(loop->RunMinute());
+    EXPECT_LT(battalion->GetLocation().DistanceTo(goal), from.DistanceTo(goal)) << "it marched";
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 // way-point re-routes its order and a drop where it began changes nothing.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "../../scenario/model/VictoryTestSupport.h"
+#include "app/documents/PlotwrightDocument.h"
 #include "app/orders/GameTask.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimManager.h"
@@ -18,6 +20,7 @@
 #include "display/tools/MapTools.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "display/tools/selection/ToolView.h"
+#include "support/ScenarioTestDoubles.h"
 
 namespace {
 
@@ -211,6 +214,34 @@ TEST_F(Arrow, ABandTakesOwnUnitsBeforeEnemyPicturesAndEnemyUnitsAlone)
     tool.OnLeftDrag(At(2800, 2800, false, true));
     tool.OnLeftDragEnd(At(2800, 2800, false, true));
     EXPECT_TRUE(selection().GetSelectedForces().empty());
+}
+
+// The scenario editor over the fixture's scenario, its intel display mode
+// as the test sets it.
+class ArrowEditor : public scentest::WithoutWindows<PlotwrightDocument> {
+public:
+    explicit ArrowEditor(CPodDatabase* estab) : WithoutWindows<PlotwrightDocument>(estab) {}
+    bool ChooseEstabFile(std::string&) override { return false; }
+    bool ChooseMapFile(std::string&) override { return false; }
+};
+
+TEST_F(Arrow, InTheEditorAPressOnASelectedUnitDragsItUnlessTheIntelDisplayIsOn)
+{
+    GameAnimForce* top = Stack().back();
+    selection().Select(ToolSelectedForce(top, 4));
+    {
+        ArrowEditor editor(&estabDb);
+        for (const bool intel : {false, true}) {
+            SCOPED_TRACE(intel);
+            editor.SetDisplayMode(intel);
+            selection().SetDraggingUnits(false);
+            tool.OnLeftDragBegin(At(1500, 1500));
+            EXPECT_EQ(selection().IsDraggingUnits(), !intel);
+            EXPECT_TRUE(view.bands.empty()) << "no band either: the press is on a selected unit";
+        }
+        selection().SetDraggingUnits(false);
+        selection().Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    }
 }
 
 TEST_F(Arrow, ADragFromASelectedWayPointMovesItAndADropWhereItBeganMovesNothing)

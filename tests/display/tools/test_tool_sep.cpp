@@ -1,6 +1,7 @@
 // The supply entry point tool: a click makes the selected side a new entry
 // point named by the side's count, with a priority for each day, selects it
-// alone, and returns to the selection tool unless Shift is held.
+// alone, and returns to the selection tool unless Shift is held. The new task
+// tool in the editor ties one victory condition to each objective it lays.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,8 @@
 #include "display/tools/selection/ToolSelections.h"
 #include "display/tools/selection/ToolView.h"
 #include "scenario/model/ScenSupplyEntryPoint.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/model/ScenVictoryCondition.h"
 #include "support/ScenarioTestDoubles.h"
 
 using namespace orderstest;
@@ -91,6 +94,27 @@ TEST_F(SepTool, ShiftLaysASeriesEachSelectedAloneAndADeletedNumberComesBack)
     maptools::GetActiveTool()->OnLeftClick(At(1600, 400));
     EXPECT_EQ(Names(), (std::vector<std::string>{"SEP 2", "SEP 3", "SEP 3"}));
     EXPECT_EQ(maptools::GetActiveToolCode(), ToolArrow::kCode);
+}
+
+// The new task tool in the editor lays objectives for the selected side.
+TEST_F(SepTool, EveryObjectiveLaidInTheEditorHasExactlyOneVictoryCondition)
+{
+    ToolSelections::GetInstance().Select(ToolSelectedSide(world.side));
+    const size_t conditions = world.side->GetVictoryConditions().size();
+    const size_t tasks = world.side->GetTaskList().size();
+    maptools::SelectNewTaskTool(kTaskSecure);
+    maptools::GetActiveTool()->OnLeftClick(At(400, 400, true));
+    maptools::GetActiveTool()->OnLeftClick(At(2000, 400, true));
+    maptools::GetActiveTool()->OnLeftClick(At(2000, 400));
+    EXPECT_EQ(maptools::GetActiveToolCode(), ToolArrow::kCode);
+    ASSERT_EQ(world.side->GetTaskList().size(), tasks + 3);
+    EXPECT_EQ(world.side->GetVictoryConditions().size(), conditions + 3);
+    for (const auto& task : world.side->GetTaskList()) {
+        int tied = 0;
+        for (const auto& condition : world.side->GetVictoryConditions())
+            tied += condition.Get() && condition.Get()->GetTask() == task.Get() ? 1 : 0;
+        EXPECT_EQ(tied, 1);
+    }
 }
 
 } // namespace

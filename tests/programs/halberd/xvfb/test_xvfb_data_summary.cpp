@@ -76,7 +76,7 @@ TEST(HalberdXvfbDataSummary, AClickOnAnAlliedUnitShowsItsPaneInTheSideBar)
     ASSERT_NE(x, nullptr);
     xvfbtest::ProgramPlayer player(x, server.display, kSummaryScreenWidth, kSummaryScreenHeight);
     ASSERT_TRUE(player.Start(program, (program / "config").string(), {},
-                             {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;human=1"}));
+                             {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;human=1;seed=1"}));
     int ux = 0, uy = 0;
     ASSERT_TRUE(player.WaitFor([&](const Image& s) { return FindAlliedUnit(s, ux, uy); }, 60))
         << "an allied unit shows on the map";

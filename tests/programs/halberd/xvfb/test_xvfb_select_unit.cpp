@@ -67,7 +67,7 @@ TEST(HalberdXvfbSelectUnit, AClickOnAUnitSelectsItAndFramesItsSymbolInYellow)
     ASSERT_NE(x, nullptr);
     xvfbtest::ProgramPlayer player(x, server.display, kSelectScreenWidth, kSelectScreenHeight);
     ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {},
-                             {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=30;human=1"}));
+                             {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=30;human=1;seed=1"}));
 
     // The view opens on the player's units: the first allied strip from the top.
     int ux = -1, uy = -1;
