@@ -123,7 +123,7 @@ void ButtonControl::Click()
     NotifyParent(*this, BN_CLICKED);
 }
 
-void ButtonControl::Paint()
+void ButtonControl::PaintButton()
 {
     PaintStruct ps;
     DeviceContext dc = BeginPaint(*this, ps);
@@ -148,7 +148,7 @@ LResult ButtonControl::WindowProc(std::uint32_t message, WParam wParam, LParam l
     case msg::EraseBkgnd:
         return 1;
     case msg::Paint:
-        Paint();
+        PaintButton();
         return 0;
     case msg::BmGetCheck:
         return GetCheck();

@@ -138,7 +138,7 @@ public:
 private:
     std::uint32_t Kind() const;
     void Click();
-    void Paint();
+    void PaintButton();
 
     bool checked = false;
     ClickTracker click;
@@ -174,7 +174,8 @@ protected:
 private:
     void KeyDown(std::uint16_t key);
     void Changed();
-    void Paint(DeviceContext& dc);
+    void Paint(DeviceContext& dc) override;
+    bool PaintsItself() const override { return true; }
     Rect TextArea() const;
     int CaretFromX(std::int32_t x) const;
 
@@ -304,7 +305,8 @@ private:
         std::uint32_t state = 0;
     };
     std::int32_t Border() const;
-    void Paint(DeviceContext& dc);
+    void Paint(DeviceContext& dc) override;
+    bool PaintsItself() const override { return true; }
 
     std::vector<Column> columns;
     std::vector<Row> rows;

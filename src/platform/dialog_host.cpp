@@ -2,6 +2,7 @@
 
 #include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "platform/header_control.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ bool IsWindowClassRegistered(const std::string& className)
     return WindowClasses().count(Upper(className)) != 0;
 }
 
-std::unique_ptr<DialogItemWindow> MakeClassWindow(const std::string& className)
+std::unique_ptr<DialogItemWindow> MakeClassWindow(const std::string& className, std::uint32_t style)
 {
     if (auto found = WindowClasses().find(Upper(className)); found != WindowClasses().end())
         if (std::unique_ptr<DialogItemWindow> window = found->second())
@@ -89,6 +90,8 @@ std::unique_ptr<DialogItemWindow> MakeClassWindow(const std::string& className)
         return std::make_unique<ComboBoxControl>();
     if (canonical == "SysListView32")
         return std::make_unique<ListViewControl>();
+    if (canonical == "ScrollBar" && (style & styles::SBS_VERT) != 0)
+        return std::make_unique<ScrollBarControl>(); // the horizontal bar is not drawn yet
     return std::make_unique<DialogItemWindow>(className);
 }
 
@@ -118,6 +121,15 @@ LResult DialogItemWindow::WindowProc(std::uint32_t message, WParam wParam, LPara
             return -1;
         *reinterpret_cast<std::string*>(lParam) = listStrings[wParam];
         return static_cast<LResult>(listStrings[wParam].size());
+    }
+    if (message == msg::EraseBkgnd && PaintsItself())
+        return 1;
+    if (message == msg::Paint && PaintsItself()) {
+        PaintStruct ps;
+        DeviceContext dc = BeginPaint(*this, ps);
+        Paint(dc);
+        EndPaint(*this, ps);
+        return 0;
     }
     return Window::WindowProc(message, wParam, lParam);
 }
@@ -183,7 +195,7 @@ bool Dialog::CreateFromTemplate(std::int32_t id, Window* parent)
         if (auto a = attached.find(item.id); a != attached.end() && !a->second->IsCreated()) {
             w = a->second;
         } else {
-            made = MakeClassWindow(item.className);
+            made = MakeClassWindow(item.className, item.style);
             w = made.get();
         }
         if (auto list = t->listStrings.find(item.id); list != t->listStrings.end())

@@ -29,6 +29,11 @@ public:
     // The control object takes up its window: after the window is made (and,
     // in a dialog, given its font) and before the dialog's initialisation.
     virtual void PreSubclassWindow() {}
+    // Draws the whole control; called between BeginPaint and EndPaint by a
+    // control whose PaintsItself answers true.
+    virtual void Paint(DeviceContext& dc) { (void)dc; }
+    // A control that fills its window in Paint, so its background is never erased.
+    virtual bool PaintsItself() const { return false; }
 };
 
 // Makes a control's window outside a template as a dialog makes its items:
@@ -58,8 +63,9 @@ std::string CanonicalClassName(const std::string& templateClass);
 using WindowClassFactory = std::function<std::unique_ptr<DialogItemWindow>()>;
 bool RegisterWindowClass(const std::string& className, WindowClassFactory factory);
 bool IsWindowClassRegistered(const std::string& className);
-// A window of the class, not yet created: the registered class's, or a plain control.
-std::unique_ptr<DialogItemWindow> MakeClassWindow(const std::string& className);
+// A window of the class, not yet created: the registered class's, or a plain
+// control. The style tells a vertical scroll bar (SBS_VERT) from a horizontal one.
+std::unique_ptr<DialogItemWindow> MakeClassWindow(const std::string& className, std::uint32_t style = 0);
 
 // Centres a top-level window over its owner's top-level window (the screen
 // when there is none, or it is minimised or hidden), within the screen.

@@ -322,15 +322,6 @@ LResult EditControl::WindowProc(std::uint32_t message, WParam wParam, LParam lPa
         InvalidateRect(*this, nullptr, true);
         NotifyParent(*this, EN_KILLFOCUS);
         return 0;
-    case msg::EraseBkgnd:
-        return 1; // the paint fills it all
-    case msg::Paint: {
-        PaintStruct ps;
-        DeviceContext dc = BeginPaint(*this, ps);
-        Paint(dc);
-        EndPaint(*this, ps);
-        return 0;
-    }
     default:
         return DialogItemWindow::WindowProc(message, wParam, lParam);
     }

@@ -88,6 +88,14 @@ std::int32_t HeaderControl::ItemLeft(int item) const
     return x;
 }
 
+int HeaderControl::ItemAt(std::int32_t x) const
+{
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (x >= ItemLeft(i) && x < ItemLeft(i + 1))
+            return i;
+    return -1;
+}
+
 int HeaderControl::DividerAt(std::int32_t x) const
 {
     // the last divider within reach wins, so that a zero-width item can be widened again
@@ -116,12 +124,16 @@ void HeaderControl::Paint(DeviceContext& dc)
     dc.SetBkMode(BkMode::Transparent);
     dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
     std::int32_t x = 0;
-    for (const Item& item : items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
         const Rect r{x, 0, x + item.width, client.bottom};
         if (item.width > 0) {
             Rect edge = r;
-            dc.DrawEdge(edge, EDGE_RAISED, BF_RECT);
-            Rect text{r.left + 4, r.top, r.right - 4, r.bottom};
+            const bool down = GetPressedItem() == static_cast<int>(i);
+            dc.DrawEdge(edge, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+            // a pressed face moves its text down and right, as a button's does
+            const std::int32_t shift = down ? 1 : 0;
+            Rect text{r.left + 4 + shift, r.top + shift, r.right - 4 + shift, r.bottom + shift};
             std::uint32_t format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
             if ((item.format & 3) == HDF_RIGHT)
                 format |= DT_RIGHT;
@@ -143,6 +155,10 @@ LResult HeaderControl::WindowProc(std::uint32_t message, WParam wParam, LParam l
             trackWidth = GetItemWidth(divider);
             SetCapture(*this);
             Tell(HDN_BEGINTRACK, divider, trackWidth);
+        } else if ((Style() & HDS_BUTTONS) != 0 && (pressed = ItemAt(MousePoint(lParam).x)) >= 0) {
+            pressedOver = true;
+            SetCapture(*this);
+            InvalidateRect(*this, nullptr, false);
         }
         return 0;
     }
@@ -150,9 +166,23 @@ LResult HeaderControl::WindowProc(std::uint32_t message, WParam wParam, LParam l
         if (tracking >= 0) {
             trackWidth = std::max<std::int32_t>(0, MousePoint(lParam).x - ItemLeft(tracking));
             Tell(HDN_TRACK, tracking, trackWidth);
+        } else if (pressed >= 0) {
+            const Point p = MousePoint(lParam);
+            const bool over = ItemAt(p.x) == pressed && p.y >= 0 && p.y < GetClientRect(*this).bottom;
+            if (over != pressedOver) {
+                pressedOver = over;
+                InvalidateRect(*this, nullptr, false);
+            }
         }
         return 0;
     case msg::LButtonUp:
+        if (pressed >= 0) {
+            pressed = -1;
+            pressedOver = false;
+            if (GetCapture() == this)
+                ReleaseCapture();
+            InvalidateRect(*this, nullptr, false);
+        }
         if (tracking >= 0) {
             const int item = tracking;
             tracking = -1;
@@ -166,15 +196,6 @@ LResult HeaderControl::WindowProc(std::uint32_t message, WParam wParam, LParam l
         const int divider = DividerAt(MousePoint(lParam).x);
         if (divider >= 0)
             Tell(HDN_DIVIDERDBLCLICK, divider, GetItemWidth(divider));
-        return 0;
-    }
-    case msg::EraseBkgnd:
-        return 1;
-    case msg::Paint: {
-        PaintStruct ps;
-        DeviceContext dc = BeginPaint(*this, ps);
-        Paint(dc);
-        EndPaint(*this, ps);
         return 0;
     }
     default:
@@ -231,6 +252,25 @@ std::int32_t ScrollBarControl::PositionAt(std::int32_t thumbTop) const
     return info.min + static_cast<std::int32_t>((at * travel + free / 2) / free);
 }
 
+int ScrollBarControl::PartAt(Point p) const
+{
+    const Rect client = GetClientRect(*this);
+    const Rect thumb = ThumbRect();
+    if (p.x < 0 || p.x >= client.right || p.y < 0 || p.y >= client.bottom)
+        return -1;
+    if (p.y < Arrow())
+        return SB_LINEUP;
+    if (p.y >= client.bottom - Arrow())
+        return SB_LINEDOWN;
+    if (thumb.IsEmpty())
+        return -1;
+    if (p.y < thumb.top)
+        return SB_PAGEUP;
+    if (p.y >= thumb.bottom)
+        return SB_PAGEDOWN;
+    return SB_THUMBTRACK;
+}
+
 void ScrollBarControl::Tell(int code, std::int32_t pos)
 {
     if (Parent())
@@ -269,28 +309,45 @@ LResult ScrollBarControl::WindowProc(std::uint32_t message, WParam wParam, LPara
         if (!arrows)
             return 0;
         const Point p = MousePoint(lParam);
-        const Rect client = GetClientRect(*this);
-        const Rect thumb = ThumbRect();
-        if (p.y < Arrow())
-            Tell(SB_LINEUP, 0);
-        else if (p.y >= client.bottom - Arrow())
-            Tell(SB_LINEDOWN, 0);
-        else if (!thumb.IsEmpty() && p.y < thumb.top)
-            Tell(SB_PAGEUP, 0);
-        else if (!thumb.IsEmpty() && p.y >= thumb.bottom)
-            Tell(SB_PAGEDOWN, 0);
-        else if (!thumb.IsEmpty()) {
+        const int part = PartAt(p);
+        if (part == SB_THUMBTRACK) {
             dragging = true;
-            grab = p.y - thumb.top;
+            grab = p.y - ThumbRect().top;
             SetCapture(*this);
+        } else if (part >= 0) {
+            Tell(part, 0);
+            repeating = part;
+            held = p;
+            SetCapture(*this);
+            SetTimer(Handle(), kRepeatTimer, kRepeatDelay);
         }
         return 0;
     }
     case msg::MouseMove:
         if (dragging)
             Tell(SB_THUMBTRACK, PositionAt(MousePoint(lParam).y - grab));
+        else if (repeating >= 0)
+            held = MousePoint(lParam);
+        return 0;
+    case msg::Timer:
+        if (wParam != kRepeatTimer)
+            return DialogItemWindow::WindowProc(message, wParam, lParam);
+        if (repeating < 0) {
+            KillTimer(Handle(), kRepeatTimer);
+            return 0;
+        }
+        // held off the part (or reached by the thumb) it waits, and goes on when the pointer is back
+        if (PartAt(held) == repeating)
+            Tell(repeating, 0);
+        SetTimer(Handle(), kRepeatTimer, kRepeatInterval);
         return 0;
     case msg::LButtonUp:
+        if (repeating >= 0) {
+            repeating = -1;
+            KillTimer(Handle(), kRepeatTimer);
+            if (GetCapture() == this)
+                ReleaseCapture();
+        }
         if (dragging) {
             dragging = false;
             if (GetCapture() == this)
@@ -299,15 +356,6 @@ LResult ScrollBarControl::WindowProc(std::uint32_t message, WParam wParam, LPara
         }
         Tell(SB_ENDSCROLL, 0);
         return 0;
-    case msg::EraseBkgnd:
-        return 1;
-    case msg::Paint: {
-        PaintStruct ps;
-        DeviceContext dc = BeginPaint(*this, ps);
-        Paint(dc);
-        EndPaint(*this, ps);
-        return 0;
-    }
     default:
         return DialogItemWindow::WindowProc(message, wParam, lParam);
     }

@@ -41,7 +41,8 @@ std::int32_t HorizontalThumbWidth();
 // Items side by side from the left, each a text and a width. Dragging a
 // divider (the right edge of an item, 3 pixels either side) resizes the item
 // on its left, telling the parent as it begins, at each move and at the end;
-// a double click on a divider only tells the parent.
+// a double click on a divider only tells the parent. With HDS_BUTTONS an item
+// shows pressed while the button is held over it.
 class HeaderControl : public DialogItemWindow {
 public:
     HeaderControl();
@@ -56,6 +57,8 @@ public:
     // The divider at a client x (the item left of it), -1 for none.
     int DividerAt(std::int32_t x) const;
     bool IsTracking() const { return tracking >= 0; }
+    // The item drawn pressed, -1 for none.
+    int GetPressedItem() const { return pressed >= 0 && pressedOver ? pressed : -1; }
 
     LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
 
@@ -67,11 +70,16 @@ private:
     };
     std::int32_t ItemLeft(int item) const;
     void Tell(int code, int item, std::int32_t width);
-    void Paint(DeviceContext& dc);
+    void Paint(DeviceContext& dc) override;
+    bool PaintsItself() const override { return true; }
 
     std::vector<Item> items;
+    int ItemAt(std::int32_t x) const;
+
     int tracking = -1;
     std::int32_t trackWidth = 0;
+    int pressed = -1;
+    bool pressedOver = false;
 };
 
 struct ScrollInfo {
@@ -82,10 +90,13 @@ struct ScrollInfo {
 };
 
 // A vertical bar: arrows at both ends, the thumb between. Presses tell the
-// parent line and page moves; dragging the thumb tells it the tracked
+// parent line and page moves, repeated while the button is held (after
+// kRepeatDelay ms, then every kRepeatInterval ms, a page move only while the
+// thumb has not reached the pointer); dragging the thumb tells it the tracked
 // position, and the release tells it the final position and the end.
 class ScrollBarControl : public DialogItemWindow {
 public:
+    static constexpr std::uint32_t kRepeatDelay = 400, kRepeatInterval = 50;
     ScrollBarControl();
 
     void SetScrollInfo(const ScrollInfo& info);
@@ -100,13 +111,20 @@ public:
 private:
     std::int32_t Arrow() const;
     std::int32_t PositionAt(std::int32_t thumbTop) const;
+    // The scroll code of a press at the point: a line or page move, SB_THUMBTRACK
+    // on the thumb, -1 elsewhere.
+    int PartAt(Point p) const;
     void Tell(int code, std::int32_t pos);
-    void Paint(DeviceContext& dc);
+    void Paint(DeviceContext& dc) override;
+    bool PaintsItself() const override { return true; }
 
     ScrollInfo info;
     bool arrows = true;
     bool dragging = false;
     std::int32_t grab = 0; // the press's offset inside the thumb
+    static constexpr std::uint32_t kRepeatTimer = 1;
+    int repeating = -1;    // the held line or page code
+    Point held;            // where the pointer is while it is held
 };
 
 } // namespace platform

@@ -84,15 +84,6 @@ void ListBoxControl::Paint(DeviceContext& dc)
 LResult ListBoxControl::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
 {
     switch (message) {
-    case msg::EraseBkgnd:
-        return 1;
-    case msg::Paint: {
-        PaintStruct ps;
-        DeviceContext dc = BeginPaint(*this, ps);
-        Paint(dc);
-        EndPaint(*this, ps);
-        return 0;
-    }
     default:
         return DialogItemWindow::WindowProc(message, wParam, lParam);
     }

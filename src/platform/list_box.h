@@ -31,7 +31,8 @@ public:
     LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override;
 
 private:
-    void Paint(DeviceContext& dc);
+    void Paint(DeviceContext& dc) override;
+    bool PaintsItself() const override { return true; }
 
     int selection = -1;
 };

@@ -284,15 +284,6 @@ LResult ListViewControl::WindowProc(std::uint32_t message, WParam wParam, LParam
     case msg::KillFocus:
         InvalidateRect(*this, nullptr, true);
         return 0;
-    case msg::EraseBkgnd:
-        return 1;
-    case msg::Paint: {
-        PaintStruct ps;
-        DeviceContext dc = BeginPaint(*this, ps);
-        Paint(dc);
-        EndPaint(*this, ps);
-        return 0;
-    }
     default:
         return DialogItemWindow::WindowProc(message, wParam, lParam);
     }

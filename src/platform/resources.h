@@ -57,6 +57,7 @@ constexpr std::uint32_t CBS_HASSTRINGS = 0x0200u;
 constexpr std::uint32_t LVS_REPORT = 0x0001u;
 constexpr std::uint32_t LVS_SINGLESEL = 0x0004u;
 constexpr std::uint32_t LVS_SHOWSELALWAYS = 0x0008u;
+constexpr std::uint32_t SBS_VERT = 0x0001u;
 constexpr std::uint32_t ES_MULTILINE = 0x0004u;
 constexpr std::uint32_t ES_RIGHT = 0x0002u;
 constexpr std::uint32_t ES_AUTOVSCROLL = 0x0040u;

@@ -6,6 +6,7 @@
 #include "platform/dialog_host.h"
 #include "platform/dialog_window.h"
 #include "platform/dialogs.h"
+#include "platform/header_control.h"
 #include "platform/message.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +279,8 @@ TEST_F(Desktop, ADialogFromATemplateHasRealControlsToWalk)
     item("EDIT", "", 12, st::ES_MULTILINE, {4, 40, 40, 52});
     item("COMBOBOX", "", 13, st::WS_VISIBLE, {4, 60, 40, 70});
     item("msctls_trackbar32", "", 14, st::WS_VISIBLE, {50, 4, 90, 12});
+    item("SCROLLBAR", "", 15, st::WS_VISIBLE | st::SBS_VERT, {180, 4, 190, 90});
+    item("SCROLLBAR", "", 16, st::WS_VISIBLE, {100, 80, 170, 88}); // horizontal
     t.listStrings[13] = {"North", "South"};
     RegisterResourceModule(&module);
 
@@ -286,7 +289,19 @@ TEST_F(Desktop, ADialogFromATemplateHasRealControlsToWalk)
     std::vector<std::string> classes;
     for (Window* c = dialog.FirstChild(); c; c = c->NextSibling())
         classes.push_back(c->ClassName());
-    EXPECT_EQ(classes, (std::vector<std::string>{"Static", "Button", "Edit", "ComboBox", "msctls_trackbar32"}));
+    EXPECT_EQ(classes, (std::vector<std::string>{"Static", "Button", "Edit", "ComboBox", "msctls_trackbar32",
+                                                 "ScrollBar", "ScrollBar"}));
+    // A vertical bar is a working one; the horizontal bar stays a plain window.
+    std::vector<Window*> bars;
+    for (Window* c = dialog.FirstChild(); c; c = c->NextSibling())
+        if (c->Id() >= 15)
+            bars.push_back(c);
+    ASSERT_EQ(bars.size(), 2u);
+    auto* vertical = dynamic_cast<ScrollBarControl*>(bars[0]);
+    ASSERT_NE(vertical, nullptr);
+    vertical->SetScrollInfo({0, 99, 10, 0});
+    EXPECT_FALSE(vertical->ThumbRect().IsEmpty());
+    EXPECT_EQ(dynamic_cast<ScrollBarControl*>(bars[1]), nullptr);
     Window* check = dialog.FirstChild()->NextSibling();
     EXPECT_EQ(check->Text(), "Check");
     EXPECT_EQ(check->Id(), 11);

@@ -101,14 +101,14 @@ TEST(Text, ExpandedTabsStopEveryEightAverageWidthsAndOthersStandForEightBlanks)
     for (const Case& c : cases) {
         Image img(1, 1);
         Rect r{0, 0, 0, 0};
-        DrawText(img, *engine, f, c.text, r, c.format | DT_SINGLELINE | DT_CALCRECT, kBlack, img.Bounds());
+        DrawText(img, *engine, f, c.text, r, c.format | DT_SINGLELINE | DT_CALCRECT, kTextBlack, img.Bounds());
         EXPECT_EQ(r.right, c.width) << c.text;
     }
     // The piece after a tab is drawn at its stop.
-    Image img(80, 10, kWhite);
+    Image img(80, 10, kTextWhite);
     Rect r{0, 0, 80, 10};
-    DrawText(img, *engine, f, "a\tb", r, DT_EXPANDTABS | DT_SINGLELINE, kBlack, img.Bounds());
-    EXPECT_EQ(img.GetColor(33, 5), kBlack);
+    DrawText(img, *engine, f, "a\tb", r, DT_EXPANDTABS | DT_SINGLELINE, kTextBlack, img.Bounds());
+    EXPECT_EQ(img.GetColor(33, 5), kTextBlack);
     EXPECT_FALSE(AnyInk(img, {5, 0, 32, 10}));
 }
 

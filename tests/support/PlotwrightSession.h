@@ -69,9 +69,9 @@ public:
     std::string Demo() const { return Path("Scenarios/Valmoro.hbs"); }
 
     // The application's start-up with these command-line arguments.
-    bool Start(const std::vector<std::string>& arguments = {})
+    bool Start(const std::vector<std::string>& arguments = {}, std::unique_ptr<PWApplication> app = nullptr)
     {
-        application = std::make_unique<PWApplication>();
+        application = app ? std::move(app) : std::make_unique<PWApplication>();
         application->SetCommandLine(arguments);
         const bool started = application->InitInstance();
         Pump();

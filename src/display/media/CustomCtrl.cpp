@@ -28,15 +28,6 @@ platform::Point MousePoint(platform::LParam lParam)
 platform::LResult CustomCtrl::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
 {
     switch (message) {
-    case platform::msg::EraseBkgnd:
-        return 1; // no background brush: the face is all there is
-    case platform::msg::Paint: {
-        platform::PaintStruct paint;
-        platform::DeviceContext dc = platform::BeginPaint(*this, paint);
-        Paint(dc, platform::GetClientRect(*this));
-        platform::EndPaint(*this, paint);
-        return 0;
-    }
     case platform::msg::Create: {
         const platform::LResult result = platform::DialogItemWindow::WindowProc(message, wParam, lParam);
         created = result != -1;

@@ -16,6 +16,9 @@ public:
     // The window's own handling of a message.
     virtual platform::LResult HandleMessage(std::uint32_t message, platform::WParam wParam, platform::LParam lParam);
     bool DeletesItself() const override { return created; }
+    // No background brush: the face is all there is.
+    bool PaintsItself() const override { return true; }
+    void Paint(platform::DeviceContext& dc) final { Paint(dc, platform::GetClientRect(*this)); }
 
 protected:
     virtual void Paint(platform::DeviceContext& dc, const platform::Rect& client) = 0;

@@ -52,8 +52,6 @@ void ShowBox(const std::string& text, const std::string& caption, std::uint32_t 
     platform::ShowMessageBox(box);
 }
 
-constexpr int kAcceleratorTable = 1005;
-
 } // namespace
 
 PWApplication::PWApplication() { Instance() = this; }
@@ -79,14 +77,16 @@ void PWApplication::SetCommandLine(const std::vector<std::string>& arguments)
     m_commandLineFile = error ? arguments.front() : path.string();
 }
 
+std::unique_ptr<PWMainAppWindow> PWApplication::CreateFrame() { return std::make_unique<PWMainAppWindow>(); }
+
 bool PWApplication::InitInstance()
 {
     if (!Win32ToolApplication::InitInstance())
         return false;
-    LoadAcceleratorTable(kAcceleratorTable);
+    LoadAcceleratorTable(kGameAcceleratorTable); // the game's table, shared by both programs
     TestRunHarness::GetInstance().InstallExceptionDecision();
     LoadRecentFiles();
-    auto frame = std::make_unique<PWMainAppWindow>();
+    std::unique_ptr<PWMainAppWindow> frame = CreateFrame();
     try {
         frame->Create(kTitle);
     } catch (const std::exception& failure) {

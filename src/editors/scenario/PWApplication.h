@@ -57,6 +57,10 @@ public:
     // The frame's closing: Close first; the program ends when nothing stays open.
     void OnFrameClose();
 
+protected:
+    // The main frame, not yet created.
+    virtual std::unique_ptr<PWMainAppWindow> CreateFrame();
+
 private:
     void Attach();
     void TearDown();

@@ -50,7 +50,7 @@ bool IsSideCommand(int id)
 
 } // namespace
 
-PWSideBar::PWSideBar() : platform::Window("PWSideBar") {}
+PWSideBar::PWSideBar() = default;
 
 PWSideBar::~PWSideBar()
 {
@@ -60,10 +60,11 @@ PWSideBar::~PWSideBar()
 
 void PWSideBar::Create(ScenScenario*, CPodDatabase*, platform::Window& frame)
 {
-    const platform::Rect area = platform::GetClientRect(frame);
-    if (!platform::CreateWindowEx(*this, 0, "", st::WS_CHILD | st::WS_VISIBLE,
-                                  {0, platform::kMenuBarHeight, kWidth, area.bottom}, &frame, 1968))
+    if (!DialogBar::Create(frame, kTemplate, Dock::Left, kWidth))
         throw FPErr_NoSideBar();
+    platform::Rect area = platform::GetClientRect(frame);
+    area.top = platform::kMenuBarHeight;
+    DockInto(area);
 }
 
 bool PWSideBar::OnCommand(int) { return false; }
@@ -81,7 +82,7 @@ platform::LResult PWSideBar::WindowProc(std::uint32_t message, platform::WParam 
     }
     if (message == platform::msg::EraseBkgnd)
         return 1;
-    return platform::Window::WindowProc(message, wParam, lParam);
+    return platform::DialogBar::WindowProc(message, wParam, lParam);
 }
 
 platform::LResult PWClientArea::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
@@ -137,12 +138,12 @@ void ScenarioMainAppWindow::RecalcLayout()
 {
     if (!IsCreated())
         return;
-    const platform::Rect area = platform::GetClientRect(*this);
-    const std::int32_t left = m_sideBar ? PWSideBar::kWidth : 0;
+    platform::Rect area = platform::GetClientRect(*this);
+    area.top = platform::kMenuBarHeight;
     if (m_sideBar && m_sideBar->IsCreated())
-        platform::MoveWindow(*m_sideBar, {0, platform::kMenuBarHeight, PWSideBar::kWidth, area.bottom}, true);
+        area = m_sideBar->DockInto(area);
     if (m_client.IsCreated()) {
-        platform::MoveWindow(m_client, {left, platform::kMenuBarHeight, area.right, area.bottom}, true);
+        platform::MoveWindow(m_client, area, true);
         // The map view frame fills the area; the event list keeps its own place.
         for (platform::Window* child : m_client.Children())
             if (child != m_eventList.get())
@@ -410,6 +411,11 @@ platform::LResult PWMainAppWindow::WindowProc(std::uint32_t message, platform::W
     case msg::Close:
         if (PWApplication* application = PWApplication::GetInstance())
             application->OnFrameClose();
+        return 0;
+    case msg::SetFocus:
+        // the frame is activated: the keys go to the map view, when there is one
+        if (Win32ScenarioView* view = ActiveMapView(m_document); view && view->IsCreated())
+            platform::SetFocus(view);
         return 0;
     default:
         return platform::Window::WindowProc(message, wParam, lParam);

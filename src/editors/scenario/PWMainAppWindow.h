@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "foundation/base/ZRException.h"
+#include "platform/dialog_bar.h"
 #include "platform/mdi.h"
 #include "platform/menu.h"
 #include "platform/window.h"
@@ -32,10 +33,11 @@ public:
     FPErr_NoSideBar() : ZRException("Could not create the side bar") {}
 };
 
-// The side bar docked at the frame's left: an empty bar of 260 pixels.
-class PWSideBar : public platform::Window {
+// The side bar docked at the frame's left: an empty bar of 260 pixels from page 1968.
+class PWSideBar : public platform::DialogBar {
 public:
     static constexpr std::int32_t kWidth = 260;
+    static constexpr std::int32_t kTemplate = 1968;
     PWSideBar();
     ~PWSideBar() override;
     // Throws FPErr_NoSideBar when the window cannot be made.

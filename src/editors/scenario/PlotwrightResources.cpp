@@ -1,6 +1,7 @@
 #include "editors/scenario/PlotwrightResources.h"
 
 #include "editors/scenario/PWFileChoiceDialogs.h"
+#include "editors/scenario/PWMainAppWindow.h"
 #include "editors/scenario/PWWeatherDialog.h"
 
 #include <string>
@@ -159,6 +160,14 @@ platform::ResourceModule MakeModule()
     module.icons[plotwright::kIcon] = platform::IconResource{&DrawEditorIcon};
     AddFileChoiceTemplates(module);
     AddWeatherDialogTemplate(module);
+    // The side bar's page: its controls come with the side's windows.
+    platform::DialogTemplate sideBar;
+    sideBar.id = PWSideBar::kTemplate;
+    sideBar.style = platform::styles::WS_CHILD | platform::styles::WS_VISIBLE | platform::styles::DS_SETFONT;
+    sideBar.box = {0, 0, 173, 400};
+    sideBar.fontName = "MS Sans Serif";
+    sideBar.pointSize = 8;
+    module.dialogs[sideBar.id] = sideBar;
     return module;
 }
 

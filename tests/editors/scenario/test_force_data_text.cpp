@@ -254,6 +254,7 @@ TEST_F(ForceDataTextTest, TheAlliedCohesionSetThroughTheTextIsSavedReopenedAndPl
     std::unique_ptr<Win32GameDocument> game;
     ASSERT_NO_THROW(game = CreateGameDocumentForScenario(path));
     ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->GetScenario()->PrepareNewGame()); // started as a new game, not only opened
     const std::vector<scentest::StateDigest> minutes = scentest::RunMinutes(120);
     EXPECT_EQ(minutes.size(), 120u);
 }

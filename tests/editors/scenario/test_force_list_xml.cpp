@@ -3,6 +3,7 @@
 // a write that either replaces the file whole or leaves it as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -264,6 +265,76 @@ TEST_F(ForceListExport, CancelWritesNothingAndAFailedWriteShowsTheFileAndKeepsWh
     session.prompter.AnswerFile(path);
     ExportForceList(nullptr, *top, false);
     EXPECT_EQ(ListFileBytes(path), ForceListFileText(*BuildForceList(*top, false)));
+}
+
+// A headquarters of the demo with one company, written whole; checked by hand:
+// the counts are the sums of their holdings (small arms 80 + 4 and
+// 90 + 24 + 9 + 3, vehicles 10 + 2, mortars 3, rounds 80 and 90 + 5376 + 216 + 18).
+const char* const kTwoUnitForceList =
+    "<?xml version='1.0'?>\n"
+    "<ForceList>\n"
+    "\t<side ObjectId=\"2\" Name=\"Allied\">\n"
+    "\t\t<unit name=\"1st Battalion HQ\" id=\"True\" objectVersion=\"34\" HumanControlled=\"False\" Designation=\"\" History=\"\" CommsRating=\"100\" ExperiencePts=\"0\" UnitAFVCount=\"0\" UnitNonAFVCount=\"12\" UnitGunCount=\"0\" UnitSmallArmCount=\"84\" UnitBridgeCount=\"0\" UnitBasicsQty=\"200\" ActualResupplyRate=\"100\" UnitSuppression=\"0\" StaffQuality=\"100\" UnitPersQty=\"100\" PersLevel=\"100\" CohesionLevel=\"100\" FatigueLevel=\"0\" MoraleLevel=\"50\" ExperienceLevel=\"50\" TrainingLevel=\"50\" FitnessLevel=\"50\" AggroLevel=\"50\" StubbornnessLevel=\"50\" UnitAFVLevel=\"0\" UnitNonAFVLevel=\"100\" UnitGunLevel=\"0\" UnitSmallArmLevel=\"100\" UnitAmmoLevel=\"1\" UnitFuelLevel=\"100\" UnitBasicsLevel=\"100\" UnitFuelQty=\"31\" UnitAmmoCount=\"80\">\n"
+    "\t\t\t<equipmentlist>\n"
+    "\t\t\t\t<equipment Name=\"Rifle No. 4 Mk I\" Id=\"119\" Qty=\"80\"/>\n"
+    "\t\t\t\t<equipment Name=\"Bren Mk II\" Id=\"121\" Qty=\"4\"/>\n"
+    "\t\t\t\t<equipment Name=\"Wireless Set No. 18\" Id=\"284\" Qty=\"4\"/>\n"
+    "\t\t\t\t<equipment Name=\"Wireless Set No. 22\" Id=\"287\" Qty=\"1\"/>\n"
+    "\t\t\t\t<equipment Name=\"Bedford QL\" Id=\"230\" Qty=\"10\"/>\n"
+    "\t\t\t\t<equipment Name=\"Humber staff car\" Id=\"232\" Qty=\"2\"/>\n"
+    "\t\t\t</equipmentlist>\n"
+    "\t\t\t<ammoList>\n"
+    "\t\t\t\t<ammo Name=\".303 British Mk VII\" ObjectID=\"33\" Qty=\"80\"/>\n"
+    "\t\t\t</ammoList>\n"
+    "\t\t\t<commander ObjectID=\"41\" ObjectVersion=\"0\" Name=\"\" Aggro=\"50\" Determination=\"50\" Efficiency=\"50\" Force=\"1st Battalion HQ\" Judgement=\"50\" Leadership=\"50\" PersBio=\"\" RankIndex=\"0\" Title=\"CO\"/>\n"
+    "\t\t\t<estab EstabName=\"Corps1944.hbe\" ObjectId=\"377\" Name=\"Infantry Battalion HQ\"/>\n"
+    "\t\t\t<unit name=\"A Coy, 1st Bn\" id=\"True\" objectVersion=\"35\" HumanControlled=\"False\" Designation=\"\" History=\"\" CommsRating=\"100\" ExperiencePts=\"0\" UnitAFVCount=\"0\" UnitNonAFVCount=\"0\" UnitGunCount=\"3\" UnitSmallArmCount=\"126\" UnitBridgeCount=\"0\" UnitBasicsQty=\"248\" ActualResupplyRate=\"100\" UnitSuppression=\"0\" StaffQuality=\"100\" UnitPersQty=\"124\" PersLevel=\"100\" CohesionLevel=\"100\" FatigueLevel=\"0\" MoraleLevel=\"50\" ExperienceLevel=\"50\" TrainingLevel=\"50\" FitnessLevel=\"50\" AggroLevel=\"50\" StubbornnessLevel=\"50\" UnitAFVLevel=\"0\" UnitNonAFVLevel=\"0\" UnitGunLevel=\"100\" UnitSmallArmLevel=\"100\" UnitAmmoLevel=\"24\" UnitFuelLevel=\"-100\" UnitBasicsLevel=\"100\" UnitFuelQty=\"0\" UnitAmmoCount=\"5700\">\n"
+    "\t\t\t\t<equipmentlist>\n"
+    "\t\t\t\t\t<equipment Name=\"Rifle No. 4 Mk I\" Id=\"119\" Qty=\"90\"/>\n"
+    "\t\t\t\t\t<equipment Name=\"Sten Mk II\" Id=\"120\" Qty=\"24\"/>\n"
+    "\t\t\t\t\t<equipment Name=\"Bren Mk II\" Id=\"121\" Qty=\"9\"/>\n"
+    "\t\t\t\t\t<equipment Name=\"Ordnance ML 2 in mortar\" Id=\"124\" Qty=\"3\"/>\n"
+    "\t\t\t\t\t<equipment Name=\"PIAT\" Id=\"123\" Qty=\"3\"/>\n"
+    "\t\t\t\t\t<equipment Name=\"Wireless Set No. 38\" Id=\"286\" Qty=\"4\"/>\n"
+    "\t\t\t\t\t<equipment Name=\"Wireless Set No. 18\" Id=\"284\" Qty=\"1\"/>\n"
+    "\t\t\t\t</equipmentlist>\n"
+    "\t\t\t\t<ammoList>\n"
+    "\t\t\t\t\t<ammo Name=\".303 British Mk VII\" ObjectID=\"33\" Qty=\"90\"/>\n"
+    "\t\t\t\t\t<ammo Name=\"9x19mm Parabellum\" ObjectID=\"28\" Qty=\"5376\"/>\n"
+    "\t\t\t\t\t<ammo Name=\"2 in HE bomb\" ObjectID=\"45\" Qty=\"216\"/>\n"
+    "\t\t\t\t\t<ammo Name=\"PIAT bomb\" ObjectID=\"38\" Qty=\"18\"/>\n"
+    "\t\t\t\t</ammoList>\n"
+    "\t\t\t\t<commander ObjectID=\"47\" ObjectVersion=\"0\" Name=\"\" Aggro=\"50\" Determination=\"50\" Efficiency=\"50\" Force=\"A Coy, 1st Bn\" Judgement=\"50\" Leadership=\"50\" PersBio=\"\" RankIndex=\"0\" Title=\"CO\"/>\n"
+    "\t\t\t\t<estab EstabName=\"Corps1944.hbe\" ObjectId=\"373\" Name=\"Rifle Company\"/>\n"
+    "\t\t\t</unit>\n"
+    "\t\t</unit>\n"
+    "\t</side>\n"
+    "</ForceList>\n";
+
+TEST_F(ForceListExport, ATwoUnitFileIsWrittenExactlyAsCheckedByHand)
+{
+    // The first headquarters whose subordinates have none of their own, kept with its first one.
+    std::function<ScenRealForce*(ScenRealForce&)> find = [&](ScenRealForce& unit) -> ScenRealForce* {
+        std::vector<ScenRealForce*> subordinates;
+        for (auto it = unit.GetSubordinateIterator(); it != unit.GetSubordinateEnd(); ++it)
+            subordinates.push_back(it->Get());
+        if (subordinates.empty())
+            return nullptr;
+        if (std::all_of(subordinates.begin(), subordinates.end(), [](const ScenRealForce* s) {
+                return s->GetSubordinateIterator() == s->GetSubordinateEnd();
+            }))
+            return &unit;
+        for (ScenRealForce* subordinate : subordinates)
+            if (ScenRealForce* found = find(*subordinate))
+                return found;
+        return nullptr;
+    };
+    ScenRealForce* pair = find(*top);
+    ASSERT_NE(pair, nullptr);
+    while (pair->GetSubordinates().size() > 1)
+        pair->RemoveSubordinate(pair->GetSubordinates().back().Get());
+    Export(*pair, true, "Two.xml");
+    EXPECT_EQ(ListFileBytes(session.Path("Force Lists/Two.xml")), kTwoUnitForceList);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "editors/scenario/ScenarioGridCells.h"
 #include "frontend/datawindows/ControlTestSupport.h"
 #include "platform/clipboard.h"
+#include "platform/clock.h"
 #include "platform/sound.h"
 #include "support/ScenarioBuilder.h"
 
@@ -194,6 +195,81 @@ TEST_F(GridTest, ItsOwnBarScrollsByLinesPagesAndTheTrackedThumbWithinTheRows)
     // Scrolled rows move up under the header.
     EXPECT_EQ(grid.RowTop(0), grid.CellArea().top - tracked);
     EXPECT_EQ(grid.RowAt(grid.CellArea().top + 1), (tracked + 1) / GridCtrl::kRowHeight);
+}
+
+TEST_F(GridTest, AHeldArrowOrPageAreaRepeatsItsMoveUntilReleasedOrReachedByTheThumb)
+{
+    Fill(30);
+    ScrollBarControl& bar = grid.ScrollBar();
+    ManualClock clock(1000);
+    ScopedClock use(clock);
+    const Rect client = GetClientRect(bar);
+    const auto advance = [&](std::uint32_t ms) {
+        clock.Advance(ms);
+        dwtest::Pump();
+    };
+
+    // The down arrow: one line at once, the next after the delay, then one each interval.
+    const LParam arrow = MakeLParam(5, client.bottom - 3);
+    SendMessage(bar.Handle(), msg::LButtonDown, 0, arrow);
+    EXPECT_EQ(grid.GetScrollY(), 8);
+    advance(ScrollBarControl::kRepeatDelay - 1);
+    EXPECT_EQ(grid.GetScrollY(), 8);
+    advance(1);
+    EXPECT_EQ(grid.GetScrollY(), 16);
+    advance(ScrollBarControl::kRepeatInterval);
+    EXPECT_EQ(grid.GetScrollY(), 24);
+    // Moved off the arrow it waits; back on, it goes on.
+    SendMessage(bar.Handle(), msg::MouseMove, 0, MakeLParam(40, client.bottom - 3));
+    advance(ScrollBarControl::kRepeatInterval);
+    EXPECT_EQ(grid.GetScrollY(), 24);
+    SendMessage(bar.Handle(), msg::MouseMove, 0, arrow);
+    advance(ScrollBarControl::kRepeatInterval);
+    EXPECT_EQ(grid.GetScrollY(), 32);
+    SendMessage(bar.Handle(), msg::LButtonUp, 0, arrow);
+    advance(1000);
+    EXPECT_EQ(grid.GetScrollY(), 32);
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    // The page area below the thumb: pages until the thumb covers the pointer.
+    SendMessage(grid.Handle(), msg::VScroll, CommandWParam(SB_THUMBTRACK, 0), static_cast<LParam>(bar.Handle()));
+    const std::int32_t below = bar.ThumbRect().bottom + 60;
+    const LParam page = MakeLParam(5, below);
+    SendMessage(bar.Handle(), msg::LButtonDown, 0, page);
+    EXPECT_EQ(grid.GetScrollY(), 180);
+    for (int i = 0; i < 10; ++i)
+        advance(ScrollBarControl::kRepeatDelay);
+    const Rect thumb = bar.ThumbRect();
+    EXPECT_LE(thumb.top, below);
+    EXPECT_GT(thumb.bottom, below) << "the thumb stopped under the pointer";
+    EXPECT_LT(grid.GetScrollY(), 600 - 180 + 1);
+    SendMessage(bar.Handle(), msg::LButtonUp, 0, page);
+}
+
+TEST_F(GridTest, AHeaderItemShowsPressedWhileTheButtonIsHeldOverIt)
+{
+    Fill(2);
+    HeaderControl& header = grid.Header();
+    const Image& before = dwtest::Painted(header);
+    const Color raisedTopLeft = before.GetColor(1, 1);
+    SendMessage(header.Handle(), msg::LButtonDown, 0, MakeLParam(20, 5));
+    EXPECT_EQ(header.GetPressedItem(), 0);
+    const Image& pressed = dwtest::Painted(header);
+    EXPECT_NE(pressed.GetColor(1, 1), raisedTopLeft) << "the sunken edge is dark at the top left";
+    SendMessage(header.Handle(), msg::MouseMove, 0, MakeLParam(80, 5)); // over item 1
+    EXPECT_EQ(header.GetPressedItem(), -1);
+    EXPECT_EQ(dwtest::Painted(header).GetColor(1, 1), raisedTopLeft);
+    SendMessage(header.Handle(), msg::MouseMove, 0, MakeLParam(25, 6));
+    EXPECT_EQ(header.GetPressedItem(), 0);
+    SendMessage(header.Handle(), msg::LButtonUp, 0, MakeLParam(25, 6));
+    EXPECT_EQ(header.GetPressedItem(), -1);
+    EXPECT_EQ(dwtest::Painted(header).GetColor(1, 1), raisedTopLeft);
+    EXPECT_EQ(GetCapture(), nullptr);
+    // A divider still drags instead of pressing.
+    SendMessage(header.Handle(), msg::LButtonDown, 0, MakeLParam(50, 5));
+    EXPECT_EQ(header.GetPressedItem(), -1);
+    EXPECT_TRUE(header.IsTracking());
+    SendMessage(header.Handle(), msg::LButtonUp, 0, MakeLParam(50, 5));
 }
 
 TEST_F(GridTest, DraggingADividerDrawsAnInvertedLineAndADoubleClickSizesTheColumnToItsWidestCell)

@@ -9,11 +9,20 @@
 #include <iterator>
 
 #include "app/documents/Win32GameDocument.h"
+#include "editors/scenario/PWFileChoiceDialogs.h"
 #include "editors/scenario/PlotwrightResources.h"
+#include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/units/ScenRealForce.h"
+#include "platform/desktop.h"
 #include "platform/image.h"
+#include "platform/list_box.h"
+#include "platform/message.h"
 #include "support/PlotwrightSession.h"
+#include "support/PodCrashSweep.h"
+#include "support/RecordingAlerts.h"
 #include "support/StateDigest.h"
 
 namespace {
@@ -390,6 +399,223 @@ TEST(PlotwrightApplication, AFailedSaveAsShowsSavesBoxAndLeavesTheOldFileAndTheD
     session.prompter.AnswerFile(session.Path("Scenarios/Edited.hbs"));
     session.Command(plotwright::kSaveAs);
     EXPECT_TRUE(fs::exists(session.Path("Scenarios/Edited.hbs")));
+}
+
+} // namespace
+
+namespace {
+
+// The modal loop's idle pass of the New dialog: the second map is chosen, then OK.
+int newDialogsSeen = 0;
+void ChooseSecondMap()
+{
+    // the dialog is centred on the screen
+    NewScenarioDialog* dialog = nullptr;
+    for (platform::Window* w = platform::WindowFromPoint({640, 512}); w && !dialog; w = w->Parent())
+        dialog = dynamic_cast<NewScenarioDialog*>(w);
+    static int idlePasses = 0;
+    if (!dialog) {
+        if (++idlePasses == 500)
+            platform::PostQuitMessage(0); // ends the modal loop rather than hanging the test
+        return;
+    }
+    ++newDialogsSeen;
+    for (platform::Window* child : dialog->Children())
+        if (child->Id() == NewScenarioDialog::kMapList)
+            if (auto* maps = dynamic_cast<platform::ListBoxControl*>(child)) {
+                EXPECT_EQ(maps->GetCount(), 2);
+                maps->SetCurSel(1);
+            }
+    dialog->OnOK();
+}
+
+TEST(PlotwrightApplication, NewWithTwoMapsAsksAndMakesTheScenarioOnTheChosenOne)
+{
+    PlotwrightSession session;
+    fs::copy_file(session.Path("Maps/Valmoro.hbp"), session.Path("Maps/Valmoro2.hbp"));
+    ASSERT_TRUE(session.Start());
+    newDialogsSeen = 0;
+    platform::SetModalIdleHook(ChooseSecondMap);
+    session.Command(plotwright::kNew);
+    platform::SetModalIdleHook(nullptr);
+    EXPECT_EQ(newDialogsSeen, 1);
+    ASSERT_NE(session.Document(), nullptr);
+    EXPECT_EQ(session.Document()->GetScenario()->GetMapFileName(), "Valmoro2.hbp");
+    EXPECT_NE(session.Document()->GetViewFrame(), nullptr);
+    EXPECT_TRUE(session.prompter.Shown().empty());
+}
+
+// Validation never refuses a save: a scenario the game would refuse is saved,
+// its report written and the count shown once; a clean one says nothing.
+TEST(PlotwrightApplication, SavingAScenarioWithErrorsSavesItWritesTheReportAndWarnsOnce)
+{
+    PlotwrightSession session;
+    ASSERT_TRUE(session.Start({session.Demo()}));
+    ASSERT_NE(session.Document(), nullptr);
+    testsupport::RecordingAlerts warnings(ZRAlertKind::Warning);
+    const std::string clean = session.Path("Scenarios/Clean.hbs");
+    session.prompter.AnswerFile(clean);
+    session.Command(plotwright::kSaveAs);
+    EXPECT_TRUE(fs::exists(clean));
+    EXPECT_TRUE(warnings.texts.empty());
+    EXPECT_TRUE(fs::is_empty(session.Path("Dump")));
+
+    ScenRealForce* unit = session.Document()->GetScenario()->GetSides()[0].Get()->GetTopForce();
+    ASSERT_NE(unit, nullptr);
+    unit->SetPersonnel(0);
+    const std::string broken = session.Path("Scenarios/Broken.hbs");
+    session.prompter.AnswerFile(broken);
+    session.Command(plotwright::kSaveAs);
+    ASSERT_TRUE(fs::exists(broken));
+    EXPECT_EQ(warnings.texts, (std::vector<std::string>{"1 Errors Found and Report Dumped"}));
+    EXPECT_TRUE(session.prompter.Shown().empty()) << "no failure box";
+    std::vector<fs::path> reports;
+    for (const fs::directory_entry& entry : fs::directory_iterator(session.Path("Dump")))
+        reports.push_back(entry.path());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].string().substr(reports[0].string().size() - 11), " Errors.htm");
+    EXPECT_NE(FileBytes(reports[0].string()).find("has no Personnel!"), std::string::npos);
+
+    // The file holds the edit: it opens with the unit still without personnel.
+    session.Command(plotwright::kClose);
+    session.prompter.AnswerFile(broken);
+    session.Command(plotwright::kOpen);
+    ASSERT_NE(session.Document(), nullptr);
+    EXPECT_EQ(session.Document()->GetScenario()->GetSides()[0].Get()->GetTopForce()->GetPersonnel(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The editor's Save cut short at every call that changes the disk, in every
+// way: the scenario is then the old file or the new one, whole, and opens.
+TEST(PlotwrightApplication, SaveCutShortAtAnyCallLeavesTheOldOrTheNewScenarioWhole)
+{
+    PlotwrightSession session;
+    ASSERT_TRUE(session.Start());
+    const std::string demo = FileBytes(session.Demo());
+    podcrash::SaveCase saveCase;
+    saveCase.name = "editor-save";
+    saveCase.make = [&demo](const std::string& path) { std::ofstream(path, std::ios::binary) << demo; };
+    saveCase.changeAndSave = [&session](const std::string& path) {
+        session.prompter.Clear();
+        session.prompter.AnswerFile(path);
+        session.Command(plotwright::kOpen);
+        if (!session.Document())
+            return false;
+        ScenRealForce* unit = nullptr;
+        for (CPodClassIterator<ScenRealForce> it(*session.Document()->GetScenarioDatabase()); !it.AtEnd() && !unit;
+             it.Next())
+            if (ScenRealForce* force = it.Current(); force && force->IsOnMap())
+                unit = force;
+        if (!unit)
+            return false;
+        unit->SetLocation(unit->GetLocation() + ZRPoint<int32_t>(100, -40));
+        session.Command(plotwright::kSave);
+        const bool saved = session.prompter.Shown().empty();
+        session.prompter.Answer(platform::IDNO); // a failed save leaves the document modified
+        session.Command(plotwright::kClose);
+        session.prompter.Clear();
+        return saved && !session.Document();
+    };
+    const podcrash::SweepReport report = podcrash::RunSaveSweep(saveCase, session.Path(""));
+    for (const std::string& failure : report.failures)
+        ADD_FAILURE() << failure;
+    EXPECT_GT(report.calls, 2);
+    EXPECT_GT(report.endedOld, 0);
+    EXPECT_GT(report.endedNew, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A side bar that takes the clipboard export first and fails in it, as a
+// subsystem's command would, with the scenario half edited.
+constexpr int kFailingCommand = plotwright::kExportForces;
+class FailingSideBar : public PWSideBar {
+public:
+    bool OnCommand(int id) override
+    {
+        if (id != kFailingCommand)
+            return false;
+        throw ZRException("The side bar could not do that");
+    }
+};
+class FailingSideBarFrame : public PWMainAppWindow {
+public:
+    PWSideBar* CreateSideBar() override { return new FailingSideBar(); }
+};
+class FailingSideBarApplication : public PWApplication {
+protected:
+    std::unique_ptr<PWMainAppWindow> CreateFrame() override { return std::make_unique<FailingSideBarFrame>(); }
+};
+
+TEST(PlotwrightApplication, ACommandThatThrowsShowsItsMessageAndLeavesTheEditedScenarioOpenAndSavable)
+{
+    PlotwrightSession session;
+    ASSERT_TRUE(session.Start({session.Demo()}, std::make_unique<FailingSideBarApplication>()));
+    ASSERT_NE(session.Document(), nullptr);
+    ScenRealForce* unit = session.Document()->GetScenario()->GetSides()[0].Get()->GetTopForce();
+    unit->SetName("Renamed before the failure");
+    ASSERT_TRUE(session.Document()->IsModified());
+    const std::string demo = FileBytes(session.Demo());
+
+    session.Command(kFailingCommand);
+    ASSERT_EQ(session.prompter.Shown().size(), 1u);
+    EXPECT_EQ(session.prompter.Shown()[0].text, "The side bar could not do that");
+    EXPECT_EQ(session.prompter.Shown()[0].caption, PWApplication::kTitle);
+    ASSERT_NE(session.Document(), nullptr);
+    EXPECT_TRUE(session.Document()->IsModified());
+    EXPECT_NE(session.Document()->GetViewFrame(), nullptr);
+    EXPECT_TRUE(FileBytes(session.Demo()) == demo);
+
+    // The edit is saved after the failure and reads back.
+    const std::string edited = session.Path("Scenarios/Edited.hbs");
+    session.prompter.AnswerFile(edited);
+    session.Command(plotwright::kSaveAs);
+    EXPECT_EQ(session.prompter.Shown().size(), 1u) << "the save shows nothing";
+    session.Command(plotwright::kClose);
+    session.prompter.AnswerFile(edited);
+    session.Command(plotwright::kOpen);
+    ASSERT_NE(session.Document(), nullptr);
+    EXPECT_EQ(std::string(session.Document()->GetScenario()->GetSides()[0].Get()->GetTopForce()->GetName()),
+              "Renamed before the failure");
+}
+
+} // namespace
+
+namespace {
+
+// The frame made active, by a click or by the focus coming back to it, hands
+// the keys to the map view; without a scenario it keeps them.
+TEST(PlotwrightApplication, TheActivatedFrameGivesTheKeyboardFocusToTheMapView)
+{
+    PlotwrightSession session;
+    ASSERT_TRUE(session.Start());
+    platform::SetFocus(nullptr);
+    platform::SetFocus(session.Frame());
+    EXPECT_EQ(platform::GetFocus(), session.Frame());
+
+    session.prompter.AnswerFile(session.Demo());
+    session.Command(plotwright::kOpen);
+    ASSERT_NE(session.Document(), nullptr);
+    platform::Window* view = session.Document()->GetViewFrame()->GetView();
+    platform::SetFocus(nullptr);
+    platform::SetFocus(session.Frame());
+    EXPECT_EQ(platform::GetFocus(), view);
+
+    // Another window has the keys; a click on the frame's menu bar takes them back to the view.
+    platform::Window other("other");
+    ASSERT_TRUE(platform::CreateWindowEx(other, 0, "", platform::styles::WS_POPUP | platform::styles::WS_VISIBLE,
+                                         {1000, 900, 1100, 1000}, nullptr, 0));
+    platform::SetFocus(&other);
+    platform::InjectMouseButton(platform::MouseButton::Left, true, {1200, 5});
+    platform::InjectMouseButton(platform::MouseButton::Left, false, {1200, 5});
+    session.Pump();
+    EXPECT_EQ(platform::GetFocus(), view);
+    platform::DestroyWindow(other);
 }
 
 } // namespace

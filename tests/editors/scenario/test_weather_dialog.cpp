@@ -3,6 +3,9 @@
 // on OK only, with hours and temperatures brought within their bounds.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "app/documents/GameEventThread.h"
 #include "app/documents/Win32GameDocument.h"
 #include "editors/scenario/PWWeatherDialog.h"
 #include "editors/scenario/PlotwrightResources.h"
@@ -231,6 +234,7 @@ TEST(WeatherDialogSession, ARainyDayTwoIsSavedReopenedAndPlayed)
     ScenWeatherRegion* region = scenario->GetDefaultWeatherRegion();
     ASSERT_NE(region, nullptr);
     ASSERT_GE(region->GetDayCount(), 2);
+    ASSERT_NE(region->GetDays()[1].GetPattern(), 1) << "the demo's day 2 is not rainy already";
     {
         PWWeatherDialog dialog(*region);
         ASSERT_TRUE(dialog.CreateFromTemplate(PWWeatherDialog::kTemplate, session.Frame()));
@@ -247,6 +251,8 @@ TEST(WeatherDialogSession, ARainyDayTwoIsSavedReopenedAndPlayed)
     EXPECT_EQ(region->GetDays()[1].GetSunriseHour(), 6);
     EXPECT_EQ(region->GetPatternWeights(0).persistWeight, CPodFloat(0.5));
 
+    // Played as designed: the historical setting takes each day's pattern as it stands.
+    scenario->SetWeatherMode(WeatherCodes::kHistoricalWeather);
     const std::string path = session.Path("Scenarios/Rain.hbs");
     session.prompter.AnswerFile(path);
     session.Command(plotwright::kSaveAs);
@@ -265,10 +271,39 @@ TEST(WeatherDialogSession, ARainyDayTwoIsSavedReopenedAndPlayed)
     std::unique_ptr<Win32GameDocument> game;
     ASSERT_NO_THROW(game = CreateGameDocumentForScenario(path));
     ASSERT_NE(game, nullptr);
-    const std::vector<scentest::StateDigest> minutes = scentest::RunMinutes(24 * 60);
-    EXPECT_EQ(minutes.size(), 24u * 60u);
-    const ScenWeatherRegion* played = game->GetScenario()->GetDefaultWeatherRegion();
+    ScenScenario* playing = game->GetScenario();
+    ASSERT_TRUE(playing->PrepareNewGame());
+    ScenWeatherRegion* played = playing->GetDefaultWeatherRegion();
     ASSERT_NE(played, nullptr);
+    // Every hour the weather event gives the region the record of the clock's
+    // hour; on day 2 that is the rainy day with its sun one hour earlier.
+    GameEventThread driver;
+    driver.Start();
+    const ZRDateTime start = playing->GetStartTime();
+    const std::uint32_t midnight = start.GetMinutes() - start.GetMinutes() % (24 * 60);
+    std::set<int> sunStates;
+    int dayTwoHours = 0;
+    int minutesPlayed = 0;
+    while (minutesPlayed < 24 * 60 && driver.RunMinute()) {
+        ++minutesPlayed;
+        const ZRDateTime now = playing->GetCurrentTime();
+        if (now.GetMinutes() % 60 != 30)
+            continue;
+        const int day = static_cast<int>((now.GetMinutes() - midnight) / (24 * 60));
+        const int hour = static_cast<int>(now.GetMinutes() % (24 * 60) / 60);
+        ASSERT_LT(day, played->GetDayCount());
+        const ScenHourlyWeather current = played->GetCurrentConditions();
+        EXPECT_EQ(current, played->GetDays()[std::size_t(day)].GetHour(hour)) << "day " << day << " hour " << hour;
+        sunStates.insert(current.sunState);
+        if (day == 1) {
+            ++dayTwoHours;
+            EXPECT_EQ(current.baseType, WeatherCodes::kRain) << "hour " << hour;
+            EXPECT_EQ(current.sunState, ComputeSunState(hour, 6, played->GetDays()[1].GetSunsetHour())) << hour;
+        }
+    }
+    EXPECT_EQ(minutesPlayed, 24 * 60);
+    EXPECT_GE(sunStates.size(), 3u) << "the hours moved through night and day";
+    EXPECT_GE(dayTwoHours, 5);
     EXPECT_EQ(played->GetDays()[1].GetPattern(), 1);
     EXPECT_EQ(played->GetDays()[1].GetSunriseHour(), 6);
 }
