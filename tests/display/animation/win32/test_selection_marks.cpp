@@ -141,11 +141,15 @@ TEST_F(SelectionMarks, TheLineOfSightToolShowsTheThreatsLines)
     ASSERT_NE(contact, nullptr) << "the allies see the axis unit";
     contact->SetStatus(ScenBaseForce::kStatusOnMap);
     contact->SetLocation(P(2400, 800));
+    // Seen now and held: a threat the snapshot keeps.
+    contact->SetLastSeenTime(ScenarioNow());
+    contact->SetHoldTime(ZRDuration(30));
     contact->SetDisplayChanged(true);
     contact->GetAnimForce()->ResetFromUnit();
     ScenUnitThreat threat(hq, contact);
     threat.SetValue(CPodFloat(1.0));
     hq->GetVisibleThreats()->AddThreat(threat);
+    hq->GetAnimForce()->GetData().Refresh(*hq); // the lines come from the snapshot
     const ZRPoint<int32_t> from = contact->GetAnimForce()->GetDisplayPosition();
     const std::string line = "line " + std::to_string(from.GetX()) + "," + std::to_string(from.GetY()) + " 1600,1600 ";
     EXPECT_EQ(Draw(), (Calls{line + "0 5", line + "255 3", "corners"}));
