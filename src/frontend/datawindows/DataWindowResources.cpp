@@ -5,6 +5,7 @@
 
 #include "frontend/PercentageLevelCtrl.h"
 #include "frontend/datawindows/ForceDataPages.h"
+#include "platform/dialogs.h"
 
 namespace datawindows {
 
@@ -242,6 +243,27 @@ void AddDataWindowResources(platform::ResourceModule& m)
         m.namedBitmaps[std::string(b.base) + "X"] = ButtonPicture(b.draw, ButtonState::Disabled);
     }
     AddForceDataPages(m);
+
+    // The designation dialog: the edit beside its label, the icon as it was and as typed.
+    platform::DialogTemplate designation;
+    designation.id = kForceDesignationTemplate;
+    designation.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
+    designation.caption = "Force Designation";
+    designation.box = {0, 0, 166, 78};
+    designation.fontName = "MS Sans Serif";
+    designation.pointSize = 8;
+    auto item = [&designation](const char* cls, const char* text, int id, std::uint32_t style, platform::Rect box) {
+        designation.items.push_back({cls, text, id, WS_CHILD | WS_VISIBLE | style, 0, box});
+    };
+    item("STATIC", "Designation:", -1, SS_LEFT, {7, 9, 7 + 44, 9 + 8});
+    item("EDIT", "", 1816, WS_BORDER | WS_TABSTOP, {53, 7, 53 + 50, 7 + 12});
+    item("STATIC", "Old", -1, SS_CENTER, {7, 26, 7 + 40, 26 + 8});
+    item("STATIC", "", 1608, SS_BITMAP | SS_SUNKEN, {13, 36, 13 + 26, 36 + 24});
+    item("STATIC", "New", -1, SS_CENTER, {60, 26, 60 + 40, 26 + 8});
+    item("STATIC", "", 1606, SS_BITMAP | SS_SUNKEN, {66, 36, 66 + 26, 36 + 24});
+    item("BUTTON", "OK", platform::IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, {112, 7, 112 + 47, 7 + 14});
+    item("BUTTON", "Cancel", platform::IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, {112, 25, 112 + 47, 25 + 14});
+    m.dialogs.emplace(designation.id, designation);
 }
 
 } // namespace datawindows
