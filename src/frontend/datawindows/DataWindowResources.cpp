@@ -5,6 +5,7 @@
 
 #include "frontend/PercentageLevelCtrl.h"
 #include "frontend/datawindows/ForceDataPages.h"
+#include "frontend/datawindows/TaskDataWindow.h"
 #include "platform/dialogs.h"
 
 namespace datawindows {
@@ -214,6 +215,48 @@ void AddForceDataPages(platform::ResourceModule& m)
     }
 }
 
+// The task window: the fields in a column under the title, the four buttons below.
+void AddTaskDataTemplate(platform::ResourceModule& m)
+{
+    using namespace platform::styles;
+    platform::DialogTemplate t;
+    t.id = TaskDataWindow::kTemplateId;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_3DLOOK;
+    t.caption = "Objective Data";
+    t.box = {0, 0, 262, 139};
+    t.fontName = "Small Fonts";
+    t.pointSize = 7;
+    auto item = [&t](const char* cls, const char* text, int id, std::uint32_t style, int x, int y, int w, int h) {
+        t.items.push_back({cls, text, id, WS_CHILD | WS_VISIBLE | style, 0, {x, y, x + w, y + h}});
+    };
+    auto label = [&item](const char* text, int y) { item("STATIC", text, -1, SS_LEFT | SS_NOPREFIX, 6, y + 2, 40, 8); };
+    label("Title", 6);
+    item("EDIT", "", TaskDataWindow::kTitle, WS_BORDER | WS_TABSTOP, 48, 6, 206, 11);
+    label("Type", 21);
+    item("COMBOBOX", "", TaskDataWindow::kType,
+         WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE, 48, 21, 100, 90);
+    label("Start", 38);
+    item("EDIT", "", TaskDataWindow::kStart, WS_BORDER | WS_TABSTOP, 48, 38, 70, 11);
+    label("End", 52);
+    item("EDIT", "", TaskDataWindow::kEnd, WS_BORDER | WS_TABSTOP, 48, 52, 70, 11);
+    label("Duration", 66);
+    item("EDIT", "", TaskDataWindow::kDuration, WS_BORDER | ES_READONLY, 48, 66, 70, 11);
+    label("Activation", 80);
+    item("EDIT", "", TaskDataWindow::kActivation, WS_BORDER | WS_TABSTOP, 48, 80, 70, 11);
+    item("STATIC", "Priority", -1, SS_LEFT | SS_NOPREFIX, 134, 40, 34, 8);
+    item("COMBOBOX", "", TaskDataWindow::kPriority,
+         WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE, 170, 38, 84, 70);
+    item("STATIC", "Radius", -1, SS_LEFT | SS_NOPREFIX, 134, 54, 34, 8);
+    item("EDIT", "", TaskDataWindow::kRadius, WS_BORDER | WS_TABSTOP | ES_NUMBER, 170, 52, 40, 11);
+    item("BUTTON", "AI Should Rebuild Bridge", TaskDataWindow::kRebuildBridge, BS_AUTOCHECKBOX | WS_TABSTOP, 134,
+         68, 120, 10);
+    item("BUTTON", "OK", TaskDataWindow::kOkButton, BS_DEFPUSHBUTTON | WS_TABSTOP, 6, 118, 56, 14);
+    item("BUTTON", "Cancel", TaskDataWindow::kCancelButton, BS_PUSHBUTTON | WS_TABSTOP, 70, 118, 56, 14);
+    item("BUTTON", "Save", TaskDataWindow::kSaveButton, BS_PUSHBUTTON | WS_TABSTOP, 134, 118, 56, 14);
+    item("BUTTON", "Revert", TaskDataWindow::kRevertButton, BS_PUSHBUTTON | WS_TABSTOP, 198, 118, 56, 14);
+    m.dialogs.emplace(t.id, t);
+}
+
 } // namespace
 
 void AddDataWindowResources(platform::ResourceModule& m)
@@ -264,6 +307,7 @@ void AddDataWindowResources(platform::ResourceModule& m)
     item("BUTTON", "OK", platform::IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, {112, 7, 112 + 47, 7 + 14});
     item("BUTTON", "Cancel", platform::IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, {112, 25, 112 + 47, 25 + 14});
     m.dialogs.emplace(designation.id, designation);
+    AddTaskDataTemplate(m);
 }
 
 } // namespace datawindows
