@@ -61,6 +61,10 @@ public:
     // The options changed: the grid of the map follows them.
     void OptionsChanged() override { SyncGridFromOptions(); }
 
+    // A way-point of the player's plan (kind 14) opens the data window of the
+    // selected side's task behind it, owned by the main window.
+    void OpenDataWindow(const ToolSelectedObject& object) override;
+
     // Destroys the frame that holds the view, or the view alone.
     void DestroyFrame() override;
     // The frame that holds and owns the view, or null.
