@@ -18,6 +18,7 @@
 #include "display/tools/MapTools.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "display/animation/GameAnimTask.h"
+#include "frontend/datawindows/SupplyDataWindow.h"
 #include "frontend/datawindows/TaskDataWindow.h"
 #include "scenario/model/ScenSide.h"
 #include "platform/message.h"
@@ -424,4 +425,12 @@ void Win32ScenarioView::OpenDataWindow(const ToolSelectedObject& object)
     while (main->Parent())
         main = main->Parent();
     OpenTaskDataWindow(task, main);
+}
+
+void Win32ScenarioView::OpenSupplyEntryPointData(ScenSupplyEntryPoint* point)
+{
+    platform::Window* main = this;
+    while (main->Parent())
+        main = main->Parent();
+    OpenSupplyDataWindow(point, main);
 }

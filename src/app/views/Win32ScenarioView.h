@@ -64,6 +64,8 @@ public:
     // A way-point of the player's plan (kind 14) opens the data window of the
     // selected side's task behind it, owned by the main window.
     void OpenDataWindow(const ToolSelectedObject& object) override;
+    // The entry point's data window, owned by the main window.
+    void OpenSupplyEntryPointData(ScenSupplyEntryPoint* point) override;
 
     // Destroys the frame that holds the view, or the view alone.
     void DestroyFrame() override;

@@ -5,6 +5,7 @@
 
 #include "frontend/PercentageLevelCtrl.h"
 #include "frontend/datawindows/ForceDataPages.h"
+#include "frontend/datawindows/SupplyDataWindow.h"
 #include "frontend/datawindows/TaskDataWindow.h"
 #include "platform/dialogs.h"
 
@@ -257,6 +258,38 @@ void AddTaskDataTemplate(platform::ResourceModule& m)
     m.dialogs.emplace(t.id, t);
 }
 
+// The supply entry point window: name and side, the three ways of arrival, the buttons.
+void AddSupplyDataTemplate(platform::ResourceModule& m)
+{
+    using namespace platform::styles;
+    platform::DialogTemplate t;
+    t.id = SupplyDataWindow::kTemplateId;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_3DLOOK;
+    t.caption = "Supply Entry Point";
+    t.box = {0, 0, 218, 87};
+    t.fontName = "MS Shell Dlg";
+    t.pointSize = 8;
+    auto item = [&t](const char* cls, const char* text, int id, std::uint32_t style, int x, int y, int w, int h) {
+        t.items.push_back({cls, text, id, WS_CHILD | WS_VISIBLE | style, 0, {x, y, x + w, y + h}});
+    };
+    const std::uint32_t list = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE;
+    item("STATIC", "Name:", -1, SS_LEFT, 7, 8, 48, 8);
+    item("STATIC", "", SupplyDataWindow::kName, SS_LEFT | SS_NOPREFIX, 58, 8, 96, 10);
+    item("STATIC", "Side:", -1, SS_LEFT, 7, 21, 48, 8);
+    item("STATIC", "", SupplyDataWindow::kSide, SS_LEFT | SS_NOPREFIX, 58, 21, 96, 10);
+    item("STATIC", "Arrival Type:", -1, SS_LEFT, 7, 36, 48, 8);
+    item("COMBOBOX", "", SupplyDataWindow::kArrival, list, 58, 34, 96, 60);
+    item("STATIC", "Road Type:", -1, SS_LEFT, 7, 52, 48, 8);
+    item("COMBOBOX", "", SupplyDataWindow::kRoad, list, 58, 50, 96, 70);
+    item("STATIC", "Move Type:", -1, SS_LEFT, 7, 68, 48, 8);
+    item("COMBOBOX", "", SupplyDataWindow::kMove, list, 58, 66, 96, 60);
+    item("BUTTON", "OK", SupplyDataWindow::kOkButton, BS_DEFPUSHBUTTON | WS_TABSTOP, 161, 7, 50, 14);
+    item("BUTTON", "Save", SupplyDataWindow::kSaveButton, BS_PUSHBUTTON | WS_TABSTOP, 161, 25, 50, 14);
+    item("BUTTON", "Revert", SupplyDataWindow::kRevertButton, BS_PUSHBUTTON | WS_TABSTOP, 161, 43, 50, 14);
+    item("BUTTON", "Cancel", SupplyDataWindow::kCancelButton, BS_PUSHBUTTON | WS_TABSTOP, 161, 66, 50, 14);
+    m.dialogs.emplace(t.id, t);
+}
+
 } // namespace
 
 void AddDataWindowResources(platform::ResourceModule& m)
@@ -308,6 +341,7 @@ void AddDataWindowResources(platform::ResourceModule& m)
     item("BUTTON", "Cancel", platform::IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, {112, 25, 112 + 47, 25 + 14});
     m.dialogs.emplace(designation.id, designation);
     AddTaskDataTemplate(m);
+    AddSupplyDataTemplate(m);
 }
 
 } // namespace datawindows
