@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend/PercentageLevelCtrl.h"
+#include "frontend/datawindows/CommandListBox.h"
 #include "frontend/datawindows/ForceDataPages.h"
 #include "frontend/datawindows/SupplyDataWindow.h"
 #include "frontend/datawindows/TaskDataWindow.h"
@@ -290,6 +291,30 @@ void AddSupplyDataTemplate(platform::ResourceModule& m)
     m.dialogs.emplace(t.id, t);
 }
 
+// A command's two colours: the sample above, a picker after each label, OK and Cancel.
+void AddCommandColoursTemplate(platform::ResourceModule& m)
+{
+    using namespace platform::styles;
+    platform::DialogTemplate t;
+    t.id = CommandEditDialog::kTemplateId;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
+    t.caption = "Command";
+    t.box = {0, 0, 153, 58};
+    t.fontName = "Microsoft Sans Serif";
+    t.pointSize = 8;
+    auto item = [&t](const char* cls, const char* text, int id, std::uint32_t style, int x, int y, int w, int h) {
+        t.items.push_back({cls, text, id, WS_CHILD | WS_VISIBLE | style, 0, {x, y, x + w, y + h}});
+    };
+    item("STATIC", "Sample Text", CommandEditDialog::kSample, SS_CENTER | SS_SUNKEN, 7, 7, 84, 14);
+    item("STATIC", "Background", -1, SS_LEFT, 7, 27, 44, 8);
+    item(ColourPickCtrl::kClassName, "", CommandEditDialog::kBackground, WS_TABSTOP, 53, 25, 38, 12);
+    item("STATIC", "Foreground", -1, SS_LEFT, 7, 41, 44, 8);
+    item(ColourPickCtrl::kClassName, "", CommandEditDialog::kForeground, WS_TABSTOP, 53, 39, 38, 12);
+    item("BUTTON", "OK", platform::IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 99, 7, 47, 14);
+    item("BUTTON", "Cancel", platform::IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 99, 25, 47, 14);
+    m.dialogs.emplace(t.id, t);
+}
+
 } // namespace
 
 void AddDataWindowResources(platform::ResourceModule& m)
@@ -342,6 +367,7 @@ void AddDataWindowResources(platform::ResourceModule& m)
     m.dialogs.emplace(designation.id, designation);
     AddTaskDataTemplate(m);
     AddSupplyDataTemplate(m);
+    AddCommandColoursTemplate(m);
 }
 
 } // namespace datawindows
