@@ -4,7 +4,8 @@
 // the unit data window opened until its Summary page is painted, and the
 // viewer's refresh after a game minute (the record and the active page); on a
 // task of the demo opened as a game, the task window opened until painted and
-// its Save with the game plan's refresh.
+// its Save with the game plan's refresh; a headquarters' new name in a list of
+// 200 commands.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,7 +18,10 @@
 #include "estab/EstabWeapon.h"
 #include "app/documents/GameDocument.h"
 #include "frontend/FrontEndResources.h"
+#include "frontend/datawindows/CommandListBox.h"
 #include "frontend/datawindows/ForceDataWindow.h"
+#include "platform/list_box.h"
+#include "scenario/units/ScenCommand.h"
 #include "frontend/datawindows/TaskDataWindow.h"
 #include "app/documents/Win32ScenarioDocument.h"
 #include "scenario/model/ScenScenario.h"
@@ -201,6 +205,27 @@ void BM_SaveTask(benchmark::State& state)
     platform::DestroyWindow(*window);
 }
 BENCHMARK(BM_SaveTask)->Unit(benchmark::kMicrosecond);
+
+void BM_CommandRenamedInLongList(benchmark::State& state)
+{
+    BenchMainWindow main;
+    CPodDatabase database;
+    CommandListBox::CommandList commands;
+    for (int i = 0; i < 200; ++i) {
+        CPtr<ScenCommand> command(new ScenCommand());
+        database.Add(command.Get());
+        commands.emplace_back(command.Get());
+    }
+    CommandListBox list;
+    platform::CreateControlWindow(list, 0, "",
+                                  platform::styles::WS_CHILD | platform::styles::WS_VISIBLE | platform::LBS_OWNERDRAWFIXED,
+                                  {0, 0, 200, 400}, &main, 1);
+    list.SetCommands(commands);
+    ScenCommand* renamed = commands[150].Get();
+    for (auto _ : state)
+        list.Update(kNotifyCommandHQRenamed, renamed);
+}
+BENCHMARK(BM_CommandRenamedInLongList)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
