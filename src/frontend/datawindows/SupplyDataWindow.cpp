@@ -4,12 +4,14 @@
 
 #include "app/documents/ScenarioDocument.h"
 #include "app/documents/Win32ScenarioDocument.h"
+#include "frontend/FrontEndResources.h"
 #include "frontend/datawindows/DataWindowFlag.h"
 #include "frontend/datawindows/ForceDataPages.h"
 #include "frontend/datawindows/GameObjectLocks.h"
 #include "platform/controls.h"
 #include "platform/desktop.h"
 #include "platform/message.h"
+#include "platform/resources.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenSupplyEntryPoint.h"
 
@@ -265,6 +267,8 @@ void CloseAllSupplyDataWindows(ScenarioDocument&)
 
 bool OpenSupplyDataWindow(ScenSupplyEntryPoint* point, platform::Window* parent)
 {
+    // the templates live in the front end's module, which the game registers as it needs it
+    platform::RegisterResourceModule(&FrontEndResources());
     SupplyWindowList& list = SupplyWindows();
     if (!list.closeCallbackRegistered) {
         ScenarioDocument::AddCloseCallback(CloseAllSupplyDataWindows);

@@ -11,6 +11,7 @@
 #include "display/animation/GameAnimTask.h"
 #include "display/icons/Win32TaskIcons.h"
 #include "display/tools/selection/ToolSelections.h"
+#include "frontend/FrontEndResources.h"
 #include "frontend/datawindows/DataWindowFlag.h"
 #include "frontend/datawindows/ForceDataPages.h"
 #include "frontend/datawindows/GameObjectLocks.h"
@@ -19,6 +20,7 @@
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/message.h"
+#include "platform/resources.h"
 #include "scenario/model/RatingBandTable.h"
 #include "scenario/model/ScenConstantTables.h"
 #include "scenario/model/ScenSide.h"
@@ -409,6 +411,8 @@ void CloseTaskDataWindow(ScenarioDocument&)
 
 bool OpenTaskDataWindow(ScenTask* task, platform::Window* parent)
 {
+    // the templates live in the front end's module, which the game registers as it needs it
+    platform::RegisterResourceModule(&FrontEndResources());
     TaskWindowSlot& slot = TaskSlot();
     if (!task)
         return false;

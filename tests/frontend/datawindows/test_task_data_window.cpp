@@ -12,6 +12,7 @@
 #include "ControlTestSupport.h"
 #include "app/documents/GameDateTimeText.h"
 #include "app/documents/Win32ScenarioDocument.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "frontend/FrontEndResources.h"
 #include "frontend/datawindows/DataWindowFlag.h"
 #include "frontend/datawindows/GameObjectLocks.h"
@@ -133,6 +134,11 @@ TEST_F(TaskDataWindowInAGame, OneWindowMovesFromTaskToTaskHoldingItsLock)
     EXPECT_FALSE(datawindows::IsObjectLocked(first));
     EXPECT_TRUE(datawindows::IsObjectLocked(second));
     EXPECT_EQ(TextOf(window, TaskDataWindow::kTitle), second->GetVictoryCondition()->GetDescription());
+
+    // A selection without a side or a way-point leaves the window on its task.
+    ToolSelections::GetInstance().Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    window->OnSelectionChanged();
+    EXPECT_EQ(window->GetTask(), second);
 
     // Cancel closes it: unlocked, the flag set, the slot empty.
     Press(window, TaskDataWindow::kCancelButton);
