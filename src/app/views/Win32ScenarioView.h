@@ -77,6 +77,8 @@ public:
     void Redraw() override { MarkForRedraw(); }
     bool HasClientArea() const override;
     bool IsGameRunning() const override;
+    // The tools take double clicks.
+    bool WantsDoubleClicks() const override { return true; }
     // Marks for redraw; erase asks for the background too.
     void Invalidate(bool erase);
     bool IsErasePending() const { return m_erasePending; }

@@ -38,6 +38,7 @@ public:
 
     void Update(int code, void* argument) override;
     platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+    bool WantsDoubleClicks() const override { return true; }
 
 protected:
     // The background, a raised frame when selected, the name in the text colour.

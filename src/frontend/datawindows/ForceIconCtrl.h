@@ -33,6 +33,7 @@ public:
     // in dialogs it is treated as a button. A double click on an editable
     // picture with an icon asks for a new designation.
     platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+    bool WantsDoubleClicks() const override { return true; }
 
 private:
     void OnDoubleClick();
