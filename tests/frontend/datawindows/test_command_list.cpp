@@ -142,6 +142,7 @@ TEST_F(CommandListInAGame, ASelectedRowHasARaisedFrameInItsOwnColours)
     list.SetCommands(commands);
     list.SetCurSel(0);
     const platform::Image& image = Painted(list);
+    EXPECT_TRUE(SaveScreenOf(list, "command-list.png"));
     const platform::Rect row = list.GetItemRect(0);
     EXPECT_EQ(image.GetColor(row.left + 5, row.top), platform::RGB(177, 152, 227)) << "top: halfway to white";
     EXPECT_EQ(image.GetColor(row.left, row.top + 5), platform::RGB(177, 152, 227)) << "left";
@@ -176,6 +177,10 @@ TEST_F(CommandListInAGame, TheColoursDialogStoresOnOkAndNothingOnCancel)
                               platform::CommandWParam(CommandEditDialog::kBackground, ColourPickCtrl::kNotifyColourChanged),
                               0);
         sampleBackground = dialog->GetBackgroundColour();
+        platform::UpdateWindow(*dialog);
+        for (platform::Window* child : dialog->Children())
+            platform::UpdateWindow(*child);
+        EXPECT_TRUE(SaveScreenOf(*dialog, "command-colours.png"));
         platform::SendMessage(dialog->Handle(), platform::msg::Command, static_cast<platform::WParam>(answer), 0);
     };
     platform::SetModalIdleHook([] { step(); });

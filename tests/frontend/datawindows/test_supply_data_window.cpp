@@ -104,6 +104,10 @@ TEST_F(SupplyDataWindowInAGame, TheArrivalTypeDecidesTheMoveTypesAndRevertGivesF
     using Moves = std::vector<int32_t>;
     EXPECT_EQ(Offered(window), (Moves{ScenSupplyEntryPoint::kFoot, ScenSupplyEntryPoint::kWheeled}));
     EXPECT_EQ(window->GetMoveType(), ScenSupplyEntryPoint::kWheeled);
+    Pump();
+    for (platform::Window* child : window->Children())
+        platform::UpdateWindow(*child);
+    EXPECT_TRUE(SaveScreenOf(*window, "supply-data.png"));
 
     const struct {
         int32_t arrival;

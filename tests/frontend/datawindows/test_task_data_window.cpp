@@ -128,6 +128,10 @@ TEST_F(TaskDataWindowInAGame, OneWindowMovesFromTaskToTaskHoldingItsLock)
     EXPECT_EQ(TextOf(window, TaskDataWindow::kTitle), first->GetVictoryCondition()->GetDescription());
     EXPECT_EQ(TextOf(window, TaskDataWindow::kStart), FormatGameDateTime(first->GetStartTime()));
     EXPECT_EQ(TextOf(window, TaskDataWindow::kDuration), first->GetDuration().GetShortTextCStr());
+    Pump();
+    for (platform::Window* child : window->Children())
+        platform::UpdateWindow(*child);
+    EXPECT_TRUE(SaveScreenOf(*window, "task-data.png"));
 
     // A second task moves the one window; the first is unlocked.
     EXPECT_EQ(Open(second), window);
