@@ -2,9 +2,13 @@
 // ammunition: a commit after a strength change (the window does one at every
 // page switch), and a load, which the game's viewer runs after every minute;
 // the unit data window opened until its Summary page is painted, and the
-// viewer's refresh after a game minute (the record and the active page).
+// viewer's refresh after a game minute (the record and the active page); on a
+// task of the demo opened as a game, the task window opened until painted and
+// its Save with the game plan's refresh; a headquarters' new name in a list of
+// 200 commands.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +18,17 @@
 #include "estab/EstabWeapon.h"
 #include "app/documents/GameDocument.h"
 #include "frontend/FrontEndResources.h"
+#include "frontend/datawindows/CommandListBox.h"
 #include "frontend/datawindows/ForceDataWindow.h"
+#include "platform/list_box.h"
+#include "scenario/units/ScenCommand.h"
+#include "frontend/datawindows/TaskDataWindow.h"
+#include "app/documents/Win32ScenarioDocument.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenTask.h"
+#include "support/GameOpening.h"
+#include "support/HeadlessDemo.h"
 #include "frontend/datawindows/UnitDataRecord.h"
 #include "platform/desktop.h"
 #include "platform/dialog_host.h"
@@ -135,6 +149,83 @@ void BM_ViewerMinuteRefresh(benchmark::State& state)
     window->Close();
 }
 BENCHMARK(BM_ViewerMinuteRefresh)->Unit(benchmark::kMicrosecond);
+
+// The demo as a game, opened once, and its first task with a victory condition.
+struct DemoTask {
+    std::unique_ptr<scentest::OpenedGame> game;
+    ScenTask* task = nullptr;
+
+    DemoTask()
+    {
+        scentest::OpeningOptions options;
+        options.programFolder = HALBERD_PROGRAM_DIR;
+        options.humanCommandHQ = scentest::HeadlessDemo::kPlayerCommandHQ;
+        Win32ScenarioDocument::SetProgramFolder(HALBERD_PROGRAM_DIR);
+        game = std::make_unique<scentest::OpenedGame>(
+            scentest::FindInProgramFolder(HALBERD_PROGRAM_DIR, "Scenarios", "Valmoro.hbs"), options);
+        for (const auto& side : game->Root().GetSides())
+            for (const auto& t : side.Get() ? side.Get()->GetTaskList() : ScenSide::TaskList())
+                if (!task && t.Get() && t.Get()->GetVictoryCondition())
+                    task = t.Get();
+    }
+};
+
+DemoTask& Demo()
+{
+    static DemoTask demo;
+    return demo;
+}
+
+void BM_OpenTaskDataWindow(benchmark::State& state)
+{
+    platform::RegisterResourceModule(&FrontEndResources());
+    ScenTask* task = Demo().task;
+    BenchMainWindow main;
+    for (auto _ : state) {
+        OpenTaskDataWindow(task, &main);
+        platform::UpdateWindow(*GetOpenTaskDataWindow());
+        state.PauseTiming();
+        platform::DestroyWindow(*GetOpenTaskDataWindow());
+        while (platform::PumpOneMessage()) {
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTaskDataWindow)->Unit(benchmark::kMillisecond);
+
+void BM_SaveTask(benchmark::State& state)
+{
+    platform::RegisterResourceModule(&FrontEndResources());
+    ScenTask* task = Demo().task;
+    BenchMainWindow main;
+    OpenTaskDataWindow(task, &main);
+    TaskDataWindow* window = GetOpenTaskDataWindow();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(window->Save());
+    platform::DestroyWindow(*window);
+}
+BENCHMARK(BM_SaveTask)->Unit(benchmark::kMicrosecond);
+
+void BM_CommandRenamedInLongList(benchmark::State& state)
+{
+    BenchMainWindow main;
+    CPodDatabase database;
+    CommandListBox::CommandList commands;
+    for (int i = 0; i < 200; ++i) {
+        CPtr<ScenCommand> command(new ScenCommand());
+        database.Add(command.Get());
+        commands.emplace_back(command.Get());
+    }
+    CommandListBox list;
+    platform::CreateControlWindow(list, 0, "",
+                                  platform::styles::WS_CHILD | platform::styles::WS_VISIBLE | platform::LBS_OWNERDRAWFIXED,
+                                  {0, 0, 200, 400}, &main, 1);
+    list.SetCommands(commands);
+    ScenCommand* renamed = commands[150].Get();
+    for (auto _ : state)
+        list.Update(kNotifyCommandHQRenamed, renamed);
+}
+BENCHMARK(BM_CommandRenamedInLongList)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

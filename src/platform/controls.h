@@ -37,6 +37,7 @@ inline WParam CommandWParam(int id, int code)
 }
 
 // Owner drawing: what is drawn, and in which state.
+constexpr std::uint32_t ODT_LISTBOX = 2;
 constexpr std::uint32_t ODT_COMBOBOX = 3;
 enum OwnerDrawAction : std::uint32_t { ODA_DRAWENTIRE = 0x1, ODA_SELECT = 0x2, ODA_FOCUS = 0x4 };
 enum OwnerDrawState : std::uint32_t {

@@ -16,6 +16,7 @@
 namespace platform {
 
 constexpr LResult DLGC_WANTALLKEYS = 0x0004;
+constexpr LResult DLGC_BUTTON = 0x2000;
 
 // A control of a dialog: a child window that keeps its class's data (a combo box's list).
 class DialogItemWindow : public Window {

@@ -19,6 +19,42 @@ int ListBoxControl::AddString(const std::string& text)
     return GetCount() - 1;
 }
 
+int ListBoxControl::InsertString(int index, const std::string& text)
+{
+    if (index == -1)
+        index = GetCount();
+    if (index < 0 || index > GetCount())
+        return LB_ERR;
+    listStrings.insert(listStrings.begin() + index, text);
+    if (selection >= index)
+        ++selection;
+    if (IsCreated())
+        InvalidateRect(*this, nullptr, true);
+    return index;
+}
+
+int ListBoxControl::DeleteString(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return LB_ERR;
+    listStrings.erase(listStrings.begin() + index);
+    if (selection == index)
+        selection = -1;
+    else if (selection > index)
+        --selection;
+    if (IsCreated())
+        InvalidateRect(*this, nullptr, true);
+    return GetCount();
+}
+
+void ListBoxControl::ResetContent()
+{
+    listStrings.clear();
+    selection = -1;
+    if (IsCreated())
+        InvalidateRect(*this, nullptr, true);
+}
+
 std::string ListBoxControl::GetText(int index) const
 {
     return index >= 0 && index < GetCount() ? listStrings[static_cast<std::size_t>(index)] : std::string();
@@ -74,6 +110,18 @@ void ListBoxControl::Paint(DeviceContext& dc)
         if (r.top >= client.bottom)
             break;
         const bool selected = i == selection;
+        if (Style() & LBS_OWNERDRAWFIXED) {
+            DrawItemStruct draw;
+            draw.controlType = ODT_LISTBOX;
+            draw.controlId = Id();
+            draw.itemId = i;
+            draw.itemState = selected ? ODS_SELECTED : 0;
+            draw.item = this;
+            draw.dc = &dc;
+            draw.rect = r;
+            DrawItem(draw);
+            continue;
+        }
         if (selected)
             dc.FillRect(r, GetSysColor(COLOR_HIGHLIGHT));
         dc.SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));

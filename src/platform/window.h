@@ -69,6 +69,9 @@ public:
 
     // The window procedure; the base does what DefWindowProc does.
     virtual LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam);
+    // True for a window that takes a quick second press of the left button in
+    // the same place as LButtonDblClk; the others get a second LButtonDown.
+    virtual bool WantsDoubleClicks() const { return false; }
 
 private:
     friend struct WindowAccess;

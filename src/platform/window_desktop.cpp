@@ -5,6 +5,7 @@
 #include "platform/message_queue.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -49,9 +50,15 @@ struct Desktop {
     CursorHandle nextCursor = 2;
     std::vector<std::pair<const void*, const Image*>> overlays;
     bool changed = true;
+    // The last left press in a window that takes double clicks: where and when.
+    Window* lastPress = nullptr;
+    Point lastPressAt;
+    std::uint32_t lastPressTicks = 0;
 };
 
 constexpr CursorHandle kArrowCursor = 1;
+// The longest time between the two presses of a double click.
+constexpr std::uint32_t kDoubleClickTicks = 500;
 
 Desktop& TheDesktop()
 {
@@ -112,6 +119,8 @@ void InsertTopLevel(Window* w)
 void Release(Window* w)
 {
     Desktop& d = TheDesktop();
+    if (IsInside(d.lastPress, w))
+        d.lastPress = nullptr;
     if (IsInside(d.capture, w))
         d.capture = nullptr;
     if (IsInside(d.tracked, w))
@@ -851,6 +860,22 @@ void InjectMouseButton(MouseButton button, bool down, Point screen)
         Post(target, down ? msg::NcLButtonDown : msg::NcLButtonUp, static_cast<WParam>(hit),
              MakeLParam(screen.x, screen.y));
         return;
+    }
+    if (hit == HTCLIENT && button == MouseButton::Left && down && target->WantsDoubleClicks()) {
+        // a second press soon after the first and near it is a double click
+        const std::uint32_t now = TickCount();
+        const Size near = GetDoubleClickSize();
+        const bool second = d.lastPress == target && now - d.lastPressTicks <= kDoubleClickTicks &&
+                            std::abs(screen.x - d.lastPressAt.x) <= near.cx / 2 &&
+                            std::abs(screen.y - d.lastPressAt.y) <= near.cy / 2;
+        if (second) {
+            message = msg::LButtonDblClk;
+            d.lastPress = nullptr;
+        } else {
+            d.lastPress = target;
+            d.lastPressAt = screen;
+            d.lastPressTicks = now;
+        }
     }
     if (hit == HTCLIENT) {
         WParam flags = ButtonFlags();

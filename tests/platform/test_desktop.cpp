@@ -42,6 +42,7 @@ struct Logged : Window {
         case msg::NcHitTest: return hit;
         case msg::LButtonDown: log.push_back(name + " ldown " + std::to_string(LowWord(l)) + "," + std::to_string(HighWord(l))); break;
         case msg::LButtonUp: log.push_back(name + " lup"); break;
+        case msg::LButtonDblClk: log.push_back(name + " ldouble"); break;
         case msg::MouseMove: log.push_back(name + " move " + std::to_string(LowWord(l)) + "," + std::to_string(HighWord(l))); break;
         case msg::MouseWheel: log.push_back(name + " wheel " + std::to_string(static_cast<std::int16_t>(HighWord(w)))); break;
         case msg::MouseLeave: log.push_back(name + " leave"); break;
@@ -65,8 +66,10 @@ struct Logged : Window {
     std::vector<std::string>& log;
     std::string name;
     Color colour;
+    bool WantsDoubleClicks() const override { return doubles; }
     LResult hit = HTCLIENT;
     bool refuse = false;
+    bool doubles = false;
     int paints = 0;
 };
 
@@ -233,6 +236,45 @@ TEST_F(Desktop, TheExtraButtonsArriveWithTheirNumberInTheHighWord)
     Pump();
     EXPECT_EQ(log, (std::vector<std::string>{"a xdown 1 10,20", "a xup 1", "a xdown 2 30,40", "a xup 2"}));
     DestroyWindow(a);
+}
+
+// A quick second press near the first is a double click for a window that
+// takes them; a slow or distant one, or any in another window, is a press.
+TEST_F(Desktop, AQuickSecondPressInPlaceIsADoubleClickForAWindowThatTakesThem)
+{
+    ManualClock clock(1000);
+    SetClock(&clock);
+    std::vector<std::string> log;
+    Logged a(log, "a"), b(log, "b");
+    a.doubles = true;
+    ASSERT_TRUE(CreateWindowEx(a, 0, "", st::WS_POPUP | st::WS_VISIBLE, {0, 0, 100, 100}, nullptr, 0));
+    ASSERT_TRUE(CreateWindowEx(b, 0, "", st::WS_POPUP | st::WS_VISIBLE, {200, 0, 300, 100}, nullptr, 0));
+    Pump();
+    const struct {
+        Point at;
+        std::uint32_t after; // ticks since the previous press
+        const char* heard;
+    } presses[] = {
+        {{10, 10}, 0, "a ldown 10,10"},  {{11, 11}, 300, "a ldouble"},    // quick and near
+        {{10, 10}, 100, "a ldown 10,10"}, {{10, 10}, 501, "a ldown 10,10"}, // a third press starts anew; too slow
+        {{40, 40}, 100, "a ldown 40,40"},                                  // too far
+        {{210, 10}, 0, "b ldown 10,10"},  {{210, 10}, 100, "b ldown 10,10"}, // b takes no double clicks
+    };
+    for (const auto& p : presses) {
+        clock.Advance(p.after);
+        log.clear();
+        InjectMouseButton(MouseButton::Left, true, p.at);
+        InjectMouseButton(MouseButton::Left, false, p.at);
+        Pump();
+        std::vector<std::string> pressed;
+        for (const std::string& line : log)
+            if (line.find("ldown") != std::string::npos || line.find("ldouble") != std::string::npos)
+                pressed.push_back(line);
+        EXPECT_EQ(pressed, std::vector<std::string>{p.heard}) << p.at.x << "," << p.at.y << " after " << p.after;
+    }
+    DestroyWindow(a);
+    DestroyWindow(b);
+    SetClock(nullptr);
 }
 
 TEST_F(Desktop, ACaptionDragsItsWindowAndABorderDoesNothing)

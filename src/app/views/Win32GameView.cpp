@@ -160,8 +160,10 @@ void Win32GameView::ShowCurrentReport()
 
 void Win32GameView::OpenDataWindow(const ToolSelectedObject& object)
 {
-    if (object.GetKind() != 4 && object.GetKind() != 5)
+    if (object.GetKind() != 4 && object.GetKind() != 5) {
+        Win32ScenarioView::OpenDataWindow(object);
         return;
+    }
     GameAnimForce* anim = ToolSelectedForce::ForceOf(object);
     if (!anim || !anim->GetForce())
         return;

@@ -18,6 +18,10 @@
 #include "display/tools/MapTools.h"
 #include "display/tools/Win32ToolPathDisplay.h"
 #include "display/tools/selection/ToolSelections.h"
+#include "display/animation/GameAnimTask.h"
+#include "frontend/datawindows/SupplyDataWindow.h"
+#include "frontend/datawindows/TaskDataWindow.h"
+#include "scenario/model/ScenSide.h"
 #include "platform/message.h"
 #include "map/Map.h"
 #include "map/MapTerrainTable.h"
@@ -419,4 +423,29 @@ platform::LResult Win32ScenarioView::WindowProc(std::uint32_t message, platform:
     if (FilterMessage(message, wParam, lParam))
         return message == platform::msg::SetCursor ? 1 : 0;
     return Win32MapView::WindowProc(message, wParam, lParam);
+}
+
+void Win32ScenarioView::OpenDataWindow(const ToolSelectedObject& object)
+{
+    if (object.GetKind() != 14)
+        return;
+    const GameAnimWayPoint* wayPoint = ToolSelectedWayPoint::WayPointOf(object);
+    const GameAnimTask* marker = wayPoint ? wayPoint->GetTask() : nullptr;
+    const GameTask* gameTask = marker ? marker->GetGameTask() : nullptr;
+    ScenSide* side = ToolSelections::GetInstance().GetSelectedSide();
+    ScenTask* task = gameTask && side ? side->FindTaskForGameTask(*gameTask) : nullptr;
+    if (!task)
+        return;
+    platform::Window* main = this;
+    while (main->Parent())
+        main = main->Parent();
+    OpenTaskDataWindow(task, main);
+}
+
+void Win32ScenarioView::OpenSupplyEntryPointData(ScenSupplyEntryPoint* point)
+{
+    platform::Window* main = this;
+    while (main->Parent())
+        main = main->Parent();
+    OpenSupplyDataWindow(point, main);
 }

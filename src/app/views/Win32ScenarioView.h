@@ -62,6 +62,12 @@ public:
     // The options changed: the grid of the map follows them.
     void OptionsChanged() override { SyncGridFromOptions(); }
 
+    // A way-point of the player's plan (kind 14) opens the data window of the
+    // selected side's task behind it, owned by the main window.
+    void OpenDataWindow(const ToolSelectedObject& object) override;
+    // The entry point's data window, owned by the main window.
+    void OpenSupplyEntryPointData(ScenSupplyEntryPoint* point) override;
+
     // Destroys the frame that holds the view, or the view alone.
     void DestroyFrame() override;
     // The frame that holds and owns the view, or null.
@@ -72,6 +78,8 @@ public:
     void Redraw() override { MarkForRedraw(); }
     bool HasClientArea() const override;
     bool IsGameRunning() const override;
+    // The tools take double clicks.
+    bool WantsDoubleClicks() const override { return true; }
     // Marks for redraw; erase asks for the background too.
     void Invalidate(bool erase);
     bool IsErasePending() const { return m_erasePending; }

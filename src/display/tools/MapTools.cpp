@@ -890,6 +890,10 @@ void ToolArrow::OnLeftDoubleClick(const ToolEvent& event)
     }
 
     if (SelectWayPointAt(event)) {
+        // a way-point of the player's own plan opens its task's window
+        const auto& objects = selection.GetSelectedTaskObjects();
+        if (event.view && !event.control && !event.shift && !objects.empty() && objects.front().GetKind() == 14)
+            event.view->OpenDataWindow(objects.front());
         ArrowInvalidate();
         return;
     }
@@ -913,6 +917,9 @@ void ToolArrow::OnLeftDoubleClick(const ToolEvent& event)
         selection.Select(chosen);
         if (selection.HasSelection(4))
             selection.SetPaneRequest(true);
+        // the player's way to a unit's data window in the game
+        if (event.view)
+            event.view->OpenDataWindow(chosen);
     } else if (selection.FindDestroyedForcesAt(event.view, at, zoom, found)) {
         // A destroyed unit keeps the selection as it is.
     } else if (ScenCrossingPoint* crossing = ArrowCrossingIn(rect)) {

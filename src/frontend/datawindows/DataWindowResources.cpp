@@ -4,7 +4,11 @@
 #include <string>
 
 #include "frontend/PercentageLevelCtrl.h"
+#include "frontend/datawindows/CommandListBox.h"
 #include "frontend/datawindows/ForceDataPages.h"
+#include "frontend/datawindows/SupplyDataWindow.h"
+#include "frontend/datawindows/TaskDataWindow.h"
+#include "platform/dialogs.h"
 
 namespace datawindows {
 
@@ -213,6 +217,104 @@ void AddForceDataPages(platform::ResourceModule& m)
     }
 }
 
+// The task window: the fields in a column under the title, the four buttons below.
+void AddTaskDataTemplate(platform::ResourceModule& m)
+{
+    using namespace platform::styles;
+    platform::DialogTemplate t;
+    t.id = TaskDataWindow::kTemplateId;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_3DLOOK;
+    t.caption = "Objective Data";
+    t.box = {0, 0, 262, 139};
+    t.fontName = "Small Fonts";
+    t.pointSize = 7;
+    auto item = [&t](const char* cls, const char* text, int id, std::uint32_t style, int x, int y, int w, int h) {
+        t.items.push_back({cls, text, id, WS_CHILD | WS_VISIBLE | style, 0, {x, y, x + w, y + h}});
+    };
+    auto label = [&item](const char* text, int y) { item("STATIC", text, -1, SS_LEFT | SS_NOPREFIX, 6, y + 2, 40, 8); };
+    label("Title", 6);
+    item("EDIT", "", TaskDataWindow::kTitle, WS_BORDER | WS_TABSTOP, 48, 6, 206, 11);
+    label("Type", 21);
+    item("COMBOBOX", "", TaskDataWindow::kType,
+         WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE, 48, 21, 100, 90);
+    label("Start", 38);
+    item("EDIT", "", TaskDataWindow::kStart, WS_BORDER | WS_TABSTOP, 48, 38, 70, 11);
+    label("End", 52);
+    item("EDIT", "", TaskDataWindow::kEnd, WS_BORDER | WS_TABSTOP, 48, 52, 70, 11);
+    label("Duration", 66);
+    item("EDIT", "", TaskDataWindow::kDuration, WS_BORDER | ES_READONLY, 48, 66, 70, 11);
+    label("Activation", 80);
+    item("EDIT", "", TaskDataWindow::kActivation, WS_BORDER | WS_TABSTOP, 48, 80, 70, 11);
+    item("STATIC", "Priority", -1, SS_LEFT | SS_NOPREFIX, 134, 40, 34, 8);
+    item("COMBOBOX", "", TaskDataWindow::kPriority,
+         WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE, 170, 38, 84, 70);
+    item("STATIC", "Radius", -1, SS_LEFT | SS_NOPREFIX, 134, 54, 34, 8);
+    item("EDIT", "", TaskDataWindow::kRadius, WS_BORDER | WS_TABSTOP | ES_NUMBER, 170, 52, 40, 11);
+    item("BUTTON", "AI Should Rebuild Bridge", TaskDataWindow::kRebuildBridge, BS_AUTOCHECKBOX | WS_TABSTOP, 134,
+         68, 120, 10);
+    item("BUTTON", "OK", TaskDataWindow::kOkButton, BS_DEFPUSHBUTTON | WS_TABSTOP, 6, 118, 56, 14);
+    item("BUTTON", "Cancel", TaskDataWindow::kCancelButton, BS_PUSHBUTTON | WS_TABSTOP, 70, 118, 56, 14);
+    item("BUTTON", "Save", TaskDataWindow::kSaveButton, BS_PUSHBUTTON | WS_TABSTOP, 134, 118, 56, 14);
+    item("BUTTON", "Revert", TaskDataWindow::kRevertButton, BS_PUSHBUTTON | WS_TABSTOP, 198, 118, 56, 14);
+    m.dialogs.emplace(t.id, t);
+}
+
+// The supply entry point window: name and side, the three ways of arrival, the buttons.
+void AddSupplyDataTemplate(platform::ResourceModule& m)
+{
+    using namespace platform::styles;
+    platform::DialogTemplate t;
+    t.id = SupplyDataWindow::kTemplateId;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_3DLOOK;
+    t.caption = "Supply Entry Point";
+    t.box = {0, 0, 218, 87};
+    t.fontName = "MS Shell Dlg";
+    t.pointSize = 8;
+    auto item = [&t](const char* cls, const char* text, int id, std::uint32_t style, int x, int y, int w, int h) {
+        t.items.push_back({cls, text, id, WS_CHILD | WS_VISIBLE | style, 0, {x, y, x + w, y + h}});
+    };
+    const std::uint32_t list = WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE;
+    item("STATIC", "Name:", -1, SS_LEFT, 7, 8, 48, 8);
+    item("STATIC", "", SupplyDataWindow::kName, SS_LEFT | SS_NOPREFIX, 58, 8, 96, 10);
+    item("STATIC", "Side:", -1, SS_LEFT, 7, 21, 48, 8);
+    item("STATIC", "", SupplyDataWindow::kSide, SS_LEFT | SS_NOPREFIX, 58, 21, 96, 10);
+    item("STATIC", "Arrival Type:", -1, SS_LEFT, 7, 36, 48, 8);
+    item("COMBOBOX", "", SupplyDataWindow::kArrival, list, 58, 34, 96, 60);
+    item("STATIC", "Road Type:", -1, SS_LEFT, 7, 52, 48, 8);
+    item("COMBOBOX", "", SupplyDataWindow::kRoad, list, 58, 50, 96, 70);
+    item("STATIC", "Move Type:", -1, SS_LEFT, 7, 68, 48, 8);
+    item("COMBOBOX", "", SupplyDataWindow::kMove, list, 58, 66, 96, 60);
+    item("BUTTON", "OK", SupplyDataWindow::kOkButton, BS_DEFPUSHBUTTON | WS_TABSTOP, 161, 7, 50, 14);
+    item("BUTTON", "Save", SupplyDataWindow::kSaveButton, BS_PUSHBUTTON | WS_TABSTOP, 161, 25, 50, 14);
+    item("BUTTON", "Revert", SupplyDataWindow::kRevertButton, BS_PUSHBUTTON | WS_TABSTOP, 161, 43, 50, 14);
+    item("BUTTON", "Cancel", SupplyDataWindow::kCancelButton, BS_PUSHBUTTON | WS_TABSTOP, 161, 66, 50, 14);
+    m.dialogs.emplace(t.id, t);
+}
+
+// A command's two colours: the sample above, a picker after each label, OK and Cancel.
+void AddCommandColoursTemplate(platform::ResourceModule& m)
+{
+    using namespace platform::styles;
+    platform::DialogTemplate t;
+    t.id = CommandEditDialog::kTemplateId;
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
+    t.caption = "Command";
+    t.box = {0, 0, 153, 58};
+    t.fontName = "Microsoft Sans Serif";
+    t.pointSize = 8;
+    auto item = [&t](const char* cls, const char* text, int id, std::uint32_t style, int x, int y, int w, int h) {
+        t.items.push_back({cls, text, id, WS_CHILD | WS_VISIBLE | style, 0, {x, y, x + w, y + h}});
+    };
+    item("STATIC", "Sample Text", CommandEditDialog::kSample, SS_CENTER | SS_SUNKEN, 7, 7, 84, 14);
+    item("STATIC", "Background", -1, SS_LEFT, 7, 27, 44, 8);
+    item(ColourPickCtrl::kClassName, "", CommandEditDialog::kBackground, WS_TABSTOP, 53, 25, 38, 12);
+    item("STATIC", "Foreground", -1, SS_LEFT, 7, 41, 44, 8);
+    item(ColourPickCtrl::kClassName, "", CommandEditDialog::kForeground, WS_TABSTOP, 53, 39, 38, 12);
+    item("BUTTON", "OK", platform::IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 99, 7, 47, 14);
+    item("BUTTON", "Cancel", platform::IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 99, 25, 47, 14);
+    m.dialogs.emplace(t.id, t);
+}
+
 } // namespace
 
 void AddDataWindowResources(platform::ResourceModule& m)
@@ -242,6 +344,30 @@ void AddDataWindowResources(platform::ResourceModule& m)
         m.namedBitmaps[std::string(b.base) + "X"] = ButtonPicture(b.draw, ButtonState::Disabled);
     }
     AddForceDataPages(m);
+
+    // The designation dialog: the edit beside its label, the icon as it was and as typed.
+    platform::DialogTemplate designation;
+    designation.id = kForceDesignationTemplate;
+    designation.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
+    designation.caption = "Force Designation";
+    designation.box = {0, 0, 166, 78};
+    designation.fontName = "MS Sans Serif";
+    designation.pointSize = 8;
+    auto item = [&designation](const char* cls, const char* text, int id, std::uint32_t style, platform::Rect box) {
+        designation.items.push_back({cls, text, id, WS_CHILD | WS_VISIBLE | style, 0, box});
+    };
+    item("STATIC", "Designation:", -1, SS_LEFT, {7, 9, 7 + 44, 9 + 8});
+    item("EDIT", "", 1816, WS_BORDER | WS_TABSTOP, {53, 7, 53 + 50, 7 + 12});
+    item("STATIC", "Old", -1, SS_CENTER, {7, 26, 7 + 40, 26 + 8});
+    item("STATIC", "", 1608, SS_BITMAP | SS_SUNKEN, {13, 36, 13 + 26, 36 + 24});
+    item("STATIC", "New", -1, SS_CENTER, {60, 26, 60 + 40, 26 + 8});
+    item("STATIC", "", 1606, SS_BITMAP | SS_SUNKEN, {66, 36, 66 + 26, 36 + 24});
+    item("BUTTON", "OK", platform::IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, {112, 7, 112 + 47, 7 + 14});
+    item("BUTTON", "Cancel", platform::IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, {112, 25, 112 + 47, 25 + 14});
+    m.dialogs.emplace(designation.id, designation);
+    AddTaskDataTemplate(m);
+    AddSupplyDataTemplate(m);
+    AddCommandColoursTemplate(m);
 }
 
 } // namespace datawindows

@@ -7,6 +7,7 @@
 namespace datawindows {
 
 constexpr int kForceDataTemplate = 1995;
+constexpr int kForceDesignationTemplate = 2035;
 constexpr int kNavigationPlaceholder = 1576;
 constexpr int kToolButtonWidth = 20;
 constexpr int kToolButtonHeight = 16;

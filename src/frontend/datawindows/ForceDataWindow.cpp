@@ -7,6 +7,7 @@
 #include "app/documents/ScenarioDocument.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/tools/selection/ToolView.h"
+#include "frontend/FrontEndResources.h"
 #include "frontend/datawindows/DataWindowResources.h"
 #include "frontend/datawindows/ForceDataPages.h"
 #include "platform/desktop.h"
@@ -235,6 +236,8 @@ void CloseAllUnitDataViews(ScenarioDocument&)
 
 bool OpenForceDataWindow(ScenBaseForce* unit, platform::Window* parent)
 {
+    // the templates live in the front end's module, which the game registers as it needs it
+    platform::RegisterResourceModule(&FrontEndResources());
     ForceDataRegistry& registry = ForceWindowRegistry();
     if (!registry.closeCallbackRegistered) {
         ScenarioDocument::AddCloseCallback(CloseAllUnitDataViews);

@@ -6,7 +6,9 @@
 
 #include "display/media/BetterBitmap.h"
 #include "estab/EstabForce.h"
+#include "frontend/datawindows/DataWindowResources.h"
 #include "frontend/datawindows/SafeBitmapControl.h"
+#include "platform/controls.h"
 #include "platform/dialog_host.h"
 
 class ScenBaseForce;
@@ -27,10 +29,15 @@ public:
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool IsReadOnly() const { return m_readOnly; }
 
-    // Clicks reach the picture, where a plain picture would let them through.
+    // Clicks reach the picture, where a plain picture would let them through;
+    // in dialogs it is treated as a button. A double click on an editable
+    // picture with an icon asks for a new designation.
     platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+    bool WantsDoubleClicks() const override { return true; }
 
 private:
+    void OnDoubleClick();
+
     bool m_readOnly = true;
     std::unique_ptr<EstabForceIcon> m_icon;
     std::string m_designation;
@@ -42,3 +49,37 @@ void DDX_ForceIcon(platform::DataExchange& exchange, int controlId, const EstabF
                    std::string& designation);
 // Loading only: the unit's icon.
 void DDX_ForceIconOfUnit(platform::DataExchange& exchange, int controlId, const ScenBaseForce* unit);
+
+// Asks for a new designation of an icon, showing the icon with the old one and
+// with the text typed so far; text the icon cannot show is refused as typed.
+class ForceDesignationDialog : public platform::Dialog {
+public:
+    static constexpr int kTemplateId = datawindows::kForceDesignationTemplate;
+    static constexpr int kDesignationEdit = 1816;
+    static constexpr int kOldPicture = 1608;
+    static constexpr int kNewPicture = 1606;
+
+    ForceDesignationDialog(const EstabForceIcon& icon, const std::string& designation);
+    int DoModal(platform::Window* parent) { return platform::Dialog::DoModal(kTemplateId, parent); }
+    const std::string& GetNewDesignation() const { return m_newDesignation; }
+    const std::string& GetOldDesignation() const { return m_oldDesignation; }
+
+    bool OnInitDialog() override;
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+
+    ForceIconCtrl& GetOldPicture() { return m_oldPicture; }
+    ForceIconCtrl& GetNewPicture() { return m_newPicture; }
+    platform::EditControl& GetEdit() { return m_edit; }
+
+private:
+    void OnDesignationChanged();
+    void DrawPictures();
+
+    EstabForceIcon m_icon;
+    std::string m_newDesignation;
+    std::string m_oldDesignation;
+    ForceIconCtrl m_oldPicture;
+    ForceIconCtrl m_newPicture;
+    platform::EditControl m_edit;
+    bool m_restoring = false;
+};

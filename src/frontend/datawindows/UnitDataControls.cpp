@@ -99,6 +99,73 @@ bool ValidateUnitQuantity(const std::string& text)
 
 } // namespace
 
+// ---------------------------------------------------------------- the counted lists
+
+template <typename List, int QuantityColumn>
+void UnitQuantityListCtrl<List, QuantityColumn>::Fill(const List& list)
+{
+    DeleteAllItems();
+    m_items = list;
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        InsertRow(static_cast<int>(i), m_items[i]);
+}
+
+template <typename List, int QuantityColumn>
+std::unique_ptr<ListCtrlSubItemEdit> UnitQuantityListCtrl<List, QuantityColumn>::CreateEditor()
+{
+    return std::make_unique<ListCtrlSubItemNumberEdit>();
+}
+
+template <typename List, int QuantityColumn>
+bool UnitQuantityListCtrl<List, QuantityColumn>::CanEditCell(int row, int column)
+{
+    return !m_readOnly && column == kQuantityColumn && row >= 0 && row < static_cast<int>(m_items.size());
+}
+
+template <typename List, int QuantityColumn>
+bool UnitQuantityListCtrl<List, QuantityColumn>::ValidateEdit(const std::string& text)
+{
+    return ValidateUnitQuantity(text);
+}
+
+template <typename List, int QuantityColumn>
+bool UnitQuantityListCtrl<List, QuantityColumn>::CommitCell(int row, int column, const std::string& text)
+{
+    int32_t value = 0;
+    if (row < 0 || row >= static_cast<int>(m_items.size()) || !ReadUnitQuantity(text, value))
+        return false;
+    m_items[static_cast<std::size_t>(row)].quantity = value;
+    return SetItemText(row, column, std::to_string(value));
+}
+
+template <typename List, int QuantityColumn>
+platform::LResult UnitQuantityListCtrl<List, QuantityColumn>::WindowProc(uint32_t message, platform::WParam wParam,
+                                                                          platform::LParam lParam)
+{
+    if (message == platform::msg::NcDestroy)
+        m_items.clear();
+    return EditListCtrl::WindowProc(message, wParam, lParam);
+}
+
+template class UnitQuantityListCtrl<UnitDataRecord::EquipmentList, 2>;
+template class UnitQuantityListCtrl<UnitDataRecord::AmmoList, 1>;
+
+namespace {
+
+template <typename Control, typename List>
+void ExchangeUnitQuantityList(platform::DataExchange& exchange, int controlId, List& list)
+{
+    auto* control = dynamic_cast<Control*>(exchange.GetControl(controlId));
+    if (!control)
+        return;
+    if (exchange.saveAndValidate)
+        list = control->GetItems();
+    else
+        control->Fill(list);
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- equipment
 
 void UnitEquipmentListCtrl::PreSubclassWindow()
@@ -108,55 +175,17 @@ void UnitEquipmentListCtrl::PreSubclassWindow()
     InsertColumn(2, "Qty", 50);
 }
 
-void UnitEquipmentListCtrl::Fill(const UnitDataRecord::EquipmentList& list)
+void UnitEquipmentListCtrl::InsertRow(int index, const Item& item)
 {
-    DeleteAllItems();
-    m_items = list;
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        const EstabEquipment* equipment = m_items[i].equipment.Get();
-        const int row = InsertItem(static_cast<int>(i), equipment ? equipment->GetKindName() : "");
-        SetItemText(row, 1, equipment ? equipment->GetName() : "");
-        SetItemText(row, 2, std::to_string(m_items[i].quantity));
-    }
-}
-
-std::unique_ptr<ListCtrlSubItemEdit> UnitEquipmentListCtrl::CreateEditor()
-{
-    return std::make_unique<ListCtrlSubItemNumberEdit>();
-}
-
-bool UnitEquipmentListCtrl::CanEditCell(int row, int column)
-{
-    return !m_readOnly && column == kQuantityColumn && row >= 0 && row < static_cast<int>(m_items.size());
-}
-
-bool UnitEquipmentListCtrl::ValidateEdit(const std::string& text) { return ValidateUnitQuantity(text); }
-
-bool UnitEquipmentListCtrl::CommitCell(int row, int column, const std::string& text)
-{
-    int32_t value = 0;
-    if (row < 0 || row >= static_cast<int>(m_items.size()) || !ReadUnitQuantity(text, value))
-        return false;
-    m_items[static_cast<std::size_t>(row)].quantity = value;
-    return SetItemText(row, column, std::to_string(value));
-}
-
-platform::LResult UnitEquipmentListCtrl::WindowProc(uint32_t message, platform::WParam wParam, platform::LParam lParam)
-{
-    if (message == platform::msg::NcDestroy)
-        m_items.clear();
-    return EditListCtrl::WindowProc(message, wParam, lParam);
+    const EstabEquipment* equipment = item.equipment.Get();
+    const int row = InsertItem(index, equipment ? equipment->GetKindName() : "");
+    SetItemText(row, 1, equipment ? equipment->GetName() : "");
+    SetItemText(row, kQuantityColumn, std::to_string(item.quantity));
 }
 
 void DDX_UnitEquipment(platform::DataExchange& exchange, int controlId, UnitDataRecord::EquipmentList& list)
 {
-    auto* control = dynamic_cast<UnitEquipmentListCtrl*>(exchange.GetControl(controlId));
-    if (!control)
-        return;
-    if (exchange.saveAndValidate)
-        list = control->GetItems();
-    else
-        control->Fill(list);
+    ExchangeUnitQuantityList<UnitEquipmentListCtrl>(exchange, controlId, list);
 }
 
 // ---------------------------------------------------------------- ammunition
@@ -167,49 +196,14 @@ void UnitAmmoListCtrl::PreSubclassWindow()
     InsertColumn(1, "Quantity", 50);
 }
 
-void UnitAmmoListCtrl::Fill(const UnitDataRecord::AmmoList& list)
+void UnitAmmoListCtrl::InsertRow(int index, const Item& item)
 {
-    DeleteAllItems();
-    m_items = list;
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        const EstabAmmo* ammo = m_items[i].ammo.Get();
-        const int row = InsertItem(static_cast<int>(i), ammo ? ammo->GetName() : "");
-        SetItemText(row, 1, std::to_string(m_items[i].quantity));
-    }
-}
-
-std::unique_ptr<ListCtrlSubItemEdit> UnitAmmoListCtrl::CreateEditor() { return std::make_unique<ListCtrlSubItemNumberEdit>(); }
-
-bool UnitAmmoListCtrl::CanEditCell(int row, int column)
-{
-    return !m_readOnly && column == kQuantityColumn && row >= 0 && row < static_cast<int>(m_items.size());
-}
-
-bool UnitAmmoListCtrl::ValidateEdit(const std::string& text) { return ValidateUnitQuantity(text); }
-
-bool UnitAmmoListCtrl::CommitCell(int row, int column, const std::string& text)
-{
-    int32_t value = 0;
-    if (row < 0 || row >= static_cast<int>(m_items.size()) || !ReadUnitQuantity(text, value))
-        return false;
-    m_items[static_cast<std::size_t>(row)].quantity = value;
-    return SetItemText(row, column, std::to_string(value));
-}
-
-platform::LResult UnitAmmoListCtrl::WindowProc(uint32_t message, platform::WParam wParam, platform::LParam lParam)
-{
-    if (message == platform::msg::NcDestroy)
-        m_items.clear();
-    return EditListCtrl::WindowProc(message, wParam, lParam);
+    const EstabAmmo* ammo = item.ammo.Get();
+    const int row = InsertItem(index, ammo ? ammo->GetName() : "");
+    SetItemText(row, kQuantityColumn, std::to_string(item.quantity));
 }
 
 void DDX_UnitAmmo(platform::DataExchange& exchange, int controlId, UnitDataRecord::AmmoList& list)
 {
-    auto* control = dynamic_cast<UnitAmmoListCtrl*>(exchange.GetControl(controlId));
-    if (!control)
-        return;
-    if (exchange.saveAndValidate)
-        list = control->GetItems();
-    else
-        control->Fill(list);
+    ExchangeUnitQuantityList<UnitAmmoListCtrl>(exchange, controlId, list);
 }

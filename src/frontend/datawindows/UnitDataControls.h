@@ -50,51 +50,56 @@ private:
 // the list could not show is not lost as -1.
 void DDX_Rank(platform::DataExchange& exchange, int controlId, EstabForce* estab, int32_t& rank);
 
-// The unit's equipment: "Equipment Type", "Name" and "Qty", of which only the
-// quantity is edited, in a box that takes digits, and only when not read-only.
+// A unit's list of counted items, one row each, of which only the quantity
+// column is edited, in a box that takes digits, and only when not read-only.
 // A quantity above 2,147,483,647 is refused with a beep and the cell keeps its
-// text; an empty cell is 0.
-class UnitEquipmentListCtrl : public EditListCtrl {
+// text; an empty cell is 0. Made for the equipment and the ammunition lists.
+template <typename List, int QuantityColumn>
+class UnitQuantityListCtrl : public EditListCtrl {
 public:
-    static constexpr int kQuantityColumn = 2;
+    using Item = typename List::value_type;
+    static constexpr int kQuantityColumn = QuantityColumn;
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool IsReadOnly() const { return m_readOnly; }
     // One row per entry, in order.
-    void Fill(const UnitDataRecord::EquipmentList& list);
-    const UnitDataRecord::EquipmentList& GetItems() const { return m_items; }
+    void Fill(const List& list);
+    const List& GetItems() const { return m_items; }
 
     std::unique_ptr<ListCtrlSubItemEdit> CreateEditor() override;
     bool CanEditCell(int row, int column) override;
     bool ValidateEdit(const std::string& text) override;
     bool CommitCell(int row, int column, const std::string& text) override;
-    void PreSubclassWindow() override;
     platform::LResult WindowProc(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+
+protected:
+    // Inserts row `index` showing the item, its quantity included.
+    virtual void InsertRow(int index, const Item& item) = 0;
 
 private:
     bool m_readOnly = true;
-    UnitDataRecord::EquipmentList m_items;
+    List m_items;
 };
 
-// The unit's ammunition: "Ammo Name" and "Quantity", the quantity edited as in the equipment list.
-class UnitAmmoListCtrl : public EditListCtrl {
+// The unit's equipment: "Equipment Type", "Name" and "Qty".
+class UnitEquipmentListCtrl : public UnitQuantityListCtrl<UnitDataRecord::EquipmentList, 2> {
 public:
-    static constexpr int kQuantityColumn = 1;
-    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
-    bool IsReadOnly() const { return m_readOnly; }
-    void Fill(const UnitDataRecord::AmmoList& list);
-    const UnitDataRecord::AmmoList& GetItems() const { return m_items; }
-
-    std::unique_ptr<ListCtrlSubItemEdit> CreateEditor() override;
-    bool CanEditCell(int row, int column) override;
-    bool ValidateEdit(const std::string& text) override;
-    bool CommitCell(int row, int column, const std::string& text) override;
     void PreSubclassWindow() override;
-    platform::LResult WindowProc(uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
 
-private:
-    bool m_readOnly = true;
-    UnitDataRecord::AmmoList m_items;
+protected:
+    void InsertRow(int index, const Item& item) override;
 };
+
+// The unit's ammunition: "Ammo Name" and "Quantity".
+class UnitAmmoListCtrl : public UnitQuantityListCtrl<UnitDataRecord::AmmoList, 1> {
+public:
+    void PreSubclassWindow() override;
+
+protected:
+    void InsertRow(int index, const Item& item) override;
+};
+
+extern template class UnitQuantityListCtrl<UnitDataRecord::EquipmentList, 2>;
+extern template class UnitQuantityListCtrl<UnitDataRecord::AmmoList, 1>;
 
 // Loading refills the list from the field; saving makes the field the list's rows, in order.
 void DDX_UnitEquipment(platform::DataExchange& exchange, int controlId, UnitDataRecord::EquipmentList& list);

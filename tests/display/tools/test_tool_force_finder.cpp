@@ -223,7 +223,8 @@ TEST_F(ForceFinder, TheSelectedSearchTakesAWayPointBeforeAUnitUnderQuestionOne)
 namespace {
 
 // The selection tool's click takes the unit under it; its double
-// click asks for the unit's pane as well, which the next change clears.
+// click asks for the unit's pane as well, which the next change clears, and
+// for its data window.
 TEST_F(ForceFinder, TheSelectionToolsClickPicksTheUnitOnTopAndItsDoubleClickAsksForThePane)
 {
     GameAnimForce* own = hq->GetAnimForce();
@@ -244,9 +245,14 @@ TEST_F(ForceFinder, TheSelectionToolsClickPicksTheUnitOnTopAndItsDoubleClickAsks
     EXPECT_EQ(picked(), std::make_pair(own, 4));
     EXPECT_FALSE(selection().IsPaneRequested());
     selection().Clear(ToolSelections::kClearUnits);
+    view.opened.clear();
     arrow.OnLeftDoubleClick(eventAt(own->GetDisplayPosition()));
     EXPECT_EQ(picked(), std::make_pair(own, 4));
     EXPECT_TRUE(selection().IsPaneRequested());
+    // and the view opens the unit's data window
+    ASSERT_EQ(view.opened.size(), 1u);
+    EXPECT_EQ(ToolSelectedForce::ForceOf(view.opened[0]), own);
+    EXPECT_EQ(view.opened[0].GetKind(), 4);
     // A click on empty map clears the selection, and the pane request with it.
     arrow.OnLeftSingleClick(eventAt(P(9000, 9000)));
     EXPECT_EQ(picked(), std::make_pair(static_cast<GameAnimForce*>(nullptr), 0));

@@ -3,10 +3,12 @@
 // service, and a data exchange that keeps a stored rank the list cannot show;
 // the establishment box, which takes a force type of its side dropped on it;
 // the equipment and ammunition lists, whose quantity cells take digits that
-// fit; the unit's symbol with its designation.
+// fit; the unit's symbol with its designation, and the dialog that changes it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ControlTestSupport.h"
 #include "estab/EstabForce.h"
@@ -14,11 +16,14 @@
 #include "estab/EstabService.h"
 #include "estab/EstabVehicle.h"
 #include "estab/EstabWeapon.h"
+#include "display/icons/Win32ForceIcons.h"
+#include "frontend/FrontEndResources.h"
 #include "frontend/datawindows/EstabForceBox.h"
 #include "frontend/datawindows/ForceIconCtrl.h"
 #include "foundation/pod/PodDatabase.h"
 #include "frontend/datawindows/UnitDataControls.h"
 #include "platform/dialog_host.h"
+#include "platform/dialogs.h"
 #include "platform/sound.h"
 #include "support/EstabFixture.h"
 
@@ -275,4 +280,104 @@ TEST_F(UnitDataControls, TheIconShowsTheSymbolWithItsDesignation)
     EXPECT_EQ(icon.GetIconRecord(), nullptr);
     EXPECT_EQ(icon.GetDesignation(), "");
     EXPECT_EQ(icon.GetBitmap(), shown);
+}
+
+// A double click on an editable icon asks for the designation: the new picture
+// follows what is typed, text the icon cannot show is refused with the beep
+// and the box keeps the last accepted text; OK takes it, Cancel does not.
+TEST_F(UnitDataControls, TheIconsDoubleClickAsksForADesignationItCanShow)
+{
+    platform::RegisterResourceModule(&FrontEndResources());
+    Parent parent;
+    ASSERT_TRUE(parent.Open());
+    ForceIconCtrl icon;
+    ASSERT_TRUE(platform::CreateControlWindow(icon, 0, "", st::WS_CHILD | st::WS_VISIBLE | st::SS_BITMAP,
+                                              {10, 10, 60, 60}, &parent, 1600));
+    EXPECT_EQ(platform::SendMessage(icon.Handle(), platform::msg::GetDlgCode, 0, 0), platform::DLGC_BUTTON);
+    static std::function<void()> step;
+    int opened = 0;
+    auto doubleClick = [&] { platform::SendMessage(icon.Handle(), platform::msg::LButtonDblClk, 0, 0); };
+    platform::SetModalIdleHook([] { step(); });
+
+    // Read-only, or without an icon: nothing opens.
+    step = [&] { ++opened; };
+    doubleClick();
+    icon.SetReadOnly(false);
+    doubleClick();
+    EXPECT_EQ(opened, 0);
+
+    icon.SetIcon(estab.alliedInfantry->GetIcon(), "2/5");
+    char noGlyph = 0;
+    for (char c = '!'; c < '~' && !noGlyph; ++c)
+        if (!Win32ForceIcons::IsValidLabel(std::string(1, c)))
+            noGlyph = c;
+    ASSERT_NE(noGlyph, 0);
+    struct Seen {
+        std::string oldShown, newShown, editText;
+        bool focused = false;
+    };
+    std::vector<Seen> seen;
+    std::vector<bool> beeps;
+    int answer = platform::IDOK;
+    step = [&] {
+        if (opened++)
+            return;
+        auto* edit = dynamic_cast<platform::EditControl*>(platform::GetFocus());
+        auto* dialog = edit ? dynamic_cast<ForceDesignationDialog*>(edit->Parent()) : nullptr;
+        if (!dialog) {
+            ADD_FAILURE() << "the dialog with its edit focused";
+            return;
+        }
+        auto look = [&] {
+            seen.push_back({dialog->GetOldPicture().GetDesignation(), dialog->GetNewPicture().GetDesignation(),
+                            edit->GetWindowText(), platform::GetFocus() == edit});
+            beeps.push_back(!platform::TakeSoundLog().empty());
+        };
+        look();
+        edit->SetSel(0, -1);
+        for (const char c : std::string("7") + noGlyph) {
+            edit->WindowProc(platform::msg::Char, static_cast<platform::WParam>(static_cast<unsigned char>(c)), 0);
+            look();
+        }
+        // Too wide for the symbol: refused at the first letter past the limit.
+        std::string wide = "7";
+        while (Win32ForceIcons::IsValidLabel(wide + "W"))
+            wide += "W";
+        edit->ReplaceSel(wide.substr(1));
+        look();
+        edit->WindowProc(platform::msg::Char, 'W', 0);
+        look();
+        platform::SendMessage(dialog->Handle(), platform::msg::Command, static_cast<platform::WParam>(answer), 0);
+    };
+    const platform::SoundBackend sound = platform::GetSoundBackend();
+    platform::SetSoundBackend(platform::SoundBackend::Headless);
+    doubleClick();
+    EXPECT_EQ(opened, 1);
+    std::string wide = "7";
+    while (Win32ForceIcons::IsValidLabel(wide + "W"))
+        wide += "W";
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"2/5", false}, {"7", false}, {"7", true}, {wide, false}, {wide, true}};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].oldShown, "2/5") << i;
+        EXPECT_EQ(seen[i].newShown, expected[i].first) << i;
+        EXPECT_EQ(seen[i].editText, expected[i].first) << i;
+        EXPECT_EQ(beeps[i], expected[i].second) << i;
+    }
+    EXPECT_TRUE(seen[0].focused);
+    EXPECT_EQ(icon.GetDesignation(), wide);
+    ASSERT_NE(icon.GetIconRecord(), nullptr);
+
+    // Cancel keeps the designation.
+    opened = 0;
+    seen.clear();
+    beeps.clear();
+    answer = platform::IDCANCEL;
+    doubleClick();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(icon.GetDesignation(), wide);
+    platform::SetModalIdleHook(nullptr);
+    platform::SetSoundBackend(sound);
+    platform::UnregisterResourceModule(&FrontEndResources());
 }

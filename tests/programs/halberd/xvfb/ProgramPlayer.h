@@ -129,6 +129,21 @@ public:
         Pause(150);
     }
     void Click(int px, int py) { Button(px, py, 1); }
+    // Two presses of the left button in quick succession at one point.
+    void DoubleClick(int px, int py)
+    {
+        Move(px - 3, py - 2);
+        Move(px, py);
+        for (int i = 0; i < 2; ++i) {
+            XTestFakeButtonEvent(x, 1, True, 0);
+            XFlush(x);
+            Pause(40);
+            XTestFakeButtonEvent(x, 1, False, 0);
+            XFlush(x);
+            Pause(60);
+        }
+        Pause(150);
+    }
     // A key pressed or released, by its key symbol.
     void Key(KeySym symbol, bool down)
     {
