@@ -14,7 +14,7 @@ void MapTerrainView::Resolve(int code) const
     const MapObj* parent = layer ? layer->GetParent() : nullptr;
     m_layers[size_t(code)] = layer;
     m_groups[size_t(code)] = parent ? parent->GetCode() : 0;
-    m_resolved[size_t(code)] = true;
+    m_resolved |= uint64_t(1) << code;
 }
 
 CPodFloat MapTerrainView::GetLightVisibilityFactor(int light) const { return m_map.GetLightVisibilityFactor(light); }

@@ -66,7 +66,7 @@ private:
     const Layer* LayerOf(int code) const
     {
         if (code <= TerrainCode::kMap || code >= TerrainCode::kCount) return nullptr;
-        if (!m_resolved[size_t(code)]) Resolve(code);
+        if (!(m_resolved >> code & 1)) Resolve(code);
         return m_layers[size_t(code)];
     }
     void Resolve(int code) const;
@@ -75,7 +75,10 @@ private:
     Map& m_map;
     int32_t m_width;
     int32_t m_height;
-    mutable std::array<const Layer*, TerrainCode::kCount> m_layers{};
-    mutable std::array<bool, TerrainCode::kCount> m_resolved{};
-    mutable std::array<int, TerrainCode::kCount> m_groups{};
+    // A view lives for one sight line or query: only the bits of the codes
+    // looked up are set up at its making, the entries when first looked up.
+    static_assert(TerrainCode::kCount <= 64);
+    mutable std::array<const Layer*, TerrainCode::kCount> m_layers;
+    mutable uint64_t m_resolved = 0;
+    mutable std::array<int, TerrainCode::kCount> m_groups;
 };

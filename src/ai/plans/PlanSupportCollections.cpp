@@ -31,7 +31,7 @@ CPodFloat JudgementError(const ScenRealForce& unit)
 void AddSubordinateCandidates(const ScenForceGroup& group, int distance,
                               std::vector<OnCallSupportCandidate>& candidates)
 {
-    for (const ScenForceNode* child : group.GetChildren()) {
+    for (const ScenForceNode* child : group.GetOnCallSupportChildren()) {
         ScenRealForce* unit = child->GetObject();
         if (!unit || !unit->IsReadyForOnCallSupport())
             continue;

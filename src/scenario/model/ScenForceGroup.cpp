@@ -257,6 +257,7 @@ void ScenForceGroup::CopyChildren(const ScenForceNode& from, ScenForceNode& to)
             delete copy;
             continue;
         }
+        to.ChildrenChanged();
         CopyChildren(*child, *copy);
     }
 }
@@ -475,6 +476,7 @@ int ScenForceGroup::RemoveForceTree(const ScenForceNode& node)
             for (ScenForceNode* child : m_children)
                 delete child;
             m_children.clear();
+            ChildrenChanged();
         }
         return 1;
     }
@@ -557,6 +559,7 @@ int ScenForceGroup::GraftGroup(ScenRealForce* anchor, const ScenForceGroup& othe
             below->m_force = graft->m_force;
             below->m_forceId = graft->m_forceId;
             m_children.insert(below);
+            ChildrenChanged();
             IndexNode(below);
         }
         // Every node the graft makes is indexed as it is made.
@@ -577,6 +580,7 @@ void ScenForceGroup::CopyChildrenNotHere(const ScenForceNode& from, ScenForceNod
             target->m_force = child->m_force;
             target->m_forceId = child->m_forceId;
             to.m_children.insert(target);
+            to.ChildrenChanged();
             IndexNode(target);
         }
         CopyChildrenNotHere(*child, *target);
@@ -584,6 +588,25 @@ void ScenForceGroup::CopyChildrenNotHere(const ScenForceNode& from, ScenForceNod
 }
 
 // ---------------------------------------------------------------- comparisons
+
+const std::vector<ScenForceNode*>& ScenForceGroup::GetOnCallSupportChildren() const
+{
+    OnCallSupportChildren& memo = m_onCallSupportChildren;
+    const uint32_t estabChanges = ScenBaseForce::GetEstabChangeCount();
+    if (memo.known && memo.childrenRevision == GetChildrenRevision() && memo.estabChanges == estabChanges)
+        return memo.nodes;
+    memo.nodes.clear();
+    // A child without a unit stays: its unit may yet be found.
+    for (ScenForceNode* child : GetChildren()) {
+        const ScenRealForce* unit = child->GetObject();
+        if (!unit || unit->MayBeReadyForOnCallSupport())
+            memo.nodes.push_back(child);
+    }
+    memo.childrenRevision = GetChildrenRevision();
+    memo.estabChanges = estabChanges;
+    memo.known = true;
+    return memo.nodes;
+}
 
 bool ScenForceGroup::IsSameTree(const ScenForceGroup& other) const
 {

@@ -55,6 +55,8 @@ public:
     // The stored object id of the unit; -1 for none.
     int32_t GetForceID() const { return m_forceId; }
     const ScenForceNodeSet& GetChildren() const { return m_children; }
+    // Changes whenever the set of children or a child's unit changes.
+    uint32_t GetChildrenRevision() const { return m_childrenRevision; }
     ScenForceNode* GetParent() const { return m_parent; }
     void SetParent(ScenForceNode* parent) { m_parent = parent; }
     int GetChildCount() const { return static_cast<int>(m_children.size()); }
@@ -80,11 +82,13 @@ protected:
     void AdoptChild(ScenForceNode* child);
     // Takes a child out without deleting it.
     void ReleaseChild(ScenForceNode* child);
+    void ChildrenChanged() { ++m_childrenRevision; }
 
     ScenForceNode* m_parent;
     CPodIDPtr<ScenRealForce> m_force;
     int32_t m_forceId = -1;
     ScenForceNodeSet m_children;
+    uint32_t m_childrenRevision = 0;
 };
 
 // A function applied to every unit of a group's tree; true stops the walk.
@@ -163,6 +167,10 @@ public:
     bool SharesNonRootForceWith(const ScenForceGroup& other) const;
     // The root has no units below it.
     bool IsSingleForce() const { return GetChildCount() == 0; }
+    // The root's children in order, but for those whose units can never be
+    // ready for on-call support (ScenBaseForce::MayBeReadyForOnCallSupport):
+    // a call for fire asks each child of wide groups, few of which can fire.
+    const std::vector<ScenForceNode*>& GetOnCallSupportChildren() const;
 
     // --------------------------------------------------------- walks and values
     bool Apply(ForceGroupProcessFunction& function, bool rootLevelOnly = false,
@@ -198,6 +206,18 @@ private:
     std::vector<ScenForceNode*> MovableChildren(ScenForceNode& superior);
     void NoteChildAdded(ScenForceNode& parent, ScenForceNode* child);
     void NoteChildMoved(ScenForceNode& from, ScenForceNode& to, ScenForceNode* child);
+
+    // The memo of GetOnCallSupportChildren. Its inputs: the children and their
+    // units (the children revision) and the units' establishments (the
+    // establishment change count); an establishment's capabilities do not
+    // change in a game.
+    struct OnCallSupportChildren {
+        std::vector<ScenForceNode*> nodes;
+        uint32_t childrenRevision = 0;
+        uint32_t estabChanges = 0;
+        bool known = false;
+    };
+    mutable OnCallSupportChildren m_onCallSupportChildren;
 
     // For each node, its children that do not hang directly below its unit.
     using MovableMap = std::unordered_map<const ScenForceNode*, std::vector<ScenForceNode*>>;

@@ -43,12 +43,15 @@ void ScenForceNode::SetForce(ScenRealForce* force)
 {
     m_force = force;
     m_forceId = force ? force->GetObjectID() : -1;
+    if (m_parent)
+        m_parent->ChildrenChanged();
 }
 
 ScenForceNode* ScenForceNode::AddChild(ScenRealForce* force)
 {
     auto* child = new ScenForceNode(this, force);
     m_children.insert(child);
+    ChildrenChanged();
     return child;
 }
 
@@ -61,6 +64,7 @@ void ScenForceNode::RemoveChild(ScenRealForce* force)
         return;
     ScenForceNode* child = *it;
     m_children.erase(it);
+    ChildrenChanged();
     delete child;
 }
 
@@ -69,21 +73,26 @@ void ScenForceNode::MoveTo(ScenForceNode* newParent)
     if (m_parent)
         m_parent->ReleaseChild(this);
     m_parent = newParent;
-    if (newParent)
+    if (newParent) {
         newParent->m_children.insert(this);
+        newParent->ChildrenChanged();
+    }
 }
 
 void ScenForceNode::AdoptChild(ScenForceNode* child)
 {
     child->m_parent = this;
     m_children.insert(child);
+    ChildrenChanged();
 }
 
 void ScenForceNode::ReleaseChild(ScenForceNode* child)
 {
     auto it = m_children.find(child->GetForceID());
-    if (it != m_children.end() && *it == child)
+    if (it != m_children.end() && *it == child) {
         m_children.erase(it);
+        ChildrenChanged();
+    }
 }
 
 ScenRealForce* ScenForceNode::GetObject() const
@@ -112,12 +121,15 @@ ScenForceNode* ScenForceNode::FindChild(int32_t forceId) const
 
 void ScenForceNode::Clear()
 {
+    if (m_parent)
+        m_parent->ChildrenChanged();
     m_parent = nullptr;
     m_force.SetNull();
     m_forceId = -1;
     for (ScenForceNode* child : m_children)
         delete child;
     m_children.clear();
+    ChildrenChanged();
 }
 
 bool ScenForceNode::IsSameTree(const ScenForceNode& other) const
@@ -171,6 +183,7 @@ void ScenForceNode::LoadRecord(CPodArchive& archive, int depth, std::set<int32_t
     for (ScenForceNode* child : m_children)
         delete child;
     m_children.clear();
+    ChildrenChanged();
     archive.TransferObject(m_force);
     m_forceId = m_force.IsNull() ? -1 : m_force.GetStoredObjectID();
     if (!m_force.IsNull() && !seen.insert(m_forceId).second)
@@ -193,5 +206,6 @@ void ScenForceNode::LoadRecord(CPodArchive& archive, int depth, std::set<int32_t
             delete child;
             throw CPodBadDataException();
         }
+        ChildrenChanged();
     }
 }

@@ -24,7 +24,17 @@
 
 POD_IMPLEMENT_ABSTRACT_CLASS(ScenBaseForce, CPodPersistent)
 
+namespace {
+
+std::atomic<uint32_t> g_estabChanges{0};
+
+void NoteEstabChange() { g_estabChanges.fetch_add(1, std::memory_order_relaxed); }
+
+} // namespace
+
 ScenBaseForce::ScenBaseForce() : m_estab(GetCurrentEstabDatabase) {}
+
+uint32_t ScenBaseForce::GetEstabChangeCount() { return g_estabChanges.load(std::memory_order_relaxed); }
 
 ScenBaseForce::~ScenBaseForce() = default;
 
@@ -34,6 +44,8 @@ void ScenBaseForce::Serialise(CPodArchive& archive)
         NoteBreakingChange();
     CPodPersistent::Serialise(archive);
     archive.TransferObject(m_estab);
+    if (!archive.IsStoring())
+        NoteEstabChange();
     archive.TransferAsByte(m_status);
     archive.TransferAsByte(m_fate);
     archive.TransferObject(m_fateTime);
@@ -144,6 +156,7 @@ bool ScenBaseForce::HasNoEstab() const
 void ScenBaseForce::SetEstab(EstabForce* estab)
 {
     m_estab.Set(estab);
+    NoteEstabChange();
     SetChanged();
 }
 
@@ -350,6 +363,7 @@ SCEN_SETTER(InitialBasicsLevel, m_initialBasicsLevel)
 void ScenBaseForce::CopyBaseValues(const ScenBaseForce& other)
 {
     m_estab = other.m_estab;
+    NoteEstabChange();
     m_location = other.m_location;
     m_facing = other.m_facing;
     m_speed = other.m_speed;

@@ -175,6 +175,9 @@ public:
     EstabForce* GetEstabForce() const;
     bool HasNoEstab() const;
     void SetEstab(EstabForce* estab);
+    // Counts every change of any unit's establishment reference, so that a
+    // memo of what units' establishments allow can tell that it still holds.
+    static uint32_t GetEstabChangeCount();
     const CPodIDPtr<EstabForce>& GetEstabRef() const { return m_estab; }
 
     int32_t GetStatus() const { return m_status; }
@@ -347,6 +350,9 @@ public:
     // IsBridging without the task test.
     bool IsInBridgingPosture() const;
     bool IsReadyForOnCallSupport() const;
+    // False only when IsReadyForOnCallSupport cannot hold whatever the unit
+    // does: its establishment is known and cannot bombard.
+    bool MayBeReadyForOnCallSupport() const;
     ScenSideIntel* GetSideIntel() const;
     ScenSideIntel* GetSideIntelInProgress() const;
     ScenSideIntel* GetOpposingIntelInProgress() const;

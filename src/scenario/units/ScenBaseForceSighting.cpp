@@ -98,6 +98,12 @@ bool ScenBaseForce::IsBridging() const
     return task && task->GetType() == kTaskConstructBridge && IsInBridgingPosture();
 }
 
+bool ScenBaseForce::MayBeReadyForOnCallSupport() const
+{
+    const EstabForce* estab = GetEstabForce();
+    return !estab || estab->IsCapable(kTaskBombard);
+}
+
 bool ScenBaseForce::IsReadyForOnCallSupport() const
 {
     // The unit's own figures first: the calls for fire ask this of every unit

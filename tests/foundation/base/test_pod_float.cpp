@@ -277,6 +277,58 @@ TEST(PodFloat, SquareRootAndHypot) {
     EXPECT_FALSE(CPodFloat::HypotGreater(CPodFloat(3), CPodFloat(4), CPodFloat(5)));
 }
 
+// The distance as the halving loop and the seeded square root give it, which
+// the quicker form must equal bit for bit: results depend on every bit.
+int32_t HalvingHypotRaw(int32_t x, int32_t y) {
+    uint64_t a = x < 0 ? uint64_t(-int64_t(x)) : uint64_t(x);
+    uint64_t b = y < 0 ? uint64_t(-int64_t(y)) : uint64_t(y);
+    int c = 0;
+    while (a + b > 32768) {
+        a >>= 1;
+        b >>= 1;
+        ++c;
+    }
+    return int32_t(ISqrt(int32_t(a * a + b * b)) << c);
+}
+
+TEST(PodFloat, HypotEqualsTheHalvingLoopAndSeededRoot) {
+    auto check = [](int32_t x, int32_t y) {
+        ASSERT_EQ(CPodFloat::Hypot(PodFloatRaw(x), PodFloatRaw(y)).GetRaw(), HalvingHypotRaw(x, y)) << x << ", " << y;
+    };
+    // Where the root turns from r to r + 1 (r * r + r) and to the next square.
+    for (int32_t a = 0; a <= 32768; ++a)
+        for (int32_t b : {0, 1, 2, 7, 100})
+            if (a + b <= 32768)
+                for (int32_t d : {-1, 0, 1})
+                    check(a + d, b);
+    for (int64_t r = 1; r < 32768; r += 37) {
+        const int64_t target = r * r + r;
+        const int32_t a = int32_t(std::sqrt(double(target) / 2));
+        const int64_t rest = target - int64_t(a) * a;
+        const int32_t b = int32_t(std::sqrt(double(rest)));
+        check(a, b);
+        check(-a, b + 1);
+    }
+    // Every size of vector, through the shift bounds, and the extremes.
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const int bits = int(next() % 32);
+        const int32_t x = int32_t(uint32_t(next()) >> (31 - bits)) * (next() & 1 ? -1 : 1);
+        const int32_t y = int32_t(uint32_t(next()) >> (31 - int(next() % 32)));
+        check(x, y);
+        check(y, x);
+    }
+    for (int32_t x : {INT32_MIN, INT32_MIN + 1, INT32_MAX, -1, 0, 1, 16384, 32768, 32769, 65536})
+        for (int32_t y : {INT32_MIN, INT32_MAX, 0, 1, 32767, 32768})
+            check(x, y);
+}
+
 TEST(PodFloat, ProgramWidePiIsOneAboveTheTrigonometrysPi) {
     EXPECT_EQ(ZRPi.GetRaw(), 12868);
     EXPECT_EQ(CPodFloat::kTrigPiRaw, 12867);

@@ -14,6 +14,7 @@
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenRegistration.h"
+#include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
 #include "support/EstabFixture.h"
 #include "support/PodArchiveSupport.h"
@@ -132,6 +133,77 @@ struct TreeCase {
     int result;
     int memberStatus;
 };
+
+// The remembered children that may fire on call must be those a fresh look at
+// the children gives, whatever changed the tree or the units' types between.
+TEST_F(ForceGroupTest, TheChildrenThatMayFireOnCallFollowEveryChange)
+{
+    std::mt19937 rng(120);
+    EstabForce* const types[] = {estab.alliedInfantry, estab.alliedPlatoon, estab.alliedSPArtillery};
+    estab.alliedSPArtillery->SetCanBombard(true);
+    estab.alliedInfantry->SetCanBombard(false);
+    estab.alliedPlatoon->SetCanBombard(false);
+    ASSERT_TRUE(estab.alliedSPArtillery->IsCapable(kTaskBombard));
+    ASSERT_FALSE(estab.alliedPlatoon->IsCapable(kTaskBombard));
+    std::vector<ScenRealForce*> units;
+    for (const auto& named : byName)
+        units.push_back(named.second);
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = "R" + std::to_string(i);
+        units.push_back(scentest::AddUnit(db, types[rng() % 3], U(i % 2 ? "D" : "B1"), name.c_str(), {500, 500}));
+    }
+    auto fresh = [](const ScenForceGroup& group) {
+        std::vector<ScenForceNode*> nodes;
+        for (ScenForceNode* child : group.GetChildren())
+            if (!child->GetObject() || child->GetObject()->MayBeReadyForOnCallSupport())
+                nodes.push_back(child);
+        return nodes;
+    };
+    ScenForceGroup group;
+    ScenForceGroup other;
+    size_t seenWith = 0;
+    size_t seenWithout = 0;
+    for (int step = 0; step < 600; ++step) {
+        ScenRealForce* unit = units[rng() % units.size()];
+        ScenForceGroup single;
+        single.SetRootForce(unit);
+        switch (rng() % 9) {
+        case 0:
+        case 1:
+            group.AddGroup(single);
+            break;
+        case 2:
+            group.RemoveForce(unit);
+            break;
+        case 3:
+            unit->SetEstab(types[rng() % 3]);
+            break;
+        case 4:
+            group.SetRootForce(U(rng() % 2 ? "D" : "B1"));
+            break;
+        case 5:
+            other.AddGroup(single);
+            group.AddGroup(other);
+            break;
+        case 6:
+            group.RemoveGroup(other);
+            other.Clear();
+            break;
+        case 7:
+            other.CopyTo(group);
+            break;
+        default:
+            group.SetRootForceWithMatchingSubordinates(U("D"));
+            break;
+        }
+        SCOPED_TRACE(step);
+        ASSERT_EQ(group.GetOnCallSupportChildren(), fresh(group));
+        seenWith += group.GetOnCallSupportChildren().empty() ? 0 : 1;
+        seenWithout += group.GetOnCallSupportChildren().size() < group.GetChildren().size() ? 1 : 0;
+    }
+    EXPECT_GT(seenWith, 50u);
+    EXPECT_GT(seenWithout, 50u);
+}
 
 } // namespace
 
