@@ -1,0 +1,75 @@
+#pragma once
+// The draw tool's state as the edit actions need it: the current layer and its
+// editing kind, the selection and the selected point, and the primitives that
+// change points and move shapes in and out of the map.
+#include <cstdint>
+#include <vector>
+
+#include "foundation/base/ZRGeometry.h"
+#include "foundation/pod/PodPointers.h"
+#include "map/MapObj.h"
+
+class CChartwrightDoc;
+
+class CWDrawState {
+public:
+    // Editing kinds of a layer.
+    static constexpr int kNotEditable = 0;
+    static constexpr int kLines = 1;
+    static constexpr int kAreas = 2;
+    static constexpr int kTexts = 4;
+
+    explicit CWDrawState(CChartwrightDoc& document) : m_document(document) {}
+    virtual ~CWDrawState() = default;
+
+    // The kind of a layer code; a code outside the table (a damaged file's) is not editable.
+    static int GetLayerKind(int code);
+
+    CChartwrightDoc& GetDocument() const { return m_document; }
+    MapContainer* GetLayer() const { return m_layer; }
+    int GetKind() const { return m_kind; }
+    // A non-empty selection is dropped first, so the selection stays in the layer.
+    void SetCurrentLayer(MapContainer* layer);
+
+    void InsertPoint(MapVector* shape, int index, const ZRPoint<int32_t>& point, bool curve);
+    // With a line layer current, the ends of a line stay corner points.
+    void RemovePoint(MapVector* shape, int index);
+    void SetSelectedPoint(MapVector* shape, int index);
+    MapVector* GetSelectedShape() const { return m_selectedShape; }
+    int GetSelectedIndex() const { return m_selectedIndex; }
+
+    // A new empty shape of the kind, in the database and the layer (the current one when none is given).
+    MapObj* NewShape(int kind, MapContainer* layer = nullptr);
+    void AddToSelection(MapObj* shape, bool flush);
+    void RemoveFromSelection(MapObj* shape);
+    void RemoveShape(MapObj* shape, MapContainer* layer = nullptr);
+    void RestoreShape(MapObj* shape, MapContainer* layer = nullptr);
+    bool IsSelected(const MapObj* shape) const;
+    void DeselectAll();
+    const std::vector<CPodPtr<MapObj>>& GetSelection() const { return m_selection; }
+
+    // The source's points from index from to index to inclusive, in that
+    // direction, appended to the target with their control bits.
+    static void CopyPoints(int from, const MapVector& source, MapVector& target, int to);
+
+    // How often the view's off-screen map was dropped (the view repaints from it).
+    int GetCacheDrops() const { return m_cacheDrops; }
+
+private:
+    void DropCache() { ++m_cacheDrops; }
+    void TakeOut(MapObj* shape);
+
+    CChartwrightDoc& m_document;
+    MapVector* m_selectedShape = nullptr;
+    int32_t m_selectedIndex = -1;
+    bool m_multiLayer = false;
+    std::vector<CPodPtr<MapObj>> m_selection;
+    int32_t m_corner = 1;
+    MapContainer* m_layer = nullptr;
+    int32_t m_kind = kNotEditable;
+    int m_cacheDrops = 0;
+};
+
+// Pulls a shape that left the selection back inside the map, through
+// actions that join the user step before them.
+void ClampShapeToMap(CChartwrightDoc& document, MapObj* shape);

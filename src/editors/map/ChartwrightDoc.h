@@ -1,0 +1,115 @@
+#pragma once
+// The map editor's document: one open map database, the editing history
+// through which every edit passes, the title and the windows of map tables.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/pod/PodDatabase.h"
+#include "foundation/pod/PodPointers.h"
+#include "map/Map.h"
+
+class CWAction;
+class MapObj;
+
+class CChartwrightDoc {
+public:
+    static constexpr int kDataVersion = 134;
+    static constexpr int kNodeDataSize = 128;
+    static constexpr int kChildWindowSlots = 12;
+    static constexpr int kSaveChangesPrompt = 61699;
+    static constexpr const char* kCaption = "Chartwright";
+    static constexpr const char* kSaveFailed = "Save failed!";
+
+    CChartwrightDoc();
+    ~CChartwrightDoc();
+    CChartwrightDoc(const CChartwrightDoc&) = delete;
+    CChartwrightDoc& operator=(const CChartwrightDoc&) = delete;
+
+    // Where graphics folders are looked for (the program folder unless set).
+    static void SetProgramFolder(const std::string& folder);
+    static std::string GetProgramFolder();
+    // The open document that holds the file, or none.
+    static CChartwrightDoc* FindOpen(const std::string& path);
+
+    // A new map of the size (multiples of 64) in a database without a file.
+    bool OnNewDocument(int width, int height, int metresPerLayer, int baseAltitude);
+    // A zero-byte file starts a new map of the default size; a map source
+    // (".xml") is read into a new untitled document. A file that is no map
+    // database, or whose map is damaged, is refused with a box naming it.
+    bool OnOpenDocument(const std::string& path);
+
+    // Both end the editing history. False when nothing was written.
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    // True when the document may close.
+    bool SaveModified();
+
+    void AddAction(CWAction* action);
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return m_undo != nullptr; }
+    bool CanRedo() const { return m_redo != nullptr; }
+    CWAction* GetNewestAction() const { return m_undo; }
+    void ClearUndo();
+    void ClearRedo();
+
+    void RemoveShortVectors();
+    void RemoveOrphans();
+
+    // Every view redraws the object; a view registers here while it lives.
+    using ObjectListener = std::function<void(MapObj*)>;
+    int AddObjectListener(ObjectListener listener);
+    void RemoveObjectListener(int id);
+    void UpdateViewsForObject(MapObj* object);
+    void DeselectAllInViews();
+    int AddDeselectListener(std::function<void()> listener);
+
+    bool IsModified();
+    void SetModifiedFlag(bool modified = true) { m_modifiedFlag = modified; }
+    bool GetModifiedFlag() const { return m_modifiedFlag; }
+
+    void SetTitle(const std::string& title);
+    void RefreshTitle() { SetTitle(m_title); }
+    const std::string& GetTitle() const { return m_title; }
+    // The title and the first view's zoom level, as the caption shows them.
+    const std::string& GetCaption() const { return m_caption; }
+    // The zoom level of the first view (0 to 5: 2 to 64 metres per pixel); none: -1.
+    void SetZoomLevel(int level) { m_zoomLevel = level; }
+    static const char* GetZoomName(int level);
+    const std::string& GetPathName() const { return m_pathName; }
+
+    Map* GetMap() const { return m_map.Get(); }
+    CPodDatabase& GetDatabase() { return *m_database; }
+
+    // The map name command: the entered name becomes the map's.
+    void SetMapName(const std::string& name);
+
+    // Closing: the windows, the map and both lists go.
+    void DeleteContents();
+
+private:
+    bool Refuse(const std::string& path, const std::string& reason);
+    bool OpenSource(const std::string& path);
+    void EndHistory();
+    static void DeleteList(CWAction*& list);
+
+    std::unique_ptr<CPodDatabase> m_database;
+    CPodIDPtr<Map> m_map;
+    CWAction* m_undo = nullptr;
+    CWAction* m_redo = nullptr;
+    std::string m_title;
+    std::string m_caption;
+    std::string m_pathName;
+    int m_zoomLevel = 0;
+    bool m_modifiedFlag = false;
+    // A map read from a source is never written back to it.
+    bool m_fromSource = false;
+    std::array<void*, kChildWindowSlots> m_childWindows{};
+    std::vector<std::pair<int, ObjectListener>> m_objectListeners;
+    std::vector<std::function<void()>> m_deselectListeners;
+    int m_nextListener = 1;
+};
