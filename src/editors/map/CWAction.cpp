@@ -1,5 +1,7 @@
 #include "editors/map/CWAction.h"
 
+#include <algorithm>
+
 #include "editors/map/ChartwrightDoc.h"
 #include "editors/map/CWDrawState.h"
 #include "map/Map.h"
@@ -181,7 +183,7 @@ CWDeleteShape::CWDeleteShape(uint8_t& group, CWDrawState& tool, MapObj* shape)
 void CWDeleteShape::Apply()
 {
     if (m_layer)
-        m_layer->RemoveChild(m_shape.Get());
+        m_place = TakeOutOfLayer(*m_layer, m_shape.Get());
     document->GetDatabase().Remove(m_shape.Get());
     Notify(m_shape.Get());
 }
@@ -190,7 +192,7 @@ void CWDeleteShape::Undo()
 {
     document->GetDatabase().Add(m_shape.Get());
     if (m_layer)
-        m_layer->AddChild(m_shape.Get());
+        PutIntoLayer(*m_layer, m_shape.Get(), m_place);
     Notify(m_shape.Get());
 }
 
@@ -201,9 +203,9 @@ CWDeleteAllShapes::CWDeleteAllShapes(uint8_t& group, CWDrawState& tool, CWShapeL
 
 void CWDeleteAllShapes::TakeOut()
 {
+    m_places.clear();
     for (const CPodPtr<MapObj>& shape : m_shapes) {
-        if (m_layer)
-            m_layer->RemoveChild(shape.Get());
+        m_places.push_back(m_layer ? TakeOutOfLayer(*m_layer, shape.Get()) : -1);
         document->GetDatabase().Remove(shape.Get());
         Notify(shape.Get());
     }
@@ -211,12 +213,15 @@ void CWDeleteAllShapes::TakeOut()
 
 void CWDeleteAllShapes::PutBack()
 {
-    for (const CPodPtr<MapObj>& shape : m_shapes) {
+    for (const CPodPtr<MapObj>& shape : m_shapes)
         document->GetDatabase().Add(shape.Get());
+    // back in the reverse order of taking out, so each goes to its old place
+    for (size_t i = m_shapes.size(); i-- > 0;)
         if (m_layer)
-            m_layer->AddChild(shape.Get());
+            PutIntoLayer(*m_layer, m_shapes[i].Get(), i < m_places.size() ? m_places[i] : -1);
+    m_places.clear();
+    for (const CPodPtr<MapObj>& shape : m_shapes)
         Notify(shape.Get());
-    }
 }
 
 CWJoinLines::CWJoinLines(uint8_t& group, CWDrawState& tool, MapVector* first, MapVector* second, int firstEnd,
@@ -247,23 +252,24 @@ bool CWJoinLines::Do()
     }
     m_tool.AddToSelection(m_joined.Get(), false);
     m_tool.SetSelectedPoint(m_joined.Get(), a.GetPointCount() - 1);
-    m_tool.RemoveShape(m_first.Get(), m_layer);
-    m_tool.RemoveShape(m_second.Get(), m_layer);
+    m_firstPlace = m_tool.RemoveShape(m_first.Get(), m_layer);
+    m_secondPlace = m_tool.RemoveShape(m_second.Get(), m_layer);
     return true;
 }
 
 void CWJoinLines::Apply()
 {
     m_tool.RestoreShape(m_joined.Get(), m_layer);
-    m_tool.RemoveShape(m_first.Get(), m_layer);
-    m_tool.RemoveShape(m_second.Get(), m_layer);
+    m_firstPlace = m_tool.RemoveShape(m_first.Get(), m_layer);
+    m_secondPlace = m_tool.RemoveShape(m_second.Get(), m_layer);
 }
 
 void CWJoinLines::Undo()
 {
     m_tool.RemoveShape(m_joined.Get(), m_layer);
-    m_tool.RestoreShape(m_first.Get(), m_layer);
-    m_tool.RestoreShape(m_second.Get(), m_layer);
+    // the second went out last, so it goes back first
+    m_tool.RestoreShape(m_second.Get(), m_layer, m_secondPlace);
+    m_tool.RestoreShape(m_first.Get(), m_layer, m_firstPlace);
 }
 
 CWSplitShape::CWSplitShape(uint8_t& group, CWDrawState& tool, MapVector* shape, int index)
@@ -282,7 +288,7 @@ bool CWSplitShape::Do()
     CWDrawState::CopyPoints(m_index, *m_shape, *m_secondPart, m_shape->GetPointCount() - 1);
     m_tool.AddToSelection(m_firstPart.Get(), false);
     m_tool.AddToSelection(m_secondPart.Get(), false);
-    m_tool.RemoveShape(m_shape.Get(), m_layer);
+    m_place = m_tool.RemoveShape(m_shape.Get(), m_layer);
     return true;
 }
 
@@ -290,14 +296,14 @@ void CWSplitShape::Apply()
 {
     m_tool.RestoreShape(m_firstPart.Get(), m_layer);
     m_tool.RestoreShape(m_secondPart.Get(), m_layer);
-    m_tool.RemoveShape(m_shape.Get(), m_layer);
+    m_place = m_tool.RemoveShape(m_shape.Get(), m_layer);
 }
 
 void CWSplitShape::Undo()
 {
     m_tool.RemoveShape(m_firstPart.Get(), m_layer);
     m_tool.RemoveShape(m_secondPart.Get(), m_layer);
-    m_tool.RestoreShape(m_shape.Get(), m_layer);
+    m_tool.RestoreShape(m_shape.Get(), m_layer, m_place);
 }
 
 CWDuplicateShape::CWDuplicateShape(uint8_t& group, CWDrawState& tool, MapVector* source)

@@ -168,6 +168,7 @@ private:
     CWDrawState& m_tool;
     MapContainer* m_layer;
     CPodPtr<MapObj> m_shape;
+    int32_t m_place = -1;
 };
 
 // Takes the listed shapes out of the layer current at construction; Undo puts them back.
@@ -185,6 +186,7 @@ protected:
     CWShapeList m_shapes;
     CWDrawState& m_tool;
     MapContainer* m_layer;
+    std::vector<int32_t> m_places;
 };
 
 class CWCutShapes : public CWDeleteAllShapes {
@@ -217,6 +219,8 @@ private:
     int32_t m_secondEnd;
     CPodPtr<MapVector> m_joined;
     MapContainer* m_layer;
+    int32_t m_firstPlace = -1;
+    int32_t m_secondPlace = -1;
 };
 
 class CWSplitShape : public CWAction {
@@ -235,6 +239,7 @@ private:
     CPodPtr<MapVector> m_firstPart;
     CPodPtr<MapVector> m_secondPart;
     MapContainer* m_layer;
+    int32_t m_place = -1;
 };
 
 class CWDuplicateShape : public CWAction {

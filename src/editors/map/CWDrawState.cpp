@@ -115,22 +115,22 @@ void CWDrawState::RemoveFromSelection(MapObj* shape)
     SetSelectedPoint(nullptr, -1);
 }
 
-void CWDrawState::RemoveShape(MapObj* shape, MapContainer* layer)
+int CWDrawState::RemoveShape(MapObj* shape, MapContainer* layer)
 {
     layer = layer ? layer : m_layer;
     CPodPtr<MapObj> keep(shape);
     TakeOut(shape);
-    if (layer)
-        layer->RemoveChild(shape);
+    const int place = layer ? TakeOutOfLayer(*layer, shape) : -1;
     m_document.GetDatabase().Remove(shape);
+    return place;
 }
 
-void CWDrawState::RestoreShape(MapObj* shape, MapContainer* layer)
+void CWDrawState::RestoreShape(MapObj* shape, MapContainer* layer, int place)
 {
     layer = layer ? layer : m_layer;
     m_document.GetDatabase().Add(shape);
     if (layer)
-        layer->AddChild(shape);
+        PutIntoLayer(*layer, shape, place);
     if (!IsSelected(shape))
         m_selection.emplace_back(shape);
 }
@@ -160,6 +160,27 @@ void CWDrawState::CopyPoints(int from, const MapVector& source, MapVector& targe
         if (i == to)
             break;
     }
+}
+
+int TakeOutOfLayer(MapContainer& layer, MapObj* shape)
+{
+    MapContainer::ChildList& children = layer.GetChildren();
+    int place = -1;
+    for (size_t i = 0; i < children.size(); ++i)
+        if (children[i] == shape) {
+            place = int(i);
+            break;
+        }
+    layer.RemoveChild(shape);
+    return place;
+}
+
+void PutIntoLayer(MapContainer& layer, MapObj* shape, int place)
+{
+    layer.AddChild(shape);
+    MapContainer::ChildList& children = layer.GetChildren();
+    if (place >= 0 && size_t(place) + 1 < children.size())
+        std::rotate(children.begin() + place, children.end() - 1, children.end());
 }
 
 void ClampShapeToMap(CChartwrightDoc& document, MapObj* shape)

@@ -42,8 +42,9 @@ public:
     MapObj* NewShape(int kind, MapContainer* layer = nullptr);
     void AddToSelection(MapObj* shape, bool flush);
     void RemoveFromSelection(MapObj* shape);
-    void RemoveShape(MapObj* shape, MapContainer* layer = nullptr);
-    void RestoreShape(MapObj* shape, MapContainer* layer = nullptr);
+    // The shape's place in the layer, so that restoring it keeps the drawing order.
+    int RemoveShape(MapObj* shape, MapContainer* layer = nullptr);
+    void RestoreShape(MapObj* shape, MapContainer* layer = nullptr, int place = -1);
     bool IsSelected(const MapObj* shape) const;
     void DeselectAll();
     const std::vector<CPodPtr<MapObj>>& GetSelection() const { return m_selection; }
@@ -69,6 +70,10 @@ private:
     int32_t m_kind = kNotEditable;
     int m_cacheDrops = 0;
 };
+
+// A shape out of a layer and back at its place (-1: last), with the parent kept right.
+int TakeOutOfLayer(MapContainer& layer, MapObj* shape);
+void PutIntoLayer(MapContainer& layer, MapObj* shape, int place);
 
 // Pulls a shape that left the selection back inside the map, through
 // actions that join the user step before them.
