@@ -1,6 +1,7 @@
 #include "editors/map/ChartwrightDoc.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,7 +9,10 @@
 
 #include "app/testing/FileTypes.h"
 #include "editors/map/CWAction.h"
+#include "editors/map/MapCropper.h"
+#include "editors/map/MapDialog.h"
 #include "editors/map/MapSource.h"
+#include "map/MapLayers.h"
 #include "map/MapBuilder.h"
 #include "map/MapObj.h"
 #include "platform/dialogs.h"
@@ -373,6 +377,76 @@ void CChartwrightDoc::SetMapName(const std::string& name)
 {
     if (Map* map = GetMap())
         map->SetName(name.c_str());
+}
+
+MapDialog CChartwrightDoc::MakeMapDataDialog()
+{
+    Map* map = GetMap();
+    auto* band = dynamic_cast<MapAltitudeLayer*>(map->GetLayer(26));
+    MapDialog dialog(band ? band->GetHeight() : 0);
+    dialog.form = MapDialog::Form::kMapData;
+    dialog.width = map->GetSize().GetX();
+    dialog.height = map->GetSize().GetY();
+    dialog.dataFolder = map->GetGraphicsFolder();
+    dialog.baseAltitude = map->GetBaseAltitude();
+    return dialog;
+}
+
+bool CChartwrightDoc::ApplyMapData(const MapDialog& entered, int startMetresPerLayer)
+{
+    Map* map = GetMap();
+    if (ShowDocumentBox("Warning: You will not be able to undo this action.  Continue?", kCaption,
+                        platform::MB_YESNO | platform::MB_ICONEXCLAMATION) != platform::IDYES)
+        return false;
+    ClearRedo();
+    ClearUndo();
+    map->SetBaseAltitude(entered.baseAltitude);
+    map->SetChanged();
+    if (entered.metresPerLayer != startMetresPerLayer) {
+        for (int k = 0; k < 16; ++k) {
+            auto* band = dynamic_cast<MapAltitudeLayer*>(map->GetLayer(25 + k));
+            if (!band)
+                continue;
+            const int height = entered.baseAltitude + k * entered.metresPerLayer;
+            band->SetHeight(height);
+            char name[51];
+            std::snprintf(name, sizeof name, "%d Meters", height);
+            band->SetName(name);
+        }
+    }
+    map->SetGraphicsFolder(entered.dataFolder.c_str());
+
+    bool moved = false;
+    if (entered.repositionX != 0 || entered.repositionY != 0) {
+        const ZRSize<int32_t> offset(entered.repositionX, entered.repositionY);
+        for (CPodEntryIterator it(*m_database); !it.AtEnd(); it.Next()) {
+            CPodPersistent* object = m_database->GetObject(it.GetClassNumber(), it.GetObjectID());
+            if (!object)
+                continue;
+            const int32_t number = object->GetClassNumber();
+            if (number == MapLine::StaticClassNumber() || number == MapArea::StaticClassNumber()) {
+                OffsetVectorPoints(*static_cast<MapVector*>(object), offset);
+            } else if (number == MapText::StaticClassNumber()) {
+                auto* text = static_cast<MapText*>(object);
+                const ZRPoint<int32_t> p = text->GetPosition();
+                text->SetPosition(ZRPoint<int32_t>(p.GetX() + offset.GetX(), p.GetY() + offset.GetY()));
+            }
+        }
+        moved = true;
+    }
+    const ZRSize<int32_t> size(entered.width, entered.height);
+    const bool resized = !(size == map->GetSize());
+    if (resized) {
+        if (entered.rescale)
+            map->Rescale(size);
+        else
+            map->SetSize(size);
+    }
+    if (moved || resized) {
+        MapCropper cropper(*map);
+        cropper.Crop(*map);
+    }
+    return true;
 }
 
 void CChartwrightDoc::DeleteContents()

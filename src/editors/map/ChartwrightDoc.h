@@ -13,6 +13,7 @@
 #include "map/Map.h"
 
 class CWAction;
+class MapDialog;
 class MapObj;
 
 class CChartwrightDoc {
@@ -87,6 +88,12 @@ public:
 
     // The map name command: the entered name becomes the map's.
     void SetMapName(const std::string& name);
+
+    // The Map Data command: the dialog's starting values from the map, then
+    // what the user entered applied after the warning, which cannot be undone.
+    // False when the user said No.
+    MapDialog MakeMapDataDialog();
+    bool ApplyMapData(const MapDialog& entered, int startMetresPerLayer);
 
     // Closing: the windows, the map and both lists go.
     void DeleteContents();
