@@ -11,6 +11,7 @@
 #include "editors/map/CWAction.h"
 #include "editors/map/ChartwrightDoc.h"
 #include "editors/map/CWDrawState.h"
+#include "editors/map/MapDialog.h"
 #include "map/Map.h"
 #include "support/MapEditorSession.h"
 
@@ -82,6 +83,18 @@ void Perform(MapEditorSession& s, MapContainer* layer, std::function<void(uint8_
     s.tool->SetCurrentLayer(layer);
     uint8_t group = 1;
     build(group);
+}
+
+// The Map Data command with the dialog's values changed as the user would.
+void MapData(MapEditorSession& s, std::function<void(MapDialog&)> enter)
+{
+    MapDialog dialog = s.document->MakeMapDataDialog();
+    const int start = dialog.metresPerLayer;
+    enter(dialog);
+    ASSERT_TRUE(dialog.CanConfirm());
+    dialog.OnOK();
+    s.prompter.Answer(platform::IDYES);
+    ASSERT_TRUE(s.document->ApplyMapData(dialog, start));
 }
 
 const std::vector<Step>& Steps()
@@ -173,6 +186,25 @@ const std::vector<Step>& Steps()
          [](MapEditorSession& s, Picks& p) {
              Perform(s, p.areaLayer, [&](uint8_t& g) {
                  s.document->AddAction(new CWMoveShapesBy(g, {p.areas[4], p.text}, ZRSize<int32_t>(40, -30)));
+             });
+         }},
+        {"map data: shift and crop", false,
+         [](MapEditorSession& s, Picks&) { MapData(s, [](MapDialog& d) { d.repositionX = -1000; }); }},
+        {"map data: shrink and crop", false,
+         [](MapEditorSession& s, Picks&) { MapData(s, [](MapDialog& d) { d.width -= 2048; }); }},
+        {"map data: rescale", false,
+         [](MapEditorSession& s, Picks&) {
+             MapData(s, [](MapDialog& d) {
+                 d.rescale = true;
+                 d.width = d.width * 3 / 4 & ~63;
+                 d.height = d.height * 3 / 4 & ~63;
+             });
+         }},
+        {"map data: base altitude and bands", false,
+         [](MapEditorSession& s, Picks&) {
+             MapData(s, [](MapDialog& d) {
+                 d.baseAltitude = 120;
+                 d.metresPerLayer += 5;
              });
          }},
         {"name the map", false, [](MapEditorSession& s, Picks&) { s.document->SetMapName("Valmoro Vale"); }},
