@@ -4,6 +4,7 @@
 
 #include "editors/map/ChartwrightDoc.h"
 #include "editors/map/CWDrawState.h"
+#include "editors/map/MapEditText.h"
 #include "map/Map.h"
 
 namespace {
@@ -147,12 +148,14 @@ bool CWCreateNewShape::Do()
         text->SetText("Untitled");
         text->SetPosition(m_point);
         text->SetLayerCode(58);
-        // The text dialog is not wired yet: a text that would ask for its
-        // words is taken out again, as a cancelled dialog leaves it.
         if (m_editText) {
-            m_tool.RemoveShape(text, m_layer);
-            m_tool.SetSelectedPoint(nullptr, -1);
-            return false;
+            MapEditText dialog(*text);
+            if (!dialog.DoModal()) {
+                // out again without any correction into the map: no action refers to it
+                m_tool.RemoveShape(text, m_layer);
+                m_tool.SetSelectedPoint(nullptr, -1);
+                return false;
+            }
         }
     }
     return true;

@@ -12,6 +12,7 @@
 #include "editors/map/ChartwrightDoc.h"
 #include "editors/map/CWDrawState.h"
 #include "editors/map/MapDialog.h"
+#include "editors/map/MapEditText.h"
 #include "map/Map.h"
 #include "support/MapEditorSession.h"
 
@@ -140,6 +141,19 @@ const std::vector<Step>& Steps()
                  auto* line = static_cast<MapVector*>(create->GetShape());
                  s.document->AddAction(new CWAddPoint(g, *s.tool, line, 1, P(900, 800), true));
              });
+         }},
+        {"write a new text", true,
+         [](MapEditorSession& s, Picks& p) {
+             MapEditText::SetRunner([](MapEditText& dialog) {
+                 dialog.words = "Mulino";
+                 dialog.ChooseStyle(10);
+                 dialog.sizes[5] = "40";
+                 return true;
+             });
+             Perform(s, p.textLayer, [&](uint8_t& g) {
+                 s.document->AddAction(new CWCreateNewShape(g, *s.tool, P(2500, 2600), true, true));
+             });
+             MapEditText::SetRunner(nullptr);
          }},
         {"delete a shape", true,
          [](MapEditorSession& s, Picks& p) {
