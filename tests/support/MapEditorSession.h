@@ -2,7 +2,7 @@
 // The map editor in a test: a document over a copy of the built demo map (the
 // built file is never edited) or its source, in a folder of the test's own that
 // is also the program folder and the current folder, boxes and file dialogs
-// answered by the scripted prompter, and a draw tool on the document.
+// answered by the scripted prompter, and one headless view with its draw tool.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "editors/map/ChartwrightDoc.h"
+#include "editors/map/ChartwrightView.h"
 #include "editors/map/CWDrawState.h"
 #include "map/MapRegistration.h"
 #include "foundation/pod/PodRegistration.h"
@@ -44,8 +45,7 @@ public:
     }
     ~MapEditorSession()
     {
-        tool.reset();
-        document.reset();
+        Close();
         platform::SetPrompter(previousPrompter);
         CChartwrightDoc::SetProgramFolder("");
         std::error_code ignored;
@@ -59,18 +59,23 @@ public:
     // A new document on the file; false when it refused the file.
     bool Open(const std::string& path)
     {
-        tool.reset();
+        Close();
         document = std::make_unique<CChartwrightDoc>();
         const bool opened = document->OnOpenDocument(path);
-        tool = std::make_unique<CWDrawState>(*document);
+        view = std::make_unique<CChartwrightView>(*document);
+        tool = &view->GetDrawState();
         return opened;
+    }
+    void Close()
+    {
+        tool = nullptr;
+        view.reset();
+        document.reset();
     }
     // Closed and opened again from its file.
     bool Reopen()
     {
         const std::string path = document->GetPathName();
-        tool.reset();
-        document.reset();
         return Open(path);
     }
     MapDigest Digest() { return ComputeMapDigest(document->GetDatabase()); }
@@ -85,7 +90,8 @@ public:
     TemporaryFolder folder;
     platform::ScriptedPrompter prompter;
     std::unique_ptr<CChartwrightDoc> document;
-    std::unique_ptr<CWDrawState> tool;
+    std::unique_ptr<CChartwrightView> view;
+    CWDrawState* tool = nullptr;
 
 private:
     std::string startFolder;

@@ -1,8 +1,10 @@
 #include "editors/map/CWAction.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "editors/map/ChartwrightDoc.h"
+#include "editors/map/ChartwrightView.h"
 #include "editors/map/CWDrawState.h"
 #include "editors/map/MapEditText.h"
 #include "map/Map.h"
@@ -28,6 +30,13 @@ void CWAction::Notify(MapObj* object)
 {
     if (document)
         document->UpdateViewsForObject(object);
+}
+
+CWMouseAction::CWMouseAction(uint8_t& group, CChartwrightView& view, const ZRPoint<int32_t>& start)
+    : CWAction(group), m_start(start), m_view(view)
+{
+    document = &view.GetDocument();
+    view.SetMouseAction(this);
 }
 
 bool ClampPointToMap(const Map& map, ZRPoint<int32_t>& point)
@@ -78,6 +87,35 @@ void CWDeletePoint::Undo()
 {
     m_tool.InsertPoint(m_shape, m_index, m_point, m_controlBit != 0);
     m_tool.SetSelectedPoint(m_shape, m_index);
+    Notify(m_shape);
+}
+
+CWMovePoint::CWMovePoint(uint8_t& group, CChartwrightView& view, const ZRPoint<int32_t>& start, MapVector* shape,
+                         int index)
+    : CWMouseAction(group, view, start), m_shape(shape), m_index(index), m_current(shape->GetPoint(index)),
+      m_initial(m_current)
+{
+}
+
+void CWMovePoint::OnMouseMove(const ZRPoint<int32_t>& point)
+{
+    m_current = ZRPoint<int32_t>(m_initial.GetX() + point.GetX() - m_start.GetX(),
+                                 m_initial.GetY() + point.GetY() - m_start.GetY());
+    if (Map* map = m_view.GetMap())
+        ClampPointToMap(*map, m_current);
+    WritePoint(*m_shape, m_index, m_current);
+    m_view.Invalidate();
+}
+
+void CWMovePoint::Apply()
+{
+    WritePoint(*m_shape, m_index, m_current);
+    Notify(m_shape);
+}
+
+void CWMovePoint::Undo()
+{
+    WritePoint(*m_shape, m_index, m_initial);
     Notify(m_shape);
 }
 
@@ -388,4 +426,61 @@ void CWMoveShapesBy::Undo()
         MoveShapeBy(shape.Get(), -m_offset.GetX(), -m_offset.GetY());
         Notify(shape.Get());
     }
+}
+
+void CWMoveShapes::MoveAll(int32_t dx, int32_t dy)
+{
+    for (const CPodPtr<MapObj>& shape : m_shapes)
+        MoveShapeBy(shape.Get(), dx, dy);
+}
+
+void CWMoveShapes::OnMouseMove(const ZRPoint<int32_t>& point)
+{
+    m_total = ZRSize<int32_t>(point.GetX() - m_start.GetX(), point.GetY() - m_start.GetY());
+    MoveAll(m_total.GetX() - m_applied.GetX(), m_total.GetY() - m_applied.GetY());
+    m_applied = m_total;
+    m_view.Invalidate();
+}
+
+void CWMoveShapes::Apply()
+{
+    MoveAll(m_total.GetX(), m_total.GetY());
+    for (const CPodPtr<MapObj>& shape : m_shapes)
+        Notify(shape.Get());
+}
+
+void CWMoveShapes::Undo()
+{
+    MoveAll(-m_total.GetX(), -m_total.GetY());
+    for (const CPodPtr<MapObj>& shape : m_shapes)
+        Notify(shape.Get());
+}
+
+void CWTracePoints::OnMouseMove(const ZRPoint<int32_t>& point)
+{
+    const int32_t reach = 16 << m_view.GetShift();
+    if (std::abs(point.GetX() - m_last.GetX()) <= reach && std::abs(point.GetY() - m_last.GetY()) <= reach)
+        return;
+    const int index = m_startIndex + int(m_traced.size());
+    m_tool.InsertPoint(m_shape, index, point, !m_corner);
+    m_tool.SetSelectedPoint(m_shape, index);
+    m_view.Invalidate();
+    m_traced.push_back(point);
+    m_last = point;
+}
+
+void CWTracePoints::Apply()
+{
+    Notify(m_shape);
+    for (size_t i = 0; i < m_traced.size(); ++i)
+        m_tool.InsertPoint(m_shape, m_startIndex + int(i), m_traced[i], !m_corner);
+    Notify(m_shape);
+}
+
+void CWTracePoints::Undo()
+{
+    Notify(m_shape);
+    for (size_t i = 0; i < m_traced.size(); ++i)
+        m_tool.RemovePoint(m_shape, m_startIndex);
+    Notify(m_shape);
 }

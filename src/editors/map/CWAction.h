@@ -11,6 +11,7 @@
 #include "map/MapObj.h"
 
 class CChartwrightDoc;
+class CChartwrightView;
 class CWDrawState;
 class Map;
 
@@ -36,6 +37,20 @@ public:
 
 protected:
     void Notify(MapObj* object);
+};
+
+// An action that follows a mouse drag: it changes the map while the mouse
+// moves, and becomes the view's current mouse action when it is made.
+class CWMouseAction : public CWAction {
+public:
+    CWMouseAction(uint8_t& group, CChartwrightView& view, const ZRPoint<int32_t>& start);
+    bool Do() override { return true; }
+    virtual void OnMouseMove(const ZRPoint<int32_t>&) {}
+    virtual void OnMouseUp(const ZRPoint<int32_t>&) {}
+
+protected:
+    ZRPoint<int32_t> m_start;
+    CChartwrightView& m_view;
 };
 
 // x kept within 0 and the map's width, y within 0 and its height; true when it moved.
@@ -73,6 +88,20 @@ private:
     int32_t m_index;
     uint8_t m_controlBit;
     ZRPoint<int32_t> m_point;
+};
+
+class CWMovePoint : public CWMouseAction {
+public:
+    CWMovePoint(uint8_t& group, CChartwrightView& view, const ZRPoint<int32_t>& start, MapVector* shape, int index);
+    void OnMouseMove(const ZRPoint<int32_t>& point) override;
+    void Apply() override;
+    void Undo() override;
+
+private:
+    MapVector* m_shape;
+    int32_t m_index;
+    ZRPoint<int32_t> m_current;
+    ZRPoint<int32_t> m_initial;
 };
 
 class CWMovePointTo : public CWAction {
@@ -284,6 +313,46 @@ public:
 private:
     CWShapeList m_shapes;
     ZRSize<int32_t> m_offset;
+};
+
+class CWMoveShapes : public CWMouseAction {
+public:
+    CWMoveShapes(uint8_t& group, CChartwrightView& view, const ZRPoint<int32_t>& start, CWShapeList shapes)
+        : CWMouseAction(group, view, start), m_shapes(std::move(shapes))
+    {
+    }
+    void OnMouseMove(const ZRPoint<int32_t>& point) override;
+    void Apply() override;
+    void Undo() override;
+
+private:
+    void MoveAll(int32_t dx, int32_t dy);
+    CWShapeList m_shapes;
+    ZRSize<int32_t> m_total;
+    ZRSize<int32_t> m_applied;
+};
+
+// Freehand: points follow the mouse whenever it has gone 16 pixels from the last one.
+class CWTracePoints : public CWMouseAction {
+public:
+    CWTracePoints(uint8_t& group, CChartwrightView& view, const ZRPoint<int32_t>& start, CWDrawState& tool,
+                  MapVector* shape, int startIndex, bool corner)
+        : CWMouseAction(group, view, start), m_tool(tool), m_shape(shape), m_startIndex(startIndex),
+          m_corner(corner), m_last(start)
+    {
+    }
+    void OnMouseMove(const ZRPoint<int32_t>& point) override;
+    void Apply() override;
+    void Undo() override;
+    const std::vector<ZRPoint<int32_t>>& GetTraced() const { return m_traced; }
+
+private:
+    CWDrawState& m_tool;
+    MapVector* m_shape;
+    int32_t m_startIndex;
+    bool m_corner;
+    ZRPoint<int32_t> m_last;
+    std::vector<ZRPoint<int32_t>> m_traced;
 };
 
 // Moves a line's or area's points, or a text's location; a shape of a layer

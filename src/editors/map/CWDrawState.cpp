@@ -4,6 +4,7 @@
 #include <array>
 
 #include "editors/map/ChartwrightDoc.h"
+#include "editors/map/ChartwrightView.h"
 #include "editors/map/CWAction.h"
 #include "map/Map.h"
 
@@ -29,6 +30,13 @@ constexpr std::array<uint8_t, 61> kLayerKinds = MakeLayerKinds();
 int CWDrawState::GetLayerKind(int code)
 {
     return code >= 0 && code < int(kLayerKinds.size()) ? kLayerKinds[size_t(code)] : kNotEditable;
+}
+
+void CWDrawState::DropCache()
+{
+    ++m_cacheDrops;
+    if (m_view)
+        m_view->DropCache();
 }
 
 void CWDrawState::SetCurrentLayer(MapContainer* layer)

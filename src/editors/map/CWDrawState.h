@@ -10,6 +10,7 @@
 #include "map/MapObj.h"
 
 class CChartwrightDoc;
+class CChartwrightView;
 
 class CWDrawState {
 public:
@@ -26,6 +27,9 @@ public:
     static int GetLayerKind(int code);
 
     CChartwrightDoc& GetDocument() const { return m_document; }
+    // The view whose off-screen map the selection changes drop.
+    void SetView(CChartwrightView* view) { m_view = view; }
+    CChartwrightView* GetView() const { return m_view; }
     MapContainer* GetLayer() const { return m_layer; }
     int GetKind() const { return m_kind; }
     // A non-empty selection is dropped first, so the selection stays in the layer.
@@ -57,10 +61,11 @@ public:
     int GetCacheDrops() const { return m_cacheDrops; }
 
 private:
-    void DropCache() { ++m_cacheDrops; }
+    void DropCache();
     void TakeOut(MapObj* shape);
 
     CChartwrightDoc& m_document;
+    CChartwrightView* m_view = nullptr;
     MapVector* m_selectedShape = nullptr;
     int32_t m_selectedIndex = -1;
     bool m_multiLayer = false;

@@ -9,6 +9,7 @@
 
 #include "app/testing/FileTypes.h"
 #include "editors/map/CWAction.h"
+#include "editors/map/ChartwrightView.h"
 #include "editors/map/MapCropper.h"
 #include "editors/map/MapDialog.h"
 #include "editors/map/MapSource.h"
@@ -344,16 +345,10 @@ void CChartwrightDoc::UpdateViewsForObject(MapObj* object)
         listener(object);
 }
 
-int CChartwrightDoc::AddDeselectListener(std::function<void()> listener)
-{
-    m_deselectListeners.push_back(std::move(listener));
-    return int(m_deselectListeners.size());
-}
-
 void CChartwrightDoc::DeselectAllInViews()
 {
-    for (auto& listener : m_deselectListeners)
-        listener();
+    for (CChartwrightView* view : std::vector<CChartwrightView*>(m_views))
+        view->OnCommand(CChartwrightView::kDeselectAll);
 }
 
 bool CChartwrightDoc::IsModified() { return m_database->IsModified(); }

@@ -12,6 +12,7 @@
 #include "foundation/pod/PodPointers.h"
 #include "map/Map.h"
 
+class CChartwrightView;
 class CWAction;
 class MapDialog;
 class MapObj;
@@ -67,7 +68,9 @@ public:
     void RemoveObjectListener(int id);
     void UpdateViewsForObject(MapObj* object);
     void DeselectAllInViews();
-    int AddDeselectListener(std::function<void()> listener);
+    // The views that take the document's view commands (Deselect All).
+    void AddViewCommandTarget(CChartwrightView* view) { m_views.push_back(view); }
+    void RemoveViewCommandTarget(CChartwrightView* view) { std::erase(m_views, view); }
 
     bool IsModified();
     void SetModifiedFlag(bool modified = true) { m_modifiedFlag = modified; }
@@ -117,6 +120,6 @@ private:
     bool m_fromSource = false;
     std::array<void*, kChildWindowSlots> m_childWindows{};
     std::vector<std::pair<int, ObjectListener>> m_objectListeners;
-    std::vector<std::function<void()>> m_deselectListeners;
+    std::vector<CChartwrightView*> m_views;
     int m_nextListener = 1;
 };

@@ -42,9 +42,9 @@ TEST(ChartwrightDoc, OpensTheDemoUnchangedAndNamesTheZoomInItsCaption)
     ASSERT_TRUE(session.Open(session.Demo()));
     EXPECT_TRUE(session.prompter.Shown().empty());
     EXPECT_FALSE(session.document->IsModified());
-    EXPECT_EQ(session.document->GetCaption(), session.Demo() + " - 2 Metres Per Pixel");
-    session.document->SetZoomLevel(3);
-    session.document->RefreshTitle();
+    // a view starts at 8 metres per pixel
+    EXPECT_EQ(session.document->GetCaption(), session.Demo() + " - 8 Metres Per Pixel");
+    session.view->ZoomTo(3);
     EXPECT_EQ(session.document->GetCaption(), session.Demo() + " - 16 Metres Per Pixel");
     EXPECT_EQ(CChartwrightDoc::FindOpen(session.Demo()), session.document.get());
     EXPECT_EQ(CChartwrightDoc::FindOpen(session.Path("Maps/../Maps/Valmoro.hbp")), session.document.get());
@@ -100,7 +100,7 @@ TEST(ChartwrightDoc, FilesThatHoldNoUsableMapAreRefusedAndLeftAlone)
         if (std::string(name) != "Text.hbp" && std::string(name) != "Truncated.hbp")
             EXPECT_NE(session.prompter.Shown()[0].text.find(path), std::string::npos);
         EXPECT_EQ(session.document->GetMap(), nullptr);
-        session.document.reset();
+        session.Close();
         EXPECT_EQ(ReadBytes(path), before);
     }
 }
@@ -117,7 +117,7 @@ TEST(ChartwrightDoc, ANewerVersionIsOpenedOnlyWhenTheUserSaysSo)
     ASSERT_EQ(session.prompter.Shown().size(), 1u);
     EXPECT_EQ(session.prompter.Shown()[0].caption, "Open Map");
     EXPECT_EQ(session.prompter.Shown()[0].flags, platform::MB_YESNO | platform::MB_ICONQUESTION);
-    session.document.reset();
+    session.Close();
     EXPECT_EQ(ReadBytes(path), before);
 
     session.prompter.Answer(platform::IDYES);
@@ -127,7 +127,7 @@ TEST(ChartwrightDoc, ANewerVersionIsOpenedOnlyWhenTheUserSaysSo)
     session.prompter.AnswerFile(session.Path("Current.hbp"));
     EXPECT_TRUE(session.document->OnFileSave());
     EXPECT_EQ(session.prompter.FileDialogsShown().size(), 1u);
-    session.document.reset();
+    session.Close();
     EXPECT_EQ(ReadBytes(path), before);
     CPodDatabase saved;
     ASSERT_TRUE(saved.Open(session.Path("Current.hbp").c_str(), CPodDatabase::kReadOnly));
@@ -165,7 +165,7 @@ TEST(ChartwrightDoc, AFileOpenedReadOnlyIsSavedUnderANewName)
     EXPECT_TRUE(session.document->OnFileSave());
     EXPECT_EQ(session.document->GetPathName(), session.Path("Copy.hbp"));
     EXPECT_EQ(session.document->GetTitle(), session.Path("Copy.hbp"));
-    session.document.reset();
+    session.Close();
     EXPECT_EQ(ReadBytes(session.Demo()), before);
     ASSERT_TRUE(session.Open(session.Path("Copy.hbp")));
     EXPECT_EQ(session.document->GetMap()->GetName(), "Renamed");

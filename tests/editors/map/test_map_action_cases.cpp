@@ -7,6 +7,7 @@
 
 #include "editors/map/CWAction.h"
 #include "editors/map/ChartwrightDoc.h"
+#include "editors/map/ChartwrightView.h"
 #include "editors/map/CWDrawState.h"
 #include "map/Map.h"
 #include "support/MapEditorSession.h"
@@ -265,6 +266,84 @@ TEST_F(MapActionCases, ListsClearedInEveryOrderFreeEveryShape)
         session.UseLayer(kLineCode);
         lines = session.document->GetMap()->GetLayer(kLineCode);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Mouse actions through the view: a drag becomes one undo step only when the
+// mouse leaves the 4-pixel square, and follows the mouse while it moves.
+TEST_F(MapActionCases, DraggingAPointStopsAtTheEdgesOfTheMap)
+{
+    CChartwrightView& view = *session.view;
+    const ZRSize<int32_t> size = session.document->GetMap()->GetSize();
+    MapVector* line = Shape({100, 200});
+    view.OnLButtonDown(P(100, 1000));
+    new CWMovePoint(group, view, P(100, 1000), line, 0);
+    EXPECT_TRUE(view.HasCapture());
+    view.OnMouseMove(P(size.GetX() + 5000, -3000));
+    EXPECT_EQ(line->GetPoint(0), P(size.GetX(), 0));
+    view.OnLButtonUp(P(size.GetX() + 5000, -3000));
+    EXPECT_FALSE(view.HasCapture());
+    ASSERT_TRUE(session.document->CanUndo());
+    session.document->Undo();
+    EXPECT_EQ(line->GetPoint(0), P(100, 1000));
+    session.document->Redo();
+    EXPECT_EQ(line->GetPoint(0), P(size.GetX(), 0));
+
+    // a click that stays within the square is no step
+    group = 1;
+    view.OnLButtonDown(P(200, 2000));
+    new CWMovePoint(group, view, P(200, 2000), line, 1);
+    view.OnMouseMove(P(200 + (3 << view.GetShift()), 2000));
+    view.OnLButtonUp(P(200 + (3 << view.GetShift()), 2000));
+    EXPECT_EQ(line->GetPoint(1), P(200, 2000));
+    session.document->Undo();
+    EXPECT_EQ(line->GetPoint(0), P(100, 1000));
+    EXPECT_FALSE(session.document->CanUndo());
+}
+
+TEST_F(MapActionCases, DraggedShapesGoBackExactlyAndComeAgainInOneStep)
+{
+    CChartwrightView& view = *session.view;
+    MapVector* line = Shape({1000, 2000});
+    view.OnLButtonDown(P(5000, 5000));
+    new CWMoveShapes(group, view, P(5000, 5000), {CPodPtr<MapObj>(line)});
+    for (P p : {P(5040, 4980), P(5070, 4950), P(5100, 4950)})
+        view.OnMouseMove(p);
+    view.OnLButtonUp(P(5100, 4950));
+    EXPECT_EQ(Xs(*line), (std::vector<int>{1100, 2100}));
+    EXPECT_EQ(line->GetPoint(0).GetY(), 10000 - 50);
+    session.document->Undo();
+    EXPECT_EQ(Xs(*line), (std::vector<int>{1000, 2000}));
+    EXPECT_EQ(line->GetPoint(0).GetY(), 10000);
+    session.document->Redo();
+    EXPECT_EQ(Xs(*line), (std::vector<int>{1100, 2100}));
+}
+
+TEST_F(MapActionCases, AFreehandTraceAddsPointsOnlyBeyondSixteenPixels)
+{
+    CChartwrightView& view = *session.view;
+    const int reach = 16 << view.GetShift();
+    MapVector* line = Shape({0});
+    line->SetPoint(0, P(1000, 1000));
+    view.OnLButtonDown(P(1000, 1000));
+    auto* trace = new CWTracePoints(group, view, P(1000, 1000), *session.tool, line, 1, true);
+    view.OnMouseMove(P(1000 + reach, 1000 - reach));
+    EXPECT_EQ(line->GetPointCount(), 1);
+    view.OnMouseMove(P(1000 + reach + 1, 1000));
+    EXPECT_EQ(line->GetPointCount(), 2);
+    view.OnMouseMove(P(1000 + reach + 1, 1000 + reach + 1));
+    EXPECT_EQ(line->GetPointCount(), 3);
+    EXPECT_EQ(session.tool->GetSelectedIndex(), 2);
+    EXPECT_EQ(trace->GetTraced().size(), 2u);
+    view.OnLButtonUp(P(1000 + reach + 1, 1000 + reach + 1));
+    session.document->Undo();
+    EXPECT_EQ(line->GetPointCount(), 1);
+    session.document->Redo();
+    EXPECT_EQ(line->GetPointCount(), 3);
+    EXPECT_EQ(line->GetPoint(2), P(1000 + reach + 1, 1000 + reach + 1));
 }
 
 } // namespace
