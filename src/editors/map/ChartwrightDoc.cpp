@@ -16,6 +16,7 @@
 #include "map/MapLayers.h"
 #include "map/MapBuilder.h"
 #include "map/MapObj.h"
+#include "platform/dc.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
 
@@ -349,6 +350,45 @@ void CChartwrightDoc::DeselectAllInViews()
 {
     for (CChartwrightView* view : std::vector<CChartwrightView*>(m_views))
         view->OnCommand(CChartwrightView::kDeselectAll);
+}
+
+void CChartwrightDoc::DrawVectorHandles(platform::DeviceContext& dc, int selectedIndex, const MapVector& vector,
+                                        int shift, bool isArea)
+{
+    std::vector<platform::Point> points;
+    for (int i = 0; i < vector.GetPointCount(); ++i) {
+        const ZRPoint<int32_t> p = vector.GetPoint(i);
+        points.push_back(platform::Point{p.GetX() >> shift, p.GetY() >> shift});
+    }
+    if (points.empty())
+        return;
+    const platform::Brush ownBrush = dc.GetBrush();
+    const platform::Pen ownPen = dc.GetPen();
+    if (isArea) {
+        dc.SelectBrush(platform::Brush{platform::BrushStyle::Null, 0});
+        dc.Polygon(points);
+    } else {
+        dc.Polyline(points);
+    }
+    const platform::Brush black{platform::BrushStyle::Solid, 0x000000};
+    const platform::Pen white{platform::PenStyle::Solid, 0, 0xFFFFFF};
+    for (int i = 0; i < int(points.size()); ++i) {
+        if (i == selectedIndex) {
+            dc.SelectBrush(ownBrush);
+            dc.SelectPen(ownPen);
+        } else {
+            dc.SelectBrush(black);
+            dc.SelectPen(white);
+        }
+        const platform::Point& p = points[size_t(i)];
+        const platform::Rect box{p.x - 3, p.y - 3, p.x + 4, p.y + 4};
+        if (vector.IsCurvePoint(i))
+            dc.Ellipse(box);
+        else
+            dc.Rectangle(box);
+    }
+    dc.SelectBrush(ownBrush);
+    dc.SelectPen(ownPen);
 }
 
 bool CChartwrightDoc::IsModified() { return m_database->IsModified(); }

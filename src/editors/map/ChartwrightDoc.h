@@ -16,6 +16,10 @@ class CChartwrightView;
 class CWAction;
 class MapDialog;
 class MapObj;
+class MapVector;
+namespace platform {
+class DeviceContext;
+}
 
 class CChartwrightDoc {
 public:
@@ -71,6 +75,12 @@ public:
     // The views that take the document's view commands (Deselect All).
     void AddViewCommandTarget(CChartwrightView* view) { m_views.push_back(view); }
     void RemoveViewCommandTarget(CChartwrightView* view) { std::erase(m_views, view); }
+
+    // The vector's outline and a handle on each point (a square on a corner,
+    // a circle on a control point); the selected point's handle in the
+    // context's pen and brush, the others black with a white edge.
+    static void DrawVectorHandles(platform::DeviceContext& dc, int selectedIndex, const MapVector& vector, int shift,
+                                  bool isArea);
 
     bool IsModified();
     void SetModifiedFlag(bool modified = true) { m_modifiedFlag = modified; }

@@ -10,6 +10,8 @@
 #include "editors/map/ChartwrightView.h"
 #include "editors/map/CWDrawState.h"
 #include "map/Map.h"
+#include "platform/dc.h"
+#include "platform/image.h"
 #include "support/MapEditorSession.h"
 
 namespace {
@@ -344,6 +346,31 @@ TEST_F(MapActionCases, AFreehandTraceAddsPointsOnlyBeyondSixteenPixels)
     session.document->Redo();
     EXPECT_EQ(line->GetPointCount(), 3);
     EXPECT_EQ(line->GetPoint(2), P(1000 + reach + 1, 1000 + reach + 1));
+}
+
+} // namespace
+
+namespace {
+
+TEST(MapVectorHandles, ASquareOnACornerACircleOnAControlPointAndTheSelectedOneInTheContextsColours)
+{
+    MapLine line;
+    line.AppendPoint(P(40, 40), false);
+    line.AppendPoint(P(80, 80), true);
+    constexpr platform::Color kGrey = 0x808080, kRed = 0x0000FF;
+    platform::Image image(64, 64, kGrey);
+    platform::DeviceContext dc(image);
+    dc.SelectPen(platform::Pen{platform::PenStyle::Solid, 0, kRed});
+    dc.SelectBrush(platform::Brush{platform::BrushStyle::Solid, kRed});
+    CChartwrightDoc::DrawVectorHandles(dc, 1, line, 1, false);
+    EXPECT_EQ(image.GetColor(20, 20), 0x000000u) << "an unselected handle is black";
+    EXPECT_EQ(image.GetColor(17, 23), 0xFFFFFFu) << "with a white edge";
+    EXPECT_EQ(image.GetColor(23, 17), 0xFFFFFFu);
+    EXPECT_EQ(image.GetColor(24, 17), kGrey) << "the box ends 4 pixels right, exclusive";
+    EXPECT_EQ(image.GetColor(40, 40), kRed) << "the selected handle takes the context's brush";
+    EXPECT_EQ(image.GetColor(43, 37), kGrey) << "a control point's handle is round";
+    EXPECT_EQ(image.GetColor(30, 30), kRed) << "the outline in the context's pen";
+    EXPECT_EQ(dc.GetBrush().color, kRed);
 }
 
 } // namespace
