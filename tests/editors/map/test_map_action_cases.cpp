@@ -134,9 +134,10 @@ TEST_F(MapActionCases, TogglingTwiceRestoresAndAToggleAloneIsSaved)
     session.document->Undo();
     EXPECT_TRUE(session.document->IsModified());
     const int32_t id = road->GetObjectID();
+    const int32_t classNumber = road->GetClassNumber();
     ASSERT_TRUE(session.document->OnFileSave());
     ASSERT_TRUE(session.Reopen());
-    auto* reopened = dynamic_cast<MapVector*>(session.document->GetDatabase().GetObject(road->GetClassNumber(), id));
+    auto* reopened = dynamic_cast<MapVector*>(session.document->GetDatabase().GetObject(classNumber, id));
     ASSERT_NE(reopened, nullptr);
     EXPECT_NE(reopened->IsCurvePoint(1), before);
 }
