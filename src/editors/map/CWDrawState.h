@@ -52,6 +52,11 @@ public:
     bool IsSelected(const MapObj* shape) const;
     void DeselectAll();
     const std::vector<CPodPtr<MapObj>>& GetSelection() const { return m_selection; }
+    // New points are corner points (1) or control points (0).
+    int GetCorner() const { return m_corner; }
+    void SetCorner(int corner) { m_corner = corner; }
+    bool IsMultiLayer() const { return m_multiLayer; }
+    void SetMultiLayer(bool on) { m_multiLayer = on; }
 
     // The source's points from index from to index to inclusive, in that
     // direction, appended to the target with their control bits.
