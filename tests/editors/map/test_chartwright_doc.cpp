@@ -97,8 +97,9 @@ TEST(ChartwrightDoc, FilesThatHoldNoUsableMapAreRefusedAndLeftAlone)
         const std::string before = ReadBytes(path);
         EXPECT_FALSE(session.Open(path));
         ASSERT_EQ(session.prompter.Shown().size(), 1u);
-        if (std::string(name) != "Text.hbp" && std::string(name) != "Truncated.hbp")
+        if (std::string(name) != "Text.hbp" && std::string(name) != "Truncated.hbp") {
             EXPECT_NE(session.prompter.Shown()[0].text.find(path), std::string::npos);
+        }
         EXPECT_EQ(session.document->GetMap(), nullptr);
         session.Close();
         EXPECT_EQ(ReadBytes(path), before);

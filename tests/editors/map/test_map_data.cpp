@@ -161,12 +161,16 @@ TEST(MapDataCommand, ShiftsResizesAndRebandsTheMapAndEndsTheHistory)
             ++texts;
     EXPECT_EQ(texts, textsLeft);
     EXPECT_LT(texts, textsBefore + 1);
-    for (int code = 0; code <= 60; ++code)
-        if (MapContainer* layer = map->GetLayer(code); layer && CWDrawState::GetLayerKind(code) != 0)
-            for (auto& child : layer->GetChildren())
-                if (auto* shape = dynamic_cast<MapVector*>(child.Get()))
-                    for (const P& p : Points(*shape))
-                        EXPECT_GE(p.GetX(), 0) << code;
+    for (int code = 0; code <= 60; ++code) {
+        MapContainer* layer = map->GetLayer(code);
+        if (!layer || CWDrawState::GetLayerKind(code) == 0)
+            continue;
+        for (auto& child : layer->GetChildren()) {
+            auto* shape = dynamic_cast<MapVector*>(child.Get());
+            for (const P& p : shape ? Points(*shape) : std::vector<P>{})
+                EXPECT_GE(p.GetX(), 0) << code;
+        }
+    }
 }
 
 } // namespace
