@@ -79,20 +79,21 @@ CChartwrightDoc* CChartwrightDoc::FindOpen(const std::string& path)
 {
     const std::string wanted = NormalPath(path);
     for (CChartwrightDoc* document : g_openDocuments)
-        if (!document->m_pathName.empty() && NormalPath(document->m_pathName) == wanted)
+        if (!document->GetPathName().empty() && NormalPath(document->GetPathName()) == wanted)
             return document;
     return nullptr;
 }
 
+bool CChartwrightDoc::OnNewDocument() { return OnNewDocument(kNewMapWidth, kNewMapHeight, kNewMapMetresPerLayer, 0); }
+
 bool CChartwrightDoc::OnNewDocument(int width, int height, int metresPerLayer, int baseAltitude)
 {
-    DeleteContents();
+    platform::CDocument::OnNewDocument();
     m_database = std::make_unique<CPodDatabase>();
     MapBuilder builder(*m_database);
     builder.BuildDefaultLayers(metresPerLayer, baseAltitude);
     m_map = builder.GetMap();
     m_map->SetSize(ZRSize<int32_t>(width, height));
-    m_pathName.clear();
     m_fromSource = false;
     SetTitle("Untitled");
     return true;
@@ -123,7 +124,7 @@ bool CChartwrightDoc::OpenSource(const std::string& path)
             reason << " (line " << e.GetLine() << ")";
         return Refuse(path, reason.str());
     }
-    m_pathName.clear();
+    SetPathName("");
     m_fromSource = true;
     SetTitle("Untitled");
     return true;
@@ -131,7 +132,7 @@ bool CChartwrightDoc::OpenSource(const std::string& path)
 
 bool CChartwrightDoc::OnOpenDocument(const std::string& path)
 {
-    DeleteContents();
+    platform::CDocument::OnOpenDocument(path);
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 0 && !error)
         return OnNewDocument(kNewMapWidth, kNewMapHeight, kNewMapMetresPerLayer, 0);
@@ -178,7 +179,7 @@ bool CChartwrightDoc::OnOpenDocument(const std::string& path)
                         "Map Path Error", platform::MB_OK | platform::MB_ICONEXCLAMATION);
         map->SetGraphicsFolder(Map::kDefaultGraphicsFolder);
     }
-    m_pathName = path;
+    SetPathName(path);
     m_fromSource = false;
     SetTitle(path);
     return true;
@@ -198,7 +199,7 @@ bool CChartwrightDoc::OnFileSave()
     if (!m_fromSource && m_database->IsOpen() && !m_database->IsReadOnly() &&
         m_database->GetDataVersion() == kDataVersion) {
         if (m_database->Save()) {
-            m_modifiedFlag = false;
+            SetModifiedFlag(false);
             return true;
         }
         ShowDocumentBox(kSaveFailed, kCaption, platform::MB_OK | platform::MB_ICONERROR);
@@ -211,7 +212,7 @@ bool CChartwrightDoc::OnFileSaveAs()
 {
     EndHistory();
     std::string path;
-    const std::string proposed = m_pathName.empty() ? m_title : GetFileTitle(m_pathName);
+    const std::string proposed = GetPathName().empty() ? GetTitle() : GetFileTitle(GetPathName());
     if (!ChooseFileToSave(path, "Save As", 0, proposed) || path.empty())
         return false;
     // A map source is never written over: its map goes to a map database of its own.
@@ -221,9 +222,9 @@ bool CChartwrightDoc::OnFileSaveAs()
         ShowDocumentBox(kSaveFailed, kCaption, platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
-    m_pathName = path;
+    SetPathName(path);
     m_fromSource = false;
-    m_modifiedFlag = false;
+    SetModifiedFlag(false);
     SetTitle(path);
     return true;
 }
@@ -234,13 +235,7 @@ bool CChartwrightDoc::SaveModified()
         return true;
     if (!m_database->IsOpen() || m_fromSource)
         return OnFileSaveAs();
-    const int answer = ShowDocumentBox("Save changes to " + m_pathName + "?", kCaption,
-                                       platform::MB_YESNOCANCEL | platform::MB_ICONEXCLAMATION);
-    if (answer == platform::IDCANCEL)
-        return false;
-    if (answer == platform::IDYES)
-        return OnFileSave();
-    return true;
+    return platform::CDocument::SaveModified();
 }
 
 void CChartwrightDoc::AddAction(CWAction* action)
@@ -402,7 +397,7 @@ const char* CChartwrightDoc::GetZoomName(int level)
 
 void CChartwrightDoc::SetTitle(const std::string& title)
 {
-    m_title = title;
+    platform::CDocument::SetTitle(title);
     m_caption = title;
     if (m_zoomLevel >= 0)
         m_caption += std::string(" - ") + GetZoomName(m_zoomLevel);

@@ -11,6 +11,7 @@
 #include "foundation/pod/PodDatabase.h"
 #include "foundation/pod/PodPointers.h"
 #include "map/Map.h"
+#include "platform/document.h"
 
 class CChartwrightView;
 class CWAction;
@@ -21,12 +22,11 @@ namespace platform {
 class DeviceContext;
 }
 
-class CChartwrightDoc {
+class CChartwrightDoc : public platform::CDocument {
 public:
     static constexpr int kDataVersion = 134;
     static constexpr int kNodeDataSize = 128;
     static constexpr int kChildWindowSlots = 12;
-    static constexpr int kSaveChangesPrompt = 61699;
     static constexpr const char* kCaption = "Chartwright";
     static constexpr const char* kSaveFailed = "Save failed!";
 
@@ -43,16 +43,19 @@ public:
 
     // A new map of the size (multiples of 64) in a database without a file.
     bool OnNewDocument(int width, int height, int metresPerLayer, int baseAltitude);
+    // The new map of the default size (the map data dialog's starting values).
+    bool OnNewDocument() override;
     // A zero-byte file starts a new map of the default size; a map source
     // (".xml") is read into a new untitled document. A file that is no map
     // database, or whose map is damaged, is refused with a box naming it.
-    bool OnOpenDocument(const std::string& path);
+    bool OnOpenDocument(const std::string& path) override;
 
     // Both end the editing history. False when nothing was written.
     bool OnFileSave();
     bool OnFileSaveAs();
-    // True when the document may close.
-    bool SaveModified();
+    // True when the document may close; a map without a file yet goes to Save As.
+    bool SaveModified() override;
+    bool DoFileSave() override { return OnFileSave(); }
 
     void AddAction(CWAction* action);
     void Undo();
@@ -82,19 +85,16 @@ public:
     static void DrawVectorHandles(platform::DeviceContext& dc, int selectedIndex, const MapVector& vector, int shift,
                                   bool isArea);
 
-    bool IsModified();
-    void SetModifiedFlag(bool modified = true) { m_modifiedFlag = modified; }
-    bool GetModifiedFlag() const { return m_modifiedFlag; }
+    // Whether the database holds changed objects.
+    bool IsModified() override;
 
-    void SetTitle(const std::string& title);
-    void RefreshTitle() { SetTitle(m_title); }
-    const std::string& GetTitle() const { return m_title; }
+    void SetTitle(const std::string& title) override;
+    void RefreshTitle() { SetTitle(std::string(GetTitle())); }
     // The title and the first view's zoom level, as the caption shows them.
     const std::string& GetCaption() const { return m_caption; }
     // The zoom level of the first view (0 to 5: 2 to 64 metres per pixel); none: -1.
     void SetZoomLevel(int level) { m_zoomLevel = level; }
     static const char* GetZoomName(int level);
-    const std::string& GetPathName() const { return m_pathName; }
 
     Map* GetMap() const { return m_map.Get(); }
     CPodDatabase& GetDatabase() { return *m_database; }
@@ -109,7 +109,7 @@ public:
     bool ApplyMapData(const MapDialog& entered, int startMetresPerLayer);
 
     // Closing: the windows, the map and both lists go.
-    void DeleteContents();
+    void DeleteContents() override;
 
 private:
     bool Refuse(const std::string& path, const std::string& reason);
@@ -121,11 +121,8 @@ private:
     CPodIDPtr<Map> m_map;
     CWAction* m_undo = nullptr;
     CWAction* m_redo = nullptr;
-    std::string m_title;
     std::string m_caption;
-    std::string m_pathName;
     int m_zoomLevel = 0;
-    bool m_modifiedFlag = false;
     // A map read from a source is never written back to it.
     bool m_fromSource = false;
     std::array<void*, kChildWindowSlots> m_childWindows{};
