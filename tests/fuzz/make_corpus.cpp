@@ -1050,6 +1050,16 @@ void MapSourceSeeds()
     Put("map-source", "bundled", ReadAll(std::string(HALBERD_SOURCE_DIR) + "/data/maps/Valmoro.xml"));
 }
 
+void MapDocumentSeeds()
+{
+    const Bytes demo = ReadAll(std::string(HALBERD_PROGRAM_DIR) + "/Maps/Valmoro.hbp");
+    Put("map-document", "demo", demo);
+    for (const size_t cut : {size_t(64), size_t(4096)})
+        if (demo.size() > cut)
+            Put("map-document", "demo-cut-" + std::to_string(cut), Bytes(demo.begin(), demo.begin() + cut));
+    Put("map-document", "empty", Bytes());
+}
+
 // The grounds of the small scenarios (DemoFiles.h): the crossing of 5 by 4 km,
 // and the same crossing scaled to 8/25 of its size.
 struct Ground {
@@ -1343,6 +1353,7 @@ int main(int argc, char** argv)
     ScenarioSummarySeeds();
     TaskSeeds();
     MapSourceSeeds();
+    MapDocumentSeeds();
     MapPatternSeeds();
     MapCacheFileSeeds();
     ScenarioSourceSeeds();

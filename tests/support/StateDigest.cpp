@@ -151,6 +151,26 @@ std::vector<ObjectHash> ComputeObjectHashes(ScenScenario& scenario)
     return hashes;
 }
 
+std::vector<ObjectHash> ComputeObjectHashes(CPodDatabase& database)
+{
+    std::vector<ObjectHash> hashes;
+    std::vector<uint8_t> bytes;
+    for (CPodEntryIterator it(database); !it.AtEnd(); it.Next()) {
+        CPodPersistent* object = it.GetEntry().object.Get();
+        if (!object)
+            object = database.GetObject(it.GetClassNumber(), it.GetObjectID());
+        if (!object)
+            continue;
+        bytes.clear();
+        DigestArchive archive(bytes);
+        object->Serialise(archive);
+        uint64_t hash = kFnvOffset;
+        HashBytes(hash, bytes.data(), bytes.size());
+        hashes.push_back(ObjectHash{it.GetClassNumber(), it.GetObjectID(), hash, uint32_t(bytes.size())});
+    }
+    return hashes;
+}
+
 std::string FirstDifferentObject(const std::vector<ObjectHash>& a, const std::vector<ObjectHash>& b)
 {
     const size_t common = std::min(a.size(), b.size());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CPodDatabase;
 class ScenScenario;
 
 namespace scentest {
@@ -39,6 +40,8 @@ struct ObjectHash {
 };
 // Every object of the scenario's database, in the digest's order.
 std::vector<ObjectHash> ComputeObjectHashes(ScenScenario& scenario);
+// The same for every object of a database of any kind.
+std::vector<ObjectHash> ComputeObjectHashes(CPodDatabase& database);
 // "class N id M" of the first object whose stored bytes differ between the
 // two lists (or that only one holds); empty when they agree.
 std::string FirstDifferentObject(const std::vector<ObjectHash>& a, const std::vector<ObjectHash>& b);

@@ -1,0 +1,132 @@
+#pragma once
+// The map editor's document: one open map database, the editing history
+// through which every edit passes, the title and the windows of map tables.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/pod/PodDatabase.h"
+#include "foundation/pod/PodPointers.h"
+#include "map/Map.h"
+#include "platform/document.h"
+
+class CChartwrightView;
+class CWAction;
+class MapDialog;
+class MapObj;
+class MapVector;
+namespace platform {
+class DeviceContext;
+}
+
+class CChartwrightDoc : public platform::CDocument {
+public:
+    static constexpr int kDataVersion = 134;
+    static constexpr int kNodeDataSize = 128;
+    static constexpr int kChildWindowSlots = 12;
+    static constexpr const char* kCaption = "Chartwright";
+    static constexpr const char* kSaveFailed = "Save failed!";
+
+    CChartwrightDoc();
+    ~CChartwrightDoc();
+    CChartwrightDoc(const CChartwrightDoc&) = delete;
+    CChartwrightDoc& operator=(const CChartwrightDoc&) = delete;
+
+    // Where graphics folders are looked for (the program folder unless set).
+    static void SetProgramFolder(const std::string& folder);
+    static std::string GetProgramFolder();
+    // The open document that holds the file, or none.
+    static CChartwrightDoc* FindOpen(const std::string& path);
+
+    // A new map of the size (multiples of 64) in a database without a file.
+    bool OnNewDocument(int width, int height, int metresPerLayer, int baseAltitude);
+    // The new map of the default size (the map data dialog's starting values).
+    bool OnNewDocument() override;
+    // A zero-byte file starts a new map of the default size; a map source
+    // (".xml") is read into a new untitled document. A file that is no map
+    // database, or whose map is damaged, is refused with a box naming it.
+    bool OnOpenDocument(const std::string& path) override;
+
+    // Both end the editing history. False when nothing was written.
+    bool OnFileSave();
+    bool OnFileSaveAs();
+    // True when the document may close; a map without a file yet goes to Save As.
+    bool SaveModified() override;
+    bool DoFileSave() override { return OnFileSave(); }
+
+    void AddAction(CWAction* action);
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return m_undo != nullptr; }
+    bool CanRedo() const { return m_redo != nullptr; }
+    CWAction* GetNewestAction() const { return m_undo; }
+    void ClearUndo();
+    void ClearRedo();
+
+    void RemoveShortVectors();
+    void RemoveOrphans();
+
+    // Every view redraws the object; a view registers here while it lives.
+    using ObjectListener = std::function<void(MapObj*)>;
+    int AddObjectListener(ObjectListener listener);
+    void RemoveObjectListener(int id);
+    void UpdateViewsForObject(MapObj* object);
+    void DeselectAllInViews();
+    // The views that take the document's view commands (Deselect All).
+    void AddViewCommandTarget(CChartwrightView* view) { m_views.push_back(view); }
+    void RemoveViewCommandTarget(CChartwrightView* view) { std::erase(m_views, view); }
+
+    // The vector's outline and a handle on each point (a square on a corner,
+    // a circle on a control point); the selected point's handle in the
+    // context's pen and brush, the others black with a white edge.
+    static void DrawVectorHandles(platform::DeviceContext& dc, int selectedIndex, const MapVector& vector, int shift,
+                                  bool isArea);
+
+    // Whether the database holds changed objects.
+    bool IsModified() override;
+
+    void SetTitle(const std::string& title) override;
+    void RefreshTitle() { SetTitle(std::string(GetTitle())); }
+    // The title and the first view's zoom level, as the caption shows them.
+    const std::string& GetCaption() const { return m_caption; }
+    // The zoom level of the first view (0 to 5: 2 to 64 metres per pixel); none: -1.
+    void SetZoomLevel(int level) { m_zoomLevel = level; }
+    static const char* GetZoomName(int level);
+
+    Map* GetMap() const { return m_map.Get(); }
+    CPodDatabase& GetDatabase() { return *m_database; }
+
+    // The map name command: the entered name becomes the map's.
+    void SetMapName(const std::string& name);
+
+    // The Map Data command: the dialog's starting values from the map, then
+    // what the user entered applied after the warning, which cannot be undone.
+    // False when the user said No.
+    MapDialog MakeMapDataDialog();
+    bool ApplyMapData(const MapDialog& entered, int startMetresPerLayer);
+
+    // Closing: the windows, the map and both lists go.
+    void DeleteContents() override;
+
+private:
+    bool Refuse(const std::string& path, const std::string& reason);
+    bool OpenSource(const std::string& path);
+    void EndHistory();
+    static void DeleteList(CWAction*& list);
+
+    std::unique_ptr<CPodDatabase> m_database;
+    CPodIDPtr<Map> m_map;
+    CWAction* m_undo = nullptr;
+    CWAction* m_redo = nullptr;
+    std::string m_caption;
+    int m_zoomLevel = 0;
+    // A map read from a source is never written back to it.
+    bool m_fromSource = false;
+    std::array<void*, kChildWindowSlots> m_childWindows{};
+    std::vector<std::pair<int, ObjectListener>> m_objectListeners;
+    std::vector<CChartwrightView*> m_views;
+    int m_nextListener = 1;
+};
