@@ -454,8 +454,12 @@ void ScenIntelEnemyForce::Age()
     }
     SetDisplayChanged(true);
     GameAnimForce* anim = GetAnimForce();
-    if (anim)
+    if (anim) {
         anim->SetMotionState(GetActivityKind());
+        // A symbol on show glides from where it was known to be to the new place.
+        if (anim->IsShown())
+            anim->BeginMove();
+    }
     if (m_knownLocation != m_location) {
         m_knownLocation = m_location;
         NotePlacementChange();
@@ -480,8 +484,12 @@ void ScenIntelEnemyForce::Age()
         // Back on the map, the display re-reads it through the changed flag.
         if (!IsOnMap())
             SetStatus(kStatusOnMap);
-        if (anim)
+        if (anim) {
+            // One not on show appears at rest where it is now known to be.
+            if (!anim->IsShown())
+                anim->BeginMove();
             anim->SetShown(true);
+        }
     }
     SetChanged();
 }

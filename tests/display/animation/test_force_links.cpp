@@ -158,6 +158,13 @@ TEST_F(UnitLinks, APlatoonMovedInThePlayersPlanFollowsItsNewSuperiorAfterItsLast
     handler->Regroup(false);
     EXPECT_EQ(Data(a1).GetPlayerPlanSuperior(), Anim(b));
     EXPECT_EQ(Links(b), "top a c a1");
+
+    // Moved up under the top, it leaves the deepest group for the middle one:
+    // every unit stands in exactly one group.
+    arrangement.FindNode(a1)->MoveTo(arrangement.FindNode(top));
+    handler->Regroup(true);
+    EXPECT_EQ(Data(a1).GetSuperiorDepth(), 1);
+    EXPECT_EQ(Groups(), "[hq top][a1 c a b][b1]") << "the platoon before the companies";
 }
 
 TEST_F(UnitLinks, LinksThatCloseIntoARingEndTheirWalks)
