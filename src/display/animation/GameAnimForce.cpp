@@ -20,6 +20,8 @@ GameAnimForce::Factory& InstalledForceFactory()
     return factory;
 }
 
+bool gameAnimForceMarkerPass = false;
+
 } // namespace
 
 void GameAnimForce::SetFactory(Factory factory) { InstalledForceFactory() = factory; }
@@ -211,6 +213,24 @@ bool GameAnimForce::MatchesFilter(const ZRMapViewOptions& options) const
     }
 }
 
+void GameAnimForce::SetDrawPass(bool markers) { gameAnimForceMarkerPass = markers; }
+
+bool GameAnimForce::GetDrawPass() { return gameAnimForceMarkerPass; }
+
+bool GameAnimForce::ShowsAsMarker(const ZRMapViewOptions& options) const
+{
+    if (m_data.IsReal())
+        return false;
+    switch (options.GetEnemyDisplay()) {
+    case 1:
+        return m_data.GetIntelAgeClass() != 0;
+    case 2:
+        return m_data.GetIntelAgeClass() == 2;
+    default:
+        return false;
+    }
+}
+
 void GameAnimForce::DrawUnit(GameAnimRefreshContext& context)
 {
     if (m_data.GetStatus() != ScenBaseForce::kStatusOnMap &&
@@ -218,6 +238,16 @@ void GameAnimForce::DrawUnit(GameAnimRefreshContext& context)
         return;
     const ZRMapViewOptions& options = context.GetViewOptions();
     if (!MatchesFilter(options))
+        return;
+    // The enemy display 0 shows no contact.
+    if (!m_data.IsReal() && options.GetEnemyDisplay() == 0)
+        return;
+    if (ShowsAsMarker(options)) {
+        if (GetDrawPass())
+            DrawMarker(context);
+        return;
+    }
+    if (GetDrawPass())
         return;
     const bool small = options.GetIconSizeChoice() != 0;
     const int32_t width = small ? kSmallSymbolSize : kSymbolWidth;

@@ -106,9 +106,18 @@ public:
 
     // Whether the view's unit filter lets the unit be drawn.
     bool MatchesFilter(const ZRMapViewOptions& options) const;
+    // Whether the view's enemy display draws this contact as a marker in place
+    // of its symbol: at 1 every contact not seen in the last minutes, at 2 every
+    // one older than an hour. A real unit never.
+    bool ShowsAsMarker(const ZRMapViewOptions& options) const;
     // The symbol centred on the display position, when the unit is on the map
-    // and passes the filter.
+    // and passes the filter; a contact's marker instead, as the view says. The
+    // symbols draw in pass 0 only, the markers in pass 1 only.
     void DrawUnit(GameAnimRefreshContext& context);
+    // The pass in which the contacts' handler is drawing: 1 while it puts the
+    // markers under the symbols, 0 otherwise. Set only under the manager's lock.
+    static void SetDrawPass(bool markers);
+    static bool GetDrawPass();
 
     // Draws the unit unless the view hides units or the unit is selected.
     bool Refresh(GameAnimRefreshContext& context) override;
@@ -123,4 +132,14 @@ public:
         (void)context;
         (void)colourFilter;
     }
+    // The eliminated unit's small marker at the unit's own location, whatever
+    // the symbol's glide says.
+    virtual void DrawSymbolAtUnit(GameAnimRefreshContext& context, bool selected)
+    {
+        (void)context;
+        (void)selected;
+    }
+    // The outline that stands for a contact whose symbol is not shown, centred
+    // on the display position.
+    virtual void DrawMarker(GameAnimRefreshContext& context) { (void)context; }
 };

@@ -5,6 +5,8 @@
 // manager and the document.
 #include <cstdint>
 
+class GameAnimEnemyForceHandler;
+class GameAnimRealForceHandler;
 class ScenScenario;
 class ScenSide;
 
@@ -33,6 +35,9 @@ public:
     // The side's contacts' handler at the layer, stored in the side, with an
     // animated unit for each contact.
     void AddEnemyForceHandler(ScenSide* side, int32_t layer, int32_t viewValue);
+    // The destroyed units' markers of the two handlers at the layer.
+    void AddEliminatedUnitsHandler(GameAnimRealForceHandler* units, GameAnimEnemyForceHandler* contacts,
+                                   int32_t layer);
 
 private:
     ScenScenario* m_scenario = nullptr;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "../../../scenario/model/VictoryTestSupport.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "display/animation/GameAnimEliminatedUnitsHandler.h"
 #include "display/animation/GameAnimEnemyForceHandler.h"
 #include "display/animation/GameAnimSelections.h"
 #include "display/animation/GameAnimForce.h"
@@ -107,12 +109,18 @@ TEST_F(UnitBoxes, TheGameBuildGivesEveryUnitOfBothSidesAnAnimatedUnit)
     GameAnimEnemyForceHandler* opposingContacts = axis->GetEnemyForceAnimHandler();
     ASSERT_NE(ownContacts, nullptr);
     ASSERT_NE(opposingContacts, nullptr);
-    // drawing order: the opposing side first, then both sides' contacts, the
-    // player's units, and the selection over all
-    ASSERT_EQ(objects.size(), 5u);
-    EXPECT_EQ((std::vector<GameAnimObject*>(objects.begin(), objects.begin() + 4)),
+    // drawing order: the eliminated markers of the player's side under all,
+    // the opposing side, then both sides' contacts, the player's units, and
+    // the selection over all
+    ASSERT_EQ(objects.size(), 6u);
+    const auto* eliminated = dynamic_cast<GameAnimEliminatedUnitsHandler*>(objects[0]);
+    ASSERT_NE(eliminated, nullptr);
+    EXPECT_EQ(eliminated->GetLayer(), -384);
+    EXPECT_EQ(eliminated->GetRealForceHandler(), own);
+    EXPECT_EQ(eliminated->GetEnemyForceHandler(), ownContacts);
+    EXPECT_EQ((std::vector<GameAnimObject*>(objects.begin() + 1, objects.begin() + 5)),
               (std::vector<GameAnimObject*>{opposing, ownContacts, opposingContacts, own}));
-    EXPECT_NE(dynamic_cast<GameAnimSelections*>(objects[4]), nullptr);
+    EXPECT_NE(dynamic_cast<GameAnimSelections*>(objects[5]), nullptr);
     EXPECT_EQ(ownContacts->GetViewValue(), 0);
     EXPECT_EQ(opposingContacts->GetViewValue(), 2);
     EXPECT_EQ(opposingContacts->GetLayer(), -128);
@@ -207,6 +215,71 @@ TEST_F(UnitBoxes, TheBoxGlidesAlongTheUnitsStepOverTheSubSteps)
         GameAnimManager::GetInstance().Update(GameAnimManager::kNotifySubStepDone, nullptr);
     EXPECT_EQ(anim.GetMovementFraction().GetRaw(), 4096);
     EXPECT_EQ(anim.GetDisplayPosition(), P(2400, 1600));
+}
+
+TEST_F(UnitBoxes, DestroyedUnitsLeaveTheirMarkersWhileTheViewShowsEliminatedUnits)
+{
+    ScenIntelEnemyForce* contact = scentest::PlaceContact(*enemy, 0, P(2400, 800), 80, At(0));
+    ASSERT_NE(contact, nullptr);
+    hq->SetStatus(ScenBaseForce::kStatusDestroyed);
+    contact->SetStatus(ScenBaseForce::kStatusDestroyed);
+    GameAnimManager::GetInstance().Update(GameAnimManager::kNotifySubStepDone, nullptr);
+    // the symbol's glide is not where the marker goes
+    hq->GetAnimForce()->SetMovement(P(0, 0), P(0, 0));
+    options.SetPerspective(0);
+    options.SetEliminatedUnits(false);
+    EXPECT_EQ(Draw().GetColor(100, 96), kBoxGround) << "eliminated units not shown";
+
+    options.SetEliminatedUnits(true);
+    platform::Image picture = Draw();
+    // The battalion's marker at its place (100, 100): the command's colour in
+    // a black frame and bar; the contact's at (150, 50) in white, since the
+    // snapshot of a destroyed contact reads no colours.
+    struct Pixel {
+        int x, y;
+        Color colour;
+    };
+    const Color white = RGB(255, 255, 255), black = RGB(0, 0, 0);
+    for (const Pixel& p : std::vector<Pixel>{{100, 96, kBoxFill}, {99, 89, kBoxFill}, {96, 92, kBoxFill},
+                                             {98, 88, black}, {101, 100, black}, {95, 92, black}, {97, 91, black},
+                                             {96, 93, black}, {102, 96, kBoxGround}, {100, 86, kBoxGround},
+                                             {150, 46, white}, {148, 38, black}, {100, 80, kBoxGround}})
+        EXPECT_EQ(picture.GetColor(p.x, p.y), p.colour) << p.x << "," << p.y;
+    EXPECT_EQ(Count(picture, kBoxFill), 2 * 12 + 6) << "no symbol of the battalion";
+    // A selected unit's marker is edged in yellow.
+    hq->GetAnimForce()->SetSelected(true);
+    picture = Draw();
+    EXPECT_EQ(picture.GetColor(98, 88), RGB(255, 255, 0));
+    EXPECT_EQ(picture.GetColor(148, 38), black);
+    hq->GetAnimForce()->SetSelected(false);
+}
+
+TEST_F(UnitBoxes, TheEnemyDisplayDrawsOldContactsAsOutlinesUnderTheSymbols)
+{
+    // seen 30 minutes ago: not current, but within the hour
+    SetClock(600);
+    ScenIntelEnemyForce* contact = scentest::PlaceContact(*enemy, 0, P(2400, 800), 80, At(570));
+    ASSERT_NE(contact, nullptr);
+    contact->SetHoldTime(ZRDuration(60));
+    GameAnimEnemyForceHandler* contacts = allies->GetEnemyForceAnimHandler();
+    contact->GetAnimForce()->ResetFromUnit();
+    contacts->RefreshAllUnits(true);
+    ASSERT_TRUE(contact->GetAnimForce()->IsShown());
+    ASSERT_EQ(contact->GetAnimForce()->GetData().GetIntelAgeClass(), 1);
+    options.SetPerspective(0);
+    struct Case {
+        int32_t display;
+        bool outline, symbol;
+    };
+    // The outline's top edge at 50 - 16, its inside left as the ground.
+    for (const Case& c : {Case{0, false, false}, Case{1, true, false}, Case{2, false, true}, Case{3, false, true}}) {
+        while (options.GetEnemyDisplay() != c.display)
+            options.NextEnemyDisplay();
+        const platform::Image picture = Draw();
+        EXPECT_EQ(picture.GetColor(150, 34) == RGB(0, 0, 0), c.outline || c.symbol) << c.display;
+        EXPECT_EQ(picture.GetColor(150, 50) != kBoxGround, c.symbol) << c.display;
+        EXPECT_FALSE(GameAnimForce::GetDrawPass()) << "the pass is the symbols' again after the walk";
+    }
 }
 
 TEST(GameAnimForceGlide, CoordinatesAreInterpolatedToTheNearestWithHalvesUp)
