@@ -154,8 +154,8 @@ void GameAnimForce::StepUpdate()
     }
     Show();
     UpdateFromUnit(*m_force, false);
-    if (m_data.GetStatus() == ScenBaseForce::kStatusOnMap && m_motionState == 4) {
-        // just come onto the map
+    if (m_data.GetStatus() == ScenBaseForce::kStatusOnMap && (m_motionState == 4 || m_movementStart.IsNull())) {
+        // just come onto the map, or made before the unit had a place
         m_motionState = m_force->GetActivityKind();
         const ZRPoint<int32_t> at = m_force->GetLocation();
         SetMovement(at, at);
