@@ -454,12 +454,8 @@ void ScenIntelEnemyForce::Age()
     }
     SetDisplayChanged(true);
     GameAnimForce* anim = GetAnimForce();
-    if (anim) {
+    if (anim)
         anim->SetMotionState(GetActivityKind());
-        // A symbol on show glides from where it was known to be to the new place.
-        if (anim->IsShown())
-            anim->BeginMove();
-    }
     if (m_knownLocation != m_location) {
         m_knownLocation = m_location;
         NotePlacementChange();

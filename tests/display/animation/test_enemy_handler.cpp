@@ -99,16 +99,6 @@ TEST_F(EnemyHandler, AContactsSymbolStandsWhereTheContactIsKnownToBe)
     EXPECT_TRUE(anim->IsShown());
     EXPECT_EQ(anim->GetMovementStart(), P(5000, 5000));
     EXPECT_EQ(anim->GetDisplayPosition(), P(5000, 5000));
-
-    // Seen a little further on: the next minute glides from the old place to the new.
-    unseen->SetLocation(P(5400, 5000));
-    contact->UpdateFromRealForce(CPodFloat(1.0), true);
-    contact->Age();
-    EXPECT_EQ(anim->GetMovementStart(), P(5000, 5000));
-    EXPECT_EQ(anim->GetMovementEnd(), P(5400, 5000));
-    EXPECT_EQ(anim->GetDisplayPosition(), P(5000, 5000));
-    anim->SetMovementFraction(CPodFloat(0.5));
-    EXPECT_EQ(anim->GetDisplayPosition(), P(5200, 5000));
 }
 
 TEST(EnemyHandlerWithoutSide, HoldsAndDoesNothing)
