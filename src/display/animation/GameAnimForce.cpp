@@ -6,6 +6,7 @@
 #include "app/documents/ScenarioDocument.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimRefreshContext.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "estab/EstabForce.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/units/ScenBaseForce.h"
@@ -22,6 +23,9 @@ GameAnimForce::Factory& InstalledForceFactory()
 
 bool gameAnimForceMarkerPass = false;
 
+// The unit's data window stored what the player edited.
+constexpr int kGameAnimForceUnitStored = 92001;
+
 } // namespace
 
 void GameAnimForce::SetFactory(Factory factory) { InstalledForceFactory() = factory; }
@@ -34,18 +38,61 @@ GameAnimForce* GameAnimForce::Create(ScenBaseForce* unit, GameAnimManager* manag
 
 GameAnimForce::GameAnimForce(ScenBaseForce* unit, GameAnimManager* manager) : m_data(this), m_force(unit)
 {
+    SetDrawPass(false);
     if (m_force)
         m_force->SetAnimForce(this);
     SetManager(manager);
     m_motionState = -1;
     ResetFromUnit();
+    if (m_force)
+        m_force->Attach(this);
 }
 
 GameAnimForce::~GameAnimForce()
 {
     m_link->store(nullptr);
-    if (m_force && m_force->GetAnimForce() == this)
-        m_force->SetAnimForce(nullptr);
+    if (m_force) {
+        m_force->Detach(this);
+        if (m_force->GetAnimForce() == this)
+            m_force->SetAnimForce(nullptr);
+    }
+}
+
+void GameAnimForce::Update(int code, void* argument)
+{
+    if (code == kSubjectDestroyed) {
+        if (argument == static_cast<ZRSubject*>(m_force))
+            m_force = nullptr;
+        return;
+    }
+    if (!m_force || argument != m_force)
+        return;
+    switch (code) {
+    case kNotifyUnitDeleted:
+        Kill();
+        break;
+    case kNotifyUnitLeftPlay:
+    case kNotifyUnitLeftMap:
+        if (IsSelected())
+            ToolSelections::GetInstance().DeselectSelectable(this);
+        m_data.SetStatus(code == kNotifyUnitLeftPlay ? ScenBaseForce::kStatusDestroyed
+                                                     : ScenBaseForce::kStatusInactive);
+        break;
+    case kNotifyUnitStatusSet:
+        ResetFromUnit();
+        break;
+    case kNotifyUnitArrived:
+        m_data.SetStatus(ScenBaseForce::kStatusOnMap);
+        break;
+    case kGameAnimForceUnitStored:
+        m_force->SetDisplayChanged(false);
+        ResetFromUnit();
+        m_force->SetDisplayChanged(true);
+        UpdateFromUnit(*m_force, false);
+        break;
+    default:
+        break;
+    }
 }
 
 int32_t GameAnimForce::InterpolateCoordinate(int32_t a, int32_t b, CPodFloat t)

@@ -11,13 +11,16 @@
 #include "display/animation/GameAnimObject.h"
 #include "display/animation/GameAnimTask.h"
 #include "foundation/base/ZRGeometry.h"
+#include "foundation/base/ZRObserver.h"
 
 class GameAnimManager;
 class ZRMapViewOptions;
 class ScenBaseForce;
 
-// A unit's symbol is what the player selects on the map.
-class GameAnimForce : public GameAnimObject {
+// A unit's symbol is what the player selects on the map. It hears its unit:
+// deleted it dies, out of play or off the map it leaves the selection, and a
+// status set, an arrival or an edit is read back.
+class GameAnimForce : public GameAnimObject, public ZRObserver {
     GameAnimForceData m_data;
     int32_t m_motionState = -1;
     ScenBaseForce* m_force = nullptr;
@@ -123,6 +126,11 @@ public:
     bool Refresh(GameAnimRefreshContext& context) override;
     // Advances the glide and follows the unit onto and off the map.
     void StepUpdate() override;
+    // The unit's notices: 91001 kills the record; 91002 and 91003 leave the
+    // selection and set the snapshot's status 1 or 4; 91004 resets from the
+    // unit; 91005 sets status 0; 92001 (edited in its data window) resets and
+    // re-reads it. The unit's end forgets it.
+    void Update(int code, void* argument) override;
     void MinuteUpdate() override {}
 
     // The drawing operations of the platform's form; here they draw nothing.

@@ -130,8 +130,9 @@ TEST_F(DemoDocument, ANewGameGetsComputerPlayersAndRunsUntilStopped)
     for (std::size_t depth = 0; depth < units->GetGroups().size(); ++depth)
         for (const GameAnimForce* anim : units->GetGroups()[depth]) {
             ++seen[anim];
-            if (anim->GetData().GetStatus() == ScenBaseForce::kStatusOnMap)
+            if (anim->GetData().GetStatus() == ScenBaseForce::kStatusOnMap) {
                 EXPECT_EQ(anim->GetData().GetSuperiorDepth(), static_cast<int32_t>(depth));
+            }
         }
     EXPECT_EQ(seen.size(), units->GetUnits().size());
     for (const auto& [anim, count] : seen)

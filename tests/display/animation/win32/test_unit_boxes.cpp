@@ -17,6 +17,7 @@
 #include "display/animation/GameAnimObjectBuilder.h"
 #include "display/animation/GameAnimRealForceHandler.h"
 #include "display/animation/win32/Win32GameAnimRefreshContext.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "platform/dc.h"
 #include "platform/image.h"
 #include "scenario/units/ScenCommand.h"
@@ -280,6 +281,53 @@ TEST_F(UnitBoxes, TheEnemyDisplayDrawsOldContactsAsOutlinesUnderTheSymbols)
         EXPECT_EQ(picture.GetColor(150, 50) != kBoxGround, c.symbol) << c.display;
         EXPECT_FALSE(GameAnimForce::GetDrawPass()) << "the pass is the symbols' again after the walk";
     }
+}
+
+TEST_F(UnitBoxes, TheUnitsNoticesReachItsAnimatedUnit)
+{
+    GameAnimForce* anim = hq->GetAnimForce();
+    ToolSelections& selection = ToolSelections::GetInstance();
+    struct Case {
+        int code;
+        int32_t status;
+        bool selectedAfter;
+    };
+    // out of play or off the map: the selection is left and the status shown
+    for (const Case& c : {Case{kNotifyUnitLeftPlay, ScenBaseForce::kStatusDestroyed, false},
+                          Case{kNotifyUnitLeftMap, ScenBaseForce::kStatusInactive, false},
+                          Case{kNotifyUnitArrived, ScenBaseForce::kStatusOnMap, true}}) {
+        selection.Select(ToolSelectedForce(anim, 4));
+        ASSERT_TRUE(anim->IsSelected());
+        hq->Notify(c.code, hq);
+        EXPECT_EQ(anim->GetData().GetStatus(), c.status) << c.code;
+        EXPECT_EQ(anim->IsSelected(), c.selectedAfter) << c.code;
+        selection.Clear(ToolSelections::kClearUnits);
+    }
+    // another unit's notice is not this one's
+    hq->Notify(kNotifyUnitLeftPlay, enemy);
+    EXPECT_EQ(anim->GetData().GetStatus(), ScenBaseForce::kStatusOnMap);
+
+    // a status set puts the symbol back at the unit, at rest; so does an edit,
+    // which also reads the unit again
+    anim->SetMovement(P(0, 0), P(800, 800));
+    hq->Notify(kNotifyUnitStatusSet, hq);
+    EXPECT_EQ(anim->GetMovementStart(), P(1600, 1600));
+    EXPECT_EQ(anim->GetMovementEnd(), P(1600, 1600));
+    anim->SetMovement(P(0, 0), P(800, 800));
+    hq->SetName("Edited");
+    hq->Notify(92001, hq);
+    EXPECT_EQ(anim->GetDisplayPosition(), P(1600, 1600));
+    EXPECT_EQ(anim->GetData().GetName(), "Edited");
+    EXPECT_FALSE(hq->IsDisplayChanged());
+
+    // deleted, it dies and its handler lets it go at the next drawing walk;
+    // the unit no longer points at it
+    hq->Notify(kNotifyUnitDeleted, hq);
+    EXPECT_TRUE(anim->IsDead());
+    Draw();
+    EXPECT_EQ(hq->GetAnimForce(), nullptr);
+    EXPECT_EQ(allies->GetRealForceAnimHandler()->GetUnits().size(), 1u);
+    ToolSelections::ReleaseInstance();
 }
 
 TEST(GameAnimForceGlide, CoordinatesAreInterpolatedToTheNearestWithHalvesUp)
