@@ -480,8 +480,12 @@ void ScenIntelEnemyForce::Age()
         // Back on the map, the display re-reads it through the changed flag.
         if (!IsOnMap())
             SetStatus(kStatusOnMap);
-        if (anim)
+        if (anim) {
+            // One not on show appears at rest where it is now known to be.
+            if (!anim->IsShown())
+                anim->BeginMove();
             anim->SetShown(true);
+        }
     }
     SetChanged();
 }

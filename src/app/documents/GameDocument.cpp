@@ -17,6 +17,7 @@
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimObjectBuilder.h"
+#include "display/animation/GameAnimRealForceHandler.h"
 #include "foundation/base/ZRAlert.h"
 #include "foundation/base/ZRRandom.h"
 #include "foundation/base/ZRWorkingWindow.h"
@@ -215,6 +216,13 @@ void GameDocument::LoadGame(ScenHumanPlayer* humanPlayer, bool savedGame)
             if (ScenPlayerPlan* plan = it.Current())
                 plan->RenumberGameIds();
     RefreshPlan(false);
+    // The units take up what they show and, once the plan holds the sides'
+    // trees, their places in the order of battle.
+    for (const CPodIDPtr<ScenSide>& side : scenario->GetSides())
+        if (GameAnimRealForceHandler* units = side.Get() ? side.Get()->GetRealForceAnimHandler() : nullptr) {
+            units->RefreshAllUnits(false);
+            units->Regroup(false);
+        }
     // The once-a-minute notice expires the plan's fire tasks.
     if (GamePlan* plan = GetGamePlan())
         Attach(plan);
@@ -349,11 +357,13 @@ bool GameDocument::HasOpponentOfferedSurrender() const
 
 void GameDocument::OnPlanChanged(bool tidyPlan, bool refreshFlag, bool refreshUnits)
 {
-    // The plan's groups and the units' pictures come with the game plan and
-    // the battle animation; the plan's observers hear of the change here.
-    (void)tidyPlan;
-    (void)refreshFlag;
-    (void)refreshUnits;
+    if (tidyPlan)
+        if (GamePlan* plan = GetGamePlan())
+            plan->RebuildGroups();
+    // The player's units take their places in the order of battle the plan now gives.
+    if (refreshUnits && m_playerSide)
+        if (GameAnimRealForceHandler* units = m_playerSide->GetRealForceAnimHandler())
+            units->Regroup(refreshFlag);
     Notify(kPlanChanged, nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimObjectVisitor.h"
+#include "display/animation/GameAnimRefreshContext.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/units/ScenRealForce.h"
 
@@ -79,10 +80,30 @@ void GameAnimEnemyForceHandler::MinuteUpdate()
         anim->MinuteUpdate();
 }
 
+void GameAnimEnemyForceHandler::DrawEliminated(GameAnimRefreshContext& context)
+{
+    for (GameAnimForce* anim : m_units)
+        if (anim->GetData().GetStatus() == ScenBaseForce::kStatusDestroyed)
+            anim->DrawSymbolAtUnit(context, anim->IsSelected());
+}
+
 void GameAnimEnemyForceHandler::Accept(GameAnimObjectVisitor& visitor, bool order)
 {
     if (!visitor.EnterContainer(*this))
         return;
+    if (auto* drawing = dynamic_cast<GameAnimRefreshVisitor*>(&visitor)) {
+        const int32_t filter = drawing->GetContext().GetViewOptions().GetEnemyDisplay();
+        if (filter == 1 || filter == 2) {
+            GameAnimForce::SetDrawPass(true);
+            Walk(visitor, order);
+        }
+    }
+    GameAnimForce::SetDrawPass(false);
+    Walk(visitor, order);
+}
+
+void GameAnimEnemyForceHandler::Walk(GameAnimObjectVisitor& visitor, bool order)
+{
     for (std::size_t i = m_units.size(); i-- > 0;) {
         GameAnimForce* anim = m_units[i];
         if (anim->IsDead()) {

@@ -34,14 +34,21 @@ public:
     // unit's state and place and is shown; the others keep what was perceived.
     void RevealAll();
 
+    // The eliminated marker of every destroyed contact, in the order of adding.
+    void DrawEliminated(GameAnimRefreshContext& context);
+
     bool Refresh(GameAnimRefreshContext&) override { return false; }
     // Every contact's sub-step, from the last to the first.
     void StepUpdate() override;
     void MinuteUpdate() override;
-    // The contacts from the last to the first; dead ones are deleted and dropped.
+    // The contacts from the last to the first; dead ones are deleted and
+    // dropped. While the view draws some contacts as markers, a first walk
+    // draws the markers, so that they lie under the symbols of the second.
     void Accept(GameAnimObjectVisitor& visitor, bool order) override;
 
 private:
+    void Walk(GameAnimObjectVisitor& visitor, bool order);
+
     ScenSide* m_side;
     int32_t m_viewValue;
     std::vector<GameAnimForce*> m_units;

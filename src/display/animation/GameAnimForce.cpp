@@ -7,6 +7,7 @@
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimRefreshContext.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "estab/EstabForce.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/units/ScenBaseForce.h"
@@ -21,6 +22,11 @@ GameAnimForce::Factory& InstalledForceFactory()
     return factory;
 }
 
+bool gameAnimForceMarkerPass = false;
+
+// The unit's data window stored what the player edited.
+constexpr int kGameAnimForceUnitStored = 92001;
+
 } // namespace
 
 void GameAnimForce::SetFactory(Factory factory) { InstalledForceFactory() = factory; }
@@ -33,18 +39,61 @@ GameAnimForce* GameAnimForce::Create(ScenBaseForce* unit, GameAnimManager* manag
 
 GameAnimForce::GameAnimForce(ScenBaseForce* unit, GameAnimManager* manager) : m_data(this), m_force(unit)
 {
+    SetDrawPass(false);
     if (m_force)
         m_force->SetAnimForce(this);
     SetManager(manager);
     m_motionState = -1;
     ResetFromUnit();
+    if (m_force)
+        m_force->Attach(this);
 }
 
 GameAnimForce::~GameAnimForce()
 {
     m_link->store(nullptr);
-    if (m_force && m_force->GetAnimForce() == this)
-        m_force->SetAnimForce(nullptr);
+    if (m_force) {
+        m_force->Detach(this);
+        if (m_force->GetAnimForce() == this)
+            m_force->SetAnimForce(nullptr);
+    }
+}
+
+void GameAnimForce::Update(int code, void* argument)
+{
+    if (code == kSubjectDestroyed) {
+        if (argument == static_cast<ZRSubject*>(m_force))
+            m_force = nullptr;
+        return;
+    }
+    if (!m_force || argument != m_force)
+        return;
+    switch (code) {
+    case kNotifyUnitDeleted:
+        Kill();
+        break;
+    case kNotifyUnitLeftPlay:
+    case kNotifyUnitLeftMap:
+        if (IsSelected())
+            ToolSelections::GetInstance().DeselectSelectable(this);
+        m_data.SetStatus(code == kNotifyUnitLeftPlay ? ScenBaseForce::kStatusDestroyed
+                                                     : ScenBaseForce::kStatusInactive);
+        break;
+    case kNotifyUnitStatusSet:
+        ResetFromUnit();
+        break;
+    case kNotifyUnitArrived:
+        m_data.SetStatus(ScenBaseForce::kStatusOnMap);
+        break;
+    case kGameAnimForceUnitStored:
+        m_force->SetDisplayChanged(false);
+        ResetFromUnit();
+        m_force->SetDisplayChanged(true);
+        UpdateFromUnit(*m_force, false);
+        break;
+    default:
+        break;
+    }
 }
 
 int32_t GameAnimForce::InterpolateCoordinate(int32_t a, int32_t b, CPodFloat t)
@@ -153,8 +202,8 @@ void GameAnimForce::StepUpdate()
     }
     Show();
     UpdateFromUnit(*m_force, false);
-    if (m_data.GetStatus() == ScenBaseForce::kStatusOnMap && m_motionState == 4) {
-        // just come onto the map
+    if (m_data.GetStatus() == ScenBaseForce::kStatusOnMap && (m_motionState == 4 || m_movementStart.IsNull())) {
+        // just come onto the map, or made before the unit had a place
         m_motionState = m_force->GetActivityKind();
         const ZRPoint<int32_t> at = m_force->GetLocation();
         SetMovement(at, at);
@@ -212,6 +261,24 @@ bool GameAnimForce::MatchesFilter(const ZRMapViewOptions& options) const
     }
 }
 
+void GameAnimForce::SetDrawPass(bool markers) { gameAnimForceMarkerPass = markers; }
+
+bool GameAnimForce::GetDrawPass() { return gameAnimForceMarkerPass; }
+
+bool GameAnimForce::ShowsAsMarker(const ZRMapViewOptions& options) const
+{
+    if (m_data.IsReal())
+        return false;
+    switch (options.GetEnemyDisplay()) {
+    case 1:
+        return m_data.GetIntelAgeClass() != 0;
+    case 2:
+        return m_data.GetIntelAgeClass() == 2;
+    default:
+        return false;
+    }
+}
+
 void GameAnimForce::DrawUnit(GameAnimRefreshContext& context)
 {
     if (m_data.GetStatus() != ScenBaseForce::kStatusOnMap &&
@@ -219,6 +286,16 @@ void GameAnimForce::DrawUnit(GameAnimRefreshContext& context)
         return;
     const ZRMapViewOptions& options = context.GetViewOptions();
     if (!MatchesFilter(options))
+        return;
+    // The enemy display 0 shows no contact.
+    if (!m_data.IsReal() && options.GetEnemyDisplay() == 0)
+        return;
+    if (ShowsAsMarker(options)) {
+        if (GetDrawPass())
+            DrawMarker(context);
+        return;
+    }
+    if (GetDrawPass())
         return;
     const bool small = options.GetIconSizeChoice() != 0;
     const int32_t width = small ? kSmallSymbolSize : kSymbolWidth;

@@ -11,13 +11,16 @@
 #include "display/animation/GameAnimObject.h"
 #include "display/animation/GameAnimTask.h"
 #include "foundation/base/ZRGeometry.h"
+#include "foundation/base/ZRObserver.h"
 
 class GameAnimManager;
 class ZRMapViewOptions;
 class ScenBaseForce;
 
-// A unit's symbol is what the player selects on the map.
-class GameAnimForce : public GameAnimObject {
+// A unit's symbol is what the player selects on the map. It hears its unit:
+// deleted it dies, out of play or off the map it leaves the selection, and a
+// status set, an arrival or an edit is read back.
+class GameAnimForce : public GameAnimObject, public ZRObserver {
     GameAnimForceData m_data;
     int32_t m_motionState = -1;
     ScenBaseForce* m_force = nullptr;
@@ -106,17 +109,31 @@ public:
 
     // Whether the view's unit filter lets the unit be drawn.
     bool MatchesFilter(const ZRMapViewOptions& options) const;
+    // Whether the view's enemy display draws this contact as a marker in place
+    // of its symbol: at 1 every contact not seen in the last minutes, at 2 every
+    // one older than an hour. A real unit never.
+    bool ShowsAsMarker(const ZRMapViewOptions& options) const;
     // The symbol centred on the display position, when the unit is on the map
-    // and passes the filter.
+    // and passes the filter; a contact's marker instead, as the view says. The
+    // symbols draw in pass 0 only, the markers in pass 1 only.
     void DrawUnit(GameAnimRefreshContext& context);
     // The held markers of the unit's own tasks, and the player's orders for it.
     void DrawTasks(GameAnimRefreshContext& context);
     void DrawGameTasks(GameAnimRefreshContext& context);
+    // The pass in which the contacts' handler is drawing: 1 while it puts the
+    // markers under the symbols, 0 otherwise. Set only under the manager's lock.
+    static void SetDrawPass(bool markers);
+    static bool GetDrawPass();
 
     // Draws the unit unless the view hides units or the unit is selected.
     bool Refresh(GameAnimRefreshContext& context) override;
     // Advances the glide and follows the unit onto and off the map.
     void StepUpdate() override;
+    // The unit's notices: 91001 kills the record; 91002 and 91003 leave the
+    // selection and set the snapshot's status 1 or 4; 91004 resets from the
+    // unit; 91005 sets status 0; 92001 (edited in its data window) resets and
+    // re-reads it. The unit's end forgets it.
+    void Update(int code, void* argument) override;
     void MinuteUpdate() override {}
 
     // The drawing operations of the platform's form; here they draw nothing.
@@ -126,4 +143,14 @@ public:
         (void)context;
         (void)colourFilter;
     }
+    // The eliminated unit's small marker at the unit's own location, whatever
+    // the symbol's glide says.
+    virtual void DrawSymbolAtUnit(GameAnimRefreshContext& context, bool selected)
+    {
+        (void)context;
+        (void)selected;
+    }
+    // The outline that stands for a contact whose symbol is not shown, centred
+    // on the display position.
+    virtual void DrawMarker(GameAnimRefreshContext& context) { (void)context; }
 };

@@ -2,6 +2,7 @@
 
 #include "app/documents/ScenarioDocument.h"
 #include "display/animation/GameAnimCrossingPoints.h"
+#include "display/animation/GameAnimEliminatedUnitsHandler.h"
 #include "display/animation/GameAnimEnemyForceHandler.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
@@ -26,6 +27,7 @@ void GameAnimObjectBuilder::BuildForSide()
         AddRealForceHandler(opposing, -255, 2);
         AddEnemyForceHandler(opposing, -128, 2);
     }
+    AddEliminatedUnitsHandler(m_side->GetRealForceAnimHandler(), m_side->GetEnemyForceAnimHandler(), -384);
 }
 
 void GameAnimObjectBuilder::BuildForScenario()
@@ -83,4 +85,10 @@ void GameAnimObjectBuilder::AddEnemyForceHandler(ScenSide* side, int32_t layer, 
     GameAnimManager::GetInstance().AddObject(handler, layer);
     side->SetEnemyForceAnimHandler(handler);
     handler->AddAllUnits();
+}
+
+void GameAnimObjectBuilder::AddEliminatedUnitsHandler(GameAnimRealForceHandler* units,
+                                                      GameAnimEnemyForceHandler* contacts, int32_t layer)
+{
+    GameAnimManager::GetInstance().AddObject(new GameAnimEliminatedUnitsHandler(units, contacts), layer);
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 class CPodDatabase;
+class GameAnimEnemyForceHandler;
+class GameAnimRealForceHandler;
 class ScenScenario;
 class ScenSide;
 
@@ -37,6 +39,9 @@ public:
     // The side's contacts' handler at the layer, stored in the side, with an
     // animated unit for each contact.
     void AddEnemyForceHandler(ScenSide* side, int32_t layer, int32_t viewValue);
+    // The destroyed units' markers of the two handlers at the layer.
+    void AddEliminatedUnitsHandler(GameAnimRealForceHandler* units, GameAnimEnemyForceHandler* contacts,
+                                   int32_t layer);
 
 private:
     ScenScenario* m_scenario = nullptr;

@@ -32,6 +32,7 @@ public:
 
     void Visit(GameAnimObject& object) override;
     bool EnterContainer(GameAnimObject& container) override;
+    GameAnimRefreshContext& GetContext() const { return m_context; }
 
 private:
     GameAnimRefreshContext& m_context;

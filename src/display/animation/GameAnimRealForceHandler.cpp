@@ -147,6 +147,13 @@ void GameAnimRealForceHandler::StepUpdate()
         document->OnPlanChanged(false, resort, false);
 }
 
+void GameAnimRealForceHandler::DrawEliminated(GameAnimRefreshContext& context)
+{
+    for (GameAnimForce* anim : m_units)
+        if (anim->GetData().GetStatus() == ScenBaseForce::kStatusDestroyed)
+            anim->DrawSymbolAtUnit(context, anim->IsSelected());
+}
+
 void GameAnimRealForceHandler::MinuteUpdate()
 {
     for (GameAnimForce* anim : m_units)

@@ -51,6 +51,9 @@ public:
     // before the first unit of a larger echelon.
     void MoveToGroup(GameAnimForce* anim, int32_t from, int32_t to);
 
+    // The eliminated marker of every destroyed unit, in the order of adding.
+    void DrawEliminated(GameAnimRefreshContext& context);
+
     // The handler itself draws nothing; its units draw when visited.
     bool Refresh(GameAnimRefreshContext&) override { return false; }
     // Brings the game plan up to a changed force tree, then every unit's

@@ -13,7 +13,10 @@
 #include "ai/scheduling/ScenOpPlan.h"
 #include "ai/scheduling/ScenPlanScheduling.h"
 #include "ai/scheduling/ScenPlanSlippage.h"
+#include "app/documents/ScenarioDocument.h"
+#include "display/animation/GameAnimEnemyForceHandler.h"
 #include "display/animation/GameAnimForce.h"
+#include "display/animation/GameAnimRealForceHandler.h"
 #include "estab/EstabAmmo.h"
 #include "estab/EstabEquipment.h"
 #include "estab/EstabForce.h"
@@ -357,9 +360,24 @@ void ScenRealForce::InitialiseNew(ScenSide* side, ScenCommand* command, ScenReal
     }
     if (side) {
         side->AddForce(this);
-        if (ScenSide* enemy = side->GetOpposingSide()) {
-            if (ScenIntelEnemyForce* copy = enemy->AddIntelForceFor(this))
+        ScenIntelEnemyForce* copy = nullptr;
+        ScenSide* enemy = side->GetOpposingSide();
+        if (enemy) {
+            copy = enemy->AddIntelForceFor(this);
+            if (copy)
                 copy->SetEstab(side->ChooseSubstituteEstab(copy, superior ? superior->GetService() : nullptr));
+        }
+        // A unit made during play, and the opposing side's copy of it, get
+        // their symbols; the maker sets the unit up after this, so the first
+        // sub-step reads it and places the symbol.
+        if (ScenarioDocument::CurrentIsGame()) {
+            if (GameAnimRealForceHandler* units = side->GetRealForceAnimHandler())
+                units->AddUnit(this);
+            if (GameAnimEnemyForceHandler* contacts = enemy ? enemy->GetEnemyForceAnimHandler() : nullptr)
+                contacts->AddUnit(copy);
+            SetDisplayChanged(true);
+            if (copy)
+                copy->SetDisplayChanged(true);
         }
     }
 }

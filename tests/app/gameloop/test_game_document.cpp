@@ -17,6 +17,8 @@
 #include "app/documents/GameSpeedManager.h"
 #include "app/documents/Win32GameDocument.h"
 #include "app/shell/WindowFactory.h"
+#include "display/animation/GameAnimForce.h"
+#include "display/animation/GameAnimRealForceHandler.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenComputerPlayer.h"
@@ -119,6 +121,23 @@ TEST_F(DemoDocument, ANewGameGetsComputerPlayersAndRunsUntilStopped)
     EXPECT_GT(computers, 0);
     EXPECT_EQ(players[human->GetCommand()], human);
     EXPECT_GT(document->GetScenario()->GetEventList().size(), storedEvents);
+    // The player's units stand in the groups of their depths in the order of
+    // battle, each once.
+    const GameAnimRealForceHandler* units = document->GetPlayerSide()->GetRealForceAnimHandler();
+    ASSERT_NE(units, nullptr);
+    ASSERT_GT(units->GetUnits().size(), 1u);
+    std::map<const GameAnimForce*, int> seen;
+    for (std::size_t depth = 0; depth < units->GetGroups().size(); ++depth)
+        for (const GameAnimForce* anim : units->GetGroups()[depth]) {
+            ++seen[anim];
+            if (anim->GetData().GetStatus() == ScenBaseForce::kStatusOnMap) {
+                EXPECT_EQ(anim->GetData().GetSuperiorDepth(), static_cast<int32_t>(depth));
+            }
+        }
+    EXPECT_EQ(seen.size(), units->GetUnits().size());
+    for (const auto& [anim, count] : seen)
+        EXPECT_EQ(count, 1);
+    EXPECT_GT(units->GetGroups().size(), 2u) << "the division's headquarters over its brigades and battalions";
     EXPECT_TRUE(document->IsGameRunning());
     ASSERT_NE(document->GetEventThread(), nullptr);
     EXPECT_EQ(document->GetEventThread()->GetSubStepsPerMinute(),

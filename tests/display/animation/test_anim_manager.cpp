@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "display/animation/GameAnimEnemyForceHandler.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
@@ -259,11 +260,13 @@ TEST_F(AnimManager, ARefreshEntersTheHandlersThatTheViewShows)
         bool units;
         int32_t perspective;
         int32_t viewValue;
-        bool entered;
+        bool real, contacts;
     };
+    // The side view 1 shows every side's real units and no side's contacts.
     const Case cases[] = {
-        {true, 0, 0, true},  {true, 0, 2, false}, {true, 2, 2, true},
-        {true, 1, 0, true},  {true, 1, 2, true},  {false, 1, 0, false},
+        {true, 0, 0, true, true},   {true, 0, 2, false, false}, {true, 2, 2, true, true},
+        {true, 2, 0, false, false}, {true, 1, 0, true, false},  {true, 1, 2, true, false},
+        {false, 1, 0, false, false}, {false, 0, 0, false, false},
     };
     for (const Case& c : cases) {
         ZRMapViewOptions options;
@@ -271,8 +274,10 @@ TEST_F(AnimManager, ARefreshEntersTheHandlersThatTheViewShows)
         options.SetPerspective(c.perspective);
         LineContext context(options);
         GameAnimRefreshVisitor visitor(context);
-        GameAnimRealForceHandler handler(nullptr, c.viewValue);
-        EXPECT_EQ(visitor.EnterContainer(handler), c.entered)
+        GameAnimRealForceHandler real(nullptr, c.viewValue);
+        GameAnimEnemyForceHandler contacts(nullptr, c.viewValue);
+        EXPECT_EQ(visitor.EnterContainer(real), c.real) << c.units << " " << c.perspective << " " << c.viewValue;
+        EXPECT_EQ(visitor.EnterContainer(contacts), c.contacts)
             << c.units << " " << c.perspective << " " << c.viewValue;
     }
     // The order markers outside a game, as the tasks flag says; any other object enters.

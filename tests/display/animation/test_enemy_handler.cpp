@@ -81,6 +81,26 @@ TEST_F(EnemyHandler, StaleContactsStayHiddenAndTheEndRevealsTheRealPlaces)
     EXPECT_EQ(handler.GetUnits().size(), 2u);
 }
 
+TEST_F(EnemyHandler, AContactsSymbolStandsWhereTheContactIsKnownToBe)
+{
+    ScenRealForce* unseen = scentest::AddTopUnit(*axis, estab.axisInfantry, P(5000, 5000));
+    GameAnimEnemyForceHandler handler(allies, 0);
+    handler.AddAllUnits();
+    ScenIntelEnemyForce* contact = unseen->GetIntelForce();
+    ASSERT_NE(contact, nullptr);
+    GameAnimForce* anim = contact->GetAnimForce();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_FALSE(anim->IsShown()) << "never seen";
+
+    // First seen during play: shown at rest at its place, not where the
+    // symbol was made (the map's corner).
+    contact->UpdateFromRealForce(CPodFloat(1.0), true);
+    contact->Age();
+    EXPECT_TRUE(anim->IsShown());
+    EXPECT_EQ(anim->GetMovementStart(), P(5000, 5000));
+    EXPECT_EQ(anim->GetDisplayPosition(), P(5000, 5000));
+}
+
 TEST(EnemyHandlerWithoutSide, HoldsAndDoesNothing)
 {
     GameAnimEnemyForceHandler handler(nullptr, 2);

@@ -10,6 +10,8 @@
 #include "../../scenario/model/VictoryTestSupport.h"
 #include "../../support/ScenarioTestDoubles.h"
 #include "app/orders/GamePlan.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "display/animation/GameAnimEnemyForceHandler.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimObjectVisitor.h"
 #include "display/animation/GameAnimRealForceHandler.h"
@@ -158,6 +160,38 @@ TEST_F(UnitLinks, APlatoonMovedInThePlayersPlanFollowsItsNewSuperiorAfterItsLast
     handler->Regroup(false);
     EXPECT_EQ(Data(a1).GetPlayerPlanSuperior(), Anim(b));
     EXPECT_EQ(Links(b), "top a c a1");
+
+    // Moved up under the top, it leaves the deepest group for the middle one:
+    // every unit stands in exactly one group.
+    arrangement.FindNode(a1)->MoveTo(arrangement.FindNode(top));
+    handler->Regroup(true);
+    EXPECT_EQ(Data(a1).GetSuperiorDepth(), 1);
+    EXPECT_EQ(Groups(), "[hq top][a1 c a b][b1]") << "the platoon before the companies";
+}
+
+TEST_F(UnitLinks, AUnitMadeDuringPlayGetsItsSymbolAndTheOpposingSideItsContact)
+{
+    allies->SetRealForceAnimHandler(handler);
+    GameAnimEnemyForceHandler contacts(axis, 2);
+    axis->SetEnemyForceAnimHandler(&contacts);
+    ScenRealForce* made = scentest::AddUnitUnder(*b, estab.alliedPlatoon, P(1250, 1100));
+    axis->SetEnemyForceAnimHandler(nullptr);
+    allies->SetRealForceAnimHandler(nullptr);
+
+    GameAnimForce* anim = made->GetAnimForce();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(std::count(handler->GetUnits().begin(), handler->GetUnits().end(), anim), 1);
+    EXPECT_EQ(Groups(), "[a1 b1 ? c hq a b top]") << "in the group of the depth it has so far, with the platoons";
+    // made before it had a place: the first sub-step puts it there
+    handler->StepUpdate();
+    EXPECT_EQ(anim->GetDisplayPosition(), P(1250, 1100));
+    EXPECT_TRUE(anim->IsShown());
+
+    ASSERT_NE(made->GetIntelForce(), nullptr);
+    GameAnimForce* contact = made->GetIntelForce()->GetAnimForce();
+    ASSERT_NE(contact, nullptr);
+    EXPECT_EQ(contacts.GetUnits(), (std::vector<GameAnimForce*>{contact}));
+    EXPECT_FALSE(contact->IsShown()) << "not seen yet";
 }
 
 TEST_F(UnitLinks, LinksThatCloseIntoARingEndTheirWalks)

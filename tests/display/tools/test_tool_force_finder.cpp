@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "../../scenario/model/VictoryTestSupport.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "display/animation/GameAnimEnemyForceHandler.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimObjectBuilder.h"
@@ -13,6 +15,7 @@
 #include "display/animation/GameAnimTask.h"
 #include "display/animation/win32/Win32GameAnimForce.h"
 #include "display/tools/MapTools.h"
+#include "scenario/model/ScenSide.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "display/tools/selection/ToolView.h"
 #include "app/orders/GameTask.h"
@@ -127,17 +130,37 @@ TEST_F(ForceFinder, EachPerspectiveFindsTheUnitsItShows)
 {
     GameAnimForce* own = hq->GetAnimForce();
     GameAnimForce* opposing = enemy->GetAnimForce();
+    // What each side has seen of the other, shown in that side's view only.
+    SetClock(600);
+    ScenIntelEnemyForce* seenByOwn = scentest::PlaceContact(*enemy, 0, P(3500, 3500), 80, VictoryFixture::At(600));
+    ScenIntelEnemyForce* seenByOpposing = scentest::PlaceContact(*hq, 0, P(4500, 4500), 80, VictoryFixture::At(600));
+    for (ScenIntelEnemyForce* contact : {seenByOwn, seenByOpposing})
+        contact->SetHoldTime(ZRDuration(60));
+    for (ScenSide* side : {allies, axis}) {
+        GameAnimEnemyForceHandler* contacts = side->GetEnemyForceAnimHandler();
+        ASSERT_NE(contacts, nullptr);
+        contacts->AddAllUnits();
+    }
+    for (ScenIntelEnemyForce* contact : {seenByOwn, seenByOpposing}) {
+        ASSERT_NE(contact->GetAnimForce(), nullptr);
+        contact->GetAnimForce()->ResetFromUnit();
+    }
     struct Case {
         int32_t perspective;
-        bool own, opposing;
+        bool own, opposing, ownContact, opposingContact;
     };
-    // The player's side's handler has perspective 0, the opposing side's 2.
-    for (const Case& c : std::vector<Case>{{0, true, false}, {1, true, true}, {2, false, true}}) {
+    // The player's side's handlers have perspective 0, the opposing side's 2;
+    // perspective 1 shows the real units only.
+    for (const Case& c : std::vector<Case>{{0, true, false, true, false},
+                                           {1, true, true, false, false},
+                                           {2, false, true, false, true}}) {
         SCOPED_TRACE(c.perspective);
         view.SetPerspective(c.perspective);
         EXPECT_EQ(Units(At(P(1500, 1500))), c.own ? std::vector<GameAnimForce*>{own} : std::vector<GameAnimForce*>{});
         EXPECT_EQ(Units(At(P(2500, 2500))),
                   c.opposing ? std::vector<GameAnimForce*>{opposing} : std::vector<GameAnimForce*>{});
+        EXPECT_EQ(At(P(3500, 3500)).size(), c.ownContact ? 1u : 0u);
+        EXPECT_EQ(At(P(4500, 4500)).size(), c.opposingContact ? 1u : 0u);
     }
 }
 

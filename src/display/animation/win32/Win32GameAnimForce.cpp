@@ -2,6 +2,7 @@
 
 #include "display/animation/win32/Win32GameAnimRefreshContext.h"
 #include "display/icons/Win32ForceIcons.h"
+#include "scenario/units/ScenBaseForce.h"
 
 GameAnimForce* Win32GameAnimForce::Create(ScenBaseForce* unit, GameAnimManager* manager)
 {
@@ -22,4 +23,25 @@ void Win32GameAnimForce::DrawSymbol(GameAnimRefreshContext& context, bool colour
         icons.DrawForceIcon(win32->GetDC(), at, GetData(), options);
     else
         icons.DrawSmallForceIcon(win32->GetDC(), at, GetData(), options);
+}
+
+void Win32GameAnimForce::DrawSymbolAtUnit(GameAnimRefreshContext& context, bool selected)
+{
+    auto* win32 = dynamic_cast<Win32GameAnimRefreshContext*>(&context);
+    if (!win32 || !GetForce())
+        return;
+    Win32ForceIcons::DrawEliminatedMarker(win32->GetDC(), win32->MapToScreen(GetForce()->GetLocation()), GetData(),
+                                          selected);
+}
+
+void Win32GameAnimForce::DrawMarker(GameAnimRefreshContext& context)
+{
+    auto* win32 = dynamic_cast<Win32GameAnimRefreshContext*>(&context);
+    if (!win32)
+        return;
+    const platform::Point centre = win32->MapToScreen(GetDisplayPosition());
+    if (context.GetViewOptions().GetIconSizeChoice() == 0)
+        Win32ForceIcons::DrawOutlineMarker(win32->GetDC(), centre);
+    else
+        Win32ForceIcons::DrawSmallOutlineMarker(win32->GetDC(), centre);
 }

@@ -13,4 +13,6 @@ public:
     static void Install();
 
     void DrawSymbol(GameAnimRefreshContext& context, bool colourFilter) override;
+    void DrawSymbolAtUnit(GameAnimRefreshContext& context, bool selected) override;
+    void DrawMarker(GameAnimRefreshContext& context) override;
 };

@@ -1,5 +1,6 @@
 #include "display/tools/selection/ToolForceFinder.h"
 
+#include "display/animation/GameAnimEnemyForceHandler.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimRealForceHandler.h"
 #include "display/tools/selection/ToolView.h"
@@ -30,10 +31,15 @@ ZRRect<int32_t> ToolForceFinder::DestroyedMarkRect(const ZRRect<int32_t>& rect, 
 bool ToolForceFinder::EnterContainer(GameAnimObject& container)
 {
     const auto* units = dynamic_cast<const GameAnimRealForceHandler*>(&container);
-    if (!units || !m_view)
+    const auto* contacts = dynamic_cast<const GameAnimEnemyForceHandler*>(&container);
+    if ((!units && !contacts) || !m_view)
         return true;
     if (m_mode == kLiveUnits ? !m_view->GetUnits() : !m_view->GetEliminatedUnits())
         return false;
+    // Contacts are found only where they are drawn: live ones in their own
+    // side's view, eliminated ones of the player's side in every view.
+    if (contacts)
+        return contacts->GetViewValue() == (m_mode == kLiveUnits ? m_view->GetPerspective() : 0);
     // The editor shows the real units while its intel display is off, and it
     // has none yet.
     if (ToolSelections::Hooks().isEditor && ToolSelections::Hooks().isEditor())

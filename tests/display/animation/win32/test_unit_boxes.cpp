@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "../../../scenario/model/VictoryTestSupport.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "display/animation/GameAnimEliminatedUnitsHandler.h"
 #include "display/animation/GameAnimEnemyForceHandler.h"
 #include "display/animation/GameAnimSelections.h"
 #include "display/animation/GameAnimForce.h"
@@ -15,6 +17,7 @@
 #include "display/animation/GameAnimObjectBuilder.h"
 #include "display/animation/GameAnimRealForceHandler.h"
 #include "display/animation/win32/Win32GameAnimRefreshContext.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "platform/dc.h"
 #include "platform/image.h"
 #include "scenario/units/ScenCommand.h"
@@ -107,11 +110,16 @@ TEST_F(UnitBoxes, TheGameBuildGivesEveryUnitOfBothSidesAnAnimatedUnit)
     GameAnimEnemyForceHandler* opposingContacts = axis->GetEnemyForceAnimHandler();
     ASSERT_NE(ownContacts, nullptr);
     ASSERT_NE(opposingContacts, nullptr);
-    // drawing order: the crossings, the opposing side, then both sides'
-    // contacts, the player's units, the orders, the entry points and the
-    // selection over all
-    ASSERT_EQ(objects.size(), 8u);
-    EXPECT_EQ((std::vector<GameAnimObject*>(objects.begin() + 1, objects.begin() + 5)),
+    // drawing order: the crossings, the eliminated markers of the player's
+    // side, the opposing side, then both sides' contacts, the player's units,
+    // the orders, the entry points and the selection over all
+    ASSERT_EQ(objects.size(), 9u);
+    const auto* eliminated = dynamic_cast<GameAnimEliminatedUnitsHandler*>(objects[1]);
+    ASSERT_NE(eliminated, nullptr);
+    EXPECT_EQ(eliminated->GetLayer(), -384);
+    EXPECT_EQ(eliminated->GetRealForceHandler(), own);
+    EXPECT_EQ(eliminated->GetEnemyForceHandler(), ownContacts);
+    EXPECT_EQ((std::vector<GameAnimObject*>(objects.begin() + 2, objects.begin() + 6)),
               (std::vector<GameAnimObject*>{opposing, ownContacts, opposingContacts, own}));
     EXPECT_NE(dynamic_cast<GameAnimSelections*>(objects.back()), nullptr);
     EXPECT_EQ(ownContacts->GetViewValue(), 0);
@@ -208,6 +216,118 @@ TEST_F(UnitBoxes, TheBoxGlidesAlongTheUnitsStepOverTheSubSteps)
         GameAnimManager::GetInstance().Update(GameAnimManager::kNotifySubStepDone, nullptr);
     EXPECT_EQ(anim.GetMovementFraction().GetRaw(), 4096);
     EXPECT_EQ(anim.GetDisplayPosition(), P(2400, 1600));
+}
+
+TEST_F(UnitBoxes, DestroyedUnitsLeaveTheirMarkersWhileTheViewShowsEliminatedUnits)
+{
+    ScenIntelEnemyForce* contact = scentest::PlaceContact(*enemy, 0, P(2400, 800), 80, At(0));
+    ASSERT_NE(contact, nullptr);
+    hq->SetStatus(ScenBaseForce::kStatusDestroyed);
+    contact->SetStatus(ScenBaseForce::kStatusDestroyed);
+    GameAnimManager::GetInstance().Update(GameAnimManager::kNotifySubStepDone, nullptr);
+    // the symbol's glide is not where the marker goes
+    hq->GetAnimForce()->SetMovement(P(0, 0), P(0, 0));
+    options.SetPerspective(0);
+    options.SetEliminatedUnits(false);
+    EXPECT_EQ(Draw().GetColor(100, 96), kBoxGround) << "eliminated units not shown";
+
+    options.SetEliminatedUnits(true);
+    platform::Image picture = Draw();
+    // The battalion's marker at its place (100, 100): the command's colour in
+    // a black frame and bar; the contact's at (150, 50) in white, since the
+    // snapshot of a destroyed contact reads no colours.
+    struct Pixel {
+        int x, y;
+        Color colour;
+    };
+    const Color white = RGB(255, 255, 255), black = RGB(0, 0, 0);
+    for (const Pixel& p : std::vector<Pixel>{{100, 96, kBoxFill}, {99, 89, kBoxFill}, {96, 92, kBoxFill},
+                                             {98, 88, black}, {101, 100, black}, {95, 92, black}, {97, 91, black},
+                                             {96, 93, black}, {102, 96, kBoxGround}, {100, 86, kBoxGround},
+                                             {150, 46, white}, {148, 38, black}, {100, 80, kBoxGround}})
+        EXPECT_EQ(picture.GetColor(p.x, p.y), p.colour) << p.x << "," << p.y;
+    EXPECT_EQ(Count(picture, kBoxFill), 2 * 12 + 6) << "no symbol of the battalion";
+    // A selected unit's marker is edged in yellow.
+    hq->GetAnimForce()->SetSelected(true);
+    picture = Draw();
+    EXPECT_EQ(picture.GetColor(98, 88), RGB(255, 255, 0));
+    EXPECT_EQ(picture.GetColor(148, 38), black);
+    hq->GetAnimForce()->SetSelected(false);
+}
+
+TEST_F(UnitBoxes, TheEnemyDisplayDrawsOldContactsAsOutlinesUnderTheSymbols)
+{
+    // seen 30 minutes ago: not current, but within the hour
+    SetClock(600);
+    ScenIntelEnemyForce* contact = scentest::PlaceContact(*enemy, 0, P(2400, 800), 80, At(570));
+    ASSERT_NE(contact, nullptr);
+    contact->SetHoldTime(ZRDuration(60));
+    GameAnimEnemyForceHandler* contacts = allies->GetEnemyForceAnimHandler();
+    contact->GetAnimForce()->ResetFromUnit();
+    contacts->RefreshAllUnits(true);
+    ASSERT_TRUE(contact->GetAnimForce()->IsShown());
+    ASSERT_EQ(contact->GetAnimForce()->GetData().GetIntelAgeClass(), 1);
+    options.SetPerspective(0);
+    struct Case {
+        int32_t display;
+        bool outline, symbol;
+    };
+    // The outline's top edge at 50 - 16, its inside left as the ground.
+    for (const Case& c : {Case{0, false, false}, Case{1, true, false}, Case{2, false, true}, Case{3, false, true}}) {
+        while (options.GetEnemyDisplay() != c.display)
+            options.NextEnemyDisplay();
+        const platform::Image picture = Draw();
+        EXPECT_EQ(picture.GetColor(150, 34) == RGB(0, 0, 0), c.outline || c.symbol) << c.display;
+        EXPECT_EQ(picture.GetColor(150, 50) != kBoxGround, c.symbol) << c.display;
+        EXPECT_FALSE(GameAnimForce::GetDrawPass()) << "the pass is the symbols' again after the walk";
+    }
+}
+
+TEST_F(UnitBoxes, TheUnitsNoticesReachItsAnimatedUnit)
+{
+    GameAnimForce* anim = hq->GetAnimForce();
+    ToolSelections& selection = ToolSelections::GetInstance();
+    struct Case {
+        int code;
+        int32_t status;
+        bool selectedAfter;
+    };
+    // out of play or off the map: the selection is left and the status shown
+    for (const Case& c : {Case{kNotifyUnitLeftPlay, ScenBaseForce::kStatusDestroyed, false},
+                          Case{kNotifyUnitLeftMap, ScenBaseForce::kStatusInactive, false},
+                          Case{kNotifyUnitArrived, ScenBaseForce::kStatusOnMap, true}}) {
+        selection.Select(ToolSelectedForce(anim, 4));
+        ASSERT_TRUE(anim->IsSelected());
+        hq->Notify(c.code, hq);
+        EXPECT_EQ(anim->GetData().GetStatus(), c.status) << c.code;
+        EXPECT_EQ(anim->IsSelected(), c.selectedAfter) << c.code;
+        selection.Clear(ToolSelections::kClearUnits);
+    }
+    // another unit's notice is not this one's
+    hq->Notify(kNotifyUnitLeftPlay, enemy);
+    EXPECT_EQ(anim->GetData().GetStatus(), ScenBaseForce::kStatusOnMap);
+
+    // a status set puts the symbol back at the unit, at rest; so does an edit,
+    // which also reads the unit again
+    anim->SetMovement(P(0, 0), P(800, 800));
+    hq->Notify(kNotifyUnitStatusSet, hq);
+    EXPECT_EQ(anim->GetMovementStart(), P(1600, 1600));
+    EXPECT_EQ(anim->GetMovementEnd(), P(1600, 1600));
+    anim->SetMovement(P(0, 0), P(800, 800));
+    hq->SetName("Edited");
+    hq->Notify(92001, hq);
+    EXPECT_EQ(anim->GetDisplayPosition(), P(1600, 1600));
+    EXPECT_EQ(anim->GetData().GetName(), "Edited");
+    EXPECT_FALSE(hq->IsDisplayChanged());
+
+    // deleted, it dies and its handler lets it go at the next drawing walk;
+    // the unit no longer points at it
+    hq->Notify(kNotifyUnitDeleted, hq);
+    EXPECT_TRUE(anim->IsDead());
+    Draw();
+    EXPECT_EQ(hq->GetAnimForce(), nullptr);
+    EXPECT_EQ(allies->GetRealForceAnimHandler()->GetUnits().size(), 1u);
+    ToolSelections::ReleaseInstance();
 }
 
 TEST(GameAnimForceGlide, CoordinatesAreInterpolatedToTheNearestWithHalvesUp)
