@@ -34,6 +34,7 @@
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenRealForce.h"
+#include "session/game/GNActions.h"
 #include "session/game/GNNetwork.h"
 
 
@@ -90,13 +91,13 @@ public:
         view->SetObjectives(true);
         origin = view->GetMapOrigin();
 
-        // Two battalions of the player's side in view: the first is selected.
+        // Two battalions of the player's command in view: the first is selected.
         std::vector<ScenRealForce*> battalions;
         for (CPodClassIterator<ScenRealForce> it(database); !it.AtEnd(); it.Next()) {
             ScenRealForce* unit = it.Current();
             GameAnimForce* shown = unit ? unit->GetAnimForce() : nullptr;
             if (shown && unit->GetSide() == command->GetSide() && unit->GetSubordinates().empty() &&
-                unit->GetParentForce() && OnView(unit->GetLocation()))
+                unit->GetParentForce() && IsUnitOfPlayer(*player, *unit) && OnView(unit->GetLocation()))
                 battalions.push_back(unit);
         }
         ASSERT_GE(battalions.size(), 2u);

@@ -244,6 +244,7 @@ TEST_F(MapPlaces, ABuildLeavesItsObjectsInDrawingOrder)
     Open(false);
     GameAnimObjectBuilder(own).BuildForSide();
     EXPECT_EQ(layers(), (Layers{{"crossings", -512},
+                                {"other", -384}, // the eliminated units
                                 {"units", -255},
                                 {"contacts", -128},
                                 {"contacts", -128},
