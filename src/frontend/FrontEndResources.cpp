@@ -5,6 +5,7 @@
 #include "frontend/dialogs/FGGameDialogs.h"
 #include "frontend/dialogs/FGWorkingWindow.h"
 #include "frontend/game/FGGameWindow.h"
+#include "frontend/panes/UnitPaneResources.h"
 #include "platform/dialogs.h"
 #include "platform/image.h"
 #include "platform/resources.h"
@@ -236,6 +237,7 @@ platform::ResourceModule MakeFrontEndResources()
     m.bitmaps[FGAboutBox::kBackgroundBitmap] = {1024, 768, 24, DrawAboutBackground};
     m.namedBitmaps["CREDITS_PORTRAIT"] = {48, 48, 24, DrawCreditsPortrait};
     datawindows::AddDataWindowResources(m);
+    unitpane::AddUnitPaneResources(m);
     return m;
 }
 

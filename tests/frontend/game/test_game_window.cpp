@@ -471,6 +471,27 @@ TEST_F(GameWindowTest, TheDataSummaryBelowThePalettesPlaceShowsTheUnitPickedOnTh
     PumpGameWindow();
     std::filesystem::create_directories(folder + "/test-output");
     EXPECT_TRUE(platform::SaveDesktopPng(folder + "/test-output/side-bar-unit-pane.png"));
+    // Each tab of the unit, written for the developer to look at; on Gen the
+    // rating bars are drawn in their own colour, not the condition bars'.
+    KSTabControl* tabs = pane->GetTabControl();
+    const char* const tabNames[] = {"gen", "es", "cmd", "dep", "hist", "log"};
+    for (int tab = 0; tab < tabs->GetTabCount(); ++tab) {
+        tabs->SetActiveTab(tab);
+        platform::InvalidateRect(*window->GetSideBar()->GetHost(), nullptr, true);
+        PumpGameWindow();
+        EXPECT_TRUE(platform::SaveDesktopPng(folder + "/test-output/unit-pane-" + tabNames[tab] + ".png"));
+        if (tab != FGForceSummaryPane::kGeneralTab)
+            continue;
+        const platform::Image desktop = platform::ComposeDesktop();
+        auto barPixel = [&](uint32_t id) {
+            KSControl* bar = tabs->GetControl(id);
+            const platform::Point at = bar->GetPositionInScreen();
+            return desktop.GetColor(at.x + 3, at.y + bar->GetControlSize().cy / 2);
+        };
+        EXPECT_NE(barPixel(6566), barPixel(6552)) << "personnel against experience";
+        EXPECT_EQ(barPixel(6566), barPixel(6565)) << "personnel and morale share the default colour";
+    }
+    tabs->SetActiveTab(FGForceSummaryPane::kGeneralTab);
 
     ToolSelections::GetInstance().Clear(ToolSelections::kClearUnits);
     ToolSelections::DeliverChangeNotice();
