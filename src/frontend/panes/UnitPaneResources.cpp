@@ -318,6 +318,19 @@ void AddUnitPaneResources(platform::ResourceModule& m)
     AddGeneralPage(m);
     AddEstabPages(m);
     {
+        // the crossing point pane
+        UnitPage p(1934);
+        p.t.box = {0, 0, 155, 189};
+        p.Label("Crossing", -1, 2, 3, 40);
+        p.Edit(1257, 44, 2, 100, 10, false);
+        p.Label("Demolition", -1, 2, 15, 40);
+        p.Edit(1259, 44, 14, 100, 10, false);
+        p.Item("STATIC", "BAR:PrimedPoints", 1261, 0, 44, 27, 100, 6);
+        p.Edit(1260, 2, 38, 142, 10, false);
+        p.Item("STATIC", "BAR:ConstructionLevel", 1262, 0, 44, 51, 100, 6);
+        m.dialogs.emplace(p.t.id, p.t);
+    }
+    {
         UnitPage p(kEquipmentTemplate);
         p.List(6548);
         m.dialogs.emplace(p.t.id, p.t);

@@ -13,7 +13,9 @@
 #include "estab/EstabWeapon.h"
 #include "estab/EstabAmmo.h"
 #include "foundation/pod/PodDatabase.h"
+#include "frontend/panes/FGCrossingPointPane.h"
 #include "frontend/panes/FGDataSummaryControl.h"
+#include "scenario/model/ScenCrossingPoint.h"
 #include "frontend/panes/FGEstabSummaryPane.h"
 #include "ksui/controls/KSListBoxControl.h"
 #include "ksui/frame/KSNotification.h"
@@ -446,6 +448,45 @@ TEST(EstabPaneNames, CodesOutsideTheirTablesReadEmpty)
         EXPECT_STREQ(FGEstabSummaryPane::WeaponClassName(c.code), c.weaponClass) << c.code;
         EXPECT_STREQ(FGEstabSummaryPane::WeaponRoleName(c.code), c.role) << c.code;
         EXPECT_STREQ(FGEstabSummaryPane::VehicleTypeName(c.code), c.vehicle) << c.code;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UnitPaneTest, TheCrossingPaneBarsItsPreparationAndHidesConstructionWithoutABuildingPlan)
+{
+    auto& crossingPane = *static_cast<FGCrossingPointPane*>(control->FindPane(FGDataSummaryPane::kCrossingPointPaneId));
+    struct Case {
+        int kind;
+        int primed;
+        const char* kindText;
+        const char* primedText;
+        int bar;
+    };
+    const Case cases[] = {{1, 600, "Ferry", "Unprimed", 50},
+                          {1, 601, "Ferry", "Primed", 50},
+                          {1, 5000, "Ferry", "Primed", 100},
+                          {0, 0, "Crossing Point", "Unprimed", 0},
+                          {0, 1, "Crossing Point", "Primed", 0}};
+    for (const Case& c : cases) {
+        ScenCrossingPoint crossing;
+        crossing.SetKind(c.kind);
+        crossing.SetDemolitionPreparation(c.primed);
+        crossing.SetUpgradeWork(500);
+        ToolSelections::GetInstance().Select(ToolSelectedCrossingPoint(&crossing));
+        ToolSelections::DeliverChangeNotice();
+        ASSERT_EQ(control->GetCurrentPane(), &crossingPane);
+        EXPECT_EQ(crossingPane.GetKindText(), c.kindText) << c.primed;
+        EXPECT_EQ(crossingPane.GetPrimedText(), c.primedText) << c.primed;
+        auto* bar = dynamic_cast<KSPercentageBarControl*>(crossingPane.GetControl(FGCrossingPointPane::kPrimedBarId));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetPercentage(), c.bar) << c.kind << " " << c.primed;
+        EXPECT_FALSE(crossingPane.GetControl(FGCrossingPointPane::kConstructionId)->IsVisible());
+        EXPECT_FALSE(crossingPane.GetControl(FGCrossingPointPane::kConstructionBarId)->IsVisible());
+        ToolSelections::GetInstance().Clear(ToolSelectedObject::kCrossingPoint);
+        ToolSelections::DeliverChangeNotice();
     }
 }
 
