@@ -43,6 +43,7 @@
 #include "frontend/game/FGToolBars.h"
 #include "frontend/game/FGVictoryMeterControl.h"
 #include "frontend/game/FGWeatherControl.h"
+#include "frontend/orders/FGToolPalette.h"
 #include "frontend/panes/FGDataSummaryControl.h"
 #include "frontend/panes/FGForceSummaryPane.h"
 #include "ksui/controls/KSButtonControl.h"
@@ -492,6 +493,32 @@ TEST_F(GameWindowTest, TheDataSummaryBelowThePalettesPlaceShowsTheUnitPickedOnTh
         EXPECT_EQ(barPixel(6566), barPixel(6565)) << "personnel and morale share the default colour";
     }
     tabs->SetActiveTab(FGForceSummaryPane::kGeneralTab);
+
+    // The palette above offers the orders the unit can take; Attack makes the
+    // attack tool current and lights its button.
+    // The player gives his own orders (with total staff support none are his).
+    FGOrdersTab* orders = window->GetSideBar()->GetToolPalette()->GetOrdersTab();
+    FGTaskToolButton* attack = orders->FindTaskButton(3);
+    ASSERT_NE(attack, nullptr);
+    EXPECT_FALSE(attack->IsEnabled());
+    ScenHumanPlayer* human = game->GetHumanPlayer();
+    ASSERT_NE(human, nullptr);
+    const int32_t support = human->GetStaffSupport();
+    human->SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
+    orders->OnNotify(ToolPalette::kSelectionChanged, nullptr);
+    EXPECT_TRUE(attack->IsEnabled());
+    EXPECT_STREQ(attack->GetToolTipText(), "A - Attack");
+    EXPECT_TRUE(orders->FindTaskButton(0)->IsEnabled()) << "Move";
+    attack->OnLButtonDown({5, 5});
+    EXPECT_EQ(maptools::GetActiveToolCode(), 4);
+    EXPECT_TRUE(attack->IsSelected());
+    EXPECT_TRUE(orders->GetCancelButton()->IsEnabled());
+    platform::InvalidateRect(*window->GetSideBar()->GetHost(), nullptr, true);
+    PumpGameWindow();
+    EXPECT_TRUE(platform::SaveDesktopPng(folder + "/test-output/side-bar-orders-attack.png"));
+    orders->ReceiveNotification(1001, orders->GetCancelButton());
+    EXPECT_EQ(maptools::GetActiveToolCode(), 1);
+    human->SetStaffSupport(support);
 
     ToolSelections::GetInstance().Clear(ToolSelections::kClearUnits);
     ToolSelections::DeliverChangeNotice();

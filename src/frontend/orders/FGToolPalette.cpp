@@ -1,0 +1,265 @@
+#include "frontend/orders/FGToolPalette.h"
+
+#include <cstdio>
+
+#include "app/documents/ScenarioDocument.h"
+#include "app/shell/GameResources.h"
+#include "display/tools/MapTools.h"
+#include "display/tools/selection/ToolSelections.h"
+#include "frontend/game/FGSideBar.h"
+#include "ksui/controls/KSSliderControl.h"
+#include "ksui/frame/KSNotification.h"
+#include "platform/dc.h"
+#include "platform/image.h"
+#include "platform/resources.h"
+#include "platform/text.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenTaskCodes.h"
+
+namespace {
+
+constexpr platform::Color kToolWhite = platform::RGB(255, 255, 255);
+constexpr const char* kNoTimeText = "00:00";
+// Air strikes are counted as the side's flag was left off by the minute's
+// refresh: set until the first minute that finds strikes at hand.
+bool airStrikeBlockOff = true;
+
+const platform::Image& TaskIconPicture()
+{
+    static platform::Image picture;
+    static bool loaded = false;
+    if (!loaded)
+        loaded = platform::LoadBitmapResource(game_resources::kTaskIconsBitmap, picture);
+    return picture;
+}
+
+// The shape of the picture's cell, every pixel that is not the white ground,
+// painted in one colour with its centre at the point.
+void PaintIconShape(platform::DeviceContext& dc, const platform::Image& picture, const platform::Rect& cell,
+                    platform::Point centre, platform::Color colour)
+{
+    if (picture.Width() < cell.right || picture.Height() < cell.bottom)
+        return;
+    const int left = centre.x - cell.Width() / 2;
+    const int top = centre.y - cell.Height() / 2;
+    for (int y = cell.top; y < cell.bottom; ++y)
+        for (int x = cell.left; x < cell.right; ++x)
+            if ((picture.GetColor(x, y) & 0xFFFFFF) != kToolWhite)
+                dc.SetPixel(left + x - cell.left, top + y - cell.top, colour);
+}
+
+std::string HotKeyToolTip(int32_t key, const char* name)
+{
+    if (key <= 0)
+        return name;
+    return std::string(1, static_cast<char>(key)) + " - " + name;
+}
+
+ScenSide* PaletteSide()
+{
+    const ScenarioDocument* document = ScenarioDocument::GetCurrent();
+    return document ? document->GetPlayerSide() : nullptr;
+}
+
+} // namespace
+
+const int32_t FGOrdersTab::kTaskTypes[14] = {0, 2, 3, 9, 13, 14, 15, 11, 5, 25, 17, 19, 22, 16};
+
+platform::Color FGOrdersTab::ToolStateColour(bool enabled, bool selected)
+{
+    // stored blue, green, red as the palette's colour values are written
+    auto bgr = [](std::uint32_t v) { return platform::RGB(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); };
+    if (!enabled)
+        return bgr(0x617578);
+    return selected ? bgr(0x80FFFF) : bgr(0xADCBCE);
+}
+
+void FGTaskToolButton::Create(int x, int y, KSContainerControl* parent, int32_t taskType)
+{
+    m_taskType = taskType;
+    KSRadioButtonControl::Create({x, y, x + kWidth, y + kHeight}, parent, "GAMETOOL", "", static_cast<std::uint32_t>(-1));
+    SetType(kKSRadioButton_ButtonFace);
+    m_toolTip = HotKeyToolTip(maptools::GetTaskHotKey(taskType), GetTaskTypeName(taskType));
+}
+
+void FGTaskToolButton::Draw(platform::DeviceContext& dc)
+{
+    KSRadioButtonControl::Draw(dc);
+    platform::Rect r = GetClientRect();
+    if (IsSelected())
+        r = r.Offset(2, 2);
+    const int x = (m_taskType % 8) * 12 + 1;
+    const int y = (m_taskType / 8) * 12 + 1;
+    PaintIconShape(dc, TaskIconPicture(), {x, y, x + 11, y + 11}, {(r.left + r.right) / 2, (r.top + r.bottom) / 2},
+                   FGOrdersTab::ToolStateColour(IsEnabled(), IsSelected()));
+}
+
+void FGAirStrikeButton::Create(const platform::Rect& rect, KSContainerControl* parent, std::uint32_t id)
+{
+    KSRadioButtonControl::Create(rect, parent, "GAMETOOL", "", id);
+    SetType(kKSRadioButton_ButtonFace);
+    m_toolTip = HotKeyToolTip(maptools::GetToolHotKey(ToolPalette::kAirStrikeKind), "Air Strike");
+}
+
+void FGAirStrikeButton::Draw(platform::DeviceContext& dc)
+{
+    KSRadioButtonControl::Draw(dc);
+    platform::Rect r = GetClientRect();
+    if (IsSelected())
+        r = r.Offset(2, 2);
+    const platform::Color colour = FGOrdersTab::ToolStateColour(IsEnabled(), IsSelected());
+    ScenSide* side = PaletteSide();
+    char count[16];
+    std::snprintf(count, sizeof count, "%d", side ? static_cast<int>(side->GetPlayerAirStrikes().size()) : 0);
+    dc.SetBkMode(platform::BkMode::Transparent);
+    const platform::Color saved = dc.SetTextColor(colour);
+    platform::Rect number{r.left + 4, r.top + 4, r.left + 18, r.bottom};
+    dc.DrawText(count, number, platform::DT_LEFT | platform::DT_SINGLELINE | platform::DT_NOPREFIX);
+    platform::Rect text{r.left + 20, r.top + 4, r.right - 3, r.bottom};
+    dc.DrawText("Airstrike", text, platform::DT_LEFT | platform::DT_SINGLELINE | platform::DT_NOPREFIX);
+    dc.SetTextColor(saved);
+}
+
+void FGCancelToolButton::DrawContent(platform::DeviceContext& dc)
+{
+    const platform::Rect r = GetClientRect();
+    const bool enabled = IsEnabled();
+    // a cross for the icon, then the word
+    const platform::Color mark = enabled ? platform::RGB(0x60, 0, 0) : platform::RGB(0x78, 0x75, 0x61);
+    for (int i = 0; i < 10; ++i) {
+        dc.FillRect({r.left + 6 + i, r.top + 6 + i, r.left + 8 + i, r.top + 7 + i}, mark);
+        dc.FillRect({r.left + 15 - i, r.top + 6 + i, r.left + 17 - i, r.top + 7 + i}, mark);
+    }
+    dc.SetBkMode(platform::BkMode::Transparent);
+    const platform::Color saved =
+        dc.SetTextColor(enabled ? platform::RGB(0xCE, 0xCB, 0xAD) : platform::RGB(0x78, 0x75, 0x61));
+    platform::Rect text{r.left + 22, r.top, r.right, r.bottom};
+    dc.DrawText("Cancel", text, platform::DT_LEFT | platform::DT_SINGLELINE | platform::DT_VCENTER | platform::DT_NOPREFIX);
+    dc.SetTextColor(saved);
+}
+
+void FGOrdersTab::Create(int x, int y, KSContainerControl* tab)
+{
+    KSContainerControl::Create({x, y, x + 210, y + 96}, tab, "", static_cast<std::uint32_t>(-1));
+    // the task icons are the shell's pictures
+    RegisterGameResources();
+    for (int i = 0; i < 14; ++i) {
+        auto* button = new FGTaskToolButton();
+        button->Create((i % 4) * FGTaskToolButton::kWidth, (i / 4) * FGTaskToolButton::kHeight, this, kTaskTypes[i]);
+        m_taskButtons.push_back(button);
+    }
+    m_reattach = KSButtonControl::New({68, 72, 68 + 2 * (139 / 4), 72 + 24}, this, "Reattach", kReattachId);
+    m_reattach->Enable(false);
+    const platform::Rect strike = GetToolCellRect(0);
+    m_airStrike = new FGAirStrikeButton();
+    m_airStrike->Create(strike, this, kAirStrikeId);
+    auto label = [this](const platform::Rect& r, const char* text, std::uint32_t id, std::uint32_t style = 0) {
+        KSStaticTextControl* control = KSStaticTextControl::New(r, this, text, style, id);
+        control->Enable(false);
+        return control;
+    };
+    const platform::Rect min = GetToolCellRect(1);
+    m_minLabel = label({141, min.top + 6, 163, min.top + 18}, "Min", static_cast<std::uint32_t>(-1));
+    m_minTime = label({165, min.top + 4, min.right, min.top + 20}, kNoTimeText, kMinTimeId,
+                      KSStaticTextControl::kStyle_Centred);
+    const platform::Rect max = GetToolCellRect(2);
+    m_maxLabel = label({141, max.top + 6, 163, max.top + 18}, "Max", static_cast<std::uint32_t>(-1));
+    m_maxTime = label({165, max.top + 4, max.right, max.top + 20}, kNoTimeText, kMaxTimeId,
+                      KSStaticTextControl::kStyle_Centred);
+    m_cancel = new FGCancelToolButton();
+    m_cancel->Create(GetToolCellRect(3), this, "Cancel", kCancelId);
+    m_cancel->Enable(false);
+    // the game enables the strikes when the side has any to call
+    m_airStrike->Enable(false);
+    AttachToDocument();
+    // what the selection allows from the start, before any change tells
+    ShowToolGroup(kTaskKind, CanGiveTaskOrders());
+}
+
+FGTaskToolButton* FGOrdersTab::FindTaskButton(int32_t taskType) const
+{
+    for (FGTaskToolButton* button : m_taskButtons)
+        if (button->GetTaskType() == taskType)
+            return button;
+    return nullptr;
+}
+
+const std::string& FGOrdersTab::GetMinTimeText() const { return m_minTime->GetControlText(); }
+const std::string& FGOrdersTab::GetMaxTimeText() const { return m_maxTime->GetControlText(); }
+
+void FGOrdersTab::ReceiveNotification(int code, KSControl* sender)
+{
+    const bool pressed = code == kKSNotify_Command || code == kKSNotify_ButtonTriggered;
+    if (pressed && sender == m_cancel) {
+        SetCurrentKind(kArrowKind);
+        maptools::SelectTool(kArrowKind);
+    } else if (code == kKSNotify_RadioButtonClicked && sender == m_airStrike) {
+        SetCurrentKind(kAirStrikeKind);
+        maptools::SelectTool(kAirStrikeKind);
+    } else if (auto* task = dynamic_cast<FGTaskToolButton*>(sender); task && code == kKSNotify_RadioButtonClicked) {
+        SetCurrentKind(kTaskKind);
+        maptools::SelectNewTaskTool(task->GetTaskType());
+    } else {
+        KSContainerControl::ReceiveNotification(code, sender);
+    }
+}
+
+void FGOrdersTab::ShowToolGroup(int32_t kind, bool enable)
+{
+    if (kind == kTaskKind) {
+        const bool selection = ToolSelections::HasInstance();
+        for (FGTaskToolButton* button : m_taskButtons)
+            button->Enable(enable && selection && ToolSelections::GetInstance().CanAssignTask(button->GetTaskType()));
+    } else if (kind == kAirStrikeKind) {
+        EnableAirStrikeBlock(enable);
+    }
+    Invalidate();
+}
+
+void FGOrdersTab::EnableAirStrikeBlock(bool enable)
+{
+    for (KSControl* control : std::initializer_list<KSControl*>{m_airStrike, m_minLabel, m_minTime, m_maxLabel, m_maxTime})
+        control->Enable(enable);
+    if (!enable) {
+        m_minTime->SetControlText(kNoTimeText);
+        m_maxTime->SetControlText(kNoTimeText);
+    }
+}
+
+void FGOrdersTab::ShowCurrentTool(int32_t kind, int32_t taskType)
+{
+    for (FGTaskToolButton* button : m_taskButtons)
+        button->Select(kind == kTaskKind && button->GetTaskType() == taskType);
+    m_airStrike->Select(kind == kAirStrikeKind);
+    m_cancel->Enable(kind == kTaskKind || kind == kAirStrikeKind || kind == 9 || kind == 13);
+    Invalidate();
+}
+
+void FGOrdersTab::OnMinuteAdvanced()
+{
+    ScenSide* side = PaletteSide();
+    const bool strikes = side && !side->GetPlayerAirStrikes().empty();
+    if (strikes) {
+        if (airStrikeBlockOff) {
+            EnableAirStrikeBlock(true);
+            airStrikeBlockOff = false;
+        }
+        m_minTime->SetControlText(side->GetTimeToFirstPlayerStrikeLapse().GetShortTextCStr());
+        m_maxTime->SetControlText(side->GetTimeToLastPlayerStrikeLapse().GetShortTextCStr());
+    } else if (!airStrikeBlockOff) {
+        EnableAirStrikeBlock(false);
+        airStrikeBlockOff = true;
+    }
+    Invalidate();
+}
+
+void FGToolPalette::Create(int x, int y, KSContainerControl* sideBar)
+{
+    KSContainerControl::Create({x, y, x + kWidth, y + kHeight}, sideBar, "", 0);
+    m_tabs = new KSTabControl();
+    m_tabs->Create({0, 0, kWidth, kHeight}, this, "", 0);
+    m_tabs->AddTab("Orders");
+    m_orders = new FGOrdersTab();
+    m_orders->Create(4, 4, m_tabs->GetTabContainer(0));
+    m_tabs->SetActiveTab(0);
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The side bar's tabbed block of map tools. Its orders tab holds a button for
+// each task type the player can order, the air strike tool with the strikes
+// at hand and how soon they can come, Cancel back to the arrow, and Reattach.
+// The buttons mirror the current tool and what the selection can take.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/views/ToolPalette.h"
+#include "ksui/controls/KSButtonControl.h"
+#include "ksui/controls/KSStaticControls.h"
+#include "ksui/frame/KSContainerControl.h"
+
+class KSTabControl;
+class KSStaticTextControl;
+
+// A radio button of the "GAMETOOL" group for one task type.
+class FGTaskToolButton : public KSRadioButtonControl {
+public:
+    void Create(int x, int y, KSContainerControl* parent, int32_t taskType);
+    void Draw(platform::DeviceContext& dc) override;
+    const char* GetToolTipText() override { return m_toolTip.c_str(); }
+    int32_t GetTaskType() const { return m_taskType; }
+
+    static constexpr int kWidth = 34;
+    static constexpr int kHeight = 24;
+
+private:
+    int32_t m_taskType = 26;
+    std::string m_toolTip;
+};
+
+class FGAirStrikeButton : public KSRadioButtonControl {
+public:
+    void Create(const platform::Rect& rect, KSContainerControl* parent, std::uint32_t id);
+    void Draw(platform::DeviceContext& dc) override;
+    const char* GetToolTipText() override { return m_toolTip.c_str(); }
+
+private:
+    std::string m_toolTip;
+};
+
+class FGCancelToolButton : public KSButtonControl {
+public:
+    void DrawContent(platform::DeviceContext& dc) override;
+    const char* GetToolTipText() override { return "Esc - Cancel"; }
+};
+
+class FGOrdersTab : public KSContainerControl, public ToolPalette {
+public:
+    static constexpr std::uint32_t kReattachId = 1482;
+    static constexpr std::uint32_t kCancelId = 1426;
+    static constexpr std::uint32_t kAirStrikeId = 1410;
+    static constexpr std::uint32_t kMinTimeId = 7400;
+    static constexpr std::uint32_t kMaxTimeId = 7401;
+    // In grid order.
+    static const int32_t kTaskTypes[14];
+
+    void Create(int x, int y, KSContainerControl* tab);
+    void ReceiveNotification(int code, KSControl* sender) override;
+    void OnMinuteAdvanced() override;
+
+    const std::vector<FGTaskToolButton*>& GetTaskButtons() const { return m_taskButtons; }
+    FGTaskToolButton* FindTaskButton(int32_t taskType) const;
+    KSButtonControl* GetCancelButton() const { return m_cancel; }
+    KSButtonControl* GetReattachButton() const { return m_reattach; }
+    FGAirStrikeButton* GetAirStrikeButton() const { return m_airStrike; }
+    const std::string& GetMinTimeText() const;
+    const std::string& GetMaxTimeText() const;
+
+    // The colours of a tool button's states.
+    static platform::Color ToolStateColour(bool enabled, bool selected);
+
+protected:
+    void ShowToolGroup(int32_t kind, bool enable) override;
+    void ShowCurrentTool(int32_t kind, int32_t taskType) override;
+
+private:
+    void EnableAirStrikeBlock(bool enable);
+
+    std::vector<FGTaskToolButton*> m_taskButtons;
+    KSButtonControl* m_reattach = nullptr;
+    FGCancelToolButton* m_cancel = nullptr;
+    FGAirStrikeButton* m_airStrike = nullptr;
+    KSStaticTextControl* m_minLabel = nullptr;
+    KSStaticTextControl* m_minTime = nullptr;
+    KSStaticTextControl* m_maxLabel = nullptr;
+    KSStaticTextControl* m_maxTime = nullptr;
+};
+
+class FGToolPalette : public KSContainerControl {
+public:
+    static constexpr int kWidth = 224;
+    static constexpr int kHeight = 126;
+
+    void Create(int x, int y, KSContainerControl* sideBar);
+    KSTabControl* GetTabControl() const { return m_tabs; }
+    FGOrdersTab* GetOrdersTab() const { return m_orders; }
+
+private:
+    KSTabControl* m_tabs = nullptr;
+    FGOrdersTab* m_orders = nullptr;
+};
