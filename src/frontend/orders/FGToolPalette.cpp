@@ -1,13 +1,16 @@
 #include "frontend/orders/FGToolPalette.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "app/documents/ScenarioDocument.h"
 #include "app/shell/GameResources.h"
 #include "display/tools/MapTools.h"
 #include "display/tools/selection/ToolSelections.h"
+#include "frontend/FrontEndResources.h"
 #include "frontend/game/FGSideBar.h"
 #include "ksui/controls/KSSliderControl.h"
+#include "ksui/frame/KSControlReplacement.h"
 #include "ksui/frame/KSNotification.h"
 #include "platform/dc.h"
 #include "platform/image.h"
@@ -253,6 +256,180 @@ void FGOrdersTab::OnMinuteAdvanced()
     Invalidate();
 }
 
+const char* FGToolButtons::ToolName(int32_t tool)
+{
+    switch (tool) {
+    case 1: return "Arrow";
+    case 2: return "Zoom";
+    case 3: return "Scroll";
+    case 4: return "New Task";
+    case 8: return "Air Strike";
+    case 9: return "Line of Sight";
+    case 10: return "Line of Sight Area";
+    case 13: return "Locate Threats";
+    default: return "";
+    }
+}
+
+void FGToolButtons::Create(const platform::Rect& rect, KSContainerControl* parent, const char* caption,
+                           const char* toolTip, int32_t tool, std::uint32_t id)
+{
+    m_tool = tool;
+    m_caption = caption ? caption : "";
+    // the caption is drawn in the state colour, not as the button's own text
+    KSRadioButtonControl::Create(rect, parent, "GAMETOOL", "", id);
+    SetType(kKSRadioButton_ButtonFace);
+    const int32_t key = maptools::GetToolHotKey(tool);
+    m_toolTip = key > 0 ? std::string(1, static_cast<char>(key)) + " - " : std::string(toolTip ? toolTip : "");
+    m_toolTip += ToolName(tool);
+}
+
+void FGToolButtons::Draw(platform::DeviceContext& dc)
+{
+    KSRadioButtonControl::Draw(dc);
+    platform::Rect r = GetClientRect();
+    if (IsSelected())
+        r = r.Offset(2, 2);
+    dc.SetBkMode(platform::BkMode::Transparent);
+    const platform::Color saved = dc.SetTextColor(FGOrdersTab::ToolStateColour(IsEnabled(), IsSelected()));
+    platform::Rect text{r.left + 2, r.top + 4, r.right - 2, r.bottom};
+    dc.DrawText(m_caption, text, platform::DT_LEFT | platform::DT_SINGLELINE | platform::DT_NOPREFIX);
+    dc.SetTextColor(saved);
+}
+
+FGToolsTab::~FGToolsTab()
+{
+    maptools::ToolNotices().Detach(this);
+    if (ToolSelections::HasInstance())
+        ToolSelections::GetInstance().Detach(this);
+}
+
+void FGToolsTab::Create(int x, int y, KSContainerControl* tab)
+{
+    KSContainerControl::Create({x - 4, y, x - 4 + 216, y + 99}, tab, "", static_cast<std::uint32_t>(-1));
+    platform::RegisterResourceModule(&FrontEndResources());
+    KSControlReplacement::LoadControlsFromResource(kTemplate, this, nullptr);
+    auto cell = [](int row) { return GetToolCellRect(row).Offset(4, 0); };
+    const struct {
+        const char* caption;
+        const char* tip;
+        int32_t tool;
+        std::uint32_t id;
+    } tools[] = {{"LOS", "Line of Sight", 9, 1488}, {"LOS Area", "LOS AREA", 10, 32787}, {"Threats", "Threats", 13, 1490}};
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new FGToolButtons();
+        button->Create(cell(i), this, tools[i].caption, tools[i].tip, tools[i].tool, tools[i].id);
+        m_tools.push_back(button);
+    }
+    m_cancel = new FGCancelToolButton();
+    m_cancel->Create(cell(3), this, "Cancel", kCancelId);
+    for (std::uint32_t id : {2434u, 6696u, 6697u}) {
+        KSControl* label = GetControl(id);
+        const int row = id == 2434u ? 1 : id == 6696u ? 2 : 3;
+        if (label)
+            label->SetControlPosition({label->GetControlRect().left, cell(row).top + 3});
+    }
+    const struct {
+        const char* caption;
+        const char* tip;
+    } paths[] = {{" Q", "Quickest Path"}, {" S", "Shortest Path"}, {" C", "Covered Path"}, {" Q", "Quickest Path"},
+                 {" S", "Shortest Path"}, {" C", "Covered Path"},  {" Q", "Quickest Path"}, {" S", "Shortest Path"},
+                 {" C", "Covered Path"},  {" A", "Avoidance Path"}, {" SF", "Safest Path"}};
+    const int rowStart[] = {0, 3, 6, 11};
+    for (int row = 0; row < 3; ++row) {
+        const platform::Rect band = cell(row + 1);
+        int left = 20;
+        for (int i = rowStart[row]; i < rowStart[row + 1]; ++i) {
+            const int width = i == rowStart[row] ? 22 : 24;
+            auto* button = new FGToolButtons();
+            button->Create({left, band.top, left + width, band.top + cell(3).Height()}, this, paths[i].caption,
+                           paths[i].tip, 11, kFirstPathId + static_cast<std::uint32_t>(i));
+            if (row == 2)
+                button->Enable(false);
+            m_paths.push_back(button);
+            left += width + 1;
+        }
+    }
+    maptools::ToolNotices().Attach(this);
+    ToolSelections::GetInstance().Attach(this);
+    ShowDuration(0);
+}
+
+const std::string& FGToolsTab::GetDurationText() const
+{
+    static const std::string none;
+    const KSControl* text = const_cast<FGToolsTab*>(this)->GetControl(kDurationId);
+    return text ? text->GetControlText() : none;
+}
+
+void FGToolsTab::ShowDuration(std::uint32_t minutes)
+{
+    m_pathMinutes = minutes;
+    if (KSControl* text = GetControl(kDurationId))
+        text->SetControlText(ZRDuration(minutes).GetShortTextCStr());
+}
+
+void FGToolsTab::EnableUnitPaths()
+{
+    bool one = false;
+    if (ToolSelections::HasInstance()) {
+        const auto& units = ToolSelections::GetInstance().GetSelectedForces();
+        one = units.size() == 1 && (units.front().GetKind() == 4 || units.front().GetKind() == 17);
+    }
+    for (std::size_t i = 6; i < m_paths.size(); ++i)
+        m_paths[i]->Enable(one);
+}
+
+void FGToolsTab::Reset()
+{
+    for (FGToolButtons* button : m_paths)
+        button->Select(false);
+    for (FGToolButtons* button : m_tools)
+        button->Select(false);
+    ShowDuration(0);
+    Invalidate();
+}
+
+void FGToolsTab::ReceiveNotification(int code, KSControl* sender)
+{
+    const std::uint32_t id = sender ? sender->GetControlID() : 0;
+    const bool pressed = code == kKSNotify_Command || code == kKSNotify_ButtonTriggered;
+    auto* button = dynamic_cast<FGToolButtons*>(sender);
+    if (pressed && id == kCancelId) {
+        maptools::SelectTool(ToolPalette::kArrowKind);
+        Reset();
+    } else if (code == kKSNotify_RadioButtonClicked && button && id >= kFirstPathId && id <= kLastPathId) {
+        EnableUnitPaths();
+        // route type and movement class of each path button, in id order
+        constexpr int32_t routes[11][2] = {{0, 5}, {2, 5}, {1, 5}, {0, 1}, {2, 1}, {1, 1},
+                                           {3, 1}, {5, 1}, {4, 1}, {6, 1}, {7, 1}};
+        const int index = static_cast<int>(id - kFirstPathId);
+        if (index >= 6 && !button->IsEnabled())
+            return;
+        maptools::SelectPathTool(routes[index][0], routes[index][1]);
+    } else if (code == kKSNotify_RadioButtonClicked && button) {
+        maptools::SelectTool(button->GetTool());
+    } else {
+        KSContainerControl::ReceiveNotification(code, sender);
+    }
+}
+
+void FGToolsTab::Update(int code, void* argument)
+{
+    if (code == ToolSelections::kChangeNotice) {
+        EnableUnitPaths();
+    } else if (code == maptools::kToolChanged) {
+        const int32_t tool = maptools::GetActiveToolCode();
+        for (FGToolButtons* button : m_tools)
+            button->Select(button->GetTool() == tool);
+        if (tool == ToolPalette::kArrowKind)
+            Reset();
+        Invalidate();
+    } else if (code == maptools::kRouteFound) {
+        ShowDuration(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(argument)));
+    }
+}
+
 void FGToolPalette::Create(int x, int y, KSContainerControl* sideBar)
 {
     KSContainerControl::Create({x, y, x + kWidth, y + kHeight}, sideBar, "", 0);
@@ -261,5 +438,8 @@ void FGToolPalette::Create(int x, int y, KSContainerControl* sideBar)
     m_tabs->AddTab("Orders");
     m_orders = new FGOrdersTab();
     m_orders->Create(4, 4, m_tabs->GetTabContainer(0));
+    m_tabs->AddTab("Tools");
+    m_tools = new FGToolsTab();
+    m_tools->Create(4, 4, m_tabs->GetTabContainer(1));
     m_tabs->SetActiveTab(0);
 }

@@ -89,6 +89,55 @@ private:
     KSStaticTextControl* m_maxTime = nullptr;
 };
 
+// A map tool's radio button of the "GAMETOOL" group, with its caption drawn.
+class FGToolButtons : public KSRadioButtonControl {
+public:
+    void Create(const platform::Rect& rect, KSContainerControl* parent, const char* caption, const char* toolTip,
+                int32_t tool, std::uint32_t id);
+    void Draw(platform::DeviceContext& dc) override;
+    const char* GetToolTipText() override { return m_toolTip.c_str(); }
+    int32_t GetTool() const { return m_tool; }
+    const std::string& GetCaption() const { return m_caption; }
+
+    // "" for a code without a name.
+    static const char* ToolName(int32_t tool);
+
+private:
+    int32_t m_tool = 0;
+    std::string m_toolTip;
+    std::string m_caption;
+};
+
+// The analysis tools of the map and the path tool with the travel time it found.
+class FGToolsTab : public KSContainerControl, public ZRObserver {
+public:
+    static constexpr std::uint32_t kTemplate = 2402;
+    static constexpr std::uint32_t kDurationId = 2473;
+    static constexpr std::uint32_t kCancelId = 1426;
+    static constexpr std::uint32_t kFirstPathId = 32776;
+    static constexpr std::uint32_t kLastPathId = 32786;
+
+    ~FGToolsTab() override;
+    void Create(int x, int y, KSContainerControl* tab);
+    void ReceiveNotification(int code, KSControl* sender) override;
+    void Update(int code, void* argument) override;
+
+    const std::vector<FGToolButtons*>& GetPathButtons() const { return m_paths; }
+    const std::vector<FGToolButtons*>& GetToolButtons() const { return m_tools; }
+    KSButtonControl* GetCancelButton() const { return m_cancel; }
+    const std::string& GetDurationText() const;
+
+private:
+    void EnableUnitPaths();
+    void Reset();
+    void ShowDuration(std::uint32_t minutes);
+
+    std::vector<FGToolButtons*> m_paths;
+    FGCancelToolButton* m_cancel = nullptr;
+    std::vector<FGToolButtons*> m_tools;
+    std::uint32_t m_pathMinutes = 0;
+};
+
 class FGToolPalette : public KSContainerControl {
 public:
     static constexpr int kWidth = 224;
@@ -97,8 +146,10 @@ public:
     void Create(int x, int y, KSContainerControl* sideBar);
     KSTabControl* GetTabControl() const { return m_tabs; }
     FGOrdersTab* GetOrdersTab() const { return m_orders; }
+    FGToolsTab* GetToolsTab() const { return m_tools; }
 
 private:
     KSTabControl* m_tabs = nullptr;
     FGOrdersTab* m_orders = nullptr;
+    FGToolsTab* m_tools = nullptr;
 };

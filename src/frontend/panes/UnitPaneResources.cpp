@@ -318,6 +318,19 @@ void AddUnitPaneResources(platform::ResourceModule& m)
     AddGeneralPage(m);
     AddEstabPages(m);
     {
+        // the tool palette's tools tab: the path buttons are made beside these
+        UnitPage p(2402);
+        p.t.box = {0, 0, 144, 61};
+        p.t.fontName = "MS Shell Dlg";
+        p.Label("PATH", -1, 0, 3, 19);
+        p.Label("Duration", -1, 21, 3, 30);
+        p.Edit(2473, 50, 2, 44, 10, false);
+        p.Label("Mot", 2434, 0, 16, 13);
+        p.Label("Non", 6696, 0, 31, 13);
+        p.Label("Unit", 6697, 0, 46, 13);
+        m.dialogs.emplace(p.t.id, p.t);
+    }
+    {
         // the crossing point pane
         UnitPage p(1934);
         p.t.box = {0, 0, 155, 189};

@@ -519,6 +519,12 @@ TEST_F(GameWindowTest, TheDataSummaryBelowThePalettesPlaceShowsTheUnitPickedOnTh
     orders->ReceiveNotification(1001, orders->GetCancelButton());
     EXPECT_EQ(maptools::GetActiveToolCode(), 1);
     human->SetStaffSupport(support);
+    KSTabControl* paletteTabs = window->GetSideBar()->GetToolPalette()->GetTabControl();
+    paletteTabs->SetActiveTab(1);
+    platform::InvalidateRect(*window->GetSideBar()->GetHost(), nullptr, true);
+    PumpGameWindow();
+    EXPECT_TRUE(platform::SaveDesktopPng(folder + "/test-output/side-bar-tools-tab.png"));
+    paletteTabs->SetActiveTab(0);
 
     ToolSelections::GetInstance().Clear(ToolSelections::kClearUnits);
     ToolSelections::DeliverChangeNotice();

@@ -4,10 +4,12 @@
 // the strikes at hand.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "display/animation/GameAnimForce.h"
 #include "display/tools/MapTools.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "frontend/orders/FGToolPalette.h"
@@ -106,6 +108,61 @@ TEST_F(ToolPaletteTest, WithoutAirStrikesTheMinuteLeavesTheBlockOffAtNoTime)
     EXPECT_EQ(orders->GetMinTimeText(), "00:00");
     EXPECT_EQ(orders->GetMaxTimeText(), "00:00");
     EXPECT_FALSE(orders->GetAirStrikeButton()->IsEnabled());
+}
+
+struct PaletteUnit : GameAnimForce {
+    void BeginMove() override {}
+};
+
+TEST_F(ToolPaletteTest, TheToolsTabOffersTheUnitPathsForOneOwnUnitOnly)
+{
+    FGToolsTab* tools = palette->GetToolsTab();
+    ASSERT_NE(tools, nullptr);
+    const auto& paths = tools->GetPathButtons();
+    ASSERT_EQ(paths.size(), 11u);
+    EXPECT_EQ(paths[0]->GetControlRect().left, 20);
+    EXPECT_EQ(paths[0]->GetControlRect().Width(), 22);
+    EXPECT_EQ(paths[1]->GetControlRect().left, 43);
+    EXPECT_EQ(paths[10]->GetCaption(), " SF");
+    EXPECT_STREQ(paths[10]->GetToolTipText(), "Safest Path");
+    EXPECT_STREQ(tools->GetToolButtons()[0]->GetToolTipText(), "L - Line of Sight");
+    auto unitRow = [&] {
+        std::vector<bool> enabled;
+        for (std::size_t i = 6; i < paths.size(); ++i)
+            enabled.push_back(paths[i]->IsEnabled());
+        return enabled;
+    };
+    EXPECT_EQ(unitRow(), std::vector<bool>(5, false));
+    EXPECT_TRUE(paths[0]->IsEnabled());
+    PaletteUnit a, b;
+    ToolSelections::GetInstance().Select(&a, 4);
+    ToolSelections::DeliverChangeNotice();
+    EXPECT_EQ(unitRow(), std::vector<bool>(5, true));
+    ToolSelections::GetInstance().Select(&b, 4);
+    ToolSelections::DeliverChangeNotice();
+    EXPECT_EQ(unitRow(), std::vector<bool>(5, false)) << "two units";
+    ToolSelections::GetInstance().Clear(ToolSelections::kClearUnits);
+    ToolSelections::GetInstance().Select(&a, 5);
+    ToolSelections::DeliverChangeNotice();
+    EXPECT_EQ(unitRow(), std::vector<bool>(5, false)) << "an enemy";
+}
+
+TEST_F(ToolPaletteTest, TheSightToolLightsItsButtonOverTheTaskButtonsAndTheArrowClearsTheTab)
+{
+    FGToolsTab* tools = palette->GetToolsTab();
+    FGTaskToolButton* move = orders->FindTaskButton(0);
+    move->Enable(true);
+    move->OnLButtonDown({5, 5});
+    ASSERT_TRUE(move->IsSelected());
+    maptools::SelectTool(9);
+    EXPECT_TRUE(tools->GetToolButtons()[0]->IsSelected());
+    EXPECT_FALSE(move->IsSelected()) << "one radio group across the tabs";
+    tools->Update(maptools::kRouteFound, reinterpret_cast<void*>(std::uintptr_t(95)));
+    EXPECT_EQ(tools->GetDurationText(), "00:01:35");
+    maptools::SelectTool(1);
+    EXPECT_EQ(tools->GetDurationText(), "00:00:00");
+    for (FGToolButtons* button : tools->GetToolButtons())
+        EXPECT_FALSE(button->IsSelected());
 }
 
 } // namespace
