@@ -3,7 +3,17 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/documents/GameDocument.h"
 #include "app/documents/ScenarioDocument.h"
+#include "app/documents/Win32ScenarioDocument.h"
+#include "app/shell/CGameControl.h"
+#include "app/views/Win32GameView.h"
+#include "display/map/MapViewNotifier.h"
+#include "foundation/base/ZRMapViewOptions.h"
+#include "frontend/game/FGGameWindow.h"
+#include "display/media/MaskedImage.h"
+#include "frontend/game/FGLevelControls.h"
+#include "platform/Profile.h"
 #include "app/shell/GameResources.h"
 #include "display/tools/MapTools.h"
 #include "display/tools/selection/ToolSelections.h"
@@ -430,6 +440,113 @@ void FGToolsTab::Update(int code, void* argument)
     }
 }
 
+namespace {
+
+constexpr const char* kPaletteViewOptions = "View Options";
+constexpr const char* kRestAfterBombardKey = "Rest After Bombard";
+
+Win32GameView* PaletteFrontView()
+{
+    Win32ScenarioDocument* document = Win32ScenarioDocument::GetCurrent();
+    return document ? dynamic_cast<Win32GameView*>(document->GetFrontView()) : nullptr;
+}
+
+} // namespace
+
+FGOptionsTab::~FGOptionsTab() { MapViewNotifier::GetInstance().Detach(this); }
+
+void FGOptionsTab::Create(int x, int y, KSContainerControl* tab)
+{
+    KSContainerControl::Create({x, y, x + 210, y + 96}, tab, "", static_cast<std::uint32_t>(-1));
+    platform::RegisterResourceModule(&FrontEndResources());
+    KSControlReplacement::LoadControlsFromResource(kTemplate, this, nullptr);
+    if (GameDocument* game = GameDocument::GetCurrent()) {
+        const bool rest = platform::GetApplicationProfile().GetInt(kPaletteViewOptions, kRestAfterBombardKey,
+                                                                   game->IsRestAfterBombard() ? 1 : 0) != 0;
+        game->SetRestAfterBombard(rest);
+        Check(kRestAfterBombardId, rest);
+    }
+    Check(kAutoSaveId, CGameControl::GetInstance() && CGameControl::GetInstance()->IsAutoSaveEnabled());
+    if (Win32ScenarioDocument* document = Win32ScenarioDocument::GetCurrent())
+        Check(kAntialiasId, document->IsMapAntialiased());
+    auto* volume = new FGSoundLevelControl();
+    volume->Create(45, -1, this);
+    MapViewNotifier::GetInstance().Attach(this);
+    ShowViewBoxes();
+}
+
+void FGOptionsTab::Check(std::uint32_t id, bool checked)
+{
+    if (auto* box = dynamic_cast<KSCheckBoxControl*>(GetControl(id)))
+        box->SetChecked(checked);
+}
+
+bool FGOptionsTab::IsBoxChecked(std::uint32_t id)
+{
+    auto* box = dynamic_cast<KSCheckBoxControl*>(GetControl(id));
+    return box && box->IsChecked();
+}
+
+void FGOptionsTab::ShowViewBoxes()
+{
+    Win32GameView* view = PaletteFrontView();
+    const Win32ScenarioDocument* document = Win32ScenarioDocument::GetCurrent();
+    const ZRMapViewOptions* options = document ? document->GetViewOptions() : nullptr;
+    Check(kEdgeScrollId, view && view->IsEdgeScrolling());
+    Check(kMilitarySymbolsId, options && options->GetMilitarySymbols());
+    Check(kReverseZoomId, view && view->IsReverseZoom());
+}
+
+void FGOptionsTab::ReceiveNotification(int code, KSControl* sender)
+{
+    auto* box = dynamic_cast<KSCheckBoxControl*>(sender);
+    if (code != kKSNotify_CheckBoxToggled || !box) {
+        KSContainerControl::ReceiveNotification(code, sender);
+        return;
+    }
+    const bool on = box->IsChecked();
+    switch (box->GetControlID()) {
+    case kEdgeScrollId:
+        if (Win32GameView* view = PaletteFrontView())
+            view->SetEdgeScrolling(on);
+        break;
+    case kMilitarySymbolsId: {
+        const Win32ScenarioDocument* document = Win32ScenarioDocument::GetCurrent();
+        if (ZRMapViewOptions* options = document ? document->GetViewOptions() : nullptr)
+            if (options->GetMilitarySymbols() != on)
+                options->ToggleMilitarySymbols();
+        break;
+    }
+    case kRestAfterBombardId:
+        if (GameDocument* game = GameDocument::GetCurrent())
+            game->SetRestAfterBombard(on);
+        platform::GetApplicationProfile().WriteInt(kPaletteViewOptions, kRestAfterBombardKey, on ? 1 : 0);
+        break;
+    case kAutoSaveId:
+        if (GameDocument* game = GameDocument::GetCurrent())
+            game->Notify(on ? FGGameWindow::kAutoSaveOn : FGGameWindow::kAutoSaveOff, nullptr);
+        break;
+    case kAntialiasId:
+        if (Win32ScenarioDocument* document = Win32ScenarioDocument::GetCurrent())
+            document->SetMapAntialiased(on);
+        break;
+    case kReverseZoomId:
+        if (Win32GameView* view = PaletteFrontView())
+            view->SetReverseZoom(on);
+        ShowViewBoxes();
+        break;
+    default:
+        break;
+    }
+}
+
+void FGOptionsTab::Update(int code, void* argument)
+{
+    if (code == MapViewNotifier::kOptionsChanged)
+        ShowViewBoxes();
+    (void)argument;
+}
+
 void FGToolPalette::Create(int x, int y, KSContainerControl* sideBar)
 {
     KSContainerControl::Create({x, y, x + kWidth, y + kHeight}, sideBar, "", 0);
@@ -441,5 +558,8 @@ void FGToolPalette::Create(int x, int y, KSContainerControl* sideBar)
     m_tabs->AddTab("Tools");
     m_tools = new FGToolsTab();
     m_tools->Create(4, 4, m_tabs->GetTabContainer(1));
+    m_tabs->AddTab("Options");
+    m_options = new FGOptionsTab();
+    m_options->Create(4, 4, m_tabs->GetTabContainer(2));
     m_tabs->SetActiveTab(0);
 }

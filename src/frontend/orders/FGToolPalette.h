@@ -138,6 +138,29 @@ private:
     std::uint32_t m_pathMinutes = 0;
 };
 
+// Six display and game options, each mirroring the flag its owner holds, and
+// the sound volume.
+class FGOptionsTab : public KSContainerControl, public ZRObserver {
+public:
+    static constexpr std::uint32_t kTemplate = 1915;
+    static constexpr std::uint32_t kEdgeScrollId = 1246;
+    static constexpr std::uint32_t kMilitarySymbolsId = 1225;
+    static constexpr std::uint32_t kRestAfterBombardId = 1247;
+    static constexpr std::uint32_t kAutoSaveId = 1249;
+    static constexpr std::uint32_t kAntialiasId = 1251;
+    static constexpr std::uint32_t kReverseZoomId = 2432;
+
+    ~FGOptionsTab() override;
+    void Create(int x, int y, KSContainerControl* tab);
+    void ReceiveNotification(int code, KSControl* sender) override;
+    void Update(int code, void* argument) override;
+    bool IsBoxChecked(std::uint32_t id);
+
+private:
+    void ShowViewBoxes();
+    void Check(std::uint32_t id, bool checked);
+};
+
 class FGToolPalette : public KSContainerControl {
 public:
     static constexpr int kWidth = 224;
@@ -147,9 +170,11 @@ public:
     KSTabControl* GetTabControl() const { return m_tabs; }
     FGOrdersTab* GetOrdersTab() const { return m_orders; }
     FGToolsTab* GetToolsTab() const { return m_tools; }
+    FGOptionsTab* GetOptionsTab() const { return m_options; }
 
 private:
     KSTabControl* m_tabs = nullptr;
     FGOrdersTab* m_orders = nullptr;
     FGToolsTab* m_tools = nullptr;
+    FGOptionsTab* m_options = nullptr;
 };

@@ -331,6 +331,21 @@ void AddUnitPaneResources(platform::ResourceModule& m)
         m.dialogs.emplace(p.t.id, p.t);
     }
     {
+        // the tool palette's options tab
+        UnitPage p(1915);
+        p.t.box = {0, 0, 140, 59};
+        const struct {
+            const char* text;
+            int id, x, y;
+        } boxes[] = {{"Autoscroll at Map Edge", 1246, 0, 11},    {"Use Military Symbols", 1225, 0, 19},
+                     {"Rest After Bombard", 1247, 0, 27},        {"Auto Save (20 Minutes)", 1249, 0, 35},
+                     {"Antialias Map if Possible", 1251, 0, 43}, {"Reverse mouse zoom", 2432, 0, 51}};
+        for (const auto& b : boxes)
+            p.Item("BUTTON", b.text, b.id, platform::styles::BS_AUTOCHECKBOX, b.x, b.y, 138, 8);
+        p.Label("Volume:", -1, 0, 2, 28);
+        m.dialogs.emplace(p.t.id, p.t);
+    }
+    {
         // the crossing point pane
         UnitPage p(1934);
         p.t.box = {0, 0, 155, 189};

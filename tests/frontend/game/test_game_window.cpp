@@ -524,6 +524,30 @@ TEST_F(GameWindowTest, TheDataSummaryBelowThePalettesPlaceShowsTheUnitPickedOnTh
     platform::InvalidateRect(*window->GetSideBar()->GetHost(), nullptr, true);
     PumpGameWindow();
     EXPECT_TRUE(platform::SaveDesktopPng(folder + "/test-output/side-bar-tools-tab.png"));
+    // The options mirror their owners: with no stored value the game rests
+    // after a bombardment, and clearing the box stores 0 (in a profile of
+    // this test's own).
+    platform::Profile& profile = platform::GetApplicationProfile();
+    const std::string savedProfile = profile.GetPath();
+    profile.SetPath((std::filesystem::path(temporary.path) / "options-tab.ini").string());
+    game->SetRestAfterBombard(true);
+    auto* options = new FGOptionsTab();
+    options->Create(4, 4, window->GetSideBar()->GetToolPalette()->GetOptionsTab()->GetParent());
+    EXPECT_TRUE(options->IsBoxChecked(FGOptionsTab::kRestAfterBombardId));
+    EXPECT_TRUE(game->IsRestAfterBombard());
+    auto* rest = dynamic_cast<KSCheckBoxControl*>(options->GetControl(FGOptionsTab::kRestAfterBombardId));
+    ASSERT_NE(rest, nullptr);
+    rest->SetChecked(false);
+    options->ReceiveNotification(kKSNotify_CheckBoxToggled, rest);
+    EXPECT_FALSE(game->IsRestAfterBombard());
+    EXPECT_EQ(profile.GetInt("View Options", "Rest After Bombard", -1), 0);
+    options->Destroy();
+    profile.SetPath(savedProfile);
+    game->SetRestAfterBombard(true);
+    paletteTabs->SetActiveTab(2);
+    platform::InvalidateRect(*window->GetSideBar()->GetHost(), nullptr, true);
+    PumpGameWindow();
+    EXPECT_TRUE(platform::SaveDesktopPng(folder + "/test-output/side-bar-options-tab.png"));
     paletteTabs->SetActiveTab(0);
 
     ToolSelections::GetInstance().Clear(ToolSelections::kClearUnits);
