@@ -4,6 +4,11 @@
 #include <cstdio>
 
 #include "app/documents/GameDocument.h"
+#include "app/orders/GamePlan.h"
+#include "app/orders/GameTask.h"
+#include "display/animation/GameAnimForce.h"
+#include "scenario/model/ScenForceGroup.h"
+#include "scenario/units/ScenRealForce.h"
 #include "app/documents/ScenarioDocument.h"
 #include "app/documents/Win32ScenarioDocument.h"
 #include "app/shell/CGameControl.h"
@@ -203,7 +208,9 @@ const std::string& FGOrdersTab::GetMaxTimeText() const { return m_maxTime->GetCo
 void FGOrdersTab::ReceiveNotification(int code, KSControl* sender)
 {
     const bool pressed = code == kKSNotify_Command || code == kKSNotify_ButtonTriggered;
-    if (pressed && sender == m_cancel) {
+    if (pressed && sender == m_reattach) {
+        Reattach();
+    } else if (pressed && sender == m_cancel) {
         SetCurrentKind(kArrowKind);
         maptools::SelectTool(kArrowKind);
     } else if (code == kKSNotify_RadioButtonClicked && sender == m_airStrike) {
@@ -246,6 +253,57 @@ void FGOrdersTab::ShowCurrentTool(int32_t kind, int32_t taskType)
     m_airStrike->Select(kind == kAirStrikeKind);
     m_cancel->Enable(kind == kTaskKind || kind == kAirStrikeKind || kind == 9 || kind == 13);
     Invalidate();
+}
+
+void FGOrdersTab::OnNotify(int code, void* argument)
+{
+    // the H key of the map
+    if (code == maptools::kOrdersKey)
+        Reattach();
+    else
+        ToolPalette::OnNotify(code, argument);
+}
+
+void FGOrdersTab::EnableOrders(bool enable) { m_reattach->Enable(enable); }
+
+void FGOrdersTab::Reattach()
+{
+    ScenarioDocument* document = ScenarioDocument::GetCurrent();
+    GamePlan* plan = document ? document->GetGamePlan() : nullptr;
+    if (!plan || !ToolSelections::HasInstance())
+        return;
+    const auto& units = ToolSelections::GetInstance().GetSelectedForces();
+    const GameAnimForce* anim = units.empty() ? nullptr : ToolSelectedForce::ForceOf(units.front());
+    const ScenBaseForce* unit = anim ? anim->GetForce() : nullptr;
+    if (!unit || !unit->IsReal())
+        return;
+    const auto* force = static_cast<const ScenRealForce*>(unit);
+    GameTask* own = nullptr;
+    GameTask* above = nullptr;
+    ScenRealForce* superior = nullptr;
+    if (!plan->FindParentTasks(force, own, above, superior))
+        return;
+    if (own && own->GetForce() == force) {
+        if (above)
+            above->GetForceGroup().AddGroup(own->GetForceGroup());
+        plan->RemoveTask(own, false, true);
+    } else if (own) {
+        ScenForceGroup moved;
+        own->GetForceGroup().CopySubTreeTo(force, moved);
+        own->GetForceGroup().RemoveGroup(moved);
+        own->MarkChangedAndFlag(8);
+        if (above)
+            above->GetForceGroup().AddGroup(moved);
+    } else if (above) {
+        ScenForceGroup moved;
+        plan->GetGroup(GamePlan::kOwnOnMapGroup).CopySubTreeTo(force, moved);
+        above->GetForceGroup().AddGroup(moved);
+    }
+    if (above)
+        above->MarkChangedAndFlag(8);
+    document->OnPlanChanged(false, false, false);
+    m_reattach->Enable(false);
+    GamePlan::UpdateToolViews();
 }
 
 void FGOrdersTab::OnMinuteAdvanced()

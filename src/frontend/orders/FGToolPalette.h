@@ -59,7 +59,12 @@ public:
 
     void Create(int x, int y, KSContainerControl* tab);
     void ReceiveNotification(int code, KSControl* sender) override;
+    void OnNotify(int code, void* argument) override;
     void OnMinuteAdvanced() override;
+    // The one selected own unit goes back under its superior's order: out of
+    // its own task's group into the superior task's, its own task gone when
+    // the unit led it. Nothing when it is not detached.
+    void Reattach();
 
     const std::vector<FGTaskToolButton*>& GetTaskButtons() const { return m_taskButtons; }
     FGTaskToolButton* FindTaskButton(int32_t taskType) const;
@@ -75,6 +80,7 @@ public:
 protected:
     void ShowToolGroup(int32_t kind, bool enable) override;
     void ShowCurrentTool(int32_t kind, int32_t taskType) override;
+    void EnableOrders(bool enable) override;
 
 private:
     void EnableAirStrikeBlock(bool enable);

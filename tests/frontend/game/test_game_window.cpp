@@ -44,6 +44,7 @@
 #include "frontend/game/FGVictoryMeterControl.h"
 #include "frontend/game/FGWeatherControl.h"
 #include "frontend/orders/FGToolPalette.h"
+#include "app/orders/GamePlan.h"
 #include "frontend/panes/FGDataSummaryControl.h"
 #include "frontend/panes/FGForceSummaryPane.h"
 #include "ksui/controls/KSButtonControl.h"
@@ -518,6 +519,19 @@ TEST_F(GameWindowTest, TheDataSummaryBelowThePalettesPlaceShowsTheUnitPickedOnTh
     EXPECT_TRUE(platform::SaveDesktopPng(folder + "/test-output/side-bar-orders-attack.png"));
     orders->ReceiveNotification(1001, orders->GetCancelButton());
     EXPECT_EQ(maptools::GetActiveToolCode(), 1);
+    // H on the top headquarters, which no order detaches, changes nothing.
+    GamePlan* plan = game->GetGamePlan();
+    ASSERT_NE(plan, nullptr);
+    GameTask* own = nullptr;
+    GameTask* above = nullptr;
+    ScenRealForce* superior = nullptr;
+    EXPECT_FALSE(plan->FindParentTasks(plan->GetCommandRootForce(), own, above, superior));
+    EXPECT_EQ(superior, nullptr);
+    if (plan->GetCommandRootForce() == unit) {
+        const std::size_t tasks = plan->GetTasks().size();
+        maptools::ToolNotices().Notify(maptools::kOrdersKey, nullptr);
+        EXPECT_EQ(plan->GetTasks().size(), tasks);
+    }
     human->SetStaffSupport(support);
     KSTabControl* paletteTabs = window->GetSideBar()->GetToolPalette()->GetTabControl();
     paletteTabs->SetActiveTab(1);
