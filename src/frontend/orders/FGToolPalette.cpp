@@ -66,6 +66,31 @@ void PaintIconShape(platform::DeviceContext& dc, const platform::Image& picture,
                 dc.SetPixel(left + x - cell.left, top + y - cell.top, colour);
 }
 
+const platform::Image& ToolIconPicture()
+{
+    static platform::Image picture;
+    static bool loaded = false;
+    if (!loaded) {
+        platform::RegisterResourceModule(&FrontEndResources());
+        loaded = platform::LoadBitmapResource(kFGBitmap_ToolIcons, picture);
+    }
+    return picture;
+}
+
+constexpr platform::Color kToolMagenta = platform::RGB(255, 0, 255);
+
+// The shape of a cell of the tool icons in one colour, top-left at the point.
+void PaintToolShape(platform::DeviceContext& dc, const platform::Rect& cell, platform::Point at, platform::Color colour)
+{
+    const platform::Image& picture = ToolIconPicture();
+    if (picture.Width() < cell.right || picture.Height() < cell.bottom)
+        return;
+    for (int y = cell.top; y < cell.bottom; ++y)
+        for (int x = cell.left; x < cell.right; ++x)
+            if ((picture.GetColor(x, y) & 0xFFFFFF) != kToolMagenta)
+                dc.SetPixel(at.x + x - cell.left, at.y + y - cell.top, colour);
+}
+
 std::string HotKeyToolTip(int32_t key, const char* name)
 {
     if (key <= 0)
@@ -126,14 +151,15 @@ void FGAirStrikeButton::Draw(platform::DeviceContext& dc)
     if (IsSelected())
         r = r.Offset(2, 2);
     const platform::Color colour = FGOrdersTab::ToolStateColour(IsEnabled(), IsSelected());
+    PaintToolShape(dc, {1, 18, 19, 34}, {r.left + 4, r.top + 4}, colour);
     ScenSide* side = PaletteSide();
     char count[16];
     std::snprintf(count, sizeof count, "%d", side ? static_cast<int>(side->GetPlayerAirStrikes().size()) : 0);
     dc.SetBkMode(platform::BkMode::Transparent);
     const platform::Color saved = dc.SetTextColor(colour);
-    platform::Rect number{r.left + 4, r.top + 4, r.left + 18, r.bottom};
+    platform::Rect number{r.left + 16, r.top + 4, r.left + 30, r.bottom};
     dc.DrawText(count, number, platform::DT_LEFT | platform::DT_SINGLELINE | platform::DT_NOPREFIX);
-    platform::Rect text{r.left + 20, r.top + 4, r.right - 3, r.bottom};
+    platform::Rect text{r.left + 26, r.top + 4, r.right - 3, r.bottom};
     dc.DrawText("Airstrike", text, platform::DT_LEFT | platform::DT_SINGLELINE | platform::DT_NOPREFIX);
     dc.SetTextColor(saved);
 }
@@ -142,12 +168,9 @@ void FGCancelToolButton::DrawContent(platform::DeviceContext& dc)
 {
     const platform::Rect r = GetClientRect();
     const bool enabled = IsEnabled();
-    // a cross for the icon, then the word
     const platform::Color mark = enabled ? platform::RGB(0x60, 0, 0) : platform::RGB(0x78, 0x75, 0x61);
-    for (int i = 0; i < 10; ++i) {
-        dc.FillRect({r.left + 6 + i, r.top + 6 + i, r.left + 8 + i, r.top + 7 + i}, mark);
-        dc.FillRect({r.left + 15 - i, r.top + 6 + i, r.left + 17 - i, r.top + 7 + i}, mark);
-    }
+    const int d = IsButtonDown() ? 2 : 0;
+    PaintToolShape(dc, {1, 1, 18, 17}, {r.left + 2 + d, r.top + 2 + d}, mark);
     dc.SetBkMode(platform::BkMode::Transparent);
     const platform::Color saved =
         dc.SetTextColor(enabled ? platform::RGB(0xCE, 0xCB, 0xAD) : platform::RGB(0x78, 0x75, 0x61));
@@ -360,7 +383,18 @@ void FGToolButtons::Draw(platform::DeviceContext& dc)
         r = r.Offset(2, 2);
     dc.SetBkMode(platform::BkMode::Transparent);
     const platform::Color saved = dc.SetTextColor(FGOrdersTab::ToolStateColour(IsEnabled(), IsSelected()));
-    platform::Rect text{r.left + 2, r.top + 4, r.right - 2, r.bottom};
+    int textLeft = r.left + 2;
+    const int iconTop = m_tool == 9 ? 35 : m_tool == 13 ? 69 : m_tool == 10 ? 103 : -1;
+    if (iconTop >= 0) {
+        // the icon in its own colours, its grey twin while disabled
+        const int top = iconTop + (IsEnabled() ? 0 : 17);
+        const platform::Image& picture = ToolIconPicture();
+        if (picture.Height() >= top + 16)
+            dc.TransparentBlt({r.left + 2, r.top + 3, r.left + 20, r.top + 19}, picture, {1, top, 19, top + 16},
+                              kToolMagenta);
+        textLeft = r.left + 2 + 18 + 2;
+    }
+    platform::Rect text{textLeft, r.top + 4, r.right - 2, r.bottom};
     dc.DrawText(m_caption, text, platform::DT_LEFT | platform::DT_SINGLELINE | platform::DT_NOPREFIX);
     dc.SetTextColor(saved);
 }
