@@ -462,7 +462,7 @@ void FGForceSummaryPane::SelectSupplyingBase()
     if (!base)
         return;
     ToolSelections& selection = ToolSelections::GetInstance();
-    selection.Clear(ToolSelections::kClearUnits);
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
     selection.Select(base, 4);
     if (!ToolView::GetAllViews().empty())
         ToolView::GetAllViews().front()->KeepPointVisible(base->GetDisplayPosition());

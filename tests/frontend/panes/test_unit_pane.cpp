@@ -267,6 +267,11 @@ TEST_F(UnitPaneTest, SeveralUnitsShowTheirSumsAndLeaveTheRatingsAndCommanderEmpt
     EXPECT_EQ(pane->GetShownData().GetStrength(), CPodFloat(0.625));
     EXPECT_EQ(Text(6580), "400");
     EXPECT_EQ(Bar(6566)->GetPercentage(), 62);
+    // weights beyond the fixed-point range still average
+    a.GetData().EditDetail().personnel = 600000;
+    b.GetData().EditDetail().personnel = 600000;
+    Show({&a, &b});
+    EXPECT_EQ(pane->GetShownData().GetStrength(), CPodFloat(0.75));
     Show({&a, &b, &c});
     EXPECT_EQ(pane->GetHeaderText(FGForceSummaryPane::kNameId), "3 units selected");
     EXPECT_FALSE(Control(6622)->IsVisible());
