@@ -256,7 +256,6 @@ void FGOrdersTab::ShowToolGroup(int32_t kind, bool enable)
     } else if (kind == kAirStrikeKind) {
         EnableAirStrikeBlock(enable);
     }
-    Invalidate();
 }
 
 void FGOrdersTab::EnableAirStrikeBlock(bool enable)
@@ -264,8 +263,9 @@ void FGOrdersTab::EnableAirStrikeBlock(bool enable)
     for (KSControl* control : std::initializer_list<KSControl*>{m_airStrike, m_minLabel, m_minTime, m_maxLabel, m_maxTime})
         control->Enable(enable);
     if (!enable) {
-        m_minTime->SetControlText(kNoTimeText);
-        m_maxTime->SetControlText(kNoTimeText);
+        for (KSStaticTextControl* time : {m_minTime, m_maxTime})
+            if (time->GetControlText() != kNoTimeText)
+                time->SetControlText(kNoTimeText);
     }
 }
 
@@ -275,7 +275,6 @@ void FGOrdersTab::ShowCurrentTool(int32_t kind, int32_t taskType)
         button->Select(kind == kTaskKind && button->GetTaskType() == taskType);
     m_airStrike->Select(kind == kAirStrikeKind);
     m_cancel->Enable(kind == kTaskKind || kind == kAirStrikeKind || kind == 9 || kind == 13);
-    Invalidate();
 }
 
 void FGOrdersTab::OnNotify(int code, void* argument)
@@ -338,13 +337,17 @@ void FGOrdersTab::OnMinuteAdvanced()
             EnableAirStrikeBlock(true);
             airStrikeBlockOff = false;
         }
-        m_minTime->SetControlText(side->GetTimeToFirstPlayerStrikeLapse().GetShortTextCStr());
-        m_maxTime->SetControlText(side->GetTimeToLastPlayerStrikeLapse().GetShortTextCStr());
+        // set only when changed: each setting repaints, and minutes pass fast
+        const std::string first = side->GetTimeToFirstPlayerStrikeLapse().GetShortTextCStr();
+        const std::string last = side->GetTimeToLastPlayerStrikeLapse().GetShortTextCStr();
+        if (m_minTime->GetControlText() != first)
+            m_minTime->SetControlText(first.c_str());
+        if (m_maxTime->GetControlText() != last)
+            m_maxTime->SetControlText(last.c_str());
     } else if (!airStrikeBlockOff) {
         EnableAirStrikeBlock(false);
         airStrikeBlockOff = true;
     }
-    Invalidate();
 }
 
 const char* FGToolButtons::ToolName(int32_t tool)
@@ -467,8 +470,9 @@ const std::string& FGToolsTab::GetDurationText() const
 void FGToolsTab::ShowDuration(std::uint32_t minutes)
 {
     m_pathMinutes = minutes;
-    if (KSControl* text = GetControl(kDurationId))
-        text->SetControlText(ZRDuration(minutes).GetShortTextCStr());
+    const std::string shown = ZRDuration(minutes).GetShortTextCStr();
+    if (KSControl* text = GetControl(kDurationId); text && text->GetControlText() != shown)
+        text->SetControlText(shown.c_str());
 }
 
 void FGToolsTab::EnableUnitPaths()
@@ -489,7 +493,6 @@ void FGToolsTab::Reset()
     for (FGToolButtons* button : m_tools)
         button->Select(false);
     ShowDuration(0);
-    Invalidate();
 }
 
 void FGToolsTab::ReceiveNotification(int code, KSControl* sender)
@@ -526,7 +529,6 @@ void FGToolsTab::Update(int code, void* argument)
             button->Select(button->GetTool() == tool);
         if (tool == ToolPalette::kArrowKind)
             Reset();
-        Invalidate();
     } else if (code == maptools::kRouteFound) {
         ShowDuration(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(argument)));
     }

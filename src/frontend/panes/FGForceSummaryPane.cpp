@@ -197,7 +197,8 @@ void FGForceSummaryPane::SetNumberText(uint32_t id, int32_t n)
 
 void FGForceSummaryPane::SetText(uint32_t id, const std::string& text)
 {
-    if (KSControl* control = m_tabs->GetControl(id))
+    // each setting repaints; the minute's refresh mostly finds the same text
+    if (KSControl* control = m_tabs->GetControl(id); control && control->GetControlText() != text)
         control->SetControlText(text.c_str());
 }
 
