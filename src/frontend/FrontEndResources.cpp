@@ -5,6 +5,7 @@
 #include "frontend/dialogs/FGGameDialogs.h"
 #include "frontend/dialogs/FGWorkingWindow.h"
 #include "frontend/game/FGGameWindow.h"
+#include "frontend/panes/UnitPaneResources.h"
 #include "platform/dialogs.h"
 #include "platform/image.h"
 #include "platform/resources.h"
@@ -140,6 +141,41 @@ void DrawCreditsPortrait(platform::Image& image)
     image.Fill({6, 28, 42, 48}, platform::RGB(60, 70, 50));
 }
 
+// Cancel at row 1, the aircraft at 18, then the eye of the sight line (35,
+// grey 52), the threat's target (69, grey 86) and the eye over its fan (103,
+// grey 120).
+void DrawToolIcons(platform::Image& image)
+{
+    const platform::Color key = platform::RGB(255, 0, 255);
+    image.Fill(key);
+    const platform::Color ink = kFeInk;
+    for (int i = 0; i < 12; ++i) {
+        image.Fill({3 + i, 3 + i, 5 + i, 4 + i}, ink);
+        image.Fill({14 - i, 3 + i, 16 - i, 4 + i}, ink);
+    }
+    image.Fill({2, 25, 18, 27}, ink);
+    image.Fill({8, 19, 11, 33}, ink);
+    image.Fill({6, 30, 13, 32}, ink);
+    for (int grey = 0; grey < 2; ++grey) {
+        const int d = grey * 17;
+        const platform::Color edge = grey ? platform::RGB(120, 120, 120) : ink;
+        const platform::Color fill = grey ? platform::RGB(170, 170, 170) : platform::RGB(240, 240, 230);
+        const platform::Color iris = grey ? platform::RGB(110, 110, 110) : kFeBlue;
+        const platform::Color mark = grey ? platform::RGB(120, 120, 120) : kFeRed;
+        image.Fill({3, 38 + d, 17, 48 + d}, fill);
+        FeFrame(image, {3, 38 + d, 17, 48 + d}, edge);
+        image.Fill({8, 40 + d, 12, 46 + d}, iris);
+        FeFrame(image, {3, 70 + d, 17, 84 + d}, mark);
+        FeFrame(image, {7, 74 + d, 13, 80 + d}, mark);
+        image.Fill({9, 76 + d, 11, 78 + d}, mark);
+        image.Fill({2, 110 + d, 9, 116 + d}, fill);
+        FeFrame(image, {2, 110 + d, 9, 116 + d}, edge);
+        image.Fill({4, 112 + d, 7, 114 + d}, iris);
+        FeDiagonal(image, 9, 111 + d, 18, 104 + d, edge);
+        FeDiagonal(image, 9, 115 + d, 18, 118 + d, edge);
+    }
+}
+
 platform::ResourceModule MakeFrontEndResources()
 {
     using namespace platform::styles;
@@ -233,9 +269,11 @@ platform::ResourceModule MakeFrontEndResources()
     m.bitmaps[kFGBitmap_OrganicStructure] = {18, 18, 24, [](platform::Image& i) { DrawStructure(i, kFeInk, kFeFace); }};
     m.bitmaps[kFGBitmap_PlayerStructure] = {18, 18, 24, [](platform::Image& i) { DrawStructure(i, kFeGold, kFeBlue); }};
     m.bitmaps[kFGBitmap_PlanStructure] = {18, 18, 24, [](platform::Image& i) { DrawStructure(i, kFeGreen, kFeGreen); }};
+    m.bitmaps[kFGBitmap_ToolIcons] = {20, 137, 24, DrawToolIcons};
     m.bitmaps[FGAboutBox::kBackgroundBitmap] = {1024, 768, 24, DrawAboutBackground};
     m.namedBitmaps["CREDITS_PORTRAIT"] = {48, 48, 24, DrawCreditsPortrait};
     datawindows::AddDataWindowResources(m);
+    unitpane::AddUnitPaneResources(m);
     return m;
 }
 

@@ -20,4 +20,8 @@ enum FGToolBarBitmap : std::int32_t {
     kFGBitmap_PlanStructure = 2494,
 };
 
+// The tool palette's icons: a column of 18 x 16 icons on magenta, the sight,
+// threat and sight-area icons each with a grey twin 17 pixels below.
+constexpr std::int32_t kFGBitmap_ToolIcons = 1070;
+
 const platform::ResourceModule& FrontEndResources();

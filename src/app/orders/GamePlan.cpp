@@ -1,5 +1,7 @@
 #include "app/orders/GamePlan.h"
 
+#include "display/animation/GameAnimForce.h"
+
 #include <algorithm>
 
 #include "app/orders/GameTask.h"
@@ -125,6 +127,46 @@ GameTask* GamePlan::FindTaskForForce(const ScenBaseForce* force) const
         if (task->GetForce() && task->GetForce() == force)
             return task;
     return nullptr;
+}
+
+bool GamePlan::FindParentTasks(const ScenRealForce* force, GameTask*& ownTask, GameTask*& superiorTask,
+                               ScenRealForce*& superior) const
+{
+    ownTask = superiorTask = nullptr;
+    superior = nullptr;
+    ScenRealForce* root = GetCommandRootForce();
+    if (!force || force == root)
+        return false;
+    auto holding = [this](const ScenBaseForce* unit) -> GameTask* {
+        for (GameTask* task : m_tasks)
+            if (unit && task->GetForceGroup().Contains(unit))
+                return task;
+        return nullptr;
+    };
+    GameTask* own = holding(force);
+    if (own) {
+        superior = force->GetSuperForce();
+        while (superior && !superior->IsOnMap())
+            superior = superior->GetSuperForce();
+        if (!superior)
+            superior = root;
+        if (GameTask* above = holding(superior)) {
+            ownTask = own;
+            superiorTask = above;
+            return true;
+        }
+        if (superior && m_groups[kUnassignedGroup]->Contains(superior)) {
+            ownTask = own;
+            return true;
+        }
+        return false;
+    }
+    const GameAnimForce* anim = force->GetAnimForce();
+    const GameAnimForce* shown = anim ? anim->GetData().GetSuperior() : nullptr;
+    const ScenBaseForce* shownForce = shown ? shown->GetForce() : nullptr;
+    superior = shownForce && shownForce->IsReal() ? const_cast<ScenRealForce*>(static_cast<const ScenRealForce*>(shownForce)) : root;
+    superiorTask = holding(superior);
+    return superiorTask != nullptr;
 }
 
 GameTask* GamePlan::FindTaskForScenTask(const ScenTask& scenTask) const

@@ -76,6 +76,12 @@ public:
     void MakeSendCopy(GamePlan& destination) const;
 
     GameTask* FindTaskForForce(const ScenBaseForce* force) const;
+    // For putting a detached unit back under its superior's order: the task
+    // whose group holds the unit, the one whose group holds its nearest
+    // on-map superior (or, for a unit in no task, the superior its symbol
+    // shows), and that superior. True when there is something to reattach.
+    bool FindParentTasks(const ScenRealForce* force, GameTask*& ownTask, GameTask*& superiorTask,
+                         ScenRealForce*& superior) const;
     GameTask* FindTaskForScenTask(const ScenTask& task) const;
     bool HasTaskContaining(const ScenBaseForce* force) const;
     void GetAllTasks(TaskList& out) const;

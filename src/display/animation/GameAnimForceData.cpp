@@ -19,6 +19,10 @@
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
+#include "scenario/units/ScenCommander.h"
+#include "scenario/formations/ScenFormationSubGroup.h"
+#include "map/MapMovementTable.h"
+#include "scenario/units/UnitActionHistory.h"
 
 namespace {
 
@@ -116,6 +120,7 @@ void GameAnimForceData::CopyFrom(const GameAnimForceData& other)
     m_stateCode = other.m_stateCode;
     m_fireSupportUnit = other.m_fireSupportUnit;
     m_intelAgeClass = other.m_intelAgeClass;
+    m_detail = other.m_detail;
     // Each snapshot owns its group: a later refresh of one must not change the other.
     m_opPlanGroup.Reset();
     if (other.m_opPlanGroup) {
@@ -167,6 +172,7 @@ void GameAnimForceData::Reset()
     m_engagementState = m_stateCode = 1;
     m_fireSupportUnit = false;
     m_intelAgeClass = 0;
+    m_detail = GameAnimForceDetail();
     if (m_opPlanGroup)
         m_opPlanGroup->Clear();
 }
@@ -290,6 +296,155 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
     m_activity = ActivityCode(m_routStatus, m_reactionStatus, unit.GetCurrentTaskType(), unit.IsStatic(),
                               task && task->GetPlanTaskType() == kPlanTaskTypeReserve);
     m_posture = PostureCode(m_activityTaskType, m_deployment);
+    RefreshDetail(unit, divisor);
+}
+
+void GameAnimForceData::BuildSummary(const std::vector<GameAnimForce*>& units)
+{
+    Reset();
+    if (units.empty() || !units.front())
+        return;
+    CopyFrom(units.front()->GetData());
+    if (units.size() == 1)
+        return;
+    m_unitCount = static_cast<int32_t>(units.size());
+    m_unitsUnableToFire = 0;
+    m_fireStatus = 0;
+    // Sums of raw fixed-point values times whole weights: a thousand units of
+    // hundreds of men would overflow the fixed-point range.
+    int64_t startMen = 0, startEquipment = 0, men = 0;
+    int64_t startShare = 0, startMorale = 0, startEquipmentShare = 0;
+    int64_t levels[9] = {};
+    GameAnimForceDetail& d = m_detail;
+    d.initialPersonnel = d.initialEquipment = d.personnel = d.gunCount = d.nonAfvCount = 0;
+    m_afvCount = m_bridgeCount = m_infantryValue = m_engineerValue = m_fuelledVehicles = 0;
+    int32_t armour = 0, antiPersonnel = 0, antiArmour = 0, bombardment = 0;
+    for (GameAnimForce* anim : units) {
+        if (!anim)
+            continue;
+        const GameAnimForceData& u = anim->GetData();
+        const GameAnimForceDetail& ud = u.m_detail;
+        d.initialPersonnel += ud.initialPersonnel;
+        d.initialEquipment += ud.initialEquipment;
+        d.personnel += ud.personnel;
+        m_afvCount += u.m_afvCount;
+        d.gunCount += ud.gunCount;
+        armour += u.m_armourValue;
+        antiPersonnel += u.m_antiPersonnelValue;
+        antiArmour += u.m_antiArmourValue;
+        bombardment += u.m_bombardmentValue;
+        d.nonAfvCount += ud.nonAfvCount;
+        m_fuelledVehicles += u.m_fuelledVehicles;
+        m_bridgeCount += u.m_bridgeCount;
+        m_infantryValue += u.m_infantryValue;
+        m_engineerValue += u.m_engineerValue;
+        startMen += ud.initialPersonnel;
+        startEquipment += ud.initialEquipment;
+        men += ud.personnel;
+        startShare += int64_t(ud.initialPersonnelShare.GetRaw()) * ud.initialPersonnel;
+        startMorale += int64_t(ud.initialMorale.GetRaw()) * ud.initialPersonnel;
+        startEquipmentShare += int64_t(ud.initialEquipmentShare.GetRaw()) * ud.initialEquipment;
+        const CPodFloat values[9] = {u.m_strength,  u.m_cohesion,  u.m_fatigue,     u.m_morale,       u.m_supplyLevel,
+                                     u.m_ammoLevel, u.m_fuelLevel, u.m_basicsLevel, ud.equipmentShare};
+        for (int i = 0; i < 9; ++i)
+            levels[i] += int64_t(values[i].GetRaw()) * ud.personnel;
+        if (u.m_fireStatus != 0) {
+            ++m_unitsUnableToFire;
+            m_fireStatus = std::max(m_fireStatus, u.m_fireStatus);
+        }
+    }
+    m_armourValue = int16_t(armour);
+    m_antiPersonnelValue = int16_t(antiPersonnel);
+    m_antiArmourValue = int16_t(antiArmour);
+    m_bombardmentValue = int16_t(bombardment);
+    d.initialPersonnelShare = startMen >= 1 ? CPodFloat::FromRaw(startShare / startMen) : CPodFloat();
+    d.initialMorale = startMen >= 1 ? CPodFloat::FromRaw(startMorale / startMen) : CPodFloat();
+    d.initialEquipmentShare = startEquipment >= 1 ? CPodFloat::FromRaw(startEquipmentShare / startEquipment) : CPodFloat();
+    if (men != 0) {
+        CPodFloat* targets[9] = {&m_strength,  &m_cohesion,  &m_fatigue,     &m_morale,         &m_supplyLevel,
+                                 &m_ammoLevel, &m_fuelLevel, &m_basicsLevel, &d.equipmentShare};
+        for (int i = 0; i < 9; ++i)
+            *targets[i] = CPodFloat::FromRaw(levels[i] / men);
+    }
+}
+
+void GameAnimForceData::RefreshDetail(const ScenBaseForce& unit, int divisor)
+{
+    GameAnimForceDetail& d = m_detail;
+    const auto* real = m_real ? static_cast<const ScenRealForce*>(&unit) : nullptr;
+    d.personnel = unit.GetPersonnel();
+    d.nonAfvCount = unit.GetNonAFVCount();
+    d.gunCount = unit.GetGunCount();
+    d.equipmentShare = unit.GetEquipmentLevel();
+    d.equipmentHoldings.clear();
+    unit.GetEquipmentHoldings(d.equipmentHoldings);
+    d.ammoHoldings.clear();
+    unit.GetAmmoHoldings(d.ammoHoldings);
+    d.basicsQuantity = unit.GetBasicsQuantity();
+    d.fuelQuantity = unit.GetFuelQuantity();
+    (void)divisor;
+    if (!real) {
+        d.initialPersonnelShare = d.initialEquipmentShare = d.initialMorale = CPodFloat();
+        if (const auto* contact = dynamic_cast<const ScenIntelEnemyForce*>(&unit)) {
+            d.intelAgeText = contact->GetSightingAgeText();
+            const char* confidence = contact->GetConfidenceText();
+            d.intelConfidenceText = confidence ? confidence : "";
+        }
+        return;
+    }
+    d.movementValue = 0;
+    if (!unit.IsStatic())
+        if (const ScenScenario* scenario = ScenScenario::Get())
+            if (const MapMovementTable* table = scenario->GetMovementTable(m_movementClass, 0))
+                d.movementValue = table->GetValueAt(m_location);
+    d.roleText.clear();
+    if (const ScenTask* task = real->GetCurrentTask())
+        if (const ScenFormationSubGroup* group = task->GetFormationSubGroup()) {
+            const char* role = GetSubGroupRoleText(group->GetRole());
+            d.roleText = role ? role : "";
+        }
+    d.initialPersonnel = real->GetReferencePersonnel();
+    d.initialEquipment = real->GetReferenceEquipmentCount();
+    d.initialPersonnelShare = unit.GetReferenceStrength();
+    d.initialEquipmentShare = unit.GetReferenceEquipment();
+    d.initialMorale = real->GetReferenceMorale();
+    d.experience = unit.GetExperience();
+    d.training = unit.GetTraining();
+    d.fitness = unit.GetFitness();
+    d.aggression = unit.GetAggression();
+    d.stubbornness = unit.GetStubbornness();
+    d.staffQuality = unit.GetStaffQuality(false);
+    d.staffEfficiency = unit.GetStaffEfficiency();
+    d.staffCapacity = CPodFloatToInt(unit.GetStaffCapacity(nullptr));
+    d.staffLoad = CPodFloatToInt(unit.GetStaffLoad());
+    const char* history = unit.GetHistoryText();
+    d.historyText = history && *history ? history : "No unit history available.";
+    const ScenCommander* commander = unit.GetCommander();
+    d.commanderName = commander ? commander->GetName() : "";
+    const char* rank = commander && m_estabForce ? commander->GetRankFullName() : nullptr;
+    d.commanderRank = rank ? rank : "";
+    const char* biography = commander ? commander->GetBiography() : nullptr;
+    d.commanderBiography = biography && *biography ? biography : "No Commander Bio available.";
+    const CPodFloat none;
+    d.commanderRatings[0] = commander ? commander->GetLeadership() : none;
+    d.commanderRatings[1] = commander ? commander->GetAggression() : none;
+    d.commanderRatings[2] = commander ? commander->GetDetermination() : none;
+    d.commanderRatings[3] = commander ? commander->GetEfficiency() : none;
+    d.commanderRatings[4] = commander ? commander->GetJudgement() : none;
+    d.isBase = unit.IsBase();
+    const ScenRealForce* base = real->GetSupplyBase();
+    d.supplyBase = base ? base->GetAnimForce() : nullptr;
+    d.actions.clear();
+    if (const UnitActionHistory* history = real->GetActionHistory())
+        for (auto it = history->Begin(); it != history->End(); ++it)
+            d.actions.push_back(*it);
+    d.unitDelayMinutes = d.forceDelayMinutes = 0;
+    if (ScenarioDocument::CurrentIsGame()) {
+        const uint32_t inherited = unit.GetInheritedOrdersDelay(true).GetMinutes();
+        d.unitDelayMinutes = unit.GetUnitOrdersDelay(true).GetMinutes() + inherited;
+        if (d.unitDelayMinutes > 0)
+            d.forceDelayMinutes = unit.GetForceOrdersDelay(nullptr, CPodFloat(1.0), true).GetMinutes() + inherited;
+    }
 }
 
 void GameAnimForceData::SetLevel(int32_t infoBoxCode, CPodFloat level)

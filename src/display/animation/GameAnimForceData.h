@@ -11,13 +11,17 @@
 #include <vector>
 #include <utility>
 #include <string>
+#include <vector>
 
+#include "estab/EstabAmmo.h"
+#include "estab/EstabEquipment.h"
 #include "estab/EstabForce.h"
 #include "foundation/base/PodFloat.h"
 #include "foundation/base/ZRColor.h"
 #include "foundation/base/ZRDateTime.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodPersistent.h"
+#include "scenario/units/ScenUnitHoldings.h"
 
 class GameAnimForce;
 class ScenBaseForce;
@@ -47,6 +51,50 @@ struct GameAnimThreat {
     CPodFloat intensity;
 };
 
+// What the unit pane reads of a unit beyond the map's needs: its condition
+// against its start, its ratings, its commander and staff, its texts, its
+// holdings and its recent actions.
+struct GameAnimForceDetail {
+    CPodFloat initialPersonnelShare;
+    CPodFloat initialEquipmentShare;
+    CPodFloat initialMorale;
+    CPodFloat equipmentShare;
+    int32_t initialPersonnel = 0;
+    int32_t initialEquipment = 0;
+    int32_t personnel = 0;
+    int32_t nonAfvCount = 0;
+    int32_t gunCount = 0;
+    int32_t movementValue = 0;
+    std::string roleText;
+    std::string intelAgeText = "Current";
+    std::string intelConfidenceText = "Actual";
+    CPodFloat experience;
+    CPodFloat training;
+    CPodFloat fitness;
+    CPodFloat aggression;
+    CPodFloat stubbornness;
+    CPodFloat staffQuality;
+    CPodFloat staffEfficiency;
+    std::string historyText;
+    std::string commanderName;
+    std::string commanderRank;
+    std::string commanderBiography;
+    // leadership, aggression, determination, efficiency, judgement
+    CPodFloat commanderRatings[5];
+    int32_t staffCapacity = 0;
+    int32_t staffLoad = 0;
+    uint32_t unitDelayMinutes = 0;
+    uint32_t forceDelayMinutes = 0;
+    bool isBase = false;
+    GameAnimForce* supplyBase = nullptr;
+    std::vector<EquipmentCount> equipmentHoldings;
+    std::vector<AmmoCount> ammoHoldings;
+    CPodFloat basicsQuantity;
+    CPodFloat fuelQuantity;
+    // oldest first
+    std::vector<UnitAction> actions;
+};
+
 class GameAnimForceData {
 public:
     GameAnimForceData();
@@ -57,6 +105,10 @@ public:
     virtual ~GameAnimForceData();
 
     void Reset();
+    // Over several selected units: counts summed, shares and levels weighted by
+    // men (the start shares by the start men and equipment), the rest the
+    // first unit's. One unit: a copy of its snapshot.
+    void BuildSummary(const std::vector<GameAnimForce*>& units);
     // Copies what the snapshot holds from the unit (a real unit or a contact).
     void Refresh(const ScenBaseForce& unit);
 
@@ -68,6 +120,7 @@ public:
     void SetStatus(int32_t status) { m_status = status; }
     bool IsOnMap() const { return m_status == 0; }
     EstabForce* GetEstabForce() const { return m_estabForce; }
+    void SetEstabForce(EstabForce* type) { m_estabForce = type; }
     ScenSide* GetSide() const { return m_side; }
     int32_t GetReactionStatus() const { return m_reactionStatus; }
     // -1 for a unit that carries no fuel.
@@ -230,6 +283,9 @@ public:
     // A contact's age by the clock: 0 seen within 5 minutes, 1 within the hour, 2 older.
     int32_t GetIntelAgeClass() const { return m_intelAgeClass; }
     const std::string& GetName() const { return m_name; }
+    void SetName(const std::string& name) { m_name = name; }
+    const GameAnimForceDetail& GetDetail() const { return m_detail; }
+    GameAnimForceDetail& EditDetail() { return m_detail; }
 
     // The activity (0 to 21) and posture (0 to 8) codes and their texts; a code
     // outside its table has the empty text.
@@ -253,6 +309,7 @@ public:
 private:
     void CopyFrom(const GameAnimForceData& other);
     void RefreshOpPlanGroup(const ScenBaseForce& unit);
+    void RefreshDetail(const ScenBaseForce& unit, int divisor);
 
     GameAnimForce* m_owner = nullptr;
     bool m_real = true;
@@ -319,4 +376,5 @@ private:
     int32_t m_stateCode = 1;
     bool m_fireSupportUnit = false;
     int32_t m_intelAgeClass = 0;
+    GameAnimForceDetail m_detail;
 };

@@ -7,6 +7,7 @@
 #include "frontend/game/FGStratMapControl.h"
 #include "frontend/game/FGVictoryMeterControl.h"
 #include "frontend/game/FGWeatherControl.h"
+#include "frontend/orders/FGToolPalette.h"
 #include "frontend/panes/FGDataSummaryControl.h"
 #include "ksui/frame/KSNotification.h"
 #include "platform/desktop.h"
@@ -44,8 +45,7 @@ void FGSideBar::OnInitChildWindow()
                               1);
     ModifyNonClientFlags(kKSNonClient_Frame, 0);
 
-    // Each control's place follows from those before it; the tool palette
-    // keeps its place, 126 high, empty until it is built.
+    // Each control's place follows from those before it.
     m_stratMap = new FGStratMapControl();
     m_stratMap->Create(4, 4, this);
     const platform::Rect map = m_stratMap->GetControlRect();
@@ -63,9 +63,10 @@ void FGSideBar::OnInitChildWindow()
     m_speed = new FGGameSpeedControl(m_document);
     m_speed->Create(weather.left - 8, clock.bottom + 4, this);
     const platform::Rect zoom = m_zoom->GetControlRect();
-    constexpr int kToolPaletteHeight = 126;
+    m_toolPalette = new FGToolPalette();
+    m_toolPalette->Create(4, zoom.bottom + 4, this);
     m_dataSummary = new FGDataSummaryControl();
-    m_dataSummary->Create(4, zoom.bottom + 4 + kToolPaletteHeight + 4, this);
+    m_dataSummary->Create(4, zoom.bottom + 4 + FGToolPalette::kHeight + 4, this);
     KSChildWindow::OnInitChildWindow();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The 238-pixel column at the left of the game window: the strategic map at
 // the top left, the game clock and the speed buttons in the column to its
-// right, and below them the place of the tool palette and the data summary.
+// right, and below them the tool palette and the data summary.
 // It turns the speed buttons' requests into game speeds and passes the
 // commands of its buttons on to the game window.
 #include <cstdint>
@@ -16,6 +16,7 @@ class FGWeatherControl;
 class FGGameTimeControl;
 class FGStratMapControl;
 class FGDataSummaryControl;
+class FGToolPalette;
 class Win32GameDocument;
 
 // A cell of the right-hand column of the tool palette's tabs, rows 0 to 3.
@@ -42,6 +43,7 @@ public:
     FGZoomLevelControl* GetZoomControl() const { return m_zoom; }
     FGWeatherControl* GetWeatherControl() const { return m_weather; }
     FGDataSummaryControl* GetDataSummary() const { return m_dataSummary; }
+    FGToolPalette* GetToolPalette() const { return m_toolPalette; }
     const platform::LogFont& GetFont() const { return m_font; }
 
 private:
@@ -56,4 +58,5 @@ private:
     FGZoomLevelControl* m_zoom = nullptr;
     FGWeatherControl* m_weather = nullptr;
     FGDataSummaryControl* m_dataSummary = nullptr;
+    FGToolPalette* m_toolPalette = nullptr;
 };

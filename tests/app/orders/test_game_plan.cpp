@@ -285,3 +285,44 @@ TEST_F(GamePlanTest, RefreshTimesSkipsASideWithoutAPlayersPlan)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GamePlanTest, TheParentTasksOfADetachedUnitAreItsOwnAndItsSuperiorsTasks)
+{
+    // 0 commands 1 and 3, 1 commands 2: 0's task holds 0 and 3, 1's task holds 1 and 2.
+    world.units[1]->SetSuperForce(world.units[0]);
+    world.units[2]->SetSuperForce(world.units[1]);
+    world.units[3]->SetSuperForce(world.units[0]);
+    GameTask* top = AddTask(world.units[0], 1);
+    ScenForceGroup sub;
+    top->GetForceGroup().CopySubTreeTo(world.units[1], sub);
+    top->GetForceGroup().RemoveGroup(sub);
+    GameTask* detached = AddTask(world.units[1], 2);
+    plan.RebuildGroups();
+    GameTask* own = nullptr;
+    GameTask* above = nullptr;
+    ScenRealForce* superior = nullptr;
+    ASSERT_TRUE(plan.FindParentTasks(world.units[1], own, above, superior));
+    EXPECT_EQ(own, detached);
+    EXPECT_EQ(above, top);
+    EXPECT_EQ(superior, world.units[0]);
+    // a unit inside a detached group is reattached out of that group
+    ASSERT_TRUE(plan.FindParentTasks(world.units[2], own, above, superior));
+    EXPECT_EQ(own, detached);
+    EXPECT_EQ(above, detached) << "its superior, 1, is in the same task";
+    EXPECT_EQ(superior, world.units[1]);
+    // a superior off the map is passed over for the next one up
+    world.units[1]->SetStatus(4);
+    ASSERT_TRUE(plan.FindParentTasks(world.units[2], own, above, superior));
+    EXPECT_EQ(above, top);
+    EXPECT_EQ(superior, world.units[0]);
+    world.units[1]->SetStatus(0);
+    // the root has no parent, and its outputs are cleared
+    EXPECT_FALSE(plan.FindParentTasks(world.units[0], own, above, superior));
+    EXPECT_EQ(own, nullptr);
+    EXPECT_EQ(above, nullptr);
+    EXPECT_EQ(superior, nullptr);
+}
+
+} // namespace

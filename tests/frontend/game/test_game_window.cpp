@@ -43,6 +43,8 @@
 #include "frontend/game/FGToolBars.h"
 #include "frontend/game/FGVictoryMeterControl.h"
 #include "frontend/game/FGWeatherControl.h"
+#include "frontend/orders/FGToolPalette.h"
+#include "app/orders/GamePlan.h"
 #include "frontend/panes/FGDataSummaryControl.h"
 #include "frontend/panes/FGForceSummaryPane.h"
 #include "ksui/controls/KSButtonControl.h"
@@ -471,6 +473,96 @@ TEST_F(GameWindowTest, TheDataSummaryBelowThePalettesPlaceShowsTheUnitPickedOnTh
     PumpGameWindow();
     std::filesystem::create_directories(folder + "/test-output");
     EXPECT_TRUE(platform::SaveDesktopPng(folder + "/test-output/side-bar-unit-pane.png"));
+    // Each tab of the unit, written for the developer to look at; on Gen the
+    // rating bars are drawn in their own colour, not the condition bars'.
+    KSTabControl* tabs = pane->GetTabControl();
+    const char* const tabNames[] = {"gen", "es", "cmd", "dep", "hist", "log"};
+    for (int tab = 0; tab < tabs->GetTabCount(); ++tab) {
+        tabs->SetActiveTab(tab);
+        platform::InvalidateRect(*window->GetSideBar()->GetHost(), nullptr, true);
+        PumpGameWindow();
+        EXPECT_TRUE(platform::SaveDesktopPng(folder + "/test-output/unit-pane-" + tabNames[tab] + ".png"));
+        if (tab != FGForceSummaryPane::kGeneralTab)
+            continue;
+        const platform::Image desktop = platform::ComposeDesktop();
+        auto barPixel = [&](uint32_t id) {
+            KSControl* bar = tabs->GetControl(id);
+            const platform::Point at = bar->GetPositionInScreen();
+            return desktop.GetColor(at.x + 3, at.y + bar->GetControlSize().cy / 2);
+        };
+        EXPECT_NE(barPixel(6566), barPixel(6552)) << "personnel against experience";
+        EXPECT_EQ(barPixel(6566), barPixel(6565)) << "personnel and morale share the default colour";
+    }
+    tabs->SetActiveTab(FGForceSummaryPane::kGeneralTab);
+
+    // The palette above offers the orders the unit can take; Attack makes the
+    // attack tool current and lights its button.
+    // The player gives his own orders (with total staff support none are his).
+    FGOrdersTab* orders = window->GetSideBar()->GetToolPalette()->GetOrdersTab();
+    FGTaskToolButton* attack = orders->FindTaskButton(3);
+    ASSERT_NE(attack, nullptr);
+    EXPECT_FALSE(attack->IsEnabled());
+    ScenHumanPlayer* human = game->GetHumanPlayer();
+    ASSERT_NE(human, nullptr);
+    const int32_t support = human->GetStaffSupport();
+    human->SetStaffSupport(ScenHumanPlayer::kNoStaffSupport);
+    orders->OnNotify(ToolPalette::kSelectionChanged, nullptr);
+    EXPECT_TRUE(attack->IsEnabled());
+    EXPECT_STREQ(attack->GetToolTipText(), "A - Attack");
+    EXPECT_TRUE(orders->FindTaskButton(0)->IsEnabled()) << "Move";
+    attack->OnLButtonDown({5, 5});
+    EXPECT_EQ(maptools::GetActiveToolCode(), 4);
+    EXPECT_TRUE(attack->IsSelected());
+    EXPECT_TRUE(orders->GetCancelButton()->IsEnabled());
+    platform::InvalidateRect(*window->GetSideBar()->GetHost(), nullptr, true);
+    PumpGameWindow();
+    EXPECT_TRUE(platform::SaveDesktopPng(folder + "/test-output/side-bar-orders-attack.png"));
+    orders->ReceiveNotification(1001, orders->GetCancelButton());
+    EXPECT_EQ(maptools::GetActiveToolCode(), 1);
+    // H on the top headquarters, which no order detaches, changes nothing.
+    GamePlan* plan = game->GetGamePlan();
+    ASSERT_NE(plan, nullptr);
+    GameTask* own = nullptr;
+    GameTask* above = nullptr;
+    ScenRealForce* superior = nullptr;
+    EXPECT_FALSE(plan->FindParentTasks(plan->GetCommandRootForce(), own, above, superior));
+    EXPECT_EQ(superior, nullptr);
+    if (plan->GetCommandRootForce() == unit) {
+        const std::size_t tasks = plan->GetTasks().size();
+        maptools::ToolNotices().Notify(maptools::kOrdersKey, nullptr);
+        EXPECT_EQ(plan->GetTasks().size(), tasks);
+    }
+    human->SetStaffSupport(support);
+    KSTabControl* paletteTabs = window->GetSideBar()->GetToolPalette()->GetTabControl();
+    paletteTabs->SetActiveTab(1);
+    platform::InvalidateRect(*window->GetSideBar()->GetHost(), nullptr, true);
+    PumpGameWindow();
+    EXPECT_TRUE(platform::SaveDesktopPng(folder + "/test-output/side-bar-tools-tab.png"));
+    // The options mirror their owners: with no stored value the game rests
+    // after a bombardment, and clearing the box stores 0 (in a profile of
+    // this test's own).
+    platform::Profile& profile = platform::GetApplicationProfile();
+    const std::string savedProfile = profile.GetPath();
+    profile.SetPath((std::filesystem::path(temporary.path) / "options-tab.ini").string());
+    game->SetRestAfterBombard(true);
+    auto* options = new FGOptionsTab();
+    options->Create(4, 4, window->GetSideBar()->GetToolPalette()->GetOptionsTab()->GetParent());
+    EXPECT_TRUE(options->IsBoxChecked(FGOptionsTab::kRestAfterBombardId));
+    EXPECT_TRUE(game->IsRestAfterBombard());
+    auto* rest = dynamic_cast<KSCheckBoxControl*>(options->GetControl(FGOptionsTab::kRestAfterBombardId));
+    ASSERT_NE(rest, nullptr);
+    rest->SetChecked(false);
+    options->ReceiveNotification(kKSNotify_CheckBoxToggled, rest);
+    EXPECT_FALSE(game->IsRestAfterBombard());
+    EXPECT_EQ(profile.GetInt("View Options", "Rest After Bombard", -1), 0);
+    options->Destroy();
+    profile.SetPath(savedProfile);
+    game->SetRestAfterBombard(true);
+    paletteTabs->SetActiveTab(2);
+    platform::InvalidateRect(*window->GetSideBar()->GetHost(), nullptr, true);
+    PumpGameWindow();
+    EXPECT_TRUE(platform::SaveDesktopPng(folder + "/test-output/side-bar-options-tab.png"));
+    paletteTabs->SetActiveTab(0);
 
     ToolSelections::GetInstance().Clear(ToolSelections::kClearUnits);
     ToolSelections::DeliverChangeNotice();

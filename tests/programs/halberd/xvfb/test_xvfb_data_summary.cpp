@@ -40,6 +40,19 @@ int HeaderDifferences(const Image& a, const Image& b)
     return n;
 }
 
+// A bar's fill in the column x between two rows: green for the condition
+// bars, red for the ratings.
+bool BarColourBetween(const Image& shot, int x, int top, int bottom, bool red)
+{
+    for (int y = top; y < bottom; ++y) {
+        const std::uint32_t p = SummaryPixel(shot, x, y);
+        const int r = int(p >> 16) & 0xFF, g = int(p >> 8) & 0xFF, b = int(p) & 0xFF;
+        if (red ? r > g + 60 && r > b + 60 : g > r + 40 && g > b + 40)
+            return true;
+    }
+    return false;
+}
+
 void SaveSummaryShot(const Image& image, const std::string& name)
 {
     EXPECT_TRUE(platform::WritePngFile(image, fs::absolute("test-output").string() + "/xvfb-data-summary-" + name + ".png"));
@@ -94,6 +107,11 @@ TEST(HalberdXvfbDataSummary, AClickOnAnAlliedUnitShowsItsPaneInTheSideBar)
     // The name field's sunken edge at its top left, darker than the side bar's stone behind it.
     EXPECT_NE(SummaryPixel(unitPane, kPaneHeader.left, kPaneHeader.top),
               SummaryPixel(before, kPaneHeader.left, kPaneHeader.top));
+    // Below the header the Gen tab: the personnel bar at its top in the
+    // condition bars' green, the experience bar near its foot in the ratings' red.
+    EXPECT_TRUE(BarColourBetween(unitPane, 100, kPaneHeader.bottom + 20, kPaneHeader.bottom + 40, false));
+    EXPECT_FALSE(BarColourBetween(unitPane, 100, kPaneHeader.bottom + 20, kPaneHeader.bottom + 40, true));
+    EXPECT_TRUE(BarColourBetween(unitPane, 100, kPaneHeader.bottom + 320, kPaneHeader.bottom + 400, true));
 
     player.Stop();
     XCloseDisplay(x);

@@ -115,23 +115,27 @@ Rect ChangedArea(const Image& before, const Image& after)
 // a dialog that opened, without the units that moved on the map meanwhile.
 Rect DenselyChangedArea(const Image& before, const Image& after, int least)
 {
+    // The columns first, then the rows counted within them only: the game's
+    // report lines along the top of the map change whole rows beside a dialog.
     std::vector<int> rows(kHeight), columns(kWidth);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            if (before.GetPixelWord(x, y) != after.GetPixelWord(x, y)) {
-                ++rows[y];
+            if (before.GetPixelWord(x, y) != after.GetPixelWord(x, y))
                 ++columns[x];
-            }
     Rect r{kWidth, kHeight, 0, 0};
-    for (int y = 0; y < kHeight; ++y)
-        if (rows[y] >= least) {
-            r.top = std::min(r.top, y);
-            r.bottom = std::max(r.bottom, y + 1);
-        }
     for (int x = 0; x < kWidth; ++x)
         if (columns[x] >= least) {
             r.left = std::min(r.left, x);
             r.right = std::max(r.right, x + 1);
+        }
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (before.GetPixelWord(x, y) != after.GetPixelWord(x, y))
+                ++rows[y];
+    for (int y = 0; y < kHeight; ++y)
+        if (rows[y] >= least) {
+            r.top = std::min(r.top, y);
+            r.bottom = std::max(r.bottom, y + 1);
         }
     return r;
 }
