@@ -37,6 +37,47 @@ std::string Upper(std::string s)
     return s;
 }
 
+
+// A top-level dialog whose window kept its caption: nothing else draws its
+// frame (the GUI library takes the caption off the windows it frames itself).
+bool DrawsOwnFrame(const Window& w)
+{
+    return !(w.Style() & styles::WS_CHILD) && (w.Style() & styles::WS_CAPTION) == styles::WS_CAPTION;
+}
+
+Rect OwnFrameClient(const Window& w)
+{
+    const Rect r = GetClientRect(w);
+    return {kFrameBorder, kFrameBorder + kCaptionHeight, r.right - kFrameBorder, r.bottom - kFrameBorder};
+}
+
+// The raised edge and the caption bar with the window's text, around the face.
+void DrawOwnFrame(Window& w)
+{
+    const Rect whole = GetClientRect(w);
+    const Rect client = OwnFrameClient(w);
+    DeviceContext dc = GetWindowDC(w);
+    const Color face = GetSysColor(COLOR_3DFACE);
+    dc.FillRect({0, 0, whole.right, client.top}, face);
+    dc.FillRect({0, client.bottom, whole.right, whole.bottom}, face);
+    dc.FillRect({0, client.top, client.left, client.bottom}, face);
+    dc.FillRect({client.right, client.top, whole.right, client.bottom}, face);
+    Rect inner = whole;
+    dc.DrawEdge(inner, EDGE_RAISED, BF_RECT | BF_ADJUST);
+    inner = inner.Inflate(-1, -1);
+    const Rect bar{inner.left, inner.top, inner.right, inner.top + kCaptionHeight - 1};
+    dc.FillRect(bar, GetSysColor(COLOR_ACTIVECAPTION));
+    LogFont captionFont = DialogFont("MS Sans Serif", 8);
+    captionFont.weight = 700;
+    const int level = dc.SaveDC();
+    dc.SelectFont(captionFont);
+    dc.SetBkMode(BkMode::Transparent);
+    dc.SetTextColor(GetSysColor(COLOR_CAPTIONTEXT));
+    Rect textRect{bar.left + 4, bar.top, bar.right - 4, bar.bottom};
+    dc.DrawText(w.Text(), textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc.RestoreDC(level);
+}
+
 } // namespace
 
 std::string CanonicalClassName(const std::string& templateClass)
@@ -188,6 +229,8 @@ bool Dialog::CreateFromTemplate(std::int32_t id, Window* parent)
         return false;
     FontHandle font = TemplateFont(*t);
     SendMessage(Handle(), msg::SetFont, reinterpret_cast<WParam>(font), 0);
+    // the template's controls lie in the client area, inside a frame drawn here
+    const Point itemOrigin = DrawsOwnFrame(*this) ? Point{kFrameBorder, kFrameBorder + kCaptionHeight} : Point{};
     items.clear();
     for (const DialogItemTemplate& item : t->items) {
         std::unique_ptr<DialogItemWindow> made;
@@ -200,7 +243,7 @@ bool Dialog::CreateFromTemplate(std::int32_t id, Window* parent)
         }
         if (auto list = t->listStrings.find(item.id); list != t->listStrings.end())
             w->listStrings = list->second;
-        Rect box = DialogUnitsToPixels(item.box, t->pointSize);
+        Rect box = DialogUnitsToPixels(item.box, t->pointSize).Offset(itemOrigin.x, itemOrigin.y);
         if (!CreateWindowEx(*w, item.exStyle, item.text, item.style | styles::WS_CHILD, box, this, item.id))
             continue;
         w->SetParent(this, true); // the template's order is the z-order
@@ -324,9 +367,30 @@ LResult Dialog::WindowProc(std::uint32_t message, WParam wParam, LParam lParam)
     case msg::EraseBkgnd: {
         // a dialog's face, under the labels and buttons that paint on it
         DeviceContext dc = GetWindowDC(*this);
-        dc.FillRect(GetClientRect(*this), GetSysColor(COLOR_3DFACE));
+        if (DrawsOwnFrame(*this)) {
+            dc.FillRect(OwnFrameClient(*this), GetSysColor(COLOR_3DFACE));
+            DrawOwnFrame(*this);
+        } else {
+            dc.FillRect(GetClientRect(*this), GetSysColor(COLOR_3DFACE));
+        }
         return 1;
     }
+    case msg::NcPaint:
+        if (!DrawsOwnFrame(*this))
+            return Window::WindowProc(message, wParam, lParam);
+        DrawOwnFrame(*this);
+        return 0;
+    case msg::NcHitTest:
+        if (DrawsOwnFrame(*this)) {
+            // the caption drags the window; the frame's edge takes no click
+            const Point p = ScreenToClient(*this, MousePoint(lParam));
+            const Rect client = OwnFrameClient(*this);
+            if (!client.Contains(p))
+                return p.y >= kFrameBorder && p.y < client.top && p.x >= kFrameBorder && p.x < client.right
+                           ? HTCAPTION
+                           : HTBORDER;
+        }
+        return Window::WindowProc(message, wParam, lParam);
     case msg::NcDestroy:
         // the last thing that touches the object: a derived class may delete it here
         PostNcDestroy();

@@ -349,7 +349,8 @@ TEST_F(Desktop, ADialogFromATemplateHasRealControlsToWalk)
     EXPECT_EQ(check->Id(), 11);
     EXPECT_EQ(check->Style() & st::BS_TYPEMASK, st::BS_AUTOCHECKBOX);
     EXPECT_FALSE(IsWindowEnabled(check->Handle()));
-    EXPECT_EQ(GetWindowPlacement(*check).normal, (Rect{6, 33, 60, 46}));
+    // the controls lie inside the frame and caption the dialog draws itself
+    EXPECT_EQ(GetWindowPlacement(*check).normal, (Rect{6, 33, 60, 46}.Offset(kFrameBorder, kFrameBorder + kCaptionHeight)));
     Window* edit = check->NextSibling();
     EXPECT_FALSE(edit->Style() & st::WS_VISIBLE);
     Window* combo = edit->NextSibling();
@@ -358,6 +359,21 @@ TEST_F(Desktop, ADialogFromATemplateHasRealControlsToWalk)
     SendMessage(combo->Handle(), msg::CbGetLbText, 1, reinterpret_cast<LParam>(&second));
     EXPECT_EQ(second, "South");
     EXPECT_NE(SendMessage(dialog.Handle(), msg::GetFont), 0);
+    // its frame: the caption bar drags it, the edge takes no click, the rest is client area
+    ShowWindow(dialog, ShowState::Shown);
+    UpdateWindow(dialog);
+    const Rect placed = GetWindowRect(dialog);
+    const auto hitAt = [&](int x, int y) {
+        return SendMessage(dialog.Handle(), msg::NcHitTest, 0, MakeLParam(placed.left + x, placed.top + y));
+    };
+    EXPECT_EQ(hitAt(60, kFrameBorder + 4), HTCAPTION);
+    EXPECT_EQ(hitAt(1, 60), HTBORDER);
+    EXPECT_EQ(hitAt(placed.Width() - 1, placed.Height() - 1), HTBORDER);
+    EXPECT_EQ(hitAt(60, kFrameBorder + kCaptionHeight + 2), HTCLIENT);
+    const Image* painted = GetWindowBuffer(dialog);
+    ASSERT_NE(painted, nullptr);
+    EXPECT_EQ(painted->GetColor(placed.Width() - 20, kFrameBorder + 1), GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(painted->GetColor(placed.Width() / 2, kFrameBorder + kCaptionHeight + 1), GetSysColor(COLOR_3DFACE));
     DestroyWindow(dialog);
 
     // modally: the owner is disabled while it runs, the idle hook runs, Escape's command ends it
