@@ -22,6 +22,15 @@
 
 namespace xvfbtest {
 
+// The screen the game's screen tests run on, and the colour of the strip
+// under an Allied unit's symbol that they look for on it.
+constexpr int kGameScreenWidth = 1024;
+constexpr int kGameScreenHeight = 768;
+constexpr std::uint32_t kAlliedUnitStrip = 0xFFBE00;
+
+// A screenshot's pixel as 0xRRGGBB.
+inline std::uint32_t Rgb(const platform::Image& shot, int x, int y) { return shot.GetPixelWord(x, y) & 0xFFFFFF; }
+
 // Copies the built program's entries into a folder, as hard links where the
 // file system allows.
 inline void CopyProgramFiles(const std::filesystem::path& to, std::initializer_list<const char*> entries)

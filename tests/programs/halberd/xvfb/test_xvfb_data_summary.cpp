@@ -21,22 +21,18 @@ namespace fs = std::filesystem;
 using platform::Image;
 using platform::Rect;
 
-constexpr int kSummaryScreenWidth = 1024;
-constexpr int kSummaryScreenHeight = 768;
 // The allied units' symbol strips.
-constexpr std::uint32_t kAlliedStrip = 0xFFBE00;
 // The unit pane's header in the screen: the side bar's frame is 3 pixels, the
 // data summary stands at (4, 287) inside it and the header is 38 high.
 constexpr Rect kPaneHeader{3 + 4, 3 + 287, 3 + 4 + 224, 3 + 287 + 38};
 
-std::uint32_t SummaryPixel(const Image& shot, int x, int y) { return shot.GetPixelWord(x, y) & 0xFFFFFF; }
 
 int HeaderDifferences(const Image& a, const Image& b)
 {
     int n = 0;
     for (int y = kPaneHeader.top; y < kPaneHeader.bottom; ++y)
         for (int x = kPaneHeader.left; x < kPaneHeader.right; ++x)
-            n += SummaryPixel(a, x, y) != SummaryPixel(b, x, y) ? 1 : 0;
+            n += xvfbtest::Rgb(a, x, y) != xvfbtest::Rgb(b, x, y) ? 1 : 0;
     return n;
 }
 
@@ -45,7 +41,7 @@ int HeaderDifferences(const Image& a, const Image& b)
 bool BarColourBetween(const Image& shot, int x, int top, int bottom, bool red)
 {
     for (int y = top; y < bottom; ++y) {
-        const std::uint32_t p = SummaryPixel(shot, x, y);
+        const std::uint32_t p = xvfbtest::Rgb(shot, x, y);
         const int r = int(p >> 16) & 0xFF, g = int(p >> 8) & 0xFF, b = int(p) & 0xFF;
         if (red ? r > g + 60 && r > b + 60 : g > r + 40 && g > b + 40)
             return true;
@@ -64,7 +60,7 @@ bool FindAlliedUnit(const Image& shot, int& ux, int& uy)
 {
     for (int y = 40; y < 700; ++y)
         for (int x = 280; x < 980; ++x)
-            if (SummaryPixel(shot, x, y) == kAlliedStrip && SummaryPixel(shot, x + 6, y) == kAlliedStrip) {
+            if (xvfbtest::Rgb(shot, x, y) == xvfbtest::kAlliedUnitStrip && xvfbtest::Rgb(shot, x + 6, y) == xvfbtest::kAlliedUnitStrip) {
                 ux = x + 3;
                 uy = y + 2;
                 return true;
@@ -83,11 +79,11 @@ TEST(HalberdXvfbDataSummary, AClickOnAnAlliedUnitShowsItsPaneInTheSideBar)
     fs::create_directories("test-output");
     const xvfbtest::GameProgramFolder folder("xvfb-data-summary-program");
     const fs::path& program = folder.path;
-    xvfbtest::XServer server(kSummaryScreenWidth, kSummaryScreenHeight);
+    xvfbtest::XServer server(xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight);
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
     Display* x = XOpenDisplay(server.display.c_str());
     ASSERT_NE(x, nullptr);
-    xvfbtest::ProgramPlayer player(x, server.display, kSummaryScreenWidth, kSummaryScreenHeight);
+    xvfbtest::ProgramPlayer player(x, server.display, xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight);
     ASSERT_TRUE(player.Start(program, (program / "config").string(), {},
                              {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;human=1;seed=1"}));
     int ux = 0, uy = 0;
@@ -105,8 +101,8 @@ TEST(HalberdXvfbDataSummary, AClickOnAnAlliedUnitShowsItsPaneInTheSideBar)
     const Image unitPane = player.Shot();
     SaveSummaryShot(unitPane, "unit-pane");
     // The name field's sunken edge at its top left, darker than the side bar's stone behind it.
-    EXPECT_NE(SummaryPixel(unitPane, kPaneHeader.left, kPaneHeader.top),
-              SummaryPixel(before, kPaneHeader.left, kPaneHeader.top));
+    EXPECT_NE(xvfbtest::Rgb(unitPane, kPaneHeader.left, kPaneHeader.top),
+              xvfbtest::Rgb(before, kPaneHeader.left, kPaneHeader.top));
     // Below the header the Gen tab: the personnel bar at its top in the
     // condition bars' green, the experience bar near its foot in the ratings' red.
     EXPECT_TRUE(BarColourBetween(unitPane, 100, kPaneHeader.bottom + 20, kPaneHeader.bottom + 40, false));

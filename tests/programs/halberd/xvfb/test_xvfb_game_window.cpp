@@ -29,8 +29,6 @@ namespace fs = std::filesystem;
 using platform::Image;
 using platform::Rect;
 
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
 
 std::uint32_t PixelAt(const Image& shot, int x, int y) { return shot.GetPixelWord(x, y) & 0xFFFFFF; }
 
@@ -72,11 +70,11 @@ TEST(HalberdXvfbGameWindow, TheWindowsPartsAnswerThePlayerAndNothingIsSaved)
 #else
     fs::create_directories("test-output");
     GameWindowProgram program;
-    xvfbtest::XServer server(kScreenWidth, kScreenHeight);
+    xvfbtest::XServer server(xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight);
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
     Display* x = XOpenDisplay(server.display.c_str());
     ASSERT_NE(x, nullptr);
-    xvfbtest::ProgramPlayer player(x, server.display, kScreenWidth, kScreenHeight);
+    xvfbtest::ProgramPlayer player(x, server.display, xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight);
     ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {},
                              {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;human=1;log=run.log"}));
 
@@ -125,23 +123,23 @@ TEST(HalberdXvfbGameWindow, TheWindowsPartsAnswerThePlayerAndNothingIsSaved)
 
     // Menu: the question over the game; Escape gives the map back.
     const Rect middle{500, 300, 760, 460};
-    player.Click(kScreenWidth - 190 + 3 + 31, kScreenHeight - 30 + 3 + 12);
+    player.Click(xvfbtest::kGameScreenWidth - 190 + 3 + 31, xvfbtest::kGameScreenHeight - 30 + 3 + 12);
     ASSERT_TRUE(player.WaitFor([&](const Image& s) { return CountDifferences(moved, s, middle) > 2000; }, 20))
         << "the game menu opens";
     player.Pause(500);
     const Image menu = player.Shot();
     SaveGameWindowShot(menu, "menu");
     // A pixel of the question's frame: its caption bar's top edge lies above the middle.
-    Rect menuBox{kScreenWidth, kScreenHeight, 0, 0};
-    for (int y = 0; y < kScreenHeight - 40; ++y)
-        for (int xx = 240; xx < kScreenWidth; ++xx)
+    Rect menuBox{xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight, 0, 0};
+    for (int y = 0; y < xvfbtest::kGameScreenHeight - 40; ++y)
+        for (int xx = 240; xx < xvfbtest::kGameScreenWidth; ++xx)
             if (PixelAt(menu, xx, y) != PixelAt(moved, xx, y)) {
                 menuBox.left = std::min(menuBox.left, xx);
                 menuBox.top = std::min(menuBox.top, y);
                 menuBox.right = std::max(menuBox.right, xx + 1);
                 menuBox.bottom = std::max(menuBox.bottom, y + 1);
             }
-    EXPECT_NEAR((menuBox.left + menuBox.right) / 2, kScreenWidth / 2, 8) << "the question is centred";
+    EXPECT_NEAR((menuBox.left + menuBox.right) / 2, xvfbtest::kGameScreenWidth / 2, 8) << "the question is centred";
     EXPECT_NE(PixelAt(menu, (menuBox.left + menuBox.right) / 2, menuBox.top), PixelAt(moved, (menuBox.left + menuBox.right) / 2, menuBox.top));
     player.Move(menuBox.left + 20, menuBox.top + 40);
     player.Key(XK_Escape, true);
@@ -197,11 +195,11 @@ TEST(HalberdXvfbGameWindow, TheClockRunsWithTheGameAndShiftLightsTheFastestSpeed
 #else
     fs::create_directories("test-output");
     GameWindowProgram program("xvfb-game-window-clock-program");
-    xvfbtest::XServer server(kScreenWidth, kScreenHeight);
+    xvfbtest::XServer server(xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight);
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
     Display* x = XOpenDisplay(server.display.c_str());
     ASSERT_NE(x, nullptr);
-    xvfbtest::ProgramPlayer player(x, server.display, kScreenWidth, kScreenHeight);
+    xvfbtest::ProgramPlayer player(x, server.display, xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight);
     ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {},
                              {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;speed=2"}));
     ASSERT_TRUE(player.WaitFor([](const Image& s) { return EdgeStrength(s, false, 738, 250, 1000) > 600; }, 60))

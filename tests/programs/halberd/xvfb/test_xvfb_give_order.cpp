@@ -24,19 +24,15 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Image;
 
-constexpr int kOrderScreenWidth = 1024;
-constexpr int kOrderScreenHeight = 768;
-constexpr std::uint32_t kOrderAlliedStrip = 0xFFBE00;
 constexpr std::uint32_t kOrderCorner = 0xFFFF00;
 
-std::uint32_t OrderPixel(const Image& shot, int x, int y) { return shot.GetPixelWord(x, y) & 0xFFFFFF; }
 
 int OrderCornerPixelsNear(const Image& shot, int cx, int cy, int half)
 {
     int n = 0;
     for (int y = cy - half; y <= cy + half; ++y)
         for (int x = cx - half; x <= cx + half; ++x)
-            n += OrderPixel(shot, x, y) == kOrderCorner ? 1 : 0;
+            n += xvfbtest::Rgb(shot, x, y) == kOrderCorner ? 1 : 0;
     return n;
 }
 
@@ -46,7 +42,7 @@ int OrderChangedPixelsNear(const Image& a, const Image& b, int cx, int cy, int h
     int n = 0;
     for (int y = cy - half; y <= cy + half; ++y)
         for (int x = cx - half; x <= cx + half; ++x)
-            n += OrderPixel(a, x, y) != OrderPixel(b, x, y) ? 1 : 0;
+            n += xvfbtest::Rgb(a, x, y) != xvfbtest::Rgb(b, x, y) ? 1 : 0;
     return n;
 }
 
@@ -79,11 +75,11 @@ TEST(HalberdXvfbGiveOrder, AClickTheMoveKeyAndAClickAcrossTheRiverSendTheUnitThe
 #else
     fs::create_directories("test-output");
     OrderProgram program;
-    xvfbtest::XServer server(kOrderScreenWidth, kOrderScreenHeight);
+    xvfbtest::XServer server(xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight);
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
     Display* x = XOpenDisplay(server.display.c_str());
     ASSERT_NE(x, nullptr);
-    xvfbtest::ProgramPlayer player(x, server.display, kOrderScreenWidth, kOrderScreenHeight);
+    xvfbtest::ProgramPlayer player(x, server.display, xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight);
     ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {},
                              {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=60;human=1;seed=3;log=run.log"}));
 
@@ -95,7 +91,7 @@ TEST(HalberdXvfbGiveOrder, AClickTheMoveKeyAndAClickAcrossTheRiverSendTheUnitThe
         ux = uy = -1;
         for (int y = 385; y < 440 && ux < 0; ++y)
             for (int x = 460; x < 540 && ux < 0; ++x)
-                if (OrderPixel(s, x, y) == kOrderAlliedStrip) {
+                if (xvfbtest::Rgb(s, x, y) == xvfbtest::kAlliedUnitStrip) {
                     ux = x;
                     uy = y;
                 }

@@ -21,22 +21,19 @@ namespace fs = std::filesystem;
 using platform::Image;
 using platform::Rect;
 
-constexpr int kKeysScreenWidth = 1024;
-constexpr int kKeysScreenHeight = 768;
 // The side bar's clock and its four speed buttons (pause, 1, 2, and 3 also
 // lit for 4), from the layout of the game window.
 constexpr Rect kClockText{148, 119, 210, 133};
 constexpr int kSpeedButtonX[4] = {145, 161, 177, 193};
 constexpr int kSpeedButtonY = 147;
 
-std::uint32_t KeysPixel(const Image& shot, int x, int y) { return shot.GetPixelWord(x, y) & 0xFFFFFF; }
 
 int KeysDifferences(const Image& a, const Image& b, const Rect& r)
 {
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
-            n += KeysPixel(a, x, y) != KeysPixel(b, x, y) ? 1 : 0;
+            n += xvfbtest::Rgb(a, x, y) != xvfbtest::Rgb(b, x, y) ? 1 : 0;
     return n;
 }
 
@@ -50,7 +47,7 @@ int LitSpeedButton(const Image& shot)
         long yellow = 0;
         for (int y = kSpeedButtonY - 5; y <= kSpeedButtonY + 5; ++y)
             for (int x = kSpeedButtonX[i] - 5; x <= kSpeedButtonX[i] + 5; ++x) {
-                const std::uint32_t c = KeysPixel(shot, x, y);
+                const std::uint32_t c = xvfbtest::Rgb(shot, x, y);
                 yellow += long((c >> 16) & 0xFF) + long((c >> 8) & 0xFF) - 2 * long(c & 0xFF);
             }
         if (lit < 0 || yellow > best) {
@@ -67,9 +64,9 @@ int WoodsPixelsNear(const Image& shot, int cx, int cy, int half)
     int n = 0;
     for (int y = cy - half; y <= cy + half; ++y)
         for (int x = cx - half; x <= cx + half; ++x) {
-            if (x < 0 || y < 0 || x >= kKeysScreenWidth || y >= kKeysScreenHeight)
+            if (x < 0 || y < 0 || x >= xvfbtest::kGameScreenWidth || y >= xvfbtest::kGameScreenHeight)
                 continue;
-            const std::uint32_t c = KeysPixel(shot, x, y);
+            const std::uint32_t c = xvfbtest::Rgb(shot, x, y);
             const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
             n += g > r + 25 && g > b + 25 && g < 140 ? 1 : 0;
         }
@@ -96,13 +93,13 @@ TEST(HalberdXvfbMapKeys, SpaceCommaAndFullStopSetTheSpeedAndAltWithAClickZoomsIn
 #else
     fs::create_directories("test-output");
     KeysProgram program;
-    xvfbtest::XServer server(kKeysScreenWidth, kKeysScreenHeight);
+    xvfbtest::XServer server(xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight);
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
     Display* x = XOpenDisplay(server.display.c_str());
     ASSERT_NE(x, nullptr);
-    xvfbtest::ProgramPlayer player(x, server.display, kKeysScreenWidth, kKeysScreenHeight);
+    xvfbtest::ProgramPlayer player(x, server.display, xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight);
     ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {},
-                             {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;human=1"}));
+                             {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;human=1;seed=1"}));
 
     // The whole map at zoom 6 in the middle of the map view, the game paused.
     ASSERT_TRUE(player.WaitFor([](const Image& s) { return LitSpeedButton(s) == 0; }, 60))

@@ -56,7 +56,6 @@ constexpr std::uint32_t kGridGrey = 0xA0A0A0;
 constexpr int kViewLeft = 238;
 constexpr int kBarsHeight = 30;
 
-std::uint32_t Rgb(const Image& shot, int x, int y) { return shot.GetPixelWord(x, y) & 0xFFFFFF; }
 
 // The view's arithmetic: a zoom shift, a client size, a scroll position.
 struct ViewModel {
@@ -146,13 +145,13 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
 
     // The game window: the view right of the side bar down to the tool bars; at
     // zoom 6 the whole map in the middle of the background, in its outline.
-    ASSERT_TRUE(player.WaitFor([](const Image& s) { return Rgb(s, kViewLeft + 100, 500) == kBackground; }, 60))
+    ASSERT_TRUE(player.WaitFor([](const Image& s) { return xvfbtest::Rgb(s, kViewLeft + 100, 500) == kBackground; }, 60))
         << "the game window shows the map view";
     player.Pause(1500);
     Image shot = player.Shot();
     SaveShot(shot, "opening");
     const int top = 0;
-    EXPECT_EQ(Rgb(shot, kViewLeft + 100, 0), kBackground) << "the view reaches the screen's top";
+    EXPECT_EQ(xvfbtest::Rgb(shot, kViewLeft + 100, 0), kBackground) << "the view reaches the screen's top";
     ViewModel view;
     view.cw = kViewWidth - kViewLeft;
     view.ch = kViewHeight - kBarsHeight;
@@ -160,14 +159,14 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
     // origin. Its sides are found near the map's top, away from the units'
     // symbols, whose frames are black too.
     int outlineTop = top;
-    while (outlineTop < view.ch && Rgb(shot, kViewLeft + view.cw / 2, outlineTop) != 0)
+    while (outlineTop < view.ch && xvfbtest::Rgb(shot, kViewLeft + view.cw / 2, outlineTop) != 0)
         ++outlineTop;
     int left = 0;
-    while (left < view.cw && Rgb(shot, kViewLeft + left, outlineTop + 20) != 0)
+    while (left < view.cw && xvfbtest::Rgb(shot, kViewLeft + left, outlineTop + 20) != 0)
         ++left;
     // The view opens zoomed to the player's units: the outline's width gives the zoom.
     int right = view.cw - 1;
-    while (right > left && Rgb(shot, kViewLeft + right, outlineTop + 20) != 0)
+    while (right > left && xvfbtest::Rgb(shot, kViewLeft + right, outlineTop + 20) != 0)
         --right;
     for (int shift = 1; shift <= 6; ++shift)
         if (std::abs((kMapWidth >> shift) - (right - left - 1)) <= 1)
@@ -181,9 +180,9 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
         // Outside the map, the background.
         const int mapLeft = view.OriginX(), mapTop = view.OriginY();
         if (mapLeft > 4)
-            EXPECT_EQ(Rgb(s, kViewLeft + 2, top + view.ch / 2), kBackground);
+            EXPECT_EQ(xvfbtest::Rgb(s, kViewLeft + 2, top + view.ch / 2), kBackground);
         if (mapTop > 4)
-            EXPECT_EQ(Rgb(s, kViewLeft + view.cw / 2, top + 2), kBackground);
+            EXPECT_EQ(xvfbtest::Rgb(s, kViewLeft + view.cw / 2, top + 2), kBackground);
         // The units' symbols cover parts of the map: a quarter of the line's
         // visible pixels are its grey, and one of the woods shows its green.
         const int gx = view.ToWindowX(5000);
@@ -191,7 +190,7 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
         int rows = 0, grey = 0;
         for (int y = std::max(0, view.ToWindowY(0)); y < std::min(view.ch, view.ToWindowY(kMapHeight)); ++y) {
             ++rows;
-            grey += Rgb(s, kViewLeft + gx, top + y) == kGridGrey ? 1 : 0;
+            grey += xvfbtest::Rgb(s, kViewLeft + gx, top + y) == kGridGrey ? 1 : 0;
         }
         EXPECT_GE(grey * 4, rows) << "the 1 km line at " << gx;
         int greenest = 0;
@@ -203,7 +202,7 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
             int green = 0;
             for (int dy = -3; dy <= 3; ++dy)
                 for (int dx = -3; dx <= 3; ++dx) {
-                    const std::uint32_t c = Rgb(s, kViewLeft + wx + dx, top + wy + dy);
+                    const std::uint32_t c = xvfbtest::Rgb(s, kViewLeft + wx + dx, top + wy + dy);
                     const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
                     green += g > r + 20 && g > b && r < 140 ? 1 : 0;
                 }
@@ -227,7 +226,7 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
                 int changed = 0;
                 for (int y = top + view.ch / 2 - 100; y < top + view.ch / 2 + 100; ++y)
                     for (int x = kViewLeft + view.cw / 2 - 100; x < kViewLeft + view.cw / 2 + 100; ++x)
-                        changed += Rgb(s, x, y) != Rgb(before, x, y) ? 1 : 0;
+                        changed += xvfbtest::Rgb(s, x, y) != xvfbtest::Rgb(before, x, y) ? 1 : 0;
                 return changed > 1000;
             },
             10));
@@ -246,7 +245,7 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
         int n = 0;
         for (int y = top; y < top + view.ch; ++y)
             for (int x = kViewLeft; x < kViewWidth; ++x)
-                n += IsUnitStrip(Rgb(s, x, y)) ? 1 : 0;
+                n += IsUnitStrip(xvfbtest::Rgb(s, x, y)) ? 1 : 0;
         return n;
     };
     EXPECT_GT(unitPixels(shot), 10 * 150) << "at least ten units' strips";
@@ -256,7 +255,7 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
             int moved = 0;
             for (int y = top; y < top + view.ch; ++y)
                 for (int x = kViewLeft; x < kViewWidth; ++x)
-                    moved += IsUnitStrip(Rgb(s, x, y)) != IsUnitStrip(Rgb(still, x, y)) ? 1 : 0;
+                    moved += IsUnitStrip(xvfbtest::Rgb(s, x, y)) != IsUnitStrip(xvfbtest::Rgb(still, x, y)) ? 1 : 0;
             return moved > 100;
         },
         // The game's first minutes are its costliest to plan; a loaded
@@ -286,7 +285,7 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
         player.Button(px, py, 3);
         const int boxLeft = px + 32, boxBottom = py - 32;
         EXPECT_TRUE(player.WaitFor(
-            [&](const Image& s) { return Rgb(s, boxLeft, boxBottom - 1) == 0 && Rgb(s, boxLeft + 3, boxBottom - 4) == 0xFFFFE0; },
+            [&](const Image& s) { return xvfbtest::Rgb(s, boxLeft, boxBottom - 1) == 0 && xvfbtest::Rgb(s, boxLeft + 3, boxBottom - 4) == 0xFFFFE0; },
             10))
             << "the pop-up's corner at " << boxLeft << "," << boxBottom;
         player.Pause(700);
@@ -297,11 +296,11 @@ TEST(HalberdXvfbMapView, TheWheelZoomsOnThePointerAndTheBackButtonZoomsOut)
         // only while it shows the pop-up's fill or frame where the map did not.
         EXPECT_TRUE(player.WaitFor(
             [&](const Image& s) {
-                if (Rgb(s, boxLeft, boxBottom - 1) == 0 && Rgb(before, boxLeft, boxBottom - 1) != 0)
+                if (xvfbtest::Rgb(s, boxLeft, boxBottom - 1) == 0 && xvfbtest::Rgb(before, boxLeft, boxBottom - 1) != 0)
                     return false;
                 for (int y = boxBottom - 20; y < boxBottom; ++y)
                     for (int x = boxLeft; x < boxLeft + 40; ++x)
-                        if (Rgb(s, x, y) == 0xFFFFE0 && Rgb(before, x, y) != 0xFFFFE0)
+                        if (xvfbtest::Rgb(s, x, y) == 0xFFFFE0 && xvfbtest::Rgb(before, x, y) != 0xFFFFE0)
                             return false;
                 return true;
             },

@@ -19,24 +19,20 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Image;
 
-constexpr int kSelectScreenWidth = 1024;
-constexpr int kSelectScreenHeight = 768;
 // The map view lies right of the side bar, above the tool bars.
 constexpr int kSelectViewLeft = 238;
 constexpr int kSelectViewBottom = 768 - 30;
 // The allied command's strip on its units' symbols, and the selection's corners.
-constexpr std::uint32_t kSelectAlliedStrip = 0xFFBE00;
 constexpr std::uint32_t kSelectCorner = 0xFFFF00;
 
-std::uint32_t SelectPixel(const Image& shot, int x, int y) { return shot.GetPixelWord(x, y) & 0xFFFFFF; }
 
 int SelectCornerPixelsNear(const Image& shot, int cx, int cy, int half)
 {
     int n = 0;
     for (int y = cy - half; y <= cy + half; ++y)
         for (int x = cx - half; x <= cx + half; ++x)
-            if (x >= 0 && y >= 0 && x < kSelectScreenWidth && y < kSelectScreenHeight)
-                n += SelectPixel(shot, x, y) == kSelectCorner ? 1 : 0;
+            if (x >= 0 && y >= 0 && x < xvfbtest::kGameScreenWidth && y < xvfbtest::kGameScreenHeight)
+                n += xvfbtest::Rgb(shot, x, y) == kSelectCorner ? 1 : 0;
     return n;
 }
 
@@ -61,11 +57,11 @@ TEST(HalberdXvfbSelectUnit, AClickOnAUnitSelectsItAndFramesItsSymbolInYellow)
 #else
     fs::create_directories("test-output");
     SelectProgram program;
-    xvfbtest::XServer server(kSelectScreenWidth, kSelectScreenHeight);
+    xvfbtest::XServer server(xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight);
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
     Display* x = XOpenDisplay(server.display.c_str());
     ASSERT_NE(x, nullptr);
-    xvfbtest::ProgramPlayer player(x, server.display, kSelectScreenWidth, kSelectScreenHeight);
+    xvfbtest::ProgramPlayer player(x, server.display, xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight);
     ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {},
                              {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=30;human=1;seed=1"}));
 
@@ -73,8 +69,8 @@ TEST(HalberdXvfbSelectUnit, AClickOnAUnitSelectsItAndFramesItsSymbolInYellow)
     int ux = -1, uy = -1;
     const auto findUnit = [&](const Image& s) {
         for (int y = 40; y < kSelectViewBottom - 20 && ux < 0; ++y)
-            for (int x = kSelectViewLeft + 20; x < kSelectScreenWidth - 20 && ux < 0; ++x)
-                if (SelectPixel(s, x, y) == kSelectAlliedStrip) {
+            for (int x = kSelectViewLeft + 20; x < xvfbtest::kGameScreenWidth - 20 && ux < 0; ++x)
+                if (xvfbtest::Rgb(s, x, y) == xvfbtest::kAlliedUnitStrip) {
                     ux = x;
                     uy = y;
                 }

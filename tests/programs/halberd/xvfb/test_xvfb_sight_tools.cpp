@@ -20,12 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Image;
 
-constexpr int kSightScreenWidth = 1024;
-constexpr int kSightScreenHeight = 768;
-constexpr std::uint32_t kSightAlliedStrip = 0xFFBE00;
 constexpr std::uint32_t kSightObserverRed = 0xFF0000;
 
-std::uint32_t SightPixel(const Image& shot, int x, int y) { return shot.GetPixelWord(x, y) & 0xFFFFFF; }
 
 // The sight line's colours: from red (unseen) to green (clear), no blue.
 bool IsSightLineColour(std::uint32_t c)
@@ -39,7 +35,7 @@ int SightLinePixelsOnRow(const Image& shot, int y, int fromX, int toX)
     int n = 0;
     for (int x = fromX; x <= toX; ++x)
         for (int dy = -2; dy <= 2; ++dy)
-            if (IsSightLineColour(SightPixel(shot, x, y + dy))) {
+            if (IsSightLineColour(xvfbtest::Rgb(shot, x, y + dy))) {
                 ++n;
                 break;
             }
@@ -51,7 +47,7 @@ int SightRedPixelsNear(const Image& shot, int cx, int cy, int half)
     int n = 0;
     for (int y = cy - half; y <= cy + half; ++y)
         for (int x = cx - half; x <= cx + half; ++x)
-            n += SightPixel(shot, x, y) == kSightObserverRed ? 1 : 0;
+            n += xvfbtest::Rgb(shot, x, y) == kSightObserverRed ? 1 : 0;
     return n;
 }
 
@@ -75,17 +71,17 @@ TEST(HalberdXvfbSightTools, TheSightLineShowsDuringItsDragAndTheAreaRoundItsRedC
 #else
     fs::create_directories("test-output");
     SightProgram program;
-    xvfbtest::XServer server(kSightScreenWidth, kSightScreenHeight);
+    xvfbtest::XServer server(xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight);
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
     Display* x = XOpenDisplay(server.display.c_str());
     ASSERT_NE(x, nullptr);
-    xvfbtest::ProgramPlayer player(x, server.display, kSightScreenWidth, kSightScreenHeight);
+    xvfbtest::ProgramPlayer player(x, server.display, xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight);
     ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {},
-                             {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;human=1"}));
+                             {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;human=1;seed=1"}));
     const auto unitsShow = [&](const Image& s) {
-        for (int y = 40; y < kSightScreenHeight - 50; ++y)
-            for (int px = 260; px < kSightScreenWidth - 20; ++px)
-                if (SightPixel(s, px, y) == kSightAlliedStrip)
+        for (int y = 40; y < xvfbtest::kGameScreenHeight - 50; ++y)
+            for (int px = 260; px < xvfbtest::kGameScreenWidth - 20; ++px)
+                if (xvfbtest::Rgb(s, px, y) == xvfbtest::kAlliedUnitStrip)
                     return true;
         return false;
     };

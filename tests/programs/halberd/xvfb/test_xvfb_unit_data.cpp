@@ -27,12 +27,9 @@ namespace fs = std::filesystem;
 using platform::Image;
 using platform::Rect;
 
-constexpr int kUnitDataScreenWidth = 1024;
-constexpr int kUnitDataScreenHeight = 768;
 constexpr int kUnitDataViewLeft = 238;
 constexpr int kUnitDataViewBottom = 768 - 30;
 // The strips of the two sides' symbols; the player's units are the ones the map shows.
-constexpr std::uint32_t kUnitDataAlliedStrip = 0xFFBE00;
 constexpr std::uint32_t kUnitDataAxisStrip = 0xC0C0C0;
 // An enemy unit as the player sees it: its body, the edge above its strip.
 constexpr std::uint32_t kUnitDataEnemyBody = 0x8C96AA;
@@ -40,7 +37,6 @@ constexpr std::uint32_t kUnitDataEnemyEdge = 0x646E82;
 // The window's template is in 7-point dialog units.
 constexpr int kUnitDataPointSize = 7;
 
-std::uint32_t UnitDataPixel(const Image& shot, int x, int y) { return shot.GetPixelWord(x, y) & 0xFFFFFF; }
 
 void SaveUnitDataShot(const Image& image, const std::string& name)
 {
@@ -53,7 +49,7 @@ int UnitDataDifferences(const Image& a, const Image& b, const Rect& area)
     int n = 0;
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x)
-            n += UnitDataPixel(a, x, y) != UnitDataPixel(b, x, y) ? 1 : 0;
+            n += xvfbtest::Rgb(a, x, y) != xvfbtest::Rgb(b, x, y) ? 1 : 0;
     return n;
 }
 
@@ -66,8 +62,8 @@ Rect FramedBox(const Image& shot)
     const platform::Color face = platform::GetSysColor(platform::COLOR_3DFACE);
     for (int y = 0; y < kUnitDataViewBottom; ++y) {
         int runStart = -1, bestStart = -1, bestLength = 0;
-        for (int x = kUnitDataViewLeft; x <= kUnitDataScreenWidth; ++x) {
-            const bool in = x < kUnitDataScreenWidth && shot.GetColor(x, y) == caption;
+        for (int x = kUnitDataViewLeft; x <= xvfbtest::kGameScreenWidth; ++x) {
+            const bool in = x < xvfbtest::kGameScreenWidth && shot.GetColor(x, y) == caption;
             if (in && runStart < 0)
                 runStart = x;
             if (!in && runStart >= 0) {
@@ -82,7 +78,7 @@ Rect FramedBox(const Image& shot)
             continue;
         const int left = bestStart - platform::kFrameBorder;
         int bottom = y + platform::kCaptionHeight;
-        while (bottom < kUnitDataScreenHeight && shot.GetColor(left + 2, bottom) == face)
+        while (bottom < xvfbtest::kGameScreenHeight && shot.GetColor(left + 2, bottom) == face)
             ++bottom;
         return {left, y - platform::kFrameBorder, bestStart + bestLength + platform::kFrameBorder, bottom + 2};
     }
@@ -99,11 +95,11 @@ TEST(HalberdXvfbUnitData, ADoubleClickOnAUnitOpensItsDataWindowOverTheMap)
 #else
     fs::create_directories("test-output");
     const xvfbtest::GameProgramFolder folder("xvfb-unit-data-program");
-    xvfbtest::XServer server(kUnitDataScreenWidth, kUnitDataScreenHeight);
+    xvfbtest::XServer server(xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight);
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
     Display* x = XOpenDisplay(server.display.c_str());
     ASSERT_NE(x, nullptr);
-    xvfbtest::ProgramPlayer player(x, server.display, kUnitDataScreenWidth, kUnitDataScreenHeight);
+    xvfbtest::ProgramPlayer player(x, server.display, xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight);
     ASSERT_TRUE(player.Start(folder.path, (folder.path / "config").string(), {},
                              {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;human=1"}));
 
@@ -111,9 +107,9 @@ TEST(HalberdXvfbUnitData, ADoubleClickOnAUnitOpensItsDataWindowOverTheMap)
     const auto findUnit = [&](const Image& s) {
         ux = uy = -1;
         for (int y = 40; y < kUnitDataViewBottom - 20 && ux < 0; ++y)
-            for (int xx = kUnitDataViewLeft + 20; xx < kUnitDataScreenWidth - 20 && ux < 0; ++xx)
-                if (const std::uint32_t c = UnitDataPixel(s, xx, y);
-                    (c == kUnitDataAlliedStrip || c == kUnitDataAxisStrip) && UnitDataPixel(s, xx + 6, y) == c) {
+            for (int xx = kUnitDataViewLeft + 20; xx < xvfbtest::kGameScreenWidth - 20 && ux < 0; ++xx)
+                if (const std::uint32_t c = xvfbtest::Rgb(s, xx, y);
+                    (c == xvfbtest::kAlliedUnitStrip || c == kUnitDataAxisStrip) && xvfbtest::Rgb(s, xx + 6, y) == c) {
                     ux = xx + 3;
                     uy = y + 2;
                 }
@@ -131,7 +127,7 @@ TEST(HalberdXvfbUnitData, ADoubleClickOnAUnitOpensItsDataWindowOverTheMap)
     SaveUnitDataShot(before, "map");
 
     player.DoubleClick(ux, uy);
-    player.Move(kUnitDataScreenWidth - 10, 30);
+    player.Move(xvfbtest::kGameScreenWidth - 10, 30);
     if (!player.WaitFor([&](const Image& s) { return !FramedBox(s).IsEmpty(); }, 20)) {
         SaveUnitDataShot(player.Shot(), "not-opened");
         FAIL() << "the window opens over the map, captioned, at " << ux << "," << uy;
@@ -145,7 +141,7 @@ TEST(HalberdXvfbUnitData, ADoubleClickOnAUnitOpensItsDataWindowOverTheMap)
     const int border = platform::kFrameBorder;
     EXPECT_NEAR(window.Width(), sheet.Width() + 2 * border, 4) << "the window's box";
     EXPECT_NEAR(window.Height(), sheet.Height() + 2 * border + platform::kCaptionHeight, 4);
-    EXPECT_NEAR((window.left + window.right) / 2, kUnitDataScreenWidth / 2, 8) << "centred over the main window";
+    EXPECT_NEAR((window.left + window.right) / 2, xvfbtest::kGameScreenWidth / 2, 8) << "centred over the main window";
 
     // The caption bar across the top, in the caption's colour, with the title on it.
     const Rect bar{window.left + border + 1, window.top + border + 1, window.right - border - 1,
@@ -162,7 +158,7 @@ TEST(HalberdXvfbUnitData, ADoubleClickOnAUnitOpensItsDataWindowOverTheMap)
     for (const auto& [ex, ey] : {std::pair{window.left, window.top + window.Height() / 2},
                                  std::pair{window.right - 1, window.top + window.Height() / 2},
                                  std::pair{window.left + window.Width() / 2, window.bottom - 1}})
-        EXPECT_NE(UnitDataPixel(page, ex, ey), UnitDataPixel(before, ex, ey)) << "the frame at " << ex << "," << ey;
+        EXPECT_NE(xvfbtest::Rgb(page, ex, ey), xvfbtest::Rgb(before, ex, ey)) << "the frame at " << ex << "," << ey;
 
     // The window shows the unit: its Summary page differs from the map it covers
     // all over the page area.
@@ -198,7 +194,7 @@ TEST(HalberdXvfbUnitData, ADoubleClickOnAUnitOpensItsDataWindowOverTheMap)
         // the shown page's row is highlighted; the next page's row is under it
         const int rowHeight = last - first + 1;
         player.Click(selector.left + 20, first + rowHeight + rowHeight / 2);
-        player.Move(kUnitDataScreenWidth - 10, 30);
+        player.Move(xvfbtest::kGameScreenWidth - 10, 30);
         const Rect below{clientLeft + 4, selector.bottom + 130, window.right - 4, window.bottom - 4};
         if (!player.WaitFor([&](const Image& s) { return UnitDataDifferences(shown, s, below) > 200; }, 10)) {
             SaveUnitDataShot(player.Shot(), std::string("not-stepped-") + pageNames[target]);
@@ -213,7 +209,7 @@ TEST(HalberdXvfbUnitData, ADoubleClickOnAUnitOpensItsDataWindowOverTheMap)
     const Rect navigation =
         platform::DialogUnitsToPixels({83, 1, 83 + 161, 13}, kUnitDataPointSize).Offset(clientLeft, clientTop);
     player.Click(navigation.left + 20 + 10, navigation.top + 8);
-    player.Move(kUnitDataScreenWidth - 10, 30);
+    player.Move(xvfbtest::kGameScreenWidth - 10, 30);
     if (!player.WaitFor([&](const Image& s) { return UnitDataDifferences(before, s, window) * 10 < window.Width() * window.Height(); },
                         10)) {
         SaveUnitDataShot(player.Shot(), "not-closed");
@@ -226,10 +222,10 @@ TEST(HalberdXvfbUnitData, ADoubleClickOnAUnitOpensItsDataWindowOverTheMap)
     // viewer on what is known of it, framed, which OK closes too.
     ux = uy = -1;
     for (int y = 40; y < kUnitDataViewBottom - 20 && ux < 0; ++y)
-        for (int xx = kUnitDataViewLeft + 20; xx < kUnitDataScreenWidth - 20 && ux < 0; ++xx)
-            if (UnitDataPixel(closed, xx, y) == kUnitDataEnemyBody && UnitDataPixel(closed, xx + 6, y) == kUnitDataEnemyBody &&
-                UnitDataPixel(closed, xx, y + 1) == kUnitDataEnemyEdge && UnitDataPixel(closed, xx, y + 2) == 0xFFFFFF &&
-                UnitDataPixel(closed, xx + 6, y + 4) == 0xFFFFFF) {
+        for (int xx = kUnitDataViewLeft + 20; xx < xvfbtest::kGameScreenWidth - 20 && ux < 0; ++xx)
+            if (xvfbtest::Rgb(closed, xx, y) == kUnitDataEnemyBody && xvfbtest::Rgb(closed, xx + 6, y) == kUnitDataEnemyBody &&
+                xvfbtest::Rgb(closed, xx, y + 1) == kUnitDataEnemyEdge && xvfbtest::Rgb(closed, xx, y + 2) == 0xFFFFFF &&
+                xvfbtest::Rgb(closed, xx + 6, y + 4) == 0xFFFFFF) {
                 ux = xx + 3;
                 uy = y + 4;
             }
@@ -239,7 +235,7 @@ TEST(HalberdXvfbUnitData, ADoubleClickOnAUnitOpensItsDataWindowOverTheMap)
         std::cout << "no enemy unit shows to this run's side\n";
     } else {
         player.DoubleClick(ux, uy);
-        player.Move(kUnitDataScreenWidth - 10, 30);
+        player.Move(xvfbtest::kGameScreenWidth - 10, 30);
         if (!player.WaitFor([&](const Image& s) { return !FramedBox(s).IsEmpty(); }, 20)) {
             SaveUnitDataShot(player.Shot(), "enemy-not-opened");
             FAIL() << "the enemy unit opens its window at " << ux << "," << uy;
@@ -249,7 +245,7 @@ TEST(HalberdXvfbUnitData, ADoubleClickOnAUnitOpensItsDataWindowOverTheMap)
         SaveUnitDataShot(enemy, "enemy");
         EXPECT_EQ(FramedBox(enemy), window) << "the same viewer, in the same place";
         player.Click(navigation.left + 20 + 10, navigation.top + 8);
-    player.Move(kUnitDataScreenWidth - 10, 30);
+    player.Move(xvfbtest::kGameScreenWidth - 10, 30);
     EXPECT_TRUE(player.WaitFor(
         [&](const Image& s) { return UnitDataDifferences(closed, s, window) * 10 < window.Width() * window.Height(); },
         10))
