@@ -45,7 +45,7 @@ struct DemoView {
         for (int i = 0; i < 400; ++i)
             area.push_back({ZRPoint<int32_t>(8000 + (i % 20) * 100, 6000 + (i / 20) * 100),
                             CPodFloat(i % 5 == 0 ? -1.0 : (i % 20) / 20.0)});
-        view->SetSightArea(area);
+        view->SetLineOfSightArea(area);
     }
     std::unique_ptr<Win32GameDocument> document;
     Win32GameView* view = nullptr;
