@@ -170,7 +170,15 @@ bool CChartwrightDoc::OnOpenDocument(const std::string& path)
     if (size.GetX() < 1 || size.GetY() < 1 || size.GetX() > Map::kMaxSide || size.GetY() > Map::kMaxSide)
         return Refuse(path, "its map size is out of range");
     m_map = map;
-    RemoveOrphans();
+    // Every object is read now, so that a damaged one refuses the file here
+    // rather than failing at its first edit or save.
+    try {
+        for (CPodEntryIterator it(*m_database); !it.AtEnd(); it.Next())
+            m_database->Load(m_database->Find(it.GetClassNumber(), it.GetObjectID()));
+        RemoveOrphans();
+    } catch (const std::exception& e) {
+        return Refuse(path, std::string("it is damaged (") + e.what() + ")");
+    }
 
     if (!map->FindGraphicsFolder(GetProgramFolder())) {
         ShowDocumentBox("This map's graphic directory (" + map->GetGraphicsFolder() +

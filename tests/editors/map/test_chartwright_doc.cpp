@@ -106,6 +106,34 @@ TEST(ChartwrightDoc, FilesThatHoldNoUsableMapAreRefusedAndLeftAlone)
     }
 }
 
+// Bytes damaged anywhere in the stored objects either still open or are
+// refused with a box, never thrown out of the open, and the file is left alone.
+TEST(ChartwrightDoc, DamagedObjectsRefuseTheFileAtItsOpening)
+{
+    MapEditorSession session;
+    const std::string demo = ReadBytes(session.Demo());
+    const std::string path = session.Path("Damaged.hbp");
+    int damaged = 0;
+    for (size_t step = 1; step < 64; ++step) {
+        std::string bytes = demo;
+        const size_t at = demo.size() / 2 + step * (demo.size() / 2 - 64) / 64;
+        for (size_t i = at; i < at + 16 && i < bytes.size(); ++i)
+            bytes[i] = char(0xA5);
+        WriteBytes(path, bytes);
+        session.prompter.Clear();
+        bool opened = false;
+        EXPECT_NO_THROW(opened = session.Open(path)) << at;
+        if (!opened && !session.prompter.Shown().empty() &&
+            session.prompter.Shown()[0].text.find("damaged") != std::string::npos) {
+            ++damaged;
+            EXPECT_EQ(session.document->GetMap(), nullptr);
+        }
+        session.Close();
+        EXPECT_EQ(ReadBytes(path), bytes) << at;
+    }
+    EXPECT_GT(damaged, 0) << "some damage lies in the objects the open reads";
+}
+
 TEST(ChartwrightDoc, ANewerVersionIsOpenedOnlyWhenTheUserSaysSo)
 {
     MapEditorSession session;
