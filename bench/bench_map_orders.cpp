@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../tests/app/documents/DocumentTestSupport.h"
+#include "BenchDemoGame.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "app/documents/Win32GameDocument.h"
 #include "app/orders/GamePlan.h"
@@ -48,18 +49,9 @@ public:
         if (!document)
             return;
         CPodDatabase& database = *document->GetScenarioDatabase();
-        ScenCommand* command = nullptr;
-        for (CPodClassIterator<ScenCommand> it(database); !it.AtEnd(); it.Next())
-            if (it.Current() && std::string(it.Current()->GetHQName()) == "78th Infantry Division HQ")
-                command = it.Current();
+        ScenCommand* command = benchgame::LoadDemoAsDivision(*document, true);
         if (!command)
             return;
-        CPtr<ScenHumanPlayer> player(new ScenHumanPlayer());
-        database.Add(player.Get());
-        player->SetName("78th Infantry Division HQ");
-        player->SetCommand(command);
-        player->SetStaffSupport(0);
-        document->LoadGame(player.Get(), false);
         Win32GameAnimForce::Install();
         GameAnimObjectBuilder(command->GetSide()).BuildForSide();
         view.SetPerspective(0);

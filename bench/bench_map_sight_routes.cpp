@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../tests/app/documents/DocumentTestSupport.h"
+#include "BenchDemoGame.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "app/documents/Win32GameDocument.h"
 #include "display/animation/GameAnimManager.h"
@@ -47,17 +48,9 @@ public:
         if (!document)
             return;
         CPodDatabase& database = *document->GetScenarioDatabase();
-        ScenCommand* command = nullptr;
-        for (CPodClassIterator<ScenCommand> it(database); !it.AtEnd(); it.Next())
-            if (it.Current() && std::string(it.Current()->GetHQName()) == "78th Infantry Division HQ")
-                command = it.Current();
+        ScenCommand* command = benchgame::LoadDemoAsDivision(*document, false);
         if (!command)
             return;
-        CPtr<ScenHumanPlayer> player(new ScenHumanPlayer());
-        database.Add(player.Get());
-        player->SetName("78th Infantry Division HQ");
-        player->SetCommand(command);
-        document->LoadGame(player.Get(), false);
         view.SetScaleStep(1);
         bool any = false;
         for (CPodClassIterator<ScenRealForce> it(database); !it.AtEnd(); it.Next()) {
