@@ -463,21 +463,28 @@ void GameAnimForceData::SetLevel(int32_t infoBoxCode, CPodFloat level)
     }
 }
 
+namespace {
+
+// The unit texts: the 22 activities, then from entry 22 the 9 postures.
+constexpr const char* kGameAnimUnitTexts[] = {
+    "Routing", "Rout Recovery", "Retreating", "Retreat Recovery", "Halted", "Bunkering Down", "Resting", "Reorging",
+    "Withdrawing", "Moving", "Assaulting", "Bombarding", "On Call", "Firing", "Waiting", "Defending", "Resting",
+    "Reorging", "In Reserve", "In Garrison", "Constructing Bridge", "Refueling",
+    "Firing", "Bombarding", "Moving", "Stopped", "Taking Cover", "Deployed", "Dug In", "Entrenched", "Fortified"};
+constexpr int32_t kGameAnimActivityCount = 22;
+constexpr int32_t kGameAnimPostureCount = 9;
+static_assert(std::size(kGameAnimUnitTexts) == kGameAnimActivityCount + kGameAnimPostureCount);
+
+} // namespace
+
 const char* GameAnimForceData::ActivityText(int32_t code)
 {
-    static const char* const texts[] = {"Routing", "Rout Recovery", "Retreating", "Retreat Recovery", "Halted",
-                                        "Bunkering Down", "Resting", "Reorging", "Withdrawing", "Moving",
-                                        "Assaulting", "Bombarding", "On Call", "Firing", "Waiting", "Defending",
-                                        "Resting", "Reorging", "In Reserve", "In Garrison", "Constructing Bridge",
-                                        "Refueling"};
-    return code >= 0 && code < int32_t(std::size(texts)) ? texts[code] : "";
+    return code >= 0 && code < kGameAnimActivityCount ? kGameAnimUnitTexts[code] : "";
 }
 
 const char* GameAnimForceData::PostureText(int32_t code)
 {
-    static const char* const texts[] = {"Firing",       "Bombarding", "Moving",     "Stopped",  "Taking Cover",
-                                        "Deployed",     "Dug In",     "Entrenched", "Fortified"};
-    return code >= 0 && code < int32_t(std::size(texts)) ? texts[code] : "";
+    return code >= 0 && code < kGameAnimPostureCount ? kGameAnimUnitTexts[kGameAnimActivityCount + code] : "";
 }
 
 int32_t GameAnimForceData::ActivityCode(int32_t routStatus, int32_t reactionStatus, int32_t currentTaskType,

@@ -270,6 +270,7 @@ public:
     int32_t GetSupplyRouteState() const { return m_supplyRouteState; }
     void SetSupplyRouteState(int32_t state) { m_supplyRouteState = state; }
     int32_t GetFireStatus() const { return m_fireStatus; }
+    void SetFireStatus(int32_t status) { m_fireStatus = status; }
     int32_t GetUnitsUnableToFire() const { return m_unitsUnableToFire; }
     int32_t GetUnitCount() const { return m_unitCount; }
     CPodFloat GetSuppression() const { return m_suppression; }
@@ -293,6 +294,8 @@ public:
     int32_t GetPosture() const { return m_posture; }
     const char* GetActivityText() const { return ActivityText(m_activity); }
     const char* GetPostureText() const { return PostureText(m_posture); }
+    void SetActivity(int32_t code) { m_activity = code; }
+    void SetPosture(int32_t code) { m_posture = code; }
     static const char* ActivityText(int32_t code);
     static const char* PostureText(int32_t code);
     // By the rout status, then the reaction status, then the current task type;
