@@ -91,6 +91,7 @@ public:
     static std::string TickText(int k, float unit);
 
     bool HasData() const { return hasData; }
+    const std::vector<KSGraphControlDataSeries>& GetDataSeries() const { return series; }
     float GetYUnit() const { return yUnit; }
     int GetYTickCount() const { return yTickCount; }
     float GetStackedUnit() const { return stackedUnit; }

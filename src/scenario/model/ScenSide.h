@@ -249,6 +249,10 @@ public:
     const EntryPointList& GetEntryPoints() const { return m_entryPoints; }
     const EntryPointList& GetSupplyEntryPoints() const { return m_supplyEntryPoints; }
     const DailySupplyPriorityList& GetDailySupplyPriorities() const { return m_dailySupplyPriorities; }
+    CPodVectorIterator<const DailySupplyPriorityList> GetDailySupplyPriorityIterator() const
+    {
+        return CPodVectorIterator<const DailySupplyPriorityList>(m_dailySupplyPriorities);
+    }
     const WithdrawalScheduleList& GetWithdrawalSchedules() const { return m_withdrawalSchedules; }
     const ImageList& GetImages() const { return m_images; }
     int32_t GetLegacyPointsPerKill() const { return m_legacyPointsPerKill; }
