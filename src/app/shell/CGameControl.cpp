@@ -134,26 +134,45 @@ private:
         TestRunHarness::GetInstance().LogLine() << line << std::endl;
     }
 
+public:
+    // The player left a run that he drives before its minutes were played:
+    // the run ends there, with its summary and the ordered units' places.
+    void PlayerLeft()
+    {
+        if (m_finished || !TestRunHarness::GetInstance().GetSettings().human)
+            return;
+        m_finished = true;
+        m_document.SetGameSpeed(0);
+        if (ScenScenario* scenario = m_document.GetScenario())
+            WriteEnd(*scenario, true);
+    }
+
+private:
+    void WriteEnd(ScenScenario& scenario, bool endedByPlayer)
+    {
+        TestRunHarness& harness = TestRunHarness::GetInstance();
+        if (m_minutes % 60 != 0)
+            PrintProgress();
+        harness.WriteRunSummary(scenario, m_minutes, endedByPlayer);
+        // Where each unit that had one of the player's orders stands now.
+        if (const GamePlan* plan = m_document.GetGamePlan())
+            for (const GameTask* task : plan->GetTasks())
+                if (const ScenRealForce* unit = task ? task->GetForce() : nullptr)
+                    harness.LogLine() << "Ordered unit " << unit->GetName() << " at " << unit->GetLocation().GetX()
+                                      << "," << unit->GetLocation().GetY() << std::endl;
+        std::cout << ResultLine(scenario) << std::endl;
+    }
+
     void Finish()
     {
         m_finished = true;
         TestRunHarness& harness = TestRunHarness::GetInstance();
         ScenScenario* scenario = m_document.GetScenario();
         m_document.SetGameSpeed(0);
-        if (scenario) {
-            if (m_minutes % 60 != 0)
-                PrintProgress();
-            harness.WriteRunSummary(*scenario, m_minutes);
-            // Where each unit that had one of the player's orders stands now.
-            if (const GamePlan* plan = m_document.GetGamePlan())
-                for (const GameTask* task : plan->GetTasks())
-                    if (const ScenRealForce* unit = task ? task->GetForce() : nullptr)
-                        harness.LogLine() << "Ordered unit " << unit->GetName() << " at " << unit->GetLocation().GetX()
-                                          << "," << unit->GetLocation().GetY() << std::endl;
-            std::cout << ResultLine(*scenario) << std::endl;
-        } else {
+        if (scenario)
+            WriteEnd(*scenario, false);
+        else
             harness.SetFailed();
-        }
         std::cout << harness.GetText() << std::endl;
         const std::string& snapshot = harness.GetSettings().snapshot;
         if (!snapshot.empty() && !platform::SaveDesktopPng(snapshot))
@@ -437,6 +456,8 @@ bool CGameControl::LoadPreferences()
 
 void CGameControl::LeaveGame(int command)
 {
+    if (m_testRun)
+        m_testRun->PlayerLeft();
     SavePreferences();
     if (IsGameRunning())
         if (GameDocument* document = GetGameDocument())

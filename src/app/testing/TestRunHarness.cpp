@@ -506,9 +506,9 @@ void TestRunHarness::EndTestRun()
     m_text.clear();
 }
 
-void TestRunHarness::WriteRunSummary(ScenScenario& scenario, uint32_t minutesPlayed)
+void TestRunHarness::WriteRunSummary(ScenScenario& scenario, uint32_t minutesPlayed, bool endedByPlayer)
 {
-    if (minutesPlayed < m_settings.minutes)
+    if (minutesPlayed < m_settings.minutes && !endedByPlayer)
         SetFailed();
     const double seconds = m_runStartMs ? static_cast<double>(NowMs() - m_runStartMs) / 1000.0 : 0.0;
     GNSyncSignature signature;

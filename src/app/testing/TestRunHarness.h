@@ -151,7 +151,9 @@ public:
     void SetFailed() { m_failed.store(true); }
     // The run's one summary line: minutes played, wall seconds, game minutes
     // per second and the final state digest. Too few minutes fail the run.
-    void WriteRunSummary(ScenScenario& scenario, uint32_t minutesPlayed);
+    // A run the player ended himself (a human run) is not failed for the
+    // minutes it did not play.
+    void WriteRunSummary(ScenScenario& scenario, uint32_t minutesPlayed, bool endedByPlayer = false);
     // The exit code of the program: 10 for a failed test run.
     int GetExitCode(int normal) const { return IsTestRunActive() && HasFailed() ? kFailedExitCode : normal; }
 
