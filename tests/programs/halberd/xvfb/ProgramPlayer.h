@@ -117,6 +117,16 @@ public:
         return ended;
     }
     bool Running() { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+    // True once the program has ended; its exit code then (-1 when a signal ended it).
+    bool Ended(int& code)
+    {
+        int status = 0;
+        if (pid <= 0 || waitpid(pid, &status, WNOHANG) != pid)
+            return false;
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        pid = 0;
+        return true;
+    }
 
     platform::Image Shot() { return Screenshot(x, width, height); }
     void Move(int px, int py)

@@ -1,9 +1,13 @@
-// A player's order on a real X server of 1024 x 768, in a test run that the
-// player drives: a click selects one of his units, M takes the Move order, a
-// click north of the river lays it there, and at the fastest speed the unit
-// marches toward it. The screenshots are test-output/xvfb-give-order-*.png.
+// The demo played on a real X server of 1024 x 768, in a test run that the
+// player drives: a click selects one of his units and shows its pane, M takes
+// the Move order, a click north of the river lays it there, Shift with a click
+// on the fourth speed button runs the clock at the fastest speed, the unit
+// marches toward its way-point, and after a game hour Menu and "Quit Halberd"
+// end the program with exit code 0. The screenshots are
+// test-output/xvfb-give-order-*.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +15,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #ifdef HALBERD_XVFB
 // The program's headers before the X server's, whose macros would rewrite them.
@@ -68,7 +73,7 @@ public:
 } // namespace
 #endif
 
-TEST(HalberdXvfbGiveOrder, AClickTheMoveKeyAndAClickAcrossTheRiverSendTheUnitThere)
+TEST(HalberdXvfbGiveOrder, AClickTheMoveKeyAndAClickAcrossTheRiverSendTheUnitThereAndMenuQuitsTheGame)
 {
 #ifndef HALBERD_XVFB
     GTEST_SKIP() << "Xvfb or XTest is not installed";
@@ -81,7 +86,7 @@ TEST(HalberdXvfbGiveOrder, AClickTheMoveKeyAndAClickAcrossTheRiverSendTheUnitThe
     ASSERT_NE(x, nullptr);
     xvfbtest::ProgramPlayer player(x, server.display, xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight);
     ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {},
-                             {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=60;human=1;seed=3;log=run.log"}));
+                             {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;human=1;seed=3;log=run.log"}));
 
     // The view opens on the player's units, south of the river; the one
     // taken is the first allied strip from the top near the western bridge
@@ -107,11 +112,27 @@ TEST(HalberdXvfbGiveOrder, AClickTheMoveKeyAndAClickAcrossTheRiverSendTheUnitThe
     const Image before = player.Shot();
     ASSERT_TRUE(findUnit(before));
     SaveOrderShot(before, "before");
+    const fs::path log = program.path / "run.log";
+    EXPECT_EQ(ReadOrderLog(log).find("Plan sent with "), std::string::npos) << "the game waits for the player";
 
+    // The unit pane's header in the side bar: the side bar's frame is 3
+    // pixels, the data summary stands at (4, 287) inside it.
+    const platform::Rect header{3 + 4, 3 + 287, 3 + 4 + 224, 3 + 287 + 38};
     player.Click(ux, uy);
     player.Move(700, 700);
     ASSERT_TRUE(player.WaitFor([&](const Image& s) { return OrderCornerPixelsNear(s, ux, uy, 24) >= 8; }, 20))
         << "the unit at " << ux << "," << uy << " is selected";
+    EXPECT_TRUE(player.WaitFor(
+        [&](const Image& s) {
+            return OrderChangedPixelsNear(before, s, (header.left + header.right) / 2, (header.top + header.bottom) / 2,
+                                          18) > 200;
+        },
+        10))
+        << "the unit pane shows";
+    const Image selected = player.Shot();
+    SaveOrderShot(selected, "selected");
+    EXPECT_NE(xvfbtest::Rgb(selected, header.left, header.top), xvfbtest::Rgb(before, header.left, header.top))
+        << "the name field's sunken edge";
 
     // M, then a click on the ground just north of the bridge.
     const int tx = 505, ty = 352;
@@ -120,7 +141,6 @@ TEST(HalberdXvfbGiveOrder, AClickTheMoveKeyAndAClickAcrossTheRiverSendTheUnitThe
     player.Key(XK_m, false);
     player.Click(tx, ty);
     player.Move(700, 700);
-    const fs::path log = program.path / "run.log";
     bool sent = false;
     for (int i = 0; i < 80 && !sent; ++i) {
         player.Pause(250);
@@ -131,24 +151,93 @@ TEST(HalberdXvfbGiveOrder, AClickTheMoveKeyAndAClickAcrossTheRiverSendTheUnitThe
     SaveOrderShot(ordered, "ordered");
     EXPECT_GE(OrderChangedPixelsNear(before, ordered, tx, ty, 8), 20) << "the order's marker at the clicked point";
 
-    // The fastest speed until the run's thirty minutes are over.
-    for (int i = 0; i < 4; ++i) {
-        player.Key(XK_period, true);
-        player.Key(XK_period, false);
-    }
-    player.Pause(3000);
-    SaveOrderShot(player.Shot(), "marching");
-    bool ended = false;
-    for (int i = 0; i < 240 * 4 && !ended; ++i) {
+    // Shift and a click on the fourth speed button (the side bar's speed
+    // buttons from (136, 136), the fourth 18 wide from 46): the fastest speed.
+    const int sx = 3 + 136 + 46 + 9, sy = 3 + 136 + 9;
+    player.Move(sx, sy);
+    player.Key(XK_Shift_L, true);
+    player.Click(sx, sy);
+    player.Key(XK_Shift_L, false);
+    player.Move(700, 700);
+    // The log's line of the first game hour.
+    bool hour = false;
+    for (int i = 0; i < 240 * 4 && !hour; ++i) {
         player.Pause(250);
-        ended = !player.Running();
+        hour = ReadOrderLog(log).find("D1, 07:00  ") != std::string::npos;
     }
-    EXPECT_TRUE(ended) << "the run ends by itself";
+    ASSERT_TRUE(hour) << "a game hour passes\n" << ReadOrderLog(log);
+    const Image marching = player.Shot();
+    SaveOrderShot(marching, "marching");
+    // The selected symbol's yellow frame, below the marker: its middle has moved.
+    const auto frameMiddle = [&](const Image& shot) {
+        double sx = 0, sy = 0;
+        int n = 0;
+        for (int y = uy - 20; y <= uy + 30; ++y)
+            for (int x = ux - 40; x <= ux + 40; ++x)
+                if (xvfbtest::Rgb(shot, x, y) == kOrderCorner) {
+                    sx += x;
+                    sy += y;
+                    ++n;
+                }
+        return n > 0 ? std::make_pair(sx / n, sy / n) : std::make_pair(-1000.0, -1000.0);
+    };
+    const auto [fx0, fy0] = frameMiddle(ordered);
+    const auto [fx1, fy1] = frameMiddle(marching);
+    EXPECT_GT(fx0, 0) << "the frame before the march";
+    EXPECT_GT(fx1, 0) << "the frame after the march";
+    EXPECT_GE(std::hypot(fx1 - fx0, fy1 - fy0), 5.0)
+        << "the symbol has left its starting place: " << fx0 << "," << fy0 << " to " << fx1 << "," << fy1;
+
+    // Menu, then "Quit Halberd": the question's box is found as the rows and
+    // columns it changes wholly (the marching units change only a few pixels
+    // of each), its last button 35 pixels above its bottom edge.
+    player.Click(xvfbtest::kGameScreenWidth - 190 + 3 + 31, xvfbtest::kGameScreenHeight - 30 + 3 + 12);
+    platform::Rect box{xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight, 0, 0};
+    const auto findBox = [&](const Image& s) {
+        box = {xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight, 0, 0};
+        for (int y = 0; y < xvfbtest::kGameScreenHeight - 40; ++y) {
+            int n = 0;
+            for (int xx = 240; xx < xvfbtest::kGameScreenWidth; ++xx)
+                n += xvfbtest::Rgb(s, xx, y) != xvfbtest::Rgb(marching, xx, y) ? 1 : 0;
+            if (n > 120) {
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+        }
+        for (int xx = 240; xx < xvfbtest::kGameScreenWidth; ++xx) {
+            int n = 0;
+            for (int y = 0; y < xvfbtest::kGameScreenHeight - 40; ++y)
+                n += xvfbtest::Rgb(s, xx, y) != xvfbtest::Rgb(marching, xx, y) ? 1 : 0;
+            if (n > 150) {
+                box.left = std::min(box.left, xx);
+                box.right = std::max(box.right, xx + 1);
+            }
+        }
+        return box.bottom - box.top > 150 && box.right - box.left > 120;
+    };
+    ASSERT_TRUE(player.WaitFor(findBox, 20)) << "the game menu opens";
+    player.Pause(500);
+    const Image menu = player.Shot();
+    SaveOrderShot(menu, "menu");
+    ASSERT_TRUE(findBox(menu));
+    player.Click((box.left + box.right) / 2, box.bottom - 35);
+    int code = -2;
+    bool ended = false;
+    for (int i = 0; i < 120 && !ended; ++i) {
+        player.Pause(250);
+        ended = player.Ended(code);
+    }
+    if (!ended)
+        SaveOrderShot(player.Shot(), "not-quit");
+    ASSERT_TRUE(ended) << "Quit Halberd ends the program (the box " << box.left << "," << box.top << " to "
+                       << box.right << "," << box.bottom << ")";
+    EXPECT_EQ(code, 0);
 
     const std::string text = ReadOrderLog(log);
     std::smatch order;
     ASSERT_TRUE(std::regex_search(text, order, std::regex("Order for (.+) at (-?\\d+),(-?\\d+) to (-?\\d+),(-?\\d+)\n")))
         << text;
+    EXPECT_NE(text.find("Test run passed"), std::string::npos) << text;
     // The unit's name may hold any sign, so it is found as it stands.
     const std::string needle = "Ordered unit " + std::string(order[1]) + " at ";
     const std::size_t at = text.find(needle);
