@@ -4,7 +4,9 @@
 // the window's layout at a resize, and a click on a speed button to the speed
 // handed to the document (no game runs, so no game thread's pause is waited for),
 // the weather picture taking a new hour, composed and drawn, and one step of
-// the about box's credits with their panel redrawn.
+// the about box's credits with their panel redrawn; a report added to a
+// message tab of 500 rows and the list drawn, and the fire support list
+// filled from 200 orders of the player's plan.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,6 +25,15 @@
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenWeatherRegion.h"
 #include "frontend/game/FGToolBars.h"
+#include "frontend/summary/FGArtyTab.h"
+#include "frontend/summary/FGMessageTab.h"
+#include "app/orders/GamePlan.h"
+#include "app/orders/GameTask.h"
+#include "display/animation/GameAnimForce.h"
+#include "estab/EstabForce.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenReport.h"
 #include "ksui/controls/KSButtonControl.h"
 #include "platform/desktop.h"
 #include "platform/dialog_host.h"
@@ -214,6 +225,73 @@ void BM_CreditsStep(benchmark::State& state)
     credits->Destroy();
 }
 BENCHMARK(BM_CreditsStep)->Unit(benchmark::kMicrosecond);
+
+void BM_MessageTabReportAndDraw(benchmark::State& state)
+{
+    platform::RegisterResourceModule(&FrontEndResources());
+    KSContainerControl parent;
+    parent.Create({0, 0, 224, 400}, nullptr, "", 1);
+    auto* tab = new FGMessageTab();
+    tab->Initialise(&parent);
+    FGMessageListControl* list = tab->GetList();
+    const std::string text = "Sir, the second battalion has reached its objective and is digging in";
+    for (int i = 0; i < 500; ++i)
+        list->AddMessage(FGMessageListControl::PriorityColour(1 + i % 3), nullptr, ZRPoint<int32_t>::Null(),
+                         "D1, 06:00", text, 1 + i % 3);
+    platform::Image image(list->GetControlRect().Width(), list->GetControlRect().Height());
+    platform::DeviceContext dc(image);
+    list->Draw(dc);
+    for (auto _ : state) {
+        list->AddMessage(FGMessageListControl::PriorityColour(2), nullptr, ZRPoint<int32_t>::Null(), "D1, 07:00",
+                         text, 2);
+        list->Draw(dc);
+    }
+    benchmark::DoNotOptimize(image.GetColor(10, 10));
+    tab->Destroy();
+}
+// a fixed count, so that the list stays near its 500 rows
+BENCHMARK(BM_MessageTabReportAndDraw)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+void BM_ArtyListFillWith200Orders(benchmark::State& state)
+{
+    DemoWindow& demo = Demo();
+    GamePlan* plan = demo.ready ? demo.document->GetGamePlan() : nullptr;
+    ScenScenario* scenario = ScenScenario::Get();
+    if (!plan || !scenario) {
+        state.SkipWithError("the demo did not open");
+        return;
+    }
+    // the demo's units that can bombard and are drawn, each ordered in turn
+    std::vector<ScenRealForce*> guns;
+    for (const CPodIDPtr<ScenSide>& side : scenario->GetSides())
+        if (side.Get())
+            for (const CPodIDPtr<ScenRealForce>& entry : side.Get()->GetForces())
+                if (ScenRealForce* unit = entry.Get(); unit && unit->GetAnimForce() && unit->GetEstabForce() &&
+                                                       unit->GetEstabForce()->CanBombard())
+                    guns.push_back(unit);
+    if (guns.empty()) {
+        state.SkipWithError("no unit of the demo can bombard");
+        return;
+    }
+    std::vector<GameTask*> added;
+    for (int i = 0; i < 200; ++i) {
+        auto* task = new GameTask(plan, 900000 + i);
+        task->GetForceGroup().SetRootForceWithMatchingSubordinates(guns[static_cast<std::size_t>(i) % guns.size()]);
+        plan->AppendTask(task);
+        added.push_back(task);
+    }
+    KSContainerControl parent;
+    parent.Create({0, 0, 224, 400}, nullptr, "", 1);
+    auto* tab = new FGArtyTab();
+    tab->Initialise(&parent, nullptr);
+    for (auto _ : state)
+        tab->GetList()->Fill();
+    state.counters["rows"] = static_cast<double>(tab->GetList()->GetRows().size());
+    tab->Destroy();
+    for (GameTask* task : added)
+        plan->RemoveTask(task, true, false);
+}
+BENCHMARK(BM_ArtyListFillWith200Orders)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "ksui/drawing/KSGraphics.h"
 #include "ksui/drawing/KSScrollBarControl.h"
 #include "ksui/frame/KSNotification.h"
+#include "platform/dc.h"
+#include "platform/image.h"
 #include "platform/text.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenReport.h"
@@ -214,6 +217,26 @@ TEST_F(MessageTabTest, ALongReportWrapsAndKeepsTheHeightMeasuredAtItsFirstWidth)
     // wider now: the row keeps its measure
     list->SetControlSize({400, list->GetControlRect().Height()});
     EXPECT_EQ(list->GetItemHeight(dc, 1), wrapped);
+}
+
+TEST_F(MessageTabTest, ThePictureOfTheTabWithAReportOfEachPriority)
+{
+    platform::SetTextEngine(nullptr); // the screen's own letters, for the developer's eye
+    Add(ScenReport::kFlash, "Sir, 2nd Bn is under heavy fire at the bridge and asks for support");
+    Add(ScenReport::kUrgent, "Sir, B Coy has lost contact with its flank");
+    Add(ScenReport::kRoutine, "Sir, A Coy has reached its objective");
+    platform::Image image(tab->GetControlRect().Width(), tab->GetControlRect().Height());
+    image.Fill(platform::RGB(96, 96, 88));
+    platform::DeviceContext dc(image);
+    tab->Draw(dc);
+    // the flash report's colour is on the page
+    int flash = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            flash += (image.GetPixelWord(x, y) & 0xFFFFFF) == 0xFF5050 ? 1 : 0;
+    EXPECT_GT(flash, 20);
+    std::filesystem::create_directories("test-output");
+    EXPECT_TRUE(platform::WritePngFile(image, "test-output/summary-message-tab.png"));
 }
 
 } // namespace

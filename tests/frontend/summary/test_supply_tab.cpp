@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +196,21 @@ TEST_F(SupplyTabTest, TheActiveSeriesAndTheMapsEntryPointFollowEachOther)
     EXPECT_FALSE(Tab().AreDetailsShown());
     EXPECT_FALSE(north->GetToolFlag());
     EXPECT_EQ(selection.GetSelectedSupplyEntryPoint(), nullptr);
+}
+
+TEST_F(SupplyTabTest, ThePictureOfTheStackedDailyShares)
+{
+    platform::SetTextEngine(nullptr); // the screen's own letters, for the developer's eye
+    Point("North", 4, {1, 1, 1, 2});
+    Point("South", 4, {1, 3, 1, 1});
+    Point("Airfield", 4, {0, 0, 2, 1});
+    platform::Image image(Tab().GetControlRect().Width(), Tab().GetControlRect().Height());
+    image.Fill(platform::RGB(96, 96, 88));
+    platform::DeviceContext dc(image);
+    Tab().Draw(dc);
+    Tab().Draw(dc); // the graph lays itself out at its first drawing
+    std::filesystem::create_directories("test-output");
+    EXPECT_TRUE(platform::WritePngFile(image, "test-output/summary-supply-tab.png"));
 }
 
 } // namespace
