@@ -261,14 +261,24 @@ void BM_ArtyListFillWith200Orders(benchmark::State& state)
         state.SkipWithError("the demo did not open");
         return;
     }
-    // the demo's units that can bombard and are drawn, each ordered in turn
+    // the demo's units that can bombard, each ordered in turn; the opened
+    // demo draws no units, so each gets an animated unit of its own here
+    struct BenchArtyUnit : GameAnimForce {
+        void BeginMove() override {}
+    };
     std::vector<ScenRealForce*> guns;
+    std::vector<std::unique_ptr<BenchArtyUnit>> animated;
     for (const CPodIDPtr<ScenSide>& side : scenario->GetSides())
         if (side.Get())
             for (const CPodIDPtr<ScenRealForce>& entry : side.Get()->GetForces())
-                if (ScenRealForce* unit = entry.Get(); unit && unit->GetAnimForce() && unit->GetEstabForce() &&
-                                                       unit->GetEstabForce()->CanBombard())
+                if (ScenRealForce* unit = entry.Get();
+                    unit && !unit->GetAnimForce() && unit->GetEstabForce() && unit->GetEstabForce()->CanBombard()) {
+                    animated.push_back(std::make_unique<BenchArtyUnit>());
+                    animated.back()->SetForce(unit);
+                    animated.back()->GetData().SetEstabForce(unit->GetEstabForce());
+                    unit->SetAnimForce(animated.back().get());
                     guns.push_back(unit);
+                }
     if (guns.empty()) {
         state.SkipWithError("no unit of the demo can bombard");
         return;
@@ -290,6 +300,8 @@ void BM_ArtyListFillWith200Orders(benchmark::State& state)
     tab->Destroy();
     for (GameTask* task : added)
         plan->RemoveTask(task, true, false);
+    for (ScenRealForce* unit : guns)
+        unit->SetAnimForce(nullptr);
 }
 BENCHMARK(BM_ArtyListFillWith200Orders)->Unit(benchmark::kMicrosecond);
 
