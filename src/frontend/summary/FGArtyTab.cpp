@@ -225,10 +225,12 @@ void FGArtyTab::OnRowClicked()
         return;
     }
     WriteDetails(*unit);
+    // shown for a unit already selected on the map too, or its click would
+    // write figures that stay hidden
+    ShowDetails(true);
     if (unit->IsSelected())
         return;
     m_showRequested = true;
-    ShowDetails(true);
     ToolSelections& selection = ToolSelections::GetInstance();
     selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
     selection.Select(unit, 4);

@@ -182,6 +182,11 @@ TEST_F(ArtyTabTest, AClickShowsTheDetailsSelectsTheUnitAndAsksForThePaneUnlessIt
     ToolSelections::DeliverChangeNotice();
     EXPECT_EQ(Tab().GetList()->GetSelectedItem(), -1);
     EXPECT_FALSE(Tab().AreDetailsShown());
+    // its row clicked now: the details show again, the selection stays
+    ClickRow(0);
+    EXPECT_TRUE(Tab().AreDetailsShown());
+    EXPECT_FALSE(Tab().IsShowRequested());
+    EXPECT_EQ(ToolSelections::GetInstance().GetSelectedForces().size(), 1u);
 }
 
 TEST_F(ArtyTabTest, APlanChangeKeepsTheSelectedUnitWhileItIsStillListed)
