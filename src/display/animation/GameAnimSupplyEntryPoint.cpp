@@ -51,8 +51,8 @@ void GameAnimSupplyEntryPoint::RefreshGame(GameAnimRefreshContext& context)
         m_firstRefresh = false;
         for (CPodClassIterator<ScenSupplyEntryPoint> it(*m_database); !it.AtEnd(); it.Next()) {
             ScenSupplyEntryPoint* entryPoint = it.Current();
-        if (!entryPoint)
-            continue;
+            if (!entryPoint)
+                continue;
             entryPoint->SetPlayersEntryPoint(false);
             if (!player)
                 continue;
