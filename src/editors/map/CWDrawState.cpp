@@ -39,6 +39,20 @@ void CWDrawState::DropCache()
         m_view->DropCache();
 }
 
+void CWDrawState::DrawSelection(platform::DeviceContext& dc) const
+{
+    if (!m_view)
+        return;
+    for (const CPodPtr<MapObj>& shape : m_selection) {
+        const auto* vector = dynamic_cast<const MapVector*>(shape.Get());
+        if (!vector)
+            continue;
+        const int selected = vector == m_selectedShape ? m_selectedIndex : -1;
+        CChartwrightDoc::DrawVectorHandles(dc, selected, *vector, m_view->GetShift(),
+                                           dynamic_cast<const MapArea*>(vector) != nullptr);
+    }
+}
+
 void CWDrawState::SetCurrentLayer(MapContainer* layer)
 {
     if (!m_selection.empty())

@@ -8,17 +8,22 @@
 #include <sstream>
 
 #include "app/testing/FileTypes.h"
+#include "display/map/MapLayerCtrl.h"
+#include "display/map/MapOffscreenCache.h"
 #include "editors/map/CWAction.h"
 #include "editors/map/ChartwrightView.h"
+#include "editors/map/CWNewCacheTestWindow.h"
 #include "editors/map/MapCropper.h"
 #include "editors/map/MapDialog.h"
 #include "editors/map/MapSource.h"
+#include "foundation/base/ZRWorkingWindow.h"
 #include "map/MapLayers.h"
 #include "map/MapBuilder.h"
 #include "map/MapObj.h"
 #include "platform/dc.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
+#include "platform/waitcursor.h"
 
 namespace {
 
@@ -190,6 +195,8 @@ bool CChartwrightDoc::OnOpenDocument(const std::string& path)
     SetPathName(path);
     m_fromSource = false;
     SetTitle(path);
+    if (MapLayerCtrl* control = CChartwrightView::GetLayerControl())
+        control->AddMapKey(*map);
     return true;
 }
 
@@ -206,7 +213,10 @@ bool CChartwrightDoc::OnFileSave()
     EndHistory();
     if (!m_fromSource && m_database->IsOpen() && !m_database->IsReadOnly() &&
         m_database->GetDataVersion() == kDataVersion) {
-        if (m_database->Save()) {
+        platform::BeginWaitCursor();
+        const bool saved = m_database->Save();
+        platform::EndWaitCursor();
+        if (saved) {
             SetModifiedFlag(false);
             return true;
         }
@@ -226,7 +236,10 @@ bool CChartwrightDoc::OnFileSaveAs()
     // A map source is never written over: its map goes to a map database of its own.
     if (EndsWithNoCase(path, ".xml"))
         path += GetFileTypeExtension(0);
-    if (!m_database->Create(path.c_str(), kDataVersion, kNodeDataSize)) {
+    platform::BeginWaitCursor();
+    const bool created = m_database->Create(path.c_str(), kDataVersion, kNodeDataSize);
+    platform::EndWaitCursor();
+    if (!created) {
         ShowDocumentBox(kSaveFailed, kCaption, platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
@@ -436,6 +449,7 @@ bool CChartwrightDoc::ApplyMapData(const MapDialog& entered, int startMetresPerL
     if (ShowDocumentBox("Warning: You will not be able to undo this action.  Continue?", kCaption,
                         platform::MB_YESNO | platform::MB_ICONEXCLAMATION) != platform::IDYES)
         return false;
+    ZRWorkingWindowDisplay working("Resize Map", "Resizing map, please wait...");
     ClearRedo();
     ClearUndo();
     map->SetBaseAltitude(entered.baseAltitude);
@@ -451,8 +465,23 @@ bool CChartwrightDoc::ApplyMapData(const MapDialog& entered, int startMetresPerL
             std::snprintf(name, sizeof name, "%d Meters", height);
             band->SetName(name);
         }
+        if (MapLayerCtrl* control = CChartwrightView::GetLayerControl())
+            control->RebuildLayers(*map);
     }
     map->SetGraphicsFolder(entered.dataFolder.c_str());
+    if (MapLayerCtrl* control = CChartwrightView::GetLayerControl()) {
+        control->ReloadMapKey(*map, entered.dataFolder);
+        control->RebuildLayers(*map);
+    }
+    if (!m_views.empty()) {
+        const std::string normal = entered.dataFolder + "\\Normal\\";
+        const auto colour = platform::FindCaseInsensitive(GetProgramFolder(), normal + "MapPat.bmp");
+        const auto alpha = platform::FindCaseInsensitive(GetProgramFolder(), normal + "MapPatA.bmp");
+        if (colour && alpha)
+            m_views.front()->GetCache().ReloadPatterns(*colour, *alpha);
+        m_views.front()->DropCache();
+        m_views.front()->Invalidate();
+    }
 
     bool moved = false;
     if (entered.repositionX != 0 || entered.repositionY != 0) {
@@ -483,14 +512,119 @@ bool CChartwrightDoc::ApplyMapData(const MapDialog& entered, int startMetresPerL
     if (moved || resized) {
         MapCropper cropper(*map);
         cropper.Crop(*map);
+        for (CChartwrightView* view : m_views)
+            view->OnMapChanged();
     }
     return true;
 }
 
+void CChartwrightDoc::PreCloseFrame()
+{
+    if (MapLayerCtrl* control = CChartwrightView::GetLayerControl(); control && GetMap())
+        control->ReleaseMap(*GetMap());
+}
+
 void CChartwrightDoc::DeleteContents()
 {
+    m_cacheTestWindows.clear();
     m_childWindows.fill(nullptr);
     ClearRedo();
     ClearUndo();
     m_map.SetNull();
+}
+
+namespace {
+
+int g_currentTool = CChartwrightDoc::kSelectTool;
+// The buttons' commands in tool order.
+constexpr int kToolCommands[] = {2092, 2094, 2095, 2093, 2096};
+constexpr int kSaveCommand = 57603, kSaveAsCommand = 57604, kUndoCommand = 57643, kRedoCommand = 57644;
+
+} // namespace
+
+int CChartwrightDoc::GetCurrentTool() { return g_currentTool; }
+
+void CChartwrightDoc::SetCurrentTool(int tool)
+{
+    if (tool >= kSelectTool && tool <= kHandTool)
+        g_currentTool = tool;
+}
+
+int CChartwrightDoc::GetToolCommand(int tool)
+{
+    return tool >= kSelectTool && tool <= kHandTool ? kToolCommands[tool] : -1;
+}
+
+int CChartwrightDoc::GetCommandTool(int command)
+{
+    for (int tool = kSelectTool; tool <= kHandTool; ++tool)
+        if (kToolCommands[tool] == command)
+            return tool;
+    return -1;
+}
+
+bool CChartwrightDoc::OnCommand(int id)
+{
+    if (const int tool = GetCommandTool(id); tool >= 0) {
+        SetCurrentTool(tool);
+        return true;
+    }
+    switch (id) {
+    case kCacheTestCommand: OpenCacheTestWindow(); return true;
+    case kSaveCommand: OnFileSave(); return true;
+    case kSaveAsCommand: OnFileSaveAs(); return true;
+    case kUndoCommand:
+        if (CanUndo())
+            Undo();
+        return true;
+    case kRedoCommand:
+        if (CanRedo())
+            Redo();
+        return true;
+    default: return false;
+    }
+}
+
+bool CChartwrightDoc::IsCommandEnabled(int id) const
+{
+    if (id == kUndoCommand)
+        return CanUndo();
+    if (id == kRedoCommand)
+        return CanRedo();
+    return true;
+}
+
+bool CChartwrightDoc::IsCommandChecked(int id) const { return GetCommandTool(id) == g_currentTool; }
+
+bool CChartwrightDoc::RememberChildWindow(void* window)
+{
+    for (void*& slot : m_childWindows)
+        if (!slot) {
+            slot = window;
+            return true;
+        }
+    return false;
+}
+
+void CChartwrightDoc::ForgetChildWindow(void* window)
+{
+    for (void*& slot : m_childWindows)
+        if (slot == window)
+            slot = nullptr;
+}
+
+bool CChartwrightDoc::HoldsChildWindow(const void* window) const
+{
+    return window && std::find(m_childWindows.begin(), m_childWindows.end(), window) != m_childWindows.end();
+}
+
+CWNewCacheTestWindow* CChartwrightDoc::OpenCacheTestWindow()
+{
+    if (!GetMap())
+        return nullptr;
+    auto window = std::make_unique<CWNewCacheTestWindow>(*GetMap());
+    if (!window->Create())
+        return nullptr;
+    m_cacheTestWindows.push_back(std::move(window));
+    return m_cacheTestWindows.back().get();
 }

@@ -14,6 +14,7 @@
 #include "platform/document.h"
 
 class CChartwrightView;
+class CWNewCacheTestWindow;
 class CWAction;
 class MapDialog;
 class MapObj;
@@ -34,6 +35,14 @@ public:
     ~CChartwrightDoc();
     CChartwrightDoc(const CChartwrightDoc&) = delete;
     CChartwrightDoc& operator=(const CChartwrightDoc&) = delete;
+
+    // The program's one current tool of the views, set by the tool buttons.
+    enum Tool { kSelectTool = 0, kLineTool = 1, kFreehandTool = 2, kMagnifyTool = 3, kHandTool = 4 };
+    static int GetCurrentTool();
+    static void SetCurrentTool(int tool);
+    // The button command of a tool and back (-1: no tool button).
+    static int GetToolCommand(int tool);
+    static int GetCommandTool(int command);
 
     // Where graphics folders are looked for (the program folder unless set).
     static void SetProgramFolder(const std::string& folder);
@@ -108,6 +117,25 @@ public:
     MapDialog MakeMapDataDialog();
     bool ApplyMapData(const MapDialog& entered, int startMetresPerLayer);
 
+    // The tool buttons, Save, Save As, Undo and Redo; false for other commands.
+    bool OnCommand(int id);
+    bool IsCommandEnabled(int id) const;
+    bool IsCommandChecked(int id) const;
+
+    // A table window of the map in a free slot (false when all are taken),
+    // and its slot emptied when it closes.
+    bool RememberChildWindow(void* window);
+    void ForgetChildWindow(void* window);
+    bool HoldsChildWindow(const void* window) const;
+
+    // Command 2124: a cache test window over the map, the document's until it
+    // closes; null when its patterns do not load.
+    static constexpr int kCacheTestCommand = 2124;
+    CWNewCacheTestWindow* OpenCacheTestWindow();
+
+    // The main window's layer list lets go of the map before a frame closes.
+    void PreCloseFrame();
+
     // Closing: the windows, the map and both lists go.
     void DeleteContents() override;
 
@@ -129,4 +157,5 @@ private:
     std::vector<std::pair<int, ObjectListener>> m_objectListeners;
     std::vector<CChartwrightView*> m_views;
     int m_nextListener = 1;
+    std::vector<std::unique_ptr<CWNewCacheTestWindow>> m_cacheTestWindows;
 };
