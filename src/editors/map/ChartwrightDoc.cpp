@@ -14,7 +14,9 @@
 #include "editors/map/ChartwrightView.h"
 #include "editors/map/CWNewCacheTestWindow.h"
 #include "editors/map/MapCropper.h"
+#include "editors/map/ChartwrightResources.h"
 #include "editors/map/MapDialog.h"
+#include "editors/map/MapNameDialog.h"
 #include "editors/map/MapSource.h"
 #include "foundation/base/ZRWorkingWindow.h"
 #include "map/MapLayers.h"
@@ -571,6 +573,7 @@ bool CChartwrightDoc::OnCommand(int id)
     }
     switch (id) {
     case kCacheTestCommand: OpenCacheTestWindow(); return true;
+    case kMapNameCommand: OnMapName(); return true;
     case kSaveCommand: OnFileSave(); return true;
     case kSaveAsCommand: OnFileSaveAs(); return true;
     case kUndoCommand:
@@ -627,4 +630,16 @@ CWNewCacheTestWindow* CChartwrightDoc::OpenCacheTestWindow()
         return nullptr;
     m_cacheTestWindows.push_back(std::move(window));
     return m_cacheTestWindows.back().get();
+}
+
+bool CChartwrightDoc::OnMapName(platform::Window* owner)
+{
+    if (!GetMap())
+        return false;
+    RegisterChartwrightResources();
+    MapNameDialog dialog(GetMap()->GetName());
+    if (dialog.DoModal(owner) != platform::IDOK)
+        return false;
+    SetMapName(dialog.name);
+    return true;
 }

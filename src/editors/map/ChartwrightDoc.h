@@ -21,6 +21,7 @@ class MapObj;
 class MapVector;
 namespace platform {
 class DeviceContext;
+class Window;
 }
 
 class CChartwrightDoc : public platform::CDocument {
@@ -110,6 +111,10 @@ public:
 
     // The map name command: the entered name becomes the map's.
     void SetMapName(const std::string& name);
+    // Command 2126: the map name dialog with the map's name, owned by the
+    // window; true when OK took a name.
+    static constexpr int kMapNameCommand = 2126;
+    bool OnMapName(platform::Window* owner = nullptr);
 
     // The Map Data command: the dialog's starting values from the map, then
     // what the user entered applied after the warning, which cannot be undone.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "editors/map/MapNameDialog.h"
 #include "platform/image.h"
 
 namespace {
@@ -103,6 +104,7 @@ platform::ResourceModule MakeModule()
     add(chartwright::kMagnifyInCursor, {9, 9}, [](CursorPen& pen, bool plus) { DrawMagnifier(pen, plus); }, true);
     add(chartwright::kMagnifyOutCursor, {9, 9}, [](CursorPen& pen, bool plus) { DrawMagnifier(pen, plus); }, false);
     add(chartwright::kHandCursor, {15, 15}, [](CursorPen& pen, bool) { DrawHand(pen); }, false);
+    AddMapNameDialogTemplate(m);
     return m;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The map editor's own resources: the cursors of its view's tools.
+// The map editor's own resources: the cursors of its view's tools and its dialogs.
 #include <cstdint>
 
 #include "platform/resources.h"

@@ -19,6 +19,8 @@
 #include "editors/map/CWToolState.h"
 #include "editors/map/CWNewCacheTestWindow.h"
 #include "editors/map/MapDialog.h"
+#include "editors/map/MapNameDialog.h"
+#include "platform/controls.h"
 #include "editors/map/MapScanSet.h"
 #include "map/Map.h"
 #include "map/MapObj.h"
@@ -603,6 +605,60 @@ TEST_F(MapEditorView, TheCacheTestWindowsKeysModesAndTimingBox)
     ASSERT_EQ(session.prompter.Shown().size(), 1u);
     EXPECT_EQ(session.prompter.Shown()[0].text.rfind("Time taken == ", 0), 0u);
     EXPECT_NE(session.prompter.Shown()[0].text.find(" milliseconds"), std::string::npos);
+}
+
+// Plays the user of the next modal dialog from a timer: types into the edit
+// box of the id and presses the button.
+class DialogPlayer : public platform::Window {
+public:
+    DialogPlayer(std::string caption, int editId, std::string typed, int button)
+        : platform::Window("DialogPlayer"), caption(std::move(caption)), editId(editId), typed(std::move(typed)),
+          button(button)
+    {
+        EXPECT_TRUE(platform::CreateWindowEx(*this, 0, "", platform::styles::WS_POPUP, {0, 0, 1, 1}, nullptr, 0));
+        platform::SetTimer(Handle(), 1, 1);
+    }
+    ~DialogPlayer() override { platform::DestroyWindow(*this); }
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override
+    {
+        if (message != platform::msg::Timer)
+            return platform::Window::WindowProc(message, wParam, lParam);
+        for (platform::Window* window : platform::GetTopLevelWindows())
+            if (window->Text() == caption && window->IsCreated()) {
+                for (platform::Window* child : window->Children())
+                    if (auto* edit = dynamic_cast<platform::EditControl*>(child); edit && child->Id() == editId) {
+                        shown = edit->GetWindowText();
+                        edit->SetWindowText(typed);
+                    }
+                platform::KillTimer(Handle(), 1);
+                platform::PostMessage(window->Handle(), platform::msg::Command, platform::WParam(button), 0);
+                break;
+            }
+        return 0;
+    }
+    std::string caption;
+    int editId;
+    std::string typed;
+    int button;
+    std::string shown;
+};
+
+TEST_F(MapEditorView, TheMapNameDialogShowsTheNameAndOKTakesTheNewOne)
+{
+    Map& map = *session.document->GetMap();
+    const std::string before = map.GetName();
+    {
+        DialogPlayer player("Map Name", MapNameDialog::kNameEdit, "Lower Valley", platform::IDCANCEL);
+        EXPECT_FALSE(session.document->OnMapName());
+        EXPECT_EQ(player.shown, before);
+    }
+    EXPECT_EQ(map.GetName(), before);
+    {
+        DialogPlayer player("Map Name", MapNameDialog::kNameEdit, "Lower Valley", platform::IDOK);
+        session.document->OnCommand(CChartwrightDoc::kMapNameCommand);
+    }
+    EXPECT_EQ(map.GetName(), "Lower Valley");
+    EXPECT_TRUE(session.document->IsModified());
 }
 
 // ---------------------------------------------------------------- the scans
