@@ -436,13 +436,8 @@ MapDialog CChartwrightDoc::MakeMapDataDialog()
 {
     Map* map = GetMap();
     auto* band = dynamic_cast<MapAltitudeLayer*>(map->GetLayer(26));
-    MapDialog dialog(band ? band->GetHeight() : 0);
-    dialog.form = MapDialog::Form::kMapData;
-    dialog.width = map->GetSize().GetX();
-    dialog.height = map->GetSize().GetY();
-    dialog.dataFolder = map->GetGraphicsFolder();
-    dialog.baseAltitude = map->GetBaseAltitude();
-    return dialog;
+    return MapDialog(band ? band->GetHeight() : 0, map->GetSize().GetX(), map->GetSize().GetY(),
+                     map->GetGraphicsFolder(), map->GetBaseAltitude());
 }
 
 bool CChartwrightDoc::ApplyMapData(const MapDialog& entered, int startMetresPerLayer)
@@ -574,6 +569,7 @@ bool CChartwrightDoc::OnCommand(int id)
     switch (id) {
     case kCacheTestCommand: OpenCacheTestWindow(); return true;
     case kMapNameCommand: OnMapName(); return true;
+    case kMapDataCommand: OnMapData(); return true;
     case kSaveCommand: OnFileSave(); return true;
     case kSaveAsCommand: OnFileSaveAs(); return true;
     case kUndoCommand:
@@ -642,4 +638,16 @@ bool CChartwrightDoc::OnMapName(platform::Window* owner)
         return false;
     SetMapName(dialog.name);
     return true;
+}
+
+bool CChartwrightDoc::OnMapData(platform::Window* owner)
+{
+    if (!GetMap())
+        return false;
+    RegisterChartwrightResources();
+    MapDialog dialog = MakeMapDataDialog();
+    const int start = dialog.metresPerLayer;
+    if (dialog.DoModal(owner) != platform::IDOK)
+        return false;
+    return ApplyMapData(dialog, start);
 }

@@ -120,6 +120,9 @@ public:
     // what the user entered applied after the warning, which cannot be undone.
     // False when the user said No.
     MapDialog MakeMapDataDialog();
+    // Command 2079: the dialog over the owner, then its values applied.
+    static constexpr int kMapDataCommand = 2079;
+    bool OnMapData(platform::Window* owner = nullptr);
     bool ApplyMapData(const MapDialog& entered, int startMetresPerLayer);
 
     // The tool buttons, Save, Save As, Undo and Redo; false for other commands.

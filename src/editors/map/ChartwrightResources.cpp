@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "editors/map/MapDialog.h"
 #include "editors/map/MapNameDialog.h"
 #include "platform/image.h"
 
@@ -105,6 +106,7 @@ platform::ResourceModule MakeModule()
     add(chartwright::kMagnifyOutCursor, {9, 9}, [](CursorPen& pen, bool plus) { DrawMagnifier(pen, plus); }, false);
     add(chartwright::kHandCursor, {15, 15}, [](CursorPen& pen, bool) { DrawHand(pen); }, false);
     AddMapNameDialogTemplate(m);
+    AddMapDialogTemplate(m);
     return m;
 }
 

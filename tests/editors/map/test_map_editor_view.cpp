@@ -20,6 +20,7 @@
 #include "editors/map/CWNewCacheTestWindow.h"
 #include "editors/map/MapDialog.h"
 #include "editors/map/MapNameDialog.h"
+#include "platform/dialog_host.h"
 #include "platform/controls.h"
 #include "editors/map/MapScanSet.h"
 #include "map/Map.h"
@@ -659,6 +660,89 @@ TEST_F(MapEditorView, TheMapNameDialogShowsTheNameAndOKTakesTheNewOne)
     }
     EXPECT_EQ(map.GetName(), "Lower Valley");
     EXPECT_TRUE(session.document->IsModified());
+}
+
+platform::Window* ItemOf(platform::Window& dialog, int id)
+{
+    for (platform::Window* child : dialog.Children())
+        if (child->Id() == id)
+            return child;
+    return nullptr;
+}
+
+TEST_F(MapEditorView, TheMapDataDialogShowsTheMapFollowsItsBoxesAndBrowsesBelowTheMapGraphics)
+{
+    RegisterChartwrightResources();
+    MapDialog dialog = session.document->MakeMapDataDialog();
+    ASSERT_TRUE(dialog.CreateFromTemplate(MapDialog::kResource, nullptr));
+    EXPECT_EQ(dialog.Text(), "Map Data");
+    EXPECT_EQ(dialog.Edit(MapDialog::kWidthEdit).GetWindowText(), "20000");
+    EXPECT_EQ(dialog.Edit(MapDialog::kHeightEdit).GetWindowText(), "16000");
+    EXPECT_EQ(ItemOf(dialog, MapDialog::kFirstWidthPixels + 1)->Text(), "2500");
+    EXPECT_EQ(ItemOf(dialog, MapDialog::kFirstHeightPixels + 4)->Text(), "250");
+    EXPECT_EQ(ItemOf(dialog, MapDialog::kFolderText)->Text(), session.document->GetMap()->GetGraphicsFolder());
+    EXPECT_EQ(ItemOf(dialog, MapDialog::kNote)->Text(), MapDialog::kCropNote);
+    EXPECT_TRUE(dialog.IsOkEnabled());
+    platform::ShowWindow(dialog, platform::ShowState::Shown);
+    Pump();
+    std::filesystem::create_directories(output);
+    platform::WritePngFile(platform::ComposeDesktop(), output + "/map-data-dialog.png");
+    // the table and OK follow the boxes
+    dialog.Edit(MapDialog::kWidthEdit).SetWindowText("999");
+    EXPECT_EQ(ItemOf(dialog, MapDialog::kFirstWidthPixels)->Text(), "249");
+    EXPECT_FALSE(dialog.IsOkEnabled());
+    dialog.Edit(MapDialog::kWidthEdit).SetWindowText("64000");
+    EXPECT_TRUE(dialog.IsOkEnabled());
+    dialog.Edit(MapDialog::kMetresEdit).SetWindowText("201");
+    EXPECT_FALSE(dialog.IsOkEnabled());
+    dialog.Edit(MapDialog::kMetresEdit).SetWindowText("20");
+    auto* box = dynamic_cast<platform::ButtonControl*>(ItemOf(dialog, MapDialog::kRescaleBox));
+    ASSERT_NE(box, nullptr);
+    box->SetCheck(platform::BST_CHECKED);
+    platform::SendMessage(dialog.Handle(), platform::msg::Command,
+                          platform::WParam(MapDialog::kRescaleBox | (platform::BN_CLICKED << 16)), 0);
+    EXPECT_EQ(ItemOf(dialog, MapDialog::kNote)->Text(), MapDialog::kRescaleNote);
+    // Browse: a folder below the map graphics is taken, another refused with its box
+    const std::string program = CChartwrightDoc::GetProgramFolder();
+    session.prompter.AnswerFolder(program + "\\Graphics\\Map\\Winter");
+    session.prompter.AnswerFolder("/elsewhere/Winter");
+    dialog.OnBrowse();
+    EXPECT_EQ(ItemOf(dialog, MapDialog::kFolderText)->Text(), "Graphics\\Map\\Winter");
+    session.prompter.Clear();
+    dialog.OnBrowse();
+    EXPECT_EQ(dialog.dataFolder, "Graphics\\Map\\Winter");
+    ASSERT_EQ(session.prompter.Shown().size(), 1u);
+    ASSERT_EQ(session.prompter.FolderDialogsShown().size(), 2u);
+    EXPECT_EQ(session.prompter.FolderDialogsShown()[0].title, "Select folder containing map data");
+    EXPECT_EQ(session.prompter.FolderDialogsShown()[1].initialFolder, program + "\\Graphics\\Map\\Winter");
+    platform::DestroyWindow(dialog);
+
+    // the new-map form hides what only Map Data uses and is shorter
+    MapDialog fresh(10);
+    fresh.width = 8128;
+    fresh.height = 7168;
+    ASSERT_TRUE(fresh.CreateFromTemplate(MapDialog::kResource, nullptr));
+    for (int id : {MapDialog::kRescaleBox, MapDialog::kRepositionXEdit, MapDialog::kNote, MapDialog::kBrowse})
+        EXPECT_EQ(ItemOf(fresh, id)->GetShowState(), platform::ShowState::Hidden) << id;
+    EXPECT_EQ(ItemOf(fresh, MapDialog::kWidthEdit)->GetShowState(), platform::ShowState::Shown);
+    EXPECT_LT(platform::GetWindowRect(fresh).Height(), 226 * 3 / 2);
+    EXPECT_EQ(platform::GetClientRect(fresh).bottom, ItemOf(fresh, MapDialog::kScaleFrame)->Placement().bottom + 15);
+    platform::DestroyWindow(fresh);
+}
+
+TEST_F(MapEditorView, TheMapDataCommandAppliesWhatOKTookRoundedTo64)
+{
+    CChartwrightView& v = Show({640, 480}, 2);
+    session.prompter.Answer(platform::IDYES);
+    {
+        DialogPlayer player("Map Data", MapDialog::kWidthEdit, "12850", platform::IDOK);
+        session.document->OnCommand(CChartwrightDoc::kMapDataCommand);
+        EXPECT_EQ(player.shown, "20000");
+    }
+    EXPECT_EQ(session.document->GetMap()->GetSize().GetX(), 12800);
+    EXPECT_EQ(v.GetViewWidth(), 12800 >> 3);
+    ASSERT_EQ(session.prompter.Shown().size(), 1u);
+    EXPECT_NE(session.prompter.Shown()[0].text.find("not be able to undo"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- the scans
