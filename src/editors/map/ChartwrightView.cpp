@@ -65,6 +65,12 @@ bool CChartwrightView::Create(const platform::Rect& rect, platform::Window* pare
     const std::uint32_t style = (parent ? st::WS_CHILD : st::WS_POPUP) | st::WS_VISIBLE;
     if (!platform::CreateWindowEx(*this, 0, "", style, rect, parent, 0))
         return false;
+    m_hBarCtrl.Create({0, 0, 0, 0}, nullptr);
+    m_vBarCtrl.Create({0, 0, 0, 0}, nullptr);
+    m_hBarCtrl.SetWindow(this);
+    m_vBarCtrl.SetWindow(this);
+    m_hBarCtrl.Show(false);
+    m_vBarCtrl.Show(false);
     OnInitialUpdate();
     return true;
 }
@@ -107,7 +113,8 @@ platform::Size CChartwrightView::GetClientSize() const
     if (!IsCreated())
         return {0, 0};
     const platform::Rect client = platform::GetClientRect(*this);
-    return {client.Width(), client.Height()};
+    return {client.Width() - (m_vBar.used ? KSScrollBarControl::GetDefaultWidth() : 0),
+            client.Height() - (m_hBar.used ? KSScrollBarHorizontalControl::GetDefaultHeight() : 0)};
 }
 
 platform::Point CChartwrightView::GetMargins() const
@@ -180,6 +187,15 @@ void CChartwrightView::UpdateScrollBars()
 {
     if (!GetMap())
         return;
+    // a bar takes room from the other axis, which may then need its own bar
+    const platform::Rect whole = IsCreated() ? platform::GetClientRect(*this) : platform::Rect{};
+    bool horizontal = false, vertical = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        horizontal = whole.Width() - (vertical ? KSScrollBarControl::GetDefaultWidth() : 0) < m_width;
+        vertical = whole.Height() - (horizontal ? KSScrollBarHorizontalControl::GetDefaultHeight() : 0) < m_height;
+    }
+    m_hBar.used = horizontal;
+    m_vBar.used = vertical;
     const platform::Size client = GetClientSize();
     const auto update = [this](bool horizontal, int32_t clientExtent, int32_t extent) {
         ScrollBar& bar = Bar(horizontal);
@@ -193,12 +209,42 @@ void CChartwrightView::UpdateScrollBars()
     };
     update(true, client.cx, m_width);
     update(false, client.cy, m_height);
+    LayOutBars();
+}
+
+void CChartwrightView::LayOutBars()
+{
+    if (!IsCreated())
+        return;
+    const platform::Rect whole = platform::GetClientRect(*this);
+    const platform::Size client = GetClientSize();
+    m_hBarCtrl.SetControlRect({0, client.cy, client.cx, whole.bottom});
+    m_vBarCtrl.SetControlRect({client.cx, 0, whole.right, client.cy});
+    m_hBarCtrl.Show(m_hBar.used);
+    m_vBarCtrl.Show(m_vBar.used);
+    m_hBarCtrl.SetScrollParams(0, m_width, client.cx, 1, m_hBar.pos);
+    m_vBarCtrl.SetScrollParams(0, m_height, client.cy, 1, m_vBar.pos);
+}
+
+KSControl* CChartwrightView::BarAt(platform::Point client)
+{
+    for (KSControl* bar : {static_cast<KSControl*>(&m_hBarCtrl), static_cast<KSControl*>(&m_vBarCtrl)})
+        if (bar->IsVisible() && bar->GetControlRect().Contains(client))
+            return bar;
+    return nullptr;
 }
 
 void CChartwrightView::SetBarPos(bool horizontal, int32_t pos)
 {
     ScrollBar& bar = Bar(horizontal);
     bar.pos = std::clamp(pos, 0, bar.max);
+    if (!IsCreated())
+        return;
+    const platform::Size client = GetClientSize();
+    if (horizontal)
+        m_hBarCtrl.SetScrollParams(0, m_width, client.cx, 1, bar.pos);
+    else
+        m_vBarCtrl.SetScrollParams(0, m_height, client.cy, 1, bar.pos);
 }
 
 void CChartwrightView::ScrollTo(int32_t x, int32_t y)
@@ -323,6 +369,25 @@ void CChartwrightView::UpdateCursor()
 void CChartwrightView::OnMouseMessage(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
 {
     namespace msg = platform::msg;
+    // the bars are no windows: the view hands them the mouse while a bar's button is down
+    const platform::Point at = platform::MousePoint(lParam);
+    KSControl* bar = message == msg::LButtonDown || message == msg::LButtonDblClk ? BarAt(at) : m_pressedBar;
+    if (bar) {
+        const platform::Point local{at.x - bar->GetControlRect().left, at.y - bar->GetControlRect().top};
+        if (message == msg::LButtonDown || message == msg::LButtonDblClk) {
+            m_pressedBar = bar;
+            platform::SetCapture(*this);
+            bar->OnLButtonDown(local);
+        } else if (message == msg::MouseMove) {
+            bar->OnLButtonMove(local);
+        } else if (message == msg::LButtonUp) {
+            m_pressedBar = nullptr;
+            platform::ReleaseCapture();
+            bar->OnLButtonUp(local);
+        }
+        Repaint(false);
+        return;
+    }
     const ZRPoint<int32_t> point = ClientToMap(platform::MousePoint(lParam));
     switch (message) {
     case msg::LButtonDown:
@@ -413,6 +478,12 @@ void CChartwrightView::OnDraw(platform::DeviceContext& dc)
     dc.SetViewportOrigin({m.x - m_hBar.pos, m.y - m_vBar.pos});
     m_tool->DrawSelection(dc);
     dc.SetViewportOrigin(origin);
+    m_hBarCtrl.PaintAt(dc);
+    m_vBarCtrl.PaintAt(dc);
+    if (m_hBar.used && m_vBar.used) {
+        const platform::Rect whole = platform::GetClientRect(*this);
+        dc.FillRect({client.cx, client.cy, whole.right, whole.bottom}, platform::RGB(192, 192, 192));
+    }
 }
 
 void CChartwrightView::OnPaint()

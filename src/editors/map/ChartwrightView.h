@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "display/map/MapLayerCtrl.h"
+#include "display/map/MapScrollBar.h"
 #include "editors/map/MapScanSet.h"
 #include "foundation/base/ZRGeometry.h"
 #include "platform/image.h"
@@ -79,7 +80,10 @@ public:
     // The map's size in view pixels at the zoom.
     int32_t GetViewWidth() const { return m_width; }
     int32_t GetViewHeight() const { return m_height; }
+    // The window less the scroll bars in use.
     platform::Size GetClientSize() const;
+    MapHorzScrollBar& GetHorzBar() { return m_hBarCtrl; }
+    MapVertScrollBar& GetVertBar() { return m_vBarCtrl; }
     // What the map leaves free on each side when the client is larger.
     platform::Point GetMargins() const;
     // The map point under a client pixel.
@@ -166,6 +170,9 @@ private:
     void OnMouseMessage(std::uint32_t message, platform::WParam wParam, platform::LParam lParam);
     void OnMouseWheel(platform::WParam wParam, platform::LParam lParam);
     void OnLayerMessage(std::uint32_t message);
+    // The bars at the window's edges showing the ranges and positions.
+    void LayOutBars();
+    KSControl* BarAt(platform::Point client);
 
     CChartwrightDoc& m_document;
     int m_zoom = kStartZoom;
@@ -183,6 +190,9 @@ private:
     platform::Point m_press;
     ScrollBar m_hBar;
     ScrollBar m_vBar;
+    MapHorzScrollBar m_hBarCtrl;
+    MapVertScrollBar m_vBarCtrl;
+    KSControl* m_pressedBar = nullptr;
     LayerList m_layers;
     int m_cacheDrops = 0;
     int m_repaints = 0;

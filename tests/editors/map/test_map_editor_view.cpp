@@ -12,6 +12,7 @@
 
 #include "display/map/MapLayerCtrl.h"
 #include "display/map/MapOffscreenCache.h"
+#include "display/map/MapScrollBar.h"
 #include "display/map/Win32MapDrawLayers.h"
 #include "editors/map/ChartwrightResources.h"
 #include "editors/map/CWAction.h"
@@ -145,8 +146,14 @@ TEST_F(MapEditorView, ScrollBarsTakeLinePageAndThumbCodesWithinTheirRanges)
 {
     CChartwrightView& v = Show({640, 480}, 2);
     ASSERT_TRUE(v.HasScrollBar(true));
-    EXPECT_EQ(v.GetScrollMax(true), 2500 - 640);
-    EXPECT_EQ(v.GetScrollMax(false), 2000 - 480);
+    ASSERT_TRUE(v.HasScrollBar(false));
+    // the bars take their room from the window
+    const platform::Size c = v.GetClientSize();
+    EXPECT_EQ(c.cx, 640 - KSScrollBarControl::GetDefaultWidth());
+    EXPECT_EQ(c.cy, 480 - KSScrollBarHorizontalControl::GetDefaultHeight());
+    const int32_t maxX = 2500 - c.cx, maxY = 2000 - c.cy;
+    EXPECT_EQ(v.GetScrollMax(true), maxX);
+    EXPECT_EQ(v.GetScrollMax(false), maxY);
     v.ScrollTo(0, 0);
     struct Step {
         bool horizontal;
@@ -154,23 +161,38 @@ TEST_F(MapEditorView, ScrollBarsTakeLinePageAndThumbCodesWithinTheirRanges)
         int thumb;
         int32_t expected;
     };
+    // the page is the client's height on both bars
     const Step steps[] = {
-        {true, 1, 0, 16},           {true, 1, 0, 32},      {true, 0, 0, 16},  {true, 3, 0, 16 + 480},
-        {true, 2, 0, 16},           {true, 2, 0, 0},       {true, 5, 0, 0},   {true, 5, 700, 700},
-        {true, 4, 5000, 2500 - 640}, {true, 6, 0, 0},      {true, 7, 0, 2500 - 640}, {true, 8, 9, 2500 - 640},
-        {false, 3, 0, 480},         {false, 3, 0, 960},    {false, 3, 0, 1440}, {false, 3, 0, 1520},
-        {false, 0, 0, 1504},
+        {true, 1, 0, 16},      {true, 1, 0, 32},          {true, 0, 0, 16},     {true, 3, 0, 16 + c.cy},
+        {true, 2, 0, 16},      {true, 2, 0, 0},           {true, 5, 0, 0},      {true, 5, 700, 700},
+        {true, 4, 5000, maxX}, {true, 6, 0, 0},           {true, 7, 0, maxX},   {true, 8, 9, maxX},
+        {false, 3, 0, c.cy},   {false, 3, 0, 2 * c.cy},   {false, 3, 0, 3 * c.cy}, {false, 3, 0, maxY},
+        {false, 0, 0, maxY - 16},
     };
     for (const Step& s : steps) {
         platform::SendMessage(v.Handle(), s.horizontal ? CChartwrightView::kHScroll : CChartwrightView::kVScroll,
                               platform::WParam(uint32_t(s.code) | (uint32_t(s.thumb) << 16)), 0);
         EXPECT_EQ(v.GetScrollPos(s.horizontal), s.expected) << s.horizontal << " code " << s.code;
     }
+    // a press on the drawn bar's right arrow steps a line
+    v.ScrollTo(100, 0);
+    const platform::Rect bar = v.GetHorzBar().GetControlRect();
+    EXPECT_TRUE(v.GetHorzBar().IsVisible());
+    EXPECT_EQ(bar.top, c.cy);
+    platform::InjectMouseButton(platform::MouseButton::Left, true, {bar.right - 3, bar.top + 3});
+    platform::InjectMouseButton(platform::MouseButton::Left, false, {bar.right - 3, bar.top + 3});
+    Pump();
+    EXPECT_EQ(v.GetScrollPos(true), 116);
+    const platform::Image shown = Paint("map-editor-scroll-bars.png");
+    EXPECT_NE(shown.GetColor(bar.left + bar.Width() / 2, bar.top + bar.Height() / 2),
+              shown.GetColor(bar.left + bar.Width() / 2, bar.top - 20));
     // a map smaller than the window has no bars and no scrolling
     v.ZoomTo(5);
     EXPECT_FALSE(v.HasScrollBar(true));
+    EXPECT_FALSE(v.GetHorzBar().IsVisible());
     EXPECT_EQ(v.GetScrollPos(true), 0);
     EXPECT_EQ(v.GetScrollMax(false), 0);
+    EXPECT_EQ(v.GetClientSize().cx, 640);
 }
 
 TEST_F(MapEditorView, ZoomingKeepsTheCentresMapPointAndTheTitleNamesTheScale)
@@ -487,7 +509,8 @@ TEST_F(MapEditorView, MapDataGivesTheViewsANewExtentAndTheLayerListNewRows)
     CChartwrightView& v = Show({640, 480}, 2);
     v.OnActivateView(true);
     v.ScrollTo(10000, 10000);
-    ASSERT_EQ(v.GetScrollPos(true), 2500 - 640);
+    const platform::Size c = v.GetClientSize();
+    ASSERT_EQ(v.GetScrollPos(true), 2500 - c.cx);
     control.SelectCode(52);
     control.SetCheck(52, false, 0);
     MapDialog dialog = session.document->MakeMapDataDialog();
@@ -499,9 +522,9 @@ TEST_F(MapEditorView, MapDataGivesTheViewsANewExtentAndTheLayerListNewRows)
     const int32_t clears = v.GetCache().GetTileClearCount();
     ASSERT_TRUE(session.document->ApplyMapData(dialog, start));
     EXPECT_EQ(v.GetViewWidth(), 12800 >> 3);
-    EXPECT_EQ(v.GetScrollMax(true), 1600 - 640);
-    EXPECT_EQ(v.GetScrollPos(true), 1600 - 640);
-    EXPECT_EQ(v.GetScrollMax(false), 800 - 480);
+    EXPECT_EQ(v.GetScrollMax(true), 1600 - c.cx);
+    EXPECT_EQ(v.GetScrollPos(true), 1600 - c.cx);
+    EXPECT_EQ(v.GetScrollMax(false), 800 - c.cy);
     EXPECT_GT(v.GetCache().GetTileClearCount(), clears);
     // the rows are found again, the hidden layer and the selection kept
     EXPECT_FALSE(control.GetCheck(52, 0));
