@@ -91,7 +91,17 @@ CChartwrightDoc* CChartwrightDoc::FindOpen(const std::string& path)
     return nullptr;
 }
 
-bool CChartwrightDoc::OnNewDocument() { return OnNewDocument(kNewMapWidth, kNewMapHeight, kNewMapMetresPerLayer, 0); }
+bool CChartwrightDoc::OnNewDocument()
+{
+    // the new-map form of the map data dialog; Cancel makes no document
+    RegisterChartwrightResources();
+    MapDialog dialog(kNewMapMetresPerLayer);
+    dialog.width = kNewMapWidth;
+    dialog.height = kNewMapHeight;
+    if (dialog.DoModal(nullptr) != platform::IDOK)
+        return false;
+    return OnNewDocument(dialog.width, dialog.height, dialog.metresPerLayer, dialog.baseAltitude);
+}
 
 bool CChartwrightDoc::OnNewDocument(int width, int height, int metresPerLayer, int baseAltitude)
 {
@@ -142,7 +152,7 @@ bool CChartwrightDoc::OnOpenDocument(const std::string& path)
     platform::CDocument::OnOpenDocument(path);
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 0 && !error)
-        return OnNewDocument(kNewMapWidth, kNewMapHeight, kNewMapMetresPerLayer, 0);
+        return OnNewDocument();
     if (EndsWithNoCase(path, ".xml"))
         return OpenSource(path);
 

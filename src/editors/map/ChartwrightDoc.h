@@ -53,9 +53,10 @@ public:
 
     // A new map of the size (multiples of 64) in a database without a file.
     bool OnNewDocument(int width, int height, int metresPerLayer, int baseAltitude);
-    // The new map of the default size (the map data dialog's starting values).
+    // The new map that the map data dialog's new-map form asks for, from
+    // 8128 x 7168 metres and 10 metres a layer; false when it was cancelled.
     bool OnNewDocument() override;
-    // A zero-byte file starts a new map of the default size; a map source
+    // A zero-byte file starts a new map through the dialog; a map source
     // (".xml") is read into a new untitled document. A file that is no map
     // database, or whose map is damaged, is refused with a box naming it.
     bool OnOpenDocument(const std::string& path) override;
