@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "editors/map/MapDialog.h"
+#include "editors/map/MapEditText.h"
 #include "editors/map/MapNameDialog.h"
 #include "platform/image.h"
 
@@ -107,6 +108,7 @@ platform::ResourceModule MakeModule()
     add(chartwright::kHandCursor, {15, 15}, [](CursorPen& pen, bool) { DrawHand(pen); }, false);
     AddMapNameDialogTemplate(m);
     AddMapDialogTemplate(m);
+    AddMapEditTextTemplate(m);
     return m;
 }
 

@@ -20,6 +20,7 @@
 #include "editors/map/CWToolState.h"
 #include "editors/map/CWNewCacheTestWindow.h"
 #include "editors/map/MapDialog.h"
+#include "editors/map/MapEditText.h"
 #include "editors/map/MapNameDialog.h"
 #include "platform/dialog_host.h"
 #include "platform/controls.h"
@@ -731,6 +732,65 @@ TEST_F(MapEditorView, TheMapDataCommandAppliesWhatOKTookRoundedTo64)
     EXPECT_EQ(v.GetViewWidth(), 12800 >> 3);
     ASSERT_EQ(session.prompter.Shown().size(), 1u);
     EXPECT_NE(session.prompter.Shown()[0].text.find("not be able to undo"), std::string::npos);
+}
+
+TEST_F(MapEditorView, TheTextEditDialogShowsTheTextTakesAPresetAndOKWritesItBack)
+{
+    RegisterChartwrightResources();
+    auto* text = static_cast<MapText*>(session.tool->NewShape(CWDrawState::kTexts, session.UseLayer(58)));
+    text->SetText("Mill");
+    for (short level = 0; level < 7; ++level)
+        text->SetPointSize(short(8 + level), level);
+    {
+        MapEditText dialog(*text);
+        ASSERT_TRUE(dialog.CreateFromTemplate(MapEditText::kTemplate, nullptr));
+        EXPECT_EQ(dialog.Text(), "Text Edit");
+        platform::ShowWindow(dialog, platform::ShowState::Shown);
+        Pump();
+        std::filesystem::create_directories(output);
+        platform::WritePngFile(platform::ComposeDesktop(), output + "/map-text-edit-dialog.png");
+        EXPECT_EQ(dialog.WordsEdit().GetWindowText(), "Mill");
+        EXPECT_EQ(platform::GetFocus(), &dialog.WordsEdit());
+        EXPECT_EQ(dialog.StyleList().GetLBText(dialog.StyleList().GetCurSel()), "Custom");
+        for (int bit = 0; bit < 5; ++bit)
+            EXPECT_EQ(dialog.StyleBox(bit).GetCheck(), platform::BST_UNCHECKED) << bit;
+        // box 0 is 64 m/px, the text's size 5; a size without an entry joins its list
+        EXPECT_EQ(dialog.SizeList(0).GetLBText(dialog.SizeList(0).GetCurSel()), "13");
+        EXPECT_EQ(dialog.SizeList(5).GetLBText(dialog.SizeList(5).GetCurSel()), "8");
+        EXPECT_EQ(dialog.SizeList(0).GetCount(), 14);
+        EXPECT_EQ(dialog.SizeList(1).GetCount(), 13);
+        EXPECT_EQ(dialog.SizeList(1).GetLBText(12), "0");
+        // "Stream": italic alone and its sizes
+        dialog.StyleList().SetCurSel(6);
+        platform::SendMessage(dialog.Handle(), platform::msg::Command,
+                              platform::WParam(MapEditText::kStyleList | (platform::CBN_SELCHANGE << 16)), 0);
+        EXPECT_EQ(dialog.StyleBox(1).GetCheck(), platform::BST_CHECKED);
+        EXPECT_EQ(dialog.StyleBox(0).GetCheck(), platform::BST_UNCHECKED);
+        const char* stream[] = {"0", "0", "9", "10", "12", "14"};
+        for (int box = 0; box < 6; ++box)
+            EXPECT_EQ(dialog.SizeList(box).GetLBText(dialog.SizeList(box).GetCurSel()), stream[box]) << box;
+        dialog.WordsEdit().SetWindowText("Mill Stream");
+        platform::SendMessage(dialog.Handle(), platform::msg::Command, platform::WParam(platform::IDOK), 0);
+    }
+    EXPECT_EQ(text->GetText(), std::string("Mill Stream"));
+    EXPECT_EQ(text->GetStyle(), int(MapEditText::kItalic));
+    EXPECT_EQ(text->GetPointSize(0), 14);
+    EXPECT_EQ(text->GetPointSize(5), 0);
+    EXPECT_EQ(text->GetPointSize(6), 0);
+    // the modal run: Cancel leaves the text, OK takes what was typed
+    {
+        MapEditText dialog(*text);
+        DialogPlayer player("Text Edit", MapEditText::kWordsEdit, "Old Mill", platform::IDCANCEL);
+        EXPECT_FALSE(dialog.DoModal());
+    }
+    EXPECT_EQ(text->GetText(), std::string("Mill Stream"));
+    {
+        MapEditText dialog(*text);
+        DialogPlayer player("Text Edit", MapEditText::kWordsEdit, "Old Mill", platform::IDOK);
+        EXPECT_TRUE(dialog.DoModal());
+        EXPECT_EQ(player.shown, "Mill Stream");
+    }
+    EXPECT_EQ(text->GetText(), std::string("Old Mill"));
 }
 
 // ---------------------------------------------------------------- the scans
