@@ -91,6 +91,8 @@ struct FileDialogRequest {
     std::string initialFolder;
     std::uint32_t flags = 0;
     bool hasOwner = false;
+    // Folders only, from the initial folder: Enter with nothing chosen takes the folder shown.
+    bool chooseFolder = false;
     friend bool operator==(const FileDialogRequest&, const FileDialogRequest&) = default;
 };
 

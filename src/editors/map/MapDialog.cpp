@@ -1,5 +1,6 @@
 #include "editors/map/MapDialog.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "editors/map/ChartwrightDoc.h"
@@ -130,12 +131,19 @@ bool MapDialog::IsOkEnabled() const
 
 void MapDialog::OnBrowse()
 {
+    // the map keeps its folder with backslashes; the file system has slashes
+    const auto separated = [](std::string path, char from, char to) {
+        std::replace(path.begin(), path.end(), from, to);
+        return path;
+    };
+    const std::string program = CChartwrightDoc::GetProgramFolder();
     platform::FolderDialogRequest request;
     request.title = kBrowseTitle;
-    request.initialFolder = CChartwrightDoc::GetProgramFolder() + "\\" + dataFolder;
+    request.initialFolder = program + "/" + separated(dataFolder, '\\', '/');
     request.hasOwner = true;
     std::string chosen;
-    if (platform::ShowFolderDialog(request, chosen) && ChooseDataFolder(chosen, CChartwrightDoc::GetProgramFolder()))
+    if (platform::ShowFolderDialog(request, chosen) &&
+        ChooseDataFolder(separated(chosen, '/', '\\'), separated(program, '/', '\\')))
         ShowText(kFolderText, dataFolder);
 }
 

@@ -693,7 +693,7 @@ TEST_F(MapEditorView, TheMapDataDialogShowsTheMapFollowsItsBoxesAndBrowsesBelowT
     EXPECT_EQ(ItemOf(dialog, MapDialog::kNote)->Text(), MapDialog::kRescaleNote);
     // Browse: a folder below the map graphics is taken, another refused with its box
     const std::string program = CChartwrightDoc::GetProgramFolder();
-    session.prompter.AnswerFolder(program + "\\Graphics\\Map\\Winter");
+    session.prompter.AnswerFolder(program + "/Graphics/Map/Winter");
     session.prompter.AnswerFolder("/elsewhere/Winter");
     dialog.OnBrowse();
     EXPECT_EQ(ItemOf(dialog, MapDialog::kFolderText)->Text(), "Graphics\\Map\\Winter");
@@ -703,7 +703,8 @@ TEST_F(MapEditorView, TheMapDataDialogShowsTheMapFollowsItsBoxesAndBrowsesBelowT
     ASSERT_EQ(session.prompter.Shown().size(), 1u);
     ASSERT_EQ(session.prompter.FolderDialogsShown().size(), 2u);
     EXPECT_EQ(session.prompter.FolderDialogsShown()[0].title, "Select folder containing map data");
-    EXPECT_EQ(session.prompter.FolderDialogsShown()[1].initialFolder, program + "\\Graphics\\Map\\Winter");
+    EXPECT_EQ(session.prompter.FolderDialogsShown()[0].initialFolder, program + "/Graphics/Map/Default");
+    EXPECT_EQ(session.prompter.FolderDialogsShown()[1].initialFolder, program + "/Graphics/Map/Winter");
     platform::DestroyWindow(dialog);
 
     // the new-map form hides what only Map Data uses and is shorter
