@@ -445,8 +445,21 @@ TEST_F(MapEditorView, PicturesShowAHiddenLayerTheGridAndTheScansUnderTheMap)
     WriteScan(session.Path(MapScanSet::FileName(0)), 200, 160, platform::RGB(255, 0, 255));
     v.OnCommand(CChartwrightView::kBitmapUnderlay);
     const platform::Image under = Paint("map-editor-grid-underlay.png");
-    EXPECT_NE(under, grid);
     EXPECT_TRUE(v.GetScans().IsLoaded(0, 0));
+    // (through the tiles' 15-bit colours)
+    const auto isMagenta = [](platform::Color c) {
+        return platform::GetRValue(c) >= 240 && platform::GetGValue(c) < 16 && platform::GetBValue(c) >= 240;
+    };
+    int magenta = 0, magentaBefore = 0;
+    for (int32_t y = 0; y < 460; y += 7)
+        for (int32_t x = 0; x < 620; x += 7) {
+            magenta += isMagenta(under.GetColor(x, y));
+            magentaBefore += isMagenta(grid.GetColor(x, y));
+        }
+    EXPECT_GT(magenta, 1000);
+    EXPECT_EQ(magentaBefore, 0);
+    // the grid is still drawn over the scans
+    EXPECT_EQ(under.GetColor(line, 200), grid.GetColor(line, 200));
 }
 
 TEST_F(MapEditorView, APaintWithoutAMapShowsOnlyTheBackground)
