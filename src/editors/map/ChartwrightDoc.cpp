@@ -113,6 +113,7 @@ bool CChartwrightDoc::OnNewDocument(int width, int height, int metresPerLayer, i
     m_map->SetSize(ZRSize<int32_t>(width, height));
     m_fromSource = false;
     SetTitle("Untitled");
+    GiveMapToLayerControl();
     return true;
 }
 
@@ -144,7 +145,14 @@ bool CChartwrightDoc::OpenSource(const std::string& path)
     SetPathName("");
     m_fromSource = true;
     SetTitle("Untitled");
+    GiveMapToLayerControl();
     return true;
+}
+
+void CChartwrightDoc::GiveMapToLayerControl()
+{
+    if (MapLayerCtrl* control = CChartwrightView::GetLayerControl(); control && GetMap())
+        control->AddMapKey(*GetMap());
 }
 
 bool CChartwrightDoc::OnOpenDocument(const std::string& path)
@@ -207,8 +215,7 @@ bool CChartwrightDoc::OnOpenDocument(const std::string& path)
     SetPathName(path);
     m_fromSource = false;
     SetTitle(path);
-    if (MapLayerCtrl* control = CChartwrightView::GetLayerControl())
-        control->AddMapKey(*map);
+    GiveMapToLayerControl();
     return true;
 }
 

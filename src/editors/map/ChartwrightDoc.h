@@ -151,6 +151,8 @@ public:
 private:
     bool Refuse(const std::string& path, const std::string& reason);
     bool OpenSource(const std::string& path);
+    // The main window's layer list gets the map's key.
+    void GiveMapToLayerControl();
     void EndHistory();
     static void DeleteList(CWAction*& list);
 

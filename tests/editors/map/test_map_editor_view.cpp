@@ -551,6 +551,28 @@ TEST_F(MapEditorView, MapDataGivesTheViewsANewExtentAndTheLayerListNewRows)
     EXPECT_EQ(control.FindCode(52), nullptr);
 }
 
+TEST_F(MapEditorView, TheLayerListHoldsTheKeyOfEachOpenMapUntilItsFrameCloses)
+{
+    namespace fs = std::filesystem;
+    fs::copy_file(fs::path(HALBERD_PROGRAM_DIR) / "Graphics/Map/Default/Normal/MapKey.bmp",
+                  session.Path("Graphics/Map/Default/Normal/MapKey.bmp"));
+    MapLayerCtrl::SetProgramFolder(session.folder.path);
+    MapLayerCtrl control;
+    CChartwrightView::SetLayerControl(&control);
+    ASSERT_TRUE(session.Open(session.Demo()));
+    EXPECT_EQ(control.GetMapKeyCount(), 1u);
+    CChartwrightDoc source;
+    ASSERT_TRUE(source.OnOpenDocument(MapEditorSession::DemoSource()));
+    EXPECT_EQ(control.GetMapKeyCount(), 2u);
+    CChartwrightDoc fresh;
+    EXPECT_TRUE(fresh.OnNewDocument(6400, 6400, 10, 0));
+    EXPECT_EQ(control.GetMapKeyCount(), 3u);
+    for (CChartwrightDoc* document : {&source, &fresh, session.document.get()})
+        document->PreCloseFrame();
+    EXPECT_EQ(control.GetMapKeyCount(), 0u);
+    MapLayerCtrl::SetProgramFolder("");
+}
+
 TEST_F(MapEditorView, TheToolButtonsSetTheProgramsToolAndTheSlotsForgetClosedWindows)
 {
     CChartwrightDoc& document = *session.document;
