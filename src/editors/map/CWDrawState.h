@@ -63,6 +63,11 @@ public:
     // direction, appended to the target with their control bits.
     static void CopyPoints(int from, const MapVector& source, MapVector& target, int to);
 
+    // A key the view passes on: Left, Right and Delete from key-downs, and
+    // the characters Backspace, Enter (12 for the keypad's) and the digits.
+    // True when it did something.
+    bool OnKey(int key);
+
     // The selected shapes' handles over the map, in view pixels of the
     // view's shift (the context's origin at the map's corner).
     void DrawSelection(platform::DeviceContext& dc) const;

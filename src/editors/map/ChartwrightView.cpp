@@ -681,7 +681,20 @@ platform::LResult CChartwrightView::WindowProc(std::uint32_t message, platform::
         }
         break;
     case msg::KeyDown:
+        if (wParam == platform::vk::Left || wParam == platform::vk::Right || wParam == platform::vk::Delete)
+            m_tool->OnKey(static_cast<int>(wParam));
+        UpdateCursor();
+        return 0;
     case msg::KeyUp: UpdateCursor(); return 0;
+    case msg::Char: {
+        // the keypad's Enter carries the extended-key flag
+        const int c = static_cast<int>(wParam);
+        if (c == 13 && (static_cast<std::uintptr_t>(lParam) & (1u << 24)) != 0)
+            m_tool->OnKey(12);
+        else if (c == 8 || c == 13 || (c >= '0' && c <= '9'))
+            m_tool->OnKey(c);
+        return 0;
+    }
     case msg::Command:
         if (OnCommand(platform::LowWord(wParam)))
             return 0;

@@ -263,6 +263,67 @@ TEST_F(MapEditorView, AClickWithinTheSquareIsNoStepAndADragIsOne)
     EXPECT_EQ(line->GetPoint(0).GetX(), 800 + (5 << v.GetShift()));
 }
 
+TEST_F(MapEditorView, KeysReachTheDrawToolAndBecomeSteps)
+{
+    CChartwrightView& v = Show({640, 480}, 2);
+    CWDrawState& tool = v.GetDrawState();
+    tool.SetCurrentLayer(session.document->GetMap()->GetLayer(52));
+    auto* line = static_cast<MapVector*>(tool.NewShape(CWDrawState::kLines));
+    for (int x : {1000, 2000, 3000})
+        line->AppendPoint(P(x, 1000), false);
+    const auto key = [&v](int code) { platform::SendMessage(v.Handle(), platform::msg::KeyDown, platform::WParam(code)); };
+    const auto character = [&v](int c, platform::LParam flags = 0) {
+        platform::SendMessage(v.Handle(), platform::msg::Char, platform::WParam(c), flags);
+    };
+    // nothing selected: no key does anything
+    character('6');
+    key(platform::vk::Delete);
+    EXPECT_FALSE(session.document->CanUndo());
+    tool.AddToSelection(line, true);
+    tool.SetSelectedPoint(line, 1);
+    // a digit nudges the point one pixel the keypad's way: 8 map units at 8 m/px
+    character('9');
+    EXPECT_EQ(line->GetPoint(1), P(2008, 992));
+    key(platform::vk::Left);
+    key(platform::vk::Left);
+    EXPECT_EQ(tool.GetSelectedIndex(), 2);
+    key(platform::vk::Right);
+    EXPECT_EQ(tool.GetSelectedIndex(), 0);
+    character(8);  // Backspace with a point: that point goes
+    EXPECT_EQ(line->GetPointCount(), 2);
+    EXPECT_EQ(line->GetPoint(0), P(2008, 992));
+    // without a selected point the digits move the shapes and Delete takes them out
+    tool.SetSelectedPoint(nullptr, -1);
+    character('4');
+    EXPECT_EQ(line->GetPoint(0), P(2000, 992));
+    MapContainer* layer = session.document->GetMap()->GetLayer(52);
+    const size_t before = layer->GetChildren().size();
+    key(platform::vk::Delete);
+    EXPECT_EQ(layer->GetChildren().size(), before - 1);
+    EXPECT_TRUE(tool.GetSelection().empty());
+    session.document->Undo();
+    EXPECT_EQ(layer->GetChildren().size(), before);
+    // the keypad's Enter (the extended flag) deselects
+    tool.AddToSelection(line, true);
+    character(13, platform::LParam(1) << 24);
+    EXPECT_TRUE(tool.GetSelection().empty());
+    // Enter on a text opens its dialog
+    tool.SetCurrentLayer(session.document->GetMap()->GetLayer(58));
+    auto* text = static_cast<MapText*>(tool.NewShape(CWDrawState::kTexts));
+    text->SetText("Ford");
+    tool.AddToSelection(text, true);
+    int shown = 0;
+    MapEditText::SetRunner([&shown](MapEditText& dialog) {
+        ++shown;
+        dialog.words = "Old Ford";
+        return true;
+    });
+    character(13);
+    MapEditText::SetRunner(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(text->GetText(), std::string("Old Ford"));
+}
+
 TEST_F(MapEditorView, TheMagnifierZoomsAboutTheClickedPoint)
 {
     CChartwrightView& v = Show({640, 480}, 0);
