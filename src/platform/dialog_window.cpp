@@ -40,6 +40,7 @@ bool SetDialogDisplay(DialogDisplay display)
     if (display == DialogDisplay::Console) {
         SetMessageBoxRunner(nullptr);
         SetFileDialogRunner(nullptr);
+        SetFolderDialogRunner(nullptr);
         SetColourDialogRunner(nullptr);
     } else {
         SetMessageBoxRunner([](const MessageBoxRequest& request) {
@@ -49,6 +50,17 @@ bool SetDialogDisplay(DialogDisplay display)
         SetFileDialogRunner([](const FileDialogRequest& request, std::string& path) {
             FileDialogWindow dialog(request);
             return dialog.RunModal(path);
+        });
+        // the file dialog listing folders only
+        SetFolderDialogRunner([](const FolderDialogRequest& request, std::string& folder) {
+            FileDialogRequest asked;
+            asked.title = request.title;
+            asked.initialFolder = request.initialFolder;
+            asked.filter = "Folders|*||";
+            asked.hasOwner = request.hasOwner;
+            asked.chooseFolder = true;
+            FileDialogWindow dialog(asked);
+            return dialog.RunModal(folder);
         });
         SetColourDialogRunner([](ColourDialogRequest& request) {
             ColourDialogWindow dialog(request);

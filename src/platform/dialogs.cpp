@@ -17,6 +17,7 @@ std::mutex dialogMutex;
 Prompter* currentPrompter = nullptr;
 MessageBoxRunner currentRunner;
 FileDialogRunner currentFileRunner;
+FolderDialogRunner currentFolderRunner;
 ColourDialogRunner currentColourRunner;
 
 const std::int32_t kMargin = 12;
@@ -160,6 +161,40 @@ bool ShowColourDialog(ColourDialogRequest& request)
     if (runner)
         return runner(request);
     std::fprintf(stderr, "Colour: no display to choose a colour on\n");
+    std::fflush(stderr);
+    return false;
+}
+
+bool ScriptedPrompter::FolderDialog(const FolderDialogRequest& request, std::string& folder)
+{
+    folderDialogs.push_back(request);
+    if (folderAnswers.empty())
+        return false;
+    folder = folderAnswers.front();
+    folderAnswers.pop_front();
+    return !folder.empty();
+}
+
+void SetFolderDialogRunner(FolderDialogRunner runner)
+{
+    std::lock_guard<std::mutex> lock(dialogMutex);
+    currentFolderRunner = std::move(runner);
+}
+
+bool ShowFolderDialog(const FolderDialogRequest& request, std::string& folder)
+{
+    Prompter* prompter;
+    FolderDialogRunner runner;
+    {
+        std::lock_guard<std::mutex> lock(dialogMutex);
+        prompter = currentPrompter;
+        runner = currentFolderRunner;
+    }
+    if (prompter)
+        return prompter->FolderDialog(request, folder);
+    if (runner)
+        return runner(request, folder);
+    std::fprintf(stderr, "%s: no display to choose a folder on\n", Windows1252ToUtf8(request.title).c_str());
     std::fflush(stderr);
     return false;
 }

@@ -91,6 +91,8 @@ struct FileDialogRequest {
     std::string initialFolder;
     std::uint32_t flags = 0;
     bool hasOwner = false;
+    // Folders only, from the initial folder: Enter with nothing chosen takes the folder shown.
+    bool chooseFolder = false;
     friend bool operator==(const FileDialogRequest&, const FileDialogRequest&) = default;
 };
 
@@ -105,10 +107,20 @@ struct ColourDialogRequest {
 };
 
 // Answers message boxes, file and colour dialogs instead of the user.
+// A folder asked of the user: the dialog's title and the folder it starts in.
+struct FolderDialogRequest {
+    std::string title; // Windows-1252
+    std::string initialFolder;
+    bool hasOwner = false;
+    friend bool operator==(const FolderDialogRequest&, const FolderDialogRequest&) = default;
+};
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
     virtual int MessageBox(const MessageBoxRequest& request) = 0;
+    // True with the chosen folder; false for a cancelled dialog.
+    virtual bool FolderDialog(const FolderDialogRequest&, std::string&) { return false; }
     // True with the chosen path; false for a cancelled dialog.
     virtual bool FileDialog(const FileDialogRequest&, std::string&) { return false; }
     // True with the request's colour set to the one chosen; false for a cancelled dialog.
@@ -137,6 +149,12 @@ public:
     // The current directory while each file dialog was shown.
     const std::vector<std::string>& FileDialogFolders() const { return fileDialogFolders; }
 
+    // The next folder dialog is answered with the folder (empty: cancelled);
+    // with no answer left it is cancelled.
+    void AnswerFolder(const std::string& folder) { folderAnswers.push_back(folder); }
+    bool FolderDialog(const FolderDialogRequest& request, std::string& folder) override;
+    const std::vector<FolderDialogRequest>& FolderDialogsShown() const { return folderDialogs; }
+
     // The next colour dialog chooses the colour, first putting it into a slot
     // of the custom colours when one is given, as the user would; with no answer
     // left it is cancelled.
@@ -163,6 +181,8 @@ private:
     std::deque<std::string> fileAnswers;
     std::vector<FileDialogRequest> fileDialogs;
     std::vector<std::string> fileDialogFolders;
+    std::deque<std::string> folderAnswers;
+    std::vector<FolderDialogRequest> folderDialogs;
 };
 
 // Installs a prompter (not owned; null removes it) and answers the one installed before.
@@ -175,6 +195,12 @@ void SetMessageBoxRunner(MessageBoxRunner runner);
 
 // Shows a message box and answers the button that closed it.
 int ShowMessageBox(const MessageBoxRequest& request);
+
+// The interactive folder dialog of a display back end; without a prompter or
+// a runner the dialog counts as cancelled.
+using FolderDialogRunner = std::function<bool(const FolderDialogRequest&, std::string&)>;
+void SetFolderDialogRunner(FolderDialogRunner runner);
+bool ShowFolderDialog(const FolderDialogRequest& request, std::string& folder);
 
 // The interactive file dialog of a display back end.
 using FileDialogRunner = std::function<bool(const FileDialogRequest&, std::string&)>;

@@ -1,5 +1,7 @@
 #include "platform/file_dialog_window.h"
 
+#include <filesystem>
+
 #include "platform/dc.h"
 #include "platform/message.h"
 #include "platform/system.h"
@@ -76,6 +78,10 @@ FileDialogWindow::FileDialogWindow(const FileDialogRequest& r)
         filters.push_back({"All Files (*.*)", {"*"}});
     const std::string here = GetCurrentDirectory();
     folder = here.empty() ? std::string(1, '/') : here;
+    std::error_code error;
+    if (request.chooseFolder && !request.initialFolder.empty() &&
+        std::filesystem::is_directory(request.initialFolder, error))
+        folder = request.initialFolder;
     ReadFolder();
 }
 
@@ -90,6 +96,8 @@ void FileDialogWindow::ReadFolder()
             entries.push_back(e.name + "/");
             continue;
         }
+        if (request.chooseFolder)
+            continue;
         for (const std::string& pattern : filters[static_cast<std::size_t>(filterIndex)].patterns)
             if (pattern == "*.*" || fnmatch(pattern.c_str(), e.name.c_str(), FNM_CASEFOLD) == 0) {
                 files.push_back(e.name);
@@ -130,6 +138,11 @@ void FileDialogWindow::Accept()
             folder = Join(folder, target.substr(0, target.size() - (target.back() == '/' ? 1 : 0)));
         name.clear();
         ReadFolder();
+        return;
+    }
+    if (request.chooseFolder) {
+        if (name.empty())
+            result = folder;
         return;
     }
     if (name.empty())

@@ -22,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)ready;
+    // an empty file opens the new-map dialog, which waits for its user
+    if (size == 0)
+        return 0;
     const std::string& path = fuzz::ScratchPath("MapDocument.hbp");
     const std::string& copy = fuzz::ScratchPath("MapDocumentCopy.hbp");
     if (!fuzz::WriteFile(path, data, size))

@@ -42,6 +42,7 @@
 #include "map/MapObj.h"
 #include "ksui/frame/KSSavedWindowParams.h"
 #include "platform/Profile.h"
+#include "platform/dc.h"
 #include "platform/image.h"
 #include "platform/wave.h"
 #include "platform/xml.h"
@@ -1060,6 +1061,22 @@ void MapDocumentSeeds()
     Put("map-document", "empty", Bytes());
 }
 
+// Scans as the underlay reads them: a small one of the writer's, a top-down
+// one of the core reader's, and one whose pixel offset lies inside the header.
+void MapScanSeeds()
+{
+    platform::Image scan(24, 16, platform::RGB(200, 180, 120));
+    platform::DeviceContext dc(scan);
+    dc.FillRect({4, 4, 20, 12}, platform::RGB(30, 90, 160));
+    const Bytes written = platform::WriteBmp(scan);
+    Put("map-scan", "writer-24", written);
+    Put("map-scan", "info-4-topdown", Bmp(40, 4, 5, -2, 0, 16));
+    Bytes early = written;
+    early[10] = 8;
+    Put("map-scan", "offset-in-header", early);
+    Put("map-scan", "cut", Bytes(written.begin(), written.begin() + 60));
+}
+
 // The grounds of the small scenarios (DemoFiles.h): the crossing of 5 by 4 km,
 // and the same crossing scaled to 8/25 of its size.
 struct Ground {
@@ -1354,6 +1371,7 @@ int main(int argc, char** argv)
     TaskSeeds();
     MapSourceSeeds();
     MapDocumentSeeds();
+    MapScanSeeds();
     MapPatternSeeds();
     MapCacheFileSeeds();
     ScenarioSourceSeeds();

@@ -95,6 +95,29 @@ TEST_F(FileDialogWindowTest, OpensFoldersRefusesMissingFilesAndCancels)
     SetPrompter(before);
 }
 
+TEST_F(FileDialogWindowTest, ChoosingAFolderListsFoldersFromTheInitialOneAndTakesTheFolderShown)
+{
+    FileDialogRequest request;
+    request.title = "Select folder";
+    request.filter = "Folders|*||";
+    request.initialFolder = folder + "/Maps";
+    request.chooseFolder = true;
+    FileDialogWindow dialog(request);
+    EXPECT_EQ(fs::path(dialog.Folder()), fs::path(folder + "/Maps"));
+    EXPECT_EQ(dialog.Entries(), (std::vector<std::string>{"../"}));
+    Key(dialog, vk::Down);
+    Key(dialog, vk::Return);
+    EXPECT_EQ(fs::path(dialog.Folder()), fs::path(folder));
+    EXPECT_EQ(dialog.Entries(), (std::vector<std::string>{"../", "Maps/"}));
+    Key(dialog, vk::Down);
+    Key(dialog, vk::Down);
+    Key(dialog, vk::Return);
+    EXPECT_FALSE(dialog.Result());
+    Key(dialog, vk::Return);
+    ASSERT_TRUE(dialog.Result());
+    EXPECT_EQ(fs::path(*dialog.Result()), fs::path(folder + "/Maps"));
+}
+
 TEST_F(FileDialogWindowTest, SavingAsksBeforeReplacingAFile)
 {
     ScriptedPrompter prompter;

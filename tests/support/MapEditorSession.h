@@ -14,7 +14,10 @@
 #include "editors/map/CWDrawState.h"
 #include "map/MapRegistration.h"
 #include "foundation/pod/PodRegistration.h"
+#include "platform/controls.h"
+#include "platform/desktop.h"
 #include "platform/dialogs.h"
+#include "platform/message.h"
 #include "support/MapDigest.h"
 #include "support/TemporaryFolder.h"
 
@@ -96,6 +99,42 @@ public:
 private:
     std::string startFolder;
     platform::Prompter* previousPrompter = nullptr;
+};
+
+// Plays the user of the next modal dialog from a timer: types into the edit
+// box of the id and presses the button.
+class DialogPlayer : public platform::Window {
+public:
+    DialogPlayer(std::string caption, int editId, std::string typed, int button)
+        : platform::Window("DialogPlayer"), caption(std::move(caption)), editId(editId), typed(std::move(typed)),
+          button(button)
+    {
+        EXPECT_TRUE(platform::CreateWindowEx(*this, 0, "", platform::styles::WS_POPUP, {0, 0, 1, 1}, nullptr, 0));
+        platform::SetTimer(Handle(), 1, 1);
+    }
+    ~DialogPlayer() override { platform::DestroyWindow(*this); }
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override
+    {
+        if (message != platform::msg::Timer)
+            return platform::Window::WindowProc(message, wParam, lParam);
+        for (platform::Window* window : platform::GetTopLevelWindows())
+            if (window->Text() == caption && window->IsCreated()) {
+                for (platform::Window* child : window->Children())
+                    if (auto* edit = dynamic_cast<platform::EditControl*>(child); edit && child->Id() == editId) {
+                        shown = edit->GetWindowText();
+                        edit->SetWindowText(typed);
+                    }
+                platform::KillTimer(Handle(), 1);
+                platform::PostMessage(window->Handle(), platform::msg::Command, platform::WParam(button), 0);
+                break;
+            }
+        return 0;
+    }
+    std::string caption;
+    int editId;
+    std::string typed;
+    int button;
+    std::string shown;
 };
 
 } // namespace testsupport

@@ -389,6 +389,42 @@ void MapLayerCtrl::RemoveMapKey(const Map& map)
         m_currentKey = m_keys.front().bitmap.get();
 }
 
+void MapLayerCtrl::RebuildLayers(Map& map)
+{
+    if (!m_rows)
+        return;
+    LayerList rebuilt;
+    LayerFinder finder(rebuilt);
+    map.Accept(finder);
+    const auto keep = [this](LayerItem& item) {
+        if (const LayerItem* old = FindCode(item.code))
+            std::copy(std::begin(old->checks), std::end(old->checks), std::begin(item.checks));
+    };
+    for (LayerHeader& header : rebuilt) {
+        keep(header);
+        if (const LayerItem* old = FindCode(header.code))
+            header.expanded = old->expanded;
+        for (LayerItem& item : header.items)
+            keep(item);
+    }
+    const int32_t selected = GetSelectedCode();
+    *m_rows = std::move(rebuilt);
+    m_selected = -1;
+    if (selected != 0)
+        SelectCode(selected);
+    UpdateScrollBar();
+    RepaintAll();
+}
+
+void MapLayerCtrl::ReleaseMap(const Map& map)
+{
+    RemoveMapKey(map);
+    m_rows = nullptr;
+    m_selected = -1;
+    UpdateScrollBar();
+    RepaintAll();
+}
+
 // ---------------------------------------------------------------- the mouse
 
 MapLayerCtrl::Hit MapLayerCtrl::HitTest(int32_t x, int32_t y) const

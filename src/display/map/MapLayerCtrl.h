@@ -104,6 +104,7 @@ public:
     void Disable();
     bool IsEnabled() const { return m_enabled; }
     void SetNotifyWindow(platform::WindowHandle window) { m_notifyWindow = window; }
+    platform::WindowHandle GetNotifyWindow() const { return m_notifyWindow; }
     void ExpandAll();
     void SelectCode(int32_t code);
     // The selected item's code; 0 for a header or no selection.
@@ -138,6 +139,11 @@ public:
     void SelectMapKey(const Map& map);
     void ReloadMapKey(const Map& map, const std::string& folder);
     void RemoveMapKey(const Map& map);
+    // The map's layers changed: the rows shown are found again in it, their
+    // checks and the selection kept by code where the codes remain.
+    void RebuildLayers(Map& map);
+    // The map goes away: its key leaves, and so do the rows shown.
+    void ReleaseMap(const Map& map);
     const platform::Image* GetCurrentMapKey() const { return m_currentKey; }
     size_t GetMapKeyCount() const { return m_keys.size(); }
 

@@ -6,6 +6,7 @@
 #include "editors/map/ChartwrightDoc.h"
 #include "editors/map/ChartwrightView.h"
 #include "editors/map/CWAction.h"
+#include "editors/map/MapEditText.h"
 #include "map/Map.h"
 
 namespace {
@@ -37,6 +38,20 @@ void CWDrawState::DropCache()
     ++m_cacheDrops;
     if (m_view)
         m_view->DropCache();
+}
+
+void CWDrawState::DrawSelection(platform::DeviceContext& dc) const
+{
+    if (!m_view)
+        return;
+    for (const CPodPtr<MapObj>& shape : m_selection) {
+        const auto* vector = dynamic_cast<const MapVector*>(shape.Get());
+        if (!vector)
+            continue;
+        const int selected = vector == m_selectedShape ? m_selectedIndex : -1;
+        CChartwrightDoc::DrawVectorHandles(dc, selected, *vector, m_view->GetShift(),
+                                           dynamic_cast<const MapArea*>(vector) != nullptr);
+    }
 }
 
 void CWDrawState::SetCurrentLayer(MapContainer* layer)
@@ -219,4 +234,72 @@ void ClampShapeToMap(CChartwrightDoc& document, MapObj* shape)
             document.AddAction(new CWMoveTextTo(group, text, point));
         }
     }
+}
+
+bool CWDrawState::OnKey(int key)
+{
+    if (m_kind == kNotEditable || m_selection.empty())
+        return false;
+    constexpr int kBackspace = 8, kKeypadEnter = 12, kEnter = 13, kLeft = 37, kRight = 39, kDelete = 46;
+    uint8_t group = 1;
+    MapVector* shape = m_selectedShape;
+    const bool pointSelected = shape && m_selectedIndex >= 0 && m_selectedIndex < shape->GetPointCount();
+    switch (key) {
+    case kDelete:
+    case kBackspace:
+        if (!pointSelected) {
+            // the Delete command: the selection goes in one step
+            CWShapeList shapes = m_selection;
+            m_selection.clear();
+            SetSelectedPoint(nullptr, -1);
+            m_document.AddAction(new CWDeleteAllShapes(group, *this, std::move(shapes)));
+        } else if (shape->GetPointCount() == 1) {
+            const CPodPtr<MapObj> held(shape);
+            RemoveFromSelection(shape);
+            m_document.AddAction(new CWDeleteShape(group, *this, shape));
+        } else {
+            m_document.AddAction(new CWDeletePoint(group, *this, shape, m_selectedIndex));
+        }
+        return true;
+    case kKeypadEnter:
+        DeselectAll();
+        if (m_view)
+            m_view->Invalidate();
+        return true;
+    case kEnter:
+        if (m_kind == kTexts) {
+            for (const CPodPtr<MapObj>& selected : m_selection)
+                if (auto* text = dynamic_cast<MapText*>(selected.Get())) {
+                    MapEditText dialog(*text);
+                    dialog.DoModal();
+                    if (m_view)
+                        m_view->Invalidate();
+                    return true;
+                }
+        }
+        // a line's embankment comes with the layer dialogs
+        return false;
+    case kLeft:
+    case kRight: {
+        if (!pointSelected || (m_kind != kLines && m_kind != kAreas && key == kLeft))
+            return false;
+        const int count = shape->GetPointCount();
+        SetSelectedPoint(shape, key == kLeft ? (m_selectedIndex + count - 1) % count : (m_selectedIndex + 1) % count);
+        if (m_view)
+            m_view->Invalidate();
+        return true;
+    }
+    default: break;
+    }
+    if (key < '1' || key > '9' || key == '5')
+        return false;
+    // the directions of a numeric keypad, one pixel of the view
+    static constexpr int kNudges[9][2] = {{-1, 1}, {0, 1}, {1, 1}, {-1, 0}, {0, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    const int step = 1 << (m_view ? m_view->GetShift() : 0);
+    const ZRSize<int32_t> offset(kNudges[key - '1'][0] * step, kNudges[key - '1'][1] * step);
+    if (pointSelected)
+        m_document.AddAction(new CWMovePointBy(group, shape, m_selectedIndex, offset));
+    else
+        m_document.AddAction(new CWMoveShapesBy(group, m_selection, offset));
+    return true;
 }

@@ -7,12 +7,16 @@
 
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/pod/PodPointers.h"
+#include "editors/map/CWToolState.h"
 #include "map/MapObj.h"
 
 class CChartwrightDoc;
 class CChartwrightView;
+namespace platform {
+class DeviceContext;
+}
 
-class CWDrawState {
+class CWDrawState : public CWToolState {
 public:
     // Editing kinds of a layer.
     static constexpr int kNotEditable = 0;
@@ -21,15 +25,12 @@ public:
     static constexpr int kTexts = 4;
 
     explicit CWDrawState(CChartwrightDoc& document) : m_document(document) {}
-    virtual ~CWDrawState() = default;
+    ~CWDrawState() override = default;
 
     // The kind of a layer code; a code outside the table (a damaged file's) is not editable.
     static int GetLayerKind(int code);
 
     CChartwrightDoc& GetDocument() const { return m_document; }
-    // The view whose off-screen map the selection changes drop.
-    void SetView(CChartwrightView* view) { m_view = view; }
-    CChartwrightView* GetView() const { return m_view; }
     MapContainer* GetLayer() const { return m_layer; }
     int GetKind() const { return m_kind; }
     // A non-empty selection is dropped first, so the selection stays in the layer.
@@ -62,6 +63,15 @@ public:
     // direction, appended to the target with their control bits.
     static void CopyPoints(int from, const MapVector& source, MapVector& target, int to);
 
+    // A key the view passes on: Left, Right and Delete from key-downs, and
+    // the characters Backspace, Enter (12 for the keypad's) and the digits.
+    // True when it did something.
+    bool OnKey(int key);
+
+    // The selected shapes' handles over the map, in view pixels of the
+    // view's shift (the context's origin at the map's corner).
+    void DrawSelection(platform::DeviceContext& dc) const;
+
     // How often the view's off-screen map was dropped (the view repaints from it).
     int GetCacheDrops() const { return m_cacheDrops; }
 
@@ -70,7 +80,6 @@ private:
     void TakeOut(MapObj* shape);
 
     CChartwrightDoc& m_document;
-    CChartwrightView* m_view = nullptr;
     MapVector* m_selectedShape = nullptr;
     int32_t m_selectedIndex = -1;
     bool m_multiLayer = false;

@@ -8,17 +8,24 @@
 #include <sstream>
 
 #include "app/testing/FileTypes.h"
+#include "display/map/MapLayerCtrl.h"
+#include "display/map/MapOffscreenCache.h"
 #include "editors/map/CWAction.h"
 #include "editors/map/ChartwrightView.h"
+#include "editors/map/CWNewCacheTestWindow.h"
 #include "editors/map/MapCropper.h"
+#include "editors/map/ChartwrightResources.h"
 #include "editors/map/MapDialog.h"
+#include "editors/map/MapNameDialog.h"
 #include "editors/map/MapSource.h"
+#include "foundation/base/ZRWorkingWindow.h"
 #include "map/MapLayers.h"
 #include "map/MapBuilder.h"
 #include "map/MapObj.h"
 #include "platform/dc.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
+#include "platform/waitcursor.h"
 
 namespace {
 
@@ -84,7 +91,17 @@ CChartwrightDoc* CChartwrightDoc::FindOpen(const std::string& path)
     return nullptr;
 }
 
-bool CChartwrightDoc::OnNewDocument() { return OnNewDocument(kNewMapWidth, kNewMapHeight, kNewMapMetresPerLayer, 0); }
+bool CChartwrightDoc::OnNewDocument()
+{
+    // the new-map form of the map data dialog; Cancel makes no document
+    RegisterChartwrightResources();
+    MapDialog dialog(kNewMapMetresPerLayer);
+    dialog.width = kNewMapWidth;
+    dialog.height = kNewMapHeight;
+    if (dialog.DoModal(nullptr) != platform::IDOK)
+        return false;
+    return OnNewDocument(dialog.width, dialog.height, dialog.metresPerLayer, dialog.baseAltitude);
+}
 
 bool CChartwrightDoc::OnNewDocument(int width, int height, int metresPerLayer, int baseAltitude)
 {
@@ -96,6 +113,7 @@ bool CChartwrightDoc::OnNewDocument(int width, int height, int metresPerLayer, i
     m_map->SetSize(ZRSize<int32_t>(width, height));
     m_fromSource = false;
     SetTitle("Untitled");
+    GiveMapToLayerControl();
     return true;
 }
 
@@ -127,7 +145,14 @@ bool CChartwrightDoc::OpenSource(const std::string& path)
     SetPathName("");
     m_fromSource = true;
     SetTitle("Untitled");
+    GiveMapToLayerControl();
     return true;
+}
+
+void CChartwrightDoc::GiveMapToLayerControl()
+{
+    if (MapLayerCtrl* control = CChartwrightView::GetLayerControl(); control && GetMap())
+        control->AddMapKey(*GetMap());
 }
 
 bool CChartwrightDoc::OnOpenDocument(const std::string& path)
@@ -135,7 +160,7 @@ bool CChartwrightDoc::OnOpenDocument(const std::string& path)
     platform::CDocument::OnOpenDocument(path);
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 0 && !error)
-        return OnNewDocument(kNewMapWidth, kNewMapHeight, kNewMapMetresPerLayer, 0);
+        return OnNewDocument();
     if (EndsWithNoCase(path, ".xml"))
         return OpenSource(path);
 
@@ -190,6 +215,7 @@ bool CChartwrightDoc::OnOpenDocument(const std::string& path)
     SetPathName(path);
     m_fromSource = false;
     SetTitle(path);
+    GiveMapToLayerControl();
     return true;
 }
 
@@ -206,7 +232,10 @@ bool CChartwrightDoc::OnFileSave()
     EndHistory();
     if (!m_fromSource && m_database->IsOpen() && !m_database->IsReadOnly() &&
         m_database->GetDataVersion() == kDataVersion) {
-        if (m_database->Save()) {
+        platform::BeginWaitCursor();
+        const bool saved = m_database->Save();
+        platform::EndWaitCursor();
+        if (saved) {
             SetModifiedFlag(false);
             return true;
         }
@@ -226,7 +255,10 @@ bool CChartwrightDoc::OnFileSaveAs()
     // A map source is never written over: its map goes to a map database of its own.
     if (EndsWithNoCase(path, ".xml"))
         path += GetFileTypeExtension(0);
-    if (!m_database->Create(path.c_str(), kDataVersion, kNodeDataSize)) {
+    platform::BeginWaitCursor();
+    const bool created = m_database->Create(path.c_str(), kDataVersion, kNodeDataSize);
+    platform::EndWaitCursor();
+    if (!created) {
         ShowDocumentBox(kSaveFailed, kCaption, platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
@@ -421,13 +453,8 @@ MapDialog CChartwrightDoc::MakeMapDataDialog()
 {
     Map* map = GetMap();
     auto* band = dynamic_cast<MapAltitudeLayer*>(map->GetLayer(26));
-    MapDialog dialog(band ? band->GetHeight() : 0);
-    dialog.form = MapDialog::Form::kMapData;
-    dialog.width = map->GetSize().GetX();
-    dialog.height = map->GetSize().GetY();
-    dialog.dataFolder = map->GetGraphicsFolder();
-    dialog.baseAltitude = map->GetBaseAltitude();
-    return dialog;
+    return MapDialog(band ? band->GetHeight() : 0, map->GetSize().GetX(), map->GetSize().GetY(),
+                     map->GetGraphicsFolder(), map->GetBaseAltitude());
 }
 
 bool CChartwrightDoc::ApplyMapData(const MapDialog& entered, int startMetresPerLayer)
@@ -436,6 +463,7 @@ bool CChartwrightDoc::ApplyMapData(const MapDialog& entered, int startMetresPerL
     if (ShowDocumentBox("Warning: You will not be able to undo this action.  Continue?", kCaption,
                         platform::MB_YESNO | platform::MB_ICONEXCLAMATION) != platform::IDYES)
         return false;
+    ZRWorkingWindowDisplay working("Resize Map", "Resizing map, please wait...");
     ClearRedo();
     ClearUndo();
     map->SetBaseAltitude(entered.baseAltitude);
@@ -451,8 +479,23 @@ bool CChartwrightDoc::ApplyMapData(const MapDialog& entered, int startMetresPerL
             std::snprintf(name, sizeof name, "%d Meters", height);
             band->SetName(name);
         }
+        if (MapLayerCtrl* control = CChartwrightView::GetLayerControl())
+            control->RebuildLayers(*map);
     }
     map->SetGraphicsFolder(entered.dataFolder.c_str());
+    if (MapLayerCtrl* control = CChartwrightView::GetLayerControl()) {
+        control->ReloadMapKey(*map, entered.dataFolder);
+        control->RebuildLayers(*map);
+    }
+    if (!m_views.empty()) {
+        const std::string normal = entered.dataFolder + "\\Normal\\";
+        const auto colour = platform::FindCaseInsensitive(GetProgramFolder(), normal + "MapPat.bmp");
+        const auto alpha = platform::FindCaseInsensitive(GetProgramFolder(), normal + "MapPatA.bmp");
+        if (colour && alpha)
+            m_views.front()->GetCache().ReloadPatterns(*colour, *alpha);
+        m_views.front()->DropCache();
+        m_views.front()->Invalidate();
+    }
 
     bool moved = false;
     if (entered.repositionX != 0 || entered.repositionY != 0) {
@@ -483,14 +526,145 @@ bool CChartwrightDoc::ApplyMapData(const MapDialog& entered, int startMetresPerL
     if (moved || resized) {
         MapCropper cropper(*map);
         cropper.Crop(*map);
+        for (CChartwrightView* view : m_views)
+            view->OnMapChanged();
     }
     return true;
 }
 
+void CChartwrightDoc::PreCloseFrame()
+{
+    if (MapLayerCtrl* control = CChartwrightView::GetLayerControl(); control && GetMap())
+        control->ReleaseMap(*GetMap());
+}
+
 void CChartwrightDoc::DeleteContents()
 {
+    m_cacheTestWindows.clear();
     m_childWindows.fill(nullptr);
     ClearRedo();
     ClearUndo();
     m_map.SetNull();
+}
+
+namespace {
+
+int g_currentTool = CChartwrightDoc::kSelectTool;
+// The buttons' commands in tool order.
+constexpr int kToolCommands[] = {2092, 2094, 2095, 2093, 2096};
+constexpr int kSaveCommand = 57603, kSaveAsCommand = 57604, kUndoCommand = 57643, kRedoCommand = 57644;
+
+} // namespace
+
+int CChartwrightDoc::GetCurrentTool() { return g_currentTool; }
+
+void CChartwrightDoc::SetCurrentTool(int tool)
+{
+    if (tool >= kSelectTool && tool <= kHandTool)
+        g_currentTool = tool;
+}
+
+int CChartwrightDoc::GetToolCommand(int tool)
+{
+    return tool >= kSelectTool && tool <= kHandTool ? kToolCommands[tool] : -1;
+}
+
+int CChartwrightDoc::GetCommandTool(int command)
+{
+    for (int tool = kSelectTool; tool <= kHandTool; ++tool)
+        if (kToolCommands[tool] == command)
+            return tool;
+    return -1;
+}
+
+bool CChartwrightDoc::OnCommand(int id)
+{
+    if (const int tool = GetCommandTool(id); tool >= 0) {
+        SetCurrentTool(tool);
+        return true;
+    }
+    switch (id) {
+    case kCacheTestCommand: OpenCacheTestWindow(); return true;
+    case kMapNameCommand: OnMapName(); return true;
+    case kMapDataCommand: OnMapData(); return true;
+    case kSaveCommand: OnFileSave(); return true;
+    case kSaveAsCommand: OnFileSaveAs(); return true;
+    case kUndoCommand:
+        if (CanUndo())
+            Undo();
+        return true;
+    case kRedoCommand:
+        if (CanRedo())
+            Redo();
+        return true;
+    default: return false;
+    }
+}
+
+bool CChartwrightDoc::IsCommandEnabled(int id) const
+{
+    if (id == kUndoCommand)
+        return CanUndo();
+    if (id == kRedoCommand)
+        return CanRedo();
+    return true;
+}
+
+bool CChartwrightDoc::IsCommandChecked(int id) const { return GetCommandTool(id) == g_currentTool; }
+
+bool CChartwrightDoc::RememberChildWindow(void* window)
+{
+    for (void*& slot : m_childWindows)
+        if (!slot) {
+            slot = window;
+            return true;
+        }
+    return false;
+}
+
+void CChartwrightDoc::ForgetChildWindow(void* window)
+{
+    for (void*& slot : m_childWindows)
+        if (slot == window)
+            slot = nullptr;
+}
+
+bool CChartwrightDoc::HoldsChildWindow(const void* window) const
+{
+    return window && std::find(m_childWindows.begin(), m_childWindows.end(), window) != m_childWindows.end();
+}
+
+CWNewCacheTestWindow* CChartwrightDoc::OpenCacheTestWindow()
+{
+    if (!GetMap())
+        return nullptr;
+    auto window = std::make_unique<CWNewCacheTestWindow>(*GetMap());
+    if (!window->Create())
+        return nullptr;
+    m_cacheTestWindows.push_back(std::move(window));
+    return m_cacheTestWindows.back().get();
+}
+
+bool CChartwrightDoc::OnMapName(platform::Window* owner)
+{
+    if (!GetMap())
+        return false;
+    RegisterChartwrightResources();
+    MapNameDialog dialog(GetMap()->GetName());
+    if (dialog.DoModal(owner) != platform::IDOK)
+        return false;
+    SetMapName(dialog.name);
+    return true;
+}
+
+bool CChartwrightDoc::OnMapData(platform::Window* owner)
+{
+    if (!GetMap())
+        return false;
+    RegisterChartwrightResources();
+    MapDialog dialog = MakeMapDataDialog();
+    const int start = dialog.metresPerLayer;
+    if (dialog.DoModal(owner) != platform::IDOK)
+        return false;
+    return ApplyMapData(dialog, start);
 }

@@ -14,12 +14,14 @@
 #include "platform/document.h"
 
 class CChartwrightView;
+class CWNewCacheTestWindow;
 class CWAction;
 class MapDialog;
 class MapObj;
 class MapVector;
 namespace platform {
 class DeviceContext;
+class Window;
 }
 
 class CChartwrightDoc : public platform::CDocument {
@@ -35,6 +37,14 @@ public:
     CChartwrightDoc(const CChartwrightDoc&) = delete;
     CChartwrightDoc& operator=(const CChartwrightDoc&) = delete;
 
+    // The program's one current tool of the views, set by the tool buttons.
+    enum Tool { kSelectTool = 0, kLineTool = 1, kFreehandTool = 2, kMagnifyTool = 3, kHandTool = 4 };
+    static int GetCurrentTool();
+    static void SetCurrentTool(int tool);
+    // The button command of a tool and back (-1: no tool button).
+    static int GetToolCommand(int tool);
+    static int GetCommandTool(int command);
+
     // Where graphics folders are looked for (the program folder unless set).
     static void SetProgramFolder(const std::string& folder);
     static std::string GetProgramFolder();
@@ -43,9 +53,10 @@ public:
 
     // A new map of the size (multiples of 64) in a database without a file.
     bool OnNewDocument(int width, int height, int metresPerLayer, int baseAltitude);
-    // The new map of the default size (the map data dialog's starting values).
+    // The new map that the map data dialog's new-map form asks for, from
+    // 8128 x 7168 metres and 10 metres a layer; false when it was cancelled.
     bool OnNewDocument() override;
-    // A zero-byte file starts a new map of the default size; a map source
+    // A zero-byte file starts a new map through the dialog; a map source
     // (".xml") is read into a new untitled document. A file that is no map
     // database, or whose map is damaged, is refused with a box naming it.
     bool OnOpenDocument(const std::string& path) override;
@@ -101,12 +112,38 @@ public:
 
     // The map name command: the entered name becomes the map's.
     void SetMapName(const std::string& name);
+    // Command 2126: the map name dialog with the map's name, owned by the
+    // window; true when OK took a name.
+    static constexpr int kMapNameCommand = 2126;
+    bool OnMapName(platform::Window* owner = nullptr);
 
     // The Map Data command: the dialog's starting values from the map, then
     // what the user entered applied after the warning, which cannot be undone.
     // False when the user said No.
     MapDialog MakeMapDataDialog();
+    // Command 2079: the dialog over the owner, then its values applied.
+    static constexpr int kMapDataCommand = 2079;
+    bool OnMapData(platform::Window* owner = nullptr);
     bool ApplyMapData(const MapDialog& entered, int startMetresPerLayer);
+
+    // The tool buttons, Save, Save As, Undo and Redo; false for other commands.
+    bool OnCommand(int id);
+    bool IsCommandEnabled(int id) const;
+    bool IsCommandChecked(int id) const;
+
+    // A table window of the map in a free slot (false when all are taken),
+    // and its slot emptied when it closes.
+    bool RememberChildWindow(void* window);
+    void ForgetChildWindow(void* window);
+    bool HoldsChildWindow(const void* window) const;
+
+    // Command 2124: a cache test window over the map, the document's until it
+    // closes; null when its patterns do not load.
+    static constexpr int kCacheTestCommand = 2124;
+    CWNewCacheTestWindow* OpenCacheTestWindow();
+
+    // The main window's layer list lets go of the map before a frame closes.
+    void PreCloseFrame();
 
     // Closing: the windows, the map and both lists go.
     void DeleteContents() override;
@@ -114,6 +151,8 @@ public:
 private:
     bool Refuse(const std::string& path, const std::string& reason);
     bool OpenSource(const std::string& path);
+    // The main window's layer list gets the map's key.
+    void GiveMapToLayerControl();
     void EndHistory();
     static void DeleteList(CWAction*& list);
 
@@ -129,4 +168,5 @@ private:
     std::vector<std::pair<int, ObjectListener>> m_objectListeners;
     std::vector<CChartwrightView*> m_views;
     int m_nextListener = 1;
+    std::vector<std::unique_ptr<CWNewCacheTestWindow>> m_cacheTestWindows;
 };

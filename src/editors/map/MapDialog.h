@@ -6,7 +6,14 @@
 #include <cstdint>
 #include <string>
 
-class MapDialog {
+#include "platform/controls.h"
+#include "platform/dialog_host.h"
+
+namespace platform {
+struct ResourceModule;
+}
+
+class MapDialog : public platform::Dialog {
 public:
     enum class Form { kNewMap, kMapData };
     static constexpr int kResource = 1941;
@@ -17,7 +24,16 @@ public:
         "The map will be cropped if necessary to fit in the new size you have specified.  Check the box below to "
         "prevent this.";
 
-    explicit MapDialog(int metresPerLayer) : metresPerLayer(metresPerLayer) {}
+    // Controls of the template.
+    static constexpr std::int32_t kWidthEdit = 1764, kHeightEdit = 1763, kBaseAltitudeEdit = 2504,
+                                  kMetresEdit = 1289, kFirstWidthPixels = 1275, kFirstHeightPixels = 1280,
+                                  kRescaleBox = 1343, kNote = 1374, kRepositionXEdit = 1366, kRepositionYEdit = 1368,
+                                  kFolderText = 6427, kBrowse = 3, kScaleFrame = 6429;
+    static constexpr const char* kBrowseTitle = "Select folder containing map data";
+
+    explicit MapDialog(int metresPerLayer);
+    // The map data form with a map's values.
+    MapDialog(int metresPerLayer, int32_t width, int32_t height, std::string dataFolder, int32_t baseAltitude);
 
     // Whether OK may be pressed for these values.
     static bool IsAcceptable(int width, int height, int metresPerLayer);
@@ -29,8 +45,18 @@ public:
     // lies below the program's map graphics; otherwise the user is told and
     // the folder stays. True when it was taken.
     bool ChooseDataFolder(const std::string& chosen, const std::string& programFolder);
-    // OK: the sizes go down to whole multiples of 64.
-    void OnOK();
+    // OK: the values are read from the window when there is one, and the
+    // sizes go down to whole multiples of 64.
+    void OnOK() override;
+
+    // Shown modally over the owner in its form.
+    int DoModal(platform::Window* owner) { return platform::Dialog::DoModal(kResource, owner); }
+    bool OnInitDialog() override;
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+    // Browse: the folder dialog from the program folder and the data folder.
+    void OnBrowse();
+    platform::EditControl& Edit(std::int32_t id);
+    bool IsOkEnabled() const;
 
     int32_t width = 0;
     int32_t height = 0;
@@ -41,4 +67,16 @@ public:
     std::string dataFolder;
     int32_t baseAltitude = 0;
     Form form = Form::kNewMap;
+
+private:
+    void ReadControls();
+    void FillScaleTable();
+    void UpdateOk();
+    void ShowText(std::int32_t id, const std::string& text);
+    platform::Window* Item(std::int32_t id) const;
+
+    std::array<platform::EditControl, 6> m_edits;
+    platform::ButtonControl m_rescaleBox;
 };
+
+void AddMapDialogTemplate(platform::ResourceModule& module);

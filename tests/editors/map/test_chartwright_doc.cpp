@@ -8,6 +8,7 @@
 
 #include "editors/map/ChartwrightDoc.h"
 #include "editors/map/CWAction.h"
+#include "editors/map/MapDialog.h"
 #include "map/Map.h"
 #include "support/MapEditorSession.h"
 
@@ -50,13 +51,24 @@ TEST(ChartwrightDoc, OpensTheDemoUnchangedAndNamesTheZoomInItsCaption)
     EXPECT_EQ(CChartwrightDoc::FindOpen(session.Path("Maps/../Maps/Valmoro.hbp")), session.document.get());
 }
 
-TEST(ChartwrightDoc, AZeroByteFileStartsANewMap)
+TEST(ChartwrightDoc, AZeroByteFileStartsANewMapThroughTheDialog)
 {
     MapEditorSession session;
     WriteBytes(session.Path("Empty.hbp"), "");
-    ASSERT_TRUE(session.Open(session.Path("Empty.hbp")));
+    {
+        testsupport::DialogPlayer player("Map Data", MapDialog::kWidthEdit, "8128", platform::IDCANCEL);
+        EXPECT_FALSE(session.Open(session.Path("Empty.hbp")));
+        EXPECT_EQ(player.shown, "8128");
+    }
+    EXPECT_EQ(session.document->GetMap(), nullptr);
+    {
+        // the width typed goes down to a multiple of 64
+        testsupport::DialogPlayer player("Map Data", MapDialog::kWidthEdit, "8150", platform::IDOK);
+        ASSERT_TRUE(session.Open(session.Path("Empty.hbp")));
+    }
     ASSERT_NE(session.document->GetMap(), nullptr);
     EXPECT_EQ(session.document->GetMap()->GetSize(), ZRSize<int32_t>(8128, 7168));
+    EXPECT_EQ(std::filesystem::file_size(session.Path("Empty.hbp")), 0u);
     EXPECT_NE(session.document->GetMap()->GetLayer(42), nullptr);
     // it has no file yet: saving asks for one
     session.prompter.AnswerFile(session.Path("New.hbp"));

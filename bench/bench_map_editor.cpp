@@ -1,0 +1,234 @@
+// The map editor on a 40 x 40 km map of 8,800 shapes (BenchEditorMap.h): an
+// edit through the action list with its undo and redo, one group of 5,000
+// created shapes undone and redone, a save after one moved point and an open,
+// Map Data moving everything by a kilometre with the crop; and the view in a
+// 1280 x 1024 window: a paint from warm tiles, a repaint after the cache is
+// dropped, a line scroll, a zoom step, and a repaint over a 4 x 4 underlay of
+// 2,000 x 2,000 scans.
+#include <benchmark/benchmark.h>
+
+#include "BenchEditorMap.h"
+
+#include <memory>
+
+#include "display/map/MapOffscreenCache.h"
+#include "editors/map/ChartwrightView.h"
+#include "editors/map/CWAction.h"
+#include "editors/map/MapScanSet.h"
+#include "platform/desktop.h"
+#include "platform/image.h"
+#include "platform/message.h"
+
+namespace {
+
+benchmaps::EditorMapFolder& Folder()
+{
+    static benchmaps::EditorMapFolder folder;
+    return folder;
+}
+
+struct Editor {
+    Editor()
+    {
+        if (!document.OnOpenDocument(Folder().MapPath()))
+            std::abort();
+        view = std::make_unique<CChartwrightView>(document);
+        view->GetDrawState().SetCurrentLayer(document.GetMap()->GetLayer(52));
+    }
+    MapVector* FirstLine() const
+    {
+        for (auto& child : document.GetMap()->GetLayer(52)->GetChildren())
+            if (auto* line = dynamic_cast<MapVector*>(child.Get()); line && line->GetPointCount() > 1)
+                return line;
+        std::abort();
+    }
+    CChartwrightDoc document;
+    std::unique_ptr<CChartwrightView> view;
+};
+
+void BM_AddActionMovePointBy(benchmark::State& state)
+{
+    Editor editor;
+    MapVector* line = editor.FirstLine();
+    int32_t step = 1;
+    for (auto _ : state) {
+        uint8_t group = 1;
+        editor.document.AddAction(new CWMovePointBy(group, line, 0, ZRSize<int32_t>(step, 0)));
+        step = -step;
+    }
+}
+BENCHMARK(BM_AddActionMovePointBy)->Unit(benchmark::kMicrosecond);
+
+void BM_UndoMovePointBy(benchmark::State& state)
+{
+    Editor editor;
+    MapVector* line = editor.FirstLine();
+    for (auto _ : state) {
+        state.PauseTiming();
+        uint8_t group = 1;
+        editor.document.AddAction(new CWMovePointBy(group, line, 0, ZRSize<int32_t>(1, 0)));
+        state.ResumeTiming();
+        editor.document.Undo();
+    }
+}
+BENCHMARK(BM_UndoMovePointBy)->Unit(benchmark::kMicrosecond);
+
+void BM_RedoMovePointBy(benchmark::State& state)
+{
+    Editor editor;
+    MapVector* line = editor.FirstLine();
+    uint8_t group = 1;
+    editor.document.AddAction(new CWMovePointBy(group, line, 0, ZRSize<int32_t>(1, 0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.document.Undo();
+        state.ResumeTiming();
+        editor.document.Redo();
+    }
+}
+BENCHMARK(BM_RedoMovePointBy)->Unit(benchmark::kMicrosecond);
+
+void BM_UndoAndRedo5000CreatedShapes(benchmark::State& state)
+{
+    Editor editor;
+    uint8_t group = 1;
+    for (int i = 0; i < 5000; ++i)
+        editor.document.AddAction(new CWCreateNewShape(group, editor.view->GetDrawState(),
+                                                       ZRPoint<int32_t>(1000 + i, 2000), true, false));
+    for (auto _ : state) {
+        editor.document.Undo();
+        editor.document.Redo();
+    }
+    state.counters["per_undo_or_redo_ms"] =
+        benchmark::Counter(2.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UndoAndRedo5000CreatedShapes)->Unit(benchmark::kMillisecond);
+
+void BM_SaveAfterOneMovedPoint(benchmark::State& state)
+{
+    Editor editor;
+    MapVector* line = editor.FirstLine();
+    int32_t step = 1;
+    for (auto _ : state) {
+        uint8_t group = 1;
+        editor.document.AddAction(new CWMovePointBy(group, line, 0, ZRSize<int32_t>(step, 0)));
+        step = -step;
+        if (!editor.document.OnFileSave())
+            std::abort();
+    }
+}
+BENCHMARK(BM_SaveAfterOneMovedPoint)->Unit(benchmark::kMillisecond);
+
+void BM_OpenUntilReady(benchmark::State& state)
+{
+    Folder();
+    for (auto _ : state) {
+        CChartwrightDoc document;
+        if (!document.OnOpenDocument(Folder().MapPath()))
+            std::abort();
+        benchmark::DoNotOptimize(document.GetMap());
+    }
+}
+BENCHMARK(BM_OpenUntilReady)->Unit(benchmark::kMillisecond);
+
+void BM_MapDataShiftWithCrop(benchmark::State& state)
+{
+    Editor editor;
+    int32_t shift = -1000;
+    for (auto _ : state) {
+        MapDialog dialog = editor.document.MakeMapDataDialog();
+        dialog.repositionX = shift;
+        shift = -shift;
+        Folder().prompter.Answer(platform::IDYES);
+        if (!editor.document.ApplyMapData(dialog, dialog.metresPerLayer))
+            std::abort();
+    }
+}
+BENCHMARK(BM_MapDataShiftWithCrop)->Unit(benchmark::kMillisecond);
+
+// ------------------------------------------------------------------ the view
+
+struct ShownEditor : Editor {
+    ShownEditor()
+    {
+        platform::SetScreenSize({1280, 1024});
+        if (!view->Create({0, 0, 1280, 1024}))
+            std::abort();
+        view->ZoomTo(2);
+        view->CenterOn(ZRPoint<int32_t>(20000, 20000));
+        Paint();
+    }
+    void Paint()
+    {
+        platform::InvalidateRect(*view, nullptr, false);
+        view->WindowProc(platform::msg::Paint, 0, 0);
+    }
+};
+
+void BM_ViewPaintWarmTiles(benchmark::State& state)
+{
+    ShownEditor editor;
+    for (auto _ : state)
+        editor.Paint();
+}
+BENCHMARK(BM_ViewPaintWarmTiles)->Unit(benchmark::kMillisecond);
+
+void BM_ViewRepaintAfterDropCache(benchmark::State& state)
+{
+    ShownEditor editor;
+    for (auto _ : state) {
+        editor.view->DropCache();
+        editor.Paint();
+    }
+}
+BENCHMARK(BM_ViewRepaintAfterDropCache)->Unit(benchmark::kMillisecond);
+
+void BM_ViewLineScroll(benchmark::State& state)
+{
+    ShownEditor editor;
+    int code = 1;
+    for (auto _ : state) {
+        editor.view->OnScroll(false, code, 0);
+        editor.Paint();
+        code = 1 - code;
+    }
+}
+BENCHMARK(BM_ViewLineScroll)->Unit(benchmark::kMillisecond);
+
+void BM_ViewZoomStep(benchmark::State& state)
+{
+    ShownEditor editor;
+    int zoom = 3;
+    for (auto _ : state) {
+        editor.view->ZoomTo(zoom);
+        editor.Paint();
+        zoom = zoom == 3 ? 2 : 3;
+    }
+}
+BENCHMARK(BM_ViewZoomStep)->Unit(benchmark::kMillisecond);
+
+void BM_ViewRepaintOverUnderlay(benchmark::State& state)
+{
+    const std::string folder = Folder().folder.path;
+    for (int n = 0; n < 16; ++n) {
+        const std::string path = folder + "/" + MapScanSet::FileName(n);
+        if (std::filesystem::exists(path))
+            continue;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        platform::Image scan(2000, 2000, platform::RGB(40 + 12 * n, 200 - 8 * n, 120));
+        platform::WriteBmpFile(scan, path);
+    }
+    ShownEditor editor;
+    editor.view->OnCommand(CChartwrightView::kFourScansAcross);
+    editor.view->OnCommand(CChartwrightView::kBitmapUnderlay);
+    editor.Paint();
+    for (auto _ : state) {
+        editor.view->DropCache();
+        editor.Paint();
+    }
+}
+BENCHMARK(BM_ViewRepaintOverUnderlay)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
