@@ -220,12 +220,8 @@ void Win32ScenarioView::DrawRouteDisplay(Win32GameAnimRefreshContext& context)
     if (!ToolSelections::HasInstance())
         return;
     const auto* route = dynamic_cast<const Win32ToolPathDisplay*>(ToolSelections::GetInstance().GetRouteDisplay());
-    if (!route)
-        return;
-    ScenarioDocument* document = m_document ? m_document->GetScenarioDocument() : nullptr;
-    ScenScenario* scenario = document ? document->GetScenario() : nullptr;
-    MapTerrainTable* table = scenario ? scenario->GetTerrainTable() : nullptr;
-    route->Draw(context, table ? &table->GetPathCostGrid() : nullptr);
+    if (route)
+        route->Draw(context);
 }
 
 void Win32ScenarioView::DrawOverlays(platform::DeviceContext& dc)
