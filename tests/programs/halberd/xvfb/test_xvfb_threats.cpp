@@ -1,0 +1,137 @@
+// "Locate Threats" in the demo on a real X server of 1024 x 768, in a test run
+// that a player drives: the game runs at full speed until the sides are in
+// contact, then paused; T and a click on a unit of the front draw the lines
+// from the enemies that threaten it, in the threat's colour between black and
+// red. The screenshots are test-output/xvfb-threats-*.png.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifdef HALBERD_XVFB
+// The program's headers before the X server's, whose macros would rewrite them.
+#include "platform/image.h"
+#include "programs/halberd/xvfb/ProgramPlayer.h"
+#endif
+
+#ifdef HALBERD_XVFB
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Image;
+
+// A threat line's colour: red of some strength, little green or blue.
+bool IsThreatColour(std::uint32_t c)
+{
+    const int r = int(c >> 16) & 0xFF, g = int(c >> 8) & 0xFF, b = int(c) & 0xFF;
+    return r >= 60 && g * 3 <= r && b * 3 <= r;
+}
+
+// The pixels of the map window that turned to a threat's colour.
+int NewThreatPixels(const Image& before, const Image& after)
+{
+    int n = 0;
+    for (int y = 120; y < 618; ++y)
+        for (int x = 320; x < 942; ++x) {
+            const std::uint32_t now = xvfbtest::Rgb(after, x, y);
+            n += now != xvfbtest::Rgb(before, x, y) && IsThreatColour(now) ? 1 : 0;
+        }
+    return n;
+}
+
+void SaveThreatShot(const Image& image, const std::string& name)
+{
+    EXPECT_TRUE(platform::WritePngFile(image, fs::absolute("test-output").string() + "/xvfb-threats-" + name + ".png"));
+}
+
+class ThreatsProgram : public xvfbtest::GameProgramFolder {
+public:
+    ThreatsProgram() : GameProgramFolder("xvfb-threats-program") {}
+};
+
+} // namespace
+#endif
+
+TEST(HalberdXvfbThreats, TAndAClickOnAUnitInContactDrawItsThreatsInTheirColour)
+{
+#ifndef HALBERD_XVFB
+    GTEST_SKIP() << "Xvfb or XTest is not installed";
+#else
+    fs::create_directories("test-output");
+    ThreatsProgram program;
+    xvfbtest::XServer server(xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight);
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+    Display* x = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(x, nullptr);
+    xvfbtest::ProgramPlayer player(x, server.display, xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight);
+    ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {},
+                             {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;human=1;seed=1"}));
+    const auto unitsShow = [&](const Image& s) {
+        for (int y = 40; y < xvfbtest::kGameScreenHeight - 50; ++y)
+            for (int px = 260; px < xvfbtest::kGameScreenWidth - 20; ++px)
+                if (xvfbtest::Rgb(s, px, y) == xvfbtest::kAlliedUnitStrip)
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(player.WaitFor(unitsShow, 60)) << "the map shows";
+    player.Pause(2000);
+    player.Click(900, 160);
+    player.Pause(500);
+
+    // Full speed until contact, then the pause.
+    for (int i = 0; i < 4; ++i) {
+        player.Key(XK_period, true);
+        player.Key(XK_period, false);
+    }
+    player.Pause(12000);
+    player.Key(XK_space, true);
+    player.Key(XK_space, false);
+    player.Pause(1500);
+    player.Move(1000, 740);
+    player.Pause(300);
+    const Image paused = player.Shot();
+    SaveThreatShot(paused, "paused");
+
+    // The Allied units of the front, the nearest to the enemy first: the
+    // strips on the rows from the river southwards.
+    std::vector<std::pair<int, int>> units;
+    for (int y = 330; y < 600 && units.size() < 40; y += 2)
+        for (int px = 322; px < 940; ++px)
+            if (xvfbtest::Rgb(paused, px, y) == xvfbtest::kAlliedUnitStrip &&
+                xvfbtest::Rgb(paused, px, y - 1) != xvfbtest::kAlliedUnitStrip) {
+                bool near = false;
+                for (const auto& unit : units)
+                    near = near || (std::abs(unit.first - px) < 40 && std::abs(unit.second - y) < 20);
+                if (!near)
+                    units.emplace_back(px + 10, y - 10);
+                px += 30;
+            }
+    ASSERT_FALSE(units.empty()) << "Allied units on the map";
+
+    // T, then a click on each in turn until one has threats.
+    player.Move(units.front().first, units.front().second);
+    player.Key(XK_t, true);
+    player.Key(XK_t, false);
+    player.Pause(300);
+    int found = 0;
+    for (const auto& unit : units) {
+        const Image before = player.Shot();
+        player.Click(unit.first, unit.second);
+        player.Move(1000, 740);
+        player.Pause(700);
+        const Image after = player.Shot();
+        found = NewThreatPixels(before, after);
+        if (found >= 20) {
+            SaveThreatShot(after, "lines");
+            break;
+        }
+    }
+    EXPECT_GE(found, 20) << "a unit of the front with threat lines in their colour";
+
+    EXPECT_TRUE(player.Running());
+    player.Stop();
+    XCloseDisplay(x);
+#endif
+}
