@@ -1,8 +1,10 @@
-// "Locate Threats" in the demo on a real X server of 1024 x 768, in a test run
-// that a player drives: the game runs at full speed until the sides are in
-// contact, then paused; T and a click on a unit of the front draw the lines
-// from the enemies that threaten it, in the threat's colour between black and
-// red. The screenshots are test-output/xvfb-threats-*.png.
+// The opening minutes of the demo on a real X server of 1024 x 768, in a test
+// run that a player drives: the game runs at full speed until the sides are in
+// contact and the reports fill the top of the map, then paused. Page Down and
+// Page Up move the highlight's mark through the reports; T and a click on a
+// unit of the front draw the lines from the enemies that threaten it, in the
+// threat's colour between black and red. The screenshots are
+// test-output/xvfb-threats-*.png.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,6 +43,26 @@ int NewThreatPixels(const Image& before, const Image& after)
     return n;
 }
 
+// The game view's left edge on the screen, right of the side bar.
+constexpr int kGameViewLeft = 238;
+
+// The mean row of the highlighted report's mark ">" left of the reports: the
+// pixels there, not black, that differ from the shot without a highlight;
+// -1 when there are none.
+int ReportMarkRow(const Image& unmarked, const Image& shot)
+{
+    long sum = 0, count = 0;
+    for (int y = 3; y < 200; ++y)
+        for (int x = kGameViewLeft + 3; x < kGameViewLeft + 14; ++x) {
+            const std::uint32_t c = xvfbtest::Rgb(shot, x, y);
+            if (c != 0 && c != xvfbtest::Rgb(unmarked, x, y)) {
+                sum += y;
+                ++count;
+            }
+        }
+    return count ? int(sum / count) : -1;
+}
+
 void SaveThreatShot(const Image& image, const std::string& name)
 {
     EXPECT_TRUE(platform::WritePngFile(image, fs::absolute("test-output").string() + "/xvfb-threats-" + name + ".png"));
@@ -54,7 +76,7 @@ public:
 } // namespace
 #endif
 
-TEST(HalberdXvfbThreats, TAndAClickOnAUnitInContactDrawItsThreatsInTheirColour)
+TEST(HalberdXvfbThreats, AfterTheOpeningMinutesThePageKeysStepThroughTheReportsAndTDrawAUnitsThreats)
 {
 #ifndef HALBERD_XVFB
     GTEST_SKIP() << "Xvfb or XTest is not installed";
@@ -93,6 +115,25 @@ TEST(HalberdXvfbThreats, TAndAClickOnAUnitInContactDrawItsThreatsInTheirColour)
     player.Pause(300);
     const Image paused = player.Shot();
     SaveThreatShot(paused, "paused");
+
+    // Page Down marks the oldest report, again the next; Page Up goes back.
+    const auto page = [&](KeySym key, const char* name) {
+        player.Key(key, true);
+        player.Key(key, false);
+        player.Pause(500);
+        const Image shot = player.Shot();
+        SaveThreatShot(shot, name);
+        return ReportMarkRow(paused, shot);
+    };
+    // While the newest report shows, Page Up has nothing older to go to.
+    EXPECT_EQ(page(XK_Prior, "page-up-first"), -1) << "no mark";
+    const int oldest = page(XK_Next, "page-down");
+    const int next = page(XK_Next, "page-down-again");
+    const int back = page(XK_Prior, "page-up");
+    ASSERT_GE(oldest, 0) << "Page Down marks the oldest report";
+    EXPECT_LE(oldest, 20) << "on the top row";
+    EXPECT_GE(next, oldest + 8) << "the next report, a row below";
+    EXPECT_LE(std::abs(back - oldest), 3) << "Page Up steps back to the older one";
 
     // The Allied units of the front, the nearest to the enemy first: the
     // strips on the rows from the river southwards.
