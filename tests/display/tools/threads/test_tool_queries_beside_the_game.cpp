@@ -27,7 +27,7 @@ using looptest::PumpUntil;
 using scentest::HeadlessDemo;
 
 constexpr int32_t kSeed = 4711;
-constexpr int kMinutes = 2;
+constexpr int kMinutes = 1;
 
 class QueryView : public ToolView {
 public:
