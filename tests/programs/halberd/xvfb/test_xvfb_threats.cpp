@@ -63,6 +63,19 @@ int ReportMarkRow(const Image& unmarked, const Image& shot)
     return count ? int(sum / count) : -1;
 }
 
+// The rows at the top of the game view where reports are written over it.
+int ReportRows(const Image& opening, const Image& shot)
+{
+    int rows = 0;
+    for (int y = 3; y < 180; ++y)
+        for (int x = kGameViewLeft + 15; x < kGameViewLeft + 400; ++x)
+            if (xvfbtest::Rgb(shot, x, y) != xvfbtest::Rgb(opening, x, y)) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
 void SaveThreatShot(const Image& image, const std::string& name)
 {
     EXPECT_TRUE(platform::WritePngFile(image, fs::absolute("test-output").string() + "/xvfb-threats-" + name + ".png"));
@@ -101,13 +114,17 @@ TEST(HalberdXvfbThreats, AfterTheOpeningMinutesThePageKeysStepThroughTheReportsA
     player.Pause(2000);
     player.Click(900, 160);
     player.Pause(500);
+    const Image opening = player.Shot();
 
-    // Full speed until contact, then the pause.
+    // Full speed until the reports fill six rows over the map (the sides are
+    // in contact by then), then the pause.
     for (int i = 0; i < 4; ++i) {
         player.Key(XK_period, true);
         player.Key(XK_period, false);
     }
-    player.Pause(12000);
+    const bool reported = player.WaitFor([&](const Image& s) { return ReportRows(opening, s) >= 6 * 13; }, 120);
+    EXPECT_TRUE(reported) << "reports over the map";
+    player.Pause(3000);
     player.Key(XK_space, true);
     player.Key(XK_space, false);
     player.Pause(1500);
@@ -151,23 +168,23 @@ TEST(HalberdXvfbThreats, AfterTheOpeningMinutesThePageKeysStepThroughTheReportsA
             }
     ASSERT_FALSE(units.empty()) << "Allied units on the map";
 
-    // T, then a click on each in turn until one has threats.
-    player.Move(units.front().first, units.front().second);
-    player.Key(XK_t, true);
-    player.Key(XK_t, false);
-    player.Pause(300);
+    // The first unit clicked, then T; with the tool on, a click on each of
+    // the others in turn until one has threats.
     int found = 0;
-    for (const auto& unit : units) {
+    for (std::size_t i = 0; i < units.size() && found < 20; ++i) {
         const Image before = player.Shot();
-        player.Click(unit.first, unit.second);
+        player.Click(units[i].first, units[i].second);
         player.Move(1000, 740);
         player.Pause(700);
+        if (i == 0) {
+            player.Key(XK_t, true);
+            player.Key(XK_t, false);
+            player.Pause(500);
+        }
         const Image after = player.Shot();
         found = NewThreatPixels(before, after);
-        if (found >= 20) {
+        if (found >= 20)
             SaveThreatShot(after, "lines");
-            break;
-        }
     }
     EXPECT_GE(found, 20) << "a unit of the front with threat lines in their colour";
 
