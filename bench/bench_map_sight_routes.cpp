@@ -133,10 +133,9 @@ void BM_RouteDisplayDrawing(benchmark::State& state)
     // The window over the route's first part, where its reached cells lie.
     const P from = display->GetPoints().front();
     const int32_t originX = (from.GetX() >> 1) - 200, originY = (from.GetY() >> 1) - 540;
-    const MapPathCostGrid& grid = demo.Table().GetPathCostGrid();
     for (auto _ : state) {
         Win32GameAnimRefreshContext context(dc, originX, originY, options);
-        display->Draw(context, &grid);
+        display->Draw(context);
     }
 }
 BENCHMARK(BM_RouteDisplayDrawing)->Unit(benchmark::kMillisecond);

@@ -133,13 +133,16 @@ bool GameEventThread::RunOneCycle(uint32_t& lastTick)
 {
     ScenScenario* scenario = ScenScenario::Get();
     const int32_t speed = m_speedManager->PollSpeed();
-    ExecuteActions(speed);
-    if (speed == 0)
-        return false;
-    if (scenario && !scenario->IsGameOver()) {
-        RunSubStep();
-        if (scenario->IsGameOver())
-            Conclude(*scenario);
+    {
+        ThreadResourceLock model(GetModelLock(), true);
+        ExecuteActions(speed);
+        if (speed == 0)
+            return false;
+        if (scenario && !scenario->IsGameOver()) {
+            RunSubStep();
+            if (scenario->IsGameOver())
+                Conclude(*scenario);
+        }
     }
     const uint32_t now = platform::TickCount();
     const int32_t allowed = GetSubStepsPerTick(speed);
@@ -154,6 +157,12 @@ bool GameEventThread::RunOneCycle(uint32_t& lastTick)
         m_tickCountdown = allowed;
     }
     return true;
+}
+
+ThreadResource& GameEventThread::GetModelLock()
+{
+    static ThreadResource lock;
+    return lock;
 }
 
 void GameEventThread::ExecuteActions(int32_t speed)

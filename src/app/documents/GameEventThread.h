@@ -72,6 +72,12 @@ public:
     bool RunMinute();
 
     void RunSubStep();
+    // Held by the game's thread while it runs the player actions and a
+    // sub-step of a cycle, never while it sleeps or waits for the user
+    // interface. The user interface holds it for its own short queries of the
+    // shared model (the map tools' searches and sight lines), which then never
+    // run beside a cycle; it waits at most for the sub-step under way.
+    static ThreadResource& GetModelLock();
     void ProcessDueEvents(const ZRDateTime& now, CPodFloat limit);
     // The front of the event list when it is due by now; null otherwise.
     ScenEvent* GetNextDueEvent(const ZRDateTime& now) const;

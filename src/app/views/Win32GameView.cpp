@@ -14,7 +14,6 @@
 #include "display/animation/GameAnimForce.h"
 #include "scenario/units/ScenBaseForce.h"
 #include "display/tools/selection/ToolSelections.h"
-#include "frontend/datawindows/ForceDataWindow.h"
 #include "foundation/base/Thread.h"
 #include "foundation/base/ZRApplication.h"
 #include "platform/Profile.h"
@@ -156,21 +155,6 @@ void Win32GameView::ShowCurrentReport()
     }
     if (location != ZRPoint<int32_t>(0, 0))
         CentreOn(location);
-}
-
-void Win32GameView::OpenDataWindow(const ToolSelectedObject& object)
-{
-    if (object.GetKind() != 4 && object.GetKind() != 5) {
-        Win32ScenarioView::OpenDataWindow(object);
-        return;
-    }
-    GameAnimForce* anim = ToolSelectedForce::ForceOf(object);
-    if (!anim || !anim->GetForce())
-        return;
-    platform::Window* main = this;
-    while (main->Parent())
-        main = main->Parent();
-    OpenForceDataWindow(anim->GetForce(), main);
 }
 
 void Win32GameView::ShowLatestReport()

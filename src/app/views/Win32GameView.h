@@ -57,9 +57,6 @@ public:
     void ShowCurrentReport() override;
     // Steps to the newest report and selects what it names.
     void ShowLatestReport() override;
-    // An own unit (kind 4) or an enemy one (kind 5, its intelligence copy)
-    // opens in the unit viewer, owned by the main window.
-    void OpenDataWindow(const ToolSelectedObject& object) override;
     // Page Up (previous) and Page Down: the ring steps under the reports lock.
     bool StepReport(bool previous) override;
 

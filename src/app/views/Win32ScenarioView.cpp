@@ -10,6 +10,7 @@
 #include "app/documents/ScenarioDocument.h"
 #include "app/documents/Win32ScenarioDocument.h"
 #include "display/map/Win32MapViewFrame.h"
+#include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/win32/Win32GameAnimRefreshContext.h"
 #include "display/map/MapOffscreenCache.h"
@@ -19,6 +20,7 @@
 #include "display/tools/Win32ToolPathDisplay.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "display/animation/GameAnimTask.h"
+#include "frontend/datawindows/ForceDataWindow.h"
 #include "frontend/datawindows/SupplyDataWindow.h"
 #include "frontend/datawindows/TaskDataWindow.h"
 #include "scenario/model/ScenSide.h"
@@ -220,12 +222,8 @@ void Win32ScenarioView::DrawRouteDisplay(Win32GameAnimRefreshContext& context)
     if (!ToolSelections::HasInstance())
         return;
     const auto* route = dynamic_cast<const Win32ToolPathDisplay*>(ToolSelections::GetInstance().GetRouteDisplay());
-    if (!route)
-        return;
-    ScenarioDocument* document = m_document ? m_document->GetScenarioDocument() : nullptr;
-    ScenScenario* scenario = document ? document->GetScenario() : nullptr;
-    MapTerrainTable* table = scenario ? scenario->GetTerrainTable() : nullptr;
-    route->Draw(context, table ? &table->GetPathCostGrid() : nullptr);
+    if (route)
+        route->Draw(context);
 }
 
 void Win32ScenarioView::DrawOverlays(platform::DeviceContext& dc)
@@ -427,6 +425,15 @@ platform::LResult Win32ScenarioView::WindowProc(std::uint32_t message, platform:
 
 void Win32ScenarioView::OpenDataWindow(const ToolSelectedObject& object)
 {
+    platform::Window* owner = this;
+    while (owner->Parent())
+        owner = owner->Parent();
+    if (object.GetKind() == 4 || object.GetKind() == 5) {
+        GameAnimForce* anim = ToolSelectedForce::ForceOf(object);
+        if (anim && anim->GetForce())
+            OpenForceDataWindow(anim->GetForce(), owner);
+        return;
+    }
     if (object.GetKind() != 14)
         return;
     const GameAnimWayPoint* wayPoint = ToolSelectedWayPoint::WayPointOf(object);
@@ -434,12 +441,8 @@ void Win32ScenarioView::OpenDataWindow(const ToolSelectedObject& object)
     const GameTask* gameTask = marker ? marker->GetGameTask() : nullptr;
     ScenSide* side = ToolSelections::GetInstance().GetSelectedSide();
     ScenTask* task = gameTask && side ? side->FindTaskForGameTask(*gameTask) : nullptr;
-    if (!task)
-        return;
-    platform::Window* main = this;
-    while (main->Parent())
-        main = main->Parent();
-    OpenTaskDataWindow(task, main);
+    if (task)
+        OpenTaskDataWindow(task, owner);
 }
 
 void Win32ScenarioView::OpenSupplyEntryPointData(ScenSupplyEntryPoint* point)

@@ -62,8 +62,9 @@ public:
     // The options changed: the grid of the map follows them.
     void OptionsChanged() override { SyncGridFromOptions(); }
 
-    // A way-point of the player's plan (kind 14) opens the data window of the
-    // selected side's task behind it, owned by the main window.
+    // A unit (kind 4, or 5: an enemy's intelligence copy) opens in the unit
+    // viewer; a way-point of the player's plan (kind 14) opens the data window
+    // of the selected side's task behind it. The main window owns both.
     void OpenDataWindow(const ToolSelectedObject& object) override;
     // The entry point's data window, owned by the main window.
     void OpenSupplyEntryPointData(ScenSupplyEntryPoint* point) override;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/documents/GameEventThread.h"
 #include "app/documents/ScenarioDocument.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/tools/MapTools.h"
@@ -68,6 +69,8 @@ void ToolLOS::SetConditions(LineOfSightRequest& request, bool editorDaylight)
 std::vector<ToolSightElement> ToolLOS::ComputeLine(const ZRPoint<int32_t>& observer, const ZRPoint<int32_t>& target)
 {
     std::vector<ToolSightElement> line;
+    // The table's sight caches are the game's too: read beside no game cycle.
+    ThreadResourceLock model(GameEventThread::GetModelLock(), true);
     MapTerrainTable* table = SightTable();
     // The terrain's own line gives the point twice; a line of no length shows nothing.
     if (!table || observer == target)
@@ -115,6 +118,7 @@ ToolLOSArea::~ToolLOSArea()
 std::vector<ToolSightElement> ToolLOSArea::ComputeArea(const ZRPoint<int32_t>& point)
 {
     std::vector<ToolSightElement> area;
+    ThreadResourceLock model(GameEventThread::GetModelLock(), true);
     MapTerrainTable* table = SightTable();
     if (!table)
         return area;
@@ -156,6 +160,7 @@ std::vector<ToolSightElement> ToolUnitLOS::ComputeUnitLine(const GameAnimForce& 
                                                            const ZRPoint<int32_t>& target)
 {
     std::vector<ToolSightElement> line;
+    ThreadResourceLock model(GameEventThread::GetModelLock(), true);
     MapTerrainTable* table = SightTable();
     const ScenBaseForce* unit = observer.GetForce();
     if (!table || !unit)

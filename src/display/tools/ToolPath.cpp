@@ -4,12 +4,14 @@
 #include "ai/intel/FPRouteOutput.h"
 #include "ai/intel/RouteCalculation.h"
 #include "ai/plans/RouteSetup.h"
+#include "app/documents/GameEventThread.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/tools/MapTools.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "display/tools/selection/ToolView.h"
 #include "map/Map.h"
 #include "map/MapMovementTable.h"
+#include "map/MapPathCostGrid.h"
 #include "map/MapTerrainTable.h"
 #include "platform/sound.h"
 #include "scenario/model/ScenForceGroup.h"
@@ -31,6 +33,19 @@ GameAnimForce* FirstSelectedUnit()
     return units.empty() ? nullptr : ToolSelectedForce::ForceOf(units.front());
 }
 
+ToolReachedCells CopyReachedCells(const MapPathCostGrid& grid)
+{
+    ToolReachedCells cells;
+    cells.columns = grid.GetColumns();
+    cells.rows = grid.GetRows();
+    cells.cellSize = grid.GetCellSize();
+    cells.reached.resize(size_t(cells.columns) * size_t(cells.rows));
+    for (int32_t row = 0; row < cells.rows; ++row)
+        for (int32_t column = 0; column < cells.columns; ++column)
+            cells.reached[size_t(column) + size_t(row) * size_t(cells.columns)] = grid.IsReached(column, row) ? 1 : 0;
+    return cells;
+}
+
 } // namespace
 
 ToolPath::ToolPath(int32_t routeKind, int32_t movementClass)
@@ -38,6 +53,8 @@ ToolPath::ToolPath(int32_t routeKind, int32_t movementClass)
       m_request(std::make_unique<RouteCalculation>())
 {
     m_request->SetOccupancyOption(IsCoveredRouteKind(routeKind) ? 1 : 0);
+    // The model is read beside no game cycle.
+    ThreadResourceLock model(GameEventThread::GetModelLock(), true);
     FillTables(movementClass);
     if (IsForSelectedUnit())
         SetUpForUnit(FirstSelectedUnit());
@@ -113,6 +130,9 @@ bool ToolPath::PickUnit(const ToolEvent& event)
 
 void ToolPath::OnLeftClick(const ToolEvent& event)
 {
+    // The search shares the terrain table's grid and caches with the game's
+    // own searches: it runs beside no game cycle.
+    ThreadResourceLock model(GameEventThread::GetModelLock(), true);
     // A crossing built or blown drops the scenario's tables: never search
     // through the ones of an earlier click.
     FillTables(m_movementClass);
@@ -123,8 +143,12 @@ void ToolPath::OnLeftClick(const ToolEvent& event)
         return;
 
     if (event.control) {
-        if (PickUnit(event) && IsForSelectedUnit())
+        // The pick takes the animation's lock: the model's is let go first.
+        model.Unlock();
+        if (PickUnit(event) && IsForSelectedUnit()) {
+            ThreadResourceLock again(GameEventThread::GetModelLock(), true);
             SetUpForUnit(FirstSelectedUnit());
+        }
         return;
     }
 
@@ -140,16 +164,22 @@ void ToolPath::OnLeftClick(const ToolEvent& event)
                                                                 : table.FindQuickestRoute(*m_request, route);
             if (found && route.HasPoints()) {
                 const std::vector<ZRPoint<int32_t>> points(route.GetPoints().begin(), route.GetPoints().end());
-                selection.SetRouteDisplay(ToolFactory::Get().CreatePathDisplay(points));
+                std::unique_ptr<ToolPathDisplay> display = ToolFactory::Get().CreatePathDisplay(points);
+                display->SetReachedCells(CopyReachedCells(table.GetPathCostGrid()));
                 LastTravelTime() = route.GetTravelTime(CPodFloat(speed));
+                model.Unlock();
+                selection.SetRouteDisplay(std::move(display));
                 maptools::ToolNotices().Notify(maptools::kRouteFound, this);
             } else {
+                model.Unlock();
                 platform::Beep();
             }
         }
+        model.Unlock();
         if (!IsForSelectedUnit())
             m_startPlaced = false;
     } else {
+        model.Unlock();
         selection.DropRouteDisplay();
         m_request->SetStartPoint(p);
         m_request->SetStartJoinPoint(p);

@@ -60,11 +60,15 @@ void WayPointFinder::CollectWayPoints(const ToolView* view, WayPointFinder& find
     GameAnimGameTaskHandler* orders = GameAnimGameTaskHandler::Current();
     const auto visible = [](const GameAnimTask& marker) { return marker.IsShown(); };
 
-    // 1. Other orders: the editor's plan orders. The game's own-side task
-    // markers are not held by the order display yet, so it offers none here.
+    // 1. Other orders: the editor's plan orders; in the game, while the view
+    // shows the objectives, the own side's tasks, offered while they are drawn.
     if (editor && orders)
         for (const CPtr<GameAnimTask>& marker : orders->GetOrderMarkers())
             if (marker.Get() && visible(*marker.Get()))
+                OfferMarker(finder, *marker.Get());
+    if (!editor && orders && view && view->GetObjectives())
+        for (const CPtr<GameAnimTask>& marker : orders->GetTasks())
+            if (marker.Get() && marker->IsObjectiveActive())
                 OfferMarker(finder, *marker.Get());
 
     // 2.

@@ -519,7 +519,7 @@ void FGToolsTab::ReceiveNotification(int code, KSControl* sender)
     }
 }
 
-void FGToolsTab::Update(int code, void* argument)
+void FGToolsTab::Update(int code, void*)
 {
     if (code == ToolSelections::kChangeNotice) {
         EnableUnitPaths();
@@ -530,7 +530,8 @@ void FGToolsTab::Update(int code, void* argument)
         if (tool == ToolPalette::kArrowKind)
             Reset();
     } else if (code == maptools::kRouteFound) {
-        ShowDuration(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(argument)));
+        // The notice carries the route tool; the time is the last route's.
+        ShowDuration(ToolPath::LastTravelTime().GetMinutes());
     }
 }
 

@@ -6,10 +6,12 @@
 // messages on the manual clock reaches the plan and its observers. A unit of
 // another command takes no order; an entry point laid on the river stands
 // beside it. A sent order reaches the player's plan and the battalion
-// marches toward it in the next game minutes.
+// marches toward it in the next game minutes, and the game's map view draws
+// the order's marker at the clicked point (test-output/orders-march-*.png).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "app/documents/Win32GameDocument.h"
 #include "app/orders/GamePlan.h"
 #include "app/orders/GameTask.h"
+#include "app/views/Win32GameView.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimObjectBuilder.h"
@@ -35,6 +38,8 @@
 #include "foundation/pod/PodDatabase.h"
 #include "map/Map.h"
 #include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/image.h"
 #include "platform/message.h"
 #include "platform/window.h"
 #include "scenario/model/ScenScenario.h"
@@ -503,6 +508,113 @@ TEST_F(MapOrdersThroughMessages, TheSentOrderReachesTheModelAndTheBattalionMarch
     for (int minute = 0; minute < 30; ++minute)
         ASSERT_TRUE(loop->RunMinute());
     EXPECT_LT(battalion->GetLocation().DistanceTo(goal), from.DistanceTo(goal)) << "it marched";
+}
+
+// The same game drawn by the game's own map view, over the map's pictures.
+class MapOrdersDrawn : public MapOrdersOnTheDemo {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        const std::string built = documenttest::BundledFolder();
+        fs::copy_file(built + "/Maps/Valmoro.hbp.cache", folder.path + "/Maps/Valmoro.hbp.cache");
+        fs::create_directories(folder.path + "/Graphics/Map");
+        fs::copy(built + "/Graphics/Map/Default", folder.path + "/Graphics/Map/Default", fs::copy_options::recursive);
+        MapOrdersOnTheDemo::SetUp();
+        if (GameEventThread* loop = document->GetEventThread())
+            loop->Stop();
+        document->InitialiseMapDrawing(false);
+        map = new Win32GameView();
+        document->AddView(map);
+        namespace st = platform::styles;
+        ASSERT_TRUE(platform::CreateWindowEx(*map, 0, "", st::WS_POPUP | st::WS_VISIBLE, {0, 0, 1024, 768}, nullptr, 0));
+        map->SetEdgeScrolling(false);
+        fs::create_directories(std::string(HALBERD_PROGRAM_DIR) + "/../test-output");
+    }
+    void TearDown() override
+    {
+        maptools::ResetTools();
+        ToolSelections::ReleaseInstance();
+        if (map) {
+            platform::DestroyWindow(*map);
+            delete map;
+        }
+        MapOrdersOnTheDemo::TearDown();
+    }
+    ToolEvent OnMap(const ZRPoint<int32_t>& point) const
+    {
+        ToolEvent event;
+        const int16_t zoom = map->GetScaleStep();
+        event.x = static_cast<int16_t>(point.GetX() >> zoom);
+        event.y = static_cast<int16_t>(point.GetY() >> zoom);
+        event.view = map;
+        return event;
+    }
+    platform::Image Draw(const std::string& name)
+    {
+        // As the game's tick has it redrawn.
+        map->Redraw();
+        platform::InvalidateRect(*map, nullptr, false);
+        map->WindowProc(platform::msg::Paint, 0, 0);
+        const platform::Image& picture = *platform::GetWindowBuffer(*map);
+        EXPECT_TRUE(platform::WritePngFile(
+            picture, std::string(HALBERD_PROGRAM_DIR) + "/../test-output/orders-march-" + name + ".png"));
+        return picture;
+    }
+    static int ChangedNear(const platform::Image& a, const platform::Image& b, platform::Point at, int half)
+    {
+        int changed = 0;
+        for (int y = at.y - half; y <= at.y + half; ++y)
+            for (int x = at.x - half; x <= at.x + half; ++x)
+                changed += a.GetColor(x, y) == b.GetColor(x, y) ? 0 : 1;
+        return changed;
+    }
+
+    Win32GameView* map = nullptr;
+};
+
+TEST_F(MapOrdersDrawn, TheOrdersMarkerIsDrawnAtTheClickedPointAndTheBattalionMarchesOnTheMap)
+{
+    ScenRealForce* battalion = FindBattalion();
+    ASSERT_NE(battalion, nullptr);
+    const ZRPoint<int32_t> start = battalion->GetAnimForce()->GetDisplayPosition();
+    const ZRPoint<int32_t> target(start.GetX() + 2000, start.GetY());
+    map->ZoomAndCentre(2, ZRPoint<int32_t>(start.GetX() + 1000, start.GetY()));
+    Tool().OnLeftClick(OnMap(start));
+    Tool().OnLeftSingleClick(OnMap(start));
+    ASSERT_EQ(ToolSelections::GetInstance().GetSelectedForces().size(), 1u);
+    const platform::Image before = Draw("before");
+
+    maptools::SelectNewTaskTool(kTaskMove);
+    Tool().OnLeftClick(OnMap(target));
+    GameTask* order = document->GetGamePlan()->FindTaskForForce(battalion);
+    ASSERT_NE(order, nullptr);
+    const ZRPoint<int32_t> goal = order->GetWaypoint(order->GetWaypointCount() - 1);
+    const platform::Image ordered = Draw("ordered");
+    const platform::Point at = map->MapToWindow(goal);
+    ASSERT_TRUE(at.x >= 20 && at.x < 1004 && at.y >= 20 && at.y < 748) << "the way-point is in the window";
+    EXPECT_GE(ChangedNear(before, ordered, at, 8), 20) << "the order's marker at the clicked point";
+    const platform::Point far = map->MapToWindow(ZRPoint<int32_t>(start.GetX() + 1000, start.GetY() + 6000));
+    EXPECT_EQ(ChangedNear(before, ordered, far, 8), 0) << "nothing changes away from the order";
+
+    document->SendOrders();
+    GNNetwork* session = GetGameNetwork();
+    ASSERT_NE(session, nullptr);
+    while (CPtr<GNAction> action = session->PopNextAction())
+        action->Execute();
+    GameEventThread* loop = document->GetEventThread();
+    ASSERT_NE(loop, nullptr);
+    document->SetGameRunning(true);
+    for (int minute = 0; minute < 30; ++minute) {
+        ASSERT_TRUE(loop->RunMinute());
+        platform::Message m;
+        while (platform::PeekMessage(m, true))
+            platform::DispatchMessage(m);
+    }
+    const ZRPoint<int32_t> now = battalion->GetAnimForce()->GetDisplayPosition();
+    EXPECT_LT(now.DistanceTo(goal), start.DistanceTo(goal)) << "the symbol marched toward the way-point";
+    const platform::Image marching = Draw("marching");
+    EXPECT_GE(ChangedNear(ordered, marching, map->MapToWindow(now), 6), 20) << "the symbol at its new place";
 }
 
 } // namespace

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "../../map/SightMapFixture.h"
+#include "ai/intel/FPRouteOutput.h"
 #include "ai/intel/RouteCalculation.h"
 #include "display/tools/MapTools.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "display/tools/selection/ToolView.h"
 #include "map/LineOfSightRequest.h"
+#include "map/MapPathCostGrid.h"
 #include "map/MapMovementTable.h"
 #include "platform/sound.h"
 #include "scenario/model/ScenScenario.h"
@@ -283,6 +285,35 @@ TEST_F(RouteTool, TwoClicksMakeARouteWithItsTimeAndTheNextClickStartsAgain)
     const int32_t speeds[][2] = {{1, 6}, {2, 18}, {3, 6}, {4, 18}, {5, 18}};
     for (const auto& speed : speeds)
         EXPECT_EQ(ToolPath::GetTravelSpeed(speed[0]), speed[1]) << speed[0];
+}
+
+TEST_F(RouteTool, TheRouteKeepsTheCellsOfItsOwnSearchWhenTheTableSearchesAgain)
+{
+    ToolPath& path = Make(0, 1);
+    path.OnLeftClick(SightAt(view, P(250, 550)));
+    path.OnLeftClick(SightAt(view, P(1650, 550)));
+    ASSERT_NE(Display(), nullptr);
+    const ToolReachedCells& cells = Display()->GetReachedCells();
+    ASSERT_EQ(cells.columns, 30);
+    ASSERT_EQ(cells.rows, 10);
+    EXPECT_EQ(cells.cellSize, 100);
+    EXPECT_TRUE(cells.IsReached(2, 5));
+    EXPECT_TRUE(cells.IsReached(16, 5));
+    EXPECT_FALSE(cells.IsReached(22, 5)) << "inside the fenced pool";
+    const std::vector<uint8_t> before = cells.reached;
+
+    // Another search of the same table, as the game's own would run, along
+    // the far eastern column: the grid now holds its cells, the route its own.
+    RouteCalculation other = path.GetRequest();
+    other.SetStartPoint(P(2850, 150));
+    other.SetStartJoinPoint(P(2850, 150));
+    other.SetEndPoint(P(2850, 950));
+    other.SetEndJoinPoint(P(2850, 950));
+    FPRouteOutput route;
+    ASSERT_TRUE(world->Table().FindQuickestRoute(other, route));
+    ASSERT_TRUE(world->Table().GetPathCostGrid().IsReached(28, 5));
+    EXPECT_EQ(Display()->GetReachedCells().reached, before);
+    EXPECT_FALSE(Display()->GetReachedCells().IsReached(28, 5));
 }
 
 TEST_F(RouteTool, ARouteIntoTheFencedPoolBeepsAndChangesNothing)

@@ -1,5 +1,5 @@
 // The way-points under the cursor: the plan's orders and the selected units'
-// tasks, each admitted by the filter of its task class, in the order the map
+// tasks and, while the objectives show, the side's own tasks, each admitted by the filter of its task class, in the order the map
 // stacks them; the tasks option and total staff management hide some.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 
 #include "../../app/orders/OrdersTestSupport.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
+#include "ai/scheduling/ScenPlayerPlan.h"
+#include "app/documents/ScenarioDocument.h"
 #include "app/orders/GamePlan.h"
 #include "app/orders/GameTask.h"
 #include "display/animation/GameAnimForce.h"
@@ -17,6 +19,8 @@
 #include "display/tools/selection/ToolSelections.h"
 #include "display/tools/selection/ToolView.h"
 #include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ScenCommand.h"
+#include "support/ScenarioBuilderSides.h"
 #include "support/ScenarioTestDoubles.h"
 
 using namespace orderstest;
@@ -135,6 +139,51 @@ TEST_F(WayPointFinderTest, TheFilterTheTasksOptionAndStaffManagementDecideWhatIs
     // A finished order is not.
     order->SetStatus(kTaskCompleted);
     EXPECT_EQ(KindsAt({4000, 4000}, 4), std::vector<int32_t>{});
+}
+
+TEST_F(WayPointFinderTest, TheSidesObjectivesAreFoundAsTaskMarksWhileTheyShow)
+{
+    // The player's command has received the side's scoring task on the hill.
+    CPodDatabase& db = world.Db();
+    auto* command = AddNew<ScenCommand>(db);
+    command->SetSide(world.side);
+    db.Add(human.Get());
+    human->SetCommand(command);
+    auto* received = AddNew<ScenPlayerPlan>(db);
+    received->Initialise(human.Get());
+    human->SetPlayerPlan(received);
+    document->SetupPlayers(human.Get());
+    ScenTask* hill = scentest::AddSideTask(*world.side, kTaskDefend, world.units[0], {6000, 6000},
+                                           kStart.GetMinutes(), kStart.GetMinutes(), kEnd.GetMinutes());
+    hill->SetWaypoints({{5000, 6000}, {6000, 6000}});
+    scentest::ObjectiveSetup points;
+    points.completionPoints = 50;
+    scentest::AddObjective(*world.side, *hill, points);
+    received->ReceiveOrders(0, nullptr, 0, 0, nullptr);
+    ASSERT_EQ(received->GetReceivedOrders().size(), 1u);
+    ASSERT_TRUE(world.side->IsTaskObjectiveScoring(hill));
+    ASSERT_EQ(ScenarioDocument::GetCurrent()->GetPlayerSide(), world.side);
+    handler->SyncObjectives();
+    ASSERT_EQ(handler->GetTasks().size(), 1u);
+    ASSERT_TRUE(handler->GetTasks().front()->IsObjectiveActive());
+    view.SetUnits(true);
+
+    // The tasks option off: the objectives are still found while they show.
+    view.SetTasks(false);
+    view.SetObjectives(false);
+    EXPECT_EQ(KindsAt({6000, 6000}, 4), std::vector<int32_t>{}) << "the objectives not shown";
+    view.SetObjectives(true);
+    EXPECT_EQ(KindsAt({6000, 6000}, 4), std::vector<int32_t>{ToolSelections::kTaskMark});
+    EXPECT_EQ(KindsAt({5000, 6000}, 2), std::vector<int32_t>{ToolSelections::kTaskMark});
+    EXPECT_EQ(KindsAt({6000, 6000}, 0), std::vector<int32_t>{}) << "not a plan order";
+    // Offered ahead of the plan's orders where both lie under the cursor.
+    view.SetTasks(true);
+    order->SetWaypoints({{2000, 2000}, {6000, 6000}});
+    handler->GameTaskChanged(order);
+    unitTask->RefreshWayPoints();
+    const std::vector<int32_t> stacked = KindsAt({6000, 6000}, 4);
+    ASSERT_FALSE(stacked.empty());
+    EXPECT_EQ(stacked.front(), ToolSelections::kTaskMark);
 }
 
 } // namespace

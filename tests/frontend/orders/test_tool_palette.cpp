@@ -157,7 +157,10 @@ TEST_F(ToolPaletteTest, TheSightToolLightsItsButtonOverTheTaskButtonsAndTheArrow
     maptools::SelectTool(9);
     EXPECT_TRUE(tools->GetToolButtons()[0]->IsSelected());
     EXPECT_FALSE(move->IsSelected()) << "one radio group across the tabs";
-    tools->Update(maptools::kRouteFound, reinterpret_cast<void*>(std::uintptr_t(95)));
+    // The route tool's notice carries the tool; the tab shows the route's time.
+    ToolPath route(0, 1);
+    ToolPath::LastTravelTime() = ZRDuration(95);
+    maptools::ToolNotices().Notify(maptools::kRouteFound, &route);
     EXPECT_EQ(tools->GetDurationText(), "00:01:35");
     maptools::SelectTool(1);
     EXPECT_EQ(tools->GetDurationText(), "00:00:00");

@@ -86,6 +86,20 @@ public:
     ScenSupplyEntryPoint* GetSupplyEntryPoint() const;
 };
 
+// The cells a route search reached, copied when it ended: the terrain table
+// keeps only the last search's, which may be another's by the time it is drawn.
+struct ToolReachedCells {
+    int32_t columns = 0;
+    int32_t rows = 0;
+    int32_t cellSize = 0;
+    std::vector<uint8_t> reached;  // columns x rows, row by row
+    bool IsReached(int32_t column, int32_t row) const
+    {
+        return column >= 0 && column < columns && row >= 0 && row < rows &&
+               reached[size_t(column) + size_t(row) * size_t(columns)] != 0;
+    }
+};
+
 // A computed route that the map view draws while it is held.
 class ToolPathDisplay {
 public:
@@ -93,9 +107,12 @@ public:
     explicit ToolPathDisplay(std::vector<ZRPoint<int32_t>> points) : m_points(std::move(points)) {}
     virtual ~ToolPathDisplay() = default;
     const std::vector<ZRPoint<int32_t>>& GetPoints() const { return m_points; }
+    void SetReachedCells(ToolReachedCells cells) { m_reached = std::move(cells); }
+    const ToolReachedCells& GetReachedCells() const { return m_reached; }
 
 private:
     std::vector<ZRPoint<int32_t>> m_points;
+    ToolReachedCells m_reached;
 };
 
 class ToolSelections : public ZRSubject {
