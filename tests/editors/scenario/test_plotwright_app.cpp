@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "app/documents/Win32GameDocument.h"
 #include "editors/scenario/PWFileChoiceDialogs.h"
@@ -17,6 +18,7 @@
 #include "scenario/model/ScenSide.h"
 #include "scenario/units/ScenRealForce.h"
 #include "platform/desktop.h"
+#include "platform/dialog_host.h"
 #include "platform/image.h"
 #include "platform/list_box.h"
 #include "platform/message.h"
@@ -616,6 +618,42 @@ TEST(PlotwrightApplication, TheActivatedFrameGivesTheKeyboardFocusToTheMapView)
     session.Pump();
     EXPECT_EQ(platform::GetFocus(), view);
     platform::DestroyWindow(other);
+}
+
+} // namespace
+
+namespace {
+
+// A window whose message handling fails in a way nothing inside the loop handles.
+class ThrowingWindow : public platform::Window {
+public:
+    static constexpr std::uint32_t kFail = 0x8123;
+    ThrowingWindow() : platform::Window("ThrowingWindow") {}
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override
+    {
+        if (message == kFail)
+            throw std::runtime_error("out of the loop");
+        return platform::Window::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(PlotwrightApplication, StartUpRegistersTheControlClassesAndTheLoopPassesWhatItCannotHandleOn)
+{
+    PlotwrightSession session;
+    ASSERT_TRUE(session.Start());
+    for (const char* name : {"PercentageLevelCtrl", "FPColourPickCtrl", "FPANGLECTRL"})
+        EXPECT_TRUE(platform::IsWindowClassRegistered(name)) << name;
+
+    // the harness declines it: the exception leaves the loop as it came
+    ThrowingWindow window;
+    ASSERT_TRUE(platform::CreateWindowEx(window, 0, "", 0, {0, 0, 10, 10}, nullptr, 0));
+    platform::PostMessage(window.Handle(), ThrowingWindow::kFail);
+    EXPECT_THROW(session.App()->Run(), std::runtime_error);
+    platform::DestroyWindow(window);
+
+    // a quit ends the loop with its code
+    platform::PostQuitMessage(0);
+    EXPECT_EQ(session.App()->Run(), 0);
 }
 
 } // namespace
