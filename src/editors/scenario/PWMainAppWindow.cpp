@@ -257,10 +257,8 @@ platform::MenuItemState PWMainAppWindow::GetCommandState(std::int32_t id) const
     default:
         break;
     }
-    if ((id >= 2256 && id <= 2265))
-        return {false, (id - (id >= 2261 ? 2261 : 2256)) * 5 == m_variation};
-    if (id >= 2129 && id <= 2472)
-        return {false, false}; // the set-value commands come with the unit editing
+    if (IsSetValueCommand(id))
+        return GetSetValueCommandState(id);
     if (PWApplication* application = PWApplication::GetInstance())
         return {application->IsCommandEnabled(id), false};
     return {false, false};
@@ -308,6 +306,8 @@ bool PWMainAppWindow::OnFrameCommand(int id)
         ImportForcesFromClipboard(*editor);
         return true;
     }
+    if (editor && IsSetValueCommand(id))
+        return OnSetValueCommand(id);
     if (id == plotwright::kShowEventList) {
         ToggleEventList();
         return true;

@@ -109,6 +109,11 @@ public:
     void OpenMenu(int index);
 
     int GetVariation() const { return m_variation; }
+    // The Unit and Commander menus' set-value and variation commands.
+    static bool IsSetValueCommand(int id);
+    platform::MenuItemState GetSetValueCommandState(int id) const;
+    // Sets the chosen level on every selected unit (or its commander); true when the id is one of them.
+    bool OnSetValueCommand(int id);
 
     platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
 
