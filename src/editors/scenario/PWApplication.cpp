@@ -21,6 +21,7 @@
 #include "editors/scenario/DataEditWindow.h"
 #include "editors/scenario/EventListWindow.h"
 #include "editors/scenario/ForceDataEditWindow.h"
+#include "frontend/datawindows/DragDrop.h"
 #include "display/media/CustomCtrl.h"
 #include "frontend/PercentageLevelCtrl.h"
 #include "frontend/datawindows/ColourPickCtrl.h"
@@ -328,6 +329,8 @@ void PWApplication::Attach()
 
 void PWApplication::TearDown()
 {
+    // a drag must not outlive the units it holds nor call windows that go now
+    DragDrop::InputHandler::GetInstance().CancelDrag();
     if (m_frame)
         m_frame->DetachDocument();
     m_document.reset();
@@ -337,6 +340,7 @@ bool PWApplication::CloseScenario()
 {
     if (!m_document)
         return true;
+    DragDrop::InputHandler::GetInstance().CancelDrag();
     if (m_document->IsModified()) {
         std::string title;
         m_document->Win32ScenarioDocument::GetTitle(title);
