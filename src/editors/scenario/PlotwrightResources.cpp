@@ -185,6 +185,10 @@ platform::ResourceModule MakeModule()
     module.name = "Plotwright";
     module.menus[plotwright::kNoScenarioMenu] = platform::MenuTemplate{{FileMenu(false), HelpMenu()}};
     module.menus[plotwright::kScenarioMenu] = ScenarioMenu();
+    module.menus[Win32StratMapPalette::kMenu] = platform::MenuTemplate{
+        {Popup("StratMap", {Item("Show &Terrain", Win32StratMapPalette::kShowTerrain),
+                            Item("Show &Forces", Win32StratMapPalette::kShowForces),
+                            Item("&Drag Scroll Mode", Win32StratMapPalette::kDragScroll)})}};
     module.icons[plotwright::kIcon] = platform::IconResource{&DrawEditorIcon};
     module.cursors[ForceDragObject::kCursor] = platform::CursorResource{{0, 0}, &DrawUnitDragCursor};
     AddFileChoiceTemplates(module);
