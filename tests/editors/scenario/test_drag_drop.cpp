@@ -13,6 +13,7 @@
 #include "editors/scenario/Win32PlotwrightView.h"
 #include "estab/EstabForce.h"
 #include "frontend/datawindows/DragDrop.h"
+#include "map/Map.h"
 #include "platform/desktop.h"
 #include "platform/image.h"
 #include "scenario/model/ScenScenario.h"
@@ -204,11 +205,28 @@ TEST_F(DragDropTest, ALostCaptureOrAClosedScenarioEndsTheDragTellingTheTarget)
     EXPECT_FALSE(InputHandler::GetInstance().IsDragging());
     platform::ReleaseCapture();
 
+    // a target whose window goes mid-drag is never called again
+    log.clear();
+    auto doomed = MakeTarget("doomed", true, {500, 600, 600, 700});
+    DragDrop::BeginDrag(*session.Frame()->GetSideBar(), {10, 10}, new CountedObject(released));
+    Move(Centre(*doomed));
+    doomed.reset();
+    session.Pump();
+    EXPECT_EQ(InputHandler::GetInstance().GetCurrentTarget(), nullptr);
+    Move({550, 500});
+    Up({550, 500});
+    EXPECT_EQ(log, (std::vector<std::string>{"doomed over"}));
+    EXPECT_EQ(released, 2);
+
     // Ctrl+N mid-drag: the marker goes and the unit is let go before the scenario closes
     BeginUnitDrag(unit);
     Move(Centre(*view));
     ASSERT_TRUE(view->HasMarker());
-    session.Command(plotwright::kNew);
+    platform::InjectKey(platform::vk::Control, true);
+    platform::InjectKey('N', true);
+    platform::InjectKey('N', false);
+    platform::InjectKey(platform::vk::Control, false);
+    session.Pump();
     EXPECT_FALSE(InputHandler::GetInstance().IsDragging());
     EXPECT_EQ(InputHandler::GetInstance().GetObject(), nullptr);
     ASSERT_NE(session.Document(), nullptr); // the new scenario
@@ -235,6 +253,15 @@ TEST_F(DragDropTest, TheMapViewMarksOneUnitDraggedOverItAndPlacesItOnTheDrop)
     ASSERT_TRUE(view->HasMarker());
     const ZRPoint<int32_t> marked = view->GetMarkerPoint();
     EXPECT_EQ(ScreenPixel(OutlineCorner(marked)), Inverted(plain));
+    // beyond the map's edge the marker stays on the map
+    const platform::Point corner = platform::ClientToScreen(*view, {2, platform::GetClientRect(*view).Height() - 2});
+    Move(corner);
+    ASSERT_TRUE(view->HasMarker());
+    const ZRSize<int32_t> size = view->GetMap()->GetSize();
+    EXPECT_EQ(view->GetMarkerPoint().GetX(), 0);
+    EXPECT_EQ(view->GetMarkerPoint().GetY(), size.GetY() - 1);
+    Move(centre);
+    EXPECT_EQ(view->GetMarkerPoint(), marked);
     // out of the view and back: one marker, where the mouse is
     const platform::Point bar = platform::ClientToScreen(*session.Frame()->GetSideBar(), {20, 300});
     Move(bar);

@@ -657,3 +657,34 @@ TEST(PlotwrightApplication, StartUpRegistersTheControlClassesAndTheLoopPassesWha
 }
 
 } // namespace
+
+namespace {
+
+void PressWithControl(PlotwrightSession& session, std::uint16_t key)
+{
+    platform::InjectKey(platform::vk::Control, true);
+    platform::InjectKey(key, true);
+    platform::InjectKey(key, false);
+    platform::InjectKey(platform::vk::Control, false);
+    session.Pump();
+}
+
+TEST(PlotwrightApplication, CtrlKeysRunTheFileCommandsThroughTheSharedAccelerators)
+{
+    PlotwrightSession session;
+    ASSERT_TRUE(session.Start({session.Demo()}));
+    ASSERT_NE(session.Document(), nullptr);
+    // Ctrl+S on the demo copy, which is writable: saved in place
+    ScenRealForce* unit = session.Document()->GetScenario()->GetSides()[0].Get()->GetTopForce();
+    unit->SetName("Keyed HQ");
+    ASSERT_TRUE(session.Document()->IsModified());
+    PressWithControl(session, 'S');
+    EXPECT_FALSE(session.Document()->IsModified());
+    EXPECT_TRUE(session.prompter.FileDialogsShown().empty());
+    // Ctrl+O asks for a file (cancelled here: the scenario stays)
+    PressWithControl(session, 'O');
+    ASSERT_EQ(session.prompter.FileDialogsShown().size(), 1u);
+    EXPECT_EQ(session.prompter.FileDialogsShown()[0].title, "Open Scenario");
+}
+
+} // namespace
