@@ -76,7 +76,12 @@ TEST(UnitEditingSession, UnitsPickedOnTheMapAreSetEditedSavedReopenedAndPlayed)
         view->OpenDataWindow(ToolSelectedSupplyEntryPoint(point));
         EXPECT_EQ(GetOpenSupplyDataWindows().size(), 1u);
     }
-    view->OpenDataWindow(selections.GetSelectedForces().front());
+    // a double click on the picked unit opens its window
+    for (int click = 0; click < 2; ++click) {
+        platform::InjectMouseButton(platform::MouseButton::Left, true, at);
+        platform::InjectMouseButton(platform::MouseButton::Left, false, at);
+    }
+    session.Pump();
     auto* window = dynamic_cast<ForceDataEditWindow*>(FindForceDataWindow(unit));
     ASSERT_NE(window, nullptr);
     window->SelectPage(0);
