@@ -4,6 +4,9 @@
 // closes it, asking first about unsaved changes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +25,7 @@
 #include "platform/image.h"
 #include "platform/list_box.h"
 #include "platform/message.h"
+#include "platform/system_files.h"
 #include "support/PlotwrightSession.h"
 #include "support/PodCrashSweep.h"
 #include "support/RecordingAlerts.h"
@@ -685,6 +689,54 @@ TEST(PlotwrightApplication, CtrlKeysRunTheFileCommandsThroughTheSharedAccelerato
     PressWithControl(session, 'O');
     ASSERT_EQ(session.prompter.FileDialogsShown().size(), 1u);
     EXPECT_EQ(session.prompter.FileDialogsShown()[0].title, "Open Scenario");
+}
+
+} // namespace
+
+namespace {
+
+// The scenario's file as a user without write access sees it: opening it for
+// writing is refused, so what holds for such a user is tested by any user.
+class WriteRefusingFiles : public platform::FileCalls {
+public:
+    explicit WriteRefusingFiles(std::string path) : path(std::move(path)) {}
+    int Open(const char* name, int flags, unsigned mode) override
+    {
+        if (path == name && (flags & O_ACCMODE) != O_RDONLY) {
+            errno = EACCES;
+            return -1;
+        }
+        return platform::FileCalls::Open(name, flags, mode);
+    }
+    std::string path;
+};
+
+TEST(PlotwrightApplication, AScenarioThatCannotBeWrittenOpensReadOnlyAndSaveGoesThroughSaveAs)
+{
+    PlotwrightSession session;
+    WriteRefusingFiles files(session.Demo());
+    platform::FileCalls* before = platform::SetFileCalls(&files);
+    const std::string bytes = FileBytes(session.Demo());
+    ASSERT_TRUE(session.Start({session.Demo()}));
+    ASSERT_NE(session.Document(), nullptr);
+    EXPECT_FALSE(session.Document()->IsWritable());
+    EXPECT_NE(session.Frame()->Text().find(" (Read Only)"), std::string::npos);
+
+    const std::string copy = session.Path("Scenarios/Writable.hbs");
+    session.prompter.AnswerFile(copy);
+    session.Command(plotwright::kSave);
+    ASSERT_EQ(session.prompter.FileDialogsShown().size(), 1u);
+    const platform::FileDialogRequest& request = session.prompter.FileDialogsShown()[0];
+    EXPECT_TRUE(request.save);
+    EXPECT_EQ(request.defaultExtension, ".hbs");
+    EXPECT_EQ(request.filter, "Halberd Scenarios (*.hbs)|*.hbs|All Files (*.*)|*.*||");
+    EXPECT_EQ(request.flags, platform::OFN_HIDEREADONLY | platform::OFN_OVERWRITEPROMPT | platform::OFN_NOREADONLYRETURN);
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_TRUE(session.Document()->IsWritable());
+    EXPECT_EQ(session.Frame()->Text(), "Writable - Plotwright for Halberd");
+    session.Stop();
+    platform::SetFileCalls(before);
+    EXPECT_EQ(FileBytes(session.Demo()), bytes);
 }
 
 } // namespace
