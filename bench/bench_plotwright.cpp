@@ -3,10 +3,17 @@
 // place after one unit moved, a save under another name (the validation
 // after each save included), the event list filled, and the whole demo's
 // forces exported as clipboard text and imported back, and the Allied top
-// unit's force list written to a file and read back under the side's top unit.
+// unit's force list written to a file and read back under the side's top unit;
+// at 1024 x 768, a unit dropped on the map until the view repainted, Set
+// Morale on the Allied top unit and its sub-units, and the drag marker
+// following one mouse move.
 #include <benchmark/benchmark.h>
 
+#include "display/tools/selection/ToolSelections.h"
 #include "editors/scenario/EventListWindow.h"
+#include "editors/scenario/ForceDragObject.h"
+#include "editors/scenario/Win32PlotwrightView.h"
+#include "frontend/datawindows/DragDrop.h"
 #include "editors/scenario/ForceDataText.h"
 #include "editors/scenario/ForceListImport.h"
 #include "editors/scenario/ForceListXml.h"
@@ -166,6 +173,86 @@ void BM_PlotwrightForceListImport(benchmark::State& state)
                             *session.Document()->GetEstabDatabase());
 }
 BENCHMARK(BM_PlotwrightForceListImport)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The demo open at 1024 x 768, its view and the Allied top unit.
+struct EditedView {
+    EditedView() : session()
+    {
+        platform::SetScreenSize({1024, 768});
+        session.Start({session.Demo()});
+        if (session.Document() && session.Document()->GetViewFrame())
+            view = dynamic_cast<Win32PlotwrightView*>(session.Document()->GetViewFrame()->GetView());
+        if (session.Document())
+            top = session.Document()->GetScenario()->GetSides()[0].Get()->GetTopForce();
+    }
+    platform::Point ViewPoint(int step) const
+    {
+        const platform::Rect r = platform::GetWindowRect(*view);
+        return {(r.left + r.right) / 2 + (step % 2 ? 30 : -30), (r.top + r.bottom) / 2};
+    }
+    PlotwrightSession session;
+    Win32PlotwrightView* view = nullptr;
+    ScenRealForce* top = nullptr;
+};
+
+void BM_PlotwrightDropUntilRepainted(benchmark::State& state)
+{
+    EditedView edited;
+    if (!edited.view || !edited.top) {
+        state.SkipWithError("the demo's view did not open");
+        return;
+    }
+    ScenRealForce* unit = edited.top->GetSubordinateIterator()->Get();
+    PaintMapView(edited.session);
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DragDrop::BeginDrag(*edited.session.Frame()->GetSideBar(), {10, 10}, new ForceTreeDragObject(unit));
+        const platform::Point at = edited.ViewPoint(++step);
+        platform::InjectMouseMove(at);
+        edited.session.Pump();
+        state.ResumeTiming();
+        platform::InjectMouseButton(platform::MouseButton::Left, false, at);
+        edited.session.Pump();
+        PaintMapView(edited.session);
+    }
+}
+BENCHMARK(BM_PlotwrightDropUntilRepainted)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_PlotwrightSetMoraleWithSubUnits(benchmark::State& state)
+{
+    EditedView edited;
+    if (!edited.top || !edited.top->GetAnimForce()) {
+        state.SkipWithError("no Allied top unit");
+        return;
+    }
+    ToolSelections::GetInstance().Select(ToolSelectedForce(edited.top->GetAnimForce(), 4));
+    edited.session.Command(2260); // +/- 20 %: a draw for every unit
+    int step = 0;
+    for (auto _ : state) {
+        edited.session.prompter.Answer(platform::IDYES);
+        edited.session.Command((++step % 2) ? 2245 : 2250);
+    }
+}
+BENCHMARK(BM_PlotwrightSetMoraleWithSubUnits)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_PlotwrightMarkerFollowsAMove(benchmark::State& state)
+{
+    EditedView edited;
+    if (!edited.view || !edited.top) {
+        state.SkipWithError("the demo's view did not open");
+        return;
+    }
+    PaintMapView(edited.session);
+    DragDrop::BeginDrag(*edited.session.Frame()->GetSideBar(), {10, 10}, new ForceTreeDragObject(edited.top));
+    int step = 0;
+    for (auto _ : state) {
+        platform::InjectMouseMove(edited.ViewPoint(++step));
+        edited.session.Pump();
+    }
+    DragDrop::InputHandler::GetInstance().CancelDrag();
+}
+BENCHMARK(BM_PlotwrightMarkerFollowsAMove)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
 

@@ -2,7 +2,8 @@
 // The scenario editor in a test: a program folder of its own holding copies of
 // the built establishments, maps and scenarios (the built demo is never
 // edited), the application started headless on it with the scripted prompter,
-// commands sent by id, and the desktop written to PNG.
+// commands sent by id or by keys through the accelerators, and the desktop
+// written to PNG.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -102,6 +103,9 @@ public:
                 quit = true;
                 continue;
             }
+            // keys become the frame's commands through its accelerators, as in the program's loop
+            if (application && application->PreTranslateMessage(message))
+                continue;
             platform::DispatchMessage(message);
         }
     }

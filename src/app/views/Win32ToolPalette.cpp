@@ -254,6 +254,7 @@ bool Win32ToolPalette::CreatePalette(platform::Window* parent)
 bool Win32ToolPalette::Create(platform::Window* parent, int32_t columns, int32_t rows)
 {
     namespace st = platform::styles;
+    RegisterGameResources(); // the button faces and task icons, also where no game runs
     m_game = ScenarioDocument::CurrentIsGame();
     const platform::Rect rect{0, 0, columns * kCellWidth, rows * kCellHeight};
     if (!platform::CreateWindowEx(*this, 0, "", (parent ? st::WS_CHILD : st::WS_POPUP) | st::WS_VISIBLE, rect, parent,

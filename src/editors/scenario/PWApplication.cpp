@@ -20,6 +20,11 @@
 #include "scenario/model/ScenScenario.h"
 #include "editors/scenario/DataEditWindow.h"
 #include "editors/scenario/EventListWindow.h"
+#include "editors/scenario/ForceDataEditWindow.h"
+#include "frontend/datawindows/DragDrop.h"
+#include "display/media/CustomCtrl.h"
+#include "frontend/PercentageLevelCtrl.h"
+#include "frontend/datawindows/ColourPickCtrl.h"
 #include "editors/scenario/PWFileChoiceDialogs.h"
 #include "editors/scenario/PWMainAppWindow.h"
 #include "editors/scenario/PlotwrightResources.h"
@@ -86,6 +91,11 @@ bool PWApplication::InitInstance()
     LoadAcceleratorTable(kGameAcceleratorTable); // the game's table, shared by both programs
     TestRunHarness::GetInstance().InstallExceptionDecision();
     LoadRecentFiles();
+    PercentageLevelCtrl::RegisterWindowClass();
+    ColourPickCtrl::RegisterWindowClass();
+    AngleCtrl::RegisterWindowClass();
+    // units open in the editable window wherever the editor opens one
+    SetForceDataWindowFactory(&plotwright::CreateForceDataWindow);
     std::unique_ptr<PWMainAppWindow> frame = CreateFrame();
     try {
         frame->Create(kTitle);
@@ -108,10 +118,24 @@ bool PWApplication::InitInstance()
     return true;
 }
 
+int PWApplication::Run()
+{
+    try {
+        return Win32ToolApplication::Run();
+    } catch (...) {
+        // The harness declines every exception, so it goes on to the system's
+        // handling as it would without the guard.
+        if (TestRunHarness::ShouldHandleException(0, nullptr) != 0)
+            return kHandledExceptionCode;
+        throw;
+    }
+}
+
 int PWApplication::ExitInstance()
 {
     m_document.reset();
     m_frame.reset();
+    SetForceDataWindowFactory(nullptr);
     return Win32ToolApplication::ExitInstance();
 }
 
@@ -305,6 +329,8 @@ void PWApplication::Attach()
 
 void PWApplication::TearDown()
 {
+    // a drag must not outlive the units it holds nor call windows that go now
+    DragDrop::InputHandler::GetInstance().CancelDrag();
     if (m_frame)
         m_frame->DetachDocument();
     m_document.reset();
@@ -314,6 +340,7 @@ bool PWApplication::CloseScenario()
 {
     if (!m_document)
         return true;
+    DragDrop::InputHandler::GetInstance().CancelDrag();
     if (m_document->IsModified()) {
         std::string title;
         m_document->Win32ScenarioDocument::GetTitle(title);

@@ -30,7 +30,12 @@ public:
     // from the folder the program started in.
     void SetCommandLine(const std::vector<std::string>& arguments);
 
+    // The exit code of the message loop when the harness takes an exception.
+    static constexpr int kHandledExceptionCode = 220;
+
     bool InitInstance() override;
+    // The message loop inside the test-run harness's exception guard.
+    int Run() override;
     int ExitInstance() override;
     std::string GetApplicationName() const override { return kTitle; }
 

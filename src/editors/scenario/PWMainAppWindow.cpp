@@ -54,6 +54,7 @@ PWSideBar::PWSideBar() = default;
 
 PWSideBar::~PWSideBar()
 {
+    DestroyPalettes();
     if (IsCreated())
         platform::DestroyWindow(*this);
 }
@@ -65,6 +66,48 @@ void PWSideBar::Create(ScenScenario*, CPodDatabase*, platform::Window& frame)
     platform::Rect area = platform::GetClientRect(frame);
     area.top = platform::kMenuBarHeight;
     DockInto(area);
+    try {
+        CreatePalettes();
+    } catch (...) {
+        DestroyPalettes();
+        platform::DestroyWindow(*this);
+        throw;
+    }
+}
+
+void PWSideBar::CreatePalettes()
+{
+    // the left column from the top: the overview, then the zoom palette
+    m_leftColumn += 2;
+    if (!m_stratMap)
+        m_stratMap = std::make_unique<Win32StratMapPalette>();
+    if (!m_stratMap->Create(*this, 2, m_leftColumn))
+        throw FPErr_NoStratMap();
+    m_leftColumn += Win32StratMapPalette::kHeight + 2;
+    if (!m_zoomPalette)
+        m_zoomPalette = std::make_unique<Win32MapZoomPalette>();
+    if (!m_zoomPalette->Create(*this, 2, m_leftColumn))
+        throw FPErr_NoMapZoomPalette();
+    m_leftColumn += Win32MapZoomPalette::kHeight;
+    // the right column: the tools
+    if (!m_toolPalette)
+        m_toolPalette.reset(CreateToolPalette());
+    if (!m_toolPalette->CreatePalette(this))
+        throw FPErr_NoToolPalette();
+    m_rightColumn += 2;
+    const platform::Rect tools = platform::GetWindowRect(*m_toolPalette);
+    platform::MoveWindow(*m_toolPalette, {kWidth / 2, m_rightColumn, kWidth / 2 + tools.Width(), m_rightColumn + tools.Height()},
+                         true);
+    m_rightColumn += tools.Height();
+}
+
+void PWSideBar::DestroyPalettes()
+{
+    for (platform::Window* palette : {static_cast<platform::Window*>(m_toolPalette.get()),
+                                      static_cast<platform::Window*>(m_zoomPalette.get()),
+                                      static_cast<platform::Window*>(m_stratMap.get())})
+        if (palette && palette->IsCreated())
+            platform::DestroyWindow(*palette);
 }
 
 bool PWSideBar::OnCommand(int) { return false; }
@@ -257,10 +300,8 @@ platform::MenuItemState PWMainAppWindow::GetCommandState(std::int32_t id) const
     default:
         break;
     }
-    if ((id >= 2256 && id <= 2265))
-        return {false, (id - (id >= 2261 ? 2261 : 2256)) * 5 == m_variation};
-    if (id >= 2129 && id <= 2472)
-        return {false, false}; // the set-value commands come with the unit editing
+    if (IsSetValueCommand(id))
+        return GetSetValueCommandState(id);
     if (PWApplication* application = PWApplication::GetInstance())
         return {application->IsCommandEnabled(id), false};
     return {false, false};
@@ -308,6 +349,8 @@ bool PWMainAppWindow::OnFrameCommand(int id)
         ImportForcesFromClipboard(*editor);
         return true;
     }
+    if (editor && IsSetValueCommand(id))
+        return OnSetValueCommand(id);
     if (id == plotwright::kShowEventList) {
         ToggleEventList();
         return true;

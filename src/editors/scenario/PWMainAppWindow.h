@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/views/Win32ToolPalette.h"
+#include "editors/scenario/Win32MapPalettes.h"
 #include "foundation/base/ZRException.h"
 #include "platform/dialog_bar.h"
 #include "platform/mdi.h"
@@ -33,18 +35,53 @@ public:
     FPErr_NoSideBar() : ZRException("Could not create the side bar") {}
 };
 
-// The side bar docked at the frame's left: an empty bar of 260 pixels from page 1968.
+class FPErr_NoStratMap : public ZRException {
+public:
+    FPErr_NoStratMap() : ZRException("Could not create the strat map") {}
+};
+
+class FPErr_NoMapZoomPalette : public ZRException {
+public:
+    FPErr_NoMapZoomPalette() : ZRException("Could not create the map zoom level palette") {}
+};
+
+class FPErr_NoToolPalette : public ZRException {
+public:
+    FPErr_NoToolPalette() : ZRException("Could not create the tool palette") {}
+};
+
+// The editor's tool palette: the shell's, 4 x 2 cells.
+class Win32PWToolPalette : public Win32ToolPalette {};
+
+// The side bar docked at the frame's left, 260 pixels from page 1968: the
+// strategic overview and the zoom palette in its left column, the tool
+// palette in its right one.
 class PWSideBar : public platform::DialogBar {
 public:
     static constexpr std::int32_t kWidth = 260;
     static constexpr std::int32_t kTemplate = 1968;
     PWSideBar();
     ~PWSideBar() override;
+    Win32StratMapPalette* GetStratMap() const { return m_stratMap.get(); }
+    Win32MapZoomPalette* GetZoomPalette() const { return m_zoomPalette.get(); }
+    Win32ToolPalette* GetToolPalette() const { return m_toolPalette.get(); }
+    virtual Win32ToolPalette* CreateToolPalette() { return new Win32PWToolPalette(); }
     // Throws FPErr_NoSideBar when the window cannot be made.
     void Create(ScenScenario* scenario, CPodDatabase* estabDatabase, platform::Window& frame);
     // True when the bar took the command.
     virtual bool OnCommand(int id);
     platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+
+private:
+    // The palettes go before the bar's window; each throws its error when it cannot be made.
+    void CreatePalettes();
+    void DestroyPalettes();
+
+    std::unique_ptr<Win32StratMapPalette> m_stratMap;
+    std::unique_ptr<Win32MapZoomPalette> m_zoomPalette;
+    std::unique_ptr<Win32ToolPalette> m_toolPalette;
+    std::int32_t m_leftColumn = 0;
+    std::int32_t m_rightColumn = 0;
 };
 
 // The frame's area for its child frames, grey where none covers it.
@@ -109,6 +146,11 @@ public:
     void OpenMenu(int index);
 
     int GetVariation() const { return m_variation; }
+    // The Unit and Commander menus' set-value and variation commands.
+    static bool IsSetValueCommand(int id);
+    platform::MenuItemState GetSetValueCommandState(int id) const;
+    // Sets the chosen level on every selected unit (or its commander); true when the id is one of them.
+    bool OnSetValueCommand(int id);
 
     platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
 

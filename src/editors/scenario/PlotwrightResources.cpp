@@ -1,9 +1,12 @@
 #include "editors/scenario/PlotwrightResources.h"
 
+#include "editors/scenario/ForceDragObject.h"
+
 #include "editors/scenario/PWFileChoiceDialogs.h"
 #include "editors/scenario/PWMainAppWindow.h"
 #include "editors/scenario/PWWeatherDialog.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,13 +154,43 @@ void DrawEditorIcon(platform::Image& picture, platform::Image& mask)
     maskDc.FillRect({0, 0, n, n}, platform::RGB(0, 0, 0));
 }
 
+// The unit being dragged: an arrow with a small unit box below its tip.
+void DrawUnitDragCursor(platform::Image& picture, platform::Image& mask)
+{
+    mask.Fill(platform::RGB(255, 255, 255));
+    const auto plot = [&](std::int32_t x, std::int32_t y, platform::Color c) {
+        picture.SetColor(x, y, c);
+        mask.SetColor(x, y, platform::RGB(0, 0, 0));
+    };
+    const platform::Color black = platform::RGB(0, 0, 0), white = platform::RGB(255, 255, 255);
+    // the arrow: white inside a black edge, its tip the hot spot
+    for (std::int32_t y = 0; y < 11; ++y) {
+        const std::int32_t right = std::min<std::int32_t>(y, 6);
+        for (std::int32_t x = 0; x <= right; ++x)
+            plot(x, y, x == 0 || x == right || y == 10 ? black : white);
+    }
+    // the unit box: a framed rectangle crossed corner to corner
+    const std::int32_t left = 12, top = 16, width = 16, height = 11;
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x) {
+            const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            const bool cross = x * (height - 1) / (width - 1) == y || (width - 1 - x) * (height - 1) / (width - 1) == y;
+            plot(left + x, top + y, edge || cross ? black : platform::RGB(170, 200, 235));
+        }
+}
+
 platform::ResourceModule MakeModule()
 {
     platform::ResourceModule module;
     module.name = "Plotwright";
     module.menus[plotwright::kNoScenarioMenu] = platform::MenuTemplate{{FileMenu(false), HelpMenu()}};
     module.menus[plotwright::kScenarioMenu] = ScenarioMenu();
+    module.menus[Win32StratMapPalette::kMenu] = platform::MenuTemplate{
+        {Popup("StratMap", {Item("Show &Terrain", Win32StratMapPalette::kShowTerrain),
+                            Item("Show &Forces", Win32StratMapPalette::kShowForces),
+                            Item("&Drag Scroll Mode", Win32StratMapPalette::kDragScroll)})}};
     module.icons[plotwright::kIcon] = platform::IconResource{&DrawEditorIcon};
+    module.cursors[ForceDragObject::kCursor] = platform::CursorResource{{0, 0}, &DrawUnitDragCursor};
     AddFileChoiceTemplates(module);
     AddWeatherDialogTemplate(module);
     // The side bar's page: its controls come with the side's windows.

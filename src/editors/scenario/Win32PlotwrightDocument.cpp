@@ -8,6 +8,7 @@
 
 #include "app/views/Win32ScenarioView.h"
 #include "editors/scenario/ForceDataText.h"
+#include "editors/scenario/Win32PlotwrightView.h"
 #include "foundation/base/ZRWorkingWindow.h"
 #include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodDatabase.h"
@@ -15,7 +16,7 @@
 #include "platform/desktop.h"
 #include "scenario/model/ScenarioSummary.h"
 
-Win32ScenarioView* Win32PlotwrightViewFrame::CreateView() { return new Win32ScenarioView(); }
+Win32ScenarioView* Win32PlotwrightViewFrame::CreateView() { return new Win32PlotwrightView(); }
 
 Win32PlotwrightDocument::~Win32PlotwrightDocument()
 {

@@ -27,7 +27,7 @@ public:
     FPPlotwrightInitFailedException() : ZRException("Couldn't initialise the Plotwright") {}
 };
 
-// The frame of the editor's map view.
+// The frame of the editor's map view: it holds a Win32PlotwrightView.
 class Win32PlotwrightViewFrame : public Win32ScenarioViewFrame {
 public:
     Win32ScenarioView* CreateView() override;

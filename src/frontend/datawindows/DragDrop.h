@@ -8,6 +8,7 @@
 #include "estab/Estab.h"
 #include "foundation/pod/PodPointers.h"
 #include "platform/desktop.h"
+#include "platform/window.h"
 
 namespace DragDrop {
 
@@ -44,6 +45,53 @@ public:
     // The drag ends over the target, which had taken it.
     virtual void Drop(DropRecord& record) { (void)record; }
 };
+
+// The window under the screen point (the deepest one) when it takes drops; null otherwise.
+Target* TargetAt(platform::Point screen);
+
+// The one hidden frame that holds the mouse for the length of a drag, finds the
+// target under the cursor and talks to it. It keeps its target by window
+// handle, so a target window destroyed meanwhile is never called.
+class InputHandler : public platform::Window {
+public:
+    static constexpr const char* kTitle = "Halberd Drag and Drop Handler";
+
+    static InputHandler& GetInstance();
+    ~InputHandler() override;
+
+    // Takes the object; the point is in the source's client coordinates.
+    void BeginDrag(platform::Window& source, platform::Point point, Object* object);
+    // Ends a drag without a drop: the target is told it was left, the object let go.
+    void CancelDrag();
+
+    bool IsDragging() const { return m_button != 0; }
+    int GetButton() const { return m_button; }
+    Object* GetObject() const { return m_object; }
+    // The target that last took the drag, while its window exists.
+    Target* GetCurrentTarget() const;
+
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+
+private:
+    InputHandler() : platform::Window("FrameWnd") {}
+    void OnMove(platform::Point screen);
+    void OnButtonUp(platform::Point screen);
+    void SetCurrentTarget(Target* target);
+    void ReleaseObject();
+    // Back to idle; the capture is let go unless it went already.
+    void EndDrag(bool releaseCapture);
+
+    int m_button = 0;
+    Object* m_object = nullptr;
+    platform::WindowHandle m_target{};
+    DropRecord m_record;
+};
+
+// A source starts a drag (the force tree, the establishment tree, the reinforcement grid).
+inline void BeginDrag(platform::Window& source, platform::Point point, Object* object)
+{
+    InputHandler::GetInstance().BeginDrag(source, point, object);
+}
 
 } // namespace DragDrop
 

@@ -8,7 +8,9 @@
 
 #include "editors/scenario/ForceListImport.h"
 #include "editors/scenario/ForceListXml.h"
+#include "editors/scenario/PlotwrightResources.h"
 #include "editors/scenario/ScenarioSource.h"
+#include "estab/EstabEquipment.h"
 #include "estab/EstabForce.h"
 #include "foundation/base/PodFloat.h"
 #include "platform/xml.h"
@@ -257,6 +259,79 @@ TEST_F(ForceListImportTest, RefusedFilesShowTheirBoxAndChangeNothing)
     session.prompter.Clear();
     EXPECT_FALSE(ImportForceList(nullptr, *side, *estabs));
     EXPECT_TRUE(session.prompter.Shown().empty());
+}
+
+} // namespace
+
+namespace {
+
+using UnitValues = std::vector<std::pair<std::string, std::string>>;
+
+// The values of the unit and of every unit below it, depth first.
+void CollectValues(const ScenRealForce& unit, std::vector<UnitValues>& out)
+{
+    out.push_back(Values(unit));
+    for (const ScenRealForce* sub : Subordinates(unit))
+        CollectValues(*sub, out);
+}
+
+TEST_F(ForceListImportTest, AListReadsIntoAnotherScenarioWithTheSameSideNameKeepingOnlyHoldingsWhoseIdsItKnows)
+{
+    // The list of one battalion, one of whose equipment lines names an id no establishment has.
+    std::string text = ForceListFileText(*BuildForceList(*exported, true));
+    const std::size_t line = text.find("<equipment ");
+    ASSERT_NE(line, std::string::npos);
+    const std::size_t id = text.find("Id=\"", line) + 4;
+    const std::string unknownName = ReadForceListText(
+        XmlDocument::Parse(text.substr(line, text.find("/>", line) + 2 - line))->DocumentElement(), "@Name");
+    text.replace(id, text.find('"', id) - id, "987650");
+    std::vector<UnitValues> expected;
+    CollectValues(*exported, expected);
+    const std::string path = Write("Battalion.xml", text);
+    const std::string sideName = side->GetName();
+
+    // The other scenario: the demo without that battalion, saved under its own name and reopened.
+    const_cast<ScenRealForce*>(exported)->Delete();
+    const std::string other = session.Path("Scenarios/Other.hbs");
+    session.prompter.AnswerFile(other);
+    session.Command(plotwright::kSaveAs);
+    ASSERT_TRUE(std::filesystem::exists(other));
+    session.Command(plotwright::kClose);
+    ASSERT_EQ(session.Document(), nullptr);
+    ASSERT_TRUE(session.App()->OpenScenarioFile(other));
+    ScenSide* otherSide = session.Document()->GetScenario()->GetSides()[0].Get();
+    ASSERT_EQ(std::string(otherSide->GetName()), sideName);
+    top = otherSide->GetTopForce();
+    before = Subordinates(*top).size();
+    for (const ScenRealForce* unit : Subordinates(*top))
+        ASSERT_NE(std::string(unit->GetName()), expected.front().front().second) << "the battalion is not in the other scenario";
+
+    ASSERT_TRUE(ImportForceListFile(path, *otherSide, *session.Document()->GetEstabDatabase()));
+    const ScenRealForce* added = Added();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetSide(), otherSide);
+    std::vector<UnitValues> read;
+    CollectValues(*added, read);
+    ASSERT_EQ(read.size(), expected.size());
+    // every unit below the first comes back as it was
+    for (std::size_t i = 1; i < read.size(); ++i)
+        EXPECT_EQ(read[i], expected[i]) << i;
+    // the first has every holding but the one whose id is unknown
+    const auto equipmentOf = [](const UnitValues& values) {
+        std::vector<std::string> lines;
+        for (const auto& [name, value] : values)
+            if (name == "equipment")
+                lines.push_back(value);
+        return lines;
+    };
+    std::vector<std::string> kept = equipmentOf(expected.front());
+    ASSERT_FALSE(kept.empty());
+    kept.erase(kept.begin());
+    EXPECT_EQ(equipmentOf(read.front()), kept);
+    std::vector<EquipmentCount> held;
+    added->GetEquipmentHoldings(held);
+    for (const EquipmentCount& entry : held)
+        EXPECT_NE(std::string(entry.equipment->GetName()), unknownName);
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 // a write that either replaces the file whole or leaves it as it was.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -335,6 +338,51 @@ TEST_F(ForceListExport, ATwoUnitFileIsWrittenExactlyAsCheckedByHand)
         pair->RemoveSubordinate(pair->GetSubordinates().back().Get());
     Export(*pair, true, "Two.xml");
     EXPECT_EQ(ListFileBytes(session.Path("Force Lists/Two.xml")), kTwoUnitForceList);
+}
+
+} // namespace
+
+namespace {
+
+// While it lives, files this process writes may not grow beyond the limit,
+// which holds for every user; a write past it fails instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = nullptr;
+};
+
+TEST_F(ForceListExport, AWriteThatFailsPartWayLeavesTheExistingListAsItWasAndNamesTheFile)
+{
+    const std::string path = session.Path("Force Lists/Kept.xml");
+    const std::string old = "an older force list, shorter than the new one";
+    std::ofstream(path, std::ios::binary) << old;
+    session.prompter.AnswerFile(path);
+    {
+        FileSizeLimit limit(512); // the list of the whole side is far longer
+        ExportForceList(nullptr, *top, true);
+    }
+    ASSERT_EQ(session.prompter.Shown().size(), 1u);
+    EXPECT_EQ(session.prompter.Shown()[0].caption, "Export Force List");
+    EXPECT_NE(session.prompter.Shown()[0].text.find(path), std::string::npos);
+    EXPECT_EQ(ListFileBytes(path), old);
+    // nothing of the attempt is left beside it
+    EXPECT_EQ(std::distance(fs::directory_iterator(session.Path("Force Lists")), fs::directory_iterator()), 1);
 }
 
 } // namespace

@@ -4,9 +4,13 @@
 // closes it, asking first about unsaved changes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "app/documents/Win32GameDocument.h"
 #include "editors/scenario/PWFileChoiceDialogs.h"
@@ -17,9 +21,11 @@
 #include "scenario/model/ScenSide.h"
 #include "scenario/units/ScenRealForce.h"
 #include "platform/desktop.h"
+#include "platform/dialog_host.h"
 #include "platform/image.h"
 #include "platform/list_box.h"
 #include "platform/message.h"
+#include "platform/system_files.h"
 #include "support/PlotwrightSession.h"
 #include "support/PodCrashSweep.h"
 #include "support/RecordingAlerts.h"
@@ -616,6 +622,121 @@ TEST(PlotwrightApplication, TheActivatedFrameGivesTheKeyboardFocusToTheMapView)
     session.Pump();
     EXPECT_EQ(platform::GetFocus(), view);
     platform::DestroyWindow(other);
+}
+
+} // namespace
+
+namespace {
+
+// A window whose message handling fails in a way nothing inside the loop handles.
+class ThrowingWindow : public platform::Window {
+public:
+    static constexpr std::uint32_t kFail = 0x8123;
+    ThrowingWindow() : platform::Window("ThrowingWindow") {}
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override
+    {
+        if (message == kFail)
+            throw std::runtime_error("out of the loop");
+        return platform::Window::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(PlotwrightApplication, StartUpRegistersTheControlClassesAndTheLoopPassesWhatItCannotHandleOn)
+{
+    PlotwrightSession session;
+    ASSERT_TRUE(session.Start());
+    for (const char* name : {"PercentageLevelCtrl", "FPColourPickCtrl", "FPANGLECTRL"})
+        EXPECT_TRUE(platform::IsWindowClassRegistered(name)) << name;
+
+    // the harness declines it: the exception leaves the loop as it came
+    ThrowingWindow window;
+    ASSERT_TRUE(platform::CreateWindowEx(window, 0, "", 0, {0, 0, 10, 10}, nullptr, 0));
+    platform::PostMessage(window.Handle(), ThrowingWindow::kFail);
+    EXPECT_THROW(session.App()->Run(), std::runtime_error);
+    platform::DestroyWindow(window);
+
+    // a quit ends the loop with its code
+    platform::PostQuitMessage(0);
+    EXPECT_EQ(session.App()->Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+void PressWithControl(PlotwrightSession& session, std::uint16_t key)
+{
+    platform::InjectKey(platform::vk::Control, true);
+    platform::InjectKey(key, true);
+    platform::InjectKey(key, false);
+    platform::InjectKey(platform::vk::Control, false);
+    session.Pump();
+}
+
+TEST(PlotwrightApplication, CtrlKeysRunTheFileCommandsThroughTheSharedAccelerators)
+{
+    PlotwrightSession session;
+    ASSERT_TRUE(session.Start({session.Demo()}));
+    ASSERT_NE(session.Document(), nullptr);
+    // Ctrl+S on the demo copy, which is writable: saved in place
+    ScenRealForce* unit = session.Document()->GetScenario()->GetSides()[0].Get()->GetTopForce();
+    unit->SetName("Keyed HQ");
+    ASSERT_TRUE(session.Document()->IsModified());
+    PressWithControl(session, 'S');
+    EXPECT_FALSE(session.Document()->IsModified());
+    EXPECT_TRUE(session.prompter.FileDialogsShown().empty());
+    // Ctrl+O asks for a file (cancelled here: the scenario stays)
+    PressWithControl(session, 'O');
+    ASSERT_EQ(session.prompter.FileDialogsShown().size(), 1u);
+    EXPECT_EQ(session.prompter.FileDialogsShown()[0].title, "Open Scenario");
+}
+
+} // namespace
+
+namespace {
+
+// The scenario's file as a user without write access sees it: opening it for
+// writing is refused, so what holds for such a user is tested by any user.
+class WriteRefusingFiles : public platform::FileCalls {
+public:
+    explicit WriteRefusingFiles(std::string path) : path(std::move(path)) {}
+    int Open(const char* name, int flags, unsigned mode) override
+    {
+        if (path == name && (flags & O_ACCMODE) != O_RDONLY) {
+            errno = EACCES;
+            return -1;
+        }
+        return platform::FileCalls::Open(name, flags, mode);
+    }
+    std::string path;
+};
+
+TEST(PlotwrightApplication, AScenarioThatCannotBeWrittenOpensReadOnlyAndSaveGoesThroughSaveAs)
+{
+    PlotwrightSession session;
+    WriteRefusingFiles files(session.Demo());
+    platform::FileCalls* before = platform::SetFileCalls(&files);
+    const std::string bytes = FileBytes(session.Demo());
+    ASSERT_TRUE(session.Start({session.Demo()}));
+    ASSERT_NE(session.Document(), nullptr);
+    EXPECT_FALSE(session.Document()->IsWritable());
+    EXPECT_NE(session.Frame()->Text().find(" (Read Only)"), std::string::npos);
+
+    const std::string copy = session.Path("Scenarios/Writable.hbs");
+    session.prompter.AnswerFile(copy);
+    session.Command(plotwright::kSave);
+    ASSERT_EQ(session.prompter.FileDialogsShown().size(), 1u);
+    const platform::FileDialogRequest& request = session.prompter.FileDialogsShown()[0];
+    EXPECT_TRUE(request.save);
+    EXPECT_EQ(request.defaultExtension, ".hbs");
+    EXPECT_EQ(request.filter, "Halberd Scenarios (*.hbs)|*.hbs|All Files (*.*)|*.*||");
+    EXPECT_EQ(request.flags, platform::OFN_HIDEREADONLY | platform::OFN_OVERWRITEPROMPT | platform::OFN_NOREADONLYRETURN);
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_TRUE(session.Document()->IsWritable());
+    EXPECT_EQ(session.Frame()->Text(), "Writable - Plotwright for Halberd");
+    session.Stop();
+    platform::SetFileCalls(before);
+    EXPECT_EQ(FileBytes(session.Demo()), bytes);
 }
 
 } // namespace
