@@ -279,13 +279,15 @@ private:
 
 bool ScenBaseForce::IsAncestorOf(const ScenBaseForce* force) const
 {
-    if (!force)
-        return false;
+    return force && force->IsBelowEither(this, nullptr);
+}
+
+bool ScenBaseForce::IsBelowEither(const ScenBaseForce* first, const ScenBaseForce* second) const
+{
     ChainWalkSeen seen;
-    seen.Insert(force);
-    for (const ScenBaseForce* unit = force->GetParentForce(); unit && seen.Insert(unit);
-         unit = unit->GetParentForce())
-        if (unit == this)
+    seen.Insert(this);
+    for (const ScenBaseForce* unit = GetParentForce(); unit && seen.Insert(unit); unit = unit->GetParentForce())
+        if (unit == first || unit == second)
             return true;
     return false;
 }

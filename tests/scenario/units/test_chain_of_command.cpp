@@ -108,6 +108,10 @@ TEST_F(ChainTest, WalksUpLongChainsStopAtTheLoop)
         EXPECT_EQ(bottom->IsAncestorOf(chain[size_t(kDepth - 2)]), loopTo == kDepth - 1);
         EXPECT_FALSE(bottom->IsAncestorOf(bottom));
         EXPECT_FALSE(outsider->IsAncestorOf(bottom));
+        EXPECT_TRUE(bottom->IsBelowEither(outsider, chain[3]));
+        EXPECT_TRUE(bottom->IsBelowEither(chain[40], nullptr));
+        EXPECT_FALSE(bottom->IsBelowEither(outsider, nullptr));
+        EXPECT_EQ(bottom->IsBelowEither(outsider, bottom), false);
         chain[size_t(kDepth / 2)]->SetStatus(ScenBaseForce::kStatusOnMap);
         EXPECT_EQ(bottom->GetOnMapAncestor(), chain[size_t(kDepth / 2)]);
         chain[size_t(kDepth / 2)]->SetStatus(ScenBaseForce::kStatusInactive);
