@@ -329,6 +329,8 @@ public:
     void AddSubordinate(ScenRealForce* force, bool removeFromOld);
     void RemoveSubordinate(ScenRealForce* force);
     bool IsAncestorOf(const ScenBaseForce* force) const;
+    // Whether either unit (null for none) is above this one: both ancestries in one walk.
+    bool IsBelowEither(const ScenBaseForce* first, const ScenBaseForce* second) const;
     void GetAncestry(std::vector<ScenBaseForce*>& list);
     ScenRealForce* GetOnMapAncestor() const;
     ScenRealForce* GetOnMapBaseSubordinate(bool requireHoldMission) const;

@@ -147,18 +147,29 @@ CPodFloat ScenBaseForce::GetStaffCapacity(const ScenBaseForce* asker) const
     return capacity;
 }
 
-CPodFloat ScenBaseForce::GetStaffLoadWeight(const ScenBaseForce* hq, const ScenBaseForce* unit)
+namespace {
+
+// What every weight of one headquarters' load reads of the headquarters.
+struct StaffingHQ {
+    explicit StaffingHQ(const ScenBaseForce& unit)
+        : hq(&unit), real(unit.AsReal()), parent(unit.GetParentForce()), estab(unit.GetEstabForce())
+    {
+    }
+    const ScenBaseForce* hq;
+    const ScenRealForce* real;
+    const ScenRealForce* parent;
+    const EstabForce* estab;
+};
+
+CPodFloat StaffLoadWeightOf(const StaffingHQ& staffing, const ScenBaseForce& unit)
 {
-    if (!hq || !unit)
-        return CPodFloat();
     CPodFloat w(3.0);
-    const ScenRealForce* hqParent = hq->GetParentForce();
-    if (unit->GetParentForce() == hq->AsReal())
+    if (unit.GetParentForce() == staffing.real)
         w = CPodFloat(1.0);
-    else if (hq->IsAncestorOf(unit) || (hqParent && hqParent->IsAncestorOf(unit)))
+    else if (unit.IsBelowEither(staffing.hq, staffing.parent))
         w = CPodFloat(2.0);
-    const EstabForce* hqEstab = hq->GetEstabForce();
-    const EstabForce* unitEstab = unit->GetEstabForce();
+    const EstabForce* hqEstab = staffing.estab;
+    const EstabForce* unitEstab = unit.GetEstabForce();
     // A subordinate without establishment weighs as a direct one of no echelon.
     if (!unitEstab)
         return CPodFloat(1.0);
@@ -169,10 +180,19 @@ CPodFloat ScenBaseForce::GetStaffLoadWeight(const ScenBaseForce* hq, const ScenB
             w = w / 2;
     }
     const int category = unitEstab->GetCombatClass();
-    if (category != kCategoryLine && category != kCategoryHQ)
+    if (category != ScenBaseForce::kCategoryLine && category != ScenBaseForce::kCategoryHQ)
         w = w / 2;
     Clamp(CPodFloat(0.25), w, CPodFloat(4.0));
     return w;
+}
+
+} // namespace
+
+CPodFloat ScenBaseForce::GetStaffLoadWeight(const ScenBaseForce* hq, const ScenBaseForce* unit)
+{
+    if (!hq || !unit)
+        return CPodFloat();
+    return StaffLoadWeightOf(StaffingHQ(*hq), *unit);
 }
 
 CPodFloat ScenBaseForce::GetStaffLoad() const
@@ -182,10 +202,12 @@ CPodFloat ScenBaseForce::GetStaffLoad() const
         return CPodFloat();
     const ScenForceGroup* group = real->GetOpPlanForceGroup();
     CPodFloat load;
+    // A headquarters staffing many units reads its own figures once.
+    const StaffingHQ staffing(*this);
     if (group)
         for (const ScenForceNode* child : group->GetChildren())
             if (const ScenRealForce* unit = child->GetObject())
-                load += GetStaffLoadWeight(this, unit);
+                load += StaffLoadWeightOf(staffing, *unit);
     // A player's top headquarters also staffs every order the player gives.
     const ScenHumanPlayer* player = IsTopHQ(*this) ? GetHumanPlayer() : nullptr;
     if (const ScenPlayerPlan* plan = player ? player->GetPlayerPlan() : nullptr)
@@ -193,7 +215,7 @@ CPodFloat ScenBaseForce::GetStaffLoad() const
             const ScenTask* task = entry.Get();
             const ScenRealForce* force = task ? task->GetForce() : nullptr;
             if (force && force != real)
-                load += GetStaffLoadWeight(this, force);
+                load += StaffLoadWeightOf(staffing, *force);
         }
     return load;
 }

@@ -245,29 +245,65 @@ void ScenBaseForce::RemoveSubordinate(ScenRealForce* force)
     SetChanged();
 }
 
+namespace {
+
+// The units a walk up the chain has met, to stop where a damaged file's
+// parents loop. Chains are short: the first few go in place, without the
+// allocation of a set, and only a longer chain moves them into one.
+class ChainWalkSeen {
+public:
+    // False when the unit was met before; else it is now.
+    bool Insert(const ScenBaseForce* unit)
+    {
+        if (!m_more.empty())
+            return m_more.insert(unit).second;
+        for (size_t i = 0; i < m_count; ++i)
+            if (m_first[i] == unit)
+                return false;
+        if (m_count < kInPlace) {
+            m_first[m_count++] = unit;
+            return true;
+        }
+        m_more.insert(m_first, m_first + m_count);
+        return m_more.insert(unit).second;
+    }
+
+private:
+    static constexpr size_t kInPlace = 24;
+    const ScenBaseForce* m_first[kInPlace];
+    size_t m_count = 0;
+    std::set<const ScenBaseForce*> m_more;
+};
+
+} // namespace
+
 bool ScenBaseForce::IsAncestorOf(const ScenBaseForce* force) const
 {
-    if (!force)
-        return false;
-    std::set<const ScenBaseForce*> seen{force};
-    for (const ScenBaseForce* unit = force->GetParentForce(); unit && seen.insert(unit).second;
-         unit = unit->GetParentForce())
-        if (unit == this)
+    return force && force->IsBelowEither(this, nullptr);
+}
+
+bool ScenBaseForce::IsBelowEither(const ScenBaseForce* first, const ScenBaseForce* second) const
+{
+    ChainWalkSeen seen;
+    seen.Insert(this);
+    for (const ScenBaseForce* unit = GetParentForce(); unit && seen.Insert(unit); unit = unit->GetParentForce())
+        if (unit == first || unit == second)
             return true;
     return false;
 }
 
 void ScenBaseForce::GetAncestry(std::vector<ScenBaseForce*>& list)
 {
-    std::set<const ScenBaseForce*> seen;
-    for (ScenBaseForce* unit = this; unit && seen.insert(unit).second; unit = unit->GetParentForce())
+    ChainWalkSeen seen;
+    for (ScenBaseForce* unit = this; unit && seen.Insert(unit); unit = unit->GetParentForce())
         list.push_back(unit);
 }
 
 ScenRealForce* ScenBaseForce::GetOnMapAncestor() const
 {
-    std::set<const ScenBaseForce*> seen{this};
-    for (ScenRealForce* unit = GetParentForce(); unit && seen.insert(unit).second; unit = unit->GetParentForce())
+    ChainWalkSeen seen;
+    seen.Insert(this);
+    for (ScenRealForce* unit = GetParentForce(); unit && seen.Insert(unit); unit = unit->GetParentForce())
         if (unit->IsOnMap())
             return unit;
     return nullptr;

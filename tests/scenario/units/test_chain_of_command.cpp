@@ -80,6 +80,45 @@ TEST_F(ChainTest, WalksUpSurviveCyclicParents)
     EXPECT_EQ(b->GetOnMapAncestor(), nullptr);
 }
 
+// Walks up chains longer than the few units they keep in place, straight and
+// looping back at every depth, answer as along a short chain.
+TEST_F(ChainTest, WalksUpLongChainsStopAtTheLoop)
+{
+    constexpr int kDepth = 60;
+    std::vector<ScenRealForce*> chain;
+    for (int i = 0; i < kDepth; ++i) {
+        chain.push_back(MakeBare(estab.alliedInfantry));
+        if (i > 0)
+            chain[size_t(i - 1)]->AddSubordinate(chain.back(), true);
+    }
+    ScenRealForce* bottom = chain.back();
+    ScenRealForce* outsider = MakeBare(estab.alliedInfantry);
+    for (int loopTo : {-1, 0, 5, 23, 24, 25, 40, kDepth - 1}) {
+        SCOPED_TRACE(loopTo);
+        // The top unit's parent is the unit loopTo down the chain (none for -1).
+        if (loopTo >= 0)
+            chain[size_t(loopTo)]->AddSubordinate(chain.front(), false);
+        const std::vector<ScenBaseForce*> expected(chain.rbegin(), chain.rend());
+        std::vector<ScenBaseForce*> ancestry;
+        bottom->GetAncestry(ancestry);
+        EXPECT_EQ(ancestry, expected);
+        for (int i = 0; i + 1 < kDepth; ++i)
+            EXPECT_TRUE(chain[size_t(i)]->IsAncestorOf(bottom)) << i;
+        // Only a loop back to the bottom unit makes it an ancestor of its own parent.
+        EXPECT_EQ(bottom->IsAncestorOf(chain[size_t(kDepth - 2)]), loopTo == kDepth - 1);
+        EXPECT_FALSE(bottom->IsAncestorOf(bottom));
+        EXPECT_FALSE(outsider->IsAncestorOf(bottom));
+        EXPECT_TRUE(bottom->IsBelowEither(outsider, chain[3]));
+        EXPECT_TRUE(bottom->IsBelowEither(chain[40], nullptr));
+        EXPECT_FALSE(bottom->IsBelowEither(outsider, nullptr));
+        EXPECT_EQ(bottom->IsBelowEither(outsider, bottom), false);
+        chain[size_t(kDepth / 2)]->SetStatus(ScenBaseForce::kStatusOnMap);
+        EXPECT_EQ(bottom->GetOnMapAncestor(), chain[size_t(kDepth / 2)]);
+        chain[size_t(kDepth / 2)]->SetStatus(ScenBaseForce::kStatusInactive);
+        EXPECT_EQ(bottom->GetOnMapAncestor(), nullptr);
+    }
+}
+
 TEST_F(ChainTest, CommandFlowsDownTheTreeOnceEach)
 {
     ScenRealForce* top = MakeTop(allies, estab.alliedDivisionHQ);

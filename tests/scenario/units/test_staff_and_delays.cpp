@@ -116,13 +116,15 @@ TEST_F(StaffTest, LoadWeights)
     EstabForce* support = HQType(6, 2, ScenBaseForce::kCategorySupport);
     EstabForce* platoon = HQType(7, 1, ScenBaseForce::kCategoryLine);
     EstabForce* peer = HQType(5, 4, ScenBaseForce::kCategoryLine);
-    ScenRealForce* hq = Top(battalion);
+    ScenRealForce* brigade = Top(HQType(4, 4));
+    ScenRealForce* hq = Under(brigade, battalion);
     ScenRealForce* direct = Under(hq, company);
     ScenRealForce* services = Under(hq, support);
     ScenRealForce* deep = Under(direct, platoon);
     ScenRealForce* stranger = Top(company);
     ScenRealForce* rival = Top(peer);
     ScenRealForce* stray = Top(platoon);
+    ScenRealForce* cousin = Under(Under(brigade, company), platoon);
     struct Case {
         ScenRealForce* unit;
         double weight;
@@ -134,6 +136,8 @@ TEST_F(StaffTest, LoadWeights)
         {stranger, 3.0}, // unrelated
         {rival, 4.0},    // unrelated and of the same echelon: 6, held at 4
         {stray, 1.5},    // unrelated, two echelons down
+        {cousin, 1.0},   // below the headquarters' own superior (2), two echelons down (/ 2)
+        {brigade, 4.0},  // the headquarters' superior: unrelated, an echelon up: 6, held at 4
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScenBaseForce::GetStaffLoadWeight(hq, c.unit), CPodFloat(c.weight)) << c.weight;
