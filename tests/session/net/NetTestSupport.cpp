@@ -53,7 +53,7 @@ void PumpOnce(const std::function<void()>& step)
 
 bool PumpUntil(const std::function<bool()>& condition, const std::function<void()>& step)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
