@@ -21,6 +21,7 @@
 #include "scenario/units/ScenBaseForce.h"
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/UnitActionHistory.h"
+#include "simulation/ScenMoveEvent.h"
 
 namespace {
 
@@ -248,7 +249,21 @@ void GameAnimForce::BeginMove()
     if (!m_force || m_motionState == 3 || m_motionState == 4 || !m_force->IsOnMap())
         return;
     m_motionState = m_force->GetActivityKind();
-    SetMovement(m_force->GetLocation(), m_force->GetNextLocation());
+    SetMovement(m_force->GetLocation(), NextStepPoint(*m_force));
+}
+
+ZRPoint<int32_t> GameAnimForce::NextStepPoint(const ScenBaseForce& unit)
+{
+    // The model's next location stays the unit's own while it marches (its
+    // intelligence reads it); the symbol heads for the move event's
+    // destination. The event is read as it stands in memory: looking it up in
+    // the database would tidy the database and so change the game.
+    if (unit.IsReal()) {
+        const CPodObjectHandle& event = static_cast<const ScenRealForce&>(unit).GetCurrentEventRef().GetHandle();
+        if (const auto* move = dynamic_cast<const ScenMoveEvent*>(event.GetObject()))
+            return move->GetDestination();
+    }
+    return unit.GetNextLocation();
 }
 
 void GameAnimForce::StepUpdate()

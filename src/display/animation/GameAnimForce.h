@@ -106,6 +106,9 @@ public:
     // Clears the step's progress and, unless the record is ending or has no
     // unit, re-reads the unit's activity, location and next location.
     virtual void BeginMove();
+    // Where the unit's step takes it: a move event's destination, else the
+    // unit's next location.
+    static ZRPoint<int32_t> NextStepPoint(const ScenBaseForce& unit);
 
     // The held markers of the unit's current tasks.
     const std::vector<CPtr<GameAnimTask>>& GetTasks() const { return m_tasks; }

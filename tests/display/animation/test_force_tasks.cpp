@@ -28,6 +28,7 @@
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenMoveEvent.h"
 
 namespace {
 
@@ -469,6 +470,24 @@ TEST_F(ForceTasks, TheUpdaterPutsEveryUnitAtRestWhereItStands)
     EXPECT_EQ(shown->GetDisplayPosition(), P(1150, 1050));
     EXPECT_EQ(shown->GetMotionState(), 2);
     GameAnimManager::DestroyInstance();
+}
+
+TEST_F(ForceTasks, AStepOfAMoveGlidesFromWhereTheUnitStandsToTheMovesDestination)
+{
+    GameAnimForce* anim = a->GetAnimForce();
+    CPtr<ScenMoveEvent> move(new ScenMoveEvent());
+    db->Add(move.Get());
+    move->SetDestination(P(1400, 1100));
+    a->SetCurrentEvent(move.Get());
+    anim->BeginMove();
+    EXPECT_EQ(anim->GetMovementStart(), P(1100, 1000));
+    EXPECT_EQ(anim->GetMovementEnd(), P(1400, 1100));
+    anim->SetMovementFraction(CPodFloat(0.5));
+    EXPECT_EQ(anim->GetDisplayPosition(), P(1250, 1050));
+    // Any other step stands where the unit is.
+    a->SetCurrentEvent(nullptr);
+    anim->BeginMove();
+    EXPECT_EQ(anim->GetMovementEnd(), P(1100, 1000));
 }
 
 } // namespace
