@@ -135,7 +135,8 @@ TEST(HalberdXvfbUnitGlide, AMovingUnitsSymbolShiftsBetweenTwoShotsWhileTheOthers
     }
     SaveGlideShot(first, "before");
     SaveGlideShot(second, "after");
-    ASSERT_TRUE(glided) << "no symbol of the player's moved between two shots";
+    ASSERT_TRUE(glided) << "no symbol of the player's moved between two shots"
+                        << (player.Running() ? "" : "; the program had ended");
     EXPECT_NE(from, to);
     EXPECT_GE(before.size(), 3u);
     // Most symbols stand still over three seconds: the view did not scroll.
