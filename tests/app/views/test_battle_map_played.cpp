@@ -1,10 +1,12 @@
 // The demo played as a single-player game on its game thread at speed 2 (on
 // a manual clock), its battle map drawn headless with every side's units:
 // within one minute a moving unit's symbol is drawn at three places along its
-// step, each where the step's fraction puts it. The three frames are
-// test-output/battle-map-played-1.png to -3.png.
+// step, each where the step's fraction puts it, and a unit's fire draws its
+// tracer. The frames are test-output/battle-map-played-1.png to -3.png and
+// -fire.png.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -14,6 +16,7 @@
 
 #include "BattleMapScene.h"
 #include "app/documents/GameEventThread.h"
+#include "display/animation/GameAnimEffects.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimRealForceHandler.h"
 #include "display/animation/win32/Win32GameAnimRefreshContext.h"
@@ -133,6 +136,7 @@ TEST_F(PlayedMap, AMovingSymbolIsDrawnWhereItsStepsFractionPutsIt)
         fractions.push_back(t.GetRaw());
         places.push_back(expected);
 
+        scene.view->MarkForRedraw();
         platform::InvalidateRect(*scene.view, nullptr, false);
         scene.view->WindowProc(platform::msg::Paint, 0, 0);
         const platform::Image& picture = *platform::GetWindowBuffer(*scene.view);
@@ -164,6 +168,64 @@ TEST_F(PlayedMap, AMovingSymbolIsDrawnWhereItsStepsFractionPutsIt)
     EXPECT_LT(fractions[0], fractions[1]);
     EXPECT_LT(fractions[1], fractions[2]);
     EXPECT_NE(places.front(), places.back()) << "the symbol glided";
+}
+
+// Fire during play: a tracer from a firer's symbol on the view is drawn over
+// the ground on the way to its target (test-output/battle-map-played-fire.png).
+TEST_F(PlayedMap, ATracerOfFireDuringPlayIsDrawnOnTheMap)
+{
+    namespace st = platform::styles;
+    scene.Build(st::WS_POPUP | st::WS_VISIBLE);
+    ASSERT_FALSE(HasFatalFailure());
+    ToolSelections::GetInstance().Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    scene.view->GetViewOptions().SetPerspective(1);
+    scene.document->SetGameSpeed(2);
+    GameAnimFiring* tracer = nullptr;
+    const auto findTracer = [&] {
+        for (GameAnimObject* object : GameAnimManager::GetInstance().GetObjects())
+            if (auto* firing = dynamic_cast<GameAnimFiring*>(object))
+                if (!firing->IsDead() && firing->IsShown() && firing->GetFirer() &&
+                    firing->GetProgress().GetRaw() > 0 && scene.OnView(firing->GetFirer()->GetDisplayPosition()) &&
+                    scene.OnView(firing->GetTarget()))
+                    tracer = firing;
+        return tracer != nullptr;
+    };
+    ASSERT_TRUE(PumpFor(findTracer)) << "no fire on the view within the time";
+    ThreadResourceLock lock(GameAnimManager::GetInstance().GetLock(), true);
+    // The view's buffer is painted over in place: its pixels are kept first.
+    const auto paint = [&] {
+        scene.view->MarkForRedraw();
+        platform::InvalidateRect(*scene.view, nullptr, false);
+        scene.view->WindowProc(platform::msg::Paint, 0, 0);
+        const platform::Image& buffer = *platform::GetWindowBuffer(*scene.view);
+        std::vector<platform::Color> pixels;
+        for (int y = 0; y < buffer.Height(); ++y)
+            for (int x = 0; x < buffer.Width(); ++x)
+                pixels.push_back(buffer.GetColor(x, y));
+        return pixels;
+    };
+    const std::vector<platform::Color> with = paint();
+    const std::string output = std::string(HALBERD_PROGRAM_DIR) + "/../test-output";
+    std::filesystem::create_directories(output);
+    EXPECT_TRUE(platform::WritePngFile(*platform::GetWindowBuffer(*scene.view), output + "/battle-map-played-fire.png"));
+    tracer->Hide();
+    const std::vector<platform::Color> without = paint();
+    tracer->Show();
+    // The pixels it changed lie on the way from the firer's symbol to the target.
+    const platform::Point f = scene.Screen(tracer->GetFirer()->GetDisplayPosition());
+    const platform::Point t = scene.Screen(tracer->GetTarget());
+    const int width = platform::GetWindowBuffer(*scene.view)->Width();
+    int differing = 0, astray = 0;
+    for (size_t i = 0; i < with.size(); ++i) {
+        if (with[i] == without[i])
+            continue;
+        ++differing;
+        const int x = int(i) % width, y = int(i) / width;
+        astray += x < std::min(f.x, t.x) - 3 || x > std::max(f.x, t.x) + 3 || y < std::min(f.y, t.y) - 3 ||
+                  y > std::max(f.y, t.y) + 3;
+    }
+    EXPECT_GT(differing, 10) << "the tracer's line from " << f.x << "," << f.y << " to " << t.x << "," << t.y;
+    EXPECT_EQ(astray, 0);
 }
 
 } // namespace
