@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,13 +18,18 @@
 #include "BattleMapScene.h"
 #include "app/documents/GameEventThread.h"
 #include "display/animation/GameAnimEffects.h"
+#include "display/animation/FPAnimation.h"
 #include "display/animation/GameAnimManager.h"
+#include "display/animation/win32/Win32GameAnimSequenceFactory.h"
+#include "display/media/sound/DirectSound.h"
+#include "display/media/sound/Win32DirectXSound.h"
 #include "display/animation/GameAnimRealForceHandler.h"
 #include "display/animation/win32/Win32GameAnimRefreshContext.h"
 #include "foundation/base/ZRObserver.h"
 #include "platform/clock.h"
 #include "platform/image.h"
 #include "platform/message.h"
+#include "platform/sound.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 
@@ -226,6 +232,72 @@ TEST_F(PlayedMap, ATracerOfFireDuringPlayIsDrawnOnTheMap)
     }
     EXPECT_GT(differing, 10) << "the tracer's line from " << f.x << "," << f.y << " to " << t.x << "," << t.y;
     EXPECT_EQ(astray, 0);
+}
+
+// A bombardment during play is drawn and heard: its explosions' sprites show
+// on the view and its first explosion plays a sound of the game's own set
+// (read from the headless sound log); test-output/battle-map-played-shells.png.
+TEST_F(PlayedMap, ABombardmentDuringPlayIsDrawnAndHeard)
+{
+    namespace fs = std::filesystem;
+    platform::SetSoundBackend(platform::SoundBackend::Headless);
+    ASSERT_TRUE(DirectSound::GetInstance().Create());
+    const std::string sounds = std::string(HALBERD_PROGRAM_DIR) + "/Sounds/InGame";
+    FPAnimation::SetInstance(std::make_unique<Win32DirectXAnimation>(sounds));
+    fs::create_directories(scene.folder.path + "/Graphics");
+    fs::copy(std::string(HALBERD_PROGRAM_DIR) + "/Graphics/Expl", scene.folder.path + "/Graphics/Expl",
+             fs::copy_options::recursive);
+    InstallWin32GameAnimSequenceFactory();
+    platform::TakeSoundLog();
+
+    namespace st = platform::styles;
+    scene.Build(st::WS_POPUP | st::WS_VISIBLE);
+    ASSERT_FALSE(HasFatalFailure());
+    ToolSelections::GetInstance().Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    scene.view->GetViewOptions().SetPerspective(1);
+    scene.document->SetGameSpeed(2);
+    std::vector<std::string> heard;
+    GameAnimExplosion* shell = nullptr;
+    const auto findShell = [&] {
+        for (const std::string& line : platform::TakeSoundLog())
+            if (line.rfind("play ", 0) == 0)
+                heard.push_back(line);
+        for (GameAnimObject* object : GameAnimManager::GetInstance().GetObjects())
+            if (auto* explosion = dynamic_cast<GameAnimExplosion*>(object))
+                if (!explosion->IsDead() && explosion->IsShown() && explosion->GetFrame() >= 0 &&
+                    scene.OnView(explosion->GetPoint()))
+                    shell = explosion;
+        return shell != nullptr && !heard.empty();
+    };
+    const bool found = PumpFor(findShell);
+    FPAnimation::SetInstance(nullptr);
+    ASSERT_TRUE(found) << "no bombardment on the view, or none heard";
+    EXPECT_NE(heard.front().find(sounds + "/"), std::string::npos) << heard.front();
+
+    ThreadResourceLock lock(GameAnimManager::GetInstance().GetLock(), true);
+    const auto paint = [&] {
+        scene.view->MarkForRedraw();
+        platform::InvalidateRect(*scene.view, nullptr, false);
+        scene.view->WindowProc(platform::msg::Paint, 0, 0);
+        const platform::Image& buffer = *platform::GetWindowBuffer(*scene.view);
+        std::vector<platform::Color> pixels;
+        for (int y = 0; y < buffer.Height(); ++y)
+            for (int x = 0; x < buffer.Width(); ++x)
+                pixels.push_back(buffer.GetColor(x, y));
+        return pixels;
+    };
+    const std::vector<platform::Color> with = paint();
+    const std::string output = std::string(HALBERD_PROGRAM_DIR) + "/../test-output";
+    fs::create_directories(output);
+    EXPECT_TRUE(platform::WritePngFile(*platform::GetWindowBuffer(*scene.view), output + "/battle-map-played-shells.png"));
+    shell->Hide();
+    const std::vector<platform::Color> without = paint();
+    shell->Show();
+    int differing = 0;
+    for (size_t i = 0; i < with.size(); ++i)
+        differing += with[i] != without[i] ? 1 : 0;
+    const platform::Point at = scene.Screen(shell->GetPoint());
+    EXPECT_GT(differing, 20) << "the burst at " << at.x << "," << at.y << " frame " << shell->GetFrame();
 }
 
 } // namespace
