@@ -4,7 +4,10 @@
 // blended onto the map; and on the demo scaled to a thousand units, all on a
 // 1024 x 768 view, with 200 orders and a selected HQ showing its command
 // lines: the animation's part of a frame, the minute update of the objects
-// (the orders' refresh included) and one more order added.
+// (the orders' refresh included) and one more order added. Without the orders
+// and the selection: a sub-step of all units' handlers, every unit read again
+// (RefreshAllUnits), the units alone drawn on the 1024 x 768 view; and one
+// sub-step of a bombardment with six explosions alive.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -17,15 +20,19 @@
 #include "BenchScaledGame.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "app/orders/GameTask.h"
+#include "display/animation/GameAnimEffects.h"
+#include "display/animation/GameAnimEnemyForceHandler.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimObjectVisitor.h"
+#include "display/animation/GameAnimRealForceHandler.h"
 #include "display/animation/win32/Win32GameAnimAlphaSequence.h"
 #include "display/animation/win32/Win32GameAnimRefreshContext.h"
 #include "platform/dc.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "platform/image.h"
+#include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenRealForce.h"
@@ -38,6 +45,26 @@ public:
     void StepUpdate() override {}
     void MinuteUpdate() override {}
 };
+
+// One sub-step of a bombardment and the six explosions it has set off, each
+// step on a fresh set.
+void BM_BombardmentSubStepWithSixExplosions(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameAnimManager::DestroyInstance();
+        GameAnimManager& manager = GameAnimManager::GetInstance();
+        auto* bombardment = new GameAnimBombardment(ZRPoint<int32_t>(5000, 5000), 2, 6);
+        manager.AddObject(bombardment, 512);
+        bombardment->StepUpdate();
+        for (int i = 0; i < 5; ++i)
+            manager.AddObject(new GameAnimExplosion(6, 2, bombardment->PickImpactPoint(), false), 0);
+        state.ResumeTiming();
+        manager.Update(GameAnimManager::kNotifySubStepDone, nullptr);
+    }
+    GameAnimManager::DestroyInstance();
+}
+BENCHMARK(BM_BombardmentSubStepWithSixExplosions)->Unit(benchmark::kMicrosecond);
 
 void BM_WalkOver2000Objects(benchmark::State& state)
 {
@@ -231,3 +258,73 @@ BENCHMARK(BM_AddOneMoreOrder)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();
+
+namespace {
+
+size_t CountAnimatedUnits(scaleddemo::ScaledDemoGame& game)
+{
+    size_t n = 0;
+    for (CPodClassIterator<ScenSide> it(*game.document->GetScenarioDatabase()); !it.AtEnd(); it.Next())
+        if (GameAnimRealForceHandler* units = it.Current() ? it.Current()->GetRealForceAnimHandler() : nullptr)
+            n += units->GetUnits().size();
+    return n;
+}
+
+// The same game, its thousand units counted; the orders stay.
+scaleddemo::ScaledDemoGame* ThousandUnits(benchmark::State& state)
+{
+    OrdersOnTheMap& map = MapWithOrders();
+    if (!map.IsReady() || CountAnimatedUnits(map.game) < 1000) {
+        state.SkipWithError("the scaled demo did not open with its thousand units");
+        return nullptr;
+    }
+    state.counters["units"] = double(CountAnimatedUnits(map.game));
+    return &map.game;
+}
+
+void BM_SubStepOfAllUnits(benchmark::State& state)
+{
+    if (!ThousandUnits(state))
+        return;
+    for (auto _ : state)
+        GameAnimManager::GetInstance().Update(GameAnimManager::kNotifySubStepDone, nullptr);
+}
+BENCHMARK(BM_SubStepOfAllUnits)->Unit(benchmark::kMicrosecond);
+
+void BM_RefreshAllUnits(benchmark::State& state)
+{
+    scaleddemo::ScaledDemoGame* game = ThousandUnits(state);
+    if (!game)
+        return;
+    for (auto _ : state)
+        for (CPodClassIterator<ScenSide> it(*game->document->GetScenarioDatabase()); !it.AtEnd(); it.Next())
+            if (GameAnimRealForceHandler* units = it.Current() ? it.Current()->GetRealForceAnimHandler() : nullptr)
+                units->RefreshAllUnits(true);
+}
+BENCHMARK(BM_RefreshAllUnits)->Unit(benchmark::kMillisecond);
+
+// The units alone: no orders or objectives shown, nothing selected, the real
+// units of every side.
+void BM_FrameOfAThousandUnits(benchmark::State& state)
+{
+    if (!ThousandUnits(state))
+        return;
+    ToolSelections::GetInstance().Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    platform::Image screen(1024, 768, platform::RGB(92, 120, 70));
+    platform::DeviceContext dc(screen);
+    ZRMapViewOptions options;
+    options.SetScaleStep(5);
+    options.SetTasks(false);
+    options.SetObjectives(false);
+    options.SetPerspective(1);
+    for (auto _ : state) {
+        Win32GameAnimRefreshContext context(dc, 0, 0, options);
+        GameAnimManager::GetInstance().Refresh(context);
+        benchmark::ClobberMemory();
+    }
+    if (MapWithOrders().hq)
+        ToolSelections::GetInstance().Select(ToolSelectedForce(MapWithOrders().hq->GetAnimForce(), 4));
+}
+BENCHMARK(BM_FrameOfAThousandUnits)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -577,6 +577,13 @@ bool GameTask::IsActive() const
     return m_status != kTaskCompleted && !(m_endTime < now) && m_type != kTaskHold;
 }
 
+bool GameTask::IsPending() const
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    const ZRDateTime now = scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
+    return m_modified && !(m_startTime < now) && m_type != kTaskHold;
+}
+
 void GameTask::NotifyEdited()
 {
     Notify(kNotifyEdited, this);

@@ -170,6 +170,9 @@ public:
     void MarkCommitted() { m_committed = true; }
     bool IsCommitted() const { return m_committed; }
     bool IsActive() const;
+    // Changed since the plan was last sent, not yet started and no Hold: the
+    // player's order has not reached the unit.
+    bool IsPending() const;
 
     GameAnimTask* GetAnimTask() const { return m_animTask; }
     void SetAnimTask(GameAnimTask* task) { m_animTask = task; }

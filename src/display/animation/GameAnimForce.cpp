@@ -3,16 +3,25 @@
 #include <algorithm>
 #include <optional>
 
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "app/documents/PlotwrightDocument.h"
 #include "app/documents/ScenarioDocument.h"
+#include "app/orders/GamePlan.h"
+#include "app/orders/GameTask.h"
 #include "display/animation/GameAnimGameTaskHandler.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimRefreshContext.h"
+#include "display/tools/MapTools.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "estab/EstabForce.h"
+#include "ai/scheduling/ScenMissionPlan.h"
 #include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenBaseForce.h"
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/UnitActionHistory.h"
+#include "simulation/ScenMoveEvent.h"
 
 namespace {
 
@@ -118,7 +127,68 @@ void GameAnimForce::UpdateFromUnit(ScenBaseForce& unit, bool force)
 {
     if (unit.IsDisplayChanged() && (force || unit.IsOnMap() || !ScenarioDocument::CurrentIsGame()))
         m_data.Refresh(unit);
+    if (IsSelected()) {
+        auto* real = unit.IsReal() ? static_cast<ScenRealForce*>(&unit) : nullptr;
+        if (real && real->GetCurrentTask() && (unit.IsDisplayChanged() || m_tasks.empty())) {
+            UpdateTasks();
+            m_data.UpdateSelectionData(*real);
+        }
+    } else {
+        m_tasks.clear();
+    }
     unit.SetDisplayChanged(false);
+}
+
+std::vector<ScenTask*> GameAnimForce::GetShownMissionTasks() const
+{
+    auto* real = m_force && m_force->IsReal() ? static_cast<ScenRealForce*>(m_force) : nullptr;
+    const ScenTask* current = real ? real->GetCurrentTask() : nullptr;
+    const ScenMissionPlan* mission = current ? current->GetMissionPlan() : nullptr;
+    const ScenScenario* scenario = ScenScenario::Get();
+    const ZRDateTime now = scenario ? scenario->GetCurrentTime() : ZRDateTime(0);
+    std::vector<ScenTask*> shown;
+    if (mission)
+        for (const CPodIDPtr<ScenTask>& entry : mission->GetPlanTasks()) {
+            ScenTask* task = entry.Get();
+            if (task && (task->GetStatus() == kTaskCurrent || task->GetStatus() == kTaskFuture) &&
+                task->GetType() != kTaskHold && !(task->GetEndTime() < now))
+                shown.push_back(task);
+        }
+    return shown;
+}
+
+bool GameAnimForce::HoldsOnlyShownTasks(const std::vector<ScenTask*>& shown) const
+{
+    // Only the held pointers are compared: a task the model has deleted is not read.
+    return std::all_of(m_tasks.begin(), m_tasks.end(), [&](const CPtr<GameAnimTask>& marker) {
+        return marker && std::find(shown.begin(), shown.end(), marker->GetScenTask()) != shown.end();
+    });
+}
+
+void GameAnimForce::UpdateTasks()
+{
+    const std::vector<ScenTask*> shown = GetShownMissionTasks();
+    std::erase_if(m_tasks, [&](const CPtr<GameAnimTask>& marker) {
+        return !marker || std::find(shown.begin(), shown.end(), marker->GetScenTask()) == shown.end();
+    });
+    for (ScenTask* task : shown)
+        if (std::none_of(m_tasks.begin(), m_tasks.end(),
+                         [&](const CPtr<GameAnimTask>& marker) { return marker->GetScenTask() == task; }))
+            m_tasks.emplace_back(new GameAnimTask(task, GameAnimTask::kUnitTask));
+    for (const CPtr<GameAnimTask>& marker : m_tasks)
+        marker->RefreshData();
+    SortTasks();
+    // A task's first leg starts where the unit's tasks before it end: the
+    // search looks among the markers after the index, so it walks the
+    // markers latest first.
+    std::vector<CPtr<GameAnimTask>> latestFirst(m_tasks.rbegin(), m_tasks.rend());
+    std::vector<CPtr<GameAnimTask>> preceding;
+    for (size_t i = 0; i < latestFirst.size(); ++i) {
+        GameAnimTask::FindPrecedingTasks(latestFirst, i, preceding);
+        latestFirst[i]->SetPrecedingTasks(preceding);
+    }
+    for (const CPtr<GameAnimTask>& marker : m_tasks)
+        marker->RefreshWayPoints();
 }
 
 void GameAnimForce::ResetFromUnit()
@@ -179,7 +249,21 @@ void GameAnimForce::BeginMove()
     if (!m_force || m_motionState == 3 || m_motionState == 4 || !m_force->IsOnMap())
         return;
     m_motionState = m_force->GetActivityKind();
-    SetMovement(m_force->GetLocation(), m_force->GetNextLocation());
+    SetMovement(m_force->GetLocation(), NextStepPoint(*m_force));
+}
+
+ZRPoint<int32_t> GameAnimForce::NextStepPoint(const ScenBaseForce& unit)
+{
+    // The model's next location stays the unit's own while it marches (its
+    // intelligence reads it); the symbol heads for the move event's
+    // destination. The event is read as it stands in memory: looking it up in
+    // the database would tidy the database and so change the game.
+    if (unit.IsReal()) {
+        const CPodObjectHandle& event = static_cast<const ScenRealForce&>(unit).GetCurrentEventRef().GetHandle();
+        if (const auto* move = dynamic_cast<const ScenMoveEvent*>(event.GetObject()))
+            return move->GetDestination();
+    }
+    return unit.GetNextLocation();
 }
 
 void GameAnimForce::StepUpdate()
@@ -255,8 +339,21 @@ bool GameAnimForce::MatchesFilter(const ZRMapViewOptions& options) const
                 return true;
         return false;
     }
+    case 12:
+    case 13: {
+        // Ordered units and those whose orders are not sent yet; the editor has no orders.
+        const ScenarioDocument* document = ScenarioDocument::GetCurrent();
+        if (!document || !document->IsGame())
+            return options.GetUnitFilter() == 12;
+        const GamePlan* plan = document->GetGamePlan();
+        const GameTask* task = plan ? plan->FindTaskForForce(m_force) : nullptr;
+        if (options.GetUnitFilter() == 13)
+            return task && task->IsPending();
+        if (task)
+            return !task->IsPending();
+        return plan && plan->GetGroup(GamePlan::kUnassignedGroup).Contains(m_force);
+    }
     default:
-        // 12 and 13 read the player's plan, which the plan's game tasks answer later.
         return true;
     }
 }
@@ -306,6 +403,9 @@ void GameAnimForce::DrawUnit(GameAnimRefreshContext& context)
 
 void GameAnimForce::DrawTasks(GameAnimRefreshContext& context)
 {
+    // The model may have replanned the mission since the markers were read.
+    if (!m_tasks.empty() && !HoldsOnlyShownTasks(GetShownMissionTasks()))
+        UpdateTasks();
     const std::vector<CPtr<GameAnimTask>> tasks = m_tasks;
     for (const CPtr<GameAnimTask>& task : tasks)
         task->Refresh(context);
@@ -321,8 +421,143 @@ bool GameAnimForce::Refresh(GameAnimRefreshContext& context)
 {
     if (!context.GetViewOptions().GetUnits() || IsSelected())
         return false;
+    if (ScenarioDocument::CurrentIsEditor() && m_force) {
+        // The editor's intel view shows each real unit as its side's enemy sees it.
+        const bool intelView = IsEditorIntelView();
+        if (m_force->IsReal()) {
+            if (intelView) {
+                const ScenIntelEnemyForce* intel = static_cast<ScenRealForce*>(m_force)->GetIntelForce();
+                GameAnimForce* shown = intel && intel->IsOnMap() ? intel->GetAnimForce() : nullptr;
+                if (shown && shown != this)
+                    shown->DrawUnit(context);
+                return true;
+            }
+        } else if (!intelView) {
+            return true;
+        }
+    }
     DrawUnit(context);
     return true;
+}
+
+bool GameAnimForce::IsEditorIntelView()
+{
+    const auto* editor = dynamic_cast<const PlotwrightDocument*>(ScenarioDocument::GetCurrent());
+    return editor && editor->IsEditor() && editor->GetDisplayMode();
+}
+
+namespace {
+
+ZRColor RangeColour(uint8_t red, uint8_t green, uint8_t blue)
+{
+    return ZRColor(uint32_t(red) | uint32_t(green) << 8 | uint32_t(blue) << 16);
+}
+
+// The cursor of the new-task tool the player has chosen, or 0 for another tool.
+int32_t ChosenNewTaskCursor()
+{
+    if (maptools::GetChosenToolCode() != ToolNewTask::kCode)
+        return 0;
+    const ToolState* tool = maptools::GetSavedTool() ? maptools::GetSavedTool() : maptools::GetActiveTool();
+    const auto* newTask = dynamic_cast<const ToolNewTask*>(tool);
+    return newTask ? ToolNewTask::CursorCodeOf(newTask->GetTaskType()) : 0;
+}
+
+} // namespace
+
+std::vector<GameAnimForce::RangeCircle> GameAnimForce::CollectRangeCircles(const EstabForce& type, int32_t rings,
+                                                                          int32_t quarter, bool canBombard)
+{
+    std::vector<RangeCircle> circles;
+    if (rings == 4)
+        return circles;
+    const auto add = [&](int32_t kind, int32_t value, bool plusQuarter, ZRColor colour) {
+        const int32_t radius = value != 0 && plusQuarter ? value + quarter : value;
+        if (radius != 0)
+            circles.push_back({kind, radius, colour});
+    };
+    if ((rings == 3 || rings == 0) && canBombard) {
+        add(7, type.GetMaxBombardRange(1), false, RangeColour(0, 0, 192));
+        add(6, type.GetMinBombardRange(1), false, RangeColour(0, 0, 0));
+    }
+    if (rings == 2 || rings == 0) {
+        add(2, type.GetMaxAArmRange(1), true, RangeColour(192, 0, 0));
+        add(1, type.GetAArmEffectiveRange(), true, RangeColour(160, 0, 0));
+        add(0, type.GetAArmFalloffRange(), true, RangeColour(128, 0, 0));
+    }
+    if (rings == 1 || rings == 0) {
+        add(5, type.GetMaxAPerRange(1), true, RangeColour(0, 192, 0));
+        add(4, type.GetAPerEffectiveRange(), true, RangeColour(0, 160, 0));
+        add(3, type.GetAPerFalloffRange(), true, RangeColour(0, 128, 0));
+    }
+    SortRangeCircles(circles);
+    return circles;
+}
+
+void GameAnimForce::SortRangeCircles(std::vector<RangeCircle>& circles)
+{
+    std::stable_sort(circles.begin(), circles.end(), [](const RangeCircle& a, const RangeCircle& b) {
+        return a.radius != b.radius ? a.radius > b.radius : a.kind > b.kind;
+    });
+}
+
+std::vector<int32_t> GameAnimForce::DrawnRangeRadii(const std::vector<RangeCircle>& circles, int32_t step)
+{
+    std::vector<int32_t> drawn;
+    int32_t previous = -1, previousDrawn = -1;
+    for (const RangeCircle& circle : circles) {
+        // Equal rings step inwards so that each stays visible.
+        const int32_t radius =
+            circle.radius == previous || circle.radius == previousDrawn ? previousDrawn - step : circle.radius;
+        drawn.push_back(radius);
+        previous = circle.radius;
+        previousDrawn = radius;
+    }
+    return drawn;
+}
+
+void GameAnimForce::DrawRangeDisplay(GameAnimRefreshContext& context)
+{
+    if (!m_force || !m_force->IsOnMap() || (ScenarioDocument::CurrentIsEditor() && IsEditorIntelView()))
+        return;
+    const ZRPoint<int32_t> at = GetDisplayPosition();
+    const int32_t depth = m_force->GetUnitDepth(), frontage = m_force->GetUnitFrontage();
+    // The footprint: depth along the facing, frontage across it.
+    const CPodFloat facing = m_force->GetFacing();
+    const ZRPoint<int32_t> along(ZRPolarCoord<int32_t>(facing, depth / 2));
+    const ZRPoint<int32_t> across(ZRPolarCoord<int32_t>(facing + CPodFloat(3.14159265 / 2), frontage / 2));
+    const ZRPoint<int32_t> back = at + (-along), front = at + along;
+    std::vector<GameAnimCurvePoint> outline;
+    for (const ZRPoint<int32_t>& corner : {back + across, front + across, front + (-across), back + (-across),
+                                           back + across})
+        outline.emplace_back(corner.GetX(), corner.GetY(), false);
+    context.DrawCurve(outline, RangeColour(255, 255, 255), 2);
+
+    const EstabForce* type = m_force->GetEstabForce();
+    if (!type)
+        return;
+    const int32_t quarter = (depth + frontage) / 4;
+    switch (ChosenNewTaskCursor()) {
+    case 14: // placing a bombardment
+        context.DrawCircle(at, type->GetMinBombardRange(1), RangeColour(0, 0, 0), 2);
+        context.DrawCircle(at, type->GetMaxBombardRange(1), RangeColour(0, 0, 192), 2);
+        return;
+    case 16: { // placing a fire task
+        const int32_t antiArmour = type->GetMaxAArmRange(1) + quarter;
+        const int32_t antiPersonnel = type->GetMaxAPerRange(1) + quarter;
+        context.DrawCircle(at, antiArmour, RangeColour(192, 0, 0), 2);
+        context.DrawCircle(at, antiPersonnel == antiArmour ? antiPersonnel + context.ScaleUp(1) : antiPersonnel,
+                           RangeColour(0, 192, 0), 2);
+        return;
+    }
+    default:
+        break;
+    }
+    const std::vector<RangeCircle> circles =
+        CollectRangeCircles(*type, context.GetViewOptions().GetRangeDisplay(), quarter, m_force->CanBombard());
+    const std::vector<int32_t> radii = DrawnRangeRadii(circles, context.ScaleUp(2));
+    for (size_t i = 0; i < circles.size(); ++i)
+        context.DrawCircle(at, radii[i], circles[i].colour, 2);
 }
 
 void GameAnimForce::SortTasks()
@@ -343,4 +578,16 @@ std::vector<std::vector<GameAnimWayPoint*>> GameAnimForce::GetCurrentTaskWayPoin
         tasks.push_back(std::move(points));
     }
     return tasks;
+}
+
+void GameAnimForceUpdater::Visit(GameAnimObject& object)
+{
+    if (auto* unit = dynamic_cast<GameAnimForce*>(&object))
+        unit->ResetFromUnit();
+}
+
+void GameAnimForceUpdater::RefreshAllUnits(GameAnimManager& manager)
+{
+    GameAnimForceUpdater updater;
+    manager.VisitObjects(updater);
 }

@@ -9,13 +9,17 @@
 
 #include "display/animation/GameAnimForceData.h"
 #include "display/animation/GameAnimObject.h"
+#include "display/animation/GameAnimObjectVisitor.h"
 #include "display/animation/GameAnimTask.h"
+#include "foundation/base/ZRColor.h"
 #include "foundation/base/ZRGeometry.h"
 #include "foundation/base/ZRObserver.h"
 
+class EstabForce;
 class GameAnimManager;
 class ZRMapViewOptions;
 class ScenBaseForce;
+class ScenTask;
 
 // A unit's symbol is what the player selects on the map. It hears its unit:
 // deleted it dies, out of play or off the map it leaves the selection, and a
@@ -31,6 +35,10 @@ class GameAnimForce : public GameAnimObject, public ZRObserver {
     // The markers of the unit's current mission, held only while it is selected.
     std::vector<CPtr<GameAnimTask>> m_tasks;
     std::shared_ptr<std::atomic<GameAnimForce*>> m_link = std::make_shared<std::atomic<GameAnimForce*>>(this);
+
+    // The tasks of the unit's current mission that its markers show.
+    std::vector<ScenTask*> GetShownMissionTasks() const;
+    bool HoldsOnlyShownTasks(const std::vector<ScenTask*>& shown) const;
 
 public:
     // A link to this record that may outlive it: it reads null once the record
@@ -98,12 +106,19 @@ public:
     // Clears the step's progress and, unless the record is ending or has no
     // unit, re-reads the unit's activity, location and next location.
     virtual void BeginMove();
+    // Where the unit's step takes it: a move event's destination, else the
+    // unit's next location.
+    static ZRPoint<int32_t> NextStepPoint(const ScenBaseForce& unit);
 
     // The held markers of the unit's current tasks.
     const std::vector<CPtr<GameAnimTask>>& GetTasks() const { return m_tasks; }
     void SetTasks(std::vector<CPtr<GameAnimTask>> tasks) { m_tasks = std::move(tasks); }
     // The held markers put in order of their starts.
     void SortTasks();
+    // Holds a marker for each task of the unit's current mission that runs
+    // now or later and is no Hold, drops the others, and reads them again in
+    // order of their starts, each first leg from the tasks that end before it.
+    void UpdateTasks();
     // The way-points of each held marker, the markers in their held order.
     std::vector<std::vector<GameAnimWayPoint*>> GetCurrentTaskWayPoints() const;
 
@@ -120,6 +135,26 @@ public:
     // The held markers of the unit's own tasks, and the player's orders for it.
     void DrawTasks(GameAnimRefreshContext& context);
     void DrawGameTasks(GameAnimRefreshContext& context);
+    // The selected unit's footprint and the rings of its weapons' reach: those
+    // of the task being placed with the new-task tool, else those the view's
+    // range option asks for, the largest first, equal ones stepped inwards.
+    void DrawRangeDisplay(GameAnimRefreshContext& context);
+    struct RangeCircle {
+        int32_t kind;
+        int32_t radius; // map units
+        ZRColor colour;
+    };
+    // The rings of a range option (0 all, 1 anti-personnel, 2 anti-armour,
+    // 3 bombardment, 4 none), in drawing order; q is added to fire ranges.
+    static std::vector<RangeCircle> CollectRangeCircles(const EstabForce& type, int32_t rings, int32_t quarter,
+                                                        bool canBombard);
+    // Largest first, equal radii by kind, highest first.
+    static void SortRangeCircles(std::vector<RangeCircle>& circles);
+    // The radius each sorted ring is drawn at: one equal to the ring before it,
+    // or to where that was drawn, goes the step inside it.
+    static std::vector<int32_t> DrawnRangeRadii(const std::vector<RangeCircle>& circles, int32_t step);
+    // The editor shows real units as their enemies see them.
+    static bool IsEditorIntelView();
     // The pass in which the contacts' handler is drawing: 1 while it puts the
     // markers under the symbols, 0 otherwise. Set only under the manager's lock.
     static void SetDrawPass(bool markers);
@@ -153,4 +188,12 @@ public:
     // The outline that stands for a contact whose symbol is not shown, centred
     // on the display position.
     virtual void DrawMarker(GameAnimRefreshContext& context) { (void)context; }
+};
+
+// Reads every animated unit of the manager back from its unit, at rest where
+// the unit stands: after the player changed a command's colours.
+class GameAnimForceUpdater : public GameAnimObjectVisitor {
+public:
+    void Visit(GameAnimObject& object) override;
+    static void RefreshAllUnits(GameAnimManager& manager);
 };

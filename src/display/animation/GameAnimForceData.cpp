@@ -240,14 +240,7 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
     if (real) {
         m_sightingAge = 0;
         m_confidence = CPodFloat(1.0);
-        if (const ScenVisibleThreats* threats = real->GetVisibleThreats())
-            for (const ScenUnitThreat& threat : threats->GetThreats()) {
-                const ScenIntelEnemyForce* contact = threat.GetContact();
-                GameAnimForce* picture = contact ? contact->GetAnimForce() : nullptr;
-                if (picture && contact->GetSightingAge() == 0 && threat.GetValue() > CPodFloat())
-                    m_visibleThreats.push_back(
-                        {picture->GetLink(), std::min(CPodFloat(1.0), threat.GetValue() * CPodFloat(1.3))});
-            }
+        UpdateSelectionData(*real);
         if (m_status == kStatusDestroyed || m_status == kStatusInactive)
             return;
         m_mobilityState = unit.GetMobilityState();
@@ -297,6 +290,19 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
                               task && task->GetPlanTaskType() == kPlanTaskTypeReserve);
     m_posture = PostureCode(m_activityTaskType, m_deployment);
     RefreshDetail(unit, divisor);
+}
+
+void GameAnimForceData::UpdateSelectionData(const ScenRealForce& unit)
+{
+    m_visibleThreats.clear();
+    if (const ScenVisibleThreats* threats = unit.GetVisibleThreats())
+        for (const ScenUnitThreat& threat : threats->GetThreats()) {
+            const ScenIntelEnemyForce* contact = threat.GetContact();
+            GameAnimForce* picture = contact ? contact->GetAnimForce() : nullptr;
+            if (picture && contact->GetSightingAge() == 0 && threat.GetValue() > CPodFloat())
+                m_visibleThreats.push_back(
+                    {picture->GetLink(), std::min(CPodFloat(1.0), threat.GetValue() * CPodFloat(1.3))});
+        }
 }
 
 void GameAnimForceData::BuildSummary(const std::vector<GameAnimForce*>& units)

@@ -151,6 +151,8 @@ public:
     // threat is above 0, at 1.3 times the threat, at most 1. The pictures
     // may have gone since: their links then read null.
     const std::vector<GameAnimThreat>& GetVisibleThreats() const { return m_visibleThreats; }
+    // The enemy units the real unit sees now, for its selection marks.
+    void UpdateSelectionData(const ScenRealForce& unit);
     // The tint of the symbol, or none.
     std::optional<GameAnimColourFilter> GetColourFilter() const;
 

@@ -94,6 +94,7 @@ void DrawCommandLines(GameAnimRefreshContext& context, GameAnimForce& unit)
     if (reporting)
         reporting->DrawUnit(context);
     unit.DrawUnit(context);
+    unit.DrawRangeDisplay(context);
     const ZRPoint<int32_t> at = unit.GetDisplayPosition();
     for (GameAnimForce* child : children)
         DrawPairedLine(context, child->GetDisplayPosition(), at, 0x206020u, 0x40C040u);
@@ -110,6 +111,7 @@ void DrawSupplyLines(GameAnimRefreshContext& context, GameAnimForce& unit)
 {
     const ZRMapViewOptions& options = context.GetViewOptions();
     unit.DrawUnit(context);
+    unit.DrawRangeDisplay(context);
     const auto* force = dynamic_cast<const ScenRealForce*>(unit.GetForce());
     if (!force)
         return;
@@ -138,6 +140,7 @@ void DrawSupplyLines(GameAnimRefreshContext& context, GameAnimForce& unit)
 void DrawLinesOfSight(GameAnimRefreshContext& context, GameAnimForce& unit)
 {
     unit.DrawUnit(context);
+    unit.DrawRangeDisplay(context);
     if (!unit.GetData().IsReal())
         return;
     const ZRPoint<int32_t> at = unit.GetDisplayPosition();
@@ -197,9 +200,12 @@ bool GameAnimSelections::Refresh(GameAnimRefreshContext& context)
             DrawCommandLines(context, *units.front());
         else if (single && options.GetLinkDisplay() == 1)
             DrawSupplyLines(context, *units.front());
-        else
+        else {
             for (GameAnimForce* unit : units)
                 unit->DrawUnit(context);
+            for (GameAnimForce* unit : units)
+                unit->DrawRangeDisplay(context);
+        }
         const bool small = options.GetIconSizeChoice() != 0;
         // Half the symbol and two pixels more, in map units.
         const int32_t halfWidth = ((small ? 12 : 18) / 2 + 2) << zoom;

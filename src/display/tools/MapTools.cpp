@@ -674,9 +674,12 @@ void ToolArrow::OnLeftDragEnd(const ToolEvent& event)
 void ToolArrow::DropWayPoints(const ZRSize<int32_t>& offset)
 {
     ToolSelections& selection = ToolSelections::GetInstance();
-    const std::vector<ToolSelectedObject> records = selection.GetSelectedTaskObjects();
-    for (const ToolSelectedObject& record : records) {
-        GameAnimWayPoint* point = ToolSelectedWayPoint::WayPointOf(record);
+    // Held through the commits, each of which tells the plan's watchers.
+    std::vector<CPtr<GameAnimWayPoint>> points;
+    for (const ToolSelectedObject& record : selection.GetSelectedTaskObjects())
+        if (GameAnimWayPoint* point = ToolSelectedWayPoint::WayPointOf(record))
+            points.emplace_back(point);
+    for (const CPtr<GameAnimWayPoint>& point : points) {
         GameAnimTask* marker = point ? point->GetTask() : nullptr;
         GameTask* task = marker ? marker->GetGameTask() : nullptr;
         const int index = point ? point->GetData().GetIndex() : -1;
@@ -685,7 +688,8 @@ void ToolArrow::DropWayPoints(const ZRSize<int32_t>& offset)
         ZRPoint<int32_t> to(point->GetData().GetLocation().GetX() + offset.GetX(),
                             point->GetData().GetLocation().GetY() + offset.GetY());
         ArrowClampToMap(to);
-        task->MoveWaypoint(index, to);
+        point->GetData().MoveTo(to);
+        point->GetData().CommitToTask();
     }
     if (GameDocument* game = GameDocument::GetCurrent())
         game->OnPlanChanged(false, false, false);

@@ -128,6 +128,8 @@ public:
     void SetOpPlan(ScenOpPlan* opPlan);
     ScenForceGroup* GetOpPlanForceGroup() const;
     ScenEvent* GetCurrentEvent() const;
+    // The reference itself, for readers that must not touch the database.
+    const CPodIDPtr<ScenEvent>& GetCurrentEventRef() const { return m_currentEvent; }
     // The previous event's type code becomes the activity code and the event is
     // cancelled unless it is being processed; the current event itself stays.
     void SetCurrentEvent(ScenEvent* event);
