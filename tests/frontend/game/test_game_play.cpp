@@ -32,8 +32,6 @@
 #include "display/animation/GameAnimManager.h"
 #include "display/icons/IconResources.h"
 #include "display/tools/selection/ToolSelections.h"
-#include "estab/EstabForce.h"
-#include "estab/EstabForceTypes.h"
 #include "estab/EstabRegistration.h"
 #include "foundation/base/ZRApplication.h"
 #include "foundation/base/ZRObserver.h"
@@ -61,6 +59,7 @@
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ScenRealForce.h"
 #include "session/game/GNSessionResources.h"
+#include "support/PlayersMapLog.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -204,7 +203,8 @@ TEST(GamePlay, ABattalionClickedThenMAndAClickAheadMarchesThereAndMenuQuitsTheGa
     ZRPoint<int32_t> unitStart, clickedPoint;
     platform::Point unitScreen{}, aheadScreen{};
     PlayMinuteCounter minutes;
-    std::string battalions;
+    testsupport::PlayersMapLog map;
+    platform::Point viewScreen{};
     bool paneShown = false, moveTask = false, speedLit = false, pausedAtStart = false;
     int tasksAfterClick = -1;
     int markerPixels = 0;
@@ -236,37 +236,29 @@ TEST(GamePlay, ABattalionClickedThenMAndAClickAheadMarchesThereAndMenuQuitsTheGa
         },
         idleFor(200),
         // One of the player's battalions in the fresh view, with 2 km of the view
-        // ahead of it (north, toward the enemy); its screen point from its map
-        // location through the view's transform.
+        // ahead of it (north, toward the enemy), as the run's log gives them; its
+        // screen point from its map location by the view's rule, which the view
+        // itself must agree with.
         [&]() {
             pausedAtStart = document->GetLocalSpeed() == 0;
-            Win32GameView& map = *view();
-            const platform::Rect client = platform::GetClientRect(map);
+            if (!map.Read(ReadPlayLog(log)))
+                return true;
+            const testsupport::PlayersMapLog::Battalion* chosen = map.WithRoomAhead(2000, 20);
             ScenSide* side = document->GetPlayerSide();
-            for (const CPodIDPtr<ScenRealForce>& entry : side->GetForces()) {
-                ScenRealForce* real = entry.Get();
-                GameAnimForce* force = real ? real->GetAnimForce() : nullptr;
-                const EstabForce* estab = force ? real->GetEstabForce() : nullptr;
-                if (!estab || !real->IsOnMap() || estab->GetSize() != kSizeBattalion)
-                    continue;
-                battalions += std::string(real->GetName()) + "; ";
-                const ZRPoint<int32_t> at = real->GetLocation();
-                const platform::Point here = map.MapToWindow(at);
-                const platform::Point ahead = map.MapToWindow(ZRPoint<int32_t>(at.GetX(), at.GetY() - 2000));
-                const auto inside = [&](platform::Point p) {
-                    return p.x > 20 && p.y > 20 && p.x < client.right - 20 && p.y < client.bottom - 20;
-                };
-                if (!unit && inside(here) && inside(ahead)) {
+            for (const CPodIDPtr<ScenRealForce>& entry : side->GetForces())
+                if (ScenRealForce* real = entry.Get(); chosen && real && real->GetName() == chosen->name)
                     unit = real;
-                    unitName = std::string(real->GetName());
-                    picture = force;
-                    unitStart = at;
-                    unitScreen = platform::ClientToScreen(map, here);
-                    aheadScreen = platform::ClientToScreen(map, ahead);
-                }
-            }
-            if (unit)
-                PlayerClick(unitScreen);
+            if (!unit)
+                return true;
+            unitName = chosen->name;
+            picture = unit->GetAnimForce();
+            unitStart = unit->GetLocation();
+            const auto here = map.OnScreen(chosen->x, chosen->y);
+            const auto ahead = map.OnScreen(chosen->x, chosen->y - 2000);
+            unitScreen = {here.x, here.y};
+            aheadScreen = {ahead.x, ahead.y};
+            viewScreen = platform::ClientToScreen(*view(), view()->MapToWindow(unitStart));
+            PlayerClick(unitScreen);
             return true;
         },
         // Selected, with its pane in the side bar; then M and a click ahead.
@@ -338,8 +330,10 @@ TEST(GamePlay, ABattalionClickedThenMAndAClickAheadMarchesThereAndMenuQuitsTheGa
     std::error_code ignored;
     fs::current_path(start, ignored);
 
-    ASSERT_NE(unit, nullptr) << "an allied battalion in the fresh view, 2 km from its top: " << battalions << "\n"
-                             << ReadPlayLog(log);
+    ASSERT_GE(map.zoom, 0) << "the log gives the map view\n" << ReadPlayLog(log);
+    ASSERT_NE(unit, nullptr) << "an allied battalion in the fresh view, 2 km from its top\n" << ReadPlayLog(log);
+    EXPECT_EQ(unitScreen.x, viewScreen.x) << "the logged view places the unit where the view draws it";
+    EXPECT_EQ(unitScreen.y, viewScreen.y);
     EXPECT_FALSE(game.stalled) << "the script stalled at step " << game.step;
     EXPECT_EQ(game.step, game.steps.size());
     EXPECT_EQ(code, 0);
