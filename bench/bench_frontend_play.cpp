@@ -6,10 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/documents/GameDocument.h"
+#include "app/documents/Win32ScenarioDocument.h"
 #include "app/orders/GamePlan.h"
 #include "app/orders/GameTask.h"
 #include "app/shell/CGameControl.h"
@@ -40,9 +42,21 @@
 
 namespace {
 
+// The built program folder's entries linked into a folder of the benchmark's
+// own, where the game writes its preferences.
 class BenchProgramServices : public ZRApplicationServices {
 public:
-    std::string GetProgramFilePath() override { return std::string(HALBERD_PROGRAM_DIR) + "/Halberd"; }
+    void LinkInto(const std::string& into)
+    {
+        namespace fs = std::filesystem;
+        folder = into + "/program";
+        fs::create_directories(folder);
+        for (const fs::directory_entry& entry : fs::directory_iterator(HALBERD_PROGRAM_DIR))
+            if (entry.path().filename() != CGameControl::kPreferencesFile)
+                fs::create_symlink(entry.path(), fs::path(folder) / entry.path().filename());
+    }
+    std::string GetProgramFilePath() override { return folder + "/Halberd"; }
+    std::string folder;
 };
 
 void BenchClick(platform::Point screen)
@@ -73,7 +87,9 @@ struct PlayedDemo {
                                                             ";minutes=600;human=1;seed=3;log=" + folder.path +
                                                             "/run.log"))
             return;
+        services.LinkInto(folder.path);
         ZRApplication::SetServices(&services);
+        Win32ScenarioDocument::SetProgramFolder(services.folder);
         application.SetHeadless(true);
         if (!application.InitInstance())
             return;
@@ -88,6 +104,9 @@ struct PlayedDemo {
         if (!closed)
             application.ExitInstance();
         closed = true;
+        // Nothing of the player's is kept: the profile is not written into the
+        // folder once it has gone.
+        platform::GetApplicationProfile().SetPath("");
         ZRApplication::SetServices(nullptr);
         platform::SetClock(nullptr);
     }

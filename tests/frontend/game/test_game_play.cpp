@@ -66,10 +66,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The program file's place: the start-up works in the built program folder.
+// The program's folder: the built one's entries linked into a folder of the
+// test's own, where the game writes its preferences as it does beside itself.
 class PlayProgramServices : public ZRApplicationServices {
 public:
-    std::string GetProgramFilePath() override { return std::string(HALBERD_PROGRAM_DIR) + "/Halberd"; }
+    explicit PlayProgramServices(const std::string& into) : folder(into + "/program")
+    {
+        fs::create_directories(folder);
+        for (const fs::directory_entry& entry : fs::directory_iterator(HALBERD_PROGRAM_DIR))
+            if (entry.path().filename() != CGameControl::kPreferencesFile)
+                fs::create_symlink(entry.path(), fs::path(folder) / entry.path().filename());
+    }
+    std::string GetProgramFilePath() override { return folder + "/Halberd"; }
+    std::string folder;
 };
 
 // Counts the game minutes the document completes.
@@ -185,11 +194,11 @@ TEST(GamePlay, ABattalionClickedThenMAndAClickAheadMarchesThereAndMenuQuitsTheGa
     FGGameWindow::SetAutoSaveFolder(folder.path);
     const std::string log = folder.path + "/run.log";
     TestRunHarness& harness = TestRunHarness::GetInstance();
-    ASSERT_TRUE(harness.ConfigureTestRun("scenario=" + std::string(HALBERD_PROGRAM_DIR) +
+    PlayProgramServices services(folder.path);
+    ASSERT_TRUE(harness.ConfigureTestRun("scenario=" + services.folder +
                                          "/Scenarios/Valmoro.hbs;minutes=600;human=1;seed=3;log=" + log));
-    PlayProgramServices services;
     ZRApplication::SetServices(&services);
-    Win32ScenarioDocument::SetProgramFolder(HALBERD_PROGRAM_DIR);
+    Win32ScenarioDocument::SetProgramFolder(services.folder);
 
     ScriptedPlayGame game(clock);
     game.SetHeadless(true);
