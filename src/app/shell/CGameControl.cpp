@@ -16,6 +16,8 @@
 #include "app/testing/TestRunHarness.h"
 #include "app/views/Win32GameView.h"
 #include "display/animation/FPAnimation.h"
+#include "estab/EstabForce.h"
+#include "estab/EstabForceTypes.h"
 #include "foundation/base/ZRApplication.h"
 #include "foundation/base/ZRException.h"
 #include "foundation/base/ZRMapViewOptions.h"
@@ -186,6 +188,39 @@ private:
     bool m_finished = false;
 };
 
+namespace {
+
+// What a script playing the run needs to find the player's units on the
+// screen: the fresh map view's zoom, scroll, the screen point of its map
+// pixel (0, 0) and its client rect on the screen, and where the player's
+// battalions stand. A map point (x, y)
+// shows at ((x >> zoom) + originX, (y >> zoom) + originY).
+void LogPlayersMap(FGGameWindow& window, GameDocument& document)
+{
+    TestRunHarness& harness = TestRunHarness::GetInstance();
+    if (Win32GameView* view = window.GetView()) {
+        const platform::Point origin = platform::ClientToScreen(*view, view->GetMapOrigin());
+        const platform::Rect client = platform::GetClientRect(*view);
+        const platform::Point topLeft = platform::ClientToScreen(*view, {client.left, client.top});
+        const platform::Point bottomRight = platform::ClientToScreen(*view, {client.right, client.bottom});
+        harness.LogLine() << "The map view shows zoom " << view->GetZoom() << ", scroll "
+                          << view->GetScrollPosition().GetX() << "," << view->GetScrollPosition().GetY()
+                          << ", its map origin at screen " << origin.x << "," << origin.y << ", its client "
+                          << topLeft.x << "," << topLeft.y << " to " << bottomRight.x << "," << bottomRight.y
+                          << std::endl;
+    }
+    if (const ScenSide* side = document.GetPlayerSide())
+        for (const CPodIDPtr<ScenRealForce>& entry : side->GetForces()) {
+            const ScenRealForce* unit = entry.Get();
+            const EstabForce* estab = unit ? unit->GetEstabForce() : nullptr;
+            if (estab && unit->IsOnMap() && estab->GetSize() == kSizeBattalion)
+                harness.LogLine() << "Battalion " << unit->GetName() << " at " << unit->GetLocation().GetX() << ","
+                                  << unit->GetLocation().GetY() << std::endl;
+        }
+}
+
+} // namespace
+
 CGameControl::CGameControl() : platform::Window("HalberdGameControl") { g_instance = this; }
 
 CGameControl::~CGameControl()
@@ -308,6 +343,8 @@ void CGameControl::StartGame()
         if (harness.IsTestRunActive()) {
             if (ScenScenario* scenario = document->GetScenario())
                 harness.LogLine() << "The game window shows " << scenario->GetDisplayName() << std::endl;
+            if (harness.GetSettings().human)
+                LogPlayersMap(*window, *document);
             m_testRun = std::make_unique<TestRunProgress>(*this, *document);
         }
     } catch (const ZRException& failure) {

@@ -1,6 +1,7 @@
 // The demo played on a real X server of 1024 x 768, in a test run that the
-// player drives: a click selects one of his units and shows its pane, M takes
-// the Move order, a click north of the river lays it there, Shift with a click
+// player drives: a click on one of his battalions, at its map location as the
+// run's log gives it and the fresh view places it, selects it and shows its
+// pane, M takes the Move order, a click 2 km ahead lays it there, Shift with a click
 // on the fourth speed button runs the clock at the fastest speed, the unit
 // marches toward its way-point, and after a game hour Menu and "Quit Halberd"
 // end the program with exit code 0. The screenshots are
@@ -21,6 +22,7 @@
 // The program's headers before the X server's, whose macros would rewrite them.
 #include "platform/image.h"
 #include "programs/halberd/xvfb/ProgramPlayer.h"
+#include "support/PlayersMapLog.h"
 #endif
 
 #ifdef HALBERD_XVFB
@@ -73,7 +75,7 @@ public:
 } // namespace
 #endif
 
-TEST(HalberdXvfbGiveOrder, AClickTheMoveKeyAndAClickAcrossTheRiverSendTheUnitThereAndMenuQuitsTheGame)
+TEST(HalberdXvfbGiveOrder, AClickOnABattalionTheMoveKeyAndAClickAheadSendItThereAndMenuQuitsTheGame)
 {
 #ifndef HALBERD_XVFB
     GTEST_SKIP() << "Xvfb or XTest is not installed";
@@ -88,31 +90,35 @@ TEST(HalberdXvfbGiveOrder, AClickTheMoveKeyAndAClickAcrossTheRiverSendTheUnitThe
     ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {},
                              {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;human=1;seed=3;log=run.log"}));
 
-    // The view opens on the player's units, south of the river; the one
-    // taken is the first allied strip from the top near the western bridge
-    // (about 505, 380 on the fresh view), so that its road north is short.
-    int ux = -1, uy = -1;
-    const auto findUnit = [&](const Image& s) {
-        ux = uy = -1;
-        for (int y = 385; y < 440 && ux < 0; ++y)
-            for (int x = 460; x < 540 && ux < 0; ++x)
-                if (xvfbtest::Rgb(s, x, y) == xvfbtest::kAlliedUnitStrip) {
-                    ux = x;
-                    uy = y;
-                }
-        return ux >= 0;
+    // The view opens on the player's units, south of the river. The log gives
+    // the fresh view and the player's battalions: the one taken is the first
+    // with 2 km of the view north of it, its screen point from its map
+    // location by the view's rule.
+    const fs::path log = program.path / "run.log";
+    testsupport::PlayersMapLog map;
+    for (int i = 0; i < 240 && !map.Read(ReadOrderLog(log)); ++i)
+        player.Pause(250);
+    ASSERT_GE(map.zoom, 0) << "the log gives the map view\n" << ReadOrderLog(log);
+    const testsupport::PlayersMapLog::Battalion* battalion = map.WithRoomAhead(2000, 20);
+    ASSERT_NE(battalion, nullptr) << "a battalion with room ahead\n" << ReadOrderLog(log);
+    const int ux = map.OnScreen(battalion->x, battalion->y).x, uy = map.OnScreen(battalion->x, battalion->y).y;
+    // Its symbol's strip shows round that point once the map is drawn.
+    const auto unitShows = [&](const Image& s) {
+        for (int py = uy - 16; py <= uy + 16; ++py)
+            for (int px = ux - 16; px <= ux + 16; ++px)
+                if (xvfbtest::Rgb(s, px, py) == xvfbtest::kAlliedUnitStrip)
+                    return true;
+        return false;
     };
-    if (!player.WaitFor(findUnit, 60)) {
+    if (!player.WaitFor(unitShows, 60)) {
         SaveOrderShot(player.Shot(), "no-units");
-        FAIL() << "the player's units show";
+        FAIL() << battalion->name << " shows at " << ux << "," << uy;
     }
     player.Pause(3000);
     player.Move(700, 700);
     player.Pause(500);
     const Image before = player.Shot();
-    ASSERT_TRUE(findUnit(before));
     SaveOrderShot(before, "before");
-    const fs::path log = program.path / "run.log";
     EXPECT_EQ(ReadOrderLog(log).find("Plan sent with "), std::string::npos) << "the game waits for the player";
 
     // The unit pane's header in the side bar: the side bar's frame is 3
@@ -134,8 +140,9 @@ TEST(HalberdXvfbGiveOrder, AClickTheMoveKeyAndAClickAcrossTheRiverSendTheUnitThe
     EXPECT_NE(xvfbtest::Rgb(selected, header.left, header.top), xvfbtest::Rgb(before, header.left, header.top))
         << "the name field's sunken edge";
 
-    // M, then a click on the ground just north of the bridge.
-    const int tx = 505, ty = 352;
+    // M, then a click 2 km north of it.
+    const int tx = map.OnScreen(battalion->x, battalion->y - 2000).x;
+    const int ty = map.OnScreen(battalion->x, battalion->y - 2000).y;
     player.Move(tx, ty);
     player.Key(XK_m, true);
     player.Key(XK_m, false);
@@ -237,6 +244,8 @@ TEST(HalberdXvfbGiveOrder, AClickTheMoveKeyAndAClickAcrossTheRiverSendTheUnitThe
     std::smatch order;
     ASSERT_TRUE(std::regex_search(text, order, std::regex("Order for (.+) at (-?\\d+),(-?\\d+) to (-?\\d+),(-?\\d+)\n")))
         << text;
+    EXPECT_EQ(order[1], battalion->name) << "the order is the clicked battalion's";
+    EXPECT_NE(text.find("Plan sent with 1 orders"), std::string::npos) << text;
     EXPECT_NE(text.find("Test run passed"), std::string::npos) << text;
     // The unit's name may hold any sign, so it is found as it stands.
     const std::string needle = "Ordered unit " + std::string(order[1]) + " at ";
