@@ -15,6 +15,12 @@
 #include "scenario/units/ScenBaseForce.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "frontend/datawindows/ForceDataWindow.h"
+#include "frontend/datawindows/TaskDataWindow.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "ai/scheduling/ScenPlayerPlan.h"
+#include "app/documents/GameDocument.h"
+#include "app/orders/GameTask.h"
+#include "display/animation/GameAnimTask.h"
 #include "foundation/base/Thread.h"
 #include "foundation/base/ZRApplication.h"
 #include "platform/Profile.h"
@@ -160,6 +166,23 @@ void Win32GameView::ShowCurrentReport()
 
 void Win32GameView::OpenDataWindow(const ToolSelectedObject& object)
 {
+    if (object.GetKind() == 14) {
+        // The game's way-points are the player's own orders, which his plan
+        // holds rather than his side's task list, and no side is selected.
+        const GameAnimWayPoint* wayPoint = ToolSelectedWayPoint::WayPointOf(object);
+        const GameAnimTask* marker = wayPoint ? wayPoint->GetTask() : nullptr;
+        const GameTask* gameTask = marker ? marker->GetGameTask() : nullptr;
+        const GameDocument* game = GameDocument::GetCurrent();
+        ScenHumanPlayer* player = game ? game->GetHumanPlayer() : nullptr;
+        ScenPlayerPlan* plan = player ? player->GetPlayerPlan() : nullptr;
+        if (ScenTask* order = gameTask && plan ? plan->FindTaskByGameId(gameTask->GetTaskID()) : nullptr) {
+            platform::Window* main = this;
+            while (main->Parent())
+                main = main->Parent();
+            OpenTaskDataWindow(order, main);
+            return;
+        }
+    }
     if (object.GetKind() != 4 && object.GetKind() != 5) {
         Win32ScenarioView::OpenDataWindow(object);
         return;
