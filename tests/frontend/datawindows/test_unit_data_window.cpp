@@ -11,8 +11,11 @@
 #include "ControlTestSupport.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "app/documents/GameDocument.h"
+#include "app/documents/GameEventThread.h"
 #include "app/documents/Win32ScenarioDocument.h"
 #include "estab/EstabForce.h"
+#include "estab/EstabNation.h"
+#include "estab/EstabService.h"
 #include "frontend/FrontEndResources.h"
 #include "frontend/datawindows/ForceDataPages.h"
 #include "frontend/datawindows/ForceDataWindow.h"
@@ -385,10 +388,19 @@ TEST(UnitDataWindowInAGame, FollowsTheMinutesAndClosesWithTheDocument)
     ASSERT_NE(summary, nullptr);
     const int32_t status = unit->GetStatus();
     EXPECT_EQ(summary->GetItem(forcedata::kStatusText)->Text(), forcedata::StatusText(status));
-    // the game sends no status notice: the next minute shows the new status
+    // The game sends no status notice: the page keeps the old status until the
+    // next game minute, played here, reloads everything.
     unit->SetStatus(ScenBaseForce::kStatusInactive);
-    game.Notify(GameDocument::kMinuteCompletedAfter, nullptr);
+    EXPECT_EQ(summary->GetItem(forcedata::kStatusText)->Text(), forcedata::StatusText(status));
+    {
+        GameEventThread driver;
+        driver.Start();
+        const ZRDateTime before = game.Root().GetCurrentTime();
+        ASSERT_TRUE(driver.RunMinute());
+        ASSERT_EQ(game.Root().GetCurrentTime(), before + ZRDuration(1));
+    }
     EXPECT_EQ(summary->GetItem(forcedata::kStatusText)->Text(), "Inactive");
+    EXPECT_EQ(summary->GetItem(forcedata::kPersonnel)->Text(), std::to_string(unit->GetPersonnel()));
     unit->SetStatus(status);
 
     ScenSide* enemySide = game.GetPlayerSide()->GetOpposingSide();
@@ -403,6 +415,48 @@ TEST(UnitDataWindowInAGame, FollowsTheMinutesAndClosesWithTheDocument)
 
     SetForceDataWindowFactory(MakeEditable);
     viewer->Close();
+
+    // An editable window's establishment box, its side set and its read-only
+    // look lifted as the editor's window does: the other side's force type
+    // draws no yellow frame and is not taken, one of its own side is framed
+    // while over it, and dropped it becomes the unit's on OK.
+    {
+        EstabForce* own = unit->GetEstabForce();
+        ASSERT_NE(own, nullptr);
+        EstabForce* foreign = enemySide->GetForces().front().Get()->GetEstabForce();
+        ASSERT_NE(foreign, nullptr);
+        EstabForce* another = nullptr;
+        for (const auto& force : game.GetPlayerSide()->GetForces())
+            if (EstabForce* e = force.Get()->GetEstabForce(); e && e != own && !another)
+                another = e;
+        ASSERT_NE(another, nullptr);
+        ASSERT_TRUE(OpenForceDataWindow(unit, &main));
+        ForceDataWindow* window = FindForceDataWindow(unit);
+        auto* page = dynamic_cast<ForceDataPageSummary*>(window->GetActivePage());
+        ASSERT_NE(page, nullptr);
+        EstabForceBox& box = page->GetEstabBox();
+        box.SetSide(own->GetService()->GetNation()->GetSide());
+        box.SetReadOnly(false);
+        const auto yellow = [&] { return CountColour(Painted(box), platform::GetClientRect(box), EstabForceBox::kHighlight); };
+        EstabDragObject enemyType(foreign);
+        DragDrop::DropRecord enemyDrop{&enemyType, 5, 5, 1};
+        EXPECT_FALSE(box.DragOver(enemyDrop)) << foreign->GetName();
+        EXPECT_EQ(yellow(), 0);
+        box.Drop(enemyDrop);
+        EXPECT_EQ(box.GetEstab(), own);
+        EstabDragObject ownType(another);
+        DragDrop::DropRecord ownDrop{&ownType, 5, 5, 1};
+        EXPECT_TRUE(box.DragOver(ownDrop)) << another->GetName();
+        EXPECT_GT(yellow(), 0);
+        box.Drop(ownDrop);
+        EXPECT_EQ(yellow(), 0);
+        EXPECT_EQ(box.Text(), another->GetName());
+        platform::SendMessage(window->Handle(), platform::msg::Command, platform::CommandWParam(platform::IDOK, 0), 0);
+        EXPECT_EQ(FindForceDataWindow(unit), nullptr);
+        EXPECT_EQ(unit->GetEstabForce(), another);
+    }
+
+    ClosedUnits().clear();
     ASSERT_TRUE(OpenForceDataWindow(other, &main));
     ASSERT_TRUE(OpenForceDataWindow(unit, &main));
     const std::vector<std::string> oldestFirst{other->GetName(), unit->GetName()};
