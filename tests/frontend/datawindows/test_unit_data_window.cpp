@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -360,8 +361,10 @@ TEST(UnitDataFaults, DamagedValuesAreShownAndReadSafely)
         EXPECT_EQ(forcedata::ReadPercentNumber(n.text), n.value) << n.text;
 }
 
-// On the demo opened as a game: the viewer follows the game's minutes, and
-// closing the document closes every unit window, oldest first.
+// On the demo opened as a game: the viewer follows a played game minute and
+// shows every unit of the player's side as its pages should, an editable
+// window's establishment box takes only its side's force types, and closing
+// the document closes every unit window, oldest first.
 TEST(UnitDataWindowInAGame, FollowsTheMinutesAndClosesWithTheDocument)
 {
     platform::SetSoundBackend(platform::SoundBackend::Headless);
@@ -402,6 +405,49 @@ TEST(UnitDataWindowInAGame, FollowsTheMinutesAndClosesWithTheDocument)
     EXPECT_EQ(summary->GetItem(forcedata::kStatusText)->Text(), "Inactive");
     EXPECT_EQ(summary->GetItem(forcedata::kPersonnel)->Text(), std::to_string(unit->GetPersonnel()));
     unit->SetStatus(status);
+    viewer->Close();
+
+    // Every unit of the player's side in the viewer: its own name on every
+    // page, a row for each holding, bridges only with engineers, a depot row
+    // only for a base, "Remove From Map" only on the map; the demo has all of them.
+    int engineers = 0, bases = 0, offMap = 0;
+    for (const auto& entry : forces) {
+        ScenRealForce* shown = entry.Get();
+        ASSERT_TRUE(OpenForceDataWindow(shown, &main));
+        ForceDataWindow* window = FindForceDataWindow(shown);
+        ASSERT_NE(window, nullptr);
+        const std::string name = shown->GetName();
+        const auto page = [&](int i) {
+            window->SelectPage(i);
+            auto* shownPage = dynamic_cast<ForceDataPage*>(window->GetActivePage());
+            EXPECT_EQ(shownPage ? shownPage->GetItem(forcedata::kName)->Text() : "", name) << i;
+            return shownPage;
+        };
+        ForceDataPage* summary = page(0);
+        ASSERT_NE(summary, nullptr);
+        const bool onMap = shown->GetStatus() == ScenBaseForce::kStatusOnMap;
+        EXPECT_EQ(platform::IsWindowEnabled(summary->GetItem(forcedata::kRemoveFromMap)->Handle()), onMap) << name;
+        auto* strength = static_cast<ForceDataPageStrength*>(page(1));
+        EXPECT_EQ(strength->GetEquipment().GetItemCount(), static_cast<int>(window->GetRecord().equipment.size()))
+            << name;
+        const bool bridges = shown->GetEngineerValue() > 0;
+        EXPECT_EQ(platform::IsWindowVisible(*strength->GetItem(forcedata::kBridgeCount)), bridges) << name;
+        auto* supply = static_cast<ForceDataPageSupply*>(page(2));
+        EXPECT_EQ(supply->GetAmmo().GetItemCount(), static_cast<int>(window->GetRecord().ammo.size())) << name;
+        const EstabForce* type = shown->GetEstabForce();
+        const bool base = type && type->GetCombatClass() == ScenBaseForce::kCategoryBase;
+        EXPECT_EQ(platform::IsWindowVisible(*supply->GetItem(forcedata::kDepotAmmo)), base) << name;
+        page(3);
+        engineers += bridges ? 1 : 0;
+        bases += base ? 1 : 0;
+        offMap += onMap ? 0 : 1;
+        window->Close();
+    }
+    EXPECT_GT(engineers, 0);
+    EXPECT_GT(bases, 0);
+    EXPECT_TRUE(GetOpenForceDataWindows().empty());
+    std::cout << forces.size() << " units, " << engineers << " with engineers, " << bases << " bases, " << offMap
+              << " off the map\n";
 
     ScenSide* enemySide = game.GetPlayerSide()->GetOpposingSide();
     ASSERT_NE(enemySide, nullptr);
@@ -414,7 +460,6 @@ TEST(UnitDataWindowInAGame, FollowsTheMinutesAndClosesWithTheDocument)
     }
 
     SetForceDataWindowFactory(MakeEditable);
-    viewer->Close();
 
     // An editable window's establishment box, its side set and its read-only
     // look lifted as the editor's window does: the other side's force type
