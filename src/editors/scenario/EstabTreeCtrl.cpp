@@ -1,5 +1,7 @@
 #include "editors/scenario/EstabTreeCtrl.h"
 
+#include "editors/scenario/EstabDataWindow.h"
+
 #include "estab/EstabAmmo.h"
 #include "estab/EstabForce.h"
 #include "estab/EstabNation.h"
@@ -10,6 +12,7 @@
 #include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
+#include "platform/message.h"
 
 namespace {
 
@@ -107,4 +110,28 @@ Estab* EstabTreeCtrl::ItemToRecord(Item item) const
         return nullptr;
     const CPodObjectHandle handle = m_database->FindInClassTree(PodClassNo::Estab, static_cast<int32_t>(id));
     return handle.IsResolved() ? dynamic_cast<Estab*>(m_database->Load(handle)) : nullptr;
+}
+
+bool EstabTreeCtrl::OpenSelected()
+{
+    Estab* record = ItemToRecord(GetSelectedItem());
+    return record && OpenEstabDataWindow(record, Parent());
+}
+
+platform::LResult EstabTreeCtrl::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
+{
+    if (message == platform::msg::LButtonDblClk) {
+        std::uint32_t where = 0;
+        const Item item = HitTest(platform::MousePoint(lParam), &where);
+        if (item && (where & TVHT_ONITEM) && ItemToRecord(item)) {
+            SelectItem(item);
+            OpenSelected();
+            return 0;
+        }
+    }
+    if (message == platform::msg::Char && wParam == '\r') {
+        OpenSelected();
+        return 0;
+    }
+    return platform::TreeViewControl::WindowProc(message, wParam, lParam);
 }

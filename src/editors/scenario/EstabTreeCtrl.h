@@ -21,6 +21,10 @@ public:
     void Fill();
     // The record the item shows, or null for a folder.
     Estab* ItemToRecord(Item item) const;
+    // The selected record's data window, owned by the tree's parent; nothing for a folder.
+    bool OpenSelected();
+
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
 
 private:
     Item AddRecord(Estab* record, Item parent);

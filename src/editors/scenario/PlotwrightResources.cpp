@@ -1,4 +1,5 @@
 #include "editors/scenario/PlotwrightResources.h"
+#include "editors/scenario/EstabDataWindow.h"
 
 #include "editors/scenario/PWFileChoiceDialogs.h"
 #include "editors/scenario/PWMainAppWindow.h"
@@ -160,6 +161,7 @@ platform::ResourceModule MakeModule()
     module.icons[plotwright::kIcon] = platform::IconResource{&DrawEditorIcon};
     AddFileChoiceTemplates(module);
     AddWeatherDialogTemplate(module);
+    AddEstabDataResources(module);
     // The side bar's page: its controls come with the side's windows.
     platform::DialogTemplate sideBar;
     sideBar.id = PWSideBar::kTemplate;

@@ -1,0 +1,130 @@
+#pragma once
+// A record of the establishment database shown in a modeless sheet of pages:
+// a side, nation, service, force type, piece of equipment or ammunition. It
+// only displays; nothing is written back. One window per record.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/media/BetterBitmap.h"
+#include "foundation/base/PodFloat.h"
+#include "foundation/pod/PodPointers.h"
+#include "frontend/datawindows/FPPropertySheet.h"
+#include "frontend/datawindows/SafeBitmapControl.h"
+
+class Estab;
+class EstabDataWindow;
+class ZRImage;
+
+namespace estabdata {
+constexpr int kSheetTemplate = 2007;
+constexpr int kServicePage = 2008, kSidePage = 2009, kNationPage = 2010;
+constexpr int kNavigationPlaceholder = 1576;
+constexpr int kName = 1682, kDescription = 1685, kInsignia = 1686, kNationality = 1687, kNation = 1683,
+              kSide = 1684;
+// The largest picture shown; a larger one is taken as damaged.
+constexpr int kLargestImageSide = 1024;
+
+// "%.6g", and with a unit text after it; an integer with "%d" and its unit.
+std::string NumberText(CPodFloat value, const char* unit = "");
+std::string IntegerText(int32_t value, const char* unit = "");
+// The word of a record's kind in the title, by class number; "Estab JUNK" for other classes.
+const char* KindWord(int32_t classNumber);
+} // namespace estabdata
+
+// A picture control that shows an image, rebuilt only when the image changed.
+class FPImageCtrl : public SafeBitmapControl {
+public:
+    ~FPImageCtrl() override;
+    // Nothing for a null image or one whose change counter is the one shown;
+    // an image whose pixels are fewer than its size needs, or which is larger
+    // than the largest side, shows no picture.
+    void SetImage(ZRImage* image);
+    bool HasPicture() const { return m_bitmap != nullptr; }
+
+private:
+    std::unique_ptr<BetterBitmap> m_bitmap;
+    int32_t m_shownCounter = -1;
+    bool m_shownOnce = false;
+};
+
+class EstabDataPage : public FPPropertyPage {
+public:
+    EstabDataPage(const std::string& title, std::int32_t templateId, EstabDataWindow& sheet);
+
+    bool OnInitDialog() override;
+    // Fills the page's controls: the name, and the description where the page has one.
+    virtual void Refresh();
+
+    EstabDataWindow& GetSheet() const { return *m_sheet; }
+    Estab* GetRecord() const;
+    // The page's control of that id, or null.
+    platform::Window* GetItem(int id) const;
+    void SetItemText(int id, const std::string& text);
+
+private:
+    EstabDataWindow* m_sheet;
+};
+
+// The General page of a side, a nation or a service: the insignia and, for the
+// last two, what they belong to.
+class EstabSideDataPage : public EstabDataPage {
+public:
+    explicit EstabSideDataPage(EstabDataWindow& sheet) : EstabSideDataPage(sheet, estabdata::kSidePage) {}
+    bool CreatePage() override;
+    void Refresh() override;
+    FPImageCtrl& GetInsignia() { return m_insignia; }
+
+protected:
+    EstabSideDataPage(EstabDataWindow& sheet, int templateId) : EstabDataPage("General", templateId, sheet) {}
+    FPImageCtrl m_insignia;
+};
+
+class EstabNationDataPage : public EstabSideDataPage {
+public:
+    explicit EstabNationDataPage(EstabDataWindow& sheet) : EstabSideDataPage(sheet, estabdata::kNationPage) {}
+    void Refresh() override;
+};
+
+class EstabServiceDataPage : public EstabSideDataPage {
+public:
+    explicit EstabServiceDataPage(EstabDataWindow& sheet) : EstabSideDataPage(sheet, estabdata::kServicePage) {}
+    void Refresh() override;
+};
+
+class EstabDataWindow : public FPPropertySheet {
+public:
+    static constexpr int kOkCommand = 1;
+
+    explicit EstabDataWindow(Estab* record, platform::Window* parent);
+    ~EstabDataWindow() override;
+
+    Estab* GetRecord() const { return m_record.Get(); }
+    // The title from the kind word and the record's name, and the page shown.
+    void Refresh();
+    bool Open(platform::Window* parent);
+    void Close();
+
+    bool OnInitDialog() override;
+    void OnPageChanged(FPPropertyPage* previous) override;
+    void OnOK() override;
+    void OnCancel() override;
+    void PostNcDestroy() override;
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+
+private:
+    CPodPtr<Estab> m_record;
+    std::unique_ptr<DataToolBar> m_toolBar;
+    bool m_destructing = false;
+};
+
+// Brings the record's window forward, or opens one under the parent.
+bool OpenEstabDataWindow(Estab* record, platform::Window* parent);
+// Every window, oldest first.
+void CloseAllEstabDataWindows();
+const std::vector<EstabDataWindow*>& GetOpenEstabDataWindows();
+EstabDataWindow* FindEstabDataWindow(const Estab* record);
+
+// The sheet and page templates of the window.
+void AddEstabDataResources(platform::ResourceModule& module);

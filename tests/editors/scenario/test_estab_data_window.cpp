@@ -1,0 +1,234 @@
+// The establishment data window: one window per record in a registry that
+// closing the scenario empties, its title from the record's kind and name,
+// the General pages of sides, nations and services with their insignia, the
+// number formats, and pictures that are rebuilt only when their image changed
+// and refused when their pixels are cut short or the picture is too large.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editors/scenario/EstabDataWindow.h"
+#include "editors/scenario/EstabTreeCtrl.h"
+#include "editors/scenario/PlotwrightResources.h"
+#include "estab/EstabNation.h"
+#include "estab/EstabService.h"
+#include "estab/EstabSide.h"
+#include "foundation/base/ZRImage.h"
+#include "foundation/pod/PodClassNumbers.h"
+#include "foundation/pod/PodDatabase.h"
+#include "frontend/FrontEndResources.h"
+#include "platform/desktop.h"
+#include "platform/image.h"
+#include "platform/dialogs.h"
+#include "platform/message.h"
+#include "platform/resources.h"
+#include "support/EstabFixture.h"
+
+namespace {
+
+namespace st = platform::styles;
+
+class EstabWindowHost : public platform::Window {
+public:
+    EstabWindowHost() : platform::Window("EstabWindowHost") {}
+    ~EstabWindowHost() override
+    {
+        if (IsCreated())
+            platform::DestroyWindow(*this);
+    }
+};
+
+// A picture of the size in one 15-bit colour; cut leaves the pixel block a row short.
+ZRImage* MakeInsignia(CPodDatabase& database, int width, int height, uint16_t colour, bool cut = false)
+{
+    auto* image = new ZRImage();
+    database.Add(image);
+    image->SetSize(width, cut ? height - 1 : height);
+    std::vector<uint16_t> words(static_cast<std::size_t>(image->GetDataSize() / 2 + 1));
+    for (uint16_t& w : words)
+        w = static_cast<uint16_t>((colour >> 8) | (colour << 8)); // stored high byte first
+    image->SetPixels(words.data());
+    if (cut)
+        image->SetSize(width, height);
+    return image;
+}
+
+// The screen under a window, as test-output/<name>.
+bool SaveEstabWindowShot(const platform::Window& window, const std::string& name)
+{
+    const platform::Image screen = platform::ComposeDesktop();
+    const platform::Rect r = platform::GetWindowRect(window);
+    platform::Image picture(r.Width(), r.Height());
+    for (std::int32_t y = 0; y < r.Height(); ++y)
+        for (std::int32_t x = 0; x < r.Width(); ++x)
+            if (r.left + x >= 0 && r.top + y >= 0 && r.left + x < screen.Width() && r.top + y < screen.Height())
+                picture.SetColor(x, y, screen.GetColor(r.left + x, r.top + y));
+    std::filesystem::create_directories("test-output");
+    return platform::WritePngFile(picture, "test-output/" + name);
+}
+
+struct EstabDataWindows : ::testing::Test {
+    void SetUp() override
+    {
+        platform::RegisterResourceModule(&FrontEndResources());
+        platform::RegisterResourceModule(&PlotwrightResources());
+        ASSERT_TRUE(platform::CreateWindowEx(host, 0, "", st::WS_POPUP | st::WS_VISIBLE, {0, 0, 800, 600}, nullptr, 0));
+    }
+    void TearDown() override { CloseAllEstabDataWindows(); }
+    EstabDataPage* Page(Estab* record)
+    {
+        EstabDataWindow* window = FindEstabDataWindow(record);
+        return window ? dynamic_cast<EstabDataPage*>(window->GetActivePage()) : nullptr;
+    }
+    std::string TextOf(Estab* record, int id)
+    {
+        EstabDataPage* page = Page(record);
+        platform::Window* item = page ? page->GetItem(id) : nullptr;
+        return item ? item->Text() : "<no control " + std::to_string(id) + ">";
+    }
+    CPodDatabase database;
+    estabfixture::SmallEstab estab = estabfixture::BuildSmallEstab(database);
+    EstabWindowHost host;
+};
+
+} // namespace
+
+TEST_F(EstabDataWindows, OneWindowPerRecordUntilItIsClosed)
+{
+    ASSERT_TRUE(OpenEstabDataWindow(estab.allies, &host));
+    EstabDataWindow* window = FindEstabDataWindow(estab.allies);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Text(), std::string("Estab Side - ") + estab.allies->GetName());
+    EXPECT_EQ(window->Owner(), &host);
+    ASSERT_TRUE(OpenEstabDataWindow(estab.allies, &host));
+    EXPECT_EQ(GetOpenEstabDataWindows(), std::vector<EstabDataWindow*>{window});
+
+    // the tool bar's one button closes it; the record opens a new one afterwards
+    platform::SendMessage(window->Handle(), platform::msg::Command,
+                          platform::CommandWParam(EstabDataWindow::kOkCommand, platform::BN_CLICKED), 0);
+    EXPECT_TRUE(GetOpenEstabDataWindows().empty());
+    ASSERT_TRUE(OpenEstabDataWindow(estab.allies, &host));
+    ASSERT_TRUE(OpenEstabDataWindow(estab.alliedNation, &host));
+    ASSERT_TRUE(OpenEstabDataWindow(estab.alliedArmy, &host));
+    EXPECT_EQ(GetOpenEstabDataWindows().size(), 3u);
+    // Escape closes one; detaching the scenario closes the rest
+    platform::SendMessage(FindEstabDataWindow(estab.allies)->Handle(), platform::msg::Command, platform::IDCANCEL, 0);
+    EXPECT_EQ(FindEstabDataWindow(estab.allies), nullptr);
+    CloseAllEstabDataWindows();
+    EXPECT_TRUE(GetOpenEstabDataWindows().empty());
+}
+
+TEST_F(EstabDataWindows, TheGeneralPagesShowTheRecordAndWhatItBelongsTo)
+{
+    estab.alliedNation->SetNationality("Commonwealth");
+    estab.alliedArmy->SetDescription("Line infantry and armour.");
+    for (Estab* record : std::vector<Estab*>{estab.allies, estab.alliedNation, estab.alliedArmy})
+        ASSERT_TRUE(OpenEstabDataWindow(record, &host));
+    EXPECT_EQ(FindEstabDataWindow(estab.alliedNation)->Text(),
+              std::string("Estab Nation - ") + estab.alliedNation->GetName());
+    EXPECT_EQ(FindEstabDataWindow(estab.alliedArmy)->Text(),
+              std::string("Estab Service - ") + estab.alliedArmy->GetName());
+    for (Estab* record : std::vector<Estab*>{estab.allies, estab.alliedNation, estab.alliedArmy}) {
+        ASSERT_NE(Page(record), nullptr) << record->GetName();
+        EXPECT_EQ(Page(record)->GetTitle(), "General");
+        EXPECT_EQ(TextOf(record, estabdata::kName), record->GetName());
+        EXPECT_EQ(TextOf(record, estabdata::kDescription), record->GetDescription());
+    }
+    EXPECT_EQ(TextOf(estab.alliedNation, estabdata::kNationality), "Commonwealth");
+    EXPECT_EQ(TextOf(estab.alliedNation, estabdata::kSide), estab.allies->GetName());
+    EXPECT_EQ(TextOf(estab.alliedArmy, estabdata::kNation), estab.alliedNation->GetName());
+    EXPECT_EQ(TextOf(estab.alliedArmy, estabdata::kSide), estab.allies->GetName());
+    EXPECT_EQ(TextOf(estab.alliedArmy, estabdata::kNationality), "<no control 1687>") << "the nation's only";
+    estab.alliedArmy->SetLargeInsignia(MakeInsignia(database, 40, 30, (20 << 10) | (20 << 5)));
+    EstabDataWindow* service = FindEstabDataWindow(estab.alliedArmy);
+    service->Refresh();
+    while (platform::PumpOneMessage()) {
+    }
+    platform::UpdateWindow(*service);
+    for (platform::Window* child : service->Children())
+        platform::UpdateWindow(*child);
+    EXPECT_TRUE(SaveEstabWindowShot(*service, "estab-data-service.png"));
+}
+
+TEST_F(EstabDataWindows, TheInsigniaShowsAWholeImageOnceAndNoPictureForAMissingCutOrHugeOne)
+{
+    ASSERT_TRUE(OpenEstabDataWindow(estab.allies, &host));
+    auto* page = dynamic_cast<EstabSideDataPage*>(Page(estab.allies));
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->GetInsignia().HasPicture()) << "a side without an image";
+
+    ZRImage* red = MakeInsignia(database, 24, 16, 31 << 10);
+    estab.allies->SetLargeInsignia(red);
+    FindEstabDataWindow(estab.allies)->Refresh();
+    ASSERT_TRUE(page->GetInsignia().HasPicture());
+    const platform::Image* shown = page->GetInsignia().GetBitmap();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Width(), 24);
+    EXPECT_EQ(shown->GetColor(5, 5), platform::RGB(255, 0, 0));
+    // an image that did not change is not made again
+    FindEstabDataWindow(estab.allies)->Refresh();
+    EXPECT_EQ(page->GetInsignia().GetBitmap(), shown);
+
+    const struct {
+        const char* what;
+        int width, height;
+        bool cut;
+        bool shows;
+    } images[] = {
+        {"whole", 32, 20, false, true},
+        {"a row short", 32, 20, true, false},
+        {"wider than 1024", 1025, 2, false, false},
+        {"no size", 0, 0, false, false},
+    };
+    for (const auto& c : images) {
+        ZRImage* image = c.width > 0 ? MakeInsignia(database, c.width, c.height, 31, c.cut) : new ZRImage();
+        if (c.width <= 0)
+            database.Add(image);
+        page->GetInsignia().SetImage(image);
+        EXPECT_EQ(page->GetInsignia().HasPicture(), c.shows) << c.what;
+        EXPECT_EQ(page->GetInsignia().GetBitmap() != nullptr, c.shows) << c.what;
+    }
+}
+
+TEST(EstabDataFormats, NumbersIntegersAndKindWords)
+{
+    EXPECT_EQ(estabdata::NumberText(CPodFloat(12.5), " kph"), "12.5 kph");
+    EXPECT_EQ(estabdata::NumberText(CPodFloat(40.0), " kph"), "40 kph");
+    EXPECT_EQ(estabdata::IntegerText(-3, " km"), "-3 km");
+    EXPECT_EQ(estabdata::IntegerText(12), "12");
+    const struct {
+        int32_t classNumber;
+        const char* word;
+    } kinds[] = {{PodClassNo::EstabForce, "Estab Unit"},     {PodClassNo::EstabNation, "Estab Nation"},
+                 {PodClassNo::EstabRadio, "Estab Radio"},    {PodClassNo::EstabService, "Estab Service"},
+                 {PodClassNo::EstabSide, "Estab Side"},      {PodClassNo::EstabAmmo, "Estab Ammo"},
+                 {PodClassNo::EstabVehicle, "Estab Vehicle"}, {PodClassNo::EstabWeapon, "Estab Weapon"},
+                 {PodClassNo::EstabEquipment, "Estab JUNK"}, {PodClassNo::Estab, "Estab JUNK"}};
+    for (const auto& k : kinds)
+        EXPECT_STREQ(estabdata::KindWord(k.classNumber), k.word) << k.classNumber;
+}
+
+TEST_F(EstabDataWindows, TheTreesDoubleClickAndEnterOpenTheRecordsWindowAndAFolderNone)
+{
+    EstabTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(database, {0, 0, 300, 500}, &host));
+    const EstabTreeCtrl::Item sides = tree.GetRootItem();
+    const EstabTreeCtrl::Item allies = tree.GetChildItem(sides);
+    ASSERT_EQ(tree.ItemToRecord(allies), estab.allies);
+    tree.SelectItem(allies);
+    platform::Rect label;
+    ASSERT_TRUE(tree.GetItemRect(allies, label, true));
+    platform::SendMessage(tree.Handle(), platform::msg::LButtonDblClk, 0,
+                          platform::MakeLParam(label.left + 3, label.top + 2));
+    ASSERT_NE(FindEstabDataWindow(estab.allies), nullptr);
+    EXPECT_EQ(FindEstabDataWindow(estab.allies)->Owner(), &host);
+    CloseAllEstabDataWindows();
+    platform::SendMessage(tree.Handle(), platform::msg::Char, '\r', 0);
+    EXPECT_NE(FindEstabDataWindow(estab.allies), nullptr);
+    CloseAllEstabDataWindows();
+    tree.SelectItem(sides);
+    platform::SendMessage(tree.Handle(), platform::msg::Char, '\r', 0);
+    EXPECT_TRUE(GetOpenEstabDataWindows().empty()) << "a folder opens nothing";
+}
