@@ -5,6 +5,10 @@
 
 #include "display/icons/Win32ForceIcons.h"
 #include "estab/Estab.h"
+#include "estab/EstabAmmo.h"
+#include "estab/EstabEquipment.h"
+#include "estab/EstabForce.h"
+#include "estab/EstabForceTypes.h"
 #include "estab/EstabNation.h"
 #include "estab/EstabService.h"
 #include "estab/EstabSide.h"
@@ -47,6 +51,15 @@ std::string IntegerText(int32_t value, const char* unit)
     char text[48];
     std::snprintf(text, sizeof text, "%d%s", value, unit);
     return text;
+}
+
+int32_t HundredthsFloor(CPodFloat value)
+{
+    const long long scaled = static_cast<long long>(value.GetRaw()) * 100;
+    long long floored = scaled / 4096;
+    if (floored * 4096 > scaled)
+        --floored; // below zero too
+    return static_cast<int32_t>(floored);
 }
 
 const char* KindWord(int32_t classNumber)
@@ -178,6 +191,184 @@ void EstabServiceDataPage::Refresh()
     SetItemText(estabdata::kSide, side ? side->GetName() : "");
 }
 
+// ---------------------------------------------------------------- a force type's pages
+
+namespace {
+
+// Movement classes by code; the establishment's own names stop before the last three.
+const char* EstabMoveClassText(int moveClass)
+{
+    static constexpr const char* kTexts[] = {"Bicycle", "Foot",  "Half-Tracked", "Horse", "Tracked",
+                                             "Wheeled", "Air",   "Sea",          "Sub"};
+    return moveClass >= 0 && moveClass < 9 ? kTexts[moveClass] : "";
+}
+
+const char* EquipmentKindText(int32_t classNumber)
+{
+    switch (classNumber) {
+    case 46: return "Aircraft";
+    case PodClassNo::EstabRadio: return "Radio";
+    case PodClassNo::EstabVehicle: return "Vehicle";
+    case PodClassNo::EstabWeapon: return "Weapon";
+    default: return "";
+    }
+}
+
+} // namespace
+
+void AssignedEquipmentListCtrl::PreSubclassWindow()
+{
+    InsertColumn(0, "Qty", 30);
+    InsertColumn(1, "Equipment Name", 80);
+    if (m_showType)
+        InsertColumn(2, "Type", 50);
+}
+
+void AssignedEquipmentListCtrl::Fill(EstabForce& force)
+{
+    DeleteAllItems();
+    for (auto it = force.GetUnitEquipmentIterator(); !it.AtEnd(); it.Next()) {
+        const EstabUnitEquipment& entry = it.Current();
+        const EstabEquipment* equipment = entry.GetEquipment();
+        const int row = InsertItem(GetItemCount(), estabdata::IntegerText(entry.GetQuantity()));
+        SetItemText(row, 1, equipment ? equipment->GetName() : "");
+        if (m_showType)
+            SetItemText(row, 2, equipment ? EquipmentKindText(equipment->GetClassNumber()) : "");
+    }
+}
+
+void AssignedSupplyListCtrl::PreSubclassWindow()
+{
+    InsertColumn(0, "Ammo Name", std::max<std::int32_t>(0, platform::GetClientRect(*this).Width() - 70));
+    InsertColumn(1, "Qty", 50);
+}
+
+void AssignedSupplyListCtrl::Fill(EstabForce& force)
+{
+    DeleteAllItems();
+    for (auto it = force.GetUnitAmmoIterator(); !it.AtEnd(); it.Next()) {
+        const EstabUnitAmmo& entry = it.Current();
+        const EstabAmmo* ammo = entry.GetAmmo();
+        // each entry goes in first, so the list shows the last first
+        InsertItem(0, ammo ? ammo->GetName() : "");
+        SetItemText(0, 1, estabdata::IntegerText(entry.GetQuantity()));
+    }
+}
+
+EstabForceDataPage::EstabForceDataPage(const std::string& title, std::int32_t templateId, EstabDataWindow& sheet)
+    : EstabDataPage(title, templateId, sheet)
+{
+}
+
+EstabForceDataPage::~EstabForceDataPage()
+{
+    if (m_icon.IsCreated() && m_icon.GetBitmap() == m_iconBitmap.get())
+        m_icon.SetBitmap(nullptr);
+}
+
+EstabForce* EstabForceDataPage::GetForce() const { return dynamic_cast<EstabForce*>(GetRecord()); }
+
+bool EstabForceDataPage::CreatePage()
+{
+    AttachItem(estabdata::kForceIcon, m_icon);
+    return EstabDataPage::CreatePage();
+}
+
+void EstabForceDataPage::Refresh()
+{
+    EstabDataPage::Refresh();
+    EstabForce* force = GetForce();
+    if (!force)
+        return;
+    std::unique_ptr<BetterBitmap> icon = Win32ForceIcons::GetInstance().CreateEstabIconBitmap(force->GetIcon(), "");
+    if (!icon)
+        return;
+    // the control gives back the picture it showed: the old icon, which goes now
+    m_icon.SetBitmap(icon.get());
+    m_iconBitmap = std::move(icon);
+}
+
+bool EstabForceSummaryPage::CreatePage()
+{
+    AttachItem(estabdata::kEquipmentList, m_equipment);
+    return EstabForceDataPage::CreatePage();
+}
+
+void EstabForceSummaryPage::Refresh()
+{
+    EstabForceDataPage::Refresh();
+    EstabForce* force = GetForce();
+    if (!force)
+        return;
+    SetItemText(estabdata::kCombatClass, GetCombatClassText(force->GetCombatClass()));
+    SetItemText(estabdata::kMoveClass, EstabMoveClassText(force->GetMoveType()));
+    SetItemText(estabdata::kPersonnel, estabdata::IntegerText(force->GetPersonnel()));
+    SetItemText(estabdata::kInfValue, estabdata::IntegerText(force->GetInfantryValue()));
+    m_equipment.Fill(*force);
+}
+
+void EstabForceGeneralPage::Refresh()
+{
+    EstabForceDataPage::Refresh();
+    EstabForce* force = GetForce();
+    if (!force)
+        return;
+    using namespace estabdata;
+    const EstabService* service = force->GetService();
+    SetItemText(kForceKind, GetForceTypeText(force->GetType()));
+    SetItemText(kService, service ? service->GetName() : "");
+    SetItemText(kCombatClass, GetCombatClassText(force->GetCombatClass()));
+    SetItemText(kTargetClass, GetTargetClassText(force->GetTargetClass()));
+    SetItemText(kMoveClass, EstabMoveClassText(force->GetMoveType()));
+    // the stored speeds: the owner caps what GetSpeed answers for motorised types
+    SetItemText(kSpeed, NumberText(force->GetStoredSpeed(1), " kph"));
+    SetItemText(kMaxSpeed, NumberText(force->GetStoredSpeed(0), " kph"));
+    SetItemText(kSize, GetForceSizeText(force->GetSize()));
+    SetItemText(kCmdrRank, force->GetCommanderRankName());
+    SetItemText(kStaffCapacity, IntegerText(force->GetStaffCapacity()));
+    SetItemText(kPersonnel, IntegerText(force->GetPersonnel()));
+    SetItemText(kInfValue, IntegerText(force->GetInfantryValue()));
+    SetItemText(kReconValue, IntegerText(force->GetReconValue()));
+    SetItemText(kConsumption,
+                IntegerText(HundredthsFloor(force->GetBasicsConsumptionRateModifier())));
+}
+
+EstabForceEquipmentPage::EstabForceEquipmentPage(EstabDataWindow& sheet)
+    : EstabForceDataPage("Assigned Equipment", estabdata::kForceEquipmentPage, sheet)
+{
+    m_equipment.SetShowType(true);
+}
+
+bool EstabForceEquipmentPage::CreatePage()
+{
+    AttachItem(estabdata::kEquipmentList, m_equipment);
+    return EstabForceDataPage::CreatePage();
+}
+
+void EstabForceEquipmentPage::Refresh()
+{
+    EstabForceDataPage::Refresh();
+    if (EstabForce* force = GetForce())
+        m_equipment.Fill(*force);
+}
+
+bool EstabForceSuppliesPage::CreatePage()
+{
+    AttachItem(estabdata::kSupplyList, m_supplies);
+    return EstabForceDataPage::CreatePage();
+}
+
+void EstabForceSuppliesPage::Refresh()
+{
+    EstabForceDataPage::Refresh();
+    EstabForce* force = GetForce();
+    if (!force)
+        return;
+    SetItemText(estabdata::kBasics, estabdata::NumberText(force->GetBasicsQuantity()));
+    SetItemText(estabdata::kFuel, estabdata::NumberText(force->GetFuelQuantity()));
+    m_supplies.Fill(*force);
+}
+
 // ---------------------------------------------------------------- the window
 
 EstabDataWindow::EstabDataWindow(Estab* record, platform::Window* parent)
@@ -187,6 +378,12 @@ EstabDataWindow::EstabDataWindow(Estab* record, platform::Window* parent)
     case PodClassNo::EstabSide: AddPage(new EstabSideDataPage(*this)); break;
     case PodClassNo::EstabNation: AddPage(new EstabNationDataPage(*this)); break;
     case PodClassNo::EstabService: AddPage(new EstabServiceDataPage(*this)); break;
+    case PodClassNo::EstabForce:
+        AddPage(new EstabForceSummaryPage(*this));
+        AddPage(new EstabForceGeneralPage(*this));
+        AddPage(new EstabForceEquipmentPage(*this));
+        AddPage(new EstabForceSuppliesPage(*this));
+        break;
     default: break; // the other kinds' pages are not shown yet; a record of no kind has none
     }
 }
@@ -328,8 +525,8 @@ struct EstabPageBuilder {
     void Field(const char* label, int id, int x, int y, int w)
     {
         using namespace platform::styles;
-        Item("STATIC", label, -1, SS_LEFT | SS_NOPREFIX, x, y + 2, 46, 8);
-        Item("EDIT", "", id, WS_BORDER | ES_READONLY, x + 48, y, w, 11);
+        Item("STATIC", label, -1, SS_LEFT | SS_NOPREFIX, x, y + 2, 52, 8);
+        Item("EDIT", "", id, WS_BORDER | ES_READONLY, x + 54, y, w, 11);
     }
     // Name, the insignia beside it, the description under them.
     void General()
@@ -363,6 +560,55 @@ void AddEstabDataResources(platform::ResourceModule& module)
     sheet.items.push_back({"STATIC", "Property Page", FPPropertySheet::kPagePlaceholderId, WS_CHILD | SS_LEFT, 0,
                            {1, 16, 249, 165}});
     module.dialogs.emplace(sheet.id, sheet);
+
+    using namespace estabdata;
+    // the force type's pages: the icon at the top right of each
+    const auto forcePage = [](int id) {
+        EstabPageBuilder page(id, 248, 149);
+        page.Field("Name", kName, 4, 4, 120);
+        page.Item("STATIC", "", kForceIcon, SS_BITMAP | SS_SUNKEN, 210, 2, 26, 24);
+        return page;
+    };
+    EstabPageBuilder summary = forcePage(kForceSummaryPage);
+    summary.Field("Combat Class", kCombatClass, 4, 18, 80);
+    summary.Field("Move Class", kMoveClass, 4, 32, 80);
+    summary.Field("Personnel", kPersonnel, 4, 46, 40);
+    summary.Field("Inf Value", kInfValue, 4, 60, 40);
+    summary.Item("STATIC", "Equipment", -1, SS_LEFT | SS_NOPREFIX, 4, 76, 60, 8);
+    summary.Item("SysListView32", "", kEquipmentList, WS_BORDER | LVS_REPORT | LVS_SINGLESEL, 4, 86, 240, 60);
+    module.dialogs.emplace(summary.t.id, summary.t);
+
+    EstabPageBuilder general = forcePage(kForceGeneralPage);
+    general.Field("Type", kForceKind, 4, 18, 60);
+    general.Field("Service", kService, 4, 32, 60);
+    general.Field("Combat Class", kCombatClass, 4, 46, 60);
+    general.Field("Target Class", kTargetClass, 4, 60, 60);
+    general.Field("Move Class", kMoveClass, 4, 74, 60);
+    general.Item("STATIC", "Speed/Max", -1, SS_LEFT | SS_NOPREFIX, 4, 90, 52, 8);
+    general.Item("EDIT", "", kSpeed, WS_BORDER | ES_READONLY | ES_RIGHT, 58, 88, 36, 11);
+    general.Item("EDIT", "", kMaxSpeed, WS_BORDER | ES_READONLY | ES_RIGHT, 95, 88, 36, 11);
+    general.Field("Size", kSize, 4, 102, 60);
+    general.Field("Cmdr Rank", kCmdrRank, 4, 116, 60);
+    const auto number = [&general](const char* label, int id, int y) {
+        general.Item("STATIC", label, -1, SS_LEFT | SS_NOPREFIX, 134, y + 2, 54, 8);
+        general.Item("EDIT", "", id, WS_BORDER | ES_READONLY | ES_RIGHT, 190, y, 40, 11);
+    };
+    number("Staff Capacity", kStaffCapacity, 32);
+    number("Personnel", kPersonnel, 46);
+    number("Inf Value", kInfValue, 60);
+    number("Recon Value", kReconValue, 74);
+    number("Consumption", kConsumption, 88);
+    module.dialogs.emplace(general.t.id, general.t);
+
+    EstabPageBuilder equipment = forcePage(kForceEquipmentPage);
+    equipment.Item("SysListView32", "", kEquipmentList, WS_BORDER | LVS_REPORT | LVS_SINGLESEL, 4, 30, 240, 116);
+    module.dialogs.emplace(equipment.t.id, equipment.t);
+
+    EstabPageBuilder supplies = forcePage(kForceSuppliesPage);
+    supplies.Field("Basics", kBasics, 4, 18, 50);
+    supplies.Field("Fuel", kFuel, 4, 32, 50);
+    supplies.Item("SysListView32", "", kSupplyList, WS_BORDER | LVS_REPORT | LVS_SINGLESEL, 4, 48, 240, 98);
+    module.dialogs.emplace(supplies.t.id, supplies.t);
 
     EstabPageBuilder side(estabdata::kSidePage, 248, 149);
     side.General();

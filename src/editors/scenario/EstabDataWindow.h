@@ -14,21 +14,31 @@
 #include "frontend/datawindows/SafeBitmapControl.h"
 
 class Estab;
+class EstabForce;
 class EstabDataWindow;
 class ZRImage;
 
 namespace estabdata {
 constexpr int kSheetTemplate = 2007;
 constexpr int kServicePage = 2008, kSidePage = 2009, kNationPage = 2010;
+constexpr int kForceSummaryPage = 2011, kForceGeneralPage = 2012, kForceEquipmentPage = 2016,
+              kForceSuppliesPage = 2018;
 constexpr int kNavigationPlaceholder = 1576;
 constexpr int kName = 1682, kDescription = 1685, kInsignia = 1686, kNationality = 1687, kNation = 1683,
               kSide = 1684;
+// The force type pages.
+constexpr int kForceIcon = 1699, kCombatClass = 1727, kMoveClass = 1731, kPersonnel = 1612, kInfValue = 1735,
+              kEquipmentList = 1613, kForceKind = 1724, kService = 1725, kTargetClass = 1729, kSpeed = 1719,
+              kMaxSpeed = 1721, kSize = 1734, kCmdrRank = 1585, kStaffCapacity = 1668, kReconValue = 1736,
+              kConsumption = 1737, kBasics = 1673, kFuel = 1674, kSupplyList = 1675;
 // The largest picture shown; a larger one is taken as damaged.
 constexpr int kLargestImageSide = 1024;
 
 // "%.6g", and with a unit text after it; an integer with "%d" and its unit.
 std::string NumberText(CPodFloat value, const char* unit = "");
 std::string IntegerText(int32_t value, const char* unit = "");
+// floor(100 x value), below zero too.
+int32_t HundredthsFloor(CPodFloat value);
 // The word of a record's kind in the title, by class number; "Estab JUNK" for other classes.
 const char* KindWord(int32_t classNumber);
 } // namespace estabdata
@@ -91,6 +101,91 @@ class EstabServiceDataPage : public EstabSideDataPage {
 public:
     explicit EstabServiceDataPage(EstabDataWindow& sheet) : EstabSideDataPage(sheet, estabdata::kServicePage) {}
     void Refresh() override;
+};
+
+// A force type's equipment: quantity, name and, when asked for before the
+// control is attached, the kind of each piece.
+class AssignedEquipmentListCtrl : public platform::ListViewControl {
+public:
+    void SetShowType(bool show) { m_showType = show; }
+    void PreSubclassWindow() override;
+    // One row per entry, in record order.
+    void Fill(EstabForce& force);
+
+private:
+    bool m_showType = false;
+};
+
+// A force type's ammunition, last entry first.
+class AssignedSupplyListCtrl : public platform::ListViewControl {
+public:
+    void PreSubclassWindow() override;
+    void Fill(EstabForce& force);
+};
+
+// The pages of a force type: each shows its icon in 1699.
+class EstabForceDataPage : public EstabDataPage {
+public:
+    EstabForceDataPage(const std::string& title, std::int32_t templateId, EstabDataWindow& sheet);
+    ~EstabForceDataPage() override;
+    bool CreatePage() override;
+    void Refresh() override;
+    SafeBitmapControl& GetIcon() { return m_icon; }
+
+protected:
+    EstabForce* GetForce() const;
+
+private:
+    SafeBitmapControl m_icon;
+    std::unique_ptr<BetterBitmap> m_iconBitmap;
+};
+
+class EstabForceSummaryPage : public EstabForceDataPage {
+public:
+    explicit EstabForceSummaryPage(EstabDataWindow& sheet)
+        : EstabForceDataPage("Summary", estabdata::kForceSummaryPage, sheet)
+    {
+    }
+    bool CreatePage() override;
+    void Refresh() override;
+    AssignedEquipmentListCtrl& GetEquipment() { return m_equipment; }
+
+private:
+    AssignedEquipmentListCtrl m_equipment;
+};
+
+class EstabForceGeneralPage : public EstabForceDataPage {
+public:
+    explicit EstabForceGeneralPage(EstabDataWindow& sheet)
+        : EstabForceDataPage("General", estabdata::kForceGeneralPage, sheet)
+    {
+    }
+    void Refresh() override;
+};
+
+class EstabForceEquipmentPage : public EstabForceDataPage {
+public:
+    explicit EstabForceEquipmentPage(EstabDataWindow& sheet);
+    bool CreatePage() override;
+    void Refresh() override;
+    AssignedEquipmentListCtrl& GetEquipment() { return m_equipment; }
+
+private:
+    AssignedEquipmentListCtrl m_equipment;
+};
+
+class EstabForceSuppliesPage : public EstabForceDataPage {
+public:
+    explicit EstabForceSuppliesPage(EstabDataWindow& sheet)
+        : EstabForceDataPage("Assigned Supplies", estabdata::kForceSuppliesPage, sheet)
+    {
+    }
+    bool CreatePage() override;
+    void Refresh() override;
+    AssignedSupplyListCtrl& GetSupplies() { return m_supplies; }
+
+private:
+    AssignedSupplyListCtrl m_supplies;
 };
 
 class EstabDataWindow : public FPPropertySheet {

@@ -12,6 +12,9 @@
 #include "editors/scenario/EstabDataWindow.h"
 #include "editors/scenario/EstabTreeCtrl.h"
 #include "editors/scenario/PlotwrightResources.h"
+#include "estab/EstabAmmo.h"
+#include "estab/EstabForce.h"
+#include "estab/EstabForceTypes.h"
 #include "estab/EstabNation.h"
 #include "estab/EstabService.h"
 #include "estab/EstabSide.h"
@@ -231,4 +234,81 @@ TEST_F(EstabDataWindows, TheTreesDoubleClickAndEnterOpenTheRecordsWindowAndAFold
     tree.SelectItem(sides);
     platform::SendMessage(tree.Handle(), platform::msg::Char, '\r', 0);
     EXPECT_TRUE(GetOpenEstabDataWindows().empty()) << "a folder opens nothing";
+}
+
+TEST_F(EstabDataWindows, AForceTypesFourPagesShowItsFiguresListsAndIcon)
+{
+    EstabForce* force = estab.alliedArmour;
+    force->SetMoveType(kMoveTracked);
+    force->SetSpeed(1, CPodFloat(12.5));
+    force->SetSpeed(0, CPodFloat(55.0)); // capped to 40 by GetSpeed: the page shows what is stored
+    force->SetBasicsConsumptionRateModifier(CPodFloat(0.129));
+    // the ammunition in record order A, B, C
+    force->ClearUnitAmmo();
+    force->SetUnitAmmo(estab.smallArmsAmmo, 300);
+    force->SetUnitAmmo(estab.heShell, 20);
+    force->SetUnitAmmo(estab.apShot, 40);
+    ASSERT_TRUE(OpenEstabDataWindow(force, &host));
+    EstabDataWindow* window = FindEstabDataWindow(force);
+    EXPECT_EQ(window->Text(), std::string("Estab Unit - ") + force->GetName());
+    ASSERT_EQ(window->GetPageCount(), 4);
+    const char* titles[] = {"Summary", "General", "Assigned Equipment", "Assigned Supplies"};
+    for (int i = 0; i < 4; ++i) {
+        window->SelectPage(i);
+        auto* page = dynamic_cast<EstabForceDataPage*>(window->GetActivePage());
+        ASSERT_NE(page, nullptr) << i;
+        EXPECT_EQ(page->GetTitle(), titles[i]);
+        EXPECT_EQ(TextOf(force, estabdata::kName), force->GetName()) << titles[i];
+        EXPECT_EQ(page->GetItem(estabdata::kDescription), nullptr) << "no description on " << titles[i];
+        // the icon, 36 by 33, framed
+        const platform::Image* icon = page->GetIcon().GetBitmap();
+        ASSERT_NE(icon, nullptr) << titles[i];
+        EXPECT_EQ(icon->Width(), 36);
+        EXPECT_EQ(icon->Height(), 33);
+        while (platform::PumpOneMessage()) {
+        }
+        platform::UpdateWindow(*window);
+        for (platform::Window* child : window->Children())
+            platform::UpdateWindow(*child);
+        for (platform::Window* child : page->Children())
+            platform::UpdateWindow(*child);
+        EXPECT_TRUE(SaveEstabWindowShot(*window, std::string("estab-data-unit-") + std::to_string(i) + ".png"));
+    }
+    window->SelectPage(0);
+    EXPECT_EQ(TextOf(force, estabdata::kCombatClass), GetCombatClassText(force->GetCombatClass()));
+    EXPECT_EQ(TextOf(force, estabdata::kMoveClass), "Tracked");
+    EXPECT_EQ(TextOf(force, estabdata::kPersonnel), std::to_string(force->GetPersonnel()));
+    auto* summary = static_cast<EstabForceSummaryPage*>(window->GetActivePage());
+    EXPECT_EQ(summary->GetEquipment().GetColumnCount(), 2) << "no type column";
+    const int pieces = summary->GetEquipment().GetItemCount();
+    EXPECT_GT(pieces, 0);
+
+    window->SelectPage(1);
+    EXPECT_EQ(TextOf(force, estabdata::kSpeed), "12.5 kph");
+    EXPECT_EQ(TextOf(force, estabdata::kMaxSpeed), "55 kph");
+    EXPECT_EQ(TextOf(force, estabdata::kConsumption), "12") << "0.129 truncated";
+    EXPECT_EQ(TextOf(force, estabdata::kService), estab.alliedArmy->GetName());
+    EXPECT_EQ(TextOf(force, estabdata::kCmdrRank), force->GetCommanderRankName());
+
+    window->SelectPage(2);
+    auto* equipment = static_cast<EstabForceEquipmentPage*>(window->GetActivePage());
+    ASSERT_EQ(equipment->GetEquipment().GetColumnCount(), 3);
+    ASSERT_EQ(equipment->GetEquipment().GetItemCount(), pieces);
+    EXPECT_EQ(equipment->GetEquipment().GetItemText(0, 2), "Vehicle") << equipment->GetEquipment().GetItemText(0, 1);
+
+    window->SelectPage(3);
+    auto* supplies = static_cast<EstabForceSuppliesPage*>(window->GetActivePage());
+    std::vector<std::string> rows;
+    for (int i = 0; i < supplies->GetSupplies().GetItemCount(); ++i)
+        rows.push_back(supplies->GetSupplies().GetItemText(i, 0) + " " + supplies->GetSupplies().GetItemText(i, 1));
+    EXPECT_EQ(rows, (std::vector<std::string>{std::string(estab.apShot->GetName()) + " 40",
+                                              std::string(estab.heShell->GetName()) + " 20",
+                                              std::string(estab.smallArmsAmmo->GetName()) + " 300"}));
+
+    // a force type without equipment: empty lists
+    force->ClearUnitEquipment();
+    window->SelectPage(0);
+    EXPECT_EQ(summary->GetEquipment().GetItemCount(), 0);
+    window->SelectPage(2);
+    EXPECT_EQ(equipment->GetEquipment().GetItemCount(), 0);
 }
