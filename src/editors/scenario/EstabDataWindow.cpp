@@ -10,6 +10,8 @@
 #include "estab/EstabForce.h"
 #include "estab/EstabForceTypes.h"
 #include "estab/EstabNation.h"
+#include "estab/EstabRadio.h"
+#include "estab/EstabVehicle.h"
 #include "estab/EstabService.h"
 #include "estab/EstabSide.h"
 #include "foundation/base/ZRImage.h"
@@ -369,6 +371,161 @@ void EstabForceSuppliesPage::Refresh()
     m_supplies.Fill(*force);
 }
 
+// ---------------------------------------------------------------- equipment and ammunition
+
+void ArmamentListCtrl::PreSubclassWindow()
+{
+    InsertColumn(0, "Qty", 30);
+    InsertColumn(1, "Weapon Name", 212);
+}
+
+void ArmamentListCtrl::Fill(EstabEquipment& equipment)
+{
+    DeleteAllItems();
+    for (const auto& entry : equipment.GetSubEquipment()) {
+        const EstabEquipment* weapon = entry.GetEquipment();
+        const int row = InsertItem(GetItemCount(), estabdata::IntegerText(entry.GetQuantity()));
+        SetItemText(row, 1, weapon ? weapon->GetName() : "");
+    }
+}
+
+EstabEquipment* EstabEquipmentDataPage::GetEquipment() const { return dynamic_cast<EstabEquipment*>(GetRecord()); }
+
+bool EstabEquipmentDataPage::CreatePage()
+{
+    // only templates with the picture have one
+    if (const platform::DialogTemplate* t = platform::FindDialogTemplate(GetTemplateId()))
+        if (std::any_of(t->items.begin(), t->items.end(),
+                        [](const platform::DialogItemTemplate& item) { return item.id == estabdata::kPicture; }))
+            AttachItem(estabdata::kPicture, m_picture);
+    return EstabDataPage::CreatePage();
+}
+
+void EstabEquipmentDataPage::Refresh()
+{
+    EstabDataPage::Refresh();
+    if (EstabEquipment* equipment = GetEquipment(); equipment && m_picture.IsCreated())
+        m_picture.SetImage(equipment->GetPicture());
+}
+
+void EstabEquipmentDataPage::ShowSize()
+{
+    const EstabEquipment* equipment = GetEquipment();
+    if (!equipment)
+        return;
+    using estabdata::NumberText;
+    SetItemText(estabdata::kWeight, NumberText(equipment->GetSize().GetWeight()));
+    SetItemText(estabdata::kLength, NumberText(equipment->GetSize().GetLength()));
+    SetItemText(estabdata::kHeight, NumberText(equipment->GetSize().GetHeight()));
+    SetItemText(estabdata::kWidth, NumberText(equipment->GetSize().GetWidth()));
+}
+
+EstabVehicleDataPage::EstabVehicleDataPage(const std::string& title, std::int32_t templateId, EstabDataWindow& sheet)
+    : EstabEquipmentDataPage(title, templateId, sheet)
+{
+}
+
+bool EstabVehicleDataPage::CreatePage()
+{
+    if (GetTemplateId() == estabdata::kVehicleArmamentPage)
+        AttachItem(estabdata::kArmament, m_armament);
+    return EstabEquipmentDataPage::CreatePage();
+}
+
+int32_t EstabVehicleDataPage::RangeOnFuel(CPodFloat capacity, CPodFloat usage, CPodFloat speed)
+{
+    // a damaged record's negative usage would give a negative range
+    if (!(usage > CPodFloat(0.0)))
+        return 0;
+    return static_cast<int32_t>(CPodFloatToDouble(capacity) / CPodFloatToDouble(usage) * CPodFloatToDouble(speed));
+}
+
+void EstabVehicleDataPage::Refresh()
+{
+    EstabEquipmentDataPage::Refresh();
+    auto* vehicle = dynamic_cast<EstabVehicle*>(GetRecord());
+    if (!vehicle)
+        return;
+    using namespace estabdata;
+    const auto check = [this](int id, bool on) {
+        if (auto* box = dynamic_cast<platform::ButtonControl*>(GetItem(id)))
+            box->SetCheck(on ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    };
+    const auto armour = [&] {
+        for (int side = 0; side < 4; ++side)
+            SetItemText(kFrontArmour + side, NumberText(vehicle->GetArmour(side)));
+        SetItemText(kBattleWeight, NumberText(vehicle->GetBattleWeight()));
+        check(kHasTurret, vehicle->HasTurret());
+        check(kOpenTop, vehicle->HasOpenTop());
+    };
+    SetItemText(kType, GetVehicleTypeText(vehicle->GetType()));
+    switch (GetTemplateId()) {
+    case kVehicleSummaryPage:
+        armour();
+        SetItemText(kRonsonability, IntegerText(HundredthsFloor(vehicle->GetRonsonability())));
+        SetItemText(kReliability, IntegerText(HundredthsFloor(vehicle->GetReliability())));
+        SetItemText(kCrew, IntegerText(vehicle->GetCrew()));
+        SetItemText(kTroopCapacity, IntegerText(vehicle->GetPersonnelCapacity()));
+        SetItemText(kPayload, NumberText(vehicle->GetPayloadCapacity()));
+        SetItemText(kBulkFuel, NumberText(vehicle->GetBulkFuelCapacity()));
+        SetItemText(kTowing, NumberText(vehicle->GetTowingCapacity()));
+        ShowSize();
+        break;
+    case kVehiclePerformancePage: {
+        // speeds by surface (0 road, 1 cross-country) and rate (0 normal, 1 maximum);
+        // the fuel usages by slot, slot 1 the normal one
+        const CPodFloat capacity = vehicle->GetFuelCapacity();
+        SetItemText(kRoadSpeed, NumberText(vehicle->GetSpeed(0, 0), " kph"));
+        SetItemText(kRoadMaxSpeed, NumberText(vehicle->GetSpeed(0, 1), " kph"));
+        SetItemText(kCrossSpeed, NumberText(vehicle->GetSpeed(1, 0), " kph"));
+        SetItemText(kCrossMaxSpeed, NumberText(vehicle->GetSpeed(1, 1), " kph"));
+        SetItemText(kFuelCapacity, NumberText(capacity));
+        SetItemText(kFuelUsage, NumberText(vehicle->GetFuelConsumption(1), " litres/hour"));
+        SetItemText(kFuelUsageMax, NumberText(vehicle->GetFuelConsumption(0), " litres/hour"));
+        SetItemText(kRange,
+                    IntegerText(RangeOnFuel(capacity, vehicle->GetFuelConsumption(1), vehicle->GetSpeed(0, 0)), " km"));
+        SetItemText(kRangeMax,
+                    IntegerText(RangeOnFuel(capacity, vehicle->GetFuelConsumption(0), vehicle->GetSpeed(0, 1)), " km"));
+        armour();
+        SetItemText(kTakeCover, IntegerText(HundredthsFloor(vehicle->GetTakeCoverModifier())));
+        SetItemText(kGradient, IntegerText(static_cast<int32_t>(vehicle->GetMaxGradient() * 180.0 / 3.14159265358979)));
+        SetItemText(kFording, IntegerText(vehicle->GetMaxFordingDepth()));
+        SetItemText(kTrench, IntegerText(vehicle->GetMaxTrenchWidth()));
+        break;
+    }
+    case kVehicleArmamentPage: m_armament.Fill(*vehicle); break;
+    default: break;
+    }
+}
+
+void EstabRadioDataPageGeneral::Refresh()
+{
+    EstabEquipmentDataPage::Refresh();
+    auto* radio = dynamic_cast<EstabRadio*>(GetRecord());
+    if (!radio)
+        return;
+    using namespace estabdata;
+    SetItemText(kNetType, GetRadioNetTypeText(radio->GetNetType()));
+    SetItemText(kFreqType, GetRadioFreqTypeText(radio->GetFreqType()));
+    SetItemText(kGain, NumberText(radio->GetGain()));
+    SetItemText(kMaxRange, IntegerText(radio->GetMaxRange()));
+    SetItemText(kCrew, IntegerText(radio->GetCrew()));
+    SetItemText(kReliability, NumberText(radio->GetReliability()));
+    ShowSize();
+}
+
+void EstabAmmoDataPageGeneral::Refresh()
+{
+    EstabDataPage::Refresh();
+    auto* ammo = dynamic_cast<EstabAmmo*>(GetRecord());
+    if (!ammo)
+        return;
+    SetItemText(estabdata::kMinOrderWeight, estabdata::NumberText(ammo->GetMinOrderWeight()));
+    char order[32];
+    std::snprintf(order, sizeof order, "%.6g", static_cast<double>(ammo->GetMinOrderQty()));
+    SetItemText(estabdata::kMinOrder, order);
+}
+
 // ---------------------------------------------------------------- the window
 
 EstabDataWindow::EstabDataWindow(Estab* record, platform::Window* parent)
@@ -378,13 +535,21 @@ EstabDataWindow::EstabDataWindow(Estab* record, platform::Window* parent)
     case PodClassNo::EstabSide: AddPage(new EstabSideDataPage(*this)); break;
     case PodClassNo::EstabNation: AddPage(new EstabNationDataPage(*this)); break;
     case PodClassNo::EstabService: AddPage(new EstabServiceDataPage(*this)); break;
+    case PodClassNo::EstabVehicle:
+        AddPage(new EstabVehicleDataPage("Summary", estabdata::kVehicleSummaryPage, *this));
+        AddPage(new EstabVehicleDataPage("Description", estabdata::kVehicleDescriptionPage, *this));
+        AddPage(new EstabVehicleDataPage("Performance", estabdata::kVehiclePerformancePage, *this));
+        AddPage(new EstabVehicleDataPage("Armament", estabdata::kVehicleArmamentPage, *this));
+        break;
+    case PodClassNo::EstabRadio: AddPage(new EstabRadioDataPageGeneral(*this)); break;
+    case PodClassNo::EstabAmmo: AddPage(new EstabAmmoDataPageGeneral(*this)); break;
     case PodClassNo::EstabForce:
         AddPage(new EstabForceSummaryPage(*this));
         AddPage(new EstabForceGeneralPage(*this));
         AddPage(new EstabForceEquipmentPage(*this));
         AddPage(new EstabForceSuppliesPage(*this));
         break;
-    default: break; // the other kinds' pages are not shown yet; a record of no kind has none
+    default: break; // a weapon's pages are not shown yet; a record of no kind has none
     }
 }
 
@@ -609,6 +774,97 @@ void AddEstabDataResources(platform::ResourceModule& module)
     supplies.Field("Fuel", kFuel, 4, 32, 50);
     supplies.Item("SysListView32", "", kSupplyList, WS_BORDER | LVS_REPORT | LVS_SINGLESEL, 4, 48, 240, 98);
     module.dialogs.emplace(supplies.t.id, supplies.t);
+
+    // the equipment pages: the picture at the top right where a page has one
+    const auto equipmentPage = [](int id, bool picture) {
+        EstabPageBuilder page(id, 248, 149);
+        page.Field("Name", kName, 4, 4, 120);
+        if (picture)
+            page.Item("STATIC", "", kPicture, SS_BITMAP | SS_SUNKEN, 190, 2, 54, 40);
+        return page;
+    };
+    const auto size = [](EstabPageBuilder& page, int x, int y) {
+        page.Field("Weight", kWeight, x, y, 40);
+        page.Field("Length", kLength, x, y + 14, 40);
+        page.Field("Height", kHeight, x, y + 28, 40);
+        page.Field("Width", kWidth, x, y + 42, 40);
+    };
+    const auto armour = [](EstabPageBuilder& page, int x, int y) {
+        const char* labels[] = {"Front Armour", "Side Armour", "Rear Armour", "Top Armour"};
+        for (int i = 0; i < 4; ++i)
+            page.Field(labels[i], kFrontArmour + i, x, y + 14 * i, 40);
+        page.Field("Battle Weight", kBattleWeight, x, y + 56, 40);
+    };
+    const auto box = [](EstabPageBuilder& page, const char* label, int id, int x, int y) {
+        page.Item("BUTTON", label, id, BS_AUTOCHECKBOX | WS_DISABLED, x, y, 70, 10);
+    };
+    EstabPageBuilder vehicle = equipmentPage(kVehicleSummaryPage, true);
+    vehicle.Field("Type", kType, 4, 18, 66);
+    const char* armourLabels[] = {"Front Armour", "Side Armour", "Rear Armour", "Top Armour"};
+    for (int i = 0; i < 4; ++i)
+        vehicle.Field(armourLabels[i], kFrontArmour + i, 4, 30 + 12 * i, 40);
+    vehicle.Field("Battle Weight", kBattleWeight, 4, 78, 40);
+    vehicle.Field("Ronsonability %", kRonsonability, 4, 90, 40);
+    vehicle.Field("Reliability", kReliability, 4, 102, 40);
+    box(vehicle, "Has Turret", kHasTurret, 4, 118);
+    box(vehicle, "Open Top", kOpenTop, 4, 130);
+    const struct {
+        const char* label;
+        int id;
+    } right[] = {{"Crew", kCrew},           {"Troop Capacity", kTroopCapacity}, {"Payload Capacity", kPayload},
+                 {"Bulk Fuel Capacity", kBulkFuel}, {"Towing Capacity", kTowing},   {"Weight", kWeight},
+                 {"Length", kLength},       {"Height", kHeight},                {"Width", kWidth}};
+    for (int i = 0; i < 9; ++i)
+        vehicle.Field(right[i].label, right[i].id, 124, 42 + 12 * i, 40);
+    module.dialogs.emplace(vehicle.t.id, vehicle.t);
+    EstabPageBuilder described = equipmentPage(kVehicleDescriptionPage, true);
+    described.Field("Type", kType, 4, 18, 70);
+    described.Item("STATIC", "Description", -1, SS_LEFT | SS_NOPREFIX, 4, 46, 60, 8);
+    described.Item("EDIT", "", kDescription, WS_BORDER | ES_READONLY | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, 4,
+                   56, 240, 88);
+    module.dialogs.emplace(described.t.id, described.t);
+    EstabPageBuilder performance = equipmentPage(kVehiclePerformancePage, false);
+    const auto pair = [&performance](const char* label, int first, int second, int y) {
+        performance.Item("STATIC", label, -1, SS_LEFT | SS_NOPREFIX, 4, y + 2, 52, 8);
+        performance.Item("EDIT", "", first, WS_BORDER | ES_READONLY | ES_RIGHT, 58, y, 44, 11);
+        performance.Item("EDIT", "", second, WS_BORDER | ES_READONLY | ES_RIGHT, 104, y, 44, 11);
+    };
+    performance.Item("STATIC", "Speed Normal/Max", -1, SS_LEFT | SS_NOPREFIX, 58, 18, 90, 8);
+    pair("Road", kRoadSpeed, kRoadMaxSpeed, 28);
+    pair("Cross Country", kCrossSpeed, kCrossMaxSpeed, 42);
+    performance.Field("Fuel Capacity", kFuelCapacity, 4, 58, 40);
+    pair("Fuel Usage Norm/Max", kFuelUsage, kFuelUsageMax, 72);
+    pair("Range Norm/Max", kRange, kRangeMax, 86);
+    box(performance, "Has Turret", kHasTurret, 4, 102);
+    box(performance, "Open Top", kOpenTop, 80, 102);
+    performance.Field("Take Cover Mod", kTakeCover, 4, 116, 30);
+    performance.Field("Max Gradient", kGradient, 4, 130, 30);
+    performance.Field("Fording Depth", kFording, 100, 116, 30);
+    performance.Field("Trench Crossing", kTrench, 100, 130, 30);
+    armour(performance, 152, 18);
+    module.dialogs.emplace(performance.t.id, performance.t);
+    EstabPageBuilder armament = equipmentPage(kVehicleArmamentPage, false);
+    armament.Item("SysListView32", "", kArmament, WS_BORDER | LVS_REPORT | LVS_SINGLESEL, 4, 20, 240, 126);
+    module.dialogs.emplace(armament.t.id, armament.t);
+    EstabPageBuilder radio = equipmentPage(kRadioPage, true);
+    radio.Field("Net Type", kNetType, 4, 18, 50);
+    radio.Field("Freq Type", kFreqType, 4, 32, 50);
+    radio.Field("Gain", kGain, 4, 46, 50);
+    radio.Field("Max Range", kMaxRange, 4, 60, 50);
+    radio.Field("Crew", kCrew, 4, 74, 30);
+    radio.Field("Reliability", kReliability, 4, 88, 30);
+    radio.Item("BUTTON", "Individual Target", 1707, BS_AUTOCHECKBOX | WS_DISABLED, 4, 104, 80, 10);
+    size(radio, 120, 60);
+    radio.Item("EDIT", "", kDescription, WS_BORDER | ES_READONLY | ES_MULTILINE | ES_AUTOVSCROLL, 4, 118, 110, 28);
+    module.dialogs.emplace(radio.t.id, radio.t);
+    EstabPageBuilder ammo(kAmmoPage, 248, 149);
+    ammo.Field("Name", kName, 4, 4, 120);
+    ammo.Field("Min Order Weight", kMinOrderWeight, 4, 18, 50);
+    ammo.Field("Min Order", kMinOrder, 4, 32, 50);
+    ammo.Item("STATIC", "Description", -1, SS_LEFT | SS_NOPREFIX, 4, 48, 60, 8);
+    ammo.Item("EDIT", "", kDescription, WS_BORDER | ES_READONLY | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, 4, 58,
+              240, 86);
+    module.dialogs.emplace(ammo.t.id, ammo.t);
 
     EstabPageBuilder side(estabdata::kSidePage, 248, 149);
     side.General();

@@ -15,6 +15,7 @@
 
 class Estab;
 class EstabForce;
+class EstabEquipment;
 class EstabDataWindow;
 class ZRImage;
 
@@ -31,6 +32,17 @@ constexpr int kForceIcon = 1699, kCombatClass = 1727, kMoveClass = 1731, kPerson
               kEquipmentList = 1613, kForceKind = 1724, kService = 1725, kTargetClass = 1729, kSpeed = 1719,
               kMaxSpeed = 1721, kSize = 1734, kCmdrRank = 1585, kStaffCapacity = 1668, kReconValue = 1736,
               kConsumption = 1737, kBasics = 1673, kFuel = 1674, kSupplyList = 1675;
+// The equipment and ammunition pages.
+constexpr int kVehicleSummaryPage = 2024, kVehicleDescriptionPage = 2026, kVehiclePerformancePage = 2027,
+              kVehicleArmamentPage = 2029, kRadioPage = 2030, kAmmoPage = 2031;
+constexpr int kPicture = 1705, kWeight = 1761, kLength = 1762, kHeight = 1763, kWidth = 1764, kType = 1724,
+              kCrew = 1759, kReliability = 1760, kFrontArmour = 1774, kRonsonability = 1779, kHasTurret = 1772,
+              kOpenTop = 1773, kTroopCapacity = 1766, kPayload = 1780, kBulkFuel = 1767, kTowing = 1768,
+              kBattleWeight = 1778, kRoadSpeed = 1769, kRoadMaxSpeed = 1770, kCrossSpeed = 1701,
+              kCrossMaxSpeed = 1702, kFuelCapacity = 1771, kFuelUsage = 1704, kFuelUsageMax = 1706, kRange = 1709,
+              kRangeMax = 1710, kTakeCover = 1726, kGradient = 1728, kFording = 1730, kTrench = 1732,
+              kArmament = 1765, kNetType = 1755, kFreqType = 1756, kGain = 1757, kMaxRange = 1758,
+              kMinOrderWeight = 1761, kMinOrder = 1700;
 // The largest picture shown; a larger one is taken as damaged.
 constexpr int kLargestImageSide = 1024;
 
@@ -186,6 +198,59 @@ public:
 
 private:
     AssignedSupplyListCtrl m_supplies;
+};
+
+// Quantity and name of each weapon a vehicle carries, in record order.
+class ArmamentListCtrl : public platform::ListViewControl {
+public:
+    void PreSubclassWindow() override;
+    void Fill(EstabEquipment& equipment);
+};
+
+// The base of the equipment pages: the picture in 1705 where the page has one.
+class EstabEquipmentDataPage : public EstabDataPage {
+public:
+    using EstabDataPage::EstabDataPage;
+    bool CreatePage() override;
+    void Refresh() override;
+    FPImageCtrl& GetPicture() { return m_picture; }
+
+protected:
+    EstabEquipment* GetEquipment() const;
+    // Weight, length, height and width from the record's size.
+    void ShowSize();
+
+private:
+    FPImageCtrl m_picture;
+};
+
+// A vehicle's four pages, one class over their templates.
+class EstabVehicleDataPage : public EstabEquipmentDataPage {
+public:
+    EstabVehicleDataPage(const std::string& title, std::int32_t templateId, EstabDataWindow& sheet);
+    bool CreatePage() override;
+    void Refresh() override;
+    ArmamentListCtrl& GetArmament() { return m_armament; }
+    // floor(capacity / usage x speed); 0 for a usage at or below 0.
+    static int32_t RangeOnFuel(CPodFloat capacity, CPodFloat usage, CPodFloat speed);
+
+private:
+    ArmamentListCtrl m_armament;
+};
+
+class EstabRadioDataPageGeneral : public EstabEquipmentDataPage {
+public:
+    explicit EstabRadioDataPageGeneral(EstabDataWindow& sheet)
+        : EstabEquipmentDataPage("General", estabdata::kRadioPage, sheet)
+    {
+    }
+    void Refresh() override;
+};
+
+class EstabAmmoDataPageGeneral : public EstabDataPage {
+public:
+    explicit EstabAmmoDataPageGeneral(EstabDataWindow& sheet) : EstabDataPage("General", estabdata::kAmmoPage, sheet) {}
+    void Refresh() override;
 };
 
 class EstabDataWindow : public FPPropertySheet {

@@ -16,6 +16,8 @@
 #include "estab/EstabForce.h"
 #include "estab/EstabForceTypes.h"
 #include "estab/EstabNation.h"
+#include "estab/EstabRadio.h"
+#include "estab/EstabVehicle.h"
 #include "estab/EstabService.h"
 #include "estab/EstabSide.h"
 #include "foundation/base/ZRImage.h"
@@ -311,4 +313,80 @@ TEST_F(EstabDataWindows, AForceTypesFourPagesShowItsFiguresListsAndIcon)
     EXPECT_EQ(summary->GetEquipment().GetItemCount(), 0);
     window->SelectPage(2);
     EXPECT_EQ(equipment->GetEquipment().GetItemCount(), 0);
+}
+
+TEST_F(EstabDataWindows, AVehiclesPagesReadItsTablesByTheirOwnIndicesAndAUsageAtOrBelowZeroGivesNoRange)
+{
+    EstabVehicle* tank = estab.tank;
+    tank->SetSpeed(0, 0, CPodFloat(30.0)); // road, normal
+    tank->SetSpeed(0, 1, CPodFloat(40.0)); // road, maximum
+    tank->SetSpeed(1, 0, CPodFloat(12.5));
+    tank->SetSpeed(1, 1, CPodFloat(20.0));
+    tank->SetFuelCapacity(CPodFloat(400.0));
+    tank->SetReliability(CPodFloat(0.85));
+    tank->SetMaxGradient(1); // radians
+    ASSERT_TRUE(OpenEstabDataWindow(tank, &host));
+    EstabDataWindow* window = FindEstabDataWindow(tank);
+    EXPECT_EQ(window->Text(), std::string("Estab Vehicle - ") + tank->GetName());
+    ASSERT_EQ(window->GetPageCount(), 4);
+    window->SelectPage(0);
+    EXPECT_EQ(TextOf(tank, estabdata::kReliability), "85") << "a vehicle's as a whole percentage";
+    EXPECT_EQ(TextOf(tank, estabdata::kType), GetVehicleTypeText(tank->GetType()));
+    window->SelectPage(1);
+    EXPECT_EQ(TextOf(tank, estabdata::kDescription), tank->GetDescription()) << "only Description has 1685";
+    window->SelectPage(3);
+    auto* armament = dynamic_cast<EstabVehicleDataPage*>(window->GetActivePage());
+    ASSERT_NE(armament, nullptr);
+    EXPECT_EQ(armament->GetArmament().GetItemCount(), static_cast<int>(tank->GetSubEquipment().size()));
+    EXPECT_GT(armament->GetArmament().GetItemCount(), 0);
+
+    const struct {
+        double normalUsage, maxUsage; // slots 1 and 0
+        const char *range, *rangeMax;
+    } usages[] = {
+        {20.0, 50.0, "600 km", "320 km"}, // 400 / 20 x 30, 400 / 50 x 40
+        {0.0, 50.0, "0 km", "320 km"},
+        {-20.0, 50.0, "0 km", "320 km"},  // a damaged record
+        {20.0, -1.0, "600 km", "0 km"},
+    };
+    for (const auto& u : usages) {
+        tank->SetFuelConsumption(1, CPodFloat(u.normalUsage));
+        tank->SetFuelConsumption(0, CPodFloat(u.maxUsage));
+        window->SelectPage(2);
+        window->Refresh();
+        EXPECT_EQ(TextOf(tank, estabdata::kRoadSpeed), "30 kph");
+        EXPECT_EQ(TextOf(tank, estabdata::kRoadMaxSpeed), "40 kph");
+        EXPECT_EQ(TextOf(tank, estabdata::kCrossSpeed), "12.5 kph");
+        EXPECT_EQ(TextOf(tank, estabdata::kCrossMaxSpeed), "20 kph");
+        EXPECT_EQ(TextOf(tank, estabdata::kFuelUsage), estabdata::NumberText(CPodFloat(u.normalUsage), " litres/hour"));
+        EXPECT_EQ(TextOf(tank, estabdata::kRange), u.range) << u.normalUsage;
+        EXPECT_EQ(TextOf(tank, estabdata::kRangeMax), u.rangeMax) << u.maxUsage;
+    }
+    EXPECT_EQ(TextOf(tank, estabdata::kGradient), "57") << "one radian in whole degrees";
+    for (int i = 0; i < 4; ++i) {
+        window->SelectPage(i);
+        while (platform::PumpOneMessage()) {
+        }
+        for (platform::Window* child : window->GetActivePage()->Children())
+            platform::UpdateWindow(*child);
+        EXPECT_TRUE(SaveEstabWindowShot(*window, "estab-data-vehicle-" + std::to_string(i) + ".png"));
+    }
+}
+
+TEST_F(EstabDataWindows, ARadioShowsItsStoredReliabilityAndAmmunitionItsOrders)
+{
+    estab.radio->SetReliability(CPodFloat(0.85));
+    estab.radio->SetGain(CPodFloat(2.5));
+    estab.apShot->SetMinOrderWeight(CPodFloat(12.5));
+    estab.apShot->SetMinOrderQty(250);
+    ASSERT_TRUE(OpenEstabDataWindow(estab.radio, &host));
+    ASSERT_TRUE(OpenEstabDataWindow(estab.apShot, &host));
+    EXPECT_EQ(TextOf(estab.radio, estabdata::kReliability), estabdata::NumberText(CPodFloat(0.85)))
+        << "a radio's as the stored number";
+    EXPECT_NE(TextOf(estab.radio, estabdata::kReliability), "85");
+    EXPECT_EQ(TextOf(estab.radio, estabdata::kGain), "2.5");
+    EXPECT_EQ(TextOf(estab.radio, estabdata::kNetType), GetRadioNetTypeText(estab.radio->GetNetType()));
+    EXPECT_EQ(FindEstabDataWindow(estab.apShot)->Text(), std::string("Estab Ammo - ") + estab.apShot->GetName());
+    EXPECT_EQ(TextOf(estab.apShot, estabdata::kMinOrderWeight), "12.5");
+    EXPECT_EQ(TextOf(estab.apShot, estabdata::kMinOrder), "250");
 }
