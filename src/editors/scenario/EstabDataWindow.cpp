@@ -12,6 +12,7 @@
 #include "estab/EstabNation.h"
 #include "estab/EstabRadio.h"
 #include "estab/EstabVehicle.h"
+#include "estab/EstabWeapon.h"
 #include "estab/EstabService.h"
 #include "estab/EstabSide.h"
 #include "foundation/base/ZRImage.h"
@@ -498,6 +499,146 @@ void EstabVehicleDataPage::Refresh()
     }
 }
 
+FireTypeComboBox::~FireTypeComboBox()
+{
+    if (m_menu)
+        m_menu->Close();
+}
+
+void FireTypeComboBox::SetWeapon(const EstabWeapon& weapon)
+{
+    for (int i = 0; i < kFireTypes; ++i)
+        m_available[i] = weapon.GetAmmo(i) != nullptr;
+    if (!IsAvailable(m_fireType)) {
+        m_fireType = -1;
+        for (int i = 0; i < kFireTypes && m_fireType < 0; ++i)
+            if (m_available[i])
+                m_fireType = i;
+    }
+    ShowChoice();
+}
+
+void FireTypeComboBox::ShowChoice()
+{
+    SetText(m_fireType < 0 ? "None" : GetWeaponFireTypeText(m_fireType));
+    if (IsCreated())
+        platform::InvalidateRect(*this, nullptr, true);
+}
+
+platform::LResult FireTypeComboBox::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
+{
+    switch (message) {
+    case platform::msg::GetDlgCode: return platform::DLGC_BUTTON;
+    case platform::msg::NcHitTest: {
+        // a static text lets clicks through; this one takes them
+        const platform::LResult hit = platform::StaticControl::WindowProc(message, wParam, lParam);
+        return hit == platform::HTTRANSPARENT ? platform::HTCLIENT : hit;
+    }
+    case platform::msg::LButtonDown: {
+        std::vector<platform::MenuItemTemplate> items;
+        for (int i = 0; i < kFireTypes; ++i)
+            items.push_back({GetWeaponFireTypeText(i), kFirstCommand + i, {}});
+        const platform::Rect r = platform::GetWindowRect(*this);
+        m_menu = std::make_unique<platform::MenuPopup>();
+        if (!m_menu->Open(*this, items, {r.left, r.bottom}, [this](std::int32_t id) {
+                const int type = id - kFirstCommand;
+                return platform::MenuItemState{IsAvailable(type), type == m_fireType};
+            }))
+            m_menu.reset();
+        return 0;
+    }
+    case platform::msg::Command: {
+        const int type = static_cast<int>(platform::LowWord(wParam)) - kFirstCommand;
+        if (type >= 0 && type < kFireTypes && IsAvailable(type)) {
+            m_fireType = type;
+            ShowChoice();
+            platform::NotifyParent(*this, kChanged);
+        }
+        return 0;
+    }
+    default: return platform::StaticControl::WindowProc(message, wParam, lParam);
+    }
+}
+
+void WeaponRangesListCtrl::PreSubclassWindow()
+{
+    const std::int32_t width = (platform::GetClientRect(*this).Width() - 20) / 3;
+    InsertColumn(0, "Range", width);
+    InsertColumn(1, "Accuracy", width);
+    InsertColumn(2, "Armour Penetration", width);
+}
+
+void WeaponRangesListCtrl::Fill(const EstabWeaponPerformance& performance)
+{
+    DeleteAllItems();
+    for (const EstabRangeItem& item : performance.rangeTable) {
+        if (item.range == 0)
+            break;
+        const int row = InsertItem(GetItemCount(), estabdata::IntegerText(item.range));
+        SetItemText(row, 1, estabdata::IntegerText(estabdata::HundredthsFloor(item.accuracy), "%"));
+        SetItemText(row, 2, estabdata::IntegerText(CPodFloatToInt(item.armourPenetration)));
+    }
+}
+
+bool EstabWeaponDataPage::CreatePage()
+{
+    if (GetTemplateId() == estabdata::kWeaponSummaryPage) {
+        AttachItem(estabdata::kFireType, m_fireType);
+        AttachItem(estabdata::kRanges, m_ranges);
+    }
+    return EstabEquipmentDataPage::CreatePage();
+}
+
+void EstabWeaponDataPage::Refresh()
+{
+    EstabEquipmentDataPage::Refresh();
+    auto* weapon = dynamic_cast<EstabWeapon*>(GetRecord());
+    if (!weapon)
+        return;
+    using namespace estabdata;
+    SetItemText(kType, GetWeaponTypeText(weapon->GetType()));
+    if (GetTemplateId() == kWeaponDescriptionPage) {
+        SetItemText(kRole, GetWeaponRoleText(weapon->GetPrimaryRole()));
+        SetItemText(kCalibre, NumberText(weapon->GetCalibre()));
+        char velocity[32];
+        std::snprintf(velocity, sizeof velocity, "%.6g", static_cast<double>(weapon->GetMuzzleVelocity()));
+        SetItemText(kMuzzleVelocity, velocity);
+        if (auto* box = dynamic_cast<platform::ButtonControl*>(GetItem(kMustDeploy)))
+            box->SetCheck(weapon->MustDeployToFire() ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+        SetItemText(kCrew, IntegerText(weapon->GetCrew()));
+        SetItemText(kReliability, NumberText(weapon->GetReliability()));
+        ShowSize();
+        return;
+    }
+    m_fireType.SetWeapon(*weapon);
+    const int type = m_fireType.GetFireType();
+    for (int id : {kAmmo, kMinRange, kBurstRadius, kShellWeight, kRateSlow, kRateNormal, kRateRapid, kRanges})
+        if (platform::Window* item = GetItem(id))
+            platform::ShowWindow(*item, type < 0 ? platform::ShowState::Hidden : platform::ShowState::Shown);
+    if (type < 0)
+        return;
+    const EstabAmmo* ammo = weapon->GetAmmo(type);
+    SetItemText(kAmmo, ammo ? ammo->GetName() : "");
+    SetItemText(kMinRange, IntegerText(weapon->GetMinRange(type)));
+    SetItemText(kBurstRadius, IntegerText(weapon->GetBurstRadius(type)));
+    SetItemText(kShellWeight, NumberText(weapon->GetShellWeight(type)));
+    SetItemText(kRateSlow, NumberText(weapon->GetRateOfFire(type, 0)));
+    SetItemText(kRateNormal, NumberText(weapon->GetRateOfFire(type, 1)));
+    SetItemText(kRateRapid, NumberText(weapon->GetRateOfFire(type, 2)));
+    m_ranges.Fill(weapon->GetPerformance(type));
+}
+
+platform::LResult EstabWeaponDataPage::WindowProc(std::uint32_t message, platform::WParam wParam,
+                                                  platform::LParam lParam)
+{
+    if (message == platform::msg::Command && platform::LowWord(wParam) == estabdata::kFireType &&
+        platform::HighWord(wParam) == FireTypeComboBox::kChanged) {
+        Refresh();
+        return 0;
+    }
+    return EstabEquipmentDataPage::WindowProc(message, wParam, lParam);
+}
+
 void EstabRadioDataPageGeneral::Refresh()
 {
     EstabEquipmentDataPage::Refresh();
@@ -541,6 +682,10 @@ EstabDataWindow::EstabDataWindow(Estab* record, platform::Window* parent)
         AddPage(new EstabVehicleDataPage("Performance", estabdata::kVehiclePerformancePage, *this));
         AddPage(new EstabVehicleDataPage("Armament", estabdata::kVehicleArmamentPage, *this));
         break;
+    case PodClassNo::EstabWeapon:
+        AddPage(new EstabWeaponDataPage("Summary", estabdata::kWeaponSummaryPage, *this));
+        AddPage(new EstabWeaponDataPage("Description", estabdata::kWeaponDescriptionPage, *this));
+        break;
     case PodClassNo::EstabRadio: AddPage(new EstabRadioDataPageGeneral(*this)); break;
     case PodClassNo::EstabAmmo: AddPage(new EstabAmmoDataPageGeneral(*this)); break;
     case PodClassNo::EstabForce:
@@ -549,7 +694,7 @@ EstabDataWindow::EstabDataWindow(Estab* record, platform::Window* parent)
         AddPage(new EstabForceEquipmentPage(*this));
         AddPage(new EstabForceSuppliesPage(*this));
         break;
-    default: break; // a weapon's pages are not shown yet; a record of no kind has none
+    default: break; // a record of no kind has no pages
     }
 }
 
@@ -846,6 +991,32 @@ void AddEstabDataResources(platform::ResourceModule& module)
     EstabPageBuilder armament = equipmentPage(kVehicleArmamentPage, false);
     armament.Item("SysListView32", "", kArmament, WS_BORDER | LVS_REPORT | LVS_SINGLESEL, 4, 20, 240, 126);
     module.dialogs.emplace(armament.t.id, armament.t);
+    EstabPageBuilder weapon = equipmentPage(kWeaponSummaryPage, true);
+    weapon.Field("Type", kType, 4, 18, 66);
+    weapon.Item("STATIC", "Fire Type", -1, SS_LEFT | SS_NOPREFIX, 4, 34, 52, 8);
+    weapon.Item("STATIC", "", kFireType, SS_LEFT | SS_SUNKEN | SS_NOPREFIX, 58, 32, 66, 11);
+    weapon.Field("Ammo", kAmmo, 4, 46, 66);
+    weapon.Field("Min Range", kMinRange, 4, 58, 30);
+    weapon.Field("Burst Radius", kBurstRadius, 4, 70, 30);
+    weapon.Field("Shell Weight", kShellWeight, 4, 82, 30);
+    weapon.Item("STATIC", "ROF S/N/R", -1, SS_LEFT | SS_NOPREFIX, 124, 60, 52, 8);
+    weapon.Item("EDIT", "", kRateSlow, WS_BORDER | ES_READONLY | ES_RIGHT, 124, 70, 38, 11);
+    weapon.Item("EDIT", "", kRateNormal, WS_BORDER | ES_READONLY | ES_RIGHT, 164, 70, 38, 11);
+    weapon.Item("EDIT", "", kRateRapid, WS_BORDER | ES_READONLY | ES_RIGHT, 204, 70, 38, 11);
+    weapon.Item("SysListView32", "", kRanges, WS_BORDER | LVS_REPORT | LVS_SINGLESEL, 4, 96, 240, 50);
+    module.dialogs.emplace(weapon.t.id, weapon.t);
+    EstabPageBuilder weaponText = equipmentPage(kWeaponDescriptionPage, false);
+    weaponText.Field("Type", kType, 4, 18, 66);
+    weaponText.Field("Role", kRole, 4, 30, 66);
+    weaponText.Field("Calibre", kCalibre, 4, 42, 40);
+    weaponText.Field("Muzzle Vel", kMuzzleVelocity, 4, 54, 40);
+    weaponText.Item("BUTTON", "Must Deploy to Fire", kMustDeploy, BS_AUTOCHECKBOX | WS_DISABLED, 4, 68, 90, 10);
+    weaponText.Field("Crew", kCrew, 4, 82, 30);
+    weaponText.Field("Reliability", kReliability, 4, 94, 30);
+    size(weaponText, 124, 18);
+    weaponText.Item("EDIT", "", kDescription, WS_BORDER | ES_READONLY | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, 4,
+                    108, 240, 38);
+    module.dialogs.emplace(weaponText.t.id, weaponText.t);
     EstabPageBuilder radio = equipmentPage(kRadioPage, true);
     radio.Field("Net Type", kNetType, 4, 18, 50);
     radio.Field("Freq Type", kFreqType, 4, 32, 50);

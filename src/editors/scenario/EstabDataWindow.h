@@ -12,10 +12,13 @@
 #include "foundation/pod/PodPointers.h"
 #include "frontend/datawindows/FPPropertySheet.h"
 #include "frontend/datawindows/SafeBitmapControl.h"
+#include "platform/menu.h"
 
 class Estab;
 class EstabForce;
 class EstabEquipment;
+class EstabWeapon;
+struct EstabWeaponPerformance;
 class EstabDataWindow;
 class ZRImage;
 
@@ -43,6 +46,10 @@ constexpr int kPicture = 1705, kWeight = 1761, kLength = 1762, kHeight = 1763, k
               kRangeMax = 1710, kTakeCover = 1726, kGradient = 1728, kFording = 1730, kTrench = 1732,
               kArmament = 1765, kNetType = 1755, kFreqType = 1756, kGain = 1757, kMaxRange = 1758,
               kMinOrderWeight = 1761, kMinOrder = 1700;
+constexpr int kWeaponSummaryPage = 2019, kWeaponDescriptionPage = 2021;
+constexpr int kFireType = 1782, kAmmo = 1675, kMinRange = 1783, kBurstRadius = 1784, kShellWeight = 1785,
+              kRateSlow = 1786, kRateNormal = 1787, kRateRapid = 1788, kRanges = 1781, kRole = 1791,
+              kCalibre = 1792, kMuzzleVelocity = 1793, kMustDeploy = 1712;
 // The largest picture shown; a larger one is taken as damaged.
 constexpr int kLargestImageSide = 1024;
 
@@ -200,6 +207,43 @@ private:
     AssignedSupplyListCtrl m_supplies;
 };
 
+// A static text that chooses a weapon's fire type from a pop-up menu of the
+// five, those the weapon has no ammunition for greyed, the chosen one ticked;
+// a choice tells the parent with code 1.
+class FireTypeComboBox : public platform::StaticControl {
+public:
+    static constexpr int kFireTypes = 5;
+    static constexpr int kFirstCommand = 32768;
+    static constexpr int kChanged = 1;
+
+    ~FireTypeComboBox() override;
+    // The fire types with ammunition; the selection kept if still one, else the first, else none.
+    void SetWeapon(const EstabWeapon& weapon);
+    int GetFireType() const { return m_fireType; }
+    bool IsAvailable(int fireType) const { return fireType >= 0 && fireType < kFireTypes && m_available[fireType]; }
+    // The menu while it is open, or null.
+    platform::MenuPopup* GetMenu() const { return m_menu.get(); }
+
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+
+private:
+    void ShowChoice();
+
+    bool m_available[kFireTypes] = {};
+    int m_fireType = -1;
+    std::unique_ptr<platform::MenuPopup> m_menu;
+};
+
+// A weapon's ranges for one fire type, up to the first range of 0.
+class WeaponRangesListCtrl : public platform::ListViewControl {
+public:
+    void PreSubclassWindow() override;
+    void Fill(const EstabWeaponPerformance& performance);
+};
+
+// A weapon's Summary and Description pages, one class over their templates.
+class EstabWeaponDataPage;
+
 // Quantity and name of each weapon a vehicle carries, in record order.
 class ArmamentListCtrl : public platform::ListViewControl {
 public:
@@ -236,6 +280,23 @@ public:
 
 private:
     ArmamentListCtrl m_armament;
+};
+
+class EstabWeaponDataPage : public EstabEquipmentDataPage {
+public:
+    EstabWeaponDataPage(const std::string& title, std::int32_t templateId, EstabDataWindow& sheet)
+        : EstabEquipmentDataPage(title, templateId, sheet)
+    {
+    }
+    bool CreatePage() override;
+    void Refresh() override;
+    FireTypeComboBox& GetFireTypeBox() { return m_fireType; }
+    WeaponRangesListCtrl& GetRanges() { return m_ranges; }
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
+
+private:
+    FireTypeComboBox m_fireType;
+    WeaponRangesListCtrl m_ranges;
 };
 
 class EstabRadioDataPageGeneral : public EstabEquipmentDataPage {

@@ -18,6 +18,7 @@
 #include "estab/EstabNation.h"
 #include "estab/EstabRadio.h"
 #include "estab/EstabVehicle.h"
+#include "estab/EstabWeapon.h"
 #include "estab/EstabService.h"
 #include "estab/EstabSide.h"
 #include "foundation/base/ZRImage.h"
@@ -389,4 +390,78 @@ TEST_F(EstabDataWindows, ARadioShowsItsStoredReliabilityAndAmmunitionItsOrders)
     EXPECT_EQ(FindEstabDataWindow(estab.apShot)->Text(), std::string("Estab Ammo - ") + estab.apShot->GetName());
     EXPECT_EQ(TextOf(estab.apShot, estabdata::kMinOrderWeight), "12.5");
     EXPECT_EQ(TextOf(estab.apShot, estabdata::kMinOrder), "250");
+}
+
+TEST_F(EstabDataWindows, AWeaponsFireTypeSelectorOffersWhatItHasAmmunitionForAndItsRangesStopAtTheFirstZero)
+{
+    CPtr<EstabWeapon> gun(new EstabWeapon());
+    gun->SetName("Field gun");
+    database.Add(gun.Get());
+    gun->SetReliability(CPodFloat(0.85));
+    ASSERT_TRUE(OpenEstabDataWindow(gun.Get(), &host));
+    EstabDataWindow* window = FindEstabDataWindow(gun.Get());
+    ASSERT_EQ(window->GetPageCount(), 2);
+    auto* summary = dynamic_cast<EstabWeaponDataPage*>(window->GetActivePage());
+    ASSERT_NE(summary, nullptr);
+    // no ammunition: "None", the values hidden, every type greyed in the menu
+    FireTypeComboBox& selector = summary->GetFireTypeBox();
+    EXPECT_EQ(selector.Text(), "None");
+    EXPECT_EQ(selector.GetFireType(), -1);
+    for (int id : {estabdata::kAmmo, estabdata::kMinRange, estabdata::kRateRapid, estabdata::kRanges})
+        EXPECT_FALSE(platform::IsWindowVisible(*summary->GetItem(id))) << id;
+    EXPECT_EQ(platform::SendMessage(selector.Handle(), platform::msg::GetDlgCode, 0, 0), platform::DLGC_BUTTON);
+    platform::SendMessage(selector.Handle(), platform::msg::LButtonDown, 0, platform::MakeLParam(3, 3));
+    ASSERT_NE(selector.GetMenu(), nullptr);
+    ASSERT_EQ(selector.GetMenu()->States().size(), 5u);
+    for (const platform::MenuItemState& item : selector.GetMenu()->States())
+        EXPECT_FALSE(item.enabled);
+    selector.GetMenu()->Close();
+
+    // two fire types with ammunition; the first is chosen, the other taken from the menu
+    gun->SetAmmo(1, estab.apShot);
+    gun->SetAmmo(3, estab.heShell);
+    gun->SetRateOfFire(3, 1, CPodFloat(6.0));
+    for (int item = 0; item < 6; ++item) {
+        gun->SetRange(1, item, 500 * (item + 1));
+        gun->SetAccuracy(1, item, CPodFloat(0.9));
+        gun->SetArmourPenetration(1, item, CPodFloat(80.75));
+    }
+    gun->SetRange(3, 0, 0); // an empty table
+    window->Refresh();
+    EXPECT_EQ(selector.GetFireType(), 1);
+    EXPECT_EQ(selector.Text(), GetWeaponFireTypeText(1));
+    EXPECT_TRUE(platform::IsWindowVisible(*summary->GetItem(estabdata::kRanges)));
+    EXPECT_EQ(TextOf(gun.Get(), estabdata::kAmmo), estab.apShot->GetName());
+    ASSERT_EQ(summary->GetRanges().GetItemCount(), 6);
+    EXPECT_EQ(summary->GetRanges().GetItemText(5, 0), "3000");
+    EXPECT_EQ(summary->GetRanges().GetItemText(0, 1), "89%") << "floor of 0.9 as the fixed point holds it";
+    EXPECT_EQ(summary->GetRanges().GetItemText(0, 2), "80");
+
+    platform::SendMessage(selector.Handle(), platform::msg::LButtonDown, 0, platform::MakeLParam(3, 3));
+    ASSERT_NE(selector.GetMenu(), nullptr);
+    const std::vector<platform::MenuItemState>& states = selector.GetMenu()->States();
+    EXPECT_EQ(states[1].checked, true);
+    EXPECT_EQ(states[3].enabled, true);
+    EXPECT_EQ(states[0].enabled, false);
+    selector.GetMenu()->Close();
+    platform::SendMessage(selector.Handle(), platform::msg::Command, FireTypeComboBox::kFirstCommand + 3, 0);
+    EXPECT_EQ(selector.GetFireType(), 3);
+    EXPECT_EQ(TextOf(gun.Get(), estabdata::kAmmo), estab.heShell->GetName()) << "the page follows the choice";
+    EXPECT_EQ(TextOf(gun.Get(), estabdata::kRateNormal), "6");
+    EXPECT_EQ(summary->GetRanges().GetItemCount(), 0);
+    // a greyed type cannot be chosen
+    platform::SendMessage(selector.Handle(), platform::msg::Command, FireTypeComboBox::kFirstCommand + 0, 0);
+    EXPECT_EQ(selector.GetFireType(), 3);
+
+    window->SelectPage(1);
+    EXPECT_EQ(TextOf(gun.Get(), estabdata::kReliability), estabdata::NumberText(CPodFloat(0.85)))
+        << "a weapon's as the stored number";
+    for (int i = 0; i < 2; ++i) {
+        window->SelectPage(i);
+        while (platform::PumpOneMessage()) {
+        }
+        for (platform::Window* child : window->GetActivePage()->Children())
+            platform::UpdateWindow(*child);
+        EXPECT_TRUE(SaveEstabWindowShot(*window, "estab-data-weapon-" + std::to_string(i) + ".png"));
+    }
 }
