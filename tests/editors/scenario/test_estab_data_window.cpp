@@ -23,6 +23,7 @@
 #include "estab/EstabSide.h"
 #include "foundation/base/ZRImage.h"
 #include "foundation/pod/PodClassNumbers.h"
+#include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "frontend/FrontEndResources.h"
 #include "platform/desktop.h"
@@ -31,6 +32,7 @@
 #include "platform/message.h"
 #include "platform/resources.h"
 #include "support/EstabFixture.h"
+#include "support/ScenarioBuilder.h"
 
 namespace {
 
@@ -464,4 +466,61 @@ TEST_F(EstabDataWindows, AWeaponsFireTypeSelectorOffersWhatItHasAmmunitionForAnd
             platform::UpdateWindow(*child);
         EXPECT_TRUE(SaveEstabWindowShot(*window, "estab-data-weapon-" + std::to_string(i) + ".png"));
     }
+}
+
+// The bundled establishment's first force type, vehicle and weapon: every page
+// drawn, its name field filled and, for the force type, its icon framed.
+TEST(EstabDataBundled, TheFirstForceTypeVehicleAndWeaponShowEveryPage)
+{
+    scentest::RegisterClasses();
+    platform::RegisterResourceModule(&FrontEndResources());
+    platform::RegisterResourceModule(&PlotwrightResources());
+    CPodDatabase database;
+    ASSERT_TRUE(database.Open((std::string(HALBERD_PROGRAM_DIR) + "/Estabs/Corps1944.hbe").c_str(),
+                              CPodDatabase::kReadOnly))
+        << database.GetProblem();
+    EstabWindowHost host;
+    ASSERT_TRUE(platform::CreateWindowEx(host, 0, "", st::WS_POPUP | st::WS_VISIBLE, {0, 0, 800, 600}, nullptr, 0));
+    CPodClassIterator<EstabForce> forces(database);
+    CPodClassIterator<EstabVehicle> vehicles(database);
+    CPodClassIterator<EstabWeapon> weapons(database);
+    ASSERT_FALSE(forces.AtEnd() || vehicles.AtEnd() || weapons.AtEnd());
+    const struct {
+        Estab* record;
+        const char* name;
+    } records[] = {{forces.Current(), "unit"}, {vehicles.Current(), "vehicle"}, {weapons.Current(), "weapon"}};
+    for (const auto& r : records) {
+        ASSERT_TRUE(OpenEstabDataWindow(r.record, &host)) << r.name;
+        EstabDataWindow* window = FindEstabDataWindow(r.record);
+        for (int i = 0; i < window->GetPageCount(); ++i) {
+            window->SelectPage(i);
+            auto* page = dynamic_cast<EstabDataPage*>(window->GetActivePage());
+            ASSERT_NE(page, nullptr);
+            while (platform::PumpOneMessage()) {
+            }
+            for (platform::Window* child : page->Children())
+                platform::UpdateWindow(*child);
+            const std::string file = std::string("estab-data-bundled-") + r.name + "-" + std::to_string(i) + ".png";
+            EXPECT_TRUE(SaveEstabWindowShot(*window, file));
+            const platform::Image screen = platform::ComposeDesktop();
+            // the name's text in its field
+            const platform::Rect name = platform::GetWindowRect(*page->GetItem(estabdata::kName));
+            int dark = 0;
+            for (int y = name.top + 2; y < name.bottom - 2; ++y)
+                for (int x = name.left + 2; x < name.right - 2; ++x)
+                    dark += platform::GetRValue(screen.GetColor(x, y)) < 96 ? 1 : 0;
+            EXPECT_GT(dark, 10) << file;
+            if (auto* forcePage = dynamic_cast<EstabForceDataPage*>(page)) {
+                // the icon's frame: more than one colour in the icon's control
+                const platform::Rect icon = platform::GetWindowRect(forcePage->GetIcon());
+                const platform::Color corner = screen.GetColor(icon.left + 1, icon.top + 1);
+                int other = 0;
+                for (int y = icon.top; y < icon.bottom; ++y)
+                    for (int x = icon.left; x < icon.right; ++x)
+                        other += screen.GetColor(x, y) != corner ? 1 : 0;
+                EXPECT_GT(other, 20) << file;
+            }
+        }
+    }
+    CloseAllEstabDataWindows();
 }
