@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -522,5 +526,41 @@ TEST(EstabDataBundled, TheFirstForceTypeVehicleAndWeaponShowEveryPage)
             }
         }
     }
+
+    // The vehicle's Performance page against the establishment's source: the
+    // road and cross-country speeds normal then maximum, the usage "normal"
+    // as Norm and "max" as Max, and the ranges pairing them with the road speeds.
+    auto* vehicle = static_cast<EstabVehicle*>(records[1].record);
+    std::ifstream in(std::string(HALBERD_SOURCE_DIR) + "/data/estab/Corps1944.xml", std::ios::binary);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = xml.find(std::string("<name>") + vehicle->GetName() + "</name>");
+    ASSERT_NE(at, std::string::npos);
+    std::smatch m;
+    const std::string rest = xml.substr(at, 2000);
+    ASSERT_TRUE(std::regex_search(rest, m,
+                                  std::regex("<fuel-capacity>([0-9.]+)</fuel-capacity>\\s*<speed>\\s*<road normal=\"([0-9.]+)\" "
+                                             "max=\"([0-9.]+)\"/>\\s*<cross-country normal=\"([0-9.]+)\" "
+                                             "max=\"([0-9.]+)\"/>\\s*</speed>\\s*<fuel-consumption max=\"([0-9.]+)\" "
+                                             "normal=\"([0-9.]+)\"/>")))
+        << rest;
+    const auto value = [&m](int i) { return CPodFloat(std::stod(m[i])); };
+    EstabDataWindow* window = FindEstabDataWindow(vehicle);
+    window->SelectPage(2);
+    const auto shown = [&](int id) {
+        auto* page = dynamic_cast<EstabDataPage*>(window->GetActivePage());
+        return page && page->GetItem(id) ? page->GetItem(id)->Text() : std::string();
+    };
+    using estabdata::NumberText;
+    EXPECT_EQ(shown(estabdata::kRoadSpeed), NumberText(value(2), " kph"));
+    EXPECT_EQ(shown(estabdata::kRoadMaxSpeed), NumberText(value(3), " kph"));
+    EXPECT_EQ(shown(estabdata::kCrossSpeed), NumberText(value(4), " kph"));
+    EXPECT_EQ(shown(estabdata::kCrossMaxSpeed), NumberText(value(5), " kph"));
+    EXPECT_EQ(shown(estabdata::kFuelUsage), NumberText(value(7), " litres/hour"));
+    EXPECT_EQ(shown(estabdata::kFuelUsageMax), NumberText(value(6), " litres/hour"));
+    EXPECT_EQ(shown(estabdata::kRange),
+              estabdata::IntegerText(EstabVehicleDataPage::RangeOnFuel(value(1), value(7), value(2)), " km"));
+    EXPECT_EQ(shown(estabdata::kRangeMax),
+              estabdata::IntegerText(EstabVehicleDataPage::RangeOnFuel(value(1), value(6), value(3)), " km"));
+    std::cout << vehicle->GetName() << ": " << shown(estabdata::kRange) << " / " << shown(estabdata::kRangeMax) << "\n";
     CloseAllEstabDataWindows();
 }
