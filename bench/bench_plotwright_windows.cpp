@@ -1,15 +1,22 @@
 // The scenario editor's grid and weather dialog, headless: a grid of 500 rows
 // and 7 columns painted, a page scroll of it repainted, and the weather dialog
-// opened on a region of 62 days.
+// opened on a region of 62 days; the establishment tree filled from the bundled
+// establishment, a force type's window opened with its four pages, and its pages switched.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "editors/estab/EstabContext.h"
+#include "editors/scenario/EstabDataWindow.h"
+#include "editors/scenario/EstabTreeCtrl.h"
 #include "editors/scenario/GridCtrl.h"
 #include "editors/scenario/PWWeatherDialog.h"
 #include "editors/scenario/PlotwrightResources.h"
 #include "editors/scenario/ScenarioGridCells.h"
 #include "frontend/datawindows/ControlTestSupport.h"
+#include "estab/EstabForce.h"
+#include "foundation/pod/PodContainers.h"
+#include "frontend/FrontEndResources.h"
 #include "platform/resources.h"
 #include "support/ScenarioBuilder.h"
 
@@ -91,6 +98,79 @@ void BM_WeatherDialogOpen(benchmark::State& state)
     UnregisterResourceModule(&PlotwrightResources());
 }
 BENCHMARK(BM_WeatherDialogOpen)->Unit(benchmark::kMillisecond);
+
+// The bundled establishment, opened once for the establishment tree and window.
+EstabContext& BundledEstab()
+{
+    static EstabContext estab;
+    static bool opened = false;
+    if (!opened) {
+        scentest::RegisterClasses();
+        estab.Open(std::string(HALBERD_PROGRAM_DIR) + "/Estabs/Corps1944.hbe");
+        opened = true;
+    }
+    return estab;
+}
+
+void BM_EstabTreeFill(benchmark::State& state)
+{
+    dwtest::Parent parent;
+    parent.Open({0, 0, 300, 700});
+    EstabTreeCtrl tree;
+    tree.Create(BundledEstab(), {0, 0, 300, 700}, &parent);
+    for (auto _ : state)
+        tree.Fill();
+    state.counters["items"] = tree.GetCount();
+}
+BENCHMARK(BM_EstabTreeFill)->Unit(benchmark::kMillisecond);
+
+EstabForce* FirstForceType()
+{
+    CPodClassIterator<EstabForce> it(BundledEstab());
+    return it.AtEnd() ? nullptr : it.Current();
+}
+
+// Opened, each of the four pages shown with its icon, closed.
+void BM_EstabForceWindowOpen(benchmark::State& state)
+{
+    RegisterResourceModule(&FrontEndResources());
+    RegisterResourceModule(&PlotwrightResources());
+    dwtest::Parent parent;
+    parent.Open({0, 0, 800, 700});
+    EstabForce* force = FirstForceType();
+    for (auto _ : state) {
+        OpenEstabDataWindow(force, &parent);
+        EstabDataWindow* window = FindEstabDataWindow(force);
+        for (int i = 1; i < 4; ++i)
+            window->SelectPage(i);
+        dwtest::Pump();
+        state.PauseTiming();
+        CloseAllEstabDataWindows();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EstabForceWindowOpen)->Unit(benchmark::kMillisecond);
+
+void BM_EstabPageSwitch(benchmark::State& state)
+{
+    RegisterResourceModule(&FrontEndResources());
+    RegisterResourceModule(&PlotwrightResources());
+    dwtest::Parent parent;
+    parent.Open({0, 0, 800, 700});
+    EstabForce* force = FirstForceType();
+    OpenEstabDataWindow(force, &parent);
+    EstabDataWindow* window = FindEstabDataWindow(force);
+    for (int i = 0; i < 4; ++i)
+        window->SelectPage(i);
+    int page = 0;
+    for (auto _ : state) {
+        page = (page + 1) % 4;
+        window->SelectPage(page);
+        dwtest::Pump();
+    }
+    CloseAllEstabDataWindows();
+}
+BENCHMARK(BM_EstabPageSwitch)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -31,6 +31,16 @@ void NotifyParent(Window& control, int code)
                  true);
 }
 
+ControlColours AskControlColours(Window& control, std::uint32_t message, DeviceContext& dc, Color text, Color fill)
+{
+    dc.SetTextColor(text);
+    dc.SetBkColor(fill);
+    const LResult answer = SendToParent(control, message, reinterpret_cast<WParam>(&dc),
+                                        static_cast<LParam>(control.Handle()));
+    const auto* brush = reinterpret_cast<const Brush*>(answer);
+    return {dc.GetTextColor(), brush && brush->style == BrushStyle::Solid ? brush->color : fill};
+}
+
 LogFont WindowFont(const Window& window)
 {
     if (const auto* font = reinterpret_cast<FontHandle>(
@@ -135,7 +145,11 @@ void ButtonControl::PaintButton()
     c.text = Text();
     c.enabled = IsWindowEnabled(Handle());
     c.checked = checked;
-    dc.FillRect(c.rect, GetSysColor(COLOR_3DFACE));
+    const ControlColours colours =
+        AskControlColours(*this, msg::CtlColorBtn, dc, GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_3DFACE));
+    if (c.enabled)
+        c.textColor = colours.text;
+    dc.FillRect(c.rect, colours.fill);
     const LogFont font = WindowFont(*this);
     dc.SelectFont(font);
     PaintDialogControl(dc, c, font, click.IsPressed());
@@ -245,7 +259,10 @@ LResult StaticControl::WindowProc(std::uint32_t message, WParam wParam, LParam l
             c.rect = GetClientRect(*this);
             c.text = Text();
             c.enabled = IsWindowEnabled(Handle());
-            dc.FillRect(c.rect, GetSysColor(COLOR_3DFACE));
+            const ControlColours colours = AskControlColours(*this, msg::CtlColorStatic, dc,
+                                                             GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_3DFACE));
+            c.textColor = colours.text;
+            dc.FillRect(c.rect, colours.fill);
             const LogFont font = WindowFont(*this);
             dc.SelectFont(font);
             PaintDialogControl(dc, c, font, false);

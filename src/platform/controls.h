@@ -71,6 +71,16 @@ LResult SendToParent(Window& control, std::uint32_t message, WParam wParam, LPar
 // A command notification: the control's id and the code, the control's handle.
 void NotifyParent(Window& control, int code);
 
+// The colours a control paints in, as its parent answers a CtlColor message.
+struct ControlColours {
+    Color text;
+    Color fill;
+};
+// Sets the dc's text and background colours to the usual ones, asks the
+// control itself and then its parent with the message, and answers the text
+// colour the dc then holds and the solid brush's colour answered, or the usual fill.
+ControlColours AskControlColours(Window& control, std::uint32_t message, DeviceContext& dc, Color text, Color fill);
+
 // The font a window was given (WM_SETFONT), or the dialogs' default.
 LogFont WindowFont(const Window& window);
 

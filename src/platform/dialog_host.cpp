@@ -1,4 +1,5 @@
 #include "platform/dialog_host.h"
+#include "platform/tree_view.h"
 
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -84,7 +85,8 @@ std::string CanonicalClassName(const std::string& templateClass)
 {
     static const char* const known[] = {"Static",    "Button",          "Edit",
                                         "ListBox",   "ComboBox",        "ScrollBar",
-                                        "SysTabControl32", "msctls_trackbar32", "SysListView32"};
+                                        "SysTabControl32", "msctls_trackbar32", "SysListView32",
+                                        "SysTreeView32"};
     std::string upper = Upper(templateClass);
     for (const char* name : known)
         if (Upper(name) == upper)
@@ -131,6 +133,8 @@ std::unique_ptr<DialogItemWindow> MakeClassWindow(const std::string& className, 
         return std::make_unique<ComboBoxControl>();
     if (canonical == "SysListView32")
         return std::make_unique<ListViewControl>();
+    if (canonical == "SysTreeView32")
+        return std::make_unique<TreeViewControl>();
     if (canonical == "ScrollBar" && (style & styles::SBS_VERT) != 0)
         return std::make_unique<ScrollBarControl>(); // the horizontal bar is not drawn yet
     return std::make_unique<DialogItemWindow>(className);

@@ -112,15 +112,19 @@ namespace {
 
 // The windows of ours on a real display, newest last. Without a window manager
 // nothing gives the keyboard back when a box closes, so the one below takes it,
-// as an owner does when its modal box ends.
+// as an owner does when its modal box ends; below the last is the desktop's.
 std::vector<SDL_Window*> shownWindows;
 
 void Forget(SDL_Window* window)
 {
     const bool wasTop = !shownWindows.empty() && shownWindows.back() == window;
     std::erase(shownWindows, window);
-    if (wasTop && !shownWindows.empty())
+    if (!wasTop)
+        return;
+    if (!shownWindows.empty())
         SDL_SetWindowInputFocus(shownWindows.back());
+    else if (SDL_Window* desktop = SdlDesktopWindowId() ? SDL_GetWindowFromID(SdlDesktopWindowId()) : nullptr)
+        SDL_SetWindowInputFocus(desktop);
 }
 
 } // namespace

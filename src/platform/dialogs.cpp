@@ -832,7 +832,7 @@ void PaintDialogControl(DeviceContext& dc, const DialogControl& c, const LogFont
         int inner = dc.SaveDC();
         dc.SetBkMode(BkMode::Opaque);
         dc.SetBkColor(GetSysColor(COLOR_3DFACE));
-        dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+        dc.SetTextColor(c.textColor.value_or(GetSysColor(COLOR_WINDOWTEXT)));
         dc.TextOut(c.rect.left + 8, c.rect.top, c.text);
         dc.RestoreDC(inner);
         return;
@@ -845,7 +845,7 @@ void PaintDialogControl(DeviceContext& dc, const DialogControl& c, const LogFont
         const int top = c.rect.top + (c.rect.Height() - size) / 2;
         const Rect mark{c.rect.left, top, c.rect.left + size, top + size};
         int inner = dc.SaveDC();
-        const Color ink = c.enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
+        const Color ink = c.enabled ? c.textColor.value_or(GetSysColor(COLOR_WINDOWTEXT)) : GetSysColor(COLOR_GRAYTEXT);
         dc.SelectPen(Pen{PenStyle::Solid, 1, GetSysColor(COLOR_3DSHADOW)});
         dc.SelectBrush(Brush{BrushStyle::Solid, c.enabled ? GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_3DFACE)});
         if (radio)
@@ -898,7 +898,7 @@ void PaintDialogControl(DeviceContext& dc, const DialogControl& c, const LogFont
         format |= DT_NOPREFIX;
     int inner = dc.SaveDC();
     dc.SetBkMode(BkMode::Transparent);
-    dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+    dc.SetTextColor(c.textColor.value_or(GetSysColor(COLOR_WINDOWTEXT)));
     dc.DrawText(c.text, r, format);
     dc.RestoreDC(inner);
 }

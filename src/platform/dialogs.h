@@ -261,6 +261,9 @@ struct DialogControl {
     bool visible = true;
     bool enabled = true; // WS_DISABLED clears it
     bool checked = false; // radio buttons and check boxes
+    // The text's colour as the parent chose it for static text, check boxes,
+    // radio buttons and group boxes; unset: the usual.
+    std::optional<Color> textColor;
     std::vector<std::string> listStrings; // a combo box's list, in order
     // A multi-line edit's text by lines: where each line starts in `text`, and
     // the first line shown.

@@ -230,7 +230,11 @@ void EditControl::Paint(DeviceContext& dc)
     const Rect client = GetClientRect(*this);
     const bool enabled = IsWindowEnabled(Handle());
     const bool readOnly = (Style() & styles::ES_READONLY) != 0;
-    dc.FillRect(client, GetSysColor(enabled && !readOnly ? COLOR_WINDOW : COLOR_3DFACE));
+    // a box that takes no typing asks as static text does
+    const ControlColours colours =
+        AskControlColours(*this, enabled && !readOnly ? msg::CtlColorEdit : msg::CtlColorStatic, dc,
+                          GetSysColor(COLOR_WINDOWTEXT), GetSysColor(enabled && !readOnly ? COLOR_WINDOW : COLOR_3DFACE));
+    dc.FillRect(client, colours.fill);
     if (ExStyle() & styles::WS_EX_CLIENTEDGE) {
         Rect edge = client;
         dc.DrawEdge(edge, EDGE_SUNKEN, BF_RECT);
@@ -248,7 +252,7 @@ void EditControl::Paint(DeviceContext& dc)
     const std::int32_t top = area.top + std::max(0, (area.Height() - lineHeight) / 2);
     const std::int32_t left = area.left - scroll + AlignmentShift(Style(), area.Width(), TextWidth(font, text));
     const bool focused = GetFocus() == this;
-    dc.SetTextColor(GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    dc.SetTextColor(enabled ? colours.text : GetSysColor(COLOR_GRAYTEXT));
     dc.TextOut(left, top, text);
     const auto [from, to] = GetSel();
     if (focused && to > from) {

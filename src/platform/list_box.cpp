@@ -100,7 +100,9 @@ int ListBoxControl::ItemFromPoint(Point p, bool& outside) const
 void ListBoxControl::Paint(DeviceContext& dc)
 {
     const Rect client = GetClientRect(*this);
-    dc.FillRect(client, GetSysColor(COLOR_WINDOW));
+    const ControlColours colours =
+        AskControlColours(*this, msg::CtlColorListBox, dc, GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW));
+    dc.FillRect(client, colours.fill);
     if (Style() & styles::WS_BORDER)
         dc.FrameRect(client, GetSysColor(COLOR_WINDOWTEXT));
     dc.SelectFont(WindowFont(*this));
@@ -124,7 +126,7 @@ void ListBoxControl::Paint(DeviceContext& dc)
         }
         if (selected)
             dc.FillRect(r, GetSysColor(COLOR_HIGHLIGHT));
-        dc.SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        dc.SetTextColor(selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : colours.text);
         dc.TextOut(r.left + 2, r.top, listStrings[static_cast<std::size_t>(i)]);
     }
 }

@@ -71,6 +71,13 @@ constexpr std::uint32_t MouseLeave = 0x02A3;
 constexpr std::uint32_t EmGetSel = 0x00B0;      // wParam and lParam int* for the start and the end
 constexpr std::uint32_t EmSetSel = 0x00B1;      // wParam the start, lParam the end (-1: the end of the text)
 constexpr std::uint32_t EmReplaceSel = 0x00C2;  // lParam a const std::string*
+// A control about to paint asks its parent for its colours: wParam the
+// control's DeviceContext*, whose text and background colours the parent may
+// set, lParam the control; the answer a const Brush* to fill with (0: as usual).
+constexpr std::uint32_t CtlColorEdit = 0x0133;
+constexpr std::uint32_t CtlColorListBox = 0x0134;
+constexpr std::uint32_t CtlColorBtn = 0x0135;
+constexpr std::uint32_t CtlColorStatic = 0x0138;
 constexpr std::uint32_t CbAddString = 0x0143;   // lParam a const std::string*; answers the index
 constexpr std::uint32_t CbDeleteString = 0x0144;
 constexpr std::uint32_t BmGetCheck = 0x00F0;

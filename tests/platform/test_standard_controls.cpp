@@ -1,6 +1,8 @@
 // The standard "Static" text and "Button" controls that plain dialogs place:
-// they draw their texts and marks, and clicks check, group and notify.
+// they draw their texts and marks, and clicks check, group and notify; each
+// kind of control paints in the colours its parent answers when asked.
 #include "platform/controls.h"
+#include "platform/list_box.h"
 #include "platform/dc.h"
 #include "platform/desktop.h"
 #include "platform/message.h"
@@ -134,3 +136,99 @@ TEST_F(Controls, AReleaseOffTheButtonOrADisabledButtonIsNoClick)
 }
 
 } // namespace
+
+namespace {
+
+// A parent that colours the controls it is asked about: the text colour and
+// the fill brush per message, and nothing for the ones it leaves.
+class ColouringParent : public Parent {
+public:
+    LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override
+    {
+        for (const Answer& a : answers)
+            if (a.message == message && a.control == static_cast<WindowHandle>(lParam)) {
+                asked.push_back(message);
+                auto* dc = reinterpret_cast<DeviceContext*>(wParam);
+                dc->SetTextColor(a.text);
+                return reinterpret_cast<LResult>(&a.brush);
+            }
+        return Parent::WindowProc(message, wParam, lParam);
+    }
+    struct Answer {
+        std::uint32_t message;
+        WindowHandle control;
+        Color text;
+        Brush brush;
+    };
+    std::vector<Answer> answers;
+    std::vector<std::uint32_t> asked;
+};
+
+int CountColour(const Image& image, const Rect& area, Color colour)
+{
+    int count = 0;
+    for (std::int32_t y = area.top; y < area.bottom; ++y)
+        for (std::int32_t x = area.left; x < area.right; ++x)
+            count += image.GetColor(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+// Text in red, smoothed at its edges into whatever it is drawn on.
+int Reddish(const Image& image, const Rect& area)
+{
+    int count = 0;
+    for (std::int32_t y = area.top; y < area.bottom; ++y)
+        for (std::int32_t x = area.left; x < area.right; ++x) {
+            const Color c = image.GetColor(x, y);
+            count += GetRValue(c) >= 120 && GetGValue(c) < 70 && GetBValue(c) < 70 ? 1 : 0;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST(ControlColours, EachKindAsksItsParentAndPaintsInTheColoursAnswered)
+{
+    ColouringParent parent;
+    ASSERT_TRUE(CreateWindowEx(parent, 0, "", st::WS_POPUP | st::WS_VISIBLE, {20, 20, 320, 260}, nullptr, 0));
+    StaticControl label;
+    ButtonControl check;
+    EditControl edit, readOnly;
+    ListBoxControl list;
+    StaticControl plain;
+    const std::uint32_t child = st::WS_CHILD | st::WS_VISIBLE;
+    ASSERT_TRUE(CreateControlWindow(label, 0, "Sample Text", child | st::SS_CENTER, {0, 0, 120, 20}, &parent, 1));
+    ASSERT_TRUE(CreateControlWindow(check, 0, "Rebuild", child | st::BS_AUTOCHECKBOX, {0, 24, 120, 40}, &parent, 2));
+    ASSERT_TRUE(CreateControlWindow(edit, 0, "D1 06:00", child | st::WS_BORDER, {0, 44, 120, 62}, &parent, 3));
+    ASSERT_TRUE(CreateControlWindow(readOnly, 0, "D2 06:00", child | st::WS_BORDER | st::ES_READONLY,
+                                    {0, 66, 120, 84}, &parent, 4));
+    ASSERT_TRUE(CreateControlWindow(list, 0, "", child, {0, 88, 120, 140}, &parent, 5));
+    list.AddString("Move");
+    ASSERT_TRUE(CreateControlWindow(plain, 0, "Unasked", child | st::SS_LEFT, {130, 0, 250, 20}, &parent, 6));
+
+    const Color red = RGB(200, 0, 0), green = RGB(0, 160, 0);
+    const struct {
+        Window* control;
+        std::uint32_t message;
+        Rect textArea; // client coordinates where the text's ink lies
+    } cases[] = {
+        {&label, msg::CtlColorStatic, {0, 0, 120, 20}},
+        {&check, msg::CtlColorBtn, {14, 0, 120, 16}},
+        {&edit, msg::CtlColorEdit, {1, 1, 119, 17}},
+        {&readOnly, msg::CtlColorStatic, {1, 1, 119, 17}}, // takes no typing: asks as static text
+        {&list, msg::CtlColorListBox, {0, 0, 120, 20}},
+    };
+    for (const auto& c : cases)
+        parent.answers.push_back({c.message, c.control->Handle(), red, Brush{BrushStyle::Solid, green}});
+    for (const auto& c : cases) {
+        parent.asked.clear();
+        const Image& image = Painted(*c.control);
+        EXPECT_EQ(parent.asked, std::vector<std::uint32_t>{c.message}) << c.control->Id();
+        EXPECT_GT(Reddish(image, c.textArea), 3) << "the text in the answered colour, " << c.control->Id();
+        EXPECT_GT(CountColour(image, GetClientRect(*c.control), green), 20) << "the answered fill, " << c.control->Id();
+    }
+    // a control its parent leaves paints as usual
+    const Image& usual = Painted(plain);
+    EXPECT_EQ(Reddish(usual, GetClientRect(plain)), 0);
+    EXPECT_GT(CountDark(usual, GetClientRect(plain)), 10);
+}

@@ -14,6 +14,12 @@
 #include "display/animation/GameAnimForce.h"
 #include "scenario/units/ScenBaseForce.h"
 #include "display/tools/selection/ToolSelections.h"
+#include "frontend/datawindows/TaskDataWindow.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "ai/scheduling/ScenPlayerPlan.h"
+#include "app/documents/GameDocument.h"
+#include "app/orders/GameTask.h"
+#include "display/animation/GameAnimTask.h"
 #include "foundation/base/Thread.h"
 #include "foundation/base/ZRApplication.h"
 #include "platform/Profile.h"
@@ -155,6 +161,28 @@ void Win32GameView::ShowCurrentReport()
     }
     if (location != ZRPoint<int32_t>(0, 0))
         CentreOn(location);
+}
+
+void Win32GameView::OpenDataWindow(const ToolSelectedObject& object)
+{
+    if (object.GetKind() == 14) {
+        // The game's way-points are the player's own orders, which his plan
+        // holds rather than his side's task list, and no side is selected.
+        const GameAnimWayPoint* wayPoint = ToolSelectedWayPoint::WayPointOf(object);
+        const GameAnimTask* marker = wayPoint ? wayPoint->GetTask() : nullptr;
+        const GameTask* gameTask = marker ? marker->GetGameTask() : nullptr;
+        const GameDocument* game = GameDocument::GetCurrent();
+        ScenHumanPlayer* player = game ? game->GetHumanPlayer() : nullptr;
+        ScenPlayerPlan* plan = player ? player->GetPlayerPlan() : nullptr;
+        if (ScenTask* order = gameTask && plan ? plan->FindTaskByGameId(gameTask->GetTaskID()) : nullptr) {
+            platform::Window* main = this;
+            while (main->Parent())
+                main = main->Parent();
+            OpenTaskDataWindow(order, main);
+            return;
+        }
+    }
+    Win32ScenarioView::OpenDataWindow(object);
 }
 
 void Win32GameView::ShowLatestReport()

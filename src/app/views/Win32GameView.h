@@ -57,6 +57,9 @@ public:
     void ShowCurrentReport() override;
     // Steps to the newest report and selects what it names.
     void ShowLatestReport() override;
+    // A way-point (kind 14) opens its order's task window from the player's
+    // plan; everything else opens as in the editor.
+    void OpenDataWindow(const ToolSelectedObject& object) override;
     // Page Up (previous) and Page Down: the ring steps under the reports lock.
     bool StepReport(bool previous) override;
 

@@ -1,4 +1,5 @@
 #include "editors/scenario/PWMainAppWindow.h"
+#include "editors/scenario/EstabDataWindow.h"
 
 #include "app/documents/ScenarioDocument.h"
 #include "app/testing/FileTypes.h"
@@ -171,6 +172,7 @@ void ScenarioMainAppWindow::AttachDocument(Win32ScenarioDocument* document)
 
 void ScenarioMainAppWindow::DetachDocument()
 {
+    CloseAllEstabDataWindows();
     m_eventList.reset();
     m_sideBar.reset();
     m_document = nullptr;

@@ -1,4 +1,5 @@
 #include "editors/scenario/PlotwrightResources.h"
+#include "editors/scenario/EstabDataWindow.h"
 
 #include "editors/scenario/ForceDragObject.h"
 
@@ -193,6 +194,7 @@ platform::ResourceModule MakeModule()
     module.cursors[ForceDragObject::kCursor] = platform::CursorResource{{0, 0}, &DrawUnitDragCursor};
     AddFileChoiceTemplates(module);
     AddWeatherDialogTemplate(module);
+    AddEstabDataResources(module);
     // The side bar's page: its controls come with the side's windows.
     platform::DialogTemplate sideBar;
     sideBar.id = PWSideBar::kTemplate;

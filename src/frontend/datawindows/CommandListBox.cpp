@@ -202,32 +202,6 @@ void DDX_Commands(platform::DataExchange& exchange, int controlId, CommandListBo
 
 // ---------------------------------------------------------------- the colours dialog
 
-void CommandSampleText::SetColours(platform::Color background, platform::Color text)
-{
-    m_background = background;
-    m_text = text;
-    if (IsCreated())
-        platform::InvalidateRect(*this, nullptr, true);
-}
-
-platform::LResult CommandSampleText::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
-{
-    if (message == platform::msg::EraseBkgnd)
-        return 1;
-    if (message != platform::msg::Paint)
-        return platform::DialogItemWindow::WindowProc(message, wParam, lParam);
-    platform::PaintStruct ps;
-    platform::DeviceContext dc = platform::BeginPaint(*this, ps);
-    platform::Rect client = platform::GetClientRect(*this);
-    dc.FillRect(client, m_background);
-    dc.SelectFont(platform::WindowFont(*this));
-    dc.SetBkMode(platform::BkMode::Transparent);
-    dc.SetTextColor(m_text);
-    dc.DrawText(Text(), client, platform::DT_SINGLELINE | platform::DT_VCENTER | platform::DT_CENTER | platform::DT_NOPREFIX);
-    platform::EndPaint(*this, ps);
-    return 0;
-}
-
 CommandEditDialog::CommandEditDialog(ScenCommand* command)
     : m_command(command), m_background(command ? command->GetBackgroundColour().GetColor() : 0),
       m_text(command ? command->GetTextColour().GetColor() : 0)
@@ -249,7 +223,7 @@ bool CommandEditDialog::OnInitDialog()
         m_backgroundPicker->SetColour(m_background);
     if (m_foregroundPicker)
         m_foregroundPicker->SetColour(m_text);
-    m_sample.SetColours(m_background, m_text);
+    m_sampleBrush = {platform::BrushStyle::Solid, m_background};
     return true;
 }
 
@@ -288,8 +262,16 @@ platform::LResult CommandEditDialog::WindowProc(std::uint32_t message, platform:
             m_background = m_backgroundPicker->GetColour();
         if (m_foregroundPicker)
             m_text = m_foregroundPicker->GetColour();
-        m_sample.SetColours(m_background, m_text);
+        m_sampleBrush = {platform::BrushStyle::Solid, m_background};
+        if (m_sample.IsCreated())
+            platform::InvalidateRect(m_sample, nullptr, true);
         return 0;
+    }
+    if (message == platform::msg::CtlColorStatic && static_cast<platform::WindowHandle>(lParam) == m_sample.Handle()) {
+        auto* dc = reinterpret_cast<platform::DeviceContext*>(wParam);
+        dc->SetTextColor(m_text);
+        dc->SetBkColor(m_background);
+        return reinterpret_cast<platform::LResult>(&m_sampleBrush);
     }
     return platform::Dialog::WindowProc(message, wParam, lParam);
 }

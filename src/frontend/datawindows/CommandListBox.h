@@ -56,18 +56,6 @@ private:
 // Saving copies the shown list into the field; loading shows the field's.
 void DDX_Commands(platform::DataExchange& exchange, int controlId, CommandListBox::CommandList& commands);
 
-// The sample text in the two chosen colours.
-class CommandSampleText : public platform::DialogItemWindow {
-public:
-    CommandSampleText() : platform::DialogItemWindow("Static") {}
-    void SetColours(platform::Color background, platform::Color text);
-    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
-
-private:
-    platform::Color m_background = platform::RGB(255, 255, 255);
-    platform::Color m_text = platform::RGB(0, 0, 0);
-};
-
 // Chooses a command's background and text colours; OK stores them and redraws the units.
 class CommandEditDialog : public platform::Dialog {
 public:
@@ -81,7 +69,8 @@ public:
     // The template's pickers, which own themselves; null before the dialog is made.
     ColourPickCtrl* GetBackgroundPicker() const { return m_backgroundPicker; }
     ColourPickCtrl* GetForegroundPicker() const { return m_foregroundPicker; }
-    CommandSampleText& GetSample() { return m_sample; }
+    // The sample text, coloured through the control-colour message.
+    platform::StaticControl& GetSample() { return m_sample; }
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -94,5 +83,6 @@ private:
     platform::Color m_text;
     ColourPickCtrl* m_backgroundPicker = nullptr;
     ColourPickCtrl* m_foregroundPicker = nullptr;
-    CommandSampleText m_sample;
+    platform::StaticControl m_sample;
+    platform::Brush m_sampleBrush;
 };

@@ -362,6 +362,11 @@ platform::LResult TaskDataWindow::WindowProc(std::uint32_t message, platform::WP
         Close();
         return 0;
     }
+    if (message == platform::msg::CtlColorEdit || message == platform::msg::CtlColorListBox ||
+        message == platform::msg::CtlColorBtn) {
+        reinterpret_cast<platform::DeviceContext*>(wParam)->SetTextColor(platform::GetSysColor(platform::COLOR_BTNTEXT));
+        return 0;
+    }
     if (message == platform::msg::Command) {
         const int id = platform::LowWord(wParam), code = platform::HighWord(wParam);
         if (id == kType && code == platform::CBN_SELCHANGE) {

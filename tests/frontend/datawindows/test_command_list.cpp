@@ -5,6 +5,8 @@
 // frame; the colours dialog storing its colours on OK and nothing on Cancel.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -177,6 +179,24 @@ TEST_F(CommandListInAGame, TheColoursDialogStoresOnOkAndNothingOnCancel)
                               platform::CommandWParam(CommandEditDialog::kBackground, ColourPickCtrl::kNotifyColourChanged),
                               0);
         sampleBackground = dialog->GetBackgroundColour();
+        // the sample, coloured by the dialog's answer to its colour question
+        platform::StaticControl& sample = dialog->GetSample();
+        const platform::Image& shown = Painted(sample);
+        const platform::Rect inside = platform::GetClientRect(sample).Inflate(-2, -2);
+        EXPECT_GT(CountColour(shown, inside, platform::RGB(10, 20, 30)), inside.Width() * inside.Height() / 2);
+        // the text's pixels, smoothed at their edges, nearer the text colour than the fill
+        const auto distance = [](platform::Color a, platform::Color b) {
+            return std::abs(int(platform::GetRValue(a)) - int(platform::GetRValue(b))) +
+                   std::abs(int(platform::GetGValue(a)) - int(platform::GetGValue(b))) +
+                   std::abs(int(platform::GetBValue(a)) - int(platform::GetBValue(b)));
+        };
+        int ink = 0;
+        for (int y = inside.top; y < inside.bottom; ++y)
+            for (int x = inside.left; x < inside.right; ++x) {
+                const platform::Color c = shown.GetColor(x, y);
+                ink += distance(c, text.GetColor()) < distance(c, platform::RGB(10, 20, 30)) ? 1 : 0;
+            }
+        EXPECT_GT(ink, 20) << "the text in the command's text colour";
         platform::UpdateWindow(*dialog);
         for (platform::Window* child : dialog->Children())
             platform::UpdateWindow(*child);

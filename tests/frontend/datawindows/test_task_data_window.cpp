@@ -132,6 +132,19 @@ TEST_F(TaskDataWindowInAGame, OneWindowMovesFromTaskToTaskHoldingItsLock)
     for (platform::Window* child : window->Children())
         platform::UpdateWindow(*child);
     EXPECT_TRUE(SaveScreenOf(*window, "task-data.png"));
+    // Its edit, list and button controls are told the button-text colour; its
+    // labels keep theirs.
+    for (const std::uint32_t asked : {platform::msg::CtlColorEdit, platform::msg::CtlColorListBox,
+                                      platform::msg::CtlColorBtn, platform::msg::CtlColorStatic}) {
+        platform::Image canvas(4, 4);
+        platform::DeviceContext dc(canvas);
+        dc.SetTextColor(platform::RGB(1, 2, 3));
+        platform::SendMessage(window->Handle(), asked, reinterpret_cast<platform::WParam>(&dc), 0);
+        EXPECT_EQ(dc.GetTextColor(), asked == platform::msg::CtlColorStatic
+                                         ? platform::RGB(1, 2, 3)
+                                         : platform::GetSysColor(platform::COLOR_BTNTEXT))
+            << asked;
+    }
 
     // A second task moves the one window; the first is unlocked.
     EXPECT_EQ(Open(second), window);

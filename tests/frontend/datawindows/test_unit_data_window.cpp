@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "ControlTestSupport.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "app/documents/GameDocument.h"
+#include "app/documents/GameEventThread.h"
 #include "app/documents/Win32ScenarioDocument.h"
 #include "estab/EstabForce.h"
+#include "estab/EstabNation.h"
+#include "estab/EstabService.h"
 #include "frontend/FrontEndResources.h"
 #include "frontend/datawindows/ForceDataPages.h"
 #include "frontend/datawindows/ForceDataWindow.h"
@@ -357,8 +361,10 @@ TEST(UnitDataFaults, DamagedValuesAreShownAndReadSafely)
         EXPECT_EQ(forcedata::ReadPercentNumber(n.text), n.value) << n.text;
 }
 
-// On the demo opened as a game: the viewer follows the game's minutes, and
-// closing the document closes every unit window, oldest first.
+// On the demo opened as a game: the viewer follows a played game minute and
+// shows every unit of the player's side as its pages should, an editable
+// window's establishment box takes only its side's force types, and closing
+// the document closes every unit window, oldest first.
 TEST(UnitDataWindowInAGame, FollowsTheMinutesAndClosesWithTheDocument)
 {
     platform::SetSoundBackend(platform::SoundBackend::Headless);
@@ -385,11 +391,63 @@ TEST(UnitDataWindowInAGame, FollowsTheMinutesAndClosesWithTheDocument)
     ASSERT_NE(summary, nullptr);
     const int32_t status = unit->GetStatus();
     EXPECT_EQ(summary->GetItem(forcedata::kStatusText)->Text(), forcedata::StatusText(status));
-    // the game sends no status notice: the next minute shows the new status
+    // The game sends no status notice: the page keeps the old status until the
+    // next game minute, played here, reloads everything.
     unit->SetStatus(ScenBaseForce::kStatusInactive);
-    game.Notify(GameDocument::kMinuteCompletedAfter, nullptr);
+    EXPECT_EQ(summary->GetItem(forcedata::kStatusText)->Text(), forcedata::StatusText(status));
+    {
+        GameEventThread driver;
+        driver.Start();
+        const ZRDateTime before = game.Root().GetCurrentTime();
+        ASSERT_TRUE(driver.RunMinute());
+        ASSERT_EQ(game.Root().GetCurrentTime(), before + ZRDuration(1));
+    }
     EXPECT_EQ(summary->GetItem(forcedata::kStatusText)->Text(), "Inactive");
+    EXPECT_EQ(summary->GetItem(forcedata::kPersonnel)->Text(), std::to_string(unit->GetPersonnel()));
     unit->SetStatus(status);
+    viewer->Close();
+
+    // Every unit of the player's side in the viewer: its own name on every
+    // page, a row for each holding, bridges only with engineers, a depot row
+    // only for a base, "Remove From Map" only on the map; the demo has all of them.
+    int engineers = 0, bases = 0, offMap = 0;
+    for (const auto& entry : forces) {
+        ScenRealForce* shown = entry.Get();
+        ASSERT_TRUE(OpenForceDataWindow(shown, &main));
+        ForceDataWindow* window = FindForceDataWindow(shown);
+        ASSERT_NE(window, nullptr);
+        const std::string name = shown->GetName();
+        const auto page = [&](int i) {
+            window->SelectPage(i);
+            auto* shownPage = dynamic_cast<ForceDataPage*>(window->GetActivePage());
+            EXPECT_EQ(shownPage ? shownPage->GetItem(forcedata::kName)->Text() : "", name) << i;
+            return shownPage;
+        };
+        ForceDataPage* summary = page(0);
+        ASSERT_NE(summary, nullptr);
+        const bool onMap = shown->GetStatus() == ScenBaseForce::kStatusOnMap;
+        EXPECT_EQ(platform::IsWindowEnabled(summary->GetItem(forcedata::kRemoveFromMap)->Handle()), onMap) << name;
+        auto* strength = static_cast<ForceDataPageStrength*>(page(1));
+        EXPECT_EQ(strength->GetEquipment().GetItemCount(), static_cast<int>(window->GetRecord().equipment.size()))
+            << name;
+        const bool bridges = shown->GetEngineerValue() > 0;
+        EXPECT_EQ(platform::IsWindowVisible(*strength->GetItem(forcedata::kBridgeCount)), bridges) << name;
+        auto* supply = static_cast<ForceDataPageSupply*>(page(2));
+        EXPECT_EQ(supply->GetAmmo().GetItemCount(), static_cast<int>(window->GetRecord().ammo.size())) << name;
+        const EstabForce* type = shown->GetEstabForce();
+        const bool base = type && type->GetCombatClass() == ScenBaseForce::kCategoryBase;
+        EXPECT_EQ(platform::IsWindowVisible(*supply->GetItem(forcedata::kDepotAmmo)), base) << name;
+        page(3);
+        engineers += bridges ? 1 : 0;
+        bases += base ? 1 : 0;
+        offMap += onMap ? 0 : 1;
+        window->Close();
+    }
+    EXPECT_GT(engineers, 0);
+    EXPECT_GT(bases, 0);
+    EXPECT_TRUE(GetOpenForceDataWindows().empty());
+    std::cout << forces.size() << " units, " << engineers << " with engineers, " << bases << " bases, " << offMap
+              << " off the map\n";
 
     ScenSide* enemySide = game.GetPlayerSide()->GetOpposingSide();
     ASSERT_NE(enemySide, nullptr);
@@ -402,7 +460,48 @@ TEST(UnitDataWindowInAGame, FollowsTheMinutesAndClosesWithTheDocument)
     }
 
     SetForceDataWindowFactory(MakeEditable);
-    viewer->Close();
+
+    // An editable window's establishment box, its side set and its read-only
+    // look lifted as the editor's window does: the other side's force type
+    // draws no yellow frame and is not taken, one of its own side is framed
+    // while over it, and dropped it becomes the unit's on OK.
+    {
+        EstabForce* own = unit->GetEstabForce();
+        ASSERT_NE(own, nullptr);
+        EstabForce* foreign = enemySide->GetForces().front().Get()->GetEstabForce();
+        ASSERT_NE(foreign, nullptr);
+        EstabForce* another = nullptr;
+        for (const auto& force : game.GetPlayerSide()->GetForces())
+            if (EstabForce* e = force.Get()->GetEstabForce(); e && e != own && !another)
+                another = e;
+        ASSERT_NE(another, nullptr);
+        ASSERT_TRUE(OpenForceDataWindow(unit, &main));
+        ForceDataWindow* window = FindForceDataWindow(unit);
+        auto* page = dynamic_cast<ForceDataPageSummary*>(window->GetActivePage());
+        ASSERT_NE(page, nullptr);
+        EstabForceBox& box = page->GetEstabBox();
+        box.SetSide(own->GetService()->GetNation()->GetSide());
+        box.SetReadOnly(false);
+        const auto yellow = [&] { return CountColour(Painted(box), platform::GetClientRect(box), EstabForceBox::kHighlight); };
+        EstabDragObject enemyType(foreign);
+        DragDrop::DropRecord enemyDrop{&enemyType, 5, 5, 1};
+        EXPECT_FALSE(box.DragOver(enemyDrop)) << foreign->GetName();
+        EXPECT_EQ(yellow(), 0);
+        box.Drop(enemyDrop);
+        EXPECT_EQ(box.GetEstab(), own);
+        EstabDragObject ownType(another);
+        DragDrop::DropRecord ownDrop{&ownType, 5, 5, 1};
+        EXPECT_TRUE(box.DragOver(ownDrop)) << another->GetName();
+        EXPECT_GT(yellow(), 0);
+        box.Drop(ownDrop);
+        EXPECT_EQ(yellow(), 0);
+        EXPECT_EQ(box.Text(), another->GetName());
+        platform::SendMessage(window->Handle(), platform::msg::Command, platform::CommandWParam(platform::IDOK, 0), 0);
+        EXPECT_EQ(FindForceDataWindow(unit), nullptr);
+        EXPECT_EQ(unit->GetEstabForce(), another);
+    }
+
+    ClosedUnits().clear();
     ASSERT_TRUE(OpenForceDataWindow(other, &main));
     ASSERT_TRUE(OpenForceDataWindow(unit, &main));
     const std::vector<std::string> oldestFirst{other->GetName(), unit->GetName()};

@@ -5,6 +5,7 @@
 #include "platform/image.h"
 #include "platform/xvfb/XServer.h"
 
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <algorithm>
@@ -169,6 +170,26 @@ public:
         XTestFakeKeyEvent(x, XKeysymToKeycode(x, symbol), down ? True : False, 0);
         XFlush(x);
         Pause(80);
+    }
+    // Types the text's characters, each with the shift it needs.
+    void Type(const std::string& text)
+    {
+        for (const char c : text) {
+            const KeySym symbol = static_cast<KeySym>(static_cast<unsigned char>(c));
+            const KeyCode code = XKeysymToKeycode(x, symbol);
+            const bool shift =
+                XkbKeycodeToKeysym(x, code, 0, 0) != symbol && XkbKeycodeToKeysym(x, code, 0, 1) == symbol;
+            if (shift)
+                XTestFakeKeyEvent(x, XKeysymToKeycode(x, XK_Shift_L), True, 0);
+            XTestFakeKeyEvent(x, code, True, 0);
+            XFlush(x);
+            Pause(40);
+            XTestFakeKeyEvent(x, code, False, 0);
+            if (shift)
+                XTestFakeKeyEvent(x, XKeysymToKeycode(x, XK_Shift_L), False, 0);
+            XFlush(x);
+            Pause(60);
+        }
     }
     // Presses the button at one point, moves in steps of 20 pixels to the
     // other and releases it there.
