@@ -152,6 +152,8 @@ protected:
     virtual void DrawCells(platform::DeviceContext& dc, const platform::Rect& area);
     // The derived grids fill their header and cells here.
     virtual void OnCreated() {}
+    // Shows the last row.
+    void ScrollToEnd() { ScrollTo(RowTop(rows)); }
 
 private:
     void UpdateScrollBar();
