@@ -6,6 +6,7 @@
 #include "frontend/dialogs/FGWorkingWindow.h"
 #include "frontend/game/FGGameWindow.h"
 #include "frontend/panes/UnitPaneResources.h"
+#include "frontend/summary/SummaryResources.h"
 #include "platform/dialogs.h"
 #include "platform/image.h"
 #include "platform/resources.h"
@@ -274,6 +275,7 @@ platform::ResourceModule MakeFrontEndResources()
     m.namedBitmaps["CREDITS_PORTRAIT"] = {48, 48, 24, DrawCreditsPortrait};
     datawindows::AddDataWindowResources(m);
     unitpane::AddUnitPaneResources(m);
+    summarypane::AddSummaryPaneResources(m);
     return m;
 }
 
