@@ -300,12 +300,13 @@ void FGScenarioTab::ShowDetails(bool show)
             control->Show(show);
 }
 
-void FGScenarioTab::Refresh()
+void FGScenarioTab::Refresh() { Refresh(ObjectivesPlayerSide(), ObjectiveMarkers()); }
+
+void FGScenarioTab::Refresh(ScenSide* side, const std::vector<CPtr<GameAnimTask>>& tasks)
 {
     if (!m_list)
         return;
-    m_list->Refresh();
-    ScenSide* side = ObjectivesPlayerSide();
+    m_list->Refresh(side, tasks);
     m_total = side ? side->GetPointsMaximum() : 0;
     const FGObjectiveListBoxControl::ObjectiveRow* row = m_list->GetSelectedRow();
     SetDetail(6512, "No of Units");

@@ -68,7 +68,9 @@ public:
     static constexpr uint32_t kLastDetailId = 6515;
 
     void Initialise(KSContainerControl* page);
+    // From the current document's player side and objective markers.
     void Refresh();
+    void Refresh(ScenSide* side, const std::vector<CPtr<GameAnimTask>>& tasks);
     bool CreateReplacementControl(std::uint32_t id, KSControl** replacement) override;
     void ReceiveNotification(int code, KSControl* sender) override;
     void EnableDetails(bool enable);
@@ -98,7 +100,9 @@ public:
     static constexpr uint32_t kTextId = 1263;
 
     void Initialise(KSContainerControl* page);
+    // From the current document's player side and objective markers.
     void Refresh();
+    void Refresh(ScenSide* side, const std::vector<CPtr<GameAnimTask>>& tasks);
     std::string GetText();
     // The text for the side (or none) and the scenario's briefing.
     static std::string BuildText(ScenSide* side, const std::string& scenarioBriefing);

@@ -39,6 +39,7 @@
 #include "frontend/dialogs/FGGameDialogs.h"
 #include "frontend/game/FGGameSpeedControl.h"
 #include "frontend/game/FGIconRadioButton.h"
+#include "ksui/controls/KSTreeCtrl.h"
 #include "frontend/game/FGLevelControls.h"
 #include "frontend/game/FGGameWindow.h"
 #include "frontend/game/FGRunUntilDialog.h"
@@ -1625,7 +1626,12 @@ TEST_F(GameWindowTest, TheSummaryPaneShowsTheObjectivesTheBriefingAndTheAlliedTr
     EXPECT_TRUE(selection.HasSelection(ToolSelections::kTaskMark));
     EXPECT_EQ(tabs->GetActiveTab(), FGSummaryPane::kObjectivesTab);
     EXPECT_EQ(summary->GetCurrentPane(), pane);
-    list->Refresh(game->GetPlayerSide(), markers);
+    objectives->Refresh(game->GetPlayerSide(), markers);
+    ASSERT_EQ(list->GetSelectedItem(), objectiveRow);
+    const GameAnimTaskData& shown = rows[size_t(objectiveRow)].task->GetData();
+    EXPECT_EQ(objectives->GetDetailText(6499), FormatGameDateTime(shown.GetHHour()));
+    EXPECT_EQ(objectives->GetDetailText(6501), FormatGameDateTime(shown.GetEndTime()));
+    EXPECT_EQ(objectives->GetDetailText(6512), "No of Units");
     const platform::Image objectivesPicture = picture("objectives");
     EXPECT_GT(countIn(objectivesPicture, list, platform::RGB(168, 168, 128)), 0) << "the bars' frames";
     EXPECT_GT(countIn(objectivesPicture, list, platform::RGB(96, 96, 64)), 0) << "the bars' empty part";
@@ -1670,8 +1676,45 @@ TEST_F(GameWindowTest, TheSummaryPaneShowsTheObjectivesTheBriefingAndTheAlliedTr
         EXPECT_EQ(tree->GetRecords().front().unit->GetData().GetSide(), game->GetPlayerSide());
         std::printf("structure %d: %d units\n", structure, ob->GetUnitCount());
     }
-    view->SetReservedValue(1);
-    game->GameDocument::Notify(FGViewToolBar::kOrderOfBattleChanged, nullptr);
+    // The organic structure's filters: only the arriving units, each below
+    // its superior only when that one is listed too; none at all gives 0; a
+    // filter hidden with its structure holds until it comes back.
+    const auto structureIs = [&](int32_t structure) {
+        view->SetReservedValue(structure);
+        game->GameDocument::Notify(FGViewToolBar::kOrderOfBattleChanged, nullptr);
+    };
+    structureIs(0);
+    const int32_t everyUnit = ob->GetUnitCount();
+    const auto filter = [&](uint32_t id, bool on) {
+        FGIconRadioButton* button = ob->GetFilterButton(id);
+        button->Select(on);
+        ob->ReceiveNotification(kKSNotify_RadioButtonClicked, button);
+    };
+    filter(FGForceTreeTab::kOnMapFilterId, false);
+    filter(FGForceTreeTab::kDeadFilterId, false);
+    EXPECT_GT(ob->GetUnitCount(), 0) << "the demo's reinforcements";
+    EXPECT_LT(ob->GetUnitCount(), everyUnit);
+    for (const FGForceTreeView::UnitRecord& record : tree->GetRecords()) {
+        EXPECT_EQ(record.unit->GetData().GetStatus(), FGForceTreeTab::kReinforcement) << record.name;
+        const KSTreeCtrlItem* parent = record.item->ParentItem();
+        if (parent && parent != tree->GetRootItem())
+            EXPECT_EQ(parent->GetTextColor(), platform::RGB(180, 180, 134)) << record.name;
+    }
+    const int32_t arriving = ob->GetUnitCount();
+    filter(FGForceTreeTab::kReinforcementFilterId, false);
+    EXPECT_EQ(ob->GetUnitCount(), 0);
+    EXPECT_EQ(ob->GetControl(FGForceTreeTab::kCountId)->GetControlText(), "0");
+    filter(FGForceTreeTab::kReinforcementFilterId, true);
+    structureIs(1);
+    EXPECT_FALSE(ob->GetFilterButton(FGForceTreeTab::kReinforcementFilterId)->IsVisible());
+    structureIs(0);
+    EXPECT_EQ(ob->GetUnitCount(), arriving);
+    filter(FGForceTreeTab::kOnMapFilterId, true);
+    filter(FGForceTreeTab::kDeadFilterId, true);
+    EXPECT_EQ(ob->GetUnitCount(), everyUnit);
+
+    structureIs(1);
+    tree->ExpandItem(tree->GetFirstItem());
     const platform::Image treePicture = picture("order-of-battle");
     EXPECT_GT(countIn(treePicture, tree, platform::RGB(255, 255, 224)), 0) << "an on-map unit's name";
 
