@@ -4,13 +4,16 @@
 // the window's layout at a resize, and a click on a speed button to the speed
 // handed to the document (no game runs, so no game thread's pause is waited for),
 // the weather picture taking a new hour, composed and drawn, and one step of
-// the about box's credits with their panel redrawn.
+// the about box's credits with their panel redrawn. On the demo scaled to a
+// thousand units: the order-of-battle tree's rebuild and the summary pane's
+// minute refresh.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/documents/Win32GameDocument.h"
 #include "app/views/Win32GameView.h"
@@ -28,6 +31,17 @@
 #include "platform/dialog_host.h"
 #include "platform/resources.h"
 #include "support/ScenarioBuilder.h"
+#include "BenchScaledGame.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "display/animation/GameAnimTask.h"
+#include "frontend/panes/FGDataSummaryControl.h"
+#include "frontend/summary/FGForceTreeTab.h"
+#include "frontend/summary/FGScenarioTab.h"
+#include "frontend/summary/FGSummaryPane.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenVictoryCondition.h"
+#include "scenario/units/ScenCommand.h"
 
 namespace {
 
@@ -214,6 +228,100 @@ void BM_CreditsStep(benchmark::State& state)
     credits->Destroy();
 }
 BENCHMARK(BM_CreditsStep)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The scaled demo of a thousand units loaded for a player of its first side,
+// with the side bar's data summary control built on it and 20 objective
+// markers, from the side's scoring tasks, taken round again as needed.
+class SummaryOnTheScaledDemo {
+public:
+    SummaryOnTheScaledDemo() : game(false)
+    {
+        if (!game.IsOpen())
+            return;
+        platform::RegisterResourceModule(&FrontEndResources());
+        CPodDatabase& database = *game.document->GetScenarioDatabase();
+        ScenCommand* command = nullptr;
+        for (CPodClassIterator<ScenCommand> it(database); !it.AtEnd() && !command; it.Next())
+            if (it.Current() && it.Current()->GetSide() == game.side)
+                command = it.Current();
+        if (!command)
+            return;
+        player = new ScenHumanPlayer();
+        database.Add(player.Get());
+        player->SetName("Bench");
+        player->SetCommand(command);
+        player->SetStaffSupport(0);
+        game.document->LoadGame(player.Get(), false);
+        side = game.document->GetPlayerSide();
+        std::vector<ScenTask*> tasks;
+        for (const auto& condition : side ? side->GetVictoryConditions() : ScenSide::VictoryConditionList())
+            if (ScenTask* task = condition.Get() ? condition.Get()->GetTask() : nullptr)
+                tasks.push_back(task);
+        for (size_t i = 0; !tasks.empty() && markers.size() < 20; ++i) {
+            markers.emplace_back(new GameAnimTask(tasks[i % tasks.size()], GameAnimTask::kObjective));
+            markers.back()->RefreshData();
+            markers.back()->RefreshWayPoints(false, nullptr);
+        }
+        control = new FGDataSummaryControl();
+        control->Create(4, 287, &host);
+        pane = control->GetSummaryPane();
+    }
+    bool IsReady() const { return pane && pane->GetForceTreeTab()->GetTree() && markers.size() == 20; }
+
+    class Host : public KSContainerControl {
+    };
+    scaleddemo::ScaledDemoGame game;
+    CPtr<ScenHumanPlayer> player;
+    ScenSide* side = nullptr;
+    std::vector<CPtr<GameAnimTask>> markers;
+    Host host;
+    FGDataSummaryControl* control = nullptr;
+    FGSummaryPane* pane = nullptr;
+};
+
+SummaryOnTheScaledDemo& ScaledSummary()
+{
+    static SummaryOnTheScaledDemo summary;
+    return summary;
+}
+
+// The order-of-battle tree rebuilt in the player structure (no map view) for
+// the side's on-map root, every unit admitted.
+void BM_OrderOfBattleRebuild(benchmark::State& state)
+{
+    SummaryOnTheScaledDemo& summary = ScaledSummary();
+    if (!summary.IsReady()) {
+        state.SkipWithError("the scaled demo did not open with its summary pane");
+        return;
+    }
+    FGForceTreeTab* tab = summary.pane->GetForceTreeTab();
+    for (auto _ : state)
+        tab->GetTree()->Rebuild();
+    state.counters["units"] = tab->GetUnitCount();
+}
+BENCHMARK(BM_OrderOfBattleRebuild)->Unit(benchmark::kMillisecond);
+
+// The summary pane's refresh once a game minute: the header, the briefing and
+// the tree's count, and the objectives tab over its 20 rows.
+void BM_SummaryPaneMinuteRefresh(benchmark::State& state)
+{
+    SummaryOnTheScaledDemo& summary = ScaledSummary();
+    if (!summary.IsReady()) {
+        state.SkipWithError("the scaled demo did not open with its summary pane");
+        return;
+    }
+    FGScenarioTab* objectives = summary.pane->GetScenarioTab();
+    for (auto _ : state) {
+        summary.pane->UpdatePane();
+        objectives->Refresh(summary.side, summary.markers);
+    }
+    state.counters["rows"] = double(objectives->GetList()->GetRows().size());
+}
+BENCHMARK(BM_SummaryPaneMinuteRefresh)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
