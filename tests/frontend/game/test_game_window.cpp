@@ -50,6 +50,7 @@
 #include "frontend/game/FGWeatherControl.h"
 #include "frontend/orders/FGToolPalette.h"
 #include "app/orders/GamePlan.h"
+#include "app/orders/GameTask.h"
 #include "frontend/panes/FGDataSummaryControl.h"
 #include "frontend/panes/FGForceSummaryPane.h"
 #include "frontend/summary/FGForceTreeTab.h"
@@ -72,6 +73,7 @@
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
 #include "scenario/model/ScenVictoryCondition.h"
 #include "scenario/model/ScenWeatherRegion.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
@@ -1740,6 +1742,52 @@ TEST_F(GameWindowTest, TheSummaryPaneShowsTheObjectivesTheBriefingAndTheAlliedTr
     tree->OnDoubleClickForce(record.item);
     ToolSelections::DeliverChangeNotice();
     EXPECT_EQ(summary->GetCurrentPane()->GetPaneId(), FGDataSummaryPane::kForcePaneId);
+
+    // Two units of one name: a click leaves the last of them selected on the
+    // map, a double click the first.
+    structureIs(1);
+    const std::vector<FGForceTreeView::UnitRecord> records = tree->GetRecords();
+    ASSERT_GE(records.size(), 3u);
+    auto* first = dynamic_cast<ScenRealForce*>(records[records.size() - 2].unit->GetForce());
+    auto* second = dynamic_cast<ScenRealForce*>(records.back().unit->GetForce());
+    ASSERT_TRUE(first && second);
+    const std::string secondName = second->GetName();
+    second->SetName(first->GetName());
+    structureIs(1);
+    KSTreeCtrlItem* named = tree->FindItemForUnit(first);
+    ASSERT_NE(named, nullptr);
+    tree->SetSelectedItem(named);
+    tree->OnSelectForce(named);
+    ToolSelections::DeliverChangeNotice();
+    ASSERT_EQ(selection.GetSelectedForces().size(), 1u);
+    EXPECT_EQ(ToolSelectedForce::ForceOf(selection.GetSelectedForces().front())->GetForce(), second);
+    tree->OnDoubleClickForce(named);
+    ToolSelections::DeliverChangeNotice();
+    ASSERT_EQ(selection.GetSelectedForces().size(), 1u);
+    EXPECT_EQ(ToolSelectedForce::ForceOf(selection.GetSelectedForces().front())->GetForce(), first);
+    second->SetName(secondName.c_str());
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    ToolSelections::DeliverChangeNotice();
+
+    // In the player structure a unit with an order of its own stands at the
+    // top level, in the colour of a unit with a task.
+    // (the first unit from the foot of the tree that the player commands)
+    GameTask* order = nullptr;
+    ScenRealForce* ordered = nullptr;
+    for (size_t i = records.size(); i-- > 1 && !order;) {
+        ordered = dynamic_cast<ScenRealForce*>(records[i].unit->GetForce());
+        if (ordered && records[i].item->ParentItem() != tree->GetRootItem())
+            order = game->GetGamePlan()->CreateTaskForSelection(kTaskMove, ordered->GetLocation(), {ordered}, {}, true);
+    }
+    ASSERT_NE(order, nullptr);
+    ASSERT_EQ(order->GetForceGroup().GetRootForce(), ordered);
+    structureIs(1);
+    KSTreeCtrlItem* tasked = tree->FindItemForUnit(ordered);
+    ASSERT_NE(tasked, nullptr);
+    EXPECT_EQ(tasked->ParentItem(), tree->GetRootItem());
+    EXPECT_EQ(tasked->GetTextColor(), platform::RGB(223, 161, 225));
+    game->GetGamePlan()->RemoveTask(order, true, true);
+
     view->SetReservedValue(before);
     selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
     ToolSelections::DeliverChangeNotice();
