@@ -1788,6 +1788,30 @@ TEST_F(GameWindowTest, TheSummaryPaneShowsTheObjectivesTheBriefingAndTheAlliedTr
     EXPECT_EQ(tasked->GetTextColor(), platform::RGB(223, 161, 225));
     game->GetGamePlan()->RemoveTask(order, true, true);
 
+    // A supply base picked on the map: its Dep tab shows the depot's stocks.
+    ScenRealForce* depotUnit = nullptr;
+    for (const FGForceTreeView::UnitRecord& record : tree->GetRecords())
+        if (auto* real = dynamic_cast<ScenRealForce*>(record.unit->GetForce()); real && real->IsBase() && !depotUnit)
+            depotUnit = real;
+    ASSERT_NE(depotUnit, nullptr) << "the demo's supply base";
+    // (away from the tree, which would hold the side bar)
+    tabs->SetActiveTab(FGSummaryPane::kObjectivesTab);
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    selection.Select(ToolSelectedForce(depotUnit->GetAnimForce(), 4));
+    ToolSelections::DeliverChangeNotice();
+    ASSERT_EQ(summary->GetCurrentPane()->GetPaneId(), FGDataSummaryPane::kForcePaneId);
+    auto* unitPane = static_cast<FGForceSummaryPane*>(summary->GetCurrentPane());
+    unitPane->GetTabControl()->SetActiveTab(FGForceSummaryPane::kSupplyTab);
+    const GameAnimForceDetail& detail = unitPane->GetShownData().GetDetail();
+    EXPECT_TRUE(detail.isBase);
+    EXPECT_GT(detail.baseFigures[3], 0) << "the dump holds stock";
+    KSControl* ammo = unitPane->GetTabControl()->GetControl(6675);
+    ASSERT_NE(ammo, nullptr);
+    EXPECT_TRUE(ammo->IsVisible());
+    EXPECT_FALSE(unitPane->GetTabControl()->GetControl(6664)->IsVisible());
+    picture("base-dep-tab");
+    unitPane->GetTabControl()->SetActiveTab(FGForceSummaryPane::kGeneralTab);
+
     view->SetReservedValue(before);
     selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
     ToolSelections::DeliverChangeNotice();
