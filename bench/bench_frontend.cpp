@@ -6,7 +6,8 @@
 // the weather picture taking a new hour, composed and drawn, and one step of
 // the about box's credits with their panel redrawn. On the demo scaled to a
 // thousand units: the order-of-battle tree's rebuild and the summary pane's
-// minute refresh.
+// minute refresh, and the side bar's choice of the unit pane for one unit and
+// that pane's minute refresh.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -34,7 +35,11 @@
 #include "BenchScaledGame.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "display/animation/GameAnimTask.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "frontend/panes/FGDataSummaryControl.h"
+#include "frontend/panes/FGDataSummaryPane.h"
+#include "ksui/controls/KSSliderControl.h"
+#include "scenario/units/ScenRealForce.h"
 #include "frontend/summary/FGForceTreeTab.h"
 #include "frontend/summary/FGScenarioTab.h"
 #include "frontend/summary/FGSummaryPane.h"
@@ -322,6 +327,49 @@ void BM_SummaryPaneMinuteRefresh(benchmark::State& state)
     state.counters["rows"] = double(objectives->GetList()->GetRows().size());
 }
 BENCHMARK(BM_SummaryPaneMinuteRefresh)->Unit(benchmark::kMicrosecond);
+
+// The side bar's choice of pane for one own unit selected, ending at the unit
+// pane filled from its snapshot; and that pane's refresh once a game minute.
+void BM_ChoosePaneForAUnit(benchmark::State& state)
+{
+    SummaryOnTheScaledDemo& summary = ScaledSummary();
+    ScenRealForce* root = summary.side ? summary.side->GetOnMapRootForce() : nullptr;
+    if (!summary.IsReady() || !root || !root->GetAnimForce()) {
+        state.SkipWithError("the scaled demo did not open with its summary pane");
+        return;
+    }
+    summary.pane->GetTabControl()->SetActiveTab(FGSummaryPane::kObjectivesTab);
+    ToolSelections& selection = ToolSelections::GetInstance();
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    selection.Select(ToolSelectedForce(root->GetAnimForce(), 4));
+    for (auto _ : state)
+        summary.control->ChoosePane();
+    if (summary.control->GetCurrentPane()->GetPaneId() != FGDataSummaryPane::kForcePaneId)
+        state.SkipWithError("the unit pane was not chosen");
+}
+BENCHMARK(BM_ChoosePaneForAUnit)->Unit(benchmark::kMicrosecond);
+
+void BM_UnitPaneMinuteRefresh(benchmark::State& state)
+{
+    SummaryOnTheScaledDemo& summary = ScaledSummary();
+    ScenRealForce* root = summary.side ? summary.side->GetOnMapRootForce() : nullptr;
+    if (!summary.IsReady() || !root || !root->GetAnimForce()) {
+        state.SkipWithError("the scaled demo did not open with its summary pane");
+        return;
+    }
+    summary.pane->GetTabControl()->SetActiveTab(FGSummaryPane::kObjectivesTab);
+    ToolSelections& selection = ToolSelections::GetInstance();
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    selection.Select(ToolSelectedForce(root->GetAnimForce(), 4));
+    summary.control->ChoosePane();
+    if (summary.control->GetCurrentPane()->GetPaneId() != FGDataSummaryPane::kForcePaneId) {
+        state.SkipWithError("the unit pane was not chosen");
+        return;
+    }
+    for (auto _ : state)
+        summary.control->RefreshCurrentPane();
+}
+BENCHMARK(BM_UnitPaneMinuteRefresh)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
