@@ -6,13 +6,17 @@
 // the weather picture taking a new hour, composed and drawn, and one step of
 // the about box's credits with their panel redrawn; a report added to a
 // message tab of 500 rows and the list drawn, and the fire support list
-// filled from 200 orders of the player's plan.
+// filled from 200 orders of the player's plan. On the demo scaled to a
+// thousand units: the order-of-battle tree's rebuild and the summary pane's
+// minute refresh, and the side bar's choice of the unit pane for one unit and
+// that pane's minute refresh.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/documents/Win32GameDocument.h"
 #include "app/views/Win32GameView.h"
@@ -39,6 +43,21 @@
 #include "platform/dialog_host.h"
 #include "platform/resources.h"
 #include "support/ScenarioBuilder.h"
+#include "BenchScaledGame.h"
+#include "ai/scheduling/ScenHumanPlayer.h"
+#include "display/animation/GameAnimTask.h"
+#include "display/tools/selection/ToolSelections.h"
+#include "frontend/panes/FGDataSummaryControl.h"
+#include "frontend/panes/FGDataSummaryPane.h"
+#include "ksui/controls/KSSliderControl.h"
+#include "scenario/units/ScenRealForce.h"
+#include "frontend/summary/FGForceTreeTab.h"
+#include "frontend/summary/FGScenarioTab.h"
+#include "frontend/summary/FGSummaryPane.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenVictoryCondition.h"
+#include "scenario/units/ScenCommand.h"
 
 namespace {
 
@@ -304,6 +323,143 @@ void BM_ArtyListFillWith200Orders(benchmark::State& state)
         unit->SetAnimForce(nullptr);
 }
 BENCHMARK(BM_ArtyListFillWith200Orders)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The scaled demo of a thousand units loaded for a player of its first side,
+// with the side bar's data summary control built on it and 20 objective
+// markers, from the side's scoring tasks, taken round again as needed.
+class SummaryOnTheScaledDemo {
+public:
+    SummaryOnTheScaledDemo() : game(false)
+    {
+        if (!game.IsOpen())
+            return;
+        platform::RegisterResourceModule(&FrontEndResources());
+        CPodDatabase& database = *game.document->GetScenarioDatabase();
+        ScenCommand* command = nullptr;
+        for (CPodClassIterator<ScenCommand> it(database); !it.AtEnd() && !command; it.Next())
+            if (it.Current() && it.Current()->GetSide() == game.side)
+                command = it.Current();
+        if (!command)
+            return;
+        player = new ScenHumanPlayer();
+        database.Add(player.Get());
+        player->SetName("Bench");
+        player->SetCommand(command);
+        player->SetStaffSupport(0);
+        game.document->LoadGame(player.Get(), false);
+        side = game.document->GetPlayerSide();
+        std::vector<ScenTask*> tasks;
+        for (const auto& condition : side ? side->GetVictoryConditions() : ScenSide::VictoryConditionList())
+            if (ScenTask* task = condition.Get() ? condition.Get()->GetTask() : nullptr)
+                tasks.push_back(task);
+        for (size_t i = 0; !tasks.empty() && markers.size() < 20; ++i) {
+            markers.emplace_back(new GameAnimTask(tasks[i % tasks.size()], GameAnimTask::kObjective));
+            markers.back()->RefreshData();
+            markers.back()->RefreshWayPoints(false, nullptr);
+        }
+        control = new FGDataSummaryControl();
+        control->Create(4, 287, &host);
+        pane = control->GetSummaryPane();
+    }
+    bool IsReady() const { return pane && pane->GetForceTreeTab()->GetTree() && markers.size() == 20; }
+
+    class Host : public KSContainerControl {
+    };
+    scaleddemo::ScaledDemoGame game;
+    CPtr<ScenHumanPlayer> player;
+    ScenSide* side = nullptr;
+    std::vector<CPtr<GameAnimTask>> markers;
+    Host host;
+    FGDataSummaryControl* control = nullptr;
+    FGSummaryPane* pane = nullptr;
+};
+
+SummaryOnTheScaledDemo& ScaledSummary()
+{
+    static SummaryOnTheScaledDemo summary;
+    return summary;
+}
+
+// The order-of-battle tree rebuilt in the player structure (no map view) for
+// the side's on-map root, every unit admitted.
+void BM_OrderOfBattleRebuild(benchmark::State& state)
+{
+    SummaryOnTheScaledDemo& summary = ScaledSummary();
+    if (!summary.IsReady()) {
+        state.SkipWithError("the scaled demo did not open with its summary pane");
+        return;
+    }
+    FGForceTreeTab* tab = summary.pane->GetForceTreeTab();
+    for (auto _ : state)
+        tab->GetTree()->Rebuild();
+    state.counters["units"] = tab->GetUnitCount();
+}
+BENCHMARK(BM_OrderOfBattleRebuild)->Unit(benchmark::kMillisecond);
+
+// The summary pane's refresh once a game minute: the header, the briefing and
+// the tree's count, and the objectives tab over its 20 rows.
+void BM_SummaryPaneMinuteRefresh(benchmark::State& state)
+{
+    SummaryOnTheScaledDemo& summary = ScaledSummary();
+    if (!summary.IsReady()) {
+        state.SkipWithError("the scaled demo did not open with its summary pane");
+        return;
+    }
+    FGScenarioTab* objectives = summary.pane->GetScenarioTab();
+    for (auto _ : state) {
+        summary.pane->UpdatePane();
+        objectives->Refresh(summary.side, summary.markers);
+    }
+    state.counters["rows"] = double(objectives->GetList()->GetRows().size());
+}
+BENCHMARK(BM_SummaryPaneMinuteRefresh)->Unit(benchmark::kMicrosecond);
+
+// The side bar's choice of pane for one own unit selected, ending at the unit
+// pane filled from its snapshot; and that pane's refresh once a game minute.
+void BM_ChoosePaneForAUnit(benchmark::State& state)
+{
+    SummaryOnTheScaledDemo& summary = ScaledSummary();
+    ScenRealForce* root = summary.side ? summary.side->GetOnMapRootForce() : nullptr;
+    if (!summary.IsReady() || !root || !root->GetAnimForce()) {
+        state.SkipWithError("the scaled demo did not open with its summary pane");
+        return;
+    }
+    summary.pane->GetTabControl()->SetActiveTab(FGSummaryPane::kObjectivesTab);
+    ToolSelections& selection = ToolSelections::GetInstance();
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    selection.Select(ToolSelectedForce(root->GetAnimForce(), 4));
+    for (auto _ : state)
+        summary.control->ChoosePane();
+    if (summary.control->GetCurrentPane()->GetPaneId() != FGDataSummaryPane::kForcePaneId)
+        state.SkipWithError("the unit pane was not chosen");
+}
+BENCHMARK(BM_ChoosePaneForAUnit)->Unit(benchmark::kMicrosecond);
+
+void BM_UnitPaneMinuteRefresh(benchmark::State& state)
+{
+    SummaryOnTheScaledDemo& summary = ScaledSummary();
+    ScenRealForce* root = summary.side ? summary.side->GetOnMapRootForce() : nullptr;
+    if (!summary.IsReady() || !root || !root->GetAnimForce()) {
+        state.SkipWithError("the scaled demo did not open with its summary pane");
+        return;
+    }
+    summary.pane->GetTabControl()->SetActiveTab(FGSummaryPane::kObjectivesTab);
+    ToolSelections& selection = ToolSelections::GetInstance();
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    selection.Select(ToolSelectedForce(root->GetAnimForce(), 4));
+    summary.control->ChoosePane();
+    if (summary.control->GetCurrentPane()->GetPaneId() != FGDataSummaryPane::kForcePaneId) {
+        state.SkipWithError("the unit pane was not chosen");
+        return;
+    }
+    for (auto _ : state)
+        summary.control->RefreshCurrentPane();
+}
+BENCHMARK(BM_UnitPaneMinuteRefresh)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -14,9 +14,13 @@
 // row 60, each 19 x 19. Below "Graphics/Weather" the weather picture's 22
 // layers, 64 x 64, each with its alpha picture (the same name with "A", grey
 // levels): day and night skies by cloud level, five grounds, and rain, fog and
-// snow of three strengths.
+// snow of three strengths. The facing dial: "Ang.bmp" (35 x 35), its grey
+// disabled look "AngBW.bmp" and the large "AngZoom.bmp" (62 x 62), rings with
+// compass ticks on magenta; and its needle "AngNdl.bmp" with the alpha picture
+// "AngNdlA.bmp", 62 x 62, pointing up from the centre.
 #include "platform/image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -298,6 +302,54 @@ Layer DrawFall(int kind, int strength)
     return layer;
 }
 
+// A ring round the centre with a tick at each compass point, the north one red.
+Image DrawFacingDial(int size, bool grey)
+{
+    Image image(size, size, RGB(255, 0, 255));
+    const double c = (size - 1) / 2.0;
+    const double outer = size / 2.0 - 0.5;
+    const Color rim = grey ? RGB(90, 90, 90) : RGB(52, 44, 24);
+    const Color face = grey ? RGB(186, 186, 186) : RGB(226, 214, 170);
+    const Color north = grey ? RGB(70, 70, 70) : RGB(176, 32, 24);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double d = std::hypot(x - c, y - c);
+            if (d <= outer - 1.5)
+                image.SetColor(x, y, face);
+            else if (d <= outer)
+                image.SetColor(x, y, rim);
+        }
+    const int tick = size / 8;
+    const int mid = size / 2;
+    for (int t = 1; t <= tick; ++t) {
+        image.SetColor(mid, t + 1, north);
+        image.SetColor(mid, size - 2 - t, rim);
+        image.SetColor(t + 1, mid, rim);
+        image.SetColor(size - 2 - t, mid, rim);
+    }
+    return image;
+}
+
+// The needle: a tapering dark bar from the centre to near the top, with soft edges.
+Layer DrawFacingNeedle()
+{
+    const int size = 62;
+    Layer layer{Image(size, size, RGB(0, 0, 0)), Image(size, size, RGB(0, 0, 0))};
+    const double c = (size - 1) / 2.0;
+    for (int y = 3; y <= size / 2 + 2; ++y) {
+        const double half = 0.6 + 2.2 * (y - 3) / (size / 2.0);
+        for (int x = 0; x < size; ++x) {
+            const double cover = std::clamp(half + 0.5 - std::fabs(x - c), 0.0, 1.0);
+            if (cover <= 0)
+                continue;
+            const auto a = static_cast<std::uint8_t>(cover * 255);
+            layer.colour.SetColor(x, y, y < 12 ? RGB(176, 32, 24) : RGB(30, 30, 36));
+            layer.alpha.SetColor(x, y, RGB(a, a, a));
+        }
+    }
+    return layer;
+}
+
 bool WriteLayer(const std::filesystem::path& folder, const char* name, const Layer& layer)
 {
     std::error_code error;
@@ -345,13 +397,19 @@ int main(int argc, char** argv)
     } pictures[] = {{"Slider.bmp", DrawSlider()}, {"Speed.bmp", DrawSpeedButtons()},
                     {"Vic.bmp", DrawVictoryDial()},   {"VicLose.bmp", DrawLoseSign()},
                     {"VicWin.bmp", DrawWinSign()},    {"Zoom.bmp", DrawStepButtons(false)},
-                    {"SndLvl.bmp", DrawStepButtons(true)}};
+                    {"SndLvl.bmp", DrawStepButtons(true)},
+                    {"Ang.bmp", DrawFacingDial(35, false)}, {"AngBW.bmp", DrawFacingDial(35, true)},
+                    {"AngZoom.bmp", DrawFacingDial(62, false)}};
     for (const auto& picture : pictures) {
         const std::string path = (folder / picture.name).string();
         if (!platform::WriteBmpFile(picture.image, path)) {
             std::fprintf(stderr, "ui-pictures: cannot write %s\n", path.c_str());
             return 1;
         }
+    }
+    if (!WriteLayer(folder, "AngNdl", DrawFacingNeedle())) {
+        std::fprintf(stderr, "ui-pictures: cannot write the facing needle\n");
+        return 1;
     }
     if (!WriteWeatherPictures(std::filesystem::path(argv[1]) / "Graphics" / "Weather")) {
         std::fprintf(stderr, "ui-pictures: cannot write the weather pictures\n");

@@ -7,6 +7,7 @@
 #include "frontend/game/FGGameWindow.h"
 #include "frontend/panes/UnitPaneResources.h"
 #include "frontend/summary/SummaryTabResources.h"
+#include "frontend/summary/SummaryResources.h"
 #include "platform/dialogs.h"
 #include "platform/image.h"
 #include "platform/resources.h"
@@ -276,6 +277,7 @@ platform::ResourceModule MakeFrontEndResources()
     datawindows::AddDataWindowResources(m);
     unitpane::AddUnitPaneResources(m);
     summarytabs::AddSummaryTabResources(m);
+    summarypane::AddSummaryPaneResources(m);
     return m;
 }
 

@@ -18,6 +18,8 @@ enum FGToolBarBitmap : std::int32_t {
     kFGBitmap_OrganicStructure = 2492,
     kFGBitmap_PlayerStructure = 2493,
     kFGBitmap_PlanStructure = 2494,
+    // The order-of-battle tab's filter of units still to arrive.
+    kFGBitmap_ReinforcementUnits = 2490,
 };
 
 // The tool palette's icons: a column of 18 x 16 icons on magenta, the sight,

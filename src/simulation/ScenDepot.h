@@ -79,6 +79,9 @@ public:
     void AddGroupRequirement(ScenDump& dump, CPodFloat ammoDays, CPodFloat basicsDays, CPodFloat fuelDays) const;
     // The base and its drawing units that are not bases.
     void AddOwnRequirement(ScenDump& dump, CPodFloat ammoDays, CPodFloat basicsDays, CPodFloat fuelDays) const;
+    // The dump emptied, then filled with the own requirement for the days: the
+    // standard stock the unit pane shows against the dump.
+    void FillStandardDump(ScenDump& dump, CPodFloat ammoDays, CPodFloat basicsDays, CPodFloat fuelDays) const;
     // What the group requirement exceeds the stock by, kind by kind, into out
     // (its location untouched).
     void ComputeSubBaseNeed(ScenDump& out, CPodFloat ammoDays, CPodFloat basicsDays, CPodFloat fuelDays) const;

@@ -101,6 +101,12 @@ void ScenDepot::AddOwnRequirement(ScenDump& dump, CPodFloat ammoDays, CPodFloat 
                 unit->AddSupplyAllowance(dump, ammoDays, basicsDays, fuelDays);
 }
 
+void ScenDepot::FillStandardDump(ScenDump& dump, CPodFloat ammoDays, CPodFloat basicsDays, CPodFloat fuelDays) const
+{
+    dump.Clear();
+    AddOwnRequirement(dump, ammoDays, basicsDays, fuelDays);
+}
+
 void ScenDepot::ComputeSubBaseNeed(ScenDump& out, CPodFloat ammoDays, CPodFloat basicsDays, CPodFloat fuelDays) const
 {
     ScenDump total;

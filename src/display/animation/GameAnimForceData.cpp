@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 #include <iterator>
+#include <vector>
 
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "ai/intel/ScenVisibleThreats.h"
@@ -23,6 +23,8 @@
 #include "scenario/formations/ScenFormationSubGroup.h"
 #include "map/MapMovementTable.h"
 #include "scenario/units/UnitActionHistory.h"
+#include "simulation/ScenDepot.h"
+#include "simulation/ScenDump.h"
 
 namespace {
 
@@ -40,6 +42,52 @@ int32_t GameAnimForceDataOBStructure()
 {
     const std::vector<ToolView*>& views = ToolView::GetAllViews();
     return views.empty() ? 0 : views.front()->GetReservedValue();
+}
+
+// The figures of a base's depot that the unit pane lays out; zeros for any
+// other unit.
+void FillBaseFigures(const ScenRealForce& unit, GameAnimForceDetail& d)
+{
+    std::fill(std::begin(d.baseFigures), std::end(d.baseFigures), 0);
+    const ScenDepot* depot = unit.GetDepot();
+    if (!d.isBase || !depot || !depot->GetBase())
+        return;
+    int32_t* f = d.baseFigures;
+    const ScenDump& dump = depot->GetDump();
+    f[0] = dump.GetAmmo();
+    f[1] = dump.GetBasics();
+    f[2] = dump.GetFuel();
+    f[3] = dump.GetTotalStock();
+    ScenDump standard;
+    const CPodFloat days = depot->GetStandardStockLevel();
+    depot->FillStandardDump(standard, days, days, days);
+    f[4] = standard.GetAmmo();
+    f[5] = standard.GetBasics();
+    f[6] = standard.GetFuel();
+    f[7] = standard.GetTotalStock();
+    ScenDepot::TransportList columns;
+    depot->CollectColumnVehicles(columns);
+    f[8] = ScenDepot::GetBulkFuelCapacity(columns);
+    f[9] = ScenDepot::GetPayloadCapacity(columns);
+    ScenDepot::TransportList spare;
+    depot->CollectAvailableTransport(spare);
+    f[10] = ScenDepot::GetBulkFuelCapacity(spare);
+    f[11] = ScenDepot::GetPayloadCapacity(spare);
+    f[12] = unit.GetHandlingCapacity(0);
+    f[13] = depot->CountUnprocessedRequests();
+    f[14] = depot->CountSuspendedRequests();
+    f[15] = depot->CountDespatchedRequests();
+    f[16] = depot->CountAbortedRequests();
+    // no separate count of the columns on their way back: those that arrived
+    f[17] = depot->CountArrivedRequests();
+    f[18] = depot->CountReturnedRequests();
+    f[19] = depot->CountRoutineRequests();
+    f[20] = depot->CountEmergencyRequests();
+    f[21] = depot->GetSupplyRunCount();
+    f[22] = depot->CountColumnVehicles();
+    f[23] = depot->GetColumnPersonnel();
+    f[24] = depot->GetDrawingUnitCount();
+    f[25] = depot->CountDrawingSubBases();
 }
 
 } // namespace
@@ -438,6 +486,7 @@ void GameAnimForceData::RefreshDetail(const ScenBaseForce& unit, int divisor)
     d.commanderRatings[3] = commander ? commander->GetEfficiency() : none;
     d.commanderRatings[4] = commander ? commander->GetJudgement() : none;
     d.isBase = unit.IsBase();
+    FillBaseFigures(*real, d);
     const ScenRealForce* base = real->GetSupplyBase();
     d.supplyBase = base ? base->GetAnimForce() : nullptr;
     d.actions.clear();

@@ -86,6 +86,14 @@ struct GameAnimForceDetail {
     uint32_t unitDelayMinutes = 0;
     uint32_t forceDelayMinutes = 0;
     bool isBase = false;
+    // For a base: its dump's ammunition, basics, fuel and total; the same of
+    // its standard stock; the bulk-fuel and payload capacity of its columns'
+    // vehicles, then of its spare transport; its handling capacity; its
+    // requests unprocessed, suspended, despatched, aborted, returning,
+    // returned, routine and emergency; its columns, their vehicles and
+    // persons; the units drawing on it and its sub-bases.
+    static constexpr int kBaseFigureCount = 26;
+    int32_t baseFigures[kBaseFigureCount] = {};
     GameAnimForce* supplyBase = nullptr;
     std::vector<EquipmentCount> equipmentHoldings;
     std::vector<AmmoCount> ammoHoldings;

@@ -23,7 +23,7 @@ void FGDataSummaryControl::Create(int left, int top, KSContainerControl* parent)
     KSControl::Create({left, top, left + kWidth, top + kHeight}, parent, "", static_cast<std::uint32_t>(-1));
     (new FGSummaryPane())->Create(this, FGDataSummaryPane::kSummaryPaneId);
     (new FGForceSummaryPane())->Create(this, FGDataSummaryPane::kForcePaneId);
-    (new FGTaskViewPane())->FGDataSummaryPane::Create(this, FGDataSummaryPane::kTaskViewPaneId);
+    (new FGTaskViewPane())->Create(this, FGDataSummaryPane::kTaskViewPaneId);
     (new FGTaskEditPane())->FGDataSummaryPane::Create(this, FGDataSummaryPane::kTaskEditPaneId);
     (new FGCrossingPointPane())->Create(this, FGDataSummaryPane::kCrossingPointPaneId);
     ResizeToFit();

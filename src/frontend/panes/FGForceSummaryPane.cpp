@@ -432,16 +432,64 @@ void FGForceSummaryPane::FillHistoryTab(bool one)
     SetText(kHistoryTextId, one && m_data.IsReal() ? m_data.GetDetail().historyText : std::string());
 }
 
-void FGForceSummaryPane::FillSupplyTab(bool one)
+std::string FGForceSummaryPane::AmountText(double amount)
 {
-    (void)one;
-    ShowControl(6664, true);
+    const double thousands = amount / 1000.0;
+    if (thousands > 0.0 && thousands < 1.0)
+        return "<1";
+    char text[24];
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(thousands));
+    return text;
+}
+
+void FGForceSummaryPane::ShowBaseFields(bool show)
+{
     for (uint32_t id = 6642; id <= 6693; ++id)
         if (id != 6664)
-            ShowControl(id, false);
-    if (auto* base = dynamic_cast<FGForceIconControl*>(m_tabs->GetControl(kSupplyingBaseId))) {
-        base->SetForce(m_data.GetDetail().supplyBase);
-        base->Show(true);
+            ShowControl(id, show);
+}
+
+void FGForceSummaryPane::FillSupplyTab(bool one)
+{
+    const GameAnimForceDetail& d = m_data.GetDetail();
+    auto* icon = dynamic_cast<FGForceIconControl*>(m_tabs->GetControl(kSupplyingBaseId));
+    ShowControl(6664, false);
+    if (!(one && m_data.IsReal() && d.isBase)) {
+        ShowBaseFields(false);
+        ShowControl(6664, true);
+        if (icon) {
+            icon->SetForce(d.supplyBase);
+            icon->Show(true);
+        }
+        return;
+    }
+    const int32_t* f = d.baseFigures;
+    // ammunition, basics, fuel, total: the stock against the standard stock
+    const uint32_t stockBars[] = {6675, 6676, 6678, 6680};
+    const uint32_t stockTexts[] = {6643, 6644, 6649, 6658};
+    for (int i = 0; i < 4; ++i) {
+        const int32_t stock = f[i], capacity = f[4 + i];
+        SetBar(stockBars[i], stock >= capacity ? CPodFloat(1) : CPodFloat(double(stock) / double(capacity)));
+        SetText(stockTexts[i], AmountText(stock) + " / " + AmountText(capacity));
+    }
+    // bulk fuel, payload: the columns' vehicles against the spare transport
+    const struct {
+        uint32_t bar, text;
+        int32_t a, b;
+    } transport[] = {{6677, 6645, f[8], f[10]}, {6679, 6651, f[9], f[11]}};
+    for (const auto& t : transport) {
+        const double share = t.b == 0 || t.a < 0 ? 0.0 : 1.0 - double(t.a) / double(t.b);
+        SetBar(t.bar, CPodFloat(share));
+        SetText(t.text, AmountText(t.a) + " / " + AmountText(t.b));
+    }
+    SetText(6650, AmountText(double(f[12]) / 16.666666));
+    const uint32_t counts[] = {6660, 6657, 6647, 6642, 6654, 6653, 6655, 6648, 6646, 6661, 6652, 6659, 6656};
+    for (int i = 0; i < 13; ++i)
+        SetNumberText(counts[i], f[13 + i]);
+    ShowBaseFields(true);
+    if (icon) {
+        icon->SetForce(nullptr);
+        icon->Show(false);
     }
 }
 

@@ -83,6 +83,10 @@ public:
     void SetBarToolTip(uint32_t id, const std::string& label);
     void SetNumberText(uint32_t id, int32_t n);
     void ShowGroupColumn(bool show);
+    // The 51 controls of a base's stocks and transport on the Dep tab.
+    void ShowBaseFields(bool show);
+    // Thousands as a whole number, or "<1" for a part of one.
+    static std::string AmountText(double amount);
 
     // An empty text for a code outside the list, which comes from a file.
     static const char* FireStatusText(int32_t code);

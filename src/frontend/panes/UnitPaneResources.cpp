@@ -346,6 +346,29 @@ void AddUnitPaneResources(platform::ResourceModule& m)
         m.dialogs.emplace(p.t.id, p.t);
     }
     {
+        // the task view pane: read-only rows of an order, within the side bar's 224 pixels
+        UnitPage p(1910);
+        p.t.box = {0, 0, 163, 221};
+        p.Item("STATIC", "", 1588, platform::styles::SS_LEFT | platform::styles::SS_NOPREFIX, 2, 2, 144, 10);
+        const struct {
+            const char* label;
+            int id;
+        } rows[] = {{"Formation", 1593}, {"Start", 1591},  {"End", 1592},     {"Duration", 1587},
+                    {"Aggro", 1594},     {"Route", 1607},  {"Move", 1595},    {"ROF", 1602},
+                    {"Losses", 1603},    {"Ammo", 1675},   {"Basics", 1673},  {"Fuel", 1674},
+                    {"Frontage", 1599},  {"Depth", 1601}};
+        int y = 16;
+        for (const auto& r : rows) {
+            p.Label(r.label, -1, 2, y + 1, 44);
+            p.Edit(r.id, 48, y, 96, 10, false);
+            y += 12;
+        }
+        p.Label("Facing:", -1, 2, y + 1, 44);
+        p.Edit(1222, 48, y, 40, 10, false);
+        p.Item("STATIC", "", 1681, platform::styles::WS_DISABLED, 48, y, 24, 22);
+        m.dialogs.emplace(p.t.id, p.t);
+    }
+    {
         // the crossing point pane
         UnitPage p(1934);
         p.t.box = {0, 0, 155, 189};

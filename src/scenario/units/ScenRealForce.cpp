@@ -1,6 +1,7 @@
 #include "scenario/units/ScenRealForce.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <set>
@@ -940,4 +941,10 @@ int32_t ScenRealForce::TransferFromGroup(ScenForceGroup* group, ScenBaseForce* t
 void ScenRealForce::SetPlanScheduling(std::unique_ptr<ScenPlanScheduling> planScheduling)
 {
     m_planScheduling = std::move(planScheduling);
+}
+
+int32_t ScenRealForce::GetHandlingCapacity(int32_t loads) const
+{
+    // the same two hours' work that limits a base's despatch
+    return int32_t(std::min<int64_t>(int64_t(GetTransportCapacity(loads)) * 120, INT32_MAX));
 }

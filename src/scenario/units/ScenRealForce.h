@@ -305,6 +305,9 @@ public:
     ScenPlanSlippage* GetPlanSlippage() const { return m_planSlippage.get(); }
     ScenVisibleThreats* GetVisibleThreats() const { return m_visibleThreats.get(); }
     ScenDepot* GetDepot() const { return m_depot.get(); }
+    // What the unit's handling parties can load for one supply run (the rate of
+    // the parties given, or of its own with 0, over the two hours a despatch allows).
+    int32_t GetHandlingCapacity(int32_t loads) const;
     FPRouteOutput* GetRouteOutput() const { return m_routeOutput.get(); }
     // Replaces the owned plan scheduling; the old one is deleted.
     void SetPlanScheduling(std::unique_ptr<ScenPlanScheduling> planScheduling);

@@ -25,6 +25,10 @@
 #include "app/views/Win32GameView.h"
 #include "display/animation/FPAnimation.h"
 #include "display/animation/GameAnimForce.h"
+#include "display/animation/GameAnimTask.h"
+#include "display/animation/GameAnimManager.h"
+#include "display/animation/GameAnimObjectBuilder.h"
+#include "display/animation/win32/Win32GameAnimForce.h"
 #include "display/map/MapOffscreenCache.h"
 #include "display/media/MaskedImage.h"
 #include "display/tools/selection/ToolSelections.h"
@@ -35,6 +39,7 @@
 #include "frontend/dialogs/FGGameDialogs.h"
 #include "frontend/game/FGGameSpeedControl.h"
 #include "frontend/game/FGIconRadioButton.h"
+#include "ksui/controls/KSTreeCtrl.h"
 #include "frontend/game/FGLevelControls.h"
 #include "frontend/game/FGGameWindow.h"
 #include "frontend/game/FGRunUntilDialog.h"
@@ -45,8 +50,12 @@
 #include "frontend/game/FGWeatherControl.h"
 #include "frontend/orders/FGToolPalette.h"
 #include "app/orders/GamePlan.h"
+#include "app/orders/GameTask.h"
 #include "frontend/panes/FGDataSummaryControl.h"
 #include "frontend/panes/FGForceSummaryPane.h"
+#include "frontend/summary/FGForceTreeTab.h"
+#include "frontend/summary/FGScenarioTab.h"
+#include "frontend/summary/FGSummaryPane.h"
 #include "ksui/controls/KSButtonControl.h"
 #include "ksui/controls/KSSliderControl.h"
 #include "ksui/frame/KSNotification.h"
@@ -63,6 +72,9 @@
 #include "platform/system.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenTask.h"
+#include "scenario/model/ScenTaskCodes.h"
+#include "scenario/model/ScenVictoryCondition.h"
 #include "scenario/model/ScenWeatherRegion.h"
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "scenario/units/ScenCommand.h"
@@ -1536,4 +1548,272 @@ TEST_F(GameWindowTest, TheWeatherPictureFollowsTheHourAndANewGroundRedrawsTheMap
     hour = original;
     region->SetCurrentTime(now);
     game->InitialiseMapDrawing(false);
+}
+
+// With nothing selected the side bar shows the summary pane: the demo's
+// objectives under the destroy-the-enemy row, the briefing, and the allied
+// order of battle in the organic, player and plan structures, whose tree
+// selects on the map what is clicked in it. Last of the suite: it animates
+// the units and fills the plan as the game would.
+TEST_F(GameWindowTest, TheSummaryPaneShowsTheObjectivesTheBriefingAndTheAlliedTreeInItsThreeStructures)
+{
+    FGDataSummaryControl* summary = window->GetSideBar()->GetDataSummary();
+    ToolSelections& selection = ToolSelections::GetInstance();
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    ToolSelections::DeliverChangeNotice();
+    ASSERT_EQ(summary->GetCurrentPane()->GetPaneId(), FGDataSummaryPane::kSummaryPaneId);
+    FGSummaryPane* pane = summary->GetSummaryPane();
+    KSTabControl* tabs = pane->GetTabControl();
+    std::filesystem::create_directories(folder + "/test-output");
+    auto picture = [&](const std::string& name) {
+        platform::InvalidateRect(*window->GetSideBar()->GetHost(), nullptr, true);
+        PumpGameWindow();
+        EXPECT_TRUE(platform::SaveDesktopPng(folder + "/test-output/summary-pane-" + name + ".png"));
+        return platform::ComposeDesktop();
+    };
+    auto countIn = [](const platform::Image& desktop, KSControl* control, platform::Color colour) {
+        const platform::Point at = control->GetPositionInScreen();
+        const platform::Size size = control->GetControlSize();
+        int count = 0;
+        for (int y = at.y; y < at.y + size.cy; ++y)
+            for (int x = at.x; x < at.x + size.cx; ++x)
+                count += desktop.GetColor(x, y) == colour;
+        return count;
+    };
+    const ScenScenario* scenario = ScenScenario::Get();
+    ASSERT_NE(scenario, nullptr);
+    pane->UpdatePane();
+    EXPECT_EQ(pane->GetHeaderText(FGSummaryPane::kTitleId), scenario->GetDisplayName());
+    EXPECT_EQ(pane->GetHeaderText(FGSummaryPane::kStartId), FormatGameDateTime(scenario->GetStartTime()));
+    EXPECT_EQ(pane->GetHeaderText(FGSummaryPane::kEndId), FormatGameDateTime(scenario->GetEndTime()));
+
+    // Obj: the destroy-the-enemy row stays selected once clicked, the map selection emptied.
+    tabs->SetActiveTab(FGSummaryPane::kObjectivesTab);
+    FGScenarioTab* objectives = pane->GetScenarioTab();
+    FGObjectiveListBoxControl* list = objectives->GetList();
+    pane->UpdatePane();
+    const auto& rows = list->GetRows();
+    ASSERT_EQ(rows.size(), 1u) << "the orders that bring the objectives have not arrived";
+    EXPECT_EQ(rows[0].name, "Destroy the Enemy");
+    // The markers the objectives will have once the orders are in.
+    std::vector<CPtr<GameAnimTask>> markers;
+    for (const auto& condition : game->GetPlayerSide()->GetVictoryConditions())
+        if (ScenTask* task = condition.Get() ? condition.Get()->GetTask() : nullptr) {
+            markers.emplace_back(new GameAnimTask(task, GameAnimTask::kObjective));
+            markers.back()->RefreshData();
+            markers.back()->RefreshWayPoints(false, nullptr);
+        }
+    list->Refresh(game->GetPlayerSide(), markers);
+    ASSERT_GE(rows.size(), 2u) << "the demo's objectives";
+    int enemyRow = -1, objectiveRow = -1;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i].task)
+            enemyRow = int(i);
+        else if (objectiveRow < 0)
+            objectiveRow = int(i);
+    ASSERT_GE(enemyRow, 0);
+    ASSERT_GE(objectiveRow, 0);
+    list->SetSelectedItem(enemyRow);
+    objectives->ReceiveNotification(kKSNotify_ListItemSelected, list);
+    ToolSelections::DeliverChangeNotice();
+    EXPECT_FALSE(selection.HasSelection(1));
+    list->Refresh(game->GetPlayerSide(), markers);
+    EXPECT_EQ(list->GetSelectedItem(), enemyRow);
+    EXPECT_EQ(objectives->GetDetailText(6512), "% of Kills");
+    EXPECT_EQ(objectives->GetDetailText(6503), "0.0 / 0.0");
+    // An objective's row selects its last way-point as the side's task mark.
+    list->SetSelectedItem(objectiveRow);
+    objectives->ReceiveNotification(kKSNotify_ListItemSelected, list);
+    ToolSelections::DeliverChangeNotice();
+    EXPECT_TRUE(selection.HasSelection(ToolSelections::kTaskMark));
+    EXPECT_EQ(tabs->GetActiveTab(), FGSummaryPane::kObjectivesTab);
+    EXPECT_EQ(summary->GetCurrentPane(), pane);
+    objectives->Refresh(game->GetPlayerSide(), markers);
+    ASSERT_EQ(list->GetSelectedItem(), objectiveRow);
+    const GameAnimTaskData& shown = rows[size_t(objectiveRow)].task->GetData();
+    EXPECT_EQ(objectives->GetDetailText(6499), FormatGameDateTime(shown.GetHHour()));
+    EXPECT_EQ(objectives->GetDetailText(6501), FormatGameDateTime(shown.GetEndTime()));
+    EXPECT_EQ(objectives->GetDetailText(6512), "No of Units");
+    const platform::Image objectivesPicture = picture("objectives");
+    EXPECT_GT(countIn(objectivesPicture, list, platform::RGB(168, 168, 128)), 0) << "the bars' frames";
+    EXPECT_GT(countIn(objectivesPicture, list, platform::RGB(96, 96, 64)), 0) << "the bars' empty part";
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    ToolSelections::DeliverChangeNotice();
+
+    tabs->SetActiveTab(FGSummaryPane::kBriefingTab);
+    pane->UpdatePane();
+    const std::string briefing = pane->GetBriefingTab()->GetText();
+    EXPECT_EQ(briefing.rfind("Scenario Settings:\n\n", 0), 0u) << briefing;
+    EXPECT_NE(briefing.find(" briefing:\n\n"), std::string::npos);
+    EXPECT_NE(briefing.find("Scenario briefing:\n\n" + scenario->GetBriefing()), std::string::npos);
+    picture("briefing");
+
+    // OB in its three structures, each with units; the filters only in the organic one.
+    // The tree lists animated units, which this game without map drawing builds only here.
+    struct AnimatedUnits {
+        explicit AnimatedUnits(ScenSide* side)
+        {
+            Win32GameAnimForce::Install();
+            GameAnimObjectBuilder(side).BuildForSide();
+        }
+        ~AnimatedUnits() { GameAnimManager::DestroyInstance(); }
+    } animated(game->GetPlayerSide());
+    ASSERT_NE(game->GetPlayerSide()->GetOnMapRootForce()->GetAnimForce(), nullptr);
+    // The plan's groups, as the game fills them when the player's plan comes in.
+    game->RefreshPlanFromSide();
+    tabs->SetActiveTab(FGSummaryPane::kOrderOfBattleTab);
+    EXPECT_TRUE(pane->IsOrderOfBattleTabActive());
+    FGForceTreeTab* ob = pane->GetForceTreeTab();
+    FGForceTreeView* tree = ob->GetTree();
+    ASSERT_NE(tree, nullptr);
+    Win32ScenarioView* view = window->GetView();
+    const int32_t before = view->GetReservedValue();
+    for (const int32_t structure : {0, 1, 3}) {
+        view->SetReservedValue(structure);
+        game->GameDocument::Notify(FGViewToolBar::kOrderOfBattleChanged, nullptr);
+        ASSERT_GT(ob->GetUnitCount(), 0) << structure;
+        EXPECT_EQ(ob->GetUnitCount(), int32_t(tree->GetRecords().size()));
+        EXPECT_EQ(ob->GetControl(FGForceTreeTab::kCountId)->GetControlText(), std::to_string(ob->GetUnitCount()));
+        EXPECT_EQ(ob->GetFilterButton(FGForceTreeTab::kDeadFilterId)->IsVisible(), structure == 0);
+        EXPECT_EQ(tree->GetRecords().front().unit->GetData().GetSide(), game->GetPlayerSide());
+        std::printf("structure %d: %d units\n", structure, ob->GetUnitCount());
+    }
+    // The organic structure's filters: only the arriving units, each below
+    // its superior only when that one is listed too; none at all gives 0; a
+    // filter hidden with its structure holds until it comes back.
+    const auto structureIs = [&](int32_t structure) {
+        view->SetReservedValue(structure);
+        game->GameDocument::Notify(FGViewToolBar::kOrderOfBattleChanged, nullptr);
+    };
+    structureIs(0);
+    const int32_t everyUnit = ob->GetUnitCount();
+    const auto filter = [&](uint32_t id, bool on) {
+        FGIconRadioButton* button = ob->GetFilterButton(id);
+        button->Select(on);
+        ob->ReceiveNotification(kKSNotify_RadioButtonClicked, button);
+    };
+    filter(FGForceTreeTab::kOnMapFilterId, false);
+    filter(FGForceTreeTab::kDeadFilterId, false);
+    EXPECT_GT(ob->GetUnitCount(), 0) << "the demo's reinforcements";
+    EXPECT_LT(ob->GetUnitCount(), everyUnit);
+    for (const FGForceTreeView::UnitRecord& record : tree->GetRecords()) {
+        EXPECT_EQ(record.unit->GetData().GetStatus(), FGForceTreeTab::kReinforcement) << record.name;
+        const KSTreeCtrlItem* parent = record.item->ParentItem();
+        if (parent && parent != tree->GetRootItem())
+            EXPECT_EQ(parent->GetTextColor(), platform::RGB(180, 180, 134)) << record.name;
+    }
+    const int32_t arriving = ob->GetUnitCount();
+    filter(FGForceTreeTab::kReinforcementFilterId, false);
+    EXPECT_EQ(ob->GetUnitCount(), 0);
+    EXPECT_EQ(ob->GetControl(FGForceTreeTab::kCountId)->GetControlText(), "0");
+    filter(FGForceTreeTab::kReinforcementFilterId, true);
+    structureIs(1);
+    EXPECT_FALSE(ob->GetFilterButton(FGForceTreeTab::kReinforcementFilterId)->IsVisible());
+    structureIs(0);
+    EXPECT_EQ(ob->GetUnitCount(), arriving);
+    filter(FGForceTreeTab::kOnMapFilterId, true);
+    filter(FGForceTreeTab::kDeadFilterId, true);
+    EXPECT_EQ(ob->GetUnitCount(), everyUnit);
+
+    structureIs(1);
+    tree->ExpandItem(tree->GetFirstItem());
+    const platform::Image treePicture = picture("order-of-battle");
+    EXPECT_GT(countIn(treePicture, tree, platform::RGB(255, 255, 224)), 0) << "an on-map unit's name";
+
+    // A click selects the unit on the map and keeps the summary pane; a double click asks for the unit pane.
+    const FGForceTreeView::UnitRecord record = tree->GetRecords().back();
+    tree->SetSelectedItem(record.item);
+    tree->OnSelectForce(record.item);
+    ToolSelections::DeliverChangeNotice();
+    ASSERT_EQ(selection.GetSelectedForces().size(), 1u);
+    EXPECT_EQ(ToolSelectedForce::ForceOf(selection.GetSelectedForces().front()), record.unit);
+    EXPECT_EQ(summary->GetCurrentPane(), pane);
+    EXPECT_EQ(tree->GetSelectedItem(), record.item);
+    {
+        const ZRPoint<int32_t> at = record.unit->GetDisplayPosition();
+        const int zoom = view->GetScaleStep();
+        const ZRPoint<int32_t> scroll = view->GetScrollPosition();
+        const platform::Size client = view->GetClientSize();
+        EXPECT_GE((at.GetX() >> zoom) - scroll.GetX(), 0);
+        EXPECT_LT((at.GetX() >> zoom) - scroll.GetX(), client.cx);
+        EXPECT_GE((at.GetY() >> zoom) - scroll.GetY(), 0);
+        EXPECT_LT((at.GetY() >> zoom) - scroll.GetY(), client.cy);
+    }
+    tree->OnDoubleClickForce(record.item);
+    ToolSelections::DeliverChangeNotice();
+    EXPECT_EQ(summary->GetCurrentPane()->GetPaneId(), FGDataSummaryPane::kForcePaneId);
+
+    // Two units of one name: a click leaves the last of them selected on the
+    // map, a double click the first.
+    structureIs(1);
+    const std::vector<FGForceTreeView::UnitRecord> records = tree->GetRecords();
+    ASSERT_GE(records.size(), 3u);
+    auto* first = dynamic_cast<ScenRealForce*>(records[records.size() - 2].unit->GetForce());
+    auto* second = dynamic_cast<ScenRealForce*>(records.back().unit->GetForce());
+    ASSERT_TRUE(first && second);
+    const std::string secondName = second->GetName();
+    second->SetName(first->GetName());
+    structureIs(1);
+    KSTreeCtrlItem* named = tree->FindItemForUnit(first);
+    ASSERT_NE(named, nullptr);
+    tree->SetSelectedItem(named);
+    tree->OnSelectForce(named);
+    ToolSelections::DeliverChangeNotice();
+    ASSERT_EQ(selection.GetSelectedForces().size(), 1u);
+    EXPECT_EQ(ToolSelectedForce::ForceOf(selection.GetSelectedForces().front())->GetForce(), second);
+    tree->OnDoubleClickForce(named);
+    ToolSelections::DeliverChangeNotice();
+    ASSERT_EQ(selection.GetSelectedForces().size(), 1u);
+    EXPECT_EQ(ToolSelectedForce::ForceOf(selection.GetSelectedForces().front())->GetForce(), first);
+    second->SetName(secondName.c_str());
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    ToolSelections::DeliverChangeNotice();
+
+    // In the player structure a unit with an order of its own stands at the
+    // top level, in the colour of a unit with a task.
+    // (the first unit from the foot of the tree that the player commands)
+    GameTask* order = nullptr;
+    ScenRealForce* ordered = nullptr;
+    for (size_t i = records.size(); i-- > 1 && !order;) {
+        ordered = dynamic_cast<ScenRealForce*>(records[i].unit->GetForce());
+        if (ordered && records[i].item->ParentItem() != tree->GetRootItem())
+            order = game->GetGamePlan()->CreateTaskForSelection(kTaskMove, ordered->GetLocation(), {ordered}, {}, true);
+    }
+    ASSERT_NE(order, nullptr);
+    ASSERT_EQ(order->GetForceGroup().GetRootForce(), ordered);
+    structureIs(1);
+    KSTreeCtrlItem* tasked = tree->FindItemForUnit(ordered);
+    ASSERT_NE(tasked, nullptr);
+    EXPECT_EQ(tasked->ParentItem(), tree->GetRootItem());
+    EXPECT_EQ(tasked->GetTextColor(), platform::RGB(223, 161, 225));
+    game->GetGamePlan()->RemoveTask(order, true, true);
+
+    // A supply base picked on the map: its Dep tab shows the depot's stocks.
+    ScenRealForce* depotUnit = nullptr;
+    for (const FGForceTreeView::UnitRecord& record : tree->GetRecords())
+        if (auto* real = dynamic_cast<ScenRealForce*>(record.unit->GetForce()); real && real->IsBase() && !depotUnit)
+            depotUnit = real;
+    ASSERT_NE(depotUnit, nullptr) << "the demo's supply base";
+    // (away from the tree, which would hold the side bar)
+    tabs->SetActiveTab(FGSummaryPane::kObjectivesTab);
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    selection.Select(ToolSelectedForce(depotUnit->GetAnimForce(), 4));
+    ToolSelections::DeliverChangeNotice();
+    ASSERT_EQ(summary->GetCurrentPane()->GetPaneId(), FGDataSummaryPane::kForcePaneId);
+    auto* unitPane = static_cast<FGForceSummaryPane*>(summary->GetCurrentPane());
+    unitPane->GetTabControl()->SetActiveTab(FGForceSummaryPane::kSupplyTab);
+    const GameAnimForceDetail& detail = unitPane->GetShownData().GetDetail();
+    EXPECT_TRUE(detail.isBase);
+    EXPECT_GT(detail.baseFigures[3], 0) << "the dump holds stock";
+    KSControl* ammo = unitPane->GetTabControl()->GetControl(6675);
+    ASSERT_NE(ammo, nullptr);
+    EXPECT_TRUE(ammo->IsVisible());
+    EXPECT_FALSE(unitPane->GetTabControl()->GetControl(6664)->IsVisible());
+    picture("base-dep-tab");
+    unitPane->GetTabControl()->SetActiveTab(FGForceSummaryPane::kGeneralTab);
+
+    view->SetReservedValue(before);
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    ToolSelections::DeliverChangeNotice();
+    tabs->SetActiveTab(FGSummaryPane::kObjectivesTab);
 }

@@ -13,6 +13,7 @@
 #include "frontend/panes/FGDataSummaryControl.h"
 #include "frontend/panes/FGForceSummaryPane.h"
 #include "frontend/summary/FGSummaryPane.h"
+#include "ksui/controls/KSSliderControl.h"
 #include "app/documents/GameDocument.h"
 #include "scenario/model/ScenCrossingPoint.h"
 
@@ -129,7 +130,7 @@ TEST_F(DataSummaryTest, ARequestIsHonouredOnceAndTheFireSupportRequestWinsOverIt
 
 TEST_F(DataSummaryTest, TheOrderOfBattleTreeHoldsUntilAUnitIsPickedOnTheMap)
 {
-    Summary().SetOrderOfBattleTabActive(true);
+    Summary().GetTabControl()->SetActiveTab(Summary().GetTabIndex(FGSummaryPane::kOrderOfBattleTab));
     PaneUnit own, enemy;
     for (const int32_t kind : {4, 5}) {
         Selection().Select(kind == 4 ? &own : &enemy, kind);
@@ -147,7 +148,7 @@ TEST_F(DataSummaryTest, TheOrderOfBattleTreeHoldsUntilAUnitIsPickedOnTheMap)
     control->ChoosePane();
     EXPECT_EQ(Shown(), 0);
     EXPECT_FALSE(Summary().IsTreeSelection());
-    Summary().SetOrderOfBattleTabActive(false);
+    Summary().GetTabControl()->SetActiveTab(Summary().GetTabIndex(FGSummaryPane::kObjectivesTab));
     PaneUnit lost;
     Selection().Select(&lost, 7);
     Summary().SetTreeSelection();

@@ -3,6 +3,8 @@
 // lists of equipment and actions, and the supplying base's symbol.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -249,6 +251,50 @@ TEST_F(UnitPaneTest, TheSupplyingBaseIsSelectedByAClickOnItsSymbolOrNameOnly)
     EXPECT_EQ(icon->GetForce(), nullptr);
     icon->OnLButtonDown({10, 10});
     EXPECT_EQ(ToolSelected(), &alone);
+}
+
+TEST_F(UnitPaneTest, ABaseShowsItsStocksAndTransportInThousandsAndAPartOfOneAsLessThanOne)
+{
+    TabUnit base;
+    GameAnimForceDetail& d = base.GetData().EditDetail();
+    d.isBase = true;
+    // dump, standard dump, column and spare transport, handling, then the counts
+    const int32_t figures[GameAnimForceDetail::kBaseFigureCount] = {
+        500, 2500, 0, 3000, 1000, 2000, 4000, 7000, 1000, 0, 4000, 0, 50000,
+        1,   2,    3, 4,    5,    6,    7,    8,    9,    10, 11,   12, 13};
+    std::copy(std::begin(figures), std::end(figures), d.baseFigures);
+    Show({&base});
+    const struct {
+        uint32_t bar, text;
+        int percent;
+        const char* figures;
+    } rows[] = {{6675, 6643, 50, "<1 / 1"}, {6676, 6644, 100, "2 / 2"}, {6678, 6649, 0, "0 / 4"},
+                {6680, 6658, 42, "3 / 7"},  {6677, 6645, 75, "1 / 4"},  {6679, 6651, 0, "0 / 0"}};
+    for (const auto& r : rows) {
+        ASSERT_NE(Bar(r.bar), nullptr) << r.bar;
+        EXPECT_EQ(Bar(r.bar)->GetPercentage(), r.percent) << r.bar;
+        EXPECT_EQ(Text(r.text), r.figures) << r.text;
+        EXPECT_TRUE(Control(r.bar)->IsVisible());
+    }
+    EXPECT_EQ(Text(6650), "3") << "the handling capacity over 16.67, in thousands";
+    const uint32_t counts[] = {6660, 6657, 6647, 6642, 6654, 6653, 6655, 6648, 6646, 6661, 6652, 6659, 6656};
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(Text(counts[i]), std::to_string(i + 1)) << counts[i];
+    EXPECT_FALSE(Control(6664)->IsVisible());
+    EXPECT_FALSE(Control(6547)->IsVisible());
+
+    // then a unit without a supplying base: the supplied-unit layout
+    TabUnit alone;
+    Show({&alone});
+    EXPECT_FALSE(Control(6675)->IsVisible());
+    EXPECT_TRUE(Control(6664)->IsVisible());
+    EXPECT_TRUE(Control(6547)->IsVisible());
+    EXPECT_EQ(dynamic_cast<FGForceIconControl*>(Control(6547))->GetForce(), nullptr);
+    // several bases together are no one base
+    TabUnit second;
+    second.GetData().EditDetail().isBase = true;
+    Show({&base, &second});
+    EXPECT_FALSE(Control(6675)->IsVisible());
 }
 
 TEST_F(UnitPaneTest, SeveralUnitsShowTheirSumsAndLeaveTheRatingsAndCommanderEmpty)
