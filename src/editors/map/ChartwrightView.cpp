@@ -588,6 +588,8 @@ bool CChartwrightView::IsCommandEnabled(int id) const
         return m_zoom <= 4 && !(m_underlay && m_zoom == 4);
     if (id == kBitmapUnderlay)
         return m_zoom != 5;
+    if (CWDrawState::IsToolCommand(id))
+        return m_tool->IsCommandEnabled(id);
     return true;
 }
 
@@ -601,7 +603,7 @@ bool CChartwrightView::IsCommandChecked(int id) const
         return m_underlay;
     if (id >= kOneScanAcross && id <= kFourScansAcross)
         return m_scans.GetGrid() == 1 << (id - kOneScanAcross);
-    return false;
+    return m_tool->IsCommandChecked(id);
 }
 
 bool CChartwrightView::OnCommand(int id)
@@ -647,7 +649,7 @@ bool CChartwrightView::OnCommand(int id)
         m_tool->DeselectAll();
         Invalidate();
         return true;
-    default: return false;
+    default: return m_tool->OnCommand(id);
     }
 }
 

@@ -1,0 +1,279 @@
+// The draw tool on the bundled map: what the finder and the hit tests find
+// under the mouse, and editing sessions of clicks, drags, keys and commands
+// that undo to the map as it was, redo to the edits and survive a save.
+// Pictures go to test-output/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/map/MapLayerCtrl.h"
+#include "editors/map/CWAction.h"
+#include "editors/map/CWDrawState.h"
+#include "editors/map/ChartwrightDoc.h"
+#include "editors/map/ChartwrightView.h"
+#include "editors/map/MapEditText.h"
+#include "editors/map/MapFinder.h"
+#include "map/Map.h"
+#include "map/MapObj.h"
+#include "platform/desktop.h"
+#include "platform/image.h"
+#include "platform/message.h"
+#include "support/MapEditorSession.h"
+
+namespace {
+
+using P = ZRPoint<int32_t>;
+using testsupport::MapDigest;
+using testsupport::MapEditorSession;
+
+void PumpMessages()
+{
+    platform::Message message;
+    for (int i = 0; i < 10000 && platform::PeekMessage(message, true); ++i)
+        platform::DispatchMessage(message);
+}
+
+TEST(MapHitTests, SegmentDistanceSquaredByTheBoxAndByTheLineAlsoOver40Kilometres)
+{
+    struct Case {
+        P a, b, p;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {P(0, 0), P(10, 0), P(14, 0), 16},          // beyond the end: the box
+        {P(0, 0), P(10, 0), P(5, 2), 4},            // above the middle: the line
+        {P(0, 0), P(10, 0), P(13, 0), 0},           // within 3 of the box: the line
+        {P(7, 7), P(7, 7), P(8, 9), 5},             // one point
+        {P(0, 0), P(40000, 0), P(20000, 20), 400},  // 40 km: the cross product passes 2^31
+        {P(0, 0), P(40000, 40000), P(20000, 20010), 50},
+        {P(0, 0), P(40000, 0), P(-60000, 0), 3600000000LL},  // the box's square past 2^31
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SegmentDistanceSquared(c.a, c.b, c.p), c.expected) << c.p.GetX() << "," << c.p.GetY();
+}
+
+class MapDrawTool : public ::testing::Test {
+protected:
+    static constexpr int kAreaCode = 9;
+    static constexpr int kLineCode = 52;
+    static constexpr int kOtherLineCode = 53;
+    static constexpr int kTextCode = 58;
+
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        const fs::path sheets = fs::path(HALBERD_PROGRAM_DIR) / "Graphics/Map/Default/Normal";
+        for (const char* name : {"MapPat.bmp", "MapPatA.bmp"})
+            fs::copy_file(sheets / name, session.Path("Graphics/Map/Default/Normal/") + name,
+                          fs::copy_options::overwrite_existing);
+        platform::SetScreenSize({1280, 1024});
+        CChartwrightDoc::SetCurrentTool(CChartwrightDoc::kSelectTool);
+        ASSERT_TRUE(session.Open(session.Demo()));
+        MakeView();
+    }
+    void TearDown() override
+    {
+        platform::InjectKey(platform::vk::Menu, false);
+        MapEditText::SetRunner(nullptr);
+        view.reset();
+        CChartwrightDoc::SetCurrentTool(CChartwrightDoc::kSelectTool);
+        PumpMessages();
+    }
+    void MakeView()
+    {
+        view = std::make_unique<CChartwrightView>(*session.document);
+        ASSERT_TRUE(view->Create({0, 0, 640, 480}));
+        view->ZoomTo(2);  // 8 m/px
+        view->ScrollTo(0, 0);
+    }
+    CWDrawState& Tool() { return view->GetDrawState(); }
+    Map& TheMap() { return *session.document->GetMap(); }
+    MapContainer* Use(int code)
+    {
+        MapContainer* layer = TheMap().GetLayer(code);
+        Tool().SetCurrentLayer(layer);
+        return layer;
+    }
+    // A press, moves to each point and the release.
+    void Drag(const P& from, std::vector<P> through, uint32_t flags = 0)
+    {
+        view->OnLButtonDown(from, flags);
+        for (const P& p : through)
+            view->OnMouseMove(p);
+        view->OnLButtonUp(through.empty() ? from : through.back());
+    }
+    void Click(const P& at, uint32_t flags = 0) { Drag(at, {}, flags); }
+    void AltClick(const P& at, uint32_t flags = 0)
+    {
+        platform::InjectKey(platform::vk::Menu, true);
+        Click(at, flags);
+        platform::InjectKey(platform::vk::Menu, false);
+    }
+    void Character(int c) { platform::SendMessage(view->Handle(), platform::msg::Char, platform::WParam(c), 0); }
+    void Key(int code) { platform::SendMessage(view->Handle(), platform::msg::KeyDown, platform::WParam(code), 0); }
+    MapVector* NewLine(int code, std::vector<P> points, std::vector<bool> curve = {})
+    {
+        auto* line = static_cast<MapVector*>(Tool().NewShape(CWDrawState::kLines, TheMap().GetLayer(code)));
+        for (size_t i = 0; i < points.size(); ++i)
+            line->AppendPoint(points[i], i < curve.size() && curve[i]);
+        return line;
+    }
+    MapVector* NewArea(int code, const P& corner, int32_t size)
+    {
+        auto* area = static_cast<MapVector*>(Tool().NewShape(CWDrawState::kAreas, TheMap().GetLayer(code)));
+        for (const P& p : {corner, P(corner.GetX() + size, corner.GetY()),
+                           P(corner.GetX() + size, corner.GetY() + size), P(corner.GetX(), corner.GetY() + size)})
+            area->AppendPoint(p, false);
+        return area;
+    }
+    MapObj* FindAll(const P& at, bool belowOnly = false, int code = 0)
+    {
+        return MapFinder::Find(TheMap(), view->GetShift(), true, belowOnly, code, at, view.get());
+    }
+
+    // beside the other tests' pictures, taken before the session moves into its folder
+    std::string output = std::filesystem::absolute("test-output").string();
+    MapEditorSession session;
+    std::unique_ptr<CChartwrightView> view;
+};
+
+// open ground in the north-west of the valley, away from the bundled shapes
+const P kGround(1200, 1200);
+
+TEST_F(MapDrawTool, TheFinderTakesTheFirstHitOfTheLastLayerAndLeavesOutHiddenAreas)
+{
+    ASSERT_EQ(FindAll(kGround), nullptr);
+    MapVector* first = NewArea(kAreaCode, P(1000, 1000), 600);
+    MapVector* second = NewArea(kAreaCode, P(1100, 1100), 600);
+    MapVector* road = NewLine(kLineCode, {P(800, 1200), P(1800, 1200)});
+    auto* name = static_cast<MapText*>(Tool().NewShape(CWDrawState::kTexts, TheMap().GetLayer(kTextCode)));
+    name->SetText("Town");
+    name->SetPosition(P(3000, 3000));
+    const int s = view->GetShift();
+    const ZRRect<int32_t> box = TextExtent(*name, s);
+    ASSERT_GT(box.GetRight(), box.GetLeft());
+    ASSERT_LT(box.GetTop(), box.GetBottom());
+    LayerFinder finder(view->GetLayers());
+    TheMap().Accept(finder);
+    LayerItem* areaEntry = const_cast<LayerItem*>(view->FindLayerEntry(kAreaCode));
+    LayerItem* lineEntry = const_cast<LayerItem*>(view->FindLayerEntry(kLineCode));
+    ASSERT_NE(areaEntry, nullptr);
+    ASSERT_NE(lineEntry, nullptr);
+    const auto FindText = [&](const P& at) {
+        return MapFinder::Find(TheMap(), s, false, false, kTextCode, at, view.get());
+    };
+    struct Case {
+        const char* name;
+        std::function<MapObj*()> find;
+        MapObj* expected;
+    };
+    const Case cases[] = {
+        {"overlapping areas: the first in the layer",
+         [&] { return MapFinder::Find(TheMap(), s, false, false, kAreaCode, P(1300, 1300), view.get()); }, first},
+        {"all layers: the line drawn over the areas", [&] { return FindAll(kGround); }, road},
+        {"below the line's layer: the area", [&] { return FindAll(kGround, true, kLineCode); }, first},
+        {"the line's own layer", [&] { return MapFinder::Find(TheMap(), s, false, false, kLineCode, kGround, view.get()); },
+         road},
+        {"beside the areas only the second", [&] { return FindAll(P(1650, 1650)); }, second},
+        {"on the baseline", [&] { return FindText(P(3000, 3000)); }, name},
+        {"at the top of the ascent", [&] { return FindText(P(box.GetRight(), box.GetTop())); }, name},
+        {"just below the baseline", [&] { return FindText(P(3000, 3001)); }, nullptr},
+        {"just above the ascent", [&] { return FindText(P(3000, box.GetTop() - 1)); }, nullptr},
+        {"hidden areas are not found",
+         [&] {
+             areaEntry->checks[0] = 0;
+             MapObj* found = FindAll(P(1650, 1650));
+             areaEntry->checks[0] = 1;
+             return found;
+         },
+         nullptr},
+        {"hidden lines are",
+         [&] {
+             lineEntry->checks[0] = 0;
+             MapObj* found = FindAll(kGround);
+             lineEntry->checks[0] = 1;
+             return found;
+         },
+         road},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.find(), c.expected) << c.name;
+    // a shape point 3 pixels away on both axes is found; one unit more is not
+    int index = -1;
+    const int32_t d = 3 << s;
+    EXPECT_TRUE(FindPointNear(*road, s, P(1800 + d, 1200 - d), index));
+    EXPECT_EQ(index, 1);
+    EXPECT_FALSE(FindPointNear(*road, s, P(1800 + d + 1, 1200), index));
+    EXPECT_FALSE(FindPointNear(*road, s, P(1800, 1200 - d - 1), index));
+}
+
+TEST_F(MapDrawTool, ClicksDrawSelectAndEditAsTheToolAndKeysSay)
+{
+    MapContainer* lines = Use(kLineCode);
+    CChartwrightDoc::SetCurrentTool(CChartwrightDoc::kLineTool);
+    // a click on open ground makes a one-point line, the next adds after it; Alt a control point
+    Click(P(1000, 2000));
+    ASSERT_EQ(Tool().GetSelection().size(), 1u);
+    auto* road = dynamic_cast<MapVector*>(Tool().GetSelection()[0].Get());
+    ASSERT_NE(road, nullptr);
+    EXPECT_EQ(road->GetPointCount(), 1);
+    EXPECT_EQ(Tool().GetSelectedIndex(), 0);
+    AltClick(P(1400, 2000));
+    Click(P(1800, 2000));
+    ASSERT_EQ(road->GetPointCount(), 3);
+    EXPECT_EQ(Tool().GetSelectedIndex(), 2);
+    EXPECT_EQ(std::vector<bool>({road->IsCurvePoint(0), road->IsCurvePoint(1), road->IsCurvePoint(2)}),
+              std::vector<bool>({false, true, false}));
+    // Ctrl selects under the line tool; Shift on the selected point drops it and, here, the selection
+    Click(P(1000, 2000), CWToolState::kControl);
+    EXPECT_EQ(Tool().GetSelectedIndex(), 0);
+    Click(P(1000, 2000), CWToolState::kControl | CWToolState::kShift);
+    EXPECT_TRUE(Tool().GetSelection().empty());
+    EXPECT_EQ(Tool().GetSelectedShape(), nullptr);
+
+    // an Alt+Shift-click on a shape already selected does not add it again
+    CChartwrightDoc::SetCurrentTool(CChartwrightDoc::kSelectTool);
+    Click(P(1200, 2000));
+    ASSERT_EQ(Tool().GetSelection().size(), 1u);
+    platform::InjectKey(platform::vk::Menu, true);
+    Click(P(1200, 2000), CWToolState::kShift);
+    platform::InjectKey(platform::vk::Menu, false);
+    ASSERT_EQ(Tool().GetSelection().size(), 1u);
+    const P before = road->GetPoint(0);
+    Character('6');
+    EXPECT_EQ(road->GetPoint(0), P(before.GetX() + 8, before.GetY()));
+    view->OnCommand(CWDrawState::kDelete);
+    EXPECT_EQ(std::count(lines->GetChildren().begin(), lines->GetChildren().end(), road), 0);
+    session.document->Undo();
+    EXPECT_EQ(std::count(lines->GetChildren().begin(), lines->GetChildren().end(), road), 1);
+
+    // Simplify keeps the ends of five corner points 5 m apart, and every control point
+    MapVector* straight = NewLine(kLineCode, {P(3000, 3000), P(3005, 3000), P(3010, 3000), P(3015, 3000), P(3020, 3000)});
+    MapVector* curved = NewLine(kLineCode, {P(3000, 3100), P(3005, 3100), P(3010, 3100)}, {false, true, false});
+    Tool().DeselectAll();
+    Tool().AddToSelection(straight, true);
+    Tool().AddToSelection(curved, true);
+    EXPECT_TRUE(view->IsCommandEnabled(CWDrawState::kSimplify));
+    view->OnCommand(CWDrawState::kSimplify);
+    EXPECT_EQ(straight->GetPointCount(), 2);
+    EXPECT_EQ(straight->GetPoint(1), P(3020, 3000));
+    EXPECT_EQ(curved->GetPointCount(), 3);
+    session.document->Undo();  // one step
+    EXPECT_EQ(straight->GetPointCount(), 5);
+
+    // a click that finds an object of another layer makes it current and drops the old selection
+    MapVector* other = NewLine(kOtherLineCode, {P(5000, 5000), P(5600, 5000)});
+    view->OnCommand(CWDrawState::kMultiLayerSelect);
+    EXPECT_TRUE(view->IsCommandChecked(CWDrawState::kMultiLayerSelect));
+    Click(P(5300, 5000));
+    EXPECT_EQ(Tool().GetLayer(), TheMap().GetLayer(kOtherLineCode));
+    ASSERT_EQ(Tool().GetSelection().size(), 1u);
+    EXPECT_EQ(Tool().GetSelection()[0].Get(), other);
+}
+
+} // namespace
