@@ -58,7 +58,7 @@ TEST(MapHitTests, SegmentDistanceSquaredByTheBoxAndByTheLineAlsoOver40Kilometres
 }
 
 class MapDrawTool : public ::testing::Test {
-protected:
+public:
     static constexpr int kAreaCode = 9;
     static constexpr int kLineCode = 52;
     static constexpr int kOtherLineCode = 53;
@@ -274,6 +274,200 @@ TEST_F(MapDrawTool, ClicksDrawSelectAndEditAsTheToolAndKeysSay)
     EXPECT_EQ(Tool().GetLayer(), TheMap().GetLayer(kOtherLineCode));
     ASSERT_EQ(Tool().GetSelection().size(), 1u);
     EXPECT_EQ(Tool().GetSelection()[0].Get(), other);
+}
+
+struct EditSession {
+    const char* name;
+    std::function<void(MapDrawTool&)> run;
+};
+
+class MapDrawSessions : public MapDrawTool {
+public:
+    void TestBody() override {}
+    using MapDrawTool::AltClick;
+    using MapDrawTool::Character;
+    using MapDrawTool::Click;
+    using MapDrawTool::Drag;
+    using MapDrawTool::Key;
+    using MapDrawTool::session;
+    using MapDrawTool::TheMap;
+    using MapDrawTool::Tool;
+    using MapDrawTool::Use;
+    using MapDrawTool::view;
+    MapObj* Selected(size_t i = 0) { return i < Tool().GetSelection().size() ? Tool().GetSelection()[i].Get() : nullptr; }
+    // A road of three clicks, the middle one with Alt: a control point.
+    MapVector* DrawRoad(int code, const P& a, const P& b, const P& c)
+    {
+        Use(code);
+        CChartwrightDoc::SetCurrentTool(CChartwrightDoc::kLineTool);
+        Click(a);
+        AltClick(b);
+        Click(c);
+        auto* road = dynamic_cast<MapVector*>(Selected());
+        EXPECT_NE(road, nullptr);
+        EXPECT_EQ(road ? road->GetPointCount() : 0, 3);
+        Key(13);  // nothing for a line without its dialog's answer
+        platform::SendMessage(view->Handle(), platform::msg::Char, 13, platform::LParam(1) << 24);
+        CChartwrightDoc::SetCurrentTool(CChartwrightDoc::kSelectTool);
+        return road;
+    }
+};
+
+std::vector<EditSession> EditSessions()
+{
+    using S = MapDrawSessions;
+    const auto self = [](MapDrawTool& t) -> S& { return static_cast<S&>(t); };
+    return {
+        {"a road in three clicks",
+         [self](MapDrawTool& t) { self(t).DrawRoad(52, P(1000, 2000), P(1400, 2100), P(1800, 2000)); }},
+        {"a wood drawn freehand",
+         [self](MapDrawTool& t) {
+             S& s = self(t);
+             s.Use(9);
+             CChartwrightDoc::SetCurrentTool(CChartwrightDoc::kFreehandTool);
+             // a step of 16 pixels (128 m) adds nothing, one more does
+             s.Drag(P(2000, 2000), {P(2128, 2000), P(2400, 2000), P(2400, 2400), P(2000, 2400)});
+             auto* wood = dynamic_cast<MapVector*>(s.Selected());
+             ASSERT_NE(wood, nullptr);
+             EXPECT_EQ(wood->GetPointCount(), 4);
+         }},
+        {"a place name",
+         [self](MapDrawTool& t) {
+             S& s = self(t);
+             s.Use(58);
+             MapEditText::SetRunner([](MapEditText& dialog) {
+                 dialog.words = "Town";
+                 return true;
+             });
+             CChartwrightDoc::SetCurrentTool(CChartwrightDoc::kLineTool);
+             s.Click(P(3000, 3000));
+             auto* text = dynamic_cast<MapText*>(s.Selected());
+             ASSERT_NE(text, nullptr);
+             EXPECT_EQ(text->GetText(), std::string("Town"));
+         }},
+        {"multi-layer selection and Alt-clicks reaching lower layers",
+         [self](MapDrawTool& t) {
+             S& s = self(t);
+             s.Use(9);
+             CChartwrightDoc::SetCurrentTool(CChartwrightDoc::kLineTool);
+             for (const P& p : {P(1000, 1000), P(1600, 1000), P(1600, 1600), P(1000, 1600)})
+                 s.Click(p);
+             MapObj* wood = s.Selected();
+             MapVector* road = s.DrawRoad(52, P(800, 1200), P(1300, 1250), P(1800, 1200));
+             s.view->OnCommand(CWDrawState::kMultiLayerSelect);
+             s.Click(P(1300, 1250));
+             EXPECT_EQ(s.Selected(), road);
+             s.AltClick(P(1300, 1250));
+             EXPECT_EQ(s.Selected(), wood);
+             EXPECT_EQ(s.Tool().GetLayer(), s.TheMap().GetLayer(9));
+             s.Character('2');  // the wood 8 m south
+         }},
+        {"points and shapes dragged and nudged",
+         [self](MapDrawTool& t) {
+             S& s = self(t);
+             MapVector* road = s.DrawRoad(52, P(1000, 2000), P(1400, 2100), P(1800, 2000));
+             s.Click(P(1400, 2050));  // on the line: selected
+             s.Drag(P(1000, 2000), {P(1100, 2000), P(1200, 1900)});
+             EXPECT_EQ(road->GetPoint(0), P(1200, 1900));
+             s.Character('8');  // the point 8 m north
+             EXPECT_EQ(road->GetPoint(0), P(1200, 1892));
+             s.Tool().SetSelectedPoint(nullptr, -1);
+             s.Drag(P(1600, 2025), {P(1650, 2025), P(1700, 2075)});
+             EXPECT_EQ(road->GetPoint(2), P(1900, 2050));
+             s.Character('3');
+             EXPECT_EQ(road->GetPoint(2), P(1908, 2058));
+         }},
+        {"toggle, join, split, duplicate and simplify",
+         [self](MapDrawTool& t) {
+             S& s = self(t);
+             MapVector* first = s.DrawRoad(52, P(1000, 2000), P(1400, 2100), P(1800, 2000));
+             MapVector* second = s.DrawRoad(52, P(1816, 2000), P(2000, 2000), P(2200, 2000));
+             s.Click(P(2100, 2000));
+             ASSERT_EQ(s.Selected(), second);
+             s.Click(P(1400, 2050), CWToolState::kShift);
+             ASSERT_EQ(s.Tool().GetSelection().size(), 2u);
+             s.Click(P(1816, 2000));  // the second's first point
+             ASSERT_EQ(s.Tool().GetSelectedShape(), second);
+             EXPECT_TRUE(s.view->IsCommandEnabled(CWDrawState::kJoinLines));
+             s.view->OnCommand(CWDrawState::kTogglePointType);
+             s.view->OnCommand(CWDrawState::kTogglePointType);
+             s.view->OnCommand(CWDrawState::kJoinLines);
+             auto* joined = dynamic_cast<MapVector*>(s.Selected());
+             ASSERT_EQ(s.Tool().GetSelection().size(), 1u);
+             ASSERT_EQ(joined->GetPointCount(), 5);
+             (void)first;
+             s.Tool().SetSelectedPoint(joined, 3);
+             s.view->OnCommand(CWDrawState::kSplitShape);
+             ASSERT_EQ(s.Tool().GetSelection().size(), 2u);
+             s.view->OnCommand(CWDrawState::kDuplicate);
+             EXPECT_EQ(s.Tool().GetSelection().size(), 2u);
+             s.view->OnCommand(CWDrawState::kSimplify);
+         }},
+        {"cut, and paste refused into another kind",
+         [self](MapDrawTool& t) {
+             S& s = self(t);
+             MapVector* road = s.DrawRoad(52, P(1000, 2000), P(1400, 2100), P(1800, 2000));
+             s.Click(P(1400, 2050));
+             s.view->OnCommand(CWDrawState::kCut);
+             EXPECT_TRUE(s.view->IsCommandEnabled(CWDrawState::kPaste));
+             s.Use(9);
+             s.view->OnCommand(CWDrawState::kPaste);
+             EXPECT_EQ(road->GetParent(), nullptr);
+             MapContainer* tracks = s.Use(53);
+             s.view->OnCommand(CWDrawState::kPaste);
+             EXPECT_EQ(road->GetParent(), tracks);
+             EXPECT_FALSE(s.view->IsCommandEnabled(CWDrawState::kPaste));
+         }},
+        {"points and shapes deleted with Delete and Backspace",
+         [self](MapDrawTool& t) {
+             S& s = self(t);
+             MapVector* road = s.DrawRoad(52, P(1000, 2000), P(1400, 2100), P(1800, 2000));
+             MapVector* other = s.DrawRoad(52, P(1000, 2600), P(1400, 2700), P(1800, 2600));
+             s.Click(P(1400, 2050));
+             s.Click(P(1000, 2000));  // its first point
+             s.Character(8);
+             EXPECT_EQ(road->GetPointCount(), 2);
+             s.Click(P(1400, 2650));
+             ASSERT_EQ(s.Selected(), other);
+             s.Key(platform::vk::Delete);  // no point selected: the shape
+             EXPECT_EQ(other->GetParent(), nullptr);
+             // a line of one point goes with its point
+             s.Use(52);
+             CChartwrightDoc::SetCurrentTool(CChartwrightDoc::kLineTool);
+             s.Click(P(3000, 3300));
+             MapObj* dot = s.Selected();
+             ASSERT_NE(dot, nullptr);
+             s.Character(8);
+             EXPECT_EQ(dot->GetParent(), nullptr);
+             EXPECT_TRUE(s.Tool().GetSelection().empty());
+         }},
+    };
+}
+
+TEST(MapDrawToolSessions, EachUndoesToTheMapRedoesToTheEditsAndSurvivesTheSave)
+{
+    for (const EditSession& edit : EditSessions()) {
+        SCOPED_TRACE(edit.name);
+        MapDrawSessions t;
+        t.SetUp();
+        const MapDigest first = t.session.Digest();
+        edit.run(t);
+        t.Tool().DeselectAll();
+        const MapDigest edited = t.session.Digest();
+        EXPECT_FALSE(edited == first);
+        while (t.session.document->CanUndo())
+            t.session.document->Undo();
+        EXPECT_TRUE(t.session.Digest() == first) << t.session.Digest().Difference(first);
+        while (t.session.document->CanRedo())
+            t.session.document->Redo();
+        EXPECT_TRUE(t.session.Digest() == edited) << t.session.Digest().Difference(edited);
+        ASSERT_TRUE(t.session.document->OnFileSave());
+        const MapDigest saved = t.session.Digest();
+        t.view.reset();
+        ASSERT_TRUE(t.session.Reopen());
+        EXPECT_TRUE(t.session.Digest() == saved) << t.session.Digest().Difference(saved);
+        t.TearDown();
+    }
 }
 
 } // namespace
