@@ -276,6 +276,70 @@ TEST_F(MapDrawTool, ClicksDrawSelectAndEditAsTheToolAndKeysSay)
     EXPECT_EQ(Tool().GetSelection()[0].Get(), other);
 }
 
+TEST_F(MapDrawTool, PicturesShowTheSelectedRoadsHandlesAndTheTextsCornerMarkers)
+{
+    const auto paint = [this](const char* picture) {
+        PumpMessages();
+        platform::InvalidateRect(*view, nullptr, false);
+        platform::UpdateWindow(*view);
+        const platform::Image* buffer = platform::GetWindowBuffer(*view);
+        EXPECT_NE(buffer, nullptr);
+        std::filesystem::create_directories(output);
+        platform::WritePngFile(*buffer, output + "/" + picture);
+        return *buffer;
+    };
+    const auto pixel = [this](const P& p, int dx, int dy) {
+        const platform::Point m = view->GetMargins();
+        const int s = view->GetShift();
+        return platform::Point{(p.GetX() >> s) + m.x - view->GetScrollPos(true) + dx,
+                               (p.GetY() >> s) + m.y - view->GetScrollPos(false) + dy};
+    };
+    Use(kLineCode);
+    CChartwrightDoc::SetCurrentTool(CChartwrightDoc::kLineTool);
+    const P a(1000, 2000), b(1400, 2160), c(1800, 2000);
+    Click(a);
+    AltClick(b);
+    Click(c);
+    const platform::Image road = paint("map-editor-road-selection.png");
+    constexpr platform::Color kWhite = platform::RGB(255, 255, 255), kBlack = platform::RGB(0, 0, 0);
+    // the unselected ends: a black square in a white frame; the control point a circle
+    for (const P& end : {a}) {
+        const platform::Point centre = pixel(end, 0, 0), frame = pixel(end, -3, 0), corner = pixel(end, -3, -3);
+        EXPECT_EQ(road.GetColor(centre.x, centre.y), kBlack);
+        EXPECT_EQ(road.GetColor(frame.x, frame.y), kWhite);
+        EXPECT_EQ(road.GetColor(corner.x, corner.y), kWhite);
+    }
+    const platform::Point circleCorner = pixel(b, -3, -3), circleCentre = pixel(b, 0, 0);
+    EXPECT_NE(road.GetColor(circleCorner.x, circleCorner.y), kWhite);
+    EXPECT_EQ(road.GetColor(circleCentre.x, circleCentre.y), kBlack);
+    // nothing selected: no handles
+    Key(0);
+    platform::SendMessage(view->Handle(), platform::msg::Char, 13, platform::LParam(1) << 24);
+    const platform::Image plain = paint("map-editor-road-plain.png");
+    const platform::Point frame = pixel(a, -3, 0);
+    EXPECT_NE(plain.GetColor(frame.x, frame.y), kWhite);
+
+    Use(kTextCode);
+    MapEditText::SetRunner([](MapEditText& dialog) {
+        dialog.words = "Town";
+        return true;
+    });
+    const P at(1200, 2600);
+    Click(at);
+    ASSERT_EQ(Tool().GetSelection().size(), 1u);
+    const auto* text = dynamic_cast<const MapText*>(Tool().GetSelection()[0].Get());
+    ASSERT_NE(text, nullptr);
+    const platform::Image named = paint("map-editor-text-selection.png");
+    const ZRRect<int32_t> box = TextExtent(*text, view->GetShift());
+    // markers at the baseline's two ends and the ascent's
+    for (const P& end : {P(box.GetLeft(), box.GetBottom()), P(box.GetRight(), box.GetBottom()),
+                         P(box.GetLeft(), box.GetTop()), P(box.GetRight(), box.GetTop())}) {
+        const platform::Point centre = pixel(end, 0, 0), edge = pixel(end, -3, -3);
+        EXPECT_EQ(named.GetColor(centre.x, centre.y), kBlack);
+        EXPECT_EQ(named.GetColor(edge.x, edge.y), kWhite);
+    }
+}
+
 struct EditSession {
     const char* name;
     std::function<void(MapDrawTool&)> run;
