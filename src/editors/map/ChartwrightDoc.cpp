@@ -16,6 +16,7 @@
 #include "editors/map/MapCropper.h"
 #include "editors/map/ChartwrightResources.h"
 #include "editors/map/MapDialog.h"
+#include "editors/map/MapEffectDialogs.h"
 #include "editors/map/MapNameDialog.h"
 #include "editors/map/MapSource.h"
 #include "foundation/base/ZRWorkingWindow.h"
@@ -586,6 +587,7 @@ bool CChartwrightDoc::OnCommand(int id)
     switch (id) {
     case kCacheTestCommand: OpenCacheTestWindow(); return true;
     case kMapNameCommand: OnMapName(); return true;
+    case kMapEffectsCommand: OnMapEffects(); return true;
     case kMapDataCommand: OnMapData(); return true;
     case kSaveCommand: OnFileSave(); return true;
     case kSaveAsCommand: OnFileSaveAs(); return true;
@@ -655,6 +657,15 @@ bool CChartwrightDoc::OnMapName(platform::Window* owner)
         return false;
     SetMapName(dialog.name);
     return true;
+}
+
+bool CChartwrightDoc::OnMapEffects(platform::Window* owner)
+{
+    if (!GetMap())
+        return false;
+    RegisterChartwrightResources();
+    MapEffectsDialog dialog(*GetMap());
+    return dialog.DoModal(owner) == platform::IDOK;
 }
 
 bool CChartwrightDoc::OnMapData(platform::Window* owner)

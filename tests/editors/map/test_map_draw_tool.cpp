@@ -17,8 +17,10 @@
 #include "editors/map/ChartwrightDoc.h"
 #include "editors/map/ChartwrightView.h"
 #include "editors/map/MapEditText.h"
+#include "editors/map/MapEffectDialogs.h"
 #include "editors/map/MapFinder.h"
 #include "map/Map.h"
+#include "map/MapLayers.h"
 #include "map/MapObj.h"
 #include "platform/desktop.h"
 #include "platform/image.h"
@@ -28,6 +30,7 @@
 namespace {
 
 using P = ZRPoint<int32_t>;
+using testsupport::DialogPlayer;
 using testsupport::MapDigest;
 using testsupport::MapEditorSession;
 
@@ -340,6 +343,82 @@ TEST_F(MapDrawTool, PicturesShowTheSelectedRoadsHandlesAndTheTextsCornerMarkers)
     }
 }
 
+TEST(MapEffectPercents, FractionsShowRoundedAndPercentagesStoreAsTheNearestFraction)
+{
+    EXPECT_EQ(FractionToPercent(CPodFloat::FromRaw(4076)), 100u);  // 0.995
+    EXPECT_EQ(FractionToPercent(CPodFloat::FromRaw(2048)), 50u);
+    EXPECT_EQ(PercentToFraction(50).GetRaw(), 2048);
+    EXPECT_EQ(PercentToFraction(1).GetRaw(), 41);
+    EXPECT_EQ(PercentToFraction(kLargestPercent).GetRaw(), 2147483607);
+}
+
+TEST_F(MapDrawTool, TheEffectDialogsWriteWhatOKTookAndTheEmbankmentIsAnUndoStep)
+{
+    Map& map = TheMap();
+    // Map Effects: stored values shown, daylight and an empty weather factor written back as shown
+    map.SetLightVisibilityFactor(6, CPodFloat::FromRaw(2048));
+    map.SetWeatherVisibilityFactor(1, CPodFloat());
+    {
+        DialogPlayer player("Map Effects", 1361, "75", platform::IDOK);
+        EXPECT_TRUE(session.document->OnMapEffects());
+    }
+    EXPECT_EQ(map.GetStoredWeatherVisibilityFactor(0).GetRaw(), PercentToFraction(75).GetRaw());
+    EXPECT_EQ(map.GetStoredWeatherVisibilityFactor(1).GetRaw(), 0);
+    EXPECT_EQ(map.GetStoredLightVisibilityFactor(6).GetRaw(), 2048);
+    EXPECT_FALSE(session.document->CanUndo());
+
+    // Layer Data: a percentage past the fixed point is refused and nothing is written
+    auto* layer = dynamic_cast<MapRegionLayer*>(Use(kAreaCode));
+    ASSERT_NE(layer, nullptr);
+    layer->SetVisibilityReduction(9, CPodFloat::FromRaw(777));
+    const int32_t hitBefore = layer->GetHitEffect(0).GetRaw();
+    EXPECT_TRUE(view->IsCommandEnabled(CWDrawState::kLayerDataCommand));
+    {
+        DialogPlayer refused("Layer Data", 1349, "52428800", platform::IDOK);
+        DialogPlayer cancel("Layer Data", -1, "", platform::IDCANCEL);
+        view->OnCommand(CWDrawState::kLayerDataCommand);
+    }
+    ASSERT_FALSE(session.prompter.Shown().empty());
+    EXPECT_NE(session.prompter.Shown().back().text.find("52428799"), std::string::npos);
+    EXPECT_EQ(layer->GetHitEffect(0).GetRaw(), hitBefore);
+    {
+        DialogPlayer player("Layer Data", 1356, "40", platform::IDOK);
+        view->OnCommand(CWDrawState::kLayerDataCommand);
+    }
+    EXPECT_EQ(layer->GetVisibilityReduction(2).GetRaw(), PercentToFraction(40).GetRaw());
+    EXPECT_EQ(layer->GetVisibilityReduction(9).GetRaw(), 777);
+
+    // Line Embankment: for one line only; its change is undone
+    MapVector* road = NewLine(kLineCode, {P(1000, 2000), P(1800, 2000)});
+    MapVector* track = NewLine(kLineCode, {P(1000, 2400), P(1800, 2400)});
+    Use(kLineCode);
+    Tool().AddToSelection(road, true);
+    Tool().AddToSelection(track, true);
+    EXPECT_FALSE(view->IsCommandEnabled(CWDrawState::kLineEmbankment));
+    Tool().RemoveFromSelection(track);
+    EXPECT_TRUE(view->IsCommandEnabled(CWDrawState::kLineEmbankment));
+    {
+        DialogPlayer player("Line Embankment Height", CLineEmbankment::kHeightEdit, "12", platform::IDOK);
+        Character(13);  // Enter on one selected line
+    }
+    auto* line = static_cast<MapLine*>(road);
+    EXPECT_EQ(line->GetEmbankmentHeight(), 12);
+    session.document->Undo();
+    EXPECT_EQ(line->GetEmbankmentHeight(), 0);
+    Use(kAreaCode);
+    Tool().AddToSelection(NewArea(kAreaCode, P(3000, 3000), 400), true);
+    EXPECT_FALSE(view->IsCommandEnabled(CWDrawState::kLineEmbankment));
+
+    // not undoable, but saved
+    ASSERT_TRUE(session.document->OnFileSave());
+    view.reset();
+    ASSERT_TRUE(session.Reopen());
+    EXPECT_EQ(session.document->GetMap()->GetStoredWeatherVisibilityFactor(0).GetRaw(), PercentToFraction(75).GetRaw());
+    auto* reopened = dynamic_cast<MapRegionLayer*>(session.document->GetMap()->GetLayer(kAreaCode));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetVisibilityReduction(2).GetRaw(), PercentToFraction(40).GetRaw());
+}
+
 struct EditSession {
     const char* name;
     std::function<void(MapDrawTool&)> run;
@@ -481,6 +560,15 @@ std::vector<EditSession> EditSessions()
              s.view->OnCommand(CWDrawState::kPaste);
              EXPECT_EQ(road->GetParent(), tracks);
              EXPECT_FALSE(s.view->IsCommandEnabled(CWDrawState::kPaste));
+         }},
+        {"an embankment change",
+         [self](MapDrawTool& t) {
+             S& s = self(t);
+             MapVector* road = s.DrawRoad(52, P(1000, 2000), P(1400, 2100), P(1800, 2000));
+             s.Click(P(1400, 2050));
+             DialogPlayer player("Line Embankment Height", CLineEmbankment::kHeightEdit, "3", platform::IDOK);
+             s.view->OnCommand(CWDrawState::kLineEmbankment);
+             EXPECT_EQ(static_cast<MapLine*>(road)->GetEmbankmentHeight(), 3);
          }},
         {"points and shapes deleted with Delete and Backspace",
          [self](MapDrawTool& t) {
