@@ -10,6 +10,7 @@
 #include "app/testing/FileTypes.h"
 #include "display/map/MapLayerCtrl.h"
 #include "display/map/MapOffscreenCache.h"
+#include "display/map/Win32MapVectorDraw.h"
 #include "editors/map/CWAction.h"
 #include "editors/map/ChartwrightView.h"
 #include "editors/map/CWNewCacheTestWindow.h"
@@ -400,7 +401,12 @@ void CChartwrightDoc::DrawVectorHandles(platform::DeviceContext& dc, int selecte
         return;
     const platform::Brush ownBrush = dc.GetBrush();
     const platform::Pen ownPen = dc.GetPen();
-    if (isArea) {
+    // the curve as the map draws it, through its control points
+    if (const auto* area = dynamic_cast<const MapArea*>(&vector); area && isArea) {
+        DrawMapAreaOutline(dc, *area, shift);
+    } else if (const auto* line = dynamic_cast<const MapLine*>(&vector); line && !isArea) {
+        DrawMapLine(dc, *line, shift);
+    } else if (isArea) {
         dc.SelectBrush(platform::Brush{platform::BrushStyle::Null, 0});
         dc.Polygon(points);
     } else {
