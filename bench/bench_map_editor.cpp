@@ -4,7 +4,9 @@
 // Map Data moving everything by a kilometre with the crop; and the view in a
 // 1280 x 1024 window: a paint from warm tiles, a repaint after the cache is
 // dropped, a line scroll, a zoom step, and a repaint over a 4 x 4 underlay of
-// 2,000 x 2,000 scans.
+// 2,000 x 2,000 scans. The draw tool: a find over all layers, a click that
+// selects an area, a point drag's move, Simplify of a 4,096-point line and
+// Select All in a layer of 5,000 areas.
 #include <benchmark/benchmark.h>
 
 #include "BenchEditorMap.h"
@@ -14,6 +16,8 @@
 #include "display/map/MapOffscreenCache.h"
 #include "editors/map/ChartwrightView.h"
 #include "editors/map/CWAction.h"
+#include "editors/map/CWDrawState.h"
+#include "editors/map/MapFinder.h"
 #include "editors/map/MapScanSet.h"
 #include "platform/desktop.h"
 #include "platform/image.h"
@@ -228,6 +232,103 @@ void BM_ViewRepaintOverUnderlay(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ViewRepaintOverUnderlay)->Unit(benchmark::kMillisecond);
+
+// ------------------------------------------------------------ the draw tool
+
+const ZRPoint<int32_t> kMiddle(20000, 20000);
+
+MapVector* AddSquare(Editor& editor, int code, const ZRPoint<int32_t>& corner, int32_t side)
+{
+    auto* area = static_cast<MapVector*>(
+        editor.view->GetDrawState().NewShape(CWDrawState::kAreas, editor.document.GetMap()->GetLayer(code)));
+    for (const ZRPoint<int32_t>& p : {corner, ZRPoint<int32_t>(corner.GetX() + side, corner.GetY()),
+                                      ZRPoint<int32_t>(corner.GetX() + side, corner.GetY() + side),
+                                      ZRPoint<int32_t>(corner.GetX(), corner.GetY() + side)})
+        area->AppendPoint(p, false);
+    return area;
+}
+
+void BM_MapFinderFindAllLayers(benchmark::State& state)
+{
+    Editor editor;
+    Map& map = *editor.document.GetMap();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MapFinder::Find(map, 3, true, false, 0, kMiddle, editor.view.get()));
+}
+BENCHMARK(BM_MapFinderFindAllLayers)->Unit(benchmark::kMillisecond);
+
+void BM_ClickSelectsAnAreaAndStartsItsMove(benchmark::State& state)
+{
+    ShownEditor editor;
+    AddSquare(editor, 3, ZRPoint<int32_t>(19800, 19800), 400);
+    CWDrawState& tool = editor.view->GetDrawState();
+    tool.SetCurrentLayer(editor.document.GetMap()->GetLayer(3));
+    for (auto _ : state) {
+        editor.view->OnLButtonDown(kMiddle, 0);
+        editor.Paint();
+        state.PauseTiming();
+        editor.view->OnLButtonUp(kMiddle);
+        tool.DeselectAll();
+        editor.Paint();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ClickSelectsAnAreaAndStartsItsMove)->Unit(benchmark::kMillisecond);
+
+void BM_PointDragMouseMove(benchmark::State& state)
+{
+    ShownEditor editor;
+    MapVector* square = AddSquare(editor, 3, ZRPoint<int32_t>(19800, 19800), 400);
+    CWDrawState& tool = editor.view->GetDrawState();
+    tool.SetCurrentLayer(editor.document.GetMap()->GetLayer(3));
+    tool.AddToSelection(square, true);
+    editor.Paint();
+    editor.view->OnLButtonDown(ZRPoint<int32_t>(19800, 19800), 0);
+    int step = 0;
+    for (auto _ : state) {
+        editor.view->OnMouseMove(ZRPoint<int32_t>(19800 + 80 + 8 * (step % 16), 19800));
+        editor.Paint();
+        ++step;
+    }
+    editor.view->OnLButtonUp(ZRPoint<int32_t>(19800, 19800));
+}
+BENCHMARK(BM_PointDragMouseMove)->Unit(benchmark::kMillisecond);
+
+void BM_Simplify4096PointLine(benchmark::State& state)
+{
+    Editor editor;
+    CWDrawState& tool = editor.view->GetDrawState();
+    auto* line = static_cast<MapVector*>(tool.NewShape(CWDrawState::kLines, editor.document.GetMap()->GetLayer(52)));
+    for (int i = 0; i < 4096; ++i)
+        line->AppendPoint(ZRPoint<int32_t>(1000 + 9 * i, 5000 + (i % 2) * 4), false);
+    for (auto _ : state) {
+        tool.AddToSelection(line, false);
+        tool.OnCommand(CWDrawState::kSimplify);
+        state.PauseTiming();
+        editor.document.Undo();
+        tool.DeselectAll();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Simplify4096PointLine)->Unit(benchmark::kMillisecond);
+
+void BM_SelectAllIn5000Areas(benchmark::State& state)
+{
+    ShownEditor editor;
+    for (int i = 0; i < 5000; ++i)
+        AddSquare(editor, 12, ZRPoint<int32_t>(200 + (i % 100) * 390, 200 + (i / 100) * 390), 200);
+    CWDrawState& tool = editor.view->GetDrawState();
+    tool.SetCurrentLayer(editor.document.GetMap()->GetLayer(12));
+    for (auto _ : state) {
+        tool.OnCommand(CWDrawState::kSelectAll);
+        editor.Paint();
+        state.PauseTiming();
+        tool.DeselectAll();
+        editor.Paint();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SelectAllIn5000Areas)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

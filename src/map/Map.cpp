@@ -231,6 +231,16 @@ CPodFloat Map::GetLightVisibilityFactor(int light) const
     return InRange(light, kLightFactors) ? m_lightFactor[light] : CPodFloat();
 }
 
+CPodFloat Map::GetStoredWeatherVisibilityFactor(int index) const
+{
+    return InRange(index, kWeatherFactors) ? m_weatherFactor[index] : CPodFloat();
+}
+
+CPodFloat Map::GetStoredLightVisibilityFactor(int index) const
+{
+    return InRange(index, kLightFactors) ? m_lightFactor[index] : CPodFloat();
+}
+
 CPodFloat Map::GetOpenMovementFactor(int index) const
 {
     return InRange(index, kMovementFactors) ? m_openMovementFactor[index] : CPodFloat();

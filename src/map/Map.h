@@ -53,6 +53,10 @@ public:
     // Daylight (6) is always 1.0.
     CPodFloat GetLightVisibilityFactor(int light) const;
     CPodFloat GetOpenMovementFactor(int index) const;
+    // What is stored, as the editor shows and writes it back (the getters
+    // above give play's values: 0.01 for no weather factor, 1 for daylight).
+    CPodFloat GetStoredWeatherVisibilityFactor(int index) const;
+    CPodFloat GetStoredLightVisibilityFactor(int index) const;
     void SetWeatherVisibilityFactor(int index, CPodFloat value);
     void SetLightVisibilityFactor(int index, CPodFloat value);
     void SetOpenMovementFactor(int index, CPodFloat value);

@@ -181,6 +181,7 @@ void MapVector::Serialise(CPodArchive& archive)
     archive.TransferCount(count, 8);
     if (archive.IsLoading()) {
         m_points.assign(count, PointRecord{});
+        m_boundsKnown = false;
     }
     for (PointRecord& p : m_points) {
         archive.Transfer(p.word0);
@@ -198,35 +199,42 @@ ZRPoint<int32_t> MapVector::GetPoint(int index) const
 void MapVector::SetPoint(int index, const ZRPoint<int32_t>& point)
 {
     m_points[size_t(index)] = Pack(point, IsCurvePoint(index));
+    m_boundsKnown = false;
     SetChanged();
 }
 
 void MapVector::InsertPoint(int index, const ZRPoint<int32_t>& point, bool curve)
 {
     m_points.insert(m_points.begin() + index, Pack(point, curve));
+    m_boundsKnown = false;
     SetChanged();
 }
 
 void MapVector::AppendPoint(const ZRPoint<int32_t>& point, bool curve)
 {
     m_points.push_back(Pack(point, curve));
+    m_boundsKnown = false;
     SetChanged();
 }
 
 void MapVector::RemovePoint(int index)
 {
     m_points.erase(m_points.begin() + index);
+    m_boundsKnown = false;
     SetChanged();
 }
 
 void MapVector::ClearPoints()
 {
     m_points.clear();
+    m_boundsKnown = false;
     SetChanged();
 }
 
 ZRRect<int32_t> MapVector::GetBounds() const
 {
+    if (m_boundsKnown)
+        return m_bounds;
     ZRPoint<int32_t> first = GetPoint(0);
     int32_t left = first.GetX(), right = first.GetX(), top = first.GetY(), bottom = first.GetY();
     for (int i = 1; i < GetPointCount(); ++i) {
@@ -236,7 +244,9 @@ ZRRect<int32_t> MapVector::GetBounds() const
         top = std::min(top, p.GetY());
         bottom = std::max(bottom, p.GetY());
     }
-    return {left, top, right, bottom};
+    m_bounds = {left, top, right, bottom};
+    m_boundsKnown = true;
+    return m_bounds;
 }
 
 bool MapVector::HasValidPoints() const

@@ -107,6 +107,9 @@ private:
     static PointRecord Pack(const ZRPoint<int32_t>& point, bool curve);
 
     std::vector<PointRecord> m_points;
+    // Found under the mouse many thousand times a click: known until the points change.
+    mutable ZRRect<int32_t> m_bounds;
+    mutable bool m_boundsKnown = false;
 };
 
 class MapArea : public MapVector {

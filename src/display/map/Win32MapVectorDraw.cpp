@@ -170,3 +170,26 @@ MapTextFont::~MapTextFont()
     m_dc.SetTextColor(m_previousColour);
     m_dc.SelectFont(m_previousFont);
 }
+
+void DrawMapText(platform::DeviceContext& dc, const MapText& text, int shift, bool markers)
+{
+    const int32_t x = text.GetPosition().GetX() >> shift;
+    const int32_t y = text.GetPosition().GetY() >> shift;
+    platform::Rect box;
+    {
+        const MapTextFont font(dc, text, shift, 1, MapTextFont::kOwnColour);
+        const uint32_t align = dc.SetTextAlign(platform::TA_BASELINE);
+        const platform::BkMode mode = dc.SetBkMode(platform::BkMode::Transparent);
+        dc.TextOut(x, y, text.GetText());
+        dc.SetBkMode(mode);
+        dc.SetTextAlign(align);
+        const int32_t width = dc.GetTextExtent(text.GetText()).cx;
+        const int32_t ascent = platform::GetTextEngine().GetMetrics(dc.GetFont()).ascent;
+        box = platform::Rect{x, y - ascent, x + width, y};
+    }
+    if (!markers)
+        return;
+    for (const platform::Point corner : {platform::Point{box.left, box.top}, platform::Point{box.right, box.top},
+                                         platform::Point{box.left, box.bottom}, platform::Point{box.right, box.bottom}})
+        DrawHandle(dc, corner.x, corner.y, true, false);
+}

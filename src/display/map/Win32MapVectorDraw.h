@@ -60,6 +60,11 @@ void DrawMapLine(platform::DeviceContext& dc, const MapLine& line, int shift);
 // stock black brush and white pen unless told to keep the current ones.
 void DrawHandle(platform::DeviceContext& dc, int32_t x, int32_t y, bool square, bool keepCurrentObjects);
 
+// A map text on its baseline at (x >> shift, y >> shift) in its own font and
+// colour; with markers, a handle at each corner of its box (ascent above the
+// baseline, the text's width).
+void DrawMapText(platform::DeviceContext& dc, const MapText& text, int shift, bool markers);
+
 // The font of a map text at a zoom (1 to 6): the height is the text's size for
 // that zoom times the multiplier, as a character height; bold, italic and
 // underline from its style; the face from its face index (another index gives

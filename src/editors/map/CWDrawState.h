@@ -24,8 +24,46 @@ public:
     static constexpr int kAreas = 2;
     static constexpr int kTexts = 4;
 
+    // The Edit and Draw menus' commands the tool carries out.
+    static constexpr int kLayerDataCommand = 2081;
+    static constexpr int kCornerPoints = 2083;
+    static constexpr int kControlPoints = 2084;
+    static constexpr int kTogglePointType = 2085;
+    static constexpr int kJoinLines = 2086;
+    static constexpr int kSplitShape = 2087;
+    static constexpr int kSimplify = 2088;
+    static constexpr int kDelete = 2089;
+    static constexpr int kSelectAll = 2091;
+    static constexpr int kLineEmbankment = 2109;
+    static constexpr int kDeselectAll = 2113;
+    static constexpr int kMultiLayerSelect = 2114;
+    static constexpr int kDuplicate = 2123;
+    static constexpr int kCut = 2429;
+    static constexpr int kPaste = 2430;
+
     explicit CWDrawState(CChartwrightDoc& document) : m_document(document) {}
     ~CWDrawState() override = default;
+
+    // Select, line or freehand by the program's tool; Shift from the flags,
+    // Alt from the keyboard.
+    void OnLButtonDown(const ZRPoint<int32_t>& point, uint32_t flags) override;
+    // The object under the point (Multi-Layer Select: of any layer, with Alt
+    // only beneath the current one); another layer found becomes current.
+    MapObj* PickObject(const ZRPoint<int32_t>& point);
+
+    // The commands above, whose enabling the tool decides.
+    static bool IsToolCommand(int id);
+    // Each one undo step; false for another command (and for 2081 and 2109,
+    // whose dialogs the view opens).
+    bool OnCommand(int id);
+    bool IsCommandEnabled(int id) const;
+    bool IsCommandChecked(int id) const;
+    // Every area, line and text of the current layer and those nested in it.
+    void SelectAllInLayer();
+    void DeletePoint();
+    void JoinLines();
+    void Simplify();
+    bool IsEndPointSelected() const;
 
     // The kind of a layer code; a code outside the table (a damaged file's) is not editable.
     static int GetLayerKind(int code);
@@ -77,6 +115,8 @@ public:
 
 private:
     void DropCache();
+    void Repaint();
+    void DeleteSelection(bool cut);
     void TakeOut(MapObj* shape);
 
     CChartwrightDoc& m_document;

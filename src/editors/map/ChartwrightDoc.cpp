@@ -10,12 +10,14 @@
 #include "app/testing/FileTypes.h"
 #include "display/map/MapLayerCtrl.h"
 #include "display/map/MapOffscreenCache.h"
+#include "display/map/Win32MapVectorDraw.h"
 #include "editors/map/CWAction.h"
 #include "editors/map/ChartwrightView.h"
 #include "editors/map/CWNewCacheTestWindow.h"
 #include "editors/map/MapCropper.h"
 #include "editors/map/ChartwrightResources.h"
 #include "editors/map/MapDialog.h"
+#include "editors/map/MapEffectDialogs.h"
 #include "editors/map/MapNameDialog.h"
 #include "editors/map/MapSource.h"
 #include "foundation/base/ZRWorkingWindow.h"
@@ -399,7 +401,12 @@ void CChartwrightDoc::DrawVectorHandles(platform::DeviceContext& dc, int selecte
         return;
     const platform::Brush ownBrush = dc.GetBrush();
     const platform::Pen ownPen = dc.GetPen();
-    if (isArea) {
+    // the curve as the map draws it, through its control points
+    if (const auto* area = dynamic_cast<const MapArea*>(&vector); area && isArea) {
+        DrawMapAreaOutline(dc, *area, shift);
+    } else if (const auto* line = dynamic_cast<const MapLine*>(&vector); line && !isArea) {
+        DrawMapLine(dc, *line, shift);
+    } else if (isArea) {
         dc.SelectBrush(platform::Brush{platform::BrushStyle::Null, 0});
         dc.Polygon(points);
     } else {
@@ -586,6 +593,7 @@ bool CChartwrightDoc::OnCommand(int id)
     switch (id) {
     case kCacheTestCommand: OpenCacheTestWindow(); return true;
     case kMapNameCommand: OnMapName(); return true;
+    case kMapEffectsCommand: OnMapEffects(); return true;
     case kMapDataCommand: OnMapData(); return true;
     case kSaveCommand: OnFileSave(); return true;
     case kSaveAsCommand: OnFileSaveAs(); return true;
@@ -655,6 +663,15 @@ bool CChartwrightDoc::OnMapName(platform::Window* owner)
         return false;
     SetMapName(dialog.name);
     return true;
+}
+
+bool CChartwrightDoc::OnMapEffects(platform::Window* owner)
+{
+    if (!GetMap())
+        return false;
+    RegisterChartwrightResources();
+    MapEffectsDialog dialog(*GetMap());
+    return dialog.DoModal(owner) == platform::IDOK;
 }
 
 bool CChartwrightDoc::OnMapData(platform::Window* owner)

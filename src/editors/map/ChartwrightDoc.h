@@ -116,6 +116,9 @@ public:
     // window; true when OK took a name.
     static constexpr int kMapNameCommand = 2126;
     bool OnMapName(platform::Window* owner = nullptr);
+    static constexpr int kMapEffectsCommand = 2118;
+    // The Map Effects dialog, modal over the owner (the main window); true after OK.
+    bool OnMapEffects(platform::Window* owner = nullptr);
 
     // The Map Data command: the dialog's starting values from the map, then
     // what the user entered applied after the warning, which cannot be undone.

@@ -10,6 +10,8 @@
 #include "editors/map/ChartwrightResources.h"
 #include "editors/map/CWAction.h"
 #include "editors/map/CWDrawState.h"
+#include "editors/map/MapEffectDialogs.h"
+#include "map/MapLayers.h"
 #include "editors/map/CWMapDrawFactory.h"
 #include "editors/map/CWToolState.h"
 #include "map/Map.h"
@@ -573,7 +575,8 @@ void CChartwrightView::OnLayerMessage(std::uint32_t message)
         Map* map = GetMap();
         m_tool->SetCurrentLayer(code != 0 && map ? map->GetLayer(code) : nullptr);
     }
-    // 1036 opens the layer data dialog, which comes with the draw tool's commands
+    if (message == MapLayerCtrl::kLabelDoubleClicked)
+        OnCommand(CWDrawState::kLayerDataCommand);
 }
 
 // ---------------------------------------------------------------- commands
@@ -588,6 +591,8 @@ bool CChartwrightView::IsCommandEnabled(int id) const
         return m_zoom <= 4 && !(m_underlay && m_zoom == 4);
     if (id == kBitmapUnderlay)
         return m_zoom != 5;
+    if (CWDrawState::IsToolCommand(id))
+        return m_tool->IsCommandEnabled(id);
     return true;
 }
 
@@ -601,7 +606,7 @@ bool CChartwrightView::IsCommandChecked(int id) const
         return m_underlay;
     if (id >= kOneScanAcross && id <= kFourScansAcross)
         return m_scans.GetGrid() == 1 << (id - kOneScanAcross);
-    return false;
+    return m_tool->IsCommandChecked(id);
 }
 
 bool CChartwrightView::OnCommand(int id)
@@ -647,7 +652,27 @@ bool CChartwrightView::OnCommand(int id)
         m_tool->DeselectAll();
         Invalidate();
         return true;
-    default: return false;
+    case CWDrawState::kLayerDataCommand:
+        if (IsCommandEnabled(id))
+            if (auto* layer = dynamic_cast<MapRegionLayer*>(m_tool->GetLayer())) {
+                RegisterChartwrightResources();
+                LayerDataDialog dialog(*layer);
+                dialog.DoModal(this);
+            }
+        return true;
+    case CWDrawState::kLineEmbankment:
+        if (IsCommandEnabled(id))
+            if (auto* line = dynamic_cast<MapLine*>(m_tool->GetSelection()[0].Get())) {
+                RegisterChartwrightResources();
+                CLineEmbankment dialog;
+                dialog.height = line->GetEmbankmentHeight();
+                if (dialog.DoModal(this) == platform::IDOK) {
+                    uint8_t group = 1;
+                    m_document.AddAction(new CWChangeEmbankment(group, line, dialog.height));
+                }
+            }
+        return true;
+    default: return m_tool->OnCommand(id);
     }
 }
 
