@@ -2,8 +2,8 @@
 // as a map maker drives it: it starts with its menu bar, the layer bar at its
 // left and the grey client area; File > Open and the real file dialog open the
 // demo map, shown in a maximised child frame with its layers listed in the
-// bar; File > Exit ends it with code 0. The screenshots are
-// test-output/xvfb-chartwright-*.png.
+// bar; View > Layer Bar hides and shows the bar; File > Exit ends it with
+// code 0. The screenshots are test-output/xvfb-chartwright-*.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -123,6 +123,27 @@ TEST(XvfbChartwright, OpensTheDemoMapThroughTheFileMenuWithItsLayersAndExits)
     const Image map = player.Shot();
     save(map, "opened");
     ASSERT_TRUE(shown) << "the map in the view and its layers in the bar";
+
+    // View > Layer Bar hides the bar, the map taking its column, and shows it again
+    auto viewLayerBar = [&] {
+        player.Click(51, 9);
+        EXPECT_TRUE(player.WaitFor([](const Image& s) { return Rgb(s, 60, 30) == kFace; }, 10));
+        player.Pause(300);
+        player.Click(70, MenuRow(0, 0));
+    };
+    auto barGone = [](const Image& s) {
+        int map = 0;
+        for (int py = 300; py < 900; py += 20)
+            map += Rgb(s, 100, py) != kFace && Rgb(s, 100, py) != 0xFFFFFF && Rgb(s, 100, py) != kClientGrey ? 1 : 0;
+        return map > 20;
+    };
+    viewLayerBar();
+    const bool hidden = player.WaitFor(barGone, 20);
+    save(player.Shot(), "bar-hidden");
+    EXPECT_TRUE(hidden) << "the map fills the layer bar's column";
+    viewLayerBar();
+    EXPECT_TRUE(player.WaitFor([&](const Image& s) { return !barGone(s) && LayerRowPixels(s) > 200; }, 20))
+        << "the bar and its rows back at the left";
 
     // File > Exit: Open, Close, Save, a separator, Exit; the map is unchanged
     player.Click(16, 9);
