@@ -46,12 +46,22 @@ platform::MenuItemTemplate ToolsMenu()
              MenuItem("&Hand", 2096)}};
 }
 
+platform::MenuItemTemplate MapMenu()
+{
+    return {"&Map",
+            0,
+            {MenuItem("Map Name...", CChartwrightDoc::kMapNameCommand),
+             MenuItem("Map Data...\tCtrl+R", CChartwrightDoc::kMapDataCommand), {},
+             MenuItem("Calculate Terrain Tables", CChartwrightDoc::kCalculateTerrainCommand),
+             MenuItem("Generate Map Draw Cache", CChartwrightDoc::kGenerateCacheCommand)}};
+}
+
 platform::ResourceModule MakeProgramModule()
 {
     platform::ResourceModule m;
     m.name = "Chartwright program";
     m.menus[kMainMenu] = platform::MenuTemplate{{FileMenu(false), ViewMenu()}};
-    m.menus[kMapMenu] = platform::MenuTemplate{{FileMenu(true), ViewMenu(), ToolsMenu()}};
+    m.menus[kMapMenu] = platform::MenuTemplate{{FileMenu(true), ViewMenu(), MapMenu(), ToolsMenu()}};
     platform::DialogTemplate bar;
     bar.id = kLayerBarTemplate;
     bar.style = st::WS_CHILD | st::WS_VISIBLE | st::DS_SETFONT;

@@ -587,6 +587,8 @@ bool CChartwrightDoc::OnCommand(int id)
     case kCacheTestCommand: OpenCacheTestWindow(); return true;
     case kMapNameCommand: OnMapName(); return true;
     case kMapDataCommand: OnMapData(); return true;
+    case kCalculateTerrainCommand: OnCalculateTerrainTables(); return true;
+    case kGenerateCacheCommand: OnGenerateMapCache(); return true;
     case kSaveCommand: OnFileSave(); return true;
     case kSaveAsCommand: OnFileSaveAs(); return true;
     case kUndoCommand:
