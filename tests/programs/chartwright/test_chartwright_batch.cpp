@@ -96,6 +96,12 @@ TEST_F(ChartwrightBatch, RefusedCommandLinesTellWhyAndTouchNoMap)
     EXPECT_FALSE(fs::exists(Dir() / "Maps/Valmoro.hbp.cache"));
     EXPECT_EQ(FileBytes(Map1()), map);
 
+    // a plain file name is no batch job: without a display the program says it needs one
+    const BatchRun plain = Start({Map1().string()});
+    EXPECT_EQ(plain.status, 2);
+    EXPECT_NE(plain.err.find("needs a display"), std::string::npos) << plain.err;
+    EXPECT_EQ(FileBytes(Map1()), map);
+
     fs::remove_all(Dir() / "Maps");
     const BatchRun missing = Start({"/buildallcaches"});
     EXPECT_EQ(missing.status, 1);
