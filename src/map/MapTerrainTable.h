@@ -111,6 +111,8 @@ public:
     }
     TerrainCell GetCell(int column, int row) const { return GetCell(GetCellIndex(column, row)); }
     TerrainCell GetCell(int index) const { return m_cells[size_t(index)]; }
+    // False until a build (or a load) gave the table its cells.
+    bool HasCells() const { return !m_cells.empty(); }
     int GetHeight(const ZRPoint<int32_t>& p) const { return GetCell(p).GetHeight(); }
     int GetHeight(int column, int row) const { return GetCell(column, row).GetHeight(); }
 

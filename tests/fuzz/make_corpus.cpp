@@ -1339,6 +1339,10 @@ void TestingSeeds()
     Put("command-line", "client", std::string("/connect\0somehost\0/port\0" "2000", 28));
     Put("command-line", "server", std::string("/server\0/resolution\0" "1280x1024\0/profileeventid\0" "42", 48));
     Put("command-line", "default", std::string("/resolution\0default", 19));
+    Put("map-command-line", "two-caches", std::string("-buildcache\0Valmoro.hbp\0/buildcache\0Sub/Other.hbp", 49));
+    Put("map-command-line", "all-caches", std::string("/buildallcaches"));
+    Put("map-command-line", "terrain", std::string("/recalcallterraintables"));
+    Put("map-command-line", "climbing", std::string("/buildcache\0../../Maps/Valmoro.hbp", 34));
     Put("test-run-settings", "full",
         std::string("scenario=Scenarios/Valmoro.hbs;minutes=120;speed=4;seed=7;paced=0;log=run.log;data=run.dat;snapshot=end.hbg"));
     Put("test-run-settings", "least", std::string("scenario=/abs/a.hbs"));

@@ -145,6 +145,26 @@ public:
     static constexpr int kCacheTestCommand = 2124;
     CWNewCacheTestWindow* OpenCacheTestWindow();
 
+    // Commands 2115 and 2120 ask first (OK and Cancel): the terrain table
+    // rebuilt with cells of 100 and the passability report; the image cache
+    // written beside the map, which must have a file first.
+    static constexpr int kCalculateTerrainCommand = 2115;
+    static constexpr int kGenerateCacheCommand = 2120;
+    void OnCalculateTerrainTables();
+    void OnGenerateMapCache();
+    // The cells only one kind of unit can cross, foot then motorised; both 0
+    // when the table has no movement grids.
+    struct PassabilityCounts {
+        int footOnly = 0;
+        int motorisedOnly = 0;
+    };
+    PassabilityCounts CountPassability();
+    // The counted message, or nothing when both counts are 0.
+    void ReportPassability();
+    // The map's image cache at <map file>.cache through the working display;
+    // false (and the box) when it could not be written.
+    bool GenerateMapCache();
+
     // The main window's layer list lets go of the map before a frame closes.
     void PreCloseFrame();
 

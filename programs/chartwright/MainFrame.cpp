@@ -1,0 +1,460 @@
+#include "MainFrame.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "editors/map/ChartwrightDoc.h"
+#include "editors/map/ChartwrightView.h"
+#include "foundation/base/ZRApplication.h"
+#include "foundation/base/ZRException.h"
+#include "platform/dialogs.h"
+#include "platform/message.h"
+#include "platform/resources.h"
+
+namespace st = platform::styles;
+namespace msg = platform::msg;
+using namespace chartwright;
+
+namespace {
+
+const platform::Color kClientGrey = platform::RGB(128, 128, 128);
+
+platform::MenuItemTemplate MenuItem(std::string text, std::int32_t id) { return {std::move(text), id, {}}; }
+
+platform::MenuItemTemplate FileMenu(bool map)
+{
+    std::vector<platform::MenuItemTemplate> items{MenuItem("&Open...\tCtrl+O", kFileOpen)};
+    if (map) {
+        items.push_back(MenuItem("&Close", kFileClose));
+        items.push_back(MenuItem("&Save\tCtrl+S", kFileSave));
+    }
+    items.push_back({});
+    items.push_back(MenuItem("E&xit", kAppExit));
+    return {"&File", 0, std::move(items)};
+}
+
+platform::MenuItemTemplate ViewMenu()
+{
+    return {"&View", 0, {MenuItem("&Layer Bar", kLayerBarCommand)}};
+}
+
+platform::MenuItemTemplate ToolsMenu()
+{
+    return {"&Tools",
+            0,
+            {MenuItem("&Select", 2092), MenuItem("&Line", 2094), MenuItem("&Freehand", 2095), MenuItem("&Magnify", 2093),
+             MenuItem("&Hand", 2096)}};
+}
+
+platform::MenuItemTemplate MapMenu()
+{
+    return {"&Map",
+            0,
+            {MenuItem("Map Name...", CChartwrightDoc::kMapNameCommand),
+             MenuItem("Map Data...\tCtrl+R", CChartwrightDoc::kMapDataCommand), {},
+             MenuItem("Calculate Terrain Tables", CChartwrightDoc::kCalculateTerrainCommand),
+             MenuItem("Generate Map Draw Cache", CChartwrightDoc::kGenerateCacheCommand)}};
+}
+
+platform::ResourceModule MakeProgramModule()
+{
+    platform::ResourceModule m;
+    m.name = "Chartwright program";
+    m.menus[kMainMenu] = platform::MenuTemplate{{FileMenu(false), ViewMenu()}};
+    m.menus[kMapMenu] = platform::MenuTemplate{{FileMenu(true), ViewMenu(), MapMenu(), ToolsMenu()}};
+    platform::DialogTemplate bar;
+    bar.id = kLayerBarTemplate;
+    bar.style = st::WS_CHILD | st::WS_VISIBLE | st::DS_SETFONT;
+    bar.box = {0, 0, 133, 400};
+    bar.fontName = "MS Sans Serif";
+    bar.pointSize = 8;
+    platform::DialogItemTemplate list;
+    list.className = MapLayerCtrl::kClassName;
+    list.id = kLayerControl;
+    list.style = st::WS_CHILD | st::WS_VISIBLE;
+    list.box = {2, 2, 131, 398};
+    bar.items.push_back(std::move(list));
+    m.dialogs[bar.id] = bar;
+    return m;
+}
+
+} // namespace
+
+void RegisterChartwrightProgramResources()
+{
+    static const platform::ResourceModule module = MakeProgramModule();
+    static const bool registered = [] {
+        platform::RegisterResourceModule(&module);
+        return true;
+    }();
+    (void)registered;
+}
+
+// ---------------------------------------------------------------- layer bar
+
+bool CLayerBar::Create(platform::Window& frame)
+{
+    MapLayerCtrl::RegisterWindowClass();
+    AttachItem(kLayerControl, *m_layers);
+    if (!DialogBar::Create(frame, kLayerBarTemplate, Dock::Left, kWidth))
+        return false;
+    m_layers->Disable();
+    return true;
+}
+
+platform::LResult CLayerBar::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
+{
+    if (message == msg::Size && m_layers->IsCreated()) {
+        const platform::Rect client = platform::GetClientRect(*this);
+        platform::MoveWindow(*m_layers, {2, 2, client.right - 2, client.bottom - 2}, true);
+    }
+    if (message == msg::Paint) {
+        platform::PaintStruct paint;
+        platform::DeviceContext dc = platform::BeginPaint(*this, paint);
+        const platform::Rect client = platform::GetClientRect(*this);
+        dc.FillRect(client, platform::GetSysColor(platform::COLOR_3DFACE));
+        dc.FillRect({client.right - 1, 0, client.right, client.bottom}, platform::GetSysColor(platform::COLOR_3DSHADOW));
+        platform::EndPaint(*this, paint);
+        return 0;
+    }
+    if (message == msg::EraseBkgnd)
+        return 1;
+    return platform::DialogBar::WindowProc(message, wParam, lParam);
+}
+
+platform::LResult CClientArea::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
+{
+    if (message == msg::Paint) {
+        platform::PaintStruct paint;
+        platform::DeviceContext dc = platform::BeginPaint(*this, paint);
+        dc.FillRect(platform::GetClientRect(*this), kClientGrey);
+        platform::EndPaint(*this, paint);
+        return 0;
+    }
+    if (message == msg::EraseBkgnd)
+        return 1;
+    return platform::MdiClient::WindowProc(message, wParam, lParam);
+}
+
+// -------------------------------------------------------------- child frame
+
+CChildFrame::CChildFrame(CChartwrightDoc& document) : platform::MdiChildFrame("ChartwrightChild"), m_document(document) {}
+
+CChildFrame::~CChildFrame()
+{
+    m_view.reset();
+    if (IsCreated())
+        platform::DestroyWindow(*this);
+}
+
+bool CChildFrame::Create(platform::MdiClient& client, const platform::Rect& rect)
+{
+    if (!platform::CreateWindowEx(*this, 0, m_document.GetTitle(), st::WS_CHILD | st::WS_VISIBLE | st::WS_CAPTION, rect,
+                                  &client, 0))
+        return false;
+    m_view = std::make_unique<CChartwrightView>(m_document);
+    const platform::Rect inside = GetFrameClientRect();
+    if (!m_view->Create(inside, this))
+        return false;
+    MaximizeFrame();
+    ActivateFrame();
+    LayOutView();
+    return true;
+}
+
+void CChildFrame::LayOutView()
+{
+    if (m_view && m_view->IsCreated())
+        platform::MoveWindow(*m_view, GetFrameClientRect(), true);
+}
+
+platform::LResult CChildFrame::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
+{
+    switch (message) {
+    case msg::Size: {
+        const platform::LResult result = platform::MdiChildFrame::WindowProc(message, wParam, lParam);
+        LayOutView();
+        return result;
+    }
+    case msg::MdiActivate: {
+        const platform::LResult result = platform::MdiChildFrame::WindowProc(message, wParam, lParam);
+        if (m_view)
+            m_view->OnActivateView(static_cast<platform::WindowHandle>(lParam) == Handle());
+        if (static_cast<platform::WindowHandle>(lParam) == Handle() && m_view && m_view->IsCreated())
+            platform::SetFocus(m_view.get());
+        return result;
+    }
+    case msg::Close:
+        // the main frame asks and closes; this frame goes with its document
+        ActivateFrame();
+        if (platform::Window* main = ZRApplication::GetMainWindow())
+            platform::PostMessage(main->Handle(), msg::Command, kFileClose, 0);
+        return 0;
+    default:
+        return platform::MdiChildFrame::WindowProc(message, wParam, lParam);
+    }
+}
+
+// --------------------------------------------------------------- main frame
+
+CMainFrame::CMainFrame() : platform::Window("ChartwrightMainFrame") {}
+
+CMainFrame::~CMainFrame()
+{
+    m_popup.Close();
+    CChartwrightView::SetLayerControl(nullptr);
+    m_frames.clear();
+    if (m_layerBar.IsCreated())
+        platform::DestroyWindow(m_layerBar);
+    if (m_client.IsCreated())
+        platform::DestroyWindow(m_client);
+    if (IsCreated())
+        platform::DestroyWindow(*this);
+    if (ZRApplication::GetMainWindow() == this)
+        ZRApplication::SetMainWindow(nullptr);
+}
+
+bool CMainFrame::Create()
+{
+    RegisterChartwrightProgramResources();
+    const platform::Size screen = platform::GetScreenSize();
+    if (!platform::CreateWindowEx(*this, 0, kTitle, st::WS_POPUP | st::WS_VISIBLE, {0, 0, screen.cx, screen.cy}, nullptr, 0))
+        return false;
+    platform::ShowWindow(*this, platform::ShowState::Maximized);
+    if (!platform::CreateWindowEx(m_client, st::WS_EX_CLIENTEDGE, "", st::WS_CHILD | st::WS_VISIBLE,
+                                  {0, platform::kMenuBarHeight, screen.cx, screen.cy}, this, 0xE900))
+        return false;
+    if (!m_layerBar.Create(*this))
+        return false;
+    CChartwrightView::SetLayerControl(&m_layerBar.GetLayerCtrl());
+    ZRApplication::SetMainWindow(this);
+    m_menuBar.SetMenu(platform::FindMenuTemplate(kMainMenu));
+    RecalcLayout();
+    return true;
+}
+
+bool CMainFrame::IsLayerBarShown() const { return m_layerBar.IsCreated() && platform::IsWindowVisible(m_layerBar); }
+
+void CMainFrame::ShowLayerBar(bool show)
+{
+    if (!m_layerBar.IsCreated())
+        return;
+    platform::ShowWindow(m_layerBar, show ? platform::ShowState::Shown : platform::ShowState::Hidden);
+    RecalcLayout();
+}
+
+void CMainFrame::RecalcLayout()
+{
+    if (!IsCreated())
+        return;
+    platform::Rect area = platform::GetClientRect(*this);
+    area.top = platform::kMenuBarHeight;
+    if (IsLayerBarShown())
+        area = m_layerBar.DockInto(area);
+    if (m_client.IsCreated())
+        platform::MoveWindow(m_client, area, true);
+    platform::InvalidateRect(*this, nullptr, false);
+}
+
+void CMainFrame::RefreshCaption()
+{
+    const CChildFrame* active = GetActiveFrame();
+    SetText(active ? active->GetDocument().GetTitle() + " - " + kTitle : std::string(kTitle));
+    m_menuBar.SetMenu(platform::FindMenuTemplate(m_frames.empty() ? kMainMenu : kMapMenu));
+    if (IsCreated())
+        platform::InvalidateRect(*this, nullptr, false);
+}
+
+CChildFrame* CMainFrame::GetActiveFrame() const
+{
+    return dynamic_cast<CChildFrame*>(m_client.IsCreated() ? m_client.GetActiveChild() : nullptr);
+}
+
+CChartwrightView* CMainFrame::GetActiveView() const
+{
+    CChildFrame* frame = GetActiveFrame();
+    return frame ? &frame->GetView() : nullptr;
+}
+
+bool CMainFrame::OpenMap(const std::string& path)
+{
+    // one document per file: a map already open comes forward
+    for (OpenMapEntry& entry : m_frames)
+        if (std::filesystem::equivalent(entry.document->GetPathName(), path)) {
+            entry.frame->ActivateFrame();
+            RefreshCaption();
+            return true;
+        }
+    OpenMapEntry entry;
+    entry.document = std::make_unique<CChartwrightDoc>();
+    if (!entry.document->OnOpenDocument(path) || !entry.document->GetMap())
+        return false;
+    entry.document->SetPathName(path);
+    entry.document->SetTitle(std::filesystem::path(path).filename().string());
+    entry.frame = std::make_unique<CChildFrame>(*entry.document);
+    if (!entry.frame->Create(m_client, platform::GetClientRect(m_client)))
+        return false;
+    m_frames.push_back(std::move(entry));
+    m_frames.back().frame->GetView().OnActivateView(true);
+    RefreshCaption();
+    return true;
+}
+
+bool CMainFrame::CloseActive()
+{
+    CChildFrame* active = GetActiveFrame();
+    const auto found = std::find_if(m_frames.begin(), m_frames.end(),
+                                    [active](const OpenMapEntry& entry) { return entry.frame.get() == active; });
+    if (found == m_frames.end())
+        return true;
+    if (!found->document->SaveModified())
+        return false;
+    OpenMapEntry going = std::move(*found);
+    m_frames.erase(found);
+    going.frame.reset();
+    going.document.reset();
+    RefreshCaption();
+    return true;
+}
+
+bool CMainFrame::CloseAll()
+{
+    while (!m_frames.empty()) {
+        m_frames.back().frame->ActivateFrame();
+        if (!CloseActive())
+            return false;
+    }
+    return true;
+}
+
+bool CMainFrame::ChooseAndOpen()
+{
+    platform::FileDialogRequest request;
+    request.title = "Open";
+    request.defaultExtension = ".hbp";
+    request.filter = "Map Files (*.hbp)|*.hbp||";
+    request.initialFolder = (std::filesystem::path(CChartwrightDoc::GetProgramFolder()) / "Maps").string();
+    request.flags = platform::OFN_HIDEREADONLY;
+    request.hasOwner = true;
+    std::string path;
+    if (!platform::ShowFileDialog(request, path))
+        return false;
+    return OpenMap(path);
+}
+
+platform::MenuItemState CMainFrame::GetCommandState(std::int32_t id) const
+{
+    if (id == kLayerBarCommand)
+        return {true, IsLayerBarShown()};
+    if (id == kFileOpen || id == kAppExit)
+        return {true, false};
+    CChildFrame* active = GetActiveFrame();
+    if (id == kFileClose)
+        return {active != nullptr, false};
+    if (!active)
+        return {false, false};
+    if (active->GetView().IsCommandEnabled(id) || active->GetDocument().IsCommandEnabled(id))
+        return {true, active->GetView().IsCommandChecked(id) || active->GetDocument().IsCommandChecked(id)};
+    return {false, false};
+}
+
+bool CMainFrame::OnFrameCommand(int id)
+{
+    switch (id) {
+    case kFileOpen:
+        ChooseAndOpen();
+        return true;
+    case kFileClose:
+        CloseActive();
+        return true;
+    case kLayerBarCommand:
+        ShowLayerBar(!IsLayerBarShown());
+        return true;
+    case kAppExit:
+        if (CloseAll())
+            platform::PostQuitMessage(0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::ExecuteCommand(int id)
+{
+    try {
+        if (OnFrameCommand(id))
+            return true;
+        if (CChildFrame* active = GetActiveFrame()) {
+            const bool done = active->GetView().OnCommand(id) || active->GetDocument().OnCommand(id);
+            RefreshCaption();
+            return done;
+        }
+    } catch (const ZRException& failure) {
+        platform::MessageBoxRequest box;
+        box.text = failure.what();
+        box.caption = kTitle;
+        box.flags = platform::MB_OK | platform::MB_ICONERROR;
+        box.hasOwner = true;
+        platform::ShowMessageBox(box);
+        return true;
+    }
+    return false;
+}
+
+void CMainFrame::OpenMenu(int index)
+{
+    const platform::MenuTemplate* menu = m_menuBar.GetMenu();
+    if (!menu || index < 0 || index >= static_cast<int>(menu->items.size()))
+        return;
+    const std::vector<platform::Rect> rects = m_menuBar.Layout();
+    m_openMenu = index;
+    platform::InvalidateRect(*this, nullptr, false);
+    const platform::Point at = platform::ClientToScreen(*this, {rects[index].left, platform::kMenuBarHeight});
+    m_popup.Open(*this, menu->items[index].items, at, [this](std::int32_t id) { return GetCommandState(id); });
+}
+
+void CMainFrame::Paint()
+{
+    platform::PaintStruct paint;
+    platform::DeviceContext dc = platform::BeginPaint(*this, paint);
+    const platform::Rect client = platform::GetClientRect(*this);
+    m_menuBar.Paint(dc, client.Width(), m_popup.IsCreated() ? m_openMenu : -1);
+    dc.FillRect({0, platform::kMenuBarHeight, client.right, client.bottom}, kClientGrey);
+    platform::EndPaint(*this, paint);
+}
+
+platform::LResult CMainFrame::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
+{
+    switch (message) {
+    case msg::Paint:
+        Paint();
+        return 0;
+    case msg::EraseBkgnd:
+        return 1;
+    case msg::Size:
+        RecalcLayout();
+        return 0;
+    case msg::LButtonDown: {
+        const int item = m_menuBar.ItemAt(platform::MousePoint(lParam));
+        if (item >= 0)
+            OpenMenu(item);
+        return 0;
+    }
+    case msg::Command: {
+        const int id = static_cast<int>(wParam & 0xFFFF);
+        if (GetCommandState(id).enabled)
+            ExecuteCommand(id);
+        return 0;
+    }
+    case msg::Close:
+        if (CloseAll())
+            platform::PostQuitMessage(0);
+        return 0;
+    case msg::SetFocus:
+        if (CChartwrightView* view = GetActiveView(); view && view->IsCreated())
+            platform::SetFocus(view);
+        return 0;
+    default:
+        return platform::Window::WindowProc(message, wParam, lParam);
+    }
+}
