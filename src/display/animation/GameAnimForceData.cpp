@@ -292,6 +292,43 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
     RefreshDetail(unit, divisor);
 }
 
+void GameAnimForceData::InitFromRealUnit(const ScenRealForce& unit)
+{
+    GameAnimForceDetail& d = m_detail;
+    d.training = unit.GetTraining();
+    d.fitness = unit.GetFitness();
+    d.aggression = unit.GetAggression();
+    d.stubbornness = unit.GetStubbornness();
+    d.staffQuality = unit.GetStaffQuality(false);
+    d.staffEfficiency = unit.GetStaffEfficiency();
+    const char* history = unit.GetHistoryText();
+    d.historyText = history && *history ? history : "No unit history available.";
+    const ScenCommander* commander = unit.GetCommander();
+    d.commanderName = commander ? commander->GetName() : "";
+    const char* rank = commander && unit.GetEstabForce() ? commander->GetRankFullName() : nullptr;
+    d.commanderRank = rank ? rank : "";
+    const char* biography = commander ? commander->GetBiography() : nullptr;
+    d.commanderBiography = biography && *biography ? biography : "No Commander Bio available.";
+    const CPodFloat none;
+    d.commanderRatings[0] = commander ? commander->GetLeadership() : none;
+    d.commanderRatings[1] = commander ? commander->GetAggression() : none;
+    d.commanderRatings[2] = commander ? commander->GetDetermination() : none;
+    d.commanderRatings[3] = commander ? commander->GetEfficiency() : none;
+    d.commanderRatings[4] = commander ? commander->GetJudgement() : none;
+}
+
+void GameAnimForceData::RefreshFromUnit(const ScenBaseForce& unit, bool force)
+{
+    if (force || unit.IsOnMap() || !ScenarioDocument::CurrentIsGame())
+        Refresh(unit);
+}
+
+void GameAnimForceData::RefreshIfReinforcement(const ScenBaseForce& unit)
+{
+    if (ScenarioDocument::CurrentIsGame() && unit.GetStatus() == ScenBaseForce::kStatusReinforcement)
+        Refresh(unit);
+}
+
 void GameAnimForceData::UpdateSelectionData(const ScenRealForce& unit)
 {
     m_visibleThreats.clear();
@@ -415,28 +452,8 @@ void GameAnimForceData::RefreshDetail(const ScenBaseForce& unit, int divisor)
     d.initialEquipmentShare = unit.GetReferenceEquipment();
     d.initialMorale = real->GetReferenceMorale();
     d.experience = unit.GetExperience();
-    d.training = unit.GetTraining();
-    d.fitness = unit.GetFitness();
-    d.aggression = unit.GetAggression();
-    d.stubbornness = unit.GetStubbornness();
-    d.staffQuality = unit.GetStaffQuality(false);
-    d.staffEfficiency = unit.GetStaffEfficiency();
     d.staffCapacity = CPodFloatToInt(unit.GetStaffCapacity(nullptr));
     d.staffLoad = CPodFloatToInt(unit.GetStaffLoad());
-    const char* history = unit.GetHistoryText();
-    d.historyText = history && *history ? history : "No unit history available.";
-    const ScenCommander* commander = unit.GetCommander();
-    d.commanderName = commander ? commander->GetName() : "";
-    const char* rank = commander && m_estabForce ? commander->GetRankFullName() : nullptr;
-    d.commanderRank = rank ? rank : "";
-    const char* biography = commander ? commander->GetBiography() : nullptr;
-    d.commanderBiography = biography && *biography ? biography : "No Commander Bio available.";
-    const CPodFloat none;
-    d.commanderRatings[0] = commander ? commander->GetLeadership() : none;
-    d.commanderRatings[1] = commander ? commander->GetAggression() : none;
-    d.commanderRatings[2] = commander ? commander->GetDetermination() : none;
-    d.commanderRatings[3] = commander ? commander->GetEfficiency() : none;
-    d.commanderRatings[4] = commander ? commander->GetJudgement() : none;
     d.isBase = unit.IsBase();
     const ScenRealForce* base = real->GetSupplyBase();
     d.supplyBase = base ? base->GetAnimForce() : nullptr;

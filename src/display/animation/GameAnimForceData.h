@@ -111,6 +111,15 @@ public:
     void BuildSummary(const std::vector<GameAnimForce*>& units);
     // Copies what the snapshot holds from the unit (a real unit or a contact).
     void Refresh(const ScenBaseForce& unit);
+    // The ratings, texts and commander that a real unit keeps for life, read
+    // once when its animated unit is made.
+    void InitFromRealUnit(const ScenRealForce& unit);
+    // Refresh, except that in a game a unit off the map is left as it was
+    // unless force is set.
+    void RefreshFromUnit(const ScenBaseForce& unit, bool force);
+    // In a game, a unit waiting to arrive (status 2) is read at once, so that
+    // its entry shows before it first moves.
+    void RefreshIfReinforcement(const ScenBaseForce& unit);
 
     GameAnimForce* GetOwner() const { return m_owner; }
     void SetOwner(GameAnimForce* owner) { m_owner = owner; }

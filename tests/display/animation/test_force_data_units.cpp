@@ -2,9 +2,17 @@
 // destroyed and a typeless unit leave in it, and what the info box reads.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "../../scenario/model/VictoryTestSupport.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "../../support/ScenarioTestDoubles.h"
+#include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimForceData.h"
+#include "display/animation/GameAnimRealForceHandler.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/units/ScenCommander.h"
+#include "scenario/units/ScenRealForce.h"
 
 namespace {
 
@@ -82,6 +90,63 @@ TEST_F(ForceDataFromUnits, ADestroyedUnitKeepsItsLastFiguresAndATypelessOneItsAl
     EXPECT_EQ(data.GetCohesion().GetRaw(), CPodFloat(0.25).GetRaw());
     EXPECT_EQ(data.GetAntiPersonnelValue(), value);
     hq->SetEstab(type);
+}
+
+TEST_F(ForceDataFromUnits, TheRatingsHistoryAndCommanderAreReadOnceWhenTheAnimatedUnitIsMade)
+{
+    hq->SetTraining(CPodFloat(0.5));
+    hq->SetHistoryText("");
+    GameAnimRealForceHandler handler(allies, 0);
+    handler.AddUnit(hq);
+    GameAnimForce* anim = hq->GetAnimForce();
+    ASSERT_NE(anim, nullptr);
+    const GameAnimForceDetail& detail = anim->GetData().GetDetail();
+    EXPECT_EQ(detail.training.GetRaw(), CPodFloat(0.5).GetRaw());
+    EXPECT_EQ(detail.historyText, "No unit history available.");
+    const ScenCommander* commander = hq->GetCommander();
+    EXPECT_EQ(detail.commanderName, commander ? commander->GetName() : "");
+
+    // Later refreshes read the changing state, never the lifelong part.
+    hq->SetTraining(CPodFloat(0.25));
+    hq->SetHistoryText("Raised in the spring.");
+    hq->SetCohesion(CPodFloat(0.75));
+    hq->SetDisplayChanged(true);
+    anim->UpdateFromUnit(*hq, true);
+    EXPECT_EQ(anim->GetData().GetCohesion().GetRaw(), CPodFloat(0.75).GetRaw());
+    EXPECT_EQ(detail.training.GetRaw(), CPodFloat(0.5).GetRaw());
+    EXPECT_EQ(detail.historyText, "No unit history available.");
+}
+
+TEST_F(ForceDataFromUnits, InAGameAnOffMapUnitIsReadWhenForcedAndAReinforcementAsItIsAdded)
+{
+    struct Case {
+        bool game;
+        int status;
+        bool readWhenAdded, readUnforced;
+    };
+    const Case cases[] = {
+        {true, ScenBaseForce::kStatusReinforcement, true, false},
+        {true, ScenBaseForce::kStatusOnMap, false, true},
+        {false, ScenBaseForce::kStatusReinforcement, false, true},
+    };
+    for (const Case& c : cases) {
+        scentest::TestDocument document(&estabDb, !c.game);
+        SCOPED_TRACE(std::string(c.game ? "game, status " : "editor, status ") + std::to_string(c.status));
+        hq->SetStatus(c.status);
+        hq->SetCohesion(CPodFloat(0.75));
+        hq->SetDisplayChanged(false);
+        GameAnimRealForceHandler handler(allies, 0);
+        handler.AddUnit(hq);
+        GameAnimForceData& data = hq->GetAnimForce()->GetData();
+        EXPECT_EQ(data.GetCohesion().GetRaw() == CPodFloat(0.75).GetRaw(), c.readWhenAdded);
+
+        hq->SetCohesion(CPodFloat(0.25));
+        data.RefreshFromUnit(*hq, false);
+        EXPECT_EQ(data.GetCohesion().GetRaw() == CPodFloat(0.25).GetRaw(), c.readUnforced);
+        data.RefreshFromUnit(*hq, true);
+        EXPECT_EQ(data.GetCohesion().GetRaw(), CPodFloat(0.25).GetRaw());
+        EXPECT_EQ(data.GetStatus(), c.status);
+    }
 }
 
 TEST_F(ForceDataFromUnits, TheActivityMarkerFollowsTheUnitsCombatTimes)
