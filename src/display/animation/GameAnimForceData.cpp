@@ -22,6 +22,7 @@
 #include "scenario/units/ScenCommander.h"
 #include "scenario/formations/ScenFormationSubGroup.h"
 #include "map/MapMovementTable.h"
+#include "map/MapTerrainTable.h"
 #include "scenario/units/UnitActionHistory.h"
 
 namespace {
@@ -582,6 +583,45 @@ CPodFloat GameAnimForceData::FuelEndurance(CPodFloat level, int32_t fuelled, int
         return level;
     const CPodFloat ratio = CPodFloat(fuelled) / CPodFloat(typeFuelled);
     return level * (CPodFloat(1.0) / ratio);
+}
+
+namespace {
+
+bool IsFirepowerIndex(const EstabForce* type, int32_t index)
+{
+    return type && index >= 0 && index < EstabForce::kFirepowerIndices;
+}
+
+int32_t ScaledFirepower(int32_t firepower, CPodFloat strength)
+{
+    return static_cast<int32_t>((static_cast<int64_t>(firepower) * strength.GetRaw()) >> 12);
+}
+
+} // namespace
+
+int32_t GameAnimForceData::GetAPerFirepower(int32_t index, int32_t range) const
+{
+    return IsFirepowerIndex(m_estabForce, index) ? ScaledFirepower(m_estabForce->GetAPerFirepower(index, range), m_strength)
+                                                 : 0;
+}
+
+int32_t GameAnimForceData::GetAArmFirepower(int32_t index, int32_t range) const
+{
+    return IsFirepowerIndex(m_estabForce, index) ? ScaledFirepower(m_estabForce->GetAArmFirepower(index, range), m_strength)
+                                                 : 0;
+}
+
+int32_t GameAnimForceData::GetBombardFirepower(int32_t index) const
+{
+    return IsFirepowerIndex(m_estabForce, index) ? ScaledFirepower(m_estabForce->GetBombardFirepower(index), m_strength)
+                                                 : 0;
+}
+
+std::string GameAnimForceData::GetTerrainName() const
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    MapTerrainTable* table = scenario ? scenario->GetTerrainTable() : nullptr;
+    return table ? table->GetTerrainText(m_location) : std::string();
 }
 
 CPodFloat GameAnimForceData::GetFuelEndurance() const

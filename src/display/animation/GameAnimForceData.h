@@ -150,6 +150,13 @@ public:
     // fuelled vehicles that the unit holds; the level itself when either count is 0.
     CPodFloat GetFuelEndurance() const;
     static CPodFloat FuelEndurance(CPodFloat level, int32_t fuelled, int32_t typeFuelled);
+    // The type's firepower at the index (and range) scaled by the stored
+    // strength; 0 without a type or for an index the type does not have.
+    int32_t GetAPerFirepower(int32_t index, int32_t range) const;
+    int32_t GetAArmFirepower(int32_t index, int32_t range) const;
+    int32_t GetBombardFirepower(int32_t index) const;
+    // The terrain at the stored location, empty off the map or without a scenario.
+    std::string GetTerrainName() const;
     // The unit holds fuelled vehicles and lasts at most the share.
     bool IsLowOnFuel(CPodFloat share) const;
     int32_t GetFuelledVehicleCount() const { return m_fuelledVehicles; }

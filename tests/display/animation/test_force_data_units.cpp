@@ -2,6 +2,7 @@
 // destroyed and a typeless unit leave in it, and what the info box reads.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "../../scenario/model/VictoryTestSupport.h"
@@ -10,6 +11,7 @@
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimForceData.h"
 #include "display/animation/GameAnimRealForceHandler.h"
+#include "map/MapTerrainTable.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenRealForce.h"
@@ -147,6 +149,32 @@ TEST_F(ForceDataFromUnits, InAGameAnOffMapUnitIsReadWhenForcedAndAReinforcementA
         EXPECT_EQ(data.GetCohesion().GetRaw(), CPodFloat(0.25).GetRaw());
         EXPECT_EQ(data.GetStatus(), c.status);
     }
+}
+
+TEST_F(ForceDataFromUnits, FirepowerIsTheTypesScaledByStrengthAndTheTerrainIsNamedAtTheUnit)
+{
+    const EstabForce* type = hq->GetEstabForce();
+    ASSERT_GT(type->GetAPerFirepower(0, 500), 1);
+    hq->SetPersonnel(type->GetPersonnel() / 2);
+    GameAnimForceData data = Fresh();
+    ASSERT_EQ(data.GetStrength().GetRaw(), CPodFloat(0.5).GetRaw());
+    EXPECT_EQ(data.GetAPerFirepower(0, 500), type->GetAPerFirepower(0, 500) / 2);
+    EXPECT_EQ(data.GetAArmFirepower(1, 500), type->GetAArmFirepower(1, 500) / 2);
+    EXPECT_EQ(data.GetBombardFirepower(0), type->GetBombardFirepower(0) / 2);
+    // An index the type has no figures for reads none.
+    for (int index : {-1, EstabForce::kFirepowerIndices}) {
+        EXPECT_EQ(data.GetAPerFirepower(index, 500), 0);
+        EXPECT_EQ(data.GetAArmFirepower(index, 500), 0);
+        EXPECT_EQ(data.GetBombardFirepower(index), 0);
+    }
+    EXPECT_EQ(data.GetTerrainName(), "") << "a scenario without terrain";
+    builder.Root().SetTerrainTable(std::make_unique<MapTerrainTable>(map.map->GetTerrainTable()));
+    EXPECT_EQ(data.GetTerrainName(), "Clear");
+    EXPECT_EQ(GameAnimForceData().GetTerrainName(), "") << "the null point";
+
+    GameAnimForceData typeless;
+    EXPECT_EQ(typeless.GetAPerFirepower(0, 500), 0);
+    EXPECT_EQ(typeless.GetBombardFirepower(0), 0);
 }
 
 TEST_F(ForceDataFromUnits, TheActivityMarkerFollowsTheUnitsCombatTimes)
