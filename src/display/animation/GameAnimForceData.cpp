@@ -9,6 +9,7 @@
 #include "ai/intel/ScenVisibleThreats.h"
 #include "app/documents/ScenarioDocument.h"
 #include "app/orders/GameTask.h"
+#include "ai/scheduling/ScenMissionPlan.h"
 #include "app/orders/GamePlan.h"
 #include "estab/EstabSide.h"
 #include "display/animation/GameAnimForce.h"
@@ -26,6 +27,42 @@
 #include "scenario/units/UnitActionHistory.h"
 
 namespace {
+
+// A private copy of the source group (emptied when there is none), with the
+// source's values while they are current, else values the copy works out.
+void GameAnimForceDataCopyGroup(const ScenForceGroup* source, CPtr<ScenForceGroup>& into)
+{
+    if (!into)
+        into = new ScenForceGroup();
+    into->Clear();
+    if (!source)
+        return;
+    source->CopyTo(*into);
+    if (source->HasValuesCache() && !source->IsValuesStale()) {
+        ForceGroupValues* copy = into->GetValuesCache();
+        if (!copy)
+            copy = into->CreateValuesCache();
+        source->GetValuesCache()->CopyTo(*copy);
+        copy->date = source->GetValuesCache()->date;
+    } else {
+        into->GetValues(true);
+    }
+}
+
+// Another snapshot's group copied with its values as they stand.
+void GameAnimForceDataCloneGroup(const CPtr<ScenForceGroup>& from, CPtr<ScenForceGroup>& into)
+{
+    into.Reset();
+    if (!from)
+        return;
+    into = new ScenForceGroup();
+    from->CopyTo(*into);
+    if (const ForceGroupValues* values = from->GetValuesCache()) {
+        ForceGroupValues* copy = into->CreateValuesCache();
+        values->CopyTo(*copy);
+        copy->date = values->date;
+    }
+}
 
 constexpr int32_t kStatusDestroyed = 1;
 constexpr int32_t kStatusInactive = 4;
@@ -122,17 +159,11 @@ void GameAnimForceData::CopyFrom(const GameAnimForceData& other)
     m_fireSupportUnit = other.m_fireSupportUnit;
     m_intelAgeClass = other.m_intelAgeClass;
     m_detail = other.m_detail;
-    // Each snapshot owns its group: a later refresh of one must not change the other.
-    m_opPlanGroup.Reset();
-    if (other.m_opPlanGroup) {
-        m_opPlanGroup = new ScenForceGroup();
-        other.m_opPlanGroup->CopyTo(*m_opPlanGroup);
-        if (const ForceGroupValues* values = other.m_opPlanGroup->GetValuesCache()) {
-            ForceGroupValues* copy = m_opPlanGroup->CreateValuesCache();
-            values->CopyTo(*copy);
-            copy->date = values->date;
-        }
-    }
+    // Each snapshot owns its groups: a later refresh of one must not change the other.
+    GameAnimForceDataCloneGroup(other.m_opPlanGroup, m_opPlanGroup);
+    GameAnimForceDataCloneGroup(other.m_missionPlanGroup, m_missionPlanGroup);
+    GameAnimForceDataCloneGroup(other.m_taskGroup, m_taskGroup);
+    GameAnimForceDataCloneGroup(other.m_playerPlanGroup, m_playerPlanGroup);
 }
 
 void GameAnimForceData::Reset()
@@ -174,28 +205,19 @@ void GameAnimForceData::Reset()
     m_fireSupportUnit = false;
     m_intelAgeClass = 0;
     m_detail = GameAnimForceDetail();
-    if (m_opPlanGroup)
-        m_opPlanGroup->Clear();
+    for (CPtr<ScenForceGroup>* group : {&m_opPlanGroup, &m_missionPlanGroup, &m_taskGroup, &m_playerPlanGroup})
+        if (*group)
+            (*group)->Clear();
 }
 
 void GameAnimForceData::RefreshOpPlanGroup(const ScenBaseForce& unit)
 {
-    if (!m_opPlanGroup)
-        m_opPlanGroup = new ScenForceGroup();
-    m_opPlanGroup->Clear();
-    ScenForceGroup* source = static_cast<const ScenRealForce&>(unit).GetOpPlanForceGroup();
-    if (!source)
-        return;
-    source->CopyTo(*m_opPlanGroup);
-    // The source's values are taken as they are while current; else the copy
-    // works its own out.
-    if (source->HasValuesCache() && !source->IsValuesStale()) {
-        ForceGroupValues* copy = m_opPlanGroup->CreateValuesCache();
-        source->GetValuesCache()->CopyTo(*copy);
-        copy->date = source->GetValuesCache()->date;
-    } else {
-        m_opPlanGroup->GetValues(true);
-    }
+    const auto& real = static_cast<const ScenRealForce&>(unit);
+    GameAnimForceDataCopyGroup(real.GetOpPlanForceGroup(), m_opPlanGroup);
+    const ScenTask* task = real.GetCurrentTask();
+    const ScenMissionPlan* mission = task ? task->GetMissionPlan() : nullptr;
+    GameAnimForceDataCopyGroup(mission ? mission->GetTotalForceGroup() : nullptr, m_missionPlanGroup);
+    GameAnimForceDataCopyGroup(task ? task->GetForceGroup() : nullptr, m_taskGroup);
 }
 
 void GameAnimForceData::Refresh(const ScenBaseForce& unit)
@@ -770,9 +792,13 @@ ScenForceGroup* GameAnimForceData::GetForceGroupForView(int32_t code, bool onMap
         return m_opPlanGroup.Get();
     case 2:
         return m_playerPlanGroup.Get();
+    case 4:
+        return m_missionPlanGroup.Get();
+    case 5:
+        return m_taskGroup.Get();
     default:
-        // The op plan's second group, the mission plan, task and formation
-        // groups are not held by the snapshot.
+        // The op plan's second group and the formation group are not held by
+        // the snapshot.
         return nullptr;
     }
 }

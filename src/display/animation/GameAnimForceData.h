@@ -145,6 +145,10 @@ public:
     // The private copy of the unit's op plan group (a real unit only); empty
     // when the unit has no op plan.
     ScenForceGroup* GetOpPlanGroup() const { return m_opPlanGroup.Get(); }
+    // The private copies of the current task's mission plan group (its total
+    // group) and of the task's own group; empty without a current task.
+    ScenForceGroup* GetMissionPlanGroup() const { return m_missionPlanGroup.Get(); }
+    ScenForceGroup* GetTaskGroup() const { return m_taskGroup.Get(); }
 
     // The snapshot's fuel level in days, scaled by the share of its type's
     // fuelled vehicles that the unit holds; the level itself when either count is 0.
@@ -347,6 +351,8 @@ private:
     int32_t m_deployment = 0;
     int32_t m_movementClass = 1;
     CPtr<ScenForceGroup> m_opPlanGroup;
+    CPtr<ScenForceGroup> m_missionPlanGroup;
+    CPtr<ScenForceGroup> m_taskGroup;
     GameAnimForce* m_displayedSuperior = nullptr;
     GameAnimForce* m_previousSibling = nullptr;
     GameAnimForce* m_nextSibling = nullptr;
