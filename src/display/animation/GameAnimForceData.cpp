@@ -20,6 +20,7 @@
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
+#include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/formations/ScenFormationSubGroup.h"
 #include "map/MapMovementTable.h"
@@ -620,6 +621,28 @@ int32_t ScaledFirepower(int32_t firepower, CPodFloat strength)
 }
 
 } // namespace
+
+namespace {
+
+const ScenCommand* GameAnimForceDataDeadUnitsCommand(const GameAnimForce* owner, bool real, int32_t status)
+{
+    const ScenBaseForce* unit = real && status == kStatusDestroyed && owner ? owner->GetForce() : nullptr;
+    return unit ? unit->GetCommand() : nullptr;
+}
+
+} // namespace
+
+ZRColor GameAnimForceData::GetCommandBackgroundColour() const
+{
+    const ScenCommand* command = GameAnimForceDataDeadUnitsCommand(m_owner, m_real, m_status);
+    return command ? command->GetBackgroundColour() : m_commandBackground;
+}
+
+ZRColor GameAnimForceData::GetCommandTextColour() const
+{
+    const ScenCommand* command = GameAnimForceDataDeadUnitsCommand(m_owner, m_real, m_status);
+    return command ? command->GetTextColour() : m_commandText;
+}
 
 int32_t GameAnimForceData::GetAPerFirepower(int32_t index, int32_t range) const
 {

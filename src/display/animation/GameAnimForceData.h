@@ -238,8 +238,10 @@ public:
     const EstabForceIcon& GetIcon() const { return m_icon; }
     void SetIcon(const EstabForceIcon& icon) { m_icon = icon; }
     const std::string& GetDesignation() const { return m_designation; }
-    const ZRColor& GetCommandBackgroundColour() const { return m_commandBackground; }
-    const ZRColor& GetCommandTextColour() const { return m_commandText; }
+    // As stored, except for a destroyed real unit: its command's colours as
+    // they are now, so that a command recoloured later recolours its dead.
+    ZRColor GetCommandBackgroundColour() const;
+    ZRColor GetCommandTextColour() const;
     bool IsAxis() const { return m_axis; }
 
     // 0 Undeployed .. 5 Fortified.

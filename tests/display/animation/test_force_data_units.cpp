@@ -13,6 +13,7 @@
 #include "display/animation/GameAnimRealForceHandler.h"
 #include "map/MapTerrainTable.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenRealForce.h"
 
@@ -175,6 +176,30 @@ TEST_F(ForceDataFromUnits, FirepowerIsTheTypesScaledByStrengthAndTheTerrainIsNam
     GameAnimForceData typeless;
     EXPECT_EQ(typeless.GetAPerFirepower(0, 500), 0);
     EXPECT_EQ(typeless.GetBombardFirepower(0), 0);
+}
+
+TEST_F(ForceDataFromUnits, ADestroyedUnitShowsItsCommandsColoursAsTheyAreNow)
+{
+    ScenCommand* command = builder.AddCommand();
+    command->SetBackgroundColour(ZRColor(0x00204080u));
+    command->SetTextColour(ZRColor(0x00FFFFFFu));
+    hq->SetCommand(command);
+    GameAnimRealForceHandler handler(allies, 0);
+    handler.AddUnit(hq);
+    GameAnimForceData& data = hq->GetAnimForce()->GetData();
+    for (int status : {ScenBaseForce::kStatusOnMap, ScenBaseForce::kStatusDestroyed}) {
+        SCOPED_TRACE(status);
+        command->SetBackgroundColour(ZRColor(0x00204080u));
+        hq->SetStatus(status);
+        data.Refresh(*hq);
+        EXPECT_EQ(data.GetCommandBackgroundColour(), ZRColor(0x00204080u));
+        command->SetBackgroundColour(ZRColor(0x00008000u));
+        command->SetTextColour(ZRColor(0x00000000u));
+        const bool live = status == ScenBaseForce::kStatusDestroyed;
+        EXPECT_EQ(data.GetCommandBackgroundColour(), ZRColor(live ? 0x00008000u : 0x00204080u));
+        EXPECT_EQ(data.GetCommandTextColour(), ZRColor(live ? 0x00000000u : 0x00FFFFFFu));
+        command->SetTextColour(ZRColor(0x00FFFFFFu));
+    }
 }
 
 TEST_F(ForceDataFromUnits, TheActivityMarkerFollowsTheUnitsCombatTimes)
