@@ -54,6 +54,8 @@ GameAnimForce::GameAnimForce(ScenBaseForce* unit, GameAnimManager* manager) : m_
     SetManager(manager);
     m_motionState = -1;
     ResetFromUnit();
+    if (m_force && m_force->IsReal())
+        m_data.InitFromRealUnit(static_cast<const ScenRealForce&>(*m_force));
     if (m_force)
         m_force->Attach(this);
 }
@@ -125,8 +127,8 @@ ZRPoint<int32_t> GameAnimForce::GetDisplayPosition() const
 
 void GameAnimForce::UpdateFromUnit(ScenBaseForce& unit, bool force)
 {
-    if (unit.IsDisplayChanged() && (force || unit.IsOnMap() || !ScenarioDocument::CurrentIsGame()))
-        m_data.Refresh(unit);
+    if (unit.IsDisplayChanged())
+        m_data.RefreshFromUnit(unit, force);
     if (IsSelected()) {
         auto* real = unit.IsReal() ? static_cast<ScenRealForce*>(&unit) : nullptr;
         if (real && real->GetCurrentTask() && (unit.IsDisplayChanged() || m_tasks.empty())) {

@@ -9,6 +9,7 @@
 #include "ai/intel/ScenVisibleThreats.h"
 #include "app/documents/ScenarioDocument.h"
 #include "app/orders/GameTask.h"
+#include "ai/scheduling/ScenMissionPlan.h"
 #include "app/orders/GamePlan.h"
 #include "estab/EstabSide.h"
 #include "display/animation/GameAnimForce.h"
@@ -19,14 +20,52 @@
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
+#include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/formations/ScenFormationSubGroup.h"
 #include "map/MapMovementTable.h"
+#include "map/MapTerrainTable.h"
 #include "scenario/units/UnitActionHistory.h"
 #include "simulation/ScenDepot.h"
 #include "simulation/ScenDump.h"
 
 namespace {
+
+// A private copy of the source group (emptied when there is none), with the
+// source's values while they are current, else values the copy works out.
+void GameAnimForceDataCopyGroup(const ScenForceGroup* source, CPtr<ScenForceGroup>& into)
+{
+    if (!into)
+        into = new ScenForceGroup();
+    into->Clear();
+    if (!source)
+        return;
+    source->CopyTo(*into);
+    if (source->HasValuesCache() && !source->IsValuesStale()) {
+        ForceGroupValues* copy = into->GetValuesCache();
+        if (!copy)
+            copy = into->CreateValuesCache();
+        source->GetValuesCache()->CopyTo(*copy);
+        copy->date = source->GetValuesCache()->date;
+    } else {
+        into->GetValues(true);
+    }
+}
+
+// Another snapshot's group copied with its values as they stand.
+void GameAnimForceDataCloneGroup(const CPtr<ScenForceGroup>& from, CPtr<ScenForceGroup>& into)
+{
+    into.Reset();
+    if (!from)
+        return;
+    into = new ScenForceGroup();
+    from->CopyTo(*into);
+    if (const ForceGroupValues* values = from->GetValuesCache()) {
+        ForceGroupValues* copy = into->CreateValuesCache();
+        values->CopyTo(*copy);
+        copy->date = values->date;
+    }
+}
 
 constexpr int32_t kStatusDestroyed = 1;
 constexpr int32_t kStatusInactive = 4;
@@ -169,17 +208,11 @@ void GameAnimForceData::CopyFrom(const GameAnimForceData& other)
     m_fireSupportUnit = other.m_fireSupportUnit;
     m_intelAgeClass = other.m_intelAgeClass;
     m_detail = other.m_detail;
-    // Each snapshot owns its group: a later refresh of one must not change the other.
-    m_opPlanGroup.Reset();
-    if (other.m_opPlanGroup) {
-        m_opPlanGroup = new ScenForceGroup();
-        other.m_opPlanGroup->CopyTo(*m_opPlanGroup);
-        if (const ForceGroupValues* values = other.m_opPlanGroup->GetValuesCache()) {
-            ForceGroupValues* copy = m_opPlanGroup->CreateValuesCache();
-            values->CopyTo(*copy);
-            copy->date = values->date;
-        }
-    }
+    // Each snapshot owns its groups: a later refresh of one must not change the other.
+    GameAnimForceDataCloneGroup(other.m_opPlanGroup, m_opPlanGroup);
+    GameAnimForceDataCloneGroup(other.m_missionPlanGroup, m_missionPlanGroup);
+    GameAnimForceDataCloneGroup(other.m_taskGroup, m_taskGroup);
+    GameAnimForceDataCloneGroup(other.m_playerPlanGroup, m_playerPlanGroup);
 }
 
 void GameAnimForceData::Reset()
@@ -221,28 +254,19 @@ void GameAnimForceData::Reset()
     m_fireSupportUnit = false;
     m_intelAgeClass = 0;
     m_detail = GameAnimForceDetail();
-    if (m_opPlanGroup)
-        m_opPlanGroup->Clear();
+    for (CPtr<ScenForceGroup>* group : {&m_opPlanGroup, &m_missionPlanGroup, &m_taskGroup, &m_playerPlanGroup})
+        if (*group)
+            (*group)->Clear();
 }
 
 void GameAnimForceData::RefreshOpPlanGroup(const ScenBaseForce& unit)
 {
-    if (!m_opPlanGroup)
-        m_opPlanGroup = new ScenForceGroup();
-    m_opPlanGroup->Clear();
-    ScenForceGroup* source = static_cast<const ScenRealForce&>(unit).GetOpPlanForceGroup();
-    if (!source)
-        return;
-    source->CopyTo(*m_opPlanGroup);
-    // The source's values are taken as they are while current; else the copy
-    // works its own out.
-    if (source->HasValuesCache() && !source->IsValuesStale()) {
-        ForceGroupValues* copy = m_opPlanGroup->CreateValuesCache();
-        source->GetValuesCache()->CopyTo(*copy);
-        copy->date = source->GetValuesCache()->date;
-    } else {
-        m_opPlanGroup->GetValues(true);
-    }
+    const auto& real = static_cast<const ScenRealForce&>(unit);
+    GameAnimForceDataCopyGroup(real.GetOpPlanForceGroup(), m_opPlanGroup);
+    const ScenTask* task = real.GetCurrentTask();
+    const ScenMissionPlan* mission = task ? task->GetMissionPlan() : nullptr;
+    GameAnimForceDataCopyGroup(mission ? mission->GetTotalForceGroup() : nullptr, m_missionPlanGroup);
+    GameAnimForceDataCopyGroup(task ? task->GetForceGroup() : nullptr, m_taskGroup);
 }
 
 void GameAnimForceData::Refresh(const ScenBaseForce& unit)
@@ -338,6 +362,43 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
                               task && task->GetPlanTaskType() == kPlanTaskTypeReserve);
     m_posture = PostureCode(m_activityTaskType, m_deployment);
     RefreshDetail(unit, divisor);
+}
+
+void GameAnimForceData::InitFromRealUnit(const ScenRealForce& unit)
+{
+    GameAnimForceDetail& d = m_detail;
+    d.training = unit.GetTraining();
+    d.fitness = unit.GetFitness();
+    d.aggression = unit.GetAggression();
+    d.stubbornness = unit.GetStubbornness();
+    d.staffQuality = unit.GetStaffQuality(false);
+    d.staffEfficiency = unit.GetStaffEfficiency();
+    const char* history = unit.GetHistoryText();
+    d.historyText = history && *history ? history : "No unit history available.";
+    const ScenCommander* commander = unit.GetCommander();
+    d.commanderName = commander ? commander->GetName() : "";
+    const char* rank = commander && unit.GetEstabForce() ? commander->GetRankFullName() : nullptr;
+    d.commanderRank = rank ? rank : "";
+    const char* biography = commander ? commander->GetBiography() : nullptr;
+    d.commanderBiography = biography && *biography ? biography : "No Commander Bio available.";
+    const CPodFloat none;
+    d.commanderRatings[0] = commander ? commander->GetLeadership() : none;
+    d.commanderRatings[1] = commander ? commander->GetAggression() : none;
+    d.commanderRatings[2] = commander ? commander->GetDetermination() : none;
+    d.commanderRatings[3] = commander ? commander->GetEfficiency() : none;
+    d.commanderRatings[4] = commander ? commander->GetJudgement() : none;
+}
+
+void GameAnimForceData::RefreshFromUnit(const ScenBaseForce& unit, bool force)
+{
+    if (force || unit.IsOnMap() || !ScenarioDocument::CurrentIsGame())
+        Refresh(unit);
+}
+
+void GameAnimForceData::RefreshIfReinforcement(const ScenBaseForce& unit)
+{
+    if (ScenarioDocument::CurrentIsGame() && unit.GetStatus() == ScenBaseForce::kStatusReinforcement)
+        Refresh(unit);
 }
 
 void GameAnimForceData::UpdateSelectionData(const ScenRealForce& unit)
@@ -463,28 +524,8 @@ void GameAnimForceData::RefreshDetail(const ScenBaseForce& unit, int divisor)
     d.initialEquipmentShare = unit.GetReferenceEquipment();
     d.initialMorale = real->GetReferenceMorale();
     d.experience = unit.GetExperience();
-    d.training = unit.GetTraining();
-    d.fitness = unit.GetFitness();
-    d.aggression = unit.GetAggression();
-    d.stubbornness = unit.GetStubbornness();
-    d.staffQuality = unit.GetStaffQuality(false);
-    d.staffEfficiency = unit.GetStaffEfficiency();
     d.staffCapacity = CPodFloatToInt(unit.GetStaffCapacity(nullptr));
     d.staffLoad = CPodFloatToInt(unit.GetStaffLoad());
-    const char* history = unit.GetHistoryText();
-    d.historyText = history && *history ? history : "No unit history available.";
-    const ScenCommander* commander = unit.GetCommander();
-    d.commanderName = commander ? commander->GetName() : "";
-    const char* rank = commander && m_estabForce ? commander->GetRankFullName() : nullptr;
-    d.commanderRank = rank ? rank : "";
-    const char* biography = commander ? commander->GetBiography() : nullptr;
-    d.commanderBiography = biography && *biography ? biography : "No Commander Bio available.";
-    const CPodFloat none;
-    d.commanderRatings[0] = commander ? commander->GetLeadership() : none;
-    d.commanderRatings[1] = commander ? commander->GetAggression() : none;
-    d.commanderRatings[2] = commander ? commander->GetDetermination() : none;
-    d.commanderRatings[3] = commander ? commander->GetEfficiency() : none;
-    d.commanderRatings[4] = commander ? commander->GetJudgement() : none;
     d.isBase = unit.IsBase();
     FillBaseFigures(*real, d);
     const ScenRealForce* base = real->GetSupplyBase();
@@ -621,6 +662,67 @@ CPodFloat GameAnimForceData::FuelEndurance(CPodFloat level, int32_t fuelled, int
         return level;
     const CPodFloat ratio = CPodFloat(fuelled) / CPodFloat(typeFuelled);
     return level * (CPodFloat(1.0) / ratio);
+}
+
+namespace {
+
+bool IsFirepowerIndex(const EstabForce* type, int32_t index)
+{
+    return type && index >= 0 && index < EstabForce::kFirepowerIndices;
+}
+
+int32_t ScaledFirepower(int32_t firepower, CPodFloat strength)
+{
+    return static_cast<int32_t>((static_cast<int64_t>(firepower) * strength.GetRaw()) >> 12);
+}
+
+} // namespace
+
+namespace {
+
+const ScenCommand* GameAnimForceDataDeadUnitsCommand(const GameAnimForce* owner, bool real, int32_t status)
+{
+    const ScenBaseForce* unit = real && status == kStatusDestroyed && owner ? owner->GetForce() : nullptr;
+    return unit ? unit->GetCommand() : nullptr;
+}
+
+} // namespace
+
+ZRColor GameAnimForceData::GetCommandBackgroundColour() const
+{
+    const ScenCommand* command = GameAnimForceDataDeadUnitsCommand(m_owner, m_real, m_status);
+    return command ? command->GetBackgroundColour() : m_commandBackground;
+}
+
+ZRColor GameAnimForceData::GetCommandTextColour() const
+{
+    const ScenCommand* command = GameAnimForceDataDeadUnitsCommand(m_owner, m_real, m_status);
+    return command ? command->GetTextColour() : m_commandText;
+}
+
+int32_t GameAnimForceData::GetAPerFirepower(int32_t index, int32_t range) const
+{
+    return IsFirepowerIndex(m_estabForce, index) ? ScaledFirepower(m_estabForce->GetAPerFirepower(index, range), m_strength)
+                                                 : 0;
+}
+
+int32_t GameAnimForceData::GetAArmFirepower(int32_t index, int32_t range) const
+{
+    return IsFirepowerIndex(m_estabForce, index) ? ScaledFirepower(m_estabForce->GetAArmFirepower(index, range), m_strength)
+                                                 : 0;
+}
+
+int32_t GameAnimForceData::GetBombardFirepower(int32_t index) const
+{
+    return IsFirepowerIndex(m_estabForce, index) ? ScaledFirepower(m_estabForce->GetBombardFirepower(index), m_strength)
+                                                 : 0;
+}
+
+std::string GameAnimForceData::GetTerrainName() const
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    MapTerrainTable* table = scenario ? scenario->GetTerrainTable() : nullptr;
+    return table ? table->GetTerrainText(m_location) : std::string();
 }
 
 CPodFloat GameAnimForceData::GetFuelEndurance() const
@@ -769,9 +871,13 @@ ScenForceGroup* GameAnimForceData::GetForceGroupForView(int32_t code, bool onMap
         return m_opPlanGroup.Get();
     case 2:
         return m_playerPlanGroup.Get();
+    case 4:
+        return m_missionPlanGroup.Get();
+    case 5:
+        return m_taskGroup.Get();
     default:
-        // The op plan's second group, the mission plan, task and formation
-        // groups are not held by the snapshot.
+        // The op plan's second group and the formation group are not held by
+        // the snapshot.
         return nullptr;
     }
 }

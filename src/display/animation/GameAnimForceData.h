@@ -119,6 +119,15 @@ public:
     void BuildSummary(const std::vector<GameAnimForce*>& units);
     // Copies what the snapshot holds from the unit (a real unit or a contact).
     void Refresh(const ScenBaseForce& unit);
+    // The ratings, texts and commander that a real unit keeps for life, read
+    // once when its animated unit is made.
+    void InitFromRealUnit(const ScenRealForce& unit);
+    // Refresh, except that in a game a unit off the map is left as it was
+    // unless force is set.
+    void RefreshFromUnit(const ScenBaseForce& unit, bool force);
+    // In a game, a unit waiting to arrive (status 2) is read at once, so that
+    // its entry shows before it first moves.
+    void RefreshIfReinforcement(const ScenBaseForce& unit);
 
     GameAnimForce* GetOwner() const { return m_owner; }
     void SetOwner(GameAnimForce* owner) { m_owner = owner; }
@@ -144,11 +153,22 @@ public:
     // The private copy of the unit's op plan group (a real unit only); empty
     // when the unit has no op plan.
     ScenForceGroup* GetOpPlanGroup() const { return m_opPlanGroup.Get(); }
+    // The private copies of the current task's mission plan group (its total
+    // group) and of the task's own group; empty without a current task.
+    ScenForceGroup* GetMissionPlanGroup() const { return m_missionPlanGroup.Get(); }
+    ScenForceGroup* GetTaskGroup() const { return m_taskGroup.Get(); }
 
     // The snapshot's fuel level in days, scaled by the share of its type's
     // fuelled vehicles that the unit holds; the level itself when either count is 0.
     CPodFloat GetFuelEndurance() const;
     static CPodFloat FuelEndurance(CPodFloat level, int32_t fuelled, int32_t typeFuelled);
+    // The type's firepower at the index (and range) scaled by the stored
+    // strength; 0 without a type or for an index the type does not have.
+    int32_t GetAPerFirepower(int32_t index, int32_t range) const;
+    int32_t GetAArmFirepower(int32_t index, int32_t range) const;
+    int32_t GetBombardFirepower(int32_t index) const;
+    // The terrain at the stored location, empty off the map or without a scenario.
+    std::string GetTerrainName() const;
     // The unit holds fuelled vehicles and lasts at most the share.
     bool IsLowOnFuel(CPodFloat share) const;
     int32_t GetFuelledVehicleCount() const { return m_fuelledVehicles; }
@@ -226,8 +246,10 @@ public:
     const EstabForceIcon& GetIcon() const { return m_icon; }
     void SetIcon(const EstabForceIcon& icon) { m_icon = icon; }
     const std::string& GetDesignation() const { return m_designation; }
-    const ZRColor& GetCommandBackgroundColour() const { return m_commandBackground; }
-    const ZRColor& GetCommandTextColour() const { return m_commandText; }
+    // As stored, except for a destroyed real unit: its command's colours as
+    // they are now, so that a command recoloured later recolours its dead.
+    ZRColor GetCommandBackgroundColour() const;
+    ZRColor GetCommandTextColour() const;
     bool IsAxis() const { return m_axis; }
 
     // 0 Undeployed .. 5 Fortified.
@@ -342,6 +364,8 @@ private:
     int32_t m_deployment = 0;
     int32_t m_movementClass = 1;
     CPtr<ScenForceGroup> m_opPlanGroup;
+    CPtr<ScenForceGroup> m_missionPlanGroup;
+    CPtr<ScenForceGroup> m_taskGroup;
     GameAnimForce* m_displayedSuperior = nullptr;
     GameAnimForce* m_previousSibling = nullptr;
     GameAnimForce* m_nextSibling = nullptr;

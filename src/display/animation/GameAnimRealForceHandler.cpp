@@ -53,10 +53,7 @@ void GameAnimRealForceHandler::AddUnit(ScenRealForce* unit)
         return;
     MoveToGroup(anim, -1, anim->GetData().GetSuperiorDepth());
     m_units.push_back(anim);
-    if (unit->GetStatus() == ScenBaseForce::kStatusReinforcement && !ScenarioDocument::CurrentIsEditor()) {
-        unit->SetDisplayChanged(true);
-        anim->UpdateFromUnit(*unit, true);
-    }
+    anim->GetData().RefreshIfReinforcement(*unit);
 }
 
 void GameAnimRealForceHandler::MoveToGroup(GameAnimForce* anim, int32_t from, int32_t to)

@@ -2,9 +2,20 @@
 // destroyed and a typeless unit leave in it, and what the info box reads.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "../../scenario/model/VictoryTestSupport.h"
 #include "ai/intel/ScenIntelEnemyForce.h"
+#include "../../support/ScenarioTestDoubles.h"
+#include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimForceData.h"
+#include "display/animation/GameAnimRealForceHandler.h"
+#include "map/MapTerrainTable.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/units/ScenCommand.h"
+#include "scenario/units/ScenCommander.h"
+#include "scenario/units/ScenRealForce.h"
 
 namespace {
 
@@ -82,6 +93,113 @@ TEST_F(ForceDataFromUnits, ADestroyedUnitKeepsItsLastFiguresAndATypelessOneItsAl
     EXPECT_EQ(data.GetCohesion().GetRaw(), CPodFloat(0.25).GetRaw());
     EXPECT_EQ(data.GetAntiPersonnelValue(), value);
     hq->SetEstab(type);
+}
+
+TEST_F(ForceDataFromUnits, TheRatingsHistoryAndCommanderAreReadOnceWhenTheAnimatedUnitIsMade)
+{
+    hq->SetTraining(CPodFloat(0.5));
+    hq->SetHistoryText("");
+    GameAnimRealForceHandler handler(allies, 0);
+    handler.AddUnit(hq);
+    GameAnimForce* anim = hq->GetAnimForce();
+    ASSERT_NE(anim, nullptr);
+    const GameAnimForceDetail& detail = anim->GetData().GetDetail();
+    EXPECT_EQ(detail.training.GetRaw(), CPodFloat(0.5).GetRaw());
+    EXPECT_EQ(detail.historyText, "No unit history available.");
+    const ScenCommander* commander = hq->GetCommander();
+    EXPECT_EQ(detail.commanderName, commander ? commander->GetName() : "");
+
+    // Later refreshes read the changing state, never the lifelong part.
+    hq->SetTraining(CPodFloat(0.25));
+    hq->SetHistoryText("Raised in the spring.");
+    hq->SetCohesion(CPodFloat(0.75));
+    hq->SetDisplayChanged(true);
+    anim->UpdateFromUnit(*hq, true);
+    EXPECT_EQ(anim->GetData().GetCohesion().GetRaw(), CPodFloat(0.75).GetRaw());
+    EXPECT_EQ(detail.training.GetRaw(), CPodFloat(0.5).GetRaw());
+    EXPECT_EQ(detail.historyText, "No unit history available.");
+}
+
+TEST_F(ForceDataFromUnits, InAGameAnOffMapUnitIsReadWhenForcedAndAReinforcementAsItIsAdded)
+{
+    struct Case {
+        bool game;
+        int status;
+        bool readWhenAdded, readUnforced;
+    };
+    const Case cases[] = {
+        {true, ScenBaseForce::kStatusReinforcement, true, false},
+        {true, ScenBaseForce::kStatusOnMap, false, true},
+        {false, ScenBaseForce::kStatusReinforcement, false, true},
+    };
+    for (const Case& c : cases) {
+        scentest::TestDocument document(&estabDb, !c.game);
+        SCOPED_TRACE(std::string(c.game ? "game, status " : "editor, status ") + std::to_string(c.status));
+        hq->SetStatus(c.status);
+        hq->SetCohesion(CPodFloat(0.75));
+        hq->SetDisplayChanged(false);
+        GameAnimRealForceHandler handler(allies, 0);
+        handler.AddUnit(hq);
+        GameAnimForceData& data = hq->GetAnimForce()->GetData();
+        EXPECT_EQ(data.GetCohesion().GetRaw() == CPodFloat(0.75).GetRaw(), c.readWhenAdded);
+
+        hq->SetCohesion(CPodFloat(0.25));
+        data.RefreshFromUnit(*hq, false);
+        EXPECT_EQ(data.GetCohesion().GetRaw() == CPodFloat(0.25).GetRaw(), c.readUnforced);
+        data.RefreshFromUnit(*hq, true);
+        EXPECT_EQ(data.GetCohesion().GetRaw(), CPodFloat(0.25).GetRaw());
+        EXPECT_EQ(data.GetStatus(), c.status);
+    }
+}
+
+TEST_F(ForceDataFromUnits, FirepowerIsTheTypesScaledByStrengthAndTheTerrainIsNamedAtTheUnit)
+{
+    const EstabForce* type = hq->GetEstabForce();
+    ASSERT_GT(type->GetAPerFirepower(0, 500), 1);
+    hq->SetPersonnel(type->GetPersonnel() / 2);
+    GameAnimForceData data = Fresh();
+    ASSERT_EQ(data.GetStrength().GetRaw(), CPodFloat(0.5).GetRaw());
+    EXPECT_EQ(data.GetAPerFirepower(0, 500), type->GetAPerFirepower(0, 500) / 2);
+    EXPECT_EQ(data.GetAArmFirepower(1, 500), type->GetAArmFirepower(1, 500) / 2);
+    EXPECT_EQ(data.GetBombardFirepower(0), type->GetBombardFirepower(0) / 2);
+    // An index the type has no figures for reads none.
+    for (int index : {-1, EstabForce::kFirepowerIndices}) {
+        EXPECT_EQ(data.GetAPerFirepower(index, 500), 0);
+        EXPECT_EQ(data.GetAArmFirepower(index, 500), 0);
+        EXPECT_EQ(data.GetBombardFirepower(index), 0);
+    }
+    EXPECT_EQ(data.GetTerrainName(), "") << "a scenario without terrain";
+    builder.Root().SetTerrainTable(std::make_unique<MapTerrainTable>(map.map->GetTerrainTable()));
+    EXPECT_EQ(data.GetTerrainName(), "Clear");
+    EXPECT_EQ(GameAnimForceData().GetTerrainName(), "") << "the null point";
+
+    GameAnimForceData typeless;
+    EXPECT_EQ(typeless.GetAPerFirepower(0, 500), 0);
+    EXPECT_EQ(typeless.GetBombardFirepower(0), 0);
+}
+
+TEST_F(ForceDataFromUnits, ADestroyedUnitShowsItsCommandsColoursAsTheyAreNow)
+{
+    ScenCommand* command = builder.AddCommand();
+    command->SetBackgroundColour(ZRColor(0x00204080u));
+    command->SetTextColour(ZRColor(0x00FFFFFFu));
+    hq->SetCommand(command);
+    GameAnimRealForceHandler handler(allies, 0);
+    handler.AddUnit(hq);
+    GameAnimForceData& data = hq->GetAnimForce()->GetData();
+    for (int status : {ScenBaseForce::kStatusOnMap, ScenBaseForce::kStatusDestroyed}) {
+        SCOPED_TRACE(status);
+        command->SetBackgroundColour(ZRColor(0x00204080u));
+        hq->SetStatus(status);
+        data.Refresh(*hq);
+        EXPECT_EQ(data.GetCommandBackgroundColour(), ZRColor(0x00204080u));
+        command->SetBackgroundColour(ZRColor(0x00008000u));
+        command->SetTextColour(ZRColor(0x00000000u));
+        const bool live = status == ScenBaseForce::kStatusDestroyed;
+        EXPECT_EQ(data.GetCommandBackgroundColour(), ZRColor(live ? 0x00008000u : 0x00204080u));
+        EXPECT_EQ(data.GetCommandTextColour(), ZRColor(live ? 0x00000000u : 0x00FFFFFFu));
+        command->SetTextColour(ZRColor(0x00FFFFFFu));
+    }
 }
 
 TEST_F(ForceDataFromUnits, TheActivityMarkerFollowsTheUnitsCombatTimes)

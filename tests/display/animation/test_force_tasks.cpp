@@ -179,6 +179,41 @@ protected:
     GameAnimRealForceHandler* handler = nullptr;
 };
 
+TEST_F(ForceTasks, TheSnapshotKeepsItsOwnCopiesOfTheCurrentTasksMissionAndTaskGroups)
+{
+    const std::vector<ScenTask*> tasks = GiveMission(top, {{kTaskMove, kTaskCurrent, 0, 60}});
+    ScenForceGroup* total = tasks.front()->GetMissionPlan()->GetTotalForceGroup();
+    ASSERT_NE(total, nullptr);
+    ASSERT_EQ(total->GetRootForce(), top);
+    GameAnimForceData data;
+    data.Refresh(*top);
+    ScenForceGroup* mission = data.GetForceGroupForView(4, true);
+    ScenForceGroup* task = data.GetForceGroupForView(5, true);
+    ASSERT_NE(mission, nullptr);
+    ASSERT_NE(task, nullptr);
+    EXPECT_NE(mission, total);
+    EXPECT_EQ(mission->GetNodeCount(), total->GetNodeCount());
+    EXPECT_EQ(mission->GetRootForce(), top);
+    EXPECT_EQ(task->GetRootForce(), top);
+    EXPECT_EQ(data.GetForceGroupForViewWithFallbacks(6, true), task) << "no formation group: the task's";
+
+    // Copies, never shared: neither the unit's plan nor another snapshot
+    // changes what this one holds.
+    const GameAnimForceData copy(data);
+    EXPECT_NE(copy.GetForceGroupForView(4, true), mission);
+    EXPECT_EQ(copy.GetForceGroupForView(4, true)->GetRootForce(), top);
+    total->Clear();
+    EXPECT_EQ(mission->GetRootForce(), top);
+
+    // Without a current task both are emptied; the view falls back on the plan.
+    top->SetCurrentTaskRef(nullptr);
+    data.Refresh(*top);
+    EXPECT_EQ(data.GetForceGroupForView(4, true)->GetNodeCount(), 0);
+    EXPECT_EQ(data.GetForceGroupForView(5, true)->GetNodeCount(), 0);
+    EXPECT_EQ(data.GetForceGroupForViewWithFallbacks(5, true), data.GetForceGroupForView(0, true));
+    EXPECT_TRUE(copy.GetForceGroupForView(5, true)->Contains(top));
+}
+
 TEST_F(ForceTasks, TheOrdersFiltersReadThePlayersPlan)
 {
     // a: an order still to be sent; b: an order sent; top: none.
