@@ -7,10 +7,10 @@
 namespace {
 
 // Every page is the same size, in the pane's font.
-struct SummaryPage {
+struct SummaryTabPage {
     platform::DialogTemplate t;
 
-    explicit SummaryPage(std::uint32_t id)
+    explicit SummaryTabPage(std::uint32_t id)
     {
         using namespace platform::styles;
         t.id = static_cast<int>(id);
@@ -41,7 +41,7 @@ struct SummaryPage {
 
 void AddReinforcementTabPage(platform::ResourceModule& m)
 {
-    SummaryPage p(summarytabs::kReinforcementTemplate);
+    SummaryTabPage p(summarytabs::kReinforcementTemplate);
     p.List(2535, 140, 135);
     p.Detail(6533, "Name", 6523, 4, 40, 140, 34, 100);
     const struct {
@@ -67,7 +67,7 @@ void AddReinforcementTabPage(platform::ResourceModule& m)
 
 void AddArtyTabPage(platform::ResourceModule& m)
 {
-    SummaryPage p(summarytabs::kArtyTemplate);
+    SummaryTabPage p(summarytabs::kArtyTemplate);
     p.List(1861, 140, 188);
     p.Item("STATIC", "Arty Ammo", 6540, platform::styles::SS_LEFT | platform::styles::SS_NOPREFIX, 4, 193, 40, 8,
            false);
@@ -81,7 +81,7 @@ void AddArtyTabPage(platform::ResourceModule& m)
 
 void AddSupplyTabPage(platform::ResourceModule& m)
 {
-    SummaryPage p(summarytabs::kSupplyTemplate);
+    SummaryTabPage p(summarytabs::kSupplyTemplate);
     p.Item("STATIC", "GRAPH:", 6497, 0, 0, 0, 140, 181);
     p.Detail(6459, "Name", 2491, 10, 50, 203);
     p.Detail(6460, "Arrival Type", 2438, 10, 50, 214);
@@ -92,7 +92,7 @@ void AddSupplyTabPage(platform::ResourceModule& m)
 
 void AddMessageTabPage(platform::ResourceModule& m)
 {
-    SummaryPage p(summarytabs::kMessageTemplate);
+    SummaryTabPage p(summarytabs::kMessageTemplate);
     p.List(6695, 140, 227);
     m.dialogs.emplace(p.t.id, p.t);
 }
