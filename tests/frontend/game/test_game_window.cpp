@@ -1820,6 +1820,9 @@ TEST_F(GameWindowTest, TheSummaryPaneShowsTheObjectivesTheBriefingAndTheAlliedTr
     unitPane->GetTabControl()->SetActiveTab(FGForceSummaryPane::kGeneralTab);
 
     // The pane's other four tabs, each on its page with the demo's content.
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    ToolSelections::DeliverChangeNotice();
+    ASSERT_EQ(summary->GetCurrentPane(), pane);
     // Reinf: the allies' arrivals, refreshed with the pane.
     tabs->SetActiveTab(FGSummaryPane::kReinforcementTab);
     pane->UpdatePane();
@@ -1827,15 +1830,13 @@ TEST_F(GameWindowTest, TheSummaryPaneShowsTheObjectivesTheBriefingAndTheAlliedTr
     ASSERT_NE(reinforcements, nullptr);
     EXPECT_EQ(reinforcements->GetParent(), tabs->GetTabContainer(FGSummaryPane::kReinforcementTab));
     EXPECT_FALSE(reinforcements->GetList()->GetRows().empty()) << "the demo's reinforcements";
-    std::printf("reinforcement rows: %zu\n", reinforcements->GetList()->GetRows().size());
+    picture("reinforcements");
     // Sup: one series for each entry point.
     tabs->SetActiveTab(FGSummaryPane::kSupplyTab);
     FGSupplyTab* supply = pane->GetSupplyTab();
     ASSERT_NE(supply, nullptr);
+    EXPECT_FALSE(supply->GetEntryPoints().empty()) << "the demo's entry points";
     EXPECT_EQ(supply->GetGraph()->GetDataSeries().size(), supply->GetEntryPoints().size());
-    std::printf("supply entry points: %zu\n", supply->GetEntryPoints().size());
-    picture("reinforcements");
-    tabs->SetActiveTab(FGSummaryPane::kSupplyTab);
     picture("supply");
 
     // FS: an order for a unit that can bombard lists it; Q brings the tab up
@@ -1853,6 +1854,9 @@ TEST_F(GameWindowTest, TheSummaryPaneShowsTheObjectivesTheBriefingAndTheAlliedTr
     ASSERT_NE(fireSupport, nullptr);
     ASSERT_FALSE(fireSupport->GetList()->GetRows().empty());
     EXPECT_EQ(fireSupport->GetList()->GetRows().front(), gun->GetAnimForce());
+    selection.Select(ToolSelectedForce(depotUnit->GetAnimForce(), 4));
+    ToolSelections::DeliverChangeNotice();
+    tabs->SetActiveTab(FGSummaryPane::kObjectivesTab);
     ASSERT_EQ(summary->GetCurrentPane()->GetPaneId(), FGDataSummaryPane::kForcePaneId);
     maptools::ToolNotices().Notify(maptools::kSummaryKey, nullptr);
     EXPECT_EQ(tabs->GetActiveTab(), FGSummaryPane::kFireSupportTab);
