@@ -7,8 +7,12 @@
 #include "display/tools/MapTools.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "frontend/FrontEndResources.h"
+#include "frontend/summary/FGArtyTab.h"
 #include "frontend/summary/FGForceTreeTab.h"
+#include "frontend/summary/FGMessageTab.h"
+#include "frontend/summary/FGReinforcementTab.h"
 #include "frontend/summary/FGScenarioTab.h"
+#include "frontend/summary/FGSupplyTab.h"
 #include "frontend/summary/SummaryResources.h"
 #include "ksui/controls/KSSliderControl.h"
 #include "ksui/frame/KSControlReplacement.h"
@@ -42,9 +46,21 @@ void FGSummaryPane::Create(FGDataSummaryControl* parent, int32_t paneId)
         } else if (tab == kBriefingTab) {
             m_briefingTab = new FGBriefingTab();
             m_briefingTab->Initialise(page);
+        } else if (tab == kReinforcementTab) {
+            m_reinforcementTab = new FGReinforcementTab();
+            m_reinforcementTab->Initialise(page);
+        } else if (tab == kSupplyTab) {
+            m_supplyTab = new FGSupplyTab();
+            m_supplyTab->Initialise(page);
+        } else if (tab == kFireSupportTab) {
+            m_artyTab = new FGArtyTab();
+            m_artyTab->Initialise(page, this);
         } else if (tab == kOrderOfBattleTab) {
             m_forceTreeTab = new FGForceTreeTab();
             m_forceTreeTab->Initialise(page, this);
+        } else {
+            m_messageTab = new FGMessageTab();
+            m_messageTab->Initialise(page);
         }
     }
     if (KSContainerControl* page = m_tabs->GetTabContainer(m_tabIndex[kOrderOfBattleTab]))
@@ -110,11 +126,22 @@ bool FGSummaryPane::UpdatePane()
     }
     m_scenarioTab->Refresh();
     m_briefingTab->Refresh();
+    // supply and messages follow their own notices
+    m_reinforcementTab->Refresh();
+    m_artyTab->Refresh();
     m_forceTreeTab->ShowUnitCount();
     const ToolSelections& selection = ToolSelections::GetInstance();
     if (selection.HasSelection(4) && selection.IsPaneRequested())
         ActivateTab(kOrderOfBattleTab);
     return true;
+}
+
+bool FGSummaryPane::IsFireSupportShowRequested() const { return m_artyTab && m_artyTab->IsShowRequested(); }
+
+void FGSummaryPane::ClearFireSupportShowRequest()
+{
+    if (m_artyTab)
+        m_artyTab->ClearShowRequest();
 }
 
 bool FGSummaryPane::IsOrderOfBattleTabActive() const

@@ -11,9 +11,13 @@
 #include "foundation/base/ZRObserver.h"
 #include "frontend/panes/FGDataSummaryPane.h"
 
+class FGArtyTab;
 class FGBriefingTab;
 class FGForceTreeTab;
+class FGMessageTab;
+class FGReinforcementTab;
 class FGScenarioTab;
+class FGSupplyTab;
 class KSTabControl;
 class KSContainerControl;
 class KSControl;
@@ -38,20 +42,23 @@ public:
     void OnSelectionChanged();
 
     bool IsOrderOfBattleTabActive() const;
-    bool IsFireSupportShowRequested() const { return m_fireSupportShowRequested; }
-    void ClearFireSupportShowRequest() { m_fireSupportShowRequested = false; }
+    // The fire-support tab's request, raised by a click on one of its rows.
+    bool IsFireSupportShowRequested() const;
+    void ClearFireSupportShowRequest();
     // A unit picked in the order-of-battle tree.
     bool IsTreeSelection() const;
     void ClearTreeSelection();
     void SetTreeSelection();
-    // Raised by the fire-support tab.
-    void RequestFireSupportShow() { m_fireSupportShowRequested = true; }
 
     KSTabControl* GetTabControl() const { return m_tabs; }
     int GetTabIndex(Tab tab) const { return m_tabIndex[tab]; }
     FGScenarioTab* GetScenarioTab() const { return m_scenarioTab; }
     FGBriefingTab* GetBriefingTab() const { return m_briefingTab; }
     FGForceTreeTab* GetForceTreeTab() const { return m_forceTreeTab; }
+    FGReinforcementTab* GetReinforcementTab() const { return m_reinforcementTab; }
+    FGSupplyTab* GetSupplyTab() const { return m_supplyTab; }
+    FGArtyTab* GetArtyTab() const { return m_artyTab; }
+    FGMessageTab* GetMessageTab() const { return m_messageTab; }
     std::string GetHeaderText(uint32_t id);
 
 private:
@@ -63,6 +70,9 @@ private:
     FGScenarioTab* m_scenarioTab = nullptr;
     FGBriefingTab* m_briefingTab = nullptr;
     FGForceTreeTab* m_forceTreeTab = nullptr;
+    FGReinforcementTab* m_reinforcementTab = nullptr;
+    FGSupplyTab* m_supplyTab = nullptr;
+    FGArtyTab* m_artyTab = nullptr;
+    FGMessageTab* m_messageTab = nullptr;
     int m_tabIndex[kTabCount] = {};
-    bool m_fireSupportShowRequested = false;
 };

@@ -53,9 +53,16 @@
 #include "app/orders/GameTask.h"
 #include "frontend/panes/FGDataSummaryControl.h"
 #include "frontend/panes/FGForceSummaryPane.h"
+#include "estab/EstabForce.h"
+#include "frontend/summary/FGArtyTab.h"
 #include "frontend/summary/FGForceTreeTab.h"
+#include "frontend/summary/FGMessageTab.h"
+#include "frontend/summary/FGReinforcementTab.h"
 #include "frontend/summary/FGScenarioTab.h"
 #include "frontend/summary/FGSummaryPane.h"
+#include "frontend/summary/FGSupplyTab.h"
+#include "ksui/drawing/KSGraphControl.h"
+#include "simulation/ScenReport.h"
 #include "ksui/controls/KSButtonControl.h"
 #include "ksui/controls/KSSliderControl.h"
 #include "ksui/frame/KSNotification.h"
@@ -1811,6 +1818,88 @@ TEST_F(GameWindowTest, TheSummaryPaneShowsTheObjectivesTheBriefingAndTheAlliedTr
     EXPECT_FALSE(unitPane->GetTabControl()->GetControl(6664)->IsVisible());
     picture("base-dep-tab");
     unitPane->GetTabControl()->SetActiveTab(FGForceSummaryPane::kGeneralTab);
+
+    // The pane's other four tabs, each on its page with the demo's content.
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    ToolSelections::DeliverChangeNotice();
+    ASSERT_EQ(summary->GetCurrentPane(), pane);
+    // Reinf: the allies' arrivals, refreshed with the pane.
+    tabs->SetActiveTab(FGSummaryPane::kReinforcementTab);
+    pane->UpdatePane();
+    FGReinforcementTab* reinforcements = pane->GetReinforcementTab();
+    ASSERT_NE(reinforcements, nullptr);
+    EXPECT_EQ(reinforcements->GetParent(), tabs->GetTabContainer(FGSummaryPane::kReinforcementTab));
+    EXPECT_FALSE(reinforcements->GetList()->GetRows().empty()) << "the demo's reinforcements";
+    picture("reinforcements");
+    // Sup: one series for each entry point.
+    tabs->SetActiveTab(FGSummaryPane::kSupplyTab);
+    FGSupplyTab* supply = pane->GetSupplyTab();
+    ASSERT_NE(supply, nullptr);
+    EXPECT_FALSE(supply->GetEntryPoints().empty()) << "the demo's entry points";
+    EXPECT_EQ(supply->GetGraph()->GetDataSeries().size(), supply->GetEntryPoints().size());
+    picture("supply");
+
+    // FS: an order for a unit that can bombard lists it; Q brings the tab up
+    // over the unit pane; a click on its row asks for the summary pane.
+    ScenRealForce* gun = nullptr;
+    for (const FGForceTreeView::UnitRecord& record : tree->GetRecords())
+        if (auto* real = dynamic_cast<ScenRealForce*>(record.unit->GetForce());
+            real && !gun && real->GetEstabForce() && real->GetEstabForce()->CanBombard())
+            gun = real;
+    ASSERT_NE(gun, nullptr) << "the demo's guns";
+    GameTask* fireOrder = game->GetGamePlan()->CreateTaskForSelection(kTaskMove, gun->GetLocation(), {gun}, {}, true);
+    ASSERT_NE(fireOrder, nullptr);
+    game->GameDocument::Notify(GameDocument::kPlanChanged, nullptr);
+    FGArtyTab* fireSupport = pane->GetArtyTab();
+    ASSERT_NE(fireSupport, nullptr);
+    ASSERT_FALSE(fireSupport->GetList()->GetRows().empty());
+    EXPECT_EQ(fireSupport->GetList()->GetRows().front(), gun->GetAnimForce());
+    selection.Select(ToolSelectedForce(depotUnit->GetAnimForce(), 4));
+    ToolSelections::DeliverChangeNotice();
+    tabs->SetActiveTab(FGSummaryPane::kObjectivesTab);
+    ASSERT_EQ(summary->GetCurrentPane()->GetPaneId(), FGDataSummaryPane::kForcePaneId);
+    maptools::ToolNotices().Notify(maptools::kSummaryKey, nullptr);
+    EXPECT_EQ(tabs->GetActiveTab(), FGSummaryPane::kFireSupportTab);
+    EXPECT_EQ(summary->GetCurrentPane(), pane);
+    fireSupport->GetList()->SetSelectedItem(0);
+    fireSupport->ReceiveNotification(kKSNotify_ListItemSelected, fireSupport->GetList());
+    EXPECT_TRUE(fireSupport->AreDetailsShown());
+    EXPECT_TRUE(pane->IsFireSupportShowRequested());
+    ToolSelections::DeliverChangeNotice();
+    EXPECT_EQ(summary->GetCurrentPane(), pane) << "the request wins over the unit it selected";
+    EXPECT_FALSE(pane->IsFireSupportShowRequested());
+    picture("fire-support");
+
+    // Msg: a report to the human player reaches the tab; its click selects
+    // the unit and keeps the summary pane up.
+    tabs->SetActiveTab(FGSummaryPane::kMessageTab);
+    FGMessageTab* messages = pane->GetMessageTab();
+    ASSERT_NE(messages, nullptr);
+    const size_t reportsBefore = messages->GetList()->GetRows().size();
+    ScenReport report;
+    report.SetKind(ScenReport::kFlash);
+    report.SetUnit(gun);
+    report.SetTime(scenario->GetCurrentTime());
+    report.SetLocation(gun->GetLocation());
+    report.SetText("Sir, the guns are in position");
+    ASSERT_NE(game->GetHumanPlayer(), nullptr);
+    game->GetHumanPlayer()->Notify(ScenHumanPlayer::kNotifyReportAdded, &report);
+    ASSERT_EQ(messages->GetList()->GetRows().size(), reportsBefore + 1);
+    EXPECT_NE(messages->GetList()->GetRows().back().text.find("Sir, the guns are in position"), std::string::npos);
+    selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    selection.Select(ToolSelectedForce(depotUnit->GetAnimForce(), 4));
+    ToolSelections::DeliverChangeNotice();
+    ASSERT_EQ(summary->GetCurrentPane()->GetPaneId(), FGDataSummaryPane::kForcePaneId);
+    tabs->SetActiveTab(FGSummaryPane::kMessageTab);
+    messages->GetList()->SetSelectedItem(int(reportsBefore));
+    messages->ReceiveNotification(kKSNotify_ListItemSelected, messages->GetList());
+    ToolSelections::DeliverChangeNotice();
+    ASSERT_EQ(selection.GetSelectedForces().size(), 1u);
+    EXPECT_EQ(ToolSelectedForce::ForceOf(selection.GetSelectedForces().front()), gun->GetAnimForce());
+    EXPECT_EQ(summary->GetCurrentPane(), pane);
+    picture("messages");
+    game->GetGamePlan()->RemoveTask(fireOrder, true, true);
+    game->GameDocument::Notify(GameDocument::kPlanChanged, nullptr);
 
     view->SetReservedValue(before);
     selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);

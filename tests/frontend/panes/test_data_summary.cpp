@@ -99,7 +99,7 @@ TEST_F(DataSummaryTest, ASelectionChangePicksTheCrossingPointBeforeTheUnitAndBac
     EXPECT_EQ(VisiblePanes(), std::vector<int32_t>{0});
 }
 
-TEST_F(DataSummaryTest, ARequestIsHonouredOnceAndTheFireSupportRequestWinsOverIt)
+TEST_F(DataSummaryTest, ARequestIsHonouredOnce)
 {
     PaneUnit unit;
     Selection().Select(&unit, 4);
@@ -115,17 +115,7 @@ TEST_F(DataSummaryTest, ARequestIsHonouredOnceAndTheFireSupportRequestWinsOverIt
     EXPECT_EQ(control->GetNextPane(), nullptr);
     control->ChoosePane();
     EXPECT_EQ(Shown(), 4);
-
-    // The fire-support request is served first and the other waits its turn.
-    control->SetNextPane(&UnitPane());
-    Summary().RequestFireSupportShow();
-    control->ChoosePane();
-    EXPECT_EQ(Shown(), 0);
-    EXPECT_FALSE(Summary().IsFireSupportShowRequested());
-    EXPECT_EQ(control->GetNextPane(), &UnitPane());
-    control->ChoosePane();
-    EXPECT_EQ(Shown(), 1);
-    EXPECT_EQ(VisiblePanes(), std::vector<int32_t>{1});
+    // (the fire-support tab's request, raised by its row, is in the tab's tests)
 }
 
 TEST_F(DataSummaryTest, TheOrderOfBattleTreeHoldsUntilAUnitIsPickedOnTheMap)

@@ -13,7 +13,9 @@
 #include "display/animation/GameAnimForce.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "estab/EstabForce.h"
+#include "frontend/panes/FGDataSummaryControl.h"
 #include "frontend/summary/FGArtyTab.h"
+#include "frontend/summary/FGSummaryPane.h"
 #include "ksui/controls/KSStaticControls.h"
 #include "ksui/frame/KSNotification.h"
 #include "scenario/units/ForceGroupValues.h"
@@ -205,6 +207,36 @@ TEST_F(ArtyTabTest, APlanChangeKeepsTheSelectedUnitWhileItIsStillListed)
     Tab().Update(kNotifyUnitLeftPlay, nullptr);
     EXPECT_EQ(Tab().GetList()->GetSelectedItem(), -1);
     EXPECT_FALSE(Tab().AreDetailsShown());
+}
+
+// The tab on the summary pane's FS page: its row's request brings the
+// summary pane up before a pane asked for earlier, which waits its turn.
+TEST_F(ArtyTabTest, OnTheSidebarARowsRequestIsServedFirstAndTheOtherWaits)
+{
+    Order(0, 10);
+    auto* control = new FGDataSummaryControl();
+    control->Create(4, 287, host.get());
+    FGSummaryPane* pane = control->GetSummaryPane();
+    FGArtyTab* fs = pane->GetArtyTab();
+    ASSERT_EQ(fs->GetSummaryPane(), pane);
+    ASSERT_EQ(fs->GetList()->GetRows(), std::vector<GameAnimForce*>{&anims[0]}) << "filled at creation";
+
+    ArtyUnit other;
+    ToolSelections::GetInstance().Select(&other, 4);
+    ToolSelections::DeliverChangeNotice();
+    FGDataSummaryPane* unitPane = control->GetCurrentPane();
+    ASSERT_EQ(unitPane->GetPaneId(), FGDataSummaryPane::kForcePaneId);
+    control->SetNextPane(unitPane);
+    fs->GetList()->SetSelectedItem(0);
+    fs->ReceiveNotification(kKSNotify_ListItemSelected, fs->GetList());
+    EXPECT_TRUE(pane->IsFireSupportShowRequested());
+    control->ChoosePane();
+    EXPECT_EQ(control->GetCurrentPane(), pane);
+    EXPECT_FALSE(pane->IsFireSupportShowRequested());
+    EXPECT_FALSE(fs->IsShowRequested());
+    EXPECT_EQ(control->GetNextPane(), unitPane);
+    control->ChoosePane();
+    EXPECT_EQ(control->GetCurrentPane(), unitPane);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The summary pane's order-of-battle tab on a real X server: the O key opens
 // it with the allied tree, and a click on a unit's row lights the row and
-// selects the unit on the map. The screenshots are
+// selects the unit on the map; the last tab caption opens the messages. The
+// screenshots are
 // test-output/xvfb-summary-tree-*.png.
 #include <gtest/gtest.h>
 
@@ -129,6 +130,17 @@ TEST(HalberdXvfbSummaryTree, TheOKeyOpensTheTreeAndAClickOnARowSelectsItsUnit)
     EXPECT_GT(TreeDifferences(open, picked, {kTreePage.left + 30, row - 6, kTreePage.right - 20, row + 6}), 100)
         << "the first row is no longer lit";
     EXPECT_GE(FirstUnitRow(picked), 0) << "the tree stays in the side bar";
+
+    // The last caption of the tab row opens the message page, whose three
+    // toggles stand below its list.
+    player.Click(kTreePage.right - 18, kTreePage.top - 10);
+    player.Move(700, 680);
+    EXPECT_TRUE(player.WaitFor([&](const Image& s) { return TreeDifferences(picked, s, kTreePage) > 500; }, 10))
+        << "the page changed to the messages";
+    player.Pause(500);
+    const Image messages = player.Shot();
+    SaveTreeShot(messages, "msg-tab");
+    EXPECT_LT(FirstUnitRow(messages), 0) << "the tree is gone";
 
     player.Stop();
     XCloseDisplay(x);
