@@ -1,6 +1,7 @@
 #include "frontend/panes/FGTaskEditPane.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <memory>
@@ -548,10 +549,7 @@ bool FGTaskEditPane::OnCheckBox(KSControl* sender, GameAnimTaskData& data)
         return true;
     case 2503:
         if (on) {
-            data.SetHHour(data.GetStartTime());
-            data.SetHHourSet(false);
-            m_hHour->SetValue(ZRDateTime(0));
-            m_hHour->Enable(false);
+            ReturnHHourToAuto(data);
         } else {
             const uint32_t atLeast = std::max(m_hHour->GetMinimum().GetMinutes(), m_hHour->GetValue().GetMinutes());
             const ZRDateTime hHour(std::min(atLeast, data.GetEndTime().GetMinutes()));
@@ -572,6 +570,93 @@ bool FGTaskEditPane::OnCheckBox(KSControl* sender, GameAnimTaskData& data)
     case 6706: data.SetAmbush(on); return true;
     default: return false;
     }
+}
+
+void FGTaskEditPane::ReturnHHourToAuto(GameAnimTaskData& data)
+{
+    data.SetHHour(data.GetStartTime());
+    data.SetHHourSet(false);
+    Check(2503, true);
+    m_hHour->SetValue(ZRDateTime(0));
+    m_hHour->Enable(false);
+}
+
+bool FGTaskEditPane::OnTiming(KSControl* sender, GameAnimTaskData& data)
+{
+    if (!sender->IsEnabled())
+        return false;
+    const uint32_t now = ScenarioNow().GetMinutes();
+    const ScenScenario* scenario = ScenScenario::Get();
+    const uint32_t last = scenario ? scenario->GetEndTime().GetMinutes() : UINT32_MAX;
+    const bool timedFire = IsTimedFireTask(data.GetTaskType());
+    // The end a duration gives from a start, cut at the scenario's end; the
+    // duration control then shows what is left. Durations are unsigned.
+    auto endFromDuration = [&](uint32_t from) {
+        const uint32_t span = std::max<uint32_t>(m_duration->GetDuration().GetMinutes(), 1);
+        const uint32_t end = std::min<uint64_t>(last, uint64_t(from) + span - 1);
+        if (end + 1 - from < span)
+            m_duration->SetDuration(ZRDuration(end + 1 > from ? end + 1 - from : 0));
+        return end;
+    };
+    if (sender == m_startAt) {
+        if (data.GetStartAt().GetMinutes() < now) {
+            m_startAt->SetValue(data.GetStartAt());
+            return false;
+        }
+        const uint32_t upper = std::min(last, m_end->GetValue().GetMinutes());
+        const uint32_t at = std::clamp(m_startAt->GetValue().GetMinutes(), std::min(now, upper), upper);
+        if (at != m_startAt->GetValue().GetMinutes() || m_startAt->IsBlank())
+            m_startAt->SetValue(ZRDateTime(at));
+        data.SetStartAt(ZRDateTime(at));
+        if (at > data.GetHHour().GetMinutes())
+            ReturnHHourToAuto(data);
+        m_hHour->SetMinimum(ZRDateTime(at));
+        if (timedFire) {
+            const ZRDateTime end(endFromDuration(at));
+            data.SetEndTime(end);
+            m_end->SetValue(end);
+        }
+        return true;
+    }
+    if (sender == m_end) {
+        const uint32_t lower = std::min(std::max(now, m_startAt->GetValue().GetMinutes()), last);
+        const uint32_t at = std::clamp(m_end->GetValue().GetMinutes(), lower, last);
+        if (at != m_end->GetValue().GetMinutes() || m_end->IsBlank())
+            m_end->SetValue(ZRDateTime(at));
+        data.SetEndTime(ZRDateTime(at));
+        if (at < data.GetHHour().GetMinutes())
+            ReturnHHourToAuto(data);
+        if (timedFire) {
+            const uint32_t span = std::max<uint32_t>(m_duration->GetDuration().GetMinutes(), 1);
+            // End + 1 - D, or now when that is earlier
+            const uint32_t start = std::max(now, at + 1 > span ? at + 1 - span : 0);
+            if (at + 1 - std::min(start, at + 1) < span)
+                m_duration->SetDuration(ZRDuration(at + 1 > start ? at + 1 - start : 0));
+            data.SetStartAt(ZRDateTime(start));
+            m_startAt->SetValue(ZRDateTime(start));
+        }
+        return true;
+    }
+    if (sender == m_hHour) {
+        if (m_hHour->GetValue().GetMinutes() < m_hHour->GetMinimum().GetMinutes()) {
+            ReturnHHourToAuto(data);
+            return true;
+        }
+        const ZRDateTime at(std::min(m_hHour->GetValue().GetMinutes(), data.GetEndTime().GetMinutes()));
+        m_hHour->SetValue(at);
+        m_hHour->Enable(true);
+        data.SetHHour(at);
+        data.SetHHourSet(true);
+        Check(2503, false);
+        return true;
+    }
+    if (sender == m_duration) {
+        const ZRDateTime end(endFromDuration(std::max(data.GetStartAt().GetMinutes(), now)));
+        data.SetEndTime(end);
+        m_end->SetValue(end);
+        return true;
+    }
+    return false;
 }
 
 void FGTaskEditPane::ReceiveNotification(int code, KSControl* sender)
@@ -595,6 +680,8 @@ void FGTaskEditPane::ReceiveNotification(int code, KSControl* sender)
             data.SetFrontage(m_frontage->GetValue());
             data.SetDepth(m_depth->GetValue());
             apply = true;
+        } else if (code == kFGNotify_TaskTimingChanged) {
+            apply = OnTiming(sender, data);
         } else if (code == kFGNotify_FacingChanged && sender == m_dial) {
             Check(kAutoFacingId, false);
             data.SetAutoFacing(false);

@@ -93,6 +93,8 @@ private:
     void SelectFormation(int32_t code);
     bool OnRadio(KSControl* sender, GameAnimTaskData& data);
     bool OnCheckBox(KSControl* sender, GameAnimTaskData& data);
+    bool OnTiming(KSControl* sender, GameAnimTaskData& data);
+    void ReturnHHourToAuto(GameAnimTaskData& data);
     void ApplyToGameTask();
     void Check(std::uint32_t id, bool checked);
     bool IsChecked(std::uint32_t id);

@@ -22,6 +22,7 @@
 #include "platform/dc.h"
 #include "platform/image.h"
 #include "scenario/model/RatingBandTable.h"
+#include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/model/VictoryTestSupport.h"
 
@@ -243,6 +244,46 @@ TEST_F(TaskEditPaneTest, ABombardShowsItsDurationAndHidesTheExtentRowsMovingTheR
     EXPECT_STREQ(FGForceSummaryPane::FireStatusText(13), "");
     EXPECT_STREQ(FGForceSummaryPane::FireStatusText(-1), "");
     EXPECT_STREQ(FGForceSummaryPane::FireStatusText(12), "Out of Ammo - single shot");
+}
+
+TEST_F(TaskEditPaneTest, TimesAreClampedAndTheHHourGoesBackToAutoWhenTheEndPassesIt)
+{
+    const ScenScenario* scenario = ScenScenario::Get();
+    ASSERT_NE(scenario, nullptr);
+    const uint32_t last = scenario->GetEndTime().GetMinutes();
+    Open(kTaskBombard);
+    // a day more than the scenario has left: the end is the scenario's, the duration what is left
+    FGTaskDurationControl* duration = pane->GetDurationControl();
+    duration->SetDuration(ZRDuration(last - At(10).GetMinutes() + 600));
+    pane->ReceiveNotification(kFGNotify_TaskTimingChanged, duration);
+    EXPECT_EQ(task.GetEndTime().GetMinutes(), last);
+    EXPECT_EQ(duration->GetDuration().GetMinutes(), last + 1 - At(10).GetMinutes());
+    EXPECT_TRUE(task.IsModified());
+
+    Open(kTaskAttack);
+    ASSERT_FALSE(pane->GetHHourControl()->IsEnabled()) << "Auto: blank and disabled";
+    Toggle(2503);
+    EXPECT_TRUE(task.IsHHourSet());
+    EXPECT_EQ(task.GetHHourTime().GetMinutes(), At(10).GetMinutes()) << "a blank H-hour starts at StartAt";
+    pane->GetHHourControl()->SetValue(At(100));
+    pane->ReceiveNotification(kFGNotify_TaskTimingChanged, pane->GetHHourControl());
+    EXPECT_EQ(task.GetHHourTime().GetMinutes(), At(100).GetMinutes());
+    pane->GetEndControl()->SetValue(At(60));
+    pane->ReceiveNotification(kFGNotify_TaskTimingChanged, pane->GetEndControl());
+    EXPECT_EQ(task.GetEndTime().GetMinutes(), At(60).GetMinutes());
+    EXPECT_FALSE(task.IsHHourSet());
+    EXPECT_TRUE(dynamic_cast<KSCheckBoxControl*>(pane->GetControl(2503))->IsChecked());
+
+    // once StartAt has passed it stays, while the end still moves
+    SetClock(30);
+    ASSERT_TRUE(pane->UpdatePane());
+    EXPECT_FALSE(pane->GetStartAtControl()->IsEnabled());
+    pane->GetStartAtControl()->OnLeftClick(pane->GetStartAtControl()->GetDayButton());
+    pane->ReceiveNotification(kFGNotify_TaskTimingChanged, pane->GetStartAtControl());
+    EXPECT_EQ(task.GetStartAtTime().GetMinutes(), At(10).GetMinutes());
+    pane->GetEndControl()->SetValue(At(20));
+    pane->ReceiveNotification(kFGNotify_TaskTimingChanged, pane->GetEndControl());
+    EXPECT_EQ(task.GetEndTime().GetMinutes(), At(30).GetMinutes()) << "not before now";
 }
 
 } // namespace
