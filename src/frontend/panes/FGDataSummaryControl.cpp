@@ -24,7 +24,7 @@ void FGDataSummaryControl::Create(int left, int top, KSContainerControl* parent)
     (new FGSummaryPane())->Create(this, FGDataSummaryPane::kSummaryPaneId);
     (new FGForceSummaryPane())->Create(this, FGDataSummaryPane::kForcePaneId);
     (new FGTaskViewPane())->Create(this, FGDataSummaryPane::kTaskViewPaneId);
-    (new FGTaskEditPane())->FGDataSummaryPane::Create(this, FGDataSummaryPane::kTaskEditPaneId);
+    (new FGTaskEditPane())->Create(this, FGDataSummaryPane::kTaskEditPaneId);
     (new FGCrossingPointPane())->Create(this, FGDataSummaryPane::kCrossingPointPaneId);
     ResizeToFit();
     ToolSelections::GetInstance().Attach(this);

@@ -369,6 +369,76 @@ void AddUnitPaneResources(platform::ResourceModule& m)
         m.dialogs.emplace(p.t.id, p.t);
     }
     {
+        // the task edit pane: the order's rows the player edits, radio captions with their group
+        UnitPage p(1913);
+        using namespace platform::styles;
+        p.t.box = {0, 0, 154, 360};
+        p.Item("STATIC", "", 1588, SS_LEFT | SS_NOPREFIX, 2, 2, 144, 10);
+        p.Label("Formation", -1, 2, 14, 40);
+        p.Item("STATIC", "", 1593, SS_LEFT | SS_NOPREFIX, 44, 14, 100, 8);
+        p.Item("STATIC", "Static", 1723, 0, 2, 24, 140, 13);
+        p.Label("Start", -1, 2, 41, 40);
+        p.Item("STATIC", "", 1960, 0, 44, 40, 78, 10);
+        p.Label("End", -1, 2, 53, 40);
+        p.Item("STATIC", "", 2151, 0, 44, 52, 78, 10);
+        p.Label("HHour", 1162, 2, 65, 40);
+        p.Item("STATIC", "", 1148, 0, 44, 64, 78, 10);
+        p.Item("BUTTON", "Auto", 2503, BS_AUTOCHECKBOX, 122, 65, 24, 8);
+        const struct {
+            const char* label;
+            int y;
+            struct {
+                const char* text;
+                int id;
+            } buttons[6];
+        } rows[] = {
+            {"Move", 77, {{"M:Fastest", 1150}, {"M:Normal", 1149}}},
+            {"Route", 87, {{"R:Quickest", 1157}, {"R:Covered", 1159}, {"R:Avoidance", 1158}}},
+            {"", 97, {{"R:Safest", 1161}, {"R:Shortest", 1160}, {"R:Unspecified", 1155}}},
+            {"Aggro", 107, {{"A:Max", 1185}, {"A:Med", 1186}, {"A:Min", 1182}}},
+            {"ROF", 117, {{"F:Slow", 1166}, {"F:Norm", 1168}, {"F:Rapid", 1170}}},
+            {"Losses", 127, {{"L:Max", 1175}, {"L:Med", 1176}, {"L:Min", 1172}}},
+            {"Ammo", 137, {{"AM:Max", 2478}, {"AM:Norm", 2476}, {"AM:Min", 2474}}},
+            {"Basics", 147, {{"B:Max", 2483}, {"B:Norm", 2481}, {"B:Min", 2479}}},
+            {"Fuel", 157, {{"FL:Max", 2488}, {"FL:Norm", 2486}, {"FL:Min", 2484}}},
+            {"Rest", 167, {{"RAN:None", 2547}, {"RAN:Min", 2548}, {"RAN:Norm", 2549}, {"RAN:Max", 2550}}},
+        };
+        for (const auto& r : rows) {
+            if (*r.label)
+                p.Label(r.label, -1, 2, r.y + 1, 30);
+            int count = 0;
+            while (count < 6 && r.buttons[count].text)
+                ++count;
+            // the row shares 112 units between its buttons
+            const int width = 112 / count - 1;
+            int x = 34;
+            for (int i = 0; i < count; ++i) {
+                p.Item("BUTTON", r.buttons[i].text, r.buttons[i].id, BS_AUTORADIOBUTTON, x, r.y, width, 9);
+                x += width + 1;
+            }
+        }
+        p.Label("Frontage", 1220, 2, 180, 34);
+        p.Item("BUTTON", "4000m", 1599, 0, 36, 179, 34, 10);
+        p.Label("Depth", 1221, 2, 192, 34);
+        p.Item("BUTTON", "4000m", 1601, 0, 36, 191, 34, 10);
+        p.Item("BUTTON", "Auto", 1218, BS_AUTOCHECKBOX, 74, 186, 28, 8);
+        p.Label("Facing:", 1223, 2, 206, 34);
+        p.Item("STATIC", "Static", 1681, 0, 36, 204, 24, 22);
+        p.Item("BUTTON", "Auto", 1222, BS_AUTOCHECKBOX, 64, 206, 28, 8);
+        const struct {
+            const char* text;
+            int id, x, y;
+        } boxes[] = {{"Arty Direct Spt Only", 1253, 2, 230}, {"Secure Crossing", 1266, 2, 240},
+                     {"Retake Position", 2512, 2, 250},      {"Avoid Friendlies", 1449, 2, 260},
+                     {"Basing", 6702, 2, 272},               {"Attacks", 6703, 50, 272},
+                     {"Bypass", 6704, 98, 272},              {"Stragglers", 6705, 2, 282},
+                     {"Ambush", 6706, 50, 282}};
+        for (const auto& b : boxes)
+            p.Item("BUTTON", b.text, b.id, BS_AUTOCHECKBOX, b.x, b.y, b.x == 2 && b.y < 272 ? 140 : 46, 8);
+        p.Item("STATIC", "Static", 6700, SS_LEFT | SS_NOPREFIX, 2, 294, 140, 8);
+        m.dialogs.emplace(p.t.id, p.t);
+    }
+    {
         // the crossing point pane
         UnitPage p(1934);
         p.t.box = {0, 0, 155, 189};

@@ -6,10 +6,10 @@
 
 namespace {
 
-struct SummaryPage {
+struct SummaryPaneTemplate {
     platform::DialogTemplate t;
 
-    SummaryPage(std::uint32_t id, int w, int h)
+    SummaryPaneTemplate(std::uint32_t id, int w, int h)
     {
         using namespace platform::styles;
         t.id = static_cast<int>(id);
@@ -66,7 +66,7 @@ void AddSummaryPaneResources(platform::ResourceModule& m)
 {
     using namespace platform::styles;
     {
-        SummaryPage p(kHeaderTemplate, 143, 33);
+        SummaryPaneTemplate p(kHeaderTemplate, 143, 33);
         p.Item("STATIC", "Static", 6589, SS_LEFT | SS_NOPREFIX | WS_BORDER, 0, 0, 143, 10);
         p.Item("STATIC", "From", -1, SS_LEFT | SS_NOPREFIX, 0, 15, 16, 8);
         p.Item("STATIC", "", 6545, SS_CENTER | SS_NOPREFIX | WS_BORDER, 18, 14, 40, 10);
@@ -75,7 +75,7 @@ void AddSummaryPaneResources(platform::ResourceModule& m)
         m.dialogs.emplace(p.t.id, p.t);
     }
     {
-        SummaryPage p(kObjectivesTemplate, 143, 247);
+        SummaryPaneTemplate p(kObjectivesTemplate, 143, 247);
         p.Item("LISTBOX", "", 1195, WS_VSCROLL, 0, 0, 140, 156);
         // label, value: the value column starts at 60
         const struct {
@@ -93,12 +93,12 @@ void AddSummaryPaneResources(platform::ResourceModule& m)
         m.dialogs.emplace(p.t.id, p.t);
     }
     {
-        SummaryPage p(kBriefingTemplate, 143, 247);
+        SummaryPaneTemplate p(kBriefingTemplate, 143, 247);
         p.Item("EDIT", "", 1263, ES_READONLY | ES_MULTILINE | WS_VSCROLL, 0, 0, 140, 245);
         m.dialogs.emplace(p.t.id, p.t);
     }
     {
-        SummaryPage p(kForceTreeTemplate, 143, 247);
+        SummaryPaneTemplate p(kForceTreeTemplate, 143, 247);
         p.Item("SysTreeView32", "", 206, WS_VSCROLL, 0, 0, 140, 218);
         p.Item("STATIC", "Total Units", 6729, SS_LEFT | SS_NOPREFIX, 30, 221, 77, 8);
         p.Item("EDIT", "", 2439, ES_READONLY | ES_RIGHT, 113, 220, 26, 12);
