@@ -17,7 +17,9 @@
 // snow of three strengths. The facing dial: "Ang.bmp" (35 x 35), its grey
 // disabled look "AngBW.bmp" and the large "AngZoom.bmp" (62 x 62), rings with
 // compass ticks on magenta; and its needle "AngNdl.bmp" with the alpha picture
-// "AngNdlA.bmp", 62 x 62, pointing up from the centre.
+// "AngNdlA.bmp", 62 x 62, pointing up from the centre. The formation buttons'
+// "Form.bmp": 12 cells of 16 x 16 on magenta, each a 14 x 14 picture at (1, 1)
+// of the formation's units as dots, the front at the top.
 #include "platform/image.h"
 
 #include <algorithm>
@@ -350,6 +352,53 @@ Layer DrawFacingNeedle()
     return layer;
 }
 
+// Cell i holds formation icon i; cells 0 and 4 stay empty (no button shows them).
+Image DrawFormationStrip()
+{
+    Image image(16 * 12, 16, RGB(255, 0, 255));
+    auto dot = [&image](int cell, int x, int y) {
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx)
+                image.SetColor(16 * cell + 1 + x + dx, 1 + y + dy, kDark);
+    };
+    for (int x : {0, 4, 8, 12})
+        dot(1, x, 6); // line
+    for (int y : {0, 4, 8, 12})
+        dot(2, 6, y); // road column
+    dot(3, 6, 6);     // in situ: a unit held in a square
+    for (int i = 1; i <= 12; ++i) {
+        image.SetColor(16 * 3 + 1 + i, 2, kDark);
+        image.SetColor(16 * 3 + 1 + i, 12, kDark);
+        image.SetColor(16 * 3 + 2, 1 + i, kDark);
+        image.SetColor(16 * 3 + 12, 1 + i, kDark);
+    }
+    for (int i = 0; i < 4; ++i) {
+        dot(5, 1 + 3 * i, 1 + 3 * i);  // right echelon: the right falls back
+        dot(8, 11 - 3 * i, 1 + 3 * i); // left echelon
+    }
+    for (int x : {0, 12})
+        dot(6, x, 10); // arrowhead: the point forward
+    for (int x : {3, 9})
+        dot(6, x, 6);
+    dot(6, 6, 2);
+    for (int x : {0, 5, 10})
+        dot(7, x + 1, 3); // successive lines
+    for (int x : {0, 5, 10})
+        dot(7, x + 1, 9);
+    for (int x : {0, 12})
+        dot(9, x, 2); // vee: the point back
+    for (int x : {3, 9})
+        dot(9, x, 6);
+    dot(9, 6, 10);
+    const int ring[][2] = {{6, 0}, {10, 2}, {12, 6}, {10, 10}, {6, 12}, {2, 10}, {0, 6}, {2, 2}};
+    for (const auto& p : ring)
+        dot(10, p[0], p[1]); // all round defence
+    const int mark[][2] = {{3, 1}, {5, 0}, {7, 0}, {9, 1}, {10, 3}, {9, 5}, {7, 6}, {6, 8}, {6, 12}};
+    for (const auto& p : mark)
+        dot(11, p[0], p[1]); // unspecified
+    return image;
+}
+
 bool WriteLayer(const std::filesystem::path& folder, const char* name, const Layer& layer)
 {
     std::error_code error;
@@ -399,7 +448,7 @@ int main(int argc, char** argv)
                     {"VicWin.bmp", DrawWinSign()},    {"Zoom.bmp", DrawStepButtons(false)},
                     {"SndLvl.bmp", DrawStepButtons(true)},
                     {"Ang.bmp", DrawFacingDial(35, false)}, {"AngBW.bmp", DrawFacingDial(35, true)},
-                    {"AngZoom.bmp", DrawFacingDial(62, false)}};
+                    {"AngZoom.bmp", DrawFacingDial(62, false)}, {"Form.bmp", DrawFormationStrip()}};
     for (const auto& picture : pictures) {
         const std::string path = (folder / picture.name).string();
         if (!platform::WriteBmpFile(picture.image, path)) {
