@@ -32,6 +32,16 @@ constexpr std::uint32_t kAlliedUnitStrip = 0xFFBE00;
 // A screenshot's pixel as 0xRRGGBB.
 inline std::uint32_t Rgb(const platform::Image& shot, int x, int y) { return shot.GetPixelWord(x, y) & 0xFFFFFF; }
 
+// The game's map shows once an allied unit's strip stands right of the side bar.
+inline bool AlliedUnitsShow(const platform::Image& shot)
+{
+    for (int y = 40; y < kGameScreenHeight - 50; ++y)
+        for (int x = 260; x < kGameScreenWidth - 20; ++x)
+            if (Rgb(shot, x, y) == kAlliedUnitStrip)
+                return true;
+    return false;
+}
+
 // Copies the built program's entries into a folder, as hard links where the
 // file system allows.
 inline void CopyProgramFiles(const std::filesystem::path& to, std::initializer_list<const char*> entries)

@@ -73,14 +73,7 @@ TEST(HalberdXvfbRouteTool, TheToolsTabsFootPathDrawsARouteBetweenTwoClicks)
     xvfbtest::ProgramPlayer player(x, server.display, xvfbtest::kGameScreenWidth, xvfbtest::kGameScreenHeight);
     ASSERT_TRUE(player.Start(program.path, (program.path / "config").string(), {},
                              {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;human=1;seed=1"}));
-    const auto unitsShow = [&](const Image& s) {
-        for (int y = 40; y < xvfbtest::kGameScreenHeight - 50; ++y)
-            for (int px = 260; px < xvfbtest::kGameScreenWidth - 20; ++px)
-                if (xvfbtest::Rgb(s, px, y) == xvfbtest::kAlliedUnitStrip)
-                    return true;
-        return false;
-    };
-    const bool shown = player.WaitFor(unitsShow, 60);
+    const bool shown = player.WaitFor(xvfbtest::AlliedUnitsShow, 60);
     ASSERT_TRUE(shown) << "the map shows";
     player.Pause(2000);
 
