@@ -1749,6 +1749,16 @@ TEST_F(GameWindowTest, TheSummaryPaneShowsTheObjectivesTheBriefingAndTheAlliedTr
     tree->OnDoubleClickForce(record.item);
     ToolSelections::DeliverChangeNotice();
     EXPECT_EQ(summary->GetCurrentPane()->GetPaneId(), FGDataSummaryPane::kForcePaneId);
+    // Nothing selected on the map any more: the pane passes no unit, the
+    // tree's row clears, and as the pick was not the tree's the tree is
+    // built again around the side's on-map root, which it selects.
+    selection.Clear(1);
+    ToolSelections::DeliverChangeNotice();
+    EXPECT_TRUE(selection.GetSelectedForces().empty());
+    const ScenRealForce* root = game->GetPlayerSide()->GetOnMapRootForce();
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(tree->GetSelectedItem(), record.item);
+    EXPECT_EQ(tree->GetSelectedItem(), tree->FindItemForUnit(root));
 
     // Two units of one name: a click leaves the last of them selected on the
     // map, a double click the first.
