@@ -1,6 +1,7 @@
 // The summary pane's order-of-battle tab on a real X server: the O key opens
-// it with the allied tree, and a click on a unit's row lights the row and
-// selects the unit on the map; the last tab caption opens the messages. The
+// it with the allied tree, and a click on a unit's row lights the row,
+// selects the unit on the map and brings it from outside the zoomed view to
+// its centre; the last tab caption opens the messages. The
 // screenshots are
 // test-output/xvfb-summary-tree-*.png.
 #include <gtest/gtest.h>
@@ -83,6 +84,11 @@ TEST(HalberdXvfbSummaryTree, TheOKeyOpensTheTreeAndAClickOnARowSelectsItsUnit)
                              {"HALBERD_TEST_RUN=scenario=Scenarios/Valmoro.hbs;minutes=600;human=1;seed=1"}));
     ASSERT_TRUE(player.WaitFor(AlliedUnitShows, 60)) << "the map shows the allied units";
     player.Pause(1500);
+    // Zoomed in twice by the side bar's "+", so that not every unit stands in the view.
+    for (int step = 0; step < 2; ++step) {
+        player.Click(124, 145);
+        player.Pause(700);
+    }
     // A click on an empty place of the map gives it the keyboard.
     player.Click(900, 160);
     player.Move(700, 680);
@@ -127,6 +133,22 @@ TEST(HalberdXvfbSummaryTree, TheOKeyOpensTheTreeAndAClickOnARowSelectsItsUnit)
     const Image picked = player.Shot();
     SaveTreeShot(picked, "picked");
     EXPECT_GT(TreeDifferences(open, picked, kMapView), 0) << "the map shows the selection";
+    // The unit stood outside the zoomed view, which now centres on it: the
+    // selection's yellow corners stand on the view's middle column (the
+    // division stands near the map's southern edge, where the scroll stops,
+    // so not on its middle row).
+    EXPECT_GT(TreeDifferences(open, picked, kMapView), (kMapView.right - kMapView.left) * 100) << "the map scrolled";
+    const auto selectionNear = [](const Image& s, int left, int right) {
+        for (int y = kMapView.top; y < kMapView.bottom; ++y)
+            for (int xx = left; xx <= right; ++xx)
+                if (xvfbtest::Rgb(s, xx, y) == 0xFFFF00)
+                    return true;
+        return false;
+    };
+    const int cx = (kMapView.left + kMapView.right) / 2;
+    EXPECT_TRUE(selectionNear(picked, cx - 30, cx + 30)) << "the picked unit's frame on the view's middle column";
+    EXPECT_FALSE(selectionNear(picked, kMapView.left, cx - 60) || selectionNear(picked, cx + 60, kMapView.right - 1))
+        << "and nowhere else";
     EXPECT_GT(TreeDifferences(open, picked, {kTreePage.left + 30, row - 6, kTreePage.right - 20, row + 6}), 100)
         << "the first row is no longer lit";
     EXPECT_GE(FirstUnitRow(picked), 0) << "the tree stays in the side bar";
