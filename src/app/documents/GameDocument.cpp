@@ -390,7 +390,8 @@ void GameDocument::SendPlanOrders()
                 continue;
             const ZRPoint<int32_t> to = task->GetWaypoint(task->GetWaypointCount() - 1);
             harness.LogLine() << "Order for " << unit->GetName() << " at " << unit->GetLocation().GetX() << ","
-                              << unit->GetLocation().GetY() << " to " << to.GetX() << "," << to.GetY() << std::endl;
+                              << unit->GetLocation().GetY() << " to " << to.GetX() << "," << to.GetY() << " move rate "
+                              << task->GetMoveRate() << std::endl;
         }
     }
     plan->ClearChanges();

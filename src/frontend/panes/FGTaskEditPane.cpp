@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/documents/GameDocument.h"
 #include "app/documents/Win32ScenarioDocument.h"
 #include "app/orders/GameTask.h"
 #include "display/animation/GameAnimForce.h"
@@ -495,8 +496,12 @@ void FGTaskEditPane::SetDefaultFrontageDepth()
 void FGTaskEditPane::ApplyToGameTask()
 {
     GameAnimTask* task = GetTask();
-    if (task && task->GetGameTask())
-        task->GetData().ApplyToGameTask(*task->GetGameTask());
+    if (!task || !task->GetGameTask())
+        return;
+    task->GetData().ApplyToGameTask(*task->GetGameTask());
+    // The edit is an order like any other: the window sends the plan after its delay.
+    if (GameDocument* document = GameDocument::GetCurrent())
+        document->OnPlanChanged(false, false, false);
 }
 
 bool FGTaskEditPane::OnRadio(KSControl* sender, GameAnimTaskData& data)

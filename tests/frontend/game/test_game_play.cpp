@@ -1,7 +1,8 @@
 // The demo played in the game program's own loop, as a player plays it: the
 // application starts in-process on the headless desktop and the manual clock
 // in a test run that the player drives, and a script in its idle work clicks an
-// allied battalion, presses M and clicks 2 km ahead of it, runs the clock with
+// allied battalion, presses M and clicks 2 km ahead of it, clicks "Fastest" in
+// the task edit pane that shows for the new way-point, runs the clock with
 // Shift and the fastest speed button, and after half an hour of game time
 // leaves by Menu and "Quit Halberd". Its picture is
 // test-output/game-play-ordered.png.
@@ -44,6 +45,7 @@
 #include "frontend/game/FGToolBars.h"
 #include "frontend/panes/FGDataSummaryControl.h"
 #include "frontend/panes/FGDataSummaryPane.h"
+#include "frontend/panes/FGTaskEditPane.h"
 #include "ksui/frame/KSControl.h"
 #include "map/MapRegistration.h"
 #include "platform/Profile.h"
@@ -52,6 +54,7 @@
 #include "platform/dialogs.h"
 #include "platform/image.h"
 #include "platform/message.h"
+#include "platform/resources.h"
 #include "platform/sound.h"
 #include "scenario/model/ScenRegistration.h"
 #include "scenario/model/ScenScenario.h"
@@ -65,6 +68,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The task edit pane's "Fastest" move button.
+constexpr std::int32_t kFastestButtonId = 1150;
 
 // The program's folder: the built one's entries linked into a folder of the
 // test's own, where the game writes its preferences as it does beside itself.
@@ -214,7 +220,7 @@ TEST(GamePlay, ABattalionClickedThenMAndAClickAheadMarchesThereAndMenuQuitsTheGa
     PlayMinuteCounter minutes;
     testsupport::PlayersMapLog map;
     platform::Point viewScreen{};
-    bool paneShown = false, moveTask = false, speedLit = false, pausedAtStart = false;
+    bool paneShown = false, editPaneShown = false, maxRate = false, moveTask = false, speedLit = false, pausedAtStart = false;
     int tasksAfterClick = -1;
     int markerPixels = 0;
     platform::Image beforeOrder;
@@ -302,6 +308,29 @@ TEST(GamePlay, ABattalionClickedThenMAndAClickAheadMarchesThereAndMenuQuitsTheGa
             for (int y = aheadScreen.y - 8; y <= aheadScreen.y + 8; ++y)
                 for (int x = aheadScreen.x - 8; x <= aheadScreen.x + 8; ++x)
                     markerPixels += ordered.GetPixelWord(x, y) != beforeOrder.GetPixelWord(x, y) ? 1 : 0;
+            // The new way-point is selected and the task edit pane shows; its
+            // "Fastest" button where the pane's template puts it.
+            FGDataSummaryPane* pane = window->GetSideBar()->GetDataSummary()->GetCurrentPane();
+            editPaneShown = pane && pane->GetPaneId() == FGDataSummaryPane::kTaskEditPaneId;
+            const platform::DialogTemplate* layout = platform::FindDialogTemplate(FGTaskEditPane::kTemplate);
+            if (!editPaneShown || !layout)
+                return true;
+            for (const platform::DialogItemTemplate& item : layout->items)
+                if (item.id == kFastestButtonId) {
+                    const platform::Rect r = platform::DialogUnitsToPixels(item.box, layout->pointSize);
+                    const platform::Point at = pane->GetPositionInScreen();
+                    PlayerClick({at.x + (r.left + r.right) / 2, at.y + (r.top + r.bottom) / 2});
+                }
+            return true;
+        },
+        // The order runs at the fastest rate; then Shift and the fastest game speed.
+        [&]() {
+            if (!unit || !editPaneShown)
+                return true;
+            const GamePlan* plan = document->GetGamePlan();
+            if (plan->GetTasks().empty() || plan->GetTasks().front()->GetMoveRate() != 0)
+                return false;
+            maxRate = true;
             FGGameSpeedRadioButton* fastest = window->GetSideBar()->GetSpeedControl()->GetSpeedButton(3);
             platform::InjectKey(platform::vk::Shift, true);
             PlayerClick(PlayControlCentre(*fastest));
@@ -351,6 +380,8 @@ TEST(GamePlay, ABattalionClickedThenMAndAClickAheadMarchesThereAndMenuQuitsTheGa
     EXPECT_EQ(tasksAfterClick, 1);
     EXPECT_TRUE(moveTask) << "one Move order for the battalion, with its marker";
     EXPECT_GE(markerPixels, 20) << "the marker shows at the clicked point";
+    EXPECT_TRUE(editPaneShown) << "the task edit pane shows for the new way-point";
+    EXPECT_TRUE(maxRate) << "\"Fastest\" in the pane gives the order the move rate Max";
     EXPECT_TRUE(speedLit) << "the fastest speed runs the game";
 
     const std::string text = ReadPlayLog(log);
@@ -366,6 +397,9 @@ TEST(GamePlay, ABattalionClickedThenMAndAClickAheadMarchesThereAndMenuQuitsTheGa
     // The way-point is the clicked place, moved only as far as the ground asks.
     EXPECT_LT(std::hypot(wx - clickedPoint.GetX(), wy - clickedPoint.GetY()), 300.0)
         << "clicked " << clickedPoint.GetX() << "," << clickedPoint.GetY();
+    const std::size_t lastOrder = text.rfind(ordered);
+    EXPECT_NE(text.find(" move rate 0\n", lastOrder), std::string::npos) << "the plan sent again with the rate\n"
+                                                                         << text;
     const std::string place = "Ordered unit " + unitName + " at ";
     const std::size_t placeAt = text.find(place);
     ASSERT_NE(placeAt, std::string::npos) << text;

@@ -1,7 +1,8 @@
 // The demo played on a real X server of 1024 x 768, in a test run that the
 // player drives: a click on one of his battalions, at its map location as the
 // run's log gives it and the fresh view places it, selects it and shows its
-// pane, M takes the Move order, a click 2 km ahead lays it there, Shift with a click
+// pane, M takes the Move order, a click 2 km ahead lays it there and shows the
+// task edit pane, a click on its "Fastest" sends it at the top rate, Shift with a click
 // on the fourth speed button runs the clock at the fastest speed, the unit
 // marches toward its way-point, and after a game hour Menu and "Quit Halberd"
 // end the program with exit code 0. The screenshots are
@@ -21,6 +22,7 @@
 #ifdef HALBERD_XVFB
 // The program's headers before the X server's, whose macros would rewrite them.
 #include "platform/image.h"
+#include "platform/resources.h"
 #include "programs/halberd/xvfb/ProgramPlayer.h"
 #include "support/PlayersMapLog.h"
 #endif
@@ -158,6 +160,43 @@ TEST(HalberdXvfbGiveOrder, AClickOnABattalionTheMoveKeyAndAClickAheadSendItThere
     SaveOrderShot(ordered, "ordered");
     EXPECT_GE(OrderChangedPixelsNear(before, ordered, tx, ty, 8), 20) << "the order's marker at the clicked point";
 
+    // The new way-point is selected and the task edit pane takes the unit
+    // pane's place: its "Fastest" button (the template's 34, 77 to 89, 86 in
+    // dialog units of 8 points, whose base units are fixed) shows where the
+    // unit pane was, and a click on it lights it.
+    const platform::Rect fastestBox = platform::DialogUnitsToPixels({34, 77, 89, 86}, 8);
+    const int fx = 3 + 4 + (fastestBox.left + fastestBox.right) / 2;
+    const int fy = 3 + 287 + (fastestBox.top + fastestBox.bottom) / 2;
+    const int halfHeight = (fastestBox.bottom - fastestBox.top) / 2 - 1;
+    const auto buttonChanged = [&](const Image& a, const Image& b) {
+        int n = 0;
+        for (int y = fy - halfHeight; y <= fy + halfHeight; ++y)
+            for (int x = fx - 30; x <= fx + 30; ++x)
+                n += xvfbtest::Rgb(a, x, y) != xvfbtest::Rgb(b, x, y) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GE(buttonChanged(selected, ordered), 60) << "the task edit pane shows in the unit pane's place";
+    const auto countSent = [&]() {
+        const std::string text = ReadOrderLog(log);
+        int n = 0;
+        for (std::size_t at = text.find("Plan sent with "); at != std::string::npos;
+             at = text.find("Plan sent with ", at + 1))
+            ++n;
+        return n;
+    };
+    const int sentBefore = countSent();
+    player.Click(fx, fy);
+    player.Move(700, 700);
+    bool resent = false;
+    for (int i = 0; i < 80 && !resent; ++i) {
+        player.Pause(250);
+        resent = countSent() > sentBefore;
+    }
+    EXPECT_TRUE(resent) << "the plan goes out again with the edited order";
+    const Image fastest = player.Shot();
+    SaveOrderShot(fastest, "fastest");
+    EXPECT_GE(buttonChanged(ordered, fastest), 20) << "\"Fastest\" is lit";
+
     // Shift and a click on the fourth speed button (the side bar's speed
     // buttons from (136, 136), the fourth 18 wide from 46): the fastest speed.
     const int sx = 3 + 136 + 46 + 9, sy = 3 + 136 + 9;
@@ -175,11 +214,13 @@ TEST(HalberdXvfbGiveOrder, AClickOnABattalionTheMoveKeyAndAClickAheadSendItThere
     ASSERT_TRUE(hour) << "a game hour passes\n" << ReadOrderLog(log);
     const Image marching = player.Shot();
     SaveOrderShot(marching, "marching");
-    // The selected symbol's yellow frame, below the marker: its middle has moved.
+    // The yellow of the selected symbol and the marker from below the unit up
+    // past the way-point, which at the fastest rate it reaches: their middle
+    // moves with the symbol.
     const auto frameMiddle = [&](const Image& shot) {
         double sx = 0, sy = 0;
         int n = 0;
-        for (int y = uy - 20; y <= uy + 30; ++y)
+        for (int y = ty - 20; y <= uy + 30; ++y)
             for (int x = ux - 40; x <= ux + 40; ++x)
                 if (xvfbtest::Rgb(shot, x, y) == kOrderCorner) {
                     sx += x;
@@ -241,10 +282,17 @@ TEST(HalberdXvfbGiveOrder, AClickOnABattalionTheMoveKeyAndAClickAheadSendItThere
     EXPECT_EQ(code, 0);
 
     const std::string text = ReadOrderLog(log);
-    std::smatch order;
-    ASSERT_TRUE(std::regex_search(text, order, std::regex("Order for (.+) at (-?\\d+),(-?\\d+) to (-?\\d+),(-?\\d+)\n")))
-        << text;
+    // The last order sent is the edited one.
+    const std::regex orderLine("Order for (.+) at (-?\\d+),(-?\\d+) to (-?\\d+),(-?\\d+) move rate (\\d+)\n");
+    std::smatch order, first;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), orderLine); it != std::sregex_iterator(); ++it) {
+        if (first.empty())
+            first = *it;
+        order = *it;
+    }
+    ASSERT_FALSE(order.empty()) << text;
     EXPECT_EQ(order[1], battalion->name) << "the order is the clicked battalion's";
+    EXPECT_EQ(order[6], "0") << "the order's move rate is Max\n" << text;
     EXPECT_NE(text.find("Plan sent with 1 orders"), std::string::npos) << text;
     EXPECT_NE(text.find("Test run passed"), std::string::npos) << text;
     // The unit's name may hold any sign, so it is found as it stands.
@@ -255,7 +303,7 @@ TEST(HalberdXvfbGiveOrder, AClickOnABattalionTheMoveKeyAndAClickAheadSendItThere
     ASSERT_EQ(std::sscanf(text.c_str() + at + needle.size(), "%d,%d", &ex, &ey), 2);
     const auto distance = [](double x0, double y0, double x1, double y1) { return std::hypot(x1 - x0, y1 - y0); };
     const double wx = std::stod(order[4]), wy = std::stod(order[5]);
-    const double startGap = distance(std::stod(order[2]), std::stod(order[3]), wx, wy);
+    const double startGap = distance(std::stod(first[2]), std::stod(first[3]), wx, wy);
     const double endGap = distance(ex, ey, wx, wy);
     EXPECT_LT(endGap, startGap) << order[1] << " marched toward its way-point\n" << text;
     XCloseDisplay(x);
