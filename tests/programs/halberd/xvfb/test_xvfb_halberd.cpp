@@ -1,10 +1,10 @@
 // The game program on a real X server of 1600 x 1000, driven through XTest as a
 // player drives it: the start-up options with the sizes that fit the screen,
 // the start window's six buttons and their highlight, NEW with the scenario,
-// its options and Begin, Menu's question, a scenario of one hour played to its
+// its options and Begin, an order by a click, M and a click, Menu's question, a scenario of one hour played to its
 // end at top speed, the end-of-game dialog and End Game back to the start
 // window. The screenshots are test-output/xvfb-halberd-options.png, -start.png,
-// -hover.png, -chooser.png, -setup.png, -game.png, -menu.png and -end.png.
+// -hover.png, -chooser.png, -setup.png, -game.png, -ordered.png, -menu.png and -end.png.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -324,14 +324,47 @@ TEST(HalberdXvfb, APlayerStartsAGameAsksToLeaveItPlaysItToItsEndAndReturns)
     EXPECT_TRUE(player.WaitFor([&](const Image& s) { return MapColourShare(s, mapMiddle) > 0.6; }, 20))
         << "the map is drawn in its colours";
 
+    // An order as the README tells it: a click on one of his units, M and a
+    // click on open ground ahead; its yellow marker stands there and the side
+    // bar shows the order in the task edit pane.
+    int ux = -1, uy = -1;
+    for (int y = 380; y < kHeight - 60 && ux < 0; ++y)
+        for (int x = 300; x < kWidth - 40 && ux < 0; ++x)
+            if (xvfbtest::Rgb(game, x, y) == xvfbtest::kAlliedUnitStrip) {
+                ux = x;
+                uy = y;
+            }
+    ASSERT_GE(ux, 0) << "an allied unit on the map";
+    player.Click(ux + 6, uy - 4);
+    player.Pause(800);
+    const Image selected = player.Shot();
+    player.Key(XK_m, true);
+    player.Key(XK_m, false);
+    player.Pause(300);
+    const int ox = ux + 6, oy = uy - 90;
+    player.Click(ox, oy);
+    player.Move(kWidth - 100, 60);
+    const auto markerNear = [&](const Image& s) {
+        for (int y = oy - 20; y <= oy + 20; ++y)
+            for (int x = ox - 20; x <= ox + 20; ++x)
+                if (xvfbtest::Rgb(s, x, y) == 0xFFFF00)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(player.WaitFor(markerNear, 10)) << "the order's marker at the click";
+    player.Pause(600);
+    const Image ordered = player.Shot();
+    Save(ordered, "ordered");
+    EXPECT_GT(Differences(selected, ordered, {4, 290, 234, 700}), 5000) << "the side bar shows the order";
+
     // Menu, in the game tool bar at the bottom right, pauses the game and asks;
     // Return to Game keeps it running.
     player.Click(kWidth - 190 + 3 + 31, kHeight - 30 + 3 + 12);
-    ASSERT_TRUE(player.WaitFor([&](const Image& s) { return Differences(game, s, {760, 400, 840, 600}) > 2000; }, 20));
+    ASSERT_TRUE(player.WaitFor([&](const Image& s) { return Differences(ordered, s, {760, 400, 840, 600}) > 2000; }, 20));
     player.Pause(400);
     const Image menu = player.Shot();
     Save(menu, "menu");
-    box = ChangedArea(game, menu);
+    box = ChangedArea(ordered, menu);
     ExpectCentred(box, "the end-game question");
     player.Click(box.left + 95, box.top + 79); // Return to Game
     ASSERT_TRUE(player.WaitFor([&](const Image& s) { return Differences(menu, s, box) > 2000; }, 10));
@@ -353,7 +386,8 @@ TEST(HalberdXvfb, APlayerStartsAGameAsksToLeaveItPlaysItToItsEndAndReturns)
     player.Pause(1500);
     const Image end = player.Shot();
     Save(end, "end");
-    box = DenselyChangedArea(running, end, 200);
+    // dense enough that the ordered unit's march beside the dialog does not count
+    box = DenselyChangedArea(running, end, 400);
     EXPECT_GT(box.Width(), 400);
     EXPECT_NEAR((box.left + box.right) / 2, kWidth / 2, 4) << "the end-of-game dialog is centred";
     // End Game returns to the start window.
