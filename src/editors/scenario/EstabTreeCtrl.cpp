@@ -9,6 +9,7 @@
 #include "estab/EstabSide.h"
 #include "estab/EstabVehicle.h"
 #include "estab/EstabWeapon.h"
+#include "frontend/datawindows/DragDrop.h"
 #include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
@@ -133,5 +134,15 @@ platform::LResult EstabTreeCtrl::WindowProc(std::uint32_t message, platform::WPa
         OpenSelected();
         return 0;
     }
-    return platform::TreeViewControl::WindowProc(message, wParam, lParam);
+    const platform::LResult result = platform::TreeViewControl::WindowProc(message, wParam, lParam);
+    // the press selects first; a record under it then goes on the move at once
+    if (message == platform::msg::LButtonDown) {
+        const platform::Point p = platform::MousePoint(lParam);
+        std::uint32_t where = 0;
+        const Item item = HitTest(p, &where);
+        if (item && (where & TVHT_ONITEM))
+            if (Estab* record = ItemToRecord(item))
+                DragDrop::BeginDrag(*this, p, new EstabDragObject(record));
+    }
+    return result;
 }

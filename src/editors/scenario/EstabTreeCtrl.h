@@ -1,7 +1,8 @@
 #pragma once
 // The establishment database as a tree: the sides with their nations, services
 // and force types, and folders of the equipment and ammunition records. An
-// item's data is its record's object id, or -1 for a folder.
+// item's data is its record's object id, or -1 for a folder. A press on a
+// record starts its drag (onto a unit window's establishment box).
 #include "platform/tree_view.h"
 
 class CPodDatabase;
@@ -24,6 +25,8 @@ public:
     // The selected record's data window, owned by the tree's parent; nothing for a folder.
     bool OpenSelected();
 
+    // A quick second press opens the record rather than starting another drag.
+    bool WantsDoubleClicks() const override { return true; }
     platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
 
 private:
