@@ -58,9 +58,11 @@ public:
     void SendOrders() override
     {
         ++sent;
+        sentAt = platform::GetClock().Ticks();
         scentest::OpenedGame::SendOrders();
     }
     int sent = 0;
+    std::uint32_t sentAt = 0;
 };
 
 class DemoTop : public platform::Window {
@@ -209,6 +211,7 @@ TEST_F(TaskEditPaneOnTheDemo, APlannedMoveEditedInThePaneIsSentOnceAndCarriedOut
     EXPECT_EQ(task->GetEndTime().GetMinutes(), end.GetMinutes() - 60);
     pane->GetFacingDial()->SetAuto(false);
     pane->GetFacingDial()->SetAngle(1.0);
+    const std::uint32_t lastEdit = clock.Ticks();
     pane->ReceiveNotification(kFGNotify_FacingChanged, pane->GetFacingDial());
     EXPECT_FALSE(task->IsFacingAutomatic());
     EXPECT_TRUE(task->IsModified());
@@ -216,12 +219,13 @@ TEST_F(TaskEditPaneOnTheDemo, APlannedMoveEditedInThePaneIsSentOnceAndCarriedOut
     const CPodFloat facing = task->GetFacing();
     const int32_t id = task->GetTaskID();
 
-    // nothing goes at the edits themselves; half a second on, once
-    Advance(100);
+    // nothing goes at the edits themselves; once, half a second after the last
+    // (the game thread moves the clock too, so the send's time is compared)
     EXPECT_EQ(game->sent, sentBefore);
     EXPECT_TRUE(window->IsOrdersPending());
-    Advance(400);
+    Advance(500);
     EXPECT_EQ(game->sent, sentBefore + 1);
+    EXPECT_GE(game->sentAt - lastEdit, 500u);
     Advance(2000);
     EXPECT_EQ(game->sent, sentBefore + 1);
     EXPECT_FALSE(task->IsModified());
