@@ -9,7 +9,10 @@
 // filled from 200 orders of the player's plan. On the demo scaled to a
 // thousand units: the order-of-battle tree's rebuild and the summary pane's
 // minute refresh, and the side bar's choice of the unit pane for one unit and
-// that pane's minute refresh.
+// that pane's minute refresh. The player's order on the demo in the task edit
+// pane: a radio click through to the task and the window's orders timer, and
+// the pane's refresh; and a task button press on the tool palette to the
+// new-task tool current and the palette drawn.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -58,6 +61,14 @@
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenVictoryCondition.h"
 #include "scenario/units/ScenCommand.h"
+#include "display/tools/MapTools.h"
+#include "foundation/base/ZRObserver.h"
+#include "frontend/orders/FGToolPalette.h"
+#include "frontend/panes/FGTaskEditPane.h"
+#include "ksui/frame/KSNotification.h"
+#include "platform/dc.h"
+#include "platform/image.h"
+#include "scenario/model/ScenTaskCodes.h"
 
 namespace {
 
@@ -460,6 +471,136 @@ void BM_UnitPaneMinuteRefresh(benchmark::State& state)
         summary.control->RefreshCurrentPane();
 }
 BENCHMARK(BM_UnitPaneMinuteRefresh)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+class BenchEditPaneHost : public KSContainerControl {};
+
+// A Move of one of the demo's units in the player's plan, its way-point
+// selected, so that the side bar's data summary shows the task edit pane.
+struct EditPaneOnTheDemo {
+    explicit EditPaneOnTheDemo(DemoWindow& demo)
+    {
+        plan = demo.ready ? demo.document->GetGamePlan() : nullptr;
+        ScenScenario* scenario = ScenScenario::Get();
+        if (!plan || !scenario)
+            return;
+        ScenRealForce* unit = nullptr;
+        for (const CPodIDPtr<ScenSide>& side : scenario->GetSides())
+            if (side.Get() && !unit)
+                for (const CPodIDPtr<ScenRealForce>& entry : side.Get()->GetForces())
+                    if (entry.Get() && entry.Get()->GetEstabForce()) {
+                        unit = entry.Get();
+                        break;
+                    }
+        if (!unit)
+            return;
+        task = new GameTask(plan, 910000);
+        task->GetForceGroup().SetRootForceWithMatchingSubordinates(unit);
+        const ZRDateTime now = scenario->GetCurrentTime();
+        task->SetType(kTaskMove);
+        task->SetStartTime(now);
+        task->SetStartAtTime(now);
+        task->SetEndTime(scenario->GetEndTime());
+        task->SetFormationType(2);
+        task->SetRouteType(1);
+        task->AppendWaypoint(unit->GetLocation());
+        plan->AppendTask(task);
+        marker = new GameAnimTask(task, GameAnimTask::kPlayerOrder);
+        wayPoint = new GameAnimWayPoint(marker.Get(), *task, 0);
+        marker->GetData().ReadFromGameTask(*task);
+        control = new FGDataSummaryControl();
+        control->Create(4, 287, &host);
+        ToolSelections& selection = ToolSelections::GetInstance();
+        selection.Clear(ToolSelections::kClearUnitsOrTaskObjects);
+        selection.Select(ToolSelectedWayPoint(wayPoint.Get(), 14));
+        ToolSelections::DeliverChangeNotice();
+        if (control->GetCurrentPane() && control->GetCurrentPane()->GetPaneId() == FGDataSummaryPane::kTaskEditPaneId)
+            pane = static_cast<FGTaskEditPane*>(control->GetCurrentPane());
+    }
+    ~EditPaneOnTheDemo()
+    {
+        ToolSelections::GetInstance().Clear(ToolSelections::kClearUnitsOrTaskObjects);
+        ToolSelections::DeliverChangeNotice();
+        wayPoint = nullptr;
+        marker = nullptr;
+        if (task)
+            plan->RemoveTask(task, true, false);
+    }
+    GamePlan* plan = nullptr;
+    GameTask* task = nullptr;
+    CPtr<GameAnimTask> marker;
+    CPtr<GameAnimWayPoint> wayPoint;
+    BenchEditPaneHost host;
+    FGDataSummaryControl* control = nullptr;
+    FGTaskEditPane* pane = nullptr;
+};
+
+void BM_TaskEditPaneRadioClick(benchmark::State& state)
+{
+    EditPaneOnTheDemo edit(Demo());
+    auto* slow = edit.pane ? dynamic_cast<KSRadioButtonControl*>(edit.pane->GetControl(1150)) : nullptr;
+    auto* fast = edit.pane ? dynamic_cast<KSRadioButtonControl*>(edit.pane->GetControl(1149)) : nullptr;
+    if (!slow || !fast) {
+        state.SkipWithError("the task edit pane did not show the order's speed");
+        return;
+    }
+    bool odd = false;
+    for (auto _ : state) {
+        KSRadioButtonControl* button = (odd = !odd) ? slow : fast;
+        button->Select(true);
+        edit.pane->ReceiveNotification(kKSNotify_RadioButtonClicked, button);
+        // the plan's change reaches the window as the message loop hands it on
+        ZRDeferredNotifications::Deliver();
+    }
+    benchmark::DoNotOptimize(edit.task->GetMoveRate());
+    if (!Demo().window->IsOrdersPending())
+        state.SkipWithError("the edits did not reach the game window's orders timer");
+    DemoWindow::Pump();
+}
+BENCHMARK(BM_TaskEditPaneRadioClick)->Unit(benchmark::kMicrosecond);
+
+void BM_TaskEditPaneUpdate(benchmark::State& state)
+{
+    EditPaneOnTheDemo edit(Demo());
+    if (!edit.pane) {
+        state.SkipWithError("the task edit pane did not show");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(edit.pane->UpdatePane());
+}
+BENCHMARK(BM_TaskEditPaneUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_TaskButtonPressAndRepaint(benchmark::State& state)
+{
+    BenchEditPaneHost host;
+    auto* palette = new FGToolPalette();
+    palette->Create(4, 161, &host);
+    FGOrdersTab* orders = palette->GetOrdersTab();
+    FGTaskToolButton* move = orders->FindTaskButton(kTaskMove);
+    FGTaskToolButton* attack = orders->FindTaskButton(kTaskAttack);
+    if (!move || !attack) {
+        state.SkipWithError("the palette has no Move or Attack button");
+        return;
+    }
+    const platform::Size size = palette->GetControlSize();
+    platform::Image picture(size.cx, size.cy, platform::RGB(0, 0, 0));
+    platform::DeviceContext dc(picture);
+    bool odd = false;
+    for (auto _ : state) {
+        FGTaskToolButton* button = (odd = !odd) ? move : attack;
+        button->Enable(true);
+        button->OnLButtonDown({5, 5});
+        palette->Draw(dc);
+    }
+    if (maptools::GetActiveToolCode() != 4)
+        state.SkipWithError("the new-task tool was not made current");
+    maptools::ResetTools();
+}
+BENCHMARK(BM_TaskButtonPressAndRepaint)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
