@@ -8,11 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "ai/scheduling/ScenHumanPlayer.h"
 #include "app/documents/Win32GameDocument.h"
 #include "app/orders/GamePlan.h"
 #include "foundation/pod/PodContainers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/units/ScenCommand.h"
 #include "session/game/GNNetwork.h"
 
 #include "support/ScaledDemo.h"
@@ -63,6 +65,26 @@ public:
     // The plan is set up: the document opened and its first side's groups copied.
     bool IsOpen() const { return side != nullptr; }
     GamePlan& Plan() const { return *document->GetGamePlan(); }
+
+    // The game loaded as a human player's, on the first command of the side,
+    // with no staff to give his orders for him; null without such a command.
+    CPtr<ScenHumanPlayer> LoadHumanPlayersGame()
+    {
+        CPodDatabase& database = *document->GetScenarioDatabase();
+        ScenCommand* command = nullptr;
+        for (CPodClassIterator<ScenCommand> it(database); !it.AtEnd() && !command; it.Next())
+            if (it.Current() && it.Current()->GetSide() == side)
+                command = it.Current();
+        if (!command)
+            return nullptr;
+        CPtr<ScenHumanPlayer> player = new ScenHumanPlayer();
+        database.Add(player.Get());
+        player->SetName("Bench");
+        player->SetCommand(command);
+        player->SetStaffSupport(0);
+        document->LoadGame(player.Get(), false);
+        return player;
+    }
 
     GNSinglePlayerNetwork network{false};
     std::unique_ptr<Win32GameDocument> document;

@@ -140,25 +140,15 @@ public:
     {
         if (!game.IsOpen())
             return;
-        CPodDatabase& database = *game.document->GetScenarioDatabase();
-        ScenCommand* command = nullptr;
-        for (CPodClassIterator<ScenCommand> it(database); !it.AtEnd() && !command; it.Next())
-            if (it.Current() && it.Current()->GetSide() == game.side)
-                command = it.Current();
-        if (!command)
+        player = game.LoadHumanPlayersGame();
+        if (!player)
             return;
-        player = new ScenHumanPlayer();
-        database.Add(player.Get());
-        player->SetName("Bench");
-        player->SetCommand(command);
-        player->SetStaffSupport(0);
-        game.document->LoadGame(player.Get(), false);
         handler = game.document->GetGameTaskHandler();
         GamePlan* plan = game.document->GetGamePlan();
         if (!handler || !plan)
             return;
         ScenSide* side = game.document->GetPlayerSide();
-        for (CPodClassIterator<ScenRealForce> it(database); !it.AtEnd(); it.Next()) {
+        for (CPodClassIterator<ScenRealForce> it(*game.document->GetScenarioDatabase()); !it.AtEnd(); it.Next()) {
             ScenRealForce* unit = it.Current();
             if (!unit || unit->GetSide() != side || !unit->GetAnimForce())
                 continue;

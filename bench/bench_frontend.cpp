@@ -349,19 +349,9 @@ public:
         if (!game.IsOpen())
             return;
         platform::RegisterResourceModule(&FrontEndResources());
-        CPodDatabase& database = *game.document->GetScenarioDatabase();
-        ScenCommand* command = nullptr;
-        for (CPodClassIterator<ScenCommand> it(database); !it.AtEnd() && !command; it.Next())
-            if (it.Current() && it.Current()->GetSide() == game.side)
-                command = it.Current();
-        if (!command)
+        player = game.LoadHumanPlayersGame();
+        if (!player)
             return;
-        player = new ScenHumanPlayer();
-        database.Add(player.Get());
-        player->SetName("Bench");
-        player->SetCommand(command);
-        player->SetStaffSupport(0);
-        game.document->LoadGame(player.Get(), false);
         side = game.document->GetPlayerSide();
         std::vector<ScenTask*> tasks;
         for (const auto& condition : side ? side->GetVictoryConditions() : ScenSide::VictoryConditionList())
