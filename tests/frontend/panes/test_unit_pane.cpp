@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "frontend/panes/FGCrossingPointPane.h"
 #include "frontend/panes/FGDataSummaryControl.h"
 #include "scenario/model/ScenCrossingPoint.h"
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "map/MapObj.h"
 #include "frontend/panes/FGEstabSummaryPane.h"
 #include "ksui/controls/KSListBoxControl.h"
 #include "ksui/frame/KSNotification.h"
@@ -536,6 +539,73 @@ TEST_F(UnitPaneTest, TheCrossingPaneBarsItsPreparationAndHidesConstructionWithou
         EXPECT_EQ(bar->GetPercentage(), c.bar) << c.kind << " " << c.primed;
         EXPECT_FALSE(crossingPane.GetControl(FGCrossingPointPane::kConstructionId)->IsVisible());
         EXPECT_FALSE(crossingPane.GetControl(FGCrossingPointPane::kConstructionBarId)->IsVisible());
+        ToolSelections::GetInstance().Clear(ToolSelectedObject::kCrossingPoint);
+        ToolSelections::DeliverChangeNotice();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Engineers at work: with a bridging plan registered, the pane names the next
+// kind of bridge and bars the work done against the work needed for its line.
+TEST_F(UnitPaneTest, TheCrossingPaneShowsTheBridgeBeingBuiltWhileAPlanBuildsThere)
+{
+    auto& crossingPane = *static_cast<FGCrossingPointPane*>(control->FindPane(FGDataSummaryPane::kCrossingPointPaneId));
+    CPodDatabase db;
+    struct Case {
+        int kind;
+        int workQuarters;
+        const char* text;
+        int bar;
+    };
+    const Case cases[] = {{ScenCrossingPoint::kCrossingPoint, 1, "Constructing Light Road Bridge", 25},
+                          {ScenCrossingPoint::kFerry, 2, "Constructing Light Road Bridge", 50},
+                          {ScenCrossingPoint::kMediumRoadBridge, 3, "Constructing Heavy Road Bridge", 75},
+                          {ScenCrossingPoint::kLightRoadBridge, 6, "Constructing Medium Road Bridge", 100}};
+    for (const Case& c : cases) {
+        auto* line = new MapLine();
+        db.Add(line);
+        line->AppendPoint(ZRPoint<int32_t>(3000, 3000), false);
+        line->AppendPoint(ZRPoint<int32_t>(3000, 3400), false);
+        auto* crossing = new ScenCrossingPoint();
+        db.Add(crossing);
+        crossing->SetMapLine(line);
+        crossing->SetKind(c.kind);
+        const int needed = crossing->GetUpgradeEffort();
+        ASSERT_GT(needed, 0) << c.kind;
+        crossing->SetUpgradeWork(needed / 4 * c.workQuarters);
+        auto* plan = new ScenMissionPlan();
+        db.Add(plan);
+        crossing->AddBridgingPlan(plan, false);
+        ASSERT_EQ(crossing->GetBridgingPlans().size(), 1u);
+
+        ToolSelections::GetInstance().Select(ToolSelectedCrossingPoint(crossing));
+        ToolSelections::DeliverChangeNotice();
+        ASSERT_EQ(control->GetCurrentPane(), &crossingPane);
+        KSControl* text = crossingPane.GetControl(FGCrossingPointPane::kConstructionId);
+        auto* bar = dynamic_cast<KSPercentageBarControl*>(crossingPane.GetControl(FGCrossingPointPane::kConstructionBarId));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(text->IsVisible()) << c.kind;
+        EXPECT_TRUE(bar->IsVisible()) << c.kind;
+        EXPECT_EQ(text->GetControlText(), c.text);
+        EXPECT_EQ(bar->GetPercentage(), c.bar) << c.kind;
+        if (c.kind == ScenCrossingPoint::kCrossingPoint) {
+            platform::Image picture(crossingPane.GetControlSize().cx, crossingPane.GetControlSize().cy,
+                                    platform::RGB(60, 64, 48));
+            platform::DeviceContext dc(picture);
+            crossingPane.Draw(dc);
+            const std::string folder = std::filesystem::absolute("test-output").string();
+            std::filesystem::create_directories(folder);
+            EXPECT_TRUE(platform::WritePngFile(picture, folder + "/crossing-pane-constructing.png"));
+        }
+
+        // the plan gone, the work done stays but is no longer shown
+        crossing->RemoveBridgingPlan(plan);
+        ASSERT_TRUE(crossingPane.UpdatePane());
+        EXPECT_FALSE(text->IsVisible()) << c.kind;
+        EXPECT_FALSE(bar->IsVisible()) << c.kind;
         ToolSelections::GetInstance().Clear(ToolSelectedObject::kCrossingPoint);
         ToolSelections::DeliverChangeNotice();
     }
