@@ -20,6 +20,7 @@
 #include "frontend/panes/FGDataSummaryControl.h"
 #include "scenario/model/ScenCrossingPoint.h"
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "scenario/model/VictoryTestSupport.h"
 #include "map/MapObj.h"
 #include "frontend/panes/FGEstabSummaryPane.h"
 #include "ksui/controls/KSListBoxControl.h"
@@ -607,6 +608,88 @@ TEST_F(UnitPaneTest, TheCrossingPaneShowsTheBridgeBeingBuiltWhileAPlanBuildsTher
         EXPECT_FALSE(text->IsVisible()) << c.kind;
         EXPECT_FALSE(bar->IsVisible()) << c.kind;
         ToolSelections::GetInstance().Clear(ToolSelectedObject::kCrossingPoint);
+        ToolSelections::DeliverChangeNotice();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The header alone for a destroyed unit, its fate and when; and a unit that
+// cannot fire tells why instead of what it is doing.
+class UnitPaneHeaderTest : public victorytest::VictoryFixture {
+protected:
+    void SetUp() override
+    {
+        victorytest::VictoryFixture::SetUp();
+        control = new FGDataSummaryControl();
+        control->Create(4, 287, &host);
+        pane = static_cast<FGForceSummaryPane*>(control->FindPane(FGDataSummaryPane::kForcePaneId));
+    }
+    void TearDown() override
+    {
+        ToolSelections::ReleaseInstance();
+        victorytest::VictoryFixture::TearDown();
+    }
+    void Show(GameAnimForce* unit, int32_t kind)
+    {
+        ToolSelections& selection = ToolSelections::GetInstance();
+        selection.Clear(ToolSelections::kClearUnits);
+        selection.Select(unit, kind);
+        ToolSelections::DeliverChangeNotice();
+        ASSERT_EQ(control->GetCurrentPane(), pane);
+    }
+    std::string Header(uint32_t id) const { return pane->GetHeaderText(id); }
+
+    TabHost host;
+    FGDataSummaryControl* control = nullptr;
+    FGForceSummaryPane* pane = nullptr;
+};
+
+TEST_F(UnitPaneHeaderTest, ADestroyedUnitShowsItsNameFateAndTimeWithoutTabs)
+{
+    const struct {
+        int32_t fate;
+        const char* text;
+    } cases[] = {{0, "Destroyed"}, {1, "Surrendered"}, {2, "Disbanded"}, {3, "Inactive"}, {-1, "Inactive"}, {9, "Inactive"}};
+    hq->SetName("2nd Bn");
+    for (const auto& c : cases) {
+        hq->SetFate(c.fate);
+        hq->SetFateTime(At(24 * 60 + 135));
+        TabUnit lost;
+        lost.SetForce(hq);
+        lost.GetData().SetName("2nd Bn");
+        Show(&lost, 7);
+        EXPECT_FALSE(pane->GetTabControl()->IsVisible()) << c.fate;
+        EXPECT_EQ(Header(FGForceSummaryPane::kNameId), "2nd Bn") << c.fate;
+        EXPECT_EQ(Header(FGForceSummaryPane::kActivityId), c.text) << c.fate;
+        EXPECT_EQ(Header(FGForceSummaryPane::kStatusId), "D2, 08:15") << c.fate;
+        ToolSelections::GetInstance().Clear(ToolSelections::kClearUnits);
+        ToolSelections::DeliverChangeNotice();
+    }
+
+    // the next unit alive has its tabs back
+    TabUnit alive;
+    alive.GetData().SetName("3rd Bn");
+    Show(&alive, 4);
+    EXPECT_TRUE(pane->GetTabControl()->IsVisible());
+}
+
+TEST_F(UnitPaneHeaderTest, AUnitThatCannotFireShowsBombardingAndWhyNot)
+{
+    const struct {
+        int32_t status;
+        const char* why;
+    } cases[] = {{1, "No Targets"}, {12, "Out of Ammo - single shot"}, {13, ""}};
+    for (const auto& c : cases) {
+        TabUnit guns;
+        guns.GetData().SetName("Field Regt");
+        guns.GetData().SetFireStatus(c.status);
+        Show(&guns, 4);
+        EXPECT_EQ(Header(FGForceSummaryPane::kActivityId), "Bombarding") << c.status;
+        EXPECT_EQ(Header(FGForceSummaryPane::kStatusId), c.why) << c.status;
+        ToolSelections::GetInstance().Clear(ToolSelections::kClearUnits);
         ToolSelections::DeliverChangeNotice();
     }
 }
