@@ -253,6 +253,15 @@ TEST_F(UnitPaneTest, TheSupplyingBaseIsSelectedByAClickOnItsSymbolOrNameOnly)
     TabUnit alone;
     Show({&alone});
     EXPECT_EQ(icon->GetForce(), nullptr);
+    // without a base the control says so, in the pane's pale text
+    platform::Image drawn(icon->GetControlSize().cx, icon->GetControlSize().cy, platform::RGB(60, 64, 48));
+    platform::DeviceContext dc(drawn);
+    icon->Draw(dc);
+    int pale = 0;
+    for (int y = 0; y < drawn.Height(); ++y)
+        for (int x = 0; x < drawn.Width(); ++x)
+            pale += platform::GetRValue(drawn.GetColor(x, y)) > 150 ? 1 : 0;
+    EXPECT_GT(pale, 40) << FGForceIconControl::kNoBaseText;
     icon->OnLButtonDown({10, 10});
     EXPECT_EQ(ToolSelected(), &alone);
 }
