@@ -59,6 +59,7 @@
 #include "estab/EstabVehicle.h"
 #include "ksui/frame/KSNotification.h"
 #include "estab/EstabForce.h"
+#include "estab/EstabForceTypes.h"
 #include "frontend/summary/FGArtyTab.h"
 #include "frontend/summary/FGForceTreeTab.h"
 #include "frontend/summary/FGMessageTab.h"
@@ -481,7 +482,12 @@ TEST_F(GameWindowTest, TheDataSummaryBelowThePalettesPlaceShowsTheUnitPickedOnTh
     ASSERT_NE(summary->GetCurrentPane(), nullptr);
     EXPECT_EQ(summary->GetCurrentPane()->GetPaneId(), FGDataSummaryPane::kSummaryPaneId);
 
-    ScenRealForce* unit = game->GetPlayerSide()->GetForces().front().Get();
+    // one of the player's battalions
+    ScenRealForce* unit = nullptr;
+    for (const CPodIDPtr<ScenRealForce>& entry : game->GetPlayerSide()->GetForces())
+        if (ScenRealForce* real = entry.Get();
+            !unit && real && real->GetEstabForce() && real->GetEstabForce()->GetSize() == kSizeBattalion)
+            unit = real;
     ASSERT_NE(unit, nullptr);
     UnitPicture picture;
     picture.SetForce(unit);
