@@ -561,8 +561,9 @@ TEST_F(GameWindowTest, TheDataSummaryBelowThePalettesPlaceShowsTheUnitPickedOnTh
     // colours, with what has been seen of it.
     UnitPicture contact;
     ScenIntelEnemyForce* seen = nullptr;
+    // the one of most men, as far as he knows
     for (const CPodIDPtr<ScenIntelEnemyForce>& entry : game->GetPlayerSide()->GetIntelForces())
-        if (entry.Get() && !seen)
+        if (entry.Get() && (!seen || entry.Get()->GetPersonnel() > seen->GetPersonnel()))
             seen = entry.Get();
     ASSERT_NE(seen, nullptr) << "the player knows of a German unit";
     contact.SetForce(seen);
