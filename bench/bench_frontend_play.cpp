@@ -2,7 +2,8 @@
 // units: the application started in-process on the headless desktop and the
 // manual clock in a run the player drives, and a Move order placed by M and a
 // click on the map, timed from the key to the map and the side bar repainted
-// (the tool, the order in the plan, its marker and the panes).
+// (the tool, the order in the plan, its marker and the panes); and a click on
+// one of the player's units to its unit pane in the side bar, drawn.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -26,10 +27,16 @@
 #include "foundation/base/ZRApplication.h"
 #include "frontend/FrontEndResources.h"
 #include "frontend/game/FGGameWindow.h"
+#include "frontend/game/FGSideBar.h"
+#include "frontend/panes/FGDataSummaryControl.h"
+#include "frontend/panes/FGDataSummaryPane.h"
+#include "frontend/summary/FGSummaryPane.h"
+#include "ksui/controls/KSSliderControl.h"
 #include "platform/Profile.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
+#include "platform/image.h"
 #include "platform/message.h"
 #include "platform/resources.h"
 #include "platform/sound.h"
@@ -216,6 +223,49 @@ void BM_MoveOrderByKeyAndClickToRepaint(benchmark::State& state)
     state.counters["own units"] = units;
 }
 BENCHMARK(BM_MoveOrderByKeyAndClickToRepaint)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// A click on one of the player's units on the map, from nothing selected,
+// through the selection tool to the side bar's unit pane chosen, filled and
+// drawn with the map.
+void BM_UnitClickToUnitPaneDrawn(benchmark::State& state)
+{
+    PlayedDemo& demo = Played();
+    if (!demo.unit) {
+        state.SkipWithError("the scaled demo did not open in the program, or no battalion shows");
+        return;
+    }
+    FGDataSummaryControl* summary = demo.window->GetSideBar()->GetDataSummary();
+    int missed = 0;
+    // With nothing selected the order of battle would pick the side's top unit.
+    summary->GetSummaryPane()->GetTabControl()->SetActiveTab(FGSummaryPane::kObjectivesTab);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ToolSelections::GetInstance().Clear(ToolSelections::kClearUnitsOrTaskObjects);
+        ToolSelections::DeliverChangeNotice();
+        // a second apart, so that no two clicks make a double click
+        demo.clock.Advance(1000);
+        demo.Pump();
+        const FGDataSummaryPane* before = summary->GetCurrentPane();
+        missed += before && before->GetPaneId() == FGDataSummaryPane::kSummaryPaneId ? 0 : 1;
+        state.ResumeTiming();
+        BenchClick(demo.unitScreen);
+        demo.Pump();
+        // A single click is taken once the double click's half second has
+        // passed (on the manual clock, so the wait costs nothing); the
+        // selection's notice goes out when the input is done, and the panes
+        // it changes paint after.
+        demo.clock.Advance(500);
+        demo.Pump();
+        demo.Pump();
+        state.PauseTiming();
+        const FGDataSummaryPane* shown = summary->GetCurrentPane();
+        missed += shown && shown->GetPaneId() == FGDataSummaryPane::kForcePaneId ? 0 : 1;
+        state.ResumeTiming();
+    }
+    if (missed > 0)
+        state.SkipWithError("a click did not bring up the unit pane");
+}
+BENCHMARK(BM_UnitClickToUnitPaneDrawn)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "app/documents/GameDocument.h"
 
 #include <cstdint>
+#include <string>
 
 #include "ai/scheduling/ScenHumanPlayer.h"
 #include "app/documents/GameDateTimeText.h"
@@ -392,6 +393,11 @@ void GameDocument::SendPlanOrders()
             harness.LogLine() << "Order for " << unit->GetName() << " at " << unit->GetLocation().GetX() << ","
                               << unit->GetLocation().GetY() << " to " << to.GetX() << "," << to.GetY() << " move rate "
                               << task->GetMoveRate() << std::endl;
+            // and its facing (in 4096ths of a radian) and requested start
+            harness.LogLine() << "Order of " << unit->GetName() << " faces "
+                              << (task->IsFacingAutomatic() ? std::string("auto")
+                                                            : std::to_string(task->GetFacing().GetRaw()))
+                              << ", starts at minute " << task->GetStartAtTime().GetMinutes() << std::endl;
         }
     }
     plan->ClearChanges();

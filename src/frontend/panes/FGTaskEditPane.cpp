@@ -31,6 +31,7 @@
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/units/ForceGroupValues.h"
+#include "scenario/units/ScenRealForce.h"
 
 namespace {
 
@@ -316,6 +317,19 @@ void FGTaskEditPane::ShiftRowsBelowFacing(int offset)
     m_belowOffset = offset;
 }
 
+uint32_t FGTaskEditPane::OrdersDelayMinutes() const
+{
+    GameAnimTask* task = GetTask();
+    GameTask* order = task ? task->GetGameTask() : nullptr;
+    const ScenRealForce* force = order ? order->GetForce() : nullptr;
+    if (!force)
+        return 0;
+    // Without chance: the pane must not draw from the model's random numbers.
+    return (force->GetInheritedOrdersDelay(true) +
+            force->GetForceOrdersDelay(&order->GetForceGroup(), CPodFloat(1.0), true))
+        .GetMinutes();
+}
+
 void FGTaskEditPane::UpdateTimingRows(const GameAnimTaskData& data)
 {
     const int32_t type = data.GetTaskType();
@@ -333,7 +347,9 @@ void FGTaskEditPane::UpdateTimingRows(const GameAnimTaskData& data)
     m_startAt->Enable(!begun);
     if (!begun) {
         const uint32_t lead = IsTimedFireTask(type) ? 3 : 5;
-        m_startAt->SetMinimum(ZRDateTime(std::max(now.GetMinutes() + lead, data.GetStartTime().GetMinutes() + lead)));
+        const uint32_t afterStart = std::max(lead, OrdersDelayMinutes());
+        m_startAt->SetMinimum(
+            ZRDateTime(std::max(now.GetMinutes() + lead, data.GetStartTime().GetMinutes() + afterStart)));
     }
     m_end->Show(true);
     m_end->SetMinimum(data.GetStartAt());

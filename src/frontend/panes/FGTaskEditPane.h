@@ -89,6 +89,8 @@ public:
 
 private:
     void UpdateTimingRows(const GameAnimTaskData& data);
+    // The unit's inherited and force orders delays for the order's group, in minutes.
+    uint32_t OrdersDelayMinutes() const;
     void ShiftRowsBelowFacing(int offset);
     void SelectFormation(int32_t code);
     bool OnRadio(KSControl* sender, GameAnimTaskData& data);

@@ -53,7 +53,13 @@
 #include "app/orders/GameTask.h"
 #include "frontend/panes/FGDataSummaryControl.h"
 #include "frontend/panes/FGForceSummaryPane.h"
+#include "frontend/panes/FGEstabSummaryPane.h"
+#include "frontend/panes/FGForceDataControls.h"
+#include "ai/intel/ScenIntelEnemyForce.h"
+#include "estab/EstabVehicle.h"
+#include "ksui/frame/KSNotification.h"
 #include "estab/EstabForce.h"
+#include "estab/EstabForceTypes.h"
 #include "frontend/summary/FGArtyTab.h"
 #include "frontend/summary/FGForceTreeTab.h"
 #include "frontend/summary/FGMessageTab.h"
@@ -476,7 +482,12 @@ TEST_F(GameWindowTest, TheDataSummaryBelowThePalettesPlaceShowsTheUnitPickedOnTh
     ASSERT_NE(summary->GetCurrentPane(), nullptr);
     EXPECT_EQ(summary->GetCurrentPane()->GetPaneId(), FGDataSummaryPane::kSummaryPaneId);
 
-    ScenRealForce* unit = game->GetPlayerSide()->GetForces().front().Get();
+    // one of the player's battalions
+    ScenRealForce* unit = nullptr;
+    for (const CPodIDPtr<ScenRealForce>& entry : game->GetPlayerSide()->GetForces())
+        if (ScenRealForce* real = entry.Get();
+            !unit && real && real->GetEstabForce() && real->GetEstabForce()->GetSize() == kSizeBattalion)
+            unit = real;
     ASSERT_NE(unit, nullptr);
     UnitPicture picture;
     picture.SetForce(unit);
@@ -513,6 +524,61 @@ TEST_F(GameWindowTest, TheDataSummaryBelowThePalettesPlaceShowsTheUnitPickedOnTh
         EXPECT_EQ(barPixel(6566), barPixel(6565)) << "personnel and morale share the default colour";
     }
     tabs->SetActiveTab(FGForceSummaryPane::kGeneralTab);
+
+    // The establishment page of a vehicle the player's units hold, opened by a
+    // double click on its row of the E&S list.
+    UnitPicture holder;
+    bool vehicleShown = false;
+    for (const CPodIDPtr<ScenRealForce>& entry : game->GetPlayerSide()->GetForces()) {
+        if (!entry.Get() || vehicleShown)
+            continue;
+        holder.SetForce(entry.Get());
+        holder.UpdateFromUnit(*entry.Get(), true);
+        ToolSelections::GetInstance().Clear(ToolSelections::kClearUnits);
+        ToolSelections::GetInstance().Select(&holder, 4);
+        ToolSelections::DeliverChangeNotice();
+        auto* list = dynamic_cast<FGForceEquipmentListControl*>(tabs->GetControl(6548));
+        ASSERT_NE(list, nullptr);
+        const auto& rows = list->GetEntries();
+        const auto vehicle = std::find_if(rows.begin(), rows.end(), [](const FGEquipmentItem& item) {
+            return item.quantity > 0 && dynamic_cast<const EstabVehicle*>(item.record) != nullptr;
+        });
+        if (vehicle == rows.end())
+            continue;
+        tabs->SetActiveTab(1);
+        list->SetSelectedItem(static_cast<int>(vehicle - rows.begin()));
+        pane->ReceiveNotification(kKSNotify_ListItemDoubleClicked, list);
+        ASSERT_EQ(pane->GetEstabPane()->GetShownLayout(), FGEstabSummaryPane::kVehicleLayoutId);
+        platform::InvalidateRect(*window->GetSideBar()->GetHost(), nullptr, true);
+        PumpGameWindow();
+        EXPECT_TRUE(platform::SaveDesktopPng(folder + "/test-output/unit-pane-vehicle-estab.png"));
+        vehicleShown = true;
+    }
+    EXPECT_TRUE(vehicleShown) << "one of the player's units holds a vehicle";
+    tabs->SetActiveTab(FGForceSummaryPane::kGeneralTab);
+
+    // A German contact as the player knows it: the same pane, in the enemy's
+    // colours, with what has been seen of it.
+    UnitPicture contact;
+    ScenIntelEnemyForce* seen = nullptr;
+    // the one of most men, as far as he knows
+    for (const CPodIDPtr<ScenIntelEnemyForce>& entry : game->GetPlayerSide()->GetIntelForces())
+        if (entry.Get() && (!seen || entry.Get()->GetPersonnel() > seen->GetPersonnel()))
+            seen = entry.Get();
+    ASSERT_NE(seen, nullptr) << "the player knows of a German unit";
+    contact.SetForce(seen);
+    contact.UpdateFromUnit(*seen, true);
+    ToolSelections::GetInstance().Clear(ToolSelections::kClearUnits);
+    ToolSelections::GetInstance().Select(&contact, 5);
+    ToolSelections::DeliverChangeNotice();
+    ASSERT_EQ(summary->GetCurrentPane(), pane);
+    EXPECT_TRUE(tabs->GetControl(6623)->IsVisible()) << "the contact's sighting age";
+    platform::InvalidateRect(*window->GetSideBar()->GetHost(), nullptr, true);
+    PumpGameWindow();
+    EXPECT_TRUE(platform::SaveDesktopPng(folder + "/test-output/unit-pane-german-contact.png"));
+    ToolSelections::GetInstance().Clear(ToolSelections::kClearUnits);
+    ToolSelections::GetInstance().Select(&picture, 4);
+    ToolSelections::DeliverChangeNotice();
 
     // The palette above offers the orders the unit can take; Attack makes the
     // attack tool current and lights its button.

@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/GameResources.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/tools/MapTools.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "frontend/orders/FGToolPalette.h"
 #include "ksui/controls/KSSliderControl.h"
+#include "platform/dc.h"
+#include "platform/image.h"
 
 namespace {
 
@@ -166,6 +169,54 @@ TEST_F(ToolPaletteTest, TheSightToolLightsItsButtonOverTheTaskButtonsAndTheArrow
     EXPECT_EQ(tools->GetDurationText(), "00:00:00");
     for (FGToolButtons* button : tools->GetToolButtons())
         EXPECT_FALSE(button->IsSelected());
+}
+
+} // namespace
+
+namespace {
+
+// A task button's face: its order's shape in the colour of the button's
+// state, moved down and right by two when pressed.
+TEST_F(ToolPaletteTest, ATaskButtonsShapeTakesTheColourOfItsStateAndMovesWhenPressed)
+{
+    RegisterGameResources();
+    FGTaskToolButton* attack = orders->FindTaskButton(3);
+    ASSERT_NE(attack, nullptr);
+    struct Shape {
+        int pixels = 0;
+        double x = 0, y = 0;
+    };
+    const auto shapeIn = [&](platform::Color colour) {
+        platform::Image face(FGTaskToolButton::kWidth, FGTaskToolButton::kHeight, platform::RGB(1, 2, 3));
+        platform::DeviceContext dc(face);
+        attack->Draw(dc);
+        Shape s;
+        for (int y = 0; y < face.Height(); ++y)
+            for (int x = 0; x < face.Width(); ++x)
+                if (face.GetColor(x, y) == colour) {
+                    ++s.pixels;
+                    s.x += x;
+                    s.y += y;
+                }
+        if (s.pixels > 0) {
+            s.x /= s.pixels;
+            s.y /= s.pixels;
+        }
+        return s;
+    };
+    const Shape disabled = shapeIn(FGOrdersTab::ToolStateColour(false, false));
+    attack->Enable(true);
+    const Shape enabled = shapeIn(FGOrdersTab::ToolStateColour(true, false));
+    attack->OnLButtonDown({5, 5});
+    ASSERT_TRUE(attack->IsSelected());
+    const Shape pressed = shapeIn(FGOrdersTab::ToolStateColour(true, true));
+    EXPECT_GT(disabled.pixels, 10);
+    EXPECT_EQ(enabled.pixels, disabled.pixels) << "the same shape";
+    EXPECT_EQ(pressed.pixels, enabled.pixels);
+    EXPECT_NEAR(enabled.x, FGTaskToolButton::kWidth / 2.0, 3.0) << "centred on the face";
+    EXPECT_NEAR(enabled.y, FGTaskToolButton::kHeight / 2.0, 3.0);
+    EXPECT_NEAR(pressed.x - enabled.x, 2.0, 0.01);
+    EXPECT_NEAR(pressed.y - enabled.y, 2.0, 0.01);
 }
 
 } // namespace

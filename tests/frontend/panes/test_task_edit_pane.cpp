@@ -10,6 +10,7 @@
 #include "app/orders/GameTask.h"
 #include "display/animation/GameAnimTask.h"
 #include "display/tools/selection/ToolSelections.h"
+#include "estab/EstabFormationEffects.h"
 #include "frontend/FGNotificationCodes.h"
 #include "frontend/orders/FGAngleControl.h"
 #include "frontend/orders/FGTaskTimingControl.h"
@@ -22,9 +23,11 @@
 #include "platform/dc.h"
 #include "platform/image.h"
 #include "scenario/model/RatingBandTable.h"
+#include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenTaskCodes.h"
 #include "scenario/model/VictoryTestSupport.h"
+#include "scenario/units/ForceGroupValues.h"
 
 namespace {
 
@@ -284,6 +287,39 @@ TEST_F(TaskEditPaneTest, TimesAreClampedAndTheHHourGoesBackToAutoWhenTheEndPasse
     pane->GetEndControl()->SetValue(At(20));
     pane->ReceiveNotification(kFGNotify_TaskTimingChanged, pane->GetEndControl());
     EXPECT_EQ(task.GetEndTime().GetMinutes(), At(30).GetMinutes()) << "not before now";
+}
+
+} // namespace
+
+namespace {
+
+// Leaving Auto puts frontage and depth at the step above the extent the
+// group's men take in a Vee, or at 4000 past the last step.
+TEST_F(TaskEditPaneTest, LeavingAutoTakesTheStepAboveTheGroupsExtentInAVee)
+{
+    EstabFormationEffects* vee = sidetest::AddNew<EstabFormationEffects>(estabDb);
+    vee->SetFormationType(8);
+    builder.Root().SetFormationEffects(8, vee);
+    task.GetForceGroup().SetRootForce(hq);
+    const ForceGroupValues* values = task.GetForceGroup().GetValues(true);
+    ASSERT_NE(values, nullptr);
+    ASSERT_GT(values->personnel, 0);
+    const struct {
+        double perMan;
+        int32_t step;
+    } cases[] = {// extents of 0, 467, 934, 2803 and 18691 metres
+                 {0.0, 300}, {1.0, 600}, {2.0, 1000}, {6.0, 3000}, {40.0, 4000}};
+    for (const auto& c : cases) {
+        vee->SetFrontagePerMan(CPodFloat(c.perMan));
+        Open(kTaskMove);
+        ASSERT_TRUE(pane->GetFrontageButton()->IsAuto());
+        Toggle(FGTaskEditPane::kAutoExtentId);
+        EXPECT_EQ(task.GetFrontage(), c.step) << c.perMan;
+        EXPECT_EQ(task.GetDepth(), c.step) << c.perMan;
+        EXPECT_FALSE(pane->GetFrontageButton()->IsAuto());
+        task.SetFrontage(0);
+        task.SetDepth(0);
+    }
 }
 
 } // namespace

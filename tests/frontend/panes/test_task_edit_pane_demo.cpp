@@ -4,6 +4,8 @@
 // the order the game carries out is the one edited.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,6 +159,8 @@ TEST_F(TaskEditPaneOnTheDemo, APlannedMoveEditedInThePaneIsSentOnceAndCarriedOut
         orders->Initialise(human);
         human->SetPlayerPlan(orders.Get());
     }
+    // orders take their time to come down (the demo's opening runs without it)
+    ScenScenario::Get()->SetDelayFactor(CPodFloat(1.0));
     game->RefreshPlanFromSide();
     plan->RebuildGroups();
     ZRPoint<int32_t> goal = battalion->GetLocation();
@@ -179,6 +183,16 @@ TEST_F(TaskEditPaneOnTheDemo, APlannedMoveEditedInThePaneIsSentOnceAndCarriedOut
     ASSERT_NE(summary->GetCurrentPane(), nullptr);
     ASSERT_EQ(summary->GetCurrentPane()->GetPaneId(), FGDataSummaryPane::kTaskEditPaneId);
     auto* pane = static_cast<FGTaskEditPane*>(summary->GetCurrentPane());
+    // The earliest start offered waits for the orders to come down to the
+    // battalion: its inherited and force delays from the order's start.
+    const uint32_t now = ScenScenario::Get()->GetCurrentTime().GetMinutes();
+    const uint32_t delay = (battalion->GetInheritedOrdersDelay(true) +
+                            battalion->GetForceOrdersDelay(&task->GetForceGroup(), CPodFloat(1.0), true))
+                               .GetMinutes();
+    ASSERT_GT(delay, 5u) << "the orders take time to pass down";
+    ASSERT_TRUE(pane->GetStartAtControl()->IsEnabled());
+    EXPECT_EQ(pane->GetStartAtControl()->GetMinimum().GetMinutes(),
+              std::max(now + 5, task->GetStartTime().GetMinutes() + delay));
     Advance(1000);
     const int sentBefore = game->sent;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@
 #include "frontend/panes/FGCrossingPointPane.h"
 #include "frontend/panes/FGDataSummaryControl.h"
 #include "scenario/model/ScenCrossingPoint.h"
+#include "ai/scheduling/ScenMissionPlan.h"
+#include "scenario/model/VictoryTestSupport.h"
+#include "map/MapObj.h"
 #include "frontend/panes/FGEstabSummaryPane.h"
 #include "ksui/controls/KSListBoxControl.h"
 #include "ksui/frame/KSNotification.h"
@@ -249,6 +253,15 @@ TEST_F(UnitPaneTest, TheSupplyingBaseIsSelectedByAClickOnItsSymbolOrNameOnly)
     TabUnit alone;
     Show({&alone});
     EXPECT_EQ(icon->GetForce(), nullptr);
+    // without a base the control says so, in the pane's pale text
+    platform::Image drawn(icon->GetControlSize().cx, icon->GetControlSize().cy, platform::RGB(60, 64, 48));
+    platform::DeviceContext dc(drawn);
+    icon->Draw(dc);
+    int pale = 0;
+    for (int y = 0; y < drawn.Height(); ++y)
+        for (int x = 0; x < drawn.Width(); ++x)
+            pale += platform::GetRValue(drawn.GetColor(x, y)) > 150 ? 1 : 0;
+    EXPECT_GT(pale, 40) << FGForceIconControl::kNoBaseText;
     icon->OnLButtonDown({10, 10});
     EXPECT_EQ(ToolSelected(), &alone);
 }
@@ -537,6 +550,155 @@ TEST_F(UnitPaneTest, TheCrossingPaneBarsItsPreparationAndHidesConstructionWithou
         EXPECT_FALSE(crossingPane.GetControl(FGCrossingPointPane::kConstructionId)->IsVisible());
         EXPECT_FALSE(crossingPane.GetControl(FGCrossingPointPane::kConstructionBarId)->IsVisible());
         ToolSelections::GetInstance().Clear(ToolSelectedObject::kCrossingPoint);
+        ToolSelections::DeliverChangeNotice();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Engineers at work: with a bridging plan registered, the pane names the next
+// kind of bridge and bars the work done against the work needed for its line.
+TEST_F(UnitPaneTest, TheCrossingPaneShowsTheBridgeBeingBuiltWhileAPlanBuildsThere)
+{
+    auto& crossingPane = *static_cast<FGCrossingPointPane*>(control->FindPane(FGDataSummaryPane::kCrossingPointPaneId));
+    CPodDatabase db;
+    struct Case {
+        int kind;
+        int workQuarters;
+        const char* text;
+        int bar;
+    };
+    const Case cases[] = {{ScenCrossingPoint::kCrossingPoint, 1, "Constructing Light Road Bridge", 25},
+                          {ScenCrossingPoint::kFerry, 2, "Constructing Light Road Bridge", 50},
+                          {ScenCrossingPoint::kMediumRoadBridge, 3, "Constructing Heavy Road Bridge", 75},
+                          {ScenCrossingPoint::kLightRoadBridge, 6, "Constructing Medium Road Bridge", 100}};
+    for (const Case& c : cases) {
+        auto* line = new MapLine();
+        db.Add(line);
+        line->AppendPoint(ZRPoint<int32_t>(3000, 3000), false);
+        line->AppendPoint(ZRPoint<int32_t>(3000, 3400), false);
+        auto* crossing = new ScenCrossingPoint();
+        db.Add(crossing);
+        crossing->SetMapLine(line);
+        crossing->SetKind(c.kind);
+        const int needed = crossing->GetUpgradeEffort();
+        ASSERT_GT(needed, 0) << c.kind;
+        crossing->SetUpgradeWork(needed / 4 * c.workQuarters);
+        auto* plan = new ScenMissionPlan();
+        db.Add(plan);
+        crossing->AddBridgingPlan(plan, false);
+        ASSERT_EQ(crossing->GetBridgingPlans().size(), 1u);
+
+        ToolSelections::GetInstance().Select(ToolSelectedCrossingPoint(crossing));
+        ToolSelections::DeliverChangeNotice();
+        ASSERT_EQ(control->GetCurrentPane(), &crossingPane);
+        KSControl* text = crossingPane.GetControl(FGCrossingPointPane::kConstructionId);
+        auto* bar = dynamic_cast<KSPercentageBarControl*>(crossingPane.GetControl(FGCrossingPointPane::kConstructionBarId));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(text->IsVisible()) << c.kind;
+        EXPECT_TRUE(bar->IsVisible()) << c.kind;
+        EXPECT_EQ(text->GetControlText(), c.text);
+        EXPECT_EQ(bar->GetPercentage(), c.bar) << c.kind;
+        if (c.kind == ScenCrossingPoint::kCrossingPoint) {
+            platform::Image picture(crossingPane.GetControlSize().cx, crossingPane.GetControlSize().cy,
+                                    platform::RGB(60, 64, 48));
+            platform::DeviceContext dc(picture);
+            crossingPane.Draw(dc);
+            const std::string folder = std::filesystem::absolute("test-output").string();
+            std::filesystem::create_directories(folder);
+            EXPECT_TRUE(platform::WritePngFile(picture, folder + "/crossing-pane-constructing.png"));
+        }
+
+        // the plan gone, the work done stays but is no longer shown
+        crossing->RemoveBridgingPlan(plan);
+        ASSERT_TRUE(crossingPane.UpdatePane());
+        EXPECT_FALSE(text->IsVisible()) << c.kind;
+        EXPECT_FALSE(bar->IsVisible()) << c.kind;
+        ToolSelections::GetInstance().Clear(ToolSelectedObject::kCrossingPoint);
+        ToolSelections::DeliverChangeNotice();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The header alone for a destroyed unit, its fate and when; and a unit that
+// cannot fire tells why instead of what it is doing.
+class UnitPaneHeaderTest : public victorytest::VictoryFixture {
+protected:
+    void SetUp() override
+    {
+        victorytest::VictoryFixture::SetUp();
+        control = new FGDataSummaryControl();
+        control->Create(4, 287, &host);
+        pane = static_cast<FGForceSummaryPane*>(control->FindPane(FGDataSummaryPane::kForcePaneId));
+    }
+    void TearDown() override
+    {
+        ToolSelections::ReleaseInstance();
+        victorytest::VictoryFixture::TearDown();
+    }
+    void Show(GameAnimForce* unit, int32_t kind)
+    {
+        ToolSelections& selection = ToolSelections::GetInstance();
+        selection.Clear(ToolSelections::kClearUnits);
+        selection.Select(unit, kind);
+        ToolSelections::DeliverChangeNotice();
+        ASSERT_EQ(control->GetCurrentPane(), pane);
+    }
+    std::string Header(uint32_t id) const { return pane->GetHeaderText(id); }
+
+    TabHost host;
+    FGDataSummaryControl* control = nullptr;
+    FGForceSummaryPane* pane = nullptr;
+};
+
+TEST_F(UnitPaneHeaderTest, ADestroyedUnitShowsItsNameFateAndTimeWithoutTabs)
+{
+    const struct {
+        int32_t fate;
+        const char* text;
+    } cases[] = {{0, "Destroyed"}, {1, "Surrendered"}, {2, "Disbanded"}, {3, "Inactive"}, {-1, "Inactive"}, {9, "Inactive"}};
+    hq->SetName("2nd Bn");
+    for (const auto& c : cases) {
+        hq->SetFate(c.fate);
+        hq->SetFateTime(At(24 * 60 + 135));
+        TabUnit lost;
+        lost.SetForce(hq);
+        lost.GetData().SetName("2nd Bn");
+        Show(&lost, 7);
+        EXPECT_FALSE(pane->GetTabControl()->IsVisible()) << c.fate;
+        EXPECT_EQ(Header(FGForceSummaryPane::kNameId), "2nd Bn") << c.fate;
+        EXPECT_EQ(Header(FGForceSummaryPane::kActivityId), c.text) << c.fate;
+        EXPECT_EQ(Header(FGForceSummaryPane::kStatusId), "D2, 08:15") << c.fate;
+        ToolSelections::GetInstance().Clear(ToolSelections::kClearUnits);
+        ToolSelections::DeliverChangeNotice();
+    }
+
+    // the next unit alive has its tabs back
+    TabUnit alive;
+    alive.GetData().SetName("3rd Bn");
+    Show(&alive, 4);
+    EXPECT_TRUE(pane->GetTabControl()->IsVisible());
+}
+
+TEST_F(UnitPaneHeaderTest, AUnitThatCannotFireShowsBombardingAndWhyNot)
+{
+    const struct {
+        int32_t status;
+        const char* why;
+    } cases[] = {{1, "No Targets"}, {12, "Out of Ammo - single shot"}, {13, ""}};
+    for (const auto& c : cases) {
+        TabUnit guns;
+        guns.GetData().SetName("Field Regt");
+        guns.GetData().SetFireStatus(c.status);
+        Show(&guns, 4);
+        EXPECT_EQ(Header(FGForceSummaryPane::kActivityId), "Bombarding") << c.status;
+        EXPECT_EQ(Header(FGForceSummaryPane::kStatusId), c.why) << c.status;
+        ToolSelections::GetInstance().Clear(ToolSelections::kClearUnits);
         ToolSelections::DeliverChangeNotice();
     }
 }
