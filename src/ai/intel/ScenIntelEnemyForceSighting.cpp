@@ -308,6 +308,18 @@ void ScenIntelEnemyForce::ChooseUnitType()
         SetEstab(side->ChooseSubstituteEstab(this, real->GetService()));
 }
 
+void ScenIntelEnemyForce::RefreshContact()
+{
+    ScenRealForce* real = GetRealForce();
+    if (!real)
+        return;
+    const ZRPoint<int32_t> at = real->GetLocation();
+    m_knownLocation = at;
+    SetLocation(at);
+    SetFacing(real->GetFacing());
+    SetDisplayChanged(true);
+}
+
 void ScenIntelEnemyForce::UpdateFromRealForce(CPodFloat quality, bool forced)
 {
     CPtr<ScenIntelEnemyForce> keep(this);
