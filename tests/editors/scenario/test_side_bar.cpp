@@ -12,6 +12,7 @@
 
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "app/documents/PlotwrightDocument.h"
+#include "app/documents/Win32GameDocument.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "editors/scenario/EstabTreeCtrl.h"
@@ -26,7 +27,10 @@
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenDailyAirEvent.h"
+#include "foundation/pod/PodContainers.h"
 #include "support/PlotwrightSession.h"
+#include "support/StateDigest.h"
 
 namespace {
 
@@ -553,6 +557,70 @@ TEST(SideBarCreation, EachFailureTearsTheDocumentDownWithItsMessage)
                         child->ClassName() != "Win32MapZoomPalette")
                 << message << ": " << child->ClassName();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The side bar's part of an editing session on the demo copy: three units
+// known at "Maximum intel", the start and end moved two hours later on the
+// Scenario page; saved, reopened to the same state, and played.
+TEST_F(IntelPalette, ASessionSetsIntelAndMovesTheTimingsThenSavesReopensAndPlays)
+{
+    using P = PWScenarioDataPalette;
+    const ZRDateTime start = scenario->GetStartTime(), end = scenario->GetEndTime();
+    const std::vector<ScenRealForce*> known{units[0], units[1], units[2]};
+    std::vector<std::string> names;
+    for (ScenRealForce* unit : known)
+        names.push_back(unit->GetName());
+    Select(known);
+    list->SetCurSel(3);
+    platform::SendMessage(intel->Handle(), platform::msg::Command,
+                          platform::CommandWParam(PWIntelEditPalette::kLevelList, platform::CBN_SELCHANGE),
+                          static_cast<platform::LParam>(list->Handle()));
+    EXPECT_EQ(list->GetCurSel(), 3);
+    Type(P::kStart, DateText(start + ZRDuration(120)));
+    Type(P::kEnd, DateText(end + ZRDuration(120)));
+
+    const std::string path = session.Path("Scenarios/Edited.hbs");
+    session.prompter.AnswerFile(path);
+    session.Command(plotwright::kSaveAs);
+    EXPECT_TRUE(session.prompter.Shown().empty()) << "saved and validated without a word";
+    const scentest::StateDigest saved = scentest::ComputeStateDigest(*scenario);
+    EXPECT_EQ(scenario->GetStartTime(), start + ZRDuration(120));
+    // the dated objects moved with the start: the daily air events a minute before it
+    int airEvents = 0;
+    for (CPodClassIterator<ScenDailyAirEvent> it(*scenario->GetDatabase()); !it.AtEnd(); it.Next(), ++airEvents)
+        EXPECT_EQ(it.Current()->GetTime(), start + ZRDuration(119));
+    EXPECT_GT(airEvents, 0);
+
+    session.Command(plotwright::kClose);
+    session.prompter.AnswerFile(path);
+    session.Command(plotwright::kOpen);
+    ASSERT_NE(session.Document(), nullptr);
+    ScenScenario* reopened = session.Document()->GetScenario();
+    scentest::StateDigest again = scentest::ComputeStateDigest(*reopened);
+    again.seed = saved.seed;
+    EXPECT_EQ(again.ToString(), saved.ToString());
+    EXPECT_EQ(reopened->GetEndTime(), end + ZRDuration(120));
+    units.clear();
+    Collect(reopened->GetSides()[0].Get()->GetTopForce());
+    int found = 0;
+    for (ScenRealForce* unit : units)
+        for (const std::string& name : names)
+            if (name == unit->GetName()) {
+                ++found;
+                EXPECT_EQ(unit->GetIntelForce()->GetConfidence().GetRaw(), 3277) << name;
+            }
+    EXPECT_GE(found, 3);
+    session.Stop();
+
+    std::unique_ptr<Win32GameDocument> game;
+    ASSERT_NO_THROW(game = CreateGameDocumentForScenario(path));
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->GetScenario()->PrepareNewGame());
+    EXPECT_EQ(scentest::RunMinutes(240).size(), 240u);
 }
 
 } // namespace
