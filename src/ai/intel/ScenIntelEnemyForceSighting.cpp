@@ -317,7 +317,14 @@ void ScenIntelEnemyForce::RefreshContact()
     m_knownLocation = at;
     SetLocation(at);
     SetFacing(real->GetFacing());
+    // known at all, the contact is on the map where its unit is; else the side has no picture of it
+    const bool known = m_confidence > CPodFloat() && real->IsOnMap();
+    if (known != IsOnMap())
+        SetStatus(known ? kStatusOnMap : kStatusInactive);
+    if (GameAnimForce* anim = GetAnimForce())
+        anim->SetShown(known);
     SetDisplayChanged(true);
+    SetChanged();
 }
 
 void ScenIntelEnemyForce::UpdateFromRealForce(CPodFloat quality, bool forced)

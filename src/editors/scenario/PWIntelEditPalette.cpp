@@ -243,6 +243,7 @@ void PWIntelEditPalette::SetDisplayMode(bool intel)
         editor->SetDisplayMode(intel);
     if (ToolSelections::HasInstance())
         ToolSelections::GetInstance().Clear(ToolSelections::kClearUnitsOrTaskObjects);
+    Refresh();
     ToolView::UpdateAllViews();
 }
 

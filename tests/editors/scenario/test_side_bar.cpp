@@ -26,6 +26,7 @@
 #include "platform/image.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenDailyAirEvent.h"
 #include "foundation/pod/PodContainers.h"
@@ -286,6 +287,12 @@ TEST_F(SideBar, TheSaveWritesThePageIntoTheScenarioAndIsStoppedByTimingsThatCann
     check->SetCheck(check->GetCheck() == platform::BST_CHECKED ? platform::BST_UNCHECKED : platform::BST_CHECKED);
     const bool hidden = check->GetCheck() == platform::BST_CHECKED;
     Type(P::kDescription, "A crossing held at dawn.");
+    // a command gone from the list is deleted with the save
+    CommandListBox::CommandList commands = data->GetCommandList().GetCommands();
+    ASSERT_GE(commands.size(), 2u);
+    const std::string dropped = commands.back().Get()->GetHQName();
+    commands.pop_back();
+    data->GetCommandList().SetCommands(commands);
     Type(P::kStart, DateText(start + ZRDuration(120)));
     Type(P::kEnd, DateText(end + ZRDuration(120)));
     session.Command(plotwright::kSave);
@@ -300,6 +307,9 @@ TEST_F(SideBar, TheSaveWritesThePageIntoTheScenarioAndIsStoppedByTimingsThatCann
     EXPECT_EQ(reopened->GetBriefing(), "A crossing held at dawn.");
     EXPECT_EQ(reopened->GetStartTime(), start + ZRDuration(120));
     EXPECT_EQ(reopened->GetEndTime(), end + ZRDuration(120));
+    EXPECT_EQ(reopened->GetCommands().size(), commands.size());
+    for (const auto& command : reopened->GetCommands())
+        EXPECT_NE(std::string(command.Get()->GetHQName()), dropped);
 }
 
 TEST(ScenarioTimings, TheRecomputationTakesTheChangedField)
@@ -402,6 +412,7 @@ TEST_F(IntelPalette, ALevelChosenSetsEachContactAndMovesItToItsUnitKeepingTheCon
                           static_cast<platform::LParam>(list->Handle()));
     for (ScenIntelEnemyForce* contact : {a, b}) {
         EXPECT_EQ(contact->GetConfidence().GetRaw(), 3277);
+        EXPECT_TRUE(contact->IsOnMap());
         EXPECT_EQ(contact->GetLocation(), contact->GetRealForce()->GetLocation());
         EXPECT_EQ(contact->GetKnownLocation(), contact->GetRealForce()->GetLocation());
     }
@@ -409,16 +420,34 @@ TEST_F(IntelPalette, ALevelChosenSetsEachContactAndMovesItToItsUnitKeepingTheCon
     Select({});
     intel->ApplyLevel(0);
     EXPECT_EQ(a->GetConfidence().GetRaw(), 3277);
+
+    // a contact picked itself, as the intel display offers them: its own level
+    ASSERT_NE(a->GetAnimForce(), nullptr);
+    ToolSelections::GetInstance().Select(ToolSelectedForce(a->GetAnimForce(), 5));
+    ToolSelections::DeliverChangeNotice();
+    EXPECT_EQ(list->GetCurSel(), 3);
+    a->SetKnownLocation({1, 1});
+    intel->ApplyLevel(1);
+    EXPECT_EQ(a->GetConfidence().GetRaw(), 410);
+    EXPECT_EQ(a->GetKnownLocation(), units[1]->GetLocation());
+    EXPECT_EQ(b->GetConfidence().GetRaw(), 3277);
+    // "No intel": the side has no picture of it
+    intel->ApplyLevel(0);
+    EXPECT_FALSE(a->IsOnMap());
+    EXPECT_EQ(a->GetConfidence().GetRaw(), 0);
 }
 
 TEST_F(IntelPalette, TheDisplayModeBoxSwitchesTheMapAndClearsTheSelection)
 {
-    Select({units[0]});
+    Select({units[0], units[1], units[2]});
+    intel->ApplyLevel(3);
     platform::Window* box = Child(*intel, PWIntelEditPalette::kDisplayModeCheck);
     ASSERT_NE(box, nullptr);
     ClickAt(session, *box, {4, 4});
     EXPECT_TRUE(session.Document()->GetDisplayMode());
     EXPECT_TRUE(ToolSelections::GetInstance().GetSelectedForces().empty());
+    EXPECT_FALSE(ListEnabled());
+    EXPECT_TRUE(session.SaveDesktop("side_bar_intel_display.png"));
     ClickAt(session, *box, {4, 4});
     EXPECT_FALSE(session.Document()->GetDisplayMode());
 }
