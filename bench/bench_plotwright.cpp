@@ -6,7 +6,8 @@
 // unit's force list written to a file and read back under the side's top unit;
 // at 1024 x 768, a unit dropped on the map until the view repainted, Set
 // Morale on the Allied top unit and its sub-units, and the drag marker
-// following one mouse move.
+// following one mouse move; the document attached again with the whole side
+// bar (its palettes, the tabbed pages and the establishment tree).
 #include <benchmark/benchmark.h>
 
 #include "display/tools/selection/ToolSelections.h"
@@ -17,6 +18,7 @@
 #include "editors/scenario/ForceDataText.h"
 #include "editors/scenario/ForceListImport.h"
 #include "editors/scenario/ForceListXml.h"
+#include "editors/scenario/PWPaletteTab.h"
 #include "scenario/model/ScenSide.h"
 #include "editors/scenario/PlotwrightResources.h"
 #include "foundation/pod/PodContainers.h"
@@ -255,5 +257,25 @@ void BM_PlotwrightMarkerFollowsAMove(benchmark::State& state)
 BENCHMARK(BM_PlotwrightMarkerFollowsAMove)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
+
+void BM_PlotwrightAttachWithSideBar(benchmark::State& state)
+{
+    PlotwrightSession session;
+    session.Start({session.Demo()});
+    if (!session.Document() || !session.Frame()->GetSideBar()) {
+        state.SkipWithError("the demo did not open");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.Frame()->DetachDocument();
+        state.ResumeTiming();
+        session.Frame()->AttachDocument(session.Document());
+        session.Pump();
+    }
+    if (!session.Frame()->GetSideBar() || !session.Frame()->GetSideBar()->GetPaletteTab())
+        state.SkipWithError("the side bar was not made");
+}
+BENCHMARK(BM_PlotwrightAttachWithSideBar)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK_MAIN();

@@ -2,11 +2,47 @@
 
 #include <string>
 
-void DDX_DateTimeValid(platform::TemplateDialog& dialog, bool saving, int32_t controlId, ZRDateTime& value,
-                       bool& valid)
+#include "platform/controls.h"
+#include "platform/desktop.h"
+#include "platform/dialog_host.h"
+
+namespace {
+
+// The control texts of either kind of dialog.
+struct TemplateTexts {
+    platform::TemplateDialog& dialog;
+    std::string Get(int32_t id) const
+    {
+        std::string text;
+        dialog.GetItemText(id, text);
+        return text;
+    }
+    void Set(int32_t id, const std::string& text) const { dialog.SetItemText(id, text); }
+};
+
+struct WindowTexts {
+    platform::DataExchange& exchange;
+    std::string Get(int32_t id) const
+    {
+        const platform::Window* control = exchange.GetControl(id);
+        return control ? control->Text() : std::string();
+    }
+    void Set(int32_t id, const std::string& text) const
+    {
+        platform::Window* control = exchange.GetControl(id);
+        if (auto* edit = dynamic_cast<platform::EditControl*>(control))
+            edit->SetWindowText(text);
+        else if (control) {
+            control->SetText(text);
+            platform::InvalidateRect(*control, nullptr, true);
+        }
+    }
+};
+
+template <class Texts>
+void ExchangeDateTime(const Texts& texts, bool saving, int32_t controlId, ZRDateTime& value, bool& valid)
 {
-    std::string text;
-    dialog.GetItemText(controlId, text);
+    const std::string text = texts.Get(controlId);
     const bool readable = ZRDateTime::IsValidText(text.c_str());
     if (saving) {
         valid = readable;
@@ -24,21 +60,22 @@ void DDX_DateTimeValid(platform::TemplateDialog& dialog, bool saving, int32_t co
     }
     std::string newText;
     value.GetDateTimeText(newText);
-    dialog.SetItemText(controlId, newText);
+    texts.Set(controlId, newText);
 }
 
-void DDX_DateTimeRangeValid(platform::TemplateDialog& dialog, bool saving, int32_t startId, ZRDateTime& start,
-                            bool& startValid, int32_t endId, ZRDateTime& end, bool& endValid)
+template <class Texts>
+void ExchangeDateTimeRange(const Texts& texts, bool saving, int32_t startId, ZRDateTime& start, bool& startValid,
+                           int32_t endId, ZRDateTime& end, bool& endValid)
 {
     if (!saving) {
-        DDX_DateTimeValid(dialog, false, startId, start, startValid);
-        DDX_DateTimeValid(dialog, false, endId, end, endValid);
+        ExchangeDateTime(texts, false, startId, start, startValid);
+        ExchangeDateTime(texts, false, endId, end, endValid);
         return;
     }
     ZRDateTime readStart = start, readEnd = end;
     bool startReads = false, endReads = false;
-    DDX_DateTimeValid(dialog, true, startId, readStart, startReads);
-    DDX_DateTimeValid(dialog, true, endId, readEnd, endReads);
+    ExchangeDateTime(texts, true, startId, readStart, startReads);
+    ExchangeDateTime(texts, true, endId, readEnd, endReads);
     constexpr uint32_t kLongestSpanMinutes = 30u * 24u * 60u;
     if (startReads && endReads &&
         (readStart > readEnd || readEnd.GetMinutes() - readStart.GetMinutes() > kLongestSpanMinutes)) {
@@ -53,11 +90,10 @@ void DDX_DateTimeRangeValid(platform::TemplateDialog& dialog, bool saving, int32
         end = readEnd;
 }
 
-void DDX_DurationValid(platform::TemplateDialog& dialog, bool saving, int32_t controlId, ZRDuration& value,
-                       bool& valid)
+template <class Texts>
+void ExchangeDuration(const Texts& texts, bool saving, int32_t controlId, ZRDuration& value, bool& valid)
 {
-    std::string text;
-    dialog.GetItemText(controlId, text);
+    const std::string text = texts.Get(controlId);
     ZRDuration typed;
     const bool readable = typed.Parse(text.c_str());
     if (saving) {
@@ -72,5 +108,42 @@ void DDX_DurationValid(platform::TemplateDialog& dialog, bool saving, int32_t co
         return;
     std::string newText;
     value.GetShortText(newText);
-    dialog.SetItemText(controlId, newText);
+    texts.Set(controlId, newText);
+}
+
+} // namespace
+
+void DDX_DateTimeValid(platform::TemplateDialog& dialog, bool saving, int32_t controlId, ZRDateTime& value,
+                       bool& valid)
+{
+    ExchangeDateTime(TemplateTexts{dialog}, saving, controlId, value, valid);
+}
+
+void DDX_DateTimeRangeValid(platform::TemplateDialog& dialog, bool saving, int32_t startId, ZRDateTime& start,
+                            bool& startValid, int32_t endId, ZRDateTime& end, bool& endValid)
+{
+    ExchangeDateTimeRange(TemplateTexts{dialog}, saving, startId, start, startValid, endId, end, endValid);
+}
+
+void DDX_DurationValid(platform::TemplateDialog& dialog, bool saving, int32_t controlId, ZRDuration& value,
+                       bool& valid)
+{
+    ExchangeDuration(TemplateTexts{dialog}, saving, controlId, value, valid);
+}
+
+void DDX_DateTimeValid(platform::DataExchange& exchange, int32_t controlId, ZRDateTime& value, bool& valid)
+{
+    ExchangeDateTime(WindowTexts{exchange}, exchange.saveAndValidate, controlId, value, valid);
+}
+
+void DDX_DateTimeRangeValid(platform::DataExchange& exchange, int32_t startId, ZRDateTime& start, bool& startValid,
+                            int32_t endId, ZRDateTime& end, bool& endValid)
+{
+    ExchangeDateTimeRange(WindowTexts{exchange}, exchange.saveAndValidate, startId, start, startValid, endId, end,
+                          endValid);
+}
+
+void DDX_DurationValid(platform::DataExchange& exchange, int32_t controlId, ZRDuration& value, bool& valid)
+{
+    ExchangeDuration(WindowTexts{exchange}, exchange.saveAndValidate, controlId, value, valid);
 }

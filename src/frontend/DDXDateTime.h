@@ -8,6 +8,10 @@
 #include "foundation/base/ZRDuration.h"
 #include "platform/dialogs.h"
 
+namespace platform {
+struct DataExchange;
+}
+
 // Saving: a control text that reads as a date-time sets the value and the
 // flag; any other clears the flag and leaves the value. Loading, only while
 // the flag is set: the text becomes the value's, unless it already reads as
@@ -27,3 +31,9 @@ void DDX_DateTimeRangeValid(platform::TemplateDialog& dialog, bool saving, int32
 // the text becomes the value's short text unless it already reads as that span.
 void DDX_DurationValid(platform::TemplateDialog& dialog, bool saving, int32_t controlId, ZRDuration& value,
                        bool& valid);
+
+// The same exchanges with a window dialog's edit controls.
+void DDX_DateTimeValid(platform::DataExchange& exchange, int32_t controlId, ZRDateTime& value, bool& valid);
+void DDX_DateTimeRangeValid(platform::DataExchange& exchange, int32_t startId, ZRDateTime& start, bool& startValid,
+                            int32_t endId, ZRDateTime& end, bool& endValid);
+void DDX_DurationValid(platform::DataExchange& exchange, int32_t controlId, ZRDuration& value, bool& valid);

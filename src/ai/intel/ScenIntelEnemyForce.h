@@ -115,6 +115,9 @@ public:
 
     // A sighting of quality 0..1 (1 perfect); 0 or less forgets the contact.
     void UpdateFromRealForce(CPodFloat quality, bool forced);
+    // The editor's refresh: the contact stands where its real unit stands, on
+    // the map while it is known at all, and is drawn anew, its confidence kept.
+    void RefreshContact();
     // One step of ageing, each time the contact is added to a picture.
     void Age();
     void Forget();

@@ -308,6 +308,25 @@ void ScenIntelEnemyForce::ChooseUnitType()
         SetEstab(side->ChooseSubstituteEstab(this, real->GetService()));
 }
 
+void ScenIntelEnemyForce::RefreshContact()
+{
+    ScenRealForce* real = GetRealForce();
+    if (!real)
+        return;
+    const ZRPoint<int32_t> at = real->GetLocation();
+    m_knownLocation = at;
+    SetLocation(at);
+    SetFacing(real->GetFacing());
+    // known at all, the contact is on the map where its unit is; else the side has no picture of it
+    const bool known = m_confidence > CPodFloat() && real->IsOnMap();
+    if (known != IsOnMap())
+        SetStatus(known ? kStatusOnMap : kStatusInactive);
+    if (GameAnimForce* anim = GetAnimForce())
+        anim->SetShown(known);
+    SetDisplayChanged(true);
+    SetChanged();
+}
+
 void ScenIntelEnemyForce::UpdateFromRealForce(CPodFloat quality, bool forced)
 {
     CPtr<ScenIntelEnemyForce> keep(this);

@@ -7,6 +7,8 @@
 #include "display/tools/selection/ToolSelections.h"
 #include "editors/scenario/EventListWindow.h"
 #include "editors/scenario/PWApplication.h"
+#include "editors/scenario/PWIntelEditPalette.h"
+#include "editors/scenario/PWPaletteTab.h"
 #include "editors/scenario/PWWeatherDialog.h"
 #include "editors/scenario/PlotwrightResources.h"
 #include "editors/scenario/Win32PlotwrightDocument.h"
@@ -51,58 +53,63 @@ bool IsSideCommand(int id)
 
 } // namespace
 
-PWSideBar::PWSideBar() = default;
+Win32SideBar::Win32SideBar() = default;
 
-PWSideBar::~PWSideBar()
+Win32SideBar::~Win32SideBar()
+{
+    Win32SideBar::DestroyPalettes();
+    if (IsCreated())
+        platform::DestroyWindow(*this);
+}
+
+void Win32SideBar::Fail()
 {
     DestroyPalettes();
     if (IsCreated())
         platform::DestroyWindow(*this);
 }
 
-void PWSideBar::Create(ScenScenario*, CPodDatabase*, platform::Window& frame)
+void Win32SideBar::PlaceInColumn(platform::Window& palette, std::int32_t x, std::int32_t& column)
 {
-    if (!DialogBar::Create(frame, kTemplate, Dock::Left, kWidth))
+    const platform::Rect r = platform::GetWindowRect(palette);
+    platform::MoveWindow(palette, {x, column, x + r.Width(), column + r.Height()}, true);
+    column += r.Height();
+}
+
+void Win32SideBar::Create(ScenScenario*, CPodDatabase*, platform::Window& frame)
+{
+    if (!DialogBar::Create(frame, kTemplate, Dock::Left, GetBarWidth()))
         throw FPErr_NoSideBar();
     platform::Rect area = platform::GetClientRect(frame);
     area.top = platform::kMenuBarHeight;
     DockInto(area);
-    try {
-        CreatePalettes();
-    } catch (...) {
-        DestroyPalettes();
-        platform::DestroyWindow(*this);
-        throw;
-    }
-}
-
-void PWSideBar::CreatePalettes()
-{
-    // the left column from the top: the overview, then the zoom palette
-    m_leftColumn += 2;
     if (!m_stratMap)
         m_stratMap = std::make_unique<Win32StratMapPalette>();
-    if (!m_stratMap->Create(*this, 2, m_leftColumn))
+    if (!m_stratMap->Create(*this, 0, 0)) {
+        Fail();
         throw FPErr_NoStratMap();
-    m_leftColumn += Win32StratMapPalette::kHeight + 2;
+    }
     if (!m_zoomPalette)
         m_zoomPalette = std::make_unique<Win32MapZoomPalette>();
-    if (!m_zoomPalette->Create(*this, 2, m_leftColumn))
+    if (!m_zoomPalette->Create(*this, 0, 0)) {
+        Fail();
         throw FPErr_NoMapZoomPalette();
-    m_leftColumn += Win32MapZoomPalette::kHeight;
-    // the right column: the tools
+    }
     if (!m_toolPalette)
         m_toolPalette.reset(CreateToolPalette());
-    if (!m_toolPalette->CreatePalette(this))
+    if (!m_toolPalette->CreatePalette(this)) {
+        Fail();
         throw FPErr_NoToolPalette();
+    }
+    m_leftColumn += 2;
+    PlaceInColumn(*m_stratMap, 2, m_leftColumn);
+    m_leftColumn += 2;
+    PlaceInColumn(*m_zoomPalette, 2, m_leftColumn);
     m_rightColumn += 2;
-    const platform::Rect tools = platform::GetWindowRect(*m_toolPalette);
-    platform::MoveWindow(*m_toolPalette, {kWidth / 2, m_rightColumn, kWidth / 2 + tools.Width(), m_rightColumn + tools.Height()},
-                         true);
-    m_rightColumn += tools.Height();
+    PlaceInColumn(*m_toolPalette, GetBarWidth() / 2, m_rightColumn);
 }
 
-void PWSideBar::DestroyPalettes()
+void Win32SideBar::DestroyPalettes()
 {
     for (platform::Window* palette : {static_cast<platform::Window*>(m_toolPalette.get()),
                                       static_cast<platform::Window*>(m_zoomPalette.get()),
@@ -111,9 +118,7 @@ void PWSideBar::DestroyPalettes()
             platform::DestroyWindow(*palette);
 }
 
-bool PWSideBar::OnCommand(int) { return false; }
-
-platform::LResult PWSideBar::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
+platform::LResult Win32SideBar::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
 {
     if (message == platform::msg::Paint) {
         platform::PaintStruct paint;
@@ -128,6 +133,55 @@ platform::LResult PWSideBar::WindowProc(std::uint32_t message, platform::WParam 
         return 1;
     return platform::DialogBar::WindowProc(message, wParam, lParam);
 }
+
+PWSideBar::PWSideBar()
+    : m_paletteTab(std::make_unique<PWPaletteTab>()), m_intelEditPalette(std::make_unique<PWIntelEditPalette>()),
+      m_sideSelected(std::make_unique<PWSideSelectedCtl>())
+{
+}
+
+PWSideBar::~PWSideBar()
+{
+    PWSideBar::DestroyPalettes();
+    if (IsCreated())
+        platform::DestroyWindow(*this);
+}
+
+void PWSideBar::Create(ScenScenario* scenario, CPodDatabase* estabDatabase, platform::Window& frame)
+{
+    Win32SideBar::Create(scenario, estabDatabase, frame);
+    m_leftColumn += 2;
+    const platform::Rect tab{0, 0, GetBarWidth() - 4, kColumnEnd - m_leftColumn};
+    try {
+        if (!m_paletteTab->Create(scenario, estabDatabase, tab, *this))
+            throw FPErr_NoPaletteTab();
+    } catch (...) {
+        Fail();
+        throw;
+    }
+    PlaceInColumn(*m_paletteTab, 2, m_leftColumn);
+    if (!m_intelEditPalette->Create(*this)) {
+        Fail();
+        throw FPErr_NoIntelEditPalette();
+    }
+    m_rightColumn += 2;
+    PlaceInColumn(*m_intelEditPalette, GetBarWidth() / 2, m_rightColumn);
+    m_rightColumn += 2;
+    if (m_sideSelected->Create(*this, scenario))
+        PlaceInColumn(*m_sideSelected, GetBarWidth() / 2, m_rightColumn);
+}
+
+void PWSideBar::DestroyPalettes()
+{
+    for (platform::Window* palette : {static_cast<platform::Window*>(m_sideSelected.get()),
+                                      static_cast<platform::Window*>(m_intelEditPalette.get()),
+                                      static_cast<platform::Window*>(m_paletteTab.get())})
+        if (palette && palette->IsCreated())
+            platform::DestroyWindow(*palette);
+    Win32SideBar::DestroyPalettes();
+}
+
+bool PWSideBar::OnCommand(int id) { return m_paletteTab && m_paletteTab->IsCreated() && m_paletteTab->OnCommand(id); }
 
 platform::LResult PWClientArea::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
 {

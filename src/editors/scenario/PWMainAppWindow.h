@@ -32,7 +32,7 @@ public:
 
 class FPErr_NoSideBar : public ZRException {
 public:
-    FPErr_NoSideBar() : ZRException("Could not create the side bar") {}
+    FPErr_NoSideBar() : ZRException("Could not create the sidebar") {}
 };
 
 class FPErr_NoStratMap : public ZRException {
@@ -50,38 +50,87 @@ public:
     FPErr_NoToolPalette() : ZRException("Could not create the tool palette") {}
 };
 
+class FPErr_NoPaletteTab : public ZRException {
+public:
+    FPErr_NoPaletteTab() : ZRException("Could not create the scenario data tab") {}
+};
+
+class FPErr_NoIntelEditPalette : public ZRException {
+public:
+    FPErr_NoIntelEditPalette() : ZRException("Could not create the intel edit palette") {}
+};
+
 // The editor's tool palette: the shell's, 4 x 2 cells.
 class Win32PWToolPalette : public Win32ToolPalette {};
 
-// The side bar docked at the frame's left, 260 pixels from page 1968: the
-// strategic overview and the zoom palette in its left column, the tool
-// palette in its right one.
-class PWSideBar : public platform::DialogBar {
+// The bar docked at a scenario frame's left, from page 1968: the strategic
+// overview and the zoom palette in its left column, the tool palette in its
+// right one, each column filled from the top with 2 pixels between.
+class Win32SideBar : public platform::DialogBar {
 public:
-    static constexpr std::int32_t kWidth = 260;
     static constexpr std::int32_t kTemplate = 1968;
-    PWSideBar();
-    ~PWSideBar() override;
+    Win32SideBar();
+    ~Win32SideBar() override;
     Win32StratMapPalette* GetStratMap() const { return m_stratMap.get(); }
     Win32MapZoomPalette* GetZoomPalette() const { return m_zoomPalette.get(); }
     Win32ToolPalette* GetToolPalette() const { return m_toolPalette.get(); }
-    virtual Win32ToolPalette* CreateToolPalette() { return new Win32PWToolPalette(); }
-    // Throws FPErr_NoSideBar when the window cannot be made.
-    void Create(ScenScenario* scenario, CPodDatabase* estabDatabase, platform::Window& frame);
-    // True when the bar took the command.
-    virtual bool OnCommand(int id);
+    // The next free y of each column.
+    std::int32_t GetLeftColumn() const { return m_leftColumn; }
+    std::int32_t GetRightColumn() const { return m_rightColumn; }
+
+    // Throws FPErr_NoSideBar, FPErr_NoStratMap, FPErr_NoMapZoomPalette or
+    // FPErr_NoToolPalette; the bar's window is gone after any of them.
+    virtual void Create(ScenScenario* scenario, CPodDatabase* estabDatabase, platform::Window& frame);
+    virtual Win32ToolPalette* CreateToolPalette() { return new Win32ToolPalette(); }
+    virtual std::int32_t GetBarWidth() const = 0;
     platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override;
 
-private:
-    // The palettes go before the bar's window; each throws its error when it cannot be made.
-    void CreatePalettes();
-    void DestroyPalettes();
+protected:
+    // Places a created palette at x in a column and moves the column below it.
+    void PlaceInColumn(platform::Window& palette, std::int32_t x, std::int32_t& column);
+    // The palettes' windows, before the bar's own.
+    virtual void DestroyPalettes();
+    void Fail();
 
     std::unique_ptr<Win32StratMapPalette> m_stratMap;
     std::unique_ptr<Win32MapZoomPalette> m_zoomPalette;
     std::unique_ptr<Win32ToolPalette> m_toolPalette;
     std::int32_t m_leftColumn = 0;
     std::int32_t m_rightColumn = 0;
+};
+
+class PWPaletteTab;
+class PWIntelEditPalette;
+class PWSideSelectedCtl;
+
+// The editor's side bar, 260 pixels wide: under the map palettes of the left
+// column the tabbed pages reaching down to y = 688; under the tools on the
+// right the intelligence palette and the selected-side display.
+class PWSideBar : public Win32SideBar {
+public:
+    static constexpr std::int32_t kWidth = 8 * 32 + 4;
+    static constexpr std::int32_t kColumnEnd = 688;
+    PWSideBar();
+    ~PWSideBar() override;
+    PWPaletteTab* GetPaletteTab() const { return m_paletteTab.get(); }
+    PWIntelEditPalette* GetIntelEditPalette() const { return m_intelEditPalette.get(); }
+    PWSideSelectedCtl* GetSideSelected() const { return m_sideSelected.get(); }
+
+    // Win32SideBar's, then the palette tab (FPErr_NoPaletteTab and those of
+    // its pages), the intelligence palette (FPErr_NoIntelEditPalette) and the
+    // selected-side display.
+    void Create(ScenScenario* scenario, CPodDatabase* estabDatabase, platform::Window& frame) override;
+    Win32ToolPalette* CreateToolPalette() override { return new Win32PWToolPalette(); }
+    std::int32_t GetBarWidth() const override { return kWidth; }
+    // The palette tab's pages first, then the bar's own; true when taken.
+    virtual bool OnCommand(int id);
+
+protected:
+    void DestroyPalettes() override;
+
+    std::unique_ptr<PWPaletteTab> m_paletteTab;
+    std::unique_ptr<PWIntelEditPalette> m_intelEditPalette;
+    std::unique_ptr<PWSideSelectedCtl> m_sideSelected;
 };
 
 // The frame's area for its child frames, grey where none covers it.

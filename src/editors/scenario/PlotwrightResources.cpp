@@ -4,6 +4,8 @@
 #include "editors/scenario/ForceDragObject.h"
 
 #include "editors/scenario/PWFileChoiceDialogs.h"
+#include "editors/scenario/PWIntelEditPalette.h"
+#include "editors/scenario/PWScenarioDataPalette.h"
 #include "editors/scenario/PWMainAppWindow.h"
 #include "editors/scenario/PWWeatherDialog.h"
 
@@ -195,6 +197,8 @@ platform::ResourceModule MakeModule()
     AddFileChoiceTemplates(module);
     AddWeatherDialogTemplate(module);
     AddEstabDataResources(module);
+    AddScenarioDataPaletteTemplate(module);
+    AddIntelPaletteTemplates(module);
     // The side bar's page: its controls come with the side's windows.
     platform::DialogTemplate sideBar;
     sideBar.id = PWSideBar::kTemplate;

@@ -54,7 +54,7 @@ public:
 
     Win32MapZoomPalette() : platform::Window("Win32MapZoomPalette") {}
     ~Win32MapZoomPalette() override;
-    bool Create(platform::Window& parent, std::int32_t x, std::int32_t y);
+    virtual bool Create(platform::Window& parent, std::int32_t x, std::int32_t y);
     ZoomLevelCtrl& GetZoomLevel() { return m_zoom; }
 
     void Update(int code, void* argument) override;
@@ -76,7 +76,7 @@ public:
     static constexpr int kShowTerrain = 2353, kShowForces = 2355, kDragScroll = 2357;
 
     Win32StratMapPalette() : platform::Window("Win32StratMapPalette") {}
-    bool Create(platform::Window& parent, std::int32_t x, std::int32_t y);
+    virtual bool Create(platform::Window& parent, std::int32_t x, std::int32_t y);
     bool IsDragging() const { return m_dragging; }
     platform::MenuPopup& GetMenu() { return m_menu; }
     // The menu at the screen point, its right edge there.

@@ -1,6 +1,7 @@
 // The built scenario editor on a real X server of 1280 x 1024, driven through
 // XTest as a designer drives it: it opens the demo copy named on its command
-// line with the menu bar, the side bar and the map; File > Exit ends it with
+// line with the menu bar, the side bar and the map, whose tabs switch its
+// pages; File > Exit ends it with
 // code 0; a missing file on the command line shows the "Open" box and the
 // editor starts empty. Started empty, it opens the demo through File > Open and
 // the file dialog, saves it as another scenario, closes and reopens that, and
@@ -146,6 +147,23 @@ TEST(XvfbPlotwright, OpensTheDemoWithItsMenusSideBarAndMapAndExitsFromTheFileMen
     const Image frame = player.Shot();
     platform::WritePngFile(frame, "test-output/xvfb-plotwright-demo.png");
     ASSERT_TRUE(shown) << "the frame with its menu bar, side bar and map";
+
+    // The side bar's tabs: "Units" hides the Scenario page (its white Start
+    // box) for the empty page, "Estabs" shows the establishment tree's white
+    // ground, "Scenario" brings the page back.
+    constexpr int kTabRow = platform::kMenuBarHeight + 160 + 11;
+    constexpr int kProbeX = 236, kProbeY = 492;
+    EXPECT_EQ(Rgb(frame, kProbeX, kProbeY), 0xFFFFFFu) << "the Start box of the Scenario page";
+    player.Click(76, kTabRow);
+    EXPECT_TRUE(player.WaitFor([&](const Image& s) { return Rgb(s, kProbeX, kProbeY) == kFace; }, 10))
+        << "the Units page";
+    platform::WritePngFile(player.Shot(), "test-output/xvfb-plotwright-units-tab.png");
+    player.Click(118, kTabRow);
+    EXPECT_TRUE(player.WaitFor([&](const Image& s) { return Rgb(s, kProbeX, kProbeY) == 0xFFFFFFu; }, 10))
+        << "the Estabs page";
+    platform::WritePngFile(player.Shot(), "test-output/xvfb-plotwright-estabs-tab.png");
+    player.Click(31, kTabRow);
+    player.Pause(300);
 
     // File > Exit: the pop-up under "File", its last item.
     player.Click(16, 9);

@@ -1,0 +1,146 @@
+#include "editors/scenario/PWPaletteTab.h"
+
+#include "editors/scenario/EstabTreeCtrl.h"
+#include "editors/scenario/PWScenarioDataPalette.h"
+#include "platform/controls.h"
+#include "platform/desktop.h"
+#include "platform/message.h"
+
+namespace {
+
+namespace st = platform::styles;
+
+// The "Units" page until the force tree takes its place: the tab's face.
+class EmptyTabPage : public platform::Window {
+public:
+    EmptyTabPage() : platform::Window("PWEmptyTabPage") {}
+    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override
+    {
+        if (message == platform::msg::Paint) {
+            platform::PaintStruct paint;
+            platform::DeviceContext dc = platform::BeginPaint(*this, paint);
+            dc.FillRect(platform::GetClientRect(*this), platform::GetSysColor(platform::COLOR_3DFACE));
+            platform::EndPaint(*this, paint);
+            return 0;
+        }
+        if (message == platform::msg::EraseBkgnd)
+            return 1;
+        return platform::Window::WindowProc(message, wParam, lParam);
+    }
+};
+
+void MoveTo(platform::Window& window, std::int32_t x, std::int32_t y)
+{
+    const platform::Rect r = platform::GetWindowRect(window);
+    platform::MoveWindow(window, {x, y, x + r.Width(), y + r.Height()}, true);
+}
+
+} // namespace
+
+PWPaletteTab::PWPaletteTab()
+    : platform::Window("PWPaletteTab"), m_dataPalette(std::make_unique<PWScenarioDataPalette>()),
+      m_estabTree(std::make_unique<EstabTreeCtrl>())
+{
+}
+
+PWPaletteTab::~PWPaletteTab()
+{
+    for (platform::Window* window : {static_cast<platform::Window*>(&m_tab),
+                                     static_cast<platform::Window*>(m_dataPalette.get()), m_forceTree.get(),
+                                     static_cast<platform::Window*>(m_estabTree.get())})
+        if (window && window->IsCreated())
+            platform::DestroyWindow(*window);
+    if (IsCreated())
+        platform::DestroyWindow(*this);
+}
+
+void PWPaletteTab::Fail()
+{
+    for (platform::Window* window : {static_cast<platform::Window*>(m_dataPalette.get()), m_forceTree.get(),
+                                     static_cast<platform::Window*>(m_estabTree.get()),
+                                     static_cast<platform::Window*>(&m_tab)})
+        if (window && window->IsCreated())
+            platform::DestroyWindow(*window);
+    if (IsCreated())
+        platform::DestroyWindow(*this);
+}
+
+bool PWPaletteTab::Create(ScenScenario* scenario, CPodDatabase* estabDatabase, const platform::Rect& rect,
+                          platform::Window& parent)
+{
+    if (!platform::CreateWindowEx(*this, 0, "Tab", st::WS_CHILD | st::WS_VISIBLE, rect, &parent, kControlId))
+        return false;
+    const platform::Rect body{0, 0, rect.Width(), rect.Height()};
+    if (!platform::CreateControlWindow(m_tab, 0, "", st::WS_CHILD | st::WS_VISIBLE | platform::TCS_FOCUSNEVER, body,
+                                       this, kTabControlId)) {
+        Fail();
+        throw FPErr_NoTabCtrl();
+    }
+    m_tab.InsertItem(kScenarioPage, "Scenario");
+    m_tab.InsertItem(kUnitsPage, "Units");
+    m_tab.InsertItem(kEstabsPage, "Estabs");
+    m_pageOffset = m_tab.GetItemRect(0).Height() + 4;
+
+    if (!m_dataPalette->Create(m_tab)) {
+        Fail();
+        throw FPErr_NoScenarioData();
+    }
+    MoveTo(*m_dataPalette, 2, m_pageOffset);
+    const platform::Rect page = platform::GetClientRect(*m_dataPalette);
+    if (!CreateForceTree(scenario, estabDatabase, page) || !m_forceTree || !m_forceTree->IsCreated()) {
+        Fail();
+        throw FPErr_NoForceTreeCtrl();
+    }
+    MoveTo(*m_forceTree, 2, m_pageOffset);
+    if (!estabDatabase || !m_estabTree->Create(*estabDatabase, page, &m_tab)) {
+        Fail();
+        throw FPErr_NoEstabTreeCtrl();
+    }
+    MoveTo(*m_estabTree, 2, m_pageOffset);
+    ShowPage(kScenarioPage);
+    return true;
+}
+
+bool PWPaletteTab::CreateForceTree(ScenScenario*, CPodDatabase*, const platform::Rect& rect)
+{
+    m_forceTree = std::make_unique<EmptyTabPage>();
+    return platform::CreateWindowEx(*m_forceTree, 0, "", st::WS_CHILD, rect, &m_tab, 0);
+}
+
+platform::Window* PWPaletteTab::PageWindow(int page) const
+{
+    switch (page) {
+    case kScenarioPage: return m_dataPalette.get();
+    case kUnitsPage: return m_forceTree.get();
+    case kEstabsPage: return m_estabTree.get();
+    default: return nullptr;
+    }
+}
+
+void PWPaletteTab::ShowPage(int page)
+{
+    if (page < kScenarioPage || page > kEstabsPage)
+        return;
+    if (m_tab.GetCurSel() != page)
+        m_tab.SetCurSel(page);
+    for (int other = kScenarioPage; other <= kEstabsPage; ++other)
+        if (platform::Window* window = PageWindow(other); window && window->IsCreated())
+            platform::ShowWindow(*window, other == page ? platform::ShowState::Shown : platform::ShowState::Hidden);
+}
+
+bool PWPaletteTab::OnCommand(int id)
+{
+    // the pages' own commands come to them as messages; nothing is routed yet
+    (void)id;
+    return false;
+}
+
+platform::LResult PWPaletteTab::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)
+{
+    if (message == platform::msg::Command && platform::LowWord(wParam) == kTabControlId &&
+        platform::HighWord(wParam) == platform::TCN_SELCHANGE) {
+        ShowPage(m_tab.GetCurSel());
+        return 0;
+    }
+    return platform::Window::WindowProc(message, wParam, lParam);
+}
