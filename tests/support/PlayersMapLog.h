@@ -45,7 +45,8 @@ struct PlayersMapLog {
         battalions.clear();
         tracks.clear();
         lastMinute = 0;
-        std::istringstream lines(log);
+        // A line still being written is left for the next read.
+        std::istringstream lines(log.substr(0, log.rfind('\n') + 1));
         for (std::string line; std::getline(lines, line);) {
             const std::string view = ": The map view shows zoom ";
             const std::string unit = ": Battalion ";
