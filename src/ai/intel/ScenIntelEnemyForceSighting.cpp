@@ -473,8 +473,16 @@ void ScenIntelEnemyForce::Age()
     }
     SetDisplayChanged(true);
     GameAnimForce* anim = GetAnimForce();
-    if (anim)
+    if (anim) {
         anim->SetMotionState(GetActivityKind());
+        // A symbol on show glides from where the contact was known to be to
+        // where it is seen now; one fixed afresh far off (its known place
+        // moved with the sighting) is put at rest there. Only such contacts
+        // begin a move: each waits for the manager's lock, which the map holds
+        // while it draws.
+        if (anim->IsShown() && (m_knownLocation != m_location || anim->GetMovementEnd() != m_location))
+            anim->BeginMove();
+    }
     if (m_knownLocation != m_location) {
         m_knownLocation = m_location;
         NotePlacementChange();

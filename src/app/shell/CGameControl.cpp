@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <unordered_map>
 
 #include "app/documents/GameDateTimeText.h"
 #include "app/documents/Win32GameDocument.h"
@@ -70,6 +71,10 @@ public:
         const TestRunSettings& settings = TestRunHarness::GetInstance().GetSettings();
         if (!settings.human)
             m_document.SetGameSpeed(settings.speed);
+        if (const ScenSide* side = m_document.GetPlayerSide(); side && !settings.log.empty())
+            for (const CPodIDPtr<ScenRealForce>& entry : side->GetForces())
+                if (const ScenRealForce* unit = entry.Get(); unit && unit->IsOnMap())
+                    m_unitsAt.emplace(unit, unit->GetLocation());
     }
     ~TestRunProgress() override { m_document.Detach(this); }
 
@@ -79,6 +84,7 @@ public:
             return;
         if (code == GameDocument::kMinuteCompletedAfter) {
             ++m_minutes;
+            LogUnitMoves();
             if (m_minutes % 60 == 0)
                 PrintProgress();
             const uint32_t wanted = TestRunHarness::GetInstance().GetSettings().minutes;
@@ -126,6 +132,30 @@ public:
     }
 
 private:
+    // The player's units that moved in the minute, where they stand now, so
+    // that a script can follow a symbol: "Minute 12, unit NAME at x,y". The
+    // game thread waits while the minute's notices are delivered, so the units
+    // hold still while they are read.
+    void LogUnitMoves()
+    {
+        TestRunHarness& harness = TestRunHarness::GetInstance();
+        const ScenSide* side = m_document.GetPlayerSide();
+        if (harness.GetSettings().log.empty() || !side)
+            return;
+        for (const CPodIDPtr<ScenRealForce>& entry : side->GetForces()) {
+            const ScenRealForce* unit = entry.Get();
+            if (!unit || !unit->IsOnMap())
+                continue;
+            const ZRPoint<int32_t> at = unit->GetLocation();
+            const auto known = m_unitsAt.try_emplace(unit, at).first;
+            if (known->second == at)
+                continue;
+            known->second = at;
+            harness.LogLine() << "Minute " << m_minutes << ", unit " << unit->GetName() << " at " << at.GetX()
+                              << "," << at.GetY() << std::endl;
+        }
+    }
+
     void PrintProgress()
     {
         ScenScenario* scenario = m_document.GetScenario();
@@ -186,6 +216,9 @@ private:
     GameDocument& m_document;
     uint32_t m_minutes = 0;
     bool m_finished = false;
+    // Only looked up, never walked: where each unit was last logged (or stood
+    // when the game window showed).
+    std::unordered_map<const ScenRealForce*, ZRPoint<int32_t>> m_unitsAt;
 };
 
 namespace {
@@ -193,7 +226,7 @@ namespace {
 // What a script playing the run needs to find the player's units on the
 // screen: the fresh map view's zoom, scroll, the screen point of its map
 // pixel (0, 0) and its client rect on the screen, and where the player's
-// battalions stand. A map point (x, y)
+// battalions and his other units stand. A map point (x, y)
 // shows at ((x >> zoom) + originX, (y >> zoom) + originY).
 void LogPlayersMap(FGGameWindow& window, GameDocument& document)
 {
@@ -213,9 +246,10 @@ void LogPlayersMap(FGGameWindow& window, GameDocument& document)
         for (const CPodIDPtr<ScenRealForce>& entry : side->GetForces()) {
             const ScenRealForce* unit = entry.Get();
             const EstabForce* estab = unit ? unit->GetEstabForce() : nullptr;
-            if (estab && unit->IsOnMap() && estab->GetSize() == kSizeBattalion)
-                harness.LogLine() << "Battalion " << unit->GetName() << " at " << unit->GetLocation().GetX() << ","
-                                  << unit->GetLocation().GetY() << std::endl;
+            if (estab && unit->IsOnMap())
+                harness.LogLine() << (estab->GetSize() == kSizeBattalion ? "Battalion " : "Unit ") << unit->GetName()
+                                  << " at " << unit->GetLocation().GetX() << "," << unit->GetLocation().GetY()
+                                  << std::endl;
         }
 }
 
@@ -343,8 +377,7 @@ void CGameControl::StartGame()
         if (harness.IsTestRunActive()) {
             if (ScenScenario* scenario = document->GetScenario())
                 harness.LogLine() << "The game window shows " << scenario->GetDisplayName() << std::endl;
-            if (harness.GetSettings().human)
-                LogPlayersMap(*window, *document);
+            LogPlayersMap(*window, *document);
             m_testRun = std::make_unique<TestRunProgress>(*this, *document);
         }
     } catch (const ZRException& failure) {

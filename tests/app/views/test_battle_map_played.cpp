@@ -2,7 +2,8 @@
 // a manual clock), its battle map drawn headless with every side's units:
 // within one minute a moving unit's symbol is drawn at three places along its
 // step, each where the step's fraction puts it, and a unit's fire draws its
-// tracer. The frames are test-output/battle-map-played-1.png to -3.png and
+// tracer; a contact on show glides to where it is seen next. The frames are
+// test-output/battle-map-played-1.png to -3.png and
 // -fire.png.
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "BattleMapScene.h"
 #include "app/documents/GameEventThread.h"
 #include "display/animation/GameAnimEffects.h"
+#include "display/animation/GameAnimEnemyForceHandler.h"
 #include "display/animation/FPAnimation.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/win32/Win32GameAnimSequenceFactory.h"
@@ -174,6 +176,61 @@ TEST_F(PlayedMap, AMovingSymbolIsDrawnWhereItsStepsFractionPutsIt)
     EXPECT_LT(fractions[0], fractions[1]);
     EXPECT_LT(fractions[1], fractions[2]);
     EXPECT_NE(places.front(), places.back()) << "the symbol glided";
+}
+
+// A contact on show that the minute's sighting finds further on glides there
+// over the next sub-steps, as a marching unit's symbol does: two reads a few
+// sub-steps apart show it at two places strictly on its way.
+TEST_F(PlayedMap, AShownContactGlidesToWhereItIsSeenNext)
+{
+    namespace st = platform::styles;
+    scene.Build(st::WS_POPUP | st::WS_VISIBLE);
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<const GameAnimEnemyForceHandler*> contacts;
+    for (CPodClassIterator<ScenSide> it(*scene.document->GetScenarioDatabase()); !it.AtEnd(); it.Next())
+        if (const GameAnimEnemyForceHandler* seen = it.Current() ? it.Current()->GetEnemyForceAnimHandler() : nullptr)
+            contacts.push_back(seen);
+    ASSERT_GE(contacts.size(), 2u);
+    scene.document->SetGameSpeed(2);
+
+    // The game thread begins the glides under the manager's lock.
+    GameAnimForce* glider = nullptr;
+    P from, to;
+    int32_t began = 0;
+    ASSERT_TRUE(PumpFor([&] {
+        ThreadResourceLock lock(GameAnimManager::GetInstance().GetLock(), true);
+        for (const GameAnimEnemyForceHandler* seen : contacts)
+            for (GameAnimForce* anim : seen->GetUnits())
+                if (anim->IsShown() && anim->GetMovementStart().DistanceTo(anim->GetMovementEnd()) >= 40 &&
+                    anim->GetMovementFraction().GetRaw() < 1024) {
+                    glider = anim;
+                    from = anim->GetMovementStart();
+                    to = anim->GetMovementEnd();
+                    began = anim->GetMovementFraction().GetRaw();
+                    return true;
+                }
+        return false;
+    })) << "no contact on show moved";
+    const auto onTheWay = [&](const P& p) {
+        return p != from && p != to && std::min(from.GetX(), to.GetX()) <= p.GetX() &&
+               p.GetX() <= std::max(from.GetX(), to.GetX()) && std::min(from.GetY(), to.GetY()) <= p.GetY() &&
+               p.GetY() <= std::max(from.GetY(), to.GetY());
+    };
+    std::vector<P> places;
+    for (int read = 0; read < 2; ++read) {
+        ASSERT_TRUE(PumpFor([&] {
+            ThreadResourceLock lock(GameAnimManager::GetInstance().GetLock(), true);
+            return glider->GetMovementStart() != from ||
+                   glider->GetMovementFraction().GetRaw() >= began + 1024 * (read + 1);
+        }));
+        ThreadResourceLock lock(GameAnimManager::GetInstance().GetLock(), true);
+        ASSERT_EQ(glider->GetMovementStart(), from) << "the glide ended before the read";
+        places.push_back(glider->GetDisplayPosition());
+        EXPECT_TRUE(onTheWay(places.back())) << places.back().GetX() << "," << places.back().GetY() << " from "
+                                             << from.GetX() << "," << from.GetY() << " to " << to.GetX() << ","
+                                             << to.GetY();
+    }
+    EXPECT_NE(places[0], places[1]);
 }
 
 // Fire during play: a tracer from a firer's symbol on the view is drawn over

@@ -9,6 +9,7 @@
 #include "ai/intel/ScenIntelEnemyForce.h"
 #include "display/animation/GameAnimEnemyForceHandler.h"
 #include "display/animation/GameAnimForce.h"
+#include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimObjectVisitor.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/units/ScenRealForce.h"
@@ -99,6 +100,62 @@ TEST_F(EnemyHandler, AContactsSymbolStandsWhereTheContactIsKnownToBe)
     EXPECT_TRUE(anim->IsShown());
     EXPECT_EQ(anim->GetMovementStart(), P(5000, 5000));
     EXPECT_EQ(anim->GetDisplayPosition(), P(5000, 5000));
+}
+
+// Seen further on, a shown contact's symbol glides there over the next
+// minute's sub-steps as a marching unit's does, in steps of a few metres; seen
+// again where it stands it keeps still, and fixed afresh far off it is put
+// at rest there.
+TEST_F(EnemyHandler, AShownContactSeenFurtherOnGlidesThereOverTheSubSteps)
+{
+    ScenRealForce* unseen = scentest::AddTopUnit(*axis, estab.axisInfantry, P(5000, 5000));
+    GameAnimEnemyForceHandler handler(allies, 0);
+    // the manager's sub-step length, as a game's handler has it
+    handler.SetManager(&GameAnimManager::GetInstance());
+    handler.AddAllUnits();
+    ScenIntelEnemyForce* contact = unseen->GetIntelForce();
+    ASSERT_NE(contact, nullptr);
+    GameAnimForce* anim = contact->GetAnimForce();
+    ASSERT_NE(anim, nullptr);
+    contact->UpdateFromRealForce(CPodFloat(1.0), true);
+    contact->Age();
+    ASSERT_TRUE(anim->IsShown());
+    ASSERT_EQ(anim->GetDisplayPosition(), P(5000, 5000));
+    GameAnimManager::GetInstance().SetSubStepLength(CPodFloat(1.0) / 49);
+
+    unseen->SetLocation(P(5490, 4804));
+    contact->UpdateFromRealForce(CPodFloat(1.0), true);
+    contact->Age();
+    EXPECT_EQ(anim->GetMovementStart(), P(5000, 5000));
+    EXPECT_EQ(anim->GetMovementEnd(), P(5490, 4804));
+    EXPECT_EQ(anim->GetDisplayPosition(), P(5000, 5000)) << "the glide starts where the symbol stood";
+    std::vector<ZRPoint<int32_t>> places;
+    for (int step = 0; step < 49; ++step) {
+        handler.StepUpdate();
+        places.push_back(anim->GetDisplayPosition());
+    }
+    for (size_t i = 1; i < places.size(); ++i) {
+        EXPECT_GT(places[i].GetX(), places[i - 1].GetX()) << "sub-step " << i;
+        EXPECT_LE(places[i].GetX() - places[i - 1].GetX(), 11) << "sub-step " << i;
+        EXPECT_LE(places[i].GetY(), places[i - 1].GetY()) << "sub-step " << i;
+    }
+    // 24 of 49 sub-steps (raw 1992) and all 49 (raw 4067, just short of the end)
+    EXPECT_EQ(places[23], P(5238, 4905));
+    EXPECT_EQ(places[48], P(5487, 4805));
+    handler.StepUpdate();
+    EXPECT_EQ(anim->GetDisplayPosition(), P(5490, 4804));
+
+    contact->UpdateFromRealForce(CPodFloat(1.0), true);
+    contact->Age();
+    handler.StepUpdate();
+    EXPECT_EQ(anim->GetMovementStart(), P(5000, 5000)) << "no new glide for a contact that stood still";
+    EXPECT_EQ(anim->GetDisplayPosition(), P(5490, 4804));
+
+    unseen->SetLocation(P(9000, 4804));
+    contact->UpdateFromRealForce(CPodFloat(1.0), true);
+    contact->Age();
+    EXPECT_EQ(anim->GetMovementStart(), P(9000, 4804));
+    EXPECT_EQ(anim->GetDisplayPosition(), P(9000, 4804));
 }
 
 TEST(EnemyHandlerWithoutSide, HoldsAndDoesNothing)

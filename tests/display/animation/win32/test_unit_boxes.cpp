@@ -200,6 +200,18 @@ TEST_F(UnitBoxes, ThePerspectiveFilterAndStatusChooseTheUnitsDrawn)
     GameAnimManager::GetInstance().Update(GameAnimManager::kNotifySubStepDone, nullptr);
     EXPECT_TRUE(hq->GetAnimForce()->IsShown());
     EXPECT_NE(Draw().GetColor(100, 100), kBoxGround);
+    // Selected, its own refresh (the handler's pass) draws nothing.
+    const auto drawnAlone = [&] {
+        platform::Image image(200, 200, kBoxGround);
+        platform::DeviceContext dc(image);
+        Win32GameAnimRefreshContext context(dc, 0, 0, options);
+        hq->GetAnimForce()->Refresh(context);
+        return Count(image, kBoxGround) < 200 * 200;
+    };
+    EXPECT_TRUE(drawnAlone());
+    hq->GetAnimForce()->SetSelected(true);
+    EXPECT_FALSE(drawnAlone());
+    hq->GetAnimForce()->SetSelected(false);
 }
 
 TEST_F(UnitBoxes, TheBoxGlidesAlongTheUnitsStepOverTheSubSteps)
@@ -216,6 +228,27 @@ TEST_F(UnitBoxes, TheBoxGlidesAlongTheUnitsStepOverTheSubSteps)
         GameAnimManager::GetInstance().Update(GameAnimManager::kNotifySubStepDone, nullptr);
     EXPECT_EQ(anim.GetMovementFraction().GetRaw(), 4096);
     EXPECT_EQ(anim.GetDisplayPosition(), P(2400, 1600));
+}
+
+// A minute of 49 sub-steps (a game of 40 to 79 units) adds 83 raw at each and
+// ends at 4067 raw, just short of the step's end; past 1.0 the symbol stands
+// at the end.
+TEST_F(UnitBoxes, AMinutesFortyNineSubStepsEndJustShortOfTheStepsEnd)
+{
+    GameAnimForce& anim = *hq->GetAnimForce();
+    GameAnimManager::GetInstance().SetSubStepLength(CPodFloat(1.0) / 49);
+    EXPECT_EQ(GameAnimManager::GetInstance().GetSubStepLength().GetRaw(), 83);
+    anim.SetMovement(P(1600, 1600), P(2400, 1200));
+    anim.SetMovementFraction(CPodFloat(0.0));
+    for (int i = 0; i < 49; ++i)
+        GameAnimManager::GetInstance().Update(GameAnimManager::kNotifySubStepDone, nullptr);
+    EXPECT_EQ(anim.GetMovementFraction().GetRaw(), 4067);
+    EXPECT_EQ(anim.GetDisplayPosition(), P(2394, 1203));
+    GameAnimManager::GetInstance().Update(GameAnimManager::kNotifySubStepDone, nullptr);
+    EXPECT_EQ(anim.GetMovementFraction().GetRaw(), 4096);
+    EXPECT_EQ(anim.GetDisplayPosition(), P(2400, 1200));
+    GameAnimManager::GetInstance().Update(GameAnimManager::kNotifySubStepDone, nullptr);
+    EXPECT_EQ(anim.GetDisplayPosition(), P(2400, 1200));
 }
 
 TEST_F(UnitBoxes, DestroyedUnitsLeaveTheirMarkersWhileTheViewShowsEliminatedUnits)
