@@ -7,14 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/documents/Win32GameDocument.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/tools/selection/ToolSelections.h"
+#include "editors/scenario/ForceDataEditWindow.h"
 #include "editors/scenario/ForceDragObject.h"
+#include "editors/scenario/PlotwrightResources.h"
+#include "editors/scenario/Win32PlotwrightView.h"
 #include "editors/scenario/PWForceTreeCtrl.h"
 #include "editors/scenario/ReinforcementWindow.h"
 #include "estab/EstabForce.h"
@@ -22,6 +28,7 @@
 #include "foundation/pod/PodClassNumbers.h"
 #include "foundation/pod/PodDatabase.h"
 #include "frontend/datawindows/DragDrop.h"
+#include "frontend/datawindows/ForceDataPages.h"
 #include "frontend/datawindows/ForceDataWindow.h"
 #include "frontend/datawindows/UnitDataRecord.h"
 #include "platform/message.h"
@@ -30,6 +37,8 @@
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenReinforcement.h"
 #include "support/PlotwrightSession.h"
+#include "support/RecordingAlerts.h"
+#include "support/StateDigest.h"
 
 namespace {
 
@@ -238,6 +247,21 @@ TEST_F(ForceTree, ATopUnitIsNeitherDuplicatedNorDeletedByMenuOrKey)
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"&Open Unit Data\tEnter", "", "&New Subordinate\tIns", "Du&plicate",
                                                "&Delete\tDel", "Export"}));
+    session.Frame()->GetMenuPopup().Close();
+
+    // a right click on a side that has its top unit: menu 1009, New Supreme Force disabled
+    const Item side = tree.GetRootItem();
+    const platform::Point at = LabelPoint(side);
+    platform::SendMessage(tree.Handle(), platform::msg::RButtonDown, 2, platform::MakeLParam(at.x, at.y));
+    platform::SendMessage(tree.Handle(), platform::msg::RButtonUp, 0, platform::MakeLParam(at.x, at.y));
+    session.Pump();
+    EXPECT_EQ(tree.GetSelectedItem(), side) << "the press selects what it hits";
+    ASSERT_TRUE(popup.IsCreated());
+    ASSERT_EQ(popup.Items().size(), 9u);
+    EXPECT_EQ(popup.Items()[0].text, "&New Supreme Force\tIns");
+    EXPECT_FALSE(popup.States()[0].enabled);
+    EXPECT_EQ(popup.Items()[1].text, "Import Force List");
+    EXPECT_EQ(popup.Items()[6].text, "Supply Shedule");
     session.Frame()->GetMenuPopup().Close();
 }
 
@@ -545,6 +569,138 @@ TEST_F(ForceTree, PickingAnItemSelectsItsUnitOnTheMapAndTheMapsSelectionShowsInT
     tree.EnsureVisible(ItemOf(hq));
     session.Pump();
     session.SaveDesktop("force_tree.png");
+}
+
+// A unit whose units all stand alone: a battalion HQ over its companies.
+ScenRealForce* FindBattalion(ScenRealForce* unit, const ScenRealForce* other = nullptr)
+{
+    if (unit != other && unit->GetSubordinates().size() >= 2 && unit->GetEstabForce()) {
+        bool companies = true;
+        for (const auto& sub : unit->GetSubordinates())
+            companies = companies && sub.Get()->GetSubordinates().empty() && sub.Get()->GetEstabForce();
+        if (companies)
+            return unit;
+    }
+    for (const auto& sub : unit->GetSubordinates())
+        if (ScenRealForce* found = FindBattalion(sub.Get(), other))
+            return found;
+    return nullptr;
+}
+
+TEST_F(ForceTree, ASessionOfTreeEditsIsSavedReopenedToTheSameStateValidatedCleanAndPlayed)
+{
+    auto* view = dynamic_cast<Win32PlotwrightView*>(session.Document()->GetViewFrame()->GetView());
+    ASSERT_NE(view, nullptr);
+    ScenRealForce* battalion = FindBattalion(Top());
+    ASSERT_NE(battalion, nullptr);
+    ScenRealForce* other = FindBattalion(Top(), battalion);
+    ASSERT_NE(other, nullptr);
+    ScenRealForce* company = battalion->GetSubordinates()[0].Get();
+    EstabForce* companyType = company->GetEstabForce();
+
+    // a new subordinate of the battalion HQ, given a company's type in its unit window
+    Select(battalion);
+    Key(platform::vk::Insert);
+    ScenRealForce* fresh = tree.ItemToUnit(tree.GetSelectedItem());
+    ASSERT_NE(fresh, nullptr);
+    Key(platform::vk::Return);
+    auto* window = dynamic_cast<ForceDataEditWindow*>(FindForceDataWindow(fresh));
+    ASSERT_NE(window, nullptr);
+    window->SelectPage(0);
+    auto* summary = dynamic_cast<ForceDataPageSummary*>(window->GetActivePage());
+    ASSERT_NE(summary, nullptr);
+    EstabDragObject type(companyType);
+    DragDrop::DropRecord typeDrop{&type, 0, 0, 1};
+    ASSERT_TRUE(summary->GetEstabBox().DragOver(typeDrop));
+    summary->GetEstabBox().Drop(typeDrop);
+    platform::SendMessage(window->Handle(), platform::msg::Command, platform::CommandWParam(platform::IDOK, 0), 0);
+    session.Pump();
+    EXPECT_EQ(fresh->GetEstabForce(), companyType);
+    EXPECT_EQ(ForceTreeCtrl::GetUnitImage(fresh), companyType->GetIcon().GetMilitarySymbol()) << "92001 re-pictures it";
+
+    // dragged from the tree onto the map beside its HQ
+    const platform::Point near = view->MapToWindow(battalion->GetLocation());
+    const platform::Point dropAt = platform::ClientToScreen(*view, {near.x + 30, near.y + 30});
+    const platform::Point press = LabelPoint(tree.GetSelectedItem());
+    platform::SendMessage(tree.Handle(), platform::msg::LButtonDown, 1, platform::MakeLParam(press.x, press.y));
+    platform::SendMessage(tree.Handle(), platform::msg::MouseMove, 1, platform::MakeLParam(press.x + 20, press.y));
+    ASSERT_TRUE(DragDrop::InputHandler::GetInstance().IsDragging());
+    platform::InjectMouseMove(dropAt);
+    session.Pump();
+    const ZRPoint<int32_t> marked = view->GetMarkerPoint();
+    platform::InjectMouseButton(platform::MouseButton::Left, false, dropAt);
+    session.Pump();
+    EXPECT_FALSE(DragDrop::InputHandler::GetInstance().IsDragging());
+    EXPECT_EQ(fresh->GetStatus(), ScenBaseForce::kStatusOnMap);
+    const platform::Point landed = view->MapToWindow(fresh->GetLocation());
+    const platform::Point dropped = view->MapToWindow(marked);
+    EXPECT_LT(std::abs(landed.x - dropped.x) + std::abs(landed.y - dropped.y), 40);
+    const ZRPoint<int32_t> placed = fresh->GetLocation();
+
+    // the battalion duplicated with its companies
+    const std::size_t companies = battalion->GetSubordinates().size();
+    Select(battalion);
+    session.prompter.Answer(platform::IDYES);
+    ASSERT_TRUE(tree.OnCommand(PWForceTreeCtrl::kDuplicate));
+    ScenRealForce* copy = tree.ItemToUnit(tree.GetSelectedItem());
+    ASSERT_NE(copy, battalion);
+    EXPECT_EQ(copy->GetSubordinates().size(), companies);
+    const std::int32_t copyId = copy->GetObjectID();
+
+    // a second company under the other battalion
+    ScenRealForce* moved = battalion->GetSubordinates()[1].Get();
+    const std::int32_t movedId = moved->GetObjectID();
+    Select(moved);
+    ForceTreeDragObject drag(moved);
+    tree.EnsureVisible(ItemOf(other));
+    DragDrop::DropRecord under = Over(&drag, LabelPoint(ItemOf(other)));
+    ASSERT_TRUE(tree.DragOver(under));
+    tree.Drop(under);
+    EXPECT_EQ(moved->GetParentForce(), other);
+
+    // a company deleted
+    const std::int32_t goneId = company->GetObjectID();
+    Select(company);
+    Key(platform::vk::Delete);
+    EXPECT_FALSE(Exists(goneId));
+
+    // saved, reopened to the same stored state, clean
+    testsupport::RecordingAlerts warnings(ZRAlertKind::Warning);
+    const std::string path = session.Path("Scenarios/Tree.hbs");
+    session.prompter.AnswerFile(path);
+    session.Command(plotwright::kSaveAs);
+    EXPECT_TRUE(warnings.texts.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(session.Path("Dump")));
+    scentest::StateDigest saved = scentest::ComputeStateDigest(*scenario);
+    const std::string otherName = other->GetName();
+    const std::int32_t freshId = fresh->GetObjectID();
+    platform::DestroyWindow(tree);
+    session.Command(plotwright::kClose);
+    ASSERT_EQ(session.Document(), nullptr);
+    session.prompter.AnswerFile(path);
+    session.Command(plotwright::kOpen);
+    ASSERT_NE(session.Document(), nullptr);
+    ScenScenario* reopened = session.Document()->GetScenario();
+    scentest::StateDigest again = scentest::ComputeStateDigest(*reopened);
+    again.seed = saved.seed;
+    EXPECT_EQ(again.ToString(), saved.ToString());
+    CPodDatabase& database = *reopened->GetDatabase();
+    auto* placedUnit = dynamic_cast<ScenRealForce*>(database.GetObject(PodClassNo::ScenRealForce, freshId));
+    ASSERT_NE(placedUnit, nullptr);
+    EXPECT_EQ(placedUnit->GetLocation(), placed) << "where it was dropped";
+    auto* movedUnit = dynamic_cast<ScenRealForce*>(database.GetObject(PodClassNo::ScenRealForce, movedId));
+    ASSERT_NE(movedUnit, nullptr);
+    EXPECT_EQ(std::string(movedUnit->GetParentForce()->GetName()), otherName);
+    EXPECT_NE(database.GetObject(PodClassNo::ScenRealForce, copyId), nullptr);
+    EXPECT_EQ(database.GetObject(PodClassNo::ScenRealForce, goneId), nullptr);
+    session.prompter.Answer(platform::IDNO);
+    session.Stop();
+
+    std::unique_ptr<Win32GameDocument> game;
+    ASSERT_NO_THROW(game = CreateGameDocumentForScenario(path));
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->GetScenario()->PrepareNewGame());
+    EXPECT_EQ(scentest::RunMinutes(240).size(), 240u);
 }
 
 } // namespace
