@@ -528,15 +528,10 @@ platform::LResult PWForceTreeCtrl::WindowProc(std::uint32_t message, platform::W
         break;
     case msg::Timer:
         if (wParam == kScrollTimer) {
-            // a drag that ended elsewhere leaves no timer behind
-            if (!DragDrop::InputHandler::GetInstance().IsDragging()) {
-                StopScrollTimer();
-                m_scrollState = kScrollNone;
-            } else if (m_scrollState == kScrollUp) {
+            if (m_scrollState == kScrollUp)
                 SetScrollRow(GetScrollRow() - 1);
-            } else if (m_scrollState == kScrollDown) {
+            else if (m_scrollState == kScrollDown)
                 SetScrollRow(GetScrollRow() + 1);
-            }
             return 0;
         }
         break;

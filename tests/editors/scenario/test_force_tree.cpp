@@ -571,6 +571,36 @@ TEST_F(ForceTree, PickingAnItemSelectsItsUnitOnTheMapAndTheMapsSelectionShowsInT
     session.SaveDesktop("force_tree.png");
 }
 
+TEST_F(ForceTree, ABattalionExportedWithItsCompaniesComesBackUnderTheTopUnitByImport)
+{
+    ScenRealForce* battalion = Hq();
+    std::vector<ScenRealForce*> subtree;
+    Walk(battalion, subtree);
+    const std::string path = session.Path("Force Lists/Battalion.xml");
+    Select(battalion);
+    session.prompter.Answer(platform::IDYES);
+    session.prompter.AnswerFile(path);
+    ASSERT_TRUE(tree.OnCommand(PWForceTreeCtrl::kExport));
+    ASSERT_EQ(session.prompter.Shown().size(), 1u);
+    EXPECT_EQ(session.prompter.Shown()[0].text, "Export sub-units?");
+    ASSERT_TRUE(std::filesystem::exists(path));
+
+    const std::size_t before = allied->GetForces().size();
+    const std::size_t topUnits = Top()->GetSubordinates().size();
+    tree.SelectItem(tree.GetRootItem());
+    session.prompter.Clear();
+    session.prompter.AnswerFile(path);
+    ASSERT_TRUE(tree.OnCommand(PWForceTreeCtrl::kImport));
+    ASSERT_EQ(allied->GetForces().size(), before + subtree.size());
+    ASSERT_EQ(Top()->GetSubordinates().size(), topUnits + 1);
+    // the top unit's tree shown again with the new units, selected and open
+    const Item top = tree.GetSelectedItem();
+    EXPECT_EQ(tree.ItemToUnit(top), Top());
+    EXPECT_TRUE(tree.IsExpanded(top));
+    EXPECT_EQ(Outline(tree, tree.GetRootItem()), std::string(allied->GetName()) + "(" + ModelOutline(*Top()) + ")");
+    EXPECT_EQ(tree.GetNextSiblingItem(tree.GetChildItem(tree.GetRootItem())), 0u) << "the old items went";
+}
+
 // A unit whose units all stand alone: a battalion HQ over its companies.
 ScenRealForce* FindBattalion(ScenRealForce* unit, const ScenRealForce* other = nullptr)
 {
@@ -636,6 +666,8 @@ TEST_F(ForceTree, ASessionOfTreeEditsIsSavedReopenedToTheSameStateValidatedClean
     const platform::Point dropped = view->MapToWindow(marked);
     EXPECT_LT(std::abs(landed.x - dropped.x) + std::abs(landed.y - dropped.y), 40);
     const ZRPoint<int32_t> placed = fresh->GetLocation();
+    // the drag left the tree on its way: no scrolling goes on
+    EXPECT_FALSE(tree.IsScrollTimerRunning());
 
     // the battalion duplicated with its companies
     const std::size_t companies = battalion->GetSubordinates().size();
