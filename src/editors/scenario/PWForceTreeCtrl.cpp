@@ -212,7 +212,7 @@ void PWForceTreeCtrl::CollectForDelete(Item item)
 
 void PWForceTreeCtrl::Delete()
 {
-    if (ReinforcementWindow::GetOpenCount() > 0) {
+    if (ReinforcementWindow::IsReinforcementsWindowOpen()) {
         AskForceTree(kReinforcementsOpen, platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }

@@ -1,16 +1,14 @@
 #pragma once
-// The window that edits a side's reinforcement schedules. While any is open
-// the force tree deletes no unit: a deleted unit would leave its rows in the
-// window's pending edits.
+// The window that edits a side's reinforcement schedules. Each one counts
+// itself open from its making to its end; while any is, the force tree deletes
+// no unit, since a window's pending edits may still hold it.
 class ReinforcementWindow {
 public:
-    // How many reinforcement windows are open now.
-    static int GetOpenCount() { return OpenCount(); }
+    ReinforcementWindow();
+    ~ReinforcementWindow();
+    ReinforcementWindow(const ReinforcementWindow&) = delete;
+    ReinforcementWindow& operator=(const ReinforcementWindow&) = delete;
 
-protected:
-    static int& OpenCount()
-    {
-        static int count = 0;
-        return count;
-    }
+    static int GetReinforcementsWindowOpenCount();
+    static bool IsReinforcementsWindowOpen() { return GetReinforcementsWindowOpenCount() > 0; }
 };

@@ -45,12 +45,6 @@ namespace {
 using testsupport::PlotwrightSession;
 using Item = PWForceTreeCtrl::Item;
 
-// Raises the open count as a reinforcement window does while it shows.
-struct OpenReinforcementWindow : ReinforcementWindow {
-    OpenReinforcementWindow() { ++OpenCount(); }
-    ~OpenReinforcementWindow() { --OpenCount(); }
-};
-
 // The tree below an item as "name(child, child)".
 std::string Outline(const ForceTreeCtrl& tree, Item item)
 {
@@ -371,7 +365,8 @@ TEST_F(ForceTree, DeletingASubtreeTakesEveryItemPictureAndReinforcementOfItsUnit
     // with a reinforcement window open nothing is deleted
     Select(hq);
     {
-        OpenReinforcementWindow window;
+        ReinforcementWindow window;
+        ASSERT_TRUE(ReinforcementWindow::IsReinforcementsWindowOpen());
         ASSERT_TRUE(tree.OnCommand(PWForceTreeCtrl::kDelete));
         ASSERT_EQ(session.prompter.Shown().size(), 1u);
         EXPECT_EQ(session.prompter.Shown()[0].text, PWForceTreeCtrl::kReinforcementsOpen);
