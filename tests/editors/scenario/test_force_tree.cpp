@@ -556,8 +556,19 @@ TEST_F(ForceTree, PickingAnItemSelectsItsUnitOnTheMapAndTheMapsSelectionShowsInT
     }
     EXPECT_EQ(tree.GetItemState(ItemOf(enemy), platform::TreeViewControl::TVIS_SELECTED), 0u);
 
-    // a unit written from its window shows its new name
+    // a double click on a unit opens its window
     ScenRealForce* hq = Hq();
+    tree.EnsureVisible(ItemOf(hq));
+    const platform::Point p = LabelPoint(ItemOf(hq));
+    platform::SendMessage(tree.Handle(), platform::msg::LButtonDown, 1, platform::MakeLParam(p.x, p.y));
+    platform::SendMessage(tree.Handle(), platform::msg::LButtonUp, 0, platform::MakeLParam(p.x, p.y));
+    platform::SendMessage(tree.Handle(), platform::msg::LButtonDblClk, 1, platform::MakeLParam(p.x, p.y));
+    platform::SendMessage(tree.Handle(), platform::msg::LButtonUp, 0, platform::MakeLParam(p.x, p.y));
+    session.Pump();
+    EXPECT_EQ(tree.GetSelectedItem(), ItemOf(hq));
+    EXPECT_NE(FindForceDataWindow(hq), nullptr);
+
+    // a unit written from its window shows its new name
     hq->SetName("Renamed HQ");
     hq->Notify(UnitDataRecord::kNotifyUnitStored, hq);
     EXPECT_EQ(tree.GetItemText(ItemOf(hq)), "Renamed HQ");
