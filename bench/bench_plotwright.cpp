@@ -7,8 +7,13 @@
 // at 1024 x 768, a unit dropped on the map until the view repainted, Set
 // Morale on the Allied top unit and its sub-units, and the drag marker
 // following one mouse move; the document attached again with the whole side
-// bar (its palettes, the tabbed pages and the establishment tree).
+// bar (its palettes, the tabbed pages and the establishment tree); the force
+// tree filled with every unit of the demo, and the tree showing the map's
+// selection of ten units, each until painted.
 #include <benchmark/benchmark.h>
+
+#include "display/animation/GameAnimForce.h"
+#include "editors/scenario/PWForceTreeCtrl.h"
 
 #include "display/tools/selection/ToolSelections.h"
 #include "editors/scenario/EventListWindow.h"
@@ -255,6 +260,74 @@ void BM_PlotwrightMarkerFollowsAMove(benchmark::State& state)
     DragDrop::InputHandler::GetInstance().CancelDrag();
 }
 BENCHMARK(BM_PlotwrightMarkerFollowsAMove)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+int CountForceTreeUnits(const ScenRealForce* unit)
+{
+    int count = unit ? 1 : 0;
+    if (unit)
+        for (const auto& sub : unit->GetSubordinates())
+            count += CountForceTreeUnits(sub.Get());
+    return count;
+}
+
+void BM_PlotwrightForceTreeFilled(benchmark::State& state)
+{
+    PlotwrightSession session;
+    session.Start({session.Demo()});
+    ScenScenario* scenario = session.Document() ? session.Document()->GetScenario() : nullptr;
+    if (!scenario) {
+        state.SkipWithError("the demo did not open");
+        return;
+    }
+    PWForceTreeCtrl tree;
+    if (!tree.Create(session.Document()->GetEstabDatabase(), scenario, {0, 300, 258, 688},
+                     session.Frame()->GetSideBar())) {
+        state.SkipWithError("no tree");
+        return;
+    }
+    int units = 0;
+    for (const auto& side : scenario->GetSides())
+        units += CountForceTreeUnits(side.Get()->GetTopForce());
+    for (auto _ : state) {
+        tree.Fill();
+        platform::UpdateWindow(tree);
+        benchmark::DoNotOptimize(tree.GetCount());
+    }
+    state.counters["units"] = units;
+}
+BENCHMARK(BM_PlotwrightForceTreeFilled)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_PlotwrightForceTreeShowSelection(benchmark::State& state)
+{
+    PlotwrightSession session;
+    session.Start({session.Demo()});
+    ScenScenario* scenario = session.Document() ? session.Document()->GetScenario() : nullptr;
+    if (!scenario) {
+        state.SkipWithError("the demo did not open");
+        return;
+    }
+    PWForceTreeCtrl tree;
+    if (!tree.Create(session.Document()->GetEstabDatabase(), scenario, {0, 300, 258, 688},
+                     session.Frame()->GetSideBar())) {
+        state.SkipWithError("no tree");
+        return;
+    }
+    // ten units picked on the map, one after another
+    ToolSelections& selections = ToolSelections::GetInstance();
+    int picked = 0;
+    for (const auto& sub : scenario->GetSides()[0].Get()->GetTopForce()->GetSubordinates())
+        for (const auto& unit : sub.Get()->GetSubordinates())
+            if (picked < 10 && unit.Get()->GetAnimForce()) {
+                selections.Select(ToolSelectedForce(unit.Get()->GetAnimForce(), 4));
+                ++picked;
+            }
+    for (auto _ : state) {
+        tree.ShowSelection();
+        platform::UpdateWindow(tree);
+    }
+    state.counters["selected"] = picked;
+}
+BENCHMARK(BM_PlotwrightForceTreeShowSelection)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 } // namespace
 

@@ -124,7 +124,7 @@ constexpr std::uint16_t Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Co
                         Menu = 0x12, Pause = 0x13, Escape = 0x1B, Space = 0x20, Prior = 0x21,
                         Next = 0x22, End = 0x23, Home = 0x24, Left = 0x25, Up = 0x26, Right = 0x27,
                         Down = 0x28, Insert = 0x2D, Delete = 0x2E, F1 = 0x70, F4 = 0x73, Add = 0x6B,
-                        Subtract = 0x6D;
+                        Subtract = 0x6D, Apps = 0x5D;
 // The punctuation keys of a US layout.
 constexpr std::uint16_t OemPlus = 0xBB, OemComma = 0xBC, OemMinus = 0xBD, OemPeriod = 0xBE, OemTilde = 0xC0,
                         OemBackslash = 0xDC;

@@ -69,6 +69,8 @@ bool TreeViewControl::DeleteItem(Item item)
     }
     if (std::find(gone.begin(), gone.end(), selected) != gone.end())
         selected = 0;
+    if (std::find(gone.begin(), gone.end(), dropTarget) != gone.end())
+        dropTarget = 0;
     SetScrollRow(top);
     if (IsCreated())
         InvalidateRect(*this, nullptr, true);
@@ -80,6 +82,7 @@ void TreeViewControl::DeleteAllItems()
     nodes.assign(1, Node{});
     nodes[0].alive = true;
     selected = 0;
+    dropTarget = 0;
     top = 0;
     if (IsCreated())
         InvalidateRect(*this, nullptr, true);
@@ -177,6 +180,16 @@ TreeViewControl::Item TreeViewControl::GetNextSiblingItem(Item item) const
     return at == siblings.end() || at + 1 == siblings.end() ? 0 : *(at + 1);
 }
 
+TreeViewControl::Item TreeViewControl::GetPrevSiblingItem(Item item) const
+{
+    const Node* node = Find(item);
+    if (!node)
+        return 0;
+    const std::vector<Item>& siblings = nodes[node->parent].children;
+    const auto at = std::find(siblings.begin(), siblings.end(), item);
+    return at == siblings.end() || at == siblings.begin() ? 0 : *(at - 1);
+}
+
 TreeViewControl::Item TreeViewControl::GetParentItem(Item item) const
 {
     const Node* node = Find(item);
@@ -220,6 +233,10 @@ bool TreeViewControl::SelectItem(Item item)
     if (item && !Find(item))
         return false;
     const bool changed = item != selected;
+    if (changed)
+        OnSelectionChanging(item);
+    if (item && !Find(item))
+        return false;
     selected = item;
     if (item)
         EnsureVisible(item);
@@ -245,6 +262,36 @@ bool TreeViewControl::EnsureVisible(Item item)
     if (IsCreated())
         InvalidateRect(*this, nullptr, true);
     return true;
+}
+
+bool TreeViewControl::SelectDropTarget(Item item)
+{
+    if (item && !Find(item))
+        return false;
+    if (item != dropTarget && IsCreated())
+        InvalidateRect(*this, nullptr, true);
+    dropTarget = item;
+    return true;
+}
+
+bool TreeViewControl::SetItemState(Item item, std::uint32_t state, std::uint32_t mask)
+{
+    Node* node = Find(item);
+    if (!node)
+        return false;
+    if (mask & TVIS_SELECTED) {
+        const bool on = (state & TVIS_SELECTED) != 0;
+        if (on != node->stateSelected && IsCreated())
+            InvalidateRect(*this, nullptr, true);
+        node->stateSelected = on;
+    }
+    return true;
+}
+
+std::uint32_t TreeViewControl::GetItemState(Item item, std::uint32_t mask) const
+{
+    const Node* node = Find(item);
+    return node && node->stateSelected ? (TVIS_SELECTED & mask) : 0;
 }
 
 void TreeViewControl::AddRows(const std::vector<Item>& items, int level, std::vector<Row>& rows) const
@@ -454,7 +501,8 @@ void TreeViewControl::Paint(DeviceContext& dc)
                 dc.FillRect({l.buttonMiddle, box.top + 2, l.buttonMiddle + 1, box.bottom - 2},
                             GetSysColor(COLOR_WINDOWTEXT));
         }
-        const bool isSelected = showSelection && row.item == selected;
+        const bool isSelected =
+            (showSelection && (row.item == selected || node.stateSelected)) || row.item == dropTarget;
         if (stateImages && node.stateImage >= 0)
             DrawPicture(dc, stateImages, node.stateImage, l.stateLeft, y + (height - stateImages->strip.Height()) / 2);
         if (images)

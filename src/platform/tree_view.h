@@ -71,6 +71,7 @@ public:
     Item GetChildItem(Item item) const;
     Item GetNextSiblingItem(Item item) const;
     Item GetParentItem(Item item) const;
+    Item GetPrevSiblingItem(Item item) const;
     bool ItemHasChildren(Item item) const;
 
     bool Expand(Item item, int action);
@@ -80,6 +81,13 @@ public:
     bool SelectItem(Item item);
     // Opens the item's parents and scrolls it into view.
     bool EnsureVisible(Item item);
+    // The item drawn as the place a drag would drop (0: none).
+    bool SelectDropTarget(Item item);
+    Item GetDropHilightItem() const { return dropTarget; }
+    // The selected look of an item, apart from the selection itself.
+    static constexpr std::uint32_t TVIS_SELECTED = 0x0002u;
+    bool SetItemState(Item item, std::uint32_t state, std::uint32_t mask);
+    std::uint32_t GetItemState(Item item, std::uint32_t mask) const;
 
     // The item on whose row the point lies (client coordinates), and where on it.
     Item HitTest(Point p, std::uint32_t* flags = nullptr) const;
@@ -100,6 +108,8 @@ public:
 protected:
     // A press: the button opens or closes, a row is selected.
     virtual void OnLeftDown(Point p);
+    // Before the selection moves to the item (0: none); the item is selected after it.
+    virtual void OnSelectionChanging(Item item) { (void)item; }
 
 private:
     struct Node {
@@ -109,6 +119,7 @@ private:
         std::vector<Item> children;
         bool expanded = false;
         bool alive = false;
+        bool stateSelected = false;
         int image = -1, selectedImage = -1, stateImage = -1;
     };
     struct Row {
@@ -131,6 +142,7 @@ private:
 
     std::vector<Node> nodes{Node{}}; // entry 0 is the invisible root
     Item selected = 0;
+    Item dropTarget = 0;
     int top = 0;
     const TreeImageList* images = nullptr;
     const TreeImageList* stateImages = nullptr;

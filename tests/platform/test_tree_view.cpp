@@ -233,3 +233,62 @@ TEST_F(TreeView, PicturesDrawThroughTheirTransparentColourAndButtonsShowTheState
     EXPECT_EQ(open.GetColor(cx, cy - 2), GetSysColor(COLOR_WINDOW));
     EXPECT_EQ(open.GetColor(cx - 2, cy), GetSysColor(COLOR_WINDOWTEXT));
 }
+
+namespace {
+
+// Writes down each selection change before it happens, and may clear the
+// selection from inside as an observer of the change would.
+class WatchedTree : public TreeViewControl {
+public:
+    void OnSelectionChanging(Item item) override
+    {
+        heard.push_back({item, GetSelectedItem()});
+        if (clearInside) {
+            clearInside = false;
+            SelectItem(0);
+        }
+    }
+    std::vector<std::pair<Item, Item>> heard; // the coming item and the one selected then
+    bool clearInside = false;
+};
+
+} // namespace
+
+TEST_F(TreeView, TheDropTargetAndItemsMarkedSelectedDrawAsSelectedAndAChangeIsToldFirst)
+{
+    Make(st::TVS_HASLINES | st::TVS_LINESATROOT | st::TVS_SHOWSELALWAYS);
+    const Item first = tree.InsertItem("First");
+    const Item second = tree.InsertItem("Second");
+    const Item third = tree.InsertItem("Third");
+    EXPECT_EQ(tree.GetPrevSiblingItem(third), second);
+    EXPECT_EQ(tree.GetPrevSiblingItem(first), 0u);
+    Rect row;
+    const auto shaded = [&](Item item) {
+        EXPECT_TRUE(tree.GetItemRect(item, row, true));
+        return PaintedTree(tree).GetColor(row.right - 2, row.top + 1) == GetSysColor(COLOR_3DFACE);
+    };
+    EXPECT_FALSE(shaded(second));
+    ASSERT_TRUE(tree.SelectDropTarget(second));
+    EXPECT_EQ(tree.GetDropHilightItem(), second);
+    EXPECT_TRUE(shaded(second));
+    ASSERT_TRUE(tree.SetItemState(third, TreeViewControl::TVIS_SELECTED, TreeViewControl::TVIS_SELECTED));
+    EXPECT_EQ(tree.GetItemState(third, TreeViewControl::TVIS_SELECTED), TreeViewControl::TVIS_SELECTED);
+    EXPECT_TRUE(shaded(third));
+    EXPECT_EQ(tree.GetSelectedItem(), 0u) << "the marks are not the selection";
+    tree.SetItemState(third, 0, TreeViewControl::TVIS_SELECTED);
+    EXPECT_FALSE(shaded(third));
+    tree.DeleteItem(second);
+    EXPECT_EQ(tree.GetDropHilightItem(), 0u) << "a deleted target is no target";
+
+    WatchedTree watched;
+    ASSERT_TRUE(CreateControlWindow(watched, 0, "", st::WS_CHILD | st::WS_VISIBLE, {0, 0, 200, 300}, &parent, 7));
+    const Item a = watched.InsertItem("A");
+    const Item b = watched.InsertItem("B");
+    watched.SelectItem(a);
+    watched.SelectItem(a);
+    // cleared from inside the notice, the change still lands
+    watched.clearInside = true;
+    watched.SelectItem(b);
+    EXPECT_EQ(watched.GetSelectedItem(), b);
+    EXPECT_EQ(watched.heard, (std::vector<std::pair<Item, Item>>{{a, 0}, {b, a}, {0, a}}));
+}

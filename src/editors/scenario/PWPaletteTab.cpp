@@ -1,6 +1,7 @@
 #include "editors/scenario/PWPaletteTab.h"
 
 #include "editors/scenario/EstabTreeCtrl.h"
+#include "editors/scenario/PWForceTreeCtrl.h"
 #include "editors/scenario/PWScenarioDataPalette.h"
 #include "platform/controls.h"
 #include "platform/desktop.h"
@@ -9,25 +10,6 @@
 namespace {
 
 namespace st = platform::styles;
-
-// The "Units" page until the force tree takes its place: the tab's face.
-class EmptyTabPage : public platform::Window {
-public:
-    EmptyTabPage() : platform::Window("PWEmptyTabPage") {}
-    platform::LResult WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam) override
-    {
-        if (message == platform::msg::Paint) {
-            platform::PaintStruct paint;
-            platform::DeviceContext dc = platform::BeginPaint(*this, paint);
-            dc.FillRect(platform::GetClientRect(*this), platform::GetSysColor(platform::COLOR_3DFACE));
-            platform::EndPaint(*this, paint);
-            return 0;
-        }
-        if (message == platform::msg::EraseBkgnd)
-            return 1;
-        return platform::Window::WindowProc(message, wParam, lParam);
-    }
-};
 
 void MoveTo(platform::Window& window, std::int32_t x, std::int32_t y)
 {
@@ -101,10 +83,13 @@ bool PWPaletteTab::Create(ScenScenario* scenario, CPodDatabase* estabDatabase, c
     return true;
 }
 
-bool PWPaletteTab::CreateForceTree(ScenScenario*, CPodDatabase*, const platform::Rect& rect)
+bool PWPaletteTab::CreateForceTree(ScenScenario* scenario, CPodDatabase* estabDatabase, const platform::Rect& rect)
 {
-    m_forceTree = std::make_unique<EmptyTabPage>();
-    return platform::CreateWindowEx(*m_forceTree, 0, "", st::WS_CHILD, rect, &m_tab, 0);
+    auto tree = std::make_unique<PWForceTreeCtrl>();
+    PWForceTreeCtrl* made = tree.get();
+    m_forceTree = std::move(tree);
+    m_units = made;
+    return made->Create(estabDatabase, scenario, rect, &m_tab);
 }
 
 platform::Window* PWPaletteTab::PageWindow(int page) const
@@ -130,9 +115,8 @@ void PWPaletteTab::ShowPage(int page)
 
 bool PWPaletteTab::OnCommand(int id)
 {
-    // the pages' own commands come to them as messages; nothing is routed yet
-    (void)id;
-    return false;
+    // The tree's commands come from its context menus and the frame's menu.
+    return m_units && m_units->IsCreated() && m_units->OnCommand(id);
 }
 
 platform::LResult PWPaletteTab::WindowProc(std::uint32_t message, platform::WParam wParam, platform::LParam lParam)

@@ -10,6 +10,7 @@
 
 class CPodDatabase;
 class EstabTreeCtrl;
+class PWForceTreeCtrl;
 class PWScenarioDataPalette;
 class ScenScenario;
 
@@ -51,6 +52,8 @@ public:
     platform::TabControl& GetTabControl() { return m_tab; }
     PWScenarioDataPalette* GetDataPalette() const { return m_dataPalette.get(); }
     platform::Window* GetForceTree() const { return m_forceTree.get(); }
+    // The editor's force tree on the "Units" page, when that page holds it.
+    PWForceTreeCtrl* GetUnitsTree() const { return m_units; }
     EstabTreeCtrl* GetEstabTree() const { return m_estabTree.get(); }
     // Where the pages lie on the tab control: below the tabs.
     std::int32_t GetPageOffset() const { return m_pageOffset; }
@@ -63,7 +66,7 @@ public:
 
 protected:
     // The "Units" page's window on the tab control, made in m_forceTree;
-    // false when it cannot be made. An empty page here.
+    // false when it cannot be made: the editor's force tree.
     virtual bool CreateForceTree(ScenScenario* scenario, CPodDatabase* estabDatabase, const platform::Rect& rect);
     void Fail();
     platform::Window* PageWindow(int page) const;
@@ -71,6 +74,7 @@ protected:
     platform::TabControl m_tab;
     std::unique_ptr<PWScenarioDataPalette> m_dataPalette;
     std::unique_ptr<platform::Window> m_forceTree;
+    PWForceTreeCtrl* m_units = nullptr;
     std::unique_ptr<EstabTreeCtrl> m_estabTree;
     std::int32_t m_pageOffset = 0;
 };

@@ -1,4 +1,5 @@
 #include "editors/scenario/PlotwrightResources.h"
+#include "editors/scenario/PWForceTreeCtrl.h"
 #include "editors/scenario/EstabDataWindow.h"
 
 #include "editors/scenario/ForceDragObject.h"
@@ -192,6 +193,19 @@ platform::ResourceModule MakeModule()
         {Popup("StratMap", {Item("Show &Terrain", Win32StratMapPalette::kShowTerrain),
                             Item("Show &Forces", Win32StratMapPalette::kShowForces),
                             Item("&Drag Scroll Mode", Win32StratMapPalette::kDragScroll)})}};
+    using Tree = PWForceTreeCtrl;
+    module.menus[Tree::kUnitMenu] = platform::MenuTemplate{
+        {Popup("Unit", {Item("&Open Unit Data\tEnter", Tree::kOpenUnitData), Separator(),
+                        Item("&New Subordinate\tIns", Tree::kNewSubordinate), Item("Du&plicate", Tree::kDuplicate),
+                        Item("&Delete\tDel", Tree::kDelete), Item("Export", Tree::kExport)})}};
+    module.menus[Tree::kSideMenu] = platform::MenuTemplate{
+        {Popup("Side", {Item("&New Supreme Force\tIns", Tree::kNewSupremeForce),
+                        Item("Import Force List", Tree::kImport), Separator(),
+                        Item("&Air Availability", plotwright::kAirAvailability),
+                        Item("&Reinforcements", plotwright::kReinforcements),
+                        Item("&Victory Conditions", plotwright::kVictoryConditions),
+                        Item("Supply Shedule", plotwright::kSupplySchedule), Item("&Briefing", plotwright::kBriefing),
+                        Item("Initial Orders Delay", plotwright::kInitialOrdersDelay)})}};
     module.icons[plotwright::kIcon] = platform::IconResource{&DrawEditorIcon};
     module.cursors[ForceDragObject::kCursor] = platform::CursorResource{{0, 0}, &DrawUnitDragCursor};
     AddFileChoiceTemplates(module);
