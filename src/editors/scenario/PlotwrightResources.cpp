@@ -6,6 +6,7 @@
 #include "editors/scenario/PWFileChoiceDialogs.h"
 #include "editors/scenario/PWMainAppWindow.h"
 #include "editors/scenario/PWWeatherDialog.h"
+#include "editors/scenario/ReinforcementWindow.h"
 
 #include <algorithm>
 #include <string>
@@ -194,6 +195,7 @@ platform::ResourceModule MakeModule()
     module.cursors[ForceDragObject::kCursor] = platform::CursorResource{{0, 0}, &DrawUnitDragCursor};
     AddFileChoiceTemplates(module);
     AddWeatherDialogTemplate(module);
+    AddReinforcementWindowTemplate(module);
     AddEstabDataResources(module);
     // The side bar's page: its controls come with the side's windows.
     platform::DialogTemplate sideBar;
