@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
+#include "app/documents/Win32GameDocument.h"
 #include "display/tools/selection/ToolSelections.h"
+#include "editors/scenario/Win32PlotwrightView.h"
+#include "foundation/base/ZRDuration.h"
+#include "simulation/ScenReinforcementEvent.h"
 #include "editors/scenario/ForceDragObject.h"
 #include "editors/scenario/PlotwrightResources.h"
 #include "editors/scenario/ReinforcementGridCtrl.h"
@@ -30,6 +35,7 @@
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenReinforcement.h"
 #include "support/PlotwrightSession.h"
+#include "support/StateDigest.h"
 
 namespace {
 
@@ -322,6 +328,203 @@ TEST_F(ReinforcementWindowTest, SchedulesAddedCopiedRenamedAndDeletedReachTheSid
     for (const auto& schedule : schedules)
         EXPECT_NE(schedule.Get(), last);
     EXPECT_EQ(dropped->GetStatus(), ScenBaseForce::kStatusInactive);
+}
+
+ScenRealForce* UnitNamed(ScenSide* side, const std::string& name)
+{
+    for (CPodClassIterator<ScenRealForce> it(*side->GetDatabase()); !it.AtEnd(); it.Next())
+        if (it.Current() && it.Current()->GetSide() == side && name == it.Current()->GetName())
+            return it.Current();
+    return nullptr;
+}
+
+std::string CellText(GridCtrl& grid, int column, int row)
+{
+    auto* cell = dynamic_cast<GridTextCell*>(grid.GetCell(grid.GetCellIndex(column, row)));
+    return cell ? cell->GetText() : "(none)";
+}
+
+int CountDark(const platform::Image& image, const platform::Rect& area)
+{
+    int count = 0;
+    for (std::int32_t y = area.top; y < area.bottom; ++y)
+        for (std::int32_t x = area.left; x < area.right; ++x) {
+            const platform::Color c = image.GetColor(x, y);
+            count += platform::GetRValue(c) < 96 && platform::GetGValue(c) < 96 && platform::GetBValue(c) < 96;
+        }
+    return count;
+}
+
+// What the game tells of arriving reinforcements.
+struct ArrivalCounter : ZRObserver {
+    void Update(int code, void*) override { count += code == ScenReinforcementEvent::kReinforcementArrivedNotice; }
+    int count = 0;
+};
+
+// The whole of a schedule made in the window: two companies dragged in, placed
+// on the map from their rows, their times and limits typed, one entry point
+// active; saved, reopened to the same state, checked and played.
+TEST_F(ReinforcementWindowTest, ASecondWaveMadeInTheWindowIsSavedReopenedAndArrivesInTheGame)
+{
+    using Grid = ReinforcementGridCtrl;
+    ScenRealForce* companies[] = {UnitNamed(allied, "1st Field Company RE"), UnitNamed(allied, "2nd Field Company RE")};
+    ASSERT_NE(companies[0], nullptr);
+    ASSERT_NE(companies[1], nullptr);
+    const std::string names[] = {companies[0]->GetName(), companies[1]->GetName()};
+    ScenSupplyEntryPoint* south = nullptr;
+    for (ScenSupplyEntryPoint* point : allied->GetEntryPoints())
+        if (point->GetName() == "Route 6 south")
+            south = point;
+    ASSERT_NE(south, nullptr);
+    auto* view = dynamic_cast<Win32PlotwrightView*>(session.Document()->GetViewFrame()->GetView());
+    ASSERT_NE(view, nullptr);
+
+    Window* window = Open(allied);
+    ASSERT_NE(window, nullptr);
+    const platform::Rect placed = platform::GetWindowRect(*window);
+    platform::MoveWindow(*window, {300, 30, 300 + placed.Width(), 30 + placed.Height()}, true);
+    Click(*window, Window::kAdd);
+    Type(*window, "Second wave");
+    const int index = window->GetScheduleCount() - 1;
+    EXPECT_EQ(window->NameBox().GetLBText(index), "Second wave");
+    Grid& grid = *window->GetGrid(index);
+    ASSERT_TRUE(platform::IsWindowVisible(grid));
+
+    auto move = [this](platform::Point p) {
+        platform::InjectMouseMove(p);
+        session.Pump();
+    };
+    auto button = [this](platform::Point p, bool down) {
+        platform::InjectMouseButton(platform::MouseButton::Left, down, p);
+        session.Pump();
+    };
+    const platform::Rect gridRect = platform::GetWindowRect(grid);
+    const platform::Point overGrid{(gridRect.left + gridRect.right) / 2, (gridRect.top + gridRect.bottom) / 2};
+    const platform::Rect area = grid.CellArea();
+    const platform::Point frame = platform::ClientToScreen(grid, {area.left, area.bottom - 1});
+    for (ScenRealForce* company : companies) {
+        DragDrop::BeginDrag(*session.Frame()->GetSideBar(), {10, 10}, new ForceTreeDragObject(company));
+        move(overGrid);
+        if (company == companies[0]) {
+            EXPECT_EQ(platform::ComposeDesktop().GetColor(frame.x, frame.y), Grid::kHighlight);
+            EXPECT_TRUE(session.SaveDesktop("plotwright-reinforcement-window-drop.png"));
+        }
+        button(overGrid, false);
+    }
+    ASSERT_EQ(grid.GetRowCount(), 2);
+
+    // each row's unit dragged onto the map, below the window, near the southern road
+    view->ZoomAndCentre(view->GetZoom(), {6200, 15000});
+    session.Pump();
+    const ZRPoint<int32_t> targets[] = {{6000, 15700}, {6300, 15700}};
+    const ZRDateTime start = scenario->GetStartTime();
+    for (int row = 0; row < 2; ++row) {
+        const platform::Point press = platform::ClientToScreen(
+            grid, {grid.ColumnLeft(Grid::kUnitColumn) + 10, grid.RowTop(row) + Grid::kRowHeight / 2});
+        button(press, true);
+        ASSERT_TRUE(InputHandler::GetInstance().IsDragging());
+        const platform::Point drop = platform::ClientToScreen(*view, view->MapToWindow(targets[row]));
+        ASSERT_GT(drop.y, platform::GetWindowRect(*window).bottom);
+        move(drop);
+        button(drop, false);
+        ASSERT_FALSE(grid.ReadRow(row).location.IsNull());
+        grid.SetCell(grid.GetCellIndex(Grid::kEarliestColumn, row), new FPDateTimeGridCell(start + ZRDuration(240u)));
+        grid.SetCell(grid.GetCellIndex(Grid::kLatestColumn, row), new FPDateTimeGridCell(start + ZRDuration(360u)));
+        dynamic_cast<GridTextCell*>(grid.GetCell(grid.GetCellIndex(Grid::kMinColumn, row)))->SetText("60");
+        dynamic_cast<GridTextCell*>(grid.GetCell(grid.GetCellIndex(Grid::kMaxColumn, row)))->SetText("100");
+    }
+    EXPECT_EQ(CellText(grid, Grid::kEarliestColumn, 1), "D1, 10:00");
+    EXPECT_EQ(CellText(grid, Grid::kLatestColumn, 1), "D1, 12:00");
+    ZRPoint<int32_t> locations[2] = {grid.ReadRow(0).location, grid.ReadRow(1).location};
+
+    // only the southern entry point active
+    SEPStatusGrid& points = *window->GetStatusGrid(index);
+    ASSERT_EQ(points.GetRowCount(), static_cast<int>(allied->GetEntryPoints().size()));
+    for (int row = 0; row < points.GetRowCount(); ++row)
+        dynamic_cast<GridTextCell*>(points.GetCell(points.GetCellIndex(SEPStatusGrid::kActiveColumn, row)))
+            ->SetText(points.GetRowEntryPoint(row) == south ? "1" : "0");
+
+    // the window as the player sees it: the rows, the name, the active entry point
+    platform::InvalidateRect(*window, nullptr, true);
+    for (platform::Window* child : window->Children())
+        platform::InvalidateRect(*child, nullptr, true);
+    session.Pump();
+    EXPECT_TRUE(session.SaveDesktop("plotwright-reinforcement-window.png"));
+    const platform::Image desktop = platform::ComposeDesktop();
+    for (int row = 0; row < 2; ++row) {
+        const platform::Point cell = platform::ClientToScreen(grid, {grid.ColumnLeft(Grid::kUnitColumn), grid.RowTop(row)});
+        EXPECT_GT(CountDark(desktop, {cell.x + 2, cell.y + 2, cell.x + grid.GetColumnWidth(Grid::kUnitColumn) - 2,
+                                      cell.y + Grid::kRowHeight - 2}),
+                  20)
+            << row;
+    }
+    const platform::Point past = platform::ClientToScreen(grid, {grid.ColumnLeft(Grid::kUnitColumn), grid.RowTop(2)});
+    EXPECT_EQ(CountDark(desktop, {past.x + 2, past.y + 2, past.x + 60, past.y + Grid::kRowHeight - 2}), 0);
+
+    const std::size_t shown = session.prompter.Shown().size();
+    Click(*window, platform::IDOK);
+    ScenReinforcementSchedule* made = allied->GetReinforcementSchedules().back();
+    ASSERT_STREQ(made->GetName(), "Second wave");
+    ASSERT_EQ(made->GetReinforcements().size(), 2u);
+    EXPECT_TRUE(made->HasEntryPoint(south));
+    for (ScenSupplyEntryPoint* point : allied->GetEntryPoints())
+        EXPECT_EQ(made->HasEntryPoint(point), point == south);
+
+    const std::string path = session.Path("Scenarios/Second wave.hbs");
+    session.prompter.AnswerFile(path);
+    session.Command(plotwright::kSaveAs);
+    // the check after the save found nothing to warn of
+    EXPECT_EQ(session.prompter.Shown().size(), shown);
+    EXPECT_TRUE(session.Document()->ValidateAndReport().empty());
+    scentest::StateDigest saved = scentest::ComputeStateDigest(*scenario);
+    session.Command(plotwright::kClose);
+    ASSERT_EQ(session.Document(), nullptr);
+    session.prompter.AnswerFile(path);
+    session.Command(plotwright::kOpen);
+    ASSERT_NE(session.Document(), nullptr);
+    scentest::StateDigest reopened = scentest::ComputeStateDigest(*session.Document()->GetScenario());
+    reopened.seed = saved.seed;
+    EXPECT_EQ(reopened.ToString(), saved.ToString());
+    ScenSide* alliedAgain = session.Document()->GetScenario()->GetSides()[0].Get();
+    made = alliedAgain->GetReinforcementSchedules().back();
+    ASSERT_STREQ(made->GetName(), "Second wave");
+    ASSERT_EQ(made->GetReinforcements().size(), 2u);
+    for (int row = 0; row < 2; ++row) {
+        ScenReinforcement* r = made->GetReinforcements()[static_cast<std::size_t>(row)];
+        EXPECT_EQ(r->GetForce()->GetName(), names[row]);
+        EXPECT_EQ(r->GetLocation(), locations[row]);
+        EXPECT_EQ(r->GetEarliestTime(), start + ZRDuration(240u));
+        EXPECT_EQ(r->GetLatestTime(), start + ZRDuration(360u));
+        EXPECT_EQ(r->GetMinimumStrength(), CPodFloat::Ratio(60, 100));
+        EXPECT_EQ(r->GetMaximumStrength(), CPodFloat(1));
+    }
+    session.prompter.Answer(platform::IDNO);
+    session.Stop();
+
+    // played with the new schedule as the side's choice
+    std::unique_ptr<Win32GameDocument> game;
+    ASSERT_NO_THROW(game = CreateGameDocumentForScenario(path));
+    ASSERT_NE(game, nullptr);
+    ScenSide* side = game->GetScenario()->GetSides()[0].Get();
+    side->SetReinforcementSchedule(side->GetReinforcementSchedules().back());
+    ASSERT_TRUE(game->GetScenario()->PrepareNewGame());
+    ArrivalCounter arrivals;
+    game->Attach(&arrivals);
+    EXPECT_EQ(scentest::RunMinutes(360).size(), 360u);
+    game->Detach(&arrivals);
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        ScenRealForce* unit = UnitNamed(side, names[row]);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->GetStatus(), ScenBaseForce::kStatusOnMap);
+        const ZRDateTime arrived = unit->GetArrivalTime();
+        EXPECT_GE(arrived, start + ZRDuration(240u));
+        EXPECT_LE(arrived, start + ZRDuration(360u));
+        // where it was placed: a company dug in moves little in the hours after
+        const ZRPoint<int32_t> at = unit->GetLocation();
+        EXPECT_LT(std::abs(at.GetX() - locations[row].GetX()) + std::abs(at.GetY() - locations[row].GetY()), 150);
+    }
+    EXPECT_EQ(arrivals.count, 2);
 }
 
 } // namespace
