@@ -136,8 +136,9 @@ TEST_F(ReinforcementWindowTest, OneWindowPerSideAndTheScenarioClosingClosesThemA
     EXPECT_TRUE(focused);
     EXPECT_EQ(Window::GetReinforcementsWindowOpenCount(), 2);
 
-    // one of two closed: the other's grids still hold units, so deleting stays refused
-    Click(*other, platform::IDCANCEL);
+    // one of two closed by its close box: the other's grids still hold units, so deleting stays refused
+    platform::SendMessage(other->Handle(), platform::msg::Close, 0, 0);
+    session.Pump();
     EXPECT_EQ(Registry().Find(german), nullptr);
     EXPECT_EQ(Window::GetReinforcementsWindowOpenCount(), 1);
     EXPECT_TRUE(Window::IsReinforcementsWindowOpen());
@@ -328,6 +329,23 @@ TEST_F(ReinforcementWindowTest, SchedulesAddedCopiedRenamedAndDeletedReachTheSid
     for (const auto& schedule : schedules)
         EXPECT_NE(schedule.Get(), last);
     EXPECT_EQ(dropped->GetStatus(), ScenBaseForce::kStatusInactive);
+}
+
+TEST_F(ReinforcementWindowTest, ASaveWritesAnOpenWindowsEditsFirstAndTheWindowStaysOpen)
+{
+    const std::size_t count = allied->GetReinforcementSchedules().size();
+    Window* window = Open(allied);
+    ASSERT_NE(window, nullptr);
+    Click(*window, Window::kAdd);
+    Type(*window, "Third wave");
+    session.prompter.AnswerFile(session.Path("Scenarios/Third.hbs"));
+    session.Command(plotwright::kSaveAs);
+    ASSERT_EQ(allied->GetReinforcementSchedules().size(), count + 1);
+    EXPECT_STREQ(allied->GetReinforcementSchedules().back()->GetName(), "Third wave");
+    ASSERT_EQ(Registry().Find(allied), window);
+    // applied again by OK: the same schedule, not a second one
+    Click(*window, platform::IDOK);
+    EXPECT_EQ(allied->GetReinforcementSchedules().size(), count + 1);
 }
 
 ScenRealForce* UnitNamed(ScenSide* side, const std::string& name)
