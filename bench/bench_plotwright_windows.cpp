@@ -1,7 +1,9 @@
 // The scenario editor's grid and weather dialog, headless: a grid of 500 rows
 // and 7 columns painted, a page scroll of it repainted, and the weather dialog
 // opened on a region of 62 days; the establishment tree filled from the bundled
-// establishment, a force type's window opened with its four pages, and its pages switched.
+// establishment, a force type's window opened with its four pages, and its pages switched;
+// on a copy of the demo whose Allied side has 10 schedules of 50 rows each, the
+// reinforcement window opened by its command, and its OK applying every schedule.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -19,6 +21,15 @@
 #include "frontend/FrontEndResources.h"
 #include "platform/resources.h"
 #include "support/ScenarioBuilder.h"
+#include "support/PlotwrightSession.h"
+#include "display/tools/selection/ToolSelections.h"
+#include "editors/scenario/ReinforcementWindow.h"
+#include "editors/scenario/SideDataWindows.h"
+#include "foundation/pod/PodDatabase.h"
+#include "scenario/model/ScenScenario.h"
+#include "scenario/model/ScenSide.h"
+#include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenReinforcement.h"
 
 namespace {
 
@@ -171,6 +182,99 @@ void BM_EstabPageSwitch(benchmark::State& state)
     CloseAllEstabDataWindows();
 }
 BENCHMARK(BM_EstabPageSwitch)->Unit(benchmark::kMillisecond);
+
+// The demo in the editor, its Allied side with 10 schedules of 50 of its units each.
+struct ScheduledDemo {
+    testsupport::PlotwrightSession session;
+    ScenSide* allied = nullptr;
+    bool ready = false;
+    ScheduledDemo()
+    {
+        if (!session.Start({session.Demo()}) || !session.Document())
+            return;
+        allied = session.Document()->GetScenario()->GetSides()[0].Get();
+        CPodDatabase& database = *allied->GetDatabase();
+        std::vector<ScenRealForce*> units;
+        for (CPodClassIterator<ScenRealForce> it(database); !it.AtEnd() && units.size() < 50; it.Next())
+            if (it.Current() && it.Current()->GetSide() == allied)
+                units.push_back(it.Current());
+        if (units.size() < 50)
+            return;
+        while (!allied->GetReinforcementSchedules().empty())
+            allied->RemoveReinforcementSchedule(allied->GetReinforcementSchedules()[0]);
+        const ZRDateTime start = session.Document()->GetScenario()->GetStartTime();
+        for (int s = 0; s < 10; ++s) {
+            CPtr<ScenReinforcementSchedule> schedule(new ScenReinforcementSchedule());
+            database.Add(schedule.Get());
+            schedule->SetName(("Wave " + std::to_string(s + 1)).c_str());
+            allied->AddReinforcementSchedule(schedule.Get());
+            for (ScenRealForce* unit : units) {
+                CPtr<ScenReinforcement> row(new ScenReinforcement());
+                database.Add(row.Get());
+                row->SetForce(unit);
+                row->SetLocation({6000, 15700});
+                row->SetEarliestTime(start);
+                row->SetLatestTime(start);
+                schedule->AddReinforcement(row.Get());
+            }
+        }
+        ToolSelections::GetInstance().Select(ToolSelectedSide(allied));
+        ready = true;
+    }
+    ReinforcementWindow* Open()
+    {
+        session.Command(plotwright::kReinforcements);
+        return dynamic_cast<ReinforcementWindow*>(
+            SideWindowRegistry::Of(SideWindowKind::Reinforcements).Find(allied));
+    }
+    void Press(ReinforcementWindow* window, int id)
+    {
+        SendMessage(window->Handle(), msg::Command, CommandWParam(id, BN_CLICKED), 0);
+        session.Pump();
+    }
+};
+
+void BM_ReinforcementWindowOpen(benchmark::State& state)
+{
+    ScheduledDemo demo;
+    if (!demo.ready) {
+        state.SkipWithError("the demo did not open with its schedules");
+        return;
+    }
+    for (auto _ : state) {
+        ReinforcementWindow* window = demo.Open();
+        state.PauseTiming();
+        if (!window || window->GetScheduleCount() != 10) {
+            state.SkipWithError("no window of 10 schedules");
+            break;
+        }
+        demo.Press(window, IDCANCEL);
+        state.ResumeTiming();
+    }
+    demo.session.prompter.Answer(IDNO);
+}
+BENCHMARK(BM_ReinforcementWindowOpen)->Unit(benchmark::kMillisecond);
+
+void BM_ReinforcementWindowOk(benchmark::State& state)
+{
+    ScheduledDemo demo;
+    if (!demo.ready) {
+        state.SkipWithError("the demo did not open with its schedules");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        ReinforcementWindow* window = demo.Open();
+        if (!window) {
+            state.SkipWithError("no window");
+            break;
+        }
+        state.ResumeTiming();
+        demo.Press(window, IDOK);
+    }
+    demo.session.prompter.Answer(IDNO);
+}
+BENCHMARK(BM_ReinforcementWindowOk)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

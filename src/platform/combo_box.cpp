@@ -149,7 +149,59 @@ public:
     ComboBoxControl& combo;
 };
 
+// The edit field of a box that takes typing: it looks disabled with the box,
+// and its Up, Down and F4 move or open the box's list.
+class ComboBoxControl::FieldEdit : public EditControl {
+public:
+    explicit FieldEdit(ComboBoxControl& owner) : combo(owner) {}
+
+    LResult WindowProc(std::uint32_t message, WParam wParam, LParam lParam) override
+    {
+        if (message == msg::Paint)
+            EnableWindow(Handle(), IsWindowEnabled(combo.Handle()));
+        if (message == msg::KeyDown) {
+            const auto key = static_cast<std::uint16_t>(wParam);
+            if (key == vk::Up || key == vk::Down || key == kF4 || (combo.GetDroppedState() && (key == vk::Return || key == vk::Escape))) {
+                combo.KeyDown(key);
+                return 0;
+            }
+        }
+        return EditControl::WindowProc(message, wParam, lParam);
+    }
+
+    ComboBoxControl& combo;
+};
+
 ComboBoxControl::ComboBoxControl() : DialogItemWindow("ComboBox") {}
+
+EditControl* ComboBoxControl::GetEditControl() const { return edit.get(); }
+
+std::string ComboBoxControl::GetWindowText() const
+{
+    if (edit)
+        return edit->GetWindowText();
+    return GetLBText(selection);
+}
+
+void ComboBoxControl::SetWindowText(const std::string& text)
+{
+    if (!edit)
+        return;
+    settingText = true;
+    edit->SetWindowText(text);
+    settingText = false;
+}
+
+std::pair<int, int> ComboBoxControl::GetEditSel() const
+{
+    return edit ? edit->GetSel() : std::pair<int, int>{0, 0};
+}
+
+void ComboBoxControl::SetEditSel(int start, int end)
+{
+    if (edit)
+        edit->SetSel(start, end);
+}
 
 ComboBoxControl::~ComboBoxControl()
 {
@@ -220,6 +272,7 @@ void ComboBoxControl::ResetContent()
     listStrings.clear();
     heights.clear();
     selection = -1;
+    SetWindowText("");
     if (IsCreated())
         InvalidateRect(*this, nullptr, true);
 }
@@ -233,6 +286,11 @@ int ComboBoxControl::SetCurSel(int index)
 {
     const int before = selection;
     selection = index >= 0 && index < GetCount() ? index : -1;
+    if (edit) {
+        // a row shows in the field whole and selected; none empties it
+        SetWindowText(GetLBText(selection));
+        edit->SetSel(0, -1);
+    }
     if (selection != before && IsCreated())
         InvalidateRect(*this, nullptr, true);
     if (dropped && dropped->IsCreated())
@@ -385,6 +443,8 @@ void ComboBoxControl::PaintField(DeviceContext& dc)
     std::uint32_t state = ODS_COMBOBOXEDIT;
     if (GetFocus() == this && !GetDroppedState())
         state |= ODS_SELECTED | ODS_FOCUS;
+    if (edit)
+        return; // the edit field draws itself
     const Rect field = FieldRect();
     dc.SaveDC();
     dc.IntersectClipRect(field);
@@ -464,12 +524,40 @@ LResult ComboBoxControl::WindowProc(std::uint32_t message, WParam wParam, LParam
         const std::int32_t shown = fieldHeight + 2 * kFieldFrame;
         listHeight = std::max(0, designed - shown);
         MoveWindow(*this, {r.left, r.top, r.right, r.top + shown}, false);
+        if ((Style() & styles::CBS_DROPDOWNLIST) == styles::CBS_DROPDOWN) {
+            edit = std::make_unique<FieldEdit>(*this);
+            if (!CreateControlWindow(*edit, 0, "", styles::WS_CHILD | styles::WS_VISIBLE, FieldRect(), this, kEditId))
+                return -1;
+        }
         return result;
     }
     case msg::Destroy:
         if (GetDroppedState())
             ShowDropDown(false);
         return DialogItemWindow::WindowProc(message, wParam, lParam);
+    case msg::SetFont: {
+        const LResult result = DialogItemWindow::WindowProc(message, wParam, lParam);
+        if (edit)
+            SendMessage(edit->Handle(), message, wParam, lParam);
+        return result;
+    }
+    case msg::Command:
+        // what the user types in the edit field is the box's edit
+        if (edit && LowWord(wParam) == kEditId && HighWord(wParam) == EN_CHANGE && !settingText)
+            NotifyParent(*this, CBN_EDITCHANGE);
+        return 0;
+    case msg::GetText:
+        if (!edit)
+            return DialogItemWindow::WindowProc(message, wParam, lParam);
+        if (lParam)
+            *reinterpret_cast<std::string*>(lParam) = GetWindowText();
+        return static_cast<LResult>(GetWindowText().size());
+    case msg::SetText:
+        if (!edit)
+            return DialogItemWindow::WindowProc(message, wParam, lParam);
+        if (lParam)
+            SetWindowText(*reinterpret_cast<const std::string*>(lParam));
+        return 1;
     case msg::CbAddString:
         return lParam ? AddString(*reinterpret_cast<const std::string*>(lParam)) : CB_ERR;
     case msg::CbInsertString:
@@ -495,6 +583,14 @@ LResult ComboBoxControl::WindowProc(std::uint32_t message, WParam wParam, LParam
     case msg::CbGetItemHeight:
         return GetItemHeight(static_cast<int>(static_cast<std::intptr_t>(wParam)));
     case msg::LButtonDown:
+        if (edit) {
+            // the edit field takes the focus; only the button drops the list
+            if (GetFocus() != edit.get())
+                SetFocus(edit.get());
+            if (ButtonRect().Contains(MousePoint(lParam)) || GetDroppedState())
+                ShowDropDown(!GetDroppedState());
+            return 0;
+        }
         if (GetFocus() != this)
             SetFocus(this);
         ShowDropDown(!GetDroppedState());
@@ -503,6 +599,11 @@ LResult ComboBoxControl::WindowProc(std::uint32_t message, WParam wParam, LParam
         KeyDown(static_cast<std::uint16_t>(wParam));
         return 0;
     case msg::SetFocus:
+        if (edit) {
+            SetFocus(edit.get());
+            return 0;
+        }
+        [[fallthrough]];
     case msg::KillFocus:
         InvalidateRect(*this, nullptr, true);
         if (message == msg::KillFocus && GetDroppedState())

@@ -22,6 +22,7 @@ namespace platform {
 // Notification codes in the high word of a command's wParam.
 constexpr int BN_CLICKED = 0;
 constexpr int CBN_SELCHANGE = 1;
+constexpr int CBN_EDITCHANGE = 5; // the user changed the edit field's text
 constexpr int CBN_DROPDOWN = 7;
 constexpr int CBN_CLOSEUP = 8;
 constexpr int EN_SETFOCUS = 0x0100;
@@ -200,10 +201,13 @@ private:
 // The drop-down list: a selection field with its button, and a list that drops
 // below it. With CBS_OWNERDRAWVARIABLE each row's height is asked for when it
 // is added and the field and the rows are drawn by whoever answers the draw
-// requests (the control itself, by reflection, or its parent).
+// requests (the control itself, by reflection, or its parent). With
+// CBS_DROPDOWN the field is an edit box of its own (id kEditId) that the user
+// types in; a row chosen puts its text there, all of it selected.
 class ComboBoxControl : public DialogItemWindow {
 public:
     static constexpr std::int32_t kButtonWidth = 16;
+    static constexpr std::int32_t kEditId = 1001;
 
     ComboBoxControl();
     ~ComboBoxControl() override;
@@ -224,6 +228,16 @@ public:
     bool GetDroppedState() const;
     bool IsOwnerDrawn() const;
 
+    // The edit field of a CBS_DROPDOWN box, else null.
+    EditControl* GetEditControl() const;
+    // The field's text: the edit field's, else the selected row's.
+    std::string GetWindowText() const;
+    // Sets the edit field's text without telling the parent of an edit.
+    void SetWindowText(const std::string& text);
+    // The edit field's selection (from, to); (0, 0) without one.
+    std::pair<int, int> GetEditSel() const;
+    void SetEditSel(int start, int end);
+
     // Where the field and the button lie, client coordinates.
     Rect FieldRect() const;
     Rect ButtonRect() const;
@@ -239,6 +253,8 @@ public:
 private:
     class DroppedList;
     friend class DroppedList;
+    class FieldEdit;
+    friend class FieldEdit;
 
     int Measure(int index);
     void PaintField(DeviceContext& dc);
@@ -252,6 +268,8 @@ private:
     std::int32_t fieldHeight = 0;
     std::int32_t listHeight = 0; // what the template gave beyond the field
     std::unique_ptr<DroppedList> dropped;
+    std::unique_ptr<FieldEdit> edit;
+    bool settingText = false; // the box itself writes the edit field
 };
 
 // ---- list view ----

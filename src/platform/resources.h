@@ -50,6 +50,8 @@ constexpr std::uint32_t BS_OWNERDRAW = 0x000Bu;
 constexpr std::uint32_t BS_GROUPBOX = 0x0007u;
 constexpr std::uint32_t BS_AUTORADIOBUTTON = 0x0009u;
 constexpr std::uint32_t BS_TYPEMASK = 0x000Fu;
+// An edit field over the list, whose text need not be one of the rows.
+constexpr std::uint32_t CBS_DROPDOWN = 0x0002u;
 constexpr std::uint32_t CBS_DROPDOWNLIST = 0x0003u;
 constexpr std::uint32_t CBS_OWNERDRAWFIXED = 0x0010u;
 constexpr std::uint32_t CBS_OWNERDRAWVARIABLE = 0x0020u;

@@ -124,6 +124,64 @@ TEST_F(Controls, ClicksCheckGroupAndNotifyTheParent)
     EXPECT_EQ(parent.clicks, expected);
 }
 
+TEST_F(Controls, AnEditableComboBoxTakesTypingAndShowsTheChosenRowInItsField)
+{
+    ComboBoxControl& plain = Add<ComboBoxControl>("", st::CBS_DROPDOWNLIST, {0, 0, 150, 100}, 41);
+    EXPECT_EQ(plain.GetEditControl(), nullptr);
+    ComboBoxControl& combo = Add<ComboBoxControl>("", st::CBS_DROPDOWN, {0, 30, 150, 130}, 40);
+    EditControl* edit = combo.GetEditControl();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->Id(), ComboBoxControl::kEditId);
+    EXPECT_EQ(edit->Placement(), combo.FieldRect());
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+        combo.AddString(name);
+
+    // a row set or chosen fills the field, all of it selected; only the choice is told
+    combo.SetCurSel(1);
+    EXPECT_EQ(combo.GetWindowText(), "Beta");
+    EXPECT_EQ(combo.GetEditSel(), std::make_pair(0, 4));
+    SetFocus(&combo);
+    EXPECT_EQ(GetFocus(), edit);
+    SendMessage(edit->Handle(), msg::KeyDown, vk::Down, 0);
+    EXPECT_EQ(combo.GetCurSel(), 2);
+    EXPECT_EQ(combo.GetWindowText(), "Gamma");
+    const std::vector<std::pair<int, int>> chosen{{40, CBN_SELCHANGE}};
+    EXPECT_EQ(parent.clicks, chosen);
+
+    // typing changes the field, not the rows or the selection, and is told as an edit
+    parent.clicks.clear();
+    combo.SetEditSel(5, 5);
+    SendMessage(edit->Handle(), msg::Char, 's', 0);
+    EXPECT_EQ(combo.GetWindowText(), "Gammas");
+    std::string viaMessage;
+    SendMessage(combo.Handle(), msg::GetText, 0, reinterpret_cast<LParam>(&viaMessage));
+    EXPECT_EQ(viaMessage, "Gammas");
+    EXPECT_EQ(combo.GetLBText(2), "Gamma");
+    EXPECT_EQ(combo.GetCurSel(), 2);
+    const std::vector<std::pair<int, int>> typed{{40, CBN_EDITCHANGE}};
+    EXPECT_EQ(parent.clicks, typed);
+
+    // the program's own writes are not edits; a row replaced leaves the field as it was
+    parent.clicks.clear();
+    combo.SetWindowText("Delta");
+    combo.SetEditSel(2, 3);
+    combo.DeleteString(2);
+    combo.InsertString(2, "Delta");
+    EXPECT_EQ(combo.GetWindowText(), "Delta");
+    EXPECT_EQ(combo.GetEditSel(), std::make_pair(2, 3));
+    EXPECT_TRUE(parent.clicks.empty());
+    combo.SetCurSel(-1);
+    EXPECT_EQ(combo.GetWindowText(), "");
+
+    // a press on the field types there; only the button drops the list
+    SendMessage(combo.Handle(), msg::LButtonDown, 0, MakeLParam(5, 5));
+    EXPECT_FALSE(combo.GetDroppedState());
+    const Rect button = combo.ButtonRect();
+    SendMessage(combo.Handle(), msg::LButtonDown, 0, MakeLParam(button.left + 2, button.top + 2));
+    EXPECT_TRUE(combo.GetDroppedState());
+    combo.ShowDropDown(false);
+}
+
 TEST_F(Controls, AReleaseOffTheButtonOrADisabledButtonIsNoClick)
 {
     ButtonControl& push = Add<ButtonControl>("Go", st::BS_PUSHBUTTON, {0, 0, 60, 20}, 31);

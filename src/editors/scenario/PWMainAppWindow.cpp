@@ -11,6 +11,7 @@
 #include "editors/scenario/PWPaletteTab.h"
 #include "editors/scenario/PWWeatherDialog.h"
 #include "editors/scenario/PlotwrightResources.h"
+#include "editors/scenario/SideDataWindows.h"
 #include "editors/scenario/Win32PlotwrightDocument.h"
 #include "foundation/base/ZRApplication.h"
 #include "foundation/base/ZRPlatformServices.h"
@@ -338,8 +339,12 @@ platform::MenuItemState PWMainAppWindow::GetCommandState(std::int32_t id) const
     using namespace plotwright;
     if (Win32ScenarioView* view = ActiveMapView(m_document); view && IsMapViewCommand(id))
         return {view->IsCommandEnabled(id), view->IsCommandChecked(id)};
+    if (SideWindowKind kind; SideWindowKindOfCommand(id, kind))
+        return {m_document && IsSideWindowAvailable(kind) && ToolSelections::HasInstance() &&
+                    ToolSelections::GetInstance().GetSelectedSide(),
+                false};
     if (IsSideCommand(id))
-        return {false, false}; // the side windows are not built yet
+        return {false, false}; // the side's minute has no window yet
     switch (id) {
     case kDefaultOptions:
     case kHelpTopics:
@@ -407,6 +412,11 @@ bool PWMainAppWindow::OnFrameCommand(int id)
     }
     if (editor && IsSetValueCommand(id))
         return OnSetValueCommand(id);
+    if (SideWindowKind kind; SideWindowKindOfCommand(id, kind)) {
+        if (m_document && IsSideWindowAvailable(kind) && ToolSelections::HasInstance())
+            OpenSideWindow(kind, ToolSelections::GetInstance().GetSelectedSide());
+        return true;
+    }
     if (id == plotwright::kShowEventList) {
         ToggleEventList();
         return true;

@@ -9,6 +9,7 @@
 #include "editors/scenario/PWScenarioDataPalette.h"
 #include "editors/scenario/PWMainAppWindow.h"
 #include "editors/scenario/PWWeatherDialog.h"
+#include "editors/scenario/ReinforcementWindow.h"
 
 #include <algorithm>
 #include <string>
@@ -210,6 +211,7 @@ platform::ResourceModule MakeModule()
     module.cursors[ForceDragObject::kCursor] = platform::CursorResource{{0, 0}, &DrawUnitDragCursor};
     AddFileChoiceTemplates(module);
     AddWeatherDialogTemplate(module);
+    AddReinforcementWindowTemplate(module);
     AddEstabDataResources(module);
     AddScenarioDataPaletteTemplate(module);
     AddIntelPaletteTemplates(module);

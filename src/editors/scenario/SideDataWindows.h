@@ -1,0 +1,49 @@
+#pragma once
+// The windows that edit one side's data, one kind per command of the side
+// menus. Each kind keeps one window per side: asking again for the side brings
+// its window forward. Closing the scenario closes them all without applying.
+#include <cstdint>
+#include <vector>
+
+#include "foundation/pod/PodPointers.h"
+#include "platform/window.h"
+
+class ScenSide;
+
+enum class SideWindowKind { AirAvailability, Reinforcements, VictoryConditions, SupplySchedule, Briefing, InitialOrdersDelay };
+
+class SideWindowRegistry {
+public:
+    static SideWindowRegistry& Of(SideWindowKind kind);
+
+    // Shows and activates the side's window; false when there is none.
+    bool ShowExisting(ScenSide* side);
+    void Add(platform::Window* window, ScenSide* side);
+    void Remove(platform::Window* window);
+    // Destroys the windows one by one until none is left; nothing is applied.
+    void CloseAll();
+
+    platform::Window* Find(const ScenSide* side) const;
+    std::size_t GetCount() const { return entries.size(); }
+    bool IsCloseHookRegistered() const { return closeHookRegistered; }
+    void SetCloseHookRegistered() { closeHookRegistered = true; }
+
+private:
+    struct Entry {
+        platform::Window* window = nullptr;
+        // asked before the window is touched: an entry may outlive its window
+        platform::WindowHandle handle = 0;
+        CPodPtr<ScenSide> side;
+    };
+    std::vector<Entry> entries;
+    bool closeHookRegistered = false;
+};
+
+// The kind a menu command opens; false for another command.
+bool SideWindowKindOfCommand(int id, SideWindowKind& kind);
+// Whether the kind's window is built into the editor.
+bool IsSideWindowAvailable(SideWindowKind kind);
+// The command behind each side window: the side's window of the kind, shown
+// or made; for the victory kind the side also becomes the selected side and the
+// game plan is rebuilt from it.
+void OpenSideWindow(SideWindowKind kind, ScenSide* side);
