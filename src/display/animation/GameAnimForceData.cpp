@@ -10,9 +10,11 @@
 #include "app/documents/ScenarioDocument.h"
 #include "app/orders/GameTask.h"
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenOpPlan.h"
 #include "app/orders/GamePlan.h"
 #include "estab/EstabSide.h"
 #include "display/animation/GameAnimForce.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "display/tools/selection/ToolView.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
@@ -22,12 +24,14 @@
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenCommander.h"
+#include "scenario/formations/ScenForceFormation.h"
 #include "scenario/formations/ScenFormationSubGroup.h"
 #include "map/MapMovementTable.h"
 #include "map/MapTerrainTable.h"
 #include "scenario/units/UnitActionHistory.h"
 #include "simulation/ScenDepot.h"
 #include "simulation/ScenDump.h"
+#include "simulation/ScenResupplyRequest.h"
 
 namespace {
 
@@ -75,6 +79,15 @@ constexpr int kGameAnimForceDataRoutRecovery = 5;
 constexpr int kFireValueRange = 100;
 // A Defend task held back in reserve.
 constexpr int kPlanTaskTypeReserve = 5;
+// Sent through the document when the one selected unit's place in the order
+// of battle changed, so that the panes showing it refresh.
+constexpr int kGameAnimSelectedUnitPlanChanged = 91006;
+
+ScenSide* GameAnimForceDataPlayerSide()
+{
+    const ScenarioDocument* document = ScenarioDocument::GetCurrent();
+    return document ? document->GetPlayerSide() : nullptr;
+}
 
 // The order-of-battle structure of the first map view's options; 0 without a view.
 int32_t GameAnimForceDataOBStructure()
@@ -213,6 +226,11 @@ void GameAnimForceData::CopyFrom(const GameAnimForceData& other)
     GameAnimForceDataCloneGroup(other.m_missionPlanGroup, m_missionPlanGroup);
     GameAnimForceDataCloneGroup(other.m_taskGroup, m_taskGroup);
     GameAnimForceDataCloneGroup(other.m_playerPlanGroup, m_playerPlanGroup);
+    GameAnimForceDataCloneGroup(other.m_opPlanSecondGroup, m_opPlanSecondGroup);
+    GameAnimForceDataCloneGroup(other.m_formationGroup, m_formationGroup);
+    m_onPlayersSide = other.m_onPlayersSide;
+    m_supplyRouteKind = other.m_supplyRouteKind;
+    m_superForce = other.m_superForce;
 }
 
 void GameAnimForceData::Reset()
@@ -254,19 +272,46 @@ void GameAnimForceData::Reset()
     m_fireSupportUnit = false;
     m_intelAgeClass = 0;
     m_detail = GameAnimForceDetail();
-    for (CPtr<ScenForceGroup>* group : {&m_opPlanGroup, &m_missionPlanGroup, &m_taskGroup, &m_playerPlanGroup})
+    for (CPtr<ScenForceGroup>* group : {&m_opPlanGroup, &m_missionPlanGroup, &m_taskGroup, &m_playerPlanGroup,
+                                        &m_opPlanSecondGroup, &m_formationGroup})
         if (*group)
             (*group)->Clear();
+    m_onPlayersSide = false;
+    m_supplyRouteKind = 0;
+    m_superForce = nullptr;
 }
 
-void GameAnimForceData::RefreshOpPlanGroup(const ScenBaseForce& unit)
+bool GameAnimForceData::RefreshOpPlanGroup(const ScenBaseForce& unit)
 {
     const auto& real = static_cast<const ScenRealForce&>(unit);
-    GameAnimForceDataCopyGroup(real.GetOpPlanForceGroup(), m_opPlanGroup);
+    // The player plan group is rebuilt further on, for the player's units on the map.
+    if (m_playerPlanGroup)
+        m_playerPlanGroup->Clear();
+    const ScenOpPlan* opPlan = real.GetOpPlan();
+    const ScenForceGroup* first = opPlan ? opPlan->GetForceGroup() : nullptr;
+    const ScenForceGroup* second = opPlan ? opPlan->GetCurrentForceGroup() : nullptr;
+    bool changed = false;
+    if (second)
+        changed = !m_opPlanSecondGroup || !second->IsSameTree(*m_opPlanSecondGroup);
+    else
+        changed = m_opPlanSecondGroup && m_opPlanSecondGroup->HasRootForce();
+    GameAnimForceDataCopyGroup(first, m_opPlanGroup);
+    GameAnimForceDataCopyGroup(first ? second : nullptr, m_opPlanSecondGroup);
     const ScenTask* task = real.GetCurrentTask();
     const ScenMissionPlan* mission = task ? task->GetMissionPlan() : nullptr;
     GameAnimForceDataCopyGroup(mission ? mission->GetTotalForceGroup() : nullptr, m_missionPlanGroup);
     GameAnimForceDataCopyGroup(task ? task->GetForceGroup() : nullptr, m_taskGroup);
+    const ScenForceFormation* formation = task ? task->GetFormation() : nullptr;
+    if (m_formationGroup || formation) {
+        if (!m_formationGroup)
+            m_formationGroup = new ScenForceGroup();
+        m_formationGroup->Clear();
+        if (formation) {
+            formation->BuildDisplayGroup(*task, *m_formationGroup);
+            m_formationGroup->GetValues(true);
+        }
+    }
+    return changed;
 }
 
 void GameAnimForceData::Refresh(const ScenBaseForce& unit)
@@ -278,8 +323,9 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
     if (!m_estabForce)
         return;
     const auto* real = m_real ? static_cast<const ScenRealForce*>(&unit) : nullptr;
+    bool organisationChanged = false;
     if (real) {
-        RefreshOpPlanGroup(unit);
+        organisationChanged = RefreshOpPlanGroup(unit);
         m_unitCount = 1;
         m_fireStatus = real->GetFireStatus();
         m_unitsUnableToFire = m_fireStatus != 0 ? 1 : 0;
@@ -362,6 +408,19 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
                               task && task->GetPlanTaskType() == kPlanTaskTypeReserve);
     m_posture = PostureCode(m_activityTaskType, m_deployment);
     RefreshDetail(unit, divisor);
+    if (!real || !ScenarioDocument::CurrentIsGame())
+        return;
+    const ScenRealForce* superForce = real->GetSuperForce();
+    GameAnimForce* superAnim = superForce ? superForce->GetAnimForce() : nullptr;
+    const bool superiorChanged = superAnim != m_superForce;
+    m_superForce = superAnim;
+    if (!organisationChanged && !superiorChanged)
+        return;
+    UpdateOrganisationLinks(false);
+    const ToolSelections& selections = ToolSelections::GetInstance();
+    if (m_owner && m_owner->IsSelected() && selections.GetSelectedForces().size() == 1)
+        if (ScenarioDocument* document = ScenarioDocument::GetCurrent())
+            document->Notify(kGameAnimSelectedUnitPlanChanged, nullptr);
 }
 
 void GameAnimForceData::InitFromRealUnit(const ScenRealForce& unit)
@@ -524,12 +583,13 @@ void GameAnimForceData::RefreshDetail(const ScenBaseForce& unit, int divisor)
     d.initialEquipmentShare = unit.GetReferenceEquipment();
     d.initialMorale = real->GetReferenceMorale();
     d.experience = unit.GetExperience();
+    m_onPlayersSide = m_side && m_side == GameAnimForceDataPlayerSide();
+    if (m_onPlayersSide && m_status == 0 && ScenarioDocument::CurrentIsGame())
+        BuildPlayerPlanGroup(real);
     d.staffCapacity = CPodFloatToInt(unit.GetStaffCapacity(nullptr));
     d.staffLoad = CPodFloatToInt(unit.GetStaffLoad());
     d.isBase = unit.IsBase();
-    FillBaseFigures(*real, d);
-    const ScenRealForce* base = real->GetSupplyBase();
-    d.supplyBase = base ? base->GetAnimForce() : nullptr;
+    RefreshSupply(*real);
     d.actions.clear();
     if (const UnitActionHistory* history = real->GetActionHistory())
         for (auto it = history->Begin(); it != history->End(); ++it)
@@ -540,6 +600,41 @@ void GameAnimForceData::RefreshDetail(const ScenBaseForce& unit, int divisor)
         d.unitDelayMinutes = unit.GetUnitOrdersDelay(true).GetMinutes() + inherited;
         if (d.unitDelayMinutes > 0)
             d.forceDelayMinutes = unit.GetForceOrdersDelay(nullptr, CPodFloat(1.0), true).GetMinutes() + inherited;
+    }
+}
+
+void GameAnimForceData::RefreshSupply(const ScenRealForce& unit)
+{
+    GameAnimForceDetail& d = m_detail;
+    FillBaseFigures(unit, d);
+    const ScenRealForce* base = unit.GetSupplyBase();
+    d.supplyBase = base ? base->GetAnimForce() : nullptr;
+    if (!d.supplyBase)
+        m_supplyRouteState = 3;
+    else if (!unit.IsInSupply())
+        m_supplyRouteState = 0;
+    else
+        m_supplyRouteState = SupplyRouteStateOf(base->GetDepot() ? base->GetDepot()->GetRequestStatusFor(&unit)
+                                                                 : ScenResupplyRequest::kNoRequest);
+    m_supplyRouteKind = unit.GetSupplyState();
+}
+
+int32_t GameAnimForceData::SupplyRouteStateOf(int32_t requestStatus)
+{
+    switch (requestStatus) {
+    case ScenResupplyRequest::kUnprocessed:
+    case ScenResupplyRequest::kNoRequest:
+        return 1;
+    case ScenResupplyRequest::kDespatched:
+        return 2;
+    case ScenResupplyRequest::kAbortedWaiting:
+    case ScenResupplyRequest::kAbortedReturning:
+    case ScenResupplyRequest::kSuspendedUnreachable:
+    case ScenResupplyRequest::kSuspendedNoRoute:
+    case ScenResupplyRequest::kSuspendedHostileRoute:
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -806,12 +901,6 @@ bool GameAnimForceDataHasRootUnit(const ScenForceGroup* group)
     return group && group->GetRootForce() != nullptr;
 }
 
-ScenSide* GameAnimForceDataPlayerSide()
-{
-    const ScenarioDocument* document = ScenarioDocument::GetCurrent();
-    return document ? document->GetPlayerSide() : nullptr;
-}
-
 // The game plan's on-map group of the side: the own one for the player's side.
 ScenForceGroup* GameAnimForceDataPlanOnMapGroup(const ScenSide* side)
 {
@@ -871,13 +960,15 @@ ScenForceGroup* GameAnimForceData::GetForceGroupForView(int32_t code, bool onMap
         return m_opPlanGroup.Get();
     case 2:
         return m_playerPlanGroup.Get();
+    case 3:
+        return m_opPlanSecondGroup.Get();
     case 4:
         return m_missionPlanGroup.Get();
     case 5:
         return m_taskGroup.Get();
+    case 6:
+        return m_formationGroup.Get();
     default:
-        // The op plan's second group and the formation group are not held by
-        // the snapshot.
         return nullptr;
     }
 }

@@ -107,7 +107,7 @@ class GameAnimForceData {
 public:
     GameAnimForceData();
     explicit GameAnimForceData(GameAnimForce* owner);
-    // The copy's op plan group is a copy of the other's.
+    // The copy's force groups are copies of the other's.
     GameAnimForceData(const GameAnimForceData& other);
     GameAnimForceData& operator=(const GameAnimForceData& other);
     virtual ~GameAnimForceData();
@@ -157,6 +157,19 @@ public:
     // group) and of the task's own group; empty without a current task.
     ScenForceGroup* GetMissionPlanGroup() const { return m_missionPlanGroup.Get(); }
     ScenForceGroup* GetTaskGroup() const { return m_taskGroup.Get(); }
+    // The private copy of the op plan's group as its current missions employ
+    // it (empty without an op plan), and the current task's formation laid
+    // out as a tree: the task's unit over its sub-groups' units in role order
+    // (empty without a formation).
+    ScenForceGroup* GetOpPlanSecondGroup() const { return m_opPlanSecondGroup.Get(); }
+    ScenForceGroup* GetFormationGroup() const { return m_formationGroup.Get(); }
+    // The unit's side is the player's side of the current document.
+    bool IsOnPlayersSide() const { return m_onPlayersSide; }
+    // 0 normal, 1 columns lost, 2 route blocked: the colour of its supply line.
+    int32_t GetSupplyRouteKind() const { return m_supplyRouteKind; }
+    // The route state of a unit in supply from its request at its base: a
+    // request status, or 11 for none.
+    static int32_t SupplyRouteStateOf(int32_t requestStatus);
 
     // The snapshot's fuel level in days, scaled by the share of its type's
     // fuelled vehicles that the unit holds; the level itself when either count is 0.
@@ -251,6 +264,7 @@ public:
     ZRColor GetCommandBackgroundColour() const;
     ZRColor GetCommandTextColour() const;
     bool IsAxis() const { return m_axis; }
+    void SetAxis(bool axis) { m_axis = axis; }
 
     // 0 Undeployed .. 5 Fortified.
     int32_t GetDeployment() const { return m_deployment; }
@@ -343,7 +357,10 @@ public:
 
 private:
     void CopyFrom(const GameAnimForceData& other);
-    void RefreshOpPlanGroup(const ScenBaseForce& unit);
+    // Whether the op plan's second group changed its tree since the last refresh.
+    bool RefreshOpPlanGroup(const ScenBaseForce& unit);
+    // The supplying base, the route state and kind, and a base's figures.
+    void RefreshSupply(const ScenRealForce& unit);
     void RefreshDetail(const ScenBaseForce& unit, int divisor);
 
     GameAnimForce* m_owner = nullptr;
@@ -366,6 +383,12 @@ private:
     CPtr<ScenForceGroup> m_opPlanGroup;
     CPtr<ScenForceGroup> m_missionPlanGroup;
     CPtr<ScenForceGroup> m_taskGroup;
+    CPtr<ScenForceGroup> m_opPlanSecondGroup;
+    CPtr<ScenForceGroup> m_formationGroup;
+    bool m_onPlayersSide = false;
+    int32_t m_supplyRouteKind = 0;
+    // The animated unit of the unit's superior at the last refresh in a game.
+    GameAnimForce* m_superForce = nullptr;
     GameAnimForce* m_displayedSuperior = nullptr;
     GameAnimForce* m_previousSibling = nullptr;
     GameAnimForce* m_nextSibling = nullptr;
