@@ -18,6 +18,7 @@
 #include "display/tools/selection/ToolView.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenSupplyEntryPoint.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/units/ForceGroupValues.h"
@@ -207,6 +208,9 @@ void GameAnimForceData::CopyFrom(const GameAnimForceData& other)
     m_missionTaskType = other.m_missionTaskType;
     m_activityTaskType = other.m_activityTaskType;
     m_inPlayerPlan = other.m_inPlayerPlan;
+    m_ordersInTransit = other.m_ordersInTransit;
+    m_formationMove = other.m_formationMove;
+    m_followsBossFormation = other.m_followsBossFormation;
     m_supplyRouteState = other.m_supplyRouteState;
     m_fireStatus = other.m_fireStatus;
     m_unitsUnableToFire = other.m_unitsUnableToFire;
@@ -260,7 +264,7 @@ void GameAnimForceData::Reset()
     m_supplyLevel = m_ammoLevel = m_basicsLevel = m_confidence = m_suppression = CPodFloat();
     m_artilleryAmmoLevel = CPodFloat(-1);
     m_missionTaskType = m_activityTaskType = 26;
-    m_inPlayerPlan = false;
+    m_inPlayerPlan = m_ordersInTransit = m_formationMove = m_followsBossFormation = false;
     m_supplyRouteState = 3;
     m_fireStatus = m_unitsUnableToFire = m_unitCount = 0;
     m_activity = 14;
@@ -330,6 +334,12 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
         m_fireStatus = real->GetFireStatus();
         m_unitsUnableToFire = m_fireStatus != 0 ? 1 : 0;
         m_inPlayerPlan = real->IsInPlayerPlan();
+        // minute 0: orders of any time and sender
+        m_ordersInTransit = real->HasPendingOrders(ZRDateTime(0), nullptr);
+        const ScenTask* current = real->GetCurrentTask();
+        const ScenMissionPlan* mission = current ? current->GetMissionPlan() : nullptr;
+        m_formationMove = mission && mission->IsFormationMove(mission->GetMissionTask());
+        m_followsBossFormation = mission && mission->HasObjectiveFormation();
         m_fireSupportUnit = unit.IsFireSupportUnit(2);
         m_recentCombat = RecentCombatCode(real->GetDate(ScenRealForce::kLastFired), real->GetLastEngagedTime(),
                                           real->GetLastBombardedTime(), real->GetLastAirStrikeTime(), ScenarioNow());
@@ -607,6 +617,27 @@ void GameAnimForceData::RefreshSupply(const ScenRealForce& unit)
 {
     GameAnimForceDetail& d = m_detail;
     FillBaseFigures(unit, d);
+    d.atEntryPoint = false;
+    d.entryPointLocation = ZRPoint<int32_t>(-1, -1);
+    d.entryPoint = nullptr;
+    d.suppliedUnits.clear();
+    if (const ScenSide* side = d.isBase ? unit.GetSide() : nullptr)
+        for (auto it = side->GetEntryPointIterator(); !it.AtEnd() && !d.atEntryPoint; it.Next()) {
+            const ScenSupplyEntryPoint* point = it.Current().Get();
+            if (!point)
+                continue;
+            for (const CPodIDPtr<ScenRealForce>& listed : point->GetForceList())
+                if (listed == const_cast<ScenRealForce*>(&unit)) {
+                    d.atEntryPoint = true;
+                    d.entryPointLocation = point->GetLocation();
+                    d.entryPoint = point;
+                    break;
+                }
+        }
+    if (const ScenDepot* depot = unit.GetDepot())
+        for (const CPodIDPtr<ScenRealForce>& entry : depot->GetDrawingUnits())
+            if (ScenRealForce* supplied = entry.Get())
+                d.suppliedUnits.push_back(supplied);
     const ScenRealForce* base = unit.GetSupplyBase();
     d.supplyBase = base ? base->GetAnimForce() : nullptr;
     if (!d.supplyBase)

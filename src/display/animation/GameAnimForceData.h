@@ -28,6 +28,7 @@ class ScenBaseForce;
 class ScenForceGroup;
 class ScenRealForce;
 class ScenSide;
+class ScenSupplyEntryPoint;
 
 // The tint of a symbol's colours: a selected unit toward yellow, a contact
 // seen a while ago toward grey, a stale one toward black.
@@ -99,6 +100,13 @@ struct GameAnimForceDetail {
     std::vector<AmmoCount> ammoHoldings;
     CPodFloat basicsQuantity;
     CPodFloat fuelQuantity;
+    // A base standing at one of its side's supply entry points (the first
+    // that lists it): that point and where it lies; the units its depot
+    // supplies, in the depot's order.
+    bool atEntryPoint = false;
+    ZRPoint<int32_t> entryPointLocation{-1, -1};
+    const ScenSupplyEntryPoint* entryPoint = nullptr;
+    std::vector<ScenRealForce*> suppliedUnits;
     // oldest first
     std::vector<UnitAction> actions;
 };
@@ -309,6 +317,15 @@ public:
         m_missionTaskType = mission;
         m_activityTaskType = activity;
     }
+    // Orders sent to the unit are still on their way.
+    bool HasOrdersInTransit() const { return m_ordersInTransit; }
+    // The mission plan of the current task moves its forces in formation, and
+    // follows the formation of its boss's task.
+    bool IsFormationMove() const { return m_formationMove; }
+    bool FollowsBossFormation() const { return m_followsBossFormation; }
+    bool IsAtEntryPoint() const { return m_detail.atEntryPoint; }
+    const ZRPoint<int32_t>& GetEntryPointLocation() const { return m_detail.entryPointLocation; }
+    const std::vector<ScenRealForce*>& GetSuppliedUnits() const { return m_detail.suppliedUnits; }
     // The unit has an order of the player's plan: the info box's task flag.
     bool IsInPlayerPlan() const { return m_inPlayerPlan; }
     void SetInPlayerPlan(bool inPlan) { m_inPlayerPlan = inPlan; }
@@ -423,6 +440,9 @@ private:
     int32_t m_missionTaskType = 26;
     int32_t m_activityTaskType = 26;
     bool m_inPlayerPlan = false;
+    bool m_ordersInTransit = false;
+    bool m_formationMove = false;
+    bool m_followsBossFormation = false;
     int32_t m_supplyRouteState = 3;
     int32_t m_fireStatus = 0;
     int32_t m_unitsUnableToFire = 0;

@@ -1,6 +1,7 @@
 // What the snapshot reads of supply: a base's figures from its depot, worked
-// out here by hand from the stocks, columns, requests and units set up, and
-// each unit's supply route state from its request at its base.
+// out here by hand from the stocks, columns, requests and units set up, the
+// entry point it stands at and the units it supplies, and each unit's supply
+// route state from its request at its base.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "../../simulation/SupplyRunFixture.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimForceData.h"
+#include "scenario/model/ScenSupplyEntryPoint.h"
 
 namespace {
 
@@ -72,6 +74,10 @@ TEST_F(SnapshotSupply, ABaseShowsItsDepotsFiguresAndEachUnitItsRouteState)
     ScenRealForce* subBase = MakeUnder(alliedTop, baseType, "Sub Coy");
     depot.AddDrawingUnit(subBase);
     ScenRealForce* alone = Marcher(foot, P(1300, 1300), "G Coy");
+    // The base stands at the second of its side's entry points.
+    scentest::AddEntryPoint(*allies, "North", P(100, 100));
+    ScenSupplyEntryPoint* south = scentest::AddEntryPoint(*allies, "South", P(800, 2900));
+    south->AddForce(base);
 
     const GameAnimForceData data = Read(*base);
     const CPodFloat days = depot.GetStandardStockLevel();
@@ -97,10 +103,16 @@ TEST_F(SnapshotSupply, ABaseShowsItsDepotsFiguresAndEachUnitItsRouteState)
     for (int i = 0; i < GameAnimForceDetail::kBaseFigureCount; ++i)
         EXPECT_EQ(data.GetDetail().baseFigures[i], expected[i]) << "figure " << i;
 
-    // A unit that is no base shows none.
+    EXPECT_TRUE(data.IsAtEntryPoint());
+    EXPECT_EQ(data.GetEntryPointLocation(), P(800, 2900));
+    EXPECT_EQ(data.GetSuppliedUnits(), (std::vector<ScenRealForce*>{unit, stuck, served, waiting, subBase}));
+
+    // A unit that is no base shows none of it.
     const GameAnimForceData company = Read(*unit);
     for (int32_t figure : company.GetDetail().baseFigures)
         EXPECT_EQ(figure, 0);
+    EXPECT_FALSE(company.IsAtEntryPoint());
+    EXPECT_TRUE(company.GetSuppliedUnits().empty());
 
     const struct {
         ScenRealForce* unit;

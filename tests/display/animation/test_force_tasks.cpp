@@ -262,6 +262,11 @@ TEST_F(ForceTasks, TheOpPlansSecondGroupAndTheFormationAreCopiedAndAChangedTreeO
     EXPECT_EQ(children(shown, top), ab);
     EXPECT_EQ(data.GetForceGroupForViewWithFallbacks(6, true), shown);
     EXPECT_EQ(data.GetFirstSubordinate(), a->GetAnimForce());
+    EXPECT_FALSE(data.IsFormationMove());
+    EXPECT_FALSE(data.FollowsBossFormation()) << "its own mission, no boss";
+    task->GetMissionPlan()->GetMissionTask()->SetFormationMove(true);
+    data.Refresh(*top);
+    EXPECT_TRUE(data.IsFormationMove());
     const GameAnimForceData copy(data);
     EXPECT_NE(copy.GetForceGroupForView(3, true), second);
     EXPECT_NE(copy.GetForceGroupForView(6, true), shown);
