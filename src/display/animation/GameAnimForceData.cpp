@@ -37,8 +37,10 @@
 namespace {
 
 // A private copy of the source group (emptied when there is none), with the
-// source's values while they are current, else values the copy works out.
-void GameAnimForceDataCopyGroup(const ScenForceGroup* source, CPtr<ScenForceGroup>& into)
+// source's values while they are current. Otherwise the copy works its own
+// out: at once when eager, else at its first GetValues, as the emptied copy's
+// values are marked out of date.
+void GameAnimForceDataCopyGroup(const ScenForceGroup* source, CPtr<ScenForceGroup>& into, bool eager = false)
 {
     if (!into)
         into = new ScenForceGroup();
@@ -52,7 +54,7 @@ void GameAnimForceDataCopyGroup(const ScenForceGroup* source, CPtr<ScenForceGrou
             copy = into->CreateValuesCache();
         source->GetValuesCache()->CopyTo(*copy);
         copy->date = source->GetValuesCache()->date;
-    } else {
+    } else if (eager) {
         into->GetValues(true);
     }
 }
@@ -299,7 +301,8 @@ bool GameAnimForceData::RefreshOpPlanGroup(const ScenBaseForce& unit)
         changed = !m_opPlanSecondGroup || !second->IsSameTree(*m_opPlanSecondGroup);
     else
         changed = m_opPlanSecondGroup && m_opPlanSecondGroup->HasRootForce();
-    GameAnimForceDataCopyGroup(first, m_opPlanGroup);
+    // The task allocation's checks read the op plan group's values as they stand.
+    GameAnimForceDataCopyGroup(first, m_opPlanGroup, true);
     GameAnimForceDataCopyGroup(first ? second : nullptr, m_opPlanSecondGroup);
     const ScenTask* task = real.GetCurrentTask();
     const ScenMissionPlan* mission = task ? task->GetMissionPlan() : nullptr;
@@ -310,10 +313,9 @@ bool GameAnimForceData::RefreshOpPlanGroup(const ScenBaseForce& unit)
         if (!m_formationGroup)
             m_formationGroup = new ScenForceGroup();
         m_formationGroup->Clear();
-        if (formation) {
+        // its values are worked out when first read
+        if (formation)
             formation->BuildDisplayGroup(*task, *m_formationGroup);
-            m_formationGroup->GetValues(true);
-        }
     }
     return changed;
 }
@@ -1152,42 +1154,39 @@ void GameAnimForceData::BuildPlayerPlanGroup(const ScenRealForce* unit)
     const GamePlan* plan = document ? document->GetGamePlan() : nullptr;
     if (!plan || !unit)
         return;
-    ScenForceGroup part;
-    ScenForceGroup* chosen = nullptr;
+    // The group to copy whole, or the one whose part headed by the unit is copied.
+    const ScenForceGroup* whole = nullptr;
+    const ScenForceGroup* partOf = nullptr;
     for (const GameTask* task : plan->GetTasks()) {
         if (task->GetForce() == unit) {
-            chosen = &task->GetForceGroup();
+            whole = &task->GetForceGroup();
             break;
         }
         if (task->GetForceGroup().Contains(unit)) {
-            task->GetForceGroup().CopySubTreeTo(unit, part);
-            chosen = &part;
+            partOf = &task->GetForceGroup();
             break;
         }
     }
-    if (!chosen) {
-        ScenForceGroup& remainder = plan->GetGroup(GamePlan::kUnassignedGroup);
-        if (remainder.GetRootForce() == unit) {
-            chosen = &remainder;
-        } else if (remainder.GetRootForce() && remainder.Contains(unit)) {
-            remainder.CopySubTreeTo(unit, part);
-            chosen = &part;
-        } else {
-            part.SetRootForce(const_cast<ScenRealForce*>(unit));
-            chosen = &part;
-        }
+    if (!whole && !partOf) {
+        const ScenForceGroup& remainder = plan->GetGroup(GamePlan::kUnassignedGroup);
+        if (remainder.GetRootForce() == unit)
+            whole = &remainder;
+        else if (remainder.GetRootForce() && remainder.Contains(unit))
+            partOf = &remainder;
+    }
+    if (whole) {
+        // Current values are taken, others worked out when the panes first read them.
+        GameAnimForceDataCopyGroup(whole, m_playerPlanGroup);
+        return;
     }
     if (!m_playerPlanGroup)
         m_playerPlanGroup = new ScenForceGroup();
-    chosen->CopyTo(*m_playerPlanGroup);
-    // As for the op plan group: current values are taken, stale ones worked out afresh.
-    if (chosen->HasValuesCache() && !chosen->IsValuesStale()) {
-        ForceGroupValues* copy = m_playerPlanGroup->GetValuesCache();
-        if (!copy)
-            copy = m_playerPlanGroup->CreateValuesCache();
-        chosen->GetValuesCache()->CopyTo(*copy);
-        copy->date = chosen->GetValuesCache()->date;
-    } else {
-        m_playerPlanGroup->GetValues(true);
-    }
+    // Straight into the snapshot's group: its values are marked out of date.
+    m_playerPlanGroup->Clear();
+    // a group's own members are the units on the map, as a fresh group's
+    m_playerPlanGroup->SetMemberStatus(0);
+    if (partOf)
+        partOf->CopySubTreeTo(unit, *m_playerPlanGroup);
+    else
+        m_playerPlanGroup->SetRootForce(const_cast<ScenRealForce*>(unit));
 }

@@ -30,6 +30,7 @@
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenMoveEvent.h"
 
@@ -316,6 +317,8 @@ TEST_F(ForceTasks, AnOwnUnitOnTheMapRebuildsItsPlayerPlanGroupAtEveryRefresh)
     topData.Refresh(*top);
     ASSERT_NE(topData.GetPlayerPlanGroup(), nullptr);
     EXPECT_EQ(topData.GetPlayerPlanGroup()->GetNodeCount(), 3);
+    // its values are worked out when first read
+    EXPECT_EQ(topData.GetPlayerPlanGroup()->GetValues(false)->unitCount, 3);
     // Off the map it is emptied, and an enemy unit never has one.
     a->SetStatus(ScenBaseForce::kStatusReinforcement);
     data.Refresh(*a);
