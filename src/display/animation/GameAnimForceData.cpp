@@ -10,30 +10,37 @@
 #include "app/documents/ScenarioDocument.h"
 #include "app/orders/GameTask.h"
 #include "ai/scheduling/ScenMissionPlan.h"
+#include "ai/scheduling/ScenOpPlan.h"
 #include "app/orders/GamePlan.h"
 #include "estab/EstabSide.h"
 #include "display/animation/GameAnimForce.h"
+#include "display/tools/selection/ToolSelections.h"
 #include "display/tools/selection/ToolView.h"
 #include "scenario/model/ScenScenario.h"
 #include "scenario/model/ScenSide.h"
+#include "scenario/model/ScenSupplyEntryPoint.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenCommander.h"
+#include "scenario/formations/ScenForceFormation.h"
 #include "scenario/formations/ScenFormationSubGroup.h"
 #include "map/MapMovementTable.h"
 #include "map/MapTerrainTable.h"
 #include "scenario/units/UnitActionHistory.h"
 #include "simulation/ScenDepot.h"
 #include "simulation/ScenDump.h"
+#include "simulation/ScenResupplyRequest.h"
 
 namespace {
 
 // A private copy of the source group (emptied when there is none), with the
-// source's values while they are current, else values the copy works out.
-void GameAnimForceDataCopyGroup(const ScenForceGroup* source, CPtr<ScenForceGroup>& into)
+// source's values while they are current. Otherwise the copy works its own
+// out: at once when eager, else at its first GetValues, as the emptied copy's
+// values are marked out of date.
+void GameAnimForceDataCopyGroup(const ScenForceGroup* source, CPtr<ScenForceGroup>& into, bool eager = false)
 {
     if (!into)
         into = new ScenForceGroup();
@@ -47,7 +54,7 @@ void GameAnimForceDataCopyGroup(const ScenForceGroup* source, CPtr<ScenForceGrou
             copy = into->CreateValuesCache();
         source->GetValuesCache()->CopyTo(*copy);
         copy->date = source->GetValuesCache()->date;
-    } else {
+    } else if (eager) {
         into->GetValues(true);
     }
 }
@@ -75,6 +82,15 @@ constexpr int kGameAnimForceDataRoutRecovery = 5;
 constexpr int kFireValueRange = 100;
 // A Defend task held back in reserve.
 constexpr int kPlanTaskTypeReserve = 5;
+// Sent through the document when the one selected unit's place in the order
+// of battle changed, so that the panes showing it refresh.
+constexpr int kGameAnimSelectedUnitPlanChanged = 91006;
+
+ScenSide* GameAnimForceDataPlayerSide()
+{
+    const ScenarioDocument* document = ScenarioDocument::GetCurrent();
+    return document ? document->GetPlayerSide() : nullptr;
+}
 
 // The order-of-battle structure of the first map view's options; 0 without a view.
 int32_t GameAnimForceDataOBStructure()
@@ -194,6 +210,9 @@ void GameAnimForceData::CopyFrom(const GameAnimForceData& other)
     m_missionTaskType = other.m_missionTaskType;
     m_activityTaskType = other.m_activityTaskType;
     m_inPlayerPlan = other.m_inPlayerPlan;
+    m_ordersInTransit = other.m_ordersInTransit;
+    m_formationMove = other.m_formationMove;
+    m_followsBossFormation = other.m_followsBossFormation;
     m_supplyRouteState = other.m_supplyRouteState;
     m_fireStatus = other.m_fireStatus;
     m_unitsUnableToFire = other.m_unitsUnableToFire;
@@ -213,6 +232,11 @@ void GameAnimForceData::CopyFrom(const GameAnimForceData& other)
     GameAnimForceDataCloneGroup(other.m_missionPlanGroup, m_missionPlanGroup);
     GameAnimForceDataCloneGroup(other.m_taskGroup, m_taskGroup);
     GameAnimForceDataCloneGroup(other.m_playerPlanGroup, m_playerPlanGroup);
+    GameAnimForceDataCloneGroup(other.m_opPlanSecondGroup, m_opPlanSecondGroup);
+    GameAnimForceDataCloneGroup(other.m_formationGroup, m_formationGroup);
+    m_onPlayersSide = other.m_onPlayersSide;
+    m_supplyRouteKind = other.m_supplyRouteKind;
+    m_superForce = other.m_superForce;
 }
 
 void GameAnimForceData::Reset()
@@ -242,7 +266,7 @@ void GameAnimForceData::Reset()
     m_supplyLevel = m_ammoLevel = m_basicsLevel = m_confidence = m_suppression = CPodFloat();
     m_artilleryAmmoLevel = CPodFloat(-1);
     m_missionTaskType = m_activityTaskType = 26;
-    m_inPlayerPlan = false;
+    m_inPlayerPlan = m_ordersInTransit = m_formationMove = m_followsBossFormation = false;
     m_supplyRouteState = 3;
     m_fireStatus = m_unitsUnableToFire = m_unitCount = 0;
     m_activity = 14;
@@ -254,19 +278,46 @@ void GameAnimForceData::Reset()
     m_fireSupportUnit = false;
     m_intelAgeClass = 0;
     m_detail = GameAnimForceDetail();
-    for (CPtr<ScenForceGroup>* group : {&m_opPlanGroup, &m_missionPlanGroup, &m_taskGroup, &m_playerPlanGroup})
+    for (CPtr<ScenForceGroup>* group : {&m_opPlanGroup, &m_missionPlanGroup, &m_taskGroup, &m_playerPlanGroup,
+                                        &m_opPlanSecondGroup, &m_formationGroup})
         if (*group)
             (*group)->Clear();
+    m_onPlayersSide = false;
+    m_supplyRouteKind = 0;
+    m_superForce = nullptr;
 }
 
-void GameAnimForceData::RefreshOpPlanGroup(const ScenBaseForce& unit)
+bool GameAnimForceData::RefreshOpPlanGroup(const ScenBaseForce& unit)
 {
     const auto& real = static_cast<const ScenRealForce&>(unit);
-    GameAnimForceDataCopyGroup(real.GetOpPlanForceGroup(), m_opPlanGroup);
+    // The player plan group is rebuilt further on, for the player's units on the map.
+    if (m_playerPlanGroup)
+        m_playerPlanGroup->Clear();
+    const ScenOpPlan* opPlan = real.GetOpPlan();
+    const ScenForceGroup* first = opPlan ? opPlan->GetForceGroup() : nullptr;
+    const ScenForceGroup* second = opPlan ? opPlan->GetCurrentForceGroup() : nullptr;
+    bool changed = false;
+    if (second)
+        changed = !m_opPlanSecondGroup || !second->IsSameTree(*m_opPlanSecondGroup);
+    else
+        changed = m_opPlanSecondGroup && m_opPlanSecondGroup->HasRootForce();
+    // The task allocation's checks read the op plan group's values as they stand.
+    GameAnimForceDataCopyGroup(first, m_opPlanGroup, true);
+    GameAnimForceDataCopyGroup(first ? second : nullptr, m_opPlanSecondGroup);
     const ScenTask* task = real.GetCurrentTask();
     const ScenMissionPlan* mission = task ? task->GetMissionPlan() : nullptr;
     GameAnimForceDataCopyGroup(mission ? mission->GetTotalForceGroup() : nullptr, m_missionPlanGroup);
     GameAnimForceDataCopyGroup(task ? task->GetForceGroup() : nullptr, m_taskGroup);
+    const ScenForceFormation* formation = task ? task->GetFormation() : nullptr;
+    if (m_formationGroup || formation) {
+        if (!m_formationGroup)
+            m_formationGroup = new ScenForceGroup();
+        m_formationGroup->Clear();
+        // its values are worked out when first read
+        if (formation)
+            formation->BuildDisplayGroup(*task, *m_formationGroup);
+    }
+    return changed;
 }
 
 void GameAnimForceData::Refresh(const ScenBaseForce& unit)
@@ -278,12 +329,19 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
     if (!m_estabForce)
         return;
     const auto* real = m_real ? static_cast<const ScenRealForce*>(&unit) : nullptr;
+    bool organisationChanged = false;
     if (real) {
-        RefreshOpPlanGroup(unit);
+        organisationChanged = RefreshOpPlanGroup(unit);
         m_unitCount = 1;
         m_fireStatus = real->GetFireStatus();
         m_unitsUnableToFire = m_fireStatus != 0 ? 1 : 0;
         m_inPlayerPlan = real->IsInPlayerPlan();
+        // minute 0: orders of any time and sender
+        m_ordersInTransit = real->HasPendingOrders(ZRDateTime(0), nullptr);
+        const ScenTask* current = real->GetCurrentTask();
+        const ScenMissionPlan* mission = current ? current->GetMissionPlan() : nullptr;
+        m_formationMove = mission && mission->IsFormationMove(mission->GetMissionTask());
+        m_followsBossFormation = mission && mission->HasObjectiveFormation();
         m_fireSupportUnit = unit.IsFireSupportUnit(2);
         m_recentCombat = RecentCombatCode(real->GetDate(ScenRealForce::kLastFired), real->GetLastEngagedTime(),
                                           real->GetLastBombardedTime(), real->GetLastAirStrikeTime(), ScenarioNow());
@@ -362,6 +420,19 @@ void GameAnimForceData::Refresh(const ScenBaseForce& unit)
                               task && task->GetPlanTaskType() == kPlanTaskTypeReserve);
     m_posture = PostureCode(m_activityTaskType, m_deployment);
     RefreshDetail(unit, divisor);
+    if (!real || !ScenarioDocument::CurrentIsGame())
+        return;
+    const ScenRealForce* superForce = real->GetSuperForce();
+    GameAnimForce* superAnim = superForce ? superForce->GetAnimForce() : nullptr;
+    const bool superiorChanged = superAnim != m_superForce;
+    m_superForce = superAnim;
+    if (!organisationChanged && !superiorChanged)
+        return;
+    UpdateOrganisationLinks(false);
+    const ToolSelections& selections = ToolSelections::GetInstance();
+    if (m_owner && m_owner->IsSelected() && selections.GetSelectedForces().size() == 1)
+        if (ScenarioDocument* document = ScenarioDocument::GetCurrent())
+            document->Notify(kGameAnimSelectedUnitPlanChanged, nullptr);
 }
 
 void GameAnimForceData::InitFromRealUnit(const ScenRealForce& unit)
@@ -524,12 +595,13 @@ void GameAnimForceData::RefreshDetail(const ScenBaseForce& unit, int divisor)
     d.initialEquipmentShare = unit.GetReferenceEquipment();
     d.initialMorale = real->GetReferenceMorale();
     d.experience = unit.GetExperience();
+    m_onPlayersSide = m_side && m_side == GameAnimForceDataPlayerSide();
+    if (m_onPlayersSide && m_status == 0 && ScenarioDocument::CurrentIsGame())
+        BuildPlayerPlanGroup(real);
     d.staffCapacity = CPodFloatToInt(unit.GetStaffCapacity(nullptr));
     d.staffLoad = CPodFloatToInt(unit.GetStaffLoad());
     d.isBase = unit.IsBase();
-    FillBaseFigures(*real, d);
-    const ScenRealForce* base = real->GetSupplyBase();
-    d.supplyBase = base ? base->GetAnimForce() : nullptr;
+    RefreshSupply(*real);
     d.actions.clear();
     if (const UnitActionHistory* history = real->GetActionHistory())
         for (auto it = history->Begin(); it != history->End(); ++it)
@@ -540,6 +612,62 @@ void GameAnimForceData::RefreshDetail(const ScenBaseForce& unit, int divisor)
         d.unitDelayMinutes = unit.GetUnitOrdersDelay(true).GetMinutes() + inherited;
         if (d.unitDelayMinutes > 0)
             d.forceDelayMinutes = unit.GetForceOrdersDelay(nullptr, CPodFloat(1.0), true).GetMinutes() + inherited;
+    }
+}
+
+void GameAnimForceData::RefreshSupply(const ScenRealForce& unit)
+{
+    GameAnimForceDetail& d = m_detail;
+    FillBaseFigures(unit, d);
+    d.atEntryPoint = false;
+    d.entryPointLocation = ZRPoint<int32_t>(-1, -1);
+    d.entryPoint = nullptr;
+    d.suppliedUnits.clear();
+    if (const ScenSide* side = d.isBase ? unit.GetSide() : nullptr)
+        for (auto it = side->GetEntryPointIterator(); !it.AtEnd() && !d.atEntryPoint; it.Next()) {
+            const ScenSupplyEntryPoint* point = it.Current().Get();
+            if (!point)
+                continue;
+            for (const CPodIDPtr<ScenRealForce>& listed : point->GetForceList())
+                if (listed == const_cast<ScenRealForce*>(&unit)) {
+                    d.atEntryPoint = true;
+                    d.entryPointLocation = point->GetLocation();
+                    d.entryPoint = point;
+                    break;
+                }
+        }
+    if (const ScenDepot* depot = unit.GetDepot())
+        for (const CPodIDPtr<ScenRealForce>& entry : depot->GetDrawingUnits())
+            if (ScenRealForce* supplied = entry.Get())
+                d.suppliedUnits.push_back(supplied);
+    const ScenRealForce* base = unit.GetSupplyBase();
+    d.supplyBase = base ? base->GetAnimForce() : nullptr;
+    if (!d.supplyBase)
+        m_supplyRouteState = 3;
+    else if (!unit.IsInSupply())
+        m_supplyRouteState = 0;
+    else
+        m_supplyRouteState = SupplyRouteStateOf(base->GetDepot() ? base->GetDepot()->GetRequestStatusFor(&unit)
+                                                                 : ScenResupplyRequest::kNoRequest);
+    m_supplyRouteKind = unit.GetSupplyState();
+}
+
+int32_t GameAnimForceData::SupplyRouteStateOf(int32_t requestStatus)
+{
+    switch (requestStatus) {
+    case ScenResupplyRequest::kUnprocessed:
+    case ScenResupplyRequest::kNoRequest:
+        return 1;
+    case ScenResupplyRequest::kDespatched:
+        return 2;
+    case ScenResupplyRequest::kAbortedWaiting:
+    case ScenResupplyRequest::kAbortedReturning:
+    case ScenResupplyRequest::kSuspendedUnreachable:
+    case ScenResupplyRequest::kSuspendedNoRoute:
+    case ScenResupplyRequest::kSuspendedHostileRoute:
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -806,12 +934,6 @@ bool GameAnimForceDataHasRootUnit(const ScenForceGroup* group)
     return group && group->GetRootForce() != nullptr;
 }
 
-ScenSide* GameAnimForceDataPlayerSide()
-{
-    const ScenarioDocument* document = ScenarioDocument::GetCurrent();
-    return document ? document->GetPlayerSide() : nullptr;
-}
-
 // The game plan's on-map group of the side: the own one for the player's side.
 ScenForceGroup* GameAnimForceDataPlanOnMapGroup(const ScenSide* side)
 {
@@ -871,13 +993,15 @@ ScenForceGroup* GameAnimForceData::GetForceGroupForView(int32_t code, bool onMap
         return m_opPlanGroup.Get();
     case 2:
         return m_playerPlanGroup.Get();
+    case 3:
+        return m_opPlanSecondGroup.Get();
     case 4:
         return m_missionPlanGroup.Get();
     case 5:
         return m_taskGroup.Get();
+    case 6:
+        return m_formationGroup.Get();
     default:
-        // The op plan's second group and the formation group are not held by
-        // the snapshot.
         return nullptr;
     }
 }
@@ -1030,42 +1154,39 @@ void GameAnimForceData::BuildPlayerPlanGroup(const ScenRealForce* unit)
     const GamePlan* plan = document ? document->GetGamePlan() : nullptr;
     if (!plan || !unit)
         return;
-    ScenForceGroup part;
-    ScenForceGroup* chosen = nullptr;
+    // The group to copy whole, or the one whose part headed by the unit is copied.
+    const ScenForceGroup* whole = nullptr;
+    const ScenForceGroup* partOf = nullptr;
     for (const GameTask* task : plan->GetTasks()) {
         if (task->GetForce() == unit) {
-            chosen = &task->GetForceGroup();
+            whole = &task->GetForceGroup();
             break;
         }
         if (task->GetForceGroup().Contains(unit)) {
-            task->GetForceGroup().CopySubTreeTo(unit, part);
-            chosen = &part;
+            partOf = &task->GetForceGroup();
             break;
         }
     }
-    if (!chosen) {
-        ScenForceGroup& remainder = plan->GetGroup(GamePlan::kUnassignedGroup);
-        if (remainder.GetRootForce() == unit) {
-            chosen = &remainder;
-        } else if (remainder.GetRootForce() && remainder.Contains(unit)) {
-            remainder.CopySubTreeTo(unit, part);
-            chosen = &part;
-        } else {
-            part.SetRootForce(const_cast<ScenRealForce*>(unit));
-            chosen = &part;
-        }
+    if (!whole && !partOf) {
+        const ScenForceGroup& remainder = plan->GetGroup(GamePlan::kUnassignedGroup);
+        if (remainder.GetRootForce() == unit)
+            whole = &remainder;
+        else if (remainder.GetRootForce() && remainder.Contains(unit))
+            partOf = &remainder;
+    }
+    if (whole) {
+        // Current values are taken, others worked out when the panes first read them.
+        GameAnimForceDataCopyGroup(whole, m_playerPlanGroup);
+        return;
     }
     if (!m_playerPlanGroup)
         m_playerPlanGroup = new ScenForceGroup();
-    chosen->CopyTo(*m_playerPlanGroup);
-    // As for the op plan group: current values are taken, stale ones worked out afresh.
-    if (chosen->HasValuesCache() && !chosen->IsValuesStale()) {
-        ForceGroupValues* copy = m_playerPlanGroup->GetValuesCache();
-        if (!copy)
-            copy = m_playerPlanGroup->CreateValuesCache();
-        chosen->GetValuesCache()->CopyTo(*copy);
-        copy->date = chosen->GetValuesCache()->date;
-    } else {
-        m_playerPlanGroup->GetValues(true);
-    }
+    // Straight into the snapshot's group: its values are marked out of date.
+    m_playerPlanGroup->Clear();
+    // a group's own members are the units on the map, as a fresh group's
+    m_playerPlanGroup->SetMemberStatus(0);
+    if (partOf)
+        partOf->CopySubTreeTo(unit, *m_playerPlanGroup);
+    else
+        m_playerPlanGroup->SetRootForce(const_cast<ScenRealForce*>(unit));
 }

@@ -28,6 +28,7 @@ class ScenBaseForce;
 class ScenForceGroup;
 class ScenRealForce;
 class ScenSide;
+class ScenSupplyEntryPoint;
 
 // The tint of a symbol's colours: a selected unit toward yellow, a contact
 // seen a while ago toward grey, a stale one toward black.
@@ -99,6 +100,13 @@ struct GameAnimForceDetail {
     std::vector<AmmoCount> ammoHoldings;
     CPodFloat basicsQuantity;
     CPodFloat fuelQuantity;
+    // A base standing at one of its side's supply entry points (the first
+    // that lists it): that point and where it lies; the units its depot
+    // supplies, in the depot's order.
+    bool atEntryPoint = false;
+    ZRPoint<int32_t> entryPointLocation{-1, -1};
+    const ScenSupplyEntryPoint* entryPoint = nullptr;
+    std::vector<ScenRealForce*> suppliedUnits;
     // oldest first
     std::vector<UnitAction> actions;
 };
@@ -107,7 +115,7 @@ class GameAnimForceData {
 public:
     GameAnimForceData();
     explicit GameAnimForceData(GameAnimForce* owner);
-    // The copy's op plan group is a copy of the other's.
+    // The copy's force groups are copies of the other's.
     GameAnimForceData(const GameAnimForceData& other);
     GameAnimForceData& operator=(const GameAnimForceData& other);
     virtual ~GameAnimForceData();
@@ -157,6 +165,19 @@ public:
     // group) and of the task's own group; empty without a current task.
     ScenForceGroup* GetMissionPlanGroup() const { return m_missionPlanGroup.Get(); }
     ScenForceGroup* GetTaskGroup() const { return m_taskGroup.Get(); }
+    // The private copy of the op plan's group as its current missions employ
+    // it (empty without an op plan), and the current task's formation laid
+    // out as a tree: the task's unit over its sub-groups' units in role order
+    // (empty without a formation).
+    ScenForceGroup* GetOpPlanSecondGroup() const { return m_opPlanSecondGroup.Get(); }
+    ScenForceGroup* GetFormationGroup() const { return m_formationGroup.Get(); }
+    // The unit's side is the player's side of the current document.
+    bool IsOnPlayersSide() const { return m_onPlayersSide; }
+    // 0 normal, 1 columns lost, 2 route blocked: the colour of its supply line.
+    int32_t GetSupplyRouteKind() const { return m_supplyRouteKind; }
+    // The route state of a unit in supply from its request at its base: a
+    // request status, or 11 for none.
+    static int32_t SupplyRouteStateOf(int32_t requestStatus);
 
     // The snapshot's fuel level in days, scaled by the share of its type's
     // fuelled vehicles that the unit holds; the level itself when either count is 0.
@@ -251,6 +272,7 @@ public:
     ZRColor GetCommandBackgroundColour() const;
     ZRColor GetCommandTextColour() const;
     bool IsAxis() const { return m_axis; }
+    void SetAxis(bool axis) { m_axis = axis; }
 
     // 0 Undeployed .. 5 Fortified.
     int32_t GetDeployment() const { return m_deployment; }
@@ -295,6 +317,15 @@ public:
         m_missionTaskType = mission;
         m_activityTaskType = activity;
     }
+    // Orders sent to the unit are still on their way.
+    bool HasOrdersInTransit() const { return m_ordersInTransit; }
+    // The mission plan of the current task moves its forces in formation, and
+    // follows the formation of its boss's task.
+    bool IsFormationMove() const { return m_formationMove; }
+    bool FollowsBossFormation() const { return m_followsBossFormation; }
+    bool IsAtEntryPoint() const { return m_detail.atEntryPoint; }
+    const ZRPoint<int32_t>& GetEntryPointLocation() const { return m_detail.entryPointLocation; }
+    const std::vector<ScenRealForce*>& GetSuppliedUnits() const { return m_detail.suppliedUnits; }
     // The unit has an order of the player's plan: the info box's task flag.
     bool IsInPlayerPlan() const { return m_inPlayerPlan; }
     void SetInPlayerPlan(bool inPlan) { m_inPlayerPlan = inPlan; }
@@ -343,7 +374,10 @@ public:
 
 private:
     void CopyFrom(const GameAnimForceData& other);
-    void RefreshOpPlanGroup(const ScenBaseForce& unit);
+    // Whether the op plan's second group changed its tree since the last refresh.
+    bool RefreshOpPlanGroup(const ScenBaseForce& unit);
+    // The supplying base, the route state and kind, and a base's figures.
+    void RefreshSupply(const ScenRealForce& unit);
     void RefreshDetail(const ScenBaseForce& unit, int divisor);
 
     GameAnimForce* m_owner = nullptr;
@@ -366,6 +400,12 @@ private:
     CPtr<ScenForceGroup> m_opPlanGroup;
     CPtr<ScenForceGroup> m_missionPlanGroup;
     CPtr<ScenForceGroup> m_taskGroup;
+    CPtr<ScenForceGroup> m_opPlanSecondGroup;
+    CPtr<ScenForceGroup> m_formationGroup;
+    bool m_onPlayersSide = false;
+    int32_t m_supplyRouteKind = 0;
+    // The animated unit of the unit's superior at the last refresh in a game.
+    GameAnimForce* m_superForce = nullptr;
     GameAnimForce* m_displayedSuperior = nullptr;
     GameAnimForce* m_previousSibling = nullptr;
     GameAnimForce* m_nextSibling = nullptr;
@@ -400,6 +440,9 @@ private:
     int32_t m_missionTaskType = 26;
     int32_t m_activityTaskType = 26;
     bool m_inPlayerPlan = false;
+    bool m_ordersInTransit = false;
+    bool m_formationMove = false;
+    bool m_followsBossFormation = false;
     int32_t m_supplyRouteState = 3;
     int32_t m_fireStatus = 0;
     int32_t m_unitsUnableToFire = 0;

@@ -704,6 +704,13 @@ ScenRealForce* ScenRealForce::GetSupplyBase() const
     return m_supplyBase.Get();
 }
 
+bool ScenRealForce::IsInSupply() const
+{
+    const ScenRealForce* base = GetSupplyBase();
+    const ScenDepot* depot = base ? base->GetDepot() : nullptr;
+    return depot && depot->HasDrawingUnit(const_cast<ScenRealForce*>(this));
+}
+
 void ScenRealForce::SetSupplyBase(ScenRealForce* base)
 {
     m_supplyBase.Set(base);

@@ -168,6 +168,9 @@ public:
     const SubordinateList& GetSubordinates() const { return m_subordinates; }
     ScenRealForce* GetSupplyBase() const;
     void SetSupplyBase(ScenRealForce* base);
+    // The unit draws on its supplying base: the base's depot counts it among
+    // the units it supplies.
+    bool IsInSupply() const;
     ScenSupplyEntryPoint* GetSupplyEntryPoint() const;
     void SetSupplyEntryPoint(ScenSupplyEntryPoint* entryPoint);
 

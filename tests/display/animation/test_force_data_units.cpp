@@ -16,6 +16,7 @@
 #include "scenario/units/ScenCommand.h"
 #include "scenario/units/ScenCommander.h"
 #include "scenario/units/ScenRealForce.h"
+#include "simulation/ScenReceiveOrdersEvent.h"
 
 namespace {
 
@@ -50,6 +51,17 @@ TEST_F(ForceDataFromUnits, ARefreshCopiesWhatTheInfoBoxShows)
     EXPECT_EQ(data.GetConfidence().GetRaw(), 4096);
     // an infantry type carries no artillery ammunition
     EXPECT_LT(data.GetArtilleryAmmoLevel().GetRaw(), 0);
+}
+
+TEST_F(ForceDataFromUnits, OrdersOnTheirWayToTheUnitShowInItsSnapshot)
+{
+    EXPECT_FALSE(Fresh().HasOrdersInTransit());
+    ScenReceiveOrdersEvent* orders = sidetest::AddNew<ScenReceiveOrdersEvent>(*db);
+    orders->SetReceiver(hq);
+    orders->SetTime(At(30));
+    EXPECT_TRUE(Fresh().HasOrdersInTransit());
+    orders->SetReceiver(nullptr);
+    EXPECT_FALSE(Fresh().HasOrdersInTransit());
 }
 
 TEST_F(ForceDataFromUnits, ARoutingUnitShowsItsCombatValuesHalved)

@@ -16,6 +16,7 @@
 #include "app/documents/PlotwrightDocument.h"
 #include "app/orders/GamePlan.h"
 #include "app/orders/GameTask.h"
+#include "ai/scheduling/ScenOpPlan.h"
 #include "display/animation/GameAnimForce.h"
 #include "display/animation/GameAnimManager.h"
 #include "display/animation/GameAnimRealForceHandler.h"
@@ -23,10 +24,13 @@
 #include "display/tools/MapTools.h"
 #include "display/tools/selection/ToolSelections.h"
 #include "display/tools/selection/ToolView.h"
+#include "scenario/formations/ScenForceFormation.h"
+#include "scenario/formations/ScenFormationSubGroup.h"
 #include "scenario/model/ScenForceGroup.h"
 #include "scenario/model/ScenSide.h"
 #include "scenario/model/ScenTask.h"
 #include "scenario/model/ScenTaskCodes.h"
+#include "scenario/units/ForceGroupValues.h"
 #include "scenario/units/ScenRealForce.h"
 #include "simulation/ScenMoveEvent.h"
 
@@ -212,6 +216,117 @@ TEST_F(ForceTasks, TheSnapshotKeepsItsOwnCopiesOfTheCurrentTasksMissionAndTaskGr
     EXPECT_EQ(data.GetForceGroupForView(5, true)->GetNodeCount(), 0);
     EXPECT_EQ(data.GetForceGroupForViewWithFallbacks(5, true), data.GetForceGroupForView(0, true));
     EXPECT_TRUE(copy.GetForceGroupForView(5, true)->Contains(top));
+}
+
+TEST_F(ForceTasks, TheOpPlansSecondGroupAndTheFormationAreCopiedAndAChangedTreeOrSuperiorRelinks)
+{
+    const std::vector<ScenTask*> tasks = GiveMission(top, {{kTaskMove, kTaskCurrent, 0, 60}});
+    ScenTask* task = tasks.front();
+    ScenForceGroup* current = top->GetOpPlan()->GetCurrentForceGroup();
+    current->Clear();
+    current->SetRootForceWithMatchingSubordinates(top);
+    ASSERT_EQ(current->GetNodeCount(), 3);
+    // a formation of two sub-groups, one each
+    auto* formation = new ScenForceFormation();
+    db->Add(formation);
+    formation->SetTask(task);
+    task->SetFormation(formation);
+    for (const auto& [root, role] : {std::pair{a, 2}, std::pair{b, 1}}) {
+        auto* part = new ScenFormationSubGroup();
+        db->Add(part);
+        part->SetRole(role);
+        part->SetRootForce(root);
+        part->SetFormation(formation);
+        formation->AddSubGroup(part);
+    }
+    const auto children = [](const ScenForceGroup* group, const ScenRealForce* of) {
+        std::vector<const ScenRealForce*> out;
+        if (const ScenForceNode* node = group ? group->FindNode(of) : nullptr)
+            for (const ScenForceNode* child : node->GetChildren())
+                out.push_back(child->GetObject());
+        return out;
+    };
+    const std::vector<const ScenRealForce*> ab{a, b};
+
+    GameAnimForce* anim = top->GetAnimForce();
+    GameAnimForceData& data = anim->GetData();
+    data.Refresh(*top);
+    view.SetReservedValue(3);
+    handler->Regroup(false);
+    ScenForceGroup* second = data.GetForceGroupForView(3, true);
+    ScenForceGroup* shown = data.GetForceGroupForView(6, true);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(second, current);
+    EXPECT_EQ(children(second, top), ab);
+    EXPECT_EQ(shown->GetRootForce(), top) << "the formation's units below the task's";
+    EXPECT_EQ(children(shown, top), ab);
+    EXPECT_EQ(data.GetForceGroupForViewWithFallbacks(6, true), shown);
+    EXPECT_EQ(data.GetFirstSubordinate(), a->GetAnimForce());
+    EXPECT_FALSE(data.IsFormationMove());
+    EXPECT_FALSE(data.FollowsBossFormation()) << "its own mission, no boss";
+    task->GetMissionPlan()->GetMissionTask()->SetFormationMove(true);
+    data.Refresh(*top);
+    EXPECT_TRUE(data.IsFormationMove());
+    const GameAnimForceData copy(data);
+    EXPECT_NE(copy.GetForceGroupForView(3, true), second);
+    EXPECT_NE(copy.GetForceGroupForView(6, true), shown);
+
+    // The op plan's current missions now place a under b: the refresh relinks
+    // the unit and tells the panes, as it is the one unit selected.
+    ToolSelections::GetInstance().Select(ToolSelectedForce(anim, 4));
+    scentest::Recorder panes;
+    game.Attach(&panes);
+    current->FindNode(a)->MoveTo(current->FindNode(b));
+    data.Refresh(*top);
+    EXPECT_EQ(children(second, top), std::vector<const ScenRealForce*>{b});
+    EXPECT_EQ(children(copy.GetForceGroupForView(3, true), top), ab) << "the copy keeps its own";
+    EXPECT_EQ(data.GetFirstSubordinate(), b->GetAnimForce());
+    EXPECT_EQ(std::count(panes.codes.begin(), panes.codes.end(), 91006), 1);
+    // Nothing changed: the links stay as they are.
+    data.SetOrganisationLinks(nullptr, nullptr, nullptr, nullptr);
+    data.Refresh(*top);
+    EXPECT_EQ(data.GetFirstSubordinate(), nullptr);
+    EXPECT_EQ(std::count(panes.codes.begin(), panes.codes.end(), 91006), 1);
+    // A new superior relinks as well.
+    ScenRealForce* corps = scentest::AddTopUnit(*allies, estab.alliedDivisionHQ, P(900, 900));
+    GameAnimForce corpsAnim(corps, nullptr);
+    top->SetSuperForce(corps);
+    data.Refresh(*top);
+    EXPECT_EQ(data.GetFirstSubordinate(), b->GetAnimForce());
+    EXPECT_EQ(std::count(panes.codes.begin(), panes.codes.end(), 91006), 2);
+    game.Detach(&panes);
+    top->SetSuperForce(nullptr);
+
+    // Without a current task the formation group is emptied.
+    top->SetCurrentTaskRef(nullptr);
+    data.Refresh(*top);
+    EXPECT_EQ(shown->GetNodeCount(), 0);
+    EXPECT_EQ(data.GetForceGroupForViewWithFallbacks(6, true), data.GetForceGroupForView(0, true));
+}
+
+TEST_F(ForceTasks, AnOwnUnitOnTheMapRebuildsItsPlayerPlanGroupAtEveryRefresh)
+{
+    GameAnimForceData& data = a->GetAnimForce()->GetData();
+    data.Refresh(*a);
+    ASSERT_NE(data.GetPlayerPlanGroup(), nullptr);
+    EXPECT_EQ(data.GetPlayerPlanGroup()->GetRootForce(), a) << "a's part of the plan's remainder";
+    EXPECT_TRUE(data.IsOnPlayersSide());
+    // The top's is the whole remainder.
+    GameAnimForceData& topData = top->GetAnimForce()->GetData();
+    topData.Refresh(*top);
+    ASSERT_NE(topData.GetPlayerPlanGroup(), nullptr);
+    EXPECT_EQ(topData.GetPlayerPlanGroup()->GetNodeCount(), 3);
+    // its values are worked out when first read
+    EXPECT_EQ(topData.GetPlayerPlanGroup()->GetValues(false)->unitCount, 3);
+    // Off the map it is emptied, and an enemy unit never has one.
+    a->SetStatus(ScenBaseForce::kStatusReinforcement);
+    data.Refresh(*a);
+    EXPECT_EQ(data.GetPlayerPlanGroup()->GetNodeCount(), 0);
+    GameAnimForceData contact;
+    contact.Refresh(*enemy);
+    EXPECT_FALSE(contact.IsOnPlayersSide());
+    EXPECT_TRUE(contact.GetPlayerPlanGroup() == nullptr || contact.GetPlayerPlanGroup()->GetNodeCount() == 0);
 }
 
 TEST_F(ForceTasks, TheOrdersFiltersReadThePlayersPlan)

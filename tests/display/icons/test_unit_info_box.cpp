@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "SymbolLooks.h"
 #include "display/animation/GameAnimForceData.h"
 #include "display/icons/IconSheets.h"
 #include "display/icons/Win32ForceIcons.h"
@@ -24,6 +26,22 @@ namespace {
 
 constexpr Color kInfoGround = RGB(60, 110, 60);
 constexpr platform::Point kBox{4, 4};
+
+// A face of the establishment's sort, so that the black glyphs show.
+EstabForceIcon LookIcon()
+{
+    return EstabForceIcon(ZRColor(RGB(190, 150, 90)), ZRColor(RGB(230, 200, 150)), ZRColor(RGB(110, 80, 40)),
+                          ZRColor(RGB(0, 0, 0)), 6, 0, 0, 14, false);
+}
+
+// The whole symbol of the snapshot under the info box code, into the grid.
+void AddWhole(symbollooks::Grid& grid, GameAnimForceData data, int code)
+{
+    data.SetIcon(LookIcon());
+    ZRMapViewOptions options;
+    options.SetSymbolType(code);
+    grid.Add(data, options);
+}
 
 platform::Image InfoSheet()
 {
@@ -82,9 +100,11 @@ TEST(UnitInfoBox, GaugesShowTheWindowOfTheirLevel)
     };
     const platform::Image sheet = InfoSheet();
     Win32ForceIcons& icons = Win32ForceIcons::GetInstance();
+    symbollooks::Grid whole(int(std::size(cases)), 1, kInfoGround);
     for (const Case& c : cases) {
         GameAnimForceData data;
         data.SetLevel(c.code, CPodFloat(c.level));
+        AddWhole(whole, data, c.code);
         const platform::Rect window = Win32ForceIcons::GetGaugeCell(CPodFloat(c.level), c.kind);
         EXPECT_EQ(window.left, 101) << c.what;
         EXPECT_EQ(window.top, 48 * c.kind + 1 + c.offset) << c.what;
@@ -101,6 +121,7 @@ TEST(UnitInfoBox, GaugesShowTheWindowOfTheirLevel)
     }
     // the gradients run from dark to pale: a full gauge is not an empty one
     EXPECT_NE(sheet.GetColor(105, 1), sheet.GetColor(105, 44));
+    EXPECT_TRUE(whole.MatchesLook("gauges"));
 }
 
 TEST(UnitInfoBox, FacingsGoToTheNearestCompassPoint)
@@ -125,10 +146,12 @@ TEST(UnitInfoBox, FacingsGoToTheNearestCompassPoint)
     };
     const platform::Image sheet = InfoSheet();
     Win32ForceIcons& icons = Win32ForceIcons::GetInstance();
+    symbollooks::Grid whole(int(std::size(cases)), 1, kInfoGround);
     for (const Case& c : cases) {
         EXPECT_EQ(Win32ForceIcons::GetFacingCell(CPodFloat::FromRaw(c.raw)), c.glyph) << c.what;
         GameAnimForceData data;
         data.SetFacing(CPodFloat::FromRaw(c.raw));
+        AddWhole(whole, data, 5);
         const platform::Image image =
             DrawnBox([&](platform::DeviceContext& dc) { icons.DrawInfoBox(dc, kBox, data, 5); });
         const platform::Rect cell = icon_sheets::FacingRect(c.glyph);
@@ -148,6 +171,7 @@ TEST(UnitInfoBox, FacingsGoToTheNearestCompassPoint)
                     differ = sheet.GetColor(88 + x, 12 * a + 1 + y) != sheet.GetColor(88 + x, 12 * b + 1 + y);
             EXPECT_TRUE(differ) << a << " and " << b;
         }
+    EXPECT_TRUE(whole.MatchesLook("facings"));
 }
 
 TEST(UnitInfoBox, TheIntelligenceBarStepsAtItsThresholds)
@@ -159,10 +183,12 @@ TEST(UnitInfoBox, TheIntelligenceBarStepsAtItsThresholds)
     const Case cases[] = {{0, 0}, {409, 0}, {410, 2}, {2047, 2}, {2048, 4}, {3276, 4}, {3277, 7}, {4096, 7}};
     Win32ForceIcons& icons = Win32ForceIcons::GetInstance();
     const Color red = RGB(168, 0, 0), silver = RGB(192, 192, 192), white = RGB(255, 255, 255);
+    symbollooks::Grid whole(int(std::size(cases)), 1, kInfoGround);
     for (const Case& c : cases) {
         EXPECT_EQ(Win32ForceIcons::GetIntelligenceBarHeight(CPodFloat::FromRaw(c.raw)), c.rows) << c.raw;
         GameAnimForceData data;
         data.SetLevel(15, CPodFloat::FromRaw(c.raw));
+        AddWhole(whole, data, 15);
         const platform::Image image =
             DrawnBox([&](platform::DeviceContext& dc) { icons.DrawInfoBox(dc, kBox, data, 15); });
         ExpectFramedInBlack(image, "intelligence");
@@ -175,17 +201,20 @@ TEST(UnitInfoBox, TheIntelligenceBarStepsAtItsThresholds)
             EXPECT_EQ(image.GetColor(kBox.x + 9, kBox.y + i), white) << c.raw;
         }
     }
+    EXPECT_TRUE(whole.MatchesLook("intelligence-bars"));
 }
 
 TEST(UnitInfoBox, TheCombatPowerDigitOneSitsAPixelFurtherRight)
 {
     Win32ForceIcons& icons = Win32ForceIcons::GetInstance();
     const platform::Image sheet = InfoSheet();
-    for (int digit = 0; digit <= 9; ++digit)
-        for (int rout : {0, 2, 3}) {
+    symbollooks::Grid whole(10, 3, kInfoGround);
+    for (int rout : {0, 2, 3})
+        for (int digit = 0; digit <= 9; ++digit) {
             GameAnimForceData data;
             data.SetCombatPowerRating(digit);
             data.SetRoutStatus(rout);
+            AddWhole(whole, data, 3);
             const platform::Image drawn =
                 DrawnBox([&](platform::DeviceContext& dc) { icons.DrawInfoBox(dc, kBox, data, 3); });
             // the same box by hand: frame, the rout status's cell, the digit in white
@@ -202,6 +231,7 @@ TEST(UnitInfoBox, TheCombatPowerDigitOneSitsAPixelFurtherRight)
     // green, amber and red boxes
     EXPECT_NE(sheet.GetColor(93, 241 + 5), sheet.GetColor(93, 241 + 24 + 5));
     EXPECT_NE(sheet.GetColor(93, 241 + 24 + 5), sheet.GetColor(93, 241 + 36 + 5));
+    EXPECT_TRUE(whole.MatchesLook("combat-power"));
 }
 
 TEST(UnitInfoBox, TheSupplySwatchAndTheActivityMarkerTakeTheirColours)
@@ -213,9 +243,11 @@ TEST(UnitInfoBox, TheSupplySwatchAndTheActivityMarkerTakeTheirColours)
     const Swatch swatches[] = {
         {0, RGB(0, 255, 0)}, {1, RGB(255, 190, 0)}, {2, RGB(255, 0, 0)}, {3, RGB(0, 0, 0)}, {-4, RGB(0, 0, 0)}};
     Win32ForceIcons& icons = Win32ForceIcons::GetInstance();
+    symbollooks::Grid whole(int(std::size(swatches)) + 4, 1, kInfoGround);
     for (const Swatch& s : swatches) {
         GameAnimForceData data;
         data.SetSupplyRouteState(s.status);
+        AddWhole(whole, data, 13);
         const platform::Image image =
             DrawnBox([&](platform::DeviceContext& dc) { icons.DrawInfoBox(dc, kBox, data, 13); });
         ExpectFramedInBlack(image, "swatch");
@@ -234,6 +266,9 @@ TEST(UnitInfoBox, TheSupplySwatchAndTheActivityMarkerTakeTheirColours)
         {4, RGB(51, 51, 51), RGB(255, 255, 255)},
     };
     for (const Marker& m : markers) {
+        GameAnimForceData marked;
+        marked.SetRecentCombat(m.code);
+        AddWhole(whole, marked, 14);
         const platform::Image image =
             DrawnBox([&](platform::DeviceContext& dc) { Win32ForceIcons::DrawActivityMarker(dc, kBox, m.code); });
         for (int i = 0; i < 5; ++i) {
@@ -247,6 +282,7 @@ TEST(UnitInfoBox, TheSupplySwatchAndTheActivityMarkerTakeTheirColours)
         EXPECT_EQ(image.GetColor(kBox.x + 3, kBox.y + 3), m.fill) << m.code;
         EXPECT_EQ(image.GetColor(kBox.x + 5, kBox.y + 5), kInfoGround) << m.code;
     }
+    EXPECT_TRUE(whole.MatchesLook("swatches-markers"));
 }
 
 TEST(UnitInfoBox, CodesAndLevelsWithoutABoxDrawNothing)
@@ -288,8 +324,10 @@ TEST(UnitInfoBox, TheTaskCodesDrawTheTaskIconsInside)
     Win32ForceIcons& icons = Win32ForceIcons::GetInstance();
     GameAnimForceData data;
     data.SetTaskTypes(7, 11);
+    symbollooks::Grid whole(3, 1, kInfoGround);
     for (bool inPlan : {false, true}) {
         data.SetInPlayerPlan(inPlan);
+        AddWhole(whole, data, 0);
         const platform::Image drawn =
             DrawnBox([&](platform::DeviceContext& dc) { icons.DrawInfoBox(dc, kBox, data, 0); });
         const platform::Image expected = DrawnBox([&](platform::DeviceContext& dc) {
@@ -303,6 +341,8 @@ TEST(UnitInfoBox, TheTaskCodesDrawTheTaskIconsInside)
     EXPECT_TRUE(SameImages(activity, DrawnBox([&](platform::DeviceContext& dc) {
         Win32TaskIcons::GetInstance().DrawTaskIconInner(dc, kBox, 11, 1);
     })));
+    AddWhole(whole, data, 16);
+    EXPECT_TRUE(whole.MatchesLook("task-codes"));
 }
 
 TEST(UnitInfoBox, TheLargeSymbolCarriesTheBoxAndTheMarker)
@@ -337,9 +377,7 @@ TEST(UnitInfoBox, ASheetOfEveryCodeForALook)
     platform::Image image(17 * 40 + 4, 3 * 40 + 4, kInfoGround);
     platform::DeviceContext dc(image);
     const double levels[] = {0.15, 0.55, 0.95};
-    // a face of the establishment's sort, so that the black glyphs show
-    const EstabForceIcon icon(ZRColor(RGB(190, 150, 90)), ZRColor(RGB(230, 200, 150)), ZRColor(RGB(110, 80, 40)),
-                              ZRColor(RGB(0, 0, 0)), 6, 0, 0, 14, false);
+    const EstabForceIcon icon = LookIcon();
     for (int row = 0; row < 3; ++row) {
         GameAnimForceData data;
         data.SetIcon(icon);
@@ -363,7 +401,7 @@ TEST(UnitInfoBox, ASheetOfEveryCodeForALook)
     for (int y = 0; y < large.Height(); ++y)
         for (int x = 0; x < large.Width(); ++x)
             large.SetColor(x, y, image.GetColor(x / 3, y / 3));
-    EXPECT_TRUE(platform::WritePngFile(large, std::string(HALBERD_PROGRAM_DIR) + "/../tests/unit-info-boxes.png"));
+    EXPECT_TRUE(platform::WritePngFile(large, symbollooks::OutputPath("unit-info-boxes.png")));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../scenario/model/VictoryTestSupport.h"
+#include "SymbolLooks.h"
 #include "display/animation/GameAnimForceData.h"
 #include "display/icons/IconSheets.h"
 #include "display/media/BetterBitmap.h"
@@ -123,6 +124,7 @@ TEST_F(UnitSymbols, TheFramesBevelsSeparatorAndStripLieWhereTheyBelong)
         {"small flag", 63, 26, kStripText},
         {"small blended", 64, 29, blend},
     });
+    EXPECT_TRUE(symbollooks::MatchesLook(image, "symbol-frames"));
 }
 
 TEST_F(UnitSymbols, TheSymbolModeAndColourChooseTheCell)
@@ -161,6 +163,18 @@ TEST_F(UnitSymbols, TheSymbolModeAndColourChooseTheCell)
     EXPECT_EQ(black.GetColor(2, 2), RGB(0, 0, 0));
     EXPECT_EQ(grey.GetColor(2, 2), RGB(128, 128, 128));
     EXPECT_TRUE(same(black, yellow));
+    // Whole symbols in both modes and the three symbol colours, Allied and Axis.
+    symbollooks::Grid whole(6, 2, kSymbolGround);
+    ZRMapViewOptions military, pictures;
+    pictures.ToggleMilitarySymbols();
+    for (const ZRMapViewOptions* mode : {&military, &pictures})
+        for (int colour = 0; colour < 3; ++colour)
+            for (bool axis : {false, true}) {
+                GameAnimForceData data = Snapshot(6, colour, 9, 14, false, "2/B");
+                data.SetAxis(axis);
+                whole.Add(data, *mode, true);
+            }
+    EXPECT_TRUE(whole.MatchesLook("symbol-modes"));
     // The Axis pictures are the others mirrored.
     for (int code = 0; code < icon_sheets::kPictureSymbolCount; ++code) {
         const platform::Image allied =
@@ -178,7 +192,7 @@ TEST(UnitSheet, TheFiftyMilitarySymbolsDifferPairwise)
 {
     platform::Image sheet(icon_sheets::kUnitSheetWidth, icon_sheets::kUnitSheetHeight, RGB(255, 255, 255));
     icon_sheets::DrawUnitSheet(sheet);
-    EXPECT_TRUE(platform::WritePngFile(sheet, std::string(HALBERD_PROGRAM_DIR) + "/../tests/unit-sheet.png"));
+    EXPECT_TRUE(platform::WritePngFile(sheet, symbollooks::OutputPath("unit-sheet.png")));
     std::set<std::vector<Color>> cells;
     for (int code = 0; code < icon_sheets::kMilitarySymbolCount; ++code) {
         const platform::Rect r = icon_sheets::MilitarySymbolRect(code, false);
@@ -253,7 +267,7 @@ TEST_F(UnitSymbols, ASheetOfSymbolsForALook)
         icons.DrawSmallForceIcon(dc, {(code % 10) * 40 + 2, (8 + code / 10) * 36 + 2}, data,
                                  ForceIconOptions(pictures, true));
     }
-    EXPECT_TRUE(platform::WritePngFile(image, std::string(HALBERD_PROGRAM_DIR) + "/../tests/unit-symbols.png"));
+    EXPECT_TRUE(platform::WritePngFile(image, symbollooks::OutputPath("unit-symbols.png")));
 }
 
 } // namespace
