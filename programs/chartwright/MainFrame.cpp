@@ -23,7 +23,8 @@ platform::MenuItemTemplate MenuItem(std::string text, std::int32_t id) { return 
 
 platform::MenuItemTemplate FileMenu(bool map)
 {
-    std::vector<platform::MenuItemTemplate> items{MenuItem("&Open...\tCtrl+O", kFileOpen)};
+    std::vector<platform::MenuItemTemplate> items{MenuItem("&New\tCtrl+N", kFileNew),
+                                                  MenuItem("&Open...\tCtrl+O", kFileOpen)};
     if (map) {
         items.push_back(MenuItem("&Close", kFileClose));
         items.push_back(MenuItem("&Save\tCtrl+S", kFileSave));
@@ -53,7 +54,12 @@ platform::MenuItemTemplate MapMenu()
             {MenuItem("Map Name...", CChartwrightDoc::kMapNameCommand),
              MenuItem("Map Data...\tCtrl+R", CChartwrightDoc::kMapDataCommand), {},
              MenuItem("Calculate Terrain Tables", CChartwrightDoc::kCalculateTerrainCommand),
-             MenuItem("Generate Map Draw Cache", CChartwrightDoc::kGenerateCacheCommand)}};
+             MenuItem("Generate Map Draw Cache", CChartwrightDoc::kGenerateCacheCommand), {},
+             MenuItem("Show Foot Movement Table", CChartwrightDoc::kFootTableCommand),
+             MenuItem("Show Motorised Movement Table", CChartwrightDoc::kMotorisedTableCommand),
+             MenuItem("Show Foot Movement Table (no crossing)", CChartwrightDoc::kFootTableNoCrossingCommand),
+             MenuItem("Show Motorised Movement Table (no crossing)", CChartwrightDoc::kMotorisedTableNoCrossingCommand),
+             MenuItem("Show Height Map", CChartwrightDoc::kHeightMapCommand)}};
 }
 
 platform::ResourceModule MakeProgramModule()
@@ -85,6 +91,15 @@ void RegisterChartwrightProgramResources()
     static const platform::ResourceModule module = MakeProgramModule();
     static const bool registered = [] {
         platform::RegisterResourceModule(&module);
+        using platform::AccelControl, platform::AccelVirtKey;
+        const std::uint8_t ctrl = AccelControl | AccelVirtKey;
+        platform::RegisterAcceleratorTable(kAccelerators, {{ctrl, 'N', std::uint16_t(kFileNew)},
+                                                           {ctrl, 'O', std::uint16_t(kFileOpen)},
+                                                           {ctrl, 'S', std::uint16_t(kFileSave)},
+                                                           {ctrl, 'Z', 57643},
+                                                           {ctrl, 'Y', 57644},
+                                                           {ctrl, 'R', std::uint16_t(CChartwrightDoc::kMapDataCommand)},
+                                                           {ctrl, 'M', std::uint16_t(CChartwrightDoc::kMapEffectsCommand)}});
         return true;
     }();
     (void)registered;
@@ -203,6 +218,7 @@ CMainFrame::~CMainFrame()
 {
     m_popup.Close();
     CChartwrightView::SetLayerControl(nullptr);
+    CChartwrightDoc::SetFrameClient(nullptr);
     m_frames.clear();
     if (m_layerBar.IsCreated())
         platform::DestroyWindow(m_layerBar);
@@ -227,6 +243,7 @@ bool CMainFrame::Create()
     if (!m_layerBar.Create(*this))
         return false;
     CChartwrightView::SetLayerControl(&m_layerBar.GetLayerCtrl());
+    CChartwrightDoc::SetFrameClient(&m_client);
     ZRApplication::SetMainWindow(this);
     m_menuBar.SetMenu(platform::FindMenuTemplate(kMainMenu));
     RecalcLayout();
@@ -280,7 +297,7 @@ bool CMainFrame::OpenMap(const std::string& path)
 {
     // one document per file: a map already open comes forward
     for (OpenMapEntry& entry : m_frames)
-        if (std::filesystem::equivalent(entry.document->GetPathName(), path)) {
+        if (std::error_code unknown; std::filesystem::equivalent(entry.document->GetPathName(), path, unknown)) {
             entry.frame->ActivateFrame();
             RefreshCaption();
             return true;
@@ -291,6 +308,21 @@ bool CMainFrame::OpenMap(const std::string& path)
         return false;
     entry.document->SetPathName(path);
     entry.document->SetTitle(std::filesystem::path(path).filename().string());
+    entry.frame = std::make_unique<CChildFrame>(*entry.document);
+    if (!entry.frame->Create(m_client, platform::GetClientRect(m_client)))
+        return false;
+    m_frames.push_back(std::move(entry));
+    m_frames.back().frame->GetView().OnActivateView(true);
+    RefreshCaption();
+    return true;
+}
+
+bool CMainFrame::NewMap()
+{
+    OpenMapEntry entry;
+    entry.document = std::make_unique<CChartwrightDoc>();
+    if (!entry.document->OnNewDocument() || !entry.document->GetMap())
+        return false;
     entry.frame = std::make_unique<CChildFrame>(*entry.document);
     if (!entry.frame->Create(m_client, platform::GetClientRect(m_client)))
         return false;
@@ -346,7 +378,7 @@ platform::MenuItemState CMainFrame::GetCommandState(std::int32_t id) const
 {
     if (id == kLayerBarCommand)
         return {true, IsLayerBarShown()};
-    if (id == kFileOpen || id == kAppExit)
+    if (id == kFileNew || id == kFileOpen || id == kAppExit)
         return {true, false};
     CChildFrame* active = GetActiveFrame();
     if (id == kFileClose)
@@ -361,6 +393,9 @@ platform::MenuItemState CMainFrame::GetCommandState(std::int32_t id) const
 bool CMainFrame::OnFrameCommand(int id)
 {
     switch (id) {
+    case kFileNew:
+        NewMap();
+        return true;
     case kFileOpen:
         ChooseAndOpen();
         return true;

@@ -24,10 +24,12 @@ constexpr std::int32_t kMapMenu = 1006;    // with a map
 constexpr std::int32_t kLayerBarTemplate = 1940;
 constexpr std::int32_t kLayerControl = 1295;
 constexpr std::int32_t kLayerBarCommand = 2106; // shows and hides the layer bar
+constexpr std::int32_t kFileNew = 57600;
 constexpr std::int32_t kFileOpen = 57601;
 constexpr std::int32_t kFileClose = 57602;
 constexpr std::int32_t kFileSave = 57603;
 constexpr std::int32_t kAppExit = 57665;
+constexpr std::int32_t kAccelerators = 1005;
 } // namespace chartwright
 
 // The "Layer" dialog bar from template 1940 and its layer list.
@@ -75,6 +77,9 @@ public:
     bool Create();
     // A document on the file in a maximised child frame; false when it refused the file.
     bool OpenMap(const std::string& path);
+    // A new untitled map from the new-map form of the map data dialog; false
+    // when it was cancelled.
+    bool NewMap();
     // The active map closed, asking to save a changed one; false when it stays.
     bool CloseActive();
     // Every map closed; false when one stays open.

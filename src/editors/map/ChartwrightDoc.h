@@ -13,6 +13,7 @@
 #include "map/Map.h"
 #include "platform/document.h"
 
+class BitmapDisplayWindow;
 class CChartwrightView;
 class CWNewCacheTestWindow;
 class CWAction;
@@ -21,6 +22,7 @@ class MapObj;
 class MapVector;
 namespace platform {
 class DeviceContext;
+class MdiClient;
 class Window;
 }
 
@@ -145,6 +147,21 @@ public:
     static constexpr int kCacheTestCommand = 2124;
     CWNewCacheTestWindow* OpenCacheTestWindow();
 
+    // The table windows: each in its own slot, brought forward when it is
+    // open, else made as a child frame of the main window's client (none
+    // without one): the foot and motorised movement tables with and without
+    // crossings, and the height map.
+    static constexpr int kFootTableCommand = 2116;
+    static constexpr int kMotorisedTableCommand = 2117;
+    static constexpr int kFootTableNoCrossingCommand = 32807;
+    static constexpr int kMotorisedTableNoCrossingCommand = 32808;
+    static constexpr int kHeightMapCommand = 2119;
+    static void SetFrameClient(platform::MdiClient* client);
+    static platform::MdiClient* GetFrameClient();
+    BitmapDisplayWindow* OpenTableWindow(int command);
+    // The window in the command's slot, or null.
+    BitmapDisplayWindow* GetTableWindow(int command) const;
+
     // Commands 2115 and 2120 ask first (OK and Cancel): the terrain table
     // rebuilt with cells of 100 and the passability report; the image cache
     // written beside the map, which must have a file first.
@@ -192,4 +209,6 @@ private:
     std::vector<CChartwrightView*> m_views;
     int m_nextListener = 1;
     std::vector<std::unique_ptr<CWNewCacheTestWindow>> m_cacheTestWindows;
+    // The table windows made, closed or not; a closed one empties its slot.
+    std::vector<std::unique_ptr<BitmapDisplayWindow>> m_tableWindows;
 };
