@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ChartwrightApp.h"
 #include "editors/map/ChartwrightDoc.h"
 #include "editors/map/ChartwrightView.h"
 #include "foundation/base/ZRApplication.h"
+#include "frontend/dialogs/AboutBox.h"
+#include "platform/Profile.h"
 #include "foundation/base/ZRException.h"
 #include "platform/dialogs.h"
 #include "platform/message.h"
@@ -29,6 +32,9 @@ platform::MenuItemTemplate FileMenu(bool map)
         items.push_back(MenuItem("&Close", kFileClose));
         items.push_back(MenuItem("&Save\tCtrl+S", kFileSave));
     }
+    items.push_back({});
+    // the recent files stand in its place
+    items.push_back(MenuItem("Recent File", kRecentFile));
     items.push_back({});
     items.push_back(MenuItem("E&xit", kAppExit));
     return {"&File", 0, std::move(items)};
@@ -62,12 +68,17 @@ platform::MenuItemTemplate MapMenu()
              MenuItem("Show Height Map", CChartwrightDoc::kHeightMapCommand)}};
 }
 
+platform::MenuItemTemplate HelpMenu()
+{
+    return {"&Help", 0, {MenuItem("&About Chartwright...", kAppAbout)}};
+}
+
 platform::ResourceModule MakeProgramModule()
 {
     platform::ResourceModule m;
     m.name = "Chartwright program";
-    m.menus[kMainMenu] = platform::MenuTemplate{{FileMenu(false), ViewMenu()}};
-    m.menus[kMapMenu] = platform::MenuTemplate{{FileMenu(true), ViewMenu(), MapMenu(), ToolsMenu()}};
+    m.menus[kMainMenu] = platform::MenuTemplate{{FileMenu(false), ViewMenu(), HelpMenu()}};
+    m.menus[kMapMenu] = platform::MenuTemplate{{FileMenu(true), ViewMenu(), MapMenu(), ToolsMenu(), HelpMenu()}};
     platform::DialogTemplate bar;
     bar.id = kLayerBarTemplate;
     bar.style = st::WS_CHILD | st::WS_VISIBLE | st::DS_SETFONT;
@@ -246,8 +257,51 @@ bool CMainFrame::Create()
     CChartwrightDoc::SetFrameClient(&m_client);
     ZRApplication::SetMainWindow(this);
     m_menuBar.SetMenu(platform::FindMenuTemplate(kMainMenu));
+    LoadRecentFiles();
     RecalcLayout();
     return true;
+}
+
+void CMainFrame::LoadRecentFiles()
+{
+    m_recentFiles.clear();
+    platform::Profile& profile = platform::GetApplicationProfile();
+    for (int i = 1; i <= kRecentFileCount; ++i)
+        if (std::string path = profile.GetString(kRecentSection, "File" + std::to_string(i), ""); !path.empty())
+            m_recentFiles.push_back(std::move(path));
+}
+
+void CMainFrame::StoreRecentFiles() const
+{
+    platform::Profile& profile = platform::GetApplicationProfile();
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const std::size_t index = static_cast<std::size_t>(i - 1);
+        profile.WriteString(kRecentSection, "File" + std::to_string(i),
+                            index < m_recentFiles.size() ? m_recentFiles[index] : std::string());
+    }
+}
+
+void CMainFrame::AddRecentFile(const std::string& path)
+{
+    std::error_code unknown;
+    const std::string absolute = std::filesystem::absolute(path, unknown).lexically_normal().string();
+    std::erase(m_recentFiles, absolute);
+    m_recentFiles.insert(m_recentFiles.begin(), absolute);
+    if (m_recentFiles.size() > static_cast<std::size_t>(kRecentFileCount))
+        m_recentFiles.resize(kRecentFileCount);
+    StoreRecentFiles();
+}
+
+void CMainFrame::OpenRecentFile(std::size_t index)
+{
+    if (index >= m_recentFiles.size())
+        return;
+    const std::string path = m_recentFiles[index];
+    // a file that cannot be opened any more leaves the list
+    if (!OpenMap(path)) {
+        std::erase(m_recentFiles, path);
+        StoreRecentFiles();
+    }
 }
 
 bool CMainFrame::IsLayerBarShown() const { return m_layerBar.IsCreated() && platform::IsWindowVisible(m_layerBar); }
@@ -313,6 +367,7 @@ bool CMainFrame::OpenMap(const std::string& path)
         return false;
     m_frames.push_back(std::move(entry));
     m_frames.back().frame->GetView().OnActivateView(true);
+    AddRecentFile(path);
     RefreshCaption();
     return true;
 }
@@ -378,8 +433,10 @@ platform::MenuItemState CMainFrame::GetCommandState(std::int32_t id) const
 {
     if (id == kLayerBarCommand)
         return {true, IsLayerBarShown()};
-    if (id == kFileNew || id == kFileOpen || id == kAppExit)
+    if (id == kFileNew || id == kFileOpen || id == kAppExit || id == kAppAbout)
         return {true, false};
+    if (id >= kRecentFile && id < kRecentFile + kRecentFileCount)
+        return {static_cast<std::size_t>(id - kRecentFile) < m_recentFiles.size(), false};
     CChildFrame* active = GetActiveFrame();
     if (id == kFileClose)
         return {active != nullptr, false};
@@ -399,6 +456,11 @@ bool CMainFrame::OnFrameCommand(int id)
     case kFileOpen:
         ChooseAndOpen();
         return true;
+    case kAppAbout: {
+        AboutBox box(CChartwrightApp::VersionText(), "Halberd Map Development Tool");
+        box.DoModal();
+        return true;
+    }
     case kFileClose:
         CloseActive();
         return true;
@@ -410,6 +472,10 @@ bool CMainFrame::OnFrameCommand(int id)
             platform::PostQuitMessage(0);
         return true;
     default:
+        if (id >= kRecentFile && id < kRecentFile + kRecentFileCount) {
+            OpenRecentFile(static_cast<std::size_t>(id - kRecentFile));
+            return true;
+        }
         return false;
     }
 }
@@ -445,7 +511,19 @@ void CMainFrame::OpenMenu(int index)
     m_openMenu = index;
     platform::InvalidateRect(*this, nullptr, false);
     const platform::Point at = platform::ClientToScreen(*this, {rects[index].left, platform::kMenuBarHeight});
-    m_popup.Open(*this, menu->items[index].items, at, [this](std::int32_t id) { return GetCommandState(id); });
+    // the recent files stand in the place of their item; without any it shows disabled
+    std::vector<platform::MenuItemTemplate> items;
+    for (const platform::MenuItemTemplate& item : menu->items[index].items) {
+        if (item.id != kRecentFile || m_recentFiles.empty()) {
+            items.push_back(item);
+            continue;
+        }
+        for (std::size_t i = 0; i < m_recentFiles.size(); ++i)
+            items.push_back(MenuItem("&" + std::to_string(i + 1) + " " +
+                                         std::filesystem::path(m_recentFiles[i]).filename().string(),
+                                     kRecentFile + static_cast<std::int32_t>(i)));
+    }
+    m_popup.Open(*this, items, at, [this](std::int32_t id) { return GetCommandState(id); });
 }
 
 void CMainFrame::Paint()

@@ -29,6 +29,10 @@ constexpr std::int32_t kFileOpen = 57601;
 constexpr std::int32_t kFileClose = 57602;
 constexpr std::int32_t kFileSave = 57603;
 constexpr std::int32_t kAppExit = 57665;
+constexpr std::int32_t kAppAbout = 57664;
+constexpr std::int32_t kRecentFile = 57616; // the first of four
+constexpr int kRecentFileCount = 4;
+constexpr const char* kRecentSection = "Recent File List";
 constexpr std::int32_t kAccelerators = 1005;
 } // namespace chartwright
 
@@ -88,6 +92,7 @@ public:
     CChildFrame* GetActiveFrame() const;
     CChartwrightView* GetActiveView() const;
     std::size_t GetFrameCount() const { return m_frames.size(); }
+    const std::vector<std::string>& GetRecentFiles() const { return m_recentFiles; }
     CLayerBar& GetLayerBar() { return m_layerBar; }
     platform::MdiClient& GetClientArea() { return m_client; }
     bool IsLayerBarShown() const;
@@ -109,6 +114,11 @@ private:
     bool OnFrameCommand(int id);
     bool ChooseAndOpen();
     void Paint();
+    // The last four maps opened, newest first, kept in the program's profile.
+    void LoadRecentFiles();
+    void StoreRecentFiles() const;
+    void AddRecentFile(const std::string& path);
+    void OpenRecentFile(std::size_t index);
 
     CClientArea m_client;
     CLayerBar m_layerBar;
@@ -116,6 +126,7 @@ private:
     platform::MenuPopup m_popup;
     int m_openMenu = -1;
     std::vector<OpenMapEntry> m_frames;
+    std::vector<std::string> m_recentFiles;
 };
 
 // The program's resources: the menus and the layer bar's template.

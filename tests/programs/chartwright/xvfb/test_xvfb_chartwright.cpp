@@ -5,8 +5,8 @@
 // dialog, which starts in Maps, open the demo map in a maximised child frame
 // with its layers listed in the bar; View > Layer Bar hides and shows the bar;
 // the Road row and the line tool draw a road in three clicks; Ctrl+S saves it;
-// File > Close and File > Open show it again, as a second start of the program
-// does after OK made its new map; the foot movement table opens over the map; File > Exit ends with
+// File > Close and File > Open show it again, as the recent file on the File
+// menu does at a second start of the program after OK made its new map; the foot movement table opens over the map; File > Exit ends with
 // code 0. The saved map holds that one road more than the built one, and the
 // game plays its demo on it. The screenshots are test-output/xvfb-chartwright-*.png.
 #include <gtest/gtest.h>
@@ -197,9 +197,9 @@ TEST(XvfbChartwright, OpensTheDemoDrawsARoadSavesItAndShowsItAgainAndTheGamePlay
         return player.WaitFor(opened, 60);
     };
     auto exitProgram = [&] {
-        // File of a map: New, Open, Close, Save, a separator, Exit
+        // File of a map: New, Open, Close, Save, -, the one recent file, -, Exit
         openMenu(0);
-        player.Click(30, MenuRow(4, 1));
+        player.Click(30, MenuRow(5, 2));
         int code = -1;
         bool ended = false;
         for (int i = 0; i < 200 && !ended; ++i) {
@@ -310,15 +310,22 @@ TEST(XvfbChartwright, OpensTheDemoDrawsARoadSavesItAndShowsItAgainAndTheGamePlay
     save(player.Shot(), "exit");
 
     // a second start: OK takes the new map's proposed size and shows the empty map,
-    // and File > Open shows the saved map with its road beside it
+    // and the recent file on the File menu shows the saved map with its road beside it
     ASSERT_TRUE(player.Start(folder, (folder / "config").string(), {}));
     ASSERT_TRUE(player.WaitFor(newMapDialog, 40));
     player.Click(kNewMapOk[0], kNewMapOk[1]);
-    const bool newMap = player.WaitFor([](const Image& s) { return Rgb(s, 700, 500) != kClientGrey && !(Rgb(s, kWidth / 2, kHeight / 2) == kFace); }, 20);
+    const bool newMap = player.WaitFor(
+        [](const Image& s) {
+            return Rgb(s, 700, 500) != kClientGrey && Rgb(s, kWidth / 2, kHeight / 2) != kFace && LayerRowPixels(s) > 200;
+        },
+        20);
     save(player.Shot(), "new-map");
     EXPECT_TRUE(newMap) << "the new map in its frame";
-    ASSERT_TRUE(openMap(""));
-    const bool secondStart = player.WaitFor(roadDrawn, 20);
+    // File's recent file, kept in the profile, opens it
+    openMenu(0);
+    save(player.Shot(), "recent-files");
+    player.Click(30, MenuRow(4, 1));
+    const bool secondStart = player.WaitFor(roadDrawn, 30);
     save(player.Shot(), "second-start");
     EXPECT_TRUE(secondStart) << "the road after a new start";
     // the untitled map would ask to be saved: this start ends unasked
