@@ -42,7 +42,69 @@ platform::MenuItemTemplate FileMenu(bool map)
 
 platform::MenuItemTemplate ViewMenu()
 {
-    return {"&View", 0, {MenuItem("&Layer Bar", kLayerBarCommand)}};
+    return {"&View",
+            0,
+            {MenuItem("&Layers", kLayerBarCommand), MenuItem("Too&ls", kToolsBarCommand), {},
+             MenuItem("&Toolbar", kToolBarCommand), MenuItem("&Status Bar", kStatusBarCommand)}};
+}
+
+// The buttons' pictures, 16 x 15, in black line work on the face.
+void DrawButton(std::int32_t command, platform::Image& picture)
+{
+    platform::DeviceContext dc(picture);
+    const platform::Color ink = platform::RGB(0, 0, 0), white = platform::RGB(255, 255, 255),
+                          yellow = platform::RGB(255, 255, 0), blue = platform::RGB(0, 0, 128);
+    auto line = [&](std::vector<platform::Point> points, platform::Color c) {
+        dc.SelectPen({platform::PenStyle::Solid, 1, c});
+        dc.Polyline(points);
+        dc.SetPixel(points.back().x, points.back().y, c);
+    };
+    switch (command) {
+    case kFileNew:
+        dc.FillRect({3, 1, 13, 14}, white);
+        line({{3, 1}, {9, 1}, {12, 4}, {12, 14}, {3, 14}, {3, 1}}, ink);
+        line({{9, 1}, {9, 4}, {12, 4}}, ink);
+        break;
+    case kFileOpen:
+        dc.FillRect({2, 5, 13, 13}, yellow);
+        line({{1, 4}, {4, 4}, {5, 5}, {13, 5}, {13, 13}, {1, 13}, {1, 4}}, ink);
+        line({{8, 2}, {10, 1}, {13, 2}, {15, 4}}, ink);
+        break;
+    case kFileSave:
+        dc.FillRect({2, 1, 14, 14}, blue);
+        dc.FillRect({4, 1, 12, 6}, white);
+        dc.FillRect({5, 9, 11, 14}, platform::RGB(192, 192, 192));
+        line({{1, 1}, {14, 1}, {14, 14}, {1, 14}, {1, 1}}, ink);
+        break;
+    case kAppAbout:
+        line({{5, 4}, {6, 2}, {9, 1}, {11, 3}, {10, 6}, {8, 7}, {8, 9}}, blue);
+        dc.FillRect({7, 11, 10, 14}, blue);
+        break;
+    case 2092: // select: an arrow
+        line({{5, 1}, {5, 12}, {7, 10}, {9, 14}, {11, 13}, {9, 9}, {12, 9}, {5, 1}}, ink);
+        break;
+    case 2094: // line: points joined
+        line({{2, 12}, {7, 4}, {13, 10}}, ink);
+        for (const auto& [x, y] : {std::pair{2, 12}, {7, 4}, {13, 10}})
+            dc.FillRect({x - 1, y - 1, x + 2, y + 2}, ink);
+        break;
+    case 2095: // freehand: a loose stroke
+        line({{1, 10}, {3, 6}, {5, 5}, {7, 8}, {9, 11}, {11, 10}, {13, 5}, {14, 3}}, ink);
+        break;
+    case 2093: // magnify: a lens on its handle
+        dc.SelectBrush({platform::BrushStyle::Solid, white});
+        dc.SelectPen({platform::PenStyle::Solid, 1, ink});
+        dc.Ellipse({1, 1, 10, 10});
+        line({{8, 8}, {13, 13}}, ink);
+        line({{9, 8}, {14, 13}}, ink);
+        break;
+    case 2096: // hand: four fingers over a palm
+        for (int finger = 0; finger < 4; ++finger)
+            dc.FillRect({3 + 3 * finger, 2 + (finger == 0 || finger == 3 ? 2 : 0), 5 + 3 * finger, 9}, ink);
+        dc.FillRect({3, 8, 14, 14}, ink);
+        break;
+    default: break;
+    }
 }
 
 platform::MenuItemTemplate ToolsMenu()
@@ -77,6 +139,18 @@ platform::ResourceModule MakeProgramModule()
 {
     platform::ResourceModule m;
     m.name = "Chartwright program";
+    m.toolBars[kMainToolBar] = platform::ToolBarTemplate{16, 15, {kFileNew, kFileOpen, kFileSave, 0, kAppAbout}, DrawButton};
+    m.toolBars[kToolsToolBar] = platform::ToolBarTemplate{16, 15, {2092, 2094, 2095, 2093, 2096}, DrawButton};
+    // the prompt the status bar shows, then the tip
+    m.strings[kFileNew] = "Create a new map\nNew";
+    m.strings[kFileOpen] = "Open a map file\nOpen";
+    m.strings[kFileSave] = "Save the active map\nSave";
+    m.strings[kAppAbout] = "Show the program's version\nAbout";
+    m.strings[2092] = "Select shapes and move their points\nSelect";
+    m.strings[2094] = "Draw a shape point by point\nLine";
+    m.strings[2095] = "Draw a shape as the mouse moves\nFreehand";
+    m.strings[2093] = "Zoom in with a click, out with a right click\nMagnify";
+    m.strings[2096] = "Move the map under the mouse\nHand";
     m.menus[kMainMenu] = platform::MenuTemplate{{FileMenu(false), ViewMenu(), HelpMenu()}};
     m.menus[kMapMenu] = platform::MenuTemplate{{FileMenu(true), ViewMenu(), MapMenu(), ToolsMenu(), HelpMenu()}};
     platform::DialogTemplate bar;
@@ -233,6 +307,9 @@ CMainFrame::~CMainFrame()
     m_frames.clear();
     if (m_layerBar.IsCreated())
         platform::DestroyWindow(m_layerBar);
+    for (platform::Window* bar : std::initializer_list<platform::Window*>{&m_toolBar, &m_toolsBar, &m_statusBar})
+        if (bar->IsCreated())
+            platform::DestroyWindow(*bar);
     if (m_client.IsCreated())
         platform::DestroyWindow(m_client);
     if (IsCreated())
@@ -251,6 +328,15 @@ bool CMainFrame::Create()
     if (!platform::CreateWindowEx(m_client, st::WS_EX_CLIENTEDGE, "", st::WS_CHILD | st::WS_VISIBLE,
                                   {0, platform::kMenuBarHeight, screen.cx, screen.cy}, this, 0xE900))
         return false;
+    if (!m_statusBar.Create(*this, kStatusBarCommand,
+                            {platform::StatusBar::kMessagePane, platform::StatusBar::kCapsPane,
+                             platform::StatusBar::kNumPane, platform::StatusBar::kScrollPane}))
+        return false;
+    if (!m_toolBar.Create(*this, 0xE800, kMainToolBar, "Standard", platform::ToolBar::Dock::Top) ||
+        !m_toolsBar.Create(*this, 0xE801, kToolsToolBar, "Tools", platform::ToolBar::Dock::Top))
+        return false;
+    for (platform::ToolBar* bar : {&m_toolBar, &m_toolsBar})
+        bar->SetCommandState([this](std::int32_t id) { return GetCommandState(id); });
     if (!m_layerBar.Create(*this))
         return false;
     CChartwrightView::SetLayerControl(&m_layerBar.GetLayerCtrl());
@@ -314,12 +400,23 @@ void CMainFrame::ShowLayerBar(bool show)
     RecalcLayout();
 }
 
+void CMainFrame::ShowBar(platform::Window& bar, bool show)
+{
+    if (!bar.IsCreated())
+        return;
+    platform::ShowWindow(bar, show ? platform::ShowState::Shown : platform::ShowState::Hidden);
+    RecalcLayout();
+}
+
 void CMainFrame::RecalcLayout()
 {
     if (!IsCreated())
         return;
     platform::Rect area = platform::GetClientRect(*this);
     area.top = platform::kMenuBarHeight;
+    if (m_statusBar.IsCreated() && platform::IsWindowVisible(m_statusBar))
+        area = m_statusBar.DockInto(area);
+    area = platform::ToolBar::DockBars({&m_toolBar, &m_toolsBar}, area);
     if (IsLayerBarShown())
         area = m_layerBar.DockInto(area);
     if (m_client.IsCreated())
@@ -334,6 +431,10 @@ void CMainFrame::RefreshCaption()
     m_menuBar.SetMenu(platform::FindMenuTemplate(m_frames.empty() ? kMainMenu : kMapMenu));
     if (IsCreated())
         platform::InvalidateRect(*this, nullptr, false);
+    // the buttons follow the commands' states
+    for (platform::ToolBar* bar : {&m_toolBar, &m_toolsBar})
+        if (bar->IsCreated())
+            platform::InvalidateRect(*bar, nullptr, false);
 }
 
 CChildFrame* CMainFrame::GetActiveFrame() const
@@ -433,6 +534,12 @@ platform::MenuItemState CMainFrame::GetCommandState(std::int32_t id) const
 {
     if (id == kLayerBarCommand)
         return {true, IsLayerBarShown()};
+    if (id == kToolsBarCommand || id == kToolBarCommand || id == kStatusBarCommand) {
+        const platform::Window& bar = id == kToolsBarCommand  ? static_cast<const platform::Window&>(m_toolsBar)
+                                      : id == kToolBarCommand ? static_cast<const platform::Window&>(m_toolBar)
+                                                              : static_cast<const platform::Window&>(m_statusBar);
+        return {true, bar.IsCreated() && platform::IsWindowVisible(bar)};
+    }
     if (id == kFileNew || id == kFileOpen || id == kAppExit || id == kAppAbout)
         return {true, false};
     if (id >= kRecentFile && id < kRecentFile + kRecentFileCount)
@@ -467,6 +574,15 @@ bool CMainFrame::OnFrameCommand(int id)
     case kLayerBarCommand:
         ShowLayerBar(!IsLayerBarShown());
         return true;
+    case kToolsBarCommand:
+    case kToolBarCommand:
+    case kStatusBarCommand: {
+        platform::Window& bar = id == kToolsBarCommand  ? static_cast<platform::Window&>(m_toolsBar)
+                                : id == kToolBarCommand ? static_cast<platform::Window&>(m_toolBar)
+                                                        : static_cast<platform::Window&>(m_statusBar);
+        ShowBar(bar, !GetCommandState(id).checked);
+        return true;
+    }
     case kAppExit:
         if (CloseAll())
             platform::PostQuitMessage(0);
@@ -547,6 +663,14 @@ platform::LResult CMainFrame::WindowProc(std::uint32_t message, platform::WParam
     case msg::Size:
         RecalcLayout();
         return 0;
+    case msg::SetMessageString: {
+        // a button's prompt, the text before its tip; none: the idle text
+        std::string prompt;
+        if (wParam == 0 || !platform::LoadResourceString(static_cast<std::int32_t>(wParam), prompt))
+            prompt = platform::StatusBar::kIdleMessage;
+        m_statusBar.SetMessage(prompt.substr(0, prompt.find('\n')));
+        return 0;
+    }
     case msg::LButtonDown: {
         const int item = m_menuBar.ItemAt(platform::MousePoint(lParam));
         if (item >= 0)

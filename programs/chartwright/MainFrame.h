@@ -13,6 +13,8 @@
 #include "platform/dialog_bar.h"
 #include "platform/mdi.h"
 #include "platform/menu.h"
+#include "platform/status_bar.h"
+#include "platform/tool_bar.h"
 #include "platform/window.h"
 
 class CChartwrightDoc;
@@ -24,6 +26,11 @@ constexpr std::int32_t kMapMenu = 1006;    // with a map
 constexpr std::int32_t kLayerBarTemplate = 1940;
 constexpr std::int32_t kLayerControl = 1295;
 constexpr std::int32_t kLayerBarCommand = 2106; // shows and hides the layer bar
+constexpr std::int32_t kToolsBarCommand = 2107; // and the tools bar
+constexpr std::int32_t kToolBarCommand = 59392; // the main tool bar
+constexpr std::int32_t kStatusBarCommand = 59393;
+constexpr std::int32_t kMainToolBar = 103;  // New, Open, Save, About
+constexpr std::int32_t kToolsToolBar = 1006; // the five tools
 constexpr std::int32_t kFileNew = 57600;
 constexpr std::int32_t kFileOpen = 57601;
 constexpr std::int32_t kFileClose = 57602;
@@ -97,6 +104,11 @@ public:
     platform::MdiClient& GetClientArea() { return m_client; }
     bool IsLayerBarShown() const;
     void ShowLayerBar(bool show);
+    platform::ToolBar& GetToolBar() { return m_toolBar; }
+    platform::ToolBar& GetToolsBar() { return m_toolsBar; }
+    platform::StatusBar& GetStatusBar() { return m_statusBar; }
+    // A bar shown or hidden, the layout following.
+    void ShowBar(platform::Window& bar, bool show);
     void RecalcLayout();
     void RefreshCaption();
 
@@ -121,6 +133,9 @@ private:
     void OpenRecentFile(std::size_t index);
 
     CClientArea m_client;
+    platform::StatusBar m_statusBar;
+    platform::ToolBar m_toolBar;
+    platform::ToolBar m_toolsBar;
     CLayerBar m_layerBar;
     platform::MenuBar m_menuBar;
     platform::MenuPopup m_popup;

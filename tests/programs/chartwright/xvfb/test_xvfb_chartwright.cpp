@@ -4,7 +4,8 @@
 // Cancel leaves them without a map; File > Open and the real file
 // dialog, which starts in Maps, open the demo map in a maximised child frame
 // with its layers listed in the bar; View > Layer Bar hides and shows the bar;
-// the Road row and the line tool draw a road in three clicks; Ctrl+S saves it;
+// the status bar, the tool bars' tips and prompts, the tools bar floated and
+// docked back; the Road row and the line tool draw a road in three clicks; Ctrl+S saves it;
 // File > Close and File > Open show it again, as the recent file on the File
 // menu does at a second start of the program after OK made its new map; the foot movement table opens over the map; File > Exit ends with
 // code 0. The saved map holds that one road more than the built one, and the
@@ -86,19 +87,44 @@ int LayerRowPixels(const Image& s)
 // The centre of a File pop-up item: items of 18 pixels, separators of 8.
 int MenuRow(int items, int separators) { return platform::kMenuBarHeight + 3 + items * 18 + separators * 8 + 9; }
 
-// The centre of a top item of the map's menu bar (File, View, Map, Tools), as the bar lays them out.
-int MenuColumn(int index)
+// A top item of the map's menu bar (File, View, Map, Tools), as the bar lays them out.
+platform::Rect MenuItemRect(int index)
 {
     const platform::MenuTemplate bar{{{"&File", 0, {}}, {"&View", 0, {}}, {"&Map", 0, {}}, {"&Tools", 0, {}}}};
     platform::MenuBar menu;
     menu.SetMenu(&bar);
-    const std::vector<platform::Rect> rects = menu.Layout();
-    return (rects[size_t(index)].left + rects[size_t(index)].right) / 2;
+    return menu.Layout()[size_t(index)];
 }
+int MenuColumn(int index) { return (MenuItemRect(index).left + MenuItemRect(index).right) / 2; }
 
+// The tool bars' row under the menu bar: the main bar (a gripper, New, Open,
+// Save, a separator, About), then the tools bar (a gripper and five tools).
+constexpr int kBarRow = 26;
+constexpr int kMainBarWidth = 2 + 8 + 3 * 23 + 8 + 23 + 2;
+constexpr int kToolsBarWidth = 2 + 8 + 5 * 23 + 2;
+constexpr int kStatusTop = kHeight - 20;
 // The layer bar's row of the Road layer (Texts, Text, Fortifications, Fort,
 // Roads, Track, Minor Road, Road), rows of 28 pixels from the bar's top.
-constexpr int kRoadRowY = platform::kMenuBarHeight + 4 + 7 * 28 + 14;
+constexpr int kRoadRowY = platform::kMenuBarHeight + kBarRow + 2 + 7 * 28 + 14;
+
+// Pixels of a rectangle that are not the face colour.
+int InkIn(const Image& s, const platform::Rect& r)
+{
+    int ink = 0;
+    for (int py = r.top; py < r.bottom; ++py)
+        for (int px = r.left; px < r.right; ++px)
+            ink += Rgb(s, px, py) != kFace ? 1 : 0;
+    return ink;
+}
+// The dark pixels of the status bar's message pane from x on.
+int StatusInk(const Image& s, int fromX)
+{
+    int ink = 0;
+    for (int py = kStatusTop + 4; py < kHeight - 4; ++py)
+        for (int px = fromX; px < 600; ++px)
+            ink += (Rgb(s, px, py) & 0xFF) < 0x60 ? 1 : 0;
+    return ink;
+}
 // The road's three points on the screen, over open fields of the demo's north.
 constexpr int kRoad[3][2] = {{800, 150}, {1000, 300}, {1150, 180}};
 
@@ -176,9 +202,10 @@ TEST(XvfbChartwright, OpensTheDemoDrawsARoadSavesItAndShowsItAgainAndTheGamePlay
     };
     auto openMenu = [&](int index) {
         player.Click(MenuColumn(index), 9);
-        // the pop-up's face just below the bar, above its first item's text
+        // the pop-up's left margin, over the white layer list below the bars
         EXPECT_TRUE(player.WaitFor(
-            [&](const Image& s) { return Rgb(s, MenuColumn(index), platform::kMenuBarHeight + 3) == kFace; }, 10));
+            [&](const Image& s) { return Rgb(s, MenuItemRect(index).left + 3, platform::kMenuBarHeight + 30) == kFace; },
+            10));
         player.Pause(300);
     };
     // File > Open and the real file dialog, which starts in Maps: the name alone opens the map
@@ -244,6 +271,61 @@ TEST(XvfbChartwright, OpensTheDemoDrawsARoadSavesItAndShowsItAgainAndTheGamePlay
     viewLayerBar();
     EXPECT_TRUE(player.WaitFor([&](const Image& s) { return !barGone(s) && LayerRowPixels(s) > 200; }, 20))
         << "the bar and its rows back at the left";
+
+    // the status bar says "Ready"; resting on the Line button shows its prompt there and its tip below it
+    const platform::Rect toolsRow{kMainBarWidth, platform::kMenuBarHeight, kMainBarWidth + kToolsBarWidth,
+                                  platform::kMenuBarHeight + kBarRow};
+    const Image docked = player.Shot();
+    EXPECT_GT(StatusInk(docked, 4), 20) << "Ready";
+    EXPECT_EQ(StatusInk(docked, 60), 0);
+    EXPECT_GT(InkIn(docked, {2, platform::kMenuBarHeight + 4, kMainBarWidth - 2, platform::kMenuBarHeight + 22}), 100)
+        << "the main bar's pictures";
+    EXPECT_GT(InkIn(docked, toolsRow.Inflate(-10, -4)), 100) << "the tools beside it";
+    const int lineButtonX = kMainBarWidth + 2 + 8 + 23 + 11, buttonY = platform::kMenuBarHeight + 13;
+    player.Move(lineButtonX, buttonY);
+    player.Move(lineButtonX + 1, buttonY);
+    auto tipShown = [&](const Image& s) {
+        int tip = 0;
+        for (int py = buttonY + 8; py < buttonY + 40; ++py)
+            for (int px = lineButtonX - 10; px < lineButtonX + 60; ++px)
+                tip += Rgb(s, px, py) == 0xFFFFE1 ? 1 : 0;
+        return tip > 100 && StatusInk(s, 60) > 20;
+    };
+    const bool tip = player.WaitFor(tipShown, 10);
+    save(player.Shot(), "tool-tip");
+    EXPECT_TRUE(tip) << "the Line button's tip and its prompt in the status bar";
+
+    // the tools bar dragged by its gripper floats in a small frame; a double click on its caption docks it back
+    player.Drag(kMainBarWidth + 4, platform::kMenuBarHeight + 13, 640, 400, 1);
+    auto floating = [&](const Image& s) {
+        // the caption right of its title
+        const std::uint32_t caption = Rgb(s, 700, 406);
+        bool even = caption != kFace;
+        for (int px = 700; px < 750; px += 10)
+            even = even && Rgb(s, px, 406) == caption;
+        // the tools' place on the row one plain colour
+        const platform::Rect place = toolsRow.Inflate(-10, -4);
+        int marks = 0;
+        for (int py = place.top; py < place.bottom; ++py)
+            for (int px = place.left; px < place.right; ++px)
+                marks += Rgb(s, px, py) != Rgb(s, place.left, place.top) ? 1 : 0;
+        return even && marks == 0 && InkIn(s, {642, 416, 760, 438}) > 100;
+    };
+    const bool floated = player.WaitFor(floating, 10);
+    const Image floatShot = player.Shot();
+    save(floatShot, "tools-floating");
+    EXPECT_TRUE(floated) << "the tools in a floating frame, their place on the row empty: caption ";
+    player.DoubleClick(720, 406);
+    auto dockedBack = [&](const Image& s) {
+        for (int py = toolsRow.top; py < toolsRow.bottom; ++py)
+            for (int px = toolsRow.left; px < toolsRow.right; ++px)
+                if (Rgb(s, px, py) != Rgb(docked, px, py))
+                    return false;
+        return !floating(s);
+    };
+    const bool back = player.WaitFor(dockedBack, 10);
+    save(player.Shot(), "tools-docked");
+    EXPECT_TRUE(back) << "the tools back beside the main bar, in their order";
 
     // the Road row, Tools > Line, and three clicks on the fields
     player.Click(80, kRoadRowY);
