@@ -716,7 +716,8 @@ CWNewCacheTestWindow* CChartwrightDoc::OpenCacheTestWindow()
     if (!GetMap())
         return nullptr;
     auto window = std::make_unique<CWNewCacheTestWindow>(*GetMap());
-    if (!window->Create())
+    // inside the main window's client when there is one
+    if (!window->Create(g_frameClient))
         return nullptr;
     m_cacheTestWindows.push_back(std::move(window));
     return m_cacheTestWindows.back().get();
