@@ -85,6 +85,8 @@ std::string CChartwrightDoc::GetProgramFolder()
     return g_programFolder.empty() ? platform::ProgramFolder() : g_programFolder;
 }
 
+const std::vector<CChartwrightDoc*>& CChartwrightDoc::GetOpenDocuments() { return g_openDocuments; }
+
 CChartwrightDoc* CChartwrightDoc::FindOpen(const std::string& path)
 {
     const std::string wanted = NormalPath(path);

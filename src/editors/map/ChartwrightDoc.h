@@ -17,6 +17,7 @@ class BitmapDisplayWindow;
 class CChartwrightView;
 class CWNewCacheTestWindow;
 class CWAction;
+class CWDrawState;
 class MapDialog;
 class MapObj;
 class MapVector;
@@ -181,6 +182,25 @@ public:
     // The map's image cache at <map file>.cache through the working display;
     // false (and the box) when it could not be written.
     bool GenerateMapCache();
+
+    // Imports from another open map (commands 2122 and 2127). The candidates:
+    // every other open document with a map, in the order they were opened.
+    static constexpr int kImportMapCommand = 2122;
+    static constexpr int kImportEffectsCommand = 2127;
+    static const std::vector<int>& GetImportLayerCodes();
+    static const std::vector<CChartwrightDoc*>& GetOpenDocuments();
+    std::vector<CChartwrightDoc*> GetImportCandidates() const;
+    // The source's areas, lines and texts through the tool's create action as
+    // one undo group, moved by the offset and kept on this map, the source's
+    // altitude bands from the base band up (none above band 40); false, and
+    // nothing made, for itself or a base outside 25 to 40.
+    bool ImportMap(CChartwrightDoc& source, int offsetX, int offsetY, int baseLayer, CWDrawState& tool);
+    static void ImportLayer(CWDrawState& tool, int sourceCode, int targetCode, int offsetX, int offsetY,
+                            CChartwrightDoc& source, CChartwrightDoc& target, uint8_t& group);
+    // The map-wide effects and every layer's data (an altitude band's: its
+    // height and name), which cannot be undone.
+    bool ImportMapEffects(CChartwrightDoc& source);
+    static void CopyLayerData(int code, CChartwrightDoc& source, CChartwrightDoc& target);
 
     // The main window's layer list lets go of the map before a frame closes.
     void PreCloseFrame();
