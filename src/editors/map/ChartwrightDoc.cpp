@@ -604,6 +604,8 @@ bool CChartwrightDoc::OnCommand(int id)
     case kMapNameCommand: OnMapName(); return true;
     case kMapEffectsCommand: OnMapEffects(); return true;
     case kMapDataCommand: OnMapData(); return true;
+    case kImportMapCommand: OnImportMap(); return true;
+    case kImportEffectsCommand: OnImportMapEffects(); return true;
     case kCalculateTerrainCommand: OnCalculateTerrainTables(); return true;
     case kGenerateCacheCommand: OnGenerateMapCache(); return true;
     case kSaveCommand: OnFileSave(); return true;

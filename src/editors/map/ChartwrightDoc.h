@@ -201,6 +201,11 @@ public:
     // height and name), which cannot be undone.
     bool ImportMapEffects(CChartwrightDoc& source);
     static void CopyLayerData(int code, CChartwrightDoc& source, CChartwrightDoc& target);
+    // The commands: nothing without another map; otherwise the dialog over
+    // the owner, then the import from the map chosen there, through the draw
+    // tool of the first view. True when something was imported.
+    bool OnImportMap(platform::Window* owner = nullptr);
+    bool OnImportMapEffects(platform::Window* owner = nullptr);
 
     // The main window's layer list lets go of the map before a frame closes.
     void PreCloseFrame();

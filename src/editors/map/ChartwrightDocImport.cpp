@@ -6,6 +6,8 @@
 #include "editors/map/CWDrawState.h"
 #include "editors/map/ChartwrightDoc.h"
 #include "editors/map/ChartwrightView.h"
+#include "editors/map/MapImportDialogs.h"
+#include "platform/dialogs.h"
 #include "map/Map.h"
 #include "map/MapLayers.h"
 #include "map/MapObj.h"
@@ -149,4 +151,26 @@ bool CChartwrightDoc::ImportMapEffects(CChartwrightDoc& source)
     for (int code : GetImportLayerCodes())
         CopyLayerData(code, source, *this);
     return true;
+}
+
+bool CChartwrightDoc::OnImportMap(platform::Window* owner)
+{
+    std::vector<CChartwrightDoc*> candidates = GetImportCandidates();
+    if (candidates.empty() || m_views.empty())
+        return false;
+    ImportMapObjects dialog(std::move(candidates));
+    if (dialog.DoModal(owner) != platform::IDOK || !dialog.chosen)
+        return false;
+    return ImportMap(*dialog.chosen, dialog.offsetX, dialog.offsetY, dialog.baseLayer, m_views.front()->GetDrawState());
+}
+
+bool CChartwrightDoc::OnImportMapEffects(platform::Window* owner)
+{
+    std::vector<CChartwrightDoc*> candidates = GetImportCandidates();
+    if (candidates.empty())
+        return false;
+    ImportLayerData dialog(std::move(candidates));
+    if (dialog.DoModal(owner) != platform::IDOK || !dialog.chosen)
+        return false;
+    return ImportMapEffects(*dialog.chosen);
 }

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <map>
 
+#include "editors/map/ChartwrightResources.h"
+#include "editors/map/MapImportDialogs.h"
 #include "map/Map.h"
 #include "map/MapLayers.h"
 #include "map/MapObj.h"
@@ -43,11 +45,51 @@ protected:
 TEST_F(MapImport, WithNoOtherMapThereIsNothingToImportFrom)
 {
     EXPECT_TRUE(session.document->GetImportCandidates().empty());
+    // both commands do nothing, and ask nothing
+    const auto before = session.Digest();
+    EXPECT_FALSE(session.document->OnImportMap());
+    EXPECT_FALSE(session.document->OnImportMapEffects());
+    EXPECT_EQ(session.Digest(), before);
+    EXPECT_TRUE(session.prompter.Shown().empty());
     EXPECT_FALSE(session.document->ImportMap(*session.document, 0, 0, 25, *session.tool));
     ASSERT_TRUE(OpenSource());
     ASSERT_EQ(session.document->GetImportCandidates(), std::vector<CChartwrightDoc*>{&source});
     EXPECT_EQ(source.GetImportCandidates(), std::vector<CChartwrightDoc*>{session.document.get()});
     EXPECT_FALSE(session.document->ImportMap(source, 0, 0, 41, *session.tool)) << "no band above the top one";
+}
+
+TEST_F(MapImport, TheDialogsTakeTheChosenMapTheOffsetAndTheBaseBand)
+{
+    ASSERT_TRUE(OpenSource());
+    source.SetTitle("Source.hbp");
+    RegisterChartwrightResources();
+    ImportMapObjects objects(session.document->GetImportCandidates());
+    ASSERT_TRUE(objects.CreateFromTemplate(ImportMapObjects::kTemplate, nullptr));
+    objects.OnInitDialog();
+    ASSERT_EQ(objects.List().GetCount(), 1);
+    EXPECT_EQ(objects.OffsetXEdit().GetWindowText(), "0");
+    EXPECT_EQ(objects.BaseLayerBox().GetValue(), 25);
+    // nothing chosen: no map
+    objects.OnOK();
+    EXPECT_EQ(objects.chosen, nullptr);
+    objects.List().SetCurSel(0);
+    objects.OffsetXEdit().SetWindowText("-1500");
+    objects.OffsetYEdit().SetWindowText("two");
+    objects.BaseLayerBox().SetValue(35);
+    objects.OnOK();
+    EXPECT_EQ(objects.chosen, &source);
+    EXPECT_EQ(objects.offsetX, -1500);
+    EXPECT_EQ(objects.offsetY, 0) << "what is no number counts as 0";
+    EXPECT_EQ(objects.baseLayer, 35);
+    platform::DestroyWindow(objects);
+
+    ImportLayerData data(session.document->GetImportCandidates());
+    ASSERT_TRUE(data.CreateFromTemplate(ImportLayerData::kTemplate, nullptr));
+    data.OnInitDialog();
+    data.List().SetCurSel(0);
+    data.OnOK();
+    EXPECT_EQ(data.chosen, &source);
+    platform::DestroyWindow(data);
 }
 
 TEST_F(MapImport, ObjectsComeOverAsOneUndoGroupWithTheBandsMovedUpFromTheBase)

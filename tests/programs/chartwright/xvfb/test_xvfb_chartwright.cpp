@@ -370,10 +370,11 @@ TEST(XvfbChartwright, OpensTheDemoDrawsARoadSavesItAndShowsItAgainAndTheGamePlay
     for (std::size_t i = 0; i < road.size(); ++i)
         EXPECT_EQ(road[i], road[1]) << "the road's colour at its points and middles, place " << i;
 
-    // Map > Show Foot Movement Table: Map Name, Map Data, -, two table commands, -, the foot table
+    // Map > Show Foot Movement Table: Map Name, Map Data, Map Effects, the two imports, -, two
+    // table commands, -, the foot table
     openMenu(2);
     save(player.Shot(), "map-menu");
-    player.Click(MenuColumn(2) + 20, MenuRow(4, 2));
+    player.Click(MenuColumn(2) + 20, MenuRow(7, 2));
     auto table = [](const Image& s) {
         // the grid's greys over the client area, the layer bar still beside it (with no
         // map view active its list is empty)
