@@ -6,14 +6,19 @@
 // dropped, a line scroll, a zoom step, and a repaint over a 4 x 4 underlay of
 // 2,000 x 2,000 scans. The draw tool: a find over all layers, a click that
 // selects an area, a point drag's move, Simplify of a 4,096-point line and
-// Select All in a layer of 5,000 areas.
+// Select All in a layer of 5,000 areas. The tables: the passability report on
+// the 400 x 400 terrain table, the foot movement table window's picture, and
+// the bundled map opened in a document with one view and painted once.
 #include <benchmark/benchmark.h>
 
 #include "BenchEditorMap.h"
 
+#include <filesystem>
 #include <memory>
 
+#include "display/map/MapLayerTesters.h"
 #include "display/map/MapOffscreenCache.h"
+#include "editors/map/BitmapDisplayWindow.h"
 #include "editors/map/ChartwrightView.h"
 #include "editors/map/CWAction.h"
 #include "editors/map/CWDrawState.h"
@@ -21,7 +26,9 @@
 #include "editors/map/MapScanSet.h"
 #include "platform/desktop.h"
 #include "platform/image.h"
+#include "platform/mdi.h"
 #include "platform/message.h"
+#include "map/MapTerrainTable.h"
 
 namespace {
 
@@ -329,6 +336,77 @@ void BM_SelectAllIn5000Areas(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SelectAllIn5000Areas)->Unit(benchmark::kMillisecond);
+
+// ------------------------------------------------------------------ the tables
+
+// The editor with its terrain table built at cells of 100 (400 x 400 on this map).
+struct TabledEditor : Editor {
+    TabledEditor()
+    {
+        // the table tests the map's shapes through the display's layer testers
+        InstallWin32MapFactory();
+        MapTerrainTable& table = document.GetMap()->GetTerrainTable();
+        if (table.GetCellSize() != 100 || !table.HasCells()) {
+            table.SetCellSize(100);
+            table.Build();
+        }
+    }
+};
+
+void BM_ReportPassability(benchmark::State& state)
+{
+    TabledEditor editor;
+    for (auto _ : state) {
+        editor.document.ReportPassability();
+        Folder().prompter.Clear();
+    }
+}
+BENCHMARK(BM_ReportPassability)->Unit(benchmark::kMillisecond);
+
+void BM_MoveTablePicture(benchmark::State& state)
+{
+    TabledEditor editor;
+    platform::Window main("BenchTableMain");
+    platform::MdiClient client;
+    namespace st = platform::styles;
+    if (!platform::CreateWindowEx(main, 0, "", st::WS_POPUP | st::WS_VISIBLE, {0, 0, 1280, 1024}, nullptr, 0) ||
+        !platform::CreateWindowEx(client, 0, "", st::WS_CHILD | st::WS_VISIBLE, {0, 0, 1280, 1024}, &main, 0))
+        std::abort();
+    CChartwrightDoc::SetFrameClient(&client);
+    BitmapDisplayWindow* window = editor.document.OpenTableWindow(CChartwrightDoc::kFootTableCommand);
+    if (!window)
+        std::abort();
+    for (auto _ : state) {
+        window->Refresh();
+        window->WindowProc(platform::msg::Paint, 0, 0);
+        benchmark::DoNotOptimize(window->GetPicture().Width());
+    }
+    editor.document.DeleteContents();
+    CChartwrightDoc::SetFrameClient(nullptr);
+    platform::DestroyWindow(main);
+}
+BENCHMARK(BM_MoveTablePicture)->Unit(benchmark::kMillisecond);
+
+void BM_OpenBundledMapAndPaintOnce(benchmark::State& state)
+{
+    Folder();
+    platform::SetScreenSize({1280, 1024});
+    // a copy: the built map is never opened for writing
+    const std::string bundled = Folder().folder.path + "/Valmoro.hbp";
+    std::filesystem::copy_file(std::string(HALBERD_PROGRAM_DIR) + "/Maps/Valmoro.hbp", bundled,
+                               std::filesystem::copy_options::overwrite_existing);
+    for (auto _ : state) {
+        CChartwrightDoc document;
+        if (!document.OnOpenDocument(bundled))
+            std::abort();
+        CChartwrightView view(document);
+        if (!view.Create({0, 0, 1280, 1024}))
+            std::abort();
+        platform::InvalidateRect(view, nullptr, false);
+        view.WindowProc(platform::msg::Paint, 0, 0);
+    }
+}
+BENCHMARK(BM_OpenBundledMapAndPaintOnce)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

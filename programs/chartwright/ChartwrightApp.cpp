@@ -45,5 +45,6 @@ bool CChartwrightApp::InitInstance()
         m_exitCode = done ? 0 : 1;
         return false;
     }
+    LoadAcceleratorTable(1005);
     return true;
 }

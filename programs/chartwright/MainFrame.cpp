@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ChartwrightApp.h"
 #include "editors/map/ChartwrightDoc.h"
 #include "editors/map/ChartwrightView.h"
 #include "foundation/base/ZRApplication.h"
+#include "frontend/dialogs/AboutBox.h"
+#include "platform/Profile.h"
 #include "foundation/base/ZRException.h"
 #include "platform/dialogs.h"
 #include "platform/message.h"
@@ -23,11 +26,15 @@ platform::MenuItemTemplate MenuItem(std::string text, std::int32_t id) { return 
 
 platform::MenuItemTemplate FileMenu(bool map)
 {
-    std::vector<platform::MenuItemTemplate> items{MenuItem("&Open...\tCtrl+O", kFileOpen)};
+    std::vector<platform::MenuItemTemplate> items{MenuItem("&New\tCtrl+N", kFileNew),
+                                                  MenuItem("&Open...\tCtrl+O", kFileOpen)};
     if (map) {
         items.push_back(MenuItem("&Close", kFileClose));
         items.push_back(MenuItem("&Save\tCtrl+S", kFileSave));
     }
+    items.push_back({});
+    // the recent files stand in its place
+    items.push_back(MenuItem("Recent File", kRecentFile));
     items.push_back({});
     items.push_back(MenuItem("E&xit", kAppExit));
     return {"&File", 0, std::move(items)};
@@ -35,7 +42,69 @@ platform::MenuItemTemplate FileMenu(bool map)
 
 platform::MenuItemTemplate ViewMenu()
 {
-    return {"&View", 0, {MenuItem("&Layer Bar", kLayerBarCommand)}};
+    return {"&View",
+            0,
+            {MenuItem("&Layers", kLayerBarCommand), MenuItem("Too&ls", kToolsBarCommand), {},
+             MenuItem("&Toolbar", kToolBarCommand), MenuItem("&Status Bar", kStatusBarCommand)}};
+}
+
+// The buttons' pictures, 16 x 15, in black line work on the face.
+void DrawButton(std::int32_t command, platform::Image& picture)
+{
+    platform::DeviceContext dc(picture);
+    const platform::Color ink = platform::RGB(0, 0, 0), white = platform::RGB(255, 255, 255),
+                          yellow = platform::RGB(255, 255, 0), blue = platform::RGB(0, 0, 128);
+    auto line = [&](std::vector<platform::Point> points, platform::Color c) {
+        dc.SelectPen({platform::PenStyle::Solid, 1, c});
+        dc.Polyline(points);
+        dc.SetPixel(points.back().x, points.back().y, c);
+    };
+    switch (command) {
+    case kFileNew:
+        dc.FillRect({3, 1, 13, 14}, white);
+        line({{3, 1}, {9, 1}, {12, 4}, {12, 14}, {3, 14}, {3, 1}}, ink);
+        line({{9, 1}, {9, 4}, {12, 4}}, ink);
+        break;
+    case kFileOpen:
+        dc.FillRect({2, 5, 13, 13}, yellow);
+        line({{1, 4}, {4, 4}, {5, 5}, {13, 5}, {13, 13}, {1, 13}, {1, 4}}, ink);
+        line({{8, 2}, {10, 1}, {13, 2}, {15, 4}}, ink);
+        break;
+    case kFileSave:
+        dc.FillRect({2, 1, 14, 14}, blue);
+        dc.FillRect({4, 1, 12, 6}, white);
+        dc.FillRect({5, 9, 11, 14}, platform::RGB(192, 192, 192));
+        line({{1, 1}, {14, 1}, {14, 14}, {1, 14}, {1, 1}}, ink);
+        break;
+    case kAppAbout:
+        line({{5, 4}, {6, 2}, {9, 1}, {11, 3}, {10, 6}, {8, 7}, {8, 9}}, blue);
+        dc.FillRect({7, 11, 10, 14}, blue);
+        break;
+    case 2092: // select: an arrow
+        line({{5, 1}, {5, 12}, {7, 10}, {9, 14}, {11, 13}, {9, 9}, {12, 9}, {5, 1}}, ink);
+        break;
+    case 2094: // line: points joined
+        line({{2, 12}, {7, 4}, {13, 10}}, ink);
+        for (const auto& [x, y] : {std::pair{2, 12}, {7, 4}, {13, 10}})
+            dc.FillRect({x - 1, y - 1, x + 2, y + 2}, ink);
+        break;
+    case 2095: // freehand: a loose stroke
+        line({{1, 10}, {3, 6}, {5, 5}, {7, 8}, {9, 11}, {11, 10}, {13, 5}, {14, 3}}, ink);
+        break;
+    case 2093: // magnify: a lens on its handle
+        dc.SelectBrush({platform::BrushStyle::Solid, white});
+        dc.SelectPen({platform::PenStyle::Solid, 1, ink});
+        dc.Ellipse({1, 1, 10, 10});
+        line({{8, 8}, {13, 13}}, ink);
+        line({{9, 8}, {14, 13}}, ink);
+        break;
+    case 2096: // hand: four fingers over a palm
+        for (int finger = 0; finger < 4; ++finger)
+            dc.FillRect({3 + 3 * finger, 2 + (finger == 0 || finger == 3 ? 2 : 0), 5 + 3 * finger, 9}, ink);
+        dc.FillRect({3, 8, 14, 14}, ink);
+        break;
+    default: break;
+    }
 }
 
 platform::MenuItemTemplate ToolsMenu()
@@ -51,17 +120,42 @@ platform::MenuItemTemplate MapMenu()
     return {"&Map",
             0,
             {MenuItem("Map Name...", CChartwrightDoc::kMapNameCommand),
-             MenuItem("Map Data...\tCtrl+R", CChartwrightDoc::kMapDataCommand), {},
+             MenuItem("Map Data...\tCtrl+R", CChartwrightDoc::kMapDataCommand),
+             MenuItem("&Map Effects...\tCtrl+M", CChartwrightDoc::kMapEffectsCommand),
+             MenuItem("&Import Map...", CChartwrightDoc::kImportMapCommand),
+             MenuItem("Import Map Effects...", CChartwrightDoc::kImportEffectsCommand), {},
              MenuItem("Calculate Terrain Tables", CChartwrightDoc::kCalculateTerrainCommand),
-             MenuItem("Generate Map Draw Cache", CChartwrightDoc::kGenerateCacheCommand)}};
+             MenuItem("Generate Map Draw Cache", CChartwrightDoc::kGenerateCacheCommand), {},
+             MenuItem("Show Foot Movement Table", CChartwrightDoc::kFootTableCommand),
+             MenuItem("Show Motorised Movement Table", CChartwrightDoc::kMotorisedTableCommand),
+             MenuItem("Show Foot Movement Table (no crossing)", CChartwrightDoc::kFootTableNoCrossingCommand),
+             MenuItem("Show Motorised Movement Table (no crossing)", CChartwrightDoc::kMotorisedTableNoCrossingCommand),
+             MenuItem("Show Height Map", CChartwrightDoc::kHeightMapCommand)}};
+}
+
+platform::MenuItemTemplate HelpMenu()
+{
+    return {"&Help", 0, {MenuItem("&About Chartwright...", kAppAbout)}};
 }
 
 platform::ResourceModule MakeProgramModule()
 {
     platform::ResourceModule m;
     m.name = "Chartwright program";
-    m.menus[kMainMenu] = platform::MenuTemplate{{FileMenu(false), ViewMenu()}};
-    m.menus[kMapMenu] = platform::MenuTemplate{{FileMenu(true), ViewMenu(), MapMenu(), ToolsMenu()}};
+    m.toolBars[kMainToolBar] = platform::ToolBarTemplate{16, 15, {kFileNew, kFileOpen, kFileSave, 0, kAppAbout}, DrawButton};
+    m.toolBars[kToolsToolBar] = platform::ToolBarTemplate{16, 15, {2092, 2094, 2095, 2093, 2096}, DrawButton};
+    // the prompt the status bar shows, then the tip
+    m.strings[kFileNew] = "Create a new map\nNew";
+    m.strings[kFileOpen] = "Open a map file\nOpen";
+    m.strings[kFileSave] = "Save the active map\nSave";
+    m.strings[kAppAbout] = "Show the program's version\nAbout";
+    m.strings[2092] = "Select shapes and move their points\nSelect";
+    m.strings[2094] = "Draw a shape point by point\nLine";
+    m.strings[2095] = "Draw a shape as the mouse moves\nFreehand";
+    m.strings[2093] = "Zoom in with a click, out with a right click\nMagnify";
+    m.strings[2096] = "Move the map under the mouse\nHand";
+    m.menus[kMainMenu] = platform::MenuTemplate{{FileMenu(false), ViewMenu(), HelpMenu()}};
+    m.menus[kMapMenu] = platform::MenuTemplate{{FileMenu(true), ViewMenu(), MapMenu(), ToolsMenu(), HelpMenu()}};
     platform::DialogTemplate bar;
     bar.id = kLayerBarTemplate;
     bar.style = st::WS_CHILD | st::WS_VISIBLE | st::DS_SETFONT;
@@ -85,6 +179,15 @@ void RegisterChartwrightProgramResources()
     static const platform::ResourceModule module = MakeProgramModule();
     static const bool registered = [] {
         platform::RegisterResourceModule(&module);
+        using platform::AccelControl, platform::AccelVirtKey;
+        const std::uint8_t ctrl = AccelControl | AccelVirtKey;
+        platform::RegisterAcceleratorTable(kAccelerators, {{ctrl, 'N', std::uint16_t(kFileNew)},
+                                                           {ctrl, 'O', std::uint16_t(kFileOpen)},
+                                                           {ctrl, 'S', std::uint16_t(kFileSave)},
+                                                           {ctrl, 'Z', 57643},
+                                                           {ctrl, 'Y', 57644},
+                                                           {ctrl, 'R', std::uint16_t(CChartwrightDoc::kMapDataCommand)},
+                                                           {ctrl, 'M', std::uint16_t(CChartwrightDoc::kMapEffectsCommand)}});
         return true;
     }();
     (void)registered;
@@ -203,9 +306,13 @@ CMainFrame::~CMainFrame()
 {
     m_popup.Close();
     CChartwrightView::SetLayerControl(nullptr);
+    CChartwrightDoc::SetFrameClient(nullptr);
     m_frames.clear();
     if (m_layerBar.IsCreated())
         platform::DestroyWindow(m_layerBar);
+    for (platform::Window* bar : std::initializer_list<platform::Window*>{&m_toolBar, &m_toolsBar, &m_statusBar})
+        if (bar->IsCreated())
+            platform::DestroyWindow(*bar);
     if (m_client.IsCreated())
         platform::DestroyWindow(m_client);
     if (IsCreated())
@@ -224,13 +331,66 @@ bool CMainFrame::Create()
     if (!platform::CreateWindowEx(m_client, st::WS_EX_CLIENTEDGE, "", st::WS_CHILD | st::WS_VISIBLE,
                                   {0, platform::kMenuBarHeight, screen.cx, screen.cy}, this, 0xE900))
         return false;
+    if (!m_statusBar.Create(*this, kStatusBarCommand,
+                            {platform::StatusBar::kMessagePane, platform::StatusBar::kCapsPane,
+                             platform::StatusBar::kNumPane, platform::StatusBar::kScrollPane}))
+        return false;
+    if (!m_toolBar.Create(*this, 0xE800, kMainToolBar, "Standard", platform::ToolBar::Dock::Top) ||
+        !m_toolsBar.Create(*this, 0xE801, kToolsToolBar, "Tools", platform::ToolBar::Dock::Top))
+        return false;
+    for (platform::ToolBar* bar : {&m_toolBar, &m_toolsBar})
+        bar->SetCommandState([this](std::int32_t id) { return GetCommandState(id); });
     if (!m_layerBar.Create(*this))
         return false;
     CChartwrightView::SetLayerControl(&m_layerBar.GetLayerCtrl());
+    CChartwrightDoc::SetFrameClient(&m_client);
     ZRApplication::SetMainWindow(this);
     m_menuBar.SetMenu(platform::FindMenuTemplate(kMainMenu));
+    LoadRecentFiles();
     RecalcLayout();
     return true;
+}
+
+void CMainFrame::LoadRecentFiles()
+{
+    m_recentFiles.clear();
+    platform::Profile& profile = platform::GetApplicationProfile();
+    for (int i = 1; i <= kRecentFileCount; ++i)
+        if (std::string path = profile.GetString(kRecentSection, "File" + std::to_string(i), ""); !path.empty())
+            m_recentFiles.push_back(std::move(path));
+}
+
+void CMainFrame::StoreRecentFiles() const
+{
+    platform::Profile& profile = platform::GetApplicationProfile();
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const std::size_t index = static_cast<std::size_t>(i - 1);
+        profile.WriteString(kRecentSection, "File" + std::to_string(i),
+                            index < m_recentFiles.size() ? m_recentFiles[index] : std::string());
+    }
+}
+
+void CMainFrame::AddRecentFile(const std::string& path)
+{
+    std::error_code unknown;
+    const std::string absolute = std::filesystem::absolute(path, unknown).lexically_normal().string();
+    std::erase(m_recentFiles, absolute);
+    m_recentFiles.insert(m_recentFiles.begin(), absolute);
+    if (m_recentFiles.size() > static_cast<std::size_t>(kRecentFileCount))
+        m_recentFiles.resize(kRecentFileCount);
+    StoreRecentFiles();
+}
+
+void CMainFrame::OpenRecentFile(std::size_t index)
+{
+    if (index >= m_recentFiles.size())
+        return;
+    const std::string path = m_recentFiles[index];
+    // a file that cannot be opened any more leaves the list
+    if (!OpenMap(path)) {
+        std::erase(m_recentFiles, path);
+        StoreRecentFiles();
+    }
 }
 
 bool CMainFrame::IsLayerBarShown() const { return m_layerBar.IsCreated() && platform::IsWindowVisible(m_layerBar); }
@@ -243,12 +403,23 @@ void CMainFrame::ShowLayerBar(bool show)
     RecalcLayout();
 }
 
+void CMainFrame::ShowBar(platform::Window& bar, bool show)
+{
+    if (!bar.IsCreated())
+        return;
+    platform::ShowWindow(bar, show ? platform::ShowState::Shown : platform::ShowState::Hidden);
+    RecalcLayout();
+}
+
 void CMainFrame::RecalcLayout()
 {
     if (!IsCreated())
         return;
     platform::Rect area = platform::GetClientRect(*this);
     area.top = platform::kMenuBarHeight;
+    if (m_statusBar.IsCreated() && platform::IsWindowVisible(m_statusBar))
+        area = m_statusBar.DockInto(area);
+    area = platform::ToolBar::DockBars({&m_toolBar, &m_toolsBar}, area);
     if (IsLayerBarShown())
         area = m_layerBar.DockInto(area);
     if (m_client.IsCreated())
@@ -263,6 +434,10 @@ void CMainFrame::RefreshCaption()
     m_menuBar.SetMenu(platform::FindMenuTemplate(m_frames.empty() ? kMainMenu : kMapMenu));
     if (IsCreated())
         platform::InvalidateRect(*this, nullptr, false);
+    // the buttons follow the commands' states
+    for (platform::ToolBar* bar : {&m_toolBar, &m_toolsBar})
+        if (bar->IsCreated())
+            platform::InvalidateRect(*bar, nullptr, false);
 }
 
 CChildFrame* CMainFrame::GetActiveFrame() const
@@ -280,7 +455,7 @@ bool CMainFrame::OpenMap(const std::string& path)
 {
     // one document per file: a map already open comes forward
     for (OpenMapEntry& entry : m_frames)
-        if (std::filesystem::equivalent(entry.document->GetPathName(), path)) {
+        if (std::error_code unknown; std::filesystem::equivalent(entry.document->GetPathName(), path, unknown)) {
             entry.frame->ActivateFrame();
             RefreshCaption();
             return true;
@@ -291,6 +466,22 @@ bool CMainFrame::OpenMap(const std::string& path)
         return false;
     entry.document->SetPathName(path);
     entry.document->SetTitle(std::filesystem::path(path).filename().string());
+    entry.frame = std::make_unique<CChildFrame>(*entry.document);
+    if (!entry.frame->Create(m_client, platform::GetClientRect(m_client)))
+        return false;
+    m_frames.push_back(std::move(entry));
+    m_frames.back().frame->GetView().OnActivateView(true);
+    AddRecentFile(path);
+    RefreshCaption();
+    return true;
+}
+
+bool CMainFrame::NewMap()
+{
+    OpenMapEntry entry;
+    entry.document = std::make_unique<CChartwrightDoc>();
+    if (!entry.document->OnNewDocument() || !entry.document->GetMap())
+        return false;
     entry.frame = std::make_unique<CChildFrame>(*entry.document);
     if (!entry.frame->Create(m_client, platform::GetClientRect(m_client)))
         return false;
@@ -346,8 +537,16 @@ platform::MenuItemState CMainFrame::GetCommandState(std::int32_t id) const
 {
     if (id == kLayerBarCommand)
         return {true, IsLayerBarShown()};
-    if (id == kFileOpen || id == kAppExit)
+    if (id == kToolsBarCommand || id == kToolBarCommand || id == kStatusBarCommand) {
+        const platform::Window& bar = id == kToolsBarCommand  ? static_cast<const platform::Window&>(m_toolsBar)
+                                      : id == kToolBarCommand ? static_cast<const platform::Window&>(m_toolBar)
+                                                              : static_cast<const platform::Window&>(m_statusBar);
+        return {true, bar.IsCreated() && platform::IsWindowVisible(bar)};
+    }
+    if (id == kFileNew || id == kFileOpen || id == kAppExit || id == kAppAbout)
         return {true, false};
+    if (id >= kRecentFile && id < kRecentFile + kRecentFileCount)
+        return {static_cast<std::size_t>(id - kRecentFile) < m_recentFiles.size(), false};
     CChildFrame* active = GetActiveFrame();
     if (id == kFileClose)
         return {active != nullptr, false};
@@ -361,20 +560,41 @@ platform::MenuItemState CMainFrame::GetCommandState(std::int32_t id) const
 bool CMainFrame::OnFrameCommand(int id)
 {
     switch (id) {
+    case kFileNew:
+        NewMap();
+        return true;
     case kFileOpen:
         ChooseAndOpen();
         return true;
+    case kAppAbout: {
+        AboutBox box(CChartwrightApp::VersionText(), "Halberd Map Development Tool");
+        box.DoModal();
+        return true;
+    }
     case kFileClose:
         CloseActive();
         return true;
     case kLayerBarCommand:
         ShowLayerBar(!IsLayerBarShown());
         return true;
+    case kToolsBarCommand:
+    case kToolBarCommand:
+    case kStatusBarCommand: {
+        platform::Window& bar = id == kToolsBarCommand  ? static_cast<platform::Window&>(m_toolsBar)
+                                : id == kToolBarCommand ? static_cast<platform::Window&>(m_toolBar)
+                                                        : static_cast<platform::Window&>(m_statusBar);
+        ShowBar(bar, !GetCommandState(id).checked);
+        return true;
+    }
     case kAppExit:
         if (CloseAll())
             platform::PostQuitMessage(0);
         return true;
     default:
+        if (id >= kRecentFile && id < kRecentFile + kRecentFileCount) {
+            OpenRecentFile(static_cast<std::size_t>(id - kRecentFile));
+            return true;
+        }
         return false;
     }
 }
@@ -410,7 +630,19 @@ void CMainFrame::OpenMenu(int index)
     m_openMenu = index;
     platform::InvalidateRect(*this, nullptr, false);
     const platform::Point at = platform::ClientToScreen(*this, {rects[index].left, platform::kMenuBarHeight});
-    m_popup.Open(*this, menu->items[index].items, at, [this](std::int32_t id) { return GetCommandState(id); });
+    // the recent files stand in the place of their item; without any it shows disabled
+    std::vector<platform::MenuItemTemplate> items;
+    for (const platform::MenuItemTemplate& item : menu->items[index].items) {
+        if (item.id != kRecentFile || m_recentFiles.empty()) {
+            items.push_back(item);
+            continue;
+        }
+        for (std::size_t i = 0; i < m_recentFiles.size(); ++i)
+            items.push_back(MenuItem("&" + std::to_string(i + 1) + " " +
+                                         std::filesystem::path(m_recentFiles[i]).filename().string(),
+                                     kRecentFile + static_cast<std::int32_t>(i)));
+    }
+    m_popup.Open(*this, items, at, [this](std::int32_t id) { return GetCommandState(id); });
 }
 
 void CMainFrame::Paint()
@@ -434,6 +666,14 @@ platform::LResult CMainFrame::WindowProc(std::uint32_t message, platform::WParam
     case msg::Size:
         RecalcLayout();
         return 0;
+    case msg::SetMessageString: {
+        // a button's prompt, the text before its tip; none: the idle text
+        std::string prompt;
+        if (wParam == 0 || !platform::LoadResourceString(static_cast<std::int32_t>(wParam), prompt))
+            prompt = platform::StatusBar::kIdleMessage;
+        m_statusBar.SetMessage(prompt.substr(0, prompt.find('\n')));
+        return 0;
+    }
     case msg::LButtonDown: {
         const int item = m_menuBar.ItemAt(platform::MousePoint(lParam));
         if (item >= 0)

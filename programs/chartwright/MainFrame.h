@@ -13,6 +13,8 @@
 #include "platform/dialog_bar.h"
 #include "platform/mdi.h"
 #include "platform/menu.h"
+#include "platform/status_bar.h"
+#include "platform/tool_bar.h"
 #include "platform/window.h"
 
 class CChartwrightDoc;
@@ -24,10 +26,21 @@ constexpr std::int32_t kMapMenu = 1006;    // with a map
 constexpr std::int32_t kLayerBarTemplate = 1940;
 constexpr std::int32_t kLayerControl = 1295;
 constexpr std::int32_t kLayerBarCommand = 2106; // shows and hides the layer bar
+constexpr std::int32_t kToolsBarCommand = 2107; // and the tools bar
+constexpr std::int32_t kToolBarCommand = 59392; // the main tool bar
+constexpr std::int32_t kStatusBarCommand = 59393;
+constexpr std::int32_t kMainToolBar = 103;  // New, Open, Save, About
+constexpr std::int32_t kToolsToolBar = 1006; // the five tools
+constexpr std::int32_t kFileNew = 57600;
 constexpr std::int32_t kFileOpen = 57601;
 constexpr std::int32_t kFileClose = 57602;
 constexpr std::int32_t kFileSave = 57603;
 constexpr std::int32_t kAppExit = 57665;
+constexpr std::int32_t kAppAbout = 57664;
+constexpr std::int32_t kRecentFile = 57616; // the first of four
+constexpr int kRecentFileCount = 4;
+constexpr const char* kRecentSection = "Recent File List";
+constexpr std::int32_t kAccelerators = 1005;
 } // namespace chartwright
 
 // The "Layer" dialog bar from template 1940 and its layer list.
@@ -75,6 +88,9 @@ public:
     bool Create();
     // A document on the file in a maximised child frame; false when it refused the file.
     bool OpenMap(const std::string& path);
+    // A new untitled map from the new-map form of the map data dialog; false
+    // when it was cancelled.
+    bool NewMap();
     // The active map closed, asking to save a changed one; false when it stays.
     bool CloseActive();
     // Every map closed; false when one stays open.
@@ -83,10 +99,16 @@ public:
     CChildFrame* GetActiveFrame() const;
     CChartwrightView* GetActiveView() const;
     std::size_t GetFrameCount() const { return m_frames.size(); }
+    const std::vector<std::string>& GetRecentFiles() const { return m_recentFiles; }
     CLayerBar& GetLayerBar() { return m_layerBar; }
     platform::MdiClient& GetClientArea() { return m_client; }
     bool IsLayerBarShown() const;
     void ShowLayerBar(bool show);
+    platform::ToolBar& GetToolBar() { return m_toolBar; }
+    platform::ToolBar& GetToolsBar() { return m_toolsBar; }
+    platform::StatusBar& GetStatusBar() { return m_statusBar; }
+    // A bar shown or hidden, the layout following.
+    void ShowBar(platform::Window& bar, bool show);
     void RecalcLayout();
     void RefreshCaption();
 
@@ -104,13 +126,22 @@ private:
     bool OnFrameCommand(int id);
     bool ChooseAndOpen();
     void Paint();
+    // The last four maps opened, newest first, kept in the program's profile.
+    void LoadRecentFiles();
+    void StoreRecentFiles() const;
+    void AddRecentFile(const std::string& path);
+    void OpenRecentFile(std::size_t index);
 
     CClientArea m_client;
+    platform::StatusBar m_statusBar;
+    platform::ToolBar m_toolBar;
+    platform::ToolBar m_toolsBar;
     CLayerBar m_layerBar;
     platform::MenuBar m_menuBar;
     platform::MenuPopup m_popup;
     int m_openMenu = -1;
     std::vector<OpenMapEntry> m_frames;
+    std::vector<std::string> m_recentFiles;
 };
 
 // The program's resources: the menus and the layer bar's template.

@@ -1,7 +1,7 @@
 // Chartwright, the map editor. A batch option on the command line runs its
 // job over the program folder's maps and ends; boxes without a display print
 // to standard error. Otherwise its windows show on an SDL window of the
-// screen, with the main frame and no map open yet.
+// screen, with the main frame asking for the size of a new map.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -17,6 +17,7 @@
 #include "map/MapRegistration.h"
 #include "platform/desktop.h"
 #include "platform/dialog_window.h"
+#include "platform/message.h"
 #include "platform/message_sdl.h"
 #include "platform/resources.h"
 
@@ -56,8 +57,12 @@ int main(int argc, char** argv)
     int code = 1;
     {
         CMainFrame frame;
-        if (frame.Create())
+        if (frame.Create()) {
+            // the start's new map asks for its size over the shown frame, once the
+            // loop runs; Cancel leaves the frame without a map rather than ending
+            platform::PostMessage(frame.Handle(), platform::msg::Command, chartwright::kFileNew, 0);
             code = application.Run();
+        }
     }
     application.ExitInstance();
     platform::HideDesktopOnSdl();

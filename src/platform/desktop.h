@@ -154,6 +154,9 @@ Window* GetFocus();
 Point GetCursorPos();
 // Held keys as the injected input left them; Ctrl is vk::Control.
 bool IsKeyDown(std::uint16_t virtualKey);
+// Whether a lock key (vk::Capital, vk::NumLock, vk::Scroll) is on: each press
+// of it turns it on or off; all are off at the start.
+bool IsKeyToggled(std::uint16_t virtualKey);
 // The system metrics' double-click rectangle: how far a pointer may move
 // between two clicks of one double click (4 x 4 unless set).
 Size GetDoubleClickSize();

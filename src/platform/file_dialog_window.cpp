@@ -79,7 +79,7 @@ FileDialogWindow::FileDialogWindow(const FileDialogRequest& r)
     const std::string here = GetCurrentDirectory();
     folder = here.empty() ? std::string(1, '/') : here;
     std::error_code error;
-    if (request.chooseFolder && !request.initialFolder.empty() &&
+    if (!request.initialFolder.empty() &&
         std::filesystem::is_directory(request.initialFolder, error))
         folder = request.initialFolder;
     ReadFolder();

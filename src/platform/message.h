@@ -68,6 +68,8 @@ constexpr std::uint32_t Sizing = 0x0214;       // wParam the WMSZ_ edge, lParam 
 constexpr std::uint32_t MdiActivate = 0x0222;  // wParam the child frame losing activation, lParam the one gaining it (handles, 0: none)
 constexpr std::uint32_t CaptureChanged = 0x0215; // lParam the window taking the capture
 constexpr std::uint32_t MouseLeave = 0x02A3;
+// To a frame from its bars: wParam the command whose prompt the status bar shows, 0 for the idle text.
+constexpr std::uint32_t SetMessageString = 0x0362;
 constexpr std::uint32_t EmGetSel = 0x00B0;      // wParam and lParam int* for the start and the end
 constexpr std::uint32_t EmSetSel = 0x00B1;      // wParam the start, lParam the end (-1: the end of the text)
 constexpr std::uint32_t EmReplaceSel = 0x00C2;  // lParam a const std::string*
@@ -125,6 +127,8 @@ constexpr std::uint16_t Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Co
                         Next = 0x22, End = 0x23, Home = 0x24, Left = 0x25, Up = 0x26, Right = 0x27,
                         Down = 0x28, Insert = 0x2D, Delete = 0x2E, F1 = 0x70, F4 = 0x73, Add = 0x6B,
                         Subtract = 0x6D, Apps = 0x5D;
+// The lock keys.
+constexpr std::uint16_t Capital = 0x14, NumLock = 0x90, Scroll = 0x91;
 // The punctuation keys of a US layout.
 constexpr std::uint16_t OemPlus = 0xBB, OemComma = 0xBC, OemMinus = 0xBD, OemPeriod = 0xBE, OemTilde = 0xC0,
                         OemBackslash = 0xDC;

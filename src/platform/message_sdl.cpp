@@ -57,6 +57,9 @@ std::uint16_t VirtualKey(SDL_Keycode key)
     case SDLK_PERIOD: return vk::OemPeriod;
     case SDLK_BACKQUOTE: return vk::OemTilde;
     case SDLK_BACKSLASH: return vk::OemBackslash;
+    case SDLK_CAPSLOCK: return vk::Capital;
+    case SDLK_NUMLOCKCLEAR: return vk::NumLock;
+    case SDLK_SCROLLLOCK: return vk::Scroll;
     default: return 0;
     }
 }

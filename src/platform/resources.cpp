@@ -117,6 +117,17 @@ const MenuTemplate* FindMenuTemplate(std::int32_t id)
     return nullptr;
 }
 
+const ToolBarTemplate* FindToolBarTemplate(std::int32_t id)
+{
+    std::lock_guard<std::mutex> lock(moduleMutex);
+    for (const ResourceModule* m : modules) {
+        auto it = m->toolBars.find(id);
+        if (it != m->toolBars.end())
+            return &it->second;
+    }
+    return nullptr;
+}
+
 const DialogTemplate* FindDialogTemplate(std::int32_t id)
 {
     {

@@ -137,6 +137,15 @@ struct MenuTemplate {
     std::vector<MenuItemTemplate> items;
 };
 
+// A tool bar from a resource: its buttons' size and their commands in order
+// (0 for a separator), and the code that draws a command's picture.
+struct ToolBarTemplate {
+    std::int32_t buttonWidth = 16;
+    std::int32_t buttonHeight = 15;
+    std::vector<std::int32_t> commands;
+    std::function<void(std::int32_t command, Image& picture)> draw;
+};
+
 enum class ResourceModuleKind {
     Program, // searched first, whatever the order of registration
     Library, // an extension library, after every program module
@@ -153,6 +162,7 @@ struct ResourceModule {
     std::map<std::int32_t, CursorResource> cursors;
     std::map<std::int32_t, IconResource> icons;
     std::map<std::int32_t, MenuTemplate> menus;
+    std::map<std::int32_t, ToolBarTemplate> toolBars;
 };
 
 // Adds a module to the search chain: program modules in their order of
@@ -211,6 +221,8 @@ const LoadedIcon* GetIconPicture(IconHandle icon);
 const DialogTemplate* FindDialogTemplate(std::int32_t id);
 // The first menu of that id in the chain, or null.
 const MenuTemplate* FindMenuTemplate(std::int32_t id);
+// The first tool bar of that id in the chain, or null.
+const ToolBarTemplate* FindToolBarTemplate(std::int32_t id);
 // The string of that id, or false.
 bool LoadResourceString(std::int32_t id, std::string& text);
 

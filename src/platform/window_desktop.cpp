@@ -45,6 +45,7 @@ struct Desktop {
     Point cursorPos;
     CursorHandle cursor = 0;
     std::set<std::uint16_t> keysDown;
+    std::set<std::uint16_t> keysToggled;
     std::map<std::int32_t, CursorHandle> cursorIds;
     std::map<CursorHandle, LoadedCursor> cursorPictures;
     CursorHandle nextCursor = 2;
@@ -645,6 +646,8 @@ Point GetCursorPos() { return TheDesktop().cursorPos; }
 
 bool IsKeyDown(std::uint16_t virtualKey) { return TheDesktop().keysDown.count(virtualKey) != 0; }
 
+bool IsKeyToggled(std::uint16_t virtualKey) { return TheDesktop().keysToggled.count(virtualKey) != 0; }
+
 namespace {
 Size& DoubleClickSize()
 {
@@ -898,6 +901,10 @@ void InjectMouseWheel(Point screen, int delta)
 void InjectKey(std::uint16_t virtualKey, bool down)
 {
     Desktop& d = TheDesktop();
+    // a lock key turns on or off as it goes down (not while it repeats)
+    const bool lock = virtualKey == vk::Capital || virtualKey == vk::NumLock || virtualKey == vk::Scroll;
+    if (down && lock && !d.keysDown.count(virtualKey) && !d.keysToggled.erase(virtualKey))
+        d.keysToggled.insert(virtualKey);
     if (down)
         d.keysDown.insert(virtualKey);
     else

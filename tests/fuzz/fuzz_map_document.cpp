@@ -1,15 +1,38 @@
 // A map file from outside opened in the map editor's document, saved under a
 // new name and opened again: a damaged or foreign file is refused with a box,
-// and a map that opens must save and reopen whole. Boxes take their default
-// answers; the save dialog is answered with a scratch name.
+// and a map that opens must save and reopen whole, and imports into the demo's
+// map (its objects, undone again, and its effects) without a fault. Boxes take
+// their default answers; the save dialog is answered with a scratch name.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "FuzzSupport.h"
+#include "editors/map/CWDrawState.h"
 #include "editors/map/ChartwrightDoc.h"
+#include "editors/map/ChartwrightView.h"
 #include "platform/dialogs.h"
 #include "platform/system.h"
+
+namespace {
+
+// The demo's map, a scratch copy, open for the run with one view.
+struct ImportTarget {
+    ImportTarget()
+    {
+        const std::string copy = fuzz::ScratchPath("MapImportTarget.hbp");
+        std::filesystem::copy_file(std::string(HALBERD_PROGRAM_DIR) + "/Maps/Valmoro.hbp", copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        if (!document.OnOpenDocument(copy) || !document.GetMap())
+            __builtin_trap();
+        view = std::make_unique<CChartwrightView>(document);
+    }
+    CChartwrightDoc document;
+    std::unique_ptr<CChartwrightView> view;
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -33,7 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     platform::Prompter* previous = platform::SetPrompter(&prompter);
     {
         CChartwrightDoc document;
-        if (document.OnOpenDocument(path)) {
+        const bool opened = document.OnOpenDocument(path);
+        if (opened && document.GetMap()) {
+            // into the demo's map, shifted so that some points fall off its edges
+            static ImportTarget target;
+            if (target.document.ImportMap(document, -3000, 2000, 30, target.view->GetDrawState()) &&
+                target.document.CanUndo())
+                target.document.Undo();
+            target.document.ImportMapEffects(document);
+        }
+        if (opened) {
             prompter.AnswerFile(copy);
             if (document.OnFileSaveAs()) {
                 CChartwrightDoc reopened;

@@ -73,6 +73,13 @@ TEST_F(FileDialogWindowTest, ListsFoldersThenFilteredFilesAndTakesTheChosenFile)
     Key(dialog, vk::Return);
     ASSERT_TRUE(dialog.Result());
     EXPECT_EQ(fs::path(*dialog.Result()), fs::path(folder + "/a.hbs"));
+
+    // a file dialog starts in its initial folder when that exists, else in the current one
+    FileDialogRequest inMaps = Request(false);
+    inMaps.initialFolder = folder + "/Maps";
+    EXPECT_EQ(fs::path(FileDialogWindow(inMaps).Folder()), fs::path(folder + "/Maps"));
+    inMaps.initialFolder = folder + "/Missing";
+    EXPECT_EQ(fs::path(FileDialogWindow(inMaps).Folder()), fs::path(folder));
 }
 
 TEST_F(FileDialogWindowTest, OpensFoldersRefusesMissingFilesAndCancels)

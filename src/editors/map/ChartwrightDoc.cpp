@@ -11,6 +11,7 @@
 #include "display/map/MapLayerCtrl.h"
 #include "display/map/MapOffscreenCache.h"
 #include "display/map/Win32MapVectorDraw.h"
+#include "editors/map/BitmapDisplayWindow.h"
 #include "editors/map/CWAction.h"
 #include "editors/map/ChartwrightView.h"
 #include "editors/map/CWNewCacheTestWindow.h"
@@ -83,6 +84,8 @@ std::string CChartwrightDoc::GetProgramFolder()
 {
     return g_programFolder.empty() ? platform::ProgramFolder() : g_programFolder;
 }
+
+const std::vector<CChartwrightDoc*>& CChartwrightDoc::GetOpenDocuments() { return g_openDocuments; }
 
 CChartwrightDoc* CChartwrightDoc::FindOpen(const std::string& path)
 {
@@ -548,6 +551,7 @@ void CChartwrightDoc::PreCloseFrame()
 void CChartwrightDoc::DeleteContents()
 {
     m_cacheTestWindows.clear();
+    m_tableWindows.clear();
     m_childWindows.fill(nullptr);
     ClearRedo();
     ClearUndo();
@@ -592,9 +596,16 @@ bool CChartwrightDoc::OnCommand(int id)
     }
     switch (id) {
     case kCacheTestCommand: OpenCacheTestWindow(); return true;
+    case kFootTableCommand:
+    case kMotorisedTableCommand:
+    case kFootTableNoCrossingCommand:
+    case kMotorisedTableNoCrossingCommand:
+    case kHeightMapCommand: OpenTableWindow(id); return true;
     case kMapNameCommand: OnMapName(); return true;
     case kMapEffectsCommand: OnMapEffects(); return true;
     case kMapDataCommand: OnMapData(); return true;
+    case kImportMapCommand: OnImportMap(); return true;
+    case kImportEffectsCommand: OnImportMapEffects(); return true;
     case kCalculateTerrainCommand: OnCalculateTerrainTables(); return true;
     case kGenerateCacheCommand: OnGenerateMapCache(); return true;
     case kSaveCommand: OnFileSave(); return true;
@@ -644,12 +655,73 @@ bool CChartwrightDoc::HoldsChildWindow(const void* window) const
     return window && std::find(m_childWindows.begin(), m_childWindows.end(), window) != m_childWindows.end();
 }
 
+namespace {
+
+platform::MdiClient* g_frameClient = nullptr;
+
+// The slot of a table window command, -1 for another command.
+int TableWindowSlot(int command)
+{
+    switch (command) {
+    case CChartwrightDoc::kFootTableCommand: return 0;
+    case CChartwrightDoc::kMotorisedTableCommand: return 1;
+    case CChartwrightDoc::kFootTableNoCrossingCommand: return 2;
+    case CChartwrightDoc::kMotorisedTableNoCrossingCommand: return 3;
+    case CChartwrightDoc::kHeightMapCommand: return 4;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+void CChartwrightDoc::SetFrameClient(platform::MdiClient* client) { g_frameClient = client; }
+
+platform::MdiClient* CChartwrightDoc::GetFrameClient() { return g_frameClient; }
+
+BitmapDisplayWindow* CChartwrightDoc::GetTableWindow(int command) const
+{
+    const int slot = TableWindowSlot(command);
+    return slot < 0 ? nullptr : static_cast<BitmapDisplayWindow*>(m_childWindows[size_t(slot)]);
+}
+
+BitmapDisplayWindow* CChartwrightDoc::OpenTableWindow(int command)
+{
+    const int slot = TableWindowSlot(command);
+    if (slot < 0 || !GetMap() || !g_frameClient)
+        return nullptr;
+    if (BitmapDisplayWindow* open = GetTableWindow(command)) {
+        open->ActivateFrame();
+        return open;
+    }
+    std::erase_if(m_tableWindows, [](const std::unique_ptr<BitmapDisplayWindow>& w) { return !w->IsCreated(); });
+    platform::BeginWaitCursor();
+    std::unique_ptr<BitmapDisplayWindow> made;
+    if (command == kHeightMapCommand) {
+        auto window = std::make_unique<SpotHeightWindow>();
+        if (window->Create(*this, *GetMap(), *g_frameClient))
+            made = std::move(window);
+    } else {
+        const int movementClass = command == kFootTableCommand || command == kFootTableNoCrossingCommand ? 1 : 5;
+        const int kind = command == kFootTableNoCrossingCommand || command == kMotorisedTableNoCrossingCommand ? 1 : 0;
+        auto window = std::make_unique<MoveTableWindow>();
+        if (window->Create(*this, movementClass, *GetMap(), *g_frameClient, kind))
+            made = std::move(window);
+    }
+    platform::EndWaitCursor();
+    if (!made)
+        return nullptr;
+    m_childWindows[size_t(slot)] = made.get();
+    m_tableWindows.push_back(std::move(made));
+    return m_tableWindows.back().get();
+}
+
 CWNewCacheTestWindow* CChartwrightDoc::OpenCacheTestWindow()
 {
     if (!GetMap())
         return nullptr;
     auto window = std::make_unique<CWNewCacheTestWindow>(*GetMap());
-    if (!window->Create())
+    // inside the main window's client when there is one
+    if (!window->Create(g_frameClient))
         return nullptr;
     m_cacheTestWindows.push_back(std::move(window));
     return m_cacheTestWindows.back().get();

@@ -13,14 +13,17 @@
 #include "map/Map.h"
 #include "platform/document.h"
 
+class BitmapDisplayWindow;
 class CChartwrightView;
 class CWNewCacheTestWindow;
 class CWAction;
+class CWDrawState;
 class MapDialog;
 class MapObj;
 class MapVector;
 namespace platform {
 class DeviceContext;
+class MdiClient;
 class Window;
 }
 
@@ -145,6 +148,21 @@ public:
     static constexpr int kCacheTestCommand = 2124;
     CWNewCacheTestWindow* OpenCacheTestWindow();
 
+    // The table windows: each in its own slot, brought forward when it is
+    // open, else made as a child frame of the main window's client (none
+    // without one): the foot and motorised movement tables with and without
+    // crossings, and the height map.
+    static constexpr int kFootTableCommand = 2116;
+    static constexpr int kMotorisedTableCommand = 2117;
+    static constexpr int kFootTableNoCrossingCommand = 32807;
+    static constexpr int kMotorisedTableNoCrossingCommand = 32808;
+    static constexpr int kHeightMapCommand = 2119;
+    static void SetFrameClient(platform::MdiClient* client);
+    static platform::MdiClient* GetFrameClient();
+    BitmapDisplayWindow* OpenTableWindow(int command);
+    // The window in the command's slot, or null.
+    BitmapDisplayWindow* GetTableWindow(int command) const;
+
     // Commands 2115 and 2120 ask first (OK and Cancel): the terrain table
     // rebuilt with cells of 100 and the passability report; the image cache
     // written beside the map, which must have a file first.
@@ -164,6 +182,30 @@ public:
     // The map's image cache at <map file>.cache through the working display;
     // false (and the box) when it could not be written.
     bool GenerateMapCache();
+
+    // Imports from another open map (commands 2122 and 2127). The candidates:
+    // every other open document with a map, in the order they were opened.
+    static constexpr int kImportMapCommand = 2122;
+    static constexpr int kImportEffectsCommand = 2127;
+    static const std::vector<int>& GetImportLayerCodes();
+    static const std::vector<CChartwrightDoc*>& GetOpenDocuments();
+    std::vector<CChartwrightDoc*> GetImportCandidates() const;
+    // The source's areas, lines and texts through the tool's create action as
+    // one undo group, moved by the offset and kept on this map, the source's
+    // altitude bands from the base band up (none above band 40); false, and
+    // nothing made, for itself or a base outside 25 to 40.
+    bool ImportMap(CChartwrightDoc& source, int offsetX, int offsetY, int baseLayer, CWDrawState& tool);
+    static void ImportLayer(CWDrawState& tool, int sourceCode, int targetCode, int offsetX, int offsetY,
+                            CChartwrightDoc& source, CChartwrightDoc& target, uint8_t& group);
+    // The map-wide effects and every layer's data (an altitude band's: its
+    // height and name), which cannot be undone.
+    bool ImportMapEffects(CChartwrightDoc& source);
+    static void CopyLayerData(int code, CChartwrightDoc& source, CChartwrightDoc& target);
+    // The commands: nothing without another map; otherwise the dialog over
+    // the owner, then the import from the map chosen there, through the draw
+    // tool of the first view. True when something was imported.
+    bool OnImportMap(platform::Window* owner = nullptr);
+    bool OnImportMapEffects(platform::Window* owner = nullptr);
 
     // The main window's layer list lets go of the map before a frame closes.
     void PreCloseFrame();
@@ -192,4 +234,6 @@ private:
     std::vector<CChartwrightView*> m_views;
     int m_nextListener = 1;
     std::vector<std::unique_ptr<CWNewCacheTestWindow>> m_cacheTestWindows;
+    // The table windows made, closed or not; a closed one empties its slot.
+    std::vector<std::unique_ptr<BitmapDisplayWindow>> m_tableWindows;
 };

@@ -5,6 +5,7 @@
 #include "editors/map/MapDialog.h"
 #include "editors/map/MapEditText.h"
 #include "editors/map/MapEffectDialogs.h"
+#include "editors/map/MapImportDialogs.h"
 #include "editors/map/MapNameDialog.h"
 #include "platform/image.h"
 
@@ -108,6 +109,7 @@ platform::ResourceModule MakeModule()
     add(chartwright::kMagnifyOutCursor, {9, 9}, [](CursorPen& pen, bool plus) { DrawMagnifier(pen, plus); }, false);
     add(chartwright::kHandCursor, {15, 15}, [](CursorPen& pen, bool) { DrawHand(pen); }, false);
     AddMapNameDialogTemplate(m);
+    AddImportDialogTemplates(m);
     AddMapEffectDialogTemplates(m);
     AddMapDialogTemplate(m);
     AddMapEditTextTemplate(m);

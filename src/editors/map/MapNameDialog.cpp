@@ -1,5 +1,6 @@
 #include "editors/map/MapNameDialog.h"
 
+#include "platform/dialogs.h"
 #include "platform/resources.h"
 
 namespace st = platform::styles;
