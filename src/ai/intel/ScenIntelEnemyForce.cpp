@@ -251,10 +251,11 @@ int ScenIntelEnemyForce::GetAgeClass() const { return AgeClassOf(m_lastSeen, Sce
 
 int ScenIntelEnemyForce::GetSightingAge(SunMemo& memo) const
 {
-    ScenRealForce* real = GetRealForce();
-    ScenWeatherRegion* region = real ? real->GetWeatherRegion() : nullptr;
-    if (!memo.known || memo.region != region)
-        memo = SunMemo{region, HasLongHold(region), true};
+    const bool ofReal = GetRealForce() != nullptr;
+    if (!memo.known || memo.ofReal != ofReal) {
+        ScenWeatherRegion* region = ofReal ? ScenRealForce::GetRealUnitsWeatherRegion() : nullptr;
+        memo = SunMemo{region, HasLongHold(region), true, ofReal};
+    }
     return SightingAgeOf(m_lastSeen, m_holdTime, memo.longHold);
 }
 

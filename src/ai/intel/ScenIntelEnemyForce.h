@@ -98,12 +98,14 @@ public:
     // minutes, 1 within the hour, 2 longer (or never).
     int GetAgeClass() const;
     static int AgeClassOf(const ZRDateTime& lastSeen, const ZRDateTime& now);
-    // The same for a pass over many contacts in one minute: the sun of each
-    // weather region is read once into the memo.
+    // The same for a pass over many contacts in one minute: the region of the
+    // real units (they share one) and its sun are read once into the memo,
+    // which holds while the scenario keeps its default region.
     struct SunMemo {
         const ScenWeatherRegion* region = nullptr;
         bool longHold = false;
         bool known = false;
+        bool ofReal = false;  // the region of real units, not that of no unit
     };
     int GetSightingAge(SunMemo& memo) const;
     // 0 when the last sighting is at most 5 minutes old, 1 under an hour, else 2.

@@ -184,6 +184,39 @@ void ScenContactIndex::File(int32_t index)
     m_maxRadius = std::max(m_maxRadius, radius);
 }
 
+// Files the entry afresh after a notice. Most notices move a contact or its
+// real unit within the cells it is filed in: the cells' lists then stay as they
+// are and only the entry's figures change (the order within a cell's list
+// matters to no query).
+void ScenContactIndex::Refile(int32_t index)
+{
+    Entry& entry = m_entries[size_t(index)];
+    ScenIntelEnemyForce* contact = entry.contact.Get();
+    ScenRealForce* real = contact ? contact->GetRealForce() : nullptr;
+    if (entry.filed && entry.known && real && real == entry.real.Get()) {
+        const int32_t range = real->GetStoredVisibilityRange();
+        const int32_t radius = contact->GetEffectiveRadius();
+        const int32_t reach = range < 0 ? 0 : GetReach(range, radius);
+        const ZRPoint<int32_t> knownAt = contact->GetLocation();
+        const ZRPoint<int32_t> realAt = real->GetLocation();
+        const ZRPoint<int32_t> placedAt = contact->GetNextLocation();
+        if (range >= 0 && radius >= 0 && reach <= kLongestFiledReach && CellOf(knownAt) == entry.knownCell &&
+            CellOf(realAt) == entry.realCell && CellOf(placedAt) == entry.placedCell) {
+            entry.knownAt = knownAt;
+            entry.reach = reach;
+            entry.radius = radius;
+            entry.realAt = realAt;
+            entry.placedAt = placedAt;
+            m_spots[size_t(index)] = RealSpot{realAt.GetX(), realAt.GetY(), reach, 1};
+            m_maxReach = std::max(m_maxReach, reach);
+            m_maxRadius = std::max(m_maxRadius, radius);
+            return;
+        }
+    }
+    Unfile(index);
+    File(index);
+}
+
 void ScenContactIndex::Rebuild()
 {
     m_entries.clear();
@@ -241,8 +274,7 @@ void ScenContactIndex::DrainPending()
     }
     for (int32_t index : dirty) {
         m_entries[size_t(index)].dirty = false;
-        Unfile(index);
-        File(index);
+        Refile(index);
     }
 }
 

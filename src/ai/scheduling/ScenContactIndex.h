@@ -101,6 +101,7 @@ private:
     void DrainPending();
     void File(int32_t index);
     void Unfile(int32_t index);
+    void Refile(int32_t index);
     void Link(const ScenBaseForce* force, int32_t index);
     void Unlink(const ScenBaseForce* force, int32_t index);
     void Add(int32_t index, std::vector<int32_t>& out);

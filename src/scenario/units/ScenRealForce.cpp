@@ -138,7 +138,9 @@ ScenCommand* ScenRealForce::GetCommand() const
     return m_command.Get();
 }
 
-ScenWeatherRegion* ScenRealForce::GetWeatherRegion() const
+ScenWeatherRegion* ScenRealForce::GetWeatherRegion() const { return GetRealUnitsWeatherRegion(); }
+
+ScenWeatherRegion* ScenRealForce::GetRealUnitsWeatherRegion()
 {
     ScenScenario* scenario = ScenScenario::Get();
     return scenario ? scenario->GetDefaultWeatherRegion() : nullptr;

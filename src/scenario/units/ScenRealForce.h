@@ -63,6 +63,8 @@ public:
     ScenSide* GetSide() const override;
     ScenCommand* GetCommand() const override;
     ScenWeatherRegion* GetWeatherRegion() const override;
+    // Every real unit stands in the scenario's default weather region.
+    static ScenWeatherRegion* GetRealUnitsWeatherRegion();
     int32_t GetCurrentTaskType() const override;
     CPodFloat GetCommsRating() const override { return m_commsRating; }
     CPodFloat GetStaffQuality(bool own) const override;

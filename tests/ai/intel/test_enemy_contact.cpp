@@ -273,10 +273,23 @@ TEST_F(EnemyContact, NightKeepsContactsTwiceAsLong)
         uint32_t minutesAgo;
         int age;
     } cases[] = {{239, 0}, {240, 1}, {479, 1}, {480, 2}};
+    // A sighting pass's memo gives the same ages, for contacts with a real
+    // unit (which stand in the night's region) and without one (no region).
+    ScenIntelEnemyForce::SunMemo memo;
     for (const auto& k : cases) {
         contact->SetLastSeenTime(night - ZRDuration(k.minutesAgo));
         EXPECT_EQ(contact->GetSightingAge(), k.age) << k.minutesAgo;
+        EXPECT_EQ(contact->GetSightingAge(memo), k.age) << k.minutesAgo;
     }
+    contact->SetRealForce(nullptr);
+    for (const auto& k : cases) {
+        contact->SetLastSeenTime(night - ZRDuration(k.minutesAgo));
+        EXPECT_EQ(contact->GetSightingAge(memo), contact->GetSightingAge()) << k.minutesAgo;
+    }
+    contact->SetLastSeenTime(night - ZRDuration(239));
+    EXPECT_EQ(contact->GetSightingAge(memo), 1);
+    contact->SetRealForce(real);
+    EXPECT_EQ(contact->GetSightingAge(memo), 0);
     // By day the same hold lasts half as long.
     SetNow(now);
     region->SetCurrentTime(now);

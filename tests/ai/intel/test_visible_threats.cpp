@@ -225,10 +225,16 @@ void OffersEveryContactThePassCanTouch(VisibleThreats& t, int32_t field, int32_t
         SCOPED_TRACE(round);
         for (int k = 0; k < 10; ++k) {
             ScenIntelEnemyForce* contact = contacts[size_t(draw(int32_t(contacts.size())))];
-            switch (draw(5)) {
+            switch (draw(6)) {
             case 0:
                 contact->GetRealForce()->SetLocation(P(draw(field), draw(field)));
                 break;
+            case 4: {
+                // A short step, mostly within the cell the index files it in.
+                ScenBaseForce& moved = draw(2) ? static_cast<ScenBaseForce&>(*contact->GetRealForce()) : *contact;
+                moved.SetLocation(moved.GetLocation() + P(draw(400) - 200, draw(400) - 200));
+                break;
+            }
             case 1:
                 contact->SetLocation(P(draw(field), draw(field)));
                 break;
