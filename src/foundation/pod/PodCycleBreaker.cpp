@@ -42,7 +42,6 @@ struct Node {
     int32_t internalCounts = 0;
     bool unknown = false;
     bool reachable = false;
-    std::vector<size_t> targets;
 };
 
 } // namespace
@@ -50,7 +49,9 @@ struct Node {
 void PodBreakUnreachableCycles(CPodDatabase& database, const std::vector<CPodPersistent*>& objects)
 {
     std::vector<Node> nodes;
+    nodes.reserve(objects.size());
     std::unordered_map<const CPodPersistent*, size_t> numbers;
+    numbers.reserve(objects.size());
     auto nodeOf = [&](CPodPersistent* object) {
         auto [it, added] = numbers.emplace(object, nodes.size());
         if (added) {
@@ -63,15 +64,21 @@ void PodBreakUnreachableCycles(CPodDatabase& database, const std::vector<CPodPer
         ++nodes[nodeOf(object)].ownCounts;
 
     // Every object the database's objects reach, through pointers that may lead out
-    // of the database's entries (objects held only by others).
+    // of the database's entries (objects held only by others). Nodes are walked in
+    // order, so node i's targets are targets[firstTarget[i] .. firstTarget[i + 1]).
+    std::vector<size_t> targets;
+    std::vector<size_t> firstTarget;
+    firstTarget.reserve(objects.size() + 1);
+    ReferenceWalk walk(database, false);
     for (size_t i = 0; i < nodes.size(); ++i) {
+        firstTarget.push_back(targets.size());
         // Another database's objects are that database's to free.
         const CPodDatabase* owner = nodes[i].object->GetDatabase();
         if (owner && owner != &database) {
             nodes[i].unknown = true;
             continue;
         }
-        ReferenceWalk walk(database, false);
+        walk.found.clear();
         try {
             nodes[i].object->Serialise(walk);
         } catch (...) {
@@ -80,9 +87,13 @@ void PodBreakUnreachableCycles(CPodDatabase& database, const std::vector<CPodPer
         for (CPodPersistent* target : walk.found) {
             const size_t t = nodeOf(target);
             ++nodes[t].internalCounts;
-            nodes[i].targets.push_back(t);
+            targets.push_back(t);
         }
     }
+    firstTarget.push_back(targets.size());
+    // With no pointer among them, nothing is held in a cycle.
+    if (targets.empty())
+        return;
 
     // Held from outside: more counts than the walk found. What those reach stays.
     std::vector<size_t> pending;
@@ -96,7 +107,8 @@ void PodBreakUnreachableCycles(CPodDatabase& database, const std::vector<CPodPer
     while (!pending.empty()) {
         const size_t i = pending.back();
         pending.pop_back();
-        for (size_t t : nodes[i].targets) {
+        for (size_t k = firstTarget[i]; k < firstTarget[i + 1]; ++k) {
+            const size_t t = targets[k];
             if (!nodes[t].reachable) {
                 nodes[t].reachable = true;
                 pending.push_back(t);
@@ -105,15 +117,21 @@ void PodBreakUnreachableCycles(CPodDatabase& database, const std::vector<CPodPer
     }
 
     // The rest is held only among itself: each drops its pointers while all are
-    // kept, then goes with its last count.
+    // kept, then goes with its last count. One whose walk showed no pointer has
+    // none to drop (drops only clear pointers), so it is not walked again.
     std::vector<CPtr<CPodPersistent>> kept;
-    for (const Node& node : nodes)
-        if (!node.reachable)
-            kept.emplace_back(node.object);
-    for (CPtr<CPodPersistent>& object : kept) {
+    std::vector<bool> holds;
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (!nodes[i].reachable) {
+            kept.emplace_back(nodes[i].object);
+            holds.push_back(firstTarget[i + 1] != firstTarget[i]);
+        }
+    for (size_t k = 0; k < kept.size(); ++k) {
+        if (!holds[k])
+            continue;
         ReferenceWalk drop(database, true);
         try {
-            object->Serialise(drop);
+            kept[k]->Serialise(drop);
         } catch (...) {
             // what it still holds is freed with it, or stays as it was
         }
